@@ -1,0 +1,5 @@
+#pragma once
+
+// Symbols of the common library that other deliverables and the tests may use.
+// The library is built with hidden visibility, so anything not marked stays private.
+#define COMMON_API __attribute__((visibility("default")))

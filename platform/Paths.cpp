@@ -1,0 +1,198 @@
+#include "platform/Paths.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+std::mutex g_rootMutex;
+fs::path g_root;
+
+fs::path ExecutableFolder() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return fs::current_path(ec);
+    return exe.parent_path();
+}
+
+std::string Lower(std::string_view s) {
+    std::string r(s);
+    for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+// Canonical spelling of the folders the system creates, so that a folder created
+// from one spelling of a path keeps a tidy name whichever spelling came first.
+struct FolderSpelling {
+    std::string_view lower;
+    std::string_view canonical;
+};
+constexpr std::array kFolderTable{
+    FolderSpelling{"data", "Data"},       FolderSpelling{"system", "System"},
+    FolderSpelling{"update", "Update"},   FolderSpelling{"help", "Help"},
+    FolderSpelling{"now", "Now"},         FolderSpelling{"his2", "His2"},
+    FolderSpelling{"min", "Min"},         FolderSpelling{"min2", "Min2"},
+    FolderSpelling{"day", "Day"},         FolderSpelling{"sh", "SH"},
+    FolderSpelling{"sz", "SZ"},           FolderSpelling{"fund", "Fund"},
+    FolderSpelling{"stock", "Stock"},     FolderSpelling{"index", "Index"},
+    FolderSpelling{"debt", "Debt"},       FolderSpelling{"f10", "F10"},
+    FolderSpelling{"group", "Group"},     FolderSpelling{"temp", "Temp"},
+    FolderSpelling{"im", "IM"},           FolderSpelling{"deal2", "Deal2"},
+    FolderSpelling{"newsdata", "NewsData"}, FolderSpelling{"minedata", "MineData"},
+    FolderSpelling{"privateplacement", "PrivatePlacement"}, FolderSpelling{"maz", "Maz"},
+};
+
+std::string CanonicalFolder(std::string_view part) {
+    std::string low = Lower(part);
+    for (const auto& f : kFolderTable)
+        if (f.lower == low) return std::string(f.canonical);
+    return std::string(part);
+}
+
+// The existing entry of `dir` whose name equals `part` ignoring case, or empty.
+std::string FindEntry(const fs::path& dir, std::string_view part) {
+    std::error_code ec;
+    if (fs::exists(dir / std::string(part), ec)) return std::string(part);
+    std::string low = Lower(part);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (Lower(name) == low) return name;
+    }
+    return {};
+}
+
+}  // namespace
+
+fs::path RootFolder() {
+    std::lock_guard lock(g_rootMutex);
+    if (g_root.empty()) g_root = ExecutableFolder();
+    return g_root;
+}
+
+void SetRootFolder(const fs::path& folder) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(folder, ec);
+    std::lock_guard lock(g_rootMutex);
+    g_root = ec ? folder : abs.lexically_normal();
+}
+
+bool ApplyRootOption(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--root" && i + 1 < argc) {
+            SetRootFolder(argv[i + 1]);
+            return true;
+        }
+        if (arg.starts_with("--root=")) {
+            SetRootFolder(std::string(arg.substr(7)));
+            return true;
+        }
+    }
+    return false;
+}
+
+fs::path ResolvePath(const fs::path& base, std::string_view relative) {
+    std::string rel(relative);
+    std::replace(rel.begin(), rel.end(), '\\', '/');
+    fs::path result = base;
+    bool onDisk = true;  // while true, `result` exists and its entries can be looked up
+    std::size_t start = 0;
+    while (start <= rel.size()) {
+        std::size_t end = rel.find('/', start);
+        if (end == std::string::npos) end = rel.size();
+        std::string_view part(rel.data() + start, end - start);
+        bool last = end == rel.size();
+        start = end + 1;
+        if (part.empty() || part == ".") {
+            if (last) break;
+            continue;
+        }
+        std::string name;
+        if (onDisk) name = FindEntry(result, part);
+        if (name.empty()) {
+            onDisk = false;
+            name = last ? std::string(part) : CanonicalFolder(part);
+        }
+        result /= name;
+        if (last) break;
+    }
+    return result;
+}
+
+fs::path LocalPath(std::string_view relative) { return ResolvePath(RootFolder(), relative); }
+
+bool MatchMask(std::string_view name, std::string_view mask) {
+    // Iterative wildcard match with backtracking on the last '*'.
+    std::size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
+    auto eq = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    while (n < name.size()) {
+        if (m < mask.size() && (mask[m] == '?' || (mask[m] != '*' && eq(mask[m], name[n])))) {
+            ++n, ++m;
+        } else if (m < mask.size() && mask[m] == '*') {
+            starM = m++;
+            starN = n;
+        } else if (starM != std::string_view::npos) {
+            m = starM + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*') ++m;
+    return m == mask.size();
+}
+
+bool EnsureParentFolder(const fs::path& file) {
+    std::error_code ec;
+    fs::path dir = file.parent_path();
+    if (dir.empty()) return true;
+    fs::create_directories(dir, ec);
+    return fs::is_directory(dir, ec);
+}
+
+bool WriteFileAtomic(const fs::path& file, const void* data, std::size_t size) {
+    if (!EnsureParentFolder(file)) return false;
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    fs::path temp = file;
+    temp += ".tmp" + std::to_string(rng() & 0xffffff);
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, file, ec);  // rename replaces a read-only file too: only the folder's rights count
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool ReadWholeFile(const fs::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    out = std::move(data);
+    return true;
+}
+
+}  // namespace platform

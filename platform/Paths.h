@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/Export.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+// The program's root folder: every local path of the system is relative to it.
+// By default the folder of the executable; `--root DIR` on the command line moves it.
+COMMON_API fs::path RootFolder();
+COMMON_API void SetRootFolder(const fs::path& folder);
+// Looks for `--root DIR` (or `--root=DIR`) and applies it; returns true when found.
+COMMON_API bool ApplyRootOption(int argc, const char* const* argv);
+
+// Turns a relative path as the system writes it ("Data\Now\allstock.dat", "data\now\AllStock.Dat")
+// into the one path on disk under `base` (the root folder by default):
+// - backslashes become '/';
+// - each part that already exists on disk, in any case, keeps its spelling on disk;
+// - a folder that does not exist yet gets the canonical spelling of the folder table
+//   ("data" -> "Data", "his2" -> "His2", "sh" -> "SH"), other names stay as written.
+// So two spellings of one path always reach the same file.
+COMMON_API fs::path LocalPath(std::string_view relative);
+COMMON_API fs::path ResolvePath(const fs::path& base, std::string_view relative);
+
+// Case-insensitive match of a file name against a mask with '*' and '?' ("*.dat", "60????.day").
+COMMON_API bool MatchMask(std::string_view name, std::string_view mask);
+
+// Creates the folder of a file (with all missing parents); false when it cannot.
+COMMON_API bool EnsureParentFolder(const fs::path& file);
+
+// Writes a whole file through a temporary file renamed over the old one, so a failed
+// write leaves the previous content intact. A read-only old file is replaced.
+COMMON_API bool WriteFileAtomic(const fs::path& file, const void* data, std::size_t size);
+// Reads a whole file; false (and `out` untouched) when it cannot be read.
+COMMON_API bool ReadWholeFile(const fs::path& file, std::string& out);
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#include "platform/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+class PathsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("velmora-paths-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        platform::SetRootFolder(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    static void Touch(const fs::path& p) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << "x";
+    }
+    fs::path root_;
+};
+
+TEST_F(PathsTest, MixedSpellingsNameOneFile) {
+    fs::path a = platform::LocalPath("data\\now\\allstock.dat");
+    fs::path b = platform::LocalPath("Data\\Now\\allstock.dat");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a, root_ / "Data" / "Now" / "allstock.dat");
+    Touch(a);
+    EXPECT_EQ(platform::LocalPath("DATA/NOW/AllStock.DAT"), a);
+}
+
+TEST_F(PathsTest, ExistingSpellingOnDiskWins) {
+    Touch(root_ / "DEBT" / "GZ" / "a.F10");
+    EXPECT_EQ(platform::LocalPath("Debt\\GZ\\a.F10"), root_ / "DEBT" / "GZ" / "a.F10");
+    EXPECT_TRUE(fs::exists(platform::LocalPath("debt/gz/A.f10")));
+}
+
+TEST_F(PathsTest, RootOptionMovesTheRoot) {
+    const char* argv[] = {"velmora", "--root", "/tmp/elsewhere"};
+    EXPECT_TRUE(platform::ApplyRootOption(3, argv));
+    EXPECT_EQ(platform::RootFolder(), fs::path("/tmp/elsewhere"));
+    const char* none[] = {"velmora"};
+    EXPECT_FALSE(platform::ApplyRootOption(1, none));
+}
+
+TEST(MatchMask, IsCaseInsensitiveWithWildcards) {
+    struct Case { const char* name; const char* mask; bool match; };
+    const Case cases[] = {
+        {"A.DAT", "*.dat", true},   {"a.dat.bak", "*.dat", false}, {"600000.day", "60????.DAY", true},
+        {"60000.day", "60????.day", false}, {"x", "*", true},      {"", "*", true},
+        {"abc", "a*c*", true},      {"abd", "a*c", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::MatchMask(c.name, c.mask), c.match) << c.name << " ~ " << c.mask;
+}
+
+TEST_F(PathsTest, AtomicWriteReplacesReadOnlyFileAndKeepsOldOnFailure) {
+    fs::path f = platform::LocalPath("Data/Group/ZXG.dat");
+    ASSERT_TRUE(platform::WriteFileAtomic(f, "old", 3));
+    fs::permissions(f, fs::perms::owner_read);
+    ASSERT_TRUE(platform::WriteFileAtomic(f, "new!", 4));
+    std::string got;
+    ASSERT_TRUE(platform::ReadWholeFile(f, got));
+    EXPECT_EQ(got, "new!");
+    // A write into a folder that cannot be created fails and touches nothing.
+    Touch(root_ / "blocker");
+    EXPECT_FALSE(platform::WriteFileAtomic(root_ / "blocker" / "x.dat", "y", 1));
+    EXPECT_TRUE(platform::ReadWholeFile(f, got));
+    EXPECT_EQ(got, "new!");
+}
