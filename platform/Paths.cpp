@@ -2,13 +2,12 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <fstream>
 #include <mutex>
 #include <random>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -23,10 +22,33 @@ fs::path ExecutableFolder() {
     return exe.parent_path();
 }
 
+// ASCII only, whatever the locale: bytes of GBK names must stay as they are.
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::string Lower(std::string_view s) {
     std::string r(s);
-    for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : r) c = LowerAscii(c);
     return r;
+}
+
+// The parts of a relative path: '\\' and '/' both separate, "." and empty parts go, and ".."
+// removes the part before it but never climbs above the base.
+std::vector<std::string_view> RelativeParts(std::string_view rel) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= rel.size()) {
+        std::size_t end = rel.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = rel.size();
+        std::string_view part = rel.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    return parts;
 }
 
 // Canonical spelling of the folders the system creates, so that a folder created
@@ -100,29 +122,18 @@ bool ApplyRootOption(int argc, const char* const* argv) {
 }
 
 fs::path ResolvePath(const fs::path& base, std::string_view relative) {
-    std::string rel(relative);
-    std::replace(rel.begin(), rel.end(), '\\', '/');
+    const std::vector<std::string_view> parts = RelativeParts(relative);
     fs::path result = base;
     bool onDisk = true;  // while true, `result` exists and its entries can be looked up
-    std::size_t start = 0;
-    while (start <= rel.size()) {
-        std::size_t end = rel.find('/', start);
-        if (end == std::string::npos) end = rel.size();
-        std::string_view part(rel.data() + start, end - start);
-        bool last = end == rel.size();
-        start = end + 1;
-        if (part.empty() || part == ".") {
-            if (last) break;
-            continue;
-        }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
         std::string name;
-        if (onDisk) name = FindEntry(result, part);
+        if (onDisk) name = FindEntry(result, parts[i]);
         if (name.empty()) {
             onDisk = false;
-            name = last ? std::string(part) : CanonicalFolder(part);
+            name = last ? std::string(parts[i]) : CanonicalFolder(parts[i]);
         }
         result /= name;
-        if (last) break;
     }
     return result;
 }
@@ -132,9 +143,7 @@ fs::path LocalPath(std::string_view relative) { return ResolvePath(RootFolder(),
 bool MatchMask(std::string_view name, std::string_view mask) {
     // Iterative wildcard match with backtracking on the last '*'.
     std::size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
-    auto eq = [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    };
+    auto eq = [](char a, char b) { return LowerAscii(a) == LowerAscii(b); };
     while (n < name.size()) {
         if (m < mask.size() && (mask[m] == '?' || (mask[m] != '*' && eq(mask[m], name[n])))) {
             ++n, ++m;
@@ -187,6 +196,8 @@ bool WriteFileAtomic(const fs::path& file, const void* data, std::size_t size) {
 }
 
 bool ReadWholeFile(const fs::path& file, std::string& out) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;  // a folder would read as an empty file
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

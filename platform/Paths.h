@@ -19,7 +19,7 @@ COMMON_API bool ApplyRootOption(int argc, const char* const* argv);
 
 // Turns a relative path as the system writes it ("Data\Now\allstock.dat", "data\now\AllStock.Dat")
 // into the one path on disk under `base` (the root folder by default):
-// - backslashes become '/';
+// - backslashes become '/'; "." goes, ".." drops the part before it but never leaves `base`;
 // - each part that already exists on disk, in any case, keeps its spelling on disk;
 // - a folder that does not exist yet gets the canonical spelling of the folder table
 //   ("data" -> "Data", "his2" -> "His2", "sh" -> "SH"), other names stay as written.

@@ -70,3 +70,22 @@ TEST_F(PathsTest, AtomicWriteReplacesReadOnlyFileAndKeepsOldOnFailure) {
     EXPECT_TRUE(platform::ReadWholeFile(f, got));
     EXPECT_EQ(got, "new!");
 }
+
+TEST_F(PathsTest, ParentStepsStayUnderTheRoot) {
+    const struct {
+        const char* relative;
+        fs::path expected;
+    } cases[] = {
+        {"..\\..\\etc\\passwd", root_ / "etc" / "passwd"},
+        {"Data/../../System/./x.ini", root_ / "System" / "x.ini"},
+        {"/Data//Now/", root_ / "Data" / "Now"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::LocalPath(c.relative), c.expected) << c.relative;
+}
+
+TEST_F(PathsTest, AFolderIsNoFileToRead) {
+    fs::create_directories(root_ / "Data");
+    std::string got = "kept";
+    EXPECT_FALSE(platform::ReadWholeFile(root_ / "Data", got));
+    EXPECT_EQ(got, "kept");
+}
