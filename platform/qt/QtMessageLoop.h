@@ -1,0 +1,12 @@
+#pragma once
+
+namespace platform {
+
+// Hands window messages to the Qt event loop: posting wakes the user-interface thread with an
+// event that drains the message queue, and PumpMessages() processes all pending Qt events.
+// Call once from main() on the thread of the QApplication, after creating it; further calls do
+// nothing. False when there is no application object or this is not its thread.
+// The back end is removed with the application object.
+bool InstallQtMessageLoop();
+
+}  // namespace platform

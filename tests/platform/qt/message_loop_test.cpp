@@ -1,0 +1,88 @@
+#include "platform/qt/QtMessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/RecordingReceiver.h"
+#include "platform/WindowMessages.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "platform_qt_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        auto* a = new QApplication(argc, argv);
+        EXPECT_TRUE(platform::InstallQtMessageLoop());
+        return a;
+    }();
+    return *app;
+}
+
+// Runs the event loop until `done()` or a generous time-out.
+bool RunLoopUntil(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer poll, limit;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    poll.start(1);
+    limit.start(5000);
+    loop.exec();
+    return done();
+}
+
+}  // namespace
+
+TEST(QtMessageLoop, PostedMessagesArriveThroughTheEventLoopInOrder) {
+    App();
+    RecordingReceiver receiver;
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i) platform::PostMessage(receiver.Handle(), 1224, 0, i);
+    });
+    ASSERT_TRUE(RunLoopUntil([&] { return receiver.Count() == 100; }));
+    worker.join();
+    const auto seen = receiver.Messages();
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(seen[i].lParam, i);
+        EXPECT_EQ(seen[i].thread, std::this_thread::get_id());
+    }
+}
+
+TEST(QtMessageLoop, SendFromAWorkerIsAnsweredByTheEventLoop) {
+    App();
+    RecordingReceiver receiver;
+    receiver.hook = [](std::uint32_t msg, platform::WParam, platform::LParam) { return msg * 2; };
+    std::atomic<platform::LResult> result{-1};
+    std::thread worker([&] { result = platform::SendMessage(receiver.Handle(), 1125, 1); });
+    ASSERT_TRUE(RunLoopUntil([&] { return result != -1; }));
+    worker.join();
+    EXPECT_EQ(result, 2250);
+    EXPECT_EQ(receiver.Messages().at(0).thread, std::this_thread::get_id());
+}
+
+TEST(QtMessageLoop, PumpingWaitKeepsTimersAndMessagesAlive) {
+    App();
+    RecordingReceiver receiver;
+    bool timerFired = false;
+    QTimer::singleShot(2, [&] { timerFired = true; });
+    std::thread worker([&] { platform::PostMessage(receiver.Handle(), 0x540); });
+    EXPECT_TRUE(platform::PumpMessagesUntil([&] { return timerFired && receiver.Count() == 1; }, 5s));
+    worker.join();
+    // Draining from another thread does nothing while the back end owns the queue.
+    platform::PostMessage(receiver.Handle(), 0x541);
+    std::size_t drainedElsewhere = 1;
+    std::thread([&] { drainedElsewhere = platform::DrainMessages(); }).join();
+    EXPECT_EQ(drainedElsewhere, 0u);
+    EXPECT_TRUE(platform::PumpMessagesUntil([&] { return receiver.Count() == 2; }, 5s));
+}
