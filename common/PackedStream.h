@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/Bytes.h"
+#include "platform/Export.h"
+
+// The compressed container that wraps the local data files, compressed replies, version lists
+// and fundamentals files: an int32 little-endian plain length followed by one zlib stream
+// whose inflated content is exactly that many bytes.
+namespace common {
+
+// Compression levels of the packing operations; the system's writers all use Default.
+enum class PackLevel : std::uint8_t { Store = 0, Fastest = 1, Default = 2, Best = 3 };
+
+// A container announcing more than this is treated as damaged, before anything is allocated.
+inline constexpr std::uint32_t kMaxPackedLength = 256u << 20;
+
+class COMMON_API PackedStreamError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Replaces the stream's content (a container) with its plain bytes and rewinds it.
+// Throws PackedStreamError, leaving the stream as it was, when the container is damaged.
+COMMON_API void UnpackStream(platform::MemoryStream& stream);
+
+// Unpacks the whole of `source` and writes the plain bytes at `dest`'s position.
+// An empty source clears `dest`; a damaged one clears it and returns false. Never throws.
+COMMON_API bool UnpackStreamTo(const platform::MemoryStream& source, platform::MemoryStream& dest);
+
+// Packs the whole of `source` and writes the container at `dest`'s position.
+// An empty source clears `dest` (no container for no data). A source too large for the
+// container is refused: false, `dest` untouched.
+COMMON_API bool PackStreamTo(const platform::MemoryStream& source, platform::MemoryStream& dest,
+                             PackLevel level);
+
+// Packs `source` into the file (an empty source gives an empty file), creating its folders.
+// The old file, read-only or not, is replaced only once the new one is completely written;
+// on failure it is kept and false is returned. Never throws.
+COMMON_API bool PackStreamToFile(const platform::MemoryStream& source, const std::filesystem::path& file,
+                                 PackLevel level);
+
+// Reads a packed file and unpacks it into `dest` (as UnpackStreamTo), then rewinds `dest`.
+// A missing or unreadable file leaves `dest` unchanged. False unless the file held a sound
+// container (or was empty). Never throws.
+COMMON_API bool LoadPackedFile(const std::filesystem::path& file, platform::MemoryStream& dest);
+
+}  // namespace common
