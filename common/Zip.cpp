@@ -1,0 +1,394 @@
+#include "common/Zip.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <random>
+#include <system_error>
+
+#include "platform/Paths.h"
+
+namespace common {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ArchiveDiscard {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveDiscard>;
+
+struct EntryClose {
+    void operator()(zip_file_t* entry) const { zip_fclose(entry); }
+};
+using Entry = std::unique_ptr<zip_file_t, EntryClose>;
+
+Archive OpenArchive(const fs::path& path, int flags) {
+    int error = 0;
+    return Archive(zip_open(path.c_str(), flags, &error));
+}
+
+// Writes the archive out; on failure nothing of it is kept (the handle discards it).
+bool CloseArchive(Archive& archive) {
+    if (zip_close(archive.get()) != 0) return false;
+    archive.release();
+    return true;
+}
+
+fs::path FolderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+bool IsFolderEntry(std::string_view name) {
+    return !name.empty() && (name.back() == '/' || name.back() == '\\');
+}
+
+// The last part of a name ('\' separates folders too); empty for "." and "..".
+std::string BareName(std::string_view name) {
+    const auto cut = name.find_last_of("/\\");
+    if (cut != std::string_view::npos) name.remove_prefix(cut + 1);
+    if (name.size() >= 2 && name[1] == ':') name.remove_prefix(2);  // "C:name"
+    if (name == "." || name == "..") return {};
+    return std::string(name);
+}
+
+// The path an entry name stands for below the target folder, or nothing when the name could
+// reach outside it: absolute, a drive, or a ".." part ('\' counts as a separator).
+std::optional<fs::path> RelativeEntryPath(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.front() == '\\') return std::nullopt;
+    fs::path relative;
+    bool first = true;
+    while (!name.empty()) {
+        const auto cut = name.find_first_of("/\\");
+        const std::string_view part = name.substr(0, cut);
+        name = cut == std::string_view::npos ? std::string_view{} : name.substr(cut + 1);
+        if (first && part.size() >= 2 && part[1] == ':') return std::nullopt;
+        first = false;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") return std::nullopt;
+        relative /= std::string(part);
+    }
+    return relative;
+}
+
+bool IsSymlinkEntry(zip_t* archive, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return true;
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+// Permission bits for an extracted file: those stored by a Unix archiver, else those of the
+// file it replaces, else the usual default.
+mode_t ModeFor(zip_t* archive, zip_uint64_t index, const fs::path& dest) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) == 0 &&
+        system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0777) != 0)
+        return (attributes >> 16) & 0777;
+    struct stat old {};
+    if (::lstat(dest.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 0777;
+    return 0666;
+}
+
+// Reads a whole entry (decrypting with the archive's password) into `sink`.
+bool CopyEntry(zip_t* archive, zip_uint64_t index, const std::function<bool(const char*, std::size_t)>& sink) {
+    Entry entry(zip_fopen_index(archive, index, 0));
+    if (!entry) return false;
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const zip_int64_t got = zip_fread(entry.get(), buffer.data(), buffer.size());
+        if (got < 0) return false;  // damaged data, wrong password or checksum mismatch
+        if (got == 0) return true;
+        if (!sink(buffer.data(), static_cast<std::size_t>(got))) return false;
+    }
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Extracts an entry into a temporary file beside `dest` and renames it over `dest`, so a
+// failed extraction keeps the old file and a symbolic link at `dest` is replaced, not followed.
+bool ExtractEntryToFile(zip_t* archive, zip_uint64_t index, const fs::path& dest) {
+    static thread_local std::mt19937 random{std::random_device{}()};
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(dest, ec))) return false;
+    const fs::path temp = dest.parent_path() / ("." + dest.filename().string() + ".part" + std::to_string(random()));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, ModeFor(archive, index, dest));
+    if (fd < 0) return false;
+    bool ok = CopyEntry(archive, index, [fd](const char* data, std::size_t size) { return WriteAll(fd, data, size); });
+    ok = (::close(fd) == 0) && ok;
+    if (ok) fs::rename(temp, dest, ec);
+    if (!ok || ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+// Walks the folders of `relative` below `root`, refusing to pass through anything but a real
+// folder (a symbolic link there could lead outside the root). Missing folders are created,
+// or, when only checking, end the walk.
+bool FoldersStayBelow(const fs::path& root, const fs::path& relative, bool create) {
+    fs::path current = root;
+    for (const auto& part : relative) {
+        current /= part;
+        std::error_code ec;
+        const auto status = fs::symlink_status(current, ec);
+        if (fs::exists(status)) {
+            if (!fs::is_directory(status)) return false;
+        } else if (!create) {
+            return true;
+        } else if (!fs::create_directory(current, ec) && ec) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct PlannedEntry {
+    zip_uint64_t index;
+    fs::path relative;
+    bool folder;
+};
+
+void ListNames(zip_t* archive, std::vector<std::string>& names) {
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        names.emplace_back(name ? name : "");
+    }
+}
+
+// Decides what to write before anything is written: one unsafe entry refuses the archive.
+// A non-empty mask picks the entries whose file name matches and drops their stored paths.
+bool PlanExtraction(zip_t* archive, const fs::path& target, std::string_view mask, std::vector<PlannedEntry>& plan) {
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        const char* raw = zip_get_name(archive, index, 0);
+        if (!raw) return false;
+        const std::string_view name(raw);
+        if (!mask.empty()) {
+            const std::string bare = BareName(name);
+            if (IsFolderEntry(name) || !platform::MatchMask(bare, mask)) continue;
+            if (bare.empty() || IsSymlinkEntry(archive, index)) return false;
+            plan.push_back({index, bare, false});
+            continue;
+        }
+        auto relative = RelativeEntryPath(name);
+        if (!relative || IsSymlinkEntry(archive, index)) return false;
+        const bool folder = IsFolderEntry(name);
+        if (!folder && relative->empty()) return false;
+        if (!FoldersStayBelow(target, folder ? *relative : relative->parent_path(), false)) return false;
+        plan.push_back({index, std::move(*relative), folder});
+    }
+    return true;
+}
+
+bool ExtractPlan(zip_t* archive, const fs::path& target, const std::vector<PlannedEntry>& plan) {
+    for (const auto& entry : plan) {
+        if (entry.folder) {
+            if (!FoldersStayBelow(target, entry.relative, true)) return false;
+            continue;
+        }
+        if (!FoldersStayBelow(target, entry.relative.parent_path(), true)) return false;
+        if (!ExtractEntryToFile(archive, entry.index, target / entry.relative)) return false;
+    }
+    return true;
+}
+
+// Adds (or replaces, whatever the case of the old name) one entry, to be deflated.
+bool AddEntry(zip_t* archive, const std::string& name, zip_source_t* source) {
+    if (!source) return false;
+    zip_int64_t index = zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE);
+    if (index >= 0) {
+        if (zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, 0) != 0) index = -1;
+    } else {
+        index = zip_file_add(archive, name.c_str(), source, 0);
+    }
+    if (index < 0) {
+        zip_source_free(source);
+        return false;
+    }
+    return zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) == 0;
+}
+
+// Every entry is first written deflated; those that deflate did not shrink are stored instead.
+bool StoreWhereSmaller(const fs::path& path, const std::vector<std::string>& names) {
+    Archive archive = OpenArchive(path, 0);
+    if (!archive) return false;
+    bool changed = false;
+    for (const auto& name : names) {
+        const zip_int64_t index = zip_name_locate(archive.get(), name.c_str(), ZIP_FL_NOCASE);
+        zip_stat_t stat;
+        if (index < 0 || zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0) return false;
+        if (stat.comp_method == ZIP_CM_STORE || stat.comp_size < stat.size) continue;
+        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0) return false;
+        changed = true;
+    }
+    return !changed || CloseArchive(archive);
+}
+
+// Removes a file (nothing to do when it is missing); a folder of that name is never removed.
+bool RemoveFile(const fs::path& file) {
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(file, ec))) return false;
+    fs::remove(file, ec);
+    return !ec;
+}
+
+class TZip final : public IZip {
+public:
+    void SetDeleteSource(bool value) override { deleteSource_ = value; }
+    bool GetDeleteSource() const override { return deleteSource_; }
+
+    bool ZipStream(platform::MemoryStream& stream, const fs::path& archive, std::string_view entryName) override {
+        return Guarded([&] {
+            const std::string name = BareName(entryName);
+            if (stream.Empty() || archive.empty() || name.empty()) return false;
+            stream.Seek(0);
+            if (!RemoveFile(archive) || !fs::is_directory(FolderOf(archive))) return false;
+            Archive zip = OpenArchive(archive, ZIP_CREATE | ZIP_TRUNCATE);
+            if (!zip) return false;
+            const auto& data = stream.Data();
+            if (!AddEntry(zip.get(), name, zip_source_buffer(zip.get(), data.data(), data.size(), 0))) return false;
+            return CloseArchive(zip) && StoreWhereSmaller(archive, {name});
+        });
+    }
+
+    bool ZipFile(const fs::path& file, const fs::path& archive) override {
+        return Guarded([&] {
+            if (!fs::is_regular_file(file)) return false;
+            const fs::path target = archive.empty() ? fs::path(file).replace_extension(".zip") : archive;
+            const std::string name = file.filename().string();
+            Archive zip = OpenArchive(target, ZIP_CREATE);
+            if (!zip) return false;
+            if (!AddEntry(zip.get(), name, zip_source_file(zip.get(), file.c_str(), 0, -1))) return false;
+            if (!CloseArchive(zip) || !StoreWhereSmaller(target, {name})) return false;
+            return !deleteSource_ || RemoveFile(file);
+        });
+    }
+
+    bool ZipFolder(const fs::path& folder, std::string_view extension, const fs::path& archive) override {
+        return Guarded([&] {
+            if (!fs::is_directory(folder) || extension.empty() || archive.empty()) return false;
+            // The old archive goes first, so an archive inside the folder is never zipped into itself.
+            if (!RemoveFile(archive) || !fs::is_directory(FolderOf(archive))) return false;
+            const std::string mask = "*." + std::string(extension);
+            std::vector<fs::path> files;
+            for (const auto& item : fs::directory_iterator(folder))
+                if (item.is_regular_file() && platform::MatchMask(item.path().filename().string(), mask))
+                    files.push_back(item.path());
+            std::sort(files.begin(), files.end());
+            Archive zip = OpenArchive(archive, ZIP_CREATE | ZIP_TRUNCATE);
+            if (!zip) return false;
+            std::vector<std::string> names;
+            for (const auto& file : files) {
+                names.push_back(file.filename().string());
+                if (!AddEntry(zip.get(), names.back(), zip_source_file(zip.get(), file.c_str(), 0, -1))) return false;
+            }
+            return CloseArchive(zip) && (names.empty() || StoreWhereSmaller(archive, names));
+        });
+    }
+
+    bool UnzipAll(const fs::path& archive, const fs::path& target) override {
+        return Unzip(archive, target, nullptr, {}, nullptr);
+    }
+
+    bool UnzipAllWithPassword(const fs::path& archive, const std::optional<std::string>& password,
+                              const fs::path& target) override {
+        return password && Unzip(archive, target, &*password, {}, nullptr);
+    }
+
+    bool UnzipToStream(const fs::path& archive, std::string_view entryName, platform::MemoryStream& stream) override {
+        stream.Clear();
+        const bool ok = Guarded([&] {
+            if (entryName.empty() || !fs::is_regular_file(archive)) return false;
+            {
+                Archive zip = OpenArchive(archive, ZIP_RDONLY);
+                if (!zip) return false;
+                const zip_int64_t index = zip_name_locate(zip.get(), std::string(entryName).c_str(), ZIP_FL_NOCASE);
+                if (index < 0) return false;
+                if (!CopyEntry(zip.get(), static_cast<zip_uint64_t>(index), [&](const char* data, std::size_t size) {
+                        stream.Write(data, size);
+                        return true;
+                    }))
+                    return false;
+            }
+            return DeleteSourceAfterUnzip(archive);
+        });
+        if (!ok) stream.Clear();
+        stream.Seek(0);
+        return ok;
+    }
+
+    bool UnzipMatching(const fs::path& archive, std::string_view mask, const fs::path& target) override {
+        return !mask.empty() && Unzip(archive, target, nullptr, mask, nullptr);
+    }
+
+    bool UnzipAllListing(const fs::path& archive, std::vector<std::string>* names, const fs::path& target) override {
+        return Unzip(archive, target, nullptr, {}, names);
+    }
+
+    bool UnzipAllListingWithPassword(const fs::path& archive, const std::optional<std::string>& password,
+                                     const fs::path& target, std::vector<std::string>* names) override {
+        if (names) names->clear();
+        return password && Unzip(archive, target, &*password, {}, names);
+    }
+
+private:
+    template <typename Work>
+    static bool Guarded(Work&& work) {
+        try {
+            return work();
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+    bool DeleteSourceAfterUnzip(const fs::path& archive) const { return !deleteSource_ || RemoveFile(archive); }
+
+    // Extracts into `target` (empty: the archive's folder); `names` (when given) receives every
+    // entry name; a non-empty `mask` extracts only the matching entries, without their paths.
+    bool Unzip(const fs::path& archive, const fs::path& target, const std::string* password, std::string_view mask,
+               std::vector<std::string>* names) {
+        if (names) names->clear();
+        return Guarded([&] {
+            const fs::path folder = target.empty() ? FolderOf(archive) : target;
+            if (!fs::is_regular_file(archive) || !fs::is_directory(folder)) return false;
+            {
+                Archive zip = OpenArchive(archive, ZIP_RDONLY);
+                if (!zip) return false;
+                if (password && zip_set_default_password(zip.get(), password->c_str()) != 0) return false;
+                if (names) ListNames(zip.get(), *names);
+                std::vector<PlannedEntry> plan;
+                if (!PlanExtraction(zip.get(), folder, mask, plan) || !ExtractPlan(zip.get(), folder, plan)) return false;
+            }
+            return DeleteSourceAfterUnzip(archive);
+        });
+    }
+
+    bool deleteSource_ = false;
+};
+
+}  // namespace
+
+std::shared_ptr<IZip> CreateZip() {
+    return std::make_shared<TZip>();
+}
+
+}  // namespace common
