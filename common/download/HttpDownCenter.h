@@ -1,0 +1,141 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/DataReq.h"
+#include "platform/Bytes.h"
+#include "platform/Export.h"
+
+namespace common {
+
+// Proxy settings as the configuration centre holds them.
+struct TProxySettings {
+    enum Type : int { ptHttp = 0, ptSocks4 = 1, ptSocks4A = 2, ptSocks5 = 3 };
+
+    bool UseProxy = false;
+    int ProxyType = ptHttp;  // any other value connects directly
+    std::string Host;
+    int Port = 0;
+    bool Auth = false;  // HTTP: Basic authentication; SOCKS: user name (and password for SOCKS5)
+    std::string User;
+    std::string Password;
+};
+
+// Where a download centre reads the on-line flag and the proxy settings. An unset GetOnline counts
+// as on line; an unset GetProxy as a direct connection.
+struct THttpConfigSource {
+    std::function<bool()> GetOnline;
+    std::function<TProxySettings()> GetProxy;
+};
+
+// Builds the source from a configuration centre (any pointer-like object with the getters
+// GetOnline, GetUseProxy, GetProxyType, GetProxyHost, GetProxyPort, GetProxyUser,
+// GetProxyPassword and GetProxyAuth). The centre must outlive the download centre.
+template <class ConfigPtr>
+THttpConfigSource HttpConfigFrom(ConfigPtr config) {
+    THttpConfigSource source;
+    source.GetOnline = [config] { return static_cast<bool>(config->GetOnline()); };
+    source.GetProxy = [config] {
+        TProxySettings p;
+        p.UseProxy = config->GetUseProxy();
+        p.ProxyType = static_cast<int>(config->GetProxyType());
+        p.Host = config->GetProxyHost();
+        p.Port = static_cast<int>(config->GetProxyPort());
+        p.Auth = config->GetProxyAuth();
+        p.User = config->GetProxyUser();
+        p.Password = config->GetProxyPassword();
+        return p;
+    };
+    return source;
+}
+
+// Settings of the HTTP client shared by both centres.
+struct THttpClientOptions {
+    // No data for this long counts as a stall: the transfer resumes with a range request.
+    std::chrono::milliseconds ReadTimeout{5000};
+    // Time allowed to reach the server (through the proxy, when one is set).
+    std::chrono::milliseconds ConnectTimeout{20000};
+    // Resumptions in a row that bring no new bytes before the transfer is given up as failed.
+    int MaxFruitlessResumes = 3;
+};
+
+// Progress of one HTTP reply, raised on the thread that runs the transfer: begin with the
+// expected size (0 when the server does not say), work with the bytes of the reply so far, end.
+enum class TWorkMode : std::uint8_t { wmRead, wmWrite };
+using TWorkBeginEvent = std::function<void(TWorkMode mode, std::int64_t maximum)>;
+using TWorkEvent = std::function<void(TWorkMode mode, std::int64_t count)>;
+using TWorkEndEvent = std::function<void(TWorkMode mode)>;
+
+// The queued download centre: requests from any thread, one worker thread of idle priority that
+// fetches them one at a time, highest priority first, and answers each on the worker thread.
+// Every deliverable that needs one owns its own; instances share nothing.
+class COMMON_API THttpDownCenter {
+public:
+    explicit THttpDownCenter(THttpConfigSource config = {}, THttpClientOptions options = {});
+    // Cuts a running transfer and waits for the worker to end; no callback runs afterwards.
+    ~THttpDownCenter();
+    THttpDownCenter(const THttpDownCenter&) = delete;
+    THttpDownCenter& operator=(const THttpDownCenter&) = delete;
+
+    // Queues the request (Body = the address to fetch). Dropped without a callback when off line
+    // (unless the context is exactly "Login" or "ServerList"), when the context or the address is
+    // empty, or when the address is already queued or being fetched. An accepted request is
+    // answered once with the reply bytes, or with an empty stream on failure, unless it is
+    // disposed by StopAll, CancelAll or ClearTasks first.
+    void AddTask(TDataReq req);
+
+    // Stops for good: queued and later requests are disposed unanswered, a running transfer is cut
+    // (its request is answered with an empty stream).
+    void StopAll();
+    // As StopAll, but the centre keeps working: requests queued afterwards are fetched.
+    void CancelAll();
+    // Disposes every queued request unanswered.
+    void ClearTasks();
+    // Re-reads the proxy settings; they apply from the next transfer, a running one is cut.
+    void ResetProxy();
+
+    // Progress of the transfers, raised on the worker thread; a change applies from the next transfer.
+    void SetOnWorkBegin(TWorkBeginEvent handler);
+    void SetOnWork(TWorkEvent handler);
+    void SetOnWorkEnd(TWorkEndEvent handler);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The blocking download: the calling thread fetches one address into a stream.
+class COMMON_API THttpBlockDownCenter {
+public:
+    explicit THttpBlockDownCenter(THttpClientOptions options = {});
+    ~THttpBlockDownCenter();
+    THttpBlockDownCenter(const THttpBlockDownCenter&) = delete;
+    THttpBlockDownCenter& operator=(const THttpBlockDownCenter&) = delete;
+
+    // Takes the proxy settings from the configuration once (a running transfer is cut);
+    // without it the centre connects directly.
+    void SetConfig(THttpConfigSource config);
+
+    // An empty address leaves the stream untouched. Otherwise the stream is emptied, filled with
+    // the reply and positioned at 0; it stays empty on any failure.
+    void Download(const std::string& url, platform::MemoryStream& stream);
+
+    // Cuts a download running on another thread (it ends with an empty stream); nothing happens
+    // when none runs.
+    void Disconnect();
+
+    // Progress of the running download, on the thread that called Download.
+    TWorkBeginEvent OnWorkBegin;
+    TWorkEvent OnWork;
+    TWorkEndEvent OnWorkEnd;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace common

@@ -1,0 +1,284 @@
+#include "common/download/HttpTransfer.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+namespace common::download {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The last this many bytes received before a stall are fetched again on resumption.
+constexpr std::size_t kRecvBufferSize = 4096;
+
+void GlobalInitOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool IsSuccess(long status) { return status >= 200 && status < 300; }
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+
+// The leading decimal number of `s` after blanks; nothing when there is none or it overflows.
+std::optional<std::uint64_t> LeadingNumber(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    if (i == s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
+    std::uint64_t v = 0;
+    for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) {
+        if (v > (UINT64_MAX - 9) / 10) return std::nullopt;
+        v = v * 10 + static_cast<std::uint64_t>(s[i] - '0');
+    }
+    return v;
+}
+
+template <typename Event, typename... Args>
+void Raise(const Event& event, Args... args) {
+    if (!event) return;
+    try {
+        event(args...);
+    } catch (...) {
+        // Progress listeners must not break the transfer.
+    }
+}
+
+}  // namespace
+
+// The state of one HTTP GET, filled by libcurl's callbacks.
+struct HttpTransfer::Attempt {
+    const WorkEvents* events = nullptr;
+    platform::Bytes body;
+    long status = 0;                          // of the reply whose headers are being read or were read
+    std::optional<std::uint64_t> rangeStart;  // first byte of a partial reply (Content-Range)
+    std::int64_t contentLength = -1;
+    bool begun = false;      // work begin raised
+    bool connected = false;  // the connection (through the proxy, if any) is up
+    Clock::time_point lastActivity = Clock::now();
+
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* a = static_cast<Attempt*>(user);
+        std::size_t n = size * count;
+        std::string_view line(data, n);
+        a->lastActivity = Clock::now();
+        if (line.starts_with("HTTP/")) {  // a new reply begins
+            std::size_t sp = line.find(' ');
+            auto code = sp == std::string_view::npos ? std::nullopt : LeadingNumber(line.substr(sp + 1));
+            a->status = code && *code < 1000 ? static_cast<long>(*code) : 0;
+            a->rangeStart.reset();
+            a->contentLength = -1;
+        } else if (line == "\r\n" || line == "\n") {
+            if (a->status >= 200 && !a->begun) {
+                a->begun = true;
+                Raise(a->events->begin, TWorkMode::wmRead, std::max<std::int64_t>(a->contentLength, 0));
+            }
+        } else if (StartsWithNoCase(line, "content-length:")) {
+            auto len = LeadingNumber(line.substr(15));
+            if (len && *len <= static_cast<std::uint64_t>(INT64_MAX)) a->contentLength = static_cast<std::int64_t>(*len);
+        } else if (StartsWithNoCase(line, "content-range:")) {
+            std::string_view rest = line.substr(14);
+            while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+            if (StartsWithNoCase(rest, "bytes")) a->rangeStart = LeadingNumber(rest.substr(5));
+        }
+        return n;
+    }
+
+    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* a = static_cast<Attempt*>(user);
+        std::size_t n = size * count;
+        a->lastActivity = Clock::now();
+        a->body.insert(a->body.end(), data, data + n);
+        Raise(a->events->work, TWorkMode::wmRead, static_cast<std::int64_t>(a->body.size()));
+        return n;
+    }
+
+    static int OnConnected(void* user, char*, char*, int, int) {
+        auto* a = static_cast<Attempt*>(user);
+        a->connected = true;
+        a->lastActivity = Clock::now();
+        return CURL_PREREQFUNC_OK;
+    }
+};
+
+namespace {
+
+void ApplyProxy(CURL* easy, const TProxySettings& p) {
+    const char* scheme = nullptr;
+    long type = CURLPROXY_HTTP;
+    switch (p.UseProxy ? p.ProxyType : -1) {
+        case TProxySettings::ptHttp: scheme = "http"; type = CURLPROXY_HTTP; break;
+        case TProxySettings::ptSocks4: scheme = "socks4"; type = CURLPROXY_SOCKS4; break;
+        case TProxySettings::ptSocks4A: scheme = "socks4a"; type = CURLPROXY_SOCKS4A; break;
+        case TProxySettings::ptSocks5: scheme = "socks5h"; type = CURLPROXY_SOCKS5_HOSTNAME; break;
+        default: break;
+    }
+    if (!scheme || p.Host.empty()) {
+        // An empty proxy also keeps libcurl from taking one from the environment.
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        return;
+    }
+    // The scheme is spelled out so that a host text cannot switch the proxy kind.
+    std::string host = p.Host.find(':') != std::string::npos && p.Host.front() != '[' ? "[" + p.Host + "]" : p.Host;
+    std::string proxy = std::string(scheme) + "://" + host;
+    curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROXYPORT, static_cast<long>(p.Port));
+    curl_easy_setopt(easy, CURLOPT_PROXYTYPE, type);
+    if (!p.Auth) {
+        if (type == CURLPROXY_SOCKS5_HOSTNAME) curl_easy_setopt(easy, CURLOPT_SOCKS5_AUTH, static_cast<long>(CURLAUTH_NONE));
+        return;
+    }
+    curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, p.User.c_str());
+    if (type == CURLPROXY_HTTP) {
+        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, p.Password.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+    } else if (type == CURLPROXY_SOCKS5_HOSTNAME) {
+        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, p.Password.c_str());
+        curl_easy_setopt(easy, CURLOPT_SOCKS5_AUTH, static_cast<long>(CURLAUTH_BASIC));
+    }
+    // SOCKS4 and SOCKS4A carry only the user name.
+}
+
+}  // namespace
+
+HttpTransfer::HttpTransfer(const THttpClientOptions& options) : options_(options) {
+    GlobalInitOnce();
+    multi_ = curl_multi_init();
+}
+
+HttpTransfer::~HttpTransfer() {
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+void HttpTransfer::SetProxy(const TProxySettings& proxy) {
+    {
+        std::lock_guard lock(proxyMutex_);
+        proxy_ = proxy;
+    }
+    Cut();
+}
+
+void HttpTransfer::Cut() {
+    ++epoch_;
+    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+HttpTransfer::End HttpTransfer::RunAttempt(const std::string& url, std::uint64_t offset,
+                                           const TProxySettings& proxy, std::uint64_t epoch, Attempt& a) {
+    auto* multi = static_cast<CURLM*>(multi_);
+    CURL* easy = multi ? curl_easy_init() : nullptr;
+    if (!easy) return End::Failed;
+
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, static_cast<long>(kRecvBufferSize));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.ConnectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Attempt::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &a);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Attempt::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &a);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Attempt::OnConnected);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &a);
+    std::string range = std::to_string(offset) + "-";  // "Range: bytes=<offset>-"
+    if (offset > 0) curl_easy_setopt(easy, CURLOPT_RANGE, range.c_str());
+    ApplyProxy(easy, proxy);
+
+    End end = End::Failed;
+    if (curl_multi_add_handle(multi, easy) == CURLM_OK) {
+        for (;;) {
+            if (epoch_.load() != epoch) {
+                end = End::Cut;
+                break;
+            }
+            int running = 0;
+            if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+            bool done = false;
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                done = true;
+                end = msg->data.result == CURLE_OK && IsSuccess(a.status) ? End::Complete : End::Failed;
+            }
+            if (done) break;
+            int waitMs = 100;
+            if (a.connected) {
+                auto idle = Clock::now() - a.lastActivity;
+                if (idle >= options_.ReadTimeout) {
+                    // A stall; a reply that already said it failed stays a failure.
+                    end = a.status == 0 || IsSuccess(a.status) ? End::Stalled : End::Failed;
+                    break;
+                }
+                auto left = std::chrono::ceil<std::chrono::milliseconds>(options_.ReadTimeout - idle).count();
+                waitMs = static_cast<int>(std::clamp<long long>(left, 1, waitMs));
+            }
+            curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+        }
+        curl_multi_remove_handle(multi, easy);
+    }
+    curl_easy_cleanup(easy);  // closes the connection: none is reused
+    if (a.begun) Raise(a.events->end, TWorkMode::wmRead);
+    return end;
+}
+
+bool HttpTransfer::GetWithResume(const std::string& url, platform::MemoryStream& dest, std::uint64_t epoch,
+                                 const WorkEvents& events) {
+    TProxySettings proxy;
+    {
+        std::lock_guard lock(proxyMutex_);
+        proxy = proxy_;
+    }
+    dest.Clear();
+    std::uint64_t offset = 0;   // bytes of the file held in dest
+    std::uint64_t highest = 0;  // the most ever held, to tell progress from going round in circles
+    int fruitless = 0;
+    for (;;) {
+        Attempt a;
+        a.events = &events;
+        End end = RunAttempt(url, offset, proxy, epoch, a);
+        if (end == End::Failed || end == End::Cut) return false;
+
+        if (a.status != 0) {
+            // Where the reply's body starts in the file: a partial reply says so, a full one starts at 0.
+            std::optional<std::uint64_t> start = a.status == 206 ? a.rangeStart : std::uint64_t{0};
+            if (start != offset) {
+                // Not the remainder that was asked for. Appending it would corrupt the file, so start
+                // over from zero: with this reply when it is the whole file, else with a new request.
+                dest.Clear();
+                offset = 0;
+                if (start != 0u) a.body.clear();
+                if (start != 0u && end == End::Complete) end = End::Stalled;
+            }
+        }
+        if (end == End::Complete) {
+            dest.Write(a.body.data(), a.body.size());
+            return true;
+        }
+        // Stalled: keep what arrived but the last receive buffer, and ask again from there.
+        std::size_t kept = a.body.size() - std::min(a.body.size(), kRecvBufferSize);
+        dest.Write(a.body.data(), kept);
+        offset += kept;
+        if (offset > highest) {
+            highest = offset;
+            fruitless = 0;
+        } else if (++fruitless > options_.MaxFruitlessResumes) {
+            return false;
+        }
+    }
+}
+
+}  // namespace common::download

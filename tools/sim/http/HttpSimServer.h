@@ -1,0 +1,91 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+// One request as the server saw it.
+struct HttpSimRequest {
+    std::string method;
+    std::string path;                         // decoded, without the query
+    std::optional<std::uint64_t> rangeStart;  // from "Range: bytes=<start>-[end]"
+    int status = 0;
+};
+
+// A small HTTP/1.0 data server on 127.0.0.1 for the tests and the demo: serves the files below a
+// folder (names matched ignoring case, as the data server does), honours single byte ranges, and
+// can be told per path to misbehave. Every connection is answered once and then closed.
+class HttpSimServer {
+public:
+    // Binds 127.0.0.1:`port` (0 picks a free port) and starts serving; throws std::runtime_error
+    // when the port cannot be bound.
+    explicit HttpSimServer(std::filesystem::path folder, std::uint16_t port = 0);
+    ~HttpSimServer();
+    HttpSimServer(const HttpSimServer&) = delete;
+    HttpSimServer& operator=(const HttpSimServer&) = delete;
+
+    std::uint16_t Port() const { return port_; }
+    // "http://127.0.0.1:<port>" followed by `path` ("/a/b.dat").
+    std::string Url(std::string_view path) const;
+
+    // Controls per path (as requested, e.g. "/a/b.dat"). A stall sends `afterBytes` bytes of the
+    // reply's body and then nothing more, holding the connection until the client gives up.
+    void StallOnce(const std::string& path, std::uint64_t afterBytes);    // the next reply only
+    void StallAlways(const std::string& path, std::uint64_t afterBytes);  // every reply
+    void IgnoreRange(const std::string& path);                            // answer 200 with the whole file
+    void NotFound(const std::string& path);                               // answer 404
+    void ResetControls();
+
+    std::vector<HttpSimRequest> Requests() const;
+    std::vector<HttpSimRequest> RequestsFor(std::string_view path) const;
+    // Receives one line per request ("GET /a.dat bytes=100- -> 206"), on the connection's thread.
+    void SetLogSink(std::function<void(const std::string&)> sink);
+
+    // Closes the listening socket and every connection and waits for their threads.
+    void Stop();
+
+private:
+    struct Control {
+        std::optional<std::uint64_t> stallOnce;
+        std::optional<std::uint64_t> stallAlways;
+        bool ignoreRange = false;
+        bool notFound = false;
+    };
+    struct Connection {
+        int fd = -1;
+        std::thread thread;
+        std::atomic<bool> finished{false};
+    };
+
+    void AcceptLoop();
+    void Serve(Connection& connection);
+    void Log(HttpSimRequest request);
+    void ReapFinished(bool all);
+
+    const std::filesystem::path folder_;
+    std::uint16_t port_ = 0;
+    int listenFd_ = -1;
+    int wakePipe_[2] = {-1, -1};
+    std::atomic<bool> stopping_{false};
+    std::thread acceptThread_;
+
+    mutable std::mutex mutex_;  // guards the members below
+    std::map<std::string, Control, std::less<>> controls_;
+    std::vector<HttpSimRequest> requests_;
+    std::function<void(const std::string&)> sink_;
+    std::list<Connection> connections_;
+};
+
+}  // namespace sim
