@@ -1,5 +1,7 @@
 #include "support/FakeProxy.h"
 
+#include "common/Base64.h"
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,28 +20,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-std::string DecodeBase64(std::string_view text) {
-    std::string out;
-    std::uint32_t bits = 0;
-    int count = 0;
-    for (char c : text) {
-        int value;
-        if (c >= 'A' && c <= 'Z') value = c - 'A';
-        else if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') value = c - '0' + 52;
-        else if (c == '+') value = 62;
-        else if (c == '/') value = 63;
-        else break;  // padding ends the data
-        bits = (bits << 6) | static_cast<std::uint32_t>(value);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out += static_cast<char>((bits >> count) & 0xFF);
-        }
-    }
-    return out;
 }
 
 // The header lines of a request head (after its first line), as name and trimmed value.
@@ -137,7 +117,7 @@ void FakeProxy::ServeHttp(int fd, const Recorder& record) {
         bool authorised = false;
         for (const auto& [name, value] : headers) {
             if (EqualsNoCase(name, "Proxy-Authorization") && value.size() > 6 && EqualsNoCase(value.substr(0, 6), "Basic "))
-                authorised = DecodeBase64(value.substr(6)) == options_.user + ":" + options_.password;
+                authorised = common::DecodeBase64(value.substr(6)) == options_.user + ":" + options_.password;
         }
         if (!authorised) {
             SendAll(fd, "HTTP/1.0 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"proxy\"\r\n"
