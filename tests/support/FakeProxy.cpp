@@ -47,7 +47,7 @@ std::string Dotted(const std::uint8_t* address) {
            std::to_string(address[3]);
 }
 
-std::string Bytes(std::initializer_list<int> bytes) {
+std::string ByteString(std::initializer_list<int> bytes) {
     std::string out;
     for (int b : bytes) out += static_cast<char>(b);
     return out;
@@ -191,7 +191,7 @@ void FakeProxy::ServeSocks4(int fd, const Recorder& record) {
         host.pop_back();
     }
     const int port = head[2] << 8 | head[3];
-    const auto reply = [&](int code) { return Bytes({0, code, head[2], head[3], 127, 0, 0, 1}); };
+    const auto reply = [&](int code) { return ByteString({0, code, head[2], head[3], 127, 0, 0, 1}); };
     switch (options_.fault) {
     case ProxyFault::Stall: DrainUntilClosed(fd); return;
     case ProxyFault::Refuse: SendAll(fd, reply(91)); return;
@@ -220,7 +220,7 @@ void FakeProxy::ServeSocks5(int fd, const Recorder& record) {
     int method = options_.socks5Method;
     if (options_.fault == ProxyFault::WrongReply) method = 1;
     else if (method < 0) method = needLogin ? (offered(2) ? 2 : 255) : offered(0) ? 0 : offered(2) ? 2 : 255;
-    if (!SendAll(fd, Bytes({5, method})) || (method != 0 && method != 2)) return;
+    if (!SendAll(fd, ByteString({5, method})) || (method != 0 && method != 2)) return;
 
     if (method == 2) {
         std::uint8_t version[2];
@@ -230,9 +230,9 @@ void FakeProxy::ServeSocks5(int fd, const Recorder& record) {
         if (!ReceiveAll(fd, user.data(), user.size()) || !ReceiveAll(fd, &passwordLength, 1)) return;
         std::string password(passwordLength, '\0');
         if (!ReceiveAll(fd, password.data(), password.size())) return;
-        record(Bytes({version[0], version[1]}) + user + Bytes({passwordLength}) + password);
+        record(ByteString({version[0], version[1]}) + user + ByteString({passwordLength}) + password);
         const bool accepted = !needLogin || (user == options_.user && password == options_.password);
-        if (!SendAll(fd, Bytes({1, accepted ? 0 : 1})) || !accepted) return;
+        if (!SendAll(fd, ByteString({1, accepted ? 0 : 1})) || !accepted) return;
     }
 
     std::uint8_t head[4];
@@ -260,15 +260,15 @@ void FakeProxy::ServeSocks5(int fd, const Recorder& record) {
     record(request);
 
     const auto reply = [&](int code) {
-        std::string out = Bytes({5, code, 0});
+        std::string out = ByteString({5, code, 0});
         if (options_.socks5BoundName.empty()) {
-            out += Bytes({1, 127, 0, 0, 1});
+            out += ByteString({1, 127, 0, 0, 1});
         } else {
             out += static_cast<char>(3);
             out += static_cast<char>(options_.socks5BoundName.size());
             out += options_.socks5BoundName;
         }
-        return out + Bytes({Port() >> 8 & 0xFF, Port() & 0xFF});
+        return out + ByteString({Port() >> 8 & 0xFF, Port() & 0xFF});
     };
     switch (options_.fault) {
     case ProxyFault::Stall: DrainUntilClosed(fd); return;
