@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libzip-dev libcurl4-openssl-dev libxlsxwriter-dev libcpp-httplib-dev
   qt6-base-dev qt6-charts-dev qt6-webengine-dev libgl-dev
-  fonts-wqy-microhei xvfb xauth
+  fonts-wqy-microhei fonts-dejavu-core xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

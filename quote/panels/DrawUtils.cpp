@@ -1,0 +1,198 @@
+#include "quote/panels/DrawUtils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace velmora {
+
+namespace {
+
+// The nearest integer in the current rounding mode; a value that is not a number or does not
+// fit gives 0.
+int RoundOrZero(double value) {
+  if (!std::isfinite(value)) {
+    return 0;
+  }
+  const double rounded = std::nearbyint(value);
+  if (rounded < std::numeric_limits<std::int32_t>::min() || rounded > std::numeric_limits<std::int32_t>::max()) {
+    return 0;
+  }
+  return int(rounded);
+}
+
+void DotPixel(TCanvas& canvas, int x, int y) {
+  canvas.MoveTo(x, y);
+  canvas.LineTo(x + 1, y);
+}
+
+void PrepareDotPen(TCanvas& canvas, TColor color) {
+  canvas.Brush.Style = bsClear;
+  canvas.Pen.Width = 1;
+  canvas.Pen.Style = psSolid;
+  canvas.Pen.Color = color;
+}
+
+}  // namespace
+
+void DrawTextRight(TCanvas& canvas, int x, int y, const QString& text) {
+  canvas.TextOut(x - canvas.TextWidth(text), y, text);
+}
+
+void DrawTextCenter(TCanvas& canvas, int x1, int x2, int y, const QString& text) {
+  canvas.TextOut(x1 + (x2 - x1 - canvas.TextWidth(text)) / 2, y, text);
+}
+
+void DrawLine(TCanvas& canvas, int x1, int y1, int x2, int y2, TColor color) {
+  canvas.Pen.Color = color;
+  canvas.MoveTo(x1, y1);
+  canvas.LineTo(x2, y2);
+}
+
+void DrawHLine(TCanvas& canvas, int x1, int y, int x2, TColor color) { DrawLine(canvas, x1, y, x2, y, color); }
+
+void DrawVLine(TCanvas& canvas, int x, int y1, int y2, TColor color) { DrawLine(canvas, x, y1, x, y2, color); }
+
+void DrawFrameRect(TCanvas& canvas, int x1, int y1, int x2, int y2, TColor color) {
+  canvas.Pen.Color = color;
+  canvas.Rectangle(x1, y1, x2, y2);
+}
+
+void FillSolidRect(TCanvas& canvas, const TRect& rect, TColor color) {
+  canvas.Brush.Style = bsSolid;
+  canvas.Brush.Color = color;
+  canvas.FillRect(rect);
+  canvas.Brush.Style = bsClear;
+}
+
+// A step below 1 would never reach the end; it draws the first pixel only.
+void DrawDotHLine(TCanvas& canvas, int x1, int y, int x2, TColor color, int step) {
+  PrepareDotPen(canvas, color);
+  const std::int64_t last = std::max(x1, x2);
+  std::int64_t x = std::min(x1, x2);
+  do {
+    DotPixel(canvas, int(x), y);
+    x += step;
+  } while (step > 0 && x <= last);
+}
+
+void DrawDotVLine(TCanvas& canvas, int x, int y1, int y2, TColor color, int step) {
+  PrepareDotPen(canvas, color);
+  std::int64_t y = y1;
+  do {
+    DotPixel(canvas, x, int(y));
+    y += step;
+  } while (step > 0 && y <= y2);
+}
+
+TPriceTexts SplitPrice(float value, bool threeDecimals, bool percent) {
+  const int digits = threeDecimals && !percent ? 3 : 2;
+  const int scale = digits == 3 ? 1000 : 100;
+  const int scaled = RoundOrZero(std::fabs(double(value)) * scale);
+  TPriceTexts texts;
+  texts.integerPart = QString::number(scaled / scale);
+  texts.decimals = QStringLiteral("%1").arg(scaled % scale, digits, 10, QLatin1Char('0'));
+  if (!(value >= 0)) {
+    texts.integerPart.prepend(QLatin1Char('-'));
+  }
+  return texts;
+}
+
+void DrawPriceRight(TCanvas& canvas, int x, int y, float value, TColor color, bool threeDecimals, bool percent) {
+  const TPriceTexts texts = SplitPrice(value, threeDecimals, percent);
+  TFont& font = canvas.Font;
+  font.Charset = GB2312_CHARSET;
+  font.Name = QStringLiteral("宋体");
+  font.Color = color;
+  font.Size = 11;
+  const int percentWidth = percent ? canvas.TextWidth(QStringLiteral("%")) + 1 : 0;
+  font.Size = 9;
+  const int decimalsWidth = canvas.TextWidth(texts.decimals);
+  canvas.Brush.Style = bsClear;
+  font.Size = 11;
+  font.Style = 0;
+  DrawTextRight(canvas, x - decimalsWidth - percentWidth, y, texts.integerPart);
+  font.Size = 9;
+  font.Style = fsUnderline;
+  canvas.TextOut(x - decimalsWidth - percentWidth + 1, y + 1, texts.decimals);
+  font.Style = 0;
+  if (percent) {
+    font.Size = 11;
+    canvas.TextOut(x - percentWidth + 3, y, QStringLiteral("%"));
+  }
+}
+
+void DrawPriceRightSmall(TCanvas& canvas, int x, int y, float value, TColor color, bool threeDecimals,
+                         bool percent) {
+  const TPriceTexts texts = SplitPrice(value, threeDecimals, percent);
+  TFont& font = canvas.Font;
+  font.Charset = DEFAULT_CHARSET;
+  font.Color = color;
+  font.Name = QStringLiteral("Verdana");
+  const int percentGap = percent ? 9 : 0;
+  font.Size = 7;
+  const int decimalsWidth = canvas.TextWidth(texts.decimals);
+  canvas.Brush.Style = bsClear;
+  font.Size = 9;
+  font.Style = 0;
+  DrawTextRight(canvas, x - decimalsWidth - percentGap - 1, y, texts.integerPart);
+  font.Size = 7;
+  font.Style = fsUnderline;
+  canvas.TextOut(x - decimalsWidth - percentGap, y, texts.decimals);
+  font.Style = 0;
+  if (percent) {
+    font.Charset = GB2312_CHARSET;
+    font.Name = QStringLiteral("宋体");
+    font.Size = 11;
+    canvas.TextOut(x - percentGap + 1, y, QStringLiteral("%"));
+  }
+}
+
+void DrawPriceLeft(TCanvas& canvas, int x, int y, float value, TColor color, bool threeDecimals, bool percent) {
+  const TPriceTexts texts = SplitPrice(value, threeDecimals, percent);
+  TFont& font = canvas.Font;
+  font.Charset = DEFAULT_CHARSET;
+  font.Color = color;
+  font.Name = QStringLiteral("Verdana");
+  font.Size = 9;
+  font.Style = 0;
+  canvas.TextOut(x, y, texts.integerPart);
+  const int integerWidth = canvas.TextWidth(texts.integerPart);
+  font.Size = 7;
+  font.Style = fsUnderline;
+  canvas.TextOut(x + integerWidth + 1, y, texts.decimals);
+  const int decimalsWidth = canvas.TextWidth(texts.decimals);
+  font.Style = 0;
+  font.Size = 9;
+  if (percent) {
+    canvas.TextOut(x + integerWidth + decimalsWidth + 1, y, QStringLiteral("%"));
+  }
+}
+
+void DrawArrow(TCanvas& canvas, int x, int y, bool pointsRight, TColor color) {
+  canvas.Pen.Width = 1;
+  canvas.Pen.Color = color;
+  const int side = pointsRight ? -1 : 1;
+  canvas.MoveTo(x + 2 * side, y - 2);
+  canvas.LineTo(x, y);
+  canvas.LineTo(x + 3 * side, y + 3);
+  canvas.MoveTo(x, y);
+  canvas.LineTo(x + 10 * side, y);
+}
+
+bool LineIntersection(TPoint p1, TPoint p2, TPoint p3, TPoint p4, TPoint& point) {
+  using Wide = std::int64_t;
+  const Wide numerator = (Wide(p4.X) - p3.X) * (Wide(p1.Y) - p3.Y) - (Wide(p4.Y) - p3.Y) * (Wide(p1.X) - p3.X);
+  const Wide denominator = (Wide(p4.Y) - p3.Y) * (Wide(p2.X) - p1.X) - (Wide(p4.X) - p3.X) * (Wide(p2.Y) - p1.Y);
+  if (denominator == 0) {
+    point = p1;
+    return false;
+  }
+  const double t = double(numerator) / double(denominator);
+  point = {int(p1.X + Wide(RoundOrZero(t * double(Wide(p2.X) - p1.X)))),
+           int(p1.Y + Wide(RoundOrZero(t * double(Wide(p2.Y) - p1.Y))))};
+  return true;
+}
+
+}  // namespace velmora
