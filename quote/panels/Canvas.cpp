@@ -8,7 +8,6 @@
 #include <QPen>
 #include <QPolygon>
 #include <QRawFont>
-#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -19,23 +18,25 @@ namespace velmora {
 
 namespace {
 
-const QString kChineseFamily = QStringLiteral("WenQuanYi Micro Hei");
+constexpr const char* kChinese = "WenQuanYi Micro Hei";
+constexpr const char* kSans = "DejaVu Sans";
+constexpr const char* kMono = "DejaVu Sans Mono";
 
-// The installed font that stands in for each font name the views ask for. The Chinese design fonts
-// have a character cell exactly one em high; their substitute is placed in a cell of the same
-// height, so that rows measured with TextHeight keep their designed heights.
+// The installed font that stands in for each font name the views ask for; other names get the
+// Chinese font. The Chinese fonts the views name have a character cell exactly one em high; their
+// substitute is placed in a cell of the same height, so that rows measured with TextHeight keep
+// their designed heights.
 struct FontMapping {
   const char* name;
   const char* family;
   bool emHighCell;
 };
 constexpr FontMapping kFontMappings[] = {
-    {"宋体", "WenQuanYi Micro Hei", true},    {"SimSun", "WenQuanYi Micro Hei", true},
-    {"黑体", "WenQuanYi Micro Hei", true},    {"楷体_GB2312", "WenQuanYi Micro Hei", true},
-    {"System", "WenQuanYi Micro Hei", false}, {"Verdana", "DejaVu Sans", false},
-    {"Arial", "DejaVu Sans", false},          {"Tahoma", "DejaVu Sans", false},
-    {"Courier New", "DejaVu Sans Mono", false},
+    {"宋体", kChinese, true},    {"SimSun", kChinese, true}, {"黑体", kChinese, true},
+    {"楷体_GB2312", kChinese, true}, {"System", kChinese, false}, {"Verdana", kSans, false},
+    {"Arial", kSans, false},     {"Tahoma", kSans, false},   {"Courier New", kMono, false},
 };
+constexpr FontMapping kOtherFonts{"", kChinese, false};
 
 const FontMapping& MappingFor(const QString& name) {
   for (const FontMapping& mapping : kFontMappings) {
@@ -43,8 +44,7 @@ const FontMapping& MappingFor(const QString& name) {
       return mapping;
     }
   }
-  static const FontMapping fallback{"", "WenQuanYi Micro Hei", false};
-  return fallback;
+  return kOtherFonts;
 }
 
 // Pixel patterns of one-pixel dotted and dashed lines: pixels on, then pixels off.
@@ -271,7 +271,8 @@ TCanvas::Face& TCanvas::CurrentFace() const {
     ascent = pixels - int(std::lround(pixels * 0.14));
   }
   const int lineWidth = std::max(1, metrics.lineWidth());
-  const QRawFont fallback = family == kChineseFamily ? QRawFont() : QRawFont::fromFont(MakeFont(kChineseFamily, pixels, bold));
+  const QString chinese = QString::fromUtf8(kChinese);
+  const QRawFont fallback = family == chinese ? QRawFont() : QRawFont::fromFont(MakeFont(chinese, pixels, bold));
   auto face = std::make_unique<Face>(Face{Font.Name, Font.Size, bold, QRawFont::fromFont(font), fallback, ascent,
                                           height, std::min(ascent + 1, height - lineWidth),
                                           std::max(0, ascent - metrics.strikeOutPos()), lineWidth});
@@ -500,9 +501,26 @@ void TCanvas::Polygon(std::span<const TPoint> points) {
     WideLines(points, true);
     return;
   }
+  ThinClosedLine(points);
+}
+
+void TCanvas::ThinClosedLine(std::span<const TPoint> points) {
   std::int64_t phase = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
     ThinLine(points[i], points[(i + 1) % points.size()], phase);
+  }
+}
+
+// A one-pixel border of four edges that do not overlap, so an exclusive-or pen touches each pixel once.
+void TCanvas::Border(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                     const QColor& color) {
+  FillArea(left, top, right, top + 1, color);
+  if (bottom - 1 > top) {
+    FillArea(left, bottom - 1, right, bottom, color);
+  }
+  FillArea(left, top + 1, left + 1, bottom - 1, color);
+  if (right - 1 > left) {
+    FillArea(right - 1, top + 1, right, bottom - 1, color);
   }
 }
 
@@ -533,22 +551,10 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     FillArea(left + 1, top + 1, right - 1, bottom - 1, ToQColor(Brush.Color));
   }
   if (Pen.Style == psSolid) {
-    // Four edges that do not overlap, so an exclusive-or pen touches each pixel once.
-    const QColor color = ToQColor(Pen.Color);
-    FillArea(left, top, right, top + 1, color);
-    if (bottom - 1 > top) {
-      FillArea(left, bottom - 1, right, bottom, color);
-    }
-    FillArea(left, top + 1, left + 1, bottom - 1, color);
-    if (right - 1 > left) {
-      FillArea(right - 1, top + 1, right, bottom - 1, color);
-    }
-    return;
-  }
-  const TPoint corners[] = {{x1, y1}, {x2 - 1, y1}, {x2 - 1, y2 - 1}, {x1, y2 - 1}};
-  std::int64_t phase = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    ThinLine(corners[i], corners[(i + 1) % 4], phase);
+    Border(left, top, right, bottom, ToQColor(Pen.Color));
+  } else {
+    const TPoint corners[] = {{x1, y1}, {x2 - 1, y1}, {x2 - 1, y2 - 1}, {x1, y2 - 1}};
+    ThinClosedLine(corners);
   }
 }
 
@@ -597,16 +603,7 @@ void TCanvas::FrameRect(const TRect& rect) {
     return;
   }
   UseCopyMode();
-  const QColor color = ToQColor(Brush.Color);
-  const std::int64_t left = rect.Left, top = rect.Top, right = rect.Right, bottom = rect.Bottom;
-  FillArea(left, top, right, top + 1, color);
-  if (bottom - 1 > top) {
-    FillArea(left, bottom - 1, right, bottom, color);
-  }
-  FillArea(left, top + 1, left + 1, bottom - 1, color);
-  if (right - 1 > left) {
-    FillArea(right - 1, top + 1, right, bottom - 1, color);
-  }
+  Border(rect.Left, rect.Top, rect.Right, rect.Bottom, ToQColor(Brush.Color));
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {

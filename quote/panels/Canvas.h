@@ -23,7 +23,8 @@ namespace velmora {
 // Drawing surface of the owner-drawn views. Every coordinate rule is the one the views were designed
 // against: lines leave out their end point, rectangles and fills leave out their right and bottom
 // edges, text is placed by the top-left corner of its cell, colours are 0x00BBGGRR, font sizes are
-// points at 96 DPI, and nothing is antialiased.
+// points at 96 DPI, and nothing is antialiased. The pen mode applies to lines and shapes; fills,
+// frames, text and bitmaps always copy.
 
 enum TPenStyle { psSolid, psDash, psDot, psClear };
 enum TPenMode { pmCopy, pmXor, pmNotXor };
@@ -53,6 +54,7 @@ struct TBrush {
   TBrushStyle Style = bsSolid;
 };
 
+// A new canvas starts with the font of the main window: "宋体", 9 points, black.
 struct TFont {
   QString Name = QStringLiteral("宋体");
   int Size = 9;  // points; the pixel size is Size * 96 / 72, rounded
@@ -146,6 +148,8 @@ class TCanvas {
   void UseCopyMode();
   void FillArea(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, const QColor& color);
   void ThinLine(TPoint from, TPoint to, std::int64_t& phase);
+  void ThinClosedLine(std::span<const TPoint> points);
+  void Border(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, const QColor& color);
   void WideLines(std::span<const TPoint> points, bool closed);
   void ApplyShapePenAndBrush();
   QRect VisibleArea() const;
