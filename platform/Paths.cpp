@@ -1,7 +1,11 @@
 #include "platform/Paths.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <mutex>
@@ -169,24 +173,34 @@ bool EnsureParentFolder(const fs::path& file) {
     return fs::is_directory(dir, ec);
 }
 
-bool WriteFileAtomic(const fs::path& file, const void* data, std::size_t size) {
+bool WriteFileAtomic(const fs::path& file, const void* data, std::size_t size, FileAccess access) {
     if (!EnsureParentFolder(file)) return false;
     static thread_local std::mt19937_64 rng{std::random_device{}()};
     fs::path temp = file;
     temp += ".tmp" + std::to_string(rng() & 0xffffff);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
+    // The rights are given at creation, so a private file is never readable by others, not even empty.
+    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return false;
+    const auto* p = static_cast<const char*>(data);
+    std::size_t left = size;
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
         }
+        p += n;
+        left -= static_cast<std::size_t>(n);
     }
+    if (::close(fd) != 0) ok = false;
     std::error_code ec;
+    if (!ok) {
+        fs::remove(temp, ec);
+        return false;
+    }
     fs::rename(temp, file, ec);  // rename replaces a read-only file too: only the folder's rights count
     if (ec) {
         fs::remove(temp, ec);

@@ -33,9 +33,15 @@ COMMON_API bool MatchMask(std::string_view name, std::string_view mask);
 // Creates the folder of a file (with all missing parents); false when it cannot.
 COMMON_API bool EnsureParentFolder(const fs::path& file);
 
+// Who may read a file the program writes: the usual rights (the user's umask applies),
+// or its owner only (files that hold secrets such as passwords).
+enum class FileAccess { Default, OwnerOnly };
+
 // Writes a whole file through a temporary file renamed over the old one, so a failed
 // write leaves the previous content intact. A read-only old file is replaced.
-COMMON_API bool WriteFileAtomic(const fs::path& file, const void* data, std::size_t size);
+// With OwnerOnly the new file is readable by its owner only from its first byte on.
+COMMON_API bool WriteFileAtomic(const fs::path& file, const void* data, std::size_t size,
+                                FileAccess access = FileAccess::Default);
 // Reads a whole file; false (and `out` untouched) when it cannot be read.
 COMMON_API bool ReadWholeFile(const fs::path& file, std::string& out);
 

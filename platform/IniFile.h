@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Export.h"
+#include "platform/Paths.h"
+
+namespace platform {
+
+// An INI file of sections and key=value lines, kept in memory and written whole.
+// Comments, blank lines, unknown sections and keys keep their text and order when the
+// file is rewritten; only changed keys are written anew. Section and key names match
+// without regard to ASCII case, the first of duplicates wins. Values are bytes: a value
+// with leading or trailing blanks, or one wrapped in double quotes, is written quoted so
+// that it reads back unchanged. A line break cannot live in an INI line, so names and
+// values holding CR, LF or NUL are refused (the write returns false and changes nothing).
+// Safe to use from several threads at once.
+class COMMON_API IniFile {
+public:
+    struct Options {
+        bool writeThrough = false;  // every write saves the file at once
+        FileAccess access = FileAccess::Default;
+    };
+
+    // Opens `file` and reads it when it exists; a missing file is an empty one.
+    explicit IniFile(fs::path file);
+    IniFile(fs::path file, Options options);
+    ~IniFile();
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+
+    const fs::path& File() const { return file_; }
+
+    // Reads the file again, dropping unsaved changes. A missing file gives an empty one;
+    // false (and the content kept) when it exists but cannot be read.
+    bool Reload();
+    // Writes the whole content through WriteFileAtomic; false when the write failed.
+    bool Save();
+    // The content as it would be written.
+    std::string Text() const;
+
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view def = {}) const;
+    // Decimal integers; a missing or malformed value gives the default.
+    std::int64_t ReadInt(std::string_view section, std::string_view key, std::int64_t def = 0) const;
+    // Stored as "1" and "0"; any non-zero integer reads as true.
+    bool ReadBool(std::string_view section, std::string_view key, bool def = false) const;
+    double ReadFloat(std::string_view section, std::string_view key, double def = 0) const;
+
+    // Each returns false when the name or value cannot be stored, or (writing through) the save failed.
+    bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+    bool WriteInt(std::string_view section, std::string_view key, std::int64_t value);
+    bool WriteBool(std::string_view section, std::string_view key, bool value);
+    bool WriteFloat(std::string_view section, std::string_view key, double value);
+
+    bool HasSection(std::string_view section) const;
+    bool HasKey(std::string_view section, std::string_view key) const;
+    std::vector<std::string> Sections() const;
+    std::vector<std::string> Keys(std::string_view section) const;
+    // Both return false when there was nothing to remove (or, writing through, the save failed).
+    bool DeleteKey(std::string_view section, std::string_view key);
+    bool EraseSection(std::string_view section);
+
+private:
+    struct Content;
+    bool SaveLocked();
+    bool Changed();
+
+    fs::path file_;
+    Options options_;
+    mutable std::mutex mutex_;
+    std::unique_ptr<Content> content_;
+};
+
+}  // namespace platform

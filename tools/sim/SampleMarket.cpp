@@ -1,0 +1,328 @@
+#include "tools/sim/SampleMarket.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+#include "common/PackedStream.h"
+#include "platform/GbText.h"
+
+namespace sim {
+namespace {
+
+using namespace common;
+
+// Syllables of the generated names with their pinyin initials; every character is in GB2312.
+struct Syllable {
+    const char* text;
+    char initial;
+};
+constexpr Syllable kFirst[] = {
+    {"华", 'H'}, {"东", 'D'}, {"南", 'N'}, {"中", 'Z'}, {"长", 'C'}, {"新", 'X'}, {"金", 'J'}, {"海", 'H'},
+    {"天", 'T'}, {"恒", 'H'}, {"宏", 'H'}, {"安", 'A'}, {"明", 'M'}, {"光", 'G'}, {"信", 'X'}, {"盛", 'S'},
+    {"大", 'D'}, {"国", 'G'}, {"远", 'Y'}, {"泰", 'T'}, {"永", 'Y'}, {"嘉", 'J'}, {"兴", 'X'}, {"福", 'F'},
+};
+// Trade words of share names, with their initials and the industry code of the share.
+struct Trade {
+    const char* text;
+    const char* initials;
+    const char* industry;
+};
+constexpr Trade kTrades[] = {
+    {"钢铁", "GT", "C6"}, {"银行", "YH", "I"},  {"电子", "DZ", "C5"}, {"医药", "YY", "C8"}, {"地产", "DC", "J"},
+    {"汽车", "QC", "C7"}, {"能源", "NY", "B"},  {"科技", "KJ", "G"},  {"化工", "HG", "C4"}, {"食品", "SP", "C0"},
+    {"电力", "DL", "D"},  {"机械", "JX", "C7"}, {"证券", "ZQ", "I"},  {"传媒", "CM", "L"},  {"航空", "HK", "F"},
+    {"建设", "JS", "E"},  {"材料", "CL", "C6"}, {"通信", "TX", "G"},  {"物流", "WL", "F"},  {"股份", "GF", "M"},
+    {"纺织", "FZ", "C1"}, {"造纸", "ZZ", "C3"}, {"农业", "NY", "A"},  {"商贸", "SM", "H"},
+};
+
+struct IndexEntry {
+    const char* code;
+    std::uint8_t market;
+    const char* name;
+    const char* pinyin;
+    float level;  // typical previous close
+};
+// The two composite indexes first; the others join as the market grows.
+constexpr IndexEntry kIndexes[] = {
+    {"000001", kMarketShanghai, "上证指数", "SZZS", 3100},  {"399001", kMarketShenzhen, "深证成指", "SZCZ", 10200},
+    {"000300", kMarketShanghai, "沪深300", "HS300", 3700},  {"399006", kMarketShenzhen, "创业板指", "CYBZ", 2100},
+    {"000016", kMarketShanghai, "上证50", "SZ50", 2500},    {"399005", kMarketShenzhen, "中小板指", "ZXBZ", 6800},
+    {"000010", kMarketShanghai, "上证180", "SZ180", 8200},  {"399106", kMarketShenzhen, "深证综指", "SZZZ", 1900},
+};
+
+enum class Naming { Share, BShare, Fund, GovernmentBond, CorporateBond, Convertible, Repo, CallWarrant, PutWarrant };
+
+// One group of securities: kind, market, first code (consecutive codes follow), share of the
+// securities beyond the indexes in parts per thousand, and how many it has at least.
+struct Group {
+    std::uint8_t kind;
+    std::uint8_t market;
+    int firstCode;
+    int perMille;
+    int minimum;
+    Naming naming;
+};
+constexpr Group kGroups[] = {
+    {kKindAShare, kMarketShanghai, 600000, 385, 1, Naming::Share},
+    {kKindAShare, kMarketShenzhen, 1, 330, 1, Naming::Share},
+    {kKindBShare, kMarketShanghai, 900901, 20, 1, Naming::BShare},
+    {kKindBShare, kMarketShenzhen, 200002, 20, 1, Naming::BShare},
+    {kKindFund, kMarketShanghai, 510010, 40, 1, Naming::Fund},
+    {kKindFund, kMarketShenzhen, 159901, 40, 1, Naming::Fund},
+    {kKindGovernmentBond, kMarketShanghai, 10107, 20, 1, Naming::GovernmentBond},
+    {kKindGovernmentBond, kMarketShenzhen, 100213, 10, 0, Naming::GovernmentBond},
+    {kKindCorporateBond, kMarketShanghai, 122001, 20, 1, Naming::CorporateBond},
+    {kKindCorporateBond, kMarketShenzhen, 112001, 20, 0, Naming::CorporateBond},
+    {kKindConvertibleBond, kMarketShanghai, 110001, 15, 1, Naming::Convertible},
+    {kKindConvertibleBond, kMarketShenzhen, 125001, 15, 0, Naming::Convertible},
+    {kKindRepo, kMarketShanghai, 204001, 10, 1, Naming::Repo},
+    {kKindRepo, kMarketShenzhen, 131801, 10, 0, Naming::Repo},
+    {kKindCallWarrant, kMarketShanghai, 580001, 15, 1, Naming::CallWarrant},
+    {kKindCallWarrant, kMarketShenzhen, 31001, 10, 0, Naming::CallWarrant},
+    {kKindPutWarrant, kMarketShanghai, 582001, 10, 1, Naming::PutWarrant},
+    {kKindPutWarrant, kMarketShenzhen, 38001, 10, 0, Naming::PutWarrant},
+};
+constexpr std::size_t kGroupCount = std::size(kGroups);
+
+// Repos are left out of bulk history downloads.
+constexpr std::int32_t kNoBulkHistory = 0x03000000;
+
+// Same numbers from the same seed on every platform (the standard distributions are not portable).
+class Random {
+public:
+    explicit Random(std::uint32_t seed) : engine_(seed) {}
+    double Uniform(double low, double high) { return low + (high - low) * (engine_() / 4294967296.0); }
+    std::size_t Below(std::size_t n) { return static_cast<std::size_t>(engine_() % n); }
+    float Price(double low, double high, int decimals) {
+        double scale = decimals == 3 ? 1000 : 100;
+        return static_cast<float>(static_cast<long>(Uniform(low, high) * scale) / scale);
+    }
+
+private:
+    std::mt19937 engine_;
+};
+
+std::string CodeText(int code) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%06d", code);
+    return buf;
+}
+
+std::string TwoDigits(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", n % 100);
+    return buf;
+}
+
+std::vector<int> GroupSizes(int rest) {
+    std::vector<int> sizes(kGroupCount);
+    int total = 0;
+    for (std::size_t g = 0; g < kGroupCount; ++g) {
+        sizes[g] = std::max(kGroups[g].minimum, rest * kGroups[g].perMille / 1000);
+        total += sizes[g];
+    }
+    // Small markets: take back from the biggest groups above their minimum; big ones: fill with shares.
+    while (total > rest) {
+        std::size_t biggest = 0;
+        for (std::size_t g = 0; g < kGroupCount; ++g)
+            if (sizes[g] - kGroups[g].minimum > sizes[biggest] - kGroups[biggest].minimum) biggest = g;
+        --sizes[biggest];
+        --total;
+    }
+    sizes[0] += rest - total;
+    return sizes;
+}
+
+std::chrono::sys_days DayOf(std::int32_t ymd) {
+    using namespace std::chrono;
+    return sys_days{year{ymd / 10000} / month{static_cast<unsigned>(ymd / 100 % 100)} /
+                    day{static_cast<unsigned>(ymd % 100)}};
+}
+
+std::int32_t YmdOf(std::chrono::sys_days d) {
+    std::chrono::year_month_day ymd{d};
+    return static_cast<int>(ymd.year()) * 10000 + static_cast<int>(static_cast<unsigned>(ymd.month())) * 100 +
+           static_cast<int>(static_cast<unsigned>(ymd.day()));
+}
+
+std::chrono::sys_days Weekday(std::chrono::sys_days d) {
+    using namespace std::chrono;
+    while (weekday{d} == Saturday || weekday{d} == Sunday) d -= days{1};
+    return d;
+}
+
+}  // namespace
+
+std::int64_t InnerCodeOf(std::string_view code, std::uint8_t market, std::uint8_t kind) {
+    std::uint32_t low = 0;
+    for (char c : code) {
+        int digit = (c >= '0' && c <= '9') ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 0;
+        low = low << 4 | static_cast<std::uint32_t>(digit);
+    }
+    std::uint32_t high = 0x01000000u | static_cast<std::uint32_t>(kind) << 16 | 0x0100u | market;
+    return MakeInnerCode(static_cast<std::int32_t>(low), static_cast<std::int32_t>(high));
+}
+
+TTickerbookItem SampleSecurity::ToItem() const {
+    TTickerbookItem item;
+    item.innerCode = InnerCode();
+    item.name = nameGb;
+    item.secondName = pinyin;
+    item.code = code;
+    item.historyWord = historyWord;
+    item.kind = kind;
+    item.market = market;
+    item.prevClose = prevClose;
+    item.industry = industry;
+    item.circulatingShares = circulatingShares;
+    item.volumeRatioBase = volumeRatioBase;
+    return item;
+}
+
+SampleMarket::SampleMarket(const SampleMarketOptions& options) {
+    Random random(options.seed);
+    int count = std::clamp(options.securities, kMinSecurities, kMaxSecurities);
+    auto day = Weekday(DayOf(options.tradeDate));
+    tradeDate_ = YmdOf(day);
+    prevTradeDate_ = YmdOf(Weekday(day - std::chrono::days{1}));
+
+    auto add = [&](SampleSecurity s) {
+        s.nameGb = platform::Utf8ToGb(s.name);
+        securities_.push_back(std::move(s));
+    };
+
+    int indexCount = std::clamp(4 + count / 250, 4, static_cast<int>(std::size(kIndexes)));
+    for (int i = 0; i < indexCount; ++i) {
+        const IndexEntry& e = kIndexes[i];
+        SampleSecurity s;
+        s.code = e.code;
+        s.market = e.market;
+        s.kind = kKindIndex;
+        s.name = e.name;
+        s.pinyin = e.pinyin;
+        s.prevClose = random.Price(e.level * 0.95, e.level * 1.05, 2);
+        s.volumeRatioBase = static_cast<float>(random.Uniform(50000, 500000));
+        add(std::move(s));
+    }
+
+    // Share names: two syllables and a trade word, every combination once, in a seeded order.
+    std::vector<int> names(std::size(kFirst) * std::size(kFirst) * std::size(kTrades));
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = static_cast<int>(i);
+    std::shuffle(names.begin(), names.end(), std::mt19937(options.seed));
+    std::size_t nextName = 0;
+
+    std::vector<int> sizes = GroupSizes(count - indexCount);
+    std::vector<std::size_t> sharesOf[3];  // positions of the A shares per market
+    for (std::size_t g = 0; g < kGroupCount; ++g) {
+        const Group& group = kGroups[g];
+        for (int i = 0; i < sizes[g]; ++i) {
+            SampleSecurity s;
+            s.code = CodeText(group.firstCode + i);
+            s.market = group.market;
+            s.kind = group.kind;
+            int n = names[nextName++ % names.size()];
+            const Syllable& a = kFirst[n % std::size(kFirst)];
+            const Syllable& b = kFirst[n / std::size(kFirst) % std::size(kFirst)];
+            const Trade& t = kTrades[n / std::size(kFirst) / std::size(kFirst)];
+            std::string two = std::string(a.text) + b.text;
+            std::string twoInitials{a.initial, b.initial};
+            const SampleSecurity* under = nullptr;
+            if (group.naming == Naming::Convertible || group.naming == Naming::CallWarrant ||
+                group.naming == Naming::PutWarrant) {
+                const auto& pool = sharesOf[group.market];
+                under = &securities_[pool[random.Below(pool.size())]];
+                s.underlyingCode = under->code;
+                s.underlyingMarket = under->market;
+                // The first two characters of the share's name (UTF-8: three bytes each).
+                two = under->name.substr(0, 6);
+                twoInitials = under->pinyin.substr(0, 2);
+            }
+            switch (group.naming) {
+                case Naming::Share:
+                    s.name = two + t.text;
+                    s.pinyin = twoInitials + t.initials;
+                    s.industry = t.industry;
+                    s.prevClose = random.Price(3, 60, 2);
+                    break;
+                case Naming::BShare:
+                    s.name = two + "B股";
+                    s.pinyin = twoInitials + "BG";
+                    s.industry = t.industry;
+                    s.prevClose = random.Price(0.3, 3, 3);
+                    break;
+                case Naming::Fund:
+                    s.name = two + "基金";
+                    s.pinyin = twoInitials + "JJ";
+                    s.prevClose = random.Price(0.5, 3, 3);
+                    break;
+                case Naming::GovernmentBond:
+                    s.name = "国债" + TwoDigits(i / 100 + 7) + TwoDigits(i + 1);
+                    s.pinyin = "GZ" + TwoDigits(i / 100 + 7) + TwoDigits(i + 1);
+                    s.prevClose = random.Price(95, 105, 2);
+                    break;
+                case Naming::CorporateBond:
+                    s.name = two + "债" + TwoDigits(8 + i % 10);
+                    s.pinyin = twoInitials + "Z" + TwoDigits(8 + i % 10);
+                    s.prevClose = random.Price(90, 110, 2);
+                    break;
+                case Naming::Convertible:
+                    s.name = two + "转债";
+                    s.pinyin = twoInitials + "ZZ";
+                    s.prevClose = random.Price(95, 160, 2);
+                    break;
+                case Naming::Repo:
+                    s.name = (group.market == kMarketShanghai ? "GC" : "R-") + CodeText(i + 1).substr(3);
+                    s.pinyin = (group.market == kMarketShanghai ? "GC" : "R") + CodeText(i + 1).substr(3);
+                    s.prevClose = random.Price(1, 4, 3);
+                    s.historyWord = kNoBulkHistory;
+                    break;
+                case Naming::CallWarrant:
+                case Naming::PutWarrant: {
+                    bool call = group.naming == Naming::CallWarrant;
+                    std::string tag = (call ? "CWB" : "P") + std::to_string(i % 9 + 1);
+                    s.name = two + tag;
+                    s.pinyin = twoInitials + tag;
+                    s.warrantSide = call ? 'C' : 'P';
+                    s.prevClose = random.Price(0.1, 5, 3);
+                    break;
+                }
+            }
+            bool traded = group.naming == Naming::Share || group.naming == Naming::BShare;
+            s.totalShares = traded ? static_cast<float>(static_cast<long>(random.Uniform(5000, 500000))) : 0;
+            s.circulatingShares = traded ? static_cast<float>(static_cast<long>(s.totalShares *
+                                                                                 random.Uniform(0.4, 1.0)))
+                                         : static_cast<float>(static_cast<long>(random.Uniform(1000, 50000)));
+            s.volumeRatioBase = static_cast<float>(static_cast<long>(random.Uniform(10, 5000)));
+            if (group.naming == Naming::Share) sharesOf[group.market].push_back(securities_.size());
+            add(std::move(s));
+        }
+    }
+
+    std::stable_sort(securities_.begin(), securities_.end(), [](const SampleSecurity& a, const SampleSecurity& b) {
+        return InnerCodeLess(a.InnerCode(), b.InnerCode());
+    });
+}
+
+const SampleSecurity* SampleMarket::Find(std::string_view code, std::uint8_t market) const {
+    for (const auto& s : securities_)
+        if (s.code == code && s.market == market) return &s;
+    return nullptr;
+}
+
+CodeTableFile SampleMarket::CodeTable() const {
+    CodeTableFile file;
+    file.tradeDate = tradeDate_;
+    file.secondDate = prevTradeDate_;
+    for (const auto& s : securities_) file.items.push_back(s.ToItem());
+    return file;
+}
+
+bool SampleMarket::WriteCodeTable(const std::filesystem::path& file) const {
+    platform::MemoryStream plain;
+    if (!CodeTable().Encode(plain.Data())) return false;
+    return PackStreamToFile(plain, file, PackLevel::Default);
+}
+
+}  // namespace sim

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Tickerbook.h"
+
+namespace sim {
+
+// Inner code of a code text in a market for a kind: the code digits read as hexadecimal digits,
+// then market, 1, kind, 1 from the lowest byte of the high half up.
+std::int64_t InnerCodeOf(std::string_view code, std::uint8_t market, std::uint8_t kind);
+
+// One security of the sample market, as the simulated servers describe it.
+struct SampleSecurity {
+    std::string code;                // "600000"
+    std::uint8_t market = 0;         // 1 Shanghai, 2 Shenzhen
+    std::uint8_t kind = 0;           // code-table kind (common::kKind...)
+    std::string name;                // UTF-8
+    std::string nameGb;              // the name as stored: GB2312 bytes
+    std::string pinyin;              // initials, upper-case ("PFYH")
+    float prevClose = 0;             // yuan
+    float totalShares = 0;           // in 10,000 shares
+    float circulatingShares = 0;     // in 10,000 shares
+    float volumeRatioBase = 0;       // average lots per minute of the past days
+    std::string industry;            // industry code ("C5") of a share; empty for others
+    std::int32_t historyWord = 0;    // highest byte 3: left out of bulk history downloads
+    // Warrants and convertible bonds: the underlying share; warrants: 'C' call or 'P' put.
+    std::string underlyingCode;
+    std::uint8_t underlyingMarket = 0;
+    char warrantSide = 0;
+
+    std::int64_t InnerCode() const { return InnerCodeOf(code, market, kind); }
+    common::TTickerbookItem ToItem() const;
+};
+
+struct SampleMarketOptions {
+    std::uint32_t seed = 1;
+    int securities = 200;            // 20 to 5,000
+    std::int32_t tradeDate = 20261214;  // yyyymmdd; a weekend day moves back to the Friday
+};
+
+// A small but complete market, the same for the same options: the Shanghai composite (000001) and
+// the Shenzhen component index (399001) and a few more indexes, A and B shares of both markets,
+// funds, government, corporate and convertible bonds, repos, call and put warrants on shares.
+class SampleMarket {
+public:
+    static constexpr int kMinSecurities = 20;
+    static constexpr int kMaxSecurities = 5000;
+
+    explicit SampleMarket(const SampleMarketOptions& options = {});
+
+    std::int32_t TradeDate() const { return tradeDate_; }
+    std::int32_t PrevTradeDate() const { return prevTradeDate_; }
+    // In ascending inner-code order.
+    const std::vector<SampleSecurity>& Securities() const { return securities_; }
+    const SampleSecurity* Find(std::string_view code, std::uint8_t market) const;
+
+    common::CodeTableFile CodeTable() const;
+    // Writes "CodeTable.dat" (compressed) as the market server delivers it; false when it cannot.
+    bool WriteCodeTable(const std::filesystem::path& file) const;
+
+private:
+    std::int32_t tradeDate_ = 0;
+    std::int32_t prevTradeDate_ = 0;
+    std::vector<SampleSecurity> securities_;
+};
+
+}  // namespace sim
