@@ -20,6 +20,7 @@ struct CodeKey {
     std::array<char, 10> bytes{};
 
     static bool Make(std::string_view code, std::uint8_t market, CodeKey& key) {
+        code = code.substr(0, code.find('\0'));  // a zero-terminated field ends at its first zero
         if (code.empty() || code.size() > 9) return false;
         std::memcpy(key.bytes.data(), code.data(), code.size());
         key.bytes[9] = static_cast<char>(market);

@@ -1,0 +1,81 @@
+#include "tools/sim/SampleMarket.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/GbText.h"
+
+namespace {
+
+TEST(SampleMarket, InnerCodeRulesHoldForEveryKindAndMarket) {
+    for (int size : {20, 5000}) {
+        sim::SampleMarket market(sim::SampleMarketOptions{11, size, 20261214});
+        ASSERT_EQ(market.Securities().size(), static_cast<std::size_t>(size));
+        std::set<std::pair<int, int>> kindsAndMarkets;
+        std::set<std::int64_t> codes;
+        for (const auto& s : market.Securities()) {
+            SCOPED_TRACE(s.code);
+            const std::int64_t code = s.InnerCode();
+            EXPECT_EQ(common::InnerCodeLow(code), static_cast<std::int32_t>(std::stoul(s.code, nullptr, 16)));
+            const auto high = static_cast<std::uint32_t>(common::InnerCodeHigh(code));
+            EXPECT_EQ(high & 0xFF, s.market);
+            EXPECT_EQ(high >> 8 & 0xFF, 1u);
+            EXPECT_EQ(high >> 16 & 0xFF, s.kind);
+            EXPECT_EQ(high >> 24, 1u);
+            EXPECT_TRUE(codes.insert(code).second) << "inner code twice";
+            kindsAndMarkets.insert({s.kind, s.market});
+        }
+        for (int kind : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11}) {
+            EXPECT_TRUE(kindsAndMarkets.count({kind, 1}) || kindsAndMarkets.count({kind, 2})) << size << " " << kind;
+        }
+        for (int kind : {1, 2, 4, 6}) {
+            EXPECT_TRUE(kindsAndMarkets.count({kind, 1}) && kindsAndMarkets.count({kind, 2})) << size << " " << kind;
+        }
+        const sim::SampleSecurity* sh = market.Find("000001", 1);
+        const sim::SampleSecurity* sz = market.Find("399001", 2);
+        ASSERT_TRUE(sh && sz);
+        EXPECT_EQ(sh->InnerCode(), 0x0101010100000001);
+        EXPECT_EQ(sz->InnerCode(), 0x0101010200399001);
+    }
+}
+
+TEST(SampleMarket, SameSeedSameBytes) {
+    auto bytes = [](std::uint32_t seed) {
+        platform::Bytes out;
+        EXPECT_TRUE(sim::SampleMarket(sim::SampleMarketOptions{seed, 400, 20261214}).CodeTable().Encode(out));
+        return out;
+    };
+    EXPECT_EQ(bytes(3), bytes(3));
+    EXPECT_NE(bytes(3), bytes(4));
+}
+
+TEST(SampleMarket, DatesNamesAndUnderlyings) {
+    sim::SampleMarket market(sim::SampleMarketOptions{2, 1000, 20261213});  // a Sunday
+    EXPECT_EQ(market.TradeDate(), 20261211);
+    EXPECT_EQ(market.PrevTradeDate(), 20261210);
+    EXPECT_EQ(sim::SampleMarket(sim::SampleMarketOptions{2, 20, 20261214}).PrevTradeDate(), 20261211);
+    for (const auto& s : market.Securities()) {
+        SCOPED_TRACE(s.code);
+        EXPECT_FALSE(s.name.empty());
+        EXPECT_EQ(platform::GbToUtf8(s.nameGb), s.name);  // every name has its GB2312 form
+        EXPECT_LE(s.nameGb.size(), 32u);
+        EXPECT_LE(s.pinyin.size(), 21u);
+        EXPECT_GT(s.prevClose, 0.0f);
+        bool tied = s.kind == 3 || s.kind == 5 || s.kind == 10;
+        if (tied) {
+            const sim::SampleSecurity* under = market.Find(s.underlyingCode, s.underlyingMarket);
+            ASSERT_NE(under, nullptr);
+            EXPECT_EQ(under->kind, common::kKindAShare);
+            EXPECT_EQ(under->market, s.market);
+        } else {
+            EXPECT_TRUE(s.underlyingCode.empty());
+        }
+        if (s.kind == 3 || s.kind == 5) {
+            EXPECT_EQ(s.warrantSide, s.kind == 3 ? 'C' : 'P');
+        }
+    }
+    EXPECT_EQ(market.Find("000001", 1)->name, "上证指数");
+}
+
+}  // namespace

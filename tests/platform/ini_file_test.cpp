@@ -1,0 +1,149 @@
+#include "platform/IniFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using platform::IniFile;
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("velmora-ini-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path Write(std::string_view text) {
+        fs::path file = dir_ / "test.ini";
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+    static std::string Read(const fs::path& file) {
+        std::string text;
+        EXPECT_TRUE(platform::ReadWholeFile(file, text));
+        return text;
+    }
+    fs::path dir_;
+};
+
+TEST_F(IniFileTest, RewriteKeepsCommentsUnknownEntriesAndOrder) {
+    fs::path file = Write(
+        "; written by hand\r\n"
+        "[User Setting]\r\n"
+        "ShowZLine = 1\r\n"
+        "Unknown=keep me\r\n"
+        "\r\n"
+        "# about the next section\r\n"
+        "[Other]\r\n"
+        "a=1\r\n");
+    IniFile ini(file);
+    EXPECT_EQ(ini.ReadString("user setting", "showzline"), "1");  // names match in any case
+    EXPECT_TRUE(ini.WriteBool("User Setting", "ShowZLine", false));
+    EXPECT_TRUE(ini.WriteInt("User Setting", "HideKey", 40000));
+    EXPECT_TRUE(ini.WriteString("History", "End Date", "20261214"));
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(Read(file),
+              "; written by hand\r\n"
+              "[User Setting]\r\n"
+              "ShowZLine=0\r\n"
+              "Unknown=keep me\r\n"
+              "HideKey=40000\r\n"
+              "\r\n"
+              "# about the next section\r\n"
+              "[Other]\r\n"
+              "a=1\r\n"
+              "\r\n"
+              "[History]\r\n"
+              "End Date=20261214\r\n");
+    EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"User Setting", "Other", "History"}));
+    EXPECT_EQ(ini.Keys("User Setting"), (std::vector<std::string>{"ShowZLine", "Unknown", "HideKey"}));
+}
+
+TEST_F(IniFileTest, StoredValuesReadBackUnchanged) {
+    const std::string values[] = {"", " leading", "trailing\t", "\"quoted\"", "\"", "a=b=c", "x ; not a comment",
+                                  "C:\\Program Files\\", "本地行情=127.0.0.1:27501", "[not a section]"};
+    fs::path file = dir_ / "values.ini";
+    {
+        IniFile ini(file);
+        for (std::size_t i = 0; i < std::size(values); ++i)
+            ASSERT_TRUE(ini.WriteString("S", "k" + std::to_string(i), values[i])) << i;
+        ASSERT_TRUE(ini.Save());
+    }
+    IniFile again(file);
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(again.ReadString("S", "k" + std::to_string(i), "missing"), values[i]) << i;
+    EXPECT_EQ(again.Sections(), std::vector<std::string>{"S"});
+}
+
+TEST_F(IniFileTest, LineBreaksCannotAddKeysOrSections) {
+    IniFile ini(dir_ / "x.ini");
+    ASSERT_TRUE(ini.WriteString("Proxy", "Host", "old"));
+    EXPECT_FALSE(ini.WriteString("Proxy", "Host", "evil\n[Proxy]\nUse=1"));
+    EXPECT_FALSE(ini.WriteString("Proxy", "Host", std::string("a\0b", 3)));
+    EXPECT_FALSE(ini.WriteString("Proxy\n[X]", "Host", "v"));
+    EXPECT_FALSE(ini.WriteString("Proxy", "Use=1\r\nHost", "v"));
+    EXPECT_FALSE(ini.WriteString("Proxy", "", "v"));
+    EXPECT_EQ(ini.ReadString("Proxy", "Host"), "old");
+    EXPECT_EQ(ini.Text(), "[Proxy]\nHost=old\n");
+}
+
+TEST_F(IniFileTest, TypedValuesFallBackToTheirDefaults) {
+    IniFile ini(Write("[T]\nnum= -42 \nbad=12x\nflag=2\nzero=0\nreal=0.1\n"));
+    EXPECT_EQ(ini.ReadInt("T", "num", 7), -42);
+    EXPECT_EQ(ini.ReadInt("T", "bad", 7), 7);
+    EXPECT_EQ(ini.ReadInt("T", "missing", 7), 7);
+    EXPECT_TRUE(ini.ReadBool("T", "flag"));  // any non-zero integer is true
+    EXPECT_FALSE(ini.ReadBool("T", "zero", true));
+    EXPECT_TRUE(ini.ReadBool("T", "missing", true));
+    EXPECT_FALSE(ini.ReadBool("T", "bad", false));
+    EXPECT_EQ(ini.ReadFloat("T", "real"), 0.1);
+    ASSERT_TRUE(ini.WriteFloat("T", "real", 1.0 / 3));
+    EXPECT_EQ(ini.ReadFloat("T", "real"), 1.0 / 3);
+    EXPECT_TRUE(ini.DeleteKey("T", "num"));
+    EXPECT_FALSE(ini.HasKey("T", "num"));
+    EXPECT_TRUE(ini.EraseSection("t"));
+    EXPECT_FALSE(ini.HasSection("T"));
+}
+
+TEST_F(IniFileTest, WriteThroughSavesEachWriteAndOwnerOnlyFilesArePrivate) {
+    fs::path file = dir_ / "private.ini";
+    IniFile ini(file, IniFile::Options{true, platform::FileAccess::OwnerOnly});
+    ASSERT_TRUE(ini.WriteString("Proxy", "Password", "p"));
+    EXPECT_EQ(Read(file), "[Proxy]\nPassword=p\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(IniFileTest, AMissingFileIsEmptyAndAFolderCannotBeRead) {
+    IniFile missing(dir_ / "none.ini");
+    EXPECT_TRUE(missing.Sections().empty());
+    EXPECT_EQ(missing.ReadString("A", "b", "def"), "def");
+    fs::create_directories(dir_ / "folder.ini");
+    IniFile folder(dir_ / "folder.ini");
+    EXPECT_FALSE(folder.Reload());
+    EXPECT_FALSE(folder.Save());
+}
+
+TEST_F(IniFileTest, ThreadsReadAndWriteAtOnce) {
+    IniFile ini(dir_ / "threads.ini");
+    auto work = [&](int id) {
+        for (int i = 0; i < 300; ++i) {
+            ini.WriteInt("S" + std::to_string(id), "k" + std::to_string(i % 10), i);
+            ini.ReadInt("S" + std::to_string(1 - id), "k" + std::to_string(i % 10));
+            if (i % 50 == 0) ini.Save();
+        }
+    };
+    std::thread a(work, 0), b(work, 1);
+    a.join();
+    b.join();
+    ASSERT_TRUE(ini.Save());
+    IniFile again(dir_ / "threads.ini");
+    EXPECT_EQ(again.ReadInt("S0", "k9"), 299);
+    EXPECT_EQ(again.ReadInt("S1", "k9"), 299);
+}
