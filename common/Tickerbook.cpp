@@ -14,57 +14,20 @@ void PaddedText(platform::ByteWriter& out, std::string_view s, std::size_t n) {
 
 constexpr std::size_t kCodeCapacity = 9;
 constexpr std::size_t kIndustrySize = 7;
+constexpr std::size_t kSecondNameSize98 = 22;
 
 // Field sizes of the two layouts, in order.
 static_assert(4 + 4 + 33 + 33 + (1 + kCodeCapacity) + 4 + 1 + 1 + 4 + kIndustrySize + 4 + 4 + 1 + 4 ==
               TTickerbookItem::kSize);
-static_assert(4 + 4 + 33 + 22 + (1 + kCodeCapacity) + 4 + 1 + 1 + 4 + kIndustrySize + 4 + 4 ==
+static_assert(4 + 4 + 33 + kSecondNameSize98 + (1 + kCodeCapacity) + 4 + 1 + 1 + 4 + kIndustrySize + 4 + 4 ==
               CodeTableFile::kItemSize);
 
-}  // namespace
-
-void TTickerbookItem::Encode(platform::ByteWriter& out) const {
-    out.I32(Low());
-    out.I32(High());
-    out.FixedString(name, 33);
-    out.FixedString(secondName, 33);
-    out.ShortString(code, kCodeCapacity);
-    out.I32(historyWord);
-    out.U8(kind);
-    out.U8(market);
-    out.F32(prevClose);
-    PaddedText(out, industry, kIndustrySize);
-    out.F32(circulatingShares);
-    out.F32(volumeRatioBase);
-    out.U8(spare);
-    out.Zeros(4);
-}
-
-TTickerbookItem TTickerbookItem::Decode(platform::ByteReader& in) {
-    TTickerbookItem item;
-    std::int32_t low = in.I32();
-    std::int32_t high = in.I32();
-    item.innerCode = MakeInnerCode(low, high);
-    item.name = in.FixedString(33);
-    item.secondName = in.FixedString(33);
-    item.code = in.ShortString(kCodeCapacity);
-    item.historyWord = in.I32();
-    item.kind = in.U8();
-    item.market = in.U8();
-    item.prevClose = in.F32();
-    item.industry = in.FixedString(kIndustrySize);
-    item.circulatingShares = in.F32();
-    item.volumeRatioBase = in.F32();
-    item.spare = in.U8();
-    in.Skip(4);
-    return item;
-}
-
-void CodeTableFile::EncodeItem(const TTickerbookItem& item, platform::ByteWriter& out) {
+// The fields both layouts share, in order; only the width of the second name differs.
+void EncodeFields(const TTickerbookItem& item, platform::ByteWriter& out, std::size_t secondNameSize) {
     out.I32(item.Low());
     out.I32(item.High());
     out.FixedString(item.name, 33);
-    out.FixedString(item.secondName, 22);
+    out.FixedString(item.secondName, secondNameSize);
     out.ShortString(item.code, kCodeCapacity);
     out.I32(item.historyWord);
     out.U8(item.kind);
@@ -75,13 +38,13 @@ void CodeTableFile::EncodeItem(const TTickerbookItem& item, platform::ByteWriter
     out.F32(item.volumeRatioBase);
 }
 
-TTickerbookItem CodeTableFile::DecodeItem(platform::ByteReader& in) {
+TTickerbookItem DecodeFields(platform::ByteReader& in, std::size_t secondNameSize) {
     TTickerbookItem item;
     std::int32_t low = in.I32();
     std::int32_t high = in.I32();
     item.innerCode = MakeInnerCode(low, high);
     item.name = in.FixedString(33);
-    item.secondName = in.FixedString(22);
+    item.secondName = in.FixedString(secondNameSize);
     item.code = in.ShortString(kCodeCapacity);
     item.historyWord = in.I32();
     item.kind = in.U8();
@@ -92,6 +55,27 @@ TTickerbookItem CodeTableFile::DecodeItem(platform::ByteReader& in) {
     item.volumeRatioBase = in.F32();
     return item;
 }
+
+}  // namespace
+
+void TTickerbookItem::Encode(platform::ByteWriter& out) const {
+    EncodeFields(*this, out, 33);
+    out.U8(spare);
+    out.Zeros(4);
+}
+
+TTickerbookItem TTickerbookItem::Decode(platform::ByteReader& in) {
+    TTickerbookItem item = DecodeFields(in, 33);
+    item.spare = in.U8();
+    in.Skip(4);
+    return item;
+}
+
+void CodeTableFile::EncodeItem(const TTickerbookItem& item, platform::ByteWriter& out) {
+    EncodeFields(item, out, kSecondNameSize98);
+}
+
+TTickerbookItem CodeTableFile::DecodeItem(platform::ByteReader& in) { return DecodeFields(in, kSecondNameSize98); }
 
 bool CodeTableFile::Encode(platform::Bytes& out) const {
     if (items.size() > kMaxItems) return false;

@@ -173,27 +173,19 @@ public:
     }
 
     std::uint8_t GetKind(std::int64_t innerCode) const override {
-        std::shared_lock lock(mutex_);
-        const TTickerbookItem* item = table_->Find(innerCode);
-        return item ? item->kind : 0;
+        return WithItem(innerCode, std::uint8_t{0}, [](const TTickerbookItem& item) { return item.kind; });
     }
 
     std::uint8_t GetCategory(std::int64_t innerCode) const override {
-        std::shared_lock lock(mutex_);
-        const TTickerbookItem* item = table_->Find(innerCode);
-        return item ? CategoryOfKind(item->kind) : 0;
+        return WithItem(innerCode, std::uint8_t{0}, [](const TTickerbookItem& item) { return CategoryOfKind(item.kind); });
     }
 
     int GetMarket(std::int64_t innerCode) const override {
-        std::shared_lock lock(mutex_);
-        const TTickerbookItem* item = table_->Find(innerCode);
-        return item ? item->market : 0;
+        return WithItem(innerCode, 0, [](const TTickerbookItem& item) { return int{item.market}; });
     }
 
     std::string GetCode(std::int64_t innerCode) const override {
-        std::shared_lock lock(mutex_);
-        const TTickerbookItem* item = table_->Find(innerCode);
-        return item ? item->code : std::string();
+        return WithItem(innerCode, std::string(), [](const TTickerbookItem& item) { return item.code; });
     }
 
     std::int32_t GetTradeDate() const override { return Current()->tradeDate; }
@@ -238,6 +230,14 @@ private:
     std::shared_ptr<const Table> Current() const {
         std::shared_lock lock(mutex_);
         return table_;
+    }
+
+    // What `read` makes of the security's item, or `none` when the table does not hold it.
+    template <typename T, typename Read>
+    T WithItem(std::int64_t innerCode, T none, Read read) const {
+        std::shared_lock lock(mutex_);
+        const TTickerbookItem* item = table_->Find(innerCode);
+        return item ? read(*item) : none;
     }
 
     template <typename Pred>
