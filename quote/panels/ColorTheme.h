@@ -5,10 +5,9 @@
 #include <memory>
 #include <mutex>
 
-namespace velmora {
+#include "quote/panels/Color.h"
 
-// A colour as 0x00BBGGRR.
-using TColor = std::uint32_t;
+namespace velmora {
 
 inline constexpr int kThemeColorCount = 85;
 inline constexpr int kSchemeCount = 5;
