@@ -73,6 +73,7 @@ public:
     virtual void SetLevel2SZ(bool on) = 0;
 
     // Writes the lasting values to the configuration file; false when it could not be written.
+    // Values stored since are also written when the last reference goes.
     virtual bool SaveConfig() = 0;
 };
 

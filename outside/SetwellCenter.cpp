@@ -82,6 +82,10 @@ class SetwellCenter final : public common::IL2SetwellCenter {
 public:
     explicit SetwellCenter(platform::fs::path file)
         : ini_(std::move(file), platform::IniFile::Options{false, platform::FileAccess::OwnerOnly}) {}
+    // Values stored since the last SaveConfig are kept when the last reference goes.
+    ~SetwellCenter() override {
+        if (dirty_.load()) ini_.Save();
+    }
 
     // Session.
     bool GetOnline() const override { return userNumber_.load() > 0; }
@@ -149,7 +153,12 @@ public:
     void SetLevel2SH(bool on) override { SetFlag(kLevel2SH, on); }
     void SetLevel2SZ(bool on) override { SetFlag(kLevel2SZ, on); }
 
-    bool SaveConfig() override { return ini_.Save(); }
+    bool SaveConfig() override {
+        dirty_.store(false);
+        if (ini_.Save()) return true;
+        dirty_.store(true);
+        return false;
+    }
 
     void SetUserId(std::string_view id) override {
         std::lock_guard lock(mutex_);
@@ -176,9 +185,13 @@ public:
         for (const auto& line : lines)  // a line holding a line break cannot be kept
             if (ini_.WriteString(kServers, "Server" + std::to_string(count + 1), line)) ++count;
         ini_.WriteInt(kServers, "Count", count);
+        dirty_.store(true);
     }
     int GetServerIndex() const override { return static_cast<int>(ini_.ReadInt(kServers, "Index", 0)); }
-    void SetServerIndex(int index) override { ini_.WriteInt(kServers, "Index", index); }
+    void SetServerIndex(int index) override {
+        ini_.WriteInt(kServers, "Index", index);
+        dirty_.store(true);
+    }
     void SetBaseHost(std::string_view host) override {
         std::lock_guard lock(mutex_);
         baseHost_ = host;
@@ -215,11 +228,14 @@ private:
     }
     bool Flag(Setting s) const { return Number(s) != 0; }
     // A text holding a line break cannot be stored in the file and is ignored.
-    void SetText(Setting s, std::string_view v) { ini_.WriteString(kSettings[s].section, kSettings[s].key, v); }
-    void SetNumber(Setting s, std::int64_t v) { ini_.WriteInt(kSettings[s].section, kSettings[s].key, v); }
-    void SetFlag(Setting s, bool v) { ini_.WriteBool(kSettings[s].section, kSettings[s].key, v); }
+    void SetText(Setting s, std::string_view v) {
+        if (ini_.WriteString(kSettings[s].section, kSettings[s].key, v)) dirty_.store(true);
+    }
+    void SetNumber(Setting s, std::int64_t v) { SetText(s, std::to_string(v)); }
+    void SetFlag(Setting s, bool v) { SetText(s, v ? "1" : "0"); }
 
     platform::IniFile ini_;  // the lasting values, written by SaveConfig
+    std::atomic<bool> dirty_{false};
     mutable std::mutex mutex_;  // the session texts below and the server list as a whole
     std::atomic<std::int64_t> userNumber_{0};
     std::atomic<char> accountClass_{'X'};

@@ -177,7 +177,8 @@ public:
     }
 
     std::uint8_t GetCategory(std::int64_t innerCode) const override {
-        return WithItem(innerCode, std::uint8_t{0}, [](const TTickerbookItem& item) { return CategoryOfKind(item.kind); });
+        return WithItem(innerCode, std::uint8_t{0},
+                        [](const TTickerbookItem& item) { return CategoryOfKind(item.kind); });
     }
 
     int GetMarket(std::int64_t innerCode) const override {

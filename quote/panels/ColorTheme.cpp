@@ -6,25 +6,25 @@ namespace {
 // One row per colour role, one column per scheme: 0 the default (light text on black), 1 and 2 light
 // backgrounds, 3 black on white, 4 a dark-blue variant of 0.
 constexpr std::array<std::array<TColor, kSchemeCount>, kThemeColorCount> kRoles{{
-    {0x000000, 0xF0F8F8, 0xF2F2E6, 0xFFFFFF, 0x300000},  //  0 background of panels, graphs, tab strips and quote windows
+    {0x000000, 0xF0F8F8, 0xF2F2E6, 0xFFFFFF, 0x300000},  //  0 background of panels, graphs, tab strips, quote windows
     {0x000000, 0xFFFFFF, 0xF2F2E6, 0xFFFFFF, 0x000000},  //  1
     {0x700000, 0xE0E0E0, 0xF2F2E6, 0xFFFFFF, 0x700000},  //  2
     {0x000080, 0xA0A0A0, 0xA0A0A0, 0x000000, 0x000060},  //  3 frame, outline and grid lines; lines of tab strips
-    {0x000080, 0xA0A0A0, 0xA0A0A0, 0x000000, 0x000080},  //  4 separator lines between the parts of the chart window; lines of the detail tables
-    {0xE1E1E1, 0x000000, 0x000000, 0x000000, 0xFFFFFF},  //  5 label text of the Level-2 tables; text and outline of the order-detail balloon
-    {0xE1E1E1, 0x000000, 0x000000, 0x000000, 0xA8A8A8},  //  6 tab captions; table text of the detail tables; right-hand title of the order-detail panel
-    {0x000080, 0xD0D0D0, 0xD0D0D0, 0xECECEC, 0x000060},  //  7 header bands and the active tab; background of the order-queue view
+    {0x000080, 0xA0A0A0, 0xA0A0A0, 0x000000, 0x000080},  //  4 chart window separators; detail-table lines
+    {0xE1E1E1, 0x000000, 0x000000, 0x000000, 0xFFFFFF},  //  5 Level-2 table labels; order-detail balloon
+    {0xE1E1E1, 0x000000, 0x000000, 0x000000, 0xA8A8A8},  //  6 tab captions; detail-table text; order-detail title
+    {0x000080, 0xD0D0D0, 0xD0D0D0, 0xECECEC, 0x000060},  //  7 header bands, active tab; order-queue background
     {0x000080, 0xC0C0C0, 0xC0C0C0, 0x000000, 0x000060},  //  8
     {0x333333, 0xC0C0C0, 0xC0C0C0, 0xFFFFFF, 0x800040},  //  9 plot-area fill of the minute charts
     {0x4FF2F9, 0x202020, 0x202020, 0x000000, 0x00FFFF},  // 10 headline text (order-detail header line, broadcast line)
-    {0xE1E1E1, 0x404040, 0x404040, 0x000000, 0xC0C0C0},  // 11 secondary text (the "more" marker); status-bar frame lines
+    {0xE1E1E1, 0x404040, 0x404040, 0x000000, 0xC0C0C0},  // 11 secondary text ("more" marker); status-bar frame
     {0xC0C0C0, 0x606060, 0x606060, 0x000000, 0xC0C0C0},  // 12
     {0xC0C0C0, 0x606060, 0x606060, 0x000000, 0xC0C0C0},  // 13 axis scale text of the charts
     {0x5050FF, 0x5050FF, 0x5050FF, 0x666666, 0x5050FF},  // 14 rise: price above its reference; buy-side queue volumes
     {0xF8FCF8, 0x000000, 0x000000, 0x000000, 0xF8FCF8},  // 15 flat: price equal to its reference, or not a number
     {0x50F850, 0x50F850, 0x50F850, 0x000000, 0x50F850},  // 16 fall: price below its reference; sell-side queue volumes
-    {0xFCFC54, 0x404040, 0x404040, 0x000000, 0xFFFF00},  // 17 neutral numbers: detail-table and market-ranking values, small scale text of the minute charts
-    {0x4FF2F9, 0x000000, 0x000000, 0x000000, 0x00FFFF},  // 18 security name in the price-panel titles; volumes of the quote book
+    {0xFCFC54, 0x404040, 0x404040, 0x000000, 0xFFFF00},  // 17 neutral numbers; small scale text of minute charts
+    {0x4FF2F9, 0x000000, 0x000000, 0x000000, 0x00FFFF},  // 18 security name in price panels; quote-book volumes
     {0x4FF2F9, 0x000000, 0x000000, 0x000000, 0x00FFFF},  // 19
     {0x4FF2F9, 0x808080, 0x808080, 0x000000, 0x00FFFF},  // 20
     {0xF0F0FF, 0x000000, 0x000000, 0x000000, 0xF0F0FF},  // 21 price line of the minute charts
@@ -38,7 +38,7 @@ constexpr std::array<std::array<TColor, kSchemeCount>, kThemeColorCount> kRoles{
     {0x5050FF, 0x0000F0, 0x5050FF, 0x000000, 0x0000F8},  // 29 rising bar of the K-line chart
     {0xFCFC54, 0x009000, 0x50F850, 0x000000, 0xF8FC00},  // 30 falling bar of the K-line chart
     {0x808000, 0x800000, 0x800000, 0x000000, 0x808000},  // 31
-    {0x4FF2F9, 0xA00000, 0xA00000, 0x000000, 0x00FCF8},  // 32 moving-average line 1 of the K-line chart (lines 1 to 7 use 32 to 38)
+    {0x4FF2F9, 0xA00000, 0xA00000, 0x000000, 0x00FCF8},  // 32 K-line moving averages 1 to 7: 32 to 38
     {0xF800F8, 0xB0B038, 0xB0B038, 0x000000, 0xF800F8},  // 33
     {0x50F850, 0xC050C0, 0xC050C0, 0x000000, 0x00FC00},  // 34
     {0xF80000, 0xF80000, 0xF80000, 0x000000, 0xF80000},  // 35
@@ -52,7 +52,7 @@ constexpr std::array<std::array<TColor, kSchemeCount>, kThemeColorCount> kRoles{
     {0xF80000, 0xF80000, 0xF80000, 0x000000, 0xF80000},  // 43
     {0xEBAA50, 0x800000, 0x800000, 0x000000, 0xEBAA50},  // 44
     {0xEBAA50, 0x808000, 0xC08040, 0xC08040, 0xEBAA50},  // 45
-    {0x703030, 0xD0D0D0, 0xD0D0D0, 0xD0D0D0, 0x703030},  // 46 chip distribution of the K-line chart (46 alone, or 47 and 48 when the chips are split)
+    {0x703030, 0xD0D0D0, 0xD0D0D0, 0xD0D0D0, 0x703030},  // 46 K-line chips (46, or 47 and 48 when split)
     {0x000060, 0xD0D0FF, 0xD0D0FF, 0x0000C0, 0x000060},  // 47 chip distribution, first part when split
     {0x006000, 0xD0FFD0, 0xD0FFD0, 0x00C000, 0x006000},  // 48 chip distribution, second part when split
     {0xC0C0C0, 0xA0A0A0, 0xA0A0A0, 0xD0D0D0, 0xC0C0C0},  // 49
@@ -79,15 +79,15 @@ constexpr std::array<std::array<TColor, kSchemeCount>, kThemeColorCount> kRoles{
     {0x0000F0, 0x0000F0, 0x0000F0, 0x000000, 0x0000F0},  // 70
     {0x008000, 0x008000, 0x008000, 0x000000, 0x008000},  // 71
     {0x000080, 0x000080, 0x000080, 0x000000, 0x000080},  // 72
-    {0x800000, 0x808080, 0xC0C0C0, 0x999999, 0x800000},  // 73 fill of the selected row of tables and lists; fill behind a changed order while the queue is fresh
+    {0x800000, 0x808080, 0xC0C0C0, 0x999999, 0x800000},  // 73 selected row; changed order in a fresh queue
     {0xE1E1E1, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF},  // 74 text on that fill (selected row, changed order)
     {0x333333, 0x999999, 0xDDDDDD, 0xCCCCCC, 0x333333},  // 75 inactive tabs; scroll-bar background; balloon fill
     {0x000080, 0x99A8AC, 0x99A8AC, 0xFFFFFF, 0x000080},  // 76 page header of the Level-2 statistics window
     {0x000000, 0xD8E9EC, 0xD8E9EC, 0xFFFFFF, 0x000000},  // 77 page background of the Level-2 statistics window
-    {0x808080, 0x808080, 0x808080, 0x000000, 0x808080},  // 78 text of a removed order while the queue is fresh (struck out)
-    {0x808080, 0x808080, 0x808080, 0x000000, 0x808080},  // 79 text of an order without an earlier volume while the queue is fresh
+    {0x808080, 0x808080, 0x808080, 0x000000, 0x808080},  // 78 removed order in a fresh queue (struck out)
+    {0x808080, 0x808080, 0x808080, 0x000000, 0x808080},  // 79 order without earlier volume, fresh queue
     {0x800000, 0x800000, 0x800000, 0x000000, 0x800000},  // 80
-    {0xC0C0C0, 0xC0C0C0, 0xC0C0C0, 0x000000, 0xC0C0C0},  // 81 text of an order with an earlier volume while the queue is fresh
+    {0xC0C0C0, 0xC0C0C0, 0xC0C0C0, 0x000000, 0xC0C0C0},  // 81 order with earlier volume, fresh queue
     {0x800080, 0x800080, 0x800080, 0x000000, 0x800080},  // 82
     {0x7777FE, 0x000000, 0x000000, 0x000000, 0x000000},  // 83
     {0x000080, 0x00002C, 0x00002C, 0x444444, 0x00002C},  // 84 dotted grid lines of the Level-2 tables and the charts

@@ -98,9 +98,11 @@ TEST_F(SetwellCenterTest, LastingValuesRoundTripThroughTheFile) {
         v.check(*again);
     }
     EXPECT_NE(ConfigText().find("Level2SZ=0"), std::string::npos);
-    // A shorter server list leaves no old lines behind.
+    // A shorter server list leaves no old lines behind; a value stored without SaveConfig is kept
+    // when the last reference goes.
     again->SetServerList({"丙=127.0.0.1:1"});
-    EXPECT_EQ(again->GetServerList(), std::vector<std::string>{"丙=127.0.0.1:1"});
+    again.reset();
+    EXPECT_EQ(common::CreateSetwellCenterObject()->GetServerList(), std::vector<std::string>{"丙=127.0.0.1:1"});
 }
 
 TEST_F(SetwellCenterTest, ReferencesShareOneSessionThatFollowsTheUserNumber) {

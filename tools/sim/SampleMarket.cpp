@@ -303,12 +303,13 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
     std::stable_sort(securities_.begin(), securities_.end(), [](const SampleSecurity& a, const SampleSecurity& b) {
         return InnerCodeLess(a.InnerCode(), b.InnerCode());
     });
+    for (std::size_t i = 0; i < securities_.size(); ++i)
+        byCode_.emplace(std::pair(securities_[i].code, securities_[i].market), i);
 }
 
 const SampleSecurity* SampleMarket::Find(std::string_view code, std::uint8_t market) const {
-    for (const auto& s : securities_)
-        if (s.code == code && s.market == market) return &s;
-    return nullptr;
+    auto it = byCode_.find(std::pair(std::string(code), market));
+    return it == byCode_.end() ? nullptr : &securities_[it->second];
 }
 
 CodeTableFile SampleMarket::CodeTable() const {

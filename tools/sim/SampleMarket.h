@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,7 @@ private:
     std::int32_t tradeDate_ = 0;
     std::int32_t prevTradeDate_ = 0;
     std::vector<SampleSecurity> securities_;
+    std::map<std::pair<std::string, std::uint8_t>, std::size_t, std::less<>> byCode_;
 };
 
 }  // namespace sim
