@@ -1,26 +1,14 @@
 #include "quote/panels/DrawUtils.h"
 
+#include "quote/hub/TimeUtil.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace velmora {
 
 namespace {
-
-// The nearest integer in the current rounding mode; a value that is not a number or does not
-// fit gives 0.
-int RoundOrZero(double value) {
-  if (!std::isfinite(value)) {
-    return 0;
-  }
-  const double rounded = std::nearbyint(value);
-  if (rounded < std::numeric_limits<std::int32_t>::min() || rounded > std::numeric_limits<std::int32_t>::max()) {
-    return 0;
-  }
-  return int(rounded);
-}
 
 void DotPixel(TCanvas& canvas, int x, int y) {
   canvas.MoveTo(x, y);
@@ -89,7 +77,7 @@ void DrawDotVLine(TCanvas& canvas, int x, int y1, int y2, TColor color, int step
 TPriceTexts SplitPrice(float value, bool threeDecimals, bool percent) {
   const int digits = threeDecimals && !percent ? 3 : 2;
   const int scale = digits == 3 ? 1000 : 100;
-  const int scaled = RoundOrZero(std::fabs(double(value)) * scale);
+  const std::int64_t scaled = SafeRound(std::fabs(double(value)) * scale);
   TPriceTexts texts;
   texts.integerPart = QString::number(scaled / scale);
   texts.decimals = QStringLiteral("%1").arg(scaled % scale, digits, 10, QLatin1Char('0'));
@@ -190,8 +178,8 @@ bool LineIntersection(TPoint p1, TPoint p2, TPoint p3, TPoint p4, TPoint& point)
     return false;
   }
   const double t = double(numerator) / double(denominator);
-  point = {int(p1.X + Wide(RoundOrZero(t * double(Wide(p2.X) - p1.X)))),
-           int(p1.Y + Wide(RoundOrZero(t * double(Wide(p2.Y) - p1.Y))))};
+  point = {int(p1.X + SafeRound(t * double(Wide(p2.X) - p1.X))),
+           int(p1.Y + SafeRound(t * double(Wide(p2.Y) - p1.Y)))};
   return true;
 }
 

@@ -20,7 +20,7 @@ TEST(PriceTexts, SplitIntoIntegerPartAndDecimals) {
   } cases[] = {
       {12.345f, true, false, "12", "345"},  {12.345f, true, true, "12", "35"},  {12.345f, false, false, "12", "35"},
       {3.5f, false, false, "3", "50"},      {0.0f, false, false, "0", "00"},    {-0.004f, false, false, "-0", "00"},
-      {-7.25f, true, false, "-7", "250"},   {nan, false, false, "-0", "00"},    {1e10f, false, false, "0", "00"},
+      {-7.25f, true, false, "-7", "250"},   {nan, false, false, "-0", "00"},    {1e10f, false, false, "10000000000", "00"}, {1e30f, false, false, "0", "00"},
       {9.9999f, false, false, "10", "00"},
   };
   for (const auto& c : cases) {
