@@ -1,0 +1,52 @@
+#include <benchmark/benchmark.h>
+
+#include "quote/hub/SecurityRecords.h"
+
+using namespace velmora;
+
+namespace {
+
+// A stock record holding a day of Level-2 data: `ticks` ticks in one segment, as many deals,
+// a full minute list, cancellations, price levels and a few years of day bars.
+TStockData FullDay(std::size_t ticks) {
+    TStockData stock;
+    stock.item.code = "600000";
+    stock.item.name = "sample";
+    std::vector<TL2FullTrans> tickList(ticks, TL2FullTrans{93000, 10.5f, 100.0f, 1, 0, 0});
+    stock.tickSegments.Replace({TL2FullTransAllItem{0, TL2FullTransList(std::move(tickList))}});
+    stock.deals.Replace(std::vector<TDealData>(ticks, TDealData{93000, 10.5f, 100.0f}));
+    stock.minutes.Replace(std::vector<TL2LocadMinuteData>(kMaxL2MinutePoints));
+    stock.cancelledBuys.Replace(std::vector<TL2CancelDetail>(ticks / 10));
+    stock.cancelledSells.Replace(std::vector<TL2CancelDetail>(ticks / 10));
+    stock.priceLevels.Replace(std::vector<TL2PriceTrans>(200));
+    stock.bars.dates.Replace(std::vector<std::uint32_t>(1000, 20080101));
+    stock.bars.close.Replace(std::vector<float>(1000, 10.0f));
+    return stock;
+}
+
+// The snapshot copy windows take under the table lock: its cost must not grow with the ticks.
+void BM_CopyStockRecord(benchmark::State& state) {
+    const TStockData stock = FullDay(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        TStockData copy = stock;
+        benchmark::DoNotOptimize(copy);
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " ticks");
+}
+BENCHMARK(BM_CopyStockRecord)->Arg(0)->Arg(2000)->Arg(20000);
+
+// What one tick reply costs a record whose ticks are shared with a snapshot: the newest segment
+// is copied once and the tick appended.
+void BM_AppendTickWhileShared(benchmark::State& state) {
+    TStockData stock = FullDay(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        const TStockData snapshot = stock;
+        stock.tickSegments.Mutate([](std::vector<TL2FullTransAllItem>& segments) {
+            segments.back().ticks.Mutate([](std::vector<TL2FullTrans>& t) { t.push_back({150000, 10.5f, 1.0f, 1, 0, 0}); });
+        });
+        benchmark::DoNotOptimize(snapshot);
+    }
+}
+BENCHMARK(BM_AppendTickWhileShared)->Arg(20000);
+
+}  // namespace
