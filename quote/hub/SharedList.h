@@ -7,6 +7,13 @@
 #include <utility>
 #include <vector>
 
+// ThreadSanitizer does not see fences: under it every change copies, which it can follow.
+#if defined(__SANITIZE_THREAD__)
+#define VELMORA_THREAD_SANITIZER 1
+#else
+#define VELMORA_THREAD_SANITIZER 0
+#endif
+
 namespace velmora {
 
 // An immutable array shared between copies: copying a SharedList copies one pointer, never the
@@ -49,10 +56,12 @@ public:
     decltype(auto) Mutate(Change&& change) {
         if (!items_) {
             items_ = std::make_shared<std::vector<T>>();
-        } else if (items_.use_count() == 1) {
+        } else if (!VELMORA_THREAD_SANITIZER && items_.use_count() == 1) {
+#if !VELMORA_THREAD_SANITIZER
             // The last other holder may have let go on another thread just now; its release of the
             // count pairs with this fence, so its reads of the array end before our writes begin.
             std::atomic_thread_fence(std::memory_order_acquire);
+#endif
         } else {
             items_ = std::make_shared<std::vector<T>>(*items_);
         }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <thread>
+
 #include "hub/HubTestSupport.h"
 #include "quote/hub/SecurityRecords.h"
 
@@ -157,7 +160,9 @@ TEST(SharedLists, CopiesShareAndChangesNeverReachEarlierCopies) {
 
     const int* before = list.Items().data();
     list.Mutate([](std::vector<int>& items) { items[0] = 9; });  // sole holder: changed in place
-    EXPECT_EQ(list.Items().data(), before);
+    if (!VELMORA_THREAD_SANITIZER) {
+        EXPECT_EQ(list.Items().data(), before);
+    }
     EXPECT_EQ(list[0], 9);
 
     const SharedList<int> second = list;
@@ -188,6 +193,32 @@ TEST(SharedLists, CopyingAStockRecordSharesEveryList) {
     });
     EXPECT_EQ(snapshot.tickSegments[0].ticks.Size(), 20000u);
     EXPECT_EQ(stock.tickSegments[0].ticks.Size(), 20001u);
+}
+
+TEST(SharedLists, SnapshotsTakenUnderALockStayWholeWhileAWriterGoesOn) {
+    // The hub's pattern: a writer changes the list under the table lock while a reader copies it
+    // under the same lock and reads its copy after letting go. Every copy must be a whole list.
+    std::mutex tableLock;
+    SharedList<int> ticks;
+    constexpr int kAppends = 3000;
+    std::thread writer([&] {
+        for (int i = 0; i < kAppends; ++i) {
+            std::lock_guard lock(tableLock);
+            ticks.Mutate([i](std::vector<int>& t) { t.push_back(i); });
+        }
+    });
+    std::size_t lastSize = 0;
+    while (lastSize < static_cast<std::size_t>(kAppends)) {
+        SharedList<int> snapshot;
+        {
+            std::lock_guard lock(tableLock);
+            snapshot = ticks;
+        }
+        ASSERT_GE(snapshot.Size(), lastSize);
+        for (std::size_t i = 0; i < snapshot.Size(); ++i) ASSERT_EQ(snapshot[i], static_cast<int>(i));
+        lastSize = snapshot.Size();
+    }
+    writer.join();
 }
 
 }  // namespace
