@@ -1,0 +1,82 @@
+// Snapshot copies and look-ups of the hub over a market of 5,000 securities.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/Paths.h"
+#include "quote/hub/DataCenter.h"
+#include "tools/sim/SampleMarket.h"
+
+using namespace velmora;
+
+namespace {
+
+// One hub for the whole program, over a temporary root folder holding the sample market.
+struct Market {
+    sim::SampleMarket market{sim::SampleMarketOptions{1, 5000, 20261214}};
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("velmora-bench-hub-" + std::to_string(::getpid()));
+    TDataCenter* hub = nullptr;
+
+    Market() {
+        std::filesystem::create_directories(root / "System");
+        market.WriteCodeTable(root / "System" / "CodeTable.dat");
+        platform::SetRootFolder(root);
+        hub = GetDataCenter();
+        hub->Config()->SetUserNumber(1);  // logged in: snapshots come from memory only
+    }
+    ~Market() {
+        FreeDataCenter();
+        std::filesystem::remove_all(root);
+    }
+
+    std::int64_t FirstShare() const {
+        for (const auto& s : market.Securities())
+            if (s.kind == common::kKindAShare) return s.InnerCode();
+        return 0;
+    }
+};
+
+Market& Loaded() {
+    static Market loaded;
+    return loaded;
+}
+
+// Fills a stock's record with a day of Level-2 data of `ticks` ticks.
+void FillDay(TDataCenter& hub, std::int64_t code, std::size_t ticks) {
+    auto lock = hub.LockTables();
+    TStockData& stock = hub.StockAt(hub.FindSecurity(code));
+    std::vector<TL2FullTrans> tickList(ticks, TL2FullTrans{93000, 10.5f, 100.0f, 1, 0, 0});
+    stock.tickSegments.Replace({TL2FullTransAllItem{0, TL2FullTransList(std::move(tickList))}});
+    stock.deals.Replace(std::vector<TDealData>(ticks, TDealData{93000, 10.5f, 100.0f}));
+    stock.minutes.Replace(std::vector<TL2LocadMinuteData>(kMaxL2MinutePoints));
+    stock.cancelledBuys.Replace(std::vector<TL2CancelDetail>(ticks / 10));
+    stock.cancelledSells.Replace(std::vector<TL2CancelDetail>(ticks / 10));
+    stock.priceLevels.Replace(std::vector<TL2PriceTrans>(200));
+}
+
+// What a window pays every refresh: the copy must cost the same for 0 and 20,000 ticks.
+void BM_GetStockData(benchmark::State& state) {
+    Market& m = Loaded();
+    const std::int64_t code = m.FirstShare();
+    FillDay(*m.hub, code, static_cast<std::size_t>(state.range(0)));
+    TStockData copy;
+    for (auto _ : state) {
+        m.hub->GetStockData(0, copy, code);
+        benchmark::DoNotOptimize(copy);
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " ticks");
+}
+BENCHMARK(BM_GetStockData)->Arg(0)->Arg(2000)->Arg(20000);
+
+void BM_FindSecurity(benchmark::State& state) {
+    Market& m = Loaded();
+    const auto& all = m.market.Securities();
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(m.hub->FindSecurity(all[i++ % all.size()].InnerCode()));
+    state.SetLabel(std::to_string(all.size()) + " securities");
+}
+BENCHMARK(BM_FindSecurity);
+
+}  // namespace

@@ -1,0 +1,468 @@
+#include "quote/hub/DataCenter.h"
+
+#include <algorithm>
+
+#include "common/Zip.h"
+#include "common/download/HttpDownCenter.h"
+#include "platform/Paths.h"
+#include "quote/hub/LocalData.h"
+#include "quote/hub/UserProfile.h"
+
+namespace velmora {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kCodeTableFile = "System\\CodeTable.dat";
+constexpr std::string_view kVersionListFile = ".\\System\\FileV2.dat";
+constexpr std::string_view kLoggedInElsewhereText =
+    "您的帐号在别处被登录，您的行情传输已中断。请检查您的帐号是否被盗用。如有疑问，请与我们联系。";
+// The user number the configuration keeps while nobody is logged in.
+constexpr std::int64_t kLoggedOutUserNumber = -3;
+// Alerts timed after the close are not kept.
+constexpr std::int32_t kLastAlertTime = 150000;
+
+// Binary search of a table in inner-code order (low half, then high half, both signed).
+template <typename Record>
+int SearchTable(const std::vector<Record>& table, std::int64_t code) {
+    int low = 0;
+    int high = static_cast<int>(table.size()) - 1;
+    while (high >= low) {
+        const int middle = low + (high - low) / 2;
+        const std::int64_t found = table[static_cast<std::size_t>(middle)].item.innerCode;
+        if (found == code) return middle;
+        if (common::InnerCodeLess(code, found)) {
+            high = middle - 1;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return -1;
+}
+
+TStockData NewStockRecord(const common::TTickerbookItem& item) {
+    TStockData stock;
+    stock.item = item;
+    stock.now.prevClose = item.prevClose;
+    stock.newsMine.code = item.code;
+    return stock;
+}
+
+TIndexData NewIndexRecord(const common::TTickerbookItem& item) {
+    TIndexData index;
+    index.item = item;
+    index.now.prevClose = item.prevClose;
+    return index;
+}
+
+// What a snapshot of an unknown security carries.
+template <typename Record>
+void ClearIdentity(Record& out) {
+    out.item.innerCode = 0;
+    out.item.code.clear();
+    out.period = 0;
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+    return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+}
+
+}  // namespace
+
+bool TradesInLotsOfTen(std::uint8_t kind) {
+    return kind == common::kKindGovernmentBond || kind == common::kKindCorporateBond ||
+           kind == common::kKindConvertibleBond || kind == common::kKindRepo;
+}
+
+// The hidden window: turns channel events into work on the user-interface thread.
+class TDataCenter::HiddenWindow : public platform::MessageReceiver {
+public:
+    explicit HiddenWindow(TDataCenter& hub) : hub_(hub) { Register(); }
+    ~HiddenWindow() override { Unregister(); }
+
+    platform::LResult HandleMessage(std::uint32_t msg, platform::WParam, platform::LParam) override {
+        switch (msg) {
+        case WM_HUB_RELOAD_BASE_DATA: hub_.ReloadBaseData(); break;
+        case WM_HUB_LEVEL2_REFUSED: hub_.HandleLevel2Error(); break;
+        case WM_HUB_CONNECTION_LOST: hub_.HandleConnectionLost(); break;
+        case WM_HUB_LOGGED_IN_ELSEWHERE: hub_.HandleLoggedInElsewhere(); break;
+        case WM_HUB_LEVEL2_LISTS:
+            if (hub_.OnLevel2Lists) hub_.OnLevel2Lists(hub_);
+            break;
+        default: break;  // every other message is left alone
+        }
+        return 0;
+    }
+
+private:
+    TDataCenter& hub_;
+};
+
+// --- Creation and destruction -----------------------------------------------------------------
+
+TDataCenter::TDataCenter() {
+    window_ = std::make_unique<HiddenWindow>(*this);
+    zip_ = common::CreateZip();
+    localData_ = std::make_unique<TLocalData>();
+
+    config_ = common::CreateSetwellCenterObject();
+    config_->LoadVersionList(kVersionListFile);
+    if (!SameFolder(config_->GetAppFolder(), GetRootPath())) config_->SetAppFolder(GetRootPath());
+
+    http_ = std::make_unique<common::THttpDownCenter>(common::HttpConfigFrom(config_));
+
+    tickerbook_ = common::CreateTickerbookObject();
+    tickerbook_->LoadFromFile(DefaultCodeTableFile());
+    // The command table (created with the root folder) and the history store join here.
+
+    currentSecurity_ = kShanghaiCompositeIndex;
+    browsePosition_ = 0;
+    // The catalogs of "System\" are loaded here once they exist.
+    ResetBaseData();
+    userProfile_ = std::make_unique<TUserProfile>();
+}
+
+TDataCenter::~TDataCenter() {
+    // The channels go first: once they are gone no reply handler can reach the hub.
+    if (http_) http_->StopAll();
+    http_.reset();
+    {
+        auto lock = LockTables();
+        stocks_.clear();
+        indexes_.clear();
+    }
+    config_.reset();
+    userProfile_.reset();
+    window_.reset();
+}
+
+namespace {
+std::mutex hubLock;
+TDataCenter* hub = nullptr;
+}  // namespace
+
+TDataCenter* GetDataCenter() {
+    std::lock_guard guard(hubLock);
+    if (!hub) hub = new TDataCenter();
+    return hub;
+}
+
+void FreeDataCenter() {
+    TDataCenter* old = nullptr;
+    {
+        std::lock_guard guard(hubLock);
+        std::swap(old, hub);
+    }
+    delete old;
+}
+
+// --- Look-ups ---------------------------------------------------------------------------------
+
+int TDataCenter::FindStock(std::int64_t code) const { return SearchTable(stocks_, code); }
+int TDataCenter::FindIndex(std::int64_t code) const { return SearchTable(indexes_, code); }
+
+int TDataCenter::FindSecurity(std::int64_t code) const {
+    auto lock = LockTables();
+    return IsIndex(code) ? FindIndex(code) : FindStock(code);
+}
+
+bool TDataCenter::IsIndex(std::int64_t code) const { return tickerbook_->GetKind(code) == common::kKindIndex; }
+
+double TDataCenter::GetPrevClose(std::int64_t code) const {
+    auto lock = LockTables();
+    if (IsIndex(code)) {
+        const int i = FindIndex(code);
+        return i < 0 ? -1 : indexes_[static_cast<std::size_t>(i)].item.prevClose;
+    }
+    const int i = FindStock(code);
+    return i < 0 ? -1 : stocks_[static_cast<std::size_t>(i)].item.prevClose;
+}
+
+std::string TDataCenter::GetSecurityName(std::int64_t code) const {
+    common::TTickerbookItem item;
+    return tickerbook_->GetItemByInnerCode(item, code) ? item.name : std::string();
+}
+
+std::string TDataCenter::GetCodeText(std::int64_t code) const { return tickerbook_->GetCode(code); }
+
+std::string TDataCenter::GetRootPath() const { return localData_->GetRootPath(); }
+
+double TDataCenter::LotsToVolume(double lots, std::int64_t code) const {
+    return lots * (TradesInLotsOfTen(tickerbook_->GetKind(code)) ? 10 : 100);
+}
+
+double TDataCenter::VolumeToLots(double volume, std::int64_t code) const {
+    return volume / (TradesInLotsOfTen(tickerbook_->GetKind(code)) ? 10 : 100);
+}
+
+double TDataCenter::CalcTurnoverRate(double volume, std::int64_t code) const {
+    if (IsIndex(code)) return 0;
+    auto lock = LockTables();
+    const int i = FindStock(code);
+    if (i < 0) return 0;
+    const double shares = stocks_[static_cast<std::size_t>(i)].item.circulatingShares;
+    if (!(shares > 0.01)) return 0;  // also a damaged (NaN) value
+    return volume / (shares * 10000);
+}
+
+// --- Snapshots --------------------------------------------------------------------------------
+
+void TDataCenter::GetStockData(std::uint8_t period, TStockData& out, std::int64_t code) {
+    if (IsIndex(code)) return;
+    auto lock = LockTables();
+    const int i = FindStock(code);
+    if (i < 0) {
+        ClearIdentity(out);
+        out.now.price = 0;
+        return;
+    }
+    TStockData& stock = stocks_[static_cast<std::size_t>(i)];
+    if (!config_->GetOnline()) {
+        // Logged out nothing arrives: the record shows what the local caches hold.
+        localData_->ReadStockMinFile(stock);
+        localData_->ReadL2MinuteFile(stock);
+        localData_->ReadDealFile(stock);
+        localData_->ReadL2DealFile(stock);
+        localData_->ReadPriceDetailFile(stock);
+        localData_->ReadCancelDetailFile(stock);
+        // The stock's info-mine list is read here once the info-mine files are handled.
+    }
+    out = stock;
+    out.period = period;
+    // The period's history bars, up to today, join here with the history store.
+}
+
+void TDataCenter::GetIndexData(std::uint8_t period, TIndexData& out, std::int64_t code) {
+    if (!IsIndex(code)) return;
+    auto lock = LockTables();
+    const int i = FindIndex(code);
+    if (i < 0) {
+        ClearIdentity(out);
+        out.now.value = 0;
+        out.bars.Clear();
+        return;
+    }
+    TIndexData& index = indexes_[static_cast<std::size_t>(i)];
+    if (!config_->GetOnline()) localData_->ReadIndexMinFile(index);
+    out = index;
+    out.period = period;
+}
+
+// --- Browse list ------------------------------------------------------------------------------
+
+void TDataCenter::SetCurrentSecurity(std::int64_t code) {
+    currentSecurity_ = code;
+    if (IsIndex(code)) {
+        auto lock = LockTables();
+        browseList_.clear();
+        browseList_.reserve(indexes_.size());
+        for (const auto& index : indexes_) browseList_.push_back(index.item.innerCode);
+    } else {
+        browseList_ = tickerbook_->ListByKind(tickerbook_->GetKind(code));
+    }
+    const auto at = std::find(browseList_.begin(), browseList_.end(), code);
+    browsePosition_ = at == browseList_.end() ? 0 : static_cast<int>(at - browseList_.begin());
+}
+
+void TDataCenter::SetBrowseList(std::span<const std::int64_t> codes, std::int64_t code) {
+    if (codes.empty()) return;
+    browseList_.assign(codes.begin(), codes.end());
+    browsePosition_ = 0;
+    currentSecurity_ = browseList_.front();
+    if (code <= 0) return;
+    const auto at = std::find(browseList_.begin(), browseList_.end(), code);
+    if (at == browseList_.end()) return;
+    browsePosition_ = static_cast<int>(at - browseList_.begin());
+    currentSecurity_ = code;
+}
+
+std::int64_t TDataCenter::NextSecurity() {
+    if (browseList_.empty()) return currentSecurity_;
+    const int count = static_cast<int>(browseList_.size());
+    browsePosition_ = browsePosition_ >= count - 1 || browsePosition_ < 0 ? 0 : browsePosition_ + 1;
+    currentSecurity_ = browseList_[static_cast<std::size_t>(browsePosition_)];
+    return currentSecurity_;
+}
+
+std::int64_t TDataCenter::PriorSecurity() {
+    if (browseList_.empty()) return currentSecurity_;
+    const int count = static_cast<int>(browseList_.size());
+    browsePosition_ = browsePosition_ <= 0 || browsePosition_ >= count ? count - 1 : browsePosition_ - 1;
+    currentSecurity_ = browseList_[static_cast<std::size_t>(browsePosition_)];
+    return currentSecurity_;
+}
+
+// --- Base data and maintenance ----------------------------------------------------------------
+
+fs::path TDataCenter::DefaultCodeTableFile() const {
+    return platform::ResolvePath(fs::path(config_->GetAppFolder()), kCodeTableFile);
+}
+
+void TDataCenter::ResetBaseData() {
+    {
+        auto lock = LockTables();
+        level2Lists_.Clear();
+    }
+    ReloadCodeTable();
+    TLevel2MarketLists cached;
+    cached.LoadFrom(*localData_);
+    auto lock = LockTables();
+    level2Lists_ = std::move(cached);
+}
+
+void TDataCenter::ReloadCodeTable(const fs::path& file) {
+    tickerbook_->LoadFromFile(file.empty() ? DefaultCodeTableFile() : file);
+    BuildTables();
+    RestoreSnapshots();
+    // The catalogs of "System\" are reloaded here once they exist.
+    codeTableDate_ = tickerbook_->GetTradeDate();
+}
+
+void TDataCenter::BuildTables() {
+    const int count = tickerbook_->GetCount();
+    std::vector<common::TTickerbookItem> items;
+    items.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        common::TTickerbookItem item;
+        if (tickerbook_->GetItem(i, item)) items.push_back(std::move(item));
+    }
+    const auto indexCount = static_cast<std::size_t>(
+        std::count_if(items.begin(), items.end(), [](const auto& item) { return item.kind == common::kKindIndex; }));
+
+    std::vector<TStockData> stocks;
+    std::vector<TIndexData> indexes;
+    stocks.reserve(items.size() - indexCount);
+    indexes.reserve(indexCount);
+    for (const auto& item : items) {
+        if (item.kind == common::kKindIndex) {
+            indexes.push_back(NewIndexRecord(item));
+        } else {
+            stocks.push_back(NewStockRecord(item));
+        }
+    }
+    {
+        auto lock = LockTables();
+        stocks_.swap(stocks);
+        indexes_.swap(indexes);
+    }
+    // The old records are freed here, outside the lock. The ex-rights, finance and history-name
+    // files are applied here once the base-data files are handled.
+}
+
+bool TDataCenter::SaveSnapshots() {
+    std::vector<TAllStockNowData> stockBlocks;
+    std::vector<TAllIndexNowData> indexBlocks;
+    {
+        auto lock = LockTables();
+        stockBlocks.reserve(stocks_.size());
+        for (const auto& stock : stocks_) stockBlocks.push_back(stock.now);
+        indexBlocks.reserve(indexes_.size());
+        for (const auto& index : indexes_) indexBlocks.push_back(index.now);
+    }
+    const bool stocksWritten = localData_->WriteAllStockNow(stockBlocks);
+    const bool indexesWritten = localData_->WriteAllIndexNow(indexBlocks);
+    return stocksWritten && indexesWritten;
+}
+
+void TDataCenter::RestoreSnapshots() {
+    std::vector<TAllStockNowData> stockBlocks;
+    std::vector<TAllIndexNowData> indexBlocks;
+    localData_->ReadAllStockNow(stockBlocks);
+    localData_->ReadAllIndexNow(indexBlocks);
+    auto lock = LockTables();
+    if (!stockBlocks.empty() && stockBlocks.size() == stocks_.size()) {
+        for (std::size_t i = 0; i < stocks_.size(); ++i) stocks_[i].now = stockBlocks[i];
+    }
+    if (!indexBlocks.empty() && indexBlocks.size() == indexes_.size()) {
+        for (std::size_t i = 0; i < indexes_.size(); ++i) indexes_[i].now = indexBlocks[i];
+    }
+}
+
+void TDataCenter::ClearVolatileData() {
+    localData_->ClearTempData();
+    auto lock = LockTables();
+    for (auto& stock : stocks_) stock.updateTime = 0;
+    for (auto& index : indexes_) index.updateTime = 0;
+}
+
+void TDataCenter::CancelPendingRequests() {
+    http_->CancelAll();
+    // Queued market requests of priority 2 or less are dropped here once the channel is built in.
+}
+
+void TDataCenter::ApplyHttpProxy() { http_->ResetProxy(); }
+
+void TDataCenter::MergeAlertList(TChangeStocks& kept, const TChangeStocks& incoming, int first) {
+    for (std::size_t i = static_cast<std::size_t>(std::max(first, 0)); i < incoming.size(); ++i) {
+        const TAlertStock& alert = incoming[i];
+        if (alert.time > kLastAlertTime || common::InnerCodeHigh(alert.innerCode) < 0) continue;
+        std::erase_if(kept, [&](const TAlertStock& old) {
+            return old.innerCode == alert.innerCode && old.alertType == alert.alertType;
+        });
+        kept.push_back(alert);
+    }
+}
+
+// --- Session ----------------------------------------------------------------------------------
+
+std::int64_t TDataCenter::Login(const std::string& userName, const std::string& password, std::int32_t& errorCode) {
+    return -1;
+}
+
+void TDataCenter::Logout() {
+    config_->SetUserNumber(kLoggedOutUserNumber);
+    http_->StopAll();
+}
+
+// --- Hidden window and events -----------------------------------------------------------------
+
+platform::WindowHandle TDataCenter::HubWindow() const { return window_->Handle(); }
+
+void TDataCenter::ChannelDisconnected() { platform::PostMessage(HubWindow(), WM_HUB_CONNECTION_LOST); }
+
+void TDataCenter::FireLevel2ListEvent() { platform::PostMessage(HubWindow(), WM_HUB_LEVEL2_LISTS); }
+
+void TDataCenter::ReloadBaseData() {
+    // The requests for the code table, ex-rights, history names and finance data go out here
+    // once the base-data downloads are built.
+}
+
+void TDataCenter::HandleLevel2Error() {
+    if (OnLevel2Error) OnLevel2Error(*this);
+}
+
+void TDataCenter::HandleConnectionLost() {
+    if (!config_->GetOnline()) return;
+    // Two attempts. The user counts as logged out from the first one on, so a further loss
+    // reported while a re-login waits does nothing.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        config_->SetUserNumber(kLoggedOutUserNumber);
+        std::int32_t errorCode = 0;
+        Login(userName_, password_, errorCode);
+        if (config_->GetOnline()) return;
+    }
+    if (OnConnectionLost) OnConnectionLost(*this);
+}
+
+void TDataCenter::HandleLoggedInElsewhere() {
+    const bool wasLoggedIn = config_->GetOnline();
+    Logout();
+    if (wasLoggedIn && OnShowWarning) OnShowWarning(std::string(kLoggedInElsewhereText));
+}
+
+void TDataCenter::SetDataArrivedSink(TDataArrivedSink sink) {
+    std::lock_guard guard(sinkLock_);
+    dataArrived_ = std::move(sink);
+}
+
+void TDataCenter::NotifyDataArrived(TDataArrivedKind kind, std::int64_t code) const {
+    TDataArrivedSink sink;
+    {
+        std::lock_guard guard(sinkLock_);
+        sink = dataArrived_;
+    }
+    if (sink) sink(kind, 0, code);
+}
+
+}  // namespace velmora

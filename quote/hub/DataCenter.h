@@ -1,0 +1,260 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/SetwellCenter.h"
+#include "common/Tickerbook.h"
+#include "platform/WindowMessages.h"
+#include "quote/hub/Level2MarketLists.h"
+#include "quote/hub/MarketListRecords.h"
+#include "quote/hub/SecurityRecords.h"
+
+namespace common {
+class IZip;
+class IVerbary;
+class THttpDownCenter;
+}  // namespace common
+
+namespace velmora {
+
+class TLocalData;
+class TUserProfile;
+
+// Messages of the hub's hidden window.
+inline constexpr std::uint32_t WM_HUB_RELOAD_BASE_DATA = 1425;     // fetch the base data again
+inline constexpr std::uint32_t WM_HUB_LEVEL2_REFUSED = 1426;       // posted by the channel
+inline constexpr std::uint32_t WM_HUB_CONNECTION_LOST = 1427;      // posted by ChannelDisconnected
+inline constexpr std::uint32_t WM_HUB_LOGGED_IN_ELSEWHERE = 1428;  // posted by the channel
+inline constexpr std::uint32_t WM_HUB_LEVEL2_LISTS = 1430;         // the hub's own: raise OnLevel2Lists
+
+// What a reply brought, as the data-arrived sink hears it.
+enum class TDataArrivedKind : std::uint8_t {
+    Quote = 1,
+    Minutes = 2,         // minute points and minute series
+    Ticks = 3,
+    HistoryBars = 4,
+    PriceTable = 5,
+    Statistics = 6,      // statistics, related quotes and rankings
+    Cancellations = 9,
+    OrderQueues = 10,
+    PriceLevelDeals = 11,
+    StockStatList = 12,
+    TractorStatList = 13,
+};
+
+// The data-arrived sink: kind, a reserved 0 and the inner code concerned (0 when none). Called on
+// the channel thread after the table lock was left; it may only post messages.
+using TDataArrivedSink = std::function<void(TDataArrivedKind kind, std::uint8_t reserved, std::int64_t innerCode)>;
+class TDataCenter;
+using THubEvent = std::function<void(TDataCenter& sender)>;
+
+// The Shanghai composite index, the current security of a new hub.
+inline constexpr std::int64_t kShanghaiCompositeIndex = common::MakeInnerCode(0x000001, 0x01010101);
+
+// Lot sizes: kinds 7, 8, 10 and 11 trade in lots of 10 shares, every other kind in lots of 100.
+bool TradesInLotsOfTen(std::uint8_t kind);
+
+// True when a div 5 equals b div 5.
+constexpr bool SameFiveBlock(std::int32_t a, std::int32_t b) { return a / 5 == b / 5; }
+
+// The market data hub: the one owner of both channels, the code table, the configuration, the
+// local store and the two security tables (one TStockData per stock, one TIndexData per index,
+// both in ascending inner-code order as the code table delivers them).
+//
+// Threads: every public operation runs on the user-interface thread unless it says otherwise;
+// reply handlers run on the channel threads and change the tables only inside the table lock.
+// Windows read records only through the snapshot copies, which share the records' large lists,
+// so a copy costs the same however much Level-2 data a record holds.
+//
+// Securities are passed as 64-bit inner codes.
+class TDataCenter {
+public:
+    // Builds the hub over the root folder (platform::RootFolder()); see the creation order in the
+    // source. A missing code table leaves both tables empty.
+    TDataCenter();
+    ~TDataCenter();
+    TDataCenter(const TDataCenter&) = delete;
+    TDataCenter& operator=(const TDataCenter&) = delete;
+
+    // --- Locks -------------------------------------------------------------------------------
+    // The table lock (re-entrant): guards both tables and every list or block filled from
+    // replies. Held only while records are read or written, never while waiting or showing.
+    void Lock() const { tableLock_.lock(); }
+    void Unlock() const { tableLock_.unlock(); }
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> LockTables() const {
+        return std::unique_lock(tableLock_);
+    }
+    // The message lock: guards the instant-message stamp flag and the news headlines only.
+    void LockMessages() const { messageLock_.lock(); }
+    void UnlockMessages() const { messageLock_.unlock(); }
+
+    // --- Look-ups (any thread) ---------------------------------------------------------------
+    // Index of the security in the index table (kind 1) or the stock table (any other kind);
+    // -1 when absent. The index is valid only while the caller holds the table lock.
+    int FindSecurity(std::int64_t code) const;
+    // True when the code table knows the security as an index.
+    bool IsIndex(std::int64_t code) const;
+    // Previous close of the record's code-table item; -1 when the security is not in the tables.
+    double GetPrevClose(std::int64_t code) const;
+    // Name (GB2312 bytes) and code text from the code table; empty when unknown.
+    std::string GetSecurityName(std::int64_t code) const;
+    std::string GetCodeText(std::int64_t code) const;
+    // The root folder with a trailing separator; every local path is relative to it.
+    std::string GetRootPath() const;
+    // Lots to shares and back: x 10 for kinds 7, 8, 10 and 11, x 100 otherwise.
+    double LotsToVolume(double lots, std::int64_t code) const;
+    double VolumeToLots(double volume, std::int64_t code) const;
+    // Volume over circulating shares, as a fraction; 0 for an index, an unknown security or
+    // circulating shares of 0.01 (x 10,000) or less.
+    double CalcTurnoverRate(double volume, std::int64_t code) const;
+    // Trading date (yyyymmdd) of the code table last loaded.
+    std::int32_t CodeTableDate() const { return codeTableDate_.load(); }
+
+    // --- Records (the caller holds the table lock) -------------------------------------------
+    int StockCount() const { return static_cast<int>(stocks_.size()); }
+    int IndexCount() const { return static_cast<int>(indexes_.size()); }
+    TStockData& StockAt(int index) { return stocks_.at(static_cast<std::size_t>(index)); }
+    TIndexData& IndexAt(int index) { return indexes_.at(static_cast<std::size_t>(index)); }
+    TLevel2MarketLists& Level2Lists() { return level2Lists_; }
+
+    // --- Snapshot copies (any thread) --------------------------------------------------------
+    // Copies the stock's record into `out` with `period` (1-3 day bars, 4-7 five-minute bars,
+    // 0 none). An index leaves `out` untouched; an unknown stock clears its inner code, code text,
+    // price and period. While logged out the stock's local caches are read into its record first.
+    void GetStockData(std::uint8_t period, TStockData& out, std::int64_t code);
+    // The same for an index; a non-index leaves `out` untouched.
+    void GetIndexData(std::uint8_t period, TIndexData& out, std::int64_t code);
+
+    // --- Browse list (page up, page down; user-interface thread, not locked) -----------------
+    // Makes the security current; the browse list becomes every index of the index table (for an
+    // index) or every security of its kind, and the position its place there (0 when absent).
+    void SetCurrentSecurity(std::int64_t code);
+    // An empty list changes nothing. Otherwise the list is taken, and the security `code` (when
+    // positive and in the list) or else the first entry becomes current.
+    void SetBrowseList(std::span<const std::int64_t> codes, std::int64_t code = 0);
+    // Moves one place, wrapping at both ends, and returns the new current security; with an
+    // empty list the current security stays.
+    std::int64_t NextSecurity();
+    std::int64_t PriorSecurity();
+    std::vector<std::int64_t> GetBrowseList() const { return browseList_; }
+    std::int64_t CurrentSecurity() const { return currentSecurity_; }
+    int BrowsePosition() const { return browsePosition_; }
+
+    // --- Base data and maintenance ------------------------------------------------------------
+    // Empties the Level-2 market lists, reloads the code table and fills the lists again from
+    // the local caches.
+    void ResetBaseData();
+    // Loads a code table (empty: "System\CodeTable.dat" of the application folder), rebuilds the
+    // tables and restores the saved quote snapshots.
+    void ReloadCodeTable(const std::filesystem::path& file = {});
+    // Rebuilds both tables from the code table, in its order, with empty records.
+    void BuildTables();
+    // Writes the now-block of every stock and index to the snapshot files; true when both were written.
+    bool SaveSnapshots();
+    // Reads the snapshot files back; each file applies only when it holds one block per record.
+    void RestoreSnapshots();
+    // Deletes the volatile local files and marks every record as holding no quote.
+    void ClearVolatileData();
+    // Cancels every HTTP download and every queued market request of priority 2 or less.
+    void CancelPendingRequests();
+    // Hands the configuration's current proxy settings to the HTTP download centre.
+    void ApplyHttpProxy();
+
+    // Merges the incoming alerts from `first` on (negative counts as 0) into `kept`: alerts after
+    // 15:00:00 or with a negative high half are skipped; an alert replaces the kept one of the same
+    // security and type and goes to the end.
+    static void MergeAlertList(TChangeStocks& kept, const TChangeStocks& incoming, int first);
+
+    // --- Session ------------------------------------------------------------------------------
+    // Logs in and returns the session id (positive: the user number). Until the login request is
+    // built here, nothing is sent and -1 (no usable server) is answered.
+    std::int64_t Login(const std::string& userName, const std::string& password, std::int32_t& errorCode);
+    // Ends the session: logged out in the configuration, every queued market request dropped,
+    // the channel disconnected and the HTTP download centre stopped.
+    void Logout();
+
+    // --- Hidden window and events ------------------------------------------------------------
+    platform::WindowHandle HubWindow() const;
+    // The channel's disconnect handler (channel thread): posts WM_HUB_CONNECTION_LOST.
+    void ChannelDisconnected();
+    // Any thread: has OnLevel2Lists raised on the user-interface thread.
+    void FireLevel2ListEvent();
+    // The actions of messages 1425 to 1428 (user-interface thread).
+    void ReloadBaseData();
+    void HandleLevel2Error();
+    void HandleConnectionLost();
+    void HandleLoggedInElsewhere();
+
+    // The data-arrived sink; safe to set while replies arrive.
+    void SetDataArrivedSink(TDataArrivedSink sink);
+    // Channel thread, after the table lock was left: tells the sink, when one is set.
+    void NotifyDataArrived(TDataArrivedKind kind, std::int64_t code = 0) const;
+
+    // Raised on the user-interface thread with the hub as sender, when assigned.
+    THubEvent OnLevel2Error;     // a Level-2 request was refused
+    THubEvent OnLevel2Lists;     // Level-2 market lists arrived
+    THubEvent OnConnectionLost;  // both automatic re-logins failed
+    // Shows a warning box with the text (UTF-8); assigned by the main window.
+    std::function<void(const std::string& text)> OnShowWarning;
+
+    // --- Parts --------------------------------------------------------------------------------
+    const std::shared_ptr<common::IL2SetwellCenter>& Config() const { return config_; }
+    const std::shared_ptr<common::ITickerbook>& Tickerbook() const { return tickerbook_; }
+    // The command table: not built yet, so always null for now.
+    const std::shared_ptr<common::IVerbary>& Verbary() const { return verbary_; }
+    common::IZip& Zip() const { return *zip_; }
+    TLocalData& LocalData() const { return *localData_; }
+    TUserProfile& UserProfile() const { return *userProfile_; }
+    common::THttpDownCenter& HttpDownCenter() const { return *http_; }
+
+private:
+    class HiddenWindow;
+
+    int FindStock(std::int64_t code) const;  // table lock held
+    int FindIndex(std::int64_t code) const;  // table lock held
+    std::filesystem::path DefaultCodeTableFile() const;
+
+    // Last login, kept for the automatic re-login (memory only).
+    std::string userName_;
+    std::string password_;
+
+    std::unique_ptr<HiddenWindow> window_;
+    std::shared_ptr<common::IZip> zip_;
+    std::unique_ptr<TLocalData> localData_;
+    std::shared_ptr<common::IL2SetwellCenter> config_;
+    std::shared_ptr<common::IVerbary> verbary_;  // seam: the command table joins here
+    std::unique_ptr<common::THttpDownCenter> http_;
+    std::shared_ptr<common::ITickerbook> tickerbook_;
+    std::unique_ptr<TUserProfile> userProfile_;
+
+    mutable std::recursive_mutex tableLock_;
+    mutable std::mutex messageLock_;
+
+    mutable std::mutex sinkLock_;
+    TDataArrivedSink dataArrived_;
+
+    std::vector<std::int64_t> browseList_;
+    int browsePosition_ = 0;
+    std::int64_t currentSecurity_ = kShanghaiCompositeIndex;
+
+    std::atomic<std::int32_t> codeTableDate_{0};
+    std::vector<TStockData> stocks_;
+    std::vector<TIndexData> indexes_;
+    TLevel2MarketLists level2Lists_;
+};
+
+// The one hub of the program, created on first use (user-interface thread).
+TDataCenter* GetDataCenter();
+// Frees the hub (when the main window is destroyed); the next GetDataCenter builds a new one.
+void FreeDataCenter();
+
+}  // namespace velmora

@@ -1,0 +1,485 @@
+#include "quote/hub/DataCenter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "common/PackedStream.h"
+#include "common/TestFolder.h"
+#include "platform/Paths.h"
+#include "quote/hub/LocalData.h"
+#include "tools/sim/SampleMarket.h"
+
+using namespace velmora;
+namespace fs = std::filesystem;
+using common::MakeInnerCode;
+
+namespace {
+
+bool WriteCodeTable(const fs::path& file, const common::CodeTableFile& table) {
+    platform::MemoryStream plain;
+    return table.Encode(plain.Data()) && common::PackStreamToFile(plain, file, common::PackLevel::Default);
+}
+
+// A hub over a fresh root folder holding the sample market's code table (or none).
+class Hub : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetRootFolder(dir.Path());
+        TLocalData::CreateFolders(dir.Path());
+        platform::DrainMessages();
+    }
+    void TearDown() override {
+        FreeDataCenter();
+        platform::DrainMessages();
+    }
+
+    TDataCenter& Open(const common::CodeTableFile& table) {
+        EXPECT_TRUE(WriteCodeTable(dir / "System/CodeTable.dat", table));
+        return *GetDataCenter();
+    }
+    TDataCenter& Open() { return Open(market.CodeTable()); }
+
+    const sim::SampleSecurity& First(std::uint8_t kind) const {
+        const auto& all = market.Securities();
+        return *std::find_if(all.begin(), all.end(), [&](const auto& s) { return s.kind == kind; });
+    }
+    std::vector<std::int64_t> CodesOf(std::uint8_t kind) const {
+        std::vector<std::int64_t> codes;
+        for (const auto& s : market.Securities())
+            if (s.kind == kind) codes.push_back(s.InnerCode());
+        return codes;
+    }
+
+    TestFolder dir;
+    sim::SampleMarket market{sim::SampleMarketOptions{7, 300, 20261214}};
+};
+
+// --- Tables and look-ups -------------------------------------------------------------------------
+
+TEST_F(Hub, TablesHoldEverySecurityOfTheCodeTableInOrder) {
+    TDataCenter& hub = Open();
+    auto lock = hub.LockTables();
+    EXPECT_EQ(static_cast<std::size_t>(hub.StockCount() + hub.IndexCount()), market.Securities().size());
+    EXPECT_EQ(hub.CodeTableDate(), 20261214);
+    for (const auto& s : market.Securities()) {
+        const int at = hub.FindSecurity(s.InnerCode());
+        ASSERT_GE(at, 0) << s.code;
+        const bool index = s.kind == common::kKindIndex;
+        EXPECT_EQ(hub.IsIndex(s.InnerCode()), index);
+        const auto& item = index ? hub.IndexAt(at).item : hub.StockAt(at).item;
+        EXPECT_EQ(item.innerCode, s.InnerCode());
+        EXPECT_EQ(item.code, s.code);
+        EXPECT_FLOAT_EQ(index ? hub.IndexAt(at).now.prevClose : hub.StockAt(at).now.prevClose, s.prevClose);
+        EXPECT_EQ(hub.GetPrevClose(s.InnerCode()), static_cast<double>(s.prevClose));
+    }
+    const auto& stock = First(common::kKindAShare);
+    EXPECT_EQ(hub.GetSecurityName(stock.InnerCode()), stock.nameGb);
+    EXPECT_EQ(hub.GetCodeText(stock.InnerCode()), stock.code);
+    EXPECT_EQ(hub.StockAt(hub.FindSecurity(stock.InnerCode())).newsMine.code, stock.code);
+}
+
+TEST_F(Hub, UnknownSecuritiesAreNotFound) {
+    TDataCenter& hub = Open();
+    const auto& stock = First(common::kKindAShare);
+    const std::int64_t unknown[] = {
+        0,
+        MakeInnerCode(0x999998, stock.InnerCode() >> 32),                  // no such code
+        MakeInnerCode(common::InnerCodeLow(stock.InnerCode()), 0x01010107),  // code of the wrong market
+        MakeInnerCode(common::InnerCodeLow(stock.InnerCode()), -0x7EFEFEFF),  // negative high half
+        MakeInnerCode(-1, 0x01020101),
+    };
+    for (std::int64_t code : unknown) {
+        EXPECT_EQ(hub.FindSecurity(code), -1) << std::hex << code;
+        EXPECT_EQ(hub.GetPrevClose(code), -1);
+        EXPECT_EQ(hub.GetSecurityName(code), "");
+    }
+}
+
+TEST_F(Hub, MissingCodeTableGivesEmptyTables) {
+    TDataCenter& hub = *GetDataCenter();
+    EXPECT_EQ(hub.StockCount(), 0);
+    EXPECT_EQ(hub.IndexCount(), 0);
+    EXPECT_EQ(hub.FindSecurity(kShanghaiCompositeIndex), -1);
+    EXPECT_FALSE(hub.IsIndex(kShanghaiCompositeIndex));
+
+    TStockData copy;
+    copy.item.innerCode = 42;
+    copy.item.code = "600000";
+    copy.now.price = 9;
+    hub.GetStockData(1, copy, MakeInnerCode(0x600000, 0x01020101));
+    EXPECT_EQ(copy.item.innerCode, 0);
+    EXPECT_EQ(copy.item.code, "");
+    EXPECT_EQ(copy.now.price, 0);
+    EXPECT_EQ(hub.CurrentSecurity(), kShanghaiCompositeIndex);
+}
+
+TEST_F(Hub, LotsVolumesAndTurnover) {
+    common::CodeTableFile table = market.CodeTable();
+    const auto& bond = First(common::kKindCorporateBond);
+    const std::int64_t share = CodesOf(common::kKindAShare)[0];
+    const std::int64_t thin = CodesOf(common::kKindAShare)[1];
+    for (auto& item : table.items) {
+        if (item.innerCode == share) item.circulatingShares = 50000;  // 500 million shares
+        if (item.innerCode == thin) item.circulatingShares = 0.005f;
+    }
+    TDataCenter& hub = Open(table);
+
+    struct Case {
+        std::int64_t code;
+        double lots;
+        double shares;
+    };
+    const Case cases[] = {
+        {bond.InnerCode(), 1234, 12340},
+        {share, 1234, 123400},
+        {First(common::kKindIndex).InnerCode(), 5, 500},
+        {MakeInnerCode(0x999998, 0x01020101), 5, 500},  // unknown: lots of 100
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hub.LotsToVolume(c.lots, c.code), c.shares);
+        EXPECT_EQ(hub.VolumeToLots(c.shares, c.code), c.lots);
+    }
+
+    EXPECT_DOUBLE_EQ(hub.CalcTurnoverRate(5e6, share), 0.01);
+    EXPECT_EQ(hub.CalcTurnoverRate(5e6, thin), 0);
+    EXPECT_EQ(hub.CalcTurnoverRate(5e6, First(common::kKindIndex).InnerCode()), 0);
+    EXPECT_EQ(hub.CalcTurnoverRate(5e6, MakeInnerCode(0x999998, 0x01020101)), 0);
+}
+
+TEST(SameFiveBlock, ComparesQuotientsOfFive) {
+    struct Case {
+        int a, b;
+        bool same;
+    } const cases[] = {{0, 4, true}, {4, 5, false}, {5, 9, true}, {10, 9, false}, {93000, 93004, true}};
+    for (const auto& c : cases) EXPECT_EQ(SameFiveBlock(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
+// --- Snapshots -----------------------------------------------------------------------------------
+
+TEST_F(Hub, SnapshotsCopyTheRecordAndShareItsLists) {
+    TDataCenter& hub = Open();
+    const std::int64_t stock = First(common::kKindAShare).InnerCode();
+    const std::int64_t index = First(common::kKindIndex).InnerCode();
+    {
+        auto lock = hub.LockTables();
+        TStockData& record = hub.StockAt(hub.FindSecurity(stock));
+        record.now.price = 10.5f;
+        record.deals.Replace(std::vector<TDealData>(500, TDealData{93000, 10.5f, 100}));
+        hub.IndexAt(hub.FindSecurity(index)).now.value = 3000;
+    }
+
+    TStockData copy;
+    hub.GetStockData(2, copy, stock);
+    EXPECT_EQ(copy.item.innerCode, stock);
+    EXPECT_EQ(copy.period, 2);
+    EXPECT_EQ(copy.now.price, 10.5f);
+    EXPECT_EQ(copy.deals.Size(), 500u);
+    {
+        auto lock = hub.LockTables();
+        TStockData& record = hub.StockAt(hub.FindSecurity(stock));
+        EXPECT_TRUE(copy.deals.SharesWith(record.deals));
+        record.deals.Mutate([](auto& deals) { deals.push_back({93001, 10.6f, 200}); });
+    }
+    EXPECT_EQ(copy.deals.Size(), 500u);  // a later change never reaches a copy taken before
+
+    TIndexData indexCopy;
+    hub.GetIndexData(1, indexCopy, index);
+    EXPECT_EQ(indexCopy.item.innerCode, index);
+    EXPECT_EQ(indexCopy.now.value, 3000);
+
+    // The wrong kind of security leaves the copy untouched.
+    TStockData untouched = copy;
+    hub.GetStockData(1, untouched, index);
+    EXPECT_EQ(untouched, copy);
+    TIndexData untouchedIndex = indexCopy;
+    hub.GetIndexData(1, untouchedIndex, stock);
+    EXPECT_EQ(untouchedIndex, indexCopy);
+}
+
+TEST_F(Hub, LoggedOutSnapshotReadsTheLocalCaches) {
+    TDataCenter& hub = Open();
+    const auto& s = First(common::kKindAShare);
+    TStockData cached;
+    cached.item = s.ToItem();
+    cached.deals.Replace({{93000, 10.5f, 100}, {93001, 10.6f, 300}});
+    ASSERT_TRUE(hub.LocalData().WriteDealFile(cached));
+
+    TStockData copy;
+    hub.GetStockData(1, copy, s.InnerCode());
+    EXPECT_EQ(copy.deals, cached.deals);
+}
+
+// A reply handler on one thread rewrites a record under the table lock while another thread takes
+// snapshots: every snapshot is a whole state, never a mix (run under the sanitizers).
+TEST_F(Hub, SnapshotsWhileAnotherThreadUpdatesRecords) {
+    TDataCenter& hub = Open();
+    hub.Config()->SetUserNumber(7);  // logged in: snapshots do not read the caches
+    const std::int64_t stock = First(common::kKindAShare).InnerCode();
+    constexpr int kUpdates = 3000;
+
+    std::atomic<bool> done{false};
+    std::thread channel([&] {
+        for (int n = 1; n <= kUpdates; ++n) {
+            {
+                auto lock = hub.LockTables();
+                TStockData& record = hub.StockAt(hub.FindSecurity(stock));
+                record.deals.Mutate([&](auto& deals) { deals.push_back({93000 + n, 10.0f + n, 100}); });
+                if (n % 100 == 0) record.cancelledBuys.Replace(std::vector<TL2CancelDetail>(n / 100));
+                record.now.tradeCount = n;
+                record.updateTime = 93000 + n;
+            }
+            hub.NotifyDataArrived(TDataArrivedKind::Ticks, stock);
+        }
+        done = true;
+    });
+    std::atomic<int> arrivals{0};
+    hub.SetDataArrivedSink([&](TDataArrivedKind kind, std::uint8_t reserved, std::int64_t code) {
+        if (kind == TDataArrivedKind::Ticks && reserved == 0 && code == stock) ++arrivals;
+    });
+
+    int snapshots = 0;
+    std::vector<TStockData> kept;  // copies outlive later changes and are freed on this thread
+    while (!done || snapshots == 0) {
+        TStockData copy;
+        hub.GetStockData(0, copy, stock);
+        const auto n = static_cast<std::size_t>(copy.now.tradeCount);
+        ASSERT_EQ(copy.deals.Size(), n);
+        ASSERT_EQ(copy.cancelledBuys.Size(), n / 100);
+        if (n > 0) {
+            ASSERT_EQ(copy.deals.Back().time, 93000 + copy.now.tradeCount);
+        }
+        if (++snapshots % 50 == 0) kept.push_back(std::move(copy));
+    }
+    channel.join();
+    for (const auto& copy : kept) EXPECT_EQ(copy.deals.Size(), static_cast<std::size_t>(copy.now.tradeCount));
+    EXPECT_LE(arrivals.load(), kUpdates);
+}
+
+// --- Saved quote snapshots -----------------------------------------------------------------------
+
+TEST_F(Hub, QuoteSnapshotsSurviveANewCodeTable) {
+    TDataCenter& hub = Open();
+    {
+        auto lock = hub.LockTables();
+        hub.StockAt(0).now.price = 12.5f;
+        hub.StockAt(0).now.prevClose = 12.0f;
+        hub.StockAt(hub.StockCount() - 1).now.volume = 1e6f;
+        hub.IndexAt(0).now.value = 3000.5f;
+        hub.StockAt(0).updateTime = 100000;
+    }
+    ASSERT_TRUE(hub.SaveSnapshots());
+
+    // One 269-byte block per stock in table order, beginning with price and previous close.
+    const std::string stocks = ReadFile(hub.LocalData().PathOf("Data\\Now\\AllStock.dat"));
+    ASSERT_EQ(stocks.size(), static_cast<std::size_t>(hub.StockCount()) * 269);
+    EXPECT_EQ(stocks.substr(0, 8), std::string("\x00\x00\x48\x41\x00\x00\x40\x41", 8));
+    EXPECT_EQ(ReadFile(hub.LocalData().PathOf("Data\\Now\\AllIndex.dat")).size(),
+              static_cast<std::size_t>(hub.IndexCount()) * 54);
+
+    hub.ReloadCodeTable();
+    {
+        auto lock = hub.LockTables();
+        EXPECT_EQ(hub.StockAt(0).now.price, 12.5f);
+        EXPECT_EQ(hub.StockAt(hub.StockCount() - 1).now.volume, 1e6f);
+        EXPECT_EQ(hub.IndexAt(0).now.value, 3000.5f);
+        EXPECT_EQ(hub.StockAt(0).updateTime, 0);  // a fresh record: no quote since the reset
+    }
+
+    // A cut stock file restores no stock, and the index file still applies.
+    fs::resize_file(hub.LocalData().PathOf("Data\\Now\\AllStock.dat"), stocks.size() - 100);
+    hub.ReloadCodeTable();
+    auto lock = hub.LockTables();
+    EXPECT_EQ(hub.StockAt(0).now.price, 0);
+    EXPECT_EQ(hub.StockAt(0).now.prevClose, hub.StockAt(0).item.prevClose);
+    EXPECT_EQ(hub.IndexAt(0).now.value, 3000.5f);
+}
+
+TEST_F(Hub, ClearVolatileDataForgetsQuotesAndCaches) {
+    TDataCenter& hub = Open();
+    {
+        auto lock = hub.LockTables();
+        hub.StockAt(3).updateTime = 103000;
+        hub.IndexAt(0).updateTime = 103000;
+    }
+    ASSERT_TRUE(hub.SaveSnapshots());
+    hub.ClearVolatileData();
+    EXPECT_FALSE(fs::exists(hub.LocalData().PathOf("Data\\Now\\AllStock.dat")));
+    auto lock = hub.LockTables();
+    EXPECT_EQ(hub.StockAt(3).updateTime, 0);
+    EXPECT_EQ(hub.IndexAt(0).updateTime, 0);
+}
+
+TEST_F(Hub, ResetBaseDataReloadsTheLevel2ListsFromTheCaches) {
+    TDataCenter& hub = Open();
+    const std::vector<THighActivityStocks> active = {{93000, First(common::kKindAShare).InnerCode(), 10.5f, 12}};
+    const TChangeStocks alerts = {{93000, First(common::kKindAShare).InnerCode(), 3, 1.5f, "up"}};
+    ASSERT_TRUE(hub.LocalData().WriteActivityStocks(100, 77, active));
+    ASSERT_TRUE(hub.LocalData().WriteAttackAlerts(5, alerts));
+    {
+        auto lock = hub.LockTables();
+        hub.Level2Lists().bigDeals[0].items.push_back({});
+        hub.Level2Lists().unusualNextNumber = 9;
+    }
+    hub.ResetBaseData();
+    auto lock = hub.LockTables();
+    const auto& lists = hub.Level2Lists();
+    EXPECT_EQ(lists.activeStocks[1].stamp, 77);
+    EXPECT_EQ(lists.activeStocks[1].items, active);
+    EXPECT_TRUE(lists.activeStocks[0].items.empty());
+    EXPECT_TRUE(lists.bigDeals[0].items.empty());
+    EXPECT_EQ(lists.unusualNextNumber, 0);
+    EXPECT_EQ(lists.attackAlerts, alerts);
+    EXPECT_EQ(lists.attackNextNumber, 5);
+}
+
+// --- Browse list ---------------------------------------------------------------------------------
+
+TEST_F(Hub, BrowseListFollowsTheCurrentSecurityAndWraps) {
+    TDataCenter& hub = Open();
+    const auto indexes = CodesOf(common::kKindIndex);
+    const auto shares = CodesOf(common::kKindAShare);
+
+    hub.SetCurrentSecurity(indexes[1]);
+    EXPECT_EQ(hub.GetBrowseList(), indexes);
+    EXPECT_EQ(hub.BrowsePosition(), 1);
+
+    hub.SetCurrentSecurity(shares.back());
+    EXPECT_EQ(hub.GetBrowseList(), shares);
+    EXPECT_EQ(hub.NextSecurity(), shares.front());  // past the last: the first
+    EXPECT_EQ(hub.PriorSecurity(), shares.back());  // before the first: the last
+    EXPECT_EQ(hub.PriorSecurity(), shares[shares.size() - 2]);
+    EXPECT_EQ(hub.CurrentSecurity(), shares[shares.size() - 2]);
+
+    hub.SetCurrentSecurity(MakeInnerCode(0x999998, 0x01020101));  // unknown: no list
+    EXPECT_TRUE(hub.GetBrowseList().empty());
+    EXPECT_EQ(hub.NextSecurity(), MakeInnerCode(0x999998, 0x01020101));
+}
+
+TEST_F(Hub, SetBrowseList) {
+    TDataCenter& hub = Open();
+    const std::vector<std::int64_t> list = {11, 22, 33};
+    struct Case {
+        const char* name;
+        std::vector<std::int64_t> codes;
+        std::int64_t code;
+        std::vector<std::int64_t> browse;
+        int position;
+        std::int64_t current;
+    } const cases[] = {
+        {"given security", list, 33, list, 2, 33},
+        {"absent security", list, 44, list, 0, 11},
+        {"no security", list, 0, list, 0, 11},
+        {"empty list changes nothing", {}, 22, {5, 6}, 1, 6},
+    };
+    for (const auto& c : cases) {
+        hub.SetBrowseList(std::vector<std::int64_t>{5, 6}, 6);
+        hub.SetBrowseList(c.codes, c.code);
+        EXPECT_EQ(hub.GetBrowseList(), c.browse) << c.name;
+        EXPECT_EQ(hub.BrowsePosition(), c.position) << c.name;
+        EXPECT_EQ(hub.CurrentSecurity(), c.current) << c.name;
+    }
+}
+
+// --- Alert lists ---------------------------------------------------------------------------------
+
+TEST(MergeAlertList, KeepsOneAlertPerSecurityAndTypeInOrderOfArrival) {
+    constexpr std::int64_t a = MakeInnerCode(0x600000, 0x01020101);
+    constexpr std::int64_t b = MakeInnerCode(0x000002, 0x01020102);
+    constexpr std::int64_t bad = MakeInnerCode(0x000003, -0x7EFDFEFE);
+    const TAlertStock a1{93000, a, 1, 1.0f, "a1"};
+    const TAlertStock a2{93000, a, 2, 2.0f, "a2"};
+    const TAlertStock b1{94000, b, 1, 3.0f, "b1"};
+    const TAlertStock a1Later{100000, a, 1, 9.0f, "again"};
+    struct Case {
+        const char* name;
+        TChangeStocks kept;
+        TChangeStocks incoming;
+        int first;
+        TChangeStocks expected;
+    } const cases[] = {
+        {"appended", {a1}, {b1}, 0, {a1, b1}},
+        {"same security and type moves to the end with the new fields", {a1, a2, b1}, {a1Later}, 0, {a2, b1, a1Later}},
+        {"same security, other type is kept", {a1}, {a2}, 0, {a1, a2}},
+        {"after 15:00:00 skipped", {}, {{150001, a, 1, 0, ""}, {150000, b, 1, 0, "close"}}, 0, {{150000, b, 1, 0, "close"}}},
+        {"negative high half skipped", {a1}, {{93000, bad, 1, 0, "x"}}, 0, {a1}},
+        {"from the first index on", {}, {a1, a2, b1}, 2, {b1}},
+        {"negative first index counts as 0", {}, {a1, b1}, -3, {a1, b1}},
+        {"first index past the end", {a1}, {b1}, 5, {a1}},
+        {"repeats within one reply", {}, {a1, b1, a1Later}, 0, {b1, a1Later}},
+    };
+    for (const auto& c : cases) {
+        TChangeStocks kept = c.kept;
+        TDataCenter::MergeAlertList(kept, c.incoming, c.first);
+        EXPECT_EQ(kept, c.expected) << c.name;
+    }
+}
+
+// --- Hidden window -------------------------------------------------------------------------------
+
+TEST_F(Hub, HiddenWindowRaisesTheLevel2EventsOnTheUserInterfaceThread) {
+    TDataCenter& hub = Open();
+    std::vector<std::pair<std::string, std::thread::id>> raised;
+    hub.OnLevel2Error = [&](TDataCenter& sender) {
+        EXPECT_EQ(&sender, &hub);
+        raised.emplace_back("error", std::this_thread::get_id());
+    };
+    hub.OnLevel2Lists = [&](TDataCenter& sender) {
+        EXPECT_EQ(&sender, &hub);
+        raised.emplace_back("lists", std::this_thread::get_id());
+    };
+
+    platform::PostMessage(hub.HubWindow(), WM_HUB_LEVEL2_REFUSED);
+    std::thread([&] { hub.FireLevel2ListEvent(); }).join();  // from a reply handler
+    platform::PostMessage(hub.HubWindow(), 1429);            // not handled
+    EXPECT_TRUE(raised.empty());  // nothing runs before the user-interface thread gets to it
+    platform::DrainMessages();
+    const std::vector<std::pair<std::string, std::thread::id>> expected = {
+        {"error", std::this_thread::get_id()}, {"lists", std::this_thread::get_id()}};
+    EXPECT_EQ(raised, expected);
+
+    hub.OnLevel2Error = nullptr;
+    platform::PostMessage(hub.HubWindow(), WM_HUB_LEVEL2_REFUSED);
+    EXPECT_EQ(platform::DrainMessages(), 1u);  // unassigned: nothing to call
+}
+
+TEST_F(Hub, LostConnectionTriesTwoLoginsThenGivesUp) {
+    TDataCenter& hub = Open();
+    int givenUp = 0;
+    hub.OnConnectionLost = [&](TDataCenter&) { ++givenUp; };
+
+    // Logged out: nothing happens.
+    std::thread([&] { hub.ChannelDisconnected(); }).join();
+    platform::DrainMessages();
+    EXPECT_EQ(givenUp, 0);
+
+    // Logged in: two re-logins fail (no server), the user stays logged out, the event comes once;
+    // a second loss reported meanwhile does nothing.
+    hub.Config()->SetUserNumber(5);
+    std::thread([&] { hub.ChannelDisconnected(); }).join();
+    std::thread([&] { hub.ChannelDisconnected(); }).join();
+    platform::DrainMessages();
+    EXPECT_EQ(givenUp, 1);
+    EXPECT_FALSE(hub.Config()->GetOnline());
+}
+
+TEST_F(Hub, LoginElsewhereLogsOutAndWarnsOnlyALoggedInUser) {
+    TDataCenter& hub = Open();
+    std::vector<std::string> warnings;
+    hub.OnShowWarning = [&](const std::string& text) { warnings.push_back(text); };
+
+    platform::PostMessage(hub.HubWindow(), WM_HUB_LOGGED_IN_ELSEWHERE);
+    platform::DrainMessages();
+    EXPECT_TRUE(warnings.empty());
+
+    hub.Config()->SetUserNumber(5);
+    platform::PostMessage(hub.HubWindow(), WM_HUB_LOGGED_IN_ELSEWHERE);
+    platform::DrainMessages();
+    EXPECT_FALSE(hub.Config()->GetOnline());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "您的帐号在别处被登录，您的行情传输已中断。请检查您的帐号是否被盗用。如有疑问，请与我们联系。");
+}
+
+}  // namespace
