@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "bench/hub/Level2Day.h"
 #include "platform/Paths.h"
 #include "quote/hub/DataCenter.h"
 #include "tools/sim/SampleMarket.h"
@@ -43,24 +44,14 @@ Market& Loaded() {
     return loaded;
 }
 
-// Fills a stock's record with a day of Level-2 data of `ticks` ticks.
-void FillDay(TDataCenter& hub, std::int64_t code, std::size_t ticks) {
-    auto lock = hub.LockTables();
-    TStockData& stock = hub.StockAt(hub.FindSecurity(code));
-    std::vector<TL2FullTrans> tickList(ticks, TL2FullTrans{93000, 10.5f, 100.0f, 1, 0, 0});
-    stock.tickSegments.Replace({TL2FullTransAllItem{0, TL2FullTransList(std::move(tickList))}});
-    stock.deals.Replace(std::vector<TDealData>(ticks, TDealData{93000, 10.5f, 100.0f}));
-    stock.minutes.Replace(std::vector<TL2LocadMinuteData>(kMaxL2MinutePoints));
-    stock.cancelledBuys.Replace(std::vector<TL2CancelDetail>(ticks / 10));
-    stock.cancelledSells.Replace(std::vector<TL2CancelDetail>(ticks / 10));
-    stock.priceLevels.Replace(std::vector<TL2PriceTrans>(200));
-}
-
 // What a window pays every refresh: the copy must cost the same for 0 and 20,000 ticks.
 void BM_GetStockData(benchmark::State& state) {
     Market& m = Loaded();
     const std::int64_t code = m.FirstShare();
-    FillDay(*m.hub, code, static_cast<std::size_t>(state.range(0)));
+    {
+        auto lock = m.hub->LockTables();
+        FillLevel2Day(m.hub->StockAt(m.hub->FindSecurity(code)), static_cast<std::size_t>(state.range(0)));
+    }
     TStockData copy;
     for (auto _ : state) {
         m.hub->GetStockData(0, copy, code);

@@ -1,24 +1,18 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/hub/Level2Day.h"
 #include "quote/hub/SecurityRecords.h"
 
 using namespace velmora;
 
 namespace {
 
-// A stock record holding a day of Level-2 data: `ticks` ticks in one segment, as many deals,
-// a full minute list, cancellations, price levels and a few years of day bars.
+// A stock record holding a day of Level-2 data and a few years of day bars.
 TStockData FullDay(std::size_t ticks) {
     TStockData stock;
     stock.item.code = "600000";
     stock.item.name = "sample";
-    std::vector<TL2FullTrans> tickList(ticks, TL2FullTrans{93000, 10.5f, 100.0f, 1, 0, 0});
-    stock.tickSegments.Replace({TL2FullTransAllItem{0, TL2FullTransList(std::move(tickList))}});
-    stock.deals.Replace(std::vector<TDealData>(ticks, TDealData{93000, 10.5f, 100.0f}));
-    stock.minutes.Replace(std::vector<TL2LocadMinuteData>(kMaxL2MinutePoints));
-    stock.cancelledBuys.Replace(std::vector<TL2CancelDetail>(ticks / 10));
-    stock.cancelledSells.Replace(std::vector<TL2CancelDetail>(ticks / 10));
-    stock.priceLevels.Replace(std::vector<TL2PriceTrans>(200));
+    FillLevel2Day(stock, ticks);
     stock.bars.dates.Replace(std::vector<std::uint32_t>(1000, 20080101));
     stock.bars.close.Replace(std::vector<float>(1000, 10.0f));
     return stock;
