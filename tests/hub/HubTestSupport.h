@@ -18,6 +18,11 @@ inline platform::Bytes Join(std::initializer_list<platform::Bytes> pieces) {
     return all;
 }
 inline platform::Bytes Zeros(std::size_t n) { return platform::Bytes(n, 0); }
+inline platform::Bytes I32(std::int32_t v) {
+    platform::Bytes b;
+    platform::ByteWriter(b).I32(v);
+    return b;
+}
 
 // While alive, files of the process cannot grow past `bytes`: writing more fails (EFBIG) instead
 // of raising SIGXFSZ. Lets a test make a write fail even when it runs as root.

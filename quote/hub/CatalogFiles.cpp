@@ -1,0 +1,153 @@
+#include "quote/hub/CatalogFiles.h"
+
+#include <algorithm>
+#include <set>
+
+#include "common/PackedStream.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::size_t kGetCatalogsNameLimit = 50;
+
+platform::Bytes LoadPlain(const std::filesystem::path& file) {
+    platform::MemoryStream plain;
+    if (!common::LoadPackedFile(file, plain)) return {};
+    return plain.TakeData();
+}
+
+}  // namespace
+
+TBoardCatalogs DecodeCatalogs(std::span<const std::uint8_t> plain) {
+    platform::ByteReader r(plain);
+    TBoardCatalogs catalogs(plain.size() / TBoardCatalog::kSize);
+    for (auto& c : catalogs) {
+        c.Id = r.I32();
+        c.Name = r.ShortString(TBoardCatalog::kNameCapacity);
+        c.ParentId = r.I32();
+        c.Level = r.U8();
+        c.Kind = r.U8();
+        r.Skip(2);
+    }
+    return catalogs;
+}
+
+TL2StockInfos DecodeCatalogMembers(std::span<const std::uint8_t> plain) {
+    platform::ByteReader r(plain);
+    TL2StockInfos members;
+    while (!r.AtEnd()) {
+        TL2StockInfo info;
+        info.InnerCode = r.I32();
+        info.Kind = r.U8();
+        std::uint16_t count = r.U16();
+        if (!r.CanHold(count, 4)) break;  // a cut entry ends the list
+        info.CatalogIds.resize(count);
+        for (auto& id : info.CatalogIds) id = r.I32();
+        members.push_back(std::move(info));
+    }
+    return members;
+}
+
+void TF10ModulAndStock::SetTickerbook(std::shared_ptr<const common::ITickerbook> tickerbook) {
+    std::lock_guard guard(lock_);
+    tickerbook_ = std::move(tickerbook);
+}
+
+void TF10ModulAndStock::LoadFromFolder(const std::filesystem::path& folder) {
+    ReadCatalogFile(folder / "catas.dat");
+    ReadStockFile(folder / "stocks.dat");
+}
+
+void TF10ModulAndStock::ReadCatalogFile(const std::filesystem::path& file) {
+    TBoardCatalogs catalogs = DecodeCatalogs(LoadPlain(file));
+    std::lock_guard guard(lock_);
+    catalogs_ = std::move(catalogs);
+}
+
+void TF10ModulAndStock::ReadStockFile(const std::filesystem::path& file) {
+    TL2StockInfos members = DecodeCatalogMembers(LoadPlain(file));
+    std::lock_guard guard(lock_);
+    if (tickerbook_)
+        for (auto& m : members) m.InnerCode = tickerbook_->InnerCodeOfNumber(static_cast<std::int32_t>(m.InnerCode));
+    members_ = std::move(members);
+}
+
+void TF10ModulAndStock::Clear() {
+    std::lock_guard guard(lock_);
+    catalogs_.clear();
+    members_.clear();
+}
+
+bool TF10ModulAndStock::FindName(std::int32_t id, std::uint8_t kind, std::string& name) const {
+    auto it = std::find_if(catalogs_.begin(), catalogs_.end(),
+                           [&](const TBoardCatalog& c) { return c.Kind == kind && c.Id == id; });
+    if (it == catalogs_.end()) return false;
+    name = it->Name;
+    return true;
+}
+
+void TF10ModulAndStock::GetStockModules(std::uint8_t kind, std::vector<TL2ModulInfo>& list,
+                                        std::int64_t innerCode) const {
+    list.clear();
+    std::lock_guard guard(lock_);
+    auto it = std::find_if(members_.begin(), members_.end(),
+                           [&](const TL2StockInfo& m) { return m.Kind == kind && m.InnerCode == innerCode; });
+    if (it == members_.end()) return;
+    TL2ModulInfo info;
+    info.InnerCode = innerCode;
+    info.Count = static_cast<std::int32_t>(it->CatalogIds.size());
+    info.CatalogIds = it->CatalogIds;
+    for (auto id : it->CatalogIds) {
+        std::string name;
+        FindName(id, kind, name);
+        info.CatalogNames.push_back(std::move(name));
+    }
+    list.push_back(std::move(info));
+}
+
+bool TF10ModulAndStock::GetCatalogName(std::int32_t id, std::uint8_t kind, std::string& name) const {
+    std::lock_guard guard(lock_);
+    return FindName(id, kind, name);
+}
+
+void TF10ModulAndStock::GetCatalogStocks(std::int32_t catalogId, std::uint8_t kind,
+                                         std::vector<std::int64_t>& list) const {
+    list.clear();
+    std::lock_guard guard(lock_);
+    // The catalog and everything below it; a parent loop in the file cannot make this run forever.
+    std::set<std::int32_t> wanted{catalogId};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& c : catalogs_)
+            if (c.Kind == kind && wanted.contains(c.ParentId) && wanted.insert(c.Id).second) grew = true;
+    }
+    for (const auto& m : members_) {
+        if (m.Kind != kind) continue;
+        if (std::any_of(m.CatalogIds.begin(), m.CatalogIds.end(), [&](std::int32_t id) { return wanted.contains(id); }))
+            list.push_back(m.InnerCode);
+    }
+}
+
+void TF10ModulAndStock::GetCatalogs(int level, std::uint8_t kind, TBoardCatalogs& list) const {
+    list.clear();
+    if (level < 0) return;
+    std::lock_guard guard(lock_);
+    for (const auto& c : catalogs_) {
+        if (c.Kind != kind || (level > 0 && c.Level != level)) continue;
+        TBoardCatalog copy = c;
+        if (copy.Name.size() > kGetCatalogsNameLimit) copy.Name.resize(kGetCatalogsNameLimit);
+        list.push_back(std::move(copy));
+    }
+}
+
+TBoardCatalogs TF10ModulAndStock::Catalogs() const {
+    std::lock_guard guard(lock_);
+    return catalogs_;
+}
+
+TL2StockInfos TF10ModulAndStock::Members() const {
+    std::lock_guard guard(lock_);
+    return members_;
+}
+
+}  // namespace velmora
