@@ -6,6 +6,7 @@
 #include "common/download/HttpDownCenter.h"
 #include "platform/Paths.h"
 #include "quote/hub/LocalData.h"
+#include "quote/hub/SecurityTable.h"
 #include "quote/hub/UserProfile.h"
 
 namespace velmora {
@@ -22,24 +23,6 @@ constexpr std::string_view kLoggedInElsewhereText =
 constexpr std::int64_t kLoggedOutUserNumber = -3;
 // Alerts timed after the close are not kept.
 constexpr std::int32_t kLastAlertTime = 150000;
-
-// Binary search of a table in inner-code order (low half, then high half, both signed).
-template <typename Record>
-int SearchTable(const std::vector<Record>& table, std::int64_t code) {
-    int low = 0;
-    int high = static_cast<int>(table.size()) - 1;
-    while (high >= low) {
-        const int middle = low + (high - low) / 2;
-        const std::int64_t found = table[static_cast<std::size_t>(middle)].item.innerCode;
-        if (found == code) return middle;
-        if (common::InnerCodeLess(code, found)) {
-            high = middle - 1;
-        } else {
-            low = middle + 1;
-        }
-    }
-    return -1;
-}
 
 TStockData NewStockRecord(const common::TTickerbookItem& item) {
     TStockData stock;
@@ -124,6 +107,8 @@ TDataCenter::TDataCenter() {
 }
 
 TDataCenter::~TDataCenter() {
+    // No message is handled while the hub comes apart; the window itself goes last.
+    window_->Unregister();
     // The channels go first: once they are gone no reply handler can reach the hub.
     if (http_) http_->StopAll();
     http_.reset();
@@ -159,8 +144,8 @@ void FreeDataCenter() {
 
 // --- Look-ups ---------------------------------------------------------------------------------
 
-int TDataCenter::FindStock(std::int64_t code) const { return SearchTable(stocks_, code); }
-int TDataCenter::FindIndex(std::int64_t code) const { return SearchTable(indexes_, code); }
+int TDataCenter::FindStock(std::int64_t code) const { return TableIndexOf(stocks_, code); }
+int TDataCenter::FindIndex(std::int64_t code) const { return TableIndexOf(indexes_, code); }
 
 int TDataCenter::FindSecurity(std::int64_t code) const {
     auto lock = LockTables();
