@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "quote/hub/DecimalText.h"
+#include "quote/hub/SecurityTable.h"
 
 namespace velmora {
 
@@ -13,10 +14,8 @@ std::optional<std::uint8_t> MarketOfBareCode(std::string_view code) {
 }
 
 TStockData* FindStock(std::vector<TStockData>& stocks, std::int64_t innerCode) {
-    auto it = std::lower_bound(stocks.begin(), stocks.end(), innerCode, [](const TStockData& s, std::int64_t code) {
-        return common::InnerCodeLess(s.item.innerCode, code);
-    });
-    return it != stocks.end() && it->item.innerCode == innerCode ? &*it : nullptr;
+    const int at = TableIndexOf(stocks, innerCode);
+    return at < 0 ? nullptr : &stocks[static_cast<std::size_t>(at)];
 }
 
 TFinanceBlock DecodeFinanceBlock(const TFinanceRecord& record) {
