@@ -1,0 +1,105 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/DataReq.h"
+#include "common/SetwellCenter.h"
+#include "platform/Bytes.h"
+#include "platform/WindowMessages.h"
+#include "quote/hub/TcpPacket.h"
+#include "quote/hub/TcpSocket.h"
+#include "quote/hub/TcpTaskQueue.h"
+
+namespace velmora {
+
+// Messages the channel posts to its owner window (wParam 0, lParam 0) for server error codes.
+inline constexpr std::uint32_t WM_TCP_LEVEL2_REFUSED = 1426;      // code 1009
+inline constexpr std::uint32_t WM_TCP_LOGGED_IN_ELSEWHERE = 1428;  // code 1006
+inline constexpr std::uint32_t WM_TCP_NO_HANDLER = 1429;           // code 1016
+
+inline constexpr std::int32_t kLoginRequestType = 1;
+
+// Waits of the channel. The defaults are the program's; tests shorten them.
+struct TTcpChannelTimes {
+    int ReadTimeoutMs = 90000;       // per wait of a read on the connection
+    int ConnectTimeoutSeconds = 90;
+    int WaitMs = 1000;               // longest idle wait of the worker before it looks again
+    int ErrorPauseMs = 800;          // after posting the message of a server error code
+    int FailurePauseMs = 50;         // after a transfer failure, before the batch is answered
+};
+
+// The market channel: one connection to the market server and a worker thread that sends the
+// queued requests in batches and calls each request's callback, on the worker thread, with its
+// part of the reply (empty on any failure). Every request taken into a batch is answered exactly
+// once; a request dropped or replaced while queued is never answered.
+class TTcpDownCenter {
+public:
+    // The one channel of the program: 0 returns it (nullptr when none), 1 creates it when missing
+    // and returns it, 2 forgets it and returns nullptr; other values throw std::invalid_argument
+    // "Illegal request %d in AccessInstance". Whoever created it deletes it.
+    static TTcpDownCenter* AccessInstance(int request);
+    static TTcpDownCenter* Instance() { return AccessInstance(1); }
+
+    explicit TTcpDownCenter(std::shared_ptr<common::ICommonConfigCenter> config, TTcpChannelTimes times = {});
+    // Stops the worker (a transfer in progress is cut and its batch answered with empty replies);
+    // queued requests are dropped unanswered.
+    ~TTcpDownCenter();
+    TTcpDownCenter(const TTcpDownCenter&) = delete;
+    TTcpDownCenter& operator=(const TTcpDownCenter&) = delete;
+
+    // Queues a copy of the request; false when it is dropped: no host, an empty or malformed body,
+    // or offline (except login, type 1). A queued request of the same type and no higher priority
+    // is replaced (never for type 10104). Safe from any thread, the callbacks included.
+    bool AddRequest(const common::TDataReq& req);
+    // Drops, unanswered, every queued request whose priority is at most `priority`.
+    void RemoveRequests(std::uint8_t priority);
+    // Closes the connection; a batch waiting for its reply fails, and the next batch connects
+    // again and gets a new session key. Safe from any thread.
+    void Disconnect();
+
+    std::string Host() const;
+    void SetHost(const std::string& host);
+    int Port() const;
+    void SetPort(int port);
+    platform::WindowHandle OwnerWindow() const { return ownerWindow_; }
+    void SetOwnerWindow(platform::WindowHandle window) { ownerWindow_ = window; }
+    // Called on the worker thread after a transfer failure of an open connection.
+    void SetOnDisconnect(std::function<void(TTcpDownCenter& sender)> handler);
+
+private:
+    void Execute();
+    void ProcessBatch(std::vector<common::TDataReq>& pending);
+    bool Connect();
+    void TransferFailure(std::vector<common::TDataReq>& pending, const char* reason);
+    void Dispatch(std::vector<common::TDataReq>& pending, const platform::Bytes& body,
+                  const std::vector<TcpSubRecord>& records);
+    void Answer(std::vector<common::TDataReq>& pending, std::size_t index, std::span<const std::uint8_t> reply);
+    void AnswerAllEmpty(std::vector<common::TDataReq>& pending);
+
+    const std::shared_ptr<common::ICommonConfigCenter> config_;
+    const TTcpChannelTimes times_;
+    TTCPSocket socket_;
+    TTcpTaskQueue queue_;
+    platform::Bytes reply_;         // reused for every reply packet
+    platform::Bytes packet_;        // reused for every request packet
+    platform::MemoryStream stream_;  // what a callback receives
+    platform::Bytes sessionKey_;    // worker only; replaced on every new connection
+
+    mutable std::mutex settingsLock_;
+    std::string host_;
+    int port_ = 0;
+    std::function<void(TTcpDownCenter&)> onDisconnect_;
+    std::atomic<platform::WindowHandle> ownerWindow_{platform::kNoWindow};
+
+    std::atomic<bool> terminated_{false};
+    std::thread worker_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,320 @@
+#include "tools/sim/MarketServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <random>
+#include <stdexcept>
+
+#include "common/PackedStream.h"
+#include "quote/hub/TcpPacket.h"
+
+namespace sim {
+
+using platform::Bytes;
+using velmora::kPacketHeaderSize;
+
+namespace {
+
+constexpr std::size_t kKeyLength = 16;
+
+bool SendAll(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool ReceiveAll(int fd, std::span<std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::recv(fd, bytes.data(), bytes.size(), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// The compressed container: int32 plain length, then one zlib stream.
+Bytes PackContainer(std::span<const std::uint8_t> plain) {
+    platform::MemoryStream source(Bytes(plain.begin(), plain.end()));
+    platform::MemoryStream packed;
+    common::PackStreamTo(source, packed, common::PackLevel::Default);
+    return packed.TakeData();
+}
+
+Bytes MakePacket(std::span<const std::uint8_t> plain, const ReplyShape& shape, std::span<const std::uint8_t> key) {
+    Bytes body = shape.Compressed ? PackContainer(plain) : Bytes(plain.begin(), plain.end());
+    if (shape.Scrambled) velmora::Scramble(body, key);
+    Bytes packet;
+    velmora::AppendPacketHeader(packet, static_cast<std::uint32_t>(kPacketHeaderSize + body.size()), shape.Compressed,
+                                shape.Scrambled);
+    packet.insert(packet.end(), body.begin(), body.end());
+    return packet;
+}
+
+}  // namespace
+
+std::span<const std::uint8_t> Request::Fields() const {
+    return std::span<const std::uint8_t>(Body).subspan(std::min(Body.size(), velmora::kRequestHeaderSize));
+}
+
+SubRecord SubRecord::Error(std::int32_t type, std::int32_t code) {
+    SubRecord rec{type, 0, {}};
+    platform::ByteWriter(rec.Data).I32(code);
+    return rec;
+}
+
+std::vector<SubRecord> EchoHandler(const Request& request) {
+    auto fields = request.Fields();
+    return {SubRecord{request.Type, 1, Bytes(fields.begin(), fields.end())}};
+}
+
+std::vector<SubRecord> NoHandler(const Request& request) {
+    return {SubRecord::Error(request.Type, kNoHandlerCode)};
+}
+
+struct MarketServer::Connection {
+    int Id = 0;
+    int Fd = -1;
+    Bytes Key;
+    std::thread Worker;
+    std::atomic<bool> Done{false};
+};
+
+MarketServer::MarketServer(std::uint16_t port) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener_ < 0) throw std::runtime_error("market server: no socket");
+    int on = 1;
+    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listener_, 16) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        ::close(listener_);
+        throw std::runtime_error("market server: cannot listen on 127.0.0.1:" + std::to_string(port));
+    }
+    port_ = ntohs(addr.sin_port);
+    acceptor_ = std::thread([this] { AcceptLoop(); });
+}
+
+MarketServer::~MarketServer() {
+    {
+        std::lock_guard guard(lock_);
+        stopping_ = true;
+        for (auto& c : connections_) ::shutdown(c->Fd, SHUT_RDWR);
+    }
+    changed_.notify_all();
+    ::shutdown(listener_, SHUT_RDWR);  // wakes the blocked accept
+    acceptor_.join();
+    ::close(listener_);
+    for (auto& c : connections_) {
+        c->Worker.join();
+        ::close(c->Fd);
+    }
+}
+
+void MarketServer::SetHandler(std::int32_t type, Handler handler) {
+    std::lock_guard guard(lock_);
+    handlers_[type] = std::move(handler);
+}
+
+void MarketServer::SetFallback(Handler handler) {
+    std::lock_guard guard(lock_);
+    fallback_ = std::move(handler);
+}
+
+void MarketServer::SetBehaviour(std::int32_t type, Behaviour behaviour) {
+    std::lock_guard guard(lock_);
+    behaviours_[type] = behaviour;
+}
+
+void MarketServer::SetReplyShape(ReplyShape shape) {
+    std::lock_guard guard(lock_);
+    shape_ = shape;
+}
+
+void MarketServer::HoldReplies(bool hold) {
+    {
+        std::lock_guard guard(lock_);
+        held_ = hold;
+    }
+    changed_.notify_all();
+}
+
+void MarketServer::DropConnections() {
+    std::lock_guard guard(lock_);
+    for (auto& c : connections_) ::shutdown(c->Fd, SHUT_RDWR);
+}
+
+std::vector<ReceivedPacket> MarketServer::Received() const {
+    std::lock_guard guard(lock_);
+    return received_;
+}
+
+int MarketServer::Connections() const {
+    std::lock_guard guard(lock_);
+    return accepted_;
+}
+
+bool MarketServer::WaitForPackets(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock guard(lock_);
+    return changed_.wait_for(guard, timeout, [&] { return received_.size() >= count; });
+}
+
+void MarketServer::AcceptLoop() {
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (;;) {
+        int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return;  // the listener was shut down
+        }
+        std::lock_guard guard(lock_);
+        if (stopping_) {
+            ::close(fd);
+            return;
+        }
+        // Connections that have ended leave the table, so a long-running server keeps no dead ones.
+        std::erase_if(connections_, [](std::unique_ptr<Connection>& old) {
+            if (!old->Done) return false;
+            old->Worker.join();
+            ::close(old->Fd);
+            return true;
+        });
+        auto c = std::make_unique<Connection>();
+        c->Id = ++accepted_;
+        c->Fd = fd;
+        c->Key.resize(kKeyLength);
+        for (auto& b : c->Key) b = static_cast<std::uint8_t>(random());
+        Connection& ref = *c;
+        connections_.push_back(std::move(c));
+        ref.Worker = std::thread([this, &ref] { Serve(ref); });
+    }
+}
+
+void MarketServer::Serve(Connection& c) {
+    // Greeting: 13 unused bytes, then the session key.
+    Bytes greeting;
+    velmora::AppendPacketHeader(greeting,
+                                static_cast<std::uint32_t>(kPacketHeaderSize + velmora::kGreetingKeyOffset + c.Key.size()),
+                                false, false);
+    greeting.resize(greeting.size() + velmora::kGreetingKeyOffset);
+    greeting.insert(greeting.end(), c.Key.begin(), c.Key.end());
+    bool open = SendAll(c.Fd, greeting);
+    while (open) {
+        std::uint8_t head[kPacketHeaderSize];
+        if (!ReceiveAll(c.Fd, head)) break;
+        auto header = velmora::ParsePacketHeader(head);
+        if (!header) break;
+        Bytes body(header->BodySize());
+        if (!ReceiveAll(c.Fd, body)) break;
+        if (header->Scrambled) velmora::Scramble(body, c.Key);
+
+        ReceivedPacket packet{c.Id, c.Key, header->Compressed, header->Scrambled, {}};
+        std::span<const std::uint8_t> rest(body);
+        bool wellFormed = true;
+        while (!rest.empty()) {
+            auto req = velmora::ParseRequestHead(rest);
+            if (!req) {
+                wellFormed = false;
+                break;
+            }
+            auto bytes = rest.first(req->Length);
+            packet.Requests.push_back(Request{c.Id, req->Type, Bytes(bytes.begin(), bytes.end())});
+            rest = rest.subspan(req->Length);
+        }
+        std::vector<Request> requests = packet.Requests;
+        {
+            std::lock_guard guard(lock_);
+            received_.push_back(std::move(packet));
+        }
+        changed_.notify_all();
+        open = wellFormed && Answer(c, requests);
+    }
+    ::shutdown(c.Fd, SHUT_RDWR);
+    c.Done = true;
+}
+
+bool MarketServer::Answer(Connection& c, const std::vector<Request>& requests) {
+    ReplyShape shape;
+    std::chrono::milliseconds delay{0};
+    // One group of sub-records per request; the group of a request that closes mid-reply is marked.
+    std::vector<Bytes> groups;
+    std::optional<std::size_t> cutAt;
+    std::optional<Bytes> raw;
+    {
+        std::unique_lock guard(lock_);
+        changed_.wait(guard, [&] { return !held_ || stopping_; });
+        if (stopping_) return false;
+        shape = shape_;
+        for (const Request& req : requests) {
+            auto b = behaviours_.find(req.Type);
+            const Behaviour behaviour = b != behaviours_.end() ? b->second : Behaviour{};
+            delay = std::max(delay, behaviour.Delay);
+            std::vector<SubRecord> records;
+            switch (behaviour.Action) {
+            case Behaviour::Kind::Silent:
+                break;
+            case Behaviour::Kind::Error:
+                records.push_back(SubRecord::Error(req.Type, behaviour.ErrorCode));
+                break;
+            case Behaviour::Kind::Raw:
+                if (!raw) raw = behaviour.RawReply;
+                break;
+            case Behaviour::Kind::CloseMidReply:
+                if (!cutAt) cutAt = groups.size();
+                [[fallthrough]];
+            case Behaviour::Kind::Answer: {
+                auto h = handlers_.find(req.Type);
+                records = (h != handlers_.end() ? h->second : fallback_)(req);
+                break;
+            }
+            }
+            Bytes group;
+            for (const SubRecord& rec : records) {
+                if (shape.InterleavedType != 0) {
+                    static constexpr std::uint8_t kNoise[] = {0xDE, 0xAD, 0xBE, 0xEF};
+                    velmora::AppendSubRecord(group, shape.InterleavedType, 1, kNoise);
+                }
+                velmora::AppendSubRecord(group, rec.Type, rec.Status, rec.Data);
+            }
+            groups.push_back(std::move(group));
+        }
+    }
+    if (delay.count() > 0) std::this_thread::sleep_for(delay);
+    if (raw) return SendAll(c.Fd, *raw);
+
+    // Packets: one per group, or one for all; empty packets are not sent.
+    std::vector<std::pair<Bytes, std::size_t>> packets;  // packet, index of its last group
+    if (shape.PacketPerRequest) {
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            if (!groups[i].empty()) packets.emplace_back(MakePacket(groups[i], shape, c.Key), i);
+    } else {
+        Bytes all;
+        for (const Bytes& g : groups) all.insert(all.end(), g.begin(), g.end());
+        if (!all.empty()) packets.emplace_back(MakePacket(all, shape, c.Key), groups.size() - 1);
+    }
+    for (const auto& [packet, lastGroup] : packets) {
+        if (cutAt && *cutAt <= lastGroup) {
+            SendAll(c.Fd, std::span<const std::uint8_t>(packet).first(packet.size() / 2));
+            return false;
+        }
+        if (!SendAll(c.Fd, packet)) return false;
+    }
+    return !cutAt;
+}
+
+}  // namespace sim
