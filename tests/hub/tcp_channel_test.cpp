@@ -198,7 +198,7 @@ TEST(TcpChannel, ServerErrorCodesPostTheirMessageAndAnswerEmpty) {
         h.channel->SetOwnerWindow(window.Handle());
         h.server.SetBehaviour(c.type, sim::Behaviour::Refuse(c.code));
         h.Block();
-        h.Queue("refused", c.type, 3);
+        h.Queue("refused", c.type, 2);
         h.Queue("other", 10102, 2);
         h.Release();
         ASSERT_TRUE(h.answers.WaitFor(3));
