@@ -96,22 +96,6 @@ private:
     std::vector<Answer> answers_;
 };
 
-// Messages posted to a receiver, read after draining the test's message queue.
-class MessageLog : public platform::MessageReceiver {
-public:
-    MessageLog() { Register(); }
-    ~MessageLog() override { Unregister(); }
-    platform::LResult HandleMessage(std::uint32_t msg, platform::WParam, platform::LParam) override {
-        messages.push_back(msg);
-        return 0;
-    }
-    std::vector<std::uint32_t> Drain() {
-        platform::DrainMessages();
-        return messages;
-    }
-    std::vector<std::uint32_t> messages;
-};
-
 // An encoded request body: type, length, then `fieldBytes` bytes that begin with the given text.
 inline std::string RequestBody(std::int32_t type, std::size_t length, const std::string& mark) {
     platform::Bytes body;

@@ -1,19 +1,17 @@
 // The market channel driven against the simulated market server on loopback.
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <cctype>
-#include <sstream>
 
 #include "common/PackedStream.h"
+#include "common/TestFolder.h"
 #include "hub/ChannelHarness.h"
 #include "platform/Paths.h"
+#include "platform/RecordingReceiver.h"
 #include "quote/hub/DebugLog.h"
 
 namespace velmora::testing {
@@ -193,7 +191,7 @@ TEST(TcpChannel, ServerErrorCodesPostTheirMessageAndAnswerEmpty) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " / " + std::to_string(c.code));
-        MessageLog window;
+        RecordingReceiver window;
         ChannelHarness h;
         h.channel->SetOwnerWindow(window.Handle());
         h.server.SetBehaviour(c.type, sim::Behaviour::Refuse(c.code));
@@ -204,7 +202,10 @@ TEST(TcpChannel, ServerErrorCodesPostTheirMessageAndAnswerEmpty) {
         ASSERT_TRUE(h.answers.WaitFor(3));
         EXPECT_EQ(h.answers.Find("refused")->Reply, c.reply);
         EXPECT_EQ(h.answers.Find("other")->Reply, EchoOf("other")) << "the rest of the batch is answered normally";
-        EXPECT_EQ(window.Drain(), c.messages);
+        platform::DrainMessages();
+        std::vector<std::uint32_t> messages;
+        for (const auto& seen : window.Messages()) messages.push_back(seen.msg);
+        EXPECT_EQ(messages, c.messages);
         EXPECT_EQ(h.disconnects, 0);
     }
 }
@@ -400,18 +401,14 @@ TEST(TcpChannel, AccessInstanceKeepsOneChannel) {
 }
 
 TEST(TcpChannel, LogFileLinesCarryATimeStampAndEndInCrLf) {
-    const auto folder = std::filesystem::temp_directory_path() / ("tcp-log-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    TestFolder folder;
     const auto previous = platform::RootFolder();
-    platform::SetRootFolder(folder);
+    platform::SetRootFolder(folder.Path());
     DebugLogToFile("TcpDown Exception");
     DebugLogToFile("second");
     platform::SetRootFolder(previous);
+    const std::string all = ReadFile(folder / "zorv2.log");
 
-    std::ifstream file(folder / "zorv2.log", std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    std::filesystem::remove_all(folder);
     // "yyyy/mm/dd hh:nn:ss", TAB, text, CR LF
     auto matches = [](std::string_view line, std::string_view message) {
         const std::string_view shape = "dddd/dd/dd dd:dd:dd\t";
@@ -420,7 +417,6 @@ TEST(TcpChannel, LogFileLinesCarryATimeStampAndEndInCrLf) {
             if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(line[i])) : line[i] != shape[i]) return false;
         return line.substr(shape.size()) == std::string(message) + "\r\n";
     };
-    const std::string all = text.str();
     const std::size_t firstEnd = all.find('\n') + 1;
     EXPECT_TRUE(matches(std::string_view(all).substr(0, firstEnd), "TcpDown Exception")) << all;
     EXPECT_TRUE(matches(std::string_view(all).substr(firstEnd), "second")) << all;
