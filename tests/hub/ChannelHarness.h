@@ -20,9 +20,11 @@
 namespace velmora::testing {
 
 // Online flag and proxy settings; nothing else of the configuration is read by the channel.
+// Set the proxy before the channel connects.
 class FakeConfig : public common::ICommonConfigCenter {
 public:
     std::atomic<bool> online{true};
+    TProxySettings proxy{false, ptNone, {}, 0, false, {}, {}};
 
     bool GetOnline() const override { return online; }
     void SetUserNumber(std::int64_t) override {}
@@ -33,19 +35,19 @@ public:
     void SetAccountClass(char) override {}
     void SetLoginParams(std::string_view) override {}
     int GetVersion() const override { return 0; }
-    bool GetUseProxy() const override { return false; }
+    bool GetUseProxy() const override { return proxy.useProxy; }
     void SetUseProxy(bool) override {}
-    int GetProxyType() const override { return 4; }
+    int GetProxyType() const override { return proxy.type; }
     void SetProxyType(int) override {}
-    std::string GetProxyHost() const override { return {}; }
+    std::string GetProxyHost() const override { return proxy.host; }
     void SetProxyHost(std::string_view) override {}
-    int GetProxyPort() const override { return 0; }
+    int GetProxyPort() const override { return proxy.port; }
     void SetProxyPort(int) override {}
-    std::string GetProxyUser() const override { return {}; }
+    std::string GetProxyUser() const override { return proxy.user; }
     void SetProxyUser(std::string_view) override {}
-    std::string GetProxyPassword() const override { return {}; }
+    std::string GetProxyPassword() const override { return proxy.password; }
     void SetProxyPassword(std::string_view) override {}
-    bool GetProxyAuth() const override { return false; }
+    bool GetProxyAuth() const override { return proxy.authenticate; }
     void SetProxyAuth(bool) override {}
     std::string GetAppFolder() const override { return {}; }
     void SetAppFolder(std::string_view) override {}

@@ -1,10 +1,6 @@
 // The market channel driven against the simulated market server on loopback.
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <unistd.h>
-
 #include <cctype>
 
 #include "common/PackedStream.h"
@@ -13,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/RecordingReceiver.h"
 #include "quote/hub/DebugLog.h"
+#include "support/FakeProxy.h"
 
 namespace velmora::testing {
 namespace {
@@ -316,23 +313,35 @@ TEST(TcpChannel, DisconnectCutsTheWaitingBatchAndTheNextBatchGetsANewKey) {
 }
 
 TEST(TcpChannel, FailedConnectAnswersTheBatchWithoutDisconnectEvent) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);  // nobody listens there now
-
+    int closedPort = 0;
+    {
+        sim::MarketServer gone;
+        closedPort = gone.Port();
+    }
     ChannelHarness h;
-    h.channel->SetPort(ntohs(addr.sin_port));
+    h.channel->SetPort(closedPort);
     h.Queue("a", 10101, 3);
     h.Queue("b", 10102, 3);
     ASSERT_TRUE(h.answers.WaitFor(2));
     EXPECT_TRUE(h.answers.Find("a")->Reply.empty());
     EXPECT_TRUE(h.answers.Find("b")->Reply.empty());
     EXPECT_EQ(h.disconnects, 0);
+}
+
+TEST(TcpChannel, ConnectsThroughTheConfiguredProxy) {
+    ChannelHarness h;
+    testsupport::FakeProxyOptions options;
+    options.user = "trader";
+    options.password = "secret";
+    options.relayPort = h.server.Port();
+    testsupport::FakeProxy proxy(testsupport::ProxyProtocol::Socks5, options);
+    h.config->proxy = {true, ptSocks5, "127.0.0.1", proxy.Port(), true, "trader", "secret"};
+
+    h.Queue("a", 10101, 2);
+    ASSERT_TRUE(h.answers.WaitFor(1));
+    EXPECT_EQ(h.answers.Find("a")->Reply, EchoOf("a"));
+    EXPECT_EQ(proxy.Accepted(), 1);
+    EXPECT_NE(proxy.LastRequest().find("trader"), std::string::npos);
 }
 
 TEST(TcpChannel, AddRequestDropsWhatCanNeverBeSent) {

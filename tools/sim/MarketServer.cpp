@@ -1,7 +1,5 @@
 #include "tools/sim/MarketServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 
 #include "common/PackedStream.h"
 #include "quote/hub/TcpPacket.h"
+#include "tools/sim/Loopback.h"
 
 namespace sim {
 
@@ -91,21 +90,9 @@ struct MarketServer::Connection {
 };
 
 MarketServer::MarketServer(std::uint16_t port) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listener_ < 0) throw std::runtime_error("market server: no socket");
-    int on = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listener_, 16) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        ::close(listener_);
-        throw std::runtime_error("market server: cannot listen on 127.0.0.1:" + std::to_string(port));
-    }
-    port_ = ntohs(addr.sin_port);
+    const LoopbackListener listener = ListenOnLoopback(port, 16, "market server");
+    listener_ = listener.Fd;
+    port_ = listener.Port;
     acceptor_ = std::thread([this] { AcceptLoop(); });
 }
 

@@ -1,11 +1,11 @@
 // Serves a folder over HTTP on 127.0.0.1 for the demo: velmora-httpsim FOLDER [PORT]
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
 
+#include "tools/sim/Loopback.h"
 #include "tools/sim/http/HttpSimServer.h"
 
 int main(int argc, char** argv) {
@@ -23,17 +23,12 @@ int main(int argc, char** argv) {
         }
     }
     // Wait for Ctrl-C or a termination request on this thread; the server runs on its own.
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGINT);
-    sigaddset(&stop, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    sim::StopSignals stop;
     try {
         sim::HttpSimServer server(argv[1], static_cast<std::uint16_t>(port));
         server.SetLogSink([](const std::string& line) { std::cout << line + "\n" << std::flush; });
         std::cout << "Serving " << argv[1] << " on " << server.Url("/") << std::endl;
-        int signal = 0;
-        sigwait(&stop, &signal);
+        stop.Wait();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -1,13 +1,12 @@
 // The simulated market server as a program: velmora-sim [--port N] (default 27501), on 127.0.0.1
 // only, until interrupted.
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <string>
 
+#include "tools/sim/Loopback.h"
 #include "tools/sim/MarketServer.h"
 
 namespace {
@@ -40,18 +39,13 @@ int main(int argc, char** argv) {
         }
     }
 
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGINT);
-    sigaddset(&stop, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stop, nullptr);  // before any thread starts, so they inherit it
+    sim::StopSignals stop;  // before the server's threads start, so they inherit it
 
     try {
         sim::MarketServer server(port);
         std::printf("market server on 127.0.0.1:%u\n", server.Port());
         std::fflush(stdout);
-        int signal = 0;
-        sigwait(&stop, &signal);
+        stop.Wait();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora-sim: %s\n", e.what());
         return 1;

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "platform/Paths.h"
+#include "tools/sim/Loopback.h"
 
 namespace sim {
 namespace {
@@ -121,21 +122,13 @@ const char* Reason(int status) {
 }  // namespace
 
 HttpSimServer::HttpSimServer(std::filesystem::path folder, std::uint16_t port) : folder_(std::move(folder)) {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0) throw std::runtime_error("HttpSimServer: no socket");
-    int one = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(port);
-    socklen_t len = sizeof addr;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 64) != 0 ||
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || ::pipe2(wakePipe_, O_CLOEXEC) != 0) {
+    const LoopbackListener listener = ListenOnLoopback(port, 64, "HttpSimServer");
+    listenFd_ = listener.Fd;
+    port_ = listener.Port;
+    if (::pipe2(wakePipe_, O_CLOEXEC) != 0) {
         ::close(listenFd_);
-        throw std::runtime_error("HttpSimServer: cannot listen on 127.0.0.1:" + std::to_string(port));
+        throw std::runtime_error("HttpSimServer: no wake pipe");
     }
-    port_ = ntohs(addr.sin_port);
     acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
 
