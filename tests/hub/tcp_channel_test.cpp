@@ -385,6 +385,9 @@ TEST(TcpChannel, DestructionCutsTheBatchInFlightAndDropsTheQueue) {
 }
 
 TEST(TcpChannel, AccessInstanceKeepsOneChannel) {
+    TestFolder root;  // the configuration the channel takes lives under the root folder
+    const auto previous = platform::RootFolder();
+    platform::SetRootFolder(root.Path());
     EXPECT_EQ(TTcpDownCenter::AccessInstance(0), nullptr);
     TTcpDownCenter* channel = TTcpDownCenter::Instance();
     ASSERT_NE(channel, nullptr);
@@ -407,6 +410,7 @@ TEST(TcpChannel, AccessInstanceKeepsOneChannel) {
     channel = TTcpDownCenter::Instance();
     delete channel;
     EXPECT_EQ(TTcpDownCenter::AccessInstance(0), nullptr);
+    platform::SetRootFolder(previous);
 }
 
 TEST(TcpChannel, LogFileLinesCarryATimeStampAndEndInCrLf) {

@@ -1,5 +1,5 @@
 // The simulated market server as a program: velmora-sim [--port N] (default 27501), on 127.0.0.1
-// only, until interrupted.
+// only, answering from the sample market until interrupted.
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tools/sim/Loopback.h"
-#include "tools/sim/MarketServer.h"
+#include "tools/sim/MarketHandlers.h"
 
 namespace {
 
@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
     sim::StopSignals stop;  // before the server's threads start, so they inherit it
 
     try {
+        const sim::SampleMarket market;
         sim::MarketServer server(port);
+        sim::RegisterMarketHandlers(server, market);
         std::printf("market server on 127.0.0.1:%u\n", server.Port());
         std::fflush(stdout);
         stop.Wait();
