@@ -94,6 +94,9 @@ TDataCenter::TDataCenter() {
     if (!SameFolder(config_->GetAppFolder(), GetRootPath())) config_->SetAppFolder(GetRootPath());
 
     http_ = std::make_unique<common::THttpDownCenter>(common::HttpConfigFrom(config_));
+    channel_ = TTcpDownCenter::Instance();
+    channel_->SetOwnerWindow(HubWindow());
+    channel_->SetOnDisconnect([this](TTcpDownCenter&) { ChannelDisconnected(); });
 
     tickerbook_ = common::CreateTickerbookObject();
     tickerbook_->LoadFromFile(DefaultCodeTableFile());
@@ -112,6 +115,9 @@ TDataCenter::~TDataCenter() {
     // The channels go first: once they are gone no reply handler can reach the hub.
     if (http_) http_->StopAll();
     http_.reset();
+    if (channel_) channel_->Disconnect();
+    delete channel_;
+    channel_ = nullptr;
     {
         auto lock = LockTables();
         stocks_.clear();
@@ -373,7 +379,7 @@ void TDataCenter::ClearVolatileData() {
 
 void TDataCenter::CancelPendingRequests() {
     http_->CancelAll();
-    // Queued market requests of priority 2 or less are dropped here once the channel is built in.
+    channel_->RemoveRequests(2);
 }
 
 void TDataCenter::ApplyHttpProxy() { http_->ResetProxy(); }
@@ -397,6 +403,8 @@ std::int64_t TDataCenter::Login(const std::string& userName, const std::string& 
 
 void TDataCenter::Logout() {
     config_->SetUserNumber(kLoggedOutUserNumber);
+    channel_->RemoveRequests(3);
+    channel_->Disconnect();
     http_->StopAll();
 }
 
@@ -423,6 +431,7 @@ void TDataCenter::HandleConnectionLost() {
     // reported while a re-login waits does nothing.
     for (int attempt = 0; attempt < 2; ++attempt) {
         config_->SetUserNumber(kLoggedOutUserNumber);
+        if (attempt == 0) channel_->RemoveRequests(3);
         std::int32_t errorCode = 0;
         Login(userName_, password_, errorCode);
         if (config_->GetOnline()) return;

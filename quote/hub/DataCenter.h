@@ -17,6 +17,7 @@
 #include "quote/hub/Level2MarketLists.h"
 #include "quote/hub/MarketListRecords.h"
 #include "quote/hub/SecurityRecords.h"
+#include "quote/hub/TcpDownCenter.h"
 
 namespace common {
 class IZip;
@@ -31,9 +32,9 @@ class TUserProfile;
 
 // Messages of the hub's hidden window.
 inline constexpr std::uint32_t WM_HUB_RELOAD_BASE_DATA = 1425;     // fetch the base data again
-inline constexpr std::uint32_t WM_HUB_LEVEL2_REFUSED = 1426;       // posted by the channel
+inline constexpr std::uint32_t WM_HUB_LEVEL2_REFUSED = WM_TCP_LEVEL2_REFUSED;  // posted by the channel
 inline constexpr std::uint32_t WM_HUB_CONNECTION_LOST = 1427;      // posted by ChannelDisconnected
-inline constexpr std::uint32_t WM_HUB_LOGGED_IN_ELSEWHERE = 1428;  // posted by the channel
+inline constexpr std::uint32_t WM_HUB_LOGGED_IN_ELSEWHERE = WM_TCP_LOGGED_IN_ELSEWHERE;  // posted by the channel
 inline constexpr std::uint32_t WM_HUB_LEVEL2_LISTS = 1430;         // the hub's own: raise OnLevel2Lists
 
 // What a reply brought, as the data-arrived sink hears it.
@@ -168,6 +169,9 @@ public:
     void CancelPendingRequests();
     // Hands the configuration's current proxy settings to the HTTP download centre.
     void ApplyHttpProxy();
+    // Queues a market request (any thread). False when the channel drops it (offline, no host,
+    // a malformed body): its callback will then never run, so the caller must not wait for it.
+    bool QueueRequest(const common::TDataReq& req) { return channel_->AddRequest(req); }
 
     // Merges the incoming alerts from `first` on (negative counts as 0) into `kept`: alerts after
     // 15:00:00 or with a negative high half are skipped; an alert replaces the kept one of the same
@@ -215,6 +219,7 @@ public:
     TLocalData& LocalData() const { return *localData_; }
     TUserProfile& UserProfile() const { return *userProfile_; }
     common::THttpDownCenter& HttpDownCenter() const { return *http_; }
+    TTcpDownCenter& TcpChannel() const { return *channel_; }
 
 private:
     class HiddenWindow;
@@ -233,6 +238,7 @@ private:
     std::shared_ptr<common::IL2SetwellCenter> config_;
     std::shared_ptr<common::IVerbary> verbary_;  // seam: the command table joins here
     std::unique_ptr<common::THttpDownCenter> http_;
+    TTcpDownCenter* channel_ = nullptr;  // the program's one channel; the hub frees it
     std::shared_ptr<common::ITickerbook> tickerbook_;
     std::unique_ptr<TUserProfile> userProfile_;
 

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "common/PackedStream.h"
 #include "common/TestFolder.h"
 #include "platform/Paths.h"
 #include "quote/hub/LocalData.h"
+#include "tools/sim/MarketServer.h"
 #include "tools/sim/SampleMarket.h"
 
 using namespace velmora;
@@ -480,6 +483,121 @@ TEST_F(Hub, LoginElsewhereLogsOutAndWarnsOnlyALoggedInUser) {
     EXPECT_FALSE(hub.Config()->GetOnline());
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], "您的帐号在别处被登录，您的行情传输已中断。请检查您的帐号是否被盗用。如有疑问，请与我们联系。");
+}
+
+// --- With the channel -----------------------------------------------------------------------------
+
+// The hub's channel talks to a simulated market server on 127.0.0.1; the user is logged in.
+class HubOnline : public Hub {
+protected:
+    void SetUp() override {
+        Hub::SetUp();
+        server.SetFallback(sim::EchoHandler);
+    }
+
+    TDataCenter& OpenOnline() {
+        TDataCenter& hub = Open();
+        hub.TcpChannel().SetHost("127.0.0.1");
+        hub.TcpChannel().SetPort(server.Port());
+        hub.Config()->SetUserNumber(5);
+        return hub;
+    }
+
+    // A request of `type` whose context names it; its answer is logged.
+    common::TDataReq Request(const std::string& name, std::int32_t type, std::uint8_t priority) {
+        platform::Bytes body;
+        platform::ByteWriter out(body);
+        out.I32(type);
+        out.I32(16);
+        body.resize(16, 0);
+        common::TDataReq req;
+        req.Context = name;
+        req.Body.assign(body.begin(), body.end());
+        req.Priority = priority;
+        req.Callback = common::TReqCallback([this](const std::string& context, platform::MemoryStream&) {
+            std::lock_guard guard(lock);
+            answered.push_back(context);
+        });
+        return req;
+    }
+    std::vector<std::string> Answered() {
+        std::lock_guard guard(lock);
+        return answered;
+    }
+    bool WaitUntil(const std::function<bool()>& done) {
+        return platform::PumpMessagesUntil(done, std::chrono::seconds(5));
+    }
+
+    sim::MarketServer server;
+    std::mutex lock;
+    std::vector<std::string> answered;
+};
+
+TEST_F(HubOnline, RefusedLevel2RequestRaisesTheEventOnTheUserInterfaceThread) {
+    TDataCenter& hub = OpenOnline();
+    server.SetBehaviour(10014, sim::Behaviour::Refuse(1009));
+    std::thread::id raisedOn;
+    hub.OnLevel2Error = [&](TDataCenter&) { raisedOn = std::this_thread::get_id(); };
+    ASSERT_TRUE(hub.QueueRequest(Request("ticks", 10014, 1)));
+    EXPECT_TRUE(WaitUntil([&] { return raisedOn != std::thread::id(); }));
+    EXPECT_EQ(raisedOn, std::this_thread::get_id());
+}
+
+TEST_F(HubOnline, ConnectionLostMidReplyEndsInTheGivenUpEvent) {
+    TDataCenter& hub = OpenOnline();
+    server.SetBehaviour(10004, sim::Behaviour::CutMidReply());
+    int givenUp = 0;
+    hub.OnConnectionLost = [&](TDataCenter&) { ++givenUp; };
+    ASSERT_TRUE(hub.QueueRequest(Request("minutes", 10004, 1)));
+    EXPECT_TRUE(WaitUntil([&] { return givenUp > 0; }));
+    EXPECT_EQ(givenUp, 1);
+    EXPECT_FALSE(hub.Config()->GetOnline());
+}
+
+// Requests queued behind a request whose reply the server holds back, then dropped or kept.
+TEST_F(HubOnline, CancellingAndLoggingOutDropQueuedRequests) {
+    struct Case {
+        const char* name;
+        std::function<void(TDataCenter&)> action;
+        std::vector<std::string> answered;
+    } const cases[] = {
+        {"cancel keeps priority 3", [](TDataCenter& hub) { hub.CancelPendingRequests(); }, {"blocker", "p3"}},
+        {"logging out elsewhere drops all",
+         [](TDataCenter& hub) {
+             platform::PostMessage(hub.HubWindow(), WM_HUB_LOGGED_IN_ELSEWHERE);
+             platform::DrainMessages();
+         },
+         {"blocker"}},
+    };
+    for (const auto& c : cases) {
+        TDataCenter& hub = OpenOnline();
+        {
+            std::lock_guard guard(lock);
+            answered.clear();
+        }
+        server.HoldReplies(true);
+        const std::size_t before = server.Received().size();
+        ASSERT_TRUE(hub.QueueRequest(Request("blocker", 999, 3)));
+        ASSERT_TRUE(server.WaitForPackets(before + 1, std::chrono::seconds(5)));
+        for (std::uint8_t priority = 1; priority <= 3; ++priority)
+            ASSERT_TRUE(hub.QueueRequest(Request("p" + std::to_string(priority), 20 + priority, priority)));
+        c.action(hub);
+        server.HoldReplies(false);
+        EXPECT_TRUE(WaitUntil([&] { return Answered().size() >= c.answered.size(); })) << c.name;
+        // The worker had nothing else left: what is answered by now is all that ever will be.
+        EXPECT_EQ(Answered(), c.answered) << c.name;
+        FreeDataCenter();
+    }
+}
+
+TEST_F(HubOnline, RequestsDroppedByTheChannelAreReportedToTheCaller) {
+    TDataCenter& hub = OpenOnline();
+    EXPECT_TRUE(hub.QueueRequest(Request("quote", 10001, 1)));
+    hub.Config()->SetUserNumber(-3);
+    EXPECT_FALSE(hub.QueueRequest(Request("offline", 10001, 1)));
+    hub.Config()->SetUserNumber(5);
+    hub.TcpChannel().SetHost("");
+    EXPECT_FALSE(hub.QueueRequest(Request("no host", 10001, 1)));
 }
 
 }  // namespace
