@@ -27,6 +27,9 @@ public:
         : data_(static_cast<const std::uint8_t*>(data)), size_(size) {}
     explicit ByteReader(std::span<const std::uint8_t> bytes) : ByteReader(bytes.data(), bytes.size()) {}
     explicit ByteReader(std::string_view bytes) : ByteReader(bytes.data(), bytes.size()) {}
+    // A reader only views its bytes: reading a temporary would outlive it.
+    ByteReader(Bytes&&) = delete;
+    ByteReader(std::string&&) = delete;
 
     bool Ok() const { return ok_; }
     void Fail() { ok_ = false; }
