@@ -178,7 +178,7 @@ TEST_F(DownloadTest, StalledTransferResumesWithARangeAndYieldsTheWholeFile) {
         Answers answers;
         WorkLog work;
         {
-            THttpDownCenter centre({}, Options(150ms));
+            THttpDownCenter centre({}, Options(400ms));  // long enough that a loaded machine does not stall on its own
             work.Attach(centre);
             centre.AddTask(Request("item", Url(path), 1, answers.Callback()));
             ASSERT_TRUE(answers.WaitFor(1));

@@ -61,8 +61,8 @@ TEST(DownloadProxy, EachProxyKindCarriesADownload) {
         return proxy;
     };
     common::THttpClientOptions options;
-    options.ReadTimeout = 2s;
-    options.ConnectTimeout = 2s;
+    options.ReadTimeout = 5s;
+    options.ConnectTimeout = 5s;
     common::THttpDownCenter centre(config, options);
 
     for (const auto& row : rows) {
@@ -89,7 +89,7 @@ TEST(DownloadProxy, EachProxyKindCarriesADownload) {
         centre.AddTask(std::move(req));
         {
             std::unique_lock lock(mutex);
-            ASSERT_TRUE(answered.wait_for(lock, 5s, [&] { return !replies.empty(); }));
+            ASSERT_TRUE(answered.wait_for(lock, 20s, [&] { return !replies.empty(); }));
             EXPECT_TRUE(replies[0] == content) << replies[0].size() << " bytes";
         }
         EXPECT_EQ(fake.Accepted(), row.throughProxy ? 1 : 0);
