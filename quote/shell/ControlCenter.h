@@ -1,0 +1,270 @@
+#pragma once
+
+#include <QMdiArea>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Hintwisp.h"
+#include "common/SetwellCenter.h"
+#include "platform/WindowMessages.h"
+#include "quote/shell/ChildWindowType.h"
+#include "quote/shell/GraphHolder.h"
+#include "quote/shell/ShellHub.h"
+#include "quote/shell/ShellServices.h"
+#include "quote/shell/ViewServices.h"
+
+
+namespace velmora {
+
+class TColorTheme;
+class TUserProfile;
+
+// Makes the widget of one kind of view (or of the ranking pop-up); it is shown in the MDI area.
+using TViewCreator = std::function<QWidget*()>;
+
+// Addresses the command hub opens; the defaults are those of a new installation.
+struct TShellAddresses {
+  std::string webInfoHost = "http://127.0.0.1:27580";     // + "/Quenlo/index.html"
+  std::string homePage = "http://127.0.0.1:27580/";
+  std::string helpArchiveHost = "http://127.0.0.1:27580";  // + "/Soft/SoftHelp/Level2/ZorvL2.ZIP"
+};
+
+// The command hub of the main program (one per process, GetControlCenter): it knows which kind
+// of view is on screen in the main window's MDI area and is the only place that switches it,
+// keeps the history of kinds for Esc, carries out the typed commands, the keyboard wizard's
+// handlers and the chart commands, and turns the hub's data arrivals into repaint messages.
+//
+// Everything runs on the user-interface thread except DataArrived.
+class TControlCenter {
+ public:
+  static constexpr int kMaxHistory = kChildWindowTypeCount;
+  static constexpr std::chrono::milliseconds kLogoutWait{31000};
+
+  TControlCenter();
+  ~TControlCenter();
+  TControlCenter(const TControlCenter&) = delete;
+  TControlCenter& operator=(const TControlCenter&) = delete;
+
+  // --- Wiring (the main window and the windows that other parts supply) ---------------------
+  void SetHub(IShellHub* hub) { hub_ = hub; }
+  IShellHub* Hub() const { return hub_; }
+  // The command hub starts with a configuration object of its own.
+  void SetConfig(std::shared_ptr<common::ISetwellCenter> config);
+  const std::shared_ptr<common::ISetwellCenter>& Config() const { return config_; }
+  // Keeps the wizard and assigns its handlers (group, security, navigation, function key, Esc,
+  // Enter, toggle panel, refresh panel, delete key).
+  void AttachHintwisp(std::shared_ptr<common::IHintwisp> wizard);
+  const std::shared_ptr<common::IHintwisp>& Hintwisp() const { return hintwisp_; }
+  // The chart window's chart host (nullptr while there is none).
+  void SetGraphHolder(IGraphHolder* holder) { graph_ = holder; }
+  IGraphHolder* GraphHolder() const { return graph_; }
+  // Where the views are shown. Without an area the switch keeps its books but shows nothing.
+  void SetMdiArea(QMdiArea* area);
+  // The view of a kind; without a creator the kind gets a placeholder view. Kinds without a
+  // window (9-11, 13-20) never get one.
+  void SetViewCreator(TChildWindowType type, TViewCreator creator);
+  void SetRankingPopupCreator(TViewCreator creator);
+  // The Level-2 statistics window while it exists (an ILevel2StatView and a message receiver).
+  void SetLevel2StatWindow(QWidget* window);
+  TShellServices& Services() { return services_; }
+  TShellAddresses& Addresses() { return addresses_; }
+  // The offline downloader library; by default "libstashel.so" in the program's folder.
+  void SetOfflineLibrary(std::filesystem::path file) { offlineLibrary_ = std::move(file); }
+  void SetLogoutWait(std::chrono::milliseconds wait) { logoutWait_ = wait; }
+  void SetLoginDialogWindow(platform::WindowHandle window) { loginDialog_ = window; }
+
+  // Events the main window assigns.
+  std::function<void(bool loggedIn)> OnLoginStateChanged;
+  std::function<void()> OnToggleBars;
+  std::function<void(bool shown)> OnTechChipChanged;  // the chip action's checked state
+
+  // --- Views and history --------------------------------------------------------------------
+  TChildWindowType CurrentView() const { return currentView_.load(); }
+  const std::vector<TChildWindowType>& WindowHistory() const { return history_; }
+  // The widget of a kind of view, nullptr when it has not been created.
+  QWidget* View(TChildWindowType type) const;
+  QWidget* RankingPopup() const { return rankingPopup_; }
+
+  void ShowChildWindow(TChildWindowType type);
+  void PushWindowType(TChildWindowType type);
+  TChildWindowType PopWindowType();
+  void DeactivateView(TChildWindowType type);
+
+  void RepaintCurrentView();
+  void RepaintGraph();
+  void RepaintMultiGraph();
+  void RepaintRanking();
+  void RepaintDealDetail();
+  void RepaintIndexDeal();
+  void RepaintPriceTable();
+  void RepaintDayLine();
+  // The hub's data-arrived sink; any thread. Only posts repaint messages.
+  void DataArrived(std::uint8_t kind, std::uint8_t reserved, std::int64_t code);
+
+  // --- Lists, deals, ranking, fundamentals, boards ----------------------------------------
+  void ShowMarketPriceTable(int listKind);
+  void ShowCustomBoard(int index);
+  void ShowPriceList(const std::string& code);
+  void ToggleOwnStocks();
+  void ShowDealDetail();
+  void ShowDealPage(int page);
+  void ShowRanking(const std::string& code);
+  void ShowF10Form(std::int64_t code);
+  void GoToF10Module(std::uint8_t module, std::int64_t code);
+  void ShowF9Form(std::int64_t code);
+  void ShowStockModul();
+  void ShowBelongModul(std::int64_t code);
+  void ShowCustomBoardManager();
+  void ShowOwnStockManager();
+  void AddCustomStock(std::int64_t code);
+  const std::vector<std::int64_t>& LastBoardList() const { return lastBoardList_; }
+
+  // --- Session, schemes, downloader, help, browser ------------------------------------------
+  void Login();
+  void Logout();
+  void LoginStateChanged(bool loggedIn);
+  void ForwardLoginPhase2();
+  void ApplyColorScheme(int scheme);
+  void CmdColorScheme(const std::string& code);
+  int QuoteScheme() const { return quoteScheme_; }
+  void ShowOfflineDownloader();
+  void ShowHelp(const std::string& topic);
+  void ShowHelpFile(const std::string& fileName, const std::string& topic);
+  void DownloadHelpArchive(const std::string& target, const std::string& title, const std::string& address);
+  void OpenHomePage(const std::string& address);
+  void OpenInBrowser(const std::string& address);
+
+  // --- Typed commands and keys ---------------------------------------------------------------
+  // Registers the typed commands with the hub's command table, then the indicator names.
+  void RegisterCommands();
+  // Every key of the main window and its views.
+  void HandleKeyDown(std::uint16_t& key, common::TShiftState shift);
+  void SelectSecurity(const common::TTickerbookItem& item);
+  void FollowSecurity();
+  void HandleFunctionKey(std::uint16_t& key, common::TShiftState shift);
+  void HandleNavigationKey(std::uint16_t& key, common::TShiftState shift);
+  void HandleEscape();
+  void HandleEnter();
+  void HandleDeleteKey();
+  void RefreshPricePanel();
+  void TogglePricePanel();
+  void SelectMAGroup(int group);
+  int CurrentMAGroup() const { return currentMAGroup_; }
+  // The group menu actions make their group current before they select it.
+  void SetCurrentMAGroup(int group) { currentMAGroup_ = group; }
+  int PreviousMAGroup() const { return previousMAGroup_; }
+
+  void CmdKLineLayout(const std::string& code);
+  void CmdToggleChart(const std::string& code);
+  void CmdPriceList(const std::string& code);
+  void CmdIndicator(const std::string& code);
+  void CmdKLinePeriod(const std::string& code);
+  void CmdMultiGraph(const std::string& code);
+  void CmdF10(const std::string& code);
+  void CmdF9(const std::string& code);
+
+  // --- Chart commands -----------------------------------------------------------------------
+  void ShowSecurityChart(std::uint8_t mode, std::int64_t code);  // mode 4 keeps the chart's mode
+  void ShowMinuteChart(std::int64_t code);
+  void ShowKLineChart(bool repaint, std::int64_t code);
+  void ShowIndexMinuteChart(const std::string& code);
+  void ToggleMinuteKLine();
+  void NextSecurity();
+  void PriorSecurity();
+  void ShowMultiGraph();
+  void SetKLinePeriod(int period);
+  void CycleKLinePeriod();
+  void SetKLineLayout(int layout);
+  void SetKLineStyle(int style);
+  void SetIndexSuperposed(bool on);
+  void ToggleTechChip();
+  void SelectTech(const std::string& name, bool showChart);
+  void ShowTechParams(const std::string& name);
+  void SetQuanDirection(int direction, bool repaint);
+  void ToggleQuanDirection();
+  void SetAutoQuan(bool on, bool repaint);
+  void SetLineTool(int tool);
+  void SetCursorFollowsMouse(bool on);
+  void ResetChartModes();
+  void ZoomIn();
+  void ZoomOut();
+  void ApplyVolumeMAParams();
+  void ShowOXChart();
+  void ShowSiDuChart();
+  void ToggleBars();
+  bool BarsHidden() const { return barsHidden_; }
+
+ private:
+  // The view of a kind, created (and added to the MDI area) on first use; nullptr for kinds
+  // without a window or without an MDI area.
+  QWidget* EnsureView(TChildWindowType type);
+  QWidget* EnsureRankingPopup();
+  static int ViewSlot(TChildWindowType type);
+  void SetViewActive(QWidget* view, bool active);
+  void RefreshView(QWidget* view);
+  void Focus(QWidget* view);
+  void Post(const std::atomic<platform::WindowHandle>& window, std::uint32_t msg, platform::WParam wParam = 0);
+  void PostRepaint(TChildWindowType type);
+  // Shows a scheme without making it the configured one (the fundamentals views' fixed schemes).
+  void ShowScheme(int scheme);
+  QString MainCaption() const;
+  std::int64_t CurrentSecurity() const;
+  // The chart host's follow-up of a new security: pending requests cancelled, data asked for.
+  void RequestChartData();
+  void InstallBrowseListFromGrid();
+  // Hands the list to the quote list (created when needed) and shows it, with updates locked.
+  void ShowInPriceTable(const std::function<void(IPriceTableView&)>& show);
+  void ShowBoard(const TBoardChoice& choice);
+  void ShowDealView(int page);  // the deal details at a page, or the index minute deals
+  void OpenDayLine();           // the K-line table at the chart's period
+  void CmdDealDetail(const std::string& code);
+  IShellHub* hub_ = nullptr;
+  std::shared_ptr<common::ISetwellCenter> config_;
+  std::shared_ptr<common::IHintwisp> hintwisp_;
+  common::TKeyDownHandler wizardKeys_;
+  std::unique_ptr<TUserProfile> profile_;
+  std::shared_ptr<TColorTheme> theme_;
+  IGraphHolder* graph_ = nullptr;
+  QPointer<QMdiArea> mdiArea_;
+  TShellServices services_;
+  TShellAddresses addresses_;
+  std::filesystem::path offlineLibrary_;
+  std::chrono::milliseconds logoutWait_ = kLogoutWait;
+  platform::WindowHandle loginDialog_ = platform::kNoWindow;
+
+  std::atomic<TChildWindowType> currentView_{cwtGraph};
+  std::vector<TChildWindowType> history_{cwtGraph};
+  int quoteScheme_ = 0;
+  static constexpr int kF10Scheme = 2;
+  static constexpr int kF9Scheme = 0;
+  int currentMAGroup_ = 1;
+  int previousMAGroup_ = 1;
+  bool barsHidden_ = false;
+  std::vector<std::int64_t> lastBoardList_;
+
+  // Views by slot (one per kind with a window; the two web kinds share one) and their message
+  // handles, which DataArrived reads from the channel thread.
+  static constexpr int kViewSlots = 11;
+  std::array<TViewCreator, kChildWindowTypeCount> creators_;
+  TViewCreator rankingPopupCreator_;
+  std::array<QPointer<QWidget>, kViewSlots> views_;
+  std::array<std::atomic<platform::WindowHandle>, kViewSlots> viewWindows_{};
+  QPointer<QWidget> rankingPopup_;
+  std::atomic<platform::WindowHandle> rankingPopupWindow_{platform::kNoWindow};
+  QPointer<QWidget> level2Stat_;
+  std::atomic<platform::WindowHandle> level2StatWindow_{platform::kNoWindow};
+};
+
+// The command hub of the process, created on first use; never freed.
+TControlCenter* GetControlCenter();
+
+}  // namespace velmora

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include "quote/shell/ChildWindowType.h"
+#include "quote/shell/ViewBase.h"
+
+namespace velmora {
+
+// Stands in for a view whose window another part of the program supplies later: a black view
+// with its caption in the middle.
+class TPlaceholderView : public TfrmBaseMDI {
+ public:
+  explicit TPlaceholderView(const QString& caption, QWidget* parent = nullptr);
+
+ protected:
+  void Paint(TCanvas& canvas) override;
+};
+
+// The caption of a kind of view.
+QString ChildWindowCaption(TChildWindowType type);
+
+}  // namespace velmora

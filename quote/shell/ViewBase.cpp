@@ -1,0 +1,100 @@
+#include "quote/shell/ViewBase.h"
+
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/KeyCodes.h"
+#include "quote/shell/ShellMessages.h"
+
+namespace velmora {
+
+QMdiSubWindow* AddMaximisedChild(QMdiArea& area, QWidget* widget) {
+  QMdiSubWindow* window = area.addSubWindow(widget, Qt::FramelessWindowHint);
+  window->showMaximized();
+  return window;
+}
+
+TfrmBaseMDI::TfrmBaseMDI(QWidget* parent) : TfrmBase<QWidget>(parent), theme_(TColorTheme::Create()) {
+  QPalette black = palette();
+  black.setColor(QPalette::Window, Qt::black);
+  setPalette(black);
+  setAutoFillBackground(true);
+  setFocusPolicy(Qt::StrongFocus);
+  refreshTimer_.setInterval(kRefreshInterval);
+  QObject::connect(&refreshTimer_, &QTimer::timeout, this, [this] { RefreshTick(); });
+  colors_ = theme_->Colors();
+  Register();
+}
+
+TfrmBaseMDI::~TfrmBaseMDI() { Unregister(); }
+
+void TfrmBaseMDI::DoRefresh() { RefreshData(); }
+
+void TfrmBaseMDI::SetViewActive(bool active) {
+  viewActive_ = active;
+  if (active) {
+    DoRefresh();
+    refreshTimer_.start();
+  } else {
+    refreshTimer_.stop();
+  }
+}
+
+// A slow refresh never overlaps the next one: the next tick comes a whole interval after it ended.
+void TfrmBaseMDI::RefreshTick() {
+  refreshTimer_.stop();
+  DoRefresh();
+  refreshTimer_.start();
+}
+
+QMdiSubWindow* TfrmBaseMDI::AddToMdiArea(QMdiArea& area) {
+  QMdiSubWindow* window = AddMaximisedChild(area, this);
+  QObject::connect(window, &QMdiSubWindow::windowStateChanged, this,
+                   [this](Qt::WindowStates before, Qt::WindowStates now) {
+                     const bool wasActive = before.testFlag(Qt::WindowActive);
+                     const bool isActive = now.testFlag(Qt::WindowActive);
+                     if (isActive && !wasActive) Activate();
+                     if (wasActive && !isActive) Deactivate();
+                   });
+  return window;
+}
+
+void TfrmBaseMDI::Activate() {
+  if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget()); window && !window->isMaximized()) {
+    window->showMaximized();
+  }
+  refreshTimer_.start();
+}
+
+void TfrmBaseMDI::Deactivate() { refreshTimer_.stop(); }
+
+platform::LResult TfrmBaseMDI::HandleMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
+  if (msg == WM_REFRESH_VIEW) update();  // the data is copied from the hub when the view paints
+  return 0;
+}
+
+void TfrmBaseMDI::paintEvent(QPaintEvent*) {
+  {
+    TCanvasScope scope(canvas_, *this);
+    Paint(canvas_);
+  }
+  colors_ = theme_->Colors();  // a new scheme shows from the next paint on
+}
+
+bool TfrmBaseMDI::KeyDown(const QKeyEvent& event) {
+  std::uint16_t key = 0;
+  common::TShiftState shift = 0;
+  if (!VirtualKeyOf(event, key, shift)) return false;
+  ViewKeyDown(key, shift);
+  if (key != 0) (commandHub_ ? commandHub_ : GetControlCenter())->HandleKeyDown(key, shift);
+  return key == 0;
+}
+
+void TfrmBaseMDI::keyPressEvent(QKeyEvent* event) {
+  if (!KeyDown(*event)) QWidget::keyPressEvent(event);
+}
+
+}  // namespace velmora

@@ -1,0 +1,297 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Tickerbook.h"
+#include "common/Verbary.h"
+#include "platform/Paths.h"
+#include "platform/qt/QtMessageLoop.h"
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/ShellMessages.h"
+#include "quote/shell/ViewBase.h"
+#include "quote/shell/ViewServices.h"
+
+namespace shelltest {
+
+using velmora::TChildWindowType;
+
+// A hub that records what the command hub asks of it.
+class FakeHub : public velmora::IShellHub {
+ public:
+  std::int64_t CurrentSecurity() const override { return current; }
+  void SetCurrentSecurity(std::int64_t code) override {
+    current = code;
+    Log("current " + std::to_string(code));
+  }
+  void SetBrowseList(std::span<const std::int64_t> codes, std::int64_t code) override {
+    browse.assign(codes.begin(), codes.end());
+    if (browse.empty()) return;
+    current = std::find(browse.begin(), browse.end(), code) != browse.end() ? code : browse.front();
+    Log("browse " + std::to_string(browse.size()));
+  }
+  std::int64_t NextSecurity() override { return Step(1); }
+  std::int64_t PriorSecurity() override { return Step(-1); }
+  bool IsIndex(std::int64_t code) const override { return ((code >> 48) & 0xFF) == common::kKindIndex; }
+  std::string GetCodeText(std::int64_t) const override { return "600000"; }
+  std::string GetSecurityName(std::int64_t) const override { return "name"; }
+  void CancelPendingRequests() override { Log("cancel"); }
+  void RequestMarketIndexes() override { Log("indexes"); }
+  void Logout() override {
+    Log("logout");
+    if (onLogout) onLogout();
+  }
+  bool SaveSnapshots() override {
+    Log("snapshots");
+    return true;
+  }
+  std::shared_ptr<common::ITickerbook> Tickerbook() const override { return tickerbook; }
+  std::shared_ptr<common::IVerbary> Verbary() const override { return verbary; }
+
+  void Log(const std::string& line) { log.push_back(line); }
+  std::int64_t Step(int step) {
+    if (browse.empty()) return current;
+    auto it = std::find(browse.begin(), browse.end(), current);
+    const auto n = static_cast<std::ptrdiff_t>(browse.size());
+    std::ptrdiff_t at = it == browse.end() ? 0 : it - browse.begin();
+    at = ((at + step) % n + n) % n;
+    current = browse[static_cast<std::size_t>(at)];
+    return current;
+  }
+
+  std::int64_t current = 0;
+  std::vector<std::int64_t> browse;
+  std::shared_ptr<common::ITickerbook> tickerbook;
+  std::shared_ptr<common::IVerbary> verbary = common::CreateVerbaryObject();
+  std::function<void()> onLogout;
+  std::vector<std::string> log;
+};
+
+// A chart host with the state the command hub reads, recording the operations it is asked for.
+class FakeGraphHolder : public velmora::IGraphHolder {
+ public:
+  std::uint8_t GetMode() const override { return mode; }
+  void SetMode(std::uint8_t m) override { mode = m; }
+  std::uint8_t GetPeriod() const override { return period; }
+  void SetPeriod(std::uint8_t p) override { period = p; }
+  std::int64_t GetSecurity() const override { return security; }
+  void SetSecurity(std::int64_t code) override { security = code; }
+  std::string GetIndicatorName() const override { return indicator; }
+  bool GetChipVisible() const override { return chip; }
+  void SetChipVisible(bool on) override { chip = on; }
+  bool GetPricePanelShown() const override { return panelShown; }
+  void SetPricePanelVisible(bool on) override { panelShown = on; }
+  bool GetPricePanelWanted() const override { return panelWanted; }
+  void SetPricePanelWanted(bool on) override { panelWanted = on; }
+  void RequestData() override { Log("request"); }
+  void RefreshPricePanel() override { Log("panel"); }
+  void SelectIndicator(const std::string& name) override {
+    indicator = name;
+    mode = velmora::kKLineMode;
+    Log("indicator " + name);
+  }
+  void SelectMAGroup(int group) override { Log("group " + std::to_string(group)); }
+  int GetWindowLayout() const override { return layout; }
+  void SetWindowLayout(int l) override { layout = l; }
+  void SetKLineStyle(int style) override { Log("style " + std::to_string(style)); }
+  bool GetIndexSuperposed() const override { return superposed; }
+  void SetIndexSuperposed(bool on) override { superposed = on; }
+  void SetAutoQuan(bool on) override { Log(std::string("autoquan ") + (on ? "on" : "off")); }
+  int GetQuanDirection() const override { return direction; }
+  void SetQuanDirection(int d) override { direction = d; }
+  void SetManualQuanDate(std::int32_t) override {}
+  int GetDrawTool() const override { return tool; }
+  void SetDrawTool(int t) override { tool = t; }
+  void DeleteSelectedDrawing() override { Log("delete drawing"); }
+  bool CancelCursor() override {
+    Log("cancel cursor");
+    const bool nothing = !cursorShown;
+    cursorShown = false;
+    return nothing;
+  }
+  bool IsCursorShown() const override { return cursorShown; }
+  void OpenCursorBar() override { Log("open bar"); }
+  void GoLast() override { Log("last"); }
+  void GoFirst() override { Log("first"); }
+  void CursorLeft(common::TShiftState) override { Log("left"); }
+  void CursorRight(common::TShiftState) override { Log("right"); }
+  void ZoomIn() override { Log("zoom in"); }
+  void ZoomOut() override { Log("zoom out"); }
+  void SetCursorFollowsMouse(bool) override {}
+  void ResetChart() override { Log("reset"); }
+  void ReloadVolumeMA() override {}
+
+  void Log(const std::string& line) { log.push_back(line); }
+
+  std::uint8_t mode = velmora::kMinuteMode;
+  std::uint8_t period = 1;
+  std::int64_t security = 0;
+  std::string indicator = "MACD";
+  bool chip = false;
+  bool panelShown = true;
+  bool panelWanted = true;
+  int layout = 0;
+  bool superposed = false;
+  int direction = 0;
+  int tool = 0;
+  bool cursorShown = false;
+  std::vector<std::string> log;
+};
+
+// A view that counts its refreshes and paints.
+class CountingView : public velmora::TfrmBaseMDI {
+ public:
+  void RefreshData() override { ++refreshes; }
+  platform::LResult HandleMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) override {
+    if (msg == velmora::WM_REFRESH_VIEW) ++repaintPosts;
+    return TfrmBaseMDI::HandleMessage(msg, wParam, lParam);
+  }
+  int refreshes = 0;
+  int paints = 0;
+  int repaintPosts = 0;
+
+ protected:
+  void Paint(velmora::TCanvas&) override { ++paints; }
+};
+
+// A window that records the messages it gets.
+class MessageLog : public QWidget, public platform::MessageReceiver {
+ public:
+  MessageLog() { Register(); }
+  ~MessageLog() override { Unregister(); }
+  platform::LResult HandleMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam) override {
+    messages.emplace_back(msg, wParam);
+    return 0;
+  }
+  std::vector<std::pair<std::uint32_t, platform::WParam>> messages;
+};
+
+// A quote list that records what it is asked to show.
+class FakePriceTable : public CountingView, public velmora::IPriceTableView {
+ public:
+  void ShowList(int kind) override { shown.push_back("list " + std::to_string(kind)); }
+  void ShowListByCode(const std::string& code) override { shown.push_back("code " + code); }
+  void ShowCustomBoard(int index) override { shown.push_back("board " + std::to_string(index)); }
+  void ShowSecurityList(const std::string& caption, const std::vector<std::int64_t>& codes) override {
+    shown.push_back(caption + " " + std::to_string(codes.size()));
+  }
+  std::int64_t GetSelectedSecurity() const override { return selected; }
+  std::vector<std::int64_t> GetListKeys() const override { return keys; }
+
+  std::vector<std::string> shown;
+  std::int64_t selected = -1;
+  std::vector<std::int64_t> keys;
+};
+
+class FakeMultiGraph : public CountingView, public velmora::IMultiGraphView {
+ public:
+  void LoadListAt(std::int64_t code) override { loadedAt = code; }
+  void PrevPage() override { pages.push_back("prev"); }
+  void NextPage() override { pages.push_back("next"); }
+  void FewerCells() override { pages.push_back("fewer"); }
+  void MoreCells() override { pages.push_back("more"); }
+  std::int64_t loadedAt = 0;
+  std::vector<std::string> pages;
+};
+
+class FakeDayLine : public CountingView, public velmora::IDayLineView {
+ public:
+  int GetPeriod() const override { return period; }
+  void SetPeriod(int p) override { period = p; }
+  int period = 1;
+};
+
+class FakeF10Host : public CountingView, public velmora::IF10View {
+ public:
+  void ShowSecurity(std::int64_t code) override { shown = code; }
+  void GoToModule(std::uint8_t, std::int64_t) override {}
+  std::int64_t GetShownSecurity() const override { return shown; }
+  std::int64_t shown = 0;
+};
+
+// Inner codes as the code table gives them.
+inline std::int64_t Security(std::uint32_t digits, std::uint8_t market, std::uint8_t kind) {
+  return common::MakeInnerCode(static_cast<std::int32_t>(digits),
+                               static_cast<std::int32_t>(market | 0x100u | (std::uint32_t{kind} << 16) | 0x1000000u));
+}
+
+// A fresh root folder, an MDI area to show the views in and a command hub over fakes, whose
+// message boxes and desktop calls are recorded.
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("velmora-shell-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "System");
+    platform::SetRootFolder(root_);
+    platform::InstallQtMessageLoop();
+
+    area_ = std::make_unique<QMdiArea>();
+    area_->resize(800, 600);
+    area_->show();
+    NewCenter();
+  }
+
+  // A new command hub over the fakes (the configuration is read again when no other reference
+  // to it lives).
+  void NewCenter() {
+    center_.reset();
+    center_ = std::make_unique<velmora::TControlCenter>();
+    center_->SetHub(&hub_);
+    center_->SetGraphHolder(&graph_);
+    center_->SetMdiArea(area_.get());
+    auto& services = center_->Services();
+    services.inform = [this](const QString& caption, const QString& text) {
+      messages_.push_back((caption + "|" + text).toStdString());
+    };
+    services.error = services.inform;
+    services.confirm = [this](const QString& caption, const QString& text) {
+      messages_.push_back((caption + "|" + text).toStdString());
+      return confirmAnswer_;
+    };
+    services.openUrl = [this](const QUrl& url) {
+      opened_.push_back(url.toString().toStdString());
+      return openAnswer_;
+    };
+  }
+
+  void TearDown() override {
+    center_.reset();
+    area_.reset();
+    std::filesystem::remove_all(root_);
+  }
+
+  // Views of that class for the kind.
+  template <class View>
+  void Provide(TChildWindowType type) {
+    center_->SetViewCreator(type, [] { return new View(); });
+  }
+
+  template <class View>
+  View* ViewOf(TChildWindowType type) {
+    return dynamic_cast<View*>(center_->View(type));
+  }
+
+  std::filesystem::path root_;
+  std::unique_ptr<QMdiArea> area_;
+  FakeHub hub_;
+  FakeGraphHolder graph_;
+  std::unique_ptr<velmora::TControlCenter> center_;
+  std::vector<std::string> messages_;
+  std::vector<std::string> opened_;
+  bool confirmAnswer_ = false;
+  bool openAnswer_ = true;
+};
+
+}  // namespace shelltest
