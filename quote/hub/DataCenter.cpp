@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/Verbary.h"
 #include "common/Zip.h"
 #include "common/download/HttpDownCenter.h"
 #include "platform/Paths.h"
@@ -100,7 +101,8 @@ TDataCenter::TDataCenter() {
 
     tickerbook_ = common::CreateTickerbookObject();
     tickerbook_->LoadFromFile(DefaultCodeTableFile());
-    // The command table (created with the root folder) and the history store join here.
+    verbary_ = common::CreateVerbaryObject();
+    // The history store joins here.
 
     currentSecurity_ = kShanghaiCompositeIndex;
     browsePosition_ = 0;

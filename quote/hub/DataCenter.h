@@ -213,7 +213,7 @@ public:
     // --- Parts --------------------------------------------------------------------------------
     const std::shared_ptr<common::IL2SetwellCenter>& Config() const { return config_; }
     const std::shared_ptr<common::ITickerbook>& Tickerbook() const { return tickerbook_; }
-    // The command table: not built yet, so always null for now.
+    // The command table of the typed commands (filled by the command hub).
     const std::shared_ptr<common::IVerbary>& Verbary() const { return verbary_; }
     common::IZip& Zip() const { return *zip_; }
     TLocalData& LocalData() const { return *localData_; }
@@ -236,7 +236,7 @@ private:
     std::shared_ptr<common::IZip> zip_;
     std::unique_ptr<TLocalData> localData_;
     std::shared_ptr<common::IL2SetwellCenter> config_;
-    std::shared_ptr<common::IVerbary> verbary_;  // seam: the command table joins here
+    std::shared_ptr<common::IVerbary> verbary_;
     std::unique_ptr<common::THttpDownCenter> http_;
     TTcpDownCenter* channel_ = nullptr;  // the program's one channel; the hub frees it
     std::shared_ptr<common::ITickerbook> tickerbook_;

@@ -8,6 +8,7 @@
 
 #include "common/Hintwisp.h"
 #include "platform/WindowMessages.h"
+#include "quote/hub/DataCenter.h"
 #include "quote/hub/LocalData.h"
 #include "quote/panels/Canvas.h"
 #include "quote/panels/ColorTheme.h"
@@ -19,18 +20,25 @@ namespace velmora {
 
 class TControlCenter;
 
-// Base of the program's forms (the main window, most dialogs, the views): closing a form makes
-// the root folder the current directory again, for code that still opens relative paths.
+// Base of the program's forms (the main window, most dialogs, the views). A form takes the market
+// data hub when it is built (the first form, the main window, creates it), so its own
+// construction can use it. Closing a form makes the root folder the current directory again,
+// for code that still opens relative paths.
 template <class Form>
 class TfrmBase : public Form {
  public:
   using Form::Form;
+
+  TDataCenter* Hub() const { return hub_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override {
     ResetCurrentFolder();
     Form::closeEvent(event);
   }
+
+ private:
+  TDataCenter* const hub_ = GetDataCenter();
 };
 
 // Adds a widget to the MDI area as a borderless, maximised child window.

@@ -269,6 +269,7 @@ class ShellTest : public ::testing::Test {
   void TearDown() override {
     center_.reset();
     area_.reset();
+    velmora::FreeDataCenter();  // the views' hub, built over this test's root folder
     std::filesystem::remove_all(root_);
   }
 

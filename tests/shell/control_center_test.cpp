@@ -6,7 +6,9 @@
 #include "platform/GbText.h"
 #include "quote/hub/CustomStockFile.h"
 #include "quote/panels/ColorTheme.h"
+#include "quote/shell/DataCenterLink.h"
 #include "shell/ShellFakes.h"
+#include "tools/sim/SampleMarket.h"
 
 namespace shelltest {
 namespace {
@@ -143,6 +145,33 @@ TEST_F(ControlCenterTest, DataArrivalsRepaintTheRightWindows) {
   Flush();
   using Message = std::pair<std::uint32_t, platform::WParam>;
   EXPECT_EQ(statistics.messages, (std::vector<Message>{{WM_LEVEL2STAT_PAGE, 6}, {WM_LEVEL2STAT_PAGE, 7}}));
+}
+
+TEST_F(ControlCenterTest, TheMarketDataHubsArrivalsAndCommandTableReachTheCommandHub) {
+  sim::SampleMarket market(sim::SampleMarketOptions{3, 50, 20261214});
+  ASSERT_TRUE(market.WriteCodeTable(root_ / "System" / "CodeTable.dat"));
+  TDataCenter* hub = GetDataCenter();
+  TDataCenterLink link(*hub);
+  ConnectHubs(*hub, link, *center_);
+  center_->RegisterCommands();
+  EXPECT_EQ(hub->Verbary()->GetCount(), 51);
+
+  const std::int64_t share = Security(0x600000, 1, common::kKindAShare);
+  link.SetCurrentSecurity(share);
+  EXPECT_EQ(hub->CurrentSecurity(), share);
+  EXPECT_TRUE(link.IsIndex(Security(0x000001, 1, common::kKindIndex)));
+
+  Provide<CountingView>(cwtGraph);
+  center_->ShowChildWindow(cwtGrid);
+  center_->ShowChildWindow(cwtGraph);
+  Flush();
+  auto* chart = ViewOf<CountingView>(cwtGraph);
+  const int before = chart->repaintPosts;
+  std::thread channel([&] { hub->NotifyDataArrived(TDataArrivedKind::Quote, share); });
+  channel.join();
+  Flush();
+  EXPECT_EQ(chart->repaintPosts, before + 1);
+  hub->SetDataArrivedSink(nullptr);
 }
 
 TEST_F(ControlCenterTest, OfflineDownloaderLoadsOnlyACompleteLibraryWhileOnline) {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "quote/hub/DataCenter.h"
+#include "quote/shell/ShellHub.h"
+
+namespace velmora {
+
+class TControlCenter;
+
+// The application shell's way to the market data hub.
+class TDataCenterLink final : public IShellHub {
+ public:
+  explicit TDataCenterLink(TDataCenter& hub) : hub_(hub) {}
+
+  std::int64_t CurrentSecurity() const override { return hub_.CurrentSecurity(); }
+  void SetCurrentSecurity(std::int64_t code) override { hub_.SetCurrentSecurity(code); }
+  void SetBrowseList(std::span<const std::int64_t> codes, std::int64_t code) override { hub_.SetBrowseList(codes, code); }
+  std::int64_t NextSecurity() override { return hub_.NextSecurity(); }
+  std::int64_t PriorSecurity() override { return hub_.PriorSecurity(); }
+  bool IsIndex(std::int64_t code) const override { return hub_.IsIndex(code); }
+  std::string GetCodeText(std::int64_t code) const override { return hub_.GetCodeText(code); }
+  std::string GetSecurityName(std::int64_t code) const override { return hub_.GetSecurityName(code); }
+  void CancelPendingRequests() override { hub_.CancelPendingRequests(); }
+  // The hub cannot queue market requests yet; the index snapshots come with its request side.
+  void RequestMarketIndexes() override {}
+  void Logout() override { hub_.Logout(); }
+  bool SaveSnapshots() override { return hub_.SaveSnapshots(); }
+  std::shared_ptr<common::ITickerbook> Tickerbook() const override { return hub_.Tickerbook(); }
+  std::shared_ptr<common::IVerbary> Verbary() const override { return hub_.Verbary(); }
+
+ private:
+  TDataCenter& hub_;
+};
+
+// Joins the two hubs: the command hub reaches the market data hub through `link`, and the data
+// arrivals of the market data hub go to the command hub's DataArrived.
+void ConnectHubs(TDataCenter& hub, TDataCenterLink& link, TControlCenter& center);
+
+}  // namespace velmora
