@@ -458,13 +458,19 @@ void TControlCenter::ShowRanking(const std::string& code) {
 
 // --- Fundamentals -------------------------------------------------------------------------------
 
-void TControlCenter::ShowF10Form(std::int64_t code) {
-  QWidget* host = EnsureView(cwtStockInfo);
-  if (currentView_ != cwtStockInfo) {
-    currentView_ = cwtStockInfo;
-    PushWindowType(cwtStockInfo);
+// The host of a fundamentals view, made the current view in its own fixed scheme.
+QWidget* TControlCenter::ShowFundamentalsHost(TChildWindowType type, int scheme) {
+  QWidget* host = EnsureView(type);
+  if (currentView_ != type) {
+    currentView_ = type;
+    PushWindowType(type);
   }
-  if (theme_->SchemeIndex() != kF10Scheme) ShowScheme(kF10Scheme);
+  if (theme_->SchemeIndex() != scheme) ShowScheme(scheme);
+  return host;
+}
+
+void TControlCenter::ShowF10Form(std::int64_t code) {
+  QWidget* host = ShowFundamentalsHost(cwtStockInfo, kF10Scheme);
   if (auto* f10 = dynamic_cast<IF10View*>(host)) f10->ShowSecurity(code);
   Focus(host);
   if (graph_ && graph_->GetSecurity() != code) graph_->SetSecurity(code);
@@ -476,12 +482,7 @@ void TControlCenter::GoToF10Module(std::uint8_t module, std::int64_t code) {
 }
 
 void TControlCenter::ShowF9Form(std::int64_t code) {
-  QWidget* host = EnsureView(cwtCompanyInfo);
-  if (currentView_ != cwtCompanyInfo) {
-    currentView_ = cwtCompanyInfo;
-    PushWindowType(cwtCompanyInfo);
-  }
-  if (theme_->SchemeIndex() != kF9Scheme) ShowScheme(kF9Scheme);
+  QWidget* host = ShowFundamentalsHost(cwtCompanyInfo, kF9Scheme);
   auto* f9 = dynamic_cast<IF9View*>(host);
   if (code > 0) {
     if (f9) f9->ShowSecurity(code);

@@ -227,6 +227,8 @@ class TControlCenter {
   void ShowDealView(int page);  // the deal details at a page, or the index minute deals
   void OpenDayLine();           // the K-line table at the chart's period
   void CmdDealDetail(const std::string& code);
+  void StepSecurity(int step);  // along the hub's browse list: 1 next, -1 prior
+  QWidget* ShowFundamentalsHost(TChildWindowType type, int scheme);
   IShellHub* hub_ = nullptr;
   std::shared_ptr<common::ISetwellCenter> config_;
   std::shared_ptr<common::IHintwisp> hintwisp_;

@@ -375,32 +375,25 @@ void TControlCenter::ToggleMinuteKLine() {
   }
 }
 
-void TControlCenter::NextSecurity() {
-  SetLineTool(kDrawToolNone);
-  if (!hub_) return;
-  const std::int64_t code = hub_->NextSecurity();
-  if (currentView_ == cwtGraph && graph_) {
-    graph_->SetSecurity(code);
-    RequestChartData();
-    RepaintGraph();
-  } else if (currentView_ == cwtMultiGraph) {
-    if (auto* grid = dynamic_cast<IMultiGraphView*>(View(cwtMultiGraph))) grid->NextPage();
-    RefreshView(View(cwtMultiGraph));
-    RepaintMultiGraph();
-  }
-  FollowSecurity();
-}
+void TControlCenter::NextSecurity() { StepSecurity(1); }
+void TControlCenter::PriorSecurity() { StepSecurity(-1); }
 
-void TControlCenter::PriorSecurity() {
+void TControlCenter::StepSecurity(int step) {
   SetLineTool(kDrawToolNone);
   if (!hub_) return;
-  const std::int64_t code = hub_->PriorSecurity();
+  const std::int64_t code = step > 0 ? hub_->NextSecurity() : hub_->PriorSecurity();
   if (currentView_ == cwtGraph && graph_) {
     graph_->SetSecurity(code);
     RequestChartData();
     RepaintGraph();
   } else if (currentView_ == cwtMultiGraph) {
-    if (auto* grid = dynamic_cast<IMultiGraphView*>(View(cwtMultiGraph))) grid->PrevPage();
+    if (auto* grid = dynamic_cast<IMultiGraphView*>(View(cwtMultiGraph))) {
+      if (step > 0) {
+        grid->NextPage();
+      } else {
+        grid->PrevPage();
+      }
+    }
     RefreshView(View(cwtMultiGraph));
     RepaintMultiGraph();
   }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,6 +13,7 @@
 
 #include "common/Tickerbook.h"
 #include "common/Verbary.h"
+#include "outside/TempRoot.h"
 #include "platform/Paths.h"
 #include "platform/qt/QtMessageLoop.h"
 #include "quote/shell/ControlCenter.h"
@@ -226,15 +226,10 @@ inline std::int64_t Security(std::uint32_t digits, std::uint8_t market, std::uin
 
 // A fresh root folder, an MDI area to show the views in and a command hub over fakes, whose
 // message boxes and desktop calls are recorded.
-class ShellTest : public ::testing::Test {
+class ShellTest : public TempRootTest {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("velmora-shell-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "System");
-    platform::SetRootFolder(root_);
+    TempRootTest::SetUp();
     platform::InstallQtMessageLoop();
 
     area_ = std::make_unique<QMdiArea>();
@@ -270,7 +265,7 @@ class ShellTest : public ::testing::Test {
     center_.reset();
     area_.reset();
     velmora::FreeDataCenter();  // the views' hub, built over this test's root folder
-    std::filesystem::remove_all(root_);
+    TempRootTest::TearDown();
   }
 
   // Views of that class for the kind.
@@ -284,7 +279,6 @@ class ShellTest : public ::testing::Test {
     return dynamic_cast<View*>(center_->View(type));
   }
 
-  std::filesystem::path root_;
   std::unique_ptr<QMdiArea> area_;
   FakeHub hub_;
   FakeGraphHolder graph_;
