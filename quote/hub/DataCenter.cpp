@@ -95,7 +95,7 @@ TDataCenter::TDataCenter() {
     if (!SameFolder(config_->GetAppFolder(), GetRootPath())) config_->SetAppFolder(GetRootPath());
 
     http_ = std::make_unique<common::THttpDownCenter>(common::HttpConfigFrom(config_));
-    channel_ = TTcpDownCenter::Instance();
+    channel_.reset(TTcpDownCenter::Instance());
     channel_->SetOwnerWindow(HubWindow());
     channel_->SetOnDisconnect([this](TTcpDownCenter&) { ChannelDisconnected(); });
 
@@ -118,8 +118,7 @@ TDataCenter::~TDataCenter() {
     if (http_) http_->StopAll();
     http_.reset();
     if (channel_) channel_->Disconnect();
-    delete channel_;
-    channel_ = nullptr;
+    channel_.reset();
     {
         auto lock = LockTables();
         stocks_.clear();

@@ -238,7 +238,7 @@ private:
     std::shared_ptr<common::IL2SetwellCenter> config_;
     std::shared_ptr<common::IVerbary> verbary_;
     std::unique_ptr<common::THttpDownCenter> http_;
-    TTcpDownCenter* channel_ = nullptr;  // the program's one channel; the hub frees it
+    std::unique_ptr<TTcpDownCenter> channel_;  // the program's one channel; the hub frees it
     std::shared_ptr<common::ITickerbook> tickerbook_;
     std::unique_ptr<TUserProfile> userProfile_;
 

@@ -67,6 +67,7 @@ TEST_F(Hub, TablesHoldEverySecurityOfTheCodeTableInOrder) {
     auto lock = hub.LockTables();
     EXPECT_EQ(static_cast<std::size_t>(hub.StockCount() + hub.IndexCount()), market.Securities().size());
     EXPECT_EQ(hub.CodeTableDate(), 20261214);
+    EXPECT_EQ(hub.GetRootPath(), (dir.Path() / "").string());
     for (const auto& s : market.Securities()) {
         const int at = hub.FindSecurity(s.InnerCode());
         ASSERT_GE(at, 0) << s.code;
