@@ -1,0 +1,148 @@
+#include "quote/hub/QuoteRequests.h"
+
+#include <algorithm>
+
+#include "platform/Bytes.h"
+
+namespace velmora {
+namespace {
+
+using platform::ByteReader;
+using platform::Bytes;
+using platform::ByteWriter;
+
+constexpr std::size_t kCodeField = 9;
+
+// Collects one request body: the type and a length filled in when it is taken.
+class RequestBody {
+public:
+    explicit RequestBody(std::int32_t type) : out_(bytes_) {
+        out_.I32(type);
+        out_.I32(0);
+    }
+    ByteWriter& Out() { return out_; }
+    void Security(const TRequestSecurity& security) {
+        out_.FixedString(security.code, kCodeField);
+        out_.U8(security.market);
+    }
+    std::string Take() {
+        out_.PatchU32(4, static_cast<std::uint32_t>(bytes_.size()));
+        return std::string(bytes_.begin(), bytes_.end());
+    }
+
+private:
+    Bytes bytes_;
+    ByteWriter out_;
+};
+
+std::string TextOfBytes(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+}  // namespace
+
+std::string BuildSecurityRequest(std::int32_t type, const TRequestSecurity& security) {
+    RequestBody body(type);
+    body.Security(security);
+    return body.Take();
+}
+
+std::string BuildBreadthRequest(std::uint8_t market) {
+    RequestBody body(kBreadthRequestType);
+    body.Out().U8(market);
+    return body.Take();
+}
+
+std::string BuildMinuteRequest(const TRequestSecurity& security, std::int32_t date, std::int16_t firstPoint) {
+    RequestBody body(kMinuteRequestType);
+    body.Security(security);
+    body.Out().I32(date);
+    body.Out().I16(firstPoint);
+    return body.Take();
+}
+
+std::string BuildAveSeriesRequest(std::int32_t type, const TRequestSecurity& security, std::uint16_t startPoint) {
+    RequestBody body(type);
+    body.Security(security);
+    body.Out().U16(startPoint);
+    return body.Take();
+}
+
+std::string BuildCustomQuotesRequest(std::span<const TRequestSecurity> securities) {
+    RequestBody body(kCustomQuotesRequestType);
+    body.Out().I32(static_cast<std::int32_t>(securities.size()));
+    for (const auto& security : securities) body.Security(security);
+    return body.Take();
+}
+
+std::string BuildHistoryRequest(const TRequestSecurity& security, std::uint16_t series, std::int32_t fromDate,
+                                std::int32_t toDate) {
+    RequestBody body(kHistoryRequestType);
+    body.Security(security);
+    body.Out().U16(series);
+    body.Out().I32(fromDate);
+    body.Out().I32(toDate);
+    return body.Take();
+}
+
+std::string BuildTodayBarsRequest() {
+    RequestBody body(kTodayBarsRequestType);
+    body.Out().I32(0);
+    return body.Take();
+}
+
+std::string QuoteContext(std::int64_t innerCode) {
+    Bytes bytes;
+    ByteWriter out(bytes);
+    out.I64(innerCode);
+    out.U8(1);
+    out.Zeros(7);
+    return TextOfBytes(bytes);
+}
+
+std::string InnerCodeContext(std::int64_t innerCode) {
+    Bytes bytes;
+    ByteWriter(bytes).I64(innerCode);
+    return TextOfBytes(bytes);
+}
+
+std::int64_t InnerCodeOfContext(std::string_view context) {
+    ByteReader in(context);
+    const std::int64_t code = in.I64();
+    return in.Ok() ? code : 0;
+}
+
+std::string DateRangeContext(std::int32_t fromDate, std::int32_t toDate) {
+    Bytes bytes;
+    ByteWriter out(bytes);
+    out.I32(fromDate);
+    out.I32(toDate);
+    return TextOfBytes(bytes);
+}
+
+bool DateRangeOfContext(std::string_view context, std::int32_t& fromDate, std::int32_t& toDate) {
+    ByteReader in(context);
+    const std::int32_t from = in.I32();
+    const std::int32_t to = in.I32();
+    if (!in.Ok()) return false;
+    fromDate = from;
+    toDate = to;
+    return true;
+}
+
+std::vector<TQuoteListPart> SplitQuoteList(std::size_t entries) {
+    std::vector<TQuoteListPart> parts;
+    if (entries == 0) return parts;
+    if (entries <= 100) {
+        parts.push_back({0, entries, 1});
+    } else if (entries < 600) {
+        const std::size_t third = entries / 3;
+        parts.push_back({0, third, 2});
+        parts.push_back({third, third, 1});
+        parts.push_back({2 * third, entries - 2 * third, 0});
+    } else {
+        for (std::size_t first = 0; first < entries; first += 200)
+            parts.push_back({first, std::min<std::size_t>(200, entries - first), 1});
+    }
+    return parts;
+}
+
+}  // namespace velmora
