@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "quote/hub/LocalData.h"
 #include "quote/hub/SecurityTable.h"
+#include "quote/hub/QuoteReplies.h"
 #include "quote/hub/UserProfile.h"
 
 namespace velmora {
@@ -102,7 +103,8 @@ TDataCenter::TDataCenter() {
     tickerbook_ = common::CreateTickerbookObject();
     tickerbook_->LoadFromFile(DefaultCodeTableFile());
     verbary_ = common::CreateVerbaryObject();
-    // The history store joins here.
+    history_ = std::make_unique<THistoryDataCenter>(localData_->RootFolder());
+    history_->SetTickerbook(tickerbook_);
 
     currentSecurity_ = kShanghaiCompositeIndex;
     browsePosition_ = 0;
@@ -193,9 +195,7 @@ double TDataCenter::CalcTurnoverRate(double volume, std::int64_t code) const {
     auto lock = LockTables();
     const int i = FindStock(code);
     if (i < 0) return 0;
-    const double shares = stocks_[static_cast<std::size_t>(i)].item.circulatingShares;
-    if (!(shares > 0.01)) return 0;  // also a damaged (NaN) value
-    return volume / (shares * 10000);
+    return TurnoverRate(volume, stocks_[static_cast<std::size_t>(i)].item);
 }
 
 // --- Snapshots --------------------------------------------------------------------------------
@@ -210,6 +210,8 @@ void TDataCenter::GetStockData(std::uint8_t period, TStockData& out, std::int64_
         return;
     }
     TStockData& stock = stocks_[static_cast<std::size_t>(i)];
+    THisData2 bars;
+    history_->GetHisData(period, bars, code);
     if (!config_->GetOnline()) {
         // Logged out nothing arrives: the record shows what the local caches hold.
         localData_->ReadStockMinFile(stock);
@@ -220,9 +222,17 @@ void TDataCenter::GetStockData(std::uint8_t period, TStockData& out, std::int64_
         localData_->ReadCancelDetailFile(stock);
         // The stock's info-mine list is read here once the info-mine files are handled.
     }
+    // Today's bar, or today's 5-minute bars, from the quote.
+    const auto& now = stock.now;
+    if (period >= 1 && period <= 3) {
+        THistoryDataCenter::AppendQuoteBar(bars, CodeTableDate(), now.open, now.high, now.low, now.price, now.amount,
+                                           now.volume);
+    } else if (period >= 4 && period <= 7) {
+        THistoryDataCenter::BuildStockFiveMinuteBars(bars, CodeTableDate(), stock);
+    }
     out = stock;
     out.period = period;
-    // The period's history bars, up to today, join here with the history store.
+    out.bars = std::move(bars);
 }
 
 void TDataCenter::GetIndexData(std::uint8_t period, TIndexData& out, std::int64_t code) {
@@ -236,9 +246,19 @@ void TDataCenter::GetIndexData(std::uint8_t period, TIndexData& out, std::int64_
         return;
     }
     TIndexData& index = indexes_[static_cast<std::size_t>(i)];
+    THisData2 bars;
+    history_->GetHisData(period, bars, code);
     if (!config_->GetOnline()) localData_->ReadIndexMinFile(index);
+    const auto& now = index.now;
+    if (period >= 1 && period <= 3) {
+        THistoryDataCenter::AppendQuoteBar(bars, CodeTableDate(), now.open, now.high, now.low, now.value, now.amount,
+                                           now.volume);
+    } else if (period >= 4 && period <= 7) {
+        THistoryDataCenter::BuildIndexFiveMinuteBars(bars, CodeTableDate(), index);
+    }
     out = index;
     out.period = period;
+    out.bars = std::move(bars);
 }
 
 // --- Browse list ------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "common/SetwellCenter.h"
 #include "common/Tickerbook.h"
 #include "platform/WindowMessages.h"
+#include "quote/hub/HistoryDataCenter.h"
 #include "quote/hub/Level2MarketLists.h"
 #include "quote/hub/MarketListRecords.h"
 #include "quote/hub/SecurityRecords.h"
@@ -29,6 +30,7 @@ namespace velmora {
 
 class TLocalData;
 class TUserProfile;
+struct TMinuteReply;
 
 // Messages of the hub's hidden window.
 inline constexpr std::uint32_t WM_HUB_RELOAD_BASE_DATA = 1425;     // fetch the base data again
@@ -178,6 +180,36 @@ public:
     // security and type and goes to the end.
     static void MergeAlertList(TChangeStocks& kept, const TChangeStocks& incoming, int first);
 
+    // --- Quotes, minutes and history (DataCenterQuotes.cpp) -------------------------------------
+    // Reply handlers, run on the channel thread. `reply` holds the data after the status byte
+    // (the whole reply body for MultiMinutesReply); an empty reply changes nothing. Records change
+    // under the table lock, the sink hears of it after the lock was left.
+    void QuoteReply(const std::string& context, platform::MemoryStream& reply);       // context: QuoteContext
+    void IndexQuoteReply(const std::string& context, platform::MemoryStream& reply);  // context: QuoteContext
+    void BreadthReply(const std::string& context, platform::MemoryStream& reply);
+    void StockMinutesReply(const std::string& context, platform::MemoryStream& reply);
+    void IndexMinutesReply(const std::string& context, platform::MemoryStream& reply);
+    // The converted points of a past day go to `callback`, called under the table lock (it must
+    // not wait for the user-interface thread); nothing is called for an empty or refused reply.
+    using THistoryMinutesCallback = std::function<void(const std::vector<TL2LocadMinuteData>& points)>;
+    void HistoryMinutesReply(const THistoryMinutesCallback& callback, platform::MemoryStream& reply);
+    // History bars (10027; context: DateRangeContext of the request): merged into the file, the
+    // cached series refreshed, sink HistoryBars.
+    void ReceiveHistory(const std::string& context, platform::MemoryStream& reply);
+    // Today's bar of every security (10030): each merged into its day file. The records are read
+    // under the table lock; the files are written after it was left.
+    void ReceiveTodayBars(const std::string& context, platform::MemoryStream& reply);
+    // The two halves of ReceiveTodayBars: the work of the files, collected under the table lock,
+    // and the writing of it, which needs no lock.
+    std::vector<THisFileMerge> CollectTodayBars(platform::MemoryStream& reply);
+    void WriteTodayBars(const std::vector<THisFileMerge>& merges) const;
+
+    // Recomputes the derived figures of stock `stockIndex` (table lock held by the caller or taken here).
+    void RecalcStockFigures(int stockIndex);
+    // P/E values of a stock from its finance block and quote; 0 for an index or an unknown security.
+    double CalcPE1(std::int64_t code) const;
+    double CalcPE2(std::int64_t code) const;
+
     // --- Session ------------------------------------------------------------------------------
     // Logs in and returns the session id (positive: the user number). Until the login request is
     // built here, nothing is sent and -1 (no usable server) is answered.
@@ -220,12 +252,16 @@ public:
     TUserProfile& UserProfile() const { return *userProfile_; }
     common::THttpDownCenter& HttpDownCenter() const { return *http_; }
     TTcpDownCenter& TcpChannel() const { return *channel_; }
+    // The history store: only under the table lock (its Files() need none).
+    THistoryDataCenter& HistoryData() const { return *history_; }
 
 private:
     class HiddenWindow;
 
     int FindStock(std::int64_t code) const;  // table lock held
     int FindIndex(std::int64_t code) const;  // table lock held
+    // Today's minutes of a reply into the record it names; the security's inner code, 0 when nothing changed.
+    std::int64_t MergeMinuteReply(const TMinuteReply& minutes);
     std::filesystem::path DefaultCodeTableFile() const;
 
     // Last login, kept for the automatic re-login (memory only).
@@ -241,6 +277,7 @@ private:
     std::unique_ptr<TTcpDownCenter> channel_;  // the program's one channel; the hub frees it
     std::shared_ptr<common::ITickerbook> tickerbook_;
     std::unique_ptr<TUserProfile> userProfile_;
+    std::unique_ptr<THistoryDataCenter> history_;
 
     mutable std::recursive_mutex tableLock_;
     mutable std::mutex messageLock_;

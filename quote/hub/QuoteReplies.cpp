@@ -124,9 +124,10 @@ void ApplyStockSnapshot(TStockData& stock, TStockSnapshot snapshot, float lot) {
     RecalcStockFigures(stock);
 }
 
-float TurnoverRate(float volume, const common::TTickerbookItem& item) {
-    if (item.kind == common::kKindIndex || item.circulatingShares <= 0.01f) return 0;
-    return static_cast<float>(volume / (static_cast<double>(item.circulatingShares) * 10000));
+double TurnoverRate(double volume, const common::TTickerbookItem& item) {
+    // Also nothing for a damaged (not a number) share count.
+    if (item.kind == common::kKindIndex || !(item.circulatingShares > 0.01f)) return 0;
+    return volume / (static_cast<double>(item.circulatingShares) * 10000);
 }
 
 void RecalcStockFigures(TStockData& stock) {
@@ -146,7 +147,7 @@ void RecalcStockFigures(TStockData& stock) {
     now.volumeRatio = base > 0.01 && minute > 0
                           ? static_cast<float>(static_cast<double>(now.volume) * 241 / minute / base / 100)
                           : 0.0f;
-    now.turnover = TurnoverRate(now.volume, stock.item);
+    now.turnover = static_cast<float>(TurnoverRate(now.volume, stock.item));
 }
 
 void ApplyIndexQuote(TIndexData& index, TIndexQuoteRecord record, float lot) {
@@ -211,6 +212,41 @@ float CalcPE2(const TStockData& stock) {
     if (!HasPE(stock)) return 0;
     const double eps = stock.finance.earningsPerShare < 0.00001f ? -1.0 : stock.finance.earningsPerShare;
     return ScalePE(stock, ReportMonth(stock.finance) * static_cast<double>(stock.item.prevClose) / eps / 12);
+}
+
+std::optional<THistoryReply> DecodeHistoryReply(std::span<const std::uint8_t> data) {
+    ByteReader in(data);
+    THistoryReply reply;
+    reply.code = in.FixedString(9);
+    reply.market = in.U8();
+    reply.series = in.U16();
+    reply.olderBars = in.I32();
+    const std::int32_t count = in.I32();
+    if (!in.Ok() || count < 0 || !in.CanHold(static_cast<std::uint64_t>(count), THisData::kSize)) return std::nullopt;
+    reply.bars = DecodeList<THisData>(in, count);
+    return reply;
+}
+
+std::optional<TTodayBarsReply> DecodeTodayBarsReply(std::span<const std::uint8_t> data) {
+    constexpr std::size_t kRecordSize = 34;
+    ByteReader in(data);
+    TTodayBarsReply reply;
+    reply.date = in.I32();
+    const std::int32_t count = in.I32();
+    if (!in.Ok() || count < 0 || !in.CanHold(static_cast<std::uint64_t>(count), kRecordSize)) return std::nullopt;
+    reply.bars.resize(static_cast<std::size_t>(count));
+    for (auto& bar : reply.bars) {
+        bar.code = in.FixedString(9);
+        bar.market = in.U8();
+        bar.open = in.F32();
+        bar.high = in.F32();
+        bar.low = in.F32();
+        bar.close = in.F32();
+        bar.amount = in.F32();
+        bar.volume = in.F32();
+    }
+    if (!in.Ok()) return std::nullopt;
+    return reply;
 }
 
 }  // namespace velmora

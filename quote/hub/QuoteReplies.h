@@ -50,7 +50,7 @@ void ApplyStockSnapshot(TStockData& stock, TStockSnapshot snapshot, float lot);
 void RecalcStockFigures(TStockData& stock);
 
 // Volume / (circulating shares x 10,000) as a fraction; 0 for circulating shares of 0.01 or less.
-float TurnoverRate(float volume, const common::TTickerbookItem& item);
+double TurnoverRate(double volume, const common::TTickerbookItem& item);
 
 // An index quote: previous close from the item, update time, now-block.
 void ApplyIndexQuote(TIndexData& index, TIndexQuoteRecord record, float lot);
@@ -72,5 +72,28 @@ bool ConvertHistoryMinutes(const TMinuteReply& reply, float lot, std::vector<TL2
 // share not above 0. Multiplied by 8 for B shares of Shanghai.
 float CalcPE1(const TStockData& stock);  // price / (net profit / total shares)
 float CalcPE2(const TStockData& stock);  // previous close / earnings per share
+
+// Reply of the history request (10027): bars as sent, volumes in lots.
+struct THistoryReply {
+    std::string code;
+    std::uint8_t market = 0;
+    std::uint16_t series = 0;     // 1 day bars, any other value five-minute bars
+    std::int32_t olderBars = 0;   // 0: no bars exist before the first one sent
+    std::vector<THisData> bars;
+};
+// Nothing when the data is shorter than its header or than the bars it announces.
+std::optional<THistoryReply> DecodeHistoryReply(std::span<const std::uint8_t> data);
+
+// Reply of the today's-bars request (10030): one bar per security, volume in lots.
+struct TTodayBar {
+    std::string code;
+    std::uint8_t market = 0;
+    float open = 0, high = 0, low = 0, close = 0, amount = 0, volume = 0;
+};
+struct TTodayBarsReply {
+    std::int32_t date = 0;  // 0: the trading date of the code table
+    std::vector<TTodayBar> bars;
+};
+std::optional<TTodayBarsReply> DecodeTodayBarsReply(std::span<const std::uint8_t> data);
 
 }  // namespace velmora

@@ -25,8 +25,7 @@ inline constexpr std::int32_t kAveOfferVolumeRequestType = 10201;
 
 inline constexpr std::size_t kMinuteRequestSize = 24;
 
-// Context of the combined minute request; the channel hands such a request the whole reply.
-inline constexpr std::string_view kMultiCodeContext = "multicode";
+// The combined minute request carries the channel's kMultiCodeContext (TcpTaskQueue.h).
 inline constexpr std::string_view kCustomQuotesContext = "custom";
 inline constexpr std::string_view kTodayBarsContext = "Kline Today";
 

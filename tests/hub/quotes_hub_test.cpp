@@ -1,0 +1,285 @@
+// The hub's quote, minute and history replies, fed as the channel hands them over.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "common/PackedStream.h"
+#include "common/TestFolder.h"
+#include "hub/ByteFixture.h"
+#include "platform/Paths.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/hub/LocalData.h"
+#include "quote/hub/QuoteRequests.h"
+#include "tools/sim/SampleMarket.h"
+
+using hubtest::ByteFixture;
+using namespace velmora;
+
+namespace {
+
+struct Heard {
+    TDataArrivedKind kind;
+    std::int64_t code;
+    bool operator==(const Heard&) const = default;
+};
+
+class HubQuotes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetRootFolder(dir.Path());
+        TLocalData::CreateFolders(dir.Path());
+        platform::MemoryStream plain;
+        ASSERT_TRUE(market.CodeTable().Encode(plain.Data()));
+        ASSERT_TRUE(common::PackStreamToFile(plain, dir / "System/CodeTable.dat", common::PackLevel::Default));
+        hub = GetDataCenter();
+        hub->SetDataArrivedSink([this](TDataArrivedKind kind, std::uint8_t, std::int64_t code) {
+            heard.push_back({kind, code});
+        });
+    }
+    void TearDown() override {
+        FreeDataCenter();
+        platform::DrainMessages();
+    }
+
+    const sim::SampleSecurity& First(std::uint8_t kind) const {
+        const auto& all = market.Securities();
+        return *std::find_if(all.begin(), all.end(), [&](const auto& s) { return s.kind == kind; });
+    }
+    TStockData Stock(std::int64_t code) {
+        auto lock = hub->LockTables();
+        return hub->StockAt(hub->FindSecurity(code));
+    }
+    TIndexData Index(std::int64_t code) {
+        auto lock = hub->LockTables();
+        return hub->IndexAt(hub->FindSecurity(code));
+    }
+    static platform::MemoryStream Stream(const platform::Bytes& bytes) { return platform::MemoryStream(bytes); }
+
+    TestFolder dir;
+    sim::SampleMarket market{sim::SampleMarketOptions{5, 120, 20261214}};
+    TDataCenter* hub = nullptr;
+    std::vector<Heard> heard;
+};
+
+// A stock quote reply (10 bytes, then the snapshot) with price, open, high, low, volume and amount.
+platform::Bytes QuoteReplyBytes(float price, float volumeLots) {
+    ByteFixture f(10 + 225);
+    f.I32(10, 100000).F32(10 + 180, price + 0.2f).F32(10 + 184, price - 0.2f).F32(10 + 188, price);
+    f.F32(10 + 192, price - 0.1f).F32(10 + 196, volumeLots).F32(10 + 200, volumeLots * 100 * price);
+    f.F32(10 + 92, price - 0.01f).F32(10 + 96, 7);  // bid 1: 7 lots
+    return f.Bytes();
+}
+
+platform::Bytes MinuteReplyBytes(const sim::SampleSecurity& s, std::uint16_t first, int count) {
+    ByteFixture f(18 + 12 * std::size_t(count));
+    f.Text(0, s.code).U8(9, s.market).U16(14, first).U16(16, static_cast<std::uint16_t>(count));
+    for (int k = 0; k < count; ++k) {
+        const int point = first + k;
+        f.F32(18 + 12 * k, 10).F32(22 + 12 * k, 10000.0f * float(point + 1)).F32(26 + 12 * k, 10.0f * float(point + 1));
+    }
+    return f.Bytes();
+}
+
+TEST_F(HubQuotes, QuoteRepliesUpdateTheRecordAndTellTheSink) {
+    const auto& share = First(common::kKindAShare);
+    const auto& bond = First(common::kKindCorporateBond);
+    for (const auto* s : {&share, &bond}) {
+        auto reply = Stream(QuoteReplyBytes(10.5f, 1000));
+        hub->QuoteReply(QuoteContext(s->InnerCode()), reply);
+    }
+    const float lot[] = {100, 10};
+    int i = 0;
+    for (const auto* s : {&share, &bond}) {
+        const TStockData stock = Stock(s->InnerCode());
+        EXPECT_EQ(stock.updateTime, 100000);
+        EXPECT_EQ(stock.now.price, 10.5f);
+        EXPECT_EQ(stock.now.prevClose, s->prevClose);
+        EXPECT_EQ(stock.now.volume, 1000 * lot[i]);
+        EXPECT_EQ(stock.now.bids[0].volume, 7 * lot[i]);
+        ++i;
+    }
+    EXPECT_EQ(heard, (std::vector<Heard>{{TDataArrivedKind::Quote, share.InnerCode()},
+                                         {TDataArrivedKind::Quote, bond.InnerCode()}}));
+
+    // An empty (failed) reply, a short one, or one for a security the hub does not hold: nothing.
+    heard.clear();
+    platform::MemoryStream empty;
+    hub->QuoteReply(QuoteContext(share.InnerCode()), empty);
+    auto shortReply = Stream(platform::Bytes(234, 0));
+    hub->QuoteReply(QuoteContext(share.InnerCode()), shortReply);
+    auto unknown = Stream(QuoteReplyBytes(11, 1));
+    hub->QuoteReply(QuoteContext(common::MakeInnerCode(0x999998, 0x01020101)), unknown);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(Stock(share.InnerCode()).now.price, 10.5f);
+
+    // Indexes, and the breadth counts of every index of the market named.
+    const auto& index = First(common::kKindIndex);
+    ByteFixture indexReply(10 + 28);
+    indexReply.I32(10, 93100).F32(14, 3000).F32(18, 1e9f).F32(22, 2e6f).F32(26, 2990).F32(30, 3005).F32(34, 2985);
+    auto indexStream = Stream(indexReply.Bytes());
+    hub->IndexQuoteReply(QuoteContext(index.InnerCode()), indexStream);
+    EXPECT_EQ(Index(index.InnerCode()).now.value, 3000);
+    EXPECT_EQ(Index(index.InnerCode()).now.volume, 2e8f);
+    ByteFixture breadth(7);
+    breadth.U8(0, index.market).I16(1, 11).I16(3, 22).I16(5, 33);
+    auto breadthStream = Stream(breadth.Bytes());
+    hub->BreadthReply({}, breadthStream);
+    auto lock = hub->LockTables();
+    for (int k = 0; k < hub->IndexCount(); ++k) {
+        const TIndexData& each = hub->IndexAt(k);
+        const std::array<std::int16_t, 3> expected =
+            each.item.market == index.market ? std::array<std::int16_t, 3>{11, 33, 22} : std::array<std::int16_t, 3>{};
+        EXPECT_EQ(each.now.breadth, expected) << each.item.code;
+    }
+    EXPECT_EQ(heard, (std::vector<Heard>{{TDataArrivedKind::Quote, index.InnerCode()}}));
+}
+
+TEST_F(HubQuotes, MinuteRepliesMergeIntoTheRecordAndItsFile) {
+    const auto& share = First(common::kKindAShare);
+    const auto& index = First(common::kKindIndex);
+    auto first = Stream(MinuteReplyBytes(share, 0, 8));
+    hub->StockMinutesReply({}, first);
+    auto next = Stream(MinuteReplyBytes(share, 7, 3));
+    hub->StockMinutesReply({}, next);
+    auto gap = Stream(MinuteReplyBytes(share, 12, 1));
+    hub->StockMinutesReply({}, gap);
+    auto indexMinutes = Stream(MinuteReplyBytes(index, 0, 5));
+    hub->IndexMinutesReply({}, indexMinutes);
+
+    const TStockData stock = Stock(share.InnerCode());
+    ASSERT_EQ(stock.minutes.Size(), 10u);
+    EXPECT_FLOAT_EQ(stock.minutes[9].volume, 1000);
+    EXPECT_FLOAT_EQ(stock.minutes[9].averagePrice, 10);
+    EXPECT_EQ(Index(index.InnerCode()).minutes.Size(), 5u);
+    EXPECT_EQ(heard, (std::vector<Heard>{{TDataArrivedKind::Minutes, share.InnerCode()},
+                                         {TDataArrivedKind::Minutes, share.InnerCode()},
+                                         {TDataArrivedKind::Minutes, index.InnerCode()}}));
+
+    // The minutes were saved with the record.
+    TStockData fromFile = Stock(share.InnerCode());
+    fromFile.minutes.Clear();
+    ASSERT_TRUE(hub->LocalData().ReadL2MinuteFile(fromFile));
+    EXPECT_EQ(fromFile.minutes, stock.minutes);
+
+    // A past day's points go to the caller only.
+    std::vector<TL2LocadMinuteData> points;
+    int calls = 0;
+    auto pastDay = Stream(MinuteReplyBytes(share, 0, 4));
+    hub->HistoryMinutesReply([&](const auto& received) { points = received, ++calls; }, pastDay);
+    platform::MemoryStream empty;
+    hub->HistoryMinutesReply([&](const auto&) { ++calls; }, empty);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(points.size(), 4u);
+    EXPECT_EQ(Stock(share.InnerCode()).minutes.Size(), 10u);
+}
+
+// A 10027 reply: bars of 10 lots each, closing at 10 + day / 100.
+platform::Bytes HistoryReplyBytes(const sim::SampleSecurity& s, std::uint16_t series, std::int32_t olderBars,
+                                  const std::vector<std::int32_t>& dates, std::int32_t announced = -1) {
+    ByteFixture f(20 + 28 * dates.size());
+    f.Text(0, s.code).U8(9, s.market).U16(10, series).I32(12, olderBars);
+    f.I32(16, announced < 0 ? static_cast<std::int32_t>(dates.size()) : announced);
+    for (std::size_t i = 0; i < dates.size(); ++i) {
+        const float close = 10 + float(dates[i] % 100) / 100;
+        f.I32(20 + 28 * i, dates[i]).F32(24 + 28 * i, close).F32(28 + 28 * i, close).F32(32 + 28 * i, close);
+        f.F32(36 + 28 * i, close).F32(40 + 28 * i, close * 1000).F32(44 + 28 * i, 10);
+    }
+    return f.Bytes();
+}
+
+TEST_F(HubQuotes, HistoryRepliesReachFilesCacheAndSnapshots) {
+    const auto& share = First(common::kKindAShare);
+    const std::int64_t code = share.InnerCode();
+    TStockData copy;
+    hub->GetStockData(1, copy, code);  // caches the (empty) day series
+    EXPECT_EQ(copy.bars.Size(), 0u);
+
+    auto reply = Stream(HistoryReplyBytes(share, 1, 0, {20261209, 20261210, 20261211}));
+    hub->ReceiveHistory(DateRangeContext(0, 20261211), reply);
+    EXPECT_EQ(heard, (std::vector<Heard>{{TDataArrivedKind::HistoryBars, code}}));
+    std::vector<THisData> stored;
+    {
+        auto lock = hub->LockTables();
+        ASSERT_TRUE(hub->HistoryData().ReadHisFile(kDaySeriesKey, stored, code));
+    }
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].date, kCompleteMarker + 20261209);  // nothing older exists
+    EXPECT_EQ(stored[2].volume, 1000);                     // lots to shares
+
+    // The snapshot carries the refreshed series and today's bar from the quote.
+    auto quote = Stream(QuoteReplyBytes(10.5f, 1000));
+    hub->QuoteReply(QuoteContext(code), quote);
+    hub->GetStockData(2, copy, code);
+    ASSERT_EQ(copy.bars.Size(), 4u);
+    EXPECT_EQ(copy.bars.dates[0], 20261209u);
+    EXPECT_EQ(copy.bars.dates[3], 20261214u);
+    EXPECT_EQ(copy.bars.close[3], 10.5f);
+    EXPECT_EQ(copy.bars.volume[3], 1e5f);
+
+    // Short, unknown or context-less replies change nothing.
+    heard.clear();
+    auto overCounted = Stream(HistoryReplyBytes(share, 1, 1, {20261207}, 2));
+    hub->ReceiveHistory(DateRangeContext(0, 20261211), overCounted);
+    auto noContext = Stream(HistoryReplyBytes(share, 1, 1, {20261207}));
+    hub->ReceiveHistory({}, noContext);
+    sim::SampleSecurity stranger = share;
+    stranger.code = "999998";
+    auto unknown = Stream(HistoryReplyBytes(stranger, 1, 1, {20261207}));
+    hub->ReceiveHistory(DateRangeContext(0, 20261211), unknown);
+    EXPECT_TRUE(heard.empty());
+    hub->GetStockData(1, copy, code);
+    EXPECT_EQ(copy.bars.Size(), 4u);
+}
+
+TEST_F(HubQuotes, TodaysBarsOfEverySecurityGoToTheDayFiles) {
+    const auto& share = First(common::kKindAShare);
+    const auto& bond = First(common::kKindCorporateBond);
+    ByteFixture reply(8 + 34 * 3);
+    reply.I32(0, 0).I32(4, 3);
+    const sim::SampleSecurity* listed[] = {&share, &bond, nullptr};
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t at = 8 + 34 * std::size_t(i);
+        reply.Text(at, listed[i] ? listed[i]->code : "999998").U8(at + 9, listed[i] ? listed[i]->market : 1);
+        reply.F32(at + 10, 10).F32(at + 14, 11).F32(at + 18, 9).F32(at + 22, 10.5f).F32(at + 26, 1e6f).F32(at + 30, 500);
+    }
+    auto stream = Stream(reply.Bytes());
+    const auto merges = hub->CollectTodayBars(stream);
+    ASSERT_EQ(merges.size(), 2u);
+    std::vector<THisData> stored;
+    {
+        auto lock = hub->LockTables();
+        EXPECT_FALSE(hub->HistoryData().ReadHisFile(kDaySeriesKey, stored, share.InnerCode()));
+    }
+    hub->WriteTodayBars(merges);
+    const float lot[] = {100, 10};
+    for (int i = 0; i < 2; ++i) {
+        auto lock = hub->LockTables();
+        ASSERT_TRUE(hub->HistoryData().ReadHisFile(kDaySeriesKey, stored, listed[i]->InnerCode()));
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0].date, 20261214);  // date 0: the code table's
+        EXPECT_EQ(stored[0].close, 10.5f);
+        EXPECT_EQ(stored[0].volume, 500 * lot[i]);
+    }
+    EXPECT_TRUE(heard.empty());
+
+    // A reply announcing more records than it holds changes nothing.
+    reply.I32(4, 4);
+    auto overCounted = Stream(reply.Bytes());
+    EXPECT_TRUE(hub->CollectTodayBars(overCounted).empty());
+}
+
+TEST_F(HubQuotes, FiveMinuteSnapshotsAddTodaysBars) {
+    const auto& share = First(common::kKindAShare);
+    auto quote = Stream(QuoteReplyBytes(10.5f, 1000));
+    hub->QuoteReply(QuoteContext(share.InnerCode()), quote);
+    auto minutes = Stream(MinuteReplyBytes(share, 0, 21));
+    hub->StockMinutesReply({}, minutes);
+    TStockData copy;
+    hub->GetStockData(4, copy, share.InnerCode());
+    ASSERT_EQ(copy.bars.Size(), 3u);  // points 10-14, 15-19 and 20
+    EXPECT_EQ(copy.bars.dates[0], 12140935u);
+    EXPECT_EQ(copy.bars.dates[2], 12140941u);
+}
+
+}  // namespace
