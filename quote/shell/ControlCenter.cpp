@@ -1,14 +1,12 @@
 #include "quote/shell/ControlCenter.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDesktopServices>
-#include <QGuiApplication>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QScreen>
-#include <QApplication>
 #include <algorithm>
+#include <stdexcept>
 
 #include "common/OfflineForm.h"
 #include "platform/GbText.h"
@@ -79,7 +77,13 @@ TShellServices TShellServices::Defaults() {
 }
 
 TControlCenter* GetControlCenter() {
-  static TControlCenter* const instance = new TControlCenter();
+  static TControlCenter* const instance = [] {
+    auto* center = new TControlCenter();
+    // The object is never freed, but its configuration reference goes with the application
+    // object: the configuration writes its unsaved values when the last reference goes.
+    if (QCoreApplication::instance()) qAddPostRoutine([] { GetControlCenter()->config_.reset(); });
+    return center;
+  }();
   return instance;
 }
 
@@ -90,7 +94,10 @@ TControlCenter::TControlCenter()
       services_(TShellServices::Defaults()),
       quoteScheme_(config_->GetColorScheme()) {}
 
-TControlCenter::~TControlCenter() = default;
+TControlCenter::~TControlCenter() {
+  // The views belong to the MDI area; a pop-up made here without a parent is this object's.
+  if (rankingPopup_ && !rankingPopup_->parent() && QCoreApplication::instance()) delete rankingPopup_.data();
+}
 
 void TControlCenter::SetConfig(std::shared_ptr<common::ISetwellCenter> config) {
   if (config) config_ = std::move(config);
@@ -448,7 +455,7 @@ void TControlCenter::ShowRanking(const std::string& code) {
   popup->setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   popup->setWindowState(Qt::WindowNoState);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+  if (const QScreen* screen = QApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     popup->move(area.right() + 1 - popup->frameGeometry().width(), area.bottom() + 1 - popup->frameGeometry().height());
   }
@@ -612,13 +619,13 @@ void TControlCenter::CmdColorScheme(const std::string& code) {
 
 QString TControlCenter::MainCaption() const {
   if (mdiArea_ && mdiArea_->window()) return mdiArea_->window()->windowTitle();
-  return QGuiApplication::applicationDisplayName();
+  return QApplication::applicationDisplayName();
 }
 
 void TControlCenter::ShowOfflineDownloader() {
   std::filesystem::path library = offlineLibrary_;
   if (library.empty()) {
-    library = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / common::kOfflineLibraryFile;
+    library = std::filesystem::path(QApplication::applicationDirPath().toStdString()) / common::kOfflineLibraryFile;
   }
   const QString missing = Text("没有找到相应的功能模块");
   std::error_code ec;

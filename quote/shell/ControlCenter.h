@@ -204,6 +204,8 @@ class TControlCenter {
   bool BarsHidden() const { return barsHidden_; }
 
  private:
+  friend TControlCenter* GetControlCenter();
+
   // The view of a kind, created (and added to the MDI area) on first use; nullptr for kinds
   // without a window or without an MDI area.
   QWidget* EnsureView(TChildWindowType type);
@@ -212,7 +214,7 @@ class TControlCenter {
   void SetViewActive(QWidget* view, bool active);
   void RefreshView(QWidget* view);
   void Focus(QWidget* view);
-  void Post(const std::atomic<platform::WindowHandle>& window, std::uint32_t msg, platform::WParam wParam = 0);
+  static void Post(const std::atomic<platform::WindowHandle>& window, std::uint32_t msg, platform::WParam wParam = 0);
   void PostRepaint(TChildWindowType type);
   // Shows a scheme without making it the configured one (the fundamentals views' fixed schemes).
   void ShowScheme(int scheme);
@@ -266,7 +268,8 @@ class TControlCenter {
   std::atomic<platform::WindowHandle> level2StatWindow_{platform::kNoWindow};
 };
 
-// The command hub of the process, created on first use; never freed.
+// The command hub of the process, created on first use; never freed (its configuration
+// reference is dropped with the application object).
 TControlCenter* GetControlCenter();
 
 }  // namespace velmora

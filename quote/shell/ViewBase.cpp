@@ -84,17 +84,18 @@ void TfrmBaseMDI::paintEvent(QPaintEvent*) {
   colors_ = theme_->Colors();  // a new scheme shows from the next paint on
 }
 
-bool TfrmBaseMDI::KeyDown(const QKeyEvent& event) {
+// Every key with a key number is the view's and the command hub's, whether they used it or not:
+// it is not passed on to the main window, which would hand it to the command hub a second time.
+void TfrmBaseMDI::keyPressEvent(QKeyEvent* event) {
   std::uint16_t key = 0;
   common::TShiftState shift = 0;
-  if (!VirtualKeyOf(event, key, shift)) return false;
+  if (!VirtualKeyOf(*event, key, shift)) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
   ViewKeyDown(key, shift);
   if (key != 0) (commandHub_ ? commandHub_ : GetControlCenter())->HandleKeyDown(key, shift);
-  return key == 0;
-}
-
-void TfrmBaseMDI::keyPressEvent(QKeyEvent* event) {
-  if (!KeyDown(*event)) QWidget::keyPressEvent(event);
+  event->accept();
 }
 
 }  // namespace velmora

@@ -88,8 +88,6 @@ class TfrmBaseMDI : public TfrmBase<QWidget>, public platform::MessageReceiver {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // Runs the view's and the command hub's key handling; true when the key was used up.
-  bool KeyDown(const QKeyEvent& event);
   void RefreshTick();
 
   QTimer refreshTimer_;

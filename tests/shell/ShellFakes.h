@@ -218,6 +218,14 @@ class FakeF10Host : public CountingView, public velmora::IF10View {
   std::int64_t shown = 0;
 };
 
+// The web window: a plain widget (not a quote view) with an address.
+class FakeWebPage : public QWidget, public velmora::IWebPageView {
+ public:
+  std::string GetAddress() const override { return address; }
+  void Navigate(const std::string& to) override { address = to; }
+  std::string address;
+};
+
 // Inner codes as the code table gives them.
 inline std::int64_t Security(std::uint32_t digits, std::uint8_t market, std::uint8_t kind) {
   return common::MakeInnerCode(static_cast<std::int32_t>(digits),

@@ -97,6 +97,19 @@ TEST_F(ControlCenterTest, SwitchingHandsTheRefreshToTheNewView) {
   EXPECT_EQ(graph_.security, hub_.current);
   EXPECT_EQ(graph_.mode, kMinuteMode);
   EXPECT_EQ(graph_.log, (std::vector<std::string>{"request"}));
+
+  // The web window opens at the information home page once, and both web kinds share it.
+  Provide<FakeWebPage>(cwtKeshIndex);
+  center_->ShowChildWindow(cwtKeshIndex);
+  auto* web = ViewOf<FakeWebPage>(cwtKeshIndex);
+  ASSERT_NE(web, nullptr);
+  EXPECT_EQ(web->address, "http://127.0.0.1:27580/Quenlo/index.html");
+  web->address = "http://127.0.0.1:27580/elsewhere";
+  center_->ShowChildWindow(cwtGraph);
+  center_->ShowChildWindow(cwtKeshIndex);
+  EXPECT_EQ(web->address, "http://127.0.0.1:27580/elsewhere");
+  EXPECT_EQ(center_->View(cwtCGDSIndex), web);
+  EXPECT_EQ(area_->activeSubWindow()->widget(), web);
 }
 
 TEST_F(ControlCenterTest, DataArrivalsRepaintTheRightWindows) {

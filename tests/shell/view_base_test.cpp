@@ -86,6 +86,15 @@ TEST_F(ViewBaseTest, PlaceholderIsBlackWithItsCaption) {
   EXPECT_GT(lit, 20);
 }
 
+TEST_F(ViewBaseTest, ClosingAFormMakesTheRootFolderCurrent) {
+  std::filesystem::current_path(std::filesystem::temp_directory_path());
+  CountingView view;
+  EXPECT_EQ(view.Hub(), velmora::GetDataCenter());
+  view.show();
+  view.close();
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(root_));
+}
+
 // The view's own key handler comes first; what it leaves goes to the command hub.
 class KeyKeepingView : public CountingView {
  protected:
@@ -94,8 +103,20 @@ class KeyKeepingView : public CountingView {
   }
 };
 
+// Stands for the main window, which hands its own keys to the command hub too.
+class KeyCountingWindow : public QWidget {
+ public:
+  int keys = 0;
+
+ protected:
+  void keyPressEvent(QKeyEvent*) override { ++keys; }
+};
+
 TEST_F(ViewBaseTest, KeysGoToTheCommandHubAfterTheViewsOwnHandler) {
-  KeyKeepingView view;
+  KeyCountingWindow window;
+  auto* viewInWindow = new KeyKeepingView();
+  viewInWindow->setParent(&window);
+  KeyKeepingView& view = *viewInWindow;
   view.SetCommandHub(center_.get());
   bool toggled = false;
   center_->OnToggleBars = [&] { toggled = true; };
@@ -109,6 +130,7 @@ TEST_F(ViewBaseTest, KeysGoToTheCommandHubAfterTheViewsOwnHandler) {
   EXPECT_TRUE(center_->BarsHidden());
   QTest::keyClick(&view, Qt::Key_6);
   EXPECT_EQ(wizard->Typed(), "6");
+  EXPECT_EQ(window.keys, 0);  // no key reaches the command hub twice
 }
 
 }  // namespace
