@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/QuoteRequests.h"
+#include "quote/hub/TcpPacket.h"
 #include "tools/sim/SampleMarket.h"
 
 using namespace velmora;
@@ -66,6 +67,34 @@ void BM_QuoteRepliesOfTheMarket(benchmark::State& state) {
     state.SetLabel(std::to_string(replies.size()) + " stocks");
 }
 BENCHMARK(BM_QuoteRepliesOfTheMarket)->Unit(benchmark::kMillisecond);
+
+// A combined minute reply for every security of the market: a refresh that brings the last two
+// points of each, applied under one hold of the table lock (the minute files are written too).
+void BM_CombinedMinutesOfTheMarket(benchmark::State& state) {
+    Market& m = Loaded();
+    platform::Bytes body;
+    for (const auto& s : m.market.Securities()) {
+        platform::Bytes data;
+        platform::ByteWriter out(data);
+        out.FixedString(s.code, 9);
+        out.U8(s.market);
+        out.I32(0);
+        out.U16(0);
+        out.U16(2);
+        for (int point = 0; point < 2; ++point) {
+            out.F32(s.prevClose);
+            out.F32(1000.0f * float(point + 1) * s.prevClose);
+            out.F32(10.0f * float(point + 1));
+        }
+        AppendSubRecord(body, kMinuteRequestType, 1, data);
+    }
+    for (auto _ : state) {
+        platform::MemoryStream reply(body);
+        m.hub->MultiMinutesReply(std::string(kMultiCodeContext), reply);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(m.market.Securities().size()));
+}
+BENCHMARK(BM_CombinedMinutesOfTheMarket)->Unit(benchmark::kMillisecond);
 
 // Today's bar of every security (10030): the records are read under the table lock, the 5,000 day
 // files written after it was left. "lock_ms" is how long the table lock was held per reply.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@
 #include "quote/hub/HistoryDataCenter.h"
 #include "quote/hub/Level2MarketLists.h"
 #include "quote/hub/MarketListRecords.h"
+#include "quote/hub/QuoteReplies.h"
+#include "quote/hub/QuoteRequests.h"
 #include "quote/hub/SecurityRecords.h"
 #include "quote/hub/TcpDownCenter.h"
 
@@ -30,7 +33,6 @@ namespace velmora {
 
 class TLocalData;
 class TUserProfile;
-struct TMinuteReply;
 
 // Messages of the hub's hidden window.
 inline constexpr std::uint32_t WM_HUB_RELOAD_BASE_DATA = 1425;     // fetch the base data again
@@ -57,6 +59,8 @@ enum class TDataArrivedKind : std::uint8_t {
 // The data-arrived sink: kind, a reserved 0 and the inner code concerned (0 when none). Called on
 // the channel thread after the table lock was left; it may only post messages.
 using TDataArrivedSink = std::function<void(TDataArrivedKind kind, std::uint8_t reserved, std::int64_t innerCode)>;
+// Receives the minute points of a past day (TDataCenter::RequestHistoryMinutes).
+using THistoryMinutesCallback = std::function<void(const std::vector<TL2LocadMinuteData>& points)>;
 class TDataCenter;
 using THubEvent = std::function<void(TDataCenter& sender)>;
 
@@ -181,6 +185,36 @@ public:
     static void MergeAlertList(TChangeStocks& kept, const TChangeStocks& incoming, int first);
 
     // --- Quotes, minutes and history (DataCenterQuotes.cpp) -------------------------------------
+    // Requests; a security the tables do not hold asks for nothing.
+    // Quote of a stock (10101), or of an index (10007) with the breadth of its market (10008).
+    void RequestQuote(std::int64_t code);
+    // Quotes of the Shanghai composite and the Shenzhen component index, and both breadths.
+    void RequestMarketIndexes();
+    // Today's minutes from the last point held on (10004), then for a stock the four Level-2
+    // average series (10052, 10053, 10200, 10201).
+    void RequestMinutes(std::int64_t code);
+    void RequestAveBidPrices(std::int64_t code);
+    void RequestAveOfferPrices(std::int64_t code);
+    void RequestAveBidVolumes(std::int64_t code);
+    void RequestAveOfferVolumes(std::int64_t code);
+    // Today's minutes of many securities in one request, the last listed first.
+    void RequestMultiMinutes(std::span<const std::int64_t> codes);
+    // The minutes of a past day, handed to `callback` on the channel thread (see HistoryMinutesReply);
+    // a cancelled `token` stops the callback.
+    void RequestHistoryMinutes(std::int32_t date, THistoryMinutesCallback callback, std::int64_t code,
+                               std::shared_ptr<common::TCallbackToken> token = nullptr);
+    // A quote list as custom-quote requests: one up to 100 entries, three parts up to 599, chunks
+    // of 200 beyond.
+    void RequestQuoteList(std::span<const std::int64_t> codes);
+    void RequestCustomQuotes(std::span<const std::int64_t> codes, std::uint8_t priority);
+    // The bars a series lacks (10027); nothing when it is complete and up to date.
+    void RequestHistory(std::uint8_t period, std::int64_t code);
+    // Blocking downloads for the data-management window: they keep handling window messages while
+    // they wait and end once the reply is stored, the request is dropped, or the user is offline.
+    // True when a reply was stored.
+    bool DownloadHistory(std::int32_t fromDate, std::int32_t toDate, std::int64_t code);
+    bool DownloadTodayBars();
+
     // Reply handlers, run on the channel thread. `reply` holds the data after the status byte
     // (the whole reply body for MultiMinutesReply); an empty reply changes nothing. Records change
     // under the table lock, the sink hears of it after the lock was left.
@@ -189,13 +223,17 @@ public:
     void BreadthReply(const std::string& context, platform::MemoryStream& reply);
     void StockMinutesReply(const std::string& context, platform::MemoryStream& reply);
     void IndexMinutesReply(const std::string& context, platform::MemoryStream& reply);
+    // The combined minute request: the whole reply body, every minute sub-record applied under one
+    // hold of the lock; one sink call names the last security changed.
+    void MultiMinutesReply(const std::string& context, platform::MemoryStream& reply);
     // The converted points of a past day go to `callback`, called under the table lock (it must
     // not wait for the user-interface thread); nothing is called for an empty or refused reply.
-    using THistoryMinutesCallback = std::function<void(const std::vector<TL2LocadMinuteData>& points)>;
     void HistoryMinutesReply(const THistoryMinutesCallback& callback, platform::MemoryStream& reply);
     // History bars (10027; context: DateRangeContext of the request): merged into the file, the
     // cached series refreshed, sink HistoryBars.
     void ReceiveHistory(const std::string& context, platform::MemoryStream& reply);
+    // The same for a blocking download: the day series is refreshed, the sink hears nothing.
+    void ReceiveDownloadedHistory(const std::string& context, platform::MemoryStream& reply);
     // Today's bar of every security (10030): each merged into its day file. The records are read
     // under the table lock; the files are written after it was left.
     void ReceiveTodayBars(const std::string& context, platform::MemoryStream& reply);
@@ -260,8 +298,19 @@ private:
 
     int FindStock(std::int64_t code) const;  // table lock held
     int FindIndex(std::int64_t code) const;  // table lock held
-    // Today's minutes of a reply into the record it names; the security's inner code, 0 when nothing changed.
-    std::int64_t MergeMinuteReply(const TMinuteReply& minutes);
+    // Today's minutes of a reply into the record it names (table lock held); the file to save once
+    // the lock was left, nothing when nothing changed.
+    std::optional<TMinuteFileWork> MergeMinuteReply(const TMinuteReply& minutes);
+    void SaveMinuteFiles(const std::vector<TMinuteFileWork>& files) const;
+    // Merges a history reply into the files and cache; the security, 0 when the hub does not hold it.
+    std::int64_t StoreHistoryReply(const std::string& context, platform::MemoryStream& reply, bool dayOnlyRefresh);
+    void RequestAveSeries(std::int32_t type, SharedList<float> TStockData::*series, std::int64_t code);
+    TRequestSecurity RequestSecurityOf(std::int64_t code) const;
+    // The 24-byte request of today's minutes from the last point held on; empty for a security the
+    // tables do not hold.
+    std::string TodaysMinuteRequest(std::int64_t code);
+    // Queues a request and waits for it (DownloadHistory, DownloadTodayBars).
+    bool QueueAndWait(common::TDataReq req);
     std::filesystem::path DefaultCodeTableFile() const;
 
     // Last login, kept for the automatic re-login (memory only).

@@ -1,14 +1,40 @@
 // The hub's quote, minute and history replies.
 
+#include <chrono>
+
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/LocalData.h"
 #include "quote/hub/QuoteReplies.h"
 #include "quote/hub/QuoteRequests.h"
+#include "quote/hub/TcpPacket.h"
 
 namespace velmora {
 namespace {
 
+constexpr std::uint8_t kBackgroundPriority = 0;
+constexpr std::uint8_t kListPriority = 1;
+constexpr std::uint8_t kCurrentSecurityPriority = 2;
+constexpr std::uint8_t kBlockingPriority = 3;
+// The last guard of a blocking download; the channel's own read time-outs answer long before.
+constexpr std::chrono::minutes kBlockingWaitLimit{10};
+
+// The Shenzhen component index, quoted beside the Shanghai composite.
+constexpr std::int64_t kShenzhenComponentIndex = common::MakeInnerCode(0x399001, 0x01010102);
+
+common::TDataReq Request(std::string body, std::string context, std::uint8_t priority, common::TReqHandler handler,
+                         std::shared_ptr<common::TCallbackToken> token = nullptr) {
+    common::TDataReq req;
+    req.Body = std::move(body);
+    req.Context = std::move(context);
+    req.Priority = priority;
+    if (handler) req.Callback = common::TReqCallback(std::move(handler), std::move(token));
+    return req;
+}
+
 std::span<const std::uint8_t> DataOf(const platform::MemoryStream& reply) { return reply.Data(); }
+
+// Index of the last point a series holds, asked for again; 0 when it holds none.
+std::int16_t LastHeldPoint(std::size_t held) { return static_cast<std::int16_t>(held > 0 ? held - 1 : 0); }
 
 float LotOf(std::uint8_t kind) { return TradesInLotsOfTen(kind) ? 10.0f : 100.0f; }
 
@@ -21,6 +47,161 @@ std::vector<THisData> BarsInShares(const THistoryReply& reply, float lot) {
 }
 
 }  // namespace
+
+// --- Requests ---------------------------------------------------------------------------------------
+
+TRequestSecurity TDataCenter::RequestSecurityOf(std::int64_t code) const {
+    return {tickerbook_->GetCode(code), static_cast<std::uint8_t>(tickerbook_->GetMarket(code))};
+}
+
+void TDataCenter::RequestQuote(std::int64_t code) {
+    if (FindSecurity(code) < 0) return;
+    const TRequestSecurity security = RequestSecurityOf(code);
+    if (!IsIndex(code)) {
+        QueueRequest(Request(BuildSecurityRequest(kStockQuoteRequestType, security), QuoteContext(code),
+                             kCurrentSecurityPriority, [this](const std::string& c, auto& r) { QuoteReply(c, r); }));
+        return;
+    }
+    QueueRequest(Request(BuildSecurityRequest(kIndexQuoteRequestType, security), QuoteContext(code),
+                         kCurrentSecurityPriority, [this](const std::string& c, auto& r) { IndexQuoteReply(c, r); }));
+    QueueRequest(Request(BuildBreadthRequest(security.market), QuoteContext(code), kCurrentSecurityPriority,
+                         [this](const std::string& c, auto& r) { BreadthReply(c, r); }));
+}
+
+void TDataCenter::RequestMarketIndexes() {
+    const std::pair<std::int64_t, std::uint8_t> indexes[] = {{kShanghaiCompositeIndex, kListPriority},
+                                                            {kShenzhenComponentIndex, kBackgroundPriority}};
+    for (const auto& [code, priority] : indexes)
+        QueueRequest(Request(BuildSecurityRequest(kIndexQuoteRequestType, RequestSecurityOf(code)), QuoteContext(code),
+                             priority, [this](const std::string& c, auto& r) { IndexQuoteReply(c, r); }));
+    for (const auto& [code, priority] : indexes)
+        QueueRequest(Request(BuildBreadthRequest(RequestSecurityOf(code).market), QuoteContext(code), priority,
+                             [this](const std::string& c, auto& r) { BreadthReply(c, r); }));
+}
+
+std::string TDataCenter::TodaysMinuteRequest(std::int64_t code) {
+    auto lock = LockTables();
+    const int i = FindSecurity(code);
+    if (i < 0) return {};
+    const std::size_t held = IsIndex(code) ? indexes_[static_cast<std::size_t>(i)].minutes.Size()
+                                           : stocks_[static_cast<std::size_t>(i)].minutes.Size();
+    return BuildMinuteRequest(RequestSecurityOf(code), 0, LastHeldPoint(held));
+}
+
+void TDataCenter::RequestMinutes(std::int64_t code) {
+    std::string body = TodaysMinuteRequest(code);
+    if (body.empty()) return;
+    const bool index = IsIndex(code);
+    QueueRequest(Request(std::move(body), InnerCodeContext(code), kCurrentSecurityPriority,
+                         [this, index](const std::string& c, auto& r) {
+                             index ? IndexMinutesReply(c, r) : StockMinutesReply(c, r);
+                         }));
+    if (index) return;
+    RequestAveBidPrices(code);
+    RequestAveOfferPrices(code);
+    RequestAveBidVolumes(code);
+    RequestAveOfferVolumes(code);
+}
+
+void TDataCenter::RequestAveSeries(std::int32_t type, SharedList<float> TStockData::*series, std::int64_t code) {
+    if (IsIndex(code)) return;
+    std::size_t held = 0;
+    {
+        auto lock = LockTables();
+        const int i = FindStock(code);
+        if (i < 0) return;
+        held = (stocks_[static_cast<std::size_t>(i)].*series).Size();
+    }
+    // The reply handler joins with the Level-2 statistics; until then the reply is not read.
+    QueueRequest(Request(BuildAveSeriesRequest(type, RequestSecurityOf(code), static_cast<std::uint16_t>(LastHeldPoint(held))),
+                         InnerCodeContext(code), kCurrentSecurityPriority, nullptr));
+}
+
+void TDataCenter::RequestAveBidPrices(std::int64_t code) {
+    RequestAveSeries(kAveBidPriceRequestType, &TStockData::aveBidPrices, code);
+}
+void TDataCenter::RequestAveOfferPrices(std::int64_t code) {
+    RequestAveSeries(kAveOfferPriceRequestType, &TStockData::aveOfferPrices, code);
+}
+void TDataCenter::RequestAveBidVolumes(std::int64_t code) {
+    RequestAveSeries(kAveBidVolumeRequestType, &TStockData::aveBidVolumes, code);
+}
+void TDataCenter::RequestAveOfferVolumes(std::int64_t code) {
+    RequestAveSeries(kAveOfferVolumeRequestType, &TStockData::aveOfferVolumes, code);
+}
+
+void TDataCenter::RequestMultiMinutes(std::span<const std::int64_t> codes) {
+    std::string body;
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it) body += TodaysMinuteRequest(*it);
+    if (body.empty()) return;
+    QueueRequest(Request(std::move(body), std::string(kMultiCodeContext), kBlockingPriority,
+                         [this](const std::string& c, auto& r) { MultiMinutesReply(c, r); }));
+}
+
+void TDataCenter::RequestHistoryMinutes(std::int32_t date, THistoryMinutesCallback callback, std::int64_t code,
+                                        std::shared_ptr<common::TCallbackToken> token) {
+    if (tickerbook_->IndexOf(code) < 0) return;
+    QueueRequest(Request(BuildMinuteRequest(RequestSecurityOf(code), date, 0), InnerCodeContext(code),
+                         kCurrentSecurityPriority,
+                         [this, callback = std::move(callback)](const std::string&, auto& r) {
+                             HistoryMinutesReply(callback, r);
+                         },
+                         std::move(token)));
+}
+
+void TDataCenter::RequestQuoteList(std::span<const std::int64_t> codes) {
+    for (const auto& part : SplitQuoteList(codes.size())) RequestCustomQuotes(codes.subspan(part.first, part.count), part.priority);
+}
+
+void TDataCenter::RequestCustomQuotes(std::span<const std::int64_t> codes, std::uint8_t priority) {
+    std::vector<TRequestSecurity> securities;
+    securities.reserve(codes.size());
+    for (std::int64_t code : codes)
+        if (tickerbook_->IndexOf(code) >= 0) securities.push_back(RequestSecurityOf(code));
+    if (securities.empty()) return;
+    // The reply handler joins with the price-table data; until then the reply is not read.
+    QueueRequest(Request(BuildCustomQuotesRequest(securities), std::string(kCustomQuotesContext), priority, nullptr));
+}
+
+void TDataCenter::RequestHistory(std::uint8_t period, std::int64_t code) {
+    std::optional<THistoryRange> range;
+    {
+        auto lock = LockTables();
+        if (FindSecurity(code) < 0) return;
+        range = history_->RangeToRequest(period, code, tickerbook_->GetPrevTradeDate(), CodeTableDate());
+    }
+    if (!range) return;
+    QueueRequest(Request(BuildHistoryRequest(RequestSecurityOf(code), range->series, range->fromDate, range->toDate),
+                         DateRangeContext(range->fromDate, range->toDate), kListPriority,
+                         [this](const std::string& c, auto& r) { ReceiveHistory(c, r); }));
+}
+
+bool TDataCenter::QueueAndWait(common::TDataReq req) {
+    auto stored = std::make_shared<std::atomic<int>>(0);  // 0 waiting, 1 stored, 2 answered without data
+    common::TReqHandler handler = [this, stored, inner = std::move(req.Callback)](const std::string& c, auto& r) {
+        const bool empty = r.Empty();
+        inner.Invoke(c, r);
+        stored->store(empty ? 2 : 1);
+    };
+    req.Callback = common::TReqCallback(std::move(handler));
+    if (!QueueRequest(req)) return false;
+    platform::PumpMessagesUntil([&] { return stored->load() != 0 || !config_->GetOnline(); }, kBlockingWaitLimit);
+    return stored->load() == 1;
+}
+
+bool TDataCenter::DownloadHistory(std::int32_t fromDate, std::int32_t toDate, std::int64_t code) {
+    if (tickerbook_->IndexOf(code) < 0) return false;
+    return QueueAndWait(Request(BuildHistoryRequest(RequestSecurityOf(code), 1, fromDate, toDate),
+                                DateRangeContext(fromDate, toDate), kBlockingPriority,
+                                [this](const std::string& c, auto& r) { ReceiveDownloadedHistory(c, r); }));
+}
+
+bool TDataCenter::DownloadTodayBars() {
+    return QueueAndWait(Request(BuildTodayBarsRequest(), std::string(kTodayBarsContext), kBlockingPriority,
+                                [this](const std::string& c, auto& r) { ReceiveTodayBars(c, r); }));
+}
+
+// --- Replies ----------------------------------------------------------------------------------------
 
 void TDataCenter::QuoteReply(const std::string& context, platform::MemoryStream& reply) {
     const auto snapshot = DecodeStockQuoteReply(DataOf(reply));
@@ -61,8 +242,14 @@ void TDataCenter::BreadthReply(const std::string&, platform::MemoryStream& reply
 void TDataCenter::StockMinutesReply(const std::string&, platform::MemoryStream& reply) {
     const auto minutes = DecodeMinuteReply(DataOf(reply));
     if (!minutes) return;
-    const std::int64_t code = MergeMinuteReply(*minutes);
-    if (code != 0) NotifyDataArrived(TDataArrivedKind::Minutes, code);
+    std::optional<TMinuteFileWork> file;
+    {
+        auto lock = LockTables();
+        file = MergeMinuteReply(*minutes);
+    }
+    if (!file) return;
+    SaveMinuteFiles({*file});
+    NotifyDataArrived(TDataArrivedKind::Minutes, file->item.innerCode);
 }
 
 void TDataCenter::IndexMinutesReply(const std::string& context, platform::MemoryStream& reply) {
@@ -70,24 +257,53 @@ void TDataCenter::IndexMinutesReply(const std::string& context, platform::Memory
     StockMinutesReply(context, reply);
 }
 
-std::int64_t TDataCenter::MergeMinuteReply(const TMinuteReply& minutes) {
-    const std::int64_t code = tickerbook_->FindInnerCode(minutes.code, minutes.market);
-    if (code == 0) return 0;
-    auto lock = LockTables();
-    if (IsIndex(code)) {
-        const int i = FindIndex(code);
-        if (i < 0) return 0;
-        TIndexData& index = indexes_[static_cast<std::size_t>(i)];
-        if (!MergeTodayMinutes(index.minutes, minutes, LotOf(index.item.kind), true)) return 0;
-        localData_->WriteIndexL2MinuteFile(index);
-    } else {
-        const int i = FindStock(code);
-        if (i < 0) return 0;
-        TStockData& stock = stocks_[static_cast<std::size_t>(i)];
-        if (!MergeTodayMinutes(stock.minutes, minutes, LotOf(stock.item.kind), false)) return 0;
-        localData_->WriteL2MinuteFile(stock);
+void TDataCenter::MultiMinutesReply(const std::string&, platform::MemoryStream& reply) {
+    if (reply.Empty()) return;
+    const auto records = SplitSubRecords(DataOf(reply));
+    if (!records) return;
+    std::vector<TMinuteFileWork> files;
+    {
+        auto lock = LockTables();
+        for (const auto& record : *records) {
+            if (record.Type != kMinuteRequestType || record.Status == 0) continue;
+            if (const auto minutes = DecodeMinuteReply(record.Data())) {
+                if (auto file = MergeMinuteReply(*minutes)) files.push_back(std::move(*file));
+            }
+        }
     }
-    return code;
+    SaveMinuteFiles(files);
+    NotifyDataArrived(TDataArrivedKind::Minutes, files.empty() ? 0 : files.back().item.innerCode);
+}
+
+std::optional<TMinuteFileWork> TDataCenter::MergeMinuteReply(const TMinuteReply& minutes) {
+    const std::int64_t code = tickerbook_->FindInnerCode(minutes.code, minutes.market);
+    if (code == 0) return std::nullopt;
+    const bool index = IsIndex(code);
+    const int i = index ? FindIndex(code) : FindStock(code);
+    if (i < 0) return std::nullopt;
+    auto& item = index ? indexes_[static_cast<std::size_t>(i)].item : stocks_[static_cast<std::size_t>(i)].item;
+    auto& held = index ? indexes_[static_cast<std::size_t>(i)].minutes : stocks_[static_cast<std::size_t>(i)].minutes;
+    if (!MergeTodayMinutes(held, minutes, LotOf(item.kind), index)) return std::nullopt;
+    return TMinuteFileWork{index, item, held};
+}
+
+// The minute files are written after the table lock was left, so a refresh of many securities
+// never keeps the tables from the user interface while the disk works. Replies come one after
+// another on the channel thread, so a file is never written twice at once.
+void TDataCenter::SaveMinuteFiles(const std::vector<TMinuteFileWork>& files) const {
+    for (const auto& file : files) {
+        if (file.index) {
+            TIndexData shell;
+            shell.item = file.item;
+            shell.minutes = file.minutes;
+            localData_->WriteIndexL2MinuteFile(shell);
+        } else {
+            TStockData shell;
+            shell.item = file.item;
+            shell.minutes = file.minutes;
+            localData_->WriteL2MinuteFile(shell);
+        }
+    }
 }
 
 void TDataCenter::HistoryMinutesReply(const THistoryMinutesCallback& callback, platform::MemoryStream& reply) {
@@ -100,20 +316,32 @@ void TDataCenter::HistoryMinutesReply(const THistoryMinutesCallback& callback, p
     callback(points);
 }
 
-void TDataCenter::ReceiveHistory(const std::string& context, platform::MemoryStream& reply) {
+std::int64_t TDataCenter::StoreHistoryReply(const std::string& context, platform::MemoryStream& reply,
+                                            bool dayOnlyRefresh) {
     std::int32_t from = 0, to = 0;
-    if (!DateRangeOfContext(context, from, to)) return;
+    if (!DateRangeOfContext(context, from, to)) return 0;
     const auto history = DecodeHistoryReply(DataOf(reply));
-    if (!history) return;
+    if (!history) return 0;
     const std::int64_t code = tickerbook_->FindInnerCode(history->code, history->market);
-    {
-        auto lock = LockTables();
-        if (code == 0 || FindSecurity(code) < 0) return;
-        const auto bars = BarsInShares(*history, LotOf(tickerbook_->GetKind(code)));
-        history_->MergeHisData(bars, history->series, to, from, code);
-        history_->RefreshCacheEntry(history->series == 1 ? 1 : 4, code);
+    auto lock = LockTables();
+    if (code == 0 || FindSecurity(code) < 0) return 0;
+    const auto bars = BarsInShares(*history, LotOf(tickerbook_->GetKind(code)));
+    history_->MergeHisData(bars, history->series, to, from, code);
+    if (history->series == 1) {
+        history_->RefreshCacheEntry(1, code);
+    } else if (!dayOnlyRefresh) {
+        history_->RefreshCacheEntry(4, code);
     }
-    NotifyDataArrived(TDataArrivedKind::HistoryBars, code);
+    return code;
+}
+
+void TDataCenter::ReceiveHistory(const std::string& context, platform::MemoryStream& reply) {
+    if (const std::int64_t code = StoreHistoryReply(context, reply, false))
+        NotifyDataArrived(TDataArrivedKind::HistoryBars, code);
+}
+
+void TDataCenter::ReceiveDownloadedHistory(const std::string& context, platform::MemoryStream& reply) {
+    StoreHistoryReply(context, reply, true);
 }
 
 std::vector<THisFileMerge> TDataCenter::CollectTodayBars(platform::MemoryStream& reply) {

@@ -64,6 +64,13 @@ void ApplyBreadth(TIndexData& index, const TBreadthCounts& breadth);
 // point); index points without volume have average 0.
 bool MergeTodayMinutes(TL2LocadMinuteList& held, const TMinuteReply& reply, float lot, bool isIndex);
 
+// A security's minutes to be saved to its minute file once the table lock was left.
+struct TMinuteFileWork {
+    bool index = false;
+    common::TTickerbookItem item;
+    TL2LocadMinuteList minutes;  // shares the record's points
+};
+
 // The points of a past day, converted like a stock's; false unless the reply starts at point 0 and
 // holds 1 to 251 points.
 bool ConvertHistoryMinutes(const TMinuteReply& reply, float lot, std::vector<TL2LocadMinuteData>& points);

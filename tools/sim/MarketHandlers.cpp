@@ -1,12 +1,12 @@
 #include "tools/sim/MarketHandlers.h"
 
+#include "tools/sim/QuoteHandlers.h"
+
 namespace sim {
 
 void RegisterMarketHandlers(MarketServer& server, const SampleMarket& market) {
-    // No request type is answered yet: each one joins this table with its handler, e.g.
-    //   server.SetHandler(10004, [&market](const Request& request) { return MinuteReply(market, request); });
-    (void)server;
-    (void)market;
+    // Each family of request types joins this table with its handlers.
+    RegisterQuoteHandlers(server, std::make_shared<MarketDay>(market));
 }
 
 }  // namespace sim

@@ -1,0 +1,286 @@
+// Quotes, minutes and history through the hub's channel against the simulated market server.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "common/PackedStream.h"
+#include "common/TestFolder.h"
+#include "platform/Paths.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/hub/LocalData.h"
+#include "tools/sim/QuoteHandlers.h"
+
+using namespace velmora;
+using namespace std::chrono_literals;
+
+namespace {
+
+class HubOnSimulator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetRootFolder(dir.Path());
+        TLocalData::CreateFolders(dir.Path());
+        platform::MemoryStream plain;
+        ASSERT_TRUE(market.CodeTable().Encode(plain.Data()));
+        ASSERT_TRUE(common::PackStreamToFile(plain, dir / "System/CodeTable.dat", common::PackLevel::Default));
+        sim::RegisterQuoteHandlers(server, day);
+        hub = GetDataCenter();
+        hub->TcpChannel().SetHost("127.0.0.1");
+        hub->TcpChannel().SetPort(server.Port());
+        hub->Config()->SetUserNumber(5);  // a session, as a login leaves it
+        hub->SetDataArrivedSink([this](TDataArrivedKind kind, std::uint8_t, std::int64_t code) {
+            std::lock_guard guard(lock);
+            heard.emplace_back(kind, code);
+        });
+    }
+    void TearDown() override {
+        FreeDataCenter();
+        platform::DrainMessages();
+    }
+
+    std::size_t Heard(TDataArrivedKind kind, std::int64_t code) {
+        std::lock_guard guard(lock);
+        return static_cast<std::size_t>(std::count(heard.begin(), heard.end(), std::pair{kind, code}));
+    }
+    bool WaitToHear(TDataArrivedKind kind, std::int64_t code, std::size_t times = 1) {
+        return platform::PumpMessagesUntil([&] { return Heard(kind, code) >= times; }, 10s);
+    }
+    // The requests of one type the server received, in order.
+    std::vector<sim::Request> Received(std::int32_t type) const {
+        std::vector<sim::Request> requests;
+        for (const auto& packet : server.Received())
+            for (const auto& request : packet.Requests)
+                if (request.Type == type) requests.push_back(request);
+        return requests;
+    }
+    const sim::SampleSecurity& First(std::uint8_t kind, int skip = 0) const {
+        for (const auto& s : market.Securities())
+            if (s.kind == kind && skip-- == 0) return s;
+        throw std::logic_error("no such security");
+    }
+    TStockData Stock(std::int64_t code) {
+        auto guard = hub->LockTables();
+        return hub->StockAt(hub->FindSecurity(code));
+    }
+    TIndexData Index(std::int64_t code) {
+        auto guard = hub->LockTables();
+        return hub->IndexAt(hub->FindSecurity(code));
+    }
+
+    TestFolder dir;
+    sim::SampleMarket market{sim::SampleMarketOptions{5, 300, 20261214}};
+    std::shared_ptr<const sim::MarketDay> day = std::make_shared<sim::MarketDay>(market, 11);
+    sim::MarketServer server;
+    TDataCenter* hub = nullptr;
+    std::mutex lock;
+    std::vector<std::pair<TDataArrivedKind, std::int64_t>> heard;
+};
+
+TEST_F(HubOnSimulator, QuoteAndMinutesOfAStockAndAnIndex) {
+    const auto& share = First(common::kKindAShare);
+    const auto& index = First(common::kKindIndex);
+    // One at a time: a newer minute request replaces a queued one.
+    for (const auto* s : {&share, &index}) {
+        hub->RequestQuote(s->InnerCode());
+        hub->RequestMinutes(s->InnerCode());
+        ASSERT_TRUE(WaitToHear(TDataArrivedKind::Quote, s->InnerCode())) << s->code;
+        ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, s->InnerCode())) << s->code;
+    }
+
+    // The stock's record holds the simulator's day: quote, book (lots to shares) and minutes.
+    const TStockData stock = Stock(share.InnerCode());
+    const auto bar = day->TodayBar(share);
+    const auto book = day->OrderBook(share);
+    const auto points = day->Minutes(share);
+    EXPECT_EQ(stock.updateTime, 150000);
+    EXPECT_EQ(stock.now.price, bar.close);
+    EXPECT_EQ(stock.now.open, bar.open);
+    EXPECT_EQ(stock.now.high, bar.high);
+    EXPECT_EQ(stock.now.low, bar.low);
+    EXPECT_EQ(stock.now.volume, bar.lots * 100);
+    EXPECT_EQ(stock.now.amount, bar.amount);
+    for (int level = 0; level < 10; ++level) {
+        EXPECT_EQ(stock.now.bids[level].price, book.bidPrices[level]);
+        EXPECT_EQ(stock.now.bids[level].volume, book.bidLots[level] * 100);
+        EXPECT_EQ(stock.now.offers[level].price, book.offerPrices[level]);
+    }
+    EXPECT_FLOAT_EQ(stock.now.change, bar.close - share.prevClose);
+    ASSERT_EQ(stock.minutes.Size(), 251u);
+    for (std::size_t i : {10u, 100u, 250u}) {
+        EXPECT_EQ(stock.minutes[i].price, points[i].price) << i;
+        EXPECT_FLOAT_EQ(stock.minutes[i].volume, (points[i].cumLots - points[i - 1].cumLots) * 100) << i;
+        EXPECT_FLOAT_EQ(stock.minutes[i].averagePrice, points[i].cumAmount / (points[i].cumLots * 100)) << i;
+    }
+    EXPECT_EQ(stock.minutes[5].volume, 0);  // the call auction trades nothing
+
+    // The index: value, volume in shares, breadth of its market, minutes without averages before trading.
+    const TIndexData record = Index(index.InnerCode());
+    const auto indexBar = day->TodayBar(index);
+    EXPECT_EQ(record.now.value, indexBar.close);
+    EXPECT_EQ(record.now.volume, indexBar.lots * 100);
+    std::int16_t rising = 0, falling = 0, flat = 0;
+    for (const auto& s : market.Securities()) {
+        if (s.market != index.market || s.kind == common::kKindIndex) continue;
+        const float close = day->Minutes(s).back().price;
+        (close > s.prevClose ? rising : close < s.prevClose ? falling : flat)++;
+    }
+    EXPECT_EQ(record.now.breadth, (std::array<std::int16_t, 3>{rising, flat, falling}));
+    ASSERT_EQ(record.minutes.Size(), 251u);
+    EXPECT_EQ(record.minutes[3].averagePrice, 0);
+
+    // The stock's minute request came with the four average series, each from point 0.
+    for (std::int32_t type : {10052, 10053, 10200, 10201}) {
+        const auto sent = Received(type);
+        ASSERT_EQ(sent.size(), 1u) << type;
+        EXPECT_EQ(sent[0].Body.size(), 20u);
+        EXPECT_EQ(sent[0].Body[18] | sent[0].Body[19] << 8, 0);
+    }
+    EXPECT_TRUE(Received(10008).size() >= 1u);
+
+    // The next minute request asks again from the last point held.
+    hub->RequestMinutes(share.InnerCode());
+    ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, share.InnerCode(), 2));
+    const auto minuteRequests = Received(10004);
+    ASSERT_EQ(minuteRequests.size(), 3u);
+    EXPECT_EQ(minuteRequests[2].Body[22] | minuteRequests[2].Body[23] << 8, 250);
+    // Point 250 again: its minute is the cumulative total less the held minutes (equal up to rounding).
+    const TStockData again = Stock(share.InnerCode());
+    ASSERT_EQ(again.minutes.Size(), 251u);
+    EXPECT_TRUE(std::equal(stock.minutes.begin(), stock.minutes.end() - 1, again.minutes.begin()));
+    EXPECT_NEAR(again.minutes[250].volume, stock.minutes[250].volume, stock.minutes[250].volume * 1e-3);
+}
+
+TEST_F(HubOnSimulator, CombinedMinutesOfSeveralSecurities) {
+    const std::int64_t codes[] = {First(common::kKindAShare).InnerCode(), First(common::kKindAShare, 1).InnerCode(),
+                                  First(common::kKindIndex).InnerCode()};
+    hub->RequestMultiMinutes(codes);
+    // One sink call naming the last security applied: the list is asked for from its end.
+    ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, codes[0]));
+    for (std::int64_t code : codes) {
+        auto guard = hub->LockTables();
+        const int i = hub->FindSecurity(code);
+        EXPECT_EQ(hub->IsIndex(code) ? hub->IndexAt(i).minutes.Size() : hub->StockAt(i).minutes.Size(), 251u);
+    }
+    const auto sent = Received(10004);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(std::string(sent[0].Body.begin() + 8, sent[0].Body.begin() + 14), "000001");  // the index, listed last
+    {
+        std::lock_guard guard(lock);
+        EXPECT_EQ(heard.size(), 1u);
+    }
+}
+
+TEST_F(HubOnSimulator, HistoryBarsOfYearsAndFiveMinutes) {
+    const auto& share = First(common::kKindAShare);
+    const std::int64_t code = share.InnerCode();
+    hub->RequestHistory(1, code);
+    ASSERT_TRUE(WaitToHear(TDataArrivedKind::HistoryBars, code));
+    const auto days = day->DayBars(share);
+    ASSERT_GT(days.size(), 5000u);
+
+    hub->RequestQuote(code);
+    ASSERT_TRUE(WaitToHear(TDataArrivedKind::Quote, code));
+    TStockData copy;
+    hub->GetStockData(1, copy, code);
+    ASSERT_EQ(copy.bars.Size(), days.size() + 1);  // and today's bar from the quote
+    EXPECT_EQ(copy.bars.dates[0], static_cast<std::uint32_t>(days.front().date));
+    EXPECT_EQ(copy.bars.close[days.size() - 1], days.back().close);
+    EXPECT_EQ(copy.bars.volume[days.size() - 1], days.back().lots * 100);
+    EXPECT_EQ(copy.bars.dates.Back(), 20261214u);
+
+    // The series is complete and up to date: nothing more to ask for.
+    hub->RequestHistory(2, code);
+    // Five-minute bars: the 60 days before the code-table date, 48 a day.
+    hub->RequestHistory(4, code);
+    ASSERT_TRUE(WaitToHear(TDataArrivedKind::HistoryBars, code, 2));
+    const auto sent = Received(10027);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].Body[18], 2);  // five-minute series
+    hub->GetStockData(4, copy, code);
+    ASSERT_GT(copy.bars.Size(), 48u * 40);
+    EXPECT_EQ(copy.bars.Size() % 48, 0u);
+    EXPECT_EQ(copy.bars.dates[0] % 10000, 935u);
+    EXPECT_EQ(copy.bars.dates.Back(), 12111500u);  // the previous trading date's last bar
+}
+
+TEST_F(HubOnSimulator, BlockingDownloadsAndPastDays) {
+    const auto& share = First(common::kKindAShare);
+    const auto& bond = First(common::kKindCorporateBond);
+    EXPECT_TRUE(hub->DownloadTodayBars());
+    for (const auto* s : {&share, &bond}) {
+        std::vector<THisData> stored;
+        auto guard = hub->LockTables();
+        ASSERT_TRUE(hub->HistoryData().ReadHisFile(kDaySeriesKey, stored, s->InnerCode())) << s->code;
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0].date, 20261214);
+        EXPECT_EQ(stored[0].volume, day->TodayBar(*s).lots * (s == &bond ? 10 : 100));
+    }
+
+    EXPECT_TRUE(hub->DownloadHistory(20261201, 20261211, share.InnerCode()));
+    std::vector<THisData> stored;
+    {
+        auto guard = hub->LockTables();
+        ASSERT_TRUE(hub->HistoryData().ReadHisFile(kDaySeriesKey, stored, share.InnerCode()));
+    }
+    ASSERT_EQ(stored.size(), 10u);  // nine weekdays and today's bar
+    EXPECT_EQ(stored.front().date, 20261201);
+    EXPECT_EQ(stored.back().date, 20261214);
+
+    // A past day's minutes go to the caller.
+    std::mutex got;
+    std::vector<TL2LocadMinuteData> points;
+    hub->RequestHistoryMinutes(20261210, [&](const auto& received) {
+        std::lock_guard guard(got);
+        points = received;
+    }, share.InnerCode());
+    ASSERT_TRUE(platform::PumpMessagesUntil([&] { std::lock_guard guard(got); return !points.empty(); }, 10s));
+    EXPECT_EQ(points.size(), 251u);
+    EXPECT_EQ(points[100].price, day->Minutes(share, 20261210)[100].price);
+
+    // Offline the channel drops the request: the download ends at once.
+    hub->Config()->SetUserNumber(-3);
+    EXPECT_FALSE(hub->DownloadTodayBars());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SimulatedMarketDay, SameSeedSameDayWithinTheLimits) {
+    const sim::SampleMarket market{sim::SampleMarketOptions{5, 300, 20261214}};
+    const sim::MarketDay day(market, 11), same(market, 11), other(market, 12);
+    int differing = 0;
+    for (const auto& s : market.Securities()) {
+        const auto points = day.Minutes(s);
+        ASSERT_EQ(points.size(), 251u);
+        const auto again = same.Minutes(s);
+        EXPECT_TRUE(std::equal(points.begin(), points.end(), again.begin(), [](const auto& a, const auto& b) {
+            return a.price == b.price && a.cumLots == b.cumLots && a.cumAmount == b.cumAmount;
+        })) << s.code;
+        differing += other.Minutes(s).back().price != points.back().price;
+        for (std::size_t i = 1; i < points.size(); ++i) EXPECT_GE(points[i].cumLots, points[i - 1].cumLots);
+        EXPECT_EQ(points[9].cumLots, 0) << "the call auction trades nothing";
+        if (s.kind != common::kKindIndex) {
+            for (const auto& p : points) EXPECT_LE(std::fabs(p.price - s.prevClose), s.prevClose * 0.1f + 0.01f);
+        }
+        const auto book = day.OrderBook(s);
+        for (int level = 1; level < 10; ++level) {
+            EXPECT_GT(book.offerPrices[level], book.offerPrices[level - 1]);
+            EXPECT_LE(book.bidPrices[level], book.bidPrices[level - 1]);
+        }
+        EXPECT_LT(book.bidPrices[0], book.offerPrices[0]);
+    }
+    EXPECT_GT(differing, 100);
+
+    const auto& share = market.Securities()[20];
+    const auto bars = day.DayBars(share);
+    ASSERT_GT(bars.size(), 20u * 250);
+    EXPECT_EQ(bars.back().date, market.PrevTradeDate());
+    EXPECT_FLOAT_EQ(bars.back().close, share.prevClose);
+    EXPECT_EQ(day.FiveMinuteBars(share, bars.back().date).size(), 48u);
+    EXPECT_TRUE(day.FiveMinuteBars(share, 20261212).empty());  // a Saturday
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include "tools/sim/MarketDay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace sim {
+namespace {
+
+// splitmix64: the same numbers on every platform, unlike the standard distributions.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }  // [0, 1)
+    double Range(double low, double high) { return low + (high - low) * Uniform(); }
+
+private:
+    std::uint64_t state_;
+};
+
+std::uint64_t SeedOf(std::uint32_t seed, const SampleSecurity& security, std::int32_t date, std::uint32_t salt) {
+    Random mix(static_cast<std::uint64_t>(seed) << 32 ^ static_cast<std::uint64_t>(security.InnerCode()));
+    mix.Next();
+    return mix.Next() ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(date)) << 8) ^ salt;
+}
+
+float RoundTo(double value, float tick) { return static_cast<float>(std::round(value / tick) * tick); }
+
+// Weekdays from the first of January `years` before `last` up to `last`, oldest first.
+std::vector<std::int32_t> Weekdays(std::int32_t last, int years) {
+    using namespace std::chrono;
+    const year_month_day end{year{last / 10000}, month{static_cast<unsigned>(last / 100 % 100)},
+                             day{static_cast<unsigned>(last % 100)}};
+    std::vector<std::int32_t> dates;
+    if (!end.ok()) return dates;
+    for (sys_days d = sys_days{year{int(end.year()) - years} / January / 1}; d <= sys_days{end}; d += days{1}) {
+        const weekday w{d};
+        if (w == Saturday || w == Sunday) continue;
+        const year_month_day ymd{d};
+        dates.push_back(int(ymd.year()) * 10000 + static_cast<int>(unsigned(ymd.month())) * 100 +
+                        static_cast<int>(unsigned(ymd.day())));
+    }
+    return dates;
+}
+
+// Lots of one minute: around the security's average, more at the open and the close.
+double MinuteLots(const SampleSecurity& security, int point, Random& random) {
+    const double base = std::max(1.0f, security.volumeRatioBase);
+    const double shape = point == MarketDay::kFirstTrade ? 5.0 : point > 240 ? 1.6 : point < 40 ? 1.4 : 1.0;
+    return std::floor(base * shape * random.Range(0.3, 1.7));
+}
+
+}  // namespace
+
+MarketDay::MarketDay(const SampleMarket& market, std::uint32_t seed) : market_(market), seed_(seed) {}
+
+float MarketDay::LotSize(std::uint8_t kind) {
+    return kind == common::kKindGovernmentBond || kind == common::kKindCorporateBond ||
+                   kind == common::kKindConvertibleBond || kind == common::kKindRepo
+               ? 10.0f
+               : 100.0f;
+}
+
+float MarketDay::Tick(std::uint8_t kind) { return kind >= 3 && kind <= 6 ? 0.001f : 0.01f; }
+
+std::vector<MarketDay::Point> MarketDay::Walk(const SampleSecurity& security, std::uint64_t seed, float open,
+                                              float prevClose) const {
+    Random random(seed);
+    const float tick = Tick(security.kind);
+    const float lot = LotSize(security.kind);
+    const bool limited = security.kind != common::kKindIndex;
+    const double top = prevClose * 1.1, bottom = prevClose * 0.9;
+    std::vector<Point> points(kPoints);
+    double price = open;
+    double amount = 0, lots = 0;
+    for (int i = 0; i < kPoints; ++i) {
+        if (i < kFirstTrade) {
+            points[i].price = open;  // indicative price of the call auction, nothing traded yet
+            continue;
+        }
+        if (i > kFirstTrade) price *= 1 + random.Range(-0.003, 0.003);
+        if (limited) price = std::clamp(price, bottom, top);
+        const float traded = RoundTo(price, tick);
+        const double minuteLots = MinuteLots(security, i, random);
+        lots += minuteLots;
+        amount += minuteLots * lot * traded;
+        points[i] = {traded, static_cast<float>(amount), static_cast<float>(lots)};
+    }
+    return points;
+}
+
+std::vector<MarketDay::Point> MarketDay::Minutes(const SampleSecurity& security, std::int32_t date) const {
+    if (date == 0 || date == market_.TradeDate()) {
+        Random gap(SeedOf(seed_, security, market_.TradeDate(), 1));
+        const float open = RoundTo(security.prevClose * (1 + gap.Range(-0.02, 0.02)), Tick(security.kind));
+        return Walk(security, SeedOf(seed_, security, market_.TradeDate(), 2), open, security.prevClose);
+    }
+    const auto bars = DayBars(security);
+    const auto it = std::find_if(bars.begin(), bars.end(), [date](const Bar& bar) { return bar.date == date; });
+    if (it == bars.end()) return {};
+    const float prevClose = it == bars.begin() ? it->open : std::prev(it)->close;
+    return Walk(security, SeedOf(seed_, security, date, 2), it->open, prevClose);
+}
+
+MarketDay::Bar MarketDay::TodayBar(const SampleSecurity& security) const {
+    const auto points = Minutes(security);
+    Bar bar;
+    bar.date = market_.TradeDate();
+    bar.open = points[kFirstTrade].price;
+    bar.high = bar.low = bar.open;
+    for (int i = kFirstTrade; i < kPoints; ++i) {
+        bar.high = std::max(bar.high, points[i].price);
+        bar.low = std::min(bar.low, points[i].price);
+    }
+    bar.close = points.back().price;
+    bar.amount = points.back().cumAmount;
+    bar.lots = points.back().cumLots;
+    return bar;
+}
+
+MarketDay::Book MarketDay::OrderBook(const SampleSecurity& security) const {
+    Random random(SeedOf(seed_, security, market_.TradeDate(), 3));
+    const float tick = Tick(security.kind);
+    const float last = Minutes(security).back().price;
+    const double base = std::max(1.0f, security.volumeRatioBase);
+    Book book;
+    for (int level = 0; level < 10; ++level) {
+        book.offerPrices[level] = RoundTo(last + tick * float(level + 1), tick);
+        book.bidPrices[level] = RoundTo(std::max(tick, last - tick * float(level)), tick);
+        book.offerLots[level] = static_cast<float>(std::floor(base * random.Range(0.05, 0.6)) + 1);
+        book.bidLots[level] = static_cast<float>(std::floor(base * random.Range(0.05, 0.6)) + 1);
+    }
+    return book;
+}
+
+std::vector<MarketDay::Bar> MarketDay::DayBars(const SampleSecurity& security) const {
+    const auto dates = Weekdays(market_.PrevTradeDate(), kYears);
+    Random random(SeedOf(seed_, security, 0, 4));
+    const float tick = Tick(security.kind);
+    const double base = std::max(1.0f, security.volumeRatioBase) * 241;
+    std::vector<Bar> bars(dates.size());
+    // Walk backwards from the previous close, so the newest bar meets today's quote.
+    double close = security.prevClose;
+    for (std::size_t k = bars.size(); k-- > 0;) {
+        Bar& bar = bars[k];
+        bar.date = dates[k];
+        bar.close = RoundTo(close, tick);
+        const double open = close * (1 + random.Range(-0.015, 0.015));
+        bar.open = RoundTo(open, tick);
+        bar.high = RoundTo(std::max(open, close) * (1 + random.Range(0, 0.012)), tick);
+        bar.low = RoundTo(std::max<double>(tick, std::min(open, close) * (1 - random.Range(0, 0.012))), tick);
+        bar.lots = static_cast<float>(std::floor(base * random.Range(0.5, 1.5)));
+        bar.amount = static_cast<float>(bar.lots * LotSize(security.kind) * (bar.open + bar.close) / 2);
+        close = close / (1 + random.Range(-0.02, 0.02));
+        if (close < tick * 20) close = tick * 20 * (1 + random.Uniform());
+    }
+    return bars;
+}
+
+std::vector<MarketDay::Bar> MarketDay::FiveMinuteBars(const SampleSecurity& security, std::int32_t date) const {
+    const auto points = Minutes(security, date);
+    std::vector<Bar> bars;
+    if (points.empty()) return bars;
+    // Points 10-14 make the 09:35 bar, ..., 245-250 the 15:00 bar.
+    float lastLots = 0, lastAmount = 0;
+    for (int k = 0; k < kFiveMinuteBarsPerDay; ++k) {
+        const int first = kFirstTrade + 5 * k;
+        const int last = k == kFiveMinuteBarsPerDay - 1 ? kPoints - 1 : first + 4;
+        Bar bar;
+        bar.date = date;
+        bar.open = bar.high = bar.low = points[first].price;
+        for (int i = first; i <= last; ++i) {
+            bar.high = std::max(bar.high, points[i].price);
+            bar.low = std::min(bar.low, points[i].price);
+        }
+        bar.close = points[last].price;
+        bar.lots = points[last].cumLots - lastLots;
+        bar.amount = points[last].cumAmount - lastAmount;
+        lastLots = points[last].cumLots;
+        lastAmount = points[last].cumAmount;
+        bars.push_back(bar);
+    }
+    return bars;
+}
+
+}  // namespace sim

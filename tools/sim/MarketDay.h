@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "tools/sim/SampleMarket.h"
+
+namespace sim {
+
+// Prices, volumes and books of the sample market, the same for the same seed: a trading day of
+// 251 Level-2 minute points for every security (the 09:15-09:24 call auction without trades, the
+// opening auction at point 10, then prices that walk within the daily limits), the day's ten-level
+// book, and 20 years of day bars (weekdays, ending at the previous close) with 5-minute bars of any
+// of those days. Volumes are in lots; a lot is 10 shares for bonds and repos, 100 otherwise.
+class MarketDay {
+public:
+    static constexpr int kPoints = 251;
+    static constexpr int kFirstTrade = 10;  // 09:25, the opening auction
+    static constexpr int kYears = 20;
+    static constexpr int kFiveMinuteBarsPerDay = 48;
+
+    struct Point {
+        float price = 0;
+        float cumAmount = 0;  // yuan since the open
+        float cumLots = 0;    // lots since the open
+    };
+    struct Bar {
+        std::int32_t date = 0;  // yyyymmdd
+        float open = 0, high = 0, low = 0, close = 0;
+        float amount = 0;  // yuan
+        float lots = 0;
+    };
+    struct Book {
+        std::array<float, 10> bidPrices{}, bidLots{}, offerPrices{}, offerLots{};
+    };
+
+    explicit MarketDay(const SampleMarket& market, std::uint32_t seed = 1);
+
+    const SampleMarket& Market() const { return market_; }
+
+    // The points of a day: 0 or the trade date for today, a day of DayBars() for the past; empty
+    // for any other date.
+    std::vector<Point> Minutes(const SampleSecurity& security, std::int32_t date = 0) const;
+    // Today's bar from today's points.
+    Bar TodayBar(const SampleSecurity& security) const;
+    // Today's book after the last point.
+    Book OrderBook(const SampleSecurity& security) const;
+    // The day bars of 20 years up to the previous trading date, oldest first.
+    std::vector<Bar> DayBars(const SampleSecurity& security) const;
+    // 48 bars of one past day (09:35 ... 15:00), dated yyyymmdd; empty for a date without a day bar.
+    std::vector<Bar> FiveMinuteBars(const SampleSecurity& security, std::int32_t date) const;
+
+    // Shares in one lot, and the price step, of a code-table kind.
+    static float LotSize(std::uint8_t kind);
+    static float Tick(std::uint8_t kind);
+
+private:
+    std::vector<Point> Walk(const SampleSecurity& security, std::uint64_t seed, float open, float prevClose) const;
+
+    const SampleMarket& market_;
+    std::uint32_t seed_;
+};
+
+}  // namespace sim

@@ -1,0 +1,250 @@
+#include "tools/sim/QuoteHandlers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/Bytes.h"
+
+namespace sim {
+namespace {
+
+using platform::ByteReader;
+using platform::Bytes;
+using platform::ByteWriter;
+
+constexpr std::size_t kCodeField = 9;
+constexpr std::int32_t kCloseTime = 150000;
+
+std::vector<SubRecord> Answer(std::int32_t type, Bytes data) { return {SubRecord{type, 1, std::move(data)}}; }
+std::vector<SubRecord> NoSuchSecurity(std::int32_t type) { return {SubRecord::Error(type, kNoSuchSecurityCode)}; }
+
+// The code text and market that open most requests; nothing when the market does not hold them.
+const SampleSecurity* SecurityOf(const MarketDay& day, ByteReader& in) {
+    const std::string code = in.FixedString(kCodeField);
+    const std::uint8_t market = in.U8();
+    return in.Ok() ? day.Market().Find(code, market) : nullptr;
+}
+
+void WriteSecurity(ByteWriter& out, const SampleSecurity& security) {
+    out.FixedString(security.code, kCodeField);
+    out.U8(security.market);
+}
+
+bool IsIndex(const SampleSecurity& security) { return security.kind == common::kKindIndex; }
+
+// The 225-byte snapshot after the day's last point. Warrants (kinds 3 and 5) deliver their book
+// in shares, everything else in lots.
+void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& security) {
+    const auto bar = day.TodayBar(security);
+    const auto book = day.OrderBook(security);
+    const bool bookInShares = security.kind == common::kKindCallWarrant || security.kind == common::kKindPutWarrant;
+    const float bookScale = bookInShares ? MarketDay::LotSize(security.kind) : 1.0f;
+    double offerSum = 0, bidSum = 0, offerValue = 0, bidValue = 0;
+    for (int level = 0; level < 10; ++level) {
+        offerSum += book.offerLots[level];
+        bidSum += book.bidLots[level];
+        offerValue += book.offerLots[level] * book.offerPrices[level];
+        bidValue += book.bidLots[level] * book.bidPrices[level];
+    }
+    // Orders beyond the tenth level: three to five times the visible ones, a little further out.
+    const float totalOffer = static_cast<float>(offerSum * 4), totalBid = static_cast<float>(bidSum * 4);
+    out.I32(kCloseTime);
+    out.F32(totalOffer * bookScale);
+    out.F32(static_cast<float>(offerValue / offerSum * 1.01));
+    for (int level = 0; level < 10; ++level) {
+        out.F32(book.offerPrices[level]);
+        out.F32(book.offerLots[level] * bookScale);
+    }
+    for (int level = 0; level < 10; ++level) {
+        out.F32(book.bidPrices[level]);
+        out.F32(book.bidLots[level] * bookScale);
+    }
+    out.F32(totalBid * bookScale);
+    out.F32(static_cast<float>(bidValue / bidSum * 0.99));
+    out.F32(bar.high);
+    out.F32(bar.low);
+    out.F32(bar.close);
+    out.F32(bar.open);
+    out.F32(bar.lots);
+    out.F32(bar.amount);
+    out.I32(static_cast<std::int32_t>(bar.lots / 7) + 1);  // trades
+    const float outer = std::floor(bar.lots * 0.52f);
+    out.F32(outer * bookScale);                 // volume A
+    out.F32((bar.lots - outer) * bookScale);    // volume B
+    out.U8(0);                                  // flag
+    out.F32(bar.close / 0.4f);                  // P/E 1
+    out.F32(bar.close / 0.38f);                 // P/E 2
+}
+
+std::vector<SubRecord> StockQuote(const MarketDay& day, const Request& request) {
+    ByteReader in(request.Fields());
+    const SampleSecurity* security = SecurityOf(day, in);
+    if (!security || IsIndex(*security)) return NoSuchSecurity(request.Type);
+    Bytes data;
+    ByteWriter out(data);
+    WriteSecurity(out, *security);
+    WriteSnapshot(out, day, *security);
+    return Answer(request.Type, std::move(data));
+}
+
+std::vector<SubRecord> IndexQuote(const MarketDay& day, const Request& request) {
+    ByteReader in(request.Fields());
+    const SampleSecurity* security = SecurityOf(day, in);
+    if (!security || !IsIndex(*security)) return NoSuchSecurity(request.Type);
+    const auto bar = day.TodayBar(*security);
+    Bytes data;
+    ByteWriter out(data);
+    WriteSecurity(out, *security);
+    out.I32(kCloseTime);
+    for (float v : {bar.close, bar.amount, bar.lots, bar.open, bar.high, bar.low}) out.F32(v);
+    return Answer(request.Type, std::move(data));
+}
+
+// Rising, falling and unchanged securities of the market.
+std::vector<SubRecord> Breadth(const MarketDay& day, const Request& request) {
+    ByteReader in(request.Fields());
+    const std::uint8_t market = in.U8();
+    if (!in.Ok()) return NoSuchSecurity(request.Type);
+    std::int16_t rising = 0, falling = 0, flat = 0;
+    for (const auto& security : day.Market().Securities()) {
+        if (security.market != market || IsIndex(security)) continue;
+        const float close = day.Minutes(security).back().price;
+        if (close > security.prevClose) ++rising;
+        else if (close < security.prevClose) ++falling;
+        else ++flat;
+    }
+    Bytes data;
+    ByteWriter out(data);
+    out.U8(market);
+    out.I16(rising);
+    out.I16(falling);
+    out.I16(flat);
+    return Answer(request.Type, std::move(data));
+}
+
+// The points from the one asked for on (which the client asks for again).
+std::vector<SubRecord> Minutes(const MarketDay& day, const Request& request) {
+    ByteReader in(request.Fields());
+    const SampleSecurity* security = SecurityOf(day, in);
+    const std::int32_t date = in.I32();
+    const std::int16_t first = in.I16();
+    if (!security || !in.Ok()) return NoSuchSecurity(request.Type);
+    const auto points = day.Minutes(*security, date);
+    if (points.empty()) return NoSuchSecurity(request.Type);
+    const std::size_t from = std::clamp<std::size_t>(first < 0 ? 0 : first, 0, points.size());
+    Bytes data;
+    ByteWriter out(data);
+    WriteSecurity(out, *security);
+    out.I32(date == 0 ? day.Market().TradeDate() : date);
+    out.U16(static_cast<std::uint16_t>(from));
+    out.U16(static_cast<std::uint16_t>(points.size() - from));
+    for (std::size_t i = from; i < points.size(); ++i) {
+        out.F32(points[i].price);
+        out.F32(points[i].cumAmount);
+        out.F32(points[i].cumLots);
+    }
+    return Answer(request.Type, std::move(data));
+}
+
+void WriteBar(ByteWriter& out, const MarketDay::Bar& bar) {
+    out.I32(bar.date);
+    for (float v : {bar.open, bar.high, bar.low, bar.close, bar.amount, bar.lots}) out.F32(v);
+}
+
+// Day bars (series 1) or 5-minute bars (2) from one date to another, both included.
+std::vector<SubRecord> History(const MarketDay& day, const Request& request) {
+    ByteReader in(request.Fields());
+    const SampleSecurity* security = SecurityOf(day, in);
+    const std::uint16_t series = in.U16();
+    const std::int32_t from = in.I32();
+    const std::int32_t to = in.I32();
+    if (!security || !in.Ok()) return NoSuchSecurity(request.Type);
+
+    const auto days = day.DayBars(*security);
+    std::vector<MarketDay::Bar> bars;
+    bool older = false;
+    if (series == 1) {
+        for (const auto& bar : days) {
+            if (bar.date < from) older = true;
+            else if (bar.date <= to) bars.push_back(bar);
+        }
+    } else {
+        const std::size_t reach = days.size() > kFiveMinuteHistoryDays ? days.size() - kFiveMinuteHistoryDays : 0;
+        for (std::size_t k = reach; k < days.size(); ++k) {
+            if (days[k].date < from) {
+                older = true;
+            } else if (days[k].date <= to) {
+                const auto five = day.FiveMinuteBars(*security, days[k].date);
+                bars.insert(bars.end(), five.begin(), five.end());
+            }
+        }
+    }
+    Bytes data;
+    ByteWriter out(data);
+    WriteSecurity(out, *security);
+    out.U16(series);
+    out.I32(older ? 1 : 0);
+    out.I32(static_cast<std::int32_t>(bars.size()));
+    for (const auto& bar : bars) WriteBar(out, bar);
+    return Answer(request.Type, std::move(data));
+}
+
+// One of the four Level-2 average series (10052 bid prices, 10053 offer prices, 10200 bid volumes,
+// 10201 offer volumes) from a start point on: the prices a few ticks off the point's price, the
+// volumes a share of the minute's average.
+std::vector<SubRecord> AverageSeries(const MarketDay& day, const Request& request) {
+    ByteReader in(request.Fields());
+    const SampleSecurity* security = SecurityOf(day, in);
+    const std::uint16_t start = in.U16();
+    if (!security || IsIndex(*security) || !in.Ok()) return NoSuchSecurity(request.Type);
+    const auto points = day.Minutes(*security);
+    const std::size_t from = std::min<std::size_t>(start, points.size());
+    const float tick = MarketDay::Tick(security->kind);
+    const float base = std::max(1.0f, security->volumeRatioBase);
+    Bytes data;
+    ByteWriter out(data);
+    WriteSecurity(out, *security);
+    out.U16(static_cast<std::uint16_t>(from));
+    out.U16(static_cast<std::uint16_t>(points.size() - from));
+    for (std::size_t i = from; i < points.size(); ++i) {
+        const float wave = 1 + 0.2f * static_cast<float>((i * 7) % 10) / 10;
+        switch (request.Type) {
+            case 10052: out.F32(points[i].price - 3 * tick); break;
+            case 10053: out.F32(points[i].price + 3 * tick); break;
+            case 10200: out.F32(std::floor(base * 2 * wave)); break;
+            default: out.F32(std::floor(base * 2.2f / wave)); break;
+        }
+    }
+    return Answer(request.Type, std::move(data));
+}
+
+// Today's bar of every security of the market.
+std::vector<SubRecord> TodayBars(const MarketDay& day, const Request& request) {
+    const auto& all = day.Market().Securities();
+    Bytes data;
+    ByteWriter out(data);
+    out.I32(0);  // the trading date of the code table
+    out.I32(static_cast<std::int32_t>(all.size()));
+    for (const auto& security : all) {
+        const auto bar = day.TodayBar(security);
+        WriteSecurity(out, security);
+        for (float v : {bar.open, bar.high, bar.low, bar.close, bar.amount, bar.lots}) out.F32(v);
+    }
+    return Answer(request.Type, std::move(data));
+}
+
+}  // namespace
+
+void RegisterQuoteHandlers(MarketServer& server, std::shared_ptr<const MarketDay> day) {
+    using Answerer = std::vector<SubRecord> (*)(const MarketDay&, const Request&);
+    const std::pair<std::int32_t, Answerer> table[] = {
+        {10101, StockQuote}, {10007, IndexQuote}, {10008, Breadth}, {10004, Minutes},
+        {10027, History},    {10030, TodayBars},   {10052, AverageSeries}, {10053, AverageSeries},
+        {10200, AverageSeries}, {10201, AverageSeries},
+    };
+    for (const auto& [type, answer] : table)
+        server.SetHandler(type, [day, answer](const Request& request) { return answer(*day, request); });
+}
+
+}  // namespace sim
