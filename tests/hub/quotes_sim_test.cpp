@@ -172,6 +172,23 @@ TEST_F(HubOnSimulator, CombinedMinutesOfSeveralSecurities) {
     }
 }
 
+TEST_F(HubOnSimulator, QuoteListsGoOutInParts) {
+    server.SetHandler(10104, sim::EchoHandler);  // the price table reads the answers
+    std::vector<std::int64_t> codes;
+    for (const auto& s : market.Securities()) codes.push_back(s.InnerCode());
+    ASSERT_EQ(codes.size(), 300u);
+    hub->RequestQuoteList(codes);
+    ASSERT_TRUE(platform::PumpMessagesUntil([&] { return Received(10104).size() == 3; }, 10s));
+    // Three parts of 100, none replacing another; the list's first part goes out first.
+    const auto sent = Received(10104);
+    for (const auto& request : sent) {
+        ASSERT_EQ(request.Body.size(), 12u + 10 * 100);
+        EXPECT_EQ(request.Body[8], 100);
+    }
+    EXPECT_EQ(std::string(sent[0].Body.begin() + 12, sent[0].Body.begin() + 12 + market.Securities()[0].code.size()),
+              market.Securities()[0].code);
+}
+
 TEST_F(HubOnSimulator, HistoryBarsOfYearsAndFiveMinutes) {
     const auto& share = First(common::kKindAShare);
     const std::int64_t code = share.InnerCode();
