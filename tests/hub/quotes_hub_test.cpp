@@ -4,62 +4,20 @@
 
 #include <algorithm>
 
-#include "common/PackedStream.h"
-#include "common/TestFolder.h"
 #include "hub/ByteFixture.h"
-#include "platform/Paths.h"
-#include "quote/hub/DataCenter.h"
-#include "quote/hub/LocalData.h"
+#include "hub/SampleMarketHub.h"
 #include "quote/hub/QuoteRequests.h"
-#include "tools/sim/SampleMarket.h"
 
 using hubtest::ByteFixture;
 using namespace velmora;
 
 namespace {
 
-struct Heard {
-    TDataArrivedKind kind;
-    std::int64_t code;
-    bool operator==(const Heard&) const = default;
-};
+using hubtest::Heard;
 
-class HubQuotes : public ::testing::Test {
+class HubQuotes : public hubtest::SampleMarketHub {
 protected:
-    void SetUp() override {
-        platform::SetRootFolder(dir.Path());
-        TLocalData::CreateFolders(dir.Path());
-        platform::MemoryStream plain;
-        ASSERT_TRUE(market.CodeTable().Encode(plain.Data()));
-        ASSERT_TRUE(common::PackStreamToFile(plain, dir / "System/CodeTable.dat", common::PackLevel::Default));
-        hub = GetDataCenter();
-        hub->SetDataArrivedSink([this](TDataArrivedKind kind, std::uint8_t, std::int64_t code) {
-            heard.push_back({kind, code});
-        });
-    }
-    void TearDown() override {
-        FreeDataCenter();
-        platform::DrainMessages();
-    }
-
-    const sim::SampleSecurity& First(std::uint8_t kind) const {
-        const auto& all = market.Securities();
-        return *std::find_if(all.begin(), all.end(), [&](const auto& s) { return s.kind == kind; });
-    }
-    TStockData Stock(std::int64_t code) {
-        auto lock = hub->LockTables();
-        return hub->StockAt(hub->FindSecurity(code));
-    }
-    TIndexData Index(std::int64_t code) {
-        auto lock = hub->LockTables();
-        return hub->IndexAt(hub->FindSecurity(code));
-    }
     static platform::MemoryStream Stream(const platform::Bytes& bytes) { return platform::MemoryStream(bytes); }
-
-    TestFolder dir;
-    sim::SampleMarket market{sim::SampleMarketOptions{5, 120, 20261214}};
-    TDataCenter* hub = nullptr;
-    std::vector<Heard> heard;
 };
 
 // A stock quote reply (10 bytes, then the snapshot) with price, open, high, low, volume and amount.
@@ -99,18 +57,18 @@ TEST_F(HubQuotes, QuoteRepliesUpdateTheRecordAndTellTheSink) {
         EXPECT_EQ(stock.now.bids[0].volume, 7 * lot[i]);
         ++i;
     }
-    EXPECT_EQ(heard, (std::vector<Heard>{{TDataArrivedKind::Quote, share.InnerCode()},
+    EXPECT_EQ(HeardSoFar(), (std::vector<Heard>{{TDataArrivedKind::Quote, share.InnerCode()},
                                          {TDataArrivedKind::Quote, bond.InnerCode()}}));
 
     // An empty (failed) reply, a short one, or one for a security the hub does not hold: nothing.
-    heard.clear();
+    ForgetHeard();
     platform::MemoryStream empty;
     hub->QuoteReply(QuoteContext(share.InnerCode()), empty);
     auto shortReply = Stream(platform::Bytes(234, 0));
     hub->QuoteReply(QuoteContext(share.InnerCode()), shortReply);
     auto unknown = Stream(QuoteReplyBytes(11, 1));
     hub->QuoteReply(QuoteContext(common::MakeInnerCode(0x999998, 0x01020101)), unknown);
-    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(HeardSoFar().empty());
     EXPECT_EQ(Stock(share.InnerCode()).now.price, 10.5f);
 
     // Indexes, and the breadth counts of every index of the market named.
@@ -132,7 +90,7 @@ TEST_F(HubQuotes, QuoteRepliesUpdateTheRecordAndTellTheSink) {
             each.item.market == index.market ? std::array<std::int16_t, 3>{11, 33, 22} : std::array<std::int16_t, 3>{};
         EXPECT_EQ(each.now.breadth, expected) << each.item.code;
     }
-    EXPECT_EQ(heard, (std::vector<Heard>{{TDataArrivedKind::Quote, index.InnerCode()}}));
+    EXPECT_EQ(HeardSoFar(), (std::vector<Heard>{{TDataArrivedKind::Quote, index.InnerCode()}}));
 }
 
 TEST_F(HubQuotes, MinuteRepliesMergeIntoTheRecordAndItsFile) {
@@ -152,7 +110,7 @@ TEST_F(HubQuotes, MinuteRepliesMergeIntoTheRecordAndItsFile) {
     EXPECT_FLOAT_EQ(stock.minutes[9].volume, 1000);
     EXPECT_FLOAT_EQ(stock.minutes[9].averagePrice, 10);
     EXPECT_EQ(Index(index.InnerCode()).minutes.Size(), 5u);
-    EXPECT_EQ(heard, (std::vector<Heard>{{TDataArrivedKind::Minutes, share.InnerCode()},
+    EXPECT_EQ(HeardSoFar(), (std::vector<Heard>{{TDataArrivedKind::Minutes, share.InnerCode()},
                                          {TDataArrivedKind::Minutes, share.InnerCode()},
                                          {TDataArrivedKind::Minutes, index.InnerCode()}}));
 
@@ -197,7 +155,7 @@ TEST_F(HubQuotes, HistoryRepliesReachFilesCacheAndSnapshots) {
 
     auto reply = Stream(HistoryReplyBytes(share, 1, 0, {20261209, 20261210, 20261211}));
     hub->ReceiveHistory(DateRangeContext(0, 20261211), reply);
-    EXPECT_EQ(heard, (std::vector<Heard>{{TDataArrivedKind::HistoryBars, code}}));
+    EXPECT_EQ(HeardSoFar(), (std::vector<Heard>{{TDataArrivedKind::HistoryBars, code}}));
     std::vector<THisData> stored;
     {
         auto lock = hub->LockTables();
@@ -218,7 +176,7 @@ TEST_F(HubQuotes, HistoryRepliesReachFilesCacheAndSnapshots) {
     EXPECT_EQ(copy.bars.volume[3], 1e5f);
 
     // Short, unknown or context-less replies change nothing.
-    heard.clear();
+    ForgetHeard();
     auto overCounted = Stream(HistoryReplyBytes(share, 1, 1, {20261207}, 2));
     hub->ReceiveHistory(DateRangeContext(0, 20261211), overCounted);
     auto noContext = Stream(HistoryReplyBytes(share, 1, 1, {20261207}));
@@ -227,7 +185,7 @@ TEST_F(HubQuotes, HistoryRepliesReachFilesCacheAndSnapshots) {
     stranger.code = "999998";
     auto unknown = Stream(HistoryReplyBytes(stranger, 1, 1, {20261207}));
     hub->ReceiveHistory(DateRangeContext(0, 20261211), unknown);
-    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(HeardSoFar().empty());
     hub->GetStockData(1, copy, code);
     EXPECT_EQ(copy.bars.Size(), 4u);
 }
@@ -261,7 +219,7 @@ TEST_F(HubQuotes, TodaysBarsOfEverySecurityGoToTheDayFiles) {
         EXPECT_EQ(stored[0].close, 10.5f);
         EXPECT_EQ(stored[0].volume, 500 * lot[i]);
     }
-    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(HeardSoFar().empty());
 
     // A reply announcing more records than it holds changes nothing.
     reply.I32(4, 4);

@@ -5,11 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "common/PackedStream.h"
-#include "common/TestFolder.h"
-#include "platform/Paths.h"
-#include "quote/hub/DataCenter.h"
-#include "quote/hub/LocalData.h"
+#include "hub/SampleMarketHub.h"
 #include "tools/sim/QuoteHandlers.h"
 
 using namespace velmora;
@@ -17,34 +13,23 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class HubOnSimulator : public ::testing::Test {
+// The hub's channel talks to a simulated market server on 127.0.0.1 answering from the sample
+// market's seeded day; the user is logged in.
+class HubOnSimulator : public hubtest::SampleMarketHub {
 protected:
     void SetUp() override {
-        platform::SetRootFolder(dir.Path());
-        TLocalData::CreateFolders(dir.Path());
-        platform::MemoryStream plain;
-        ASSERT_TRUE(market.CodeTable().Encode(plain.Data()));
-        ASSERT_TRUE(common::PackStreamToFile(plain, dir / "System/CodeTable.dat", common::PackLevel::Default));
+        SampleMarketHub::SetUp();
         sim::RegisterQuoteHandlers(server, day);
-        hub = GetDataCenter();
         hub->TcpChannel().SetHost("127.0.0.1");
         hub->TcpChannel().SetPort(server.Port());
         hub->Config()->SetUserNumber(5);  // a session, as a login leaves it
-        hub->SetDataArrivedSink([this](TDataArrivedKind kind, std::uint8_t, std::int64_t code) {
-            std::lock_guard guard(lock);
-            heard.emplace_back(kind, code);
-        });
-    }
-    void TearDown() override {
-        FreeDataCenter();
-        platform::DrainMessages();
     }
 
-    std::size_t Heard(TDataArrivedKind kind, std::int64_t code) {
-        std::lock_guard guard(lock);
-        return static_cast<std::size_t>(std::count(heard.begin(), heard.end(), std::pair{kind, code}));
+    std::size_t Heard(TDataArrivedKind kind, std::int64_t code) const {
+        const auto heard = HeardSoFar();
+        return static_cast<std::size_t>(std::count(heard.begin(), heard.end(), hubtest::Heard{kind, code}));
     }
-    bool WaitToHear(TDataArrivedKind kind, std::int64_t code, std::size_t times = 1) {
+    bool WaitToHear(TDataArrivedKind kind, std::int64_t code, std::size_t times = 1) const {
         return platform::PumpMessagesUntil([&] { return Heard(kind, code) >= times; }, 10s);
     }
     // The requests of one type the server received, in order.
@@ -55,27 +40,9 @@ protected:
                 if (request.Type == type) requests.push_back(request);
         return requests;
     }
-    const sim::SampleSecurity& First(std::uint8_t kind, int skip = 0) const {
-        for (const auto& s : market.Securities())
-            if (s.kind == kind && skip-- == 0) return s;
-        throw std::logic_error("no such security");
-    }
-    TStockData Stock(std::int64_t code) {
-        auto guard = hub->LockTables();
-        return hub->StockAt(hub->FindSecurity(code));
-    }
-    TIndexData Index(std::int64_t code) {
-        auto guard = hub->LockTables();
-        return hub->IndexAt(hub->FindSecurity(code));
-    }
 
-    TestFolder dir;
-    sim::SampleMarket market{sim::SampleMarketOptions{5, 300, 20261214}};
     std::shared_ptr<const sim::MarketDay> day = std::make_shared<sim::MarketDay>(market, 11);
     sim::MarketServer server;
-    TDataCenter* hub = nullptr;
-    std::mutex lock;
-    std::vector<std::pair<TDataArrivedKind, std::int64_t>> heard;
 };
 
 TEST_F(HubOnSimulator, QuoteAndMinutesOfAStockAndAnIndex) {
@@ -166,10 +133,7 @@ TEST_F(HubOnSimulator, CombinedMinutesOfSeveralSecurities) {
     const auto sent = Received(10004);
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(std::string(sent[0].Body.begin() + 8, sent[0].Body.begin() + 14), "000001");  // the index, listed last
-    {
-        std::lock_guard guard(lock);
-        EXPECT_EQ(heard.size(), 1u);
-    }
+    EXPECT_EQ(HeardSoFar().size(), 1u);
 }
 
 TEST_F(HubOnSimulator, QuoteListsGoOutInParts) {
