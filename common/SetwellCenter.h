@@ -10,6 +10,31 @@
 
 namespace common {
 
+// Values of the installation that the program reads as settings rather than building them in:
+// the account the login sends, the web token's key, web addresses and texts the program shows.
+// Each has a default in the configuration centre and may be given in its file.
+enum class ProgramSetting {
+    LoginAccountName,
+    LoginAccountPassword,  // a secret: never logged or shown; the program never writes it
+    WebTokenKey,           // a secret: 8 characters
+    DefaultMarketHost,     // "host" or "host:port"
+    HomePageURL,
+    RegisterPageURL,       // ends in "/register.faces"
+    DefaultSystemId,
+    ExchangeInfoURL,
+    BrandAddressText,      // the product's web address in capitals, shown in the status line
+    AboutCopyrightLine,
+    AboutTelephoneLine,
+    AboutEmailLine,
+    WebInfoHost,           // web hosts: scheme and host, without a trailing "/"
+    ExpertChatHost,
+    ForumHost,
+    HelpArchiveHost,
+    ContestURL,
+    BrokerTradeProgram,    // relative to the program folder
+    Count
+};
+
 // The configuration centre: session, account, proxy, servers, folders, addresses and preferences.
 // Three levels, each extending the one before. Every reference reaches the same values of the
 // process; every operation may be called from any thread. Texts are UTF-8; folders end with a
@@ -96,6 +121,8 @@ public:
     // Reads the installed version list (".\System\FileV2.dat", relative to the root folder).
     virtual void LoadVersionList(std::string_view file) = 0;
     virtual std::string GetWebURL() const = 0;
+
+    virtual std::string GetProgramSetting(ProgramSetting which) const = 0;
 };
 
 // A reference to the configuration centre of the process, whose file is "System\Setwell.ini"

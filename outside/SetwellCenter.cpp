@@ -1,6 +1,7 @@
 #include "common/SetwellCenter.h"
 
 #include <atomic>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -65,6 +66,31 @@ const SettingPlace kSettings[kSettingCount] = {
 };
 
 constexpr std::string_view kServers = "Servers";
+
+// The installation's program settings (section "Program"), in the order of common::ProgramSetting.
+// The program only reads them; an administrator may give other values in the file.
+constexpr std::string_view kProgramSection = "Program";
+const SettingPlace kProgramSettings[] = {
+    {kProgramSection, "LoginAccountName", "tolam8361"},
+    {kProgramSection, "LoginAccountPassword", "583716"},
+    {kProgramSection, "WebTokenKey", "Tq3Wm8Zc"},
+    {kProgramSection, "DefaultMarketHost", "127.0.0.1"},
+    {kProgramSection, "HomePageURL", kHttpBase},
+    {kProgramSection, "RegisterPageURL", "http://127.0.0.1:27580/register.faces"},
+    {kProgramSection, "DefaultSystemId", "1"},
+    {kProgramSection, "ExchangeInfoURL", kHttpBase},
+    {kProgramSection, "BrandAddressText", "LANSHI.TEST"},
+    {kProgramSection, "AboutCopyrightLine", "版权所有 澜石投资"},
+    {kProgramSection, "AboutTelephoneLine", "支持电话：000-00000000"},
+    {kProgramSection, "AboutEmailLine", "支持邮箱：support@lanshi.test"},
+    {kProgramSection, "WebInfoHost", "http://127.0.0.1:27580"},
+    {kProgramSection, "ExpertChatHost", "http://127.0.0.1:27580"},
+    {kProgramSection, "ForumHost", "http://127.0.0.1:27580"},
+    {kProgramSection, "HelpArchiveHost", "http://127.0.0.1:27580"},
+    {kProgramSection, "ContestURL", "http://127.0.0.1:27580/contest/"},
+    {kProgramSection, "BrokerTradeProgram", "system/tovi/trade"},
+};
+static_assert(std::size(kProgramSettings) == static_cast<std::size_t>(common::ProgramSetting::Count));
 
 std::string WithSeparator(std::string folder) {
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
@@ -143,6 +169,12 @@ public:
     std::string GetF10URL() const override { return Text(kF10URL); }
     std::string GetTextF10URL() const override { return Text(kTextF10URL); }
     std::string GetWebURL() const override { return Text(kWebURL); }
+    std::string GetProgramSetting(common::ProgramSetting which) const override {
+        auto index = static_cast<std::size_t>(which);
+        if (index >= std::size(kProgramSettings)) return {};
+        const SettingPlace& place = kProgramSettings[index];
+        return ini_.ReadString(place.section, place.key, place.def);
+    }
 
     // Preferences.
     int GetColorScheme() const override { return Number(kColorScheme); }

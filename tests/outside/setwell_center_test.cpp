@@ -168,6 +168,28 @@ TEST_F(SetwellCenterTest, BaseHostFillsOnlyAnEmptyServerList) {
     EXPECT_EQ(c->GetServerList(), std::vector<std::string>{"默认行情=127.0.0.1:27999"});
 }
 
+TEST_F(SetwellCenterTest, ProgramSettingsHaveDefaultsTheFileMayReplace) {
+    using common::ProgramSetting;
+    {
+        auto c = common::CreateSetwellCenterObject();
+        EXPECT_EQ(c->GetProgramSetting(ProgramSetting::LoginAccountName), "tolam8361");
+        EXPECT_EQ(c->GetProgramSetting(ProgramSetting::LoginAccountPassword), "583716");
+        EXPECT_EQ(c->GetProgramSetting(ProgramSetting::WebTokenKey), "Tq3Wm8Zc");
+        EXPECT_EQ(c->GetProgramSetting(ProgramSetting::DefaultMarketHost), "127.0.0.1");
+        EXPECT_TRUE(c->GetProgramSetting(ProgramSetting::RegisterPageURL).ends_with("/register.faces"));
+        EXPECT_EQ(c->GetProgramSetting(ProgramSetting::Count), "");
+        c->SaveConfig();
+    }
+    // Reading a default writes nothing: the password is not put into the file.
+    EXPECT_EQ(ConfigText().find("583716"), std::string::npos);
+    std::string text = "[Program]\nLoginAccountName=trader\nWebInfoHost=http://127.0.0.1:9\n";
+    ASSERT_TRUE(platform::WriteFileAtomic(ConfigFile(), text.data(), text.size()));
+    auto c = common::CreateSetwellCenterObject();
+    EXPECT_EQ(c->GetProgramSetting(ProgramSetting::LoginAccountName), "trader");
+    EXPECT_EQ(c->GetProgramSetting(ProgramSetting::WebInfoHost), "http://127.0.0.1:9");
+    EXPECT_EQ(c->GetProgramSetting(ProgramSetting::LoginAccountPassword), "583716");
+}
+
 TEST_F(SetwellCenterTest, VersionComesFromTheInstalledVersionList) {
     auto c = common::CreateSetwellCenterObject();
     platform::Bytes list = {0x41, 0x01, 0x00, 0x00};  // stamp 321, no records

@@ -10,39 +10,10 @@
 #include <thread>
 
 #include "platform/RecordingReceiver.h"
+#include "platform/qt/QtTestApp.h"
 #include "platform/WindowMessages.h"
 
 using namespace std::chrono_literals;
-
-namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "platform_qt_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        auto* a = new QApplication(argc, argv);
-        EXPECT_TRUE(platform::InstallQtMessageLoop());
-        return a;
-    }();
-    return *app;
-}
-
-// Runs the event loop until `done()` or a generous time-out.
-bool RunLoopUntil(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer poll, limit;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(1);
-    limit.start(5000);
-    loop.exec();
-    return done();
-}
-
-}  // namespace
 
 TEST(QtMessageLoop, PostedMessagesArriveThroughTheEventLoopInOrder) {
     App();

@@ -1,0 +1,33 @@
+#include "platform/qt/Process.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include "platform/Paths.h"
+
+namespace platform {
+
+bool StartDetached(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::filesystem::path& workingFolder) {
+    if (program.empty()) return false;
+    QStringList list;
+    for (const auto& argument : arguments) list << QString::fromStdString(argument);
+    const QString folder = workingFolder.empty() ? QString() : QString::fromStdString(workingFolder.string());
+    return QProcess::startDetached(QString::fromStdString(program), list, folder);
+}
+
+std::vector<std::string> SplitArguments(std::string_view text) {
+    std::vector<std::string> arguments;
+    for (const QString& argument : QProcess::splitCommand(QString::fromUtf8(text.data(), qsizetype(text.size()))))
+        arguments.push_back(argument.toStdString());
+    return arguments;
+}
+
+bool StartCleanupScript() {
+    const fs::path script = LocalPath("Clean.sh");
+    std::error_code error;
+    if (!fs::is_regular_file(script, error)) return false;
+    return StartDetached("/bin/sh", {script.string()}, RootFolder());
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/WindowMessages.h"
+#include "quote/panels/Canvas.h"
+#include "quote/panels/ColorTheme.h"
+
+namespace velmora {
+
+// The names of the hub's news headlines (UTF-8), copied under the hub's message lock.
+using THeadlineSource = std::function<std::vector<std::string>()>;
+
+// The scrolling bulletin line of the status line: one headline at a time moves to the left by
+// 4 pixels per paint; a timer asks the window for a repaint every 80 ms. When a headline has left
+// the area the next one comes; after the last one the headlines are copied from the hub again.
+class TBroadcost {
+public:
+    static constexpr int kStepPixels = 4;
+    static constexpr int kScrollIntervalMs = 80;
+
+    // `notify` gets the status line's repaint message from the scroll timer.
+    TBroadcost(TCanvas& canvas, platform::WindowHandle notify, THeadlineSource headlines);
+    ~TBroadcost();
+    TBroadcost(const TBroadcost&) = delete;
+    TBroadcost& operator=(const TBroadcost&) = delete;
+
+    void SetBounds(const TRect& rect);
+    // Shows the text from the right edge of the area.
+    void SetText(const QString& text);
+    void Paint();
+    void Reload();
+
+    const QString& Text() const { return text_; }
+    bool ScrollTimerActive() const { return timer_.isActive(); }
+
+private:
+    TCanvas& canvas_;
+    QTimer timer_;
+    int x_ = 0;
+    int next_ = 0;  // index of the next headline
+    std::shared_ptr<TColorTheme> theme_;
+    ColorBlock colors_{};
+    TRect rect_;
+    std::vector<QString> items_;
+    THeadlineSource headlines_;
+    QString text_;
+};
+
+// The welcome text shown until headlines arrive.
+QString WelcomeText();
+
+}  // namespace velmora

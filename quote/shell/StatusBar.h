@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "common/SetwellCenter.h"
+#include "platform/WindowMessages.h"
+#include "quote/hub/QuoteRecords.h"
+#include "quote/panels/Canvas.h"
+#include "quote/panels/ColorTheme.h"
+#include "quote/shell/Broadcost.h"
+
+namespace velmora {
+
+// The hub's instant-message counters as the status line shows them.
+struct TMessageCounts {
+    int unread = 0;
+    int total = 0;
+};
+
+// What the status line reads of the hub besides the two index blocks the window hands it.
+struct TStatusFeed {
+    std::function<TMessageCounts()> messages;
+    THeadlineSource headlines;
+};
+
+// Areas of the status line a click can hit.
+enum TStatusArea : int {
+    saNone = -1,
+    saShenzhen = 0,
+    saShanghai = 1,
+    saBulletin = 2,
+    saMessages = 3,
+};
+
+// The owner-drawn two-row status line at the bottom of the main window: the Shanghai and Shenzhen
+// index summaries, the instant-message counters with their blinking light, the online mark and the
+// brand, and the scrolling bulletin line. It paints on the canvas it is given; its two timers only
+// ask `notify` for a repaint (message 1124).
+class TStatusBar {
+public:
+    static constexpr int kBlinkIntervalMs = 200;
+    // Narrower status lines leave out both amounts and both unchanged counts.
+    static constexpr int kWideFrom = 721;
+
+    TStatusBar(TCanvas& canvas, platform::WindowHandle notify, TStatusFeed feed,
+               std::shared_ptr<common::IL2SetwellCenter> config);
+    ~TStatusBar();
+    TStatusBar(const TStatusBar&) = delete;
+    TStatusBar& operator=(const TStatusBar&) = delete;
+
+    void SetBounds(const TRect& rect);
+    // Copies of the two composite indexes' now-blocks, taken from the hub before each paint.
+    void SetIndexes(const TAllIndexNowData& shanghai, const TAllIndexNowData& shenzhen);
+    void Paint(bool online);
+
+    // The area at a point of the status line (its own coordinates), and whether the hand cursor
+    // shows there.
+    int HitTest(int x, int y) const;
+    bool IsHotSpot(int x, int y) const;
+
+    TBroadcost& Broadcast() { return broadcast_; }
+    bool BlinkTimerActive() const { return blinkTimer_.isActive(); }
+
+private:
+    int Middle() const;
+    void PaintFrame();
+    void PaintShanghai();
+    void PaintShenzhen();
+    void PaintIndexValues(const TAllIndexNowData& data, int x, int priceY);
+    void PaintMessages();
+    void PaintBrand();
+
+    TCanvas& canvas_;
+    std::shared_ptr<common::IL2SetwellCenter> config_;
+    std::shared_ptr<TColorTheme> theme_;
+    ColorBlock colors_{};
+    TRect rect_;
+    bool firstBounds_ = true;
+    TAllIndexNowData shanghai_;
+    TAllIndexNowData shenzhen_;
+    bool online_ = false;
+    TBroadcost broadcast_;
+    TBitmap light_;
+    TBitmap unlight_;
+    QTimer blinkTimer_;
+    bool lightPhase_ = false;
+    TStatusFeed feed_;
+    QString brandAddress_;
+};
+
+}  // namespace velmora

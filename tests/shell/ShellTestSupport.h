@@ -1,0 +1,61 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QRect>
+#include <filesystem>
+#include <functional>
+
+#include "outside/TempRoot.h"
+#include "platform/Paths.h"
+#include "quote/panels/Color.h"
+#include "quote/panels/ColorTheme.h"
+
+namespace shelltest {
+
+// A fresh root folder per test with the default colour scheme selected.
+class ShellTest : public TempRootTest {
+protected:
+    void SetUp() override {
+        TempRootTest::SetUp();
+        theme_->SelectScheme(0);
+    }
+
+    std::shared_ptr<velmora::TColorTheme> theme_ = velmora::TColorTheme::Create();
+};
+
+inline velmora::TColor PixelAt(const QImage& image, int x, int y) {
+    const QRgb p = image.pixel(x, y);
+    return velmora::ColorFromRgb(std::uint8_t(qRed(p)), std::uint8_t(qGreen(p)), std::uint8_t(qBlue(p)));
+}
+
+// How many pixels of the area have the colour.
+inline int CountColor(const QImage& image, QRect area, velmora::TColor color) {
+    area &= image.rect();
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) count += PixelAt(image, x, y) == color;
+    return count;
+}
+
+// The leftmost column of the area holding a pixel of the colour; -1 when none.
+inline int LeftmostOf(const QImage& image, QRect area, velmora::TColor color) {
+    area &= image.rect();
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (PixelAt(image, x, y) == color) return x;
+    return -1;
+}
+
+// Runs the event loop until `done()` or the limit.
+inline bool ProcessUntil(const std::function<bool()>& done, int limitMs = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+}  // namespace shelltest

@@ -1,0 +1,84 @@
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <atomic>
+#include <thread>
+
+#include "common/PackedStream.h"
+#include "common/SetwellCenter.h"
+#include "common/download/HttpDownCenter.h"
+#include "quote/shell/AboutBox.h"
+#include "quote/shell/DownloadProgress.h"
+#include "quote/shell/Splash.h"
+#include "shell/ShellTestSupport.h"
+#include "support/LoopbackServer.h"
+
+namespace {
+
+using namespace velmora;
+
+class DialogsTest : public shelltest::ShellTest {};
+
+TEST_F(DialogsTest, SplashShowsTheInstalledVersionAndClosesByTimerOrClick) {
+    platform::Bytes list = {0x41, 0x01, 0x00, 0x00};  // version list stamp 321
+    ASSERT_TRUE(common::PackStreamToFile(platform::MemoryStream(list), root_ / "System" / "FileV2.dat",
+                                         common::PackLevel::Default));
+    auto* splash = new TfrmSplash(30);
+    splash->show();
+    EXPECT_EQ(TfrmSplash::Current(), splash);
+    EXPECT_EQ(splash->size(), QSize(430, 272));
+    EXPECT_EQ(splash->VersionText(), QStringLiteral("(C) 321 版"));
+    EXPECT_EQ(common::CreateSetwellCenterObject()->GetImageFolder(), root_.string() + "/IMG/Kesh/");
+    EXPECT_TRUE(shelltest::ProcessUntil([] { return TfrmSplash::Current() == nullptr; }));
+
+    splash = new TfrmSplash();
+    splash->show();
+    QTest::mouseClick(splash, Qt::LeftButton);
+    EXPECT_TRUE(shelltest::ProcessUntil([] { return TfrmSplash::Current() == nullptr; }));
+
+    new TfrmSplash();
+    TfrmSplash::FreeCurrent();
+    EXPECT_EQ(TfrmSplash::Current(), nullptr);
+    TfrmSplash::FreeCurrent();  // none open: nothing happens
+}
+
+TEST_F(DialogsTest, AboutBoxShowsVersionAndContactsAndOpensTheExchangeSite) {
+    std::vector<std::string> opened;
+    TfrmAbout about(nullptr, [&](const std::string& address) { opened.push_back(address); });
+    about.show();
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("关于本系统"));
+    EXPECT_EQ(about.VersionText(), QStringLiteral("版本：(C) 1"));
+    EXPECT_EQ(about.ContactText().split('\n').size(), 3);
+    QTest::mouseClick(about.LinkPicture(), Qt::LeftButton);
+    EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1:27580/"});
+    QTest::keyClick(&about, Qt::Key_Escape);
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(DialogsTest, CancelCutsTheRunningDownloadAndClosesTheProgressForm) {
+    testsupport::LoopbackServer server([](int fd) { testsupport::DrainUntilClosed(fd); });  // never answers
+    common::THttpBlockDownCenter downloader;
+    TfrmDown form(nullptr, downloader);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("正在下载"));
+    EXPECT_EQ(form.ProgressBar()->value(), 0);
+
+    std::atomic<bool> done{false};
+    platform::MemoryStream stream;
+    std::thread download([&] {
+        downloader.Download("http://127.0.0.1:" + std::to_string(server.Port()) + "/big.zip", stream);
+        done = true;
+    });
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return server.Accepted() == 1; }));
+    QTest::mouseClick(form.CancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return done.load(); }, 3000));
+    download.join();
+    EXPECT_TRUE(stream.Empty());
+
+    form.show();  // nothing running: the button only closes the form
+    QTest::mouseClick(form.CancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace

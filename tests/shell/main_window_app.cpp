@@ -1,0 +1,30 @@
+// The shell's tests need one application object for the whole program, offscreen, with the
+// window messages delivered through its event loop.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "platform/qt/QtMessageLoop.h"
+
+namespace {
+
+class ShellApplication : public testing::Environment {
+public:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "mainwindow_tests";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+        platform::InstallQtMessageLoop();
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
+testing::Environment* const kShellApplication = testing::AddGlobalTestEnvironment(new ShellApplication);
+
+}  // namespace

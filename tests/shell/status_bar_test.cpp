@@ -1,0 +1,161 @@
+#include "quote/shell/StatusBar.h"
+
+#include <QImage>
+
+#include "platform/RecordingReceiver.h"
+#include "shell/ShellTestSupport.h"
+
+namespace {
+
+using namespace velmora;
+using shelltest::CountColor;
+using shelltest::LeftmostOf;
+
+TAllIndexNowData Index(float value, float prevClose, float amount, std::int16_t up, std::int16_t down,
+                       std::int16_t flat) {
+    TAllIndexNowData data;
+    data.value = value;
+    data.prevClose = prevClose;
+    data.amount = amount;
+    data.breadth = {up, down, flat};
+    return data;
+}
+
+const TAllIndexNowData kRising = Index(3050.5f, 3000.0f, 1.2345e11f, 500, 300, 50);
+const TAllIndexNowData kFalling = Index(9800.0f, 10000.0f, 9.5e10f, 200, 700, 40);
+
+class StatusBarTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        bar_ = std::make_unique<TStatusBar>(canvas_, receiver_.Handle(), TStatusFeed{[this] { return counts_; },
+                                                                                      [this] { return headlines_; }},
+                                            common::CreateSetwellCenterObject());
+    }
+
+    QImage Render(int width, const TAllIndexNowData& shanghai, const TAllIndexNowData& shenzhen, bool online = true) {
+        QImage image(width, 40, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        TCanvasScope scope(canvas_, image);
+        bar_->SetBounds(TRect{0, 0, width, 40});
+        bar_->SetIndexes(shanghai, shenzhen);
+        bar_->Paint(online);
+        return image;
+    }
+    TColor Color(int index) const { return theme_->Color(index); }
+    static int Middle(int width) { return (width - 128) / 2; }
+
+    RecordingReceiver receiver_;
+    TCanvas canvas_;
+    TMessageCounts counts_;
+    std::vector<std::string> headlines_;
+    std::unique_ptr<TStatusBar> bar_;
+};
+
+TEST_F(StatusBarTest, ClicksHitTheAreasOfTheTwoRows) {
+    Render(800, kRising, kFalling);  // R = 800, M = 336
+    struct Case {
+        int x, y, area;
+    };
+    const Case cases[] = {
+        {2, 5, saNone},         {3, 5, saShanghai},    {330, 5, saShanghai},  {331, 5, saNone},
+        {339, 5, saNone},       {340, 5, saShenzhen},  {668, 5, saShenzhen},  {669, 5, saNone},
+        {799, 19, saNone},      {0, 20, saBulletin},   {589, 39, saBulletin}, {590, 25, saNone},
+        {591, 25, saMessages},  {671, 25, saMessages}, {672, 25, saNone},     {760, 30, saNone},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bar_->HitTest(c.x, c.y), c.area) << c.x << "," << c.y;
+
+    const Case hand[] = {{0, 0, 1}, {700, 19, 1}, {60, 25, 0}, {61, 25, 1}};
+    for (const auto& c : hand) EXPECT_EQ(bar_->IsHotSpot(c.x, c.y), c.area == 1) << c.x << "," << c.y;
+}
+
+TEST_F(StatusBarTest, IndexesShowInTheRiseAndFallColours) {
+    const int w = 1024, m = Middle(w);
+    const QImage image = Render(w, kRising, kFalling);
+    const QRect shanghaiValues(23, 1, 170, 19), shenzhenValues(m + 19, 1, 170, 19);
+    EXPECT_GT(CountColor(image, shanghaiValues, Color(kRiseColor)), 40);
+    EXPECT_EQ(CountColor(image, shanghaiValues, Color(kFallColor)), 0);
+    EXPECT_GT(CountColor(image, shenzhenValues, Color(kFallColor)), 40);
+    EXPECT_EQ(CountColor(image, shenzhenValues, Color(kRiseColor)), 0);
+    // The arrows right after the change.
+    EXPECT_GT(CountColor(image, QRect(131, 4, 12, 14), Color(kRiseColor)), 0);
+    EXPECT_GT(CountColor(image, QRect(m + 131, 4, 12, 14), Color(kFallColor)), 0);
+    // Breadth counts: Shanghai's labels in their colours, Shenzhen's in the frame colour.
+    EXPECT_GT(CountColor(image, QRect(m - 130, 2, 40, 16), Color(kRiseColor)), 0);
+    EXPECT_GT(CountColor(image, QRect(w - 243, 2, 30, 16), Color(kRiseColor)), 0);
+    EXPECT_GT(CountColor(image, QRect(w - 203, 2, 30, 16), Color(kFallColor)), 0);
+}
+
+TEST_F(StatusBarTest, NarrowLinesLeaveOutAmountsAndUnchangedCounts) {
+    for (const int w : {720, 721}) {
+        const bool wide = w > 720;
+        const int m = Middle(w);
+        const QImage image = Render(w, kRising, kFalling);
+        EXPECT_EQ(CountColor(image, QRect(195, 1, 47, 19), Color(17)) > 0, wide) << w;       // Shanghai amount
+        EXPECT_EQ(CountColor(image, QRect(m + 195, 1, 47, 19), Color(17)) > 0, wide) << w;   // Shenzhen amount
+        EXPECT_EQ(CountColor(image, QRect(m - 50, 1, 40, 19), Color(kFlatColor)) > 0, wide) << w;
+        EXPECT_EQ(CountColor(image, QRect(w - 163, 1, 30, 19), Color(kFlatColor)) > 0, wide) << w;
+    }
+}
+
+TEST_F(StatusBarTest, IncompleteOrUnchangedIndexesShowNoArrowAndNoCounts) {
+    const int w = 1024, m = Middle(w);
+    // No previous close: zeros in the flat colour, no arrow, no counts.
+    QImage image = Render(w, Index(3050.5f, 0, 1e11f, 5, 6, 7), Index(9800, 9800, 1e11f, 5, 6, 7));
+    EXPECT_GT(CountColor(image, QRect(23, 1, 60, 19), Color(kFlatColor)), 10);
+    EXPECT_EQ(CountColor(image, QRect(23, 1, 170, 19), Color(kRiseColor)), 0);
+    EXPECT_EQ(CountColor(image, QRect(131, 1, 12, 19), Color(kFlatColor)), 0);
+    EXPECT_EQ(CountColor(image, QRect(m - 130, 1, 125, 19), Color(kRiseColor)), 0);
+    EXPECT_EQ(CountColor(image, QRect(m - 130, 1, 125, 19), Color(kFallColor)), 0);
+    // Equal price and previous close: flat values, no arrow, counts shown.
+    EXPECT_GT(CountColor(image, QRect(m + 19, 1, 60, 19), Color(kFlatColor)), 10);
+    EXPECT_EQ(CountColor(image, QRect(m + 131, 1, 12, 19), Color(kFlatColor)), 0);
+    EXPECT_GT(CountColor(image, QRect(w - 243, 2, 30, 16), Color(kRiseColor)), 0);
+}
+
+TEST_F(StatusBarTest, OnlineMarkIsRedOnlineAndGreyOffline) {
+    EXPECT_EQ(shelltest::PixelAt(Render(800, kRising, kFalling, true), 795, 35), clRed);
+    EXPECT_EQ(shelltest::PixelAt(Render(800, kRising, kFalling, false), 795, 35), clGray);
+}
+
+TEST_F(StatusBarTest, BulletinTextMovesFourPixelsPerPaint) {
+    const QRect textArea(61, 21, 800 - 210 - 61, 18);
+    Render(800, kRising, kFalling);  // starts at the right edge, outside the area
+    const int first = LeftmostOf(Render(800, kRising, kFalling), textArea, Color(10));
+    const int second = LeftmostOf(Render(800, kRising, kFalling), textArea, Color(10));
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(first - second, TBroadcost::kStepPixels);
+}
+
+TEST_F(StatusBarTest, HeadlinesFollowEachOtherAndAreReloadedAfterTheLast) {
+    // A narrow line keeps each cycle short.
+    auto nextText = [&] {
+        const QString now = bar_->Broadcast().Text();
+        for (int i = 0; i < 200 && bar_->Broadcast().Text() == now; ++i) Render(300, kRising, kFalling);
+        return bar_->Broadcast().Text();
+    };
+    Render(300, kRising, kFalling);
+    EXPECT_EQ(bar_->Broadcast().Text(), WelcomeText());
+    headlines_ = {"[09:31] A", "[09:32] B"};
+    EXPECT_EQ(nextText(), QStringLiteral("[09:31] A"));
+    headlines_ = {"[10:00] C"};  // picked up only when the cycle ends
+    EXPECT_EQ(nextText(), QStringLiteral("[09:32] B"));
+    EXPECT_EQ(nextText(), QStringLiteral("[10:00] C"));
+    headlines_.clear();
+    EXPECT_EQ(nextText(), WelcomeText());
+}
+
+TEST_F(StatusBarTest, UnreadMessagesBlinkTheLightAndTimersAskForRepaints) {
+    // No light pictures in this root folder: the status line still paints.
+    counts_ = {2, 5};
+    Render(800, kRising, kFalling);
+    EXPECT_TRUE(bar_->BlinkTimerActive());
+    counts_ = {0, 5};
+    Render(800, kRising, kFalling);
+    EXPECT_FALSE(bar_->BlinkTimerActive());
+    EXPECT_TRUE(bar_->Broadcast().ScrollTimerActive());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return receiver_.Count() >= 2; }));
+    EXPECT_EQ(receiver_.Messages().front().msg, 1124u);
+}
+
+}  // namespace
