@@ -1,0 +1,460 @@
+#include "quote/shell/MainWindow.h"
+
+#include <time.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QInputMethodEvent>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSystemTrayIcon>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "platform/Desktop.h"
+#include "platform/Paths.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/hub/SecurityRecords.h"
+#include "quote/panels/ColorTheme.h"
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/HintwispPopup.h"
+#include "quote/shell/DataCenterLink.h"
+#include "quote/shell/KeyCodes.h"
+#include "quote/shell/LoginDialog.h"
+#include "quote/shell/LoginHubLink.h"
+#include "quote/shell/ShellMessages.h"
+#include "quote/shell/Splash.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::uint16_t kImeCharKey = 102;
+
+}  // namespace
+
+bool TradeDateCheckDue(std::int32_t tableDate, std::int32_t today, int weekday, std::int32_t time) {
+    if (weekday < 1 || weekday > 5) return false;
+    return tableDate < today && time > 91300 && time < 93500;
+}
+
+TMainWindowPrompts TMainWindowPrompts::Defaults(QWidget* owner) {
+    TMainWindowPrompts prompts;
+    prompts.confirmExit = [owner] {
+        return QMessageBox::question(owner, QStringLiteral("提示"), QStringLiteral("您确定要退出本系统吗？"),
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    prompts.inform = [owner](const QString& caption, const QString& text) {
+        QMessageBox::information(owner, caption, text);
+    };
+    prompts.ask = [owner](const QString& caption, const QString& text) {
+        return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    return prompts;
+}
+
+// The status line's click area at the bottom of the window; it paints the status line.
+class TfrmMain::StatusLine : public QWidget {
+public:
+    explicit StatusLine(TfrmMain& owner) : QWidget(&owner), owner_(owner) {
+        setFixedHeight(kStatusHeight);
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        TCanvasScope scope(owner_.canvas_, painter);
+        owner_.PaintStatus(owner_.canvas_, rect());
+    }
+    void resizeEvent(QResizeEvent*) override { owner_.LayoutStatus(); }
+    void mousePressEvent(QMouseEvent* event) override {
+        const QPoint p = event->position().toPoint();
+        owner_.StatusAreaClicked(p.x(), p.y());
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const QPoint p = event->position().toPoint();
+        setCursor(owner_.statusBar_->IsHotSpot(p.x(), p.y()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+
+private:
+    TfrmMain& owner_;
+};
+
+TfrmMain::TfrmMain(TMainWindowPrompts prompts)
+    : prompts_(std::move(prompts)),
+      hub_(Hub()),
+      commandHub_(GetControlCenter()),
+      hubLink_(std::make_unique<TDataCenterLink>(*hub_)),
+      loginLink_(std::make_unique<TLoginHubLink>(*hub_)) {
+    const TMainWindowPrompts defaults = TMainWindowPrompts::Defaults(this);
+    if (!prompts_.confirmExit) prompts_.confirmExit = defaults.confirmExit;
+    if (!prompts_.inform) prompts_.inform = defaults.inform;
+    if (!prompts_.ask) prompts_.ask = defaults.ask;
+    Register();
+
+    setMinimumSize(800, 600);
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(12);
+    setFont(font);
+    setAttribute(Qt::WA_InputMethodEnabled);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    mdiArea_ = new QMdiArea(central);
+    mdiArea_->setBackground(Qt::black);
+    statusArea_ = new StatusLine(*this);
+    layout->addWidget(mdiArea_, 1);
+    layout->addWidget(statusArea_);
+    setCentralWidget(central);
+
+    // The status line, with the hub's message counters and headlines.
+    statusBar_ = std::make_unique<TStatusBar>(canvas_, Handle(), TStatusFeed{}, common::CreateSetwellCenterObject());
+    statusBar_->SetBounds(TRect{0, 0, width(), kStatusHeight});
+
+    QApplication::setApplicationDisplayName(MainCaption());
+    setWindowTitle(MainCaption());
+
+    try {
+        ConnectServices();
+    } catch (...) {
+        // The window opens without what could not be wired.
+    }
+    try {
+        CreateActions();
+        BuildMenus();
+        BuildToolbar();
+        BuildToolsMenu();
+    } catch (...) {
+        // Missing menus or tools leave the window usable.
+    }
+
+    // Creation handler.
+    profile_ = std::make_unique<TUserProfile>();
+    if (newsMineToggle_) newsMineToggle_->setChecked(profile_->GetShowNewsMine());
+    hideKey_ = profile_->GetHideKey();
+    hideModifiers_ = profile_->GetHideShift();
+    platform::RegisterHotKey(Handle(), kHotKeyId, hideModifiers_, hideKey_);
+
+    systemCheck_.setInterval(kSystemCheckMs);
+    connect(&systemCheck_, &QTimer::timeout, this, [this] { SystemCheckTick(); });
+    idleUpdate_.setInterval(100);
+    connect(&idleUpdate_, &QTimer::timeout, this, [this] { UpdateActions(); });
+    idleUpdate_.start();
+}
+
+TfrmMain::~TfrmMain() {
+    idleUpdate_.stop();
+    systemCheck_.stop();
+    Unregister();
+    hub_->SetDataArrivedSink(nullptr);
+    hub_->OnLevel2Error = nullptr;
+    hub_->OnConnectionLost = nullptr;
+    commandHub_->SetHub(nullptr);
+    commandHub_->SetMdiArea(nullptr);
+    commandHub_->OnLoginStateChanged = nullptr;
+    commandHub_->OnToggleBars = nullptr;
+    commandHub_->Services().freeSplash = nullptr;
+    commandHub_->Services().runLoginDialog = nullptr;
+    if (hintwisp_) hintwisp_->SetView(nullptr);
+    commandHub_->AttachHintwisp(nullptr);
+    statusBar_.reset();
+    FreeDataCenter();
+}
+
+void TfrmMain::ConnectServices() {
+    config_ = common::CreateSetwellCenterObject();
+    config_->LoadVersionList(".\\system\\FileV2.dat");
+    std::string programFolder = platform::RootFolder().string();
+    if (programFolder.empty() || programFolder.back() != '/') programFolder += '/';
+    if (config_->GetAppFolder() != programFolder) config_->SetAppFolder(programFolder);
+    config_->SetImageFolder(config_->GetAppFolder() + "IMG/Kesh/");
+    // The views paint with the configured scheme from the start.
+    TColorTheme::Create()->SelectScheme(static_cast<std::uint8_t>(config_->GetColorScheme()));
+
+    hintwisp_ = common::CreateHintwispObject();
+    hintwisp_->SetTickerbook(hub_->Tickerbook());
+    hintwisp_->SetVerbary(hub_->Verbary());
+    hintwispPopup_ = std::make_unique<THintwispPopup>(hintwisp_, this);
+
+    hub_->OnLevel2Error = [this](TDataCenter&) { Level2Error(); };
+    hub_->OnConnectionLost = [this](TDataCenter&) { ConnectionLost(); };
+
+    TControlCenter& cc = *commandHub_;
+    ConnectHubs(*hub_, *hubLink_, cc);
+    cc.SetConfig(config_);
+    using common::ProgramSetting;
+    cc.Addresses().webInfoHost = config_->GetProgramSetting(ProgramSetting::WebInfoHost);
+    cc.Addresses().homePage = config_->GetProgramSetting(ProgramSetting::HomePageURL);
+    cc.Addresses().helpArchiveHost = config_->GetProgramSetting(ProgramSetting::HelpArchiveHost);
+    cc.OnToggleBars = [this] { ShowBars(); };
+    cc.OnLoginStateChanged = [this](bool loggedIn) {
+        if (loggedIn) {
+            systemCheck_.start();
+        } else {
+            systemCheck_.stop();
+        }
+    };
+    cc.OnTechChipChanged = [this](bool shown) {
+        if (QAction* chip = Action(QStringLiteral("actTechChip"))) chip->setChecked(shown);
+    };
+    cc.SetMdiArea(mdiArea_);
+    cc.Services().freeSplash = [] { TfrmSplash::FreeCurrent(); };
+    cc.Services().runLoginDialog = [this] {
+        TfrmLogin dialog(this, *loginLink_);
+        dialog.OnLoggedIn = [this] {
+            if (QAction* home = Action(QStringLiteral("actIndex"))) home->trigger();
+        };
+        commandHub_->SetLoginDialogWindow(dialog.Handle());
+        dialog.exec();
+    };
+    cc.AttachHintwisp(hintwisp_);
+    cc.RegisterCommands();
+    hintwisp_->SetPopupPosition(x() + width() - 375, y() + height() - 240);
+}
+
+platform::LResult TfrmMain::HandleMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) {
+    switch (msg) {
+        case WM_STATUS_REPAINT:
+            statusArea_->update();
+            break;
+        case WM_REBUILD_BOARD_MENU:
+            RebuildCustomBoardMenu();
+            break;
+        case WM_CHIP_VIEW:
+            ChipView(wParam, lParam);
+            break;
+        case WM_LOGIN_PHASE2:
+            commandHub_->ForwardLoginPhase2();
+            break;
+        case platform::WM_HOTKEY:
+            HotKey(wParam, lParam);
+            break;
+        default:
+            break;  // 0x2B10 and the rest: nothing
+    }
+    return 0;
+}
+
+QWidget* TfrmMain::StatusArea() const { return statusArea_; }
+
+bool TfrmMain::Online() const { return config_ && config_->GetOnline(); }
+
+std::int64_t TfrmMain::CurrentSecurity() const { return hub_->CurrentSecurity(); }
+
+void TfrmMain::AppException() {
+    try {
+        hub_->ClearVolatileData();
+    } catch (...) {
+        // Nothing more can be done about it.
+    }
+}
+
+// --- Status line ----------------------------------------------------------------------------
+
+void TfrmMain::PaintStatus(TCanvas&, const QRect&) {
+    if (IGraphHolder* graph = commandHub_->GraphHolder()) chartMode_ = graph->GetMode();
+    TIndexData shanghai, shenzhen;
+    hub_->GetIndexData(0, shanghai, kShanghaiComposite);
+    hub_->GetIndexData(0, shenzhen, kShenzhenComponent);
+    statusBar_->SetIndexes(shanghai.now, shenzhen.now);
+    statusBar_->Paint(Online());
+}
+
+void TfrmMain::LayoutStatus() {
+    statusBar_->SetBounds(TRect{0, 0, statusArea_->width(), kStatusHeight});
+    statusArea_->update();
+}
+
+void TfrmMain::StatusAreaClicked(int x, int y) {
+    switch (statusBar_->HitTest(x, y)) {
+        case saShenzhen: commandHub_->ShowSecurityChart(4, kShenzhenComponent); break;
+        case saShanghai: commandHub_->ShowSecurityChart(4, kShanghaiComposite); break;
+        case saBulletin: commandHub_->ShowChildWindow(cwtKeshIndex); break;
+        case saMessages: break;  // the instant-message list is not part of this program yet
+        default: commandHub_->OpenHomePage({}); break;
+    }
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+    TfrmBase<QMainWindow>::resizeEvent(event);
+    if (hintwisp_) hintwisp_->SetPopupPosition(x() + width() - 240, y() + height() - 240);
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    TfrmBase<QMainWindow>::showEvent(event);
+    platform::PostMessage(Handle(), WM_REBUILD_BOARD_MENU);
+    if (config_ && config_->GetClassicStyle()) commandHub_->ShowChildWindow(cwtDosMenu);
+    LayoutStatus();
+}
+
+// --- Timers and hub events ------------------------------------------------------------------
+
+void TfrmMain::SystemCheckTick() {
+    if (!Online()) return;
+    systemCheck_.stop();
+    CheckTradeDate();
+    loginLink_->RequestNewsList();
+    systemCheck_.start();
+}
+
+void TfrmMain::CheckTradeDate() {
+    const time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    const std::int32_t today = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+    const std::int32_t hms = local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec;
+    if (!TradeDateCheckDue(hub_->CodeTableDate(), today, local.tm_wday, hms)) return;
+    prompts_.inform(QStringLiteral("提示"), QStringLiteral("请重新连接服务器初始化数据。"));
+    commandHub_->Logout();
+    platform::PumpMessagesUntil([] { return false; }, std::chrono::milliseconds(500));
+    commandHub_->Login();
+}
+
+void TfrmMain::Level2Error() {
+    prompts_.inform(QStringLiteral("提示"), QStringLiteral("Level-2行情异常，请稍候重试。"));
+    commandHub_->RepaintGraph();
+}
+
+void TfrmMain::ConnectionLost() {
+    commandHub_->LoginStateChanged(false);
+    prompts_.inform(QStringLiteral("提示"), QStringLiteral("连接断开，请重新登录"));
+    if (QAction* login = Action(QStringLiteral("actLogin"))) login->trigger();
+}
+
+void TfrmMain::ShowBars() {
+    const bool visible = !commandHub_->BarsHidden();
+    if (menuBar_) menuBar_->setVisible(visible);
+    if (toolBar_) toolBar_->setVisible(visible);
+}
+
+void TfrmMain::ChipView(platform::WParam wParam, platform::LParam lParam) {
+    IGraphHolder* graph = commandHub_->GraphHolder();
+    if (!graph) return;
+    if (wParam == 1) {
+        graph->SetChipVisible(lParam == 1);
+        return;
+    }
+    if (graph->GetMode() != kKLineMode) return;
+    QAction* chip = Action(QStringLiteral("actTechChip"));
+    if (lParam == 0 && chip && chip->isChecked()) return;  // stays shown
+    graph->SetChipVisible(lParam == 1);
+}
+
+// --- Hot key and tray -----------------------------------------------------------------------
+
+void TfrmMain::HotKey(platform::WParam, platform::LParam lParam) {
+    const auto modifiers = static_cast<std::uint16_t>(lParam & 0xFFFF);
+    const auto key = static_cast<std::uint16_t>((lParam >> 16) & 0xFFFF);
+    if (modifiers != hideModifiers_ || key != hideKey_) return;
+    if (inTray_) {
+        RestoreFromTray();
+    } else {
+        MinimizeToTray();
+    }
+}
+
+void TfrmMain::ChangeHideKey() {
+    platform::UnregisterHotKey(Handle(), kHotKeyId);
+    std::uint16_t key = hideKey_, modifiers = hideModifiers_;
+    if (runHotKeySetting && runHotKeySetting(key, modifiers) &&
+        platform::RegisterHotKey(Handle(), kHotKeyId, modifiers, key)) {
+        hideKey_ = key;
+        hideModifiers_ = modifiers;
+        profile_->SetHideKey(key);
+        profile_->SetHideShift(modifiers);
+        return;
+    }
+    platform::RegisterHotKey(Handle(), kHotKeyId, hideModifiers_, hideKey_);
+}
+
+void TfrmMain::MinimizeToTray() {
+    // Without a tray to come back from the window only minimises.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (!isMinimized()) showMinimized();
+        return;
+    }
+    if (!tray_) {
+        tray_ = new QSystemTrayIcon(windowIcon(), this);
+        tray_->setToolTip(MainCaption());
+        connect(tray_, &QSystemTrayIcon::activated, this, [this] { RestoreFromTray(); });
+    }
+    tray_->show();
+    inTray_ = true;
+    hide();
+}
+
+void TfrmMain::RestoreFromTray() {
+    if (tray_) tray_->hide();
+    inTray_ = false;
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmMain::ComeForward() {
+    if (inTray_ || isMinimized()) {
+        RestoreFromTray();
+        return;
+    }
+    raise();
+    activateWindow();
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+    TfrmBase<QMainWindow>::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !inTray_ &&
+        QSystemTrayIcon::isSystemTrayAvailable()) {
+        QTimer::singleShot(0, this, [this] { MinimizeToTray(); });
+    }
+}
+
+// --- Keys -----------------------------------------------------------------------------------
+
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+    std::uint16_t key = 0;
+    common::TShiftState shift = 0;
+    if (VirtualKeyOf(*event, key, shift)) {
+        commandHub_->HandleKeyDown(key, shift);
+        if (key == 0) {
+            event->accept();
+            return;
+        }
+    }
+    TfrmBase<QMainWindow>::keyPressEvent(event);
+}
+
+void TfrmMain::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty()) {
+        std::uint16_t key = kImeCharKey;
+        commandHub_->HandleKeyDown(key, 0);
+    }
+    event->accept();
+}
+
+// --- Closing --------------------------------------------------------------------------------
+
+void TfrmMain::Exit() { close(); }
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (!closing_) {
+        if (!prompts_.confirmExit()) {
+            event->ignore();
+            return;
+        }
+        closing_ = true;
+        platform::UnregisterHotKey(Handle(), kHotKeyId);
+        if (Online()) commandHub_->Logout();
+        hub_->SaveSnapshots();
+        if (tray_) tray_->hide();
+    }
+    TfrmBase<QMainWindow>::closeEvent(event);
+}
+
+}  // namespace velmora

@@ -1,0 +1,178 @@
+#pragma once
+
+#include <QAction>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Hintwisp.h"
+#include "common/SetwellCenter.h"
+#include "platform/WindowMessages.h"
+#include "quote/hub/UserProfile.h"
+#include "quote/panels/Canvas.h"
+#include "quote/shell/StatusBar.h"
+#include "quote/shell/ViewBase.h"
+
+class QActionGroup;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class QSystemTrayIcon;
+class QToolBar;
+
+namespace velmora {
+
+class TControlCenter;
+class TDataCenter;
+class TDataCenterLink;
+class THintwispPopup;
+class TLoginHubLink;
+
+inline constexpr char kMainCaption[] = "澜石投资信息平台";
+inline QString MainCaption() { return QString::fromUtf8(kMainCaption); }
+
+// The two composite indexes of the status line.
+inline constexpr std::int64_t kShanghaiComposite = common::MakeInnerCode(0x000001, 0x01010101);
+inline constexpr std::int64_t kShenzhenComponent = common::MakeInnerCode(0x399001, 0x01010102);
+
+// Whether the trade-date check asks for a new login: Monday to Friday, with a code table of an
+// earlier date, between 09:13:00 and 09:35:00 (both excluded). Dates yyyymmdd, time hhmmss,
+// weekday 0 Sunday .. 6 Saturday.
+bool TradeDateCheckDue(std::int32_t tableDate, std::int32_t today, int weekday, std::int32_t time);
+
+// What the main window asks of the person at the screen; the tests answer for them.
+struct TMainWindowPrompts {
+    std::function<bool()> confirmExit;                                        // "您确定要退出本系统吗？"
+    std::function<void(const QString& caption, const QString& text)> inform;  // information boxes
+    std::function<bool(const QString& caption, const QString& text)> ask;     // Yes: true
+    static TMainWindowPrompts Defaults(QWidget* owner);
+};
+
+// The main window: the MDI frame of the quote views with the menu bar, the toolbar, the
+// owner-drawn status line, the tray icon and the hide-window hot key. Its creation puts the
+// program together: the hub, the command hub, the configuration and the keyboard wizard. Its
+// actions forward to the command hub.
+class TfrmMain : public TfrmBase<QMainWindow>, public platform::MessageReceiver {
+public:
+    static constexpr int kStatusHeight = 40;
+    static constexpr int kSystemCheckMs = 300000;
+    static constexpr int kMessageCheckMs = 30000;
+    static constexpr int kHotKeyId = 1;
+
+    explicit TfrmMain(TMainWindowPrompts prompts = {});
+    ~TfrmMain() override;
+
+    platform::LResult HandleMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) override;
+
+    // An error that reached the application: nothing is shown, the volatile data is cleared.
+    void AppException();
+    // A later start of the program asked this one to come forward.
+    void ComeForward();
+    void MinimizeToTray();
+    void RestoreFromTray();
+    bool InTray() const { return inTray_; }
+
+    // The action of an object name ("actLogin"); nullptr when there is none.
+    QAction* Action(const QString& name) const;
+    QMenu* Menu(const QString& title) const;
+    QToolBar* ToolBar() const { return toolBar_; }
+    QWidget* StatusArea() const;
+    TStatusBar& StatusBar() { return *statusBar_; }
+    QMdiArea* MdiArea() const { return mdiArea_; }
+    QTimer& SystemCheckTimer() { return systemCheck_; }
+
+    // The action states, as the idle update sets them.
+    void UpdateActions();
+    // The external tools of "System/3rdPart.ini".
+    void BuildToolsMenu();
+    void RebuildCustomBoardMenu();
+
+    // Settings dialog for the hide-window hot key (another part of the program supplies it):
+    // true with the new key and modifiers when confirmed.
+    std::function<bool(std::uint16_t& key, std::uint16_t& modifiers)> runHotKeySetting;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    class StatusLine;
+    struct ActionRow;
+
+    void ConnectServices();
+    // A new action of the action list, named as the design names it.
+    QAction* AddAction(const char* name, const QString& caption, std::function<void()> run, bool checkable = false);
+    QMenu* AddMenu(QWidget* parent, const QString& title);
+    void CreateActions();
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildIndicatorMenu();
+    void SyncIndicatorMenu();
+    void StatusAreaClicked(int x, int y);
+    void PaintStatus(TCanvas& canvas, const QRect& area);
+    void LayoutStatus();
+    void SystemCheckTick();
+    void MessageTick();
+    void CheckTradeDate();
+    void Level2Error();
+    void ConnectionLost();
+    void ShowBars();
+    void ChipView(platform::WParam wParam, platform::LParam lParam);
+    void HotKey(platform::WParam wParam, platform::LParam lParam);
+    void ChangeHideKey();
+    void ToolClick(const std::string& program, const std::string& parameters);
+    void CustomBoardClick(const QString& itemName);
+    void IndicatorClick(const QString& name);
+    bool Online() const;
+    std::int64_t CurrentSecurity() const;
+    // The toolbar's security rule: the quote list's selection becomes current first.
+    void TakeQuoteListSelection();
+    void Exit();
+
+    TMainWindowPrompts prompts_;
+    TDataCenter* hub_;
+    TControlCenter* commandHub_;
+    std::unique_ptr<TDataCenterLink> hubLink_;
+    std::unique_ptr<TLoginHubLink> loginLink_;
+    std::shared_ptr<common::IL2SetwellCenter> config_;
+    std::unique_ptr<TUserProfile> profile_;
+    std::shared_ptr<common::IHintwisp> hintwisp_;
+    std::unique_ptr<THintwispPopup> hintwispPopup_;
+    QMdiArea* mdiArea_ = nullptr;
+    StatusLine* statusArea_ = nullptr;
+    TCanvas canvas_;
+    std::unique_ptr<TStatusBar> statusBar_;
+    QSystemTrayIcon* tray_ = nullptr;
+    bool inTray_ = false;
+    QMenuBar* menuBar_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    std::map<QString, QAction*> actions_;
+    std::map<QString, QMenu*> menus_;
+    QMenu* periodPopup_ = nullptr;
+    QMenu* lineToolPopup_ = nullptr;
+    QMenu* indicatorMenu_ = nullptr;
+    QMenu* boardMenu_ = nullptr;
+    QMenu* toolsMenu_ = nullptr;
+    QAction* newsMineToggle_ = nullptr;
+    QActionGroup* indicatorGroup_ = nullptr;
+    QTimer systemCheck_;
+    QTimer messageCheck_;
+    QTimer idleUpdate_;
+    std::uint16_t hideKey_ = 0;
+    std::uint16_t hideModifiers_ = 0;
+    std::uint8_t chartMode_ = 0;  // the chart host's mode, copied on every paint
+    bool closing_ = false;
+};
+
+}  // namespace velmora

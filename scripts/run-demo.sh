@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds what is missing, starts the simulated market and HTTP servers on 127.0.0.1 and runs the
+# client against them; the servers stop when the client ends. Headless: xvfb-run -a bash scripts/run-demo.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+build=${VELMORA_DEMO_BUILD_DIR:-build/demo}
+root=${VELMORA_DEMO_ROOT:-build/demo-root}
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BENCH=OFF >/dev/null
+fi
+cmake --build "$build" --parallel "$(nproc)" --target velmora velmora-sim velmora-httpsim
+
+mkdir -p "$root/System" "$root/web"
+pids=()
+stop_servers() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap stop_servers EXIT
+"$build/bin/velmora-sim" --port 27501 >"$root/velmora-sim.log" 2>&1 &
+pids+=($!)
+"$build/bin/velmora-httpsim" "$root/web" 27580 >"$root/velmora-httpsim.log" 2>&1 &
+pids+=($!)
+for port in 27501 27580; do
+  for _ in $(seq 1 100); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+    sleep 0.1
+  done
+done
+"$build/bin/velmora" --root "$root" "$@"

@@ -1,0 +1,198 @@
+#include "quote/shell/MainWindow.h"
+
+#include <QDir>
+#include <QMdiArea>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <fstream>
+
+#include "platform/IniFile.h"
+#include "platform/qt/SingleInstance.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/shell/ControlCenter.h"
+#include "shell/ShellTestSupport.h"
+#include "tools/sim/SampleMarket.h"
+
+namespace {
+
+using namespace velmora;
+using namespace std::chrono_literals;
+
+class MainWindowTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(sim::SampleMarket().WriteCodeTable(root_ / "System" / "CodeTable.dat"));
+        prompts_.confirmExit = [this] {
+            ++exitQuestions_;
+            return exitAnswer_;
+        };
+        prompts_.inform = [this](const QString&, const QString& text) { informed_.push_back(text); };
+        prompts_.ask = [](const QString&, const QString&) { return false; };
+        GetControlCenter()->SetLogoutWait(200ms);
+    }
+
+    TMainWindowPrompts prompts_;
+    int exitQuestions_ = 0;
+    bool exitAnswer_ = false;
+    std::vector<QString> informed_;
+};
+
+TEST_F(MainWindowTest, TradeDateCheckRunsOnWeekdayMorningsWithAnOldCodeTable) {
+    struct Case {
+        std::int32_t table, today;
+        int weekday;
+        std::int32_t time;
+        bool due;
+    };
+    const Case cases[] = {
+        {20240606, 20240607, 5, 92000, true},   // Friday 09:20, yesterday's table
+        {20240607, 20240607, 5, 92000, false},  // today's table
+        {20240607, 20240608, 6, 92000, false},  // Saturday
+        {20240607, 20240609, 0, 92000, false},  // Sunday
+        {20240606, 20240607, 5, 91300, false},  // the bounds themselves do not count
+        {20240606, 20240607, 5, 93500, false},
+        {20240606, 20240607, 5, 91301, true},
+        {20240606, 20240607, 1, 93459, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TradeDateCheckDue(c.table, c.today, c.weekday, c.time), c.due) << c.today << " " << c.time;
+}
+
+TEST_F(MainWindowTest, CaptionMenusAndToolbarAsDesigned) {
+    TfrmMain window(prompts_);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("澜石投资信息平台"));
+    EXPECT_EQ(window.minimumSize(), QSize(800, 600));
+    QStringList buttons;
+    for (QAction* item : window.ToolBar()->actions()) {
+        if (!item->isVisible()) continue;
+        if (item->isSeparator()) {
+            buttons << QStringLiteral("|");
+        } else if (auto* button = qobject_cast<QToolButton*>(window.ToolBar()->widgetForAction(item));
+                   button) {
+            buttons << button->text();
+        }
+    }
+    EXPECT_EQ(buttons.join(' '), QStringLiteral("分时 K线 F9 报价 | 明细 | 周期 自选股 板块 | 主页"));
+    QStringList menus;
+    for (QAction* top : window.menuBar()->actions()) menus << top->text();
+    EXPECT_EQ(menus.join(' '), QStringLiteral("系统(&S) 大盘 报价 技术分析 资讯 机构股票池 私募揭秘 帮助"));
+    EXPECT_EQ(window.Menu(QStringLiteral("K线周期"))->actions().size(), 7);
+}
+
+TEST_F(MainWindowTest, LoginAndLogoutActionsFollowTheSession) {
+    TfrmMain window(prompts_);
+    auto config = common::CreateSetwellCenterObject();
+    window.UpdateActions();
+    EXPECT_TRUE(window.Action(QStringLiteral("actLogin"))->isEnabled());
+    EXPECT_FALSE(window.Action(QStringLiteral("actLogout"))->isEnabled());
+    config->SetUserNumber(4711);
+    window.UpdateActions();
+    EXPECT_FALSE(window.Action(QStringLiteral("actLogin"))->isEnabled());
+    EXPECT_TRUE(window.Action(QStringLiteral("actLogout"))->isEnabled());
+    config->SetUserNumber(0);
+}
+
+TEST_F(MainWindowTest, ClosingAsksNoKeepsTheSessionYesLogsOutAndSavesSnapshots) {
+    auto config = common::CreateSetwellCenterObject();
+    // Spelled as the hub writes it; a path is found in any case once the file exists.
+    auto snapshots = [] { return std::filesystem::exists(platform::LocalPath("data\\now\\allindex.dat")); };
+    TfrmMain window(prompts_);
+    window.show();
+    config->SetUserNumber(4711);
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(exitQuestions_, 1);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(config->GetOnline());
+    EXPECT_FALSE(snapshots());
+
+    exitAnswer_ = true;
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(exitQuestions_, 2);
+    EXPECT_FALSE(config->GetOnline());
+    EXPECT_TRUE(snapshots());
+}
+
+TEST_F(MainWindowTest, ExternalToolsStartWithTheirArgumentsWithoutAShell) {
+    const auto made = root_ / "made by tool";
+    platform::IniFile ini(root_ / "System" / "3rdPart.ini");
+    ini.WriteString("Touch", "App", "/usr/bin/touch");
+    ini.WriteString("Touch", "Param", "\"" + made.string() + "\" " + (root_ / ";rm").string());
+    ini.WriteString("Missing", "App", (root_ / "no-such-program").string());
+    ASSERT_TRUE(ini.Save());
+    TfrmMain window(prompts_);
+    QMenu* tools = window.Menu(QStringLiteral("外部工具"));
+    ASSERT_NE(tools, nullptr);
+    QStringList entries;
+    for (QAction* entry : tools->actions())
+        if (!entry->isSeparator()) entries << entry->text();
+    EXPECT_EQ(entries.join(' '), QStringLiteral("设置外部工具 Touch Missing"));
+    for (QAction* entry : tools->actions()) entry->trigger();  // the missing program does nothing
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return std::filesystem::exists(made); }));
+    EXPECT_TRUE(std::filesystem::exists(root_ / ";rm"));  // an argument, not a command
+}
+
+}  // namespace
+
+namespace {
+
+// The program itself, started the way a user starts it, with its own temporary folder so that its
+// single-instance lock is this test's.
+class ProgramTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(temp_.isValid());
+        qputenv("TMPDIR", temp_.path().toLocal8Bit());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program_.setProcessEnvironment(environment);
+        program_.setProgram(QStringLiteral(VELMORA_PROGRAM));
+        program_.setArguments({QStringLiteral("--root"), QString::fromStdString(root_.string())});
+    }
+    void TearDown() override {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished();
+        }
+        qunsetenv("TMPDIR");
+        ShellTest::TearDown();
+    }
+    bool Ended(int limitMs) {
+        return shelltest::ProcessUntil([&] { return program_.state() == QProcess::NotRunning; }, limitMs);
+    }
+
+    QTemporaryDir temp_;
+    QProcess program_;
+};
+
+TEST_F(ProgramTest, ASecondStartBringsTheFirstForwardAndEndsWithoutAWindow) {
+    platform::SingleInstance first(MainCaption());
+    int calls = 0;
+    first.OnComeForward = [&] { ++calls; };
+    ASSERT_TRUE(first.TryBecomeFirst());
+    program_.start();
+    // A second start that opened its windows would wait for its login dialog and not end.
+    ASSERT_TRUE(Ended(20000));
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ProgramTest, TerminationRequestEndsTheProgramAtOnce) {
+    program_.start();
+    // Running once it listens for later starts.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return QDir(temp_.path()).entryList({"*.sock"}, QDir::System).size() == 1; },
+                                        20000));
+    program_.terminate();  // SIGTERM: no question, no logout
+    ASSERT_TRUE(Ended(10000));
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
+}
+
+}  // namespace
