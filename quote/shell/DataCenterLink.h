@@ -21,8 +21,7 @@ class TDataCenterLink final : public IShellHub {
   std::string GetCodeText(std::int64_t code) const override { return hub_.GetCodeText(code); }
   std::string GetSecurityName(std::int64_t code) const override { return hub_.GetSecurityName(code); }
   void CancelPendingRequests() override { hub_.CancelPendingRequests(); }
-  // The hub cannot queue market requests yet; the index snapshots come with its request side.
-  void RequestMarketIndexes() override {}
+  void RequestMarketIndexes() override { hub_.RequestMarketIndexes(); }
   void Logout() override { hub_.Logout(); }
   bool SaveSnapshots() override { return hub_.SaveSnapshots(); }
   std::shared_ptr<common::ITickerbook> Tickerbook() const override { return hub_.Tickerbook(); }
