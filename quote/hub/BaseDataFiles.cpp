@@ -88,6 +88,44 @@ bool TPageBuffer::Append(const TBaseDataPage& page) {
     return true;
 }
 
+std::uint32_t TPagedDownload::Start() {
+    std::lock_guard guard(lock_);
+    buffer_.Reset();
+    return ++chain_;
+}
+
+std::uint32_t TPagedDownload::Current() {
+    std::lock_guard guard(lock_);
+    return chain_;
+}
+
+void TPagedDownload::Abandon(std::uint32_t chain) {
+    std::lock_guard guard(lock_);
+    if (chain == chain_) buffer_.Reset();
+}
+
+TPagedDownload::Outcome TPagedDownload::Take(std::uint32_t chain, std::span<const std::uint8_t> reply) {
+    std::lock_guard guard(lock_);
+    Outcome out;
+    if (chain != chain_) {
+        out.Result = Step::Stale;
+        return out;
+    }
+    auto page = DecodePage(layout_, reply);
+    if (page && page->Count <= 0) {
+        out.Result = Step::Done;
+        out.TradeDate = buffer_.TradeDate();
+        out.Data = buffer_.Data();
+        buffer_.Reset();
+    } else if (page && buffer_.Append(*page)) {
+        out.Result = Step::Next;
+        out.NextFirst = page->First + page->Count;
+    } else {
+        buffer_.Reset();
+    }
+    return out;
+}
+
 bool IsSoundCodeTable(std::span<const std::uint8_t> plain) {
     if (plain.size() < kCodeTableHeader) return false;
     const std::size_t count = plain[8] | static_cast<std::size_t>(plain[9]) << 8;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -82,6 +83,42 @@ private:
     std::size_t maxRecords_;
     platform::Bytes data_;
     std::int32_t tradeDate_ = 0;
+};
+
+// One paged download of the hub: a chain of page requests sent one after another from the reply
+// handler, and the buffer that collects their pages. Starting again drops an unfinished chain: its
+// later pages are ignored. Safe from any thread.
+class TPagedDownload {
+public:
+    TPagedDownload(TPageLayout layout, std::size_t maxRecords)
+        : layout_(layout), buffer_(PageRecordSize(layout), maxRecords) {}
+
+    // A first request: empties the buffer and returns the number of the new chain.
+    std::uint32_t Start();
+    // The number of the chain now running (or last run).
+    std::uint32_t Current();
+    // Drops chain `chain` when it is still the current one (a follow-up request could not be sent).
+    void Abandon(std::uint32_t chain);
+
+    enum class Step {
+        Next,    // a page was taken: request the next one from NextFirst
+        Done,    // the last page: Data holds everything collected (possibly nothing)
+        Failed,  // an empty or malformed reply, or a page that does not continue the data: dropped
+        Stale,   // a page of an earlier chain: ignore it
+    };
+    struct Outcome {
+        Step Result = Step::Failed;
+        std::int32_t NextFirst = 0;
+        std::int32_t TradeDate = 0;   // code table: the date of the pages
+        platform::Bytes Data;         // Done: the collected records
+    };
+    Outcome Take(std::uint32_t chain, std::span<const std::uint8_t> reply);
+
+private:
+    std::mutex lock_;
+    const TPageLayout layout_;
+    TPageBuffer buffer_;
+    std::uint32_t chain_ = 0;
 };
 
 // "System\CodeTable.dat": a compressed container of two dates, a uint16 count and that many items.

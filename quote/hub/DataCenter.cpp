@@ -75,6 +75,7 @@ public:
         case WM_HUB_LEVEL2_LISTS:
             if (hub_.OnLevel2Lists) hub_.OnLevel2Lists(hub_);
             break;
+        case WM_HUB_CHECK_UPDATE: hub_.CheckForUpdate(); break;
         default: break;  // every other message is left alone
         }
         return 0;
@@ -86,7 +87,7 @@ private:
 
 // --- Creation and destruction -----------------------------------------------------------------
 
-TDataCenter::TDataCenter() {
+TDataCenter::TDataCenter(TDataCenterTimes times) : times_(times) {
     window_ = std::make_unique<HiddenWindow>(*this);
     zip_ = common::CreateZip();
     localData_ = std::make_unique<TLocalData>();
@@ -108,7 +109,9 @@ TDataCenter::TDataCenter() {
 
     currentSecurity_ = kShanghaiCompositeIndex;
     browsePosition_ = 0;
-    // The catalogs of "System\" are loaded here once they exist.
+    if (auto server = ChooseServer(config_->GetServerList(), config_->GetServerIndex())) serverHost_ = server->Host;
+    catalogs_.SetTickerbook(tickerbook_);
+    catalogs_.LoadFromFolder(SystemFile(""));
     ResetBaseData();
     userProfile_ = std::make_unique<TUserProfile>();
 }
@@ -327,7 +330,7 @@ void TDataCenter::ReloadCodeTable(const fs::path& file) {
     tickerbook_->LoadFromFile(file.empty() ? DefaultCodeTableFile() : file);
     BuildTables();
     RestoreSnapshots();
-    // The catalogs of "System\" are reloaded here once they exist.
+    catalogs_.LoadFromFolder(SystemFile(""));
     codeTableDate_ = tickerbook_->GetTradeDate();
 }
 
@@ -358,8 +361,8 @@ void TDataCenter::BuildTables() {
         stocks_.swap(stocks);
         indexes_.swap(indexes);
     }
-    // The old records are freed here, outside the lock. The ex-rights, finance and history-name
-    // files are applied here once the base-data files are handled.
+    // The old records are freed here, outside the lock.
+    ApplyBaseDataFiles();
 }
 
 bool TDataCenter::SaveSnapshots() {
@@ -418,17 +421,6 @@ void TDataCenter::MergeAlertList(TChangeStocks& kept, const TChangeStocks& incom
 
 // --- Session ----------------------------------------------------------------------------------
 
-std::int64_t TDataCenter::Login(const std::string& userName, const std::string& password, std::int32_t& errorCode) {
-    return -1;
-}
-
-void TDataCenter::Logout() {
-    config_->SetUserNumber(kLoggedOutUserNumber);
-    channel_->RemoveRequests(3);
-    channel_->Disconnect();
-    http_->StopAll();
-}
-
 // --- Hidden window and events -----------------------------------------------------------------
 
 platform::WindowHandle TDataCenter::HubWindow() const { return window_->Handle(); }
@@ -436,11 +428,6 @@ platform::WindowHandle TDataCenter::HubWindow() const { return window_->Handle()
 void TDataCenter::ChannelDisconnected() { platform::PostMessage(HubWindow(), WM_HUB_CONNECTION_LOST); }
 
 void TDataCenter::FireLevel2ListEvent() { platform::PostMessage(HubWindow(), WM_HUB_LEVEL2_LISTS); }
-
-void TDataCenter::ReloadBaseData() {
-    // The requests for the code table, ex-rights, history names and finance data go out here
-    // once the base-data downloads are built.
-}
 
 void TDataCenter::HandleLevel2Error() {
     if (OnLevel2Error) OnLevel2Error(*this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,8 +17,11 @@
 #include "common/Tickerbook.h"
 #include "platform/WindowMessages.h"
 #include "quote/hub/HistoryDataCenter.h"
+#include "quote/hub/BaseDataFiles.h"
+#include "quote/hub/CatalogFiles.h"
 #include "quote/hub/Level2MarketLists.h"
 #include "quote/hub/MarketListRecords.h"
+#include "quote/hub/LoginProtocol.h"
 #include "quote/hub/QuoteReplies.h"
 #include "quote/hub/QuoteRequests.h"
 #include "quote/hub/SecurityRecords.h"
@@ -33,6 +37,7 @@ namespace velmora {
 
 class TLocalData;
 class TUserProfile;
+struct TLoginWait;
 
 // Messages of the hub's hidden window.
 inline constexpr std::uint32_t WM_HUB_RELOAD_BASE_DATA = 1425;     // fetch the base data again
@@ -40,6 +45,24 @@ inline constexpr std::uint32_t WM_HUB_LEVEL2_REFUSED = WM_TCP_LEVEL2_REFUSED;  /
 inline constexpr std::uint32_t WM_HUB_CONNECTION_LOST = 1427;      // posted by ChannelDisconnected
 inline constexpr std::uint32_t WM_HUB_LOGGED_IN_ELSEWHERE = WM_TCP_LOGGED_IN_ELSEWHERE;  // posted by the channel
 inline constexpr std::uint32_t WM_HUB_LEVEL2_LISTS = 1430;         // the hub's own: raise OnLevel2Lists
+inline constexpr std::uint32_t WM_HUB_CHECK_UPDATE = 1431;         // the hub's own: a newer program exists
+
+// Login phases, posted by the base-data downloads: the code table is in (to the window the request
+// named), the ex-rights records are in (to the main window, lParam 1).
+inline constexpr std::uint32_t WM_CODE_TABLE_LOADED = 0x540;
+inline constexpr std::uint32_t WM_EX_RIGHTS_LOADED = 0x541;
+
+// Waits of the hub. The defaults are the program's; tests shorten them.
+struct TDataCenterTimes {
+    // Longest wait of a login for its reply; a little over the channel's own connect time-out,
+    // after which the channel answers by itself.
+    std::chrono::milliseconds LoginWait{100000};
+    // Between the logout that follows an accepted update and the end of the program.
+    std::chrono::milliseconds UpdateExitPause{4000};
+};
+
+// The updater's version check until the updater exists: 1, nothing new.
+int CheckUpdateStandIn(common::ICommonConfigCenter& config);
 
 // What a reply brought, as the data-arrived sink hears it.
 enum class TDataArrivedKind : std::uint8_t {
@@ -87,7 +110,7 @@ class TDataCenter {
 public:
     // Builds the hub over the root folder (platform::RootFolder()); see the creation order in the
     // source. A missing code table leaves both tables empty.
-    TDataCenter();
+    explicit TDataCenter(TDataCenterTimes times = {});
     ~TDataCenter();
     TDataCenter(const TDataCenter&) = delete;
     TDataCenter& operator=(const TDataCenter&) = delete;
@@ -248,13 +271,67 @@ public:
     double CalcPE1(std::int64_t code) const;
     double CalcPE2(std::int64_t code) const;
 
-    // --- Session ------------------------------------------------------------------------------
-    // Logs in and returns the session id (positive: the user number). Until the login request is
-    // built here, nothing is sent and -1 (no usable server) is answered.
+    // --- Session (DataCenterLogin.cpp) ---------------------------------------------------------
+    // Logs in to the configured market server and returns the session id: the user number
+    // (positive), or kSessionNoServer (no usable server entry; nothing sent), kSessionNoReply (no
+    // reply within the login wait; error code 1003), kSessionRefused (the server's error code) or
+    // kSessionAborted. User-interface thread: pumps messages while it waits. The name and password
+    // are kept in memory for the automatic re-login.
     std::int64_t Login(const std::string& userName, const std::string& password, std::int32_t& errorCode);
+    // Ends a waiting Login with kSessionAborted at once and disconnects the channel.
+    void AbortLogin();
     // Ends the session: logged out in the configuration, every queued market request dropped,
-    // the channel disconnected and the HTTP download centre stopped.
+    // the channel disconnected and every HTTP download cancelled (later ones are fetched again).
     void Logout();
+    // The market-server host text; setting it disconnects the channel and points it at the host
+    // (the port stays). The next Login takes the host from the server list again.
+    void SetServerHost(const std::string& host);
+    std::string ServerHost() const;
+    // The values of "x" and "xx" of the last accepted login.
+    TLoginWebAccount LoginWebAccount() const;
+    // Number of the instant-message set: 0 until a login was accepted, then 181.
+    std::int32_t MessageSetNumber() const { return messageSetNumber_.load(); }
+    // Instant-message downloads (HTTP, priority 0) of the message set: today's list and all.
+    void RequestTodayMessages();
+    void RequestMessageList();
+    // Runs the version check after a login that announced a newer program (user-interface thread).
+    void CheckForUpdate();
+
+    // Receives 0x541 and other messages for the main window (0: none yet).
+    void SetMainWindow(platform::WindowHandle window) { mainWindow_ = window; }
+    // The updater's CheckUpdate bound by the shell to its application window and caption; until
+    // then CheckUpdateStandIn. Run on the user-interface thread; 0 means the launcher was started.
+    std::function<int(common::ICommonConfigCenter& config)> OnCheckUpdate = CheckUpdateStandIn;
+    // Ends the program after an accepted update (assigned by the shell).
+    std::function<void()> OnTerminate;
+
+    // --- Base data (DataCenterBaseData.cpp) --------------------------------------------------
+    // Downloads at priority 3, whole or in pages. A page request with first and count -1 starts the
+    // download over (the first page, and the page size). Each returns false when the channel
+    // dropped the request (logged out, no host): no reply and no message will follow.
+    // The code table posts WM_CODE_TABLE_LOADED to `replyWindow` when it ends, also on failure.
+    bool RequestCodeTable(platform::WindowHandle replyWindow);
+    bool RequestCodeTablePage(platform::WindowHandle replyWindow, std::int32_t first, std::int32_t count);
+    // The ex-rights download posts WM_EX_RIGHTS_LOADED (lParam 1) to the main window when it ends.
+    bool RequestExRights();
+    bool RequestExRightsPage(std::int32_t first, std::int32_t count);
+    bool RequestFinance();
+    bool RequestFinancePage(std::int32_t first, std::int32_t count);
+    bool RequestHistoryNames();
+    bool RequestHistoryNamesPage(std::int32_t first, std::int32_t count);
+    // Board catalogs (10040), then members (10041); stored for the next code-table load.
+    bool RequestCatalogFiles();
+
+    // The files of "System\" into the stock records (table lock taken here).
+    void ApplyExRights();
+    void LoadFinance();  // also rebuilds the related securities
+    void LoadHistoryNames();
+    void BuildRelatedSecurities();
+    // The name (GB2312) the security carried at `date`: its code-table name, or for a stock the
+    // former name in force then; an index without a name gets "未知指数".
+    std::string GetNameAtDate(std::int32_t date, std::int64_t code) const;
+    // Boards of the securities, reloaded with every code table.
+    TF10ModulAndStock& Catalogs() { return catalogs_; }
 
     // --- Hidden window and events ------------------------------------------------------------
     platform::WindowHandle HubWindow() const;
@@ -312,6 +389,26 @@ private:
     // Queues a request and waits for it (DownloadHistory, DownloadTodayBars).
     bool QueueAndWait(common::TDataReq req);
     std::filesystem::path DefaultCodeTableFile() const;
+    std::filesystem::path SystemFile(std::string_view name) const;
+    // Queues a market request; false when the channel dropped it.
+    bool QueueBaseDataRequest(const platform::Bytes& body, std::string context, common::TReqHandler handler);
+    void LoginReply(TLoginWait& wait, platform::MemoryStream& reply);  // channel thread
+    void ApplyBaseDataFiles();  // after every table build
+    // The reply handlers (channel thread). A paged download's requests carry its chain number.
+    bool QueueCodeTablePage(platform::WindowHandle replyWindow, std::uint32_t chain, std::int32_t first,
+                            std::int32_t count);
+    bool QueuePage(std::int32_t pageType, std::uint32_t chain, std::int32_t first, std::int32_t count);
+    bool RequestPages(std::int32_t pageType, std::int32_t first, std::int32_t count);
+    TPagedDownload& PagesOf(std::int32_t pageType);
+    void CodeTableReply(const std::string& context, platform::MemoryStream& reply);
+    void CodeTablePageReply(std::uint32_t chain, const std::string& context, platform::MemoryStream& reply);
+    void ExRightsReply(platform::MemoryStream& reply);
+    void FinanceReply(platform::MemoryStream& reply);
+    void HistoryNamesReply(platform::MemoryStream& reply);
+    void CatalogFileReply(const std::string& context, platform::MemoryStream& reply);
+    void PageReply(std::int32_t pageType, std::uint32_t chain, platform::MemoryStream& reply);
+    void NewCodeTable();  // after a download, whether or not it replaced the file
+    void PostExRightsLoaded() const;
 
     // Last login, kept for the automatic re-login (memory only).
     std::string userName_;
@@ -342,6 +439,22 @@ private:
     std::vector<TStockData> stocks_;
     std::vector<TIndexData> indexes_;
     TLevel2MarketLists level2Lists_;
+
+    // Session.
+    const TDataCenterTimes times_;
+    mutable std::mutex sessionLock_;  // the members below
+    std::shared_ptr<TLoginWait> currentLogin_;
+    std::string serverHost_;
+    TLoginWebAccount webAccount_;
+    std::atomic<std::int32_t> messageSetNumber_{0};
+    std::atomic<platform::WindowHandle> mainWindow_{platform::kNoWindow};
+
+    // Base data: the paged downloads and the board catalogs.
+    TPagedDownload codeTablePages_{TPageLayout::CodeTable, kMaxBaseDataRecords};
+    TPagedDownload financePages_{TPageLayout::Finance, kMaxBaseDataRecords};
+    TPagedDownload exRightsPages_{TPageLayout::Text, kMaxBaseDataText};
+    TPagedDownload historyNamePages_{TPageLayout::Text, kMaxBaseDataText};
+    TF10ModulAndStock catalogs_;
 };
 
 // The one hub of the program, created on first use (user-interface thread).

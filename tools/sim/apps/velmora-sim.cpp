@@ -1,5 +1,6 @@
 // The simulated market server as a program: velmora-sim [--port N] (default 27501), on 127.0.0.1
-// only, answering from the sample market until interrupted.
+// only, answering from the sample market until interrupted. The accepted login account is the
+// sample account unless VELMORA_SIM_USER and VELMORA_SIM_PASSWORD name another.
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "tools/sim/Loopback.h"
 #include "tools/sim/MarketHandlers.h"
+#include "tools/sim/SessionHandlers.h"
 
 namespace {
 
@@ -45,6 +47,14 @@ int main(int argc, char** argv) {
         const sim::SampleMarket market;
         sim::MarketServer server(port);
         sim::RegisterMarketHandlers(server, market);
+        const char* user = std::getenv("VELMORA_SIM_USER");
+        const char* password = std::getenv("VELMORA_SIM_PASSWORD");
+        if (user && password) {
+            sim::SimAccount account;
+            account.UserName = user;
+            account.Password = password;
+            sim::RegisterLoginHandler(server, account);
+        }
         std::printf("market server on 127.0.0.1:%u\n", server.Port());
         std::fflush(stdout);
         stop.Wait();

@@ -1,0 +1,292 @@
+// The hub's base-data downloads (code table, ex-rights, finance, former names, board catalogs) and
+// how their files reach the stock records.
+
+#include "platform/GbText.h"
+#include "platform/Paths.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/hub/HistoryTextFiles.h"
+#include "quote/hub/SecurityBaseData.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::uint8_t kBaseDataPriority = 3;
+constexpr std::string_view kUnknownIndexName = "未知指数";
+
+std::string WindowContext(platform::WindowHandle window) {
+    platform::Bytes bytes;
+    platform::ByteWriter(bytes).U64(window);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+platform::WindowHandle WindowOfContext(const std::string& context) {
+    platform::ByteReader r(context);
+    const auto window = r.U64();
+    return r.Ok() ? window : platform::kNoWindow;
+}
+
+std::string TypeContext(std::int32_t type) {
+    platform::Bytes bytes;
+    platform::ByteWriter(bytes).I32(type);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Where each paged text or record download lands, and what its pages ask for next.
+struct TPagedKind {
+    std::int32_t pageType;
+    std::int32_t pageSize;
+    std::string_view file;
+};
+constexpr TPagedKind kExRightsKind{kReqExRightsPage, kTextPageBytes, "quanG.dat"};
+constexpr TPagedKind kFinanceKind{kReqFinancePage, kFinancePageRecords, "Finance.dat"};
+constexpr TPagedKind kHistoryNamesKind{kReqHistoryNamesPage, kTextPageBytes, "HisStockName.dat"};
+
+const TPagedKind& PagedKindOf(std::int32_t type) {
+    switch (type) {
+        case kReqExRightsPage: return kExRightsKind;
+        case kReqFinancePage: return kFinanceKind;
+        default: return kHistoryNamesKind;
+    }
+}
+
+// Hands each entry of a base-data text file to the stock its bare code text names (table lock held).
+template <typename Entries, typename FindStock, typename Take>
+void IntoNamedStocks(Entries& entries, const common::ITickerbook& codes, FindStock findStock, Take take) {
+    for (auto& entry : entries) {
+        const auto market = MarketOfBareCode(entry.Code);
+        const int i = market ? findStock(codes.FindInnerCode(entry.Code, *market)) : -1;
+        if (i >= 0) take(static_cast<std::size_t>(i), entry);
+    }
+}
+
+}  // namespace
+
+std::filesystem::path TDataCenter::SystemFile(std::string_view name) const {
+    return platform::ResolvePath(std::filesystem::path(config_->GetAppFolder()), "System\\" + std::string(name));
+}
+
+bool TDataCenter::QueueBaseDataRequest(const platform::Bytes& body, std::string context, common::TReqHandler handler) {
+    common::TDataReq request;
+    request.Context = std::move(context);
+    request.Body.assign(body.begin(), body.end());
+    request.Priority = kBaseDataPriority;
+    request.Callback = common::TReqCallback(std::move(handler));
+    return channel_->AddRequest(request);
+}
+
+// --- Requests ---------------------------------------------------------------------------------
+
+bool TDataCenter::RequestCodeTable(platform::WindowHandle replyWindow) {
+    return QueueBaseDataRequest(EncodeBaseDataRequest(kReqCodeTable), WindowContext(replyWindow),
+                        [this](const std::string& context, platform::MemoryStream& reply) { CodeTableReply(context, reply); });
+}
+
+bool TDataCenter::RequestCodeTablePage(platform::WindowHandle replyWindow, std::int32_t first, std::int32_t count) {
+    if (first == -1 && count == -1)
+        return QueueCodeTablePage(replyWindow, codeTablePages_.Start(), 0, kCodeTablePageItems);
+    return QueueCodeTablePage(replyWindow, codeTablePages_.Current(), first, count);
+}
+
+bool TDataCenter::QueueCodeTablePage(platform::WindowHandle replyWindow, std::uint32_t chain, std::int32_t first,
+                                     std::int32_t count) {
+    return QueueBaseDataRequest(EncodePageRequest(kReqCodeTablePage, first, count), WindowContext(replyWindow),
+                        [this, chain](const std::string& context, platform::MemoryStream& reply) {
+                            CodeTablePageReply(chain, context, reply);
+                        });
+}
+
+bool TDataCenter::RequestExRights() {
+    return QueueBaseDataRequest(EncodeBaseDataRequest(kReqExRights), {},
+                        [this](const std::string&, platform::MemoryStream& reply) { ExRightsReply(reply); });
+}
+
+bool TDataCenter::RequestFinance() {
+    return QueueBaseDataRequest(EncodeBaseDataRequest(kReqFinance), {},
+                        [this](const std::string&, platform::MemoryStream& reply) { FinanceReply(reply); });
+}
+
+bool TDataCenter::RequestHistoryNames() {
+    return QueueBaseDataRequest(EncodeBaseDataRequest(kReqHistoryNames), {},
+                        [this](const std::string&, platform::MemoryStream& reply) { HistoryNamesReply(reply); });
+}
+
+bool TDataCenter::RequestExRightsPage(std::int32_t first, std::int32_t count) {
+    return RequestPages(kReqExRightsPage, first, count);
+}
+
+bool TDataCenter::RequestFinancePage(std::int32_t first, std::int32_t count) {
+    return RequestPages(kReqFinancePage, first, count);
+}
+
+bool TDataCenter::RequestHistoryNamesPage(std::int32_t first, std::int32_t count) {
+    return RequestPages(kReqHistoryNamesPage, first, count);
+}
+
+bool TDataCenter::RequestCatalogFiles() {
+    auto handler = [this](const std::string& context, platform::MemoryStream& reply) { CatalogFileReply(context, reply); };
+    const bool catalogs = QueueBaseDataRequest(EncodeBaseDataRequest(kReqCatalogs), TypeContext(kReqCatalogs), handler);
+    const bool members = QueueBaseDataRequest(EncodeBaseDataRequest(kReqCatalogMembers), TypeContext(kReqCatalogMembers), handler);
+    return catalogs && members;
+}
+
+void TDataCenter::ReloadBaseData() {
+    RequestCodeTable(platform::kNoWindow);
+    RequestExRights();
+    RequestHistoryNames();
+    RequestFinance();
+}
+
+TPagedDownload& TDataCenter::PagesOf(std::int32_t pageType) {
+    switch (pageType) {
+        case kReqExRightsPage: return exRightsPages_;
+        case kReqFinancePage: return financePages_;
+        default: return historyNamePages_;
+    }
+}
+
+bool TDataCenter::RequestPages(std::int32_t pageType, std::int32_t first, std::int32_t count) {
+    TPagedDownload& pages = PagesOf(pageType);
+    if (first == -1 && count == -1) return QueuePage(pageType, pages.Start(), 0, PagedKindOf(pageType).pageSize);
+    return QueuePage(pageType, pages.Current(), first, count);
+}
+
+bool TDataCenter::QueuePage(std::int32_t pageType, std::uint32_t chain, std::int32_t first, std::int32_t count) {
+    return QueueBaseDataRequest(EncodePageRequest(pageType, first, count), {},
+                        [this, pageType, chain](const std::string&, platform::MemoryStream& reply) {
+                            PageReply(pageType, chain, reply);
+                        });
+}
+
+// --- Replies (channel thread) -----------------------------------------------------------------
+
+void TDataCenter::NewCodeTable() {
+    ClearVolatileData();
+    ResetBaseData();
+}
+
+void TDataCenter::CodeTableReply(const std::string& context, platform::MemoryStream& reply) {
+    // A reply that is not a sound code table leaves the old one in place.
+    if (!reply.Empty() && StoreCodeTableContainer(SystemFile("CodeTable.dat"), reply.Data())) NewCodeTable();
+    platform::PostMessage(WindowOfContext(context), WM_CODE_TABLE_LOADED);
+}
+
+void TDataCenter::CodeTablePageReply(std::uint32_t chain, const std::string& context, platform::MemoryStream& reply) {
+    const platform::WindowHandle window = WindowOfContext(context);
+    auto out = codeTablePages_.Take(chain, reply.Data());
+    switch (out.Result) {
+        case TPagedDownload::Step::Stale: return;
+        case TPagedDownload::Step::Next:
+            if (QueueCodeTablePage(window, chain, out.NextFirst, kCodeTablePageItems)) return;
+            codeTablePages_.Abandon(chain);
+            break;
+        case TPagedDownload::Step::Done:
+            // The file is replaced only by a table that counts out; otherwise the old one stays.
+            if (!out.Data.empty()) WriteCodeTablePages(SystemFile("CodeTable.dat"), out.TradeDate, out.Data);
+            NewCodeTable();
+            break;
+        case TPagedDownload::Step::Failed: break;
+    }
+    platform::PostMessage(window, WM_CODE_TABLE_LOADED);
+}
+
+void TDataCenter::PageReply(std::int32_t pageType, std::uint32_t chain, platform::MemoryStream& reply) {
+    TPagedDownload& pages = PagesOf(pageType);
+    const TPagedKind& kind = PagedKindOf(pageType);
+    auto out = pages.Take(chain, reply.Data());
+    switch (out.Result) {
+        case TPagedDownload::Step::Stale: return;
+        case TPagedDownload::Step::Next:
+            if (QueuePage(pageType, chain, out.NextFirst, kind.pageSize)) return;
+            pages.Abandon(chain);
+            break;
+        case TPagedDownload::Step::Done:
+            if (!out.Data.empty()) {
+                const auto file = SystemFile(kind.file);
+                if (pageType == kReqFinancePage) {
+                    WriteFinancePages(file, out.Data);
+                } else {
+                    StoreTextFile(file, out.Data);
+                }
+            }
+            if (pageType == kReqExRightsPage) ApplyExRights();
+            else if (pageType == kReqFinancePage) LoadFinance();
+            else LoadHistoryNames();
+            break;
+        case TPagedDownload::Step::Failed: break;
+    }
+    if (pageType == kReqExRightsPage) PostExRightsLoaded();
+}
+
+void TDataCenter::ExRightsReply(platform::MemoryStream& reply) {
+    if (StoreTextFile(SystemFile(kExRightsKind.file), reply.Data())) ApplyExRights();
+    PostExRightsLoaded();
+}
+
+void TDataCenter::FinanceReply(platform::MemoryStream& reply) {
+    if (!reply.Empty() && StoreFinanceContainer(SystemFile(kFinanceKind.file), reply.Data())) LoadFinance();
+}
+
+void TDataCenter::HistoryNamesReply(platform::MemoryStream& reply) {
+    if (StoreTextFile(SystemFile(kHistoryNamesKind.file), reply.Data())) LoadHistoryNames();
+}
+
+void TDataCenter::CatalogFileReply(const std::string& context, platform::MemoryStream& reply) {
+    platform::ByteReader r(context);
+    const std::int32_t type = r.I32();
+    if (reply.Empty() || !r.Ok() || (type != kReqCatalogs && type != kReqCatalogMembers)) return;
+    // Kept for the next code-table load, which reloads the catalogs.
+    StorePackedFile(SystemFile(type == kReqCatalogs ? "catas.dat" : "stocks.dat"), reply.Data());
+}
+
+void TDataCenter::PostExRightsLoaded() const { platform::PostMessage(mainWindow_, WM_EX_RIGHTS_LOADED, 0, 1); }
+
+// --- Files into the records -------------------------------------------------------------------
+
+void TDataCenter::ApplyBaseDataFiles() {
+    ApplyExRights();
+    LoadFinance();
+    LoadHistoryNames();
+}
+
+void TDataCenter::ApplyExRights() {
+    TQuan quan;
+    THistoryTextFiles::LoadQuanTextFile(SystemFile(kExRightsKind.file), quan);
+    auto lock = LockTables();
+    IntoNamedStocks(quan, *tickerbook_, [this](std::int64_t code) { return FindStock(code); },
+                    [this](std::size_t i, TDiskQuanData& block) { stocks_[i].exRights.Replace(std::move(block.Records)); });
+}
+
+void TDataCenter::LoadFinance() {
+    const auto records = ReadFinanceFile(SystemFile(kFinanceKind.file));
+    auto lock = LockTables();
+    for (const auto& record : records) {
+        const int i = FindStock(tickerbook_->FindInnerCode(record.Code, record.Market));
+        if (i >= 0) stocks_[static_cast<std::size_t>(i)].finance = DecodeFinanceBlock(record);
+    }
+    BuildRelatedSecurities();
+}
+
+void TDataCenter::LoadHistoryNames() {
+    THisStockName names;
+    THistoryTextFiles::LoadHisNameTextFile(SystemFile(kHistoryNamesKind.file), names);
+    auto lock = LockTables();
+    IntoNamedStocks(names, *tickerbook_, [this](std::int64_t code) { return FindStock(code); },
+                    [this](std::size_t i, THisStockNameItem& entry) {
+                        stocks_[i].historyNames.Replace(std::move(entry.Items));
+                    });
+}
+
+void TDataCenter::BuildRelatedSecurities() {
+    auto lock = LockTables();
+    velmora::BuildRelatedSecurities(stocks_, *tickerbook_);
+}
+
+std::string TDataCenter::GetNameAtDate(std::int32_t date, std::int64_t code) const {
+    std::string name = GetSecurityName(code);
+    if (IsIndex(code)) return name.empty() ? platform::Utf8ToGb(kUnknownIndexName) : name;
+    auto lock = LockTables();
+    const int i = FindStock(code);
+    return i < 0 ? name : NameAtDate(stocks_[static_cast<std::size_t>(i)].historyNames, date, std::move(name));
+}
+
+}  // namespace velmora

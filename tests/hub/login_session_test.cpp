@@ -1,0 +1,423 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "common/PackedStream.h"
+#include "common/TestFolder.h"
+#include "platform/GbText.h"
+#include "platform/Paths.h"
+#include "platform/RecordingReceiver.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/hub/LocalData.h"
+#include "quote/hub/MachineId.h"
+#include "tools/sim/SessionHandlers.h"
+#include "tools/sim/http/HttpSimServer.h"
+
+using namespace velmora;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto kLoginWait = 800ms;
+
+// A hub with short waits over a fresh root folder, pointed at a simulated market server and an
+// HTTP data server on 127.0.0.1. The market server answers login and base data from a sample
+// market of 617 securities.
+class Session : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetRootFolder(root_.Path());
+        TLocalData::CreateFolders(root_.Path());
+        std::ofstream(root_ / "System/Setwell.ini") << "[Addresses]\nInfoURL=" << http_.Url("/") << "\n";
+        sim::RegisterLoginHandler(server_, account_);
+        sim::RegisterBaseDataHandlers(server_, data_);
+        TDataCenterTimes times;
+        times.LoginWait = kLoginWait;
+        times.UpdateExitPause = 10ms;
+        hub_ = std::make_unique<TDataCenter>(times);
+        hub_->Config()->SetServerList({"sim=127.0.0.1:" + std::to_string(server_.Port())});
+        hub_->Config()->SetServerIndex(0);
+        hub_->SetMainWindow(main_.Handle());
+        platform::DrainMessages();
+    }
+    void TearDown() override {
+        hub_.reset();
+        platform::DrainMessages();
+    }
+
+    std::int64_t LogIn(std::int32_t& code, const std::string& password) {
+        return hub_->Login(account_.UserName, password, code);
+    }
+    std::int64_t LogIn() {
+        std::int32_t code = -1;
+        return LogIn(code, account_.Password);
+    }
+    static bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+        return platform::PumpMessagesUntil(done, limit);
+    }
+    std::size_t Seen(const RecordingReceiver& r, std::uint32_t msg) const {
+        std::size_t n = 0;
+        for (const auto& m : r.Messages()) n += m.msg == msg;
+        return n;
+    }
+    // Requests of one type the market server received, as (first, count) of page requests.
+    std::vector<std::pair<std::int32_t, std::int32_t>> PagesAsked(std::int32_t type) const {
+        std::vector<std::pair<std::int32_t, std::int32_t>> pages;
+        for (const auto& packet : server_.Received())
+            for (const auto& request : packet.Requests)
+                if (request.Type == type) {
+                    platform::ByteReader r(request.Fields());
+                    const std::int32_t first = r.I32();
+                    pages.emplace_back(first, r.I32());
+                }
+        return pages;
+    }
+    common::CodeTableFile FileTable() const {
+        platform::MemoryStream plain;
+        common::CodeTableFile table;
+        EXPECT_TRUE(common::LoadPackedFile(root_ / "System/CodeTable.dat", plain));
+        EXPECT_TRUE(common::CodeTableFile::Decode(plain.Data(), table));
+        return table;
+    }
+    int Securities() const {
+        auto lock = hub_->LockTables();
+        return hub_->StockCount() + hub_->IndexCount();
+    }
+    const sim::SampleSecurity& FirstOf(std::uint8_t kind, int skip = 0) const {
+        for (const auto& s : market_.Securities())
+            if (s.kind == kind && skip-- == 0) return s;
+        throw std::logic_error("no such security");
+    }
+
+    TestFolder root_;
+    sim::SampleMarket market_{sim::SampleMarketOptions{.seed = 5, .securities = 617}};
+    std::shared_ptr<const sim::SampleBaseData> data_ = std::make_shared<sim::SampleBaseData>(market_);
+    sim::SimAccount account_;
+    sim::MarketServer server_;
+    sim::HttpSimServer http_{root_.Path() / "www"};
+    RecordingReceiver main_;
+    RecordingReceiver dialog_;
+    std::unique_ptr<TDataCenter> hub_;
+};
+
+// --- Login, session and logout -------------------------------------------------------------------
+
+TEST_F(Session, LoginWithTheSampleAccount) {
+    hub_->Config()->SetLevel2SH(false);
+    std::int32_t code = -1;
+    EXPECT_EQ(LogIn(code, account_.Password), 80261);
+    EXPECT_EQ(code, 0);
+    const auto& config = *hub_->Config();
+    EXPECT_TRUE(config.GetOnline());
+    EXPECT_EQ(config.GetAccountClass(), 'A');
+    EXPECT_TRUE(config.GetLevel2SH());  // switched on by every login
+    EXPECT_EQ(hub_->LoginWebAccount(), (TLoginWebAccount{"77", "88"}));
+    EXPECT_EQ(hub_->MessageSetNumber(), 181);
+
+    // What went out: one 122-byte login naming this machine.
+    const auto packets = server_.Received();
+    ASSERT_EQ(packets.size(), 1u);
+    ASSERT_EQ(packets[0].Requests.size(), 1u);
+    const auto& body = packets[0].Requests[0].Body;
+    ASSERT_EQ(body.size(), 122u);
+    platform::ByteReader r(std::span<const std::uint8_t>(body).subspan(74));
+    EXPECT_EQ(r.FixedString(33), GetMachineId());
+}
+
+TEST_F(Session, FailedLogins) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> servers;
+        std::function<void(sim::MarketServer&)> shape;
+        std::int64_t session;
+        std::int32_t code;
+    };
+    const Case cases[] = {
+        {"wrong password", {}, nullptr, kSessionRefused, 1002},
+        {"no colon in the entry", {"a=127.0.0.1"}, nullptr, kSessionNoServer, -7},
+        {"no host in the entry", {"a=:27501"}, nullptr, kSessionNoServer, -7},
+        {"nothing listens", {"a=127.0.0.1:1"}, nullptr, kSessionNoReply, 1003},
+        {"server closes", {}, [](sim::MarketServer& s) { s.SetBehaviour(1, sim::Behaviour::CutMidReply()); },
+         kSessionNoReply, 1003},
+    };
+    for (const auto& c : cases) {
+        if (!c.servers.empty()) hub_->Config()->SetServerList(c.servers);
+        if (c.shape) c.shape(server_);
+        std::int32_t code = -7;
+        EXPECT_EQ(LogIn(code, "wrong"), c.session) << c.what;
+        EXPECT_EQ(code, c.code) << c.what;
+        EXPECT_FALSE(hub_->Config()->GetOnline()) << c.what;
+        hub_->Config()->SetServerList({"sim=127.0.0.1:" + std::to_string(server_.Port())});
+    }
+}
+
+TEST_F(Session, ASilentServerGivesNoReplyWithinTheBound) {
+    server_.SetBehaviour(1, sim::Behaviour::Silence());
+    std::int32_t code = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(LogIn(code, account_.Password), kSessionNoReply);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(code, 1003);
+    EXPECT_GE(took, kLoginWait);
+    EXPECT_LT(took, kLoginWait + 2s);
+
+    // The next login runs on a new connection and is answered normally.
+    server_.SetBehaviour(1, {});
+    EXPECT_EQ(LogIn(), 80261);
+    EXPECT_EQ(server_.Connections(), 2);
+}
+
+TEST_F(Session, AbortEndsAWaitingLoginAtOnce) {
+    server_.SetBehaviour(1, sim::Behaviour::Silence());
+    // The user's click arrives while the login pumps messages.
+    dialog_.hook = [&](std::uint32_t, platform::WParam, platform::LParam) {
+        hub_->AbortLogin();
+        return 0;
+    };
+    platform::PostMessage(dialog_.Handle(), 1);
+    std::int32_t code = -1;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(LogIn(code, account_.Password), kSessionAborted);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kLoginWait);
+    EXPECT_FALSE(hub_->Config()->GetOnline());
+}
+
+TEST_F(Session, LogInLogOutLogInAgain) {
+    const auto messageRequests = [&] {
+        return http_.RequestsFor("/181TodayjsxxList.dat").size() + http_.RequestsFor("/181jsxxList.dat").size();
+    };
+    ASSERT_EQ(LogIn(), 80261);
+    EXPECT_TRUE(WaitFor([&] { return messageRequests() == 2; }));
+
+    hub_->Logout();
+    EXPECT_FALSE(hub_->Config()->GetOnline());
+    EXPECT_FALSE(hub_->RequestExRights());  // logged out: the channel takes nothing but a login
+
+    // After the logout the download centre fetches again: the second login's message downloads run.
+    ASSERT_EQ(LogIn(), 80261);
+    EXPECT_TRUE(WaitFor([&] { return messageRequests() == 4; }));
+    EXPECT_EQ(server_.Connections(), 2);
+}
+
+TEST_F(Session, LostConnectionLogsInAgainOrGivesUp) {
+    int givenUp = 0;
+    hub_->OnConnectionLost = [&](TDataCenter&) { ++givenUp; };
+    ASSERT_EQ(LogIn(), 80261);
+
+    // The server is there: the first re-login brings the user back.
+    hub_->ChannelDisconnected();
+    platform::DrainMessages();
+    EXPECT_TRUE(hub_->Config()->GetOnline());
+    EXPECT_EQ(givenUp, 0);
+
+    // The server refuses: two attempts, then the event, once.
+    const auto loginsBefore = PagesAsked(1).size();
+    server_.SetBehaviour(1, sim::Behaviour::Refuse(1002));
+    hub_->ChannelDisconnected();
+    platform::DrainMessages();
+    EXPECT_FALSE(hub_->Config()->GetOnline());
+    EXPECT_EQ(givenUp, 1);
+    EXPECT_EQ(PagesAsked(1).size(), loginsBefore + 2);
+}
+
+TEST_F(Session, NewerProgramRunsTheUpdateCheckOnTheUserInterfaceThread) {
+    struct Case {
+        int result;
+        bool ends;
+    };
+    for (const Case c : {Case{1, false}, Case{0, true}}) {
+        account_.NewestVersion = 99;  // the installed program is version 1
+        sim::RegisterLoginHandler(server_, account_);
+        std::vector<std::pair<std::thread::id, bool>> checks;  // thread, logged in at the time
+        int terminated = 0;
+        hub_->OnCheckUpdate = [&](common::ICommonConfigCenter& config) {
+            checks.emplace_back(std::this_thread::get_id(), config.GetOnline());
+            return c.result;
+        };
+        hub_->OnTerminate = [&] { ++terminated; };
+        ASSERT_EQ(LogIn(), 80261);
+        platform::DrainMessages();
+        ASSERT_EQ(checks.size(), 1u);
+        EXPECT_EQ(checks[0].first, std::this_thread::get_id());
+        EXPECT_TRUE(checks[0].second);  // after the reply was handled
+        EXPECT_EQ(terminated, c.ends ? 1 : 0);
+        EXPECT_EQ(hub_->Config()->GetOnline(), !c.ends);  // an accepted update logs out first
+    }
+    // A server that announces no newer program asks for no check.
+    account_.NewestVersion = 1;
+    sim::RegisterLoginHandler(server_, account_);
+    int checks = 0;
+    hub_->OnCheckUpdate = [&](common::ICommonConfigCenter&) { return ++checks, 1; };
+    ASSERT_EQ(LogIn(), 80261);
+    platform::DrainMessages();
+    EXPECT_EQ(checks, 0);
+}
+
+TEST_F(Session, ThePasswordIsNeverWrittenAnywhere) {
+    ASSERT_EQ(LogIn(), 80261);
+    server_.SetBehaviour(1, sim::Behaviour::CutMidReply());
+    std::int32_t code = 0;
+    LogIn(code, account_.Password);
+    hub_->Logout();
+    hub_.reset();
+    // No file under the root folder (the log "zorv2.log" and the configuration included) holds it.
+    for (const auto& entry : fs::recursive_directory_iterator(root_.Path())) {
+        if (!entry.is_regular_file()) continue;
+        std::string content;
+        ASSERT_TRUE(platform::ReadWholeFile(entry.path(), content));
+        EXPECT_EQ(content.find(account_.Password), std::string::npos) << entry.path().filename();
+    }
+}
+
+// --- Base data -----------------------------------------------------------------------------------
+
+TEST_F(Session, CodeTablePagesOf300300And17Items) {
+    ASSERT_EQ(Securities(), 0);  // no code table yet
+    ASSERT_EQ(LogIn(), 80261);
+    ASSERT_TRUE(hub_->RequestCodeTablePage(dialog_.Handle(), -1, -1));
+    ASSERT_TRUE(WaitFor([&] { return Seen(dialog_, WM_CODE_TABLE_LOADED) == 1; }));
+
+    using Pages = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    EXPECT_EQ(PagesAsked(kReqCodeTablePage), (Pages{{0, 300}, {300, 300}, {600, 300}, {617, 300}}));
+    const auto table = FileTable();
+    EXPECT_EQ(table.items.size(), 617u);
+    EXPECT_EQ(table.tradeDate, market_.TradeDate());
+    EXPECT_EQ(table.secondDate, market_.TradeDate());  // the page date twice
+    EXPECT_EQ(Securities(), 617);
+    EXPECT_EQ(hub_->CodeTableDate(), market_.TradeDate());
+}
+
+TEST_F(Session, ABrokenCodeTableDownloadKeepsTheOldTable) {
+    ASSERT_TRUE(sim::SampleMarket({.seed = 9, .securities = 40}).WriteCodeTable(root_ / "System/CodeTable.dat"));
+    hub_->ReloadCodeTable();
+    ASSERT_EQ(Securities(), 40);
+    ASSERT_EQ(LogIn(), 80261);
+
+    auto pages = std::make_shared<std::atomic<int>>(0);
+    const auto wrongFirst = [this, pages](const sim::Request& q) {  // the second page claims to start at 5
+        sim::SubRecord reply{q.Type, 1, {}};
+        platform::ByteWriter w(reply.Data);
+        w.I32(market_.TradeDate());
+        w.I32(0);
+        w.I32((*pages)++ == 0 ? 0 : 5);
+        w.I32(2);
+        w.Write(std::span(data_->CodeTableItems).subspan(0, 2 * 98));
+        return std::vector{reply};
+    };
+    struct Case {
+        const char* what;
+        std::int32_t type;
+        sim::Handler handler;
+    };
+    const Case cases[] = {
+        {"a page out of its place", kReqCodeTablePage, wrongFirst},
+        {"a whole table that does not unpack", kReqCodeTable,
+         [](const sim::Request& q) { return std::vector{sim::SubRecord{q.Type, 1, {0x40, 0, 0, 0, 1, 2, 3}}}; }},
+        {"a failed transfer", kReqCodeTable,
+         [](const sim::Request& q) { return std::vector{sim::SubRecord::Error(q.Type, 1001)}; }},
+    };
+    for (const auto& c : cases) {
+        server_.SetHandler(c.type, c.handler);
+        const auto before = Seen(dialog_, WM_CODE_TABLE_LOADED);
+        ASSERT_TRUE(c.type == kReqCodeTable ? hub_->RequestCodeTable(dialog_.Handle())
+                                            : hub_->RequestCodeTablePage(dialog_.Handle(), -1, -1));
+        ASSERT_TRUE(WaitFor([&] { return Seen(dialog_, WM_CODE_TABLE_LOADED) == before + 1; })) << c.what;
+        EXPECT_EQ(FileTable().items.size(), 40u) << c.what;
+        EXPECT_EQ(Securities(), 40) << c.what;
+    }
+
+    // A sound whole table replaces it.
+    sim::RegisterBaseDataHandlers(server_, data_);
+    ASSERT_TRUE(hub_->RequestCodeTable(dialog_.Handle()));
+    ASSERT_TRUE(WaitFor([&] { return Securities() == 617; }));
+}
+
+TEST_F(Session, ExRightsFinanceAndFormerNamesReachTheRecords) {
+    ASSERT_TRUE(market_.WriteCodeTable(root_ / "System/CodeTable.dat"));
+    hub_->ReloadCodeTable();
+    ASSERT_EQ(LogIn(), 80261);
+
+    // Paged and whole downloads store the same files.
+    struct Download {
+        std::function<bool()> request;
+        const char* file;
+    };
+    const Download downloads[] = {
+        {[&] { return hub_->RequestExRightsPage(-1, -1); }, "quanG.dat"},
+        {[&] { return hub_->RequestFinancePage(-1, -1); }, "Finance.dat"},
+        {[&] { return hub_->RequestHistoryNamesPage(-1, -1); }, "HisStockName.dat"},
+        {[&] { return hub_->RequestExRights(); }, "quanG.dat"},
+        {[&] { return hub_->RequestFinance(); }, "Finance.dat"},
+        {[&] { return hub_->RequestHistoryNames(); }, "HisStockName.dat"},
+    };
+    for (const auto& d : downloads) {
+        fs::remove(root_ / "System" / d.file);
+        ASSERT_TRUE(d.request());
+        EXPECT_TRUE(WaitFor([&] { return fs::exists(root_ / "System" / d.file); })) << d.file;
+    }
+    EXPECT_TRUE(WaitFor([&] { return Seen(main_, WM_EX_RIGHTS_LOADED) == 2; }));
+    for (const auto& m : main_.Messages())
+        if (m.msg == WM_EX_RIGHTS_LOADED) {
+            EXPECT_EQ(m.lParam, 1);
+        }
+    std::string text;
+    ASSERT_TRUE(platform::ReadWholeFile(root_ / "System/HisStockName.dat", text));
+    EXPECT_EQ(text, data_->HistoryNamesText);
+    EXPECT_GT(PagesAsked(kReqExRightsPage).size(), 1u);
+
+    // The first share has a cash dividend, a former name and finance figures.
+    const auto& share = FirstOf(common::kKindAShare);
+    TStockData stock;
+    hub_->GetStockData(1, stock, share.InnerCode());
+    ASSERT_EQ(stock.exRights.Size(), 2u);
+    EXPECT_EQ(stock.exRights[0].date, (market_.TradeDate() / 10000 - 1) * 10000 + 615);
+    EXPECT_EQ(stock.finance.totalShares, share.totalShares);
+    EXPECT_EQ(hub_->GetNameAtDate(20000101, share.InnerCode()),
+              platform::Utf8ToGb("S" + share.name.substr(0, 6) + "实业"));
+    EXPECT_EQ(hub_->GetNameAtDate(19990101, share.InnerCode()), share.nameGb);
+    EXPECT_EQ(hub_->GetNameAtDate(market_.TradeDate(), share.InnerCode()), share.nameGb);
+
+    // A call warrant is listed with its underlying share.
+    const auto& warrant = FirstOf(common::kKindCallWarrant);
+    hub_->GetStockData(1, stock, sim::InnerCodeOf(warrant.underlyingCode, warrant.underlyingMarket, common::kKindAShare));
+    bool listed = false;
+    for (const auto& w : stock.related.lists.callWarrants) listed = listed || TextOf(w.code) == warrant.code;
+    EXPECT_TRUE(listed);
+}
+
+TEST_F(Session, CatalogFilesServeTheNextCodeTable) {
+    ASSERT_TRUE(market_.WriteCodeTable(root_ / "System/CodeTable.dat"));
+    hub_->ReloadCodeTable();
+    ASSERT_EQ(LogIn(), 80261);
+    ASSERT_TRUE(hub_->RequestCatalogFiles());
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(root_ / "System/stocks.dat"); }));
+    EXPECT_TRUE(hub_->Catalogs().Members().empty());  // kept until the next code table
+    hub_->ReloadCodeTable();
+
+    std::vector<std::int64_t> regional;  // the top-level board: every share of both regions
+    hub_->Catalogs().GetCatalogStocks(sim::kRegionBoards, 1, regional);
+    std::size_t shares = 0;
+    for (const auto& s : market_.Securities()) shares += s.kind == common::kKindAShare;
+    EXPECT_EQ(regional.size(), shares);
+    const auto& share = FirstOf(common::kKindAShare);
+    std::vector<TL2ModulInfo> boards;
+    hub_->Catalogs().GetStockModules(1, boards, share.InnerCode());
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_EQ(boards[0].CatalogNames.back(), platform::Utf8ToGb(share.market == 1 ? "上海" : "深圳"));
+}
+
+TEST_F(Session, NameOfAnIndexWithoutOne) {
+    common::CodeTableFile table = market_.CodeTable();
+    table.items[0].name.clear();  // 000001, the Shanghai composite
+    platform::MemoryStream plain;
+    ASSERT_TRUE(table.Encode(plain.Data()));
+    ASSERT_TRUE(common::PackStreamToFile(plain, root_ / "System/CodeTable.dat", common::PackLevel::Default));
+    hub_->ReloadCodeTable();
+    EXPECT_EQ(hub_->GetNameAtDate(20200101, table.items[0].innerCode), platform::Utf8ToGb("未知指数"));
+    EXPECT_EQ(hub_->GetNameAtDate(20200101, table.items[1].innerCode), table.items[1].name);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include "tools/sim/SampleBaseData.h"
+
+#include <map>
+
+#include "common/PackedStream.h"
+#include "platform/GbText.h"
+
+namespace sim {
+namespace {
+
+using common::kKindAShare;
+
+platform::Bytes Pack(const platform::Bytes& plain) {
+    platform::MemoryStream packed;
+    common::PackStreamTo(platform::MemoryStream(plain), packed, common::PackLevel::Default);
+    return packed.TakeData();
+}
+
+std::string Line(std::initializer_list<std::string> fields) {
+    std::string line;
+    for (const auto& f : fields) line += (line.empty() ? "" : ",") + f;
+    return line + "\r\n";
+}
+
+std::string Figure(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+std::uint8_t BondType(std::uint8_t kind) {
+    switch (kind) {
+        case common::kKindGovernmentBond:
+        case common::kKindCorporateBond: return 1;
+        case common::kKindConvertibleBond: return 2;
+        case common::kKindRepo: return 3;
+        default: return 0;
+    }
+}
+
+// One 133-byte finance record: code, market and the 123-byte block.
+void WriteFinance(platform::ByteWriter& w, const SampleSecurity& s, std::int32_t year, std::size_t n) {
+    const bool warrant = s.kind == common::kKindCallWarrant || s.kind == common::kKindPutWarrant;
+    const float shares = s.totalShares;
+    const float netProfit = shares * 10000 * s.prevClose * 0.05f;
+    w.FixedString(s.code, 9);
+    w.U8(s.market);
+    w.F32(shares);                                                     // 0: total shares (10,000s)
+    for (float part : {9.0f, 4.5f, 3.2f, 1.3f, 0.8f, 0.4f})             // 4: statement figures
+        w.F32(netProfit * part);
+    w.F32(netProfit);                                                  // 28
+    w.I32(shares > 0 ? static_cast<std::int32_t>(20000 + n * 37 % 90000) : 0);  // 32: shareholders
+    w.I32(shares > 0 ? (year - 1) * 10000 + 1231 : 0);                 // 36: report date
+    w.F32(shares > 0 ? netProfit / (shares * 10000) : 0);              // 40: earnings per share
+    for (float ratio : {s.prevClose * 0.4f, 0.12f, 0.45f, 0.08f}) w.F32(shares > 0 ? ratio : 0);  // 44
+    w.FixedString(s.underlyingCode, 9);                                // 60
+    w.U8(s.underlyingMarket);                                          // 69
+    w.U8(BondType(s.kind));                                            // 70
+    w.F32(BondType(s.kind) ? 3.5f : 0);                                // 71: coupon
+    w.F32(s.kind == common::kKindConvertibleBond ? s.prevClose * 0.09f : 0);  // 75: conversion price
+    w.I32(BondType(s.kind) ? (year - 2) * 10000 + 301 : 0);            // 79: value date
+    w.I32(BondType(s.kind) ? (year + 4) * 10000 + 301 : 0);            // 83: maturity
+    w.U8(s.kind == common::kKindConvertibleBond);                      // 87: conversion allowed
+    w.U8(s.kind == common::kKindConvertibleBond);                      // 88: put-back allowed
+    w.I32(BondType(s.kind) == 1 ? 95 : 0);                             // 89: standard-bond rate
+    w.U8(0);                                                           // 93
+    w.U8(0);                                                           // 94
+    w.U8(0);                                                           // 95
+    w.I32(warrant ? static_cast<std::int32_t>(s.prevClose * 1000) : 0);  // 96: exercise price
+    w.U8(warrant ? 'E' : 0);                                           // 100
+    w.I32(warrant ? 1 : 0);                                            // 101
+    w.I32(warrant ? year * 10000 + 601 : 0);                           // 105
+    w.I32(warrant ? year * 10000 + 607 : 0);                           // 109
+    w.Zeros(9);                                                        // 113
+    w.U8(static_cast<std::uint8_t>(s.warrantSide));                    // 122
+}
+
+void WriteCatalog(platform::ByteWriter& w, std::int32_t id, std::string_view nameUtf8, std::int32_t parent,
+                  std::uint8_t level, std::uint8_t kind) {
+    w.I32(id);
+    w.ShortString(platform::Utf8ToGb(nameUtf8), 51);
+    w.I32(parent);
+    w.U8(level);
+    w.U8(kind);
+    w.Zeros(2);
+}
+
+// stocks.dat numbers a security by its code digits, plus 1,000,000 in Shenzhen.
+std::int32_t SecurityNumber(const SampleSecurity& s) {
+    return std::stoi(s.code) + (s.market == common::kMarketShenzhen ? 1000000 : 0);
+}
+
+}  // namespace
+
+SampleBaseData::SampleBaseData(const SampleMarket& market) : TradeDate(market.TradeDate()) {
+    const std::int32_t year = TradeDate / 10000;
+    const common::CodeTableFile table = market.CodeTable();
+    platform::ByteWriter items(CodeTableItems);
+    for (const auto& item : table.items) common::CodeTableFile::EncodeItem(item, items);
+    platform::Bytes plain;
+    table.Encode(plain);
+    CodeTable = Pack(plain);
+
+    platform::ByteWriter finance(FinanceRecords);
+    platform::Bytes catalogs;
+    platform::ByteWriter catalogWriter(catalogs);
+    platform::Bytes members;
+    platform::ByteWriter memberWriter(members);
+    WriteCatalog(catalogWriter, kIndustryBoards, "行业板块", 0, 1, 1);
+    WriteCatalog(catalogWriter, kRegionBoards, "地区板块", 0, 1, 1);
+    WriteCatalog(catalogWriter, kShanghaiBoard, "上海", kRegionBoards, 2, 1);
+    WriteCatalog(catalogWriter, kShenzhenBoard, "深圳", kRegionBoards, 2, 1);
+    std::map<std::string, std::int32_t> industries;
+
+    std::size_t shares = 0;
+    std::size_t n = 0;
+    for (const auto& s : market.Securities()) {
+        if (s.kind == common::kKindIndex) continue;
+        WriteFinance(finance, s, year, n++);
+        if (s.kind != kKindAShare) continue;
+        const std::size_t k = shares++;
+        if (k % 3 == 0) {  // a cash dividend last year, bonus and transferred shares this year
+            ExRightsText += s.code + "\r\n2\r\n";
+            ExRightsText += Line({std::to_string((year - 1) * 10000 + 615), "0", "0", Figure(1.5 + k % 5 * 0.3), "0", "0", "0"});
+            ExRightsText += Line({std::to_string(year * 10000 + 520), "3", "2", "", "0", "0", "0"});
+        }
+        if (k % 4 == 0) {  // a former name
+            HistoryNamesText += s.code + "\r\n2\r\n";
+            HistoryNamesText += Line({platform::Utf8ToGb("S" + s.name.substr(0, 6) + "实业"), "19990701", "0"});
+            HistoryNamesText += Line({s.nameGb, "20060102", "0"});
+        }
+        auto [at, added] = industries.emplace(s.industry, 100 + static_cast<std::int32_t>(industries.size()));
+        if (added) WriteCatalog(catalogWriter, at->second, "行业" + s.industry, kIndustryBoards, 2, 1);
+        const std::int32_t region = s.market == common::kMarketShanghai ? kShanghaiBoard : kShenzhenBoard;
+        memberWriter.I32(SecurityNumber(s));
+        memberWriter.U8(1);
+        memberWriter.U16(2);
+        memberWriter.I32(at->second);
+        memberWriter.I32(region);
+    }
+    platform::Bytes financePlain;
+    platform::ByteWriter financeFile(financePlain);
+    financeFile.U16(static_cast<std::uint16_t>(FinanceCount()));
+    financeFile.Write(FinanceRecords);
+    Finance = Pack(financePlain);
+    Catalogs = Pack(catalogs);
+    CatalogMembers = Pack(members);
+}
+
+}  // namespace sim
