@@ -90,6 +90,8 @@ private:
             disposed.swap(queue_);
             // Inside the lock, so that a request taken before this point is cut.
             transfer_.Cut();
+            // The cut transfer ends empty: the same address asked for again must be fetched anew.
+            runningUrl_.clear();
         }
     }
 

@@ -358,6 +358,22 @@ TEST_F(DownloadTest, CuttingARunningTransfer) {
     }
 }
 
+// A logout cancels the downloads and the next login asks for the same addresses at once.
+TEST_F(DownloadTest, AnAddressCutByCancelAllIsFetchedWhenAskedForAgain) {
+    const std::string content = AddFile("/again.dat", 4 << 20);
+    server_->StallOnce("/again.dat", 1 << 20);
+    Answers first, second;
+    std::atomic<std::int64_t> received{0};
+    THttpDownCenter centre(THttpConfigSource{}, Options(5s));
+    centre.SetOnWork([&](common::TWorkMode, std::int64_t count) { received = count; });
+    centre.AddTask(Request("first", Url("/again.dat"), 1, first.Callback()));
+    ASSERT_TRUE(WaitUntil([&] { return received.load() == 1 << 20; }));
+    centre.CancelAll();
+    centre.AddTask(Request("second", Url("/again.dat"), 1, second.Callback()));  // before the cut has ended
+    ASSERT_TRUE(second.WaitFor(1));
+    EXPECT_EQ(second.Get()[0].data, content);
+}
+
 TEST_F(DownloadTest, CentresInOneProcessShareNothing) {
     const std::string small = AddFile("/small.dat", 3000);
     Answers first, second;
