@@ -36,7 +36,7 @@ public:
     // the last paged download posts 0x541 to the main window.
     virtual void RequestCodeTable(platform::WindowHandle window, bool paged) = 0;
     virtual void RequestCatalogFiles() = 0;
-    // History names, finance and ex-rights, in this order.
+    // Finance, history names and ex-rights (whole: names, finance, ex-rights).
     virtual void RequestRemainingBaseData(bool paged) = 0;
     virtual void RequestAddOnList() = 0;
     virtual void RequestNewsList() = 0;
