@@ -2,8 +2,10 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "platform/Bytes.h"
 #include "platform/Paths.h"
@@ -40,6 +42,12 @@ Market& Loaded() {
     return loaded;
 }
 
+double SecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void PutF32(platform::Bytes& bytes, std::size_t at, float v) {
     const auto u = std::bit_cast<std::uint32_t>(v);
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(u >> (8 * i));
@@ -70,6 +78,7 @@ BENCHMARK(BM_QuoteRepliesOfTheMarket)->Unit(benchmark::kMillisecond);
 
 // A combined minute reply for every security of the market: a refresh that brings the last two
 // points of each, applied under one hold of the table lock (the minute files are written too).
+// "first_ms": the first reply, which creates the 5,000 minute files; the runs measured replace them.
 void BM_CombinedMinutesOfTheMarket(benchmark::State& state) {
     Market& m = Loaded();
     platform::Bytes body;
@@ -88,16 +97,21 @@ void BM_CombinedMinutesOfTheMarket(benchmark::State& state) {
         }
         AppendSubRecord(body, kMinuteRequestType, 1, data);
     }
-    for (auto _ : state) {
+    const auto apply = [&] {
         platform::MemoryStream reply(body);
         m.hub->MultiMinutesReply(std::string(kMultiCodeContext), reply);
-    }
+    };
+    const double firstSeconds = SecondsOf(apply);
+    for (auto _ : state) apply();
+    state.counters["first_ms"] = benchmark::Counter(firstSeconds * 1000);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(m.market.Securities().size()));
 }
 BENCHMARK(BM_CombinedMinutesOfTheMarket)->Unit(benchmark::kMillisecond);
 
 // Today's bar of every security (10030): the records are read under the table lock, the 5,000 day
-// files written after it was left. "lock_ms" is how long the table lock was held per reply.
+// files written after it was left. "lock_ms" is how long the table lock was held per reply: the
+// time of CollectTodayBars less that of decoding the reply, which it does before taking the lock.
+// "first_ms": the first reply, which creates the 5,000 day files; the runs measured merge into them.
 void BM_TodayBarsOfTheMarket(benchmark::State& state) {
     Market& m = Loaded();
     const auto& all = m.market.Securities();
@@ -111,18 +125,30 @@ void BM_TodayBarsOfTheMarket(benchmark::State& state) {
         for (float v : {s.prevClose, s.prevClose * 1.05f, s.prevClose * 0.97f, s.prevClose * 1.01f, 1e7f, 50000.0f})
             out.F32(v);
     }
+    const double firstSeconds = SecondsOf([&] {
+        platform::MemoryStream reply(data);
+        m.hub->WriteTodayBars(m.hub->CollectTodayBars(reply));
+    });
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point since) {
+        return std::chrono::duration<double>(Clock::now() - since).count();
+    };
     double lockSeconds = 0;
     for (auto _ : state) {
+        const auto decodeStart = Clock::now();
+        benchmark::DoNotOptimize(DecodeTodayBarsReply(data));
+        const double decodeSeconds = seconds(decodeStart);
         platform::MemoryStream reply(data);
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
         const auto merges = m.hub->CollectTodayBars(reply);
-        lockSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        lockSeconds += std::max(0.0, seconds(start) - decodeSeconds);
         m.hub->WriteTodayBars(merges);
     }
+    state.counters["first_ms"] = benchmark::Counter(firstSeconds * 1000);
     state.counters["lock_ms"] = benchmark::Counter(lockSeconds * 1000 / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(all.size()));
 }
-BENCHMARK(BM_TodayBarsOfTheMarket)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TodayBarsOfTheMarket)->Unit(benchmark::kMillisecond);
 
 // A day file of 20 years (about 5,000 bars).
 std::vector<THisData> TwentyYears() {

@@ -7,6 +7,7 @@
 
 #include "hub/SampleMarketHub.h"
 #include "tools/sim/QuoteHandlers.h"
+#include "tools/sim/SessionHandlers.h"
 
 using namespace velmora;
 using namespace std::chrono_literals;
@@ -14,15 +15,19 @@ using namespace std::chrono_literals;
 namespace {
 
 // The hub's channel talks to a simulated market server on 127.0.0.1 answering from the sample
-// market's seeded day; the user is logged in.
+// market's seeded day; every test logs in first, as the program does.
 class HubOnSimulator : public hubtest::SampleMarketHub {
 protected:
     void SetUp() override {
         SampleMarketHub::SetUp();
+        sim::RegisterLoginHandler(server, account);
         sim::RegisterQuoteHandlers(server, day);
-        hub->TcpChannel().SetHost("127.0.0.1");
-        hub->TcpChannel().SetPort(server.Port());
-        hub->Config()->SetUserNumber(5);  // a session, as a login leaves it
+        hub->Config()->SetServerList({"sim=127.0.0.1:" + std::to_string(server.Port())});
+        hub->Config()->SetServerIndex(0);
+        std::int32_t error = -1;
+        ASSERT_EQ(hub->Login(account.UserName, account.Password, error), account.UserNumber);
+        ASSERT_EQ(error, 0);
+        ASSERT_TRUE(hub->Config()->GetOnline());
     }
 
     std::size_t Heard(TDataArrivedKind kind, std::int64_t code) const {
@@ -41,6 +46,7 @@ protected:
         return requests;
     }
 
+    const sim::SimAccount account;
     std::shared_ptr<const sim::MarketDay> day = std::make_shared<sim::MarketDay>(market, 11);
     sim::MarketServer server;
 };
@@ -117,6 +123,32 @@ TEST_F(HubOnSimulator, QuoteAndMinutesOfAStockAndAnIndex) {
     ASSERT_EQ(again.minutes.Size(), 251u);
     EXPECT_TRUE(std::equal(stock.minutes.begin(), stock.minutes.end() - 1, again.minutes.begin()));
     EXPECT_NEAR(again.minutes[250].volume, stock.minutes[250].volume, stock.minutes[250].volume * 1e-3);
+}
+
+TEST_F(HubOnSimulator, MarketIndexesWithTheBreadthOfBothMarkets) {
+    const sim::SampleSecurity* composite = market.Find("000001", common::kMarketShanghai);
+    const sim::SampleSecurity* component = market.Find("399001", common::kMarketShenzhen);
+    ASSERT_TRUE(composite && component);
+    ASSERT_EQ(composite->InnerCode(), kShanghaiCompositeIndex);
+    hub->RequestMarketIndexes();
+    for (const auto* s : {composite, component}) ASSERT_TRUE(WaitToHear(TDataArrivedKind::Quote, s->InnerCode())) << s->code;
+    // The breadth replies raise nothing: wait for the counts themselves.
+    const auto counted = [&](const sim::SampleSecurity& s) {
+        const auto breadth = Index(s.InnerCode()).now.breadth;
+        return breadth[0] + breadth[1] + breadth[2];
+    };
+    ASSERT_TRUE(platform::PumpMessagesUntil([&] { return counted(*composite) > 0 && counted(*component) > 0; }, 10s));
+    for (const auto* s : {composite, component}) {
+        EXPECT_EQ(Index(s->InnerCode()).now.value, day->TodayBar(*s).close) << s->code;
+        int listed = 0;
+        for (const auto& each : market.Securities()) listed += each.market == s->market && each.kind != common::kKindIndex;
+        EXPECT_EQ(counted(*s), listed) << s->code;
+    }
+    const auto breadths = Received(10008);
+    std::vector<int> markets;
+    for (const auto& request : breadths) markets.push_back(request.Body[8]);
+    std::sort(markets.begin(), markets.end());
+    EXPECT_EQ(markets, (std::vector<int>{1, 2}));
 }
 
 TEST_F(HubOnSimulator, CombinedMinutesOfSeveralSecurities) {
@@ -220,8 +252,8 @@ TEST_F(HubOnSimulator, BlockingDownloadsAndPastDays) {
     EXPECT_EQ(points.size(), 251u);
     EXPECT_EQ(points[100].price, day->Minutes(share, 20261210)[100].price);
 
-    // Offline the channel drops the request: the download ends at once.
-    hub->Config()->SetUserNumber(-3);
+    // Logged out the channel drops the request: the download ends at once.
+    hub->Logout();
     EXPECT_FALSE(hub->DownloadTodayBars());
 }
 
