@@ -137,12 +137,18 @@ TDataCenter::~TDataCenter() {
 namespace {
 std::mutex hubLock;
 TDataCenter* hub = nullptr;
+TDataCenterTimes hubTimes;
 }  // namespace
 
 TDataCenter* GetDataCenter() {
     std::lock_guard guard(hubLock);
-    if (!hub) hub = new TDataCenter();
+    if (!hub) hub = new TDataCenter(hubTimes);
     return hub;
+}
+
+void SetDataCenterTimes(TDataCenterTimes times) {
+    std::lock_guard guard(hubLock);
+    hubTimes = times;
 }
 
 void FreeDataCenter() {

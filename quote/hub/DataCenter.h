@@ -459,6 +459,8 @@ private:
 
 // The one hub of the program, created on first use (user-interface thread).
 TDataCenter* GetDataCenter();
+// The waits of the hub GetDataCenter builds from now on (the program's defaults until set).
+void SetDataCenterTimes(TDataCenterTimes times);
 // Frees the hub (when the main window is destroyed); the next GetDataCenter builds a new one.
 void FreeDataCenter();
 

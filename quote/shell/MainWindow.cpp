@@ -184,6 +184,8 @@ void TfrmMain::ConnectServices() {
 
     hub_->OnLevel2Error = [this](TDataCenter&) { Level2Error(); };
     hub_->OnConnectionLost = [this](TDataCenter&) { ConnectionLost(); };
+    // The ex-rights download's end (0x541) comes here and goes on to the login dialog.
+    hub_->SetMainWindow(Handle());
 
     TControlCenter& cc = *commandHub_;
     ConnectHubs(*hub_, *hubLink_, cc);

@@ -99,7 +99,8 @@ TEST_F(HubOnSimulator, QuoteAndMinutesOfAStockAndAnIndex) {
         const float close = day->Minutes(s).back().price;
         (close > s.prevClose ? rising : close < s.prevClose ? falling : flat)++;
     }
-    EXPECT_EQ(record.now.breadth, (std::array<std::int16_t, 3>{rising, flat, falling}));
+    // The now-block holds up, down, unchanged.
+    EXPECT_EQ(record.now.breadth, (std::array<std::int16_t, 3>{rising, falling, flat}));
     ASSERT_EQ(record.minutes.Size(), 251u);
     EXPECT_EQ(record.minutes[3].averagePrice, 0);
 

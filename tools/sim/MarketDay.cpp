@@ -49,6 +49,9 @@ std::vector<std::int32_t> Weekdays(std::int32_t last, int years) {
     return dates;
 }
 
+// The average price of a share, at which an index's traded lots are counted.
+constexpr double kIndexSharePrice = 12.0;
+
 // Lots of one minute: around the security's average, more at the open and the close.
 double MinuteLots(const SampleSecurity& security, int point, Random& random) {
     const double base = std::max(1.0f, security.volumeRatioBase);
@@ -89,7 +92,9 @@ std::vector<MarketDay::Point> MarketDay::Walk(const SampleSecurity& security, st
         const float traded = RoundTo(price, tick);
         const double minuteLots = MinuteLots(security, i, random);
         lots += minuteLots;
-        amount += minuteLots * lot * traded;
+        // An index counts the shares traded in its market, so its amount goes at an average share
+        // price, not at the index's points.
+        amount += minuteLots * lot * (limited ? traded : kIndexSharePrice);
         points[i] = {traded, static_cast<float>(amount), static_cast<float>(lots)};
     }
     return points;

@@ -101,7 +101,7 @@ std::vector<SubRecord> IndexQuote(const MarketDay& day, const Request& request) 
     return Answer(request.Type, std::move(data));
 }
 
-// Rising, falling and unchanged securities of the market.
+// Rising, unchanged and falling securities of the market, in the order of the reply.
 std::vector<SubRecord> Breadth(const MarketDay& day, const Request& request) {
     ByteReader in(request.Fields());
     const std::uint8_t market = in.U8();
@@ -118,8 +118,8 @@ std::vector<SubRecord> Breadth(const MarketDay& day, const Request& request) {
     ByteWriter out(data);
     out.U8(market);
     out.I16(rising);
-    out.I16(falling);
     out.I16(flat);
+    out.I16(falling);
     return Answer(request.Type, std::move(data));
 }
 

@@ -1,0 +1,93 @@
+#include "quote/shell/ProgramStart.h"
+
+#include <unistd.h>
+
+#include <QProxyStyle>
+#include <QScreen>
+#include <QSessionManager>
+
+#include "platform/Desktop.h"
+#include "platform/Paths.h"
+#include "platform/qt/Process.h"
+#include "platform/qt/QtMessageLoop.h"
+#include "platform/qt/SingleInstance.h"
+#include "quote/hub/LocalData.h"
+#include "quote/shell/Application.h"
+#include "quote/shell/Splash.h"
+
+namespace velmora {
+namespace {
+
+// Tool tips show at once (the program's hint pause is 0 ms); Qt keeps them about ten seconds.
+class TProgramStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ToolTip_WakeUpDelay) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+}  // namespace
+
+bool PrepareLocalStore() {
+    try {
+        platform::StartCleanupScript();
+        return ResetCurrentFolder() && TLocalData::CreateFolders();
+    } catch (...) {
+        return false;
+    }
+}
+
+TProgramStart::TProgramStart(TMainWindowPrompts prompts) : prompts_(std::move(prompts)) {}
+
+TProgramStart::~TProgramStart() {
+    // The main window frees the hub; a splash still open goes with it.
+    mainWindow_.reset();
+    TfrmSplash::FreeCurrent();
+}
+
+bool TProgramStart::Start(TVelmoraApplication* app) {
+    // One running copy: a later start brings the first one forward and ends without a window.
+    instance_ = std::make_unique<platform::SingleInstance>(MainCaption());
+    if (!instance_->TryBecomeFirst()) {
+        instance_->AskFirstToComeForward();
+        return false;
+    }
+
+    auto* splash = new TfrmSplash();
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+    QApplication::setApplicationDisplayName(QStringLiteral("证券分析系统"));
+    if (app) app->setStyle(new TProgramStyle);
+
+    mainWindow_ = std::make_unique<TfrmMain>(prompts_);
+    TfrmMain* window = mainWindow_.get();
+    instance_->OnComeForward = [window] { window->ComeForward(); };
+    if (app) app->SetExceptionHandler([window] { window->AppException(); });
+    // Maximised, also where no window manager does it (a bare X server).
+    if (QScreen* screen = QGuiApplication::primaryScreen()) window->setGeometry(screen->availableGeometry());
+    window->showMaximized();
+    if (QAction* login = window->Action(QStringLiteral("actLogin"))) login->trigger();
+    return true;
+}
+
+int RunProgram(int argc, char** argv) {
+    platform::ApplyRootOption(argc, argv);
+    const bool prepared = PrepareLocalStore();
+
+    TVelmoraApplication app(argc, argv);
+    if (!prepared) return 0;
+    platform::InstallQtMessageLoop();
+    // The end of the session or a termination request ends the program at once.
+    platform::EndProcessOnTerminateSignal();
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, [](QSessionManager&) { _exit(0); });
+
+    TProgramStart program;
+    if (!program.Start(&app)) return 0;
+    app.exec();
+    return 0;
+}
+
+}  // namespace velmora

@@ -1,0 +1,227 @@
+// The program started as main() starts it, in this process and offscreen, against the simulated
+// market server and the HTTP data server on 127.0.0.1: splash, login dialog with the configured
+// account, base-data download, the two composite indexes in the status line, and the ways a
+// login fails.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+
+#include "common/SetwellCenter.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/hub/TimeUtil.h"
+#include "quote/panels/DrawUtils.h"
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/LoginDialog.h"
+#include "quote/shell/ProgramStart.h"
+#include "quote/shell/Splash.h"
+#include "shell/ShellTestSupport.h"
+#include "tools/sim/MarketDay.h"
+#include "tools/sim/MarketHandlers.h"
+#include "tools/sim/MarketServer.h"
+#include "tools/sim/http/HttpSimServer.h"
+
+namespace {
+
+using namespace velmora;
+using namespace std::chrono_literals;
+using shelltest::CountColor;
+
+constexpr auto kLoginWait = 700ms;
+
+// What the user sees of a login dialog at the moment its login click has been handled.
+struct LoginSeen {
+    bool shown = false;
+    QString status;
+    QColor statusColor;
+    bool stillOpen = false;
+    qint64 loginMs = -1;  // from the click until the login handler returned
+};
+
+class ProgramAgainstSimulator : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(temp_.isValid());
+        // The single-instance lock of this test only.
+        qputenv("TMPDIR", temp_.path().toLocal8Bit());
+        cwd_ = std::filesystem::current_path();  // the start-up makes the root folder current
+        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
+        sim::RegisterMarketHandlers(market_, sample_);
+        TDataCenterTimes times;
+        times.LoginWait = kLoginWait;
+        SetDataCenterTimes(times);
+    }
+    void TearDown() override {
+        program_.reset();
+        http_.reset();
+        SetDataCenterTimes({});
+        common::CreateSetwellCenterObject()->SetUserNumber(0);
+        std::filesystem::current_path(cwd_);
+        qunsetenv("TMPDIR");
+        ShellTest::TearDown();
+    }
+
+    // Starts the program as main() does, configured for the simulated servers and with the
+    // installation's account password when one is given, and presses "登录" in its login dialog;
+    // `seen_` is what the dialog showed after that click. A dialog still open afterwards is
+    // closed with "取消".
+    void StartAndLogIn(const std::string& accountPassword = {}) {
+        const std::string web = http_->Url("/");
+        {
+            std::ofstream ini(root_ / "System" / "Setwell.ini");
+            ini << "[Servers]\nCount=1\nServer1=sim=127.0.0.1:" << market_.Port() << "\nIndex=0\n"
+                << "[Addresses]\nDataURL=" << http_->Url("") << "\nInfoURL=" << web << "\nNewsURL=" << web
+                << "\nWebURL=" << web << "\nF10URL=" << web << "\nTextF10URL=" << web << "\nUpdateURL=" << web
+                << "\n";
+            if (!accountPassword.empty()) ini << "[Program]\nLoginAccountPassword=" << accountPassword << "\n";
+        }
+        GetControlCenter()->SetLogoutWait(200ms);
+        ASSERT_TRUE(PrepareLocalStore());
+        // The splash is up while the start-up handles its first events.
+        QTimer::singleShot(0, [this] { splashShown_ = TfrmSplash::Current() && TfrmSplash::Current()->isVisible(); });
+        QTimer presser;
+        presser.setInterval(5);
+        QObject::connect(&presser, &QTimer::timeout, [&] {
+            auto* dialog = dynamic_cast<TfrmLogin*>(QApplication::activeModalWidget());
+            if (!dialog || seen_.shown) return;
+            presser.stop();
+            seen_.shown = true;
+            QElapsedTimer clock;
+            clock.start();
+            QTest::mouseClick(dialog->LoginButton(), Qt::LeftButton);
+            seen_.loginMs = clock.elapsed();
+            seen_.status = dialog->StatusText();
+            seen_.statusColor = dialog->StatusColor();
+            seen_.stillOpen = dialog->isVisible();
+            if (seen_.stillOpen) QTest::mouseClick(dialog->CloseButton(), Qt::LeftButton);
+        });
+        presser.start();
+        program_ = std::make_unique<TProgramStart>(prompts_);
+        ASSERT_TRUE(program_->Start());
+        ASSERT_TRUE(seen_.shown);
+        ASSERT_NE(program_->MainWindow(), nullptr);
+    }
+
+    const sim::SampleSecurity& Index(const char* code, std::uint8_t market) const {
+        const sim::SampleSecurity* index = sample_.Find(code, market);
+        EXPECT_NE(index, nullptr) << code;
+        return *index;
+    }
+
+    QTemporaryDir temp_;
+    std::filesystem::path cwd_;
+    sim::SampleMarket sample_;
+    sim::MarketServer market_;
+    std::unique_ptr<sim::HttpSimServer> http_;
+    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
+                                [](const QString&, const QString&) { return false; }};
+    std::unique_ptr<TProgramStart> program_;
+    bool splashShown_ = false;
+    LoginSeen seen_;
+};
+
+TEST_F(ProgramAgainstSimulator, LogsInFetchesTheBaseDataAndShowsBothCompositeIndexes) {
+    StartAndLogIn();
+    EXPECT_TRUE(splashShown_);
+    EXPECT_FALSE(seen_.stillOpen) << seen_.status.toStdString();
+    auto config = common::CreateSetwellCenterObject();
+    EXPECT_TRUE(config->GetOnline());
+    TfrmMain& window = *program_->MainWindow();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("澜石投资信息平台"));
+
+    // The base data is in the root folder and in the hub's tables.
+    for (const char* file : {"CodeTable.dat", "catas.dat", "stocks.dat", "Finance.dat", "HisStockName.dat", "quanG.dat"})
+        EXPECT_TRUE(shelltest::ProcessUntil(
+            [&] { return std::filesystem::exists(platform::LocalPath(std::string("System\\") + file)); }))
+            << file;
+    TDataCenter& hub = *GetDataCenter();
+    {
+        auto lock = hub.LockTables();
+        EXPECT_EQ(hub.StockCount() + hub.IndexCount(), static_cast<int>(sample_.Securities().size()));
+    }
+
+    // Both index quotes and breadths arrive from the server.
+    const sim::MarketDay day(sample_);
+    const sim::SampleSecurity& shanghai = Index("000001", 1);
+    const sim::SampleSecurity& shenzhen = Index("399001", 2);
+    auto arrived = [&](std::int64_t code, const sim::SampleSecurity& expected) {
+        TIndexData data;
+        hub.GetIndexData(0, data, code);
+        return data.now.value == day.TodayBar(expected).close && data.now.breadth[0] > 0;
+    };
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        return arrived(kShanghaiComposite, shanghai) && arrived(kShenzhenComponent, shenzhen);
+    }));
+
+    // The status line as the user sees it: each price in its rise or fall colour, as the figures
+    // the server sent, and the breadth counts in the rise and fall colours. A desktop's width,
+    // where the blocks stand apart (the offscreen screen is narrower).
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(0, 0, 1280, 720);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return window.StatusArea()->width() == 1280; }));
+    const QImage grab = window.grab().toImage();
+    const QRect line = QRect(window.StatusArea()->mapTo(&window, QPoint(0, 0)), window.StatusArea()->size());
+    const QImage status = grab.copy(line).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(status.height(), TfrmMain::kStatusHeight);
+    const int w = status.width(), m = (w - 128) / 2;
+    const auto colors = theme_->Colors();
+    struct Block {
+        const sim::SampleSecurity& index;
+        int left, priceY;
+    };
+    for (const Block& b : {Block{shanghai, 0, 2}, Block{shenzhen, m, 1}}) {
+        const float close = day.TodayBar(b.index).close;
+        const TColor color = PriceColor(colors, close, b.index.prevClose);
+        ASSERT_NE(color, colors[kFlatColor]) << b.index.code;  // the sample day moves both indexes
+        // The price as the server sent it, drawn alone on the background.
+        QImage expected(w, TfrmMain::kStatusHeight, QImage::Format_RGB32);
+        {
+            TCanvas canvas;
+            TCanvasScope scope(canvas, expected);
+            FillSolidRect(canvas, TRect{0, 0, w, TfrmMain::kStatusHeight}, colors[0]);
+            DrawPriceRight(canvas, b.left + 80, b.priceY, close, color, false, false);
+        }
+        const QRect price(b.left + 24, 1, 57, 19);
+        EXPECT_EQ(status.copy(price), expected.copy(price)) << b.index.code;
+        EXPECT_GT(CountColor(status, QRect(b.left + 23, 1, 170, 19), color), 40) << b.index.code;
+    }
+    EXPECT_GT(CountColor(status, QRect(m - 115, 1, 35, 19), colors[kRiseColor]), 0);   // Shanghai up count
+    EXPECT_GT(CountColor(status, QRect(m - 75, 1, 35, 19), colors[kFallColor]), 0);    // Shanghai down count
+    EXPECT_GT(CountColor(status, QRect(w - 243, 1, 35, 19), colors[kRiseColor]), 0);   // Shenzhen up count
+    EXPECT_GT(CountColor(status, QRect(w - 203, 1, 35, 19), colors[kFallColor]), 0);   // Shenzhen down count
+    EXPECT_EQ(shelltest::PixelAt(status, w - 5, TfrmMain::kStatusHeight - 5), clRed);  // online
+
+    // Closing with Yes logs out and keeps the snapshots.
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(config->GetOnline());
+    EXPECT_TRUE(std::filesystem::exists(platform::LocalPath("data\\now\\allindex.dat")));
+}
+
+TEST_F(ProgramAgainstSimulator, AWrongPasswordShowsTheServersCodeAndKeepsTheDialogOpen) {
+    StartAndLogIn("000000");
+    EXPECT_TRUE(seen_.stillOpen);
+    EXPECT_EQ(seen_.status, QStringLiteral("登录失败: 验证无效(1002)。"));
+    EXPECT_EQ(seen_.statusColor, QColor(Qt::red));
+    EXPECT_FALSE(common::CreateSetwellCenterObject()->GetOnline());
+    // Cancelled: the program runs on offline, ready for another login.
+    program_->MainWindow()->UpdateActions();
+    EXPECT_TRUE(program_->MainWindow()->Action(QStringLiteral("actLogin"))->isEnabled());
+}
+
+TEST_F(ProgramAgainstSimulator, AServerThatNeverAnswersEndsTheLoginAtItsBound) {
+    market_.SetBehaviour(1, sim::Behaviour::Silence());
+    StartAndLogIn();
+    EXPECT_TRUE(seen_.stillOpen);
+    EXPECT_EQ(seen_.status, QStringLiteral("登录失败: 无法与行情主站建立连接，请检查网络设置。"));
+    EXPECT_GE(seen_.loginMs, kLoginWait.count());
+    EXPECT_LT(seen_.loginMs, kLoginWait.count() + 2000);
+    EXPECT_FALSE(common::CreateSetwellCenterObject()->GetOnline());
+}
+
+}  // namespace
