@@ -10,10 +10,12 @@
 #include <QTest>
 #include <QTimer>
 #include <fstream>
+#include <set>
 
 #include "common/SetwellCenter.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/TimeUtil.h"
+#include "quote/hub/UserProfile.h"
 #include "quote/panels/DrawUtils.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/LoginDialog.h"
@@ -201,6 +203,21 @@ TEST_F(ProgramAgainstSimulator, LogsInFetchesTheBaseDataAndShowsBothCompositeInd
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(config->GetOnline());
     EXPECT_TRUE(std::filesystem::exists(platform::LocalPath("data\\now\\allindex.dat")));
+}
+
+TEST_F(ProgramAgainstSimulator, ASlowNetworkFetchesInPagesAndTheLastPageEndsTheWait) {
+    TUserProfile().SetNetMode(false);
+    StartAndLogIn();
+    EXPECT_FALSE(seen_.stillOpen) << seen_.status.toStdString();
+    // The end of the ex-rights pages reaches the dialog through the main window, long before
+    // the wait's bound.
+    EXPECT_LT(seen_.loginMs, 10000);
+    std::set<std::int32_t> types;
+    for (const auto& packet : market_.Received())
+        for (const auto& request : packet.Requests) types.insert(request.Type);
+    for (std::int32_t paged : {10901, 10902, 10903, 10904}) EXPECT_TRUE(types.count(paged)) << paged;
+    EXPECT_FALSE(types.count(10001));
+    EXPECT_TRUE(std::filesystem::exists(platform::LocalPath("System\\quanG.dat")));
 }
 
 TEST_F(ProgramAgainstSimulator, AWrongPasswordShowsTheServersCodeAndKeepsTheDialogOpen) {
