@@ -42,9 +42,11 @@ class IGraphHolder {
   virtual void SelectMAGroup(int group) = 0;                   // 0 none, 1-5
   virtual int GetWindowLayout() const = 0;                     // 0-4
   virtual void SetWindowLayout(int layout) = 0;
-  virtual void SetKLineStyle(int style) = 0;                   // 0 candle, 1 American bar, 2 trend line
+  virtual int GetKLineStyle() const = 0;                       // 0 candle, 1 American bar, 2 trend line
+  virtual void SetKLineStyle(int style) = 0;
   virtual bool GetIndexSuperposed() const = 0;
   virtual void SetIndexSuperposed(bool on) = 0;
+  virtual bool GetAutoQuan() const = 0;                        // bars adjusted for ex-rights
   virtual void SetAutoQuan(bool on) = 0;
   virtual int GetQuanDirection() const = 0;                    // 0 forward, 1 backward
   virtual void SetQuanDirection(int direction) = 0;

@@ -212,9 +212,11 @@ void TfrmMain::CreateActions() {
     });
     AddAction("actTechChip", U("筹码分布"), nullptr, true);
     connect(Action(QStringLiteral("actTechChip")), &QAction::triggered, this, [&cc] { cc.ToggleTechChip(); });
-    // A check action: its new checked state is the opposite of the chart's present setting.
-    QAction* autoQuan = AddAction("actTechAutoQuan", U("自动除权"), nullptr, true);
-    connect(autoQuan, &QAction::triggered, this, [&cc](bool checked) { cc.SetAutoQuan(checked, true); });
+    // The opposite of the chart's present setting (the action's own check state may be stale).
+    AddAction("actTechAutoQuan", U("自动除权"), [&cc] {
+        IGraphHolder* graph = cc.GraphHolder();
+        cc.SetAutoQuan(!(graph && graph->GetAutoQuan()), true);
+    }, true);
     AddAction("actTechUserQuanMethod", U("向下复权"), [&cc] { cc.ToggleQuanDirection(); });
     for (const auto& a : kLayouts) AddAction(a.name, U(a.caption), [&cc, l = a.value] { cc.SetKLineLayout(l); }, true);
     for (const auto& a : kStyles) AddAction(a.name, U(a.caption), [&cc, s = a.value] { cc.SetKLineStyle(s); }, true);
@@ -592,10 +594,14 @@ void TfrmMain::UpdateActions() {
     const bool kLine = graph && graph->GetMode() == kKLineMode;
     for (const auto& a : kLayouts) Action(QString::fromLatin1(a.name))->setChecked(graph && graph->GetWindowLayout() == a.value);
     for (const auto& a : kPeriods) Action(QString::fromLatin1(a.name))->setChecked(graph && graph->GetPeriod() == a.value);
+    for (const auto& a : kStyles) Action(QString::fromLatin1(a.name))->setChecked(graph && graph->GetKLineStyle() == a.value);
     QAction* superpose = Action(QStringLiteral("actTechSuperpose"));
     superpose->setChecked(graph && graph->GetIndexSuperposed());
-    superpose->setEnabled(kLine && graph->GetPeriod() <= 3 && !index);
-    Action(QStringLiteral("actTechAutoQuan"))->setEnabled(kLine && !index);
+    // Day, week and month bars only.
+    superpose->setEnabled(kLine && graph->GetPeriod() >= 1 && graph->GetPeriod() <= 3 && !index);
+    QAction* autoQuan = Action(QStringLiteral("actTechAutoQuan"));
+    autoQuan->setChecked(graph && graph->GetAutoQuan());
+    autoQuan->setEnabled(kLine && !index);
     if (QMenu* quan = Menu(U("除权复权"))) quan->setEnabled(onChart && kLine);
     Action(QStringLiteral("actTechUserQuanMethod"))
         ->setText(graph && graph->GetQuanDirection() == 0 ? U("向上复权") : U("向下复权"));

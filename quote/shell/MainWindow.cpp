@@ -32,6 +32,7 @@ namespace velmora {
 namespace {
 
 constexpr std::uint16_t kImeCharKey = 102;
+constexpr std::int32_t kNoMessageSet = 999;
 
 }  // namespace
 
@@ -141,6 +142,9 @@ TfrmMain::TfrmMain(TMainWindowPrompts prompts)
     hideModifiers_ = profile_->GetHideShift();
     platform::RegisterHotKey(Handle(), kHotKeyId, hideModifiers_, hideKey_);
 
+    messageCheck_.setInterval(kMessageCheckMs);
+    connect(&messageCheck_, &QTimer::timeout, this, [this] { MessageTick(); });
+    messageCheck_.start();
     systemCheck_.setInterval(kSystemCheckMs);
     connect(&systemCheck_, &QTimer::timeout, this, [this] { SystemCheckTick(); });
     idleUpdate_.setInterval(100);
@@ -151,6 +155,7 @@ TfrmMain::TfrmMain(TMainWindowPrompts prompts)
 TfrmMain::~TfrmMain() {
     idleUpdate_.stop();
     systemCheck_.stop();
+    messageCheck_.stop();
     Unregister();
     hub_->SetDataArrivedSink(nullptr);
     hub_->OnLevel2Error = nullptr;
@@ -305,6 +310,20 @@ void TfrmMain::SystemCheckTick() {
     systemCheck_.start();
 }
 
+void TfrmMain::MessageTick() {
+    messageCheck_.stop();
+    // Message set 999 has no instant messages.
+    if (Online() && hub_->MessageSetNumber() != kNoMessageSet) {
+        const bool changed = messagesChanged && messagesChanged();
+        if (requestMessageUpdate) requestMessageUpdate();
+        if (changed) {
+            hub_->RequestTodayMessages();
+            hub_->RequestMessageList();
+        }
+    }
+    messageCheck_.start();
+}
+
 void TfrmMain::CheckTradeDate() {
     const time_t now = time(nullptr);
     tm local{};
@@ -354,7 +373,8 @@ void TfrmMain::HotKey(platform::WParam, platform::LParam lParam) {
     const auto modifiers = static_cast<std::uint16_t>(lParam & 0xFFFF);
     const auto key = static_cast<std::uint16_t>((lParam >> 16) & 0xFFFF);
     if (modifiers != hideModifiers_ || key != hideKey_) return;
-    if (inTray_) {
+    // Where no tray exists the window was only minimised: the key brings it back all the same.
+    if (inTray_ || isMinimized()) {
         RestoreFromTray();
     } else {
         MinimizeToTray();

@@ -87,6 +87,7 @@ public:
     TStatusBar& StatusBar() { return *statusBar_; }
     QMdiArea* MdiArea() const { return mdiArea_; }
     QTimer& SystemCheckTimer() { return systemCheck_; }
+    QTimer& MessageTimer() { return messageCheck_; }
 
     // The action states, as the idle update sets them.
     void UpdateActions();
@@ -97,6 +98,11 @@ public:
     // Settings dialog for the hide-window hot key (another part of the program supplies it):
     // true with the new key and modifiers when confirmed.
     std::function<bool(std::uint16_t& key, std::uint16_t& modifiers)> runHotKeySetting;
+
+    // For the message timer, from the instant-message part of the program: whether the message
+    // index changed, and the request of the message update. Unset: no change, no update request.
+    std::function<bool()> messagesChanged;
+    std::function<void()> requestMessageUpdate;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

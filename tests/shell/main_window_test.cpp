@@ -11,10 +11,13 @@
 #include <QToolButton>
 #include <fstream>
 
+#include "platform/Desktop.h"
 #include "platform/IniFile.h"
 #include "platform/qt/SingleInstance.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/UserProfile.h"
 #include "quote/shell/ControlCenter.h"
+#include "shell/FakeGraphHolder.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/SampleMarket.h"
 
@@ -116,6 +119,119 @@ TEST_F(MainWindowTest, ClosingAsksNoKeepsTheSessionYesLogsOutAndSavesSnapshots) 
     EXPECT_EQ(exitQuestions_, 2);
     EXPECT_FALSE(config->GetOnline());
     EXPECT_TRUE(snapshots());
+}
+
+TEST_F(MainWindowTest, HideKeyPutsAwayAndBringsBackAndARefusedNewKeyKeepsTheOldOne) {
+    TfrmMain window(prompts_);
+    window.show();
+    const std::uint16_t key = TUserProfile().GetHideKey(), modifiers = TUserProfile().GetHideShift();
+    auto press = [&](std::uint16_t m, std::uint16_t k) {
+        window.HandleMessage(platform::WM_HOTKEY, TfrmMain::kHotKeyId, platform::LParam{m} | platform::LParam{k} << 16);
+    };
+    auto away = [&] { return window.InTray() || window.isMinimized(); };
+    press(modifiers, key ^ 1);  // another key
+    EXPECT_FALSE(away());
+    press(modifiers, key);
+    EXPECT_TRUE(away());
+    press(modifiers, key);
+    EXPECT_FALSE(away());
+    EXPECT_TRUE(window.isVisible());
+
+    // A later start of the program brings a minimised window back.
+    window.showMinimized();
+    window.ComeForward();
+    EXPECT_FALSE(away());
+
+    // The settings dialog offers Ctrl+Alt+H; this desktop refuses system-wide keys, so the old key
+    // stays, in the window and in the profile.
+    int offered = 0;
+    window.runHotKeySetting = [&](std::uint16_t& k, std::uint16_t& m) {
+        ++offered;
+        EXPECT_EQ(k, key);
+        EXPECT_EQ(m, modifiers);
+        k = 'H';
+        m = platform::kHotKeyControl | platform::kHotKeyAlt;
+        return true;
+    };
+    window.Action(QStringLiteral("actSetting"))->trigger();  // the same as "隐藏快捷"
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(TUserProfile().GetHideKey(), key);
+    EXPECT_EQ(TUserProfile().GetHideShift(), modifiers);
+    press(platform::kHotKeyControl | platform::kHotKeyAlt, 'H');
+    EXPECT_FALSE(away());
+    press(modifiers, key);
+    EXPECT_TRUE(away());
+}
+
+TEST_F(MainWindowTest, ChartStatesShowInTheActionsAndAutoQuanInvertsTheChartsSetting) {
+    TfrmMain window(prompts_);
+    shelltest::FakeGraphHolder graph;
+    GetControlCenter()->SetGraphHolder(&graph);
+    // A Shanghai A share: the ex-rights and superpose entries are for stocks.
+    GetDataCenter()->SetCurrentSecurity(
+        common::MakeInnerCode(0x600000, 0x01000000 | common::kKindAShare << 16 | 0x100 | common::kMarketShanghai));
+    graph.mode = kKLineMode;
+    graph.period = 2;
+    graph.style = 1;
+    graph.layout = 3;
+    graph.autoQuan = true;
+    graph.direction = 0;
+    window.UpdateActions();
+    auto checked = [&](const char* name) { return window.Action(QString::fromLatin1(name))->isChecked(); };
+    auto enabled = [&](const char* name) { return window.Action(QString::fromLatin1(name))->isEnabled(); };
+    EXPECT_TRUE(checked("actTechAmerica"));
+    EXPECT_FALSE(checked("actTechCandle"));
+    EXPECT_TRUE(checked("actTechWeekLine"));
+    EXPECT_TRUE(checked("actTechKT"));
+    EXPECT_TRUE(checked("actTechAutoQuan"));
+    EXPECT_TRUE(enabled("actTechSuperpose"));  // week bars of a stock
+    EXPECT_EQ(window.Action(QStringLiteral("actTechUserQuanMethod"))->text(), QStringLiteral("向上复权"));
+
+    window.Action(QStringLiteral("actTechAutoQuan"))->trigger();
+    EXPECT_FALSE(graph.autoQuan);
+    window.Action(QStringLiteral("actTechAutoQuan"))->trigger();  // unchecked by the click, the chart still off
+    EXPECT_TRUE(graph.autoQuan);
+
+    graph.period = 4;  // 5-minute bars
+    graph.direction = 1;
+    window.UpdateActions();
+    EXPECT_FALSE(enabled("actTechSuperpose"));
+    EXPECT_EQ(window.Action(QStringLiteral("actTechUserQuanMethod"))->text(), QStringLiteral("向下复权"));
+    GetDataCenter()->SetCurrentSecurity(kShanghaiComposite);  // an index
+    window.UpdateActions();
+    EXPECT_FALSE(enabled("actTechAutoQuan"));
+    EXPECT_FALSE(enabled("actTechChip"));
+    GetControlCenter()->SetGraphHolder(nullptr);
+}
+
+TEST_F(MainWindowTest, TimersFollowTheSession) {
+    auto config = common::CreateSetwellCenterObject();
+    TfrmMain window(prompts_);
+    EXPECT_EQ(window.MessageTimer().interval(), TfrmMain::kMessageCheckMs);
+    EXPECT_TRUE(window.MessageTimer().isActive());
+    EXPECT_FALSE(window.SystemCheckTimer().isActive());
+    GetControlCenter()->LoginStateChanged(true);
+    EXPECT_TRUE(window.SystemCheckTimer().isActive());
+    GetControlCenter()->LoginStateChanged(false);
+    EXPECT_FALSE(window.SystemCheckTimer().isActive());
+
+    // Message ticks ask for the update only while online, and the timer runs on in any case.
+    int asked = 0, updates = 0;
+    window.messagesChanged = [&] {
+        ++asked;
+        return false;
+    };
+    window.requestMessageUpdate = [&] { ++updates; };
+    window.MessageTimer().setInterval(1);
+    window.MessageTimer().start();
+    shelltest::ProcessUntil([] { return false; }, 50);
+    EXPECT_EQ(updates, 0);
+    EXPECT_TRUE(window.MessageTimer().isActive());
+    config->SetUserNumber(4711);
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return updates >= 2; }));
+    EXPECT_EQ(asked, updates);
+    EXPECT_TRUE(window.MessageTimer().isActive());
+    config->SetUserNumber(0);
 }
 
 TEST_F(MainWindowTest, ExternalToolsStartWithTheirArgumentsWithoutAShell) {
