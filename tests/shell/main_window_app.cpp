@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/qt/QtMessageLoop.h"
+#include "quote/shell/Application.h"
 
 namespace {
 
@@ -16,13 +17,13 @@ public:
         static int argc = 1;
         static char name[] = "mainwindow_tests";
         static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
+        app_ = std::make_unique<velmora::TVelmoraApplication>(argc, argv);
         platform::InstallQtMessageLoop();
     }
     void TearDown() override { app_.reset(); }
 
 private:
-    std::unique_ptr<QApplication> app_;
+    std::unique_ptr<velmora::TVelmoraApplication> app_;
 };
 
 testing::Environment* const kShellApplication = testing::AddGlobalTestEnvironment(new ShellApplication);

@@ -16,6 +16,8 @@
 #include "platform/qt/SingleInstance.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/UserProfile.h"
+#include "quote/shell/Application.h"
+#include "quote/shell/ShellMessages.h"
 #include "quote/shell/ControlCenter.h"
 #include "shell/FakeGraphHolder.h"
 #include "shell/ShellTestSupport.h"
@@ -202,6 +204,87 @@ TEST_F(MainWindowTest, ChartStatesShowInTheActionsAndAutoQuanInvertsTheChartsSet
     EXPECT_FALSE(enabled("actTechAutoQuan"));
     EXPECT_FALSE(enabled("actTechChip"));
     GetControlCenter()->SetGraphHolder(nullptr);
+}
+
+TEST_F(MainWindowTest, ChipMessagesShowAndHideTheChipsAsTheChartAllows) {
+    TfrmMain window(prompts_);
+    shelltest::FakeGraphHolder graph;
+    GetControlCenter()->SetGraphHolder(&graph);
+    QAction* chipAction = window.Action(QStringLiteral("actTechChip"));
+    struct Case {
+        std::uint8_t mode;
+        bool chipBefore, actionChecked;
+        platform::WParam wParam;
+        platform::LParam lParam;
+        bool chipAfter;
+    };
+    const Case cases[] = {
+        {kMinuteMode, false, false, 1, 1, true},  // wParam 1 decides in any mode
+        {kMinuteMode, true, true, 1, 0, false},
+        {kMinuteMode, true, false, 0, 0, true},  // otherwise only on the K-line chart
+        {kKLineMode, false, false, 0, 1, true},
+        {kKLineMode, true, true, 0, 0, true},  // the chips asked for by the user stay
+        {kKLineMode, true, false, 0, 0, false},
+        {kKLineMode, true, false, 0, 2, false},
+    };
+    for (const auto& c : cases) {
+        graph.mode = c.mode;
+        graph.chip = c.chipBefore;
+        chipAction->setChecked(c.actionChecked);
+        window.HandleMessage(WM_CHIP_VIEW, c.wParam, c.lParam);
+        EXPECT_EQ(graph.chip, c.chipAfter) << int(c.mode) << " " << c.wParam << " " << c.lParam;
+    }
+    GetControlCenter()->SetGraphHolder(nullptr);
+}
+
+TEST_F(MainWindowTest, HubEventsTellTheUserAndALostConnectionLogsInAgain) {
+    TfrmMain window(prompts_);
+    int logins = 0;
+    GetControlCenter()->Services().runLoginDialog = [&] { ++logins; };
+    TDataCenter& hub = *GetDataCenter();
+    hub.OnLevel2Error(hub);
+    hub.OnConnectionLost(hub);
+    EXPECT_EQ(informed_, (std::vector<QString>{QStringLiteral("Level-2行情异常，请稍候重试。"),
+                                               QStringLiteral("连接断开，请重新登录")}));
+    EXPECT_EQ(logins, 1);
+}
+
+TEST_F(MainWindowTest, AnErrorOfAnEventHandlerClearsTheVolatileDataAndShowsNothing) {
+    struct Throwing : QObject {
+        bool event(QEvent*) override { throw std::runtime_error("handler failed"); }
+    };
+    const auto temp = root_ / "Data" / "Temp" / "x.dat";
+    std::filesystem::create_directories(temp.parent_path());
+    std::ofstream(temp) << "x";
+    TfrmMain window(prompts_);
+    auto* app = static_cast<TVelmoraApplication*>(QApplication::instance());
+    app->SetExceptionHandler([&window] { window.AppException(); });
+    Throwing receiver;
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&receiver, &event));
+    EXPECT_FALSE(std::filesystem::exists(temp));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(informed_.empty());
+    app->SetExceptionHandler(nullptr);
+}
+
+TEST_F(MainWindowTest, ArchivesOfAnotherClassFallBackToTheirSampleSecurity) {
+    auto code = [](std::uint32_t digits, std::uint8_t kind) {
+        return common::MakeInnerCode(static_cast<std::int32_t>(digits),
+                                     0x01000000 | kind << 16 | 0x100 | common::kMarketShanghai);
+    };
+    const std::int64_t stock = code(0x600000, common::kKindAShare), fund = code(0x500001, common::kKindFund);
+    TfrmMain window(prompts_);
+    TDataCenter& hub = *GetDataCenter();
+    hub.SetCurrentSecurity(kShanghaiComposite);
+    window.Action(QStringLiteral("actStockInfo"))->trigger();
+    EXPECT_EQ(hub.CurrentSecurity(), stock);
+    window.Action(QStringLiteral("actStockInfo"))->trigger();  // a stock stays
+    EXPECT_EQ(hub.CurrentSecurity(), stock);
+    window.Action(QStringLiteral("actFundInfo"))->trigger();
+    EXPECT_EQ(hub.CurrentSecurity(), fund);
+    window.Action(QStringLiteral("actMarketInfo"))->trigger();
+    EXPECT_EQ(hub.CurrentSecurity(), kShanghaiComposite);
 }
 
 TEST_F(MainWindowTest, TimersFollowTheSession) {
