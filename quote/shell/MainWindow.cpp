@@ -50,6 +50,9 @@ TMainWindowPrompts TMainWindowPrompts::Defaults(QWidget* owner) {
     prompts.inform = [owner](const QString& caption, const QString& text) {
         QMessageBox::information(owner, caption, text);
     };
+    prompts.warn = [owner](const QString& caption, const QString& text) {
+        QMessageBox::warning(owner, caption, text);
+    };
     prompts.ask = [owner](const QString& caption, const QString& text) {
         return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
@@ -94,6 +97,7 @@ TfrmMain::TfrmMain(TMainWindowPrompts prompts)
     const TMainWindowPrompts defaults = TMainWindowPrompts::Defaults(this);
     if (!prompts_.confirmExit) prompts_.confirmExit = defaults.confirmExit;
     if (!prompts_.inform) prompts_.inform = defaults.inform;
+    if (!prompts_.warn) prompts_.warn = defaults.warn;
     if (!prompts_.ask) prompts_.ask = defaults.ask;
     Register();
 
@@ -160,6 +164,8 @@ TfrmMain::~TfrmMain() {
     hub_->SetDataArrivedSink(nullptr);
     hub_->OnLevel2Error = nullptr;
     hub_->OnConnectionLost = nullptr;
+    hub_->OnShowWarning = nullptr;
+    hub_->OnTerminate = nullptr;
     commandHub_->SetHub(nullptr);
     commandHub_->SetMdiArea(nullptr);
     commandHub_->OnLoginStateChanged = nullptr;
@@ -189,6 +195,10 @@ void TfrmMain::ConnectServices() {
 
     hub_->OnLevel2Error = [this](TDataCenter&) { Level2Error(); };
     hub_->OnConnectionLost = [this](TDataCenter&) { ConnectionLost(); };
+    hub_->OnShowWarning = [this](const std::string& text) { prompts_.warn(MainCaption(), QString::fromStdString(text)); };
+    // After an accepted update the launcher replaces the files once the program has ended: the
+    // message loop ends without the exit question.
+    hub_->OnTerminate = [] { QCoreApplication::exit(0); };
     // The ex-rights download's end (0x541) comes here and goes on to the login dialog.
     hub_->SetMainWindow(Handle());
 

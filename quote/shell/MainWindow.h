@@ -52,6 +52,7 @@ struct TMainWindowPrompts {
     std::function<bool()> confirmExit;                                        // "您确定要退出本系统吗？"
     std::function<void(const QString& caption, const QString& text)> inform;  // information boxes
     std::function<bool(const QString& caption, const QString& text)> ask;     // Yes: true
+    std::function<void(const QString& caption, const QString& text)> warn;    // warning boxes
     static TMainWindowPrompts Defaults(QWidget* owner);
 };
 

@@ -38,6 +38,7 @@ protected:
             return exitAnswer_;
         };
         prompts_.inform = [this](const QString&, const QString& text) { informed_.push_back(text); };
+        prompts_.warn = [this](const QString&, const QString& text) { warned_.push_back(text); };
         prompts_.ask = [](const QString&, const QString&) { return false; };
         GetControlCenter()->SetLogoutWait(200ms);
     }
@@ -46,6 +47,7 @@ protected:
     int exitQuestions_ = 0;
     bool exitAnswer_ = false;
     std::vector<QString> informed_;
+    std::vector<QString> warned_;
 };
 
 TEST_F(MainWindowTest, TradeDateCheckRunsOnWeekdayMorningsWithAnOldCodeTable) {
@@ -247,6 +249,16 @@ TEST_F(MainWindowTest, HubEventsTellTheUserAndALostConnectionLogsInAgain) {
     EXPECT_EQ(informed_, (std::vector<QString>{QStringLiteral("Level-2行情异常，请稍候重试。"),
                                                QStringLiteral("连接断开，请重新登录")}));
     EXPECT_EQ(logins, 1);
+
+    // The account logged in elsewhere: logged out, and a warning while the user was logged in.
+    auto config = common::CreateSetwellCenterObject();
+    config->SetUserNumber(4711);
+    platform::PostMessage(hub.HubWindow(), WM_HUB_LOGGED_IN_ELSEWHERE);
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return !warned_.empty(); }));
+    EXPECT_FALSE(config->GetOnline());
+    EXPECT_EQ(warned_, std::vector<QString>{QStringLiteral(
+                           "您的帐号在别处被登录，您的行情传输已中断。请检查您的帐号是否被盗用。如有疑问，请与我们联系。")});
+    ASSERT_TRUE(hub.OnTerminate);  // after an accepted update
 }
 
 TEST_F(MainWindowTest, AnErrorOfAnEventHandlerClearsTheVolatileDataAndShowsNothing) {

@@ -121,7 +121,7 @@ protected:
     sim::MarketServer market_;
     std::unique_ptr<sim::HttpSimServer> http_;
     TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
-                                [](const QString&, const QString&) { return false; }};
+                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
     std::unique_ptr<TProgramStart> program_;
     bool splashShown_ = false;
     LoginSeen seen_;
