@@ -299,6 +299,33 @@ TEST_F(MainWindowTest, ArchivesOfAnotherClassFallBackToTheirSampleSecurity) {
     EXPECT_EQ(hub.CurrentSecurity(), kShanghaiComposite);
 }
 
+TEST_F(MainWindowTest, StatusLineClicksOpenTheIndexChartsTheBulletinAndTheHomePage) {
+    TfrmMain window(prompts_);
+    window.resize(1024, 768);
+    window.show();
+    std::vector<QUrl> opened;
+    GetControlCenter()->Services().openUrl = [&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    };
+    QWidget* area = window.StatusArea();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return area->width() == 1024; }));
+    const int m = (1024 - 128) / 2;
+    TDataCenter& hub = *GetDataCenter();
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(100, 5));
+    EXPECT_EQ(hub.CurrentSecurity(), kShanghaiComposite);
+    EXPECT_EQ(GetControlCenter()->CurrentView(), cwtGraph);
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(m + 50, 5));
+    EXPECT_EQ(hub.CurrentSecurity(), kShenzhenComponent);
+    EXPECT_TRUE(opened.empty());
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(100, 30));
+    EXPECT_EQ(GetControlCenter()->CurrentView(), cwtKeshIndex);
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(1024 - 50, 30));  // the brand block
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl(QString::fromStdString(common::CreateSetwellCenterObject()->GetProgramSetting(
+                             common::ProgramSetting::HomePageURL))));
+}
+
 TEST_F(MainWindowTest, TimersFollowTheSession) {
     auto config = common::CreateSetwellCenterObject();
     TfrmMain window(prompts_);
