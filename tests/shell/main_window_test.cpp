@@ -1,6 +1,8 @@
 #include "quote/shell/MainWindow.h"
 
 #include <QDir>
+#include <QInputMethodEvent>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,10 +17,13 @@
 #include "platform/IniFile.h"
 #include "platform/qt/SingleInstance.h"
 #include "quote/hub/DataCenter.h"
+#include "platform/GbText.h"
+#include "quote/hub/CustomStockFile.h"
 #include "quote/hub/UserProfile.h"
 #include "quote/shell/Application.h"
 #include "quote/shell/ShellMessages.h"
 #include "quote/shell/ControlCenter.h"
+#include "quote/shell/HintwispPopup.h"
 #include "shell/FakeGraphHolder.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/SampleMarket.h"
@@ -324,6 +329,44 @@ TEST_F(MainWindowTest, StatusLineClicksOpenTheIndexChartsTheBulletinAndTheHomePa
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], QUrl(QString::fromStdString(common::CreateSetwellCenterObject()->GetProgramSetting(
                              common::ProgramSetting::HomePageURL))));
+}
+
+TEST_F(MainWindowTest, CustomBoardSubmenuIsRebuiltFromTheBoardFileOnItsMessage) {
+    TfrmMain window(prompts_);
+    QMenu* boards = window.Menu(QStringLiteral("自定义板块"));
+    ASSERT_NE(boards, nullptr);
+    auto entries = [&] {
+        QStringList list;
+        for (QAction* entry : boards->actions())
+            list << (entry->isSeparator() ? QStringLiteral("-") : entry->text() + "=" + entry->objectName());
+        return list.join(' ');
+    };
+    const QString manageOnly = entries();
+    window.HandleMessage(WM_REBUILD_BOARD_MENU, 0, 0);  // no board file: left as it is
+    EXPECT_EQ(entries(), manageOnly);
+
+    TCustomStockData data;
+    for (const char* name : {" 科技 ", "银行"}) data.groups.push_back({platform::Utf8ToGb(name), 0, {}});
+    data.count = 2;
+    ASSERT_TRUE(TCustomStockFile::SaveToFile(root_ / "Data" / "Group" / "CustomBoard.dat", data));
+    window.HandleMessage(WM_REBUILD_BOARD_MENU, 0, 0);
+    EXPECT_EQ(entries(), QStringLiteral("自定义板块管理=actSetCustomStock - 科技=CustomBoard_0 银行=CustomBoard_1"));
+}
+
+TEST_F(MainWindowTest, ACharacterOfTheInputMethodOpensTheKeyboardWizardAsKey102) {
+    TfrmMain window(prompts_);
+    window.show();
+    THintwispPopup* popup = nullptr;
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<THintwispPopup*>(child)) popup = found;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->isVisible());
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("中"));
+    QCoreApplication::sendEvent(&window, &typed);
+    EXPECT_TRUE(popup->isVisible());  // 102 is the keypad's 6: the codes starting with 6
+    ASSERT_GT(popup->List()->count(), 0);
+    EXPECT_TRUE(popup->List()->item(0)->text().contains(QStringLiteral("6")));
 }
 
 TEST_F(MainWindowTest, TimersFollowTheSession) {
