@@ -181,8 +181,8 @@ void TStatusBar::PaintMessages() {
     UseSimSun(canvas_, 12, colors_[60]);
     canvas_.TextOut(5, t + 23, QStringLiteral("公告栏"));
 
+    // In the label's font.
     const TMessageCounts counts = feed_.messages ? feed_.messages() : TMessageCounts{};
-    UseSimSun(canvas_, 9, colors_[60]);
     canvas_.TextOut(r - 168, t + 23, QString::number(counts.unread));
     canvas_.TextOut(r - 158, t + 23, QStringLiteral("/"));
     canvas_.TextOut(r - 148, t + 23, QString::number(counts.total));
