@@ -1,6 +1,7 @@
 #include "quote/shell/MainWindow.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QListWidget>
 #include <QMdiArea>
@@ -128,6 +129,21 @@ TEST_F(MainWindowTest, ClosingAsksNoKeepsTheSessionYesLogsOutAndSavesSnapshots) 
     EXPECT_EQ(exitQuestions_, 2);
     EXPECT_FALSE(config->GetOnline());
     EXPECT_TRUE(snapshots());
+}
+
+TEST_F(MainWindowTest, ClosingOfflineSkipsTheLogoutWaitAndStillSavesSnapshots) {
+    GetControlCenter()->SetLogoutWait(std::chrono::seconds(30));
+    int logouts = 0;
+    TfrmMain window(prompts_);
+    GetControlCenter()->OnLoginStateChanged = [&](bool loggedIn) { logouts += !loggedIn; };
+    window.show();
+    exitAnswer_ = true;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(window.close());
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(logouts, 0);
+    EXPECT_TRUE(std::filesystem::exists(platform::LocalPath("data\\now\\allindex.dat")));
 }
 
 TEST_F(MainWindowTest, HideKeyPutsAwayAndBringsBackAndARefusedNewKeyKeepsTheOldOne) {
