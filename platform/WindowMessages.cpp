@@ -150,6 +150,12 @@ LResult SendMessage(WindowHandle window, std::uint32_t msg, WParam wParam, LPara
     return reply->result;
 }
 
+bool IsWindow(WindowHandle window) {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    return r.slots.contains(window);
+}
+
 bool IsUiThread() {
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);

@@ -78,6 +78,9 @@ COMMON_API bool PostMessage(WindowHandle window, std::uint32_t msg, WParam wPara
 // before the message was handled.
 COMMON_API LResult SendMessage(WindowHandle window, std::uint32_t msg, WParam wParam = 0, LParam lParam = 0);
 
+// True while the handle is registered.
+COMMON_API bool IsWindow(WindowHandle window);
+
 // True on the thread that handles messages: the thread of the installed back end; without one,
 // the thread that last called DrainMessages(), before that the process's main thread.
 COMMON_API bool IsUiThread();

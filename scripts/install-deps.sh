@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libzip-dev libcurl4-openssl-dev libxlsxwriter-dev libcpp-httplib-dev
   qt6-base-dev qt6-charts-dev qt6-webengine-dev libgl-dev
+  libxcb1-dev libx11-dev libxcb-xtest0-dev
   fonts-wqy-microhei fonts-dejavu-core xvfb xauth
 )
 missing=()

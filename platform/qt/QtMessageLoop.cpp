@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "platform/WindowMessages.h"
+#include "platform/qt/QtHotKeys.h"
 
 namespace platform {
 namespace {
@@ -44,9 +45,11 @@ protected:
 bool InstallQtMessageLoop() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) return false;
-    if (app->findChild<QObject*>(kDispatcherName, Qt::FindDirectChildrenOnly)) return true;
-    auto* dispatcher = new QtMessageDispatcher(app);
-    SetMessageLoopBackEnd(dispatcher, std::this_thread::get_id());
+    if (!app->findChild<QObject*>(kDispatcherName, Qt::FindDirectChildrenOnly)) {
+        auto* dispatcher = new QtMessageDispatcher(app);
+        SetMessageLoopBackEnd(dispatcher, std::this_thread::get_id());
+    }
+    InstallQtHotKeys();
     return true;
 }
 

@@ -9,7 +9,9 @@
 
 #include "platform/Desktop.h"
 #include "platform/Paths.h"
+#include "platform/RecordingReceiver.h"
 #include "platform/qt/Process.h"
+#include "platform/qt/QtHotKeys.h"
 #include "platform/qt/QtTestApp.h"
 #include "platform/qt/SingleInstance.h"
 
@@ -94,9 +96,12 @@ TEST(Process, CleanupScriptRunsInTheRootFolderWhenPresent) {
     EXPECT_TRUE(WaitForFile(root / "cleaned"));
 }
 
-TEST(Desktop, NoDialUpAndNoSystemWideKeysHere) {
+TEST(Desktop, NoDialUpAndOffscreenNoSystemWideKeys) {
+    App();
     EXPECT_EQ(platform::GetPhonebookEntryCount(), 0);
     EXPECT_FALSE(platform::DialInternet(platform::kNoWindow));
-    EXPECT_FALSE(platform::RegisterHotKey(1, 1, platform::kHotKeyControl, 'H'));
-    platform::UnregisterHotKey(1, 1);
+    EXPECT_FALSE(platform::InstallQtHotKeys());
+    RecordingReceiver window;
+    EXPECT_FALSE(platform::RegisterHotKey(window.Handle(), 1, platform::kHotKeyControl, 'H'));
+    platform::UnregisterHotKey(window.Handle(), 1);
 }

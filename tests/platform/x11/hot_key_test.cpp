@@ -1,0 +1,294 @@
+// System-wide hot keys on a real X server: a private Xvfb, the Qt xcb platform, key presses sent
+// through the XTest extension as if typed on the keyboard.
+
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Desktop.h"
+#include "platform/RecordingReceiver.h"
+#include "platform/qt/QtHotKeys.h"
+#include "platform/qt/QtMessageLoop.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::kHotKeyAlt;
+using platform::kHotKeyControl;
+using platform::kHotKeyShift;
+
+constexpr auto kServerStartLimit = 20s;  // a loaded machine starting several servers at once
+constexpr int kEventWaitMs = 5000;
+
+std::optional<std::string> FindProgram(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= folders.size();) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// A private X server on a display number it picks itself; stopped with the object.
+class PrivateXServer {
+public:
+    // Empty when the server did not come up in time.
+    std::string Start(const std::string& program) {
+        int pipeFds[2];
+        if (::pipe2(pipeFds, O_CLOEXEC) != 0) return {};
+        const int readEnd = pipeFds[0];
+        const int writeEnd = ::fcntl(pipeFds[1], F_DUPFD, 3);  // without close-on-exec: the server writes here
+        ::close(pipeFds[1]);
+        const std::string fd = std::to_string(writeEnd);
+        const char* argv[] = {program.c_str(), "-displayfd", fd.c_str(), "-nolisten", "tcp",
+                              "-screen", "0", "320x240x24", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const bool spawned = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, const_cast<char**>(argv),
+                                           environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(writeEnd);
+        std::string number;
+        const auto limit = std::chrono::steady_clock::now() + kServerStartLimit;
+        while (spawned && std::chrono::steady_clock::now() < limit) {
+            pollfd wait{readEnd, POLLIN, 0};
+            if (::poll(&wait, 1, 100) <= 0) continue;
+            char c;
+            if (::read(readEnd, &c, 1) != 1) break;  // the server ended
+            if (c == '\n') {
+                ::close(readEnd);
+                return ":" + number;
+            }
+            number += c;
+        }
+        ::close(readEnd);
+        return {};
+    }
+
+    ~PrivateXServer() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_ = 0;
+};
+
+// A second client of the server: types keys through XTest and grabs keys like another program.
+class OtherClient {
+public:
+    explicit OtherClient(const std::string& display) : connection_(xcb_connect(display.c_str(), nullptr)) {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    }
+    ~OtherClient() { xcb_disconnect(connection_); }
+    bool Connected() const { return !xcb_connection_has_error(connection_); }
+
+    xcb_keycode_t Keycode(xcb_keysym_t keysym) const {
+        const xcb_setup_t* setup = xcb_get_setup(connection_);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> map(
+            xcb_get_keyboard_mapping_reply(
+                connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, count), nullptr),
+            &std::free);
+        if (!map) return 0;
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(map.get());
+        for (int code = 0; code < count; ++code) {
+            if (keysyms[code * map->keysyms_per_keycode] == keysym) return setup->min_keycode + code;
+        }
+        return 0;
+    }
+
+    // Presses the keys in order, then releases them in reverse, as one chord.
+    bool Type(std::initializer_list<xcb_keysym_t> keys) {
+        bool sent = true;
+        auto fake = [&](std::uint8_t type, xcb_keysym_t keysym) {
+            const xcb_keycode_t code = Keycode(keysym);
+            sent = sent && code != 0 &&
+                   !Error(xcb_test_fake_input_checked(connection_, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0));
+        };
+        for (xcb_keysym_t key : keys) fake(XCB_KEY_PRESS, key);
+        for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) fake(XCB_KEY_RELEASE, *it);
+        return sent;
+    }
+
+    // Grabs the key like another program would; false when the server refuses.
+    bool GrabKey(std::uint16_t mask, xcb_keysym_t keysym) {
+        return !Error(xcb_grab_key_checked(connection_, 0, root_, mask, Keycode(keysym), XCB_GRAB_MODE_ASYNC,
+                                           XCB_GRAB_MODE_ASYNC));
+    }
+
+private:
+    bool Error(xcb_void_cookie_t cookie) {
+        xcb_generic_error_t* error = xcb_request_check(connection_, cookie);
+        std::free(error);
+        return error != nullptr;
+    }
+
+    xcb_connection_t* connection_;
+    xcb_window_t root_ = XCB_NONE;
+};
+
+bool RunLoopUntil(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer poll, limit;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    poll.start(1);
+    limit.start(kEventWaitMs);
+    loop.exec();
+    return done();
+}
+
+// Not Ctrl+Alt with a function key: the server itself takes those (they switch consoles).
+constexpr std::uint16_t kCtrlShift = kHotKeyControl | kHotKeyShift;
+constexpr std::uint16_t kF10 = 0x79, kF11 = 0x7A, kF12 = 0x7B;
+constexpr platform::LParam HotKeyLParam(std::uint16_t modifiers, std::uint16_t key) {
+    return modifiers | (platform::LParam{key} << 16);
+}
+
+// Each test runs in a process of its own (one ctest entry each) with its own server and application.
+class X11HotKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::optional<std::string> program = FindProgram("Xvfb");
+        if (!program) GTEST_SKIP() << "Xvfb is not installed";
+        server_ = std::make_unique<PrivateXServer>();
+        display_ = server_->Start(*program);
+        ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
+        ::setenv("DISPLAY", display_.c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        static int argc = 1;
+        static char name[] = "platform_x11_tests";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+        ASSERT_TRUE(platform::InstallQtMessageLoop());
+        ASSERT_TRUE(platform::InstallQtHotKeys());
+        other_ = std::make_unique<OtherClient>(display_);
+        ASSERT_TRUE(other_->Connected());
+    }
+
+    void TearDown() override {
+        window_.reset();
+        other_.reset();
+        app_.reset();  // before the server goes
+        server_.reset();
+    }
+
+    // Types the chord and runs the event loop until the window has `count` messages in all.
+    bool TypeAndWait(std::initializer_list<xcb_keysym_t> keys, std::size_t count) {
+        return other_->Type(keys) && RunLoopUntil([&] { return window_->Count() >= count; });
+    }
+
+    std::unique_ptr<PrivateXServer> server_;
+    std::string display_;
+    std::unique_ptr<QApplication> app_;
+    std::unique_ptr<OtherClient> other_;
+    std::unique_ptr<RecordingReceiver> window_ = std::make_unique<RecordingReceiver>();
+};
+
+}  // namespace
+
+TEST_F(X11HotKeysTest, TypedKeysReachTheWindowWhateverTheLockState) {
+    struct Case {
+        int id;
+        std::uint16_t modifiers, key;
+        std::initializer_list<xcb_keysym_t> chord;
+    };
+    constexpr std::uint16_t kKeypad2 = 0x62;
+    const Case cases[] = {
+        {4, kHotKeyControl, kKeypad2, {XK_Control_L, XK_KP_Down}},  // the key of keypad 2
+        {1, kCtrlShift, kF12, {XK_Control_L, XK_Shift_L, XK_F12}},
+        {2, kHotKeyControl | kHotKeyAlt, 'Q', {XK_Alt_L, XK_Control_L, XK_q}},
+        {3, kHotKeyAlt, '5', {XK_Alt_L, XK_5}},
+    };
+    for (const Case& c : cases) ASSERT_TRUE(platform::RegisterHotKey(window_->Handle(), c.id, c.modifiers, c.key));
+
+    std::size_t expected = 0;
+    for (bool locks : {false, true}) {
+        if (locks) {
+            ASSERT_TRUE(other_->Type({XK_Caps_Lock}) && other_->Type({XK_Num_Lock}));
+        }
+        for (const Case& c : cases) {
+            // Num Lock off: that key is Down, no hot key (the next wait would see it arrive first).
+            if (c.key == kKeypad2 && !locks) {
+                ASSERT_TRUE(other_->Type(c.chord));
+                continue;
+            }
+            ASSERT_TRUE(TypeAndWait(c.chord, ++expected)) << "hot key " << c.id << (locks ? " with locks" : "");
+            const auto seen = window_->Messages().back();
+            EXPECT_EQ(seen.msg, platform::WM_HOTKEY);
+            EXPECT_EQ(seen.wParam, static_cast<platform::WParam>(c.id));
+            EXPECT_EQ(seen.lParam, HotKeyLParam(c.modifiers, c.key));
+        }
+    }
+    // Only the modifiers registered: Ctrl+F12 is no hot key (else it would arrive before Alt+5).
+    ASSERT_TRUE(other_->Type({XK_Control_L, XK_F12}));
+    ASSERT_TRUE(TypeAndWait({XK_Alt_L, XK_5}, expected + 1));
+    EXPECT_EQ(window_->Messages().size(), expected + 1);
+    EXPECT_EQ(window_->Messages().back().wParam, 3u);
+}
+
+TEST_F(X11HotKeysTest, AKeyAnotherProgramHoldsIsRefusedAndAFreedKeyGoesToOthers) {
+    ASSERT_TRUE(other_->GrabKey(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT, XK_F11));
+    EXPECT_FALSE(platform::RegisterHotKey(window_->Handle(), 1, kCtrlShift, kF11));
+    // Held in one lock state only: refused as well, and nothing of it stays grabbed by us.
+    ASSERT_TRUE(other_->GrabKey(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_LOCK, XK_F11));
+    EXPECT_FALSE(platform::RegisterHotKey(window_->Handle(), 1, kHotKeyControl, kF11));
+    EXPECT_TRUE(other_->GrabKey(XCB_MOD_MASK_CONTROL, XK_F11));
+
+    ASSERT_TRUE(platform::RegisterHotKey(window_->Handle(), 2, kCtrlShift, kF12));
+    EXPECT_FALSE(other_->GrabKey(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT, XK_F12));
+    EXPECT_FALSE(platform::RegisterHotKey(window_->Handle(), 3, kCtrlShift, kF12));  // ours already
+    platform::UnregisterHotKey(window_->Handle(), 2);
+    EXPECT_TRUE(other_->GrabKey(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK, XK_F12));
+}
+
+TEST_F(X11HotKeysTest, AfterUnregisteringTheKeyNoLongerArrives) {
+    ASSERT_TRUE(platform::RegisterHotKey(window_->Handle(), 1, kCtrlShift, kF12));
+    ASSERT_TRUE(TypeAndWait({XK_Control_L, XK_Shift_L, XK_F12}, 1));
+    platform::UnregisterHotKey(window_->Handle(), 1);
+    ASSERT_TRUE(platform::RegisterHotKey(window_->Handle(), 2, kCtrlShift, kF10));
+    // The server keeps the order of events: had F12 still come, it would come before F10.
+    ASSERT_TRUE(other_->Type({XK_Control_L, XK_Shift_L, XK_F12}));
+    ASSERT_TRUE(TypeAndWait({XK_Control_L, XK_Shift_L, XK_F10}, 2));
+    const auto seen = window_->Messages();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].wParam, 2u);
+    EXPECT_EQ(seen[1].lParam, HotKeyLParam(kCtrlShift, kF10));
+}
+
+TEST_F(X11HotKeysTest, AWindowThatWentAwayWithoutUnregisteringGivesItsKeyBack) {
+    ASSERT_TRUE(platform::RegisterHotKey(window_->Handle(), 1, kCtrlShift, kF12));
+    window_ = std::make_unique<RecordingReceiver>();
+    ASSERT_TRUE(platform::RegisterHotKey(window_->Handle(), 1, kCtrlShift, kF10));
+    EXPECT_TRUE(other_->GrabKey(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT, XK_F12));
+}
