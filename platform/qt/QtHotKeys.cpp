@@ -150,7 +150,6 @@ public:
         SetHotKeyBackEnd(nullptr);
         if (qApp) qApp->removeNativeEventFilter(this);
         for (const KeyGrab& grab : grabs_) Ungrab(grab);
-        xcb_flush(connection_);
     }
 
     bool Grab(std::uint16_t modifiers, std::uint16_t key) override {
@@ -184,7 +183,6 @@ public:
         }
         if (refused || xcb_connection_has_error(connection_)) {
             Ungrab(grab);  // releases only the variants this client took
-            xcb_flush(connection_);
             return false;
         }
         grabs_.push_back(grab);
@@ -196,7 +194,6 @@ public:
                                [&](const KeyGrab& g) { return g.modifiers == modifiers && g.key == key; });
         if (it == grabs_.end()) return;
         Ungrab(*it);
-        xcb_flush(connection_);
         grabs_.erase(it);
     }
 
@@ -240,12 +237,14 @@ private:
         }
     };
 
+    // Returns once the server has released the key, so that another program may take it at once.
     void Ungrab(const KeyGrab& grab) {
         for (xcb_window_t root : roots_) {
             for (std::uint16_t locks : grab.LockVariants()) {
                 xcb_ungrab_key(connection_, grab.keycode, root, static_cast<std::uint16_t>(grab.mask | locks));
             }
         }
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     }
 
     xcb_connection_t* connection_;
