@@ -13,12 +13,9 @@
 #include <xcb/xtest.h>
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -28,6 +25,7 @@
 #include "platform/RecordingReceiver.h"
 #include "platform/qt/QtHotKeys.h"
 #include "platform/qt/QtMessageLoop.h"
+#include "platform/qt/QtTestApp.h"  // RunLoopUntil; its offscreen App() is not used here
 
 extern char** environ;
 
@@ -39,7 +37,6 @@ using platform::kHotKeyControl;
 using platform::kHotKeyShift;
 
 constexpr auto kServerStartLimit = 20s;  // a loaded machine starting several servers at once
-constexpr int kEventWaitMs = 5000;
 
 std::optional<std::string> FindProgram(const char* name) {
     const char* path = std::getenv("PATH");
@@ -154,19 +151,6 @@ private:
     xcb_connection_t* connection_;
     xcb_window_t root_ = XCB_NONE;
 };
-
-bool RunLoopUntil(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer poll, limit;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(1);
-    limit.start(kEventWaitMs);
-    loop.exec();
-    return done();
-}
 
 // Not Ctrl+Alt with a function key: the server itself takes those (they switch consoles).
 constexpr std::uint16_t kCtrlShift = kHotKeyControl | kHotKeyShift;
