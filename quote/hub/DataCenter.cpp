@@ -101,8 +101,8 @@ TDataCenter::TDataCenter(TDataCenterTimes times) : times_(times) {
     channel_->SetOwnerWindow(HubWindow());
     channel_->SetOnDisconnect([this](TTcpDownCenter&) { ChannelDisconnected(); });
 
+    // The code table, its records and the catalogs are loaded once, by ResetBaseData below.
     tickerbook_ = common::CreateTickerbookObject();
-    tickerbook_->LoadFromFile(DefaultCodeTableFile());
     verbary_ = common::CreateVerbaryObject();
     history_ = std::make_unique<THistoryDataCenter>(localData_->RootFolder());
     history_->SetTickerbook(tickerbook_);
@@ -111,7 +111,6 @@ TDataCenter::TDataCenter(TDataCenterTimes times) : times_(times) {
     browsePosition_ = 0;
     if (auto server = ChooseServer(config_->GetServerList(), config_->GetServerIndex())) serverHost_ = server->Host;
     catalogs_.SetTickerbook(tickerbook_);
-    catalogs_.LoadFromFolder(SystemFile(""));
     ResetBaseData();
     userProfile_ = std::make_unique<TUserProfile>();
 }
