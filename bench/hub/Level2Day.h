@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "quote/hub/SecurityRecords.h"
+#include "quote/hub/records/SecurityRecords.h"
 
 // Fills a stock record with a day of Level-2 data: `ticks` ticks in one segment, as many deals,
 // a full minute list, cancellations and price levels.

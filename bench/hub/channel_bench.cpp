@@ -9,7 +9,7 @@
 
 #include "common/PackedStream.h"
 #include "hub/ChannelHarness.h"
-#include "quote/hub/TcpPacket.h"
+#include "quote/hub/channel/TcpPacket.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/Paths.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/QuoteRequests.h"
-#include "quote/hub/TcpPacket.h"
+#include "quote/hub/channel/TcpPacket.h"
 #include "tools/sim/SampleMarket.h"
 
 using namespace velmora;

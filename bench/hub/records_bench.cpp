@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/hub/Level2Day.h"
-#include "quote/hub/SecurityRecords.h"
+#include "quote/hub/records/SecurityRecords.h"
 
 using namespace velmora;
 

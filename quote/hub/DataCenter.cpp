@@ -6,10 +6,10 @@
 #include "common/Zip.h"
 #include "common/download/HttpDownCenter.h"
 #include "platform/Paths.h"
-#include "quote/hub/LocalData.h"
-#include "quote/hub/SecurityTable.h"
+#include "quote/hub/store/LocalData.h"
+#include "quote/hub/records/SecurityTable.h"
 #include "quote/hub/QuoteReplies.h"
-#include "quote/hub/UserProfile.h"
+#include "quote/hub/store/UserProfile.h"
 
 namespace velmora {
 

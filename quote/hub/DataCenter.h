@@ -17,15 +17,15 @@
 #include "common/Tickerbook.h"
 #include "platform/WindowMessages.h"
 #include "quote/hub/HistoryDataCenter.h"
-#include "quote/hub/BaseDataFiles.h"
-#include "quote/hub/CatalogFiles.h"
+#include "quote/hub/store/BaseDataFiles.h"
+#include "quote/hub/store/CatalogFiles.h"
 #include "quote/hub/Level2MarketLists.h"
-#include "quote/hub/MarketListRecords.h"
-#include "quote/hub/LoginProtocol.h"
+#include "quote/hub/records/MarketListRecords.h"
+#include "quote/hub/channel/LoginProtocol.h"
 #include "quote/hub/QuoteReplies.h"
 #include "quote/hub/QuoteRequests.h"
-#include "quote/hub/SecurityRecords.h"
-#include "quote/hub/TcpDownCenter.h"
+#include "quote/hub/records/SecurityRecords.h"
+#include "quote/hub/channel/TcpDownCenter.h"
 
 namespace common {
 class IZip;

@@ -4,7 +4,7 @@
 #include "platform/GbText.h"
 #include "platform/Paths.h"
 #include "quote/hub/DataCenter.h"
-#include "quote/hub/HistoryTextFiles.h"
+#include "quote/hub/store/HistoryTextFiles.h"
 #include "quote/hub/SecurityBaseData.h"
 
 namespace velmora {

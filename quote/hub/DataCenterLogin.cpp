@@ -3,7 +3,7 @@
 
 #include "common/download/HttpDownCenter.h"
 #include "quote/hub/DataCenter.h"
-#include "quote/hub/MachineId.h"
+#include "quote/hub/channel/MachineId.h"
 
 namespace velmora {
 

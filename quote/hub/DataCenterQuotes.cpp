@@ -3,10 +3,10 @@
 #include <chrono>
 
 #include "quote/hub/DataCenter.h"
-#include "quote/hub/LocalData.h"
+#include "quote/hub/store/LocalData.h"
 #include "quote/hub/QuoteReplies.h"
 #include "quote/hub/QuoteRequests.h"
-#include "quote/hub/TcpPacket.h"
+#include "quote/hub/channel/TcpPacket.h"
 
 namespace velmora {
 namespace {

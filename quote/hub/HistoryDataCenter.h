@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/Tickerbook.h"
-#include "quote/hub/HistoryFiles.h"
-#include "quote/hub/HistoryRecords.h"
-#include "quote/hub/SecurityRecords.h"
+#include "quote/hub/store/HistoryFiles.h"
+#include "quote/hub/records/HistoryRecords.h"
+#include "quote/hub/records/SecurityRecords.h"
 
 // The history side of the hub: day and 5-minute bars of every security kept in the history files,
 // the two most recently used series cached in memory, merging of received bars, and today's bars

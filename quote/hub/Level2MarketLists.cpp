@@ -1,6 +1,6 @@
 #include "quote/hub/Level2MarketLists.h"
 
-#include "quote/hub/LocalData.h"
+#include "quote/hub/store/LocalData.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "quote/hub/MarketListRecords.h"
+#include "quote/hub/records/MarketListRecords.h"
 
 namespace velmora {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "quote/hub/DataConvert.h"
-#include "quote/hub/SecurityRecords.h"
+#include "quote/hub/records/DataConvert.h"
+#include "quote/hub/records/SecurityRecords.h"
 
 // The replies of the quote and minute requests: decoding (every count checked against the bytes
 // present) and what a reply changes in a security record. The hub calls these under its table lock;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "quote/hub/DecimalText.h"
-#include "quote/hub/SecurityTable.h"
+#include "quote/hub/records/DecimalText.h"
+#include "quote/hub/records/SecurityTable.h"
 
 namespace velmora {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/Tickerbook.h"
-#include "quote/hub/BaseDataFiles.h"
-#include "quote/hub/SecurityRecords.h"
+#include "quote/hub/store/BaseDataFiles.h"
+#include "quote/hub/records/SecurityRecords.h"
 
 // How the base-data files reach the stock records: ex-rights records, finance blocks, former
 // names, and the related securities derived from the finance blocks. The hub calls these under its

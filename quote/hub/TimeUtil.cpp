@@ -178,14 +178,4 @@ std::int64_t SafeRound(double value) {
     return result;
 }
 
-TColor PriceColor(const ColorBlock& colors, double value, double reference) {
-    if (value > reference) return colors[kRiseColor];
-    if (value < reference) return colors[kFallColor];
-    return colors[kFlatColor];  // equal, or either is not a number
-}
-
-TColor PriceColor(const TColorTheme& theme, double value, double reference) {
-    return PriceColor(theme.Colors(), value, reference);
-}
-
 }  // namespace velmora

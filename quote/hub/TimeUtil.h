@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "quote/panels/ColorTheme.h"
-
 namespace velmora {
 
 // Dates, integer dates yyyymmdd, integer times hhmmss and their texts, and the two trading-minute
@@ -53,9 +51,5 @@ public:
 // The nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4); 0 for a value that is
 // not a number or does not fit.
 std::int64_t SafeRound(double value);
-
-// Rise colour above the reference, fall colour below it, flat colour when equal or not comparable.
-TColor PriceColor(const ColorBlock& colors, double value, double reference);
-TColor PriceColor(const TColorTheme& theme, double value, double reference);
 
 }  // namespace velmora

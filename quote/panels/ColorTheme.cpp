@@ -146,4 +146,14 @@ TColor TColorTheme::Color(int index) const {
     return colors_[static_cast<std::size_t>(index)];
 }
 
+TColor PriceColor(const ColorBlock& colors, double value, double reference) {
+    if (value > reference) return colors[kRiseColor];
+    if (value < reference) return colors[kFallColor];
+    return colors[kFlatColor];  // equal, or either is not a number
+}
+
+TColor PriceColor(const TColorTheme& theme, double value, double reference) {
+    return PriceColor(theme.Colors(), value, reference);
+}
+
 }  // namespace velmora

@@ -45,4 +45,8 @@ private:
     ColorBlock colors_{};
 };
 
+// Rise colour above the reference, fall colour below it, flat colour when equal or not comparable.
+TColor PriceColor(const ColorBlock& colors, double value, double reference);
+TColor PriceColor(const TColorTheme& theme, double value, double reference);
+
 }  // namespace velmora

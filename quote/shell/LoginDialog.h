@@ -11,7 +11,7 @@
 
 #include "common/SetwellCenter.h"
 #include "platform/WindowMessages.h"
-#include "quote/hub/UserProfile.h"
+#include "quote/hub/store/UserProfile.h"
 
 class QCheckBox;
 class QComboBox;

@@ -18,7 +18,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/qt/Process.h"
-#include "quote/hub/CustomStockFile.h"
+#include "quote/hub/store/CustomStockFile.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/shell/AboutBox.h"
 #include "quote/shell/ControlCenter.h"

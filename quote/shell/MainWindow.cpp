@@ -17,7 +17,7 @@
 #include "platform/Desktop.h"
 #include "platform/Paths.h"
 #include "quote/hub/DataCenter.h"
-#include "quote/hub/SecurityRecords.h"
+#include "quote/hub/records/SecurityRecords.h"
 #include "quote/panels/ColorTheme.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/HintwispPopup.h"

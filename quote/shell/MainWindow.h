@@ -15,7 +15,7 @@
 #include "common/Hintwisp.h"
 #include "common/SetwellCenter.h"
 #include "platform/WindowMessages.h"
-#include "quote/hub/UserProfile.h"
+#include "quote/hub/store/UserProfile.h"
 #include "quote/panels/Canvas.h"
 #include "quote/shell/StatusBar.h"
 #include "quote/shell/ViewBase.h"

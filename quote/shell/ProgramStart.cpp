@@ -11,7 +11,7 @@
 #include "platform/qt/Process.h"
 #include "platform/qt/QtMessageLoop.h"
 #include "platform/qt/SingleInstance.h"
-#include "quote/hub/LocalData.h"
+#include "quote/hub/store/LocalData.h"
 #include "quote/shell/Application.h"
 #include "quote/shell/Splash.h"
 

@@ -6,7 +6,7 @@
 
 #include "common/SetwellCenter.h"
 #include "platform/WindowMessages.h"
-#include "quote/hub/QuoteRecords.h"
+#include "quote/hub/records/QuoteRecords.h"
 #include "quote/panels/Canvas.h"
 #include "quote/panels/ColorTheme.h"
 #include "quote/shell/Broadcost.h"

@@ -9,7 +9,7 @@
 #include "common/Hintwisp.h"
 #include "platform/WindowMessages.h"
 #include "quote/hub/DataCenter.h"
-#include "quote/hub/LocalData.h"
+#include "quote/hub/store/LocalData.h"
 #include "quote/panels/Canvas.h"
 #include "quote/panels/ColorTheme.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "quote/hub/TcpPacket.h"
+#include "quote/hub/channel/TcpPacket.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;

@@ -14,7 +14,7 @@
 
 #include "common/SetwellCenter.h"
 #include "platform/WindowMessages.h"
-#include "quote/hub/TcpDownCenter.h"
+#include "quote/hub/channel/TcpDownCenter.h"
 #include "tools/sim/MarketServer.h"
 
 namespace velmora::testing {

@@ -11,7 +11,7 @@
 #include "common/TestFolder.h"
 #include "platform/Paths.h"
 #include "quote/hub/DataCenter.h"
-#include "quote/hub/LocalData.h"
+#include "quote/hub/store/LocalData.h"
 #include "tools/sim/SampleMarket.h"
 
 namespace hubtest {

@@ -1,4 +1,4 @@
-#include "quote/hub/BaseDataFiles.h"
+#include "quote/hub/store/BaseDataFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "common/Tickerbook.h"
 #include "hub/HubTestSupport.h"
 #include "outside/TempRoot.h"
-#include "quote/hub/HistoryTextFiles.h"
+#include "quote/hub/store/HistoryTextFiles.h"
 #include "quote/hub/SecurityBaseData.h"
 #include "tools/sim/SampleMarket.h"
 

@@ -1,4 +1,4 @@
-#include "quote/hub/CatalogFiles.h"
+#include "quote/hub/store/CatalogFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "common/PackedStream.h"
 #include "common/TestFolder.h"
 #include "platform/Paths.h"
-#include "quote/hub/LocalData.h"
+#include "quote/hub/store/LocalData.h"
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/SampleMarket.h"
 

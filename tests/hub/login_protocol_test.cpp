@@ -1,4 +1,4 @@
-#include "quote/hub/LoginProtocol.h"
+#include "quote/hub/channel/LoginProtocol.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "hub/HubTestSupport.h"
 #include "outside/TempRoot.h"
-#include "quote/hub/MachineId.h"
+#include "quote/hub/channel/MachineId.h"
 
 using hubtest::Join;
 using hubtest::Zeros;

@@ -10,8 +10,8 @@
 #include "platform/Paths.h"
 #include "platform/RecordingReceiver.h"
 #include "quote/hub/DataCenter.h"
-#include "quote/hub/LocalData.h"
-#include "quote/hub/MachineId.h"
+#include "quote/hub/store/LocalData.h"
+#include "quote/hub/channel/MachineId.h"
 #include "tools/sim/SessionHandlers.h"
 #include "tools/sim/http/HttpSimServer.h"
 

@@ -1,4 +1,4 @@
-#include "quote/hub/UserProfile.h"
+#include "quote/hub/store/UserProfile.h"
 
 #include <gtest/gtest.h>
 

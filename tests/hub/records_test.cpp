@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "hub/HubTestSupport.h"
-#include "quote/hub/SecurityRecords.h"
+#include "quote/hub/records/SecurityRecords.h"
 
 using hubtest::Join;
 using hubtest::Zeros;

@@ -1,4 +1,4 @@
-#include "quote/hub/LocalData.h"
+#include "quote/hub/store/LocalData.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <random>
 
 #include "common/PackedStream.h"
-#include "quote/hub/TcpPacket.h"
-#include "quote/hub/TcpTaskQueue.h"
+#include "quote/hub/channel/TcpPacket.h"
+#include "quote/hub/channel/TcpTaskQueue.h"
 
 namespace velmora {
 namespace {

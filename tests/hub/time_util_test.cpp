@@ -134,15 +134,4 @@ TEST(TimeUtil, SafeRoundGoesToTheEvenNeighbour) {
     EXPECT_EQ(velmora::SafeRound(1e300), 0);
 }
 
-TEST(TimeUtil, PriceColorComparesWithTheReference) {
-    auto theme = velmora::TColorTheme::Create();
-    theme->SelectScheme(0);
-    const velmora::ColorBlock colors = theme->Colors();
-    EXPECT_EQ(velmora::PriceColor(colors, 10.01, 10.0), colors[velmora::kRiseColor]);
-    EXPECT_EQ(velmora::PriceColor(colors, 9.99, 10.0), colors[velmora::kFallColor]);
-    EXPECT_EQ(velmora::PriceColor(colors, 10.0, 10.0), colors[velmora::kFlatColor]);
-    EXPECT_EQ(velmora::PriceColor(*theme, std::nan(""), 10.0), colors[velmora::kFlatColor]);
-    EXPECT_EQ(velmora::PriceColor(*theme, 10.0, std::nan("")), colors[velmora::kFlatColor]);
-}
-
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "quote/panels/HelpLinks.h"
 
 using velmora::TColorTheme;
@@ -63,6 +65,17 @@ TEST(HelpLinks, FileTopicAndWindow) {
     EXPECT_EQ(velmora::MakeHtmlHelpUrl("a.chm", "", ""), "a.chm");
     EXPECT_EQ(velmora::MakeHtmlHelpUrl("a.chm", "t.htm", "main"), "a.chm::/t.htm>main");
     EXPECT_EQ(velmora::MakeHtmlHelpUrl("a.chm", "", "main"), "a.chm>main");
+}
+
+TEST(ColorTheme, PriceColorComparesWithTheReference) {
+    auto theme = velmora::TColorTheme::Create();
+    theme->SelectScheme(0);
+    const velmora::ColorBlock colors = theme->Colors();
+    EXPECT_EQ(velmora::PriceColor(colors, 10.01, 10.0), colors[velmora::kRiseColor]);
+    EXPECT_EQ(velmora::PriceColor(colors, 9.99, 10.0), colors[velmora::kFallColor]);
+    EXPECT_EQ(velmora::PriceColor(colors, 10.0, 10.0), colors[velmora::kFlatColor]);
+    EXPECT_EQ(velmora::PriceColor(*theme, std::nan(""), 10.0), colors[velmora::kFlatColor]);
+    EXPECT_EQ(velmora::PriceColor(*theme, 10.0, std::nan("")), colors[velmora::kFlatColor]);
 }
 
 }  // namespace

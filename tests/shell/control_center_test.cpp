@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "platform/GbText.h"
-#include "quote/hub/CustomStockFile.h"
+#include "quote/hub/store/CustomStockFile.h"
 #include "quote/panels/ColorTheme.h"
 #include "quote/shell/DataCenterLink.h"
 #include "shell/ShellFakes.h"

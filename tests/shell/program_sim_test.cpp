@@ -15,7 +15,7 @@
 #include "common/SetwellCenter.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/TimeUtil.h"
-#include "quote/hub/UserProfile.h"
+#include "quote/hub/store/UserProfile.h"
 #include "quote/panels/DrawUtils.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/LoginDialog.h"

@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "common/PackedStream.h"
-#include "quote/hub/TcpPacket.h"
+#include "quote/hub/channel/TcpPacket.h"
 #include "tools/sim/Loopback.h"
 
 namespace sim {

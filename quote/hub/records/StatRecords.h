@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <tuple>
 
-#include "quote/hub/RecordCodec.h"
-#include "quote/hub/SharedList.h"
+#include "common/RecordCodec.h"
+#include "common/SharedList.h"
 
 // Level-2 statistics of one security and its day and minute series. Blocks and list items whose
 // meaning belongs to the panels are kept exactly as received.

@@ -1,4 +1,4 @@
-#include "quote/hub/TcpPacket.h"
+#include "quote/hub/channel/TcpPacket.h"
 
 #include "common/PackedStream.h"
 

@@ -1,4 +1,4 @@
-#include "quote/hub/MachineId.h"
+#include "quote/hub/channel/MachineId.h"
 
 #include <cctype>
 #include <mutex>

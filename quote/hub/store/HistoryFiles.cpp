@@ -1,4 +1,4 @@
-#include "quote/hub/HistoryFiles.h"
+#include "quote/hub/store/HistoryFiles.h"
 
 #include <algorithm>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "common/PackedStream.h"
 #include "platform/Paths.h"
-#include "quote/hub/LocalData.h"
+#include "quote/hub/store/LocalData.h"
 
 namespace velmora {
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <tuple>
 
-#include "quote/hub/RecordCodec.h"
+#include "common/RecordCodec.h"
 
 namespace velmora {
 

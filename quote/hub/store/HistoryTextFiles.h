@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "quote/hub/HistoryRecords.h"
+#include "quote/hub/records/HistoryRecords.h"
 
 // The two text files of base data, "System\quanG.dat" (ex-rights records) and
 // "System\HisStockName.dat" (former names): repeated entries of a code-text line, a count line and

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "quote/hub/SharedList.h"
+#include "common/SharedList.h"
 
 // Info-mine records of a security: the list loaded from a "MineList.dat" file and the date index
 // built from the downloaded index files.

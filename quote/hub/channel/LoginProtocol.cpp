@@ -1,7 +1,7 @@
-#include "quote/hub/LoginProtocol.h"
+#include "quote/hub/channel/LoginProtocol.h"
 
 
-#include "quote/hub/DecimalText.h"
+#include "quote/hub/records/DecimalText.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "quote/hub/CustomStockFile.h"
+#include "quote/hub/store/CustomStockFile.h"
 
 #include <algorithm>
 #include <system_error>

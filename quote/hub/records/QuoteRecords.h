@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <tuple>
 
-#include "quote/hub/RecordCodec.h"
-#include "quote/hub/SharedList.h"
+#include "common/RecordCodec.h"
+#include "common/SharedList.h"
 
 // Quote and minute records of a security: the now-blocks of stocks and indexes (also the records
 // of the saved snapshot files), the stored minute points and the 2904-byte minute block.

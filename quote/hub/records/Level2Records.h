@@ -5,8 +5,8 @@
 #include <tuple>
 #include <vector>
 
-#include "quote/hub/RecordCodec.h"
-#include "quote/hub/SharedList.h"
+#include "common/RecordCodec.h"
+#include "common/SharedList.h"
 
 // Level-2 data of one security: deals, ticks in segments, deals by price, cancellations, order
 // queues, order details, related securities and full order queues.

@@ -1,7 +1,7 @@
-#include "quote/hub/HistoryTextFiles.h"
+#include "quote/hub/store/HistoryTextFiles.h"
 
 #include "platform/Paths.h"
-#include "quote/hub/DecimalText.h"
+#include "quote/hub/records/DecimalText.h"
 
 namespace velmora {
 namespace {

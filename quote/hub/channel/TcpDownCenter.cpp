@@ -1,10 +1,10 @@
-#include "quote/hub/TcpDownCenter.h"
+#include "quote/hub/channel/TcpDownCenter.h"
 
 #include <chrono>
 #include <stdexcept>
 
 #include "quote/hub/DebugLog.h"
-#include "quote/hub/TcpPacket.h"
+#include "quote/hub/channel/TcpPacket.h"
 
 namespace velmora {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <tuple>
 
-#include "quote/hub/RecordCodec.h"
-#include "quote/hub/SharedList.h"
+#include "common/RecordCodec.h"
+#include "common/SharedList.h"
 
 // Bars, ex-rights records and history names of a security.
 namespace velmora {

@@ -1,4 +1,4 @@
-#include "quote/hub/TcpSocket.h"
+#include "quote/hub/channel/TcpSocket.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

@@ -13,9 +13,9 @@
 #include "common/SetwellCenter.h"
 #include "platform/Bytes.h"
 #include "platform/WindowMessages.h"
-#include "quote/hub/TcpPacket.h"
-#include "quote/hub/TcpSocket.h"
-#include "quote/hub/TcpTaskQueue.h"
+#include "quote/hub/channel/TcpPacket.h"
+#include "quote/hub/channel/TcpSocket.h"
+#include "quote/hub/channel/TcpTaskQueue.h"
 
 namespace velmora {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "quote/hub/MarketListRecords.h"
-#include "quote/hub/SecurityRecords.h"
+#include "quote/hub/records/MarketListRecords.h"
+#include "quote/hub/records/SecurityRecords.h"
 
 namespace velmora {
 

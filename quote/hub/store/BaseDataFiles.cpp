@@ -1,4 +1,4 @@
-#include "quote/hub/BaseDataFiles.h"
+#include "quote/hub/store/BaseDataFiles.h"
 
 #include "common/PackedStream.h"
 #include "common/Tickerbook.h"

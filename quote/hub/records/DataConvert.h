@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <tuple>
 
-#include "quote/hub/QuoteRecords.h"
-#include "quote/hub/RecordCodec.h"
+#include "quote/hub/records/QuoteRecords.h"
+#include "common/RecordCodec.h"
 
 // The quote records as the market server sends them, and their conversion into the now-blocks the
 // hub keeps in its security records.

@@ -1,4 +1,4 @@
-#include "quote/hub/QuoteRecords.h"
+#include "quote/hub/records/QuoteRecords.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "quote/hub/TcpTaskQueue.h"
+#include "quote/hub/channel/TcpTaskQueue.h"
 
 #include <algorithm>
 
-#include "quote/hub/TcpPacket.h"
+#include "quote/hub/channel/TcpPacket.h"
 
 namespace velmora {
 

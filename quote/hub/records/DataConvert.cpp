@@ -1,4 +1,4 @@
-#include "quote/hub/DataConvert.h"
+#include "quote/hub/records/DataConvert.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "quote/hub/Level2Records.h"
+#include "quote/hub/records/Level2Records.h"
 
 namespace velmora {
 

@@ -8,7 +8,7 @@
 
 #include "common/Tickerbook.h"
 #include "platform/Bytes.h"
-#include "quote/hub/HistoryRecords.h"
+#include "quote/hub/records/HistoryRecords.h"
 
 // The history files: one compressed container per security and series under "data\his2" holding
 // the code text (9 bytes), the item's history word (int32), the format version 5 and the bars

@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "common/Tickerbook.h"
-#include "quote/hub/FinanceRecords.h"
-#include "quote/hub/HistoryRecords.h"
-#include "quote/hub/Level2Records.h"
-#include "quote/hub/NewsMineRecords.h"
-#include "quote/hub/QuoteRecords.h"
-#include "quote/hub/StatRecords.h"
+#include "quote/hub/records/FinanceRecords.h"
+#include "quote/hub/records/HistoryRecords.h"
+#include "quote/hub/records/Level2Records.h"
+#include "quote/hub/records/NewsMineRecords.h"
+#include "quote/hub/records/QuoteRecords.h"
+#include "quote/hub/records/StatRecords.h"
 
 // The hub's per-security records: one TStockData per stock and one TIndexData per index.
 //

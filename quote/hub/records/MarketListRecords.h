@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "quote/hub/RecordCodec.h"
+#include "common/RecordCodec.h"
 
 // Market-wide Level-2 lists the hub keeps (active stocks, big deals, high turnover, industries,
 // rankings and alerts), as they lie in the "Data\Temp" caches.
