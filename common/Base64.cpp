@@ -1,3 +1,4 @@
+// Base64 decoding.
 #include "common/Base64.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Base64 decoding of byte strings.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Cancellation tokens of requesters.
 #include "common/DataReq.h"
 
 namespace common {

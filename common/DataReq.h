@@ -1,3 +1,4 @@
+// Cancellation tokens that keep callbacks from reaching a requester that has closed.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// DES and triple DES in ECB and CBC modes.
 #include "common/Des.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// DES and triple DES over byte strings.
 #pragma once
 
 #include <cstdint>

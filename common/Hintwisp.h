@@ -1,3 +1,4 @@
+// Interface of the keyboard wizard, and the key numbers every window hands keys on.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Exports of the offline fundamentals downloader library.
 #pragma once
 
 #include <cstdint>

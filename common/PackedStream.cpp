@@ -1,3 +1,4 @@
+// Packing and unpacking of the compressed container.
 #include "common/PackedStream.h"
 
 #include <zlib.h>

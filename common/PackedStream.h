@@ -1,3 +1,4 @@
+// The compressed container of local files, replies and downloaded files.
 #pragma once
 
 #include <cstdint>

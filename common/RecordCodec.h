@@ -1,3 +1,4 @@
+// Field-list encoding and decoding of fixed-layout little-endian records.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Interface of the configuration centre: settings, account, servers and installation values.
 #pragma once
 
 #include <cstdint>

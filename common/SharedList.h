@@ -1,3 +1,4 @@
+// Immutable arrays shared between cheap copies of records.
 #pragma once
 
 #include <atomic>

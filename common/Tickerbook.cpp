@@ -1,3 +1,4 @@
+// Reading and writing the code-table file.
 #include "common/Tickerbook.h"
 
 #include <algorithm>

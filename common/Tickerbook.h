@@ -1,3 +1,4 @@
+// Interface of the securities code table, its items and inner codes.
 #pragma once
 
 #include <cstdint>

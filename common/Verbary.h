@@ -1,3 +1,4 @@
+// Interface of the command table of typed commands.
 #pragma once
 
 #include <functional>

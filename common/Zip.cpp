@@ -1,3 +1,4 @@
+// Zip and unzip of archives over libzip.
 #include "common/Zip.h"
 
 #include <fcntl.h>

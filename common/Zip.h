@@ -1,3 +1,4 @@
+// Zip and unzip of archives.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Our securities code table: loading, search by code and market, and the code-table file.
 #include "common/Tickerbook.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Our command table: typed short codes and the handlers they run.
 #include "common/Verbary.h"
 
 #include <algorithm>

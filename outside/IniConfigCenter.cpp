@@ -1,3 +1,4 @@
+// Our configuration centre over "System/Setwell.ini", with the installation's defaults.
 #include "common/SetwellCenter.h"
 
 #include <atomic>

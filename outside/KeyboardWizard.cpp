@@ -1,3 +1,4 @@
+// Our keyboard wizard: matches typed text against codes, spellings and commands.
 #include "common/Hintwisp.h"
 
 #include <algorithm>

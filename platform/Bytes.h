@@ -1,3 +1,4 @@
+// Bounds-checked little-endian byte reader and writer.
 #pragma once
 
 #include <algorithm>

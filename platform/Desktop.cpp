@@ -1,3 +1,4 @@
+// Online test, hot keys and session end on Linux.
 #include "platform/Desktop.h"
 
 #include <ifaddrs.h>

@@ -1,3 +1,4 @@
+// What the program expects of the desktop: online test, dial-up, hot keys, session end.
 #pragma once
 
 // What the program expects of the desktop beyond windows: the online test and dial-up, system-wide

@@ -1,3 +1,4 @@
+// Export macros of the shared libraries.
 #pragma once
 
 // Symbols of the common library that other deliverables and the tests may use.

@@ -1,3 +1,4 @@
+// GB2312/GBK to UTF-8 conversion and back with iconv.
 #include "platform/GbText.h"
 
 #include <iconv.h>

@@ -1,3 +1,4 @@
+// Conversion between GB2312 bytes and UTF-8 text.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// INI files kept in memory and written whole.
 #include "platform/IniFile.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// INI files of sections and key=value lines.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The root folder and paths below it.
 #include "platform/Paths.h"
 
 #include <fcntl.h>

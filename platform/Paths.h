@@ -1,3 +1,4 @@
+// The program's root folder and the local paths below it.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Routing of numbered window messages to registered receivers.
 #include "platform/WindowMessages.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// Window handles and numbered window messages posted or sent between threads.
 #pragma once
 
 // Window handles and numeric window messages.

@@ -1,3 +1,4 @@
+// A generated Level-2 day of one security for the hub benchmarks.
 #pragma once
 
 #include <vector>

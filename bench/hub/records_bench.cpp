@@ -1,3 +1,4 @@
+// Benchmarks of encoding and decoding the fixed-layout records.
 #include <benchmark/benchmark.h>
 
 #include "bench/hub/Level2Day.h"

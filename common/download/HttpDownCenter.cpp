@@ -1,3 +1,4 @@
+// The queued and the blocking HTTP download centres.
 #include "common/download/HttpDownCenter.h"
 
 #include <sys/resource.h>

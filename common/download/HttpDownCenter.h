@@ -1,3 +1,4 @@
+// HTTP download centres: a queue with one worker thread, and blocking downloads with progress.
 #pragma once
 
 #include <chrono>

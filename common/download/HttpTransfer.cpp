@@ -1,3 +1,4 @@
+// One HTTP transfer over libcurl with proxies and resumption after stalls.
 #include "common/download/HttpTransfer.h"
 
 #include <curl/curl.h>

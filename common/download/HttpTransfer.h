@@ -1,3 +1,4 @@
+// One HTTP client that fetches an address into a stream.
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// Starting programs without a shell.
 #include "platform/qt/Process.h"
 
 #include <QProcess>

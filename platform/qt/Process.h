@@ -1,3 +1,4 @@
+// Starting programs with their arguments, without a shell.
 #pragma once
 
 #include <filesystem>

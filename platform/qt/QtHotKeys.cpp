@@ -1,3 +1,4 @@
+// System-wide hot keys through root-window grabs on X11.
 #include "platform/qt/QtHotKeys.h"
 
 #include <X11/keysym.h>

@@ -1,3 +1,4 @@
+// System-wide hot keys on X11.
 #pragma once
 
 namespace platform {

@@ -1,3 +1,4 @@
+// Window messages delivered through the Qt event loop.
 #include "platform/qt/QtMessageLoop.h"
 
 #include <QCoreApplication>

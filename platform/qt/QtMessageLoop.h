@@ -1,3 +1,4 @@
+// Hands window messages to the Qt event loop.
 #pragma once
 
 namespace platform {

@@ -1,3 +1,4 @@
+// One running copy per user: lock file and local socket.
 #include "platform/qt/SingleInstance.h"
 
 #include <unistd.h>

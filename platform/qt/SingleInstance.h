@@ -1,3 +1,4 @@
+// One running copy of the program per user.
 #pragma once
 
 #include <QLockFile>

@@ -1,3 +1,4 @@
+// The hub: its tables, snapshots, hidden window and shared services.
 #include "quote/hub/DataCenter.h"
 
 #include <algorithm>

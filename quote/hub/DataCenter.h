@@ -1,3 +1,4 @@
+// The market data hub: security tables, requests over the market channel and data events.
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// Trace lines appended to the channel's log file.
 #include "quote/hub/DebugLog.h"
 
 #include <cstdio>

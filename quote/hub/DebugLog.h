@@ -1,3 +1,4 @@
+// Trace sink of the market channel.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// History bars: files, cache, merging and today's bars.
 #include "quote/hub/HistoryDataCenter.h"
 
 #include <algorithm>

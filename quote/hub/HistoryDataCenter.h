@@ -1,3 +1,4 @@
+// The history side of the hub: day and 5-minute bars and the series derived from them.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Loading and saving the cached Level-2 market lists.
 #include "quote/hub/Level2MarketLists.h"
 
 #include "quote/hub/store/LocalData.h"

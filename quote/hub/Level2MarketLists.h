@@ -1,3 +1,4 @@
+// The Level-2 market-wide lists the hub keeps, and their caches.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Decoding of quote and minute replies into security records.
 #include "quote/hub/QuoteReplies.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Quote and minute replies: decoding and what they change in a security record.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Bodies of the quote, minute, average-series, custom-list and history requests.
 #include "quote/hub/QuoteRequests.h"
 
 #include <algorithm>

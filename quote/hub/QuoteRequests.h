@@ -1,3 +1,4 @@
+// Request bodies and contexts of the quote, minute, custom-list and history requests.
 #pragma once
 
 #include <cstdint>

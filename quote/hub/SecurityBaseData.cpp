@@ -1,3 +1,4 @@
+// Base-data files applied to the stock records.
 #include "quote/hub/SecurityBaseData.h"
 
 #include <algorithm>

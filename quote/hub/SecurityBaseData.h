@@ -1,3 +1,4 @@
+// How ex-rights, finance and former-name files reach the stock records.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Dates, times, trading-minute axes and rounding.
 #include "quote/hub/TimeUtil.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Dates, times, the trading-minute axes and rounding.
 #pragma once
 
 #include <chrono>

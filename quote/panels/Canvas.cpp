@@ -1,3 +1,4 @@
+// The canvas over QPainter.
 #include "quote/panels/Canvas.h"
 
 #include <QFont>

@@ -1,3 +1,4 @@
+// The drawing surface of the owner-drawn views: pen, brush, font and text in pixels.
 #pragma once
 
 #include <QColor>

@@ -1,3 +1,4 @@
+// Colours as the drawing code stores them.
 #pragma once
 
 #include <cstdint>

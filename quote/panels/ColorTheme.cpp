@@ -1,3 +1,4 @@
+// The colour schemes and the price colours.
 #include "quote/panels/ColorTheme.h"
 
 namespace velmora {

@@ -1,3 +1,4 @@
+// The shared colour scheme of the owner-drawn views, and price colours.
 #pragma once
 
 #include <array>

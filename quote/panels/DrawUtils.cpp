@@ -1,3 +1,4 @@
+// Drawing helpers: frames, numbers, arrows and clipped lines.
 #include "quote/panels/DrawUtils.h"
 
 #include "quote/hub/TimeUtil.h"

@@ -1,3 +1,4 @@
+// Drawing helpers shared by the owner-drawn views.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Integer pixel points and rectangles.
 #pragma once
 
 namespace velmora {

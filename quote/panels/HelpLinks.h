@@ -1,3 +1,4 @@
+// Addresses of pages in a help file.
 #pragma once
 
 #include <string>

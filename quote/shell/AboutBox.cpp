@@ -1,3 +1,4 @@
+// The about box.
 #include "quote/shell/AboutBox.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The application object with its exception hook.
 #include "quote/shell/Application.h"
 
 namespace velmora {

@@ -1,3 +1,4 @@
+// The scrolling bulletin line of the status line.
 #include "quote/shell/Broadcost.h"
 
 #include "quote/panels/DrawUtils.h"

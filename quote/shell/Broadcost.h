@@ -1,3 +1,4 @@
+// The scrolling bulletin line of the status line.
 #pragma once
 
 #include <QString>

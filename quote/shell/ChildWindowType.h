@@ -1,3 +1,4 @@
+// The kinds of view the main window shows.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The command hub: switching views and tracking the current security.
 #include "quote/shell/ControlCenter.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The command hub: which view is on show and what it shows.
 #pragma once
 
 #include <QMdiArea>

@@ -1,3 +1,4 @@
+// The shell's link to the market data hub.
 #include "quote/shell/DataCenterLink.h"
 
 #include "quote/shell/ControlCenter.h"

@@ -1,3 +1,4 @@
+// The shell's link to the market data hub.
 #pragma once
 
 #include "quote/hub/DataCenter.h"

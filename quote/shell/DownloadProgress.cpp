@@ -1,3 +1,4 @@
+// The download progress form.
 #include "quote/shell/DownloadProgress.h"
 
 #include <QProgressBar>

@@ -1,3 +1,4 @@
+// The download progress form.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// What the command hub uses of the chart host.
 #pragma once
 
 #include <cstdint>

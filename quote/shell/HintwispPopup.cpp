@@ -1,3 +1,4 @@
+// The keyboard wizard's pop-up.
 #include "quote/shell/HintwispPopup.h"
 
 #include <QLabel>

@@ -1,3 +1,4 @@
+// The keyboard wizard's pop-up.
 #pragma once
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// Qt key presses as key numbers.
 #include "quote/shell/KeyCodes.h"
 
 #include <QKeyEvent>

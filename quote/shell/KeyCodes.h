@@ -1,3 +1,4 @@
+// Qt key presses as the key numbers of the key handlers.
 #pragma once
 
 #include <cstdint>

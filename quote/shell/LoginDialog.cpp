@@ -1,3 +1,4 @@
+// The login dialog.
 #include "quote/shell/LoginDialog.h"
 
 #include <time.h>

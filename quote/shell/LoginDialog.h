@@ -1,3 +1,4 @@
+// The login dialog: account, server, proxy and the login's progress.
 #pragma once
 
 #include <QDialog>

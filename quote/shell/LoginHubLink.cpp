@@ -1,3 +1,4 @@
+// The login dialog's link to the market data hub.
 #include "quote/shell/LoginHubLink.h"
 
 namespace velmora {

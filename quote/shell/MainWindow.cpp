@@ -1,3 +1,4 @@
+// The main window.
 #include "quote/shell/MainWindow.h"
 
 #include <time.h>

@@ -1,3 +1,4 @@
+// The main window: menus, toolbar, status line, tray, hot key and timers.
 #pragma once
 
 #include <QAction>

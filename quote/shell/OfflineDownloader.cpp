@@ -1,3 +1,4 @@
+// Loading and showing the offline downloader library.
 #include "quote/shell/OfflineDownloader.h"
 
 #include <dlfcn.h>

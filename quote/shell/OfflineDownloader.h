@@ -1,3 +1,4 @@
+// Loading and showing the offline downloader library.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// A stand-in view.
 #include "quote/shell/PlaceholderView.h"
 
 #include <array>

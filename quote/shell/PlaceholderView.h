@@ -1,3 +1,4 @@
+// A stand-in view with its caption.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Program start-up and shutdown steps.
 #include "quote/shell/ProgramStart.h"
 
 #include <unistd.h>

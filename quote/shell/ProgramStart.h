@@ -1,3 +1,4 @@
+// Program start-up: local store, single instance, splash, hub and main window.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Window messages of the application shell.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// What the command hub calls outside itself.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The start-up picture.
 #include "quote/shell/Splash.h"
 
 #include <QGuiApplication>

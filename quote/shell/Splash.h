@@ -1,3 +1,4 @@
+// The start-up picture.
 #pragma once
 
 #include <QTimer>

@@ -1,3 +1,4 @@
+// The status line.
 #include "quote/shell/StatusBar.h"
 
 #include "platform/Paths.h"

@@ -1,3 +1,4 @@
+// The status line: index figures, message counters and bulletin line.
 #pragma once
 
 #include <QTimer>

@@ -1,3 +1,4 @@
+// The base of the views in the MDI area.
 #include "quote/shell/ViewBase.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// The base of the views in the MDI area: refresh timer, keys and activation.
 #pragma once
 
 #include <QCloseEvent>

@@ -1,3 +1,4 @@
+// What the command hub uses of the views it switches between.
 #pragma once
 
 #include <cstdint>

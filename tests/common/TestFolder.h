@@ -1,3 +1,4 @@
+// A temporary folder for tests.
 #pragma once
 
 #include <filesystem>

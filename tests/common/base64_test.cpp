@@ -1,3 +1,4 @@
+// Tests of Base64 decoding.
 #include "common/Base64.h"
 
 #include <gtest/gtest.h>

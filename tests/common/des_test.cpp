@@ -1,3 +1,4 @@
+// Tests of DES and triple DES against known vectors.
 #include "common/Des.h"
 
 #include <gtest/gtest.h>

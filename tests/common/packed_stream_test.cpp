@@ -1,3 +1,4 @@
+// Tests of the compressed container against byte fixtures.
 #include "common/PackedStream.h"
 
 #include <gtest/gtest.h>

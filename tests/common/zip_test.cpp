@@ -1,3 +1,4 @@
+// Tests of zip and unzip, including hostile entry names.
 #include "common/Zip.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the download centres against a loopback HTTP server.
 #include <gtest/gtest.h>
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// Tests of downloads through HTTP and SOCKS proxies.
 #include <gtest/gtest.h>
 
 #include <unistd.h>

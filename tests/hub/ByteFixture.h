@@ -1,3 +1,4 @@
+// Hand-written byte fixtures for the hub tests.
 #pragma once
 
 #include <bit>

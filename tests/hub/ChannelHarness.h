@@ -1,3 +1,4 @@
+// A market channel wired to a test server.
 #pragma once
 
 // A market channel wired to an in-process simulated server, with short waits, a configuration

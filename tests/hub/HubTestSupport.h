@@ -1,3 +1,4 @@
+// Helpers for hub tests: root folders, hubs and waits.
 #pragma once
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// A hub logged in to the simulated market for tests.
 #pragma once
 
 #include <gtest/gtest.h>

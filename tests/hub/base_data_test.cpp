@@ -1,3 +1,4 @@
+// Tests of base-data downloads and files.
 #include "quote/hub/store/BaseDataFiles.h"
 
 #include <gtest/gtest.h>

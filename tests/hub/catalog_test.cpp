@@ -1,3 +1,4 @@
+// Tests of the board catalogs.
 #include "quote/hub/store/CatalogFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the hub's tables and snapshots.
 #include "quote/hub/DataCenter.h"
 
 #include <gtest/gtest.h>

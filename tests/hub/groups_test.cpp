@@ -1,3 +1,4 @@
+// Tests of the custom stock group files.
 #include "quote/hub/store/CustomStockFile.h"
 
 #include <gtest/gtest.h>

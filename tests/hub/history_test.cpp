@@ -1,3 +1,4 @@
+// Tests of the history files and cache.
 #include <gtest/gtest.h>
 
 #include <algorithm>

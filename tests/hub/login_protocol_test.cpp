@@ -1,3 +1,4 @@
+// Tests of the login request and reply against byte fixtures.
 #include "quote/hub/channel/LoginProtocol.h"
 
 #include <gtest/gtest.h>

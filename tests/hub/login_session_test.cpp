@@ -1,3 +1,4 @@
+// Tests of login, logout and re-login against the simulated server.
 #include <gtest/gtest.h>
 
 #include <chrono>

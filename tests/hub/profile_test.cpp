@@ -1,3 +1,4 @@
+// Tests of the user profile.
 #include "quote/hub/store/UserProfile.h"
 
 #include <gtest/gtest.h>

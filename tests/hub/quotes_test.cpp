@@ -1,3 +1,4 @@
+// Tests of quote and minute replies against byte fixtures.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Tests of the record layouts against byte fixtures.
 #include <gtest/gtest.h>
 
 #include <mutex>

@@ -1,3 +1,4 @@
+// Tests of the local store's cache files.
 #include "quote/hub/store/LocalData.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the TCP socket and its proxies.
 #include "quote/hub/channel/TcpSocket.h"
 
 #include <gtest/gtest.h>

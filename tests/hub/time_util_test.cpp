@@ -1,3 +1,4 @@
+// Tests of dates, times, the minute axes and rounding.
 #include "quote/hub/TimeUtil.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// A temporary root folder for tests.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the keyboard wizard.
 #include "common/Hintwisp.h"
 
 #include <gtest/gtest.h>

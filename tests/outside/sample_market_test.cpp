@@ -1,3 +1,4 @@
+// Tests of the simulated servers' sample market.
 #include "tools/sim/SampleMarket.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the configuration centre.
 #include "common/SetwellCenter.h"
 
 #include <gtest/gtest.h>

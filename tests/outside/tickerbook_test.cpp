@@ -1,3 +1,4 @@
+// Tests of the securities code table.
 #include "common/Tickerbook.h"
 
 #include <gtest/gtest.h>

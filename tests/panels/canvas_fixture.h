@@ -1,3 +1,4 @@
+// An offscreen image and canvas for drawing tests.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the canvas, by pixels.
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>

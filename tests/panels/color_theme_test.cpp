@@ -1,3 +1,4 @@
+// Tests of the colour schemes and price colours.
 #include "quote/panels/ColorTheme.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the drawing helpers, by pixels.
 #include <cmath>
 #include <limits>
 #include <vector>

@@ -1,3 +1,4 @@
+// A window-message receiver that records what it gets.
 #pragma once
 
 #include <atomic>

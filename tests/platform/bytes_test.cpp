@@ -1,3 +1,4 @@
+// Tests of the byte reader and writer.
 #include "platform/Bytes.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of GB2312 conversion.
 #include "platform/GbText.h"
 
 #include <gtest/gtest.h>

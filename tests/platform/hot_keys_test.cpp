@@ -1,3 +1,4 @@
+// Tests of hot-key registration.
 #include <gtest/gtest.h>
 
 #include <set>

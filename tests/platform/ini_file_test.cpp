@@ -1,3 +1,4 @@
+// Tests of INI files.
 #include "platform/IniFile.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the root folder and paths.
 #include "platform/Paths.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of window message routing.
 #include "platform/WindowMessages.h"
 
 #include <gtest/gtest.h>

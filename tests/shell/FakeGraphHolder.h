@@ -1,3 +1,4 @@
+// A chart host stand-in for the command hub tests.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Stand-ins of the hub and services for the shell tests.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Helpers for the shell tests.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the command hub's typed and menu commands.
 #include <QListWidget>
 
 #include "common/Hintwisp.h"

@@ -1,3 +1,4 @@
+// Tests of the command hub's view switching.
 #include <QCoreApplication>
 #include <chrono>
 #include <fstream>

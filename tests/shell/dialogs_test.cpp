@@ -1,3 +1,4 @@
+// Tests of the about box, splash and progress form, offscreen.
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>

@@ -1,3 +1,4 @@
+// Tests of the login dialog, offscreen.
 #include "quote/shell/LoginDialog.h"
 
 #include <QCheckBox>

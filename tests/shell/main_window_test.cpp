@@ -1,3 +1,4 @@
+// Tests of the main window, offscreen.
 #include "quote/shell/MainWindow.h"
 
 #include <QDir>

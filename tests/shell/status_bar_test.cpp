@@ -1,3 +1,4 @@
+// Tests of the status line, by pixels.
 #include "quote/shell/StatusBar.h"
 
 #include <QImage>

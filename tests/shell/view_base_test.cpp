@@ -1,3 +1,4 @@
+// Tests of the view base.
 #include <QImage>
 
 #include "platform/WindowMessages.h"

@@ -1,3 +1,4 @@
+// A loopback HTTP and SOCKS proxy for tests.
 #include "support/FakeProxy.h"
 
 #include "common/Base64.h"

@@ -1,3 +1,4 @@
+// A loopback HTTP and SOCKS proxy for tests.
 #pragma once
 
 #include <atomic>

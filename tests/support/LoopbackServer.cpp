@@ -1,3 +1,4 @@
+// A scripted loopback TCP server for tests.
 #include "support/LoopbackServer.h"
 
 #include <arpa/inet.h>

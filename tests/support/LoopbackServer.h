@@ -1,3 +1,4 @@
+// A scripted loopback TCP server for tests.
 #pragma once
 
 #include <atomic>

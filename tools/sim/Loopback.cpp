@@ -1,3 +1,4 @@
+// Listening sockets on 127.0.0.1.
 #include "tools/sim/Loopback.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// Listening sockets on 127.0.0.1 only.
 #pragma once
 
 #include <csignal>

@@ -1,3 +1,4 @@
+// The sample market's trading day: prices, volumes and books.
 #include "tools/sim/MarketDay.h"
 
 #include <algorithm>

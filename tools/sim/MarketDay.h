@@ -1,3 +1,4 @@
+// The sample market's trading day, the same for the same seed.
 #pragma once
 
 #include <array>

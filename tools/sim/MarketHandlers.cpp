@@ -1,3 +1,4 @@
+// Registration of the simulated server's request handlers.
 #include "tools/sim/MarketHandlers.h"
 
 #include "tools/sim/QuoteHandlers.h"

@@ -1,3 +1,4 @@
+// The request types the simulated market server answers.
 #pragma once
 
 #include "tools/sim/MarketServer.h"

@@ -1,3 +1,4 @@
+// The simulated market server's connections and packets.
 #include "tools/sim/MarketServer.h"
 
 #include <sys/socket.h>

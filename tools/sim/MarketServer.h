@@ -1,3 +1,4 @@
+// The simulated market server on 127.0.0.1.
 #pragma once
 
 // The simulated market server: the server side of the market-server protocol on 127.0.0.1.

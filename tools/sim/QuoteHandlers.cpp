@@ -1,3 +1,4 @@
+// The simulated server's answers to quote, minute and history requests.
 #include "tools/sim/QuoteHandlers.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The simulated server's quote, minute and history requests.
 #pragma once
 
 #include <cstdint>

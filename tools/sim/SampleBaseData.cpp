@@ -1,3 +1,4 @@
+// The sample market's base data as the server delivers it.
 #include "tools/sim/SampleBaseData.h"
 
 #include <map>

@@ -1,3 +1,4 @@
+// The sample market's base data.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The sample market's securities.
 #include "tools/sim/SampleMarket.h"
 
 #include <algorithm>

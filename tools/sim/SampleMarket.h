@@ -1,3 +1,4 @@
+// The sample market: securities of both exchanges for the simulated servers.
 #pragma once
 
 #include <cstdint>

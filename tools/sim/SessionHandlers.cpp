@@ -1,3 +1,4 @@
+// The simulated server's login, logout and base-data answers.
 #include "tools/sim/SessionHandlers.h"
 
 #include <algorithm>

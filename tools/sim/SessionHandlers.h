@@ -1,3 +1,4 @@
+// The simulated server's account, login and base-data requests.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Login request body, reply and server choice.
 #include "quote/hub/channel/LoginProtocol.h"
 
 

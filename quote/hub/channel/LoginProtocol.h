@@ -1,3 +1,4 @@
+// The login exchange with the market server.
 #pragma once
 
 #include <cstdint>

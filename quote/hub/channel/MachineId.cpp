@@ -1,3 +1,4 @@
+// The machine id sent with a login.
 #include "quote/hub/channel/MachineId.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// The machine id sent with a login.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The market channel's thread: batches of requests, replies and reconnection.
 #include "quote/hub/channel/TcpDownCenter.h"
 
 #include <chrono>

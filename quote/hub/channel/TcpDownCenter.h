@@ -1,3 +1,4 @@
+// The market channel: a thread that sends queued requests and hands replies to their handlers.
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// Packets of the market-server connection: framing, scrambling and compression.
 #include "quote/hub/channel/TcpPacket.h"
 
 #include "common/PackedStream.h"

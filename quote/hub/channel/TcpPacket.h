@@ -1,3 +1,4 @@
+// Wire format of the market-server connection.
 #pragma once
 
 // Wire format of the market-server connection, free of any socket so that the channel, the

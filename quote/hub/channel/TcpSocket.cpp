@@ -1,3 +1,4 @@
+// TCP socket with non-blocking connect, time-outs and SOCKS and HTTP proxies.
 #include "quote/hub/channel/TcpSocket.h"
 
 #include <arpa/inet.h>

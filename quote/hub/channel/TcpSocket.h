@@ -1,3 +1,4 @@
+// The market channel's TCP socket, with proxies.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Priority queue of market requests.
 #include "quote/hub/channel/TcpTaskQueue.h"
 
 #include <algorithm>

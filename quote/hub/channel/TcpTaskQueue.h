@@ -1,3 +1,4 @@
+// Priority queue of the market requests waiting for the channel.
 #pragma once
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// Quote records as sent converted into now-blocks.
 #include "quote/hub/records/DataConvert.h"
 
 namespace velmora {

@@ -1,3 +1,4 @@
+// Quote records as the server sends them and their conversion into now-blocks.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Decimal numbers read from texts.
 #pragma once
 
 #include <charconv>

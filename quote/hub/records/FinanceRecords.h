@@ -1,3 +1,4 @@
+// A stock's finance block as the finance file keeps it.
 #pragma once
 
 #include <array>

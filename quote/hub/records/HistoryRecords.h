@@ -1,3 +1,4 @@
+// Bars, ex-rights records and former names of a security.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Level-2 record helpers.
 #include "quote/hub/records/Level2Records.h"
 
 namespace velmora {

@@ -1,3 +1,4 @@
+// Level-2 records of one security: deals, ticks, queues, cancellations and order details.
 #pragma once
 
 #include <array>

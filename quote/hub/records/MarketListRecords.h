@@ -1,3 +1,4 @@
+// Market-wide Level-2 list records as their caches keep them.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Info-mine records of a security.
 #pragma once
 
 #include <bitset>

@@ -1,3 +1,4 @@
+// Quote record helpers.
 #include "quote/hub/records/QuoteRecords.h"
 
 #include <algorithm>

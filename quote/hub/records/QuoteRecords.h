@@ -1,3 +1,4 @@
+// Quote and minute records: now-blocks, minute points and the minute block.
 #pragma once
 
 #include <array>

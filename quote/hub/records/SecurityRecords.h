@@ -1,3 +1,4 @@
+// The hub's per-security records of stocks and indexes.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Place of a security in a table ordered by inner code.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Level-2 statistics of one security and its series.
 #pragma once
 
 #include <array>

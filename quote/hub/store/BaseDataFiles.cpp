@@ -1,3 +1,4 @@
+// Base-data downloads, whole and paged, into the files under System.
 #include "quote/hub/store/BaseDataFiles.h"
 
 #include "common/PackedStream.h"

@@ -1,3 +1,4 @@
+// The day's base data as the server delivers it and the files keep it.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Board catalogs and board members: reading and queries.
 #include "quote/hub/store/CatalogFiles.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The board catalogs and the boards each security belongs to.
 #pragma once
 
 #include <cstdint>

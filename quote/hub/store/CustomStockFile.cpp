@@ -1,3 +1,4 @@
+// Reading and writing the custom stock group files.
 #include "quote/hub/store/CustomStockFile.h"
 
 #include <algorithm>

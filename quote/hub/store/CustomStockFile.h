@@ -1,3 +1,4 @@
+// The own-stock and custom-board group files.
 #pragma once
 
 #include <cstdint>

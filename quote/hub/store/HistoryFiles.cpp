@@ -1,3 +1,4 @@
+// Reading, merging and writing history files.
 #include "quote/hub/store/HistoryFiles.h"
 
 #include <algorithm>

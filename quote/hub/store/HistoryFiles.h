@@ -1,3 +1,4 @@
+// The per-security history files of bars.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Reading the ex-rights and former-name text files.
 #include "quote/hub/store/HistoryTextFiles.h"
 
 #include "platform/Paths.h"

@@ -1,3 +1,4 @@
+// The ex-rights and former-name text files of the base data.
 #pragma once
 
 #include <array>

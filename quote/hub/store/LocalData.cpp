@@ -1,3 +1,4 @@
+// The local store's folders and cache files.
 #include "quote/hub/store/LocalData.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The local data store: folders and fixed-record cache files.
 #pragma once
 
 #include <cstdint>

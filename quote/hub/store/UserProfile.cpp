@@ -1,3 +1,4 @@
+// The user's display preferences in Profile.ini.
 #include "quote/hub/store/UserProfile.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The user's display preferences.
 #pragma once
 
 #include <cstdint>

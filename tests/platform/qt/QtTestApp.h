@@ -1,3 +1,4 @@
+// The Qt application of the platform tests.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the desktop layer under Qt.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

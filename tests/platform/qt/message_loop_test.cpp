@@ -1,3 +1,4 @@
+// Tests of window messages through the Qt event loop.
 #include "platform/qt/QtMessageLoop.h"
 
 #include <gtest/gtest.h>

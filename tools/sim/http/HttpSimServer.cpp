@@ -1,3 +1,4 @@
+// A small HTTP/1.0 server of a folder on 127.0.0.1.
 #include "tools/sim/http/HttpSimServer.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// A small HTTP/1.0 server of a folder on 127.0.0.1 for tests and the demo.
 #pragma once
 
 #include <atomic>
