@@ -1,5 +1,6 @@
 // The hub: its tables, snapshots, hidden window and shared services.
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/Level2ListReplies.h"
 
 #include <algorithm>
 
@@ -24,8 +25,6 @@ constexpr std::string_view kLoggedInElsewhereText =
     "您的帐号在别处被登录，您的行情传输已中断。请检查您的帐号是否被盗用。如有疑问，请与我们联系。";
 // The user number the configuration keeps while nobody is logged in.
 constexpr std::int64_t kLoggedOutUserNumber = -3;
-// Alerts timed after the close are not kept.
-constexpr std::int32_t kLastAlertTime = 150000;
 
 TStockData NewStockRecord(const common::TTickerbookItem& item) {
     TStockData stock;
@@ -415,14 +414,7 @@ void TDataCenter::CancelPendingRequests() {
 void TDataCenter::ApplyHttpProxy() { http_->ResetProxy(); }
 
 void TDataCenter::MergeAlertList(TChangeStocks& kept, const TChangeStocks& incoming, int first) {
-    for (std::size_t i = static_cast<std::size_t>(std::max(first, 0)); i < incoming.size(); ++i) {
-        const TAlertStock& alert = incoming[i];
-        if (alert.time > kLastAlertTime || common::InnerCodeHigh(alert.innerCode) < 0) continue;
-        std::erase_if(kept, [&](const TAlertStock& old) {
-            return old.innerCode == alert.innerCode && old.alertType == alert.alertType;
-        });
-        kept.push_back(alert);
-    }
+    MergeAlerts(kept, incoming, first);
 }
 
 // --- Session ----------------------------------------------------------------------------------
