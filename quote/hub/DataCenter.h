@@ -20,6 +20,7 @@
 #include "quote/hub/store/BaseDataFiles.h"
 #include "quote/hub/store/CatalogFiles.h"
 #include "quote/hub/Level2MarketLists.h"
+#include "quote/hub/LoginMessages.h"
 #include "quote/hub/records/MarketListRecords.h"
 #include "quote/hub/channel/LoginProtocol.h"
 #include "quote/hub/QuoteReplies.h"
@@ -46,11 +47,6 @@ inline constexpr std::uint32_t WM_HUB_CONNECTION_LOST = 1427;      // posted by 
 inline constexpr std::uint32_t WM_HUB_LOGGED_IN_ELSEWHERE = WM_TCP_LOGGED_IN_ELSEWHERE;  // posted by the channel
 inline constexpr std::uint32_t WM_HUB_LEVEL2_LISTS = 1430;         // the hub's own: raise OnLevel2Lists
 inline constexpr std::uint32_t WM_HUB_CHECK_UPDATE = 1431;         // the hub's own: a newer program exists
-
-// Login phases, posted by the base-data downloads: the code table is in (to the window the request
-// named), the ex-rights records are in (to the main window, lParam 1).
-inline constexpr std::uint32_t WM_CODE_TABLE_LOADED = 0x540;
-inline constexpr std::uint32_t WM_EX_RIGHTS_LOADED = 0x541;
 
 // Waits of the hub. The defaults are the program's; tests shorten them.
 struct TDataCenterTimes {
@@ -88,7 +84,7 @@ class TDataCenter;
 using THubEvent = std::function<void(TDataCenter& sender)>;
 
 // The Shanghai composite index, the current security of a new hub.
-inline constexpr std::int64_t kShanghaiCompositeIndex = common::MakeInnerCode(0x000001, 0x01010101);
+using common::kShanghaiCompositeIndex;
 
 // Lot sizes: kinds 7, 8, 10 and 11 trade in lots of 10 shares, every other kind in lots of 100.
 bool TradesInLotsOfTen(std::uint8_t kind);

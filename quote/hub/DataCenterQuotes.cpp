@@ -18,9 +18,6 @@ constexpr std::uint8_t kBlockingPriority = 3;
 // The last guard of a blocking download; the channel's own read time-outs answer long before.
 constexpr std::chrono::minutes kBlockingWaitLimit{10};
 
-// The Shenzhen component index, quoted beside the Shanghai composite.
-constexpr std::int64_t kShenzhenComponentIndex = common::MakeInnerCode(0x399001, 0x01010102);
-
 common::TDataReq Request(std::string body, std::string context, std::uint8_t priority, common::TReqHandler handler,
                          std::shared_ptr<common::TCallbackToken> token = nullptr) {
     common::TDataReq req;
@@ -70,7 +67,7 @@ void TDataCenter::RequestQuote(std::int64_t code) {
 
 void TDataCenter::RequestMarketIndexes() {
     const std::pair<std::int64_t, std::uint8_t> indexes[] = {{kShanghaiCompositeIndex, kListPriority},
-                                                            {kShenzhenComponentIndex, kBackgroundPriority}};
+                                                            {common::kShenzhenComponentIndex, kBackgroundPriority}};
     for (const auto& [code, priority] : indexes)
         QueueRequest(Request(BuildSecurityRequest(kIndexQuoteRequestType, RequestSecurityOf(code)), QuoteContext(code),
                              priority, [this](const std::string& c, auto& r) { IndexQuoteReply(c, r); }));
