@@ -27,19 +27,14 @@ constexpr std::int64_t kLoggedOutUserNumber = -3;
 // Alerts timed after the close are not kept.
 constexpr std::int32_t kLastAlertTime = 150000;
 
-TStockData NewStockRecord(const common::TTickerbookItem& item) {
-    TStockData stock;
-    stock.item = item;
-    stock.now.prevClose = item.prevClose;
-    stock.newsMine.code = item.code;
-    return stock;
-}
-
-TIndexData NewIndexRecord(const common::TTickerbookItem& item) {
-    TIndexData index;
-    index.item = item;
-    index.now.prevClose = item.prevClose;
-    return index;
+// A fresh record of either table for a code-table item.
+template <typename Record>
+Record NewRecord(const common::TTickerbookItem& item) {
+    Record record;
+    record.item = item;
+    record.now.prevClose = item.prevClose;
+    if constexpr (std::is_same_v<Record, TStockData>) record.newsMine.code = item.code;
+    return record;
 }
 
 // What a snapshot of an unknown security carries.
@@ -359,9 +354,9 @@ void TDataCenter::BuildTables() {
     indexes.reserve(indexCount);
     for (const auto& item : items) {
         if (item.kind == common::kKindIndex) {
-            indexes.push_back(NewIndexRecord(item));
+            indexes.push_back(NewRecord<TIndexData>(item));
         } else {
-            stocks.push_back(NewStockRecord(item));
+            stocks.push_back(NewRecord<TStockData>(item));
         }
     }
     {
