@@ -9,38 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/InnerCode.h"
 #include "platform/Bytes.h"
 #include "platform/Export.h"
 
 namespace common {
-
-// Inner code: the 64-bit identity of a security. Low half: the code digits read as hexadecimal
-// digits ("600000" -> 0x600000); high half: byte 0 market, byte 1 always 1, byte 2 kind, byte 3 always 1.
-constexpr std::int32_t InnerCodeLow(std::int64_t code) { return static_cast<std::int32_t>(code & 0xFFFFFFFF); }
-constexpr std::int32_t InnerCodeHigh(std::int64_t code) { return static_cast<std::int32_t>(code >> 32); }
-constexpr std::int64_t MakeInnerCode(std::int32_t low, std::int32_t high) {
-    return static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32) |
-                                     static_cast<std::uint32_t>(low));
-}
-// The order of the code table and of the hub's tables: low half first, then high half, both signed.
-constexpr bool InnerCodeLess(std::int64_t a, std::int64_t b) {
-    if (InnerCodeLow(a) != InnerCodeLow(b)) return InnerCodeLow(a) < InnerCodeLow(b);
-    return InnerCodeHigh(a) < InnerCodeHigh(b);
-}
-
-// Markets and kinds as the code table gives them.
-inline constexpr std::uint8_t kMarketShanghai = 1;
-inline constexpr std::uint8_t kMarketShenzhen = 2;
-inline constexpr std::uint8_t kKindIndex = 1;
-inline constexpr std::uint8_t kKindAShare = 2;
-inline constexpr std::uint8_t kKindCallWarrant = 3;
-inline constexpr std::uint8_t kKindBShare = 4;
-inline constexpr std::uint8_t kKindPutWarrant = 5;
-inline constexpr std::uint8_t kKindFund = 6;
-inline constexpr std::uint8_t kKindGovernmentBond = 7;
-inline constexpr std::uint8_t kKindCorporateBond = 8;
-inline constexpr std::uint8_t kKindConvertibleBond = 10;
-inline constexpr std::uint8_t kKindRepo = 11;
 
 // One security of the code table: the 114-byte record callers copy with ITickerbook::GetItem.
 // Texts are GB2312 bytes as stored.

@@ -57,7 +57,7 @@ void PutF32(platform::Bytes& bytes, std::size_t at, float v) {
 // them to the hub: decoded, converted into the now-block and the derived figures, under the lock.
 void BM_QuoteRepliesOfTheMarket(benchmark::State& state) {
     Market& m = Loaded();
-    std::vector<std::pair<std::string, platform::MemoryStream>> replies;
+    std::vector<std::pair<std::int64_t, platform::MemoryStream>> replies;
     for (const auto& s : m.market.Securities()) {
         if (s.kind == common::kKindIndex) continue;
         platform::Bytes data(10 + 225, 0);
@@ -66,10 +66,10 @@ void BM_QuoteRepliesOfTheMarket(benchmark::State& state) {
         PutF32(data, 10 + 192, s.prevClose);
         PutF32(data, 10 + 196, 12345);
         PutF32(data, 10 + 200, 12345 * 100 * s.prevClose);
-        replies.emplace_back(QuoteContext(s.InnerCode()), platform::MemoryStream(std::move(data)));
+        replies.emplace_back(s.InnerCode(), platform::MemoryStream(std::move(data)));
     }
     for (auto _ : state) {
-        for (auto& [context, reply] : replies) m.hub->QuoteReply(context, reply);
+        for (auto& [code, reply] : replies) m.hub->QuoteReply(code, reply);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(replies.size()));
     state.SetLabel(std::to_string(replies.size()) + " stocks");
@@ -99,7 +99,7 @@ void BM_CombinedMinutesOfTheMarket(benchmark::State& state) {
     }
     const auto apply = [&] {
         platform::MemoryStream reply(body);
-        m.hub->MultiMinutesReply(std::string(kMultiCodeContext), reply);
+        m.hub->MultiMinutesReply(reply);
     };
     const double firstSeconds = SecondsOf(apply);
     for (auto _ : state) apply();

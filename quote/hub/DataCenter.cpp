@@ -3,6 +3,7 @@
 #include "quote/hub/Level2ListReplies.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "common/Verbary.h"
 #include "common/Zip.h"
@@ -26,19 +27,14 @@ constexpr std::string_view kLoggedInElsewhereText =
 // The user number the configuration keeps while nobody is logged in.
 constexpr std::int64_t kLoggedOutUserNumber = -3;
 
-TStockData NewStockRecord(const common::TTickerbookItem& item) {
-    TStockData stock;
-    stock.item = item;
-    stock.now.prevClose = item.prevClose;
-    stock.newsMine.code = item.code;
-    return stock;
-}
-
-TIndexData NewIndexRecord(const common::TTickerbookItem& item) {
-    TIndexData index;
-    index.item = item;
-    index.now.prevClose = item.prevClose;
-    return index;
+// A fresh record of either table for a code-table item.
+template <typename Record>
+Record NewRecord(const common::TTickerbookItem& item) {
+    Record record;
+    record.item = item;
+    record.now.prevClose = item.prevClose;
+    if constexpr (std::is_same_v<Record, TStockData>) record.newsMine.code = item.code;
+    return record;
 }
 
 // What a snapshot of an unknown security carries.
@@ -47,6 +43,36 @@ void ClearIdentity(Record& out) {
     out.item.innerCode = 0;
     out.item.code.clear();
     out.period = 0;
+}
+void ClearUnknown(TStockData& out) {
+    ClearIdentity(out);
+    out.now.price = 0;
+}
+void ClearUnknown(TIndexData& out) {
+    ClearIdentity(out);
+    out.now.value = 0;
+    out.bars.Clear();
+}
+
+// Logged out nothing arrives: the record shows what the local caches hold.
+void ReadLocalCaches(const TLocalData& local, TStockData& stock) {
+    local.ReadStockMinFile(stock);
+    local.ReadL2MinuteFile(stock);
+    local.ReadDealFile(stock);
+    local.ReadL2DealFile(stock);
+    local.ReadPriceDetailFile(stock);
+    local.ReadCancelDetailFile(stock);
+    // The stock's info-mine list is read here once the info-mine files are handled.
+}
+void ReadLocalCaches(const TLocalData& local, TIndexData& index) { local.ReadIndexMinFile(index); }
+
+float LastPrice(const TStockData& stock) { return stock.now.price; }
+float LastPrice(const TIndexData& index) { return index.now.value; }
+void BuildFiveMinuteBars(THisData2& bars, std::int32_t date, const TStockData& stock) {
+    THistoryDataCenter::BuildStockFiveMinuteBars(bars, date, stock);
+}
+void BuildFiveMinuteBars(THisData2& bars, std::int32_t date, const TIndexData& index) {
+    THistoryDataCenter::BuildIndexFiveMinuteBars(bars, date, index);
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {
@@ -173,12 +199,9 @@ bool TDataCenter::IsIndex(std::int64_t code) const { return tickerbook_->GetKind
 
 double TDataCenter::GetPrevClose(std::int64_t code) const {
     auto lock = LockTables();
-    if (IsIndex(code)) {
-        const int i = FindIndex(code);
-        return i < 0 ? -1 : indexes_[static_cast<std::size_t>(i)].item.prevClose;
-    }
-    const int i = FindStock(code);
-    return i < 0 ? -1 : stocks_[static_cast<std::size_t>(i)].item.prevClose;
+    double prevClose = -1;
+    WithRecord(code, [&](const auto& record) { prevClose = record.item.prevClose; });
+    return prevClose;
 }
 
 std::string TDataCenter::GetSecurityName(std::int64_t code) const {
@@ -209,62 +232,37 @@ double TDataCenter::CalcTurnoverRate(double volume, std::int64_t code) const {
 // --- Snapshots --------------------------------------------------------------------------------
 
 void TDataCenter::GetStockData(std::uint8_t period, TStockData& out, std::int64_t code) {
-    if (IsIndex(code)) return;
-    auto lock = LockTables();
-    const int i = FindStock(code);
-    if (i < 0) {
-        ClearIdentity(out);
-        out.now.price = 0;
-        return;
-    }
-    TStockData& stock = stocks_[static_cast<std::size_t>(i)];
-    THisData2 bars;
-    history_->GetHisData(period, bars, code);
-    if (!config_->GetOnline()) {
-        // Logged out nothing arrives: the record shows what the local caches hold.
-        localData_->ReadStockMinFile(stock);
-        localData_->ReadL2MinuteFile(stock);
-        localData_->ReadDealFile(stock);
-        localData_->ReadL2DealFile(stock);
-        localData_->ReadPriceDetailFile(stock);
-        localData_->ReadCancelDetailFile(stock);
-        // The stock's info-mine list is read here once the info-mine files are handled.
-    }
-    // Today's bar, or today's 5-minute bars, from the quote.
-    const auto& now = stock.now;
-    if (period >= 1 && period <= 3) {
-        THistoryDataCenter::AppendQuoteBar(bars, CodeTableDate(), now.open, now.high, now.low, now.price, now.amount,
-                                           now.volume);
-    } else if (period >= 4 && period <= 7) {
-        THistoryDataCenter::BuildStockFiveMinuteBars(bars, CodeTableDate(), stock);
-    }
-    out = stock;
-    out.period = period;
-    out.bars = std::move(bars);
+    CopyRecord(period, out, code);
 }
 
 void TDataCenter::GetIndexData(std::uint8_t period, TIndexData& out, std::int64_t code) {
-    if (!IsIndex(code)) return;
+    CopyRecord(period, out, code);
+}
+
+template <typename Record>
+void TDataCenter::CopyRecord(std::uint8_t period, Record& out, std::int64_t code) {
+    if (IsIndex(code) != std::is_same_v<Record, TIndexData>) return;
     auto lock = LockTables();
-    const int i = FindIndex(code);
-    if (i < 0) {
-        ClearIdentity(out);
-        out.now.value = 0;
-        out.bars.Clear();
+    Record* record = nullptr;
+    WithRecord(code, [&](auto& held) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(held)>, Record>) record = &held;
+    });
+    if (!record) {
+        ClearUnknown(out);
         return;
     }
-    TIndexData& index = indexes_[static_cast<std::size_t>(i)];
     THisData2 bars;
     history_->GetHisData(period, bars, code);
-    if (!config_->GetOnline()) localData_->ReadIndexMinFile(index);
-    const auto& now = index.now;
+    if (!config_->GetOnline()) ReadLocalCaches(*localData_, *record);
+    // Today's bar, or today's 5-minute bars, from the quote.
+    const auto& now = record->now;
     if (period >= 1 && period <= 3) {
-        THistoryDataCenter::AppendQuoteBar(bars, CodeTableDate(), now.open, now.high, now.low, now.value, now.amount,
-                                           now.volume);
+        THistoryDataCenter::AppendQuoteBar(bars, CodeTableDate(), now.open, now.high, now.low, LastPrice(*record),
+                                           now.amount, now.volume);
     } else if (period >= 4 && period <= 7) {
-        THistoryDataCenter::BuildIndexFiveMinuteBars(bars, CodeTableDate(), index);
+        BuildFiveMinuteBars(bars, CodeTableDate(), *record);
     }
-    out = index;
+    out = *record;
     out.period = period;
     out.bars = std::move(bars);
 }
@@ -356,9 +354,9 @@ void TDataCenter::BuildTables() {
     indexes.reserve(indexCount);
     for (const auto& item : items) {
         if (item.kind == common::kKindIndex) {
-            indexes.push_back(NewIndexRecord(item));
+            indexes.push_back(NewRecord<TIndexData>(item));
         } else {
-            stocks.push_back(NewStockRecord(item));
+            stocks.push_back(NewRecord<TStockData>(item));
         }
     }
     {

@@ -21,6 +21,7 @@
 #include "quote/hub/store/BaseDataFiles.h"
 #include "quote/hub/store/CatalogFiles.h"
 #include "quote/hub/Level2MarketLists.h"
+#include "quote/hub/LoginMessages.h"
 #include "quote/hub/records/MarketListRecords.h"
 #include "quote/hub/channel/LoginProtocol.h"
 #include "quote/hub/QuoteReplies.h"
@@ -47,11 +48,6 @@ inline constexpr std::uint32_t WM_HUB_CONNECTION_LOST = 1427;      // posted by 
 inline constexpr std::uint32_t WM_HUB_LOGGED_IN_ELSEWHERE = WM_TCP_LOGGED_IN_ELSEWHERE;  // posted by the channel
 inline constexpr std::uint32_t WM_HUB_LEVEL2_LISTS = 1430;         // the hub's own: raise OnLevel2Lists
 inline constexpr std::uint32_t WM_HUB_CHECK_UPDATE = 1431;         // the hub's own: a newer program exists
-
-// Login phases, posted by the base-data downloads: the code table is in (to the window the request
-// named), the ex-rights records are in (to the main window, lParam 1).
-inline constexpr std::uint32_t WM_CODE_TABLE_LOADED = 0x540;
-inline constexpr std::uint32_t WM_EX_RIGHTS_LOADED = 0x541;
 
 // Waits of the hub. The defaults are the program's; tests shorten them.
 struct TDataCenterTimes {
@@ -89,7 +85,7 @@ class TDataCenter;
 using THubEvent = std::function<void(TDataCenter& sender)>;
 
 // The Shanghai composite index, the current security of a new hub.
-inline constexpr std::int64_t kShanghaiCompositeIndex = common::MakeInnerCode(0x000001, 0x01010101);
+using common::kShanghaiCompositeIndex;
 
 // Lot sizes: kinds 7, 8, 10 and 11 trade in lots of 10 shares, every other kind in lots of 100.
 bool TradesInLotsOfTen(std::uint8_t kind);
@@ -241,26 +237,28 @@ public:
 
     // Reply handlers, run on the channel thread. `reply` holds the data after the status byte
     // (the whole reply body for MultiMinutesReply); an empty reply changes nothing. Records change
-    // under the table lock, the sink hears of it after the lock was left.
-    void QuoteReply(const std::string& context, platform::MemoryStream& reply);       // context: QuoteContext
-    void IndexQuoteReply(const std::string& context, platform::MemoryStream& reply);  // context: QuoteContext
-    void BreadthReply(const std::string& context, platform::MemoryStream& reply);
-    void StockMinutesReply(const std::string& context, platform::MemoryStream& reply);
-    void IndexMinutesReply(const std::string& context, platform::MemoryStream& reply);
+    // under the table lock, the sink hears of it after the lock was left. Each handler is handed
+    // what its request captured (the security asked for, the date range), never a context text.
+    // The quote of security `code`: a stock quote (10101) for a stock, an index quote (10007) for
+    // an index.
+    void QuoteReply(std::int64_t code, platform::MemoryStream& reply);
+    void BreadthReply(platform::MemoryStream& reply);
+    // Today's minutes of a stock or an index: the security the reply names decides its table.
+    void MinutesReply(platform::MemoryStream& reply);
     // The combined minute request: the whole reply body, every minute sub-record applied under one
     // hold of the lock; one sink call names the last security changed.
-    void MultiMinutesReply(const std::string& context, platform::MemoryStream& reply);
+    void MultiMinutesReply(platform::MemoryStream& reply);
     // The converted points of a past day go to `callback`, called under the table lock (it must
     // not wait for the user-interface thread); nothing is called for an empty or refused reply.
     void HistoryMinutesReply(const THistoryMinutesCallback& callback, platform::MemoryStream& reply);
-    // History bars (10027; context: DateRangeContext of the request): merged into the file, the
+    // History bars (10027) of the range the request asked for (its dates): merged into the file, the
     // cached series refreshed, sink HistoryBars.
-    void ReceiveHistory(const std::string& context, platform::MemoryStream& reply);
+    void ReceiveHistory(const THistoryRange& range, platform::MemoryStream& reply);
     // The same for a blocking download: the day series is refreshed, the sink hears nothing.
-    void ReceiveDownloadedHistory(const std::string& context, platform::MemoryStream& reply);
+    void ReceiveDownloadedHistory(const THistoryRange& range, platform::MemoryStream& reply);
     // Today's bar of every security (10030): each merged into its day file. The records are read
     // under the table lock; the files are written after it was left.
-    void ReceiveTodayBars(const std::string& context, platform::MemoryStream& reply);
+    void ReceiveTodayBars(platform::MemoryStream& reply);
     // The two halves of ReceiveTodayBars: the work of the files, collected under the table lock,
     // and the writing of it, which needs no lock.
     std::vector<THisFileMerge> CollectTodayBars(platform::MemoryStream& reply);
@@ -376,14 +374,40 @@ private:
 
     int FindStock(std::int64_t code) const;  // table lock held
     int FindIndex(std::int64_t code) const;  // table lock held
+    // Calls `use` with the record of `code`, a TStockData or a TIndexData by the code table's kind
+    // (table lock held); false, and nothing called, when the tables do not hold the security.
+    // Code written once for both tables takes the record as `auto&`.
+    template <typename Use>
+    bool WithRecord(std::int64_t code, Use&& use) {
+        return VisitRecord(*this, code, use);
+    }
+    template <typename Use>
+    bool WithRecord(std::int64_t code, Use&& use) const {
+        return VisitRecord(*this, code, use);
+    }
+    template <typename Hub, typename Use>
+    static bool VisitRecord(Hub& hub, std::int64_t code, Use& use) {
+        const bool index = hub.IsIndex(code);
+        const int i = index ? hub.FindIndex(code) : hub.FindStock(code);
+        if (i < 0) return false;
+        if (index) use(hub.indexes_[static_cast<std::size_t>(i)]);
+        else use(hub.stocks_[static_cast<std::size_t>(i)]);
+        return true;
+    }
+    // GetStockData and GetIndexData: the snapshot copy of one table's record.
+    template <typename Record>
+    void CopyRecord(std::uint8_t period, Record& out, std::int64_t code);
     // Today's minutes of a reply into the record it names (table lock held); the file to save once
     // the lock was left, nothing when nothing changed.
     std::optional<TMinuteFileWork> MergeMinuteReply(const TMinuteReply& minutes);
     void SaveMinuteFiles(const std::vector<TMinuteFileWork>& files) const;
     // Merges a history reply into the files and cache; the security, 0 when the hub does not hold it.
-    std::int64_t StoreHistoryReply(const std::string& context, platform::MemoryStream& reply, bool dayOnlyRefresh);
+    std::int64_t StoreHistoryReply(const THistoryRange& range, platform::MemoryStream& reply, bool dayOnlyRefresh);
     void RequestAveSeries(std::int32_t type, SharedList<float> TStockData::*series, std::int64_t code);
     TRequestSecurity RequestSecurityOf(std::int64_t code) const;
+    // A quote request of the security's table (10101 or 10007), and the breadth of its market (10008).
+    void QueueQuoteRequest(std::int64_t code, std::uint8_t priority);
+    void QueueBreadthRequest(std::int64_t code, std::uint8_t priority);
     // The 24-byte request of today's minutes from the last point held on; empty for a security the
     // tables do not hold.
     std::string TodaysMinuteRequest(std::int64_t code);
@@ -392,7 +416,7 @@ private:
     std::filesystem::path DefaultCodeTableFile() const;
     std::filesystem::path SystemFile(std::string_view name) const;
     // Queues a market request; false when the channel dropped it.
-    bool QueueBaseDataRequest(const platform::Bytes& body, std::string context, common::TReqHandler handler);
+    bool QueueBaseDataRequest(const platform::Bytes& body, common::TReqHandler handler);
     void LoginReply(TLoginWait& wait, platform::MemoryStream& reply);  // channel thread
     void ApplyBaseDataFiles();  // after every table build
     // The reply handlers (channel thread). A paged download's requests carry its chain number.
@@ -401,12 +425,12 @@ private:
     bool QueuePage(std::int32_t pageType, std::uint32_t chain, std::int32_t first, std::int32_t count);
     bool RequestPages(std::int32_t pageType, std::int32_t first, std::int32_t count);
     TPagedDownload& PagesOf(std::int32_t pageType);
-    void CodeTableReply(const std::string& context, platform::MemoryStream& reply);
-    void CodeTablePageReply(std::uint32_t chain, const std::string& context, platform::MemoryStream& reply);
+    void CodeTableReply(platform::WindowHandle replyWindow, platform::MemoryStream& reply);
+    void CodeTablePageReply(platform::WindowHandle replyWindow, std::uint32_t chain, platform::MemoryStream& reply);
     void ExRightsReply(platform::MemoryStream& reply);
     void FinanceReply(platform::MemoryStream& reply);
     void HistoryNamesReply(platform::MemoryStream& reply);
-    void CatalogFileReply(const std::string& context, platform::MemoryStream& reply);
+    void CatalogFileReply(std::int32_t type, platform::MemoryStream& reply);
     void PageReply(std::int32_t pageType, std::uint32_t chain, platform::MemoryStream& reply);
     void NewCodeTable();  // after a download, whether or not it replaced the file
     void PostExRightsLoaded() const;

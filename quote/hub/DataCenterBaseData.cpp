@@ -13,24 +13,6 @@ namespace {
 constexpr std::uint8_t kBaseDataPriority = 3;
 constexpr std::string_view kUnknownIndexName = "未知指数";
 
-std::string WindowContext(platform::WindowHandle window) {
-    platform::Bytes bytes;
-    platform::ByteWriter(bytes).U64(window);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-platform::WindowHandle WindowOfContext(const std::string& context) {
-    platform::ByteReader r(context);
-    const auto window = r.U64();
-    return r.Ok() ? window : platform::kNoWindow;
-}
-
-std::string TypeContext(std::int32_t type) {
-    platform::Bytes bytes;
-    platform::ByteWriter(bytes).I32(type);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 // Where each paged text or record download lands, and what its pages ask for next.
 struct TPagedKind {
     std::int32_t pageType;
@@ -65,9 +47,8 @@ std::filesystem::path TDataCenter::SystemFile(std::string_view name) const {
     return platform::ResolvePath(std::filesystem::path(config_->GetAppFolder()), "System\\" + std::string(name));
 }
 
-bool TDataCenter::QueueBaseDataRequest(const platform::Bytes& body, std::string context, common::TReqHandler handler) {
+bool TDataCenter::QueueBaseDataRequest(const platform::Bytes& body, common::TReqHandler handler) {
     common::TDataReq request;
-    request.Context = std::move(context);
     request.Body.assign(body.begin(), body.end());
     request.Priority = kBaseDataPriority;
     request.Callback = common::TReqCallback(std::move(handler));
@@ -77,8 +58,10 @@ bool TDataCenter::QueueBaseDataRequest(const platform::Bytes& body, std::string 
 // --- Requests ---------------------------------------------------------------------------------
 
 bool TDataCenter::RequestCodeTable(platform::WindowHandle replyWindow) {
-    return QueueBaseDataRequest(EncodeBaseDataRequest(kReqCodeTable), WindowContext(replyWindow),
-                        [this](const std::string& context, platform::MemoryStream& reply) { CodeTableReply(context, reply); });
+    return QueueBaseDataRequest(EncodeBaseDataRequest(kReqCodeTable),
+                        [this, replyWindow](const std::string&, platform::MemoryStream& reply) {
+                            CodeTableReply(replyWindow, reply);
+                        });
 }
 
 bool TDataCenter::RequestCodeTablePage(platform::WindowHandle replyWindow, std::int32_t first, std::int32_t count) {
@@ -89,24 +72,24 @@ bool TDataCenter::RequestCodeTablePage(platform::WindowHandle replyWindow, std::
 
 bool TDataCenter::QueueCodeTablePage(platform::WindowHandle replyWindow, std::uint32_t chain, std::int32_t first,
                                      std::int32_t count) {
-    return QueueBaseDataRequest(EncodePageRequest(kReqCodeTablePage, first, count), WindowContext(replyWindow),
-                        [this, chain](const std::string& context, platform::MemoryStream& reply) {
-                            CodeTablePageReply(chain, context, reply);
+    return QueueBaseDataRequest(EncodePageRequest(kReqCodeTablePage, first, count),
+                        [this, replyWindow, chain](const std::string&, platform::MemoryStream& reply) {
+                            CodeTablePageReply(replyWindow, chain, reply);
                         });
 }
 
 bool TDataCenter::RequestExRights() {
-    return QueueBaseDataRequest(EncodeBaseDataRequest(kReqExRights), {},
+    return QueueBaseDataRequest(EncodeBaseDataRequest(kReqExRights),
                         [this](const std::string&, platform::MemoryStream& reply) { ExRightsReply(reply); });
 }
 
 bool TDataCenter::RequestFinance() {
-    return QueueBaseDataRequest(EncodeBaseDataRequest(kReqFinance), {},
+    return QueueBaseDataRequest(EncodeBaseDataRequest(kReqFinance),
                         [this](const std::string&, platform::MemoryStream& reply) { FinanceReply(reply); });
 }
 
 bool TDataCenter::RequestHistoryNames() {
-    return QueueBaseDataRequest(EncodeBaseDataRequest(kReqHistoryNames), {},
+    return QueueBaseDataRequest(EncodeBaseDataRequest(kReqHistoryNames),
                         [this](const std::string&, platform::MemoryStream& reply) { HistoryNamesReply(reply); });
 }
 
@@ -123,9 +106,14 @@ bool TDataCenter::RequestHistoryNamesPage(std::int32_t first, std::int32_t count
 }
 
 bool TDataCenter::RequestCatalogFiles() {
-    auto handler = [this](const std::string& context, platform::MemoryStream& reply) { CatalogFileReply(context, reply); };
-    const bool catalogs = QueueBaseDataRequest(EncodeBaseDataRequest(kReqCatalogs), TypeContext(kReqCatalogs), handler);
-    const bool members = QueueBaseDataRequest(EncodeBaseDataRequest(kReqCatalogMembers), TypeContext(kReqCatalogMembers), handler);
+    auto queue = [this](std::int32_t type) {
+        return QueueBaseDataRequest(EncodeBaseDataRequest(type),
+                                    [this, type](const std::string&, platform::MemoryStream& reply) {
+                                        CatalogFileReply(type, reply);
+                                    });
+    };
+    const bool catalogs = queue(kReqCatalogs);
+    const bool members = queue(kReqCatalogMembers);
     return catalogs && members;
 }
 
@@ -151,7 +139,7 @@ bool TDataCenter::RequestPages(std::int32_t pageType, std::int32_t first, std::i
 }
 
 bool TDataCenter::QueuePage(std::int32_t pageType, std::uint32_t chain, std::int32_t first, std::int32_t count) {
-    return QueueBaseDataRequest(EncodePageRequest(pageType, first, count), {},
+    return QueueBaseDataRequest(EncodePageRequest(pageType, first, count),
                         [this, pageType, chain](const std::string&, platform::MemoryStream& reply) {
                             PageReply(pageType, chain, reply);
                         });
@@ -164,19 +152,19 @@ void TDataCenter::NewCodeTable() {
     ResetBaseData();
 }
 
-void TDataCenter::CodeTableReply(const std::string& context, platform::MemoryStream& reply) {
+void TDataCenter::CodeTableReply(platform::WindowHandle replyWindow, platform::MemoryStream& reply) {
     // A reply that is not a sound code table leaves the old one in place.
     if (!reply.Empty() && StoreCodeTableContainer(SystemFile("CodeTable.dat"), reply.Data())) NewCodeTable();
-    platform::PostMessage(WindowOfContext(context), WM_CODE_TABLE_LOADED);
+    platform::PostMessage(replyWindow, WM_CODE_TABLE_LOADED);
 }
 
-void TDataCenter::CodeTablePageReply(std::uint32_t chain, const std::string& context, platform::MemoryStream& reply) {
-    const platform::WindowHandle window = WindowOfContext(context);
+void TDataCenter::CodeTablePageReply(platform::WindowHandle replyWindow, std::uint32_t chain,
+                                     platform::MemoryStream& reply) {
     auto out = codeTablePages_.Take(chain, reply.Data());
     switch (out.Result) {
         case TPagedDownload::Step::Stale: return;
         case TPagedDownload::Step::Next:
-            if (QueueCodeTablePage(window, chain, out.NextFirst, kCodeTablePageItems)) return;
+            if (QueueCodeTablePage(replyWindow, chain, out.NextFirst, kCodeTablePageItems)) return;
             codeTablePages_.Abandon(chain);
             break;
         case TPagedDownload::Step::Done:
@@ -186,7 +174,7 @@ void TDataCenter::CodeTablePageReply(std::uint32_t chain, const std::string& con
             break;
         case TPagedDownload::Step::Failed: break;
     }
-    platform::PostMessage(window, WM_CODE_TABLE_LOADED);
+    platform::PostMessage(replyWindow, WM_CODE_TABLE_LOADED);
 }
 
 void TDataCenter::PageReply(std::int32_t pageType, std::uint32_t chain, platform::MemoryStream& reply) {
@@ -230,10 +218,8 @@ void TDataCenter::HistoryNamesReply(platform::MemoryStream& reply) {
     if (StoreTextFile(SystemFile(kHistoryNamesKind.file), reply.Data())) LoadHistoryNames();
 }
 
-void TDataCenter::CatalogFileReply(const std::string& context, platform::MemoryStream& reply) {
-    platform::ByteReader r(context);
-    const std::int32_t type = r.I32();
-    if (reply.Empty() || !r.Ok() || (type != kReqCatalogs && type != kReqCatalogMembers)) return;
+void TDataCenter::CatalogFileReply(std::int32_t type, platform::MemoryStream& reply) {
+    if (reply.Empty() || (type != kReqCatalogs && type != kReqCatalogMembers)) return;
     // Kept for the next code-table load, which reloads the catalogs.
     StorePackedFile(SystemFile(type == kReqCatalogs ? "catas.dat" : "stocks.dat"), reply.Data());
 }

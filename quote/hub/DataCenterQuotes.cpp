@@ -1,6 +1,7 @@
 // The hub's quote, minute and history replies.
 
 #include <chrono>
+#include <type_traits>
 
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/store/LocalData.h"
@@ -17,9 +18,6 @@ constexpr std::uint8_t kCurrentSecurityPriority = 2;
 constexpr std::uint8_t kBlockingPriority = 3;
 // The last guard of a blocking download; the channel's own read time-outs answer long before.
 constexpr std::chrono::minutes kBlockingWaitLimit{10};
-
-// The Shenzhen component index, quoted beside the Shanghai composite.
-constexpr std::int64_t kShenzhenComponentIndex = common::MakeInnerCode(0x399001, 0x01010102);
 
 common::TDataReq Request(std::string body, std::string context, std::uint8_t priority, common::TReqHandler handler,
                          std::shared_ptr<common::TCallbackToken> token = nullptr) {
@@ -38,6 +36,30 @@ std::int16_t LastHeldPoint(std::size_t held) { return static_cast<std::int16_t>(
 
 float LotOf(std::uint8_t kind) { return TradesInLotsOfTen(kind) ? 10.0f : 100.0f; }
 
+template <typename Record>
+constexpr bool kIsIndexRecord = std::is_same_v<std::remove_cvref_t<Record>, TIndexData>;
+
+// A quote reply into the record it was asked for: the reply's layout follows the record's table.
+bool ApplyQuoteReply(TStockData& stock, std::span<const std::uint8_t> data) {
+    const auto snapshot = DecodeStockQuoteReply(data);
+    if (snapshot) ApplyStockSnapshot(stock, *snapshot, LotOf(stock.item.kind));
+    return snapshot.has_value();
+}
+bool ApplyQuoteReply(TIndexData& index, std::span<const std::uint8_t> data) {
+    const auto record = DecodeIndexQuoteReply(data);
+    if (record) ApplyIndexQuote(index, *record, LotOf(index.item.kind));
+    return record.has_value();
+}
+
+// A minute file written from a shell record that holds only the item and the points.
+template <typename Record, typename Write>
+void WriteMinuteFile(const TMinuteFileWork& file, Write write) {
+    Record shell;
+    shell.item = file.item;
+    shell.minutes = file.minutes;
+    write(shell);
+}
+
 // Received bars with their volumes in shares; the first one marked when no older bars exist.
 std::vector<THisData> BarsInShares(const THistoryReply& reply, float lot) {
     std::vector<THisData> bars = reply.bars;
@@ -54,49 +76,43 @@ TRequestSecurity TDataCenter::RequestSecurityOf(std::int64_t code) const {
     return {tickerbook_->GetCode(code), static_cast<std::uint8_t>(tickerbook_->GetMarket(code))};
 }
 
+void TDataCenter::QueueQuoteRequest(std::int64_t code, std::uint8_t priority) {
+    const std::int32_t type = IsIndex(code) ? kIndexQuoteRequestType : kStockQuoteRequestType;
+    QueueRequest(Request(BuildSecurityRequest(type, RequestSecurityOf(code)), {}, priority,
+                         [this, code](const std::string&, auto& r) { QuoteReply(code, r); }));
+}
+
+void TDataCenter::QueueBreadthRequest(std::int64_t code, std::uint8_t priority) {
+    QueueRequest(Request(BuildBreadthRequest(RequestSecurityOf(code).market), {}, priority,
+                         [this](const std::string&, auto& r) { BreadthReply(r); }));
+}
+
 void TDataCenter::RequestQuote(std::int64_t code) {
     if (FindSecurity(code) < 0) return;
-    const TRequestSecurity security = RequestSecurityOf(code);
-    if (!IsIndex(code)) {
-        QueueRequest(Request(BuildSecurityRequest(kStockQuoteRequestType, security), QuoteContext(code),
-                             kCurrentSecurityPriority, [this](const std::string& c, auto& r) { QuoteReply(c, r); }));
-        return;
-    }
-    QueueRequest(Request(BuildSecurityRequest(kIndexQuoteRequestType, security), QuoteContext(code),
-                         kCurrentSecurityPriority, [this](const std::string& c, auto& r) { IndexQuoteReply(c, r); }));
-    QueueRequest(Request(BuildBreadthRequest(security.market), QuoteContext(code), kCurrentSecurityPriority,
-                         [this](const std::string& c, auto& r) { BreadthReply(c, r); }));
+    QueueQuoteRequest(code, kCurrentSecurityPriority);
+    if (IsIndex(code)) QueueBreadthRequest(code, kCurrentSecurityPriority);
 }
 
 void TDataCenter::RequestMarketIndexes() {
     const std::pair<std::int64_t, std::uint8_t> indexes[] = {{kShanghaiCompositeIndex, kListPriority},
-                                                            {kShenzhenComponentIndex, kBackgroundPriority}};
-    for (const auto& [code, priority] : indexes)
-        QueueRequest(Request(BuildSecurityRequest(kIndexQuoteRequestType, RequestSecurityOf(code)), QuoteContext(code),
-                             priority, [this](const std::string& c, auto& r) { IndexQuoteReply(c, r); }));
-    for (const auto& [code, priority] : indexes)
-        QueueRequest(Request(BuildBreadthRequest(RequestSecurityOf(code).market), QuoteContext(code), priority,
-                             [this](const std::string& c, auto& r) { BreadthReply(c, r); }));
+                                                            {common::kShenzhenComponentIndex, kBackgroundPriority}};
+    for (const auto& [code, priority] : indexes) QueueQuoteRequest(code, priority);
+    for (const auto& [code, priority] : indexes) QueueBreadthRequest(code, priority);
 }
 
 std::string TDataCenter::TodaysMinuteRequest(std::int64_t code) {
     auto lock = LockTables();
-    const int i = FindSecurity(code);
-    if (i < 0) return {};
-    const std::size_t held = IsIndex(code) ? indexes_[static_cast<std::size_t>(i)].minutes.Size()
-                                           : stocks_[static_cast<std::size_t>(i)].minutes.Size();
+    std::size_t held = 0;
+    if (!WithRecord(code, [&](const auto& record) { held = record.minutes.Size(); })) return {};
     return BuildMinuteRequest(RequestSecurityOf(code), 0, LastHeldPoint(held));
 }
 
 void TDataCenter::RequestMinutes(std::int64_t code) {
     std::string body = TodaysMinuteRequest(code);
     if (body.empty()) return;
-    const bool index = IsIndex(code);
-    QueueRequest(Request(std::move(body), InnerCodeContext(code), kCurrentSecurityPriority,
-                         [this, index](const std::string& c, auto& r) {
-                             index ? IndexMinutesReply(c, r) : StockMinutesReply(c, r);
-                         }));
-    if (index) return;
+    QueueRequest(Request(std::move(body), {}, kCurrentSecurityPriority,
+                         [this](const std::string&, auto& r) { MinutesReply(r); }));
+    if (IsIndex(code)) return;
     RequestAveBidPrices(code);
     RequestAveOfferPrices(code);
     RequestAveBidVolumes(code);
@@ -114,7 +130,7 @@ void TDataCenter::RequestAveSeries(std::int32_t type, SharedList<float> TStockDa
     }
     // The reply handler joins with the Level-2 statistics; until then the reply is not read.
     QueueRequest(Request(BuildAveSeriesRequest(type, RequestSecurityOf(code), static_cast<std::uint16_t>(LastHeldPoint(held))),
-                         InnerCodeContext(code), kCurrentSecurityPriority, nullptr));
+                         {}, kCurrentSecurityPriority, nullptr));
 }
 
 void TDataCenter::RequestAveBidPrices(std::int64_t code) {
@@ -135,14 +151,13 @@ void TDataCenter::RequestMultiMinutes(std::span<const std::int64_t> codes) {
     for (auto it = codes.rbegin(); it != codes.rend(); ++it) body += TodaysMinuteRequest(*it);
     if (body.empty()) return;
     QueueRequest(Request(std::move(body), std::string(kMultiCodeContext), kBlockingPriority,
-                         [this](const std::string& c, auto& r) { MultiMinutesReply(c, r); }));
+                         [this](const std::string&, auto& r) { MultiMinutesReply(r); }));
 }
 
 void TDataCenter::RequestHistoryMinutes(std::int32_t date, THistoryMinutesCallback callback, std::int64_t code,
                                         std::shared_ptr<common::TCallbackToken> token) {
     if (tickerbook_->IndexOf(code) < 0) return;
-    QueueRequest(Request(BuildMinuteRequest(RequestSecurityOf(code), date, 0), InnerCodeContext(code),
-                         kCurrentSecurityPriority,
+    QueueRequest(Request(BuildMinuteRequest(RequestSecurityOf(code), date, 0), {}, kCurrentSecurityPriority,
                          [this, callback = std::move(callback)](const std::string&, auto& r) {
                              HistoryMinutesReply(callback, r);
                          },
@@ -172,8 +187,8 @@ void TDataCenter::RequestHistory(std::uint8_t period, std::int64_t code) {
     }
     if (!range) return;
     QueueRequest(Request(BuildHistoryRequest(RequestSecurityOf(code), range->series, range->fromDate, range->toDate),
-                         DateRangeContext(range->fromDate, range->toDate), kListPriority,
-                         [this](const std::string& c, auto& r) { ReceiveHistory(c, r); }));
+                         {}, kListPriority,
+                         [this, range = *range](const std::string&, auto& r) { ReceiveHistory(range, r); }));
 }
 
 bool TDataCenter::QueueAndWait(common::TDataReq req) {
@@ -191,47 +206,29 @@ bool TDataCenter::QueueAndWait(common::TDataReq req) {
 
 bool TDataCenter::DownloadHistory(std::int32_t fromDate, std::int32_t toDate, std::int64_t code) {
     if (tickerbook_->IndexOf(code) < 0) return false;
-    return QueueAndWait(Request(BuildHistoryRequest(RequestSecurityOf(code), 1, fromDate, toDate),
-                                DateRangeContext(fromDate, toDate), kBlockingPriority,
-                                [this](const std::string& c, auto& r) { ReceiveDownloadedHistory(c, r); }));
+    const THistoryRange range{1, fromDate, toDate};
+    return QueueAndWait(Request(BuildHistoryRequest(RequestSecurityOf(code), range.series, fromDate, toDate), {},
+                                kBlockingPriority,
+                                [this, range](const std::string&, auto& r) { ReceiveDownloadedHistory(range, r); }));
 }
 
 bool TDataCenter::DownloadTodayBars() {
     return QueueAndWait(Request(BuildTodayBarsRequest(), std::string(kTodayBarsContext), kBlockingPriority,
-                                [this](const std::string& c, auto& r) { ReceiveTodayBars(c, r); }));
+                                [this](const std::string&, auto& r) { ReceiveTodayBars(r); }));
 }
 
 // --- Replies ----------------------------------------------------------------------------------------
 
-void TDataCenter::QuoteReply(const std::string& context, platform::MemoryStream& reply) {
-    const auto snapshot = DecodeStockQuoteReply(DataOf(reply));
-    if (!snapshot) return;
-    const std::int64_t code = InnerCodeOfContext(context);
+void TDataCenter::QuoteReply(std::int64_t code, platform::MemoryStream& reply) {
+    bool applied = false;
     {
         auto lock = LockTables();
-        const int i = FindStock(code);
-        if (i < 0) return;
-        TStockData& stock = stocks_[static_cast<std::size_t>(i)];
-        ApplyStockSnapshot(stock, *snapshot, LotOf(stock.item.kind));
+        WithRecord(code, [&](auto& record) { applied = ApplyQuoteReply(record, DataOf(reply)); });
     }
-    NotifyDataArrived(TDataArrivedKind::Quote, code);
+    if (applied) NotifyDataArrived(TDataArrivedKind::Quote, code);
 }
 
-void TDataCenter::IndexQuoteReply(const std::string& context, platform::MemoryStream& reply) {
-    const auto record = DecodeIndexQuoteReply(DataOf(reply));
-    if (!record) return;
-    const std::int64_t code = InnerCodeOfContext(context);
-    {
-        auto lock = LockTables();
-        const int i = FindIndex(code);
-        if (i < 0) return;
-        TIndexData& index = indexes_[static_cast<std::size_t>(i)];
-        ApplyIndexQuote(index, *record, LotOf(index.item.kind));
-    }
-    NotifyDataArrived(TDataArrivedKind::Quote, code);
-}
-
-void TDataCenter::BreadthReply(const std::string&, platform::MemoryStream& reply) {
+void TDataCenter::BreadthReply(platform::MemoryStream& reply) {
     const auto breadth = DecodeBreadthReply(DataOf(reply));
     if (!breadth) return;
     auto lock = LockTables();
@@ -239,7 +236,7 @@ void TDataCenter::BreadthReply(const std::string&, platform::MemoryStream& reply
         if (index.item.market == breadth->market) ApplyBreadth(index, *breadth);
 }
 
-void TDataCenter::StockMinutesReply(const std::string&, platform::MemoryStream& reply) {
+void TDataCenter::MinutesReply(platform::MemoryStream& reply) {
     const auto minutes = DecodeMinuteReply(DataOf(reply));
     if (!minutes) return;
     std::optional<TMinuteFileWork> file;
@@ -252,12 +249,7 @@ void TDataCenter::StockMinutesReply(const std::string&, platform::MemoryStream& 
     NotifyDataArrived(TDataArrivedKind::Minutes, file->item.innerCode);
 }
 
-void TDataCenter::IndexMinutesReply(const std::string& context, platform::MemoryStream& reply) {
-    // One routine for both: the security the reply names decides its table.
-    StockMinutesReply(context, reply);
-}
-
-void TDataCenter::MultiMinutesReply(const std::string&, platform::MemoryStream& reply) {
+void TDataCenter::MultiMinutesReply(platform::MemoryStream& reply) {
     if (reply.Empty()) return;
     const auto records = SplitSubRecords(DataOf(reply));
     if (!records) return;
@@ -278,13 +270,13 @@ void TDataCenter::MultiMinutesReply(const std::string&, platform::MemoryStream& 
 std::optional<TMinuteFileWork> TDataCenter::MergeMinuteReply(const TMinuteReply& minutes) {
     const std::int64_t code = tickerbook_->FindInnerCode(minutes.code, minutes.market);
     if (code == 0) return std::nullopt;
-    const bool index = IsIndex(code);
-    const int i = index ? FindIndex(code) : FindStock(code);
-    if (i < 0) return std::nullopt;
-    auto& item = index ? indexes_[static_cast<std::size_t>(i)].item : stocks_[static_cast<std::size_t>(i)].item;
-    auto& held = index ? indexes_[static_cast<std::size_t>(i)].minutes : stocks_[static_cast<std::size_t>(i)].minutes;
-    if (!MergeTodayMinutes(held, minutes, LotOf(item.kind), index)) return std::nullopt;
-    return TMinuteFileWork{index, item, held};
+    std::optional<TMinuteFileWork> file;
+    WithRecord(code, [&](auto& record) {
+        constexpr bool index = kIsIndexRecord<decltype(record)>;
+        if (MergeTodayMinutes(record.minutes, minutes, LotOf(record.item.kind), index))
+            file = TMinuteFileWork{index, record.item, record.minutes};
+    });
+    return file;
 }
 
 // The minute files are written after the table lock was left, so a refresh of many securities
@@ -293,15 +285,9 @@ std::optional<TMinuteFileWork> TDataCenter::MergeMinuteReply(const TMinuteReply&
 void TDataCenter::SaveMinuteFiles(const std::vector<TMinuteFileWork>& files) const {
     for (const auto& file : files) {
         if (file.index) {
-            TIndexData shell;
-            shell.item = file.item;
-            shell.minutes = file.minutes;
-            localData_->WriteIndexL2MinuteFile(shell);
+            WriteMinuteFile<TIndexData>(file, [this](const auto& shell) { localData_->WriteIndexL2MinuteFile(shell); });
         } else {
-            TStockData shell;
-            shell.item = file.item;
-            shell.minutes = file.minutes;
-            localData_->WriteL2MinuteFile(shell);
+            WriteMinuteFile<TStockData>(file, [this](const auto& shell) { localData_->WriteL2MinuteFile(shell); });
         }
     }
 }
@@ -316,17 +302,15 @@ void TDataCenter::HistoryMinutesReply(const THistoryMinutesCallback& callback, p
     callback(points);
 }
 
-std::int64_t TDataCenter::StoreHistoryReply(const std::string& context, platform::MemoryStream& reply,
+std::int64_t TDataCenter::StoreHistoryReply(const THistoryRange& range, platform::MemoryStream& reply,
                                             bool dayOnlyRefresh) {
-    std::int32_t from = 0, to = 0;
-    if (!DateRangeOfContext(context, from, to)) return 0;
     const auto history = DecodeHistoryReply(DataOf(reply));
     if (!history) return 0;
     const std::int64_t code = tickerbook_->FindInnerCode(history->code, history->market);
     auto lock = LockTables();
     if (code == 0 || FindSecurity(code) < 0) return 0;
     const auto bars = BarsInShares(*history, LotOf(tickerbook_->GetKind(code)));
-    history_->MergeHisData(bars, history->series, to, from, code);
+    history_->MergeHisData(bars, history->series, range.toDate, range.fromDate, code);
     if (history->series == 1) {
         history_->RefreshCacheEntry(1, code);
     } else if (!dayOnlyRefresh) {
@@ -335,13 +319,13 @@ std::int64_t TDataCenter::StoreHistoryReply(const std::string& context, platform
     return code;
 }
 
-void TDataCenter::ReceiveHistory(const std::string& context, platform::MemoryStream& reply) {
-    if (const std::int64_t code = StoreHistoryReply(context, reply, false))
+void TDataCenter::ReceiveHistory(const THistoryRange& range, platform::MemoryStream& reply) {
+    if (const std::int64_t code = StoreHistoryReply(range, reply, false))
         NotifyDataArrived(TDataArrivedKind::HistoryBars, code);
 }
 
-void TDataCenter::ReceiveDownloadedHistory(const std::string& context, platform::MemoryStream& reply) {
-    StoreHistoryReply(context, reply, true);
+void TDataCenter::ReceiveDownloadedHistory(const THistoryRange& range, platform::MemoryStream& reply) {
+    StoreHistoryReply(range, reply, true);
 }
 
 std::vector<THisFileMerge> TDataCenter::CollectTodayBars(platform::MemoryStream& reply) {
@@ -366,7 +350,7 @@ void TDataCenter::WriteTodayBars(const std::vector<THisFileMerge>& merges) const
     for (const auto& merge : merges) history_->ApplyMerge(merge);
 }
 
-void TDataCenter::ReceiveTodayBars(const std::string&, platform::MemoryStream& reply) {
+void TDataCenter::ReceiveTodayBars(platform::MemoryStream& reply) {
     WriteTodayBars(CollectTodayBars(reply));
 }
 

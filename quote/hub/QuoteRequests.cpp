@@ -8,7 +8,6 @@
 namespace velmora {
 namespace {
 
-using platform::ByteReader;
 using platform::Bytes;
 using platform::ByteWriter;
 
@@ -35,8 +34,6 @@ private:
     Bytes bytes_;
     ByteWriter out_;
 };
-
-std::string TextOfBytes(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 }  // namespace
 
@@ -88,45 +85,6 @@ std::string BuildTodayBarsRequest() {
     RequestBody body(kTodayBarsRequestType);
     body.Out().I32(0);
     return body.Take();
-}
-
-std::string QuoteContext(std::int64_t innerCode) {
-    Bytes bytes;
-    ByteWriter out(bytes);
-    out.I64(innerCode);
-    out.U8(1);
-    out.Zeros(7);
-    return TextOfBytes(bytes);
-}
-
-std::string InnerCodeContext(std::int64_t innerCode) {
-    Bytes bytes;
-    ByteWriter(bytes).I64(innerCode);
-    return TextOfBytes(bytes);
-}
-
-std::int64_t InnerCodeOfContext(std::string_view context) {
-    ByteReader in(context);
-    const std::int64_t code = in.I64();
-    return in.Ok() ? code : 0;
-}
-
-std::string DateRangeContext(std::int32_t fromDate, std::int32_t toDate) {
-    Bytes bytes;
-    ByteWriter out(bytes);
-    out.I32(fromDate);
-    out.I32(toDate);
-    return TextOfBytes(bytes);
-}
-
-bool DateRangeOfContext(std::string_view context, std::int32_t& fromDate, std::int32_t& toDate) {
-    ByteReader in(context);
-    const std::int32_t from = in.I32();
-    const std::int32_t to = in.I32();
-    if (!in.Ok()) return false;
-    fromDate = from;
-    toDate = to;
-    return true;
 }
 
 std::vector<TQuoteListPart> SplitQuoteList(std::size_t entries) {

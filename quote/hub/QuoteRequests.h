@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-// Bodies and contexts of the market requests for quotes, minutes, Level-2 average series, custom
+// Bodies of the market requests for quotes, minutes, Level-2 average series, custom
 // quote lists and history bars. A body is the encoded request as the channel sends it: int32 type,
 // int32 total length, then the fields (little-endian; a code text is zero-terminated in 9 bytes).
 namespace velmora {
@@ -53,16 +53,6 @@ std::string BuildHistoryRequest(const TRequestSecurity& security, std::uint16_t 
                                 std::int32_t toDate);
 // 12 bytes: 10030, length 12, int32 0.
 std::string BuildTodayBarsRequest();
-
-// Contexts handed back to the reply handlers.
-// 16 bytes: inner code low, inner code high, format byte 1, 7 bytes of zeros.
-std::string QuoteContext(std::int64_t innerCode);
-// 8 bytes: the inner code (low half first).
-std::string InnerCodeContext(std::int64_t innerCode);
-std::int64_t InnerCodeOfContext(std::string_view context);  // 0 when shorter than 8 bytes
-// 8 bytes: int32 from date, int32 to date.
-std::string DateRangeContext(std::int32_t fromDate, std::int32_t toDate);
-bool DateRangeOfContext(std::string_view context, std::int32_t& fromDate, std::int32_t& toDate);
 
 // How a quote list goes out as custom-quote requests: up to 100 entries in one request at priority
 // 1; 101 to 599 in three parts (n div 3, n div 3, the rest) at priorities 2, 1 and 0; 600 and more

@@ -594,7 +594,7 @@ void TControlCenter::LoginStateChanged(bool loggedIn) {
   if (OnLoginStateChanged) OnLoginStateChanged(loggedIn);
 }
 
-void TControlCenter::ForwardLoginPhase2() { platform::PostMessage(loginDialog_, WM_LOGIN_PHASE2, 0, 0); }
+void TControlCenter::ForwardLoginPhase2() { platform::PostMessage(loginDialog_, WM_EX_RIGHTS_LOADED, 0, 0); }
 
 // --- Colour schemes -------------------------------------------------------------------------------
 

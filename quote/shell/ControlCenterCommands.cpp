@@ -3,7 +3,6 @@
 #include <QCursor>
 #include <QWidget>
 #include <array>
-#include <charconv>
 #include <utility>
 
 #include "common/Tickerbook.h"
@@ -16,15 +15,6 @@ namespace {
 using common::TShiftState;
 
 constexpr int kDrawToolNone = 0;
-
-// The index of a code in a market: the code digits read as hexadecimal digits; market, 1,
-// kind index, 1 from the lowest byte of the high half up.
-std::int64_t IndexInnerCode(std::string_view code, std::uint8_t market) {
-  std::uint32_t digits = 0;
-  std::from_chars(code.data(), code.data() + code.size(), digits, 16);
-  const std::uint32_t high = market | (1u << 8) | (std::uint32_t{common::kKindIndex} << 16) | (1u << 24);
-  return common::MakeInnerCode(static_cast<std::int32_t>(digits), static_cast<std::int32_t>(high));
-}
 
 struct IndexChart {
   const char* command;
@@ -355,7 +345,7 @@ void TControlCenter::ShowIndexMinuteChart(const std::string& code) {
   for (const IndexChart& candidate : kIndexCharts) {
     if (code == candidate.command) chart = &candidate;
   }
-  const std::int64_t index = IndexInnerCode(chart->code, chart->market);
+  const std::int64_t index = common::InnerCodeOf(chart->code, chart->market, common::kKindIndex);
   if (hub_) hub_->SetCurrentSecurity(index);
   if (graph_) {
     graph_->SetMode(kMinuteMode);

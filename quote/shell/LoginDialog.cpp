@@ -171,8 +171,8 @@ TfrmLogin::TfrmLogin(QWidget* owner, ILoginHub& hub, TLoginWaits waits)
 TfrmLogin::~TfrmLogin() { Unregister(); }
 
 platform::LResult TfrmLogin::HandleMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
-    if (msg == WM_LOGIN_PHASE1) phase1_ = true;
-    if (msg == WM_LOGIN_PHASE2) phase2_ = true;
+    if (msg == WM_CODE_TABLE_LOADED) phase1_ = true;
+    if (msg == WM_EX_RIGHTS_LOADED) phase2_ = true;
     return 0;
 }
 

@@ -30,20 +30,14 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// The inner code of a security of the sample layout: code digits read as hexadecimal digits,
-// market, 1, kind, 1 from the lowest byte of the high half up.
-constexpr std::int64_t CodeOf(std::uint32_t digits, std::uint8_t market, std::uint8_t kind) {
-    return common::MakeInnerCode(static_cast<std::int32_t>(digits),
-                                 static_cast<std::int32_t>(0x01000000u | std::uint32_t{kind} << 16 | 0x0100u | market));
+constexpr std::int64_t ShanghaiIndex(std::string_view code) {
+    return common::InnerCodeOf(code, common::kMarketShanghai, common::kKindIndex);
 }
-constexpr std::int64_t ShanghaiIndex(std::uint32_t digits) {
-    return CodeOf(digits, common::kMarketShanghai, common::kKindIndex);
+constexpr std::int64_t ShenzhenIndex(std::string_view code) {
+    return common::InnerCodeOf(code, common::kMarketShenzhen, common::kKindIndex);
 }
-constexpr std::int64_t ShenzhenIndex(std::uint32_t digits) {
-    return CodeOf(digits, common::kMarketShenzhen, common::kKindIndex);
-}
-constexpr std::int64_t kShanghaiAShare600000 = CodeOf(0x600000, common::kMarketShanghai, common::kKindAShare);
-constexpr std::int64_t kShanghaiFund500001 = CodeOf(0x500001, common::kMarketShanghai, common::kKindFund);
+constexpr std::int64_t kShanghaiAShare600000 = common::InnerCodeOf("600000", common::kMarketShanghai, common::kKindAShare);
+constexpr std::int64_t kShanghaiFund500001 = common::InnerCodeOf("500001", common::kMarketShanghai, common::kKindFund);
 
 struct IndexAction {
     const char* name;
@@ -52,18 +46,18 @@ struct IndexAction {
 };
 // Minute charts of the market indexes.
 const IndexAction kMarketIndexes[] = {
-    {"actSHIndex", "上证指数", ShanghaiIndex(0x000001)},   {"actSHAIndex", "上证A股", ShanghaiIndex(0x000002)},
-    {"actSHBIndex", "上证B股", ShanghaiIndex(0x000003)},   {"actSHFundIndex", "上证基金", ShanghaiIndex(0x000011)},
-    {"actSH180Index", "上证180", ShanghaiIndex(0x000010)}, {"actSZIndex", "深圳指数", ShenzhenIndex(0x399001)},
-    {"actSZAIndex", "成份A指", ShenzhenIndex(0x399002)},   {"actSZBIndex", "成份B指", ShenzhenIndex(0x399003)},
-    {"actSZFundIndex", "基金指数", ShenzhenIndex(0x399305)}, {"actSZAllIndex", "深证综指", ShenzhenIndex(0x399106)},
-    {"actSZ100Index", "深证100", ShenzhenIndex(0x399004)},
+    {"actSHIndex", "上证指数", ShanghaiIndex("000001")},   {"actSHAIndex", "上证A股", ShanghaiIndex("000002")},
+    {"actSHBIndex", "上证B股", ShanghaiIndex("000003")},   {"actSHFundIndex", "上证基金", ShanghaiIndex("000011")},
+    {"actSH180Index", "上证180", ShanghaiIndex("000010")}, {"actSZIndex", "深圳指数", ShenzhenIndex("399001")},
+    {"actSZAIndex", "成份A指", ShenzhenIndex("399002")},   {"actSZBIndex", "成份B指", ShenzhenIndex("399003")},
+    {"actSZFundIndex", "基金指数", ShenzhenIndex("399305")}, {"actSZAllIndex", "深证综指", ShenzhenIndex("399106")},
+    {"actSZ100Index", "深证100", ShenzhenIndex("399004")},
 };
 // K-line charts of the market indexes.
 const IndexAction kIndexKLines[] = {
-    {"actTechSHIndex", "上证指数", ShanghaiIndex(0x000001)},  {"actTechSHAIndex", "上证A股", ShanghaiIndex(0x000002)},
-    {"actTechSHBIndex", "上证B股", ShanghaiIndex(0x000003)},  {"actTechSZIndex", "深证成指", ShenzhenIndex(0x399001)},
-    {"actTechSZAIndex", "深证A股", ShenzhenIndex(0x399002)},  {"actTechSZBIndex", "深证B股", ShenzhenIndex(0x399003)},
+    {"actTechSHIndex", "上证指数", ShanghaiIndex("000001")},  {"actTechSHAIndex", "上证A股", ShanghaiIndex("000002")},
+    {"actTechSHBIndex", "上证B股", ShanghaiIndex("000003")},  {"actTechSZIndex", "深证成指", ShenzhenIndex("399001")},
+    {"actTechSZAIndex", "深证A股", ShenzhenIndex("399002")},  {"actTechSZBIndex", "深证B股", ShenzhenIndex("399003")},
 };
 
 struct ValueAction {

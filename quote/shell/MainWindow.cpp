@@ -247,7 +247,7 @@ platform::LResult TfrmMain::HandleMessage(std::uint32_t msg, platform::WParam wP
         case WM_CHIP_VIEW:
             ChipView(wParam, lParam);
             break;
-        case WM_LOGIN_PHASE2:
+        case WM_EX_RIGHTS_LOADED:
             commandHub_->ForwardLoginPhase2();
             break;
         case platform::WM_HOTKEY:

@@ -40,8 +40,8 @@ inline constexpr char kMainCaption[] = "澜石投资信息平台";
 inline QString MainCaption() { return QString::fromUtf8(kMainCaption); }
 
 // The two composite indexes of the status line.
-inline constexpr std::int64_t kShanghaiComposite = common::MakeInnerCode(0x000001, 0x01010101);
-inline constexpr std::int64_t kShenzhenComponent = common::MakeInnerCode(0x399001, 0x01010102);
+inline constexpr std::int64_t kShanghaiComposite = common::kShanghaiCompositeIndex;
+inline constexpr std::int64_t kShenzhenComponent = common::kShenzhenComponentIndex;
 
 // Whether the trade-date check asks for a new login: Monday to Friday, with a code table of an
 // earlier date, between 09:13:00 and 09:35:00 (both excluded). Dates yyyymmdd, time hhmmss,

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "quote/hub/LoginMessages.h"  // the login phases 0x540 and 0x541
+
 namespace velmora {
 
 // Window messages of the application shell.
@@ -10,8 +12,6 @@ inline constexpr std::uint32_t WM_STATUS_REPAINT = 1124;      // repaint the mai
 inline constexpr std::uint32_t WM_LEVEL2STAT_PAGE = 1174;     // wParam: the page to rebuild
 inline constexpr std::uint32_t WM_REFRESH_VIEW = 1224;        // repaint a view; both parameters 0
 inline constexpr std::uint32_t WM_REBUILD_BOARD_MENU = 1234;  // rebuild the custom-board submenu
-inline constexpr std::uint32_t WM_LOGIN_PHASE1 = 0x540;       // first base-data phase of a login (code table)
-inline constexpr std::uint32_t WM_LOGIN_PHASE2 = 0x541;       // second base-data phase of a login
 inline constexpr std::uint32_t WM_NEW_INSTANT_MESSAGE = 0x54A;
 inline constexpr std::uint32_t WM_CHIP_VIEW = 0x2B11;         // wParam, lParam: show or hide the chips
 inline constexpr std::uint32_t WM_SIM_TRADE_WORKSPACE = 0x2B12;

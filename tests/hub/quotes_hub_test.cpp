@@ -44,7 +44,7 @@ TEST_F(HubQuotes, QuoteRepliesUpdateTheRecordAndTellTheSink) {
     const auto& bond = First(common::kKindCorporateBond);
     for (const auto* s : {&share, &bond}) {
         auto reply = Stream(QuoteReplyBytes(10.5f, 1000));
-        hub->QuoteReply(QuoteContext(s->InnerCode()), reply);
+        hub->QuoteReply(s->InnerCode(), reply);
     }
     const float lot[] = {100, 10};
     int i = 0;
@@ -63,11 +63,11 @@ TEST_F(HubQuotes, QuoteRepliesUpdateTheRecordAndTellTheSink) {
     // An empty (failed) reply, a short one, or one for a security the hub does not hold: nothing.
     ForgetHeard();
     platform::MemoryStream empty;
-    hub->QuoteReply(QuoteContext(share.InnerCode()), empty);
+    hub->QuoteReply(share.InnerCode(), empty);
     auto shortReply = Stream(platform::Bytes(234, 0));
-    hub->QuoteReply(QuoteContext(share.InnerCode()), shortReply);
+    hub->QuoteReply(share.InnerCode(), shortReply);
     auto unknown = Stream(QuoteReplyBytes(11, 1));
-    hub->QuoteReply(QuoteContext(common::MakeInnerCode(0x999998, 0x01020101)), unknown);
+    hub->QuoteReply(common::MakeInnerCode(0x999998, 0x01020101), unknown);
     EXPECT_TRUE(HeardSoFar().empty());
     EXPECT_EQ(Stock(share.InnerCode()).now.price, 10.5f);
 
@@ -76,13 +76,13 @@ TEST_F(HubQuotes, QuoteRepliesUpdateTheRecordAndTellTheSink) {
     ByteFixture indexReply(10 + 28);
     indexReply.I32(10, 93100).F32(14, 3000).F32(18, 1e9f).F32(22, 2e6f).F32(26, 2990).F32(30, 3005).F32(34, 2985);
     auto indexStream = Stream(indexReply.Bytes());
-    hub->IndexQuoteReply(QuoteContext(index.InnerCode()), indexStream);
+    hub->QuoteReply(index.InnerCode(), indexStream);
     EXPECT_EQ(Index(index.InnerCode()).now.value, 3000);
     EXPECT_EQ(Index(index.InnerCode()).now.volume, 2e8f);
     ByteFixture breadth(7);
     breadth.U8(0, index.market).I16(1, 11).I16(3, 22).I16(5, 33);
     auto breadthStream = Stream(breadth.Bytes());
-    hub->BreadthReply({}, breadthStream);
+    hub->BreadthReply(breadthStream);
     auto lock = hub->LockTables();
     for (int k = 0; k < hub->IndexCount(); ++k) {
         const TIndexData& each = hub->IndexAt(k);
@@ -97,13 +97,13 @@ TEST_F(HubQuotes, MinuteRepliesMergeIntoTheRecordAndItsFile) {
     const auto& share = First(common::kKindAShare);
     const auto& index = First(common::kKindIndex);
     auto first = Stream(MinuteReplyBytes(share, 0, 8));
-    hub->StockMinutesReply({}, first);
+    hub->MinutesReply(first);
     auto next = Stream(MinuteReplyBytes(share, 7, 3));
-    hub->StockMinutesReply({}, next);
+    hub->MinutesReply(next);
     auto gap = Stream(MinuteReplyBytes(share, 12, 1));
-    hub->StockMinutesReply({}, gap);
+    hub->MinutesReply(gap);
     auto indexMinutes = Stream(MinuteReplyBytes(index, 0, 5));
-    hub->IndexMinutesReply({}, indexMinutes);
+    hub->MinutesReply(indexMinutes);
 
     const TStockData stock = Stock(share.InnerCode());
     ASSERT_EQ(stock.minutes.Size(), 10u);
@@ -146,6 +146,9 @@ platform::Bytes HistoryReplyBytes(const sim::SampleSecurity& s, std::uint16_t se
     return f.Bytes();
 }
 
+// The range a day-bar request asked for, as its handler captures it.
+constexpr THistoryRange kThroughDec11{1, 0, 20261211};
+
 TEST_F(HubQuotes, HistoryRepliesReachFilesCacheAndSnapshots) {
     const auto& share = First(common::kKindAShare);
     const std::int64_t code = share.InnerCode();
@@ -154,7 +157,7 @@ TEST_F(HubQuotes, HistoryRepliesReachFilesCacheAndSnapshots) {
     EXPECT_EQ(copy.bars.Size(), 0u);
 
     auto reply = Stream(HistoryReplyBytes(share, 1, 0, {20261209, 20261210, 20261211}));
-    hub->ReceiveHistory(DateRangeContext(0, 20261211), reply);
+    hub->ReceiveHistory(kThroughDec11, reply);
     EXPECT_EQ(HeardSoFar(), (std::vector<Heard>{{TDataArrivedKind::HistoryBars, code}}));
     std::vector<THisData> stored;
     {
@@ -167,7 +170,7 @@ TEST_F(HubQuotes, HistoryRepliesReachFilesCacheAndSnapshots) {
 
     // The snapshot carries the refreshed series and today's bar from the quote.
     auto quote = Stream(QuoteReplyBytes(10.5f, 1000));
-    hub->QuoteReply(QuoteContext(code), quote);
+    hub->QuoteReply(code, quote);
     hub->GetStockData(2, copy, code);
     ASSERT_EQ(copy.bars.Size(), 4u);
     EXPECT_EQ(copy.bars.dates[0], 20261209u);
@@ -175,16 +178,14 @@ TEST_F(HubQuotes, HistoryRepliesReachFilesCacheAndSnapshots) {
     EXPECT_EQ(copy.bars.close[3], 10.5f);
     EXPECT_EQ(copy.bars.volume[3], 1e5f);
 
-    // Short, unknown or context-less replies change nothing.
+    // Short or unknown replies change nothing.
     ForgetHeard();
     auto overCounted = Stream(HistoryReplyBytes(share, 1, 1, {20261207}, 2));
-    hub->ReceiveHistory(DateRangeContext(0, 20261211), overCounted);
-    auto noContext = Stream(HistoryReplyBytes(share, 1, 1, {20261207}));
-    hub->ReceiveHistory({}, noContext);
+    hub->ReceiveHistory(kThroughDec11, overCounted);
     sim::SampleSecurity stranger = share;
     stranger.code = "999998";
     auto unknown = Stream(HistoryReplyBytes(stranger, 1, 1, {20261207}));
-    hub->ReceiveHistory(DateRangeContext(0, 20261211), unknown);
+    hub->ReceiveHistory(kThroughDec11, unknown);
     EXPECT_TRUE(HeardSoFar().empty());
     hub->GetStockData(1, copy, code);
     EXPECT_EQ(copy.bars.Size(), 4u);
@@ -230,9 +231,9 @@ TEST_F(HubQuotes, TodaysBarsOfEverySecurityGoToTheDayFiles) {
 TEST_F(HubQuotes, FiveMinuteSnapshotsAddTodaysBars) {
     const auto& share = First(common::kKindAShare);
     auto quote = Stream(QuoteReplyBytes(10.5f, 1000));
-    hub->QuoteReply(QuoteContext(share.InnerCode()), quote);
+    hub->QuoteReply(share.InnerCode(), quote);
     auto minutes = Stream(MinuteReplyBytes(share, 0, 21));
-    hub->StockMinutesReply({}, minutes);
+    hub->MinutesReply(minutes);
     TStockData copy;
     hub->GetStockData(4, copy, share.InnerCode());
     ASSERT_EQ(copy.bars.Size(), 3u);  // points 10-14, 15-19 and 20

@@ -52,20 +52,8 @@ TEST(QuoteRequests, BodiesAndContextsMatchTheWireLayout) {
          Join({{0x2b, 0x27, 0, 0, 28, 0, 0, 0}, kCode600000, {1}, {1, 0}, {0xf5, 0xfd, 0x34, 0x01},
                {0x5a, 0x29, 0x35, 0x01}})},
         {"today's bars", BuildTodayBarsRequest(), {0x2e, 0x27, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0}},
-        {"quote context", QuoteContext(0x0101020100600000),
-         {0x00, 0x00, 0x60, 0x00, 0x01, 0x02, 0x01, 0x01, 1, 0, 0, 0, 0, 0, 0, 0}},
-        {"date range context", DateRangeContext(20250101, 20261210),
-         {0xf5, 0xfd, 0x34, 0x01, 0x5a, 0x29, 0x35, 0x01}},
     };
     for (const auto& c : cases) EXPECT_EQ(BytesOf(c.body), c.expected) << c.name;
-
-    EXPECT_EQ(InnerCodeOfContext(InnerCodeContext(0x0101020100600000)), 0x0101020100600000);
-    EXPECT_EQ(InnerCodeOfContext("short"), 0);
-    std::int32_t from = 0, to = 0;
-    EXPECT_TRUE(DateRangeOfContext(DateRangeContext(20250101, 20261210), from, to));
-    EXPECT_EQ(from, 20250101);
-    EXPECT_EQ(to, 20261210);
-    EXPECT_FALSE(DateRangeOfContext("1234567", from, to));
 }
 
 TEST(QuoteRequests, QuoteListsSplitIntoCustomQuoteRequests) {

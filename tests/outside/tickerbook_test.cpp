@@ -261,3 +261,20 @@ TEST_F(TickerbookTest, LookupsWhileANewTableLoads) {
 }
 
 }  // namespace
+
+TEST(InnerCode, BuiltFromCodeDigitsMarketAndKind) {
+    struct Case {
+        std::string_view code;
+        std::uint8_t market, kind;
+        std::int64_t expected;  // as the code-table items above carry it
+    } cases[] = {
+        {"600000", common::kMarketShanghai, common::kKindAShare, 0x0102010100600000},
+        {"000001", common::kMarketShanghai, common::kKindIndex, 0x0101010100000001},
+        {"399001", common::kMarketShenzhen, common::kKindIndex, 0x0101010200399001},
+        {"000002", common::kMarketShenzhen, common::kKindAShare, 0x0102010200000002},
+        {"1A0001", common::kMarketShanghai, common::kKindIndex, 0x01010101001A0001},
+    };
+    for (const auto& c : cases) EXPECT_EQ(common::InnerCodeOf(c.code, c.market, c.kind), c.expected) << c.code;
+    EXPECT_EQ(common::kShanghaiCompositeIndex, cases[1].expected);
+    EXPECT_EQ(common::kShenzhenComponentIndex, cases[2].expected);
+}

@@ -277,7 +277,7 @@ TEST_F(ControlCenterTest, LoginAndLogout) {
   center_->ForwardLoginPhase2();
   Flush();
   ASSERT_EQ(dialog.messages.size(), 1u);
-  EXPECT_EQ(dialog.messages[0].first, WM_LOGIN_PHASE2);
+  EXPECT_EQ(dialog.messages[0].first, WM_EX_RIGHTS_LOADED);
 }
 
 TEST_F(ControlCenterTest, OwnStocksAndBoards) {

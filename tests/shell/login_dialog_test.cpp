@@ -35,14 +35,14 @@ public:
     }
     void RequestCodeTable(platform::WindowHandle window, bool paged) override {
         calls.push_back(paged ? "code table pages" : "code table");
-        if (postPhases) platform::PostMessage(window, WM_LOGIN_PHASE1);
+        if (postPhases) platform::PostMessage(window, WM_CODE_TABLE_LOADED);
         dialogWindow = window;
         if (afterCodeTable) afterCodeTable();
     }
     void RequestCatalogFiles() override { calls.push_back("catalogs"); }
     void RequestRemainingBaseData(bool paged) override {
         calls.push_back(paged ? "rest pages" : "rest");
-        if (postPhases && paged) platform::PostMessage(dialogWindow, WM_LOGIN_PHASE2);
+        if (postPhases && paged) platform::PostMessage(dialogWindow, WM_EX_RIGHTS_LOADED);
     }
     void RequestAddOnList() override { calls.push_back("add-ons"); }
     void RequestNewsList() override { calls.push_back("news"); }

@@ -156,16 +156,6 @@ std::chrono::sys_days Weekday(std::chrono::sys_days d) {
 
 }  // namespace
 
-std::int64_t InnerCodeOf(std::string_view code, std::uint8_t market, std::uint8_t kind) {
-    std::uint32_t low = 0;
-    for (char c : code) {
-        int digit = (c >= '0' && c <= '9') ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 0;
-        low = low << 4 | static_cast<std::uint32_t>(digit);
-    }
-    std::uint32_t high = 0x01000000u | static_cast<std::uint32_t>(kind) << 16 | 0x0100u | market;
-    return MakeInnerCode(static_cast<std::int32_t>(low), static_cast<std::int32_t>(high));
-}
-
 TTickerbookItem SampleSecurity::ToItem() const {
     TTickerbookItem item;
     item.innerCode = InnerCode();

@@ -12,9 +12,7 @@
 
 namespace sim {
 
-// Inner code of a code text in a market for a kind: the code digits read as hexadecimal digits,
-// then market, 1, kind, 1 from the lowest byte of the high half up.
-std::int64_t InnerCodeOf(std::string_view code, std::uint8_t market, std::uint8_t kind);
+using common::InnerCodeOf;
 
 // One security of the sample market, as the simulated servers describe it.
 struct SampleSecurity {
