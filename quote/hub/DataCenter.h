@@ -20,6 +20,7 @@
 #include "quote/hub/HistoryDataCenter.h"
 #include "quote/hub/store/BaseDataFiles.h"
 #include "quote/hub/store/CatalogFiles.h"
+#include "quote/hub/Level2ListReplies.h"
 #include "quote/hub/Level2MarketLists.h"
 #include "quote/hub/LoginMessages.h"
 #include "quote/hub/records/MarketListRecords.h"
@@ -270,6 +271,60 @@ public:
     double CalcPE1(std::int64_t code) const;
     double CalcPE2(std::int64_t code) const;
 
+    // --- Level-2 market lists and statistics (DataCenterLevel2Lists.cpp) ------------------------
+    // Market lists; nothing is sent while the Shanghai Level-2 preference is off. Thresholds and
+    // rates outside their tables ask for the first one.
+    void RequestRankingBlock(int page);  // pages 80 to 89
+    void RequestIndustryStats();
+    void RequestIndustryStocks(int industry);  // 0 to 22
+    void RequestActiveStocks(std::int32_t threshold);
+    void RequestBigDealStocks(std::int32_t threshold);
+    void RequestHighTurnoverStocks(double ratePercent);
+    void RequestLevel2Rankings();
+    void RequestUnusualStocks();  // from the next alert number held
+    // Copies (any thread). Out-of-table thresholds and rates give the first list of the kind.
+    TRankingPageBlock GetRankingBlock(int page) const;  // zeros outside 80 to 89
+    TIndustryCapsBlock GetIndustryStats() const;
+    TL2RankBlock GetLevel2Rankings() const;
+    std::vector<TL2IndustryStocks> GetIndustryStocks(int industry) const;  // empty outside 0 to 22
+    TStampedList<THighActivityStocks> GetActiveStocks(std::int32_t threshold) const;
+    TStampedList<TBigDealStocks> GetBigDealStocks(std::int32_t threshold) const;
+    TStampedList<THighHandRateStocks> GetHighTurnoverStocks(double ratePercent) const;
+    TChangeStocks GetUnusualStocks() const;
+    TChangeStocks GetAttackStocks() const;
+    std::int32_t NextAlertNumber() const;
+    // Statistics of one stock (blocks 10065-10067, lists 10068-10069, order chips 10064) and its day
+    // series (10060-10063) for a date range.
+    void RequestDealStat(std::int64_t code);
+    void RequestBigOrderStat(std::int64_t code);
+    void RequestBigCancelStat(std::int64_t code);
+    void RequestStockStatList(std::int64_t code);
+    void RequestTractorStatList(std::int64_t code);
+    void RequestOrderChip(std::int64_t code);
+    void RequestHandRate(std::int32_t fromDate, std::int32_t toDate, std::int64_t code);
+    void RequestInnerOuter(std::int32_t fromDate, std::int32_t toDate, std::int64_t code);
+    void RequestTractorNum(std::int32_t fromDate, std::int32_t toDate, std::int64_t code);
+    void RequestBigOrders(std::int32_t fromDate, std::int32_t toDate, std::int64_t code);
+    // Market-wide statistic lists of a market (1 Shanghai, 2 Shenzhen): 10070 big buys, 10071 big
+    // sells, 10072 big bid cancellations, 10073 big ask cancellations, 10074 tractors. `callback`
+    // runs once on the channel thread with the list (empty when the reply was), unless `token` was
+    // cancelled first; it must only copy the list and post a message.
+    using TMarketStatsCallback = std::function<void(const TMarketStats& stats)>;
+    void RequestMarketStats(std::int32_t type, std::uint8_t market, TMarketStatsCallback callback,
+                            std::shared_ptr<common::TCallbackToken> token);
+    // The relative change series of a stock against the Shanghai composite (user-interface thread).
+    void BuildRelativeChangeSeries(std::int32_t fromDate, std::int32_t toDate, std::int64_t code);
+
+    // Reply handlers (channel thread): records change under the table lock; caches are written,
+    // the sink told and the Level-2-lists event fired after it was left.
+    void ReceiveRankingBlock(std::span<const std::uint8_t> payload);
+    void ReceiveLevel2List(std::int32_t type, std::span<const std::uint8_t> payload);
+    void ReceiveStockStat(std::int32_t type, std::span<const std::uint8_t> payload);
+    void ReceiveSeries(std::int32_t type, std::span<const std::uint8_t> payload);
+    void ReceiveAveSeries(std::int32_t type, std::span<const std::uint8_t> payload);
+    void ReceiveMarketStats(std::int32_t type, std::span<const std::uint8_t> payload,
+                            const TMarketStatsCallback& callback);
+
     // --- Session (DataCenterLogin.cpp) ---------------------------------------------------------
     // Logs in to the configured market server and returns the session id: the user number
     // (positive), or kSessionNoServer (no usable server entry; nothing sent), kSessionNoReply (no
@@ -405,6 +460,11 @@ private:
     std::int64_t StoreHistoryReply(const THistoryRange& range, platform::MemoryStream& reply, bool dayOnlyRefresh);
     void RequestAveSeries(std::int32_t type, SharedList<float> TStockData::*series, std::int64_t code);
     TRequestSecurity RequestSecurityOf(std::int64_t code) const;
+    // Level-2 statistics: the stock a reply names (its sec), -1 when the stock table lacks it.
+    int StockOfSec(const TSecPayload& sec) const;  // table lock held
+    void QueueStockStat(std::int32_t type, std::int64_t code);
+    void QueueSeries(std::int32_t type, std::int32_t fromDate, std::int32_t toDate, std::int64_t code);
+    void QueueLevel2List(std::int32_t type, std::string body);
     // A quote request of the security's table (10101 or 10007), and the breadth of its market (10008).
     void QueueQuoteRequest(std::int64_t code, std::uint8_t priority);
     void QueueBreadthRequest(std::int64_t code, std::uint8_t priority);
