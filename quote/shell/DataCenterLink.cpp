@@ -7,7 +7,7 @@ namespace velmora {
 void ConnectHubs(TDataCenter& hub, TDataCenterLink& link, TControlCenter& center) {
   center.SetHub(&link);
   hub.SetDataArrivedSink([&center](TDataArrivedKind kind, std::uint8_t reserved, std::int64_t code) {
-    center.DataArrived(static_cast<std::uint8_t>(kind), reserved, code);
+    center.DataArrived(kind, reserved, code);
   });
 }
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "quote/shell/ChildWindowType.h"
+#include "quote/panels/ChildWindowType.h"
 #include "quote/shell/ViewBase.h"
 
 namespace velmora {

@@ -5,11 +5,14 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 
+#include "quote/hub/store/LocalData.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/KeyCodes.h"
 #include "quote/shell/ShellMessages.h"
 
 namespace velmora {
+
+void FormClosed() { ResetCurrentFolder(); }
 
 QMdiSubWindow* AddMaximisedChild(QMdiArea& area, QWidget* widget) {
   QMdiSubWindow* window = area.addSubWindow(widget, Qt::FramelessWindowHint);
