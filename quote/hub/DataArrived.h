@@ -9,11 +9,11 @@ namespace velmora {
 // What a reply brought, as the data-arrived sink hears it.
 enum class TDataArrivedKind : std::uint8_t {
     Quote = 1,
-    Minutes = 2,         // minute points and minute series
+    Minutes = 2,  // minute points and minute series
     Ticks = 3,
     HistoryBars = 4,
     PriceTable = 5,
-    Statistics = 6,      // statistics, related quotes and rankings
+    Statistics = 6,  // statistics, related quotes and rankings
     Cancellations = 9,
     OrderQueues = 10,
     PriceLevelDeals = 11,
