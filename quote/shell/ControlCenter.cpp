@@ -1,3 +1,4 @@
+// The view side of the command hub: switching, history, repaint posts, lists, fundamentals, session.
 #include "quote/shell/ControlCenter.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The command hub: switches the views, carries out commands and keys, turns data arrivals into repaints.
 #pragma once
 
 #include <QMdiArea>

@@ -1,3 +1,4 @@
+// Joins the market data hub and the command hub.
 #include "quote/shell/DataCenterLink.h"
 
 #include "quote/shell/ControlCenter.h"

@@ -1,3 +1,4 @@
+// The shell's and the views' way to the market data hub, and the joining of the two hubs.
 #pragma once
 
 #include "quote/hub/DataCenter.h"

@@ -1,3 +1,4 @@
+// The view shown for a kind of view no feature supplies yet.
 #include "quote/shell/PlaceholderView.h"
 
 #include <array>

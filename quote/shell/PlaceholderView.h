@@ -1,3 +1,4 @@
+// The view shown for a kind of view no feature supplies yet.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The program from its single-instance check to the end of its first login.
 #include "quote/shell/ProgramStart.h"
 
 #include <unistd.h>

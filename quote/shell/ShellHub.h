@@ -1,3 +1,4 @@
+// What the application shell asks of the market data hub.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Bases of the program's forms and of the quote views.
 #include "quote/shell/ViewBase.h"
 
 #include <QKeyEvent>
