@@ -103,6 +103,14 @@ void TControlCenter::SetConfig(std::shared_ptr<common::ISetwellCenter> config) {
   if (config) config_ = std::move(config);
 }
 
+void TControlCenter::SetHub(IShellHub* hub) {
+  hub_ = hub;
+  for (QWidget* view : views_) {
+    if (auto* mdi = dynamic_cast<TfrmBaseMDI*>(view)) mdi->SetViewHub(hub_);
+  }
+  if (auto* popup = dynamic_cast<TfrmBaseMDI*>(rankingPopup_.data())) popup->SetViewHub(hub_);
+}
+
 void TControlCenter::SetMdiArea(QMdiArea* area) { mdiArea_ = area; }
 
 void TControlCenter::SetViewCreator(TChildWindowType type, TViewCreator creator) {

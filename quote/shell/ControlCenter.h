@@ -57,7 +57,8 @@ class TControlCenter final : public IFeatureRegistry {
   TControlCenter& operator=(const TControlCenter&) = delete;
 
   // --- Wiring (the main window and the windows that other parts supply) ---------------------
-  void SetHub(IShellHub* hub) { hub_ = hub; }
+  // The market data hub; the views already created read through the new one too.
+  void SetHub(IShellHub* hub);
   IShellHub* Hub() const { return hub_; }
   // The command hub starts with a configuration object of its own.
   void SetConfig(std::shared_ptr<common::ISetwellCenter> config);

@@ -206,6 +206,11 @@ TEST_F(ControlCenterTest, ViewsComeFromTheRegisteredCreatorsAndGetTheHubsReadInt
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->ViewHub(), reader);
   popup->close();
+  FakeHub other;
+  center_->SetHub(&other);  // views made before read through the new hub too
+  EXPECT_EQ(placeholder->ViewHub(), static_cast<const IViewHub*>(&other));
+  EXPECT_EQ(popup->ViewHub(), static_cast<const IViewHub*>(&other));
+  center_->SetHub(&hub_);
 
   // A command hub nobody registered with knows no views and no typed commands.
   TControlCenter bare;
