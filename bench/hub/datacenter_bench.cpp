@@ -70,4 +70,17 @@ void BM_FindSecurity(benchmark::State& state) {
 }
 BENCHMARK(BM_FindSecurity);
 
+// What the status line and the quote panels pay every paint: one now-block, whatever the record holds.
+void BM_GetStockNow(benchmark::State& state) {
+    Market& m = Loaded();
+    const std::int64_t code = m.FirstShare();
+    {
+        auto lock = m.hub->LockTables();
+        FillLevel2Day(m.hub->StockAt(m.hub->FindSecurity(code)), static_cast<std::size_t>(state.range(0)));
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(m.hub->GetStockNow(code));
+    state.SetLabel(std::to_string(state.range(0)) + " ticks");
+}
+BENCHMARK(BM_GetStockNow)->Arg(0)->Arg(20000);
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "common/SetwellCenter.h"
 #include "common/Tickerbook.h"
 #include "platform/WindowMessages.h"
+#include "quote/hub/DataArrived.h"
 #include "quote/hub/HistoryDataCenter.h"
 #include "quote/hub/store/BaseDataFiles.h"
 #include "quote/hub/store/CatalogFiles.h"
@@ -62,24 +63,6 @@ struct TDataCenterTimes {
 // The updater's version check until the updater exists: 1, nothing new.
 int CheckUpdateStandIn(common::ICommonConfigCenter& config);
 
-// What a reply brought, as the data-arrived sink hears it.
-enum class TDataArrivedKind : std::uint8_t {
-    Quote = 1,
-    Minutes = 2,         // minute points and minute series
-    Ticks = 3,
-    HistoryBars = 4,
-    PriceTable = 5,
-    Statistics = 6,      // statistics, related quotes and rankings
-    Cancellations = 9,
-    OrderQueues = 10,
-    PriceLevelDeals = 11,
-    StockStatList = 12,
-    TractorStatList = 13,
-};
-
-// The data-arrived sink: kind, a reserved 0 and the inner code concerned (0 when none). Called on
-// the channel thread after the table lock was left; it may only post messages.
-using TDataArrivedSink = std::function<void(TDataArrivedKind kind, std::uint8_t reserved, std::int64_t innerCode)>;
 // Receives the minute points of a past day (TDataCenter::RequestHistoryMinutes).
 using THistoryMinutesCallback = std::function<void(const std::vector<TL2LocadMinuteData>& points)>;
 class TDataCenter;
@@ -161,6 +144,10 @@ public:
     void GetStockData(std::uint8_t period, TStockData& out, std::int64_t code);
     // The same for an index; a non-index leaves `out` untouched.
     void GetIndexData(std::uint8_t period, TIndexData& out, std::int64_t code);
+    // Only the now-block, for the views (DataCenterViews.cpp): what the snapshot copies' now-block
+    // would hold, all zero for a security of the other table or none.
+    TAllStockNowData GetStockNow(std::int64_t code);
+    TAllIndexNowData GetIndexNow(std::int64_t code);
 
     // --- Browse list (page up, page down; user-interface thread, not locked) -----------------
     // Makes the security current; the browse list becomes every index of the index table (for an

@@ -1,4 +1,4 @@
-// The command hub: switching views and tracking the current security.
+// The view side of the command hub: switching, history, repaint posts, lists, fundamentals, session.
 #include "quote/shell/ControlCenter.h"
 
 #include <QApplication>
@@ -16,7 +16,6 @@
 #include "quote/hub/store/UserProfile.h"
 #include "quote/panels/ColorTheme.h"
 #include "quote/shell/OfflineDownloader.h"
-#include "quote/shell/PlaceholderView.h"
 #include "quote/shell/ShellMessages.h"
 #include "quote/shell/ViewBase.h"
 
@@ -104,6 +103,14 @@ void TControlCenter::SetConfig(std::shared_ptr<common::ISetwellCenter> config) {
   if (config) config_ = std::move(config);
 }
 
+void TControlCenter::SetHub(IShellHub* hub) {
+  hub_ = hub;
+  for (QWidget* view : views_) {
+    if (auto* mdi = dynamic_cast<TfrmBaseMDI*>(view)) mdi->SetViewHub(hub_);
+  }
+  if (auto* popup = dynamic_cast<TfrmBaseMDI*>(rankingPopup_.data())) popup->SetViewHub(hub_);
+}
+
 void TControlCenter::SetMdiArea(QMdiArea* area) { mdiArea_ = area; }
 
 void TControlCenter::SetViewCreator(TChildWindowType type, TViewCreator creator) {
@@ -111,6 +118,16 @@ void TControlCenter::SetViewCreator(TChildWindowType type, TViewCreator creator)
 }
 
 void TControlCenter::SetRankingPopupCreator(TViewCreator creator) { rankingPopupCreator_ = std::move(creator); }
+
+void TControlCenter::AddCommand(const std::string& code, TTypedCommand command) {
+  for (auto& [known, handler] : commands_) {
+    if (known == code) {
+      handler = std::move(command);
+      return;
+    }
+  }
+  commands_.emplace_back(code, std::move(command));
+}
 
 void TControlCenter::SetLevel2StatWindow(QWidget* window) {
   level2Stat_ = window;
@@ -138,9 +155,9 @@ QWidget* TControlCenter::EnsureView(TChildWindowType type) {
   const auto index = static_cast<std::size_t>(slot);
   if (views_[index]) return views_[index];
   QWidget* view = creators_[index] ? creators_[index]() : nullptr;
-  if (!view) view = new TPlaceholderView(ChildWindowCaption(type));
+  if (!view) return nullptr;
   if (auto* mdi = dynamic_cast<TfrmBaseMDI*>(view)) {
-    mdi->SetCommandHub(this);
+    Attach(*mdi);
     mdi->AddToMdiArea(*mdiArea_);
   } else {
     AddMaximisedChild(*mdiArea_, view);
@@ -154,15 +171,17 @@ QWidget* TControlCenter::EnsureView(TChildWindowType type) {
 QWidget* TControlCenter::EnsureRankingPopup() {
   if (rankingPopup_) return rankingPopup_;
   QWidget* popup = rankingPopupCreator_ ? rankingPopupCreator_() : nullptr;
-  if (!popup) {
-    auto* placeholder = new TPlaceholderView(ChildWindowCaption(cwtChart));
-    placeholder->SetCommandHub(this);
-    popup = placeholder;
-  }
+  if (!popup) return nullptr;
+  if (auto* mdi = dynamic_cast<TfrmBaseMDI*>(popup)) Attach(*mdi);
   rankingPopup_ = popup;
   auto* receiver = dynamic_cast<platform::MessageReceiver*>(popup);
   rankingPopupWindow_ = receiver ? receiver->Handle() : platform::kNoWindow;
   return popup;
+}
+
+void TControlCenter::Attach(TfrmBaseMDI& view) {
+  view.SetCommandHub(this);
+  view.SetViewHub(hub_);
 }
 
 void TControlCenter::SetViewActive(QWidget* view, bool active) {
@@ -319,27 +338,30 @@ void TControlCenter::RepaintRanking() {
   Post(rankingPopupWindow_, WM_REFRESH_VIEW);
 }
 
-void TControlCenter::DataArrived(std::uint8_t kind, std::uint8_t, std::int64_t) {
+void TControlCenter::DataArrived(TDataArrivedKind kind, std::uint8_t, std::int64_t) {
+  using enum TDataArrivedKind;
   // Kinds that repaint the view on screen when it is one of those listed.
   struct Rule {
-    std::uint8_t kind;
+    TDataArrivedKind kind;
     TChildWindowType view;
   };
   static constexpr Rule kRepaintRules[] = {
-      {1, cwtGraph}, {4, cwtGraph}, {10, cwtGraph}, {2, cwtGraph}, {2, cwtMultiGraph},
-      {3, cwtGraph}, {3, cwtDeal},  {5, cwtGrid},   {9, cwtDeal},  {11, cwtDeal},
+      {Quote, cwtGraph},         {HistoryBars, cwtGraph},    {OrderQueues, cwtGraph},
+      {Minutes, cwtGraph},       {Minutes, cwtMultiGraph},   {Ticks, cwtGraph},
+      {Ticks, cwtDeal},          {PriceTable, cwtGrid},      {Cancellations, cwtDeal},
+      {PriceLevelDeals, cwtDeal},
   };
-  constexpr std::uint8_t kRanking = 6;
-  constexpr std::uint8_t kStockStatList = 12;
-  constexpr std::uint8_t kTractorStatList = 13;
 
   const TChildWindowType view = currentView_;
   for (const Rule& rule : kRepaintRules) {
     if (rule.kind == kind && rule.view == view) PostRepaint(view);
   }
-  if (kind == kRanking) RepaintRanking();
-  if (kind == kStockStatList) Post(level2StatWindow_, WM_LEVEL2STAT_PAGE, 6);
-  if (kind == kTractorStatList) Post(level2StatWindow_, WM_LEVEL2STAT_PAGE, 7);
+  switch (kind) {
+    case Statistics: RepaintRanking(); break;
+    case StockStatList: Post(level2StatWindow_, WM_LEVEL2STAT_PAGE, 6); break;
+    case TractorStatList: Post(level2StatWindow_, WM_LEVEL2STAT_PAGE, 7); break;
+    default: break;
+  }
 }
 
 // --- Lists --------------------------------------------------------------------------------------
@@ -453,6 +475,7 @@ void TControlCenter::ShowRanking(const std::string& code) {
     return;
   }
   QWidget* popup = EnsureRankingPopup();
+  if (!popup) return;
   popup->setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   popup->setWindowState(Qt::WindowNoState);

@@ -1,4 +1,4 @@
-// The command hub: which view is on show and what it shows.
+// The command hub: switches the views, carries out commands and keys, turns data arrivals into repaints.
 #pragma once
 
 #include <QMdiArea>
@@ -17,7 +17,9 @@
 #include "common/Hintwisp.h"
 #include "common/SetwellCenter.h"
 #include "platform/WindowMessages.h"
-#include "quote/shell/ChildWindowType.h"
+#include "quote/hub/DataArrived.h"
+#include "quote/panels/ChildWindowType.h"
+#include "quote/panels/FeatureRegistry.h"
 #include "quote/shell/GraphHolder.h"
 #include "quote/shell/ShellHub.h"
 #include "quote/shell/ShellServices.h"
@@ -28,9 +30,7 @@ namespace velmora {
 
 class TColorTheme;
 class TUserProfile;
-
-// Makes the widget of one kind of view (or of the ranking pop-up); it is shown in the MDI area.
-using TViewCreator = std::function<QWidget*()>;
+class TfrmBaseMDI;
 
 // Addresses the command hub opens; the defaults are those of a new installation.
 struct TShellAddresses {
@@ -41,11 +41,12 @@ struct TShellAddresses {
 
 // The command hub of the main program (one per process, GetControlCenter): it knows which kind
 // of view is on screen in the main window's MDI area and is the only place that switches it,
-// keeps the history of kinds for Esc, carries out the typed commands, the keyboard wizard's
-// handlers and the chart commands, and turns the hub's data arrivals into repaint messages.
+// keeps the history of kinds for Esc, carries out the keyboard wizard's handlers and the chart
+// commands, and turns the hub's data arrivals into repaint messages. The views and the typed
+// commands are the feature folders': they register them at program start (IFeatureRegistry).
 //
 // Everything runs on the user-interface thread except DataArrived.
-class TControlCenter {
+class TControlCenter final : public IFeatureRegistry {
  public:
   static constexpr int kMaxHistory = kChildWindowTypeCount;
   static constexpr std::chrono::milliseconds kLogoutWait{31000};
@@ -56,7 +57,8 @@ class TControlCenter {
   TControlCenter& operator=(const TControlCenter&) = delete;
 
   // --- Wiring (the main window and the windows that other parts supply) ---------------------
-  void SetHub(IShellHub* hub) { hub_ = hub; }
+  // The market data hub; the views already created read through the new one too.
+  void SetHub(IShellHub* hub);
   IShellHub* Hub() const { return hub_; }
   // The command hub starts with a configuration object of its own.
   void SetConfig(std::shared_ptr<common::ISetwellCenter> config);
@@ -70,10 +72,12 @@ class TControlCenter {
   IGraphHolder* GraphHolder() const { return graph_; }
   // Where the views are shown. Without an area the switch keeps its books but shows nothing.
   void SetMdiArea(QMdiArea* area);
-  // The view of a kind; without a creator the kind gets a placeholder view. Kinds without a
-  // window (9-11, 13-20) never get one.
-  void SetViewCreator(TChildWindowType type, TViewCreator creator);
-  void SetRankingPopupCreator(TViewCreator creator);
+  // The view of a kind; a kind without a creator shows no window, like the kinds without a
+  // window (9-11, 13-20). The command hub gives each view it creates its keys' way back and the
+  // market data hub's read interface.
+  void SetViewCreator(TChildWindowType type, TViewCreator creator) override;
+  void SetRankingPopupCreator(TViewCreator creator) override;
+  void AddCommand(const std::string& code, TTypedCommand command) override;
   // The Level-2 statistics window while it exists (an ILevel2StatView and a message receiver).
   void SetLevel2StatWindow(QWidget* window);
   TShellServices& Services() { return services_; }
@@ -109,7 +113,7 @@ class TControlCenter {
   void RepaintPriceTable();
   void RepaintDayLine();
   // The hub's data-arrived sink; any thread. Only posts repaint messages.
-  void DataArrived(std::uint8_t kind, std::uint8_t reserved, std::int64_t code);
+  void DataArrived(TDataArrivedKind kind, std::uint8_t reserved, std::int64_t code);
 
   // --- Lists, deals, ranking, fundamentals, boards ----------------------------------------
   void ShowMarketPriceTable(int listKind);
@@ -145,7 +149,8 @@ class TControlCenter {
   void OpenInBrowser(const std::string& address);
 
   // --- Typed commands and keys ---------------------------------------------------------------
-  // Registers the typed commands with the hub's command table, then the indicator names.
+  // Hands the typed commands the features added to the hub's command table, then the indicator
+  // names.
   void RegisterCommands();
   // Every key of the main window and its views.
   void HandleKeyDown(std::uint16_t& key, common::TShiftState shift);
@@ -164,6 +169,7 @@ class TControlCenter {
   void SetCurrentMAGroup(int group) { currentMAGroup_ = group; }
   int PreviousMAGroup() const { return previousMAGroup_; }
 
+  void CmdDealDetail(const std::string& code);
   void CmdKLineLayout(const std::string& code);
   void CmdToggleChart(const std::string& code);
   void CmdPriceList(const std::string& code);
@@ -208,9 +214,11 @@ class TControlCenter {
   friend TControlCenter* GetControlCenter();
 
   // The view of a kind, created (and added to the MDI area) on first use; nullptr for kinds
-  // without a window or without an MDI area.
+  // without a window or a creator, and without an MDI area.
   QWidget* EnsureView(TChildWindowType type);
   QWidget* EnsureRankingPopup();
+  // Gives a view it created the way back for its keys and the hub's read interface.
+  void Attach(TfrmBaseMDI& view);
   static int ViewSlot(TChildWindowType type);
   void SetViewActive(QWidget* view, bool active);
   void RefreshView(QWidget* view);
@@ -229,7 +237,6 @@ class TControlCenter {
   void ShowBoard(const TBoardChoice& choice);
   void ShowDealView(int page);  // the deal details at a page, or the index minute deals
   void OpenDayLine();           // the K-line table at the chart's period
-  void CmdDealDetail(const std::string& code);
   void StepSecurity(int step);  // along the hub's browse list: 1 next, -1 prior
   QWidget* ShowFundamentalsHost(TChildWindowType type, int scheme);
   IShellHub* hub_ = nullptr;
@@ -261,6 +268,7 @@ class TControlCenter {
   static constexpr int kViewSlots = 11;
   std::array<TViewCreator, kChildWindowTypeCount> creators_;
   TViewCreator rankingPopupCreator_;
+  std::vector<std::pair<std::string, TTypedCommand>> commands_;
   std::array<QPointer<QWidget>, kViewSlots> views_;
   std::array<std::atomic<platform::WindowHandle>, kViewSlots> viewWindows_{};
   QPointer<QWidget> rankingPopup_;

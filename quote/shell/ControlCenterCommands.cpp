@@ -8,6 +8,7 @@
 #include "common/Tickerbook.h"
 #include "common/Verbary.h"
 #include "quote/shell/ControlCenter.h"
+#include "quote/shell/KLinePeriodCodes.h"
 
 namespace velmora {
 namespace {
@@ -30,17 +31,6 @@ constexpr std::array<IndexChart, 6> kIndexCharts = {{
     {"300", "000300", common::kMarketShanghai},
 }};
 
-// Typed K-line periods: "080".."086" and the names, periods 1 to 7.
-constexpr std::array<const char*, 7> kPeriodCodes = {"080", "081", "082", "083", "084", "085", "086"};
-constexpr std::array<const char*, 7> kPeriodNames = {"DAY", "WEEK", "MONTH", "5MIN", "15MIN", "30MIN", "60MIN"};
-
-int PeriodOfCode(const std::string& code) {
-  for (std::size_t i = 0; i < kPeriodCodes.size(); ++i) {
-    if (code == kPeriodCodes[i] || code == kPeriodNames[i]) return static_cast<int>(i) + 1;
-  }
-  return 0;
-}
-
 // "K0" is K-line and volume (layout 1), "K1" the full layout 0.
 constexpr std::array<int, 5> kLayoutOfTypedCode = {1, 0, 2, 3, 4};
 
@@ -48,33 +38,14 @@ constexpr std::array<int, 5> kLayoutOfTypedCode = {1, 0, 2, 3, 4};
 
 // --- Registration ---------------------------------------------------------------------------
 
-void TControlCenter::CmdDealDetail(const std::string&) { ShowDealDetail(); }
-
 void TControlCenter::RegisterCommands() {
   const std::shared_ptr<common::IVerbary> verbary = hub_ ? hub_->Verbary() : nullptr;
   if (!verbary) return;
-  using Command = void (TControlCenter::*)(const std::string&);
-  auto add = [&](const std::string& code, Command command) {
-    verbary->RegisterCommand(code, [this, command](const std::string& typed) { (this->*command)(typed); });
-  };
-  add("01", &TControlCenter::CmdDealDetail);
-  add("03", &TControlCenter::ShowIndexMinuteChart);
-  add("04", &TControlCenter::ShowIndexMinuteChart);
-  add("05", &TControlCenter::CmdToggleChart);
-  add("06", &TControlCenter::CmdPriceList);
-  add("006", &TControlCenter::CmdMultiGraph);
-  add("09", &TControlCenter::CmdF10);
-  add("10", &TControlCenter::CmdF9);
-  for (const char* code : {"50", "100", "180", "300"}) add(code, &TControlCenter::ShowIndexMinuteChart);
-  add("08", &TControlCenter::CmdKLinePeriod);
-  for (const char* code : kPeriodCodes) add(code, &TControlCenter::CmdKLinePeriod);
-  for (const char* code : kPeriodNames) add(code, &TControlCenter::CmdKLinePeriod);
-  for (const char* code : {"51", "61", "62", "63", "64"}) add(code, &TControlCenter::CmdPriceList);
-  for (int market = 81; market <= 89; ++market) add(std::to_string(market), &TControlCenter::ShowRanking);
-  for (int layout = 0; layout <= 4; ++layout) add("K" + std::to_string(layout), &TControlCenter::CmdKLineLayout);
-  for (int scheme = 1; scheme <= 5; ++scheme) add("C" + std::to_string(scheme), &TControlCenter::CmdColorScheme);
+  for (const auto& [code, command] : commands_) verbary->RegisterCommand(code, command);
   if (services_.indicatorNames) {
-    for (const std::string& name : services_.indicatorNames()) add(name, &TControlCenter::CmdIndicator);
+    for (const std::string& name : services_.indicatorNames()) {
+      verbary->RegisterCommand(name, [this](const std::string& typed) { CmdIndicator(typed); });
+    }
   }
 }
 
@@ -277,6 +248,7 @@ void TControlCenter::CmdKLineLayout(const std::string& code) {
   }
 }
 
+void TControlCenter::CmdDealDetail(const std::string&) { ShowDealDetail(); }
 void TControlCenter::CmdToggleChart(const std::string&) { ToggleMinuteKLine(); }
 void TControlCenter::CmdPriceList(const std::string& code) { ShowPriceList(code); }
 void TControlCenter::CmdMultiGraph(const std::string&) { ShowMultiGraph(); }

@@ -1,4 +1,4 @@
-// The shell's link to the market data hub.
+// Joins the market data hub and the command hub.
 #include "quote/shell/DataCenterLink.h"
 
 #include "quote/shell/ControlCenter.h"
@@ -8,7 +8,7 @@ namespace velmora {
 void ConnectHubs(TDataCenter& hub, TDataCenterLink& link, TControlCenter& center) {
   center.SetHub(&link);
   hub.SetDataArrivedSink([&center](TDataArrivedKind kind, std::uint8_t reserved, std::int64_t code) {
-    center.DataArrived(static_cast<std::uint8_t>(kind), reserved, code);
+    center.DataArrived(kind, reserved, code);
   });
 }
 

@@ -1,4 +1,4 @@
-// The shell's link to the market data hub.
+// The shell's and the views' way to the market data hub, and the joining of the two hubs.
 #pragma once
 
 #include "quote/hub/DataCenter.h"
@@ -8,7 +8,7 @@ namespace velmora {
 
 class TControlCenter;
 
-// The application shell's way to the market data hub.
+// The application shell's and the views' way to the market data hub.
 class TDataCenterLink final : public IShellHub {
  public:
   explicit TDataCenterLink(TDataCenter& hub) : hub_(hub) {}
@@ -21,6 +21,8 @@ class TDataCenterLink final : public IShellHub {
   bool IsIndex(std::int64_t code) const override { return hub_.IsIndex(code); }
   std::string GetCodeText(std::int64_t code) const override { return hub_.GetCodeText(code); }
   std::string GetSecurityName(std::int64_t code) const override { return hub_.GetSecurityName(code); }
+  TAllIndexNowData GetIndexNow(std::int64_t code) const override { return hub_.GetIndexNow(code); }
+  TAllStockNowData GetStockNow(std::int64_t code) const override { return hub_.GetStockNow(code); }
   void CancelPendingRequests() override { hub_.CancelPendingRequests(); }
   void RequestMarketIndexes() override { hub_.RequestMarketIndexes(); }
   void Logout() override { hub_.Logout(); }

@@ -20,6 +20,7 @@
 #include "platform/qt/Process.h"
 #include "quote/hub/store/CustomStockFile.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/store/LocalData.h"
 #include "quote/shell/AboutBox.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/MainWindow.h"

@@ -18,7 +18,6 @@
 #include "platform/Desktop.h"
 #include "platform/Paths.h"
 #include "quote/hub/DataCenter.h"
-#include "quote/hub/records/SecurityRecords.h"
 #include "quote/panels/ColorTheme.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/HintwispPopup.h"
@@ -91,7 +90,7 @@ private:
 
 TfrmMain::TfrmMain(TMainWindowPrompts prompts)
     : prompts_(std::move(prompts)),
-      hub_(Hub()),
+      hub_(GetDataCenter()),  // the first form: it creates the hub
       commandHub_(GetControlCenter()),
       hubLink_(std::make_unique<TDataCenterLink>(*hub_)),
       loginLink_(std::make_unique<TLoginHubLink>(*hub_)) {
@@ -277,10 +276,9 @@ void TfrmMain::AppException() {
 
 void TfrmMain::PaintStatus(TCanvas&, const QRect&) {
     if (IGraphHolder* graph = commandHub_->GraphHolder()) chartMode_ = graph->GetMode();
-    TIndexData shanghai, shenzhen;
-    hub_->GetIndexData(0, shanghai, kShanghaiComposite);
-    hub_->GetIndexData(0, shenzhen, kShenzhenComponent);
-    statusBar_->SetIndexes(shanghai.now, shenzhen.now);
+    // Only the two now-blocks, through the views' read interface.
+    const IViewHub& reader = *hubLink_;
+    statusBar_->SetIndexes(reader.GetIndexNow(kShanghaiComposite), reader.GetIndexNow(kShenzhenComponent));
     statusBar_->Paint(Online());
 }
 

@@ -1,4 +1,4 @@
-// A stand-in view.
+// The view shown for a kind of view no feature supplies yet.
 #include "quote/shell/PlaceholderView.h"
 
 #include <array>

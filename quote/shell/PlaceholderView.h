@@ -1,9 +1,9 @@
-// A stand-in view with its caption.
+// The view shown for a kind of view no feature supplies yet.
 #pragma once
 
 #include <QString>
 
-#include "quote/shell/ChildWindowType.h"
+#include "quote/panels/ChildWindowType.h"
 #include "quote/shell/ViewBase.h"
 
 namespace velmora {

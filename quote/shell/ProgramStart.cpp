@@ -1,4 +1,4 @@
-// Program start-up and shutdown steps.
+// The program from its single-instance check to the end of its first login.
 #include "quote/shell/ProgramStart.h"
 
 #include <unistd.h>
@@ -14,6 +14,8 @@
 #include "platform/qt/SingleInstance.h"
 #include "quote/hub/store/LocalData.h"
 #include "quote/shell/Application.h"
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/ShellFeatures.h"
 #include "quote/shell/Splash.h"
 
 namespace velmora {
@@ -63,6 +65,8 @@ bool TProgramStart::Start(TVelmoraApplication* app) {
     QApplication::setApplicationDisplayName(QStringLiteral("证券分析系统"));
     if (app) app->setStyle(new TProgramStyle);
 
+    // The features' views and typed commands, before the main window wires the command hub.
+    RegisterFeatures(*GetControlCenter());
     mainWindow_ = std::make_unique<TfrmMain>(prompts_);
     TfrmMain* window = mainWindow_.get();
     instance_->OnComeForward = [window] { window->ComeForward(); };

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "quote/hub/ViewHub.h"
+
 namespace common {
 class ITickerbook;
 class IVerbary;
@@ -13,23 +15,17 @@ class IVerbary;
 
 namespace velmora {
 
-// What the application shell asks of the market data hub. User-interface thread only.
-class IShellHub {
+// What the application shell asks of the market data hub besides what the views read (the
+// current security, names, now-blocks). User-interface thread only.
+class IShellHub : public IViewHub {
  public:
-  virtual ~IShellHub() = default;
-
-  // Browse list: the current security and the list page up / page down move along.
-  virtual std::int64_t CurrentSecurity() const = 0;
+  // Browse list: the current security (CurrentSecurity) and the list page up / page down move along.
   // Makes the security current and rebuilds the browse list around it.
   virtual void SetCurrentSecurity(std::int64_t code) = 0;
   // Takes the list (an empty one changes nothing) with `code` current when it is in it.
   virtual void SetBrowseList(std::span<const std::int64_t> codes, std::int64_t code) = 0;
   virtual std::int64_t NextSecurity() = 0;   // wraps at the end
   virtual std::int64_t PriorSecurity() = 0;  // wraps at the start
-
-  virtual bool IsIndex(std::int64_t code) const = 0;
-  virtual std::string GetCodeText(std::int64_t code) const = 0;
-  virtual std::string GetSecurityName(std::int64_t code) const = 0;  // GB2312 bytes
 
   // Drops queued requests of low priority and running downloads.
   virtual void CancelPendingRequests() = 0;

@@ -1,4 +1,4 @@
-// The base of the views in the MDI area.
+// Bases of the program's forms and of the quote views.
 #include "quote/shell/ViewBase.h"
 
 #include <QKeyEvent>
@@ -6,11 +6,14 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 
+#include "quote/hub/store/LocalData.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/KeyCodes.h"
 #include "quote/shell/ShellMessages.h"
 
 namespace velmora {
+
+void FormClosed() { ResetCurrentFolder(); }
 
 QMdiSubWindow* AddMaximisedChild(QMdiArea& area, QWidget* widget) {
   QMdiSubWindow* window = area.addSubWindow(widget, Qt::FramelessWindowHint);

@@ -1,4 +1,4 @@
-// The base of the views in the MDI area: refresh timer, keys and activation.
+// Bases of the program's forms and of the quote views in the main window's MDI area.
 #pragma once
 
 #include <QCloseEvent>
@@ -9,8 +9,7 @@
 
 #include "common/Hintwisp.h"
 #include "platform/WindowMessages.h"
-#include "quote/hub/DataCenter.h"
-#include "quote/hub/store/LocalData.h"
+#include "quote/hub/ViewHub.h"
 #include "quote/panels/Canvas.h"
 #include "quote/panels/ColorTheme.h"
 
@@ -21,25 +20,22 @@ namespace velmora {
 
 class TControlCenter;
 
-// Base of the program's forms (the main window, most dialogs, the views). A form takes the market
-// data hub when it is built (the first form, the main window, creates it), so its own
-// construction can use it. Closing a form makes the root folder the current directory again,
-// for code that still opens relative paths.
+// Makes the root folder the current directory again (ResetCurrentFolder), for code that still
+// opens relative paths.
+void FormClosed();
+
+// Base of the program's forms (the main window, most dialogs, the views): closing a form makes
+// the root folder the current directory again.
 template <class Form>
 class TfrmBase : public Form {
  public:
   using Form::Form;
 
-  TDataCenter* Hub() const { return hub_; }
-
  protected:
   void closeEvent(QCloseEvent* event) override {
-    ResetCurrentFolder();
+    FormClosed();
     Form::closeEvent(event);
   }
-
- private:
-  TDataCenter* const hub_ = GetDataCenter();
 };
 
 // Adds a widget to the MDI area as a borderless, maximised child window.
@@ -49,7 +45,8 @@ QMdiSubWindow* AddMaximisedChild(QMdiArea& area, QWidget* widget);
 // window that refreshes its data every 3000 ms while it is the view on screen, repaints (and
 // only repaints) on WM_REFRESH_VIEW, paints with a copy of the colour scheme taken after each
 // paint, and hands every key to the command hub after its own key handler: its own keys and
-// those its child widgets leave unused, which Qt passes up to it.
+// those its child widgets leave unused, which Qt passes up to it. It reads the market data hub
+// only through the read interface the command hub gives it when it creates the view.
 class TfrmBaseMDI : public TfrmBase<QWidget>, public platform::MessageReceiver {
  public:
   static constexpr int kRefreshInterval = 3000;  // ms
@@ -71,6 +68,9 @@ class TfrmBaseMDI : public TfrmBase<QWidget>, public platform::MessageReceiver {
 
   // The command hub the keys go to; the process's one (GetControlCenter) unless set.
   void SetCommandHub(TControlCenter* hub) { commandHub_ = hub; }
+  // What the view reads of the market data hub; nullptr until the command hub sets it.
+  void SetViewHub(const IViewHub* hub) { viewHub_ = hub; }
+  const IViewHub* ViewHub() const { return viewHub_; }
   const ColorBlock& Colors() const { return colors_; }
   QTimer& RefreshTimer() { return refreshTimer_; }
 
@@ -94,6 +94,7 @@ class TfrmBaseMDI : public TfrmBase<QWidget>, public platform::MessageReceiver {
   QTimer refreshTimer_;
   bool viewActive_ = false;
   TControlCenter* commandHub_ = nullptr;
+  const IViewHub* viewHub_ = nullptr;
   std::shared_ptr<TColorTheme> theme_;
   ColorBlock colors_{};
   TCanvas canvas_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -215,6 +216,49 @@ TEST_F(Hub, LoggedOutSnapshotReadsTheLocalCaches) {
     TStockData copy;
     hub.GetStockData(1, copy, s.InnerCode());
     EXPECT_EQ(copy.deals, cached.deals);
+}
+
+// The views' getters copy one now-block: the one a snapshot would hold, nothing of the other table.
+TEST_F(Hub, NowBlocksForTheViewsAreThoseOfTheSnapshots) {
+    TDataCenter& hub = Open();
+    const std::int64_t stock = First(common::kKindAShare).InnerCode();
+    const auto& indexSecurity = First(common::kKindIndex);
+    const std::int64_t index = indexSecurity.InnerCode();
+    {
+        auto lock = hub.LockTables();
+        TStockData& record = hub.StockAt(hub.FindSecurity(stock));
+        record.now.price = 10.5f;
+        record.deals.Replace(std::vector<TDealData>(50, TDealData{93000, 10.5f, 100}));
+        TIndexData& indexRecord = hub.IndexAt(hub.FindSecurity(index));
+        indexRecord.now.value = 3000;
+        indexRecord.now.breadth = {400, 300, 20};
+    }
+    TStockData stockCopy;
+    hub.GetStockData(0, stockCopy, stock);
+    TIndexData indexCopy;
+    hub.GetIndexData(0, indexCopy, index);
+    EXPECT_EQ(hub.GetStockNow(stock), stockCopy.now);
+    EXPECT_EQ(hub.GetStockNow(stock).price, 10.5f);
+    EXPECT_EQ(hub.GetIndexNow(index), indexCopy.now);
+    EXPECT_EQ(hub.GetIndexNow(index).breadth, (std::array<std::int16_t, 3>{400, 300, 20}));
+
+    const std::int64_t unknown = MakeInnerCode(0x999998, stock >> 32);
+    EXPECT_EQ(hub.GetStockNow(index), TAllStockNowData{});
+    EXPECT_EQ(hub.GetIndexNow(stock), TAllIndexNowData{});
+    EXPECT_EQ(hub.GetStockNow(unknown), TAllStockNowData{});
+    EXPECT_EQ(hub.GetIndexNow(0), TAllIndexNowData{});
+
+    // Logged out, the index's local minute file gives its block: value 3100.0 (00 C0 41 45).
+    ASSERT_EQ(indexSecurity.market, common::kMarketShanghai);
+    std::string block(TAllIndexNowData::kSize, '\0');
+    block.replace(0, 4, std::string("\x00\xC0\x41\x45", 4));
+    {
+        std::ofstream file(dir / "Data/Min/Sh" / (indexSecurity.code + ".dat"), std::ios::binary);
+        file << block;
+    }
+    EXPECT_EQ(hub.GetIndexNow(index).value, 3100.0f);
+    hub.GetIndexData(0, indexCopy, index);
+    EXPECT_EQ(hub.GetIndexNow(index), indexCopy.now);
 }
 
 // A reply handler on one thread rewrites a record under the table lock while another thread takes

@@ -17,7 +17,9 @@
 #include "outside/TempRoot.h"
 #include "platform/Paths.h"
 #include "platform/qt/QtMessageLoop.h"
+#include "quote/hub/DataCenter.h"
 #include "quote/shell/ControlCenter.h"
+#include "quote/shell/ShellFeatures.h"
 #include "quote/shell/ShellMessages.h"
 #include "quote/shell/ViewBase.h"
 #include "quote/shell/ViewServices.h"
@@ -46,6 +48,8 @@ class FakeHub : public velmora::IShellHub {
   bool IsIndex(std::int64_t code) const override { return ((code >> 48) & 0xFF) == common::kKindIndex; }
   std::string GetCodeText(std::int64_t) const override { return "600000"; }
   std::string GetSecurityName(std::int64_t) const override { return "name"; }
+  velmora::TAllIndexNowData GetIndexNow(std::int64_t) const override { return {}; }
+  velmora::TAllStockNowData GetStockNow(std::int64_t) const override { return {}; }
   void CancelPendingRequests() override { Log("cancel"); }
   void RequestMarketIndexes() override { Log("indexes"); }
   void Logout() override {
@@ -163,8 +167,8 @@ inline std::int64_t Security(std::uint32_t digits, std::uint8_t market, std::uin
                                static_cast<std::int32_t>(market | 0x100u | (std::uint32_t{kind} << 16) | 0x1000000u));
 }
 
-// A fresh root folder, an MDI area to show the views in and a command hub over fakes, whose
-// message boxes and desktop calls are recorded.
+// A fresh root folder, an MDI area to show the views in and a command hub over fakes with the
+// shell's views and typed commands registered, whose message boxes and desktop calls are recorded.
 class ShellTest : public TempRootTest {
  protected:
   void SetUp() override {
@@ -182,6 +186,7 @@ class ShellTest : public TempRootTest {
   void NewCenter() {
     center_.reset();
     center_ = std::make_unique<velmora::TControlCenter>();
+    velmora::RegisterShellFeatures(*center_);
     center_->SetHub(&hub_);
     center_->SetGraphHolder(&graph_);
     center_->SetMdiArea(area_.get());
@@ -203,7 +208,7 @@ class ShellTest : public TempRootTest {
   void TearDown() override {
     center_.reset();
     area_.reset();
-    velmora::FreeDataCenter();  // the views' hub, built over this test's root folder
+    velmora::FreeDataCenter();  // a hub a test built over its root folder
     TempRootTest::TearDown();
   }
 

@@ -8,6 +8,7 @@
 #include "quote/hub/store/CustomStockFile.h"
 #include "quote/panels/ColorTheme.h"
 #include "quote/shell/DataCenterLink.h"
+#include "quote/shell/PlaceholderView.h"
 #include "shell/ShellFakes.h"
 #include "tools/sim/SampleMarket.h"
 
@@ -139,7 +140,7 @@ TEST_F(ControlCenterTest, DataArrivalsRepaintTheRightWindows) {
     for (TChildWindowType type : {cwtGrid, cwtGraph, cwtMultiGraph, cwtChart, cwtDeal}) {
       before[type] = ViewOf<CountingView>(type)->repaintPosts;
     }
-    std::thread channel([&] { center_->DataArrived(c.kind, 0, 0); });
+    std::thread channel([&] { center_->DataArrived(static_cast<TDataArrivedKind>(c.kind), 0, 0); });
     channel.join();
     Flush();
     std::vector<TChildWindowType> repainted;
@@ -152,8 +153,8 @@ TEST_F(ControlCenterTest, DataArrivalsRepaintTheRightWindows) {
   // The Level-2 statistics pages, only to a window that exists.
   center_->SetLevel2StatWindow(&statistics);
   std::thread channel([&] {
-    center_->DataArrived(12, 0, 0);
-    center_->DataArrived(13, 0, 0);
+    center_->DataArrived(TDataArrivedKind::StockStatList, 0, 0);
+    center_->DataArrived(TDataArrivedKind::TractorStatList, 0, 0);
   });
   channel.join();
   Flush();
@@ -186,6 +187,56 @@ TEST_F(ControlCenterTest, TheMarketDataHubsArrivalsAndCommandTableReachTheComman
   Flush();
   EXPECT_EQ(chart->repaintPosts, before + 1);
   hub->SetDataArrivedSink(nullptr);
+}
+
+// The shell registers a placeholder for every kind with a window; each view the command hub
+// creates reads the market data hub through the interface the command hub holds.
+TEST_F(ControlCenterTest, ViewsComeFromTheRegisteredCreatorsAndGetTheHubsReadInterface) {
+  const IViewHub* reader = &hub_;
+  center_->ShowChildWindow(cwtIndexDeal);
+  auto* placeholder = dynamic_cast<TPlaceholderView*>(center_->View(cwtIndexDeal));
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_EQ(placeholder->windowTitle(), ChildWindowCaption(cwtIndexDeal));
+  EXPECT_EQ(placeholder->ViewHub(), reader);
+  Provide<CountingView>(cwtDeal);  // a feature's view replaces the placeholder
+  center_->ShowChildWindow(cwtDeal);
+  ASSERT_NE(ViewOf<CountingView>(cwtDeal), nullptr);
+  EXPECT_EQ(ViewOf<CountingView>(cwtDeal)->ViewHub(), reader);
+  center_->ShowRanking("83");
+  auto* popup = dynamic_cast<TPlaceholderView*>(center_->RankingPopup());
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->ViewHub(), reader);
+  popup->close();
+  FakeHub other;
+  center_->SetHub(&other);  // views made before read through the new hub too
+  EXPECT_EQ(placeholder->ViewHub(), static_cast<const IViewHub*>(&other));
+  EXPECT_EQ(popup->ViewHub(), static_cast<const IViewHub*>(&other));
+  center_->SetHub(&hub_);
+
+  // A command hub nobody registered with knows no views and no typed commands.
+  TControlCenter bare;
+  bare.SetHub(&hub_);
+  bare.SetMdiArea(area_.get());
+  bare.ShowChildWindow(cwtDeal);
+  EXPECT_EQ(bare.View(cwtDeal), nullptr);
+  bare.ShowRanking("83");
+  EXPECT_EQ(bare.RankingPopup(), nullptr);
+  const int fixed = hub_.verbary->GetCount();
+  bare.RegisterCommands();
+  EXPECT_EQ(hub_.verbary->GetCount(), fixed);
+}
+
+// A later registration of a code replaces the earlier command in its place.
+TEST_F(ControlCenterTest, ALaterCommandOfACodeReplacesTheEarlierOne) {
+  std::vector<std::string> typed;
+  center_->AddCommand("81", [&](const std::string& code) { typed.push_back(code); });
+  center_->RegisterCommands();
+  const common::IVerbary& verbary = *hub_.verbary;
+  EXPECT_EQ(verbary.GetCount(), 51);
+  EXPECT_EQ(verbary.GetCode(32), "81");
+  EXPECT_TRUE(hub_.verbary->Execute("81"));
+  EXPECT_EQ(typed, (std::vector<std::string>{"81"}));
+  EXPECT_EQ(center_->RankingPopup(), nullptr);  // the shell's ranking command did not run
 }
 
 TEST_F(ControlCenterTest, OfflineDownloaderLoadsOnlyACompleteLibraryWhileOnline) {

@@ -432,7 +432,8 @@ TEST_F(MainWindowTest, ExternalToolsStartWithTheirArgumentsWithoutAShell) {
     EXPECT_EQ(entries.join(' '), QStringLiteral("设置外部工具 Touch Missing"));
     for (QAction* entry : tools->actions()) entry->trigger();  // the missing program does nothing
     EXPECT_TRUE(shelltest::ProcessUntil([&] { return std::filesystem::exists(made); }));
-    EXPECT_TRUE(std::filesystem::exists(root_ / ";rm"));  // an argument, not a command
+    // An argument, not a command: the tool makes it after the first file.
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return std::filesystem::exists(root_ / ";rm"); }));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,12 +15,14 @@
 #include <set>
 
 #include "common/SetwellCenter.h"
+#include "common/Verbary.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/TimeUtil.h"
 #include "quote/hub/store/UserProfile.h"
 #include "quote/panels/DrawUtils.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/LoginDialog.h"
+#include "quote/shell/PlaceholderView.h"
 #include "quote/shell/ProgramStart.h"
 #include "quote/shell/Splash.h"
 #include "shell/ShellTestSupport.h"
@@ -203,6 +207,30 @@ TEST_F(ProgramAgainstSimulator, LogsInFetchesTheBaseDataAndShowsBothCompositeInd
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(config->GetOnline());
     EXPECT_TRUE(std::filesystem::exists(platform::LocalPath("data\\now\\allindex.dat")));
+}
+
+// The feature folders register at program start: their typed commands are in the hub's command
+// table, and the views come from their creators into the main window's MDI area, reading the hub
+// through the interface the command hub gives them.
+TEST_F(ProgramAgainstSimulator, TheStartRegistersTheFeaturesViewsAndTypedCommands) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    const std::shared_ptr<common::IVerbary> verbary = hub.Verbary();
+    ASSERT_GE(verbary->GetCount(), 51);
+    EXPECT_EQ(verbary->GetCode(0), "01");
+    ASSERT_TRUE(verbary->Execute("04"));  // the Shenzhen index chart
+    TControlCenter& center = *GetControlCenter();
+    EXPECT_EQ(center.CurrentView(), cwtGraph);
+    EXPECT_EQ(hub.CurrentSecurity(), kShenzhenComponent);
+
+    center.ShowChildWindow(cwtIndexDeal);
+    auto* view = dynamic_cast<TPlaceholderView*>(center.View(cwtIndexDeal));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(window.MdiArea()->activeSubWindow()->widget(), view);
+    ASSERT_NE(view->ViewHub(), nullptr);
+    EXPECT_EQ(view->ViewHub()->CurrentSecurity(), kShenzhenComponent);
+    EXPECT_EQ(view->ViewHub()->GetSecurityName(kShenzhenComponent), hub.GetSecurityName(kShenzhenComponent));
 }
 
 TEST_F(ProgramAgainstSimulator, ASlowNetworkFetchesInPagesAndTheLastPageEndsTheWait) {

@@ -90,7 +90,6 @@ TEST_F(ViewBaseTest, PlaceholderIsBlackWithItsCaption) {
 TEST_F(ViewBaseTest, ClosingAFormMakesTheRootFolderCurrent) {
   std::filesystem::current_path(std::filesystem::temp_directory_path());
   CountingView view;
-  EXPECT_EQ(view.Hub(), velmora::GetDataCenter());
   view.show();
   view.close();
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(root_));

@@ -1,4 +1,4 @@
-// The kinds of view the main window shows.
+// The kinds of view the main window's MDI area shows.
 #pragma once
 
 #include <cstdint>
