@@ -2,6 +2,7 @@
 #include "tools/sim/MarketHandlers.h"
 
 #include "tools/sim/QuoteHandlers.h"
+#include "tools/sim/SampleLevel2Lists.h"
 #include "tools/sim/SessionHandlers.h"
 
 namespace sim {
@@ -10,7 +11,9 @@ void RegisterMarketHandlers(MarketServer& server, const SampleMarket& market) {
     // Each family of request types joins this table with its handlers.
     RegisterLoginHandler(server);
     RegisterBaseDataHandlers(server, std::make_shared<const SampleBaseData>(market));
-    RegisterQuoteHandlers(server, std::make_shared<MarketDay>(market));
+    auto day = std::make_shared<const MarketDay>(market);
+    RegisterQuoteHandlers(server, day);
+    RegisterLevel2ListHandlers(server, std::make_shared<const SampleLevel2Lists>(day));
 }
 
 }  // namespace sim
