@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 #include "hub/ByteFixture.h"
@@ -493,6 +494,15 @@ TEST(PriceTableSorting, EqualKeysKeepTheOrderTheProcedureLeaves) {
     TReadySortData empty;
     SortReadySortData(empty);
     EXPECT_TRUE(empty.empty());
+    // A key that is not a number (a broken price from a peer) stops both scans but never runs
+    // them past the range.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const auto& keys : {Entries({nan, 1, nan, 0}), Entries({nan, nan, nan}), Entries({2, nan, 1, 0, nan, 2})}) {
+        auto entries = keys, expected = keys;
+        SortReadySortData(entries);
+        ReferenceQuickSort(expected, 0, static_cast<int>(expected.size()) - 1);
+        EXPECT_EQ(RowsOf(entries), RowsOf(expected));
+    }
 
     // Tie-heavy arrays of every size up to 300: the same order as the procedure as written.
     std::mt19937 random(7);
