@@ -1,6 +1,7 @@
 // Registration of the simulated server's request handlers.
 #include "tools/sim/MarketHandlers.h"
 
+#include "tools/sim/PriceTableHandlers.h"
 #include "tools/sim/QuoteHandlers.h"
 #include "tools/sim/SessionHandlers.h"
 
@@ -11,6 +12,7 @@ void RegisterMarketHandlers(MarketServer& server, const SampleMarket& market) {
     RegisterLoginHandler(server);
     RegisterBaseDataHandlers(server, std::make_shared<const SampleBaseData>(market));
     RegisterQuoteHandlers(server, std::make_shared<MarketDay>(market));
+    RegisterPriceTableHandlers(server, std::make_shared<MarketDay>(market));
 }
 
 }  // namespace sim
