@@ -26,6 +26,7 @@
 #include "quote/hub/LoginMessages.h"
 #include "quote/hub/records/MarketListRecords.h"
 #include "quote/hub/channel/LoginProtocol.h"
+#include "quote/hub/PriceTableRows.h"
 #include "quote/hub/QuoteReplies.h"
 #include "quote/hub/QuoteRequests.h"
 #include "quote/hub/records/SecurityRecords.h"
@@ -211,10 +212,6 @@ public:
     // a cancelled `token` stops the callback.
     void RequestHistoryMinutes(std::int32_t date, THistoryMinutesCallback callback, std::int64_t code,
                                std::shared_ptr<common::TCallbackToken> token = nullptr);
-    // A quote list as custom-quote requests: one up to 100 entries, three parts up to 599, chunks
-    // of 200 beyond.
-    void RequestQuoteList(std::span<const std::int64_t> codes);
-    void RequestCustomQuotes(std::span<const std::int64_t> codes, std::uint8_t priority);
     // The bars a series lacks (10027); nothing when it is complete and up to date.
     void RequestHistory(std::uint8_t period, std::int64_t code);
     // Blocking downloads for the data-management window: they keep handling window messages while
@@ -311,6 +308,44 @@ public:
     void ReceiveAveSeries(std::int32_t type, std::span<const std::uint8_t> payload);
     void ReceiveMarketStats(std::int32_t type, std::span<const std::uint8_t> payload,
                             const TMarketStatsCallback& callback);
+
+    // --- Price tables (DataCenterPriceTable.cpp) -------------------------------------------------
+    // The price table window, which hears WM_PRICETABLE_DATA after each quote-list or index-list
+    // reply; while there is none the message goes nowhere.
+    void SetPriceTableWindow(platform::WindowHandle window) { priceTableWindow_ = window; }
+    // A server-sorted page of a board (10102, priority 1).
+    void RequestBoardQuotes(const TBoardSortRequest& request);
+    // A quote list as custom-quote requests (10104): one up to 100 entries, three parts up to 599,
+    // chunks of 200 beyond; the rows of every part of the list are kept together.
+    void RequestQuoteList(std::span<const std::int64_t> codes);
+    // One custom-quote request, its rows a list of their own; nothing for an empty list.
+    void RequestCustomQuotes(std::span<const std::int64_t> codes, std::uint8_t priority);
+    // The index quotes of a market (10012).
+    void RequestIndexList(std::uint8_t market, std::uint8_t priority);
+    // A number for a new list of quote rows (any thread): the replies of older lists are dropped.
+    std::uint64_t NewQuoteList() { return ++quoteLists_; }
+    // Reply handlers (channel thread): the now-blocks change under the table lock, the rows are
+    // built after it was left, then WM_PRICETABLE_DATA goes to the price table window. A refused
+    // reply (a row count that is negative or does not fit the data) changes nothing and posts nothing.
+    void ReceiveBoardQuotes(std::uint64_t list, platform::MemoryStream& reply);
+    void ReceiveCustomQuotes(const TQuoteListChunk& chunk, platform::MemoryStream& reply);
+    void ReceiveIndexList(platform::MemoryStream& reply);
+    // A copy of the quote rows of the last replies (every part of the current list, in list order).
+    void GetQuoteRows(TPTAllStockData& rows) const;
+    // Local rows from the hub's own tables, sorted and paged. The table lock is held only while
+    // the records' fields are copied. A builder without any matching security returns no rows and
+    // leaves `firstRow` and `total` as they were.
+    void BuildBoardQuoteRows(const TSortState& state, std::int32_t& firstRow, TPTAllStockData& rows,
+                             std::int32_t& total) const;
+    void BuildBoardFinanceRows(const TSortState& state, TPTStockFinanceData& rows) const;
+    // Rows of the listed securities the hub holds as stocks.
+    void BuildListQuoteRows(std::span<const std::int64_t> codes, std::uint8_t sortColumn, std::uint8_t order,
+                            std::int32_t firstRow, std::int32_t rowCount, TPTAllStockData& rows) const;
+    void BuildListFinanceRows(std::span<const std::int64_t> codes, std::uint8_t sortColumn, std::uint8_t order,
+                              std::int32_t firstRow, std::int32_t rowCount, TPTStockFinanceData& rows) const;
+    // Every index of both markets from `firstRow` to the last one; `pageSize` is not used.
+    void BuildIndexRows(std::uint8_t sortColumn, std::uint8_t order, std::int32_t firstRow, std::int32_t pageSize,
+                        TPTIndexData& rows) const;
 
     // --- Session (DataCenterLogin.cpp) ---------------------------------------------------------
     // Logs in to the configured market server and returns the session id: the user number
@@ -527,6 +562,20 @@ private:
     TPagedDownload exRightsPages_{TPageLayout::Text, kMaxBaseDataText};
     TPagedDownload historyNamePages_{TPageLayout::Text, kMaxBaseDataText};
     TF10ModulAndStock catalogs_;
+
+    // Price tables.
+    void QueueCustomQuotes(std::span<const std::int64_t> codes, std::uint8_t priority, TQuoteListChunk chunk);
+    // Copies under the table lock what the rows of the stocks need.
+    std::vector<TPriceTableSource> BoardSources(std::uint8_t market, std::uint8_t securityClass) const;
+    std::vector<TPriceTableSource> ListSources(std::span<const std::int64_t> codes) const;
+    // Applies the rows of a quote-list reply under the table lock; the sources of the stocks changed.
+    std::vector<TAppliedQuoteRow> ApplyQuoteListRows(const std::vector<TQuoteListRow>& rows, bool indexesToo);
+    // Builds the reply rows (no lock held), keeps them as the chunk's rows and tells the window.
+    void StoreQuoteRows(const TQuoteListChunk& chunk, const std::vector<TAppliedQuoteRow>& applied);
+    std::atomic<platform::WindowHandle> priceTableWindow_{platform::kNoWindow};
+    std::atomic<std::uint64_t> quoteLists_{0};
+    mutable std::mutex quoteRowsLock_;  // quoteRows_ only
+    TQuoteRowList quoteRows_;
 };
 
 // The one hub of the program, created on first use (user-interface thread).

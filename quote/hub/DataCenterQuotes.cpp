@@ -165,20 +165,6 @@ void TDataCenter::RequestHistoryMinutes(std::int32_t date, THistoryMinutesCallba
                          std::move(token)));
 }
 
-void TDataCenter::RequestQuoteList(std::span<const std::int64_t> codes) {
-    for (const auto& part : SplitQuoteList(codes.size())) RequestCustomQuotes(codes.subspan(part.first, part.count), part.priority);
-}
-
-void TDataCenter::RequestCustomQuotes(std::span<const std::int64_t> codes, std::uint8_t priority) {
-    std::vector<TRequestSecurity> securities;
-    securities.reserve(codes.size());
-    for (std::int64_t code : codes)
-        if (tickerbook_->IndexOf(code) >= 0) securities.push_back(RequestSecurityOf(code));
-    if (securities.empty()) return;
-    // The reply handler joins with the price-table data; until then the reply is not read.
-    QueueRequest(Request(BuildCustomQuotesRequest(securities), std::string(kCustomQuotesContext), priority, nullptr));
-}
-
 void TDataCenter::RequestHistory(std::uint8_t period, std::int64_t code) {
     std::optional<THistoryRange> range;
     {

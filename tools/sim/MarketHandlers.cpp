@@ -1,6 +1,7 @@
 // Registration of the simulated server's request handlers.
 #include "tools/sim/MarketHandlers.h"
 
+#include "tools/sim/PriceTableHandlers.h"
 #include "tools/sim/QuoteHandlers.h"
 #include "tools/sim/SampleLevel2Lists.h"
 #include "tools/sim/SessionHandlers.h"
@@ -14,6 +15,7 @@ void RegisterMarketHandlers(MarketServer& server, const SampleMarket& market) {
     auto day = std::make_shared<const MarketDay>(market);
     RegisterQuoteHandlers(server, day);
     RegisterLevel2ListHandlers(server, std::make_shared<const SampleLevel2Lists>(day));
+    RegisterPriceTableHandlers(server, day);
 }
 
 }  // namespace sim
