@@ -184,14 +184,13 @@ void TOrderDetailPanel::Paint() {
         advance();
     }
 
-    if (static_cast<std::int64_t>(current_.size()) < queue.header.totalOrders && y <= bottom) {
-        advance();
-        if (y < bottom) {
-            canvas_.Font.Style = style;
-            TextOutAligned(x, y + pitch / 2, QStringLiteral("..."), Color(11), 1, 2);
-            moreMarkDrawn_ = true;
-            moreMarkAt_ = TPoint{x, y + pitch / 2};
-        }
+    // More orders at the price than were delivered: "..." in the next free cell. It ends at that
+    // cell's right edge also when the cell closes its row (the next cell would start a new row).
+    if (static_cast<std::int64_t>(current_.size()) < queue.header.totalOrders && y < bottom) {
+        canvas_.Font.Style = style;
+        moreMarkAt_ = TPoint{x + cellWidth, y + pitch / 2};
+        TextOutAligned(moreMarkAt_.X, moreMarkAt_.Y, QStringLiteral("..."), Color(11), 1, 2);
+        moreMarkDrawn_ = true;
     }
 
     canvas_.Font.Style = style;

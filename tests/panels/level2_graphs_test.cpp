@@ -164,6 +164,19 @@ TEST_F(OrderDetailTest, MoreOrdersThanDeliveredShowDotsInTheNextFreeCell) {
     panel.SetSecurity(code);
     PaintPanel(panel);
     EXPECT_FALSE(panel.MoreMarkDrawn());
+
+    // Whichever cell is the next free one, also the last of a row, the dots stay in the panel
+    // and end at that cell's right edge.
+    for (std::size_t count = 1; count <= 20; ++count) {
+        SetQueue(std::vector<TL2SubOrder>(orders.begin(), orders.begin() + static_cast<long>(count)), 40);
+        panel.SetSecurity(code);
+        PaintPanel(panel);
+        ASSERT_TRUE(panel.MoreMarkDrawn()) << count;
+        const TRect lastCell = panel.DrawnCells().back().cell;
+        const int right = panel.MoreMarkAt().X;
+        EXPECT_TRUE(right == lastCell.Right + lastCell.Width() || right == panel.Left() + 2 + lastCell.Width()) << count;
+        EXPECT_LE(right, panel.BoundsRect().Right - 2) << count;
+    }
 }
 
 TEST_F(OrderDetailTest, HeaderFrameAndGridOfAnEmptyQueue) {
