@@ -49,12 +49,13 @@ public:
     void RefreshData();
 
     // What the Qt events turn into; public so that callers without events can drive the host.
-    void PaintPanels();
-    void RouteMouseDown(TMouseButton button, TShiftState shift, int x, int y);
-    void RouteMouseMove(TShiftState shift, int x, int y);
-    void RouteMouseUp(TMouseButton button, TShiftState shift, int x, int y);
-    void RouteDblClick(int x, int y);
-    void RouteWheel(TShiftState shift, int delta, int x, int y);
+    // A host with parts of its own (the chart host's graphs) extends them.
+    virtual void PaintPanels();
+    virtual void RouteMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void RouteMouseMove(TShiftState shift, int x, int y);
+    virtual void RouteMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void RouteDblClick(int x, int y);
+    virtual void RouteWheel(TShiftState shift, int delta, int x, int y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
