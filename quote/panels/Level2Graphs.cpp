@@ -282,13 +282,25 @@ void TRankingGraphBase::Paint() {
     // The tables show the block as it is; the next repaint shows the answer.
     hub_.RequestLevel2Rankings();
     rankings_ = DecodeRankings(hub_.Level2Rankings());
+    std::array<TColumnSecurities, 3> securities;
+    for (int column = 0; column < 3; ++column) {
+        const auto& group = rankings_[static_cast<std::size_t>(GroupOf(column))];
+        for (int row = 0; row < kRankRowsShown; ++row) {
+            const std::int64_t code = group[static_cast<std::size_t>(row)].innerCode;
+            if (code <= 0) continue;
+            common::TTickerbookItem item;
+            TRowSecurity& security = securities[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+            if (hub_.Item(code, item)) security.name = QString::fromStdString(platform::GbToUtf8(item.name));
+            security.prevClose = hub_.PrevClose(code);
+        }
+    }
     for (int column = 0; column < 3; ++column) {
         const int x = Left() + 6 + column * (columnWidth_ + 6);
-        PaintColumn(column, x, x + columnWidth_, Top() + 3);
+        PaintColumn(column, x, x + columnWidth_, Top() + 3, securities[static_cast<std::size_t>(column)]);
     }
 }
 
-void TRankingGraphBase::PaintColumn(int column, int x, int right, int top) {
+void TRankingGraphBase::PaintColumn(int column, int x, int right, int top, const TColumnSecurities& securities) {
     const int bottom = BoundsRect().Bottom;
     FillSolidRect(canvas_, TRect{x, top, right, bottom}, Color(0));
     canvas_.Font.Color = Color(5);
@@ -313,12 +325,11 @@ void TRankingGraphBase::PaintColumn(int column, int x, int right, int top) {
         const TL2RankEntry& entry = group[static_cast<std::size_t>(row)];
         if (entry.innerCode <= 0) continue;
         const int y = top + 43 + 20 * row;
-        common::TTickerbookItem item;
-        hub_.Item(entry.innerCode, item);
+        const TRowSecurity& security = securities[static_cast<std::size_t>(row)];
         canvas_.Brush.Style = bsClear;
-        DrawTextCenter(canvas_, x, x + 2 * unit, y, QString::fromStdString(platform::GbToUtf8(item.name)));
+        DrawTextCenter(canvas_, x, x + 2 * unit, y, security.name);
         DrawTextRight(canvas_, x + 5 * unit - ValueInset(), y, QString::number(SafeRound(entry.value)));
-        canvas_.Font.Color = PriceColor(colors_, entry.price, hub_.PrevClose(entry.innerCode));
+        canvas_.Font.Color = PriceColor(colors_, entry.price, security.prevClose);
         DrawTextRight(canvas_, right - PriceInset(), y, PriceText(entry.price, false));
     }
 }

@@ -124,7 +124,14 @@ protected:
     virtual int PriceInset() const = 0;  // the price ends this far left of the right edge
 
 private:
-    void PaintColumn(int column, int x, int right, int top);
+    // What a shown row needs beyond its entry, looked up before anything is drawn.
+    struct TRowSecurity {
+        QString name;
+        double prevClose = -1;
+    };
+    using TColumnSecurities = std::array<TRowSecurity, kRankRowsShown>;
+
+    void PaintColumn(int column, int x, int right, int top, const TColumnSecurities& securities);
 
     int columnWidth_ = 0;
     TL2Rankings rankings_{};
