@@ -1,3 +1,4 @@
+// Level-2 order-detail panels, the order-queue graph and the ranking graphs, drawn offscreen.
 #include <QTest>
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// Panel, data panel, tab strip and graph bases: title buttons, hit tests, tabs, drawn offscreen.
 #include <QImage>
 #include <QMenu>
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The panel host: painting order, mouse and wheel routing, cursor, refresh timer.
 #include <QTest>
 
 #include "panels/panel_fixture.h"

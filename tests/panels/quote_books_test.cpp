@@ -1,3 +1,4 @@
+// Quote books of the price panel and the order-book panel: levels, heights, marks, texts.
 #include <cmath>
 #include <limits>
 

@@ -1,3 +1,4 @@
+// The owner-drawn scroll bar: layout, thumb, drag, arrow hold, track paging, wheel.
 #include "panels/panel_fixture.h"
 #include "quote/panels/DrawScrollBar.h"
 
