@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
-#include <random>
 #include <system_error>
 
 #include "platform/Paths.h"
@@ -143,10 +142,9 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 // Extracts an entry into a temporary file beside `dest` and renames it over `dest`, so a
 // failed extraction keeps the old file and a symbolic link at `dest` is replaced, not followed.
 bool ExtractEntryToFile(zip_t* archive, zip_uint64_t index, std::uint64_t declaredSize, const fs::path& dest) {
-    static thread_local std::mt19937 random{std::random_device{}()};
     std::error_code ec;
     if (fs::is_directory(fs::symlink_status(dest, ec))) return false;
-    const fs::path temp = dest.parent_path() / ("." + dest.filename().string() + ".part" + std::to_string(random()));
+    const fs::path temp = platform::TempFileBeside(dest);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, ModeFor(archive, index, dest));
     if (fd < 0) return false;
     bool ok = CopyEntry(archive, index, declaredSize,

@@ -208,7 +208,7 @@ bool IniFile::Save() {
 
 bool IniFile::SaveLocked() {
     std::string text = content_->Render();
-    return WriteFileAtomic(file_, text.data(), text.size(), options_.access);
+    return WriteFileAtomic(file_, text.data(), text.size(), options_.access, options_.sync);
 }
 
 bool IniFile::Changed() { return options_.writeThrough ? SaveLocked() : true; }
