@@ -20,7 +20,7 @@ void TPMA::CalcSMA(const TFloatArray& values, TFloatArray& result, std::int64_t 
     float sum = 0;
     for (std::int64_t i = start; i <= head; ++i) sum += values[i];
     result[head] = sum;
-    for (std::int64_t j = head + 1; j <= last; ++j) result[j] = values[j] - values[j - period] + result[j - 1];
+    for (std::int64_t j = head + 1; j <= last; ++j) result[j] = sum = values[j] - values[j - period] + sum;
     const float divisor = static_cast<float>(period);
     for (std::int64_t i = head; i <= last; ++i) result[i] = result[i] / divisor;
 }
@@ -38,8 +38,8 @@ void TEMA::CalcEMA(const TFloatArray& values, TFloatArray& result, std::int64_t 
         return;
     }
     const float k = 2.0f / static_cast<float>(period + 1);
-    result[0] = values[0];
-    for (std::size_t i = 1; i < values.size(); ++i) result[i] = result[i - 1] + (values[i] - result[i - 1]) * k;
+    float y = result[0] = values[0];
+    for (std::size_t i = 1; i < values.size(); ++i) result[i] = y = y + (values[i] - y) * k;
 }
 
 namespace {

@@ -13,8 +13,6 @@ using namespace routines;
 
 namespace {
 
-TTechValue Lines(std::size_t count, std::size_t n) { return TTechValue(count, TTechLine(n, 0.0f)); }
-
 float Prev(const TTechLine& line, std::size_t i) { return i ? line[i - 1] : 0.0f; }
 
 // num / den, or the line's previous value when den is 0.
@@ -62,7 +60,7 @@ void CopyBars(const TIndicatorInput& in, TTechValue& r, std::size_t first) {
 TTechValue Expma(const TIndicatorInput& in) {
     const auto& C = in.C();
     const std::size_t n = C.size();
-    TTechValue r = Lines(6, n);
+    TTechValue r = in.Lines(6, n);
     for (int k = 0; k < 2; ++k) {
         const float f = 2.0f / static_cast<float>(in.P(k) + 1);
         TTechLine& y = r[k];
@@ -74,59 +72,106 @@ TTechValue Expma(const TIndicatorInput& in) {
 }
 
 TTechValue Macd(const TIndicatorInput& in) {
-    TTechValue r(3);
-    r[0] = Minus(Ema(in.C(), in.P(0)), Ema(in.C(), in.P(1)));
-    r[1] = Ema(r[0], in.P(2));
-    r[2] = Minus(r[0], r[1]);
+    // The three averages run side by side in one pass: DIF = EMA(C, p0) - EMA(C, p1),
+    // DEA = EMA(DIF, p2), MACD = DIF - DEA.
+    const auto& C = in.C();
+    const std::size_t n = C.size();
+    TTechValue r = in.Lines(3, n);
+    EmaStep fast(in.P(0), n), slow(in.P(1), n), signal(in.P(2), n);
+    float* dif = r[0].data();
+    float* dea = r[1].data();
+    float* macd = r[2].data();
+    dif[0] = fast.Start(C[0]) - slow.Start(C[0]);
+    dea[0] = signal.Start(dif[0]);
+    macd[0] = dif[0] - dea[0];
+    for (std::size_t i = 1; i < n; ++i) {
+        dif[i] = fast.Next(C[i]) - slow.Next(C[i]);
+        dea[i] = signal.Next(dif[i]);
+        macd[i] = dif[i] - dea[i];
+    }
     return r;
 }
 
 TTechValue Mtm(const TIndicatorInput& in) {
     const auto& C = in.C();
     const std::size_t n = C.size(), p = in.P(0);
-    TTechValue r = Lines(2, n);
+    TTechValue r = in.Lines(2, n);
     for (std::size_t i = p; i < n; ++i) r[0][i] = C[i] - C[i - p];
     r[1] = Ma(r[0], in.P(1));
     return r;
 }
 
 TTechValue Kdj(const TIndicatorInput& in) {
-    const std::size_t n = in.Size();
-    TTechValue r = Lines(3, n);
-    const std::int32_t m1 = in.P(1), m2 = in.P(2);
+    const auto &H = in.H(), &L = in.L(), &C = in.C();
+    const std::size_t n = C.size();
+    TTechValue r = in.Lines(3, n);
+    const std::int32_t N = in.P(0), m1 = in.P(1), m2 = in.P(2);
     if (m1 == 0 || m2 == 0) return r;
-    const TFloatArray rsv = Rsv(in, in.P(0));
-    const float f1 = static_cast<float>(m1), f2 = static_cast<float>(m2);
-    TTechLine &K = r[0], &D = r[1], &J = r[2];
-    for (std::size_t i = 1; i < n; ++i) {
-        K[i] = rsv[i] / f1 + (f1 - 1) * K[i - 1] / f1;
-        D[i] = K[i] / f2 + (f2 - 1) * D[i - 1] / f2;
-        J[i] = 3 * K[i] - 2 * D[i];
+    // The raw value and the two smoothings in one pass, written as K = RSV / M1 + K' (M1 - 1) / M1
+    // with the two factors taken out of the dependent chain.
+    const TFloatArray highest = Hhv(H, N), lowest = Llv(L, N);
+    const float k1 = 1.0f / static_cast<float>(m1), k0 = static_cast<float>(m1 - 1) / static_cast<float>(m1);
+    const float d1 = 1.0f / static_cast<float>(m2), d0 = static_cast<float>(m2 - 1) / static_cast<float>(m2);
+    float* K = r[0].data();
+    float* D = r[1].data();
+    float* J = r[2].data();
+    float rsv = 0, k = 0, d = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float hhv = highest[i], llv = lowest[i];
+        const float den = hhv - llv;
+        if (den != 0) rsv = (C[i] - llv) / den * 100.0f;
+        if (i == 0) continue;
+        K[i] = k = rsv * k1 + k * k0;
+        D[i] = d = k * d1 + d * d0;
+        J[i] = 3 * k - 2 * d;
     }
     return r;
 }
 
 TTechValue Rsi(const TIndicatorInput& in) {
+    // Both strength lines in one pass over the closes; the average of RSI1 after it.
     const auto& C = in.C();
     const std::size_t n = C.size();
-    TFloatArray up(n, 0.0f), down(n, 0.0f);
+    TTechValue r = in.Lines(3, n);
+    SmaStep up1(in.P(0), 1), down1(in.P(0), 1), up2(in.P(1), 1), down2(in.P(1), 1);
+    float* rsi1 = r[0].data();
+    float* rsi2 = r[1].data();
+    auto strength = [](float up, float down, float prev) {
+        const float sum = up + down;
+        return sum == 0 ? prev : up * 100.0f / sum;
+    };
+    // RSIMA = MA(RSI1, M), the running mean of Ma() folded into the same pass.
+    float* ma = r[2].data();
+    const std::size_t M = in.P(2);
+    const bool maOn = M >= 1 && n >= M + 1;
+    const float fm = static_cast<float>(M);
+    float head = 0, mean = 0;  // kept in registers: the next value builds on them
+    auto average = [&](std::size_t i, float value) {
+        if (!maOn) return;
+        if (i < M) {
+            head += value;
+            if (i == M - 1) ma[i] = mean = head / fm;
+        } else {
+            ma[i] = mean = mean + (value - rsi1[i - M]) / fm;
+        }
+    };
+    float last1 = rsi1[0] = strength(up1.Start(0), down1.Start(0), 0);
+    float last2 = rsi2[0] = strength(up2.Start(0), down2.Start(0), 0);
+    average(0, last1);
     for (std::size_t i = 1; i < n; ++i) {
         const float d = C[i] - C[i - 1];
-        (d >= 0 ? up[i] : down[i]) = d >= 0 ? d : -d;
+        const float u = std::max(d, 0.0f), w = std::max(-d, 0.0f);  // no branch on the price's direction
+        rsi1[i] = last1 = strength(up1.Next(u), down1.Next(w), last1);
+        rsi2[i] = last2 = strength(up2.Next(u), down2.Next(w), last2);
+        average(i, last1);
     }
-    TTechValue r = Lines(3, n);
-    for (int k = 0; k < 2; ++k) {
-        const TFloatArray su = Sma(up, in.P(k), 1), sw = Sma(down, in.P(k), 1);
-        for (std::size_t i = 0; i < n; ++i) r[k][i] = Quotient(su[i] * 100.0f, su[i] + sw[i], r[k], i);
-    }
-    r[2] = Ma(r[0], in.P(2));
     return r;
 }
 
 TTechValue Roc(const TIndicatorInput& in) {
     const auto& C = in.C();
     const std::size_t n = C.size(), p = in.P(0);
-    TTechValue r = Lines(2, n);
+    TTechValue r = in.Lines(2, n);
     for (std::size_t i = p; i < n; ++i) r[0][i] = Quotient((C[i] - C[i - p]) * 100.0f, C[i - p], r[0], i);
     r[1] = Ma(r[0], in.P(1));
     return r;
@@ -135,7 +180,7 @@ TTechValue Roc(const TIndicatorInput& in) {
 TTechValue Obv(const TIndicatorInput& in) {
     const auto &C = in.C(), &A = in.A();
     const std::size_t n = C.size();
-    TTechValue r = Lines(1, n);
+    TTechValue r = in.Lines(1, n);
     for (std::size_t i = 1; i < n; ++i) {
         const float step = A[i] / 10000.0f;
         r[0][i] = C[i] > C[i - 1] ? r[0][i - 1] + step : C[i] < C[i - 1] ? r[0][i - 1] - step : r[0][i - 1];
@@ -151,7 +196,7 @@ TTechValue Cci(const TIndicatorInput& in) {
     TFloatArray dev(n);
     for (std::size_t i = 0; i < n; ++i) dev[i] = std::fabs(mc[i] - C[i]);
     const TFloatArray md = Ma(dev, N);
-    TTechValue r = Lines(4, n);
+    TTechValue r = in.Lines(4, n);
     for (std::size_t i = 0; i < n; ++i) {
         const float typ = (O[i] + H[i] + L[i] + C[i]) / 4.0f;
         r[0][i] = Quotient(typ - mc[i], 0.015f * md[i], r[0], i);
@@ -184,7 +229,7 @@ TTechValue Psy(const TIndicatorInput& in) {
     const auto& C = in.C();
     const std::size_t n = C.size(), N = in.P(0);
     if (n - 1 < N) return {};
-    TTechValue r = Lines(1, n);
+    TTechValue r = in.Lines(1, n);
     std::vector<int> rises(n + 1, 0);  // rises[i] = number of rising bars among 1..i-1
     for (std::size_t k = 1; k < n; ++k) rises[k + 1] = rises[k] + (C[k] > C[k - 1] ? 1 : 0);
     for (std::size_t i = N + 1; i < n; ++i)
@@ -198,7 +243,7 @@ TTechValue Wr(const TIndicatorInput& in) {
     const std::int32_t N = in.P(0);
     if (n - 1 < static_cast<std::size_t>(N)) return {};
     const TFloatArray hh = Hhv(in.H(), N), ll = Llv(in.L(), N);
-    TTechValue r = Lines(1, n);
+    TTechValue r = in.Lines(1, n);
     for (std::size_t i = N - 1; i < n; ++i) r[0][i] = hh[i] == ll[i] ? 0.0f : (hh[i] - C[i]) * 100.0f / (hh[i] - ll[i]);
     return r;
 }
@@ -215,7 +260,7 @@ TTechValue Brar(const TIndicatorInput& in) {
         ol[i] = O[i] - L[i];
     }
     const auto su = WindowSums(up, N), sd = WindowSums(dn, N), sho = WindowSums(ho, N), sol = WindowSums(ol, N);
-    TTechValue r = Lines(2, n);
+    TTechValue r = in.Lines(2, n);
     for (std::size_t i = N; i < n; ++i) {
         r[0][i] = Quotient(static_cast<float>(su[i]) * 2 * 100, static_cast<float>(sd[i]), r[0], i);
         r[1][i] = Quotient(static_cast<float>(sho[i]) * 2 * 100, static_cast<float>(sol[i]), r[1], i);
@@ -226,7 +271,7 @@ TTechValue Brar(const TIndicatorInput& in) {
 TTechValue Bias(const TIndicatorInput& in) {
     const auto& C = in.C();
     const std::size_t n = C.size();
-    TTechValue r = Lines(3, n);
+    TTechValue r = in.Lines(3, n);
     for (int k = 0; k < 3; ++k) {
         const std::size_t N = in.P(k);
         if (n - 1 < N) continue;  // too few bars for this line: it stays 0
@@ -250,7 +295,7 @@ TTechValue Cr(const TIndicatorInput& in) {
         dn[i] = std::max(mid - L[i], 0.0f);
     }
     const auto su = WindowSums(up, N), sd = WindowSums(dn, N);
-    TTechValue r = Lines(5, n);
+    TTechValue r = in.Lines(5, n);
     for (std::size_t i = N; i < n; ++i) r[0][i] = Quotient(static_cast<float>(su[i]) * 100.0f, static_cast<float>(sd[i]), r[0], i);
     for (int k = 1; k <= 4; ++k) r[k] = Tsma(r[0], in.P(k));
     return r;
@@ -260,7 +305,7 @@ TTechValue B3612(const TIndicatorInput& in) {
     const std::size_t n = in.Size();
     if (n < 12) return {};
     const TFloatArray t3 = Tsma(in.C(), 3), t6 = Tsma(in.C(), 6), t12 = Tsma(in.C(), 12);
-    TTechValue r = Lines(2, n);
+    TTechValue r = in.Lines(2, n);
     for (std::size_t i = 1; i < n; ++i) {
         r[0][i] = t3[i] - t6[i];
         r[1][i] = t6[i] - t12[i];
@@ -281,19 +326,28 @@ TTechValue Dmi(const TIndicatorInput& in) {
     const auto &H = in.H(), &L = in.L(), &C = in.C();
     const std::size_t n = C.size(), N = in.P(0);
     if (n - 1 < N) return {};
-    TFloatArray tr(n, 0.0f), pdm(n, 0.0f), mdm(n, 0.0f);
-    for (std::size_t j = 1; j < n; ++j) {
-        tr[j] = std::max({std::fabs(C[j] - L[j]), std::fabs(H[j] - C[j]), std::fabs(L[j] - C[j - 1])});
-        pdm[j] = std::max(H[j] - H[j - 1], 0.0f);
-        mdm[j] = std::max(L[j - 1] - L[j], 0.0f);
-    }
-    const auto st = WindowSums(tr, N), sp = WindowSums(pdm, N), sm = WindowSums(mdm, N);
-    TTechValue r = Lines(4, n);
+    struct Move {
+        float tr, plus, minus;
+    };
+    // True range and directional moves of bar j >= 1, recomputed when it leaves the window.
+    auto move = [&](std::size_t j) {
+        return Move{std::max({std::fabs(C[j] - L[j]), std::fabs(H[j] - C[j]), std::fabs(L[j] - C[j - 1])}),
+                    std::max(H[j] - H[j - 1], 0.0f), std::max(L[j - 1] - L[j], 0.0f)};
+    };
+    TTechValue r = in.Lines(4, n);
     TFloatArray dx(n, 0.0f);
-    for (std::size_t i = N; i < n; ++i) {
-        const float sumTr = static_cast<float>(st[i]);
-        const float pdi = sumTr == 0 ? 0.0f : static_cast<float>(sp[i]) * 100.0f / sumTr;
-        const float mdi = sumTr == 0 ? 0.0f : static_cast<float>(sm[i]) * 100.0f / sumTr;
+    double st = 0, sp = 0, sm = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        const Move in1 = move(i);
+        st += in1.tr, sp += in1.plus, sm += in1.minus;
+        if (i > N) {
+            const Move out = move(i - N);
+            st -= out.tr, sp -= out.plus, sm -= out.minus;
+        }
+        if (i < N) continue;
+        const float sumTr = static_cast<float>(st);
+        const float pdi = sumTr == 0 ? 0.0f : static_cast<float>(sp) * 100.0f / sumTr;
+        const float mdi = sumTr == 0 ? 0.0f : static_cast<float>(sm) * 100.0f / sumTr;
         r[0][i] = pdi;
         r[1][i] = mdi;
         dx[i] = pdi + mdi == 0 ? 0.0f : std::fabs(pdi - mdi) * 100.0f / std::fabs(pdi + mdi);
@@ -335,7 +389,7 @@ TTechValue Tapi(const TIndicatorInput& in) {
     const auto &A = in.A(), &C = in.C();
     const std::size_t n = C.size(), N = in.P(0);
     if (n - 1 < N) return {};
-    TTechValue r = Lines(2, n);
+    TTechValue r = in.Lines(2, n);
     for (std::size_t i = 0; i < n; ++i) {
         float t = C[i] != 0 ? A[i] * 100.0f / C[i] : 0.0f;
         if (t < 10) t *= 100;
@@ -355,7 +409,7 @@ TTechValue Dma(const TIndicatorInput& in) {
 TTechValue Asi(const TIndicatorInput& in) {
     const auto &O = in.O(), &H = in.H(), &L = in.L(), &C = in.C();
     const std::size_t n = C.size();
-    TTechValue r = Lines(1, n);
+    TTechValue r = in.Lines(1, n);
     float lastRange = 100;
     for (std::size_t i = 1; i < n; ++i) {
         const float pc = C[i - 1], po = O[i - 1];
@@ -378,7 +432,7 @@ TTechValue Trix(const TIndicatorInput& in) {
     const std::int32_t N = in.P(0);
     const TFloatArray tr = Ema(Ema(Ema(in.C(), N), N), N);
     const std::size_t n = tr.size();
-    TTechValue r = Lines(2, n);
+    TTechValue r = in.Lines(2, n);
     for (std::size_t i = 1; i < n; ++i) r[0][i] = tr[i - 1] == 0 ? r[0][i - 1] : (tr[i] - tr[i - 1]) / tr[i - 1] * 100;
     r[1] = Ma(r[0], in.P(1));
     return r;
@@ -407,7 +461,7 @@ TTechValue Vr(const TIndicatorInput& in) {
         (C[j] > C[j - 1] ? uv : C[j] < C[j - 1] ? dv : pv)[j] = a;
     }
     const auto su = WindowSums(uv, N), sd = WindowSums(dv, N), sp = WindowSums(pv, N);
-    TTechValue r = Lines(2, n);
+    TTechValue r = in.Lines(2, n);
     for (std::size_t i = N; i < n; ++i) {
         const float u = static_cast<float>(su[i]), d = static_cast<float>(sd[i]), p = static_cast<float>(sp[i]);
         r[0][i] = (d + p) / 2 == 0 ? Prev(r[0], i) : (u + p / 2) * 100.0f / (d + p / 2);
@@ -421,7 +475,7 @@ TTechValue Twr(const TIndicatorInput& in) {
     const std::size_t n = C.size();
     const std::int32_t N = in.P(0);
     if (n - 1 < static_cast<std::size_t>(N)) return {};
-    TTechValue r = Lines(4, n);
+    TTechValue r = in.Lines(4, n);
     r[0] = Tsma(C, N);
     TTechLine &U = r[1], &M = r[2], &D = r[3];
     U[0] = M[0] = D[0] = C[0];
@@ -462,7 +516,7 @@ TTechValue Sar(const TIndicatorInput& in) {
     const auto &H = in.H(), &L = in.L();
     const std::size_t n = in.Size();
     const std::size_t N = in.P(0);
-    TTechValue r = Lines(5, n);
+    TTechValue r = in.Lines(5, n);
     if (n < N) return r;
     CopyBars(in, r, 1);
     const TFloatArray hhv = Hhv(H, static_cast<std::int32_t>(N)), llv = Llv(L, static_cast<std::int32_t>(N));
@@ -490,24 +544,27 @@ TTechValue Boll(const TIndicatorInput& in) {
     const auto& C = in.C();
     const std::size_t n = C.size(), N = in.P(0);
     if (N == 0 || n - 1 < N) return {};
-    TTechValue r = Lines(7, n);
-    r[0] = Tsma(C, static_cast<std::int32_t>(N));
-    const auto s1 = WindowSums(C, N);
-    std::vector<double> s2(n, 0.0);
-    {
-        double sum = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            sum += static_cast<double>(C[i]) * C[i];
-            if (i >= N) sum -= static_cast<double>(C[i - N]) * C[i - N];
-            s2[i] = sum;
-        }
-    }
+    TTechValue r = in.Lines(7, n);
     constexpr float kWidth = 1.805f;
-    for (std::size_t i = 2 * N - 1; i < n; ++i) {
+    const double fn = static_cast<double>(N);
+    // Window sums of C and C^2 slide along; the sum of (C - m)^2 is expanded from them.
+    // MID = TSMA(C, N): a float running sum divided by N, as TPMA::CalcSMA computes it.
+    const float fnf = static_cast<float>(N);
+    float run = 0;
+    double s1 = 0, s2 = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        run = i < N ? run + C[i] : C[i] - C[i - N] + run;
+        if (i + 1 >= N) r[0][i] = run / fnf;
+        const double c = C[i];
+        s1 += c, s2 += c * c;
+        if (i >= N) {
+            const double out = C[i - N];
+            s1 -= out, s2 -= out * out;
+        }
+        if (i + 1 < 2 * N) continue;
         const double m = r[0][i];
-        // sum of (C - m)^2 over the window, expanded so the window slides
-        const double ss = s2[i] - 2 * m * s1[i] + static_cast<double>(N) * m * m;
-        const float sigma = static_cast<float>(std::sqrt(std::max(ss, 0.0) / static_cast<double>(N)));
+        const double ss = s2 - 2 * m * s1 + fn * m * m;
+        const float sigma = static_cast<float>(std::sqrt(std::max(ss, 0.0) / fn));
         r[1][i] = r[0][i] + kWidth * sigma;
         r[2][i] = r[0][i] - kWidth * sigma;
     }
@@ -520,7 +577,7 @@ TTechValue Trend(const TIndicatorInput& in) {
     const std::size_t n = C.size();
     const std::int32_t N = in.P(0), up = in.P(1), down = in.P(2);
     if (N == 0 || n - 1 < static_cast<std::size_t>(std::min({N, up, down}))) return {};
-    TTechValue r = Lines(7, n);
+    TTechValue r = in.Lines(7, n);
     const auto sums = WindowSums(C, N);
     const float fu = 1 + static_cast<float>(up) / 100.0f, fd = 1 - static_cast<float>(down) / 100.0f;
     for (std::size_t i = N - 1; i < n; ++i) {
@@ -566,7 +623,7 @@ TTechValue Mass(const TIndicatorInput& in) {
     if (e2.empty()) return {};
     TFloatArray ratio(n);
     for (std::size_t i = 0; i < n; ++i) ratio[i] = e2[i] == 0 ? 0.0f : e1[i] / e2[i];
-    TTechValue r = Lines(1, n);
+    TTechValue r = in.Lines(1, n);
     TTechLine& mass = r[0];
     const std::size_t w = n2;
     for (std::size_t i = 0; i < w; ++i) mass[w - 1] += ratio[i];
@@ -597,7 +654,7 @@ TTechValue Amv(const TIndicatorInput& in) {
     const std::size_t n = C.size();
     TFloatArray amov(n);
     for (std::size_t i = 0; i < n; ++i) amov[i] = (O[i] + C[i]) / 2 * V[i];
-    TTechValue r = Lines(2, n);
+    TTechValue r = in.Lines(2, n);
     for (int k = 0; k < 2; ++k) {
         const TFloatArray sa = Sum(amov, in.P(k)), sv = Sum(V, in.P(k));
         for (std::size_t i = 0; i < n; ++i) r[k][i] = Quotient(sa[i], sv[i], r[k], i);
@@ -608,7 +665,7 @@ TTechValue Amv(const TIndicatorInput& in) {
 TTechValue Bdzx(const TIndicatorInput& in) {
     const auto &H = in.H(), &L = in.L(), &C = in.C();
     const std::size_t n = C.size();
-    TTechValue r = Lines(2, n);
+    TTechValue r = in.Lines(2, n);
     if (n <= 20) return r;
     TFloatArray q(n), x(n, 0.0f);
     for (std::size_t i = 0; i < n; ++i) q[i] = (H[i] + L[i] + 2 * C[i]) / 4;
@@ -641,7 +698,7 @@ TTechValue Cyht(const TIndicatorInput& in) {
 TTechValue Dkx(const TIndicatorInput& in) {
     const auto &O = in.O(), &H = in.H(), &L = in.L(), &C = in.C();
     const std::size_t n = C.size();
-    TTechValue r = Lines(2, n);
+    TTechValue r = in.Lines(2, n);
     if (n < 20) return r;
     TFloatArray mid(n);
     for (std::size_t i = 0; i < n; ++i) mid[i] = (3 * C[i] + L[i] + O[i] + H[i]) / 6;
@@ -665,7 +722,7 @@ TTechValue Mfi(const TIndicatorInput& in) {
     }
     const std::int32_t N = in.P(0);
     const TFloatArray sp = Sum(p, N), sg = Sum(g, N);
-    TTechValue r = Lines(2, n);
+    TTechValue r = in.Lines(2, n);
     for (std::size_t i = 0; i < n; ++i) r[0][i] = Quotient(sp[i] * 100, sp[i] + sg[i], r[0], i);
     r[1] = Ma(r[0], in.P(1));
     return r;

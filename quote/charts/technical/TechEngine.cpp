@@ -37,6 +37,18 @@ std::int32_t TIndicatorInput::P(std::size_t index, std::int32_t fallback) const 
     return params ? params->UserValue(name, index, fallback) : ClampIndicatorParam(fallback);
 }
 
+TTechValue TIndicatorInput::Lines(std::size_t count, std::size_t n) const {
+    TTechValue lines(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (recycle && !recycle->empty()) {
+            lines[k] = std::move(recycle->back());
+            recycle->pop_back();
+        }
+        lines[k].assign(n, 0.0f);
+    }
+    return lines;
+}
+
 std::span<const TIndicatorEntry> IndicatorTable() { return kIndicators; }
 
 const TIndicatorEntry* FindIndicator(const std::string& name) {
@@ -51,10 +63,11 @@ void TStaticTechCalcEngine::SetData(const THisData2& bars) {
 }
 
 void TStaticTechCalcEngine::Calc(const std::string& name, TTechValue& values) {
+    TTechValue previous = std::move(values);
     values.clear();
     const TIndicatorEntry* entry = FindIndicator(name);
     if (!entry || bars_.Size() == 0) return;
-    TIndicatorInput input{&bars_, &stock_, params_, name};
+    TIndicatorInput input{&bars_, &stock_, params_, name, &previous};
     values = entry->calc(input);
 }
 

@@ -48,8 +48,12 @@ struct TIndicatorInput {
     const TStockData* stock = nullptr;
     const TTechParam* params = nullptr;
     std::string name;
+    // Lines of the previous result, whose memory a new result may take over.
+    TTechValue* recycle = nullptr;
 
     std::size_t Size() const { return bars->close.Size(); }
+    // `count` lines of n zeros, reusing recycled memory where there is some.
+    TTechValue Lines(std::size_t count, std::size_t n) const;
     const std::vector<float>& O() const { return bars->open.Items(); }
     const std::vector<float>& H() const { return bars->high.Items(); }
     const std::vector<float>& L() const { return bars->low.Items(); }

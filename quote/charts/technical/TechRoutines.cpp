@@ -1,6 +1,7 @@
 // The averaging and window routines of the indicator engine.
 #include "quote/charts/technical/TechRoutines.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "quote/charts/technical/MovingAverage.h"
@@ -10,10 +11,10 @@ namespace velmora::charts::routines {
 TFloatArray Ema(const TFloatArray& x, std::int32_t k) {
     const std::size_t n = x.size();
     TFloatArray y(n, 0.0f);
-    if (k <= 0 || n < static_cast<std::size_t>(k) || n == 0) return y;
-    const float a = static_cast<float>(k - 1), b = static_cast<float>(k + 1);
-    y[0] = x[0];
-    for (std::size_t i = 1; i < n; ++i) y[i] = (a * y[i - 1] + 2.0f * x[i]) / b;
+    EmaStep step(k, n);
+    if (!step.on) return y;
+    y[0] = step.Start(x[0]);
+    for (std::size_t i = 1; i < n; ++i) y[i] = step.Next(x[i]);
     return y;
 }
 
@@ -24,8 +25,8 @@ TFloatArray Ma(const TFloatArray& x, std::int32_t k) {
     const float fk = static_cast<float>(k);
     float sum = 0;
     for (std::int32_t i = 0; i < k; ++i) sum += x[i];
-    y[k - 1] = sum / fk;
-    for (std::size_t i = k; i < n; ++i) y[i] = y[i - 1] + (x[i] - x[i - k]) / fk;
+    float mean = y[k - 1] = sum / fk;
+    for (std::size_t i = k; i < n; ++i) y[i] = mean = mean + (x[i] - x[i - k]) / fk;
     return y;
 }
 
@@ -45,45 +46,56 @@ TFloatArray Sum(const TFloatArray& x, std::int32_t k) {
 TFloatArray Sma(const TFloatArray& x, std::int32_t k, std::int32_t m) {
     const std::size_t n = x.size();
     TFloatArray y(n, 0.0f);
-    if (k < 1 || n == 0) return y;
-    const float fk = static_cast<float>(k), fm = static_cast<float>(m), rest = static_cast<float>(k - m);
-    y[0] = x[0];
-    for (std::size_t i = 1; i < n; ++i) y[i] = (fm * x[i] + rest * y[i - 1]) / fk;
+    SmaStep step(k, m);
+    if (!step.on || n == 0) return y;
+    y[0] = step.Start(x[0]);
+    for (std::size_t i = 1; i < n; ++i) y[i] = step.Next(x[i]);
     return y;
 }
 
 namespace {
-// Sliding-window extreme with a monotonic queue of indexes: each index enters and leaves once.
+// Window extremes by blocks of k (van Herk / Gil-Werman): the extreme of x[i-k+1..i] is the better of
+// the suffix extreme from i-k+1 to the end of its block and the prefix extreme from the start of
+// i's block to i. No comparison decides a branch, and the cost does not depend on k.
 template <typename Better>
-TFloatArray WindowExtreme(const TFloatArray& x, std::int32_t k, Better better) {
+TFloatArray Extreme(const TFloatArray& x, std::int32_t k) {
     const std::size_t n = x.size();
     TFloatArray y(n, 0.0f);
     if (k < 0 || n == 0) return y;
+    Better better;
+    auto pick = [&better](float a, float b) { return better(b, a) ? b : a; };
     if (k == 0) {
         float run = x[0];
-        for (std::size_t i = 0; i < n; ++i) y[i] = run = (i == 0 || better(x[i], run)) ? x[i] : run;
+        for (std::size_t i = 0; i < n; ++i) y[i] = run = pick(run, x[i]);
         return y;
     }
-    // Every index is queued once, so one slot per bar is enough; the queue is q[head..tail).
-    std::vector<std::size_t> q(n);
-    std::size_t head = 0, tail = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        while (tail > head && !better(x[q[tail - 1]], x[i])) --tail;
-        q[tail++] = i;
-        if (q[head] + k <= i) ++head;
-        if (i + 1 >= static_cast<std::size_t>(k)) y[i] = x[q[head]];
+    const std::size_t w = static_cast<std::size_t>(k);
+    if (w > n) return y;
+    // The prefix extremes are built in y itself and replaced by the window extremes.
+    TFloatArray suffix(n);
+    for (std::size_t start = 0; start < n; start += w) {
+        const std::size_t end = std::min(start + w, n);
+        y[start] = x[start];
+        for (std::size_t i = start + 1; i < end; ++i) y[i] = pick(y[i - 1], x[i]);
+        suffix[end - 1] = x[end - 1];
+        for (std::size_t i = end - 1; i-- > start;) suffix[i] = pick(suffix[i + 1], x[i]);
     }
+    for (std::size_t i = w - 1; i < n; ++i) y[i] = pick(suffix[i + 1 - w], y[i]);
+    std::fill(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(w - 1), 0.0f);
     return y;
 }
+
+struct Greater {
+    bool operator()(float a, float b) const { return a > b; }
+};
+struct Less {
+    bool operator()(float a, float b) const { return a < b; }
+};
 }  // namespace
 
-TFloatArray Hhv(const TFloatArray& x, std::int32_t k) {
-    return WindowExtreme(x, k, [](float a, float b) { return a > b; });
-}
+TFloatArray Hhv(const TFloatArray& x, std::int32_t k) { return Extreme<Greater>(x, k); }
 
-TFloatArray Llv(const TFloatArray& x, std::int32_t k) {
-    return WindowExtreme(x, k, [](float a, float b) { return a < b; });
-}
+TFloatArray Llv(const TFloatArray& x, std::int32_t k) { return Extreme<Less>(x, k); }
 
 TFloatArray Std(const TFloatArray& x, std::int32_t k) {
     const std::size_t n = x.size();
