@@ -48,11 +48,9 @@ TFloatArray Rsv(const TIndicatorInput& in, std::int32_t n) {
     return rsv;
 }
 
-void CopyBars(const TIndicatorInput& in, TTechValue& r, std::size_t first) {
-    r[first] = in.O();
-    r[first + 1] = in.H();
-    r[first + 2] = in.L();
-    r[first + 3] = in.C();
+// Appends copies of the open, high, low and close lines.
+void CopyBars(const TIndicatorInput& in, TTechValue& r) {
+    for (const auto* column : {&in.O(), &in.H(), &in.L(), &in.C()}) r.push_back(in.Copy(*column));
 }
 
 }  // namespace
@@ -60,14 +58,14 @@ void CopyBars(const TIndicatorInput& in, TTechValue& r, std::size_t first) {
 TTechValue Expma(const TIndicatorInput& in) {
     const auto& C = in.C();
     const std::size_t n = C.size();
-    TTechValue r = in.Lines(6, n);
+    TTechValue r = in.Lines(2, n);
     for (int k = 0; k < 2; ++k) {
         const float f = 2.0f / static_cast<float>(in.P(k) + 1);
         TTechLine& y = r[k];
         y[0] = C[0];
         for (std::size_t i = 1; i < n; ++i) y[i] = y[i - 1] + (C[i] - y[i - 1]) * f;
     }
-    CopyBars(in, r, 2);
+    CopyBars(in, r);
     return r;
 }
 
@@ -516,9 +514,9 @@ TTechValue Sar(const TIndicatorInput& in) {
     const auto &H = in.H(), &L = in.L();
     const std::size_t n = in.Size();
     const std::size_t N = in.P(0);
-    TTechValue r = in.Lines(5, n);
-    if (n < N) return r;
-    CopyBars(in, r, 1);
+    if (n < N) return in.Lines(5, n);
+    TTechValue r = in.Lines(1, n);
+    CopyBars(in, r);
     const TFloatArray hhv = Hhv(H, static_cast<std::int32_t>(N)), llv = Llv(L, static_cast<std::int32_t>(N));
     const float step = static_cast<float>(in.P(1)) / 100.0f, maximum = static_cast<float>(in.P(2)) / 100.0f;
     TTechLine& sar = r[0];
@@ -544,7 +542,7 @@ TTechValue Boll(const TIndicatorInput& in) {
     const auto& C = in.C();
     const std::size_t n = C.size(), N = in.P(0);
     if (N == 0 || n - 1 < N) return {};
-    TTechValue r = in.Lines(7, n);
+    TTechValue r = in.Lines(3, n);
     constexpr float kWidth = 1.805f;
     const double fn = static_cast<double>(N);
     // Window sums of C and C^2 slide along; the sum of (C - m)^2 is expanded from them.
@@ -568,7 +566,7 @@ TTechValue Boll(const TIndicatorInput& in) {
         r[1][i] = r[0][i] + kWidth * sigma;
         r[2][i] = r[0][i] - kWidth * sigma;
     }
-    CopyBars(in, r, 3);
+    CopyBars(in, r);
     return r;
 }
 
@@ -577,7 +575,7 @@ TTechValue Trend(const TIndicatorInput& in) {
     const std::size_t n = C.size();
     const std::int32_t N = in.P(0), up = in.P(1), down = in.P(2);
     if (N == 0 || n - 1 < static_cast<std::size_t>(std::min({N, up, down}))) return {};
-    TTechValue r = in.Lines(7, n);
+    TTechValue r = in.Lines(3, n);
     const auto sums = WindowSums(C, N);
     const float fu = 1 + static_cast<float>(up) / 100.0f, fd = 1 - static_cast<float>(down) / 100.0f;
     for (std::size_t i = N - 1; i < n; ++i) {
@@ -586,7 +584,7 @@ TTechValue Trend(const TIndicatorInput& in) {
         r[1][i] = ma * fu;
         r[2][i] = ma * fd;
     }
-    CopyBars(in, r, 3);
+    CopyBars(in, r);
     return r;
 }
 

@@ -49,6 +49,16 @@ TTechValue TIndicatorInput::Lines(std::size_t count, std::size_t n) const {
     return lines;
 }
 
+TTechLine TIndicatorInput::Copy(const std::vector<float>& source) const {
+    TTechLine line;
+    if (recycle && !recycle->empty()) {
+        line = std::move(recycle->back());
+        recycle->pop_back();
+    }
+    line.assign(source.begin(), source.end());
+    return line;
+}
+
 std::span<const TIndicatorEntry> IndicatorTable() { return kIndicators; }
 
 const TIndicatorEntry* FindIndicator(const std::string& name) {

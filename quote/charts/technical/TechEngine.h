@@ -54,6 +54,8 @@ struct TIndicatorInput {
     std::size_t Size() const { return bars->close.Size(); }
     // `count` lines of n zeros, reusing recycled memory where there is some.
     TTechValue Lines(std::size_t count, std::size_t n) const;
+    // A copy of `source` in recycled memory where there is some.
+    TTechLine Copy(const std::vector<float>& source) const;
     const std::vector<float>& O() const { return bars->open.Items(); }
     const std::vector<float>& H() const { return bars->high.Items(); }
     const std::vector<float>& L() const { return bars->low.Items(); }
