@@ -6,6 +6,7 @@
 
 #include "charts/ChartsTestSupport.h"
 #include "quote/charts/technical/TechEngine.h"
+#include "quote/charts/technical/TechRoutines.h"
 
 using namespace velmora;
 using namespace velmora::charts;
@@ -157,6 +158,79 @@ TEST_F(IndicatorTest, DtldSellLineStaysAtHundredWithoutCrossings) {
 
 TEST_F(IndicatorTest, UnknownNamesAndParameterSectionsGiveNothing) {
     for (const char* name : {"VOLMA", "MA1", "macd", "", "NOPE"}) EXPECT_TRUE(Run(name, ShortFixture()).empty()) << name;
+}
+
+}  // namespace
+
+namespace {
+
+// Every indicator over 0 to 30 bars, with the smallest and the largest parameters, over bars
+// that are flat, zero or without volume: each gives either no lines or full-length lines.
+TEST(IndicatorRobustness, ShortSeriesExtremeParametersAndDegenerateBars) {
+    std::string smallest, largest;
+    for (const auto& entry : IndicatorTable()) {
+        smallest += std::string("[") + entry.name + "]\nParamSet=A[1],B[1],C[1],D[1],E[1]\n";
+        largest += std::string("[") + entry.name + "]\nParamSet=A[999],B[999],C[999],D[999],E[999]\n";
+    }
+    TestParams low(smallest), high(largest);
+    TStockData stock;
+    stock.handRates.Replace({{1, 1}, {2, 2}, {3, 3}});
+    stock.innerOuter.Replace({{1, 1, 2}});
+    TStaticTechCalcEngine engine;
+    engine.SetStockData(stock);
+    const auto days = TradingDays(30);
+    for (std::size_t n : {0u, 1u, 2u, 3u, 12u, 21u, 30u}) {
+        std::vector<Bar> flat, zero;
+        for (std::size_t i = 0; i < n; ++i) {
+            flat.push_back({days[i], 5, 5, 5, 5, 0, 0});
+            zero.push_back({days[i], 0, 0, 0, 0, 0, 0});
+        }
+        for (const THisData2& bars : {MakeBars(flat), MakeBars(zero), LongFixture(n)}) {
+            engine.SetData(bars);
+            for (const TTechParam* params : {&low.params, &high.params}) {
+                engine.SetTechParam(params);
+                for (const auto& entry : IndicatorTable()) {
+                    TTechValue values;
+                    engine.Calc(entry.name, values);
+                    for (const auto& line : values) ASSERT_EQ(line.size(), n) << entry.name << " over " << n;
+                    TTechMarkerData marks;
+                    engine.CalcMarkers(entry.name, values, marks);
+                }
+            }
+        }
+    }
+}
+
+// Cases the indicator descriptions name, each with its own parameters.
+TEST(IndicatorRobustness, NamedCasesWithTheirOwnParameters) {
+    TestParams setup("[MACD]\nParamSet=S[12],L[26],M[9]\n[BOLL]\nParamSet=N[20]\n[CHAIKIN]\nParamSet=S[3],L[2]\n"
+                     "[SAR]\nParamSet=N[4],S[10],M[5]\n");
+    TStaticTechCalcEngine engine;
+    engine.SetTechParam(&setup.params);
+    TTechValue values;
+    // MACD over 20 bars with a long period of 26: EMA 26 is all 0, so DIF is EMA(C, 12).
+    const THisData2 twenty = LongFixture(20);
+    engine.SetData(twenty);
+    engine.Calc("MACD", values);
+    const TFloatArray ema12 = routines::Ema(twenty.close.Items(), 12);
+    EXPECT_EQ(values[0], ema12);
+    // BOLL with N = 20: over 30 bars MID from index 19 and no bands; over 45 bars bands at 39..44.
+    engine.SetData(LongFixture(30));
+    engine.Calc("BOLL", values);
+    EXPECT_EQ(values[0][18], 0.0f);
+    EXPECT_NE(values[0][19], 0.0f);
+    for (float v : values[1]) EXPECT_EQ(v, 0.0f);
+    engine.SetData(LongFixture(45));
+    engine.Calc("BOLL", values);
+    EXPECT_EQ(values[1][38], 0.0f);
+    for (int i = 39; i < 45; ++i) EXPECT_GT(values[1][i], values[2][i]) << i;
+    // CHAIKIN with p1 = 2: the second smoothing needs a period of 3, so nothing at all.
+    engine.Calc("CHAIKIN", values);
+    EXPECT_TRUE(values.empty());
+    // SAR whose maximum is below its step: only SAR[N - 1] is set.
+    engine.Calc("SAR", values);
+    ASSERT_EQ(values.size(), 5u);
+    for (int i = 0; i < 45; ++i) EXPECT_EQ(values[0][i] != 0.0f, i == 3) << i;
 }
 
 }  // namespace
