@@ -57,7 +57,7 @@ TEST(TechRoutines, EachRoutineOverSmallSeries) {
 TEST(TechRoutines, WindowExtremesEqualAScanWhateverThePeriod) {
     TFloatArray x;
     for (int i = 0; i < 3000; ++i) x.push_back(std::sin(i * 0.37f) * 100 + (i % 13));
-    for (int k : {1, 2, 7, 999, 2999, 3000}) {
+    for (int k : {1, 2, 7, 600, 999, 2999, 3000}) {
         const TFloatArray hh = Hhv(x, k), ll = Llv(x, k);
         for (std::size_t i = k - 1; i < x.size(); i += 97) {
             float hi = x[i], lo = x[i];

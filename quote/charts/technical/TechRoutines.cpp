@@ -71,14 +71,32 @@ TFloatArray Extreme(const TFloatArray& x, std::int32_t k) {
     }
     const std::size_t w = static_cast<std::size_t>(k);
     if (w > n) return y;
-    // The prefix extremes are built in y itself and replaced by the window extremes.
+    // The prefix extremes are built in y itself and replaced by the window extremes. Four blocks
+    // are scanned side by side, so that a long block is not one long chain of dependent steps.
     TFloatArray suffix(n);
-    for (std::size_t start = 0; start < n; start += w) {
+    constexpr std::size_t kLanes = 4;
+    std::size_t start = 0;
+    for (; start + kLanes * w <= n; start += kLanes * w) {
+        float up[kLanes], down[kLanes];
+        for (std::size_t b = 0; b < kLanes; ++b) {
+            const std::size_t first = start + b * w, last = first + w - 1;
+            up[b] = y[first] = x[first];
+            down[b] = suffix[last] = x[last];
+        }
+        for (std::size_t j = 1; j < w; ++j) {
+            for (std::size_t b = 0; b < kLanes; ++b) {
+                const std::size_t i = start + b * w + j, back = start + b * w + (w - 1 - j);
+                y[i] = up[b] = pick(up[b], x[i]);
+                suffix[back] = down[b] = pick(down[b], x[back]);
+            }
+        }
+    }
+    for (; start < n; start += w) {
         const std::size_t end = std::min(start + w, n);
-        y[start] = x[start];
-        for (std::size_t i = start + 1; i < end; ++i) y[i] = pick(y[i - 1], x[i]);
-        suffix[end - 1] = x[end - 1];
-        for (std::size_t i = end - 1; i-- > start;) suffix[i] = pick(suffix[i + 1], x[i]);
+        float up = y[start] = x[start];
+        for (std::size_t i = start + 1; i < end; ++i) y[i] = up = pick(up, x[i]);
+        float down = suffix[end - 1] = x[end - 1];
+        for (std::size_t i = end - 1; i-- > start;) suffix[i] = down = pick(down, x[i]);
     }
     for (std::size_t i = w - 1; i < n; ++i) y[i] = pick(suffix[i + 1 - w], y[i]);
     std::fill(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(w - 1), 0.0f);
