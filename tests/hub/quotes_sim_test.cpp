@@ -46,7 +46,7 @@ protected:
         return requests;
     }
 
-    const sim::SimAccount account;
+    const sim::SimAccount account{};
     std::shared_ptr<const sim::MarketDay> day = std::make_shared<sim::MarketDay>(market, 11);
     sim::MarketServer server;
 };

@@ -259,6 +259,25 @@ TEST_F(ProgramAgainstSimulator, AWrongPasswordShowsTheServersCodeAndKeepsTheDial
     EXPECT_TRUE(program_->MainWindow()->Action(QStringLiteral("actLogin"))->isEnabled());
 }
 
+TEST_F(ProgramAgainstSimulator, TemporaryFilesLeftByAKilledWriterAreGoneAfterTheStart) {
+    // What a writer killed before its rename leaves beside a cache file and a user file.
+    auto beside = [](const char* file, const char* suffix) {
+        std::filesystem::path temp = platform::LocalPath(file);
+        return temp += suffix;
+    };
+    const std::filesystem::path cache = beside("Data\\Now\\allstock.dat", ".~tmp0a1b2c3d");
+    const std::filesystem::path group = beside("Data\\Group\\ZXG.dat", ".~tmp99ffee00");
+    const std::filesystem::path lookalike = beside("Data\\Now\\notes", ".~tmp");  // a user's own file
+    for (const auto& file : {cache, group, lookalike}) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "half written";
+    }
+    StartAndLogIn("000000");
+    EXPECT_FALSE(std::filesystem::exists(cache));
+    EXPECT_FALSE(std::filesystem::exists(group));
+    EXPECT_TRUE(std::filesystem::exists(lookalike));
+}
+
 TEST_F(ProgramAgainstSimulator, AServerThatNeverAnswersEndsTheLoginAtItsBound) {
     market_.SetBehaviour(1, sim::Behaviour::Silence());
     StartAndLogIn();

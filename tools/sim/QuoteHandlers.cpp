@@ -244,8 +244,10 @@ void RegisterQuoteHandlers(MarketServer& server, std::shared_ptr<const MarketDay
         {10027, History},    {10030, TodayBars},   {10052, AverageSeries}, {10053, AverageSeries},
         {10200, AverageSeries}, {10201, AverageSeries},
     };
-    for (const auto& [type, answer] : table)
-        server.SetHandler(type, [day, answer](const Request& request) { return answer(*day, request); });
+    for (const auto& entry : table) {
+        const Answerer answer = entry.second;  // a plain variable: clang 14 cannot capture a structured binding
+        server.SetHandler(entry.first, [day, answer](const Request& request) { return answer(*day, request); });
+    }
 }
 
 }  // namespace sim

@@ -114,7 +114,9 @@ void TTcpDownCenter::Execute() {
         if (pending.empty()) continue;
         try {
             ProcessBatch(pending);
+            socket_.SetReadDeadline(std::nullopt);
         } catch (...) {
+            socket_.SetReadDeadline(std::nullopt);
             DebugLogToFile("TcpDown Exception");
             socket_.Close();
             AnswerAllEmpty(pending);
@@ -124,6 +126,7 @@ void TTcpDownCenter::Execute() {
 
 void TTcpDownCenter::ProcessBatch(std::vector<common::TDataReq>& pending) {
     reply_.clear();
+    ArmBatchDeadline();
     if (!socket_.IsConnected() && !Connect()) {
         AnswerAllEmpty(pending);
         return;
@@ -170,6 +173,7 @@ bool TTcpDownCenter::Connect() {
         DebugLog(error);
         return false;
     }
+    ArmBatchDeadline();  // the time spent connecting does not count
     // The greeting: its body from byte 13 on is the session key of this connection.
     std::uint8_t head[kPacketHeaderSize];
     auto header = socket_.ReadBuffer(head, sizeof head) ? ParsePacketHeader(head) : std::nullopt;
@@ -187,6 +191,11 @@ bool TTcpDownCenter::Connect() {
     }
     sessionKey_.assign(body.begin() + static_cast<std::ptrdiff_t>(std::min(body.size(), kGreetingKeyOffset)), body.end());
     return true;
+}
+
+void TTcpDownCenter::ArmBatchDeadline() {
+    socket_.SetReadDeadline(std::chrono::steady_clock::now() +
+                            std::chrono::milliseconds(times_.ReadTimeoutMs + times_.BatchMarginMs));
 }
 
 void TTcpDownCenter::TransferFailure(std::vector<common::TDataReq>& pending, const char* reason) {

@@ -34,6 +34,9 @@ struct TTcpChannelTimes {
     int WaitMs = 1000;               // longest idle wait of the worker before it looks again
     int ErrorPauseMs = 800;          // after posting the message of a server error code
     int FailurePauseMs = 50;         // after a transfer failure, before the batch is answered
+    // A batch fails this long after the read time-out from its start (or its connection), however
+    // the server keeps it busy: empty or unrequested packets, or a reply dripping in.
+    int BatchMarginMs = 30000;
 };
 
 // The market channel: one connection to the market server and a worker thread that sends the
@@ -78,6 +81,7 @@ private:
     void Execute();
     void ProcessBatch(std::vector<common::TDataReq>& pending);
     bool Connect();
+    void ArmBatchDeadline();
     void TransferFailure(std::vector<common::TDataReq>& pending, const char* reason);
     void Dispatch(std::vector<common::TDataReq>& pending, const platform::Bytes& body,
                   const std::vector<TcpSubRecord>& records);
