@@ -1,5 +1,6 @@
 #include "tools/sim/MarketHandlers.h"
 
+#include "tools/sim/Level2Handlers.h"
 #include "tools/sim/QuoteHandlers.h"
 #include "tools/sim/SessionHandlers.h"
 
@@ -10,6 +11,7 @@ void RegisterMarketHandlers(MarketServer& server, const SampleMarket& market) {
     RegisterLoginHandler(server);
     RegisterBaseDataHandlers(server, std::make_shared<const SampleBaseData>(market));
     RegisterQuoteHandlers(server, std::make_shared<MarketDay>(market));
+    RegisterLevel2Handlers(server, std::make_shared<const Level2Day>(std::make_shared<MarketDay>(market)));
 }
 
 }  // namespace sim
