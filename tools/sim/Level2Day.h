@@ -18,8 +18,8 @@ namespace sim {
 // minute's price. Everything else is derived from the ticks and the book. Volumes are in lots.
 class Level2Day {
 public:
-    static constexpr int kMaxTicksPerMinute = 200;
-    static constexpr float kLotsPerTick = 25.0f;
+    static constexpr int kMaxTicksPerMinute = 250;
+    static constexpr float kLotsPerTick = 20.0f;
 
     struct Tick {
         std::int32_t time = 0;        // hhmmss
