@@ -1,5 +1,5 @@
 // Level-2 back-fill of a busy stock's whole day from the simulated market server: replies per
-// second, bytes written, the table-lock time of one reply, and the snapshot copy afterwards.
+// second, bytes written, how long the replies hold the table lock, and the snapshot copy afterwards.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <atomic>
 
 #include "platform/Paths.h"
 #include "platform/WindowMessages.h"
@@ -97,6 +99,23 @@ void BM_BackFillFullDay(benchmark::State& state) {
     const std::int64_t code = o.busy->InnerCode();
     const std::size_t dayTicks = o.level2.Ticks(*o.busy)->size();
     std::uint64_t replies = 0, written = 0;
+    // A second thread takes the table lock over and over, as windows copying records do; its
+    // longest wait is the longest time a reply held the lock.
+    std::atomic<bool> probing{true};
+    std::chrono::nanoseconds longestWait{0}, waited{0};
+    std::uint64_t takes = 0;
+    std::thread probe([&] {
+        while (probing.load()) {
+            const auto t0 = std::chrono::steady_clock::now();
+            o.hub->Lock();
+            const auto wait = std::chrono::steady_clock::now() - t0;
+            o.hub->Unlock();
+            longestWait = std::max(longestWait, std::chrono::duration_cast<std::chrono::nanoseconds>(wait));
+            waited += std::chrono::duration_cast<std::chrono::nanoseconds>(wait);
+            ++takes;
+            std::this_thread::sleep_for(20us);
+        }
+    });
     for (auto _ : state) {
         state.PauseTiming();
         o.Forget(code);
@@ -114,6 +133,11 @@ void BM_BackFillFullDay(benchmark::State& state) {
         written += BytesWritten() - writtenBefore;
         state.ResumeTiming();
     }
+    probing.store(false);
+    probe.join();
+    state.counters["longest lock wait"] = benchmark::Counter(static_cast<double>(longestWait.count()) * 1e-9);
+    state.counters["mean lock wait"] =
+        benchmark::Counter(static_cast<double>(waited.count()) * 1e-9 / static_cast<double>(std::max<std::uint64_t>(takes, 1)));
     state.counters["replies/s"] = benchmark::Counter(static_cast<double>(replies), benchmark::Counter::kIsRate);
     state.counters["bytes written/day"] =
         benchmark::Counter(static_cast<double>(written) / static_cast<double>(state.iterations()));
@@ -121,9 +145,9 @@ void BM_BackFillFullDay(benchmark::State& state) {
 }
 BENCHMARK(BM_BackFillFullDay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// What one back-fill reply does under the table lock, replayed for the whole day: volumes to
-// shares, the join into the newest segment and the deal list rebuilt from it (Shenzhen).
-void BM_TableLockPerBackFillReply(benchmark::State& state) {
+// What one back-fill reply builds outside the table lock, replayed for the whole day: the join
+// into the newest segment and the deal list rebuilt from it (Shenzhen).
+void BM_TickReplyMergeOutsideTheLock(benchmark::State& state) {
     Online& o = Connected();
     if (!o.busy) return state.SkipWithError("no busy share");
     const auto day = o.level2.Ticks(*o.busy);
@@ -134,33 +158,27 @@ void BM_TableLockPerBackFillReply(benchmark::State& state) {
         std::vector<TL2FullTrans> ticks;
         for (std::int32_t k = start; k < end; ++k) {
             const auto& t = (*day)[static_cast<std::size_t>(k)];
-            ticks.push_back({static_cast<std::uint32_t>(t.time), t.price, t.lots, t.direction, t.orderGroup, t.orderSide});
+            ticks.push_back({static_cast<std::uint32_t>(t.time), t.price, t.lots * 100, t.direction, t.orderGroup, t.orderSide});
         }
         replies.push_back(std::move(ticks));
     }
     std::int64_t merged = 0;
     for (auto _ : state) {
-        TStockData stock;
-        TStockData snapshot;  // a window's copy shares the lists, so each merge copies on write
+        TL2FullTransAll segments;
         std::int32_t start = total;
         for (const auto& reply : replies) {
             start -= static_cast<std::int32_t>(reply.size());
-            std::vector<TL2FullTrans> ticks = reply;
-            for (auto& tick : ticks) tick.volume *= 100;
-            MergeTickSegment(stock.tickSegments, start, std::move(ticks));
-            stock.deals.Replace(BuildDealList(stock.tickSegments.Back().ticks, false));
-            snapshot = stock;
+            auto merge = MergeTickReply(segments, start, reply, TDealRebuild::Shenzhen);
+            segments = std::move(merge.segments);
+            benchmark::DoNotOptimize(merge.deals);
             ++merged;
         }
-        benchmark::DoNotOptimize(snapshot);
     }
-    state.SetItemsProcessed(merged);  // replies
-    // Seconds the lock is held per reply (shown with SI suffixes: "150u" is 150 microseconds).
     state.counters["s/reply"] =
         benchmark::Counter(static_cast<double>(merged), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetLabel(std::to_string(replies.size()) + " replies");
 }
-BENCHMARK(BM_TableLockPerBackFillReply)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickReplyMergeOutsideTheLock)->Unit(benchmark::kMillisecond);
 
 // A window's snapshot copy of the busy share after its whole day was filled in, against a share
 // holding no ticks: the copy shares the lists, so both cost the same.

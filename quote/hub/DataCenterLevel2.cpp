@@ -160,7 +160,26 @@ void TDataCenter::ReceiveTicks(const std::string& context, platform::MemoryStrea
         return;
     }
     auto decoded = DecodeTickReply(reply.Data());
-    std::int64_t added = 0;
+    // The merge and the deal list are built on a copy outside the table lock, so a window's copy
+    // of the record never waits for them; the lock is held to take the copy and to put the result
+    // back. Should the segments have changed meanwhile, the merge is done again under the lock.
+    TL2FullTransAll held;
+    TDealRebuild rebuild = TDealRebuild::None;
+    {
+        auto lock = LockTables();
+        const int i = FindStock(code);
+        if (i < 0) return;
+        const TStockData& stock = stocks_[static_cast<std::size_t>(i)];
+        held = stock.tickSegments;
+        if (decoded) {
+            const float lot = TickLot(stock.item.kind);
+            for (auto& tick : decoded->ticks) tick.volume *= lot;
+            const bool shanghai = stock.item.market == common::kMarketShanghai;
+            rebuild = !shanghai ? TDealRebuild::Shenzhen : config_->GetLevel2SH() ? TDealRebuild::None : TDealRebuild::Shanghai;
+        }
+    }
+    TTickMerge merge{held, 0, std::nullopt};
+    if (decoded) merge = MergeTickReply(held, decoded->start, decoded->ticks, rebuild);
     std::optional<TTickWindow> next;
     TTickFiles files;
     {
@@ -168,24 +187,20 @@ void TDataCenter::ReceiveTicks(const std::string& context, platform::MemoryStrea
         const int i = FindStock(code);
         if (i < 0) return;
         TStockData& stock = stocks_[static_cast<std::size_t>(i)];
-        if (decoded) {
-            const float lot = TickLot(stock.item.kind);
-            for (auto& tick : decoded->ticks) tick.volume *= lot;
-            const TL2FullTransList newestBefore = stock.tickSegments.Empty() ? TL2FullTransList{} : stock.tickSegments.Back().ticks;
-            added = MergeTickSegment(stock.tickSegments, decoded->start, std::move(decoded->ticks));
-            const bool newestChanged = added > 0 && !stock.tickSegments.Back().ticks.SharesWith(newestBefore);
-            const bool shanghai = stock.item.market == common::kMarketShanghai;
-            if (newestChanged && (!shanghai || !config_->GetLevel2SH())) {
-                stock.deals.Replace(BuildDealList(stock.tickSegments.Back().ticks, shanghai));
-                files.dealsRebuilt = true;
-            }
+        const bool unchanged = stock.tickSegments.SharesWith(held) || (stock.tickSegments.Empty() && held.Empty());
+        if (decoded && !unchanged) merge = MergeTickReply(stock.tickSegments, decoded->start, std::move(decoded->ticks), rebuild);
+        if (merge.added > 0) stock.tickSegments = merge.segments;
+        if (merge.deals) {
+            stock.deals.Replace(std::move(*merge.deals));
+            files.dealsRebuilt = true;
         }
         // A back-fill step that brought nothing new ends the chain; asking again would only repeat it.
-        if (!noBackFill && !(backFill && added == 0)) next = BackFillWindow(stock.tickSegments);
+        if (!noBackFill && !(backFill && merge.added == 0)) next = BackFillWindow(stock.tickSegments);
         files.shell.item = stock.item;
         files.shell.tickSegments = stock.tickSegments;
         files.shell.deals = stock.deals;
     }
+    const std::int64_t added = merge.added;
     const bool chainGoesOn = next && SendTickRequest(next->count, next->start, kBackFillPriority, false, code, true);
     {
         // The segments are written once the chain ends, and meanwhile at most once a second.

@@ -169,6 +169,16 @@ std::vector<TDealData> BuildDealList(const TL2FullTransList& ticks, bool shangha
     return deals;
 }
 
+TTickMerge MergeTickReply(const TL2FullTransAll& held, std::int32_t start, std::vector<TL2FullTrans> ticks,
+                          TDealRebuild rebuild) {
+    TTickMerge merge{held, 0, std::nullopt};
+    merge.added = MergeTickSegment(merge.segments, start, std::move(ticks));
+    const bool newestChanged = merge.added > 0 && (held.Empty() || !merge.segments.Back().ticks.SharesWith(held.Back().ticks));
+    if (newestChanged && rebuild != TDealRebuild::None)
+        merge.deals = BuildDealList(merge.segments.Back().ticks, rebuild == TDealRebuild::Shanghai);
+    return merge;
+}
+
 std::vector<TL2FullTrans> CopyTickWindow(const TL2FullTransAll& segments, std::int32_t count, std::int32_t start,
                                          std::int32_t& total) {
     if (segments.Empty()) return {};

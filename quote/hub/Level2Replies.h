@@ -54,6 +54,21 @@ std::int64_t MergeTickSegment(TL2FullTransAll& segments, std::int32_t start, std
 // sell-initiated deal (time + kSellInitiatedTime).
 std::vector<TDealData> BuildDealList(const TL2FullTransList& ticks, bool shanghai);
 
+// How a tick reply rebuilds the deal list: not at all (Shanghai while the Level-2 preference is
+// on), five-second runs (Shanghai) or one deal per tick (Shenzhen).
+enum class TDealRebuild : std::uint8_t { None, Shanghai, Shenzhen };
+
+// A tick reply merged into a copy of the segments held: the new segments (sharing what did not
+// change), the positions they newly cover and, when the newest segment changed and `rebuild` asks
+// for it, the new deal list.
+struct TTickMerge {
+    TL2FullTransAll segments;
+    std::int64_t added = 0;
+    std::optional<std::vector<TDealData>> deals;
+};
+TTickMerge MergeTickReply(const TL2FullTransAll& held, std::int32_t start, std::vector<TL2FullTrans> ticks,
+                          TDealRebuild rebuild);
+
 // The window [start, start + count) of the day's ticks, zero-filled where no segment holds them,
 // and the number of ticks known (the newest segment's end). A negative start counts back from
 // that end. No segments: an empty window and `total` unchanged.

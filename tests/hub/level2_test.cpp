@@ -195,6 +195,29 @@ TEST(TickSegments, DealsAreBuiltPerMarket) {
     EXPECT_TRUE(BuildDealList({}, true).empty());
 }
 
+TEST(TickSegments, DealsAreRebuiltOnlyWhenTheNewestSegmentChanges) {
+    struct Case {
+        const char* name;
+        std::initializer_list<Span> held;
+        Span reply;
+        TDealRebuild rebuild;
+        std::optional<std::size_t> deals;
+    } cases[] = {
+        {"a new newest segment", {{0, 100}}, {200, 10}, TDealRebuild::Shenzhen, 10},
+        {"back-fill joining into the newest", {{0, 100}, {300, 50}}, {100, 200}, TDealRebuild::Shenzhen, 350},
+        {"a gap filled below the newest", {{0, 100}, {300, 50}}, {150, 20}, TDealRebuild::Shenzhen, std::nullopt},
+        {"inside the newest", {{0, 100}}, {10, 10}, TDealRebuild::Shenzhen, std::nullopt},
+        {"Shanghai with the Level-2 preference on", {{0, 100}}, {200, 10}, TDealRebuild::None, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const TL2FullTransAll held = SegmentsOf(c.held);
+        const TL2FullTransAll before = SegmentsOf(c.held);  // its own arrays
+        const auto merge = MergeTickReply(held, c.reply.start, TicksFrom(c.reply.start, c.reply.count), c.rebuild);
+        EXPECT_EQ(merge.deals ? std::optional(merge.deals->size()) : std::nullopt, c.deals) << c.name;
+        EXPECT_EQ(held, before) << c.name << ": the segments held are left alone";
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Decoders: counts against the payload
 
