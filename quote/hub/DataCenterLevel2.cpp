@@ -137,25 +137,25 @@ void TDataCenter::ReceiveTicks(const std::string& context, platform::MemoryStrea
     const std::int64_t code = InnerCodeOfContext(context);
     const bool noBackFill = context.size() > 8 && context[8] != 0;
     if (reply.Empty()) {
-        // A failed step ends its chain: what it gathered goes to the file now.
-        std::optional<TTickFiles> files;
+        // A failed step ends its chain: what the chain gathered goes to the file now.
         {
             std::lock_guard guard(level2_->filesLock);
             auto it = level2_->tickFiles.find(code);
             if (it == level2_->tickFiles.end() || !it->second.dirty) return;
         }
-        auto lock = LockTables();
-        const int i = FindStock(code);
-        if (i < 0) return;
-        files = TTickFiles{};
-        files->shell.item = stocks_[static_cast<std::size_t>(i)].item;
-        files->shell.tickSegments = stocks_[static_cast<std::size_t>(i)].tickSegments;
-        files->shell.deals = stocks_[static_cast<std::size_t>(i)].deals;
-        lock.unlock();
+        TStockData shell;
+        {
+            auto lock = LockTables();
+            const int i = FindStock(code);
+            if (i < 0) return;
+            shell.item = stocks_[static_cast<std::size_t>(i)].item;
+            shell.tickSegments = stocks_[static_cast<std::size_t>(i)].tickSegments;
+            shell.deals = stocks_[static_cast<std::size_t>(i)].deals;
+        }
         std::lock_guard guard(level2_->filesLock);
         auto& state = level2_->tickFiles[code];
-        localData_->WriteL2DealFile(files->shell);
-        if (state.dealsDirty) localData_->WriteDealFile(files->shell);
+        localData_->WriteL2DealFile(shell);
+        if (state.dealsDirty) localData_->WriteDealFile(shell);
         state = {false, false, std::chrono::steady_clock::now()};
         return;
     }
