@@ -262,10 +262,10 @@ TEST_F(Level2OnSimulator, PriceLevelsCancellationsQueuesAndRelatedQuotes) {
         ASSERT_EQ(held.Size(), sent.size()) << side;
         EXPECT_EQ(held.Back(), (TL2CancelDetail{sent.back().time, sent.back().price, sent.back().lots * 100})) << side;
     }
-    const auto bid = level2.BestQueueAt(s, true, 150000);
+    const auto bid = level2.BestQueueNow(s, true);
     EXPECT_EQ(stock.bestBid.header.price, bid.price);
     EXPECT_EQ(stock.bestBid.entries.Size(), bid.entries.size());
-    EXPECT_EQ(stock.bestAsk.header.price, level2.BestQueueAt(s, false, 150000).price);
+    EXPECT_EQ(stock.bestAsk.header.price, level2.BestQueueNow(s, false).price);
     const auto asks = level2.FullQueue(s, false);
     ASSERT_EQ(stock.orderQueues.asks.Size(), asks.size());
     EXPECT_EQ(stock.orderQueues.asks[9].orderVolumes, asks[9].orders);
@@ -325,8 +325,11 @@ TEST_F(Level2OnSimulator, RequestRules) {
 TEST_F(Level2OnSimulator, OrderDetailsFillTheirSlotAndEndTheWait) {
     const auto& s = First(common::kKindAShare);
     const float price = level2.Day().OrderBook(s).bidPrices[0];
+    server.HoldReplies(true);
     ASSERT_TRUE(hub->RequestSellOrderDetails(0, price, s.InnerCode()));
+    std::this_thread::sleep_for(50ms);
     EXPECT_TRUE(hub->OrderDetailBusy());
+    server.HoldReplies(false);
     ASSERT_TRUE(hub->WaitForOrderDetails());
     const auto orders = level2.OrdersAt(s, 0, price);
     const TStockData stock = Stock(s.InnerCode());

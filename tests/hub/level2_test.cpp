@@ -480,3 +480,52 @@ TEST(Level2Replies, RelatedQuotesLandAtTheOffsetsOfTheirList) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The simulator's Level-2 day
+
+#include "tools/sim/Level2Day.h"
+
+namespace {
+
+TEST(SimulatedLevel2Day, TicksAddUpToTheMinutesAndTheQueuesMoveThroughTheDay) {
+    const sim::SampleMarket market(sim::SampleMarketOptions{5, 300, 20261214});
+    const auto minutes = std::make_shared<sim::MarketDay>(market);
+    const sim::Level2Day close(minutes);
+    const sim::Level2Day morning(minutes, 103000);
+    std::size_t shares = 0;
+    for (const auto& s : market.Securities()) {
+        if (s.kind != common::kKindAShare || ++shares > 10) continue;
+        const auto ticks = close.Ticks(s);
+        ASSERT_FALSE(ticks->empty()) << s.code;
+        double lots = 0;
+        for (std::size_t k = 0; k < ticks->size(); ++k) {
+            const auto& t = (*ticks)[k];
+            lots += t.lots;
+            ASSERT_GE(t.lots, 1) << s.code << " " << k;
+            ASSERT_TRUE(t.direction == 0 || t.direction == 1 || t.direction == 255);
+            if (k > 0) {
+                ASSERT_LE((*ticks)[k - 1].time, t.time) << s.code << " " << k;
+            }
+            ASSERT_TRUE((t.time >= 92500 && t.time < 113000) || (t.time >= 130000 && t.time < 150000)) << t.time;
+        }
+        EXPECT_FLOAT_EQ(static_cast<float>(lots), minutes->Minutes(s).back().cumLots) << s.code;
+        EXPECT_EQ(ticks->back().price, minutes->Minutes(s).back().price) << s.code;
+        for (int side : {0, 1}) EXPECT_FALSE(close.Cancels(s, side).empty()) << s.code;
+
+        // At 10:30 the day so far: a prefix of the whole day, and queues of their own.
+        const auto early = morning.Ticks(s);
+        ASSERT_LT(early->size(), ticks->size());
+        EXPECT_LE(early->back().time, 103000);
+        EXPECT_EQ(early->back().orderGroup, (*ticks)[early->size() - 1].orderGroup);
+        const auto bids = morning.FullQueue(s, true), asks = morning.FullQueue(s, false);
+        ASSERT_EQ(bids.size(), 10u);
+        EXPECT_LT(bids[0].price, asks[0].price);
+        EXPECT_GT(bids[0].price, bids[9].price);
+        const auto bestThen = morning.BestQueueNow(s, true), bestAtClose = close.BestQueueNow(s, true);
+        EXPECT_TRUE(bestThen.price != bestAtClose.price || bestThen.totalOrders != bestAtClose.totalOrders) << s.code;
+        EXPECT_EQ(bestAtClose.price, minutes->OrderBook(s).bidPrices[0]);
+    }
+}
+
+}  // namespace

@@ -38,11 +38,9 @@ std::int32_t AddSeconds(std::int32_t hhmmss, int seconds) {
     return total / 3600 * 10000 + total / 60 % 60 * 100 + total % 60;
 }
 
-constexpr std::int32_t kCloseTime = 150000;
-
 }  // namespace
 
-Level2Day::Level2Day(std::shared_ptr<const MarketDay> day) : day_(std::move(day)) {}
+Level2Day::Level2Day(std::shared_ptr<const MarketDay> day, std::int32_t clock) : day_(std::move(day)), clock_(clock) {}
 
 std::int32_t Level2Day::MinuteStart(int point) {
     if (point <= MarketDay::kFirstTrade) return AddSeconds(91500, 60 * point);
@@ -56,17 +54,11 @@ std::shared_ptr<const std::vector<Level2Day::Tick>> Level2Day::Ticks(const Sampl
         auto it = ticks_.find(security.InnerCode());
         if (it != ticks_.end()) return it->second;
     }
-    auto ticks = std::make_shared<const std::vector<Tick>>(Generate(security));
+    auto day = Generate(security);
+    std::erase_if(day, [&](const Tick& tick) { return tick.time > clock_; });
+    auto ticks = std::make_shared<const std::vector<Tick>>(std::move(day));
     std::lock_guard guard(lock_);
     return ticks_.emplace(security.InnerCode(), std::move(ticks)).first->second;
-}
-
-std::vector<Level2Day::Tick> Level2Day::TicksUntil(const SampleSecurity& security, std::int32_t time) const {
-    const auto all = Ticks(security);
-    std::vector<Tick> ticks;
-    for (const auto& tick : *all)
-        if (tick.time <= time) ticks.push_back(tick);
-    return ticks;
 }
 
 std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security) const {
@@ -148,17 +140,14 @@ std::vector<Level2Day::Cancel> Level2Day::Cancels(const SampleSecurity& security
         const float price = side == 0 ? std::max(tick, near.price - away) : near.price + away;
         cancels.push_back({near.time, RoundTo(price, tick), static_cast<float>(1 + random.Below(200))});
     }
-    return cancels;
+    return cancels;  // the ticks stop at the clock, and so do the cancellations near them
 }
 
-Level2Day::BestQueue Level2Day::BestQueueAt(const SampleSecurity& security, bool bid, std::int32_t time) const {
+Level2Day::BestQueue Level2Day::BestQueueNow(const SampleSecurity& security, bool bid) const {
     BestQueue queue;
-    const auto ticks = TicksUntil(security, time);
-    const float tick = MarketDay::Tick(security.kind);
-    const float last = ticks.empty() ? day_->Minutes(security)[MarketDay::kFirstTrade].price : ticks.back().price;
-    queue.price = time >= kCloseTime ? (bid ? day_->OrderBook(security).bidPrices[0] : day_->OrderBook(security).offerPrices[0])
-                                     : (bid ? last : RoundTo(last + tick, tick));
-    Random random(SeedOf(security, time, bid ? 31 : 32));
+    const auto levels = FullQueue(security, bid);
+    queue.price = levels.front().price;
+    Random random(SeedOf(security, clock_, bid ? 31 : 32));
     queue.totalOrders = 5 + random.Below(400);
     const std::size_t shown = std::min<std::size_t>(kMaxQueueEntries, static_cast<std::size_t>(queue.totalOrders));
     for (std::size_t k = 0; k < shown; ++k) {
@@ -170,14 +159,25 @@ Level2Day::BestQueue Level2Day::BestQueueAt(const SampleSecurity& security, bool
 }
 
 std::vector<Level2Day::QueueLevel> Level2Day::FullQueue(const SampleSecurity& security, bool bid) const {
+    // At the close the book the quotes show; before it, ten steps either side of the last trade.
+    const float tick = MarketDay::Tick(security.kind);
+    const bool closed = clock_ >= kCloseTime;
     const auto book = day_->OrderBook(security);
-    Random random(SeedOf(security, Market().TradeDate(), bid ? 41 : 42));
+    const auto ticks = Ticks(security);
+    const float last = ticks->empty() ? day_->Minutes(security)[MarketDay::kFirstTrade].price : ticks->back().price;
+    Random random(SeedOf(security, clock_, bid ? 41 : 42));
+    const double base = std::max(1.0f, security.volumeRatioBase);
     std::vector<QueueLevel> levels;
     for (int level = 0; level < 10; ++level) {
         QueueLevel q;
-        q.price = bid ? book.bidPrices[level] : book.offerPrices[level];
-        const auto total = static_cast<std::int32_t>(bid ? book.bidLots[level] : book.offerLots[level]);
-        q.time = AddSeconds(145000, random.Below(600));
+        if (closed) {
+            q.price = bid ? book.bidPrices[level] : book.offerPrices[level];
+        } else {
+            q.price = bid ? std::max(tick, RoundTo(last - tick * float(level), tick)) : RoundTo(last + tick * float(level + 1), tick);
+        }
+        const auto total = closed ? static_cast<std::int32_t>(bid ? book.bidLots[level] : book.offerLots[level])
+                                  : static_cast<std::int32_t>(std::floor(base * random.Range(0.05, 0.6)) + 1);
+        q.time = AddSeconds(clock_, -random.Below(600));
         q.increment = random.Below(200) - 100;
         // Orders adding up to the level's lots, at most 30 of them.
         std::int32_t left = total;
@@ -198,7 +198,7 @@ Level2Day::PriceLevelOrders Level2Day::OrdersAt(const SampleSecurity& security, 
     level.price = price;
     Random random(SeedOf(security, static_cast<std::int32_t>(std::lround(price * 1000)), side != 0 ? 51 : 52));
     level.totalOrders = 1 + random.Below(120);
-    level.time = AddSeconds(145000, random.Below(600));
+    level.time = AddSeconds(clock_, -random.Below(600));
     for (int k = 0; k < std::min(level.totalOrders, 60); ++k) level.orders.push_back(1 + random.Below(500));
     return level;
 }

@@ -16,8 +16,12 @@ namespace sim {
 // Ticks follow the day's minute points of MarketDay: each minute's lots are split into ticks (up
 // to kMaxTicksPerMinute; the busiest shares get tens of thousands a day) whose prices walk to the
 // minute's price. Everything else is derived from the ticks and the book. Volumes are in lots.
+// The day stands at its clock (hhmmss, the close by default): only what happened up to then is
+// told, and the order queues are those of that moment.
 class Level2Day {
 public:
+    static constexpr std::int32_t kCloseTime = 150000;
+
     static constexpr int kMaxTicksPerMinute = 250;
     static constexpr float kLotsPerTick = 20.0f;
 
@@ -72,21 +76,22 @@ public:
         std::int32_t date = 0;
     };
 
-    explicit Level2Day(std::shared_ptr<const MarketDay> day);
+    explicit Level2Day(std::shared_ptr<const MarketDay> day, std::int32_t clock = kCloseTime);
 
     const MarketDay& Day() const { return *day_; }
     const SampleMarket& Market() const { return day_->Market(); }
 
-    // The whole day's ticks up to `time` (hhmmss; the close gives all); computed once per security.
+    std::int32_t Clock() const { return clock_; }
+
+    // The ticks up to the clock; computed once per security.
     std::shared_ptr<const std::vector<Tick>> Ticks(const SampleSecurity& security) const;
-    std::vector<Tick> TicksUntil(const SampleSecurity& security, std::int32_t time) const;
     // Traded volume per price, highest price first.
     std::vector<PriceLevel> PriceLevels(const SampleSecurity& security) const;
-    // Cancelled orders of one side (0 buy, 1 sell), in time order.
+    // Cancelled orders of one side (0 buy, 1 sell) up to the clock, in time order.
     std::vector<Cancel> Cancels(const SampleSecurity& security, int side) const;
-    // The queue at the best bid (bid true) or ask as of `time`.
-    BestQueue BestQueueAt(const SampleSecurity& security, bool bid, std::int32_t time) const;
-    // Ten levels of each side of the book with their orders.
+    // The queue at the best bid (bid true) or ask at the clock.
+    BestQueue BestQueueNow(const SampleSecurity& security, bool bid) const;
+    // Ten levels of one side of the book at the clock, with their orders.
     std::vector<QueueLevel> FullQueue(const SampleSecurity& security, bool bid) const;
     // The orders queued at one price on one side.
     PriceLevelOrders OrdersAt(const SampleSecurity& security, std::int16_t side, float price) const;
@@ -99,6 +104,7 @@ private:
     std::vector<Tick> Generate(const SampleSecurity& security) const;
 
     std::shared_ptr<const MarketDay> day_;
+    std::int32_t clock_;
     mutable std::mutex lock_;
     mutable std::map<std::int64_t, std::shared_ptr<const std::vector<Tick>>> ticks_;
 };

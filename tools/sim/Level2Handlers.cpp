@@ -14,7 +14,6 @@ using platform::Bytes;
 using platform::ByteWriter;
 
 constexpr std::size_t kCodeField = 9;
-constexpr std::int32_t kCloseTime = 150000;
 
 std::vector<SubRecord> Answer(std::int32_t type, Bytes data) { return {SubRecord{type, 1, std::move(data)}}; }
 std::vector<SubRecord> NoSuchSecurity(std::int32_t type) { return {SubRecord::Error(type, kNoSuchSecurityCode)}; }
@@ -118,8 +117,8 @@ std::vector<SubRecord> BestQueues(const Level2Day& day, const Request& request) 
     Bytes data;
     ByteWriter out(data);
     WriteSecurity(out, *security);
-    WriteBestQueue(out, day.BestQueueAt(*security, true, kCloseTime));
-    WriteBestQueue(out, day.BestQueueAt(*security, false, kCloseTime));
+    WriteBestQueue(out, day.BestQueueNow(*security, true));
+    WriteBestQueue(out, day.BestQueueNow(*security, false));
     return Answer(request.Type, std::move(data));
 }
 
