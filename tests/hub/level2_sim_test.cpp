@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
 
 #include "hub/ByteFixture.h"
 #include "hub/SampleMarketHub.h"
@@ -19,6 +20,16 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kOrderDetailWait = 400ms;
+
+// Bytes this process has written so far (files and sockets).
+std::uint64_t BytesWritten() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "wchar:") return value;
+    return 0;
+}
 
 class Level2OnSimulator : public hubtest::SampleMarketHub {
 protected:
@@ -103,11 +114,15 @@ TEST_F(Level2OnSimulator, BackFillsTheWholeDayOfABusyStock) {
     ASSERT_GE(dayTicks, 20000u);
     std::vector<TL2FullTrans> window;
     std::int32_t total = -1;
+    const std::uint64_t writtenBefore = BytesWritten();
     hub->GetTicks(window, total, 20, -1, s.InnerCode());
     EXPECT_EQ(total, -1);  // nothing held yet
     ASSERT_TRUE(platform::PumpMessagesUntil([&] { return DayComplete(s.InnerCode(), dayTicks); }, 60s))
         << TicksHeld(s.InnerCode()) << " of " << dayTicks;
     ExpectTheWholeDay(s);
+    // The tick file is written a few times for the whole chain, not once per reply (which would
+    // write the growing file some 200 times). The count includes the server's replies.
+    EXPECT_LT(BytesWritten() - writtenBefore, 5 * dayTicks * TL2FullTrans::kSize);
 
     // Steps of at most 250 ticks going back, the last one reaching index 0, and nothing more.
     const auto requests = Received(kTickRequestType);
