@@ -308,15 +308,16 @@ public:
     // when the flag cleared. The hub may be gone when it returns false.
     bool WaitForOrderDetails();
 
-    // Reply handlers (channel thread). A tick reply's context is TickContext; `backFill` marks a
-    // back-fill step, whose reply ends the chain when it adds no ticks.
-    void ReceiveTicks(const std::string& context, platform::MemoryStream& reply, bool backFill = false);
-    void ReceivePriceLevelDeals(const std::string& context, platform::MemoryStream& reply);
-    void ReceiveCancelDetails(const std::string& context, platform::MemoryStream& reply);
-    void ReceiveBestQueues(const std::string& context, platform::MemoryStream& reply);
-    void ReceiveOrderQueues(const std::string& context, platform::MemoryStream& reply);
-    void ReceiveRelatedQuotes(const std::string& context, platform::MemoryStream& reply);
-    void ReceiveOrderDetails(int pair, const std::string& context, platform::MemoryStream& reply);
+    // Reply handlers (channel thread). A tick reply names no security of its own: the request's
+    // is handed over, with its flags (`backFill` marks a back-fill step, whose reply ends the chain
+    // when it adds no ticks). The others take the security from the reply.
+    void ReceiveTicks(std::int64_t code, bool noBackFill, bool backFill, platform::MemoryStream& reply);
+    void ReceivePriceLevelDeals(platform::MemoryStream& reply);
+    void ReceiveCancelDetails(platform::MemoryStream& reply);
+    void ReceiveBestQueues(platform::MemoryStream& reply);
+    void ReceiveOrderQueues(platform::MemoryStream& reply);
+    void ReceiveRelatedQuotes(platform::MemoryStream& reply);
+    void ReceiveOrderDetails(int pair, platform::MemoryStream& reply);
 
     // --- Session (DataCenterLogin.cpp) ---------------------------------------------------------
     // Logs in to the configured market server and returns the session id: the user number

@@ -21,11 +21,10 @@ constexpr std::uint8_t kBookPriority = 2;
 // A back-fill chain writes its tick file when it ends, and meanwhile at most this often.
 constexpr std::chrono::milliseconds kTickFileInterval{1000};
 
-common::TDataReq Level2Request(std::string body, std::string context, std::uint8_t priority,
-                               common::TReqHandler handler) {
+// The handler captures what it needs; the context carries nothing.
+common::TDataReq Level2Request(std::string body, std::uint8_t priority, common::TReqHandler handler) {
     common::TDataReq req;
     req.Body = std::move(body);
-    req.Context = std::move(context);
     req.Priority = priority;
     req.Callback = common::TReqCallback(std::move(handler));
     return req;
@@ -117,9 +116,10 @@ void TDataCenter::RequestTicks(std::int32_t count, std::int32_t start, bool noBa
 bool TDataCenter::SendTickRequest(std::int32_t count, std::int32_t start, std::uint8_t priority, bool noBackFill,
                                   std::int64_t code, bool backFill) {
     if (IsIndex(code) || count <= 0) return false;
-    return QueueRequest(Level2Request(BuildTickRequest(RequestSecurityOf(code), start, count),
-                                      TickContext(code, noBackFill), priority,
-                                      [this, backFill](const std::string& c, auto& r) { ReceiveTicks(c, r, backFill); }));
+    return QueueRequest(Level2Request(BuildTickRequest(RequestSecurityOf(code), start, count), priority,
+                                      [this, code, noBackFill, backFill](const std::string&, auto& r) {
+                                          ReceiveTicks(code, noBackFill, backFill, r);
+                                      }));
 }
 
 void TDataCenter::GetTicks(std::vector<TL2FullTrans>& ticks, std::int32_t& total, std::int32_t count,
@@ -133,9 +133,7 @@ void TDataCenter::GetTicks(std::vector<TL2FullTrans>& ticks, std::int32_t& total
     ticks = CopyTickWindow(stocks_[static_cast<std::size_t>(i)].tickSegments, count, start, total);
 }
 
-void TDataCenter::ReceiveTicks(const std::string& context, platform::MemoryStream& reply, bool backFill) {
-    const std::int64_t code = InnerCodeOfContext(context);
-    const bool noBackFill = context.size() > 8 && context[8] != 0;
+void TDataCenter::ReceiveTicks(std::int64_t code, bool noBackFill, bool backFill, platform::MemoryStream& reply) {
     if (reply.Empty()) {
         // A failed step ends its chain: what the chain gathered goes to the file now.
         {
@@ -223,11 +221,11 @@ void TDataCenter::ReceiveTicks(const std::string& context, platform::MemoryStrea
 void TDataCenter::RequestPriceLevelDeals(std::int64_t code) {
     if (IsIndex(code) || FindSecurity(code) < 0) return;
     QueueRequest(Level2Request(BuildSecurityRequest(kPriceLevelDealsRequestType, RequestSecurityOf(code)),
-                               InnerCodeContext(code), kLevel2Priority,
-                               [this](const std::string& c, auto& r) { ReceivePriceLevelDeals(c, r); }));
+                               kLevel2Priority,
+                               [this](const std::string&, auto& r) { ReceivePriceLevelDeals(r); }));
 }
 
-void TDataCenter::ReceivePriceLevelDeals(const std::string&, platform::MemoryStream& reply) {
+void TDataCenter::ReceivePriceLevelDeals(platform::MemoryStream& reply) {
     const auto security = PayloadSecurity(reply.Data());
     if (!security) return;
     const std::int64_t code = tickerbook_->FindInnerCode(security->code, security->market);
@@ -258,12 +256,12 @@ void TDataCenter::RequestCancelDetails(std::int64_t code) {
     }
     const TRequestSecurity security = RequestSecurityOf(code);
     for (std::uint8_t side : {0, 1})
-        QueueRequest(Level2Request(BuildCancelDetailsRequest(security, side, held[side]), InnerCodeContext(code),
+        QueueRequest(Level2Request(BuildCancelDetailsRequest(security, side, held[side]),
                                    side == 0 ? kBookPriority : kLevel2Priority,
-                                   [this](const std::string& c, auto& r) { ReceiveCancelDetails(c, r); }));
+                                   [this](const std::string&, auto& r) { ReceiveCancelDetails(r); }));
 }
 
-void TDataCenter::ReceiveCancelDetails(const std::string&, platform::MemoryStream& reply) {
+void TDataCenter::ReceiveCancelDetails(platform::MemoryStream& reply) {
     const auto security = PayloadSecurity(reply.Data());
     if (!security) return;
     const std::int64_t code = tickerbook_->FindInnerCode(security->code, security->market);
@@ -289,11 +287,11 @@ void TDataCenter::ReceiveCancelDetails(const std::string&, platform::MemoryStrea
 void TDataCenter::RequestBestQueues(std::int64_t code) {
     if (!config_->GetLevel2SH() || IsIndex(code) || FindSecurity(code) < 0) return;
     QueueRequest(Level2Request(BuildSecurityRequest(kBestQueuesRequestType, RequestSecurityOf(code)),
-                               InnerCodeContext(code), kLevel2Priority,
-                               [this](const std::string& c, auto& r) { ReceiveBestQueues(c, r); }));
+                               kLevel2Priority,
+                               [this](const std::string&, auto& r) { ReceiveBestQueues(r); }));
 }
 
-void TDataCenter::ReceiveBestQueues(const std::string&, platform::MemoryStream& reply) {
+void TDataCenter::ReceiveBestQueues(platform::MemoryStream& reply) {
     const auto queues = DecodeBestQueueReply(reply.Data());
     if (!queues) return;
     const auto security = PayloadSecurity(reply.Data());
@@ -310,11 +308,11 @@ void TDataCenter::ReceiveBestQueues(const std::string&, platform::MemoryStream& 
 void TDataCenter::RequestOrderQueues(std::int64_t code) {
     if (IsIndex(code) || FindSecurity(code) < 0) return;
     QueueRequest(Level2Request(BuildSecurityRequest(kOrderQueuesRequestType, RequestSecurityOf(code)),
-                               QuoteContext(code), kBookPriority,
-                               [this](const std::string& c, auto& r) { ReceiveOrderQueues(c, r); }));
+                               kBookPriority,
+                               [this](const std::string&, auto& r) { ReceiveOrderQueues(r); }));
 }
 
-void TDataCenter::ReceiveOrderQueues(const std::string&, platform::MemoryStream& reply) {
+void TDataCenter::ReceiveOrderQueues(platform::MemoryStream& reply) {
     const auto queues = DecodeOrderQueueReply(reply.Data());
     if (!queues) return;
     const auto security = PayloadSecurity(reply.Data());
@@ -338,10 +336,8 @@ bool TDataCenter::QueueOrderDetails(int pair, std::int16_t side, float price, st
     auto guard = std::make_shared<TOrderDetailGuard>(level2_, number);
     // The guard goes with the last copy of the request: a dropped request clears the flag too.
     return QueueRequest(Level2Request(BuildOrderDetailsRequest(RequestSecurityOf(code), side, price),
-                                      InnerCodeContext(code), kLevel2Priority,
-                                      [this, pair, guard](const std::string& c, auto& r) {
-                                          ReceiveOrderDetails(pair, c, r);
-                                      }));
+                                      kLevel2Priority,
+                                      [this, pair, guard](const std::string&, auto& r) { ReceiveOrderDetails(pair, r); }));
 }
 
 bool TDataCenter::RequestOrderDetails(std::int16_t side, float price, std::int64_t code) {
@@ -366,7 +362,7 @@ bool TDataCenter::WaitForOrderDetails() {
     return state->orderDetailBusy.load() == 0;
 }
 
-void TDataCenter::ReceiveOrderDetails(int pair, const std::string&, platform::MemoryStream& reply) {
+void TDataCenter::ReceiveOrderDetails(int pair, platform::MemoryStream& reply) {
     const auto security = PayloadSecurity(reply.Data());
     const std::int64_t code = security ? tickerbook_->FindInnerCode(security->code, security->market) : 0;
     const auto details = security ? DecodeOrderDetailReply(reply.Data()) : std::nullopt;
@@ -399,11 +395,11 @@ void TDataCenter::RequestRelatedQuotes(std::int64_t code) {
         for (const auto& e : lists.putWarrants) related.push_back({TextOf(e.code), e.market});
     }
     if (related.empty()) return;
-    QueueRequest(Level2Request(BuildRelatedQuotesRequest(RequestSecurityOf(code), related), QuoteContext(code),
-                               kBookPriority, [this](const std::string& c, auto& r) { ReceiveRelatedQuotes(c, r); }));
+    QueueRequest(Level2Request(BuildRelatedQuotesRequest(RequestSecurityOf(code), related),
+                               kBookPriority, [this](const std::string&, auto& r) { ReceiveRelatedQuotes(r); }));
 }
 
-void TDataCenter::ReceiveRelatedQuotes(const std::string&, platform::MemoryStream& reply) {
+void TDataCenter::ReceiveRelatedQuotes(platform::MemoryStream& reply) {
     const auto security = PayloadSecurity(reply.Data());
     if (!security) return;
     const std::int64_t code = tickerbook_->FindInnerCode(security->code, security->market);

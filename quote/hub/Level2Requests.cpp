@@ -1,4 +1,4 @@
-// Builds the Level-2 request bodies of one security and the tick context.
+// Builds the Level-2 request bodies of one security.
 #include "quote/hub/Level2Requests.h"
 
 #include "platform/Bytes.h"
@@ -66,12 +66,6 @@ std::string BuildOrderDetailsRequest(const TRequestSecurity& security, std::int1
     body.Out().I16(side);
     body.Out().F32(price);
     return body.Take();
-}
-
-std::string TickContext(std::int64_t innerCode, bool noBackFill) {
-    std::string context = InnerCodeContext(innerCode);
-    context.push_back(noBackFill ? '\1' : '\0');
-    return context;
 }
 
 }  // namespace velmora

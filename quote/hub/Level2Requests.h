@@ -1,4 +1,4 @@
-// Bodies and contexts of the Level-2 requests of one security (ticks, deals by price,
+// Bodies of the Level-2 requests of one security (ticks, deals by price,
 // cancellations, best and full order queues, related quotes, orders at one price level).
 #pragma once
 
@@ -31,8 +31,5 @@ std::string BuildRelatedQuotesRequest(const TRequestSecurity& stock, std::span<c
 std::string BuildOrderDetailsRequest(const TRequestSecurity& security, std::int16_t side, float price);
 // 18 bytes: deals by price (10015), best queues (10019) and full queues (10106) use the plain
 // BuildSecurityRequest.
-
-// 9 bytes: the inner code and the no-back-fill flag (1: the reply asks for nothing further).
-std::string TickContext(std::int64_t innerCode, bool noBackFill);
 
 }  // namespace velmora

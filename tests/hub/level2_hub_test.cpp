@@ -45,7 +45,7 @@ TEST_F(HubLevel2, TickVolumesBecomeSharesExceptForWarrants) {
     for (const auto& c : cases) {
         const auto& s = First(c.kind);
         auto reply = Ticks(s, 0, {93000});
-        hub->ReceiveTicks(TickContext(s.InnerCode(), true), reply);
+        hub->ReceiveTicks(s.InnerCode(), true, false, reply);
         const TStockData stock = Stock(s.InnerCode());
         ASSERT_EQ(stock.tickSegments.Size(), 1u) << int(c.kind);
         EXPECT_EQ(stock.tickSegments[0].ticks[0].volume, c.volume) << int(c.kind);
@@ -65,7 +65,7 @@ TEST_F(HubLevel2, ShanghaiDealsFollowTheLevel2Preference) {
     // Preference off: 09:30:01 and 09:30:03 make one deal, 09:30:05 another.
     hub->Config()->SetLevel2SH(false);
     auto reply = Ticks(*shanghai, 0, {93001, 93003, 93005}, 255);
-    hub->ReceiveTicks(TickContext(code, true), reply);
+    hub->ReceiveTicks(code, true, false, reply);
     EXPECT_EQ(Stock(code).deals, (TDealDataList{{93003 + kSellInitiatedTime, 10.01f, 400}, {93005 + kSellInitiatedTime, 10.02f, 200}}));
     // The deal file holds them.
     TStockData file;
@@ -75,7 +75,7 @@ TEST_F(HubLevel2, ShanghaiDealsFollowTheLevel2Preference) {
     // Preference on: the deal list is left as it is.
     hub->Config()->SetLevel2SH(true);
     reply = Ticks(*shanghai, 3, {93010});
-    hub->ReceiveTicks(TickContext(code, true), reply);
+    hub->ReceiveTicks(code, true, false, reply);
     EXPECT_EQ(Stock(code).tickSegments[0].ticks.Size(), 4u);
     EXPECT_EQ(Stock(code).deals.Size(), 2u);
 }
@@ -84,7 +84,7 @@ TEST_F(HubLevel2, ShortOrUnknownRepliesChangeNothing) {
     const auto& s = First(common::kKindAShare);
     const std::int64_t code = s.InnerCode();
     auto first = Ticks(s, 0, {93000, 93001});
-    hub->ReceiveTicks(TickContext(code, true), first);
+    hub->ReceiveTicks(code, true, false, first);
     const TStockData before = Stock(code);
     ForgetHeard();
 
@@ -92,15 +92,15 @@ TEST_F(HubLevel2, ShortOrUnknownRepliesChangeNothing) {
     auto whole = Ticks(s, 2, {93002, 93003});
     platform::Bytes cut(whole.Data().begin(), whole.Data().end() - 1);
     platform::MemoryStream shortReply(cut);
-    hub->ReceiveTicks(TickContext(code, true), shortReply);
+    hub->ReceiveTicks(code, true, false, shortReply);
     EXPECT_EQ(Stock(code), before);
     EXPECT_EQ(HeardSoFar(), (std::vector<Heard>{{TDataArrivedKind::Ticks, code}}));
     // An empty reply, or one for a security the hub does not hold: nothing at all.
     ForgetHeard();
     platform::MemoryStream empty;
-    hub->ReceiveTicks(TickContext(code, true), empty);
+    hub->ReceiveTicks(code, true, false, empty);
     auto unknown = Ticks(s, 2, {93002});
-    hub->ReceiveTicks(TickContext(common::MakeInnerCode(0x999998, 0x01020101), true), unknown);
+    hub->ReceiveTicks(common::MakeInnerCode(0x999998, 0x01020101), true, false, unknown);
     EXPECT_TRUE(HeardSoFar().empty());
 
     // Deals by price and cancellations: a reply one byte short keeps the lists, a reply naming an
@@ -108,22 +108,22 @@ TEST_F(HubLevel2, ShortOrUnknownRepliesChangeNothing) {
     ByteFixture levels(14 + 16);
     levels.Text(0, s.code).U8(9, s.market).I32(10, 1).F32(14, 10.5f).F32(18, 300);
     platform::MemoryStream levelReply(platform::Bytes(levels.Bytes().begin(), levels.Bytes().end() - 1));
-    hub->ReceivePriceLevelDeals("", levelReply);
+    hub->ReceivePriceLevelDeals(levelReply);
     EXPECT_TRUE(Stock(code).priceLevels.Empty());
     EXPECT_EQ(HeardOf(TDataArrivedKind::PriceLevelDeals), 1u);
     levels.Text(0, "999998");
     platform::MemoryStream unknownLevels(levels.Bytes());
-    hub->ReceivePriceLevelDeals("", unknownLevels);
+    hub->ReceivePriceLevelDeals(unknownLevels);
     EXPECT_EQ(HeardOf(TDataArrivedKind::PriceLevelDeals), 1u);
 
     ByteFixture cancels(19 + 12);
     cancels.Text(0, s.code).U8(9, s.market).U8(10, 1).I32(11, 0).I32(15, 2).F32(19 + 8, 5);
     platform::MemoryStream lying(cancels.Bytes());
-    hub->ReceiveCancelDetails("", lying);
+    hub->ReceiveCancelDetails(lying);
     EXPECT_TRUE(Stock(code).cancelledSells.Empty());
     cancels.I32(15, 1);
     platform::MemoryStream good(cancels.Bytes());
-    hub->ReceiveCancelDetails("", good);
+    hub->ReceiveCancelDetails(good);
     EXPECT_EQ(Stock(code).cancelledSells, (TL2CancelDetailList{{0, 0, 500}}));
     TStockData file;
     file.item = Stock(code).item;
@@ -136,7 +136,7 @@ TEST_F(HubLevel2, AnEmptySideOfTheFullQueuesIsTraced) {
     ByteFixture f(26);
     f.Text(0, s.code).U8(9, s.market).I32(10, 0).I32(14, 0).I32(18, 0).I32(22, 0);
     platform::MemoryStream reply(f.Bytes());
-    hub->ReceiveOrderQueues("", reply);
+    hub->ReceiveOrderQueues(reply);
     std::ifstream log(dir / "zorv2.log", std::ios::binary);
     std::stringstream text;
     text << log.rdbuf();

@@ -369,7 +369,7 @@ TEST_F(Level2OnSimulator, OrderDetailWaitEndsWithoutAReply) {
     hubtest::ByteFixture unknown(28);
     unknown.Text(0, "999999").U8(9, 1);
     platform::MemoryStream reply(unknown.Bytes());
-    hub->ReceiveOrderDetails(1, InnerCodeContext(s.InnerCode()), reply);
+    hub->ReceiveOrderDetails(1, reply);
     EXPECT_FALSE(hub->OrderDetailBusy());
 }
 

@@ -74,10 +74,6 @@ TEST(Level2Requests, BodiesMatchTheWireLayout) {
          Join({{0x79, 0x27, 0, 0, 42, 0, 0, 0}, kCode600000, {1}, {2, 0, 0, 0}, kCode000002, {2}, kCode600000, {1}})},
         {"orders at 10.5 on the sell side", BuildOrderDetailsRequest(vanke, 1, 10.5f),
          Join({{0xda, 0x27, 0, 0, 24, 0, 0, 0}, kCode000002, {2}, {1, 0}, {0, 0, 0x28, 0x41}})},
-        {"tick context, back-fill allowed", TickContext(0x0101020100600000, false),
-         {0x00, 0x00, 0x60, 0x00, 0x01, 0x02, 0x01, 0x01, 0}},
-        {"tick context, no back-fill", TickContext(0x0101020100600000, true),
-         {0x00, 0x00, 0x60, 0x00, 0x01, 0x02, 0x01, 0x01, 1}},
     };
     for (const auto& c : cases) EXPECT_EQ(BytesOf(c.body), c.expected) << c.name;
 }
