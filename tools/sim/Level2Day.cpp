@@ -31,6 +31,8 @@ std::uint64_t SeedOf(const SampleSecurity& security, std::int32_t date, std::uin
     return mix.Next() ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(date));
 }
 
+constexpr std::size_t kCachedSecurities = 64;
+
 float RoundTo(double value, float tick) { return static_cast<float>(std::round(value / tick) * tick); }
 
 std::int32_t AddSeconds(std::int32_t hhmmss, int seconds) {
@@ -58,6 +60,8 @@ std::shared_ptr<const std::vector<Level2Day::Tick>> Level2Day::Ticks(const Sampl
     std::erase_if(day, [&](const Tick& tick) { return tick.time > clock_; });
     auto ticks = std::make_shared<const std::vector<Tick>>(std::move(day));
     std::lock_guard guard(lock_);
+    // A long-running server asked about many securities keeps the days of a few of them only.
+    if (ticks_.size() >= kCachedSecurities) ticks_.clear();
     return ticks_.emplace(security.InnerCode(), std::move(ticks)).first->second;
 }
 
