@@ -256,15 +256,17 @@ std::optional<TOrderQueueReply> DecodeOrderQueueReply(std::span<const std::uint8
     const std::int32_t n2 = in.I32();
     if (!in.Ok() || n1 < 0 || n2 < 0) return std::nullopt;
     TOrderQueueReply reply;
-    const auto bidCount = CheckedCount(in, TSZTransAllDataItem::kHeadSize);
-    if (!bidCount) return std::nullopt;
-    if (*bidCount != n1) return reply.countsAgree = false, reply;
+    // Each list repeats its count before its items; a repeat that differs leaves both lists empty.
+    const std::int32_t bidCount = in.I32();
+    if (!in.Ok()) return std::nullopt;
+    if (bidCount != n1) return reply.countsAgree = false, reply;
     if (!in.CanHold(static_cast<std::uint64_t>(n1), TSZTransAllDataItem::kHeadSize)) return std::nullopt;
     auto bids = DecodeTransAllItems(in, n1);
     if (!bids) return std::nullopt;
-    const auto askCount = CheckedCount(in, TSZTransAllDataItem::kHeadSize);
-    if (!askCount) return std::nullopt;
-    if (*askCount != n2) return reply.countsAgree = false, reply;
+    const std::int32_t askCount = in.I32();
+    if (!in.Ok()) return std::nullopt;
+    if (askCount != n2) return reply.countsAgree = false, reply;
+    if (!in.CanHold(static_cast<std::uint64_t>(n2), TSZTransAllDataItem::kHeadSize)) return std::nullopt;
     auto asks = DecodeTransAllItems(in, n2);
     if (!asks) return std::nullopt;
     reply.bids = std::move(*bids);

@@ -370,7 +370,7 @@ TEST(Level2Replies, FullQueuesNeedTheRepeatedCountsToAgree) {
     EXPECT_EQ(queues.askCount, 1);
     EXPECT_EQ(queues.asks[0].orderVolumes, (std::vector<std::int32_t>{700}));
 
-    for (auto [repeatedBids, repeatedAsks] : {std::pair{3, 1}, std::pair{2, 0}}) {
+    for (auto [repeatedBids, repeatedAsks] : {std::pair{3, 1}, std::pair{2, 0}, std::pair{0x7fffffff, 1}}) {
         reply = DecodeOrderQueueReply(OrderQueueReply(2, 1, repeatedBids, repeatedAsks).Span());
         ASSERT_TRUE(reply);
         ApplyOrderQueues(queues, *reply);
