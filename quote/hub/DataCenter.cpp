@@ -143,6 +143,7 @@ TDataCenter::TDataCenter(TDataCenterTimes times) : times_(times) {
 }
 
 TDataCenter::~TDataCenter() {
+    EndLevel2Waits();
     // No message is handled while the hub comes apart; the window itself goes last.
     window_->Unregister();
     // The channels go first: once they are gone no reply handler can reach the hub.
