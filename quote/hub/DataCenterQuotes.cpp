@@ -134,8 +134,10 @@ void TDataCenter::RequestMultiMinutes(std::span<const std::int64_t> codes) {
     std::string body;
     for (auto it = codes.rbegin(); it != codes.rend(); ++it) body += TodaysMinuteRequest(*it);
     if (body.empty()) return;
-    QueueRequest(Request(std::move(body), std::string(kMultiCodeContext), kBlockingPriority,
-                         [this](const std::string& c, auto& r) { MultiMinutesReply(c, r); }));
+    common::TDataReq req = Request(std::move(body), std::string(kMultiCodeContext), kBlockingPriority,
+                                   [this](const std::string& c, auto& r) { MultiMinutesReply(c, r); });
+    req.MultiCode = true;
+    QueueRequest(req);
 }
 
 void TDataCenter::RequestHistoryMinutes(std::int32_t date, THistoryMinutesCallback callback, std::int64_t code,

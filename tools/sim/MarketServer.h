@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/Bytes.h"
+#include "tools/sim/ReplyShaping.h"
 
 namespace sim {
 
@@ -77,20 +78,13 @@ struct Behaviour {
     std::int32_t ErrorCode = 0;
     platform::Bytes RawReply;
     std::chrono::milliseconds Delay{0};  // wait this long before sending the reply
+    int Times = 0;                       // not 0: only for the next this many requests of the type
 
     static Behaviour Refuse(std::int32_t code) { return {Kind::Error, code, {}, {}}; }
     static Behaviour Silence() { return {Kind::Silent, 0, {}, {}}; }
     static Behaviour CutMidReply() { return {Kind::CloseMidReply, 0, {}, {}}; }
     static Behaviour SendRaw(platform::Bytes bytes) { return {Kind::Raw, 0, std::move(bytes), {}}; }
     static Behaviour Delayed(std::chrono::milliseconds delay) { return {Kind::Answer, 0, {}, delay}; }
-};
-
-// How replies are packed, for the whole server.
-struct ReplyShape {
-    bool Compressed = false;
-    bool Scrambled = true;
-    bool PacketPerRequest = false;   // each request's answer in a packet of its own
-    std::int32_t InterleavedType = 0;  // not 0: a sub-record of this type before every answer
 };
 
 class MarketServer {
@@ -143,6 +137,8 @@ private:
     ReplyShape shape_;
     std::vector<ReceivedPacket> received_;
     std::vector<std::unique_ptr<Connection>> connections_;
+    // Closes the other connections logged in with this account (ReplyShape::DropDuplicateLogins).
+    void DropOtherLogins(Connection& connection, const Request& login);
     int accepted_ = 0;
 };
 

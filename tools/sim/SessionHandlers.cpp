@@ -8,6 +8,22 @@ namespace {
 using platform::Bytes;
 
 constexpr std::int32_t kLoginMark = 1000310;
+constexpr std::size_t kLoginBodySize = 122;
+
+// A text field as the client writes it: zero-terminated within the field, zeros after the text.
+bool ZeroPadded(std::span<const std::uint8_t> field) {
+    const auto end = std::find(field.begin(), field.end(), 0);
+    return end != field.end() && std::all_of(end, field.end(), [](std::uint8_t b) { return b == 0; });
+}
+
+// The login body's length and the padding of its text fields (user, password, machine id at
+// 8, 41, 74; version at 111).
+bool SoundLoginBody(const Request& request) {
+    const std::span<const std::uint8_t> body(request.Body);
+    if (body.size() != kLoginBodySize) return false;
+    return ZeroPadded(body.subspan(8, 33)) && ZeroPadded(body.subspan(41, 33)) && ZeroPadded(body.subspan(74, 33)) &&
+           ZeroPadded(body.subspan(111, 11));
+}
 
 // A slice [first, first + count) of `size` records of `recordSize` bytes, clipped to what exists.
 std::pair<std::int32_t, std::int32_t> Clip(std::int32_t first, std::int32_t count, std::size_t size) {
@@ -54,7 +70,7 @@ void RegisterLoginHandler(MarketServer& server, SimAccount account) {
         const std::string machineId = r.FixedString(33);
         const std::int32_t mark = r.I32();
         r.FixedString(11);
-        const bool wellFormed = r.Ok() && mark == kLoginMark && !machineId.empty();
+        const bool wellFormed = r.Ok() && mark == kLoginMark && !machineId.empty() && SoundLoginBody(request);
         if (!wellFormed || user != account.UserName || password != account.Password)
             return std::vector{SubRecord::Error(1, account.RefusalCode)};
         SubRecord reply{1, 1, {}};
