@@ -71,11 +71,15 @@ void TDataCenter::RequestQuote(std::int64_t code) {
 void TDataCenter::RequestMarketIndexes() {
     const std::pair<std::int64_t, std::uint8_t> indexes[] = {{kShanghaiCompositeIndex, kListPriority},
                                                             {kShenzhenComponentIndex, kBackgroundPriority}};
+    // Without a code table the indexes have no code text or market to ask with.
+    const auto held = [this](std::int64_t code) { return FindSecurity(code) >= 0; };
     for (const auto& [code, priority] : indexes)
-        QueueRequest(Request(BuildSecurityRequest(kIndexQuoteRequestType, RequestSecurityOf(code)), QuoteContext(code),
-                             priority, [this](const std::string& c, auto& r) { IndexQuoteReply(c, r); }));
+        if (held(code))
+            QueueRequest(Request(BuildSecurityRequest(kIndexQuoteRequestType, RequestSecurityOf(code)), QuoteContext(code),
+                                 priority, [this](const std::string& c, auto& r) { IndexQuoteReply(c, r); }));
     for (const auto& [code, priority] : indexes)
-        QueueRequest(Request(BuildBreadthRequest(RequestSecurityOf(code).market), QuoteContext(code), priority,
+        if (held(code))
+            QueueRequest(Request(BuildBreadthRequest(RequestSecurityOf(code).market), QuoteContext(code), priority,
                              [this](const std::string& c, auto& r) { BreadthReply(c, r); }));
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/PackedStream.h"
+
 namespace sim {
 namespace {
 
@@ -56,6 +58,14 @@ SubRecord Page(const Request& request, std::span<const std::uint8_t> all, std::s
     return reply;
 }
 
+// The plain content of a compressed container.
+Bytes Unpacked(const Bytes& container) {
+    platform::MemoryStream packed(container);
+    platform::MemoryStream plain;
+    common::UnpackStreamTo(packed, plain);
+    return plain.TakeData();
+}
+
 std::span<const std::uint8_t> BytesOf(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
@@ -83,13 +93,20 @@ void RegisterLoginHandler(MarketServer& server, SimAccount account) {
     });
 }
 
-void RegisterBaseDataHandlers(MarketServer& server, std::shared_ptr<const SampleBaseData> data) {
+void RegisterBaseDataHandlers(MarketServer& server, std::shared_ptr<const SampleBaseData> data, bool plainWholeFiles) {
     using Reply = std::vector<SubRecord>;
-    server.SetHandler(10001, [data](const Request& q) { return Reply{Whole(q, data->CodeTable)}; });
+    if (plainWholeFiles) {
+        auto table = std::make_shared<const Bytes>(Unpacked(data->CodeTable));
+        auto finance = std::make_shared<const Bytes>(Unpacked(data->Finance));
+        server.SetHandler(10001, [table](const Request& q) { return Reply{Whole(q, *table)}; });
+        server.SetHandler(10100, [finance](const Request& q) { return Reply{Whole(q, *finance)}; });
+    } else {
+        server.SetHandler(10001, [data](const Request& q) { return Reply{Whole(q, data->CodeTable)}; });
+        server.SetHandler(10100, [data](const Request& q) { return Reply{Whole(q, data->Finance)}; });
+    }
     server.SetHandler(10901, [data](const Request& q) { return Reply{Page(q, data->CodeTableItems, 98, &data->TradeDate)}; });
     server.SetHandler(10003, [data](const Request& q) { return Reply{Whole(q, BytesOf(data->ExRightsText))}; });
     server.SetHandler(10904, [data](const Request& q) { return Reply{Page(q, BytesOf(data->ExRightsText), 1, nullptr)}; });
-    server.SetHandler(10100, [data](const Request& q) { return Reply{Whole(q, data->Finance)}; });
     server.SetHandler(10902, [data](const Request& q) { return Reply{Page(q, data->FinanceRecords, 133, nullptr)}; });
     server.SetHandler(10042, [data](const Request& q) { return Reply{Whole(q, BytesOf(data->HistoryNamesText))}; });
     server.SetHandler(10903, [data](const Request& q) { return Reply{Page(q, BytesOf(data->HistoryNamesText), 1, nullptr)}; });

@@ -27,6 +27,8 @@ void RegisterLoginHandler(MarketServer& server, SimAccount account = {});
 
 // The base-data downloads, whole and paged: code table (10001, 10901), ex-rights (10003, 10904),
 // finance (10100, 10902), former names (10042, 10903) and board catalogs (10040, 10041).
-void RegisterBaseDataHandlers(MarketServer& server, std::shared_ptr<const SampleBaseData> data);
+// `plainWholeFiles`: the whole code table and finance file go out as their plain content, not packed.
+void RegisterBaseDataHandlers(MarketServer& server, std::shared_ptr<const SampleBaseData> data,
+                              bool plainWholeFiles = false);
 
 }  // namespace sim
