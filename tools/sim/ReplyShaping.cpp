@@ -83,12 +83,15 @@ bool SendShaped(int fd, std::span<const std::uint8_t> bytes, const ReplyShape& s
         closeAfter = true;
     }
     const std::size_t chunk = shape.WriteChunk > 0 ? shape.WriteChunk : bytes.size();
+    bool first = true;
     while (!bytes.empty()) {
         const std::size_t n = std::min(chunk, bytes.size());
         if (!SendAll(fd, bytes.first(n))) return false;
         sent += n;
         bytes = bytes.subspan(n);
-        if (!bytes.empty() && shape.WriteChunk > 0) std::this_thread::sleep_for(shape.ChunkPause);
+        // The reader gets the first piece on its own; the rest may run together.
+        if (first && !bytes.empty() && shape.WriteChunk > 0) std::this_thread::sleep_for(shape.ChunkPause);
+        first = false;
     }
     return !closeAfter;
 }

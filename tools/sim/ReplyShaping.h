@@ -24,7 +24,7 @@ struct ReplyShape {
     std::size_t CompressFrom = kCompressFrom;  // packets of at least this many plain bytes are compressed (0: never)
     bool PacketPerSubRecord = false;    // split at sub-record boundaries: one packet per sub-record
     std::size_t WriteChunk = 0;         // not 0: a packet goes out in writes of this many bytes (split mid-packet)
-    std::chrono::milliseconds ChunkPause{20};  // between those writes
+    std::chrono::milliseconds ChunkPause{20};  // after the first of those writes
     bool Reversed = false;              // the sub-records of a reply in reverse order
     std::size_t CloseAfterBytes = 0;    // not 0: a connection is closed once this many reply bytes went out
     std::chrono::milliseconds Delay{0}; // before every reply
