@@ -279,4 +279,36 @@ TEST_F(ProgramAgainstSimulator, TheStatusLineFiguresKeepMovingWithNoViewOpen) {
     EXPECT_TRUE(window.MdiArea()->subWindowList().isEmpty());
 }
 
+TEST_F(ProgramAgainstSimulator, AConnectionCutDuringTheBaseDataDownloadsEndsWithEveryFile) {
+    // The server closes the connection in the middle of the code table or of the finance file
+    // while the login dialog fetches the base data: the program logs in again by itself and
+    // fetches what was cut, and the status line gets its figures.
+    for (std::int32_t cut : {10001, 10100}) {
+        SCOPED_TRACE(cut);
+        sim::Behaviour once = sim::Behaviour::CutMidReply();
+        once.Times = 1;
+        market_.SetBehaviour(cut, once);
+        const int connections = market_.Connections();
+        StartAndLogIn();
+        EXPECT_FALSE(seen_.stillOpen) << seen_.status.toStdString();
+        for (const char* file : {"CodeTable.dat", "catas.dat", "stocks.dat", "Finance.dat", "HisStockName.dat", "quanG.dat"})
+            EXPECT_TRUE(shelltest::ProcessUntil(
+                [&] { return std::filesystem::exists(platform::LocalPath(std::string("System\\") + file)); }, 10000))
+                << file;
+        EXPECT_GE(market_.Connections(), connections + 2);
+        EXPECT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
+        TDataCenter& hub = *GetDataCenter();
+        EXPECT_TRUE(shelltest::ProcessUntil([&] {
+            TIndexData data;
+            hub.GetIndexData(0, data, kShanghaiComposite);
+            return data.now.value > 0;
+        }, 10000));
+        program_->MainWindow()->close();
+        program_.reset();
+        for (const char* file : {"CodeTable.dat", "catas.dat", "stocks.dat", "Finance.dat", "HisStockName.dat", "quanG.dat"})
+            std::filesystem::remove(platform::LocalPath(std::string("System\\") + file));
+        seen_ = {};
+    }
+}
+
 }  // namespace
