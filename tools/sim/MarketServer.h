@@ -6,8 +6,9 @@
 // unscrambled and split into its requests, every request is answered by the handler registered
 // for its type (a table of small handlers, falling back to a "no handler" error), and the answers
 // go back as sub-records. Tests shape the answers per request type (error status, silence, delay,
-// closing mid-reply) and per server (compressed, scrambled, one packet per request, unknown
-// sub-records between the answers), hold replies back, and read what the server received.
+// closing mid-reply, each for the next few requests or for all) and per server (ReplyShape:
+// compression from 1 KiB on like a real server, scrambling, splitting, reordering, closing after
+// a number of bytes, one login per account), hold replies back, and read what the server received.
 
 #include <chrono>
 #include <condition_variable>
