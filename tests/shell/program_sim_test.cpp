@@ -283,6 +283,7 @@ TEST_F(ProgramAgainstSimulator, AConnectionCutDuringTheBaseDataDownloadsEndsWith
     // The server closes the connection in the middle of the code table or of the finance file
     // while the login dialog fetches the base data: the program logs in again by itself and
     // fetches what was cut, and the status line gets its figures.
+    TUserProfile().SetNetMode(true);  // a fast network: whole downloads
     for (std::int32_t cut : {10001, 10100}) {
         SCOPED_TRACE(cut);
         sim::Behaviour once = sim::Behaviour::CutMidReply();
