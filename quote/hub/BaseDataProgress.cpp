@@ -1,3 +1,5 @@
+// Which base-data downloads are open, failed or given up.
+
 #include "quote/hub/BaseDataProgress.h"
 
 namespace velmora {

@@ -1,3 +1,5 @@
+// The status line's periodic refresh of the two market indexes.
+
 #include "quote/shell/MarketIndexRefresh.h"
 
 namespace velmora {

@@ -1,3 +1,5 @@
+// Parses the simulated market server's command line and puts its faults into the server.
+
 #include "tools/sim/FaultPlan.h"
 
 #include <charconv>

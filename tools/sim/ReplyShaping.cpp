@@ -1,3 +1,5 @@
+// Packs a reply's sub-records into packets and writes them as the reply shape says.
+
 #include "tools/sim/ReplyShaping.h"
 
 #include <sys/socket.h>

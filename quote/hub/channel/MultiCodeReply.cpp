@@ -1,3 +1,5 @@
+// Collects the answer of a combined request across reply packets.
+
 #include "quote/hub/channel/MultiCodeReply.h"
 
 #include <algorithm>
