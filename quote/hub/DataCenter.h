@@ -18,6 +18,7 @@
 #include "common/Tickerbook.h"
 #include "platform/WindowMessages.h"
 #include "quote/hub/DataArrived.h"
+#include "quote/hub/BaseDataProgress.h"
 #include "quote/hub/HistoryDataCenter.h"
 #include "quote/hub/store/BaseDataFiles.h"
 #include "quote/hub/store/CatalogFiles.h"
@@ -50,6 +51,7 @@ inline constexpr std::uint32_t WM_HUB_CONNECTION_LOST = 1427;      // posted by 
 inline constexpr std::uint32_t WM_HUB_LOGGED_IN_ELSEWHERE = WM_TCP_LOGGED_IN_ELSEWHERE;  // posted by the channel
 inline constexpr std::uint32_t WM_HUB_LEVEL2_LISTS = 1430;         // the hub's own: raise OnLevel2Lists
 inline constexpr std::uint32_t WM_HUB_CHECK_UPDATE = 1431;         // the hub's own: a newer program exists
+inline constexpr std::uint32_t WM_HUB_CHECK_BASE_DATA = 1436;      // the hub's own: a base-data download failed
 
 // Waits of the hub. The defaults are the program's; tests shorten them.
 struct TDataCenterTimes {
@@ -410,7 +412,12 @@ public:
     // The actions of messages 1425 to 1428 (user-interface thread).
     void ReloadBaseData();
     void HandleLevel2Error();
+    // Logs in again after a lost connection; once logged in, the cut base-data downloads and the
+    // two market indexes are asked for again.
     void HandleConnectionLost();
+    // After a failed base-data download: unless a re-login is under way, the user hears that the
+    // base data could not be completed (OnShowWarning).
+    void CheckBaseData();
     void HandleLoggedInElsewhere();
 
     // The data-arrived sink; safe to set while replies arrive.
@@ -502,6 +509,13 @@ private:
     void CatalogFileReply(std::int32_t type, platform::MemoryStream& reply);
     void PageReply(std::int32_t pageType, std::uint32_t chain, platform::MemoryStream& reply);
     void NewCodeTable();  // after a download, whether or not it replaced the file
+    // The base-data downloads of the session: which are open, asked for again after a re-login.
+    bool RequestCatalogFile(std::int32_t type);
+    bool Queued(TBaseDownload download, bool queued);
+    void BaseDownloadEnded(TBaseDownload download, bool stored);  // channel thread
+    void RequestBaseDownload(TBaseDownload download, platform::WindowHandle window);
+    void ResumeBaseData();
+    void ReportBaseDataIncomplete();
     void PostExRightsLoaded() const;
 
     // Last login, kept for the automatic re-login (memory only).
@@ -567,6 +581,8 @@ private:
     bool QueueOrderDetails(int pair, std::int16_t side, float price, std::int64_t code);
     void EndLevel2Waits();
     std::shared_ptr<TLevel2State> level2_ = MakeLevel2State();
+    TBaseDataProgress baseProgress_;
+    std::atomic<bool> recovering_{false};  // a re-login after a lost connection is under way
 };
 
 // The one hub of the program, created on first use (user-interface thread).

@@ -8,12 +8,12 @@
 
 namespace sim {
 
-void RegisterMarketHandlers(MarketServer& server, const SampleMarket& market) {
+void RegisterMarketHandlers(MarketServer& server, const SampleMarket& market, MarketHandlerOptions options) {
     // Each family of request types joins this table with its handlers.
     RegisterLoginHandler(server);
-    RegisterBaseDataHandlers(server, std::make_shared<const SampleBaseData>(market));
+    RegisterBaseDataHandlers(server, std::make_shared<const SampleBaseData>(market), options.PlainWholeFiles);
     auto day = std::make_shared<const MarketDay>(market);
-    RegisterQuoteHandlers(server, day);
+    RegisterQuoteHandlers(server, day, options.MovingQuotes);
     RegisterPriceTableHandlers(server, day);
     RegisterLevel2Handlers(server, std::make_shared<const Level2Day>(day));
 }
