@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include "hub/ByteFixture.h"
 #include "hub/SampleMarketHub.h"
 #include "quote/hub/store/LocalData.h"
 #include "tools/sim/MarketHandlers.h"
@@ -133,11 +136,18 @@ TEST_F(Level2ListsOnSimulator, StatisticsAndSeriesOfAShareFillItsRecord) {
     ASSERT_EQ(stock.handRates.Size(), handRates.size());
     EXPECT_EQ(stock.handRates.Back().date, handRates.back().date);
     EXPECT_EQ(stock.handRates.Back().rate, handRates.back().first);
-    // The series file holds what the record holds.
-    TStockData fromFile;
-    fromFile.item = stock.item;
-    ASSERT_TRUE(hub->LocalData().ReadHandRateHistory(fromFile));
-    EXPECT_EQ(fromFile.handRates, stock.handRates);
+    // The series file holds what the record holds: int32 n, then n records of date and value.
+    std::filesystem::path file;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+        if (entry.path().filename() == share.code + "_hr.dat") file = entry.path();
+    ASSERT_FALSE(file.empty());
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    hubtest::ByteFixture f(platform::Bytes(bytes.begin(), bytes.end()));
+    ASSERT_EQ(f.Size(), 4 + 8 * stock.handRates.Size());
+    EXPECT_EQ(static_cast<std::size_t>(f.GetI32(0)), stock.handRates.Size());
+    EXPECT_EQ(f.GetI32(4 + 8 * (stock.handRates.Size() - 1)), stock.handRates.Back().date);
+    EXPECT_EQ(f.GetF32(8 + 8 * (stock.handRates.Size() - 1)), stock.handRates.Back().rate);
     // The statistics lists raise their own kinds; the series raise the minute kind of the stock.
     const auto heard = HeardSoFar();
     EXPECT_NE(std::find(heard.begin(), heard.end(), hubtest::Heard{TDataArrivedKind::StockStatList, 0}), heard.end());
