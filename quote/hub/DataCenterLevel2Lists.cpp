@@ -115,7 +115,7 @@ std::int32_t TDataCenter::NextAlertNumber() const {
 
 void TDataCenter::ReceiveRankingBlock(std::span<const std::uint8_t> payload) {
     if (payload.empty()) return;
-    const TInnerCodeOf innerCodeOf = [this](std::string_view code, std::uint8_t market) {
+    const TInnerCodeOf innerCodeOf = [this](const std::string& code, std::uint8_t market) {
         return tickerbook_->FindInnerCode(code, market);
     };
     {
@@ -127,7 +127,7 @@ void TDataCenter::ReceiveRankingBlock(std::span<const std::uint8_t> payload) {
 
 void TDataCenter::ReceiveLevel2List(std::int32_t type, std::span<const std::uint8_t> payload) {
     if (payload.empty()) return;
-    const TInnerCodeOf innerCodeOf = [this](std::string_view code, std::uint8_t market) {
+    const TInnerCodeOf innerCodeOf = [this](const std::string& code, std::uint8_t market) {
         return tickerbook_->FindInnerCode(code, market);
     };
     TListApplied applied;
@@ -314,7 +314,7 @@ void TDataCenter::ReceiveMarketStats(std::int32_t type, std::span<const std::uin
         return;
     }
     auto lock = LockTables();
-    const auto stats = DecodeMarketStats(type, payload, [this](std::string_view code, std::uint8_t market) {
+    const auto stats = DecodeMarketStats(type, payload, [this](const std::string& code, std::uint8_t market) {
         return tickerbook_->FindInnerCode(code, market);
     });
     if (stats) call(*stats);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "quote/hub/Level2MarketLists.h"
+#include "quote/hub/Level2Replies.h"
 #include "quote/hub/records/SecurityRecords.h"
 
 // Market-wide lists (rankings, industries, active stocks, big deals, high turnover, Level-2
@@ -20,8 +21,7 @@
 // functions under its table lock; they touch nothing but the lists or record given.
 namespace velmora {
 
-// The inner code of a code text in a market (the code table's FindInnerCode).
-using TInnerCodeOf = std::function<std::int64_t(std::string_view code, std::uint8_t market)>;
+// TInnerCodeOf: the inner code of a code text in a market (the code table's FindInnerCode).
 
 // --- Request types ------------------------------------------------------------------------------
 inline constexpr std::int32_t kRankingBlockRequestType = 10018;

@@ -55,7 +55,11 @@ TL2RankBlock THubPanelSource::Level2Rankings() const {
 }
 
 void THubPanelSource::RequestLevel2Rankings() {
-    if (requestRankings_) requestRankings_();
+    if (requestRankings_) {
+        requestRankings_();
+    } else {
+        hub_.RequestLevel2Rankings();
+    }
 }
 
 void THubPanelSource::RefreshActiveView() {

@@ -13,7 +13,7 @@ class TDataCenter;
 class THubPanelSource final : public IPanelHub {
 public:
     // `activeView` names the view a finished highlight repaints (none: nothing is posted);
-    // `requestRankings` queues the hub's Level-2 ranking request (none: nothing is asked).
+    // `requestRankings` replaces the hub's own Level-2 ranking request (10025).
     explicit THubPanelSource(TDataCenter& hub, std::function<platform::WindowHandle()> activeView = {},
                              std::function<void()> requestRankings = {});
 

@@ -13,7 +13,7 @@ using hubtest::ByteFixture;
 namespace {
 
 // Inner codes for the fixtures: code digits and market only (kind 2).
-std::int64_t CodeOf(std::string_view code, std::uint8_t market) {
+std::int64_t CodeOf(const std::string& code, std::uint8_t market) {
     return common::InnerCodeOf(code, market, common::kKindAShare);
 }
 const TInnerCodeOf kCodes = CodeOf;
