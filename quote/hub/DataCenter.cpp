@@ -123,7 +123,7 @@ TDataCenter::TDataCenter(TDataCenterTimes times) : times_(times) {
     config_->LoadVersionList(kVersionListFile);
     if (!SameFolder(config_->GetAppFolder(), GetRootPath())) config_->SetAppFolder(GetRootPath());
 
-    http_ = std::make_unique<common::THttpDownCenter>(common::HttpConfigFrom(config_));
+    http_ = std::make_unique<common::THttpDownCenter>(common::HttpConfigFrom(config_), times_.Http);
     channel_.reset(TTcpDownCenter::Instance());
     channel_->SetOwnerWindow(HubWindow());
     channel_->SetOnDisconnect([this](TTcpDownCenter&) { ChannelDisconnected(); });

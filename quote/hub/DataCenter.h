@@ -16,6 +16,7 @@
 
 #include "common/SetwellCenter.h"
 #include "common/Tickerbook.h"
+#include "common/download/HttpDownCenter.h"
 #include "platform/WindowMessages.h"
 #include "quote/hub/HistoryDataCenter.h"
 #include "quote/hub/InstantMessages.h"
@@ -58,6 +59,8 @@ struct TDataCenterTimes {
     std::chrono::milliseconds LoginWait{100000};
     // Between the logout that follows an accepted update and the end of the program.
     std::chrono::milliseconds UpdateExitPause{4000};
+    // Stall and connect limits of the HTTP downloads.
+    common::THttpClientOptions Http{};
 };
 
 // The updater's version check until the updater exists: 1, nothing new.
