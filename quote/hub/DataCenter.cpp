@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "quote/hub/store/LocalData.h"
 #include "quote/hub/records/SecurityTable.h"
+#include "quote/hub/InfoMines.h"
 #include "quote/hub/QuoteReplies.h"
 #include "quote/hub/store/UserProfile.h"
 
@@ -63,7 +64,11 @@ void ReadLocalCaches(const TLocalData& local, TStockData& stock) {
     local.ReadL2DealFile(stock);
     local.ReadPriceDetailFile(stock);
     local.ReadCancelDetailFile(stock);
-    // The stock's info-mine list is read here once the info-mine files are handled.
+    if (stock.newsMine.items.Empty()) {
+        const std::string market = stock.item.market == 2 ? "SZ" : "SH";
+        stock.newsMine = TNewsMineFile::LoadFromFile(
+            platform::LocalPath("Data\\MineData\\" + market + "\\" + stock.item.code + "MineList.dat"));
+    }
 }
 void ReadLocalCaches(const TLocalData& local, TIndexData& index) { local.ReadIndexMinFile(index); }
 

@@ -317,6 +317,38 @@ TEST_F(InfoHub, TheShanghaiCompositeAsksForItsServerName) {
     ASSERT_TRUE(WaitFor([&] { return hub_->HasInfoMineCategory(2, stock.InnerCode()); }));
 }
 
+TEST_F(InfoHub, LoggedOutAStockShowsItsSavedInfoMineList) {
+    const sim::SampleSecurity* shanghai = nullptr;
+    for (const auto& s : market_.Securities())
+        if (s.kind != common::kKindIndex && s.market == 1) shanghai = &s;
+    ASSERT_NE(shanghai, nullptr);
+    // code (length byte and 10 bytes), count, one item: 201 + 101 + 21 bytes of short strings,
+    // text length and text, number, date-time.
+    platform::Bytes plain;
+    platform::ByteWriter w(plain);
+    w.ShortString(shanghai->code, 10);
+    w.I32(1);
+    w.ShortString("Annual report", 200);
+    w.ShortString("Exchange", 100);
+    w.ShortString("GG", 20);
+    w.I32(4);
+    w.Write("Text", 4);
+    w.I32(7);
+    w.F64(46370.5);
+    ASSERT_TRUE(common::PackStreamToFile(platform::MemoryStream(plain),
+                                         root_ / ("Data/MineData/SH/" + shanghai->code + "MineList.dat"),
+                                         common::PackLevel::Default));
+    TStockData record;
+    hub_->GetStockData(0, record, shanghai->InnerCode());
+    EXPECT_TRUE(record.newsMine.items.Empty());  // online: the list files are not read
+    hub_->Config()->SetUserNumber(0);
+    hub_->GetStockData(0, record, shanghai->InnerCode());
+    EXPECT_EQ(record.newsMine.code, shanghai->code);
+    ASSERT_EQ(record.newsMine.items.Size(), 1u);
+    EXPECT_EQ(record.newsMine.items[0].text200, "Annual report");
+    EXPECT_EQ(record.newsMine.items[0].body, "Text");
+}
+
 // --- News, private placement and web services ----------------------------------------------------
 
 TEST_F(InfoHub, NewsHeadlinesAndTheSavedList) {
