@@ -137,7 +137,7 @@ void TDataCenter::ReceiveTodayMessages(platform::MemoryStream& reply) {
     {
         auto lock = LockTables();
         // After a restart the saved list brings back the read flags.
-        if (todayMessages_.messages.empty()) TJSXXFile::LoadFromFile(file, todayMessages_);
+        if (todayMessages_.messages.empty() && TJSXXFile::LoadFromFile(file, todayMessages_)) CountUnreadMessages();
         if (!incoming || incoming->messages.empty()) return;
         merge = MergeTodayMessages(todayMessages_, std::move(*incoming));
         if (!merge.announced.empty()) newestMessage_ = merge.announced.back();
@@ -152,8 +152,9 @@ void TDataCenter::ReceiveTodayMessages(platform::MemoryStream& reply) {
 void TDataCenter::ReceiveMessageList(platform::MemoryStream& reply) {
     const std::filesystem::path file = MessageFile(std::to_string(MessageSetNumber()) + "jsxxList.dat");
     if (reply.Empty()) {
+        // A failed download shows the saved list; without a readable one the list held stays.
         TJSXX saved;
-        TJSXXFile::LoadFromFile(file, saved);
+        if (!TJSXXFile::LoadFromFile(file, saved)) return;
         auto lock = LockTables();
         allMessages_ = std::move(saved);
         return;
