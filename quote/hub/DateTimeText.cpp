@@ -13,11 +13,11 @@ using namespace std::chrono;
 
 constexpr sys_days kEpoch = sys_days{year{1899} / December / 30};
 
-struct Parts {
+struct CalendarFields {
     int year, month, day, hour, minute, second;
 };
 
-Parts Split(TDateTime value) {
+CalendarFields Split(TDateTime value) {
     // Round to the second first, so 23:59:59.9999 does not read as the next day's 00:00:00 minus a bit.
     const double seconds = std::round(value * 86400.0);
     const auto days = static_cast<std::int64_t>(std::floor(seconds / 86400.0));
@@ -68,7 +68,7 @@ TDateTime NowDateTime() {
 std::int32_t DayNumber(TDateTime value) { return static_cast<std::int32_t>(std::floor(value)); }
 
 std::int32_t DateTimeYmd(TDateTime value) {
-    const Parts p = Split(value);
+    const CalendarFields p = Split(value);
     return p.year * 10000 + p.month * 100 + p.day;
 }
 
@@ -92,7 +92,7 @@ std::optional<TDateTime> ParseDateTime(std::string_view text) {
 }
 
 std::string FormatDateTime(TDateTime value) {
-    const Parts p = Split(value);
+    const CalendarFields p = Split(value);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
                   p.second);
@@ -100,14 +100,14 @@ std::string FormatDateTime(TDateTime value) {
 }
 
 std::string FormatHourMinute(TDateTime value) {
-    const Parts p = Split(value);
+    const CalendarFields p = Split(value);
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d:%02d", p.hour, p.minute);
     return buf;
 }
 
 std::string FormatMonthDayHourMinute(TDateTime value) {
-    const Parts p = Split(value);
+    const CalendarFields p = Split(value);
     char buf[24];
     std::snprintf(buf, sizeof buf, "%02d-%02d %02d:%02d", p.month, p.day, p.hour, p.minute);
     return buf;

@@ -25,7 +25,7 @@ std::int32_t DateTimeYmd(TDateTime value);
 std::optional<TDateTime> ParseDateTime(std::string_view text);
 // "yyyy-mm-dd hh:nn:ss".
 std::string FormatDateTime(TDateTime value);
-// Parts of a value for formatting: "hh:nn" and "mm-dd hh:nn".
+// Pieces of a value as text: "hh:nn" and "mm-dd hh:nn".
 std::string FormatHourMinute(TDateTime value);
 std::string FormatMonthDayHourMinute(TDateTime value);
 
