@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 #include "quote/hub/store/LocalData.h"
 #include "quote/hub/records/SecurityTable.h"
+#include "quote/hub/InfoMines.h"
 #include "quote/hub/QuoteReplies.h"
 #include "quote/hub/store/UserProfile.h"
 
@@ -62,7 +63,11 @@ void ReadLocalCaches(const TLocalData& local, TStockData& stock) {
     local.ReadL2DealFile(stock);
     local.ReadPriceDetailFile(stock);
     local.ReadCancelDetailFile(stock);
-    // The stock's info-mine list is read here once the info-mine files are handled.
+    if (stock.newsMine.items.Empty()) {
+        const std::string market = stock.item.market == 2 ? "SZ" : "SH";
+        stock.newsMine = TNewsMineFile::LoadFromFile(
+            platform::LocalPath("Data\\MineData\\" + market + "\\" + stock.item.code + "MineList.dat"));
+    }
 }
 void ReadLocalCaches(const TLocalData& local, TIndexData& index) { local.ReadIndexMinFile(index); }
 
@@ -123,7 +128,7 @@ TDataCenter::TDataCenter(TDataCenterTimes times) : times_(times) {
     config_->LoadVersionList(kVersionListFile);
     if (!SameFolder(config_->GetAppFolder(), GetRootPath())) config_->SetAppFolder(GetRootPath());
 
-    http_ = std::make_unique<common::THttpDownCenter>(common::HttpConfigFrom(config_));
+    http_ = std::make_unique<common::THttpDownCenter>(common::HttpConfigFrom(config_), times_.Http);
     channel_.reset(TTcpDownCenter::Instance());
     channel_->SetOwnerWindow(HubWindow());
     channel_->SetOnDisconnect([this](TTcpDownCenter&) { ChannelDisconnected(); });

@@ -16,10 +16,13 @@
 
 #include "common/SetwellCenter.h"
 #include "common/Tickerbook.h"
+#include "common/download/HttpDownCenter.h"
 #include "platform/WindowMessages.h"
 #include "quote/hub/DataArrived.h"
 #include "quote/hub/BaseDataProgress.h"
 #include "quote/hub/HistoryDataCenter.h"
+#include "quote/hub/InstantMessages.h"
+#include "quote/hub/WebServices.h"
 #include "quote/hub/store/BaseDataFiles.h"
 #include "quote/hub/store/CatalogFiles.h"
 #include "quote/hub/Level2ListReplies.h"
@@ -63,6 +66,8 @@ struct TDataCenterTimes {
     std::chrono::milliseconds UpdateExitPause{4000};
     // Longest wait for an order-detail reply: the channel's read time-out (90 s) and a margin.
     std::chrono::milliseconds OrderDetailWait{95000};
+    // Stall and connect limits of the HTTP downloads.
+    common::THttpClientOptions Http{};
 };
 
 // The updater's version check until the updater exists: 1, nothing new.
@@ -458,6 +463,72 @@ public:
     // Boards of the securities, reloaded with every code table.
     TF10ModulAndStock& Catalogs() { return catalogs_; }
 
+    // --- Info mines, instant messages, news and web services (DataCenterInfo.cpp) --------------
+    // HTTP downloads; their reply handlers run on the download thread, change what they hold
+    // under the table lock (lists) or the message lock (stamp flag, headlines), and reach windows
+    // only by posted messages. Errors while queueing are swallowed.
+    // Info mines of the security: the index files of the categories switched on in the profile.
+    void RequestInfoMines(std::int64_t code);
+    // One category's index file (folder address + code text + ".dat"), unless already held.
+    void RequestInfoMineCategory(int category, const std::string& folderAddress, std::int64_t code);
+    // True when the security's date index holds its code text and an entry of the category.
+    bool HasInfoMineCategory(int category, std::int64_t code) const;
+    void ReceiveInfoMine(int category, std::int64_t code, platform::MemoryStream& reply);
+
+    // The message stamp; a later stamp than the one held sets MessagesChanged.
+    void RequestMessageUpdate();
+    bool MessagesChanged() const;
+    void ReceiveMessageUpdate(platform::MemoryStream& reply);
+    // Today's list: every message not held before is announced to the main window (0x54A).
+    void ReceiveTodayMessages(platform::MemoryStream& reply);
+    void ReceiveMessageList(platform::MemoryStream& reply);
+    // Marks the first of today's messages with the id read and recounts.
+    void MarkMessageRead(std::int32_t id);
+    void CountUnreadMessages();
+    int MessageCount() const { return messageCount_.load(); }
+    int UnreadMessageCount() const { return unreadMessageCount_.load(); }
+    bool HasUnreadMessages() const { return UnreadMessageCount() != 0; }
+    // Copies under the table lock.
+    TJSXX TodayMessages() const;
+    TJSXX AllMessages() const;
+    TJSXXInfo NewestMessage() const;
+    // "Data/IM/" of the root folder, and a file there.
+    std::filesystem::path MessageFile(std::string_view name) const;
+
+    // News headlines of the broadcast line; the reply is kept in "Data/NewsData/NewsList.txt".
+    void RequestNewsList();
+    void ReceiveNewsList(platform::MemoryStream& reply);
+    void ParseNewsList(std::string_view text);
+    // A copy taken under the message lock.
+    std::vector<TNewsHeadline> NewsHeadlines() const;
+
+    // Private placement: each file is saved and read into the hub's copy, then 1235 goes to the
+    // private-placement window.
+    void RequestPrivatePlacement();
+    void RequestPrivatePlacementStat();
+    void RequestPrivatePlacementStock();
+    void ReceivePrivatePlacement(TPrivatePlacementFileKind kind, platform::MemoryStream& reply);
+    TPrivatePlacement GetPrivatePlacement() const;
+    TPrivatePlacementList GetPrivatePlacementStat() const;
+    TPrivatePlacement GetPrivatePlacementStock() const;
+    void SetPrivatePlacementWindow(platform::WindowHandle window) { privatePlacementWindow_ = window; }
+
+    // Web services of the web-quote home window.
+    void RequestAddOnList();
+    void ReceiveAddOnList(platform::MemoryStream& reply);
+    std::string AddOnList() const;  // comma-separated names (GB2312)
+    // Empties the token and fetches a new one; its reply raises the credit counter and posts
+    // WM_WEB_TOKEN_ARRIVED to the home window, which then sends the credit call.
+    void RequestWebToken();
+    void ReceiveWebToken(platform::MemoryStream& reply);
+    std::string WebToken() const;
+    // Nothing for a blank user name.
+    void PostWebCredit(const std::string& token, const std::string& user, int count);
+    // Only the service's exact success answer resets the credit counter.
+    void ReceiveWebCredit(platform::MemoryStream& reply);
+    int WebCreditCount() const { return webCreditCount_.load(); }
+    void SetHomeWindow(platform::WindowHandle window) { homeWindow_ = window; }
+
     // --- Hidden window and events ------------------------------------------------------------
     platform::WindowHandle HubWindow() const;
     // The channel's disconnect handler (channel thread): posts WM_HUB_CONNECTION_LOST.
@@ -643,6 +714,26 @@ private:
     std::shared_ptr<TLevel2State> level2_ = MakeLevel2State();
     TBaseDataProgress baseProgress_;
     std::atomic<bool> recovering_{false};  // a re-login after a lost connection is under way
+    // Instant messages (lists under the table lock, the changed flag under the message lock).
+    TJSXX allMessages_;
+    TJSXX todayMessages_;
+    TJSXXInfo newestMessage_;
+    bool messagesChangedFlag_ = true;
+    std::atomic<int> messageCount_{0};
+    std::atomic<int> unreadMessageCount_{0};
+    // News headlines (message lock).
+    std::vector<TNewsHeadline> newsHeadlines_;
+    // Private placement (table lock).
+    TPrivatePlacement privatePlacement_;
+    TPrivatePlacementList privatePlacementStat_;
+    TPrivatePlacement privatePlacementStock_;
+    std::atomic<platform::WindowHandle> privatePlacementWindow_{platform::kNoWindow};
+    // Web services: strings the user-interface thread reads, under their own lock.
+    mutable std::mutex webLock_;
+    std::string addOnList_;
+    std::string webToken_;
+    std::atomic<int> webCreditCount_{0};
+    std::atomic<platform::WindowHandle> homeWindow_{platform::kNoWindow};
 };
 
 // The one hub of the program, created on first use (user-interface thread).

@@ -36,6 +36,7 @@ class TDataCenter;
 class TDataCenterLink;
 class THintwispPopup;
 class TLoginHubLink;
+class TMessageListWindow;
 
 inline constexpr char kMainCaption[] = "澜石投资信息平台";
 inline QString MainCaption() { return QString::fromUtf8(kMainCaption); }
@@ -175,6 +176,7 @@ private:
     QMenu* boardMenu_ = nullptr;
     QMenu* toolsMenu_ = nullptr;
     QAction* newsMineToggle_ = nullptr;
+    TMessageListWindow* messageList_ = nullptr;  // today's instant messages
     QActionGroup* indicatorGroup_ = nullptr;
     QTimer systemCheck_;
     QTimer messageCheck_;
