@@ -6,6 +6,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsSimpleTextItem>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +32,7 @@ namespace {
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
+constexpr double kBarWidth = 0.8;
 constexpr const char* kTotal = "机构持有总市值(单位：亿元)";
 constexpr const char* kCount = "机构家数(单位：家)";
 constexpr const char* kProp = "机构控盘度(单位：%)";
@@ -170,6 +172,7 @@ TfrmInstitutionStocks::TfrmInstitutionStocks(QWidget* owner, Download download,
     view_ = new QChartView(chart, this);
     view_->setObjectName(QStringLiteral("chartStocks"));
     view_->setRenderHint(QPainter::Antialiasing);
+    connect(chart, &QChart::plotAreaChanged, this, [this] { PlaceMarks(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(U("类型"), this));
@@ -229,7 +232,9 @@ void TfrmInstitutionStocks::Draw() {
     static const QColor kColors[3] = {QColor(Qt::yellow), QColor(0x33, 0x99, 0xff), QColor(0xff, 0x80, 0x00)};
     auto* series = new QBarSeries;
     QStringList labels;
-    for (const TInstitutionRank& r : ranks) labels << InstitutionLabel(r);
+    // The axis draws its labels as rich text: the line break becomes <br>.
+    for (const TInstitutionRank& r : ranks)
+        labels << InstitutionLabel(r).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     double highest = 0;
     for (int s = 0; s < 3; ++s) {
         auto* set = new QBarSet(U(choice.series[s].title));
@@ -247,21 +252,56 @@ void TfrmInstitutionStocks::Draw() {
         }
         series->append(set);
     }
-    // Value marks as whole numbers: as many significant digits as the largest value has.
-    series->setLabelsVisible(true);
-    series->setLabelsFormat(QStringLiteral("@value"));
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    series->setLabelsPrecision(std::max(1, static_cast<int>(std::floor(std::log10(std::max(highest, 1.0)))) + 1));
+    series->setBarWidth(kBarWidth);
     chart->addSeries(series);
     auto* axisX = new QBarCategoryAxis;
     axisX->append(labels);
+    QFont small = axisX->labelsFont();
+    small.setPixelSize(10);
+    axisX->setLabelsFont(small);
+    axisX->setTruncateLabels(false);
     chart->addAxis(axisX, Qt::AlignBottom);
     series->attachAxis(axisX);
     auto* axisY = new QValueAxis;
     axisY->setRange(0, highest > 0 ? highest * 1.1 : 1);
-    axisY->setLabelFormat(QStringLiteral("%d"));
+    axisY->applyNiceNumbers();
+    axisY->setLabelFormat(QStringLiteral("%.0f"));
+    axisY->setTruncateLabels(false);
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
+    PlaceMarks();
+}
+
+QStringList TfrmInstitutionStocks::ValueMarks() const {
+    QStringList texts;
+    for (const QGraphicsSimpleTextItem* mark : marks_) texts << mark->text();
+    return texts;
+}
+
+void TfrmInstitutionStocks::PlaceMarks() {
+    for (QGraphicsSimpleTextItem* mark : marks_) delete mark;
+    marks_.clear();
+    QChart* chart = view_->chart();
+    if (chart->series().isEmpty()) return;
+    auto* series = static_cast<QBarSeries*>(chart->series().front());
+    const QList<QBarSet*> sets = series->barSets();
+    QFont font = chart->font();
+    font.setPixelSize(10);
+    const QFontMetrics metrics(font);
+    for (int s = 0; s < sets.size(); ++s) {
+        // The bars of a category share its width, side by side.
+        const double offset = -kBarWidth / 2 + kBarWidth / (2.0 * sets.size()) + s * kBarWidth / sets.size();
+        for (int i = 0; i < sets[s]->count(); ++i) {
+            const double value = sets[s]->at(i);
+            const QString text = QString::number(std::llround(value));
+            const QPointF top = chart->mapToPosition(QPointF(i + offset, value), series);
+            auto* mark = new QGraphicsSimpleTextItem(text, chart);
+            mark->setFont(font);
+            mark->setZValue(100);
+            mark->setPos(top.x() - metrics.horizontalAdvance(text) / 2.0, top.y() - metrics.height());
+            marks_.push_back(mark);
+        }
+    }
 }
 
 }  // namespace velmora

@@ -15,6 +15,7 @@
 #include "quote/shell/ViewBase.h"
 
 class QComboBox;
+class QGraphicsSimpleTextItem;
 class QLabel;
 
 class QChart;
@@ -83,12 +84,16 @@ public:
     QComboBox* Types() const { return types_; }
     QLabel* RefreshLink() const { return refresh_; }
     QChart* Chart() const;
+    // The value marks above the bars, series by series.
+    QStringList ValueMarks() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void Draw();
+    // Places the value marks ("###0") above the bars; again whenever the plot area moves.
+    void PlaceMarks();
 
     Download download_;
     std::shared_ptr<common::IL2SetwellCenter> config_;
@@ -96,6 +101,7 @@ private:
     QComboBox* types_;
     QLabel* refresh_;
     QChartView* view_;
+    std::vector<QGraphicsSimpleTextItem*> marks_;
     bool loading_ = false;
 };
 
