@@ -114,26 +114,6 @@ TPlacementActions ProgramPlacementActions(TDataCenter& hub, TControlCenter& comm
     return actions;
 }
 
-namespace {
-
-class THubPlacementSource final : public IPrivatePlacementSource {
-public:
-    explicit THubPlacementSource(TDataCenter& hub) : hub_(hub) {}
-    TPlacementLists LoadSaved() const override { return {}; }
-    void RequestDownloads() override {}
-    TPlacementLists Copy() const override { return {}; }
-    void SetWindow(platform::WindowHandle) override {}
-
-private:
-    [[maybe_unused]] TDataCenter& hub_;
-};
-
-}  // namespace
-
-std::unique_ptr<IPrivatePlacementSource> CreateHubPlacementSource(TDataCenter& hub) {
-    return std::make_unique<THubPlacementSource>(hub);
-}
-
 // --- The window --------------------------------------------------------------------------------
 
 TFrmPrivatePlacement::TFrmPrivatePlacement(IPrivatePlacementSource& source, TPlacementActions actions, QWidget* owner)

@@ -83,8 +83,8 @@ struct TPlacementActions {
 // hub's fundamentals module and K-line chart.
 TPlacementActions ProgramPlacementActions(TDataCenter& hub, TControlCenter& commandHub);
 
-// The stand-in source until the hub's private-placement service is connected here: no saved
-// files, no downloads, empty copies.
+// The hub's source (PrivatePlacementHubLink.cpp); until the hub keeps the private-placement files
+// it gives none.
 std::unique_ptr<IPrivatePlacementSource> CreateHubPlacementSource(TDataCenter& hub);
 
 // The cell texts of the three lists, as the window shows them.
