@@ -166,7 +166,7 @@ void TfrmMain::CreateActions() {
     });
     AddAction("actDownData", U("常规数据下载"), [this, notOnline] {
         if (Online()) {
-            research_->RunDataMan();
+            if (research_) research_->RunDataMan();
         } else {
             notOnline(U("请先登录服务器。"));
         }
@@ -296,12 +296,14 @@ void TfrmMain::CreateActions() {
     });
     AddAction("actPrivateInvest", U("私募揭秘"), [this, notOnline] {
         if (Online()) {
-            research_->ShowPrivatePlacement();
+            if (research_) research_->ShowPrivatePlacement();
         } else {
             notOnline(U("请先登录服务器"));
         }
     });
-    AddAction("actInstitutionStocks", U("机构股票池"), [this] { research_->ShowInstitutionStocks(); });
+    AddAction("actInstitutionStocks", U("机构股票池"), [this] {
+        if (research_) research_->ShowInstitutionStocks();
+    });
     AddAction("actInstitue", U("机构视点"), nullptr);
     AddAction("actLearning", U("趋势攻略"), [this, &cc] { cc.OpenInBrowser(config_->GetWebURL() + "TrendLearning/main.html"); });
     AddAction("actAlertStocks", U("异动股票"), nullptr);
