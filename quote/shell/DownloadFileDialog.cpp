@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
 #include <fstream>
@@ -75,7 +74,6 @@ void TfrmDownloadFile::Run() {
         downloader_.Download(address_, transfer->stream);
         transfer->done = true;
     });
-    QPointer<TfrmDownloadFile> self(this);
     platform::PumpMessagesUntil(
         [&] {
             const std::int64_t maximum = transfer->maximum, count = transfer->count;

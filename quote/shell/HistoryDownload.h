@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "common/Tickerbook.h"

@@ -136,9 +136,8 @@ std::optional<TInstitutionLists> ParseInstitutionStocks(const QByteArray& xml) {
             reader.skipCurrentElement();
         }
     }
-    if (reader.hasError() && reader.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
-        // A damaged document still gives the lists read before the damage.
-    }
+    // A damaged or cut document is no list at all: the window keeps what it shows.
+    if (reader.hasError()) return std::nullopt;
     return lists;
 }
 

@@ -62,8 +62,8 @@ double InstitutionFigure(const TInstitutionRank& rank, TInstitutionFigure figure
 // The bar's label: the code, a line break and the name, each cut to its first 16 characters.
 QString InstitutionLabel(const TInstitutionRank& rank);
 
-// Reads "InstStocks.xml": nothing when the document has no InfoData element; a missing list
-// element leaves its list empty.
+// Reads "InstStocks.xml": nothing when the document has no InfoData element or is not well formed
+// (a cut download); a missing list element leaves its list empty.
 std::optional<TInstitutionLists> ParseInstitutionStocks(const QByteArray& xml);
 
 // "机构股票池": the six lists of the last good download, one drawn at a time. A failed or empty

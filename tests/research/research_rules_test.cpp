@@ -160,6 +160,7 @@ TEST(InstitutionStocksXml, NothingWithoutInfoDataAndGbDocumentsReadAsText) {
     EXPECT_FALSE(ParseInstitutionStocks(QByteArray()));
     EXPECT_FALSE(ParseInstitutionStocks("<Other><TopWell/></Other>"));
     EXPECT_FALSE(ParseInstitutionStocks("not xml at all"));
+    EXPECT_FALSE(ParseInstitutionStocks("<InfoData><TopWell><S Code=\"600000\"/><S Co"));  // cut short
     const std::string gb = "<?xml version=\"1.0\" encoding=\"gb2312\"?><InfoData><TopIncValue><S Code=\"600000\" Name=\"" +
                            platform::Utf8ToGb("浦发银行") + "\" IncValue=\"5\"/></TopIncValue></InfoData>";
     const std::optional<TInstitutionLists> lists = ParseInstitutionStocks(QByteArray::fromStdString(gb));
