@@ -26,6 +26,7 @@
 #include "quote/shell/KeyCodes.h"
 #include "quote/shell/LoginDialog.h"
 #include "quote/shell/LoginHubLink.h"
+#include "quote/shell/ResearchWindows.h"
 #include "quote/shell/ShellMessages.h"
 #include "quote/shell/Splash.h"
 
@@ -178,6 +179,8 @@ TfrmMain::~TfrmMain() {
     commandHub_->OnToggleBars = nullptr;
     commandHub_->Services().freeSplash = nullptr;
     commandHub_->Services().runLoginDialog = nullptr;
+    commandHub_->Services().runDownloadFile = nullptr;
+    research_.reset();
     if (hintwisp_) hintwisp_->SetView(nullptr);
     commandHub_->AttachHintwisp(nullptr);
     statusBar_.reset();
@@ -239,6 +242,11 @@ void TfrmMain::ConnectServices() {
         };
         commandHub_->SetLoginDialogWindow(dialog.Handle());
         dialog.exec();
+    };
+    research_ = std::make_unique<TResearchWindows>(*this, *hub_, cc);
+    cc.Services().runDownloadFile = [this](const std::string& target, const std::string& title,
+                                           const std::string& address) {
+        return research_->RunDownloadFile(target, title, address);
     };
     cc.AttachHintwisp(hintwisp_);
     cc.RegisterCommands();
