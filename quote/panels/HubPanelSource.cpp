@@ -93,6 +93,8 @@ void THubPanelSource::RequestRelatedQuotes(std::int64_t code) {
     if (requestRelatedQuotes) requestRelatedQuotes(code);
 }
 
+void THubPanelSource::RequestHistory(std::uint8_t period, std::int64_t code) { hub_.RequestHistory(period, code); }
+
 void THubPanelSource::RequestHistoryMinutes(std::int32_t date, std::int64_t code, TPanelMinutesCallback callback,
                                             std::shared_ptr<common::TCallbackToken> token) {
     hub_.RequestHistoryMinutes(date, std::move(callback), code, std::move(token));

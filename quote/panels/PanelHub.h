@@ -101,6 +101,8 @@ public:
     // Requests whose replies land in the stock's record.
     virtual void RequestStatistic(TStatKind kind, std::int64_t code) { (void)kind, (void)code; }
     virtual void RequestRelatedQuotes(std::int64_t code) { (void)code; }
+    // The bars a series of the period lacks (request 10027).
+    virtual void RequestHistory(std::uint8_t period, std::int64_t code) { (void)period, (void)code; }
     // The minutes of a past day (request 10004); `callback` runs on the channel thread, not at all
     // once `token` was cancelled.
     virtual void RequestHistoryMinutes(std::int32_t date, std::int64_t code, TPanelMinutesCallback callback,

@@ -52,6 +52,7 @@ public:
         }
     };
     std::vector<TMinuteRequest> minuteRequests;
+    std::vector<std::pair<std::uint8_t, std::int64_t>> historyRequests;
 
     // Adds a security to the code table and gives it a snapshot with the item.
     TPanelQuote& AddStock(const common::TTickerbookItem& item) {
@@ -107,6 +108,7 @@ public:
     std::int32_t TradeDate() const override { return tradeDate; }
     void RequestStatistic(TStatKind kind, std::int64_t code) override { statRequests.emplace_back(kind, code); }
     void RequestRelatedQuotes(std::int64_t code) override { relatedRequests.push_back(code); }
+    void RequestHistory(std::uint8_t period, std::int64_t code) override { historyRequests.emplace_back(period, code); }
     void RequestHistoryMinutes(std::int32_t date, std::int64_t code, TPanelMinutesCallback callback,
                                std::shared_ptr<common::TCallbackToken> token) override {
         minuteRequests.push_back({date, code, std::move(callback), std::move(token)});
