@@ -1,11 +1,51 @@
 // The side panels holding a past day's intraday chart or a K-line chart.
 #include "quote/panels/ChartPanels.h"
 
-#include <QMetaObject>
+#include <mutex>
 
+#include "platform/WindowMessages.h"
 #include "quote/panels/MinuteCache.h"
 
 namespace velmora {
+
+// Deliveries queued on the channel thread and handed to the panel by a posted window message.
+class TMinuteDayPanel::TMailbox final : public platform::MessageReceiver {
+public:
+    static constexpr std::uint32_t kDeliveryMessage = 1;
+
+    explicit TMailbox(TMinuteDayPanel& panel) : panel_(panel) { Register(); }
+    ~TMailbox() override { Unregister(); }
+
+    // Any thread.
+    void Post(std::int64_t code, std::int32_t date, std::vector<TL2LocadMinuteData> minutes) {
+        {
+            std::lock_guard lock(mutex_);
+            deliveries_.push_back({code, date, std::move(minutes)});
+        }
+        platform::PostMessage(Handle(), kDeliveryMessage);
+    }
+
+    platform::LResult HandleMessage(std::uint32_t msg, platform::WParam, platform::LParam) override {
+        if (msg != kDeliveryMessage) return 0;
+        std::vector<TDelivery> deliveries;
+        {
+            std::lock_guard lock(mutex_);
+            deliveries.swap(deliveries_);
+        }
+        for (const TDelivery& d : deliveries) panel_.MinutesArrived(d.code, d.date, d.minutes);
+        return 0;
+    }
+
+private:
+    struct TDelivery {
+        std::int64_t code;
+        std::int32_t date;
+        std::vector<TL2LocadMinuteData> minutes;
+    };
+    TMinuteDayPanel& panel_;
+    std::mutex mutex_;
+    std::vector<TDelivery> deliveries_;
+};
 
 TChartMakers& ChartMakers() {
     static TChartMakers makers;
@@ -16,7 +56,7 @@ TMinuteDayPanel::TMinuteDayPanel(TCanvas& canvas, IPanelHub& hub, const TChartMa
     : TCustomDrawDataPanel(canvas, hub),
       chart_(makers.minuteChart ? makers.minuteChart(canvas, kPlaceholderChartSecurity) : nullptr),
       token_(common::TCallbackToken::Create()),
-      mailbox_(std::make_unique<QObject>()) {
+      mailbox_(std::make_unique<TMailbox>(*this)) {
     if (chart_) {
         chart_->SetTitleAndTimeAxis(false);
         chart_->SetVisible(true);
@@ -71,12 +111,12 @@ void TMinuteDayPanel::LoadDay(std::int32_t date, std::int64_t code) {
 
 void TMinuteDayPanel::RequestDay(std::int32_t date, std::int64_t code) {
     // Runs on the channel thread under the hub's lock: it only copies the points and posts them.
-    QObject* mailbox = mailbox_.get();
+    // The token keeps it from running once the panel is gone.
+    TMailbox* mailbox = mailbox_.get();
     hub_.RequestHistoryMinutes(
         date, code,
-        [this, mailbox, code, date](const std::vector<TL2LocadMinuteData>& points) {
-            QMetaObject::invokeMethod(
-                mailbox, [this, code, date, points] { MinutesArrived(code, date, points); }, Qt::QueuedConnection);
+        [mailbox, code, date](const std::vector<TL2LocadMinuteData>& points) {
+            if (!points.empty()) mailbox->Post(code, date, points);
         },
         token_);
 }

@@ -1,7 +1,6 @@
 // Side panels that hold the chart window's charts: one past day's intraday chart and a K-line chart.
 #pragma once
 
-#include <QObject>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -50,8 +49,9 @@ private:
     std::unique_ptr<IHistoryMinuteChart> chart_;
     std::vector<TL2LocadMinuteData> minutes_;
     std::int32_t date_ = 0;
+    class TMailbox;
     std::shared_ptr<common::TCallbackToken> token_;
-    std::unique_ptr<QObject> mailbox_;  // receives the posted deliveries on the user-interface thread
+    std::unique_ptr<TMailbox> mailbox_;  // takes the deliveries to the user-interface thread
 };
 
 namespace indexprice {

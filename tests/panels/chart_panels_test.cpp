@@ -1,13 +1,13 @@
 // Minute cache files and the side panels holding charts: paths, bytes, requests, late replies.
 #include <zlib.h>
 
-#include <QCoreApplication>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "panels/FakeCharts.h"
 #include "panels/panel_fixture.h"
+#include "platform/WindowMessages.h"
 #include "quote/panels/ChartPanels.h"
 #include "quote/panels/MinuteCache.h"
 
@@ -82,7 +82,7 @@ protected:
     fs::path FileOf(const char* market, std::int32_t date, const char* code) const {
         return root / "Data/His2/Min" / market / std::to_string(date) / (std::string(code) + ".dat");
     }
-    static void DeliverPosted() { QCoreApplication::sendPostedEvents(); }
+    static void DeliverPosted() { platform::DrainMessages(); }
 
     fs::path root;
     const std::int64_t stockA = TestCode(0x000002, 2, 2);
