@@ -272,6 +272,15 @@ TEST_F(TickListTest, TheNewestRowsShowAndTheFirstCountsItsSecondFromAbove) {
     EXPECT_EQ(TimeColumn(panel), (std::vector<QString>{"10:00:01", "4", "5"}));
     EXPECT_EQ(panel.ScrollBar().Max(), 2);
     EXPECT_EQ(panel.ScrollBar().LargeChange(), 3);
+    // The wheel moves the bar a page and has the view repainted; the newest rows stay shown.
+    bool handled = false;
+    panel.MouseWheelDown({}, {10, 40}, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(panel.ScrollBar().Position(), 2);
+    EXPECT_EQ(hub.refreshes, 1);
+    panel.MouseWheelUp({}, {10, 40}, handled);
+    EXPECT_EQ(panel.ScrollBar().Position(), 0);
+    EXPECT_EQ(hub.refreshes, 2);
     // A short list starts at the top of the list area.
     SetTicks(shenzhen, {{93000, 10, 100, 1}});
     Place(panel, 10);
