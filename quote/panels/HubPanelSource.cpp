@@ -90,11 +90,17 @@ std::string THubPanelSource::RootPath() const { return hub_.GetRootPath(); }
 std::int32_t THubPanelSource::TradeDate() const { return hub_.CodeTableDate(); }
 
 void THubPanelSource::RequestStatistic(TStatKind kind, std::int64_t code) {
-    if (requestStatistic) requestStatistic(kind, code);
+    if (requestStatistic) return requestStatistic(kind, code);
+    switch (kind) {
+        case TStatKind::Deals: hub_.RequestDealStat(code); break;
+        case TStatKind::BigOrders: hub_.RequestBigOrderStat(code); break;
+        case TStatKind::BigCancels: hub_.RequestBigCancelStat(code); break;
+    }
 }
 
 void THubPanelSource::RequestRelatedQuotes(std::int64_t code) {
-    if (requestRelatedQuotes) requestRelatedQuotes(code);
+    if (requestRelatedQuotes) return requestRelatedQuotes(code);
+    hub_.RequestRelatedQuotes(code);
 }
 
 void THubPanelSource::RequestHistory(std::uint8_t period, std::int64_t code) { hub_.RequestHistory(period, code); }

@@ -37,7 +37,7 @@ public:
     void RequestHistoryMinutes(std::int32_t date, std::int64_t code, TPanelMinutesCallback callback,
                                std::shared_ptr<common::TCallbackToken> token) override;
 
-    // Requests the hub does not offer itself yet; the program connects them (none: nothing is asked).
+    // Replace the hub's own statistics (10065-10067) and related-quote (10105) requests when set.
     std::function<void(TStatKind kind, std::int64_t code)> requestStatistic;
     std::function<void(std::int64_t code)> requestRelatedQuotes;
 
