@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/Bytes.h"
+#include "quote/hub/RequestBody.h"
 #include "quote/hub/TimeUtil.h"
 #include "quote/hub/records/QuoteRecords.h"
 
@@ -27,13 +28,9 @@ constexpr std::size_t kMarketListItemSize = 22;
 // A request body: type, length (filled in when taken), then what `fill` writes.
 template <typename Fill>
 std::string Body(std::int32_t type, Fill&& fill) {
-    Bytes bytes;
-    ByteWriter out(bytes);
-    out.I32(type);
-    out.I32(0);
-    fill(out);
-    out.PatchU32(4, static_cast<std::uint32_t>(bytes.size()));
-    return std::string(bytes.begin(), bytes.end());
+    TRequestBody body(type);
+    fill(body.Out());
+    return body.Take();
 }
 
 void WriteSec(ByteWriter& out, std::string_view code, std::uint8_t market) {

@@ -28,9 +28,6 @@ inline constexpr std::int32_t kAveOfferVolumeRequestType = 10201;
 
 inline constexpr std::size_t kMinuteRequestSize = 24;
 
-// The combined minute request carries the channel's kMultiCodeContext (TcpTaskQueue.h).
-inline constexpr std::string_view kCustomQuotesContext = "custom";
-inline constexpr std::string_view kTodayBarsContext = "Kline Today";
 
 // A security as a request names it.
 struct TRequestSecurity {

@@ -8,6 +8,7 @@
 #include "common/InnerCode.h"
 #include "platform/Bytes.h"
 #include "platform/GbText.h"
+#include "tools/sim/SimReplies.h"
 
 namespace sim {
 namespace {
@@ -16,8 +17,6 @@ using platform::ByteReader;
 using platform::Bytes;
 using platform::ByteWriter;
 
-constexpr std::size_t kCodeField = 9;
-constexpr std::int32_t kNoSuchSecurityCode = 1100;
 
 // A number from 0 to 1, the same for the same security and salt.
 float Hash01(const SampleSecurity& s, std::uint32_t salt) {
@@ -36,13 +35,6 @@ std::int32_t TimeOfEvent(std::size_t i, std::size_t count) {
     const std::size_t clock = minutes < 120 ? 9 * 60 + 30 + minutes : 13 * 60 + (minutes - 120);
     return static_cast<std::int32_t>(clock / 60 * 10000 + clock % 60 * 100 + i % 60);
 }
-
-void WriteSecurity(ByteWriter& out, const SampleSecurity& security) {
-    out.FixedString(security.code, kCodeField);
-    out.U8(security.market);
-}
-
-std::vector<SubRecord> Answer(std::int32_t type, Bytes data) { return {SubRecord{type, 1, std::move(data)}}; }
 
 }  // namespace
 
@@ -203,7 +195,7 @@ std::vector<SubRecord> ThresholdList(const SampleLevel2Lists& lists, const Reque
     ByteReader in(request.Fields());
     in.U8();
     const std::uint32_t raw = in.U32();
-    if (!in.Ok()) return {SubRecord::Error(request.Type, kNoSuchSecurityCode)};
+    if (!in.Ok()) return NoSuchSecurity(request.Type);
     Bytes data;
     ByteWriter out(data);
     out.U32(raw);
@@ -270,7 +262,7 @@ std::vector<SubRecord> StockStat(const SampleLevel2Lists& lists, const Request& 
     const std::string code = in.FixedString(kCodeField);
     const std::uint8_t market = in.U8();
     const SampleSecurity* s = lists.Day().Market().Find(code, market);
-    if (!in.Ok() || !s || s->kind == common::kKindIndex) return {SubRecord::Error(request.Type, kNoSuchSecurityCode)};
+    if (!in.Ok() || !s || s->kind == common::kKindIndex) return NoSuchSecurity(request.Type);
     Bytes data;
     ByteWriter out(data);
     WriteSecurity(out, *s);
