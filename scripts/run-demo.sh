@@ -12,6 +12,8 @@ fi
 cmake --build "$build" --parallel "$(nproc)" --target velmora velmora-sim velmora-httpsim
 
 mkdir -p "$root/System" "$root/web"
+# The installation's shipped indicator parameters.
+[ -f "$root/System/techparam.cfg" ] || cp "$build/bin/System/techparam.cfg" "$root/System/"
 pids=()
 stop_servers() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done

@@ -1,5 +1,6 @@
 // The main window.
 #include "quote/shell/MainWindow.h"
+#include "quote/shell/ParamDialogLinks.h"
 
 #include <time.h>
 
@@ -235,6 +236,7 @@ void TfrmMain::ConnectServices() {
     };
     cc.SetMdiArea(mdiArea_);
     cc.Services().freeSplash = [] { TfrmSplash::FreeCurrent(); };
+    ConnectParamDialogs(cc, this, prompts_.warn);
     cc.Services().runLoginDialog = [this] {
         TfrmLogin dialog(this, *loginLink_);
         dialog.OnLoggedIn = [this] {

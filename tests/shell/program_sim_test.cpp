@@ -16,6 +16,9 @@
 
 #include "common/SetwellCenter.h"
 #include "common/Verbary.h"
+#include "quote/charts/paramdialogs/MAConfigDialog.h"
+#include "quote/charts/paramdialogs/TechParamDialog.h"
+#include "quote/charts/technical/TechParam.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/TimeUtil.h"
 #include "quote/hub/store/UserProfile.h"
@@ -357,6 +360,62 @@ TEST_F(ProgramAgainstSimulator, AConnectionCutDuringTheBaseDataDownloadsEndsWith
             std::filesystem::remove(platform::LocalPath(std::string("System\\") + file));
         seen_ = {};
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What the parameter dialog on view shows; the dialog is closed with Cancel.
+struct DialogSeen {
+    std::string indicator;
+    int maGroup = 0;
+};
+
+DialogSeen OpenAndCancel(TfrmMain& window, const QString& action) {
+    DialogSeen seen;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* tech = dynamic_cast<charts::TfrmTechParam*>(modal)) {
+            seen.indicator = tech->CurrentName();
+            QTest::mouseClick(tech->btnCancel, Qt::LeftButton);
+        } else if (auto* ma = dynamic_cast<charts::TfrmMAConfig*>(modal)) {
+            seen.maGroup = ma->GroupNumber();
+            QTest::mouseClick(ma->btnCancel, Qt::LeftButton);
+        }
+    });
+    closer.start();
+    window.Action(action)->trigger();
+    return seen;
+}
+
+TEST_F(ProgramAgainstSimulator, TheIndicatorMenuOpensTheParameterDialogsOrSaysTheFileIsMissing) {
+    const std::filesystem::path shipped =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "System" / "techparam.cfg";
+    ASSERT_TRUE(std::filesystem::exists(shipped));
+    std::filesystem::create_directories(root_ / "System");
+    std::filesystem::copy_file(shipped, root_ / "System" / "techparam.cfg",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::vector<QString> warnings;
+    prompts_.warn = [&](const QString&, const QString& text) { warnings.push_back(text); };
+    charts::TTechParamFactory::Reset();
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+
+    EXPECT_EQ(OpenAndCancel(window, QStringLiteral("actTechParam")).indicator, "MACD");
+    EXPECT_EQ(OpenAndCancel(window, QStringLiteral("actTechSetMA")).maGroup, 1);
+    EXPECT_TRUE(std::filesystem::exists(root_ / "System" / "userparam.cfg"));
+    EXPECT_TRUE(warnings.empty());
+
+    std::filesystem::remove(root_ / "System" / "techparam.cfg");
+    charts::TTechParamFactory::Reset();
+    const DialogSeen none = OpenAndCancel(window, QStringLiteral("actTechParam"));
+    EXPECT_TRUE(none.indicator.empty());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], QString::fromUtf8(charts::kTechParamMissingMessage));
+    charts::TTechParamFactory::Reset();
 }
 
 }  // namespace

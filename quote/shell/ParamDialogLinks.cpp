@@ -1,0 +1,58 @@
+// The parameter dialogs opened by the command hub, previewing on the chart through it.
+#include "quote/shell/ParamDialogLinks.h"
+
+#include "quote/charts/paramdialogs/MAConfigDialog.h"
+#include "quote/charts/paramdialogs/TechParamDialog.h"
+#include "quote/charts/technical/TechParam.h"
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/MainWindow.h"
+
+namespace velmora {
+namespace {
+
+// What the dialogs ask of the chart while the user edits.
+class TCommandHubPreview final : public charts::IChartPreview {
+public:
+    explicit TCommandHubPreview(TControlCenter& hub) : hub_(hub) {}
+    void SelectTech(const std::string& name, bool show) override { hub_.SelectTech(name, show); }
+    void RepaintGraph() override { hub_.RepaintGraph(); }
+    void ApplyVolumeMAParams() override { hub_.ApplyVolumeMAParams(); }
+    void SelectMAGroup(int group) override { hub_.SelectMAGroup(group); }
+
+private:
+    TControlCenter& hub_;
+};
+
+// The process-wide parameter set; nothing when its file is missing (the user is told).
+charts::TTechParam* Params(const std::function<void(const QString&, const QString&)>& warn) {
+    try {
+        return &charts::TTechParamFactory::GetTechParam();
+    } catch (const charts::TTechParamMissing& missing) {
+        if (warn) warn(MainCaption(), QString::fromUtf8(missing.what()));
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+void ConnectParamDialogs(TControlCenter& commandHub, QWidget* owner,
+                         std::function<void(const QString& caption, const QString& text)> warn) {
+    commandHub.Services().runTechParam = [&commandHub, owner, warn](const std::string& name) {
+        charts::TTechParam* params = Params(warn);
+        if (!params) return;
+        TCommandHubPreview preview(commandHub);
+        charts::TfrmTechParam dialog(*params, preview, owner);
+        dialog.SetIndicator(name);
+        dialog.exec();
+    };
+    commandHub.Services().runMAConfig = [&commandHub, owner, warn](int group) {
+        charts::TTechParam* params = Params(warn);
+        if (!params) return;
+        TCommandHubPreview preview(commandHub);
+        charts::TfrmMAConfig dialog(*params, preview, owner);
+        dialog.SetGroup("MA" + std::to_string(group));
+        dialog.exec();
+    };
+}
+
+}  // namespace velmora

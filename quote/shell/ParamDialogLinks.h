@@ -1,0 +1,18 @@
+// Opens the indicator and moving-average parameter dialogs for the command hub.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace velmora {
+
+class TControlCenter;
+
+// Sets the command hub's services that open the parameter dialogs: modal over `owner`, previewing
+// on the chart through the command hub. A missing parameter file is shown through `warn`.
+void ConnectParamDialogs(TControlCenter& commandHub, QWidget* owner,
+                         std::function<void(const QString& caption, const QString& text)> warn);
+
+}  // namespace velmora
