@@ -332,7 +332,7 @@ TPTAllStockRow QuoteRowOf(const TPriceTableSource& s, TRowOrigin origin, std::in
         const bool open = codeTableDate >= s.finance.exerciseStart && codeTableDate <= s.finance.exerciseEnd;
         row.ExerciseAllowed = std::string(open ? kYes : kNo);
     } else {
-        row.ExerciseAllowed = "-";
+        row.ExerciseAllowed = std::string("-");  // a literal assignment trips a false gcc -Wrestrict
     }
     return row;
 }
