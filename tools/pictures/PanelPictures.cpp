@@ -20,6 +20,7 @@
 #include "quote/panels/Level2Graphs.h"
 #include "quote/panels/PanelHost.h"
 #include "quote/panels/QuoteBooks.h"
+#include "tools/pictures/ChartPictures.h"
 #include "tools/pictures/SampleMarketData.h"
 
 namespace {
@@ -32,6 +33,8 @@ struct TPictureContext {
     THubPanelSource& source;
     TPictureSecurities securities;
     QString folder;
+    const sim::SampleMarket* market = nullptr;  // the sample the hub was filled from
+    const sim::MarketDay* day = nullptr;
 };
 
 bool Save(TPanelHost& host, const TPictureContext& context, const char* name) {
@@ -139,6 +142,12 @@ bool PanelBases(TPictureContext& context) {
     return Save(host, context, "panel-bases");
 }
 
+bool MultiGraph(TPictureContext& context) {
+    return RenderGridPictures(context.hub, *context.market, *context.day, context.folder);
+}
+
+bool SpecialCharts(TPictureContext& context) { return RenderSpecialChartPictures(*context.market, *context.day, context.folder); }
+
 struct TPictureGroup {
     const char* name;
     bool (*render)(TPictureContext&);
@@ -148,6 +157,8 @@ constexpr TPictureGroup kGroups[] = {
     {"panel-bases", PanelBases},
     {"level2-graphs", Level2Graphs},
     {"quote-books", QuoteBooks},
+    {"multi-graph", MultiGraph},
+    {"special-charts", SpecialCharts},
 };
 
 }  // namespace
@@ -187,6 +198,8 @@ int main(int argc, char** argv) {
         theme->SelectScheme(0);
         THubPanelSource source(hub);
         TPictureContext context{hub, source, FillSampleMarket(hub, market, day), folder};
+        context.market = &market;
+        context.day = &day;
         for (int i = 2; i < argc; ++i) {
             const std::string wanted = argv[i];
             const TPictureGroup* group = nullptr;
