@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QMdiArea>
+#include <QMenu>
+#include <QWheelEvent>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -200,6 +202,26 @@ TEST_F(ChartViewsAgainstSimulator, ASixteenCellGridOfABoardRefreshesItsPageAndOp
         }
     }
 
+    // Ctrl with the wheel up: fewer cells, the page asked for again; the menu's layouts.
+    const std::size_t beforeWheel = market_.Received().size();
+    QWheelEvent wheel(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    EXPECT_EQ(view->Graph().CellsPerPage(), 9);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        const auto asked = ReceivedOfType(kCustomQuotesRequestType, beforeWheel);
+        return !asked.empty() && CustomQuoteCodes(asked.back().request).size() == 9;
+    }));
+    QMenu* layouts = nullptr;
+    for (QAction* action : view->PopupMenu().actions()) {
+        if (action->text() == QStringLiteral("视图组合")) layouts = action->menu();
+    }
+    ASSERT_NE(layouts, nullptr);
+    ASSERT_EQ(layouts->actions().size(), 3);
+    EXPECT_EQ(layouts->actions()[2]->text(), QStringLiteral("十六图模式"));
+    layouts->actions()[2]->trigger();
+    EXPECT_EQ(view->Graph().CellsPerPage(), 16);
+
     // A double-click on the third cell of the second column opens its security's minute chart.
     QTest::mouseMove(view, QPoint(w + 40, 2 * h + 40));
     QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(w + 40, 2 * h + 40));
@@ -227,6 +249,7 @@ TEST_F(ChartViewsAgainstSimulator, TheSpecialChartsOfAStockWithTwentyYearsOfBars
         QImage picture;
         int rows = 0;
         bool opened = false;
+        bool closedByEscape = false;
     };
     // The dialogs are modal: look at each while it shows, then close it.
     const auto inspect = [&](auto open) {
@@ -242,7 +265,9 @@ TEST_F(ChartViewsAgainstSimulator, TheSpecialChartsOfAStockWithTwentyYearsOfBars
             shown.picture = form->image->Image().copy();
             if (auto* ox = dynamic_cast<TOXGraphForm*>(form)) shown.rows = ox->Drawing().Rows();
             if (auto* sidu = dynamic_cast<TSiDuGraphForm*>(form)) shown.rows = sidu->Drawing().Rows();
-            form->reject();
+            QTest::keyClick(form, Qt::Key_Escape);  // Escape closes
+            shown.closedByEscape = !form->isVisible();
+            if (form->isVisible()) form->reject();
         });
         watcher.start();
         open();
@@ -254,6 +279,7 @@ TEST_F(ChartViewsAgainstSimulator, TheSpecialChartsOfAStockWithTwentyYearsOfBars
 
     const Shown ox = inspect([&] { center.Services().showOXChart(code, name); });
     ASSERT_TRUE(ox.opened);
+    EXPECT_TRUE(ox.closedByEscape);
     EXPECT_TRUE(ox.caption.startsWith(QStringLiteral("(600000 "))) << ox.caption.toStdString();
     EXPECT_TRUE(ox.caption.contains(QStringLiteral(")OX图，时间区间：")));
     EXPECT_NEAR(ox.rows, 40, 1);
