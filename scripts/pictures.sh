@@ -18,3 +18,5 @@ render panel-bases     # tab strips of both styles, scroll bars
 render level2-graphs   # order queues at the best prices, order and deal rankings
 render quote-books     # the price panel's book (ten and five levels), the order-book panel's book
 render stock-panels    # market data, finance, trade lists, statistics pies, related securities
+render multi-graph     # the multi-chart grid of 16 and of 4 cells
+render special-charts  # the point-and-figure and profile chart dialogs

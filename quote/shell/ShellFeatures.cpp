@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "quote/shell/ChartViews.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/KLinePeriodCodes.h"
 #include "quote/shell/PlaceholderView.h"
@@ -65,6 +66,7 @@ void RegisterShellFeatures(TControlCenter& center) {
 
 void RegisterFeatures(TControlCenter& center) {
     RegisterShellFeatures(center);
+    RegisterChartViews(center);
     // The chart and list folders register here, after the shell, when they come.
 }
 

@@ -26,6 +26,7 @@
 #include "quote/panels/RelationStockPanel.h"
 #include "quote/panels/TransStat.h"
 #include "quote/panels/TransactionPanel.h"
+#include "tools/pictures/ChartPictures.h"
 #include "tools/pictures/SampleMarketData.h"
 
 namespace {
@@ -38,6 +39,8 @@ struct TPictureContext {
     THubPanelSource& source;
     TPictureSecurities securities;
     QString folder;
+    const sim::SampleMarket* market = nullptr;  // the sample the hub was filled from
+    const sim::MarketDay* day = nullptr;
 };
 
 bool Save(TPanelHost& host, const TPictureContext& context, const char* name) {
@@ -275,6 +278,11 @@ bool StockPanels(TPictureContext& context) {
     }
     return ok;
 }
+bool MultiGraph(TPictureContext& context) {
+    return RenderGridPictures(context.hub, *context.market, *context.day, context.folder);
+}
+
+bool SpecialCharts(TPictureContext& context) { return RenderSpecialChartPictures(*context.market, *context.day, context.folder); }
 
 struct TPictureGroup {
     const char* name;
@@ -286,6 +294,8 @@ constexpr TPictureGroup kGroups[] = {
     {"level2-graphs", Level2Graphs},
     {"quote-books", QuoteBooks},
     {"stock-panels", StockPanels},
+    {"multi-graph", MultiGraph},
+    {"special-charts", SpecialCharts},
 };
 
 }  // namespace
@@ -325,6 +335,8 @@ int main(int argc, char** argv) {
         theme->SelectScheme(0);
         THubPanelSource source(hub);
         TPictureContext context{hub, source, FillSampleMarket(hub, market, day), folder};
+        context.market = &market;
+        context.day = &day;
         for (int i = 2; i < argc; ++i) {
             const std::string wanted = argv[i];
             const TPictureGroup* group = nullptr;

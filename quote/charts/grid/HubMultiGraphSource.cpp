@@ -1,0 +1,47 @@
+// The grid's hub reads: the few fields a cell paints, copied under the table lock.
+#include "quote/charts/grid/HubMultiGraphSource.h"
+
+#include "quote/hub/DataCenter.h"
+#include "quote/panels/DrawUtils.h"
+
+namespace velmora {
+
+std::vector<std::int64_t> THubMultiGraphSource::BrowseList() const { return hub_.GetBrowseList(); }
+
+void THubMultiGraphSource::SetBrowseList(std::span<const std::int64_t> codes, std::int64_t code) {
+    hub_.SetBrowseList(codes, code);
+}
+
+std::int64_t THubMultiGraphSource::CurrentSecurity() const { return hub_.CurrentSecurity(); }
+
+bool THubMultiGraphSource::IsIndex(std::int64_t code) const { return hub_.IsIndex(code); }
+
+TGridSecurity THubMultiGraphSource::Security(std::int64_t code) const {
+    TGridSecurity security;
+    if (code == 0 || hub_.IsIndex(code)) return security;
+    auto lock = hub_.LockTables();
+    const int i = hub_.FindSecurity(code);
+    if (i < 0) return security;
+    const TStockData& stock = hub_.StockAt(i);
+    security.code = stock.item.innerCode;
+    security.name = stock.item.name;
+    security.codeText = stock.item.code;
+    security.threeDecimals = UsesThreeDecimals(stock.item.kind);
+    security.now = stock.now;
+    security.minutes = stock.minutes;
+    return security;
+}
+
+void THubMultiGraphSource::CancelPendingRequests() { hub_.CancelPendingRequests(); }
+
+void THubMultiGraphSource::RequestCustomQuotes(std::span<const std::int64_t> codes) {
+    hub_.RequestCustomQuotes(codes, 1);
+}
+
+void THubMultiGraphSource::RequestMultiMinutes(std::span<const std::int64_t> codes) {
+    hub_.RequestMultiMinutes(codes);
+}
+
+void THubMultiGraphSource::RequestMarketIndexes() { hub_.RequestMarketIndexes(); }
+
+}  // namespace velmora

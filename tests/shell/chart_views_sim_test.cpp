@@ -1,0 +1,296 @@
+// The chart views as the program starts them, against the simulated market server on 127.0.0.1:
+// a 16-cell grid of a board refreshing twice, and the two special charts over 20 years of bars.
+#include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMenu>
+#include <QWheelEvent>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+#include "common/Hintwisp.h"
+#include "common/InnerCode.h"
+#include "common/SetwellCenter.h"
+#include "quote/charts/special/SpecialChartForms.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/hub/QuoteRequests.h"
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/LoginDialog.h"
+#include "quote/shell/MultiGraphView.h"
+#include "quote/shell/ProgramStart.h"
+#include "shell/ShellTestSupport.h"
+#include "tools/sim/MarketDay.h"
+#include "tools/sim/MarketHandlers.h"
+#include "tools/sim/MarketServer.h"
+#include "tools/sim/http/HttpSimServer.h"
+
+namespace {
+
+using namespace velmora;
+using namespace std::chrono_literals;
+
+class ChartViewsAgainstSimulator : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(temp_.isValid());
+        qputenv("TMPDIR", temp_.path().toLocal8Bit());
+        cwd_ = std::filesystem::current_path();
+        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
+        sim::RegisterMarketHandlers(market_, sample_);
+    }
+    void TearDown() override {
+        program_.reset();
+        http_.reset();
+        common::CreateSetwellCenterObject()->SetUserNumber(0);
+        std::filesystem::current_path(cwd_);
+        qunsetenv("TMPDIR");
+        ShellTest::TearDown();
+    }
+
+    // Starts the program as main() does against the simulated servers and logs in.
+    void StartAndLogIn() {
+        const std::string web = http_->Url("/");
+        {
+            std::ofstream ini(root_ / "System" / "Setwell.ini");
+            ini << "[Servers]\nCount=1\nServer1=sim=127.0.0.1:" << market_.Port() << "\nIndex=0\n"
+                << "[Addresses]\nDataURL=" << http_->Url("") << "\nInfoURL=" << web << "\nNewsURL=" << web
+                << "\nWebURL=" << web << "\nF10URL=" << web << "\nTextF10URL=" << web << "\nUpdateURL=" << web << "\n";
+        }
+        GetControlCenter()->SetLogoutWait(200ms);
+        ASSERT_TRUE(PrepareLocalStore());
+        bool pressed = false;
+        QTimer presser;
+        presser.setInterval(5);
+        QObject::connect(&presser, &QTimer::timeout, [&] {
+            auto* dialog = dynamic_cast<TfrmLogin*>(QApplication::activeModalWidget());
+            if (!dialog || pressed) return;
+            presser.stop();
+            pressed = true;
+            QTest::mouseClick(dialog->LoginButton(), Qt::LeftButton);
+        });
+        presser.start();
+        program_ = std::make_unique<TProgramStart>(prompts_);
+        ASSERT_TRUE(program_->Start());
+        ASSERT_TRUE(pressed);
+        ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
+        TDataCenter& hub = *GetDataCenter();
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            auto lock = hub.LockTables();
+            return hub.StockCount() > 0;
+        }));
+    }
+
+    // The requests of one type the server received after `from` packets, each with its packet.
+    struct Seen {
+        std::size_t packet;
+        sim::Request request;
+        std::size_t requestsInPacket;
+    };
+    std::vector<Seen> ReceivedOfType(std::int32_t type, std::size_t from) const {
+        std::vector<Seen> seen;
+        const std::vector<sim::ReceivedPacket> packets = market_.Received();
+        for (std::size_t p = from; p < packets.size(); ++p) {
+            for (const sim::Request& r : packets[p].Requests) {
+                if (r.Type == type) seen.push_back({p, r, packets[p].Requests.size()});
+            }
+        }
+        return seen;
+    }
+
+    QTemporaryDir temp_;
+    std::filesystem::path cwd_;
+    sim::SampleMarket sample_;
+    sim::MarketServer market_;
+    std::unique_ptr<sim::HttpSimServer> http_;
+    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
+                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
+    std::unique_ptr<TProgramStart> program_;
+};
+
+// The code texts of a 10104 request's entries: int32 n, then n entries of 9 text bytes and a market byte.
+std::vector<std::string> CustomQuoteCodes(const sim::Request& request) {
+    const auto fields = request.Fields();
+    std::vector<std::string> codes;
+    if (fields.size() < 4) return codes;
+    const std::int32_t n = fields[0] | fields[1] << 8 | fields[2] << 16 | fields[3] << 24;
+    for (std::int32_t i = 0; i < n && 4 + 10 * (i + 1) <= static_cast<std::int32_t>(fields.size()); ++i) {
+        const auto* text = reinterpret_cast<const char*>(fields.data() + 4 + 10 * i);
+        codes.emplace_back(text, strnlen(text, 9));
+    }
+    return codes;
+}
+
+TEST_F(ChartViewsAgainstSimulator, ASixteenCellGridOfABoardRefreshesItsPageAndOpensTheMinuteChart) {
+    StartAndLogIn();
+    TDataCenter& hub = *GetDataCenter();
+    TControlCenter& center = *GetControlCenter();
+    const std::int64_t first = hub.Tickerbook()->FindInnerCode("600000", common::kMarketShanghai);
+    ASSERT_NE(first, 0);
+    hub.SetCurrentSecurity(first);  // the browse list: the board of Shanghai A shares
+    const std::vector<std::int64_t> board = hub.GetBrowseList();
+    ASSERT_GE(board.size(), 20u);
+
+    center.ShowMultiGraph();
+    auto* view = dynamic_cast<TfrmMultiGraph*>(center.View(cwtMultiGraph));
+    ASSERT_NE(view, nullptr) << "the grid is the registered view of its kind";
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("多股同列"));
+    EXPECT_EQ(view->RefreshTimer().interval(), 10000);
+    EXPECT_TRUE(view->ViewActive());
+    EXPECT_EQ(center.CurrentView(), cwtMultiGraph);
+
+    // Down twice through the command hub's keys: 4 -> 9 -> 16 cells, each change refreshed.
+    const std::size_t before = market_.Received().size();
+    for (int i = 0; i < 2; ++i) {
+        std::uint16_t key = common::VK_DOWN;
+        center.HandleKeyDown(key, 0);
+    }
+    EXPECT_EQ(view->Graph().CellsPerPage(), 16);
+    std::vector<std::string> page;
+    for (std::size_t i = 0; i < 16; ++i) page.push_back(hub.GetCodeText(board[i]));
+
+    // At the server: the 16 codes in one 10104 and one combined minute request of 16 (the last listed first).
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        const auto quotes = ReceivedOfType(kCustomQuotesRequestType, before);
+        return !quotes.empty() && CustomQuoteCodes(quotes.back().request).size() == 16;
+    }));
+    auto quotes = ReceivedOfType(kCustomQuotesRequestType, before);
+    EXPECT_EQ(CustomQuoteCodes(quotes.back().request), page);
+    const auto minutes = [&](std::size_t from) {
+        std::map<std::size_t, int> perPacket;
+        for (const Seen& s : ReceivedOfType(kMinuteRequestType, from)) perPacket[s.packet]++;
+        int sixteen = 0;
+        for (const auto& [packet, count] : perPacket) sixteen += count == 16 ? 1 : 0;
+        return sixteen;
+    };
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return minutes(before) >= 1; }));
+
+    // Two refresh ticks of the view: each asks for the page again, once.
+    const std::size_t beforeTicks = market_.Received().size();
+    view->DoRefresh();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        return minutes(beforeTicks) == 1 && ReceivedOfType(kCustomQuotesRequestType, beforeTicks).size() == 1;
+    }));
+    view->DoRefresh();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        return minutes(beforeTicks) == 2 && ReceivedOfType(kCustomQuotesRequestType, beforeTicks).size() == 2;
+    }));
+    quotes = ReceivedOfType(kCustomQuotesRequestType, beforeTicks);
+    ASSERT_EQ(quotes.size(), 2u);
+    for (const Seen& s : quotes) EXPECT_EQ(CustomQuoteCodes(s.request), page);
+    // Both composites' quotes (a tick drops what the one before left queued).
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return ReceivedOfType(kIndexQuoteRequestType, beforeTicks).size() >= 2; }));
+
+    // The minutes arrived: every cell of the page draws its price line.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        TStockData stock;
+        hub.GetStockData(0, stock, board[15]);
+        return stock.minutes.Size() > 10 && stock.now.price > 0;
+    }));
+    view->resize(1200, 800);
+    const QImage shot = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const ColorBlock colors = view->Colors();
+    const int w = view->width() / 4, h = view->height() / 4;
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_GT(shelltest::CountColor(shot, QRect(c * w, r * h, w, h), colors[21]), 20) << c << "," << r;
+        }
+    }
+
+    // Ctrl with the wheel up: fewer cells, the page asked for again; the menu's layouts.
+    const std::size_t beforeWheel = market_.Received().size();
+    QWheelEvent wheel(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    EXPECT_EQ(view->Graph().CellsPerPage(), 9);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        const auto asked = ReceivedOfType(kCustomQuotesRequestType, beforeWheel);
+        return !asked.empty() && CustomQuoteCodes(asked.back().request).size() == 9;
+    }));
+    QMenu* layouts = nullptr;
+    for (QAction* action : view->PopupMenu().actions()) {
+        if (action->text() == QStringLiteral("视图组合")) layouts = action->menu();
+    }
+    ASSERT_NE(layouts, nullptr);
+    ASSERT_EQ(layouts->actions().size(), 3);
+    EXPECT_EQ(layouts->actions()[2]->text(), QStringLiteral("十六图模式"));
+    layouts->actions()[2]->trigger();
+    EXPECT_EQ(view->Graph().CellsPerPage(), 16);
+
+    // A double-click on the third cell of the second column opens its security's minute chart.
+    QTest::mouseMove(view, QPoint(w + 40, 2 * h + 40));
+    QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(w + 40, 2 * h + 40));
+    EXPECT_EQ(center.CurrentView(), cwtGraph);
+    EXPECT_EQ(hub.CurrentSecurity(), board[4 + 2]);
+    EXPECT_FALSE(view->ViewActive());
+}
+
+TEST_F(ChartViewsAgainstSimulator, TheSpecialChartsOfAStockWithTwentyYearsOfBars) {
+    // The installation's indicator parameters, which every bar series reads.
+    const std::filesystem::path installed = std::filesystem::path(VELMORA_PROGRAM).parent_path() / "System" / "techparam.cfg";
+    std::filesystem::copy_file(installed, root_ / "System" / "techparam.cfg", std::filesystem::copy_options::overwrite_existing);
+    StartAndLogIn();
+    TDataCenter& hub = *GetDataCenter();
+    TControlCenter& center = *GetControlCenter();
+    const std::int64_t stock = hub.Tickerbook()->FindInnerCode("600000", common::kMarketShanghai);
+    hub.SetCurrentSecurity(stock);
+    ASSERT_TRUE(hub.DownloadHistory(19000101, 21001231, stock));
+    TStockData data;
+    hub.GetStockData(1, data, stock);
+    ASSERT_GT(data.bars.Size(), 20u * 240);  // 20 years of weekdays
+
+    struct Shown {
+        QString caption;
+        QImage picture;
+        int rows = 0;
+        bool opened = false;
+        bool closedByEscape = false;
+    };
+    // The dialogs are modal: look at each while it shows, then close it.
+    const auto inspect = [&](auto open) {
+        Shown shown;
+        QTimer watcher;
+        watcher.setInterval(10);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            auto* form = dynamic_cast<TSpecialGraphBaseForm*>(QApplication::activeModalWidget());
+            if (!form || form->FirstTime()) return;
+            watcher.stop();
+            shown.opened = true;
+            shown.caption = form->lblCaption->text();
+            shown.picture = form->image->Image().copy();
+            if (auto* ox = dynamic_cast<TOXGraphForm*>(form)) shown.rows = ox->Drawing().Rows();
+            if (auto* sidu = dynamic_cast<TSiDuGraphForm*>(form)) shown.rows = sidu->Drawing().Rows();
+            QTest::keyClick(form, Qt::Key_Escape);  // Escape closes
+            shown.closedByEscape = !form->isVisible();
+            if (form->isVisible()) form->reject();
+        });
+        watcher.start();
+        open();
+        return shown;
+    };
+    ASSERT_TRUE(center.Services().showOXChart) << "the program wires the point-and-figure chart";
+    ASSERT_TRUE(center.Services().showSiDuChart);
+    const std::string code = hub.GetCodeText(stock), name = hub.GetSecurityName(stock);
+
+    const Shown ox = inspect([&] { center.Services().showOXChart(code, name); });
+    ASSERT_TRUE(ox.opened);
+    EXPECT_TRUE(ox.closedByEscape);
+    EXPECT_TRUE(ox.caption.startsWith(QStringLiteral("(600000 "))) << ox.caption.toStdString();
+    EXPECT_TRUE(ox.caption.contains(QStringLiteral(")OX图，时间区间：")));
+    EXPECT_NEAR(ox.rows, 40, 1);
+    EXPECT_GT(shelltest::CountColor(ox.picture, ox.picture.rect(), TOXDraw::kXColor), 100);
+    EXPECT_GT(shelltest::CountColor(ox.picture, ox.picture.rect(), TOXDraw::kOColor), 100);
+
+    const Shown sidu = inspect([&] { center.Services().showSiDuChart(code, name); });
+    ASSERT_TRUE(sidu.opened);
+    EXPECT_TRUE(sidu.caption.contains(QStringLiteral(")四度空间图，时间区间：")));
+    EXPECT_NEAR(sidu.rows, 40, 1);
+    EXPECT_GT(shelltest::CountColor(sidu.picture, sidu.picture.rect(), TSiDuDraw::kAxisColor), 100);
+}
+
+}  // namespace
