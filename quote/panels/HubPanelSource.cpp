@@ -27,6 +27,10 @@ TPanelQuote THubPanelSource::Quote(std::int64_t code) const {
         quote.statusCode = static_cast<char>(record.financeSpare);
         quote.bestBid = record.bestBid;
         quote.bestAsk = record.bestAsk;
+        quote.orderQueues = record.orderQueues;
+        quote.deals = record.deals;
+        quote.cancelledBuys = record.cancelledBuys;
+        quote.cancelledSells = record.cancelledSells;
     }
     return quote;
 }
@@ -56,6 +60,19 @@ TL2RankBlock THubPanelSource::Level2Rankings() const {
 
 void THubPanelSource::RequestLevel2Rankings() {
     if (requestRankings_) requestRankings_();
+}
+
+void THubPanelSource::RequestOrderQueues(std::int64_t code) {
+    if (level2Requests_.orderQueues) level2Requests_.orderQueues(code);
+}
+
+void THubPanelSource::RequestCancelDetails(std::int64_t code) {
+    if (level2Requests_.cancelDetails) level2Requests_.cancelDetails(code);
+}
+
+void THubPanelSource::RequestBestQueues(std::int64_t code) {
+    // The best queues are asked for only while the user's Level-2 preference is on.
+    if (level2Requests_.bestQueues && Level2Shanghai()) level2Requests_.bestQueues(code);
 }
 
 void THubPanelSource::RefreshActiveView() {

@@ -27,11 +27,23 @@ public:
     TL2RankBlock Level2Rankings() const override;
     void RequestLevel2Rankings() override;
     void RefreshActiveView() override;
+    void RequestOrderQueues(std::int64_t code) override;
+    void RequestCancelDetails(std::int64_t code) override;
+    void RequestBestQueues(std::int64_t code) override;
+
+    // The hub's Level-2 requests of one security; a request without a function is not sent.
+    struct TLevel2Requests {
+        std::function<void(std::int64_t)> orderQueues;
+        std::function<void(std::int64_t)> cancelDetails;
+        std::function<void(std::int64_t)> bestQueues;
+    };
+    void SetLevel2Requests(TLevel2Requests requests) { level2Requests_ = std::move(requests); }
 
 private:
     TDataCenter& hub_;
     std::function<platform::WindowHandle()> activeView_;
     std::function<void()> requestRankings_;
+    TLevel2Requests level2Requests_;
 };
 
 }  // namespace velmora

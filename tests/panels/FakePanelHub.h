@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/GbText.h"
 #include "quote/panels/PanelHub.h"
@@ -31,6 +32,9 @@ public:
     int rankingRequests = 0;
     int refreshes = 0;
     mutable int quoteCalls = 0;
+    std::vector<std::int64_t> orderQueueRequests;
+    std::vector<std::int64_t> cancelRequests;
+    std::vector<std::int64_t> bestQueueRequests;
 
     // Adds a security to the code table and gives it a snapshot with the item.
     TPanelQuote& AddStock(const common::TTickerbookItem& item) {
@@ -73,6 +77,9 @@ public:
     TL2RankBlock Level2Rankings() const override { return rankings; }
     void RequestLevel2Rankings() override { ++rankingRequests; }
     void RefreshActiveView() override { ++refreshes; }
+    void RequestOrderQueues(std::int64_t code) override { orderQueueRequests.push_back(code); }
+    void RequestCancelDetails(std::int64_t code) override { cancelRequests.push_back(code); }
+    void RequestBestQueues(std::int64_t code) override { bestQueueRequests.push_back(code); }
 };
 
 // Inner codes of a few securities (market in the lowest byte of the high half, kind in the third).
