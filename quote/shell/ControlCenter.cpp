@@ -291,6 +291,32 @@ void TControlCenter::ShowChildWindow(TChildWindowType type) {
   }
 }
 
+QWidget* TControlCenter::FeatureView(const std::string& name) const {
+  for (const auto& [known, view] : featureViews_)
+    if (known == name) return view.data();
+  return nullptr;
+}
+
+QWidget* TControlCenter::ShowFeatureView(const std::string& name, const TViewCreator& creator) {
+  if (!mdiArea_) return nullptr;
+  QWidget* view = FeatureView(name);
+  if (!view) {
+    view = creator ? creator() : nullptr;
+    if (!view) return nullptr;
+    if (auto* mdi = dynamic_cast<TfrmBaseMDI*>(view)) {
+      Attach(*mdi);
+      mdi->AddToMdiArea(*mdiArea_);
+    } else {
+      AddMaximisedChild(*mdiArea_, view);
+    }
+    std::erase_if(featureViews_, [&](const auto& entry) { return entry.first == name; });
+    featureViews_.emplace_back(name, view);
+  }
+  SetViewActive(view, true);
+  Focus(view);
+  return view;
+}
+
 void TControlCenter::PushWindowType(TChildWindowType type) {
   history_.erase(std::remove(history_.begin(), history_.end(), type), history_.end());
   history_.push_back(type);

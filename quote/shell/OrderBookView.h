@@ -1,0 +1,42 @@
+// The Level-2 order-book view in the MDI area, opened by its typed command.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "quote/panels/HubPanelSource.h"
+#include "quote/panels/OrderBookHost.h"
+#include "quote/shell/ViewBase.h"
+
+namespace velmora {
+
+class TControlCenter;
+class TDataCenter;
+
+// The typed command that opens the order-book view of the hub's current security.
+inline constexpr char kOrderBookCommand[] = "L2";
+inline constexpr char kOrderBookViewName[] = "orderbook";
+
+// The order-book panel and the Level-2 strip of the hub's current security. Its refresh asks
+// for the full order queues and the strip's data; a repaint shows what has arrived.
+class TfrmOrderBook : public TfrmBaseMDI {
+ public:
+  explicit TfrmOrderBook(TDataCenter& hub, QWidget* parent = nullptr);
+  ~TfrmOrderBook() override;
+
+  void RefreshData() override;
+  TOrderBookHost& Host() const { return *host_; }
+  THubPanelSource& Source() const { return *source_; }
+
+ private:
+  std::unique_ptr<THubPanelSource> source_;
+  TOrderBookHost* host_ = nullptr;  // a child widget
+};
+
+// The hub's Level-2 requests the order-book view sends.
+THubPanelSource::TLevel2Requests OrderBookRequests(TDataCenter& hub);
+
+// Adds the typed command that shows the order-book view.
+void RegisterOrderBookFeature(TControlCenter& center);
+
+}  // namespace velmora
