@@ -18,6 +18,7 @@
 #include "common/Tickerbook.h"
 #include "platform/WindowMessages.h"
 #include "quote/hub/DataArrived.h"
+#include "quote/hub/BaseDataProgress.h"
 #include "quote/hub/HistoryDataCenter.h"
 #include "quote/hub/store/BaseDataFiles.h"
 #include "quote/hub/store/CatalogFiles.h"
@@ -50,6 +51,7 @@ inline constexpr std::uint32_t WM_HUB_CONNECTION_LOST = 1427;      // posted by 
 inline constexpr std::uint32_t WM_HUB_LOGGED_IN_ELSEWHERE = WM_TCP_LOGGED_IN_ELSEWHERE;  // posted by the channel
 inline constexpr std::uint32_t WM_HUB_LEVEL2_LISTS = 1430;         // the hub's own: raise OnLevel2Lists
 inline constexpr std::uint32_t WM_HUB_CHECK_UPDATE = 1431;         // the hub's own: a newer program exists
+inline constexpr std::uint32_t WM_HUB_CHECK_BASE_DATA = 1436;      // the hub's own: a base-data download failed
 
 // Waits of the hub. The defaults are the program's; tests shorten them.
 struct TDataCenterTimes {
@@ -58,6 +60,8 @@ struct TDataCenterTimes {
     std::chrono::milliseconds LoginWait{100000};
     // Between the logout that follows an accepted update and the end of the program.
     std::chrono::milliseconds UpdateExitPause{4000};
+    // Longest wait for an order-detail reply: the channel's read time-out (90 s) and a margin.
+    std::chrono::milliseconds OrderDetailWait{95000};
 };
 
 // The updater's version check until the updater exists: 1, nothing new.
@@ -66,6 +70,8 @@ int CheckUpdateStandIn(common::ICommonConfigCenter& config);
 // Receives the minute points of a past day (TDataCenter::RequestHistoryMinutes).
 using THistoryMinutesCallback = std::function<void(const std::vector<TL2LocadMinuteData>& points)>;
 class TDataCenter;
+struct TLevel2State;  // DataCenterLevel2.cpp
+std::shared_ptr<TLevel2State> MakeLevel2State();
 using THubEvent = std::function<void(TDataCenter& sender)>;
 
 // The Shanghai composite index, the current security of a new hub.
@@ -291,6 +297,49 @@ public:
     // Every index of both markets from `firstRow` to the last one; `pageSize` is not used.
     void BuildIndexRows(std::uint8_t sortColumn, std::uint8_t order, std::int32_t firstRow, std::int32_t pageSize,
                         TPTIndexData& rows) const;
+    // --- Level-2 data of one security (DataCenterLevel2.cpp) -------------------------------------
+    // Requests: nothing is queued for an index or a stock the table does not hold.
+    // Ticks [start, start + count) that the segments lack (start < 0: the newest), at priority 1.
+    // With `noBackFill` false the reply starts filling in the day backwards (see ReceiveTicks).
+    void RequestTicks(std::int32_t count, std::int32_t start, bool noBackFill, std::int64_t code);
+    bool SendTickRequest(std::int32_t count, std::int32_t start, std::uint8_t priority, bool noBackFill,
+                         std::int64_t code, bool backFill = false);
+    // User-interface thread: `count` ticks from `start` (negative: the newest count), zero where
+    // not held yet, and the number of the day's ticks known (unchanged when none); asks for what
+    // is missing.
+    void GetTicks(std::vector<TL2FullTrans>& ticks, std::int32_t& total, std::int32_t count, std::int32_t start,
+                  std::int64_t code);
+    void RequestPriceLevelDeals(std::int64_t code);
+    // Both sides from the cancellations held: buy at priority 2, then sell at priority 1, so the
+    // second never replaces the first in the queue.
+    void RequestCancelDetails(std::int64_t code);
+    // Only while the Shanghai Level-2 preference is on.
+    void RequestBestQueues(std::int64_t code);
+    void RequestOrderQueues(std::int64_t code);
+    // Nothing for a stock without related securities.
+    void RequestRelatedQuotes(std::int64_t code);
+    // The orders at one price level into order-detail slots 1-2, 3-4 or 5-6. Each marks
+    // OrderDetailBusy until its reply comes or the request ends unanswered; false when nothing was
+    // queued (and the flag is clear).
+    bool RequestOrderDetails(std::int16_t side, float price, std::int64_t code);
+    bool RequestBuyOrderDetails(std::int16_t side, float price, std::int64_t code);
+    bool RequestSellOrderDetails(std::int16_t side, float price, std::int64_t code);
+    bool OrderDetailBusy() const;
+    // User-interface thread: handles window messages until OrderDetailBusy clears, the user goes
+    // offline, the hub is being destroyed or TDataCenterTimes::OrderDetailWait has passed. True
+    // when the flag cleared. The hub may be gone when it returns false.
+    bool WaitForOrderDetails();
+
+    // Reply handlers (channel thread). A tick reply names no security of its own: the request's
+    // is handed over, with its flags (`backFill` marks a back-fill step, whose reply ends the chain
+    // when it adds no ticks). The others take the security from the reply.
+    void ReceiveTicks(std::int64_t code, bool noBackFill, bool backFill, platform::MemoryStream& reply);
+    void ReceivePriceLevelDeals(platform::MemoryStream& reply);
+    void ReceiveCancelDetails(platform::MemoryStream& reply);
+    void ReceiveBestQueues(platform::MemoryStream& reply);
+    void ReceiveOrderQueues(platform::MemoryStream& reply);
+    void ReceiveRelatedQuotes(platform::MemoryStream& reply);
+    void ReceiveOrderDetails(int pair, platform::MemoryStream& reply);
 
     // --- Session (DataCenterLogin.cpp) ---------------------------------------------------------
     // Logs in to the configured market server and returns the session id: the user number
@@ -363,7 +412,12 @@ public:
     // The actions of messages 1425 to 1428 (user-interface thread).
     void ReloadBaseData();
     void HandleLevel2Error();
+    // Logs in again after a lost connection; once logged in, the cut base-data downloads and the
+    // two market indexes are asked for again.
     void HandleConnectionLost();
+    // After a failed base-data download: unless a re-login is under way, the user hears that the
+    // base data could not be completed (OnShowWarning).
+    void CheckBaseData();
     void HandleLoggedInElsewhere();
 
     // The data-arrived sink; safe to set while replies arrive.
@@ -455,6 +509,13 @@ private:
     void CatalogFileReply(std::int32_t type, platform::MemoryStream& reply);
     void PageReply(std::int32_t pageType, std::uint32_t chain, platform::MemoryStream& reply);
     void NewCodeTable();  // after a download, whether or not it replaced the file
+    // The base-data downloads of the session: which are open, asked for again after a re-login.
+    bool RequestCatalogFile(std::int32_t type);
+    bool Queued(TBaseDownload download, bool queued);
+    void BaseDownloadEnded(TBaseDownload download, bool stored);  // channel thread
+    void RequestBaseDownload(TBaseDownload download, platform::WindowHandle window);
+    void ResumeBaseData();
+    void ReportBaseDataIncomplete();
     void PostExRightsLoaded() const;
 
     // Last login, kept for the automatic re-login (memory only).
@@ -516,6 +577,12 @@ private:
     std::atomic<std::uint64_t> quoteLists_{0};
     mutable std::mutex quoteRowsLock_;  // quoteRows_ only
     TQuoteRowList quoteRows_;
+    // Level-2: order-detail wait and tick-file writing (DataCenterLevel2.cpp).
+    bool QueueOrderDetails(int pair, std::int16_t side, float price, std::int64_t code);
+    void EndLevel2Waits();
+    std::shared_ptr<TLevel2State> level2_ = MakeLevel2State();
+    TBaseDataProgress baseProgress_;
+    std::atomic<bool> recovering_{false};  // a re-login after a lost connection is under way
 };
 
 // The one hub of the program, created on first use (user-interface thread).

@@ -96,8 +96,12 @@ void TDataCenter::RequestQuote(std::int64_t code) {
 void TDataCenter::RequestMarketIndexes() {
     const std::pair<std::int64_t, std::uint8_t> indexes[] = {{kShanghaiCompositeIndex, kListPriority},
                                                             {common::kShenzhenComponentIndex, kBackgroundPriority}};
-    for (const auto& [code, priority] : indexes) QueueQuoteRequest(code, priority);
-    for (const auto& [code, priority] : indexes) QueueBreadthRequest(code, priority);
+    // Without a code table the indexes have no code text or market to ask with.
+    const auto held = [this](std::int64_t code) { return FindSecurity(code) >= 0; };
+    for (const auto& [code, priority] : indexes)
+        if (held(code)) QueueQuoteRequest(code, priority);
+    for (const auto& [code, priority] : indexes)
+        if (held(code)) QueueBreadthRequest(code, priority);
 }
 
 std::string TDataCenter::TodaysMinuteRequest(std::int64_t code) {
@@ -150,8 +154,10 @@ void TDataCenter::RequestMultiMinutes(std::span<const std::int64_t> codes) {
     std::string body;
     for (auto it = codes.rbegin(); it != codes.rend(); ++it) body += TodaysMinuteRequest(*it);
     if (body.empty()) return;
-    QueueRequest(Request(std::move(body), std::string(kMultiCodeContext), kBlockingPriority,
-                         [this](const std::string&, auto& r) { MultiMinutesReply(r); }));
+    common::TDataReq req = Request(std::move(body), std::string(kMultiCodeContext), kBlockingPriority,
+                                   [this](const std::string&, auto& r) { MultiMinutesReply(r); });
+    req.MultiCode = true;
+    QueueRequest(req);
 }
 
 void TDataCenter::RequestHistoryMinutes(std::int32_t date, THistoryMinutesCallback callback, std::int64_t code,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "common/SetwellCenter.h"
 #include "platform/Bytes.h"
 #include "platform/WindowMessages.h"
+#include "quote/hub/channel/MultiCodeReply.h"
 #include "quote/hub/channel/TcpPacket.h"
 #include "quote/hub/channel/TcpSocket.h"
 #include "quote/hub/channel/TcpTaskQueue.h"
@@ -86,6 +88,8 @@ private:
     void Dispatch(std::vector<common::TDataReq>& pending, const platform::Bytes& body,
                   const std::vector<TcpSubRecord>& records);
     void Answer(std::vector<common::TDataReq>& pending, std::size_t index, std::span<const std::uint8_t> reply);
+    // Posts the message of a server error code and pauses; nothing for codes without one.
+    void PostErrorCode(std::int32_t code);
     void AnswerAllEmpty(std::vector<common::TDataReq>& pending);
 
     const std::shared_ptr<common::ICommonConfigCenter> config_;
@@ -96,6 +100,8 @@ private:
     platform::Bytes packet_;        // reused for every request packet
     platform::MemoryStream stream_;  // what a callback receives
     platform::Bytes sessionKey_;    // worker only; replaced on every new connection
+    // Worker only: beside each pending request of the batch, the collector of a combined one.
+    std::vector<std::optional<TMultiCodeReply>> multiCode_;
 
     mutable std::mutex settingsLock_;
     std::string host_;
