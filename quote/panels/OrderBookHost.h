@@ -13,8 +13,6 @@ namespace velmora {
 // price panel, and the Level-2 strip along the bottom of the space left of it. Both follow the
 // hub's current security.
 class TOrderBookHost : public TPanelHost {
-    Q_OBJECT
-
 public:
     static constexpr int kGraphWidth = pkpanel::kLeftColumnWidth + pkpanel::kRightColumnWidth + 1;
     static constexpr int kExpandedStripSpace = 200;  // from the strip's top edge - 5 to the bottom

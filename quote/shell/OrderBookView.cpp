@@ -9,13 +9,12 @@
 namespace velmora {
 
 THubPanelSource::TLevel2Requests OrderBookRequests(TDataCenter& hub) {
-    (void)hub;
-    // The hub does not send the full-queue (10106), cancellation (10016) and best-queue (10019)
-    // requests yet; until it does the view shows what the tables hold.
-    return {};
+    return {[&hub](std::int64_t code) { hub.RequestOrderQueues(code); },
+            [&hub](std::int64_t code) { hub.RequestCancelDetails(code); },
+            [&hub](std::int64_t code) { hub.RequestBestQueues(code); }};
 }
 
-TfrmOrderBook::TfrmOrderBook(TDataCenter& hub, QWidget* parent) : TfrmBaseMDI(parent) {
+TfrmOrderBook::TfrmOrderBook(TDataCenter& hub, QWidget* parent) : TfrmBaseMDI(parent), hub_(hub) {
     setWindowTitle(QStringLiteral("Level-2委托队列"));
     source_ = std::make_unique<THubPanelSource>(hub, [this] { return Handle(); });
     source_->SetLevel2Requests(OrderBookRequests(hub));
@@ -34,6 +33,11 @@ TfrmOrderBook::~TfrmOrderBook() {
 }
 
 void TfrmOrderBook::RefreshData() {
+    // The book comes with the quote and the tick list from the newest ticks, which fill the day
+    // in backwards; the panel and the strip ask for their own data.
+    const std::int64_t code = hub_.CurrentSecurity();
+    hub_.RequestQuote(code);
+    hub_.RequestTicks(kNewestTicks, -1, false, code);
     host_->RefreshAll();
     host_->update();
 }

@@ -21,6 +21,8 @@ inline constexpr char kOrderBookViewName[] = "orderbook";
 // for the full order queues and the strip's data; a repaint shows what has arrived.
 class TfrmOrderBook : public TfrmBaseMDI {
  public:
+  static constexpr std::int32_t kNewestTicks = 200;
+
   explicit TfrmOrderBook(TDataCenter& hub, QWidget* parent = nullptr);
   ~TfrmOrderBook() override;
 
@@ -29,6 +31,7 @@ class TfrmOrderBook : public TfrmBaseMDI {
   THubPanelSource& Source() const { return *source_; }
 
  private:
+  TDataCenter& hub_;
   std::unique_ptr<THubPanelSource> source_;
   TOrderBookHost* host_ = nullptr;  // a child widget
 };
