@@ -62,18 +62,11 @@ void THubPanelSource::RequestLevel2Rankings() {
     if (requestRankings_) requestRankings_();
 }
 
-void THubPanelSource::RequestOrderQueues(std::int64_t code) {
-    if (level2Requests_.orderQueues) level2Requests_.orderQueues(code);
-}
+void THubPanelSource::RequestOrderQueues(std::int64_t code) { hub_.RequestOrderQueues(code); }
 
-void THubPanelSource::RequestCancelDetails(std::int64_t code) {
-    if (level2Requests_.cancelDetails) level2Requests_.cancelDetails(code);
-}
+void THubPanelSource::RequestCancelDetails(std::int64_t code) { hub_.RequestCancelDetails(code); }
 
-void THubPanelSource::RequestBestQueues(std::int64_t code) {
-    // The best queues are asked for only while the user's Level-2 preference is on.
-    if (level2Requests_.bestQueues && Level2Shanghai()) level2Requests_.bestQueues(code);
-}
+void THubPanelSource::RequestBestQueues(std::int64_t code) { hub_.RequestBestQueues(code); }
 
 void THubPanelSource::RefreshActiveView() {
     if (!activeView_) return;

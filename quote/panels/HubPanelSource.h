@@ -31,19 +31,10 @@ public:
     void RequestCancelDetails(std::int64_t code) override;
     void RequestBestQueues(std::int64_t code) override;
 
-    // The hub's Level-2 requests of one security; a request without a function is not sent.
-    struct TLevel2Requests {
-        std::function<void(std::int64_t)> orderQueues;
-        std::function<void(std::int64_t)> cancelDetails;
-        std::function<void(std::int64_t)> bestQueues;
-    };
-    void SetLevel2Requests(TLevel2Requests requests) { level2Requests_ = std::move(requests); }
-
 private:
     TDataCenter& hub_;
     std::function<platform::WindowHandle()> activeView_;
     std::function<void()> requestRankings_;
-    TLevel2Requests level2Requests_;
 };
 
 }  // namespace velmora

@@ -8,16 +8,9 @@
 
 namespace velmora {
 
-THubPanelSource::TLevel2Requests OrderBookRequests(TDataCenter& hub) {
-    return {[&hub](std::int64_t code) { hub.RequestOrderQueues(code); },
-            [&hub](std::int64_t code) { hub.RequestCancelDetails(code); },
-            [&hub](std::int64_t code) { hub.RequestBestQueues(code); }};
-}
-
 TfrmOrderBook::TfrmOrderBook(TDataCenter& hub, QWidget* parent) : TfrmBaseMDI(parent), hub_(hub) {
     setWindowTitle(QStringLiteral("Level-2委托队列"));
     source_ = std::make_unique<THubPanelSource>(hub, [this] { return Handle(); });
-    source_->SetLevel2Requests(OrderBookRequests(hub));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     host_ = new TOrderBookHost(*source_, this);

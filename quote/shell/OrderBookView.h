@@ -36,9 +36,6 @@ class TfrmOrderBook : public TfrmBaseMDI {
   TOrderBookHost* host_ = nullptr;  // a child widget
 };
 
-// The hub's Level-2 requests the order-book view sends.
-THubPanelSource::TLevel2Requests OrderBookRequests(TDataCenter& hub);
-
 // Adds the typed command that shows the order-book view.
 void RegisterOrderBookFeature(TControlCenter& center);
 

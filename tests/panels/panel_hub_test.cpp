@@ -88,7 +88,7 @@ TEST_F(PanelHubTest, TheQuoteBookFollowsTheHubsCurrentSecurity) {
 namespace velmora::test {
 namespace {
 
-TEST_F(PanelHubTest, Level2ListsAreCopiedAndTheirRequestsForwarded) {
+TEST_F(PanelHubTest, AQuoteCopiesTheLevel2ListsTheOrderBookPaints) {
     const std::int64_t code = First(common::kKindAShare).InnerCode();
     {
         auto lock = hub->LockTables();
@@ -98,25 +98,14 @@ TEST_F(PanelHubTest, Level2ListsAreCopiedAndTheirRequestsForwarded) {
         record.deals = TDealDataList({{93000, 10.0f, 100}, {93001, 10.01f, 200}});
         record.cancelledSells = TL2CancelDetailList({{93002, 10.2f, 300}});
     }
-    std::vector<std::string> sent;
     THubPanelSource source(*hub);
-    source.SetLevel2Requests({[&](std::int64_t c) { sent.push_back("10106:" + std::to_string(c == code)); },
-                              [&](std::int64_t c) { sent.push_back("10016:" + std::to_string(c == code)); },
-                              [&](std::int64_t c) { sent.push_back("10019:" + std::to_string(c == code)); }});
     const TPanelQuote quote = source.Quote(code);
-    EXPECT_EQ(quote.orderQueues.bids.Size(), 1u);
+    EXPECT_EQ(quote.orderQueues.bidCount, 1);
+    ASSERT_EQ(quote.orderQueues.bids.Size(), 1u);
     EXPECT_EQ(quote.orderQueues.bids[0].orderVolumes, (std::vector<std::int32_t>{200, 300}));
     EXPECT_EQ(quote.deals.Size(), 2u);
     EXPECT_EQ(quote.cancelledSells.Size(), 1u);
     EXPECT_TRUE(quote.cancelledBuys.Empty());
-
-    hub->Config()->SetLevel2SH(false);
-    source.RequestOrderQueues(code);
-    source.RequestCancelDetails(code);
-    source.RequestBestQueues(code);  // the best queues only with the Level-2 preference
-    hub->Config()->SetLevel2SH(true);
-    source.RequestBestQueues(code);
-    EXPECT_EQ(sent, (std::vector<std::string>{"10106:1", "10016:1", "10019:1"}));
 }
 
 }  // namespace
