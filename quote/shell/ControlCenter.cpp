@@ -109,6 +109,9 @@ void TControlCenter::SetHub(IShellHub* hub) {
     if (auto* mdi = dynamic_cast<TfrmBaseMDI*>(view)) mdi->SetViewHub(hub_);
   }
   if (auto* popup = dynamic_cast<TfrmBaseMDI*>(rankingPopup_.data())) popup->SetViewHub(hub_);
+  for (const auto& [name, view] : featureViews_) {
+    if (auto* mdi = dynamic_cast<TfrmBaseMDI*>(view.data())) mdi->SetViewHub(hub_);
+  }
 }
 
 void TControlCenter::SetMdiArea(QMdiArea* area) { mdiArea_ = area; }
