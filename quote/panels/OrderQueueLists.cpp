@@ -157,10 +157,10 @@ void TCommissionPanel::PaintRows() {
     const int n = count;
     if (n == 0) return;
     const int r = (B - T - 20) / rowHeight_;
-    if (r <= n) {
-        scrollBar_->SetMax(n - r);
-        scrollBar_->SetLargeChange(r);
-    }
+    // A side that fits whole has nothing to scroll, also after a longer one scrolled down, and
+    // keeps the pop-up's hit area one page high.
+    scrollBar_->SetMax(std::max(0, n - r));
+    scrollBar_->SetLargeChange(std::max(0, r));
 
     int first = 0, last = 0, highlight = -1;
     if (locked_) {

@@ -219,6 +219,26 @@ TEST_F(OrderQueueListTest, PopupOfTheOrdersAtAPressedLevel) {
     EXPECT_TRUE(buy.Locked());
 }
 
+// A queue that shrinks below a page after the list was scrolled down still shows its rows, and
+// the orders of a short queue open their pop-up.
+TEST_F(OrderQueueListTest, AShortQueueAfterALongOneShowsItsRowsAndPopups) {
+    Quote().orderQueues = Queues(50);
+    PaintBoth();
+    buy.MouseDown(TMouseButton::mbLeft, {}, buy.LockRect().Left + 5, buy.LockRect().Top + 5);  // unlock
+    bool handled = false;
+    buy.MouseWheelDown({}, {50, 50}, handled);
+    buy.MouseWheelDown({}, {50, 50}, handled);
+    PaintBoth();
+    ASSERT_EQ(buy.ScrollBar().Position(), 30);
+    Quote().orderQueues = Queues(5, 12);
+    PaintBoth();
+    ASSERT_EQ(buy.DrawnRows().size(), 5u);
+    EXPECT_EQ(buy.DrawnRows().front().level, 0);
+    buy.MouseDown(TMouseButton::mbLeft, {}, buy.ScrollBar().Left() - 3, buy.Top() + TCommissionPanel::kRowsTop + 2);
+    PaintBoth();
+    ASSERT_EQ(buy.DrawnPopup().size(), 2u);
+}
+
 TEST_F(OrderQueueListTest, OnlyTheBuyListAsksForTheFullQueues) {
     buy.RefreshData();
     sell.RefreshData();
