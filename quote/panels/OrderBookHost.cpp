@@ -49,6 +49,7 @@ void TOrderBookHost::RouteMouseDown(TMouseButton button, TShiftState shift, int 
     if (graphPressed_) {
         graph_->MouseDown(this, button, shift, x, y);
         update();
+        if (graph_->ReturnRequested && OnReturn) OnReturn();
         return;
     }
     TPanelHost::RouteMouseDown(button, shift, x, y);

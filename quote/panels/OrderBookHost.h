@@ -1,6 +1,7 @@
 // The widget of the Level-2 order-book view: the order-book panel and the Level-2 strip.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "quote/panels/Level2Window.h"
@@ -19,6 +20,9 @@ public:
 
     explicit TOrderBookHost(IPanelHub& hub, QWidget* parent = nullptr);
     ~TOrderBookHost() override;
+
+    // A press on the panel's "返回" button; the view goes back to what was shown before it.
+    std::function<void()> OnReturn;
 
     // Hands a new current security of the hub to the panel and the strip; true when it changed.
     bool FollowCurrentSecurity();

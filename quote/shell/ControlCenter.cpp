@@ -315,6 +315,9 @@ QWidget* TControlCenter::ShowFeatureView(const std::string& name, const TViewCre
     std::erase_if(featureViews_, [&](const auto& entry) { return entry.first == name; });
     featureViews_.emplace_back(name, view);
   }
+  if (auto* window = qobject_cast<QMdiSubWindow*>(view->parentWidget()); window && window->isHidden()) {
+    window->showMaximized();
+  }
   SetViewActive(view, true);
   Focus(view);
   return view;

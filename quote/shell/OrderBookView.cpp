@@ -1,6 +1,7 @@
 // The order-book view: the panels over the program's hub, its refresh and its typed command.
 #include "quote/shell/OrderBookView.h"
 
+#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 #include "quote/hub/DataCenter.h"
@@ -15,6 +16,10 @@ TfrmOrderBook::TfrmOrderBook(TDataCenter& hub, QWidget* parent) : TfrmBaseMDI(pa
     layout->setContentsMargins(0, 0, 0, 0);
     host_ = new TOrderBookHost(*source_, this);
     host_->Strip().Tabs().Control = host_;
+    // "返回" puts the view away; the view under it comes forward and the typed command brings it back.
+    host_->OnReturn = [this] {
+        if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget())) window->hide();
+    };
     layout->addWidget(host_);
     setFocusProxy(nullptr);
 }

@@ -597,6 +597,13 @@ TEST_F(OrderBookHostTest, TheMouseReachesThePanelOrTheStrip) {
     host->RouteMouseDown(TMouseButton::mbLeft, {}, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
     EXPECT_EQ(host->Strip().Tabs().TabIndex(), TLevel2Window::kDealRankTab);
     EXPECT_EQ(hub.rankingRequests, 1);
+
+    int returns = 0;
+    host->OnReturn = [&] { ++returns; };
+    host->RouteMouseDown(TMouseButton::mbLeft, {}, sell.Left() + 50, sell.Top() + 100);
+    EXPECT_EQ(returns, 0);
+    host->RouteMouseDown(TMouseButton::mbLeft, {}, 1000 - 20, 15);  // "返回"
+    EXPECT_EQ(returns, 1);
 }
 
 }  // namespace

@@ -245,6 +245,9 @@ TEST_F(ControlCenterTest, AFeatureViewIsMadeOnceAndLeavesTheKindsAlone) {
   EXPECT_EQ(dynamic_cast<TPlaceholderView*>(view)->ViewHub(), static_cast<const IViewHub*>(&hub_));
   EXPECT_EQ(center_->CurrentView(), cwtDeal);
   EXPECT_EQ(center_->WindowHistory(), before);
+  view->parentWidget()->hide();  // put away by the view itself: shown again
+  EXPECT_EQ(center_->ShowFeatureView("feature", creator), view);
+  EXPECT_TRUE(view->isVisible());
   FakeHub other;
   center_->SetHub(&other);
   EXPECT_EQ(dynamic_cast<TPlaceholderView*>(view)->ViewHub(), static_cast<const IViewHub*>(&other));
