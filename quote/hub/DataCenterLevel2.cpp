@@ -21,15 +21,6 @@ constexpr std::uint8_t kBookPriority = 2;
 // A back-fill chain writes its tick file when it ends, and meanwhile at most this often.
 constexpr std::chrono::milliseconds kTickFileInterval{1000};
 
-// The handler captures what it needs; the context carries nothing.
-common::TDataReq Level2Request(std::string body, std::uint8_t priority, common::TReqHandler handler) {
-    common::TDataReq req;
-    req.Body = std::move(body);
-    req.Priority = priority;
-    req.Callback = common::TReqCallback(std::move(handler));
-    return req;
-}
-
 // Warrants (code-table kinds 3 and 5) deliver tick volumes in shares already.
 float TickLot(std::uint8_t kind) {
     if (kind == common::kKindCallWarrant || kind == common::kKindPutWarrant) return 1.0f;
@@ -116,7 +107,7 @@ void TDataCenter::RequestTicks(std::int32_t count, std::int32_t start, bool noBa
 bool TDataCenter::SendTickRequest(std::int32_t count, std::int32_t start, std::uint8_t priority, bool noBackFill,
                                   std::int64_t code, bool backFill) {
     if (IsIndex(code) || count <= 0) return false;
-    return QueueRequest(Level2Request(BuildTickRequest(RequestSecurityOf(code), start, count), priority,
+    return QueueRequest(MarketRequest(BuildTickRequest(RequestSecurityOf(code), start, count), priority,
                                       [this, code, noBackFill, backFill](const std::string&, auto& r) {
                                           ReceiveTicks(code, noBackFill, backFill, r);
                                       }));
@@ -220,7 +211,7 @@ void TDataCenter::ReceiveTicks(std::int64_t code, bool noBackFill, bool backFill
 
 void TDataCenter::RequestPriceLevelDeals(std::int64_t code) {
     if (IsIndex(code) || FindSecurity(code) < 0) return;
-    QueueRequest(Level2Request(BuildSecurityRequest(kPriceLevelDealsRequestType, RequestSecurityOf(code)),
+    QueueRequest(MarketRequest(BuildSecurityRequest(kPriceLevelDealsRequestType, RequestSecurityOf(code)),
                                kLevel2Priority,
                                [this](const std::string&, auto& r) { ReceivePriceLevelDeals(r); }));
 }
@@ -256,7 +247,7 @@ void TDataCenter::RequestCancelDetails(std::int64_t code) {
     }
     const TRequestSecurity security = RequestSecurityOf(code);
     for (std::uint8_t side : {0, 1})
-        QueueRequest(Level2Request(BuildCancelDetailsRequest(security, side, held[side]),
+        QueueRequest(MarketRequest(BuildCancelDetailsRequest(security, side, held[side]),
                                    side == 0 ? kBookPriority : kLevel2Priority,
                                    [this](const std::string&, auto& r) { ReceiveCancelDetails(r); }));
 }
@@ -286,7 +277,7 @@ void TDataCenter::ReceiveCancelDetails(platform::MemoryStream& reply) {
 
 void TDataCenter::RequestBestQueues(std::int64_t code) {
     if (!config_->GetLevel2SH() || IsIndex(code) || FindSecurity(code) < 0) return;
-    QueueRequest(Level2Request(BuildSecurityRequest(kBestQueuesRequestType, RequestSecurityOf(code)),
+    QueueRequest(MarketRequest(BuildSecurityRequest(kBestQueuesRequestType, RequestSecurityOf(code)),
                                kLevel2Priority,
                                [this](const std::string&, auto& r) { ReceiveBestQueues(r); }));
 }
@@ -307,7 +298,7 @@ void TDataCenter::ReceiveBestQueues(platform::MemoryStream& reply) {
 
 void TDataCenter::RequestOrderQueues(std::int64_t code) {
     if (IsIndex(code) || FindSecurity(code) < 0) return;
-    QueueRequest(Level2Request(BuildSecurityRequest(kOrderQueuesRequestType, RequestSecurityOf(code)),
+    QueueRequest(MarketRequest(BuildSecurityRequest(kOrderQueuesRequestType, RequestSecurityOf(code)),
                                kBookPriority,
                                [this](const std::string&, auto& r) { ReceiveOrderQueues(r); }));
 }
@@ -335,7 +326,7 @@ bool TDataCenter::QueueOrderDetails(int pair, std::int16_t side, float price, st
     level2_->orderDetailBusy.store(1);
     auto guard = std::make_shared<TOrderDetailGuard>(level2_, number);
     // The guard goes with the last copy of the request: a dropped request clears the flag too.
-    return QueueRequest(Level2Request(BuildOrderDetailsRequest(RequestSecurityOf(code), side, price),
+    return QueueRequest(MarketRequest(BuildOrderDetailsRequest(RequestSecurityOf(code), side, price),
                                       kLevel2Priority,
                                       [this, pair, guard](const std::string&, auto& r) { ReceiveOrderDetails(pair, r); }));
 }
@@ -395,7 +386,7 @@ void TDataCenter::RequestRelatedQuotes(std::int64_t code) {
         for (const auto& e : lists.putWarrants) related.push_back({TextOf(e.code), e.market});
     }
     if (related.empty()) return;
-    QueueRequest(Level2Request(BuildRelatedQuotesRequest(RequestSecurityOf(code), related),
+    QueueRequest(MarketRequest(BuildRelatedQuotesRequest(RequestSecurityOf(code), related),
                                kBookPriority, [this](const std::string&, auto& r) { ReceiveRelatedQuotes(r); }));
 }
 

@@ -11,22 +11,13 @@ constexpr std::uint8_t kBoardPriority = 1;
 
 float LotOf(std::uint8_t kind) { return TradesInLotsOfTen(kind) ? 10.0f : 100.0f; }
 
-common::TDataReq Request(std::string body, std::string context, std::uint8_t priority, common::TReqHandler handler) {
-    common::TDataReq req;
-    req.Body = std::move(body);
-    req.Context = std::move(context);
-    req.Priority = priority;
-    req.Callback = common::TReqCallback(std::move(handler));
-    return req;
-}
-
 }  // namespace
 
 // --- Requests ---------------------------------------------------------------------------------------
 
 void TDataCenter::RequestBoardQuotes(const TBoardSortRequest& request) {
     const std::uint64_t list = NewQuoteList();
-    QueueRequest(Request(BuildBoardQuotesRequest(request), {}, kBoardPriority,
+    QueueRequest(MarketRequest(BuildBoardQuotesRequest(request), kBoardPriority,
                          [this, list](const std::string&, auto& r) { ReceiveBoardQuotes(list, r); }));
 }
 
@@ -50,12 +41,12 @@ void TDataCenter::QueueCustomQuotes(std::span<const std::int64_t> codes, std::ui
     for (std::int64_t code : codes)
         if (tickerbook_->IndexOf(code) >= 0) securities.push_back(RequestSecurityOf(code));
     if (securities.empty()) return;
-    QueueRequest(Request(BuildCustomQuotesRequest(securities), std::string(kCustomQuotesContext), priority,
+    QueueRequest(MarketRequest(BuildCustomQuotesRequest(securities), priority,
                          [this, chunk](const std::string&, auto& r) { ReceiveCustomQuotes(chunk, r); }));
 }
 
 void TDataCenter::RequestIndexList(std::uint8_t market, std::uint8_t priority) {
-    QueueRequest(Request(BuildIndexListRequest(market), {}, priority,
+    QueueRequest(MarketRequest(BuildIndexListRequest(market), priority,
                          [this](const std::string&, auto& r) { ReceiveIndexList(r); }));
 }
 

@@ -19,16 +19,6 @@ constexpr std::uint8_t kBlockingPriority = 3;
 // The last guard of a blocking download; the channel's own read time-outs answer long before.
 constexpr std::chrono::minutes kBlockingWaitLimit{10};
 
-common::TDataReq Request(std::string body, std::string context, std::uint8_t priority, common::TReqHandler handler,
-                         std::shared_ptr<common::TCallbackToken> token = nullptr) {
-    common::TDataReq req;
-    req.Body = std::move(body);
-    req.Context = std::move(context);
-    req.Priority = priority;
-    if (handler) req.Callback = common::TReqCallback(std::move(handler), std::move(token));
-    return req;
-}
-
 std::span<const std::uint8_t> DataOf(const platform::MemoryStream& reply) { return reply.Data(); }
 
 // Index of the last point a series holds, asked for again; 0 when it holds none.
@@ -78,12 +68,12 @@ TRequestSecurity TDataCenter::RequestSecurityOf(std::int64_t code) const {
 
 void TDataCenter::QueueQuoteRequest(std::int64_t code, std::uint8_t priority) {
     const std::int32_t type = IsIndex(code) ? kIndexQuoteRequestType : kStockQuoteRequestType;
-    QueueRequest(Request(BuildSecurityRequest(type, RequestSecurityOf(code)), {}, priority,
+    QueueRequest(MarketRequest(BuildSecurityRequest(type, RequestSecurityOf(code)), priority,
                          [this, code](const std::string&, auto& r) { QuoteReply(code, r); }));
 }
 
 void TDataCenter::QueueBreadthRequest(std::int64_t code, std::uint8_t priority) {
-    QueueRequest(Request(BuildBreadthRequest(RequestSecurityOf(code).market), {}, priority,
+    QueueRequest(MarketRequest(BuildBreadthRequest(RequestSecurityOf(code).market), priority,
                          [this](const std::string&, auto& r) { BreadthReply(r); }));
 }
 
@@ -114,7 +104,7 @@ std::string TDataCenter::TodaysMinuteRequest(std::int64_t code) {
 void TDataCenter::RequestMinutes(std::int64_t code) {
     std::string body = TodaysMinuteRequest(code);
     if (body.empty()) return;
-    QueueRequest(Request(std::move(body), {}, kCurrentSecurityPriority,
+    QueueRequest(MarketRequest(std::move(body), kCurrentSecurityPriority,
                          [this](const std::string&, auto& r) { MinutesReply(r); }));
     if (IsIndex(code)) return;
     RequestAveBidPrices(code);
@@ -132,9 +122,10 @@ void TDataCenter::RequestAveSeries(std::int32_t type, SharedList<float> TStockDa
         if (i < 0) return;
         held = (stocks_[static_cast<std::size_t>(i)].*series).Size();
     }
-    // The reply handler joins with the Level-2 statistics; until then the reply is not read.
-    QueueRequest(Request(BuildAveSeriesRequest(type, RequestSecurityOf(code), static_cast<std::uint16_t>(LastHeldPoint(held))),
-                         {}, kCurrentSecurityPriority, nullptr));
+    QueueRequest(MarketRequest(BuildAveSeriesRequest(type, RequestSecurityOf(code), static_cast<std::uint16_t>(LastHeldPoint(held))),
+                               kCurrentSecurityPriority, [this, type](const std::string&, platform::MemoryStream& reply) {
+                             ReceiveAveSeries(type, reply.Data());
+                         }));
 }
 
 void TDataCenter::RequestAveBidPrices(std::int64_t code) {
@@ -154,7 +145,7 @@ void TDataCenter::RequestMultiMinutes(std::span<const std::int64_t> codes) {
     std::string body;
     for (auto it = codes.rbegin(); it != codes.rend(); ++it) body += TodaysMinuteRequest(*it);
     if (body.empty()) return;
-    common::TDataReq req = Request(std::move(body), std::string(kMultiCodeContext), kBlockingPriority,
+    common::TDataReq req = MarketRequest(std::move(body), kBlockingPriority,
                                    [this](const std::string&, auto& r) { MultiMinutesReply(r); });
     req.MultiCode = true;
     QueueRequest(req);
@@ -163,7 +154,7 @@ void TDataCenter::RequestMultiMinutes(std::span<const std::int64_t> codes) {
 void TDataCenter::RequestHistoryMinutes(std::int32_t date, THistoryMinutesCallback callback, std::int64_t code,
                                         std::shared_ptr<common::TCallbackToken> token) {
     if (tickerbook_->IndexOf(code) < 0) return;
-    QueueRequest(Request(BuildMinuteRequest(RequestSecurityOf(code), date, 0), {}, kCurrentSecurityPriority,
+    QueueRequest(MarketRequest(BuildMinuteRequest(RequestSecurityOf(code), date, 0), kCurrentSecurityPriority,
                          [this, callback = std::move(callback)](const std::string&, auto& r) {
                              HistoryMinutesReply(callback, r);
                          },
@@ -178,8 +169,7 @@ void TDataCenter::RequestHistory(std::uint8_t period, std::int64_t code) {
         range = history_->RangeToRequest(period, code, tickerbook_->GetPrevTradeDate(), CodeTableDate());
     }
     if (!range) return;
-    QueueRequest(Request(BuildHistoryRequest(RequestSecurityOf(code), range->series, range->fromDate, range->toDate),
-                         {}, kListPriority,
+    QueueRequest(MarketRequest(BuildHistoryRequest(RequestSecurityOf(code), range->series, range->fromDate, range->toDate), kListPriority,
                          [this, range = *range](const std::string&, auto& r) { ReceiveHistory(range, r); }));
 }
 
@@ -199,13 +189,13 @@ bool TDataCenter::QueueAndWait(common::TDataReq req) {
 bool TDataCenter::DownloadHistory(std::int32_t fromDate, std::int32_t toDate, std::int64_t code) {
     if (tickerbook_->IndexOf(code) < 0) return false;
     const THistoryRange range{1, fromDate, toDate};
-    return QueueAndWait(Request(BuildHistoryRequest(RequestSecurityOf(code), range.series, fromDate, toDate), {},
+    return QueueAndWait(MarketRequest(BuildHistoryRequest(RequestSecurityOf(code), range.series, fromDate, toDate),
                                 kBlockingPriority,
                                 [this, range](const std::string&, auto& r) { ReceiveDownloadedHistory(range, r); }));
 }
 
 bool TDataCenter::DownloadTodayBars() {
-    return QueueAndWait(Request(BuildTodayBarsRequest(), std::string(kTodayBarsContext), kBlockingPriority,
+    return QueueAndWait(MarketRequest(BuildTodayBarsRequest(), kBlockingPriority,
                                 [this](const std::string&, auto& r) { ReceiveTodayBars(r); }));
 }
 

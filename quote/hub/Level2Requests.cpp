@@ -2,41 +2,12 @@
 #include "quote/hub/Level2Requests.h"
 
 #include "platform/Bytes.h"
+#include "quote/hub/RequestBody.h"
 
 namespace velmora {
-namespace {
-
-using platform::Bytes;
-using platform::ByteWriter;
-
-constexpr std::size_t kCodeField = 9;
-
-// Type, a length patched in at the end, then the fields.
-class Level2Body {
-public:
-    explicit Level2Body(std::int32_t type) : out_(bytes_) {
-        out_.I32(type);
-        out_.I32(0);
-    }
-    ByteWriter& Out() { return out_; }
-    void Security(const TRequestSecurity& security) {
-        out_.FixedString(security.code, kCodeField);
-        out_.U8(security.market);
-    }
-    std::string Take() {
-        out_.PatchU32(4, static_cast<std::uint32_t>(bytes_.size()));
-        return std::string(bytes_.begin(), bytes_.end());
-    }
-
-private:
-    Bytes bytes_;
-    ByteWriter out_;
-};
-
-}  // namespace
 
 std::string BuildTickRequest(const TRequestSecurity& security, std::int32_t start, std::int32_t count) {
-    Level2Body body(kTickRequestType);
+    TRequestBody body(kTickRequestType);
     body.Security(security);
     body.Out().I32(start);
     body.Out().I32(count);
@@ -44,7 +15,7 @@ std::string BuildTickRequest(const TRequestSecurity& security, std::int32_t star
 }
 
 std::string BuildCancelDetailsRequest(const TRequestSecurity& security, std::uint8_t side, std::int32_t start) {
-    Level2Body body(kCancelDetailsRequestType);
+    TRequestBody body(kCancelDetailsRequestType);
     body.Security(security);
     body.Out().U8(side);
     body.Out().I32(start);
@@ -53,7 +24,7 @@ std::string BuildCancelDetailsRequest(const TRequestSecurity& security, std::uin
 }
 
 std::string BuildRelatedQuotesRequest(const TRequestSecurity& stock, std::span<const TRequestSecurity> related) {
-    Level2Body body(kRelatedQuotesRequestType);
+    TRequestBody body(kRelatedQuotesRequestType);
     body.Security(stock);
     body.Out().I32(static_cast<std::int32_t>(related.size()));
     for (const auto& security : related) body.Security(security);
@@ -61,7 +32,7 @@ std::string BuildRelatedQuotesRequest(const TRequestSecurity& stock, std::span<c
 }
 
 std::string BuildOrderDetailsRequest(const TRequestSecurity& security, std::int16_t side, float price) {
-    Level2Body body(kOrderDetailsRequestType);
+    TRequestBody body(kOrderDetailsRequestType);
     body.Security(security);
     body.Out().I16(side);
     body.Out().F32(price);

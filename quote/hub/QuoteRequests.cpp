@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/Bytes.h"
+#include "quote/hub/RequestBody.h"
 
 namespace velmora {
 namespace {
@@ -13,44 +14,22 @@ using platform::ByteWriter;
 
 constexpr std::size_t kCodeField = 9;
 
-// Collects one request body: the type and a length filled in when it is taken.
-class RequestBody {
-public:
-    explicit RequestBody(std::int32_t type) : out_(bytes_) {
-        out_.I32(type);
-        out_.I32(0);
-    }
-    ByteWriter& Out() { return out_; }
-    void Security(const TRequestSecurity& security) {
-        out_.FixedString(security.code, kCodeField);
-        out_.U8(security.market);
-    }
-    std::string Take() {
-        out_.PatchU32(4, static_cast<std::uint32_t>(bytes_.size()));
-        return std::string(bytes_.begin(), bytes_.end());
-    }
-
-private:
-    Bytes bytes_;
-    ByteWriter out_;
-};
-
 }  // namespace
 
 std::string BuildSecurityRequest(std::int32_t type, const TRequestSecurity& security) {
-    RequestBody body(type);
+    TRequestBody body(type);
     body.Security(security);
     return body.Take();
 }
 
 std::string BuildBreadthRequest(std::uint8_t market) {
-    RequestBody body(kBreadthRequestType);
+    TRequestBody body(kBreadthRequestType);
     body.Out().U8(market);
     return body.Take();
 }
 
 std::string BuildMinuteRequest(const TRequestSecurity& security, std::int32_t date, std::int16_t firstPoint) {
-    RequestBody body(kMinuteRequestType);
+    TRequestBody body(kMinuteRequestType);
     body.Security(security);
     body.Out().I32(date);
     body.Out().I16(firstPoint);
@@ -58,14 +37,14 @@ std::string BuildMinuteRequest(const TRequestSecurity& security, std::int32_t da
 }
 
 std::string BuildAveSeriesRequest(std::int32_t type, const TRequestSecurity& security, std::uint16_t startPoint) {
-    RequestBody body(type);
+    TRequestBody body(type);
     body.Security(security);
     body.Out().U16(startPoint);
     return body.Take();
 }
 
 std::string BuildCustomQuotesRequest(std::span<const TRequestSecurity> securities) {
-    RequestBody body(kCustomQuotesRequestType);
+    TRequestBody body(kCustomQuotesRequestType);
     body.Out().I32(static_cast<std::int32_t>(securities.size()));
     for (const auto& security : securities) body.Security(security);
     return body.Take();
@@ -73,7 +52,7 @@ std::string BuildCustomQuotesRequest(std::span<const TRequestSecurity> securitie
 
 std::string BuildHistoryRequest(const TRequestSecurity& security, std::uint16_t series, std::int32_t fromDate,
                                 std::int32_t toDate) {
-    RequestBody body(kHistoryRequestType);
+    TRequestBody body(kHistoryRequestType);
     body.Security(security);
     body.Out().U16(series);
     body.Out().I32(fromDate);
@@ -82,7 +61,7 @@ std::string BuildHistoryRequest(const TRequestSecurity& security, std::uint16_t 
 }
 
 std::string BuildTodayBarsRequest() {
-    RequestBody body(kTodayBarsRequestType);
+    TRequestBody body(kTodayBarsRequestType);
     body.Out().I32(0);
     return body.Take();
 }
@@ -102,6 +81,15 @@ std::vector<TQuoteListPart> SplitQuoteList(std::size_t entries) {
             parts.push_back({first, std::min<std::size_t>(200, entries - first), 1});
     }
     return parts;
+}
+
+common::TDataReq MarketRequest(std::string body, std::uint8_t priority, common::TReqHandler handler,
+                               std::shared_ptr<common::TCallbackToken> token) {
+    common::TDataReq req;
+    req.Body = std::move(body);
+    req.Priority = priority;
+    if (handler) req.Callback = common::TReqCallback(std::move(handler), std::move(token));
+    return req;
 }
 
 }  // namespace velmora

@@ -4,29 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/sim/SimReplies.h"
+
 namespace sim {
 namespace {
 
-// splitmix64, as the market day uses: the same numbers on every platform.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
-    double Range(double low, double high) { return low + (high - low) * Uniform(); }
-    int Below(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-
-private:
-    std::uint64_t state_;
-};
-
 std::uint64_t SeedOf(const SampleSecurity& security, std::int32_t date, std::uint32_t salt) {
-    Random mix(static_cast<std::uint64_t>(security.InnerCode()) ^ (static_cast<std::uint64_t>(salt) << 40));
+    SeededRandom mix(static_cast<std::uint64_t>(security.InnerCode()) ^ (static_cast<std::uint64_t>(salt) << 40));
     mix.Next();
     return mix.Next() ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(date));
 }
@@ -70,7 +54,7 @@ std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security)
     if (security.kind == common::kKindIndex) return ticks;
     const auto points = day_->Minutes(security);
     const float tick = MarketDay::Tick(security.kind);
-    Random random(SeedOf(security, Market().TradeDate(), 11));
+    SeededRandom random(SeedOf(security, Market().TradeDate(), 11));
     float last = points[MarketDay::kFirstTrade].price;
     std::uint32_t group = 0;
     for (int i = MarketDay::kFirstTrade; i < MarketDay::kPoints; ++i) {
@@ -134,7 +118,7 @@ std::vector<Level2Day::Cancel> Level2Day::Cancels(const SampleSecurity& security
     const auto ticks = Ticks(security);
     std::vector<Cancel> cancels;
     if (ticks->empty()) return cancels;
-    Random random(SeedOf(security, Market().TradeDate(), side == 0 ? 21 : 22));
+    SeededRandom random(SeedOf(security, Market().TradeDate(), side == 0 ? 21 : 22));
     const float tick = MarketDay::Tick(security.kind);
     const std::size_t count = ticks->size() / 10 + 1;
     cancels.reserve(count);
@@ -151,7 +135,7 @@ Level2Day::BestQueue Level2Day::BestQueueNow(const SampleSecurity& security, boo
     BestQueue queue;
     const auto levels = FullQueue(security, bid);
     queue.price = levels.front().price;
-    Random random(SeedOf(security, clock_, bid ? 31 : 32));
+    SeededRandom random(SeedOf(security, clock_, bid ? 31 : 32));
     queue.totalOrders = 5 + random.Below(400);
     const std::size_t shown = std::min<std::size_t>(kMaxQueueEntries, static_cast<std::size_t>(queue.totalOrders));
     for (std::size_t k = 0; k < shown; ++k) {
@@ -169,7 +153,7 @@ std::vector<Level2Day::QueueLevel> Level2Day::FullQueue(const SampleSecurity& se
     const auto book = day_->OrderBook(security);
     const auto ticks = Ticks(security);
     const float last = ticks->empty() ? day_->Minutes(security)[MarketDay::kFirstTrade].price : ticks->back().price;
-    Random random(SeedOf(security, clock_, bid ? 41 : 42));
+    SeededRandom random(SeedOf(security, clock_, bid ? 41 : 42));
     const double base = std::max(1.0f, security.volumeRatioBase);
     std::vector<QueueLevel> levels;
     for (int level = 0; level < kFullQueueLevels; ++level) {
@@ -205,7 +189,7 @@ std::vector<Level2Day::QueueLevel> Level2Day::FullQueue(const SampleSecurity& se
 Level2Day::PriceLevelOrders Level2Day::OrdersAt(const SampleSecurity& security, std::int16_t side, float price) const {
     PriceLevelOrders level;
     level.price = price;
-    Random random(SeedOf(security, static_cast<std::int32_t>(std::lround(price * 1000)), side != 0 ? 51 : 52));
+    SeededRandom random(SeedOf(security, static_cast<std::int32_t>(std::lround(price * 1000)), side != 0 ? 51 : 52));
     level.totalOrders = 1 + random.Below(120);
     level.time = AddSeconds(clock_, -random.Below(600));
     for (int k = 0; k < std::min(level.totalOrders, 60); ++k) level.orders.push_back(1 + random.Below(500));
@@ -221,7 +205,7 @@ Level2Day::RelatedValues Level2Day::Related(const SampleSecurity& security) cons
     case common::kKindPutWarrant: values.list = 4; break;
     default: return values;
     }
-    Random random(SeedOf(security, Market().TradeDate(), 61));
+    SeededRandom random(SeedOf(security, Market().TradeDate(), 61));
     values.price = day_->Minutes(security).back().price;
     values.issuePrice = values.list <= 2 ? 100.0f : RoundTo(security.prevClose * random.Range(0.8, 1.2), 0.01f);
     values.conversionPrice = values.list == 1 ? RoundTo(random.Range(4, 30), 0.01f) : 0.0f;

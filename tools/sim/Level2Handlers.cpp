@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/Bytes.h"
+#include "tools/sim/SimReplies.h"
 #include "tools/sim/QuoteHandlers.h"
 
 namespace sim {
@@ -13,22 +14,10 @@ using platform::ByteReader;
 using platform::Bytes;
 using platform::ByteWriter;
 
-constexpr std::size_t kCodeField = 9;
-
-std::vector<SubRecord> Answer(std::int32_t type, Bytes data) { return {SubRecord{type, 1, std::move(data)}}; }
-std::vector<SubRecord> NoSuchSecurity(std::int32_t type) { return {SubRecord::Error(type, kNoSuchSecurityCode)}; }
-
 // The stock that opens the request's fields; nothing for an unknown security or an index.
 const SampleSecurity* StockOf(const Level2Day& day, ByteReader& in) {
-    const std::string code = in.FixedString(kCodeField);
-    const std::uint8_t market = in.U8();
-    const SampleSecurity* security = in.Ok() ? day.Market().Find(code, market) : nullptr;
-    return security && security->kind != common::kKindIndex ? security : nullptr;
-}
-
-void WriteSecurity(ByteWriter& out, const SampleSecurity& security) {
-    out.FixedString(security.code, kCodeField);
-    out.U8(security.market);
+    const SampleSecurity* security = SecurityOf(day.Market(), in);
+    return security && !IsIndex(*security) ? security : nullptr;
 }
 
 std::vector<SubRecord> TickWindow(const Level2Day& day, const Request& request) {

@@ -5,28 +5,13 @@
 #include <chrono>
 #include <cmath>
 
+#include "tools/sim/SimReplies.h"
+
 namespace sim {
 namespace {
 
-// splitmix64: the same numbers on every platform, unlike the standard distributions.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }  // [0, 1)
-    double Range(double low, double high) { return low + (high - low) * Uniform(); }
-
-private:
-    std::uint64_t state_;
-};
-
 std::uint64_t SeedOf(std::uint32_t seed, const SampleSecurity& security, std::int32_t date, std::uint32_t salt) {
-    Random mix(static_cast<std::uint64_t>(seed) << 32 ^ static_cast<std::uint64_t>(security.InnerCode()));
+    SeededRandom mix(static_cast<std::uint64_t>(seed) << 32 ^ static_cast<std::uint64_t>(security.InnerCode()));
     mix.Next();
     return mix.Next() ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(date)) << 8) ^ salt;
 }
@@ -54,7 +39,7 @@ std::vector<std::int32_t> Weekdays(std::int32_t last, int years) {
 constexpr double kIndexSharePrice = 12.0;
 
 // Lots of one minute: around the security's average, more at the open and the close.
-double MinuteLots(const SampleSecurity& security, int point, Random& random) {
+double MinuteLots(const SampleSecurity& security, int point, SeededRandom& random) {
     const double base = std::max(1.0f, security.volumeRatioBase);
     const double shape = point == MarketDay::kFirstTrade ? 5.0 : point > 240 ? 1.6 : point < 40 ? 1.4 : 1.0;
     return std::floor(base * shape * random.Range(0.3, 1.7));
@@ -75,7 +60,7 @@ float MarketDay::Tick(std::uint8_t kind) { return kind >= 3 && kind <= 6 ? 0.001
 
 std::vector<MarketDay::Point> MarketDay::Walk(const SampleSecurity& security, std::uint64_t seed, float open,
                                               float prevClose) const {
-    Random random(seed);
+    SeededRandom random(seed);
     const float tick = Tick(security.kind);
     const float lot = LotSize(security.kind);
     const bool limited = security.kind != common::kKindIndex;
@@ -103,7 +88,7 @@ std::vector<MarketDay::Point> MarketDay::Walk(const SampleSecurity& security, st
 
 std::vector<MarketDay::Point> MarketDay::Minutes(const SampleSecurity& security, std::int32_t date) const {
     if (date == 0 || date == market_.TradeDate()) {
-        Random gap(SeedOf(seed_, security, market_.TradeDate(), 1));
+        SeededRandom gap(SeedOf(seed_, security, market_.TradeDate(), 1));
         const float open = RoundTo(security.prevClose * (1 + gap.Range(-0.02, 0.02)), Tick(security.kind));
         return Walk(security, SeedOf(seed_, security, market_.TradeDate(), 2), open, security.prevClose);
     }
@@ -131,7 +116,7 @@ MarketDay::Bar MarketDay::TodayBar(const SampleSecurity& security) const {
 }
 
 MarketDay::Book MarketDay::OrderBook(const SampleSecurity& security) const {
-    Random random(SeedOf(seed_, security, market_.TradeDate(), 3));
+    SeededRandom random(SeedOf(seed_, security, market_.TradeDate(), 3));
     const float tick = Tick(security.kind);
     const float last = Minutes(security).back().price;
     const double base = std::max(1.0f, security.volumeRatioBase);
@@ -147,7 +132,7 @@ MarketDay::Book MarketDay::OrderBook(const SampleSecurity& security) const {
 
 std::vector<MarketDay::Bar> MarketDay::DayBars(const SampleSecurity& security) const {
     const auto dates = Weekdays(market_.PrevTradeDate(), kYears);
-    Random random(SeedOf(seed_, security, 0, 4));
+    SeededRandom random(SeedOf(seed_, security, 0, 4));
     const float tick = Tick(security.kind);
     const double base = std::max(1.0f, security.volumeRatioBase) * 241;
     std::vector<Bar> bars(dates.size());

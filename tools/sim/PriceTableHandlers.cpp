@@ -1,5 +1,6 @@
 // The simulated server's price-table handlers: board pages sorted by the server, quote lists, index lists.
 
+#include "tools/sim/SimReplies.h"
 #include "tools/sim/PriceTableHandlers.h"
 
 #include <algorithm>
@@ -18,10 +19,8 @@ using platform::ByteReader;
 using platform::Bytes;
 using platform::ByteWriter;
 
-constexpr std::size_t kCodeField = 9;
 constexpr std::size_t kListEntry = 10;
 
-bool IsIndex(const SampleSecurity& security) { return security.kind == common::kKindIndex; }
 bool IsWarrant(std::uint8_t kind) { return kind == common::kKindCallWarrant || kind == common::kKindPutWarrant; }
 
 float CodeNumber(const std::string& code) {
@@ -78,8 +77,6 @@ void WriteRow(ByteWriter& out, const PriceRow& row) {
     for (float v : row.tail) out.F32(v);
 }
 
-std::vector<SubRecord> Answer(std::int32_t type, Bytes data) { return {SubRecord{type, 1, std::move(data)}}; }
-
 // The rows of the whole market, computed once on first use.
 class PriceTable {
 public:
@@ -104,7 +101,7 @@ std::vector<SubRecord> BoardQuotes(const PriceTable& table, const Request& reque
     const std::uint8_t order = in.U8();
     const std::int32_t first = in.I32();
     const std::int32_t count = in.I32();
-    if (!in.Ok()) return {SubRecord::Error(request.Type, kNoSuchSecurityCode)};
+    if (!in.Ok()) return NoSuchSecurity(request.Type);
     const auto sorted = BoardOrder(table.Rows(), board, field, order != 0);
     const std::int64_t n = static_cast<std::int64_t>(sorted.size());
     std::int64_t from = std::max(first, 0), rows = std::max(count, 0);
@@ -126,7 +123,7 @@ std::vector<SubRecord> CustomQuotes(const PriceTable& table, const Request& requ
     ByteReader in(request.Fields());
     const std::int32_t count = in.I32();
     if (!in.Ok() || count < 0 || !in.CanHold(static_cast<std::uint64_t>(count), kListEntry))
-        return {SubRecord::Error(request.Type, kNoSuchSecurityCode)};
+        return NoSuchSecurity(request.Type);
     const auto& all = table.Rows();
     const auto& securities = table.Day().Market().Securities();
     std::vector<const PriceRow*> listed;
@@ -146,7 +143,7 @@ std::vector<SubRecord> CustomQuotes(const PriceTable& table, const Request& requ
 std::vector<SubRecord> IndexList(const PriceTable& table, const Request& request) {
     ByteReader in(request.Fields());
     const std::uint8_t market = in.U8();
-    if (!in.Ok()) return {SubRecord::Error(request.Type, kNoSuchSecurityCode)};
+    if (!in.Ok()) return NoSuchSecurity(request.Type);
     std::vector<const PriceRow*> indexes;
     for (const auto& row : table.Rows())
         if (IsIndex(*row.security) && row.security->market == market) indexes.push_back(&row);

@@ -16,7 +16,6 @@ using platform::ByteReader;
 using platform::Bytes;
 using platform::ByteWriter;
 
-constexpr std::size_t kCodeField = 9;
 constexpr std::int32_t kCloseTime = 150000;
 
 // Quotes that keep moving: the n-th quote of a security sits this many steps off the day's close
@@ -44,23 +43,6 @@ MarketDay::Bar Moved(MarketDay::Bar bar, int step, float stepSize) {
     bar.low = std::min(bar.low, bar.close);
     return bar;
 }
-
-std::vector<SubRecord> Answer(std::int32_t type, Bytes data) { return {SubRecord{type, 1, std::move(data)}}; }
-std::vector<SubRecord> NoSuchSecurity(std::int32_t type) { return {SubRecord::Error(type, kNoSuchSecurityCode)}; }
-
-// The code text and market that open most requests; nothing when the market does not hold them.
-const SampleSecurity* SecurityOf(const MarketDay& day, ByteReader& in) {
-    const std::string code = in.FixedString(kCodeField);
-    const std::uint8_t market = in.U8();
-    return in.Ok() ? day.Market().Find(code, market) : nullptr;
-}
-
-void WriteSecurity(ByteWriter& out, const SampleSecurity& security) {
-    out.FixedString(security.code, kCodeField);
-    out.U8(security.market);
-}
-
-bool IsIndex(const SampleSecurity& security) { return security.kind == common::kKindIndex; }
 
 // The 225-byte snapshot after the day's last point. Warrants (kinds 3 and 5) deliver their book
 // in shares, everything else in lots.
@@ -108,7 +90,7 @@ void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& 
 
 std::vector<SubRecord> StockQuote(const MarketDay& day, const QuoteMotion& motion, const Request& request) {
     ByteReader in(request.Fields());
-    const SampleSecurity* security = SecurityOf(day, in);
+    const SampleSecurity* security = SecurityOf(day.Market(), in);
     if (!security || IsIndex(*security)) return NoSuchSecurity(request.Type);
     Bytes data;
     ByteWriter out(data);
@@ -120,7 +102,7 @@ std::vector<SubRecord> StockQuote(const MarketDay& day, const QuoteMotion& motio
 // An index moves by a thousandth of its close per step.
 std::vector<SubRecord> IndexQuote(const MarketDay& day, const QuoteMotion& motion, const Request& request) {
     ByteReader in(request.Fields());
-    const SampleSecurity* security = SecurityOf(day, in);
+    const SampleSecurity* security = SecurityOf(day.Market(), in);
     if (!security || !IsIndex(*security)) return NoSuchSecurity(request.Type);
     const auto today = day.TodayBar(*security);
     const auto bar = Moved(today, motion.NextStep(security->InnerCode()), today.close / 1000);
@@ -157,7 +139,7 @@ std::vector<SubRecord> Breadth(const MarketDay& day, const Request& request) {
 // The points from the one asked for on (which the client asks for again).
 std::vector<SubRecord> Minutes(const MarketDay& day, const Request& request) {
     ByteReader in(request.Fields());
-    const SampleSecurity* security = SecurityOf(day, in);
+    const SampleSecurity* security = SecurityOf(day.Market(), in);
     const std::int32_t date = in.I32();
     const std::int16_t first = in.I16();
     if (!security || !in.Ok()) return NoSuchSecurity(request.Type);
@@ -186,7 +168,7 @@ void WriteBar(ByteWriter& out, const MarketDay::Bar& bar) {
 // Day bars (series 1) or 5-minute bars (2) from one date to another, both included.
 std::vector<SubRecord> History(const MarketDay& day, const Request& request) {
     ByteReader in(request.Fields());
-    const SampleSecurity* security = SecurityOf(day, in);
+    const SampleSecurity* security = SecurityOf(day.Market(), in);
     const std::uint16_t series = in.U16();
     const std::int32_t from = in.I32();
     const std::int32_t to = in.I32();
@@ -226,7 +208,7 @@ std::vector<SubRecord> History(const MarketDay& day, const Request& request) {
 // volumes a share of the minute's average.
 std::vector<SubRecord> AverageSeries(const MarketDay& day, const Request& request) {
     ByteReader in(request.Fields());
-    const SampleSecurity* security = SecurityOf(day, in);
+    const SampleSecurity* security = SecurityOf(day.Market(), in);
     const std::uint16_t start = in.U16();
     if (!security || IsIndex(*security) || !in.Ok()) return NoSuchSecurity(request.Type);
     const auto points = day.Minutes(*security);

@@ -6,11 +6,10 @@
 
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/MarketServer.h"
+#include "tools/sim/SimReplies.h"
 
 namespace sim {
 
-// Answer of a request for a security the sample market does not hold.
-inline constexpr std::int32_t kNoSuchSecurityCode = 1100;
 // How many of the most recent trading days the 5-minute history reaches back.
 inline constexpr int kFiveMinuteHistoryDays = 100;
 

@@ -14,8 +14,6 @@
 
 namespace velmora {
 
-// Context the hub gives its combined minute request (TDataReq::MultiCode); the channel never reads it.
-inline constexpr std::string_view kMultiCodeContext = "multicode";
 // Custom-list quotes: several may wait at once, so a new one never replaces a queued one.
 inline constexpr std::int32_t kNeverReplacedType = 10104;
 
