@@ -27,6 +27,10 @@ TPanelQuote THubPanelSource::Quote(std::int64_t code) const {
         quote.statusCode = static_cast<char>(record.financeSpare);
         quote.bestBid = record.bestBid;
         quote.bestAsk = record.bestAsk;
+        quote.orderQueues = record.orderQueues;
+        quote.deals = record.deals;
+        quote.cancelledBuys = record.cancelledBuys;
+        quote.cancelledSells = record.cancelledSells;
     }
     return quote;
 }
@@ -109,6 +113,12 @@ void THubPanelSource::RequestHistoryMinutes(std::int32_t date, std::int64_t code
                                             std::shared_ptr<common::TCallbackToken> token) {
     hub_.RequestHistoryMinutes(date, std::move(callback), code, std::move(token));
 }
+
+void THubPanelSource::RequestOrderQueues(std::int64_t code) { hub_.RequestOrderQueues(code); }
+
+void THubPanelSource::RequestCancelDetails(std::int64_t code) { hub_.RequestCancelDetails(code); }
+
+void THubPanelSource::RequestBestQueues(std::int64_t code) { hub_.RequestBestQueues(code); }
 
 void THubPanelSource::RefreshActiveView() {
     if (!activeView_) return;

@@ -27,6 +27,9 @@ public:
     TL2RankBlock Level2Rankings() const override;
     void RequestLevel2Rankings() override;
     void RefreshActiveView() override;
+    void RequestOrderQueues(std::int64_t code) override;
+    void RequestCancelDetails(std::int64_t code) override;
+    void RequestBestQueues(std::int64_t code) override;
     TPanelStockDetail StockDetail(std::int64_t code) const override;
     std::int64_t FindInnerCode(std::string_view codeText, std::uint8_t market) const override;
     std::string RootPath() const override;

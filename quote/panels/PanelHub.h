@@ -33,6 +33,10 @@ struct TPanelQuote {
     char statusCode = 0;          // the security status character beside the finance figures
     TL2OrderQueueTrans bestBid;   // orders queued at the best bid
     TL2OrderQueueTrans bestAsk;   // and at the best ask
+    TSZTransAllData orderQueues;  // the full order queues, bid side first
+    TDealDataList deals;          // the day's trades, oldest first
+    TL2CancelDetailList cancelledBuys;
+    TL2CancelDetailList cancelledSells;
 };
 
 // What the stock container's lower panels paint besides the quote: the finance block, the trades,
@@ -80,6 +84,12 @@ public:
     // The market's Level-2 rankings as last received (1440 bytes), and a request for fresh ones.
     virtual TL2RankBlock Level2Rankings() const = 0;
     virtual void RequestLevel2Rankings() = 0;
+
+    // Level-2 requests for one security (the hub decides whether to send them): full order queues
+    // (10106), the cancellations after those held (two 10016) and the best queues (10019).
+    virtual void RequestOrderQueues(std::int64_t /*code*/) {}
+    virtual void RequestCancelDetails(std::int64_t /*code*/) {}
+    virtual void RequestBestQueues(std::int64_t /*code*/) {}
 
     // Asks the active view to repaint (posts kPanelRefreshViewMessage); any thread.
     virtual void RefreshActiveView() = 0;

@@ -109,6 +109,9 @@ void TControlCenter::SetHub(IShellHub* hub) {
     if (auto* mdi = dynamic_cast<TfrmBaseMDI*>(view)) mdi->SetViewHub(hub_);
   }
   if (auto* popup = dynamic_cast<TfrmBaseMDI*>(rankingPopup_.data())) popup->SetViewHub(hub_);
+  for (const auto& [name, view] : featureViews_) {
+    if (auto* mdi = dynamic_cast<TfrmBaseMDI*>(view.data())) mdi->SetViewHub(hub_);
+  }
 }
 
 void TControlCenter::SetMdiArea(QMdiArea* area) { mdiArea_ = area; }
@@ -289,6 +292,35 @@ void TControlCenter::ShowChildWindow(TChildWindowType type) {
     default:
       break;  // kinds without a window: the books above are all
   }
+}
+
+QWidget* TControlCenter::FeatureView(const std::string& name) const {
+  for (const auto& [known, view] : featureViews_)
+    if (known == name) return view.data();
+  return nullptr;
+}
+
+QWidget* TControlCenter::ShowFeatureView(const std::string& name, const TViewCreator& creator) {
+  if (!mdiArea_) return nullptr;
+  QWidget* view = FeatureView(name);
+  if (!view) {
+    view = creator ? creator() : nullptr;
+    if (!view) return nullptr;
+    if (auto* mdi = dynamic_cast<TfrmBaseMDI*>(view)) {
+      Attach(*mdi);
+      mdi->AddToMdiArea(*mdiArea_);
+    } else {
+      AddMaximisedChild(*mdiArea_, view);
+    }
+    std::erase_if(featureViews_, [&](const auto& entry) { return entry.first == name; });
+    featureViews_.emplace_back(name, view);
+  }
+  if (auto* window = qobject_cast<QMdiSubWindow*>(view->parentWidget()); window && window->isHidden()) {
+    window->showMaximized();
+  }
+  SetViewActive(view, true);
+  Focus(view);
+  return view;
 }
 
 void TControlCenter::PushWindowType(TChildWindowType type) {

@@ -100,6 +100,11 @@ class TControlCenter final : public IFeatureRegistry {
   QWidget* RankingPopup() const { return rankingPopup_; }
 
   void ShowChildWindow(TChildWindowType type);
+  // A feature's view outside the kinds (the Level-2 order book): made by `creator` the first
+  // time, kept under `name`, shown maximised in the MDI area and focused. The current kind and
+  // its history stay as they are. nullptr without an MDI area or a view.
+  QWidget* ShowFeatureView(const std::string& name, const TViewCreator& creator);
+  QWidget* FeatureView(const std::string& name) const;
   void PushWindowType(TChildWindowType type);
   TChildWindowType PopWindowType();
   void DeactivateView(TChildWindowType type);
@@ -247,6 +252,7 @@ class TControlCenter final : public IFeatureRegistry {
   std::shared_ptr<TColorTheme> theme_;
   IGraphHolder* graph_ = nullptr;
   QPointer<QMdiArea> mdiArea_;
+  std::vector<std::pair<std::string, QPointer<QWidget>>> featureViews_;
   TShellServices services_;
   TShellAddresses addresses_;
   std::filesystem::path offlineLibrary_;

@@ -7,6 +7,7 @@
 #include "quote/shell/ChartViews.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/KLinePeriodCodes.h"
+#include "quote/shell/OrderBookView.h"
 #include "quote/shell/PlaceholderView.h"
 
 namespace velmora {
@@ -67,6 +68,7 @@ void RegisterShellFeatures(TControlCenter& center) {
 void RegisterFeatures(TControlCenter& center) {
     RegisterShellFeatures(center);
     RegisterChartViews(center);
+    RegisterOrderBookFeature(center);
     // The chart and list folders register here, after the shell, when they come.
 }
 

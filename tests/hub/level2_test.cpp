@@ -515,8 +515,10 @@ TEST(SimulatedLevel2Day, TicksAddUpToTheMinutesAndTheQueuesMoveThroughTheDay) {
         EXPECT_LE(early->back().time, 103000);
         EXPECT_EQ(early->back().orderGroup, (*ticks)[early->size() - 1].orderGroup);
         const auto bids = morning.FullQueue(s, true), asks = morning.FullQueue(s, false);
-        ASSERT_EQ(bids.size(), 10u);
+        ASSERT_EQ(bids.size(), std::size_t{sim::Level2Day::kFullQueueLevels});
         EXPECT_LT(bids[0].price, asks[0].price);
+        EXPECT_GT(bids[9].price, bids[49].price);
+        EXPECT_LT(asks[9].price, asks[49].price);
         EXPECT_GT(bids[0].price, bids[9].price);
         const auto bestThen = morning.BestQueueNow(s, true), bestAtClose = close.BestQueueNow(s, true);
         EXPECT_TRUE(bestThen.price != bestAtClose.price || bestThen.totalOrders != bestAtClose.totalOrders) << s.code;

@@ -34,6 +34,9 @@ public:
     int rankingRequests = 0;
     int refreshes = 0;
     mutable int quoteCalls = 0;
+    std::vector<std::int64_t> orderQueueRequests;
+    std::vector<std::int64_t> cancelRequests;
+    std::vector<std::int64_t> bestQueueRequests;
     std::map<std::int64_t, TPanelStockDetail> details;
     std::string root;
     std::int32_t tradeDate = 0;
@@ -95,6 +98,9 @@ public:
     TL2RankBlock Level2Rankings() const override { return rankings; }
     void RequestLevel2Rankings() override { ++rankingRequests; }
     void RefreshActiveView() override { ++refreshes; }
+    void RequestOrderQueues(std::int64_t code) override { orderQueueRequests.push_back(code); }
+    void RequestCancelDetails(std::int64_t code) override { cancelRequests.push_back(code); }
+    void RequestBestQueues(std::int64_t code) override { bestQueueRequests.push_back(code); }
     TPanelStockDetail StockDetail(std::int64_t code) const override {
         const auto found = details.find(code);
         return found == details.end() ? TPanelStockDetail{} : found->second;

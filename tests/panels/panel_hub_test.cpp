@@ -137,3 +137,29 @@ TEST_F(PanelHubTest, TheQuoteBookFollowsTheHubsCurrentSecurity) {
 
 }  // namespace
 }  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+TEST_F(PanelHubTest, AQuoteCopiesTheLevel2ListsTheOrderBookPaints) {
+    const std::int64_t code = First(common::kKindAShare).InnerCode();
+    {
+        auto lock = hub->LockTables();
+        TStockData& record = hub->StockAt(hub->FindSecurity(code));
+        record.orderQueues.bidCount = 1;
+        record.orderQueues.bids = TSZTransAllDataItems({{10.0f, 500, 93000, 100, {200, 300}}});
+        record.deals = TDealDataList({{93000, 10.0f, 100}, {93001, 10.01f, 200}});
+        record.cancelledSells = TL2CancelDetailList({{93002, 10.2f, 300}});
+    }
+    THubPanelSource source(*hub);
+    const TPanelQuote quote = source.Quote(code);
+    EXPECT_EQ(quote.orderQueues.bidCount, 1);
+    ASSERT_EQ(quote.orderQueues.bids.Size(), 1u);
+    EXPECT_EQ(quote.orderQueues.bids[0].orderVolumes, (std::vector<std::int32_t>{200, 300}));
+    EXPECT_EQ(quote.deals.Size(), 2u);
+    EXPECT_EQ(quote.cancelledSells.Size(), 1u);
+    EXPECT_TRUE(quote.cancelledBuys.Empty());
+}
+
+}  // namespace
+}  // namespace velmora::test

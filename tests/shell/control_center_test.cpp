@@ -226,6 +226,38 @@ TEST_F(ControlCenterTest, ViewsComeFromTheRegisteredCreatorsAndGetTheHubsReadInt
   EXPECT_EQ(hub_.verbary->GetCount(), fixed);
 }
 
+// A feature's view outside the kinds: made once, shown maximised and focused, reading the hub;
+// the current kind and the history stay.
+TEST_F(ControlCenterTest, AFeatureViewIsMadeOnceAndLeavesTheKindsAlone) {
+  center_->ShowChildWindow(cwtDeal);
+  const History before = center_->WindowHistory();
+  int made = 0;
+  const auto creator = [&] {
+    ++made;
+    return new TPlaceholderView(QStringLiteral("feature"));
+  };
+  QWidget* view = center_->ShowFeatureView("feature", creator);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(center_->ShowFeatureView("feature", creator), view);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(center_->FeatureView("feature"), view);
+  EXPECT_EQ(area_->activeSubWindow()->widget(), view);
+  EXPECT_EQ(dynamic_cast<TPlaceholderView*>(view)->ViewHub(), static_cast<const IViewHub*>(&hub_));
+  EXPECT_EQ(center_->CurrentView(), cwtDeal);
+  EXPECT_EQ(center_->WindowHistory(), before);
+  view->parentWidget()->hide();  // put away by the view itself: shown again
+  EXPECT_EQ(center_->ShowFeatureView("feature", creator), view);
+  EXPECT_TRUE(view->isVisible());
+  FakeHub other;
+  center_->SetHub(&other);
+  EXPECT_EQ(dynamic_cast<TPlaceholderView*>(view)->ViewHub(), static_cast<const IViewHub*>(&other));
+  center_->SetHub(&hub_);
+
+  TControlCenter bare;  // without an MDI area nothing is made
+  EXPECT_EQ(bare.ShowFeatureView("feature", creator), nullptr);
+  EXPECT_EQ(made, 1);
+}
+
 // A later registration of a code replaces the earlier command in its place.
 TEST_F(ControlCenterTest, ALaterCommandOfACodeReplacesTheEarlierOne) {
   std::vector<std::string> typed;

@@ -16,6 +16,7 @@
 
 #include "common/SetwellCenter.h"
 #include "common/Verbary.h"
+#include "platform/GbText.h"
 #include "quote/charts/paramdialogs/MAConfigDialog.h"
 #include "quote/charts/paramdialogs/TechParamDialog.h"
 #include "quote/charts/technical/TechParam.h"
@@ -25,10 +26,12 @@
 #include "quote/panels/DrawUtils.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/LoginDialog.h"
+#include "quote/shell/OrderBookView.h"
 #include "quote/shell/PlaceholderView.h"
 #include "quote/shell/ProgramStart.h"
 #include "quote/shell/Splash.h"
 #include "shell/ShellTestSupport.h"
+#include "tools/sim/Level2Day.h"
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
@@ -235,6 +238,88 @@ TEST_F(ProgramAgainstSimulator, TheStartRegistersTheFeaturesViewsAndTypedCommand
     ASSERT_NE(view->ViewHub(), nullptr);
     EXPECT_EQ(view->ViewHub()->CurrentSecurity(), kShenzhenComponent);
     EXPECT_EQ(view->ViewHub()->GetSecurityName(kShenzhenComponent), hub.GetSecurityName(kShenzhenComponent));
+}
+
+// The order-book view as the user opens it: a busy Shenzhen share chosen, then "L2" typed. The
+// view asks for the full queues and the ticks itself and shows 50 levels a side and the day's
+// newest ticks; the picture is kept for the README.
+TEST_F(ProgramAgainstSimulator, TheTypedCommandOpensTheOrderBookOfTheCurrentShare) {
+    StartAndLogIn();
+    ASSERT_FALSE(seen_.stillOpen) << seen_.status.toStdString();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    const sim::Level2Day level2(std::make_shared<const sim::MarketDay>(sample_));
+    const sim::SampleSecurity* busiest = nullptr;
+    std::size_t most = 0;
+    for (const auto& s : sample_.Securities()) {
+        if (s.kind != common::kKindAShare || s.market != common::kMarketShenzhen) continue;
+        if (const std::size_t n = level2.Ticks(s)->size(); n > most) most = n, busiest = &s;
+    }
+    ASSERT_NE(busiest, nullptr);
+    const std::int64_t code = busiest->InnerCode();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto lock = hub.LockTables();
+        return hub.FindSecurity(code) >= 0;
+    }));
+    common::TTickerbookItem item;
+    ASSERT_TRUE(hub.Tickerbook()->GetItemByInnerCode(item, code));
+
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(0, 0, 1280, 720);
+    TControlCenter& center = *GetControlCenter();
+    center.SelectSecurity(item);
+    ASSERT_TRUE(hub.Verbary()->Execute(kOrderBookCommand));
+    auto* view = dynamic_cast<TfrmOrderBook*>(center.FeatureView(kOrderBookViewName));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(window.MdiArea()->activeSubWindow()->widget(), view);
+    EXPECT_TRUE(view->RefreshTimer().isActive());
+
+    // The full queues and the whole day's ticks arrive (the ticks fill the day in backwards).
+    const auto bids = level2.FullQueue(*busiest, true);
+    const auto ticks = level2.Ticks(*busiest);
+    QElapsedTimer sinceRefresh;
+    sinceRefresh.start();
+    const auto arrived = [&] {
+        if (sinceRefresh.elapsed() > 300) {
+            view->RefreshData();
+            sinceRefresh.restart();
+        }
+        auto lock = hub.LockTables();
+        const TStockData& stock = hub.StockAt(hub.FindSecurity(code));
+        return stock.orderQueues.bidCount == sim::Level2Day::kFullQueueLevels &&
+               stock.orderQueues.askCount == sim::Level2Day::kFullQueueLevels && stock.tickSegments.Size() == 1 &&
+               stock.tickSegments[0].startIndex == 0 && stock.tickSegments[0].ticks.Size() == ticks->size() &&
+               !stock.deals.Empty() && stock.now.bids[0].price > 0;
+    };
+    ASSERT_TRUE(shelltest::ProcessUntil(arrived, 30000));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return view->Host().width() > 900; }));
+
+    const QImage grab = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    pkpanel::TPkPanelGraph& graph = view->Host().Graph();
+    EXPECT_EQ(graph.Key(), code);
+    EXPECT_EQ(graph.Title().DrawnText(),
+              QString::fromStdString(platform::GbToUtf8(item.name)) + QLatin1Char(' ') + QString::fromStdString(item.code));
+    const auto& container = graph.Container();
+    EXPECT_EQ(container.StockData().orderQueues.bids.Size(), bids.size());
+    // Locked on the best queues: the best bid is level 0 and highlighted.
+    const auto& buyRows = container.BuyList().DrawnRows();
+    ASSERT_FALSE(buyRows.empty());
+    EXPECT_EQ(buyRows.front().level, 0);
+    EXPECT_TRUE(buyRows.front().highlighted);
+    EXPECT_EQ(buyRows.front().time, QueueTimeText(bids[0].time));
+    const auto colors = theme_->Colors();
+    EXPECT_EQ(shelltest::PixelAt(grab, container.BuyList().Left() + 2, buyRows.front().y + 1), colors[73]);
+    EXPECT_GT(container.SellList().ScrollBar().Max(), 0);  // more levels than rows
+    // The tick list ends with the day's last deal.
+    const auto& tickRows = container.TickList().DrawnRows();
+    ASSERT_FALSE(tickRows.empty());
+    const TDealData last = container.StockData().deals.Back();
+    EXPECT_EQ(tickRows.back().time.right(2), QString::asprintf("%02d", last.time % 1000000 % 100));
+    EXPECT_GT(shelltest::CountColor(grab, QRect(container.TickList().Left(), container.TickList().Top() + 21, 185, 200),
+                                    colors[18]), 50);  // volumes drawn
+    // The Level-2 strip is on the queue tab.
+    EXPECT_EQ(view->Host().Strip().Tabs().TabIndex(), TLevel2Window::kQueueTab);
+    EXPECT_TRUE(grab.save(QStringLiteral(VELMORA_SOURCE_DIR "/docs/pictures/order-book-view.png")));
 }
 
 TEST_F(ProgramAgainstSimulator, ASlowNetworkFetchesInPagesAndTheLastPageEndsTheWait) {

@@ -156,14 +156,19 @@ std::vector<Level2Day::QueueLevel> Level2Day::FullQueue(const SampleSecurity& se
     SeededRandom random(SeedOf(security, clock_, bid ? 41 : 42));
     const double base = std::max(1.0f, security.volumeRatioBase);
     std::vector<QueueLevel> levels;
-    for (int level = 0; level < 10; ++level) {
+    for (int level = 0; level < kFullQueueLevels; ++level) {
         QueueLevel q;
+        // Past the book's ten levels the queue goes on a step at a time.
+        const int inBook = std::min(level, 9);
+        const float beyond = tick * float(level - inBook);
+        const bool booked = closed && level < 10;
         if (closed) {
-            q.price = bid ? book.bidPrices[level] : book.offerPrices[level];
+            q.price = bid ? std::max(tick, RoundTo(book.bidPrices[inBook] - beyond, tick))
+                          : RoundTo(book.offerPrices[inBook] + beyond, tick);
         } else {
             q.price = bid ? std::max(tick, RoundTo(last - tick * float(level), tick)) : RoundTo(last + tick * float(level + 1), tick);
         }
-        const auto total = closed ? static_cast<std::int32_t>(bid ? book.bidLots[level] : book.offerLots[level])
+        const auto total = booked ? static_cast<std::int32_t>(bid ? book.bidLots[level] : book.offerLots[level])
                                   : static_cast<std::int32_t>(std::floor(base * random.Range(0.05, 0.6)) + 1);
         q.time = AddSeconds(clock_, -random.Below(600));
         q.increment = random.Below(200) - 100;

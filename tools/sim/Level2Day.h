@@ -91,7 +91,9 @@ public:
     std::vector<Cancel> Cancels(const SampleSecurity& security, int side) const;
     // The queue at the best bid (bid true) or ask at the clock.
     BestQueue BestQueueNow(const SampleSecurity& security, bool bid) const;
-    // Ten levels of one side of the book at the clock, with their orders.
+    // Fifty levels of one side of the queues at the clock, with their orders; at the close the
+    // first ten are the book the quotes show.
+    static constexpr int kFullQueueLevels = 50;
     std::vector<QueueLevel> FullQueue(const SampleSecurity& security, bool bid) const;
     // The orders queued at one price on one side.
     PriceLevelOrders OrdersAt(const SampleSecurity& security, std::int16_t side, float price) const;
