@@ -224,6 +224,7 @@ void TfrmMain::ConnectServices() {
     cc.Services().freeSplash = [] { TfrmSplash::FreeCurrent(); };
     cc.Services().runLoginDialog = [this] {
         TfrmLogin dialog(this, *loginLink_);
+        dialog.ShowCommunicationSettings = runCommunicationSettings;
         dialog.OnLoggedIn = [this] {
             if (QAction* home = Action(QStringLiteral("actIndex"))) home->trigger();
         };

@@ -100,6 +100,9 @@ public:
     // Settings dialog for the hide-window hot key (another part of the program supplies it):
     // true with the new key and modifiers when confirmed.
     std::function<bool(std::uint16_t& key, std::uint16_t& modifiers)> runHotKeySetting;
+    // The communication settings dialog over the owner: true when confirmed. The login dialog's
+    // "通讯设置" link runs it too.
+    std::function<bool(QWidget* owner)> runCommunicationSettings;
 
     // For the message timer, from the instant-message part of the program: whether the message
     // index changed, and the request of the message update. Unset: no change, no update request.

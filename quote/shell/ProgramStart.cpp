@@ -17,6 +17,7 @@
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/ShellFeatures.h"
 #include "quote/shell/Splash.h"
+#include "quote/shell/settings/SettingsWiring.h"
 
 namespace velmora {
 namespace {
@@ -71,6 +72,7 @@ bool TProgramStart::Start(TVelmoraApplication* app) {
     TfrmMain* window = mainWindow_.get();
     instance_->OnComeForward = [window] { window->ComeForward(); };
     if (app) app->SetExceptionHandler([window] { window->AppException(); });
+    ConnectSettingsDialogs(*window, prompts_);
     // Maximised, also where no window manager does it (a bare X server).
     if (QScreen* screen = QGuiApplication::primaryScreen()) window->setGeometry(screen->availableGeometry());
     window->showMaximized();

@@ -3,6 +3,7 @@
 // account, base-data download, the two composite indexes in the status line, and the ways a
 // login fails.
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMdiArea>
@@ -30,6 +31,9 @@
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/http/HttpSimServer.h"
+#include "platform/Desktop.h"
+#include "quote/shell/settings/ProxyConfigDialog.h"
+#include "quote/shell/settings/SettingDialog.h"
 
 namespace {
 
@@ -270,3 +274,60 @@ TEST_F(ProgramAgainstSimulator, AServerThatNeverAnswersEndsTheLoginAtItsBound) {
 }
 
 }  // namespace
+
+namespace {
+
+// A desktop that grants every system-wide key.
+class GrantingHotKeys final : public platform::HotKeyBackEnd {
+public:
+    bool Grab(std::uint16_t, std::uint16_t) override { return true; }
+    void Release(std::uint16_t, std::uint16_t) override {}
+};
+
+// Runs `answer` on the first modal dialog of type D that comes up; true once it did.
+template <typename D>
+std::shared_ptr<bool> AnswerModal(std::function<void(D&)> answer) {
+    auto done = std::make_shared<bool>(false);
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, done, answer] {
+        auto* dialog = dynamic_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll->stop();
+        poll->deleteLater();
+        *done = true;
+        answer(*dialog);
+    });
+    poll->start();
+    return done;
+}
+
+}  // namespace
+
+TEST_F(ProgramAgainstSimulator, TheProgramsSettingsDialogChangesTheHideKeyAndOpensTheCommunicationSettings) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    GrantingHotKeys desktop;
+    platform::SetHotKeyBackEnd(&desktop);
+
+    // "系统设置" shows the system settings with the hide key; Ctrl+Alt+H and OK make it the new key.
+    auto answered = AnswerModal<TfrmSetting>([](TfrmSetting& dialog) {
+        QTest::keyClick(dialog.HideKeyEdit(), Qt::Key_H, Qt::ControlModifier | Qt::AltModifier);
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    });
+    window.Action(QStringLiteral("actSetting"))->trigger();
+    EXPECT_TRUE(*answered);
+    EXPECT_EQ(TUserProfile().GetHideKey(), 'H');
+    EXPECT_EQ(TUserProfile().GetHideShift(), platform::kHotKeyControl | platform::kHotKeyAlt);
+
+    // "通讯设置" lists the configured server; giving up stores nothing and asks nothing.
+    QString listed;
+    answered = AnswerModal<TProxyConfigFrm>([&listed](TProxyConfigFrm& dialog) {
+        listed = dialog.ServerCombo()->currentText();
+        dialog.reject();
+    });
+    window.Action(QStringLiteral("actSetupNetwork"))->trigger();
+    EXPECT_TRUE(*answered);
+    EXPECT_EQ(listed, QStringLiteral("sim"));
+    platform::SetHotKeyBackEnd(nullptr);
+}
