@@ -253,6 +253,9 @@ platform::LResult TfrmMain::HandleMessage(std::uint32_t msg, platform::WParam wP
         case platform::WM_HOTKEY:
             HotKey(wParam, lParam);
             break;
+        case WM_NEW_INSTANT_MESSAGE:
+            if (showNewMessage) showNewMessage();
+            break;
         default:
             break;  // 0x2B10 and the rest: nothing
     }
@@ -293,7 +296,9 @@ void TfrmMain::StatusAreaClicked(int x, int y) {
         case saShenzhen: commandHub_->ShowSecurityChart(4, kShenzhenComponent); break;
         case saShanghai: commandHub_->ShowSecurityChart(4, kShanghaiComposite); break;
         case saBulletin: commandHub_->ShowChildWindow(cwtKeshIndex); break;
-        case saMessages: break;  // the instant-message list is not part of this program yet
+        case saMessages:
+            if (showMessageList) showMessageList();
+            break;
         default: commandHub_->OpenHomePage({}); break;
     }
 }

@@ -103,6 +103,10 @@ public:
     // The communication settings dialog over the owner: true when confirmed. The login dialog's
     // "通讯设置" link runs it too.
     std::function<bool(QWidget* owner)> runCommunicationSettings;
+    // The instant-message list opened from the status line, and the notifier of a new message
+    // (0x54A); supplied by the information windows.
+    std::function<void()> showMessageList;
+    std::function<void()> showNewMessage;
 
     // For the message timer, from the instant-message part of the program: whether the message
     // index changed, and the request of the message update. Unset: no change, no update request.

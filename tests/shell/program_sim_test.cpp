@@ -3,6 +3,8 @@
 // account, base-data download, the two composite indexes in the status line, and the ways a
 // login fails.
 #include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
@@ -32,6 +34,8 @@
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/http/HttpSimServer.h"
 #include "platform/Desktop.h"
+#include "quote/shell/info/MessageList.h"
+#include "quote/shell/info/NewsMineSetup.h"
 #include "quote/shell/settings/ProxyConfigDialog.h"
 #include "quote/shell/settings/SettingDialog.h"
 
@@ -330,4 +334,34 @@ TEST_F(ProgramAgainstSimulator, TheProgramsSettingsDialogChangesTheHideKeyAndOpe
     EXPECT_TRUE(*answered);
     EXPECT_EQ(listed, QStringLiteral("sim"));
     platform::SetHotKeyBackEnd(nullptr);
+}
+
+TEST_F(ProgramAgainstSimulator, TheStatusLineOpensTheMessageListAndTheMenuTheInfoMineSetup) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    QWidget* status = window.StatusArea();
+    int x = 0;
+    while (x < status->width() && window.StatusBar().HitTest(x, TfrmMain::kStatusHeight / 2) != saMessages) x += 2;
+    ASSERT_LT(x, status->width());
+    QTest::mouseClick(status, Qt::LeftButton, {}, QPoint(x, TfrmMain::kStatusHeight / 2));
+    TFrmJSXX* list = nullptr;
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<TFrmJSXX*>(child)) list = found;
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("即时消息列表"));
+    list->close();
+
+    QAction* setupEntry = nullptr;
+    for (QAction* entry : window.Menu(QStringLiteral("信息地雷"))->actions())
+        if (entry->text() == QStringLiteral("信息地雷设置")) setupEntry = entry;
+    ASSERT_NE(setupEntry, nullptr);
+    auto answered = AnswerModal<TfrmNewsMineSetup>([](TfrmNewsMineSetup& dialog) {
+        dialog.Box(0)->setChecked(!dialog.Box(0)->isChecked());
+        dialog.OkButton()->click();
+    });
+    const bool before = TUserProfile().GetFlag(NewsMineBoxes()[0].flag);
+    setupEntry->trigger();
+    EXPECT_TRUE(*answered);
+    EXPECT_NE(TUserProfile().GetFlag(NewsMineBoxes()[0].flag), before);
 }
