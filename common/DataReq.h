@@ -59,6 +59,9 @@ struct TDataReq {
     std::string Body;           // market channel: the encoded request bytes; HTTP: the address to fetch
     std::uint8_t Priority = 0;  // larger values are served first
     std::int32_t Tag = 0;       // free for the requester
+    // Market channel: the body is a run of complete requests, sent whole; the callback runs once
+    // every one of them has its sub-record, with all those sub-records (headers included).
+    bool MultiCode = false;
     TReqCallback Callback;
 };
 

@@ -124,11 +124,12 @@ bool PackStreamTo(const platform::MemoryStream& source, platform::MemoryStream& 
     }
 }
 
-bool PackStreamToFile(const platform::MemoryStream& source, const std::filesystem::path& file, PackLevel level) {
+bool PackStreamToFile(const platform::MemoryStream& source, const std::filesystem::path& file, PackLevel level,
+                      platform::FileSync sync) {
     try {
         platform::MemoryStream packed;
         if (!PackStreamTo(source, packed, level)) return false;
-        return platform::WriteFileAtomic(file, packed.Data().data(), packed.Size());
+        return platform::WriteFileAtomic(file, packed.Data().data(), packed.Size(), platform::FileAccess::Default, sync);
     } catch (const std::exception&) {
         return false;
     }

@@ -7,6 +7,7 @@
 
 #include "platform/Bytes.h"
 #include "platform/Export.h"
+#include "platform/Paths.h"
 
 // The compressed container that wraps the local data files, compressed replies, version lists
 // and fundamentals files: an int32 little-endian plain length followed by one zlib stream
@@ -40,9 +41,9 @@ COMMON_API bool PackStreamTo(const platform::MemoryStream& source, platform::Mem
 
 // Packs `source` into the file (an empty source gives an empty file), creating its folders.
 // The old file, read-only or not, is replaced only once the new one is completely written;
-// on failure it is kept and false is returned. Never throws.
+// on failure it is kept and false is returned. Never throws. User files pass FileSync::Flush.
 COMMON_API bool PackStreamToFile(const platform::MemoryStream& source, const std::filesystem::path& file,
-                                 PackLevel level);
+                                 PackLevel level, platform::FileSync sync = platform::FileSync::None);
 
 // Reads a packed file and unpacks it into `dest` (as UnpackStreamTo), then rewinds `dest`.
 // A missing or unreadable file leaves `dest` unchanged. False unless the file held a sound

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
-#include <random>
 #include <system_error>
 
 #include "platform/Paths.h"
@@ -97,15 +96,35 @@ mode_t ModeFor(zip_t* archive, zip_uint64_t index, const fs::path& dest) {
     return 0666;
 }
 
-// Reads a whole entry (decrypting with the archive's password) into `sink`.
-bool CopyEntry(zip_t* archive, zip_uint64_t index, const std::function<bool(const char*, std::size_t)>& sink) {
+// The uncompressed size an entry declares, when it keeps within the limits and `total` (what the
+// operation extracts so far, this entry added) stays within them too.
+std::optional<std::uint64_t> SizeWithinLimits(zip_t* archive, zip_uint64_t index, const TZipLimits& limits,
+                                              std::uint64_t& total) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) != 0) return std::nullopt;
+    if (!(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE)) return std::nullopt;
+    if (stat.size > limits.MaxTotalSize - std::min(total, limits.MaxTotalSize)) return std::nullopt;
+    if (stat.size > limits.RatioFreeSize && stat.size / std::max<zip_uint64_t>(stat.comp_size, 1) >= limits.MaxEntryRatio)
+        return std::nullopt;
+    total += stat.size;
+    return stat.size;
+}
+
+// Reads a whole entry (decrypting with the archive's password) into `sink`; more bytes than the
+// entry declared make it fail, so a lying header cannot pass the limits.
+bool CopyEntry(zip_t* archive, zip_uint64_t index, std::uint64_t declaredSize,
+               const std::function<bool(const char*, std::size_t)>& sink) {
     Entry entry(zip_fopen_index(archive, index, 0));
     if (!entry) return false;
     std::vector<char> buffer(1 << 16);
+    std::uint64_t copied = 0;
     for (;;) {
         const zip_int64_t got = zip_fread(entry.get(), buffer.data(), buffer.size());
         if (got < 0) return false;  // damaged data, wrong password or checksum mismatch
         if (got == 0) return true;
+        copied += static_cast<std::uint64_t>(got);
+        if (copied > declaredSize) return false;
         if (!sink(buffer.data(), static_cast<std::size_t>(got))) return false;
     }
 }
@@ -123,14 +142,14 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 
 // Extracts an entry into a temporary file beside `dest` and renames it over `dest`, so a
 // failed extraction keeps the old file and a symbolic link at `dest` is replaced, not followed.
-bool ExtractEntryToFile(zip_t* archive, zip_uint64_t index, const fs::path& dest) {
-    static thread_local std::mt19937 random{std::random_device{}()};
+bool ExtractEntryToFile(zip_t* archive, zip_uint64_t index, std::uint64_t declaredSize, const fs::path& dest) {
     std::error_code ec;
     if (fs::is_directory(fs::symlink_status(dest, ec))) return false;
-    const fs::path temp = dest.parent_path() / ("." + dest.filename().string() + ".part" + std::to_string(random()));
+    const fs::path temp = platform::TempFileBeside(dest);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, ModeFor(archive, index, dest));
     if (fd < 0) return false;
-    bool ok = CopyEntry(archive, index, [fd](const char* data, std::size_t size) { return WriteAll(fd, data, size); });
+    bool ok = CopyEntry(archive, index, declaredSize,
+                        [fd](const char* data, std::size_t size) { return WriteAll(fd, data, size); });
     ok = (::close(fd) == 0) && ok;
     if (ok) fs::rename(temp, dest, ec);
     if (!ok || ec) {
@@ -164,6 +183,7 @@ struct PlannedEntry {
     zip_uint64_t index;
     fs::path relative;
     bool folder;
+    std::uint64_t size;
 };
 
 void ListNames(zip_t* archive, std::vector<std::string>& names) {
@@ -176,8 +196,10 @@ void ListNames(zip_t* archive, std::vector<std::string>& names) {
 
 // Decides what to write before anything is written: one unsafe entry refuses the archive.
 // A non-empty mask picks the entries whose file name matches and drops their stored paths.
-bool PlanExtraction(zip_t* archive, const fs::path& target, std::string_view mask, std::vector<PlannedEntry>& plan) {
+bool PlanExtraction(zip_t* archive, const fs::path& target, std::string_view mask, const TZipLimits& limits,
+                    std::vector<PlannedEntry>& plan) {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
+    std::uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         const char* raw = zip_get_name(archive, index, 0);
@@ -187,7 +209,9 @@ bool PlanExtraction(zip_t* archive, const fs::path& target, std::string_view mas
             const std::string bare = BareName(name);
             if (IsFolderEntry(name) || !platform::MatchMask(bare, mask)) continue;
             if (bare.empty() || IsSymlinkEntry(archive, index)) return false;
-            plan.push_back({index, bare, false});
+            const auto size = SizeWithinLimits(archive, index, limits, total);
+            if (!size) return false;
+            plan.push_back({index, bare, false, *size});
             continue;
         }
         auto relative = RelativeEntryPath(name);
@@ -195,7 +219,9 @@ bool PlanExtraction(zip_t* archive, const fs::path& target, std::string_view mas
         const bool folder = IsFolderEntry(name);
         if (!folder && relative->empty()) return false;
         if (!FoldersStayBelow(target, folder ? *relative : relative->parent_path(), false)) return false;
-        plan.push_back({index, std::move(*relative), folder});
+        const auto size = folder ? std::optional<std::uint64_t>(0) : SizeWithinLimits(archive, index, limits, total);
+        if (!size) return false;
+        plan.push_back({index, std::move(*relative), folder, *size});
     }
     return true;
 }
@@ -207,7 +233,7 @@ bool ExtractPlan(zip_t* archive, const fs::path& target, const std::vector<Plann
             continue;
         }
         if (!FoldersStayBelow(target, entry.relative.parent_path(), true)) return false;
-        if (!ExtractEntryToFile(archive, entry.index, target / entry.relative)) return false;
+        if (!ExtractEntryToFile(archive, entry.index, entry.size, target / entry.relative)) return false;
     }
     return true;
 }
@@ -254,6 +280,8 @@ bool RemoveFile(const fs::path& file) {
 
 class TZip final : public IZip {
 public:
+    explicit TZip(const TZipLimits& limits) : limits_(limits) {}
+
     void SetDeleteSource(bool value) override { deleteSource_ = value; }
     bool GetDeleteSource() const override { return deleteSource_; }
 
@@ -324,8 +352,12 @@ public:
                 if (!zip) return false;
                 const zip_int64_t index = zip_name_locate(zip.get(), std::string(entryName).c_str(), ZIP_FL_NOCASE);
                 if (index < 0) return false;
-                if (!CopyEntry(zip.get(), static_cast<zip_uint64_t>(index), [&](const char* data, std::size_t size) {
-                        stream.Write(data, size);
+                std::uint64_t total = 0;
+                const auto entry = static_cast<zip_uint64_t>(index);
+                const auto size = SizeWithinLimits(zip.get(), entry, limits_, total);
+                if (!size) return false;
+                if (!CopyEntry(zip.get(), entry, *size, [&](const char* data, std::size_t count) {
+                        stream.Write(data, count);
                         return true;
                     }))
                     return false;
@@ -377,19 +409,21 @@ private:
                 if (password && zip_set_default_password(zip.get(), password->c_str()) != 0) return false;
                 if (names) ListNames(zip.get(), *names);
                 std::vector<PlannedEntry> plan;
-                if (!PlanExtraction(zip.get(), folder, mask, plan) || !ExtractPlan(zip.get(), folder, plan)) return false;
+                if (!PlanExtraction(zip.get(), folder, mask, limits_, plan) || !ExtractPlan(zip.get(), folder, plan))
+                    return false;
             }
             return DeleteSourceAfterUnzip(archive);
         });
     }
 
+    const TZipLimits limits_;
     bool deleteSource_ = false;
 };
 
 }  // namespace
 
-std::shared_ptr<IZip> CreateZip() {
-    return std::make_shared<TZip>();
+std::shared_ptr<IZip> CreateZip(const TZipLimits& limits) {
+    return std::make_shared<TZip>(limits);
 }
 
 }  // namespace common

@@ -1,6 +1,7 @@
 // Zip and unzip of archives.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,8 +17,8 @@ namespace common {
 // Zip and unzip of archives. Every operation returns true when it finished and false on any
 // failure; the archive is always closed. Entries are written under their bare file name, each
 // deflated or stored, whichever is smaller. Extraction never writes outside the target folder:
-// an archive holding an entry that would (absolute, "..", drive or a symbolic link) is refused
-// as a whole before anything is written.
+// an archive holding an entry that would (absolute, "..", drive or a symbolic link), or one past
+// the extraction limits (TZipLimits), is refused as a whole before anything is written.
 class COMMON_API IZip {
 public:
     virtual ~IZip() = default;
@@ -59,6 +60,16 @@ public:
                                              std::vector<std::string>* names) = 0;
 };
 
-COMMON_API std::shared_ptr<IZip> CreateZip();
+// Bounds of extraction against archives that unpack to far more than they weigh. An archive
+// whose entries go beyond them is refused as a whole before anything is written.
+struct TZipLimits {
+    // Uncompressed bytes of all entries one operation extracts.
+    std::uint64_t MaxTotalSize = std::uint64_t{1} << 30;
+    // Uncompressed size over compressed size of one entry, for entries above RatioFreeSize.
+    std::uint64_t MaxEntryRatio = 200;
+    std::uint64_t RatioFreeSize = std::uint64_t{1} << 20;
+};
+
+COMMON_API std::shared_ptr<IZip> CreateZip(const TZipLimits& limits = {});
 
 }  // namespace common

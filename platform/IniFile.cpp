@@ -59,10 +59,12 @@ struct IniFile::Content {
         std::string key;
         std::string value;
         bool isKey = false;
+        std::string eol;  // as read ("\n", "\r\n", or "" for a last line without one)
     };
     struct Section {
         std::string name;
         std::string header;  // the header line as read, empty for the lines before the first header
+        std::string headerEol;
         std::vector<Line> lines;
     };
 
@@ -72,23 +74,37 @@ struct IniFile::Content {
     static Content Parse(std::string_view text) {
         Content c;
         if (text.find("\r\n") != text.npos) c.eol = "\r\n";
+        // Each line keeps its own ending, so the file is written back byte for byte; only one CR
+        // before the LF belongs to the ending, others are part of the line.
         std::size_t start = 0;
         while (start < text.size()) {
             std::size_t end = text.find('\n', start);
-            if (end == text.npos) end = text.size();
-            std::string_view line = text.substr(start, end - start);
-            start = end + 1;
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            std::string_view line;
+            std::string_view ending;
+            if (end == text.npos) {
+                line = text.substr(start);
+                start = text.size();
+            } else {
+                line = text.substr(start, end - start);
+                ending = "\n";
+                start = end + 1;
+                if (!line.empty() && line.back() == '\r') {
+                    line.remove_suffix(1);
+                    ending = "\r\n";
+                }
+            }
             std::string_view t = Trim(line);
             if (!t.empty() && t.front() == '[' && t.find(']') != t.npos) {
                 Section s;
                 s.name = std::string(Trim(t.substr(1, t.find(']') - 1)));
                 s.header = std::string(line);
+                s.headerEol = std::string(ending);
                 c.sections.push_back(std::move(s));
                 continue;
             }
             Line l;
             l.raw = std::string(line);
+            l.eol = std::string(ending);
             std::size_t eq = t.find('=');
             if (c.sections.size() > 1 && eq != t.npos && t.front() != ';' && t.front() != '#') {
                 std::string_view key = Trim(t.substr(0, eq));
@@ -105,9 +121,18 @@ struct IniFile::Content {
 
     std::string Render() const {
         std::string out;
+        bool open = false;  // the line written last has no ending yet
+        auto put = [&](const std::string& line, const std::string& ending) {
+            // A line that was last in the file gets an ending once another follows it; after a
+            // line ending in CR that is CR LF, so the CR still reads back as part of the line.
+            if (open) out += out.ends_with('\r') ? "\r\n" : eol;
+            out += line;
+            out += ending;
+            open = ending.empty();
+        };
         for (std::size_t i = 0; i < sections.size(); ++i) {
-            if (i > 0) out += sections[i].header + eol;
-            for (const auto& l : sections[i].lines) out += l.raw + eol;
+            if (i > 0) put(sections[i].header, sections[i].headerEol);
+            for (const auto& l : sections[i].lines) put(l.raw, l.eol);
         }
         return out;
     }
@@ -137,10 +162,11 @@ struct IniFile::Content {
             const Section& last = sections.back();
             bool empty = sections.size() == 1 && last.lines.empty();
             bool blankEnd = !last.lines.empty() && Trim(last.lines.back().raw).empty();
-            if (!empty && !blankEnd) sections.back().lines.push_back(Line{});
+            if (!empty && !blankEnd) sections.back().lines.push_back(Line{"", "", "", false, eol});
             Section added;
             added.name = std::string(section);
             added.header = "[" + added.name + "]";
+            added.headerEol = eol;
             sections.push_back(std::move(added));
             s = &sections.back();
         }
@@ -149,7 +175,7 @@ struct IniFile::Content {
             // New keys go after the section's last key, before trailing blanks and comments.
             auto lastKey = std::find_if(s->lines.rbegin(), s->lines.rend(), [](const Line& x) { return x.isKey; });
             auto at = s->lines.begin() + (s->lines.rend() - lastKey);
-            l = &*s->lines.insert(at, Line{"", std::string(key), "", true});
+            l = &*s->lines.insert(at, Line{"", std::string(key), "", true, eol});
         }
         l->value = std::string(value);
         l->raw = l->key + "=" + EncodeValue(l->value);
@@ -183,7 +209,7 @@ bool IniFile::Save() {
 
 bool IniFile::SaveLocked() {
     std::string text = content_->Render();
-    return WriteFileAtomic(file_, text.data(), text.size(), options_.access);
+    return WriteFileAtomic(file_, text.data(), text.size(), options_.access, options_.sync);
 }
 
 bool IniFile::Changed() { return options_.writeThrough ? SaveLocked() : true; }

@@ -27,6 +27,7 @@ public:
     struct Options {
         bool writeThrough = false;  // every write saves the file at once
         FileAccess access = FileAccess::Default;
+        FileSync sync = FileSync::Flush;  // settings are user files
     };
 
     // Opens `file` and reads it when it exists; a missing file is an empty one.

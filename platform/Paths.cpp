@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <fstream>
 #include <mutex>
 #include <random>
@@ -174,11 +175,58 @@ bool EnsureParentFolder(const fs::path& file) {
     return fs::is_directory(dir, ec);
 }
 
-bool WriteFileAtomic(const fs::path& file, const void* data, std::size_t size, FileAccess access) {
-    if (!EnsureParentFolder(file)) return false;
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
+namespace {
+
+constexpr std::string_view kTempMark = ".~tmp";
+constexpr std::size_t kTempDigits = 8;
+
+// Makes the folder's entry of a renamed file last; failures only lose that extra safety.
+void FlushFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+fs::path TempFileBeside(const fs::path& file) {
+    static thread_local std::mt19937 rng{std::random_device{}()};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string suffix(kTempMark);
+    std::uint32_t bits = rng();
+    for (std::size_t i = 0; i < kTempDigits; ++i, bits >>= 4) suffix += kHex[bits & 0xF];
     fs::path temp = file;
-    temp += ".tmp" + std::to_string(rng() & 0xffffff);
+    temp += suffix;
+    return temp;
+}
+
+bool IsLeftoverTempFile(std::string_view name) {
+    if (name.size() <= kTempMark.size() + kTempDigits) return false;
+    const std::string_view tail = name.substr(name.size() - kTempMark.size() - kTempDigits);
+    if (!tail.starts_with(kTempMark)) return false;
+    return std::all_of(tail.begin() + static_cast<std::ptrdiff_t>(kTempMark.size()), tail.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+int RemoveLeftoverTempFiles(const fs::path& folder) {
+    std::vector<fs::path> doomed;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() == fs::file_type::regular &&
+            IsLeftoverTempFile(it->path().filename().string()))
+            doomed.push_back(it->path());
+    }
+    int removed = 0;
+    for (const auto& file : doomed) removed += fs::remove(file, ec) ? 1 : 0;
+    return removed;
+}
+
+bool WriteFileAtomic(const fs::path& file, const void* data, std::size_t size, FileAccess access, FileSync sync) {
+    if (!EnsureParentFolder(file)) return false;
+    const fs::path temp = TempFileBeside(file);
     // The rights are given at creation, so a private file is never readable by others, not even empty.
     const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -196,6 +244,7 @@ bool WriteFileAtomic(const fs::path& file, const void* data, std::size_t size, F
         p += n;
         left -= static_cast<std::size_t>(n);
     }
+    if (ok && sync == FileSync::Flush && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     std::error_code ec;
     if (!ok) {
@@ -207,6 +256,7 @@ bool WriteFileAtomic(const fs::path& file, const void* data, std::size_t size, F
         fs::remove(temp, ec);
         return false;
     }
+    if (sync == FileSync::Flush) FlushFolder(file.parent_path());
     return true;
 }
 

@@ -38,11 +38,23 @@ COMMON_API bool EnsureParentFolder(const fs::path& file);
 // or its owner only (files that hold secrets such as passwords).
 enum class FileAccess { Default, OwnerOnly };
 
+// Whether a write reaches the disk before the file replaces the old one: user files (groups,
+// settings, profile) are flushed, so a power loss cannot leave them empty; caches are not.
+enum class FileSync { None, Flush };
+
 // Writes a whole file through a temporary file renamed over the old one, so a failed
 // write leaves the previous content intact. A read-only old file is replaced.
 // With OwnerOnly the new file is readable by its owner only from its first byte on.
 COMMON_API bool WriteFileAtomic(const fs::path& file, const void* data, std::size_t size,
-                                FileAccess access = FileAccess::Default);
+                                FileAccess access = FileAccess::Default, FileSync sync = FileSync::None);
+
+// The temporary file of a write that replaces `file`: beside it, named after it followed by
+// ".~tmp" and 8 hexadecimal digits, so that one a killed writer left is recognised later.
+COMMON_API fs::path TempFileBeside(const fs::path& file);
+COMMON_API bool IsLeftoverTempFile(std::string_view fileName);
+// Removes the temporary files killed writers left anywhere below `folder` (symbolic links are
+// not followed); returns how many were removed. Run at start, before anything writes.
+COMMON_API int RemoveLeftoverTempFiles(const fs::path& folder);
 // Reads a whole file; false (and `out` untouched) when it cannot be read.
 COMMON_API bool ReadWholeFile(const fs::path& file, std::string& out);
 

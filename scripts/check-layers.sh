@@ -9,7 +9,7 @@ for i in "${!layers[@]}"; do
   above=$(IFS='|'; echo "${layers[*]:i+1}")
   [ -d "${layers[i]}" ] && [ -n "$above" ] && report "$(grep -rnE "#include [\"<]($above)/" "${layers[i]}")" "includes a higher layer"
 done
-core=$(ls -d platform common outside quote/hub fundamentals/core 2>/dev/null)
+core=$(ls -d platform common outside quote/hub quote/charts/technical fundamentals/core 2>/dev/null)
 report "$(grep -rnE '#include <Q[A-Za-z]*>|#include <Qt' $core | grep -v '^platform/qt/')" "Qt in core code"
 apps=$(ls -d fundamentals textview offline update 2>/dev/null)
 [ -n "$apps" ] && report "$(grep -rnE '#include "quote/' $apps)" "a separate deliverable includes the quote client"

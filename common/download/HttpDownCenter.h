@@ -62,6 +62,15 @@ struct THttpClientOptions {
     std::chrono::milliseconds ConnectTimeout{20000};
     // Resumptions in a row that bring no new bytes before the transfer is given up as failed.
     int MaxFruitlessResumes = 3;
+    // A reply body larger than this (received or announced) fails the request at once.
+    std::uint64_t MaxBodyBytes = std::uint64_t{256} << 20;
+    // A request fails when fewer than MinSpeedBytesPerSecond arrive on average over MinSpeedTime.
+    std::uint64_t MinSpeedBytesPerSecond = 512;
+    std::chrono::milliseconds MinSpeedTime{30000};
+    // Each request, its resumptions included, fails past DeadlineBase plus the time the announced
+    // size takes at DeadlineBytesPerSecond.
+    std::chrono::milliseconds DeadlineBase{120000};
+    std::uint64_t DeadlineBytesPerSecond = 4096;
 };
 
 // Progress of one HTTP reply, raised on the thread that runs the transfer: begin with the

@@ -54,11 +54,52 @@ void Raise(const Event& event, Args... args) {
     }
 }
 
+// The limits of one request, its resumptions included: a deadline that grows with the announced
+// size, and a floor under the average speed over each window of MinSpeedTime.
+class RequestBounds {
+public:
+    explicit RequestBounds(const THttpClientOptions& options)
+        : options_(options), start_(Clock::now()), deadline_(start_ + options.DeadlineBase), windowStart_(start_) {}
+
+    Clock::time_point Deadline() const { return deadline_; }
+    bool TooLarge(std::uint64_t size) const { return size > options_.MaxBodyBytes; }
+
+    // The server said how large the whole file is.
+    void Announce(std::uint64_t total) {
+        const std::uint64_t rate = std::max<std::uint64_t>(options_.DeadlineBytesPerSecond, 1);
+        const std::uint64_t bounded = std::min(total, options_.MaxBodyBytes);
+        const auto extra = std::chrono::milliseconds(bounded / rate * 1000 + bounded % rate * 1000 / rate);
+        deadline_ = std::max(deadline_, start_ + options_.DeadlineBase + extra);
+    }
+    void Received(std::size_t count) { received_ += count; }
+
+    // True once the request has to give up: past its deadline, or too slow over the last window.
+    bool Exhausted(Clock::time_point now) {
+        if (now >= deadline_) return true;
+        const auto window = options_.MinSpeedTime;
+        if (window.count() <= 0 || options_.MinSpeedBytesPerSecond == 0 || now - windowStart_ < window) return false;
+        const auto needed = options_.MinSpeedBytesPerSecond * static_cast<std::uint64_t>(window.count()) / 1000;
+        if (received_ - windowBytes_ < needed) return true;
+        windowStart_ = now;
+        windowBytes_ = received_;
+        return false;
+    }
+
+private:
+    const THttpClientOptions& options_;
+    const Clock::time_point start_;
+    Clock::time_point deadline_;
+    std::uint64_t received_ = 0;  // body bytes of every attempt
+    Clock::time_point windowStart_;
+    std::uint64_t windowBytes_ = 0;
+};
+
 }  // namespace
 
 // The state of one HTTP GET, filled by libcurl's callbacks.
 struct HttpTransfer::Attempt {
     const WorkEvents* events = nullptr;
+    RequestBounds* bounds = nullptr;
     platform::Bytes body;
     long status = 0;                          // of the reply whose headers are being read or were read
     std::optional<std::uint64_t> rangeStart;  // first byte of a partial reply (Content-Range)
@@ -66,6 +107,9 @@ struct HttpTransfer::Attempt {
     bool begun = false;      // work begin raised
     bool connected = false;  // the connection (through the proxy, if any) is up
     Clock::time_point lastActivity = Clock::now();
+
+    // Where this reply's body starts in the file.
+    std::uint64_t BodyStart() const { return status == 206 && rangeStart ? *rangeStart : 0; }
 
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
         auto* a = static_cast<Attempt*>(user);
@@ -79,6 +123,11 @@ struct HttpTransfer::Attempt {
             a->rangeStart.reset();
             a->contentLength = -1;
         } else if (line == "\r\n" || line == "\n") {
+            if (a->contentLength >= 0) {
+                const std::uint64_t total = a->BodyStart() + static_cast<std::uint64_t>(a->contentLength);
+                if (a->bounds->TooLarge(total)) return 0;  // refused before a byte of it arrives
+                if (IsSuccess(a->status)) a->bounds->Announce(total);
+            }
             if (a->status >= 200 && !a->begun) {
                 a->begun = true;
                 Raise(a->events->begin, TWorkMode::wmRead, std::max<std::int64_t>(a->contentLength, 0));
@@ -98,6 +147,8 @@ struct HttpTransfer::Attempt {
         auto* a = static_cast<Attempt*>(user);
         std::size_t n = size * count;
         a->lastActivity = Clock::now();
+        if (a->bounds->TooLarge(a->BodyStart() + a->body.size() + n)) return 0;  // ends the transfer
+        a->bounds->Received(n);
         a->body.insert(a->body.end(), data, data + n);
         Raise(a->events->work, TWorkMode::wmRead, static_cast<std::int64_t>(a->body.size()));
         return n;
@@ -206,6 +257,7 @@ HttpTransfer::End HttpTransfer::RunAttempt(const std::string& url, std::uint64_t
                 end = End::Cut;
                 break;
             }
+            if (a.bounds->Exhausted(Clock::now())) break;  // a failure, never resumed
             int running = 0;
             if (curl_multi_perform(multi, &running) != CURLM_OK) break;
             bool done = false;
@@ -216,7 +268,8 @@ HttpTransfer::End HttpTransfer::RunAttempt(const std::string& url, std::uint64_t
                 end = msg->data.result == CURLE_OK && IsSuccess(a.status) ? End::Complete : End::Failed;
             }
             if (done) break;
-            int waitMs = 100;
+            auto toDeadline = std::chrono::ceil<std::chrono::milliseconds>(a.bounds->Deadline() - Clock::now()).count();
+            int waitMs = static_cast<int>(std::clamp<long long>(toDeadline, 1, 100));
             if (a.connected) {
                 auto idle = Clock::now() - a.lastActivity;
                 if (idle >= options_.ReadTimeout) {
@@ -247,9 +300,11 @@ bool HttpTransfer::GetWithResume(const std::string& url, platform::MemoryStream&
     std::uint64_t offset = 0;   // bytes of the file held in dest
     std::uint64_t highest = 0;  // the most ever held, to tell progress from going round in circles
     int fruitless = 0;
+    RequestBounds bounds(options_);
     for (;;) {
         Attempt a;
         a.events = &events;
+        a.bounds = &bounds;
         End end = RunAttempt(url, offset, proxy, epoch, a);
         if (end == End::Failed || end == End::Cut) return false;
 

@@ -103,6 +103,7 @@ public:
             if (hub_.OnLevel2Lists) hub_.OnLevel2Lists(hub_);
             break;
         case WM_HUB_CHECK_UPDATE: hub_.CheckForUpdate(); break;
+        case WM_HUB_CHECK_BASE_DATA: hub_.CheckBaseData(); break;
         default: break;  // every other message is left alone
         }
         return 0;
@@ -143,6 +144,7 @@ TDataCenter::TDataCenter(TDataCenterTimes times) : times_(times) {
 }
 
 TDataCenter::~TDataCenter() {
+    EndLevel2Waits();
     // No message is handled while the hub comes apart; the window itself goes last.
     window_->Unregister();
     // The channels go first: once they are gone no reply handler can reach the hub.
@@ -439,6 +441,7 @@ void TDataCenter::HandleLevel2Error() {
 
 void TDataCenter::HandleConnectionLost() {
     if (!config_->GetOnline()) return;
+    recovering_ = true;
     // Two attempts. The user counts as logged out from the first one on, so a further loss
     // reported while a re-login waits does nothing.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -446,8 +449,16 @@ void TDataCenter::HandleConnectionLost() {
         if (attempt == 0) channel_->RemoveRequests(3);
         std::int32_t errorCode = 0;
         Login(userName_, password_, errorCode);
-        if (config_->GetOnline()) return;
+        if (config_->GetOnline()) {
+            // The session as it was: what was cut is asked for again.
+            ResumeBaseData();
+            RequestMarketIndexes();
+            recovering_ = false;
+            return;
+        }
     }
+    recovering_ = false;
+    baseProgress_.Clear();  // the connection-lost notice tells the user
     if (OnConnectionLost) OnConnectionLost(*this);
 }
 

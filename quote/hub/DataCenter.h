@@ -18,6 +18,7 @@
 #include "common/Tickerbook.h"
 #include "platform/WindowMessages.h"
 #include "quote/hub/DataArrived.h"
+#include "quote/hub/BaseDataProgress.h"
 #include "quote/hub/HistoryDataCenter.h"
 #include "quote/hub/store/BaseDataFiles.h"
 #include "quote/hub/store/CatalogFiles.h"
@@ -25,6 +26,7 @@
 #include "quote/hub/LoginMessages.h"
 #include "quote/hub/records/MarketListRecords.h"
 #include "quote/hub/channel/LoginProtocol.h"
+#include "quote/hub/PriceTableRows.h"
 #include "quote/hub/QuoteReplies.h"
 #include "quote/hub/QuoteRequests.h"
 #include "quote/hub/records/SecurityRecords.h"
@@ -49,6 +51,7 @@ inline constexpr std::uint32_t WM_HUB_CONNECTION_LOST = 1427;      // posted by 
 inline constexpr std::uint32_t WM_HUB_LOGGED_IN_ELSEWHERE = WM_TCP_LOGGED_IN_ELSEWHERE;  // posted by the channel
 inline constexpr std::uint32_t WM_HUB_LEVEL2_LISTS = 1430;         // the hub's own: raise OnLevel2Lists
 inline constexpr std::uint32_t WM_HUB_CHECK_UPDATE = 1431;         // the hub's own: a newer program exists
+inline constexpr std::uint32_t WM_HUB_CHECK_BASE_DATA = 1436;      // the hub's own: a base-data download failed
 
 // Waits of the hub. The defaults are the program's; tests shorten them.
 struct TDataCenterTimes {
@@ -57,6 +60,8 @@ struct TDataCenterTimes {
     std::chrono::milliseconds LoginWait{100000};
     // Between the logout that follows an accepted update and the end of the program.
     std::chrono::milliseconds UpdateExitPause{4000};
+    // Longest wait for an order-detail reply: the channel's read time-out (90 s) and a margin.
+    std::chrono::milliseconds OrderDetailWait{95000};
 };
 
 // The updater's version check until the updater exists: 1, nothing new.
@@ -65,6 +70,8 @@ int CheckUpdateStandIn(common::ICommonConfigCenter& config);
 // Receives the minute points of a past day (TDataCenter::RequestHistoryMinutes).
 using THistoryMinutesCallback = std::function<void(const std::vector<TL2LocadMinuteData>& points)>;
 class TDataCenter;
+struct TLevel2State;  // DataCenterLevel2.cpp
+std::shared_ptr<TLevel2State> MakeLevel2State();
 using THubEvent = std::function<void(TDataCenter& sender)>;
 
 // The Shanghai composite index, the current security of a new hub.
@@ -210,10 +217,6 @@ public:
     // a cancelled `token` stops the callback.
     void RequestHistoryMinutes(std::int32_t date, THistoryMinutesCallback callback, std::int64_t code,
                                std::shared_ptr<common::TCallbackToken> token = nullptr);
-    // A quote list as custom-quote requests: one up to 100 entries, three parts up to 599, chunks
-    // of 200 beyond.
-    void RequestQuoteList(std::span<const std::int64_t> codes);
-    void RequestCustomQuotes(std::span<const std::int64_t> codes, std::uint8_t priority);
     // The bars a series lacks (10027); nothing when it is complete and up to date.
     void RequestHistory(std::uint8_t period, std::int64_t code);
     // Blocking downloads for the data-management window: they keep handling window messages while
@@ -256,6 +259,87 @@ public:
     // P/E values of a stock from its finance block and quote; 0 for an index or an unknown security.
     double CalcPE1(std::int64_t code) const;
     double CalcPE2(std::int64_t code) const;
+
+    // --- Price tables (DataCenterPriceTable.cpp) -------------------------------------------------
+    // The price table window, which hears WM_PRICETABLE_DATA after each quote-list or index-list
+    // reply; while there is none the message goes nowhere.
+    void SetPriceTableWindow(platform::WindowHandle window) { priceTableWindow_ = window; }
+    // A server-sorted page of a board (10102, priority 1).
+    void RequestBoardQuotes(const TBoardSortRequest& request);
+    // A quote list as custom-quote requests (10104): one up to 100 entries, three parts up to 599,
+    // chunks of 200 beyond; the rows of every part of the list are kept together.
+    void RequestQuoteList(std::span<const std::int64_t> codes);
+    // One custom-quote request, its rows a list of their own; nothing for an empty list.
+    void RequestCustomQuotes(std::span<const std::int64_t> codes, std::uint8_t priority);
+    // The index quotes of a market (10012).
+    void RequestIndexList(std::uint8_t market, std::uint8_t priority);
+    // A number for a new list of quote rows (any thread): the replies of older lists are dropped.
+    std::uint64_t NewQuoteList() { return ++quoteLists_; }
+    // Reply handlers (channel thread): the now-blocks change under the table lock, the rows are
+    // built after it was left, then WM_PRICETABLE_DATA goes to the price table window. A refused
+    // reply (a row count that is negative or does not fit the data) changes nothing and posts nothing.
+    void ReceiveBoardQuotes(std::uint64_t list, platform::MemoryStream& reply);
+    void ReceiveCustomQuotes(const TQuoteListChunk& chunk, platform::MemoryStream& reply);
+    void ReceiveIndexList(platform::MemoryStream& reply);
+    // A copy of the quote rows of the last replies (every part of the current list, in list order).
+    void GetQuoteRows(TPTAllStockData& rows) const;
+    // Local rows from the hub's own tables, sorted and paged. The table lock is held only while
+    // the records' fields are copied. A builder without any matching security returns no rows and
+    // leaves `firstRow` and `total` as they were.
+    void BuildBoardQuoteRows(const TSortState& state, std::int32_t& firstRow, TPTAllStockData& rows,
+                             std::int32_t& total) const;
+    void BuildBoardFinanceRows(const TSortState& state, TPTStockFinanceData& rows) const;
+    // Rows of the listed securities the hub holds as stocks.
+    void BuildListQuoteRows(std::span<const std::int64_t> codes, std::uint8_t sortColumn, std::uint8_t order,
+                            std::int32_t firstRow, std::int32_t rowCount, TPTAllStockData& rows) const;
+    void BuildListFinanceRows(std::span<const std::int64_t> codes, std::uint8_t sortColumn, std::uint8_t order,
+                              std::int32_t firstRow, std::int32_t rowCount, TPTStockFinanceData& rows) const;
+    // Every index of both markets from `firstRow` to the last one; `pageSize` is not used.
+    void BuildIndexRows(std::uint8_t sortColumn, std::uint8_t order, std::int32_t firstRow, std::int32_t pageSize,
+                        TPTIndexData& rows) const;
+    // --- Level-2 data of one security (DataCenterLevel2.cpp) -------------------------------------
+    // Requests: nothing is queued for an index or a stock the table does not hold.
+    // Ticks [start, start + count) that the segments lack (start < 0: the newest), at priority 1.
+    // With `noBackFill` false the reply starts filling in the day backwards (see ReceiveTicks).
+    void RequestTicks(std::int32_t count, std::int32_t start, bool noBackFill, std::int64_t code);
+    bool SendTickRequest(std::int32_t count, std::int32_t start, std::uint8_t priority, bool noBackFill,
+                         std::int64_t code, bool backFill = false);
+    // User-interface thread: `count` ticks from `start` (negative: the newest count), zero where
+    // not held yet, and the number of the day's ticks known (unchanged when none); asks for what
+    // is missing.
+    void GetTicks(std::vector<TL2FullTrans>& ticks, std::int32_t& total, std::int32_t count, std::int32_t start,
+                  std::int64_t code);
+    void RequestPriceLevelDeals(std::int64_t code);
+    // Both sides from the cancellations held: buy at priority 2, then sell at priority 1, so the
+    // second never replaces the first in the queue.
+    void RequestCancelDetails(std::int64_t code);
+    // Only while the Shanghai Level-2 preference is on.
+    void RequestBestQueues(std::int64_t code);
+    void RequestOrderQueues(std::int64_t code);
+    // Nothing for a stock without related securities.
+    void RequestRelatedQuotes(std::int64_t code);
+    // The orders at one price level into order-detail slots 1-2, 3-4 or 5-6. Each marks
+    // OrderDetailBusy until its reply comes or the request ends unanswered; false when nothing was
+    // queued (and the flag is clear).
+    bool RequestOrderDetails(std::int16_t side, float price, std::int64_t code);
+    bool RequestBuyOrderDetails(std::int16_t side, float price, std::int64_t code);
+    bool RequestSellOrderDetails(std::int16_t side, float price, std::int64_t code);
+    bool OrderDetailBusy() const;
+    // User-interface thread: handles window messages until OrderDetailBusy clears, the user goes
+    // offline, the hub is being destroyed or TDataCenterTimes::OrderDetailWait has passed. True
+    // when the flag cleared. The hub may be gone when it returns false.
+    bool WaitForOrderDetails();
+
+    // Reply handlers (channel thread). A tick reply names no security of its own: the request's
+    // is handed over, with its flags (`backFill` marks a back-fill step, whose reply ends the chain
+    // when it adds no ticks). The others take the security from the reply.
+    void ReceiveTicks(std::int64_t code, bool noBackFill, bool backFill, platform::MemoryStream& reply);
+    void ReceivePriceLevelDeals(platform::MemoryStream& reply);
+    void ReceiveCancelDetails(platform::MemoryStream& reply);
+    void ReceiveBestQueues(platform::MemoryStream& reply);
+    void ReceiveOrderQueues(platform::MemoryStream& reply);
+    void ReceiveRelatedQuotes(platform::MemoryStream& reply);
+    void ReceiveOrderDetails(int pair, platform::MemoryStream& reply);
 
     // --- Session (DataCenterLogin.cpp) ---------------------------------------------------------
     // Logs in to the configured market server and returns the session id: the user number
@@ -328,7 +412,12 @@ public:
     // The actions of messages 1425 to 1428 (user-interface thread).
     void ReloadBaseData();
     void HandleLevel2Error();
+    // Logs in again after a lost connection; once logged in, the cut base-data downloads and the
+    // two market indexes are asked for again.
     void HandleConnectionLost();
+    // After a failed base-data download: unless a re-login is under way, the user hears that the
+    // base data could not be completed (OnShowWarning).
+    void CheckBaseData();
     void HandleLoggedInElsewhere();
 
     // The data-arrived sink; safe to set while replies arrive.
@@ -420,6 +509,13 @@ private:
     void CatalogFileReply(std::int32_t type, platform::MemoryStream& reply);
     void PageReply(std::int32_t pageType, std::uint32_t chain, platform::MemoryStream& reply);
     void NewCodeTable();  // after a download, whether or not it replaced the file
+    // The base-data downloads of the session: which are open, asked for again after a re-login.
+    bool RequestCatalogFile(std::int32_t type);
+    bool Queued(TBaseDownload download, bool queued);
+    void BaseDownloadEnded(TBaseDownload download, bool stored);  // channel thread
+    void RequestBaseDownload(TBaseDownload download, platform::WindowHandle window);
+    void ResumeBaseData();
+    void ReportBaseDataIncomplete();
     void PostExRightsLoaded() const;
 
     // Last login, kept for the automatic re-login (memory only).
@@ -467,6 +563,26 @@ private:
     TPagedDownload exRightsPages_{TPageLayout::Text, kMaxBaseDataText};
     TPagedDownload historyNamePages_{TPageLayout::Text, kMaxBaseDataText};
     TF10ModulAndStock catalogs_;
+
+    // Price tables.
+    void QueueCustomQuotes(std::span<const std::int64_t> codes, std::uint8_t priority, TQuoteListChunk chunk);
+    // Copies under the table lock what the rows of the stocks need.
+    std::vector<TPriceTableSource> BoardSources(std::uint8_t market, std::uint8_t securityClass) const;
+    std::vector<TPriceTableSource> ListSources(std::span<const std::int64_t> codes) const;
+    // Applies the rows of a quote-list reply under the table lock; the sources of the stocks changed.
+    std::vector<TAppliedQuoteRow> ApplyQuoteListRows(const std::vector<TQuoteListRow>& rows, bool indexesToo);
+    // Builds the reply rows (no lock held), keeps them as the chunk's rows and tells the window.
+    void StoreQuoteRows(const TQuoteListChunk& chunk, const std::vector<TAppliedQuoteRow>& applied);
+    std::atomic<platform::WindowHandle> priceTableWindow_{platform::kNoWindow};
+    std::atomic<std::uint64_t> quoteLists_{0};
+    mutable std::mutex quoteRowsLock_;  // quoteRows_ only
+    TQuoteRowList quoteRows_;
+    // Level-2: order-detail wait and tick-file writing (DataCenterLevel2.cpp).
+    bool QueueOrderDetails(int pair, std::int16_t side, float price, std::int64_t code);
+    void EndLevel2Waits();
+    std::shared_ptr<TLevel2State> level2_ = MakeLevel2State();
+    TBaseDataProgress baseProgress_;
+    std::atomic<bool> recovering_{false};  // a re-login after a lost connection is under way
 };
 
 // The one hub of the program, created on first use (user-interface thread).

@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::uint8_t kBaseDataPriority = 3;
 constexpr std::string_view kUnknownIndexName = "未知指数";
+constexpr std::string_view kBaseDataIncompleteText = "基础数据未能下载完整，部分行情资料可能缺失。请稍后重新登录。";
+// How often a re-login asks again for a download that was cut.
+constexpr int kBaseDataRetries = 2;
 
 // Where each paged text or record download lands, and what its pages ask for next.
 struct TPagedKind {
@@ -22,6 +25,14 @@ struct TPagedKind {
 constexpr TPagedKind kExRightsKind{kReqExRightsPage, kTextPageBytes, "quanG.dat"};
 constexpr TPagedKind kFinanceKind{kReqFinancePage, kFinancePageRecords, "Finance.dat"};
 constexpr TPagedKind kHistoryNamesKind{kReqHistoryNamesPage, kTextPageBytes, "HisStockName.dat"};
+
+TBaseDownload PagedDownloadOf(std::int32_t type) {
+    switch (type) {
+        case kReqExRightsPage: return TBaseDownload::ExRightsPages;
+        case kReqFinancePage: return TBaseDownload::FinancePages;
+        default: return TBaseDownload::HistoryNamesPages;
+    }
+}
 
 const TPagedKind& PagedKindOf(std::int32_t type) {
     switch (type) {
@@ -58,15 +69,20 @@ bool TDataCenter::QueueBaseDataRequest(const platform::Bytes& body, common::TReq
 // --- Requests ---------------------------------------------------------------------------------
 
 bool TDataCenter::RequestCodeTable(platform::WindowHandle replyWindow) {
-    return QueueBaseDataRequest(EncodeBaseDataRequest(kReqCodeTable),
+    baseProgress_.Started(TBaseDownload::CodeTable, replyWindow);
+    return Queued(TBaseDownload::CodeTable,
+                  QueueBaseDataRequest(EncodeBaseDataRequest(kReqCodeTable),
                         [this, replyWindow](const std::string&, platform::MemoryStream& reply) {
                             CodeTableReply(replyWindow, reply);
-                        });
+                        }));
 }
 
 bool TDataCenter::RequestCodeTablePage(platform::WindowHandle replyWindow, std::int32_t first, std::int32_t count) {
-    if (first == -1 && count == -1)
-        return QueueCodeTablePage(replyWindow, codeTablePages_.Start(), 0, kCodeTablePageItems);
+    if (first == -1 && count == -1) {
+        baseProgress_.Started(TBaseDownload::CodeTablePages, replyWindow);
+        return Queued(TBaseDownload::CodeTablePages,
+                      QueueCodeTablePage(replyWindow, codeTablePages_.Start(), 0, kCodeTablePageItems));
+    }
     return QueueCodeTablePage(replyWindow, codeTablePages_.Current(), first, count);
 }
 
@@ -79,18 +95,24 @@ bool TDataCenter::QueueCodeTablePage(platform::WindowHandle replyWindow, std::ui
 }
 
 bool TDataCenter::RequestExRights() {
-    return QueueBaseDataRequest(EncodeBaseDataRequest(kReqExRights),
-                        [this](const std::string&, platform::MemoryStream& reply) { ExRightsReply(reply); });
+    baseProgress_.Started(TBaseDownload::ExRights);
+    return Queued(TBaseDownload::ExRights,
+                  QueueBaseDataRequest(EncodeBaseDataRequest(kReqExRights),
+                        [this](const std::string&, platform::MemoryStream& reply) { ExRightsReply(reply); }));
 }
 
 bool TDataCenter::RequestFinance() {
-    return QueueBaseDataRequest(EncodeBaseDataRequest(kReqFinance),
-                        [this](const std::string&, platform::MemoryStream& reply) { FinanceReply(reply); });
+    baseProgress_.Started(TBaseDownload::Finance);
+    return Queued(TBaseDownload::Finance,
+                  QueueBaseDataRequest(EncodeBaseDataRequest(kReqFinance),
+                        [this](const std::string&, platform::MemoryStream& reply) { FinanceReply(reply); }));
 }
 
 bool TDataCenter::RequestHistoryNames() {
-    return QueueBaseDataRequest(EncodeBaseDataRequest(kReqHistoryNames),
-                        [this](const std::string&, platform::MemoryStream& reply) { HistoryNamesReply(reply); });
+    baseProgress_.Started(TBaseDownload::HistoryNames);
+    return Queued(TBaseDownload::HistoryNames,
+                  QueueBaseDataRequest(EncodeBaseDataRequest(kReqHistoryNames),
+                        [this](const std::string&, platform::MemoryStream& reply) { HistoryNamesReply(reply); }));
 }
 
 bool TDataCenter::RequestExRightsPage(std::int32_t first, std::int32_t count) {
@@ -106,15 +128,62 @@ bool TDataCenter::RequestHistoryNamesPage(std::int32_t first, std::int32_t count
 }
 
 bool TDataCenter::RequestCatalogFiles() {
-    auto queue = [this](std::int32_t type) {
-        return QueueBaseDataRequest(EncodeBaseDataRequest(type),
-                                    [this, type](const std::string&, platform::MemoryStream& reply) {
-                                        CatalogFileReply(type, reply);
-                                    });
-    };
-    const bool catalogs = queue(kReqCatalogs);
-    const bool members = queue(kReqCatalogMembers);
+    const bool catalogs = RequestCatalogFile(kReqCatalogs);
+    const bool members = RequestCatalogFile(kReqCatalogMembers);
     return catalogs && members;
+}
+
+bool TDataCenter::RequestCatalogFile(std::int32_t type) {
+    const TBaseDownload download = type == kReqCatalogs ? TBaseDownload::Catalogs : TBaseDownload::CatalogMembers;
+    baseProgress_.Started(download);
+    return Queued(download, QueueBaseDataRequest(EncodeBaseDataRequest(type),
+                                                 [this, type](const std::string&, platform::MemoryStream& reply) {
+                                                     CatalogFileReply(type, reply);
+                                                 }));
+}
+
+bool TDataCenter::Queued(TBaseDownload download, bool queued) {
+    // Dropped (logged out): open until a login asks for it again.
+    if (!queued) baseProgress_.Finished(download, false);
+    return queued;
+}
+
+void TDataCenter::BaseDownloadEnded(TBaseDownload download, bool stored) {
+    baseProgress_.Finished(download, stored);
+    // Whether a re-login will ask again is known on the user-interface thread, after the
+    // connection-lost message that a transfer failure posts before this reply.
+    if (!stored) platform::PostMessage(HubWindow(), WM_HUB_CHECK_BASE_DATA);
+}
+
+void TDataCenter::RequestBaseDownload(TBaseDownload download, platform::WindowHandle window) {
+    switch (download) {
+        case TBaseDownload::CodeTable: RequestCodeTable(window); break;
+        case TBaseDownload::CodeTablePages: RequestCodeTablePage(window, -1, -1); break;
+        case TBaseDownload::ExRights: RequestExRights(); break;
+        case TBaseDownload::ExRightsPages: RequestExRightsPage(-1, -1); break;
+        case TBaseDownload::Finance: RequestFinance(); break;
+        case TBaseDownload::FinancePages: RequestFinancePage(-1, -1); break;
+        case TBaseDownload::HistoryNames: RequestHistoryNames(); break;
+        case TBaseDownload::HistoryNamesPages: RequestHistoryNamesPage(-1, -1); break;
+        case TBaseDownload::Catalogs: RequestCatalogFile(kReqCatalogs); break;
+        case TBaseDownload::CatalogMembers: RequestCatalogFile(kReqCatalogMembers); break;
+    }
+}
+
+void TDataCenter::ResumeBaseData() {
+    int givenUp = 0;
+    for (const auto& open : baseProgress_.TakeForRetry(kBaseDataRetries, givenUp))
+        RequestBaseDownload(open.Download, open.Window);
+    if (givenUp > 0) ReportBaseDataIncomplete();
+}
+
+void TDataCenter::CheckBaseData() {
+    if (recovering_ || !config_->GetOnline()) return;
+    if (baseProgress_.GiveUpFailed() > 0) ReportBaseDataIncomplete();
+}
+
+void TDataCenter::ReportBaseDataIncomplete() {
+    if (OnShowWarning) OnShowWarning(std::string(kBaseDataIncompleteText));
 }
 
 void TDataCenter::ReloadBaseData() {
@@ -134,7 +203,10 @@ TPagedDownload& TDataCenter::PagesOf(std::int32_t pageType) {
 
 bool TDataCenter::RequestPages(std::int32_t pageType, std::int32_t first, std::int32_t count) {
     TPagedDownload& pages = PagesOf(pageType);
-    if (first == -1 && count == -1) return QueuePage(pageType, pages.Start(), 0, PagedKindOf(pageType).pageSize);
+    if (first == -1 && count == -1) {
+        baseProgress_.Started(PagedDownloadOf(pageType));
+        return Queued(PagedDownloadOf(pageType), QueuePage(pageType, pages.Start(), 0, PagedKindOf(pageType).pageSize));
+    }
     return QueuePage(pageType, pages.Current(), first, count);
 }
 
@@ -154,7 +226,9 @@ void TDataCenter::NewCodeTable() {
 
 void TDataCenter::CodeTableReply(platform::WindowHandle replyWindow, platform::MemoryStream& reply) {
     // A reply that is not a sound code table leaves the old one in place.
-    if (!reply.Empty() && StoreCodeTableContainer(SystemFile("CodeTable.dat"), reply.Data())) NewCodeTable();
+    const bool stored = !reply.Empty() && StoreCodeTableContainer(SystemFile("CodeTable.dat"), reply.Data());
+    if (stored) NewCodeTable();
+    BaseDownloadEnded(TBaseDownload::CodeTable, stored);
     platform::PostMessage(replyWindow, WM_CODE_TABLE_LOADED);
 }
 
@@ -166,13 +240,15 @@ void TDataCenter::CodeTablePageReply(platform::WindowHandle replyWindow, std::ui
         case TPagedDownload::Step::Next:
             if (QueueCodeTablePage(replyWindow, chain, out.NextFirst, kCodeTablePageItems)) return;
             codeTablePages_.Abandon(chain);
+            BaseDownloadEnded(TBaseDownload::CodeTablePages, false);
             break;
         case TPagedDownload::Step::Done:
             // The file is replaced only by a table that counts out; otherwise the old one stays.
             if (!out.Data.empty()) WriteCodeTablePages(SystemFile("CodeTable.dat"), out.TradeDate, out.Data);
             NewCodeTable();
+            BaseDownloadEnded(TBaseDownload::CodeTablePages, true);
             break;
-        case TPagedDownload::Step::Failed: break;
+        case TPagedDownload::Step::Failed: BaseDownloadEnded(TBaseDownload::CodeTablePages, false); break;
     }
     platform::PostMessage(replyWindow, WM_CODE_TABLE_LOADED);
 }
@@ -186,6 +262,7 @@ void TDataCenter::PageReply(std::int32_t pageType, std::uint32_t chain, platform
         case TPagedDownload::Step::Next:
             if (QueuePage(pageType, chain, out.NextFirst, kind.pageSize)) return;
             pages.Abandon(chain);
+            BaseDownloadEnded(PagedDownloadOf(pageType), false);
             break;
         case TPagedDownload::Step::Done:
             if (!out.Data.empty()) {
@@ -199,29 +276,38 @@ void TDataCenter::PageReply(std::int32_t pageType, std::uint32_t chain, platform
             if (pageType == kReqExRightsPage) ApplyExRights();
             else if (pageType == kReqFinancePage) LoadFinance();
             else LoadHistoryNames();
+            BaseDownloadEnded(PagedDownloadOf(pageType), true);
             break;
-        case TPagedDownload::Step::Failed: break;
+        case TPagedDownload::Step::Failed: BaseDownloadEnded(PagedDownloadOf(pageType), false); break;
     }
     if (pageType == kReqExRightsPage) PostExRightsLoaded();
 }
 
 void TDataCenter::ExRightsReply(platform::MemoryStream& reply) {
-    if (StoreTextFile(SystemFile(kExRightsKind.file), reply.Data())) ApplyExRights();
+    const bool stored = StoreTextFile(SystemFile(kExRightsKind.file), reply.Data());
+    if (stored) ApplyExRights();
+    BaseDownloadEnded(TBaseDownload::ExRights, stored);
     PostExRightsLoaded();
 }
 
 void TDataCenter::FinanceReply(platform::MemoryStream& reply) {
-    if (!reply.Empty() && StoreFinanceContainer(SystemFile(kFinanceKind.file), reply.Data())) LoadFinance();
+    const bool stored = !reply.Empty() && StoreFinanceContainer(SystemFile(kFinanceKind.file), reply.Data());
+    if (stored) LoadFinance();
+    BaseDownloadEnded(TBaseDownload::Finance, stored);
 }
 
 void TDataCenter::HistoryNamesReply(platform::MemoryStream& reply) {
-    if (StoreTextFile(SystemFile(kHistoryNamesKind.file), reply.Data())) LoadHistoryNames();
+    const bool stored = StoreTextFile(SystemFile(kHistoryNamesKind.file), reply.Data());
+    if (stored) LoadHistoryNames();
+    BaseDownloadEnded(TBaseDownload::HistoryNames, stored);
 }
 
 void TDataCenter::CatalogFileReply(std::int32_t type, platform::MemoryStream& reply) {
     if (reply.Empty() || (type != kReqCatalogs && type != kReqCatalogMembers)) return;
     // Kept for the next code-table load, which reloads the catalogs.
-    StorePackedFile(SystemFile(type == kReqCatalogs ? "catas.dat" : "stocks.dat"), reply.Data());
+    const bool stored =
+        !reply.Empty() && StorePackedFile(SystemFile(type == kReqCatalogs ? "catas.dat" : "stocks.dat"), reply.Data());
+    BaseDownloadEnded(type == kReqCatalogs ? TBaseDownload::Catalogs : TBaseDownload::CatalogMembers, stored);
 }
 
 void TDataCenter::PostExRightsLoaded() const { platform::PostMessage(mainWindow_, WM_EX_RIGHTS_LOADED, 0, 1); }

@@ -131,6 +131,7 @@ void TDataCenter::CheckForUpdate() {
 
 void TDataCenter::Logout() {
     config_->SetUserNumber(kSessionLoggedOut);
+    baseProgress_.Clear();  // the next login asks for the base data afresh
     channel_->RemoveRequests(3);
     channel_->Disconnect();
     // Cancelled, not stopped for good: the downloads of the next login must run.

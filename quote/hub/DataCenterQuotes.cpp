@@ -96,8 +96,12 @@ void TDataCenter::RequestQuote(std::int64_t code) {
 void TDataCenter::RequestMarketIndexes() {
     const std::pair<std::int64_t, std::uint8_t> indexes[] = {{kShanghaiCompositeIndex, kListPriority},
                                                             {common::kShenzhenComponentIndex, kBackgroundPriority}};
-    for (const auto& [code, priority] : indexes) QueueQuoteRequest(code, priority);
-    for (const auto& [code, priority] : indexes) QueueBreadthRequest(code, priority);
+    // Without a code table the indexes have no code text or market to ask with.
+    const auto held = [this](std::int64_t code) { return FindSecurity(code) >= 0; };
+    for (const auto& [code, priority] : indexes)
+        if (held(code)) QueueQuoteRequest(code, priority);
+    for (const auto& [code, priority] : indexes)
+        if (held(code)) QueueBreadthRequest(code, priority);
 }
 
 std::string TDataCenter::TodaysMinuteRequest(std::int64_t code) {
@@ -150,8 +154,10 @@ void TDataCenter::RequestMultiMinutes(std::span<const std::int64_t> codes) {
     std::string body;
     for (auto it = codes.rbegin(); it != codes.rend(); ++it) body += TodaysMinuteRequest(*it);
     if (body.empty()) return;
-    QueueRequest(Request(std::move(body), std::string(kMultiCodeContext), kBlockingPriority,
-                         [this](const std::string&, auto& r) { MultiMinutesReply(r); }));
+    common::TDataReq req = Request(std::move(body), std::string(kMultiCodeContext), kBlockingPriority,
+                                   [this](const std::string&, auto& r) { MultiMinutesReply(r); });
+    req.MultiCode = true;
+    QueueRequest(req);
 }
 
 void TDataCenter::RequestHistoryMinutes(std::int32_t date, THistoryMinutesCallback callback, std::int64_t code,
@@ -162,20 +168,6 @@ void TDataCenter::RequestHistoryMinutes(std::int32_t date, THistoryMinutesCallba
                              HistoryMinutesReply(callback, r);
                          },
                          std::move(token)));
-}
-
-void TDataCenter::RequestQuoteList(std::span<const std::int64_t> codes) {
-    for (const auto& part : SplitQuoteList(codes.size())) RequestCustomQuotes(codes.subspan(part.first, part.count), part.priority);
-}
-
-void TDataCenter::RequestCustomQuotes(std::span<const std::int64_t> codes, std::uint8_t priority) {
-    std::vector<TRequestSecurity> securities;
-    securities.reserve(codes.size());
-    for (std::int64_t code : codes)
-        if (tickerbook_->IndexOf(code) >= 0) securities.push_back(RequestSecurityOf(code));
-    if (securities.empty()) return;
-    // The reply handler joins with the price-table data; until then the reply is not read.
-    QueueRequest(Request(BuildCustomQuotesRequest(securities), std::string(kCustomQuotesContext), priority, nullptr));
 }
 
 void TDataCenter::RequestHistory(std::uint8_t period, std::int64_t code) {

@@ -3,6 +3,10 @@
 
 #include "quote/hub/TimeUtil.h"
 
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -55,24 +59,44 @@ void FillSolidRect(TCanvas& canvas, const TRect& rect, TColor color) {
   canvas.Brush.Style = bsClear;
 }
 
+// The dots of a dotted line go to the painter in one call: the grids of the Level-2 tables draw
+// thousands of them a paint. Without a painter, with a pen mode other than copy, or for an
+// absurdly long line the canvas draws them one by one, by its own rules.
+template <class DotAt>
+void DrawDots(TCanvas& canvas, std::int64_t count, DotAt dotAt, TColor color) {
+  constexpr std::int64_t kBatchLimit = 1 << 16;
+  QPainter* painter = canvas.Painter();
+  if (painter == nullptr || canvas.Pen.Mode != pmCopy || count > kBatchLimit) {
+    for (std::int64_t i = 0; i < count; ++i) {
+      const TPoint dot = dotAt(i);
+      DotPixel(canvas, dot.X, dot.Y);
+    }
+    return;
+  }
+  QPolygon dots(static_cast<int>(count));
+  for (std::int64_t i = 0; i < count; ++i) {
+    const TPoint dot = dotAt(i);
+    dots.setPoint(int(i), dot.X, dot.Y);
+  }
+  painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter->setPen(QPen(ToQColor(color), 0));
+  painter->drawPoints(dots);
+  const TPoint last = dotAt(count - 1);
+  canvas.MoveTo(last.X + 1, last.Y);  // where the last one-pixel segment would have left the pen
+}
+
 // A step below 1 would never reach the end; it draws the first pixel only.
 void DrawDotHLine(TCanvas& canvas, int x1, int y, int x2, TColor color, int step) {
   PrepareDotPen(canvas, color);
-  const std::int64_t last = std::max(x1, x2);
-  std::int64_t x = std::min(x1, x2);
-  do {
-    DotPixel(canvas, int(x), y);
-    x += step;
-  } while (step > 0 && x <= last);
+  const std::int64_t first = std::min(x1, x2);
+  const std::int64_t count = step > 0 ? (std::int64_t(std::max(x1, x2)) - first) / step + 1 : 1;
+  DrawDots(canvas, count, [&](std::int64_t i) { return TPoint{int(first + i * step), y}; }, color);
 }
 
 void DrawDotVLine(TCanvas& canvas, int x, int y1, int y2, TColor color, int step) {
   PrepareDotPen(canvas, color);
-  std::int64_t y = y1;
-  do {
-    DotPixel(canvas, x, int(y));
-    y += step;
-  } while (step > 0 && y <= y2);
+  const std::int64_t count = step > 0 && y2 >= y1 ? (std::int64_t(y2) - y1) / step + 1 : 1;
+  DrawDots(canvas, count, [&](std::int64_t i) { return TPoint{x, int(y1 + i * step)}; }, color);
 }
 
 TPriceTexts SplitPrice(float value, bool threeDecimals, bool percent) {

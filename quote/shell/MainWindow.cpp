@@ -146,6 +146,10 @@ TfrmMain::TfrmMain(TMainWindowPrompts prompts)
     hideModifiers_ = profile_->GetHideShift();
     platform::RegisterHotKey(Handle(), kHotKeyId, hideModifiers_, hideKey_);
 
+    indexRefresh_ = std::make_unique<TMarketIndexRefresh>(
+        [this] { return Online(); }, [this] { hub_->RequestMarketIndexes(); },
+        [this] { platform::PostMessage(Handle(), WM_STATUS_REPAINT); });
+
     messageCheck_.setInterval(kMessageCheckMs);
     connect(&messageCheck_, &QTimer::timeout, this, [this] { MessageTick(); });
     messageCheck_.start();
@@ -157,6 +161,7 @@ TfrmMain::TfrmMain(TMainWindowPrompts prompts)
 }
 
 TfrmMain::~TfrmMain() {
+    indexRefresh_.reset();
     idleUpdate_.stop();
     systemCheck_.stop();
     messageCheck_.stop();

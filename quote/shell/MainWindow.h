@@ -18,6 +18,7 @@
 #include "platform/WindowMessages.h"
 #include "quote/hub/store/UserProfile.h"
 #include "quote/panels/Canvas.h"
+#include "quote/shell/MarketIndexRefresh.h"
 #include "quote/shell/StatusBar.h"
 #include "quote/shell/ViewBase.h"
 
@@ -168,6 +169,7 @@ private:
     StatusLine* statusArea_ = nullptr;
     TCanvas canvas_;
     std::unique_ptr<TStatusBar> statusBar_;
+    std::unique_ptr<TMarketIndexRefresh> indexRefresh_;
     QSystemTrayIcon* tray_ = nullptr;
     bool inTray_ = false;
     QMenuBar* menuBar_ = nullptr;

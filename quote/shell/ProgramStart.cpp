@@ -61,6 +61,8 @@ bool TProgramStart::Start(TVelmoraApplication* app) {
         instance_->AskFirstToComeForward();
         return false;
     }
+    // Only the one running copy may do this: another copy's writes would lose their files.
+    platform::RemoveLeftoverTempFiles(platform::RootFolder());
 
     auto* splash = new TfrmSplash();
     splash->show();

@@ -262,3 +262,73 @@ TEST(Zip, UnzipsEncryptedArchivesWithThePassword) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lists every file below a folder.
+std::vector<fs::path> FilesBelow(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& item : fs::recursive_directory_iterator(folder))
+        if (!item.is_directory()) files.push_back(item.path());
+    return files;
+}
+
+// Rewrites the uncompressed size every header of the archive gives its entries, as a hostile
+// archiver would: local headers (signature PK\3\4, size at 22) and central ones (PK\1\2, at 24).
+void DeclareSize(const fs::path& archive, std::uint32_t size) {
+    std::string bytes = ReadFile(archive);
+    auto patch = [&](std::string_view signature, std::size_t at) {
+        for (auto pos = bytes.find(signature); pos != std::string::npos; pos = bytes.find(signature, pos + 4))
+            for (int i = 0; i < 4; ++i) bytes[pos + at + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    };
+    patch(std::string_view("PK\x03\x04", 4), 22);
+    patch(std::string_view("PK\x01\x02", 4), 24);
+    std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+TEST(Zip, ArchivesPastTheExtractionLimitsAreRefusedWithNothingWritten) {
+    struct Case {
+        const char* title;
+        std::vector<TestEntry> entries;
+        common::TZipLimits limits;
+        std::uint32_t declaredSize = 0;  // not 0: every header lies about the size
+        bool lastAloneRefused = true;    // the last entry on its own is past the limits too
+    };
+    common::TZipLimits smallTotal;
+    smallTotal.MaxTotalSize = 150000;
+    const Case cases[] = {
+        // 8 MiB of zeros deflate to about 8 KB: a ratio near 1000.
+        {"an entry of zeros past the ratio", {{"a.txt", "fine"}, {"zeros.dat", std::string(8 << 20, '\0')}}, {}},
+        {"entries past the total together", {{"a.dat", Noise(100000)}, {"b.dat", Noise(100000)}}, smallTotal, 0, false},
+        {"an entry larger than its headers say", {{"big.dat", Prose(100000)}}, {}, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        TestFolder folder;
+        MakeArchive(folder / "bomb.zip", c.entries);
+        if (c.declaredSize) DeclareSize(folder / "bomb.zip", c.declaredSize);
+        fs::create_directories(folder / "out");
+        auto zip = common::CreateZip(c.limits);
+        zip->SetDeleteSource(true);
+
+        EXPECT_FALSE(zip->UnzipAll(folder / "bomb.zip", folder / "out"));
+        EXPECT_FALSE(zip->UnzipMatching(folder / "bomb.zip", "*.dat", folder / "out"));
+        EXPECT_TRUE(FilesBelow(folder / "out").empty());
+        EXPECT_TRUE(fs::exists(folder / "bomb.zip"));  // a refused archive is kept
+        if (!c.lastAloneRefused) continue;
+        platform::MemoryStream stream;
+        EXPECT_FALSE(zip->UnzipToStream(folder / "bomb.zip", c.entries.back().name, stream));
+        EXPECT_TRUE(stream.Empty());
+    }
+}
+
+TEST(Zip, ArchivesWithinTheLimitsStillExtract) {
+    TestFolder folder;
+    const std::string zeros(512 * 1024, '\0');  // a high ratio, but small enough to be harmless
+    MakeArchive(folder / "fine.zip", {{"zeros.dat", zeros}, {"prose.txt", Prose(20000)}});
+    ASSERT_TRUE(common::CreateZip()->UnzipAll(folder / "fine.zip", {}));
+    EXPECT_EQ(ReadFile(folder / "zeros.dat"), zeros);
+    EXPECT_EQ(ReadFile(folder / "prose.txt"), Prose(20000));
+}

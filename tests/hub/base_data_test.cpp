@@ -176,6 +176,33 @@ TEST_F(BaseDataFileTest, FinanceRecords) {
     EXPECT_TRUE(ReadFinanceFile(root_ / "missing.dat").empty());
 }
 
+TEST_F(BaseDataFileTest, PlainWholeDownloadsArePackedAndStored) {
+    // A server may send the whole code table or finance file as its plain content, not packed:
+    // the stored file is then the same as from the packed form.
+    const Bytes table = Join({I32(20261214), I32(20261211), {0x02, 0x00}, SampleItems(0, 2)});
+    const Bytes record = Join({{'6', '0', '0', '0', '0', '0', 0, 0, 0}, {0x01}, Zeros(kFinanceBlockSize)});
+    const Bytes finance = Join({{0x02, 0x00}, record, record});
+    const auto codeFile = root_ / "System" / "CodeTable.dat";
+    const auto financeFile = root_ / "System" / "Finance.dat";
+    ASSERT_TRUE(StoreCodeTableContainer(codeFile, table));
+    EXPECT_EQ(Plain(codeFile), table);
+    ASSERT_TRUE(StoreFinanceContainer(financeFile, finance));
+    EXPECT_EQ(Plain(financeFile), finance);
+    EXPECT_EQ(ReadFinanceFile(financeFile).size(), 2u);
+
+    // Plain content that is not exactly the file is refused, and the stored files stay.
+    const Bytes badTables[] = {
+        Join({I32(20261214), I32(20261211), {0x03, 0x00}, SampleItems(0, 2)}),  // count 3, two items
+        Join({I32(20261214), I32(20261211), {0x02, 0x00}, SampleItems(0, 2), {0x00}}),  // a byte too many
+    };
+    for (const auto& reply : badTables) EXPECT_FALSE(StoreCodeTableContainer(codeFile, reply));
+    const Bytes badFinance[] = {Join({{0x03, 0x00}, record, record}), Join({{0x01, 0x00}, record, record}),
+                                Bytes{0x00, 0x00}};
+    for (const auto& reply : badFinance) EXPECT_FALSE(StoreFinanceContainer(financeFile, reply));
+    EXPECT_EQ(Plain(codeFile), table);
+    EXPECT_EQ(Plain(financeFile), finance);
+}
+
 TEST(HistoryText, SplitsIntoSevenFields) {
     using F = std::array<std::string, 7>;
     const std::string y150(150, 'y');

@@ -74,6 +74,23 @@ TEST_F(CatalogTest, CatalogStocksReachEverySubCatalogOnce) {
     }
 }
 
+TEST_F(CatalogTest, CatalogStocksOfALongChainListedChildFirst) {
+    // Catalog i hangs below catalog i + 1, every child before its parent in the file; the member
+    // of the deepest catalog is found from the top. (Speed: bench_catalogs.)
+    constexpr std::int32_t kChain = 20000;
+    Bytes catas;
+    for (std::int32_t id = 1; id <= kChain; ++id) {
+        const Bytes entry = Catalog(id, "c", id + 1, 1, 1);
+        catas.insert(catas.end(), entry.begin(), entry.end());
+    }
+    Pack(catas, "catas.dat");
+    Pack(Join({Member(600000, 1, {1}), Member(600001, 1, {kChain + 5})}), "stocks.dat");
+    catalogs_.LoadFromFolder(root_ / "System");
+    std::vector<std::int64_t> list;
+    catalogs_.GetCatalogStocks(kChain, 1, list);
+    EXPECT_EQ(list, std::vector<std::int64_t>{600000});
+}
+
 TEST_F(CatalogTest, CatalogsByLevelAndKind) {
     auto ids = [&](int level, std::uint8_t kind) {
         TBoardCatalogs list;

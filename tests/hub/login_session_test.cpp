@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "common/PackedStream.h"
@@ -419,6 +420,130 @@ TEST_F(Session, NameOfAnIndexWithoutOne) {
     hub_->ReloadCodeTable();
     EXPECT_EQ(hub_->GetNameAtDate(20200101, table.items[0].innerCode), platform::Utf8ToGb("未知指数"));
     EXPECT_EQ(hub_->GetNameAtDate(20200101, table.items[1].innerCode), table.items[1].name);
+}
+
+// --- A session made whole again -------------------------------------------------------------------
+
+// What the login dialog asks for after a login on a fast network: every base file, whole.
+void RequestAllWholeBaseData(TDataCenter& hub, platform::WindowHandle dialog) {
+    ASSERT_TRUE(hub.RequestCodeTable(dialog));
+    ASSERT_TRUE(hub.RequestCatalogFiles());
+    ASSERT_TRUE(hub.RequestHistoryNames());
+    ASSERT_TRUE(hub.RequestFinance());
+    ASSERT_TRUE(hub.RequestExRights());
+}
+
+constexpr const char* kBaseFiles[] = {"CodeTable.dat", "catas.dat", "stocks.dat", "HisStockName.dat", "Finance.dat",
+                                      "quanG.dat"};
+
+TEST_F(Session, PlainWholeDownloadsStoreTheSameFilesAsPackedOnes) {
+    ASSERT_EQ(LogIn(), 80261);
+    std::map<std::string, platform::Bytes> packed;
+    for (bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain" : "packed");
+        sim::RegisterBaseDataHandlers(server_, data_, plain);
+        for (const char* file : {"CodeTable.dat", "Finance.dat"}) fs::remove(root_ / "System" / file);
+        ASSERT_TRUE(hub_->RequestCodeTable(dialog_.Handle()));
+        ASSERT_TRUE(hub_->RequestFinance());
+        ASSERT_TRUE(WaitFor([&] {
+            return fs::exists(root_ / "System/CodeTable.dat") && fs::exists(root_ / "System/Finance.dat");
+        }));
+        for (const char* file : {"CodeTable.dat", "Finance.dat"}) {
+            platform::MemoryStream content;
+            ASSERT_TRUE(common::LoadPackedFile(root_ / "System" / file, content)) << file;
+            if (plain) {
+                EXPECT_EQ(content.Data(), packed[file]) << file;
+            } else {
+                packed[file] = content.Data();
+            }
+        }
+        EXPECT_TRUE(WaitFor([&] { return Securities() == 617; }));
+        TStockData stock;
+        const auto& share = FirstOf(common::kKindAShare);
+        EXPECT_TRUE(WaitFor([&] {
+            hub_->GetStockData(0, stock, share.InnerCode());
+            return stock.finance.totalShares == share.totalShares;
+        }));
+    }
+}
+
+TEST_F(Session, ACutBaseDownloadIsAskedForAgainAfterTheReLogin) {
+    // The connection drops in the middle of the code table or of the finance file, during the
+    // downloads that follow a login: the hub logs in again by itself and every file arrives.
+    for (std::int32_t cut : {kReqCodeTable, kReqFinance}) {
+        SCOPED_TRACE(cut);
+        for (const char* file : kBaseFiles) fs::remove(root_ / "System" / file);
+        std::vector<std::string> warnings;
+        hub_->OnShowWarning = [&](const std::string& text) { warnings.push_back(text); };
+        const int connections = server_.Connections();
+        ASSERT_EQ(LogIn(), 80261);
+        sim::Behaviour once = sim::Behaviour::CutMidReply();
+        once.Times = 1;
+        server_.SetBehaviour(cut, once);
+        RequestAllWholeBaseData(*hub_, dialog_.Handle());
+        for (const char* file : kBaseFiles)
+            EXPECT_TRUE(WaitFor([&] { return fs::exists(root_ / "System" / file); }, 10s)) << file;
+        EXPECT_TRUE(hub_->Config()->GetOnline());
+        EXPECT_EQ(server_.Connections(), connections + 2);  // the login, and the re-login
+        EXPECT_EQ(FileTable().items.size(), 617u);
+        EXPECT_TRUE(WaitFor([&] { return Securities() == 617; }));
+        EXPECT_TRUE(warnings.empty());
+        // With a code table, the re-login asks for the status line's indexes again.
+        if (cut == kReqFinance) {
+            EXPECT_TRUE(WaitFor([&] { return !PagesAsked(10007).empty(); }));
+        }
+        hub_->Logout();
+    }
+}
+
+TEST_F(Session, ABaseDownloadThatCannotBeCompletedIsReported) {
+    struct Case {
+        const char* title;
+        sim::Behaviour behaviour;
+        int connections;  // beyond the login's
+    } cases[] = {
+        {"refused by the server", sim::Behaviour::Refuse(1016), 0},
+        {"cut again after every re-login: asked for twice more", sim::Behaviour::CutMidReply(), 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        fs::remove(root_ / "System/Finance.dat");
+        fs::remove(root_ / "System/HisStockName.dat");
+        std::vector<std::string> warnings;
+        hub_->OnShowWarning = [&](const std::string& shown) { warnings.push_back(shown); };
+        ASSERT_EQ(LogIn(), 80261);
+        const int connections = server_.Connections();
+        server_.SetBehaviour(kReqFinance, c.behaviour);
+        ASSERT_TRUE(hub_->RequestFinance());
+        ASSERT_TRUE(hub_->RequestHistoryNames());
+        ASSERT_TRUE(WaitFor([&] { return !warnings.empty(); }, 10s));
+        EXPECT_TRUE(WaitFor([&] { return fs::exists(root_ / "System/HisStockName.dat"); }));
+        platform::DrainMessages();
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0], "基础数据未能下载完整，部分行情资料可能缺失。请稍后重新登录。");
+        EXPECT_EQ(server_.Connections(), connections + c.connections);
+        EXPECT_TRUE(hub_->Config()->GetOnline());
+        EXPECT_FALSE(fs::exists(root_ / "System/Finance.dat"));
+        server_.SetBehaviour(kReqFinance, {});
+        hub_->Logout();
+    }
+}
+
+TEST_F(Session, NothingIsAskedForASecurityOutsideTheCodeTable) {
+    ASSERT_EQ(Securities(), 0);  // no code table
+    ASSERT_EQ(LogIn(), 80261);
+    hub_->RequestMarketIndexes();
+    hub_->RequestQuote(kShanghaiCompositeIndex);
+    hub_->RequestMinutes(kShanghaiCompositeIndex);
+    const std::int64_t codes[] = {kShanghaiCompositeIndex};
+    hub_->RequestMultiMinutes(codes);
+    // The channel works, and has had time to send anything queued.
+    ASSERT_TRUE(hub_->RequestHistoryNames());
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(root_ / "System/HisStockName.dat"); }));
+    platform::PumpMessagesUntil([] { return false; }, 300ms);
+    for (const auto& packet : server_.Received())
+        for (const auto& request : packet.Requests)
+            EXPECT_TRUE(request.Type == 1 || request.Type == kReqHistoryNames) << request.Type;
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ protected:
         return requests;
     }
 
-    const sim::SimAccount account;
+    const sim::SimAccount account{};
     std::shared_ptr<const sim::MarketDay> day = std::make_shared<sim::MarketDay>(market, 11);
     sim::MarketServer server;
 };
@@ -167,6 +167,39 @@ TEST_F(HubOnSimulator, CombinedMinutesOfSeveralSecurities) {
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(std::string(sent[0].Body.begin() + 8, sent[0].Body.begin() + 14), "000001");  // the index, listed last
     EXPECT_EQ(HeardSoFar().size(), 1u);
+}
+
+TEST_F(HubOnSimulator, CombinedMinutesSplitOverThreePacketsLandUnderTheirOwnSecurity) {
+    // The server answers each security in a packet of its own (in reverse order the second time):
+    // every security gets its own minutes, and a later single minute request its own answer.
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "in order");
+        sim::ReplyShape shape;
+        shape.PacketPerSubRecord = true;
+        shape.Reversed = reversed;
+        server.SetReplyShape(shape);
+        const int skip = reversed ? 3 : 0;
+        const std::vector<const sim::SampleSecurity*> securities = {
+            &First(common::kKindAShare, skip), &First(common::kKindAShare, skip + 1), &First(common::kKindAShare, skip + 2)};
+        const sim::SampleSecurity& single = First(common::kKindAShare, skip + 6);
+        std::vector<std::int64_t> codes;
+        for (const auto* s : securities) codes.push_back(s->InnerCode());
+        ForgetHeard();
+        hub->RequestMultiMinutes(codes);
+        ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, reversed ? codes[2] : codes[0]));
+        hub->RequestMinutes(single.InnerCode());
+        ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, single.InnerCode()));
+        auto expectOwnMinutes = [&](const sim::SampleSecurity& s) {
+            const auto points = day->Minutes(s);
+            const TStockData stock = Stock(s.InnerCode());
+            ASSERT_EQ(stock.minutes.Size(), points.size()) << s.code;
+            for (std::size_t i : {10u, 120u, 250u}) EXPECT_EQ(stock.minutes[i].price, points[i].price) << s.code << " " << i;
+        };
+        for (const auto* s : securities) expectOwnMinutes(*s);
+        expectOwnMinutes(single);
+        // One sink call for the combined request, one for the single one.
+        EXPECT_EQ(HeardSoFar().size(), 2u);
+    }
 }
 
 TEST_F(HubOnSimulator, QuoteListsGoOutInParts) {

@@ -1,11 +1,13 @@
 // The market channel driven against the simulated market server on loopback.
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cctype>
 
 #include "common/PackedStream.h"
 #include "common/TestFolder.h"
 #include "hub/ChannelHarness.h"
+#include "hub/HubTestSupport.h"
 #include "platform/Paths.h"
 #include "platform/RecordingReceiver.h"
 #include "quote/hub/DebugLog.h"
@@ -154,20 +156,72 @@ TEST(TcpChannel, RepliesAreMatchedWhateverTheirShape) {
     }
 }
 
-TEST(TcpChannel, MultiCodeRequestIsSentWholeAndGetsTheWholeReplyBody) {
+TEST(TcpChannel, MultiCodeRequestIsAnsweredOnceEveryPartHasItsSubRecord) {
+    // Three minute requests in one combined request and a quote request beside it in the batch; the
+    // server puts a minute sub-record of a security nobody asked for before each answer. Whatever
+    // the packets, each sub-record reaches the request it belongs to, and only that one.
+    struct Case {
+        const char* title;
+        sim::ReplyShape shape;
+    };
+    std::vector<Case> cases = {{"one packet", {}}};
+    cases.push_back({"split at sub-record boundaries", {}});
+    cases.back().shape.PacketPerSubRecord = true;
+    cases.push_back({"split at sub-record boundaries, reversed", {}});
+    cases.back().shape.PacketPerSubRecord = true;
+    cases.back().shape.Reversed = true;
+    cases.push_back({"split mid-packet", {}});
+    cases.back().shape.WriteChunk = 7;
+    cases.back().shape.ChunkPause = std::chrono::milliseconds(1);
+    cases.push_back({"compressed, unknown sub-records between", {true, true, false, 4242}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        ChannelHarness h;
+        h.server.SetReplyShape(c.shape);
+        h.server.SetHandler(10004, [](const sim::Request& request) {
+            auto answers = sim::EchoHandler(request);
+            answers.insert(answers.begin(), sim::SubRecord{10004, 1, EchoOf("stray", 24)});
+            return answers;
+        });
+        h.Block();
+        common::TDataReq multi;
+        multi.Context = "grid";
+        multi.MultiCode = true;
+        multi.Body = RequestBody(10004, 24, "one") + RequestBody(10004, 24, "two") + RequestBody(10004, 24, "three");
+        multi.Priority = 2;
+        multi.Callback = h.answers.Callback();
+        ASSERT_TRUE(h.channel->AddRequest(multi));
+        ASSERT_TRUE(h.Queue("four", 10101, 2, 24));
+        h.Release();
+        ASSERT_TRUE(h.answers.WaitFor(3));
+        EXPECT_EQ(h.PacketNames(1), (Names{{"one", "two", "three", "four"}}));
+        // The combined request hears once, with its three sub-records in the order they came.
+        const auto grid = h.answers.Find("grid");
+        ASSERT_TRUE(grid);
+        std::vector<std::string> order = {"one", "two", "three"};
+        if (c.shape.Reversed) std::reverse(order.begin(), order.end());
+        Bytes expected;
+        for (const auto& name : order) AppendSubRecord(expected, 10004, 1, EchoOf(name, 24));
+        EXPECT_EQ(grid->Reply, expected);
+        EXPECT_EQ(h.answers.Find("four")->Reply, EchoOf("four", 24));
+        EXPECT_EQ(h.answers.Counts(), (std::map<std::string, int>{{"blocker", 1}, {"grid", 1}, {"four", 1}}));
+        EXPECT_EQ(h.disconnects, 0);
+    }
+}
+
+TEST(TcpChannel, MultiCodeErrorSubRecordsCountAsAnswers) {
     ChannelHarness h;
-    std::string body = RequestBody(10004, 24, "one") + RequestBody(10004, 24, "two");
-    common::TDataReq req;
-    req.Context = "multicode";
-    req.Body = body;
-    req.Priority = 3;
-    req.Callback = h.answers.Callback();
-    ASSERT_TRUE(h.channel->AddRequest(req));
+    h.server.SetBehaviour(10004, sim::Behaviour::Refuse(1100));
+    common::TDataReq multi;
+    multi.Context = "grid";
+    multi.MultiCode = true;
+    multi.Body = RequestBody(10004, 24, "one") + RequestBody(10004, 24, "two");
+    multi.Priority = 3;
+    multi.Callback = h.answers.Callback();
+    ASSERT_TRUE(h.channel->AddRequest(multi));
     ASSERT_TRUE(h.answers.WaitFor(1));
-    EXPECT_EQ(h.PacketNames(), (Names{{"one", "two"}}));
     Bytes expected;
-    AppendSubRecord(expected, 10004, 1, EchoOf("one", 24));
-    AppendSubRecord(expected, 10004, 1, EchoOf("two", 24));
+    for (int i = 0; i < 2; ++i) AppendSubRecord(expected, 10004, 0, hubtest::I32(1100));
     EXPECT_EQ(h.answers.All()[0].Reply, expected);
 }
 

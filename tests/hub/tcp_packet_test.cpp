@@ -40,7 +40,7 @@ TEST(TcpPacket, RequestPacketIsFramedCutToDeclaredLengthsAndScrambled) {
 
 TEST(TcpPacket, MultiCodeRequestGoesOnTheWireWhole) {
     common::TDataReq multi;
-    multi.Context = "multicode";
+    multi.MultiCode = true;
     Bytes body;
     for (int i = 0; i < 2; ++i) {
         platform::ByteWriter w(body);
@@ -50,7 +50,8 @@ TEST(TcpPacket, MultiCodeRequestGoesOnTheWireWhole) {
     }
     multi.Body.assign(body.begin(), body.end());
     EXPECT_EQ(RequestWireBytes(multi).size(), 48u);
-    multi.Context.clear();
+    multi.MultiCode = false;
+    multi.Context = "multicode";  // the context text decides nothing
     EXPECT_EQ(RequestWireBytes(multi).size(), 24u);
 }
 

@@ -81,6 +81,64 @@ TEST_F(IniFileTest, StoredValuesReadBackUnchanged) {
     EXPECT_EQ(again.Sections(), std::vector<std::string>{"S"});
 }
 
+TEST_F(IniFileTest, LineEndingsRoundTripByteForByte) {
+    struct Case {
+        const char* title;
+        std::string text;
+        std::string value;  // of S/k, read back after each save
+    };
+    const Case cases[] = {
+        {"LF", "[S]\nk=v\n", "v"},
+        {"CR LF", "[S]\r\nk=v\r\n", "v"},
+        {"mixed endings", "[S]\r\nk=v\nj=w\r\n", "v"},
+        {"no ending on the last line", "[S]\nk=v", "v"},
+        {"carriage returns ending the value", "[S]\nk=v\r\r", "v\r\r"},
+        {"carriage returns before CR LF", "[S]\r\nk=v\r\r\n", "v\r"},
+        {"carriage returns before LF", "[S]\nk=v\r\r\n", "v\r"},
+        {"a lone CR inside a line", "[S]\nk=a\rb\n", "a\rb"},
+        {"blank lines of both kinds", "\r\n\n[S]\n\r\nk=v\n\n", "v"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const fs::path file = Write(c.text);
+        for (int save = 0; save < 2; ++save) {
+            IniFile ini(file);
+            EXPECT_EQ(ini.ReadString("S", "k"), c.value);
+            ASSERT_TRUE(ini.Save());
+            EXPECT_EQ(Read(file), c.text) << "save " << save;
+        }
+    }
+}
+
+TEST_F(IniFileTest, LinesAddedAfterAnUnendedLastLineKeepItsValue) {
+    struct Case {
+        const char* title;
+        std::string text;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"LF file", "[S]\nk=v", "[S]\nk=v\nn=1\n"},
+        {"CR LF file", "[S]\r\nk=v", "[S]\r\nk=v\r\nn=1\r\n"},
+        {"value ending in CR", "[S]\nk=v\r", "[S]\nk=v\r\r\nn=1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const fs::path file = Write(c.text);
+        const std::string before = IniFile(file).ReadString("S", "k");
+        {
+            IniFile ini(file);
+            ASSERT_TRUE(ini.WriteInt("S", "n", 1));
+            ASSERT_TRUE(ini.Save());
+        }
+        EXPECT_EQ(Read(file), c.written);
+        IniFile again(file);
+        EXPECT_EQ(again.ReadString("S", "k"), before);
+        EXPECT_EQ(again.ReadInt("S", "n"), 1);
+        ASSERT_TRUE(again.Save());
+        EXPECT_EQ(Read(file), c.written);
+    }
+}
+
 TEST_F(IniFileTest, LineBreaksCannotAddKeysOrSections) {
     IniFile ini(dir_ / "x.ini");
     ASSERT_TRUE(ini.WriteString("Proxy", "Host", "old"));

@@ -90,3 +90,43 @@ TEST_F(PathsTest, AFolderIsNoFileToRead) {
     EXPECT_FALSE(platform::ReadWholeFile(root_ / "Data", got));
     EXPECT_EQ(got, "kept");
 }
+
+TEST_F(PathsTest, LeftoverTemporaryFilesAreRecognisedAndOnlyTheyAreRemoved) {
+    struct Case {
+        const char* name;
+        bool leftover;
+    };
+    const Case cases[] = {
+        {"allstock.dat.~tmp0a1b2c3d", true},
+        {"ZXG.dat.~tmpffffffff", true},
+        {"a.~tmp0a1b2c3", false},    // seven digits
+        {"a.~tmp0A1B2C3D", false},   // never written in capitals
+        {"a.~tmp0a1b2c3dX", false},  // something after the digits
+        {".~tmp0a1b2c3d", false},    // no file it belongs to
+        {"notes.tmp12345678", false},
+        {"allstock.dat", false},
+    };
+    const fs::path folder = root_ / "Data" / "Now";
+    fs::create_directories(folder / "deeper");
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::IsLeftoverTempFile(c.name), c.leftover) << c.name;
+        std::ofstream(folder / c.name) << "x";
+        std::ofstream(folder / "deeper" / c.name) << "x";
+    }
+    // A link to a folder elsewhere is not followed.
+    const fs::path elsewhere = root_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "kept.dat.~tmp0a1b2c3d") << "x";
+    fs::create_directory_symlink(elsewhere, folder / "link");
+
+    EXPECT_EQ(platform::RemoveLeftoverTempFiles(root_ / "Data"), 4);
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::exists(folder / c.name), !c.leftover) << c.name;
+        EXPECT_EQ(fs::exists(folder / "deeper" / c.name), !c.leftover) << c.name;
+    }
+    EXPECT_TRUE(fs::exists(elsewhere / "kept.dat.~tmp0a1b2c3d"));
+
+    // The temporary files of this system's own writes carry such names.
+    EXPECT_TRUE(platform::IsLeftoverTempFile(platform::TempFileBeside(folder / "allstock.dat").filename().string()));
+    EXPECT_EQ(platform::TempFileBeside(folder / "allstock.dat").parent_path(), folder);
+}

@@ -32,6 +32,7 @@
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
+#include "tools/sim/QuoteHandlers.h"
 #include "tools/sim/http/HttpSimServer.h"
 #include "platform/Desktop.h"
 #include "quote/shell/info/MessageList.h"
@@ -267,6 +268,25 @@ TEST_F(ProgramAgainstSimulator, AWrongPasswordShowsTheServersCodeAndKeepsTheDial
     EXPECT_TRUE(program_->MainWindow()->Action(QStringLiteral("actLogin"))->isEnabled());
 }
 
+TEST_F(ProgramAgainstSimulator, TemporaryFilesLeftByAKilledWriterAreGoneAfterTheStart) {
+    // What a writer killed before its rename leaves beside a cache file and a user file.
+    auto beside = [](const char* file, const char* suffix) {
+        std::filesystem::path temp = platform::LocalPath(file);
+        return temp += suffix;
+    };
+    const std::filesystem::path cache = beside("Data\\Now\\allstock.dat", ".~tmp0a1b2c3d");
+    const std::filesystem::path group = beside("Data\\Group\\ZXG.dat", ".~tmp99ffee00");
+    const std::filesystem::path lookalike = beside("Data\\Now\\notes", ".~tmp");  // a user's own file
+    for (const auto& file : {cache, group, lookalike}) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "half written";
+    }
+    StartAndLogIn("000000");
+    EXPECT_FALSE(std::filesystem::exists(cache));
+    EXPECT_FALSE(std::filesystem::exists(group));
+    EXPECT_TRUE(std::filesystem::exists(lookalike));
+}
+
 TEST_F(ProgramAgainstSimulator, AServerThatNeverAnswersEndsTheLoginAtItsBound) {
     market_.SetBehaviour(1, sim::Behaviour::Silence());
     StartAndLogIn();
@@ -275,6 +295,76 @@ TEST_F(ProgramAgainstSimulator, AServerThatNeverAnswersEndsTheLoginAtItsBound) {
     EXPECT_GE(seen_.loginMs, kLoginWait.count());
     EXPECT_LT(seen_.loginMs, kLoginWait.count() + 2000);
     EXPECT_FALSE(common::CreateSetwellCenterObject()->GetOnline());
+}
+
+TEST_F(ProgramAgainstSimulator, TheStatusLineFiguresKeepMovingWithNoViewOpen) {
+    // A server whose quotes move from one request to the next, as a live market's do.
+    sim::RegisterQuoteHandlers(market_, std::make_shared<sim::MarketDay>(sample_), true);
+    StartAndLogIn();
+    ASSERT_FALSE(seen_.stillOpen) << seen_.status.toStdString();
+    TfrmMain& window = *program_->MainWindow();
+    window.MdiArea()->closeAllSubWindows();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return window.MdiArea()->subWindowList().isEmpty(); }));
+
+    TDataCenter& hub = *GetDataCenter();
+    const auto shanghaiValue = [&] {
+        TIndexData data;
+        hub.GetIndexData(0, data, kShanghaiComposite);
+        return data.now.value;
+    };
+    // The Shanghai price block of the status line, as the user sees it.
+    const auto priceBlock = [&] {
+        const QImage grab = window.grab().toImage();
+        const QRect line = QRect(window.StatusArea()->mapTo(&window, QPoint(0, 0)), window.StatusArea()->size());
+        return grab.copy(line).copy(QRect(24, 1, 57, 19)).convertToFormat(QImage::Format_RGB32);
+    };
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return shanghaiValue() > 0; }, 10000));
+    // Without a refresh the line would show at most two pictures (nothing yet, then the first
+    // quote); the figures asked for again every few seconds make more.
+    std::vector<QImage> shown;
+    std::set<float> values;
+    shelltest::ProcessUntil([&] {
+        values.insert(shanghaiValue());
+        const QImage now = priceBlock();
+        if (std::find(shown.begin(), shown.end(), now) == shown.end()) shown.push_back(now);
+        return shown.size() >= 3 && values.size() >= 3;
+    }, 12000);
+    EXPECT_GE(values.size(), 3u);
+    EXPECT_GE(shown.size(), 3u);
+    EXPECT_TRUE(window.MdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(ProgramAgainstSimulator, AConnectionCutDuringTheBaseDataDownloadsEndsWithEveryFile) {
+    // The server closes the connection in the middle of the code table or of the finance file
+    // while the login dialog fetches the base data: the program logs in again by itself and
+    // fetches what was cut, and the status line gets its figures.
+    TUserProfile().SetNetMode(true);  // a fast network: whole downloads
+    for (std::int32_t cut : {10001, 10100}) {
+        SCOPED_TRACE(cut);
+        sim::Behaviour once = sim::Behaviour::CutMidReply();
+        once.Times = 1;
+        market_.SetBehaviour(cut, once);
+        const int connections = market_.Connections();
+        StartAndLogIn();
+        EXPECT_FALSE(seen_.stillOpen) << seen_.status.toStdString();
+        for (const char* file : {"CodeTable.dat", "catas.dat", "stocks.dat", "Finance.dat", "HisStockName.dat", "quanG.dat"})
+            EXPECT_TRUE(shelltest::ProcessUntil(
+                [&] { return std::filesystem::exists(platform::LocalPath(std::string("System\\") + file)); }, 10000))
+                << file;
+        EXPECT_GE(market_.Connections(), connections + 2);
+        EXPECT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
+        TDataCenter& hub = *GetDataCenter();
+        EXPECT_TRUE(shelltest::ProcessUntil([&] {
+            TIndexData data;
+            hub.GetIndexData(0, data, kShanghaiComposite);
+            return data.now.value > 0;
+        }, 10000));
+        program_->MainWindow()->close();
+        program_.reset();
+        for (const char* file : {"CodeTable.dat", "catas.dat", "stocks.dat", "Finance.dat", "HisStockName.dat", "quanG.dat"})
+            std::filesystem::remove(platform::LocalPath(std::string("System\\") + file));
+        seen_ = {};
+    }
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <random>
 #include <stdexcept>
 
-#include "common/PackedStream.h"
 #include "quote/hub/channel/TcpPacket.h"
 #include "tools/sim/Loopback.h"
 
@@ -23,16 +22,6 @@ namespace {
 
 constexpr std::size_t kKeyLength = 16;
 
-bool SendAll(int fd, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 bool ReceiveAll(int fd, std::span<std::uint8_t> bytes) {
     while (!bytes.empty()) {
         ssize_t n = ::recv(fd, bytes.data(), bytes.size(), 0);
@@ -41,24 +30,6 @@ bool ReceiveAll(int fd, std::span<std::uint8_t> bytes) {
         bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
     return true;
-}
-
-// The compressed container: int32 plain length, then one zlib stream.
-Bytes PackContainer(std::span<const std::uint8_t> plain) {
-    platform::MemoryStream source(Bytes(plain.begin(), plain.end()));
-    platform::MemoryStream packed;
-    common::PackStreamTo(source, packed, common::PackLevel::Default);
-    return packed.TakeData();
-}
-
-Bytes MakePacket(std::span<const std::uint8_t> plain, const ReplyShape& shape, std::span<const std::uint8_t> key) {
-    Bytes body = shape.Compressed ? PackContainer(plain) : Bytes(plain.begin(), plain.end());
-    if (shape.Scrambled) velmora::Scramble(body, key);
-    Bytes packet;
-    velmora::AppendPacketHeader(packet, static_cast<std::uint32_t>(kPacketHeaderSize + body.size()), shape.Compressed,
-                                shape.Scrambled);
-    packet.insert(packet.end(), body.begin(), body.end());
-    return packet;
 }
 
 }  // namespace
@@ -88,6 +59,8 @@ struct MarketServer::Connection {
     Bytes Key;
     std::thread Worker;
     std::atomic<bool> Done{false};
+    std::size_t Sent = 0;  // reply bytes so far (worker only)
+    std::string Account;   // the account logged in on it (under the server's lock)
 };
 
 MarketServer::MarketServer(std::uint16_t port) {
@@ -239,8 +212,8 @@ void MarketServer::Serve(Connection& c) {
 bool MarketServer::Answer(Connection& c, const std::vector<Request>& requests) {
     ReplyShape shape;
     std::chrono::milliseconds delay{0};
-    // One group of sub-records per request; the group of a request that closes mid-reply is marked.
-    std::vector<Bytes> groups;
+    // The sub-records of each request; the request whose answer closes the connection mid-reply.
+    std::vector<std::vector<Bytes>> answers;
     std::optional<std::size_t> cutAt;
     std::optional<Bytes> raw;
     {
@@ -248,9 +221,11 @@ bool MarketServer::Answer(Connection& c, const std::vector<Request>& requests) {
         changed_.wait(guard, [&] { return !held_ || stopping_; });
         if (stopping_) return false;
         shape = shape_;
+        delay = shape.Delay;
         for (const Request& req : requests) {
             auto b = behaviours_.find(req.Type);
             const Behaviour behaviour = b != behaviours_.end() ? b->second : Behaviour{};
+            if (b != behaviours_.end() && b->second.Times > 0 && --b->second.Times == 0) behaviours_.erase(b);
             delay = std::max(delay, behaviour.Delay);
             std::vector<SubRecord> records;
             switch (behaviour.Action) {
@@ -263,7 +238,7 @@ bool MarketServer::Answer(Connection& c, const std::vector<Request>& requests) {
                 if (!raw) raw = behaviour.RawReply;
                 break;
             case Behaviour::Kind::CloseMidReply:
-                if (!cutAt) cutAt = groups.size();
+                if (!cutAt) cutAt = answers.size();
                 [[fallthrough]];
             case Behaviour::Kind::Answer: {
                 auto h = handlers_.find(req.Type);
@@ -271,38 +246,41 @@ bool MarketServer::Answer(Connection& c, const std::vector<Request>& requests) {
                 break;
             }
             }
-            Bytes group;
+            if (req.Type == 1 && shape.DropDuplicateLogins && !records.empty() && records.front().Status != 0)
+                DropOtherLogins(c, req);
+            std::vector<Bytes> encoded;
             for (const SubRecord& rec : records) {
                 if (shape.InterleavedType != 0) {
                     static constexpr std::uint8_t kNoise[] = {0xDE, 0xAD, 0xBE, 0xEF};
-                    velmora::AppendSubRecord(group, shape.InterleavedType, 1, kNoise);
+                    velmora::AppendSubRecord(encoded.emplace_back(), shape.InterleavedType, 1, kNoise);
                 }
-                velmora::AppendSubRecord(group, rec.Type, rec.Status, rec.Data);
+                velmora::AppendSubRecord(encoded.emplace_back(), rec.Type, rec.Status, rec.Data);
             }
-            groups.push_back(std::move(group));
+            answers.push_back(std::move(encoded));
         }
     }
     if (delay.count() > 0) std::this_thread::sleep_for(delay);
     if (raw) return SendAll(c.Fd, *raw);
 
-    // Packets: one per group, or one for all; empty packets are not sent.
-    std::vector<std::pair<Bytes, std::size_t>> packets;  // packet, index of its last group
-    if (shape.PacketPerRequest) {
-        for (std::size_t i = 0; i < groups.size(); ++i)
-            if (!groups[i].empty()) packets.emplace_back(MakePacket(groups[i], shape, c.Key), i);
-    } else {
-        Bytes all;
-        for (const Bytes& g : groups) all.insert(all.end(), g.begin(), g.end());
-        if (!all.empty()) packets.emplace_back(MakePacket(all, shape, c.Key), groups.size() - 1);
-    }
-    for (const auto& [packet, lastGroup] : packets) {
-        if (cutAt && *cutAt <= lastGroup) {
-            SendAll(c.Fd, std::span<const std::uint8_t>(packet).first(packet.size() / 2));
+    for (const ShapedPacket& packet : ShapeReply(answers, shape, c.Key)) {
+        if (cutAt && *cutAt <= packet.LastRequest) {
+            SendAll(c.Fd, std::span<const std::uint8_t>(packet.Bytes).first(packet.Bytes.size() / 2));
             return false;
         }
-        if (!SendAll(c.Fd, packet)) return false;
+        if (!SendShaped(c.Fd, packet.Bytes, shape, c.Sent)) return false;
     }
     return !cutAt;
+}
+
+void MarketServer::DropOtherLogins(Connection& c, const Request& login) {
+    // Lock held. The user name opens the login's fields (33 bytes, zero-terminated).
+    platform::ByteReader r(login.Fields());
+    c.Account = r.FixedString(33);
+    for (auto& other : connections_)
+        if (other.get() != &c && !other->Done && other->Account == c.Account) {
+            other->Account.clear();
+            ::shutdown(other->Fd, SHUT_RDWR);
+        }
 }
 
 }  // namespace sim

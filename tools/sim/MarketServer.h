@@ -7,8 +7,9 @@
 // unscrambled and split into its requests, every request is answered by the handler registered
 // for its type (a table of small handlers, falling back to a "no handler" error), and the answers
 // go back as sub-records. Tests shape the answers per request type (error status, silence, delay,
-// closing mid-reply) and per server (compressed, scrambled, one packet per request, unknown
-// sub-records between the answers), hold replies back, and read what the server received.
+// closing mid-reply, each for the next few requests or for all) and per server (ReplyShape:
+// compression from 1 KiB on like a real server, scrambling, splitting, reordering, closing after
+// a number of bytes, one login per account), hold replies back, and read what the server received.
 
 #include <chrono>
 #include <condition_variable>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "platform/Bytes.h"
+#include "tools/sim/ReplyShaping.h"
 
 namespace sim {
 
@@ -78,20 +80,13 @@ struct Behaviour {
     std::int32_t ErrorCode = 0;
     platform::Bytes RawReply;
     std::chrono::milliseconds Delay{0};  // wait this long before sending the reply
+    int Times = 0;                       // not 0: only for the next this many requests of the type
 
     static Behaviour Refuse(std::int32_t code) { return {Kind::Error, code, {}, {}}; }
     static Behaviour Silence() { return {Kind::Silent, 0, {}, {}}; }
     static Behaviour CutMidReply() { return {Kind::CloseMidReply, 0, {}, {}}; }
     static Behaviour SendRaw(platform::Bytes bytes) { return {Kind::Raw, 0, std::move(bytes), {}}; }
     static Behaviour Delayed(std::chrono::milliseconds delay) { return {Kind::Answer, 0, {}, delay}; }
-};
-
-// How replies are packed, for the whole server.
-struct ReplyShape {
-    bool Compressed = false;
-    bool Scrambled = true;
-    bool PacketPerRequest = false;   // each request's answer in a packet of its own
-    std::int32_t InterleavedType = 0;  // not 0: a sub-record of this type before every answer
 };
 
 class MarketServer {
@@ -144,6 +139,8 @@ private:
     ReplyShape shape_;
     std::vector<ReceivedPacket> received_;
     std::vector<std::unique_ptr<Connection>> connections_;
+    // Closes the other connections logged in with this account (ReplyShape::DropDuplicateLogins).
+    void DropOtherLogins(Connection& connection, const Request& login);
     int accepted_ = 0;
 };
 

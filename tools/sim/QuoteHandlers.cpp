@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <optional>
 
 #include "platform/Bytes.h"
@@ -16,6 +18,32 @@ using platform::ByteWriter;
 
 constexpr std::size_t kCodeField = 9;
 constexpr std::int32_t kCloseTime = 150000;
+
+// Quotes that keep moving: the n-th quote of a security sits this many steps off the day's close
+// (the first one on it), so that a screen refreshing its quotes sees them change.
+class QuoteMotion {
+public:
+    explicit QuoteMotion(bool moving) : moving_(moving) {}
+    int NextStep(std::int64_t code) const {
+        if (!moving_) return 0;
+        static constexpr int kWave[] = {0, 1, 2, 1, 0, -1, -2, -1};
+        std::lock_guard guard(lock_);
+        return kWave[counts_[code]++ % 8];
+    }
+
+private:
+    const bool moving_;
+    mutable std::mutex lock_;
+    mutable std::map<std::int64_t, int> counts_;
+};
+
+// The day's bar with its close moved by `step` price steps (high and low follow).
+MarketDay::Bar Moved(MarketDay::Bar bar, int step, float stepSize) {
+    bar.close += static_cast<float>(step) * stepSize;
+    bar.high = std::max(bar.high, bar.close);
+    bar.low = std::min(bar.low, bar.close);
+    return bar;
+}
 
 std::vector<SubRecord> Answer(std::int32_t type, Bytes data) { return {SubRecord{type, 1, std::move(data)}}; }
 std::vector<SubRecord> NoSuchSecurity(std::int32_t type) { return {SubRecord::Error(type, kNoSuchSecurityCode)}; }
@@ -36,8 +64,8 @@ bool IsIndex(const SampleSecurity& security) { return security.kind == common::k
 
 // The 225-byte snapshot after the day's last point. Warrants (kinds 3 and 5) deliver their book
 // in shares, everything else in lots.
-void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& security) {
-    const auto bar = day.TodayBar(security);
+void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& security, int step) {
+    const auto bar = Moved(day.TodayBar(security), step, MarketDay::Tick(security.kind));
     const auto book = day.OrderBook(security);
     const bool bookInShares = security.kind == common::kKindCallWarrant || security.kind == common::kKindPutWarrant;
     const float bookScale = bookInShares ? MarketDay::LotSize(security.kind) : 1.0f;
@@ -78,22 +106,24 @@ void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& 
     out.F32(bar.close / 0.38f);                 // P/E 2
 }
 
-std::vector<SubRecord> StockQuote(const MarketDay& day, const Request& request) {
+std::vector<SubRecord> StockQuote(const MarketDay& day, const QuoteMotion& motion, const Request& request) {
     ByteReader in(request.Fields());
     const SampleSecurity* security = SecurityOf(day, in);
     if (!security || IsIndex(*security)) return NoSuchSecurity(request.Type);
     Bytes data;
     ByteWriter out(data);
     WriteSecurity(out, *security);
-    WriteSnapshot(out, day, *security);
+    WriteSnapshot(out, day, *security, motion.NextStep(security->InnerCode()));
     return Answer(request.Type, std::move(data));
 }
 
-std::vector<SubRecord> IndexQuote(const MarketDay& day, const Request& request) {
+// An index moves by a thousandth of its close per step.
+std::vector<SubRecord> IndexQuote(const MarketDay& day, const QuoteMotion& motion, const Request& request) {
     ByteReader in(request.Fields());
     const SampleSecurity* security = SecurityOf(day, in);
     if (!security || !IsIndex(*security)) return NoSuchSecurity(request.Type);
-    const auto bar = day.TodayBar(*security);
+    const auto today = day.TodayBar(*security);
+    const auto bar = Moved(today, motion.NextStep(security->InnerCode()), today.close / 1000);
     Bytes data;
     ByteWriter out(data);
     WriteSecurity(out, *security);
@@ -237,15 +267,20 @@ std::vector<SubRecord> TodayBars(const MarketDay& day, const Request& request) {
 
 }  // namespace
 
-void RegisterQuoteHandlers(MarketServer& server, std::shared_ptr<const MarketDay> day) {
+void RegisterQuoteHandlers(MarketServer& server, std::shared_ptr<const MarketDay> day, bool movingQuotes) {
+    auto motion = std::make_shared<const QuoteMotion>(movingQuotes);
+    server.SetHandler(10101, [day, motion](const Request& request) { return StockQuote(*day, *motion, request); });
+    server.SetHandler(10007, [day, motion](const Request& request) { return IndexQuote(*day, *motion, request); });
     using Answerer = std::vector<SubRecord> (*)(const MarketDay&, const Request&);
     const std::pair<std::int32_t, Answerer> table[] = {
-        {10101, StockQuote}, {10007, IndexQuote}, {10008, Breadth}, {10004, Minutes},
+        {10008, Breadth}, {10004, Minutes},
         {10027, History},    {10030, TodayBars},   {10052, AverageSeries}, {10053, AverageSeries},
         {10200, AverageSeries}, {10201, AverageSeries},
     };
-    for (const auto& [type, answer] : table)
-        server.SetHandler(type, [day, answer](const Request& request) { return answer(*day, request); });
+    for (const auto& entry : table) {
+        const Answerer answer = entry.second;  // a plain variable: clang 14 cannot capture a structured binding
+        server.SetHandler(entry.first, [day, answer](const Request& request) { return answer(*day, request); });
+    }
 }
 
 }  // namespace sim

@@ -3,12 +3,30 @@
 
 #include <algorithm>
 
+#include "common/PackedStream.h"
+
 namespace sim {
 namespace {
 
 using platform::Bytes;
 
 constexpr std::int32_t kLoginMark = 1000310;
+constexpr std::size_t kLoginBodySize = 122;
+
+// A text field as the client writes it: zero-terminated within the field, zeros after the text.
+bool ZeroPadded(std::span<const std::uint8_t> field) {
+    const auto end = std::find(field.begin(), field.end(), 0);
+    return end != field.end() && std::all_of(end, field.end(), [](std::uint8_t b) { return b == 0; });
+}
+
+// The login body's length and the padding of its text fields (user, password, machine id at
+// 8, 41, 74; version at 111).
+bool SoundLoginBody(const Request& request) {
+    const std::span<const std::uint8_t> body(request.Body);
+    if (body.size() != kLoginBodySize) return false;
+    return ZeroPadded(body.subspan(8, 33)) && ZeroPadded(body.subspan(41, 33)) && ZeroPadded(body.subspan(74, 33)) &&
+           ZeroPadded(body.subspan(111, 11));
+}
 
 // A slice [first, first + count) of `size` records of `recordSize` bytes, clipped to what exists.
 std::pair<std::int32_t, std::int32_t> Clip(std::int32_t first, std::int32_t count, std::size_t size) {
@@ -41,6 +59,14 @@ SubRecord Page(const Request& request, std::span<const std::uint8_t> all, std::s
     return reply;
 }
 
+// The plain content of a compressed container.
+Bytes Unpacked(const Bytes& container) {
+    platform::MemoryStream packed(container);
+    platform::MemoryStream plain;
+    common::UnpackStreamTo(packed, plain);
+    return plain.TakeData();
+}
+
 std::span<const std::uint8_t> BytesOf(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
@@ -55,7 +81,7 @@ void RegisterLoginHandler(MarketServer& server, SimAccount account) {
         const std::string machineId = r.FixedString(33);
         const std::int32_t mark = r.I32();
         r.FixedString(11);
-        const bool wellFormed = r.Ok() && mark == kLoginMark && !machineId.empty();
+        const bool wellFormed = r.Ok() && mark == kLoginMark && !machineId.empty() && SoundLoginBody(request);
         if (!wellFormed || user != account.UserName || password != account.Password)
             return std::vector{SubRecord::Error(1, account.RefusalCode)};
         SubRecord reply{1, 1, {}};
@@ -68,13 +94,20 @@ void RegisterLoginHandler(MarketServer& server, SimAccount account) {
     });
 }
 
-void RegisterBaseDataHandlers(MarketServer& server, std::shared_ptr<const SampleBaseData> data) {
+void RegisterBaseDataHandlers(MarketServer& server, std::shared_ptr<const SampleBaseData> data, bool plainWholeFiles) {
     using Reply = std::vector<SubRecord>;
-    server.SetHandler(10001, [data](const Request& q) { return Reply{Whole(q, data->CodeTable)}; });
+    if (plainWholeFiles) {
+        auto table = std::make_shared<const Bytes>(Unpacked(data->CodeTable));
+        auto finance = std::make_shared<const Bytes>(Unpacked(data->Finance));
+        server.SetHandler(10001, [table](const Request& q) { return Reply{Whole(q, *table)}; });
+        server.SetHandler(10100, [finance](const Request& q) { return Reply{Whole(q, *finance)}; });
+    } else {
+        server.SetHandler(10001, [data](const Request& q) { return Reply{Whole(q, data->CodeTable)}; });
+        server.SetHandler(10100, [data](const Request& q) { return Reply{Whole(q, data->Finance)}; });
+    }
     server.SetHandler(10901, [data](const Request& q) { return Reply{Page(q, data->CodeTableItems, 98, &data->TradeDate)}; });
     server.SetHandler(10003, [data](const Request& q) { return Reply{Whole(q, BytesOf(data->ExRightsText))}; });
     server.SetHandler(10904, [data](const Request& q) { return Reply{Page(q, BytesOf(data->ExRightsText), 1, nullptr)}; });
-    server.SetHandler(10100, [data](const Request& q) { return Reply{Whole(q, data->Finance)}; });
     server.SetHandler(10902, [data](const Request& q) { return Reply{Page(q, data->FinanceRecords, 133, nullptr)}; });
     server.SetHandler(10042, [data](const Request& q) { return Reply{Whole(q, BytesOf(data->HistoryNamesText))}; });
     server.SetHandler(10903, [data](const Request& q) { return Reply{Page(q, BytesOf(data->HistoryNamesText), 1, nullptr)}; });

@@ -22,11 +22,14 @@ struct SimAccount {
     std::int32_t RefusalCode = 1002;      // wrong user name or password
 };
 
-// Login (type 1): accepts the account's name and password, refuses anything else with its code.
+// Login (type 1): accepts the account's name and password in a body of 122 bytes whose text
+// fields are zero-terminated and zero-padded; refuses anything else with the account's code.
 void RegisterLoginHandler(MarketServer& server, SimAccount account = {});
 
 // The base-data downloads, whole and paged: code table (10001, 10901), ex-rights (10003, 10904),
 // finance (10100, 10902), former names (10042, 10903) and board catalogs (10040, 10041).
-void RegisterBaseDataHandlers(MarketServer& server, std::shared_ptr<const SampleBaseData> data);
+// `plainWholeFiles`: the whole code table and finance file go out as their plain content, not packed.
+void RegisterBaseDataHandlers(MarketServer& server, std::shared_ptr<const SampleBaseData> data,
+                              bool plainWholeFiles = false);
 
 }  // namespace sim

@@ -114,7 +114,9 @@ void TTcpDownCenter::Execute() {
         if (pending.empty()) continue;
         try {
             ProcessBatch(pending);
+            socket_.SetReadDeadline(std::nullopt);
         } catch (...) {
+            socket_.SetReadDeadline(std::nullopt);
             DebugLogToFile("TcpDown Exception");
             socket_.Close();
             AnswerAllEmpty(pending);
@@ -124,6 +126,10 @@ void TTcpDownCenter::Execute() {
 
 void TTcpDownCenter::ProcessBatch(std::vector<common::TDataReq>& pending) {
     reply_.clear();
+    ArmBatchDeadline();
+    multiCode_.clear();
+    for (const auto& req : pending)
+        multiCode_.push_back(req.MultiCode ? std::optional<TMultiCodeReply>(AsBytes(req.Body)) : std::nullopt);
     if (!socket_.IsConnected() && !Connect()) {
         AnswerAllEmpty(pending);
         return;
@@ -170,6 +176,7 @@ bool TTcpDownCenter::Connect() {
         DebugLog(error);
         return false;
     }
+    ArmBatchDeadline();  // the time spent connecting does not count
     // The greeting: its body from byte 13 on is the session key of this connection.
     std::uint8_t head[kPacketHeaderSize];
     auto header = socket_.ReadBuffer(head, sizeof head) ? ParsePacketHeader(head) : std::nullopt;
@@ -187,6 +194,11 @@ bool TTcpDownCenter::Connect() {
     }
     sessionKey_.assign(body.begin() + static_cast<std::ptrdiff_t>(std::min(body.size(), kGreetingKeyOffset)), body.end());
     return true;
+}
+
+void TTcpDownCenter::ArmBatchDeadline() {
+    socket_.SetReadDeadline(std::chrono::steady_clock::now() +
+                            std::chrono::milliseconds(times_.ReadTimeoutMs + times_.BatchMarginMs));
 }
 
 void TTcpDownCenter::TransferFailure(std::vector<common::TDataReq>& pending, const char* reason) {
@@ -209,29 +221,47 @@ void TTcpDownCenter::TransferFailure(std::vector<common::TDataReq>& pending, con
     AnswerAllEmpty(pending);
 }
 
-void TTcpDownCenter::Dispatch(std::vector<common::TDataReq>& pending, const platform::Bytes& body,
+void TTcpDownCenter::Dispatch(std::vector<common::TDataReq>& pending, const platform::Bytes&,
                               const std::vector<TcpSubRecord>& records) {
     for (const TcpSubRecord& rec : records) {
+        // A combined request takes the sub-records of its own parts, whichever packet brings them.
         std::size_t index = 0;
-        while (index < pending.size() && RequestTypeOf(pending[index]) != rec.Type) ++index;
+        while (index < pending.size() && !(multiCode_[index] && multiCode_[index]->Offer(rec))) ++index;
+        if (index < pending.size()) {
+            if (rec.Status == 0) PostErrorCode(rec.ErrorCode());
+            if (multiCode_[index]->Complete()) {
+                const platform::Bytes all = multiCode_[index]->Reply();
+                Answer(pending, index, all);
+            }
+            continue;
+        }
+        index = 0;
+        while (index < pending.size() && (multiCode_[index] || RequestTypeOf(pending[index]) != rec.Type)) ++index;
         if (index == pending.size()) continue;  // answers nothing of this batch
 
         if (rec.Type == kLoginRequestType) {
             // The login handler reads the status itself.
             if (rec.Status == 0 && rec.ErrorCode() == 1009) platform::PostMessage(ownerWindow_, WM_TCP_LEVEL2_REFUSED);
             Answer(pending, index, rec.FromStatus());
-        } else if (rec.Status != 0 && pending[index].Context == kMultiCodeContext) {
-            Answer(pending, index, body);
-            return;
         } else if (rec.Status != 0) {
             Answer(pending, index, rec.Data());
         } else {
-            if (std::uint32_t msg = MessageForErrorCode(rec.ErrorCode())) {
-                platform::PostMessage(ownerWindow_, msg);
-                Pause(times_.ErrorPauseMs);
-            }
+            PostErrorCode(rec.ErrorCode());
             Answer(pending, index, {});
         }
+    }
+    // A combined request without a single well-formed part has nothing to wait for.
+    for (std::size_t i = pending.size(); i-- > 0;)
+        if (multiCode_[i] && multiCode_[i]->Complete()) {
+            const platform::Bytes all = multiCode_[i]->Reply();
+            Answer(pending, i, all);
+        }
+}
+
+void TTcpDownCenter::PostErrorCode(std::int32_t code) {
+    if (std::uint32_t msg = MessageForErrorCode(code)) {
+        platform::PostMessage(ownerWindow_, msg);
+        Pause(times_.ErrorPauseMs);
     }
 }
 
@@ -240,6 +270,7 @@ void TTcpDownCenter::Answer(std::vector<common::TDataReq>& pending, std::size_t 
     // Out of the batch first: whatever the callback does, it is never called twice.
     common::TDataReq req = std::move(pending[index]);
     pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < multiCode_.size()) multiCode_.erase(multiCode_.begin() + static_cast<std::ptrdiff_t>(index));
     stream_.Clear();
     stream_.Write(reply.data(), reply.size());
     stream_.Seek(0);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "common/SetwellCenter.h"
 #include "platform/Bytes.h"
 #include "platform/WindowMessages.h"
+#include "quote/hub/channel/MultiCodeReply.h"
 #include "quote/hub/channel/TcpPacket.h"
 #include "quote/hub/channel/TcpSocket.h"
 #include "quote/hub/channel/TcpTaskQueue.h"
@@ -34,6 +36,9 @@ struct TTcpChannelTimes {
     int WaitMs = 1000;               // longest idle wait of the worker before it looks again
     int ErrorPauseMs = 800;          // after posting the message of a server error code
     int FailurePauseMs = 50;         // after a transfer failure, before the batch is answered
+    // A batch fails this long after the read time-out from its start (or its connection), however
+    // the server keeps it busy: empty or unrequested packets, or a reply dripping in.
+    int BatchMarginMs = 30000;
 };
 
 // The market channel: one connection to the market server and a worker thread that sends the
@@ -78,10 +83,13 @@ private:
     void Execute();
     void ProcessBatch(std::vector<common::TDataReq>& pending);
     bool Connect();
+    void ArmBatchDeadline();
     void TransferFailure(std::vector<common::TDataReq>& pending, const char* reason);
     void Dispatch(std::vector<common::TDataReq>& pending, const platform::Bytes& body,
                   const std::vector<TcpSubRecord>& records);
     void Answer(std::vector<common::TDataReq>& pending, std::size_t index, std::span<const std::uint8_t> reply);
+    // Posts the message of a server error code and pauses; nothing for codes without one.
+    void PostErrorCode(std::int32_t code);
     void AnswerAllEmpty(std::vector<common::TDataReq>& pending);
 
     const std::shared_ptr<common::ICommonConfigCenter> config_;
@@ -92,6 +100,8 @@ private:
     platform::Bytes packet_;        // reused for every request packet
     platform::MemoryStream stream_;  // what a callback receives
     platform::Bytes sessionKey_;    // worker only; replaced on every new connection
+    // Worker only: beside each pending request of the batch, the collector of a combined one.
+    std::vector<std::optional<TMultiCodeReply>> multiCode_;
 
     mutable std::mutex settingsLock_;
     std::string host_;

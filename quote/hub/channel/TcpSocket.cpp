@@ -151,7 +151,16 @@ bool TTCPSocket::ReceiveExact(void* buffer, std::size_t count) {
     bool peerClosedOnce = false;
     int lastWait = 0;
     while (received < count) {
-        lastWait = Wait(fd, POLLIN, readTimeoutMs_);
+        int waitMs = readTimeoutMs_;
+        if (readDeadline_) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*readDeadline_ - Clock::now()).count();
+            if (left <= 0) {
+                Trace("read deadline");
+                return false;
+            }
+            waitMs = static_cast<int>(std::min<long long>(waitMs, left));
+        }
+        lastWait = Wait(fd, POLLIN, waitMs);
         if (lastWait <= 0) {
             Trace("read timeout");
             return false;

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -76,6 +78,9 @@ public:
     // Longest wait for incoming bytes, per wait (a read may wait several times).
     int ReadTimeout() const { return readTimeoutMs_; }
     void SetReadTimeout(int milliseconds) { readTimeoutMs_ = milliseconds; }
+    // Reads fail once this moment has passed, however fast bytes arrive; nothing lifts the limit.
+    // Owner thread only.
+    void SetReadDeadline(std::optional<std::chrono::steady_clock::time_point> deadline) { readDeadline_ = deadline; }
     // Pause after the peer's first zero-byte read before the read is tried again.
     void SetPeerClosedPause(int milliseconds) { peerClosedPauseMs_ = milliseconds; }
     // How long a send may keep finding the socket's buffer full.
@@ -113,6 +118,7 @@ private:
     int port_ = 0;
     TProxySettings proxy_;
     int readTimeoutMs_ = 90000;
+    std::optional<std::chrono::steady_clock::time_point> readDeadline_;
     int peerClosedPauseMs_ = 300;
     int sendTimeLimitMs_ = 59999;
     TTraceSink trace_;

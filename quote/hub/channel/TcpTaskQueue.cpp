@@ -11,7 +11,7 @@ std::span<const std::uint8_t> RequestWireBytes(const common::TDataReq& req) {
     const auto body = AsBytes(req.Body);
     const auto head = ParseRequestHead(body);
     if (!head) return {};
-    if (req.Context == kMultiCodeContext) return body;
+    if (req.MultiCode) return body;
     return body.first(head->Length);
 }
 

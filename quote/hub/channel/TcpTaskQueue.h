@@ -14,8 +14,7 @@
 
 namespace velmora {
 
-// Context of a request whose body is a run of complete requests, sent whole and answered with
-// the whole reply body.
+// Context the hub gives its combined minute request (TDataReq::MultiCode); the channel never reads it.
 inline constexpr std::string_view kMultiCodeContext = "multicode";
 // Custom-list quotes: several may wait at once, so a new one never replaces a queued one.
 inline constexpr std::int32_t kNeverReplacedType = 10104;
@@ -29,8 +28,8 @@ inline bool CompareTcpTaskPriority(const common::TDataReq& a, const common::TDat
     return a.Priority > b.Priority;
 }
 
-// The bytes a queued request puts on the wire: its declared length, or the whole body for
-// "multicode". Empty when the body does not hold a well-formed request head.
+// The bytes a queued request puts on the wire: its declared length, or the whole body of a
+// MultiCode request. Empty when the body does not hold a well-formed request head.
 std::span<const std::uint8_t> RequestWireBytes(const common::TDataReq& req);
 // The request type read from the body; 0 when the body holds no well-formed request head.
 std::int32_t RequestTypeOf(const common::TDataReq& req);

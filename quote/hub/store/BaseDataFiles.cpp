@@ -26,6 +26,18 @@ bool IsSoundFinance(std::span<const std::uint8_t> plain) {
     return r.Ok() && r.CanHold(count, kFinanceRecordSize);
 }
 
+// Plain content taken for a finance file only when it is exactly its records, nothing more.
+bool IsExactFinance(std::span<const std::uint8_t> plain) {
+    platform::ByteReader r(plain);
+    const std::uint16_t count = r.U16();
+    return r.Ok() && count > 0 && plain.size() == 2 + std::size_t{count} * kFinanceRecordSize;
+}
+
+bool PackToFile(const std::filesystem::path& file, std::span<const std::uint8_t> plain) {
+    platform::MemoryStream source(platform::Bytes(plain.begin(), plain.end()));
+    return platform::EnsureParentFolder(file) && common::PackStreamToFile(source, file, common::PackLevel::Default);
+}
+
 }  // namespace
 
 platform::Bytes EncodeBaseDataRequest(std::int32_t type) {
@@ -137,8 +149,10 @@ bool IsSoundCodeTable(std::span<const std::uint8_t> plain) {
 
 bool StoreCodeTableContainer(const std::filesystem::path& file, std::span<const std::uint8_t> container) {
     platform::MemoryStream plain;
-    if (!Unpack(container, plain) || !IsSoundCodeTable(plain.Data())) return false;
-    return WriteWhole(file, container);
+    if (Unpack(container, plain) && IsSoundCodeTable(plain.Data())) return WriteWhole(file, container);
+    // Some servers send the file's plain content: packed here, the file is the same.
+    if (!IsSoundCodeTable(container)) return false;
+    return PackToFile(file, container);
 }
 
 bool WriteCodeTablePages(const std::filesystem::path& file, std::int32_t tradeDate, std::span<const std::uint8_t> items) {
@@ -171,8 +185,9 @@ std::vector<TFinanceRecord> ReadFinanceFile(const std::filesystem::path& file) {
 
 bool StoreFinanceContainer(const std::filesystem::path& file, std::span<const std::uint8_t> container) {
     platform::MemoryStream plain;
-    if (!Unpack(container, plain) || !IsSoundFinance(plain.Data())) return false;
-    return WriteWhole(file, container);
+    if (Unpack(container, plain) && IsSoundFinance(plain.Data())) return WriteWhole(file, container);
+    if (!IsExactFinance(container)) return false;
+    return PackToFile(file, container);
 }
 
 bool WriteFinancePages(const std::filesystem::path& file, std::span<const std::uint8_t> records) {

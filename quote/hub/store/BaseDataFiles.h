@@ -125,8 +125,8 @@ private:
 // "System\CodeTable.dat": a compressed container of two dates, a uint16 count and that many items.
 // True when plain content holds exactly the items its count announces, and at least one.
 bool IsSoundCodeTable(std::span<const std::uint8_t> plain);
-// A whole download: the reply is the file's container. It replaces the file only when it unpacks
-// into a sound code table; false (the old file kept) otherwise.
+// A whole download: the reply is the file's container, or the file's plain content (packed here).
+// It replaces the file only when it is a sound code table; false (the old file kept) otherwise.
 bool StoreCodeTableContainer(const std::filesystem::path& file, std::span<const std::uint8_t> container);
 // A paged download: header (date, date, count) and the collected items, packed. False (the old
 // file kept) when there are no items, too many, or the file cannot be written.
@@ -141,7 +141,8 @@ struct TFinanceRecord {
 };
 // A missing or damaged file gives no records; a count beyond the records present reads those present.
 std::vector<TFinanceRecord> ReadFinanceFile(const std::filesystem::path& file);
-// A whole download: the reply is the file's container; written only when it unpacks and its count fits.
+// A whole download: the reply is the file's container (written when it unpacks and its count fits)
+// or the file's plain content, exactly a count and its records (packed here).
 bool StoreFinanceContainer(const std::filesystem::path& file, std::span<const std::uint8_t> container);
 // A paged download: the count and the collected records, packed.
 bool WriteFinancePages(const std::filesystem::path& file, std::span<const std::uint8_t> records);

@@ -117,7 +117,7 @@ bool TCustomStockFile::SaveToFile(const fs::path& file, const TCustomStockData& 
         }
     }
     platform::MemoryStream plain(EncodePlain(data));
-    return common::PackStreamToFile(plain, file, common::PackLevel::Default);
+    return common::PackStreamToFile(plain, file, common::PackLevel::Default, platform::FileSync::Flush);
 }
 
 TCustomStockGroup::TCustomStockGroup(fs::path rootFolder)

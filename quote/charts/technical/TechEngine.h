@@ -1,0 +1,108 @@
+// The indicator engine: 50 indicators known by name, computed over the bars last handed over,
+// and the crossing marks of an indicator's two main lines.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "quote/charts/technical/TechParam.h"
+#include "quote/hub/records/HistoryRecords.h"
+#include "quote/hub/records/SecurityRecords.h"
+
+namespace velmora::charts {
+
+using TTechLine = std::vector<float>;
+// Lines of one indicator, each one value per bar; no lines means too few bars.
+using TTechValue = std::vector<TTechLine>;
+
+struct TTechMarker {
+    std::int32_t date = 0;  // bar date modulo 100,000,000
+    std::int32_t kind = 0;  // 1 first line crosses above the second, 2 below
+    bool operator==(const TTechMarker&) const = default;
+};
+
+struct TTechMarkerData {
+    std::vector<TTechMarker> marks;
+};
+
+inline constexpr std::int32_t kMarkCrossUp = 1;
+inline constexpr std::int32_t kMarkCrossDown = 2;
+
+class ITechCalcEngine {
+public:
+    virtual ~ITechCalcEngine() = default;
+    virtual void Calc(const std::string& name, TTechValue& values) = 0;
+    virtual void CalcMarkers(const std::string& name, const TTechValue& values, TTechMarkerData& marks) = 0;
+    virtual void SetData(const THisData2& bars) = 0;
+    virtual void SetTechParam(const TTechParam* params) = 0;
+    virtual void SetStockData(const TStockData& stock) = 0;
+};
+
+// What an indicator algorithm sees: the stored bars as float columns, its parameters and the
+// stored snapshot.
+struct TIndicatorInput {
+    const THisData2* bars = nullptr;  // columns of equal length
+    const TStockData* stock = nullptr;
+    const TTechParam* params = nullptr;
+    std::string name;
+    // Lines of the previous result, whose memory a new result may take over.
+    TTechValue* recycle = nullptr;
+
+    std::size_t Size() const { return bars->close.Size(); }
+    // `count` lines of n zeros, reusing recycled memory where there is some.
+    TTechValue Lines(std::size_t count, std::size_t n) const;
+    // A copy of `source` in recycled memory where there is some.
+    TTechLine Copy(const std::vector<float>& source) const;
+    const std::vector<float>& O() const { return bars->open.Items(); }
+    const std::vector<float>& H() const { return bars->high.Items(); }
+    const std::vector<float>& L() const { return bars->low.Items(); }
+    const std::vector<float>& C() const { return bars->close.Items(); }
+    const std::vector<float>& A() const { return bars->amount.Items(); }
+    const std::vector<float>& V() const { return bars->volume.Items(); }
+    // p`index` of the indicator's user section, clamped to 1..999 (see TTechParam::UserValue).
+    std::int32_t P(std::size_t index, std::int32_t fallback = 1) const;
+};
+
+using TIndicatorFunction = TTechValue (*)(const TIndicatorInput&);
+
+// One row of the dispatch table.
+struct TIndicatorEntry {
+    const char* name;
+    TIndicatorFunction calc;
+    int markFirst;   // line compared by the crossing marks, -1 for none
+    int markSecond;
+};
+
+// The 50 indicators in dispatch order.
+std::span<const TIndicatorEntry> IndicatorTable();
+const TIndicatorEntry* FindIndicator(const std::string& name);
+
+class TStaticTechCalcEngine : public ITechCalcEngine {
+public:
+    void Calc(const std::string& name, TTechValue& values) override;
+    void CalcMarkers(const std::string& name, const TTechValue& values, TTechMarkerData& marks) override;
+    void SetData(const THisData2& bars) override;
+    void SetTechParam(const TTechParam* params) override { params_ = params; }
+    void SetStockData(const TStockData& stock) override { stock_ = stock; }
+
+private:
+    const TTechParam* params_ = nullptr;
+    THisData2 bars_;
+    TTechValue crossLines_{2};
+    TStockData stock_;
+};
+
+// Crossing marks of two lines over the bars' dates (see TStaticTechCalcEngine::CalcMarkers).
+std::vector<TTechMarker> CrossMarks(std::span<const std::uint32_t> dates, const TTechLine& first,
+                                    const TTechLine& second);
+
+class TTechEngineFactory {
+public:
+    // The one engine of the process; the factory keeps it alive to the end.
+    static std::shared_ptr<ITechCalcEngine> GetEngine();
+};
+
+}  // namespace velmora::charts

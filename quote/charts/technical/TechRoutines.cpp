@@ -1,0 +1,156 @@
+// The averaging and window routines of the indicator engine.
+#include "quote/charts/technical/TechRoutines.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "quote/charts/technical/MovingAverage.h"
+
+namespace velmora::charts::routines {
+
+TFloatArray Ema(const TFloatArray& x, std::int32_t k) {
+    const std::size_t n = x.size();
+    TFloatArray y(n, 0.0f);
+    EmaStep step(k, n);
+    if (!step.on) return y;
+    y[0] = step.Start(x[0]);
+    for (std::size_t i = 1; i < n; ++i) y[i] = step.Next(x[i]);
+    return y;
+}
+
+TFloatArray Ma(const TFloatArray& x, std::int32_t k) {
+    const std::size_t n = x.size();
+    TFloatArray y(n, 0.0f);
+    if (k < 1 || n < static_cast<std::size_t>(k) + 1) return y;
+    const float fk = static_cast<float>(k);
+    float sum = 0;
+    for (std::int32_t i = 0; i < k; ++i) sum += x[i];
+    float mean = y[k - 1] = sum / fk;
+    for (std::size_t i = k; i < n; ++i) y[i] = mean = mean + (x[i] - x[i - k]) / fk;
+    return y;
+}
+
+TFloatArray Sum(const TFloatArray& x, std::int32_t k) {
+    const std::size_t n = x.size();
+    TFloatArray y(n, 0.0f);
+    if (k < 0 || n < static_cast<std::size_t>(k)) return y;
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sum += x[i];
+        if (k > 0 && i >= static_cast<std::size_t>(k)) sum -= x[i - k];
+        y[i] = static_cast<float>(sum);
+    }
+    return y;
+}
+
+TFloatArray Sma(const TFloatArray& x, std::int32_t k, std::int32_t m) {
+    const std::size_t n = x.size();
+    TFloatArray y(n, 0.0f);
+    SmaStep step(k, m);
+    if (!step.on || n == 0) return y;
+    y[0] = step.Start(x[0]);
+    for (std::size_t i = 1; i < n; ++i) y[i] = step.Next(x[i]);
+    return y;
+}
+
+namespace {
+// Window extremes by blocks of k (van Herk / Gil-Werman): the extreme of x[i-k+1..i] is the better of
+// the suffix extreme from i-k+1 to the end of its block and the prefix extreme from the start of
+// i's block to i. No comparison decides a branch, and the cost does not depend on k.
+template <typename Better>
+TFloatArray Extreme(const TFloatArray& x, std::int32_t k) {
+    const std::size_t n = x.size();
+    TFloatArray y(n, 0.0f);
+    if (k < 0 || n == 0) return y;
+    Better better;
+    auto pick = [&better](float a, float b) { return better(b, a) ? b : a; };
+    if (k == 0) {
+        float run = x[0];
+        for (std::size_t i = 0; i < n; ++i) y[i] = run = pick(run, x[i]);
+        return y;
+    }
+    const std::size_t w = static_cast<std::size_t>(k);
+    if (w > n) return y;
+    // The prefix extremes are built in y itself and replaced by the window extremes. Four blocks
+    // are scanned side by side, so that a long block is not one long chain of dependent steps.
+    TFloatArray suffix(n);
+    constexpr std::size_t kLanes = 4;
+    std::size_t start = 0;
+    for (; start + kLanes * w <= n; start += kLanes * w) {
+        float up[kLanes], down[kLanes];
+        for (std::size_t b = 0; b < kLanes; ++b) {
+            const std::size_t first = start + b * w, last = first + w - 1;
+            up[b] = y[first] = x[first];
+            down[b] = suffix[last] = x[last];
+        }
+        for (std::size_t j = 1; j < w; ++j) {
+            for (std::size_t b = 0; b < kLanes; ++b) {
+                const std::size_t i = start + b * w + j, back = start + b * w + (w - 1 - j);
+                y[i] = up[b] = pick(up[b], x[i]);
+                suffix[back] = down[b] = pick(down[b], x[back]);
+            }
+        }
+    }
+    for (; start < n; start += w) {
+        const std::size_t end = std::min(start + w, n);
+        float up = y[start] = x[start];
+        for (std::size_t i = start + 1; i < end; ++i) y[i] = up = pick(up, x[i]);
+        float down = suffix[end - 1] = x[end - 1];
+        for (std::size_t i = end - 1; i-- > start;) suffix[i] = down = pick(down, x[i]);
+    }
+    for (std::size_t i = w - 1; i < n; ++i) y[i] = pick(suffix[i + 1 - w], y[i]);
+    std::fill(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(w - 1), 0.0f);
+    return y;
+}
+
+struct Greater {
+    bool operator()(float a, float b) const { return a > b; }
+};
+struct Less {
+    bool operator()(float a, float b) const { return a < b; }
+};
+}  // namespace
+
+TFloatArray Hhv(const TFloatArray& x, std::int32_t k) { return Extreme<Greater>(x, k); }
+
+TFloatArray Llv(const TFloatArray& x, std::int32_t k) { return Extreme<Less>(x, k); }
+
+TFloatArray Std(const TFloatArray& x, std::int32_t k) {
+    const std::size_t n = x.size();
+    TFloatArray y(n, 0.0f);
+    if (k < 2 || n < static_cast<std::size_t>(k) + 1) return y;
+    const long double lk = k;
+    long double m1 = 0, m2 = 0;
+    for (std::int32_t i = 0; i < k; ++i) {
+        m1 += x[i];
+        m2 += static_cast<long double>(x[i]) * x[i];
+    }
+    m1 /= lk;
+    m2 /= lk;
+    for (std::size_t i = k - 1; i < n; ++i) {
+        if (i >= static_cast<std::size_t>(k)) {
+            const long double in = x[i], out = x[i - k];
+            m1 += (in - out) / lk;
+            m2 += (in * in - out * out) / lk;
+        }
+        const long double v = (m2 - m1 * m1) * lk / (lk - 1);
+        y[i] = v > 0 ? static_cast<float>(std::sqrt(v)) : 0.0f;
+    }
+    return y;
+}
+
+TFloatArray Tsma(const TFloatArray& x, std::int32_t k) {
+    TFloatArray y(x.size(), 0.0f);
+    TPMA::CalcSMA(x, y, static_cast<std::int64_t>(x.size()) - 1, 0, k);
+    return y;
+}
+
+TFloatArray Tema(const TFloatArray& x, std::int32_t k) {
+    TFloatArray y(x.size(), 0.0f);
+    TEMA::CalcEMA(x, y, static_cast<std::int64_t>(x.size()) - 1, 0, k);
+    return y;
+}
+
+std::int64_t RoundEven(double value) { return static_cast<std::int64_t>(std::nearbyint(value)); }
+
+}  // namespace velmora::charts::routines

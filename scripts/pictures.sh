@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Renders the panels against the sample market into docs/pictures/*.png, offscreen.
+# Each line below renders one group of pictures; a new panel adds its group to
+# tools/pictures/PanelPictures.cpp and a line here.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${VELMORA_PICTURES_BUILD_DIR:-build/dev}
+out=docs/pictures
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+fi
+cmake --build "$build" --target velmora-pictures >/dev/null
+mkdir -p "$out"
+export QT_QPA_PLATFORM=offscreen
+render() { "$build/bin/velmora-pictures" "$out" "$@"; }
+
+render panel-bases     # tab strips of both styles, scroll bars
+render level2-graphs   # order queues at the best prices, order and deal rankings
+render quote-books     # the price panel's book (ten and five levels), the order-book panel's book

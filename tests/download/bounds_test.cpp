@@ -1,0 +1,177 @@
+// Hostile HTTP servers on loopback: endless and oversized bodies, dripping and slow replies.
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "common/DataReq.h"
+#include "common/download/HttpDownCenter.h"
+#include "support/LoopbackServer.h"
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// How the server answers a path.
+enum class Reply {
+    Good,          // a small file
+    Endless,       // a 200 without a length, then zeros until the client goes
+    Announced,     // announces 2 MiB, then sends nothing
+    Drip,          // announces 1000 bytes, then one byte every 50 ms
+    SlowButSteady  // announces 1 MB, then 400 bytes every 50 ms: above the floor, below the deadline rate
+};
+
+const std::string kGoodBody = "a small file";
+
+const std::map<std::string, Reply> kPaths{
+    {"/good.dat", Reply::Good},       {"/endless.dat", Reply::Endless}, {"/announced.dat", Reply::Announced},
+    {"/drip.dat", Reply::Drip},       {"/slow.dat", Reply::SlowButSteady},
+};
+
+// Sends `piece` again and again, `pause` apart, until the client goes away.
+void Trickle(int fd, const std::string& piece, std::chrono::milliseconds pause) {
+    for (;;) {
+        if (::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL) <= 0) return;
+        if (pause.count() > 0) std::this_thread::sleep_for(pause);
+    }
+}
+
+void Serve(int fd) {
+    std::string request;
+    if (!testsupport::ReceiveUntil(fd, "\r\n\r\n", 8192, request)) return;
+    const auto from = request.find(' ') + 1;
+    const std::string path = request.substr(from, request.find(' ', from) - from);
+    auto found = kPaths.find(path);
+    if (found == kPaths.end()) {
+        testsupport::SendAll(fd, "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+        return;
+    }
+    switch (found->second) {
+    case Reply::Good:
+        testsupport::SendAll(fd, "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(kGoodBody.size()) +
+                                     "\r\n\r\n" + kGoodBody);
+        return;
+    case Reply::Endless:
+        testsupport::SendAll(fd, "HTTP/1.0 200 OK\r\n\r\n");
+        return Trickle(fd, std::string(64 * 1024, '\0'), 0ms);
+    case Reply::Announced:
+        testsupport::SendAll(fd, "HTTP/1.0 200 OK\r\nContent-Length: 2097152\r\n\r\n");
+        return testsupport::DrainUntilClosed(fd);
+    case Reply::Drip:
+        testsupport::SendAll(fd, "HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n");
+        return Trickle(fd, "x", 50ms);
+    case Reply::SlowButSteady:
+        testsupport::SendAll(fd, "HTTP/1.0 200 OK\r\nContent-Length: 1000000\r\n\r\n");
+        return Trickle(fd, std::string(400, 'y'), 50ms);
+    }
+}
+
+// Small limits: 1 MiB of body; at least 1000 bytes a second over 500 ms; 800 ms plus one second
+// per megabyte announced. The stall time-out is long, so only the new bounds can end a request.
+common::THttpClientOptions SmallLimits() {
+    common::THttpClientOptions o;
+    o.ReadTimeout = 5s;
+    o.ConnectTimeout = 2s;
+    o.MaxBodyBytes = 1 << 20;
+    o.MinSpeedBytesPerSecond = 1000;
+    o.MinSpeedTime = 500ms;
+    o.DeadlineBase = 800ms;
+    o.DeadlineBytesPerSecond = 1000000;
+    return o;
+}
+
+struct Answer {
+    std::string context;
+    std::string data;
+    Clock::time_point at;
+};
+
+class Answers {
+public:
+    common::TReqCallback Callback() {
+        return common::TReqCallback([this](const std::string& context, platform::MemoryStream& reply) {
+            std::lock_guard lock(mutex_);
+            answers_.push_back({context, std::string(reply.Data().begin(), reply.Data().end()), Clock::now()});
+            changed_.notify_all();
+        });
+    }
+    bool WaitFor(std::size_t count, std::chrono::milliseconds timeout = 20s) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, timeout, [&] { return answers_.size() >= count; });
+    }
+    std::vector<Answer> Get() {
+        std::lock_guard lock(mutex_);
+        return answers_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Answer> answers_;
+};
+
+std::string Url(const testsupport::LoopbackServer& server, const std::string& path) {
+    return "http://127.0.0.1:" + std::to_string(server.Port()) + path;
+}
+
+common::TDataReq Request(const std::string& context, const std::string& url, common::TReqCallback callback) {
+    common::TDataReq req;
+    req.Context = context;
+    req.Body = url;
+    req.Priority = 1;
+    req.Callback = std::move(callback);
+    return req;
+}
+
+TEST(DownloadBounds, HostileRepliesFailWithinTheirBoundAndTheNextQueuedRequestRuns) {
+    struct Case {
+        const char* path;
+        std::chrono::milliseconds within;  // the bound, with room for a loaded machine
+    };
+    const Case cases[] = {
+        {"/endless.dat", 3s},    // fails when the body passes 1 MiB
+        {"/announced.dat", 3s},  // fails on the announcement alone
+        {"/drip.dat", 3s},       // below the speed floor: fails after about 500 ms
+        {"/slow.dat", 4s},       // above the floor, but past the deadline of about 1.8 s
+    };
+    testsupport::LoopbackServer server(Serve);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Answers answers;
+        common::THttpDownCenter centre({}, SmallLimits());
+        const auto start = Clock::now();
+        centre.AddTask(Request("hostile", Url(server, c.path), answers.Callback()));
+        centre.AddTask(Request("next", Url(server, "/good.dat"), answers.Callback()));
+        ASSERT_TRUE(answers.WaitFor(2));
+        auto got = answers.Get();
+        EXPECT_EQ(got[0].context, "hostile");
+        EXPECT_TRUE(got[0].data.empty());
+        EXPECT_LT(got[0].at - start, c.within);
+        EXPECT_EQ(got[1].context, "next");
+        EXPECT_EQ(got[1].data, kGoodBody);
+    }
+}
+
+TEST(DownloadBounds, BlockingDownloadOfAnEndlessBodyEndsEmptyAtTheLimit) {
+    testsupport::LoopbackServer server(Serve);
+    common::THttpBlockDownCenter centre(SmallLimits());
+    platform::MemoryStream stream;
+    const auto start = Clock::now();
+    centre.Download(Url(server, "/endless.dat"), stream);
+    EXPECT_TRUE(stream.Empty());
+    EXPECT_LT(Clock::now() - start, 3s);
+
+    centre.Download(Url(server, "/good.dat"), stream);
+    EXPECT_EQ(std::string(stream.Data().begin(), stream.Data().end()), kGoodBody);
+}
+
+}  // namespace

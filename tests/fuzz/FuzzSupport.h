@@ -1,0 +1,42 @@
+// Helpers of the libFuzzer targets: a scratch folder of their own and input written as a file.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+
+namespace fuzzsupport {
+
+// A folder below the system's temporary folder, one per process, created on first use.
+inline const std::filesystem::path& ScratchFolder() {
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / ("velmora-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+inline void WriteInput(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The first input byte picks one of `choices`; the rest is the data.
+struct Choice {
+    std::size_t Pick = 0;
+    std::span<const std::uint8_t> Rest;
+};
+inline Choice Choose(const std::uint8_t* data, std::size_t size, std::size_t choices) {
+    if (size == 0) return {0, {}};
+    return {data[0] % choices, std::span<const std::uint8_t>(data + 1, size - 1)};
+}
+
+}  // namespace fuzzsupport

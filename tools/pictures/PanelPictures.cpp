@@ -1,0 +1,207 @@
+// Renders the quote panels against the sample market into PNG files, offscreen:
+//   velmora-pictures OUTPUT-FOLDER GROUP...
+// Each group is one row of the table below; scripts/pictures.sh names the groups.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/PackedStream.h"
+#include "platform/Paths.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/hub/store/LocalData.h"
+#include "quote/panels/DrawScrollBar.h"
+#include "quote/panels/HubPanelSource.h"
+#include "quote/panels/Level2Graphs.h"
+#include "quote/panels/PanelHost.h"
+#include "quote/panels/QuoteBooks.h"
+#include "tools/pictures/SampleMarketData.h"
+
+namespace {
+
+using namespace velmora;
+
+// What every group draws with: the hub over the sample market and the panels' view of it.
+struct TPictureContext {
+    TDataCenter& hub;
+    THubPanelSource& source;
+    TPictureSecurities securities;
+    QString folder;
+};
+
+bool Save(TPanelHost& host, const TPictureContext& context, const char* name) {
+    const QString file = context.folder + QStringLiteral("/") + QString::fromLatin1(name) + QStringLiteral(".png");
+    const bool saved = host.grab().toImage().save(file);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", file.toLocal8Bit().constData());
+    return saved;
+}
+
+bool QuoteBooks(TPictureContext& context) {
+    bool ok = true;
+    // The price panel's book: ten levels with the status strip for a Shenzhen share, five levels
+    // for a Shanghai share without the Level-2 preference.
+    const struct {
+        std::int64_t code;
+        bool level2Shanghai;
+        const char* name;
+    } books[] = {{context.securities.shenzhenShare, false, "quote-book-ten-levels"},
+                 {context.securities.shanghaiShare, false, "quote-book-five-levels"}};
+    for (const auto& b : books) {
+        context.hub.Config()->SetLevel2SH(b.level2Shanghai);
+        context.hub.SetCurrentSecurity(b.code);
+        TPanelHost host;
+        auto& book = host.Add<stockprice::TOffersPanel>(context.source);
+        book.SetSecurity(b.code);
+        const int height = book.RequiredHeight();
+        host.resize(219, height);
+        book.SetBoundsRect({0, 0, 219, height});
+        book.HandOver(context.source.Quote(b.code));
+        ok = Save(host, context, b.name) && ok;
+    }
+    // The order-book panel's book under its title.
+    TPanelHost host;
+    auto& book = host.Add<pkpanel::TOffersPanel>(context.source);
+    book.SetSecurity(context.securities.shenzhenShare);
+    book.HandOver(context.source.Quote(context.securities.shenzhenShare));
+    const int height = pkpanel::TOffersPanel::kTitleHeight + 2 * pkpanel::TOffersPanel::kGap + 21 * book.RowHeight();
+    host.resize(221, height + 2);
+    book.SetBoundsRect({1, 0, 220, height + 1});
+    return Save(host, context, "order-book-quote-book") && ok;
+}
+
+bool Level2Graphs(TPictureContext& context) {
+    const std::int64_t code = context.securities.shenzhenShare;
+    bool ok = true;
+    {
+        // The best ask's queue changes between two paints: for 1500 ms the sell side shows the
+        // changed, removed and new orders highlighted and the earlier volume in a balloon.
+        TPanelHost host;
+        auto& queues = host.Add<TOrderQueueGraph>(context.source);
+        queues.SetSecurity(code);
+        host.resize(760, 200);
+        queues.SetBoundsRect({0, 0, 760, 200});
+        host.grab();
+        {
+            auto lock = context.hub.LockTables();
+            TStockData& record = context.hub.StockAt(context.hub.FindSecurity(code));
+            std::vector<TL2SubOrder> orders(record.bestAsk.entries.begin(), record.bestAsk.entries.end());
+            orders.front().volume += 1000;
+            record.bestAsk.entries = TL2SubOrderList(std::move(orders));
+        }
+        ok = Save(host, context, "order-queue-graph") && ok;
+    }
+    {
+        TPanelHost host;
+        auto& orders = host.Add<TOrderRankingGraph>(context.source);
+        host.resize(760, 180);
+        orders.SetBoundsRect({0, 0, 760, 180});
+        ok = Save(host, context, "order-ranking-graph") && ok;
+    }
+    {
+        TPanelHost host;
+        auto& deals = host.Add<TNowDealRankGraph>(context.source);
+        host.resize(760, 180);
+        deals.SetBoundsRect({0, 0, 760, 180});
+        ok = Save(host, context, "deal-ranking-graph") && ok;
+    }
+    return ok;
+}
+
+bool PanelBases(TPictureContext& context) {
+    TPanelHost host;
+    host.resize(420, 150);
+    QMenu menu;
+    const auto theme = TColorTheme::Create();
+    // The strip's two styles: tabs standing on a baseline, and tabs hanging from a line.
+    for (int style = 0; style < 2; ++style) {
+        auto& tabs = host.Add<TCustomDrawTabs>();
+        tabs.TabStyle = static_cast<std::uint8_t>(style);
+        tabs.TabColors = TTabColors{theme->Color(7), theme->Color(3), theme->Color(0), theme->Color(6), theme->Color(75)};
+        for (const char* caption : {"委托明细", "即时成交榜", "委托成交榜", "逐笔成交"})
+            tabs.AddTab({QString::fromUtf8(caption), std::string(caption) == "委托成交榜" ? &menu : nullptr});
+        tabs.SetTabIndex(style == 0 ? 0 : 2);
+        tabs.SetBoundsRect({0, 10 + style * 40, 380, 10 + style * 40 + 30});
+    }
+    auto& vertical = host.Add<TDrawScrollBar>();
+    vertical.SetBoundsRect({396, 0, 412, 150});
+    vertical.SetMax(20);
+    vertical.SetPosition(6);
+    auto& horizontal = host.Add<TDrawScrollBar>();
+    horizontal.Vertical = false;
+    horizontal.SetBoundsRect({10, 110, 380, 126});
+    horizontal.SetMax(10);
+    horizontal.SetPosition(7);
+    return Save(host, context, "panel-bases");
+}
+
+struct TPictureGroup {
+    const char* name;
+    bool (*render)(TPictureContext&);
+};
+
+constexpr TPictureGroup kGroups[] = {
+    {"panel-bases", PanelBases},
+    {"level2-graphs", Level2Graphs},
+    {"quote-books", QuoteBooks},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: velmora-pictures OUTPUT-FOLDER GROUP...\ngroups:");
+        for (const auto& group : kGroups) std::fprintf(stderr, " %s", group.name);
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+
+    // A fresh root folder holding the sample market's code table; the hub loads it when created.
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("velmora-pictures-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    platform::SetRootFolder(root);
+    TLocalData::CreateFolders(root);
+    const sim::SampleMarket market(sim::SampleMarketOptions{5, 300, 20261214});
+    const sim::MarketDay day(market);
+    platform::MemoryStream plain;
+    if (!market.CodeTable().Encode(plain.Data()) ||
+        !common::PackStreamToFile(plain, root / "System/CodeTable.dat", common::PackLevel::Default)) {
+        std::fprintf(stderr, "cannot write the sample code table\n");
+        return 1;
+    }
+    int failures = 0;
+    {
+        TDataCenter& hub = *GetDataCenter();
+        const auto theme = TColorTheme::Create();
+        theme->SelectScheme(0);
+        THubPanelSource source(hub);
+        TPictureContext context{hub, source, FillSampleMarket(hub, market, day), folder};
+        for (int i = 2; i < argc; ++i) {
+            const std::string wanted = argv[i];
+            const TPictureGroup* group = nullptr;
+            for (const auto& g : kGroups)
+                if (wanted == g.name) group = &g;
+            if (group == nullptr) {
+                std::fprintf(stderr, "no picture group %s\n", argv[i]);
+                ++failures;
+                continue;
+            }
+            failures += group->render(context) ? 0 : 1;
+        }
+    }
+    FreeDataCenter();
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,228 @@
+// Generates the simulated Level-2 day of each security from its minute points and book.
+#include "tools/sim/Level2Day.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sim {
+namespace {
+
+// splitmix64, as the market day uses: the same numbers on every platform.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+    double Range(double low, double high) { return low + (high - low) * Uniform(); }
+    int Below(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
+
+private:
+    std::uint64_t state_;
+};
+
+std::uint64_t SeedOf(const SampleSecurity& security, std::int32_t date, std::uint32_t salt) {
+    Random mix(static_cast<std::uint64_t>(security.InnerCode()) ^ (static_cast<std::uint64_t>(salt) << 40));
+    mix.Next();
+    return mix.Next() ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(date));
+}
+
+constexpr std::size_t kCachedSecurities = 64;
+
+float RoundTo(double value, float tick) { return static_cast<float>(std::round(value / tick) * tick); }
+
+std::int32_t AddSeconds(std::int32_t hhmmss, int seconds) {
+    int total = hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100 + seconds;
+    return total / 3600 * 10000 + total / 60 % 60 * 100 + total % 60;
+}
+
+}  // namespace
+
+Level2Day::Level2Day(std::shared_ptr<const MarketDay> day, std::int32_t clock) : day_(std::move(day)), clock_(clock) {}
+
+std::int32_t Level2Day::MinuteStart(int point) {
+    if (point <= MarketDay::kFirstTrade) return AddSeconds(91500, 60 * point);
+    if (point <= 130) return AddSeconds(93000, 60 * (point - 11));
+    return AddSeconds(130000, 60 * (point - 131));
+}
+
+std::shared_ptr<const std::vector<Level2Day::Tick>> Level2Day::Ticks(const SampleSecurity& security) const {
+    {
+        std::lock_guard guard(lock_);
+        auto it = ticks_.find(security.InnerCode());
+        if (it != ticks_.end()) return it->second;
+    }
+    auto day = Generate(security);
+    std::erase_if(day, [&](const Tick& tick) { return tick.time > clock_; });
+    auto ticks = std::make_shared<const std::vector<Tick>>(std::move(day));
+    std::lock_guard guard(lock_);
+    // A long-running server asked about many securities keeps the days of a few of them only.
+    if (ticks_.size() >= kCachedSecurities) ticks_.clear();
+    return ticks_.emplace(security.InnerCode(), std::move(ticks)).first->second;
+}
+
+std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security) const {
+    std::vector<Tick> ticks;
+    if (security.kind == common::kKindIndex) return ticks;
+    const auto points = day_->Minutes(security);
+    const float tick = MarketDay::Tick(security.kind);
+    Random random(SeedOf(security, Market().TradeDate(), 11));
+    float last = points[MarketDay::kFirstTrade].price;
+    std::uint32_t group = 0;
+    for (int i = MarketDay::kFirstTrade; i < MarketDay::kPoints; ++i) {
+        const double lots = points[i].cumLots - (i > 0 ? points[i - 1].cumLots : 0.0f);
+        if (lots < 1) continue;
+        if (i == MarketDay::kFirstTrade) {
+            ticks.push_back({MinuteStart(i), points[i].price, static_cast<float>(lots), 0, ++group, 0});
+            continue;
+        }
+        const int n = static_cast<int>(std::min<double>(
+            lots, std::clamp(std::floor(lots / kLotsPerTick), 1.0, static_cast<double>(kMaxTicksPerMinute))));
+        // Seconds in order, volumes of at least a lot each adding up to the minute's lots.
+        std::vector<int> seconds(static_cast<std::size_t>(n));
+        for (auto& s : seconds) s = random.Below(60);
+        std::sort(seconds.begin(), seconds.end());
+        std::vector<double> weights(static_cast<std::size_t>(n));
+        double sum = 0;
+        for (auto& w : weights) sum += (w = random.Range(0.05, 1.0));
+        double spare = lots - n, given = 0;
+        const float target = points[i].price;
+        const std::int32_t start = MinuteStart(i);
+        for (int k = 0; k < n; ++k) {
+            double part = k + 1 == n ? spare - given : std::floor(spare * weights[static_cast<std::size_t>(k)] / sum);
+            given += part;
+            double price = last + (target - last) * (k + 1) / n;
+            if (k + 1 < n) price += tick * (random.Below(3) - 1);
+            const float traded = std::max(tick, RoundTo(price, tick));
+            const float previous = ticks.empty() ? traded : ticks.back().price;
+            std::uint8_t direction = traded > previous ? 1 : traded < previous ? 255 : (random.Below(2) ? 1 : 255);
+            // Now and then one order takes several ticks in a row.
+            const bool sameOrder = !ticks.empty() && ticks.back().direction == direction && random.Below(4) == 0;
+            if (!sameOrder) ++group;
+            ticks.push_back({AddSeconds(start, seconds[static_cast<std::size_t>(k)]), traded,
+                             static_cast<float>(1 + part), direction, group, 0});
+            if (sameOrder) {
+                const std::int8_t side = direction == 1 ? 1 : -1;
+                ticks.back().orderSide = side;
+                ticks[ticks.size() - 2].orderSide = side;
+            }
+        }
+        last = target;
+    }
+    return ticks;
+}
+
+std::vector<Level2Day::PriceLevel> Level2Day::PriceLevels(const SampleSecurity& security) const {
+    std::map<float, PriceLevel> levels;
+    const float lot = MarketDay::LotSize(security.kind);
+    for (const auto& tick : *Ticks(security)) {
+        auto& level = levels[tick.price];
+        level.price = tick.price;
+        level.shares += tick.lots * lot;
+        (tick.direction == 255 ? level.sellShares : level.buyShares) += tick.lots * lot;
+    }
+    std::vector<PriceLevel> list;
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it) list.push_back(it->second);
+    return list;
+}
+
+std::vector<Level2Day::Cancel> Level2Day::Cancels(const SampleSecurity& security, int side) const {
+    const auto ticks = Ticks(security);
+    std::vector<Cancel> cancels;
+    if (ticks->empty()) return cancels;
+    Random random(SeedOf(security, Market().TradeDate(), side == 0 ? 21 : 22));
+    const float tick = MarketDay::Tick(security.kind);
+    const std::size_t count = ticks->size() / 10 + 1;
+    cancels.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto& near = (*ticks)[std::min(ticks->size() - 1, k * 10 + static_cast<std::size_t>(random.Below(10)))];
+        const float away = tick * static_cast<float>(1 + random.Below(5));
+        const float price = side == 0 ? std::max(tick, near.price - away) : near.price + away;
+        cancels.push_back({near.time, RoundTo(price, tick), static_cast<float>(1 + random.Below(200))});
+    }
+    return cancels;  // the ticks stop at the clock, and so do the cancellations near them
+}
+
+Level2Day::BestQueue Level2Day::BestQueueNow(const SampleSecurity& security, bool bid) const {
+    BestQueue queue;
+    const auto levels = FullQueue(security, bid);
+    queue.price = levels.front().price;
+    Random random(SeedOf(security, clock_, bid ? 31 : 32));
+    queue.totalOrders = 5 + random.Below(400);
+    const std::size_t shown = std::min<std::size_t>(kMaxQueueEntries, static_cast<std::size_t>(queue.totalOrders));
+    for (std::size_t k = 0; k < shown; ++k) {
+        const std::int32_t lots = 1 + random.Below(300);
+        const bool changed = random.Below(8) == 0;
+        queue.entries.push_back({lots, static_cast<std::uint8_t>(changed), changed ? lots + 1 + random.Below(50) : lots});
+    }
+    return queue;
+}
+
+std::vector<Level2Day::QueueLevel> Level2Day::FullQueue(const SampleSecurity& security, bool bid) const {
+    // At the close the book the quotes show; before it, ten steps either side of the last trade.
+    const float tick = MarketDay::Tick(security.kind);
+    const bool closed = clock_ >= kCloseTime;
+    const auto book = day_->OrderBook(security);
+    const auto ticks = Ticks(security);
+    const float last = ticks->empty() ? day_->Minutes(security)[MarketDay::kFirstTrade].price : ticks->back().price;
+    Random random(SeedOf(security, clock_, bid ? 41 : 42));
+    const double base = std::max(1.0f, security.volumeRatioBase);
+    std::vector<QueueLevel> levels;
+    for (int level = 0; level < 10; ++level) {
+        QueueLevel q;
+        if (closed) {
+            q.price = bid ? book.bidPrices[level] : book.offerPrices[level];
+        } else {
+            q.price = bid ? std::max(tick, RoundTo(last - tick * float(level), tick)) : RoundTo(last + tick * float(level + 1), tick);
+        }
+        const auto total = closed ? static_cast<std::int32_t>(bid ? book.bidLots[level] : book.offerLots[level])
+                                  : static_cast<std::int32_t>(std::floor(base * random.Range(0.05, 0.6)) + 1);
+        q.time = AddSeconds(clock_, -random.Below(600));
+        q.increment = random.Below(200) - 100;
+        // Orders adding up to the level's lots, at most 30 of them.
+        std::int32_t left = total;
+        const int orders = std::min(30, std::max(1, total / 20));
+        for (int k = 0; k < orders && left > 0; ++k) {
+            const std::int32_t lots = k + 1 == orders ? left : std::max(1, std::min(left, 1 + random.Below(2 * total / orders + 1)));
+            q.orders.push_back(lots);
+            left -= lots;
+        }
+        q.totalLots = total - left;
+        levels.push_back(std::move(q));
+    }
+    return levels;
+}
+
+Level2Day::PriceLevelOrders Level2Day::OrdersAt(const SampleSecurity& security, std::int16_t side, float price) const {
+    PriceLevelOrders level;
+    level.price = price;
+    Random random(SeedOf(security, static_cast<std::int32_t>(std::lround(price * 1000)), side != 0 ? 51 : 52));
+    level.totalOrders = 1 + random.Below(120);
+    level.time = AddSeconds(clock_, -random.Below(600));
+    for (int k = 0; k < std::min(level.totalOrders, 60); ++k) level.orders.push_back(1 + random.Below(500));
+    return level;
+}
+
+Level2Day::RelatedValues Level2Day::Related(const SampleSecurity& security) const {
+    RelatedValues values;
+    switch (security.kind) {
+    case common::kKindConvertibleBond: values.list = 1; break;
+    case common::kKindCorporateBond: values.list = 2; break;
+    case common::kKindCallWarrant: values.list = 3; break;
+    case common::kKindPutWarrant: values.list = 4; break;
+    default: return values;
+    }
+    Random random(SeedOf(security, Market().TradeDate(), 61));
+    values.price = day_->Minutes(security).back().price;
+    values.issuePrice = values.list <= 2 ? 100.0f : RoundTo(security.prevClose * random.Range(0.8, 1.2), 0.01f);
+    values.conversionPrice = values.list == 1 ? RoundTo(random.Range(4, 30), 0.01f) : 0.0f;
+    values.couponRate = values.list <= 2 ? RoundTo(random.Range(0.5, 4.5), 0.01f) : 0.0f;
+    values.date = (Market().TradeDate() / 10000 + 1 + random.Below(5)) * 10000 + 1231;
+    return values;
+}
+
+}  // namespace sim

@@ -1,0 +1,112 @@
+// A seeded Level-2 trading day per security: ticks, deals by price, cancellations, order queues,
+// orders at a price level and the values of related securities.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "tools/sim/MarketDay.h"
+
+namespace sim {
+
+// Ticks follow the day's minute points of MarketDay: each minute's lots are split into ticks (up
+// to kMaxTicksPerMinute; the busiest shares get tens of thousands a day) whose prices walk to the
+// minute's price. Everything else is derived from the ticks and the book. Volumes are in lots.
+// The day stands at its clock (hhmmss, the close by default): only what happened up to then is
+// told, and the order queues are those of that moment.
+class Level2Day {
+public:
+    static constexpr std::int32_t kCloseTime = 150000;
+
+    static constexpr int kMaxTicksPerMinute = 250;
+    static constexpr float kLotsPerTick = 20.0f;
+
+    struct Tick {
+        std::int32_t time = 0;        // hhmmss
+        float price = 0;
+        float lots = 0;
+        std::uint8_t direction = 0;   // 1 buy-initiated, 255 sell-initiated, 0 the opening auction
+        std::uint32_t orderGroup = 0; // ticks of one aggressive order share it
+        std::int8_t orderSide = 0;    // that order's side when it took several ticks: 1 buy, -1 sell
+    };
+    struct PriceLevel {
+        float price = 0;
+        float shares = 0;
+        float buyShares = 0;   // buy-initiated
+        float sellShares = 0;  // sell-initiated
+    };
+    struct Cancel {
+        std::int32_t time = 0;
+        float price = 0;
+        float lots = 0;
+    };
+    struct QueueEntry {
+        std::int32_t lots = 0;
+        std::uint8_t status = 0;      // 1 when the order changed since the last look
+        std::int32_t earlierLots = 0;
+    };
+    struct BestQueue {
+        float price = 0;
+        std::int32_t totalOrders = 0;
+        std::vector<QueueEntry> entries;  // at most kMaxQueueEntries
+    };
+    static constexpr std::size_t kMaxQueueEntries = 50;
+    struct QueueLevel {
+        float price = 0;
+        std::int32_t totalLots = 0;
+        std::int32_t time = 0;
+        std::int32_t increment = 0;
+        std::vector<std::int32_t> orders;
+    };
+    struct PriceLevelOrders {
+        float price = 0;
+        std::int32_t totalOrders = 0;
+        std::int32_t time = 0;
+        std::vector<std::int32_t> orders;
+    };
+    // The five values of a related security: latest price, issue or exercise price, conversion
+    // price, coupon rate, date; and its list (1 convertible, 2 bond, 3 call, 4 put; 0 none).
+    struct RelatedValues {
+        std::uint8_t list = 0;
+        float price = 0, issuePrice = 0, conversionPrice = 0, couponRate = 0;
+        std::int32_t date = 0;
+    };
+
+    explicit Level2Day(std::shared_ptr<const MarketDay> day, std::int32_t clock = kCloseTime);
+
+    const MarketDay& Day() const { return *day_; }
+    const SampleMarket& Market() const { return day_->Market(); }
+
+    std::int32_t Clock() const { return clock_; }
+
+    // The ticks up to the clock; computed once per security.
+    std::shared_ptr<const std::vector<Tick>> Ticks(const SampleSecurity& security) const;
+    // Traded volume per price, highest price first.
+    std::vector<PriceLevel> PriceLevels(const SampleSecurity& security) const;
+    // Cancelled orders of one side (0 buy, 1 sell) up to the clock, in time order.
+    std::vector<Cancel> Cancels(const SampleSecurity& security, int side) const;
+    // The queue at the best bid (bid true) or ask at the clock.
+    BestQueue BestQueueNow(const SampleSecurity& security, bool bid) const;
+    // Ten levels of one side of the book at the clock, with their orders.
+    std::vector<QueueLevel> FullQueue(const SampleSecurity& security, bool bid) const;
+    // The orders queued at one price on one side.
+    PriceLevelOrders OrdersAt(const SampleSecurity& security, std::int16_t side, float price) const;
+    RelatedValues Related(const SampleSecurity& security) const;
+
+    // Clock time of a point of the day's minute axis (point 10 is 09:25:00, the opening auction).
+    static std::int32_t MinuteStart(int point);
+
+private:
+    std::vector<Tick> Generate(const SampleSecurity& security) const;
+
+    std::shared_ptr<const MarketDay> day_;
+    std::int32_t clock_;
+    mutable std::mutex lock_;
+    mutable std::map<std::int64_t, std::shared_ptr<const std::vector<Tick>>> ticks_;
+};
+
+}  // namespace sim
