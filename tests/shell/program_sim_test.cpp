@@ -4,6 +4,7 @@
 // login fails.
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -35,6 +36,7 @@
 #include "tools/sim/QuoteHandlers.h"
 #include "tools/sim/http/HttpSimServer.h"
 #include "platform/Desktop.h"
+#include "quote/shell/browser/BrowserHost.h"
 #include "quote/shell/info/MessageList.h"
 #include "quote/shell/info/NewsMineSetup.h"
 #include "quote/shell/settings/ProxyConfigDialog.h"
@@ -454,4 +456,23 @@ TEST_F(ProgramAgainstSimulator, TheStatusLineOpensTheMessageListAndTheMenuTheInf
     setupEntry->trigger();
     EXPECT_TRUE(*answered);
     EXPECT_NE(TUserProfile().GetFlag(NewsMineBoxes()[0].flag), before);
+}
+
+TEST_F(ProgramAgainstSimulator, KeysTypedIntoPagesGoToTheCommandHubExceptOnTheWebQuotePages) {
+    StartAndLogIn();
+    const TBrowserHost::KeyHook& hook = TBrowserHost::ApplicationKeyHook();
+    ASSERT_TRUE(hook);
+    TControlCenter& center = *GetControlCenter();
+    // On the web-quote home page its own forms take the typing.
+    center.ShowChildWindow(cwtKeshIndex);
+    ASSERT_EQ(center.CurrentView(), cwtKeshIndex);
+    QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    EXPECT_FALSE(hook(seven));
+    // Elsewhere a key with text goes to the command hub and the page does not get it.
+    center.ShowChildWindow(cwtGrid);
+    ASSERT_EQ(center.CurrentView(), cwtGrid);
+    QKeyEvent six(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
+    EXPECT_TRUE(hook(six));
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    EXPECT_FALSE(hook(f2));  // no text: the page keeps it
 }

@@ -53,10 +53,12 @@ TFrmJSXX::TFrmJSXX(std::shared_ptr<IInstantMessageSource> source, QWidget* paren
     picture_->setStyleSheet(QStringLiteral("background: #FF8000;"));
     picture_->hide();
     lblTitle_ = new QLabel(this);
+    lblTitle_->setTextFormat(Qt::PlainText);  // sender's text, not markup
     QFont bold = lblTitle_->font();
     bold.setBold(true);
     lblTitle_->setFont(bold);
     lblDate_ = new QLabel(this);
+    lblDate_->setTextFormat(Qt::PlainText);
     text_ = new QTextBrowser(this);
     text_->setOpenLinks(false);
     auto* title = new QHBoxLayout;

@@ -26,7 +26,9 @@ TFormPopup::TFormPopup() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Window
     setFixedSize(181, 117);
     rzLabel1_ = new QLabel(QStringLiteral("操作提示"), this);
     rzLabel1_->setGeometry(16, 12, 145, 20);
+    rzLabel1_->setStyleSheet(QStringLiteral("color: white;"));
     lblMsg1_ = new QLabel(this);
+    lblMsg1_->setTextFormat(Qt::PlainText);  // sender's text, not markup
     lblMsg1_->setGeometry(16, 38, 145, 59);
     lblMsg1_->setWordWrap(true);
     lblMsg1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

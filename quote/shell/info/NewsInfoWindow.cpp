@@ -77,7 +77,9 @@ TFrmNewsInfo::TFrmNewsInfo(std::shared_ptr<INewsMineSource> source, QWidget* par
     picture_->setStyleSheet(QStringLiteral("background: #FF8000;"));
     picture_->hide();
     lblTitle_ = new QLabel(this);
+    lblTitle_->setTextFormat(Qt::PlainText);  // sender's text, not markup
     lblDate_ = new QLabel(this);
+    lblDate_->setTextFormat(Qt::PlainText);
     TBrowserSettings settings;
     settings.styleSheet = NewsMineStyleSheet(font().family(), font().pointSize(),
                                              QApplication::palette().color(QPalette::Inactive, QPalette::Window));
