@@ -476,3 +476,51 @@ TEST_F(ProgramAgainstSimulator, KeysTypedIntoPagesGoToTheCommandHubExceptOnTheWe
     QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
     EXPECT_FALSE(hook(f2));  // no text: the page keeps it
 }
+
+TEST_F(ProgramAgainstSimulator, CommunicationSettingsFromTheLoginDialogAndTheMenuStoreOnOkAndOfferANewLogin) {
+    std::vector<QString> questions;
+    prompts_.ask = [&questions](const QString& caption, const QString& text) {
+        questions.push_back(caption + "|" + text);
+        return false;
+    };
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    auto config = common::CreateSetwellCenterObject();
+
+    // The login dialog's link: a server added and confirmed is in its list at once.
+    int listed = 0;
+    auto settingsDone = AnswerModal<TProxyConfigFrm>([](TProxyConfigFrm& dialog) {
+        dialog.runServerInfo = [](TfrmSetServerInfo& info) {
+            info.EditName()->setText(QStringLiteral("backup"));
+            info.EditAddr()->setText(QStringLiteral("127.0.0.1"));
+            info.EditPort()->setText(QStringLiteral("7000"));
+            return true;
+        };
+        dialog.AddClick();
+        dialog.OkClick();
+    });
+    auto loginDone = AnswerModal<TfrmLogin>([&listed](TfrmLogin& dialog) {
+        QTest::mouseClick(dialog.ProxyLink(), Qt::LeftButton);
+        for (QComboBox* box : dialog.findChildren<QComboBox*>())
+            if (box->findText(QStringLiteral("backup")) >= 0) listed = box->count();
+        QTest::mouseClick(dialog.CloseButton(), Qt::LeftButton);
+    });
+    GetControlCenter()->Services().runLoginDialog();
+    EXPECT_TRUE(*loginDone);
+    EXPECT_TRUE(*settingsDone);
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(config->GetServerList().back(), "backup=127.0.0.1:7000");
+    EXPECT_TRUE(questions.empty());
+
+    // The menu's "通讯设置": OK asks whether to log in again; No keeps the session.
+    settingsDone = AnswerModal<TProxyConfigFrm>([](TProxyConfigFrm& dialog) {
+        dialog.ProxyTypeCombo()->setCurrentIndex(1);
+        dialog.OkClick();
+    });
+    window.Action(QStringLiteral("actSetupNetwork"))->trigger();
+    EXPECT_TRUE(*settingsDone);
+    EXPECT_EQ(config->GetProxyType(), 0);
+    EXPECT_EQ(questions,
+              std::vector<QString>{QStringLiteral("询问|您需要重新登录后，您的设置才能发生作用，是否现在就重新登录？")});
+    EXPECT_TRUE(config->GetOnline());
+}
