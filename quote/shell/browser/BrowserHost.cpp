@@ -132,10 +132,11 @@ bool TBrowserHost::eventFilter(QObject* watched, QEvent* event) {
         QObject* child = static_cast<QChildEvent*>(event)->child();
         if (child->isWidgetType()) WatchKeys(child);
     }
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
-        const KeyHook& hook = KeyHookSlot();
+    if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::KeyPress && hook && hook(*key)) return true;
+        if (onKeyPreview && onKeyPreview(*key)) return true;
+        const KeyHook& hook = KeyHookSlot();
+        if (hook && hook(*key)) return true;
     }
     return QWidget::eventFilter(watched, event);
 }

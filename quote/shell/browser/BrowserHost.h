@@ -51,7 +51,11 @@ public:
     // The host's context menu (ContextMenu::Host): filled before it shows at the point.
     std::function<void(QMenu& menu)> onContextMenu;
 
-    // Keys typed into any embedded page go first to this hook; true consumes the key (the page
+    // Keys typed into this page, before the application's hook (a window's key preview); true
+    // consumes the key.
+    std::function<bool(QKeyEvent& event)> onKeyPreview;
+
+    // Keys typed into any embedded page go next to this hook; true consumes the key (the page
     // does not get it). The main window sets it once for the whole program.
     using KeyHook = std::function<bool(QKeyEvent& event)>;
     static void SetApplicationKeyHook(KeyHook hook);

@@ -40,6 +40,11 @@ TfrmHotinfo::TfrmHotinfo(const std::string& address, const QString& caption, con
     layout->addLayout(top, 1);
     layout->addLayout(bottom);
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::close);
+    // Any key closes the window, also one typed while the page has the focus.
+    browser_->onKeyPreview = [this](QKeyEvent&) {
+        close();
+        return true;
+    };
     tmrClose_.setSingleShot(true);
     connect(&tmrClose_, &QTimer::timeout, this, &QDialog::close);
 

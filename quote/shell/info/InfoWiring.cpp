@@ -48,7 +48,10 @@ TFrmJSXX* ConnectInfoWindows(TfrmMain& window, TDataCenter& hub, std::shared_ptr
         const auto newest = messages ? messages->NewestMessage() : std::nullopt;
         if (!newest) return;
         auto* notifier = new TPopupMsg;  // frees itself once its window was closed
-        notifier->Window().onOpen = [list](const TInstantMessage& message) { list->OpenMessage(message.id); };
+        // The notifier may outlive the main window.
+        notifier->Window().onOpen = [list = QPointer<TFrmJSXX>(list)](const TInstantMessage& message) {
+            if (list) list->OpenMessage(message.id);
+        };
         notifier->ShowMessage(*newest);
     };
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWebEngineView>
 
 #include "quote/shell/browser/BrowserHost.h"
 #include "quote/shell/info/HotInfoWindow.h"
@@ -108,7 +109,8 @@ TEST_F(InfoPagesTest, LatestInformationShowsItsPageAndClosesItselfOnTime) {
     EXPECT_EQ(local.windowTitle(), QStringLiteral("公告"));
     local.show();
     EXPECT_TRUE(ProcessUntil([&] { return local.Browser().Title() == QStringLiteral("local"); }));
-    QTest::keyClick(&local, Qt::Key_X);
+    QWidget* page = local.Browser().View()->focusProxy();
+    QTest::keyClick(page ? page : local.Browser().View(), Qt::Key_X);  // typed into the page
     EXPECT_FALSE(local.isVisible());
 }
 
