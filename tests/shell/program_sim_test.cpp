@@ -37,6 +37,7 @@
 #include "tools/sim/http/HttpSimServer.h"
 #include "platform/Desktop.h"
 #include "quote/shell/browser/BrowserHost.h"
+#include "quote/shell/info/HotInfoWindow.h"
 #include "quote/shell/info/MessageList.h"
 #include "quote/shell/info/NewsMineSetup.h"
 #include "quote/shell/settings/ProxyConfigDialog.h"
@@ -94,7 +95,7 @@ protected:
             ini << "[Servers]\nCount=1\nServer1=sim=127.0.0.1:" << market_.Port() << "\nIndex=0\n"
                 << "[Addresses]\nDataURL=" << http_->Url("") << "\nInfoURL=" << web << "\nNewsURL=" << web
                 << "\nWebURL=" << web << "\nF10URL=" << web << "\nTextF10URL=" << web << "\nUpdateURL=" << web
-                << "\n";
+                << "\n" << extraAddresses_;
             if (!accountPassword.empty()) ini << "[Program]\nLoginAccountPassword=" << accountPassword << "\n";
         }
         GetControlCenter()->SetLogoutWait(200ms);
@@ -140,6 +141,7 @@ protected:
     std::unique_ptr<TProgramStart> program_;
     bool splashShown_ = false;
     LoginSeen seen_;
+    std::string extraAddresses_;  // further lines of the [Addresses] section
 };
 
 TEST_F(ProgramAgainstSimulator, LogsInFetchesTheBaseDataAndShowsBothCompositeIndexes) {
@@ -523,4 +525,27 @@ TEST_F(ProgramAgainstSimulator, CommunicationSettingsFromTheLoginDialogAndTheMen
     EXPECT_EQ(questions,
               std::vector<QString>{QStringLiteral("询问|您需要重新登录后，您的设置才能发生作用，是否现在就重新登录？")});
     EXPECT_TRUE(config->GetOnline());
+}
+
+TEST_F(ProgramAgainstSimulator, TheLoginShowsTheLatestInformationPageThatClosesItselfAfterAMinute) {
+    // The web engine headless, as root too.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    std::filesystem::create_directories(root_ / "web");
+    std::ofstream(root_ / "web" / "hot.html") << "<html><head><title>hot</title></head><body>news</body></html>";
+    extraAddresses_ = "HotInfoURL=" + http_->Url("/hot.html") + "\n";
+    int closeMs = 0;
+    QString title;
+    auto shown = AnswerModal<TfrmHotinfo>([&](TfrmHotinfo& window) {
+        closeMs = window.CloseTimer().interval();
+        QElapsedTimer clock;
+        clock.start();
+        while (window.Browser().Title() != QStringLiteral("hot") && clock.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        title = window.Browser().Title();
+        window.CloseButton()->click();
+    });
+    StartAndLogIn();
+    EXPECT_TRUE(*shown);
+    EXPECT_EQ(closeMs, 60000);
+    EXPECT_EQ(title, QStringLiteral("hot"));
 }
