@@ -5,12 +5,6 @@
 #include <QApplication>
 #include <memory>
 
-// The web engine's own sized deletes do not match its allocations; the address sanitizer (when
-// built with it) would stop every browser test there.
-extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
-    return "new_delete_type_mismatch=0";
-}
-
 namespace {
 
 class WebApplication : public testing::Environment {
