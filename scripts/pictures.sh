@@ -17,6 +17,7 @@ render() { "$build/bin/velmora-pictures" "$out" "$@"; }
 render panel-bases     # tab strips of both styles, scroll bars
 render level2-graphs   # order queues at the best prices, order and deal rankings
 render quote-books     # the price panel's book (ten and five levels), the order-book panel's book
+render stock-panels    # market data, finance, trade lists, statistics pies, related securities
 
 # The settings dialogs and information windows (velmora-shell-pictures).
 cmake --build "$build" --target velmora-shell-pictures >/dev/null

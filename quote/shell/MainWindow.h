@@ -36,6 +36,7 @@ class TDataCenter;
 class TDataCenterLink;
 class THintwispPopup;
 class TLoginHubLink;
+class TResearchWindows;
 
 inline constexpr char kMainCaption[] = "澜石投资信息平台";
 inline QString MainCaption() { return QString::fromUtf8(kMainCaption); }
@@ -85,6 +86,8 @@ public:
     // The action of an object name ("actLogin"); nullptr when there is none.
     QAction* Action(const QString& name) const;
     QMenu* Menu(const QString& title) const;
+    // The research windows and download dialogs ("机构股票池", "私募揭秘", "数据下载", "下载文件").
+    TResearchWindows& Research() { return *research_; }
     QToolBar* ToolBar() const { return toolBar_; }
     QWidget* StatusArea() const;
     TStatusBar& StatusBar() { return *statusBar_; }
@@ -165,6 +168,7 @@ private:
     std::unique_ptr<TUserProfile> profile_;
     std::shared_ptr<common::IHintwisp> hintwisp_;
     std::unique_ptr<THintwispPopup> hintwispPopup_;
+    std::unique_ptr<TResearchWindows> research_;
     QMdiArea* mdiArea_ = nullptr;
     StatusLine* statusArea_ = nullptr;
     TCanvas canvas_;

@@ -16,6 +16,7 @@
 #include "quote/hub/store/LocalData.h"
 #include "quote/shell/Application.h"
 #include "quote/shell/ControlCenter.h"
+#include "quote/shell/InstantMessageWindows.h"
 #include "quote/shell/ShellFeatures.h"
 #include "quote/shell/Splash.h"
 #include "quote/shell/browser/BrowserKeys.h"
@@ -78,8 +79,7 @@ bool TProgramStart::Start(TVelmoraApplication* app) {
     instance_->OnComeForward = [window] { window->ComeForward(); };
     if (app) app->SetExceptionHandler([window] { window->AppException(); });
     ConnectSettingsDialogs(*window, prompts_);
-    // The hub's instant messages reach the windows through an adapter still to come.
-    ConnectInfoWindows(*window, *GetDataCenter(), std::make_shared<TNoInstantMessages>());
+    ConnectInfoWindows(*window, *GetDataCenter(), HubInstantMessages(*GetDataCenter()));
     ConnectBrowserKeys(*GetControlCenter());
     // Maximised, also where no window manager does it (a bare X server).
     if (QScreen* screen = QGuiApplication::primaryScreen()) window->setGeometry(screen->availableGeometry());
