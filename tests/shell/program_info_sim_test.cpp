@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTabBar>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
@@ -22,6 +23,7 @@
 #include "quote/shell/LoginDialog.h"
 #include "quote/shell/ProgramStart.h"
 #include "quote/shell/info/MessageList.h"
+#include "quote/shell/info/NewsInfoWindow.h"
 #include "quote/shell/info/MessageNotifier.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/MarketHandlers.h"
@@ -218,6 +220,50 @@ TEST_F(ProgramInfoAgainstSimulator, TheMessageTimerPollsTheStampThroughTheHub) {
         [&] { return Notifiers(window).size() == notifiers + 1; }));
     EXPECT_EQ(hub.NewestMessage().id, 99);
     window.MessageTimer().stop();
+}
+
+TEST_F(ProgramInfoAgainstSimulator, TheInfoMineWindowListsTheHubsEntriesOfTheClickedCategory) {
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");  // the web engine headless
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.HasInfoMineCategory(6, kShanghaiComposite); }));
+    ASSERT_TRUE(GetControlCenter()->Services().showNewsInfo);
+    GetControlCenter()->Services().showNewsInfo(kShanghaiComposite, 0, 19000101, 20991231);
+    TFrmNewsInfo* info = nullptr;
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<TFrmNewsInfo*>(child)) info = found;
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->isVisible());
+    ASSERT_EQ(info->Tabs()->count(), 3);  // an index's tabs
+    EXPECT_EQ(info->Tabs()->tabData(info->Tabs()->currentIndex()).toInt(), 6);
+    TIndexData composite;
+    hub.GetIndexData(0, composite, kShanghaiComposite);
+    int held = 0;
+    for (const auto& entry : composite.newsMineIndex.entries) held += entry.category == 6 && !entry.address.empty();
+    ASSERT_GT(held, 0);
+    ASSERT_EQ(info->List()->topLevelItemCount(), held);
+    EXPECT_TRUE(info->List()->currentItem()->text(1).contains(QStringLiteral("交易所信息第")));
+    info->close();
+}
+
+TEST_F(ProgramInfoAgainstSimulator, AClickOnANotifierOpensTheListAtItsMessage) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Notifiers(window).isEmpty(); }));
+    TFormPopup* notifier = Notifiers(window).front();
+    const std::int32_t id = notifier->Message().id;
+    QTest::mouseClick(notifier->TitleLabel(), Qt::LeftButton);
+    EXPECT_FALSE(notifier->isVisible());
+    TFrmJSXX* list = nullptr;
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<TFrmJSXX*>(child)) list = found;
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->CurrentMessage(), id);
+    ASSERT_NE(list->List()->currentItem(), nullptr);
+    EXPECT_EQ(list->List()->currentItem()->text(4).toInt(), id);
+    list->close();
 }
 
 }  // namespace

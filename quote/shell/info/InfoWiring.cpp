@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "common/SetwellCenter.h"
+#include "platform/GbText.h"
 #include "platform/Paths.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/shell/ControlCenter.h"
@@ -22,14 +23,21 @@ public:
     explicit THubNewsMines(TDataCenter& hub) : hub_(hub) {}
     bool IsIndex(std::int64_t code) const override { return hub_.IsIndex(code); }
     TNewsMineDateIndexItem DateIndex(std::int64_t code) const override {
+        TNewsMineDateIndexItem index;
         if (hub_.IsIndex(code)) {
             TIndexData record;
             hub_.GetIndexData(0, record, code);
-            return record.newsMineIndex;
+            index = record.newsMineIndex;
+        } else {
+            TStockData record;
+            hub_.GetStockData(0, record, code);
+            index = record.newsMineIndex;
         }
-        TStockData record;
-        hub_.GetStockData(0, record, code);
-        return record.newsMineIndex;
+        // The titles come as the server wrote them (GB2312).
+        std::vector<TNewsMineDateIndexListItem> entries(index.entries.begin(), index.entries.end());
+        for (auto& entry : entries) entry.title = platform::GbToUtf8(entry.title);
+        index.entries = SharedList<TNewsMineDateIndexListItem>(std::move(entries));
+        return index;
     }
 
 private:

@@ -50,6 +50,8 @@ bool TFormPopup::eventFilter(QObject* watched, QEvent* event) {
         font.setUnderline(event->type() == QEvent::Enter);
         lblMsg1_->setFont(font);
     }
+    // The press stays with the label (it would close the window before the click ends).
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) return true;
     if (event->type() == QEvent::MouseButtonRelease) {
         close();
         if (onOpen) onOpen(message_);

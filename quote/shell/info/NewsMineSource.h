@@ -7,8 +7,8 @@
 
 namespace velmora {
 
-// A security's info-mine date index, copied under the hub's table lock, and whether the
-// security is an index (which decides the window's tabs).
+// A security's info-mine date index, copied under the hub's table lock (titles in UTF-8), and
+// whether the security is an index (which decides the window's tabs).
 class INewsMineSource {
 public:
     virtual ~INewsMineSource() = default;
