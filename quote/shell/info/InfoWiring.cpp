@@ -52,11 +52,10 @@ TFrmJSXX* ConnectInfoWindows(TfrmMain& window, TDataCenter& hub, std::shared_ptr
     TfrmMain* main = &window;
     auto* list = new TFrmJSXX(messages, main);
     window.showMessageList = [list] { list->OpenFromStatusLine(); };
-    window.showNewMessage = [messages, list] {
+    window.showNewMessage = [main, messages, list] {
         const auto newest = messages ? messages->NewestMessage() : std::nullopt;
         if (!newest) return;
-        auto* notifier = new TPopupMsg;  // frees itself once its window was closed
-        // The notifier may outlive the main window.
+        auto* notifier = new TPopupMsg(main);  // frees itself once its window was closed
         notifier->Window().onOpen = [list = QPointer<TFrmJSXX>(list)](const TInstantMessage& message) {
             if (list) list->OpenMessage(message.id);
         };

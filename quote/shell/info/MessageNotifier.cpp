@@ -70,7 +70,7 @@ void TFormPopup::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-TPopupMsg::TPopupMsg() : window_(new TFormPopup) {
+TPopupMsg::TPopupMsg(QObject* keeper) : QObject(keeper), window_(new TFormPopup) {
     window_->move(WorkArea().width() - window_->width(), ScreenRect().height());
     timer_.setInterval(200);
     connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
