@@ -1,27 +1,11 @@
-// The instant-message notifier, the message list and the hub feeds of the main window's status line.
+// The hub feeds of the main window's status line and of the instant-message windows.
 #include "quote/shell/InstantMessageWindows.h"
-
-#include <QGuiApplication>
-#include <QHeaderView>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QScreen>
-#include <QTextBrowser>
-#include <QTimer>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include "platform/GbText.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/shell/MainWindow.h"
 
 namespace velmora {
-namespace {
-
-QString FromGb(const std::string& gb) { return QString::fromStdString(platform::GbToUtf8(gb)); }
-
-}  // namespace
-
 TStatusFeed HubStatusFeed(TDataCenter& hub) {
     TStatusFeed feed;
     feed.messages = [&hub] { return TMessageCounts{hub.UnreadMessageCount(), hub.MessageCount()}; };
@@ -38,90 +22,37 @@ void WireMessageTimer(TfrmMain& window, TDataCenter& hub) {
     window.requestMessageUpdate = [&hub] { hub.RequestMessageUpdate(); };
 }
 
-TMessageListWindow::TMessageListWindow(TDataCenter& hub, QWidget* parent)
-    : QDialog(parent), hub_(hub), list_(new QTreeWidget(this)), text_(new QTextBrowser(this)) {
-    setObjectName(QStringLiteral("MessageList"));
-    setWindowTitle(QStringLiteral("即时信息"));
-    resize(520, 420);
-    list_->setColumnCount(2);
-    list_->setHeaderLabels({QStringLiteral("时间"), QStringLiteral("标题")});
-    list_->setRootIsDecorated(false);
-    list_->header()->resizeSection(0, 130);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(list_, 2);
-    layout->addWidget(text_, 1);
-    connect(list_, &QTreeWidget::currentItemChanged, this, [this] { ShowSelected(); });
-}
+namespace {
 
-void TMessageListWindow::FillList(std::int32_t id) {
-    const TJSXX today = hub_.TodayMessages();
-    QSignalBlocker block(list_);
-    list_->clear();
-    QTreeWidgetItem* current = nullptr;
-    for (const TJSXXInfo& m : today.messages) {
-        auto* item = new QTreeWidgetItem(list_, {QString::fromStdString(FormatDateTime(m.dateTime)), FromGb(m.title)});
-        item->setData(0, Qt::UserRole, m.id);
-        QFont font = item->font(1);
-        font.setBold(m.read == 0);
-        item->setFont(1, font);
-        if (!current && (m.id == id || id == 0)) current = item;
+class THubInstantMessages final : public IInstantMessageSource {
+public:
+    explicit THubInstantMessages(TDataCenter& hub) : hub_(hub) {}
+    std::vector<TInstantMessage> TodayMessages() const override { return Converted(hub_.TodayMessages()); }
+    std::vector<TInstantMessage> MessageList() const override { return Converted(hub_.AllMessages()); }
+    std::optional<TInstantMessage> NewestMessage() const override {
+        const TJSXXInfo newest = hub_.NewestMessage();
+        if (newest.id == 0 && newest.title.empty()) return std::nullopt;
+        return Converted(newest);
     }
-    if (!current && list_->topLevelItemCount() > 0) current = list_->topLevelItem(0);
-    list_->setCurrentItem(current);
-    ShowSelected();
-}
+    void MarkMessageRead(std::int32_t id) override { hub_.MarkMessageRead(id); }
 
-void TMessageListWindow::ShowSelected() {
-    QTreeWidgetItem* item = list_->currentItem();
-    if (!item) {
-        text_->clear();
-        return;
+private:
+    static TInstantMessage Converted(const TJSXXInfo& m) {
+        return {m.id, m.dateTime, platform::GbToUtf8(m.title), platform::GbToUtf8(m.text)};
     }
-    const std::int32_t id = item->data(0, Qt::UserRole).toInt();
-    for (const TJSXXInfo& m : hub_.TodayMessages().messages) {
-        if (m.id != id) continue;
-        text_->setPlainText(FromGb(m.text));
-        break;
+    static std::vector<TInstantMessage> Converted(const TJSXX& list) {
+        std::vector<TInstantMessage> out;
+        out.reserve(list.messages.size());
+        for (const TJSXXInfo& m : list.messages) out.push_back(Converted(m));
+        return out;
     }
-    hub_.MarkMessageRead(id);
-    QFont font = item->font(1);
-    font.setBold(false);
-    item->setFont(1, font);
-}
+    TDataCenter& hub_;
+};
 
-TMessageNotifier::TMessageNotifier(TJSXXInfo message, TDataCenter& hub, TMessageListWindow* list, QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      message_(std::move(message)),
-      hub_(hub),
-      list_(list) {
-    setObjectName(QStringLiteral("MessageNotifier"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setFixedSize(181, 117);
-    setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("background:#FFFBE6; border:1px solid #C8A040;"));
-    auto* caption = new QLabel(QStringLiteral("操作提示"), this);
-    caption->setGeometry(8, 8, 165, 20);
-    auto* title = new QLabel(FromGb(message_.title), this);
-    title->setObjectName(QStringLiteral("MessageTitle"));
-    title->setWordWrap(true);
-    title->setGeometry(16, 38, 145, 59);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.right() - width(), area.bottom() - height());
-    }
-    QTimer::singleShot(kShowMs, this, [this] { close(); });
-}
+}  // namespace
 
-void TMessageNotifier::mousePressEvent(QMouseEvent* event) {
-    QWidget::mousePressEvent(event);
-    hub_.MarkMessageRead(message_.id);
-    if (list_) {
-        list_->FillList(message_.id);
-        list_->show();
-        list_->raise();
-    }
-    close();
+std::shared_ptr<IInstantMessageSource> HubInstantMessages(TDataCenter& hub) {
+    return std::make_shared<THubInstantMessages>(hub);
 }
 
 }  // namespace velmora

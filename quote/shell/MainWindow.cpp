@@ -211,9 +211,8 @@ void TfrmMain::ConnectServices() {
     hub_->OnTerminate = [] { QCoreApplication::exit(0); };
     // The ex-rights download's end (0x541) comes here and goes on to the login dialog.
     hub_->SetMainWindow(Handle());
-    // Instant messages: the 30-second poll, the notifier of 0x54A and the list of the status line.
+    // Instant messages: the 30-second poll (the windows come with the program's information part).
     WireMessageTimer(*this, *hub_);
-    messageList_ = new TMessageListWindow(*hub_, this);
 
     TControlCenter& cc = *commandHub_;
     ConnectHubs(*hub_, *hubLink_, cc);
@@ -239,6 +238,7 @@ void TfrmMain::ConnectServices() {
     ConnectParamDialogs(cc, this, prompts_.warn);
     cc.Services().runLoginDialog = [this] {
         TfrmLogin dialog(this, *loginLink_);
+        dialog.ShowCommunicationSettings = runCommunicationSettings;
         dialog.OnLoggedIn = [this] {
             if (QAction* home = Action(QStringLiteral("actIndex"))) home->trigger();
         };
@@ -266,14 +266,14 @@ platform::LResult TfrmMain::HandleMessage(std::uint32_t msg, platform::WParam wP
         case WM_CHIP_VIEW:
             ChipView(wParam, lParam);
             break;
-        case WM_NEW_INSTANT_MESSAGE:
-            (new TMessageNotifier(hub_->NewestMessage(), *hub_, messageList_, this))->show();
-            break;
         case WM_EX_RIGHTS_LOADED:
             commandHub_->ForwardLoginPhase2();
             break;
         case platform::WM_HOTKEY:
             HotKey(wParam, lParam);
+            break;
+        case WM_NEW_INSTANT_MESSAGE:
+            if (showNewMessage) showNewMessage();
             break;
         default:
             break;  // 0x2B10 and the rest: nothing
@@ -316,10 +316,7 @@ void TfrmMain::StatusAreaClicked(int x, int y) {
         case saShanghai: commandHub_->ShowSecurityChart(4, kShanghaiComposite); break;
         case saBulletin: commandHub_->ShowChildWindow(cwtKeshIndex); break;
         case saMessages:
-            if (!messageList_) break;
-            messageList_->FillList();
-            messageList_->show();
-            messageList_->raise();
+            if (showMessageList) showMessageList();
             break;
         default: commandHub_->OpenHomePage({}); break;
     }

@@ -36,7 +36,6 @@ class TDataCenter;
 class TDataCenterLink;
 class THintwispPopup;
 class TLoginHubLink;
-class TMessageListWindow;
 class TResearchWindows;
 
 inline constexpr char kMainCaption[] = "澜石投资信息平台";
@@ -105,6 +104,13 @@ public:
     // Settings dialog for the hide-window hot key (another part of the program supplies it):
     // true with the new key and modifiers when confirmed.
     std::function<bool(std::uint16_t& key, std::uint16_t& modifiers)> runHotKeySetting;
+    // The communication settings dialog over the owner: true when confirmed. The login dialog's
+    // "通讯设置" link runs it too.
+    std::function<bool(QWidget* owner)> runCommunicationSettings;
+    // The instant-message list opened from the status line, and the notifier of a new message
+    // (0x54A); supplied by the information windows.
+    std::function<void()> showMessageList;
+    std::function<void()> showNewMessage;
 
     // For the message timer, from the instant-message part of the program: whether the message
     // index changed, and the request of the message update. Unset: no change, no update request.
@@ -180,7 +186,6 @@ private:
     QMenu* boardMenu_ = nullptr;
     QMenu* toolsMenu_ = nullptr;
     QAction* newsMineToggle_ = nullptr;
-    TMessageListWindow* messageList_ = nullptr;  // today's instant messages
     QActionGroup* indicatorGroup_ = nullptr;
     QTimer systemCheck_;
     QTimer messageCheck_;

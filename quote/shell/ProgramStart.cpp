@@ -12,11 +12,16 @@
 #include "platform/qt/Process.h"
 #include "platform/qt/QtMessageLoop.h"
 #include "platform/qt/SingleInstance.h"
+#include "quote/hub/DataCenter.h"
 #include "quote/hub/store/LocalData.h"
 #include "quote/shell/Application.h"
 #include "quote/shell/ControlCenter.h"
+#include "quote/shell/InstantMessageWindows.h"
 #include "quote/shell/ShellFeatures.h"
 #include "quote/shell/Splash.h"
+#include "quote/shell/browser/BrowserKeys.h"
+#include "quote/shell/info/InfoWiring.h"
+#include "quote/shell/settings/SettingsWiring.h"
 
 namespace velmora {
 namespace {
@@ -73,6 +78,9 @@ bool TProgramStart::Start(TVelmoraApplication* app) {
     TfrmMain* window = mainWindow_.get();
     instance_->OnComeForward = [window] { window->ComeForward(); };
     if (app) app->SetExceptionHandler([window] { window->AppException(); });
+    ConnectSettingsDialogs(*window, prompts_);
+    ConnectInfoWindows(*window, *GetDataCenter(), HubInstantMessages(*GetDataCenter()));
+    ConnectBrowserKeys(*GetControlCenter());
     // Maximised, also where no window manager does it (a bare X server).
     if (QScreen* screen = QGuiApplication::primaryScreen()) window->setGeometry(screen->availableGeometry());
     window->showMaximized();
@@ -84,6 +92,8 @@ int RunProgram(int argc, char** argv) {
     platform::ApplyRootOption(argc, argv);
     const bool prepared = PrepareLocalStore();
 
+    // The embedded browser shares its drawing contexts with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TVelmoraApplication app(argc, argv);
     if (!prepared) return 0;
     platform::InstallQtMessageLoop();

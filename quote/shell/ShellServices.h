@@ -33,6 +33,9 @@ struct TShellServices {
   // The modal login dialog; while it shows, it gives its window to SetLoginDialogWindow.
   std::function<void()> runLoginDialog;
   std::function<void(const std::string& address)> showHotInfo;  // modal, closes itself after 60 s
+  // The info-mine window for a clicked marker: the entry's position in the security's date index
+  // and the date range (yyyymmdd) to list.
+  std::function<void(std::int64_t code, int entry, std::int32_t firstDate, std::int32_t lastDate)> showNewsInfo;
   std::function<TBoardChoice()> runStockModul;
   std::function<TBoardChoice(std::int64_t code)> runBelongModul;
   std::function<void()> runCustomBoardManager;

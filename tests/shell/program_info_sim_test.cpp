@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTabBar>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
@@ -21,6 +22,9 @@
 #include "quote/shell/InstantMessageWindows.h"
 #include "quote/shell/LoginDialog.h"
 #include "quote/shell/ProgramStart.h"
+#include "quote/shell/info/MessageList.h"
+#include "quote/shell/info/NewsInfoWindow.h"
+#include "quote/shell/info/MessageNotifier.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
@@ -33,7 +37,13 @@ using namespace velmora;
 using namespace std::chrono_literals;
 
 // The message notifiers the main window has up.
-QList<QWidget*> Notifiers(TfrmMain& window) { return window.findChildren<QWidget*>(QStringLiteral("MessageNotifier")); }
+// The message notifiers on the screen (windows of their own).
+QList<TFormPopup*> Notifiers(TfrmMain&) {
+    QList<TFormPopup*> notifiers;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* notifier = dynamic_cast<TFormPopup*>(widget)) notifiers << notifier;
+    return notifiers;
+}
 
 class ProgramInfoAgainstSimulator : public shelltest::ShellTest {
 protected:
@@ -138,9 +148,9 @@ TEST_F(ProgramInfoAgainstSimulator, MessagesNewsAndInfoMinesArriveAfterTheLogin)
     }));
     ASSERT_TRUE(shelltest::ProcessUntil(
         [&] { return Notifiers(window).size() == files_.todayMessages; }));
-    for (QWidget* notifier : Notifiers(window)) {
+    for (TFormPopup* notifier : Notifiers(window)) {
         EXPECT_TRUE(notifier->isVisible());
-        EXPECT_EQ(notifier->findChild<QLabel*>(QStringLiteral("MessageTitle"))->text(),
+        EXPECT_EQ(notifier->TitleLabel()->text(),
                   QStringLiteral("收盘点评：指数小幅收涨"));
     }
     EXPECT_EQ(hub.UnreadMessageCount(), files_.todayMessages);
@@ -163,13 +173,16 @@ TEST_F(ProgramInfoAgainstSimulator, MessagesNewsAndInfoMinesArriveAfterTheLogin)
     EXPECT_EQ(status.copy(counters), CountersDrawn({files_.todayMessages, files_.todayMessages}, w).copy(counters));
     EXPECT_NE(status.copy(counters), CountersDrawn({0, 0}, w).copy(counters));
 
-    // A click on the message area opens today's list; the first message is shown and read.
+    // A click on the message area opens the list (today's, then all); the first message is shown
+    // and read.
     QTest::mouseClick(window.StatusArea(), Qt::LeftButton, {}, QPoint(w - 160, 30));
-    auto* list = dynamic_cast<TMessageListWindow*>(window.findChild<QWidget*>(QStringLiteral("MessageList")));
+    TFrmJSXX* list = nullptr;
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<TFrmJSXX*>(child)) list = found;
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return list->isVisible(); }));
-    EXPECT_EQ(list->List()->topLevelItemCount(), files_.todayMessages);
-    EXPECT_EQ(list->TextView()->toPlainText(), QStringLiteral("两市早盘小幅低开，随后震荡整理，成交量较昨日略有放大。"));
+    EXPECT_EQ(list->List()->topLevelItemCount(), files_.todayMessages + files_.allMessages);
+    EXPECT_EQ(list->Text()->toPlainText(), QStringLiteral("两市早盘小幅低开，随后震荡整理，成交量较昨日略有放大。"));
     EXPECT_EQ(hub.UnreadMessageCount(), files_.todayMessages - 1);
     list->close();
 }
@@ -207,6 +220,55 @@ TEST_F(ProgramInfoAgainstSimulator, TheMessageTimerPollsTheStampThroughTheHub) {
         [&] { return Notifiers(window).size() == notifiers + 1; }));
     EXPECT_EQ(hub.NewestMessage().id, 99);
     window.MessageTimer().stop();
+}
+
+TEST_F(ProgramInfoAgainstSimulator, TheInfoMineWindowListsTheHubsEntriesOfTheClickedCategory) {
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");  // the web engine headless
+    {  // the exchange-information markers are on
+        TUserProfile profile;
+        profile.SetShowNewsMine(true);
+        profile.SetShowHisJRTS(true);
+    }
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.HasInfoMineCategory(6, kShanghaiComposite); }));
+    ASSERT_TRUE(GetControlCenter()->Services().showNewsInfo);
+    GetControlCenter()->Services().showNewsInfo(kShanghaiComposite, 0, 19000101, 20991231);
+    TFrmNewsInfo* info = nullptr;
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<TFrmNewsInfo*>(child)) info = found;
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->isVisible());
+    ASSERT_EQ(info->Tabs()->count(), 3);  // an index's tabs
+    EXPECT_EQ(info->Tabs()->tabData(info->Tabs()->currentIndex()).toInt(), 6);
+    TIndexData composite;
+    hub.GetIndexData(0, composite, kShanghaiComposite);
+    int held = 0;
+    for (const auto& entry : composite.newsMineIndex.entries) held += entry.category == 6 && !entry.address.empty();
+    ASSERT_GT(held, 0);
+    ASSERT_EQ(info->List()->topLevelItemCount(), held);
+    EXPECT_TRUE(info->List()->currentItem()->text(1).contains(QStringLiteral("交易所信息第")));
+    info->close();
+}
+
+TEST_F(ProgramInfoAgainstSimulator, AClickOnANotifierOpensTheListAtItsMessage) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Notifiers(window).isEmpty(); }));
+    TFormPopup* notifier = Notifiers(window).front();
+    const std::int32_t id = notifier->Message().id;
+    QTest::mouseClick(notifier->TitleLabel(), Qt::LeftButton);
+    EXPECT_FALSE(notifier->isVisible());
+    TFrmJSXX* list = nullptr;
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<TFrmJSXX*>(child)) list = found;
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->CurrentMessage(), id);
+    ASSERT_NE(list->List()->currentItem(), nullptr);
+    EXPECT_EQ(list->List()->currentItem()->text(4).toInt(), id);
+    list->close();
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // account, base-data download, the two composite indexes in the status line, and the ways a
 // login fails.
 #include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMdiArea>
@@ -37,6 +41,13 @@
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/QuoteHandlers.h"
 #include "tools/sim/http/HttpSimServer.h"
+#include "platform/Desktop.h"
+#include "quote/shell/browser/BrowserHost.h"
+#include "quote/shell/info/HotInfoWindow.h"
+#include "quote/shell/info/MessageList.h"
+#include "quote/shell/info/NewsMineSetup.h"
+#include "quote/shell/settings/ProxyConfigDialog.h"
+#include "quote/shell/settings/SettingDialog.h"
 
 namespace {
 
@@ -90,7 +101,7 @@ protected:
             ini << "[Servers]\nCount=1\nServer1=sim=127.0.0.1:" << market_.Port() << "\nIndex=0\n"
                 << "[Addresses]\nDataURL=" << http_->Url("") << "\nInfoURL=" << web << "\nNewsURL=" << web
                 << "\nWebURL=" << web << "\nF10URL=" << web << "\nTextF10URL=" << web << "\nUpdateURL=" << web
-                << "\n";
+                << "\n" << extraAddresses_;
             if (!accountPassword.empty()) ini << "[Program]\nLoginAccountPassword=" << accountPassword << "\n";
         }
         GetControlCenter()->SetLogoutWait(200ms);
@@ -136,6 +147,7 @@ protected:
     std::unique_ptr<TProgramStart> program_;
     bool splashShown_ = false;
     LoginSeen seen_;
+    std::string extraAddresses_;  // further lines of the [Addresses] section
 };
 
 TEST_F(ProgramAgainstSimulator, LogsInFetchesTheBaseDataAndShowsBothCompositeIndexes) {
@@ -504,3 +516,180 @@ TEST_F(ProgramAgainstSimulator, TheIndicatorMenuOpensTheParameterDialogsOrSaysTh
 }
 
 }  // namespace
+
+namespace {
+
+// A desktop that grants every system-wide key.
+class GrantingHotKeys final : public platform::HotKeyBackEnd {
+public:
+    bool Grab(std::uint16_t, std::uint16_t) override { return true; }
+    void Release(std::uint16_t, std::uint16_t) override {}
+};
+
+// Runs `answer` on the first modal dialog of type D that comes up; true once it did.
+template <typename D>
+std::shared_ptr<bool> AnswerModal(std::function<void(D&)> answer) {
+    auto done = std::make_shared<bool>(false);
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, done, answer] {
+        auto* dialog = dynamic_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll->stop();
+        poll->deleteLater();
+        *done = true;
+        answer(*dialog);
+    });
+    poll->start();
+    return done;
+}
+
+}  // namespace
+
+TEST_F(ProgramAgainstSimulator, TheProgramsSettingsDialogChangesTheHideKeyAndOpensTheCommunicationSettings) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    GrantingHotKeys desktop;
+    platform::SetHotKeyBackEnd(&desktop);
+
+    // "系统设置" shows the system settings with the hide key; Ctrl+Alt+H and OK make it the new key.
+    auto answered = AnswerModal<TfrmSetting>([](TfrmSetting& dialog) {
+        QTest::keyClick(dialog.HideKeyEdit(), Qt::Key_H, Qt::ControlModifier | Qt::AltModifier);
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    });
+    window.Action(QStringLiteral("actSetting"))->trigger();
+    EXPECT_TRUE(*answered);
+    EXPECT_EQ(TUserProfile().GetHideKey(), 'H');
+    EXPECT_EQ(TUserProfile().GetHideShift(), platform::kHotKeyControl | platform::kHotKeyAlt);
+
+    // "通讯设置" lists the configured server; giving up stores nothing and asks nothing.
+    QString listed;
+    answered = AnswerModal<TProxyConfigFrm>([&listed](TProxyConfigFrm& dialog) {
+        listed = dialog.ServerCombo()->currentText();
+        dialog.reject();
+    });
+    window.Action(QStringLiteral("actSetupNetwork"))->trigger();
+    EXPECT_TRUE(*answered);
+    EXPECT_EQ(listed, QStringLiteral("sim"));
+    platform::SetHotKeyBackEnd(nullptr);
+}
+
+TEST_F(ProgramAgainstSimulator, TheStatusLineOpensTheMessageListAndTheMenuTheInfoMineSetup) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    QWidget* status = window.StatusArea();
+    int x = 0;
+    while (x < status->width() && window.StatusBar().HitTest(x, TfrmMain::kStatusHeight / 2) != saMessages) x += 2;
+    ASSERT_LT(x, status->width());
+    QTest::mouseClick(status, Qt::LeftButton, {}, QPoint(x, TfrmMain::kStatusHeight / 2));
+    TFrmJSXX* list = nullptr;
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<TFrmJSXX*>(child)) list = found;
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("即时消息列表"));
+    list->close();
+
+    QAction* setupEntry = nullptr;
+    for (QAction* entry : window.Menu(QStringLiteral("信息地雷"))->actions())
+        if (entry->text() == QStringLiteral("信息地雷设置")) setupEntry = entry;
+    ASSERT_NE(setupEntry, nullptr);
+    auto answered = AnswerModal<TfrmNewsMineSetup>([](TfrmNewsMineSetup& dialog) {
+        dialog.Box(0)->setChecked(!dialog.Box(0)->isChecked());
+        dialog.OkButton()->click();
+    });
+    const bool before = TUserProfile().GetFlag(NewsMineBoxes()[0].flag);
+    setupEntry->trigger();
+    EXPECT_TRUE(*answered);
+    EXPECT_NE(TUserProfile().GetFlag(NewsMineBoxes()[0].flag), before);
+}
+
+TEST_F(ProgramAgainstSimulator, KeysTypedIntoPagesGoToTheCommandHubExceptOnTheWebQuotePages) {
+    StartAndLogIn();
+    const TBrowserHost::KeyHook& hook = TBrowserHost::ApplicationKeyHook();
+    ASSERT_TRUE(hook);
+    TControlCenter& center = *GetControlCenter();
+    // On the web-quote home page its own forms take the typing.
+    center.ShowChildWindow(cwtKeshIndex);
+    ASSERT_EQ(center.CurrentView(), cwtKeshIndex);
+    QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    EXPECT_FALSE(hook(seven));
+    // Elsewhere a key with text goes to the command hub and the page does not get it.
+    center.ShowChildWindow(cwtGrid);
+    ASSERT_EQ(center.CurrentView(), cwtGrid);
+    QKeyEvent six(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
+    EXPECT_TRUE(hook(six));
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    EXPECT_FALSE(hook(f2));  // no text: the page keeps it
+}
+
+TEST_F(ProgramAgainstSimulator, CommunicationSettingsFromTheLoginDialogAndTheMenuStoreOnOkAndOfferANewLogin) {
+    std::vector<QString> questions;
+    prompts_.ask = [&questions](const QString& caption, const QString& text) {
+        questions.push_back(caption + "|" + text);
+        return false;
+    };
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    auto config = common::CreateSetwellCenterObject();
+
+    // The login dialog's link: a server added and confirmed is in its list at once.
+    int listed = 0;
+    auto settingsDone = AnswerModal<TProxyConfigFrm>([](TProxyConfigFrm& dialog) {
+        dialog.runServerInfo = [](TfrmSetServerInfo& info) {
+            info.EditName()->setText(QStringLiteral("backup"));
+            info.EditAddr()->setText(QStringLiteral("127.0.0.1"));
+            info.EditPort()->setText(QStringLiteral("7000"));
+            return true;
+        };
+        dialog.AddClick();
+        dialog.OkClick();
+    });
+    auto loginDone = AnswerModal<TfrmLogin>([&listed](TfrmLogin& dialog) {
+        QTest::mouseClick(dialog.ProxyLink(), Qt::LeftButton);
+        for (QComboBox* box : dialog.findChildren<QComboBox*>())
+            if (box->findText(QStringLiteral("backup")) >= 0) listed = box->count();
+        QTest::mouseClick(dialog.CloseButton(), Qt::LeftButton);
+    });
+    GetControlCenter()->Services().runLoginDialog();
+    EXPECT_TRUE(*loginDone);
+    EXPECT_TRUE(*settingsDone);
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(config->GetServerList().back(), "backup=127.0.0.1:7000");
+    EXPECT_TRUE(questions.empty());
+
+    // The menu's "通讯设置": OK asks whether to log in again; No keeps the session.
+    settingsDone = AnswerModal<TProxyConfigFrm>([](TProxyConfigFrm& dialog) {
+        dialog.ProxyTypeCombo()->setCurrentIndex(1);
+        dialog.OkClick();
+    });
+    window.Action(QStringLiteral("actSetupNetwork"))->trigger();
+    EXPECT_TRUE(*settingsDone);
+    EXPECT_EQ(config->GetProxyType(), 0);
+    EXPECT_EQ(questions,
+              std::vector<QString>{QStringLiteral("询问|您需要重新登录后，您的设置才能发生作用，是否现在就重新登录？")});
+    EXPECT_TRUE(config->GetOnline());
+}
+
+TEST_F(ProgramAgainstSimulator, TheLoginShowsTheLatestInformationPageThatClosesItselfAfterAMinute) {
+    // The web engine headless, as root too.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    std::filesystem::create_directories(root_ / "web");
+    std::ofstream(root_ / "web" / "hot.html") << "<html><head><title>hot</title></head><body>news</body></html>";
+    extraAddresses_ = "HotInfoURL=" + http_->Url("/hot.html") + "\n";
+    int closeMs = 0;
+    QString title;
+    auto shown = AnswerModal<TfrmHotinfo>([&](TfrmHotinfo& window) {
+        closeMs = window.CloseTimer().interval();
+        QElapsedTimer clock;
+        clock.start();
+        while (window.Browser().Title() != QStringLiteral("hot") && clock.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        title = window.Browser().Title();
+        window.CloseButton()->click();
+    });
+    StartAndLogIn();
+    EXPECT_TRUE(*shown);
+    EXPECT_EQ(closeMs, 60000);
+    EXPECT_EQ(title, QStringLiteral("hot"));
+}

@@ -328,8 +328,12 @@ void HttpSimServer::Serve(Connection& connection) {
         body = std::string(Reason(request.status)) + "\n";
         length = body.size();
     }
+    // Pages go to the program's browser windows, which show them rather than save them.
+    const std::string extension = file.extension().string();
+    const bool page = (request.status == 200 || request.status == 206) && (extension == ".html" || extension == ".htm");
     std::string reply = "HTTP/1.0 " + std::to_string(request.status) + " " + Reason(request.status) +
-                        "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(length) +
+                        "\r\nContent-Type: " + (page ? "text/html" : "application/octet-stream") +
+                        "\r\nContent-Length: " + std::to_string(length) +
                         "\r\n" + extra + "Connection: close\r\n\r\n" + body;
     const int status = request.status;
     Log(std::move(request));

@@ -1,0 +1,76 @@
+// The embedded browser host: one web view with the settings the program's windows use.
+#pragma once
+
+#include <QByteArray>
+#include <QMenu>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+class QKeyEvent;
+class QWebEngineView;
+
+namespace velmora {
+
+class TBrowserPage;
+
+// What a window asks of its browser.
+struct TBrowserSettings {
+    enum class ContextMenu { Browser, Host, None };
+    QString styleSheet;  // CSS added to every page
+    ContextMenu contextMenu = ContextMenu::Browser;
+    bool textSelection = true;
+    bool scrollBars = true;
+};
+
+// A web view (QtWebEngine) wrapped for the windows that show pages: the style sheet injected
+// into every page, the browser's, the host's or no context menu, text selection and scroll bars
+// on or off, a navigation hook that may cancel, title and progress events, navigation with a
+// POST body and headers, and key presses offered to the application's key hook first.
+class TBrowserHost : public QWidget {
+public:
+    explicit TBrowserHost(QWidget* parent = nullptr, TBrowserSettings settings = {});
+    ~TBrowserHost() override;
+
+    void Navigate(const QUrl& url);
+    void NavigatePost(const QUrl& url, const QByteArray& body, const std::map<QByteArray, QByteArray>& headers = {});
+    // Shows the program's own HTML (the base address resolves relative links).
+    void SetHtml(const QString& html, const QUrl& base = QUrl());
+    void Stop();
+    QUrl Url() const;
+    QString Title() const;
+    QWebEngineView* View() const { return view_; }
+
+    // Before every navigation of the main frame (links, scripts, redirects and Navigate): the
+    // address and a cancel flag; set it to refuse the navigation.
+    std::function<void(const QUrl& url, bool& cancel)> onBeforeNavigate;
+    std::function<void(const QString& title)> onTitleChanged;
+    std::function<void(int percent)> onProgress;
+    std::function<void(bool ok)> onLoadFinished;
+    // The host's context menu (ContextMenu::Host): filled before it shows at the point.
+    std::function<void(QMenu& menu)> onContextMenu;
+
+    // Keys typed into this page, before the application's hook (a window's key preview); true
+    // consumes the key.
+    std::function<bool(QKeyEvent& event)> onKeyPreview;
+
+    // Keys typed into any embedded page go next to this hook; true consumes the key (the page
+    // does not get it). The main window sets it once for the whole program.
+    using KeyHook = std::function<bool(QKeyEvent& event)>;
+    static void SetApplicationKeyHook(KeyHook hook);
+    static const KeyHook& ApplicationKeyHook();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void WatchKeys(QObject* object);
+    void InstallStyle();
+
+    TBrowserSettings settings_;
+    TBrowserPage* page_;
+    QWebEngineView* view_;
+};
+
+}  // namespace velmora

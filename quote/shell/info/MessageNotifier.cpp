@@ -1,0 +1,102 @@
+// The sliding notifier of a new instant message.
+#include "quote/shell/info/MessageNotifier.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace velmora {
+namespace {
+
+QRect ScreenRect() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+QRect WorkArea() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+}  // namespace
+
+TFormPopup::TFormPopup() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(181, 117);
+    rzLabel1_ = new QLabel(QStringLiteral("操作提示"), this);
+    rzLabel1_->setGeometry(16, 12, 145, 20);
+    rzLabel1_->setStyleSheet(QStringLiteral("color: white;"));
+    lblMsg1_ = new QLabel(this);
+    lblMsg1_->setTextFormat(Qt::PlainText);  // sender's text, not markup
+    lblMsg1_->setGeometry(16, 38, 145, 59);
+    lblMsg1_->setWordWrap(true);
+    lblMsg1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    for (QLabel* label : {lblMsg1_, rzLabel1_}) {
+        label->setCursor(Qt::PointingHandCursor);
+        label->installEventFilter(this);
+    }
+}
+
+void TFormPopup::SetMessage(const TInstantMessage& message) {
+    message_ = message;
+    lblMsg1_->setText(QString::fromStdString(message.title));
+    update();
+}
+
+bool TFormPopup::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblMsg1_ && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
+        QFont font = lblMsg1_->font();
+        font.setUnderline(event->type() == QEvent::Enter);
+        lblMsg1_->setFont(font);
+    }
+    // The press stays with the label (it would close the window before the click ends).
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) return true;
+    if (event->type() == QEvent::MouseButtonRelease) {
+        close();
+        if (onOpen) onOpen(message_);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormPopup::mousePressEvent(QMouseEvent*) { close(); }  // the picture closes it
+
+void TFormPopup::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0xEE, 0xF4, 0xFF));
+    painter.fillRect(QRect(0, 0, width(), 34), QColor(0x3A, 0x6E, 0xC8));
+    painter.setPen(QColor(0x3A, 0x6E, 0xC8));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+TPopupMsg::TPopupMsg(QObject* keeper) : QObject(keeper), window_(new TFormPopup) {
+    window_->move(WorkArea().width() - window_->width(), ScreenRect().height());
+    timer_.setInterval(200);
+    connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+    window_->show();
+}
+
+TPopupMsg::~TPopupMsg() { delete window_.data(); }
+
+void TPopupMsg::ShowMessage(const TInstantMessage& message) {
+    window_->SetMessage(message);
+    timer_.start();
+}
+
+int TPopupMsg::TargetTop() const {
+    // The taskbar is what the screen has beyond the work area, wherever it sits.
+    const int taskbar = ScreenRect().height() - WorkArea().height();
+    return ScreenRect().height() - window_->height() - taskbar;
+}
+
+void TPopupMsg::Tick() {
+    if (!window_ || !window_->isVisible()) {
+        timer_.stop();
+        deleteLater();
+        return;
+    }
+    if (window_->y() > TargetTop()) window_->move(window_->x(), window_->y() - kStep);
+}
+
+}  // namespace velmora

@@ -1,0 +1,61 @@
+// The sliding notifier of a new instant message.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "quote/shell/info/InstantMessageSource.h"
+
+class QLabel;
+
+namespace velmora {
+
+// The notifier window: borderless, on top, 181 x 117, with the message title and "操作提示".
+class TFormPopup : public QWidget {
+public:
+    TFormPopup();
+    void SetMessage(const TInstantMessage& message);
+    const TInstantMessage& Message() const { return message_; }
+    QLabel* TitleLabel() const { return lblMsg1_; }
+    QLabel* HintLabel() const { return rzLabel1_; }
+    // A click on the title or the hint: the notifier closes and the opener shows the message.
+    std::function<void(const TInstantMessage&)> onOpen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TInstantMessage message_;
+    QLabel* lblMsg1_;
+    QLabel* rzLabel1_;
+};
+
+// One notifier: created for a new message just below the screen, it rises 40 pixels per tick
+// until its bottom is one taskbar height above the screen's bottom, and stays. Once its window
+// has been closed the next tick frees it (and the window). The window belongs to no other
+// window; `keeper`, when given, frees a notifier still open when it goes (the main window).
+class TPopupMsg : public QObject {
+public:
+    static constexpr int kStep = 40;
+
+    explicit TPopupMsg(QObject* keeper = nullptr);
+    ~TPopupMsg() override;
+    void ShowMessage(const TInstantMessage& message);
+    void SetInterval(int ms) { timer_.setInterval(ms); }
+    int GetInterval() const { return timer_.interval(); }
+    TFormPopup& Window() { return *window_; }
+    // The top the window rises to.
+    int TargetTop() const;
+    void Tick();
+
+private:
+    QPointer<TFormPopup> window_;
+    QTimer timer_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,39 @@
+// Helpers of the browser tests: waiting on the event loop and reading a page by script.
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace webtest {
+
+inline bool ProcessUntil(const std::function<bool()>& done, int limitMs = 20000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// The value of a script run in the page.
+inline QVariant Evaluate(QWebEngineView& view, const QString& script) {
+    QVariant result;
+    bool done = false;
+    view.page()->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    ProcessUntil([&] { return done; });
+    return result;
+}
+
+inline void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+}  // namespace webtest
