@@ -20,6 +20,7 @@
 #include "quote/panels/Level2Graphs.h"
 #include "quote/panels/PanelHost.h"
 #include "quote/panels/QuoteBooks.h"
+#include "tools/pictures/ChartPictures.h"
 #include "tools/pictures/SampleMarketData.h"
 
 namespace {
@@ -144,10 +145,13 @@ struct TPictureGroup {
     bool (*render)(TPictureContext&);
 };
 
+bool KLineCharts(TPictureContext& context) { return RenderKLineCharts(context.folder); }
+
 constexpr TPictureGroup kGroups[] = {
     {"panel-bases", PanelBases},
     {"level2-graphs", Level2Graphs},
     {"quote-books", QuoteBooks},
+    {"kline-charts", KLineCharts},
 };
 
 }  // namespace

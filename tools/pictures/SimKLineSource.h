@@ -37,7 +37,10 @@ public:
     }
     void GetStockData(std::uint8_t period, TStockData& out, std::int64_t code) override {
         const auto* s = Find(code);
-        if (s == nullptr || s->kind == 1) return;
+        if (s == nullptr || s->kind == 1) {
+            out = TStockData{};
+            return;
+        }
         out.item = s->ToItem();
         out.period = period;
         out.bars = Bars(*s, period);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -765,6 +766,7 @@ public:
         return false;
     }
     void Release() {
+        if (edit_ == nullptr) return;
         edit_->releaseMouse();
         edit_->hide();
     }
@@ -806,7 +808,7 @@ public:
 
 private:
     TEditKeys keys_;
-    QLineEdit* edit_ = nullptr;
+    QPointer<QLineEdit> edit_;  // owned by the host form, which may go first
 };
 
 bool TEditKeys::eventFilter(QObject* watched, QEvent* event) {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/GbText.h"
+#include "quote/charts/kline/DenseColumns.h"
 #include "platform/Paths.h"
 #include "quote/hub/TimeUtil.h"
 #include "quote/panels/DrawUtils.h"
@@ -325,15 +326,15 @@ void THistoryGraph::DrawMainPane() {
     }
 }
 
-void THistoryGraph::DrawVolumeBar(std::int64_t i, bool rising, bool thin) {
+void THistoryGraph::DrawVolumeBar(std::int64_t i, bool rising, TColumnLines* thin) {
     const auto& m = Model;
     if (m.Layout > 1 || m.MaxVolume <= 0) return;
     const int vy = m.VolumeY(m.KLine.Bars().volume[std::size_t(i)]);
     if (vy <= 0) return;
     const int x = m.BarX(i);
     const TColor color = C(rising ? 29 : 30);
-    if (thin) {
-        DrawVLine(canvas_, x, vy, m.VolumeRect.Bottom, color);
+    if (thin != nullptr) {
+        thin->Add(x, vy, m.VolumeRect.Bottom, color);
         return;
     }
     const int left = x - m.HalfWidth;
@@ -352,6 +353,7 @@ void THistoryGraph::DrawCandles() {
     const std::string& special = m.KLine.SpecialName();
     const auto& sv = m.KLine.GetSpecialValues();
     const bool thin = m.BarPitch < 9;
+    TColumnLines lines(canvas_), volumes(canvas_);
     for (std::int64_t i = m.FirstIndex; i <= m.LastIndex; ++i) {
         const std::size_t u = std::size_t(i);
         const float open = bars.open[u], close = bars.close[u];
@@ -365,7 +367,7 @@ void THistoryGraph::DrawCandles() {
         }
         const int x = m.BarX(i), yh = m.PriceY(bars.high[u]), yl = m.PriceY(bars.low[u]);
         if (thin) {
-            DrawVLine(canvas_, x, yh, yl, color);
+            lines.Add(x, yh, yl, color);
         } else {
             const int yo = m.PriceY(open), yc = m.PriceY(close);
             const int top = std::min(yo, yc), bottom = std::max(yo, yc);
@@ -381,7 +383,7 @@ void THistoryGraph::DrawCandles() {
             }
             DrawVLine(canvas_, x, bottom, yl + 1, color);
         }
-        DrawVolumeBar(i, rising, thin);
+        DrawVolumeBar(i, rising, thin ? &volumes : nullptr);
     }
 }
 
@@ -391,6 +393,7 @@ void THistoryGraph::DrawAmericanBars(bool closeLine) {
     const auto& bars = m.KLine.Bars();
     const bool thin = m.BarPitch < 9;
     points_.clear();
+    TColumnLines lines(canvas_), volumes(canvas_);
     for (std::int64_t i = m.FirstIndex; i <= m.LastIndex; ++i) {
         const std::size_t u = std::size_t(i);
         const float open = bars.open[u], close = bars.close[u];
@@ -399,16 +402,18 @@ void THistoryGraph::DrawAmericanBars(bool closeLine) {
         if (closeLine) {
             points_.push_back({x, m.PriceY(close)});
         } else if (thin) {
-            DrawVLine(canvas_, x, m.PriceY(bars.high[u]), m.PriceY(bars.low[u]), ColorFromRgb(0, 176, 176));
+            lines.Add(x, m.PriceY(bars.high[u]), m.PriceY(bars.low[u]), ColorFromRgb(0, 176, 176));
         } else {
             DrawVLine(canvas_, x, m.PriceY(bars.high[u]), m.PriceY(bars.low[u]), C(31));
             DrawHLine(canvas_, x, m.PriceY(close), x + m.CandleWidth, C(31));
         }
-        DrawVolumeBar(i, rising, thin);
+        DrawVolumeBar(i, rising, thin ? &volumes : nullptr);
     }
+    lines.Flush();
+    volumes.Flush();
     if (closeLine && !points_.empty()) {
         canvas_.Pen = TPen{C(21), 1, psSolid, pmCopy};
-        canvas_.Polyline(points_);
+        DenseSolidPolyline(canvas_, points_, scratch_);
     }
 }
 
@@ -447,7 +452,7 @@ void THistoryGraph::DrawMALines() {
         points_.clear();
         for (; i <= last; ++i) points_.push_back({m.BarX(i), toY(std::clamp(values[std::size_t(i)], lo, hi))});
         canvas_.Pen = TPen{color, 1, psSolid, pmCopy};
-        canvas_.Polyline(points_);
+        DenseSolidPolyline(canvas_, points_, scratch_);
     };
     if (m.MaxPrice > m.MinPrice) {
         auto py = [&](float v) { return m.PriceY(v); };
@@ -634,7 +639,7 @@ void THistoryGraph::DrawZigZag(bool zigzag, bool channels) {
         for (std::int64_t k : turns) points_.push_back({m.BarX(k), yOf(H[std::size_t(k)] != 0 ? H[std::size_t(k)] : L[std::size_t(k)])});
         canvas_.Pen = TPen{clRed, 1, psSolid, pmCopy};
         canvas_.SetClipRect(m.KLineRect);
-        canvas_.Polyline(points_);
+        DenseSolidPolyline(canvas_, points_, scratch_);
         canvas_.ResetClip();
     }
     if (channels) {
@@ -717,7 +722,8 @@ void THistoryGraph::Curve(const TTechValue& v, std::size_t r, std::int64_t s, bo
         points_.push_back({m.BarX(i), y});
     }
     canvas_.Pen = TPen{C(39 + int(r)), 1, dotted ? psDot : psSolid, pmCopy};
-    canvas_.Polyline(points_);
+    if (dotted) canvas_.Polyline(points_);
+    else DenseSolidPolyline(canvas_, points_, scratch_);
     canvas_.Pen.Style = psSolid;
 }
 
@@ -734,9 +740,10 @@ void THistoryGraph::Sticks(const TTechValue& v, std::size_t r, std::int64_t s) {
     if (start >= m.LastIndex || std::int64_t(line.size()) < m.LastIndex) return;
     const double range = double(m.TechMax) - m.TechMin;
     const int zero = m.TechRect.Top + Nearest(m.TechRect.Height() * m.TechMax / range);
+    TColumnLines sticks(canvas_);
     for (std::int64_t i = start; i <= m.LastIndex && i < std::int64_t(line.size()); ++i) {
         const float value = std::clamp(line[std::size_t(i)], m.TechMin, m.TechMax);
-        DrawVLine(canvas_, m.BarX(i), m.TechY(value), zero, C(value > 0 ? 14 : 16));
+        sticks.Add(m.BarX(i), m.TechY(value), zero, C(value > 0 ? 14 : 16));
     }
 }
 
@@ -839,7 +846,7 @@ void THistoryGraph::DrawTechPane() {
     TTechParamData data;
     m.TechParam().GetParam(m.TechName, data);
     DrawTechAxis(data.coorAttr);
-    QString title = QString::fromStdString(data.fullName);
+    QString title = QString::fromStdString(platform::GbToUtf8(data.fullName));
     if (!data.params.empty()) {
         QStringList values;
         for (const auto& p : data.params) values << QString::number(p.value);
@@ -930,7 +937,7 @@ void THistoryGraph::DrawLegends(std::int64_t index) {
                     const int x = k.Left + column * int(j) + 2;
                     if (x > k.Right - 120) continue;
                     SetFont("Verdana", small ? 7 : 8, C(39 + int(j)));
-                    canvas_.TextOut(x, k.Top - 13, QString("%1: %2").arg(QString::fromStdString(data.labels[j].text), FormatFloat("#######0.00", sv[j][std::size_t(index)])));
+                    canvas_.TextOut(x, k.Top - 13, QString("%1: %2").arg(QString::fromStdString(platform::GbToUtf8(data.labels[j].text)), FormatFloat("#######0.00", sv[j][std::size_t(index)])));
                 }
             }
         }
@@ -958,7 +965,7 @@ void THistoryGraph::DrawLegends(std::int64_t index) {
             const int x = t.Left + column * int(i) + 2;
             if (x > t.Right - 120) continue;
             SetFont("Verdana", small ? 7 : 8, C(39 + int(i)));
-            canvas_.TextOut(x, t.Top - 13, QString("%1: %2").arg(QString::fromStdString(data.labels[i].text), FormatFloat("#######0.00", v[i][std::size_t(index)])));
+            canvas_.TextOut(x, t.Top - 13, QString("%1: %2").arg(QString::fromStdString(platform::GbToUtf8(data.labels[i].text)), FormatFloat("#######0.00", v[i][std::size_t(index)])));
         }
     }
 }

@@ -18,6 +18,8 @@ class QAction;
 
 namespace velmora::charts {
 
+class TColumnLines;
+
 // Menu tags of the chart's pop-up menus and what each asks of the command hub.
 enum class TKLineCommand : std::uint8_t {
     None, SetPeriod, SetLayout, AddCustomStock, ShowBelongBoards, ToggleChip, QuanForward, QuanBackward,
@@ -105,7 +107,7 @@ private:
     void DrawSuperposedLine();
     void DrawCandles();
     void DrawAmericanBars(bool closeLine);
-    void DrawVolumeBar(std::int64_t i, bool rising, bool thin);
+    void DrawVolumeBar(std::int64_t i, bool rising, TColumnLines* thin);
     void DrawExtremeMarks(std::int64_t highBar, std::int64_t lowBar, float low, float high);
     void DrawMALines();
     void DrawQuanMarks();
@@ -132,7 +134,7 @@ private:
     void SarDots(const TTechValue& v, std::int64_t s);
     void TwrBoxes(const TTechValue& v);
 
-    std::vector<TPoint> points_;  // scratch polyline
+    std::vector<TPoint> points_, scratch_;  // scratch polylines
     std::unique_ptr<QMenu> techMenu_;
     bool buttonHeld_ = false;
 };

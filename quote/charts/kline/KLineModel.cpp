@@ -38,7 +38,8 @@ void TKLineModel::LoadIndexInto(std::int64_t key) {
     IndexKLine.code = static_cast<std::int32_t>(key);
     IndexKLine.quanBaseDate = 0;
     IndexKLine.period = Period;
-    if (!SameBars(Index.bars, lastIndexBars_) || IndexKLine.GetBarCount() == 0) {
+    if (!SameBars(Index.bars, lastIndexBars_) || IndexKLine.GetBarCount() == 0 || IndexKLine.period != lastIndexPeriod_) {
+        lastIndexPeriod_ = IndexKLine.period;
         IndexKLine.SetHistory(Index.bars);
         lastIndexBars_ = Index.bars;
     }
@@ -53,8 +54,9 @@ void TKLineModel::LoadData() {
         Source->GetIndexData(Period, Index, Key);
         bars = Index.bars;
         KLine.quanList.clear();
-        if (!SameBars(Index.bars, lastIndexBars_) || IndexKLine.GetBarCount() == 0) {
+        if (!SameBars(Index.bars, lastIndexBars_) || IndexKLine.GetBarCount() == 0 || Period != lastIndexPeriod_) {
             IndexKLine.period = Period;
+            lastIndexPeriod_ = Period;
             IndexKLine.quanBaseDate = 0;
             IndexKLine.SetHistory(Index.bars);
             lastIndexBars_ = Index.bars;
@@ -89,9 +91,10 @@ void TKLineModel::LoadData() {
     KLine.quanDirection = QuanDirection;
     KLine.quanBaseDate = baseDate;
     // The series recomputes its averages and indicator only when its bars or settings changed.
-    if (!SameBars(bars, lastBars_) || Period != lastPeriod_ || QuanDirection != lastDirection_ ||
+    if (reload_ || !SameBars(bars, lastBars_) || Period != lastPeriod_ || QuanDirection != lastDirection_ ||
         baseDate != lastBaseDate_) {
         KLine.SetHistory(bars);
+        reload_ = false;
         lastBars_ = bars;
         lastPeriod_ = Period;
         lastDirection_ = QuanDirection;
@@ -103,7 +106,7 @@ void TKLineModel::LoadData() {
 void TKLineModel::SetSecurity(std::int64_t key) {
     PreviousKey = Key;
     Key = key;
-    lastBars_ = {};
+    reload_ = true;
     LoadData();
 }
 
@@ -123,7 +126,7 @@ void TKLineModel::SetPeriod(std::uint8_t period) {
     Period = period;
     KLine.period = period;
     IndexKLine.period = period;
-    lastBars_ = {};
+    reload_ = true;
     lastIndexBars_ = {};
 }
 

@@ -178,7 +178,8 @@ private:
 
     TTechParam& params_;
     THisData2 lastBars_, lastIndexBars_;
-    std::uint8_t lastPeriod_ = 0, lastDirection_ = 0;
+    std::uint8_t lastPeriod_ = 0, lastDirection_ = 0, lastIndexPeriod_ = 0;
+    bool reload_ = true;
     std::int32_t lastBaseDate_ = -1;
 };
 
