@@ -491,6 +491,7 @@ using namespace velmora;
 
 // Crowded columns drawn the short way give the very pixels of drawing every bar and segment.
 TEST(KLineDenseColumns, SamePixelsAsDrawingEverything) {
+    // The short way is taken for lines with more points than columns, which every trial has.
     std::mt19937 random(7);
     for (int trial = 0; trial < 12; ++trial) {
         std::vector<TPoint> points;
@@ -499,10 +500,14 @@ TEST(KLineDenseColumns, SamePixelsAsDrawingEverything) {
         const int perColumn = trial % 8 + 1;
         for (int i = 0; i < 1500; ++i) {
             y = std::clamp(y + int(random() % 21) - 10, 0, 199);
-            points.push_back({3 + i / perColumn, y});
+            // Up to eight points a column, and in the last trials lines that stride over columns.
+            points.push_back({trial < 9 ? 3 + i / perColumn : 3 + i * (trial - 8) / 4, y});
             lines.push_back({3 + i / perColumn, int(random() % 200), int(random() % 200)});
         }
-        QImage plain(400, 200, QImage::Format_RGB32), dense(400, 200, QImage::Format_RGB32);
+        std::vector<TPoint> crossing = points, alone = points;
+        for (auto& p : crossing) p.Y = 199 - p.Y;
+        for (auto& p : alone) p.Y = (p.Y * 7) % 200;
+        QImage plain(1200, 200, QImage::Format_RGB32), dense(1200, 200, QImage::Format_RGB32);
         plain.fill(Qt::black);
         dense.fill(Qt::black);
         {
@@ -512,6 +517,10 @@ TEST(KLineDenseColumns, SamePixelsAsDrawingEverything) {
                 DrawVLine(canvas, lines[i][0], lines[i][1], lines[i][2], i % 2 ? clRed : clAqua);
             canvas.Pen = TPen{clYellow, 1, psSolid, pmCopy};
             canvas.Polyline(points);
+            canvas.Pen.Color = clFuchsia;
+            canvas.Polyline(crossing);
+            canvas.Pen.Color = clLime;
+            canvas.Polyline(alone);
         }
         {
             TCanvas canvas;
@@ -520,9 +529,15 @@ TEST(KLineDenseColumns, SamePixelsAsDrawingEverything) {
                 charts::TColumnLines columns(canvas);
                 for (std::size_t i = 0; i < lines.size(); ++i) columns.Add(lines[i][0], lines[i][1], lines[i][2], i % 2 ? clRed : clAqua);
             }
+            // Two lines in one layer, the later one winning where they cross; a third on its own.
+            charts::TFillBatch layer(canvas, true);
             canvas.Pen = TPen{clYellow, 1, psSolid, pmCopy};
-            std::vector<TPoint> scratch;
-            charts::DenseSolidPolyline(canvas, points, scratch);
+            charts::DenseSolidPolyline(canvas, points, &layer);
+            canvas.Pen.Color = clFuchsia;
+            charts::DenseSolidPolyline(canvas, crossing, &layer);
+            layer.Draw();
+            canvas.Pen.Color = clLime;
+            charts::DenseSolidPolyline(canvas, alone);
         }
         EXPECT_EQ(plain, dense) << "trial " << trial;
     }

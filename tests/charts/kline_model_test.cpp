@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "quote/charts/kline/KLineModel.h"
+#include "quote/hub/TimeUtil.h"
 #include "tests/charts/ChartsTestSupport.h"
 
 namespace {
@@ -58,6 +59,12 @@ TEST(KLineZoomTable, WidthsAndPitchesByLevel) {
         EXPECT_EQ(kZoomTable[std::size_t(level)].width, expected[level][0]) << level;
         EXPECT_EQ(kZoomTable[std::size_t(level)].pitch, expected[level][1]) << level;
     }
+}
+
+TEST(KLineNearest, RoundsLikeTheHubsSafeRound) {
+    for (double v : {0.5, 1.5, 2.5, -0.5, -1.5, 2.4999, 2.5001, -7.5, 311.46, 1e12, -1e12})
+        EXPECT_EQ(Nearest(v), std::fabs(v) < 2.1e9 ? SafeRound(v) : 0) << v;
+    EXPECT_EQ(Nearest(std::nan("")), 0);
 }
 
 TEST_F(ModelFixture, ZoomStopsAtBothEnds) {

@@ -1,31 +1,69 @@
 // Pixel-exact shortcuts for crowded pixel columns.
 #include "quote/charts/kline/DenseColumns.h"
 
+#include <QImage>
 #include <QPainter>
 #include <algorithm>
 
 namespace velmora::charts {
 
-namespace {
-
-// Straight to the painter: thousands of these go out per paint at the widest zoom.
-void FillColumn(TCanvas& canvas, int x, int top, int bottom, TColor color) {
-    if (QPainter* painter = canvas.Painter()) {
-        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter->fillRect(QRect(x, top, 1, bottom - top), ToQColor(color));
-    }
+void TFillBatch::Add(int x, int top, int bottom, TColor color) {
+    if (top < bottom) strips_.push_back({QRect(x, top, 1, bottom - top), color});
 }
 
-}  // namespace
+void TFillBatch::Draw() {
+    QPainter* painter = canvas_.Painter();
+    if (painter == nullptr || strips_.empty()) return strips_.clear();
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    std::int64_t pixels = 0;
+    QRect bounds;
+    for (const auto& strip : strips_) pixels += strip.first.height(), bounds |= strip.first;
+    const auto count = static_cast<std::int64_t>(strips_.size());
+    // The painter fills a one-pixel strip row by row: tall strips, and strips of several lines that
+    // overlap, go into a picture whose untouched pixels stay transparent, laid over in one call.
+    if (painter->transform().isIdentity() && (ordered_ ? count > 64 : count > 64 && pixels > 8 * count)) {
+        QImage picture(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        const auto stride = static_cast<std::ptrdiff_t>(picture.bytesPerLine() / 4);
+        auto* bits = reinterpret_cast<QRgb*>(picture.bits());
+        TColor last = ~strips_.front().second;
+        QRgb rgb = 0;
+        for (const auto& [r, color] : strips_) {
+            if (color != last) last = color, rgb = ToQColor(color).rgba();
+            QRgb* pixel = bits + std::ptrdiff_t(r.top() - bounds.top()) * stride + (r.left() - bounds.left());
+            for (int y = 0; y < r.height(); ++y, pixel += stride) *pixel = rgb;
+        }
+        painter->drawImage(bounds.topLeft(), picture);
+        strips_.clear();
+        return;
+    }
+    // Strips that never overlap go out a colour at a time.
+    painter->setPen(Qt::NoPen);
+    std::stable_sort(strips_.begin(), strips_.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    rects_.clear();
+    for (std::size_t i = 0; i < strips_.size(); ++i) {
+        rects_.push_back(strips_[i].first);
+        if (i + 1 == strips_.size() || strips_[i + 1].second != strips_[i].second) {
+            painter->setBrush(ToQColor(strips_[i].second));
+            painter->drawRects(rects_.data(), static_cast<int>(rects_.size()));
+            rects_.clear();
+        }
+    }
+    strips_.clear();
+}
+
+TColumnLines::TColumnLines(TCanvas& canvas) : canvas_(canvas), batch_(std::make_unique<TFillBatch>(canvas, false)) {}
+
+TColumnLines::~TColumnLines() { Flush(); }
 
 void TColumnLines::Add(int x, int y1, int y2, TColor color) {
     if (y1 == y2) return;
-    if (x != x_) Flush();
+    if (x != x_) FlushColumn();
     x_ = x;
     lines_.push_back(y1 < y2 ? Line{y1, y2, color} : Line{y2 + 1, y1 + 1, color});
 }
 
-void TColumnLines::Flush() {
+void TColumnLines::FlushColumn() {
     if (lines_.empty()) return;
     // From the last line back: each writes only the rows no later line wrote.
     covered_.clear();
@@ -35,24 +73,111 @@ void TColumnLines::Flush() {
         for (const Line& c : covered_) {
             if (c.bottom <= from) continue;
             if (c.top >= it->bottom) break;
-            if (c.top > from) FillColumn(canvas_, x_, from, c.top, it->color);
+            if (c.top > from) batch_->Add(x_, from, c.top, it->color);
             from = std::max(from, c.bottom);
         }
-        if (from < it->bottom) FillColumn(canvas_, x_, from, it->bottom, it->color);
+        if (from < it->bottom) batch_->Add(x_, from, it->bottom, it->color);
         covered_.push_back(*it);
     }
     lines_.clear();
 }
 
-void DenseSolidPolyline(TCanvas& canvas, const std::vector<TPoint>& points, std::vector<TPoint>& scratch) {
+void TColumnLines::Flush() {
+    FlushColumn();
+    batch_->Draw();
+}
+
+namespace {
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// The rows one column of a line gets, gathered while the line moves right, written at once.
+class TColumnRuns {
+public:
+    TColumnRuns(TCanvas& canvas, TColor color, TFillBatch* shared)
+        : own_(canvas), batch_(shared != nullptr ? *shared : own_), color_(color) {}
+    ~TColumnRuns() { Flush(); }
+    void Add(int x, int top, int bottom) {
+        if (x != x_) Flush();
+        x_ = x;
+        runs_.push_back({top, bottom});
+    }
+    void Flush() {
+        if (runs_.empty()) return;
+        std::sort(runs_.begin(), runs_.end());
+        int top = runs_[0].first, bottom = runs_[0].second;
+        for (std::size_t i = 1; i < runs_.size(); ++i) {
+            if (runs_[i].first <= bottom) {
+                bottom = std::max(bottom, runs_[i].second);
+            } else {
+                batch_.Add(x_, top, bottom, color_);
+                top = runs_[i].first, bottom = runs_[i].second;
+            }
+        }
+        batch_.Add(x_, top, bottom, color_);
+        runs_.clear();
+    }
+
+private:
+    TFillBatch own_;  // declared first: drawn after the last Flush
+    TFillBatch& batch_;
+    TColor color_;
+    int x_ = INT_MIN;
+    std::vector<std::pair<int, int>> runs_;
+};
+
+// The pixels the canvas gives a solid one-pixel line from `from` towards `to` (without `to`):
+// step i along the longer axis has the shorter one at floor(i * delta / steps + 1/2).
+void LinePixels(TPoint from, TPoint to, TColumnRuns& runs) {
+    const std::int64_t dx = std::int64_t(to.X) - from.X, dy = std::int64_t(to.Y) - from.Y;
+    if (dx == 0 && dy == 0) return;
+    if (std::llabs(dx) >= std::llabs(dy)) {
+        const std::int64_t steps = std::llabs(dx);
+        for (std::int64_t i = 0; i < steps; ++i) {
+            const int y = int(from.Y + FloorDiv(2 * i * dy + steps, 2 * steps));
+            runs.Add(int(from.X + i), y, y + 1);  // x grows: dx > 0 for the lines given here
+        }
+        return;
+    }
+    const std::int64_t steps = std::llabs(dy);
+    const std::int64_t direction = dy > 0 ? 1 : -1;
+    // Rows of one column come in one stretch; hand them over as runs.
+    std::int64_t runX = from.X, runStart = from.Y, runEnd = from.Y;
+    for (std::int64_t i = 0; i < steps; ++i) {
+        const std::int64_t x = from.X + FloorDiv(2 * i * dx + steps, 2 * steps);
+        const std::int64_t y = from.Y + direction * i;
+        if (x != runX) {
+            runs.Add(int(runX), int(std::min(runStart, runEnd)), int(std::max(runStart, runEnd)) + 1);
+            runX = x, runStart = y;
+        }
+        runEnd = y;
+    }
+    runs.Add(int(runX), int(std::min(runStart, runEnd)), int(std::max(runStart, runEnd)) + 1);
+}
+
+}  // namespace
+
+void DenseSolidPolyline(TCanvas& canvas, const std::vector<TPoint>& points, TFillBatch* layer) {
     if (points.size() < 2) return;
-    scratch.clear();
-    const TColor color = canvas.Pen.Color;
+    bool rightwards = canvas.Painter() != nullptr && canvas.Pen.Style == psSolid && canvas.Pen.Mode == pmCopy &&
+                      canvas.Pen.Width <= 1;
+    for (std::size_t k = 1; k < points.size() && rightwards; ++k) rightwards = points[k].X >= points[k - 1].X;
+    // Lines with fewer points than columns gain nothing: the canvas draws them in runs.
+    const bool crowded = std::int64_t(points.back().X) - points.front().X < std::int64_t(points.size());
+    if (!rightwards || !crowded) {
+        if (layer != nullptr) layer->Draw();  // what the layer holds lies below this line
+        canvas.Polyline(points);
+        return;
+    }
+    TColumnRuns runs(canvas, canvas.Pen.Color, layer);
     std::size_t i = 0;
     while (i < points.size()) {
         std::size_t j = i;
         while (j + 1 < points.size() && points[j + 1].X == points[i].X) ++j;
-        if (j > i + 1) {
+        if (j > i) {
             // The rows the segments inside the column cover: each from its start towards its end,
             // without the end; together one run of rows.
             int top = INT_MAX, bottom = INT_MIN;
@@ -61,15 +186,12 @@ void DenseSolidPolyline(TCanvas& canvas, const std::vector<TPoint>& points, std:
                 if (a < b) top = std::min(top, a), bottom = std::max(bottom, b);
                 else if (a > b) top = std::min(top, b + 1), bottom = std::max(bottom, a + 1);
             }
-            if (top < bottom) FillColumn(canvas, points[i].X, top, bottom, color);
-            scratch.push_back(points[i]);
-            scratch.push_back(points[j]);
-        } else {
-            for (std::size_t k = i; k <= j; ++k) scratch.push_back(points[k]);
+            if (top < bottom) runs.Add(points[i].X, top, bottom);
         }
+        // The line on to the next column starts at the column's last point.
+        if (j + 1 < points.size()) LinePixels(points[j], points[j + 1], runs);
         i = j + 1;
     }
-    canvas.Polyline(scratch);
 }
 
 }  // namespace velmora::charts

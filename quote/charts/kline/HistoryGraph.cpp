@@ -413,7 +413,7 @@ void THistoryGraph::DrawAmericanBars(bool closeLine) {
     volumes.Flush();
     if (closeLine && !points_.empty()) {
         canvas_.Pen = TPen{C(21), 1, psSolid, pmCopy};
-        DenseSolidPolyline(canvas_, points_, scratch_);
+        DenseSolidPolyline(canvas_, points_);
     }
 }
 
@@ -443,6 +443,8 @@ void THistoryGraph::DrawExtremeMarks(std::int64_t highBar, std::int64_t lowBar, 
 void THistoryGraph::DrawMALines() {
     const auto& m = Model;
     canvas_.Brush.Style = bsClear;
+    // The averages of both panes go over the bars together, each over the ones before it.
+    TFillBatch layer(canvas_, true);
     auto line = [&](const std::vector<float>& values, std::int64_t start, float lo, float hi, TColor color, bool skipAbove,
                     auto toY) {
         std::int64_t i = std::max(start, m.FirstIndex);
@@ -452,7 +454,7 @@ void THistoryGraph::DrawMALines() {
         points_.clear();
         for (; i <= last; ++i) points_.push_back({m.BarX(i), toY(std::clamp(values[std::size_t(i)], lo, hi))});
         canvas_.Pen = TPen{color, 1, psSolid, pmCopy};
-        DenseSolidPolyline(canvas_, points_, scratch_);
+        DenseSolidPolyline(canvas_, points_, &layer);
     };
     if (m.MaxPrice > m.MinPrice) {
         auto py = [&](float v) { return m.PriceY(v); };
@@ -639,7 +641,7 @@ void THistoryGraph::DrawZigZag(bool zigzag, bool channels) {
         for (std::int64_t k : turns) points_.push_back({m.BarX(k), yOf(H[std::size_t(k)] != 0 ? H[std::size_t(k)] : L[std::size_t(k)])});
         canvas_.Pen = TPen{clRed, 1, psSolid, pmCopy};
         canvas_.SetClipRect(m.KLineRect);
-        DenseSolidPolyline(canvas_, points_, scratch_);
+        DenseSolidPolyline(canvas_, points_);
         canvas_.ResetClip();
     }
     if (channels) {
@@ -723,7 +725,7 @@ void THistoryGraph::Curve(const TTechValue& v, std::size_t r, std::int64_t s, bo
     }
     canvas_.Pen = TPen{C(39 + int(r)), 1, dotted ? psDot : psSolid, pmCopy};
     if (dotted) canvas_.Polyline(points_);
-    else DenseSolidPolyline(canvas_, points_, scratch_);
+    else DenseSolidPolyline(canvas_, points_);
     canvas_.Pen.Style = psSolid;
 }
 

@@ -13,8 +13,6 @@ double PriceStepUnit(int index) {
     return index >= 21 ? kUnits[7] : kUnits[std::clamp(index, 0, 20) / 3];
 }
 
-int Nearest(double value) { return static_cast<int>(SafeRound(value)); }
-
 namespace {
 
 bool SameBars(const THisData2& a, const THisData2& b) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,8 +35,12 @@ double PriceStepUnit(int index);
 
 enum TMouseMode : std::uint8_t { mmDataTip = 0, mmRegionBox = 1, mmSplit = 2, mmDrag = 3, mmIdle = 4 };
 
-// nearest(x): to the nearest integer as the chart rounds.
-int Nearest(double value);
+// nearest(x): to the nearest integer, halves to the even neighbour, 0 for what is no number or does
+// not fit (as SafeRound); inline, since a paint rounds tens of thousands of coordinates.
+inline int Nearest(double value) {
+    if (!(std::fabs(value) < 2.1e9)) return 0;
+    return static_cast<int>(std::nearbyint(value));
+}
 
 // One label of the price axis.
 struct TAxisTick {
