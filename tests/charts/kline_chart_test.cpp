@@ -17,6 +17,7 @@
 #include "quote/charts/kline/DenseColumns.h"
 #include "quote/charts/kline/HistoryGraph.h"
 #include "quote/panels/DrawUtils.h"
+#include "quote/hub/TimeUtil.h"
 #include "quote/panels/ColorTheme.h"
 #include "tools/pictures/KLineChartSupport.h"
 
@@ -541,6 +542,67 @@ TEST(KLineDenseColumns, SamePixelsAsDrawingEverything) {
         }
         EXPECT_EQ(plain, dense) << "trial " << trial;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace velmora;
+using namespace velmora::charts;
+
+struct ChipFixture : ChartFixture {};
+
+TEST_F(ChipFixture, ChipsSplitAtTheCursorPriceAndTheShareBoxFlipsNearTheRightEdge) {
+    auto& m = chart->Model;
+    m.ShowChip = true;
+    Paint();
+    // Without a cursor the chips of the visible bars stand at the pane's right edge in entry 46.
+    EXPECT_GT(Count({m.KLineRect.Right - 200, m.KLineRect.Top, m.KLineRect.Right, m.KLineRect.Bottom}, Rgb(46)), 100);
+    // With the cursor following the mouse the levels from the cursor price up change colour.
+    const int x = m.BarX(m.LastIndex - 5);
+    const int y = (m.KLineRect.Top + m.KLineRect.Bottom) / 2;
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, x, y);
+    chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, x, y);
+    chart->MouseMove(nullptr, 0, x, y);
+    Paint();
+    EXPECT_GT(m.ChipAbove, 0);
+    EXPECT_GT(m.ChipBelow, 0);
+    EXPECT_NEAR(m.CursorPrice, m.PriceAtY(y), 1e-6);
+    // The share box stands left of a cursor within 56 px of the pane's right edge, in entry 0.
+    ASSERT_LT(x, m.KLineRect.Right - 0);
+    ASSERT_GT(x, m.KLineRect.Right - 56);
+    EXPECT_EQ(image.pixel(x - 20, y), Rgb(0));
+    EXPECT_EQ(image.pixel(x - 42, y - 13), Rgb(59)) << "dotted edge of the box left of the cursor";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace velmora;
+using namespace velmora::charts;
+
+struct MineFixture : ChartFixture {};
+
+TEST_F(MineFixture, InformationMineDiamondsStackOnOneDateAndAreHit) {
+    auto& m = chart->Model;
+    Paint();
+    const std::uint32_t ymd = m.DateOf(m.LastIndex - 30);
+    // Days since 1899-12-30 of that date.
+    const auto days = (TTimeUtil::YmdToDate(std::int32_t(ymd)) - std::chrono::sys_days(std::chrono::year{1899} / 12 / 30)).count();
+    world.source.newsMine[share] = {{9, double(days) + 0.4, "a", ""}, {9, double(days) + 0.6, "b", ""}};
+    Paint();
+    const int x = m.BarX(m.LastIndex - 30), t = m.KLineRect.Top;
+    EXPECT_NE(image.pixel(x, t + 4), Rgb(83)) << "nothing without the profile switch";
+    world.source.SetProfileFlag("ShowNewsMine", true);
+    Paint();
+    EXPECT_EQ(image.pixel(x, t + 4), Rgb(83));
+    EXPECT_EQ(image.pixel(x, t + 8), Rgb(83)) << "the second item's diamond 3 px lower";
+    int index = -1;
+    ASSERT_TRUE(chart->HitInfoMineMarker(x + 2, t + 5, index));
+    EXPECT_EQ(index, 0);
+    EXPECT_FALSE(chart->HitInfoMineMarker(x + 2, t + 12, index));
 }
 
 }  // namespace

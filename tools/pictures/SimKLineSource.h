@@ -28,6 +28,8 @@ public:
     }
     // Ex-rights records given to a stock.
     std::map<std::int64_t, std::vector<TQuanData>> exRights;
+    // Information-mine items given to a stock.
+    std::map<std::int64_t, std::vector<TNewsMineDateIndexListItem>> newsMine;
     std::set<std::string, std::less<>> flags;
     int historyRequests = 0;
 
@@ -46,6 +48,9 @@ public:
         out.bars = Bars(*s, period);
         auto q = exRights.find(code);
         out.exRights = TQuanDataList(q == exRights.end() ? std::vector<TQuanData>{} : q->second);
+        auto n = newsMine.find(code);
+        out.newsMineIndex.entries =
+            SharedList<TNewsMineDateIndexListItem>(n == newsMine.end() ? std::vector<TNewsMineDateIndexListItem>{} : n->second);
     }
     void GetIndexData(std::uint8_t period, TIndexData& out, std::int64_t code) override {
         const auto* s = Find(code);
