@@ -508,6 +508,8 @@ TEST(KLineDenseColumns, SamePixelsAsDrawingEverything) {
         std::vector<TPoint> crossing = points, alone = points;
         for (auto& p : crossing) p.Y = 199 - p.Y;
         for (auto& p : alone) p.Y = (p.Y * 7) % 200;
+        std::vector<TPoint> dotted = points;
+        for (auto& p : dotted) p.Y = (p.Y * 3 + 50) % 200;
         QImage plain(1200, 200, QImage::Format_RGB32), dense(1200, 200, QImage::Format_RGB32);
         plain.fill(Qt::black);
         dense.fill(Qt::black);
@@ -522,6 +524,9 @@ TEST(KLineDenseColumns, SamePixelsAsDrawingEverything) {
             canvas.Polyline(crossing);
             canvas.Pen.Color = clLime;
             canvas.Polyline(alone);
+            canvas.Brush.Style = bsClear;
+            canvas.Pen = TPen{clRed, 1, trial % 2 ? psDot : psDash, pmCopy};
+            canvas.Polyline(dotted);
         }
         {
             TCanvas canvas;
@@ -539,6 +544,9 @@ TEST(KLineDenseColumns, SamePixelsAsDrawingEverything) {
             layer.Draw();
             canvas.Pen.Color = clLime;
             charts::DenseSolidPolyline(canvas, alone);
+            canvas.Brush.Style = bsClear;
+            canvas.Pen = TPen{clRed, 1, trial % 2 ? psDot : psDash, pmCopy};
+            charts::DenseSolidPolyline(canvas, dotted);
         }
         EXPECT_EQ(plain, dense) << "trial " << trial;
     }

@@ -367,6 +367,13 @@ TEST_F(ModelFixture, ZigZagKeepsAlternatingExtremes) {
         EXPECT_NE(kind, last) << "turning points alternate at " << k;
         last = kind;
     }
+    // Kept between paints, worked out again for another last visible bar.
+    std::vector<float> H2, L2;
+    model.ZigZag(H2, L2);
+    EXPECT_EQ(H2, H);
+    model.LastIndex -= 20;
+    model.ZigZag(H2, L2);
+    EXPECT_EQ(H2.size(), H.size() - 20);
 }
 
 }  // namespace

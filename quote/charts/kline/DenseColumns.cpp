@@ -19,9 +19,10 @@ void TFillBatch::Draw() {
     QRect bounds;
     for (const auto& strip : strips_) pixels += strip.first.height(), bounds |= strip.first;
     const auto count = static_cast<std::int64_t>(strips_.size());
-    // The painter fills a one-pixel strip row by row: tall strips, and strips of several lines that
-    // overlap, go into a picture whose untouched pixels stay transparent, laid over in one call.
-    if (painter->transform().isIdentity() && (ordered_ ? count > 64 : count > 64 && pixels > 8 * count)) {
+    // The painter fills a one-pixel strip row by row and pays for each strip: tall strips, many
+    // strips, and strips of several lines that overlap go into a picture whose untouched pixels
+    // stay transparent, laid over in one call.
+    if (painter->transform().isIdentity() && count > 64 && (ordered_ || pixels > 8 * count || count > 512)) {
         QImage picture(bounds.size(), QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
         const auto stride = static_cast<std::ptrdiff_t>(picture.bytesPerLine() / 4);
@@ -158,12 +159,35 @@ void LinePixels(TPoint from, TPoint to, TColumnRuns& runs) {
     runs.Add(int(runX), int(std::min(runStart, runEnd)), int(std::max(runStart, runEnd)) + 1);
 }
 
+// Dots and dashes as the canvas lays them along a line: by the pixel's place along the whole line.
+bool PatternOn(TPenStyle style, std::int64_t position) {
+    return style == psDot ? position % 6 < 3 : style == psDash ? position % 24 < 18 : true;
+}
+
+// The same pixels, keeping only those the pattern shows; `phase` runs on from segment to segment.
+void PatternPixels(TPoint from, TPoint to, TPenStyle style, std::int64_t& phase, TColumnRuns& runs) {
+    const std::int64_t dx = std::int64_t(to.X) - from.X, dy = std::int64_t(to.Y) - from.Y;
+    if (dx == 0 && dy == 0) return;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const std::int64_t steps = xMajor ? std::llabs(dx) : std::llabs(dy);
+    for (std::int64_t i = 0; i < steps; ++i) {
+        if (!PatternOn(style, phase + i)) continue;
+        const std::int64_t x = xMajor ? from.X + i : from.X + FloorDiv(2 * i * dx + steps, 2 * steps);
+        const std::int64_t y = xMajor ? from.Y + FloorDiv(2 * i * dy + steps, 2 * steps) : from.Y + (dy > 0 ? i : -i);
+        runs.Add(int(x), int(y), int(y) + 1);
+    }
+    phase += steps;
+}
+
 }  // namespace
 
 void DenseSolidPolyline(TCanvas& canvas, const std::vector<TPoint>& points, TFillBatch* layer) {
     if (points.size() < 2) return;
-    bool rightwards = canvas.Painter() != nullptr && canvas.Pen.Style == psSolid && canvas.Pen.Mode == pmCopy &&
-                      canvas.Pen.Width <= 1;
+    // Patterned lines only with a clear brush: a solid one paints their gaps too.
+    const TPenStyle style = canvas.Pen.Style;
+    const bool patterned = style == psDot || style == psDash;
+    bool rightwards = canvas.Painter() != nullptr && (style == psSolid || (patterned && canvas.Brush.Style == bsClear)) &&
+                      canvas.Pen.Mode == pmCopy && canvas.Pen.Width <= 1;
     for (std::size_t k = 1; k < points.size() && rightwards; ++k) rightwards = points[k].X >= points[k - 1].X;
     // Lines with fewer points than columns gain nothing: the canvas draws them in runs.
     const bool crowded = std::int64_t(points.back().X) - points.front().X < std::int64_t(points.size());
@@ -173,6 +197,11 @@ void DenseSolidPolyline(TCanvas& canvas, const std::vector<TPoint>& points, TFil
         return;
     }
     TColumnRuns runs(canvas, canvas.Pen.Color, layer);
+    if (patterned) {
+        std::int64_t phase = 0;
+        for (std::size_t k = 1; k < points.size(); ++k) PatternPixels(points[k - 1], points[k], style, phase, runs);
+        return;
+    }
     std::size_t i = 0;
     while (i < points.size()) {
         std::size_t j = i;

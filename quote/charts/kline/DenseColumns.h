@@ -56,8 +56,8 @@ private:
     std::vector<Line> covered_;
 };
 
-// A solid one-pixel polyline in copy mode with more points than columns, going right: written a
-// column at a time with the canvas's own line pixels. Into `layer` when given (drawn later, in
+// A one-pixel polyline in copy mode with more points than columns, going right, solid or dotted
+// or dashed on a clear brush: written a column at a time with the canvas's own line pixels. Into `layer` when given (drawn later, in
 // order with the layer's other lines); any other polyline goes to the canvas as it is.
 void DenseSolidPolyline(TCanvas& canvas, const std::vector<TPoint>& points, TFillBatch* layer = nullptr);
 

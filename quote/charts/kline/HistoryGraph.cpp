@@ -501,7 +501,7 @@ void THistoryGraph::DrawSuperposedLine() {
     }
     canvas_.Pen = TPen{C(65), 1, psDot, pmCopy};
     canvas_.Brush.Style = bsClear;
-    canvas_.Polyline(points_);
+    DenseSolidPolyline(canvas_, points_);
     canvas_.Pen.Style = psSolid;
 }
 
@@ -724,8 +724,8 @@ void THistoryGraph::Curve(const TTechValue& v, std::size_t r, std::int64_t s, bo
         points_.push_back({m.BarX(i), y});
     }
     canvas_.Pen = TPen{C(39 + int(r)), 1, dotted ? psDot : psSolid, pmCopy};
-    if (dotted) canvas_.Polyline(points_);
-    else DenseSolidPolyline(canvas_, points_);
+    canvas_.Brush.Style = bsClear;
+    DenseSolidPolyline(canvas_, points_);
     canvas_.Pen.Style = psSolid;
 }
 

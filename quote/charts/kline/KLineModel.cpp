@@ -681,6 +681,22 @@ TRegionFigures TKLineModel::RegionFigures(std::int64_t lo, std::int64_t hi) cons
 }
 
 void TKLineModel::ZigZag(std::vector<float>& H, std::vector<float>& L) const {
+    // The turning points depend only on the bars and the last visible one: kept between paints.
+    const auto& bars = KLine.Bars();
+    if (zigzagLast_ == LastIndex && zigzagBars_.high.SharesWith(bars.high) && zigzagBars_.low.SharesWith(bars.low) &&
+        zigzagBars_.Size() == bars.Size()) {
+        H = zigzagHigh_;
+        L = zigzagLow_;
+        return;
+    }
+    CalcZigZag(H, L);
+    zigzagBars_ = bars;
+    zigzagLast_ = LastIndex;
+    zigzagHigh_ = H;
+    zigzagLow_ = L;
+}
+
+void TKLineModel::CalcZigZag(std::vector<float>& H, std::vector<float>& L) const {
     const std::int64_t n = LastIndex + 1;
     H.assign(std::size_t(std::max<std::int64_t>(n, 0)), 0.0f);
     L.assign(H.size(), 0.0f);

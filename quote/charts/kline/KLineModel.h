@@ -180,11 +180,15 @@ public:
 
 private:
     void LoadIndexInto(std::int64_t key);
+    void CalcZigZag(std::vector<float>& H, std::vector<float>& L) const;
 
     TTechParam& params_;
     THisData2 lastBars_, lastIndexBars_;
     std::uint8_t lastPeriod_ = 0, lastDirection_ = 0, lastIndexPeriod_ = 0;
     bool reload_ = true;
+    mutable THisData2 zigzagBars_;
+    mutable std::int64_t zigzagLast_ = -1;
+    mutable std::vector<float> zigzagHigh_, zigzagLow_;
     std::int32_t lastBaseDate_ = -1;
 };
 
