@@ -20,6 +20,7 @@ render quote-books     # the price panel's book (ten and five levels), the order
 render stock-panels    # market data, finance, trade lists, statistics pies, related securities
 render multi-graph     # the multi-chart grid of 16 and of 4 cells
 render special-charts  # the point-and-figure and profile chart dialogs
+render kline-charts    # day bars with MACD, weekly bars with the index, 5-minute bars, user drawings
 
 # The settings dialogs and information windows (velmora-shell-pictures).
 cmake --build "$build" --target velmora-shell-pictures >/dev/null

@@ -27,6 +27,7 @@
 #include "quote/panels/TransStat.h"
 #include "quote/panels/TransactionPanel.h"
 #include "tools/pictures/ChartPictures.h"
+#include "tools/pictures/KLinePictures.h"
 #include "tools/pictures/SampleMarketData.h"
 
 namespace {
@@ -289,6 +290,8 @@ struct TPictureGroup {
     bool (*render)(TPictureContext&);
 };
 
+bool KLineCharts(TPictureContext& context) { return RenderKLineCharts(context.folder); }
+
 constexpr TPictureGroup kGroups[] = {
     {"panel-bases", PanelBases},
     {"level2-graphs", Level2Graphs},
@@ -296,6 +299,7 @@ constexpr TPictureGroup kGroups[] = {
     {"stock-panels", StockPanels},
     {"multi-graph", MultiGraph},
     {"special-charts", SpecialCharts},
+    {"kline-charts", KLineCharts},
 };
 
 }  // namespace

@@ -143,6 +143,30 @@ void TBaseKLine::Recalc() {
     }
 }
 
+void TBaseKLine::RecalcTech() {
+    if (stock_.item.innerCode > 0) techHolder_.SetStockData(stock_);
+    techHolder_.Calc(bars_);
+}
+
+void TBaseKLine::RecalcSpecial() {
+    if (stock_.item.innerCode > 0) specialHolder_.SetStockData(stock_);
+    specialHolder_.Calc(bars_);
+}
+
+void TBaseKLine::SetPriceMAPeriod(std::size_t i, std::int32_t period) {
+    if (i >= priceMAs_.size()) return;
+    if (!priceMAs_[i]) priceMAs_[i] = std::make_unique<TPMA>(0);
+    priceMAs_[i]->SetPeriod(period);
+    period < 1 || bars_.Size() == 0 ? priceMAs_[i]->Clear() : priceMAs_[i]->Calc(bars_.close.Items());
+}
+
+void TBaseKLine::SetVolumeMAPeriod(std::size_t i, std::int32_t period) {
+    if (i >= volumeMAs_.size()) return;
+    if (!volumeMAs_[i]) volumeMAs_[i] = std::make_unique<TPMA>(0);
+    volumeMAs_[i]->SetPeriod(period);
+    period < 1 || bars_.Size() == 0 ? volumeMAs_[i]->Clear() : volumeMAs_[i]->Calc(bars_.volume.Items());
+}
+
 void TBaseKLine::Clear() {
     for (auto& ma : priceMAs_)
         if (ma) ma->Clear();

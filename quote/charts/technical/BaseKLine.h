@@ -114,6 +114,12 @@ public:
     bool PrevBarRising(std::int64_t index) const;
 
     void Recalc();
+    // Recomputes only the pane indicator (after SetTechName) or only the special lines.
+    void RecalcTech();
+    void RecalcSpecial();
+    // A new period (0: not drawn) for one average, recomputed at once.
+    void SetPriceMAPeriod(std::size_t i, std::int32_t period);
+    void SetVolumeMAPeriod(std::size_t i, std::int32_t period);
     void Clear();
 
     // The two steps of Recalc that change the bars, usable on their own.

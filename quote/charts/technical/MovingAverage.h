@@ -20,6 +20,7 @@ public:
     float GetValue(std::size_t index) const { return values_[index]; }
     const TFloatArray& Values() const { return values_; }
     std::int32_t Period() const { return period_; }
+    void SetPeriod(std::int32_t period) { period_ = period; }
     void Clear() { values_.clear(); }
 
 protected:

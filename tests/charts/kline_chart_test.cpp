@@ -1,0 +1,616 @@
+// The K-line chart painted offscreen against the sample market's 20 years of day bars: what a
+// person sees in the panes, the hit tests and menus, the floating boxes, and the user drawings
+// with their exclusive-or drawing, per-security keeping, dates and file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <random>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QWidget>
+
+#include "quote/charts/kline/DenseColumns.h"
+#include "quote/charts/kline/HistoryGraph.h"
+#include "quote/panels/DrawUtils.h"
+#include "quote/hub/TimeUtil.h"
+#include "quote/panels/ColorTheme.h"
+#include "tools/pictures/KLineChartSupport.h"
+
+namespace {
+
+using namespace velmora;
+using namespace velmora::charts;
+
+struct ChartFixture : testing::Test {
+    TKLineChartWorld world{VELMORA_TECHPARAM_FILE};
+    QImage image{1000, 600, QImage::Format_RGB32};
+    TCanvas canvas;
+    std::unique_ptr<TCanvasScope> scope;
+    std::unique_ptr<THistoryGraph> chart;
+    ColorBlock colors = TColorTheme::Scheme(0);
+    std::int64_t share = world.First(common::kKindAShare, common::kMarketShanghai);
+
+    void SetUp() override {
+        scope = std::make_unique<TCanvasScope>(canvas, image);
+        chart = std::make_unique<THistoryGraph>(canvas, world.source, share);
+        chart->SetColors(colors);
+        chart->SetBoundsRect({0, 0, 999, 599});
+        chart->SetTechName("MACD");
+        chart->SetSecurity(share);
+    }
+    void TearDown() override {
+        chart.reset();
+        scope.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(world.root, ec);
+    }
+    void Paint() {
+        image.fill(Qt::black);
+        chart->Paint();
+    }
+    QRgb Rgb(int entry) const { return ToQColor(colors[std::size_t(entry)]).rgb(); }
+    int Count(const TRect& r, QRgb colour) const {
+        int n = 0;
+        for (int y = std::max(0, r.Top); y < std::min(image.height(), r.Bottom); ++y)
+            for (int x = std::max(0, r.Left); x < std::min(image.width(), r.Right); ++x)
+                n += image.pixel(x, y) == colour;
+        return n;
+    }
+};
+
+TEST_F(ChartFixture, DayBarsWithAveragesVolumeAndMacd) {
+    Paint();
+    const auto& m = chart->Model;
+    ASSERT_TRUE(m.Painted);
+    EXPECT_GT(m.BarCount, 4000) << "20 years of day bars";
+    EXPECT_EQ(m.LastIndex, m.BarCount - 1);
+    // Rising and falling candles in the price pane, volume bars below them, MACD sticks of both signs.
+    EXPECT_GT(Count(m.KLineRect, Rgb(29)), 200);
+    EXPECT_GT(Count(m.KLineRect, Rgb(30)), 200);
+    EXPECT_GT(Count(m.VolumeRect, Rgb(29)) + Count(m.VolumeRect, Rgb(30)), 500);
+    EXPECT_GT(Count(m.TechRect, Rgb(14)), 50);
+    EXPECT_GT(Count(m.TechRect, Rgb(16)), 50);
+    // The first two moving averages and both MACD lines.
+    EXPECT_GT(Count(m.KLineRect, Rgb(32)), 50);
+    EXPECT_GT(Count(m.KLineRect, Rgb(33)), 50);
+    EXPECT_GT(Count(m.TechRect, Rgb(39)), 50);
+    // Price labels right of the panes and date labels in the date row.
+    EXPECT_GT(Count({m.KLineRect.Right, m.KLineRect.Top, 999, m.KLineRect.Bottom}, Rgb(14)), 20);
+    EXPECT_GT(Count(m.DateRect, Rgb(13)), 20);
+}
+
+TEST_F(ChartFixture, ZoomLevelsChangeHowManyBarsShow) {
+    chart->Model.ZoomLevel = 0;
+    Paint();
+    const auto wide = chart->Model.VisibleCount;
+    chart->Model.ZoomLevel = 26;
+    Paint();
+    EXPECT_GT(wide, 10 * chart->Model.VisibleCount);
+    EXPECT_EQ(chart->Model.CandleWidth, 40);
+}
+
+TEST_F(ChartFixture, WithoutBarsOnlyFrameAndTitleAndNoInput) {
+    chart->SetSecurity(0x0102010200999999);
+    Paint();
+    EXPECT_FALSE(chart->Model.Painted);
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, 300, 200);
+    EXPECT_FALSE(chart->Model.CursorShown);
+}
+
+TEST_F(ChartFixture, EveryIndicatorPaintsInItsPane) {
+    const auto names = TTechParamFactory::GetTechParam().GetIndicatorNames();
+    ASSERT_GT(names.size(), 40u);
+    int drawn = 0;
+    for (const auto& name : names) {
+        if (name == "VOLMA") continue;
+        chart->SetTechName(QString::fromStdString(name));
+        Paint();
+        const auto& t = chart->Model.TechRect;
+        int lines = 0;
+        for (int entry : {4, 14, 16, 29, 30, 39, 40, 41, 42, 43}) lines += Count({t.Left, t.Top + 1, t.Right, t.Bottom}, Rgb(entry));
+        drawn += lines > 0;
+    }
+    EXPECT_GT(drawn, 40) << "recipes draw the indicators of the parameter file";
+}
+
+TEST_F(ChartFixture, WrIsDrawnUpsideDown) {
+    chart->SetTechName("WR");
+    Paint();
+    const auto& m = chart->Model;
+    const auto& v = m.KLine.GetTechValues()[0];
+    const std::int64_t i = m.LastIndex;
+    // The largest value is at the pane's bottom: the point's row is bottom - (its normal offset).
+    const double range = m.TechMax - m.TechMin;
+    const int y = m.TechRect.Bottom - Nearest(m.TechRect.Height() * (m.TechMax - std::clamp(v[std::size_t(i)], m.TechMin, m.TechMax)) / range);
+    bool found = false;
+    for (int dy = -1; dy <= 1; ++dy) found = found || image.pixel(m.BarX(i), y + dy) == Rgb(39);
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ChartFixture, HitTestsOfSplitsRowsAndBoxes) {
+    Paint();
+    auto& m = chart->Model;
+    struct Case {
+        int layout;
+        int y;
+        bool split;
+        int index;
+    } splits[] = {{0, m.KLineRect.Bottom + 1, true, 0}, {0, m.KLineRect.Bottom + 3, false, 0}, {2, m.KLineRect.Bottom + 1, false, 0}};
+    for (const auto& c : splits) {
+        m.Layout = std::uint8_t(c.layout);
+        m.CalcLayout();
+        EXPECT_EQ(chart->HitPaneSplit(c.y), c.split) << c.layout << " " << c.y;
+    }
+    m.Layout = 0;
+    m.CalcLayout();
+    EXPECT_TRUE(chart->HitPaneSplit(m.VolumeRect.Bottom + 2));
+    EXPECT_EQ(m.SplitIndex, 1);
+    std::string name;
+    struct Row {
+        int y;
+        const char* name;
+    } rows[] = {{m.KLineRect.Top - 6, "MA1"}, {m.VolumeRect.Top - 6, "VOLMA"}, {m.TechRect.Top - 6, "MACD"}};
+    for (const auto& r : rows) {
+        ASSERT_TRUE(chart->HitIndicatorTitle(100, r.y, name)) << r.name;
+        EXPECT_EQ(name, r.name);
+    }
+    EXPECT_FALSE(chart->HitIndicatorTitle(100, m.KLineRect.Top, name)) << "strictly above the pane";
+    m.Layout = 2;
+    EXPECT_FALSE(chart->HitIndicatorTitle(100, m.TechRect.Top - 6, name));
+    m.Layout = 0;
+    // The data tip only while the cursor shows and no region is selected.
+    EXPECT_FALSE(chart->HitDataTip(600, 300));
+    m.CursorShown = true;
+    EXPECT_TRUE(chart->HitDataTip(600, 300));
+    EXPECT_FALSE(chart->HitDataTip(550, 300)) << "strictly inside";
+    m.RegionSelected = true;
+    EXPECT_FALSE(chart->HitDataTip(600, 300));
+    EXPECT_TRUE(chart->HitRegionBox(600, 260)) << "the title tab counts";
+    EXPECT_FALSE(chart->HitRegionBox(771, 300));
+}
+
+TEST_F(ChartFixture, ClickShowsCursorCtrlClickSelectsRegionWithStatistics) {
+    Paint();
+    auto& m = chart->Model;
+    const int x1 = m.BarX(m.LastIndex - 40), x2 = m.BarX(m.LastIndex - 10);
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, x1, 150);
+    EXPECT_TRUE(m.CursorShown);
+    EXPECT_EQ(m.MouseMode, mmDrag);
+    chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, x1, 150);
+    EXPECT_EQ(m.CursorIndex, m.LastIndex - 40);
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, common::ssCtrl, x2, 150);
+    EXPECT_TRUE(m.RegionSelected);
+    EXPECT_EQ(m.RegionEndIndex, m.LastIndex - 10);
+    chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, x2, 150);
+    Paint();
+    // The statistics box at its place, in the region box colour.
+    EXPECT_GT(Count({552, 272, 760, 420}, Rgb(75)), 5000);
+    // A Ctrl+click in a minute period does nothing.
+    m.RegionSelected = false;
+    m.Period = kPeriodMin5;
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, common::ssCtrl, x2, 150);
+    EXPECT_FALSE(m.RegionSelected);
+}
+
+TEST_F(ChartFixture, DataTipStaysInsideTheChartWhenDragged) {
+    Paint();
+    auto& m = chart->Model;
+    m.CursorShown = true;
+    Paint();
+    const int width = chart->DataTipWidth;
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, 560, 280);
+    EXPECT_EQ(m.MouseMode, mmDataTip);
+    chart->MouseMove(nullptr, 0, 5000, 5000);
+    EXPECT_EQ(chart->DataTipPos.X, 999 - width);
+    EXPECT_EQ(chart->DataTipPos.Y, 599 - THistoryGraph::kDataTipHeight);
+    chart->MouseMove(nullptr, 0, -5000, -5000);
+    EXPECT_EQ(chart->DataTipPos, (TPoint{0, 0}));
+    chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, 0, 0);
+    EXPECT_EQ(m.MouseMode, mmIdle);
+}
+
+TEST_F(ChartFixture, ExRightsMarkerClickSwitchesManualAdjustmentOnAndOff) {
+    auto& m = chart->Model;
+    Paint();
+    const std::uint32_t date = m.DateOf(m.LastIndex - 20);
+    world.source.exRights[share] = {TQuanData{0, std::int32_t(date), 1, 0, 0.5f, 0, 0}};
+    Paint();
+    // The marker: a triangle at the bar's x above the pane's bottom, in the uncovered colour.
+    const int x = m.BarX(m.LastIndex - 20);
+    EXPECT_EQ(image.pixel(x + 1, m.KLineRect.Bottom - 7), Rgb(49));
+    int index = -1;
+    ASSERT_TRUE(chart->HitQuanMarker(x + 1, m.KLineRect.Bottom - 3, index));
+    EXPECT_EQ(index, 0);
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, x + 1, m.KLineRect.Bottom - 3);
+    EXPECT_EQ(m.ManualQuanDate, date);
+    chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, x + 1, m.KLineRect.Bottom - 3);
+    Paint();
+    EXPECT_EQ(m.KLine.quanBaseDate, std::int32_t(date)) << "the next load adjusts at the record";
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, x + 1, m.KLineRect.Bottom - 3);
+    EXPECT_EQ(m.ManualQuanDate, 0u);
+    // The ex-rights tip near the right edge flips to the left of the cursor.
+    m.CursorShown = true;
+    m.CursorIndex = m.LastIndex - 20;
+    const TRect tip = chart->QuanTipRect();
+    EXPECT_EQ(tip.Right, x);
+}
+
+TEST_F(ChartFixture, EnterOpensTheDayWithThePreviousClose) {
+    Paint();
+    auto& m = chart->Model;
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, m.BarX(m.LastIndex - 5), 150);
+    std::uint32_t openedDate = 0;
+    float prev = 0;
+    chart->OnOpenDayMinutes = [&](std::uint32_t date, std::int64_t, float close) { openedDate = date, prev = close; };
+    chart->OpenCursorBarMinutes();
+    EXPECT_EQ(openedDate, m.DateOf(m.LastIndex - 5));
+    EXPECT_FLOAT_EQ(prev, m.KLine.GetBar(m.LastIndex - 6).close);
+}
+
+TEST(KLineMenus, TagsMapToCommands) {
+    struct Case {
+        int tag;
+        TKLineCommand command;
+        int argument;
+    } cases[] = {
+        {1101, TKLineCommand::SetPeriod, 1},   {1107, TKLineCommand::SetPeriod, 7},     {1201, TKLineCommand::SetLayout, 1},
+        {1202, TKLineCommand::SetLayout, 0},   {1203, TKLineCommand::SetLayout, 3},     {1204, TKLineCommand::SetLayout, 2},
+        {1205, TKLineCommand::SetLayout, 4},   {1300, TKLineCommand::AddCustomStock, 0}, {1400, TKLineCommand::ShowBelongBoards, 0},
+        {1500, TKLineCommand::ToggleChip, 0},  {1601, TKLineCommand::QuanForward, 0},   {1602, TKLineCommand::QuanBackward, 0},
+        {1603, TKLineCommand::None, 0},        {1605, TKLineCommand::QuanOff, 0},       {1702, TKLineCommand::SetLineTool, 2},
+        {1703, TKLineCommand::SetLineTool, 4}, {1704, TKLineCommand::SetLineTool, 3},   {1705, TKLineCommand::SetLineTool, 5},
+        {1706, TKLineCommand::SetLineTool, 6}, {1801, TKLineCommand::SelectTech, 0},    {1900, TKLineCommand::ShowF10, 0},
+        {2000, TKLineCommand::ShowMinuteChart, 0}, {1910, TKLineCommand::ToggleZigZag, 0}, {1920, TKLineCommand::ToggleZLine, 0},
+        {3000, TKLineCommand::ShowTechParams, 0},
+    };
+    for (const auto& c : cases) {
+        const auto got = MenuCommandForTag(c.tag);
+        EXPECT_EQ(got.command, c.command) << c.tag;
+        EXPECT_EQ(got.argument, c.argument) << c.tag;
+    }
+}
+
+TEST_F(ChartFixture, MenuChecksFollowTheChart) {
+    auto& m = chart->Model;
+    m.Period = kPeriodWeek;
+    m.Layout = 3;
+    m.AutoQuan = true;
+    m.QuanDirection = 1;
+    chart->RefreshPopupMenu();
+    std::map<int, bool> checked;
+    std::function<void(QMenu&)> walk = [&](QMenu& menu) {
+        for (QAction* a : menu.actions()) {
+            if (a->menu()) walk(*a->menu());
+            else if (a->data().toInt() != 0) checked[a->data().toInt()] = a->isChecked();
+        }
+    };
+    walk(chart->PopupMenu());
+    EXPECT_TRUE(checked[1102]);
+    EXPECT_FALSE(checked[1101]);
+    EXPECT_TRUE(checked[1203]) << "K线+指标 is layout 3";
+    EXPECT_TRUE(checked[1602]);
+    EXPECT_FALSE(checked[1605]);
+    // The zigzag item toggles the profile key and asks for a repaint.
+    QAction* zigzag = nullptr;
+    for (QAction* a : chart->PopupMenu().actions())
+        if (a->data().toInt() == 1910) zigzag = a;
+    ASSERT_NE(zigzag, nullptr);
+    chart->PopupMenuClick(zigzag);
+    EXPECT_TRUE(world.source.ProfileFlag("ShowZigZag"));
+    EXPECT_TRUE(zigzag->isChecked());
+}
+
+// --- user drawings ---------------------------------------------------------------------------
+
+TEST_F(ChartFixture, DrawingALineTwiceRestoresTheImage) {
+    Paint();
+    const QImage before = image.copy();
+    chart->SetDrawTool(dtLine);
+    const auto& k = chart->Model.KLineRect;
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, k.Left + 100, k.Top + 50);
+    chart->MouseMove(nullptr, 0, k.Left + 400, k.Top + 200);
+    chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, k.Left + 400, k.Top + 200);
+    EXPECT_EQ(chart->GetDrawTool(), dtSelect) << "a finished gesture returns to the select tool";
+    EXPECT_NE(image, before);
+    chart->DrawCentre.Object(0).DrawItem(0);
+    EXPECT_EQ(image, before) << "the second drawing erases the first";
+    // A press and release at one point leaves no line.
+    chart->SetDrawTool(dtLine);
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, k.Left + 50, k.Top + 50);
+    chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, k.Left + 50, k.Top + 50);
+    EXPECT_EQ(chart->DrawCentre.Object(0).ItemCount(), 1);
+}
+
+TEST_F(ChartFixture, LineHitTestsNameTheGrabbedPart) {
+    Paint();
+    const auto& k = chart->Model.KLineRect;
+    chart->SetDrawTool(dtLine);
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, k.Left + 100, k.Top + 100);
+    chart->MouseMove(nullptr, 0, k.Left + 300, k.Top + 100);
+    chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, k.Left + 300, k.Top + 100);
+    const auto& info = chart->DrawInfo;
+    const int x1 = info.AnchorToX(info.AnchorOf(info.XToBar(k.Left + 100)));
+    const int x2 = info.AnchorToX(info.AnchorOf(info.XToBar(k.Left + 300)));
+    const int y = info.PriceToY(info.YToPrice(k.Top + 100));
+    struct Case {
+        int x, y;
+        const char* text;
+    } cases[] = {{x1 + 2, y - 3, "rmStart"}, {x2 - 4, y + 4, "rmEnd"}, {(x1 + x2) / 2, y, "rmMove"},
+                 {(x1 + x2) / 2, y + 2, ""},  // a level line is only hit on its own row
+                 {x2 + 20, y, ""}};
+    for (const auto& c : cases) {
+        std::string text;
+        chart->DrawCentre.HitTest(c.x, c.y, text);
+        EXPECT_EQ(text, c.text) << c.x << "," << c.y;
+    }
+    // The cursor shape while a tool is active: four-way over a line's body.
+    chart->MouseMove(nullptr, 0, (x1 + x2) / 2, y);
+    EXPECT_EQ(chart->CursorShape, -22);
+}
+
+TEST_F(ChartFixture, GoldenSectionLevelsAndGannFanAndParallelLines) {
+    Paint();
+    const auto& k = chart->Model.KLineRect;
+    const auto& info = chart->DrawInfo;
+    chart->SetDrawTool(dtGolden);
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, k.Left + 100, k.Top + 40);
+    chart->MouseMove(nullptr, 0, k.Left + 100, k.Top + 140);
+    chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, k.Left + 100, k.Top + 140);
+    std::string text;
+    // The 0.618 level sits 61.8 % of the way from the start row to the end row.
+    chart->DrawCentre.HitTest(k.Left + 10, info.PriceToY(info.YToPrice(k.Top + 40 + 62)), text);
+    EXPECT_EQ(text, "rmMove");
+    const int mid = (info.Right - info.Left) / 2;
+    chart->DrawCentre.HitTest(mid + 2, k.Top + 42, text);
+    EXPECT_EQ(text, "rmStart");
+    // A Gann fan whose box is less than 4 px high shows only its base line: the same pixels as a line.
+    const QImage before = image.copy();
+    chart->SetDrawTool(dtGann);
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, k.Left + 500, k.Top + 100);
+    chart->MouseMove(nullptr, 0, k.Left + 700, k.Top + 102);
+    chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, k.Left + 700, k.Top + 102);
+    int changed = 0;
+    for (int x = k.Left; x < k.Right; ++x)
+        for (int y = k.Top; y < k.Bottom; ++y) changed += image.pixel(x, y) != before.pixel(x, y);
+    EXPECT_LT(changed, 260);
+    // Pressing on a fan's start handle grabs the start point.
+    chart->DrawCentre.HitTest(k.Left + 501, info.PriceToY(info.YToPrice(k.Top + 100)), text);
+    EXPECT_EQ(text, "rmStart");
+    // Parallel lines: the third point resizes.
+    chart->SetDrawTool(dtParallel);
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, k.Left + 200, k.Top + 200);
+    chart->MouseMove(nullptr, 0, k.Left + 300, k.Top + 150);
+    chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, k.Left + 300, k.Top + 150);
+    const int x3 = info.AnchorToX(info.AnchorOf(info.XToBar(k.Left + 220)));
+    chart->DrawCentre.HitTest(x3, info.PriceToY(info.YToPrice(k.Top + 220)), text);
+    EXPECT_EQ(text, "rmResize");
+}
+
+TEST_F(ChartFixture, DeleteRemovesOnlyTheEarlierKindsSelection) {
+    Paint();
+    const auto& k = chart->Model.KLineRect;
+    for (std::uint8_t tool : {dtLine, dtGann}) {
+        chart->SetDrawTool(tool);
+        chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, k.Left + 100, k.Top + 100);
+        chart->MouseMove(nullptr, 0, k.Left + 300, k.Top + 200);
+        chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, k.Left + 300, k.Top + 200);
+    }
+    chart->DrawCentre.Object(0).SelectedItem = 0;
+    chart->DrawCentre.Object(3).SelectedItem = 0;
+    chart->DeleteSelectedDrawing();
+    EXPECT_EQ(chart->DrawCentre.Object(0).ItemCount(), 0);
+    EXPECT_EQ(chart->DrawCentre.Object(3).ItemCount(), 1);
+}
+
+TEST_F(ChartFixture, DrawingsArePerSecurityOnTheirDatesAndSurviveARestart) {
+    Paint();
+    const TRect k = chart->Model.KLineRect;
+    chart->SetDrawTool(dtLine);
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, k.Left + 100, k.Top + 100);
+    chart->MouseMove(nullptr, 0, k.Left + 300, k.Top + 200);
+    chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, k.Left + 300, k.Top + 200);
+    const std::int64_t bar = chart->DrawInfo.XToBar(k.Left + 100);
+    const std::uint32_t date = chart->Model.DateOf(bar);
+    // Another security shows none of them; coming back shows them again.
+    const std::int64_t other = world.First(common::kKindAShare, common::kMarketShenzhen);
+    chart->SetSecurity(other);
+    Paint();
+    EXPECT_EQ(chart->DrawCentre.Object(0).ItemCount(), 0);
+    chart->SetSecurity(share);
+    Paint();
+    ASSERT_EQ(chart->DrawCentre.Object(0).ItemCount(), 1);
+    // Older bars put in front move the bar indexes, not the dates.
+    auto dates = chart->DrawInfo.Dates;
+    dates.insert(dates.begin(), {19000101u, 19000102u, 19000103u});
+    chart->DrawInfo.Dates = dates;
+    EXPECT_EQ(chart->DrawInfo.BarOf(chart->DrawInfo.AnchorOf(bar + 3)), bar + 3);
+    EXPECT_EQ(chart->DrawInfo.Dates[std::size_t(chart->DrawInfo.BarOf(TBarAnchor{date, 0}))], date);
+    // A new chart in the same root folder reads the drawings back.
+    chart.reset();
+    TKLineChartWorld restarted(VELMORA_TECHPARAM_FILE, world.root);
+    THistoryGraph again(canvas, restarted.source, share);
+    again.SetColors(colors);
+    again.SetBoundsRect({0, 0, 999, 599});
+    again.SetSecurity(share);
+    again.Paint();
+    EXPECT_EQ(again.DrawCentre.Object(0).ItemCount(), 1);
+    std::string text;
+    const int x = again.DrawInfo.AnchorToX(TBarAnchor{date, 0});
+    again.DrawCentre.HitTest(x, again.DrawInfo.PriceToY(again.DrawInfo.YToPrice(k.Top + 100)), text);
+    EXPECT_EQ(text, "rmStart");
+}
+
+TEST_F(ChartFixture, DamagedDrawingsFileLoadsNothing) {
+    const auto file = platform::LocalPath("Data\\KLineDraw.dat");
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << std::string("VKDW\x01\0\0\0\xff\xff\xff\xff", 12);
+    chart.reset();
+    chart = std::make_unique<THistoryGraph>(canvas, world.source, share);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(chart->DrawCentre.Object(i).GetRecordCount(), 0);
+}
+
+TEST_F(ChartFixture, TextToolKeys) {
+    QWidget host;
+    host.resize(1000, 600);
+    chart->SetDrawingHostForm(&host);
+    Paint();
+    chart->SetDrawTool(dtText);
+    const auto& k = chart->Model.KLineRect;
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, k.Left + 100, k.Top + 100);
+    QLineEdit* edit = DrawTextEditor(chart->DrawCentre);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->maxLength(), 30);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &enter);
+    EXPECT_FALSE(edit->isHidden()) << "Enter on an empty box keeps it open";
+    EXPECT_EQ(chart->DrawCentre.Object(4).ItemCount(), 0);
+    edit->setText(QStringLiteral("支撑位"));
+    QCoreApplication::sendEvent(edit, &enter);
+    EXPECT_TRUE(edit->isHidden());
+    EXPECT_EQ(chart->DrawCentre.Object(4).ItemCount(), 1);
+    chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, k.Left + 100, k.Top + 100);
+    chart->SetDrawTool(dtText);
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, k.Left + 300, k.Top + 100);
+    edit = DrawTextEditor(chart->DrawCentre);
+    edit->setText(QStringLiteral("x"));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &escape);
+    EXPECT_TRUE(edit->isHidden());
+    EXPECT_EQ(chart->DrawCentre.Object(4).ItemCount(), 1) << "Escape adds nothing";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace velmora;
+
+// Crowded columns drawn the short way give the very pixels of drawing every bar and segment.
+TEST(KLineDenseColumns, SamePixelsAsDrawingEverything) {
+    // The short way is taken for lines with more points than columns, which every trial has.
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 12; ++trial) {
+        std::vector<TPoint> points;
+        std::vector<std::array<int, 3>> lines;  // x, y1, y2
+        int y = 100;
+        const int perColumn = trial % 8 + 1;
+        for (int i = 0; i < 1500; ++i) {
+            y = std::clamp(y + int(random() % 21) - 10, 0, 199);
+            // Up to eight points a column, and in the last trials lines that stride over columns.
+            points.push_back({trial < 9 ? 3 + i / perColumn : 3 + i * (trial - 8) / 4, y});
+            lines.push_back({3 + i / perColumn, int(random() % 200), int(random() % 200)});
+        }
+        std::vector<TPoint> crossing = points, alone = points;
+        for (auto& p : crossing) p.Y = 199 - p.Y;
+        for (auto& p : alone) p.Y = (p.Y * 7) % 200;
+        std::vector<TPoint> dotted = points;
+        for (auto& p : dotted) p.Y = (p.Y * 3 + 50) % 200;
+        QImage plain(1200, 200, QImage::Format_RGB32), dense(1200, 200, QImage::Format_RGB32);
+        plain.fill(Qt::black);
+        dense.fill(Qt::black);
+        {
+            TCanvas canvas;
+            TCanvasScope scope(canvas, plain);
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                DrawVLine(canvas, lines[i][0], lines[i][1], lines[i][2], i % 2 ? clRed : clAqua);
+            canvas.Pen = TPen{clYellow, 1, psSolid, pmCopy};
+            canvas.Polyline(points);
+            canvas.Pen.Color = clFuchsia;
+            canvas.Polyline(crossing);
+            canvas.Pen.Color = clLime;
+            canvas.Polyline(alone);
+            canvas.Brush.Style = bsClear;
+            canvas.Pen = TPen{clRed, 1, trial % 2 ? psDot : psDash, pmCopy};
+            canvas.Polyline(dotted);
+        }
+        {
+            TCanvas canvas;
+            TCanvasScope scope(canvas, dense);
+            {
+                charts::TColumnLines columns(canvas);
+                for (std::size_t i = 0; i < lines.size(); ++i) columns.Add(lines[i][0], lines[i][1], lines[i][2], i % 2 ? clRed : clAqua);
+            }
+            // Two lines in one layer, the later one winning where they cross; a third on its own.
+            charts::TFillBatch layer(canvas, true);
+            canvas.Pen = TPen{clYellow, 1, psSolid, pmCopy};
+            charts::DenseSolidPolyline(canvas, points, &layer);
+            canvas.Pen.Color = clFuchsia;
+            charts::DenseSolidPolyline(canvas, crossing, &layer);
+            layer.Draw();
+            canvas.Pen.Color = clLime;
+            charts::DenseSolidPolyline(canvas, alone);
+            canvas.Brush.Style = bsClear;
+            canvas.Pen = TPen{clRed, 1, trial % 2 ? psDot : psDash, pmCopy};
+            charts::DenseSolidPolyline(canvas, dotted);
+        }
+        EXPECT_EQ(plain, dense) << "trial " << trial;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace velmora;
+using namespace velmora::charts;
+
+struct ChipFixture : ChartFixture {};
+
+TEST_F(ChipFixture, ChipsSplitAtTheCursorPriceAndTheShareBoxFlipsNearTheRightEdge) {
+    auto& m = chart->Model;
+    m.ShowChip = true;
+    Paint();
+    // Without a cursor the chips of the visible bars stand at the pane's right edge in entry 46.
+    EXPECT_GT(Count({m.KLineRect.Right - 200, m.KLineRect.Top, m.KLineRect.Right, m.KLineRect.Bottom}, Rgb(46)), 100);
+    // With the cursor following the mouse the levels from the cursor price up change colour.
+    const int x = m.BarX(m.LastIndex - 5);
+    const int y = (m.KLineRect.Top + m.KLineRect.Bottom) / 2;
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, x, y);
+    chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, x, y);
+    chart->MouseMove(nullptr, 0, x, y);
+    Paint();
+    EXPECT_GT(m.ChipAbove, 0);
+    EXPECT_GT(m.ChipBelow, 0);
+    EXPECT_NEAR(m.CursorPrice, m.PriceAtY(y), 1e-6);
+    // The share box stands left of a cursor within 56 px of the pane's right edge, in entry 0.
+    ASSERT_LT(x, m.KLineRect.Right - 0);
+    ASSERT_GT(x, m.KLineRect.Right - 56);
+    EXPECT_EQ(image.pixel(x - 20, y), Rgb(0));
+    EXPECT_EQ(image.pixel(x - 42, y - 13), Rgb(59)) << "dotted edge of the box left of the cursor";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace velmora;
+using namespace velmora::charts;
+
+struct MineFixture : ChartFixture {};
+
+TEST_F(MineFixture, InformationMineDiamondsStackOnOneDateAndAreHit) {
+    auto& m = chart->Model;
+    Paint();
+    const std::uint32_t ymd = m.DateOf(m.LastIndex - 30);
+    // Days since 1899-12-30 of that date.
+    const auto days = (TTimeUtil::YmdToDate(std::int32_t(ymd)) - std::chrono::sys_days(std::chrono::year{1899} / 12 / 30)).count();
+    world.source.newsMine[share] = {{9, double(days) + 0.4, "a", ""}, {9, double(days) + 0.6, "b", ""}};
+    Paint();
+    const int x = m.BarX(m.LastIndex - 30), t = m.KLineRect.Top;
+    EXPECT_NE(image.pixel(x, t + 4), Rgb(83)) << "nothing without the profile switch";
+    world.source.SetProfileFlag("ShowNewsMine", true);
+    Paint();
+    EXPECT_EQ(image.pixel(x, t + 4), Rgb(83));
+    EXPECT_EQ(image.pixel(x, t + 8), Rgb(83)) << "the second item's diamond 3 px lower";
+    int index = -1;
+    ASSERT_TRUE(chart->HitInfoMineMarker(x + 2, t + 5, index));
+    EXPECT_EQ(index, 0);
+    EXPECT_FALSE(chart->HitInfoMineMarker(x + 2, t + 12, index));
+}
+
+}  // namespace
