@@ -18,3 +18,6 @@ render panel-bases     # tab strips of both styles, scroll bars
 render level2-graphs   # order queues at the best prices, order and deal rankings
 render quote-books     # the price panel's book (ten and five levels), the order-book panel's book
 render stock-panels    # market data, finance, trade lists, statistics pies, related securities
+# The chart window's quote column in the running client against the simulators.
+cmake --build "$build" --target mainwindow_tests >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" --gtest_filter='PriceColumnAgainstSimulator.*' >/dev/null

@@ -110,11 +110,11 @@ void TIndexTrans::Paint() {
     const int rows = s > 0 ? Height() / s : 0;
     const int count = static_cast<int>(snapshot_.minutes.Size());
     const float reference = snapshot_.item.prevClose;
-    canvas_.Font.Size = 11;
     canvas_.Brush.Style = bsClear;
     for (int record = FirstRecord(count, rows), k = 0; record < count && k < rows; ++record, ++k) {
         const TL2LocadMinuteData& minute = snapshot_.minutes[static_cast<std::size_t>(record)];
         const int y = Top() + 5 + k * s;
+        canvas_.Font.Size = 11;  // the price leaves its own sizes behind
         const QString time = QString::fromStdString(TTimeUtil::L2MinuteIndexToText(record, false));
         canvas_.Font.Color = Color(11);
         canvas_.TextOut(Left() + 5, y, time);
@@ -123,6 +123,7 @@ void TIndexTrans::Paint() {
         DrawPriceRight(canvas_, Left() + 112, y, minute.price, priceColor, false, false);
         cells_.push_back({QString::number(minute.price, 'f', 2), {Left() + 112, y}, priceColor});
         const QString lots = Whole(std::max(0.0, double(minute.volume) / 100));
+        canvas_.Font.Size = 11;
         canvas_.Font.Color = Color(17);
         DrawTextRight(canvas_, Left() + Width() - 11, y, lots);
         cells_.push_back({lots, {Left() + Width() - 11, y}, Color(17)});
