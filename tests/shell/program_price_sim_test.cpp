@@ -237,6 +237,17 @@ TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServers
     view->repaint();
     EXPECT_EQ(view->Holder().GetMode(), kMinuteMode);
     EXPECT_TRUE(view->Graph()->StockContainer().StockHistory().Visible);
+
+    // The column's data are asked for every 3 s while the chart window is on screen.
+    EXPECT_TRUE(view->RefreshTimer().isActive());
+    EXPECT_EQ(view->RefreshTimer().interval(), 3000);
+
+    // A double click in the trade list opens the deal details through the command hub.
+    view->Graph()->StockContainer().Tabs().SetTabIndex(stockprice::kTabTicks);
+    view->repaint();
+    const TRect list = view->Graph()->StockContainer().TickList().BoundsRect();
+    QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(list.Left + 40, list.Top + 60));
+    EXPECT_EQ(GetControlCenter()->CurrentView(), cwtDeal);
 }
 
 }  // namespace
