@@ -74,6 +74,7 @@ void TPricePanelGraph::SetSecurity(std::int64_t key) {
 void TPricePanelGraph::LoadData() {
     if (hub_.IsIndex(Key())) {
         snapshot_ = hub_.Quote(Key());
+        indexSnapshot_ = snapshot_;
         return;
     }
     snapshot_ = hub_.Quote(Key());
