@@ -25,3 +25,6 @@ render kline-charts    # day bars with MACD, weekly bars with the index, 5-minut
 # The settings dialogs and information windows (velmora-shell-pictures).
 cmake --build "$build" --target velmora-shell-pictures >/dev/null
 "$build/bin/velmora-shell-pictures" "$out" settings-dialogs message-windows
+# The chart window's quote column in the running client against the simulators.
+cmake --build "$build" --target mainwindow_tests >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" --gtest_filter='PriceColumnAgainstSimulator.*' >/dev/null

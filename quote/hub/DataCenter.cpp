@@ -155,7 +155,10 @@ TDataCenter::~TDataCenter() {
     if (http_) http_->StopAll();
     http_.reset();
     if (channel_) channel_->Disconnect();
-    channel_.reset();
+    // The worker may still be answering a reply whose handler queues a follow-up (a tick
+    // back-fill): the channel stays reachable until its destructor has joined the worker.
+    delete channel_.get();
+    (void)channel_.release();
     {
         auto lock = LockTables();
         stocks_.clear();

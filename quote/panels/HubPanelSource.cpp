@@ -20,6 +20,7 @@ TPanelQuote THubPanelSource::Quote(std::int64_t code) const {
         quote.isIndex = true;
         quote.item = record.item;
         quote.index = record.now;
+        quote.minutes = record.minutes;
     } else {
         const TStockData& record = hub_.StockAt(at);
         quote.item = record.item;
@@ -124,6 +125,15 @@ void THubPanelSource::RefreshActiveView() {
     if (!activeView_) return;
     const platform::WindowHandle view = activeView_();
     if (view != platform::kNoWindow) platform::PostMessage(view, kPanelRefreshViewMessage);
+}
+
+void THubPanelSource::RequestPricePanelData(std::int64_t code) {
+    hub_.RequestQuote(code);
+    if (hub_.IsIndex(code)) {
+        hub_.RequestMinutes(code);
+    } else {
+        hub_.RequestTicks(50, -1, false, code);
+    }
 }
 
 }  // namespace velmora

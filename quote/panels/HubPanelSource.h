@@ -36,6 +36,7 @@ public:
     std::int32_t TradeDate() const override;
     void RequestStatistic(TStatKind kind, std::int64_t code) override;
     void RequestRelatedQuotes(std::int64_t code) override;
+    void RequestPricePanelData(std::int64_t code) override;
     void RequestHistory(std::uint8_t period, std::int64_t code) override;
     void RequestHistoryMinutes(std::int32_t date, std::int64_t code, TPanelMinutesCallback callback,
                                std::shared_ptr<common::TCallbackToken> token) override;

@@ -37,6 +37,7 @@ struct TPanelQuote {
     TDealDataList deals;          // the day's trades, oldest first
     TL2CancelDetailList cancelledBuys;
     TL2CancelDetailList cancelledSells;
+    TL2LocadMinuteList minutes;   // an index's minutes of today (shares the hub's array)
 };
 
 // What the stock container's lower panels paint besides the quote: the finance block, the trades,
@@ -111,6 +112,9 @@ public:
     // Requests whose replies land in the stock's record.
     virtual void RequestStatistic(TStatKind kind, std::int64_t code) { (void)kind, (void)code; }
     virtual void RequestRelatedQuotes(std::int64_t code) { (void)code; }
+    // The price panel's periodic requests: the quote, and an index's minutes of today or a stock's
+    // 50 newest Level-2 ticks.
+    virtual void RequestPricePanelData(std::int64_t code) { (void)code; }
     // The bars a series of the period lacks (request 10027).
     virtual void RequestHistory(std::uint8_t period, std::int64_t code) { (void)period, (void)code; }
     // The minutes of a past day (request 10004); `callback` runs on the channel thread, not at all

@@ -1,0 +1,253 @@
+// The chart window's quote column in the program started as main() starts it, against the
+// simulated servers: typing a code and Enter shows that security's column with the server's
+// figures; F5 switches the chart mode and the column's tab follows. Screenshots of each security
+// go to $VELMORA_PICTURES_DIR (default: the test's root folder).
+#include <QApplication>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+
+#include "common/InnerCode.h"
+#include "common/SetwellCenter.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/panels/DrawUtils.h"
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/HintwispPopup.h"
+#include "quote/shell/LoginDialog.h"
+#include "quote/shell/PriceColumnView.h"
+#include "quote/shell/ProgramStart.h"
+#include "shell/ShellTestSupport.h"
+#include "tools/sim/MarketDay.h"
+#include "tools/sim/MarketHandlers.h"
+#include "tools/sim/MarketServer.h"
+#include "tools/sim/http/HttpSimServer.h"
+
+namespace {
+
+using namespace velmora;
+using namespace std::chrono_literals;
+
+class PriceColumnAgainstSimulator : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(temp_.isValid());
+        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
+        cwd_ = std::filesystem::current_path();
+        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
+        sim::RegisterMarketHandlers(market_, sample_);
+        TDataCenterTimes times;
+        times.LoginWait = 700ms;
+        SetDataCenterTimes(times);
+    }
+    void TearDown() override {
+        program_.reset();
+        http_.reset();
+        SetDataCenterTimes({});
+        common::CreateSetwellCenterObject()->SetUserNumber(0);
+        std::filesystem::current_path(cwd_);
+        qunsetenv("TMPDIR");
+        ShellTest::TearDown();
+    }
+
+    // Starts the program as main() does against the simulators and presses "登录".
+    void StartAndLogIn() {
+        const std::string web = http_->Url("/");
+        {
+            std::ofstream ini(root_ / "System" / "Setwell.ini");
+            ini << "[Servers]\nCount=1\nServer1=sim=127.0.0.1:" << market_.Port() << "\nIndex=0\n"
+                << "[Addresses]\nDataURL=" << http_->Url("") << "\nInfoURL=" << web << "\nNewsURL=" << web
+                << "\nWebURL=" << web << "\nF10URL=" << web << "\nTextF10URL=" << web << "\nUpdateURL=" << web
+                << "\n";
+        }
+        GetControlCenter()->SetLogoutWait(200ms);
+        ASSERT_TRUE(PrepareLocalStore());
+        QTimer presser;
+        presser.setInterval(5);
+        bool pressed = false;
+        QObject::connect(&presser, &QTimer::timeout, [&] {
+            auto* dialog = dynamic_cast<TfrmLogin*>(QApplication::activeModalWidget());
+            if (!dialog || pressed) return;
+            presser.stop();
+            pressed = true;
+            QTest::mouseClick(dialog->LoginButton(), Qt::LeftButton);
+            if (dialog->isVisible()) QTest::mouseClick(dialog->CloseButton(), Qt::LeftButton);
+        });
+        presser.start();
+        program_ = std::make_unique<TProgramStart>(prompts_);
+        ASSERT_TRUE(program_->Start());
+        ASSERT_TRUE(pressed);
+        ASSERT_NE(program_->MainWindow(), nullptr);
+        ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
+    }
+
+    // Where the keys go: the view on screen, else the main window.
+    QWidget* KeyTarget() const {
+        TfrmMain& window = *program_->MainWindow();
+        QMdiSubWindow* sub = window.MdiArea()->activeSubWindow();
+        return sub && sub->widget() ? sub->widget() : static_cast<QWidget*>(&window);
+    }
+    // Types the code and takes the wizard's row whose text holds `row` (the first row when empty).
+    void Type(const char* code, const QString& row = {}) {
+        QTest::keyClicks(KeyTarget(), code);
+        if (!row.isEmpty()) {
+            THintwispPopup* popup = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* candidate = dynamic_cast<THintwispPopup*>(widget); candidate && candidate->isVisible()) popup = candidate;
+            ASSERT_NE(popup, nullptr);
+            int at = -1;
+            for (int i = 0; i < popup->List()->count(); ++i)
+                if (at < 0 && popup->List()->item(i)->text().contains(row)) at = i;
+            ASSERT_GE(at, 0) << row.toStdString();
+            for (int i = popup->List()->currentRow(); i < at; ++i) QTest::keyClick(KeyTarget(), Qt::Key_Down);
+            ASSERT_EQ(popup->List()->currentRow(), at);
+        }
+        QTest::keyClick(KeyTarget(), Qt::Key_Return);
+    }
+    void Save(const QImage& image, const std::string& name) const {
+        const QByteArray folder = qgetenv("VELMORA_PICTURES_DIR");
+        const std::filesystem::path dir = folder.isEmpty() ? root_ : std::filesystem::path(folder.toStdString());
+        const std::filesystem::path file = dir / name;
+        EXPECT_TRUE(image.save(QString::fromStdString(file.string()))) << file;
+    }
+    TPriceColumnView* View() const {
+        return dynamic_cast<TPriceColumnView*>(GetControlCenter()->View(cwtGraph));
+    }
+
+    QTemporaryDir temp_;
+    std::filesystem::path cwd_;
+    sim::SampleMarket sample_;
+    sim::MarketServer market_;
+    std::unique_ptr<sim::HttpSimServer> http_;
+    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
+                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
+    std::unique_ptr<TProgramStart> program_;
+};
+
+TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServersFigures) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(0, 0, 1024, 768);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto lock = hub.LockTables();
+        return hub.StockCount() > 0;
+    }));
+    const sim::MarketDay day(sample_);
+    // Both composite indexes are in the status line before the first code is typed.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        return hub.GetIndexNow(common::kShanghaiCompositeIndex).value != 0 &&
+               hub.GetIndexNow(common::kShenzhenComponentIndex).value != 0;
+    }));
+
+    struct Step {
+        const char* typed;
+        const char* row;  // the wizard row taken
+        std::uint8_t market;
+        const char* picture;
+    };
+    for (const Step& step : {Step{"000001", "上证指数", common::kMarketShanghai, "price-column-000001.png"},
+                             Step{"600000", "", common::kMarketShanghai, "price-column-600000.png"},
+                             Step{"000002", "", common::kMarketShenzhen, "price-column-000002.png"}}) {
+        SCOPED_TRACE(step.typed);
+        Type(step.typed, QString::fromUtf8(step.row));
+        const auto chosen = [&] {
+            common::TTickerbookItem current;
+            return hub.Tickerbook()->GetItemByInnerCode(current, hub.CurrentSecurity()) &&
+                   current.code == step.typed && current.market == step.market;
+        };
+        ASSERT_TRUE(shelltest::ProcessUntil(chosen));
+        const std::int64_t code = hub.CurrentSecurity();
+        EXPECT_EQ(GetControlCenter()->CurrentView(), cwtGraph);
+        TPriceColumnView* view = View();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(window.MdiArea()->activeSubWindow()->widget(), view);
+        common::TTickerbookItem item;
+        ASSERT_TRUE(view->PanelHub().Item(code, item));
+        const sim::SampleSecurity* security = sample_.Find(step.typed, item.market);
+        ASSERT_NE(security, nullptr);
+        EXPECT_EQ(item.market, step.market);
+        const float close = day.TodayBar(*security).close;
+        const bool isIndex = hub.IsIndex(code);
+
+        // The column shows the server's quote once it has arrived.
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            view->repaint();
+            TPricePanelGraph* graph = view->Graph();
+            if (!graph || graph->Key() != code) return false;
+            if (isIndex) return graph->Snapshot().index.value == close && graph->Snapshot().minutes.Size() > 10;
+            const auto& book = graph->StockContainer().Book().Snapshot().stock;
+            return book.price == close && book.bids[0].price != 0 &&
+                   !graph->StockContainer().TickList().Cells().empty();
+        }, 8000));
+        TPricePanelGraph& graph = *view->Graph();
+        EXPECT_EQ(graph.OuterRect().Right, view->width());
+        EXPECT_EQ(graph.OuterRect().Left, view->width() - TPricePanelGraph::kWidth);
+        EXPECT_EQ(graph.Title().CodeText(), QString::fromStdString(step.typed));
+        EXPECT_EQ(graph.IndexContainer().Visible, isIndex);
+        EXPECT_EQ(graph.StockContainer().Visible, !isIndex);
+        if (isIndex) {
+            const auto& cells = graph.IndexContainer().Market().Cells();
+            ASSERT_GT(cells.size(), 2u);
+            EXPECT_EQ(cells[1].text, QString::number(double(close), 'f', 2));  // after "最新指数"
+        } else {
+            // Every level of the book as the server quotes it.
+            const sim::MarketDay::Book book = day.OrderBook(*security);
+            const auto& now = graph.StockContainer().Book().Snapshot().stock;
+            const int levels = graph.StockContainer().Book().TenLevels() ? 10 : 5;
+            std::vector<QString> texts;
+            for (const TBookCell& cell : graph.StockContainer().Book().Cells()) texts.push_back(cell.text);
+            for (int level = 0; level < levels; ++level) {
+                EXPECT_FLOAT_EQ(now.bids[level].price, book.bidPrices[level]) << level;
+                EXPECT_FLOAT_EQ(now.offers[level].price, book.offerPrices[level]) << level;
+                for (float price : {book.bidPrices[level], book.offerPrices[level]}) {
+                    EXPECT_NE(std::find(texts.begin(), texts.end(), QString::number(double(price), 'f', 2)), texts.end())
+                        << level << " " << price;
+                }
+            }
+            // The related tab exists exactly for a Shenzhen stock.
+            const int tabs = graph.StockContainer().Tabs().GetTabCount();
+            EXPECT_EQ(tabs, item.market == common::kMarketShenzhen ? 7 : 6);
+        }
+        const QImage picture = window.grab().toImage();
+        // The column's left border line in scheme colour 3 runs down the view.
+        const QPoint origin = view->mapTo(&window, QPoint(graph.OuterRect().Left - 1, 0));
+        EXPECT_EQ(shelltest::PixelAt(picture, origin.x(), origin.y() + 200), theme_->Colors()[3]);
+        Save(picture, step.picture);
+    }
+
+    // F5 switches the chart to K-lines; the stock's tab "势" then shows its intraday chart.
+    TPriceColumnView* view = View();
+    ASSERT_EQ(&view->Holder(), GetControlCenter()->GraphHolder());
+    EXPECT_EQ(view->Holder().GetMode(), kMinuteMode);
+    QTest::keyClick(KeyTarget(), Qt::Key_F5);
+    EXPECT_EQ(view->Holder().GetMode(), kKLineMode);
+    EXPECT_EQ(GetControlCenter()->CurrentView(), cwtGraph);
+    view->Graph()->StockContainer().Tabs().SetTabIndex(stockprice::kTabTrend);
+    view->repaint();
+    EXPECT_TRUE(view->Graph()->StockContainer().StockMinute().Visible);
+    EXPECT_FALSE(view->Graph()->StockContainer().StockHistory().Visible);
+    QTest::keyClick(KeyTarget(), Qt::Key_F5);
+    view->repaint();
+    EXPECT_EQ(view->Holder().GetMode(), kMinuteMode);
+    EXPECT_TRUE(view->Graph()->StockContainer().StockHistory().Visible);
+
+    // The column's data are asked for every 3 s while the chart window is on screen.
+    EXPECT_TRUE(view->RefreshTimer().isActive());
+    EXPECT_EQ(view->RefreshTimer().interval(), 3000);
+
+    // A double click in the trade list opens the deal details through the command hub.
+    view->Graph()->StockContainer().Tabs().SetTabIndex(stockprice::kTabTicks);
+    view->repaint();
+    const TRect list = view->Graph()->StockContainer().TickList().BoundsRect();
+    QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(list.Left + 40, list.Top + 60));
+    EXPECT_EQ(GetControlCenter()->CurrentView(), cwtDeal);
+}
+
+}  // namespace
