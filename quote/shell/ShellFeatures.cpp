@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "quote/charts/minute/MinuteChartFeatures.h"
+#include "quote/hub/DataCenter.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/KLinePeriodCodes.h"
 #include "quote/shell/PlaceholderView.h"
@@ -65,6 +67,7 @@ void RegisterShellFeatures(TControlCenter& center) {
 
 void RegisterFeatures(TControlCenter& center) {
     RegisterShellFeatures(center);
+    RegisterMinuteChartFeatures(center, [] { return GetDataCenter(); });
     // The chart and list folders register here, after the shell, when they come.
 }
 
