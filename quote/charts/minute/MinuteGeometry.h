@@ -14,7 +14,8 @@
 
 namespace velmora {
 
-inline int Round(double value) { return static_cast<int>(SafeRound(value)); }
+// Pixels: values far off the screen are held to a range an int can carry.
+inline int Round(double value) { return static_cast<int>(SafeRound(std::clamp(value, -1e9, 1e9))); }
 
 // The chart rectangle and the scales every part of an intraday chart is placed by.
 struct TMinuteAxis {
