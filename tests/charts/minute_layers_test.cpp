@@ -292,3 +292,45 @@ TEST_F(MinuteLayers, EveryLayerOnDrawsEachInItsPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// The batched series lines paint exactly the pixels the canvas's own lines paint, on an image
+// (written straight into it) and through a clip (left to the painter).
+TEST(MinuteLineBatch, PaintsTheCanvasLinesPixels) {
+    const std::vector<std::pair<TPoint, TPoint>> segments = {
+        {{5, 5}, {90, 40}}, {{90, 40}, {12, 70}}, {{50, 2}, {51, 78}}, {{80, 60}, {20, 61}},
+        {{30, 30}, {30, 30}}, {{-40, 10}, {140, 20}}, {{70, 75}, {60, 3}}, {{10, 50}, {10, 20}},
+    };
+    for (bool clipped : {false, true}) {
+        QImage expected(100, 80, QImage::Format_RGB32), actual(100, 80, QImage::Format_RGB32);
+        expected.fill(Qt::black);
+        actual.fill(Qt::black);
+        TCanvas canvas;
+        {
+            TCanvasScope scope(canvas, expected);
+            if (clipped) canvas.SetClipRect({10, 10, 70, 60});
+            canvas.Pen = TPen{0x00336699};
+            for (const auto& [from, to] : segments) {
+                canvas.MoveTo(from.X, from.Y);
+                canvas.LineTo(to.X, to.Y);
+            }
+            canvas.MoveTo(40, 70);
+            canvas.LineTo(40, 30);  // a volume bar, drawn upwards
+        }
+        {
+            TCanvasScope scope(canvas, actual);
+            if (clipped) canvas.SetClipRect({10, 10, 70, 60});
+            TLineBatch batch;
+            for (const auto& [from, to] : segments) {
+                batch.MoveTo(from.X, from.Y);
+                batch.LineTo(to.X, to.Y);
+            }
+            batch.VLine(40, 70, 30);
+            batch.Draw(canvas, 0x00336699);
+        }
+        EXPECT_EQ(actual, expected) << clipped;
+    }
+}
+
+}  // namespace

@@ -20,6 +20,7 @@
 #include "quote/panels/Level2Graphs.h"
 #include "quote/panels/PanelHost.h"
 #include "quote/panels/QuoteBooks.h"
+#include "tools/pictures/MinuteChartPictures.h"
 #include "tools/pictures/SampleMarketData.h"
 
 namespace {
@@ -32,6 +33,8 @@ struct TPictureContext {
     THubPanelSource& source;
     TPictureSecurities securities;
     QString folder;
+    const sim::SampleMarket* market = nullptr;
+    const sim::MarketDay* day = nullptr;
 };
 
 bool Save(TPanelHost& host, const TPictureContext& context, const char* name) {
@@ -139,6 +142,10 @@ bool PanelBases(TPictureContext& context) {
     return Save(host, context, "panel-bases");
 }
 
+bool MinuteCharts(TPictureContext& context) {
+    return RenderMinuteCharts(context.hub, *context.market, *context.day, context.folder);
+}
+
 struct TPictureGroup {
     const char* name;
     bool (*render)(TPictureContext&);
@@ -148,6 +155,7 @@ constexpr TPictureGroup kGroups[] = {
     {"panel-bases", PanelBases},
     {"level2-graphs", Level2Graphs},
     {"quote-books", QuoteBooks},
+    {"minute-charts", MinuteCharts},
 };
 
 }  // namespace
@@ -187,6 +195,8 @@ int main(int argc, char** argv) {
         theme->SelectScheme(0);
         THubPanelSource source(hub);
         TPictureContext context{hub, source, FillSampleMarket(hub, market, day), folder};
+        context.market = &market;
+        context.day = &day;
         for (int i = 2; i < argc; ++i) {
             const std::string wanted = argv[i];
             const TPictureGroup* group = nullptr;

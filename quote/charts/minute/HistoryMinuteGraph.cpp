@@ -131,15 +131,16 @@ void THistoryMinuteGraph::Paint() {
             double start = value(Minutes[0]);
             if (start == 0) start = DayOpen;
             if (start == 0) start = pc;
-            canvas_.Pen = TPen{color};
-            canvas_.MoveTo(a.X0, y(start));
             if (!runs) return;
+            TLineBatch batch;
+            batch.MoveTo(a.X0, y(start));
             double last = start;
             for (std::size_t i = from; i < Minutes.size(); ++i) {
                 const double v = value(Minutes[i]);
                 if (v != 0) last = v;
-                canvas_.LineTo(x(i), y(last));
+                batch.LineTo(x(i), y(last));
             }
+            batch.Draw(canvas_, color);
         };
         line([](const TL2LocadMinuteData& m) { return double(m.price); }, colors_[21], index ? 10 : 1, true);
         line([](const TL2LocadMinuteData& m) { return double(m.averagePrice); }, colors_[22], 1, !index);
@@ -148,12 +149,14 @@ void THistoryMinuteGraph::Paint() {
     // Volume bars.
     if (MaxVolume != 0) {
         const std::size_t g = index ? 11 : 0;
+        TLineBatch bars;
         for (std::size_t i = g; i < Minutes.size(); ++i) {
             if (Minutes[i].volume == 0) continue;
             const int x = std::min(R - 61, a.X0 + Round(double(i - g) / double(250 - g) * a.W));
             const int top = std::max(B - 16 - Round(Minutes[i].volume / MaxVolume * third), B - 16 - third);
-            Line(canvas_, x, B - 16, x, top, colors_[23]);
+            bars.VLine(x, B - 16, top);
         }
+        bars.Draw(canvas_, colors_[23]);
     }
 }
 

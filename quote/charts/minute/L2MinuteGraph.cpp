@@ -264,14 +264,15 @@ void TL2MinuteGraph::DrawPriceLines(const TMinuteAxis& a) {
         double start = minutes.size() > std::size_t(a.first) ? value(minutes[a.first]) : 0;
         if (start == 0) start = data_.open;
         if (start == 0) start = a.pc;
-        canvas_.Pen = TPen{color};
-        canvas_.MoveTo(a.X0, y(start));
+        TLineBatch batch;
+        batch.MoveTo(a.X0, y(start));
         double last = start;
         for (std::size_t i = a.first; i < minutes.size(); ++i) {
             const double v = value(minutes[i]);
             if (v != 0) last = v;
-            canvas_.LineTo(a.X(int(i)), y(last));
+            batch.LineTo(a.X(int(i)), y(last));
         }
+        batch.Draw(canvas_, color);
     };
     line([](const TL2LocadMinuteData& m) { return double(m.price); }, colors_[21]);
     if (IsStock()) line([](const TL2LocadMinuteData& m) { return double(m.averagePrice); }, colors_[22]);
@@ -282,17 +283,20 @@ void TL2MinuteGraph::DrawVolumeBars(const TMinuteAxis& a) {
     const auto& minutes = data_.minutes.Items();
     const int H = BiasTab ? a.C / 6 : a.Third();
     const int base = a.B - 36 - (BiasTab ? a.C / 6 : 0);
+    TLineBatch flat, up, down;  // by the price against the minute before
     for (std::size_t i = a.first; i < minutes.size(); ++i) {
         if (minutes[i].volume == 0) continue;
-        TColor color = kWhite;
+        TLineBatch* batch = &flat;
         if (i > std::size_t(a.first)) {
-            if (minutes[i].price > minutes[i - 1].price) color = kVolumeUp;
-            else if (minutes[i].price < minutes[i - 1].price) color = kVolumeDown;
+            if (minutes[i].price > minutes[i - 1].price) batch = &up;
+            else if (minutes[i].price < minutes[i - 1].price) batch = &down;
         }
         const int top = std::max(base - Round(minutes[i].volume / MaxVolume * H), base - H);
-        const int x = a.X(int(i));
-        Line(canvas_, x, base, x, top, color);
+        batch->VLine(a.X(int(i)), base, top);
     }
+    flat.Draw(canvas_, kWhite);
+    up.Draw(canvas_, kVolumeUp);
+    down.Draw(canvas_, kVolumeDown);
 }
 
 void TL2MinuteGraph::DrawCursorAndBox(const TMinuteAxis& a) {

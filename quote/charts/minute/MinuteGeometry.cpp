@@ -1,7 +1,10 @@
 // Geometry, number texts and the shared layers of the two intraday charts.
 #include "quote/charts/minute/MinuteGeometry.h"
 
+#include <QImage>
+#include <QPainter>
 #include <cmath>
+#include <cstdlib>
 
 #include "quote/panels/DrawUtils.h"
 
@@ -53,6 +56,107 @@ void Line(TCanvas& canvas, int x1, int y1, int x2, int y2, TColor color) {
     canvas.Pen.Style = psSolid;
     canvas.MoveTo(x1, y1);
     canvas.LineTo(x2, y2);
+}
+
+namespace {
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+// Pixels beyond this are never on any image the charts paint.
+constexpr std::int64_t kFar = 1 << 15;
+}  // namespace
+
+void TLineBatch::LineTo(int x, int y) {
+    const TPoint from = pos_, to{x, y};
+    pos_ = to;
+    if (from == to) return;
+    const std::int64_t dx = std::int64_t(to.X) - from.X, dy = std::int64_t(to.Y) - from.Y;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const std::int64_t steps = xMajor ? std::llabs(dx) : std::llabs(dy);
+    const std::int64_t majorStart = xMajor ? from.X : from.Y;
+    const std::int64_t direction = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const std::int64_t minorStart = xMajor ? from.Y : from.X;
+    const std::int64_t minorDelta = xMajor ? dy : dx;
+    // Only the steps whose major coordinate can be on an image are walked.
+    std::int64_t first = direction > 0 ? -kFar - majorStart : majorStart - kFar;
+    std::int64_t last = direction > 0 ? kFar - majorStart : majorStart + kFar;
+    first = std::max<std::int64_t>(first, 0);
+    last = std::min<std::int64_t>(last, steps - 1);
+    if (first > last) return;
+    std::int64_t runStart = 0, runLength = 0, runMinor = 0;
+    auto flush = [&] {
+        if (runLength == 0) return;
+        const int low = int(direction > 0 ? runStart : runStart - runLength + 1);
+        rects_.push_back(xMajor ? QRect(low, int(runMinor), int(runLength), 1) : QRect(int(runMinor), low, 1, int(runLength)));
+    };
+    // minor(i) = minorStart + floor((2 i delta + steps) / (2 steps)), kept as quotient and remainder.
+    const std::int64_t twoSteps = 2 * steps;
+    std::int64_t quotient = FloorDiv(2 * first * minorDelta + steps, twoSteps);
+    std::int64_t remainder = 2 * first * minorDelta + steps - quotient * twoSteps;
+    const std::int64_t quotientStep = FloorDiv(2 * minorDelta, twoSteps);
+    const std::int64_t remainderStep = 2 * minorDelta - quotientStep * twoSteps;
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t minor = minorStart + quotient;
+        if (runLength > 0 && minor == runMinor) {
+            ++runLength;
+        } else {
+            flush();
+            runStart = majorStart + direction * i;
+            runLength = 1;
+            runMinor = minor;
+        }
+        quotient += quotientStep;
+        remainder += remainderStep;
+        if (remainder >= twoSteps) {
+            remainder -= twoSteps;
+            ++quotient;
+        }
+    }
+    flush();
+}
+
+void TLineBatch::VLine(int x, int y1, int y2) {
+    if (y1 == y2) return;
+    // From y1 towards y2, y2 itself left out.
+    rects_.push_back(y1 < y2 ? QRect(x, y1, 1, y2 - y1) : QRect(x, y2 + 1, 1, y1 - y2));
+    pos_ = {x, y2};
+}
+
+void TLineBatch::Draw(TCanvas& canvas, TColor color) {
+    QPainter* painter = canvas.Painter();
+    if (painter == nullptr || rects_.empty()) {
+        rects_.clear();
+        return;
+    }
+    // On a plain 32-bit image without clip or transform the runs are written straight into the
+    // pixels the painter paints on (it draws at once, so the order of drawing is kept).
+    QPaintDevice* device = painter->device();
+    QImage* image = device != nullptr && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    if (image != nullptr && image->isDetached() && painter->transform().isIdentity() && !painter->hasClipping() &&
+        image->devicePixelRatio() == 1.0 &&
+        (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
+         image->format() == QImage::Format_ARGB32_Premultiplied)) {
+        const quint32 pixel = 0xFF000000u | ToQColor(color).rgb();
+        const QRect bounds = image->rect();
+        uchar* bits = const_cast<uchar*>(image->constBits());  // the painter's own buffer, never a copy
+        const qsizetype stride = image->bytesPerLine();
+        for (const QRect& run : rects_) {
+            const QRect r = run & bounds;
+            if (r.isEmpty()) continue;
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                auto* row = reinterpret_cast<quint32*>(bits + y * stride);
+                std::fill(row + r.left(), row + r.right() + 1, pixel);
+            }
+        }
+    } else {
+        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(ToQColor(color));
+        painter->drawRects(rects_.data(), int(rects_.size()));
+    }
+    rects_.clear();
 }
 
 std::vector<double> MomentumBars(std::span<const TL2LocadMinuteData> minutes, const TMomentumInput& in,

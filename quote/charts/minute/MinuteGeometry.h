@@ -1,6 +1,7 @@
 // Geometry, number texts and the shared layers of the two intraday charts.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
@@ -71,6 +72,24 @@ void SetFont(TCanvas& canvas, const char* name, int size, TColor color);
 void DotHLine(TCanvas& canvas, int x1, int y, int x2, TColor color, int step);
 void DotVLine(TCanvas& canvas, int x, int y1, int y2, TColor color, int step);
 void Line(TCanvas& canvas, int x1, int y1, int x2, int y2, TColor color);
+
+// One-pixel lines of one colour collected and painted in one go: a day's series is hundreds of
+// segments, and painting them one by one costs most of a paint. The pixels are the canvas's own
+// (the minor coordinate rounded at each step of the major one, the end point left out).
+class TLineBatch {
+public:
+    void MoveTo(int x, int y) { pos_ = {x, y}; }
+    void LineTo(int x, int y);
+    // A vertical run from y1 to y2 without y2, as a canvas line between them draws it.
+    void VLine(int x, int y1, int y2);
+    bool Empty() const { return rects_.empty(); }
+    // Paints what was collected with the canvas's painter and starts over.
+    void Draw(TCanvas& canvas, TColor color);
+
+private:
+    std::vector<QRect> rects_;
+    TPoint pos_;
+};
 
 // The momentum bars an index chart draws around its previous-close line: the 3-minute average of
 // the continuous-trading prices, its changes smoothed over three minutes plus the opening gap.

@@ -34,12 +34,13 @@ void TL2MinuteGraph::DrawTunnel(const TMinuteAxis& a) {
         double last = series.size() > std::size_t(a.first) ? series[std::size_t(a.first)] : 0;
         if (last == 0) last = data_.open;
         if (last == 0) last = a.pc;
-        canvas_.Pen = TPen{color};
-        canvas_.MoveTo(a.X0, std::clamp(a.Y(last), lo, hi));
+        TLineBatch batch;
+        batch.MoveTo(a.X0, std::clamp(a.Y(last), lo, hi));
         for (std::size_t i = a.first; i < series.size(); ++i) {
             if (series[i] != 0) last = series[i];
-            canvas_.LineTo(a.X(int(i)), std::clamp(a.Y(last), lo, hi));
+            batch.LineTo(a.X(int(i)), std::clamp(a.Y(last), lo, hi));
         }
+        batch.Draw(canvas_, color);
     };
     draw(data_.aveBidPrices.Items(), kBidTunnel);
     draw(data_.aveOfferPrices.Items(), kOfferTunnel);
@@ -86,7 +87,7 @@ void TL2MinuteGraph::DrawZigZag(const TMinuteAxis& a) {
                 if (Q[std::size_t(k)] != 0 && Q[std::size_t(k)] > lo) Q[std::size_t(k)] = 0;
         }
     }
-    canvas_.Pen = TPen{kZigZag};
+    TLineBatch batch;
     int taken = 0;  // 0 none yet, 1 last was a peak, 2 a trough
     for (int j = n - 1; j >= f; --j) {
         const double peak = P[std::size_t(j)], trough = Q[std::size_t(j)];
@@ -96,10 +97,11 @@ void TL2MinuteGraph::DrawZigZag(const TMinuteAxis& a) {
         const double value = isPeak ? peak : trough;
         const int x = a.X0 + Round(double(j - f - 1) * a.W / (249 - f));
         const int y = Round(a.Ym - (value - a.pc) * a.Third() / (a.top - a.pc));
-        if (taken == 0) canvas_.MoveTo(x, y);
-        else canvas_.LineTo(x, y);
+        if (taken == 0) batch.MoveTo(x, y);
+        else batch.LineTo(x, y);
         taken = isPeak ? 1 : 2;
     }
+    batch.Draw(canvas_, kZigZag);
 }
 
 void TL2MinuteGraph::DrawPriceHistogram(const TMinuteAxis& a) {
@@ -169,14 +171,15 @@ void TL2MinuteGraph::DrawOperatingLines(const TMinuteAxis& a) {
         texts_.Out(canvas_, a.R - 57, Yv - Round(double(H) * k / N) - 2, QString::number(SafeRound(vm / N * k)),
                    colors_[18]);
     auto draw = [&](const std::vector<float>& series, TColor color) {
-        canvas_.Pen = TPen{color};
+        TLineBatch batch;
         bool started = false;
         for (std::size_t j = f; j < series.size(); ++j) {
             const int x = a.X0 + Round(double(int(j) - f) / (250 - f) * a.W);
             const int y = Yv - Round(series[j] * H / vm);
-            if (!started) canvas_.MoveTo(x, y), started = true;
-            else canvas_.LineTo(x, y);
+            if (!started) batch.MoveTo(x, y), started = true;
+            else batch.LineTo(x, y);
         }
+        batch.Draw(canvas_, color);
     };
     draw(offers, colors_[kFallColor]);
     draw(bids, colors_[kRiseColor]);
@@ -214,19 +217,26 @@ void TL2MinuteGraph::DrawBiasPane(const TMinuteAxis& a) {
     auto point = [&](std::size_t j) {
         return TPoint{a.X0 + Round(double(int(j) - f) / (250 - f) * a.W), Yb - Round((value[j] - lo) * P / (hi - lo))};
     };
-    auto colorOf = [&](double v) { return colors_[v >= 0 ? kRiseColor : kFallColor]; };
+    TLineBatch rising, falling;  // the parts above and below zero
+    auto segment = [&](TPoint from, TPoint to, double v) {
+        TLineBatch& batch = v >= 0 ? rising : falling;
+        batch.MoveTo(from.X, from.Y);
+        batch.LineTo(to.X, to.Y);
+    };
     for (std::size_t j = f + 1; j < n; ++j) {
         const TPoint p1 = point(j - 1), p2 = point(j);
         const double v1 = value[j - 1], v2 = value[j];
         if ((v1 > 0 && v2 < 0) || (v1 < 0 && v2 > 0)) {
             const double t = v1 / (v1 - v2);
-            const int xc = p1.X + Round(t * (p2.X - p1.X));
-            Line(canvas_, p1.X, p1.Y, xc, y0, colorOf(v1));
-            Line(canvas_, xc, y0, p2.X, p2.Y, colorOf(v2));
+            const TPoint cross{p1.X + Round(t * (p2.X - p1.X)), y0};
+            segment(p1, cross, v1);
+            segment(cross, p2, v2);
         } else {
-            Line(canvas_, p1.X, p1.Y, p2.X, p2.Y, colorOf(v2 != 0 ? v2 : v1));
+            segment(p1, p2, v2 != 0 ? v2 : v1);
         }
     }
+    rising.Draw(canvas_, colors_[kRiseColor]);
+    falling.Draw(canvas_, colors_[kFallColor]);
 }
 
 bool TL2MinuteGraph::MarkerShown(const TNewsMineDateIndexListItem& item) const {
