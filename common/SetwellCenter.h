@@ -33,6 +33,8 @@ enum class ProgramSetting {
     HelpArchiveHost,
     ContestURL,
     BrokerTradeProgram,    // relative to the program folder
+    AddOnHost,             // add-on directory server: scheme and host, without a trailing "/"
+    WebProductHost,        // web token and credit server: scheme and host, without a trailing "/"
     Count
 };
 

@@ -90,6 +90,8 @@ const SettingPlace kProgramSettings[] = {
     {kProgramSection, "HelpArchiveHost", "http://127.0.0.1:27580"},
     {kProgramSection, "ContestURL", "http://127.0.0.1:27580/contest/"},
     {kProgramSection, "BrokerTradeProgram", "system/tovi/trade"},
+    {kProgramSection, "AddOnHost", "http://127.0.0.1:27580"},
+    {kProgramSection, "WebProductHost", "http://127.0.0.1:27580"},
 };
 static_assert(std::size(kProgramSettings) == static_cast<std::size_t>(common::ProgramSetting::Count));
 

@@ -17,4 +17,5 @@ render() { "$build/bin/velmora-pictures" "$out" "$@"; }
 render panel-bases     # tab strips of both styles, scroll bars
 render level2-graphs   # order queues at the best prices, order and deal rankings
 render quote-books     # the price panel's book (ten and five levels), the order-book panel's book
+render stock-panels    # market data, finance, trade lists, statistics pies, related securities
 render minute-charts   # minute charts of a Shanghai share, a Shenzhen share with every layer, an index; a past day

@@ -20,7 +20,7 @@ stop_servers() {
 trap stop_servers EXIT
 "$build/bin/velmora-sim" --port 27501 >"$root/velmora-sim.log" 2>&1 &
 pids+=($!)
-"$build/bin/velmora-httpsim" "$root/web" 27580 >"$root/velmora-httpsim.log" 2>&1 &
+"$build/bin/velmora-httpsim" --sample-info "$root/web" 27580 >"$root/velmora-httpsim.log" 2>&1 &
 pids+=($!)
 for port in 27501 27580; do
   for _ in $(seq 1 100); do

@@ -1,5 +1,6 @@
 // The hub: its tables, snapshots, hidden window and shared services.
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/Level2ListReplies.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -10,6 +11,7 @@
 #include "platform/Paths.h"
 #include "quote/hub/store/LocalData.h"
 #include "quote/hub/records/SecurityTable.h"
+#include "quote/hub/InfoMines.h"
 #include "quote/hub/QuoteReplies.h"
 #include "quote/hub/store/UserProfile.h"
 
@@ -25,8 +27,6 @@ constexpr std::string_view kLoggedInElsewhereText =
     "您的帐号在别处被登录，您的行情传输已中断。请检查您的帐号是否被盗用。如有疑问，请与我们联系。";
 // The user number the configuration keeps while nobody is logged in.
 constexpr std::int64_t kLoggedOutUserNumber = -3;
-// Alerts timed after the close are not kept.
-constexpr std::int32_t kLastAlertTime = 150000;
 
 // A fresh record of either table for a code-table item.
 template <typename Record>
@@ -63,7 +63,11 @@ void ReadLocalCaches(const TLocalData& local, TStockData& stock) {
     local.ReadL2DealFile(stock);
     local.ReadPriceDetailFile(stock);
     local.ReadCancelDetailFile(stock);
-    // The stock's info-mine list is read here once the info-mine files are handled.
+    if (stock.newsMine.items.Empty()) {
+        const std::string market = stock.item.market == 2 ? "SZ" : "SH";
+        stock.newsMine = TNewsMineFile::LoadFromFile(
+            platform::LocalPath("Data\\MineData\\" + market + "\\" + stock.item.code + "MineList.dat"));
+    }
 }
 void ReadLocalCaches(const TLocalData& local, TIndexData& index) { local.ReadIndexMinFile(index); }
 
@@ -124,7 +128,7 @@ TDataCenter::TDataCenter(TDataCenterTimes times) : times_(times) {
     config_->LoadVersionList(kVersionListFile);
     if (!SameFolder(config_->GetAppFolder(), GetRootPath())) config_->SetAppFolder(GetRootPath());
 
-    http_ = std::make_unique<common::THttpDownCenter>(common::HttpConfigFrom(config_));
+    http_ = std::make_unique<common::THttpDownCenter>(common::HttpConfigFrom(config_), times_.Http);
     channel_.reset(TTcpDownCenter::Instance());
     channel_->SetOwnerWindow(HubWindow());
     channel_->SetOnDisconnect([this](TTcpDownCenter&) { ChannelDisconnected(); });
@@ -415,14 +419,7 @@ void TDataCenter::CancelPendingRequests() {
 void TDataCenter::ApplyHttpProxy() { http_->ResetProxy(); }
 
 void TDataCenter::MergeAlertList(TChangeStocks& kept, const TChangeStocks& incoming, int first) {
-    for (std::size_t i = static_cast<std::size_t>(std::max(first, 0)); i < incoming.size(); ++i) {
-        const TAlertStock& alert = incoming[i];
-        if (alert.time > kLastAlertTime || common::InnerCodeHigh(alert.innerCode) < 0) continue;
-        std::erase_if(kept, [&](const TAlertStock& old) {
-            return old.innerCode == alert.innerCode && old.alertType == alert.alertType;
-        });
-        kept.push_back(alert);
-    }
+    MergeAlerts(kept, incoming, first);
 }
 
 // --- Session ----------------------------------------------------------------------------------

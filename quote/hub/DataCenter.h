@@ -16,12 +16,16 @@
 
 #include "common/SetwellCenter.h"
 #include "common/Tickerbook.h"
+#include "common/download/HttpDownCenter.h"
 #include "platform/WindowMessages.h"
 #include "quote/hub/DataArrived.h"
 #include "quote/hub/BaseDataProgress.h"
 #include "quote/hub/HistoryDataCenter.h"
+#include "quote/hub/InstantMessages.h"
+#include "quote/hub/WebServices.h"
 #include "quote/hub/store/BaseDataFiles.h"
 #include "quote/hub/store/CatalogFiles.h"
+#include "quote/hub/Level2ListReplies.h"
 #include "quote/hub/Level2MarketLists.h"
 #include "quote/hub/LoginMessages.h"
 #include "quote/hub/records/MarketListRecords.h"
@@ -62,6 +66,8 @@ struct TDataCenterTimes {
     std::chrono::milliseconds UpdateExitPause{4000};
     // Longest wait for an order-detail reply: the channel's read time-out (90 s) and a margin.
     std::chrono::milliseconds OrderDetailWait{95000};
+    // Stall and connect limits of the HTTP downloads.
+    common::THttpClientOptions Http{};
 };
 
 // The updater's version check until the updater exists: 1, nothing new.
@@ -260,6 +266,60 @@ public:
     double CalcPE1(std::int64_t code) const;
     double CalcPE2(std::int64_t code) const;
 
+    // --- Level-2 market lists and statistics (DataCenterLevel2Lists.cpp) ------------------------
+    // Market lists; nothing is sent while the Shanghai Level-2 preference is off. Thresholds and
+    // rates outside their tables ask for the first one.
+    void RequestRankingBlock(int page);  // pages 80 to 89
+    void RequestIndustryStats();
+    void RequestIndustryStocks(int industry);  // 0 to 22
+    void RequestActiveStocks(std::int32_t threshold);
+    void RequestBigDealStocks(std::int32_t threshold);
+    void RequestHighTurnoverStocks(double ratePercent);
+    void RequestLevel2Rankings();
+    void RequestUnusualStocks();  // from the next alert number held
+    // Copies (any thread). Out-of-table thresholds and rates give the first list of the kind.
+    TRankingPageBlock GetRankingBlock(int page) const;  // zeros outside 80 to 89
+    TIndustryCapsBlock GetIndustryStats() const;
+    TL2RankBlock GetLevel2Rankings() const;
+    std::vector<TL2IndustryStocks> GetIndustryStocks(int industry) const;  // empty outside 0 to 22
+    TStampedList<THighActivityStocks> GetActiveStocks(std::int32_t threshold) const;
+    TStampedList<TBigDealStocks> GetBigDealStocks(std::int32_t threshold) const;
+    TStampedList<THighHandRateStocks> GetHighTurnoverStocks(double ratePercent) const;
+    TChangeStocks GetUnusualStocks() const;
+    TChangeStocks GetAttackStocks() const;
+    std::int32_t NextAlertNumber() const;
+    // Statistics of one stock (blocks 10065-10067, lists 10068-10069, order chips 10064) and its day
+    // series (10060-10063) for a date range.
+    void RequestDealStat(std::int64_t code);
+    void RequestBigOrderStat(std::int64_t code);
+    void RequestBigCancelStat(std::int64_t code);
+    void RequestStockStatList(std::int64_t code);
+    void RequestTractorStatList(std::int64_t code);
+    void RequestOrderChip(std::int64_t code);
+    void RequestHandRate(std::int32_t fromDate, std::int32_t toDate, std::int64_t code);
+    void RequestInnerOuter(std::int32_t fromDate, std::int32_t toDate, std::int64_t code);
+    void RequestTractorNum(std::int32_t fromDate, std::int32_t toDate, std::int64_t code);
+    void RequestBigOrders(std::int32_t fromDate, std::int32_t toDate, std::int64_t code);
+    // Market-wide statistic lists of a market (1 Shanghai, 2 Shenzhen): 10070 big buys, 10071 big
+    // sells, 10072 big bid cancellations, 10073 big ask cancellations, 10074 tractors. `callback`
+    // runs once on the channel thread with the list (empty when the reply was), unless `token` was
+    // cancelled first; it must only copy the list and post a message.
+    using TMarketStatsCallback = std::function<void(const TMarketStats& stats)>;
+    void RequestMarketStats(std::int32_t type, std::uint8_t market, TMarketStatsCallback callback,
+                            std::shared_ptr<common::TCallbackToken> token);
+    // The relative change series of a stock against the Shanghai composite (user-interface thread).
+    void BuildRelativeChangeSeries(std::int32_t fromDate, std::int32_t toDate, std::int64_t code);
+
+    // Reply handlers (channel thread): records change under the table lock; caches are written,
+    // the sink told and the Level-2-lists event fired after it was left.
+    void ReceiveRankingBlock(std::span<const std::uint8_t> payload);
+    void ReceiveLevel2List(std::int32_t type, std::span<const std::uint8_t> payload);
+    void ReceiveStockStat(std::int32_t type, std::span<const std::uint8_t> payload);
+    void ReceiveSeries(std::int32_t type, std::span<const std::uint8_t> payload);
+    void ReceiveAveSeries(std::int32_t type, std::span<const std::uint8_t> payload);
+    void ReceiveMarketStats(std::int32_t type, std::span<const std::uint8_t> payload,
+                            const TMarketStatsCallback& callback);
+
     // --- Price tables (DataCenterPriceTable.cpp) -------------------------------------------------
     // The price table window, which hears WM_PRICETABLE_DATA after each quote-list or index-list
     // reply; while there is none the message goes nowhere.
@@ -403,6 +463,72 @@ public:
     // Boards of the securities, reloaded with every code table.
     TF10ModulAndStock& Catalogs() { return catalogs_; }
 
+    // --- Info mines, instant messages, news and web services (DataCenterInfo.cpp) --------------
+    // HTTP downloads; their reply handlers run on the download thread, change what they hold
+    // under the table lock (lists) or the message lock (stamp flag, headlines), and reach windows
+    // only by posted messages. Errors while queueing are swallowed.
+    // Info mines of the security: the index files of the categories switched on in the profile.
+    void RequestInfoMines(std::int64_t code);
+    // One category's index file (folder address + code text + ".dat"), unless already held.
+    void RequestInfoMineCategory(int category, const std::string& folderAddress, std::int64_t code);
+    // True when the security's date index holds its code text and an entry of the category.
+    bool HasInfoMineCategory(int category, std::int64_t code) const;
+    void ReceiveInfoMine(int category, std::int64_t code, platform::MemoryStream& reply);
+
+    // The message stamp; a later stamp than the one held sets MessagesChanged.
+    void RequestMessageUpdate();
+    bool MessagesChanged() const;
+    void ReceiveMessageUpdate(platform::MemoryStream& reply);
+    // Today's list: every message not held before is announced to the main window (0x54A).
+    void ReceiveTodayMessages(platform::MemoryStream& reply);
+    void ReceiveMessageList(platform::MemoryStream& reply);
+    // Marks the first of today's messages with the id read and recounts.
+    void MarkMessageRead(std::int32_t id);
+    void CountUnreadMessages();
+    int MessageCount() const { return messageCount_.load(); }
+    int UnreadMessageCount() const { return unreadMessageCount_.load(); }
+    bool HasUnreadMessages() const { return UnreadMessageCount() != 0; }
+    // Copies under the table lock.
+    TJSXX TodayMessages() const;
+    TJSXX AllMessages() const;
+    TJSXXInfo NewestMessage() const;
+    // "Data/IM/" of the root folder, and a file there.
+    std::filesystem::path MessageFile(std::string_view name) const;
+
+    // News headlines of the broadcast line; the reply is kept in "Data/NewsData/NewsList.txt".
+    void RequestNewsList();
+    void ReceiveNewsList(platform::MemoryStream& reply);
+    void ParseNewsList(std::string_view text);
+    // A copy taken under the message lock.
+    std::vector<TNewsHeadline> NewsHeadlines() const;
+
+    // Private placement: each file is saved and read into the hub's copy, then 1235 goes to the
+    // private-placement window.
+    void RequestPrivatePlacement();
+    void RequestPrivatePlacementStat();
+    void RequestPrivatePlacementStock();
+    void ReceivePrivatePlacement(TPrivatePlacementFileKind kind, platform::MemoryStream& reply);
+    TPrivatePlacement GetPrivatePlacement() const;
+    TPrivatePlacementList GetPrivatePlacementStat() const;
+    TPrivatePlacement GetPrivatePlacementStock() const;
+    void SetPrivatePlacementWindow(platform::WindowHandle window) { privatePlacementWindow_ = window; }
+
+    // Web services of the web-quote home window.
+    void RequestAddOnList();
+    void ReceiveAddOnList(platform::MemoryStream& reply);
+    std::string AddOnList() const;  // comma-separated names (GB2312)
+    // Empties the token and fetches a new one; its reply raises the credit counter and posts
+    // WM_WEB_TOKEN_ARRIVED to the home window, which then sends the credit call.
+    void RequestWebToken();
+    void ReceiveWebToken(platform::MemoryStream& reply);
+    std::string WebToken() const;
+    // Nothing for a blank user name.
+    void PostWebCredit(const std::string& token, const std::string& user, int count);
+    // Only the service's exact success answer resets the credit counter.
+    void ReceiveWebCredit(platform::MemoryStream& reply);
+    int WebCreditCount() const { return webCreditCount_.load(); }
+    void SetHomeWindow(platform::WindowHandle window) { homeWindow_ = window; }
+
     // --- Hidden window and events ------------------------------------------------------------
     platform::WindowHandle HubWindow() const;
     // The channel's disconnect handler (channel thread): posts WM_HUB_CONNECTION_LOST.
@@ -481,6 +607,11 @@ private:
     std::int64_t StoreHistoryReply(const THistoryRange& range, platform::MemoryStream& reply, bool dayOnlyRefresh);
     void RequestAveSeries(std::int32_t type, SharedList<float> TStockData::*series, std::int64_t code);
     TRequestSecurity RequestSecurityOf(std::int64_t code) const;
+    // Level-2 statistics: the stock a reply names (its sec), -1 when the stock table lacks it.
+    int StockOfSec(const TSecPayload& sec) const;  // table lock held
+    void QueueStockStat(std::int32_t type, std::int64_t code);
+    void QueueSeries(std::int32_t type, std::int32_t fromDate, std::int32_t toDate, std::int64_t code);
+    void QueueLevel2List(std::int32_t type, std::string body);
     // A quote request of the security's table (10101 or 10007), and the breadth of its market (10008).
     void QueueQuoteRequest(std::int64_t code, std::uint8_t priority);
     void QueueBreadthRequest(std::int64_t code, std::uint8_t priority);
@@ -583,6 +714,26 @@ private:
     std::shared_ptr<TLevel2State> level2_ = MakeLevel2State();
     TBaseDataProgress baseProgress_;
     std::atomic<bool> recovering_{false};  // a re-login after a lost connection is under way
+    // Instant messages (lists under the table lock, the changed flag under the message lock).
+    TJSXX allMessages_;
+    TJSXX todayMessages_;
+    TJSXXInfo newestMessage_;
+    bool messagesChangedFlag_ = true;
+    std::atomic<int> messageCount_{0};
+    std::atomic<int> unreadMessageCount_{0};
+    // News headlines (message lock).
+    std::vector<TNewsHeadline> newsHeadlines_;
+    // Private placement (table lock).
+    TPrivatePlacement privatePlacement_;
+    TPrivatePlacementList privatePlacementStat_;
+    TPrivatePlacement privatePlacementStock_;
+    std::atomic<platform::WindowHandle> privatePlacementWindow_{platform::kNoWindow};
+    // Web services: strings the user-interface thread reads, under their own lock.
+    mutable std::mutex webLock_;
+    std::string addOnList_;
+    std::string webToken_;
+    std::atomic<int> webCreditCount_{0};
+    std::atomic<platform::WindowHandle> homeWindow_{platform::kNoWindow};
 };
 
 // The one hub of the program, created on first use (user-interface thread).

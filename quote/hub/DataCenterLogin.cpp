@@ -30,7 +30,6 @@ namespace {
 
 constexpr std::uint8_t kLoginPriority = 3;
 constexpr std::int32_t kMessageSetAfterLogin = 181;
-constexpr std::uint8_t kMessagePriority = 0;
 
 }  // namespace
 
@@ -156,26 +155,5 @@ TLoginWebAccount TDataCenter::LoginWebAccount() const {
     std::lock_guard guard(sessionLock_);
     return webAccount_;
 }
-
-namespace {
-
-void QueueMessageDownload(common::THttpDownCenter& http, common::IL2SetwellCenter& config, std::int32_t set,
-                          std::string_view file) {
-    common::TDataReq request;
-    request.Context = std::string(1, config.GetAccountClass());
-    request.Body = config.GetInfoURL() + std::to_string(set) + std::string(file);
-    request.Priority = kMessagePriority;
-    // The lists are read by the instant-message handlers, which join here.
-    request.Callback = common::TReqCallback([](const std::string&, platform::MemoryStream&) {});
-    http.AddTask(std::move(request));
-}
-
-}  // namespace
-
-void TDataCenter::RequestTodayMessages() {
-    QueueMessageDownload(*http_, *config_, messageSetNumber_, "TodayjsxxList.dat");
-}
-
-void TDataCenter::RequestMessageList() { QueueMessageDownload(*http_, *config_, messageSetNumber_, "jsxxList.dat"); }
 
 }  // namespace velmora

@@ -132,9 +132,10 @@ void TDataCenter::RequestAveSeries(std::int32_t type, SharedList<float> TStockDa
         if (i < 0) return;
         held = (stocks_[static_cast<std::size_t>(i)].*series).Size();
     }
-    // The reply handler joins with the Level-2 statistics; until then the reply is not read.
     QueueRequest(Request(BuildAveSeriesRequest(type, RequestSecurityOf(code), static_cast<std::uint16_t>(LastHeldPoint(held))),
-                         {}, kCurrentSecurityPriority, nullptr));
+                         {}, kCurrentSecurityPriority, [this, type](const std::string&, platform::MemoryStream& reply) {
+                             ReceiveAveSeries(type, reply.Data());
+                         }));
 }
 
 void TDataCenter::RequestAveBidPrices(std::int64_t code) {

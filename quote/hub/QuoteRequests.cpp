@@ -104,4 +104,13 @@ std::vector<TQuoteListPart> SplitQuoteList(std::size_t entries) {
     return parts;
 }
 
+common::TDataReq MarketRequest(std::string body, std::uint8_t priority, common::TReqHandler handler,
+                               std::shared_ptr<common::TCallbackToken> token) {
+    common::TDataReq req;
+    req.Body = std::move(body);
+    req.Priority = priority;
+    if (handler) req.Callback = common::TReqCallback(std::move(handler), std::move(token));
+    return req;
+}
+
 }  // namespace velmora

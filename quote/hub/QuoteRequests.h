@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/DataReq.h"
+
 // Bodies of the market requests for quotes, minutes, Level-2 average series, custom
 // quote lists and history bars. A body is the encoded request as the channel sends it: int32 type,
 // int32 total length, then the fields (little-endian; a code text is zero-terminated in 9 bytes).
@@ -64,5 +66,10 @@ struct TQuoteListPart {
     bool operator==(const TQuoteListPart&) const = default;
 };
 std::vector<TQuoteListPart> SplitQuoteList(std::size_t entries);
+
+// A market request with its body, priority and reply handler (none: the reply is not read); a
+// cancelled `token` keeps the handler from running.
+common::TDataReq MarketRequest(std::string body, std::uint8_t priority, common::TReqHandler handler,
+                               std::shared_ptr<common::TCallbackToken> token = nullptr);
 
 }  // namespace velmora

@@ -55,7 +55,59 @@ TL2RankBlock THubPanelSource::Level2Rankings() const {
 }
 
 void THubPanelSource::RequestLevel2Rankings() {
-    if (requestRankings_) requestRankings_();
+    if (requestRankings_) {
+        requestRankings_();
+    } else {
+        hub_.RequestLevel2Rankings();
+    }
+}
+
+TPanelStockDetail THubPanelSource::StockDetail(std::int64_t code) const {
+    TPanelStockDetail detail;
+    if (hub_.IsIndex(code)) return detail;
+    auto lock = hub_.LockTables();
+    const int at = hub_.FindSecurity(code);
+    if (at < 0) return detail;
+    const TStockData& record = hub_.StockAt(at);
+    detail.code = code;
+    detail.finance = record.finance;
+    detail.deals = record.deals;
+    detail.tickSegments = record.tickSegments;
+    detail.dealStat = record.dealStat;
+    detail.bigOrderStat = record.bigOrderStat;
+    detail.bigCancelStat = record.bigCancelStat;
+    detail.related = record.related;
+    return detail;
+}
+
+std::int64_t THubPanelSource::FindInnerCode(std::string_view codeText, std::uint8_t market) const {
+    const auto& book = hub_.Tickerbook();
+    return book ? book->FindInnerCode(codeText, market) : 0;
+}
+
+std::string THubPanelSource::RootPath() const { return hub_.GetRootPath(); }
+
+std::int32_t THubPanelSource::TradeDate() const { return hub_.CodeTableDate(); }
+
+void THubPanelSource::RequestStatistic(TStatKind kind, std::int64_t code) {
+    if (requestStatistic) return requestStatistic(kind, code);
+    switch (kind) {
+        case TStatKind::Deals: hub_.RequestDealStat(code); break;
+        case TStatKind::BigOrders: hub_.RequestBigOrderStat(code); break;
+        case TStatKind::BigCancels: hub_.RequestBigCancelStat(code); break;
+    }
+}
+
+void THubPanelSource::RequestRelatedQuotes(std::int64_t code) {
+    if (requestRelatedQuotes) return requestRelatedQuotes(code);
+    hub_.RequestRelatedQuotes(code);
+}
+
+void THubPanelSource::RequestHistory(std::uint8_t period, std::int64_t code) { hub_.RequestHistory(period, code); }
+
+void THubPanelSource::RequestHistoryMinutes(std::int32_t date, std::int64_t code, TPanelMinutesCallback callback,
+                                            std::shared_ptr<common::TCallbackToken> token) {
+    hub_.RequestHistoryMinutes(date, std::move(callback), code, std::move(token));
 }
 
 void THubPanelSource::RefreshActiveView() {

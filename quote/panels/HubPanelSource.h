@@ -13,7 +13,7 @@ class TDataCenter;
 class THubPanelSource final : public IPanelHub {
 public:
     // `activeView` names the view a finished highlight repaints (none: nothing is posted);
-    // `requestRankings` queues the hub's Level-2 ranking request (none: nothing is asked).
+    // `requestRankings` replaces the hub's own Level-2 ranking request (10025).
     explicit THubPanelSource(TDataCenter& hub, std::function<platform::WindowHandle()> activeView = {},
                              std::function<void()> requestRankings = {});
 
@@ -27,6 +27,19 @@ public:
     TL2RankBlock Level2Rankings() const override;
     void RequestLevel2Rankings() override;
     void RefreshActiveView() override;
+    TPanelStockDetail StockDetail(std::int64_t code) const override;
+    std::int64_t FindInnerCode(std::string_view codeText, std::uint8_t market) const override;
+    std::string RootPath() const override;
+    std::int32_t TradeDate() const override;
+    void RequestStatistic(TStatKind kind, std::int64_t code) override;
+    void RequestRelatedQuotes(std::int64_t code) override;
+    void RequestHistory(std::uint8_t period, std::int64_t code) override;
+    void RequestHistoryMinutes(std::int32_t date, std::int64_t code, TPanelMinutesCallback callback,
+                               std::shared_ptr<common::TCallbackToken> token) override;
+
+    // Replace the hub's own statistics (10065-10067) and related-quote (10105) requests when set.
+    std::function<void(TStatKind kind, std::int64_t code)> requestStatistic;
+    std::function<void(std::int64_t code)> requestRelatedQuotes;
 
 private:
     TDataCenter& hub_;

@@ -3,12 +3,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "common/DataReq.h"
 #include "common/Tickerbook.h"
+#include "quote/hub/records/FinanceRecords.h"
 #include "quote/hub/records/Level2Records.h"
 #include "quote/hub/records/MarketListRecords.h"
 #include "quote/hub/records/QuoteRecords.h"
+#include "quote/hub/records/StatRecords.h"
 
 namespace velmora {
 
@@ -27,6 +34,27 @@ struct TPanelQuote {
     TL2OrderQueueTrans bestBid;   // orders queued at the best bid
     TL2OrderQueueTrans bestAsk;   // and at the best ask
 };
+
+// What the stock container's lower panels paint besides the quote: the finance block, the trades,
+// the Level-2 ticks, the three statistics and the related securities. The lists share their arrays
+// with the hub's record (a reply replaces or copies a list before changing it), so the copy is
+// cheap and stays valid while a panel draws from it without the hub's lock.
+struct TPanelStockDetail {
+    std::int64_t code = 0;  // 0: the hub does not hold the stock
+    TFinanceBlock finance;
+    TDealDataList deals;
+    TL2FullTransAll tickSegments;
+    TDealStatBlock dealStat{};
+    TBigOrderStatBlock bigOrderStat{};
+    TBigCancelStatBlock bigCancelStat{};
+    TSZRelationStockData related;
+};
+
+// The three Level-2 statistics a stock's statistics pie asks for.
+enum class TStatKind : std::uint8_t { Deals, BigOrders, BigCancels };
+
+// Receives the minute points of a past day; called on the channel thread.
+using TPanelMinutesCallback = std::function<void(const std::vector<TL2LocadMinuteData>& points)>;
 
 // The hub as the panels see it. Every call copies what it returns (the implementation takes the
 // hub's lock inside the call and leaves it before returning), so no lock is held while a panel draws.
@@ -55,6 +83,32 @@ public:
 
     // Asks the active view to repaint (posts kPanelRefreshViewMessage); any thread.
     virtual void RefreshActiveView() = 0;
+
+    // A stock's lower-panel data; an index or an unknown security gives code 0.
+    virtual TPanelStockDetail StockDetail(std::int64_t code) const {
+        (void)code;
+        return {};
+    }
+    // Inner code of a code text in a market; 0 when unknown.
+    virtual std::int64_t FindInnerCode(std::string_view codeText, std::uint8_t market) const {
+        (void)codeText, (void)market;
+        return 0;
+    }
+    // The program folder with a trailing separator, and the trading date of the loaded code table.
+    virtual std::string RootPath() const { return {}; }
+    virtual std::int32_t TradeDate() const { return 0; }
+
+    // Requests whose replies land in the stock's record.
+    virtual void RequestStatistic(TStatKind kind, std::int64_t code) { (void)kind, (void)code; }
+    virtual void RequestRelatedQuotes(std::int64_t code) { (void)code; }
+    // The bars a series of the period lacks (request 10027).
+    virtual void RequestHistory(std::uint8_t period, std::int64_t code) { (void)period, (void)code; }
+    // The minutes of a past day (request 10004); `callback` runs on the channel thread, not at all
+    // once `token` was cancelled.
+    virtual void RequestHistoryMinutes(std::int32_t date, std::int64_t code, TPanelMinutesCallback callback,
+                                       std::shared_ptr<common::TCallbackToken> token) {
+        (void)date, (void)code, (void)callback, (void)token;
+    }
 };
 
 }  // namespace velmora

@@ -28,8 +28,7 @@ void TLoginHubLink::RequestRemainingBaseData(bool paged) {
     }
 }
 
-// The news and add-on lists are fetched by their own downloads, which this program does not have yet.
-void TLoginHubLink::RequestAddOnList() {}
-void TLoginHubLink::RequestNewsList() {}
+void TLoginHubLink::RequestAddOnList() { hub_.RequestAddOnList(); }
+void TLoginHubLink::RequestNewsList() { hub_.RequestNewsList(); }
 
 }  // namespace velmora

@@ -24,6 +24,7 @@
 #include "quote/shell/AboutBox.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/MainWindow.h"
+#include "quote/shell/ResearchWindows.h"
 #include "quote/shell/ShellMessages.h"
 
 namespace velmora {
@@ -164,8 +165,11 @@ void TfrmMain::CreateActions() {
         Action(QStringLiteral("actLogin"))->trigger();
     });
     AddAction("actDownData", U("常规数据下载"), [this, notOnline] {
-        // The data download dialog belongs to another part of the program.
-        if (!Online()) notOnline(U("请先登录服务器。"));
+        if (Online()) {
+            if (research_) research_->RunDataMan();
+        } else {
+            notOnline(U("请先登录服务器。"));
+        }
     });
     AddAction("actDownInfo", U("资讯下载"), [&cc] { cc.ShowOfflineDownloader(); });
     AddAction("actExit", U("退出"), [this] { Exit(); });
@@ -291,9 +295,15 @@ void TfrmMain::CreateActions() {
         if (std::filesystem::is_regular_file(program, error)) platform::StartDetached(program.string(), {});
     });
     AddAction("actPrivateInvest", U("私募揭秘"), [this, notOnline] {
-        if (!Online()) notOnline(U("请先登录服务器"));
+        if (Online()) {
+            if (research_) research_->ShowPrivatePlacement();
+        } else {
+            notOnline(U("请先登录服务器"));
+        }
     });
-    AddAction("actInstitutionStocks", U("机构股票池"), nullptr);
+    AddAction("actInstitutionStocks", U("机构股票池"), [this] {
+        if (research_) research_->ShowInstitutionStocks();
+    });
     AddAction("actInstitue", U("机构视点"), nullptr);
     AddAction("actLearning", U("趋势攻略"), [this, &cc] { cc.OpenInBrowser(config_->GetWebURL() + "TrendLearning/main.html"); });
     AddAction("actAlertStocks", U("异动股票"), nullptr);

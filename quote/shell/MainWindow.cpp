@@ -21,10 +21,12 @@
 #include "quote/panels/ColorTheme.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/HintwispPopup.h"
+#include "quote/shell/InstantMessageWindows.h"
 #include "quote/shell/DataCenterLink.h"
 #include "quote/shell/KeyCodes.h"
 #include "quote/shell/LoginDialog.h"
 #include "quote/shell/LoginHubLink.h"
+#include "quote/shell/ResearchWindows.h"
 #include "quote/shell/ShellMessages.h"
 #include "quote/shell/Splash.h"
 
@@ -119,7 +121,7 @@ TfrmMain::TfrmMain(TMainWindowPrompts prompts)
     setCentralWidget(central);
 
     // The status line, with the hub's message counters and headlines.
-    statusBar_ = std::make_unique<TStatusBar>(canvas_, Handle(), TStatusFeed{}, common::CreateSetwellCenterObject());
+    statusBar_ = std::make_unique<TStatusBar>(canvas_, Handle(), HubStatusFeed(*hub_), common::CreateSetwellCenterObject());
     statusBar_->SetBounds(TRect{0, 0, width(), kStatusHeight});
 
     QApplication::setApplicationDisplayName(MainCaption());
@@ -177,6 +179,8 @@ TfrmMain::~TfrmMain() {
     commandHub_->OnToggleBars = nullptr;
     commandHub_->Services().freeSplash = nullptr;
     commandHub_->Services().runLoginDialog = nullptr;
+    commandHub_->Services().runDownloadFile = nullptr;
+    research_.reset();
     if (hintwisp_) hintwisp_->SetView(nullptr);
     commandHub_->AttachHintwisp(nullptr);
     statusBar_.reset();
@@ -206,6 +210,9 @@ void TfrmMain::ConnectServices() {
     hub_->OnTerminate = [] { QCoreApplication::exit(0); };
     // The ex-rights download's end (0x541) comes here and goes on to the login dialog.
     hub_->SetMainWindow(Handle());
+    // Instant messages: the 30-second poll, the notifier of 0x54A and the list of the status line.
+    WireMessageTimer(*this, *hub_);
+    messageList_ = new TMessageListWindow(*hub_, this);
 
     TControlCenter& cc = *commandHub_;
     ConnectHubs(*hub_, *hubLink_, cc);
@@ -218,6 +225,7 @@ void TfrmMain::ConnectServices() {
     cc.OnLoginStateChanged = [this](bool loggedIn) {
         if (loggedIn) {
             systemCheck_.start();
+            hub_->RequestInfoMines(hub_->CurrentSecurity());
         } else {
             systemCheck_.stop();
         }
@@ -235,6 +243,11 @@ void TfrmMain::ConnectServices() {
         commandHub_->SetLoginDialogWindow(dialog.Handle());
         dialog.exec();
     };
+    research_ = std::make_unique<TResearchWindows>(*this, *hub_, cc);
+    cc.Services().runDownloadFile = [this](const std::string& target, const std::string& title,
+                                           const std::string& address) {
+        return research_->RunDownloadFile(target, title, address);
+    };
     cc.AttachHintwisp(hintwisp_);
     cc.RegisterCommands();
     hintwisp_->SetPopupPosition(x() + width() - 375, y() + height() - 240);
@@ -250,6 +263,9 @@ platform::LResult TfrmMain::HandleMessage(std::uint32_t msg, platform::WParam wP
             break;
         case WM_CHIP_VIEW:
             ChipView(wParam, lParam);
+            break;
+        case WM_NEW_INSTANT_MESSAGE:
+            (new TMessageNotifier(hub_->NewestMessage(), *hub_, messageList_, this))->show();
             break;
         case WM_EX_RIGHTS_LOADED:
             commandHub_->ForwardLoginPhase2();
@@ -297,7 +313,12 @@ void TfrmMain::StatusAreaClicked(int x, int y) {
         case saShenzhen: commandHub_->ShowSecurityChart(4, kShenzhenComponent); break;
         case saShanghai: commandHub_->ShowSecurityChart(4, kShanghaiComposite); break;
         case saBulletin: commandHub_->ShowChildWindow(cwtKeshIndex); break;
-        case saMessages: break;  // the instant-message list is not part of this program yet
+        case saMessages:
+            if (!messageList_) break;
+            messageList_->FillList();
+            messageList_->show();
+            messageList_->raise();
+            break;
         default: commandHub_->OpenHomePage({}); break;
     }
 }
@@ -334,6 +355,8 @@ void TfrmMain::MessageTick() {
             hub_->RequestTodayMessages();
             hub_->RequestMessageList();
         }
+        // Info-mine categories that brought nothing yet are asked for again.
+        hub_->RequestInfoMines(CurrentSecurity());
     }
     messageCheck_.start();
 }

@@ -36,6 +36,8 @@ class TDataCenter;
 class TDataCenterLink;
 class THintwispPopup;
 class TLoginHubLink;
+class TMessageListWindow;
+class TResearchWindows;
 
 inline constexpr char kMainCaption[] = "澜石投资信息平台";
 inline QString MainCaption() { return QString::fromUtf8(kMainCaption); }
@@ -85,6 +87,8 @@ public:
     // The action of an object name ("actLogin"); nullptr when there is none.
     QAction* Action(const QString& name) const;
     QMenu* Menu(const QString& title) const;
+    // The research windows and download dialogs ("机构股票池", "私募揭秘", "数据下载", "下载文件").
+    TResearchWindows& Research() { return *research_; }
     QToolBar* ToolBar() const { return toolBar_; }
     QWidget* StatusArea() const;
     TStatusBar& StatusBar() { return *statusBar_; }
@@ -158,6 +162,7 @@ private:
     std::unique_ptr<TUserProfile> profile_;
     std::shared_ptr<common::IHintwisp> hintwisp_;
     std::unique_ptr<THintwispPopup> hintwispPopup_;
+    std::unique_ptr<TResearchWindows> research_;
     QMdiArea* mdiArea_ = nullptr;
     StatusLine* statusArea_ = nullptr;
     TCanvas canvas_;
@@ -175,6 +180,7 @@ private:
     QMenu* boardMenu_ = nullptr;
     QMenu* toolsMenu_ = nullptr;
     QAction* newsMineToggle_ = nullptr;
+    TMessageListWindow* messageList_ = nullptr;  // today's instant messages
     QActionGroup* indicatorGroup_ = nullptr;
     QTimer systemCheck_;
     QTimer messageCheck_;

@@ -10,8 +10,9 @@
 #include "common/TestFolder.h"
 #include "panels/canvas_fixture.h"
 #include "platform/Paths.h"
+#include "quote/charts/minute/HistoryMinuteChartMaker.h"
 #include "quote/charts/minute/HistoryMinuteWindow.h"
-#include "quote/charts/minute/MinuteCacheFile.h"
+#include "quote/panels/MinuteCache.h"
 #include "quote/panels/ColorTheme.h"
 
 using namespace velmora;
@@ -33,12 +34,12 @@ TEST(MinuteCacheFile, ReadsTheHandWrittenBytesAndWritesTheSamePlainRecords) {
     const auto file = folder / "one.dat";
     WriteFile(file, kOneRecordFile);
     std::vector<TL2LocadMinuteData> minutes;
-    ASSERT_TRUE(ReadMinuteCacheFile(file, minutes));
+    ASSERT_TRUE(minutecache::Load(file, minutes));
     ASSERT_EQ(minutes.size(), 1u);
     EXPECT_EQ(minutes[0], (TL2LocadMinuteData{10.0f, 9.5f, 1000.0f, 100.0f}));
 
     const auto written = folder / "Data/His2/Min/SH/20260305/600010.dat";
-    ASSERT_TRUE(WriteMinuteCacheFile(written, minutes));  // creates the folders
+    ASSERT_TRUE(minutecache::Save(written, minutes));  // creates the folders
     const std::string bytes = ReadFile(written);
     ASSERT_GE(bytes.size(), 4u);
     EXPECT_EQ(bytes.substr(0, 4), std::string("\x10\x00\x00\x00", 4));
@@ -46,21 +47,24 @@ TEST(MinuteCacheFile, ReadsTheHandWrittenBytesAndWritesTheSamePlainRecords) {
     ASSERT_TRUE(common::LoadPackedFile(written, plain));
     EXPECT_EQ(std::string(plain.Data().begin(), plain.Data().end()), kOneRecordFile.substr(11, 16));
     // No records: no file.
-    EXPECT_FALSE(WriteMinuteCacheFile(folder / "none.dat", {}));
+    EXPECT_FALSE(minutecache::Save(folder / "none.dat", {}));
     EXPECT_FALSE(std::filesystem::exists(folder / "none.dat"));
 }
 
-TEST(MinuteCacheFile, RejectsWrongLengthsAndDamageAndKeepsWhatItHad) {
+TEST(MinuteCacheFile, RejectsWrongLengthsAndKeepsWhatItHad) {
     TestFolder folder;
     platform::MemoryStream plain;
     plain.Data().assign(4004, 0);  // 250.25 records
     ASSERT_TRUE(common::PackStreamToFile(plain, folder / "odd.dat", common::PackLevel::Default));
     WriteFile(folder / "damaged.dat", std::string("\x10\x00\x00\x00garbage", 11));
     std::vector<TL2LocadMinuteData> minutes{{1, 2, 3, 4}};
-    for (const char* name : {"odd.dat", "damaged.dat", "missing.dat"}) {
-        EXPECT_FALSE(ReadMinuteCacheFile(folder / name, minutes)) << name;
+    for (const char* name : {"odd.dat", "missing.dat"}) {
+        EXPECT_FALSE(minutecache::Load(folder / name, minutes)) << name;
         EXPECT_EQ(minutes.size(), 1u) << name;
     }
+    // A container that cannot be unpacked reads as a day without records: asked for again.
+    EXPECT_TRUE(minutecache::Load(folder / "damaged.dat", minutes));
+    EXPECT_TRUE(minutes.empty());
 }
 
 TEST(MinuteCacheFile, AShenzhenSecurityLiesUnderSZAndEveryOtherMarketUnderSH) {
@@ -71,7 +75,7 @@ TEST(MinuteCacheFile, AShenzhenSecurityLiesUnderSZAndEveryOtherMarketUnderSH) {
                  {1, "root/Data/His2/Min/SH/20260305/000001.dat"},
                  {7, "root/Data/His2/Min/SH/20260305/000001.dat"}};
     for (const auto& c : cases)
-        EXPECT_EQ(MinuteCachePath("root", c.market, "000001", 20260305), std::filesystem::path(c.path)) << int(c.market);
+        EXPECT_EQ(minutecache::FilePath("root", c.market, 20260305, "000001").generic_string(), c.path) << int(c.market);
 }
 
 class HistoryWindow : public testing::Test {
@@ -95,7 +99,7 @@ protected:
         platform::SetRootFolder({});
     }
     std::filesystem::path CacheOf(std::int32_t day, const char* code = "600010") const {
-        return MinuteCachePath(folder.Path(), common::kMarketShanghai, code, day);
+        return minutecache::FilePath(folder.Path(), common::kMarketShanghai, day, code);
     }
     static void Pump() {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -126,7 +130,7 @@ TEST_F(HistoryWindow, TheCacheFileDecidesWhetherTheServerIsAsked) {
         SCOPED_TRACE(c.what);
         ++day;
         if (c.records > 0) {
-            ASSERT_TRUE(WriteMinuteCacheFile(CacheOf(day), SampleMinutes(c.records, 10.0f)));
+            ASSERT_TRUE(minutecache::Save(CacheOf(day), SampleMinutes(c.records, 10.0f)));
         }
         if (c.damaged) {
             platform::MemoryStream plain;
@@ -163,7 +167,7 @@ TEST_F(HistoryWindow, AnAnswerArrivesOnTheWindowsThreadAndIsCached) {
     Pump();
     EXPECT_EQ(window->Graph().Minutes.size(), 251u);
     std::vector<TL2LocadMinuteData> cached;
-    ASSERT_TRUE(ReadMinuteCacheFile(CacheOf(20260305), cached));
+    ASSERT_TRUE(minutecache::Load(CacheOf(20260305), cached));
     EXPECT_EQ(cached, day);
     // An empty answer changes nothing.
     hub.historyRequests[0].Deliver({});
@@ -277,6 +281,24 @@ TEST_F(HistoryGraph, AnIndexsPriceLineStartsAtRecord10) {
         for (int x = kX0 + 1; x < kR - 62; ++x) line += At(x, y) == Scheme(21) ? 1 : 0;
     EXPECT_EQ(line, 0);
     EXPECT_FLOAT_EQ(graph->MaxVolume, 100);
+}
+
+TEST_F(HistoryGraph, TheSidePanelsChartIsTheSameChartWithoutItsTitle) {
+    std::vector<TL2LocadMinuteData> minutes(60, TL2LocadMinuteData{10.0f, 10.0f, 1000, 500});
+    auto chart = MakeHistoryMinuteChart(canvas, stock, hub);
+    chart->SetBoundsRect({0, 0, kR, kB});
+    chart->SetReferencePrice(10.0f);
+    chart->SetData(minutes);
+    chart->SetTitleAndTimeAxis(false);
+    image.fill(Qt::black);
+    Paint([&] { chart->Paint(); });
+    EXPECT_EQ(CountPainted(), 0);  // hidden until the panel shows it
+    chart->SetVisible(true);
+    Paint([&] { chart->Paint(); });
+    EXPECT_EQ(At(kX0, 30), Scheme(3));  // the plot frame
+    EXPECT_EQ(At(kX0 + 5, kB - 20), Scheme(23));  // a volume bar
+    // Without a title line nothing is written in the top 20 pixels right of the price scale.
+    EXPECT_EQ(Ink(QRect(kX0 + 1, 1, kW - 2, 18)).isNull() || Ink(QRect(kX0 + 1, 1, kW - 2, 18)).height() <= 1, true);
 }
 
 }  // namespace

@@ -113,9 +113,11 @@ TEST_F(HubOnSimulator, QuoteAndMinutesOfAStockAndAnIndex) {
     }
     EXPECT_TRUE(Received(10008).size() >= 1u);
 
-    // The next minute request asks again from the last point held.
+    // The next minute request asks again from the last point held. Each minute request of a stock
+    // is heard five times: its minutes and the four average series.
+    ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, share.InnerCode(), 5));
     hub->RequestMinutes(share.InnerCode());
-    ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, share.InnerCode(), 2));
+    ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, share.InnerCode(), 10));
     const auto minuteRequests = Received(10004);
     ASSERT_EQ(minuteRequests.size(), 3u);
     EXPECT_EQ(minuteRequests[2].Body[22] | minuteRequests[2].Body[23] << 8, 250);
@@ -188,7 +190,7 @@ TEST_F(HubOnSimulator, CombinedMinutesSplitOverThreePacketsLandUnderTheirOwnSecu
         hub->RequestMultiMinutes(codes);
         ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, reversed ? codes[2] : codes[0]));
         hub->RequestMinutes(single.InnerCode());
-        ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, single.InnerCode()));
+        ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, single.InnerCode(), 5));  // minutes and four averages
         auto expectOwnMinutes = [&](const sim::SampleSecurity& s) {
             const auto points = day->Minutes(s);
             const TStockData stock = Stock(s.InnerCode());
@@ -197,8 +199,8 @@ TEST_F(HubOnSimulator, CombinedMinutesSplitOverThreePacketsLandUnderTheirOwnSecu
         };
         for (const auto* s : securities) expectOwnMinutes(*s);
         expectOwnMinutes(single);
-        // One sink call for the combined request, one for the single one.
-        EXPECT_EQ(HeardSoFar().size(), 2u);
+        // One sink call for the combined request; the single one is heard with its average series.
+        EXPECT_EQ(HeardSoFar().size(), 1u + 5u);
     }
 }
 

@@ -66,6 +66,59 @@ TEST_F(PanelHubTest, RankingsAndTheLevel2PreferenceComeFromTheHub) {
     EXPECT_TRUE(source.Level2Shanghai());
 }
 
+TEST_F(PanelHubTest, AStockDetailIsACopyThatLaterRepliesLeaveAlone) {
+    const sim::SampleSecurity& share = First(common::kKindAShare);
+    const std::int64_t code = share.InnerCode();
+    {
+        auto lock = hub->LockTables();
+        TStockData& record = hub->StockAt(hub->FindSecurity(code));
+        record.finance.totalShares = 12345;
+        record.finance.reportDate = 20261231;
+        record.deals = TDealDataList{{93000, 10, 100}};
+        record.tickSegments = TL2FullTransAll{TL2FullTransAllItem{0, TL2FullTransList{{93000, 10, 100, 1}}}};
+        record.dealStat[14] = 7;
+        record.bigCancelStat[2] = 9;
+        record.related.convertibleCount = 1;
+        record.related.lists.convertibles = TSZZZDatas{TSZZZData{}};
+    }
+    THubPanelSource source(*hub);
+    const TPanelStockDetail detail = source.StockDetail(code);
+    EXPECT_EQ(detail.code, code);
+    EXPECT_EQ(detail.finance.totalShares, 12345);
+    EXPECT_EQ(detail.deals.Size(), 1u);
+    EXPECT_EQ(detail.dealStat[14], 7);
+    EXPECT_EQ(detail.bigCancelStat[2], 9);
+    EXPECT_EQ(detail.related.lists.convertibles.Size(), 1u);
+    // The channel extends the ticks after the copy was taken: the copy keeps what it had, so a
+    // panel draws from it without the hub's lock.
+    {
+        auto lock = hub->LockTables();
+        TStockData& record = hub->StockAt(hub->FindSecurity(code));
+        record.tickSegments.Mutate([](auto& segments) {
+            segments.back().ticks.Mutate([](auto& ticks) { ticks.push_back({93001, 11, 200, 255}); });
+        });
+    }
+    ASSERT_EQ(detail.tickSegments.Size(), 1u);
+    EXPECT_EQ(detail.tickSegments.Back().ticks.Size(), 1u);
+    EXPECT_EQ(source.StockDetail(code).tickSegments.Back().ticks.Size(), 2u);
+    EXPECT_EQ(source.StockDetail(First(common::kKindIndex).InnerCode()).code, 0);
+
+    EXPECT_EQ(source.FindInnerCode(share.code, share.market), code);
+    EXPECT_EQ(source.FindInnerCode("nothing", 2), 0);
+    EXPECT_EQ(source.TradeDate(), hub->CodeTableDate());
+    EXPECT_EQ(source.RootPath(), hub->GetRootPath());
+    // Requests the hub does not build itself yet go to the callbacks the program connects.
+    std::vector<std::pair<TStatKind, std::int64_t>> stats;
+    std::vector<std::int64_t> related;
+    source.RequestStatistic(TStatKind::Deals, code);  // not connected: nothing
+    source.requestStatistic = [&](TStatKind kind, std::int64_t c) { stats.emplace_back(kind, c); };
+    source.requestRelatedQuotes = [&](std::int64_t c) { related.push_back(c); };
+    source.RequestStatistic(TStatKind::BigCancels, code);
+    source.RequestRelatedQuotes(code);
+    EXPECT_EQ(stats, (std::vector<std::pair<TStatKind, std::int64_t>>{{TStatKind::BigCancels, code}}));
+    EXPECT_EQ(related, std::vector<std::int64_t>{code});
+}
+
 TEST_F(PanelHubTest, TheQuoteBookFollowsTheHubsCurrentSecurity) {
     THubPanelSource source(*hub);
     TCanvas canvas;

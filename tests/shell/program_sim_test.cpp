@@ -18,6 +18,7 @@
 #include "common/Verbary.h"
 #include "quote/charts/minute/HistoryMinuteWindow.h"
 #include "quote/charts/minute/MinuteChartFeatures.h"
+#include "quote/panels/ChartInterfaces.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/TimeUtil.h"
 #include "quote/hub/store/UserProfile.h"
@@ -391,6 +392,8 @@ TEST_F(ProgramAgainstSimulator, TheHistoryIntradayWindowShowsAPastDayFromTheServ
     EXPECT_EQ(window->Graph().Minutes.size(), points);
     FreeHistoryMinuteWindow();
     EXPECT_EQ(HistoryMinuteWindow(), nullptr);
+    // The side panels' intraday charts are the same chart.
+    EXPECT_TRUE(static_cast<bool>(ChartMakers().minuteChart));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -18,8 +20,12 @@
 #include "quote/panels/DrawScrollBar.h"
 #include "quote/panels/HubPanelSource.h"
 #include "quote/panels/Level2Graphs.h"
+#include "quote/panels/MarketDataPanels.h"
 #include "quote/panels/PanelHost.h"
 #include "quote/panels/QuoteBooks.h"
+#include "quote/panels/RelationStockPanel.h"
+#include "quote/panels/TransStat.h"
+#include "quote/panels/TransactionPanel.h"
 #include "tools/pictures/MinuteChartPictures.h"
 #include "tools/pictures/SampleMarketData.h"
 
@@ -142,6 +148,137 @@ bool PanelBases(TPictureContext& context) {
     return Save(host, context, "panel-bases");
 }
 
+// The stock container's lower panels need ticks, finance figures, statistics and related
+// securities, which the sample market does not trade: made up here from the share's day, the same
+// on every run.
+void FillStockDetail(TPictureContext& context, std::int64_t code, const sim::SampleMarket& market) {
+    auto lock = context.hub.LockTables();
+    TStockData& record = context.hub.StockAt(context.hub.FindSecurity(code));
+    const float price = record.now.price > 0 ? record.now.price : 10.0f;
+    std::uint32_t state = 17;
+    const auto next = [&state] { return (state = state * 1664525u + 1013904223u) >> 8; };
+    std::vector<TL2FullTrans> ticks;
+    std::uint32_t second = 145600;
+    float last = price;
+    for (int i = 0; i < 120; ++i) {
+        if (next() % 3 == 0) second = second % 100 >= 59 ? second + 41 : second + 1;
+        const int move = static_cast<int>(next() % 3) - 1;
+        last = std::max(0.01f, last + 0.01f * static_cast<float>(move));
+        const std::uint8_t direction = move > 0 ? 1 : move < 0 ? 255 : (next() % 5 == 0 ? 0 : 1);
+        ticks.push_back({second, last, static_cast<float>(100 * (1 + next() % 60) * (next() % 9 == 0 ? 20 : 1)), direction});
+    }
+    record.tickSegments = TL2FullTransAll{TL2FullTransAllItem{0, TL2FullTransList(std::move(ticks))}};
+    const float lots = record.now.volume / 100;
+    record.dealStat = {lots * 0.14f, 0, lots * 0.06f, 0, lots * 0.12f, 0, lots * 0.19f, 0,
+                       lots * 0.10f, 0, lots * 0.05f, 0, lots * 0.15f, 0, lots * 0.19f, 0};
+    record.bigOrderStat = {lots * 0.21f, 0, lots * 0.16f, 0};
+    record.bigCancelStat = {lots * 0.03f, 0, lots * 0.05f, 0};
+    for (const auto& s : market.Securities())
+        if (s.InnerCode() == code) {
+            record.finance.totalShares = s.totalShares;
+            record.item.circulatingShares = s.circulatingShares;
+        }
+    record.finance.shareholders = 187654;
+    record.finance.reportDate = 20260930;
+    record.finance.earningsPerShare = 0.512f;
+    record.finance.figures[0] = 9.87e10f;
+    record.finance.figures[2] = 5.43f;
+    record.finance.figures[3] = 3.21e10f;
+    record.finance.netProfit = 2.34e9f;
+    TAllStockNowData& now = record.now;
+    if (now.volume > 0) now.averagePrice = now.amount / now.volume;
+    now.change = now.price - record.item.prevClose;
+    now.changePercent = record.item.prevClose > 0 ? now.change / record.item.prevClose * 100 : 0;
+    now.turnover = record.item.circulatingShares > 0 ? now.volume / (record.item.circulatingShares * 10000) : 0;
+    now.tradeCount = static_cast<std::int32_t>(lots / 23);
+    now.volumeRatio = 1.27f;
+    now.volumeA = now.volume * 0.54f;
+    now.volumeB = now.volume - now.volumeA;
+    record.now.pe1 = 18.7f;
+    record.now.pe2 = -1;
+    // Related securities: the first Shenzhen convertible bond and warrants of the sample market.
+    TSZRelationStockData& related = record.related;
+    for (const auto& s : market.Securities()) {
+        if (s.market != common::kMarketShenzhen) continue;
+        std::array<char, 9> text{};
+        std::copy_n(s.code.begin(), std::min<std::size_t>(s.code.size(), 8), text.begin());
+        if (s.kind == common::kKindConvertibleBond && related.convertibleCount == 0) {
+            related.convertibleCount = 1;
+            related.lists.convertibles = TSZZZDatas{{text, 2, s.prevClose * 1.012f, 100.0f, 8.35f, 1.5f, 20290615}};
+        } else if (s.kind == common::kKindCallWarrant && related.callWarrantCount == 0) {
+            related.callWarrantCount = 1;
+            related.lists.callWarrants = TSZWarrantDatas{{text, 2, s.prevClose * 0.97f, 6.8f, 20270930}};
+        } else if (s.kind == common::kKindPutWarrant && related.putWarrantCount == 0) {
+            related.putWarrantCount = 1;
+            related.lists.putWarrants = TSZWarrantDatas{{text, 2, 0, 9.2f, 20270930}};
+        }
+    }
+}
+
+bool StockPanels(TPictureContext& context) {
+    const std::int64_t code = context.securities.shenzhenShare;
+    const sim::SampleMarket market(sim::SampleMarketOptions{5, 300, 20261214});
+    FillStockDetail(context, code, market);
+    context.hub.SetCurrentSecurity(code);
+    const TPanelQuote quote = context.source.Quote(code);
+    const TPanelStockDetail detail = context.source.StockDetail(code);
+    bool ok = true;
+    {
+        TPanelHost host;
+        auto& panel = host.Add<TMarketDataPanel>(context.source);
+        panel.SetSecurity(code);
+        host.resize(219, panel.RequiredHeight());
+        panel.SetBoundsRect({0, 0, 219, panel.RequiredHeight()});
+        panel.HandOver(quote);
+        ok = Save(host, context, "market-data-panel") && ok;
+    }
+    {
+        TPanelHost host;
+        auto& panel = host.Add<TFinancePanel>(context.source);
+        panel.SetSecurity(code);
+        host.resize(219, 200);
+        panel.SetBoundsRect({0, 0, 219, 200});
+        panel.HandOver(quote, detail);
+        ok = Save(host, context, "finance-panel") && ok;
+    }
+    {
+        // One row per tick beside one row per second.
+        TPanelHost host;
+        host.resize(440, 300);
+        for (int mode : {1, 0}) {
+            auto& panel = host.Add<TTransactionPanel>(context.source);
+            panel.Mode = static_cast<std::uint8_t>(mode);
+            panel.SetSecurity(code);
+            panel.SetBoundsRect(mode == 1 ? TRect{0, 0, 219, 300} : TRect{221, 0, 440, 300});
+            panel.HandOver(quote, detail);
+        }
+        ok = Save(host, context, "tick-lists") && ok;
+    }
+    {
+        TPanelHost host;
+        host.resize(440, 450);
+        for (int tab : {0, 1}) {
+            auto& panel = host.Add<TTransStat>(context.source);
+            panel.SetSecurity(code);
+            panel.Tabs().SetTabIndex(tab);
+            panel.SetBoundsRect(tab == 0 ? TRect{0, 0, 219, 450} : TRect{221, 0, 440, 450});
+            panel.HandOver(detail);
+        }
+        ok = Save(host, context, "trade-statistics") && ok;
+    }
+    {
+        TPanelHost host;
+        auto& panel = host.Add<TRelationStockPanel>(context.source);
+        panel.Visible = true;
+        panel.SetSecurity(code);
+        host.resize(219, 260);
+        panel.SetBoundsRect({0, 0, 219, 260});
+        panel.HandOver(detail);
+        ok = Save(host, context, "related-securities") && ok;
+    }
+    return ok;
+}
+
 bool MinuteCharts(TPictureContext& context) {
     return RenderMinuteCharts(context.hub, *context.market, *context.day, context.folder);
 }
@@ -155,6 +292,7 @@ constexpr TPictureGroup kGroups[] = {
     {"panel-bases", PanelBases},
     {"level2-graphs", Level2Graphs},
     {"quote-books", QuoteBooks},
+    {"stock-panels", StockPanels},
     {"minute-charts", MinuteCharts},
 };
 

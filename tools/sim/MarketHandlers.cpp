@@ -4,6 +4,7 @@
 #include "tools/sim/Level2Handlers.h"
 #include "tools/sim/PriceTableHandlers.h"
 #include "tools/sim/QuoteHandlers.h"
+#include "tools/sim/SampleLevel2Lists.h"
 #include "tools/sim/SessionHandlers.h"
 
 namespace sim {
@@ -16,6 +17,7 @@ void RegisterMarketHandlers(MarketServer& server, const SampleMarket& market, Ma
     RegisterQuoteHandlers(server, day, options.MovingQuotes);
     RegisterPriceTableHandlers(server, day);
     RegisterLevel2Handlers(server, std::make_shared<const Level2Day>(day));
+    RegisterLevel2ListHandlers(server, std::make_shared<const SampleLevel2Lists>(day));
 }
 
 }  // namespace sim

@@ -7,8 +7,8 @@
 #include "common/DataReq.h"
 #include "common/InnerCode.h"
 #include "platform/GbText.h"
-#include "quote/charts/minute/MinuteCacheFile.h"
 #include "quote/hub/TimeUtil.h"
+#include "quote/panels/MinuteCache.h"
 
 namespace velmora {
 
@@ -34,7 +34,7 @@ THistoryMinuteWindow::~THistoryMinuteWindow() {
 std::filesystem::path THistoryMinuteWindow::CachePath() const {
     common::TTickerbookItem item;
     hub_.Item(security_, item);
-    return MinuteCachePath(hub_.RootPath(), item.market, item.code, day_);
+    return minutecache::FilePath(hub_.RootPath(), item.market, day_, item.code);
 }
 
 void THistoryMinuteWindow::ShowDay(std::int32_t day, std::int64_t code) {
@@ -57,7 +57,7 @@ void THistoryMinuteWindow::ShowDay(std::int32_t day, std::int64_t code) {
     minutes_.clear();
     if (ReadMinuteFile(CachePath())) {
         graph_->SetData(minutes_);
-        if (minutes_.size() < kCompleteMinuteDay) RequestDayMinutes();
+        if (minutes_.size() < minutecache::kCompleteDay) RequestDayMinutes();
     } else {
         RequestDayMinutes();
     }
@@ -77,7 +77,7 @@ void THistoryMinuteWindow::ShowOnTop() {
 }
 
 bool THistoryMinuteWindow::ReadMinuteFile(const std::filesystem::path& path) {
-    return ReadMinuteCacheFile(path, minutes_);
+    return minutecache::Load(path, minutes_);
 }
 
 void THistoryMinuteWindow::RequestDayMinutes() {
@@ -102,7 +102,7 @@ void THistoryMinuteWindow::OnDayMinutes(std::int32_t day, std::int64_t code,
     if (records.empty() || day != day_ || code != security_) return;
     minutes_ = records;
     graph_->SetData(minutes_);
-    WriteMinuteCacheFile(CachePath(), minutes_);
+    minutecache::Save(CachePath(), minutes_);  // a failed write is tried again with the next answer
     update();
 }
 

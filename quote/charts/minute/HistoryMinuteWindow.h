@@ -41,7 +41,7 @@ public:
     THistoryMinuteGraph& Graph() const { return *graph_; }
     // Server requests sent since the window was created.
     int RequestCount() const { return requests_; }
-    // The path of the current day's cache file.
+    // The path of the current day's cache file (empty for a code text that cannot name a file).
     std::filesystem::path CachePath() const;
     // The records the hub delivered for (day, code); runs on the user-interface thread.
     void OnDayMinutes(std::int32_t day, std::int64_t code, const std::vector<TL2LocadMinuteData>& records);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "common/DataReq.h"
+#include "quote/charts/minute/HistoryMinuteChartMaker.h"
 #include "quote/charts/minute/HistoryMinuteWindow.h"
 #include "quote/hub/DataCenter.h"
 
@@ -67,6 +68,10 @@ QPointer<THistoryMinuteWindow> g_window;
 
 void RegisterMinuteChartFeatures(IFeatureRegistry&, std::function<TDataCenter*()> hub) {
     g_source = std::make_unique<TProgramHubSource>(std::move(hub));
+    // The side panels' intraday charts are this folder's history chart.
+    ChartMakers().minuteChart = [](TCanvas& canvas, std::int64_t code) {
+        return MakeHistoryMinuteChart(canvas, code, *g_source);
+    };
 }
 
 THistoryMinuteWindow* OpenHistoryMinuteWindow(std::int32_t day, std::int64_t code, float prevClose) {

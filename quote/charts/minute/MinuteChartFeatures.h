@@ -11,7 +11,8 @@ class TDataCenter;
 class THistoryMinuteWindow;
 
 // Called by the program start with the registry and the way to the program's hub (resolved at
-// each use, so the window follows a hub built later or built again).
+// each use, so the window follows a hub built later or built again). Also makes the side panels'
+// intraday charts this folder's history chart.
 void RegisterMinuteChartFeatures(IFeatureRegistry& registry, std::function<TDataCenter*()> hub);
 
 // Shows a past day (yyyymmdd) of a security in the program's history intraday window, created on

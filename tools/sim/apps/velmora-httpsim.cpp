@@ -1,16 +1,28 @@
-// Serves a folder over HTTP on 127.0.0.1 for the demo: velmora-httpsim FOLDER [PORT]
+// Serves a folder over HTTP on 127.0.0.1 for the demo: velmora-httpsim [--sample-info] FOLDER [PORT]
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
 
 #include "tools/sim/Loopback.h"
+#include "tools/sim/SampleMarket.h"
 #include "tools/sim/http/HttpSimServer.h"
+#include "tools/sim/http/SampleInfoFiles.h"
+#include "tools/sim/http/SampleResearchFiles.h"
 
 int main(int argc, char** argv) {
+    // --sample-info first writes the sample market's info files (info mines, messages, news,
+    // private placement, web-service pages, institution lists) into the folder.
+    bool sampleInfo = false;
+    if (argc > 1 && std::strcmp(argv[1], "--sample-info") == 0) {
+        sampleInfo = true;
+        --argc;
+        ++argv;
+    }
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s FOLDER [PORT]   (default port 27580)\n", argv[0]);
+        std::fprintf(stderr, "usage: velmora-httpsim [--sample-info] FOLDER [PORT]   (default port 27580)\n");
         return 2;
     }
     unsigned long port = 27580;
@@ -25,6 +37,10 @@ int main(int argc, char** argv) {
     // Wait for Ctrl-C or a termination request on this thread; the server runs on its own.
     sim::StopSignals stop;
     try {
+        if (sampleInfo) {
+            sim::WriteSampleInfoFiles(sim::SampleMarket{}, argv[1]);
+            sim::WriteSampleResearchFiles(sim::SampleMarket{}, argv[1]);
+        }
         sim::HttpSimServer server(argv[1], static_cast<std::uint16_t>(port));
         server.SetLogSink([](const std::string& line) { std::cout << line + "\n" << std::flush; });
         std::cout << "Serving " << argv[1] << " on " << server.Url("/") << std::endl;

@@ -1,0 +1,48 @@
+// The research windows and download dialogs as the main window creates and shows them.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace velmora {
+
+class TControlCenter;
+class TDataCenter;
+class TfrmInstitutionStocks;
+class TFrmPrivatePlacement;
+class IPrivatePlacementSource;
+class TfrmDataMan;
+
+// The main window's research windows, created once at start-up (the private-placement window
+// hears of newly arrived files from then on), and its two download dialogs, created per use.
+class TResearchWindows {
+public:
+    TResearchWindows(QWidget& mainWindow, TDataCenter& hub, TControlCenter& commandHub);
+    ~TResearchWindows();
+
+    // "机构股票池" and "私募揭秘": made stay-on-top and shown.
+    void ShowInstitutionStocks();
+    void ShowPrivatePlacement();
+    // "数据下载", modal.
+    void RunDataMan();
+    // The command hub's file-download service: true when the archive arrived and was unpacked.
+    bool RunDownloadFile(const std::string& target, const std::string& title, const std::string& address);
+
+    TfrmInstitutionStocks& InstitutionStocks() { return *institution_; }
+    TFrmPrivatePlacement& PrivatePlacement() { return *placement_; }
+
+private:
+    void Centre(QWidget& window) const;
+
+    QWidget& main_;
+    TDataCenter& hub_;
+    TControlCenter& commandHub_;
+    std::unique_ptr<IPrivatePlacementSource> placementSource_;
+    std::unique_ptr<TfrmInstitutionStocks> institution_;
+    std::unique_ptr<TFrmPrivatePlacement> placement_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,212 @@
+// The program started as main() starts it, offscreen, against the simulated market server and the
+// HTTP data server serving the sample market's info files: after the login the messages, the news
+// and the current security's info mines arrive, the status line shows the counters and the
+// headline, new messages pop up and the message area opens the message list.
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
+#include <fstream>
+
+#include "common/SetwellCenter.h"
+#include "platform/GbText.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/hub/store/UserProfile.h"
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/InstantMessageWindows.h"
+#include "quote/shell/LoginDialog.h"
+#include "quote/shell/ProgramStart.h"
+#include "shell/ShellTestSupport.h"
+#include "tools/sim/MarketHandlers.h"
+#include "tools/sim/MarketServer.h"
+#include "tools/sim/http/HttpSimServer.h"
+#include "tools/sim/http/SampleInfoFiles.h"
+
+namespace {
+
+using namespace velmora;
+using namespace std::chrono_literals;
+
+// The message notifiers the main window has up.
+QList<QWidget*> Notifiers(TfrmMain& window) { return window.findChildren<QWidget*>(QStringLiteral("MessageNotifier")); }
+
+class ProgramInfoAgainstSimulator : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(temp_.isValid());
+        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
+        cwd_ = std::filesystem::current_path();
+        files_ = sim::WriteSampleInfoFiles(sample_, root_ / "web");
+        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
+        sim::RegisterMarketHandlers(market_, sample_);
+        TDataCenterTimes times;
+        times.LoginWait = 700ms;
+        SetDataCenterTimes(times);
+    }
+    void TearDown() override {
+        program_.reset();
+        http_.reset();
+        SetDataCenterTimes({});
+        common::CreateSetwellCenterObject()->SetUserNumber(0);
+        std::filesystem::current_path(cwd_);
+        qunsetenv("TMPDIR");
+        ShellTest::TearDown();
+    }
+
+    // Starts the program as main() does and logs in with the configured account.
+    void StartAndLogIn() {
+        const std::string web = http_->Url("/");
+        std::ofstream(root_ / "System" / "Setwell.ini")
+            << "[Servers]\nCount=1\nServer1=sim=127.0.0.1:" << market_.Port() << "\nIndex=0\n"
+            << "[Addresses]\nDataURL=" << http_->Url("") << "\nInfoURL=" << web << "\nNewsURL=" << web
+            << "\nNewsMinePath=" << http_->Url("/NewsMine/") << "\nWebURL=" << web << "\nF10URL=" << web
+            << "\nTextF10URL=" << web << "\nUpdateURL=" << web << "\n[Program]\nAddOnHost=" << http_->Url("")
+            << "\nWebProductHost=" << http_->Url("") << "\n";
+        GetControlCenter()->SetLogoutWait(200ms);
+        ASSERT_TRUE(PrepareLocalStore());
+        bool pressed = false;
+        QTimer presser;
+        presser.setInterval(5);
+        QObject::connect(&presser, &QTimer::timeout, [&] {
+            auto* dialog = dynamic_cast<TfrmLogin*>(QApplication::activeModalWidget());
+            if (!dialog || pressed) return;
+            presser.stop();
+            pressed = true;
+            QTest::mouseClick(dialog->LoginButton(), Qt::LeftButton);
+        });
+        presser.start();
+        program_ = std::make_unique<TProgramStart>(prompts_);
+        ASSERT_TRUE(program_->Start());
+        ASSERT_TRUE(pressed);
+        ASSERT_NE(program_->MainWindow(), nullptr);
+        ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
+    }
+
+    // The status line's second row as the user sees it, at a desktop's width.
+    QImage StatusLine(TfrmMain& window) {
+        window.setWindowState(Qt::WindowNoState);
+        window.setGeometry(0, 0, 1280, 720);
+        EXPECT_TRUE(shelltest::ProcessUntil([&] { return window.StatusArea()->width() == 1280; }));
+        const QImage grab = window.grab().toImage();
+        return grab.copy(QRect(window.StatusArea()->mapTo(&window, QPoint(0, 0)), window.StatusArea()->size()))
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    // The message counters of a status line fed with `counts`, drawn alone.
+    QImage CountersDrawn(TMessageCounts counts, int width) {
+        QImage image(width, TfrmMain::kStatusHeight, QImage::Format_RGB32);
+        TCanvas canvas;
+        TCanvasScope scope(canvas, image);
+        TStatusFeed feed;
+        feed.messages = [counts] { return counts; };
+        TStatusBar bar(canvas, platform::kNoWindow, feed, common::CreateSetwellCenterObject());
+        bar.SetBounds(TRect{0, 0, width, TfrmMain::kStatusHeight});
+        bar.Paint(true);
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+
+    QTemporaryDir temp_;
+    std::filesystem::path cwd_;
+    sim::SampleMarket sample_;
+    sim::SampleInfoFiles files_;
+    sim::MarketServer market_;
+    std::unique_ptr<sim::HttpSimServer> http_;
+    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
+                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
+    std::unique_ptr<TProgramStart> program_;
+};
+
+TEST_F(ProgramInfoAgainstSimulator, MessagesNewsAndInfoMinesArriveAfterTheLogin) {
+    // The user has switched the exchange-information markers on for the K-line chart.
+    {
+        TUserProfile profile;
+        profile.SetShowNewsMine(true);
+        profile.SetShowHisJRTS(true);
+    }
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+
+    // Today's messages and all messages arrive; each new one pops up a notifier with the newest.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        return hub.MessageCount() == files_.todayMessages && hub.AllMessages().Count() == files_.allMessages;
+    }));
+    ASSERT_TRUE(shelltest::ProcessUntil(
+        [&] { return Notifiers(window).size() == files_.todayMessages; }));
+    for (QWidget* notifier : Notifiers(window)) {
+        EXPECT_TRUE(notifier->isVisible());
+        EXPECT_EQ(notifier->findChild<QLabel*>(QStringLiteral("MessageTitle"))->text(),
+                  QStringLiteral("收盘点评：指数小幅收涨"));
+    }
+    EXPECT_EQ(hub.UnreadMessageCount(), files_.todayMessages);
+
+    // The current security's info mines: the exchange information of the Shanghai composite.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.HasInfoMineCategory(6, kShanghaiComposite); }));
+    EXPECT_EQ(http_->RequestsFor("/NewsMineA/JRTS/1A0001.dat").size(), 1u);
+    EXPECT_TRUE(http_->RequestsFor("/NewsMineA/YZBW/1A0001.dat").empty());
+
+    // The headlines reach the broadcast line.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.NewsHeadlines().size() == std::size_t(files_.headlines); }));
+    window.StatusBar().Broadcast().Reload();  // instead of waiting for the welcome text to scroll away
+    EXPECT_EQ(window.StatusBar().Broadcast().Text(),
+              QString::fromStdString("[09:30]" + files_.firstHeadlineTitle));
+
+    // The counters as the user sees them: those of a status line fed with 3 unread of 3.
+    const QImage status = StatusLine(window);
+    const int w = status.width();
+    const QRect counters(w - 170, 21, 32, 18);
+    EXPECT_EQ(status.copy(counters), CountersDrawn({files_.todayMessages, files_.todayMessages}, w).copy(counters));
+    EXPECT_NE(status.copy(counters), CountersDrawn({0, 0}, w).copy(counters));
+
+    // A click on the message area opens today's list; the first message is shown and read.
+    QTest::mouseClick(window.StatusArea(), Qt::LeftButton, {}, QPoint(w - 160, 30));
+    auto* list = dynamic_cast<TMessageListWindow*>(window.findChild<QWidget*>(QStringLiteral("MessageList")));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return list->isVisible(); }));
+    EXPECT_EQ(list->List()->topLevelItemCount(), files_.todayMessages);
+    EXPECT_EQ(list->TextView()->toPlainText(), QStringLiteral("两市早盘小幅低开，随后震荡整理，成交量较昨日略有放大。"));
+    EXPECT_EQ(hub.UnreadMessageCount(), files_.todayMessages - 1);
+    list->close();
+}
+
+TEST_F(ProgramInfoAgainstSimulator, TheMessageTimerPollsTheStampThroughTheHub) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.MessageCount() == files_.todayMessages; }));
+    // The hooks are the program's own; the test only shortens the 30-second period.
+    ASSERT_TRUE(window.messagesChanged);
+    ASSERT_TRUE(window.requestMessageUpdate);
+    EXPECT_TRUE(window.messagesChanged());  // no stamp fetched yet
+    window.MessageTimer().setInterval(50);
+    window.MessageTimer().start();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !http_->RequestsFor("/181update.txt").empty(); }));
+    // The stamp was new: the lists were fetched again with it. The next stamp is the same.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return http_->RequestsFor("/181update.txt").size() >= 2; }));
+    EXPECT_GE(http_->RequestsFor("/181TodayjsxxList.dat").size(), 2u);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !hub.MessagesChanged(); }));
+
+    // A new message on the server: the stamp moves, the lists follow, the notifier shows it.
+    window.MessageTimer().stop();
+    const qsizetype notifiers = Notifiers(window).size();
+    {
+        TJSXX today;
+        ASSERT_TRUE(TJSXXFile::LoadFromFile(root_ / "web/181TodayjsxxList.dat", today));
+        today.messages.push_back({99, platform::Utf8ToGb("临时停牌公告"), "", today.messages.back().dateTime, 0});
+        ASSERT_TRUE(TJSXXFile::SaveToFile(root_ / "web/181TodayjsxxList.dat", today));
+        std::ofstream(root_ / "web/181update.txt") << "2099-01-01 00:00:00\r\n";
+    }
+    window.MessageTimer().start();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.MessageCount() == files_.todayMessages + 1; }));
+    ASSERT_TRUE(shelltest::ProcessUntil(
+        [&] { return Notifiers(window).size() == notifiers + 1; }));
+    EXPECT_EQ(hub.NewestMessage().id, 99);
+    window.MessageTimer().stop();
+}
+
+}  // namespace

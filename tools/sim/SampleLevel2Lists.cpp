@@ -1,0 +1,411 @@
+// The sample market's Level-2 market lists and statistics, and the server's answers with them.
+#include "tools/sim/SampleLevel2Lists.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "common/InnerCode.h"
+#include "platform/Bytes.h"
+#include "platform/GbText.h"
+
+namespace sim {
+namespace {
+
+using platform::ByteReader;
+using platform::Bytes;
+using platform::ByteWriter;
+
+constexpr std::size_t kCodeField = 9;
+constexpr std::int32_t kNoSuchSecurityCode = 1100;
+
+// A number from 0 to 1, the same for the same security and salt.
+float Hash01(const SampleSecurity& s, std::uint32_t salt) {
+    std::uint32_t h = 2166136261u ^ salt;
+    for (char c : s.code) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    h = (h ^ s.market) * 16777619u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h % 100000u) / 100000.0f;
+}
+
+// A trading time hhmmss for the i-th of `count` events of the day.
+std::int32_t TimeOfEvent(std::size_t i, std::size_t count) {
+    const std::size_t minutes = 240 * i / std::max<std::size_t>(count, 1);  // 0..239 trading minutes
+    const std::size_t clock = minutes < 120 ? 9 * 60 + 30 + minutes : 13 * 60 + (minutes - 120);
+    return static_cast<std::int32_t>(clock / 60 * 10000 + clock % 60 * 100 + i % 60);
+}
+
+void WriteSecurity(ByteWriter& out, const SampleSecurity& security) {
+    out.FixedString(security.code, kCodeField);
+    out.U8(security.market);
+}
+
+std::vector<SubRecord> Answer(std::int32_t type, Bytes data) { return {SubRecord{type, 1, std::move(data)}}; }
+
+}  // namespace
+
+std::vector<const SampleSecurity*> SampleLevel2Lists::Shares(std::uint8_t market) const {
+    std::vector<const SampleSecurity*> shares;
+    for (const auto& s : day_->Market().Securities())
+        if ((s.kind == common::kKindAShare || s.kind == common::kKindBShare) && (market == 0 || s.market == market))
+            shares.push_back(&s);
+    return shares;
+}
+
+SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day) : day_(std::move(day)) {
+    const auto shares = Shares();
+    auto priceOf = [&](const SampleSecurity* s) { return day_->TodayBar(*s).close; };
+    // The n shares with the highest hash of a salt, as entries.
+    auto top = [&](std::uint32_t salt, std::size_t n, std::uint8_t market) {
+        auto pool = Shares(market);
+        std::stable_sort(pool.begin(), pool.end(), [&](auto* a, auto* b) { return Hash01(*a, salt) > Hash01(*b, salt); });
+        pool.resize(std::min(n, pool.size()));
+        std::vector<Entry> entries;
+        for (std::size_t i = 0; i < pool.size(); ++i) {
+            Entry e;
+            e.security = pool[i];
+            e.time = TimeOfEvent(i, pool.size());
+            e.first = priceOf(pool[i]);
+            e.second = Hash01(*pool[i], salt + 1) * 10;
+            e.count = static_cast<std::int32_t>(Hash01(*pool[i], salt + 2) * 500);
+            entries.push_back(e);
+        }
+        return entries;
+    };
+    for (int page = 80; page <= 89; ++page) {
+        const std::uint8_t market = page == 81 || page == 82 ? common::kMarketShanghai
+                                    : page == 83 || page == 84 ? common::kMarketShenzhen
+                                                               : 0;
+        auto& lists = rankingPages_[page];
+        for (std::uint32_t list = 1; list <= 12; ++list) {
+            auto entries = top(static_cast<std::uint32_t>(page * 100) + list, 10, market);
+            entries.resize(10);  // a small market leaves empty places
+            lists.push_back(std::move(entries));
+        }
+    }
+    static const char* const kIndustryCodes[] = {"A",  "B",  "C0", "C1", "C2", "C3", "C4", "C5",
+                                                 "C6", "C7", "C8", "C9", "D",  "E",  "F",  "G",
+                                                 "H",  "I",  "J",  "K",  "L",  "M",  "O"};
+    for (std::size_t i = 0; i < std::size(kIndustryCodes); ++i) {
+        Entry e;
+        e.first = 0.001f * static_cast<float>(i + 1);
+        e.count = static_cast<std::int32_t>(i);
+        industryStats_.push_back(e);
+    }
+    for (std::size_t list = 0; list < kActivityThresholds.size(); ++list)
+        active_.push_back(top(7000 + static_cast<std::uint32_t>(list), 40 / (list + 1), 0));
+    for (std::size_t list = 0; list < kBigDealThresholds.size(); ++list)
+        bigDeals_.push_back(top(7100 + static_cast<std::uint32_t>(list), 30 / (list + 1), 0));
+    for (std::size_t list = 0; list < kHandRates.size(); ++list)
+        highTurnover_.push_back(top(7200 + static_cast<std::uint32_t>(list), 35 / (list + 1), 0));
+    for (std::uint32_t group = 1; group <= 9; ++group) {
+        auto entries = top(7300 + group, 10, 0);
+        entries.resize(10);
+        level2Rankings_.push_back(std::move(entries));
+    }
+    // Alerts through the day: every share raises a few, some of the same type again later.
+    const std::size_t count = shares.size() * 8;
+    for (std::size_t i = 0; i < count; ++i) {
+        const SampleSecurity* s = shares[(i * 7919) % shares.size()];
+        Alert a;
+        a.security = s;
+        a.time = TimeOfEvent(i, count);
+        a.type = static_cast<std::uint8_t>(1 + (i / shares.size()) % 6);
+        a.value = Hash01(*s, static_cast<std::uint32_t>(i)) * 5;
+        a.text = platform::Utf8ToGb(a.type % 2 ? "大单买入" : "快速下跌");
+        alerts_.push_back(a);
+    }
+}
+
+std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::IndustryStocks(const std::string& industry) const {
+    std::vector<Entry> entries;
+    for (const auto* s : Shares())
+        if (s->industry == industry) entries.push_back({s, 0, day_->TodayBar(*s).close, 0, 0});
+    return entries;
+}
+
+SampleLevel2Lists::StockStats SampleLevel2Lists::Stats(const SampleSecurity& share) const {
+    StockStats stats;
+    for (std::size_t i = 0; i < stats.dealStat.size(); ++i) stats.dealStat[i] = Hash01(share, 100 + static_cast<std::uint32_t>(i)) * 1e6f;
+    for (std::size_t i = 0; i < 4; ++i) {
+        stats.bigOrderStat[i] = Hash01(share, 200 + static_cast<std::uint32_t>(i)) * 1e5f;
+        stats.bigCancelStat[i] = Hash01(share, 300 + static_cast<std::uint32_t>(i)) * 1e4f;
+    }
+    const std::size_t n = 3 + static_cast<std::size_t>(Hash01(share, 400) * 10);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::array<std::uint8_t, 40> item{};
+        for (std::size_t b = 0; b < item.size(); ++b) item[b] = static_cast<std::uint8_t>(i * 40 + b);
+        stats.stockStats.push_back(item);
+        std::array<std::uint8_t, 21> tractor{};
+        for (std::size_t b = 0; b < tractor.size(); ++b) tractor[b] = static_cast<std::uint8_t>(i + b * 3);
+        stats.tractorStats.push_back(tractor);
+    }
+    const float price = day_->TodayBar(share).close;
+    const float tick = MarketDay::Tick(share.kind);
+    for (int i = -10; i <= 10; ++i)
+        stats.orderChips.push_back({price + static_cast<float>(i) * tick, std::floor(Hash01(share, 500 + static_cast<std::uint32_t>(i + 10)) * 1e4f)});
+    return stats;
+}
+
+std::vector<SampleLevel2Lists::DayValue> SampleLevel2Lists::Series(std::int32_t type, const SampleSecurity& share,
+                                                                   std::int32_t fromDate, std::int32_t toDate) const {
+    std::vector<DayValue> values;
+    for (const auto& bar : day_->DayBars(share)) {
+        if (bar.date < fromDate || bar.date > toDate) continue;
+        const float a = Hash01(share, static_cast<std::uint32_t>(bar.date + type));
+        if (type == 10062) {
+            values.push_back({bar.date, std::floor(a * 50), 0});
+        } else {
+            values.push_back({bar.date, a * 3, Hash01(share, static_cast<std::uint32_t>(bar.date - type)) * 3});
+        }
+    }
+    return values;
+}
+
+std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::MarketStats(std::int32_t type, std::uint8_t market) const {
+    auto pool = Shares(market);
+    std::vector<Entry> entries;
+    for (std::size_t i = 0; i < pool.size() && entries.size() < 20; ++i) {
+        const SampleSecurity& s = *pool[i];
+        if (Hash01(s, static_cast<std::uint32_t>(type)) < 0.5f) continue;
+        entries.push_back({&s, 0, Hash01(s, static_cast<std::uint32_t>(type) + 1) * 1e6f,
+                           Hash01(s, static_cast<std::uint32_t>(type) + 2) * 1e5f,
+                           static_cast<std::int32_t>(Hash01(s, static_cast<std::uint32_t>(type) + 3) * 100)});
+    }
+    return entries;
+}
+
+std::vector<std::pair<const SampleSecurity*, std::vector<std::array<std::uint8_t, 21>>>> SampleLevel2Lists::MarketTractors(
+    std::uint8_t market) const {
+    std::vector<std::pair<const SampleSecurity*, std::vector<std::array<std::uint8_t, 21>>>> items;
+    for (const auto& entry : MarketStats(10074, market)) items.emplace_back(entry.security, Stats(*entry.security).tractorStats);
+    return items;
+}
+
+namespace {
+
+void WriteEntries(ByteWriter& out, const std::vector<SampleLevel2Lists::Entry>& entries) {
+    for (const auto& e : entries) {
+        if (e.security) {
+            WriteSecurity(out, *e.security);
+        } else {
+            out.Zeros(kCodeField + 1);
+        }
+        out.F32(e.first);
+        out.F32(e.second);
+    }
+}
+
+// 10022-10024: the list of the request's threshold or rate; an unknown one gets an empty list.
+std::vector<SubRecord> ThresholdList(const SampleLevel2Lists& lists, const Request& request) {
+    ByteReader in(request.Fields());
+    in.U8();
+    const std::uint32_t raw = in.U32();
+    if (!in.Ok()) return {SubRecord::Error(request.Type, kNoSuchSecurityCode)};
+    Bytes data;
+    ByteWriter out(data);
+    out.U32(raw);
+    const std::vector<SampleLevel2Lists::Entry>* entries = nullptr;
+    std::size_t list = 0;
+    if (request.Type == 10022) {
+        const auto& table = SampleLevel2Lists::kActivityThresholds;
+        const auto* at = std::find(table.begin(), table.end(), static_cast<std::int32_t>(raw));
+        if (at != table.end()) list = static_cast<std::size_t>(at - table.begin()), entries = &lists.ActiveStocks(list);
+    } else if (request.Type == 10023) {
+        const auto value = static_cast<std::int32_t>(std::lround(std::bit_cast<float>(raw)));
+        const auto& table = SampleLevel2Lists::kBigDealThresholds;
+        const auto* at = std::find(table.begin(), table.end(), value);
+        if (at != table.end()) list = static_cast<std::size_t>(at - table.begin()), entries = &lists.BigDeals(list);
+    } else {
+        const float value = std::bit_cast<float>(raw) * 100;
+        const auto& table = SampleLevel2Lists::kHandRates;
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (std::fabs(table[i] - value) < 1e-6f) list = i, entries = &lists.HighTurnover(i);
+    }
+    out.I32(lists.Stamp(list));
+    out.I32(entries ? static_cast<std::int32_t>(entries->size()) : 0);
+    if (entries) {
+        for (const auto& e : *entries) {
+            out.I32(e.time);
+            WriteSecurity(out, *e.security);
+            out.F32(e.first);
+            if (request.Type == 10022) {
+                out.I32(e.count);
+            } else if (request.Type == 10023) {
+                out.F32(static_cast<float>(e.count) * 10);
+            } else {
+                out.F32(e.second / 100);
+            }
+        }
+    }
+    return Answer(request.Type, std::move(data));
+}
+
+std::vector<SubRecord> Alerts(const SampleLevel2Lists& lists, const Request& request) {
+    ByteReader in(request.Fields());
+    const std::int32_t next = in.I32();
+    const auto& all = lists.Alerts();
+    const std::size_t first = std::min<std::size_t>(static_cast<std::size_t>(std::max(next, 0)), all.size());
+    const std::size_t n = std::min<std::size_t>(SampleLevel2Lists::kAlertsPerReply, all.size() - first);
+    Bytes data;
+    ByteWriter out(data);
+    out.I32(static_cast<std::int32_t>(first));
+    out.I32(static_cast<std::int32_t>(n));
+    for (std::size_t i = first; i < first + n; ++i) {
+        const auto& a = all[i];
+        out.I32(a.time);
+        WriteSecurity(out, *a.security);
+        out.U8(a.type);
+        out.F32(a.value);
+        out.Write(a.text.data(), a.text.size());
+        out.U8(0);
+    }
+    return Answer(request.Type, std::move(data));
+}
+
+std::vector<SubRecord> StockStat(const SampleLevel2Lists& lists, const Request& request) {
+    ByteReader in(request.Fields());
+    const std::string code = in.FixedString(kCodeField);
+    const std::uint8_t market = in.U8();
+    const SampleSecurity* s = lists.Day().Market().Find(code, market);
+    if (!in.Ok() || !s || s->kind == common::kKindIndex) return {SubRecord::Error(request.Type, kNoSuchSecurityCode)};
+    Bytes data;
+    ByteWriter out(data);
+    WriteSecurity(out, *s);
+    if (request.Type >= 10060 && request.Type <= 10063) {
+        const std::int32_t from = in.I32();
+        const std::int32_t to = in.I32();
+        const auto values = lists.Series(request.Type, *s, from, to);
+        out.I32(0);
+        out.I32(static_cast<std::int32_t>(values.size()));
+        for (const auto& v : values) {
+            out.I32(v.date);
+            if (request.Type == 10062) {
+                out.I32(static_cast<std::int32_t>(v.first));
+            } else {
+                out.F32(v.first);
+                if (request.Type != 10060) out.F32(v.second);
+            }
+        }
+        return Answer(request.Type, std::move(data));
+    }
+    const auto stats = lists.Stats(*s);
+    switch (request.Type) {
+        case 10064:
+            out.U16(static_cast<std::uint16_t>(stats.orderChips.size()));
+            for (const auto& chip : stats.orderChips) out.F32(chip[0]), out.F32(chip[1]);
+            break;
+        case 10065: for (float v : stats.dealStat) out.F32(v); break;
+        case 10066: for (float v : stats.bigOrderStat) out.F32(v); break;
+        case 10067: for (float v : stats.bigCancelStat) out.F32(v); break;
+        case 10068:
+            out.I32(static_cast<std::int32_t>(stats.stockStats.size()));
+            for (const auto& item : stats.stockStats) out.Write(item.data(), item.size());
+            break;
+        default:
+            out.I32(static_cast<std::int32_t>(stats.tractorStats.size()));
+            for (const auto& item : stats.tractorStats) out.Write(item.data(), item.size());
+            break;
+    }
+    return Answer(request.Type, std::move(data));
+}
+
+std::vector<SubRecord> MarketStats(const SampleLevel2Lists& lists, const Request& request) {
+    ByteReader in(request.Fields());
+    const std::uint8_t market = in.U8();
+    Bytes data;
+    ByteWriter out(data);
+    out.U8(0);
+    if (request.Type == 10074) {
+        const auto items = lists.MarketTractors(market);
+        out.I32(static_cast<std::int32_t>(items.size()));
+        for (const auto& [s, tractors] : items) {
+            WriteSecurity(out, *s);
+            out.I32(static_cast<std::int32_t>(tractors.size()));
+            for (const auto& t : tractors) out.Write(t.data(), t.size());
+        }
+        return Answer(request.Type, std::move(data));
+    }
+    const auto entries = lists.MarketStats(request.Type, market);
+    out.I32(static_cast<std::int32_t>(entries.size()));
+    for (const auto& e : entries) {
+        WriteSecurity(out, *e.security);
+        out.F32(e.first);
+        out.F32(e.second);
+        if (request.Type <= 10071) out.F32(static_cast<float>(e.count));
+    }
+    return Answer(request.Type, std::move(data));
+}
+
+}  // namespace
+
+void RegisterLevel2ListHandlers(MarketServer& server, std::shared_ptr<const SampleLevel2Lists> lists) {
+    server.SetHandler(10018, [lists](const Request& request) {
+        ByteReader in(request.Fields());
+        const int page = in.U16();
+        Bytes data;
+        ByteWriter out(data);
+        out.U16(static_cast<std::uint16_t>(page));
+        if (page < 80 || page > 89) {
+            out.I32(0);
+            return Answer(request.Type, std::move(data));
+        }
+        const auto& page_lists = lists->RankingPage(page);
+        out.I32(static_cast<std::int32_t>(page_lists.size()));
+        for (std::size_t l = 0; l < page_lists.size(); ++l) {
+            out.U8(static_cast<std::uint8_t>(l + 1));
+            WriteEntries(out, page_lists[l]);
+        }
+        return Answer(request.Type, std::move(data));
+    });
+    server.SetHandler(10020, [lists](const Request& request) {
+        Bytes data;
+        ByteWriter out(data);
+        out.I32(0);
+        static const char* const kCodes[] = {"A",  "B",  "C0", "C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9",
+                                             "D",  "E",  "F",  "G",  "H",  "I",  "J",  "K",  "L",  "M",  "O"};
+        const auto& stats = lists->IndustryStats();
+        for (std::size_t i = 0; i < stats.size(); ++i) {
+            out.FixedString(kCodes[i], 7);
+            out.F32(stats[i].first);
+            out.U8(static_cast<std::uint8_t>(stats[i].count));
+        }
+        return Answer(request.Type, std::move(data));
+    });
+    server.SetHandler(10021, [lists](const Request& request) {
+        ByteReader in(request.Fields());
+        const std::string industry = in.FixedString(7);
+        const auto entries = lists->IndustryStocks(industry);
+        Bytes data;
+        ByteWriter out(data);
+        out.FixedString(industry, 7);
+        out.I32(static_cast<std::int32_t>(entries.size()));
+        for (const auto& e : entries) {
+            WriteSecurity(out, *e.security);
+            out.F32(e.first);
+        }
+        return Answer(request.Type, std::move(data));
+    });
+    for (std::int32_t type : {10022, 10023, 10024})
+        server.SetHandler(type, [lists](const Request& request) { return ThresholdList(*lists, request); });
+    server.SetHandler(10025, [lists](const Request& request) {
+        Bytes data;
+        ByteWriter out(data);
+        const auto& groups = lists->Level2Rankings();
+        out.I32(static_cast<std::int32_t>(groups.size()));
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            out.U8(static_cast<std::uint8_t>(g + 1));
+            WriteEntries(out, groups[g]);
+        }
+        return Answer(request.Type, std::move(data));
+    });
+    server.SetHandler(10056, [lists](const Request& request) { return Alerts(*lists, request); });
+    for (std::int32_t type = 10060; type <= 10069; ++type)
+        server.SetHandler(type, [lists](const Request& request) { return StockStat(*lists, request); });
+    for (std::int32_t type = 10070; type <= 10074; ++type)
+        server.SetHandler(type, [lists](const Request& request) { return MarketStats(*lists, request); });
+}
+
+}  // namespace sim

@@ -1,0 +1,99 @@
+// The sample market's Level-2 market lists, rankings and statistics, as the server computes them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/sim/MarketDay.h"
+#include "tools/sim/MarketServer.h"
+
+namespace sim {
+
+// Market-wide lists and per-stock statistics of the sample market's day, the same for the same
+// day: rankings, industries, active stocks, big deals, high turnover, Level-2 ranking groups,
+// alerts through the day, the statistics blocks and lists of each share, its day series and the
+// market-wide statistic lists. Values are plausible, not meaningful; the hub keeps most as received.
+class SampleLevel2Lists {
+public:
+    // One listed security with its values as sent (`count` is an int32 where a list sends one).
+    struct Entry {
+        const SampleSecurity* security = nullptr;
+        std::int32_t time = 0;  // hhmmss
+        float first = 0;        // the price, mostly
+        float second = 0;
+        std::int32_t count = 0;
+    };
+    struct Alert {
+        const SampleSecurity* security = nullptr;
+        std::int32_t time = 0;
+        std::uint8_t type = 0;
+        float value = 0;
+        std::string text;  // GB2312 bytes
+    };
+    // A share's statistics.
+    struct StockStats {
+        std::array<float, 16> dealStat{};
+        std::array<float, 4> bigOrderStat{};
+        std::array<float, 4> bigCancelStat{};
+        std::vector<std::array<std::uint8_t, 40>> stockStats;
+        std::vector<std::array<std::uint8_t, 21>> tractorStats;
+        std::vector<std::array<float, 2>> orderChips;  // price, volume
+    };
+    // A day record of a series: date and its one or two values.
+    struct DayValue {
+        std::int32_t date = 0;
+        float first = 0;
+        float second = 0;
+    };
+
+    static constexpr std::array<std::int32_t, 4> kActivityThresholds{50, 100, 500, 1000};
+    static constexpr std::array<std::int32_t, 5> kBigDealThresholds{500, 1000, 2000, 5000, 8000};
+    static constexpr std::array<float, 7> kHandRates{0.01f, 0.02f, 0.03f, 0.04f, 0.05f, 0.1f, 0.2f};  // percent
+    static constexpr int kAlertsPerReply = 200;
+
+    explicit SampleLevel2Lists(std::shared_ptr<const MarketDay> day);
+
+    const MarketDay& Day() const { return *day_; }
+    // Page 80-89: 12 lists of 10 entries (price, value).
+    const std::vector<std::vector<Entry>>& RankingPage(int page) const { return rankingPages_.at(page); }
+    // 23 entries of the 276-byte block: code, turnover fraction, flag byte.
+    const std::vector<Entry>& IndustryStats() const { return industryStats_; }
+    // The shares of an industry code, with their prices.
+    std::vector<Entry> IndustryStocks(const std::string& industry) const;
+    const std::vector<Entry>& ActiveStocks(std::size_t list) const { return active_.at(list); }
+    const std::vector<Entry>& BigDeals(std::size_t list) const { return bigDeals_.at(list); }
+    const std::vector<Entry>& HighTurnover(std::size_t list) const { return highTurnover_.at(list); }
+    std::int32_t Stamp(std::size_t list) const { return static_cast<std::int32_t>(1000 + list); }
+    // Groups 1-9 of the Level-2 rankings: 10 entries each (two values).
+    const std::vector<std::vector<Entry>>& Level2Rankings() const { return level2Rankings_; }
+    // The day's alerts in order of their numbers.
+    const std::vector<Alert>& Alerts() const { return alerts_; }
+    StockStats Stats(const SampleSecurity& share) const;
+    // Series 10060-10063 of a share for the day-bar dates from `fromDate` to `toDate`.
+    std::vector<DayValue> Series(std::int32_t type, const SampleSecurity& share, std::int32_t fromDate,
+                                 std::int32_t toDate) const;
+    // Market-wide lists 10070-10073 (values: first, second, count as a float third) and 10074.
+    std::vector<Entry> MarketStats(std::int32_t type, std::uint8_t market) const;
+    std::vector<std::pair<const SampleSecurity*, std::vector<std::array<std::uint8_t, 21>>>> MarketTractors(
+        std::uint8_t market) const;
+
+private:
+    std::vector<const SampleSecurity*> Shares(std::uint8_t market = 0) const;
+    std::shared_ptr<const MarketDay> day_;
+    std::map<int, std::vector<std::vector<Entry>>> rankingPages_;
+    std::vector<Entry> industryStats_;
+    std::vector<std::vector<Entry>> active_;
+    std::vector<std::vector<Entry>> bigDeals_;
+    std::vector<std::vector<Entry>> highTurnover_;
+    std::vector<std::vector<Entry>> level2Rankings_;
+    std::vector<Alert> alerts_;
+};
+
+// The Level-2 list and statistics requests (10018, 10020-10025, 10056, 10060-10074), answered from `lists`.
+void RegisterLevel2ListHandlers(MarketServer& server, std::shared_ptr<const SampleLevel2Lists> lists);
+
+}  // namespace sim

@@ -1,0 +1,223 @@
+// The HTTP data server's info files of the sample market.
+#include "tools/sim/http/SampleInfoFiles.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <stdexcept>
+
+#include "common/PackedStream.h"
+#include "platform/Bytes.h"
+#include "platform/GbText.h"
+
+namespace sim {
+namespace {
+
+using namespace std::chrono;
+
+std::int32_t LocalToday() {
+    const std::time_t t = system_clock::to_time_t(system_clock::now());
+    std::tm local{};
+    localtime_r(&t, &local);
+    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+sys_days DaysOf(std::int32_t ymd) {
+    return sys_days{year{ymd / 10000} / month{static_cast<unsigned>(ymd / 100 % 100)} /
+                    day{static_cast<unsigned>(ymd % 100)}};
+}
+
+std::int32_t YmdOf(sys_days d) {
+    const year_month_day ymd{d};
+    return static_cast<int>(ymd.year()) * 10000 + static_cast<int>(static_cast<unsigned>(ymd.month())) * 100 +
+           static_cast<int>(static_cast<unsigned>(ymd.day()));
+}
+
+std::int32_t DaysBefore(std::int32_t ymd, int days) { return YmdOf(DaysOf(ymd) - std::chrono::days{days}); }
+
+void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("SampleInfoFiles: cannot write " + file.string());
+}
+
+void WritePacked(const std::filesystem::path& file, platform::Bytes plain) {
+    if (!common::PackStreamToFile(platform::MemoryStream(std::move(plain)), file, common::PackLevel::Default))
+        throw std::runtime_error("SampleInfoFiles: cannot write " + file.string());
+}
+
+std::string Gb(std::string_view utf8) { return platform::Utf8ToGb(utf8); }
+
+struct Message {
+    std::int32_t id;
+    const char* title;
+    const char* text;
+    int hhmmss;
+    int daysBack;
+};
+
+constexpr Message kMessages[] = {
+    {1, "沪深两市早盘震荡整理", "两市早盘小幅低开，随后震荡整理，成交量较昨日略有放大。", 93500, 0},
+    {2, "银行板块午后走强", "午后银行板块集体走强，带动大盘翻红。", 131000, 0},
+    {3, "收盘点评：指数小幅收涨", "沪指收涨，深成指同步上行，两市成交额维持高位。", 150500, 0},
+    {4, "周末要闻回顾", "周末发布的多项政策利好资本市场。", 200000, 3},
+    {5, "新股申购提示", "本周共有三只新股申购，请留意申购日期。", 83000, 4},
+};
+constexpr int kTodayMessages = 3;
+
+platform::Bytes MessageList(std::int32_t today, const Message* first, int count) {
+    platform::Bytes out;
+    platform::ByteWriter w(out);
+    w.I32(count);
+    for (int i = 0; i < count; ++i) {
+        const Message& m = first[i];
+        const std::string title = Gb(m.title), text = Gb(m.text);
+        w.I32(m.id);
+        w.ShortString(title, 200);
+        w.I32(static_cast<std::int32_t>(text.size()));
+        w.Write(text.data(), text.size());
+        w.F64(SampleDateTimeValue(DaysBefore(today, m.daysBack), m.hhmmss));
+        w.U8(0);
+    }
+    return out;
+}
+
+// Info-mine index files: three groups per security and category, one of them today's.
+constexpr const char* kStockFolders[] = {"GG", "XW", "YB", "YC", "XGYB"};
+constexpr const char* kIndexFolders[] = {"JRTS", "YZBW", "HGSJ"};
+constexpr const char* kCategoryTitles[] = {"公告", "相关新闻", "研究报告", "评级预测", "相关研报",
+                                           "交易所信息", "交易备忘", "宏观数据"};
+constexpr int kMineGroups = 3;
+
+std::string MineIndexFile(const std::string& code, int category, std::int32_t today, const std::string& nameUtf8) {
+    std::string text = code + "\r\n" + std::to_string(kMineGroups) + "\r\n";
+    const int daysBack[kMineGroups] = {0, 2, 9};
+    for (int g = 0; g < kMineGroups; ++g) {
+        text += SampleDateTimeText(DaysBefore(today, daysBack[g]), 100000 + g * 10000) + "\r\n";
+        text += code + "_" + std::to_string(g + 1) + ".html\r\n";
+        text += Gb(nameUtf8 + kCategoryTitles[category - 1] + "第" + std::to_string(g + 1) + "条") + "\r\n";
+    }
+    return text;
+}
+
+platform::Bytes PlacementFile(bool stockView) {
+    struct Row {
+        const char* name;
+        std::int32_t value;
+        const char* code;
+        const char* stock;
+    };
+    const Row rows[] = {{"澜峰投资", 152000, "600000", "浦发银行"}, {"石岸资本", 98000, "000002", "万科Ａ"}};
+    platform::Bytes out;
+    platform::ByteWriter w(out);
+    w.I32(static_cast<std::int32_t>(std::size(rows)));
+    for (const Row& r : rows) {
+        w.ShortString(Gb(stockView ? r.stock : r.name), 50);
+        w.I32(r.value);
+        w.U8(2);
+        for (int k = 0; k < 2; ++k) {
+            w.ShortString(r.code, 6);
+            w.ShortString(Gb(stockView ? r.name : r.stock), 52);
+            w.F32(1200000.0f * static_cast<float>(k + 1));
+            w.F32(1.25f * static_cast<float>(k + 1));
+            w.F32(560.0f * static_cast<float>(k + 1));
+        }
+    }
+    return out;
+}
+
+platform::Bytes PlacementStatFile(std::int32_t today) {
+    platform::Bytes out;
+    platform::ByteWriter w(out);
+    w.I32(1);
+    w.ShortString(Gb("澜峰投资"), 50);
+    w.I32(2);
+    for (int k = 0; k < 2; ++k) {
+        w.I32(DaysBefore(today, 90 * (k + 1)));
+        w.I32(600000);
+        w.ShortString(Gb("浦发银行"), 11);
+        w.F32(1000000.0f + 100000.0f * static_cast<float>(k));
+        w.F32(0.5f);
+        w.U8(1);
+        w.Zeros(3);
+        w.F32(50000.0f);
+        w.U8(static_cast<std::uint8_t>(3 + k));
+        w.Zeros(3);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string SampleDateTimeText(std::int32_t ymd, int hhmmss) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", ymd / 10000, ymd / 100 % 100, ymd % 100,
+                  hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100);
+    return buf;
+}
+
+double SampleDateTimeValue(std::int32_t ymd, int hhmmss) {
+    const auto days = (DaysOf(ymd) - sys_days{year{1899} / December / 30}).count();
+    const int seconds = hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
+    return static_cast<double>(days) + seconds / 86400.0;
+}
+
+SampleInfoFiles WriteSampleInfoFiles(const SampleMarket& market, const std::filesystem::path& folder,
+                                     const SampleInfoOptions& options) {
+    const std::int32_t today = options.today ? options.today : LocalToday();
+    SampleInfoFiles made;
+
+    // Info mines of every security.
+    const std::filesystem::path mines = folder / kSampleInfoMineFolder;
+    for (const SampleSecurity& s : market.Securities()) {
+        const bool index = s.kind == common::kKindIndex;
+        const std::string code = index && s.code == "000001" && s.market == 1 ? "1A0001" : s.code;
+        const int first = index ? 6 : 1;
+        const int count = index ? 3 : 5;
+        for (int c = 0; c < count; ++c) {
+            const char* sub = index ? kIndexFolders[c] : kStockFolders[c];
+            WriteFile(mines / sub / (code + ".dat"), MineIndexFile(code, first + c, today, s.name));
+        }
+    }
+    made.mineEntriesPerFile = kMineGroups;
+
+    // Instant messages: the stamp, today's list and all messages.
+    const std::string set = std::to_string(options.messageSet);
+    WriteFile(folder / (set + "update.txt"), SampleDateTimeText(today, 150500) + "\r\n");
+    WritePacked(folder / (set + "TodayjsxxList.dat"), MessageList(today, kMessages, kTodayMessages));
+    WritePacked(folder / (set + "jsxxList.dat"), MessageList(today, kMessages, static_cast<int>(std::size(kMessages))));
+    made.todayMessages = kTodayMessages;
+    made.allMessages = static_cast<int>(std::size(kMessages));
+
+    // News: a leading line, then link, time and title per headline.
+    const char* titles[] = {"央行开展逆回购操作", "两市成交额突破万亿", "新能源板块持续活跃"};
+    std::string news = Gb("澜石资讯");
+    int hhmm = 930;
+    for (const char* title : titles) {
+        news += "|http://127.0.0.1:27580/news/" + std::to_string(hhmm) + ".html|" +
+                SampleDateTimeText(today, hhmm * 100) + "|" + Gb(title);
+        hhmm += 100;
+    }
+    WriteFile(folder / kSampleNewsFile, news + "\r\n");
+    made.headlines = static_cast<int>(std::size(titles));
+    made.firstHeadlineTitle = titles[0];
+
+    // Private placement.
+    WritePacked(folder / "PrivatePlacement" / "PrivatePlacement.dat", PlacementFile(false));
+    WritePacked(folder / "PrivatePlacement" / "PrivatePlacementStat.dat", PlacementStatFile(today));
+    WritePacked(folder / "PrivatePlacement" / "PrivatePlacementStock.Dat", PlacementFile(true));
+
+    // Web services: the add-on directory, the token page and the credit answer.
+    WriteFile(folder / "UpDownFileA" / "Dir.aspx",
+              "<html><body><h1>附加工具</h1>\r\n"
+              "<a href=http://127.0.0.1:27580/UpDownFileA/files/StockTool.exe>StockTool.exe</a><br>\r\n"
+              "<a href=http://127.0.0.1:27580/UpDownFileA/files/行情助手.exe>行情助手.exe</a><br>\r\n"
+              "</body></html>\r\n");
+    WriteFile(folder / "Quenlo" / "tool" / "gettoken.aspx", "<html><token>" + options.token + "</token></html>");
+    WriteFile(folder / "Quenlo" / "tool" / "addcent.aspx", "1");
+    return made;
+}
+
+}  // namespace sim
