@@ -384,8 +384,10 @@ TEST_F(ProgramAgainstSimulator, TheHistoryIntradayWindowShowsAPastDayFromTheServ
     EXPECT_EQ(window->RequestCount(), 1);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return window->Graph().Minutes.size() == points; }));
     EXPECT_TRUE(shelltest::ProcessUntil([&] { return std::filesystem::exists(window->CachePath()); }));
-    EXPECT_NE(window->CachePath().generic_string().find("Data/His2/Min/SZ/" + std::to_string(date) + "/" + share->code + ".dat"),
-              std::string::npos);
+    // The folders keep the spelling they were created with ("Sz"), whatever the case asked for.
+    const QString cache = QString::fromStdString(window->CachePath().generic_string()).toLower();
+    EXPECT_TRUE(cache.endsWith(QString::fromStdString("data/his2/min/sz/" + std::to_string(date) + "/" + share->code + ".dat")))
+        << cache.toStdString();
     // One window serves every request; the cached day needs no server.
     EXPECT_EQ(OpenHistoryMinuteWindow(date, share->InnerCode(), bars[bars.size() - 3].close), window);
     EXPECT_EQ(window->RequestCount(), 1);
