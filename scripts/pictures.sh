@@ -21,6 +21,7 @@ render stock-panels    # market data, finance, trade lists, statistics pies, rel
 render multi-graph     # the multi-chart grid of 16 and of 4 cells
 render special-charts  # the point-and-figure and profile chart dialogs
 render kline-charts    # day bars with MACD, weekly bars with the index, 5-minute bars, user drawings
+render minute-charts   # minute charts of a Shanghai share, a Shenzhen share with every layer, an index; a past day
 
 # The settings dialogs and information windows (velmora-shell-pictures).
 cmake --build "$build" --target velmora-shell-pictures >/dev/null

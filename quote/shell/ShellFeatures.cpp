@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "quote/shell/ChartViews.h"
+#include "quote/charts/minute/MinuteChartFeatures.h"
+#include "quote/hub/DataCenter.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/KLinePeriodCodes.h"
 #include "quote/shell/OrderBookView.h"
@@ -72,6 +74,7 @@ void RegisterFeatures(TControlCenter& center) {
     RegisterShellFeatures(center);
     RegisterChartViews(center);
     RegisterOrderBookFeature(center);
+    RegisterMinuteChartFeatures(center, [] { return GetDataCenter(); });
     // The chart and list folders register here, after the shell, when they come.
 }
 

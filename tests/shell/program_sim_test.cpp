@@ -24,6 +24,9 @@
 #include "quote/charts/paramdialogs/MAConfigDialog.h"
 #include "quote/charts/paramdialogs/TechParamDialog.h"
 #include "quote/charts/technical/TechParam.h"
+#include "quote/charts/minute/HistoryMinuteWindow.h"
+#include "quote/charts/minute/MinuteChartFeatures.h"
+#include "quote/panels/ChartInterfaces.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/TimeUtil.h"
 #include "quote/hub/store/UserProfile.h"
@@ -457,6 +460,42 @@ TEST_F(ProgramAgainstSimulator, AConnectionCutDuringTheBaseDataDownloadsEndsWith
             std::filesystem::remove(platform::LocalPath(std::string("System\\") + file));
         seen_ = {};
     }
+}
+
+// The history intraday window of the running program: a past day is asked of the server, shown
+// and cached; the same day opened again comes from the cache, without a request.
+TEST_F(ProgramAgainstSimulator, TheHistoryIntradayWindowShowsAPastDayFromTheServerThenFromItsCache) {
+    StartAndLogIn();
+    ASSERT_FALSE(seen_.stillOpen) << seen_.status.toStdString();
+    const sim::MarketDay day(sample_);
+    const sim::SampleSecurity* share = nullptr;
+    for (const auto& s : sample_.Securities())
+        if (!share && s.kind == common::kKindAShare && s.market == common::kMarketShenzhen) share = &s;
+    ASSERT_NE(share, nullptr);
+    const auto bars = day.DayBars(*share);
+    ASSERT_GE(bars.size(), 3u);
+    const std::int32_t date = bars[bars.size() - 2].date;
+    const std::size_t points = day.Minutes(*share, date).size();
+    ASSERT_EQ(points, 251u);
+
+    THistoryMinuteWindow* window = OpenHistoryMinuteWindow(date, share->InnerCode(), bars[bars.size() - 3].close);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->RequestCount(), 1);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return window->Graph().Minutes.size() == points; }));
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return std::filesystem::exists(window->CachePath()); }));
+    // The folders keep the spelling they were created with ("Sz"), whatever the case asked for.
+    const QString cache = QString::fromStdString(window->CachePath().generic_string()).toLower();
+    EXPECT_TRUE(cache.endsWith(QString::fromStdString("data/his2/min/sz/" + std::to_string(date) + "/" + share->code + ".dat")))
+        << cache.toStdString();
+    // One window serves every request; the cached day needs no server.
+    EXPECT_EQ(OpenHistoryMinuteWindow(date, share->InnerCode(), bars[bars.size() - 3].close), window);
+    EXPECT_EQ(window->RequestCount(), 1);
+    EXPECT_EQ(window->Graph().Minutes.size(), points);
+    FreeHistoryMinuteWindow();
+    EXPECT_EQ(HistoryMinuteWindow(), nullptr);
+    // The side panels' intraday charts are the same chart.
+    EXPECT_TRUE(static_cast<bool>(ChartMakers().minuteChart));
 }
 
 }  // namespace

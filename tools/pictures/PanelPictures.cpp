@@ -28,6 +28,7 @@
 #include "quote/panels/TransactionPanel.h"
 #include "tools/pictures/ChartPictures.h"
 #include "tools/pictures/KLinePictures.h"
+#include "tools/pictures/MinuteChartPictures.h"
 #include "tools/pictures/SampleMarketData.h"
 
 namespace {
@@ -285,6 +286,10 @@ bool MultiGraph(TPictureContext& context) {
 
 bool SpecialCharts(TPictureContext& context) { return RenderSpecialChartPictures(*context.market, *context.day, context.folder); }
 
+bool MinuteCharts(TPictureContext& context) {
+    return RenderMinuteCharts(context.hub, *context.market, *context.day, context.folder);
+}
+
 struct TPictureGroup {
     const char* name;
     bool (*render)(TPictureContext&);
@@ -300,6 +305,7 @@ constexpr TPictureGroup kGroups[] = {
     {"multi-graph", MultiGraph},
     {"special-charts", SpecialCharts},
     {"kline-charts", KLineCharts},
+    {"minute-charts", MinuteCharts},
 };
 
 }  // namespace

@@ -1,0 +1,70 @@
+// Copies what a minute chart paints out of the hub's records under its table lock.
+#include "quote/charts/minute/MinuteChartHub.h"
+
+#include "common/DataReq.h"
+#include "quote/hub/DataCenter.h"
+
+namespace velmora {
+
+TMinuteChartData THubMinuteChartSource::MinuteData(std::int64_t code) const {
+    TMinuteChartData data;
+    auto lock = hub_.LockTables();
+    const int at = hub_.FindSecurity(code);
+    if (at < 0) return data;
+    data.code = code;
+    if (hub_.IsIndex(code)) {
+        const TIndexData& record = hub_.IndexAt(at);
+        data.isIndex = true;
+        data.item = record.item;
+        data.updateTime = record.updateTime;
+        data.price = record.now.value;
+        data.open = record.now.open;
+        data.high = record.now.high;
+        data.low = record.now.low;
+        data.minutes = record.minutes;
+        data.mines = record.newsMineIndex.entries;
+    } else {
+        const TStockData& record = hub_.StockAt(at);
+        data.item = record.item;
+        data.updateTime = record.updateTime;
+        data.price = record.now.price;
+        data.open = record.now.open;
+        data.high = record.now.high;
+        data.low = record.now.low;
+        data.minutes = record.minutes;
+        data.aveBidPrices = record.aveBidPrices;
+        data.aveOfferPrices = record.aveOfferPrices;
+        data.aveBidVolumes = record.aveBidVolumes;
+        data.aveOfferVolumes = record.aveOfferVolumes;
+        data.priceLevels = record.priceLevels;
+        data.orderChips = record.orderChips;
+        data.mines = record.newsMineIndex.entries;
+    }
+    return data;
+}
+
+bool THubMinuteChartSource::Item(std::int64_t code, common::TTickerbookItem& item) const {
+    const auto& book = hub_.Tickerbook();
+    return code > 0 && book && book->GetItemByInnerCode(item, code);
+}
+
+std::int32_t THubMinuteChartSource::TradeDate() const { return hub_.CodeTableDate(); }
+
+double THubMinuteChartSource::VolumeToLots(double volume, std::int64_t code) const {
+    return hub_.VolumeToLots(volume, code);
+}
+
+std::string THubMinuteChartSource::RootPath() const { return hub_.GetRootPath(); }
+
+bool THubMinuteChartSource::RequestOrderDetails(std::int16_t side, float price, std::int64_t code) {
+    return hub_.RequestOrderDetails(side, price, code);
+}
+
+bool THubMinuteChartSource::WaitForOrderDetails() { return hub_.WaitForOrderDetails(); }
+
+void THubMinuteChartSource::RequestHistoryMinutes(std::int32_t date, TDayMinutesCallback callback, std::int64_t code,
+                                                  std::shared_ptr<common::TCallbackToken> token) {
+    hub_.RequestHistoryMinutes(date, std::move(callback), code, std::move(token));
+}
+
+}  // namespace velmora
