@@ -184,6 +184,8 @@ class ShellTest : public TempRootTest {
   // A new command hub over the fakes (the configuration is read again when no other reference
   // to it lives).
   void NewCenter() {
+    // Views hold the command hub that made them: they go with it.
+    if (area_) qDeleteAll(area_->subWindowList());
     center_.reset();
     center_ = std::make_unique<velmora::TControlCenter>();
     velmora::RegisterShellFeatures(*center_);
@@ -206,8 +208,8 @@ class ShellTest : public TempRootTest {
   }
 
   void TearDown() override {
+    area_.reset();  // the views first: they hold the command hub
     center_.reset();
-    area_.reset();
     velmora::FreeDataCenter();  // a hub a test built over its root folder
     TempRootTest::TearDown();
   }
