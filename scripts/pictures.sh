@@ -29,3 +29,8 @@ cmake --build "$build" --target velmora-shell-pictures >/dev/null
 # The chart window's quote column in the running client against the simulators.
 cmake --build "$build" --target mainwindow_tests >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" --gtest_filter='PriceColumnAgainstSimulator.*' >/dev/null
+# The order-book view and the institution stock pool, saved by their end-to-end tests.
+cmake --build "$build" --target research_tests >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
+  --gtest_filter='ProgramAgainstSimulator.TheTypedCommandOpensTheOrderBookOfTheCurrentShare' >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/research_tests" --gtest_filter='*InstitutionStockPool*' >/dev/null

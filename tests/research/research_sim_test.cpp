@@ -259,11 +259,9 @@ TEST_F(ResearchAgainstSimulator, TheInstitutionStockPoolFillsFromTheServedListAn
     const QImage image = RenderInstitutionChart(pool);
     EXPECT_GT(CountNear(image, QColor(Qt::yellow)), 500);
     EXPECT_GT(CountNear(image, QColor(0xff, 0x80, 0x00)), 40);
-    if (qEnvironmentVariableIsSet("VELMORA_WRITE_PICTURES")) {
-        const fs::path pictures = fs::path(VELMORA_SOURCE_DIR) / "docs" / "pictures";
-        fs::create_directories(pictures);
-        image.save(QString::fromStdString((pictures / "institution_stocks.png").string()));
-    }
+    // scripts/pictures.sh keeps the picture of the README.
+    if (const QByteArray pictures = qgetenv("VELMORA_PICTURES_DIR"); !pictures.isEmpty())
+        image.save(QString::fromLocal8Bit(pictures) + "/institution_stocks.png");
 
     // Switching the type draws another list without a download.
     pool.Types()->setCurrentIndex(2);

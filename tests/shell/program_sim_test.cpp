@@ -334,7 +334,11 @@ TEST_F(ProgramAgainstSimulator, TheTypedCommandOpensTheOrderBookOfTheCurrentShar
                                     colors[18]), 50);  // volumes drawn
     // The Level-2 strip is on the queue tab.
     EXPECT_EQ(view->Host().Strip().Tabs().TabIndex(), TLevel2Window::kQueueTab);
-    EXPECT_TRUE(grab.save(QStringLiteral(VELMORA_SOURCE_DIR "/docs/pictures/order-book-view.png")));
+    // scripts/pictures.sh keeps the picture of the README.
+    const QByteArray pictures = qgetenv("VELMORA_PICTURES_DIR");
+    if (!pictures.isEmpty()) {
+        EXPECT_TRUE(grab.save(QString::fromLocal8Bit(pictures) + "/order-book-view.png"));
+    }
 }
 
 TEST_F(ProgramAgainstSimulator, ASlowNetworkFetchesInPagesAndTheLastPageEndsTheWait) {
