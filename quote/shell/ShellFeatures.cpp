@@ -11,7 +11,7 @@
 #include "quote/shell/KLinePeriodCodes.h"
 #include "quote/shell/OrderBookView.h"
 #include "quote/shell/PlaceholderView.h"
-#include "quote/shell/PriceColumnView.h"
+#include "quote/shell/ChartWindow.h"
 
 namespace velmora {
 namespace {
@@ -66,8 +66,8 @@ void RegisterShellFeatures(TControlCenter& center) {
         center.SetViewCreator(type, [type] { return new TPlaceholderView(ChildWindowCaption(type)); });
     }
     center.SetRankingPopupCreator([] { return new TPlaceholderView(ChildWindowCaption(cwtChart)); });
-    // The chart window: until the chart host comes, its quote column beside an empty chart area.
-    center.SetViewCreator(cwtGraph, [&center] { return CreatePriceColumnView(center); });
+    // The chart window: the chart host with the quote column, the minute and K-line charts.
+    center.SetViewCreator(cwtGraph, [&center] { return CreateChartWindow(center); });
 }
 
 void RegisterFeatures(TControlCenter& center) {

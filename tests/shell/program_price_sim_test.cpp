@@ -19,7 +19,8 @@
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/HintwispPopup.h"
 #include "quote/shell/LoginDialog.h"
-#include "quote/shell/PriceColumnView.h"
+#include "quote/charts/technical/TechParam.h"
+#include "quote/shell/ChartWindow.h"
 #include "quote/shell/ProgramStart.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/MarketDay.h"
@@ -67,6 +68,12 @@ protected:
         }
         GetControlCenter()->SetLogoutWait(200ms);
         ASSERT_TRUE(PrepareLocalStore());
+        // The K-line chart's indicator table as the program installs it.
+        const std::filesystem::path installed =
+            std::filesystem::path(VELMORA_PROGRAM).parent_path() / "System" / "techparam.cfg";
+        std::filesystem::copy_file(installed, root_ / "System" / "techparam.cfg",
+                                   std::filesystem::copy_options::overwrite_existing);
+        charts::TTechParamFactory::Reset();
         QTimer presser;
         presser.setInterval(5);
         bool pressed = false;
@@ -115,8 +122,8 @@ protected:
         const std::filesystem::path file = dir / name;
         EXPECT_TRUE(image.save(QString::fromStdString(file.string()))) << file;
     }
-    TPriceColumnView* View() const {
-        return dynamic_cast<TPriceColumnView*>(GetControlCenter()->View(cwtGraph));
+    TfrmGraph* View() const {
+        return dynamic_cast<TfrmGraph*>(GetControlCenter()->View(cwtGraph));
     }
 
     QTemporaryDir temp_;
@@ -165,7 +172,7 @@ TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServers
         ASSERT_TRUE(shelltest::ProcessUntil(chosen));
         const std::int64_t code = hub.CurrentSecurity();
         EXPECT_EQ(GetControlCenter()->CurrentView(), cwtGraph);
-        TPriceColumnView* view = View();
+        TfrmGraph* view = View();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(window.MdiArea()->activeSubWindow()->widget(), view);
         common::TTickerbookItem item;
@@ -223,8 +230,8 @@ TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServers
     }
 
     // F5 switches the chart to K-lines; the stock's tab "势" then shows its intraday chart.
-    TPriceColumnView* view = View();
-    ASSERT_EQ(&view->Holder(), GetControlCenter()->GraphHolder());
+    TfrmGraph* view = View();
+    ASSERT_EQ(static_cast<IGraphHolder*>(&view->Holder()), GetControlCenter()->GraphHolder());
     EXPECT_EQ(view->Holder().GetMode(), kMinuteMode);
     QTest::keyClick(KeyTarget(), Qt::Key_F5);
     EXPECT_EQ(view->Holder().GetMode(), kKLineMode);
