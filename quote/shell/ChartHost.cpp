@@ -183,7 +183,8 @@ void TGraphHolder::RequestData() {
         const charts::TKLineModel& model = klineChart_->Model;
         if (model.Period >= 1 && model.Period <= 3) {
             requests_.RequestQuote(Security);
-            const std::string& name = model.TechName;
+            // The Level-2 series are daily: week and month bars ask for the quote only.
+            const std::string& name = model.Period == 1 ? model.TechName : std::string();
             const auto from = static_cast<std::int32_t>(model.GetFirstVisibleDate());
             const auto to = static_cast<std::int32_t>(model.GetLastVisibleDate());
             if (name == "VOLER")
