@@ -20,6 +20,8 @@
 #include "quote/shell/HintwispPopup.h"
 #include "quote/shell/LoginDialog.h"
 #include "quote/charts/technical/TechParam.h"
+#include "quote/hub/Level2ListReplies.h"
+#include "quote/hub/Level2Requests.h"
 #include "quote/shell/ChartWindow.h"
 #include "quote/shell/ProgramStart.h"
 #include "shell/ShellTestSupport.h"
@@ -255,6 +257,90 @@ TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServers
     const TRect list = view->Graph()->StockContainer().TickList().BoundsRect();
     QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(list.Left + 40, list.Top + 60));
     EXPECT_EQ(GetControlCenter()->CurrentView(), cwtDeal);
+}
+
+// The quote window as a user works in it: 600000 and Enter show its minute chart beside the
+// quote column and the Level-2 strip, F5 its K-line chart, an indicator switches the lower pane and
+// PageDown steps to the next security of the browse list. Screenshots go next to the others.
+TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAndTheNextSecurity) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(0, 0, 1024, 768);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto lock = hub.LockTables();
+        return hub.StockCount() > 0;
+    }));
+    Type("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        common::TTickerbookItem current;
+        return hub.Tickerbook()->GetItemByInnerCode(current, hub.CurrentSecurity()) && current.code == "600000";
+    }));
+    const std::int64_t code = hub.CurrentSecurity();
+    TfrmGraph* view = View();
+    ASSERT_NE(view, nullptr);
+    TGraphHolder& holder = view->Holder();
+    ASSERT_EQ(static_cast<IGraphHolder*>(&holder), GetControlCenter()->GraphHolder());
+    EXPECT_EQ(holder.Security, code);
+    EXPECT_EQ(holder.GetMode(), kMinuteMode);
+
+    // The minute chart fills with the server's minutes; the caption names the security.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return holder.MinuteChart().Data().code == code && holder.MinuteChart().Data().minutes.Size() > 10;
+    }, 8000));
+    EXPECT_TRUE(view->windowTitle().startsWith(QStringLiteral("分时走势 :: ")));
+    EXPECT_TRUE(view->windowTitle().contains(QString::fromStdString(hub.GetSecurityName(code))));
+    EXPECT_EQ(holder.MinuteChart().OuterRect().Right, view->width() - TGraphHolder::kPanelColumn);
+    EXPECT_EQ(holder.PricePanel().Key(), code);
+    // The minute mode's Level-2 requests reach the server for this security.
+    const auto received = [&](std::int32_t type) {
+        int count = 0;
+        for (const sim::ReceivedPacket& packet : market_.Received())
+            for (const sim::Request& request : packet.Requests) count += request.Type == type;
+        return count;
+    };
+    const int deals = received(kPriceLevelDealsRequestType), chips = received(kOrderChipRequestType);
+    view->RefreshData();
+    EXPECT_TRUE(shelltest::ProcessUntil([&] {
+        return received(kPriceLevelDealsRequestType) > deals && received(kOrderChipRequestType) > chips;
+    }));
+    Save(window.grab().toImage(), "chart-minute-600000.png");
+
+    // F5: the K-line chart with the server's bars.
+    QTest::keyClick(KeyTarget(), Qt::Key_F5);
+    EXPECT_EQ(holder.GetMode(), kKLineMode);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->repaint();
+        return holder.KLineChart().Model.BarCount > 20;
+    }, 8000));
+    EXPECT_TRUE(view->windowTitle().startsWith(QStringLiteral("历史Ｋ线 :: ")));
+    EXPECT_EQ(holder.Level2Strip().PanelState, kPanelCollapsed);
+    Save(window.grab().toImage(), "chart-kline-600000.png");
+
+    // Another indicator in the lower pane.
+    GetControlCenter()->SelectTech("KDJ", true);
+    view->repaint();
+    EXPECT_EQ(holder.KLineChart().Model.TechName, "KDJ");
+    EXPECT_EQ(holder.GetIndicatorName(), "KDJ");
+    EXPECT_EQ(holder.GetMode(), kKLineMode);
+    Save(window.grab().toImage(), "chart-kline-kdj-600000.png");
+
+    // PageDown: the next security of the browse list, still in K-line mode with its indicator.
+    QTest::keyClick(KeyTarget(), Qt::Key_PageDown);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.CurrentSecurity() != code; }));
+    EXPECT_EQ(holder.Security, hub.CurrentSecurity());
+    EXPECT_EQ(holder.KLineChart().Key(), hub.CurrentSecurity());
+    EXPECT_EQ(holder.PricePanel().Key(), hub.CurrentSecurity());
+    EXPECT_EQ(holder.KLineChart().Model.TechName, "KDJ");
+
+    // A resize shows a hidden price panel again.
+    holder.SetPricePanelVisible(false);
+    view->resize(view->width() - 10, view->height());
+    QApplication::processEvents();
+    EXPECT_TRUE(holder.PricePanelVisible);
 }
 
 }  // namespace
