@@ -205,8 +205,13 @@ void TfrmGraph::FormDblClick() {
         PostRepaint();
         return;
     }
+    const auto& showNewsInfo = center_.Services().showNewsInfo;
     if (holder.Mode == kMinuteMode) {
-        // The information-mine window is not part of this client yet: the marker stays selected.
+        // Today's items only: both ends of the range are the trade date.
+        if (holder.InfoMineHit && holder.InfoMineIndex >= 0 && showNewsInfo) {
+            const std::int32_t today = minutes_->TradeDate();
+            showNewsInfo(holder.Security, holder.InfoMineIndex, today, today);
+        }
         return;
     }
     if (holder.Mode != kKLineMode) return;
@@ -221,6 +226,11 @@ void TfrmGraph::FormDblClick() {
         dialog.SetQuanList(std::vector<TQuanData>(stock.exRights.begin(), stock.exRights.end()));
         dialog.SelectedIndex = holder.QuanMarkerIndex;
         dialog.exec();
+    } else if (holder.InfoMineHit && holder.InfoMineIndex >= 0) {
+        const charts::TKLineModel& model = holder.KLineChart().Model;
+        if (showNewsInfo)
+            showNewsInfo(holder.Security, holder.InfoMineIndex, static_cast<std::int32_t>(model.GetFirstVisibleDate()),
+                         static_cast<std::int32_t>(model.GetLastVisibleDate()));
     } else if (holder.TechNameHit && !holder.ClickedTechName.empty()) {
         center_.ShowTechParams(holder.ClickedTechName);
     }

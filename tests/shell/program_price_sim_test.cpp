@@ -3,6 +3,7 @@
 // figures; F5 switches the chart mode and the column's tab follows. Screenshots of each security
 // go to $VELMORA_PICTURES_DIR (default: the test's root folder).
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -335,6 +336,32 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
     EXPECT_EQ(holder.KLineChart().Key(), hub.CurrentSecurity());
     EXPECT_EQ(holder.PricePanel().Key(), hub.CurrentSecurity());
     EXPECT_EQ(holder.KLineChart().Model.TechName, "KDJ");
+
+    // A right release resets the chart's modes through the command hub, with nothing selected too.
+    holder.SetIndexSuperposed(true);
+    holder.SetAutoQuan(true);
+    const QPoint chartPoint(200, 200);
+    QTest::mousePress(view, Qt::RightButton, {}, chartPoint);
+    QTest::mouseRelease(view, Qt::RightButton, {}, chartPoint);
+    EXPECT_FALSE(holder.GetIndexSuperposed());
+    EXPECT_FALSE(holder.GetAutoQuan());
+
+    // Tab moves no focus; keys typed into an edit box on the chart stay there.
+    auto* edit = new QLineEdit(view);
+    edit->show();
+    edit->setFocus();
+    QApplication::processEvents();
+    const std::int64_t shown = hub.CurrentSecurity();
+    QTest::keyClicks(edit, "600004");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_F5);
+    EXPECT_EQ(edit->text(), QStringLiteral("600004"));
+    EXPECT_EQ(hub.CurrentSecurity(), shown);
+    EXPECT_EQ(holder.GetMode(), kKLineMode);
+    delete edit;
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view);
 
     // A resize shows a hidden price panel again.
     holder.SetPricePanelVisible(false);
