@@ -11,7 +11,6 @@
 #include "quote/shell/KLinePeriodCodes.h"
 #include "quote/shell/OrderBookView.h"
 #include "quote/shell/PlaceholderView.h"
-#include "quote/shell/ChartWindow.h"
 
 namespace velmora {
 namespace {
@@ -66,8 +65,6 @@ void RegisterShellFeatures(TControlCenter& center) {
         center.SetViewCreator(type, [type] { return new TPlaceholderView(ChildWindowCaption(type)); });
     }
     center.SetRankingPopupCreator([] { return new TPlaceholderView(ChildWindowCaption(cwtChart)); });
-    // The chart window: the chart host with the quote column, the minute and K-line charts.
-    center.SetViewCreator(cwtGraph, [&center] { return CreateChartWindow(center); });
 }
 
 void RegisterFeatures(TControlCenter& center) {
