@@ -329,6 +329,42 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
     EXPECT_EQ(holder.GetMode(), kKLineMode);
     Save(window.grab().toImage(), "chart-kline-kdj-600000.png");
 
+    // VOLER on day bars asks the server for the hand rates of exactly the visible dates; on week
+    // bars only the quote is asked for.
+    const auto handRates = [&] {
+        std::vector<std::pair<std::int32_t, std::int32_t>> ranges;
+        for (const sim::ReceivedPacket& packet : market_.Received())
+            for (const sim::Request& request : packet.Requests) {
+                if (request.Type != kHandRateRequestType) continue;
+                const auto fields = request.Fields();
+                EXPECT_GE(fields.size(), 8u);
+                if (fields.size() < 8) continue;
+                const auto i32 = [&](std::size_t at) {
+                    return std::int32_t(std::uint32_t(fields[at]) | std::uint32_t(fields[at + 1]) << 8 |
+                                        std::uint32_t(fields[at + 2]) << 16 | std::uint32_t(fields[at + 3]) << 24);
+                };
+                ranges.emplace_back(i32(fields.size() - 8), i32(fields.size() - 4));
+            }
+        return ranges;
+    };
+    GetControlCenter()->SelectTech("VOLER", true);
+    view->repaint();
+    const std::size_t before = handRates().size();
+    view->RefreshData();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return handRates().size() > before; }));
+    const auto& model = holder.KLineChart().Model;
+    EXPECT_EQ(handRates().back(), std::make_pair(std::int32_t(model.GetFirstVisibleDate()),
+                                                 std::int32_t(model.GetLastVisibleDate())));
+    GetControlCenter()->SetKLinePeriod(2);
+    view->repaint();
+    const std::size_t weekly = handRates().size();
+    view->RefreshData();
+    shelltest::ProcessUntil([] { return false; }, 300);
+    EXPECT_EQ(handRates().size(), weekly);
+    GetControlCenter()->SetKLinePeriod(1);
+    GetControlCenter()->SelectTech("KDJ", true);
+    view->repaint();
+
     // PageDown: the next security of the browse list, still in K-line mode with its indicator.
     QTest::keyClick(KeyTarget(), Qt::Key_PageDown);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.CurrentSecurity() != code; }));
