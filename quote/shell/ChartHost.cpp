@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "platform/GbText.h"
 #include "quote/hub/DataCenter.h"
 
 namespace velmora {
@@ -33,7 +34,10 @@ void THubChartRequests::RequestTicks(std::int32_t count, std::int32_t start, boo
 }
 void THubChartRequests::RequestInfoMines(std::int64_t code) { hub_.RequestInfoMines(code); }
 bool THubChartRequests::IsIndex(std::int64_t code) const { return hub_.IsIndex(code); }
-std::string THubChartRequests::SecurityName(std::int64_t code) const { return hub_.GetSecurityName(code); }
+// The code table holds names in GB bytes; the host shows them.
+std::string THubChartRequests::SecurityName(std::int64_t code) const {
+    return platform::GbToUtf8(hub_.GetSecurityName(code));
+}
 std::int64_t THubChartRequests::NextSecurity() { return hub_.NextSecurity(); }
 std::int64_t THubChartRequests::PriorSecurity() { return hub_.PriorSecurity(); }
 bool THubChartRequests::Item(std::int64_t code, common::TTickerbookItem& item) const {

@@ -36,7 +36,7 @@ public:
     virtual void RequestTicks(std::int32_t count, std::int32_t start, bool noBackFill, std::int64_t code) = 0;
     virtual void RequestInfoMines(std::int64_t code) = 0;
     virtual bool IsIndex(std::int64_t code) const = 0;
-    virtual std::string SecurityName(std::int64_t code) const = 0;
+    virtual std::string SecurityName(std::int64_t code) const = 0;  // UTF-8
     // Steps the browse list; the new inner code (0 when the list is empty).
     virtual std::int64_t NextSecurity() = 0;
     virtual std::int64_t PriorSecurity() = 0;

@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "platform/GbText.h"
+
 namespace velmora {
 
 QString QuanCellText(float value, int decimals) {
@@ -53,7 +55,7 @@ TfrmQuanInfo::TfrmQuanInfo(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::Windo
     layout->addWidget(grid_);
     layout->addWidget(comments);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
-    resize(400, 300);
+    resize(480, 300);
 }
 
 void TfrmQuanInfo::Reset() {
@@ -64,7 +66,8 @@ void TfrmQuanInfo::Reset() {
 
 void TfrmQuanInfo::Fill() {
     Reset();
-    codeName_->setText(QString::fromStdString(CodeItem.name) + QStringLiteral("[") +
+    // Code-table names are GB bytes.
+    codeName_->setText(QString::fromStdString(platform::GbToUtf8(CodeItem.name)) + QStringLiteral("[") +
                        QString::fromStdString(CodeItem.code) + QStringLiteral("]"));
     // The header is the grid's own row, so the records are its rows.
     grid_->setRowCount(static_cast<int>(records_.size()));
@@ -82,6 +85,8 @@ void TfrmQuanInfo::Fill() {
             grid_->setItem(row, column, item);
         }
     }
+    // The widths of the original cells are too narrow for this font: the texts decide.
+    grid_->resizeColumnsToContents();
     const int row = SelectedIndex >= 0 && SelectedIndex < static_cast<int>(records_.size()) ? SelectedIndex : 0;
     if (!records_.empty()) grid_->selectRow(row);
 }

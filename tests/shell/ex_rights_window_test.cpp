@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include "platform/GbText.h"
 #include "quote/shell/ExRightsWindow.h"
 
 namespace {
@@ -27,7 +28,7 @@ TEST(ExRightsWindow, ListsTheRecordsAndSelectsTheClickedOne) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("复权记录"));
     EXPECT_EQ(window.Grid().horizontalHeaderItem(0)->text(), QStringLiteral("  复权日期"));
     EXPECT_EQ(window.Grid().horizontalHeaderItem(5)->text(), QStringLiteral("配股价格"));
-    window.CodeItem.name = "浦发银行";
+    window.CodeItem.name = platform::Utf8ToGb("浦发银行");  // as the code table holds it
     window.CodeItem.code = "600000";
 
     // Without records only the header shows.

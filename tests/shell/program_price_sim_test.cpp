@@ -3,11 +3,13 @@
 // figures; F5 switches the chart mode and the column's tab follows. Screenshots of each security
 // go to $VELMORA_PICTURES_DIR (default: the test's root folder).
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -15,18 +17,22 @@
 
 #include "common/InnerCode.h"
 #include "common/SetwellCenter.h"
+#include "platform/GbText.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/panels/DrawUtils.h"
 #include "quote/shell/ControlCenter.h"
+#include "quote/shell/ExRightsWindow.h"
 #include "quote/shell/HintwispPopup.h"
 #include "quote/shell/LoginDialog.h"
 #include "quote/charts/technical/TechParam.h"
 #include "quote/hub/Level2ListReplies.h"
 #include "quote/hub/Level2Requests.h"
+#include "quote/charts/kline/HubKLineSource.h"
 #include "quote/shell/ChartWindow.h"
 #include "quote/shell/ProgramStart.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/MarketDay.h"
+#include "tools/sim/SampleBaseData.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/http/HttpSimServer.h"
@@ -293,7 +299,7 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
         return holder.MinuteChart().Data().code == code && holder.MinuteChart().Data().minutes.Size() > 10;
     }, 8000));
     EXPECT_TRUE(view->windowTitle().startsWith(QStringLiteral("分时走势 :: ")));
-    EXPECT_TRUE(view->windowTitle().contains(QString::fromStdString(hub.GetSecurityName(code))));
+    EXPECT_TRUE(view->windowTitle().endsWith(QString::fromStdString(platform::GbToUtf8(hub.GetSecurityName(code)))));
     EXPECT_EQ(holder.MinuteChart().OuterRect().Right, view->width() - TGraphHolder::kPanelColumn);
     EXPECT_EQ(holder.PricePanel().Key(), code);
     // The minute mode's Level-2 requests reach the server for this security.
@@ -320,6 +326,50 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
     EXPECT_TRUE(view->windowTitle().startsWith(QStringLiteral("历史Ｋ线 :: ")));
     EXPECT_EQ(holder.Level2Strip().PanelState, kPanelCollapsed);
     Save(window.grab().toImage(), "chart-kline-600000.png");
+
+    // A double click on an ex-rights marker lists the security's records in "复权记录" with the
+    // marked record selected (the first share of the simulator's ex-rights file has records).
+    const sim::SampleBaseData baseData(sample_);
+    const std::string exCode = baseData.ExRightsText.substr(0, baseData.ExRightsText.find("\r\n"));
+    ASSERT_TRUE(hub.RequestExRights());
+    Type(exCode.c_str());
+    std::int64_t exSecurity = 0;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->repaint();
+        common::TTickerbookItem current;
+        exSecurity = hub.CurrentSecurity();
+        return hub.Tickerbook()->GetItemByInnerCode(current, exSecurity) && current.code == exCode &&
+               holder.KLineChart().Key() == exSecurity && holder.KLineChart().Model.BarCount > 20 &&
+               holder.KLineChart().Model.Stock.exRights.Size() > 0;
+    }, 8000));
+    ASSERT_EQ(holder.GetMode(), kKLineMode);
+    for (int i = 0; i < 6; ++i) holder.ZoomOut();
+    view->repaint();
+    const auto& klineModel = holder.KLineChart().Model;
+    const int markerY = klineModel.KLineRect.Bottom - 3;
+    int markerX = -1, markerIndex = -1;
+    for (int x = klineModel.KLineRect.Left + 1; x < klineModel.KLineRect.Right && markerX < 0; ++x)
+        if (holder.KLineChart().HitQuanMarker(x, markerY, markerIndex)) markerX = x;
+    ASSERT_GE(markerX, 0) << "no ex-rights marker among " << klineModel.VisibleCount << " bars";
+    QString listed, selectedDate;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = dynamic_cast<TfrmQuanInfo*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        listed = dialog->CodeLabel().text();
+        if (QTableWidgetItem* item = dialog->Grid().item(dialog->Grid().currentRow(), 0)) selectedDate = item->text();
+        Save(dialog->grab().toImage(), "ex-rights-record.png");
+        dialog->accept();
+    });
+    QTest::mouseMove(view, QPoint(markerX, markerY));
+    QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(markerX, markerY));
+    EXPECT_EQ(listed, QString::fromStdString(platform::GbToUtf8(hub.GetSecurityName(exSecurity)) + "[" + exCode + "]"));
+    const std::int32_t markedDate = klineModel.Stock.exRights[std::size_t(markerIndex)].date;
+    EXPECT_EQ(selectedDate, QStringLiteral("%1-%2-%3")
+                                .arg(markedDate / 10000)
+                                .arg(markedDate / 100 % 100, 2, 10, QLatin1Char('0'))
+                                .arg(markedDate % 100, 2, 10, QLatin1Char('0')));
+    Type("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return holder.Security == code; }));
 
     // Another indicator in the lower pane.
     GetControlCenter()->SelectTech("KDJ", true);
@@ -394,10 +444,14 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
     EXPECT_EQ(edit->text(), QStringLiteral("600004"));
     EXPECT_EQ(hub.CurrentSecurity(), shown);
     EXPECT_EQ(holder.GetMode(), kKLineMode);
-    delete edit;
+    // With a second focusable child, Tab would move the focus to it.
+    window.activateWindow();
     view->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(view->focusWidget(), view);
     QTest::keyClick(view, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), view);
+    EXPECT_EQ(view->focusWidget(), view);
+    delete edit;
 
     // A resize shows a hidden price panel again.
     holder.SetPricePanelVisible(false);
