@@ -274,3 +274,22 @@ TEST_F(ChartHostTest, PaintShowsTheModesChartAndTheFrameLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChartHostTest, ADrawingToolTakesEveryPressEvenOverThePricePanel) {
+    host_->SetMode(kKLineMode);
+    host_->SetDrawTool(2);
+    host_->MouseDown(nullptr, TMouseButton::mbLeft, 0, 900, 300);
+    EXPECT_EQ(host_->KLineChart().DownX, 900);
+    EXPECT_EQ(host_->DownX, 900);
+    host_->MouseUp(nullptr, TMouseButton::mbLeft, 0, 900, 300);
+    EXPECT_TRUE(host_->NeedRepaint);
+    // Without the tool a press over the price panel is not the K-line chart's.
+    host_->SetDrawTool(0);
+    host_->MouseDown(nullptr, TMouseButton::mbLeft, 0, 950, 310);
+    EXPECT_EQ(host_->KLineChart().DownX, 900);
+    EXPECT_EQ(host_->DownX, 950);
+}
+
+}  // namespace
