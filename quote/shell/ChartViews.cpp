@@ -9,6 +9,7 @@
 #include "quote/charts/special/SpecialChartForms.h"
 #include "quote/charts/technical/BaseKLine.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/shell/ChartWindow.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/MultiGraphView.h"
 
@@ -60,6 +61,8 @@ void RunSpecialChart(const std::string& code, const std::string& name) {
 }  // namespace
 
 void RegisterChartViews(TControlCenter& center) {
+  // The chart window: the chart host with the quote column, the minute and K-line charts.
+  center.SetViewCreator(cwtGraph, [&center] { return CreateChartWindow(center); });
   center.SetViewCreator(cwtMultiGraph, [&center]() -> QWidget* {
     return new TfrmMultiGraph(std::make_unique<THubMultiGraphSource>(*GetDataCenter()),
                               std::make_unique<TGridCommands>(center));

@@ -11,7 +11,6 @@
 #include "quote/shell/KLinePeriodCodes.h"
 #include "quote/shell/OrderBookView.h"
 #include "quote/shell/PlaceholderView.h"
-#include "quote/shell/PriceColumnView.h"
 
 namespace velmora {
 namespace {
@@ -66,8 +65,6 @@ void RegisterShellFeatures(TControlCenter& center) {
         center.SetViewCreator(type, [type] { return new TPlaceholderView(ChildWindowCaption(type)); });
     }
     center.SetRankingPopupCreator([] { return new TPlaceholderView(ChildWindowCaption(cwtChart)); });
-    // The chart window: until the chart host comes, its quote column beside an empty chart area.
-    center.SetViewCreator(cwtGraph, [&center] { return CreatePriceColumnView(center); });
 }
 
 void RegisterFeatures(TControlCenter& center) {

@@ -79,6 +79,8 @@ class TfrmBaseMDI : public TfrmBase<QWidget>, public platform::MessageReceiver {
  protected:
   // Draws the view with Colors(); the background is already black.
   virtual void Paint(TCanvas& canvas) {}
+  // The canvas Paint draws on, for owner-drawn parts that keep it from their creation.
+  TCanvas& ViewCanvas() { return canvas_; }
   // The view's own key handler, before the command hub; set `key` to 0 to keep it.
   virtual void ViewKeyDown(std::uint16_t& key, common::TShiftState shift) {}
   // MDI activation: maximised again when needed, timer on / timer off.

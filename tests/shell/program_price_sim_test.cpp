@@ -3,10 +3,13 @@
 // figures; F5 switches the chart mode and the column's tab follows. Screenshots of each security
 // go to $VELMORA_PICTURES_DIR (default: the test's root folder).
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -14,15 +17,22 @@
 
 #include "common/InnerCode.h"
 #include "common/SetwellCenter.h"
+#include "platform/GbText.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/panels/DrawUtils.h"
 #include "quote/shell/ControlCenter.h"
+#include "quote/shell/ExRightsWindow.h"
 #include "quote/shell/HintwispPopup.h"
 #include "quote/shell/LoginDialog.h"
-#include "quote/shell/PriceColumnView.h"
+#include "quote/charts/technical/TechParam.h"
+#include "quote/hub/Level2ListReplies.h"
+#include "quote/hub/Level2Requests.h"
+#include "quote/charts/kline/HubKLineSource.h"
+#include "quote/shell/ChartWindow.h"
 #include "quote/shell/ProgramStart.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/MarketDay.h"
+#include "tools/sim/SampleBaseData.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/http/HttpSimServer.h"
@@ -67,6 +77,12 @@ protected:
         }
         GetControlCenter()->SetLogoutWait(200ms);
         ASSERT_TRUE(PrepareLocalStore());
+        // The K-line chart's indicator table as the program installs it.
+        const std::filesystem::path installed =
+            std::filesystem::path(VELMORA_PROGRAM).parent_path() / "System" / "techparam.cfg";
+        std::filesystem::copy_file(installed, root_ / "System" / "techparam.cfg",
+                                   std::filesystem::copy_options::overwrite_existing);
+        charts::TTechParamFactory::Reset();
         QTimer presser;
         presser.setInterval(5);
         bool pressed = false;
@@ -115,8 +131,8 @@ protected:
         const std::filesystem::path file = dir / name;
         EXPECT_TRUE(image.save(QString::fromStdString(file.string()))) << file;
     }
-    TPriceColumnView* View() const {
-        return dynamic_cast<TPriceColumnView*>(GetControlCenter()->View(cwtGraph));
+    TfrmGraph* View() const {
+        return dynamic_cast<TfrmGraph*>(GetControlCenter()->View(cwtGraph));
     }
 
     QTemporaryDir temp_;
@@ -165,7 +181,7 @@ TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServers
         ASSERT_TRUE(shelltest::ProcessUntil(chosen));
         const std::int64_t code = hub.CurrentSecurity();
         EXPECT_EQ(GetControlCenter()->CurrentView(), cwtGraph);
-        TPriceColumnView* view = View();
+        TfrmGraph* view = View();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(window.MdiArea()->activeSubWindow()->widget(), view);
         common::TTickerbookItem item;
@@ -223,8 +239,8 @@ TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServers
     }
 
     // F5 switches the chart to K-lines; the stock's tab "势" then shows its intraday chart.
-    TPriceColumnView* view = View();
-    ASSERT_EQ(&view->Holder(), GetControlCenter()->GraphHolder());
+    TfrmGraph* view = View();
+    ASSERT_EQ(static_cast<IGraphHolder*>(&view->Holder()), GetControlCenter()->GraphHolder());
     EXPECT_EQ(view->Holder().GetMode(), kMinuteMode);
     QTest::keyClick(KeyTarget(), Qt::Key_F5);
     EXPECT_EQ(view->Holder().GetMode(), kKLineMode);
@@ -248,6 +264,200 @@ TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServers
     const TRect list = view->Graph()->StockContainer().TickList().BoundsRect();
     QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(list.Left + 40, list.Top + 60));
     EXPECT_EQ(GetControlCenter()->CurrentView(), cwtDeal);
+}
+
+// The quote window as a user works in it: 600000 and Enter show its minute chart beside the
+// quote column and the Level-2 strip, F5 its K-line chart, an indicator switches the lower pane and
+// PageDown steps to the next security of the browse list. Screenshots go next to the others.
+TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAndTheNextSecurity) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(0, 0, 1024, 768);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto lock = hub.LockTables();
+        return hub.StockCount() > 0;
+    }));
+    Type("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        common::TTickerbookItem current;
+        return hub.Tickerbook()->GetItemByInnerCode(current, hub.CurrentSecurity()) && current.code == "600000";
+    }));
+    const std::int64_t code = hub.CurrentSecurity();
+    TfrmGraph* view = View();
+    ASSERT_NE(view, nullptr);
+    TGraphHolder& holder = view->Holder();
+    ASSERT_EQ(static_cast<IGraphHolder*>(&holder), GetControlCenter()->GraphHolder());
+    EXPECT_EQ(holder.Security, code);
+    EXPECT_EQ(holder.GetMode(), kMinuteMode);
+
+    // The minute chart fills with the server's minutes; the caption names the security.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return holder.MinuteChart().Data().code == code && holder.MinuteChart().Data().minutes.Size() > 10;
+    }, 8000));
+    EXPECT_TRUE(view->windowTitle().startsWith(QStringLiteral("分时走势 :: ")));
+    EXPECT_TRUE(view->windowTitle().endsWith(QString::fromStdString(platform::GbToUtf8(hub.GetSecurityName(code)))));
+    EXPECT_EQ(holder.MinuteChart().OuterRect().Right, view->width() - TGraphHolder::kPanelColumn);
+    EXPECT_EQ(holder.PricePanel().Key(), code);
+    // The minute mode's Level-2 requests reach the server for this security.
+    const auto received = [&](std::int32_t type) {
+        int count = 0;
+        for (const sim::ReceivedPacket& packet : market_.Received())
+            for (const sim::Request& request : packet.Requests) count += request.Type == type;
+        return count;
+    };
+    const int deals = received(kPriceLevelDealsRequestType), chips = received(kOrderChipRequestType);
+    view->RefreshData();
+    EXPECT_TRUE(shelltest::ProcessUntil([&] {
+        return received(kPriceLevelDealsRequestType) > deals && received(kOrderChipRequestType) > chips;
+    }));
+    Save(window.grab().toImage(), "chart-minute-600000.png");
+
+    // F5: the K-line chart with the server's bars.
+    QTest::keyClick(KeyTarget(), Qt::Key_F5);
+    EXPECT_EQ(holder.GetMode(), kKLineMode);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->repaint();
+        return holder.KLineChart().Model.BarCount > 20;
+    }, 8000));
+    EXPECT_TRUE(view->windowTitle().startsWith(QStringLiteral("历史Ｋ线 :: ")));
+    EXPECT_EQ(holder.Level2Strip().PanelState, kPanelCollapsed);
+    Save(window.grab().toImage(), "chart-kline-600000.png");
+
+    // A double click on an ex-rights marker lists the security's records in "复权记录" with the
+    // marked record selected (the first share of the simulator's ex-rights file has records).
+    const sim::SampleBaseData baseData(sample_);
+    const std::string exCode = baseData.ExRightsText.substr(0, baseData.ExRightsText.find("\r\n"));
+    ASSERT_TRUE(hub.RequestExRights());
+    Type(exCode.c_str());
+    std::int64_t exSecurity = 0;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->repaint();
+        common::TTickerbookItem current;
+        exSecurity = hub.CurrentSecurity();
+        return hub.Tickerbook()->GetItemByInnerCode(current, exSecurity) && current.code == exCode &&
+               holder.KLineChart().Key() == exSecurity && holder.KLineChart().Model.BarCount > 20 &&
+               holder.KLineChart().Model.Stock.exRights.Size() > 0;
+    }, 8000));
+    ASSERT_EQ(holder.GetMode(), kKLineMode);
+    for (int i = 0; i < 6; ++i) holder.ZoomOut();
+    view->repaint();
+    const auto& klineModel = holder.KLineChart().Model;
+    const int markerY = klineModel.KLineRect.Bottom - 3;
+    int markerX = -1, markerIndex = -1;
+    for (int x = klineModel.KLineRect.Left + 1; x < klineModel.KLineRect.Right && markerX < 0; ++x)
+        if (holder.KLineChart().HitQuanMarker(x, markerY, markerIndex)) markerX = x;
+    ASSERT_GE(markerX, 0) << "no ex-rights marker among " << klineModel.VisibleCount << " bars";
+    QString listed, selectedDate;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = dynamic_cast<TfrmQuanInfo*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        listed = dialog->CodeLabel().text();
+        if (QTableWidgetItem* item = dialog->Grid().item(dialog->Grid().currentRow(), 0)) selectedDate = item->text();
+        Save(dialog->grab().toImage(), "ex-rights-record.png");
+        dialog->accept();
+    });
+    QTest::mouseMove(view, QPoint(markerX, markerY));
+    QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(markerX, markerY));
+    EXPECT_EQ(listed, QString::fromStdString(platform::GbToUtf8(hub.GetSecurityName(exSecurity)) + "[" + exCode + "]"));
+    const std::int32_t markedDate = klineModel.Stock.exRights[std::size_t(markerIndex)].date;
+    EXPECT_EQ(selectedDate, QStringLiteral("%1-%2-%3")
+                                .arg(markedDate / 10000)
+                                .arg(markedDate / 100 % 100, 2, 10, QLatin1Char('0'))
+                                .arg(markedDate % 100, 2, 10, QLatin1Char('0')));
+    Type("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return holder.Security == code; }));
+
+    // Another indicator in the lower pane.
+    GetControlCenter()->SelectTech("KDJ", true);
+    view->repaint();
+    EXPECT_EQ(holder.KLineChart().Model.TechName, "KDJ");
+    EXPECT_EQ(holder.GetIndicatorName(), "KDJ");
+    EXPECT_EQ(holder.GetMode(), kKLineMode);
+    Save(window.grab().toImage(), "chart-kline-kdj-600000.png");
+
+    // VOLER on day bars asks the server for the hand rates of exactly the visible dates; on week
+    // bars only the quote is asked for.
+    const auto handRates = [&] {
+        std::vector<std::pair<std::int32_t, std::int32_t>> ranges;
+        for (const sim::ReceivedPacket& packet : market_.Received())
+            for (const sim::Request& request : packet.Requests) {
+                if (request.Type != kHandRateRequestType) continue;
+                const auto fields = request.Fields();
+                EXPECT_GE(fields.size(), 8u);
+                if (fields.size() < 8) continue;
+                const auto i32 = [&](std::size_t at) {
+                    return std::int32_t(std::uint32_t(fields[at]) | std::uint32_t(fields[at + 1]) << 8 |
+                                        std::uint32_t(fields[at + 2]) << 16 | std::uint32_t(fields[at + 3]) << 24);
+                };
+                ranges.emplace_back(i32(fields.size() - 8), i32(fields.size() - 4));
+            }
+        return ranges;
+    };
+    GetControlCenter()->SelectTech("VOLER", true);
+    view->repaint();
+    const std::size_t before = handRates().size();
+    view->RefreshData();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return handRates().size() > before; }));
+    const auto& model = holder.KLineChart().Model;
+    EXPECT_EQ(handRates().back(), std::make_pair(std::int32_t(model.GetFirstVisibleDate()),
+                                                 std::int32_t(model.GetLastVisibleDate())));
+    GetControlCenter()->SetKLinePeriod(2);
+    view->repaint();
+    const std::size_t weekly = handRates().size();
+    view->RefreshData();
+    shelltest::ProcessUntil([] { return false; }, 300);
+    EXPECT_EQ(handRates().size(), weekly);
+    GetControlCenter()->SetKLinePeriod(1);
+    GetControlCenter()->SelectTech("KDJ", true);
+    view->repaint();
+
+    // PageDown: the next security of the browse list, still in K-line mode with its indicator.
+    QTest::keyClick(KeyTarget(), Qt::Key_PageDown);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.CurrentSecurity() != code; }));
+    EXPECT_EQ(holder.Security, hub.CurrentSecurity());
+    EXPECT_EQ(holder.KLineChart().Key(), hub.CurrentSecurity());
+    EXPECT_EQ(holder.PricePanel().Key(), hub.CurrentSecurity());
+    EXPECT_EQ(holder.KLineChart().Model.TechName, "KDJ");
+
+    // A right release resets the chart's modes through the command hub, with nothing selected too.
+    holder.SetIndexSuperposed(true);
+    holder.SetAutoQuan(true);
+    const QPoint chartPoint(200, 200);
+    QTest::mousePress(view, Qt::RightButton, {}, chartPoint);
+    QTest::mouseRelease(view, Qt::RightButton, {}, chartPoint);
+    EXPECT_FALSE(holder.GetIndexSuperposed());
+    EXPECT_FALSE(holder.GetAutoQuan());
+
+    // Tab moves no focus; keys typed into an edit box on the chart stay there.
+    auto* edit = new QLineEdit(view);
+    edit->show();
+    edit->setFocus();
+    QApplication::processEvents();
+    const std::int64_t shown = hub.CurrentSecurity();
+    QTest::keyClicks(edit, "600004");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_F5);
+    EXPECT_EQ(edit->text(), QStringLiteral("600004"));
+    EXPECT_EQ(hub.CurrentSecurity(), shown);
+    EXPECT_EQ(holder.GetMode(), kKLineMode);
+    // With a second focusable child, Tab would move the focus to it.
+    window.activateWindow();
+    view->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(view->focusWidget(), view);
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(view->focusWidget(), view);
+    delete edit;
+
+    // A resize shows a hidden price panel again.
+    holder.SetPricePanelVisible(false);
+    view->resize(view->width() - 10, view->height());
+    QApplication::processEvents();
+    EXPECT_TRUE(holder.PricePanelVisible);
 }
 
 }  // namespace
