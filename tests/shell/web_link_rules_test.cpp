@@ -124,10 +124,11 @@ TEST(WebLinkRules, UrlEncodeKeepsOnlyLettersAndDigits) {
 
 TEST(WebLinkRules, WebTokenIsDecryptedWithTheKeyAsVectorAndEncoded) {
     // openssl enc -des-cbc -K <"Tq3Wm8Zc"> -iv <"Tq3Wm8Zc"> -nopad of "T0k/42 a" and 8 spaces.
-    EXPECT_EQ(DecryptWebToken("hieVRZKby/HkhwX/IshAiA==", "Tq3Wm8Zc"), "T0k%2F42+a");
+    EXPECT_EQ(DecryptWebToken("hieVRZKby/HkhwX/IshAiA==", "Tq3Wm8Zc"), "T0k/42 a");
+    EXPECT_EQ(UrlEncode(DecryptWebToken("hieVRZKby/HkhwX/IshAiA==", "Tq3Wm8Zc")), "T0k%2F42+a");
     EXPECT_EQ(DecryptWebToken("", "Tq3Wm8Zc"), "");
     EXPECT_EQ(DecryptWebToken("hieVRZKby/HkhwX/IshAiA==", "short"), "");
-    EXPECT_NE(DecryptWebToken("hieVRZKby/HkhwX/IshAiA==", "Xq3Wm8Zc"), "T0k%2F42+a");
+    EXPECT_NE(DecryptWebToken("hieVRZKby/HkhwX/IshAiA==", "Xq3Wm8Zc"), "T0k/42 a");
 }
 
 // A fresh Ed25519 key: its public PEM and a signer.

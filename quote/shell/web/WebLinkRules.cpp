@@ -143,7 +143,7 @@ std::string DecryptWebToken(std::string_view base64Token, std::string_view key) 
     std::string plain;
     if (cipher.empty() || !common::DesCrypt(key, cipher, false, plain, key, common::DesMode::Cbc)) return {};
     while (!plain.empty() && (plain.back() == ' ' || plain.back() == '\0')) plain.pop_back();
-    return UrlEncode(plain);
+    return plain;
 }
 
 }  // namespace velmora

@@ -33,7 +33,7 @@ std::int64_t EnterVlmIndex(int number);
 bool IsSafeAddOnName(std::string_view name);
 
 // The web token as the hub keeps it (Base64 of DES-CBC with the 8-character key, the key also
-// being the vector), decrypted, with the padding spaces and NULs removed, then UrlEncode'd.
+// being the vector), decrypted, with the padding spaces and NULs removed.
 // Empty for an empty token or a key that is not 8 bytes.
 std::string DecryptWebToken(std::string_view base64Token, std::string_view key);
 
