@@ -64,7 +64,7 @@ std::string WriteSampleWebWindowFiles(const std::filesystem::path& folder) {
     Write(folder / "Quenlo/tool/gettoken.aspx", std::string("<token>") + kSampleWebToken + "</token>");
     Write(folder / "Quenlo/tool/addcent.aspx", "1");
     Write(folder / "Kesh/login.html",
-          Page("login", "<form action=\"workspace.shtml\"><input name=\"u\"><input type=\"submit\" id=\"go\"></form>"));
+          Page("login", "<input name=\"u\"> <a id=\"go\" href=\"workspace.shtml\">登录</a>"));
     Write(folder / "Kesh/workspace.shtml", Page("workspace", "<p>模拟交易</p>"));
     Write(folder / "sso/pages/modifyPassword.faces", Page("account", "<p>我的信息</p>"));
 
