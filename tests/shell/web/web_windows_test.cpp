@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "common/InnerCode.h"
+#include "platform/qt/QtMessageLoop.h"
+#include "quote/hub/WebServices.h"
 #include "quote/shell/browser/BrowserHost.h"
 #include "quote/shell/web/KeshTopWindow.h"
 #include "shell/web/WebTestSupport.h"
@@ -126,6 +128,33 @@ TEST_F(WebWindowsTest, AnAddOnIsDownloadedVerifiedAndStartedATamperedOneIsRefuse
         // An empty add-on list (not received) deletes nothing at the end.
     }
     EXPECT_TRUE(std::filesystem::exists(folder / "朗峰Tool.exe"));
+}
+
+TEST_F(WebWindowsTest, OnlyATitleWithAUserSignsInAndTheTokensArrivalSendsTheCredit) {
+    platform::InstallQtMessageLoop();
+    platform::WindowHandle home = platform::kNoWindow;
+    TKeshTopServices services = Services();
+    services.setHomeWindow = [&](platform::WindowHandle window) { home = window; };
+    {
+        TfrmKeshTop window(std::move(services));
+        window.show();
+        OpenHome(window);
+        ASSERT_NE(home, platform::kNoWindow);
+        window.CreditTimer().stop();
+        window.TitleChanged(QStringLiteral("首页"));
+        EXPECT_EQ(window.WebUser(), "tester");
+        EXPECT_FALSE(window.CreditTimer().isActive());
+        window.TitleChanged(QStringLiteral("U  someone "));
+        EXPECT_EQ(window.WebUser(), "someone");
+        EXPECT_TRUE(window.CreditTimer().isActive());
+        window.TitleChanged(QStringLiteral("plain"));
+        EXPECT_EQ(window.WebUser(), "someone");
+        platform::PostMessage(home, WM_WEB_TOKEN_ARRIVED);
+        ASSERT_TRUE(ProcessUntil([&] { return credit_.count >= 0; }));
+        EXPECT_EQ(credit_.user, "someone");
+        EXPECT_EQ(credit_.count, 50);
+    }
+    EXPECT_EQ(home, platform::kNoWindow);  // the hub no longer posts to a destroyed window
 }
 
 TEST_F(WebWindowsTest, ObsoleteAddOnsAreDeletedOnlyAgainstAReceivedListAndOnlyInTheFolder) {
