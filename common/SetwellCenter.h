@@ -35,6 +35,9 @@ enum class ProgramSetting {
     BrokerTradeProgram,    // relative to the program folder
     AddOnHost,             // add-on directory server: scheme and host, without a trailing "/"
     WebProductHost,        // web token and credit server: scheme and host, without a trailing "/"
+    AddOnPublisherKey,     // PEM public key file of the add-on publisher, relative to the program folder
+    SimTradeHost,          // simulated-trading site: scheme and host, without a trailing "/"
+    SignOnHost,            // sign-on site: scheme and host, without a trailing "/"
     Count
 };
 

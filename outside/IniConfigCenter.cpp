@@ -92,6 +92,9 @@ const SettingPlace kProgramSettings[] = {
     {kProgramSection, "BrokerTradeProgram", "system/tovi/trade"},
     {kProgramSection, "AddOnHost", "http://127.0.0.1:27580"},
     {kProgramSection, "WebProductHost", "http://127.0.0.1:27580"},
+    {kProgramSection, "AddOnPublisherKey", "System\\AddOnPublisher.pem"},
+    {kProgramSection, "SimTradeHost", "http://127.0.0.1:27580"},
+    {kProgramSection, "SignOnHost", "http://127.0.0.1:27580"},
 };
 static_assert(std::size(kProgramSettings) == static_cast<std::size_t>(common::ProgramSetting::Count));
 

@@ -26,6 +26,7 @@
 #include "quote/shell/MainWindow.h"
 #include "quote/shell/ResearchWindows.h"
 #include "quote/shell/ShellMessages.h"
+#include "quote/shell/web/WebWindows.h"
 
 namespace velmora {
 namespace {
@@ -287,7 +288,25 @@ void TfrmMain::CreateActions() {
     AddAction("actCGDS", U("炒股大赛"), [this, showWeb] {
         showWeb(cwtCGDSIndex, config_->GetProgramSetting(common::ProgramSetting::ContestURL));
     });
-    AddAction("actMNJY", U("模拟交易"), nullptr);  // the simulated-trading windows belong to another part
+    AddAction("actMNJY", U("模拟交易"), [this] {
+        if (!simTrading_)
+            simTrading_ = std::make_unique<TSimulatedTrading>(
+                config_->GetProgramSetting(common::ProgramSetting::SimTradeHost), Handle());
+        simTrading_->Open();
+    });
+    AddAction("actMyInfo", U("我的信息(&I)"), [this, notOnline] {
+        const TLoginWebAccount account = hub_->LoginWebAccount();
+        if (!Online() || account.X.empty() || account.XX.empty()) {
+            notOnline(U("请先登录服务器"));
+            return;
+        }
+        TfrmChangePWD window(config_->GetProgramSetting(common::ProgramSetting::SignOnHost) +
+                                 "/sso/pages/modifyPassword.faces",
+                             this);
+        window.userId = account.X;
+        window.productId = account.XX;
+        window.exec();
+    });
     AddAction("ActTrade", U("交易"), [this] {
         const auto program = platform::ResolvePath(config_->GetAppFolder(),
                                                    config_->GetProgramSetting(common::ProgramSetting::BrokerTradeProgram));
@@ -305,7 +324,9 @@ void TfrmMain::CreateActions() {
         if (research_) research_->ShowInstitutionStocks();
     });
     AddAction("actInstitue", U("机构视点"), nullptr);
-    AddAction("actLearning", U("趋势攻略"), [this, &cc] { cc.OpenInBrowser(config_->GetWebURL() + "TrendLearning/main.html"); });
+    AddAction("actLearning", U("趋势攻略"), [this] {
+        TfrmBrowserIE::ShowBrowserPage(config_->GetWebURL() + "TrendLearning/main.html", this);
+    });
     AddAction("actAlertStocks", U("异动股票"), nullptr);
     AddAction("actAttack", U("盘中出击"), nullptr);
     AddAction("actAddExternal", U("设置外部工具"), nullptr);

@@ -21,6 +21,7 @@
 #include "quote/hub/DataCenter.h"
 #include "quote/panels/ColorTheme.h"
 #include "quote/shell/ControlCenter.h"
+#include "quote/shell/web/WebWindows.h"
 #include "quote/shell/HintwispPopup.h"
 #include "quote/shell/InstantMessageWindows.h"
 #include "quote/shell/DataCenterLink.h"
@@ -274,6 +275,9 @@ platform::LResult TfrmMain::HandleMessage(std::uint32_t msg, platform::WParam wP
             break;
         case WM_NEW_INSTANT_MESSAGE:
             if (showNewMessage) showNewMessage();
+            break;
+        case WM_SIM_TRADE_WORKSPACE:
+            if (simTrading_) simTrading_->WorkspaceReached();
             break;
         default:
             break;  // 0x2B10 and the rest: nothing

@@ -35,6 +35,7 @@ class TControlCenter;
 class TDataCenter;
 class TDataCenterLink;
 class THintwispPopup;
+class TSimulatedTrading;
 class TLoginHubLink;
 class TResearchWindows;
 
@@ -169,6 +170,7 @@ private:
     std::shared_ptr<common::IHintwisp> hintwisp_;
     std::unique_ptr<THintwispPopup> hintwispPopup_;
     std::unique_ptr<TResearchWindows> research_;
+    std::unique_ptr<TSimulatedTrading> simTrading_;  // created on first use
     QMdiArea* mdiArea_ = nullptr;
     StatusLine* statusArea_ = nullptr;
     TCanvas canvas_;

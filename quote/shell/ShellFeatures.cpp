@@ -7,6 +7,7 @@
 #include "quote/shell/ChartViews.h"
 #include "quote/charts/minute/MinuteChartFeatures.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/shell/web/KeshTopWindow.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/KLinePeriodCodes.h"
 #include "quote/shell/OrderBookView.h"
@@ -72,6 +73,7 @@ void RegisterFeatures(TControlCenter& center) {
     RegisterChartViews(center);
     RegisterOrderBookFeature(center);
     RegisterMinuteChartFeatures(center, [] { return GetDataCenter(); });
+    RegisterWebWindows(center);
     // The chart and list folders register here, after the shell, when they come.
 }
 

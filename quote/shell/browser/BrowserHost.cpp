@@ -136,7 +136,7 @@ bool TBrowserHost::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (onKeyPreview && onKeyPreview(*key)) return true;
         const KeyHook& hook = KeyHookSlot();
-        if (hook && hook(*key)) return true;
+        if (applicationKeys && hook && hook(*key)) return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -54,6 +54,9 @@ public:
     // Keys typed into this page, before the application's hook (a window's key preview); true
     // consumes the key.
     std::function<bool(QKeyEvent& event)> onKeyPreview;
+    // False for the pages whose own forms take every key (login and account pages): the
+    // application's hook below is then not asked.
+    bool applicationKeys = true;
 
     // Keys typed into any embedded page go next to this hook; true consumes the key (the page
     // does not get it). The main window sets it once for the whole program.

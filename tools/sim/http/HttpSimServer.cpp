@@ -1,6 +1,8 @@
 // A small HTTP/1.0 server of a folder on 127.0.0.1.
 #include "tools/sim/http/HttpSimServer.h"
 
+#include <charconv>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -246,6 +248,41 @@ void HttpSimServer::Log(HttpSimRequest request) {
     if (sink) sink(line);
 }
 
+// A form post: the body (by Content-Length, at most 64 KiB) is kept with the request and echoed
+// in a page titled "posted".
+void HttpSimServer::ServePost(int fd, HttpSimRequest request, std::string_view head, std::string posted) {
+    std::size_t length = 0;
+    for (std::size_t pos = head.find("\r\n"); pos != std::string_view::npos;) {
+        const std::size_t next = head.find("\r\n", pos + 2);
+        const std::string_view line = head.substr(pos + 2, next == std::string_view::npos ? next : next - pos - 2);
+        if (Lower(line.substr(0, 15)) == "content-length:") {
+            std::string_view value = line.substr(15);
+            while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+            std::from_chars(value.data(), value.data() + value.size(), length);
+        }
+        pos = next;
+    }
+    length = std::min<std::size_t>(length, 64 * 1024);
+    char buf[4096];
+    while (posted.size() < length) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 5000) <= 0) return;
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) return;
+        posted.append(buf, static_cast<std::size_t>(n));
+    }
+    posted.resize(std::min(posted.size(), length));
+    std::string escaped;
+    for (const char c : posted) escaped += c == '<' ? std::string("&lt;") : c == '&' ? std::string("&amp;") : std::string(1, c);
+    const std::string page = "<html><head><title>posted</title></head><body><pre id=\"body\">" + escaped + "</pre></body></html>";
+    request.status = 200;
+    request.body = std::move(posted);
+    const std::string reply = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                              std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page;
+    Log(std::move(request));
+    SendAll(fd, reply.data(), reply.size());
+}
+
 void HttpSimServer::Serve(Connection& connection) {
     const int fd = connection.fd;
     // The request head.
@@ -258,6 +295,7 @@ void HttpSimServer::Serve(Connection& connection) {
         if (n <= 0) return;
         head.append(buf, static_cast<std::size_t>(n));
     }
+    std::string posted = head.substr(head.find("\r\n\r\n") + 4);
     head.resize(head.find("\r\n\r\n"));
 
     HttpSimRequest request;
@@ -278,6 +316,10 @@ void HttpSimServer::Serve(Connection& connection) {
         pos = next;
     }
     if (range) request.rangeStart = range->start;
+    if (request.method == "POST") {
+        ServePost(fd, std::move(request), head, std::move(posted));
+        return;
+    }
 
     // Decide the reply.
     Control control;
@@ -330,7 +372,7 @@ void HttpSimServer::Serve(Connection& connection) {
     }
     // Pages go to the program's browser windows, which show them rather than save them.
     const std::string extension = file.extension().string();
-    const bool page = (request.status == 200 || request.status == 206) && (extension == ".html" || extension == ".htm");
+    const bool page = (request.status == 200 || request.status == 206) && (extension == ".html" || extension == ".htm" || extension == ".shtml" || extension == ".faces");
     std::string reply = "HTTP/1.0 " + std::to_string(request.status) + " " + Reason(request.status) +
                         "\r\nContent-Type: " + (page ? "text/html" : "application/octet-stream") +
                         "\r\nContent-Length: " + std::to_string(length) +

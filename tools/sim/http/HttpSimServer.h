@@ -23,6 +23,7 @@ struct HttpSimRequest {
     std::string path;                         // decoded, without the query
     std::optional<std::uint64_t> rangeStart;  // from "Range: bytes=<start>-[end]"
     int status = 0;
+    std::string body;                         // of a POST
 };
 
 // A small HTTP/1.0 data server on 127.0.0.1 for the tests and the demo: serves the files below a
@@ -72,6 +73,7 @@ private:
 
     void AcceptLoop();
     void Serve(Connection& connection);
+    void ServePost(int fd, HttpSimRequest request, std::string_view head, std::string posted);
     void Log(HttpSimRequest request);
     void ReapFinished(bool all);
 

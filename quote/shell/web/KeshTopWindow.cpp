@@ -1,0 +1,309 @@
+// The web-quote home window: its link rules, add-on programs and the hourly usage credit.
+#include "quote/shell/web/KeshTopWindow.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QVBoxLayout>
+
+#include "common/SetwellCenter.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/hub/WebServices.h"
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/browser/BrowserHost.h"
+#include "quote/shell/web/AddOnSignature.h"
+#include "quote/shell/web/WebLinkRules.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr std::string_view kAddOnSuffix = ".exe";
+
+std::string Trimmed(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::vector<std::string> SplitList(const std::string& list) {
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t comma = list.find(',', start);
+        std::string entry = Trimmed(std::string_view(list).substr(start, comma - start));
+        if (!entry.empty()) entries.push_back(std::move(entry));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return entries;
+}
+
+bool ProcessRunning(qint64 pid) {
+    return pid > 0 && std::filesystem::exists(std::filesystem::path("/proc") / std::to_string(pid));
+}
+
+void RemoveAddOn(const std::filesystem::path& program) {
+    std::error_code error;
+    std::filesystem::remove(program, error);
+    std::filesystem::remove(std::filesystem::path(program.string() + ".sig"), error);
+}
+
+}  // namespace
+
+std::string ReadPublisherKey(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) > 64 * 1024) return {};
+    QFile in(QString::fromStdString(file.string()));
+    return in.open(QIODevice::ReadOnly) ? in.readAll().toStdString() : std::string();
+}
+
+// One add-on download: the program and its detached signature.
+struct TfrmKeshTop::TDownload {
+    std::string name;
+    QPointer<QNetworkReply> program;
+    QPointer<QNetworkReply> signature;
+    QProgressDialog* progress = nullptr;
+    bool cancelled = false;
+};
+
+TfrmKeshTop::TfrmKeshTop(TKeshTopServices services, QWidget* parent)
+    : TfrmBaseMDI(parent), services_(std::move(services)), network_(new QNetworkAccessManager(this)) {
+    setWindowTitle(QStringLiteral("首页"));
+    browser_ = new TBrowserHost(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(browser_);
+    browser_->onBeforeNavigate = [this](const QUrl& url, bool& cancel) {
+        BeforeNavigate(url.toString(QUrl::FullyEncoded).toStdString(), cancel);
+    };
+    browser_->onTitleChanged = [this](const QString& title) { TitleChanged(title); };
+    creditTimer_.setInterval(kCreditInterval);
+    connect(&creditTimer_, &QTimer::timeout, this, [this] {
+        if (!WebUser().empty() && services_.requestWebToken) services_.requestWebToken();
+    });
+    if (services_.setHomeWindow) services_.setHomeWindow(Handle());
+}
+
+TfrmKeshTop::~TfrmKeshTop() {
+    if (services_.setHomeWindow) services_.setHomeWindow(platform::kNoWindow);
+    if (download_) {
+        download_->cancelled = true;
+        if (download_->program) download_->program->abort();
+        if (download_->signature) download_->signature->abort();
+        download_.reset();
+    }
+    if (services_.addOnList) DeleteObsoleteAddOns(AddOnFolder(), services_.addOnList());
+}
+
+std::string TfrmKeshTop::GetAddress() const { return browser_->Url().toString().toStdString(); }
+
+void TfrmKeshTop::Navigate(const std::string& address) { browser_->Navigate(QUrl(QString::fromStdString(address))); }
+
+std::string TfrmKeshTop::WebUser() const {
+    std::lock_guard lock(userLock_);
+    return webUser_;
+}
+
+std::filesystem::path TfrmKeshTop::AddOnFolder() const { return services_.programFolder / "Data" / "Maz"; }
+
+void TfrmKeshTop::BeforeNavigate(const std::string& url, bool& cancel) {
+    const THomeLinkAction action = HomeLinkRule(url, services_.channelId);
+    if (action.cancel) cancel = true;
+    switch (action.kind) {
+        case THomeLinkAction::Kind::IndexChart:
+            if (services_.showIndexChart) services_.showIndexChart(action.security);
+            break;
+        case THomeLinkAction::Kind::OwnStocks:
+            if (services_.toggleOwnStocks) services_.toggleOwnStocks();
+            break;
+        case THomeLinkAction::Kind::Login: {
+            // Not from inside the navigation hook: the browser is still deciding on this one.
+            const QUrl address(QString::fromStdString(action.address));
+            QTimer::singleShot(0, this, [this, address] { browser_->Navigate(address); });
+            break;
+        }
+        case THomeLinkAction::Kind::AddOn: {
+            const std::string name = action.addOn;
+            QTimer::singleShot(0, this, [this, name] { OpenAddOn(name); });
+            break;
+        }
+        case THomeLinkAction::Kind::GoOn:
+        case THomeLinkAction::Kind::Nothing:
+            break;
+    }
+}
+
+void TfrmKeshTop::TitleChanged(const QString& title) {
+    if (!title.contains(QLatin1Char('U'))) return;
+    {
+        std::lock_guard lock(userLock_);
+        webUser_ = title.mid(1).trimmed().toStdString();
+    }
+    if (!creditTimer_.isActive()) creditTimer_.start();
+}
+
+void TfrmKeshTop::PostCredit() {
+    if (!services_.postWebCredit) return;
+    // The hub percent-encodes every value of the credit query: the token goes to it plain.
+    const std::string token = DecryptWebToken(services_.webToken ? services_.webToken() : std::string(),
+                                              services_.tokenKey);
+    const int hours = services_.uncreditedHours ? services_.uncreditedHours() : 0;
+    services_.postWebCredit(token, WebUser(), hours * kCreditPerHour);
+}
+
+platform::LResult TfrmKeshTop::HandleMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) {
+    if (msg == WM_WEB_TOKEN_ARRIVED) {
+        PostCredit();
+        return 0;
+    }
+    return TfrmBaseMDI::HandleMessage(msg, wParam, lParam);
+}
+
+void TfrmKeshTop::OpenAddOn(const std::string& name) {
+    if (!IsSafeAddOnName(name)) return;
+    if (const auto running = started_.find(name); running != started_.end() && ProcessRunning(running->second)) {
+        return;  // started already and still running: not a second time
+    }
+    std::error_code error;
+    std::filesystem::create_directories(AddOnFolder(), error);
+    const auto program = AddOnFolder() / (name + std::string(kAddOnSuffix));
+    if (std::filesystem::exists(program, error)) {
+        StartAddOn(name);
+    } else {
+        DownloadAddOn(name);
+    }
+}
+
+void TfrmKeshTop::DownloadAddOn(const std::string& name) {
+    if (download_) return;
+    download_ = std::make_unique<TDownload>();
+    download_->name = name;
+    const QString address = QString::fromStdString(services_.addOnBase + name + std::string(kAddOnSuffix));
+    download_->program = network_->get(QNetworkRequest(QUrl(address)));
+    download_->signature = network_->get(QNetworkRequest(QUrl(address + QStringLiteral(".sig"))));
+    auto* progress = new QProgressDialog(QStringLiteral("正在下载"), QStringLiteral("取消"), 0, 0, this);
+    progress->setWindowTitle(QStringLiteral("正在下载"));
+    progress->setMinimumDuration(0);
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    download_->progress = progress;
+    connect(progress, &QProgressDialog::canceled, this, [this] {
+        if (!download_) return;
+        download_->cancelled = true;
+        if (download_->program) download_->program->abort();
+        if (download_->signature) download_->signature->abort();
+    });
+    connect(download_->program, &QNetworkReply::downloadProgress, progress, [progress](qint64 done, qint64 total) {
+        if (total > 0) {
+            progress->setMaximum(static_cast<int>(total));
+            progress->setValue(static_cast<int>(done));
+        }
+    });
+    for (QNetworkReply* reply : {download_->program.data(), download_->signature.data()})
+        connect(reply, &QNetworkReply::finished, this, [this] { DownloadFinished(); });
+    progress->show();
+}
+
+void TfrmKeshTop::DownloadFinished() {
+    if (!download_ || !download_->program || !download_->signature) return;
+    if (!download_->program->isFinished() || !download_->signature->isFinished()) return;
+    std::unique_ptr<TDownload> done = std::move(download_);
+    const auto body = [](QNetworkReply* reply) {
+        return reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    };
+    const QByteArray program = body(done->program);
+    const QByteArray signature = body(done->signature);
+    done->program->deleteLater();
+    done->signature->deleteLater();
+    if (done->progress) done->progress->close();
+    // A stopped or empty download saves nothing; the start then finds no program.
+    if (done->cancelled || program.isEmpty()) return;
+    const auto file = AddOnFolder() / (done->name + std::string(kAddOnSuffix));
+    QFile out(QString::fromStdString(file.string()));
+    if (!out.open(QIODevice::WriteOnly) || out.write(program) != program.size()) return;
+    out.close();
+    if (!signature.isEmpty()) {
+        QFile sig(QString::fromStdString(file.string() + ".sig"));
+        if (sig.open(QIODevice::WriteOnly)) sig.write(signature);
+    }
+    StartAddOn(done->name);
+}
+
+void TfrmKeshTop::StartAddOn(const std::string& name) {
+    const auto program = AddOnFolder() / (name + std::string(kAddOnSuffix));
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(program, error)) return;
+    const TAddOnCheck check = VerifyAddOnFile(program, services_.publisherKey);
+    if (check != TAddOnCheck::Good) {
+        // Only a publisher's program runs; a file that fails is not kept to be tried again.
+        if (check == TAddOnCheck::BadSignature || check == TAddOnCheck::NoSignature) RemoveAddOn(program);
+        if (services_.notify) services_.notify(QString::fromStdString(AddOnCheckText(check)));
+        return;
+    }
+    std::filesystem::permissions(program, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add,
+                                 error);
+    qint64 pid = 0;
+    // Started directly, without a shell, in its own folder.
+    if (QProcess::startDetached(QString::fromStdString(program.string()), {},
+                                QString::fromStdString(AddOnFolder().string()), &pid))
+        started_[name] = pid;
+}
+
+void DeleteObsoleteAddOns(const std::filesystem::path& folder, const std::string& list) {
+    const std::vector<std::string> entries = SplitList(list);
+    if (entries.empty()) return;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (!it->is_regular_file(error) || it->is_symlink(error)) continue;
+        const std::string file = it->path().filename().string();
+        if (file.size() <= kAddOnSuffix.size() || !file.ends_with(kAddOnSuffix)) continue;
+        const std::string stem = file.substr(0, file.size() - kAddOnSuffix.size());
+        const bool listed = std::any_of(entries.begin(), entries.end(),
+                                        [&](const std::string& entry) { return entry.find(stem) != std::string::npos; });
+        if (!listed) RemoveAddOn(it->path());
+    }
+}
+
+void RegisterWebWindows(TControlCenter& center) {
+    const auto creator = [&center]() -> QWidget* {
+        auto config = common::CreateSetwellCenterObject();
+        using common::ProgramSetting;
+        TKeshTopServices services;
+        services.showIndexChart = [&center](std::int64_t index) { center.ShowSecurityChart(0, index); };
+        services.toggleOwnStocks = [&center] { center.ToggleOwnStocks(); };
+        services.requestWebToken = [] {
+            if (auto* hub = GetDataCenter()) hub->RequestWebToken();
+        };
+        services.webToken = [] { return GetDataCenter() ? GetDataCenter()->WebToken() : std::string(); };
+        services.uncreditedHours = [] { return GetDataCenter() ? GetDataCenter()->WebCreditCount() : 0; };
+        services.postWebCredit = [](const std::string& token, const std::string& user, int count) {
+            if (auto* hub = GetDataCenter()) hub->PostWebCredit(token, user, count);
+        };
+        services.addOnList = [] { return GetDataCenter() ? GetDataCenter()->AddOnList() : std::string(); };
+        services.setHomeWindow = [](platform::WindowHandle window) {
+            if (auto* hub = GetDataCenter()) hub->SetHomeWindow(window);
+        };
+        services.notify = [](const QString& text) {
+            auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("插件"), text);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        };
+        services.programFolder = config->GetAppFolder();
+        services.channelId = platform::IniFile(platform::ResolvePath(config->GetAppFolder(), "System\\Config.ini"))
+                                 .ReadString("Add", "Addr");
+        services.addOnBase = config->GetProgramSetting(ProgramSetting::AddOnHost) + "/updownfileA/files/";
+        services.tokenKey = config->GetProgramSetting(ProgramSetting::WebTokenKey);
+        services.publisherKey = ReadPublisherKey(
+            platform::ResolvePath(config->GetAppFolder(), config->GetProgramSetting(ProgramSetting::AddOnPublisherKey)));
+        return new TfrmKeshTop(std::move(services));
+    };
+    center.SetViewCreator(cwtKeshIndex, creator);
+    center.SetViewCreator(cwtCGDSIndex, creator);
+}
+
+}  // namespace velmora

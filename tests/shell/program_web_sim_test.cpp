@@ -1,0 +1,131 @@
+// The program started as main() starts it, offscreen, against the simulated servers and the
+// sample web pages: the home page opens after the login, its index link opens the index's minute
+// chart, and an add-on it links to is downloaded, verified and started.
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <fstream>
+
+#include "common/InnerCode.h"
+#include "common/SetwellCenter.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/LoginDialog.h"
+#include "quote/shell/ProgramStart.h"
+#include "quote/shell/browser/BrowserHost.h"
+#include "quote/shell/web/KeshTopWindow.h"
+#include "shell/ShellTestSupport.h"
+#include "tools/sim/MarketHandlers.h"
+#include "tools/sim/MarketServer.h"
+#include "tools/sim/http/HttpSimServer.h"
+#include "tools/sim/http/SampleWebWindowFiles.h"
+
+namespace {
+
+using namespace velmora;
+using namespace std::chrono_literals;
+
+class ProgramWebAgainstSimulator : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(temp_.isValid());
+        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
+        cwd_ = std::filesystem::current_path();
+        sim::WriteSampleWebWindowFiles(root_ / "web");
+        std::filesystem::create_directories(root_ / "System");
+        std::filesystem::copy_file(root_ / "web" / "AddOnPublisher.pem", root_ / "System" / "AddOnPublisher.pem");
+        std::ofstream(root_ / "System" / "Config.ini") << "[Add]\nAddr=77\n";
+        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
+        sim::RegisterMarketHandlers(market_, sample_);
+        TDataCenterTimes times;
+        times.LoginWait = 700ms;
+        SetDataCenterTimes(times);
+    }
+    void TearDown() override {
+        program_.reset();
+        http_.reset();
+        SetDataCenterTimes({});
+        common::CreateSetwellCenterObject()->SetUserNumber(0);
+        std::filesystem::current_path(cwd_);
+        qunsetenv("TMPDIR");
+        ShellTest::TearDown();
+    }
+
+    void StartAndLogIn() {
+        const std::string web = http_->Url("/");
+        std::ofstream(root_ / "System" / "Setwell.ini")
+            << "[Servers]\nCount=1\nServer1=sim=127.0.0.1:" << market_.Port() << "\nIndex=0\n"
+            << "[Addresses]\nDataURL=" << http_->Url("") << "\nInfoURL=" << web << "\nNewsURL=" << web
+            << "\nWebURL=" << web << "\nF10URL=" << web << "\nTextF10URL=" << web << "\nUpdateURL=" << web
+            << "\n[Program]\nAddOnHost=" << http_->Url("") << "\nWebProductHost=" << http_->Url("")
+            << "\nWebInfoHost=" << http_->Url("") << "\nSimTradeHost=" << http_->Url("")
+            << "\nSignOnHost=" << http_->Url("") << "\n";
+        GetControlCenter()->SetLogoutWait(200ms);
+        ASSERT_TRUE(PrepareLocalStore());
+        bool pressed = false;
+        QTimer presser;
+        presser.setInterval(5);
+        QObject::connect(&presser, &QTimer::timeout, [&] {
+            auto* dialog = dynamic_cast<TfrmLogin*>(QApplication::activeModalWidget());
+            if (!dialog || pressed) return;
+            presser.stop();
+            pressed = true;
+            QTest::mouseClick(dialog->LoginButton(), Qt::LeftButton);
+        });
+        presser.start();
+        program_ = std::make_unique<TProgramStart>(prompts_);
+        ASSERT_TRUE(program_->Start());
+        ASSERT_TRUE(pressed);
+        ASSERT_NE(program_->MainWindow(), nullptr);
+    }
+
+    void Click(TfrmKeshTop& home, const char* id) {
+        bool done = false;
+        home.Browser().View()->page()->runJavaScript(QStringLiteral("document.getElementById('%1').click()").arg(id),
+                                                     [&](const QVariant&) { done = true; });
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return done; }));
+    }
+
+    QTemporaryDir temp_;
+    std::filesystem::path cwd_;
+    sim::SampleMarket sample_;
+    sim::MarketServer market_;
+    std::unique_ptr<sim::HttpSimServer> http_;
+    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
+                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
+    std::unique_ptr<TProgramStart> program_;
+};
+
+TEST_F(ProgramWebAgainstSimulator, TheHomePageOpensAfterTheLoginItsLinksOpenAChartAndStartAVerifiedAddOn) {
+    StartAndLogIn();
+    TControlCenter& cc = *GetControlCenter();
+    auto* home = dynamic_cast<TfrmKeshTop*>(cc.View(cwtKeshIndex));
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return home->Browser().Title() == QStringLiteral("Utester"); }));
+    EXPECT_EQ(home->WebUser(), "tester");
+    EXPECT_TRUE(home->CreditTimer().isActive());
+
+    // EnterVLM6: the Shenzhen index 399002's minute chart.
+    Click(*home, "vlm6");
+    const std::int64_t index = common::InnerCodeOf("399002", common::kMarketShenzhen, common::kKindIndex);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return cc.CurrentView() == cwtGraph; }));
+    EXPECT_EQ(GetDataCenter()->CurrentSecurity(), index);
+
+    // The add-on: downloaded, its signature checked against the configured publisher, started.
+    Click(*home, "tool");
+    const auto folder = root_ / "Data" / "Maz";
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return std::filesystem::exists(folder / "addon-ran.txt"); }));
+    Click(*home, "bad");
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return !home->Downloading() && std::filesystem::exists(folder); }));
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return !std::filesystem::exists(folder / "朗峰Bad.exe.sig") &&
+                                                     !std::filesystem::exists(folder / "朗峰Bad.exe"); }));
+    EXPECT_FALSE(std::filesystem::exists(folder / "addon-bad.txt"));
+    for (QWidget* widget : QApplication::topLevelWidgets()) widget->close();  // the refusal's message box
+}
+
+}  // namespace
