@@ -30,4 +30,6 @@ for port in 27501 27580; do
     sleep 0.1
   done
 done
+# The web engine refuses to start its sandbox as root: without this the home page would end the client.
+if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 "$build/bin/velmora" --root "$root" "$@"
