@@ -19,7 +19,7 @@ render level2-graphs   # order queues at the best prices, order and deal ranking
 render quote-books     # the price panel's book (ten and five levels), the order-book panel's book
 render stock-panels    # market data, finance, trade lists, statistics pies, related securities
 render multi-graph     # the multi-chart grid of 16 and of 4 cells
-render special-charts  # the point-and-figure and profile chart dialogs
+render box-charts  # the point-and-figure and profile chart dialogs
 render kline-charts    # day bars with MACD, weekly bars with the index, 5-minute bars, user drawings
 render minute-charts   # minute charts of a Shanghai share, a Shenzhen share with every layer, an index; a past day
 

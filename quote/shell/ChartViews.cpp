@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "quote/charts/grid/HubMultiGraphSource.h"
-#include "quote/charts/special/SpecialChartForms.h"
+#include "quote/charts/boxcharts/BoxChartForms.h"
 #include "quote/charts/technical/BaseKLine.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/shell/ChartWindow.h"

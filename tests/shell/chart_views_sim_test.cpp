@@ -16,7 +16,7 @@
 #include "common/Hintwisp.h"
 #include "common/InnerCode.h"
 #include "common/SetwellCenter.h"
-#include "quote/charts/special/SpecialChartForms.h"
+#include "quote/charts/boxcharts/BoxChartForms.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/QuoteRequests.h"
 #include "quote/shell/ControlCenter.h"

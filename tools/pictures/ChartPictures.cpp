@@ -10,7 +10,7 @@
 #include "platform/Paths.h"
 #include "quote/charts/grid/HubMultiGraphSource.h"
 #include "quote/charts/grid/MultiGraph.h"
-#include "quote/charts/special/SpecialChartForms.h"
+#include "quote/charts/boxcharts/BoxChartForms.h"
 #include "quote/charts/technical/BaseKLine.h"
 #include "quote/hub/DataCenter.h"
 
@@ -85,7 +85,7 @@ bool RenderGridPictures(TDataCenter& hub, const sim::SampleMarket& market, const
     return ok;
 }
 
-bool RenderSpecialChartPictures(const sim::SampleMarket& market, const sim::MarketDay& day, const QString& folder) {
+bool RenderBoxChartPictures(const sim::SampleMarket& market, const sim::MarketDay& day, const QString& folder) {
     // Every bar series reads the installation's indicator parameters.
     std::error_code ignored;
     std::filesystem::copy_file(VELMORA_TECHPARAM_FILE, platform::LocalPath("System") / "techparam.cfg",

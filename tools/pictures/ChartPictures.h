@@ -14,6 +14,6 @@ class TDataCenter;
 bool RenderGridPictures(TDataCenter& hub, const sim::SampleMarket& market, const sim::MarketDay& day,
                         const QString& folder);
 // The point-and-figure and profile dialogs over 20 years of a share's day bars.
-bool RenderSpecialChartPictures(const sim::SampleMarket& market, const sim::MarketDay& day, const QString& folder);
+bool RenderBoxChartPictures(const sim::SampleMarket& market, const sim::MarketDay& day, const QString& folder);
 
 }  // namespace velmora

@@ -284,7 +284,7 @@ bool MultiGraph(TPictureContext& context) {
     return RenderGridPictures(context.hub, *context.market, *context.day, context.folder);
 }
 
-bool SpecialCharts(TPictureContext& context) { return RenderSpecialChartPictures(*context.market, *context.day, context.folder); }
+bool BoxCharts(TPictureContext& context) { return RenderBoxChartPictures(*context.market, *context.day, context.folder); }
 
 bool MinuteCharts(TPictureContext& context) {
     return RenderMinuteCharts(context.hub, *context.market, *context.day, context.folder);
@@ -303,7 +303,7 @@ constexpr TPictureGroup kGroups[] = {
     {"quote-books", QuoteBooks},
     {"stock-panels", StockPanels},
     {"multi-graph", MultiGraph},
-    {"special-charts", SpecialCharts},
+    {"box-charts", BoxCharts},
     {"kline-charts", KLineCharts},
     {"minute-charts", MinuteCharts},
 };

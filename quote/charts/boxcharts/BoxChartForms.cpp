@@ -1,5 +1,5 @@
 // The profile and point-and-figure dialogs: the shared panel, the date rules, and the help window.
-#include "quote/charts/special/SpecialChartForms.h"
+#include "quote/charts/boxcharts/BoxChartForms.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,7 +12,7 @@
 #include <QWindow>
 
 #include "platform/GbText.h"
-#include "quote/charts/special/SpecialText.h"
+#include "quote/charts/boxcharts/BoxChartText.h"
 #include "quote/charts/technical/BaseKLine.h"
 
 namespace velmora {

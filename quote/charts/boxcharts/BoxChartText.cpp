@@ -1,5 +1,5 @@
 // Texts shared by the profile and point-and-figure charts.
-#include "quote/charts/special/SpecialText.h"
+#include "quote/charts/boxcharts/BoxChartText.h"
 
 namespace velmora {
 

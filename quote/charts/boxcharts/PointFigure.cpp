@@ -1,10 +1,10 @@
 // The point-and-figure chart: columns of closes, the reversal filter, and the drawing.
-#include "quote/charts/special/PointFigure.h"
+#include "quote/charts/boxcharts/PointFigure.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "quote/charts/special/SpecialText.h"
+#include "quote/charts/boxcharts/BoxChartText.h"
 #include "quote/charts/technical/BaseKLine.h"
 #include "quote/panels/DrawUtils.h"
 

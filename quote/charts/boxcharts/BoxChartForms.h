@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "quote/charts/special/PointFigure.h"
-#include "quote/charts/special/ProfileChart.h"
+#include "quote/charts/boxcharts/PointFigure.h"
+#include "quote/charts/boxcharts/ProfileChart.h"
 
 namespace velmora {
 

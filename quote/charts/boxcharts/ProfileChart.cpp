@@ -1,11 +1,11 @@
 // The price-distribution profile chart: periods, the sign grid, packing, groups and the drawing.
-#include "quote/charts/special/ProfileChart.h"
+#include "quote/charts/boxcharts/ProfileChart.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "quote/charts/special/PointFigure.h"
-#include "quote/charts/special/SpecialText.h"
+#include "quote/charts/boxcharts/PointFigure.h"
+#include "quote/charts/boxcharts/BoxChartText.h"
 #include "quote/charts/technical/BaseKLine.h"
 
 namespace velmora {

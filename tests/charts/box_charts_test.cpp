@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "charts/ChartsTestSupport.h"
-#include "quote/charts/special/SpecialChartForms.h"
+#include "quote/charts/boxcharts/BoxChartForms.h"
 #include "quote/charts/technical/BaseKLine.h"
 
 namespace velmora {
@@ -262,7 +262,7 @@ TEST(ProfileChart, AWideLabelWidensTheMarginAndDrawsAgain) {
 
 // --- Dialogs -------------------------------------------------------------------------------------
 
-TEST(SpecialChartForms, TheProfileDialogStartsOnTheLast13BarsWithTwelvePeriods) {
+TEST(BoxChartForms, TheProfileDialogStartsOnTheLast13BarsWithTwelvePeriods) {
     TBaseKLine series = Series(Wave(60));
     series.CalcVisibleRange(30, 59);
     TSiDuGraphForm form;
@@ -294,7 +294,7 @@ TEST(SpecialChartForms, TheProfileDialogStartsOnTheLast13BarsWithTwelvePeriods) 
     form.close();
 }
 
-TEST(SpecialChartForms, ThePointFigureDialogKeepsBeginNotAfterEnd) {
+TEST(BoxChartForms, ThePointFigureDialogKeepsBeginNotAfterEnd) {
     TBaseKLine series = Series(Wave(200));
     series.CalcVisibleRange(80, 199);
     TOXGraphForm form;
@@ -320,7 +320,7 @@ TEST(SpecialChartForms, ThePointFigureDialogKeepsBeginNotAfterEnd) {
     form.close();
 }
 
-TEST(SpecialChartForms, HelpPicturesDifferByKind) {
+TEST(BoxChartForms, HelpPicturesDifferByKind) {
     EXPECT_NE(HelpPicture(1), HelpPicture(2));
 }
 
