@@ -31,6 +31,7 @@
 #include "quote/shell/PrivatePlacementWindow.h"
 #include "quote/shell/ProgramStart.h"
 #include "quote/shell/ResearchWindows.h"
+#include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
@@ -75,31 +76,10 @@ protected:
 
     // Starts the program configured for the simulated servers and logs in through its dialog.
     void StartAndLogIn() {
-        const std::string web = http_->Url("/");
-        {
-            std::ofstream ini(root_ / "System" / "Setwell.ini");
-            ini << "[Servers]\nCount=1\nServer1=sim=127.0.0.1:" << market_.Port() << "\nIndex=0\n"
-                << "[Addresses]\nDataURL=" << http_->Url("") << "\nInfoURL=" << web << "\nNewsURL=" << web
-                << "\nWebURL=" << web << "\nF10URL=" << web << "\nTextF10URL=" << web << "\nUpdateURL=" << web
-                << "\n";
-        }
+        shelltest::WriteSimSettings(root_, market_.Port(), *http_);
         GetControlCenter()->SetLogoutWait(200ms);
         ASSERT_TRUE(PrepareLocalStore());
-        bool pressed = false;
-        QTimer presser;
-        presser.setInterval(5);
-        QObject::connect(&presser, &QTimer::timeout, [&] {
-            auto* dialog = dynamic_cast<TfrmLogin*>(QApplication::activeModalWidget());
-            if (!dialog || pressed) return;
-            presser.stop();
-            pressed = true;
-            QTest::mouseClick(dialog->LoginButton(), Qt::LeftButton);
-            if (dialog->isVisible()) QTest::mouseClick(dialog->CloseButton(), Qt::LeftButton);
-        });
-        presser.start();
-        program_ = std::make_unique<TProgramStart>(prompts_);
-        ASSERT_TRUE(program_->Start());
-        ASSERT_TRUE(pressed);
+        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
         ASSERT_NE(program_->MainWindow(), nullptr);
         ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
         GetControlCenter()->Services().inform = [this](const QString&, const QString& text) { informed_ << text; };

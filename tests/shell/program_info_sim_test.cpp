@@ -25,6 +25,7 @@
 #include "quote/shell/info/MessageList.h"
 #include "quote/shell/info/NewsInfoWindow.h"
 #include "quote/shell/info/MessageNotifier.h"
+#include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
@@ -71,29 +72,11 @@ protected:
 
     // Starts the program as main() does and logs in with the configured account.
     void StartAndLogIn() {
-        const std::string web = http_->Url("/");
-        std::ofstream(root_ / "System" / "Setwell.ini")
-            << "[Servers]\nCount=1\nServer1=sim=127.0.0.1:" << market_.Port() << "\nIndex=0\n"
-            << "[Addresses]\nDataURL=" << http_->Url("") << "\nInfoURL=" << web << "\nNewsURL=" << web
-            << "\nNewsMinePath=" << http_->Url("/NewsMine/") << "\nWebURL=" << web << "\nF10URL=" << web
-            << "\nTextF10URL=" << web << "\nUpdateURL=" << web << "\n[Program]\nAddOnHost=" << http_->Url("")
-            << "\nWebProductHost=" << http_->Url("") << "\n";
+        shelltest::WriteSimSettings(root_, market_.Port(), *http_, "NewsMinePath=" + http_->Url("/NewsMine/") + "\n",
+                                    "AddOnHost=" + http_->Url("") + "\nWebProductHost=" + http_->Url("") + "\n");
         GetControlCenter()->SetLogoutWait(200ms);
         ASSERT_TRUE(PrepareLocalStore());
-        bool pressed = false;
-        QTimer presser;
-        presser.setInterval(5);
-        QObject::connect(&presser, &QTimer::timeout, [&] {
-            auto* dialog = dynamic_cast<TfrmLogin*>(QApplication::activeModalWidget());
-            if (!dialog || pressed) return;
-            presser.stop();
-            pressed = true;
-            QTest::mouseClick(dialog->LoginButton(), Qt::LeftButton);
-        });
-        presser.start();
-        program_ = std::make_unique<TProgramStart>(prompts_);
-        ASSERT_TRUE(program_->Start());
-        ASSERT_TRUE(pressed);
+        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
         ASSERT_NE(program_->MainWindow(), nullptr);
         ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
     }

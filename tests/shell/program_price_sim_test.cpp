@@ -30,6 +30,7 @@
 #include "quote/charts/kline/HubKLineSource.h"
 #include "quote/shell/ChartWindow.h"
 #include "quote/shell/ProgramStart.h"
+#include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/SampleBaseData.h"
@@ -67,14 +68,7 @@ protected:
 
     // Starts the program as main() does against the simulators and presses "登录".
     void StartAndLogIn() {
-        const std::string web = http_->Url("/");
-        {
-            std::ofstream ini(root_ / "System" / "Setwell.ini");
-            ini << "[Servers]\nCount=1\nServer1=sim=127.0.0.1:" << market_.Port() << "\nIndex=0\n"
-                << "[Addresses]\nDataURL=" << http_->Url("") << "\nInfoURL=" << web << "\nNewsURL=" << web
-                << "\nWebURL=" << web << "\nF10URL=" << web << "\nTextF10URL=" << web << "\nUpdateURL=" << web
-                << "\n";
-        }
+        shelltest::WriteSimSettings(root_, market_.Port(), *http_);
         GetControlCenter()->SetLogoutWait(200ms);
         ASSERT_TRUE(PrepareLocalStore());
         // The K-line chart's indicator table as the program installs it.
@@ -83,21 +77,7 @@ protected:
         std::filesystem::copy_file(installed, root_ / "System" / "techparam.cfg",
                                    std::filesystem::copy_options::overwrite_existing);
         charts::TTechParamFactory::Reset();
-        QTimer presser;
-        presser.setInterval(5);
-        bool pressed = false;
-        QObject::connect(&presser, &QTimer::timeout, [&] {
-            auto* dialog = dynamic_cast<TfrmLogin*>(QApplication::activeModalWidget());
-            if (!dialog || pressed) return;
-            presser.stop();
-            pressed = true;
-            QTest::mouseClick(dialog->LoginButton(), Qt::LeftButton);
-            if (dialog->isVisible()) QTest::mouseClick(dialog->CloseButton(), Qt::LeftButton);
-        });
-        presser.start();
-        program_ = std::make_unique<TProgramStart>(prompts_);
-        ASSERT_TRUE(program_->Start());
-        ASSERT_TRUE(pressed);
+        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
         ASSERT_NE(program_->MainWindow(), nullptr);
         ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
     }

@@ -18,6 +18,7 @@
 #include "quote/shell/ProgramStart.h"
 #include "quote/shell/browser/BrowserHost.h"
 #include "quote/shell/web/KeshTopWindow.h"
+#include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
@@ -57,30 +58,13 @@ protected:
     }
 
     void StartAndLogIn() {
-        const std::string web = http_->Url("/");
-        std::ofstream(root_ / "System" / "Setwell.ini")
-            << "[Servers]\nCount=1\nServer1=sim=127.0.0.1:" << market_.Port() << "\nIndex=0\n"
-            << "[Addresses]\nDataURL=" << http_->Url("") << "\nInfoURL=" << web << "\nNewsURL=" << web
-            << "\nWebURL=" << web << "\nF10URL=" << web << "\nTextF10URL=" << web << "\nUpdateURL=" << web
-            << "\n[Program]\nAddOnHost=" << http_->Url("") << "\nWebProductHost=" << http_->Url("")
-            << "\nWebInfoHost=" << http_->Url("") << "\nSimTradeHost=" << http_->Url("")
-            << "\nSignOnHost=" << http_->Url("") << "\n";
+        std::string hosts;
+        for (const char* key : {"AddOnHost", "WebProductHost", "WebInfoHost", "SimTradeHost", "SignOnHost"})
+            hosts += std::string(key) + "=" + http_->Url("") + "\n";
+        shelltest::WriteSimSettings(root_, market_.Port(), *http_, {}, hosts);
         GetControlCenter()->SetLogoutWait(200ms);
         ASSERT_TRUE(PrepareLocalStore());
-        bool pressed = false;
-        QTimer presser;
-        presser.setInterval(5);
-        QObject::connect(&presser, &QTimer::timeout, [&] {
-            auto* dialog = dynamic_cast<TfrmLogin*>(QApplication::activeModalWidget());
-            if (!dialog || pressed) return;
-            presser.stop();
-            pressed = true;
-            QTest::mouseClick(dialog->LoginButton(), Qt::LeftButton);
-        });
-        presser.start();
-        program_ = std::make_unique<TProgramStart>(prompts_);
-        ASSERT_TRUE(program_->Start());
-        ASSERT_TRUE(pressed);
+        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
         ASSERT_NE(program_->MainWindow(), nullptr);
     }
 

@@ -1,0 +1,54 @@
+// Starting the program as main() does against the simulated market and HTTP servers.
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "quote/shell/LoginDialog.h"
+#include "quote/shell/ProgramStart.h"
+#include "tools/sim/http/HttpSimServer.h"
+
+namespace shelltest {
+
+// "System/Setwell.ini" under `root` pointing at the simulated market on `marketPort` and at the
+// HTTP test server for every address; `addresses` adds lines to section Addresses, `program`
+// lines to section Program (each line ending in "\n").
+inline void WriteSimSettings(const std::filesystem::path& root, std::uint16_t marketPort,
+                             const sim::HttpSimServer& http, const std::string& addresses = {},
+                             const std::string& program = {}) {
+    const std::string web = http.Url("/");
+    std::ofstream ini(root / "System" / "Setwell.ini");
+    ini << "[Servers]\nCount=1\nServer1=sim=127.0.0.1:" << marketPort << "\nIndex=0\n"
+        << "[Addresses]\nDataURL=" << http.Url("") << "\nInfoURL=" << web << "\nNewsURL=" << web
+        << "\nWebURL=" << web << "\nF10URL=" << web << "\nTextF10URL=" << web << "\nUpdateURL=" << web << "\n"
+        << addresses;
+    if (!program.empty()) ini << "[Program]\n" << program;
+}
+
+// Starts the program as main() does and presses "登录" in its login dialog, closing the dialog
+// when it is still open afterwards. False when the start failed or no login dialog came up.
+inline bool StartAndPressLogin(std::unique_ptr<velmora::TProgramStart>& program,
+                               const velmora::TMainWindowPrompts& prompts) {
+    bool pressed = false;
+    QTimer presser;
+    presser.setInterval(5);
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<velmora::TfrmLogin*>(QApplication::activeModalWidget());
+        if (!dialog || pressed) return;
+        presser.stop();
+        pressed = true;
+        QTest::mouseClick(dialog->LoginButton(), Qt::LeftButton);
+        if (dialog->isVisible()) QTest::mouseClick(dialog->CloseButton(), Qt::LeftButton);
+    });
+    presser.start();
+    program = std::make_unique<velmora::TProgramStart>(prompts);
+    return program->Start() && pressed;
+}
+
+}  // namespace shelltest
