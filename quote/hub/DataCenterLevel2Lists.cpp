@@ -1,5 +1,6 @@
 // The hub's Level-2 market lists, rankings, statistics and series.
 #include <exception>
+#include <functional>
 
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/Level2ListReplies.h"
@@ -12,6 +13,32 @@ constexpr std::uint8_t kListPriority = 1;
 constexpr std::uint8_t kAveSeriesPriority = 2;
 
 std::span<const std::uint8_t> DataOf(const platform::MemoryStream& reply) { return reply.Data(); }
+
+// The cache write of a list reply, holding a copy of the list it writes (none for the alerts,
+// which have no cache of their own).
+std::function<void(const TLocalData&)> CacheWriteOf(std::int32_t type, std::size_t list, const TLevel2MarketLists& lists) {
+    switch (type) {
+        case kIndustryStatsRequestType:
+            return [block = lists.industryStats](const TLocalData& store) { store.WriteIndustryCaps(block); };
+        case kIndustryStocksRequestType:
+            return [industries = lists.industryStocks](const TLocalData& store) { store.WriteIndustryRank(industries); };
+        case kActiveStocksRequestType:
+            return [list, copy = lists.activeStocks[list]](const TLocalData& store) {
+                store.WriteActivityStocks(TLevel2MarketLists::kActivityThresholds[list], copy.stamp, copy.items);
+            };
+        case kBigDealStocksRequestType:
+            return [list, copy = lists.bigDeals[list]](const TLocalData& store) {
+                store.WriteBigDealStocks(TLevel2MarketLists::kBigDealThresholds[list], copy.stamp, copy.items);
+            };
+        case kHighTurnoverRequestType:
+            return [list, copy = lists.highTurnover[list]](const TLocalData& store) {
+                store.WriteHandRateStocks(copy.stamp, copy.items, TLevel2MarketLists::kHandRates[list]);
+            };
+        case kLevel2RankingsRequestType:
+            return [block = lists.level2Rankings](const TLocalData& store) { store.WriteL2Rank(block); };
+        default: return {};
+    }
+}
 
 }  // namespace
 
@@ -131,37 +158,14 @@ void TDataCenter::ReceiveLevel2List(std::int32_t type, std::span<const std::uint
         return tickerbook_->FindInnerCode(code, market);
     };
     TListApplied applied;
-    // What the caches need, copied under the lock; the files are written after it was left.
-    TLevel2MarketLists copy;
+    // Only the list that changed is copied under the lock; its cache is written after it was left.
+    std::function<void(const TLocalData&)> writeCache;
     {
         auto lock = LockTables();
         applied = ApplyLevel2ListReply(type, payload, level2Lists_, innerCodeOf);
-        if (applied.changed && type != kUnusualStocksRequestType) copy = level2Lists_;
+        if (applied.changed) writeCache = CacheWriteOf(type, applied.list, level2Lists_);
     }
-    if (applied.changed) {
-        const TLocalData& store = *localData_;
-        switch (type) {
-            case kIndustryStatsRequestType: store.WriteIndustryCaps(copy.industryStats); break;
-            case kIndustryStocksRequestType: store.WriteIndustryRank(copy.industryStocks); break;
-            case kActiveStocksRequestType:
-                for (std::size_t i = 0; i < copy.activeStocks.size(); ++i)
-                    store.WriteActivityStocks(TLevel2MarketLists::kActivityThresholds[i], copy.activeStocks[i].stamp,
-                                              copy.activeStocks[i].items);
-                break;
-            case kBigDealStocksRequestType:
-                for (std::size_t i = 0; i < copy.bigDeals.size(); ++i)
-                    store.WriteBigDealStocks(TLevel2MarketLists::kBigDealThresholds[i], copy.bigDeals[i].stamp,
-                                             copy.bigDeals[i].items);
-                break;
-            case kHighTurnoverRequestType:
-                for (std::size_t i = 0; i < copy.highTurnover.size(); ++i)
-                    store.WriteHandRateStocks(copy.highTurnover[i].stamp, copy.highTurnover[i].items,
-                                              TLevel2MarketLists::kHandRates[i]);
-                break;
-            case kLevel2RankingsRequestType: store.WriteL2Rank(copy.level2Rankings); break;
-            default: break;
-        }
-    }
+    if (writeCache) writeCache(*localData_);
     if (applied.alertsChanged) NotifyDataArrived(TDataArrivedKind::Quote);
     FireLevel2ListEvent();
 }

@@ -101,7 +101,8 @@ bool ApplyIndustryStocks(ByteReader& in, TLevel2MarketLists& lists, const TInner
 }
 
 // 10022, 10023, 10024: the list the reply's threshold names, its stamp and items.
-bool ApplyThresholdList(std::int32_t type, ByteReader& in, TLevel2MarketLists& lists, const TInnerCodeOf& innerCodeOf) {
+// The list changed, or -1 when the reply names no list of the table or does not hold its items.
+int ApplyThresholdList(std::int32_t type, ByteReader& in, TLevel2MarketLists& lists, const TInnerCodeOf& innerCodeOf) {
     int list = -1;
     if (type == kActiveStocksRequestType) {
         const std::int32_t threshold = in.I32();
@@ -114,9 +115,9 @@ bool ApplyThresholdList(std::int32_t type, ByteReader& in, TLevel2MarketLists& l
         list = ReplyHandRateList(in.F32());
     }
     const std::int32_t stamp = in.I32();
-    if (!in.Ok() || list < 0) return false;
+    if (!in.Ok() || list < 0) return -1;
     auto items = ReadMarketListItems(in, innerCodeOf);
-    if (!items) return false;
+    if (!items) return -1;
     const auto index = static_cast<std::size_t>(list);
     if (type == kActiveStocksRequestType) {
         auto& target = lists.activeStocks[index];
@@ -137,7 +138,7 @@ bool ApplyThresholdList(std::int32_t type, ByteReader& in, TLevel2MarketLists& l
         for (const auto& item : *items)
             target.items.push_back({item.time, item.innerCode, item.first, std::bit_cast<float>(item.secondBits) * 100});
     }
-    return true;
+    return list;
 }
 
 bool ApplyLevel2Rankings(ByteReader& in, TLevel2MarketLists& lists, const TInnerCodeOf& innerCodeOf) {
@@ -398,7 +399,12 @@ TListApplied ApplyLevel2ListReply(std::int32_t type, std::span<const std::uint8_
         case kIndustryStocksRequestType: applied.changed = ApplyIndustryStocks(in, lists, innerCodeOf); break;
         case kActiveStocksRequestType:
         case kBigDealStocksRequestType:
-        case kHighTurnoverRequestType: applied.changed = ApplyThresholdList(type, in, lists, innerCodeOf); break;
+        case kHighTurnoverRequestType: {
+            const int list = ApplyThresholdList(type, in, lists, innerCodeOf);
+            applied.changed = list >= 0;
+            applied.list = applied.changed ? static_cast<std::size_t>(list) : 0;
+            break;
+        }
         case kLevel2RankingsRequestType: applied.changed = ApplyLevel2Rankings(in, lists, innerCodeOf); break;
         case kUnusualStocksRequestType:
             applied.changed = applied.alertsChanged = ApplyAlerts(payload, lists, innerCodeOf);

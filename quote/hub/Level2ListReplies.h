@@ -93,6 +93,7 @@ std::string BuildMarketStatsRequest(std::int32_t type, std::uint8_t market);
 struct TListApplied {
     bool changed = false;
     bool alertsChanged = false;  // 10056 merged: data-arrived kind 1
+    std::size_t list = 0;        // 10022-10024: the threshold or rate list that changed
 };
 // 10018: each list of 1-12 of a page 80-89 is zero-filled and written; other pages and list
 // numbers are skipped. False when the payload does not hold what it announces.
