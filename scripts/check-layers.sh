@@ -2,7 +2,7 @@
 # Fails when a file includes a layer above its own, when core code includes Qt, or when a
 # deliverable other than the quote client includes the quote hub.
 cd "$(dirname "$0")/.."
-layers=(platform common outside quote/hub quote/panels quote/charts quote/lists quote/shell)
+layers=(platform common outside quote/hub quote/panels quote/views quote/charts quote/lists quote/shell)
 found=0
 report() { [ -n "$1" ] && { echo "$2:"; echo "$1"; found=1; }; }
 for i in "${!layers[@]}"; do

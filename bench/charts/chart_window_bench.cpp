@@ -14,7 +14,7 @@
 #include "platform/Paths.h"
 #include "quote/charts/technical/TechParam.h"
 #include "quote/panels/ColorTheme.h"
-#include "quote/shell/ChartHost.h"
+#include "quote/charts/window/ChartHost.h"
 
 namespace {
 

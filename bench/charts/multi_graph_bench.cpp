@@ -63,10 +63,9 @@ private:
     std::map<std::int64_t, TGridSecurity> securities_;
 };
 
-class NoCommands final : public IMultiGraphCommands {
+class NoCommands final : public ICommandSink {
 public:
-    void ShowMinuteChart(std::int64_t) override {}
-    void AddCustomStock(std::int64_t) override {}
+    bool Execute(const TCommand&) override { return false; }
 };
 
 void BM_SixteenCellRefreshAndPaint(benchmark::State& state) {

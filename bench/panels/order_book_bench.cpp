@@ -6,7 +6,7 @@
 #include <QImage>
 
 #include "panels/FakePanelHub.h"
-#include "quote/panels/OrderBookHost.h"
+#include "quote/views/orderbook/OrderBookHost.h"
 #include "quote/panels/PkPanelGraph.h"
 
 namespace {

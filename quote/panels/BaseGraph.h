@@ -25,7 +25,7 @@ public:
     TBaseGraph(const TBaseGraph&) = delete;
     TBaseGraph& operator=(const TBaseGraph&) = delete;
 
-    IPanelHub* DataCenter = nullptr;  // set by whoever creates the graph
+    IPanelHub* PanelHub = nullptr;  // what the graph reads; set by whoever creates it
     std::uint8_t BoxActive = 0;
     std::uint8_t Handled = 0;         // set by a mouse handler that used the event
     QString TechName;                 // the indicator shown

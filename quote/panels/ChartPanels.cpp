@@ -87,7 +87,7 @@ std::filesystem::path TMinuteDayPanel::MinuteFilePath(std::int32_t date, std::in
 
 void TMinuteDayPanel::ShowDay(std::int32_t date) {
     date_ = date;
-    LoadDay(date, snapshot_.code != 0 ? snapshot_.code : key_);
+    LoadDay(date, key_);
 }
 
 void TMinuteDayPanel::LoadDay(std::int32_t date, std::int64_t code) {
@@ -103,10 +103,13 @@ void TMinuteDayPanel::LoadDay(std::int32_t date, std::int64_t code) {
     } else {
         RequestDay(date, code);
     }
-    if (chart_) {
-        chart_->SetBoundsRect(BoundsRect());
-        chart_->Paint();
-    }
+}
+
+void TMinuteDayPanel::Paint() {
+    TCustomDrawDataPanel::Paint();
+    if (!chart_) return;
+    chart_->SetBoundsRect(BoundsRect());
+    chart_->Paint();
 }
 
 void TMinuteDayPanel::RequestDay(std::int32_t date, std::int64_t code) {
@@ -144,15 +147,15 @@ bool TMinuteDayPanel::SaveMinuteFile(const std::filesystem::path& file) const {
 }
 
 void indexprice::TIndexMinute::Paint() {
-    TCustomDrawDataPanel::Paint();
     snapshot_ = hub_.Quote(key_);
     TakeReference(snapshot_);
+    TMinuteDayPanel::Paint();
 }
 
 void stockprice::TStockMinute::Paint() {
-    TCustomDrawDataPanel::Paint();
     snapshot_ = hub_.Quote(key_);
     TakeReference(snapshot_);
+    TMinuteDayPanel::Paint();
 }
 
 TKLinePanel::TKLinePanel(TCanvas& canvas, IPanelHub& hub, const TChartMakers& makers)

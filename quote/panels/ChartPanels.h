@@ -23,9 +23,13 @@ public:
     TMinuteDayPanel(TCanvas& canvas, IPanelHub& hub, const TChartMakers& makers = ChartMakers());
     ~TMinuteDayPanel() override;
 
-    // Shows a day of the panel's security (the containers pass the code table's trading date).
+    // Takes a day of the panel's security (the containers pass the code table's trading date) from
+    // the cache and asks the hub for what it lacks; the next paint shows it. A refresh, never a
+    // paint, calls it.
     void ShowDay(std::int32_t date);
     void LoadDay(std::int32_t date, std::int64_t code);
+    // Draws the day taken last.
+    void Paint() override;
     void RequestDay(std::int32_t date, std::int64_t code);
     // A delivery for (code, date), on the user-interface thread; an empty one changes nothing.
     void MinutesArrived(std::int64_t code, std::int32_t date, const std::vector<TL2LocadMinuteData>& minutes);
@@ -68,7 +72,7 @@ public:
 namespace stockprice {
 
 // Tab "指" of the stock container: the market's main index; the container sets its security and
-// snapshot, so its paint does nothing.
+// hands it the index's snapshot before it paints.
 class TIndexMinute : public TMinuteDayPanel {
 public:
     using TMinuteDayPanel::TMinuteDayPanel;
@@ -76,7 +80,6 @@ public:
         snapshot_ = snapshot;
         TakeReference(snapshot);
     }
-    void Paint() override {}
 };
 
 // Tab "势" of the stock container while the chart window shows K-lines: the stock's own day.
@@ -97,8 +100,8 @@ public:
     TKLinePanel(TCanvas& canvas, IPanelHub& hub, const TChartMakers& makers = ChartMakers());
     ~TKLinePanel() override;
 
-    // What the containers do before painting: the chart gets the security, and bars it lacks are
-    // asked for with its period.
+    // What the containers do at a refresh: the chart gets the security, and bars it lacks are asked
+    // for with its period.
     void PrepareChart(std::int64_t code);
     void Paint() override;
     void SetColors(const ColorBlock& block) override;

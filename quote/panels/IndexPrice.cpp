@@ -155,6 +155,12 @@ void TIndexPrice::SetSecurity(std::int64_t key) {
     history_->SetSecurity(key);
 }
 
+void TIndexPrice::RefreshData() {
+    LayoutPanels();
+    if (minute_->Visible) minute_->ShowDay(hub_.TradeDate());
+    if (history_->Visible) history_->PrepareChart(hub_.CurrentSecurity() > 0 ? hub_.CurrentSecurity() : key_);
+}
+
 void TIndexPrice::SetColors(const ColorBlock& block) {
     TCustomDrawDataPanel::SetColors(block);
     market_->SetColors(block);
@@ -173,11 +179,10 @@ void TIndexPrice::LayoutPanels() {
     tabs_->SetBoundsRect({Left(), Top() + Height() - tabHeight - 2, Left() + Width(), Top() + Height() - 2});
     const int tab = tabs_->TabIndex();
     minuteList_->Visible = tab == kTabMinutes;
-    const std::uint8_t mode = Actions.ChartMode();
-    if (mode == kChartKLineMode) {
+    if (ChartMode == kKLineMode) {
         history_->Visible = false;
         minute_->Visible = tab == kTabTrend;
-    } else if (mode == kChartMinuteMode) {
+    } else if (ChartMode == kMinuteMode) {
         minute_->Visible = false;
         history_->Visible = tab == kTabTrend;
     }
@@ -199,22 +204,22 @@ void TIndexPrice::Paint() {
     LayoutPanels();
     market_->Paint();
     if (minuteList_->Visible) minuteList_->Paint();
-    if (minute_->Visible) {
-        minute_->Paint();
-        minute_->ShowDay(hub_.TradeDate());
-    }
-    if (history_->Visible) history_->PrepareChart(hub_.CurrentSecurity() > 0 ? hub_.CurrentSecurity() : key_);
+    if (minute_->Visible) minute_->Paint();
     if (history_->Visible) history_->Paint();
     tabs_->Paint();
 }
 
 void TIndexPrice::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TCustomDrawDataPanel::MouseDown(button, shift, x, y);
-    if (tabs_->PtInPanel(x, y)) tabs_->MouseDown(button, shift, x, y);
+    if (!tabs_->PtInPanel(x, y)) return;
+    const int before = tabs_->TabIndex();
+    tabs_->MouseDown(button, shift, x, y);
+    if (tabs_->TabIndex() != before) RefreshData();  // the new tab's chart asks for its data
 }
 
 void TIndexPrice::DblClick(int x, int y) {
-    if (minuteList_->Visible && minuteList_->PtInPanel(x, y) && Actions.showDealDetail) Actions.showDealDetail();
+    if (minuteList_->Visible && minuteList_->PtInPanel(x, y) && Commands)
+        Commands->Execute({.id = TCommandId::ShowDealDetail});
 }
 
 }  // namespace velmora::indexprice

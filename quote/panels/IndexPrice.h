@@ -8,7 +8,8 @@
 #include "quote/panels/ChartPanels.h"
 #include "quote/panels/CustomDrawPanel.h"
 #include "quote/panels/PanelHub.h"
-#include "quote/panels/PricePanelActions.h"
+#include "quote/panels/ChartMode.h"
+#include "quote/panels/CommandSink.h"
 #include "quote/panels/QuoteBooks.h"
 
 namespace velmora::indexprice {
@@ -53,9 +54,15 @@ public:
     TIndexPrice(TCanvas& canvas, IPanelHub& hub, const TChartMakers& makers = ChartMakers());
     ~TIndexPrice() override;
 
-    TPricePanelActions Actions;
+    // Where the container's menu and double clicks go (nowhere while unset).
+    ICommandSink* Commands = nullptr;
+    // The chart window's mode: the trend tab shows the chart the window does not.
+    std::uint8_t ChartMode = kMinuteMode;
 
     void SetSecurity(std::int64_t key) override;
+    // The small chart shown (the index's day or its bars) takes its data from the cache and asks
+    // the hub for the rest.
+    void RefreshData() override;
     void SetColors(const ColorBlock& block) override;
     void Paint() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

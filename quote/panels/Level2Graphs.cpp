@@ -275,12 +275,13 @@ TL2Rankings DecodeRankings(const TL2RankBlock& block) {
 
 TRankingGraphBase::TRankingGraphBase(TCanvas& canvas, IPanelHub& hub) : TCustomDrawDataPanel(canvas, hub) {}
 
+void TRankingGraphBase::RefreshData() { hub_.RequestLevel2Rankings(); }
+
 void TRankingGraphBase::Paint() {
     TCustomDrawDataPanel::Paint();
     FillSolidRect(canvas_, BoundsRect(), Color(7));
     columnWidth_ = static_cast<int>(SafeRound((Width() - 24) / 3.0));
-    // The tables show the block as it is; the next repaint shows the answer.
-    hub_.RequestLevel2Rankings();
+    // The tables show the block as it is; the refresh asked for the next one.
     rankings_ = DecodeRankings(hub_.Level2Rankings());
     std::array<TColumnSecurities, 3> securities;
     for (int column = 0; column < 3; ++column) {

@@ -107,6 +107,8 @@ class TRankingGraphBase : public TCustomDrawDataPanel {
 public:
     TRankingGraphBase(TCanvas& canvas, IPanelHub& hub);
 
+    // Asks for the ranking block; the next paint shows the answer.
+    void RefreshData() override;
     void Paint() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
 

@@ -76,7 +76,6 @@ void TRecordListPanel::Paint() {
     canvas_.Polyline({{L - 1, T}, {L - 1, B}, {R - 1, B}, {R - 1, T}});
     canvas_.Font.Style = 0;
 
-    RequestMore();
     rowHeight_ = canvas_.TextHeight(QStringLiteral("H")) + 2;
     const int visibleRows = std::max(0, (B - T - 20) / rowHeight_);
     if (visibleRows == 0) return;
@@ -181,6 +180,6 @@ std::vector<TRecordRow> TWithdrawPanel::Records(std::size_t newest) const {
     return RowsOf(buySide_ ? snapshot_.cancelledBuys : snapshot_.cancelledSells, newest);
 }
 
-void TWithdrawPanel::RequestMore() { hub_.RequestCancelDetails(hub_.CurrentSecurity()); }
+void TWithdrawPanel::RefreshData() { hub_.RequestCancelDetails(hub_.CurrentSecurity()); }
 
 }  // namespace velmora

@@ -23,7 +23,7 @@ struct TRecordRow {
 std::vector<QString> RecordTimeTexts(const std::vector<std::int32_t>& times);
 
 // A list that always shows its newest records, oldest at the top; the three lists differ in
-// their title, their records and whether they ask the hub for more while painting.
+// their title, their records and whether their refresh asks the hub for more.
 class TRecordListPanel : public TCustomDrawDataPanel {
 public:
     static constexpr int kScrollBarWidth = 12;
@@ -55,9 +55,8 @@ protected:
     };
     TRecordListPanel(TCanvas& canvas, IPanelHub& hub, TListStyle style);
 
-    // The newest records (at most `newest`), oldest first, and any request to send before drawing.
+    // The newest records (at most `newest`), oldest first.
     virtual std::vector<TRecordRow> Records(std::size_t newest) const = 0;
-    virtual void RequestMore() {}
 
     std::unique_ptr<TDrawScrollBar> scrollBar_;
     TPanelQuote snapshot_;
@@ -86,12 +85,14 @@ protected:
     std::vector<TRecordRow> Records(std::size_t newest) const override;
 };
 
-// "撤买单明细" and "撤卖单明细": each paint asks for the cancellations after those held.
+// "撤买单明细" and "撤卖单明细": each refresh asks for the cancellations after those held.
 class TWithdrawPanel : public TRecordListPanel {
+public:
+    void RefreshData() override;
+
 protected:
     TWithdrawPanel(TCanvas& canvas, IPanelHub& hub, const QString& title, bool buySide);
     std::vector<TRecordRow> Records(std::size_t newest) const override;
-    void RequestMore() override;
 
 private:
     bool buySide_;

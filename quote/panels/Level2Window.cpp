@@ -179,8 +179,8 @@ void TLevel2Window::ChooseSide(int tag) {
 void TLevel2Window::RefreshData() {
     if (PanelState == kPanelCollapsed) return;
     switch (tabs_->TabIndex()) {
-        case kDealRankTab:
-        case kOrderRankTab: hub_.RequestLevel2Rankings(); break;
+        case kDealRankTab: dealRankGraph_->RefreshData(); break;
+        case kOrderRankTab: orderRankGraph_->RefreshData(); break;
         case kQueueTab: hub_.RequestBestQueues(key_); break;
         default: break;
     }

@@ -184,7 +184,7 @@ std::int64_t TPkPanelGraph::ShanghaiCompositeIndex() { return common::MakeInnerC
 
 TPkPanelGraph::TPkPanelGraph(TCanvas& canvas, IPanelHub& hub, std::int64_t key)
     : TBaseGraph(canvas, key), hub_(hub) {
-    DataCenter = &hub;
+    PanelHub = &hub;
     BoxActive = 1;
     container_ = std::make_unique<TPKPanel>(canvas, hub);
     container_->SetSecurity(key);

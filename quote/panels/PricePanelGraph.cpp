@@ -38,7 +38,7 @@ void TTitlePanel::Paint() {
 
 TPricePanelGraph::TPricePanelGraph(TCanvas& canvas, IPanelHub& hub, std::int64_t key, const TChartMakers& makers)
     : TBaseGraph(canvas, key), hub_(hub) {
-    DataCenter = &hub;
+    PanelHub = &hub;
     BoxActive = 1;
     stock_ = std::make_unique<stockprice::TStockPrice>(canvas, hub, makers);
     index_ = std::make_unique<indexprice::TIndexPrice>(canvas, hub, makers);
@@ -51,10 +51,19 @@ TPricePanelGraph::TPricePanelGraph(TCanvas& canvas, IPanelHub& hub, std::int64_t
 
 TPricePanelGraph::~TPricePanelGraph() = default;
 
-void TPricePanelGraph::SetActions(const TPricePanelActions& actions) {
-    actions_ = actions;
-    stock_->Actions = actions;
-    index_->Actions = actions;
+void TPricePanelGraph::SetCommandSink(ICommandSink* sink) {
+    commands_ = sink;
+    stock_->Commands = sink;
+    index_->Commands = sink;
+}
+
+void TPricePanelGraph::SetChartMode(std::uint8_t mode) {
+    if (mode == stock_->ChartMode && mode == index_->ChartMode) return;
+    stock_->ChartMode = mode;
+    index_->ChartMode = mode;
+    // The trend tabs show the other chart now: it asks for its data.
+    if (stock_->Visible) stock_->RefreshCharts();
+    if (index_->Visible) index_->RefreshData();
 }
 
 void TPricePanelGraph::SetColors(const ColorBlock& block) {
@@ -69,6 +78,10 @@ void TPricePanelGraph::SetSecurity(std::int64_t key) {
     stock_->SetSecurity(key);
     index_->SetSecurity(key);
     title_->SetSecurity(key);
+    // The container of the new security shows its small chart: it asks for its data.
+    Layout();
+    if (stock_->Visible) stock_->RefreshCharts();
+    if (index_->Visible) index_->RefreshData();
 }
 
 void TPricePanelGraph::LoadData() {
@@ -153,7 +166,7 @@ void TPricePanelGraph::MouseDown(QWidget*, TMouseButton button, TShiftState shif
         stock_->MouseDown(button, shift, x, y);
     }
     if (OnBox(x, y)) {
-        if (actions_.hideAlertMonitor) actions_.hideAlertMonitor();
+        if (commands_) commands_->Execute({.id = TCommandId::HideAlertMonitor});
         SetBoxActive(0);
     }
 }
@@ -177,6 +190,7 @@ void TPricePanelGraph::DblClick(QWidget*, int x, int y) {
 
 void TPricePanelGraph::RefreshStockPanel() {
     if (stock_->Visible) stock_->RefreshData();
+    if (index_->Visible) index_->RefreshData();
 }
 
 }  // namespace velmora

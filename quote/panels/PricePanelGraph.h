@@ -33,8 +33,10 @@ public:
     TPricePanelGraph(TCanvas& canvas, IPanelHub& hub, std::int64_t key, const TChartMakers& makers = ChartMakers());
     ~TPricePanelGraph() override;
 
-    // Both containers share these; set them before the first paint.
-    void SetActions(const TPricePanelActions& actions);
+    // Where the containers' menus and double clicks go; both share it.
+    void SetCommandSink(ICommandSink* sink);
+    // The chart window's mode, which decides the small chart of the trend tabs.
+    void SetChartMode(std::uint8_t mode);
 
     void SetColors(const ColorBlock& block) override;
     void LoadData() override;
@@ -63,7 +65,7 @@ public:
 
 private:
     IPanelHub& hub_;
-    TPricePanelActions actions_;
+    ICommandSink* commands_ = nullptr;
     std::unique_ptr<TTitlePanel> title_;
     std::unique_ptr<indexprice::TIndexPrice> index_;
     std::unique_ptr<stockprice::TStockPrice> stock_;

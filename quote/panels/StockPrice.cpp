@@ -74,15 +74,9 @@ void TStockPrice::BuildPopupMenu() {
 
 void TStockPrice::MenuItemClick(int tag) {
     switch (tag) {
-        case kMenuAddCustom:
-            if (Actions.addCustomStock) Actions.addCustomStock(key_);
-            break;
-        case kMenuBelongModul:
-            if (Actions.showBelongModul) Actions.showBelongModul();
-            break;
-        case kMenuF10:
-            if (Actions.showF10) Actions.showF10(key_);
-            break;
+        case kMenuAddCustom: Execute({.id = TCommandId::AddCustomStock, .code = key_}); break;
+        case kMenuBelongModul: Execute({.id = TCommandId::ShowBelongBoards}); break;
+        case kMenuF10: Execute({.id = TCommandId::ShowF10, .code = key_}); break;
         default:
             break;
     }
@@ -114,6 +108,19 @@ void TStockPrice::SetSecurity(std::int64_t key) {
 void TStockPrice::RefreshData() {
     if (transStat_->Visible) transStat_->RefreshData();
     if (related_->Visible) related_->RefreshData();
+    RefreshCharts();
+}
+
+void TStockPrice::RefreshCharts() {
+    LayoutPanels();
+    if (indexMinute_->Visible) {
+        if (const std::int64_t index = MainIndex(); index != 0) {
+            indexMinute_->SetSecurity(index);
+            indexMinute_->ShowDay(hub_.TradeDate());
+        }
+    }
+    if (stockMinute_->Visible) stockMinute_->ShowDay(hub_.TradeDate());
+    if (stockHistory_->Visible) stockHistory_->PrepareChart(key_);
 }
 
 void TStockPrice::SetColors(const ColorBlock& block) {
@@ -139,11 +146,10 @@ void TStockPrice::LayoutPanels() {
         finance_->Visible = tab == kTabFinance;
         related_->Visible = tab == kTabRelated && related;
         indexMinute_->Visible = tab == kTabIndex;
-        const std::uint8_t mode = Actions.ChartMode();
-        if (mode == kChartKLineMode) {
+        if (ChartMode == kKLineMode) {
             stockHistory_->Visible = false;
             stockMinute_->Visible = tab == kTabTrend;
-        } else if (mode == kChartMinuteMode) {
+        } else if (ChartMode == kMinuteMode) {
             stockMinute_->Visible = false;
             stockHistory_->Visible = tab == kTabTrend;
         }
@@ -179,16 +185,12 @@ void TStockPrice::LayoutPanels() {
         if (panel->Visible) panel->SetBoundsRect(body);
 }
 
-void TStockPrice::PaintIndexMinute() {
+std::int64_t TStockPrice::MainIndex() const {
     common::TTickerbookItem item;
-    if (!hub_.Item(key_, item)) return;
-    std::int64_t index = 0;
-    if (item.market == common::kMarketShanghai) index = common::kShanghaiCompositeIndex;
-    if (item.market == common::kMarketShenzhen) index = common::kShenzhenComponentIndex;
-    if (index == 0) return;
-    indexMinute_->SetSecurity(index);
-    indexMinute_->HandOver(hub_.Quote(index));
-    indexMinute_->ShowDay(hub_.TradeDate());
+    if (!hub_.Item(key_, item)) return 0;
+    if (item.market == common::kMarketShanghai) return common::kShanghaiCompositeIndex;
+    if (item.market == common::kMarketShenzhen) return common::kShenzhenComponentIndex;
+    return 0;
 }
 
 void TStockPrice::Paint() {
@@ -200,15 +202,12 @@ void TStockPrice::Paint() {
              book_.get(), marketData_.get(), ticks_.get(), mergedTicks_.get(), finance_.get(), transStat_.get(),
              related_.get()})
         if (panel->Visible) panel->Paint();
-    if (indexMinute_->Visible) PaintIndexMinute();
-    if (stockMinute_->Visible) {
-        stockMinute_->Paint();
-        stockMinute_->ShowDay(hub_.TradeDate());
+    if (indexMinute_->Visible && MainIndex() != 0) {
+        indexMinute_->HandOver(hub_.Quote(indexMinute_->Key()));
+        indexMinute_->Paint();
     }
-    if (stockHistory_->Visible) {
-        stockHistory_->PrepareChart(key_);
-        stockHistory_->Paint();
-    }
+    if (stockMinute_->Visible) stockMinute_->Paint();
+    if (stockHistory_->Visible) stockHistory_->Paint();
     tabs_->Paint();
 }
 
@@ -226,9 +225,13 @@ void TStockPrice::MouseDown(TMouseButton button, TShiftState shift, int x, int y
             routed = true;
         }
     }
-    if (!routed && tabs_->PtInPanel(x, y)) tabs_->MouseDown(button, shift, x, y);
+    if (!routed && tabs_->PtInPanel(x, y)) {
+        const int before = tabs_->TabIndex();
+        tabs_->MouseDown(button, shift, x, y);
+        if (tabs_->TabIndex() != before) RefreshCharts();  // the new tab's chart asks for its data
+    }
     const bool chip = tabs_->TabIndex() == kTabChip;
-    if (Actions.mainWindow) platform::SendMessage(Actions.mainWindow(), kChipViewMessage, 1, chip ? 1 : 0);
+    Execute({.id = TCommandId::SetChipVisible, .value = chip ? 1 : 0});
     profile_.SetShowPriceVolume(chip);
 }
 
@@ -263,7 +266,7 @@ void TStockPrice::MouseWheelUp(TShiftState shift, TPoint mousePos, bool& handled
 void TStockPrice::DblClick(int x, int y) {
     for (TTransactionPanel* list : {ticks_.get(), mergedTicks_.get()}) {
         if (list->Visible && list->PtInPanel(x, y)) {
-            if (Actions.showDealDetail) Actions.showDealDetail();
+            Execute({.id = TCommandId::ShowDealDetail});
             return;
         }
     }

@@ -9,7 +9,8 @@
 #include "quote/panels/CustomDrawPanel.h"
 #include "quote/panels/MarketDataPanels.h"
 #include "quote/panels/PanelHub.h"
-#include "quote/panels/PricePanelActions.h"
+#include "quote/panels/ChartMode.h"
+#include "quote/panels/CommandSink.h"
 #include "quote/panels/QuoteBooks.h"
 #include "quote/panels/RelationStockPanel.h"
 #include "quote/panels/TransStat.h"
@@ -33,12 +34,19 @@ public:
     TStockPrice(TCanvas& canvas, IPanelHub& hub, const TChartMakers& makers = ChartMakers());
     ~TStockPrice() override;
 
-    TPricePanelActions Actions;
+    // Where the container's menu and double clicks go (nowhere while unset).
+    ICommandSink* Commands = nullptr;
+    // The chart window's mode: the trend tab shows the chart the window does not.
+    std::uint8_t ChartMode = kMinuteMode;
 
     // The fresh snapshot of every paint, passed down to the panels.
     void HandOver(const TPanelQuote& quote, const TPanelStockDetail& detail);
     void SetSecurity(std::int64_t key) override;
+    // The statistics or related list shown and the small charts' days and bars.
     void RefreshData() override;
+    // The small chart shown (the index's or the security's day, the security's bars) takes its
+    // data from the cache and asks the hub for the rest.
+    void RefreshCharts();
     void SetColors(const ColorBlock& block) override;
     void Paint() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -70,9 +78,13 @@ public:
     const TPanelQuote& Snapshot() const { return snapshot_; }
 
 private:
+    void Execute(const TCommand& command) {
+        if (Commands) Commands->Execute(command);
+    }
     void BuildPopupMenu();
     bool ShenzhenNonIndexCurrent() const;
-    void PaintIndexMinute();
+    // The market's main index of the security; 0 for neither market.
+    std::int64_t MainIndex() const;
 
     std::unique_ptr<QMenu> popupMenu_;
     std::unique_ptr<TFinancePanel> finance_;

@@ -17,7 +17,7 @@
 #include "quote/panels/ColorTheme.h"
 #include "quote/shell/OfflineDownloader.h"
 #include "quote/shell/ShellMessages.h"
-#include "quote/shell/ViewBase.h"
+#include "quote/views/ViewBase.h"
 
 namespace velmora {
 namespace {
@@ -79,6 +79,7 @@ TShellServices TShellServices::Defaults() {
 TControlCenter* GetControlCenter() {
   static TControlCenter* const instance = [] {
     auto* center = new TControlCenter();
+    TfrmBaseMDI::SetDefaultKeySink(center);
     // The object is never freed, but its configuration reference goes with the application
     // object: the configuration writes its unsaved values when the last reference goes.
     if (QCoreApplication::instance()) qAddPostRoutine([] { GetControlCenter()->config_.reset(); });
@@ -132,6 +133,28 @@ void TControlCenter::AddCommand(const std::string& code, TTypedCommand command) 
   commands_.emplace_back(code, std::move(command));
 }
 
+void TControlCenter::AddCommandHandler(TCommandId id, TCommandHandler handler) {
+  std::erase_if(handlers_, [id](const auto& entry) { return entry.first == id; });
+  if (handler) handlers_.emplace_back(id, std::move(handler));
+}
+
+bool TControlCenter::Execute(const TCommand& command) {
+  for (const auto& [id, handler] : handlers_) {
+    if (id != command.id) continue;
+    // A copy: the handler may replace itself.
+    const TCommandHandler run = handler;
+    run(command);
+    return true;
+  }
+  return false;
+}
+
+bool TControlCenter::HandlesCommand(TCommandId id) const {
+  return std::any_of(handlers_.begin(), handlers_.end(), [id](const auto& entry) { return entry.first == id; });
+}
+
+TChartState TControlCenter::ChartState() const { return chart_ ? chart_->State() : TChartState{}; }
+
 void TControlCenter::SetLevel2StatWindow(QWidget* window) {
   level2Stat_ = window;
   auto* receiver = dynamic_cast<platform::MessageReceiver*>(window);
@@ -183,7 +206,7 @@ QWidget* TControlCenter::EnsureRankingPopup() {
 }
 
 void TControlCenter::Attach(TfrmBaseMDI& view) {
-  view.SetCommandHub(this);
+  view.SetKeySink(this);
   view.SetViewHub(hub_);
 }
 
@@ -214,7 +237,7 @@ void TControlCenter::Focus(QWidget* view) {
 }
 
 void TControlCenter::ShowChildWindow(TChildWindowType type) {
-  SetLineTool(0);
+  if (chart_) chart_->EndDrawingTool();
   const bool changed = type != currentView_;
   if (changed) {
     DeactivateView(currentView_);
@@ -236,15 +259,9 @@ void TControlCenter::ShowChildWindow(TChildWindowType type) {
       break;
     case cwtGraph:
       SetViewActive(view, true);
-      if (graph_ && graph_->GetMode() == kChartModeShownAsMinutes) graph_->SetMode(kMinuteMode);
-      if (changed) {
-        Focus(view);
-        if (graph_) graph_->SetDrawTool(0);
-      }
-      if (graph_ && hub_ && graph_->GetSecurity() != hub_->CurrentSecurity()) {
-        graph_->SetSecurity(hub_->CurrentSecurity());
-        graph_->RequestData();
-      }
+      if (changed) Focus(view);
+      // The chart leaves mode 5, ends a drawing tool after a switch and follows the current security.
+      if (chart_) chart_->Shown(changed);
       RepaintGraph();
       break;
     case cwtMultiGraph:
@@ -428,7 +445,7 @@ void TControlCenter::ToggleOwnStocks() {
     if (!FirstOwnStockGroup().empty()) ShowMarketPriceTable(kOwnStockList);
   } else if (currentView_ == cwtGrid) {
     if (hub_) hub_->SetBrowseList(stocks, stocks.front());
-    ShowMultiGraph();
+    Execute({.id = TCommandId::ShowMultiGraph});
   } else {
     ShowMarketPriceTable(kOwnStockList);
   }
@@ -453,8 +470,9 @@ void TControlCenter::ShowDealView(int page) {
 }
 
 void TControlCenter::OpenDayLine() {
-  if (auto* table = dynamic_cast<IDayLineView*>(EnsureView(cwtDayLine)); table && graph_) {
-    table->SetPeriod(graph_->GetPeriod());
+  const TChartState chart = ChartState();
+  if (auto* table = dynamic_cast<IDayLineView*>(EnsureView(cwtDayLine)); table && chart.present) {
+    table->SetPeriod(chart.period);
   }
   ShowChildWindow(cwtDayLine);
 }
@@ -466,8 +484,8 @@ void TControlCenter::ShowDealDetail() {
     const TChildWindowType target = index ? cwtIndexDeal : cwtDeal;
     RefreshView(EnsureView(target));
     ShowChildWindow(target);
-  } else if (currentView_ == cwtGraph && graph_) {
-    const std::uint8_t mode = graph_->GetMode();
+  } else if (const TChartState chart = ChartState(); currentView_ == cwtGraph && chart.present) {
+    const std::uint8_t mode = chart.mode;
     if (mode == kMinuteMode || mode == kChartModeShownAsMinutes) {
       ShowDealView(0);
     } else if (mode == kKLineMode) {
@@ -478,12 +496,14 @@ void TControlCenter::ShowDealDetail() {
 
 void TControlCenter::ShowDealPage(int page) {
   UpdatesLock lock(mdiArea_ ? mdiArea_->window() : nullptr);
+  const TChartState chart = ChartState();
+  const bool kLineChart = currentView_ == cwtGraph && chart.present && chart.mode == kKLineMode;
   if (currentView_ == cwtGrid) {
     InstallBrowseListFromGrid();
     ShowDealView(page);
-  } else if (currentView_ == cwtGraph && graph_ && graph_->GetMode() == kKLineMode && page == 1) {
+  } else if (kLineChart && page == 1) {
     OpenDayLine();
-  } else if (currentView_ == cwtGraph && graph_ && graph_->GetMode() == kKLineMode) {
+  } else if (kLineChart) {
     if (auto* deal = dynamic_cast<IDealView*>(EnsureView(cwtDeal))) deal->SetPage(page);
     ShowChildWindow(cwtDeal);
   } else {
@@ -536,7 +556,7 @@ void TControlCenter::ShowF10Form(std::int64_t code) {
   QWidget* host = ShowFundamentalsHost(cwtStockInfo, kF10Scheme);
   if (auto* f10 = dynamic_cast<IF10View*>(host)) f10->ShowSecurity(code);
   Focus(host);
-  if (graph_ && graph_->GetSecurity() != code) graph_->SetSecurity(code);
+  if (chart_ && chart_->State().security != code) chart_->SetSecurity(code);
 }
 
 void TControlCenter::GoToF10Module(std::uint8_t module, std::int64_t code) {
@@ -549,9 +569,10 @@ void TControlCenter::ShowF9Form(std::int64_t code) {
   auto* f9 = dynamic_cast<IF9View*>(host);
   if (code > 0) {
     if (f9) f9->ShowSecurity(code);
-    if (graph_) graph_->SetSecurity(code);
+    if (chart_) chart_->SetSecurity(code);
   } else if (f9) {
-    f9->ShowSecurity(graph_ ? graph_->GetSecurity() : CurrentSecurity());
+    const TChartState chart = ChartState();
+    f9->ShowSecurity(chart.present ? chart.security : CurrentSecurity());
   }
   Focus(host);
   if (auto* window = host ? qobject_cast<QMdiSubWindow*>(host->parentWidget()) : nullptr) {

@@ -19,11 +19,12 @@
 #include "platform/WindowMessages.h"
 #include "quote/hub/DataArrived.h"
 #include "quote/panels/ChildWindowType.h"
-#include "quote/panels/FeatureRegistry.h"
-#include "quote/shell/GraphHolder.h"
-#include "quote/shell/ShellHub.h"
 #include "quote/shell/ShellServices.h"
-#include "quote/shell/ViewServices.h"
+#include "quote/views/ChartControl.h"
+#include "quote/views/CommandHub.h"
+#include "quote/views/FeatureRegistry.h"
+#include "quote/views/ShellHub.h"
+#include "quote/views/ViewInterfaces.h"
 
 
 namespace velmora {
@@ -41,12 +42,13 @@ struct TShellAddresses {
 
 // The command hub of the main program (one per process, GetControlCenter): it knows which kind
 // of view is on screen in the main window's MDI area and is the only place that switches it,
-// keeps the history of kinds for Esc, carries out the keyboard wizard's handlers and the chart
-// commands, and turns the hub's data arrivals into repaint messages. The views and the typed
-// commands are the feature folders': they register them at program start (IFeatureRegistry).
+// keeps the history of kinds for Esc, carries out the keyboard wizard's handlers, hands numbered
+// commands to the features that own them, and turns the hub's data arrivals into repaint
+// messages. The views and their commands are the feature folders': they register them at program
+// start (IFeatureRegistry). Of the chart window it knows only what IChartControl tells.
 //
 // Everything runs on the user-interface thread except DataArrived.
-class TControlCenter final : public IFeatureRegistry {
+class TControlCenter final : public IFeatureRegistry, public ICommandHub {
  public:
   static constexpr int kMaxHistory = kChildWindowTypeCount;
   static constexpr std::chrono::milliseconds kLogoutWait{31000};
@@ -59,7 +61,7 @@ class TControlCenter final : public IFeatureRegistry {
   // --- Wiring (the main window and the windows that other parts supply) ---------------------
   // The market data hub; the views already created read through the new one too.
   void SetHub(IShellHub* hub);
-  IShellHub* Hub() const { return hub_; }
+  IShellHub* Hub() const override { return hub_; }
   // The command hub starts with a configuration object of its own.
   void SetConfig(std::shared_ptr<common::ISetwellCenter> config);
   const std::shared_ptr<common::ISetwellCenter>& Config() const { return config_; }
@@ -67,9 +69,6 @@ class TControlCenter final : public IFeatureRegistry {
   // Enter, toggle panel, refresh panel, delete key).
   void AttachHintwisp(std::shared_ptr<common::IHintwisp> wizard);
   const std::shared_ptr<common::IHintwisp>& Hintwisp() const { return hintwisp_; }
-  // The chart window's chart host (nullptr while there is none).
-  void SetGraphHolder(IGraphHolder* holder) { graph_ = holder; }
-  IGraphHolder* GraphHolder() const { return graph_; }
   // Where the views are shown. Without an area the switch keeps its books but shows nothing.
   void SetMdiArea(QMdiArea* area);
   // The view of a kind; a kind without a creator shows no window, like the kinds without a
@@ -78,6 +77,13 @@ class TControlCenter final : public IFeatureRegistry {
   void SetViewCreator(TChildWindowType type, TViewCreator creator) override;
   void SetRankingPopupCreator(TViewCreator creator) override;
   void AddCommand(const std::string& code, TTypedCommand command) override;
+  void AddCommandHandler(TCommandId id, TCommandHandler handler) override;
+  void SetChartControl(std::shared_ptr<IChartControl> chart) override { chart_ = std::move(chart); }
+  ICommandHub& CommandHub() override { return *this; }
+  // The chart window's feature (nullptr before it registers).
+  IChartControl* ChartControl() const { return chart_.get(); }
+  // The chart's settings; defaults (not present) without a chart.
+  TChartState ChartState() const;
   // The Level-2 statistics window while it exists (an ILevel2StatView and a message receiver).
   void SetLevel2StatWindow(QWidget* window);
   TShellServices& Services() { return services_; }
@@ -90,20 +96,24 @@ class TControlCenter final : public IFeatureRegistry {
   // Events the main window assigns.
   std::function<void(bool loggedIn)> OnLoginStateChanged;
   std::function<void()> OnToggleBars;
-  std::function<void(bool shown)> OnTechChipChanged;  // the chip action's checked state
 
   // --- Views and history --------------------------------------------------------------------
-  TChildWindowType CurrentView() const { return currentView_.load(); }
+  TChildWindowType CurrentView() const override { return currentView_.load(); }
   const std::vector<TChildWindowType>& WindowHistory() const { return history_; }
   // The widget of a kind of view, nullptr when it has not been created.
-  QWidget* View(TChildWindowType type) const;
+  QWidget* View(TChildWindowType type) const override;
+  // The view of a kind, created (and added to the MDI area) on first use; nullptr for kinds
+  // without a window or a creator, and without an MDI area.
+  QWidget* EnsureView(TChildWindowType type) override;
+  void RefreshView(QWidget* view) override;
+  void PostRepaint(TChildWindowType type) override;
   QWidget* RankingPopup() const { return rankingPopup_; }
 
-  void ShowChildWindow(TChildWindowType type);
+  void ShowChildWindow(TChildWindowType type) override;
   // A feature's view outside the kinds (the Level-2 order book): made by `creator` the first
   // time, kept under `name`, shown maximised in the MDI area and focused. The current kind and
   // its history stay as they are. nullptr without an MDI area or a view.
-  QWidget* ShowFeatureView(const std::string& name, const TViewCreator& creator);
+  QWidget* ShowFeatureView(const std::string& name, const TViewCreator& creator) override;
   QWidget* FeatureView(const std::string& name) const;
   void PushWindowType(TChildWindowType type);
   TChildWindowType PopWindowType();
@@ -153,88 +163,47 @@ class TControlCenter final : public IFeatureRegistry {
   void OpenHomePage(const std::string& address);
   void OpenInBrowser(const std::string& address);
 
-  // --- Typed commands and keys ---------------------------------------------------------------
+  // --- Commands and keys --------------------------------------------------------------------
   // Hands the typed commands the features added to the hub's command table, then the indicator
   // names.
   void RegisterCommands();
+  // A numbered command, to the feature that registered its handler.
+  bool Execute(const TCommand& command) override;
+  bool HandlesCommand(TCommandId id) const;
   // Every key of the main window and its views.
-  void HandleKeyDown(std::uint16_t& key, common::TShiftState shift);
-  void SelectSecurity(const common::TTickerbookItem& item);
+  void HandleKeyDown(std::uint16_t& key, common::TShiftState shift) override;
+  void SelectSecurity(std::int64_t code);
   void FollowSecurity();
   void HandleFunctionKey(std::uint16_t& key, common::TShiftState shift);
   void HandleNavigationKey(std::uint16_t& key, common::TShiftState shift);
   void HandleEscape();
-  void HandleEnter();
-  void HandleDeleteKey();
-  void RefreshPricePanel();
-  void TogglePricePanel();
-  void SelectMAGroup(int group);
-  int CurrentMAGroup() const { return currentMAGroup_; }
-  // The group menu actions make their group current before they select it.
-  void SetCurrentMAGroup(int group) { currentMAGroup_ = group; }
-  int PreviousMAGroup() const { return previousMAGroup_; }
+  void NextSecurity();
+  void PriorSecurity();
 
   void CmdDealDetail(const std::string& code);
-  void CmdKLineLayout(const std::string& code);
-  void CmdToggleChart(const std::string& code);
   void CmdPriceList(const std::string& code);
   void CmdIndicator(const std::string& code);
-  void CmdKLinePeriod(const std::string& code);
-  void CmdMultiGraph(const std::string& code);
   void CmdF10(const std::string& code);
   void CmdF9(const std::string& code);
 
-  // --- Chart commands -----------------------------------------------------------------------
-  void ShowSecurityChart(std::uint8_t mode, std::int64_t code);  // mode 4 keeps the chart's mode
-  void ShowMinuteChart(std::int64_t code);
-  void ShowKLineChart(bool repaint, std::int64_t code);
-  void ShowIndexMinuteChart(const std::string& code);
-  void ToggleMinuteKLine();
-  void NextSecurity();
-  void PriorSecurity();
-  void ShowMultiGraph();
-  void SetKLinePeriod(int period);
-  void CycleKLinePeriod();
-  void SetKLineLayout(int layout);
-  void SetKLineStyle(int style);
-  void SetIndexSuperposed(bool on);
-  void ToggleTechChip();
-  void SelectTech(const std::string& name, bool showChart);
-  void ShowTechParams(const std::string& name);
-  void SetQuanDirection(int direction, bool repaint);
-  void ToggleQuanDirection();
-  void SetAutoQuan(bool on, bool repaint);
-  void SetLineTool(int tool);
-  void SetCursorFollowsMouse(bool on);
-  void ResetChartModes();
-  void ZoomIn();
-  void ZoomOut();
-  void ApplyVolumeMAParams();
-  void ShowOXChart();
-  void ShowSiDuChart();
   void ToggleBars();
   bool BarsHidden() const { return barsHidden_; }
 
  private:
   friend TControlCenter* GetControlCenter();
 
-  // The view of a kind, created (and added to the MDI area) on first use; nullptr for kinds
-  // without a window or a creator, and without an MDI area.
-  QWidget* EnsureView(TChildWindowType type);
   QWidget* EnsureRankingPopup();
   // Gives a view it created the way back for its keys and the hub's read interface.
   void Attach(TfrmBaseMDI& view);
   static int ViewSlot(TChildWindowType type);
   void SetViewActive(QWidget* view, bool active);
-  void RefreshView(QWidget* view);
   void Focus(QWidget* view);
   static void Post(const std::atomic<platform::WindowHandle>& window, std::uint32_t msg, platform::WParam wParam = 0);
-  void PostRepaint(TChildWindowType type);
   // Shows a scheme without making it the configured one (the fundamentals views' fixed schemes).
   void ShowScheme(int scheme);
   QString MainCaption() const;
   std::int64_t CurrentSecurity() const;
-  // The chart host's follow-up of a new security: pending requests cancelled, data asked for.
+  // The chart's follow-up of a new security: pending requests cancelled, data asked for.
   void RequestChartData();
   void InstallBrowseListFromGrid();
   // Hands the list to the quote list (created when needed) and shows it, with updates locked.
@@ -250,7 +219,7 @@ class TControlCenter final : public IFeatureRegistry {
   common::TKeyDownHandler wizardKeys_;
   std::unique_ptr<TUserProfile> profile_;
   std::shared_ptr<TColorTheme> theme_;
-  IGraphHolder* graph_ = nullptr;
+  std::shared_ptr<IChartControl> chart_;
   QPointer<QMdiArea> mdiArea_;
   std::vector<std::pair<std::string, QPointer<QWidget>>> featureViews_;
   TShellServices services_;
@@ -264,8 +233,6 @@ class TControlCenter final : public IFeatureRegistry {
   int quoteScheme_ = 0;
   static constexpr int kF10Scheme = 2;
   static constexpr int kF9Scheme = 0;
-  int currentMAGroup_ = 1;
-  int previousMAGroup_ = 1;
   bool barsHidden_ = false;
   std::vector<std::int64_t> lastBoardList_;
 
@@ -275,6 +242,7 @@ class TControlCenter final : public IFeatureRegistry {
   std::array<TViewCreator, kChildWindowTypeCount> creators_;
   TViewCreator rankingPopupCreator_;
   std::vector<std::pair<std::string, TTypedCommand>> commands_;
+  std::vector<std::pair<TCommandId, TCommandHandler>> handlers_;
   std::array<QPointer<QWidget>, kViewSlots> views_;
   std::array<std::atomic<platform::WindowHandle>, kViewSlots> viewWindows_{};
   QPointer<QWidget> rankingPopup_;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "quote/hub/DataCenter.h"
-#include "quote/shell/ShellHub.h"
+#include "quote/views/ShellHub.h"
 
 namespace velmora {
 

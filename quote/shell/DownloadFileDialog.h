@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/download/HttpDownCenter.h"
-#include "quote/shell/ViewBase.h"
+#include "quote/views/ViewBase.h"
 
 class QLabel;
 class QProgressBar;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/Tickerbook.h"
-#include "quote/shell/ViewBase.h"
+#include "quote/views/ViewBase.h"
 
 class QDateEdit;
 class QLabel;

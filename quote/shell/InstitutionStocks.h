@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/SetwellCenter.h"
-#include "quote/shell/ViewBase.h"
+#include "quote/views/ViewBase.h"
 
 class QComboBox;
 class QGraphicsSimpleTextItem;

@@ -186,8 +186,16 @@ void TfrmMain::CreateActions() {
     AddAction("actHideKey", U("隐藏快捷"), [this] { ChangeHideKey(); });
 
     // Market indexes and quote lists.
-    for (const auto& a : kMarketIndexes) AddAction(a.name, U(a.caption), [&cc, code = a.code] { cc.ShowSecurityChart(0, code); });
-    for (const auto& a : kIndexKLines) AddAction(a.name, U(a.caption), [&cc, code = a.code] { cc.ShowSecurityChart(1, code); });
+    for (const auto& a : kMarketIndexes) {
+        AddAction(a.name, U(a.caption), [&cc, code = a.code] {
+            cc.Execute({.id = TCommandId::ShowSecurityChart, .code = code, .value = kMinuteMode});
+        });
+    }
+    for (const auto& a : kIndexKLines) {
+        AddAction(a.name, U(a.caption), [&cc, code = a.code] {
+            cc.Execute({.id = TCommandId::ShowSecurityChart, .code = code, .value = kKLineMode});
+        });
+    }
     for (const auto& a : kQuoteLists) AddAction(a.name, U(a.caption), [&cc, kind = a.value] { cc.ShowMarketPriceTable(kind); });
     AddAction("actSHRanking", U("排行榜"), [&cc] { cc.ShowRanking("81"); });
     AddAction("actSZRanking", U("排行榜"), [&cc] { cc.ShowRanking("83"); });
@@ -195,49 +203,52 @@ void TfrmMain::CreateActions() {
     AddAction("actSystemBoard", U("系统板块"), [&cc] { cc.ShowStockModul(); });
     AddAction("actShowGrid", U("报价表"), [&cc] { cc.ShowPriceList("61"); });
 
-    // Technical analysis.
+    // Technical analysis: the chart window's commands.
+    const auto chart = [&cc](TCommandId id, int value = 0, std::string text = {}) {
+        cc.Execute({.id = id, .value = value, .text = std::move(text)});
+    };
     auto* periods = new QActionGroup(this);
     for (const auto& a : kPeriods)
-        periods->addAction(AddAction(a.name, U(a.caption), [&cc, p = a.value] { cc.SetKLinePeriod(p); }, true));
+        periods->addAction(AddAction(a.name, U(a.caption), [chart, p = a.value] { chart(TCommandId::SetKLinePeriod, p); }, true));
     for (const auto& a : kMAGroups)
-        AddAction(a.name, U(a.caption), [&cc, g = a.value] {
-            cc.SetCurrentMAGroup(g);
-            cc.SelectMAGroup(g);
-        }, true);
-    AddAction("actTechNoMA", U("取消均线"), [&cc] { cc.SelectMAGroup(0); }, true);
-    AddAction("actTechSetMA", U("均线设置"), [&cc] { cc.ShowTechParams("MA1"); });
-    AddAction("actTechParam", U("指标"), [&cc] { cc.ShowTechParams("MACD"); });
-    AddAction("actTechModifyParam", U("修改参数"), [&cc] {
-        if (IGraphHolder* graph = cc.GraphHolder()) cc.ShowTechParams(graph->GetIndicatorName());
+        AddAction(a.name, U(a.caption), [chart, g = a.value] { chart(TCommandId::ChooseMAGroup, g); }, true);
+    AddAction("actTechNoMA", U("取消均线"), [chart] { chart(TCommandId::SelectMAGroup, 0); }, true);
+    AddAction("actTechSetMA", U("均线设置"), [chart] { chart(TCommandId::ShowTechParams, 0, "MA1"); });
+    AddAction("actTechParam", U("指标"), [chart] { chart(TCommandId::ShowTechParams, 0, "MACD"); });
+    AddAction("actTechModifyParam", U("修改参数"), [&cc, chart] {
+        if (const TChartState state = cc.ChartState(); state.present) chart(TCommandId::ShowTechParams, 0, state.indicator);
     });
     AddAction("actTechChip", U("筹码分布"), nullptr, true);
-    connect(Action(QStringLiteral("actTechChip")), &QAction::triggered, this, [&cc] { cc.ToggleTechChip(); });
+    connect(Action(QStringLiteral("actTechChip")), &QAction::triggered, this, [chart] { chart(TCommandId::ToggleTechChip); });
     // The opposite of the chart's present setting (the action's own check state may be stale).
-    AddAction("actTechAutoQuan", U("自动除权"), [&cc] {
-        IGraphHolder* graph = cc.GraphHolder();
-        cc.SetAutoQuan(!(graph && graph->GetAutoQuan()), true);
+    AddAction("actTechAutoQuan", U("自动除权"), [&cc, chart] {
+        const TChartState state = cc.ChartState();
+        chart(TCommandId::SetAutoQuan, !(state.present && state.autoQuan));
     }, true);
-    AddAction("actTechUserQuanMethod", U("向下复权"), [&cc] { cc.ToggleQuanDirection(); });
-    for (const auto& a : kLayouts) AddAction(a.name, U(a.caption), [&cc, l = a.value] { cc.SetKLineLayout(l); }, true);
-    for (const auto& a : kStyles) AddAction(a.name, U(a.caption), [&cc, s = a.value] { cc.SetKLineStyle(s); }, true);
-    AddAction("actTechSuperpose", U("叠加大盘"), [&cc] {
-        IGraphHolder* graph = cc.GraphHolder();
-        cc.SetIndexSuperposed(!(graph && graph->GetIndexSuperposed()));
+    AddAction("actTechUserQuanMethod", U("向下复权"), [chart] { chart(TCommandId::ToggleQuanDirection); });
+    for (const auto& a : kLayouts)
+        AddAction(a.name, U(a.caption), [chart, l = a.value] { chart(TCommandId::SetKLineLayout, l); }, true);
+    for (const auto& a : kStyles)
+        AddAction(a.name, U(a.caption), [chart, s = a.value] { chart(TCommandId::SetKLineStyle, s); }, true);
+    AddAction("actTechSuperpose", U("叠加大盘"), [&cc, chart] {
+        const TChartState state = cc.ChartState();
+        chart(TCommandId::SetIndexSuperposed, !(state.present && state.indexSuperposed));
     }, true);
-    for (const auto& a : kLineTools) AddAction(a.name, U(a.caption), [&cc, t = a.value] { cc.SetLineTool(t); }, true);
+    for (const auto& a : kLineTools)
+        AddAction(a.name, U(a.caption), [chart, t = a.value] { chart(TCommandId::SetLineTool, t); }, true);
     Action(QStringLiteral("actLineSelect"))->setVisible(false);
-    AddAction("actMultiGraph", U("多股同列"), [&cc] { cc.ShowMultiGraph(); });
-    auto kLineOnly = [this, &cc](const QString& refusal, void (TControlCenter::*show)()) {
-        IGraphHolder* graph = cc.GraphHolder();
-        if (cc.CurrentView() == cwtGraph && graph && graph->GetMode() == kKLineMode) {
-            (cc.*show)();
+    AddAction("actMultiGraph", U("多股同列"), [chart] { chart(TCommandId::ShowMultiGraph); });
+    auto kLineOnly = [this, &cc, chart](const QString& refusal, TCommandId id) {
+        const TChartState state = cc.ChartState();
+        if (cc.CurrentView() == cwtGraph && state.present && state.mode == kKLineMode) {
+            chart(id);
         } else {
             prompts_.inform(MainCaption(), refusal);
         }
     };
-    AddAction("actOX", U("OX图"), [kLineOnly] { kLineOnly(U("对不起，只有在k线状态下才可以查看OX图"), &TControlCenter::ShowOXChart); });
+    AddAction("actOX", U("OX图"), [kLineOnly] { kLineOnly(U("对不起，只有在k线状态下才可以查看OX图"), TCommandId::ShowOXChart); });
     AddAction("actSidu", U("四度空间图"),
-              [kLineOnly] { kLineOnly(U("对不起，只有在k线状态下才可以查看四度空间图"), &TControlCenter::ShowSiDuChart); });
+              [kLineOnly] { kLineOnly(U("对不起，只有在k线状态下才可以查看四度空间图"), TCommandId::ShowSiDuChart); });
     AddAction("actTechCustomParam", U("自定义指标"), nullptr);
 
     // Fundamentals.
@@ -258,11 +269,11 @@ void TfrmMain::CreateActions() {
     AddAction("actNext", U("向后"), [&cc] { cc.NextSecurity(); });
     AddAction("actMinute", U("分时"), [this, &cc] {
         TakeQuoteListSelection();
-        cc.ShowMinuteChart(CurrentSecurity());
+        cc.Execute({.id = TCommandId::ShowMinuteChart, .code = CurrentSecurity()});
     }, true);
     AddAction("actKLine", U("K线"), [this, &cc] {
         TakeQuoteListSelection();
-        cc.ShowKLineChart(true, CurrentSecurity());
+        cc.Execute({.id = TCommandId::ShowKLineChart, .code = CurrentSecurity()});
     }, true);
     AddAction("actShowF9", U("F9档案"), [this, &cc] {
         TakeQuoteListSelection();
@@ -410,16 +421,12 @@ void TfrmMain::BuildMenus() {
     add(indicators, "actTechCustomParam");
     add(tech, "actTechChip");
     QMenu* quan = AddMenu(tech, U("除权复权"));
-    quan->addAction(U("前复权"), QKeySequence(Qt::CTRL | Qt::Key_R), this, [&cc] {
-        cc.SetQuanDirection(0, true);
-        cc.SetAutoQuan(true, true);
-    });
-    quan->addAction(U("后复权"), QKeySequence(Qt::CTRL | Qt::Key_T), this, [&cc] {
-        cc.SetQuanDirection(1, true);
-        cc.SetAutoQuan(true, true);
-    });
+    quan->addAction(U("前复权"), QKeySequence(Qt::CTRL | Qt::Key_R), this,
+                    [&cc] { cc.Execute({.id = TCommandId::QuanForward}); });
+    quan->addAction(U("后复权"), QKeySequence(Qt::CTRL | Qt::Key_T), this,
+                    [&cc] { cc.Execute({.id = TCommandId::QuanBackward}); });
     quan->addSeparator();
-    quan->addAction(U("不复权"), this, [&cc] { cc.SetAutoQuan(false, true); });
+    quan->addAction(U("不复权"), this, [&cc] { cc.Execute({.id = TCommandId::SetAutoQuan, .value = 0}); });
     QMenu* layouts = AddMenu(tech, U("显示模式"));
     for (const char* name : {"actTechKV", "actTechKVT", "actTechKT", "actTechK"}) add(layouts, name);
     QMenu* styles = AddMenu(tech, U("主图类型"));
@@ -475,14 +482,14 @@ void TfrmMain::BuildIndicatorMenu() {
 }
 
 void TfrmMain::IndicatorClick(const QString& name) {
-    commandHub_->SelectTech(name.toStdString(), true);
+    commandHub_->Execute({.id = TCommandId::SelectTech, .value = 1, .text = name.toStdString()});
     SyncIndicatorMenu();
 }
 
 void TfrmMain::SyncIndicatorMenu() {
-    IGraphHolder* graph = commandHub_->GraphHolder();
-    if (!graph || !indicatorMenu_) return;
-    const QString current = QString::fromStdString(graph->GetIndicatorName());
+    const TChartState chart = commandHub_->ChartState();
+    if (!chart.present || !indicatorMenu_) return;
+    const QString current = QString::fromStdString(chart.indicator);
     for (QAction* button : indicatorMenu_->actions()) button->setChecked(button->text() == current);
 }
 
@@ -605,8 +612,9 @@ void TfrmMain::UpdateActions() {
     const int scheme = config_->GetColorScheme();
     for (std::size_t i = 0; i < std::size(kColors); ++i)
         Action(QString::fromLatin1(kColors[i].name))->setChecked(static_cast<int>(i) == scheme);
-    for (const auto& a : kMAGroups) Action(QString::fromLatin1(a.name))->setChecked(cc.CurrentMAGroup() == a.value);
-    Action(QStringLiteral("actTechNoMA"))->setChecked(cc.CurrentMAGroup() == 0);
+    const TChartState chart = cc.ChartState();
+    for (const auto& a : kMAGroups) Action(QString::fromLatin1(a.name))->setChecked(chart.maGroup == a.value);
+    Action(QStringLiteral("actTechNoMA"))->setChecked(chart.maGroup == 0);
 
     const std::int64_t current = CurrentSecurity();
     const bool index = hub_->IsIndex(current);
@@ -615,28 +623,28 @@ void TfrmMain::UpdateActions() {
     Action(QStringLiteral("actCancellation"))->setEnabled(!index && shanghai);
     Action(QStringLiteral("actTechChip"))->setEnabled(!index);
 
-    IGraphHolder* graph = cc.GraphHolder();
+    const bool graph = chart.present;
     const bool onChart = cc.CurrentView() == cwtGraph;
-    const bool kLine = graph && graph->GetMode() == kKLineMode;
-    for (const auto& a : kLayouts) Action(QString::fromLatin1(a.name))->setChecked(graph && graph->GetWindowLayout() == a.value);
-    for (const auto& a : kPeriods) Action(QString::fromLatin1(a.name))->setChecked(graph && graph->GetPeriod() == a.value);
-    for (const auto& a : kStyles) Action(QString::fromLatin1(a.name))->setChecked(graph && graph->GetKLineStyle() == a.value);
+    const bool kLine = graph && chart.mode == kKLineMode;
+    for (const auto& a : kLayouts) Action(QString::fromLatin1(a.name))->setChecked(graph && chart.layout == a.value);
+    for (const auto& a : kPeriods) Action(QString::fromLatin1(a.name))->setChecked(graph && chart.period == a.value);
+    for (const auto& a : kStyles) Action(QString::fromLatin1(a.name))->setChecked(graph && chart.style == a.value);
     QAction* superpose = Action(QStringLiteral("actTechSuperpose"));
-    superpose->setChecked(graph && graph->GetIndexSuperposed());
+    superpose->setChecked(graph && chart.indexSuperposed);
     // Day, week and month bars only.
-    superpose->setEnabled(kLine && graph->GetPeriod() >= 1 && graph->GetPeriod() <= 3 && !index);
+    superpose->setEnabled(kLine && chart.period >= 1 && chart.period <= 3 && !index);
     QAction* autoQuan = Action(QStringLiteral("actTechAutoQuan"));
-    autoQuan->setChecked(graph && graph->GetAutoQuan());
+    autoQuan->setChecked(graph && chart.autoQuan);
     autoQuan->setEnabled(kLine && !index);
     if (QMenu* quan = Menu(U("除权复权"))) quan->setEnabled(onChart && kLine);
     Action(QStringLiteral("actTechUserQuanMethod"))
-        ->setText(graph && graph->GetQuanDirection() == 0 ? U("向上复权") : U("向下复权"));
-    if (graph) Action(QStringLiteral("actTechChip"))->setChecked(graph->GetChipVisible());
+        ->setText(graph && chart.quanDirection == 0 ? U("向上复权") : U("向下复权"));
+    if (graph) Action(QStringLiteral("actTechChip"))->setChecked(chart.chipVisible);
     SyncIndicatorMenu();
 
     QAction* minute = Action(QStringLiteral("actMinute"));
     QAction* kLineAction = Action(QStringLiteral("actKLine"));
-    minute->setChecked(onChart && graph && graph->GetMode() == kMinuteMode);
+    minute->setChecked(onChart && graph && chart.mode == kMinuteMode);
     kLineAction->setChecked(onChart && kLine);
     minute->setEnabled(!minute->isChecked());
     kLineAction->setEnabled(!kLineAction->isChecked());

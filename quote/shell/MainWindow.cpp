@@ -25,7 +25,7 @@
 #include "quote/shell/HintwispPopup.h"
 #include "quote/shell/InstantMessageWindows.h"
 #include "quote/shell/DataCenterLink.h"
-#include "quote/shell/KeyCodes.h"
+#include "quote/views/KeyCodes.h"
 #include "quote/shell/LoginDialog.h"
 #include "quote/shell/LoginHubLink.h"
 #include "quote/shell/ResearchWindows.h"
@@ -179,6 +179,9 @@ TfrmMain::~TfrmMain() {
     commandHub_->SetMdiArea(nullptr);
     commandHub_->OnLoginStateChanged = nullptr;
     commandHub_->OnToggleBars = nullptr;
+    // The handlers that show dialogs over this window go with it.
+    for (TCommandId id : {TCommandId::TechChipShown, TCommandId::RunTechParam, TCommandId::RunMAConfig})
+        commandHub_->AddCommandHandler(id, nullptr);
     commandHub_->Services().freeSplash = nullptr;
     commandHub_->Services().runLoginDialog = nullptr;
     commandHub_->Services().runDownloadFile = nullptr;
@@ -231,9 +234,10 @@ void TfrmMain::ConnectServices() {
             systemCheck_.stop();
         }
     };
-    cc.OnTechChipChanged = [this](bool shown) {
-        if (QAction* chip = Action(QStringLiteral("actTechChip"))) chip->setChecked(shown);
-    };
+    // The chip action's checked state follows the chart at once.
+    cc.AddCommandHandler(TCommandId::TechChipShown, [this](const TCommand& command) {
+        if (QAction* chip = Action(QStringLiteral("actTechChip"))) chip->setChecked(command.value != 0);
+    });
     cc.SetMdiArea(mdiArea_);
     cc.Services().freeSplash = [] { TfrmSplash::FreeCurrent(); };
     ConnectParamDialogs(cc, this, prompts_.warn);
@@ -302,7 +306,7 @@ void TfrmMain::AppException() {
 // --- Status line ----------------------------------------------------------------------------
 
 void TfrmMain::PaintStatus(TCanvas&, const QRect&) {
-    if (IGraphHolder* graph = commandHub_->GraphHolder()) chartMode_ = graph->GetMode();
+    if (const TChartState chart = commandHub_->ChartState(); chart.present) chartMode_ = chart.mode;
     // Only the two now-blocks, through the views' read interface.
     const IViewHub& reader = *hubLink_;
     statusBar_->SetIndexes(reader.GetIndexNow(kShanghaiComposite), reader.GetIndexNow(kShenzhenComponent));
@@ -316,8 +320,8 @@ void TfrmMain::LayoutStatus() {
 
 void TfrmMain::StatusAreaClicked(int x, int y) {
     switch (statusBar_->HitTest(x, y)) {
-        case saShenzhen: commandHub_->ShowSecurityChart(4, kShenzhenComponent); break;
-        case saShanghai: commandHub_->ShowSecurityChart(4, kShanghaiComposite); break;
+        case saShenzhen: ShowIndexKeepingTheChartMode(kShenzhenComponent); break;
+        case saShanghai: ShowIndexKeepingTheChartMode(kShanghaiComposite); break;
         case saBulletin: commandHub_->ShowChildWindow(cwtKeshIndex); break;
         case saMessages:
             if (showMessageList) showMessageList();
@@ -394,17 +398,23 @@ void TfrmMain::ShowBars() {
     if (toolBar_) toolBar_->setVisible(visible);
 }
 
+void TfrmMain::ShowIndexKeepingTheChartMode(std::int64_t index) {
+    constexpr int kKeepMode = 4;
+    commandHub_->Execute({.id = TCommandId::ShowSecurityChart, .code = index, .value = kKeepMode});
+}
+
 void TfrmMain::ChipView(platform::WParam wParam, platform::LParam lParam) {
-    IGraphHolder* graph = commandHub_->GraphHolder();
-    if (!graph) return;
+    const TChartState chart = commandHub_->ChartState();
+    if (!chart.present) return;
+    const TCommand show{.id = TCommandId::SetChipVisible, .value = lParam == 1 ? 1 : 0};
     if (wParam == 1) {
-        graph->SetChipVisible(lParam == 1);
+        commandHub_->Execute(show);
         return;
     }
-    if (graph->GetMode() != kKLineMode) return;
+    if (chart.mode != kKLineMode) return;
     QAction* chip = Action(QStringLiteral("actTechChip"));
     if (lParam == 0 && chip && chip->isChecked()) return;  // stays shown
-    graph->SetChipVisible(lParam == 1);
+    commandHub_->Execute(show);
 }
 
 // --- Hot key and tray -----------------------------------------------------------------------

@@ -20,7 +20,7 @@
 #include "quote/panels/Canvas.h"
 #include "quote/shell/MarketIndexRefresh.h"
 #include "quote/shell/StatusBar.h"
-#include "quote/shell/ViewBase.h"
+#include "quote/views/ViewBase.h"
 
 class QActionGroup;
 class QMdiArea;
@@ -148,6 +148,8 @@ private:
     void Level2Error();
     void ConnectionLost();
     void ShowBars();
+    // The minute or K-line chart of a market index in the chart's present mode.
+    void ShowIndexKeepingTheChartMode(std::int64_t index);
     void ChipView(platform::WParam wParam, platform::LParam lParam);
     void HotKey(platform::WParam wParam, platform::LParam lParam);
     void ChangeHideKey();

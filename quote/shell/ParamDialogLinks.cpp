@@ -1,4 +1,4 @@
-// The parameter dialogs opened by the command hub, previewing on the chart through it.
+// The parameter dialogs the chart commands ask for, previewing on the chart through the command hub.
 #include "quote/shell/ParamDialogLinks.h"
 
 #include "quote/charts/paramdialogs/MAConfigDialog.h"
@@ -10,14 +10,16 @@
 namespace velmora {
 namespace {
 
-// What the dialogs ask of the chart while the user edits.
+// What the dialogs ask of the chart while the user edits: the chart's numbered commands.
 class TCommandHubPreview final : public charts::IChartPreview {
 public:
     explicit TCommandHubPreview(TControlCenter& hub) : hub_(hub) {}
-    void SelectTech(const std::string& name, bool show) override { hub_.SelectTech(name, show); }
-    void RepaintGraph() override { hub_.RepaintGraph(); }
-    void ApplyVolumeMAParams() override { hub_.ApplyVolumeMAParams(); }
-    void SelectMAGroup(int group) override { hub_.SelectMAGroup(group); }
+    void SelectTech(const std::string& name, bool show) override {
+        hub_.Execute({.id = TCommandId::SelectTech, .value = show ? 1 : 0, .text = name});
+    }
+    void RepaintGraph() override { hub_.Execute({.id = TCommandId::RepaintGraph}); }
+    void ApplyVolumeMAParams() override { hub_.Execute({.id = TCommandId::ApplyVolumeMAParams}); }
+    void SelectMAGroup(int group) override { hub_.Execute({.id = TCommandId::SelectMAGroup, .value = group}); }
 
 private:
     TControlCenter& hub_;
@@ -37,22 +39,22 @@ charts::TTechParam* Params(const std::function<void(const QString&, const QStrin
 
 void ConnectParamDialogs(TControlCenter& commandHub, QWidget* owner,
                          std::function<void(const QString& caption, const QString& text)> warn) {
-    commandHub.Services().runTechParam = [&commandHub, owner, warn](const std::string& name) {
+    commandHub.AddCommandHandler(TCommandId::RunTechParam, [&commandHub, owner, warn](const TCommand& command) {
         charts::TTechParam* params = Params(warn);
         if (!params) return;
         TCommandHubPreview preview(commandHub);
         charts::TfrmTechParam dialog(*params, preview, owner);
-        dialog.SetIndicator(name);
+        dialog.SetIndicator(command.text);
         dialog.exec();
-    };
-    commandHub.Services().runMAConfig = [&commandHub, owner, warn](int group) {
+    });
+    commandHub.AddCommandHandler(TCommandId::RunMAConfig, [&commandHub, owner, warn](const TCommand& command) {
         charts::TTechParam* params = Params(warn);
         if (!params) return;
         TCommandHubPreview preview(commandHub);
         charts::TfrmMAConfig dialog(*params, preview, owner);
-        dialog.SetGroup("MA" + std::to_string(group));
+        dialog.SetGroup("MA" + std::to_string(command.value));
         dialog.exec();
-    };
+    });
 }
 
 }  // namespace velmora

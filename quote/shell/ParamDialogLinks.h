@@ -10,8 +10,9 @@ namespace velmora {
 
 class TControlCenter;
 
-// Sets the command hub's services that open the parameter dialogs: modal over `owner`, previewing
-// on the chart through the command hub. A missing parameter file is shown through `warn`.
+// Takes on the numbered commands that open the parameter dialogs (TCommandId::RunTechParam and
+// RunMAConfig): modal over `owner`, previewing on the chart through the command hub. A missing
+// parameter file is shown through `warn`.
 void ConnectParamDialogs(TControlCenter& commandHub, QWidget* owner,
                          std::function<void(const QString& caption, const QString& text)> warn);
 

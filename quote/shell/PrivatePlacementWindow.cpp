@@ -110,7 +110,9 @@ TPlacementActions ProgramPlacementActions(TDataCenter& hub, TControlCenter& comm
     actions.goToF10Module = [&commandHub](std::uint8_t module, std::int64_t code) {
         commandHub.GoToF10Module(module, code);
     };
-    actions.showKLineChart = [&commandHub](std::int64_t code) { commandHub.ShowKLineChart(true, code); };
+    actions.showKLineChart = [&commandHub](std::int64_t code) {
+        commandHub.Execute({.id = TCommandId::ShowKLineChart, .code = code});
+    };
     return actions;
 }
 

@@ -10,7 +10,7 @@
 
 #include "platform/WindowMessages.h"
 #include "quote/hub/WebServices.h"
-#include "quote/shell/ViewBase.h"
+#include "quote/views/ViewBase.h"
 
 class QLabel;
 class QStackedWidget;

@@ -4,48 +4,71 @@
 #include <string>
 #include <vector>
 
-#include "quote/shell/ChartViews.h"
+#include "quote/charts/grid/MultiGraphFeature.h"
 #include "quote/charts/minute/MinuteChartFeatures.h"
+#include "quote/charts/window/ChartWindowFeature.h"
 #include "quote/hub/DataCenter.h"
-#include "quote/shell/web/KeshTopWindow.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/KLinePeriodCodes.h"
-#include "quote/shell/OrderBookView.h"
-#include "quote/shell/PlaceholderView.h"
+#include "quote/shell/web/KeshTopWindow.h"
+#include "quote/views/PlaceholderView.h"
+#include "quote/views/orderbook/OrderBookView.h"
 
 namespace velmora {
 namespace {
 
-using Command = void (TControlCenter::*)(const std::string&);
-
+// One typed code: what it runs, given the command hub and the text as typed.
 struct TypedCommand {
     std::string code;
-    Command command;
+    std::function<void(TControlCenter& center, const std::string& typed)> run;
 };
 
-// In the order the command table lists them.
-std::vector<TypedCommand> ShellCommands() {
+// A typed code of the command hub's own.
+TypedCommand Own(std::string code, void (TControlCenter::*command)(const std::string&)) {
+    return {std::move(code), [command](TControlCenter& center, const std::string& typed) { (center.*command)(typed); }};
+}
+
+// A typed code that hands a numbered command to the feature that owns it; the typed text goes
+// along.
+TypedCommand Numbered(std::string code, TCommand command) {
+    return {std::move(code), [command](TControlCenter& center, const std::string& typed) {
+                TCommand withText = command;
+                if (withText.text.empty()) withText.text = typed;
+                center.Execute(withText);
+            }};
+}
+
+// The program's typed codes, in the order the command table lists them.
+std::vector<TypedCommand> TypedCommands() {
+    using C = TCommandId;
     std::vector<TypedCommand> rows = {
-        {"01", &TControlCenter::CmdDealDetail},
-        {"03", &TControlCenter::ShowIndexMinuteChart},
-        {"04", &TControlCenter::ShowIndexMinuteChart},
-        {"05", &TControlCenter::CmdToggleChart},
-        {"06", &TControlCenter::CmdPriceList},
-        {"006", &TControlCenter::CmdMultiGraph},
-        {"09", &TControlCenter::CmdF10},
-        {"10", &TControlCenter::CmdF9},
+        Own("01", &TControlCenter::CmdDealDetail),
+        Numbered("03", {.id = C::ShowIndexChart}),
+        Numbered("04", {.id = C::ShowIndexChart}),
+        Numbered("05", {.id = C::ToggleMinuteKLine}),
+        Own("06", &TControlCenter::CmdPriceList),
+        Numbered("006", {.id = C::ShowMultiGraph}),
+        Own("09", &TControlCenter::CmdF10),
+        Own("10", &TControlCenter::CmdF9),
     };
-    for (const char* code : {"50", "100", "180", "300"}) rows.push_back({code, &TControlCenter::ShowIndexMinuteChart});
-    rows.push_back({"08", &TControlCenter::CmdKLinePeriod});
-    for (const char* code : kPeriodCodes) rows.push_back({code, &TControlCenter::CmdKLinePeriod});
-    for (const char* code : kPeriodNames) rows.push_back({code, &TControlCenter::CmdKLinePeriod});
-    for (const char* code : {"51", "61", "62", "63", "64"}) rows.push_back({code, &TControlCenter::CmdPriceList});
-    for (int market = 81; market <= 89; ++market)
-        rows.push_back({std::to_string(market), &TControlCenter::ShowRanking});
-    for (int layout = 0; layout <= 4; ++layout)
-        rows.push_back({"K" + std::to_string(layout), &TControlCenter::CmdKLineLayout});
-    for (int scheme = 1; scheme <= 5; ++scheme)
-        rows.push_back({"C" + std::to_string(scheme), &TControlCenter::CmdColorScheme});
+    for (const char* code : {"50", "100", "180", "300"}) rows.push_back(Numbered(code, {.id = C::ShowIndexChart}));
+    rows.push_back(Numbered("08", {.id = C::CycleKLinePeriod}));
+    for (int period = 1; period <= 7; ++period) {
+        rows.push_back(Numbered(kPeriodCodes[std::size_t(period - 1)], {.id = C::ShowKLinePeriod, .value = period}));
+    }
+    for (int period = 1; period <= 7; ++period) {
+        rows.push_back(Numbered(kPeriodNames[std::size_t(period - 1)], {.id = C::ShowKLinePeriod, .value = period}));
+    }
+    for (const char* code : {"51", "61", "62", "63", "64"}) rows.push_back(Own(code, &TControlCenter::CmdPriceList));
+    for (int market = 81; market <= 89; ++market) rows.push_back(Own(std::to_string(market), &TControlCenter::ShowRanking));
+    // "K0" is K-line and volume (layout 1), "K1" the full layout 0.
+    constexpr int kLayoutOfTypedCode[] = {1, 0, 2, 3, 4};
+    for (int k = 0; k <= 4; ++k) {
+        rows.push_back(Numbered("K" + std::to_string(k), {.id = C::SetKLineLayout, .value = kLayoutOfTypedCode[k]}));
+    }
+    for (int scheme = 1; scheme <= 5; ++scheme) {
+        rows.push_back(Own("C" + std::to_string(scheme), &TControlCenter::CmdColorScheme));
+    }
     return rows;
 }
 
@@ -58,10 +81,19 @@ constexpr TChildWindowType kWindowKinds[] = {
 }  // namespace
 
 void RegisterShellFeatures(TControlCenter& center) {
-    for (const TypedCommand& row : ShellCommands()) {
-        center.AddCommand(row.code,
-                          [&center, command = row.command](const std::string& typed) { (center.*command)(typed); });
+    for (const TypedCommand& row : TypedCommands()) {
+        center.AddCommand(row.code, [&center, run = row.run](const std::string& typed) { run(center, typed); });
     }
+    // What the views and their parts ask of the command hub itself.
+    using C = TCommandId;
+    center.AddCommandHandler(C::ShowDealDetail, [&center](const TCommand&) { center.ShowDealDetail(); });
+    center.AddCommandHandler(C::AddCustomStock, [&center](const TCommand& c) { center.AddCustomStock(c.code); });
+    center.AddCommandHandler(C::ShowBelongBoards, [&center](const TCommand& c) { center.ShowBelongModul(c.code); });
+    center.AddCommandHandler(C::ShowF10, [&center](const TCommand& c) { center.ShowF10Form(c.code); });
+    center.AddCommandHandler(C::SelectSecurity, [&center](const TCommand& c) { center.SelectSecurity(c.code); });
+    center.AddCommandHandler(C::ShowNewsInfo, [&center](const TCommand& c) {
+        if (center.Services().showNewsInfo) center.Services().showNewsInfo(c.code, c.value, c.from, c.to);
+    });
     for (TChildWindowType type : kWindowKinds) {
         center.SetViewCreator(type, [type] { return new TPlaceholderView(ChildWindowCaption(type)); });
     }
@@ -70,11 +102,12 @@ void RegisterShellFeatures(TControlCenter& center) {
 
 void RegisterFeatures(TControlCenter& center) {
     RegisterShellFeatures(center);
-    RegisterChartViews(center);
+    RegisterChartWindow(center);
+    RegisterMultiGraph(center);
     RegisterOrderBookFeature(center);
     RegisterMinuteChartFeatures(center, [] { return GetDataCenter(); });
     RegisterWebWindows(center);
-    // The chart and list folders register here, after the shell, when they come.
+    // The list folders register here, after the shell, when they come.
 }
 
 }  // namespace velmora

@@ -42,11 +42,6 @@ struct TShellServices {
   std::function<void()> runOwnStockManager;
   // Downloads and unpacks an archive into `target`; false on failure.
   std::function<bool(const std::string& target, const std::string& title, const std::string& address)> runDownloadFile;
-  std::function<void(int group)> runMAConfig;                   // moving-average dialog of group 1-5
-  std::function<void(const std::string& name)> runTechParam;    // indicator parameter dialog
-  // Point-and-figure and profile charts of the chart's visible bars: code text, name (GB2312).
-  std::function<void(const std::string& code, const std::string& name)> showOXChart;
-  std::function<void(const std::string& code, const std::string& name)> showSiDuChart;
   // Names of the indicators, registered as typed commands.
   std::function<std::vector<std::string>()> indicatorNames;
 

@@ -253,25 +253,28 @@ TEST_F(ChartFixture, EnterOpensTheDayWithThePreviousClose) {
 }
 
 TEST(KLineMenus, TagsMapToCommands) {
+    using C = TCommandId;
     struct Case {
         int tag;
-        TKLineCommand command;
-        int argument;
+        std::optional<C> command;  // none: the chart's own switch, or no command
+        int value;
     } cases[] = {
-        {1101, TKLineCommand::SetPeriod, 1},   {1107, TKLineCommand::SetPeriod, 7},     {1201, TKLineCommand::SetLayout, 1},
-        {1202, TKLineCommand::SetLayout, 0},   {1203, TKLineCommand::SetLayout, 3},     {1204, TKLineCommand::SetLayout, 2},
-        {1205, TKLineCommand::SetLayout, 4},   {1300, TKLineCommand::AddCustomStock, 0}, {1400, TKLineCommand::ShowBelongBoards, 0},
-        {1500, TKLineCommand::ToggleChip, 0},  {1601, TKLineCommand::QuanForward, 0},   {1602, TKLineCommand::QuanBackward, 0},
-        {1603, TKLineCommand::None, 0},        {1605, TKLineCommand::QuanOff, 0},       {1702, TKLineCommand::SetLineTool, 2},
-        {1703, TKLineCommand::SetLineTool, 4}, {1704, TKLineCommand::SetLineTool, 3},   {1705, TKLineCommand::SetLineTool, 5},
-        {1706, TKLineCommand::SetLineTool, 6}, {1801, TKLineCommand::SelectTech, 0},    {1900, TKLineCommand::ShowF10, 0},
-        {2000, TKLineCommand::ShowMinuteChart, 0}, {1910, TKLineCommand::ToggleZigZag, 0}, {1920, TKLineCommand::ToggleZLine, 0},
-        {3000, TKLineCommand::ShowTechParams, 0},
+        {1101, C::SetKLinePeriod, 1}, {1107, C::SetKLinePeriod, 7},  {1201, C::SetKLineLayout, 1},
+        {1202, C::SetKLineLayout, 0}, {1203, C::SetKLineLayout, 3},  {1204, C::SetKLineLayout, 2},
+        {1205, C::SetKLineLayout, 4}, {1300, C::AddCustomStock, 0},  {1400, C::ShowBelongBoards, 0},
+        {1500, C::ToggleTechChip, 0}, {1601, C::QuanForward, 0},     {1602, C::QuanBackward, 0},
+        {1603, std::nullopt, 0},      {1605, C::SetAutoQuan, 0},     {1702, C::SetLineTool, 2},
+        {1703, C::SetLineTool, 4},    {1704, C::SetLineTool, 3},     {1705, C::SetLineTool, 5},
+        {1706, C::SetLineTool, 6},    {1801, C::SelectTech, 1},      {1900, C::ShowF10, 0},
+        {2000, C::ShowMinuteChart, 0}, {1910, std::nullopt, 0},      {1920, std::nullopt, 0},
+        {3000, C::ShowTechParams, 0},
     };
     for (const auto& c : cases) {
-        const auto got = MenuCommandForTag(c.tag);
-        EXPECT_EQ(got.command, c.command) << c.tag;
-        EXPECT_EQ(got.argument, c.argument) << c.tag;
+        const std::optional<TCommand> got = MenuCommandForTag(c.tag);
+        ASSERT_EQ(got.has_value(), c.command.has_value()) << c.tag;
+        if (!got) continue;
+        EXPECT_EQ(got->id, *c.command) << c.tag;
+        EXPECT_EQ(got->value, c.value) << c.tag;
     }
 }
 

@@ -75,7 +75,7 @@ protected:
         graph = std::make_unique<TL2MinuteGraph>(canvas, code, hub, panels);
         graph->SetColors(TColorTheme::Scheme(0));
         graph->SetBoundsRect({0, 0, kR, kB});
-        graph->Commands.repaintGraph = [this] { ++repaints; };
+        graph->Commands = &sink;
     }
     void PaintChart() {
         image.fill(Qt::black);
@@ -98,7 +98,14 @@ protected:
     FakeMinuteHub hub;
     FakePanelHub panels;
     std::int64_t stock = 0, index = 0;
-    int repaints = 0;
+    // Counts the chart's repaint requests.
+    struct RepaintCounter final : ICommandSink {
+        int repaints = 0;
+        bool Execute(const TCommand& command) override {
+            repaints += command.id == TCommandId::RepaintGraph;
+            return true;
+        }
+    } sink;
     std::unique_ptr<TL2MinuteGraph> graph;
 };
 
@@ -112,11 +119,11 @@ TEST_F(MinuteLayers, EverySwitchOfTheMenuWritesTheInvertedValueChecksItAndRepain
     for (const auto& row : rows) {
         SCOPED_TRACE(row.tag);
         EXPECT_FALSE(graph->Profile.GetFlag(row.flag));  // off without a value
-        const int before = repaints;
+        const int before = sink.repaints;
         graph->PopupItemClick(row.tag);
         EXPECT_TRUE(TUserProfile().GetFlag(row.flag));  // written where every chart reads it
         EXPECT_TRUE(graph->MenuItem(row.tag)->isChecked());
-        EXPECT_EQ(repaints, before + 1);
+        EXPECT_EQ(sink.repaints, before + 1);
         graph->MenuItem(row.tag)->trigger();  // the menu's own click
         EXPECT_FALSE(TUserProfile().GetFlag(row.flag));
         EXPECT_FALSE(graph->MenuItem(row.tag)->isChecked());

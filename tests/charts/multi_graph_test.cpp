@@ -46,11 +46,15 @@ public:
     void RequestMarketIndexes() override { calls.push_back("indexes"); }
 };
 
-class FakeGridCommands final : public IMultiGraphCommands {
+// Records the securities of the minute-chart and own-stock commands.
+class FakeGridCommands final : public ICommandSink {
 public:
     std::vector<std::int64_t> opened, added;
-    void ShowMinuteChart(std::int64_t code) override { opened.push_back(code); }
-    void AddCustomStock(std::int64_t code) override { added.push_back(code); }
+    bool Execute(const TCommand& command) override {
+        if (command.id == TCommandId::ShowMinuteChart) opened.push_back(command.code);
+        if (command.id == TCommandId::AddCustomStock) added.push_back(command.code);
+        return true;
+    }
 };
 
 std::vector<std::int64_t> Codes(int count) {

@@ -271,6 +271,9 @@ TEST_F(RankingTest, ClicksAnnounceTheEntryOfTheColumnsGroup) {
         PaintPanel(*graph);
         EXPECT_EQ(graph->ColumnWidth(), 202);
     }
+    EXPECT_EQ(hub.rankingRequests, 0);  // a paint asks for nothing; the refresh does
+    orders.RefreshData();
+    deals.RefreshData();
     EXPECT_EQ(hub.rankingRequests, 2);
     std::vector<std::int64_t> chosen;
     const auto record = [&](TCustomDrawDataPanel&, const common::TTickerbookItem& item) { chosen.push_back(item.innerCode); };

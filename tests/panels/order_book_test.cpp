@@ -1,56 +1,14 @@
 // Order queue lists, tick and cancellation lists, the order-book panel and the Level-2 strip, offscreen.
 #include <QApplication>
 
-#include "panels/panel_fixture.h"
+#include "panels/OrderBookFixture.h"
 #include "quote/panels/Level2RecordLists.h"
 #include "quote/panels/Level2Window.h"
-#include "quote/panels/OrderBookHost.h"
 #include "quote/panels/OrderQueueLists.h"
 #include "quote/panels/PkPanelGraph.h"
 
 namespace velmora::test {
 namespace {
-
-// `count` levels a side around 10.00, best first: bids 9.99, 9.98, ...; asks 10.01, 10.02, ...
-TSZTransAllData Queues(int count, int ordersAtBest = 3) {
-    std::vector<TSZTransAllDataItem> bids, asks;
-    for (int i = 0; i < count; ++i) {
-        TSZTransAllDataItem bid{9.99f - 0.01f * float(i), 1000 * (i + 1), 93000 + i, i % 2 == 0 ? 0 : -100 * i, {}};
-        TSZTransAllDataItem ask{10.01f + 0.01f * float(i), 2000 * (i + 1), 0, 100, {}};
-        if (i == 0) {
-            for (int order = 0; order < ordersAtBest; ++order) {
-                bid.orderVolumes.push_back(100 * (order + 1));
-                ask.orderVolumes.push_back(200);
-            }
-        }
-        bids.push_back(std::move(bid));
-        asks.push_back(std::move(ask));
-    }
-    TSZTransAllData queues;
-    queues.bidCount = count;
-    queues.bids = TSZTransAllDataItems(std::move(bids));
-    queues.askCount = count;
-    queues.asks = TSZTransAllDataItems(std::move(asks));
-    return queues;
-}
-
-class OrderBookFixture : public PanelFixture {
-protected:
-    void SetUp() override {
-        PanelFixture::SetUp();
-        image = QImage(640, 700, QImage::Format_RGB32);
-        hub.AddStock(MakeItem(code, 2, 2, 10.0f, "万科Ａ")).item.code = "000002";
-        hub.items[code].code = "000002";
-        hub.AddStock(MakeItem(fund, 1, 4, 1.0f, "基金"));
-        hub.AddStock(MakeItem(index, 1, common::kKindIndex, 3000.0f, "上证指数"));
-        hub.current = code;
-    }
-    TPanelQuote& Quote() { return hub.quotes[code]; }
-
-    const std::int64_t code = TestCode(0x000002, 2, 2);
-    const std::int64_t fund = TestCode(0x500001, 1, 4);
-    const std::int64_t index = TestCode(0x000001, 1, common::kKindIndex);
-};
 
 // --- Order queue lists ---------------------------------------------------------------------------
 
@@ -337,7 +295,7 @@ TEST_F(RecordListTest, TheWheelMovesTheBarButNotTheRows) {
     EXPECT_EQ(ticks.DrawnRows().back().time, before);
 }
 
-TEST_F(RecordListTest, CancellationListsAskAtEveryPaintAndMayCutTheirLastRow) {
+TEST_F(RecordListTest, CancellationListsAskAtTheirRefreshNotTheirPaintAndMayCutTheirLastRow) {
     TWithdrawBuyPanel buys(canvas, hub);
     TWithdrawSalePanel sells(canvas, hub);
     std::vector<TL2CancelDetail> records;
@@ -346,12 +304,14 @@ TEST_F(RecordListTest, CancellationListsAskAtEveryPaintAndMayCutTheirLastRow) {
     buys.HandOver(Quote());
     sells.HandOver(Quote());
     PaintPanel(buys);
-    hub.cancelRequests.clear();
     const int h = buys.RowHeight();
     buys.SetBoundsRect(Bounds(0, 0, 255, 20 + 5 * h));
     sells.SetBoundsRect(Bounds(0, 300, 255, 100));
     PaintPanel(buys);
     Paint([&] { sells.Paint(); });
+    EXPECT_TRUE(hub.cancelRequests.empty());
+    buys.RefreshData();
+    sells.RefreshData();
     EXPECT_EQ(hub.cancelRequests, (std::vector<std::int64_t>{code, code}));
     EXPECT_TRUE(sells.DrawnRows().empty());
     ASSERT_FALSE(buys.DrawnRows().empty());
@@ -531,79 +491,6 @@ TEST_F(Level2StripTest, TheSideMenuSwitchesToTheOrderRankings) {
     EXPECT_EQ(strip.PanelState, kPanelExpanded);
     EXPECT_EQ(strip.OrderRankGraph().RankSide(), 0);
     EXPECT_EQ(hub.refreshes, 1);
-}
-
-}  // namespace
-}  // namespace velmora::test
-
-namespace velmora::test {
-namespace {
-
-// --- The order-book view's widget -----------------------------------------------------------------
-
-class OrderBookHostTest : public OrderBookFixture {
-protected:
-    void SetUp() override {
-        OrderBookFixture::SetUp();
-        hub.quotes[code].orderQueues = Queues(50);
-        host = std::make_unique<TOrderBookHost>(hub);  // after the current share is set
-        host->resize(1000, 600);
-        host->Relayout();
-    }
-    std::unique_ptr<TOrderBookHost> host;
-};
-
-TEST_F(OrderBookHostTest, PanelOnTheRightStripAlongTheBottomBothOnTheCurrentShare) {
-    EXPECT_EQ(host->Graph().OuterRect(), (TRect{1000 - TOrderBookHost::kGraphWidth, 0, 1000, 600}));
-    EXPECT_EQ(host->Strip().BoundsRect(), (TRect{0, 600 - 200 + 5, 1000 - TOrderBookHost::kGraphWidth - 1, 600}));
-    EXPECT_EQ(host->Graph().Key(), code);
-    EXPECT_EQ(host->Strip().Key(), code);
-
-    // Collapsing the strip lays the view out again; a new current share reaches both.
-    host->Strip().Collapse();
-    EXPECT_EQ(host->Strip().Top(), 600 - (host->Strip().TabBarHeight() + 2) + 5);
-    hub.current = fund;
-    EXPECT_TRUE(host->FollowCurrentSecurity());
-    EXPECT_EQ(host->Graph().Key(), fund);
-    EXPECT_EQ(host->Strip().Key(), fund);
-    EXPECT_FALSE(host->FollowCurrentSecurity());
-}
-
-TEST_F(OrderBookHostTest, RefreshAsksForTheQueuesAndTheStripsData) {
-    host->RefreshAll();
-    EXPECT_EQ(hub.orderQueueRequests, std::vector<std::int64_t>{code});
-    EXPECT_EQ(hub.bestQueueRequests, std::vector<std::int64_t>{code});
-    host->Strip().Collapse();
-    host->RefreshAll();
-    EXPECT_EQ(hub.orderQueueRequests.size(), 2u);
-    EXPECT_EQ(hub.bestQueueRequests.size(), 1u);
-}
-
-TEST_F(OrderBookHostTest, TheMouseReachesThePanelOrTheStrip) {
-    QImage picture(1000, 600, QImage::Format_RGB32);
-    {
-        TCanvasScope scope(host->Canvas(), picture);
-        host->PaintPanels();
-    }
-    auto& sell = host->Graph().Container().SellList();
-    const TRect lock = sell.LockRect();
-    host->RouteMouseDown(TMouseButton::mbLeft, {}, lock.Left + 5, lock.Top + 5);
-    host->RouteMouseUp(TMouseButton::mbLeft, {}, lock.Left + 5, lock.Top + 5);
-    EXPECT_FALSE(sell.Locked());
-    host->RouteWheel({}, -120, sell.Left() + 50, sell.Top() + 100);
-    EXPECT_EQ(sell.ScrollBar().Position(), sell.ScrollBar().LargeChange());
-
-    const TRect tab = host->Strip().Tabs().TabRects(TLevel2Window::kDealRankTab).Tab;
-    host->RouteMouseDown(TMouseButton::mbLeft, {}, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
-    EXPECT_EQ(host->Strip().Tabs().TabIndex(), TLevel2Window::kDealRankTab);
-    EXPECT_EQ(hub.rankingRequests, 1);
-
-    int returns = 0;
-    host->OnReturn = [&] { ++returns; };
-    host->RouteMouseDown(TMouseButton::mbLeft, {}, sell.Left() + 50, sell.Top() + 100);
-    EXPECT_EQ(returns, 0);
-    host->RouteMouseDown(TMouseButton::mbLeft, {}, 1000 - 20, 15);  // "返回"
-    EXPECT_EQ(returns, 1);
 }
 
 }  // namespace

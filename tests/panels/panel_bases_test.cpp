@@ -337,7 +337,7 @@ TEST_F(GraphBaseTest, PtInGraphExcludesTheBorderOfTheDrawingArea) {
 
 TEST_F(GraphBaseTest, ClassesThreeToSixShowThreeDecimals) {
     ProbeGraph graph(canvas, 0);
-    graph.DataCenter = &hub;
+    graph.PanelHub = &hub;
     for (std::uint8_t kind = 1; kind <= 11; ++kind) {
         const std::int64_t code = TestCode(0x100000 + kind, 1, kind);
         hub.AddStock(MakeItem(code, 1, kind, 1.0f));

@@ -2,12 +2,12 @@
 // graph's title, containers and "盘口" button, each painted offscreen from a fake hub.
 #include <QMenu>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <vector>
 
 #include "common/InnerCode.h"
 #include "panels/panel_fixture.h"
 #include "platform/Paths.h"
-#include "platform/WindowMessages.h"
 #include "quote/hub/TimeUtil.h"
 #include "quote/hub/store/UserProfile.h"
 #include "quote/panels/PricePanelGraph.h"
@@ -23,13 +23,23 @@ const std::int64_t kShanghaiFund = TestCode(0x510050, 1, 6);
 const std::int64_t kShenzhenIndex = TestCode(0x399001, 2, 1);
 const std::int64_t kShanghaiIndex = TestCode(0x000001, 1, 1);
 
-// Records the chip-view messages the container sends to the main window.
-class MainWindowStub : public platform::MessageReceiver {
+// Records the commands the containers hand up.
+class RecordingSink final : public ICommandSink {
 public:
-    std::vector<std::pair<platform::WParam, platform::LParam>> chip;
-    platform::LResult HandleMessage(std::uint32_t msg, platform::WParam w, platform::LParam l) override {
-        if (msg == kChipViewMessage) chip.emplace_back(w, l);
-        return 0;
+    std::vector<TCommand> commands;
+    bool Execute(const TCommand& command) override {
+        commands.push_back(command);
+        return true;
+    }
+    int Count(TCommandId id) const {
+        return int(std::count_if(commands.begin(), commands.end(), [id](const TCommand& c) { return c.id == id; }));
+    }
+    // The values of the chip-view commands, in order.
+    std::vector<int> Chips() const {
+        std::vector<int> values;
+        for (const TCommand& c : commands)
+            if (c.id == TCommandId::SetChipVisible) values.push_back(c.value);
+        return values;
     }
 };
 
@@ -46,13 +56,6 @@ protected:
         hub.AddStock(MakeItem(kShanghaiFund, 1, 6, 2.5f, "上证50ETF", "510050"));
         hub.AddStock(MakeItem(kShenzhenIndex, 2, 1, 10000.0f, "深证成指", "399001"));
         hub.AddStock(MakeItem(kShanghaiIndex, 1, 1, 3000.0f, "上证指数", "000001"));
-        actions.showDealDetail = [this] { ++dealDetails; };
-        actions.addCustomStock = [this](std::int64_t code) { commands.push_back({1100, code}); };
-        actions.showBelongModul = [this] { commands.push_back({1200, 0}); };
-        actions.showF10 = [this](std::int64_t code) { commands.push_back({1300, code}); };
-        actions.hideAlertMonitor = [this] { ++alertHides; };
-        actions.chartMode = [this] { return mode; };
-        actions.mainWindow = [this] { return mainWindow.Register(); };
     }
     void TearDown() override {
         platform::SetRootFolder({});
@@ -63,7 +66,7 @@ protected:
     std::unique_ptr<TPricePanelGraph> Graph(std::int64_t code) {
         hub.current = code;
         auto graph = std::make_unique<TPricePanelGraph>(canvas, hub, code);
-        graph->SetActions(actions);
+        graph->SetCommandSink(&sink);
         graph->SetColors(TColorTheme::Scheme(0));
         graph->SetBoundsRect({image.width() - kWidth, 0, image.width(), image.height() - 1});
         return graph;
@@ -101,12 +104,7 @@ protected:
 
     static constexpr int kWidth = TPricePanelGraph::kWidth;
     QTemporaryDir root;
-    TPricePanelActions actions;
-    MainWindowStub mainWindow;
-    std::uint8_t mode = kChartMinuteMode;
-    int dealDetails = 0;
-    int alertHides = 0;
-    std::vector<std::pair<int, std::int64_t>> commands;
+    RecordingSink sink;
 };
 
 TEST_F(PricePanelTest, TheRelatedTabFollowsTheMarketWhenSwitchingSecurities) {
@@ -159,20 +157,20 @@ TEST_F(PricePanelTest, EachTabShowsItsBodyAndTheChipTabKeepsTheLastOne) {
         std::vector<std::string> bodies;
     };
     const Case cases[] = {
-        {kChartMinuteMode, stockprice::kTabTicks, {"ticks"}},
-        {kChartMinuteMode, stockprice::kTabMergedTicks, {"merged"}},
-        {kChartMinuteMode, stockprice::kTabIndex, {"index"}},
-        {kChartMinuteMode, stockprice::kTabTrend, {"kline"}},     // the other chart mode: K-lines
-        {kChartKLineMode, stockprice::kTabTrend, {"minute"}},     // and the intraday chart
-        {kChartKLineMode, stockprice::kTabChip, {"minute"}},      // body unchanged
-        {kChartMinuteMode, stockprice::kTabFinance, {"finance"}},
-        {kChartMinuteMode, stockprice::kTabChip, {"finance"}},
-        {kChartMinuteMode, stockprice::kTabRelated, {"related"}},
+        {kMinuteMode, stockprice::kTabTicks, {"ticks"}},
+        {kMinuteMode, stockprice::kTabMergedTicks, {"merged"}},
+        {kMinuteMode, stockprice::kTabIndex, {"index"}},
+        {kMinuteMode, stockprice::kTabTrend, {"kline"}},     // the other chart mode: K-lines
+        {kKLineMode, stockprice::kTabTrend, {"minute"}},     // and the intraday chart
+        {kKLineMode, stockprice::kTabChip, {"minute"}},      // body unchanged
+        {kMinuteMode, stockprice::kTabFinance, {"finance"}},
+        {kMinuteMode, stockprice::kTabChip, {"finance"}},
+        {kMinuteMode, stockprice::kTabRelated, {"related"}},
     };
     auto graph = Graph(kShenzhenStock);
     Show(*graph);
     for (const Case& c : cases) {
-        mode = c.mode;
+        graph->SetChartMode(c.mode);
         ClickTab(*graph, c.tab);
         EXPECT_EQ(Bodies(graph->StockContainer()), c.bodies) << "tab " << c.tab << " mode " << int(c.mode);
     }
@@ -188,8 +186,7 @@ TEST_F(PricePanelTest, EveryClickSendsTheChipViewAndStoresTheSetting) {
     graph->MouseDown(nullptr, TMouseButton::mbMiddle, {}, book.Left + 20, book.Top + 20);
     ClickTab(*graph, stockprice::kTabTicks);
     EXPECT_FALSE(profile.GetShowPriceVolume());
-    using Chip = std::pair<platform::WParam, platform::LParam>;
-    EXPECT_EQ(mainWindow.chip, (std::vector<Chip>{{1, 1}, {1, 1}, {1, 0}}));
+    EXPECT_EQ(sink.Chips(), (std::vector<int>{1, 1, 0}));
 }
 
 TEST_F(PricePanelTest, ARightClickOpensTheMenuAndReachesNoPanel) {
@@ -201,15 +198,18 @@ TEST_F(PricePanelTest, ARightClickOpensTheMenuAndReachesNoPanel) {
     EXPECT_TRUE(stock.PopupMenu().isVisible());
     stock.PopupMenu().hide();
     EXPECT_EQ(stock.Tabs().TabIndex(), stockprice::kTabTicks);
-    EXPECT_TRUE(mainWindow.chip.empty());
+    EXPECT_TRUE(sink.Chips().empty());
     std::vector<int> tags;
     for (QAction* action : stock.PopupMenu().actions()) {
         tags.push_back(action->data().toInt());
         action->trigger();
     }
     EXPECT_EQ(tags, (std::vector<int>{1100, 1200, 1300}));
-    EXPECT_EQ(commands, (std::vector<std::pair<int, std::int64_t>>{
-                            {1100, kShenzhenStock}, {1200, 0}, {1300, kShenzhenStock}}));
+    std::vector<std::pair<TCommandId, std::int64_t>> asked;
+    for (const TCommand& c : sink.commands) asked.emplace_back(c.id, c.code);
+    EXPECT_EQ(asked, (std::vector<std::pair<TCommandId, std::int64_t>>{{TCommandId::AddCustomStock, kShenzhenStock},
+                                                                        {TCommandId::ShowBelongBoards, 0},
+                                                                        {TCommandId::ShowF10, kShenzhenStock}}));
 }
 
 TEST_F(PricePanelTest, TheExpandedTickListCoversTheMarketDataOnItsOwn) {
@@ -244,15 +244,29 @@ TEST_F(PricePanelTest, TheIndexTabShowsTheMarketsMainIndex) {
     }
 }
 
+TEST_F(PricePanelTest, APaintAsksForNothingTheTabAndTheRefreshAskForTheShownDay) {
+    hub.tradeDate = 20261214;
+    auto graph = Graph(kShenzhenStock);
+    Show(*graph);
+    ClickTab(*graph, stockprice::kTabIndex);  // the new tab's day is asked for at once
+    ASSERT_EQ(hub.minuteRequests.size(), 1u);
+    EXPECT_EQ(hub.minuteRequests[0].code, kShenzhenIndex);
+    EXPECT_EQ(hub.minuteRequests[0].date, 20261214);
+    for (int i = 0; i < 3; ++i) Show(*graph);
+    EXPECT_EQ(hub.minuteRequests.size(), 1u);
+    graph->RefreshStockPanel();  // the chart host's refresh
+    EXPECT_EQ(hub.minuteRequests.size(), 2u);
+}
+
 TEST_F(PricePanelTest, ADoubleClickInATickListOpensTheDealDetails) {
     auto graph = Graph(kShenzhenStock);
     Show(*graph);
     const TRect list = graph->StockContainer().TickList().BoundsRect();
     graph->DblClick(nullptr, list.Left + 20, list.Top + 30);
-    EXPECT_EQ(dealDetails, 1);
+    EXPECT_EQ(sink.Count(TCommandId::ShowDealDetail), 1);
     const TRect book = graph->StockContainer().Book().BoundsRect();
     graph->DblClick(nullptr, book.Left + 20, book.Top + 30);
-    EXPECT_EQ(dealDetails, 1);
+    EXPECT_EQ(sink.Count(TCommandId::ShowDealDetail), 1);
 }
 
 TEST_F(PricePanelTest, IndexesShowTheIndexContainerAndEverythingElseTheStockContainer) {
@@ -311,9 +325,9 @@ TEST_F(PricePanelTest, OneCountedClickOnTheBoxEndsItsReactions) {
     }
     graph->MouseDown(nullptr, TMouseButton::mbLeft, {}, r - 33, 9);
     EXPECT_EQ(graph->BoxActive, 0);
-    EXPECT_EQ(alertHides, 1);
+    EXPECT_EQ(sink.Count(TCommandId::HideAlertMonitor), 1);
     graph->MouseDown(nullptr, TMouseButton::mbLeft, {}, r - 20, 15);
-    EXPECT_EQ(alertHides, 1);
+    EXPECT_EQ(sink.Count(TCommandId::HideAlertMonitor), 1);
     graph->MouseMove(nullptr, {}, r - 20, 15);
     EXPECT_EQ(graph->Cursor, crDefault);
     Show(*graph);
@@ -409,15 +423,15 @@ TEST_F(IndexPanelTest, TheTrendTabShowsTheOtherChartModeAndDoubleClicksOpenTheDe
     const TRect trend = index.Tabs().TabRects(indexprice::kTabTrend).Tab;
     const TRect list = index.MinuteList().BoundsRect();
     graph->DblClick(nullptr, list.Left + 20, list.Top + 20);
-    EXPECT_EQ(dealDetails, 1);
+    EXPECT_EQ(sink.Count(TCommandId::ShowDealDetail), 1);
     graph->MouseDown(nullptr, TMouseButton::mbLeft, {}, (trend.Left + trend.Right) / 2, (trend.Top + trend.Bottom) / 2);
     Show(*graph);
     EXPECT_FALSE(index.MinuteList().Visible);
     EXPECT_TRUE(index.History().Visible);
     EXPECT_FALSE(index.Minute().Visible);
     graph->DblClick(nullptr, list.Left + 20, list.Top + 20);
-    EXPECT_EQ(dealDetails, 1);
-    mode = kChartKLineMode;
+    EXPECT_EQ(sink.Count(TCommandId::ShowDealDetail), 1);
+    graph->SetChartMode(kKLineMode);
     Show(*graph);
     EXPECT_TRUE(index.Minute().Visible);
     EXPECT_FALSE(index.History().Visible);

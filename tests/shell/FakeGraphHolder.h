@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "quote/shell/GraphHolder.h"
+#include "quote/charts/window/GraphHolder.h"
 
 namespace shelltest {
 

@@ -17,12 +17,14 @@
 #include "outside/TempRoot.h"
 #include "platform/Paths.h"
 #include "platform/qt/QtMessageLoop.h"
+#include "quote/charts/grid/MultiGraphFeature.h"
+#include "quote/charts/window/ChartWindowFeature.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/ShellFeatures.h"
 #include "quote/shell/ShellMessages.h"
-#include "quote/shell/ViewBase.h"
-#include "quote/shell/ViewServices.h"
+#include "quote/views/ViewBase.h"
+#include "quote/views/ViewInterfaces.h"
 #include "shell/FakeGraphHolder.h"
 
 namespace shelltest {
@@ -188,9 +190,13 @@ class ShellTest : public TempRootTest {
     if (area_) qDeleteAll(area_->subWindowList());
     center_.reset();
     center_ = std::make_unique<velmora::TControlCenter>();
+    // The grid's command; its view is the placeholder the shell registers after it.
+    velmora::RegisterMultiGraph(*center_);
     velmora::RegisterShellFeatures(*center_);
+    // The chart's commands over the fake chart host, without the chart window.
+    chart_ = velmora::RegisterChartCommands(*center_);
+    chart_->SetGraphHolder(&graph_);
     center_->SetHub(&hub_);
-    center_->SetGraphHolder(&graph_);
     center_->SetMdiArea(area_.get());
     auto& services = center_->Services();
     services.inform = [this](const QString& caption, const QString& text) {
@@ -209,6 +215,7 @@ class ShellTest : public TempRootTest {
 
   void TearDown() override {
     area_.reset();  // the views first: they hold the command hub
+    chart_.reset();
     center_.reset();
     velmora::FreeDataCenter();  // a hub a test built over its root folder
     TempRootTest::TearDown();
@@ -229,6 +236,7 @@ class ShellTest : public TempRootTest {
   FakeHub hub_;
   FakeGraphHolder graph_;
   std::unique_ptr<velmora::TControlCenter> center_;
+  std::shared_ptr<velmora::TChartCommands> chart_;
   std::vector<std::string> messages_;
   std::vector<std::string> opened_;
   bool confirmAnswer_ = false;

@@ -21,7 +21,7 @@
 #include "quote/hub/QuoteRequests.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/LoginDialog.h"
-#include "quote/shell/MultiGraphView.h"
+#include "quote/charts/grid/MultiGraphView.h"
 #include "quote/shell/ProgramStart.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
@@ -118,7 +118,7 @@ TEST_F(ChartViewsAgainstSimulator, ASixteenCellGridOfABoardRefreshesItsPageAndOp
     const std::vector<std::int64_t> board = hub.GetBrowseList();
     ASSERT_GE(board.size(), 20u);
 
-    center.ShowMultiGraph();
+    center.Execute({.id = TCommandId::ShowMultiGraph});
     auto* view = dynamic_cast<TfrmMultiGraph*>(center.View(cwtMultiGraph));
     ASSERT_NE(view, nullptr) << "the grid is the registered view of its kind";
     EXPECT_EQ(view->windowTitle(), QStringLiteral("多股同列"));
@@ -255,11 +255,11 @@ TEST_F(ChartViewsAgainstSimulator, TheSpecialChartsOfAStockWithTwentyYearsOfBars
         open();
         return shown;
     };
-    ASSERT_TRUE(center.Services().showOXChart) << "the program wires the point-and-figure chart";
-    ASSERT_TRUE(center.Services().showSiDuChart);
-    const std::string code = hub.GetCodeText(stock), name = hub.GetSecurityName(stock);
+    // Through the program's command hub, with the chart on screen.
+    center.ShowChildWindow(cwtGraph);
+    ASSERT_EQ(center.CurrentView(), cwtGraph);
 
-    const Shown ox = inspect([&] { center.Services().showOXChart(code, name); });
+    const Shown ox = inspect([&] { center.Execute({.id = TCommandId::ShowOXChart}); });
     ASSERT_TRUE(ox.opened);
     EXPECT_TRUE(ox.closedByEscape);
     EXPECT_TRUE(ox.caption.startsWith(QStringLiteral("(600000 "))) << ox.caption.toStdString();
@@ -268,7 +268,7 @@ TEST_F(ChartViewsAgainstSimulator, TheSpecialChartsOfAStockWithTwentyYearsOfBars
     EXPECT_GT(shelltest::CountColor(ox.picture, ox.picture.rect(), TOXDraw::kXColor), 100);
     EXPECT_GT(shelltest::CountColor(ox.picture, ox.picture.rect(), TOXDraw::kOColor), 100);
 
-    const Shown sidu = inspect([&] { center.Services().showSiDuChart(code, name); });
+    const Shown sidu = inspect([&] { center.Execute({.id = TCommandId::ShowSiDuChart}); });
     ASSERT_TRUE(sidu.opened);
     EXPECT_TRUE(sidu.caption.contains(QStringLiteral(")四度空间图，时间区间：")));
     EXPECT_NEAR(sidu.rows, 40, 1);

@@ -214,15 +214,15 @@ TEST_F(CommandsTest, MovingAverageGroupComesBackAfterAnIndexChart) {
   Start({cwtGraph, kKLineMode, 1, 0});
   for (char c : std::string("MA3")) Key(static_cast<std::uint16_t>(c));
   Key(common::VK_RETURN);
-  EXPECT_EQ(center_->CurrentMAGroup(), 3);
-  center_->ShowSecurityChart(4, kShenzhenIndex);
-  EXPECT_EQ(center_->CurrentMAGroup(), 1);
+  EXPECT_EQ(chart_->CurrentMAGroup(), 3);
+  chart_->ShowSecurityChart(4, kShenzhenIndex);
+  EXPECT_EQ(chart_->CurrentMAGroup(), 1);
 
   // Chosen through its menu action, which makes it current first: it stays.
-  center_->SetCurrentMAGroup(3);
-  center_->SelectMAGroup(3);
-  center_->ShowSecurityChart(4, kShanghaiIndex);
-  EXPECT_EQ(center_->CurrentMAGroup(), 3);
+  chart_->SetCurrentMAGroup(3);
+  chart_->SelectMAGroup(3);
+  chart_->ShowSecurityChart(4, kShanghaiIndex);
+  EXPECT_EQ(chart_->CurrentMAGroup(), 3);
   EXPECT_EQ(graph_.mode, kKLineMode);  // mode 4 keeps the chart's mode
 }
 
@@ -230,7 +230,7 @@ TEST_F(CommandsTest, ChartCommandsThatSwitchTheView) {
   // The multi-chart grid of an index starts at 600000.
   Start({cwtGraph, kMinuteMode, 1, 0});
   hub_.current = kShanghaiIndex;
-  center_->ShowMultiGraph();
+  center_->Execute({.id = TCommandId::ShowMultiGraph});
   EXPECT_EQ(hub_.current, kShare);
   EXPECT_EQ(ViewOf<FakeMultiGraph>(cwtMultiGraph)->loadedAt, kShare);
   EXPECT_EQ(center_->CurrentView(), cwtMultiGraph);
@@ -240,9 +240,42 @@ TEST_F(CommandsTest, ChartCommandsThatSwitchTheView) {
 
   // A drawing tool chosen in another view shows the K-line chart with the tool still on.
   Start({cwtGrid, kMinuteMode, 1, 0});
-  center_->SetLineTool(2);
+  chart_->SetLineTool(2);
   EXPECT_EQ(Now(), (State{cwtGraph, kKLineMode, 1, 0}));
   EXPECT_EQ(graph_.tool, 2);
+}
+
+TEST_F(CommandsTest, NumberedCommandsReachTheChartThroughTheCommandHub) {
+  using C = TCommandId;
+  struct Case {
+    TCommand command;
+    bool autoQuan;
+    int direction;
+    int style;
+    bool chip;
+  };
+  const Case cases[] = {
+      {{.id = C::QuanBackward}, true, 1, 0, false},
+      {{.id = C::QuanForward}, true, 0, 0, false},
+      {{.id = C::SetAutoQuan, .value = 0}, false, 0, 0, false},
+      {{.id = C::SetKLineStyle, .value = 2}, false, 0, 2, false},
+      {{.id = C::SetChipVisible, .value = 1}, false, 0, 2, true},
+      {{.id = C::ToggleTechChip}, false, 0, 2, false},
+  };
+  Start({cwtGraph, kKLineMode, 1, 0});
+  for (const Case& c : cases) {
+    ASSERT_TRUE(center_->Execute(c.command)) << int(c.command.id);
+    EXPECT_EQ(graph_.autoQuan, c.autoQuan) << int(c.command.id);
+    EXPECT_EQ(graph_.direction, c.direction) << int(c.command.id);
+    EXPECT_EQ(graph_.style, c.style) << int(c.command.id);
+    EXPECT_EQ(graph_.chip, c.chip) << int(c.command.id);
+  }
+  // A chart command from another view shows the chart; a number nobody took on does nothing.
+  Start({cwtGrid, kMinuteMode, 1, 0});
+  ASSERT_TRUE(center_->Execute({.id = C::ShowKLineChart, .code = kShanghaiIndex}));
+  EXPECT_EQ(Now(), (State{cwtGraph, kKLineMode, 1, 0}));
+  EXPECT_EQ(graph_.security, kShanghaiIndex);
+  EXPECT_FALSE(center_->Execute({.id = C::HideAlertMonitor}));
 }
 
 TEST_F(CommandsTest, TypingACodeAndEnterSelectsTheSecurity) {

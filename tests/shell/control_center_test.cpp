@@ -8,7 +8,7 @@
 #include "quote/hub/store/CustomStockFile.h"
 #include "quote/panels/ColorTheme.h"
 #include "quote/shell/DataCenterLink.h"
-#include "quote/shell/PlaceholderView.h"
+#include "quote/views/PlaceholderView.h"
 #include "shell/ShellFakes.h"
 #include "tools/sim/SampleMarket.h"
 

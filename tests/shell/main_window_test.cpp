@@ -24,6 +24,7 @@
 #include "quote/hub/store/UserProfile.h"
 #include "quote/shell/Application.h"
 #include "quote/shell/ShellMessages.h"
+#include "quote/charts/window/ChartWindowFeature.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/HintwispPopup.h"
 #include "shell/FakeGraphHolder.h"
@@ -192,7 +193,8 @@ TEST_F(MainWindowTest, HideKeyPutsAwayAndBringsBackAndARefusedNewKeyKeepsTheOldO
 TEST_F(MainWindowTest, ChartStatesShowInTheActionsAndAutoQuanInvertsTheChartsSetting) {
     TfrmMain window(prompts_);
     shelltest::FakeGraphHolder graph;
-    GetControlCenter()->SetGraphHolder(&graph);
+    const std::shared_ptr<TChartCommands> chart = RegisterChartCommands(*GetControlCenter());
+    chart->SetGraphHolder(&graph);
     // A Shanghai A share: the ex-rights and superpose entries are for stocks.
     GetDataCenter()->SetCurrentSecurity(
         common::MakeInnerCode(0x600000, 0x01000000 | common::kKindAShare << 16 | 0x100 | common::kMarketShanghai));
@@ -227,13 +229,14 @@ TEST_F(MainWindowTest, ChartStatesShowInTheActionsAndAutoQuanInvertsTheChartsSet
     window.UpdateActions();
     EXPECT_FALSE(enabled("actTechAutoQuan"));
     EXPECT_FALSE(enabled("actTechChip"));
-    GetControlCenter()->SetGraphHolder(nullptr);
+    chart->SetGraphHolder(nullptr);
 }
 
 TEST_F(MainWindowTest, ChipMessagesShowAndHideTheChipsAsTheChartAllows) {
     TfrmMain window(prompts_);
     shelltest::FakeGraphHolder graph;
-    GetControlCenter()->SetGraphHolder(&graph);
+    const std::shared_ptr<TChartCommands> chart = RegisterChartCommands(*GetControlCenter());
+    chart->SetGraphHolder(&graph);
     QAction* chipAction = window.Action(QStringLiteral("actTechChip"));
     struct Case {
         std::uint8_t mode;
@@ -258,7 +261,7 @@ TEST_F(MainWindowTest, ChipMessagesShowAndHideTheChipsAsTheChartAllows) {
         window.HandleMessage(WM_CHIP_VIEW, c.wParam, c.lParam);
         EXPECT_EQ(graph.chip, c.chipAfter) << int(c.mode) << " " << c.wParam << " " << c.lParam;
     }
-    GetControlCenter()->SetGraphHolder(nullptr);
+    chart->SetGraphHolder(nullptr);
 }
 
 TEST_F(MainWindowTest, HubEventsTellTheUserAndALostConnectionLogsInAgain) {

@@ -21,14 +21,14 @@
 #include "quote/hub/DataCenter.h"
 #include "quote/panels/DrawUtils.h"
 #include "quote/shell/ControlCenter.h"
-#include "quote/shell/ExRightsWindow.h"
+#include "quote/charts/window/ExRightsWindow.h"
 #include "quote/shell/HintwispPopup.h"
 #include "quote/shell/LoginDialog.h"
 #include "quote/charts/technical/TechParam.h"
 #include "quote/hub/Level2ListReplies.h"
 #include "quote/hub/Level2Requests.h"
 #include "quote/charts/kline/HubKLineSource.h"
-#include "quote/shell/ChartWindow.h"
+#include "quote/charts/window/ChartWindow.h"
 #include "quote/shell/ProgramStart.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
@@ -220,7 +220,9 @@ TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServers
 
     // F5 switches the chart to K-lines; the stock's tab "势" then shows its intraday chart.
     TfrmGraph* view = View();
-    ASSERT_EQ(static_cast<IGraphHolder*>(&view->Holder()), GetControlCenter()->GraphHolder());
+    // The chart window hands its host to its commands, the command hub's chart control.
+    ASSERT_EQ(static_cast<IGraphHolder*>(&view->Holder()), view->Commands().GraphHolder());
+    ASSERT_EQ(static_cast<IChartControl*>(&view->Commands()), GetControlCenter()->ChartControl());
     EXPECT_EQ(view->Holder().GetMode(), kMinuteMode);
     QTest::keyClick(KeyTarget(), Qt::Key_F5);
     EXPECT_EQ(view->Holder().GetMode(), kKLineMode);
@@ -268,7 +270,8 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
     TfrmGraph* view = View();
     ASSERT_NE(view, nullptr);
     TGraphHolder& holder = view->Holder();
-    ASSERT_EQ(static_cast<IGraphHolder*>(&holder), GetControlCenter()->GraphHolder());
+    ASSERT_EQ(static_cast<IGraphHolder*>(&holder), view->Commands().GraphHolder());
+    ASSERT_EQ(static_cast<IChartControl*>(&view->Commands()), GetControlCenter()->ChartControl());
     EXPECT_EQ(holder.Security, code);
     EXPECT_EQ(holder.GetMode(), kMinuteMode);
 
@@ -352,7 +355,7 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return holder.Security == code; }));
 
     // Another indicator in the lower pane.
-    GetControlCenter()->SelectTech("KDJ", true);
+    GetControlCenter()->Execute({.id = TCommandId::SelectTech, .value = 1, .text = "KDJ"});
     view->repaint();
     EXPECT_EQ(holder.KLineChart().Model.TechName, "KDJ");
     EXPECT_EQ(holder.GetIndicatorName(), "KDJ");
@@ -377,7 +380,7 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
             }
         return ranges;
     };
-    GetControlCenter()->SelectTech("VOLER", true);
+    GetControlCenter()->Execute({.id = TCommandId::SelectTech, .value = 1, .text = "VOLER"});
     view->repaint();
     const std::size_t before = handRates().size();
     view->RefreshData();
@@ -385,14 +388,14 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
     const auto& model = holder.KLineChart().Model;
     EXPECT_EQ(handRates().back(), std::make_pair(std::int32_t(model.GetFirstVisibleDate()),
                                                  std::int32_t(model.GetLastVisibleDate())));
-    GetControlCenter()->SetKLinePeriod(2);
+    GetControlCenter()->Execute({.id = TCommandId::SetKLinePeriod, .value = 2});
     view->repaint();
     const std::size_t weekly = handRates().size();
     view->RefreshData();
     shelltest::ProcessUntil([] { return false; }, 300);
     EXPECT_EQ(handRates().size(), weekly);
-    GetControlCenter()->SetKLinePeriod(1);
-    GetControlCenter()->SelectTech("KDJ", true);
+    GetControlCenter()->Execute({.id = TCommandId::SetKLinePeriod, .value = 1});
+    GetControlCenter()->Execute({.id = TCommandId::SelectTech, .value = 1, .text = "KDJ"});
     view->repaint();
 
     // PageDown: the next security of the browse list, still in K-line mode with its indicator.

@@ -33,8 +33,8 @@
 #include "quote/panels/DrawUtils.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/LoginDialog.h"
-#include "quote/shell/OrderBookView.h"
-#include "quote/shell/PlaceholderView.h"
+#include "quote/views/orderbook/OrderBookView.h"
+#include "quote/views/PlaceholderView.h"
 #include "quote/shell/ProgramStart.h"
 #include "quote/shell/Splash.h"
 #include "shell/ShellTestSupport.h"
@@ -253,6 +253,15 @@ TEST_F(ProgramAgainstSimulator, TheStartRegistersTheFeaturesViewsAndTypedCommand
     ASSERT_NE(view->ViewHub(), nullptr);
     EXPECT_EQ(view->ViewHub()->CurrentSecurity(), kShenzhenComponent);
     EXPECT_EQ(view->ViewHub()->GetSecurityName(kShenzhenComponent), hub.GetSecurityName(kShenzhenComponent));
+
+    // Every numbered command the parts hand up has the feature that carries it out, but the
+    // floating alert monitor's, which no part of the program makes yet.
+    for (int id = 0; id < static_cast<int>(TCommandId::Count); ++id) {
+        const auto command = static_cast<TCommandId>(id);
+        EXPECT_EQ(center.HandlesCommand(command), command != TCommandId::HideAlertMonitor) << id;
+    }
+    ASSERT_NE(center.ChartControl(), nullptr);
+    EXPECT_TRUE(center.ChartState().present);  // the chart window is the start view
 }
 
 // The order-book view as the user opens it: a busy Shenzhen share chosen, then "L2" typed. The
@@ -282,7 +291,7 @@ TEST_F(ProgramAgainstSimulator, TheTypedCommandOpensTheOrderBookOfTheCurrentShar
     window.setWindowState(Qt::WindowNoState);
     window.setGeometry(0, 0, 1280, 720);
     TControlCenter& center = *GetControlCenter();
-    center.SelectSecurity(item);
+    center.SelectSecurity(item.innerCode);
     ASSERT_TRUE(hub.Verbary()->Execute(kOrderBookCommand));
     auto* view = dynamic_cast<TfrmOrderBook*>(center.FeatureView(kOrderBookViewName));
     ASSERT_NE(view, nullptr);

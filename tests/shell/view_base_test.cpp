@@ -3,7 +3,7 @@
 
 #include "platform/WindowMessages.h"
 #include "quote/panels/ColorTheme.h"
-#include "quote/shell/PlaceholderView.h"
+#include "quote/views/PlaceholderView.h"
 #include "quote/shell/ShellMessages.h"
 #include "shell/ShellFakes.h"
 
@@ -117,7 +117,7 @@ TEST_F(ViewBaseTest, KeysGoToTheCommandHubAfterTheViewsOwnHandler) {
   auto* viewInWindow = new KeyKeepingView();
   viewInWindow->setParent(&window);
   KeyKeepingView& view = *viewInWindow;
-  view.SetCommandHub(center_.get());
+  view.SetKeySink(center_.get());
   bool toggled = false;
   center_->OnToggleBars = [&] { toggled = true; };
   auto wizard = common::CreateHintwispObject();

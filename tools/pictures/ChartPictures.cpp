@@ -24,10 +24,9 @@ bool SaveImage(const QImage& image, const QString& folder, const char* name) {
     return saved;
 }
 
-class TNoCommands final : public IMultiGraphCommands {
+class TNoCommands final : public ICommandSink {
 public:
-    void ShowMinuteChart(std::int64_t) override {}
-    void AddCustomStock(std::int64_t) override {}
+    bool Execute(const TCommand&) override { return false; }
 };
 
 // Today's minute points of the sample day in the record's form: per-minute amount and volume.

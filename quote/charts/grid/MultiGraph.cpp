@@ -128,14 +128,14 @@ bool TMultiGraph::DblClick() {
     if (!code) return false;
     const std::vector<std::int64_t> fresh = list_;
     hub_.SetBrowseList(fresh, *code);
-    commands_.ShowMinuteChart(*code);
+    commands_.Execute({.id = TCommandId::ShowMinuteChart, .code = *code});
     return true;
 }
 
 bool TMultiGraph::AddUnderMouseToOwnStocks() {
     const std::optional<std::int64_t> code = SecurityUnderMouse();
     if (!code) return false;
-    commands_.AddCustomStock(*code);
+    commands_.Execute({.id = TCommandId::AddCustomStock, .code = *code});
     return true;
 }
 

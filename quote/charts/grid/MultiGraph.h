@@ -8,6 +8,7 @@
 #include "quote/charts/grid/MultiGraphHub.h"
 #include "quote/panels/Canvas.h"
 #include "quote/panels/ColorTheme.h"
+#include "quote/panels/CommandSink.h"
 
 namespace velmora {
 
@@ -22,10 +23,11 @@ TGridPriceRange GridPriceRange(float price, float prevClose, float high, float l
 
 // The grid as an owner-drawn object: its view hands it the client size, the paints, the mouse and
 // the refresh ticks. Securities fill a page column by column. It reads the hub only through
-// IMultiGraphHub and reaches the command hub only through IMultiGraphCommands.
+// IMultiGraphHub and hands its commands (a cell's minute chart, a cell's security to the own stocks)
+// to a command sink.
 class TMultiGraph {
 public:
-    TMultiGraph(IMultiGraphHub& hub, IMultiGraphCommands& commands) : hub_(hub), commands_(commands) {}
+    TMultiGraph(IMultiGraphHub& hub, ICommandSink& commands) : hub_(hub), commands_(commands) {}
 
     // Copies the browse list and turns to the page holding `code` (an absent code keeps the page).
     void LoadListAt(std::int64_t code);
@@ -75,7 +77,7 @@ private:
     void PaintCell(TCanvas& canvas, const ColorBlock& colors, int index, int column, int row) const;
 
     IMultiGraphHub& hub_;
-    IMultiGraphCommands& commands_;
+    ICommandSink& commands_;
     std::vector<std::int64_t> list_;
     int cells_ = 4;
     int page_ = 0;

@@ -1,4 +1,4 @@
-// What the multi-chart grid reads of the market data hub and asks of it and of the command hub.
+// What the multi-chart grid reads of the market data hub and asks of it.
 #pragma once
 
 #include <cstdint>
@@ -39,14 +39,6 @@ public:
     virtual void RequestCustomQuotes(std::span<const std::int64_t> codes) = 0;
     virtual void RequestMultiMinutes(std::span<const std::int64_t> codes) = 0;
     virtual void RequestMarketIndexes() = 0;
-};
-
-// What the grid asks of the command hub.
-class IMultiGraphCommands {
-public:
-    virtual ~IMultiGraphCommands() = default;
-    virtual void ShowMinuteChart(std::int64_t code) = 0;
-    virtual void AddCustomStock(std::int64_t code) = 0;
 };
 
 }  // namespace velmora

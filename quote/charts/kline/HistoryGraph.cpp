@@ -17,6 +17,10 @@ namespace velmora::charts {
 
 namespace {
 
+// The zigzag and Z-line switches of the main menu, which the chart carries out itself.
+constexpr int kTagZigZag = 1910;
+constexpr int kTagZLine = 1920;
+
 const char* const kPeriodNames[] = {"", "日K线", "周K线", "月K线", "5分钟K线", "15分钟K线", "30分钟K线", "60分钟K线", "自定义"};
 const char* const kPeriodUnits[] = {"", "日", "周", "月", "分钟", "分钟", "分钟", "分钟", ""};
 constexpr int kMinutesPerBar[] = {0, 0, 0, 0, 5, 15, 30, 60};
@@ -49,27 +53,25 @@ std::uint32_t YmdOfDateTime(double days) {
 
 }  // namespace
 
-TKLineMenuCommand MenuCommandForTag(int tag) {
-    using C = TKLineCommand;
-    if (tag >= 1101 && tag <= 1107) return {C::SetPeriod, tag - 1100};
+std::optional<TCommand> MenuCommandForTag(int tag) {
+    using C = TCommandId;
+    if (tag >= 1101 && tag <= 1107) return TCommand{.id = C::SetKLinePeriod, .value = tag - 1100};
     static constexpr int kLayouts[] = {1, 0, 3, 2, 4};
-    if (tag >= 1201 && tag <= 1205) return {C::SetLayout, kLayouts[tag - 1201]};
+    if (tag >= 1201 && tag <= 1205) return TCommand{.id = C::SetKLineLayout, .value = kLayouts[tag - 1201]};
     static constexpr int kTools[] = {2, 4, 3, 5, 6};
-    if (tag >= 1702 && tag <= 1706) return {C::SetLineTool, kTools[tag - 1702]};
-    if (tag >= 1801 && tag < 1900) return {C::SelectTech, tag - 1801};
+    if (tag >= 1702 && tag <= 1706) return TCommand{.id = C::SetLineTool, .value = kTools[tag - 1702]};
+    if (tag >= 1801 && tag < 1900) return TCommand{.id = C::SelectTech, .value = 1};  // and show the chart
     switch (tag) {
-    case 1300: return {C::AddCustomStock, 0};
-    case 1400: return {C::ShowBelongBoards, 0};
-    case 1500: return {C::ToggleChip, 0};
-    case 1601: return {C::QuanForward, 0};
-    case 1602: return {C::QuanBackward, 0};
-    case 1605: return {C::QuanOff, 0};
-    case 1900: return {C::ShowF10, 0};
-    case 2000: return {C::ShowMinuteChart, 0};
-    case 1910: return {C::ToggleZigZag, 0};
-    case 1920: return {C::ToggleZLine, 0};
-    case 3000: return {C::ShowTechParams, 0};
-    default: return {};
+    case 1300: return TCommand{.id = C::AddCustomStock};
+    case 1400: return TCommand{.id = C::ShowBelongBoards};
+    case 1500: return TCommand{.id = C::ToggleTechChip};
+    case 1601: return TCommand{.id = C::QuanForward};
+    case 1602: return TCommand{.id = C::QuanBackward};
+    case 1605: return TCommand{.id = C::SetAutoQuan, .value = 0};
+    case 1900: return TCommand{.id = C::ShowF10};
+    case 2000: return TCommand{.id = C::ShowMinuteChart};
+    case 3000: return TCommand{.id = C::ShowTechParams};
+    default: return std::nullopt;
     }
 }
 
@@ -1451,8 +1453,8 @@ void THistoryGraph::BuildPopupMenus() {
     AddItem(main, "个股资料[F9]", 1900)->setCheckable(false);
     AddItem(main, "分时线", 2000)->setCheckable(false);
     main.addSeparator();
-    AddItem(main, "折线", 1910);
-    AddItem(main, "趋势线", 1920);
+    AddItem(main, "折线", kTagZigZag);
+    AddItem(main, "趋势线", kTagZLine);
 
     QMenu& tech = *techMenu_;
     tech.clear();
@@ -1485,8 +1487,8 @@ void THistoryGraph::RefreshPopupMenu() {
             else if (tag >= 1801 && tag < 1900) action->setChecked(action->text() == techName);
             else if (tag == 1500) action->setChecked(m.ShowChip), action->setVisible(!m.IsIndexShown);
             else if (tag == 1300 || tag == 1400) action->setVisible(!m.IsIndexShown);
-            else if (tag == 1910) action->setChecked(m.Source->ProfileFlag("ShowZigZag"));
-            else if (tag == 1920) action->setChecked(m.Source->ProfileFlag("ShowZLine"));
+            else if (tag == kTagZigZag) action->setChecked(m.Source->ProfileFlag("ShowZigZag"));
+            else if (tag == kTagZLine) action->setChecked(m.Source->ProfileFlag("ShowZLine"));
         }
     };
     walk(*popupMenu_);
@@ -1495,15 +1497,22 @@ void THistoryGraph::RefreshPopupMenu() {
 
 void THistoryGraph::PopupMenuClick(QAction* item) {
     if (item == nullptr) return;
-    const TKLineMenuCommand command = MenuCommandForTag(item->data().toInt());
-    if (command.command == TKLineCommand::ToggleZigZag || command.command == TKLineCommand::ToggleZLine) {
-        const char* key = command.command == TKLineCommand::ToggleZigZag ? "ShowZigZag" : "ShowZLine";
+    const int tag = item->data().toInt();
+    if (tag == kTagZigZag || tag == kTagZLine) {
+        const char* key = tag == kTagZigZag ? "ShowZigZag" : "ShowZLine";
         const bool on = !Model.Source->ProfileFlag(key);
         Model.Source->SetProfileFlag(key, on);
         item->setChecked(on);
         RepaintWanted = true;
+    } else if (std::optional<TCommand> command = MenuCommandForTag(tag)) {
+        command->code = Key();
+        if (command->id == TCommandId::SelectTech) command->text = item->text().toStdString();
+        if (command->id == TCommandId::ShowTechParams) command->text = Model.TechName;
+        if (Commands) Commands->Execute(*command);
+    } else {
+        return;
     }
-    if (command.command != TKLineCommand::None && OnMenuCommand) OnMenuCommand(command, item->text());
+    if (Commands) Commands->Execute({.id = TCommandId::RepaintGraph});
 }
 
 }  // namespace velmora::charts

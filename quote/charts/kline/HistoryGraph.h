@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "quote/charts/kline/DrawObjects.h"
 #include "quote/charts/kline/KLineModel.h"
 #include "quote/panels/BaseGraph.h"
+#include "quote/panels/CommandSink.h"
 
 class QAction;
 
@@ -20,16 +22,10 @@ namespace velmora::charts {
 
 class TColumnLines;
 
-// Menu tags of the chart's pop-up menus and what each asks of the command hub.
-enum class TKLineCommand : std::uint8_t {
-    None, SetPeriod, SetLayout, AddCustomStock, ShowBelongBoards, ToggleChip, QuanForward, QuanBackward,
-    QuanOff, SetLineTool, SelectTech, ShowF10, ShowMinuteChart, ToggleZigZag, ToggleZLine, ShowTechParams,
-};
-struct TKLineMenuCommand {
-    TKLineCommand command = TKLineCommand::None;
-    int argument = 0;  // period, layout or drawing tool
-};
-TKLineMenuCommand MenuCommandForTag(int tag);
+// The command a menu tag of the chart's pop-up menus hands up, without the security, the
+// indicator's name or the caption it takes from the chart; none for the tags the chart carries out
+// itself (the zigzag and Z-line switches) and for unknown tags.
+std::optional<TCommand> MenuCommandForTag(int tag);
 
 class THistoryGraph : public TBaseGraph {
 public:
@@ -51,9 +47,8 @@ public:
     static constexpr int kRegionBoxWidth = 220;
     static constexpr int kRegionBoxHeight = 161;
 
-    // What the menus ask for (the command hub binds it); the caption is the indicator name for
-    // SelectTech.
-    std::function<void(const TKLineMenuCommand&, const QString& caption)> OnMenuCommand;
+    // Where the menus' commands go, each followed by a repaint of the chart (nowhere while unset).
+    ICommandSink* Commands = nullptr;
     // The history intraday window for a day with the close before it.
     std::function<void(std::uint32_t date, std::int64_t key, float prevClose)> OnOpenDayMinutes;
 

@@ -79,11 +79,7 @@ void TKLineModel::LoadData() {
             KLine.quanList.clear();
         }
     }
-    if (IndexSuperposed && !IsIndexShown) {
-        Source->RequestHistory(kPeriodDay, kMarketIndexKey);
-        Source->RequestQuote(kMarketIndexKey);
-        LoadIndexInto(kMarketIndexKey);
-    }
+    if (IndexSuperposed && !IsIndexShown) LoadIndexInto(kMarketIndexKey);
     KLine.code = static_cast<std::int32_t>(Key);
     KLine.period = Period;
     KLine.quanDirection = QuanDirection;
@@ -99,6 +95,12 @@ void TKLineModel::LoadData() {
         lastBaseDate_ = baseDate;
     }
     BarCount = static_cast<std::int64_t>(KLine.GetBarCount());
+}
+
+void TKLineModel::RequestSuperposedIndex() {
+    if (Source == nullptr || !IndexSuperposed || Source->IsIndex(Key)) return;
+    Source->RequestHistory(kPeriodDay, kMarketIndexKey);
+    Source->RequestQuote(kMarketIndexKey);
 }
 
 void TKLineModel::SetSecurity(std::int64_t key) {

@@ -118,7 +118,11 @@ public:
     std::int64_t BarCount = 0, VisibleCount = 0;
 
     // --- data and settings ---
+    // Copies the bars of the security (and of the superposed index) from the source; asks for
+    // nothing.
     void LoadData();
+    // Asks for the day bars and the quote of the superposed market index, when one is shown.
+    void RequestSuperposedIndex();
     void SetSecurity(std::int64_t key);
     void SetTechName(const std::string& name);
     void SetPeriod(std::uint8_t period);

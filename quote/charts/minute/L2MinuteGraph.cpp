@@ -51,7 +51,7 @@ ProfileFlag FlagOf(int tag) {
 
 TL2MinuteGraph::TL2MinuteGraph(TCanvas& canvas, std::int64_t code, IMinuteChartHub& hub, IPanelHub& panels)
     : TBaseGraph(canvas, code), hub_(hub) {
-    DataCenter = &panels;
+    PanelHub = &panels;
     Title = QStringLiteral("分时走势");
     BuildPopupMenu();
     tabs_ = std::make_unique<TCustomDrawTabs>(canvas);
@@ -527,18 +527,10 @@ void TL2MinuteGraph::PopupMenuPopup() {
 
 void TL2MinuteGraph::PopupItemClick(int tag) {
     switch (tag) {
-        case kTagAddCustomStock:
-            if (Commands.addCustomStock) Commands.addCustomStock(Key());
-            return;
-        case kTagBelongModul:
-            if (Commands.showBelongModul) Commands.showBelongModul();
-            return;
-        case kTagF10:
-            if (Commands.showF10) Commands.showF10(Key());
-            return;
-        case kTagKLine:
-            if (Commands.showKLine) Commands.showKLine(Key());
-            return;
+        case kTagAddCustomStock: Execute({.id = TCommandId::AddCustomStock, .code = Key()}); return;
+        case kTagBelongModul: Execute({.id = TCommandId::ShowBelongBoards}); return;
+        case kTagF10: Execute({.id = TCommandId::ShowF10, .code = Key()}); return;
+        case kTagKLine: Execute({.id = TCommandId::ShowKLineChart, .code = Key()}); return;
         case kTagBuyDetails:
         case kTagSellDetails: {
             // The menu opened at the mouse: the cursor line marks where the user asked.
@@ -553,7 +545,11 @@ void TL2MinuteGraph::PopupItemClick(int tag) {
     MenuItem(tag)->setChecked(Profile.GetFlag(flag));
     if (tag == kTagAuction) ApplyAuctionSwitch();
     Handled = 1;
-    if (Commands.repaintGraph) Commands.repaintGraph();
+    Execute({.id = TCommandId::RepaintGraph});
+}
+
+void TL2MinuteGraph::Execute(const TCommand& command) {
+    if (Commands) Commands->Execute(command);
 }
 
 void TL2MinuteGraph::ShowBuyOrderDetails(int x, int y) { ShowOrderDetails(0, x, y); }

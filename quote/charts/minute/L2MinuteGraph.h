@@ -12,6 +12,7 @@
 #include "quote/charts/minute/MinuteGeometry.h"
 #include "quote/hub/store/UserProfile.h"
 #include "quote/panels/BaseGraph.h"
+#include "quote/panels/CommandSink.h"
 #include "quote/panels/CustomDrawPanel.h"
 
 class QAction;
@@ -19,16 +20,6 @@ class QAction;
 namespace velmora {
 
 class TOrderDetailPanel;
-
-// What the pop-up menu asks of the command hub; the chart host fills these in (unset: nothing
-// happens but the chart's own repaint request).
-struct TMinuteChartCommands {
-    std::function<void(std::int64_t code)> addCustomStock;  // "加入到自选股"
-    std::function<void()> showBelongModul;                  // "所属板块"
-    std::function<void(std::int64_t code)> showF10;         // "个股资料[F9]"
-    std::function<void(std::int64_t code)> showKLine;       // "K线"
-    std::function<void()> repaintGraph;                     // after a layer was switched
-};
 
 // Tags of the pop-up menu's items.
 enum TMinuteMenuTag : int {
@@ -71,7 +62,9 @@ public:
     TL2PriceTransList PriceLevels;
     std::int64_t DetailSecurity = 0;
     TRect DetailRect;
-    TMinuteChartCommands Commands;
+    // Where the pop-up menu's commands go: "加入到自选股", "所属板块", "个股资料[F9]", "K线", and a
+    // repaint of the chart after a layer was switched (nowhere while unset).
+    ICommandSink* Commands = nullptr;
 
     void LoadData() override;
     void Paint() override;
@@ -111,6 +104,7 @@ public:
     const std::vector<TDrawnText>& DrawnTexts() const { return texts_.texts; }
 
 private:
+    void Execute(const TCommand& command);
     void BuildPopupMenu();
     void ShowOrderDetails(std::int16_t side, int x, int y);
     bool IsStock() const { return data_.code != 0 && !data_.isIndex; }

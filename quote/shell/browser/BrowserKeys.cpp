@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 
 #include "quote/shell/ControlCenter.h"
-#include "quote/shell/KeyCodes.h"
+#include "quote/views/KeyCodes.h"
 #include "quote/shell/browser/BrowserHost.h"
 
 namespace velmora {

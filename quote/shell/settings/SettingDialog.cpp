@@ -10,7 +10,7 @@
 #include <QRadioButton>
 
 #include "platform/Desktop.h"
-#include "quote/shell/KeyCodes.h"
+#include "quote/views/KeyCodes.h"
 
 namespace velmora {
 namespace {

@@ -274,7 +274,9 @@ void RegisterWebWindows(TControlCenter& center) {
         auto config = common::CreateSetwellCenterObject();
         using common::ProgramSetting;
         TKeshTopServices services;
-        services.showIndexChart = [&center](std::int64_t index) { center.ShowSecurityChart(0, index); };
+        services.showIndexChart = [&center](std::int64_t index) {
+            center.Execute({.id = TCommandId::ShowSecurityChart, .code = index, .value = kMinuteMode});
+        };
         services.toggleOwnStocks = [&center] { center.ToggleOwnStocks(); };
         services.requestWebToken = [] {
             if (auto* hub = GetDataCenter()) hub->RequestWebToken();

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "quote/shell/ViewBase.h"
-#include "quote/shell/ViewServices.h"
+#include "quote/views/ViewBase.h"
+#include "quote/views/ViewInterfaces.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;

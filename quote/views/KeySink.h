@@ -1,0 +1,20 @@
+// Where the views hand the keys they do not keep.
+#pragma once
+
+#include <cstdint>
+
+#include "common/Hintwisp.h"
+
+namespace velmora {
+
+// Takes the keys of the views and the main window (the command hub in the program). It may
+// set `key` to 0 when it used the key.
+class IKeySink {
+ public:
+  virtual void HandleKeyDown(std::uint16_t& key, common::TShiftState shift) = 0;
+
+ protected:
+  ~IKeySink() = default;
+};
+
+}  // namespace velmora
