@@ -49,6 +49,20 @@ TTechValue TIndicatorInput::Lines(std::size_t count, std::size_t n) const {
     return lines;
 }
 
+std::vector<float>& TIndicatorWork::Floats(std::size_t n) {
+    if (floatsUsed_ == floats_.size()) floats_.emplace_back();
+    std::vector<float>& array = floats_[floatsUsed_++];
+    array.assign(n, 0.0f);
+    return array;
+}
+
+std::vector<double>& TIndicatorWork::Doubles(std::size_t n) {
+    if (doublesUsed_ == doubles_.size()) doubles_.emplace_back();
+    std::vector<double>& array = doubles_[doublesUsed_++];
+    array.resize(n);
+    return array;
+}
+
 TTechLine TIndicatorInput::Copy(const std::vector<float>& source) const {
     TTechLine line;
     if (recycle && !recycle->empty()) {
@@ -77,7 +91,8 @@ void TStaticTechCalcEngine::Calc(const std::string& name, TTechValue& values) {
     values.clear();
     const TIndicatorEntry* entry = FindIndicator(name);
     if (!entry || bars_.Size() == 0) return;
-    TIndicatorInput input{&bars_, &stock_, params_, name, &previous};
+    work_.ReleaseAll();
+    TIndicatorInput input{&bars_, &stock_, params_, name, &previous, &work_};
     values = entry->calc(input);
 }
 
