@@ -1,7 +1,8 @@
 // The engine's Bollinger bands and RSI against a widely used C library of indicators, whose
 // published algorithms are written out here as plain loops (the library itself is not packaged
 // for Debian 12): the same sine series, one process, bars per second on both sides. The library
-// side writes into arrays it is handed, as the library does; the engine reuses its result lines.
+// side writes into arrays it is handed, as the library does; the engine reuses its result lines
+// and work arrays, made by a first call before the timing.
 // Also the stochastic KDJ, whose work arrays are the ones the engine now keeps.
 #include <benchmark/benchmark.h>
 
@@ -145,6 +146,7 @@ void RunEngine(benchmark::State& state, const char* name) {
     engine.SetTechParam(&Params());
     engine.SetData(s.bars);
     TTechValue values;
+    engine.Calc(name, values);  // the first call over these bars makes the engine's arrays
     for (auto _ : state) {
         engine.Calc(name, values);
         benchmark::DoNotOptimize(values.data());

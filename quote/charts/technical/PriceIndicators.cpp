@@ -238,7 +238,8 @@ TTechValue Psy(const TIndicatorInput& in) {
     TTechValue r = in.Lines(1, n);
     std::vector<double>& rises = in.WorkDoubles(n + 1);  // rises[i] = number of rising bars among 1..i-1
     rises[0] = rises[1] = 0;
-    for (std::size_t k = 1; k < n; ++k) rises[k + 1] = rises[k] + (C[k] > C[k - 1] ? 1 : 0);
+    std::int64_t count = 0;  // counted in an integer, so that one count need not wait for the last
+    for (std::size_t k = 1; k < n; ++k) rises[k + 1] = static_cast<double>(count += C[k] > C[k - 1] ? 1 : 0);
     for (std::size_t i = N + 1; i < n; ++i)
         r[0][i] = static_cast<float>(rises[i + 1] - rises[i + 1 - N]) * 100.0f / static_cast<float>(N);
     return r;
@@ -562,27 +563,29 @@ TTechValue Boll(const TIndicatorInput& in) {
     TTechValue r = in.Lines(3, n);
     constexpr float kWidth = 1.805f;
     const double fn = static_cast<double>(N);
+    const float fnf = static_cast<float>(N);
     float* mid = r[0].data();
     float* upper = r[1].data();
     float* lower = r[2].data();
-    // Window sums of C and C^2 slide along; the sum of (C - m)^2 is expanded from them.
-    // MID = TSMA(C, N): a float running sum divided by N, as TPMA::CalcSMA computes it.
-    // The sums are one dependent add after another; the roots and bands, which depend on nothing
-    // but their own bar, follow in a second pass so that they do not queue behind the sums.
+    // MID = TSMA(C, N): a float running sum divided by N, as TPMA::CalcSMA computes it. The window
+    // sums of C and C^2 slide along in double; the sum of (C - m)^2 is expanded from them. The
+    // running sums are chains of dependent adds; the roots and bands depend on one bar each and
+    // follow in a pass that can take several bars at a time.
     std::vector<double>& spread = in.WorkDoubles(n);
-    const float fnf = static_cast<float>(N);
     float run = 0;
     double s1 = 0, s2 = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        run = i < N ? run + C[i] : C[i] - C[i - N] + run;
-        if (i + 1 >= N) mid[i] = run / fnf;
+    for (std::size_t i = 0; i < N; ++i) {
+        run = run + C[i];
         const double c = C[i];
         s1 += c, s2 += c * c;
-        if (i >= N) {
-            const double out = C[i - N];
-            s1 -= out, s2 -= out * out;
-        }
-        if (i + 1 < 2 * N) continue;
+    }
+    mid[N - 1] = run / fnf;
+    for (std::size_t i = N; i < n; ++i) {
+        run = C[i] - C[i - N] + run;
+        mid[i] = run / fnf;
+        const double c = C[i], out = C[i - N];
+        s1 += c, s2 += c * c;
+        s1 -= out, s2 -= out * out;
         const double m = mid[i];
         spread[i] = s2 - 2 * m * s1 + fn * m * m;
     }
