@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include <QPushButton>  // the helpers of the program tests click buttons
+
 #include "platform/x11/PrivateXServer.h"
 #include "shell/ProgramOnSimulators.h"
 #include "tools/sim/MarketHandlers.h"
@@ -80,7 +82,8 @@ public:
     ~Display() { xcb_disconnect(c_); }
     bool Ok() const { return !xcb_connection_has_error(c_); }
 
-    // Waits until a window titled `title` is mapped, or until `pid` ends or the limit passes.
+    // Waits until a window whose title begins with `title` is mapped (Qt may add the program's
+    // name), or until `pid` ends or the limit passes.
     xcb_window_t WaitForMapped(const std::string& title, pid_t pid) {
         const auto limit = Clock::now() + kWindowLimit;
         while (Clock::now() < limit) {
@@ -94,7 +97,7 @@ public:
             const bool mapped = (event->response_type & 0x7F) == XCB_MAP_NOTIFY;
             const xcb_window_t window = mapped ? reinterpret_cast<xcb_map_notify_event_t*>(event)->window : XCB_NONE;
             std::free(event);
-            if (mapped && Title(window) == title) return window;
+            if (mapped && Title(window).starts_with(title)) return window;
         }
         return XCB_NONE;
     }
