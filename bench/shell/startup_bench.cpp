@@ -125,7 +125,7 @@ public:
     // Gives the window the keyboard and types Return into it.
     void PressReturn(xcb_window_t window) {
         xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
-        const xcb_keycode_t code = Keycode(XK_Return);
+        const xcb_keycode_t code = xtest::Keycode(c_, XK_Return);
         xcb_test_fake_input(c_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(c_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(c_);
@@ -145,20 +145,6 @@ private:
         std::free(reply);
         return title;
     }
-    xcb_keycode_t Keycode(xcb_keysym_t keysym) {
-        const xcb_setup_t* setup = xcb_get_setup(c_);
-        const int count = setup->max_keycode - setup->min_keycode + 1;
-        auto* map = xcb_get_keyboard_mapping_reply(c_, xcb_get_keyboard_mapping(c_, setup->min_keycode, count), nullptr);
-        xcb_keycode_t found = 0;
-        if (map) {
-            const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(map);
-            for (int code = 0; code < count && !found; ++code)
-                if (keysyms[code * map->keysyms_per_keycode] == keysym) found = static_cast<xcb_keycode_t>(setup->min_keycode + code);
-        }
-        std::free(map);
-        return found;
-    }
-
     xcb_connection_t* c_;
     xcb_window_t root_ = XCB_NONE;
     xcb_atom_t utf8Name_ = XCB_NONE;

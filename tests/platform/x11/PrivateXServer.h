@@ -1,5 +1,5 @@
 // A private X server for tests and benchmarks that need a real display: Xvfb on a display number
-// it picks itself, stopped with the object.
+// it picks itself, stopped with the object; and the key code of a key symbol on a server.
 #pragma once
 
 #include <fcntl.h>
@@ -8,10 +8,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -81,5 +83,21 @@ public:
 private:
     pid_t pid_ = 0;
 };
+
+// The first key code that types `keysym` on the server's keyboard, 0 when none does.
+inline xcb_keycode_t Keycode(xcb_connection_t* connection, xcb_keysym_t keysym) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> map(
+        xcb_get_keyboard_mapping_reply(connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count),
+                                       nullptr),
+        &std::free);
+    if (!map) return 0;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(map.get());
+    for (int code = 0; code < count; ++code) {
+        if (keysyms[code * map->keysyms_per_keycode] == keysym) return setup->min_keycode + code;
+    }
+    return 0;
+}
 
 }  // namespace xtest

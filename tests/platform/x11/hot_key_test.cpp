@@ -46,20 +46,7 @@ public:
     ~OtherClient() { xcb_disconnect(connection_); }
     bool Connected() const { return !xcb_connection_has_error(connection_); }
 
-    xcb_keycode_t Keycode(xcb_keysym_t keysym) const {
-        const xcb_setup_t* setup = xcb_get_setup(connection_);
-        const int count = setup->max_keycode - setup->min_keycode + 1;
-        std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> map(
-            xcb_get_keyboard_mapping_reply(
-                connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, count), nullptr),
-            &std::free);
-        if (!map) return 0;
-        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(map.get());
-        for (int code = 0; code < count; ++code) {
-            if (keysyms[code * map->keysyms_per_keycode] == keysym) return setup->min_keycode + code;
-        }
-        return 0;
-    }
+    xcb_keycode_t Keycode(xcb_keysym_t keysym) const { return xtest::Keycode(connection_, keysym); }
 
     // Presses the keys in order, then releases them in reverse, as one chord.
     bool Type(std::initializer_list<xcb_keysym_t> keys) {
