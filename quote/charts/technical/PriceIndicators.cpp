@@ -560,7 +560,7 @@ TTechValue Boll(const TIndicatorInput& in) {
     const auto& C = in.C();
     const std::size_t n = C.size(), N = in.P(0);
     if (N == 0 || n - 1 < N) return {};
-    TTechValue r = in.Lines(3, n);
+    TTechValue r = in.UnfilledLines(3, n);  // every value is written below
     constexpr float kWidth = 1.805f;
     const double fn = static_cast<double>(N);
     const float fnf = static_cast<float>(N);
@@ -589,6 +589,9 @@ TTechValue Boll(const TIndicatorInput& in) {
         const double m = mid[i];
         spread[i] = s2 - 2 * m * s1 + fn * m * m;
     }
+    std::fill(mid, mid + (N - 1), 0.0f);
+    std::fill(upper, upper + std::min(2 * N - 1, n), 0.0f);
+    std::fill(lower, lower + std::min(2 * N - 1, n), 0.0f);
     for (std::size_t i = 2 * N - 1; i < n; ++i) {
         const float sigma = static_cast<float>(std::sqrt(std::max(spread[i], 0.0) / fn));
         upper[i] = mid[i] + kWidth * sigma;

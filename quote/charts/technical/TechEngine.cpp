@@ -1,6 +1,7 @@
 // The engine: dispatch by exact name over the indicator table, and the crossing marks.
 #include "quote/charts/technical/TechEngine.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -37,15 +38,21 @@ std::int32_t TIndicatorInput::P(std::size_t index, std::int32_t fallback) const 
     return params ? params->UserValue(name, index, fallback) : ClampIndicatorParam(fallback);
 }
 
-TTechValue TIndicatorInput::Lines(std::size_t count, std::size_t n) const {
+TTechValue TIndicatorInput::UnfilledLines(std::size_t count, std::size_t n) const {
     TTechValue lines(count);
     for (std::size_t k = 0; k < count; ++k) {
         if (recycle && !recycle->empty()) {
             lines[k] = std::move(recycle->back());
             recycle->pop_back();
         }
-        lines[k].assign(n, 0.0f);
+        lines[k].resize(n);
     }
+    return lines;
+}
+
+TTechValue TIndicatorInput::Lines(std::size_t count, std::size_t n) const {
+    TTechValue lines = UnfilledLines(count, n);
+    for (TTechLine& line : lines) std::fill(line.begin(), line.end(), 0.0f);
     return lines;
 }
 

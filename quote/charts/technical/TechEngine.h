@@ -72,6 +72,8 @@ struct TIndicatorInput {
     std::size_t Size() const { return bars->close.Size(); }
     // `count` lines of n zeros, reusing recycled memory where there is some.
     TTechValue Lines(std::size_t count, std::size_t n) const;
+    // `count` lines of n values left as they are: for an algorithm that writes every value itself.
+    TTechValue UnfilledLines(std::size_t count, std::size_t n) const;
     // A copy of `source` in recycled memory where there is some.
     TTechLine Copy(const std::vector<float>& source) const;
     // A work array of n zeros, or of n doubles, alive to the end of the call.
