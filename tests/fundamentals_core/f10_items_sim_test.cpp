@@ -338,6 +338,9 @@ TEST(F10Items, OnlyDownloadsThatUnpackAndCarryTheItemsClassAreCached) {
     env.Settle();
     EXPECT_EQ(onlineProbe.Statuses(), std::vector<std::uint8_t>{kStatusData});
     EXPECT_EQ(env.CacheBytes(file), sound);
+    // Replaced by renaming a complete temporary file: none is left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(env.CacheFile(file).parent_path()))
+        EXPECT_FALSE(platform::IsLeftoverTempFile(entry.path().filename().string())) << entry.path();
 }
 
 TEST(F10Items, AFailedDownloadKeepsWhatIsShownAndFallsBackToTheCache) {
