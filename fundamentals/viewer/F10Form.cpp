@@ -632,12 +632,19 @@ void TF10Frm::ShowFullScreen() {
 bool TF10Frm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return QWidget::eventFilter(watched, event);
     auto* widget = static_cast<QWidget*>(watched);
-    // Once per key: at its first receiver, the focus widget, when that lies in this form.
-    if (widget != QApplication::focusWidget() || !isAncestorOf(widget)) return QWidget::eventFilter(watched, event);
-    std::uint16_t key = 0;
+    if (widget != this && !isAncestorOf(widget)) return false;
+    // A key not used travels up the parents and passes here again: preview it once, at the
+    // widget that got it first.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key == previewed_.event && key->timestamp() == previewed_.timestamp && previewed_.at &&
+        widget != previewed_.at && widget->isAncestorOf(previewed_.at)) {
+        return false;
+    }
+    previewed_ = {key, key->timestamp(), widget};
+    std::uint16_t number = 0;
     std::uint8_t shift = 0;
-    if (!platform::VirtualKeyOf(*static_cast<QKeyEvent*>(event), key, shift)) return false;
-    return PreviewKey(watched, key, shift);
+    if (!platform::VirtualKeyOf(*key, number, shift)) return false;
+    return PreviewKey(watched, number, shift);
 }
 
 bool TF10Frm::PreviewKey(QObject* watched, std::uint16_t& key, std::uint8_t shift) {

@@ -139,6 +139,12 @@ private:
     common::TKeyDownHandler keyDown_;
     // The action whose body the tree selection ran while ExecuteAction selected its node.
     const TActionSpec* ranFromTree_ = nullptr;
+    // The key press previewed last, so that its way up the parents does not preview it again.
+    struct {
+        const QEvent* event = nullptr;
+        quint64 timestamp = 0;
+        QPointer<QWidget> at;
+    } previewed_;
 };
 
 }  // namespace corvane
