@@ -65,7 +65,7 @@ TChildBaseFrame::TChildBaseFrame(QWidget* parent) : QFrame(parent) {
 }
 
 TChildBaseFrame::~TChildBaseFrame() {
-    item_.reset();  // before the handle goes: nothing may post to a frame being destroyed
+    item_.reset();  // detached and freed before the handle goes: no callback reaches a frame being destroyed
     Unregister();
 }
 
@@ -82,13 +82,13 @@ void TChildBaseFrame::SetInnerCode(std::int64_t innerCode) {
 }
 
 void TChildBaseFrame::SetCodeTable(std::shared_ptr<common::ITickerbook> table) {
-    codeTable_ = table;
-    if (item_) item_->SetCodeTable(std::move(table));
+    codeTable_ = std::move(table);
+    if (item_) item_->SetCodeTable(codeTable_.get());
 }
 
 void TChildBaseFrame::SetConfig(std::shared_ptr<common::ISetwellCenter> config) {
-    config_ = config;
-    if (item_) item_->SetConfig(std::move(config));
+    config_ = std::move(config);
+    if (item_) item_->SetConfig(config_.get());
 }
 
 void TChildBaseFrame::RefreshData() {
@@ -150,11 +150,11 @@ platform::LResult TChildBaseFrame::HandleMessage(std::uint32_t msg, platform::WP
     return 0;
 }
 
-void TChildBaseFrame::SetDataItem(std::unique_ptr<IPageDataItem> item) {
+void TChildBaseFrame::SetDataItem(f10::TF10ItemPtr<f10::TF10DataItem> item) {
     item_ = std::move(item);
     if (item_) {
-        item_->SetCodeTable(codeTable_);
-        item_->SetConfig(config_);
+        item_->SetCodeTable(codeTable_.get());
+        item_->SetConfig(config_.get());
     }
 }
 

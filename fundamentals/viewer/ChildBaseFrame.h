@@ -13,7 +13,7 @@
 #include "common/Tickerbook.h"
 #include "fundamentals/viewer/FrameRegistry.h"
 #include "fundamentals/viewer/ModuleTable.h"
-#include "fundamentals/viewer/PageDataItem.h"
+#include "fundamentals/core/items/F10DataItem.h"
 #include "platform/WindowMessages.h"
 
 class QLabel;
@@ -28,9 +28,9 @@ inline constexpr std::uint32_t WM_F10_PAGE_LAST = 1127;
 inline constexpr std::uint32_t WM_F10_FRAMESTATUS = 1134;
 
 // Status kinds a data item reports: offline without a cached file, empty, data present.
-inline constexpr std::uint8_t kStatusOffline = 0;
-inline constexpr std::uint8_t kStatusEmpty = 1;
-inline constexpr std::uint8_t kStatusData = 2;
+using f10::kStatusData;
+using f10::kStatusEmpty;
+using f10::kStatusOffline;
 
 // A page frame. A container places it in its scroll box; the page owns one data item that fetches
 // and decodes its files. Item events may fire on the download worker: a page turns each into a
@@ -49,7 +49,7 @@ public:
     void SetModule(TModule module) { module_ = module; }
     std::int64_t InnerCode() const { return innerCode_; }
     const std::string& CodeText() const { return codeText_; }
-    IPageDataItem* DataItem() const { return item_.get(); }
+    f10::TF10DataItem* DataItem() const { return item_.get(); }
 
     // Enabling of the container's export, compare and trend buttons.
     std::function<void(bool)> OnExportEnabled;
@@ -104,8 +104,9 @@ public:
     platform::LResult HandleMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) override;
 
 protected:
-    // The page takes its data item; the base frees it first thing in its destruction.
-    void SetDataItem(std::unique_ptr<IPageDataItem> item);
+    // The page takes its data item (made with f10::MakeItem); the base detaches and frees it
+    // first thing in its destruction.
+    void SetDataItem(f10::TF10ItemPtr<f10::TF10DataItem> item);
     // An event handler for the data item that only posts `msg` to this frame; it holds the
     // frame's handle, never the frame, so it is safe on any thread and after the frame is gone.
     std::function<void()> PostHook(std::uint32_t msg);
@@ -123,7 +124,7 @@ private:
     QWidget* pnlNoData_;
     QLabel* imgStatus_;
     TModule module_ = 0;
-    std::unique_ptr<IPageDataItem> item_;
+    f10::TF10ItemPtr<f10::TF10DataItem> item_;
     std::int64_t innerCode_ = 0;
     std::string codeText_;
     bool clientAligned_ = false;

@@ -23,13 +23,13 @@
 #include <filesystem>
 
 #include "common/F10Viewer.h"
+#include "fundamentals/core/download/F10DownCentres.h"
 #include "fundamentals/viewer/ChildBaseFrame.h"
 #include "fundamentals/viewer/ControlCenter.h"
 #include "fundamentals/viewer/FrameRegistry.h"
 #include "fundamentals/viewer/ModuleTree.h"
 #include "fundamentals/viewer/NavigateFrame.h"
 #include "fundamentals/viewer/ScrollBox.h"
-#include "fundamentals/viewer/ViewerDownloads.h"
 #include "fundamentals/viewer/ViewerServices.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "platform/GbText.h"
@@ -398,7 +398,7 @@ void TF10Frm::PlaceCurrentFrame() {
 }
 
 void TF10Frm::HookDownloadProgress() {
-    common::THttpDownCenter& center = ViewerDownCenter();
+    common::THttpDownCenter& center = f10::THttpDownCenterFactory::GetHttpDownCenter();
     // The handlers hold the form's handle, never the form: a form gone drops them.
     const platform::WindowHandle self = Handle();
     auto clamp = [](std::int64_t v) { return static_cast<platform::WParam>(std::clamp<std::int64_t>(v, 0, INT_MAX)); };

@@ -2,7 +2,7 @@
 #include "fundamentals/viewer/ViewerLifecycle.h"
 
 #include "fundamentals/viewer/ShowAnimation.h"
-#include "fundamentals/viewer/ViewerDownloads.h"
+#include "fundamentals/core/download/F10DownCentres.h"
 
 namespace corvane {
 namespace {
@@ -25,19 +25,18 @@ void InitializeViewer(platform::WindowHandle appHandle, platform::WindowHandle p
     SetApplicationWindow(appHandle);
 }
 
-void ResetViewerProxy() { ViewerDownCenter().ResetProxy(); }
+void ResetViewerProxy() { f10::THttpDownCenterFactory::GetHttpDownCenter().ResetProxy(); }
 
 void DestroyViewer() {
     SetApplicationWindow(g_savedAppWindow);
-    if (common::THttpDownCenter* center = ExistingViewerDownCenter()) {
-        center->StopAll();
-        center->SetOnWorkBegin(nullptr);
-        center->SetOnWork(nullptr);
-        center->SetOnWorkEnd(nullptr);
-    }
+    // The forms go first: every page detaches its item (a callback running now ends first), so no
+    // download answers into the library any more. Then the centre stops for good: queued
+    // requests are dropped, a running transfer is cut, the worker is joined and the progress
+    // events go with the centre.
     TControlCenterFactory::Destroy();
     TShowAnimationFrm::HideProgress();
-    DestroyViewerDownCenter();
+    f10::THttpDownCenterFactory::FreeHttpDownCenter();
+    f10::THttpBlockDownCenterFactory::FreeHttpBlockDownCenter();
 }
 
 }  // namespace corvane

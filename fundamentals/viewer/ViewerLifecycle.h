@@ -26,10 +26,10 @@ void InitializeViewer(platform::WindowHandle appHandle, platform::WindowHandle p
 // Gets (creates) the download centre and makes it read the proxy settings again.
 void ResetViewerProxy();
 
-// Ends everything the viewer runs, so that the host may unload the library right after: the
-// download centre's queue stops and its progress events are unhooked, the hub frees the forms
-// with their pages and data items, the busy window goes, and the download centre is destroyed
-// with its worker joined. The application window handle is put back.
+// Ends everything the viewer runs, so that the host may unload the library right after: the hub
+// frees the forms with their pages and data items (each detached from the downloads), the busy
+// window goes, and the download centres stop, drop their queues, lose their progress events and
+// are destroyed with their workers joined. The application window handle is put back.
 void DestroyViewer();
 
 }  // namespace corvane

@@ -16,7 +16,7 @@
 #include "fundamentals/viewer/ControlCenter.h"
 #include "fundamentals/viewer/F10Form.h"
 #include "fundamentals/viewer/ScrollBox.h"
-#include "fundamentals/viewer/ViewerDownloads.h"
+#include "fundamentals/core/download/F10DownCentres.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/ListPage.h"
 #include "fundamentals/viewer/kit/PageCharts.h"
@@ -32,26 +32,36 @@ namespace {
 
 // --- Number texts --------------------------------------------------------------------------------
 
-TEST(PageFormat, NumbersWithSeparatorsAndUnits) {
+TEST(PageFormat, ValuesInTheUnitOfTheMenu) {
     const struct {
-        double value;
-        std::uint32_t divisor;
+        TCell cell;
+        TValueFormat format;
+        double divisor;
         const char* text;
+        bool dash;  // drawn as "-" by a list that dashes "0.00" only
     } cases[] = {
-        {1234567.891, 1, "1,234,567.89"},  {1234567.891, 10000, "123.46"},   {123456789.0, 100000000, "1.23"},
-        {400000.0, 100000000, "0.00"},     {0, 1, "0.00"},                   {-1234.5, 1, "-1,234.50"},
-        {-0.004, 1, "0.00"},               {999.995, 1, "1,000.00"},         {100, 1, "100.00"},
-        {1000, 1, "1,000.00"},             {-1000000, 1000000, "-1.00"},     {12345678901234.0, 1, "12,345,678,901,234.00"},
+        {1234567.891, TValueFormat::Money, 1, "1,234,567.89", false},
+        {123456789.0, TValueFormat::Money, 100000000, "1.23", false},
+        {400000.0, TValueFormat::Money, 100000000, "0.00", true},
+        {0.0, TValueFormat::Money, 10000, "0.00", true},
+        {-1234.5, TValueFormat::Number, 10000, "-1,234.50", false},  // Number ignores the unit
+        {25.5, TValueFormat::Percent, 1, "25.50%", false},
+        {std::int64_t{1234567}, TValueFormat::Integer, 1, "1,234,567", false},
+        {std::int64_t{20070415}, TValueFormat::Text, 1, "20070415", false},
+        {std::string("\xD6\xD0\xD0\xC5\0pad", 8), TValueFormat::Text, 1, "中信", false},
+        {TCell{}, TValueFormat::Money, 1, "", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(MoneyText(c.value, c.divisor), c.text) << c.value << "/" << c.divisor;
-    EXPECT_EQ(FormatNumber(1234567.0, 0), "1,234,567");
+    for (const auto& c : cases) {
+        const QString text = ValueText(c.cell, c.format, c.divisor);
+        EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.text;
+        EXPECT_EQ(DrawnAsDash(text.toStdString(), false), c.dash) << c.text;
+    }
 }
 
-TEST(PageFormat, TextsDoNotFollowTheNumericLocale) {
+TEST(PageFormat, ChangeValuesDoNotFollowTheNumericLocale) {
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
     for (const char* locale : {"de_DE.UTF-8", "fr_FR.UTF-8", "C.UTF-8"}) {
         if (!std::setlocale(LC_NUMERIC, locale)) continue;
-        EXPECT_EQ(FormatNumber(1234567.891), "1,234,567.89") << locale;
         EXPECT_EQ(ChangeValue("-1,234.5%"), -1234.5) << locale;
     }
     std::setlocale(LC_NUMERIC, before.c_str());
@@ -70,15 +80,6 @@ TEST(PageFormat, DashesAndChangeValues) {
     const std::pair<const char*, double> changes[] = {
         {"12.50%", 12.5}, {"-1,234.5", -1234.5}, {"0.00%", 0}, {"abc", 0}, {"", 0}, {" 3 ", 3}, {"+2", 2}, {"1x", 0}};
     for (const auto& [text, value] : changes) EXPECT_EQ(ChangeValue(text), value) << text;
-}
-
-TEST(PageFormat, TheUnitMenuTable) {
-    ASSERT_EQ(kMoneyUnits.size(), 4u);
-    EXPECT_STREQ(kMoneyUnits[3].caption, "亿元");
-    EXPECT_STREQ(kMoneyUnits[3].button, "单位：亿元");
-    EXPECT_EQ(kMoneyUnits[1].divisor, 10000u);
-    EXPECT_EQ(kMoneyUnits[2].divisor, 1000000u);
-    EXPECT_EQ(kMoneyUnits[3].divisor, 100000000u);
 }
 
 TEST(PageFormat, NotePanelOpensBelowOrAboveTheCell) {
@@ -266,10 +267,10 @@ TEST(UnitButton, ItemsSetTextAndDivisor) {
     EXPECT_EQ(items, (QStringList{"元", "万元", "百万元", "亿元"}));
     button.Menu()->actions()[3]->trigger();
     EXPECT_EQ(button.text(), QStringLiteral("单位：亿元"));
-    EXPECT_EQ(button.Divisor(), 100000000u);
+    EXPECT_EQ(button.Divisor(), 100000000);
     EXPECT_EQ(changes, 1);
     button.Reset();
-    EXPECT_EQ(button.Divisor(), 1u);
+    EXPECT_EQ(button.Divisor(), 1);
     EXPECT_EQ(button.text(), QStringLiteral("单位：元"));
     EXPECT_EQ(changes, 1);
 }
@@ -318,18 +319,23 @@ TEST(NotePanel, SizesToItsLinesAndCloses) {
 // --- The table-driven list page --------------------------------------------------------------------
 
 // A data item whose records a test sets.
-class SampleItem : public IPageDataItem {
+class SampleItem : public f10::TF10DataItem {
 public:
-    void SetInnerCode(std::int64_t code) override { codes.push_back(code); }
-    void SetCode(const std::string&) override {}
-    void SetCodeTable(std::shared_ptr<common::ITickerbook>) override {}
-    void SetConfig(std::shared_ptr<common::ISetwellCenter>) override {}
+    ~SampleItem() override { Detach(); }
+    void SetInnerCode(std::int64_t code) override {
+        TF10DataItem::SetInnerCode(code);
+        codes.push_back(code);
+    }
+    void Clear() override {}
     void Refresh() override {}
-    void SetOnStatus(std::function<void(std::uint8_t)>) override {}
 
     std::vector<std::int64_t> codes;
     std::vector<std::uint32_t> dates;
     std::vector<Holder> holders;
+
+protected:
+    bool ParseData(std::span<const std::uint8_t>) override { return false; }
+    bool Accepts(const f10::TF10FileHeader&) const override { return false; }
 };
 
 class HolderPage : public TListPage {
@@ -345,7 +351,7 @@ public:
         return spec;
     }
     HolderPage() : TListPage(Spec()) {
-        auto item = std::make_unique<SampleItem>();
+        auto item = f10::MakeItem<SampleItem>();
         item_ = item.get();
         SetDataItem(std::move(item));
         dateListReady = PostHook(1124);
@@ -353,14 +359,21 @@ public:
         Dates = [this] { return item_->dates; };
         DateText = [](std::uint32_t date) { return QString::number(date); };
         RequestDate = [this](std::uint32_t date) { requested.push_back(date); };
-        Fill = [this](TF10ListView* list, std::uint32_t divisor) { FillRecords(list, item_->holders, HolderFields(), divisor); };
+        Fill = [this](TF10ListView* list, double divisor) { FillRecords(list, item_->holders, HolderFields(), divisor); };
     }
     SampleItem* item_;
     std::function<void()> dateListReady, dataReady;
     std::vector<std::uint32_t> requested;
 };
 
-class ListPageTest : public viewertest::ViewerTest {};
+class ListPageTest : public viewertest::ViewerTest {
+protected:
+    void TearDown() override {
+        TControlCenterFactory::Destroy();
+        f10::THttpDownCenterFactory::FreeHttpDownCenter();
+        ViewerTest::TearDown();
+    }
+};
 
 TEST_F(ListPageTest, DatesDataAndUnitsFlowThroughMessages) {
     HolderPage page;
@@ -387,7 +400,7 @@ TEST_F(ListPageTest, DatesDataAndUnitsFlowThroughMessages) {
 
     page.SetInnerCode(78);  // a new security: back to 元
     EXPECT_EQ(page.UnitButton()->text(), QStringLiteral("单位：元"));
-    EXPECT_EQ(page.UnitButton()->Divisor(), 1u);
+    EXPECT_EQ(page.UnitButton()->Divisor(), 1);
 }
 
 TEST_F(ListPageTest, FocusOnAListKeepsTheScrollBoxWhereItIs) {
@@ -414,8 +427,6 @@ TEST_F(ListPageTest, FocusOnAListKeepsTheScrollBoxWhereItIs) {
     page->List()->setFocus(Qt::MouseFocusReason);
     Settle();
     EXPECT_EQ(bar->value(), 250);
-    TControlCenterFactory::Destroy();
-    DestroyViewerDownCenter();
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "fundamentals/viewer/ModuleTree.h"
 #include "fundamentals/viewer/ScrollBox.h"
 #include "fundamentals/viewer/StandIns.h"
-#include "fundamentals/viewer/ViewerDownloads.h"
+#include "fundamentals/core/download/F10DownCentres.h"
 #include "fundamentals/viewer/ViewerServices.h"
 #include "fundamentals/ViewerTestSupport.h"
 #include "tools/sim/http/HttpSimServer.h"
@@ -57,7 +57,7 @@ protected:
     }
     void TearDown() override {
         TControlCenterFactory::Destroy();
-        DestroyViewerDownCenter();
+        f10::THttpDownCenterFactory::FreeHttpDownCenter();
         FrameRegistry().Clear();
         SetApplicationWindow(platform::kNoWindow);
         ViewerServices() = services_;
@@ -458,7 +458,7 @@ TEST_F(HubTest, ADownloadReportsToTheFormThatShowedAPageLast) {
     req.Context = "progress";
     req.Body = http.Url("/file.dat");
     req.Callback = common::TReqCallback([&answered](const std::string&, platform::MemoryStream&) { answered = true; });
-    ViewerDownCenter().AddTask(std::move(req));
+    f10::THttpDownCenterFactory::GetHttpDownCenter().AddTask(std::move(req));
     ASSERT_TRUE(ProcessUntil([&] { return answered && fund->ProgressBar()->value() == 5000; }));
     ASSERT_TRUE(ProcessUntil([&] { return !fund->ProgressPanel()->isVisible(); }));
     EXPECT_EQ(fund->ProgressBar()->maximum(), 5000);

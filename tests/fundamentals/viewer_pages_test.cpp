@@ -10,6 +10,7 @@
 #include <atomic>
 #include <thread>
 
+#include "fundamentals/core/download/F10DownCentres.h"
 #include "fundamentals/viewer/ChildBaseFrame.h"
 #include "fundamentals/viewer/ShowAnimation.h"
 #include "fundamentals/ViewerTestSupport.h"
@@ -21,31 +22,28 @@ using viewertest::Settle;
 namespace {
 
 // A data item that records what the frame asks of it and reports status when told.
-class RecordingItem : public IPageDataItem {
+class RecordingItem : public f10::TF10DataItem {
 public:
     explicit RecordingItem(std::vector<std::string>& log) : log_(log) {}
     ~RecordingItem() override {
+        Detach();
         log_.push_back("destroyed");
-        if (status_) status_(kStatusEmpty);  // a late report of an item going away
+        SetStatus(kStatusEmpty);  // a late report of an item going away
     }
-    void SetInnerCode(std::int64_t code) override { log_.push_back("code " + std::to_string(code)); }
-    void SetCode(const std::string& code) override { log_.push_back("text " + code); }
-    void SetCodeTable(std::shared_ptr<common::ITickerbook> table) override {
-        log_.push_back(table ? "table" : "no table");
+    void SetInnerCode(std::int64_t code) override {
+        TF10DataItem::SetInnerCode(code);
+        log_.push_back("code " + std::to_string(code));
     }
-    void SetConfig(std::shared_ptr<common::ISetwellCenter> config) override {
-        log_.push_back(config ? "config" : "no config");
-    }
+    void Clear() override {}
     void Refresh() override { log_.push_back("refresh"); }
-    void SetOnStatus(std::function<void(std::uint8_t)> handler) override { status_ = std::move(handler); }
+    void Report(std::uint8_t kind) { SetStatus(kind); }
 
-    void Report(std::uint8_t kind) const {
-        if (status_) status_(kind);
-    }
+protected:
+    bool ParseData(std::span<const std::uint8_t>) override { return false; }
+    bool Accepts(const f10::TF10FileHeader&) const override { return false; }
 
 private:
     std::vector<std::string>& log_;
-    std::function<void(std::uint8_t)> status_;
 };
 
 // A page with a recording item that counts its own messages.
@@ -53,7 +51,7 @@ class RecordingPage : public TChildBaseFrame {
 public:
     explicit RecordingPage(std::vector<std::string>& log) {
         resize(600, 400);
-        auto item = std::make_unique<RecordingItem>(log);
+        auto item = f10::MakeItem<RecordingItem>(log);
         item_ = item.get();
         SetDataItem(std::move(item));
         dataReady_ = PostHook(1125);
@@ -67,23 +65,36 @@ protected:
     void PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) override { messages_.push_back(msg); }
 };
 
-class FrameTest : public viewertest::ViewerTest {};
+class FrameTest : public viewertest::ViewerTest {
+protected:
+    void TearDown() override {
+        f10::THttpDownCenterFactory::FreeHttpDownCenter();
+        ViewerTest::TearDown();
+    }
+};
 
 TEST_F(FrameTest, TheBaseHandsSecurityAndSettingsToTheItem) {
     std::vector<std::string> log;
     RecordingPage page(log);
     std::vector<bool> exportEnabled;
     page.OnExportEnabled = [&](bool on) { exportEnabled.push_back(on); };
+    const std::int64_t pufa = Code("600000", 1);
+    EXPECT_EQ(page.item_->GetCodeText(pufa), "");
+    EXPECT_FALSE(page.item_->IsOnline());
     page.SetCodeTable(codeTable_);
     page.SetConfig(config_);
-    page.SetInnerCode(12345);
+    config_->SetUserNumber(1);
+    EXPECT_EQ(page.item_->GetCodeText(pufa), "600000");
+    EXPECT_TRUE(page.item_->IsOnline());
+    config_->SetUserNumber(-3);
+    page.SetInnerCode(pufa);
     page.SetCode("010107");
     page.RefreshData();
-    EXPECT_EQ(page.InnerCode(), 12345);
+    EXPECT_EQ(page.InnerCode(), pufa);
     EXPECT_EQ(page.CodeText(), "010107");
     EXPECT_EQ(exportEnabled, (std::vector<bool>{false, false}));
     // The base stores the security; handing it to the item is the page's own step.
-    EXPECT_EQ(log, (std::vector<std::string>{"no table", "no config", "table", "config", "refresh"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"refresh"}));
 }
 
 TEST_F(FrameTest, StatusPicturesByKind) {

@@ -69,7 +69,7 @@ bool ListPage(const QString& folder) {
     page.DateText = [](std::uint32_t d) {
         return QStringLiteral("%1年%2月%3日").arg(d / 10000).arg(d / 100 % 100, 2, 10, QLatin1Char('0')).arg(d % 100, 2, 10, QLatin1Char('0'));
     };
-    page.Fill = [&](TF10ListView* list, std::uint32_t divisor) { FillRecords(list, holders, fields, divisor); };
+    page.Fill = [&](TF10ListView* list, double divisor) { FillRecords(list, holders, fields, divisor); };
     page.show();
     platform::SendMessage(page.Handle(), spec.dateListMessage);
     page.UnitButton()->Choose(1);  // 万元

@@ -46,7 +46,7 @@ public:
     std::function<std::vector<std::uint32_t>()> Dates;
     std::function<QString(std::uint32_t date)> DateText;
     std::function<void(std::uint32_t date)> RequestDate;
-    std::function<void(TF10ListView* list, std::uint32_t divisor)> Fill;
+    std::function<void(TF10ListView* list, double divisor)> Fill;
     // Export may start once the date list has dates (pages with export).
     bool EnableExportWithDates = false;
 

@@ -1,24 +1,24 @@
 // Table-driven filling of the pages' lists.
 #include "fundamentals/viewer/kit/TableFill.h"
 
+#include "fundamentals/core/F10Texts.h"
 #include "fundamentals/viewer/ChildBaseFrame.h"
-#include "fundamentals/viewer/kit/PageFormat.h"
 
 namespace corvane {
 
-QString CellText(const TCell& cell, TValueFormat format, std::uint32_t divisor) {
+QString ValueText(const TCell& cell, TValueFormat format, double divisor) {
     if (std::holds_alternative<std::monostate>(cell)) return QString();
     if (const auto* text = std::get_if<std::string>(&cell)) return TChildBaseFrame::ConvertText(*text);
     const double value = std::holds_alternative<double>(cell) ? std::get<double>(cell)
                                                               : static_cast<double>(std::get<std::int64_t>(cell));
     switch (format) {
-        case TValueFormat::Money: return QString::fromStdString(MoneyText(value, divisor));
-        case TValueFormat::Percent: return QString::fromStdString(FormatNumber(value)) + QLatin1Char('%');
-        case TValueFormat::Integer: return QString::fromStdString(FormatNumber(value, 0));
+        case TValueFormat::Money: return QString::fromStdString(f10::FormatAmountIn(value, divisor));
+        case TValueFormat::Percent: return QString::fromStdString(f10::FormatAmount(value)) + QLatin1Char('%');
+        case TValueFormat::Integer: return QString::fromStdString(f10::FormatAmount(value, 0));
         case TValueFormat::Text:
             if (const auto* whole = std::get_if<std::int64_t>(&cell)) return QString::number(*whole);
-            return QString::fromStdString(FormatNumber(value));
-        default: return QString::fromStdString(FormatNumber(value));
+            return QString::fromStdString(f10::FormatAmount(value));
+        default: return QString::fromStdString(f10::FormatAmount(value));
     }
 }
 

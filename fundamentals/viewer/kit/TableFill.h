@@ -26,7 +26,7 @@ enum class TValueFormat : std::uint8_t {
 };
 
 // The text of a value; nothing shows as "".
-QString CellText(const TCell& cell, TValueFormat format, std::uint32_t divisor);
+QString ValueText(const TCell& cell, TValueFormat format, double divisor);
 
 // One field of a record shown in a list: a column of a record-per-row list or a row of a
 // field-per-row list.
@@ -40,10 +40,10 @@ struct TField {
 };
 
 template <class Record>
-QString FieldText(const TField<Record>& field, const Record& record, std::uint32_t divisor) {
+QString FieldText(const TField<Record>& field, const Record& record, double divisor) {
     const TCell cell = field.value ? field.value(record) : TCell{};
     if (field.format == TValueFormat::Custom) return field.custom ? field.custom(cell) : QString();
-    return CellText(cell, field.format, divisor);
+    return ValueText(cell, field.format, divisor);
 }
 
 // The list's columns from a record-per-row field table.
@@ -57,7 +57,7 @@ void SetFieldColumns(TF10ListView* list, const std::vector<TField<Record>>& fiel
 // One row per record, one column per field.
 template <class Record>
 void FillRecords(TF10ListView* list, const std::vector<Record>& records, const std::vector<TField<Record>>& fields,
-                 std::uint32_t divisor = 1) {
+                 double divisor = 1) {
     TListFill fill(list);
     for (const Record& record : records) {
         auto* row = new QTreeWidgetItem(list);
@@ -71,7 +71,7 @@ void FillRecords(TF10ListView* list, const std::vector<Record>& records, const s
 // One row per field (its caption in column 0), one value column per record.
 template <class Record>
 void FillFields(TF10ListView* list, const std::vector<const Record*>& records,
-                const std::vector<TField<Record>>& fields, std::uint32_t divisor = 1) {
+                const std::vector<TField<Record>>& fields, double divisor = 1) {
     TListFill fill(list);
     for (const TField<Record>& field : fields) {
         auto* row = new QTreeWidgetItem(list);

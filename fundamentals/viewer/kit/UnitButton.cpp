@@ -4,7 +4,7 @@
 #include <QMenu>
 
 #include "fundamentals/viewer/ViewerStyle.h"
-#include "fundamentals/viewer/kit/PageFormat.h"
+#include "fundamentals/core/F10Texts.h"
 
 namespace corvane {
 
@@ -15,8 +15,9 @@ TUnitButton::TUnitButton(QWidget* parent) : QToolButton(parent) {
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto* menu = new QMenu(this);
     menu->setObjectName("PopupMenu");
-    for (int i = 0; i < static_cast<int>(kMoneyUnits.size()); ++i) {
-        QAction* item = menu->addAction(QString::fromUtf8(kMoneyUnits[i].caption));
+    const auto units = f10::MoneyUnits();
+    for (int i = 0; i < static_cast<int>(units.size()); ++i) {
+        QAction* item = menu->addAction(QString::fromUtf8(units[i].Caption.data(), units[i].Caption.size()));
         item->setObjectName(QStringLiteral("N%1").arg(i + 1));
         connect(item, &QAction::triggered, this, [this, i] { Choose(i); });
     }
@@ -24,16 +25,16 @@ TUnitButton::TUnitButton(QWidget* parent) : QToolButton(parent) {
     Reset();
 }
 
-void TUnitButton::Reset() {
-    divisor_ = kMoneyUnits[0].divisor;
-    setText(QString::fromUtf8(kMoneyUnits[0].button));
-}
+void TUnitButton::Reset() { Choose(0, false); }
 
-void TUnitButton::Choose(int item) {
-    if (item < 0 || item >= static_cast<int>(kMoneyUnits.size())) return;
-    divisor_ = kMoneyUnits[item].divisor;
-    setText(QString::fromUtf8(kMoneyUnits[item].button));
-    if (OnChanged) OnChanged();
+void TUnitButton::Choose(int item) { Choose(item, true); }
+
+void TUnitButton::Choose(int item, bool tell) {
+    const auto units = f10::MoneyUnits();
+    if (item < 0 || item >= static_cast<int>(units.size())) return;
+    divisor_ = units[item].Divisor;
+    setText(QString::fromUtf8(units[item].ButtonText.data(), units[item].ButtonText.size()));
+    if (tell && OnChanged) OnChanged();
 }
 
 }  // namespace corvane

@@ -14,7 +14,7 @@ class TUnitButton : public QToolButton {
 public:
     explicit TUnitButton(QWidget* parent = nullptr);
 
-    std::uint32_t Divisor() const { return divisor_; }
+    double Divisor() const { return divisor_; }
     // Back to "单位：元" and 1 (a new security).
     void Reset();
     // Chooses item 0-3 as a click would.
@@ -24,7 +24,9 @@ public:
     std::function<void()> OnChanged;
 
 private:
-    std::uint32_t divisor_ = 1;
+    void Choose(int item, bool tell);
+
+    double divisor_ = 1;
 };
 
 }  // namespace corvane
