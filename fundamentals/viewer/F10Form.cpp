@@ -44,6 +44,9 @@ constexpr int kSizeBarWidth = 10;
 constexpr int kToolbarHeight = 29;
 constexpr int kTitleHeight = 68;
 
+// The form the download centre's progress goes to (the one that showed a page last).
+platform::WindowHandle g_progressForm = platform::kNoWindow;
+
 bool IsChartCaption(const QString& text) {
     return text.contains(QStringLiteral("分时走势")) || text.contains(QStringLiteral("历史K线"));
 }
@@ -160,6 +163,14 @@ TF10Frm::TF10Frm(const TContainerSpec& spec, QWidget* parent) : QWidget(parent),
 
 TF10Frm::~TF10Frm() {
     qApp->removeEventFilter(this);
+    if (g_progressForm == Handle()) {
+        // The centre outlives the forms: it reports to no form any more.
+        common::THttpDownCenter& center = f10::THttpDownCenterFactory::GetHttpDownCenter();
+        center.SetOnWorkBegin(nullptr);
+        center.SetOnWork(nullptr);
+        center.SetOnWorkEnd(nullptr);
+        g_progressForm = platform::kNoWindow;
+    }
     Unregister();
     delete previous_;
     delete current_;
@@ -409,6 +420,7 @@ void TF10Frm::HookDownloadProgress() {
         platform::PostMessage(self, WM_F10_DOWNLOADWORK, clamp(done));
     });
     center.SetOnWorkEnd([self](common::TWorkMode) { platform::PostMessage(self, WM_F10_DOWNLOADEND); });
+    g_progressForm = self;
 }
 
 platform::LResult TF10Frm::HandleMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam) {

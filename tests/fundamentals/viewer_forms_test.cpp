@@ -379,6 +379,35 @@ TEST_F(HubTest, ChartNodesPostToTheHostAndAreNeverSelected) {
     EXPECT_EQ(app_.messages[1].msg, common::WM_F10_KLINECHART);
 }
 
+TEST_F(HubTest, PagesEnableTheExportButtonsOfTheirForm) {
+    TF10Frm* stock = Hub().Form(TFormKind::Stock);
+    TF10Frm* bond = Hub().Form(TFormKind::TreasuryBond);
+    for (const char* name : {"btnExport", "btnCompare", "btnTrend"}) {
+        EXPECT_TRUE(stock->Button(name)->isHidden()) << name;  // the stock form shows none of them
+        EXPECT_FALSE(bond->Button(name)->isHidden()) << name;
+        EXPECT_FALSE(bond->Button(name)->isEnabled()) << name;
+    }
+    bond->ShowFrame(FrameRegistry().CreateModule(57));
+    TChildBaseFrame* page = bond->CurrentFrame();
+    page->OnExportEnabled(true);
+    page->OnTrendEnabled(true);
+    EXPECT_TRUE(bond->Button("btnExport")->isEnabled());
+    EXPECT_FALSE(bond->Button("btnCompare")->isEnabled());
+    EXPECT_TRUE(bond->Button("btnTrend")->isEnabled());
+    bond->ShowFrame(FrameRegistry().CreateModule(58));  // another page starts with them disabled
+    EXPECT_FALSE(bond->Button("btnExport")->isEnabled());
+    EXPECT_FALSE(bond->Button("btnTrend")->isEnabled());
+}
+
+TEST_F(HubTest, APageOpensAnotherSecuritysPageThroughTheHub) {
+    Hub().GoToModule(2, pufa_);
+    const std::int64_t fund = FirstOfKind(common::kKindFund);
+    Active()->CurrentFrame()->GoToSecurityModule(35, fund);
+    EXPECT_EQ(Active(), Hub().Form(TFormKind::Fund));
+    EXPECT_EQ(PageShown(), 35);
+    EXPECT_EQ(Routes().back(), (std::pair<std::int64_t, int>{fund, 35}));
+}
+
 // --- Keys go to the host's wizard ---------------------------------------------------------------
 
 TEST_F(HubTest, KeysReachTheHostWizard) {

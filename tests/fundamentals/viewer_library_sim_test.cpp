@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QTreeWidget>
 
 #include "common/F10Viewer.h"
@@ -66,6 +67,23 @@ TEST_F(LibraryOnSimulator, APageFillsFromTheServerThroughTheLibrary) {
     EXPECT_FALSE(List()->topLevelItem(0)->text(0).isEmpty());
     EXPECT_TRUE(List()->topLevelItem(0)->text(1).endsWith('%'));
     EXPECT_TRUE(env_.Cached(f10test::F10Environment::RelatedDates("600000")));
+}
+
+TEST_F(LibraryOnSimulator, RefreshDownloadsThePageAgainAndNavigateGoesToTheStartPage) {
+    const std::int64_t pufa = env_.InnerCode("600000");
+    Start(pufa);
+    GoTo(pufa, 8);
+    ASSERT_TRUE(ProcessUntil([&] { return List() && List()->topLevelItemCount() > 0; }, 30000));
+    const std::string report = f10test::F10Environment::Related("600000", env_.files.reportDates.front());
+    ASSERT_TRUE(ProcessUntil([&] { return env_.Gets(report) == 1; }, 30000));
+    Procedure(common::kF10RefreshDataName)();  // a forced new download of the report shown
+    ASSERT_TRUE(ProcessUntil([&] { return env_.Gets(report) == 2; }, 30000));
+
+    Procedure(common::kF10GotoNavigateName)();
+    QWidget* stock = panel_.findChild<QWidget*>("TStockFrm");
+    EXPECT_EQ(stock->findChild<QLabel*>("lblItemName")->text(), QStringLiteral("快速导航："));
+    EXPECT_NE(stock->findChild<QWidget*>("btnGSGK"), nullptr);
+    EXPECT_TRUE(stock->findChild<QWidget*>("btnGSGK")->isVisible());
 }
 
 TEST_F(LibraryOnSimulator, DestroyEndsWithDownloadsQueuedAndOneRunning) {
