@@ -11,6 +11,7 @@
 #include <QPieSlice>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTest>
 #include <clocale>
 
 #include "fundamentals/viewer/ControlCenter.h"
@@ -166,6 +167,22 @@ TEST(ListView, CellColoursFollowTheConventions) {
     EXPECT_EQ(QColor(image.pixel(centre(2, 1))), selected);
     EXPECT_EQ(QColor(image.pixel(list.visualRect(list.model()->index(1, 0)).topLeft() + QPoint(3, 3))),
               WinColor(kColorBand));
+}
+
+TEST(ListView, CellFocusNamesTheColumnAndMarksItsRow) {
+    TF10ListView list;
+    SetFieldColumns(&list, HolderFields());
+    list.SetCellFocus(true);
+    FillRecords(&list, kHolders, HolderFields());
+    list.resize(500, 120);
+    list.show();
+    Settle();
+    const QRect cell = list.visualRect(list.model()->index(1, 2));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(list.FocusedColumn(), 2);
+    EXPECT_EQ(list.currentItem(), list.topLevelItem(1));
+    EXPECT_EQ(list.LookOf(list.topLevelItem(1), 1).background, WinColor(15135487));
+    EXPECT_EQ(list.LookOf(list.topLevelItem(0), 1).background, WinColor(0xEEFFFF));
 }
 
 TEST(ListView, ChildRowsCountTheirIndexWithinTheirParent) {

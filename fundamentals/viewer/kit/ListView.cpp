@@ -157,7 +157,8 @@ TF10ListView::TCellLook TF10ListView::LookOf(const QTreeWidgetItem* row, int col
     const QTreeWidgetItem* parent = row->parent();
     const int index = parent ? parent->indexOfChild(const_cast<QTreeWidgetItem*>(row))
                              : indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(row));
-    const bool selected = row->isSelected();
+    // With the focus on cells, the row of the focused cell is the selected row.
+    const bool selected = selectionBehavior() == SelectItems ? row == currentItem() : row->isSelected();
     if (style & csTitle) {
         look.background = WinColor(kColorBand);
     } else if (selected) {
