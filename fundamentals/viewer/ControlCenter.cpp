@@ -118,9 +118,7 @@ void TControlCenter::GoBack() {
         if (active_) active_->Button("btnPrev")->setEnabled(false);
         return;
     }
-    ShowSecurity(false, route->innerCode);
-    if (active_) active_->GoToModule(route->module);
-    UpdateNavButtons();
+    ShowEntry(*route);
 }
 
 void TControlCenter::GoForward() {
@@ -130,8 +128,13 @@ void TControlCenter::GoForward() {
         if (active_) active_->Button("btnNext")->setEnabled(false);
         return;
     }
-    ShowSecurity(false, route->innerCode);
-    if (active_) active_->GoToModule(route->module);
+    ShowEntry(*route);
+}
+
+void TControlCenter::ShowEntry(const TRoute& route) {
+    // The page reports itself shown; as it is the pending entry, nothing is recorded.
+    ShowSecurity(false, route.innerCode);
+    if (active_) active_->GoToModule(route.module);
     UpdateNavButtons();
 }
 
@@ -161,11 +164,7 @@ void TControlCenter::GetHistoryList(QStringList& lines, int& selected) const {
 }
 
 void TControlCenter::GoToHistory(int index) {
-    const std::optional<TRoute> route = history_.Pick(index);
-    if (!route) return;
-    ShowSecurity(false, route->innerCode);
-    if (active_) active_->GoToModule(route->module);
-    UpdateNavButtons();
+    if (const std::optional<TRoute> route = history_.Pick(index)) ShowEntry(*route);
 }
 
 void TControlCenter::UpdateNavButtons() {

@@ -72,6 +72,9 @@ public:
     const TRouteHistory& History() const { return history_; }
 
 private:
+    // Shows the entry a back, forward or history jump chose.
+    void ShowEntry(const TRoute& route);
+
     std::int64_t currentCode_ = 0;
     TRouteHistory history_;
     TF10Frm* active_ = nullptr;
