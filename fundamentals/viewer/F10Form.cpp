@@ -129,7 +129,7 @@ QLabel* CodeLabel(QWidget* parent, const char* name, const QString& caption) {
     return label;
 }
 
-QTreeWidgetItem* AddNodes(const std::vector<TTreeNodeSpec>& nodes, QTreeWidgetItem* parent, TModuleTree* tree) {
+void AddNodes(const std::vector<TTreeNodeSpec>& nodes, QTreeWidgetItem* parent, TModuleTree* tree) {
     for (const TTreeNodeSpec& spec : nodes) {
         auto* node = new QTreeWidgetItem(QStringList{QString::fromStdString(spec.caption)});
         if (parent) {
@@ -139,7 +139,6 @@ QTreeWidgetItem* AddNodes(const std::vector<TTreeNodeSpec>& nodes, QTreeWidgetIt
         }
         AddNodes(spec.children, node, tree);
     }
-    return nullptr;
 }
 
 }  // namespace
