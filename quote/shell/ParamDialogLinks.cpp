@@ -1,6 +1,9 @@
 // The parameter dialogs the chart commands ask for, previewing on the chart through the command hub.
 #include "quote/shell/ParamDialogLinks.h"
 
+#include <QPointer>
+#include <QTimer>
+
 #include "quote/charts/paramdialogs/MAConfigDialog.h"
 #include "quote/charts/paramdialogs/TechParamDialog.h"
 #include "quote/charts/technical/TechParam.h"
@@ -39,6 +42,12 @@ charts::TTechParam* Params(const std::function<void(const QString&, const QStrin
 
 void ConnectParamDialogs(TControlCenter& commandHub, QWidget* owner,
                          std::function<void(const QString& caption, const QString& text)> warn) {
+    // A damaged user parameter file is replaced on first use, wherever that is; the user is told
+    // once that caller is done.
+    charts::TTechParamFactory::SetWarningSink([window = QPointer<QWidget>(owner), warn](const std::string& text) {
+        if (!window || !warn) return;
+        QTimer::singleShot(0, window.data(), [warn, text] { warn(MainCaption(), QString::fromStdString(text)); });
+    });
     commandHub.AddCommandHandler(TCommandId::RunTechParam, [&commandHub, owner, warn](const TCommand& command) {
         charts::TTechParam* params = Params(warn);
         if (!params) return;
