@@ -110,7 +110,7 @@ function(_velmora_links out target pattern)
 endfunction()
 
 # Every compiled target under `folder` (and its sub-folders) reuses the precompiled header of its
-# kind. The fuzz targets build with flags of their own and keep none.
+# kind, but those with flags of their own (the fuzz targets, the indicator engine).
 function(velmora_precompile_all folder)
   get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
@@ -134,7 +134,10 @@ function(velmora_precompile_all folder)
     if(type STREQUAL "EXECUTABLE")
       set(kind ${kind}_exe)
     endif()
-    if(TARGET velmora_pch_${kind})
+    # A target with compile options of its own cannot use a header compiled without them.
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    get_property(shared DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY COMPILE_OPTIONS)
+    if(TARGET velmora_pch_${kind} AND "${options}" STREQUAL "${shared}")
       target_precompile_headers(${target} REUSE_FROM velmora_pch_${kind})
     endif()
   endforeach()

@@ -302,7 +302,7 @@ public:
     int loads = 0;
     void LoadData() override {
         ++loads;
-        if (DataCenter != nullptr) snapshot_ = DataCenter->Quote(Key());
+        if (PanelHub != nullptr) snapshot_ = PanelHub->Quote(Key());
     }
     void Paint() override {}
     void MouseDown(QWidget*, TMouseButton, TShiftState, int, int) override {}
