@@ -87,7 +87,8 @@ std::filesystem::path TMinuteDayPanel::MinuteFilePath(std::int32_t date, std::in
 
 void TMinuteDayPanel::ShowDay(std::int32_t date) {
     date_ = date;
-    LoadDay(date, key_);
+    // The security set last; a panel only handed a quote shows that quote's security.
+    LoadDay(date, key_ != 0 ? key_ : snapshot_.code);
 }
 
 void TMinuteDayPanel::LoadDay(std::int32_t date, std::int64_t code) {

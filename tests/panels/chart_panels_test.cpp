@@ -241,16 +241,18 @@ TEST_F(MinuteCacheTest, BothIndexPanelsShareTheIndexFile) {
     ofIndexUnit.ShowDay(20261212);
     std::thread([&] { hub.minuteRequests.back().Reply(Day(251)); }).join();
     DeliverPosted();
-    // The stock container's panel paints nothing itself and finds the day the other one wrote.
+    // The stock container's panel finds the day the other one wrote without asking; its paint
+    // draws that day and asks for nothing.
     ofStockUnit.HandOver(hub.Quote(index));
     EXPECT_EQ(charts.minute->reference, 3000.0f);
-    const int before = charts.minute->paints;
-    PaintPanel(ofStockUnit);
-    EXPECT_EQ(charts.minute->paints, before);
     const std::size_t requests = hub.minuteRequests.size();
     ofStockUnit.ShowDay(20261212);
     EXPECT_EQ(hub.minuteRequests.size(), requests);
     EXPECT_EQ(charts.minute->data.size(), 251u);
+    const int before = charts.minute->paints;
+    PaintPanel(ofStockUnit);
+    EXPECT_EQ(charts.minute->paints, before + 1);
+    EXPECT_EQ(hub.minuteRequests.size(), requests);
 }
 
 TEST_F(MinuteCacheTest, TheKLinePanelConfiguresItsChartAndAsksForMissingBars) {
