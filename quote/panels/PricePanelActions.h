@@ -6,11 +6,9 @@
 #include <functional>
 
 #include "platform/WindowMessages.h"
+#include "common/ClientMessages.h"  // WM_CHIP_VIEW: wParam 1, lParam 1 shows the chips, 0 hides them
 
 namespace velmora {
-
-// Shows (lParam 1) or hides (lParam 0) the chip distribution of the chart; wParam is 1.
-inline constexpr std::uint32_t kChipViewMessage = 11025;
 
 // The chart modes the containers tell apart.
 inline constexpr std::uint8_t kChartMinuteMode = 0;
@@ -24,7 +22,7 @@ struct TPricePanelActions {
     std::function<void(std::int64_t code)> showF10;
     std::function<void()> hideAlertMonitor;                // the floating alert-monitor window
     std::function<std::uint8_t()> chartMode;               // 0 minute chart, 1 K-line chart, ...
-    std::function<platform::WindowHandle()> mainWindow;    // receives kChipViewMessage
+    std::function<platform::WindowHandle()> mainWindow;    // receives WM_CHIP_VIEW
 
     std::uint8_t ChartMode() const { return chartMode ? chartMode() : kChartMinuteMode; }
 };

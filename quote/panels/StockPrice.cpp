@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "common/InnerCode.h"
+#include "common/ClientMessages.h"
 #include "quote/panels/DrawUtils.h"
 
 namespace velmora::stockprice {
@@ -228,7 +229,7 @@ void TStockPrice::MouseDown(TMouseButton button, TShiftState shift, int x, int y
     }
     if (!routed && tabs_->PtInPanel(x, y)) tabs_->MouseDown(button, shift, x, y);
     const bool chip = tabs_->TabIndex() == kTabChip;
-    if (Actions.mainWindow) platform::SendMessage(Actions.mainWindow(), kChipViewMessage, 1, chip ? 1 : 0);
+    if (Actions.mainWindow) platform::SendMessage(Actions.mainWindow(), WM_CHIP_VIEW, 1, chip ? 1 : 0);
     profile_.SetShowPriceVolume(chip);
 }
 

@@ -9,6 +9,9 @@
 #include "quote/charts/boxcharts/BoxChartForms.h"
 #include "quote/charts/technical/BaseKLine.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/quotes/QuoteService.h"
+#include "quote/hub/tables/BrowseList.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "quote/shell/ChartWindow.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/MultiGraphView.h"
@@ -34,15 +37,15 @@ constexpr int kVisibleBars = 120;
 template <class Form>
 void RunSpecialChart(const std::string& code, const std::string& name) {
   TDataCenter* hub = GetDataCenter();
-  const std::int64_t security = hub->CurrentSecurity();
+  const std::int64_t security = hub->Browse().CurrentSecurity();
   THisData2 bars;
-  if (hub->IsIndex(security)) {
+  if (hub->Tables().IsIndex(security)) {
     TIndexData index;
-    hub->GetIndexData(charts::kPeriodDay, index, security);
+    hub->Quotes().GetIndexData(charts::kPeriodDay, index, security);
     bars = index.bars;
   } else {
     TStockData stock;
-    hub->GetStockData(charts::kPeriodDay, stock, security);
+    hub->Quotes().GetStockData(charts::kPeriodDay, stock, security);
     bars = stock.bars;
   }
   charts::TBaseKLine series;

@@ -10,11 +10,12 @@
 #include "common/InnerCode.h"
 #include "quote/charts/minute/MinuteChartFeatures.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/tables/BrowseList.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/charts/technical/TechParam.h"
 #include "quote/shell/ExRightsWindow.h"
 #include "quote/shell/PlaceholderView.h"
-#include "quote/shell/ShellMessages.h"
+#include "common/ClientMessages.h"
 
 namespace velmora {
 namespace {
@@ -57,7 +58,7 @@ TfrmGraph::TfrmGraph(TDataCenter& hub, TControlCenter& center, QWidget* parent)
     center_.SetGraphHolder(holder_.get());
     holder_->OnSecurityChosen = [this](const common::TTickerbookItem& item) { center_.SelectSecurity(item); };
     // Created on first use, the window must not take back a security the user already chose.
-    if (hub_.CurrentSecurity() <= 0) hub_.SetCurrentSecurity(common::kShanghaiCompositeIndex);
+    if (hub_.Browse().CurrentSecurity() <= 0) hub_.Browse().SetCurrentSecurity(common::kShanghaiCompositeIndex);
     RefreshTimer().setInterval(kRefreshInterval);
     holder_->RequestMinuteData();
 }

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "quote/shell/ShellMessages.h"
+#include "common/ClientMessages.h"
 
 namespace velmora {
 

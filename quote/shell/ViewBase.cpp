@@ -9,7 +9,7 @@
 #include "quote/hub/store/LocalData.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/KeyCodes.h"
-#include "quote/shell/ShellMessages.h"
+#include "common/ClientMessages.h"
 
 namespace velmora {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/InnerCode.h"
+#include "common/ClientMessages.h"
 #include "panels/panel_fixture.h"
 #include "platform/Paths.h"
 #include "platform/WindowMessages.h"
@@ -28,7 +29,7 @@ class MainWindowStub : public platform::MessageReceiver {
 public:
     std::vector<std::pair<platform::WParam, platform::LParam>> chip;
     platform::LResult HandleMessage(std::uint32_t msg, platform::WParam w, platform::LParam l) override {
-        if (msg == kChipViewMessage) chip.emplace_back(w, l);
+        if (msg == WM_CHIP_VIEW) chip.emplace_back(w, l);
         return 0;
     }
 };

@@ -20,7 +20,7 @@
 #include "quote/hub/DataCenter.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/ShellFeatures.h"
-#include "quote/shell/ShellMessages.h"
+#include "common/ClientMessages.h"
 #include "quote/shell/ViewBase.h"
 #include "quote/shell/ViewServices.h"
 #include "shell/FakeGraphHolder.h"
