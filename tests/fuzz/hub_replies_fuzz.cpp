@@ -100,6 +100,8 @@ void TodayBars(TBytes b) { Decoded(TQuoteService::TodayBars, b, [](const TTodayB
 
 void Ticks(TBytes b) {
     Decoded(TLevel2Service::Ticks, b, [](const TTickReply& reply) {
+        // The hub merges only a reply that answers the window it asked for.
+        if (!TickReplyAnswers(reply, TTickWindow{-1, static_cast<std::int32_t>(reply.ticks.size())})) return;
         for (TDealRebuild rebuild : {TDealRebuild::Shanghai, TDealRebuild::Shenzhen}) {
             TTickMerge merge = MergeTickReply({}, reply.start, reply.ticks, rebuild);
             merge = MergeTickReply(merge.segments, reply.start / 2, reply.ticks, rebuild);

@@ -18,6 +18,9 @@ namespace {
 
 class HubLevel2 : public hubtest::SampleMarketHub {
 protected:
+    // The window the replies below answer: the newest ticks, as a chart first asks for them.
+    static constexpr TTickWindow kNewest{-1, kTickStep};
+
     // A tick reply from `start` with one tick per given time (volume 2 lots, price 10 + k/100).
     static platform::MemoryStream Ticks(const sim::SampleSecurity& s, std::int32_t start,
                                         std::initializer_list<std::int32_t> times, std::uint8_t direction = 1) {
@@ -46,7 +49,7 @@ TEST_F(HubLevel2, TickVolumesBecomeSharesExceptForWarrants) {
     for (const auto& c : cases) {
         const auto& s = First(c.kind);
         auto reply = Ticks(s, 0, {93000});
-        Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{s.InnerCode(), 0, 0, true, false}, reply.Data());
+        Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{s.InnerCode(), kNewest.start, kNewest.count, true, false}, reply.Data());
         const TStockData stock = Stock(s.InnerCode());
         ASSERT_EQ(stock.tickSegments.Size(), 1u) << int(c.kind);
         EXPECT_EQ(stock.tickSegments[0].ticks[0].volume, c.volume) << int(c.kind);
@@ -66,7 +69,7 @@ TEST_F(HubLevel2, ShanghaiDealsFollowTheLevel2Preference) {
     // Preference off: 09:30:01 and 09:30:03 make one deal, 09:30:05 another.
     hub->Config()->SetLevel2SH(false);
     auto reply = Ticks(*shanghai, 0, {93001, 93003, 93005}, 255);
-    Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{code, 0, 0, true, false}, reply.Data());
+    Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{code, kNewest.start, kNewest.count, true, false}, reply.Data());
     EXPECT_EQ(Stock(code).deals, (TDealDataList{{93003 + kSellInitiatedTime, 10.01f, 400}, {93005 + kSellInitiatedTime, 10.02f, 200}}));
     // The deal file holds them.
     TStockData file;
@@ -76,7 +79,7 @@ TEST_F(HubLevel2, ShanghaiDealsFollowTheLevel2Preference) {
     // Preference on: the deal list is left as it is.
     hub->Config()->SetLevel2SH(true);
     reply = Ticks(*shanghai, 3, {93010});
-    Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{code, 0, 0, true, false}, reply.Data());
+    Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{code, kNewest.start, kNewest.count, true, false}, reply.Data());
     EXPECT_EQ(Stock(code).tickSegments[0].ticks.Size(), 4u);
     EXPECT_EQ(Stock(code).deals.Size(), 2u);
 }
@@ -85,7 +88,7 @@ TEST_F(HubLevel2, ShortOrUnknownRepliesChangeNothing) {
     const auto& s = First(common::kKindAShare);
     const std::int64_t code = s.InnerCode();
     auto first = Ticks(s, 0, {93000, 93001});
-    Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{code, 0, 0, true, false}, first.Data());
+    Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{code, kNewest.start, kNewest.count, true, false}, first.Data());
     const TStockData before = Stock(code);
     ForgetHeard();
 
@@ -93,15 +96,15 @@ TEST_F(HubLevel2, ShortOrUnknownRepliesChangeNothing) {
     auto whole = Ticks(s, 2, {93002, 93003});
     platform::Bytes cut(whole.Data().begin(), whole.Data().end() - 1);
     platform::MemoryStream shortReply(cut);
-    Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{code, 0, 0, true, false}, shortReply.Data());
+    Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{code, kNewest.start, kNewest.count, true, false}, shortReply.Data());
     EXPECT_EQ(Stock(code), before);
     EXPECT_EQ(HeardSoFar(), (std::vector<Heard>{{TDataArrivedKind::Ticks, code}}));
     // An empty reply, or one for a security the hub does not hold: nothing at all.
     ForgetHeard();
     platform::MemoryStream empty;
-    Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{code, 0, 0, true, false}, empty.Data());
+    Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{code, kNewest.start, kNewest.count, true, false}, empty.Data());
     auto unknown = Ticks(s, 2, {93002});
-    Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{common::MakeInnerCode(0x999998, 0x01020101), 0, 0, true, false},
+    Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{common::MakeInnerCode(0x999998, 0x01020101), kNewest.start, kNewest.count, true, false},
            unknown.Data());
     EXPECT_TRUE(HeardSoFar().empty());
 

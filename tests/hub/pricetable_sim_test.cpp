@@ -35,7 +35,7 @@ protected:
         hub = GetDataCenter();
         hub->Config()->SetServerList({"sim=127.0.0.1:" + std::to_string(server.Port())});
         hub->Config()->SetServerIndex(0);
-        const sim::SimAccount account;
+        const sim::SimAccount account{};
         std::int32_t error = -1;
         ASSERT_EQ(hub->Session().Login(account.UserName, account.Password, error), account.UserNumber);
         hub->AddReceiver(WM_PRICETABLE_DATA, window.Handle());

@@ -227,6 +227,8 @@ std::optional<std::int64_t> TLevel2Service::OnTicks(TLevel2Service& self, std::i
         return std::nullopt;
     }
     std::optional<TTickReply>& decoded = answer.reply;
+    // A reply that does not answer the window asked for counts as one without ticks.
+    if (decoded && !TickReplyAnswers(*decoded, TTickWindow{ask.start, ask.count})) decoded.reset();
     TSecurityTables& tables = *self.hub_.tables;
     // The merge and the deal list are built on a copy outside the table lock, so a window's copy
     // of the record never waits for them; the lock is held to take the copy and to put the result
