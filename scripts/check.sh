@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# warnings as errors, and runs every test.
+# warnings as errors and the contracts checked, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/check-layers.sh
 build=${VELMORA_BUILD_DIR:-build/check}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=ON
+  -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=ON -DVELMORA_CONTRACTS=ON
 cmake --build "$build" --parallel "$(nproc)"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -7,6 +7,8 @@
 #include "bench/hub/Level2Day.h"
 #include "platform/Paths.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/quotes/QuoteService.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "tools/sim/SampleMarket.h"
 
 using namespace velmora;
@@ -49,12 +51,12 @@ void BM_GetStockData(benchmark::State& state) {
     Market& m = Loaded();
     const std::int64_t code = m.FirstShare();
     {
-        auto lock = m.hub->LockTables();
-        FillLevel2Day(m.hub->StockAt(m.hub->FindSecurity(code)), static_cast<std::size_t>(state.range(0)));
+        auto lock = m.hub->Tables().Lock();
+        FillLevel2Day(m.hub->Tables().StockAt(m.hub->Tables().FindSecurity(code)), static_cast<std::size_t>(state.range(0)));
     }
     TStockData copy;
     for (auto _ : state) {
-        m.hub->GetStockData(0, copy, code);
+        m.hub->Quotes().GetStockData(0, copy, code);
         benchmark::DoNotOptimize(copy);
     }
     state.SetLabel(std::to_string(state.range(0)) + " ticks");
@@ -65,7 +67,7 @@ void BM_FindSecurity(benchmark::State& state) {
     Market& m = Loaded();
     const auto& all = m.market.Securities();
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(m.hub->FindSecurity(all[i++ % all.size()].InnerCode()));
+    for (auto _ : state) benchmark::DoNotOptimize(m.hub->Tables().FindSecurity(all[i++ % all.size()].InnerCode()));
     state.SetLabel(std::to_string(all.size()) + " securities");
 }
 BENCHMARK(BM_FindSecurity);
@@ -75,10 +77,10 @@ void BM_GetStockNow(benchmark::State& state) {
     Market& m = Loaded();
     const std::int64_t code = m.FirstShare();
     {
-        auto lock = m.hub->LockTables();
-        FillLevel2Day(m.hub->StockAt(m.hub->FindSecurity(code)), static_cast<std::size_t>(state.range(0)));
+        auto lock = m.hub->Tables().Lock();
+        FillLevel2Day(m.hub->Tables().StockAt(m.hub->Tables().FindSecurity(code)), static_cast<std::size_t>(state.range(0)));
     }
-    for (auto _ : state) benchmark::DoNotOptimize(m.hub->GetStockNow(code));
+    for (auto _ : state) benchmark::DoNotOptimize(m.hub->Quotes().GetStockNow(code));
     state.SetLabel(std::to_string(state.range(0)) + " ticks");
 }
 BENCHMARK(BM_GetStockNow)->Arg(0)->Arg(20000);

@@ -13,9 +13,13 @@
 #include "platform/Paths.h"
 #include "platform/WindowMessages.h"
 #include "quote/hub/DataCenter.h"
-#include "quote/hub/Level2Replies.h"
-#include "quote/hub/Level2Requests.h"
+#include "quote/hub/level2/Level2Replies.h"
+#include "quote/hub/level2/Level2Requests.h"
+#include "quote/hub/level2/Level2Service.h"
+#include "quote/hub/quotes/QuoteService.h"
+#include "quote/hub/session/SessionService.h"
 #include "quote/hub/store/LocalData.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "tools/sim/Level2Day.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/SessionHandlers.h"
@@ -59,7 +63,7 @@ struct Online {
         hub->Config()->SetServerIndex(0);
         const sim::SimAccount account;
         std::int32_t error = 0;
-        hub->Login(account.UserName, account.Password, error);
+        hub->Session().Login(account.UserName, account.Password, error);
         for (const auto& s : market.Securities()) {
             if (s.kind != common::kKindAShare) continue;
             const std::size_t n = level2.Ticks(s)->size();
@@ -74,14 +78,14 @@ struct Online {
     }
 
     std::size_t HeldTicks(std::int64_t code) const {
-        auto lock = hub->LockTables();
+        auto lock = hub->Tables().Lock();
         std::size_t n = 0;
-        for (const auto& segment : hub->StockAt(hub->FindSecurity(code)).tickSegments) n += segment.ticks.Size();
+        for (const auto& segment : hub->Tables().StockAt(hub->Tables().FindSecurity(code)).tickSegments) n += segment.ticks.Size();
         return n;
     }
     void Forget(std::int64_t code) {
-        auto lock = hub->LockTables();
-        TStockData& stock = hub->StockAt(hub->FindSecurity(code));
+        auto lock = hub->Tables().Lock();
+        TStockData& stock = hub->Tables().StockAt(hub->Tables().FindSecurity(code));
         stock.tickSegments.Clear();
         stock.deals.Clear();
     }
@@ -107,9 +111,10 @@ void BM_BackFillFullDay(benchmark::State& state) {
     std::thread probe([&] {
         while (probing.load()) {
             const auto t0 = std::chrono::steady_clock::now();
-            o.hub->Lock();
+            {
+                auto lock = o.hub->Tables().Lock();
+            }
             const auto wait = std::chrono::steady_clock::now() - t0;
-            o.hub->Unlock();
             longestWait = std::max(longestWait, std::chrono::duration_cast<std::chrono::nanoseconds>(wait));
             waited += std::chrono::duration_cast<std::chrono::nanoseconds>(wait);
             ++takes;
@@ -124,7 +129,7 @@ void BM_BackFillFullDay(benchmark::State& state) {
         state.ResumeTiming();
         std::vector<TL2FullTrans> window;
         std::int32_t total = 0;
-        o.hub->GetTicks(window, total, 20, -1, code);
+        o.hub->Level2().GetTicks(window, total, 20, -1, code);
         if (!platform::PumpMessagesUntil([&] { return o.HeldTicks(code) == dayTicks; }, 120s))
             return state.SkipWithError("the back-fill did not complete");
         state.PauseTiming();
@@ -190,12 +195,12 @@ void BM_GetStockData(benchmark::State& state) {
     if (full && o.HeldTicks(code) == 0) {
         std::vector<TL2FullTrans> window;
         std::int32_t total = 0;
-        o.hub->GetTicks(window, total, 20, -1, code);
+        o.hub->Level2().GetTicks(window, total, 20, -1, code);
         platform::PumpMessagesUntil([&] { return o.HeldTicks(code) == o.level2.Ticks(*o.busy)->size(); }, 120s);
     }
     TStockData copy;
     for (auto _ : state) {
-        o.hub->GetStockData(0, copy, code);
+        o.hub->Quotes().GetStockData(0, copy, code);
         benchmark::DoNotOptimize(copy);
     }
     state.SetLabel(std::to_string(o.HeldTicks(code)) + " ticks");

@@ -3,7 +3,7 @@
 
 #include "common/InnerCode.h"
 #include "platform/Bytes.h"
-#include "quote/hub/Level2ListReplies.h"
+#include "quote/hub/level2lists/Level2ListReplies.h"
 
 using namespace velmora;
 

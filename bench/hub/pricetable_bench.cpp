@@ -7,7 +7,8 @@
 #include "platform/Bytes.h"
 #include "platform/Paths.h"
 #include "quote/hub/DataCenter.h"
-#include "quote/hub/PriceTableRows.h"
+#include "quote/hub/pricetables/PriceTableRows.h"
+#include "quote/hub/pricetables/PriceTableService.h"
 #include "tools/sim/SampleMarket.h"
 
 using namespace velmora;
@@ -51,7 +52,8 @@ struct Market {
         platform::SetRootFolder(root);
         hub = GetDataCenter();
         platform::MemoryStream stream(reply);
-        hub->ReceiveCustomQuotes(TQuoteListChunk{hub->NewQuoteList(), 0, 1}, stream);
+        Answer(hub->PriceTables(), TPriceTableService::CustomQuotes,
+               {{}, TQuoteListChunk{hub->PriceTables().NewQuoteList(), 0, 1}}, stream.Data());
         for (const auto& s : market.Securities())
             if (s.kind != common::kKindIndex) stocks.push_back(s.InnerCode());
     }
@@ -72,7 +74,7 @@ void BM_ListRowsOfTheMarketByChange(benchmark::State& state) {
     Market& m = Loaded();
     TPTAllStockData rows;
     for (auto _ : state) {
-        m.hub->BuildListQuoteRows(m.stocks, 3, 0, 0, 50, rows);
+        m.hub->PriceTables().BuildListQuoteRows(m.stocks, 3, 0, 0, 50, rows);
         benchmark::DoNotOptimize(rows.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(m.stocks.size()));
@@ -86,7 +88,7 @@ void BM_BoardRowsByChange(benchmark::State& state) {
     TPTAllStockData rows;
     std::int32_t first = 0, total = 0;
     for (auto _ : state) {
-        m.hub->BuildBoardQuoteRows(TSortState{1, 2, 3, 0, 0, 50}, first, rows, total);
+        m.hub->PriceTables().BuildBoardQuoteRows(TSortState{1, 2, 3, 0, 0, 50}, first, rows, total);
         benchmark::DoNotOptimize(rows.data());
     }
     state.SetLabel(std::to_string(total) + " rows");
@@ -97,7 +99,7 @@ BENCHMARK(BM_BoardRowsByChange)->Unit(benchmark::kMillisecond);
 void BM_SortFiveThousandKeys(benchmark::State& state) {
     Market& m = Loaded();
     TPTAllStockData rows;
-    m.hub->BuildListQuoteRows(m.stocks, 1, 1, 0, kSecurities, rows);
+    m.hub->PriceTables().BuildListQuoteRows(m.stocks, 1, 1, 0, kSecurities, rows);
     TReadySortData keys;
     for (const auto& row : rows) keys.push_back({static_cast<std::int32_t>(keys.size()), row.ChangePercent});
     for (auto _ : state) {
@@ -123,7 +125,8 @@ void BM_ReceiveCustomQuotesReply(benchmark::State& state) {
     Market& m = Loaded();
     for (auto _ : state) {
         platform::MemoryStream stream(m.reply);
-        m.hub->ReceiveCustomQuotes(TQuoteListChunk{m.hub->NewQuoteList(), 0, 1}, stream);
+        Answer(m.hub->PriceTables(), TPriceTableService::CustomQuotes,
+               {{}, TQuoteListChunk{m.hub->PriceTables().NewQuoteList(), 0, 1}}, stream.Data());
     }
     state.SetItemsProcessed(state.iterations() * kSecurities);
 }

@@ -10,8 +10,10 @@
 #include "platform/Bytes.h"
 #include "platform/Paths.h"
 #include "quote/hub/DataCenter.h"
-#include "quote/hub/QuoteRequests.h"
 #include "quote/hub/channel/TcpPacket.h"
+#include "quote/hub/quotes/QuoteRequests.h"
+#include "quote/hub/quotes/QuoteService.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "tools/sim/SampleMarket.h"
 
 using namespace velmora;
@@ -69,7 +71,7 @@ void BM_QuoteRepliesOfTheMarket(benchmark::State& state) {
         replies.emplace_back(s.InnerCode(), platform::MemoryStream(std::move(data)));
     }
     for (auto _ : state) {
-        for (auto& [code, reply] : replies) m.hub->QuoteReply(code, reply);
+        for (auto& [code, reply] : replies) Answer(m.hub->Quotes(), TQuoteService::StockQuote, code, reply.Data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(replies.size()));
     state.SetLabel(std::to_string(replies.size()) + " stocks");
@@ -99,7 +101,7 @@ void BM_CombinedMinutesOfTheMarket(benchmark::State& state) {
     }
     const auto apply = [&] {
         platform::MemoryStream reply(body);
-        m.hub->MultiMinutesReply(reply);
+        Answer(m.hub->Quotes(), TQuoteService::MultiMinutes, {}, reply.Data());
     };
     const double firstSeconds = SecondsOf(apply);
     for (auto _ : state) apply();
@@ -110,7 +112,7 @@ BENCHMARK(BM_CombinedMinutesOfTheMarket)->Unit(benchmark::kMillisecond);
 
 // Today's bar of every security (10030): the records are read under the table lock, the 5,000 day
 // files written after it was left. "lock_ms" is how long the table lock was held per reply: the
-// time of CollectTodayBars less that of decoding the reply, which it does before taking the lock.
+// time of CollectTodayBars, which takes the decoded reply.
 // "first_ms": the first reply, which creates the 5,000 day files; the runs measured merge into them.
 void BM_TodayBarsOfTheMarket(benchmark::State& state) {
     Market& m = Loaded();
@@ -125,24 +127,19 @@ void BM_TodayBarsOfTheMarket(benchmark::State& state) {
         for (float v : {s.prevClose, s.prevClose * 1.05f, s.prevClose * 0.97f, s.prevClose * 1.01f, 1e7f, 50000.0f})
             out.F32(v);
     }
-    const double firstSeconds = SecondsOf([&] {
-        platform::MemoryStream reply(data);
-        m.hub->WriteTodayBars(m.hub->CollectTodayBars(reply));
-    });
+    const double firstSeconds =
+        SecondsOf([&] { Answer(m.hub->Quotes(), TQuoteService::TodayBars, {}, std::span<const std::uint8_t>(data)); });
     using Clock = std::chrono::steady_clock;
     const auto seconds = [](Clock::time_point since) {
         return std::chrono::duration<double>(Clock::now() - since).count();
     };
     double lockSeconds = 0;
     for (auto _ : state) {
-        const auto decodeStart = Clock::now();
-        benchmark::DoNotOptimize(DecodeTodayBarsReply(data));
-        const double decodeSeconds = seconds(decodeStart);
-        platform::MemoryStream reply(data);
+        const auto decoded = DecodeTodayBarsReply(data);
         const auto start = Clock::now();
-        const auto merges = m.hub->CollectTodayBars(reply);
-        lockSeconds += std::max(0.0, seconds(start) - decodeSeconds);
-        m.hub->WriteTodayBars(merges);
+        const auto merges = m.hub->Quotes().CollectTodayBars(*decoded);
+        lockSeconds += seconds(start);
+        m.hub->Quotes().WriteTodayBars(merges);
     }
     state.counters["first_ms"] = benchmark::Counter(firstSeconds * 1000);
     state.counters["lock_ms"] = benchmark::Counter(lockSeconds * 1000 / static_cast<double>(state.iterations()));
@@ -172,7 +169,7 @@ std::int64_t FirstShare(const Market& m) {
 void BM_LoadTwentyYearDayFile(benchmark::State& state) {
     Market& m = Loaded();
     const std::int64_t code = FirstShare(m);
-    auto lock = m.hub->LockTables();
+    auto lock = m.hub->Tables().Lock();
     THistoryDataCenter& history = m.hub->HistoryData();
     history.WriteHisFile(TwentyYears(), kDaySeriesKey, code);
     THisData2 bars;
@@ -189,7 +186,7 @@ BENCHMARK(BM_LoadTwentyYearDayFile)->Unit(benchmark::kMillisecond);
 void BM_MergeIntoTwentyYearDayFile(benchmark::State& state) {
     Market& m = Loaded();
     const std::int64_t code = FirstShare(m);
-    auto lock = m.hub->LockTables();
+    auto lock = m.hub->Tables().Lock();
     THistoryDataCenter& history = m.hub->HistoryData();
     const auto twenty = TwentyYears();
     std::vector<THisData> week;

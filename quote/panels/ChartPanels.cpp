@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/WindowMessages.h"
+#include "common/ClientMessages.h"
 #include "quote/panels/MinuteCache.h"
 
 namespace velmora {
@@ -11,8 +12,6 @@ namespace velmora {
 // Deliveries queued on the channel thread and handed to the panel by a posted window message.
 class TMinuteDayPanel::TMailbox final : public platform::MessageReceiver {
 public:
-    static constexpr std::uint32_t kDeliveryMessage = 1;
-
     explicit TMailbox(TMinuteDayPanel& panel) : panel_(panel) { Register(); }
     ~TMailbox() override { Unregister(); }
 
@@ -22,11 +21,11 @@ public:
             std::lock_guard lock(mutex_);
             deliveries_.push_back({code, date, std::move(minutes)});
         }
-        platform::PostMessage(Handle(), kDeliveryMessage);
+        platform::PostMessage(Handle(), WM_MINUTE_DAY_DELIVERY);
     }
 
     platform::LResult HandleMessage(std::uint32_t msg, platform::WParam, platform::LParam) override {
-        if (msg != kDeliveryMessage) return 0;
+        if (msg != WM_MINUTE_DAY_DELIVERY) return 0;
         std::vector<TDelivery> deliveries;
         {
             std::lock_guard lock(mutex_);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/DataReq.h"
+#include "common/ClientMessages.h"
 #include "common/Tickerbook.h"
 #include "quote/hub/records/FinanceRecords.h"
 #include "quote/hub/records/Level2Records.h"
@@ -18,9 +19,6 @@
 #include "quote/hub/records/StatRecords.h"
 
 namespace velmora {
-
-// The repaint message the end of a highlight asks the active view for.
-inline constexpr std::uint32_t kPanelRefreshViewMessage = 1224;
 
 // One security as a paint needs it, copied in one go under the hub's table lock. The order queues
 // share their arrays with the hub's record, so a copy stays cheap however long the queues are.
@@ -92,7 +90,7 @@ public:
     virtual void RequestCancelDetails(std::int64_t /*code*/) {}
     virtual void RequestBestQueues(std::int64_t /*code*/) {}
 
-    // Asks the active view to repaint (posts kPanelRefreshViewMessage); any thread.
+    // Asks the active view to repaint (posts WM_REFRESH_VIEW); any thread.
     virtual void RefreshActiveView() = 0;
 
     // A stock's lower-panel data; an index or an unknown security gives code 0.

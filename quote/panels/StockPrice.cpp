@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "common/InnerCode.h"
+#include "common/ClientMessages.h"
 #include "quote/panels/DrawUtils.h"
 
 namespace velmora::stockprice {

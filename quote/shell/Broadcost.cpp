@@ -2,7 +2,7 @@
 #include "quote/shell/Broadcost.h"
 
 #include "quote/panels/DrawUtils.h"
-#include "quote/shell/ShellMessages.h"
+#include "common/ClientMessages.h"
 
 namespace velmora {
 

@@ -16,7 +16,7 @@
 #include "quote/hub/store/UserProfile.h"
 #include "quote/panels/ColorTheme.h"
 #include "quote/shell/OfflineDownloader.h"
-#include "quote/shell/ShellMessages.h"
+#include "common/ClientMessages.h"
 #include "quote/views/ViewBase.h"
 
 namespace velmora {

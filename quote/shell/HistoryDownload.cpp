@@ -14,7 +14,9 @@
 #include "platform/GbText.h"
 #include "platform/WindowMessages.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/quotes/QuoteService.h"
 #include "quote/hub/store/UserProfile.h"
+#include "quote/hub/tables/SecurityTables.h"
 
 namespace velmora {
 namespace {
@@ -64,17 +66,17 @@ bool SkippedByHistoryDownload(const common::TTickerbookItem& item) {
 
 // --- The hub's source --------------------------------------------------------------------------
 
-std::int32_t THubHistorySource::TradeDate() const { return hub_.CodeTableDate(); }
+std::int32_t THubHistorySource::TradeDate() const { return hub_.Tables().CodeTableDate(); }
 std::int32_t THubHistorySource::LastCompletedDay() const { return hub_.Tickerbook()->GetPrevTradeDate(); }
 int THubHistorySource::Count() const { return hub_.Tickerbook()->GetCount(); }
 bool THubHistorySource::Item(int index, common::TTickerbookItem& item) const {
     return hub_.Tickerbook()->GetItem(index, item);
 }
-std::string THubHistorySource::CodeText(std::int64_t code) const { return hub_.GetCodeText(code); }
+std::string THubHistorySource::CodeText(std::int64_t code) const { return hub_.Tables().GetCodeText(code); }
 bool THubHistorySource::DownloadHistory(std::int32_t from, std::int32_t to, std::int64_t code) {
-    return hub_.DownloadHistory(from, to, code);
+    return hub_.Quotes().DownloadHistory(from, to, code);
 }
-bool THubHistorySource::DownloadTodayBars() { return hub_.DownloadTodayBars(); }
+bool THubHistorySource::DownloadTodayBars() { return hub_.Quotes().DownloadTodayBars(); }
 std::int32_t THubHistorySource::SavedEndDate() const { return profile_.GetHistoryEndDate(); }
 void THubHistorySource::SaveEndDate(std::int32_t date) { profile_.SetHistoryEndDate(date); }
 

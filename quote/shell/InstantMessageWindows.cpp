@@ -3,23 +3,24 @@
 
 #include "platform/GbText.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/info/InfoService.h"
 #include "quote/shell/MainWindow.h"
 
 namespace velmora {
 TStatusFeed HubStatusFeed(TDataCenter& hub) {
     TStatusFeed feed;
-    feed.messages = [&hub] { return TMessageCounts{hub.UnreadMessageCount(), hub.MessageCount()}; };
+    feed.messages = [&hub] { return TMessageCounts{hub.Info().UnreadMessageCount(), hub.Info().MessageCount()}; };
     feed.headlines = [&hub] {
         std::vector<std::string> names;
-        for (const TNewsHeadline& h : hub.NewsHeadlines()) names.push_back(platform::GbToUtf8(h.name));
+        for (const TNewsHeadline& h : hub.Info().NewsHeadlines()) names.push_back(platform::GbToUtf8(h.name));
         return names;
     };
     return feed;
 }
 
 void WireMessageTimer(TfrmMain& window, TDataCenter& hub) {
-    window.messagesChanged = [&hub] { return hub.MessagesChanged(); };
-    window.requestMessageUpdate = [&hub] { hub.RequestMessageUpdate(); };
+    window.messagesChanged = [&hub] { return hub.Info().MessagesChanged(); };
+    window.requestMessageUpdate = [&hub] { hub.Info().Request(TInfoService::MessageUpdate, {}); };
 }
 
 namespace {
@@ -27,14 +28,14 @@ namespace {
 class THubInstantMessages final : public IInstantMessageSource {
 public:
     explicit THubInstantMessages(TDataCenter& hub) : hub_(hub) {}
-    std::vector<TInstantMessage> TodayMessages() const override { return Converted(hub_.TodayMessages()); }
-    std::vector<TInstantMessage> MessageList() const override { return Converted(hub_.AllMessages()); }
+    std::vector<TInstantMessage> TodayMessages() const override { return Converted(hub_.Info().TodayMessageList()); }
+    std::vector<TInstantMessage> MessageList() const override { return Converted(hub_.Info().AllMessages()); }
     std::optional<TInstantMessage> NewestMessage() const override {
-        const TJSXXInfo newest = hub_.NewestMessage();
+        const TJSXXInfo newest = hub_.Info().NewestMessage();
         if (newest.id == 0 && newest.title.empty()) return std::nullopt;
         return Converted(newest);
     }
-    void MarkMessageRead(std::int32_t id) override { hub_.MarkMessageRead(id); }
+    void MarkMessageRead(std::int32_t id) override { hub_.Info().MarkMessageRead(id); }
 
 private:
     static TInstantMessage Converted(const TJSXXInfo& m) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "quote/hub/InstantMessages.h"
+#include "quote/hub/info/InstantMessages.h"
 #include "quote/shell/StatusBar.h"
 #include "quote/shell/info/InstantMessageSource.h"
 

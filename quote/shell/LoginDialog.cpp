@@ -20,7 +20,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "quote/hub/TimeUtil.h"
-#include "quote/shell/ShellMessages.h"
+#include "common/ClientMessages.h"
 
 namespace velmora {
 namespace {

@@ -1,20 +1,19 @@
 // The login dialog's link to the market data hub.
 #pragma once
 
-#include "quote/hub/DataCenter.h"
 #include "quote/shell/LoginDialog.h"
 
 namespace velmora {
+
+class TDataCenter;
 
 // The login dialog's way to the market data hub.
 class TLoginHubLink final : public ILoginHub {
 public:
     explicit TLoginHubLink(TDataCenter& hub) : hub_(hub) {}
 
-    void ApplyHttpProxy() override { hub_.ApplyHttpProxy(); }
-    std::int64_t Login(const std::string& userName, const std::string& password, std::int32_t& errorCode) override {
-        return hub_.Login(userName, password, errorCode);
-    }
+    void ApplyHttpProxy() override;
+    std::int64_t Login(const std::string& userName, const std::string& password, std::int32_t& errorCode) override;
     void AbortLogin() override;
     void RequestCodeTable(platform::WindowHandle window, bool paged) override;
     void RequestCatalogFiles() override;

@@ -18,14 +18,17 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/qt/Process.h"
+#include "quote/hub/session/SessionService.h"
 #include "quote/hub/store/CustomStockFile.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/store/LocalData.h"
+#include "quote/hub/tables/BrowseList.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "quote/shell/AboutBox.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/MainWindow.h"
 #include "quote/shell/ResearchWindows.h"
-#include "quote/shell/ShellMessages.h"
+#include "common/ClientMessages.h"
 #include "quote/shell/web/WebWindows.h"
 
 namespace velmora {
@@ -151,7 +154,7 @@ void TfrmMain::TakeQuoteListSelection() {
     if (!active || commandHub_->View(cwtGrid) == nullptr || active->widget() != commandHub_->View(cwtGrid)) return;
     if (auto* list = dynamic_cast<IPriceTableView*>(active->widget())) {
         const std::int64_t selected = list->GetSelectedSecurity();
-        if (selected > 0) hub_->SetCurrentSecurity(selected);
+        if (selected > 0) hub_->Browse().SetCurrentSecurity(selected);
     }
 }
 
@@ -253,12 +256,12 @@ void TfrmMain::CreateActions() {
 
     // Fundamentals.
     AddAction("actMarketInfo", U("财经档案"), [this, &cc] {
-        hub_->SetCurrentSecurity(kShanghaiComposite);
+        hub_->Browse().SetCurrentSecurity(kShanghaiComposite);
         cc.ShowF10Form(kShanghaiComposite);
     });
     auto showArchive = [this, &cc](std::initializer_list<std::uint8_t> kinds, std::int64_t fallback) {
         const std::uint8_t kind = hub_->Tickerbook() ? hub_->Tickerbook()->GetKind(CurrentSecurity()) : 0;
-        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) hub_->SetCurrentSecurity(fallback);
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) hub_->Browse().SetCurrentSecurity(fallback);
         cc.ShowF10Form(CurrentSecurity());
     };
     AddAction("actStockInfo", U("个股档案"), [showArchive] { showArchive({2, 4, 13}, kShanghaiAShare600000); });
@@ -306,7 +309,7 @@ void TfrmMain::CreateActions() {
         simTrading_->Open();
     });
     AddAction("actMyInfo", U("我的信息(&I)"), [this, notOnline] {
-        const TLoginWebAccount account = hub_->LoginWebAccount();
+        const TLoginWebAccount account = hub_->Session().LoginWebAccount();
         if (!Online() || account.X.empty() || account.XX.empty()) {
             notOnline(U("请先登录服务器"));
             return;
@@ -617,7 +620,7 @@ void TfrmMain::UpdateActions() {
     Action(QStringLiteral("actTechNoMA"))->setChecked(chart.maGroup == 0);
 
     const std::int64_t current = CurrentSecurity();
-    const bool index = hub_->IsIndex(current);
+    const bool index = hub_->Tables().IsIndex(current);
     const bool shanghai = hub_->Tickerbook() && hub_->Tickerbook()->GetMarket(current) == common::kMarketShanghai;
     Action(QStringLiteral("actTransReview"))->setEnabled(!index && shanghai);
     Action(QStringLiteral("actCancellation"))->setEnabled(!index && shanghai);

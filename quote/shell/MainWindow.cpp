@@ -19,6 +19,11 @@
 #include "platform/Desktop.h"
 #include "platform/Paths.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/info/InfoService.h"
+#include "quote/hub/quotes/QuoteService.h"
+#include "quote/hub/session/SessionService.h"
+#include "quote/hub/tables/BrowseList.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "quote/panels/ColorTheme.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/web/WebWindows.h"
@@ -29,7 +34,7 @@
 #include "quote/shell/LoginDialog.h"
 #include "quote/shell/LoginHubLink.h"
 #include "quote/shell/ResearchWindows.h"
-#include "quote/shell/ShellMessages.h"
+#include "common/ClientMessages.h"
 #include "quote/shell/Splash.h"
 
 namespace velmora {
@@ -151,7 +156,7 @@ TfrmMain::TfrmMain(TMainWindowPrompts prompts)
     platform::RegisterHotKey(Handle(), kHotKeyId, hideModifiers_, hideKey_);
 
     indexRefresh_ = std::make_unique<TMarketIndexRefresh>(
-        [this] { return Online(); }, [this] { hub_->RequestMarketIndexes(); },
+        [this] { return Online(); }, [this] { hub_->Quotes().RequestMarketIndexes(); },
         [this] { platform::PostMessage(Handle(), WM_STATUS_REPAINT); });
 
     messageCheck_.setInterval(kMessageCheckMs);
@@ -174,7 +179,7 @@ TfrmMain::~TfrmMain() {
     hub_->OnLevel2Error = nullptr;
     hub_->OnConnectionLost = nullptr;
     hub_->OnShowWarning = nullptr;
-    hub_->OnTerminate = nullptr;
+    hub_->Session().OnTerminate = nullptr;
     commandHub_->SetHub(nullptr);
     commandHub_->SetMdiArea(nullptr);
     commandHub_->OnLoginStateChanged = nullptr;
@@ -212,9 +217,11 @@ void TfrmMain::ConnectServices() {
     hub_->OnShowWarning = [this](const std::string& text) { prompts_.warn(MainCaption(), QString::fromStdString(text)); };
     // After an accepted update the launcher replaces the files once the program has ended: the
     // message loop ends without the exit question.
-    hub_->OnTerminate = [] { QCoreApplication::exit(0); };
-    // The ex-rights download's end (0x541) comes here and goes on to the login dialog.
-    hub_->SetMainWindow(Handle());
+    hub_->Session().OnTerminate = [] { QCoreApplication::exit(0); };
+    // The ex-rights download's end (0x541) comes here and goes on to the login dialog; so do
+    // today's new instant messages.
+    hub_->AddReceiver(WM_EX_RIGHTS_LOADED, Handle());
+    hub_->AddReceiver(WM_NEW_INSTANT_MESSAGE, Handle());
     // Instant messages: the 30-second poll (the windows come with the program's information part).
     WireMessageTimer(*this, *hub_);
 
@@ -229,7 +236,7 @@ void TfrmMain::ConnectServices() {
     cc.OnLoginStateChanged = [this](bool loggedIn) {
         if (loggedIn) {
             systemCheck_.start();
-            hub_->RequestInfoMines(hub_->CurrentSecurity());
+            hub_->Info().RequestInfoMines(hub_->Browse().CurrentSecurity());
         } else {
             systemCheck_.stop();
         }
@@ -293,11 +300,11 @@ QWidget* TfrmMain::StatusArea() const { return statusArea_; }
 
 bool TfrmMain::Online() const { return config_ && config_->GetOnline(); }
 
-std::int64_t TfrmMain::CurrentSecurity() const { return hub_->CurrentSecurity(); }
+std::int64_t TfrmMain::CurrentSecurity() const { return hub_->Browse().CurrentSecurity(); }
 
 void TfrmMain::AppException() {
     try {
-        hub_->ClearVolatileData();
+        hub_->Quotes().ClearVolatileData();
     } catch (...) {
         // Nothing more can be done about it.
     }
@@ -355,15 +362,15 @@ void TfrmMain::SystemCheckTick() {
 void TfrmMain::MessageTick() {
     messageCheck_.stop();
     // Message set 999 has no instant messages.
-    if (Online() && hub_->MessageSetNumber() != kNoMessageSet) {
+    if (Online() && hub_->Info().MessageSetNumber() != kNoMessageSet) {
         const bool changed = messagesChanged && messagesChanged();
         if (requestMessageUpdate) requestMessageUpdate();
         if (changed) {
-            hub_->RequestTodayMessages();
-            hub_->RequestMessageList();
+            hub_->Info().Request(TInfoService::TodayMessages, {});
+            hub_->Info().Request(TInfoService::MessageList, {});
         }
         // Info-mine categories that brought nothing yet are asked for again.
-        hub_->RequestInfoMines(CurrentSecurity());
+        hub_->Info().RequestInfoMines(CurrentSecurity());
     }
     messageCheck_.start();
 }
@@ -374,7 +381,7 @@ void TfrmMain::CheckTradeDate() {
     localtime_r(&now, &local);
     const std::int32_t today = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
     const std::int32_t hms = local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec;
-    if (!TradeDateCheckDue(hub_->CodeTableDate(), today, local.tm_wday, hms)) return;
+    if (!TradeDateCheckDue(hub_->Tables().CodeTableDate(), today, local.tm_wday, hms)) return;
     prompts_.inform(QStringLiteral("提示"), QStringLiteral("请重新连接服务器初始化数据。"));
     commandHub_->Logout();
     platform::PumpMessagesUntil([] { return false; }, std::chrono::milliseconds(500));
@@ -523,7 +530,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         closing_ = true;
         platform::UnregisterHotKey(Handle(), kHotKeyId);
         if (Online()) commandHub_->Logout();
-        hub_->SaveSnapshots();
+        hub_->Quotes().SaveSnapshots();
         if (tray_) tray_->hide();
     }
     TfrmBase<QMainWindow>::closeEvent(event);

@@ -1,6 +1,8 @@
 // The private-placement window's link to the hub's private-placement service.
 #include "platform/Paths.h"
+#include "common/ClientMessages.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/info/InfoService.h"
 #include "quote/shell/PrivatePlacementWindow.h"
 
 namespace velmora {
@@ -48,15 +50,15 @@ public:
         return lists;
     }
     void RequestDownloads() override {
-        hub_.RequestPrivatePlacement();
-        hub_.RequestPrivatePlacementStat();
-        hub_.RequestPrivatePlacementStock();
+        hub_.Info().Request(TInfoService::PrivatePlacement, TPrivatePlacementFileKind::Placement);
+        hub_.Info().Request(TInfoService::PrivatePlacement, TPrivatePlacementFileKind::Stat);
+        hub_.Info().Request(TInfoService::PrivatePlacement, TPrivatePlacementFileKind::Stock);
     }
     TPlacementLists Copy() const override {
-        return {HoldersOf(hub_.GetPrivatePlacement()), HistoryOf(hub_.GetPrivatePlacementStat()),
-                HoldersOf(hub_.GetPrivatePlacementStock())};
+        return {HoldersOf(hub_.Info().GetPrivatePlacement()), HistoryOf(hub_.Info().GetPrivatePlacementStat()),
+                HoldersOf(hub_.Info().GetPrivatePlacementStock())};
     }
-    void SetWindow(platform::WindowHandle window) override { hub_.SetPrivatePlacementWindow(window); }
+    void SetWindow(platform::WindowHandle window) override { hub_.AddReceiver(WM_PRIVATEPLACEMENT_DATA, window); }
 
 private:
     TDataCenter& hub_;

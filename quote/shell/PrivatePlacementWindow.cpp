@@ -12,7 +12,9 @@
 #include <set>
 
 #include "platform/GbText.h"
+#include "common/ClientMessages.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/tables/BrowseList.h"
 #include "quote/shell/ControlCenter.h"
 
 namespace velmora {
@@ -106,7 +108,7 @@ TPlacementActions ProgramPlacementActions(TDataCenter& hub, TControlCenter& comm
             if (table->GetItem(i, item) && item.code == codeText) found = item.innerCode;  // the last match
         return found;
     };
-    actions.setCurrentSecurity = [&hub](std::int64_t code) { hub.SetCurrentSecurity(code); };
+    actions.setCurrentSecurity = [&hub](std::int64_t code) { hub.Browse().SetCurrentSecurity(code); };
     actions.goToF10Module = [&commandHub](std::uint8_t module, std::int64_t code) {
         commandHub.GoToF10Module(module, code);
     };

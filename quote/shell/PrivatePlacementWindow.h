@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/WindowMessages.h"
-#include "quote/hub/WebServices.h"
+#include "quote/hub/info/PrivatePlacementFiles.h"
 #include "quote/views/ViewBase.h"
 
 class QLabel;

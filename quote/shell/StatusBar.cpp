@@ -4,7 +4,7 @@
 #include "platform/Paths.h"
 #include "quote/hub/TimeUtil.h"
 #include "quote/panels/DrawUtils.h"
-#include "quote/shell/ShellMessages.h"
+#include "common/ClientMessages.h"
 
 namespace velmora {
 namespace {

@@ -7,8 +7,8 @@
 #include <QPainter>
 
 #include "quote/hub/store/LocalData.h"
+#include "common/ClientMessages.h"
 #include "quote/views/KeyCodes.h"
-#include "quote/views/ViewMessages.h"
 
 namespace velmora {
 namespace {

@@ -2,6 +2,7 @@
 #include "hub/SampleMarketHub.h"
 #include "quote/charts/kline/HubKLineSource.h"
 #include "quote/hub/store/UserProfile.h"
+#include "quote/hub/tables/SecurityTables.h"
 
 namespace velmora::test {
 namespace {
@@ -20,7 +21,7 @@ TEST_F(KLineHubSourceTest, SnapshotsLookUpsAndProfileKeysComeFromTheHub) {
     TIndexData index;
     source.GetIndexData(std::uint8_t{1}, index, charts::kMarketIndexKey);
     EXPECT_EQ(index.item.innerCode, charts::kMarketIndexKey);
-    EXPECT_EQ(source.TradeDate(), hub->CodeTableDate());
+    EXPECT_EQ(source.TradeDate(), hub->Tables().CodeTableDate());
     EXPECT_DOUBLE_EQ(source.VolumeToLots(1200, code), 12);
     // The chart's switches are the profile's keys, read on every paint.
     EXPECT_FALSE(source.ProfileFlag("ShowZigZag"));

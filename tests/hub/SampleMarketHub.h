@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/store/LocalData.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "tools/sim/SampleMarket.h"
 
 namespace hubtest {
@@ -59,12 +60,12 @@ protected:
         throw std::logic_error("no such security");
     }
     velmora::TStockData Stock(std::int64_t code) const {
-        auto lock = hub->LockTables();
-        return hub->StockAt(hub->FindSecurity(code));
+        auto lock = hub->Tables().Lock();
+        return hub->Tables().StockAt(hub->Tables().FindSecurity(code));
     }
     velmora::TIndexData Index(std::int64_t code) const {
-        auto lock = hub->LockTables();
-        return hub->IndexAt(hub->FindSecurity(code));
+        auto lock = hub->Tables().Lock();
+        return hub->Tables().IndexAt(hub->Tables().FindSecurity(code));
     }
 
     TestFolder dir;

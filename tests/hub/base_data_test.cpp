@@ -9,8 +9,8 @@
 #include "common/Tickerbook.h"
 #include "hub/HubTestSupport.h"
 #include "outside/TempRoot.h"
+#include "quote/hub/basedata/SecurityBaseData.h"
 #include "quote/hub/store/HistoryTextFiles.h"
-#include "quote/hub/SecurityBaseData.h"
 #include "tools/sim/SampleMarket.h"
 
 using hubtest::I32;

@@ -8,7 +8,7 @@
 #include "common/PackedStream.h"
 #include "hub/HubTestSupport.h"
 #include "outside/TempRoot.h"
-#include "quote/hub/SecurityBaseData.h"
+#include "quote/hub/basedata/SecurityBaseData.h"
 #include "tools/sim/SampleMarket.h"
 
 using hubtest::I32;

@@ -1,5 +1,6 @@
 // Tests of the hub's tables and snapshots.
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/channel/TcpDownCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,17 @@
 #include <mutex>
 #include <thread>
 
+#include "common/ClientMessages.h"
+#include "common/Contracts.h"
 #include "common/PackedStream.h"
 #include "common/TestFolder.h"
 #include "platform/Paths.h"
+#include "quote/hub/basedata/BaseDataService.h"
+#include "quote/hub/level2lists/Level2ListService.h"
+#include "quote/hub/quotes/QuoteService.h"
 #include "quote/hub/store/LocalData.h"
+#include "quote/hub/tables/BrowseList.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/SampleMarket.h"
 
@@ -66,25 +74,25 @@ protected:
 
 TEST_F(Hub, TablesHoldEverySecurityOfTheCodeTableInOrder) {
     TDataCenter& hub = Open();
-    auto lock = hub.LockTables();
-    EXPECT_EQ(static_cast<std::size_t>(hub.StockCount() + hub.IndexCount()), market.Securities().size());
-    EXPECT_EQ(hub.CodeTableDate(), 20261214);
+    auto lock = hub.Tables().Lock();
+    EXPECT_EQ(static_cast<std::size_t>(hub.Tables().StockCount() + hub.Tables().IndexCount()), market.Securities().size());
+    EXPECT_EQ(hub.Tables().CodeTableDate(), 20261214);
     EXPECT_EQ(hub.GetRootPath(), (dir.Path() / "").string());
     for (const auto& s : market.Securities()) {
-        const int at = hub.FindSecurity(s.InnerCode());
+        const int at = hub.Tables().FindSecurity(s.InnerCode());
         ASSERT_GE(at, 0) << s.code;
         const bool index = s.kind == common::kKindIndex;
-        EXPECT_EQ(hub.IsIndex(s.InnerCode()), index);
-        const auto& item = index ? hub.IndexAt(at).item : hub.StockAt(at).item;
+        EXPECT_EQ(hub.Tables().IsIndex(s.InnerCode()), index);
+        const auto& item = index ? hub.Tables().IndexAt(at).item : hub.Tables().StockAt(at).item;
         EXPECT_EQ(item.innerCode, s.InnerCode());
         EXPECT_EQ(item.code, s.code);
-        EXPECT_FLOAT_EQ(index ? hub.IndexAt(at).now.prevClose : hub.StockAt(at).now.prevClose, s.prevClose);
-        EXPECT_EQ(hub.GetPrevClose(s.InnerCode()), static_cast<double>(s.prevClose));
+        EXPECT_FLOAT_EQ(index ? hub.Tables().IndexAt(at).now.prevClose : hub.Tables().StockAt(at).now.prevClose, s.prevClose);
+        EXPECT_EQ(hub.Tables().GetPrevClose(s.InnerCode()), static_cast<double>(s.prevClose));
     }
     const auto& stock = First(common::kKindAShare);
-    EXPECT_EQ(hub.GetSecurityName(stock.InnerCode()), stock.nameGb);
-    EXPECT_EQ(hub.GetCodeText(stock.InnerCode()), stock.code);
-    EXPECT_EQ(hub.StockAt(hub.FindSecurity(stock.InnerCode())).newsMine.code, stock.code);
+    EXPECT_EQ(hub.Tables().GetSecurityName(stock.InnerCode()), stock.nameGb);
+    EXPECT_EQ(hub.Tables().GetCodeText(stock.InnerCode()), stock.code);
+    EXPECT_EQ(hub.Tables().StockAt(hub.Tables().FindSecurity(stock.InnerCode())).newsMine.code, stock.code);
 }
 
 TEST_F(Hub, UnknownSecuritiesAreNotFound) {
@@ -98,28 +106,57 @@ TEST_F(Hub, UnknownSecuritiesAreNotFound) {
         MakeInnerCode(-1, 0x01020101),
     };
     for (std::int64_t code : unknown) {
-        EXPECT_EQ(hub.FindSecurity(code), -1) << std::hex << code;
-        EXPECT_EQ(hub.GetPrevClose(code), -1);
-        EXPECT_EQ(hub.GetSecurityName(code), "");
+        EXPECT_EQ(hub.Tables().FindSecurity(code), -1) << std::hex << code;
+        EXPECT_EQ(hub.Tables().GetPrevClose(code), -1);
+        EXPECT_EQ(hub.Tables().GetSecurityName(code), "");
     }
 }
 
 TEST_F(Hub, MissingCodeTableGivesEmptyTables) {
     TDataCenter& hub = *GetDataCenter();
-    EXPECT_EQ(hub.StockCount(), 0);
-    EXPECT_EQ(hub.IndexCount(), 0);
-    EXPECT_EQ(hub.FindSecurity(kShanghaiCompositeIndex), -1);
-    EXPECT_FALSE(hub.IsIndex(kShanghaiCompositeIndex));
+    {
+        auto lock = hub.Tables().Lock();
+        EXPECT_EQ(hub.Tables().StockCount(), 0);
+        EXPECT_EQ(hub.Tables().IndexCount(), 0);
+    }
+    EXPECT_EQ(hub.Tables().FindSecurity(kShanghaiCompositeIndex), -1);
+    EXPECT_FALSE(hub.Tables().IsIndex(kShanghaiCompositeIndex));
 
     TStockData copy;
     copy.item.innerCode = 42;
     copy.item.code = "600000";
     copy.now.price = 9;
-    hub.GetStockData(1, copy, MakeInnerCode(0x600000, 0x01020101));
+    hub.Quotes().GetStockData(1, copy, MakeInnerCode(0x600000, 0x01020101));
     EXPECT_EQ(copy.item.innerCode, 0);
     EXPECT_EQ(copy.item.code, "");
     EXPECT_EQ(copy.now.price, 0);
-    EXPECT_EQ(hub.CurrentSecurity(), kShanghaiCompositeIndex);
+    EXPECT_EQ(hub.Browse().CurrentSecurity(), kShanghaiCompositeIndex);
+}
+
+// The contracts the tables' header states, checked in the test build: records only under the
+// table lock and within the table, and no request queued under it (the channel's threads take it).
+TEST_F(Hub, BrokenTableContractsStopTheProgram) {
+    if (!common::kContractsChecked) GTEST_SKIP() << "a build without contracts";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TDataCenter& hub = Open();
+    const std::int64_t share = First(common::kKindAShare).InnerCode();
+    EXPECT_DEATH(hub.Tables().StockAt(0), "contract broken: LockHeld");
+    EXPECT_DEATH(hub.Tables().FindStock(share), "contract broken: LockHeld");
+    EXPECT_DEATH(
+        {
+            auto lock = hub.Tables().Lock();
+            hub.Tables().IndexAt(hub.Tables().IndexCount());
+        },
+        "contract broken: index >= 0");
+    EXPECT_DEATH(
+        {
+            auto lock = hub.Tables().Lock();
+            hub.Quotes().RequestQuote(share);
+        },
+        "contract broken: !tables");
+    // Held as stated, the same calls pass.
+    auto lock = hub.Tables().Lock();
+    EXPECT_EQ(hub.Tables().FindStock(share), &hub.Tables().StockAt(hub.Tables().FindSecurity(share)));
 }
 
 TEST_F(Hub, LotsVolumesAndTurnover) {
@@ -145,14 +182,14 @@ TEST_F(Hub, LotsVolumesAndTurnover) {
         {MakeInnerCode(0x999998, 0x01020101), 5, 500},  // unknown: lots of 100
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(hub.LotsToVolume(c.lots, c.code), c.shares);
-        EXPECT_EQ(hub.VolumeToLots(c.shares, c.code), c.lots);
+        EXPECT_EQ(hub.Tables().LotsToVolume(c.lots, c.code), c.shares);
+        EXPECT_EQ(hub.Tables().VolumeToLots(c.shares, c.code), c.lots);
     }
 
-    EXPECT_DOUBLE_EQ(hub.CalcTurnoverRate(5e6, share), 0.01);
-    EXPECT_EQ(hub.CalcTurnoverRate(5e6, thin), 0);
-    EXPECT_EQ(hub.CalcTurnoverRate(5e6, First(common::kKindIndex).InnerCode()), 0);
-    EXPECT_EQ(hub.CalcTurnoverRate(5e6, MakeInnerCode(0x999998, 0x01020101)), 0);
+    EXPECT_DOUBLE_EQ(hub.Quotes().CalcTurnoverRate(5e6, share), 0.01);
+    EXPECT_EQ(hub.Quotes().CalcTurnoverRate(5e6, thin), 0);
+    EXPECT_EQ(hub.Quotes().CalcTurnoverRate(5e6, First(common::kKindIndex).InnerCode()), 0);
+    EXPECT_EQ(hub.Quotes().CalcTurnoverRate(5e6, MakeInnerCode(0x999998, 0x01020101)), 0);
 }
 
 TEST(SameFiveBlock, ComparesQuotientsOfFive) {
@@ -170,38 +207,38 @@ TEST_F(Hub, SnapshotsCopyTheRecordAndShareItsLists) {
     const std::int64_t stock = First(common::kKindAShare).InnerCode();
     const std::int64_t index = First(common::kKindIndex).InnerCode();
     {
-        auto lock = hub.LockTables();
-        TStockData& record = hub.StockAt(hub.FindSecurity(stock));
+        auto lock = hub.Tables().Lock();
+        TStockData& record = hub.Tables().StockAt(hub.Tables().FindSecurity(stock));
         record.now.price = 10.5f;
         record.deals.Replace(std::vector<TDealData>(500, TDealData{93000, 10.5f, 100}));
-        hub.IndexAt(hub.FindSecurity(index)).now.value = 3000;
+        hub.Tables().IndexAt(hub.Tables().FindSecurity(index)).now.value = 3000;
     }
 
     TStockData copy;
-    hub.GetStockData(2, copy, stock);
+    hub.Quotes().GetStockData(2, copy, stock);
     EXPECT_EQ(copy.item.innerCode, stock);
     EXPECT_EQ(copy.period, 2);
     EXPECT_EQ(copy.now.price, 10.5f);
     EXPECT_EQ(copy.deals.Size(), 500u);
     {
-        auto lock = hub.LockTables();
-        TStockData& record = hub.StockAt(hub.FindSecurity(stock));
+        auto lock = hub.Tables().Lock();
+        TStockData& record = hub.Tables().StockAt(hub.Tables().FindSecurity(stock));
         EXPECT_TRUE(copy.deals.SharesWith(record.deals));
         record.deals.Mutate([](auto& deals) { deals.push_back({93001, 10.6f, 200}); });
     }
     EXPECT_EQ(copy.deals.Size(), 500u);  // a later change never reaches a copy taken before
 
     TIndexData indexCopy;
-    hub.GetIndexData(1, indexCopy, index);
+    hub.Quotes().GetIndexData(1, indexCopy, index);
     EXPECT_EQ(indexCopy.item.innerCode, index);
     EXPECT_EQ(indexCopy.now.value, 3000);
 
     // The wrong kind of security leaves the copy untouched.
     TStockData untouched = copy;
-    hub.GetStockData(1, untouched, index);
+    hub.Quotes().GetStockData(1, untouched, index);
     EXPECT_EQ(untouched, copy);
     TIndexData untouchedIndex = indexCopy;
-    hub.GetIndexData(1, untouchedIndex, stock);
+    hub.Quotes().GetIndexData(1, untouchedIndex, stock);
     EXPECT_EQ(untouchedIndex, indexCopy);
 }
 
@@ -214,7 +251,7 @@ TEST_F(Hub, LoggedOutSnapshotReadsTheLocalCaches) {
     ASSERT_TRUE(hub.LocalData().WriteDealFile(cached));
 
     TStockData copy;
-    hub.GetStockData(1, copy, s.InnerCode());
+    hub.Quotes().GetStockData(1, copy, s.InnerCode());
     EXPECT_EQ(copy.deals, cached.deals);
 }
 
@@ -225,28 +262,28 @@ TEST_F(Hub, NowBlocksForTheViewsAreThoseOfTheSnapshots) {
     const auto& indexSecurity = First(common::kKindIndex);
     const std::int64_t index = indexSecurity.InnerCode();
     {
-        auto lock = hub.LockTables();
-        TStockData& record = hub.StockAt(hub.FindSecurity(stock));
+        auto lock = hub.Tables().Lock();
+        TStockData& record = hub.Tables().StockAt(hub.Tables().FindSecurity(stock));
         record.now.price = 10.5f;
         record.deals.Replace(std::vector<TDealData>(50, TDealData{93000, 10.5f, 100}));
-        TIndexData& indexRecord = hub.IndexAt(hub.FindSecurity(index));
+        TIndexData& indexRecord = hub.Tables().IndexAt(hub.Tables().FindSecurity(index));
         indexRecord.now.value = 3000;
         indexRecord.now.breadth = {400, 300, 20};
     }
     TStockData stockCopy;
-    hub.GetStockData(0, stockCopy, stock);
+    hub.Quotes().GetStockData(0, stockCopy, stock);
     TIndexData indexCopy;
-    hub.GetIndexData(0, indexCopy, index);
-    EXPECT_EQ(hub.GetStockNow(stock), stockCopy.now);
-    EXPECT_EQ(hub.GetStockNow(stock).price, 10.5f);
-    EXPECT_EQ(hub.GetIndexNow(index), indexCopy.now);
-    EXPECT_EQ(hub.GetIndexNow(index).breadth, (std::array<std::int16_t, 3>{400, 300, 20}));
+    hub.Quotes().GetIndexData(0, indexCopy, index);
+    EXPECT_EQ(hub.Quotes().GetStockNow(stock), stockCopy.now);
+    EXPECT_EQ(hub.Quotes().GetStockNow(stock).price, 10.5f);
+    EXPECT_EQ(hub.Quotes().GetIndexNow(index), indexCopy.now);
+    EXPECT_EQ(hub.Quotes().GetIndexNow(index).breadth, (std::array<std::int16_t, 3>{400, 300, 20}));
 
     const std::int64_t unknown = MakeInnerCode(0x999998, stock >> 32);
-    EXPECT_EQ(hub.GetStockNow(index), TAllStockNowData{});
-    EXPECT_EQ(hub.GetIndexNow(stock), TAllIndexNowData{});
-    EXPECT_EQ(hub.GetStockNow(unknown), TAllStockNowData{});
-    EXPECT_EQ(hub.GetIndexNow(0), TAllIndexNowData{});
+    EXPECT_EQ(hub.Quotes().GetStockNow(index), TAllStockNowData{});
+    EXPECT_EQ(hub.Quotes().GetIndexNow(stock), TAllIndexNowData{});
+    EXPECT_EQ(hub.Quotes().GetStockNow(unknown), TAllStockNowData{});
+    EXPECT_EQ(hub.Quotes().GetIndexNow(0), TAllIndexNowData{});
 
     // Logged out, the index's local minute file gives its block: value 3100.0 (00 C0 41 45).
     ASSERT_EQ(indexSecurity.market, common::kMarketShanghai);
@@ -256,9 +293,9 @@ TEST_F(Hub, NowBlocksForTheViewsAreThoseOfTheSnapshots) {
         std::ofstream file(dir / "Data/Min/Sh" / (indexSecurity.code + ".dat"), std::ios::binary);
         file << block;
     }
-    EXPECT_EQ(hub.GetIndexNow(index).value, 3100.0f);
-    hub.GetIndexData(0, indexCopy, index);
-    EXPECT_EQ(hub.GetIndexNow(index), indexCopy.now);
+    EXPECT_EQ(hub.Quotes().GetIndexNow(index).value, 3100.0f);
+    hub.Quotes().GetIndexData(0, indexCopy, index);
+    EXPECT_EQ(hub.Quotes().GetIndexNow(index), indexCopy.now);
 }
 
 // A reply handler on one thread rewrites a record under the table lock while another thread takes
@@ -273,8 +310,8 @@ TEST_F(Hub, SnapshotsWhileAnotherThreadUpdatesRecords) {
     std::thread channel([&] {
         for (int n = 1; n <= kUpdates; ++n) {
             {
-                auto lock = hub.LockTables();
-                TStockData& record = hub.StockAt(hub.FindSecurity(stock));
+                auto lock = hub.Tables().Lock();
+                TStockData& record = hub.Tables().StockAt(hub.Tables().FindSecurity(stock));
                 record.deals.Mutate([&](auto& deals) { deals.push_back({93000 + n, 10.0f + n, 100}); });
                 if (n % 100 == 0) record.cancelledBuys.Replace(std::vector<TL2CancelDetail>(n / 100));
                 record.now.tradeCount = n;
@@ -293,7 +330,7 @@ TEST_F(Hub, SnapshotsWhileAnotherThreadUpdatesRecords) {
     std::vector<TStockData> kept;  // copies outlive later changes and are freed on this thread
     while (!done || snapshots == 0) {
         TStockData copy;
-        hub.GetStockData(0, copy, stock);
+        hub.Quotes().GetStockData(0, copy, stock);
         const auto n = static_cast<std::size_t>(copy.now.tradeCount);
         ASSERT_EQ(copy.deals.Size(), n);
         ASSERT_EQ(copy.cancelledBuys.Size(), n / 100);
@@ -311,54 +348,57 @@ TEST_F(Hub, SnapshotsWhileAnotherThreadUpdatesRecords) {
 
 TEST_F(Hub, QuoteSnapshotsSurviveANewCodeTable) {
     TDataCenter& hub = Open();
+    std::size_t stockCount = 0, indexCount = 0;
     {
-        auto lock = hub.LockTables();
-        hub.StockAt(0).now.price = 12.5f;
-        hub.StockAt(0).now.prevClose = 12.0f;
-        hub.StockAt(hub.StockCount() - 1).now.volume = 1e6f;
-        hub.IndexAt(0).now.value = 3000.5f;
-        hub.StockAt(0).updateTime = 100000;
+        auto lock = hub.Tables().Lock();
+        stockCount = static_cast<std::size_t>(hub.Tables().StockCount());
+        indexCount = static_cast<std::size_t>(hub.Tables().IndexCount());
+        hub.Tables().StockAt(0).now.price = 12.5f;
+        hub.Tables().StockAt(0).now.prevClose = 12.0f;
+        hub.Tables().StockAt(hub.Tables().StockCount() - 1).now.volume = 1e6f;
+        hub.Tables().IndexAt(0).now.value = 3000.5f;
+        hub.Tables().StockAt(0).updateTime = 100000;
     }
-    ASSERT_TRUE(hub.SaveSnapshots());
+    ASSERT_TRUE(hub.Quotes().SaveSnapshots());
 
     // One 269-byte block per stock in table order, beginning with price and previous close.
     const std::string stocks = ReadFile(hub.LocalData().PathOf("Data\\Now\\AllStock.dat"));
-    ASSERT_EQ(stocks.size(), static_cast<std::size_t>(hub.StockCount()) * 269);
+    ASSERT_EQ(stocks.size(), stockCount * 269);
     EXPECT_EQ(stocks.substr(0, 8), std::string("\x00\x00\x48\x41\x00\x00\x40\x41", 8));
     EXPECT_EQ(ReadFile(hub.LocalData().PathOf("Data\\Now\\AllIndex.dat")).size(),
-              static_cast<std::size_t>(hub.IndexCount()) * 54);
+              indexCount * 54);
 
-    hub.ReloadCodeTable();
+    hub.BaseData().ReloadCodeTable();
     {
-        auto lock = hub.LockTables();
-        EXPECT_EQ(hub.StockAt(0).now.price, 12.5f);
-        EXPECT_EQ(hub.StockAt(hub.StockCount() - 1).now.volume, 1e6f);
-        EXPECT_EQ(hub.IndexAt(0).now.value, 3000.5f);
-        EXPECT_EQ(hub.StockAt(0).updateTime, 0);  // a fresh record: no quote since the reset
+        auto lock = hub.Tables().Lock();
+        EXPECT_EQ(hub.Tables().StockAt(0).now.price, 12.5f);
+        EXPECT_EQ(hub.Tables().StockAt(hub.Tables().StockCount() - 1).now.volume, 1e6f);
+        EXPECT_EQ(hub.Tables().IndexAt(0).now.value, 3000.5f);
+        EXPECT_EQ(hub.Tables().StockAt(0).updateTime, 0);  // a fresh record: no quote since the reset
     }
 
     // A cut stock file restores no stock, and the index file still applies.
     fs::resize_file(hub.LocalData().PathOf("Data\\Now\\AllStock.dat"), stocks.size() - 100);
-    hub.ReloadCodeTable();
-    auto lock = hub.LockTables();
-    EXPECT_EQ(hub.StockAt(0).now.price, 0);
-    EXPECT_EQ(hub.StockAt(0).now.prevClose, hub.StockAt(0).item.prevClose);
-    EXPECT_EQ(hub.IndexAt(0).now.value, 3000.5f);
+    hub.BaseData().ReloadCodeTable();
+    auto lock = hub.Tables().Lock();
+    EXPECT_EQ(hub.Tables().StockAt(0).now.price, 0);
+    EXPECT_EQ(hub.Tables().StockAt(0).now.prevClose, hub.Tables().StockAt(0).item.prevClose);
+    EXPECT_EQ(hub.Tables().IndexAt(0).now.value, 3000.5f);
 }
 
 TEST_F(Hub, ClearVolatileDataForgetsQuotesAndCaches) {
     TDataCenter& hub = Open();
     {
-        auto lock = hub.LockTables();
-        hub.StockAt(3).updateTime = 103000;
-        hub.IndexAt(0).updateTime = 103000;
+        auto lock = hub.Tables().Lock();
+        hub.Tables().StockAt(3).updateTime = 103000;
+        hub.Tables().IndexAt(0).updateTime = 103000;
     }
-    ASSERT_TRUE(hub.SaveSnapshots());
-    hub.ClearVolatileData();
+    ASSERT_TRUE(hub.Quotes().SaveSnapshots());
+    hub.Quotes().ClearVolatileData();
     EXPECT_FALSE(fs::exists(hub.LocalData().PathOf("Data\\Now\\AllStock.dat")));
-    auto lock = hub.LockTables();
-    EXPECT_EQ(hub.StockAt(3).updateTime, 0);
-    EXPECT_EQ(hub.IndexAt(0).updateTime, 0);
+    auto lock = hub.Tables().Lock();
+    EXPECT_EQ(hub.Tables().StockAt(3).updateTime, 0);
+    EXPECT_EQ(hub.Tables().IndexAt(0).updateTime, 0);
 }
 
 TEST_F(Hub, ResetBaseDataReloadsTheLevel2ListsFromTheCaches) {
@@ -368,13 +408,13 @@ TEST_F(Hub, ResetBaseDataReloadsTheLevel2ListsFromTheCaches) {
     ASSERT_TRUE(hub.LocalData().WriteActivityStocks(100, 77, active));
     ASSERT_TRUE(hub.LocalData().WriteAttackAlerts(5, alerts));
     {
-        auto lock = hub.LockTables();
-        hub.Level2Lists().bigDeals[0].items.push_back({});
-        hub.Level2Lists().unusualNextNumber = 9;
+        auto lock = hub.Tables().Lock();
+        hub.Level2Lists().Lists().bigDeals[0].items.push_back({});
+        hub.Level2Lists().Lists().unusualNextNumber = 9;
     }
-    hub.ResetBaseData();
-    auto lock = hub.LockTables();
-    const auto& lists = hub.Level2Lists();
+    hub.BaseData().ResetBaseData();
+    auto lock = hub.Tables().Lock();
+    const auto& lists = hub.Level2Lists().Lists();
     EXPECT_EQ(lists.activeStocks[1].stamp, 77);
     EXPECT_EQ(lists.activeStocks[1].items, active);
     EXPECT_TRUE(lists.activeStocks[0].items.empty());
@@ -391,20 +431,20 @@ TEST_F(Hub, BrowseListFollowsTheCurrentSecurityAndWraps) {
     const auto indexes = CodesOf(common::kKindIndex);
     const auto shares = CodesOf(common::kKindAShare);
 
-    hub.SetCurrentSecurity(indexes[1]);
-    EXPECT_EQ(hub.GetBrowseList(), indexes);
-    EXPECT_EQ(hub.BrowsePosition(), 1);
+    hub.Browse().SetCurrentSecurity(indexes[1]);
+    EXPECT_EQ(hub.Browse().GetBrowseList(), indexes);
+    EXPECT_EQ(hub.Browse().BrowsePosition(), 1);
 
-    hub.SetCurrentSecurity(shares.back());
-    EXPECT_EQ(hub.GetBrowseList(), shares);
-    EXPECT_EQ(hub.NextSecurity(), shares.front());  // past the last: the first
-    EXPECT_EQ(hub.PriorSecurity(), shares.back());  // before the first: the last
-    EXPECT_EQ(hub.PriorSecurity(), shares[shares.size() - 2]);
-    EXPECT_EQ(hub.CurrentSecurity(), shares[shares.size() - 2]);
+    hub.Browse().SetCurrentSecurity(shares.back());
+    EXPECT_EQ(hub.Browse().GetBrowseList(), shares);
+    EXPECT_EQ(hub.Browse().NextSecurity(), shares.front());  // past the last: the first
+    EXPECT_EQ(hub.Browse().PriorSecurity(), shares.back());  // before the first: the last
+    EXPECT_EQ(hub.Browse().PriorSecurity(), shares[shares.size() - 2]);
+    EXPECT_EQ(hub.Browse().CurrentSecurity(), shares[shares.size() - 2]);
 
-    hub.SetCurrentSecurity(MakeInnerCode(0x999998, 0x01020101));  // unknown: no list
-    EXPECT_TRUE(hub.GetBrowseList().empty());
-    EXPECT_EQ(hub.NextSecurity(), MakeInnerCode(0x999998, 0x01020101));
+    hub.Browse().SetCurrentSecurity(MakeInnerCode(0x999998, 0x01020101));  // unknown: no list
+    EXPECT_TRUE(hub.Browse().GetBrowseList().empty());
+    EXPECT_EQ(hub.Browse().NextSecurity(), MakeInnerCode(0x999998, 0x01020101));
 }
 
 TEST_F(Hub, SetBrowseList) {
@@ -424,17 +464,17 @@ TEST_F(Hub, SetBrowseList) {
         {"empty list changes nothing", {}, 22, {5, 6}, 1, 6},
     };
     for (const auto& c : cases) {
-        hub.SetBrowseList(std::vector<std::int64_t>{5, 6}, 6);
-        hub.SetBrowseList(c.codes, c.code);
-        EXPECT_EQ(hub.GetBrowseList(), c.browse) << c.name;
-        EXPECT_EQ(hub.BrowsePosition(), c.position) << c.name;
-        EXPECT_EQ(hub.CurrentSecurity(), c.current) << c.name;
+        hub.Browse().SetBrowseList(std::vector<std::int64_t>{5, 6}, 6);
+        hub.Browse().SetBrowseList(c.codes, c.code);
+        EXPECT_EQ(hub.Browse().GetBrowseList(), c.browse) << c.name;
+        EXPECT_EQ(hub.Browse().BrowsePosition(), c.position) << c.name;
+        EXPECT_EQ(hub.Browse().CurrentSecurity(), c.current) << c.name;
     }
 }
 
 // --- Alert lists ---------------------------------------------------------------------------------
 
-TEST(MergeAlertList, KeepsOneAlertPerSecurityAndTypeInOrderOfArrival) {
+TEST(MergeAlerts, KeepsOneAlertPerSecurityAndTypeInOrderOfArrival) {
     constexpr std::int64_t a = MakeInnerCode(0x600000, 0x01020101);
     constexpr std::int64_t b = MakeInnerCode(0x000002, 0x01020102);
     constexpr std::int64_t bad = MakeInnerCode(0x000003, -0x7EFDFEFE);
@@ -461,7 +501,7 @@ TEST(MergeAlertList, KeepsOneAlertPerSecurityAndTypeInOrderOfArrival) {
     };
     for (const auto& c : cases) {
         TChangeStocks kept = c.kept;
-        TDataCenter::MergeAlertList(kept, c.incoming, c.first);
+        MergeAlerts(kept, c.incoming, c.first);
         EXPECT_EQ(kept, c.expected) << c.name;
     }
 }
@@ -480,7 +520,7 @@ TEST_F(Hub, HiddenWindowRaisesTheLevel2EventsOnTheUserInterfaceThread) {
         raised.emplace_back("lists", std::this_thread::get_id());
     };
 
-    platform::PostMessage(hub.HubWindow(), WM_HUB_LEVEL2_REFUSED);
+    platform::PostMessage(hub.HubWindow(), WM_TCP_LEVEL2_REFUSED);
     std::thread([&] { hub.FireLevel2ListEvent(); }).join();  // from a reply handler
     platform::PostMessage(hub.HubWindow(), 1429);            // not handled
     EXPECT_TRUE(raised.empty());  // nothing runs before the user-interface thread gets to it
@@ -490,7 +530,7 @@ TEST_F(Hub, HiddenWindowRaisesTheLevel2EventsOnTheUserInterfaceThread) {
     EXPECT_EQ(raised, expected);
 
     hub.OnLevel2Error = nullptr;
-    platform::PostMessage(hub.HubWindow(), WM_HUB_LEVEL2_REFUSED);
+    platform::PostMessage(hub.HubWindow(), WM_TCP_LEVEL2_REFUSED);
     EXPECT_EQ(platform::DrainMessages(), 1u);  // unassigned: nothing to call
 }
 
@@ -519,12 +559,12 @@ TEST_F(Hub, LoginElsewhereLogsOutAndWarnsOnlyALoggedInUser) {
     std::vector<std::string> warnings;
     hub.OnShowWarning = [&](const std::string& text) { warnings.push_back(text); };
 
-    platform::PostMessage(hub.HubWindow(), WM_HUB_LOGGED_IN_ELSEWHERE);
+    platform::PostMessage(hub.HubWindow(), WM_TCP_LOGGED_IN_ELSEWHERE);
     platform::DrainMessages();
     EXPECT_TRUE(warnings.empty());
 
     hub.Config()->SetUserNumber(5);
-    platform::PostMessage(hub.HubWindow(), WM_HUB_LOGGED_IN_ELSEWHERE);
+    platform::PostMessage(hub.HubWindow(), WM_TCP_LOGGED_IN_ELSEWHERE);
     platform::DrainMessages();
     EXPECT_FALSE(hub.Config()->GetOnline());
     ASSERT_EQ(warnings.size(), 1u);
@@ -584,7 +624,7 @@ TEST_F(HubOnline, RefusedLevel2RequestRaisesTheEventOnTheUserInterfaceThread) {
     server.SetBehaviour(10014, sim::Behaviour::Refuse(1009));
     std::thread::id raisedOn;
     hub.OnLevel2Error = [&](TDataCenter&) { raisedOn = std::this_thread::get_id(); };
-    ASSERT_TRUE(hub.QueueRequest(Request("ticks", 10014, 1)));
+    ASSERT_TRUE(hub.TcpChannel().AddRequest(Request("ticks", 10014, 1)));
     EXPECT_TRUE(WaitUntil([&] { return raisedOn != std::thread::id(); }));
     EXPECT_EQ(raisedOn, std::this_thread::get_id());
 }
@@ -594,7 +634,7 @@ TEST_F(HubOnline, ConnectionLostMidReplyEndsInTheGivenUpEvent) {
     server.SetBehaviour(10004, sim::Behaviour::CutMidReply());
     int givenUp = 0;
     hub.OnConnectionLost = [&](TDataCenter&) { ++givenUp; };
-    ASSERT_TRUE(hub.QueueRequest(Request("minutes", 10004, 1)));
+    ASSERT_TRUE(hub.TcpChannel().AddRequest(Request("minutes", 10004, 1)));
     EXPECT_TRUE(WaitUntil([&] { return givenUp > 0; }));
     EXPECT_EQ(givenUp, 1);
     EXPECT_FALSE(hub.Config()->GetOnline());
@@ -610,7 +650,7 @@ TEST_F(HubOnline, CancellingAndLoggingOutDropQueuedRequests) {
         {"cancel keeps priority 3", [](TDataCenter& hub) { hub.CancelPendingRequests(); }, {"blocker", "p3"}},
         {"logging out elsewhere drops all",
          [](TDataCenter& hub) {
-             platform::PostMessage(hub.HubWindow(), WM_HUB_LOGGED_IN_ELSEWHERE);
+             platform::PostMessage(hub.HubWindow(), WM_TCP_LOGGED_IN_ELSEWHERE);
              platform::DrainMessages();
          },
          {"blocker"}},
@@ -623,10 +663,10 @@ TEST_F(HubOnline, CancellingAndLoggingOutDropQueuedRequests) {
         }
         server.HoldReplies(true);
         const std::size_t before = server.Received().size();
-        ASSERT_TRUE(hub.QueueRequest(Request("blocker", 999, 3)));
+        ASSERT_TRUE(hub.TcpChannel().AddRequest(Request("blocker", 999, 3)));
         ASSERT_TRUE(server.WaitForPackets(before + 1, std::chrono::seconds(5)));
         for (std::uint8_t priority = 1; priority <= 3; ++priority)
-            ASSERT_TRUE(hub.QueueRequest(Request("p" + std::to_string(priority), 20 + priority, priority)));
+            ASSERT_TRUE(hub.TcpChannel().AddRequest(Request("p" + std::to_string(priority), 20 + priority, priority)));
         c.action(hub);
         server.HoldReplies(false);
         EXPECT_TRUE(WaitUntil([&] { return Answered().size() >= c.answered.size(); })) << c.name;
@@ -638,12 +678,12 @@ TEST_F(HubOnline, CancellingAndLoggingOutDropQueuedRequests) {
 
 TEST_F(HubOnline, RequestsDroppedByTheChannelAreReportedToTheCaller) {
     TDataCenter& hub = OpenOnline();
-    EXPECT_TRUE(hub.QueueRequest(Request("quote", 10001, 1)));
+    EXPECT_TRUE(hub.TcpChannel().AddRequest(Request("quote", 10001, 1)));
     hub.Config()->SetUserNumber(-3);
-    EXPECT_FALSE(hub.QueueRequest(Request("offline", 10001, 1)));
+    EXPECT_FALSE(hub.TcpChannel().AddRequest(Request("offline", 10001, 1)));
     hub.Config()->SetUserNumber(5);
     hub.TcpChannel().SetHost("");
-    EXPECT_FALSE(hub.QueueRequest(Request("no host", 10001, 1)));
+    EXPECT_FALSE(hub.TcpChannel().AddRequest(Request("no host", 10001, 1)));
 }
 
 }  // namespace

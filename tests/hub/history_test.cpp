@@ -7,7 +7,7 @@
 #include "common/PackedStream.h"
 #include "common/TestFolder.h"
 #include "hub/HubTestSupport.h"
-#include "quote/hub/HistoryDataCenter.h"
+#include "quote/hub/store/HistoryDataCenter.h"
 
 using hubtest::Join;
 using platform::Bytes;

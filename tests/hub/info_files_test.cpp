@@ -12,9 +12,11 @@
 #include "hub/HubTestSupport.h"
 #include "platform/GbText.h"
 #include "quote/hub/DateTimeText.h"
-#include "quote/hub/InfoMines.h"
-#include "quote/hub/InstantMessages.h"
-#include "quote/hub/WebServices.h"
+#include "quote/hub/info/InstantMessages.h"
+#include "quote/hub/info/NewsHeadlines.h"
+#include "quote/hub/info/PrivatePlacementFiles.h"
+#include "quote/hub/info/WebPages.h"
+#include "quote/hub/store/InfoMines.h"
 
 using namespace velmora;
 using hubtest::ByteFixture;

@@ -6,13 +6,17 @@
 #include <cstdio>
 #include <fstream>
 
+#include "common/ClientMessages.h"
 #include "common/PackedStream.h"
 #include "common/TestFolder.h"
 #include "platform/GbText.h"
 #include "platform/Paths.h"
 #include "platform/RecordingReceiver.h"
 #include "quote/hub/DataCenter.h"
-#include "quote/hub/InfoMines.h"
+#include "quote/hub/info/InfoService.h"
+#include "quote/hub/info/WebService.h"
+#include "quote/hub/quotes/QuoteService.h"
+#include "quote/hub/store/InfoMines.h"
 #include "quote/hub/store/LocalData.h"
 #include "quote/hub/store/UserProfile.h"
 #include "tools/sim/SampleMarket.h"
@@ -72,7 +76,8 @@ protected:
         times.Http.MaxFruitlessResumes = 1;
         hub_ = std::make_unique<TDataCenter>(times);
         hub_->Config()->SetUserNumber(1);  // online: the download centre fetches
-        hub_->SetMainWindow(main_.Handle());
+        hub_->AddReceiver(WM_NEW_INSTANT_MESSAGE, main_.Handle());
+        hub_->AddReceiver(WM_EX_RIGHTS_LOADED, main_.Handle());
         platform::DrainMessages();
     }
     void CloseHub() {
@@ -100,10 +105,10 @@ protected:
         ++minute;
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "2030-01-01 10:%02d:00", minute % 60);
-        const std::string name = std::to_string(hub_->MessageSetNumber()) + "update.txt";
+        const std::string name = std::to_string(hub_->Info().MessageSetNumber()) + "update.txt";
         std::ofstream(root_ / "www" / name) << stamp << "\r\n";
-        hub_->RequestMessageUpdate();
-        ASSERT_TRUE(WaitFor([&] { return ReadFile(hub_->MessageFile(name)).rfind(stamp, 0) == 0; }));
+        hub_->Info().Request(TInfoService::MessageUpdate, {});
+        ASSERT_TRUE(WaitFor([&] { return ReadFile(hub_->Info().MessageFile(name)).rfind(stamp, 0) == 0; }));
     }
     const sim::SampleSecurity& FirstStock() const {
         for (const auto& s : market_.Securities())
@@ -124,9 +129,9 @@ protected:
 TEST_F(InfoHub, StampRules) {
     // The set number is 0 before a login; the file names follow it.
     const fs::path folder = root_ / "Data/IM";
-    const fs::path stamp = hub_->MessageFile("0update.txt");
+    const fs::path stamp = hub_->Info().MessageFile("0update.txt");
     EXPECT_FALSE(fs::exists(folder));
-    EXPECT_TRUE(hub_->MessagesChanged());  // a new hub fetches everything once
+    EXPECT_TRUE(hub_->Info().MessagesChanged());  // a new hub fetches everything once
 
     struct Step {
         const char* what;
@@ -144,76 +149,76 @@ TEST_F(InfoHub, StampRules) {
     };
     for (const Step& s : steps) {
         platform::MemoryStream reply = Stream(s.reply);
-        hub_->ReceiveMessageUpdate(reply);
-        EXPECT_EQ(hub_->MessagesChanged(), s.changed) << s.what;
+        Answer(hub_->Info(), TInfoService::MessageUpdate, {}, reply.Data());
+        EXPECT_EQ(hub_->Info().MessagesChanged(), s.changed) << s.what;
         EXPECT_EQ(ReadFile(stamp), s.file) << s.what;
     }
 }
 
 TEST_F(InfoHub, TodaysMessagesAnnounceNewOnesAndKeepReadMarksAcrossARestart) {
     platform::MemoryStream first = PackedList(Messages({1, 2, 3}));
-    hub_->ReceiveTodayMessages(first);
-    ASSERT_TRUE(WaitFor([&] { return Seen(WM_HUB_NEW_INSTANT_MESSAGE) == 3; }));
-    EXPECT_EQ(hub_->NewestMessage().id, 3);
-    EXPECT_EQ(hub_->MessageCount(), 3);
-    EXPECT_EQ(hub_->UnreadMessageCount(), 3);
-    EXPECT_TRUE(hub_->HasUnreadMessages());
+    Answer(hub_->Info(), TInfoService::TodayMessages, {}, first.Data());
+    ASSERT_TRUE(WaitFor([&] { return Seen(WM_NEW_INSTANT_MESSAGE) == 3; }));
+    EXPECT_EQ(hub_->Info().NewestMessage().id, 3);
+    EXPECT_EQ(hub_->Info().MessageCount(), 3);
+    EXPECT_EQ(hub_->Info().UnreadMessageCount(), 3);
+    EXPECT_TRUE(hub_->Info().HasUnreadMessages());
 
-    hub_->MarkMessageRead(2);
-    EXPECT_EQ(hub_->UnreadMessageCount(), 2);
+    hub_->Info().MarkMessageRead(2);
+    EXPECT_EQ(hub_->Info().UnreadMessageCount(), 2);
 
     // The next list: known messages keep their marks, only the new one is announced.
     platform::MemoryStream second = PackedList(Messages({1, 2, 3, 4}));
-    hub_->ReceiveTodayMessages(second);
-    ASSERT_TRUE(WaitFor([&] { return Seen(WM_HUB_NEW_INSTANT_MESSAGE) == 4; }));
-    EXPECT_EQ(ReadFlags(hub_->TodayMessages()), (std::vector<std::int32_t>{0, 1, 0, 0}));
-    EXPECT_EQ(hub_->NewestMessage().id, 4);
+    Answer(hub_->Info(), TInfoService::TodayMessages, {}, second.Data());
+    ASSERT_TRUE(WaitFor([&] { return Seen(WM_NEW_INSTANT_MESSAGE) == 4; }));
+    EXPECT_EQ(ReadFlags(hub_->Info().TodayMessageList()), (std::vector<std::int32_t>{0, 1, 0, 0}));
+    EXPECT_EQ(hub_->Info().NewestMessage().id, 4);
 
     // A damaged or empty list keeps what is held.
     for (platform::MemoryStream bad : {Stream("not a container"), Stream(""), PackedList(TJSXX{})}) {
-        hub_->ReceiveTodayMessages(bad);
-        EXPECT_EQ(hub_->TodayMessages().Count(), 4);
+        Answer(hub_->Info(), TInfoService::TodayMessages, {}, bad.Data());
+        EXPECT_EQ(hub_->Info().TodayMessageList().Count(), 4);
     }
 
     // A mark set after the list was saved reaches the file with the next save.
-    hub_->MarkMessageRead(4);
+    hub_->Info().MarkMessageRead(4);
     platform::MemoryStream again = PackedList(Messages({1, 2, 3, 4}));
-    hub_->ReceiveTodayMessages(again);
+    Answer(hub_->Info(), TInfoService::TodayMessages, {}, again.Data());
 
     // After a restart the saved list comes first: nothing is announced again, the marks stay.
     Restart();
     main_.hook = nullptr;
-    const std::size_t before = Seen(WM_HUB_NEW_INSTANT_MESSAGE);
+    const std::size_t before = Seen(WM_NEW_INSTANT_MESSAGE);
     platform::MemoryStream afterRestart = PackedList(Messages({1, 2, 3, 4, 5}));
-    hub_->ReceiveTodayMessages(afterRestart);
-    ASSERT_TRUE(WaitFor([&] { return Seen(WM_HUB_NEW_INSTANT_MESSAGE) == before + 1; }));
+    Answer(hub_->Info(), TInfoService::TodayMessages, {}, afterRestart.Data());
+    ASSERT_TRUE(WaitFor([&] { return Seen(WM_NEW_INSTANT_MESSAGE) == before + 1; }));
     platform::DrainMessages();
-    EXPECT_EQ(Seen(WM_HUB_NEW_INSTANT_MESSAGE), before + 1);
-    EXPECT_EQ(ReadFlags(hub_->TodayMessages()), (std::vector<std::int32_t>{0, 1, 0, 1, 0}));
-    EXPECT_EQ(hub_->UnreadMessageCount(), 3);
+    EXPECT_EQ(Seen(WM_NEW_INSTANT_MESSAGE), before + 1);
+    EXPECT_EQ(ReadFlags(hub_->Info().TodayMessageList()), (std::vector<std::int32_t>{0, 1, 0, 1, 0}));
+    EXPECT_EQ(hub_->Info().UnreadMessageCount(), 3);
 }
 
 TEST_F(InfoHub, AllMessagesKeepWhatIsHeldOnADamagedReply) {
     platform::MemoryStream good = PackedList(Messages({1, 2}));
-    hub_->ReceiveMessageList(good);
-    EXPECT_EQ(hub_->AllMessages().Count(), 2);
+    Answer(hub_->Info(), TInfoService::MessageList, {}, good.Data());
+    EXPECT_EQ(hub_->Info().AllMessages().Count(), 2);
     platform::MemoryStream bad = Stream("damaged");
-    hub_->ReceiveMessageList(bad);
-    EXPECT_EQ(hub_->AllMessages().Count(), 2);
+    Answer(hub_->Info(), TInfoService::MessageList, {}, bad.Data());
+    EXPECT_EQ(hub_->Info().AllMessages().Count(), 2);
     // An empty reply (failure) takes the saved file.
     Restart();
-    EXPECT_EQ(hub_->AllMessages().Count(), 0);
+    EXPECT_EQ(hub_->Info().AllMessages().Count(), 0);
     platform::MemoryStream empty;
-    hub_->ReceiveMessageList(empty);
-    EXPECT_EQ(hub_->AllMessages().Count(), 2);
+    Answer(hub_->Info(), TInfoService::MessageList, {}, empty.Data());
+    EXPECT_EQ(hub_->Info().AllMessages().Count(), 2);
 }
 
 TEST_F(InfoHub, MessagesFromTheServer) {
-    hub_->RequestTodayMessages();
-    hub_->RequestMessageList();
+    hub_->Info().Request(TInfoService::TodayMessages, {});
+    hub_->Info().Request(TInfoService::MessageList, {});
     // Set 0 has no files on the server: the failed downloads change nothing.
     Settle();
-    EXPECT_EQ(hub_->MessageCount(), 0);
+    EXPECT_EQ(hub_->Info().MessageCount(), 0);
     EXPECT_EQ(Asked("/0TodayjsxxList.dat"), 1u);
 
     // As after a login: set 181.
@@ -222,26 +227,26 @@ TEST_F(InfoHub, MessagesFromTheServer) {
     for (const char* name : {"update.txt", "TodayjsxxList.dat", "jsxxList.dat"})
         fs::copy_file(root_ / "www" / (std::string("181") + name), root_ / "www" / (std::string("0") + name),
                       fs::copy_options::overwrite_existing);
-    hub_->RequestTodayMessages();
-    hub_->RequestMessageList();
+    hub_->Info().Request(TInfoService::TodayMessages, {});
+    hub_->Info().Request(TInfoService::MessageList, {});
     ASSERT_TRUE(WaitFor([&] {
-        return hub_->MessageCount() == files_.todayMessages && hub_->AllMessages().Count() == files_.allMessages;
+        return hub_->Info().MessageCount() == files_.todayMessages && hub_->Info().AllMessages().Count() == files_.allMessages;
     }));
-    ASSERT_TRUE(WaitFor([&] { return Seen(WM_HUB_NEW_INSTANT_MESSAGE) == static_cast<std::size_t>(files_.todayMessages); }));
-    EXPECT_EQ(platform::GbToUtf8(hub_->NewestMessage().title), "收盘点评：指数小幅收涨");
+    ASSERT_TRUE(WaitFor([&] { return Seen(WM_NEW_INSTANT_MESSAGE) == static_cast<std::size_t>(files_.todayMessages); }));
+    EXPECT_EQ(platform::GbToUtf8(hub_->Info().NewestMessage().title), "收盘点评：指数小幅收涨");
 
     // A server answering 404, or cutting the transfer, loses nothing held.
     http_.NotFound("/0TodayjsxxList.dat");
     http_.StallAlways("/0jsxxList.dat", 40);
     http_.IgnoreRange("/0jsxxList.dat");
-    hub_->RequestTodayMessages();
-    hub_->RequestMessageList();
+    hub_->Info().Request(TInfoService::TodayMessages, {});
+    hub_->Info().Request(TInfoService::MessageList, {});
     Settle();
     EXPECT_GE(Asked("/0jsxxList.dat"), 2u);
-    EXPECT_EQ(hub_->MessageCount(), files_.todayMessages);
-    EXPECT_EQ(hub_->AllMessages().Count(), files_.allMessages);
+    EXPECT_EQ(hub_->Info().MessageCount(), files_.todayMessages);
+    EXPECT_EQ(hub_->Info().AllMessages().Count(), files_.allMessages);
     TJSXX saved;
-    EXPECT_TRUE(TJSXXFile::LoadFromFile(hub_->MessageFile("0jsxxList.dat"), saved));
+    EXPECT_TRUE(TJSXXFile::LoadFromFile(hub_->Info().MessageFile("0jsxxList.dat"), saved));
     EXPECT_EQ(saved.Count(), files_.allMessages);
 }
 
@@ -255,7 +260,7 @@ TEST_F(InfoHub, InfoMinesFollowTheProfileSwitches) {
     // The master switch off: nothing is fetched.
     profile.SetShowNewsMine(false);
     profile.SetFlag(ProfileFlag::ShowHisGG, true);
-    hub_->RequestInfoMines(code);
+    hub_->Info().RequestInfoMines(code);
     Settle();
     EXPECT_EQ(Asked("/NewsMineA/GG/" + stock.code + ".dat"), 0u);
 
@@ -263,13 +268,13 @@ TEST_F(InfoHub, InfoMinesFollowTheProfileSwitches) {
     profile.SetShowNewsMine(true);
     profile.SetFlag(ProfileFlag::ShowHisGG, false);
     profile.SetFlag(ProfileFlag::ShowMinGG, true);
-    hub_->RequestInfoMines(code);
-    ASSERT_TRUE(WaitFor([&] { return hub_->HasInfoMineCategory(1, code); }));
+    hub_->Info().RequestInfoMines(code);
+    ASSERT_TRUE(WaitFor([&] { return hub_->Info().HasInfoMineCategory(1, code); }));
     Settle();
     for (const char* folder : {"XW", "YB", "YC", "XGYB"})
         EXPECT_EQ(Asked("/NewsMineA/" + std::string(folder) + "/" + stock.code + ".dat"), 0u) << folder;
     TStockData record;
-    hub_->GetStockData(0, record, code);
+    hub_->Quotes().GetStockData(0, record, code);
     ASSERT_EQ(record.newsMineIndex.entries.Size(), 1u);
     const auto& entry = record.newsMineIndex.entries[0];
     EXPECT_EQ(entry.category, 1);
@@ -277,7 +282,7 @@ TEST_F(InfoHub, InfoMinesFollowTheProfileSwitches) {
     EXPECT_EQ(entry.address, http_.Url("/NewsMineA/GG/" + stock.code + "_1.html"));
 
     // Held: not fetched again.
-    hub_->RequestInfoMines(code);
+    hub_->Info().RequestInfoMines(code);
     Settle();
     EXPECT_EQ(Asked("/NewsMineA/GG/" + stock.code + ".dat"), 1u);
 }
@@ -288,10 +293,10 @@ TEST_F(InfoHub, TheShanghaiCompositeAsksForItsServerName) {
     for (ProfileFlag f : {ProfileFlag::ShowHisJRTS, ProfileFlag::ShowMinYZBW, ProfileFlag::ShowHisHGSJ,
                           ProfileFlag::ShowHisGG})
         profile.SetFlag(f, true);
-    hub_->RequestInfoMines(kShanghaiCompositeIndex);
+    hub_->Info().RequestInfoMines(kShanghaiCompositeIndex);
     ASSERT_TRUE(WaitFor([&] {
-        return hub_->HasInfoMineCategory(6, kShanghaiCompositeIndex) &&
-               hub_->HasInfoMineCategory(8, kShanghaiCompositeIndex);
+        return hub_->Info().HasInfoMineCategory(6, kShanghaiCompositeIndex) &&
+               hub_->Info().HasInfoMineCategory(8, kShanghaiCompositeIndex);
     }));
     Settle();
     EXPECT_EQ(Asked("/NewsMineA/JRTS/1A0001.dat"), 1u);
@@ -300,7 +305,7 @@ TEST_F(InfoHub, TheShanghaiCompositeAsksForItsServerName) {
     EXPECT_EQ(Asked("/NewsMineA/GG/1A0001.dat"), 0u);
     EXPECT_EQ(Asked("/NewsMineA/JRTS/000001.dat"), 0u);
     TIndexData record;
-    hub_->GetIndexData(0, record, kShanghaiCompositeIndex);
+    hub_->Quotes().GetIndexData(0, record, kShanghaiCompositeIndex);
     EXPECT_EQ(record.newsMineIndex.code, "1A0001");
     // JRTS and HGSJ without today's entry, YZBW with today's only.
     EXPECT_EQ(record.newsMineIndex.entries.Size(), 2u + 1u + 2u);
@@ -309,12 +314,12 @@ TEST_F(InfoHub, TheShanghaiCompositeAsksForItsServerName) {
     profile.SetFlag(ProfileFlag::ShowHisXW, true);
     const sim::SampleSecurity& stock = FirstStock();
     http_.NotFound("/NewsMineA/XW/" + stock.code + ".dat");
-    hub_->RequestInfoMines(stock.InnerCode());
+    hub_->Info().RequestInfoMines(stock.InnerCode());
     Settle();
-    EXPECT_FALSE(hub_->HasInfoMineCategory(2, stock.InnerCode()));
+    EXPECT_FALSE(hub_->Info().HasInfoMineCategory(2, stock.InnerCode()));
     http_.ResetControls();
-    hub_->RequestInfoMines(stock.InnerCode());
-    ASSERT_TRUE(WaitFor([&] { return hub_->HasInfoMineCategory(2, stock.InnerCode()); }));
+    hub_->Info().RequestInfoMines(stock.InnerCode());
+    ASSERT_TRUE(WaitFor([&] { return hub_->Info().HasInfoMineCategory(2, stock.InnerCode()); }));
 }
 
 TEST_F(InfoHub, LoggedOutAStockShowsItsSavedInfoMineList) {
@@ -339,10 +344,10 @@ TEST_F(InfoHub, LoggedOutAStockShowsItsSavedInfoMineList) {
                                          root_ / ("Data/MineData/SH/" + shanghai->code + "MineList.dat"),
                                          common::PackLevel::Default));
     TStockData record;
-    hub_->GetStockData(0, record, shanghai->InnerCode());
+    hub_->Quotes().GetStockData(0, record, shanghai->InnerCode());
     EXPECT_TRUE(record.newsMine.items.Empty());  // online: the list files are not read
     hub_->Config()->SetUserNumber(0);
-    hub_->GetStockData(0, record, shanghai->InnerCode());
+    hub_->Quotes().GetStockData(0, record, shanghai->InnerCode());
     EXPECT_EQ(record.newsMine.code, shanghai->code);
     ASSERT_EQ(record.newsMine.items.Size(), 1u);
     EXPECT_EQ(record.newsMine.items[0].text200, "Annual report");
@@ -352,9 +357,9 @@ TEST_F(InfoHub, LoggedOutAStockShowsItsSavedInfoMineList) {
 // --- News, private placement and web services ----------------------------------------------------
 
 TEST_F(InfoHub, NewsHeadlinesAndTheSavedList) {
-    hub_->RequestNewsList();
-    ASSERT_TRUE(WaitFor([&] { return hub_->NewsHeadlines().size() == static_cast<std::size_t>(files_.headlines); }));
-    const auto headlines = hub_->NewsHeadlines();
+    hub_->Info().Request(TInfoService::NewsList, {});
+    ASSERT_TRUE(WaitFor([&] { return hub_->Info().NewsHeadlines().size() == static_cast<std::size_t>(files_.headlines); }));
+    const auto headlines = hub_->Info().NewsHeadlines();
     EXPECT_EQ(platform::GbToUtf8(headlines[0].name), "[09:30]" + files_.firstHeadlineTitle);
     EXPECT_EQ(headlines[0].link, "http://127.0.0.1:27580/news/930.html");
     EXPECT_TRUE(fs::exists(root_ / "Data/NewsData/NewsList.txt"));
@@ -362,32 +367,32 @@ TEST_F(InfoHub, NewsHeadlinesAndTheSavedList) {
     // A failed download rebuilds the headlines from the saved list.
     Restart();
     http_.NotFound("/newslist.txt");
-    hub_->RequestNewsList();
-    ASSERT_TRUE(WaitFor([&] { return hub_->NewsHeadlines().size() == static_cast<std::size_t>(files_.headlines); }));
+    hub_->Info().Request(TInfoService::NewsList, {});
+    ASSERT_TRUE(WaitFor([&] { return hub_->Info().NewsHeadlines().size() == static_cast<std::size_t>(files_.headlines); }));
 }
 
 TEST_F(InfoHub, PrivatePlacementFilesReachTheHubsCopies) {
     RecordingReceiver window;
-    hub_->SetPrivatePlacementWindow(window.Handle());
-    hub_->RequestPrivatePlacement();
-    hub_->RequestPrivatePlacementStat();
-    hub_->RequestPrivatePlacementStock();
+    hub_->AddReceiver(WM_PRIVATEPLACEMENT_DATA, window.Handle());
+    hub_->Info().Request(TInfoService::PrivatePlacement, TPrivatePlacementFileKind::Placement);
+    hub_->Info().Request(TInfoService::PrivatePlacement, TPrivatePlacementFileKind::Stat);
+    hub_->Info().Request(TInfoService::PrivatePlacement, TPrivatePlacementFileKind::Stock);
     ASSERT_TRUE(WaitFor([&] { return window.Count() == 3; }));
     for (const auto& m : window.Messages()) EXPECT_EQ(m.msg, WM_PRIVATEPLACEMENT_DATA);
-    const TPrivatePlacement placement = hub_->GetPrivatePlacement();
+    const TPrivatePlacement placement = hub_->Info().GetPrivatePlacement();
     ASSERT_EQ(placement.entries.size(), 2u);
     EXPECT_EQ(platform::GbToUtf8(placement.entries[0].name), "澜峰投资");
     EXPECT_EQ(placement.entries[0].items.size(), 2u);
-    EXPECT_EQ(hub_->GetPrivatePlacementStat().entries.size(), 1u);
-    EXPECT_EQ(platform::GbToUtf8(hub_->GetPrivatePlacementStock().entries[0].name), "浦发银行");
+    EXPECT_EQ(hub_->Info().GetPrivatePlacementStat().entries.size(), 1u);
+    EXPECT_EQ(platform::GbToUtf8(hub_->Info().GetPrivatePlacementStock().entries[0].name), "浦发银行");
     for (const char* name : {"PrivatePlacement.dat", "PrivatePlacementStat.dat", "PrivatePlacementStock.dat"})
         EXPECT_TRUE(fs::exists(root_ / "Data/PrivatePlacement" / name)) << name;
 
     // An empty or damaged reply changes nothing, neither the copy nor the saved file.
     const std::string saved = ReadFile(root_ / "Data/PrivatePlacement/PrivatePlacement.dat");
     for (platform::MemoryStream bad : {Stream(""), Stream("damaged")}) {
-        hub_->ReceivePrivatePlacement(TPrivatePlacementFileKind::Placement, bad);
-        EXPECT_EQ(hub_->GetPrivatePlacement(), placement);
+        Answer(hub_->Info(), TInfoService::PrivatePlacement, TPrivatePlacementFileKind::Placement, bad.Data());
+        EXPECT_EQ(hub_->Info().GetPrivatePlacement(), placement);
         EXPECT_EQ(ReadFile(root_ / "Data/PrivatePlacement/PrivatePlacement.dat"), saved);
     }
     platform::DrainMessages();
@@ -396,34 +401,34 @@ TEST_F(InfoHub, PrivatePlacementFilesReachTheHubsCopies) {
 
 TEST_F(InfoHub, WebServices) {
     RecordingReceiver home;
-    hub_->SetHomeWindow(home.Handle());
-    hub_->RequestAddOnList();
-    ASSERT_TRUE(WaitFor([&] { return !hub_->AddOnList().empty(); }));
-    EXPECT_EQ(platform::GbToUtf8(hub_->AddOnList()), "StockTool.exe,行情助手.exe");
+    hub_->AddReceiver(WM_WEB_TOKEN_ARRIVED, home.Handle());
+    hub_->Web().Request(TWebService::AddOnDirectory, {});
+    ASSERT_TRUE(WaitFor([&] { return !hub_->Web().AddOnList().empty(); }));
+    EXPECT_EQ(platform::GbToUtf8(hub_->Web().AddOnList()), "StockTool.exe,行情助手.exe");
 
-    hub_->RequestWebToken();
+    hub_->Web().RequestWebToken();
     ASSERT_TRUE(WaitFor([&] { return home.Count() == 1; }));
     EXPECT_EQ(home.Messages()[0].msg, WM_WEB_TOKEN_ARRIVED);
-    EXPECT_EQ(hub_->WebToken(), "TK20261214SIM");
-    EXPECT_EQ(hub_->WebCreditCount(), 1);
+    EXPECT_EQ(hub_->Web().Token(), "TK20261214SIM");
+    EXPECT_EQ(hub_->Web().CreditCount(), 1);
 
     // The credit call carries the values encoded; only the exact success answer resets the count.
-    hub_->PostWebCredit("a+b", "  ", 1);  // no user: nothing sent
-    hub_->PostWebCredit(hub_->WebToken(), "user 1", hub_->WebCreditCount());
-    ASSERT_TRUE(WaitFor([&] { return hub_->WebCreditCount() == 0; }));
+    hub_->Web().Request(TWebService::WebCredit, {"a+b", "  ", 1});  // no user: nothing sent
+    hub_->Web().Request(TWebService::WebCredit, {hub_->Web().Token(), "user 1", hub_->Web().CreditCount()});
+    ASSERT_TRUE(WaitFor([&] { return hub_->Web().CreditCount() == 0; }));
     EXPECT_EQ(Asked("/Quenlo/tool/addcent.aspx"), 1u);
 
     std::ofstream(root_ / "www/Quenlo/tool/addcent.aspx") << "-1";
     platform::MemoryStream token = Stream("<token>T2</token>");
-    hub_->ReceiveWebToken(token);
-    hub_->PostWebCredit("T2", "user", 1);
+    Answer(hub_->Web(), TWebService::WebToken, {}, token.Data());
+    hub_->Web().Request(TWebService::WebCredit, {"T2", "user", 1});
     Settle();
-    EXPECT_EQ(hub_->WebCreditCount(), 1);
+    EXPECT_EQ(hub_->Web().CreditCount(), 1);
     // A failed token download raises the count but does not call the home window.
     platform::MemoryStream empty;
-    hub_->ReceiveWebToken(empty);
-    EXPECT_EQ(hub_->WebCreditCount(), 2);
-    EXPECT_EQ(hub_->WebToken(), "T2");
+    Answer(hub_->Web(), TWebService::WebToken, {}, empty.Data());
+    EXPECT_EQ(hub_->Web().CreditCount(), 2);
+    EXPECT_EQ(hub_->Web().Token(), "T2");
     platform::DrainMessages();
     EXPECT_EQ(home.Count(), 2u);
 }

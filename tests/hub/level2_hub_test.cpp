@@ -7,8 +7,8 @@
 
 #include "hub/ByteFixture.h"
 #include "hub/SampleMarketHub.h"
-#include "quote/hub/Level2Replies.h"
-#include "quote/hub/Level2Requests.h"
+#include "quote/hub/level2/Level2Requests.h"
+#include "quote/hub/level2/Level2Service.h"
 
 using hubtest::ByteFixture;
 using hubtest::Heard;
@@ -49,7 +49,7 @@ TEST_F(HubLevel2, TickVolumesBecomeSharesExceptForWarrants) {
     for (const auto& c : cases) {
         const auto& s = First(c.kind);
         auto reply = Ticks(s, 0, {93000});
-        hub->ReceiveTicks(s.InnerCode(), true, false, kNewest, reply);
+        Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{s.InnerCode(), kNewest.start, kNewest.count, true, false}, reply.Data());
         const TStockData stock = Stock(s.InnerCode());
         ASSERT_EQ(stock.tickSegments.Size(), 1u) << int(c.kind);
         EXPECT_EQ(stock.tickSegments[0].ticks[0].volume, c.volume) << int(c.kind);
@@ -69,7 +69,7 @@ TEST_F(HubLevel2, ShanghaiDealsFollowTheLevel2Preference) {
     // Preference off: 09:30:01 and 09:30:03 make one deal, 09:30:05 another.
     hub->Config()->SetLevel2SH(false);
     auto reply = Ticks(*shanghai, 0, {93001, 93003, 93005}, 255);
-    hub->ReceiveTicks(code, true, false, kNewest, reply);
+    Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{code, kNewest.start, kNewest.count, true, false}, reply.Data());
     EXPECT_EQ(Stock(code).deals, (TDealDataList{{93003 + kSellInitiatedTime, 10.01f, 400}, {93005 + kSellInitiatedTime, 10.02f, 200}}));
     // The deal file holds them.
     TStockData file;
@@ -79,7 +79,7 @@ TEST_F(HubLevel2, ShanghaiDealsFollowTheLevel2Preference) {
     // Preference on: the deal list is left as it is.
     hub->Config()->SetLevel2SH(true);
     reply = Ticks(*shanghai, 3, {93010});
-    hub->ReceiveTicks(code, true, false, kNewest, reply);
+    Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{code, kNewest.start, kNewest.count, true, false}, reply.Data());
     EXPECT_EQ(Stock(code).tickSegments[0].ticks.Size(), 4u);
     EXPECT_EQ(Stock(code).deals.Size(), 2u);
 }
@@ -88,7 +88,7 @@ TEST_F(HubLevel2, ShortOrUnknownRepliesChangeNothing) {
     const auto& s = First(common::kKindAShare);
     const std::int64_t code = s.InnerCode();
     auto first = Ticks(s, 0, {93000, 93001});
-    hub->ReceiveTicks(code, true, false, kNewest, first);
+    Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{code, kNewest.start, kNewest.count, true, false}, first.Data());
     const TStockData before = Stock(code);
     ForgetHeard();
 
@@ -96,15 +96,16 @@ TEST_F(HubLevel2, ShortOrUnknownRepliesChangeNothing) {
     auto whole = Ticks(s, 2, {93002, 93003});
     platform::Bytes cut(whole.Data().begin(), whole.Data().end() - 1);
     platform::MemoryStream shortReply(cut);
-    hub->ReceiveTicks(code, true, false, kNewest, shortReply);
+    Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{code, kNewest.start, kNewest.count, true, false}, shortReply.Data());
     EXPECT_EQ(Stock(code), before);
     EXPECT_EQ(HeardSoFar(), (std::vector<Heard>{{TDataArrivedKind::Ticks, code}}));
     // An empty reply, or one for a security the hub does not hold: nothing at all.
     ForgetHeard();
     platform::MemoryStream empty;
-    hub->ReceiveTicks(code, true, false, kNewest, empty);
+    Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{code, kNewest.start, kNewest.count, true, false}, empty.Data());
     auto unknown = Ticks(s, 2, {93002});
-    hub->ReceiveTicks(common::MakeInnerCode(0x999998, 0x01020101), true, false, kNewest, unknown);
+    Answer(hub->Level2(), TLevel2Service::Ticks, TTickAsk{common::MakeInnerCode(0x999998, 0x01020101), kNewest.start, kNewest.count, true, false},
+           unknown.Data());
     EXPECT_TRUE(HeardSoFar().empty());
 
     // Deals by price and cancellations: a reply one byte short keeps the lists, a reply naming an
@@ -112,22 +113,22 @@ TEST_F(HubLevel2, ShortOrUnknownRepliesChangeNothing) {
     ByteFixture levels(14 + 16);
     levels.Text(0, s.code).U8(9, s.market).I32(10, 1).F32(14, 10.5f).F32(18, 300);
     platform::MemoryStream levelReply(platform::Bytes(levels.Bytes().begin(), levels.Bytes().end() - 1));
-    hub->ReceivePriceLevelDeals(levelReply);
+    Answer(hub->Level2(), TLevel2Service::PriceLevelDeals, 0, levelReply.Data());
     EXPECT_TRUE(Stock(code).priceLevels.Empty());
     EXPECT_EQ(HeardOf(TDataArrivedKind::PriceLevelDeals), 1u);
     levels.Text(0, "999998");
     platform::MemoryStream unknownLevels(levels.Bytes());
-    hub->ReceivePriceLevelDeals(unknownLevels);
+    Answer(hub->Level2(), TLevel2Service::PriceLevelDeals, 0, unknownLevels.Data());
     EXPECT_EQ(HeardOf(TDataArrivedKind::PriceLevelDeals), 1u);
 
     ByteFixture cancels(19 + 12);
     cancels.Text(0, s.code).U8(9, s.market).U8(10, 1).I32(11, 0).I32(15, 2).F32(19 + 8, 5);
     platform::MemoryStream lying(cancels.Bytes());
-    hub->ReceiveCancelDetails(lying);
+    Answer(hub->Level2(), TLevel2Service::CancelDetails, {}, lying.Data());
     EXPECT_TRUE(Stock(code).cancelledSells.Empty());
     cancels.I32(15, 1);
     platform::MemoryStream good(cancels.Bytes());
-    hub->ReceiveCancelDetails(good);
+    Answer(hub->Level2(), TLevel2Service::CancelDetails, {}, good.Data());
     EXPECT_EQ(Stock(code).cancelledSells, (TL2CancelDetailList{{0, 0, 500}}));
     TStockData file;
     file.item = Stock(code).item;
@@ -140,11 +141,11 @@ TEST_F(HubLevel2, AnEmptySideOfTheFullQueuesIsTraced) {
     ByteFixture f(26);
     f.Text(0, s.code).U8(9, s.market).I32(10, 0).I32(14, 0).I32(18, 0).I32(22, 0);
     platform::MemoryStream reply(f.Bytes());
-    hub->ReceiveOrderQueues(reply);
+    Answer(hub->Level2(), TLevel2Service::OrderQueues, 0, reply.Data());
     std::ifstream log(dir / "zorv2.log", std::ios::binary);
     std::stringstream text;
     text << log.rdbuf();
-    EXPECT_NE(text.str().find("\tOrder queen = 0\r\n"), std::string::npos);
+    EXPECT_NE(text.str().find("\tOrder queue = 0\r\n"), std::string::npos);
     EXPECT_TRUE(HeardSoFar().empty());  // the full queues raise nothing
 }
 

@@ -8,6 +8,10 @@
 
 #include "hub/ByteFixture.h"
 #include "hub/SampleMarketHub.h"
+#include "quote/hub/basedata/BaseDataService.h"
+#include "quote/hub/level2lists/Level2ListService.h"
+#include "quote/hub/quotes/QuoteService.h"
+#include "quote/hub/session/SessionService.h"
 #include "quote/hub/store/LocalData.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/SampleLevel2Lists.h"
@@ -29,7 +33,7 @@ protected:
         hub->Config()->SetServerIndex(0);
         hub->OnLevel2Lists = [this](TDataCenter&) { ++listEvents; };
         std::int32_t error = -1;
-        ASSERT_GT(hub->Login(account.UserName, account.Password, error), 0);
+        ASSERT_GT(hub->Session().Login(account.UserName, account.Password, error), 0);
         ASSERT_TRUE(hub->Config()->GetLevel2SH());
     }
     bool WaitFor(const std::function<bool()>& done) const { return platform::PumpMessagesUntil(done, 10s); }
@@ -42,17 +46,17 @@ protected:
 };
 
 TEST_F(Level2ListsOnSimulator, EveryListArrivesAsTheServerComputedItAndIsReadBackFromTheCachesAfterARestart) {
-    hub->RequestActiveStocks(75);  // asks for 50
-    hub->RequestBigDealStocks(2000);
-    hub->RequestHighTurnoverStocks(0.05);
-    hub->RequestIndustryStats();
-    hub->RequestIndustryStocks(7);
-    hub->RequestLevel2Rankings();
-    hub->RequestRankingBlock(81);
-    ASSERT_TRUE(WaitFor([&] { return listEvents >= 6 && hub->GetRankingBlock(81) != TRankingPageBlock{}; }));
+    hub->Level2Lists().Request(TLevel2ListService::ActiveStocks, 75);  // asks for 50
+    hub->Level2Lists().Request(TLevel2ListService::BigDealStocks, 2000);
+    hub->Level2Lists().Request(TLevel2ListService::HighTurnoverStocks, 0.05);
+    hub->Level2Lists().Request(TLevel2ListService::IndustryStats, {});
+    hub->Level2Lists().Request(TLevel2ListService::IndustryStocks, 7);
+    hub->Level2Lists().Request(TLevel2ListService::Level2Rankings, {});
+    hub->Level2Lists().Request(TLevel2ListService::RankingBlock, 81);
+    ASSERT_TRUE(WaitFor([&] { return listEvents >= 6 && hub->Level2Lists().GetRankingBlock(81) != TRankingPageBlock{}; }));
 
     auto check = [&](TDataCenter& h) {
-        const auto active = h.GetActiveStocks(75);
+        const auto active = h.Level2Lists().GetActiveStocks(75);
         const auto& expected = lists.ActiveStocks(0);
         ASSERT_EQ(active.items.size(), expected.size());
         EXPECT_EQ(active.stamp, lists.Stamp(0));
@@ -61,19 +65,19 @@ TEST_F(Level2ListsOnSimulator, EveryListArrivesAsTheServerComputedItAndIsReadBac
             EXPECT_EQ(active.items[i].tradeCount, expected[i].count);
             EXPECT_EQ(active.items[i].price, expected[i].first);
         }
-        const auto turnover = h.GetHighTurnoverStocks(0.05);
+        const auto turnover = h.Level2Lists().GetHighTurnoverStocks(0.05);
         ASSERT_EQ(turnover.items.size(), lists.HighTurnover(4).size());
         EXPECT_FLOAT_EQ(turnover.items[0].rate, lists.HighTurnover(4)[0].second);
-        EXPECT_EQ(h.GetBigDealStocks(2000).items.size(), lists.BigDeals(2).size());
-        const auto industry = h.GetIndustryStocks(7);
+        EXPECT_EQ(h.Level2Lists().GetBigDealStocks(2000).items.size(), lists.BigDeals(2).size());
+        const auto industry = h.Level2Lists().GetIndustryStocks(7);
         const auto expectedIndustry = lists.IndustryStocks("C5");
         ASSERT_EQ(industry.size(), expectedIndustry.size());
         for (std::size_t i = 0; i < industry.size(); ++i)
             EXPECT_EQ(industry[i].innerCode, CodeOf(expectedIndustry[i].security));
-        EXPECT_EQ(h.GetIndustryStats()[0], 'A');
-        EXPECT_EQ(h.GetIndustryStats()[7 * 12], 'C');
+        EXPECT_EQ(h.Level2Lists().GetIndustryStats()[0], 'A');
+        EXPECT_EQ(h.Level2Lists().GetIndustryStats()[7 * 12], 'C');
         // Level-2 ranking group 1, first entry: its inner code at offset 0.
-        const auto rankings = h.GetLevel2Rankings();
+        const auto rankings = h.Level2Lists().GetLevel2Rankings();
         std::int64_t first = 0;
         for (int b = 7; b >= 0; --b) first = first << 8 | rankings[static_cast<std::size_t>(b)];
         EXPECT_EQ(first, CodeOf(lists.Level2Rankings()[0][0].security));
@@ -83,7 +87,7 @@ TEST_F(Level2ListsOnSimulator, EveryListArrivesAsTheServerComputedItAndIsReadBac
     FreeDataCenter();
     platform::DrainMessages();
     hub = GetDataCenter();
-    hub->ResetBaseData();
+    hub->BaseData().ResetBaseData();
     check(*hub);
 }
 
@@ -91,12 +95,12 @@ TEST_F(Level2ListsOnSimulator, AlertsOfTheWholeDayArriveInRepliesThatFollowEachO
     const std::size_t total = lists.Alerts().size();
     ASSERT_GT(total, static_cast<std::size_t>(sim::SampleLevel2Lists::kAlertsPerReply));
     // Each request asks from the next number held, as a window's timer would.
-    for (int round = 0; round < 200 && static_cast<std::size_t>(hub->NextAlertNumber()) < total; ++round) {
-        const auto before = hub->NextAlertNumber();
-        hub->RequestUnusualStocks();
-        ASSERT_TRUE(WaitFor([&] { return hub->NextAlertNumber() > before; })) << before;
+    for (int round = 0; round < 200 && static_cast<std::size_t>(hub->Level2Lists().NextAlertNumber()) < total; ++round) {
+        const auto before = hub->Level2Lists().NextAlertNumber();
+        hub->Level2Lists().Request(TLevel2ListService::UnusualStocks, {});
+        ASSERT_TRUE(WaitFor([&] { return hub->Level2Lists().NextAlertNumber() > before; })) << before;
     }
-    EXPECT_EQ(static_cast<std::size_t>(hub->NextAlertNumber()), total);
+    EXPECT_EQ(static_cast<std::size_t>(hub->Level2Lists().NextAlertNumber()), total);
     // One entry per security and type, in order of last arrival.
     std::vector<std::pair<std::int64_t, std::uint8_t>> expected;
     for (const auto& a : lists.Alerts()) {
@@ -104,22 +108,22 @@ TEST_F(Level2ListsOnSimulator, AlertsOfTheWholeDayArriveInRepliesThatFollowEachO
         expected.emplace_back(a.security->InnerCode(), a.type);
     }
     std::vector<std::pair<std::int64_t, std::uint8_t>> held;
-    for (const auto& a : hub->GetUnusualStocks()) held.emplace_back(a.innerCode, a.alertType);
+    for (const auto& a : hub->Level2Lists().GetUnusualStocks()) held.emplace_back(a.innerCode, a.alertType);
     EXPECT_EQ(held, expected);
 }
 
 TEST_F(Level2ListsOnSimulator, StatisticsAndSeriesOfAShareFillItsRecord) {
     const auto& share = First(common::kKindAShare);
     const auto code = share.InnerCode();
-    hub->RequestDealStat(code);
-    hub->RequestStockStatList(code);
-    hub->RequestTractorStatList(code);
-    hub->RequestOrderChip(code);
+    hub->Level2Lists().Request(TLevel2ListService::DealStat, code);
+    hub->Level2Lists().Request(TLevel2ListService::StockStatList, code);
+    hub->Level2Lists().Request(TLevel2ListService::TractorStatList, code);
+    hub->Level2Lists().Request(TLevel2ListService::OrderChips, code);
     const auto dayBars = lists.Day().DayBars(share);
     ASSERT_GT(dayBars.size(), 30u);
     const std::pair bars{dayBars[dayBars.size() - 30].date, dayBars.back().date};
-    hub->RequestHandRate(bars.first, bars.second, code);
-    hub->RequestInnerOuter(bars.first, bars.second, code);
+    hub->Level2Lists().Request(TLevel2ListService::HandRates, {code, bars.first, bars.second});
+    hub->Level2Lists().Request(TLevel2ListService::InnerOuter, {code, bars.first, bars.second});
     ASSERT_TRUE(WaitFor([&] {
         const TStockData s = Stock(code);
         return !s.tractorStats.Empty() && !s.orderChips.Empty() && !s.handRates.Empty() && !s.innerOuter.Empty() &&
@@ -159,11 +163,11 @@ TEST_F(Level2ListsOnSimulator, MarketStatisticCallbacksReachOnlyWindowsStillOpen
     std::vector<std::int64_t> codes;
     std::mutex codesLock;
     auto open = std::make_shared<common::TCallbackToken>();
-    hub->RequestMarketStats(kBigBuyStatsRequestType, 1, [&](const TMarketStats& stats) {
+    hub->Level2Lists().Request(TLevel2ListService::BigBuyStats, {1, [&](const TMarketStats& stats) {
         std::lock_guard guard(codesLock);
         for (const auto& item : stats.bigTrades) codes.push_back(item.innerCode);
         ++calls;
-    }, open);
+    }}, WithToken(open));
     ASSERT_TRUE(WaitFor([&] { return calls == 1; }));
     std::vector<std::int64_t> expected;
     for (const auto& e : lists.MarketStats(kBigBuyStatsRequestType, 1)) expected.push_back(e.security->InnerCode());
@@ -176,9 +180,11 @@ TEST_F(Level2ListsOnSimulator, MarketStatisticCallbacksReachOnlyWindowsStillOpen
     server.SetBehaviour(kMarketTractorStatsRequestType, slow);
     auto closed = std::make_shared<common::TCallbackToken>();
     std::atomic<int> lateCalls{0};
-    hub->RequestMarketStats(kMarketTractorStatsRequestType, 2, [&](const TMarketStats&) { ++lateCalls; }, closed);
+    hub->Level2Lists().Request(TLevel2ListService::MarketTractorStats, {2, [&](const TMarketStats&) { ++lateCalls; }},
+                               WithToken(closed));
     closed->Cancel();
-    hub->RequestMarketStats(kBigSellStatsRequestType, 2, [&](const TMarketStats&) { ++calls; }, open);
+    hub->Level2Lists().Request(TLevel2ListService::BigSellStats, {2, [&](const TMarketStats&) { ++calls; }},
+                               WithToken(open));
     ASSERT_TRUE(WaitFor([&] { return calls == 2; }));
     std::this_thread::sleep_for(400ms);
     EXPECT_EQ(lateCalls, 0);
@@ -186,10 +192,10 @@ TEST_F(Level2ListsOnSimulator, MarketStatisticCallbacksReachOnlyWindowsStillOpen
 
 TEST_F(Level2ListsOnSimulator, NothingIsAskedWhileTheShanghaiLevel2PreferenceIsOff) {
     hub->Config()->SetLevel2SH(false);
-    hub->RequestActiveStocks(50);
-    hub->RequestUnusualStocks();
-    hub->RequestRankingBlock(81);
-    hub->RequestQuote(First(common::kKindAShare).InnerCode());  // a request that is sent, to wait for
+    hub->Level2Lists().Request(TLevel2ListService::ActiveStocks, 50);
+    hub->Level2Lists().Request(TLevel2ListService::UnusualStocks, {});
+    hub->Level2Lists().Request(TLevel2ListService::RankingBlock, 81);
+    hub->Quotes().RequestQuote(First(common::kKindAShare).InnerCode());  // a request that is sent, to wait for
     ASSERT_TRUE(WaitFor([&] { return !HeardSoFar().empty(); }));
     for (const auto& packet : server.Received())
         for (const auto& request : packet.Requests)

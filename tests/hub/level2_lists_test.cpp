@@ -5,7 +5,8 @@
 
 #include "common/InnerCode.h"
 #include "hub/ByteFixture.h"
-#include "quote/hub/Level2ListReplies.h"
+#include "quote/hub/level2lists/Level2ListReplies.h"
+#include "quote/hub/quotes/QuoteReplies.h"
 
 using namespace velmora;
 using hubtest::ByteFixture;

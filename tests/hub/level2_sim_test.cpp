@@ -10,8 +10,12 @@
 
 #include "hub/ByteFixture.h"
 #include "hub/SampleMarketHub.h"
-#include "quote/hub/Level2Replies.h"
-#include "quote/hub/Level2Requests.h"
+#include "quote/hub/channel/TcpDownCenter.h"
+#include "quote/hub/level2/Level2Requests.h"
+#include "quote/hub/level2/Level2Service.h"
+#include "quote/hub/quotes/QuoteService.h"
+#include "quote/hub/session/SessionService.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "tools/sim/Level2Day.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/SessionHandlers.h"
@@ -44,7 +48,7 @@ protected:
         hub->Config()->SetServerList({"sim=127.0.0.1:" + std::to_string(server.Port())});
         hub->Config()->SetServerIndex(0);
         std::int32_t error = -1;
-        ASSERT_EQ(hub->Login(account.UserName, account.Password, error), account.UserNumber);
+        ASSERT_EQ(hub->Session().Login(account.UserName, account.Password, error), account.UserNumber);
         ASSERT_TRUE(hub->Config()->GetOnline());
     }
     void TearDown() override {
@@ -71,14 +75,14 @@ protected:
         return *best;
     }
     bool DayComplete(std::int64_t code, std::size_t ticks) const {
-        auto lock = hub->LockTables();
-        const auto& segments = hub->StockAt(hub->FindSecurity(code)).tickSegments;
+        auto lock = hub->Tables().Lock();
+        const auto& segments = hub->Tables().StockAt(hub->Tables().FindSecurity(code)).tickSegments;
         return segments.Size() == 1 && segments[0].startIndex == 0 && segments[0].ticks.Size() == ticks;
     }
     std::size_t TicksHeld(std::int64_t code) const {
-        auto lock = hub->LockTables();
+        auto lock = hub->Tables().Lock();
         std::size_t n = 0;
-        for (const auto& segment : hub->StockAt(hub->FindSecurity(code)).tickSegments) n += segment.ticks.Size();
+        for (const auto& segment : hub->Tables().StockAt(hub->Tables().FindSecurity(code)).tickSegments) n += segment.ticks.Size();
         return n;
     }
     // The stock's record holds exactly the simulator's day, and so does its tick file.
@@ -117,7 +121,7 @@ TEST_F(Level2OnSimulator, BackFillsTheWholeDayOfABusyStock) {
     std::vector<TL2FullTrans> window;
     std::int32_t total = -1;
     const std::uint64_t writtenBefore = BytesWritten();
-    hub->GetTicks(window, total, 20, -1, s.InnerCode());
+    hub->Level2().GetTicks(window, total, 20, -1, s.InnerCode());
     EXPECT_EQ(total, -1);  // nothing held yet
     ASSERT_TRUE(platform::PumpMessagesUntil([&] { return DayComplete(s.InnerCode(), dayTicks); }, 60s))
         << TicksHeld(s.InnerCode()) << " of " << dayTicks;
@@ -137,7 +141,7 @@ TEST_F(Level2OnSimulator, BackFillsTheWholeDayOfABusyStock) {
 
     // The window copy of the newest ticks; a Shenzhen share's deals follow its ticks one by one,
     // a Shanghai share's stay untouched while the Level-2 preference is on (every login sets it).
-    hub->GetTicks(window, total, 20, -1, s.InnerCode());
+    hub->Level2().GetTicks(window, total, 20, -1, s.InnerCode());
     EXPECT_EQ(total, static_cast<std::int32_t>(dayTicks));
     ASSERT_EQ(window.size(), 20u);
     EXPECT_EQ(window[19].time, static_cast<std::uint32_t>(level2.Ticks(s)->back().time));
@@ -156,7 +160,7 @@ TEST_F(Level2OnSimulator, ShenzhenDealsFollowTheTicks) {
     const std::size_t dayTicks = level2.Ticks(*shenzhen)->size();
     std::vector<TL2FullTrans> window;
     std::int32_t total = 0;
-    hub->GetTicks(window, total, 20, -1, shenzhen->InnerCode());
+    hub->Level2().GetTicks(window, total, 20, -1, shenzhen->InnerCode());
     ASSERT_TRUE(platform::PumpMessagesUntil([&] { return DayComplete(shenzhen->InnerCode(), dayTicks); }, 30s));
     const TStockData stock = Stock(shenzhen->InnerCode());
     ASSERT_EQ(stock.deals.Size(), dayTicks);
@@ -178,10 +182,10 @@ TEST_F(Level2OnSimulator, SlowServerStillFillsTheDay) {
     server.SetBehaviour(kTickRequestType, sim::Behaviour::Delayed(4ms));
     std::vector<TL2FullTrans> window;
     std::int32_t total = 0;
-    hub->GetTicks(window, total, 20, -1, s.InnerCode());
+    hub->Level2().GetTicks(window, total, 20, -1, s.InnerCode());
     // A window asked for meanwhile, further back, goes out as a widened request of its own.
     ASSERT_TRUE(platform::PumpMessagesUntil([&] { return TicksHeld(s.InnerCode()) >= 2000; }, 30s));
-    hub->GetTicks(window, total, 30, 100, s.InnerCode());
+    hub->Level2().GetTicks(window, total, 30, 100, s.InnerCode());
     ASSERT_TRUE(platform::PumpMessagesUntil([&] { return DayComplete(s.InnerCode(), dayTicks); }, 120s))
         << TicksHeld(s.InnerCode()) << " of " << dayTicks;
     ExpectTheWholeDay(s);
@@ -192,7 +196,7 @@ TEST_F(Level2OnSimulator, ChainCutMidwayResumesAfterTheReLogin) {
     const std::size_t dayTicks = level2.Ticks(s)->size();
     std::vector<TL2FullTrans> window;
     std::int32_t total = 0;
-    hub->GetTicks(window, total, 20, -1, s.InnerCode());
+    hub->Level2().GetTicks(window, total, 20, -1, s.InnerCode());
     ASSERT_TRUE(platform::PumpMessagesUntil([&] { return Received(kTickRequestType).size() >= 20; }, 30s));
     // The connection closes in the middle of a tick reply; the hub logs in again by itself.
     const int connections = server.Connections();
@@ -206,7 +210,7 @@ TEST_F(Level2OnSimulator, ChainCutMidwayResumesAfterTheReLogin) {
     EXPECT_TRUE(platform::PumpMessagesUntil([&] { return FileHoldsTheSegments(s.InnerCode()); }, 5s));
 
     // The next look at the newest ticks starts the chain again from where it stopped.
-    hub->GetTicks(window, total, 20, -1, s.InnerCode());
+    hub->Level2().GetTicks(window, total, 20, -1, s.InnerCode());
     ASSERT_TRUE(platform::PumpMessagesUntil([&] { return DayComplete(s.InnerCode(), dayTicks); }, 60s))
         << TicksHeld(s.InnerCode()) << " of " << dayTicks;
     ExpectTheWholeDay(s);
@@ -226,7 +230,7 @@ TEST_F(Level2OnSimulator, BackFillReplyWithoutTicksEndsTheChain) {
     });
     std::vector<TL2FullTrans> window;
     std::int32_t total = 0;
-    hub->GetTicks(window, total, 20, -1, s.InnerCode());
+    hub->Level2().GetTicks(window, total, 20, -1, s.InnerCode());
     ASSERT_TRUE(platform::PumpMessagesUntil([&] { return Received(kTickRequestType).size() >= 2; }, 10s));
     std::this_thread::sleep_for(200ms);
     platform::PumpMessages();
@@ -275,7 +279,7 @@ TEST_F(Level2OnSimulator, TickRepliesThatDoNotAnswerTheRequestChangeNothing) {
         };
         std::vector<TL2FullTrans> window;
         std::int32_t total = 0;
-        hub->GetTicks(window, total, 20, c.askedStart, code);
+        hub->Level2().GetTicks(window, total, 20, c.askedStart, code);
         ASSERT_TRUE(platform::PumpMessagesUntil([&] { return answered() && TicksHeld(code) == c.held; }, 10s))
             << TicksHeld(code) << " ticks held";
         // A refused reply starts no back-fill.
@@ -297,17 +301,17 @@ TEST_F(Level2OnSimulator, PriceLevelsCancellationsQueuesAndRelatedQuotes) {
     const sim::SampleSecurity& s = *market.Find(warrant->underlyingCode, warrant->underlyingMarket);
     const std::int64_t code = s.InnerCode();
     {
-        auto lock = hub->LockTables();
-        auto& related = hub->StockAt(hub->FindSecurity(code)).related;
+        auto lock = hub->Tables().Lock();
+        auto& related = hub->Tables().StockAt(hub->Tables().FindSecurity(code)).related;
         TSZWarrantData entry{TextField<9>(warrant->code), warrant->market};
         (warrant->kind == common::kKindCallWarrant ? related.lists.callWarrants : related.lists.putWarrants).Replace({entry});
     }
 
-    hub->RequestPriceLevelDeals(code);
-    hub->RequestCancelDetails(code);
-    hub->RequestBestQueues(code);
-    hub->RequestOrderQueues(code);
-    hub->RequestRelatedQuotes(code);
+    hub->Level2().Request(TLevel2Service::PriceLevelDeals, code);
+    hub->Level2().RequestCancelDetails(code);
+    hub->Level2().Request(TLevel2Service::BestQueues, code);
+    hub->Level2().Request(TLevel2Service::OrderQueues, code);
+    hub->Level2().RequestRelatedQuotes(code);
     const auto arrived = [&](TDataArrivedKind kind) {
         const auto heard = HeardSoFar();
         return std::count(heard.begin(), heard.end(), hubtest::Heard{kind, 0});
@@ -350,7 +354,7 @@ TEST_F(Level2OnSimulator, PriceLevelsCancellationsQueuesAndRelatedQuotes) {
     ASSERT_EQ(cancels.size(), 2u);
     EXPECT_EQ(cancels[0].Body[18], 0);
     EXPECT_EQ(cancels[1].Body[18], 1);
-    hub->RequestCancelDetails(code);
+    hub->Level2().RequestCancelDetails(code);
     ASSERT_TRUE(platform::PumpMessagesUntil([&] { return arrived(TDataArrivedKind::Cancellations) == 4; }, 10s));
     cancels = Received(kCancelDetailsRequestType);
     platform::ByteReader again(cancels[2].Body);
@@ -365,28 +369,28 @@ TEST_F(Level2OnSimulator, RequestRules) {
     // Nothing at all for an index.
     std::vector<TL2FullTrans> window;
     std::int32_t total = 5;
-    hub->GetTicks(window, total, 20, -1, index.InnerCode());
-    hub->RequestTicks(20, -1, false, index.InnerCode());
-    hub->RequestPriceLevelDeals(index.InnerCode());
-    hub->RequestCancelDetails(index.InnerCode());
-    hub->RequestBestQueues(index.InnerCode());
-    hub->RequestOrderQueues(index.InnerCode());
-    hub->RequestRelatedQuotes(index.InnerCode());
-    EXPECT_FALSE(hub->RequestOrderDetails(1, 10, index.InnerCode()));
-    EXPECT_FALSE(hub->OrderDetailBusy());
+    hub->Level2().GetTicks(window, total, 20, -1, index.InnerCode());
+    hub->Level2().RequestTicks(20, -1, false, index.InnerCode());
+    hub->Level2().Request(TLevel2Service::PriceLevelDeals, index.InnerCode());
+    hub->Level2().RequestCancelDetails(index.InnerCode());
+    hub->Level2().Request(TLevel2Service::BestQueues, index.InnerCode());
+    hub->Level2().Request(TLevel2Service::OrderQueues, index.InnerCode());
+    hub->Level2().RequestRelatedQuotes(index.InnerCode());
+    EXPECT_FALSE(hub->Level2().RequestOrderDetails(1, 10, index.InnerCode()));
+    EXPECT_FALSE(hub->Level2().OrderDetailBusy());
     EXPECT_EQ(total, 5);
     // Nor for related quotes of a stock without related securities.
-    hub->RequestRelatedQuotes(s.InnerCode());
+    hub->Level2().RequestRelatedQuotes(s.InnerCode());
     // The best queues only while the Level-2 preference is on.
     hub->Config()->SetLevel2SH(false);
-    hub->RequestBestQueues(s.InnerCode());
+    hub->Level2().Request(TLevel2Service::BestQueues, s.InnerCode());
     hub->Config()->SetLevel2SH(true);
-    hub->RequestPriceLevelDeals(s.InnerCode());  // a marker: everything before it was sent or refused
+    hub->Level2().Request(TLevel2Service::PriceLevelDeals, s.InnerCode());  // a marker: everything before it was sent or refused
     ASSERT_TRUE(platform::PumpMessagesUntil([&] { return Received(kPriceLevelDealsRequestType).size() == 1; }, 10s));
     for (std::int32_t type : {kTickRequestType, kCancelDetailsRequestType, kBestQueuesRequestType,
                               kOrderQueuesRequestType, kRelatedQuotesRequestType, kOrderDetailsRequestType})
         EXPECT_TRUE(Received(type).empty()) << type;
-    hub->RequestBestQueues(s.InnerCode());
+    hub->Level2().Request(TLevel2Service::BestQueues, s.InnerCode());
     ASSERT_TRUE(platform::PumpMessagesUntil([&] { return Received(kBestQueuesRequestType).size() == 1; }, 10s));
 }
 
@@ -394,11 +398,11 @@ TEST_F(Level2OnSimulator, OrderDetailsFillTheirSlotAndEndTheWait) {
     const auto& s = First(common::kKindAShare);
     const float price = level2.Day().OrderBook(s).bidPrices[0];
     server.HoldReplies(true);
-    ASSERT_TRUE(hub->RequestSellOrderDetails(0, price, s.InnerCode()));
+    ASSERT_TRUE(hub->Level2().RequestSellOrderDetails(0, price, s.InnerCode()));
     std::this_thread::sleep_for(50ms);
-    EXPECT_TRUE(hub->OrderDetailBusy());
+    EXPECT_TRUE(hub->Level2().OrderDetailBusy());
     server.HoldReplies(false);
-    ASSERT_TRUE(hub->WaitForOrderDetails());
+    ASSERT_TRUE(hub->Level2().WaitForOrderDetails());
     const auto orders = level2.OrdersAt(s, 0, price);
     const TStockData stock = Stock(s.InnerCode());
     // Pair 3, side 0: slot 6.
@@ -412,9 +416,9 @@ TEST_F(Level2OnSimulator, OrderDetailWaitEndsWithoutAReply) {
     const auto& s = First(common::kKindAShare);
     // A server that never answers: the wait gives up after its bound.
     server.SetBehaviour(kOrderDetailsRequestType, sim::Behaviour::Silence());
-    ASSERT_TRUE(hub->RequestOrderDetails(1, 10.0f, s.InnerCode()));
+    ASSERT_TRUE(hub->Level2().RequestOrderDetails(1, 10.0f, s.InnerCode()));
     const auto began = std::chrono::steady_clock::now();
-    EXPECT_FALSE(hub->WaitForOrderDetails());
+    EXPECT_FALSE(hub->Level2().WaitForOrderDetails());
     EXPECT_GE(std::chrono::steady_clock::now() - began, kOrderDetailWait);
     EXPECT_LT(std::chrono::steady_clock::now() - began, kOrderDetailWait + 5s);
 
@@ -422,8 +426,8 @@ TEST_F(Level2OnSimulator, OrderDetailWaitEndsWithoutAReply) {
     hubtest::ByteFixture unknown(28);
     unknown.Text(0, "999999").U8(9, 1);
     platform::MemoryStream reply(unknown.Bytes());
-    hub->ReceiveOrderDetails(1, reply);
-    EXPECT_FALSE(hub->OrderDetailBusy());
+    Answer(hub->Level2(), TLevel2Service::OrderDetails, TOrderDetailAsk{0, 0, 0, 1, nullptr}, reply.Data());
+    EXPECT_FALSE(hub->Level2().OrderDetailBusy());
 }
 
 TEST_F(Level2OnSimulator, DroppedOrderDetailRequestEndsTheWait) {
@@ -431,17 +435,17 @@ TEST_F(Level2OnSimulator, DroppedOrderDetailRequestEndsTheWait) {
     // Keep the channel busy with a slow quote, so the order-detail requests wait in its queue.
     server.SetBehaviour(10101, sim::Behaviour::Delayed(600ms));
     const std::size_t before = server.Received().size();
-    hub->RequestQuote(s.InnerCode());
+    hub->Quotes().RequestQuote(s.InnerCode());
     ASSERT_TRUE(server.WaitForPackets(before + 1, 5s));
 
     // A newer request replaces the queued one: the flag stays with the newer one.
-    ASSERT_TRUE(hub->RequestBuyOrderDetails(1, 10.0f, s.InnerCode()));
-    ASSERT_TRUE(hub->RequestBuyOrderDetails(0, 10.0f, s.InnerCode()));
-    EXPECT_TRUE(hub->OrderDetailBusy());
+    ASSERT_TRUE(hub->Level2().RequestBuyOrderDetails(1, 10.0f, s.InnerCode()));
+    ASSERT_TRUE(hub->Level2().RequestBuyOrderDetails(0, 10.0f, s.InnerCode()));
+    EXPECT_TRUE(hub->Level2().OrderDetailBusy());
     // Dropped from the queue unanswered: the wait ends at once.
     hub->TcpChannel().RemoveRequests(3);
-    EXPECT_FALSE(hub->OrderDetailBusy());
-    EXPECT_TRUE(hub->WaitForOrderDetails());
+    EXPECT_FALSE(hub->Level2().OrderDetailBusy());
+    EXPECT_TRUE(hub->Level2().WaitForOrderDetails());
     std::this_thread::sleep_for(700ms);
     EXPECT_TRUE(Received(kOrderDetailsRequestType).empty());
 }

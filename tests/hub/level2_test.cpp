@@ -6,8 +6,8 @@
 
 #include "hub/ByteFixture.h"
 #include "hub/HubTestSupport.h"
-#include "quote/hub/Level2Replies.h"
-#include "quote/hub/Level2Requests.h"
+#include "quote/hub/level2/Level2Replies.h"
+#include "quote/hub/level2/Level2Requests.h"
 
 using hubtest::ByteFixture;
 using hubtest::Join;

@@ -6,14 +6,20 @@
 #include <map>
 #include <thread>
 
+#include "common/ClientMessages.h"
 #include "common/PackedStream.h"
 #include "common/TestFolder.h"
 #include "platform/GbText.h"
 #include "platform/Paths.h"
 #include "platform/RecordingReceiver.h"
 #include "quote/hub/DataCenter.h"
-#include "quote/hub/store/LocalData.h"
+#include "quote/hub/basedata/BaseDataService.h"
 #include "quote/hub/channel/MachineId.h"
+#include "quote/hub/info/InfoService.h"
+#include "quote/hub/quotes/QuoteService.h"
+#include "quote/hub/session/SessionService.h"
+#include "quote/hub/store/LocalData.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "tools/sim/SessionHandlers.h"
 #include "tools/sim/http/HttpSimServer.h"
 
@@ -42,7 +48,8 @@ protected:
         hub_ = std::make_unique<TDataCenter>(times);
         hub_->Config()->SetServerList({"sim=127.0.0.1:" + std::to_string(server_.Port())});
         hub_->Config()->SetServerIndex(0);
-        hub_->SetMainWindow(main_.Handle());
+        hub_->AddReceiver(WM_EX_RIGHTS_LOADED, main_.Handle());
+        hub_->AddReceiver(WM_NEW_INSTANT_MESSAGE, main_.Handle());
         platform::DrainMessages();
     }
     void TearDown() override {
@@ -51,7 +58,7 @@ protected:
     }
 
     std::int64_t LogIn(std::int32_t& code, const std::string& password) {
-        return hub_->Login(account_.UserName, password, code);
+        return hub_->Session().Login(account_.UserName, password, code);
     }
     std::int64_t LogIn() {
         std::int32_t code = -1;
@@ -85,8 +92,8 @@ protected:
         return table;
     }
     int Securities() const {
-        auto lock = hub_->LockTables();
-        return hub_->StockCount() + hub_->IndexCount();
+        auto lock = hub_->Tables().Lock();
+        return hub_->Tables().StockCount() + hub_->Tables().IndexCount();
     }
     const sim::SampleSecurity& FirstOf(std::uint8_t kind, int skip = 0) const {
         for (const auto& s : market_.Securities())
@@ -116,8 +123,8 @@ TEST_F(Session, LoginWithTheSampleAccount) {
     EXPECT_TRUE(config.GetOnline());
     EXPECT_EQ(config.GetAccountClass(), 'A');
     EXPECT_TRUE(config.GetLevel2SH());  // switched on by every login
-    EXPECT_EQ(hub_->LoginWebAccount(), (TLoginWebAccount{"77", "88"}));
-    EXPECT_EQ(hub_->MessageSetNumber(), 181);
+    EXPECT_EQ(hub_->Session().LoginWebAccount(), (TLoginWebAccount{"77", "88"}));
+    EXPECT_EQ(hub_->Info().MessageSetNumber(), 181);
 
     // What went out: one 122-byte login naming this machine.
     const auto packets = server_.Received();
@@ -176,7 +183,7 @@ TEST_F(Session, AbortEndsAWaitingLoginAtOnce) {
     server_.SetBehaviour(1, sim::Behaviour::Silence());
     // The user's click arrives while the login pumps messages.
     dialog_.hook = [&](std::uint32_t, platform::WParam, platform::LParam) {
-        hub_->AbortLogin();
+        hub_->Session().AbortLogin();
         return 0;
     };
     platform::PostMessage(dialog_.Handle(), 1);
@@ -194,9 +201,9 @@ TEST_F(Session, LogInLogOutLogInAgain) {
     ASSERT_EQ(LogIn(), 80261);
     EXPECT_TRUE(WaitFor([&] { return messageRequests() == 2; }));
 
-    hub_->Logout();
+    hub_->Session().Logout();
     EXPECT_FALSE(hub_->Config()->GetOnline());
-    EXPECT_FALSE(hub_->RequestExRights());  // logged out: the channel takes nothing but a login
+    EXPECT_FALSE(hub_->BaseData().RequestExRights());  // logged out: the channel takes nothing but a login
 
     // After the logout the download centre fetches again: the second login's message downloads run.
     ASSERT_EQ(LogIn(), 80261);
@@ -235,11 +242,11 @@ TEST_F(Session, NewerProgramRunsTheUpdateCheckOnTheUserInterfaceThread) {
         sim::RegisterLoginHandler(server_, account_);
         std::vector<std::pair<std::thread::id, bool>> checks;  // thread, logged in at the time
         int terminated = 0;
-        hub_->OnCheckUpdate = [&](common::ICommonConfigCenter& config) {
+        hub_->Session().OnCheckUpdate = [&](common::ICommonConfigCenter& config) {
             checks.emplace_back(std::this_thread::get_id(), config.GetOnline());
             return c.result;
         };
-        hub_->OnTerminate = [&] { ++terminated; };
+        hub_->Session().OnTerminate = [&] { ++terminated; };
         ASSERT_EQ(LogIn(), 80261);
         platform::DrainMessages();
         ASSERT_EQ(checks.size(), 1u);
@@ -252,7 +259,7 @@ TEST_F(Session, NewerProgramRunsTheUpdateCheckOnTheUserInterfaceThread) {
     account_.NewestVersion = 1;
     sim::RegisterLoginHandler(server_, account_);
     int checks = 0;
-    hub_->OnCheckUpdate = [&](common::ICommonConfigCenter&) { return ++checks, 1; };
+    hub_->Session().OnCheckUpdate = [&](common::ICommonConfigCenter&) { return ++checks, 1; };
     ASSERT_EQ(LogIn(), 80261);
     platform::DrainMessages();
     EXPECT_EQ(checks, 0);
@@ -263,7 +270,7 @@ TEST_F(Session, ThePasswordIsNeverWrittenAnywhere) {
     server_.SetBehaviour(1, sim::Behaviour::CutMidReply());
     std::int32_t code = 0;
     LogIn(code, account_.Password);
-    hub_->Logout();
+    hub_->Session().Logout();
     hub_.reset();
     // No file under the root folder (the log "zorv2.log" and the configuration included) holds it.
     for (const auto& entry : fs::recursive_directory_iterator(root_.Path())) {
@@ -279,7 +286,7 @@ TEST_F(Session, ThePasswordIsNeverWrittenAnywhere) {
 TEST_F(Session, CodeTablePagesOf300300And17Items) {
     ASSERT_EQ(Securities(), 0);  // no code table yet
     ASSERT_EQ(LogIn(), 80261);
-    ASSERT_TRUE(hub_->RequestCodeTablePage(dialog_.Handle(), -1, -1));
+    ASSERT_TRUE(hub_->BaseData().RequestCodeTablePage(dialog_.Handle(), -1, -1));
     ASSERT_TRUE(WaitFor([&] { return Seen(dialog_, WM_CODE_TABLE_LOADED) == 1; }));
 
     using Pages = std::vector<std::pair<std::int32_t, std::int32_t>>;
@@ -289,12 +296,12 @@ TEST_F(Session, CodeTablePagesOf300300And17Items) {
     EXPECT_EQ(table.tradeDate, market_.TradeDate());
     EXPECT_EQ(table.secondDate, market_.TradeDate());  // the page date twice
     EXPECT_EQ(Securities(), 617);
-    EXPECT_EQ(hub_->CodeTableDate(), market_.TradeDate());
+    EXPECT_EQ(hub_->Tables().CodeTableDate(), market_.TradeDate());
 }
 
 TEST_F(Session, ABrokenCodeTableDownloadKeepsTheOldTable) {
     ASSERT_TRUE(sim::SampleMarket({.seed = 9, .securities = 40}).WriteCodeTable(root_ / "System/CodeTable.dat"));
-    hub_->ReloadCodeTable();
+    hub_->BaseData().ReloadCodeTable();
     ASSERT_EQ(Securities(), 40);
     ASSERT_EQ(LogIn(), 80261);
 
@@ -324,8 +331,8 @@ TEST_F(Session, ABrokenCodeTableDownloadKeepsTheOldTable) {
     for (const auto& c : cases) {
         server_.SetHandler(c.type, c.handler);
         const auto before = Seen(dialog_, WM_CODE_TABLE_LOADED);
-        ASSERT_TRUE(c.type == kReqCodeTable ? hub_->RequestCodeTable(dialog_.Handle())
-                                            : hub_->RequestCodeTablePage(dialog_.Handle(), -1, -1));
+        ASSERT_TRUE(c.type == kReqCodeTable ? hub_->BaseData().RequestCodeTable(dialog_.Handle())
+                                            : hub_->BaseData().RequestCodeTablePage(dialog_.Handle(), -1, -1));
         ASSERT_TRUE(WaitFor([&] { return Seen(dialog_, WM_CODE_TABLE_LOADED) == before + 1; })) << c.what;
         EXPECT_EQ(FileTable().items.size(), 40u) << c.what;
         EXPECT_EQ(Securities(), 40) << c.what;
@@ -333,13 +340,13 @@ TEST_F(Session, ABrokenCodeTableDownloadKeepsTheOldTable) {
 
     // A sound whole table replaces it.
     sim::RegisterBaseDataHandlers(server_, data_);
-    ASSERT_TRUE(hub_->RequestCodeTable(dialog_.Handle()));
+    ASSERT_TRUE(hub_->BaseData().RequestCodeTable(dialog_.Handle()));
     ASSERT_TRUE(WaitFor([&] { return Securities() == 617; }));
 }
 
 TEST_F(Session, ExRightsFinanceAndFormerNamesReachTheRecords) {
     ASSERT_TRUE(market_.WriteCodeTable(root_ / "System/CodeTable.dat"));
-    hub_->ReloadCodeTable();
+    hub_->BaseData().ReloadCodeTable();
     ASSERT_EQ(LogIn(), 80261);
 
     // Paged and whole downloads store the same files.
@@ -348,12 +355,12 @@ TEST_F(Session, ExRightsFinanceAndFormerNamesReachTheRecords) {
         const char* file;
     };
     const Download downloads[] = {
-        {[&] { return hub_->RequestExRightsPage(-1, -1); }, "quanG.dat"},
-        {[&] { return hub_->RequestFinancePage(-1, -1); }, "Finance.dat"},
-        {[&] { return hub_->RequestHistoryNamesPage(-1, -1); }, "HisStockName.dat"},
-        {[&] { return hub_->RequestExRights(); }, "quanG.dat"},
-        {[&] { return hub_->RequestFinance(); }, "Finance.dat"},
-        {[&] { return hub_->RequestHistoryNames(); }, "HisStockName.dat"},
+        {[&] { return hub_->BaseData().RequestExRightsPage(-1, -1); }, "quanG.dat"},
+        {[&] { return hub_->BaseData().RequestFinancePage(-1, -1); }, "Finance.dat"},
+        {[&] { return hub_->BaseData().RequestHistoryNamesPage(-1, -1); }, "HisStockName.dat"},
+        {[&] { return hub_->BaseData().RequestExRights(); }, "quanG.dat"},
+        {[&] { return hub_->BaseData().RequestFinance(); }, "Finance.dat"},
+        {[&] { return hub_->BaseData().RequestHistoryNames(); }, "HisStockName.dat"},
     };
     for (const auto& d : downloads) {
         fs::remove(root_ / "System" / d.file);
@@ -373,18 +380,18 @@ TEST_F(Session, ExRightsFinanceAndFormerNamesReachTheRecords) {
     // The first share has a cash dividend, a former name and finance figures.
     const auto& share = FirstOf(common::kKindAShare);
     TStockData stock;
-    hub_->GetStockData(1, stock, share.InnerCode());
+    hub_->Quotes().GetStockData(1, stock, share.InnerCode());
     ASSERT_EQ(stock.exRights.Size(), 2u);
     EXPECT_EQ(stock.exRights[0].date, (market_.TradeDate() / 10000 - 1) * 10000 + 615);
     EXPECT_EQ(stock.finance.totalShares, share.totalShares);
-    EXPECT_EQ(hub_->GetNameAtDate(20000101, share.InnerCode()),
+    EXPECT_EQ(hub_->BaseData().GetNameAtDate(20000101, share.InnerCode()),
               platform::Utf8ToGb("S" + share.name.substr(0, 6) + "实业"));
-    EXPECT_EQ(hub_->GetNameAtDate(19990101, share.InnerCode()), share.nameGb);
-    EXPECT_EQ(hub_->GetNameAtDate(market_.TradeDate(), share.InnerCode()), share.nameGb);
+    EXPECT_EQ(hub_->BaseData().GetNameAtDate(19990101, share.InnerCode()), share.nameGb);
+    EXPECT_EQ(hub_->BaseData().GetNameAtDate(market_.TradeDate(), share.InnerCode()), share.nameGb);
 
     // A call warrant is listed with its underlying share.
     const auto& warrant = FirstOf(common::kKindCallWarrant);
-    hub_->GetStockData(1, stock, sim::InnerCodeOf(warrant.underlyingCode, warrant.underlyingMarket, common::kKindAShare));
+    hub_->Quotes().GetStockData(1, stock, sim::InnerCodeOf(warrant.underlyingCode, warrant.underlyingMarket, common::kKindAShare));
     bool listed = false;
     for (const auto& w : stock.related.lists.callWarrants) listed = listed || TextOf(w.code) == warrant.code;
     EXPECT_TRUE(listed);
@@ -392,21 +399,21 @@ TEST_F(Session, ExRightsFinanceAndFormerNamesReachTheRecords) {
 
 TEST_F(Session, CatalogFilesServeTheNextCodeTable) {
     ASSERT_TRUE(market_.WriteCodeTable(root_ / "System/CodeTable.dat"));
-    hub_->ReloadCodeTable();
+    hub_->BaseData().ReloadCodeTable();
     ASSERT_EQ(LogIn(), 80261);
-    ASSERT_TRUE(hub_->RequestCatalogFiles());
+    ASSERT_TRUE(hub_->BaseData().RequestCatalogFiles());
     ASSERT_TRUE(WaitFor([&] { return fs::exists(root_ / "System/stocks.dat"); }));
-    EXPECT_TRUE(hub_->Catalogs().Members().empty());  // kept until the next code table
-    hub_->ReloadCodeTable();
+    EXPECT_TRUE(hub_->BaseData().Boards().Members().empty());  // kept until the next code table
+    hub_->BaseData().ReloadCodeTable();
 
     std::vector<std::int64_t> regional;  // the top-level board: every share of both regions
-    hub_->Catalogs().GetCatalogStocks(sim::kRegionBoards, 1, regional);
+    hub_->BaseData().Boards().GetCatalogStocks(sim::kRegionBoards, 1, regional);
     std::size_t shares = 0;
     for (const auto& s : market_.Securities()) shares += s.kind == common::kKindAShare;
     EXPECT_EQ(regional.size(), shares);
     const auto& share = FirstOf(common::kKindAShare);
     std::vector<TL2ModulInfo> boards;
-    hub_->Catalogs().GetStockModules(1, boards, share.InnerCode());
+    hub_->BaseData().Boards().GetStockModules(1, boards, share.InnerCode());
     ASSERT_EQ(boards.size(), 1u);
     EXPECT_EQ(boards[0].CatalogNames.back(), platform::Utf8ToGb(share.market == 1 ? "上海" : "深圳"));
 }
@@ -417,20 +424,20 @@ TEST_F(Session, NameOfAnIndexWithoutOne) {
     platform::MemoryStream plain;
     ASSERT_TRUE(table.Encode(plain.Data()));
     ASSERT_TRUE(common::PackStreamToFile(plain, root_ / "System/CodeTable.dat", common::PackLevel::Default));
-    hub_->ReloadCodeTable();
-    EXPECT_EQ(hub_->GetNameAtDate(20200101, table.items[0].innerCode), platform::Utf8ToGb("未知指数"));
-    EXPECT_EQ(hub_->GetNameAtDate(20200101, table.items[1].innerCode), table.items[1].name);
+    hub_->BaseData().ReloadCodeTable();
+    EXPECT_EQ(hub_->BaseData().GetNameAtDate(20200101, table.items[0].innerCode), platform::Utf8ToGb("未知指数"));
+    EXPECT_EQ(hub_->BaseData().GetNameAtDate(20200101, table.items[1].innerCode), table.items[1].name);
 }
 
 // --- A session made whole again -------------------------------------------------------------------
 
 // What the login dialog asks for after a login on a fast network: every base file, whole.
 void RequestAllWholeBaseData(TDataCenter& hub, platform::WindowHandle dialog) {
-    ASSERT_TRUE(hub.RequestCodeTable(dialog));
-    ASSERT_TRUE(hub.RequestCatalogFiles());
-    ASSERT_TRUE(hub.RequestHistoryNames());
-    ASSERT_TRUE(hub.RequestFinance());
-    ASSERT_TRUE(hub.RequestExRights());
+    ASSERT_TRUE(hub.BaseData().RequestCodeTable(dialog));
+    ASSERT_TRUE(hub.BaseData().RequestCatalogFiles());
+    ASSERT_TRUE(hub.BaseData().RequestHistoryNames());
+    ASSERT_TRUE(hub.BaseData().RequestFinance());
+    ASSERT_TRUE(hub.BaseData().RequestExRights());
 }
 
 constexpr const char* kBaseFiles[] = {"CodeTable.dat", "catas.dat", "stocks.dat", "HisStockName.dat", "Finance.dat",
@@ -443,8 +450,8 @@ TEST_F(Session, PlainWholeDownloadsStoreTheSameFilesAsPackedOnes) {
         SCOPED_TRACE(plain ? "plain" : "packed");
         sim::RegisterBaseDataHandlers(server_, data_, plain);
         for (const char* file : {"CodeTable.dat", "Finance.dat"}) fs::remove(root_ / "System" / file);
-        ASSERT_TRUE(hub_->RequestCodeTable(dialog_.Handle()));
-        ASSERT_TRUE(hub_->RequestFinance());
+        ASSERT_TRUE(hub_->BaseData().RequestCodeTable(dialog_.Handle()));
+        ASSERT_TRUE(hub_->BaseData().RequestFinance());
         ASSERT_TRUE(WaitFor([&] {
             return fs::exists(root_ / "System/CodeTable.dat") && fs::exists(root_ / "System/Finance.dat");
         }));
@@ -461,7 +468,7 @@ TEST_F(Session, PlainWholeDownloadsStoreTheSameFilesAsPackedOnes) {
         TStockData stock;
         const auto& share = FirstOf(common::kKindAShare);
         EXPECT_TRUE(WaitFor([&] {
-            hub_->GetStockData(0, stock, share.InnerCode());
+            hub_->Quotes().GetStockData(0, stock, share.InnerCode());
             return stock.finance.totalShares == share.totalShares;
         }));
     }
@@ -492,7 +499,7 @@ TEST_F(Session, ACutBaseDownloadIsAskedForAgainAfterTheReLogin) {
         if (cut == kReqFinance) {
             EXPECT_TRUE(WaitFor([&] { return !PagesAsked(10007).empty(); }));
         }
-        hub_->Logout();
+        hub_->Session().Logout();
     }
 }
 
@@ -514,8 +521,8 @@ TEST_F(Session, ABaseDownloadThatCannotBeCompletedIsReported) {
         ASSERT_EQ(LogIn(), 80261);
         const int connections = server_.Connections();
         server_.SetBehaviour(kReqFinance, c.behaviour);
-        ASSERT_TRUE(hub_->RequestFinance());
-        ASSERT_TRUE(hub_->RequestHistoryNames());
+        ASSERT_TRUE(hub_->BaseData().RequestFinance());
+        ASSERT_TRUE(hub_->BaseData().RequestHistoryNames());
         ASSERT_TRUE(WaitFor([&] { return !warnings.empty(); }, 10s));
         EXPECT_TRUE(WaitFor([&] { return fs::exists(root_ / "System/HisStockName.dat"); }));
         platform::DrainMessages();
@@ -525,20 +532,20 @@ TEST_F(Session, ABaseDownloadThatCannotBeCompletedIsReported) {
         EXPECT_TRUE(hub_->Config()->GetOnline());
         EXPECT_FALSE(fs::exists(root_ / "System/Finance.dat"));
         server_.SetBehaviour(kReqFinance, {});
-        hub_->Logout();
+        hub_->Session().Logout();
     }
 }
 
 TEST_F(Session, NothingIsAskedForASecurityOutsideTheCodeTable) {
     ASSERT_EQ(Securities(), 0);  // no code table
     ASSERT_EQ(LogIn(), 80261);
-    hub_->RequestMarketIndexes();
-    hub_->RequestQuote(kShanghaiCompositeIndex);
-    hub_->RequestMinutes(kShanghaiCompositeIndex);
+    hub_->Quotes().RequestMarketIndexes();
+    hub_->Quotes().RequestQuote(kShanghaiCompositeIndex);
+    hub_->Quotes().RequestMinutes(kShanghaiCompositeIndex);
     const std::int64_t codes[] = {kShanghaiCompositeIndex};
-    hub_->RequestMultiMinutes(codes);
+    hub_->Quotes().RequestMultiMinutes(codes);
     // The channel works, and has had time to send anything queued.
-    ASSERT_TRUE(hub_->RequestHistoryNames());
+    ASSERT_TRUE(hub_->BaseData().RequestHistoryNames());
     ASSERT_TRUE(WaitFor([&] { return fs::exists(root_ / "System/HisStockName.dat"); }));
     platform::PumpMessagesUntil([] { return false; }, 300ms);
     for (const auto& packet : server_.Received())

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 
+#include "common/ClientMessages.h"
 #include "hub/ByteFixture.h"
 #include "hub/SampleMarketHub.h"
 #include "platform/RecordingReceiver.h"
-#include "quote/hub/PriceTableRows.h"
+#include "quote/hub/pricetables/PriceTableRows.h"
+#include "quote/hub/pricetables/PriceTableService.h"
+#include "quote/hub/tables/SecurityTables.h"
 
 using hubtest::ByteFixture;
 using namespace velmora;
@@ -46,7 +49,7 @@ class HubPriceTable : public hubtest::SampleMarketHub {
 protected:
     void SetUp() override {
         SampleMarketHub::SetUp();
-        hub->SetPriceTableWindow(window.Handle());
+        hub->AddReceiver(WM_PRICETABLE_DATA, window.Handle());
     }
 
     Sent Row(const sim::SampleSecurity& s, float price) const { return {s.code, s.market, price}; }
@@ -68,7 +71,7 @@ protected:
     }
     std::vector<std::int64_t> QuoteRowKeys() const {
         TPTAllStockData rows;
-        hub->GetQuoteRows(rows);
+        hub->PriceTables().GetQuoteRows(rows);
         return Keys(rows);
     }
     // Every stock of a market and class, in table order.
@@ -87,11 +90,12 @@ TEST_F(HubPriceTable, CustomQuoteRepliesUpdateTheStocksAndTellTheWindow) {
     const auto& bond = First(common::kKindCorporateBond);
     const auto& index = First(common::kKindIndex, 1);
     {
-        auto lock = hub->LockTables();
-        hub->IndexAt(hub->FindSecurity(kShanghaiCompositeIndex)).updateTime = 101500;
+        auto lock = hub->Tables().Lock();
+        hub->Tables().IndexAt(hub->Tables().FindSecurity(kShanghaiCompositeIndex)).updateTime = 101500;
     }
     auto reply = CustomReply({Row(share, 12.5f), {"999997", 1, 3}, Row(index, 2000), Row(bond, 101)});
-    hub->ReceiveCustomQuotes(TQuoteListChunk{hub->NewQuoteList(), 0, 1}, reply);
+    Answer(hub->PriceTables(), TPriceTableService::CustomQuotes,
+           {{}, TQuoteListChunk{hub->PriceTables().NewQuoteList(), 0, 1}}, reply.Data());
 
     // One row per stock, in reply order; the index updates its block only.
     EXPECT_EQ(QuoteRowKeys(), (std::vector<std::int64_t>{share.InnerCode(), bond.InnerCode()}));
@@ -108,7 +112,7 @@ TEST_F(HubPriceTable, CustomQuoteRepliesUpdateTheStocksAndTellTheWindow) {
     EXPECT_EQ(record.now.volume, 30000);
 
     TPTAllStockData rows;
-    hub->GetQuoteRows(rows);
+    hub->PriceTables().GetQuoteRows(rows);
     EXPECT_EQ(rows[0].Code, share.code);
     EXPECT_EQ(rows[0].Name, share.nameGb);
     EXPECT_EQ(rows[0].Volume, 300);
@@ -123,16 +127,19 @@ TEST_F(HubPriceTable, CustomQuoteRepliesUpdateTheStocksAndTellTheWindow) {
     tooShort.I32(0, 10);
     PutRow(tooShort, 4, Row(share, 99));
     platform::MemoryStream refused(tooShort.Bytes()), empty;
-    hub->ReceiveCustomQuotes(TQuoteListChunk{hub->NewQuoteList(), 0, 1}, refused);
-    hub->ReceiveCustomQuotes(TQuoteListChunk{hub->NewQuoteList(), 0, 1}, empty);
+    Answer(hub->PriceTables(), TPriceTableService::CustomQuotes,
+           {{}, TQuoteListChunk{hub->PriceTables().NewQuoteList(), 0, 1}}, refused.Data());
+    Answer(hub->PriceTables(), TPriceTableService::CustomQuotes,
+           {{}, TQuoteListChunk{hub->PriceTables().NewQuoteList(), 0, 1}}, empty.Data());
     EXPECT_EQ(Posted(), 1u);
     EXPECT_EQ(Stock(share.InnerCode()).now.price, 12.5f);
     EXPECT_EQ(QuoteRowKeys().size(), 2u);
 
     // Without a window the post goes nowhere; the rows are still kept.
-    hub->SetPriceTableWindow(platform::kNoWindow);
+    hub->RemoveReceiver(WM_PRICETABLE_DATA, window.Handle());
     auto again = CustomReply({Row(bond, 102)});
-    hub->ReceiveCustomQuotes(TQuoteListChunk{hub->NewQuoteList(), 0, 1}, again);
+    Answer(hub->PriceTables(), TPriceTableService::CustomQuotes,
+           {{}, TQuoteListChunk{hub->PriceTables().NewQuoteList(), 0, 1}}, again.Data());
     EXPECT_EQ(Posted(), 1u);
     EXPECT_EQ(QuoteRowKeys(), (std::vector<std::int64_t>{bond.InnerCode()}));
 }
@@ -143,9 +150,10 @@ TEST_F(HubPriceTable, BoardRepliesReplaceTheRowsAndSkipIndexes) {
     const auto& index = First(common::kKindIndex);
     const float before = Index(index.InnerCode()).now.value;
     auto list = CustomReply({Row(a, 1), Row(b, 2)});
-    hub->ReceiveCustomQuotes(TQuoteListChunk{hub->NewQuoteList(), 0, 1}, list);
+    Answer(hub->PriceTables(), TPriceTableService::CustomQuotes,
+           {{}, TQuoteListChunk{hub->PriceTables().NewQuoteList(), 0, 1}}, list.Data());
     auto board = BoardReply({Row(b, 3), Row(index, 5000), Row(a, 4)});
-    hub->ReceiveBoardQuotes(hub->NewQuoteList(), board);
+    Answer(hub->PriceTables(), TPriceTableService::BoardQuotes, {{}, hub->PriceTables().NewQuoteList()}, board.Data());
     EXPECT_EQ(QuoteRowKeys(), (std::vector<std::int64_t>{b.InnerCode(), a.InnerCode()}));
     EXPECT_EQ(Index(index.InnerCode()).now.value, before);
     EXPECT_EQ(Posted(), 2u);
@@ -154,11 +162,12 @@ TEST_F(HubPriceTable, BoardRepliesReplaceTheRowsAndSkipIndexes) {
     ByteFixture negative(13 + 86);
     negative.I32(9, -1);
     platform::MemoryStream refused(negative.Bytes());
-    hub->ReceiveBoardQuotes(hub->NewQuoteList(), refused);
+    Answer(hub->PriceTables(), TPriceTableService::BoardQuotes,
+           {{}, hub->PriceTables().NewQuoteList()}, refused.Data());
     EXPECT_EQ(Posted(), 2u);
     // A late reply of an older list leaves the newer rows.
     auto late = CustomReply({Row(a, 9)});
-    hub->ReceiveCustomQuotes(TQuoteListChunk{1, 0, 1}, late);
+    Answer(hub->PriceTables(), TPriceTableService::CustomQuotes, {{}, TQuoteListChunk{1, 0, 1}}, late.Data());
     EXPECT_EQ(QuoteRowKeys(), (std::vector<std::int64_t>{b.InnerCode(), a.InnerCode()}));
     EXPECT_EQ(Stock(a.InnerCode()).now.price, 9);  // the quote itself is still news
 }
@@ -166,13 +175,14 @@ TEST_F(HubPriceTable, BoardRepliesReplaceTheRowsAndSkipIndexes) {
 TEST_F(HubPriceTable, EveryChunkOfAListKeepsTheRowsOfTheOthers) {
     const auto shares = Board(common::kMarketShanghai, common::kKindAShare);
     ASSERT_GE(shares.size(), 6u);
-    const std::uint64_t list = hub->NewQuoteList();
+    const std::uint64_t list = hub->PriceTables().NewQuoteList();
     // Chunk 2 first (the parts go out at priorities 2, 1, 0 but may come back in any order).
     const std::size_t order[] = {2, 0, 1};
     std::size_t seen = 0;
     for (std::size_t chunk : order) {
         auto reply = CustomReply({Row(*shares[2 * chunk], 1), Row(*shares[2 * chunk + 1], 2)});
-        hub->ReceiveCustomQuotes(TQuoteListChunk{list, chunk, 3}, reply);
+        Answer(hub->PriceTables(), TPriceTableService::CustomQuotes,
+               {{}, TQuoteListChunk{list, chunk, 3}}, reply.Data());
         seen += 2;
         EXPECT_EQ(QuoteRowKeys().size(), seen);
     }
@@ -189,7 +199,7 @@ TEST_F(HubPriceTable, IndexListRepliesUpdateTheIndexesAndAlwaysTellTheWindow) {
     f.F32(30, 1000).F32(34, 5e8f);
     f.Text(38, "600000").U8(47, 9);  // a security the hub does not hold
     platform::MemoryStream reply(f.Bytes());
-    hub->ReceiveIndexList(reply);
+    Answer(hub->PriceTables(), TPriceTableService::IndexList, 1, reply.Data());
     const TIndexData record = Index(index.InnerCode());
     EXPECT_EQ(record.now.value, 3333);
     EXPECT_EQ(record.now.low, 3340);
@@ -199,12 +209,12 @@ TEST_F(HubPriceTable, IndexListRepliesUpdateTheIndexesAndAlwaysTellTheWindow) {
     ByteFixture cut(4 + 33);
     cut.I32(0, 1).Text(4, index.code).U8(13, index.market).F32(14, 1);
     platform::MemoryStream refused(cut.Bytes());
-    hub->ReceiveIndexList(refused);
+    Answer(hub->PriceTables(), TPriceTableService::IndexList, 1, refused.Data());
     EXPECT_EQ(Index(index.InnerCode()).now.value, 3333);
     EXPECT_EQ(Posted(), 2u);
 
     TPTIndexData rows;
-    hub->BuildIndexRows(1, 1, 0, 5, rows);
+    hub->PriceTables().BuildIndexRows(1, 1, 0, rows);
     std::vector<std::int64_t> indexes;
     for (const auto& s : market.Securities())
         if (s.kind == common::kKindIndex) indexes.push_back(s.InnerCode());
@@ -214,7 +224,7 @@ TEST_F(HubPriceTable, IndexListRepliesUpdateTheIndexesAndAlwaysTellTheWindow) {
     ASSERT_NE(it, rows.end());
     EXPECT_EQ(it->Price, 3333);
     EXPECT_EQ(it->Volume, 1000);
-    hub->BuildIndexRows(1, 1, 2, 5, rows);
+    hub->PriceTables().BuildIndexRows(1, 1, 2, rows);
     EXPECT_EQ(rows.size(), indexes.size() - 2);
 }
 
@@ -224,12 +234,13 @@ TEST_F(HubPriceTable, LocalBoardsSortAndPageTheHubsOwnStocks) {
     // Quotes for a few: prices 1..5 for the first five, the rest hold none.
     for (int k = 0; k < 5; ++k) {
         auto reply = CustomReply({Row(*shares[static_cast<std::size_t>(k)], float(k + 1))});
-        hub->ReceiveCustomQuotes(TQuoteListChunk{hub->NewQuoteList(), 0, 1}, reply);
+        Answer(hub->PriceTables(), TPriceTableService::CustomQuotes,
+               {{}, TQuoteListChunk{hub->PriceTables().NewQuoteList(), 0, 1}}, reply.Data());
     }
 
     std::int32_t first = -1, total = -1;
     TPTAllStockData rows;
-    hub->BuildBoardQuoteRows(TSortState{1, 2, 1, 1, 0, 1000}, first, rows, total);
+    hub->PriceTables().BuildBoardQuoteRows(TSortState{1, 2, 1, 1, 0, 1000}, first, rows, total);
     std::vector<std::int64_t> byCode;
     for (const auto* s : shares) byCode.push_back(s->InnerCode());
     EXPECT_EQ(Keys(rows), byCode);
@@ -239,25 +250,25 @@ TEST_F(HubPriceTable, LocalBoardsSortAndPageTheHubsOwnStocks) {
     EXPECT_EQ(rows[0].ExerciseAllowed, "-");
 
     // By price, descending: the five quoted first, highest first.
-    hub->BuildBoardQuoteRows(TSortState{1, 2, 5, 0, 0, 3}, first, rows, total);
+    hub->PriceTables().BuildBoardQuoteRows(TSortState{1, 2, 5, 0, 0, 3}, first, rows, total);
     EXPECT_EQ(Keys(rows), (std::vector<std::int64_t>{byCode[4], byCode[3], byCode[2]}));
     // A first row past the end gives the last page, the reverse of the ascending first page.
     TPTAllStockData up;
-    hub->BuildBoardQuoteRows(TSortState{1, 2, 5, 1, 0, 4}, first, up, total);
-    hub->BuildBoardQuoteRows(TSortState{1, 2, 5, 0, 100000, 4}, first, rows, total);
+    hub->PriceTables().BuildBoardQuoteRows(TSortState{1, 2, 5, 1, 0, 4}, first, up, total);
+    hub->PriceTables().BuildBoardQuoteRows(TSortState{1, 2, 5, 0, 100000, 4}, first, rows, total);
     EXPECT_EQ(first, total - 4);
     const auto upKeys = Keys(up);
     EXPECT_EQ(Keys(rows), (std::vector<std::int64_t>(upKeys.rbegin(), upKeys.rend())));
 
     // No stock of that class: nothing, and the outputs stay.
     first = total = 77;
-    hub->BuildBoardQuoteRows(TSortState{1, 9, 1, 1, 0, 50}, first, rows, total);
+    hub->PriceTables().BuildBoardQuoteRows(TSortState{1, 9, 1, 1, 0, 50}, first, rows, total);
     EXPECT_TRUE(rows.empty());
     EXPECT_EQ(first, 77);
     EXPECT_EQ(total, 77);
 
     TPTStockFinanceData finance;
-    hub->BuildBoardFinanceRows(TSortState{1, 2, 1, 0, 0, 5}, finance);
+    hub->PriceTables().BuildBoardFinanceRows(TSortState{1, 2, 1, 0, 0, 5}, finance);
     ASSERT_EQ(finance.size(), 5u);
     EXPECT_EQ(finance[0].Key, byCode.back());
     EXPECT_EQ(finance[0].FloatShares, shares.back()->circulatingShares);
@@ -268,24 +279,25 @@ TEST_F(HubPriceTable, LocalListsTakeTheStocksTheyName) {
     const auto& b = First(common::kKindFund);
     const auto& index = First(common::kKindIndex);
     auto reply = CustomReply({Row(a, 20), Row(b, 10)});
-    hub->ReceiveCustomQuotes(TQuoteListChunk{hub->NewQuoteList(), 0, 1}, reply);
+    Answer(hub->PriceTables(), TPriceTableService::CustomQuotes,
+           {{}, TQuoteListChunk{hub->PriceTables().NewQuoteList(), 0, 1}}, reply.Data());
     const std::int64_t codes[] = {b.InnerCode(), index.InnerCode(), common::MakeInnerCode(0x999998, 0x01020101),
                                   a.InnerCode()};
     TPTAllStockData rows;
-    hub->BuildListQuoteRows(codes, 5, 1, 0, 50, rows);
+    hub->PriceTables().BuildListQuoteRows(codes, 5, 1, 0, 50, rows);
     EXPECT_EQ(Keys(rows), (std::vector<std::int64_t>{b.InnerCode(), a.InnerCode()}));
     EXPECT_EQ(rows[0].Amount, 12);
     EXPECT_EQ(rows[0].PE1, 0);  // list rows carry no P/E
     EXPECT_EQ(rows[0].NetValue, 0);
     EXPECT_EQ(rows[0].ExerciseAllowed, "");
-    hub->BuildListQuoteRows(codes, 5, 0, 1, 50, rows);
+    hub->PriceTables().BuildListQuoteRows(codes, 5, 0, 1, 50, rows);
     EXPECT_EQ(Keys(rows), (std::vector<std::int64_t>{b.InnerCode()}));
 
     TPTStockFinanceData finance;
-    hub->BuildListFinanceRows(codes, 1, 0, 0, 50, finance);
+    hub->PriceTables().BuildListFinanceRows(codes, 1, 0, 0, 50, finance);
     ASSERT_EQ(finance.size(), 2u);
     EXPECT_EQ(finance[0].Key, std::stoi(a.code) > std::stoi(b.code) ? a.InnerCode() : b.InnerCode());
-    hub->BuildListQuoteRows({}, 5, 1, 0, 50, rows);
+    hub->PriceTables().BuildListQuoteRows({}, 5, 1, 0, 50, rows);
     EXPECT_TRUE(rows.empty());
 }
 

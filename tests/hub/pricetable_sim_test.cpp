@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ClientMessages.h"
 #include "common/PackedStream.h"
 #include "common/TestFolder.h"
 #include "platform/Paths.h"
 #include "platform/RecordingReceiver.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/pricetables/PriceTableService.h"
+#include "quote/hub/session/SessionService.h"
 #include "quote/hub/store/LocalData.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/PriceTableHandlers.h"
 #include "tools/sim/SessionHandlers.h"
@@ -33,8 +37,8 @@ protected:
         hub->Config()->SetServerIndex(0);
         const sim::SimAccount account{};
         std::int32_t error = -1;
-        ASSERT_EQ(hub->Login(account.UserName, account.Password, error), account.UserNumber);
-        hub->SetPriceTableWindow(window.Handle());
+        ASSERT_EQ(hub->Session().Login(account.UserName, account.Password, error), account.UserNumber);
+        hub->AddReceiver(WM_PRICETABLE_DATA, window.Handle());
     }
     void TearDown() override {
         FreeDataCenter();
@@ -75,10 +79,10 @@ TEST_F(PriceTableOnSimulator, AFullBoardArrivesPageByPageInTheServersOrder) {
     for (; state.firstRow < static_cast<std::int32_t>(expected.size()); state.firstRow += state.rowCount) {
         TBoardSortRequest request;
         BuildStockSortRequest(state, request);
-        hub->RequestBoardQuotes(request);
+        hub->PriceTables().RequestBoardQuotes(request);
         ASSERT_TRUE(NextMessage()) << "page from " << state.firstRow;
         TPTAllStockData rows;
-        hub->GetQuoteRows(rows);
+        hub->PriceTables().GetQuoteRows(rows);
         ASSERT_EQ(rows.size(), std::min<std::size_t>(250, expected.size() - received.size()));
         for (const auto& row : rows) received.push_back(row.Key);
     }
@@ -93,14 +97,14 @@ TEST_F(PriceTableOnSimulator, AFullBoardArrivesPageByPageInTheServersOrder) {
 
     // The last page's rows carry the server's figures, and the stocks' records took them.
     TPTAllStockData rows;
-    hub->GetQuoteRows(rows);
+    hub->PriceTables().GetQuoteRows(rows);
     const sim::PriceRow& last = expected.back();
     EXPECT_EQ(rows.back().Price, last.price);
     EXPECT_EQ(rows.back().Volume, last.lots);
     EXPECT_EQ(rows.back().Amount, last.amount);
     EXPECT_FLOAT_EQ(rows.back().OrderRatio, last.orderRatio);
-    auto lock = hub->LockTables();
-    const TStockData& stock = hub->StockAt(hub->FindSecurity(last.security->InnerCode()));
+    auto lock = hub->Tables().Lock();
+    const TStockData& stock = hub->Tables().StockAt(hub->Tables().FindSecurity(last.security->InnerCode()));
     EXPECT_EQ(stock.now.price, last.price);
     EXPECT_EQ(stock.now.volume, last.lots * 100);
     EXPECT_FLOAT_EQ(stock.now.changePercent, rows.back().ChangePercent);
@@ -112,11 +116,11 @@ TEST_F(PriceTableOnSimulator, AQuoteListOfThreeChunksYieldsEveryRow) {
         if (s.kind != common::kKindIndex && codes.size() < 300) codes.push_back(s.InnerCode());
     // From the end of the table, so that list order differs from table order.
     std::reverse(codes.begin(), codes.end());
-    hub->RequestQuoteList(codes);
+    hub->PriceTables().RequestQuoteList(codes);
     TPTAllStockData rows;
     ASSERT_TRUE(platform::PumpMessagesUntil(
         [&] {
-            hub->GetQuoteRows(rows);
+            hub->PriceTables().GetQuoteRows(rows);
             return rows.size() == codes.size();
         },
         20s));
@@ -129,11 +133,11 @@ TEST_F(PriceTableOnSimulator, AQuoteListOfThreeChunksYieldsEveryRow) {
 }
 
 TEST_F(PriceTableOnSimulator, IndexListsUpdateTheIndexRows) {
-    hub->RequestIndexList(common::kMarketShenzhen, 1);
+    hub->PriceTables().RequestIndexList(common::kMarketShenzhen, 1);
     ASSERT_TRUE(NextMessage());
     const sim::MarketDay day(market);
     TPTIndexData rows;
-    hub->BuildIndexRows(1, 1, 0, 50, rows);
+    hub->PriceTables().BuildIndexRows(1, 1, 0, rows);
     int checked = 0;
     for (const auto& s : market.Securities()) {
         if (s.kind != common::kKindIndex) continue;

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "hub/ByteFixture.h"
-#include "quote/hub/PriceTableRows.h"
+#include "quote/hub/pricetables/PriceTableRows.h"
 
 using hubtest::ByteFixture;
 using namespace velmora;

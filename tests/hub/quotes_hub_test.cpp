@@ -6,7 +6,9 @@
 
 #include "hub/ByteFixture.h"
 #include "hub/SampleMarketHub.h"
-#include "quote/hub/QuoteRequests.h"
+#include "quote/hub/quotes/QuoteRequests.h"
+#include "quote/hub/quotes/QuoteService.h"
+#include "quote/hub/tables/SecurityTables.h"
 
 using hubtest::ByteFixture;
 using namespace velmora;
@@ -18,6 +20,17 @@ using hubtest::Heard;
 class HubQuotes : public hubtest::SampleMarketHub {
 protected:
     static platform::MemoryStream Stream(const platform::Bytes& bytes) { return platform::MemoryStream(bytes); }
+    // A quote reply of the security's table, handed over as the channel does.
+    void QuoteReply(std::int64_t code, const platform::MemoryStream& reply) {
+        if (hub->Tables().IsIndex(code)) {
+            Answer(hub->Quotes(), TQuoteService::IndexQuote, code, reply.Data());
+        } else {
+            Answer(hub->Quotes(), TQuoteService::StockQuote, code, reply.Data());
+        }
+    }
+    void MinutesReply(const platform::MemoryStream& reply) {
+        Answer(hub->Quotes(), TQuoteService::Minutes, 0, reply.Data());
+    }
 };
 
 // A stock quote reply (10 bytes, then the snapshot) with price, open, high, low, volume and amount.
@@ -44,7 +57,7 @@ TEST_F(HubQuotes, QuoteRepliesUpdateTheRecordAndTellTheSink) {
     const auto& bond = First(common::kKindCorporateBond);
     for (const auto* s : {&share, &bond}) {
         auto reply = Stream(QuoteReplyBytes(10.5f, 1000));
-        hub->QuoteReply(s->InnerCode(), reply);
+        QuoteReply(s->InnerCode(), reply);
     }
     const float lot[] = {100, 10};
     int i = 0;
@@ -63,11 +76,11 @@ TEST_F(HubQuotes, QuoteRepliesUpdateTheRecordAndTellTheSink) {
     // An empty (failed) reply, a short one, or one for a security the hub does not hold: nothing.
     ForgetHeard();
     platform::MemoryStream empty;
-    hub->QuoteReply(share.InnerCode(), empty);
+    QuoteReply(share.InnerCode(), empty);
     auto shortReply = Stream(platform::Bytes(234, 0));
-    hub->QuoteReply(share.InnerCode(), shortReply);
+    QuoteReply(share.InnerCode(), shortReply);
     auto unknown = Stream(QuoteReplyBytes(11, 1));
-    hub->QuoteReply(common::MakeInnerCode(0x999998, 0x01020101), unknown);
+    QuoteReply(common::MakeInnerCode(0x999998, 0x01020101), unknown);
     EXPECT_TRUE(HeardSoFar().empty());
     EXPECT_EQ(Stock(share.InnerCode()).now.price, 10.5f);
 
@@ -76,16 +89,16 @@ TEST_F(HubQuotes, QuoteRepliesUpdateTheRecordAndTellTheSink) {
     ByteFixture indexReply(10 + 28);
     indexReply.I32(10, 93100).F32(14, 3000).F32(18, 1e9f).F32(22, 2e6f).F32(26, 2990).F32(30, 3005).F32(34, 2985);
     auto indexStream = Stream(indexReply.Bytes());
-    hub->QuoteReply(index.InnerCode(), indexStream);
+    QuoteReply(index.InnerCode(), indexStream);
     EXPECT_EQ(Index(index.InnerCode()).now.value, 3000);
     EXPECT_EQ(Index(index.InnerCode()).now.volume, 2e8f);
     ByteFixture breadth(7);
     breadth.U8(0, index.market).I16(1, 11).I16(3, 22).I16(5, 33);
     auto breadthStream = Stream(breadth.Bytes());
-    hub->BreadthReply(breadthStream);
-    auto lock = hub->LockTables();
-    for (int k = 0; k < hub->IndexCount(); ++k) {
-        const TIndexData& each = hub->IndexAt(k);
+    Answer(hub->Quotes(), TQuoteService::Breadth, index.InnerCode(), breadthStream.Data());
+    auto lock = hub->Tables().Lock();
+    for (int k = 0; k < hub->Tables().IndexCount(); ++k) {
+        const TIndexData& each = hub->Tables().IndexAt(k);
         const std::array<std::int16_t, 3> expected =
             each.item.market == index.market ? std::array<std::int16_t, 3>{11, 33, 22} : std::array<std::int16_t, 3>{};
         EXPECT_EQ(each.now.breadth, expected) << each.item.code;
@@ -97,13 +110,13 @@ TEST_F(HubQuotes, MinuteRepliesMergeIntoTheRecordAndItsFile) {
     const auto& share = First(common::kKindAShare);
     const auto& index = First(common::kKindIndex);
     auto first = Stream(MinuteReplyBytes(share, 0, 8));
-    hub->MinutesReply(first);
+    MinutesReply(first);
     auto next = Stream(MinuteReplyBytes(share, 7, 3));
-    hub->MinutesReply(next);
+    MinutesReply(next);
     auto gap = Stream(MinuteReplyBytes(share, 12, 1));
-    hub->MinutesReply(gap);
+    MinutesReply(gap);
     auto indexMinutes = Stream(MinuteReplyBytes(index, 0, 5));
-    hub->MinutesReply(indexMinutes);
+    MinutesReply(indexMinutes);
 
     const TStockData stock = Stock(share.InnerCode());
     ASSERT_EQ(stock.minutes.Size(), 10u);
@@ -124,9 +137,11 @@ TEST_F(HubQuotes, MinuteRepliesMergeIntoTheRecordAndItsFile) {
     std::vector<TL2LocadMinuteData> points;
     int calls = 0;
     auto pastDay = Stream(MinuteReplyBytes(share, 0, 4));
-    hub->HistoryMinutesReply([&](const auto& received) { points = received, ++calls; }, pastDay);
+    Answer(hub->Quotes(), TQuoteService::HistoryMinutes,
+           {share.InnerCode(), 20261211, [&](const auto& received) { points = received, ++calls; }}, pastDay.Data());
     platform::MemoryStream empty;
-    hub->HistoryMinutesReply([&](const auto&) { ++calls; }, empty);
+    Answer(hub->Quotes(), TQuoteService::HistoryMinutes, {share.InnerCode(), 20261211, [&](const auto&) { ++calls; }},
+           empty.Data());
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(points.size(), 4u);
     EXPECT_EQ(Stock(share.InnerCode()).minutes.Size(), 10u);
@@ -153,15 +168,15 @@ TEST_F(HubQuotes, HistoryRepliesReachFilesCacheAndSnapshots) {
     const auto& share = First(common::kKindAShare);
     const std::int64_t code = share.InnerCode();
     TStockData copy;
-    hub->GetStockData(1, copy, code);  // caches the (empty) day series
+    hub->Quotes().GetStockData(1, copy, code);  // caches the (empty) day series
     EXPECT_EQ(copy.bars.Size(), 0u);
 
     auto reply = Stream(HistoryReplyBytes(share, 1, 0, {20261209, 20261210, 20261211}));
-    hub->ReceiveHistory(kThroughDec11, reply);
+    Answer(hub->Quotes(), TQuoteService::History, {code, kThroughDec11}, reply.Data());
     EXPECT_EQ(HeardSoFar(), (std::vector<Heard>{{TDataArrivedKind::HistoryBars, code}}));
     std::vector<THisData> stored;
     {
-        auto lock = hub->LockTables();
+        auto lock = hub->Tables().Lock();
         ASSERT_TRUE(hub->HistoryData().ReadHisFile(kDaySeriesKey, stored, code));
     }
     ASSERT_EQ(stored.size(), 3u);
@@ -170,8 +185,8 @@ TEST_F(HubQuotes, HistoryRepliesReachFilesCacheAndSnapshots) {
 
     // The snapshot carries the refreshed series and today's bar from the quote.
     auto quote = Stream(QuoteReplyBytes(10.5f, 1000));
-    hub->QuoteReply(code, quote);
-    hub->GetStockData(2, copy, code);
+    QuoteReply(code, quote);
+    hub->Quotes().GetStockData(2, copy, code);
     ASSERT_EQ(copy.bars.Size(), 4u);
     EXPECT_EQ(copy.bars.dates[0], 20261209u);
     EXPECT_EQ(copy.bars.dates[3], 20261214u);
@@ -181,13 +196,13 @@ TEST_F(HubQuotes, HistoryRepliesReachFilesCacheAndSnapshots) {
     // Short or unknown replies change nothing.
     ForgetHeard();
     auto overCounted = Stream(HistoryReplyBytes(share, 1, 1, {20261207}, 2));
-    hub->ReceiveHistory(kThroughDec11, overCounted);
+    Answer(hub->Quotes(), TQuoteService::History, {code, kThroughDec11}, overCounted.Data());
     sim::SampleSecurity stranger = share;
     stranger.code = "999998";
     auto unknown = Stream(HistoryReplyBytes(stranger, 1, 1, {20261207}));
-    hub->ReceiveHistory(kThroughDec11, unknown);
+    Answer(hub->Quotes(), TQuoteService::History, {code, kThroughDec11}, unknown.Data());
     EXPECT_TRUE(HeardSoFar().empty());
-    hub->GetStockData(1, copy, code);
+    hub->Quotes().GetStockData(1, copy, code);
     EXPECT_EQ(copy.bars.Size(), 4u);
 }
 
@@ -203,17 +218,17 @@ TEST_F(HubQuotes, TodaysBarsOfEverySecurityGoToTheDayFiles) {
         reply.F32(at + 10, 10).F32(at + 14, 11).F32(at + 18, 9).F32(at + 22, 10.5f).F32(at + 26, 1e6f).F32(at + 30, 500);
     }
     auto stream = Stream(reply.Bytes());
-    const auto merges = hub->CollectTodayBars(stream);
+    const auto merges = hub->Quotes().CollectTodayBars(*DecodeTodayBarsReply(stream.Data()));
     ASSERT_EQ(merges.size(), 2u);
     std::vector<THisData> stored;
     {
-        auto lock = hub->LockTables();
+        auto lock = hub->Tables().Lock();
         EXPECT_FALSE(hub->HistoryData().ReadHisFile(kDaySeriesKey, stored, share.InnerCode()));
     }
-    hub->WriteTodayBars(merges);
+    hub->Quotes().WriteTodayBars(merges);
     const float lot[] = {100, 10};
     for (int i = 0; i < 2; ++i) {
-        auto lock = hub->LockTables();
+        auto lock = hub->Tables().Lock();
         ASSERT_TRUE(hub->HistoryData().ReadHisFile(kDaySeriesKey, stored, listed[i]->InnerCode()));
         ASSERT_EQ(stored.size(), 1u);
         EXPECT_EQ(stored[0].date, 20261214);  // date 0: the code table's
@@ -223,19 +238,22 @@ TEST_F(HubQuotes, TodaysBarsOfEverySecurityGoToTheDayFiles) {
     EXPECT_TRUE(HeardSoFar().empty());
 
     // A reply announcing more records than it holds changes nothing.
-    reply.I32(4, 4);
+    reply.I32(4, 4).F32(8 + 22, 99);
     auto overCounted = Stream(reply.Bytes());
-    EXPECT_TRUE(hub->CollectTodayBars(overCounted).empty());
+    Answer(hub->Quotes(), TQuoteService::TodayBars, {}, overCounted.Data());
+    auto lock = hub->Tables().Lock();
+    ASSERT_TRUE(hub->HistoryData().ReadHisFile(kDaySeriesKey, stored, share.InnerCode()));
+    EXPECT_EQ(stored[0].close, 10.5f);
 }
 
 TEST_F(HubQuotes, FiveMinuteSnapshotsAddTodaysBars) {
     const auto& share = First(common::kKindAShare);
     auto quote = Stream(QuoteReplyBytes(10.5f, 1000));
-    hub->QuoteReply(share.InnerCode(), quote);
+    QuoteReply(share.InnerCode(), quote);
     auto minutes = Stream(MinuteReplyBytes(share, 0, 21));
-    hub->MinutesReply(minutes);
+    MinutesReply(minutes);
     TStockData copy;
-    hub->GetStockData(4, copy, share.InnerCode());
+    hub->Quotes().GetStockData(4, copy, share.InnerCode());
     ASSERT_EQ(copy.bars.Size(), 3u);  // points 10-14, 15-19 and 20
     EXPECT_EQ(copy.bars.dates[0], 12140935u);
     EXPECT_EQ(copy.bars.dates[2], 12140941u);

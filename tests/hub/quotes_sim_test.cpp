@@ -6,6 +6,10 @@
 #include <mutex>
 
 #include "hub/SampleMarketHub.h"
+#include "quote/hub/pricetables/PriceTableService.h"
+#include "quote/hub/quotes/QuoteService.h"
+#include "quote/hub/session/SessionService.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "tools/sim/QuoteHandlers.h"
 #include "tools/sim/SessionHandlers.h"
 
@@ -25,7 +29,7 @@ protected:
         hub->Config()->SetServerList({"sim=127.0.0.1:" + std::to_string(server.Port())});
         hub->Config()->SetServerIndex(0);
         std::int32_t error = -1;
-        ASSERT_EQ(hub->Login(account.UserName, account.Password, error), account.UserNumber);
+        ASSERT_EQ(hub->Session().Login(account.UserName, account.Password, error), account.UserNumber);
         ASSERT_EQ(error, 0);
         ASSERT_TRUE(hub->Config()->GetOnline());
     }
@@ -56,8 +60,8 @@ TEST_F(HubOnSimulator, QuoteAndMinutesOfAStockAndAnIndex) {
     const auto& index = First(common::kKindIndex);
     // One at a time: a newer minute request replaces a queued one.
     for (const auto* s : {&share, &index}) {
-        hub->RequestQuote(s->InnerCode());
-        hub->RequestMinutes(s->InnerCode());
+        hub->Quotes().RequestQuote(s->InnerCode());
+        hub->Quotes().RequestMinutes(s->InnerCode());
         ASSERT_TRUE(WaitToHear(TDataArrivedKind::Quote, s->InnerCode())) << s->code;
         ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, s->InnerCode())) << s->code;
     }
@@ -116,7 +120,7 @@ TEST_F(HubOnSimulator, QuoteAndMinutesOfAStockAndAnIndex) {
     // The next minute request asks again from the last point held. Each minute request of a stock
     // is heard five times: its minutes and the four average series.
     ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, share.InnerCode(), 5));
-    hub->RequestMinutes(share.InnerCode());
+    hub->Quotes().RequestMinutes(share.InnerCode());
     ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, share.InnerCode(), 10));
     const auto minuteRequests = Received(10004);
     ASSERT_EQ(minuteRequests.size(), 3u);
@@ -133,7 +137,7 @@ TEST_F(HubOnSimulator, MarketIndexesWithTheBreadthOfBothMarkets) {
     const sim::SampleSecurity* component = market.Find("399001", common::kMarketShenzhen);
     ASSERT_TRUE(composite && component);
     ASSERT_EQ(composite->InnerCode(), kShanghaiCompositeIndex);
-    hub->RequestMarketIndexes();
+    hub->Quotes().RequestMarketIndexes();
     for (const auto* s : {composite, component}) ASSERT_TRUE(WaitToHear(TDataArrivedKind::Quote, s->InnerCode())) << s->code;
     // The breadth replies raise nothing: wait for the counts themselves.
     const auto counted = [&](const sim::SampleSecurity& s) {
@@ -157,13 +161,13 @@ TEST_F(HubOnSimulator, MarketIndexesWithTheBreadthOfBothMarkets) {
 TEST_F(HubOnSimulator, CombinedMinutesOfSeveralSecurities) {
     const std::int64_t codes[] = {First(common::kKindAShare).InnerCode(), First(common::kKindAShare, 1).InnerCode(),
                                   First(common::kKindIndex).InnerCode()};
-    hub->RequestMultiMinutes(codes);
+    hub->Quotes().RequestMultiMinutes(codes);
     // One sink call naming the last security applied: the list is asked for from its end.
     ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, codes[0]));
     for (std::int64_t code : codes) {
-        auto guard = hub->LockTables();
-        const int i = hub->FindSecurity(code);
-        EXPECT_EQ(hub->IsIndex(code) ? hub->IndexAt(i).minutes.Size() : hub->StockAt(i).minutes.Size(), 251u);
+        auto guard = hub->Tables().Lock();
+        const int i = hub->Tables().FindSecurity(code);
+        EXPECT_EQ(hub->Tables().IsIndex(code) ? hub->Tables().IndexAt(i).minutes.Size() : hub->Tables().StockAt(i).minutes.Size(), 251u);
     }
     const auto sent = Received(10004);
     ASSERT_EQ(sent.size(), 3u);
@@ -187,9 +191,9 @@ TEST_F(HubOnSimulator, CombinedMinutesSplitOverThreePacketsLandUnderTheirOwnSecu
         std::vector<std::int64_t> codes;
         for (const auto* s : securities) codes.push_back(s->InnerCode());
         ForgetHeard();
-        hub->RequestMultiMinutes(codes);
+        hub->Quotes().RequestMultiMinutes(codes);
         ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, reversed ? codes[2] : codes[0]));
-        hub->RequestMinutes(single.InnerCode());
+        hub->Quotes().RequestMinutes(single.InnerCode());
         ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, single.InnerCode(), 5));  // minutes and four averages
         auto expectOwnMinutes = [&](const sim::SampleSecurity& s) {
             const auto points = day->Minutes(s);
@@ -209,7 +213,7 @@ TEST_F(HubOnSimulator, QuoteListsGoOutInParts) {
     std::vector<std::int64_t> codes;
     for (const auto& s : market.Securities()) codes.push_back(s.InnerCode());
     ASSERT_EQ(codes.size(), 300u);
-    hub->RequestQuoteList(codes);
+    hub->PriceTables().RequestQuoteList(codes);
     ASSERT_TRUE(platform::PumpMessagesUntil([&] { return Received(10104).size() == 3; }, 10s));
     // Three parts of 100, none replacing another; the list's first part goes out first.
     const auto sent = Received(10104);
@@ -224,15 +228,15 @@ TEST_F(HubOnSimulator, QuoteListsGoOutInParts) {
 TEST_F(HubOnSimulator, HistoryBarsOfYearsAndFiveMinutes) {
     const auto& share = First(common::kKindAShare);
     const std::int64_t code = share.InnerCode();
-    hub->RequestHistory(1, code);
+    hub->Quotes().RequestHistory(1, code);
     ASSERT_TRUE(WaitToHear(TDataArrivedKind::HistoryBars, code));
     const auto days = day->DayBars(share);
     ASSERT_GT(days.size(), 5000u);
 
-    hub->RequestQuote(code);
+    hub->Quotes().RequestQuote(code);
     ASSERT_TRUE(WaitToHear(TDataArrivedKind::Quote, code));
     TStockData copy;
-    hub->GetStockData(1, copy, code);
+    hub->Quotes().GetStockData(1, copy, code);
     ASSERT_EQ(copy.bars.Size(), days.size() + 1);  // and today's bar from the quote
     EXPECT_EQ(copy.bars.dates[0], static_cast<std::uint32_t>(days.front().date));
     EXPECT_EQ(copy.bars.close[days.size() - 1], days.back().close);
@@ -240,14 +244,14 @@ TEST_F(HubOnSimulator, HistoryBarsOfYearsAndFiveMinutes) {
     EXPECT_EQ(copy.bars.dates.Back(), 20261214u);
 
     // The series is complete and up to date: nothing more to ask for.
-    hub->RequestHistory(2, code);
+    hub->Quotes().RequestHistory(2, code);
     // Five-minute bars: the 60 days before the code-table date, 48 a day.
-    hub->RequestHistory(4, code);
+    hub->Quotes().RequestHistory(4, code);
     ASSERT_TRUE(WaitToHear(TDataArrivedKind::HistoryBars, code, 2));
     const auto sent = Received(10027);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].Body[18], 2);  // five-minute series
-    hub->GetStockData(4, copy, code);
+    hub->Quotes().GetStockData(4, copy, code);
     ASSERT_GT(copy.bars.Size(), 48u * 40);
     EXPECT_EQ(copy.bars.Size() % 48, 0u);
     EXPECT_EQ(copy.bars.dates[0] % 10000, 935u);
@@ -257,20 +261,20 @@ TEST_F(HubOnSimulator, HistoryBarsOfYearsAndFiveMinutes) {
 TEST_F(HubOnSimulator, BlockingDownloadsAndPastDays) {
     const auto& share = First(common::kKindAShare);
     const auto& bond = First(common::kKindCorporateBond);
-    EXPECT_TRUE(hub->DownloadTodayBars());
+    EXPECT_TRUE(hub->Quotes().DownloadTodayBars());
     for (const auto* s : {&share, &bond}) {
         std::vector<THisData> stored;
-        auto guard = hub->LockTables();
+        auto guard = hub->Tables().Lock();
         ASSERT_TRUE(hub->HistoryData().ReadHisFile(kDaySeriesKey, stored, s->InnerCode())) << s->code;
         ASSERT_EQ(stored.size(), 1u);
         EXPECT_EQ(stored[0].date, 20261214);
         EXPECT_EQ(stored[0].volume, day->TodayBar(*s).lots * (s == &bond ? 10 : 100));
     }
 
-    EXPECT_TRUE(hub->DownloadHistory(20261201, 20261211, share.InnerCode()));
+    EXPECT_TRUE(hub->Quotes().DownloadHistory(20261201, 20261211, share.InnerCode()));
     std::vector<THisData> stored;
     {
-        auto guard = hub->LockTables();
+        auto guard = hub->Tables().Lock();
         ASSERT_TRUE(hub->HistoryData().ReadHisFile(kDaySeriesKey, stored, share.InnerCode()));
     }
     ASSERT_EQ(stored.size(), 10u);  // nine weekdays and today's bar
@@ -280,7 +284,7 @@ TEST_F(HubOnSimulator, BlockingDownloadsAndPastDays) {
     // A past day's minutes go to the caller.
     std::mutex got;
     std::vector<TL2LocadMinuteData> points;
-    hub->RequestHistoryMinutes(20261210, [&](const auto& received) {
+    hub->Quotes().RequestHistoryMinutes(20261210, [&](const auto& received) {
         std::lock_guard guard(got);
         points = received;
     }, share.InnerCode());
@@ -289,8 +293,8 @@ TEST_F(HubOnSimulator, BlockingDownloadsAndPastDays) {
     EXPECT_EQ(points[100].price, day->Minutes(share, 20261210)[100].price);
 
     // Logged out the channel drops the request: the download ends at once.
-    hub->Logout();
-    EXPECT_FALSE(hub->DownloadTodayBars());
+    hub->Session().Logout();
+    EXPECT_FALSE(hub->Quotes().DownloadTodayBars());
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "hub/ByteFixture.h"
 #include "hub/HubTestSupport.h"
-#include "quote/hub/QuoteReplies.h"
-#include "quote/hub/QuoteRequests.h"
+#include "quote/hub/quotes/QuoteReplies.h"
+#include "quote/hub/quotes/QuoteRequests.h"
 
 using hubtest::ByteFixture;
 using hubtest::Join;

@@ -1,7 +1,11 @@
 // The panels' read interface over the program's hub, with the sample market's code table.
 #include "hub/SampleMarketHub.h"
+#include "common/ClientMessages.h"
 #include "panels/canvas_fixture.h"
 #include "platform/RecordingReceiver.h"
+#include "quote/hub/level2lists/Level2ListService.h"
+#include "quote/hub/tables/BrowseList.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "quote/panels/HubPanelSource.h"
 #include "quote/panels/QuoteBooks.h"
 
@@ -14,8 +18,8 @@ TEST_F(PanelHubTest, AQuoteCopiesWhatPanelsPaintFromTheRecord) {
     const sim::SampleSecurity& share = First(common::kKindAShare);
     const std::int64_t code = share.InnerCode();
     {
-        auto lock = hub->LockTables();
-        TStockData& record = hub->StockAt(hub->FindSecurity(code));
+        auto lock = hub->Tables().Lock();
+        TStockData& record = hub->Tables().StockAt(hub->Tables().FindSecurity(code));
         record.now.offers[0] = {10.5f, 1200};
         record.now.flag = 2;
         record.financeSpare = 'g';
@@ -45,13 +49,13 @@ TEST_F(PanelHubTest, AQuoteCopiesWhatPanelsPaintFromTheRecord) {
     source.RefreshActiveView();
     platform::DrainMessages();
     ASSERT_EQ(view.Count(), 1u);
-    EXPECT_EQ(view.Messages()[0].msg, kPanelRefreshViewMessage);
+    EXPECT_EQ(view.Messages()[0].msg, WM_REFRESH_VIEW);
 }
 
 TEST_F(PanelHubTest, RankingsAndTheLevel2PreferenceComeFromTheHub) {
     {
-        auto lock = hub->LockTables();
-        hub->Level2Lists().level2Rankings[17] = 0x5A;
+        auto lock = hub->Tables().Lock();
+        hub->Level2Lists().Lists().level2Rankings[17] = 0x5A;
     }
     int requests = 0;
     THubPanelSource source(*hub, {}, [&] { ++requests; });
@@ -70,8 +74,8 @@ TEST_F(PanelHubTest, AStockDetailIsACopyThatLaterRepliesLeaveAlone) {
     const sim::SampleSecurity& share = First(common::kKindAShare);
     const std::int64_t code = share.InnerCode();
     {
-        auto lock = hub->LockTables();
-        TStockData& record = hub->StockAt(hub->FindSecurity(code));
+        auto lock = hub->Tables().Lock();
+        TStockData& record = hub->Tables().StockAt(hub->Tables().FindSecurity(code));
         record.finance.totalShares = 12345;
         record.finance.reportDate = 20261231;
         record.deals = TDealDataList{{93000, 10, 100}};
@@ -92,8 +96,8 @@ TEST_F(PanelHubTest, AStockDetailIsACopyThatLaterRepliesLeaveAlone) {
     // The channel extends the ticks after the copy was taken: the copy keeps what it had, so a
     // panel draws from it without the hub's lock.
     {
-        auto lock = hub->LockTables();
-        TStockData& record = hub->StockAt(hub->FindSecurity(code));
+        auto lock = hub->Tables().Lock();
+        TStockData& record = hub->Tables().StockAt(hub->Tables().FindSecurity(code));
         record.tickSegments.Mutate([](auto& segments) {
             segments.back().ticks.Mutate([](auto& ticks) { ticks.push_back({93001, 11, 200, 255}); });
         });
@@ -105,7 +109,7 @@ TEST_F(PanelHubTest, AStockDetailIsACopyThatLaterRepliesLeaveAlone) {
 
     EXPECT_EQ(source.FindInnerCode(share.code, share.market), code);
     EXPECT_EQ(source.FindInnerCode("nothing", 2), 0);
-    EXPECT_EQ(source.TradeDate(), hub->CodeTableDate());
+    EXPECT_EQ(source.TradeDate(), hub->Tables().CodeTableDate());
     EXPECT_EQ(source.RootPath(), hub->GetRootPath());
     // Requests the hub does not build itself yet go to the callbacks the program connects.
     std::vector<std::pair<TStatKind, std::int64_t>> stats;
@@ -126,11 +130,11 @@ TEST_F(PanelHubTest, TheQuoteBookFollowsTheHubsCurrentSecurity) {
     std::int64_t shenzhen = 0;
     for (const auto& s : market.Securities())
         if (s.kind == common::kKindAShare && s.market == common::kMarketShenzhen && shenzhen == 0) shenzhen = s.InnerCode();
-    ASSERT_GE(hub->FindSecurity(shenzhen), 0);
-    hub->SetCurrentSecurity(shenzhen);
+    ASSERT_GE(hub->Tables().FindSecurity(shenzhen), 0);
+    hub->Browse().SetCurrentSecurity(shenzhen);
     EXPECT_TRUE(book.TenLevels());
     EXPECT_TRUE(book.ShowsStatusStrip());
-    hub->SetCurrentSecurity(kShanghaiCompositeIndex);
+    hub->Browse().SetCurrentSecurity(kShanghaiCompositeIndex);
     EXPECT_FALSE(book.TenLevels());
     EXPECT_FALSE(book.ShowsStatusStrip());
 }
@@ -144,8 +148,8 @@ namespace {
 TEST_F(PanelHubTest, AQuoteCopiesTheLevel2ListsTheOrderBookPaints) {
     const std::int64_t code = First(common::kKindAShare).InnerCode();
     {
-        auto lock = hub->LockTables();
-        TStockData& record = hub->StockAt(hub->FindSecurity(code));
+        auto lock = hub->Tables().Lock();
+        TStockData& record = hub->Tables().StockAt(hub->Tables().FindSecurity(code));
         record.orderQueues.bidCount = 1;
         record.orderQueues.bids = TSZTransAllDataItems({{10.0f, 500, 93000, 100, {200, 300}}});
         record.deals = TDealDataList({{93000, 10.0f, 100}, {93001, 10.01f, 200}});

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "hub/SampleMarketHub.h"
+#include "quote/hub/session/SessionService.h"
 #include "quote/panels/ChartPanels.h"
 #include "quote/panels/HubPanelSource.h"
 #include "quote/panels/MinuteCache.h"
@@ -24,7 +25,7 @@ protected:
         hub->Config()->SetServerList({"sim=127.0.0.1:" + std::to_string(server.Port())});
         hub->Config()->SetServerIndex(0);
         std::int32_t error = -1;
-        ASSERT_EQ(hub->Login(account.UserName, account.Password, error), account.UserNumber);
+        ASSERT_EQ(hub->Session().Login(account.UserName, account.Password, error), account.UserNumber);
     }
 
     const sim::SimAccount account{};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/InnerCode.h"
+#include "common/ClientMessages.h"
 #include "panels/panel_fixture.h"
 #include "platform/Paths.h"
 #include "quote/hub/TimeUtil.h"

@@ -22,7 +22,7 @@
 #include "quote/hub/DataCenter.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/ShellFeatures.h"
-#include "quote/shell/ShellMessages.h"
+#include "common/ClientMessages.h"
 #include "quote/views/ViewBase.h"
 #include "quote/views/ViewInterfaces.h"
 #include "shell/FakeGraphHolder.h"

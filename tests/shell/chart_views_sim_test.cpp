@@ -18,7 +18,10 @@
 #include "common/SetwellCenter.h"
 #include "quote/charts/boxcharts/BoxChartForms.h"
 #include "quote/hub/DataCenter.h"
-#include "quote/hub/QuoteRequests.h"
+#include "quote/hub/quotes/QuoteRequests.h"
+#include "quote/hub/quotes/QuoteService.h"
+#include "quote/hub/tables/BrowseList.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/LoginDialog.h"
 #include "quote/charts/grid/MultiGraphView.h"
@@ -63,8 +66,8 @@ protected:
         ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
         TDataCenter& hub = *GetDataCenter();
         ASSERT_TRUE(shelltest::ProcessUntil([&] {
-            auto lock = hub.LockTables();
-            return hub.StockCount() > 0;
+            auto lock = hub.Tables().Lock();
+            return hub.Tables().StockCount() > 0;
         }));
     }
 
@@ -114,8 +117,8 @@ TEST_F(ChartViewsAgainstSimulator, ASixteenCellGridOfABoardRefreshesItsPageAndOp
     TControlCenter& center = *GetControlCenter();
     const std::int64_t first = hub.Tickerbook()->FindInnerCode("600000", common::kMarketShanghai);
     ASSERT_NE(first, 0);
-    hub.SetCurrentSecurity(first);  // the browse list: the board of Shanghai A shares
-    const std::vector<std::int64_t> board = hub.GetBrowseList();
+    hub.Browse().SetCurrentSecurity(first);  // the browse list: the board of Shanghai A shares
+    const std::vector<std::int64_t> board = hub.Browse().GetBrowseList();
     ASSERT_GE(board.size(), 20u);
 
     center.Execute({.id = TCommandId::ShowMultiGraph});
@@ -134,7 +137,7 @@ TEST_F(ChartViewsAgainstSimulator, ASixteenCellGridOfABoardRefreshesItsPageAndOp
     }
     EXPECT_EQ(view->Graph().CellsPerPage(), 16);
     std::vector<std::string> page;
-    for (std::size_t i = 0; i < 16; ++i) page.push_back(hub.GetCodeText(board[i]));
+    for (std::size_t i = 0; i < 16; ++i) page.push_back(hub.Tables().GetCodeText(board[i]));
 
     // At the server: the 16 codes in one 10104 and one combined minute request of 16 (the last listed first).
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
@@ -171,7 +174,7 @@ TEST_F(ChartViewsAgainstSimulator, ASixteenCellGridOfABoardRefreshesItsPageAndOp
     // The minutes arrived: every cell of the page draws its price line.
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
         TStockData stock;
-        hub.GetStockData(0, stock, board[15]);
+        hub.Quotes().GetStockData(0, stock, board[15]);
         return stock.minutes.Size() > 10 && stock.now.price > 0;
     }));
     view->resize(1200, 800);
@@ -208,7 +211,7 @@ TEST_F(ChartViewsAgainstSimulator, ASixteenCellGridOfABoardRefreshesItsPageAndOp
     QTest::mouseMove(view, QPoint(w + 40, 2 * h + 40));
     QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(w + 40, 2 * h + 40));
     EXPECT_EQ(center.CurrentView(), cwtGraph);
-    EXPECT_EQ(hub.CurrentSecurity(), board[4 + 2]);
+    EXPECT_EQ(hub.Browse().CurrentSecurity(), board[4 + 2]);
     EXPECT_FALSE(view->ViewActive());
 }
 
@@ -220,10 +223,10 @@ TEST_F(ChartViewsAgainstSimulator, TheSpecialChartsOfAStockWithTwentyYearsOfBars
     TDataCenter& hub = *GetDataCenter();
     TControlCenter& center = *GetControlCenter();
     const std::int64_t stock = hub.Tickerbook()->FindInnerCode("600000", common::kMarketShanghai);
-    hub.SetCurrentSecurity(stock);
-    ASSERT_TRUE(hub.DownloadHistory(19000101, 21001231, stock));
+    hub.Browse().SetCurrentSecurity(stock);
+    ASSERT_TRUE(hub.Quotes().DownloadHistory(19000101, 21001231, stock));
     TStockData data;
-    hub.GetStockData(1, data, stock);
+    hub.Quotes().GetStockData(1, data, stock);
     ASSERT_GT(data.bars.Size(), 20u * 240);  // 20 years of weekdays
 
     struct Shown {

@@ -5,8 +5,11 @@
 #include <thread>
 
 #include "platform/GbText.h"
+#include "common/ClientMessages.h"
 #include "quote/hub/store/CustomStockFile.h"
 #include "quote/panels/ColorTheme.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/hub/tables/BrowseList.h"
 #include "quote/shell/DataCenterLink.h"
 #include "quote/views/PlaceholderView.h"
 #include "shell/ShellFakes.h"
@@ -173,7 +176,7 @@ TEST_F(ControlCenterTest, TheMarketDataHubsArrivalsAndCommandTableReachTheComman
 
   const std::int64_t share = Security(0x600000, 1, common::kKindAShare);
   link.SetCurrentSecurity(share);
-  EXPECT_EQ(hub->CurrentSecurity(), share);
+  EXPECT_EQ(hub->Browse().CurrentSecurity(), share);
   EXPECT_TRUE(link.IsIndex(Security(0x000001, 1, common::kKindIndex)));
 
   Provide<CountingView>(cwtGraph);

@@ -9,7 +9,7 @@
 
 #include "common/PackedStream.h"
 #include "platform/IniFile.h"
-#include "quote/shell/ShellMessages.h"
+#include "common/ClientMessages.h"
 #include "shell/ShellTestSupport.h"
 
 namespace {

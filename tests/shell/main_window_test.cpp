@@ -20,10 +20,12 @@
 #include "platform/qt/SingleInstance.h"
 #include "quote/hub/DataCenter.h"
 #include "platform/GbText.h"
+#include "quote/hub/session/SessionService.h"
 #include "quote/hub/store/CustomStockFile.h"
 #include "quote/hub/store/UserProfile.h"
+#include "quote/hub/tables/BrowseList.h"
 #include "quote/shell/Application.h"
-#include "quote/shell/ShellMessages.h"
+#include "common/ClientMessages.h"
 #include "quote/charts/window/ChartWindowFeature.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/HintwispPopup.h"
@@ -196,7 +198,7 @@ TEST_F(MainWindowTest, ChartStatesShowInTheActionsAndAutoQuanInvertsTheChartsSet
     const std::shared_ptr<TChartCommands> chart = RegisterChartCommands(*GetControlCenter());
     chart->SetGraphHolder(&graph);
     // A Shanghai A share: the ex-rights and superpose entries are for stocks.
-    GetDataCenter()->SetCurrentSecurity(
+    GetDataCenter()->Browse().SetCurrentSecurity(
         common::MakeInnerCode(0x600000, 0x01000000 | common::kKindAShare << 16 | 0x100 | common::kMarketShanghai));
     graph.mode = kKLineMode;
     graph.period = 2;
@@ -225,7 +227,7 @@ TEST_F(MainWindowTest, ChartStatesShowInTheActionsAndAutoQuanInvertsTheChartsSet
     window.UpdateActions();
     EXPECT_FALSE(enabled("actTechSuperpose"));
     EXPECT_EQ(window.Action(QStringLiteral("actTechUserQuanMethod"))->text(), QStringLiteral("向下复权"));
-    GetDataCenter()->SetCurrentSecurity(kShanghaiComposite);  // an index
+    GetDataCenter()->Browse().SetCurrentSecurity(kShanghaiComposite);  // an index
     window.UpdateActions();
     EXPECT_FALSE(enabled("actTechAutoQuan"));
     EXPECT_FALSE(enabled("actTechChip"));
@@ -278,12 +280,12 @@ TEST_F(MainWindowTest, HubEventsTellTheUserAndALostConnectionLogsInAgain) {
     // The account logged in elsewhere: logged out, and a warning while the user was logged in.
     auto config = common::CreateSetwellCenterObject();
     config->SetUserNumber(4711);
-    platform::PostMessage(hub.HubWindow(), WM_HUB_LOGGED_IN_ELSEWHERE);
+    platform::PostMessage(hub.HubWindow(), WM_TCP_LOGGED_IN_ELSEWHERE);
     EXPECT_TRUE(shelltest::ProcessUntil([&] { return !warned_.empty(); }));
     EXPECT_FALSE(config->GetOnline());
     EXPECT_EQ(warned_, std::vector<QString>{QStringLiteral(
                            "您的帐号在别处被登录，您的行情传输已中断。请检查您的帐号是否被盗用。如有疑问，请与我们联系。")});
-    ASSERT_TRUE(hub.OnTerminate);  // after an accepted update
+    ASSERT_TRUE(hub.Session().OnTerminate);  // after an accepted update
 }
 
 TEST_F(MainWindowTest, AnErrorOfAnEventHandlerClearsTheVolatileDataAndShowsNothing) {
@@ -313,15 +315,15 @@ TEST_F(MainWindowTest, ArchivesOfAnotherClassFallBackToTheirSampleSecurity) {
     const std::int64_t stock = code(0x600000, common::kKindAShare), fund = code(0x500001, common::kKindFund);
     TfrmMain window(prompts_);
     TDataCenter& hub = *GetDataCenter();
-    hub.SetCurrentSecurity(kShanghaiComposite);
+    hub.Browse().SetCurrentSecurity(kShanghaiComposite);
     window.Action(QStringLiteral("actStockInfo"))->trigger();
-    EXPECT_EQ(hub.CurrentSecurity(), stock);
+    EXPECT_EQ(hub.Browse().CurrentSecurity(), stock);
     window.Action(QStringLiteral("actStockInfo"))->trigger();  // a stock stays
-    EXPECT_EQ(hub.CurrentSecurity(), stock);
+    EXPECT_EQ(hub.Browse().CurrentSecurity(), stock);
     window.Action(QStringLiteral("actFundInfo"))->trigger();
-    EXPECT_EQ(hub.CurrentSecurity(), fund);
+    EXPECT_EQ(hub.Browse().CurrentSecurity(), fund);
     window.Action(QStringLiteral("actMarketInfo"))->trigger();
-    EXPECT_EQ(hub.CurrentSecurity(), kShanghaiComposite);
+    EXPECT_EQ(hub.Browse().CurrentSecurity(), kShanghaiComposite);
 }
 
 TEST_F(MainWindowTest, StatusLineClicksOpenTheIndexChartsTheBulletinAndTheHomePage) {
@@ -338,10 +340,10 @@ TEST_F(MainWindowTest, StatusLineClicksOpenTheIndexChartsTheBulletinAndTheHomePa
     const int m = (1024 - 128) / 2;
     TDataCenter& hub = *GetDataCenter();
     QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(100, 5));
-    EXPECT_EQ(hub.CurrentSecurity(), kShanghaiComposite);
+    EXPECT_EQ(hub.Browse().CurrentSecurity(), kShanghaiComposite);
     EXPECT_EQ(GetControlCenter()->CurrentView(), cwtGraph);
     QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(m + 50, 5));
-    EXPECT_EQ(hub.CurrentSecurity(), kShenzhenComponent);
+    EXPECT_EQ(hub.Browse().CurrentSecurity(), kShenzhenComponent);
     EXPECT_TRUE(opened.empty());
     QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(100, 30));
     EXPECT_EQ(GetControlCenter()->CurrentView(), cwtKeshIndex);

@@ -17,6 +17,8 @@
 #include "common/SetwellCenter.h"
 #include "platform/GbText.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/info/InfoService.h"
+#include "quote/hub/quotes/QuoteService.h"
 #include "quote/hub/store/UserProfile.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/InstantMessageWindows.h"
@@ -127,7 +129,7 @@ TEST_F(ProgramInfoAgainstSimulator, MessagesNewsAndInfoMinesArriveAfterTheLogin)
 
     // Today's messages and all messages arrive; each new one pops up a notifier with the newest.
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        return hub.MessageCount() == files_.todayMessages && hub.AllMessages().Count() == files_.allMessages;
+        return hub.Info().MessageCount() == files_.todayMessages && hub.Info().AllMessages().Count() == files_.allMessages;
     }));
     ASSERT_TRUE(shelltest::ProcessUntil(
         [&] { return Notifiers(window).size() == files_.todayMessages; }));
@@ -136,15 +138,15 @@ TEST_F(ProgramInfoAgainstSimulator, MessagesNewsAndInfoMinesArriveAfterTheLogin)
         EXPECT_EQ(notifier->TitleLabel()->text(),
                   QStringLiteral("收盘点评：指数小幅收涨"));
     }
-    EXPECT_EQ(hub.UnreadMessageCount(), files_.todayMessages);
+    EXPECT_EQ(hub.Info().UnreadMessageCount(), files_.todayMessages);
 
     // The current security's info mines: the exchange information of the Shanghai composite.
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.HasInfoMineCategory(6, kShanghaiComposite); }));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.Info().HasInfoMineCategory(6, kShanghaiComposite); }));
     EXPECT_EQ(http_->RequestsFor("/NewsMineA/JRTS/1A0001.dat").size(), 1u);
     EXPECT_TRUE(http_->RequestsFor("/NewsMineA/YZBW/1A0001.dat").empty());
 
     // The headlines reach the broadcast line.
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.NewsHeadlines().size() == std::size_t(files_.headlines); }));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.Info().NewsHeadlines().size() == std::size_t(files_.headlines); }));
     window.StatusBar().Broadcast().Reload();  // instead of waiting for the welcome text to scroll away
     EXPECT_EQ(window.StatusBar().Broadcast().Text(),
               QString::fromStdString("[09:30]" + files_.firstHeadlineTitle));
@@ -166,7 +168,7 @@ TEST_F(ProgramInfoAgainstSimulator, MessagesNewsAndInfoMinesArriveAfterTheLogin)
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return list->isVisible(); }));
     EXPECT_EQ(list->List()->topLevelItemCount(), files_.todayMessages + files_.allMessages);
     EXPECT_EQ(list->Text()->toPlainText(), QStringLiteral("两市早盘小幅低开，随后震荡整理，成交量较昨日略有放大。"));
-    EXPECT_EQ(hub.UnreadMessageCount(), files_.todayMessages - 1);
+    EXPECT_EQ(hub.Info().UnreadMessageCount(), files_.todayMessages - 1);
     list->close();
 }
 
@@ -174,7 +176,7 @@ TEST_F(ProgramInfoAgainstSimulator, TheMessageTimerPollsTheStampThroughTheHub) {
     StartAndLogIn();
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.MessageCount() == files_.todayMessages; }));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.Info().MessageCount() == files_.todayMessages; }));
     // The hooks are the program's own; the test only shortens the 30-second period.
     ASSERT_TRUE(window.messagesChanged);
     ASSERT_TRUE(window.requestMessageUpdate);
@@ -185,7 +187,7 @@ TEST_F(ProgramInfoAgainstSimulator, TheMessageTimerPollsTheStampThroughTheHub) {
     // The stamp was new: the lists were fetched again with it. The next stamp is the same.
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return http_->RequestsFor("/181update.txt").size() >= 2; }));
     EXPECT_GE(http_->RequestsFor("/181TodayjsxxList.dat").size(), 2u);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !hub.MessagesChanged(); }));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !hub.Info().MessagesChanged(); }));
 
     // A new message on the server: the stamp moves, the lists follow, the notifier shows it.
     window.MessageTimer().stop();
@@ -198,10 +200,10 @@ TEST_F(ProgramInfoAgainstSimulator, TheMessageTimerPollsTheStampThroughTheHub) {
         std::ofstream(root_ / "web/181update.txt") << "2099-01-01 00:00:00\r\n";
     }
     window.MessageTimer().start();
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.MessageCount() == files_.todayMessages + 1; }));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.Info().MessageCount() == files_.todayMessages + 1; }));
     ASSERT_TRUE(shelltest::ProcessUntil(
         [&] { return Notifiers(window).size() == notifiers + 1; }));
-    EXPECT_EQ(hub.NewestMessage().id, 99);
+    EXPECT_EQ(hub.Info().NewestMessage().id, 99);
     window.MessageTimer().stop();
 }
 
@@ -215,7 +217,7 @@ TEST_F(ProgramInfoAgainstSimulator, TheInfoMineWindowListsTheHubsEntriesOfTheCli
     StartAndLogIn();
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.HasInfoMineCategory(6, kShanghaiComposite); }));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.Info().HasInfoMineCategory(6, kShanghaiComposite); }));
     ASSERT_TRUE(GetControlCenter()->Services().showNewsInfo);
     GetControlCenter()->Services().showNewsInfo(kShanghaiComposite, 0, 19000101, 20991231);
     TFrmNewsInfo* info = nullptr;
@@ -226,7 +228,7 @@ TEST_F(ProgramInfoAgainstSimulator, TheInfoMineWindowListsTheHubsEntriesOfTheCli
     ASSERT_EQ(info->Tabs()->count(), 3);  // an index's tabs
     EXPECT_EQ(info->Tabs()->tabData(info->Tabs()->currentIndex()).toInt(), 6);
     TIndexData composite;
-    hub.GetIndexData(0, composite, kShanghaiComposite);
+    hub.Quotes().GetIndexData(0, composite, kShanghaiComposite);
     int held = 0;
     for (const auto& entry : composite.newsMineIndex.entries) held += entry.category == 6 && !entry.address.empty();
     ASSERT_GT(held, 0);

@@ -19,14 +19,18 @@
 #include "common/SetwellCenter.h"
 #include "platform/GbText.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/basedata/BaseDataService.h"
+#include "quote/hub/quotes/QuoteService.h"
+#include "quote/hub/tables/BrowseList.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "quote/panels/DrawUtils.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/charts/window/ExRightsWindow.h"
 #include "quote/shell/HintwispPopup.h"
 #include "quote/shell/LoginDialog.h"
 #include "quote/charts/technical/TechParam.h"
-#include "quote/hub/Level2ListReplies.h"
-#include "quote/hub/Level2Requests.h"
+#include "quote/hub/level2lists/Level2ListReplies.h"
+#include "quote/hub/level2/Level2Requests.h"
 #include "quote/charts/kline/HubKLineSource.h"
 #include "quote/charts/window/ChartWindow.h"
 #include "quote/shell/ProgramStart.h"
@@ -132,14 +136,14 @@ TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServers
     window.setWindowState(Qt::WindowNoState);
     window.setGeometry(0, 0, 1024, 768);
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.LockTables();
-        return hub.StockCount() > 0;
+        auto lock = hub.Tables().Lock();
+        return hub.Tables().StockCount() > 0;
     }));
     const sim::MarketDay day(sample_);
     // Both composite indexes are in the status line before the first code is typed.
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        return hub.GetIndexNow(common::kShanghaiCompositeIndex).value != 0 &&
-               hub.GetIndexNow(common::kShenzhenComponentIndex).value != 0;
+        return hub.Quotes().GetIndexNow(common::kShanghaiCompositeIndex).value != 0 &&
+               hub.Quotes().GetIndexNow(common::kShenzhenComponentIndex).value != 0;
     }));
 
     struct Step {
@@ -155,11 +159,11 @@ TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServers
         Type(step.typed, QString::fromUtf8(step.row));
         const auto chosen = [&] {
             common::TTickerbookItem current;
-            return hub.Tickerbook()->GetItemByInnerCode(current, hub.CurrentSecurity()) &&
+            return hub.Tickerbook()->GetItemByInnerCode(current, hub.Browse().CurrentSecurity()) &&
                    current.code == step.typed && current.market == step.market;
         };
         ASSERT_TRUE(shelltest::ProcessUntil(chosen));
-        const std::int64_t code = hub.CurrentSecurity();
+        const std::int64_t code = hub.Browse().CurrentSecurity();
         EXPECT_EQ(GetControlCenter()->CurrentView(), cwtGraph);
         TfrmGraph* view = View();
         ASSERT_NE(view, nullptr);
@@ -170,7 +174,7 @@ TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServers
         ASSERT_NE(security, nullptr);
         EXPECT_EQ(item.market, step.market);
         const float close = day.TodayBar(*security).close;
-        const bool isIndex = hub.IsIndex(code);
+        const bool isIndex = hub.Tables().IsIndex(code);
 
         // The column shows the server's quote once it has arrived.
         ASSERT_TRUE(shelltest::ProcessUntil([&] {
@@ -258,15 +262,15 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
     window.setWindowState(Qt::WindowNoState);
     window.setGeometry(0, 0, 1024, 768);
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.LockTables();
-        return hub.StockCount() > 0;
+        auto lock = hub.Tables().Lock();
+        return hub.Tables().StockCount() > 0;
     }));
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
         common::TTickerbookItem current;
-        return hub.Tickerbook()->GetItemByInnerCode(current, hub.CurrentSecurity()) && current.code == "600000";
+        return hub.Tickerbook()->GetItemByInnerCode(current, hub.Browse().CurrentSecurity()) && current.code == "600000";
     }));
-    const std::int64_t code = hub.CurrentSecurity();
+    const std::int64_t code = hub.Browse().CurrentSecurity();
     TfrmGraph* view = View();
     ASSERT_NE(view, nullptr);
     TGraphHolder& holder = view->Holder();
@@ -282,7 +286,7 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
         return holder.MinuteChart().Data().code == code && holder.MinuteChart().Data().minutes.Size() > 10;
     }, 8000));
     EXPECT_TRUE(view->windowTitle().startsWith(QStringLiteral("分时走势 :: ")));
-    EXPECT_TRUE(view->windowTitle().endsWith(QString::fromStdString(platform::GbToUtf8(hub.GetSecurityName(code)))));
+    EXPECT_TRUE(view->windowTitle().endsWith(QString::fromStdString(platform::GbToUtf8(hub.Tables().GetSecurityName(code)))));
     EXPECT_EQ(holder.MinuteChart().OuterRect().Right, view->width() - TGraphHolder::kPanelColumn);
     EXPECT_EQ(holder.PricePanel().Key(), code);
     // The minute mode's Level-2 requests reach the server for this security.
@@ -314,13 +318,13 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
     // marked record selected (the first share of the simulator's ex-rights file has records).
     const sim::SampleBaseData baseData(sample_);
     const std::string exCode = baseData.ExRightsText.substr(0, baseData.ExRightsText.find("\r\n"));
-    ASSERT_TRUE(hub.RequestExRights());
+    ASSERT_TRUE(hub.BaseData().RequestExRights());
     Type(exCode.c_str());
     std::int64_t exSecurity = 0;
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
         view->repaint();
         common::TTickerbookItem current;
-        exSecurity = hub.CurrentSecurity();
+        exSecurity = hub.Browse().CurrentSecurity();
         return hub.Tickerbook()->GetItemByInnerCode(current, exSecurity) && current.code == exCode &&
                holder.KLineChart().Key() == exSecurity && holder.KLineChart().Model.BarCount > 20 &&
                holder.KLineChart().Model.Stock.exRights.Size() > 0;
@@ -345,7 +349,7 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
     });
     QTest::mouseMove(view, QPoint(markerX, markerY));
     QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(markerX, markerY));
-    EXPECT_EQ(listed, QString::fromStdString(platform::GbToUtf8(hub.GetSecurityName(exSecurity)) + "[" + exCode + "]"));
+    EXPECT_EQ(listed, QString::fromStdString(platform::GbToUtf8(hub.Tables().GetSecurityName(exSecurity)) + "[" + exCode + "]"));
     const std::int32_t markedDate = klineModel.Stock.exRights[std::size_t(markerIndex)].date;
     EXPECT_EQ(selectedDate, QStringLiteral("%1-%2-%3")
                                 .arg(markedDate / 10000)
@@ -400,10 +404,10 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
 
     // PageDown: the next security of the browse list, still in K-line mode with its indicator.
     QTest::keyClick(KeyTarget(), Qt::Key_PageDown);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.CurrentSecurity() != code; }));
-    EXPECT_EQ(holder.Security, hub.CurrentSecurity());
-    EXPECT_EQ(holder.KLineChart().Key(), hub.CurrentSecurity());
-    EXPECT_EQ(holder.PricePanel().Key(), hub.CurrentSecurity());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.Browse().CurrentSecurity() != code; }));
+    EXPECT_EQ(holder.Security, hub.Browse().CurrentSecurity());
+    EXPECT_EQ(holder.KLineChart().Key(), hub.Browse().CurrentSecurity());
+    EXPECT_EQ(holder.PricePanel().Key(), hub.Browse().CurrentSecurity());
     EXPECT_EQ(holder.KLineChart().Model.TechName, "KDJ");
 
     // A right release resets the chart's modes through the command hub, with nothing selected too.
@@ -420,12 +424,12 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
     edit->show();
     edit->setFocus();
     QApplication::processEvents();
-    const std::int64_t shown = hub.CurrentSecurity();
+    const std::int64_t shown = hub.Browse().CurrentSecurity();
     QTest::keyClicks(edit, "600004");
     QTest::keyClick(edit, Qt::Key_Return);
     QTest::keyClick(edit, Qt::Key_F5);
     EXPECT_EQ(edit->text(), QStringLiteral("600004"));
-    EXPECT_EQ(hub.CurrentSecurity(), shown);
+    EXPECT_EQ(hub.Browse().CurrentSecurity(), shown);
     EXPECT_EQ(holder.GetMode(), kKLineMode);
     // With a second focusable child, Tab would move the focus to it.
     window.activateWindow();

@@ -26,6 +26,9 @@
 #include "quote/charts/technical/TechParam.h"
 #include "quote/charts/minute/HistoryMinuteWindow.h"
 #include "quote/charts/minute/MinuteChartFeatures.h"
+#include "quote/hub/quotes/QuoteService.h"
+#include "quote/hub/tables/BrowseList.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "quote/panels/ChartInterfaces.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/TimeUtil.h"
@@ -170,8 +173,8 @@ TEST_F(ProgramAgainstSimulator, LogsInFetchesTheBaseDataAndShowsBothCompositeInd
             << file;
     TDataCenter& hub = *GetDataCenter();
     {
-        auto lock = hub.LockTables();
-        EXPECT_EQ(hub.StockCount() + hub.IndexCount(), static_cast<int>(sample_.Securities().size()));
+        auto lock = hub.Tables().Lock();
+        EXPECT_EQ(hub.Tables().StockCount() + hub.Tables().IndexCount(), static_cast<int>(sample_.Securities().size()));
     }
 
     // Both index quotes and breadths arrive from the server.
@@ -180,7 +183,7 @@ TEST_F(ProgramAgainstSimulator, LogsInFetchesTheBaseDataAndShowsBothCompositeInd
     const sim::SampleSecurity& shenzhen = Index("399001", 2);
     auto arrived = [&](std::int64_t code, const sim::SampleSecurity& expected) {
         TIndexData data;
-        hub.GetIndexData(0, data, code);
+        hub.Quotes().GetIndexData(0, data, code);
         return data.now.value == day.TodayBar(expected).close && data.now.breadth[0] > 0;
     };
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
@@ -244,7 +247,7 @@ TEST_F(ProgramAgainstSimulator, TheStartRegistersTheFeaturesViewsAndTypedCommand
     ASSERT_TRUE(verbary->Execute("04"));  // the Shenzhen index chart
     TControlCenter& center = *GetControlCenter();
     EXPECT_EQ(center.CurrentView(), cwtGraph);
-    EXPECT_EQ(hub.CurrentSecurity(), kShenzhenComponent);
+    EXPECT_EQ(hub.Browse().CurrentSecurity(), kShenzhenComponent);
 
     center.ShowChildWindow(cwtIndexDeal);
     auto* view = dynamic_cast<TPlaceholderView*>(center.View(cwtIndexDeal));
@@ -252,7 +255,7 @@ TEST_F(ProgramAgainstSimulator, TheStartRegistersTheFeaturesViewsAndTypedCommand
     EXPECT_EQ(window.MdiArea()->activeSubWindow()->widget(), view);
     ASSERT_NE(view->ViewHub(), nullptr);
     EXPECT_EQ(view->ViewHub()->CurrentSecurity(), kShenzhenComponent);
-    EXPECT_EQ(view->ViewHub()->GetSecurityName(kShenzhenComponent), hub.GetSecurityName(kShenzhenComponent));
+    EXPECT_EQ(view->ViewHub()->GetSecurityName(kShenzhenComponent), hub.Tables().GetSecurityName(kShenzhenComponent));
 
     // Every numbered command the parts hand up has the feature that carries it out, but the
     // floating alert monitor's, which no part of the program makes yet.
@@ -282,8 +285,8 @@ TEST_F(ProgramAgainstSimulator, TheTypedCommandOpensTheOrderBookOfTheCurrentShar
     ASSERT_NE(busiest, nullptr);
     const std::int64_t code = busiest->InnerCode();
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.LockTables();
-        return hub.FindSecurity(code) >= 0;
+        auto lock = hub.Tables().Lock();
+        return hub.Tables().FindSecurity(code) >= 0;
     }));
     common::TTickerbookItem item;
     ASSERT_TRUE(hub.Tickerbook()->GetItemByInnerCode(item, code));
@@ -308,8 +311,8 @@ TEST_F(ProgramAgainstSimulator, TheTypedCommandOpensTheOrderBookOfTheCurrentShar
             view->RefreshData();
             sinceRefresh.restart();
         }
-        auto lock = hub.LockTables();
-        const TStockData& stock = hub.StockAt(hub.FindSecurity(code));
+        auto lock = hub.Tables().Lock();
+        const TStockData& stock = hub.Tables().StockAt(hub.Tables().FindSecurity(code));
         return stock.orderQueues.bidCount == sim::Level2Day::kFullQueueLevels &&
                stock.orderQueues.askCount == sim::Level2Day::kFullQueueLevels && stock.tickSegments.Size() == 1 &&
                stock.tickSegments[0].startIndex == 0 && stock.tickSegments[0].ticks.Size() == ticks->size() &&
@@ -417,7 +420,7 @@ TEST_F(ProgramAgainstSimulator, TheStatusLineFiguresKeepMovingWithNoViewOpen) {
     TDataCenter& hub = *GetDataCenter();
     const auto shanghaiValue = [&] {
         TIndexData data;
-        hub.GetIndexData(0, data, kShanghaiComposite);
+        hub.Quotes().GetIndexData(0, data, kShanghaiComposite);
         return data.now.value;
     };
     // The Shanghai price block of the status line, as the user sees it.
@@ -464,7 +467,7 @@ TEST_F(ProgramAgainstSimulator, AConnectionCutDuringTheBaseDataDownloadsEndsWith
         TDataCenter& hub = *GetDataCenter();
         EXPECT_TRUE(shelltest::ProcessUntil([&] {
             TIndexData data;
-            hub.GetIndexData(0, data, kShanghaiComposite);
+            hub.Quotes().GetIndexData(0, data, kShanghaiComposite);
             return data.now.value > 0;
         }, 10000));
         program_->MainWindow()->close();

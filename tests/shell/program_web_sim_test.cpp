@@ -13,6 +13,7 @@
 #include "common/InnerCode.h"
 #include "common/SetwellCenter.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/tables/BrowseList.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/LoginDialog.h"
 #include "quote/shell/ProgramStart.h"
@@ -98,7 +99,7 @@ TEST_F(ProgramWebAgainstSimulator, TheHomePageOpensAfterTheLoginItsLinksOpenACha
     Click(*home, "vlm6");
     const std::int64_t index = common::InnerCodeOf("399002", common::kMarketShenzhen, common::kKindIndex);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return cc.CurrentView() == cwtGraph; }));
-    EXPECT_EQ(GetDataCenter()->CurrentSecurity(), index);
+    EXPECT_EQ(GetDataCenter()->Browse().CurrentSecurity(), index);
 
     // The add-on: downloaded, its signature checked against the configured publisher, started.
     Click(*home, "tool");

@@ -4,7 +4,7 @@
 #include "platform/WindowMessages.h"
 #include "quote/panels/ColorTheme.h"
 #include "quote/views/PlaceholderView.h"
-#include "quote/shell/ShellMessages.h"
+#include "common/ClientMessages.h"
 #include "shell/ShellFakes.h"
 
 namespace shelltest {

@@ -13,6 +13,8 @@
 #include "quote/charts/boxcharts/BoxChartForms.h"
 #include "quote/charts/technical/BaseKLine.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/tables/BrowseList.h"
+#include "quote/hub/tables/SecurityTables.h"
 
 namespace velmora {
 namespace {
@@ -55,12 +57,12 @@ bool RenderGridPictures(TDataCenter& hub, const sim::SampleMarket& market, const
         }
     }
     if (!first) return false;
-    hub.SetCurrentSecurity(first->InnerCode());
+    hub.Browse().SetCurrentSecurity(first->InnerCode());
     {
-        auto lock = hub.LockTables();
+        auto lock = hub.Tables().Lock();
         for (const sim::SampleSecurity& s : market.Securities()) {
-            const int at = hub.FindSecurity(s.InnerCode());
-            if (at >= 0 && !hub.IsIndex(s.InnerCode())) hub.StockAt(at).minutes = MinutesOf(day, s);
+            const int at = hub.Tables().FindSecurity(s.InnerCode());
+            if (at >= 0 && !hub.Tables().IsIndex(s.InnerCode())) hub.Tables().StockAt(at).minutes = MinutesOf(day, s);
         }
     }
     THubMultiGraphSource source(hub);

@@ -9,8 +9,9 @@
 #include "quote/charts/minute/HistoryMinuteWindow.h"
 #include "quote/charts/minute/L2MinuteGraph.h"
 #include "quote/hub/DataCenter.h"
-#include "quote/hub/QuoteReplies.h"
+#include "quote/hub/quotes/QuoteReplies.h"
 #include "quote/hub/store/UserProfile.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "quote/panels/HubPanelSource.h"
 #include "tools/sim/Level2Day.h"
 
@@ -34,12 +35,12 @@ void FillMinuteRecords(TDataCenter& hub, const sim::SampleSecurity& security, co
     const auto points = day.Minutes(security);
     const float lot = sim::MarketDay::LotSize(security.kind);
     const bool isIndex = security.kind == common::kKindIndex;
-    auto lock = hub.LockTables();
-    const int at = hub.FindSecurity(security.InnerCode());
+    auto lock = hub.Tables().Lock();
+    const int at = hub.Tables().FindSecurity(security.InnerCode());
     if (at < 0) return;
     const sim::MarketDay::Bar bar = day.TodayBar(security);
     if (isIndex) {
-        TIndexData& record = hub.IndexAt(at);
+        TIndexData& record = hub.Tables().IndexAt(at);
         MergeTodayMinutes(record.minutes, ReplyOf(security, points), lot, true);
         record.now.value = points.back().price;
         record.now.open = bar.open, record.now.high = bar.high, record.now.low = bar.low;
@@ -47,7 +48,7 @@ void FillMinuteRecords(TDataCenter& hub, const sim::SampleSecurity& security, co
         record.updateTime = 150000;
         return;
     }
-    TStockData& record = hub.StockAt(at);
+    TStockData& record = hub.Tables().StockAt(at);
     MergeTodayMinutes(record.minutes, ReplyOf(security, points), lot, false);
     const float tick = sim::MarketDay::Tick(security.kind);
     const float base = std::max(1.0f, security.volumeRatioBase);

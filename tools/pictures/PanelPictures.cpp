@@ -17,6 +17,8 @@
 #include "platform/Paths.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/store/LocalData.h"
+#include "quote/hub/tables/BrowseList.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "quote/panels/DrawScrollBar.h"
 #include "quote/panels/HubPanelSource.h"
 #include "quote/panels/Level2Graphs.h"
@@ -64,7 +66,7 @@ bool QuoteBooks(TPictureContext& context) {
                  {context.securities.shanghaiShare, false, "quote-book-five-levels"}};
     for (const auto& b : books) {
         context.hub.Config()->SetLevel2SH(b.level2Shanghai);
-        context.hub.SetCurrentSecurity(b.code);
+        context.hub.Browse().SetCurrentSecurity(b.code);
         TPanelHost host;
         auto& book = host.Add<stockprice::TOffersPanel>(context.source);
         book.SetSecurity(b.code);
@@ -98,8 +100,8 @@ bool Level2Graphs(TPictureContext& context) {
         queues.SetBoundsRect({0, 0, 760, 200});
         host.grab();
         {
-            auto lock = context.hub.LockTables();
-            TStockData& record = context.hub.StockAt(context.hub.FindSecurity(code));
+            auto lock = context.hub.Tables().Lock();
+            TStockData& record = context.hub.Tables().StockAt(context.hub.Tables().FindSecurity(code));
             std::vector<TL2SubOrder> orders(record.bestAsk.entries.begin(), record.bestAsk.entries.end());
             orders.front().volume += 1000;
             record.bestAsk.entries = TL2SubOrderList(std::move(orders));
@@ -154,8 +156,8 @@ bool PanelBases(TPictureContext& context) {
 // securities, which the sample market does not trade: made up here from the share's day, the same
 // on every run.
 void FillStockDetail(TPictureContext& context, std::int64_t code, const sim::SampleMarket& market) {
-    auto lock = context.hub.LockTables();
-    TStockData& record = context.hub.StockAt(context.hub.FindSecurity(code));
+    auto lock = context.hub.Tables().Lock();
+    TStockData& record = context.hub.Tables().StockAt(context.hub.Tables().FindSecurity(code));
     const float price = record.now.price > 0 ? record.now.price : 10.0f;
     std::uint32_t state = 17;
     const auto next = [&state] { return (state = state * 1664525u + 1013904223u) >> 8; };
@@ -221,7 +223,7 @@ bool StockPanels(TPictureContext& context) {
     const std::int64_t code = context.securities.shenzhenShare;
     const sim::SampleMarket market(sim::SampleMarketOptions{5, 300, 20261214});
     FillStockDetail(context, code, market);
-    context.hub.SetCurrentSecurity(code);
+    context.hub.Browse().SetCurrentSecurity(code);
     const TPanelQuote quote = context.source.Quote(code);
     const TPanelStockDetail detail = context.source.StockDetail(code);
     bool ok = true;

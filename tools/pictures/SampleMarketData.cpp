@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/level2lists/Level2ListService.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "quote/panels/Level2Graphs.h"
 
 namespace velmora {
@@ -92,12 +94,12 @@ void PutRanking(TL2RankBlock& block, int group, int row, std::int64_t code, floa
 TPictureSecurities FillSampleMarket(TDataCenter& hub, const sim::SampleMarket& market, const sim::MarketDay& day) {
     TPictureSecurities chosen;
     std::vector<const sim::SampleSecurity*> shares;
-    auto lock = hub.LockTables();
+    auto lock = hub.Tables().Lock();
     for (const sim::SampleSecurity& security : market.Securities()) {
         if (security.kind == common::kKindIndex) continue;
-        const int at = hub.FindSecurity(security.InnerCode());
+        const int at = hub.Tables().FindSecurity(security.InnerCode());
         if (at < 0) continue;
-        FillQuote(hub.StockAt(at), security, day);
+        FillQuote(hub.Tables().StockAt(at), security, day);
         if (security.kind != common::kKindAShare) continue;
         shares.push_back(&security);
         if (security.market == common::kMarketShenzhen && chosen.shenzhenShare == 0) chosen.shenzhenShare = security.InnerCode();
@@ -105,18 +107,18 @@ TPictureSecurities FillSampleMarket(TDataCenter& hub, const sim::SampleMarket& m
     }
     for (const std::int64_t code : {chosen.shenzhenShare, chosen.shanghaiShare}) {
         if (code == 0) continue;
-        TStockData& record = hub.StockAt(hub.FindSecurity(code));
+        TStockData& record = hub.Tables().StockAt(hub.Tables().FindSecurity(code));
         record.bestBid = QueueOf(record.now.bids[0], 7);
         record.bestAsk = QueueOf(record.now.offers[0], 11);
     }
     // Nine rankings of ten entries over the market's shares, with made-up but steady figures.
-    TL2RankBlock& block = hub.Level2Lists().level2Rankings;
+    TL2RankBlock& block = hub.Level2Lists().Lists().level2Rankings;
     Sequence random(3);
     for (int group = 0; group < 9 && !shares.empty(); ++group) {
         float value = 90000.0f + float(random.Next() % 50000);
         for (int row = 0; row < 10; ++row) {
             const sim::SampleSecurity& security = *shares[random.Next() % shares.size()];
-            const TStockData& record = hub.StockAt(hub.FindSecurity(security.InnerCode()));
+            const TStockData& record = hub.Tables().StockAt(hub.Tables().FindSecurity(security.InnerCode()));
             PutRanking(block, group, row, security.InnerCode(), record.now.price, value);
             value *= 0.8f;
         }

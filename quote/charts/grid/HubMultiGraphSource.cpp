@@ -2,27 +2,31 @@
 #include "quote/charts/grid/HubMultiGraphSource.h"
 
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/pricetables/PriceTableService.h"
+#include "quote/hub/quotes/QuoteService.h"
+#include "quote/hub/tables/BrowseList.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "quote/panels/DrawUtils.h"
 
 namespace velmora {
 
-std::vector<std::int64_t> THubMultiGraphSource::BrowseList() const { return hub_.GetBrowseList(); }
+std::vector<std::int64_t> THubMultiGraphSource::BrowseList() const { return hub_.Browse().GetBrowseList(); }
 
 void THubMultiGraphSource::SetBrowseList(std::span<const std::int64_t> codes, std::int64_t code) {
-    hub_.SetBrowseList(codes, code);
+    hub_.Browse().SetBrowseList(codes, code);
 }
 
-std::int64_t THubMultiGraphSource::CurrentSecurity() const { return hub_.CurrentSecurity(); }
+std::int64_t THubMultiGraphSource::CurrentSecurity() const { return hub_.Browse().CurrentSecurity(); }
 
-bool THubMultiGraphSource::IsIndex(std::int64_t code) const { return hub_.IsIndex(code); }
+bool THubMultiGraphSource::IsIndex(std::int64_t code) const { return hub_.Tables().IsIndex(code); }
 
 TGridSecurity THubMultiGraphSource::Security(std::int64_t code) const {
     TGridSecurity security;
-    if (code == 0 || hub_.IsIndex(code)) return security;
-    auto lock = hub_.LockTables();
-    const int i = hub_.FindSecurity(code);
+    if (code == 0 || hub_.Tables().IsIndex(code)) return security;
+    auto lock = hub_.Tables().Lock();
+    const int i = hub_.Tables().FindSecurity(code);
     if (i < 0) return security;
-    const TStockData& stock = hub_.StockAt(i);
+    const TStockData& stock = hub_.Tables().StockAt(i);
     security.code = stock.item.innerCode;
     security.name = stock.item.name;
     security.codeText = stock.item.code;
@@ -35,13 +39,13 @@ TGridSecurity THubMultiGraphSource::Security(std::int64_t code) const {
 void THubMultiGraphSource::CancelPendingRequests() { hub_.CancelPendingRequests(); }
 
 void THubMultiGraphSource::RequestCustomQuotes(std::span<const std::int64_t> codes) {
-    hub_.RequestCustomQuotes(codes, 1);
+    hub_.PriceTables().RequestCustomQuotes(codes, 1);
 }
 
 void THubMultiGraphSource::RequestMultiMinutes(std::span<const std::int64_t> codes) {
-    hub_.RequestMultiMinutes(codes);
+    hub_.Quotes().RequestMultiMinutes(codes);
 }
 
-void THubMultiGraphSource::RequestMarketIndexes() { hub_.RequestMarketIndexes(); }
+void THubMultiGraphSource::RequestMarketIndexes() { hub_.Quotes().RequestMarketIndexes(); }
 
 }  // namespace velmora

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "quote/views/ViewMessages.h"
+#include "common/ClientMessages.h"
 
 namespace velmora {
 

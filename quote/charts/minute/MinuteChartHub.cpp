@@ -3,17 +3,20 @@
 
 #include "common/DataReq.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/level2/Level2Service.h"
+#include "quote/hub/quotes/QuoteService.h"
+#include "quote/hub/tables/SecurityTables.h"
 
 namespace velmora {
 
 TMinuteChartData THubMinuteChartSource::MinuteData(std::int64_t code) const {
     TMinuteChartData data;
-    auto lock = hub_.LockTables();
-    const int at = hub_.FindSecurity(code);
+    auto lock = hub_.Tables().Lock();
+    const int at = hub_.Tables().FindSecurity(code);
     if (at < 0) return data;
     data.code = code;
-    if (hub_.IsIndex(code)) {
-        const TIndexData& record = hub_.IndexAt(at);
+    if (hub_.Tables().IsIndex(code)) {
+        const TIndexData& record = hub_.Tables().IndexAt(at);
         data.isIndex = true;
         data.item = record.item;
         data.updateTime = record.updateTime;
@@ -24,7 +27,7 @@ TMinuteChartData THubMinuteChartSource::MinuteData(std::int64_t code) const {
         data.minutes = record.minutes;
         data.mines = record.newsMineIndex.entries;
     } else {
-        const TStockData& record = hub_.StockAt(at);
+        const TStockData& record = hub_.Tables().StockAt(at);
         data.item = record.item;
         data.updateTime = record.updateTime;
         data.price = record.now.price;
@@ -48,23 +51,23 @@ bool THubMinuteChartSource::Item(std::int64_t code, common::TTickerbookItem& ite
     return code > 0 && book && book->GetItemByInnerCode(item, code);
 }
 
-std::int32_t THubMinuteChartSource::TradeDate() const { return hub_.CodeTableDate(); }
+std::int32_t THubMinuteChartSource::TradeDate() const { return hub_.Tables().CodeTableDate(); }
 
 double THubMinuteChartSource::VolumeToLots(double volume, std::int64_t code) const {
-    return hub_.VolumeToLots(volume, code);
+    return hub_.Tables().VolumeToLots(volume, code);
 }
 
 std::string THubMinuteChartSource::RootPath() const { return hub_.GetRootPath(); }
 
 bool THubMinuteChartSource::RequestOrderDetails(std::int16_t side, float price, std::int64_t code) {
-    return hub_.RequestOrderDetails(side, price, code);
+    return hub_.Level2().RequestOrderDetails(side, price, code);
 }
 
-bool THubMinuteChartSource::WaitForOrderDetails() { return hub_.WaitForOrderDetails(); }
+bool THubMinuteChartSource::WaitForOrderDetails() { return hub_.Level2().WaitForOrderDetails(); }
 
 void THubMinuteChartSource::RequestHistoryMinutes(std::int32_t date, TDayMinutesCallback callback, std::int64_t code,
                                                   std::shared_ptr<common::TCallbackToken> token) {
-    hub_.RequestHistoryMinutes(date, std::move(callback), code, std::move(token));
+    hub_.Quotes().RequestHistoryMinutes(date, std::move(callback), code, std::move(token));
 }
 
 }  // namespace velmora

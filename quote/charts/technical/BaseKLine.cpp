@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "quote/charts/technical/TechRoutines.h"
-#include "quote/hub/HistoryDataCenter.h"
+#include "quote/hub/store/HistoryDataCenter.h"
 
 namespace velmora::charts {
 

@@ -7,7 +7,7 @@
 
 #include "quote/charts/technical/Indicators.h"
 #include "quote/charts/technical/TechRoutines.h"
-#include "quote/hub/HistoryDataCenter.h"
+#include "quote/hub/store/HistoryDataCenter.h"
 
 namespace velmora::charts {
 

@@ -5,41 +5,47 @@
 
 #include "platform/GbText.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/info/InfoService.h"
+#include "quote/hub/level2/Level2Service.h"
+#include "quote/hub/level2lists/Level2ListService.h"
+#include "quote/hub/quotes/QuoteService.h"
+#include "quote/hub/tables/BrowseList.h"
+#include "quote/hub/tables/SecurityTables.h"
 
 namespace velmora {
 
-void THubChartRequests::RequestMinutes(std::int64_t code) { hub_.RequestMinutes(code); }
-void THubChartRequests::RequestQuote(std::int64_t code) { hub_.RequestQuote(code); }
-void THubChartRequests::RequestPriceLevelDeals(std::int64_t code) { hub_.RequestPriceLevelDeals(code); }
-void THubChartRequests::RequestOrderChip(std::int64_t code) { hub_.RequestOrderChip(code); }
-void THubChartRequests::RequestHistory(std::uint8_t period, std::int64_t code) { hub_.RequestHistory(period, code); }
+void THubChartRequests::RequestMinutes(std::int64_t code) { hub_.Quotes().RequestMinutes(code); }
+void THubChartRequests::RequestQuote(std::int64_t code) { hub_.Quotes().RequestQuote(code); }
+void THubChartRequests::RequestPriceLevelDeals(std::int64_t code) { hub_.Level2().Request(TLevel2Service::PriceLevelDeals, code); }
+void THubChartRequests::RequestOrderChip(std::int64_t code) { hub_.Level2Lists().Request(TLevel2ListService::OrderChips, code); }
+void THubChartRequests::RequestHistory(std::uint8_t period, std::int64_t code) { hub_.Quotes().RequestHistory(period, code); }
 void THubChartRequests::RequestHandRate(std::int32_t from, std::int32_t to, std::int64_t code) {
-    hub_.RequestHandRate(from, to, code);
+    hub_.Level2Lists().Request(TLevel2ListService::HandRates, {code, from, to});
 }
 void THubChartRequests::RequestInnerOuter(std::int32_t from, std::int32_t to, std::int64_t code) {
-    hub_.RequestInnerOuter(from, to, code);
+    hub_.Level2Lists().Request(TLevel2ListService::InnerOuter, {code, from, to});
 }
 void THubChartRequests::BuildRelativeChangeSeries(std::int32_t from, std::int32_t to, std::int64_t code) {
-    hub_.BuildRelativeChangeSeries(from, to, code);
+    hub_.Level2Lists().BuildRelativeChangeSeries(from, to, code);
 }
 void THubChartRequests::RequestBigOrders(std::int32_t from, std::int32_t to, std::int64_t code) {
-    hub_.RequestBigOrders(from, to, code);
+    hub_.Level2Lists().Request(TLevel2ListService::BigOrders, {code, from, to});
 }
 void THubChartRequests::RequestTractorNum(std::int32_t from, std::int32_t to, std::int64_t code) {
-    hub_.RequestTractorNum(from, to, code);
+    hub_.Level2Lists().Request(TLevel2ListService::TractorNums, {code, from, to});
 }
-void THubChartRequests::RequestMarketIndexes() { hub_.RequestMarketIndexes(); }
+void THubChartRequests::RequestMarketIndexes() { hub_.Quotes().RequestMarketIndexes(); }
 void THubChartRequests::RequestTicks(std::int32_t count, std::int32_t start, bool noBackFill, std::int64_t code) {
-    hub_.RequestTicks(count, start, noBackFill, code);
+    hub_.Level2().RequestTicks(count, start, noBackFill, code);
 }
-void THubChartRequests::RequestInfoMines(std::int64_t code) { hub_.RequestInfoMines(code); }
-bool THubChartRequests::IsIndex(std::int64_t code) const { return hub_.IsIndex(code); }
+void THubChartRequests::RequestInfoMines(std::int64_t code) { hub_.Info().RequestInfoMines(code); }
+bool THubChartRequests::IsIndex(std::int64_t code) const { return hub_.Tables().IsIndex(code); }
 // The code table holds names in GB bytes; the host shows them.
 std::string THubChartRequests::SecurityName(std::int64_t code) const {
-    return platform::GbToUtf8(hub_.GetSecurityName(code));
+    return platform::GbToUtf8(hub_.Tables().GetSecurityName(code));
 }
-std::int64_t THubChartRequests::NextSecurity() { return hub_.NextSecurity(); }
-std::int64_t THubChartRequests::PriorSecurity() { return hub_.PriorSecurity(); }
+std::int64_t THubChartRequests::NextSecurity() { return hub_.Browse().NextSecurity(); }
+std::int64_t THubChartRequests::PriorSecurity() { return hub_.Browse().PriorSecurity(); }
 bool THubChartRequests::Item(std::int64_t code, common::TTickerbookItem& item) const {
     const auto& book = hub_.Tickerbook();
     return book && book->GetItemByInnerCode(item, code);

@@ -12,9 +12,10 @@
 #include "quote/charts/technical/TechParam.h"
 #include "quote/charts/window/ExRightsWindow.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/tables/BrowseList.h"
 #include "quote/views/CommandHub.h"
 #include "quote/views/PlaceholderView.h"
-#include "quote/views/ViewMessages.h"
+#include "common/ClientMessages.h"
 
 namespace velmora {
 namespace {
@@ -64,7 +65,7 @@ TfrmGraph::TfrmGraph(TDataCenter& hub, ICommandHub& commandHub, std::shared_ptr<
         commandHub_.Execute({.id = TCommandId::SelectSecurity, .code = item.innerCode});
     };
     // Created on first use, the window must not take back a security the user already chose.
-    if (hub_.CurrentSecurity() <= 0) hub_.SetCurrentSecurity(common::kShanghaiCompositeIndex);
+    if (hub_.Browse().CurrentSecurity() <= 0) hub_.Browse().SetCurrentSecurity(common::kShanghaiCompositeIndex);
     RefreshTimer().setInterval(kRefreshInterval);
     holder_->RequestMinuteData();
 }

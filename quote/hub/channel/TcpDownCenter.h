@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/ClientMessages.h"  // what the channel posts to its owner for server error codes
 #include "common/DataReq.h"
 #include "common/SetwellCenter.h"
 #include "platform/Bytes.h"
@@ -21,11 +22,6 @@
 #include "quote/hub/channel/TcpTaskQueue.h"
 
 namespace velmora {
-
-// Messages the channel posts to its owner window (wParam 0, lParam 0) for server error codes.
-inline constexpr std::uint32_t WM_TCP_LEVEL2_REFUSED = 1426;      // code 1009
-inline constexpr std::uint32_t WM_TCP_LOGGED_IN_ELSEWHERE = 1428;  // code 1006
-inline constexpr std::uint32_t WM_TCP_NO_HANDLER = 1429;           // code 1016
 
 inline constexpr std::int32_t kLoginRequestType = 1;
 

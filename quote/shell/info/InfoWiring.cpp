@@ -8,6 +8,8 @@
 #include "platform/GbText.h"
 #include "platform/Paths.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/quotes/QuoteService.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/info/HotInfoWindow.h"
 #include "quote/shell/info/MessageList.h"
@@ -21,16 +23,16 @@ namespace {
 class THubNewsMines final : public INewsMineSource {
 public:
     explicit THubNewsMines(TDataCenter& hub) : hub_(hub) {}
-    bool IsIndex(std::int64_t code) const override { return hub_.IsIndex(code); }
+    bool IsIndex(std::int64_t code) const override { return hub_.Tables().IsIndex(code); }
     TNewsMineDateIndexItem DateIndex(std::int64_t code) const override {
         TNewsMineDateIndexItem index;
-        if (hub_.IsIndex(code)) {
+        if (hub_.Tables().IsIndex(code)) {
             TIndexData record;
-            hub_.GetIndexData(0, record, code);
+            hub_.Quotes().GetIndexData(0, record, code);
             index = record.newsMineIndex;
         } else {
             TStockData record;
-            hub_.GetStockData(0, record, code);
+            hub_.Quotes().GetStockData(0, record, code);
             index = record.newsMineIndex;
         }
         // The titles come as the server wrote them (GB2312).

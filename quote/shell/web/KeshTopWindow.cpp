@@ -10,10 +10,11 @@
 #include <QVBoxLayout>
 
 #include "common/SetwellCenter.h"
+#include "common/ClientMessages.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "quote/hub/DataCenter.h"
-#include "quote/hub/WebServices.h"
+#include "quote/hub/info/WebService.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/browser/BrowserHost.h"
 #include "quote/shell/web/AddOnSignature.h"
@@ -279,16 +280,16 @@ void RegisterWebWindows(TControlCenter& center) {
         };
         services.toggleOwnStocks = [&center] { center.ToggleOwnStocks(); };
         services.requestWebToken = [] {
-            if (auto* hub = GetDataCenter()) hub->RequestWebToken();
+            if (auto* hub = GetDataCenter()) hub->Web().RequestWebToken();
         };
-        services.webToken = [] { return GetDataCenter() ? GetDataCenter()->WebToken() : std::string(); };
-        services.uncreditedHours = [] { return GetDataCenter() ? GetDataCenter()->WebCreditCount() : 0; };
+        services.webToken = [] { return GetDataCenter() ? GetDataCenter()->Web().Token() : std::string(); };
+        services.uncreditedHours = [] { return GetDataCenter() ? GetDataCenter()->Web().CreditCount() : 0; };
         services.postWebCredit = [](const std::string& token, const std::string& user, int count) {
-            if (auto* hub = GetDataCenter()) hub->PostWebCredit(token, user, count);
+            if (auto* hub = GetDataCenter()) hub->Web().Request(TWebService::WebCredit, {token, user, count});
         };
-        services.addOnList = [] { return GetDataCenter() ? GetDataCenter()->AddOnList() : std::string(); };
+        services.addOnList = [] { return GetDataCenter() ? GetDataCenter()->Web().AddOnList() : std::string(); };
         services.setHomeWindow = [](platform::WindowHandle window) {
-            if (auto* hub = GetDataCenter()) hub->SetHomeWindow(window);
+            if (auto* hub = GetDataCenter()) hub->AddReceiver(WM_WEB_TOKEN_ARRIVED, window);
         };
         services.notify = [](const QString& text) {
             auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("插件"), text);

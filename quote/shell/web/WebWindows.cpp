@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "quote/shell/ShellMessages.h"
+#include "common/ClientMessages.h"
 #include "quote/shell/browser/BrowserHost.h"
 #include "quote/shell/info/NewsInfoWindow.h"
 

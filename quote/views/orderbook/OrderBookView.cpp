@@ -5,6 +5,9 @@
 #include <QVBoxLayout>
 
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/level2/Level2Service.h"
+#include "quote/hub/quotes/QuoteService.h"
+#include "quote/hub/tables/BrowseList.h"
 #include "quote/views/CommandHub.h"
 #include "quote/views/FeatureRegistry.h"
 
@@ -34,9 +37,9 @@ TfrmOrderBook::~TfrmOrderBook() {
 void TfrmOrderBook::RefreshData() {
     // The book comes with the quote and the tick list from the newest ticks, which fill the day
     // in backwards; the panel and the strip ask for their own data.
-    const std::int64_t code = hub_.CurrentSecurity();
-    hub_.RequestQuote(code);
-    hub_.RequestTicks(kNewestTicks, -1, false, code);
+    const std::int64_t code = hub_.Browse().CurrentSecurity();
+    hub_.Quotes().RequestQuote(code);
+    hub_.Level2().RequestTicks(kNewestTicks, -1, false, code);
     host_->RefreshAll();
     host_->update();
 }

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "platform/GbText.h"
+#include "common/ClientMessages.h"
 #include "quote/shell/PrivatePlacementWindow.h"
 #include "shell/ShellTestSupport.h"
 

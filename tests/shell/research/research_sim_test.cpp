@@ -24,6 +24,7 @@
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/store/HistoryFiles.h"
 #include "quote/hub/store/UserProfile.h"
+#include "quote/hub/tables/BrowseList.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/HistoryDownload.h"
 #include "quote/shell/InstitutionStocks.h"
@@ -293,7 +294,7 @@ TEST_F(ResearchAgainstSimulator, PrivatePlacementShowsWhenOnlineAndAStockRowOpen
     TFrmPrivatePlacement stocks(source, ProgramPlacementActions(*GetDataCenter(), center));
     stocks.ShowStocks();
     stocks.StockList()->setCurrentItem(stocks.StockList()->topLevelItem(0));
-    EXPECT_EQ(GetDataCenter()->CurrentSecurity(), share->InnerCode());
+    EXPECT_EQ(GetDataCenter()->Browse().CurrentSecurity(), share->InnerCode());
     EXPECT_EQ(center.CurrentView(), cwtStockInfo);
 
     // Logged out: a message instead of the window.

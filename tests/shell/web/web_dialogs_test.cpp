@@ -8,7 +8,7 @@
 
 #include "platform/WindowMessages.h"
 #include "platform/qt/QtMessageLoop.h"
-#include "quote/shell/ShellMessages.h"
+#include "common/ClientMessages.h"
 #include "quote/shell/browser/BrowserHost.h"
 #include "quote/shell/web/WebWindows.h"
 #include "shell/web/WebTestSupport.h"

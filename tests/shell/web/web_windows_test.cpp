@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "common/InnerCode.h"
+#include "common/ClientMessages.h"
 #include "platform/qt/QtMessageLoop.h"
-#include "quote/hub/WebServices.h"
 #include "quote/shell/browser/BrowserHost.h"
 #include "quote/shell/web/KeshTopWindow.h"
 #include "shell/web/WebTestSupport.h"
