@@ -30,6 +30,7 @@ for port in 27501 27580; do
     sleep 0.1
   done
 done
-# The web engine refuses to start its sandbox as root: without this the home page would end the client.
-if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
+# The add-ons of the home page run only with the publisher's signature: the HTTP test server signs
+# them with a fresh key each start and writes its public half, which the client reads from here.
+cp "$root/web/AddOnPublisher.pem" "$root/System/AddOnPublisher.pem"
 "$build/bin/velmora" --root "$root" "$@"
