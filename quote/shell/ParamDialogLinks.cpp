@@ -1,6 +1,8 @@
 // The parameter dialogs opened by the command hub, previewing on the chart through it.
 #include "quote/shell/ParamDialogLinks.h"
 
+#include "platform/GbText.h"
+
 #include "quote/charts/paramdialogs/MAConfigDialog.h"
 #include "quote/charts/paramdialogs/TechParamDialog.h"
 #include "quote/charts/technical/TechParam.h"
@@ -52,6 +54,18 @@ void ConnectParamDialogs(TControlCenter& commandHub, QWidget* owner,
         charts::TfrmMAConfig dialog(*params, preview, owner);
         dialog.SetGroup("MA" + std::to_string(group));
         dialog.exec();
+    };
+    // The typed indicator commands and the menu's indicator buttons: the parameter file's
+    // sections from the sixth on; none while the file is missing.
+    commandHub.Services().indicatorNames = [] {
+        std::vector<std::string> names;
+        try {
+            for (const std::string& name : charts::TTechParamFactory::GetTechParam().GetIndicatorNames())
+                names.push_back(platform::GbToUtf8(name));
+        } catch (const charts::TTechParamMissing&) {
+            names.clear();
+        }
+        return names;
     };
 }
 
