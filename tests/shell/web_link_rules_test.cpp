@@ -3,6 +3,7 @@
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/rsa.h>
 
 #include <QTemporaryDir>
 #include <fstream>
@@ -78,6 +79,9 @@ TEST(WebLinkRules, LoginIsRewrittenOnceAddOnsAreCheckedAndOtherLinksGoOn) {
         {"http://h/x/朗峰a/b", Kind::Nothing, ""},
         {"http://h/x/朗峰a\\b", Kind::Nothing, ""},
         {"http://h/x/朗峰%2e%2e", Kind::Nothing, ""},
+        {"http://h/x/朗峰Tool?x=1", Kind::Nothing, ""},
+        {"http://h/x/朗峰Tool%23part", Kind::Nothing, ""},
+        {"http://h/x/朗峰Tool%20x", Kind::Nothing, ""},
         {"http://h/x/朗峰%252e%252e%252fx", Kind::Nothing, ""},
         {"http://h/x/朗峰%2Fetc", Kind::Nothing, ""},
         {"http://h/Quenlo/index.html", Kind::GoOn, ""},
@@ -101,6 +105,9 @@ TEST(WebLinkRules, AddOnNames) {
         {"朗峰Tool", true}, {"plain", true},   {"../x", false},  {"a/b", false},      {"a\\b", false},
         {"%2e%2e", false},  {"%2E%2E", false}, {"/abs", false},  {"C:tool", false},   {"", false},
         {"a%2fb", false},   {"a%5Cb", false},  {"..", false},    {"a.b", true},
+        // Only letters, digits, '-', '_' and '.': anything else changes the address it is fetched from.
+        {"Tool-2_x.v1", true}, {"a?b", false},  {"a#b", false},   {"a b", false},      {"a&b", false},
+        {"a%41", false},    {"a\tb", false},  {"朗峰？", false},  {"\xE6\x9C", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsSafeAddOnName(c.name), c.safe) << c.name;
 }
@@ -131,14 +138,15 @@ TEST(WebLinkRules, WebTokenIsDecryptedWithTheKeyAsVectorAndEncoded) {
     EXPECT_NE(DecryptWebToken("hieVRZKby/HkhwX/IshAiA==", "Xq3Wm8Zc"), "T0k/42 a");
 }
 
-// A fresh Ed25519 key: its public PEM and a signer.
+// A fresh key, Ed25519 or RSA of `rsaBits`: its public PEM and a signer.
 class Publisher {
 public:
-    Publisher() : key_(nullptr, &EVP_PKEY_free) {
+    explicit Publisher(int rsaBits = 0) : key_(nullptr, &EVP_PKEY_free) {
         std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(
-            EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr), &EVP_PKEY_CTX_free);
+            EVP_PKEY_CTX_new_id(rsaBits ? EVP_PKEY_RSA : EVP_PKEY_ED25519, nullptr), &EVP_PKEY_CTX_free);
         EVP_PKEY* key = nullptr;
         EVP_PKEY_keygen_init(context.get());
+        if (rsaBits) EVP_PKEY_CTX_set_rsa_keygen_bits(context.get(), rsaBits);
         EVP_PKEY_keygen(context.get(), &key);
         key_.reset(key);
     }
@@ -151,8 +159,9 @@ public:
     }
     std::string Sign(const std::string& content) const {
         std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-        EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key_.get());
-        std::string signature(64, '\0');
+        const bool rsa = EVP_PKEY_id(key_.get()) == EVP_PKEY_RSA;
+        EVP_DigestSignInit(context.get(), nullptr, rsa ? EVP_sha256() : nullptr, nullptr, key_.get());
+        std::string signature(static_cast<std::size_t>(EVP_PKEY_get_size(key_.get())), '\0');
         std::size_t size = signature.size();
         EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &size,
                        reinterpret_cast<const unsigned char*>(content.data()), content.size());
@@ -167,6 +176,8 @@ private:
 TEST(AddOnSignature, OnlyTheConfiguredPublishersSignatureIsGood) {
     const Publisher publisher;
     const Publisher stranger;
+    const Publisher rsa2048(2048);
+    const Publisher rsa1024(1024);
     const std::string program = "#!/bin/sh\necho hi\n";
     const std::string good = publisher.Sign(program);
     std::string flipped = good;
@@ -186,6 +197,9 @@ TEST(AddOnSignature, OnlyTheConfiguredPublishersSignatureIsGood) {
         {"missing signature", program, "", publisher.PublicPem(), TAddOnCheck::NoSignature},
         {"no key set", program, good, "", TAddOnCheck::NoKey},
         {"key not PEM", program, good, "garbage", TAddOnCheck::NoKey},
+        {"RSA of 2048 bits", program, rsa2048.Sign(program), rsa2048.PublicPem(), TAddOnCheck::Good},
+        // A 1024-bit key is within reach of forgery: its signature counts for nothing.
+        {"RSA of 1024 bits", program, rsa1024.Sign(program), rsa1024.PublicPem(), TAddOnCheck::WeakKey},
     };
     for (const Case& c : cases) EXPECT_EQ(VerifyAddOnSignature(c.content, c.signature, c.key), c.check) << c.what;
 

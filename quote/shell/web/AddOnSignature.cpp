@@ -35,6 +35,7 @@ TAddOnCheck VerifyAddOnSignature(std::string_view content, std::string_view sign
     // Ed25519 hashes inside the algorithm; RSA signs a SHA-256 digest.
     const bool edwards = EVP_PKEY_id(key.get()) == EVP_PKEY_ED25519;
     if (!edwards && EVP_PKEY_id(key.get()) != EVP_PKEY_RSA) return TAddOnCheck::NoKey;
+    if (!edwards && EVP_PKEY_get_bits(key.get()) < kMinPublisherRsaBits) return TAddOnCheck::WeakKey;
     if (EVP_DigestVerifyInit(context.get(), nullptr, edwards ? nullptr : EVP_sha256(), nullptr, key.get()) != 1)
         return TAddOnCheck::BadSignature;
     const int verdict = EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()),
@@ -56,6 +57,7 @@ std::string AddOnCheckText(TAddOnCheck check) {
     switch (check) {
         case TAddOnCheck::Good: return "";
         case TAddOnCheck::NoKey: return "没有设置插件发布者的公钥，插件不能运行";
+        case TAddOnCheck::WeakKey: return "插件发布者的公钥太短（RSA 密钥至少 2048 位），插件不能运行";
         case TAddOnCheck::NoSignature: return "插件没有签名，已删除，不能运行";
         case TAddOnCheck::BadSignature: return "插件签名校验失败，已删除，不能运行";
         case TAddOnCheck::Unreadable: return "插件文件不能读取";
