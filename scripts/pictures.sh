@@ -34,3 +34,7 @@ cmake --build "$build" --target research_tests >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
   --gtest_filter='ProgramAgainstSimulator.TheTypedCommandOpensTheOrderBookOfTheCurrentShare' >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/research_tests" --gtest_filter='*InstitutionStockPool*' >/dev/null
+# The updater's list window after a download pass, and the launcher's wait window.
+cmake --build "$build" --target update_tests >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/update_tests" \
+  --gtest_filter='UpdateListWindowTest.AFullPassReturnsTheServersRecordsOfTheStoredFiles:WaitWindow.*' >/dev/null

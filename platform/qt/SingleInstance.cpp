@@ -52,16 +52,16 @@ bool SingleInstance::TryBecomeFirst() {
                     return;
                 }
                 const QByteArray line = peer->readLine(64);
-                const std::function<void()>* handler = line == kComeForward ? &OnComeForward
-                                                       : line == kClose     ? &OnCloseRequest
-                                                                            : nullptr;
+                // A request is taken only once a handler is there (not while the program starts).
+                std::function<void()> handler = line == kComeForward ? OnComeForward
+                                                : line == kClose     ? OnCloseRequest
+                                                                     : nullptr;
                 if (handler) {
                     peer->write("ok\n");
                     peer->flush();
                 }
                 peer->disconnectFromServer();
-                // Closing may destroy this object: nothing of it is touched after the handler.
-                if (handler && *handler) (*handler)();
+                if (handler) handler();
             });
         }
     });

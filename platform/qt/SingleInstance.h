@@ -29,7 +29,7 @@ public:
     bool AskFirstToComeForward(int timeoutMs = 2000);
 
     // Asks the first process to close as a user closes it, without its questions; true when it
-    // took the request.
+    // took the request (false also while it is still starting and takes no requests yet).
     bool AskFirstToClose(int timeoutMs = 2000);
     // The process id of the first process while it runs; nothing when no process holds the lock
     // (none started, or it has ended, even without removing its lock file).

@@ -11,12 +11,13 @@
 #include "tools/sim/http/HttpSimServer.h"
 #include "tools/sim/http/SampleInfoFiles.h"
 #include "tools/sim/http/SampleResearchFiles.h"
+#include "tools/sim/http/SampleUpdateFiles.h"
 #include "tools/sim/http/SampleWebWindowFiles.h"
 
 int main(int argc, char** argv) {
     // --sample-info first writes the sample market's info files (info mines, messages, news,
     // private placement, web-service pages, institution lists, the web windows' pages and signed
-    // add-ons) into the folder.
+    // add-ons, the update server's version list with signed update files) into the folder.
     bool sampleInfo = false;
     if (argc > 1 && std::strcmp(argv[1], "--sample-info") == 0) {
         sampleInfo = true;
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
             sim::WriteSampleInfoFiles(sim::SampleMarket{}, argv[1]);
             sim::WriteSampleResearchFiles(sim::SampleMarket{}, argv[1]);
             sim::WriteSampleWebWindowFiles(argv[1]);
+            sim::WriteSampleUpdateFiles(argv[1]);
         }
         sim::HttpSimServer server(argv[1], static_cast<std::uint16_t>(port));
         server.SetLogSink([](const std::string& line) { std::cout << line + "\n" << std::flush; });

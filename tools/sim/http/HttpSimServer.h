@@ -47,6 +47,8 @@ public:
     void StallOnce(const std::string& path, std::uint64_t afterBytes);    // the next reply only
     void StallAlways(const std::string& path, std::uint64_t afterBytes);  // every reply
     void IgnoreRange(const std::string& path);                            // answer 200 with the whole file
+    // Every reply announces the whole length but closes the connection after `afterBytes` body bytes.
+    void CutAlways(const std::string& path, std::uint64_t afterBytes);
     void NotFound(const std::string& path);                               // answer 404
     void ResetControls();
 
@@ -62,6 +64,7 @@ private:
     struct Control {
         std::optional<std::uint64_t> stallOnce;
         std::optional<std::uint64_t> stallAlways;
+        std::optional<std::uint64_t> cutAlways;
         bool ignoreRange = false;
         bool notFound = false;
     };
