@@ -37,6 +37,12 @@ fs::path UpdateFolderPath(const fs::path& programFolder) { return platform::Reso
 
 fs::path PendingListPath(const fs::path& programFolder) { return UpdateFolderPath(programFolder) / kPendingListName; }
 
+std::string FolderText(const fs::path& folder) {
+    std::string text = folder.string();
+    if (text.empty() || text.back() != '/') text += '/';
+    return text;
+}
+
 bool IsSafeUpdateFileName(std::string_view name) {
     return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
            name.find("..") == std::string_view::npos && name != kPendingListName;

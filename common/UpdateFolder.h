@@ -27,6 +27,9 @@ COMMON_API std::filesystem::path InstalledListPath(const std::filesystem::path& 
 COMMON_API std::filesystem::path UpdateFolderPath(const std::filesystem::path& programFolder);
 COMMON_API std::filesystem::path PendingListPath(const std::filesystem::path& programFolder);
 
+// A folder as the user is told of it in messages: ending with a separator.
+COMMON_API std::string FolderText(const std::filesystem::path& folder);
+
 // A record's file name names one file only when it is not empty, holds no "/", "\", ".." or NUL,
 // and is not the pending list's; any other name is never downloaded or placed.
 COMMON_API bool IsSafeUpdateFileName(std::string_view name);

@@ -16,12 +16,6 @@ namespace {
 
 enum class Outcome { Placed, Retry, Refused, Dropped };
 
-std::string FolderText(const fs::path& folder) {
-    std::string text = folder.string();
-    if (text.empty() || text.back() != '/') text += '/';
-    return text;
-}
-
 std::optional<common::TNewReleaseSoft> RecordOf(const TPlacementOptions& options, const std::string& name) {
     for (const common::TVersionList* list : options.lists) {
         if (!list) continue;
@@ -79,7 +73,7 @@ TPlacementReport PlaceUpdateFiles(const TPlacementOptions& options) {
     auto zip = common::CreateZip();
     std::vector<std::string> refused;
     std::vector<std::string> kept;  // the new launcher: moved by hand
-    const std::string folderText = FolderText(options.programFolder);
+    const std::string folderText = common::FolderText(options.programFolder);
     bool first = true;
     bool retry = false;
     int passes = 0;
@@ -100,7 +94,7 @@ TPlacementReport PlaceUpdateFiles(const TPlacementOptions& options) {
                 // The running launcher cannot replace itself.
                 if (first && options.tell)
                     options.tell("警告",
-                                 "可能由于文件夹只读属性或其他异常原因\r\n文件" + FolderText(updateFolder) + name +
+                                 "可能由于文件夹只读属性或其他异常原因\r\n文件" + common::FolderText(updateFolder) + name +
                                      "拷贝失败\r\n请您在主程序启动后手动将该文件剪切到" + folderText + "目录下",
                                  false);
                 outcome = Outcome::Dropped;

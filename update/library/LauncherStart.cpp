@@ -24,12 +24,6 @@ bool TryRepeatedly(const TLauncherReplacement& how, const std::function<bool()>&
     return false;
 }
 
-std::string FolderText(const fs::path& folder) {
-    std::string text = folder.string();
-    if (text.empty() || text.back() != '/') text += '/';
-    return text;
-}
-
 }  // namespace
 
 fs::path MainProgramFile() {
@@ -50,7 +44,7 @@ void ReplaceLauncherFromUpdate(const fs::path& programFolder, const TLauncherRep
     std::error_code error;
     if (!fs::is_regular_file(download, error)) return;
     const fs::path launcher = platform::ResolvePath(programFolder, common::kLauncherFileName);
-    const std::string folder = FolderText(programFolder);
+    const std::string folder = common::FolderText(programFolder);
 
     // The old launcher is replaced by renaming over it: the folder must let that happen.
     const bool replaceable = TryRepeatedly(how, [&] { return ::access(programFolder.c_str(), W_OK | X_OK) == 0; });

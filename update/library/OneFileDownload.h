@@ -3,12 +3,13 @@
 
 #include <QDialog>
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "common/SetwellCenter.h"
 #include "common/download/HttpDownCenter.h"
-#include "update/library/UpdateSource.h"
 
 class QLabel;
 class QProgressBar;

@@ -1,7 +1,6 @@
 // Byte counts as the updater's windows show them.
 #include "update/library/SizeText.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace updater {
@@ -9,14 +8,13 @@ namespace {
 
 constexpr std::int64_t kMegabyte = 1048576;
 
-// Two decimals with "," between thousands ("1,024.00").
+// Two decimals with "," between thousands ("1,024.00"); counts are never negative.
 std::string Amount(double value) {
     char digits[64];
-    std::snprintf(digits, sizeof digits, "%.2f", std::fabs(value));
+    std::snprintf(digits, sizeof digits, "%.2f", value);
     std::string text(digits);
-    const std::size_t point = text.find('.');
-    for (std::size_t at = point; at > 3; at -= 3) text.insert(at - 3, ",");
-    return value < 0 && text.find_first_not_of("0.,") != std::string::npos ? "-" + text : text;
+    for (std::size_t at = text.find('.'); at > 3; at -= 3) text.insert(at - 3, ",");
+    return text;
 }
 
 // The count in its unit; the quotient is a single-precision number, as the windows always showed it.

@@ -99,8 +99,7 @@ TfrmUpdateList::TfrmUpdateList(Options options, QWidget* parent)
     progress_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     bar_ = new QProgressBar(this);
     bar_->setTextVisible(false);
-    bar_->setRange(0, 0);
-    bar_->setMaximum(1);
+    bar_->setRange(0, 1);
     bar_->setValue(0);
     start_ = new QPushButton(QStringLiteral("开始下载"), this);
     close_ = new QPushButton(QStringLiteral("取消"), this);
