@@ -33,3 +33,11 @@ function(velmora_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# corvane_pages(<library> <registration function>): a page folder of the fundamentals viewer
+# announces its library and the function (in namespace corvane, taking a TFrameRegistry&) that
+# registers its pages; libcorvane.so links the library and calls the function at initialisation.
+function(corvane_pages library function)
+  set_property(GLOBAL APPEND PROPERTY CORVANE_PAGE_LIBRARIES ${library})
+  set_property(GLOBAL APPEND PROPERTY CORVANE_PAGE_REGISTRATIONS ${function})
+endfunction()

@@ -8,10 +8,16 @@
 #include <utility>
 #include <vector>
 
-// ThreadSanitizer does not see fences: under it every change copies, which it can follow.
+// ThreadSanitizer does not see fences: under it every change copies, which it can follow. GCC
+// says so with __SANITIZE_THREAD__, clang only through __has_feature.
 #if defined(__SANITIZE_THREAD__)
 #define VELMORA_THREAD_SANITIZER 1
-#else
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELMORA_THREAD_SANITIZER 1
+#endif
+#endif
+#ifndef VELMORA_THREAD_SANITIZER
 #define VELMORA_THREAD_SANITIZER 0
 #endif
 

@@ -32,6 +32,7 @@ TSignatureCheck VerifySignature(std::string_view content, std::string_view signa
     // Ed25519 hashes inside the algorithm; RSA signs a SHA-256 digest.
     const bool edwards = EVP_PKEY_id(key.get()) == EVP_PKEY_ED25519;
     if (!edwards && EVP_PKEY_id(key.get()) != EVP_PKEY_RSA) return TSignatureCheck::NoKey;
+    if (!edwards && EVP_PKEY_get_bits(key.get()) < kMinPublisherRsaBits) return TSignatureCheck::WeakKey;
     if (EVP_DigestVerifyInit(context.get(), nullptr, edwards ? nullptr : EVP_sha256(), nullptr, key.get()) != 1)
         return TSignatureCheck::BadSignature;
     const int verdict = EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()),

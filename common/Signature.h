@@ -9,7 +9,10 @@
 
 namespace common {
 
-enum class TSignatureCheck { Good, NoKey, NoSignature, BadSignature, Unreadable };
+enum class TSignatureCheck { Good, NoKey, WeakKey, NoSignature, BadSignature, Unreadable };
+
+// RSA publisher keys shorter than this are refused (WeakKey): their signatures can be forged.
+inline constexpr int kMinPublisherRsaBits = 2048;
 
 // Verifies `signature` (raw bytes of an Ed25519 signature, or an RSA PKCS#1 v1.5 SHA-256 one)
 // over `content` with the publisher's public key in PEM form. Anything but Good means the

@@ -73,6 +73,8 @@ public:
     // Loads a compressed "CodeTable.dat"; a missing, truncated or damaged file leaves an empty table.
     // True when the file gave a table.
     virtual bool LoadFromFile(const std::filesystem::path& file) = 0;
+    // Changes each time a load replaces the table: a user's own index of the table is then stale.
+    virtual std::uint64_t GetVersion() const = 0;
 
     virtual int GetCount() const = 0;
     // Copies item `index`; false and `item` unchanged when there is no such item.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <set>
 #include <system_error>
 
 #include "platform/Paths.h"
@@ -96,18 +97,30 @@ mode_t ModeFor(zip_t* archive, zip_uint64_t index, const fs::path& dest) {
     return 0666;
 }
 
-// The uncompressed size an entry declares, when it keeps within the limits and `total` (what the
-// operation extracts so far, this entry added) stays within them too.
+bool PastRatio(std::uint64_t size, std::uint64_t compressedSize, const TZipLimits& limits) {
+    return size > limits.RatioFreeSize && size / std::max<std::uint64_t>(compressedSize, 1) >= limits.MaxEntryRatio;
+}
+
+// What one operation extracts so far: many small entries of zeros each pass the ratio of an
+// entry, so the sums are held to it as well.
+struct ExtractedTotals {
+    std::uint64_t size = 0;
+    std::uint64_t compressedSize = 0;
+};
+
+// The uncompressed size an entry declares, when it keeps within the limits and the total size
+// (this entry added) stays within them too. The ratio of the sums is the caller's to check once
+// every entry is counted.
 std::optional<std::uint64_t> SizeWithinLimits(zip_t* archive, zip_uint64_t index, const TZipLimits& limits,
-                                              std::uint64_t& total) {
+                                              ExtractedTotals& totals) {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, index, 0, &stat) != 0) return std::nullopt;
     if (!(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE)) return std::nullopt;
-    if (stat.size > limits.MaxTotalSize - std::min(total, limits.MaxTotalSize)) return std::nullopt;
-    if (stat.size > limits.RatioFreeSize && stat.size / std::max<zip_uint64_t>(stat.comp_size, 1) >= limits.MaxEntryRatio)
-        return std::nullopt;
-    total += stat.size;
+    if (stat.size > limits.MaxTotalSize - std::min(totals.size, limits.MaxTotalSize)) return std::nullopt;
+    if (PastRatio(stat.size, stat.comp_size, limits)) return std::nullopt;
+    totals.size += stat.size;
+    totals.compressedSize += stat.comp_size;  // wrapping round could only make the ratio look worse
     return stat.size;
 }
 
@@ -140,23 +153,20 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// Extracts an entry into a temporary file beside `dest` and renames it over `dest`, so a
-// failed extraction keeps the old file and a symbolic link at `dest` is replaced, not followed.
-bool ExtractEntryToFile(zip_t* archive, zip_uint64_t index, std::uint64_t declaredSize, const fs::path& dest) {
-    std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(dest, ec))) return false;
-    const fs::path temp = platform::TempFileBeside(dest);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, ModeFor(archive, index, dest));
+// Extracts an entry into the new temporary file `staged` (with the rights meant for `dest`);
+// false, and nothing left, when it does not arrive whole.
+bool StageEntry(zip_t* archive, zip_uint64_t index, std::uint64_t declaredSize, const fs::path& dest,
+                const fs::path& staged) {
+    const int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, ModeFor(archive, index, dest));
     if (fd < 0) return false;
     bool ok = CopyEntry(archive, index, declaredSize,
                         [fd](const char* data, std::size_t size) { return WriteAll(fd, data, size); });
     ok = (::close(fd) == 0) && ok;
-    if (ok) fs::rename(temp, dest, ec);
-    if (!ok || ec) {
-        fs::remove(temp, ec);
-        return false;
+    if (!ok) {
+        std::error_code ec;
+        fs::remove(staged, ec);
     }
-    return true;
+    return ok;
 }
 
 // Walks the folders of `relative` below `root`, refusing to pass through anything but a real
@@ -186,6 +196,30 @@ struct PlannedEntry {
     std::uint64_t size;
 };
 
+// The paths a plan makes: no path may be a file and a folder at once ("x", then "x/y.txt"), and no
+// file may land where a folder already is; either would fail half-way through the extraction.
+class PlannedPaths {
+public:
+    bool AddFile(const fs::path& target, const fs::path& relative) {
+        std::error_code ec;
+        if (fs::is_directory(fs::symlink_status(target / relative, ec))) return false;
+        return AddFolders(relative.parent_path()) && !folders_.contains(relative) && (files_.insert(relative), true);
+    }
+    bool AddFolders(const fs::path& relative) {
+        fs::path folder;
+        for (const auto& part : relative) {
+            folder /= part;
+            if (files_.contains(folder)) return false;
+            folders_.insert(folder);
+        }
+        return true;
+    }
+
+private:
+    std::set<fs::path> files_;
+    std::set<fs::path> folders_;
+};
+
 void ListNames(zip_t* archive, std::vector<std::string>& names) {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -199,7 +233,8 @@ void ListNames(zip_t* archive, std::vector<std::string>& names) {
 bool PlanExtraction(zip_t* archive, const fs::path& target, std::string_view mask, const TZipLimits& limits,
                     std::vector<PlannedEntry>& plan) {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
-    std::uint64_t total = 0;
+    ExtractedTotals totals;
+    PlannedPaths paths;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         const char* raw = zip_get_name(archive, index, 0);
@@ -208,8 +243,8 @@ bool PlanExtraction(zip_t* archive, const fs::path& target, std::string_view mas
         if (!mask.empty()) {
             const std::string bare = BareName(name);
             if (IsFolderEntry(name) || !platform::MatchMask(bare, mask)) continue;
-            if (bare.empty() || IsSymlinkEntry(archive, index)) return false;
-            const auto size = SizeWithinLimits(archive, index, limits, total);
+            if (bare.empty() || IsSymlinkEntry(archive, index) || !paths.AddFile(target, bare)) return false;
+            const auto size = SizeWithinLimits(archive, index, limits, totals);
             if (!size) return false;
             plan.push_back({index, bare, false, *size});
             continue;
@@ -219,21 +254,50 @@ bool PlanExtraction(zip_t* archive, const fs::path& target, std::string_view mas
         const bool folder = IsFolderEntry(name);
         if (!folder && relative->empty()) return false;
         if (!FoldersStayBelow(target, folder ? *relative : relative->parent_path(), false)) return false;
-        const auto size = folder ? std::optional<std::uint64_t>(0) : SizeWithinLimits(archive, index, limits, total);
+        if (!(folder ? paths.AddFolders(*relative) : paths.AddFile(target, *relative))) return false;
+        const auto size = folder ? std::optional<std::uint64_t>(0) : SizeWithinLimits(archive, index, limits, totals);
         if (!size) return false;
         plan.push_back({index, std::move(*relative), folder, *size});
     }
-    return true;
+    return !PastRatio(totals.size, totals.compressedSize, limits);
 }
 
+// Every file is first extracted whole into a temporary file of the target folder; only when all
+// of them arrived are the folders made and the files renamed into place (replacing, never
+// following, a symbolic link there). So an archive refused half-way, for damaged data, a wrong
+// password or a full disk, writes nothing.
 bool ExtractPlan(zip_t* archive, const fs::path& target, const std::vector<PlannedEntry>& plan) {
-    for (const auto& entry : plan) {
-        if (entry.folder) {
-            if (!FoldersStayBelow(target, entry.relative, true)) return false;
-            continue;
+    std::vector<fs::path> staged(plan.size());
+    auto discard = [&staged] {
+        std::error_code ec;
+        for (const auto& file : staged)
+            if (!file.empty()) fs::remove(file, ec);
+    };
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const PlannedEntry& entry = plan[i];
+        if (entry.folder) continue;
+        staged[i] = platform::TempFileBeside(target / entry.relative.filename());
+        if (!StageEntry(archive, entry.index, entry.size, target / entry.relative, staged[i])) {
+            staged[i].clear();
+            discard();
+            return false;
         }
-        if (!FoldersStayBelow(target, entry.relative.parent_path(), true)) return false;
-        if (!ExtractEntryToFile(archive, entry.index, entry.size, target / entry.relative)) return false;
+    }
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const PlannedEntry& entry = plan[i];
+        bool placed = FoldersStayBelow(target, entry.folder ? entry.relative : entry.relative.parent_path(), true);
+        if (placed && !entry.folder) {
+            std::error_code ec;
+            const fs::path dest = target / entry.relative;
+            placed = !fs::is_directory(fs::symlink_status(dest, ec));
+            if (placed) fs::rename(staged[i], dest, ec);
+            placed = placed && !ec;
+            if (placed) staged[i].clear();
+        }
+        if (!placed) {
+            discard();
+            return false;
+        }
     }
     return true;
 }
@@ -352,9 +416,9 @@ public:
                 if (!zip) return false;
                 const zip_int64_t index = zip_name_locate(zip.get(), std::string(entryName).c_str(), ZIP_FL_NOCASE);
                 if (index < 0) return false;
-                std::uint64_t total = 0;
+                ExtractedTotals totals;
                 const auto entry = static_cast<zip_uint64_t>(index);
-                const auto size = SizeWithinLimits(zip.get(), entry, limits_, total);
+                const auto size = SizeWithinLimits(zip.get(), entry, limits_, totals);
                 if (!size) return false;
                 if (!CopyEntry(zip.get(), entry, *size, [&](const char* data, std::size_t count) {
                         stream.Write(data, count);

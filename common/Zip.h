@@ -65,7 +65,8 @@ public:
 struct TZipLimits {
     // Uncompressed bytes of all entries one operation extracts.
     std::uint64_t MaxTotalSize = std::uint64_t{1} << 30;
-    // Uncompressed size over compressed size of one entry, for entries above RatioFreeSize.
+    // Uncompressed size over compressed size, of each entry and of all entries one operation
+    // extracts together, once that size is above RatioFreeSize.
     std::uint64_t MaxEntryRatio = 200;
     std::uint64_t RatioFreeSize = std::uint64_t{1} << 20;
 };

@@ -131,7 +131,13 @@ public:
         auto table = std::make_shared<const Table>(ok ? std::move(content) : common::CodeTableFile{});
         std::unique_lock lock(mutex_);
         table_ = std::move(table);
+        ++version_;
         return ok;
+    }
+
+    std::uint64_t GetVersion() const override {
+        std::shared_lock lock(mutex_);
+        return version_;
     }
 
     int GetCount() const override { return static_cast<int>(Current()->items.size()); }
@@ -253,6 +259,7 @@ private:
 
     mutable std::shared_mutex mutex_;
     std::shared_ptr<const Table> table_;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace

@@ -3,8 +3,9 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <optional>
 
+#include "outside/TypedCodeIndex.h"
 #include "platform/GbText.h"
 
 namespace outside {
@@ -46,7 +47,10 @@ bool IsNavigationKey(std::uint16_t key) { return key >= common::VK_PRIOR && key 
 
 class Hintwisp final : public common::IHintwisp {
 public:
-    void SetTickerbook(std::shared_ptr<common::ITickerbook> tickerbook) override { tickerbook_ = std::move(tickerbook); }
+    void SetTickerbook(std::shared_ptr<common::ITickerbook> tickerbook) override {
+        tickerbook_ = std::move(tickerbook);
+        indexed_ = false;
+    }
     void SetVerbary(std::shared_ptr<common::IVerbary> verbary) override { verbary_ = std::move(verbary); }
 
     void SetOnSecurity(std::function<void(const common::TTickerbookItem&)> handler) override {
@@ -209,20 +213,35 @@ private:
 
     void AddSecurities() {
         if (!tickerbook_) return;
-        for (std::uint8_t kind : kKindOrder) {
-            const std::string found = tickerbook_->Search(typed_, kind);
-            std::string_view rest = found;
-            while (!rest.empty() && !Full()) {
-                const std::size_t comma = rest.find(',');
-                const std::string_view number = rest.substr(0, comma);
-                rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-                std::int64_t code = 0;
-                std::from_chars(number.data(), number.data() + number.size(), code);
-                common::TTickerbookItem item;
-                if (!tickerbook_->GetItemByInnerCode(item, code)) continue;
-                entries_.push_back({THintEntry::Security, item.code, platform::GbToUtf8(item.name), code, 0});
-            }
+        RefreshIndex();
+        const std::size_t room = static_cast<std::size_t>(kMaxEntries) - std::min(entries_.size(), std::size_t{kMaxEntries});
+        index_.Find(typed_, room, ranks_);
+        for (std::uint32_t rank : ranks_) {
+            const TypedCodeIndex::Row& row = index_.At(rank);
+            entries_.push_back({THintEntry::Security, row.code, Utf8Name(rank), row.innerCode, 0});
         }
+    }
+
+    // Indexes the code table again when a load has replaced it since the last index. A load during
+    // the indexing leaves the older version noted, so the next key indexes once more.
+    void RefreshIndex() {
+        const std::uint64_t version = tickerbook_->GetVersion();
+        if (indexed_ && version == indexedVersion_) return;
+        std::vector<common::TTickerbookItem> items(static_cast<std::size_t>(std::max(tickerbook_->GetCount(), 0)));
+        std::size_t got = 0;
+        while (got < items.size() && tickerbook_->GetItem(static_cast<int>(got), items[got])) ++got;
+        items.resize(got);
+        index_.Build(items, kKindOrder, kMaxEntries);
+        utf8Names_.assign(index_.Size(), std::nullopt);
+        indexedVersion_ = version;
+        indexed_ = true;
+    }
+
+    // Names are turned into UTF-8 the first time they are shown.
+    const std::string& Utf8Name(std::uint32_t rank) {
+        auto& name = utf8Names_[rank];
+        if (!name) name = platform::GbToUtf8(index_.At(rank).gbName);
+        return *name;
     }
 
     bool Full() const { return entries_.size() >= static_cast<std::size_t>(kMaxEntries); }
@@ -262,6 +281,12 @@ private:
     std::string typed_;
     std::vector<THintEntry> entries_;
     int selected_ = -1;
+
+    TypedCodeIndex index_;
+    bool indexed_ = false;
+    std::uint64_t indexedVersion_ = 0;
+    std::vector<std::optional<std::string>> utf8Names_;  // by rank
+    std::vector<std::uint32_t> ranks_;
 };
 
 }  // namespace

@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <charconv>
 #include <system_error>
+#include <unordered_set>
 
 namespace platform {
+
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -16,13 +20,12 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string LowerName(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) c = LowerAscii(c);
+    return lower;
 }
 
 bool HoldsLineBreak(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; }
@@ -53,6 +56,13 @@ std::string EncodeValue(std::string_view v) {
 
 }  // namespace
 
+bool SameIniName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+}
+
 struct IniFile::Content {
     struct Line {
         std::string raw;  // the text as read; for a changed key it is rebuilt when written
@@ -70,9 +80,14 @@ struct IniFile::Content {
 
     std::vector<Section> sections{Section{}};  // sections[0]: lines before the first header
     std::string eol = "\n";
+    bool byteOrderMark = false;  // the file opens with the UTF-8 mark, which is no part of its first line
 
     static Content Parse(std::string_view text) {
         Content c;
+        if (text.starts_with(kByteOrderMark)) {
+            c.byteOrderMark = true;
+            text.remove_prefix(kByteOrderMark.size());
+        }
         if (text.find("\r\n") != text.npos) c.eol = "\r\n";
         // Each line keeps its own ending, so the file is written back byte for byte; only one CR
         // before the LF belongs to the ending, others are part of the line.
@@ -120,7 +135,7 @@ struct IniFile::Content {
     }
 
     std::string Render() const {
-        std::string out;
+        std::string out(byteOrderMark ? kByteOrderMark : std::string_view{});
         bool open = false;  // the line written last has no ending yet
         auto put = [&](const std::string& line, const std::string& ending) {
             // A line that was last in the file gets an ending once another follows it; after a
@@ -139,7 +154,7 @@ struct IniFile::Content {
 
     Section* FindSection(std::string_view name) {
         for (std::size_t i = 1; i < sections.size(); ++i)
-            if (SameName(sections[i].name, name)) return &sections[i];
+            if (SameIniName(sections[i].name, name)) return &sections[i];
         return nullptr;
     }
     const Section* FindSection(std::string_view name) const {
@@ -147,7 +162,7 @@ struct IniFile::Content {
     }
     static Line* FindKey(Section& s, std::string_view key) {
         for (auto& l : s.lines)
-            if (l.isKey && SameName(l.key, key)) return &l;
+            if (l.isKey && SameIniName(l.key, key)) return &l;
         return nullptr;
     }
     const Line* FindKey(std::string_view section, std::string_view key) const {
@@ -271,6 +286,22 @@ bool IniFile::WriteFloat(std::string_view section, std::string_view key, double 
     return WriteString(section, key, std::string_view(buf, static_cast<std::size_t>(end - buf)));
 }
 
+std::vector<IniFile::SectionEntries> IniFile::AllSections() const {
+    std::lock_guard lock(mutex_);
+    std::vector<SectionEntries> all;
+    std::unordered_set<std::string> sectionsSeen;
+    for (std::size_t i = 1; i < content_->sections.size(); ++i) {
+        const auto& section = content_->sections[i];
+        if (!sectionsSeen.insert(LowerName(section.name)).second) continue;
+        SectionEntries& out = all.emplace_back();
+        out.name = section.name;
+        std::unordered_set<std::string> keysSeen;
+        for (const auto& l : section.lines)
+            if (l.isKey && keysSeen.insert(LowerName(l.key)).second) out.entries.emplace_back(l.key, l.value);
+    }
+    return all;
+}
+
 bool IniFile::HasSection(std::string_view section) const {
     std::lock_guard lock(mutex_);
     return content_->FindSection(section) != nullptr;
@@ -302,7 +333,7 @@ bool IniFile::DeleteKey(std::string_view section, std::string_view key) {
     Content::Section* s = content_->FindSection(section);
     if (!s) return false;
     auto it = std::find_if(s->lines.begin(), s->lines.end(),
-                           [&](const Content::Line& l) { return l.isKey && SameName(l.key, key); });
+                           [&](const Content::Line& l) { return l.isKey && SameIniName(l.key, key); });
     if (it == s->lines.end()) return false;
     s->lines.erase(it);
     return Changed();
@@ -312,7 +343,7 @@ bool IniFile::EraseSection(std::string_view section) {
     std::lock_guard lock(mutex_);
     auto& all = content_->sections;
     auto it = std::find_if(all.begin() + 1, all.end(),
-                           [&](const Content::Section& s) { return SameName(s.name, section); });
+                           [&](const Content::Section& s) { return SameIniName(s.name, section); });
     if (it == all.end()) return false;
     all.erase(it);
     return Changed();

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Export.h"
@@ -19,7 +20,8 @@ namespace platform {
 // file is rewritten; only changed keys are written anew. Section and key names match
 // without regard to ASCII case, the first of duplicates wins. Values are bytes: a value
 // with leading or trailing blanks, or one wrapped in double quotes, is written quoted so
-// that it reads back unchanged. A line break cannot live in an INI line, so names and
+// that it reads back unchanged. A UTF-8 byte-order mark opening the file is no part of its first
+// line, and is written back. A line break cannot live in an INI line, so names and
 // values holding CR, LF or NUL are refused (the write returns false and changes nothing).
 // Safe to use from several threads at once.
 class COMMON_API IniFile {
@@ -60,6 +62,16 @@ public:
     bool WriteBool(std::string_view section, std::string_view key, bool value);
     bool WriteFloat(std::string_view section, std::string_view key, double value);
 
+    // Every section as the reads see it (the first of duplicates), in file order, with its keys
+    // and values (the first of duplicates) in file order, taken in one pass: for reading a whole
+    // file, where a lookup by name per section would take time growing with the square of the
+    // number of sections.
+    struct SectionEntries {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> entries;
+    };
+    std::vector<SectionEntries> AllSections() const;
+
     bool HasSection(std::string_view section) const;
     bool HasKey(std::string_view section, std::string_view key) const;
     std::vector<std::string> Sections() const;
@@ -78,5 +90,8 @@ private:
     mutable std::mutex mutex_;
     std::unique_ptr<Content> content_;
 };
+
+// Section and key names match without regard to ASCII case.
+COMMON_API bool SameIniName(std::string_view a, std::string_view b);
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the demo need, when any is missing.
+# clang and its runtime libraries (libFuzzer and the sanitizers) build the fuzz targets.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config git
+  clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libzip-dev libcurl4-openssl-dev libssl-dev libxlsxwriter-dev libcpp-httplib-dev
   qt6-base-dev qt6-charts-dev qt6-webengine-dev libgl-dev

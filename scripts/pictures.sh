@@ -38,3 +38,8 @@ VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/research_tests" --gtest_filter='*In
 cmake --build "$build" --target update_tests >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/update_tests" \
   --gtest_filter='UpdateListWindowTest.AFullPassReturnsTheServersRecordsOfTheStoredFiles:WaitWindow.*' >/dev/null
+# The fundamentals viewer: a table-driven list page with its unit menu, and the stock start page
+# as the library shows it in a host (loaded by absolute path).
+cmake --build "$build" --target velmora-viewer-pictures corvane-host >/dev/null
+"$build/bin/velmora-viewer-pictures" "$out" list-page
+"$build/bin/corvane-host" "$(cd "$build/bin" && pwd)/libcorvane.so" --code 600000 --market 1 --grab "$out/viewer-stock-start.png"

@@ -71,6 +71,7 @@ void RunIndicator(benchmark::State& state, const TTechParam* params, const THisD
     engine.SetTechParam(params);
     engine.SetData(*bars);
     TTechValue values;
+    engine.Calc(name, values);  // the first call over these bars makes the engine's arrays
     for (auto _ : state) {
         engine.Calc(name, values);
         benchmark::DoNotOptimize(values.data());

@@ -36,7 +36,7 @@ void FillHub(FakePanelHub& hub, int ticks) {
     hub.current = kShenzhen;
     TAllStockNowData& now = quote.stock;
     now.price = 10.42f, now.averagePrice = 10.31f, now.change = 0.42f, now.changePercent = 4.2f;
-    now.open = 10.05f, now.high = 10.5f, now.low = 9.98f, now.volume = 123456700, now.amount = 1272345678;
+    now.open = 10.05f, now.high = 10.5f, now.low = 9.98f, now.volume = 123456700.0f, now.amount = 1272345678.0f;
     now.turnover = 0.0234f, now.tradeCount = 23456, now.volumeRatio = 1.34f;
     now.averageBidPrice = 10.3f, now.averageOfferPrice = 10.55f, now.totalBidVolume = 8e6f, now.totalOfferVolume = 9e6f;
     for (int level = 0; level < 10; ++level) {

@@ -37,7 +37,7 @@ void FillHub(FakePanelHub& hub, int ticks) {
     now = {};
     now.prevClose = 10.0f;
     now.price = 10.42f, now.averagePrice = 10.31f, now.change = 0.42f, now.changePercent = 4.2f;
-    now.open = 10.05f, now.high = 10.5f, now.low = 9.98f, now.volume = 123456700, now.amount = 1272345678;
+    now.open = 10.05f, now.high = 10.5f, now.low = 9.98f, now.volume = 123456700.0f, now.amount = 1272345678.0f;
     now.turnover = 0.0234f, now.tradeCount = 23456, now.volumeRatio = 1.34f, now.volumeA = 65432100,
     now.volumeB = 58024600;
     std::vector<TL2FullTrans> list;

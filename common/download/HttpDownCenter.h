@@ -71,6 +71,10 @@ struct THttpClientOptions {
     // size takes at DeadlineBytesPerSecond.
     std::chrono::milliseconds DeadlineBase{120000};
     std::uint64_t DeadlineBytesPerSecond = 4096;
+    // No request lives longer than this, whatever it announces: a server sending just above the
+    // speed floor would otherwise hold the one worker for hours. Zero: no such cap, for the
+    // user's own file downloads, which show their progress and can be stopped.
+    std::chrono::milliseconds MaxLifetime{600000};
 };
 
 // Progress of one HTTP reply, raised on the thread that runs the transfer: begin with the

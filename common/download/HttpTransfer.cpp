@@ -55,11 +55,11 @@ void Raise(const Event& event, Args... args) {
 }
 
 // The limits of one request, its resumptions included: a deadline that grows with the announced
-// size, and a floor under the average speed over each window of MinSpeedTime.
+// size up to the whole-life cap, and a floor under the average speed over each window of MinSpeedTime.
 class RequestBounds {
 public:
     explicit RequestBounds(const THttpClientOptions& options)
-        : options_(options), start_(Clock::now()), deadline_(start_ + options.DeadlineBase), windowStart_(start_) {}
+        : options_(options), start_(Clock::now()), deadline_(Capped(start_ + options.DeadlineBase)), windowStart_(start_) {}
 
     Clock::time_point Deadline() const { return deadline_; }
     bool TooLarge(std::uint64_t size) const { return size > options_.MaxBodyBytes; }
@@ -69,7 +69,7 @@ public:
         const std::uint64_t rate = std::max<std::uint64_t>(options_.DeadlineBytesPerSecond, 1);
         const std::uint64_t bounded = std::min(total, options_.MaxBodyBytes);
         const auto extra = std::chrono::milliseconds(bounded / rate * 1000 + bounded % rate * 1000 / rate);
-        deadline_ = std::max(deadline_, start_ + options_.DeadlineBase + extra);
+        deadline_ = Capped(std::max(deadline_, start_ + options_.DeadlineBase + extra));
     }
     void Received(std::size_t count) { received_ += count; }
 
@@ -86,6 +86,10 @@ public:
     }
 
 private:
+    Clock::time_point Capped(Clock::time_point deadline) const {
+        return options_.MaxLifetime.count() > 0 ? std::min(deadline, start_ + options_.MaxLifetime) : deadline;
+    }
+
     const THttpClientOptions& options_;
     const Clock::time_point start_;
     Clock::time_point deadline_;

@@ -77,6 +77,7 @@ int CheckUpdateStandIn(common::ICommonConfigCenter& config);
 using THistoryMinutesCallback = std::function<void(const std::vector<TL2LocadMinuteData>& points)>;
 class TDataCenter;
 struct TLevel2State;  // DataCenterLevel2.cpp
+struct TTickWindow;  // Level2Replies.h
 std::shared_ptr<TLevel2State> MakeLevel2State();
 using THubEvent = std::function<void(TDataCenter& sender)>;
 
@@ -392,8 +393,10 @@ public:
 
     // Reply handlers (channel thread). A tick reply names no security of its own: the request's
     // is handed over, with its flags (`backFill` marks a back-fill step, whose reply ends the chain
-    // when it adds no ticks). The others take the security from the reply.
-    void ReceiveTicks(std::int64_t code, bool noBackFill, bool backFill, platform::MemoryStream& reply);
+    // when it adds no ticks) and the window it asked for: a reply that does not answer it
+    // (TickReplyAnswers) changes nothing. The others take the security from the reply.
+    void ReceiveTicks(std::int64_t code, bool noBackFill, bool backFill, const TTickWindow& asked,
+                      platform::MemoryStream& reply);
     void ReceivePriceLevelDeals(platform::MemoryStream& reply);
     void ReceiveCancelDetails(platform::MemoryStream& reply);
     void ReceiveBestQueues(platform::MemoryStream& reply);

@@ -108,9 +108,8 @@ bool TDataCenter::SendTickRequest(std::int32_t count, std::int32_t start, std::u
                                   std::int64_t code, bool backFill) {
     if (IsIndex(code) || count <= 0) return false;
     return QueueRequest(MarketRequest(BuildTickRequest(RequestSecurityOf(code), start, count), priority,
-                                      [this, code, noBackFill, backFill](const std::string&, auto& r) {
-                                          ReceiveTicks(code, noBackFill, backFill, r);
-                                      }));
+                                      [this, code, noBackFill, backFill, asked = TTickWindow{start, count}](
+                                          const std::string&, auto& r) { ReceiveTicks(code, noBackFill, backFill, asked, r); }));
 }
 
 void TDataCenter::GetTicks(std::vector<TL2FullTrans>& ticks, std::int32_t& total, std::int32_t count,
@@ -124,7 +123,8 @@ void TDataCenter::GetTicks(std::vector<TL2FullTrans>& ticks, std::int32_t& total
     ticks = CopyTickWindow(stocks_[static_cast<std::size_t>(i)].tickSegments, count, start, total);
 }
 
-void TDataCenter::ReceiveTicks(std::int64_t code, bool noBackFill, bool backFill, platform::MemoryStream& reply) {
+void TDataCenter::ReceiveTicks(std::int64_t code, bool noBackFill, bool backFill, const TTickWindow& asked,
+                               platform::MemoryStream& reply) {
     if (reply.Empty()) {
         // A failed step ends its chain: what the chain gathered goes to the file now.
         {
@@ -149,6 +149,7 @@ void TDataCenter::ReceiveTicks(std::int64_t code, bool noBackFill, bool backFill
         return;
     }
     auto decoded = DecodeTickReply(reply.Data());
+    if (decoded && !TickReplyAnswers(*decoded, asked)) decoded.reset();  // as a reply without ticks
     // The merge and the deal list are built on a copy outside the table lock, so a window's copy
     // of the record never waits for them; the lock is held to take the copy and to put the result
     // back. Should the segments have changed meanwhile, the merge is done again under the lock.

@@ -10,7 +10,6 @@ namespace velmora {
 namespace {
 
 constexpr std::uint8_t kListPriority = 1;
-constexpr std::uint8_t kAveSeriesPriority = 2;
 
 std::span<const std::uint8_t> DataOf(const platform::MemoryStream& reply) { return reply.Data(); }
 

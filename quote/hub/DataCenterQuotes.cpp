@@ -175,7 +175,7 @@ void TDataCenter::RequestHistory(std::uint8_t period, std::int64_t code) {
 
 bool TDataCenter::QueueAndWait(common::TDataReq req) {
     auto stored = std::make_shared<std::atomic<int>>(0);  // 0 waiting, 1 stored, 2 answered without data
-    common::TReqHandler handler = [this, stored, inner = std::move(req.Callback)](const std::string& c, auto& r) {
+    common::TReqHandler handler = [stored, inner = std::move(req.Callback)](const std::string& c, auto& r) {
         const bool empty = r.Empty();
         inner.Invoke(c, r);
         stored->store(empty ? 2 : 1);

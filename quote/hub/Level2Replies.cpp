@@ -97,6 +97,13 @@ std::optional<TTickReply> DecodeTickReply(std::span<const std::uint8_t> data) {
     return reply;
 }
 
+bool TickReplyAnswers(const TTickReply& reply, TTickWindow asked) {
+    const auto n = static_cast<std::int64_t>(reply.ticks.size());
+    const std::int64_t end = std::int64_t{reply.start} + n;
+    if (reply.start < 0 || n > asked.count || end > kMaxDayTicks) return false;
+    return asked.start < 0 || (reply.start >= asked.start && end <= std::int64_t{asked.start} + asked.count);
+}
+
 std::optional<TTickWindow> MissingTickWindow(const TL2FullTransAll& segments, std::int32_t count, std::int32_t start) {
     if (start < 0) return TTickWindow{start, count};
     const auto& list = segments.Items();

@@ -33,6 +33,15 @@ struct TTickWindow {
     bool operator==(const TTickWindow&) const = default;
 };
 
+// The most ticks a day can hold: no reply places a tick at or past this index.
+inline constexpr std::int64_t kMaxDayTicks = 4'000'000;
+
+// True when `reply` answers the request for the window `asked` (a negative start asks for the
+// newest `count`): at most `count` ticks, from the start asked for on and within the window, and
+// within a day. A reply past these would make the window arithmetic overflow and the back-fill
+// ask for ticks no day holds.
+bool TickReplyAnswers(const TTickReply& reply, TTickWindow asked);
+
 // The window a request for `count` ticks from `start` must ask for: nothing when the segment
 // holding `start` reaches the window's end; otherwise from that segment's end to the window's end,
 // widened up to the next segment (at most kTickStep ticks) while shorter than kTickStep. A negative

@@ -13,8 +13,6 @@ using platform::ByteReader;
 
 // Code text and market at the head of a quote reply; not read.
 constexpr std::size_t kQuoteReplyHead = 10;
-// Code text (9), market, an int32 not read, first point, point count.
-constexpr std::size_t kMinuteReplyHead = 18;
 constexpr std::uint8_t kKindB = common::kKindBShare;
 
 bool IsBrokenPrice(float price) { return std::isnan(price) || price < 0; }

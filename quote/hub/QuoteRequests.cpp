@@ -12,8 +12,6 @@ namespace {
 using platform::Bytes;
 using platform::ByteWriter;
 
-constexpr std::size_t kCodeField = 9;
-
 }  // namespace
 
 std::string BuildSecurityRequest(std::int32_t type, const TRequestSecurity& security) {

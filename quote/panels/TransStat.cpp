@@ -12,7 +12,6 @@ namespace velmora {
 namespace {
 
 constexpr int kBackColor = 0;
-constexpr int kLineColor = 3;
 constexpr int kTextColor = 5;
 
 float Word(const TDealStatBlock& block, int offset) { return block[static_cast<std::size_t>(offset / 4)]; }

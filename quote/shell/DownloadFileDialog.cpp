@@ -14,6 +14,18 @@
 
 namespace velmora {
 
+namespace {
+
+// The user asked for this file and watches its progress, and closing the dialog stops it: no
+// whole-life cap, however long a large file takes.
+common::THttpClientOptions UserFileDownload() {
+    common::THttpClientOptions options;
+    options.MaxLifetime = {};
+    return options;
+}
+
+}  // namespace
+
 // What the download thread shares with the dialog: the reply and the progress, read by the
 // user-interface thread while it waits.
 struct TfrmDownloadFile::Transfer {
@@ -26,7 +38,8 @@ struct TfrmDownloadFile::Transfer {
 
 TfrmDownloadFile::TfrmDownloadFile(QWidget* owner, common::THttpConfigSource config)
     : TfrmBase<QDialog>(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint |
-                                   Qt::WindowCloseButtonHint) {
+                                   Qt::WindowCloseButtonHint),
+      downloader_(UserFileDownload()) {
     downloader_.SetConfig(std::move(config));
     setWindowTitle(QString::fromUtf8("下载文件"));
     setFixedSize(265, 55);

@@ -278,7 +278,7 @@ void TfrmMain::CreateActions() {
     AddAction("actExpertOnline", U("专家在线"), [this, &cc] {
         cc.OpenHomePage(config_->GetProgramSetting(common::ProgramSetting::ExpertChatHost) + "/zorvchat/login.asp");
     });
-    auto showWeb = [this, &cc](TChildWindowType type, const std::string& address) {
+    auto showWeb = [&cc](TChildWindowType type, const std::string& address) {
         cc.ShowChildWindow(type);
         if (auto* page = dynamic_cast<IWebPageView*>(cc.View(type))) page->Navigate(address);
     };

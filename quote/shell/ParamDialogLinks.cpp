@@ -1,6 +1,9 @@
 // The parameter dialogs opened by the command hub, previewing on the chart through it.
 #include "quote/shell/ParamDialogLinks.h"
 
+#include <QPointer>
+#include <QTimer>
+
 #include "quote/charts/paramdialogs/MAConfigDialog.h"
 #include "quote/charts/paramdialogs/TechParamDialog.h"
 #include "quote/charts/technical/TechParam.h"
@@ -37,6 +40,12 @@ charts::TTechParam* Params(const std::function<void(const QString&, const QStrin
 
 void ConnectParamDialogs(TControlCenter& commandHub, QWidget* owner,
                          std::function<void(const QString& caption, const QString& text)> warn) {
+    // A damaged user parameter file is replaced on first use, wherever that is; the user is told
+    // once that caller is done.
+    charts::TTechParamFactory::SetWarningSink([window = QPointer<QWidget>(owner), warn](const std::string& text) {
+        if (!window || !warn) return;
+        QTimer::singleShot(0, window.data(), [warn, text] { warn(MainCaption(), QString::fromStdString(text)); });
+    });
     commandHub.Services().runTechParam = [&commandHub, owner, warn](const std::string& name) {
         charts::TTechParam* params = Params(warn);
         if (!params) return;

@@ -11,7 +11,8 @@ namespace velmora {
 class TControlCenter;
 
 // Sets the command hub's services that open the parameter dialogs: modal over `owner`, previewing
-// on the chart through the command hub. A missing parameter file is shown through `warn`.
+// on the chart through the command hub. A missing parameter file is shown through `warn`, and so
+// is a damaged user parameter file that was replaced by the shipped values.
 void ConnectParamDialogs(TControlCenter& commandHub, QWidget* owner,
                          std::function<void(const QString& caption, const QString& text)> warn);
 

@@ -61,6 +61,8 @@ TEST(TechParamFile, CommaTextSplitsAndJoinsLikeTheFiles) {
         {"a,,b", {"a", "", "b"}},
         {"a,", {"a", ""}},
         {"", {}},
+        {std::string("N1[5],\0N2[10]", 13), {"N1[5]", ""}},  // a NUL ends the text
+        {std::string("\0", 1), {}},
     };
     for (const auto& c : cases) EXPECT_EQ(SplitCommaText(c.text), c.items) << c.text;
     EXPECT_EQ(JoinCommaText({"N[5]", "A B[3]", "x,y", "q\""}), "N[5],\"A B[3]\",\"x,y\",\"q\"\"\"");
@@ -78,6 +80,63 @@ TEST(TechParamFile, MissingShippedFileRaisesTheInstallMessageAndIsRetried) {
     folder.Write("techparam.cfg", kFile);
     EXPECT_EQ(TTechParamFactory::GetTechParam().GetSectionNames().size(), 6u);
     TTechParamFactory::Reset();
+}
+
+TEST(TechParamFile, DuplicateSectionsAndKeysReadAsTheFirst) {
+    TempFolder folder;
+    folder.Write("techparam.cfg", "[MA1]\nParamSet=N1[5]\nparamset=N1[6]\n[ma1]\nParamSet=N1[7]\n[B]\n");
+    const TTechParamSet set = TTechParam::LoadFromFile(folder.Path() / "techparam.cfg");
+    ASSERT_EQ(set.size(), 2u);
+    EXPECT_EQ(set[0].name, "MA1");
+    EXPECT_EQ(set[0].params, (std::vector<TTechParamItem>{{"N1", 5}}));
+}
+
+TEST(TechParamFile, ADamagedUserFileIsKeptAsideAndReplacedByTheShippedValues) {
+    std::string large = "[MA1]\nParamSet=N1[9]\n";
+    while (large.size() <= kTechParamFileMax) large += "; padding of a file grown past any parameter file\n";
+    struct Case {
+        const char* title;
+        std::string user;
+    };
+    const Case cases[] = {
+        // Before, the comma splitter never passed the NUL: the client hung while memory grew.
+        {"a NUL inside a ParamSet value", std::string("[MA1]\nParamSet=N1[9],\0N2[10]\n", 29)},
+        {"a NUL in a section name", std::string("[M\0A1]\nParamSet=N1[9]\n", 22)},
+        {"no section at all", "ParamSet=N1[9]\n"},
+        {"empty", ""},
+        {"larger than any parameter file", large},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        TempFolder folder;
+        folder.Write("techparam.cfg", kFile);
+        folder.Write("userparam.cfg", c.user);
+        TTechParam params(folder.Path());
+        EXPECT_TRUE(params.UserFileReplaced());
+        EXPECT_EQ(params.UserParams(), params.DefaultParams());
+        EXPECT_EQ(params.UserValue("MA1", 0, 1), 5);
+        EXPECT_EQ(folder.Read("userparam.cfg"), kFile);
+        EXPECT_EQ(folder.Read("userparam.cfg.bad"), c.user);
+        // The replacement reads as a sound file from then on.
+        EXPECT_FALSE(TTechParam(folder.Path()).UserFileReplaced());
+    }
+    TempFolder sound;
+    sound.Write("techparam.cfg", kFile);
+    sound.Write("userparam.cfg", "[MA1]\nParamSet=N1[9]\n");
+    EXPECT_FALSE(TTechParam(sound.Path()).UserFileReplaced());
+    EXPECT_FALSE(fs::exists(sound.Path() / "userparam.cfg.bad"));
+}
+
+TEST(TechParamFile, ADamagedShippedFileRaisesTheInstallMessage) {
+    TempFolder folder;
+    folder.Write("techparam.cfg", std::string("[MA1]\nParamSet=N1[5],\0\n", 23));
+    try {
+        TTechParam params(folder.Path());
+        FAIL() << "no exception";
+    } catch (const TTechParamMissing& e) {
+        EXPECT_STREQ(e.what(), "技术参数配置文件已损坏，请重新安装软件。");
+    }
+    EXPECT_FALSE(fs::exists(folder.Path() / "userparam.cfg"));
 }
 
 TEST(TechParamFile, UserFileIsACopyMadeOnceAndNeverOverwritten) {

@@ -12,6 +12,8 @@ using common::TSignatureCheck;
 TEST(Signature, OnlyTheConfiguredPublishersSignatureIsGood) {
     const sim::SigningKey publisher;
     const sim::SigningKey stranger;
+    const sim::SigningKey rsa2048(2048);
+    const sim::SigningKey rsa1024(1024);
     const std::string program = "#!/bin/sh\necho hi\n";
     const std::string good = publisher.Sign(program);
     std::string flipped = good;
@@ -31,6 +33,9 @@ TEST(Signature, OnlyTheConfiguredPublishersSignatureIsGood) {
         {"missing signature", program, "", publisher.PublicPem(), TSignatureCheck::NoSignature},
         {"no key set", program, good, "", TSignatureCheck::NoKey},
         {"key not PEM", program, good, "garbage", TSignatureCheck::NoKey},
+        {"RSA of 2048 bits", program, rsa2048.Sign(program), rsa2048.PublicPem(), TSignatureCheck::Good},
+        // A 1024-bit key is within reach of forgery: its signature counts for nothing.
+        {"RSA of 1024 bits", program, rsa1024.Sign(program), rsa1024.PublicPem(), TSignatureCheck::WeakKey},
     };
     for (const Case& c : cases) EXPECT_EQ(common::VerifySignature(c.content, c.signature, c.key), c.check) << c.what;
 }

@@ -273,6 +273,24 @@ std::vector<fs::path> FilesBelow(const fs::path& folder) {
     return files;
 }
 
+// Changes bytes in the middle of the last entry's compressed data (after its local header:
+// signature PK\3\4, name length at 26, extra length at 28, 30 bytes in all).
+void DamageLastEntry(const fs::path& archive) {
+    std::string bytes = ReadFile(archive);
+    const auto header = bytes.rfind(std::string_view("PK\x03\x04", 4));
+    ASSERT_NE(header, std::string::npos);
+    auto u16 = [&](std::size_t at) { return std::size_t(std::uint8_t(bytes[at])) | std::size_t(std::uint8_t(bytes[at + 1])) << 8; };
+    const std::size_t data = header + 30 + u16(header + 26) + u16(header + 28);
+    for (std::size_t i = data + 8; i < data + 16; ++i) bytes[i] = static_cast<char>(~bytes[i]);
+    std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<TestEntry> ZerosEntries(int count, std::size_t size) {
+    std::vector<TestEntry> entries;
+    for (int i = 0; i < count; ++i) entries.push_back({"zeros" + std::to_string(i) + ".dat", std::string(size, '\0')});
+    return entries;
+}
+
 // Rewrites the uncompressed size every header of the archive gives its entries, as a hostile
 // archiver would: local headers (signature PK\3\4, size at 22) and central ones (PK\1\2, at 24).
 void DeclareSize(const fs::path& archive, std::uint32_t size) {
@@ -303,6 +321,9 @@ TEST(Zip, ArchivesPastTheExtractionLimitsAreRefusedWithNothingWritten) {
         {"an entry of zeros past the ratio", {{"a.txt", "fine"}, {"zeros.dat", std::string(8 << 20, '\0')}}, {}},
         {"entries past the total together", {{"a.dat", Noise(100000)}, {"b.dat", Noise(100000)}}, smallTotal, 0, false},
         {"an entry larger than its headers say", {{"big.dat", Prose(100000)}}, {}, 1000},
+        // Each entry of 512 KiB of zeros is small enough to go unchecked; together they weigh 4 MiB
+        // and deflate about a thousandfold.
+        {"entries of zeros each within the ratio, past it together", ZerosEntries(8, 512 * 1024), {}, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -331,4 +352,39 @@ TEST(Zip, ArchivesWithinTheLimitsStillExtract) {
     ASSERT_TRUE(common::CreateZip()->UnzipAll(folder / "fine.zip", {}));
     EXPECT_EQ(ReadFile(folder / "zeros.dat"), zeros);
     EXPECT_EQ(ReadFile(folder / "prose.txt"), Prose(20000));
+}
+
+TEST(Zip, ArchivesThatCannotBeWrittenWholeWriteNothing) {
+    struct Case {
+        const char* title;
+        std::vector<TestEntry> entries;
+        bool damageLast = false;    // bytes in the middle of the last entry's data are changed
+        bool folderOnDisk = false;  // "x" is a folder in the target before the unzip
+    };
+    const Case cases[] = {
+        {"a file, then a file below it", {{"a.txt", "new"}, {"x", "file"}, {"x/y.txt", "below"}}},
+        {"a file below, then the file", {{"a.txt", "new"}, {"x/y.txt", "below"}, {"x", "file"}}},
+        {"a folder, then a file of its name", {{"a.txt", "new"}, {"x/", ""}, {"x", "file"}}},
+        {"a file where a folder is", {{"a.txt", "new"}, {"x", "file"}}, false, true},
+        // Found only while reading: the first entry is whole, the second's data is damaged.
+        {"a later entry whose data is damaged", {{"a.txt", "new"}, {"b.txt", Prose(500)}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        TestFolder folder;
+        const auto target = folder / "out";
+        WriteFile(target / "a.txt", "old");
+        if (c.folderOnDisk) fs::create_directories(target / "x");
+        MakeArchive(folder / "bad.zip", c.entries);
+        if (c.damageLast) DamageLastEntry(folder / "bad.zip");
+        EXPECT_FALSE(common::CreateZip()->UnzipAll(folder / "bad.zip", target));
+        EXPECT_EQ(ReadFile(target / "a.txt"), "old");
+        EXPECT_EQ(FilesBelow(target), std::vector<fs::path>{target / "a.txt"});
+        EXPECT_EQ(fs::is_directory(target / "x"), c.folderOnDisk);
+    }
+    // The same bare name twice through a mask is no conflict: the later entry wins.
+    TestFolder folder;
+    MakeArchive(folder / "twice.zip", {{"sub/x.dat", "first"}, {"x.dat", "second"}});
+    ASSERT_TRUE(common::CreateZip()->UnzipMatching(folder / "twice.zip", "*.dat", folder.Path()));
+    EXPECT_EQ(ReadFile(folder / "x.dat"), "second");
 }

@@ -27,7 +27,8 @@ enum class Reply {
     Endless,       // a 200 without a length, then zeros until the client goes
     Announced,     // announces 2 MiB, then sends nothing
     Drip,          // announces 1000 bytes, then one byte every 50 ms
-    SlowButSteady  // announces 1 MB, then 400 bytes every 50 ms: above the floor, below the deadline rate
+    SlowButSteady,  // announces 1 MB, then 400 bytes every 50 ms: above the floor, below the deadline rate
+    LongAndSteady   // announces 3000 bytes, then 120 bytes every 100 ms: whole after 2.5 s
 };
 
 const std::string kGoodBody = "a small file";
@@ -35,6 +36,7 @@ const std::string kGoodBody = "a small file";
 const std::map<std::string, Reply> kPaths{
     {"/good.dat", Reply::Good},       {"/endless.dat", Reply::Endless}, {"/announced.dat", Reply::Announced},
     {"/drip.dat", Reply::Drip},       {"/slow.dat", Reply::SlowButSteady},
+    {"/long.dat", Reply::LongAndSteady},
 };
 
 // Sends `piece` again and again, `pause` apart, until the client goes away.
@@ -72,6 +74,13 @@ void Serve(int fd) {
     case Reply::SlowButSteady:
         testsupport::SendAll(fd, "HTTP/1.0 200 OK\r\nContent-Length: 1000000\r\n\r\n");
         return Trickle(fd, std::string(400, 'y'), 50ms);
+    case Reply::LongAndSteady:
+        testsupport::SendAll(fd, "HTTP/1.0 200 OK\r\nContent-Length: 3000\r\n\r\n");
+        for (int k = 0; k < 25; ++k) {
+            if (!testsupport::SendAll(fd, std::string(120, 'z'))) return;
+            std::this_thread::sleep_for(100ms);
+        }
+        return;
     }
 }
 
@@ -159,6 +168,30 @@ TEST(DownloadBounds, HostileRepliesFailWithinTheirBoundAndTheNextQueuedRequestRu
         EXPECT_EQ(got[1].context, "next");
         EXPECT_EQ(got[1].data, kGoodBody);
     }
+}
+
+TEST(DownloadBounds, NothingButTheUsersOwnFileDownloadsOutlivesTheWholeLifeCap) {
+    // A server sending well above the speed floor, announcing a size whose deadline is a minute
+    // away: only the cap on a request's whole life ends it (before, such a transfer of 256 MiB at
+    // just over 512 B/s held the one worker some 18 hours).
+    common::THttpClientOptions limits = SmallLimits();
+    limits.MinSpeedBytesPerSecond = 100;
+    limits.DeadlineBytesPerSecond = 50;
+    limits.MaxLifetime = 1s;
+    testsupport::LoopbackServer server(Serve);
+    {
+        Answers answers;
+        common::THttpDownCenter centre({}, limits);
+        centre.AddTask(Request("long", Url(server, "/long.dat"), answers.Callback()));
+        ASSERT_TRUE(answers.WaitFor(1));
+        EXPECT_TRUE(answers.Get()[0].data.empty());  // failed, though the body was coming in steadily
+    }
+    // The user's own file download shows progress and can be stopped: it runs to the end.
+    limits.MaxLifetime = {};
+    common::THttpBlockDownCenter centre(limits);
+    platform::MemoryStream stream;
+    centre.Download(Url(server, "/long.dat"), stream);
+    EXPECT_EQ(std::string(stream.Data().begin(), stream.Data().end()), std::string(3000, 'z'));
 }
 
 TEST(DownloadBounds, BlockingDownloadOfAnEndlessBodyEndsEmptyAtTheLimit) {

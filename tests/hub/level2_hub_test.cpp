@@ -7,6 +7,7 @@
 
 #include "hub/ByteFixture.h"
 #include "hub/SampleMarketHub.h"
+#include "quote/hub/Level2Replies.h"
 #include "quote/hub/Level2Requests.h"
 
 using hubtest::ByteFixture;
@@ -17,6 +18,9 @@ namespace {
 
 class HubLevel2 : public hubtest::SampleMarketHub {
 protected:
+    // The window the replies below answer: the newest ticks, as a chart first asks for them.
+    static constexpr TTickWindow kNewest{-1, kTickStep};
+
     // A tick reply from `start` with one tick per given time (volume 2 lots, price 10 + k/100).
     static platform::MemoryStream Ticks(const sim::SampleSecurity& s, std::int32_t start,
                                         std::initializer_list<std::int32_t> times, std::uint8_t direction = 1) {
@@ -45,7 +49,7 @@ TEST_F(HubLevel2, TickVolumesBecomeSharesExceptForWarrants) {
     for (const auto& c : cases) {
         const auto& s = First(c.kind);
         auto reply = Ticks(s, 0, {93000});
-        hub->ReceiveTicks(s.InnerCode(), true, false, reply);
+        hub->ReceiveTicks(s.InnerCode(), true, false, kNewest, reply);
         const TStockData stock = Stock(s.InnerCode());
         ASSERT_EQ(stock.tickSegments.Size(), 1u) << int(c.kind);
         EXPECT_EQ(stock.tickSegments[0].ticks[0].volume, c.volume) << int(c.kind);
@@ -65,7 +69,7 @@ TEST_F(HubLevel2, ShanghaiDealsFollowTheLevel2Preference) {
     // Preference off: 09:30:01 and 09:30:03 make one deal, 09:30:05 another.
     hub->Config()->SetLevel2SH(false);
     auto reply = Ticks(*shanghai, 0, {93001, 93003, 93005}, 255);
-    hub->ReceiveTicks(code, true, false, reply);
+    hub->ReceiveTicks(code, true, false, kNewest, reply);
     EXPECT_EQ(Stock(code).deals, (TDealDataList{{93003 + kSellInitiatedTime, 10.01f, 400}, {93005 + kSellInitiatedTime, 10.02f, 200}}));
     // The deal file holds them.
     TStockData file;
@@ -75,7 +79,7 @@ TEST_F(HubLevel2, ShanghaiDealsFollowTheLevel2Preference) {
     // Preference on: the deal list is left as it is.
     hub->Config()->SetLevel2SH(true);
     reply = Ticks(*shanghai, 3, {93010});
-    hub->ReceiveTicks(code, true, false, reply);
+    hub->ReceiveTicks(code, true, false, kNewest, reply);
     EXPECT_EQ(Stock(code).tickSegments[0].ticks.Size(), 4u);
     EXPECT_EQ(Stock(code).deals.Size(), 2u);
 }
@@ -84,7 +88,7 @@ TEST_F(HubLevel2, ShortOrUnknownRepliesChangeNothing) {
     const auto& s = First(common::kKindAShare);
     const std::int64_t code = s.InnerCode();
     auto first = Ticks(s, 0, {93000, 93001});
-    hub->ReceiveTicks(code, true, false, first);
+    hub->ReceiveTicks(code, true, false, kNewest, first);
     const TStockData before = Stock(code);
     ForgetHeard();
 
@@ -92,15 +96,15 @@ TEST_F(HubLevel2, ShortOrUnknownRepliesChangeNothing) {
     auto whole = Ticks(s, 2, {93002, 93003});
     platform::Bytes cut(whole.Data().begin(), whole.Data().end() - 1);
     platform::MemoryStream shortReply(cut);
-    hub->ReceiveTicks(code, true, false, shortReply);
+    hub->ReceiveTicks(code, true, false, kNewest, shortReply);
     EXPECT_EQ(Stock(code), before);
     EXPECT_EQ(HeardSoFar(), (std::vector<Heard>{{TDataArrivedKind::Ticks, code}}));
     // An empty reply, or one for a security the hub does not hold: nothing at all.
     ForgetHeard();
     platform::MemoryStream empty;
-    hub->ReceiveTicks(code, true, false, empty);
+    hub->ReceiveTicks(code, true, false, kNewest, empty);
     auto unknown = Ticks(s, 2, {93002});
-    hub->ReceiveTicks(common::MakeInnerCode(0x999998, 0x01020101), true, false, unknown);
+    hub->ReceiveTicks(common::MakeInnerCode(0x999998, 0x01020101), true, false, kNewest, unknown);
     EXPECT_TRUE(HeardSoFar().empty());
 
     // Deals by price and cancellations: a reply one byte short keeps the lists, a reply naming an

@@ -35,7 +35,7 @@ protected:
     bool WaitFor(const std::function<bool()>& done) const { return platform::PumpMessagesUntil(done, 10s); }
     std::int64_t CodeOf(const sim::SampleSecurity* s) const { return s ? s->InnerCode() : 0; }
 
-    const sim::SimAccount account;
+    const sim::SimAccount account{};
     sim::MarketServer server;
     sim::SampleLevel2Lists lists{std::make_shared<const sim::MarketDay>(market)};
     std::atomic<int> listEvents{0};

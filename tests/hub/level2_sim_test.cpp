@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <limits>
 
 #include "hub/ByteFixture.h"
 #include "hub/SampleMarketHub.h"
+#include "quote/hub/Level2Replies.h"
 #include "quote/hub/Level2Requests.h"
 #include "tools/sim/Level2Day.h"
 #include "tools/sim/MarketHandlers.h"
@@ -102,7 +104,7 @@ protected:
         return hub->LocalData().ReadL2DealFile(file) && file.tickSegments == stock.tickSegments;
     }
 
-    const sim::SimAccount account;
+    const sim::SimAccount account{};
     sim::MarketServer server;
     // The simulator program's handlers answer from a market day of seed 1.
     sim::Level2Day level2{std::make_shared<sim::MarketDay>(market)};
@@ -230,6 +232,55 @@ TEST_F(Level2OnSimulator, BackFillReplyWithoutTicksEndsTheChain) {
     platform::PumpMessages();
     EXPECT_EQ(Received(kTickRequestType).size(), 2u);
     EXPECT_EQ(TicksHeld(s.InnerCode()), 2u);
+}
+
+TEST_F(Level2OnSimulator, TickRepliesThatDoNotAnswerTheRequestChangeNothing) {
+    // A hostile server places its ticks where it likes. Before, a start of 2^31 - 1 was taken: the
+    // window's total wrapped negative and the back-fill asked for ticks near index 2^31.
+    struct Case {
+        const char* title;
+        std::int32_t askedStart;  // the window asked for: 20 ticks from here (negative: the newest)
+        std::int32_t start;       // and the reply
+        std::int32_t count;
+        std::size_t held;  // ticks the hub holds afterwards
+    };
+    const Case cases[] = {
+        {"a start of 2^31 - 1", -1, std::numeric_limits<std::int32_t>::max(), 3, 0},
+        {"past what a day holds", -1, static_cast<std::int32_t>(kMaxDayTicks) - 2, 3, 0},
+        {"more ticks than asked", -1, 0, 21, 0},
+        {"before the start asked", 100, 99, 3, 0},
+        {"past the end asked", 100, 118, 3, 0},
+        {"within the window", 100, 110, 3, 3},
+    };
+    std::atomic<std::size_t> current{0};
+    // Ticks of 09:30:00 on, 10 yuan, one lot, for the security of the current case.
+    server.SetHandler(kTickRequestType, [&](const sim::Request&) {
+        const Case& c = cases[current.load()];
+        const sim::SampleSecurity& s = First(common::kKindAShare, static_cast<int>(current.load()));
+        hubtest::ByteFixture f(18 + 18 * static_cast<std::size_t>(c.count));
+        f.Text(0, s.code).U8(9, s.market).I32(10, c.start).I32(14, c.count);
+        for (std::size_t k = 0, at = 18; k < static_cast<std::size_t>(c.count); ++k, at += 18)
+            f.I32(at, 93000 + static_cast<std::int32_t>(k)).F32(at + 4, 10).F32(at + 8, 1);
+        return std::vector<sim::SubRecord>{{kTickRequestType, 1, f.Bytes()}};
+    });
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.title);
+        current = i;
+        const std::int64_t code = First(common::kKindAShare, static_cast<int>(i)).InnerCode();
+        const std::size_t requestsBefore = Received(kTickRequestType).size();
+        auto answered = [&] {
+            const auto heard = HeardSoFar();
+            return std::count(heard.begin(), heard.end(), hubtest::Heard{TDataArrivedKind::Ticks, code}) > 0;
+        };
+        std::vector<TL2FullTrans> window;
+        std::int32_t total = 0;
+        hub->GetTicks(window, total, 20, c.askedStart, code);
+        ASSERT_TRUE(platform::PumpMessagesUntil([&] { return answered() && TicksHeld(code) == c.held; }, 10s))
+            << TicksHeld(code) << " ticks held";
+        // A refused reply starts no back-fill.
+        if (c.held == 0) EXPECT_EQ(Received(kTickRequestType).size(), requestsBefore + 1);
+    }
 }
 
 TEST_F(Level2OnSimulator, PriceLevelsCancellationsQueuesAndRelatedQuotes) {

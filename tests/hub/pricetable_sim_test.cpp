@@ -31,7 +31,7 @@ protected:
         hub = GetDataCenter();
         hub->Config()->SetServerList({"sim=127.0.0.1:" + std::to_string(server.Port())});
         hub->Config()->SetServerIndex(0);
-        const sim::SimAccount account;
+        const sim::SimAccount account{};
         std::int32_t error = -1;
         ASSERT_EQ(hub->Login(account.UserName, account.Password, error), account.UserNumber);
         hub->SetPriceTableWindow(window.Handle());

@@ -38,6 +38,23 @@ TEST(TcpPacket, RequestPacketIsFramedCutToDeclaredLengthsAndScrambled) {
     EXPECT_FALSE(BuildRequestPacket(parts, {}, packet)) << "no key, no packet";
 }
 
+TEST(TcpPacket, ScrambleRepeatsTheKeyFromTheFirstByteAtAnyLength) {
+    // Key lengths around the word-at-a-time path's limits, bodies around whole turns of eight keys.
+    for (std::size_t keySize : {1u, 3u, 8u, 13u, 64u, 65u}) {
+        Bytes key(keySize);
+        for (std::size_t k = 0; k < keySize; ++k) key[k] = static_cast<std::uint8_t>(0x3C + 29 * k);
+        for (std::size_t size : {std::size_t{0}, std::size_t{7}, 8 * keySize - 1, 8 * keySize, 8 * keySize + 1,
+                                 16 * keySize + 5, std::size_t{1000}}) {
+            Bytes body(size);
+            for (std::size_t i = 0; i < size; ++i) body[i] = static_cast<std::uint8_t>(i * 7);
+            ASSERT_TRUE(Scramble(body, key));
+            for (std::size_t i = 0; i < size; ++i)
+                ASSERT_EQ(body[i], static_cast<std::uint8_t>((i * 7) ^ key[i % keySize]))
+                    << "key of " << keySize << ", body of " << size << ", byte " << i;
+        }
+    }
+}
+
 TEST(TcpPacket, MultiCodeRequestGoesOnTheWireWhole) {
     common::TDataReq multi;
     multi.MultiCode = true;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <set>
+
+#include "outside/GeneratedCodeTable.h"
 #include "outside/TempRoot.h"
 #include "platform/GbText.h"
 #include "tools/sim/SampleMarket.h"
@@ -180,6 +184,75 @@ TEST_F(HintwispTest, ListOrderAndChoices) {
     ASSERT_EQ(lines.size(), 1u);
     wizard_->Choose(0);
     EXPECT_EQ(log_, (std::vector<std::string>{"command MACD"}));
+}
+
+// The securities of the list as the wizard found them before it kept an index: the table searched
+// kind by kind (shares first, then indexes, then the others), each kind in table order.
+std::vector<THintEntry> ScannedSecurities(const common::ITickerbook& book, const std::string& typed, std::size_t room) {
+    static constexpr std::uint8_t kKindOrder[] = {2, 1, 4, 6, 3, 5, 13, 7, 8, 10, 11, 9, 12, 14, 15};
+    std::vector<THintEntry> found;
+    for (std::uint8_t kind : kKindOrder) {
+        const std::string listed = book.Search(typed, kind);
+        std::string_view rest = listed;
+        while (!rest.empty() && found.size() < room) {
+            const std::size_t comma = rest.find(',');
+            const std::string_view number = rest.substr(0, comma);
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+            std::int64_t innerCode = 0;
+            std::from_chars(number.data(), number.data() + number.size(), innerCode);
+            common::TTickerbookItem item;
+            if (book.GetItemByInnerCode(item, innerCode))
+                found.push_back({THintEntry::Security, item.code, platform::GbToUtf8(item.name), innerCode, 0});
+        }
+    }
+    return found;
+}
+
+TEST_F(HintwispTest, IndexedListEqualsTheScanOfEveryKind) {
+    // Two generated tables in turn: the second load must replace what the wizard indexed.
+    for (std::uint64_t seed : {0x9E3779B97F4A7C15ull, 0xD1B54A32D192ED03ull}) {
+        const auto table = outsidetest::GeneratedCodeTable(3000, seed);
+        ASSERT_TRUE(outsidetest::WriteCodeTable(table, root_ / "System" / "CodeTable.dat"));
+        ASSERT_TRUE(book_->LoadFromFile(root_ / "System" / "CodeTable.dat"));
+
+        // Every one and two characters of the alphabet in use, and beginnings of real codes and initials.
+        const std::string alphabet = "0123456789ABCDEFGHKMZ";
+        std::set<std::string> typed;
+        for (char a : alphabet) {
+            typed.insert(std::string(1, a));
+            for (char b : alphabet) typed.insert(std::string{a, b});
+        }
+        for (std::size_t k = 0; k < table.items.size(); k += 7) {
+            const auto& item = table.items[k];
+            for (std::size_t len = 3; len <= item.code.size(); ++len) typed.insert(item.code.substr(0, len));
+            std::string initials;
+            for (char c : item.secondName) initials += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            for (std::size_t len = 3; len <= initials.size(); ++len) typed.insert(initials.substr(0, len));
+        }
+        typed.insert("6000000000000000");  // sixteen characters, longer than any code
+
+        std::size_t withSecurities = 0;
+        for (const std::string& text : typed) {
+            Press(common::VK_ESCAPE);
+            Type(text);
+            const auto lines = wizard_->Entries();
+            std::size_t before = 0;  // commands typed exactly and moving-average groups
+            while (before < lines.size() && lines[before].kind != THintEntry::Security) ++before;
+            const auto want = ScannedSecurities(*book_, text, common::IHintwisp::kMaxEntries - before);
+            std::vector<THintEntry> got;
+            for (std::size_t k = before; k < lines.size() && lines[k].kind == THintEntry::Security; ++k)
+                got.push_back(lines[k]);
+            auto describe = [](const std::vector<THintEntry>& entries) {
+                std::string text;
+                for (const auto& e : entries) text += e.code + "/" + std::to_string(e.innerCode) + " ";
+                return text;
+            };
+            ASSERT_EQ(got, want) << "typed " << text << "\n got: " << describe(got) << "\nwant: " << describe(want);
+            withSecurities += got.empty() ? 0 : 1;
+        }
+        // Both the crowded beginnings and the rare ones were asked for.
+        EXPECT_GT(withSecurities, 300u);
+    }
 }
 
 TEST_F(HintwispTest, SpecialKeysGoToTheirHandlers) {

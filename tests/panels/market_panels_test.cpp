@@ -49,7 +49,7 @@ protected:
         f.totalShares = 10000;
         f.shareholders = 45678;
         f.earningsPerShare = 0.4567f;
-        f.figures[0] = 987650000;  // total assets
+        f.figures[0] = 987650000.0f;  // total assets
         f.figures[2] = 3.2109f;    // net assets per share
         f.figures[3] = 123450000;  // revenue
         f.netProfit = 45670000;

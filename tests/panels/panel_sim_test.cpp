@@ -27,7 +27,7 @@ protected:
         ASSERT_EQ(hub->Login(account.UserName, account.Password, error), account.UserNumber);
     }
 
-    const sim::SimAccount account;
+    const sim::SimAccount account{};
     std::shared_ptr<const sim::MarketDay> day = std::make_shared<sim::MarketDay>(market, 11);
     sim::MarketServer server;
 };

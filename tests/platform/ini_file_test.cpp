@@ -110,6 +110,31 @@ TEST_F(IniFileTest, LineEndingsRoundTripByteForByte) {
     }
 }
 
+TEST_F(IniFileTest, AByteOrderMarkIsSkippedOnReadingAndKeptOnWriting) {
+    // Editors on the desktop save settings with the mark; the first section must not be lost to it.
+    const std::string bom = "\xEF\xBB\xBF";
+    const fs::path file = Write(bom + "[Proxy]\r\nHost=10.0.0.1\r\n[Other]\r\na=1\r\n");
+    {
+        IniFile ini(file);
+        EXPECT_EQ(ini.ReadString("Proxy", "Host"), "10.0.0.1");
+        EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"Proxy", "Other"}));
+        ASSERT_TRUE(ini.WriteString("Proxy", "Port", "8080"));
+        ASSERT_TRUE(ini.Save());
+    }
+    EXPECT_EQ(Read(file), bom + "[Proxy]\r\nHost=10.0.0.1\r\nPort=8080\r\n[Other]\r\na=1\r\n");
+
+    // A mark before a key of the first section's lines, and a mark alone.
+    IniFile keyFirst(Write(bom + "k=v\n[S]\nk=w\n"));
+    EXPECT_EQ(keyFirst.ReadString("S", "k"), "w");
+    EXPECT_EQ(keyFirst.Text(), bom + "k=v\n[S]\nk=w\n");
+    IniFile markOnly(Write(bom));
+    ASSERT_TRUE(markOnly.WriteString("S", "k", "v"));
+    EXPECT_EQ(markOnly.Text(), bom + "[S]\nk=v\n");
+    // A mark inside the file is text like any other.
+    IniFile inside(Write("[A]\n" + bom + "[S]\nk=v\n"));
+    EXPECT_FALSE(inside.HasSection("S"));
+}
+
 TEST_F(IniFileTest, LinesAddedAfterAnUnendedLastLineKeepItsValue) {
     struct Case {
         const char* title;

@@ -558,6 +558,32 @@ TEST_F(ProgramAgainstSimulator, TheIndicatorMenuOpensTheParameterDialogsOrSaysTh
     charts::TTechParamFactory::Reset();
 }
 
+TEST_F(ProgramAgainstSimulator, ADamagedUserParameterFileIsReplacedByTheShippedOneAndTheUserTold) {
+    const std::filesystem::path shipped =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "System" / "techparam.cfg";
+    std::filesystem::create_directories(root_ / "System");
+    std::filesystem::copy_file(shipped, root_ / "System" / "techparam.cfg",
+                               std::filesystem::copy_options::overwrite_existing);
+    // A NUL inside a value: before, the client hung on it while its memory grew.
+    const std::string damaged("[MA1]\r\nParamSet=N1[5],\0N2[10]\r\n", 31);
+    std::ofstream(root_ / "System" / "userparam.cfg", std::ios::binary) << damaged;
+    std::vector<QString> warnings;
+    prompts_.warn = [&](const QString&, const QString& text) { warnings.push_back(text); };
+    charts::TTechParamFactory::Reset();
+    StartAndLogIn();
+
+    EXPECT_EQ(OpenAndCancel(*program_->MainWindow(), QStringLiteral("actTechParam")).indicator, "MACD");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !warnings.empty(); }));
+    EXPECT_EQ(warnings, std::vector<QString>{QString::fromUtf8(charts::kUserParamReplacedMessage)});
+    auto bytesOf = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytesOf(root_ / "System" / "userparam.cfg"), bytesOf(shipped));
+    EXPECT_EQ(bytesOf(root_ / "System" / "userparam.cfg.bad"), damaged);
+    charts::TTechParamFactory::Reset();
+}
+
 }  // namespace
 
 namespace {

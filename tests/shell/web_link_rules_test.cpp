@@ -70,6 +70,9 @@ TEST(WebLinkRules, LoginIsRewrittenOnceAddOnsAreCheckedAndOtherLinksGoOn) {
         {"http://h/x/朗峰a/b", Kind::Nothing, ""},
         {"http://h/x/朗峰a\\b", Kind::Nothing, ""},
         {"http://h/x/朗峰%2e%2e", Kind::Nothing, ""},
+        {"http://h/x/朗峰Tool?x=1", Kind::Nothing, ""},
+        {"http://h/x/朗峰Tool%23part", Kind::Nothing, ""},
+        {"http://h/x/朗峰Tool%20x", Kind::Nothing, ""},
         {"http://h/x/朗峰%252e%252e%252fx", Kind::Nothing, ""},
         {"http://h/x/朗峰%2Fetc", Kind::Nothing, ""},
         {"http://h/Quenlo/index.html", Kind::GoOn, ""},
@@ -93,6 +96,9 @@ TEST(WebLinkRules, AddOnNames) {
         {"朗峰Tool", true}, {"plain", true},   {"../x", false},  {"a/b", false},      {"a\\b", false},
         {"%2e%2e", false},  {"%2E%2E", false}, {"/abs", false},  {"C:tool", false},   {"", false},
         {"a%2fb", false},   {"a%5Cb", false},  {"..", false},    {"a.b", true},
+        // Only letters, digits, '-', '_' and '.': anything else changes the address it is fetched from.
+        {"Tool-2_x.v1", true}, {"a?b", false},  {"a#b", false},   {"a b", false},      {"a&b", false},
+        {"a%41", false},    {"a\tb", false},  {"朗峰？", false},  {"\xE6\x9C", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsSafeAddOnName(c.name), c.safe) << c.name;
 }

@@ -37,13 +37,12 @@ void FillQuote(TStockData& record, const sim::SampleSecurity& security, const si
     now.low = bar.low;
     now.volume = minutes.back().cumLots * lot;
     now.amount = minutes.back().cumAmount;
-    double offerAmount = 0, offerShares = 0, bidAmount = 0, bidShares = 0;
+    double offerAmount = 0, offerShares = 0, bidShares = 0;
     for (std::size_t i = 0; i < 10; ++i) {
         now.offers[i] = {book.offerPrices[i], book.offerLots[i] * lot};
         now.bids[i] = {book.bidPrices[i], book.bidLots[i] * lot};
         offerAmount += double(book.offerPrices[i]) * now.offers[i].volume;
         offerShares += now.offers[i].volume;
-        bidAmount += double(book.bidPrices[i]) * now.bids[i].volume;
         bidShares += now.bids[i].volume;
     }
     // The whole offer side reaches far above the tenth level; the average bid sits on the sixth.

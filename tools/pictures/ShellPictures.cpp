@@ -66,8 +66,11 @@ bool SettingsDialogs(const QString& folder) {
     tools.Save();
     TfrmSetup3rd setup(nullptr, platform::RootFolder());
     TfrmNewsMineSetup mines;
-    return Save(communication, folder, "settings-communication") & Save(system, folder, "settings-system") &
-           Save(setup, folder, "settings-tools") & Save(mines, folder, "settings-news-mine");
+    // Every picture is saved, whichever fails.
+    bool saved = Save(communication, folder, "settings-communication");
+    saved = Save(system, folder, "settings-system") && saved;
+    saved = Save(setup, folder, "settings-tools") && saved;
+    return Save(mines, folder, "settings-news-mine") && saved;
 }
 
 bool MessageWindows(const QString& folder) {
@@ -77,7 +80,8 @@ bool MessageWindows(const QString& folder) {
     list.FillList();
     TFormPopup notifier;
     notifier.SetMessage(source->TodayMessages().front());
-    return Save(list, folder, "message-list") & Save(notifier, folder, "message-notifier");
+    const bool saved = Save(list, folder, "message-list");
+    return Save(notifier, folder, "message-notifier") && saved;
 }
 
 struct TPictureGroup {

@@ -199,8 +199,8 @@ void RegisterLevel2Handlers(MarketServer& server, std::shared_ptr<const Level2Da
         {10014, TickWindow},  {10015, PriceLevelDeals}, {10016, CancelDetails}, {10019, BestQueues},
         {10105, RelatedQuotes}, {10106, OrderQueues},   {10202, OrderDetails},
     };
-    for (const auto& [type, answer] : table)
-        server.SetHandler(type, [day, answer](const Request& request) { return answer(*day, request); });
+    for (const auto& [type, answerer] : table)
+        server.SetHandler(type, [day, answer = answerer](const Request& request) { return answer(*day, request); });
 }
 
 }  // namespace sim

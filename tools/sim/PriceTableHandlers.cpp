@@ -224,8 +224,8 @@ void RegisterPriceTableHandlers(MarketServer& server, std::shared_ptr<const Mark
     auto table = std::make_shared<const PriceTable>(std::move(day));
     using Answerer = std::vector<SubRecord> (*)(const PriceTable&, const Request&);
     const std::pair<std::int32_t, Answerer> handlers[] = {{10102, BoardQuotes}, {10104, CustomQuotes}, {10012, IndexList}};
-    for (const auto& [type, answer] : handlers)
-        server.SetHandler(type, [table, answer](const Request& request) { return answer(*table, request); });
+    for (const auto& [type, answerer] : handlers)
+        server.SetHandler(type, [table, answer = answerer](const Request& request) { return answer(*table, request); });
 }
 
 }  // namespace sim

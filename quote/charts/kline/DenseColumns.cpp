@@ -53,7 +53,7 @@ void TFillBatch::Draw() {
     strips_.clear();
 }
 
-TColumnLines::TColumnLines(TCanvas& canvas) : canvas_(canvas), batch_(std::make_unique<TFillBatch>(canvas, false)) {}
+TColumnLines::TColumnLines(TCanvas& canvas) : batch_(std::make_unique<TFillBatch>(canvas, false)) {}
 
 TColumnLines::~TColumnLines() { Flush(); }
 

@@ -49,7 +49,6 @@ private:
     };
     void FlushColumn();
 
-    TCanvas& canvas_;
     std::unique_ptr<TFillBatch> batch_;
     int x_ = INT_MIN;
     std::vector<Line> lines_;

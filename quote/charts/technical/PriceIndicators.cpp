@@ -1,6 +1,8 @@
 // The 40 indicators computed from the bars alone. Lines start as zeros; "prev" (the line's value
 // one bar earlier, 0 at bar 0) stands wherever a divisor is 0. Windowed sums slide in double
-// precision so that every indicator costs O(n) whatever its period.
+// precision so that every indicator costs O(n) whatever its period. Intermediate series live in the
+// engine's work arrays and results in the lines of the previous result, so that a call over the
+// same bars allocates nothing.
 #include <algorithm>
 #include <cmath>
 
@@ -18,15 +20,14 @@ float Prev(const TTechLine& line, std::size_t i) { return i ? line[i - 1] : 0.0f
 // num / den, or the line's previous value when den is 0.
 float Quotient(float num, float den, const TTechLine& line, std::size_t i) { return den == 0.0f ? Prev(line, i) : num / den; }
 
-TFloatArray Minus(const TFloatArray& a, const TFloatArray& b) {
-    TFloatArray out(a.size());
+void Minus(const TFloatArray& a, const TFloatArray& b, TFloatArray& out) {
+    out.resize(a.size());
     for (std::size_t i = 0; i < a.size(); ++i) out[i] = a[i] - b[i];
-    return out;
 }
 
 // Sum of x[i-k+1..i] for every i >= k - 1 (earlier entries unused), sliding in double.
-std::vector<double> WindowSums(const TFloatArray& x, std::size_t k) {
-    std::vector<double> out(x.size(), 0.0);
+const std::vector<double>& WindowSums(const TIndicatorInput& in, const TFloatArray& x, std::size_t k) {
+    std::vector<double>& out = in.WorkDoubles(x.size());
     double sum = 0;
     for (std::size_t i = 0; i < x.size(); ++i) {
         sum += x[i];
@@ -36,11 +37,23 @@ std::vector<double> WindowSums(const TFloatArray& x, std::size_t k) {
     return out;
 }
 
+// Window extremes in work arrays.
+const TFloatArray& Highest(const TIndicatorInput& in, const TFloatArray& x, std::int32_t k) {
+    TFloatArray& y = in.Work(x.size());
+    Hhv(x, k, y, in.Work(x.size()));
+    return y;
+}
+const TFloatArray& Lowest(const TIndicatorInput& in, const TFloatArray& x, std::int32_t k) {
+    TFloatArray& y = in.Work(x.size());
+    Llv(x, k, y, in.Work(x.size()));
+    return y;
+}
+
 // The raw stochastic value of KDJ, SLOWKD.
-TFloatArray Rsv(const TIndicatorInput& in, std::int32_t n) {
+const TFloatArray& Rsv(const TIndicatorInput& in, std::int32_t n) {
     const auto& C = in.C();
-    const TFloatArray llv = Llv(in.L(), n), hhv = Hhv(in.H(), n);
-    TFloatArray rsv(C.size(), 0.0f);
+    const TFloatArray &llv = Lowest(in, in.L(), n), &hhv = Highest(in, in.H(), n);
+    TFloatArray& rsv = in.Work(C.size());
     for (std::size_t i = 0; i < C.size(); ++i) {
         const float den = hhv[i] - llv[i];
         rsv[i] = den == 0.0f ? Prev(rsv, i) : (C[i] - llv[i]) / den * 100.0f;
@@ -95,7 +108,7 @@ TTechValue Mtm(const TIndicatorInput& in) {
     const std::size_t n = C.size(), p = in.P(0);
     TTechValue r = in.Lines(2, n);
     for (std::size_t i = p; i < n; ++i) r[0][i] = C[i] - C[i - p];
-    r[1] = Ma(r[0], in.P(1));
+    Ma(r[0], in.P(1), r[1]);
     return r;
 }
 
@@ -107,7 +120,7 @@ TTechValue Kdj(const TIndicatorInput& in) {
     if (m1 == 0 || m2 == 0) return r;
     // The raw value and the two smoothings in one pass, written as K = RSV / M1 + K' (M1 - 1) / M1
     // with the two factors taken out of the dependent chain.
-    const TFloatArray highest = Hhv(H, N), lowest = Llv(L, N);
+    const TFloatArray &highest = Highest(in, H, N), &lowest = Lowest(in, L, N);
     const float k1 = 1.0f / static_cast<float>(m1), k0 = static_cast<float>(m1 - 1) / static_cast<float>(m1);
     const float d1 = 1.0f / static_cast<float>(m2), d0 = static_cast<float>(m2 - 1) / static_cast<float>(m2);
     float* K = r[0].data();
@@ -138,30 +151,25 @@ TTechValue Rsi(const TIndicatorInput& in) {
         const float sum = up + down;
         return sum == 0 ? prev : up * 100.0f / sum;
     };
-    // RSIMA = MA(RSI1, M), the running mean of Ma() folded into the same pass.
-    float* ma = r[2].data();
-    const std::size_t M = in.P(2);
-    const bool maOn = M >= 1 && n >= M + 1;
-    const float fm = static_cast<float>(M);
-    float head = 0, mean = 0;  // kept in registers: the next value builds on them
-    auto average = [&](std::size_t i, float value) {
-        if (!maOn) return;
-        if (i < M) {
-            head += value;
-            if (i == M - 1) ma[i] = mean = head / fm;
-        } else {
-            ma[i] = mean = mean + (value - rsi1[i - M]) / fm;
-        }
-    };
     float last1 = rsi1[0] = strength(up1.Start(0), down1.Start(0), 0);
     float last2 = rsi2[0] = strength(up2.Start(0), down2.Start(0), 0);
-    average(0, last1);
     for (std::size_t i = 1; i < n; ++i) {
         const float d = C[i] - C[i - 1];
         const float u = std::max(d, 0.0f), w = std::max(-d, 0.0f);  // no branch on the price's direction
         rsi1[i] = last1 = strength(up1.Next(u), down1.Next(w), last1);
         rsi2[i] = last2 = strength(up2.Next(u), down2.Next(w), last2);
-        average(i, last1);
+    }
+    // RSIMA = MA(RSI1, M) as Ma() computes it, its steps divided apart from the running sum so that
+    // the divisions do not wait for one another.
+    float* ma = r[2].data();
+    const std::size_t M = in.P(2);
+    if (M >= 1 && n >= M + 1) {
+        const float fm = static_cast<float>(M);
+        float head = 0;
+        for (std::size_t i = 0; i < M; ++i) head += rsi1[i];
+        float mean = ma[M - 1] = head / fm;
+        for (std::size_t i = M; i < n; ++i) ma[i] = (rsi1[i] - rsi1[i - M]) / fm;
+        for (std::size_t i = M; i < n; ++i) ma[i] = mean = mean + ma[i];
     }
     return r;
 }
@@ -171,7 +179,7 @@ TTechValue Roc(const TIndicatorInput& in) {
     const std::size_t n = C.size(), p = in.P(0);
     TTechValue r = in.Lines(2, n);
     for (std::size_t i = p; i < n; ++i) r[0][i] = Quotient((C[i] - C[i - p]) * 100.0f, C[i - p], r[0], i);
-    r[1] = Ma(r[0], in.P(1));
+    Ma(r[0], in.P(1), r[1]);
     return r;
 }
 
@@ -190,16 +198,16 @@ TTechValue Cci(const TIndicatorInput& in) {
     const auto &O = in.O(), &H = in.H(), &L = in.L(), &C = in.C();
     const std::size_t n = C.size();
     const std::int32_t N = in.P(0);
-    const TFloatArray mc = Ma(C, N);
-    TFloatArray dev(n);
+    TFloatArray &mc = in.Work(n), &dev = in.Work(n), &md = in.Work(n);
+    Ma(C, N, mc);
     for (std::size_t i = 0; i < n; ++i) dev[i] = std::fabs(mc[i] - C[i]);
-    const TFloatArray md = Ma(dev, N);
+    Ma(dev, N, md);
     TTechValue r = in.Lines(4, n);
     for (std::size_t i = 0; i < n; ++i) {
         const float typ = (O[i] + H[i] + L[i] + C[i]) / 4.0f;
         r[0][i] = Quotient(typ - mc[i], 0.015f * md[i], r[0], i);
     }
-    r[1] = Ma(r[0], in.P(1));
+    Ma(r[0], in.P(1), r[1]);
     // Zone flag: 1 after CCI climbs over -100, -1 after it falls back under 100 (or under -100).
     enum { kNone, kLow, kHigh } state = kNone;
     float lowMark = -100, highMark = -100;
@@ -228,8 +236,10 @@ TTechValue Psy(const TIndicatorInput& in) {
     const std::size_t n = C.size(), N = in.P(0);
     if (n - 1 < N) return {};
     TTechValue r = in.Lines(1, n);
-    std::vector<int> rises(n + 1, 0);  // rises[i] = number of rising bars among 1..i-1
-    for (std::size_t k = 1; k < n; ++k) rises[k + 1] = rises[k] + (C[k] > C[k - 1] ? 1 : 0);
+    std::vector<double>& rises = in.WorkDoubles(n + 1);  // rises[i] = number of rising bars among 1..i-1
+    rises[0] = rises[1] = 0;
+    std::int64_t count = 0;  // counted in an integer, so that one count need not wait for the last
+    for (std::size_t k = 1; k < n; ++k) rises[k + 1] = static_cast<double>(count += C[k] > C[k - 1] ? 1 : 0);
     for (std::size_t i = N + 1; i < n; ++i)
         r[0][i] = static_cast<float>(rises[i + 1] - rises[i + 1 - N]) * 100.0f / static_cast<float>(N);
     return r;
@@ -240,7 +250,7 @@ TTechValue Wr(const TIndicatorInput& in) {
     const std::size_t n = C.size();
     const std::int32_t N = in.P(0);
     if (n - 1 < static_cast<std::size_t>(N)) return {};
-    const TFloatArray hh = Hhv(in.H(), N), ll = Llv(in.L(), N);
+    const TFloatArray &hh = Highest(in, in.H(), N), &ll = Lowest(in, in.L(), N);
     TTechValue r = in.Lines(1, n);
     for (std::size_t i = N - 1; i < n; ++i) r[0][i] = hh[i] == ll[i] ? 0.0f : (hh[i] - C[i]) * 100.0f / (hh[i] - ll[i]);
     return r;
@@ -250,14 +260,15 @@ TTechValue Brar(const TIndicatorInput& in) {
     const auto &O = in.O(), &H = in.H(), &L = in.L(), &C = in.C();
     const std::size_t n = C.size(), N = in.P(0);
     if (n - 1 < N) return {};
-    TFloatArray up(n, 0.0f), dn(n, 0.0f), ho(n, 0.0f), ol(n, 0.0f);
+    TFloatArray &up = in.Work(n), &dn = in.Work(n), &ho = in.Work(n), &ol = in.Work(n);
     for (std::size_t i = 1; i < n; ++i) {
         up[i] = std::max(H[i] - C[i - 1], 0.0f);
         dn[i] = std::max(C[i - 1] - L[i], 0.0f);
         ho[i] = H[i] - O[i];
         ol[i] = O[i] - L[i];
     }
-    const auto su = WindowSums(up, N), sd = WindowSums(dn, N), sho = WindowSums(ho, N), sol = WindowSums(ol, N);
+    const auto &su = WindowSums(in, up, N), &sd = WindowSums(in, dn, N), &sho = WindowSums(in, ho, N),
+               &sol = WindowSums(in, ol, N);
     TTechValue r = in.Lines(2, n);
     for (std::size_t i = N; i < n; ++i) {
         r[0][i] = Quotient(static_cast<float>(su[i]) * 2 * 100, static_cast<float>(sd[i]), r[0], i);
@@ -273,7 +284,7 @@ TTechValue Bias(const TIndicatorInput& in) {
     for (int k = 0; k < 3; ++k) {
         const std::size_t N = in.P(k);
         if (n - 1 < N) continue;  // too few bars for this line: it stays 0
-        const auto sums = WindowSums(C, N);
+        const auto& sums = WindowSums(in, C, N);
         for (std::size_t i = N - 1; i < n; ++i) {
             const float ma = static_cast<float>(sums[i] / static_cast<double>(N));
             r[k][i] = Quotient((C[i] - ma) * 100.0f, C[i], r[k], i);
@@ -286,23 +297,24 @@ TTechValue Cr(const TIndicatorInput& in) {
     const auto &H = in.H(), &L = in.L();
     const std::size_t n = in.Size(), N = in.P(0);
     if (n - 1 < N) return {};
-    TFloatArray up(n, 0.0f), dn(n, 0.0f);
+    TFloatArray &up = in.Work(n), &dn = in.Work(n);
     for (std::size_t i = 1; i < n; ++i) {
         const float mid = (H[i - 1] + L[i - 1]) / 2;
         up[i] = std::max(H[i] - mid, 0.0f);
         dn[i] = std::max(mid - L[i], 0.0f);
     }
-    const auto su = WindowSums(up, N), sd = WindowSums(dn, N);
+    const auto &su = WindowSums(in, up, N), &sd = WindowSums(in, dn, N);
     TTechValue r = in.Lines(5, n);
     for (std::size_t i = N; i < n; ++i) r[0][i] = Quotient(static_cast<float>(su[i]) * 100.0f, static_cast<float>(sd[i]), r[0], i);
-    for (int k = 1; k <= 4; ++k) r[k] = Tsma(r[0], in.P(k));
+    for (int k = 1; k <= 4; ++k) Tsma(r[0], in.P(k), r[k]);
     return r;
 }
 
 TTechValue B3612(const TIndicatorInput& in) {
     const std::size_t n = in.Size();
     if (n < 12) return {};
-    const TFloatArray t3 = Tsma(in.C(), 3), t6 = Tsma(in.C(), 6), t12 = Tsma(in.C(), 12);
+    TFloatArray &t3 = in.Work(n), &t6 = in.Work(n), &t12 = in.Work(n);
+    Tsma(in.C(), 3, t3), Tsma(in.C(), 6, t6), Tsma(in.C(), 12, t12);
     TTechValue r = in.Lines(2, n);
     for (std::size_t i = 1; i < n; ++i) {
         r[0][i] = t3[i] - t6[i];
@@ -313,10 +325,11 @@ TTechValue B3612(const TIndicatorInput& in) {
 
 TTechValue Osc(const TIndicatorInput& in) {
     const auto& C = in.C();
-    const TFloatArray ma = Ma(C, in.P(0));
-    TTechValue r(2, TTechLine(C.size()));
+    TFloatArray& ma = in.Work(C.size());
+    Ma(C, in.P(0), ma);
+    TTechValue r = in.Lines(2, C.size());
     for (std::size_t i = 0; i < C.size(); ++i) r[0][i] = (C[i] - ma[i]) * 100.0f;
-    r[1] = Ema(r[0], in.P(1));
+    Ema(r[0], in.P(1), r[1]);
     return r;
 }
 
@@ -333,7 +346,7 @@ TTechValue Dmi(const TIndicatorInput& in) {
                     std::max(H[j] - H[j - 1], 0.0f), std::max(L[j - 1] - L[j], 0.0f)};
     };
     TTechValue r = in.Lines(4, n);
-    TFloatArray dx(n, 0.0f);
+    TFloatArray& dx = in.Work(n);
     double st = 0, sp = 0, sm = 0;
     for (std::size_t i = 1; i < n; ++i) {
         const Move in1 = move(i);
@@ -367,19 +380,19 @@ TTechValue Emv(const TIndicatorInput& in) {
     const auto &H = in.H(), &L = in.L(), &V = in.V();
     const std::size_t n = in.Size();
     const std::int32_t N = in.P(0);
-    const TFloatArray mav = Ma(V, N);
-    TFloatArray hl(n), vr(n, 0.0f), mid(n, 0.0f), x(n, 0.0f);
+    TFloatArray &mav = in.Work(n), &hl = in.Work(n), &vr = in.Work(n), &mid = in.Work(n), &x = in.Work(n);
+    TFloatArray& mahl = in.Work(n);
+    Ma(V, N, mav);
     for (std::size_t i = 0; i < n; ++i) hl[i] = H[i] - L[i];
-    const TFloatArray mahl = Ma(hl, N);
+    Ma(hl, N, mahl);
     for (std::size_t i = 0; i < n; ++i) {
         vr[i] = Quotient(mav[i], V[i], vr, i);
         if (i >= 1) mid[i] = Quotient(((H[i] + L[i]) - (H[i - 1] + L[i - 1])) * 100.0f, H[i] + L[i], mid, i);
         x[i] = Quotient(vr[i] * mid[i] * hl[i], mahl[i], x, i);
     }
-    TTechValue r(3);
-    r[0] = Ma(x, N);
-    r[1] = Ma(r[0], in.P(1));
-    r[2] = TTechLine(n, 0.0f);
+    TTechValue r = in.Lines(3, n);
+    Ma(x, N, r[0]);
+    Ma(r[0], in.P(1), r[1]);
     return r;
 }
 
@@ -393,14 +406,18 @@ TTechValue Tapi(const TIndicatorInput& in) {
         if (t < 10) t *= 100;
         r[0][i] = t;
     }
-    r[1] = Tsma(r[0], static_cast<std::int32_t>(N));
+    Tsma(r[0], static_cast<std::int32_t>(N), r[1]);
     return r;
 }
 
 TTechValue Dma(const TIndicatorInput& in) {
-    TTechValue r(2);
-    r[0] = Minus(Ma(in.C(), in.P(0)), Ma(in.C(), in.P(1)));
-    r[1] = Ma(r[0], in.P(2));
+    const std::size_t n = in.Size();
+    TFloatArray &fast = in.Work(n), &slow = in.Work(n);
+    Ma(in.C(), in.P(0), fast);
+    Ma(in.C(), in.P(1), slow);
+    TTechValue r = in.Lines(2, n);
+    Minus(fast, slow, r[0]);
+    Ma(r[0], in.P(2), r[1]);
     return r;
 }
 
@@ -428,23 +445,24 @@ TTechValue Asi(const TIndicatorInput& in) {
 
 TTechValue Trix(const TIndicatorInput& in) {
     const std::int32_t N = in.P(0);
-    const TFloatArray tr = Ema(Ema(Ema(in.C(), N), N), N);
-    const std::size_t n = tr.size();
+    const std::size_t n = in.Size();
+    TFloatArray &e1 = in.Work(n), &e2 = in.Work(n), &tr = in.Work(n);
+    Ema(in.C(), N, e1), Ema(e1, N, e2), Ema(e2, N, tr);
     TTechValue r = in.Lines(2, n);
     for (std::size_t i = 1; i < n; ++i) r[0][i] = tr[i - 1] == 0 ? r[0][i - 1] : (tr[i] - tr[i - 1]) / tr[i - 1] * 100;
-    r[1] = Ma(r[0], in.P(1));
+    Ma(r[0], in.P(1), r[1]);
     return r;
 }
 
 TTechValue Wvad(const TIndicatorInput& in) {
     const auto &O = in.O(), &H = in.H(), &L = in.L(), &C = in.C(), &V = in.V();
     const std::size_t n = C.size();
-    TFloatArray x(n, 0.0f);
+    TFloatArray& x = in.Work(n);
     for (std::size_t i = 0; i < n; ++i) x[i] = Quotient((C[i] - O[i]) * V[i], H[i] - L[i], x, i);
-    TTechValue r(2);
-    r[0] = Sum(x, in.P(0));
+    TTechValue r = in.Lines(2, n);
+    Sum(x, in.P(0), r[0]);
     for (float& v : r[0]) v /= 10000.0f;
-    r[1] = Ma(r[0], in.P(1));
+    Ma(r[0], in.P(1), r[1]);
     return r;
 }
 
@@ -453,18 +471,18 @@ TTechValue Vr(const TIndicatorInput& in) {
     const std::size_t n = C.size(), N = in.P(0);
     const std::int32_t M = in.P(1);
     if (n - 1 < std::min<std::size_t>(N, M)) return {};
-    TFloatArray uv(n, 0.0f), dv(n, 0.0f), pv(n, 0.0f);
+    TFloatArray &uv = in.Work(n), &dv = in.Work(n), &pv = in.Work(n);
     for (std::size_t j = 1; j < n; ++j) {
         const float a = A[j] / 10000.0f;
         (C[j] > C[j - 1] ? uv : C[j] < C[j - 1] ? dv : pv)[j] = a;
     }
-    const auto su = WindowSums(uv, N), sd = WindowSums(dv, N), sp = WindowSums(pv, N);
+    const auto &su = WindowSums(in, uv, N), &sd = WindowSums(in, dv, N), &sp = WindowSums(in, pv, N);
     TTechValue r = in.Lines(2, n);
     for (std::size_t i = N; i < n; ++i) {
         const float u = static_cast<float>(su[i]), d = static_cast<float>(sd[i]), p = static_cast<float>(sp[i]);
         r[0][i] = (d + p) / 2 == 0 ? Prev(r[0], i) : (u + p / 2) * 100.0f / (d + p / 2);
     }
-    r[1] = Tsma(r[0], M);
+    Tsma(r[0], M, r[1]);
     return r;
 }
 
@@ -474,7 +492,7 @@ TTechValue Twr(const TIndicatorInput& in) {
     const std::int32_t N = in.P(0);
     if (n - 1 < static_cast<std::size_t>(N)) return {};
     TTechValue r = in.Lines(4, n);
-    r[0] = Tsma(C, N);
+    Tsma(C, N, r[0]);
     TTechLine &U = r[1], &M = r[2], &D = r[3];
     U[0] = M[0] = D[0] = C[0];
     bool rising = true;
@@ -517,7 +535,7 @@ TTechValue Sar(const TIndicatorInput& in) {
     if (n < N) return in.Lines(5, n);
     TTechValue r = in.Lines(1, n);
     CopyBars(in, r);
-    const TFloatArray hhv = Hhv(H, static_cast<std::int32_t>(N)), llv = Llv(L, static_cast<std::int32_t>(N));
+    const TFloatArray &hhv = Highest(in, H, static_cast<std::int32_t>(N)), &llv = Lowest(in, L, static_cast<std::int32_t>(N));
     const float step = static_cast<float>(in.P(1)) / 100.0f, maximum = static_cast<float>(in.P(2)) / 100.0f;
     TTechLine& sar = r[0];
     const std::size_t start = N - 1;
@@ -542,29 +560,42 @@ TTechValue Boll(const TIndicatorInput& in) {
     const auto& C = in.C();
     const std::size_t n = C.size(), N = in.P(0);
     if (N == 0 || n - 1 < N) return {};
-    TTechValue r = in.Lines(3, n);
+    TTechValue r = in.UnfilledLines(3, n);  // every value is written below
     constexpr float kWidth = 1.805f;
     const double fn = static_cast<double>(N);
-    // Window sums of C and C^2 slide along; the sum of (C - m)^2 is expanded from them.
-    // MID = TSMA(C, N): a float running sum divided by N, as TPMA::CalcSMA computes it.
     const float fnf = static_cast<float>(N);
+    float* mid = r[0].data();
+    float* upper = r[1].data();
+    float* lower = r[2].data();
+    // MID = TSMA(C, N): a float running sum divided by N, as TPMA::CalcSMA computes it. The window
+    // sums of C and C^2 slide along in double; the sum of (C - m)^2 is expanded from them. The
+    // running sums are chains of dependent adds; the roots and bands depend on one bar each and
+    // follow in a pass that can take several bars at a time.
+    std::vector<double>& spread = in.WorkDoubles(n);
     float run = 0;
     double s1 = 0, s2 = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        run = i < N ? run + C[i] : C[i] - C[i - N] + run;
-        if (i + 1 >= N) r[0][i] = run / fnf;
+    for (std::size_t i = 0; i < N; ++i) {
+        run = run + C[i];
         const double c = C[i];
         s1 += c, s2 += c * c;
-        if (i >= N) {
-            const double out = C[i - N];
-            s1 -= out, s2 -= out * out;
-        }
-        if (i + 1 < 2 * N) continue;
-        const double m = r[0][i];
-        const double ss = s2 - 2 * m * s1 + fn * m * m;
-        const float sigma = static_cast<float>(std::sqrt(std::max(ss, 0.0) / fn));
-        r[1][i] = r[0][i] + kWidth * sigma;
-        r[2][i] = r[0][i] - kWidth * sigma;
+    }
+    mid[N - 1] = run / fnf;
+    for (std::size_t i = N; i < n; ++i) {
+        run = C[i] - C[i - N] + run;
+        mid[i] = run / fnf;
+        const double c = C[i], out = C[i - N];
+        s1 += c, s2 += c * c;
+        s1 -= out, s2 -= out * out;
+        const double m = mid[i];
+        spread[i] = s2 - 2 * m * s1 + fn * m * m;
+    }
+    std::fill(mid, mid + (N - 1), 0.0f);
+    std::fill(upper, upper + std::min(2 * N - 1, n), 0.0f);
+    std::fill(lower, lower + std::min(2 * N - 1, n), 0.0f);
+    for (std::size_t i = 2 * N - 1; i < n; ++i) {
+        const float sigma = static_cast<float>(std::sqrt(std::max(spread[i], 0.0) / fn));
+        upper[i] = mid[i] + kWidth * sigma;
+        lower[i] = mid[i] - kWidth * sigma;
     }
     CopyBars(in, r);
     return r;
@@ -576,7 +607,7 @@ TTechValue Trend(const TIndicatorInput& in) {
     const std::int32_t N = in.P(0), up = in.P(1), down = in.P(2);
     if (N == 0 || n - 1 < static_cast<std::size_t>(std::min({N, up, down}))) return {};
     TTechValue r = in.Lines(3, n);
-    const auto sums = WindowSums(C, N);
+    const auto& sums = WindowSums(in, C, N);
     const float fu = 1 + static_cast<float>(up) / 100.0f, fd = 1 - static_cast<float>(down) / 100.0f;
     for (std::size_t i = N - 1; i < n; ++i) {
         const float ma = static_cast<float>(sums[i] / N);
@@ -593,20 +624,26 @@ TTechValue Chaikin(const TIndicatorInput& in) {
     const std::size_t n = C.size();
     const std::int32_t p0 = in.P(0), p1 = in.P(1);
     if (n - 1 < static_cast<std::size_t>(p0) || n - 1 < static_cast<std::size_t>(p1)) return {};
-    TFloatArray ad(n, 0.0f);
+    TFloatArray& ad = in.Work(n);
     for (std::size_t i = 0; i < n; ++i) {
         const float before = Prev(ad, i);
         ad[i] = H[i] == L[i] ? before : before + (H[i] + L[i] - 2 * C[i]) * (V[i] / 100.0f) / (L[i] - H[i]);
     }
-    const TFloatArray a = Tema(ad, p0), b = Tema(ad, p1);
+    TFloatArray &a = in.Work(n), &b = in.Work(n);
+    Tema(ad, p0, a), Tema(ad, p1, b);
     if (a.empty() || b.empty()) return {};
-    return {Minus(a, b)};
+    TTechValue r = in.Lines(1, n);
+    Minus(a, b, r[0]);
+    return r;
 }
 
 TTechValue Slowkd(const TIndicatorInput& in) {
-    TTechValue r(2);
-    r[0] = Ema(Ema(Rsv(in, in.P(0)), in.P(1)), in.P(2));
-    r[1] = Ma(r[0], in.P(3));
+    const TFloatArray& rsv = Rsv(in, in.P(0));
+    TFloatArray& k = in.Work(rsv.size());
+    Ema(rsv, in.P(1), k);
+    TTechValue r = in.Lines(2, rsv.size());
+    Ema(k, in.P(2), r[0]);
+    Ma(r[0], in.P(3), r[1]);
     return r;
 }
 
@@ -615,11 +652,12 @@ TTechValue Mass(const TIndicatorInput& in) {
     const std::size_t n = in.Size();
     const std::int32_t n1 = in.P(0), n2 = in.P(1);
     if (n - 1 < static_cast<std::size_t>(std::max(n1, n2))) return {};
-    const TFloatArray e1 = Tema(Minus(H, L), n1);
+    TFloatArray &range = in.Work(n), &e1 = in.Work(n), &e2 = in.Work(n), &ratio = in.Work(n);
+    Minus(H, L, range);
+    Tema(range, n1, e1);
     if (e1.empty()) return {};
-    const TFloatArray e2 = Tema(e1, n1);
+    Tema(e1, n1, e2);
     if (e2.empty()) return {};
-    TFloatArray ratio(n);
     for (std::size_t i = 0; i < n; ++i) ratio[i] = e2[i] == 0 ? 0.0f : e1[i] / e2[i];
     TTechValue r = in.Lines(1, n);
     TTechLine& mass = r[0];
@@ -629,32 +667,42 @@ TTechValue Mass(const TIndicatorInput& in) {
     return r;
 }
 
-TTechValue Pma1(const TIndicatorInput& in) { return {Ma(in.C(), in.P(0)), Ma(in.C(), in.P(1))}; }
+TTechValue Pma1(const TIndicatorInput& in) {
+    TTechValue r = in.Lines(2, in.Size());
+    Ma(in.C(), in.P(0), r[0]);
+    Ma(in.C(), in.P(1), r[1]);
+    return r;
+}
 
-TTechValue Pma2(const TIndicatorInput& in) { return {in.C(), Ma(in.C(), in.P(0))}; }
+TTechValue Pma2(const TIndicatorInput& in) {
+    TTechValue r = in.Lines(2, in.Size());
+    r[0].assign(in.C().begin(), in.C().end());
+    Ma(in.C(), in.P(0), r[1]);
+    return r;
+}
 
 TTechValue Acd(const TIndicatorInput& in) {
     const auto &H = in.H(), &L = in.L(), &C = in.C();
     const std::size_t n = C.size();
-    TFloatArray dif(n, 0.0f);
+    TFloatArray& dif = in.Work(n);
     for (std::size_t i = 1; i < n; ++i) {
         const float pc = C[i - 1];
         if (C[i] != pc) dif[i] = C[i] - (C[i] > pc ? std::min(L[i], pc) : std::max(H[i], pc));
     }
-    TTechValue r(2);
-    r[0] = Sum(dif, 0);
-    r[1] = Ema(r[0], in.P(0));
+    TTechValue r = in.Lines(2, n);
+    Sum(dif, 0, r[0]);
+    Ema(r[0], in.P(0), r[1]);
     return r;
 }
 
 TTechValue Amv(const TIndicatorInput& in) {
     const auto &O = in.O(), &C = in.C(), &V = in.V();
     const std::size_t n = C.size();
-    TFloatArray amov(n);
+    TFloatArray &amov = in.Work(n), &sa = in.Work(n), &sv = in.Work(n);
     for (std::size_t i = 0; i < n; ++i) amov[i] = (O[i] + C[i]) / 2 * V[i];
     TTechValue r = in.Lines(2, n);
     for (int k = 0; k < 2; ++k) {
-        const TFloatArray sa = Sum(amov, in.P(k)), sv = Sum(V, in.P(k));
+        Sum(amov, in.P(k), sa), Sum(V, in.P(k), sv);
         for (std::size_t i = 0; i < n; ++i) r[k][i] = Quotient(sa[i], sv[i], r[k], i);
     }
     return r;
@@ -665,15 +713,15 @@ TTechValue Bdzx(const TIndicatorInput& in) {
     const std::size_t n = C.size();
     TTechValue r = in.Lines(2, n);
     if (n <= 20) return r;
-    TFloatArray q(n), x(n, 0.0f);
+    TFloatArray &q = in.Work(n), &x = in.Work(n), &eq = in.Work(n), &sd = in.Work(n), &y = in.Work(n);
     for (std::size_t i = 0; i < n; ++i) q[i] = (H[i] + L[i] + 2 * C[i]) / 4;
-    const TFloatArray eq = Ema(q, 21), sd = Std(q, 21);
+    Ema(q, 21, eq), Std(q, 21, sd);
     for (std::size_t i = 0; i < n; ++i) x[i] = sd[i] == 0 ? Prev(x, i) : ((q[i] - eq[i]) / sd[i] * 100 + 200) / 4;
-    TFloatArray y = Ema(x, in.P(0));
+    Ema(x, in.P(0), y);
     for (float& v : y) v = (v - 25) * 1.56f;
-    r[0] = Ema(y, in.P(1));
+    Ema(y, in.P(1), r[0]);
     for (float& v : r[0]) v *= 1.22f;
-    r[1] = Ema(r[0], in.P(2));
+    Ema(r[0], in.P(2), r[1]);
     return r;
 }
 
@@ -681,15 +729,15 @@ TTechValue Cyht(const TIndicatorInput& in) {
     const auto &O = in.O(), &H = in.H(), &L = in.L(), &C = in.C();
     const std::size_t n = C.size();
     const std::int32_t N = in.P(0);
-    const TFloatArray llv = Llv(L, N), hhv = Hhv(H, N);
-    TFloatArray x(n, 0.0f);
+    const TFloatArray &llv = Lowest(in, L, N), &hhv = Highest(in, H, N);
+    TFloatArray& x = in.Work(n);
     for (std::size_t i = 0; i < n; ++i) {
         const float den = hhv[i] - llv[i];
         x[i] = den == 0 ? Prev(x, i) : ((2 * C[i] + H[i] + L[i] + O[i]) / 5 - llv[i]) / den * 100;
     }
-    TTechValue r(2);
-    r[0] = Ema(x, in.P(1));
-    r[1] = Ema(r[0], in.P(2));
+    TTechValue r = in.Lines(2, n);
+    Ema(x, in.P(1), r[0]);
+    Ema(r[0], in.P(2), r[1]);
     return r;
 }
 
@@ -698,31 +746,31 @@ TTechValue Dkx(const TIndicatorInput& in) {
     const std::size_t n = C.size();
     TTechValue r = in.Lines(2, n);
     if (n < 20) return r;
-    TFloatArray mid(n);
+    TFloatArray& mid = in.Work(n);
     for (std::size_t i = 0; i < n; ++i) mid[i] = (3 * C[i] + L[i] + O[i] + H[i]) / 6;
     for (std::size_t i = 19; i < n; ++i) {
         float sum = 0;
         for (int w = 20; w >= 1; --w) sum += static_cast<float>(w) * mid[i + w - 20];
         r[0][i] = sum / 210;
     }
-    r[1] = Ma(r[0], in.P(0));
+    Ma(r[0], in.P(0), r[1]);
     return r;
 }
 
 TTechValue Mfi(const TIndicatorInput& in) {
     const auto &H = in.H(), &L = in.L(), &C = in.C(), &V = in.V();
     const std::size_t n = C.size();
-    TFloatArray typ(n), p(n, 0.0f), g(n, 0.0f);
+    TFloatArray &typ = in.Work(n), &p = in.Work(n), &g = in.Work(n), &sp = in.Work(n), &sg = in.Work(n);
     for (std::size_t i = 0; i < n; ++i) typ[i] = (H[i] + L[i] + C[i]) / 3;
     for (std::size_t i = 1; i < n; ++i) {
         if (typ[i] > typ[i - 1]) p[i] = typ[i] * V[i];
         if (typ[i] < typ[i - 1]) g[i] = typ[i] * V[i];
     }
     const std::int32_t N = in.P(0);
-    const TFloatArray sp = Sum(p, N), sg = Sum(g, N);
+    Sum(p, N, sp), Sum(g, N, sg);
     TTechValue r = in.Lines(2, n);
     for (std::size_t i = 0; i < n; ++i) r[0][i] = Quotient(sp[i] * 100, sp[i] + sg[i], r[0], i);
-    r[1] = Ma(r[0], in.P(1));
+    Ma(r[0], in.P(1), r[1]);
     return r;
 }
 
@@ -730,25 +778,31 @@ TTechValue Qlcx(const TIndicatorInput& in) {
     const auto& C = in.C();
     const std::size_t n = C.size();
     const std::int32_t N = in.P(0);
-    const TFloatArray sv = Sum(in.V(), N), hhv = Hhv(in.H(), N), llv = Llv(in.L(), N);
-    TFloatArray f(n, 0.0f), x(n, 0.0f);
+    TFloatArray& sv = in.Work(n);
+    Sum(in.V(), N, sv);
+    const TFloatArray &hhv = Highest(in, in.H(), N), &llv = Lowest(in, in.L(), N);
+    TFloatArray &f = in.Work(n), &x = in.Work(n), &total = in.Work(n), &y1 = in.Work(n), &y2 = in.Work(n);
     for (std::size_t i = 0; i < n; ++i) {
         f[i] = Quotient(sv[i], (hhv[i] - llv[i]) * 100, f, i);
         if (i >= 1) x[i] = (C[i] - C[i - 1]) * f[i];
     }
-    const TFloatArray y1 = Sma(Sum(x, 0), in.P(1), 1);
-    const TFloatArray y2 = Sma(y1, in.P(2), 1);
-    TTechValue r(2);
-    r[0] = Minus(y1, y2);
-    r[1] = Ma(r[0], in.P(3));
+    Sum(x, 0, total);
+    Sma(total, in.P(1), 1, y1);
+    Sma(y1, in.P(2), 1, y2);
+    TTechValue r = in.Lines(2, n);
+    Minus(y1, y2, r[0]);
+    Ma(r[0], in.P(3), r[1]);
     return r;
 }
 
 TTechValue Vma(const TIndicatorInput& in) {
     const auto &O = in.O(), &H = in.H(), &L = in.L(), &C = in.C();
-    TFloatArray t(C.size());
+    TFloatArray& t = in.Work(C.size());
     for (std::size_t i = 0; i < C.size(); ++i) t[i] = (H[i] + L[i] + C[i] + O[i]) / 4;
-    return {Ma(t, in.P(0)), Ma(t, in.P(1))};
+    TTechValue r = in.Lines(2, C.size());
+    Ma(t, in.P(0), r[0]);
+    Ma(t, in.P(1), r[1]);
+    return r;
 }
 
 }  // namespace velmora::charts::indicators

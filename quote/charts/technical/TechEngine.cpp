@@ -1,6 +1,7 @@
 // The engine: dispatch by exact name over the indicator table, and the crossing marks.
 #include "quote/charts/technical/TechEngine.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -37,16 +38,36 @@ std::int32_t TIndicatorInput::P(std::size_t index, std::int32_t fallback) const 
     return params ? params->UserValue(name, index, fallback) : ClampIndicatorParam(fallback);
 }
 
-TTechValue TIndicatorInput::Lines(std::size_t count, std::size_t n) const {
+TTechValue TIndicatorInput::UnfilledLines(std::size_t count, std::size_t n) const {
     TTechValue lines(count);
     for (std::size_t k = 0; k < count; ++k) {
         if (recycle && !recycle->empty()) {
             lines[k] = std::move(recycle->back());
             recycle->pop_back();
         }
-        lines[k].assign(n, 0.0f);
+        lines[k].resize(n);
     }
     return lines;
+}
+
+TTechValue TIndicatorInput::Lines(std::size_t count, std::size_t n) const {
+    TTechValue lines = UnfilledLines(count, n);
+    for (TTechLine& line : lines) std::fill(line.begin(), line.end(), 0.0f);
+    return lines;
+}
+
+std::vector<float>& TIndicatorWork::Floats(std::size_t n) {
+    if (floatsUsed_ == floats_.size()) floats_.emplace_back();
+    std::vector<float>& array = floats_[floatsUsed_++];
+    array.assign(n, 0.0f);
+    return array;
+}
+
+std::vector<double>& TIndicatorWork::Doubles(std::size_t n) {
+    if (doublesUsed_ == doubles_.size()) doubles_.emplace_back();
+    std::vector<double>& array = doubles_[doublesUsed_++];
+    array.resize(n);
+    return array;
 }
 
 TTechLine TIndicatorInput::Copy(const std::vector<float>& source) const {
@@ -77,7 +98,8 @@ void TStaticTechCalcEngine::Calc(const std::string& name, TTechValue& values) {
     values.clear();
     const TIndicatorEntry* entry = FindIndicator(name);
     if (!entry || bars_.Size() == 0) return;
-    TIndicatorInput input{&bars_, &stock_, params_, name, &previous};
+    work_.ReleaseAll();
+    TIndicatorInput input{&bars_, &stock_, params_, name, &previous, &work_};
     values = entry->calc(input);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -41,6 +42,22 @@ public:
     virtual void SetStockData(const TStockData& stock) = 0;
 };
 
+// Work arrays of the indicators, kept from one call to the next, so that a call over as many bars
+// as the last allocates nothing.
+class TIndicatorWork {
+public:
+    // A free array of n zeros (doubles: n unspecified values), valid until ReleaseAll.
+    std::vector<float>& Floats(std::size_t n);
+    std::vector<double>& Doubles(std::size_t n);
+    void ReleaseAll() { floatsUsed_ = doublesUsed_ = 0; }
+
+private:
+    std::deque<std::vector<float>> floats_;
+    std::deque<std::vector<double>> doubles_;
+    std::size_t floatsUsed_ = 0;
+    std::size_t doublesUsed_ = 0;
+};
+
 // What an indicator algorithm sees: the stored bars as float columns, its parameters and the
 // stored snapshot.
 struct TIndicatorInput {
@@ -50,12 +67,18 @@ struct TIndicatorInput {
     std::string name;
     // Lines of the previous result, whose memory a new result may take over.
     TTechValue* recycle = nullptr;
+    TIndicatorWork* work = nullptr;
 
     std::size_t Size() const { return bars->close.Size(); }
     // `count` lines of n zeros, reusing recycled memory where there is some.
     TTechValue Lines(std::size_t count, std::size_t n) const;
+    // `count` lines of n values left as they are: for an algorithm that writes every value itself.
+    TTechValue UnfilledLines(std::size_t count, std::size_t n) const;
     // A copy of `source` in recycled memory where there is some.
     TTechLine Copy(const std::vector<float>& source) const;
+    // A work array of n zeros, or of n doubles, alive to the end of the call.
+    std::vector<float>& Work(std::size_t n) const { return work->Floats(n); }
+    std::vector<double>& WorkDoubles(std::size_t n) const { return work->Doubles(n); }
     const std::vector<float>& O() const { return bars->open.Items(); }
     const std::vector<float>& H() const { return bars->high.Items(); }
     const std::vector<float>& L() const { return bars->low.Items(); }
@@ -93,6 +116,7 @@ private:
     THisData2 bars_;
     TTechValue crossLines_{2};
     TStockData stock_;
+    TIndicatorWork work_;
 };
 
 // Crossing marks of two lines over the bars' dates (see TStaticTechCalcEngine::CalcMarkers).

@@ -32,9 +32,9 @@ std::string CutGbText(const std::string& text, std::size_t max) {
 
 std::vector<std::string> SplitCommaText(const std::string& text) {
     std::vector<std::string> items;
-    auto blank = [](char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; };
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     std::size_t p = 0;
-    const std::size_t n = text.size();
+    const std::size_t n = std::min(text.size(), text.find('\0'));  // the text ends at a NUL
     while (p < n && blank(text[p])) ++p;
     while (p < n) {
         std::string item;
@@ -143,32 +143,60 @@ void CopyOut(const TTechParamSet& set, const std::string& name, TTechParamData& 
 
 }  // namespace
 
-TTechParamSet TTechParam::LoadFromFile(const fs::path& file) {
+std::optional<TTechParamSet> TTechParam::ReadParamFile(const fs::path& file) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    std::string text;
+    if (ec || size > kTechParamFileMax || !platform::ReadWholeFile(file, text)) return std::nullopt;
+    if (text.size() > kTechParamFileMax || text.find('\0') != std::string::npos) return std::nullopt;
     platform::IniFile ini(file);
-    std::vector<std::string> names = ini.Sections();
-    std::stable_sort(names.begin(), names.end(), SectionBefore);
+    std::vector<platform::IniFile::SectionEntries> sections = ini.AllSections();
+    if (sections.empty()) return std::nullopt;
+    std::stable_sort(sections.begin(), sections.end(),
+                     [](const auto& a, const auto& b) { return SectionBefore(a.name, b.name); });
     TTechParamSet set;
-    set.reserve(names.size());
-    for (const std::string& name : names) {
+    set.reserve(sections.size());
+    for (const auto& section : sections) {
+        auto value = [&section](std::string_view key) {
+            for (const auto& [name, text] : section.entries)
+                if (platform::SameIniName(name, key)) return text;
+            return std::string();
+        };
         TTechParamData data;
-        data.name = name;
-        data.fullName = ini.ReadString(name, "FullName");
-        data.coorAttr = ini.ReadString(name, "CoorAttr");
-        for (const std::string& item : SplitCommaText(ini.ReadString(name, "ParamSet"))) data.params.push_back(ParseItem(item));
-        for (const std::string& label : SplitCommaText(ini.ReadString(name, "Labels"))) data.labels.push_back({CutGbText(label)});
+        data.name = section.name;
+        data.fullName = value("FullName");
+        data.coorAttr = value("CoorAttr");
+        for (const std::string& item : SplitCommaText(value("ParamSet"))) data.params.push_back(ParseItem(item));
+        for (const std::string& label : SplitCommaText(value("Labels"))) data.labels.push_back({CutGbText(label)});
         set.push_back(std::move(data));
     }
     return set;
 }
 
+TTechParamSet TTechParam::LoadFromFile(const fs::path& file) { return ReadParamFile(file).value_or(TTechParamSet{}); }
+
 TTechParam::TTechParam(fs::path systemFolder) {
     const fs::path defaults = platform::ResolvePath(systemFolder, "techparam.cfg");
     std::error_code ec;
     if (!fs::is_regular_file(defaults, ec)) throw TTechParamMissing();
-    defaultParams_ = LoadFromFile(defaults);
+    auto shipped = ReadParamFile(defaults);
+    if (!shipped) throw TTechParamMissing(kTechParamDamagedMessage);
+    defaultParams_ = std::move(*shipped);
     userFile_ = platform::ResolvePath(systemFolder, "userparam.cfg");
     if (!fs::exists(userFile_, ec)) fs::copy_file(defaults, userFile_, fs::copy_options::skip_existing, ec);
-    userParams_ = LoadFromFile(userFile_);
+    if (auto user = ReadParamFile(userFile_)) {
+        userParams_ = std::move(*user);
+        return;
+    }
+    // The user's own values are lost to the damage; the damaged file is kept for a closer look.
+    userFileReplaced_ = true;
+    userParams_ = defaultParams_;
+    if (fs::is_regular_file(fs::symlink_status(userFile_, ec))) {
+        fs::path kept = userFile_;
+        kept += ".bad";
+        fs::rename(userFile_, kept, ec);
+    }
+    fs::copy_file(defaults, userFile_, fs::copy_options::overwrite_existing, ec);
 }
 
 void TTechParam::GetParam(const std::string& name, TTechParamData& data) const { CopyOut(userParams_, name, data); }
@@ -271,6 +299,10 @@ fs::path& FolderOverride() {
     static fs::path folder;
     return folder;
 }
+std::function<void(const std::string&)>& WarningSink() {
+    static std::function<void(const std::string&)> sink;
+    return sink;
+}
 }  // namespace
 
 TTechParam& TTechParamFactory::GetTechParam() {
@@ -278,8 +310,13 @@ TTechParam& TTechParamFactory::GetTechParam() {
     if (!instance) {
         const fs::path folder = FolderOverride().empty() ? platform::LocalPath("System") : FolderOverride();
         instance = std::make_unique<TTechParam>(folder);
+        if (instance->UserFileReplaced() && WarningSink()) WarningSink()(kUserParamReplacedMessage);
     }
     return *instance;
+}
+
+void TTechParamFactory::SetWarningSink(std::function<void(const std::string& text)> sink) {
+    WarningSink() = std::move(sink);
 }
 
 void TTechParamFactory::Reset(fs::path systemFolder) {

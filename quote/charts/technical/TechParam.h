@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,25 +53,39 @@ bool IsMAGroupName(const std::string& name);
 std::string CutGbText(const std::string& text, std::size_t max = kTechShortTextMax);
 
 // Delphi-style comma text: items split at commas and blanks, double quotes group an item ("" is
-// a quote inside); joining quotes an item that holds a blank, comma or quote.
+// a quote inside), a NUL ends the text; joining quotes an item that holds a blank, comma or quote.
 std::vector<std::string> SplitCommaText(const std::string& text);
 std::string JoinCommaText(const std::vector<std::string>& items);
 
-// The one missing-file message, UTF-8.
+// The messages of a shipped file that is missing or damaged, and of a damaged user file that was
+// replaced by the shipped values; UTF-8.
 inline constexpr const char* kTechParamMissingMessage = "技术参数配置文件未找到，请重新安装软件。";
+inline constexpr const char* kTechParamDamagedMessage = "技术参数配置文件已损坏，请重新安装软件。";
+inline constexpr const char* kUserParamReplacedMessage =
+    "用户技术参数文件已损坏，已恢复为默认参数（原文件保存为 userparam.cfg.bad）。";
 
+// A parameter file is damaged when it cannot be read, is larger than this, holds a NUL byte (it is
+// no text) or holds no section at all. Shipped files are a few kilobytes.
+inline constexpr std::uintmax_t kTechParamFileMax = std::uintmax_t{1} << 20;
+
+// The shipped file is missing or damaged: without it there are no indicators.
 class TTechParamMissing : public std::runtime_error {
 public:
-    TTechParamMissing() : std::runtime_error(kTechParamMissingMessage) {}
+    explicit TTechParamMissing(const char* message = kTechParamMissingMessage) : std::runtime_error(message) {}
 };
 
 // The process-wide parameter set. User-interface thread only.
 class TTechParam {
 public:
-    // Reads `folder`/techparam.cfg (throws TTechParamMissing when absent) and `folder`/userparam.cfg,
-    // which is first created as a copy of the defaults when missing (never overwritten).
+    // Reads `folder`/techparam.cfg (throws TTechParamMissing when it is absent or damaged) and
+    // `folder`/userparam.cfg, which is first created as a copy of the defaults when missing (never
+    // overwritten). A damaged user file is kept as userparam.cfg.bad and replaced by a copy of the
+    // defaults, whose values are used (UserFileReplaced() tells).
     explicit TTechParam(std::filesystem::path systemFolder);
 
+    // A parameter file's sections, in time linear in its size; nothing when it is damaged.
+    static std::optional<TTechParamSet> ReadParamFile(const std::filesystem::path& file);
+    // The same, with no sections for a damaged file.
     static TTechParamSet LoadFromFile(const std::filesystem::path& file);
 
     // Copy of the user (default) section; without one, data.name and data.params are emptied and
@@ -101,11 +117,14 @@ public:
     const TTechParamSet& DefaultParams() const { return defaultParams_; }
     const TTechParamSet& UserParams() const { return userParams_; }
     const std::filesystem::path& UserFile() const { return userFile_; }
+    // The user file was damaged and replaced by the shipped values when this set was read.
+    bool UserFileReplaced() const { return userFileReplaced_; }
 
 private:
     std::filesystem::path userFile_;
     TTechParamSet defaultParams_;
     TTechParamSet userParams_;
+    bool userFileReplaced_ = false;
 };
 
 // The process-wide instance on the program's "System" folder, created on first use. A missing
@@ -115,6 +134,9 @@ public:
     static TTechParam& GetTechParam();
     // Tests and tools: use this folder in place of the program's "System" folder (drops the instance).
     static void Reset(std::filesystem::path systemFolder = {});
+    // Where GetTechParam tells the user that a damaged user file was replaced (the program's main
+    // window; called once the instance exists). Nothing is told while unset.
+    static void SetWarningSink(std::function<void(const std::string& text)> sink);
 };
 
 }  // namespace velmora::charts

@@ -8,49 +8,45 @@
 
 namespace velmora::charts::routines {
 
-TFloatArray Ema(const TFloatArray& x, std::int32_t k) {
+void Ema(const TFloatArray& x, std::int32_t k, TFloatArray& y) {
     const std::size_t n = x.size();
-    TFloatArray y(n, 0.0f);
+    y.assign(n, 0.0f);
     EmaStep step(k, n);
-    if (!step.on) return y;
+    if (!step.on) return;
     y[0] = step.Start(x[0]);
     for (std::size_t i = 1; i < n; ++i) y[i] = step.Next(x[i]);
-    return y;
 }
 
-TFloatArray Ma(const TFloatArray& x, std::int32_t k) {
+void Ma(const TFloatArray& x, std::int32_t k, TFloatArray& y) {
     const std::size_t n = x.size();
-    TFloatArray y(n, 0.0f);
-    if (k < 1 || n < static_cast<std::size_t>(k) + 1) return y;
+    y.assign(n, 0.0f);
+    if (k < 1 || n < static_cast<std::size_t>(k) + 1) return;
     const float fk = static_cast<float>(k);
     float sum = 0;
     for (std::int32_t i = 0; i < k; ++i) sum += x[i];
     float mean = y[k - 1] = sum / fk;
     for (std::size_t i = k; i < n; ++i) y[i] = mean = mean + (x[i] - x[i - k]) / fk;
-    return y;
 }
 
-TFloatArray Sum(const TFloatArray& x, std::int32_t k) {
+void Sum(const TFloatArray& x, std::int32_t k, TFloatArray& y) {
     const std::size_t n = x.size();
-    TFloatArray y(n, 0.0f);
-    if (k < 0 || n < static_cast<std::size_t>(k)) return y;
+    y.assign(n, 0.0f);
+    if (k < 0 || n < static_cast<std::size_t>(k)) return;
     double sum = 0;
     for (std::size_t i = 0; i < n; ++i) {
         sum += x[i];
         if (k > 0 && i >= static_cast<std::size_t>(k)) sum -= x[i - k];
         y[i] = static_cast<float>(sum);
     }
-    return y;
 }
 
-TFloatArray Sma(const TFloatArray& x, std::int32_t k, std::int32_t m) {
+void Sma(const TFloatArray& x, std::int32_t k, std::int32_t m, TFloatArray& y) {
     const std::size_t n = x.size();
-    TFloatArray y(n, 0.0f);
+    y.assign(n, 0.0f);
     SmaStep step(k, m);
-    if (!step.on || n == 0) return y;
+    if (!step.on || n == 0) return;
     y[0] = step.Start(x[0]);
     for (std::size_t i = 1; i < n; ++i) y[i] = step.Next(x[i]);
-    return y;
 }
 
 namespace {
@@ -58,22 +54,22 @@ namespace {
 // the suffix extreme from i-k+1 to the end of its block and the prefix extreme from the start of
 // i's block to i. No comparison decides a branch, and the cost does not depend on k.
 template <typename Better>
-TFloatArray Extreme(const TFloatArray& x, std::int32_t k) {
+void Extreme(const TFloatArray& x, std::int32_t k, TFloatArray& y, TFloatArray& suffix) {
     const std::size_t n = x.size();
-    TFloatArray y(n, 0.0f);
-    if (k < 0 || n == 0) return y;
+    y.assign(n, 0.0f);
+    if (k < 0 || n == 0) return;
     Better better;
     auto pick = [&better](float a, float b) { return better(b, a) ? b : a; };
     if (k == 0) {
         float run = x[0];
         for (std::size_t i = 0; i < n; ++i) y[i] = run = pick(run, x[i]);
-        return y;
+        return;
     }
     const std::size_t w = static_cast<std::size_t>(k);
-    if (w > n) return y;
+    if (w > n) return;
     // The prefix extremes are built in y itself and replaced by the window extremes. Four blocks
     // are scanned side by side, so that a long block is not one long chain of dependent steps.
-    TFloatArray suffix(n);
+    suffix.resize(n);
     constexpr std::size_t kLanes = 4;
     std::size_t start = 0;
     for (; start + kLanes * w <= n; start += kLanes * w) {
@@ -100,7 +96,6 @@ TFloatArray Extreme(const TFloatArray& x, std::int32_t k) {
     }
     for (std::size_t i = w - 1; i < n; ++i) y[i] = pick(suffix[i + 1 - w], y[i]);
     std::fill(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(w - 1), 0.0f);
-    return y;
 }
 
 struct Greater {
@@ -111,14 +106,14 @@ struct Less {
 };
 }  // namespace
 
-TFloatArray Hhv(const TFloatArray& x, std::int32_t k) { return Extreme<Greater>(x, k); }
+void Hhv(const TFloatArray& x, std::int32_t k, TFloatArray& y, TFloatArray& work) { Extreme<Greater>(x, k, y, work); }
 
-TFloatArray Llv(const TFloatArray& x, std::int32_t k) { return Extreme<Less>(x, k); }
+void Llv(const TFloatArray& x, std::int32_t k, TFloatArray& y, TFloatArray& work) { Extreme<Less>(x, k, y, work); }
 
-TFloatArray Std(const TFloatArray& x, std::int32_t k) {
+void Std(const TFloatArray& x, std::int32_t k, TFloatArray& y) {
     const std::size_t n = x.size();
-    TFloatArray y(n, 0.0f);
-    if (k < 2 || n < static_cast<std::size_t>(k) + 1) return y;
+    y.assign(n, 0.0f);
+    if (k < 2 || n < static_cast<std::size_t>(k) + 1) return;
     const long double lk = k;
     long double m1 = 0, m2 = 0;
     for (std::int32_t i = 0; i < k; ++i) {
@@ -136,18 +131,44 @@ TFloatArray Std(const TFloatArray& x, std::int32_t k) {
         const long double v = (m2 - m1 * m1) * lk / (lk - 1);
         y[i] = v > 0 ? static_cast<float>(std::sqrt(v)) : 0.0f;
     }
-    return y;
 }
 
-TFloatArray Tsma(const TFloatArray& x, std::int32_t k) {
-    TFloatArray y(x.size(), 0.0f);
+void Tsma(const TFloatArray& x, std::int32_t k, TFloatArray& y) {
+    y.assign(x.size(), 0.0f);
     TPMA::CalcSMA(x, y, static_cast<std::int64_t>(x.size()) - 1, 0, k);
-    return y;
 }
 
-TFloatArray Tema(const TFloatArray& x, std::int32_t k) {
-    TFloatArray y(x.size(), 0.0f);
+void Tema(const TFloatArray& x, std::int32_t k, TFloatArray& y) {
+    y.assign(x.size(), 0.0f);
     TEMA::CalcEMA(x, y, static_cast<std::int64_t>(x.size()) - 1, 0, k);
+}
+
+namespace {
+template <typename... Args>
+TFloatArray Made(void (*routine)(const TFloatArray&, Args..., TFloatArray&), const TFloatArray& x, Args... args) {
+    TFloatArray y;
+    routine(x, args..., y);
+    return y;
+}
+}  // namespace
+
+TFloatArray Ema(const TFloatArray& x, std::int32_t k) { return Made<std::int32_t>(Ema, x, k); }
+TFloatArray Ma(const TFloatArray& x, std::int32_t k) { return Made<std::int32_t>(Ma, x, k); }
+TFloatArray Sum(const TFloatArray& x, std::int32_t k) { return Made<std::int32_t>(Sum, x, k); }
+TFloatArray Sma(const TFloatArray& x, std::int32_t k, std::int32_t m) {
+    return Made<std::int32_t, std::int32_t>(Sma, x, k, m);
+}
+TFloatArray Std(const TFloatArray& x, std::int32_t k) { return Made<std::int32_t>(Std, x, k); }
+TFloatArray Tsma(const TFloatArray& x, std::int32_t k) { return Made<std::int32_t>(Tsma, x, k); }
+TFloatArray Tema(const TFloatArray& x, std::int32_t k) { return Made<std::int32_t>(Tema, x, k); }
+TFloatArray Hhv(const TFloatArray& x, std::int32_t k) {
+    TFloatArray y, work;
+    Hhv(x, k, y, work);
+    return y;
+}
+TFloatArray Llv(const TFloatArray& x, std::int32_t k) {
+    TFloatArray y, work;
+    Llv(x, k, y, work);
     return y;
 }
 

@@ -1,6 +1,8 @@
 // The averaging and window routines every indicator is built from. Each takes a float series of
-// n values and returns n values (0 where a routine does not reach), except Tema, which returns an
+// n values and gives n values (0 where a routine does not reach), except Tema, which gives an
 // empty array when the series is too short. Windowed routines cost O(n) whatever the period.
+// Each writes into an array it is handed, whose memory is reused (the input must be another
+// array); the forms that return a new array are for callers that keep no arrays.
 #pragma once
 
 #include <cstddef>
@@ -14,20 +16,31 @@ using TFloatArray = std::vector<float>;
 namespace routines {
 
 // y[0] = x[0], y[i] = ((k - 1) y[i-1] + 2 x[i]) / (k + 1); all 0 when n < k or k <= 0.
-TFloatArray Ema(const TFloatArray& x, std::int32_t k);
+void Ema(const TFloatArray& x, std::int32_t k, TFloatArray& y);
 // Running mean from index k - 1; all 0 when k < 1 or n < k + 1.
-TFloatArray Ma(const TFloatArray& x, std::int32_t k);
+void Ma(const TFloatArray& x, std::int32_t k, TFloatArray& y);
 // k = 0: running total; else partial sums up to k - 1, then the sum of the last k values.
-TFloatArray Sum(const TFloatArray& x, std::int32_t k);
+void Sum(const TFloatArray& x, std::int32_t k, TFloatArray& y);
 // y[0] = x[0], y[i] = (m x[i] + (k - m) y[i-1]) / k; all 0 when k < 1.
-TFloatArray Sma(const TFloatArray& x, std::int32_t k, std::int32_t m);
+void Sma(const TFloatArray& x, std::int32_t k, std::int32_t m, TFloatArray& y);
 // k = 0: running maximum (minimum); else 0 up to k - 2, then the extreme of the last k values.
-TFloatArray Hhv(const TFloatArray& x, std::int32_t k);
-TFloatArray Llv(const TFloatArray& x, std::int32_t k);
+// `work` is a further array the routine may use.
+void Hhv(const TFloatArray& x, std::int32_t k, TFloatArray& y, TFloatArray& work);
+void Llv(const TFloatArray& x, std::int32_t k, TFloatArray& y, TFloatArray& work);
 // Sample standard deviation over the last k values, in extended precision; all 0 when
 // n < k + 1 or k < 2.
-TFloatArray Std(const TFloatArray& x, std::int32_t k);
+void Std(const TFloatArray& x, std::int32_t k, TFloatArray& y);
 // The moving-average objects' routines over a zero-filled result (TPMA.CalcSMA, TEMA.CalcEMA).
+void Tsma(const TFloatArray& x, std::int32_t k, TFloatArray& y);
+void Tema(const TFloatArray& x, std::int32_t k, TFloatArray& y);
+
+TFloatArray Ema(const TFloatArray& x, std::int32_t k);
+TFloatArray Ma(const TFloatArray& x, std::int32_t k);
+TFloatArray Sum(const TFloatArray& x, std::int32_t k);
+TFloatArray Sma(const TFloatArray& x, std::int32_t k, std::int32_t m);
+TFloatArray Hhv(const TFloatArray& x, std::int32_t k);
+TFloatArray Llv(const TFloatArray& x, std::int32_t k);
+TFloatArray Std(const TFloatArray& x, std::int32_t k);
 TFloatArray Tsma(const TFloatArray& x, std::int32_t k);
 TFloatArray Tema(const TFloatArray& x, std::int32_t k);
 

@@ -1,6 +1,9 @@
 // Packets of the market-server connection: framing, scrambling and compression.
 #include "quote/hub/channel/TcpPacket.h"
 
+#include <array>
+#include <cstring>
+
 #include "common/PackedStream.h"
 
 namespace velmora {
@@ -32,7 +35,27 @@ void AppendPacketHeader(platform::Bytes& out, std::uint32_t length, bool compres
 bool Scramble(std::span<std::uint8_t> body, std::span<const std::uint8_t> key) {
     if (key.empty()) return false;
     const std::size_t n = key.size();
-    for (std::size_t i = 0, k = 0; i < body.size(); ++i) {
+    std::size_t start = 0;
+    // Eight turns of the key fill whole 64-bit words: the bulk of the body is done a word at a time.
+    constexpr std::size_t kMaxWordKey = 64;
+    if (n <= kMaxWordKey && body.size() >= 8 * n) {
+        std::array<std::uint64_t, kMaxWordKey> words;
+        for (std::size_t w = 0; w < n; ++w) {
+            std::array<std::uint8_t, 8> bytes;
+            for (std::size_t b = 0; b < 8; ++b) bytes[b] = key[(8 * w + b) % n];
+            std::memcpy(&words[w], bytes.data(), 8);
+        }
+        for (; start + 8 * n <= body.size(); start += 8 * n) {
+            std::uint8_t* block = body.data() + start;
+            for (std::size_t w = 0; w < n; ++w) {
+                std::uint64_t v;
+                std::memcpy(&v, block + 8 * w, 8);
+                v ^= words[w];
+                std::memcpy(block + 8 * w, &v, 8);
+            }
+        }
+    }
+    for (std::size_t i = start, k = 0; i < body.size(); ++i) {
         body[i] ^= key[k];
         if (++k == n) k = 0;
     }

@@ -1,6 +1,8 @@
 // The home page's link rules, add-on names, the web token's decryption and UrlEncode.
 #include "quote/shell/web/WebLinkRules.h"
 
+#include <QList>
+#include <QString>
 #include <array>
 #include <charconv>
 
@@ -128,12 +130,13 @@ THomeLinkAction HomeLinkRule(std::string_view url, std::string_view channelId) {
 }
 
 bool IsSafeAddOnName(std::string_view name) {
-    const std::string text = FullyDecoded(name);
-    if (text.empty()) return false;
-    if (text.find_first_of("/\\:") != std::string::npos) return false;  // separators and drive letters
-    if (text.find("..") != std::string::npos) return false;
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20) return false;
+    // The name goes into the address it is fetched from and the file it is saved as: '?', '#', '%',
+    // blanks or separators would change what either means.
+    if (name.empty() || name.find("..") != std::string_view::npos) return false;
+    // Bytes that are no UTF-8 become U+FFFD, which is no letter.
+    const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    for (const char32_t c : text.toUcs4())
+        if (!QChar::isLetter(c) && !QChar::isDigit(c) && c != U'-' && c != U'_' && c != U'.') return false;
     return true;
 }
 

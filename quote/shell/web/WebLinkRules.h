@@ -28,8 +28,8 @@ THomeLinkAction HomeLinkRule(std::string_view url, std::string_view channelId);
 // The index (inner code) that an "EnterVLM" number opens; 0 for 10 (own stocks) and the rest.
 std::int64_t EnterVlmIndex(int number);
 
-// An add-on name is a plain file name: no path separator, no "..", no drive or absolute form,
-// also after percent-decoding, and not empty.
+// An add-on name is letters (of any script), digits, '-', '_' and '.' only, without "..", and not
+// empty: a plain file name that means the same inside an address.
 bool IsSafeAddOnName(std::string_view name);
 
 // The web token as the hub keeps it (Base64 of DES-CBC with the 8-character key, the key also

@@ -26,8 +26,7 @@
 #include "platform/qt/QtHotKeys.h"
 #include "platform/qt/QtMessageLoop.h"
 #include "platform/qt/QtTestApp.h"  // RunLoopUntil; its offscreen App() is not used here
-
-extern char** environ;
+#include "platform/x11/PrivateXServer.h"
 
 namespace {
 
@@ -35,68 +34,8 @@ using namespace std::chrono_literals;
 using platform::kHotKeyAlt;
 using platform::kHotKeyControl;
 using platform::kHotKeyShift;
-
-constexpr auto kServerStartLimit = 20s;  // a loaded machine starting several servers at once
-
-std::optional<std::string> FindProgram(const char* name) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "/usr/bin:/bin";
-    for (std::size_t start = 0; start <= folders.size();) {
-        const std::size_t end = std::min(folders.find(':', start), folders.size());
-        const std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        start = end + 1;
-    }
-    return std::nullopt;
-}
-
-// A private X server on a display number it picks itself; stopped with the object.
-class PrivateXServer {
-public:
-    // Empty when the server did not come up in time.
-    std::string Start(const std::string& program) {
-        int pipeFds[2];
-        if (::pipe2(pipeFds, O_CLOEXEC) != 0) return {};
-        const int readEnd = pipeFds[0];
-        const int writeEnd = ::fcntl(pipeFds[1], F_DUPFD, 3);  // without close-on-exec: the server writes here
-        ::close(pipeFds[1]);
-        const std::string fd = std::to_string(writeEnd);
-        const char* argv[] = {program.c_str(), "-displayfd", fd.c_str(), "-nolisten", "tcp",
-                              "-screen", "0", "320x240x24", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const bool spawned = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, const_cast<char**>(argv),
-                                           environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(writeEnd);
-        std::string number;
-        const auto limit = std::chrono::steady_clock::now() + kServerStartLimit;
-        while (spawned && std::chrono::steady_clock::now() < limit) {
-            pollfd wait{readEnd, POLLIN, 0};
-            if (::poll(&wait, 1, 100) <= 0) continue;
-            char c;
-            if (::read(readEnd, &c, 1) != 1) break;  // the server ended
-            if (c == '\n') {
-                ::close(readEnd);
-                return ":" + number;
-            }
-            number += c;
-        }
-        ::close(readEnd);
-        return {};
-    }
-
-    ~PrivateXServer() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-
-private:
-    pid_t pid_ = 0;
-};
+using xtest::FindProgram;
+using xtest::PrivateXServer;
 
 // A second client of the server: types keys through XTest and grabs keys like another program.
 class OtherClient {
@@ -107,20 +46,7 @@ public:
     ~OtherClient() { xcb_disconnect(connection_); }
     bool Connected() const { return !xcb_connection_has_error(connection_); }
 
-    xcb_keycode_t Keycode(xcb_keysym_t keysym) const {
-        const xcb_setup_t* setup = xcb_get_setup(connection_);
-        const int count = setup->max_keycode - setup->min_keycode + 1;
-        std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> map(
-            xcb_get_keyboard_mapping_reply(
-                connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, count), nullptr),
-            &std::free);
-        if (!map) return 0;
-        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(map.get());
-        for (int code = 0; code < count; ++code) {
-            if (keysyms[code * map->keysyms_per_keycode] == keysym) return setup->min_keycode + code;
-        }
-        return 0;
-    }
+    xcb_keycode_t Keycode(xcb_keysym_t keysym) const { return xtest::Keycode(connection_, keysym); }
 
     // Presses the keys in order, then releases them in reverse, as one chord.
     bool Type(std::initializer_list<xcb_keysym_t> keys) {

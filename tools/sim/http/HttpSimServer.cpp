@@ -162,13 +162,35 @@ void HttpSimServer::IgnoreRange(const std::string& path) {
     std::lock_guard lock(mutex_);
     controls_[path].ignoreRange = true;
 }
+void HttpSimServer::SetIgnoreRange(bool ignore) { ignoreAllRanges_ = ignore; }
+void HttpSimServer::HoldReplies(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    controls_[path].hold = true;
+}
+void HttpSimServer::ReleaseReplies(const std::string& path) {
+    {
+        std::lock_guard lock(mutex_);
+        controls_[path].hold = false;
+    }
+    changed_.notify_all();
+}
+bool HttpSimServer::WaitForArrivals(const std::string& path, std::size_t count, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] {
+        auto it = arrivals_.find(path);
+        return it != arrivals_.end() && it->second >= count;
+    });
+}
 void HttpSimServer::NotFound(const std::string& path) {
     std::lock_guard lock(mutex_);
     controls_[path].notFound = true;
 }
 void HttpSimServer::ResetControls() {
-    std::lock_guard lock(mutex_);
-    controls_.clear();
+    {
+        std::lock_guard lock(mutex_);
+        controls_.clear();
+    }
+    changed_.notify_all();
 }
 
 std::vector<HttpSimRequest> HttpSimServer::Requests() const {
@@ -191,6 +213,10 @@ void HttpSimServer::SetLogSink(std::function<void(const std::string&)> sink) {
 
 void HttpSimServer::Stop() {
     if (stopping_.exchange(true)) return;
+    {
+        std::lock_guard lock(mutex_);  // a held reply sees the stop
+    }
+    changed_.notify_all();
     char byte = 0;
     [[maybe_unused]] ssize_t w = ::write(wakePipe_[1], &byte, 1);
     if (acceptThread_.joinable()) acceptThread_.join();
@@ -326,12 +352,20 @@ void HttpSimServer::Serve(Connection& connection) {
         return;
     }
 
-    // Decide the reply.
+    // Decide the reply, once a hold on the path is released.
     Control control;
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        if (request.method == "GET") ++arrivals_[request.path];
+        changed_.notify_all();
+        changed_.wait(lock, [&] {
+            auto it = controls_.find(request.path);
+            return stopping_ || it == controls_.end() || !it->second.hold;
+        });
+        if (stopping_) return;
         if (auto it = controls_.find(request.path); it != controls_.end()) control = it->second;
     }
+    if (ignoreAllRanges_) control.ignoreRange = true;
     std::filesystem::path file;
     std::error_code ec;
     std::uint64_t size = 0;

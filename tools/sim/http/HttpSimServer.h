@@ -2,6 +2,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -49,11 +51,18 @@ public:
     void IgnoreRange(const std::string& path);                            // answer 200 with the whole file
     // Every reply announces the whole length but closes the connection after `afterBytes` body bytes.
     void CutAlways(const std::string& path, std::uint64_t afterBytes);
+    // Every path: answer a range request with 200 and the whole file, as a server without ranges does.
+    void SetIgnoreRange(bool ignore);
+    // Replies for the path wait (the request already counts as arrived) until released or the server stops.
+    void HoldReplies(const std::string& path);
+    void ReleaseReplies(const std::string& path);
     void NotFound(const std::string& path);                               // answer 404
     void ResetControls();
 
     std::vector<HttpSimRequest> Requests() const;
     std::vector<HttpSimRequest> RequestsFor(std::string_view path) const;
+    // Waits until `count` GET requests for the path have arrived (answered or not); false on time-out.
+    bool WaitForArrivals(const std::string& path, std::size_t count, std::chrono::milliseconds timeout);
     // Receives one line per request ("GET /a.dat bytes=100- -> 206"), on the connection's thread.
     void SetLogSink(std::function<void(const std::string&)> sink);
 
@@ -67,6 +76,7 @@ private:
         std::optional<std::uint64_t> cutAlways;
         bool ignoreRange = false;
         bool notFound = false;
+        bool hold = false;
     };
     struct Connection {
         int fd = -1;
@@ -85,6 +95,7 @@ private:
     int listenFd_ = -1;
     int wakePipe_[2] = {-1, -1};
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> ignoreAllRanges_{false};
     std::thread acceptThread_;
 
     mutable std::mutex mutex_;  // guards the members below
@@ -92,6 +103,8 @@ private:
     std::vector<HttpSimRequest> requests_;
     std::function<void(const std::string&)> sink_;
     std::list<Connection> connections_;
+    std::map<std::string, std::size_t, std::less<>> arrivals_;
+    std::condition_variable changed_;  // an arrival, a release or the stop
 };
 
 }  // namespace sim

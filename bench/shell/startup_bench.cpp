@@ -1,0 +1,319 @@
+// Start-up of the client against a bare Qt Widgets program, both on a private X server in the same
+// run, one start of each in turn: the time from launch until the login dialog (the bare program's
+// one dialog) is mapped, and the resident memory and the libraries mapped at that moment. Then the
+// client's resident memory once a login against the simulated servers has settled.
+#include <benchmark/benchmark.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include <QPushButton>  // the helpers of the program tests click buttons
+
+#include "platform/x11/PrivateXServer.h"
+#include "shell/ProgramOnSimulators.h"
+#include "tools/sim/MarketHandlers.h"
+#include "tools/sim/MarketServer.h"
+#include "tools/sim/SampleMarket.h"
+#include "tools/sim/http/HttpSimServer.h"
+#include "tools/sim/http/SampleWebWindowFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const char* const kLoginTitle = "登录服务器";
+const char* const kBareTitle = "bare dialog";
+constexpr auto kWindowLimit = std::chrono::seconds(90);
+
+// A process as the figures saw it when its window was mapped.
+struct Start {
+    pid_t pid = 0;
+    double seconds = 0;
+    double residentMb = 0;
+    int libraries = 0;
+    xcb_window_t window = XCB_NONE;
+};
+
+double ResidentMb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Shared libraries mapped into the process: distinct files named *.so or *.so.N.
+int MappedLibraries(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> files;
+    for (std::string line; std::getline(maps, line);) {
+        const std::size_t slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string path = line.substr(slash);
+        const std::string name = path.substr(path.rfind('/') + 1);
+        if (name.find(".so") != std::string::npos) files.insert(path);
+    }
+    return static_cast<int>(files.size());
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The benchmark's own connection to the server: it sees every top-level window mapped.
+class Display {
+public:
+    explicit Display(const std::string& name) : c_(xcb_connect(name.c_str(), nullptr)) {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
+        utf8Name_ = Atom("_NET_WM_NAME");
+        xcb_flush(c_);
+    }
+    ~Display() { xcb_disconnect(c_); }
+    bool Ok() const { return !xcb_connection_has_error(c_); }
+
+    // Waits until a window whose title begins with `title` is mapped (Qt may add the program's
+    // name), or until `pid` ends or the limit passes.
+    xcb_window_t WaitForMapped(const std::string& title, pid_t pid) {
+        const auto limit = Clock::now() + kWindowLimit;
+        while (Clock::now() < limit) {
+            xcb_generic_event_t* event = xcb_poll_for_event(c_);
+            if (!event) {
+                if (::waitpid(pid, nullptr, WNOHANG) == pid) return XCB_NONE;
+                pollfd wait{xcb_get_file_descriptor(c_), POLLIN, 0};
+                ::poll(&wait, 1, 20);
+                continue;
+            }
+            const bool mapped = (event->response_type & 0x7F) == XCB_MAP_NOTIFY;
+            const xcb_window_t window = mapped ? reinterpret_cast<xcb_map_notify_event_t*>(event)->window : XCB_NONE;
+            std::free(event);
+            if (mapped && Title(window).starts_with(title)) return window;
+        }
+        return XCB_NONE;
+    }
+
+    // Waits until `window` is unmapped or destroyed.
+    bool WaitForGone(xcb_window_t window) {
+        const auto limit = Clock::now() + kWindowLimit;
+        while (Clock::now() < limit) {
+            xcb_generic_event_t* event = xcb_poll_for_event(c_);
+            if (!event) {
+                pollfd wait{xcb_get_file_descriptor(c_), POLLIN, 0};
+                ::poll(&wait, 1, 20);
+                continue;
+            }
+            const auto type = event->response_type & 0x7F;
+            const bool gone = (type == XCB_UNMAP_NOTIFY && reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window == window) ||
+                              (type == XCB_DESTROY_NOTIFY &&
+                               reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == window);
+            std::free(event);
+            if (gone) return true;
+        }
+        return false;
+    }
+
+    // Gives the window the keyboard and types Return into it.
+    void PressReturn(xcb_window_t window) {
+        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        const xcb_keycode_t code = xtest::Keycode(c_, XK_Return);
+        xcb_test_fake_input(c_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(c_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(c_);
+    }
+
+private:
+    xcb_atom_t Atom(const char* name) {
+        auto* reply = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return atom;
+    }
+    std::string Title(xcb_window_t window) {
+        auto* reply = xcb_get_property_reply(c_, xcb_get_property(c_, 0, window, utf8Name_, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
+        std::string title;
+        if (reply) title.assign(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+        std::free(reply);
+        return title;
+    }
+    xcb_connection_t* c_;
+    xcb_window_t root_ = XCB_NONE;
+    xcb_atom_t utf8Name_ = XCB_NONE;
+};
+
+// The X server, a root folder for the client against the simulated servers, and a private
+// folder for the client's single-instance lock; for the whole benchmark program.
+struct Stage {
+    xtest::PrivateXServer server;
+    std::string display;
+    fs::path folder;
+    sim::SampleMarket sample;
+    sim::MarketServer market;
+    std::unique_ptr<sim::HttpSimServer> http;
+    std::unique_ptr<Display> x;
+
+    Stage() {
+        folder = fs::temp_directory_path() / ("velmora-bench-startup-" + std::to_string(::getpid()));
+        fs::create_directories(folder / "root" / "System");
+        fs::create_directories(folder / "tmp");
+        fs::copy_file(VELMORA_TECHPARAM_FILE, folder / "root" / "System" / "techparam.cfg");
+        sim::WriteSampleWebWindowFiles(folder / "root" / "web");
+        http = std::make_unique<sim::HttpSimServer>(folder / "root" / "web");
+        sim::RegisterMarketHandlers(market, sample);
+        shelltest::WriteSimSettings(folder / "root", market.Port(), *http);
+        if (const auto program = xtest::FindProgram("Xvfb")) display = server.Start(*program, "1280x1024x24");
+        if (!display.empty()) x = std::make_unique<Display>(display);
+    }
+    ~Stage() {
+        x.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    bool Ok() const { return x && x->Ok(); }
+
+    pid_t Spawn(const std::vector<std::string>& args) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string_view entry(*e);
+            if (entry.starts_with("DISPLAY=") || entry.starts_with("QT_QPA_PLATFORM=") || entry.starts_with("TMPDIR="))
+                continue;
+            env.emplace_back(entry);
+        }
+        env.push_back("DISPLAY=" + display);
+        env.push_back("QT_QPA_PLATFORM=xcb");
+        env.push_back("TMPDIR=" + (folder / "tmp").string());
+        // The web engine refuses its sandbox as root; the demo starts it the same way.
+        if (::geteuid() == 0) env.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
+        std::vector<char*> argv, envp;
+        for (auto& a : const_cast<std::vector<std::string>&>(args)) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
+    // Starts a program and waits for its window; the figures are taken at once.
+    bool StartUntil(const std::vector<std::string>& args, const std::string& title, Start& start) {
+        const auto t0 = Clock::now();
+        start.pid = Spawn(args);
+        if (start.pid <= 0) return false;
+        start.window = x->WaitForMapped(title, start.pid);
+        start.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        if (start.window == XCB_NONE) return false;
+        start.residentMb = ResidentMb(start.pid);
+        start.libraries = MappedLibraries(start.pid);
+        return true;
+    }
+
+    static void Stop(pid_t pid) {
+        if (pid <= 0) return;
+        ::kill(pid, SIGTERM);
+        const auto limit = Clock::now() + std::chrono::seconds(10);
+        while (::waitpid(pid, nullptr, WNOHANG) != pid) {
+            if (Clock::now() > limit) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    std::vector<std::string> Client() const { return {VELMORA_PROGRAM, "--root", (folder / "root").string()}; }
+};
+
+Stage& TheStage() {
+    static Stage stage;
+    return stage;
+}
+
+// Pairs of starts, the bare dialog first, then the client; the time shown is the client's.
+void BM_StartToLoginDialog(benchmark::State& state) {
+    Stage& stage = TheStage();
+    if (!stage.Ok()) {
+        state.SkipWithError("no X server (Xvfb)");
+        return;
+    }
+    std::vector<double> client, bare, ratio, clientMb, bareMb, clientLibs, bareLibs;
+    for (auto _ : state) {
+        Start b, c;
+        const bool bareOk = stage.StartUntil({VELMORA_BARE_DIALOG}, kBareTitle, b);
+        Stage::Stop(b.pid);
+        const bool clientOk = stage.StartUntil(stage.Client(), kLoginTitle, c);
+        Stage::Stop(c.pid);
+        if (!bareOk || !clientOk) {
+            state.SkipWithError(bareOk ? "the client's login dialog did not appear" : "the bare dialog did not appear");
+            return;
+        }
+        state.SetIterationTime(c.seconds);
+        client.push_back(c.seconds), bare.push_back(b.seconds), ratio.push_back(c.seconds / b.seconds);
+        clientMb.push_back(c.residentMb), bareMb.push_back(b.residentMb);
+        clientLibs.push_back(c.libraries), bareLibs.push_back(b.libraries);
+    }
+    state.counters["client_ms"] = Median(client) * 1000;
+    state.counters["bare_ms"] = Median(bare) * 1000;
+    state.counters["time_ratio"] = Median(ratio);
+    state.counters["client_rss_mb"] = Median(clientMb);
+    state.counters["bare_rss_mb"] = Median(bareMb);
+    state.counters["rss_ratio"] = Median(clientMb) / Median(bareMb);
+    state.counters["client_libraries"] = Median(clientLibs);
+    state.counters["bare_libraries"] = Median(bareLibs);
+}
+BENCHMARK(BM_StartToLoginDialog)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The client logged in against the simulated servers (its home page opens then): resident memory
+// once it has grown by less than a megabyte in three seconds.
+void BM_ResidentAfterLogin(benchmark::State& state) {
+    Stage& stage = TheStage();
+    if (!stage.Ok()) {
+        state.SkipWithError("no X server (Xvfb)");
+        return;
+    }
+    std::vector<double> mb, libs;
+    for (auto _ : state) {
+        Start c;
+        if (!stage.StartUntil(stage.Client(), kLoginTitle, c)) {
+            Stage::Stop(c.pid);
+            state.SkipWithError("the client's login dialog did not appear");
+            return;
+        }
+        const auto t0 = Clock::now();
+        stage.x->PressReturn(c.window);
+        if (!stage.x->WaitForGone(c.window)) {
+            Stage::Stop(c.pid);
+            state.SkipWithError("the login did not close the dialog");
+            return;
+        }
+        double last = ResidentMb(c.pid);
+        for (auto until = Clock::now() + std::chrono::seconds(60); Clock::now() < until;) {
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            const double now = ResidentMb(c.pid);
+            if (now - last < 1.0) break;
+            last = now;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        mb.push_back(ResidentMb(c.pid)), libs.push_back(MappedLibraries(c.pid));
+        Stage::Stop(c.pid);
+    }
+    state.counters["client_rss_mb"] = Median(mb);
+    state.counters["client_libraries"] = Median(libs);
+}
+BENCHMARK(BM_ResidentAfterLogin)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,71 @@
+// The download centres of the fundamentals deliverables, on the one centre of common/download.
+#pragma once
+
+#include <memory>
+
+#include "common/DataReq.h"
+#include "common/SetwellCenter.h"
+#include "common/download/HttpDownCenter.h"
+
+// Each fundamentals deliverable runs centres of its own (this library is linked into each, so
+// every deliverable gets its own singletons):
+//
+// | deliverable       | queued centre                         | blocking centre                       |
+// |-------------------|---------------------------------------|---------------------------------------|
+// | viewer            | THttpDownCenterFactory, with progress | THttpBlockDownCenterFactory, freeable |
+// | text viewer       | TTextViewDownCenter, no progress      | none                                  |
+// | offline downloader| none                                  | NewOfflineDownloader, one per object  |
+//
+// All read with a 5000 ms stall time-out (a stall resumes with a range request) and take the
+// on-line flag and the proxy settings from the process's configuration centre.
+namespace f10 {
+
+// Client settings of every fundamentals centre.
+common::THttpClientOptions F10ClientOptions();
+
+// The on-line flag and proxy settings through the process's own reference to the configuration
+// centre, as every queued centre of these deliverables reads them.
+common::THttpConfigSource ProcessConfigSource();
+
+// The viewer's queued centre: one per deliverable, created on first use on the user-interface
+// thread, shared by every data item; container forms follow its progress events.
+class THttpDownCenterFactory {
+public:
+    static common::THttpDownCenter& GetHttpDownCenter();
+    // Stops the centre, cuts a running transfer, waits for its worker and destroys it; the next
+    // Get creates a new one. The viewer's shutdown calls it before the library is unloaded, so
+    // that nothing of the library runs afterwards.
+    static void FreeHttpDownCenter();
+};
+
+// The viewer's blocking centre (statement export dialogs): created on first use without a
+// configuration (direct connection until THttpBlockDownCenter::SetConfig).
+class THttpBlockDownCenterFactory {
+public:
+    static common::THttpBlockDownCenter& GetHttpBlockDownCenter();
+    static void FreeHttpBlockDownCenter();
+};
+
+// The text viewer's queued centre: as the viewer's, but nobody follows its progress.
+class TTextViewDownCenter {
+public:
+    // The deliverable's one centre, created on first use; Free as for the viewer's.
+    static TTextViewDownCenter& Get();
+    static void Free();
+
+    TTextViewDownCenter(common::THttpConfigSource config, common::THttpClientOptions options);
+
+    void AddTask(common::TDataReq req) { centre_.AddTask(std::move(req)); }
+    void StopAll() { centre_.StopAll(); }
+    void ClearTasks() { centre_.ClearTasks(); }
+    void ResetProxy() { centre_.ResetProxy(); }
+
+private:
+    common::THttpDownCenter centre_;
+};
+
+// The offline downloader's blocking centre, one per download object: the proxy settings of
+// `config` when one is given (read once), else a direct connection.
+std::unique_ptr<common::THttpBlockDownCenter> NewOfflineDownloader(const common::ICommonConfigCenter* config);
+
+}  // namespace f10

@@ -1,0 +1,229 @@
+// The generic dated-report and single-file data items.
+#include "fundamentals/core/items/ModuleItems.h"
+
+namespace f10 {
+namespace {
+
+void FireItemEvent(std::mutex& mutex, const TF10DataItem::TItemEvent& event, TF10DataItem& sender) {
+    TF10DataItem::TItemEvent handler;
+    {
+        std::lock_guard lock(mutex);
+        handler = event;
+    }
+    if (!handler) return;
+    try {
+        handler(sender);
+    } catch (...) {
+        // A page's handler must not break the item's work.
+    }
+}
+
+}  // namespace
+
+std::string FormatFileName(std::string_view pattern, std::string_view code, std::int64_t number) {
+    std::string name;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == 's' || pattern[i + 1] == 'd')) {
+            name += pattern[i + 1] == 's' ? std::string(code) : std::to_string(number);
+            ++i;
+        } else {
+            name += pattern[i];
+        }
+    }
+    return name;
+}
+
+// ---- Dated-report module ----
+
+TDatedReportItemBase::TDatedReportItemBase(const TModuleFiles& files) : files_(files) {}
+
+TDatedReportItemBase::TDatedReportItemBase(common::THttpDownCenter& centre, const TModuleFiles& files)
+    : TF10DataItem(centre), files_(files) {}
+
+void TDatedReportItemBase::SetInnerCode(std::int64_t innerCode) {
+    TF10DataItem::SetInnerCode(innerCode);
+    Start();
+}
+
+void TDatedReportItemBase::SetCode(std::string_view codeText) {
+    TF10DataItem::SetCode(codeText);
+    Start();
+}
+
+void TDatedReportItemBase::Start() {
+    if (!SetFolders(files_.Folder, files_.PerSecurity)) {
+        SetStatus(kStatusEmpty);  // a code text that cannot name a file: nothing to ask for
+        return;
+    }
+    RequestDateList();
+}
+
+void TDatedReportItemBase::Clear() {
+    std::string dateList, report;
+    {
+        std::lock_guard lock(state_);
+        date_ = 0;
+        dateList.swap(dateListPath_);
+        report.swap(reportPath_);
+    }
+    ForgetShown(dateList);
+    ForgetShown(report);
+    dates_.Reset();
+    FireDatesReady();
+    ClearReport();
+    FireDataReady();
+}
+
+void TDatedReportItemBase::Refresh() {
+    const std::uint32_t date = CurrentDate();
+    if (date != 0) RequestReport(date, true);
+}
+
+void TDatedReportItemBase::SelectDate(std::uint32_t date) {
+    if (date == 0) return;
+    {
+        std::lock_guard lock(state_);
+        date_ = date;
+    }
+    RequestReport(date, false);
+}
+
+std::uint32_t TDatedReportItemBase::CurrentDate() const {
+    std::lock_guard lock(state_);
+    return date_;
+}
+
+void TDatedReportItemBase::SetOnDatesReady(TItemEvent handler) {
+    std::lock_guard lock(pageEventsMutex_);
+    onDatesReady_ = std::move(handler);
+}
+
+void TDatedReportItemBase::SetOnDataReady(TItemEvent handler) {
+    std::lock_guard lock(pageEventsMutex_);
+    onDataReady_ = std::move(handler);
+}
+
+void TDatedReportItemBase::RequestDateList() {
+    const std::string name = FormatFileName(files_.DateListFile, CodeText());
+    const std::string path = LocalFolder() + name;
+    {
+        std::lock_guard lock(state_);
+        dateListPath_ = path;
+    }
+    FetchFile(kFetchFresh, path, false, RemoteFolder() + name);
+}
+
+void TDatedReportItemBase::RequestReport(std::uint32_t date, bool force) {
+    const std::string folder = LocalFolder();
+    if (folder.empty()) return;
+    const std::string name = FormatFileName(files_.DataFile, CodeText(), date);
+    const std::string path = folder + name;
+    std::string previous;
+    {
+        std::lock_guard lock(state_);
+        previous = reportPath_;
+        reportPath_ = path;  // from here on an answer for another date is superseded
+    }
+    if (!force) {
+        ForgetShown(previous);
+        ForgetShown(path);
+        ClearReport();
+        FireDataReady();
+    }
+    FetchFile(kFetchCacheFirst, path, force, RemoteFolder() + name);
+}
+
+bool TDatedReportItemBase::ParseData(std::span<const std::uint8_t> content) {
+    const auto header = PeekHeader(content);
+    if (!header || header->FileClass != files_.FileClass) return false;
+    if (header->RecordKind == 0) {
+        auto dates = std::make_shared<TF10DateListRec>();
+        LoadDateList(content, *dates);
+        const bool empty = dates->Dates.empty();
+        dates_.Publish(std::move(dates));
+        if (empty) SetStatus(kStatusEmpty);
+        FireDatesReady();
+        return true;
+    }
+    if (header->RecordKind == files_.DataKind) {
+        const bool hasData = DecodeReport(content);
+        SetStatus(hasData ? kStatusData : kStatusEmpty);
+        FireDataReady();
+        return true;
+    }
+    return false;
+}
+
+bool TDatedReportItemBase::Accepts(const TF10FileHeader& header) const {
+    return header.FileClass == files_.FileClass && (header.RecordKind == 0 || header.RecordKind == files_.DataKind);
+}
+
+bool TDatedReportItemBase::IsStale(const std::string& localPath) const {
+    std::lock_guard lock(state_);
+    return localPath.empty() || (localPath != dateListPath_ && localPath != reportPath_);
+}
+
+void TDatedReportItemBase::FireDatesReady() { FireItemEvent(pageEventsMutex_, onDatesReady_, *this); }
+void TDatedReportItemBase::FireDataReady() { FireItemEvent(pageEventsMutex_, onDataReady_, *this); }
+
+// ---- Single-file module ----
+
+TSingleFileItemBase::TSingleFileItemBase(const TModuleFiles& files) : files_(files) {}
+
+TSingleFileItemBase::TSingleFileItemBase(common::THttpDownCenter& centre, const TModuleFiles& files)
+    : TF10DataItem(centre), files_(files) {}
+
+void TSingleFileItemBase::SetInnerCode(std::int64_t innerCode) {
+    TF10DataItem::SetInnerCode(innerCode);
+    Start();
+}
+
+void TSingleFileItemBase::SetCode(std::string_view codeText) {
+    TF10DataItem::SetCode(codeText);
+    Start();
+}
+
+void TSingleFileItemBase::Start() {
+    if (!SetFolders(files_.Folder, files_.PerSecurity)) {
+        SetStatus(kStatusEmpty);
+        return;
+    }
+    RequestFile(false);
+}
+
+void TSingleFileItemBase::Clear() {
+    ForgetShown(LocalFolder() + FormatFileName(files_.DataFile, CodeText()));
+    ClearRecord();
+    FireDataReady();
+}
+
+void TSingleFileItemBase::Refresh() {
+    if (!LocalFolder().empty()) RequestFile(true);
+}
+
+void TSingleFileItemBase::SetOnDataReady(TItemEvent handler) {
+    std::lock_guard lock(pageEventsMutex_);
+    onDataReady_ = std::move(handler);
+}
+
+void TSingleFileItemBase::RequestFile(bool force) {
+    const std::string name = FormatFileName(files_.DataFile, CodeText());
+    FetchFile(kFetchCacheThenFresh, LocalFolder() + name, force, RemoteFolder() + name);
+}
+
+bool TSingleFileItemBase::ParseData(std::span<const std::uint8_t> content) {
+    const auto header = PeekHeader(content);
+    if (!header || !Accepts(*header)) return false;
+    const bool hasData = DecodeRecord(content);
+    SetStatus(hasData ? kStatusData : kStatusEmpty);
+    FireDataReady();
+    return true;
+}
+
+bool TSingleFileItemBase::Accepts(const TF10FileHeader& header) const {
+    return header.FileClass == files_.FileClass && header.RecordKind == files_.DataKind;
+}
+
+void TSingleFileItemBase::FireDataReady() { FireItemEvent(pageEventsMutex_, onDataReady_, *this); }
+
+}  // namespace f10

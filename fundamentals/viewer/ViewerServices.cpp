@@ -1,0 +1,31 @@
+// Message boxes, the desktop and the about box of the viewer.
+#include "fundamentals/viewer/ViewerServices.h"
+
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace corvane {
+
+TViewerServices TViewerServices::Defaults() {
+    TViewerServices services;
+    services.inform = [](QWidget* owner, const QString& text) {
+        QMessageBox::information(owner, QStringLiteral("F10 资料"), text);
+    };
+    services.openHelp = [](const std::string& file, int) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+    };
+    services.showAbout = [](QWidget* owner) {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("F10 资料"),
+                        QStringLiteral("F10 资料\nCorvane 证券基本资料浏览"), QMessageBox::Ok, owner);
+        box.exec();
+    };
+    return services;
+}
+
+TViewerServices& ViewerServices() {
+    static TViewerServices services = TViewerServices::Defaults();
+    return services;
+}
+
+}  // namespace corvane

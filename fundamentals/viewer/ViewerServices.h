@@ -1,0 +1,29 @@
+// What the viewer calls outside itself: message boxes, the desktop, the about box.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace corvane {
+
+// Every entry may be replaced (tests record through them); the defaults show Qt windows.
+struct TViewerServices {
+    // A message box with one OK button, owned by `owner` (may be nullptr).
+    std::function<void(QWidget* owner, const QString& text)> inform;
+    // Opens the help file for a topic; false when nothing could open it. The default hands the
+    // file to the desktop's viewer, which opens it at its start (it takes no topic), as the client
+    // opens its own help.
+    std::function<bool(const std::string& file, int context)> openHelp;
+    // The about box: title "F10 资料" and one line naming the maker.
+    std::function<void(QWidget* owner)> showAbout;
+
+    static TViewerServices Defaults();
+};
+
+// The services of the process; the defaults until something replaces an entry.
+TViewerServices& ViewerServices();
+
+}  // namespace corvane

@@ -1,0 +1,23 @@
+// Colours and fonts of the viewer's forms and pages.
+#include "fundamentals/viewer/ViewerStyle.h"
+
+#include <QPalette>
+#include <QWidget>
+
+namespace corvane {
+
+QFont ViewerFont(int pixelSize, bool bold) {
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+void SetBackground(QWidget* widget, QColor colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+}  // namespace corvane

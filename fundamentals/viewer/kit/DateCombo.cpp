@@ -1,0 +1,37 @@
+// The date combo of pages with dated files.
+#include "fundamentals/viewer/kit/DateCombo.h"
+
+#include <QSignalBlocker>
+
+#include "fundamentals/viewer/ViewerStyle.h"
+
+namespace corvane {
+
+TDateCombo::TDateCombo(QWidget* parent) : QComboBox(parent) {
+    setFont(ViewerFont());
+    setMinimumWidth(123);
+    connect(this, &QComboBox::activated, this, [this] { Changed(); });
+}
+
+bool TDateCombo::Fill(const std::vector<std::uint32_t>& dates, const std::function<QString(std::uint32_t)>& format) {
+    {
+        const QSignalBlocker quiet(this);
+        clear();
+        for (std::uint32_t date : dates) addItem(format(date), QVariant::fromValue<uint>(date));
+        if (count() == 0) addItem(QStringLiteral("日期列表为空"), QVariant::fromValue<uint>(0));
+        setCurrentIndex(0);
+    }
+    Changed();
+    return !dates.empty();
+}
+
+std::uint32_t TDateCombo::SelectedDate() const {
+    return currentIndex() < 0 ? 0 : currentData().toUInt();
+}
+
+void TDateCombo::Changed() {
+    const std::uint32_t date = SelectedDate();
+    if (date != 0 && OnDateChosen) OnDateChosen(date);
+}
+
+}  // namespace corvane

@@ -1,0 +1,119 @@
+// A table-driven list page.
+#include "fundamentals/viewer/kit/ListPage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "fundamentals/viewer/ViewerStyle.h"
+
+namespace corvane {
+namespace {
+constexpr int kMargin = 12;
+constexpr int kBottomSpace = 10;
+}  // namespace
+
+TListPage::TListPage(const TListPageSpec& spec) : spec_(spec) {
+    SetModule(spec.module);
+    setFixedWidth(spec.width);
+
+    titleBar_ = new QWidget(this);
+    titleBar_->setObjectName("pnlDate");
+    auto* bar = new QHBoxLayout(titleBar_);
+    bar->setContentsMargins(kMargin, 6, kMargin, 6);
+    title_ = new QLabel(spec.title, titleBar_);
+    title_->setObjectName("lblTitle");
+    title_->setFont(ViewerFont(15, true));
+    bar->addWidget(title_);
+    bar->addStretch(1);
+    if (spec.dates) {
+        auto* period = new QLabel(QStringLiteral(" 报告期 "), titleBar_);
+        period->setObjectName("lblDate");
+        bar->addWidget(period);
+        dateCombo_ = new TDateCombo(titleBar_);
+        dateCombo_->setObjectName("comboDateList");
+        dateCombo_->OnDateChosen = [this](std::uint32_t date) { if (RequestDate) RequestDate(date); };
+        bar->addWidget(dateCombo_);
+    }
+    if (spec.units) {
+        unitBar_ = new QWidget(this);
+        unitBar_->setObjectName("pnlTop");
+        unitButton_ = new TUnitButton(unitBar_);
+        unitButton_->OnChanged = [this] { PostRefill(); };
+    }
+    listPanel_ = new QWidget(this);
+    listPanel_->setObjectName("pnlInfo");
+    list_ = new TF10ListView(listPanel_);
+    list_->setObjectName("lstInfo");
+    list_->SetColumns(spec.columns);
+    list_->SetBands(spec.bands);
+    list_->SetCellFocus(spec.cellFocus);
+    list_->SetDashZeros(spec.dashZeros);
+    if (!spec.note.isEmpty()) {
+        note_ = new TNotePanel(spec.note, listPanel_);
+        note_->setGeometry(93, 0, 473, 217);
+    }
+    Refit();
+}
+
+void TListPage::SetInnerCode(std::int64_t innerCode) {
+    TChildBaseFrame::SetInnerCode(innerCode);
+    if (unitButton_) unitButton_->Reset();
+    if (note_) note_->hide();
+    if (DataItem()) DataItem()->SetInnerCode(innerCode);
+}
+
+void TListPage::DoClick() {
+    if (note_) note_->hide();
+}
+
+void TListPage::SetTitle(const QString& title) { title_->setText(title); }
+
+void TListPage::PostRefill() { platform::PostMessage(Handle(), spec_.dataMessage); }
+
+void TListPage::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
+    if (msg == spec_.dateListMessage && dateCombo_) {
+        FillDates();
+    } else if (msg == spec_.dataMessage) {
+        FillData();
+    }
+}
+
+void TListPage::FillDates() {
+    if (note_) note_->hide();
+    const std::vector<std::uint32_t> dates = Dates ? Dates() : std::vector<std::uint32_t>{};
+    auto text = [this](std::uint32_t date) { return DateText ? DateText(date) : QString::number(date); };
+    const bool any = dateCombo_->Fill(dates, text);
+    if (any && EnableExportWithDates && OnExportEnabled) OnExportEnabled(true);
+}
+
+void TListPage::FillData() {
+    if (note_) note_->hide();
+    setUpdatesEnabled(false);
+    if (Fill) Fill(list_, unitButton_ ? unitButton_->Divisor() : 1);
+    Refit();
+    setUpdatesEnabled(true);
+    if (EnableExportWithDates && list_->topLevelItemCount() > 0 && OnExportEnabled) OnExportEnabled(true);
+}
+
+void TListPage::Refit() {
+    const int width = spec_.width;
+    int y = 0;
+    titleBar_->setGeometry(0, y, width, kTitleBarHeight);
+    y += kTitleBarHeight;
+    listPanel_->move(0, y);
+    listPanel_->setFixedWidth(width);
+    const int above = unitBar_ ? kUnitBarHeight : 0;
+    if (unitBar_) {
+        unitBar_->setParent(listPanel_);
+        unitBar_->setGeometry(0, 0, width, kUnitBarHeight);
+        unitButton_->setGeometry(width - kMargin - 130, 5, 130, 23);
+        unitBar_->show();
+    }
+    list_->setGeometry(kMargin, above, width - 2 * kMargin, list_->height());
+    const int panel = list_->FitHeight(listPanel_, spec_.emptyHeight, above, 0);
+    if (list_->topLevelItemCount() == 0) list_->setGeometry(kMargin, above, width - 2 * kMargin, std::max(0, panel - above));
+    y += panel;
+    setFixedHeight(y + kBottomSpace);
+}
+
+}  // namespace corvane

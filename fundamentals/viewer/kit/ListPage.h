@@ -1,0 +1,90 @@
+// A table-driven list page: title bar with date combo, unit menu, one list sized to its rows.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "fundamentals/viewer/ChildBaseFrame.h"
+#include "fundamentals/viewer/kit/DateCombo.h"
+#include "fundamentals/viewer/kit/ListView.h"
+#include "fundamentals/viewer/kit/NotePanel.h"
+#include "fundamentals/viewer/kit/UnitButton.h"
+
+class QLabel;
+
+namespace corvane {
+
+// What a list page is made of. A page of a later module is this table plus its data item and the
+// hooks below.
+struct TListPageSpec {
+    TModule module = 0;
+    int width = 600;
+    QString title;                   // the title bar's caption, with its blanks (" 大股东 ")
+    bool dates = false;              // a date combo in the title bar, after " 报告期 "
+    bool units = false;              // the unit menu above the list
+    std::vector<TColumnSpec> columns;
+    std::vector<TBandSpec> bands;
+    int emptyHeight = 56;            // the list panel without rows
+    bool cellFocus = false;          // the focus is on cells, not rows
+    bool dashZeros = false;          // "", "0" and "0.00%" are drawn as "-" too
+    QString note;                    // a floating note panel with this title ("" for none)
+    // The messages the data item's events post to the page (its own choice of 1124-1127).
+    std::uint32_t dateListMessage = 1124;
+    std::uint32_t dataMessage = 1125;
+};
+
+// The page. On the date-list message it refills the combo from `Dates` (formatted by
+// `DateText`), selects the first date and asks for it through `RequestDate`; on the data message
+// it refills the list through `Fill` with the unit's divisor and fits the list's height. A new
+// security resets the unit to 元 and hands the security to the data item.
+class TListPage : public TChildBaseFrame {
+public:
+    explicit TListPage(const TListPageSpec& spec);
+
+    std::function<std::vector<std::uint32_t>()> Dates;
+    std::function<QString(std::uint32_t date)> DateText;
+    std::function<void(std::uint32_t date)> RequestDate;
+    std::function<void(TF10ListView* list, double divisor)> Fill;
+    // Export may start once the date list has dates (pages with export).
+    bool EnableExportWithDates = false;
+
+    void SetInnerCode(std::int64_t innerCode) override;
+    void DoClick() override;
+    void SetTitle(const QString& title) override;
+
+    const TListPageSpec& Spec() const { return spec_; }
+    TF10ListView* List() const { return list_; }
+    TDateCombo* DateCombo() const { return dateCombo_; }
+    TUnitButton* UnitButton() const { return unitButton_; }
+    TNotePanel* Note() const { return note_; }
+    QLabel* TitleLabel() const { return title_; }
+    QWidget* ListPanel() const { return listPanel_; }
+    // The data message again: the list is refilled from what the item holds.
+    void PostRefill();
+    // Lays the page out again and fits the list panel to the rows.
+    void Refit();
+
+    static constexpr int kTitleBarHeight = 41;
+    static constexpr int kUnitBarHeight = 33;
+
+protected:
+    void PageMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) override;
+
+private:
+    void FillDates();
+    void FillData();
+
+    TListPageSpec spec_;
+    QWidget* titleBar_ = nullptr;
+    QLabel* title_ = nullptr;
+    TDateCombo* dateCombo_ = nullptr;
+    QWidget* unitBar_ = nullptr;
+    TUnitButton* unitButton_ = nullptr;
+    QWidget* listPanel_ = nullptr;
+    TF10ListView* list_ = nullptr;
+    TNotePanel* note_ = nullptr;
+};
+
+}  // namespace corvane

@@ -1,0 +1,218 @@
+// The lists of the fundamentals pages.
+#include "fundamentals/viewer/kit/ListView.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+#include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/PageFormat.h"
+
+namespace corvane {
+namespace {
+
+constexpr int kBoldRole = Qt::UserRole + 40;
+constexpr int kRowHeight = 20;
+
+// Draws every cell by the list's conventions, with grid lines.
+class TCellDelegate : public QStyledItemDelegate {
+public:
+    explicit TCellDelegate(TF10ListView* list) : QStyledItemDelegate(list), list_(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QTreeWidgetItem* row = list_->itemFromIndex(index);
+        if (!row) return;
+        const TF10ListView::TCellLook look = list_->LookOf(row, index.column());
+        painter->save();
+        painter->fillRect(option.rect, look.background);
+        painter->setPen(QColor(0xD8, 0xD8, 0xD8));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        QFont font = option.font;
+        font.setUnderline(look.underlined);
+        font.setBold(look.bold);
+        painter->setFont(font);
+        painter->setPen(look.text);
+        const auto align = static_cast<Qt::Alignment>(row->textAlignment(index.column()));
+        painter->drawText(option.rect.adjusted(4, 0, -4, 0), align ? align : Qt::AlignLeft | Qt::AlignVCenter,
+                          look.shown);
+        if (option.state & QStyle::State_HasFocus && list_->selectionBehavior() == QAbstractItemView::SelectItems) {
+            painter->setPen(QPen(QColor(0x55, 0x77, 0xAA), 1, Qt::DotLine));
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        }
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(kRowHeight, size.height()));
+        return size;
+    }
+
+private:
+    TF10ListView* list_;
+};
+
+// The header: column captions centred on the band colour, with a band row above them when the
+// list has bands.
+class TBandHeader : public QHeaderView {
+public:
+    explicit TBandHeader(TF10ListView* list) : QHeaderView(Qt::Horizontal, list), list_(list) {
+        setDefaultAlignment(Qt::AlignCenter);
+        setSectionsClickable(false);
+        setHighlightSections(false);
+    }
+
+    QSize sizeHint() const override {
+        QSize size = QHeaderView::sizeHint();
+        size.setHeight(kRowHeight + 2 + (list_->Bands().empty() ? 0 : kRowHeight));
+        return size;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(viewport());
+        painter.fillRect(viewport()->rect(), WinColor(kColorBand));
+        const int bandHeight = list_->Bands().empty() ? 0 : kRowHeight;
+        painter.setPen(QColor(0xC0, 0xC0, 0xC0));
+        for (const TBandSpec& band : list_->Bands()) {
+            const int left = sectionViewportPosition(band.firstColumn);
+            int width = 0;
+            for (int c = band.firstColumn; c < band.firstColumn + band.columns && c < count(); ++c) width += sectionSize(c);
+            const QRect area(left, 0, width, bandHeight);
+            painter.drawRect(area.adjusted(0, 0, -1, -1));
+            painter.setPen(Qt::black);
+            painter.drawText(area, Qt::AlignCenter, band.caption);
+            painter.setPen(QColor(0xC0, 0xC0, 0xC0));
+        }
+        for (int c = 0; c < count(); ++c) {
+            if (isSectionHidden(c)) continue;
+            const QRect area(sectionViewportPosition(c), bandHeight, sectionSize(c), height() - bandHeight);
+            painter.drawRect(area.adjusted(0, 0, -1, -1));
+            painter.setPen(Qt::black);
+            const QString caption = model()->headerData(c, Qt::Horizontal).toString();
+            const auto align = static_cast<Qt::Alignment>(
+                model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+            painter.drawText(area.adjusted(3, 0, -3, 0), align ? align : Qt::AlignCenter, caption);
+            painter.setPen(QColor(0xC0, 0xC0, 0xC0));
+        }
+        (void)event;
+    }
+
+private:
+    TF10ListView* list_;
+};
+
+}  // namespace
+
+TF10ListView::TF10ListView(QWidget* parent) : QTreeWidget(parent) {
+    setHeader(new TBandHeader(this));
+    setItemDelegate(new TCellDelegate(this));
+    setRootIsDecorated(false);
+    setIndentation(0);
+    setUniformRowHeights(true);
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(SingleSelection);
+    setSelectionBehavior(SelectRows);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::Box);
+    setFont(ViewerFont());
+    header()->setStretchLastSection(false);
+    // Wheel turns go to the page's scroll box: the list itself never scrolls.
+    setAttribute(Qt::WA_NoMousePropagation, false);
+}
+
+void TF10ListView::SetColumns(const std::vector<TColumnSpec>& columns) {
+    columns_ = columns;
+    setColumnCount(static_cast<int>(columns.size()));
+    QStringList captions;
+    for (const TColumnSpec& column : columns) captions << column.caption;
+    setHeaderLabels(captions);
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        headerItem()->setTextAlignment(c, Qt::AlignCenter);
+        if (columns[c].width > 0) {
+            header()->setSectionResizeMode(c, QHeaderView::Fixed);
+            header()->resizeSection(c, columns[c].width);
+        } else {
+            header()->setSectionResizeMode(c, QHeaderView::Stretch);
+        }
+    }
+}
+
+void TF10ListView::SetBands(const std::vector<TBandSpec>& bands) {
+    bands_ = bands;
+    header()->updateGeometry();
+    updateGeometries();
+}
+
+void TF10ListView::SetCellFocus(bool on) { setSelectionBehavior(on ? SelectItems : SelectRows); }
+
+void TF10ListView::SetBoldRow(QTreeWidgetItem* row, bool bold) { row->setData(0, kBoldRole, bold); }
+
+TF10ListView::TCellLook TF10ListView::LookOf(const QTreeWidgetItem* row, int column) const {
+    TCellLook look;
+    const unsigned style = column < static_cast<int>(columns_.size()) ? columns_[column].style : csPlain;
+    const QTreeWidgetItem* parent = row->parent();
+    const int index = parent ? parent->indexOfChild(const_cast<QTreeWidgetItem*>(row))
+                             : indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(row));
+    // With the focus on cells, the row of the focused cell is the selected row.
+    const bool selected = selectionBehavior() == SelectItems ? row == currentItem() : row->isSelected();
+    if (style & csTitle) {
+        look.background = WinColor(kColorBand);
+    } else if (selected) {
+        look.background = WinColor(kColorSelected);
+    } else {
+        look.background = WinColor(index % 2 == 1 ? kColorRowOdd : kColorRowEven);
+    }
+    const QString text = row->text(column);
+    look.shown = DrawnAsDash(text.toStdString(), dashZeros_) ? QStringLiteral("-") : text;
+    look.text = Qt::black;
+    if (style & csLink) {
+        look.text = Qt::blue;
+        look.underlined = true;
+    }
+    if (style & csChange) look.text = ChangeValue(text.toStdString()) >= 0 ? Qt::red : QColor(0, 0x80, 0);
+    look.bold = (style & csBold) || row->data(0, kBoldRole).toBool();
+    return look;
+}
+
+int TF10ListView::ContentHeight(int emptyHeight) const {
+    if (topLevelItemCount() == 0) return emptyHeight;
+    QTreeWidgetItem* last = topLevelItem(topLevelItemCount() - 1);
+    while (last->childCount() > 0 && last->isExpanded()) last = last->child(last->childCount() - 1);
+    // Lay the rows out at full height first, so that the last row has its rectangle.
+    const int rows = [this] {
+        int n = 0;
+        for (QTreeWidgetItemIterator it(const_cast<TF10ListView*>(this)); *it; ++it) ++n;
+        return n;
+    }();
+    const_cast<TF10ListView*>(this)->resize(width(), rows * kRowHeight * 2 + header()->sizeHint().height() + 100);
+    const_cast<TF10ListView*>(this)->doItemsLayout();
+    return visualItemRect(last).bottom() + 1 + header()->sizeHint().height() + 2 * frameWidth();
+}
+
+int TF10ListView::FitHeight(QWidget* panel, int emptyHeight, int above, int below) {
+    if (topLevelItemCount() == 0) {
+        panel->setFixedHeight(emptyHeight);
+        return emptyHeight;
+    }
+    const int listHeight = ContentHeight(emptyHeight);
+    resize(width(), listHeight);
+    const int height = listHeight + above + below + 13;
+    panel->setFixedHeight(height);
+    return height;
+}
+
+TListFill::TListFill(QTreeWidget* list) : list_(list) {
+    list_->setUpdatesEnabled(false);
+    list_->clear();
+}
+
+TListFill::~TListFill() {
+    list_->doItemsLayout();
+    list_->setUpdatesEnabled(true);
+}
+
+}  // namespace corvane

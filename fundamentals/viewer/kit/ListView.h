@@ -1,0 +1,90 @@
+// The lists of the fundamentals pages: zebra rows, bands, cell colours, cell focus, fit height.
+#pragma once
+
+#include <QString>
+#include <QTreeWidget>
+#include <vector>
+
+namespace corvane {
+
+// How a column shows its cells.
+enum TColumnStyle : unsigned {
+    csPlain = 0,
+    csTitle = 1,   // a caption column: painted in the band colour
+    csLink = 2,    // cells that open a detail: blue and underlined
+    csChange = 4,  // changes: red at 0 or more, green below 0
+    csBold = 8,
+};
+
+struct TColumnSpec {
+    QString caption{};
+    int width = 0;  // 0: shares the width left over
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    unsigned style = csPlain;
+};
+
+// A caption over a run of columns, drawn above their captions.
+struct TBandSpec {
+    QString caption{};
+    int firstColumn = 0;
+    int columns = 1;
+};
+
+// A read-only tree list drawn by the pages' conventions: rows whose index within their parent is
+// even (the first row included) on $EEFFFF, odd ones white, the selected row $E6F2FF; caption
+// columns in the band colour; "0.00" (and on request "", "0", "0.00%") drawn as "-"; link cells
+// blue and underlined; change cells red or green. The list has no scroll bars: its panel is
+// sized so that every row shows (FitHeight) and the page scrolls as a whole.
+class TF10ListView : public QTreeWidget {
+public:
+    explicit TF10ListView(QWidget* parent = nullptr);
+
+    void SetColumns(const std::vector<TColumnSpec>& columns);
+    const std::vector<TColumnSpec>& Columns() const { return columns_; }
+    void SetBands(const std::vector<TBandSpec>& bands);
+    const std::vector<TBandSpec>& Bands() const { return bands_; }
+    // Also "", "0" and "0.00%" are drawn as "-".
+    void SetDashZeros(bool on) { dashZeros_ = on; }
+    bool DashZeros() const { return dashZeros_; }
+    // Focus on single cells (the focused column counts) instead of whole rows.
+    void SetCellFocus(bool on);
+    int FocusedColumn() const { return currentColumn(); }
+    // Rows drawn bold whatever their column (heading rows).
+    void SetBoldRow(QTreeWidgetItem* row, bool bold);
+
+    // The exact height of the list with all its rows (header included); `emptyHeight` without rows.
+    int ContentHeight(int emptyHeight) const;
+    // Sizes the list's panel by the list height rule: `emptyHeight` without rows, else the bottom
+    // of the last row + `above` + `below` + 13. Returns the panel's new height.
+    int FitHeight(QWidget* panel, int emptyHeight, int above, int below);
+
+    // The colour a cell is drawn with (background, text) and its text as drawn.
+    struct TCellLook {
+        QColor background;
+        QColor text;
+        QString shown;
+        bool underlined = false;
+        bool bold = false;
+    };
+    TCellLook LookOf(const QTreeWidgetItem* row, int column) const;
+
+private:
+    std::vector<TColumnSpec> columns_;
+    std::vector<TBandSpec> bands_;
+    bool dashZeros_ = false;
+};
+
+// Refills a list without painting in between: clears it on construction, lays it out and shows
+// it again on destruction.
+class TListFill {
+public:
+    explicit TListFill(QTreeWidget* list);
+    ~TListFill();
+    TListFill(const TListFill&) = delete;
+    TListFill& operator=(const TListFill&) = delete;
+
+private:
+    QTreeWidget* list_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,54 @@
+// The pie and bar charts of the fundamentals pages, on Qt Charts.
+#pragma once
+
+#include <QChartView>
+#include <QColor>
+#include <QString>
+#include <utility>
+#include <vector>
+
+class QBarSeries;
+class QPieSeries;
+
+namespace corvane {
+
+// A pie with a title above and a foot text below; slices in the given colours, in turn.
+class TPieChart : public QChartView {
+public:
+    TPieChart(const QString& title, const QString& foot, QWidget* parent = nullptr);
+
+    void SetSlices(const std::vector<std::pair<QString, double>>& slices, const std::vector<QColor>& colours = {});
+    QPieSeries* Series() const { return series_; }
+    QString Foot() const;
+
+private:
+    QPieSeries* series_;
+};
+
+// Bars of one series over categories (report dates ...), vertical or horizontal; an axis may run
+// backwards (the first entry at the right end, or at the top).
+class TBarChart : public QChartView {
+public:
+    struct TOptions {
+        QString title;
+        QString foot;            // the category axis's title
+        QString seriesName;
+        QColor colour = QColor(0x80, 0xB3, 0xEA);
+        bool horizontal = false;
+        bool reversed = false;   // categories run from the far end
+        bool legend = false;
+    };
+    explicit TBarChart(const TOptions& options, QWidget* parent = nullptr);
+
+    void SetBars(const std::vector<std::pair<QString, double>>& bars);
+    int BarCount() const;
+    const TOptions& Options() const { return options_; }
+
+private:
+    TOptions options_;
+};
+
+// The colours of a chart's series in turn: Windows colour values ($BBGGRR).
+std::vector<QColor> ChartColours(const std::vector<unsigned>& bgr);
+
+}  // namespace corvane

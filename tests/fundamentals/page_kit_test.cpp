@@ -1,0 +1,449 @@
+// The page kit: number texts, the list conventions (zebra, dashes, colours, fit height), the date
+// combo, the unit menu, the note panel, the charts and the table-driven list page.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QBarSet>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <clocale>
+
+#include "fundamentals/viewer/ControlCenter.h"
+#include "fundamentals/viewer/F10Form.h"
+#include "fundamentals/viewer/ScrollBox.h"
+#include "fundamentals/core/download/F10DownCentres.h"
+#include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/ListPage.h"
+#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageFormat.h"
+#include "fundamentals/viewer/kit/TableFill.h"
+#include "fundamentals/ViewerTestSupport.h"
+
+using namespace corvane;
+using viewertest::ProcessUntil;
+using viewertest::Settle;
+
+namespace {
+
+// --- Number texts --------------------------------------------------------------------------------
+
+TEST(PageFormat, ValuesInTheUnitOfTheMenu) {
+    const struct {
+        TCell cell;
+        TValueFormat format;
+        double divisor;
+        const char* text;
+        bool dash;  // drawn as "-" by a list that dashes "0.00" only
+    } cases[] = {
+        {1234567.891, TValueFormat::Money, 1, "1,234,567.89", false},
+        {123456789.0, TValueFormat::Money, 100000000, "1.23", false},
+        {400000.0, TValueFormat::Money, 100000000, "0.00", true},
+        {0.0, TValueFormat::Money, 10000, "0.00", true},
+        {-1234.5, TValueFormat::Number, 10000, "-1,234.50", false},  // Number ignores the unit
+        {25.5, TValueFormat::Percent, 1, "25.50%", false},
+        {std::int64_t{1234567}, TValueFormat::Integer, 1, "1,234,567", false},
+        {std::int64_t{20070415}, TValueFormat::Text, 1, "20070415", false},
+        {std::string("\xD6\xD0\xD0\xC5\0pad", 8), TValueFormat::Text, 1, "中信", false},
+        {TCell{}, TValueFormat::Money, 1, "", false},
+    };
+    for (const auto& c : cases) {
+        const QString text = ValueText(c.cell, c.format, c.divisor);
+        EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.text;
+        EXPECT_EQ(DrawnAsDash(text.toStdString(), false), c.dash) << c.text;
+    }
+}
+
+TEST(PageFormat, ChangeValuesDoNotFollowTheNumericLocale) {
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* locale : {"de_DE.UTF-8", "fr_FR.UTF-8", "C.UTF-8"}) {
+        if (!std::setlocale(LC_NUMERIC, locale)) continue;
+        EXPECT_EQ(ChangeValue("-1,234.5%"), -1234.5) << locale;
+    }
+    std::setlocale(LC_NUMERIC, before.c_str());
+}
+
+TEST(PageFormat, DashesAndChangeValues) {
+    const struct {
+        const char* text;
+        bool dash, dashWithZeros;
+    } dashes[] = {{"0.00", true, true}, {"", false, true}, {"0", false, true}, {"0.00%", false, true},
+                  {"0.001", false, false}, {"-", false, false}, {"1.00", false, false}};
+    for (const auto& d : dashes) {
+        EXPECT_EQ(DrawnAsDash(d.text, false), d.dash) << d.text;
+        EXPECT_EQ(DrawnAsDash(d.text, true), d.dashWithZeros) << d.text;
+    }
+    const std::pair<const char*, double> changes[] = {
+        {"12.50%", 12.5}, {"-1,234.5", -1234.5}, {"0.00%", 0}, {"abc", 0}, {"", 0}, {" 3 ", 3}, {"+2", 2}, {"1x", 0}};
+    for (const auto& [text, value] : changes) EXPECT_EQ(ChangeValue(text), value) << text;
+}
+
+TEST(PageFormat, NotePanelOpensBelowOrAboveTheCell) {
+    // panel 100 high, list 33 below the top of a 400-high container
+    EXPECT_EQ(NotePanelTop(100, QRect(0, 40, 200, 20), 33, 400), 33 + 59);   // below the row
+    EXPECT_EQ(NotePanelTop(100, QRect(0, 300, 200, 20), 33, 400), 33 + 300 - 100);  // would reach below: above
+    EXPECT_EQ(NotePanelTop(100, QRect(0, 248, 200, 20), 33, 400), 33 + 267);  // exactly fits
+}
+
+// --- Lists ---------------------------------------------------------------------------------------
+
+struct Holder {
+    std::string name;  // GB2312
+    double shares;
+    double percent;
+    double change;
+};
+
+std::vector<TField<Holder>> HolderFields() {
+    using F = TValueFormat;
+    return {
+        {{QStringLiteral("股东名称"), 0, Qt::AlignLeft | Qt::AlignVCenter, csLink}, F::Text,
+         [](const Holder& h) { return TCell{h.name}; }},
+        {{QStringLiteral("持股数(股)"), 110, Qt::AlignRight | Qt::AlignVCenter}, F::Money,
+         [](const Holder& h) { return TCell{h.shares}; }},
+        {{QStringLiteral("持股比例"), 80, Qt::AlignRight | Qt::AlignVCenter}, F::Percent,
+         [](const Holder& h) { return TCell{h.percent}; }},
+        {{QStringLiteral("增减"), 80, Qt::AlignRight | Qt::AlignVCenter, csChange}, F::Number,
+         [](const Holder& h) { return TCell{h.change}; }},
+    };
+}
+
+const std::vector<Holder> kHolders = {
+    {"\xD6\xD0\xD0\xC5", 1234567.891, 25.5, 100},  // 中信
+    {"\xB9\xA4\xD2\xF8", 0, 0, -20},               // 工银
+    {"\xBD\xA8\xD2\xF8", 400000, 3.25, 0},         // 建银
+};
+
+TEST(ListView, RecordsFillRowsByTheFieldTable) {
+    TF10ListView list;
+    SetFieldColumns(&list, HolderFields());
+    FillRecords(&list, kHolders, HolderFields(), 10000);
+    ASSERT_EQ(list.topLevelItemCount(), 3);
+    QTreeWidgetItem* first = list.topLevelItem(0);
+    EXPECT_EQ(first->text(0), QStringLiteral("中信"));
+    EXPECT_EQ(first->text(1), QStringLiteral("123.46"));
+    EXPECT_EQ(first->text(2), QStringLiteral("25.50%"));
+    EXPECT_EQ(first->textAlignment(1), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(list.LookOf(list.topLevelItem(1), 1).shown, QStringLiteral("-"));     // 0 in any unit
+    EXPECT_EQ(list.LookOf(list.topLevelItem(1), 2).shown, QStringLiteral("0.00%"));  // only with zerosToo
+    list.SetDashZeros(true);
+    EXPECT_EQ(list.LookOf(list.topLevelItem(1), 2).shown, QStringLiteral("-"));
+}
+
+TEST(ListView, CellColoursFollowTheConventions) {
+    TF10ListView list;
+    auto fields = HolderFields();
+    fields[0].column.style |= csTitle;
+    SetFieldColumns(&list, fields);
+    FillRecords(&list, kHolders, fields);
+    list.resize(500, 120);
+    list.show();
+    const QColor even = WinColor(0xEEFFFF), odd = WinColor(0xFFFFFF), selected = WinColor(15135487);
+    EXPECT_EQ(even, QColor(255, 255, 238));
+    EXPECT_EQ(selected, QColor(255, 242, 230));
+    EXPECT_EQ(list.LookOf(list.topLevelItem(0), 1).background, even);  // the first row is even
+    EXPECT_EQ(list.LookOf(list.topLevelItem(1), 1).background, odd);
+    EXPECT_EQ(list.LookOf(list.topLevelItem(0), 0).background, WinColor(kColorBand));  // title column
+    EXPECT_EQ(list.LookOf(list.topLevelItem(0), 3).text, QColor(Qt::red));             // +100
+    EXPECT_EQ(list.LookOf(list.topLevelItem(1), 3).text, QColor(0, 0x80, 0));          // -20
+    EXPECT_EQ(list.LookOf(list.topLevelItem(2), 3).text, QColor(Qt::red));             // 0
+    EXPECT_TRUE(list.LookOf(list.topLevelItem(0), 0).underlined);
+    list.topLevelItem(2)->setSelected(true);
+    EXPECT_EQ(list.LookOf(list.topLevelItem(2), 1).background, selected);
+
+    // What a person sees: each row's cells in its colour.
+    Settle();
+    const QImage image = list.viewport()->grab().toImage();
+    auto centre = [&](int row, int column) {
+        return list.visualRect(list.model()->index(row, column)).center() + QPoint(-30, -5);
+    };
+    EXPECT_EQ(QColor(image.pixel(centre(0, 1))), even);
+    EXPECT_EQ(QColor(image.pixel(centre(1, 1))), odd);
+    EXPECT_EQ(QColor(image.pixel(centre(2, 1))), selected);
+    EXPECT_EQ(QColor(image.pixel(list.visualRect(list.model()->index(1, 0)).topLeft() + QPoint(3, 3))),
+              WinColor(kColorBand));
+}
+
+TEST(ListView, CellFocusNamesTheColumnAndMarksItsRow) {
+    TF10ListView list;
+    SetFieldColumns(&list, HolderFields());
+    list.SetCellFocus(true);
+    FillRecords(&list, kHolders, HolderFields());
+    list.resize(500, 120);
+    list.show();
+    Settle();
+    const QRect cell = list.visualRect(list.model()->index(1, 2));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(list.FocusedColumn(), 2);
+    EXPECT_EQ(list.currentItem(), list.topLevelItem(1));
+    EXPECT_EQ(list.LookOf(list.topLevelItem(1), 1).background, WinColor(15135487));
+    EXPECT_EQ(list.LookOf(list.topLevelItem(0), 1).background, WinColor(0xEEFFFF));
+}
+
+TEST(ListView, ChildRowsCountTheirIndexWithinTheirParent) {
+    TF10ListView list;
+    list.SetColumns({{QStringLiteral("项目")}, {QStringLiteral("值")}});
+    auto* group = new QTreeWidgetItem(&list, QStringList{"a"});
+    auto* child0 = new QTreeWidgetItem(group, QStringList{"b"});
+    auto* child1 = new QTreeWidgetItem(group, QStringList{"c"});
+    auto* next = new QTreeWidgetItem(&list, QStringList{"d"});
+    EXPECT_EQ(list.LookOf(child0, 1).background, WinColor(0xEEFFFF));
+    EXPECT_EQ(list.LookOf(child1, 1).background, WinColor(0xFFFFFF));
+    EXPECT_EQ(list.LookOf(next, 1).background, WinColor(0xFFFFFF));
+    EXPECT_EQ(list.LookOf(group, 1).background, WinColor(0xEEFFFF));
+}
+
+TEST(ListView, FitHeightHoldsEveryRowAndAnEmptyListGetsItsFixedHeight) {
+    QWidget panel;
+    TF10ListView list(&panel);
+    SetFieldColumns(&list, HolderFields());
+    list.resize(500, 40);
+    EXPECT_EQ(list.FitHeight(&panel, 53, 33, 10), 53);
+    EXPECT_EQ(panel.height(), 53);
+
+    std::vector<Holder> many;
+    for (int i = 0; i < 25; ++i) many.push_back(kHolders[i % 3]);
+    FillRecords(&list, many, HolderFields());
+    const int height = list.FitHeight(&panel, 53, 33, 10);
+    EXPECT_EQ(height, list.height() + 33 + 10 + 13);
+    panel.show();
+    Settle();
+    // The last row lies wholly inside the list, and nothing is left to scroll.
+    const QRect last = list.visualItemRect(list.topLevelItem(24));
+    EXPECT_LE(last.bottom(), list.viewport()->height());
+    EXPECT_GE(last.bottom(), list.viewport()->height() - 2);
+    EXPECT_EQ(list.verticalScrollBar()->maximum(), 0);
+}
+
+TEST(ListView, BandsSitAboveTheirColumns) {
+    TF10ListView list;
+    list.SetColumns({{QStringLiteral("项目"), 100}, {QStringLiteral("本年数"), 100}, {QStringLiteral("上年同期数"), 100}});
+    const int plain = list.header()->sizeHint().height();
+    list.SetBands({{QStringLiteral("金额"), 1, 2}});
+    EXPECT_GT(list.header()->sizeHint().height(), plain);
+}
+
+TEST(ListView, FieldsAsRowsWithHeadings) {
+    TF10ListView list;
+    list.SetColumns({{QStringLiteral("项目"), 110, Qt::AlignLeft | Qt::AlignVCenter, csTitle},
+                     {QStringLiteral("本年数")}, {QStringLiteral("上年同期数")}});
+    struct Report {
+        double sales, cost;
+    };
+    const Report now{5e8, 3e8}, before{4e8, 0};
+    const std::vector<TField<Report>> rows = {
+        {{QStringLiteral("一、营业收入"), 0, Qt::AlignRight | Qt::AlignVCenter}, TValueFormat::Money,
+         [](const Report& r) { return TCell{r.sales}; }},
+        {{QStringLiteral("减：营业成本"), 0, Qt::AlignRight | Qt::AlignVCenter}, TValueFormat::Money,
+         [](const Report& r) { return TCell{r.cost}; }},
+        {{QStringLiteral("二、利润")}, TValueFormat::Text, nullptr, nullptr, true},
+    };
+    FillFields<Report>(&list, {&now, &before}, rows, 100000000);
+    ASSERT_EQ(list.topLevelItemCount(), 3);
+    EXPECT_EQ(list.topLevelItem(0)->text(0), QStringLiteral("一、营业收入"));
+    EXPECT_EQ(list.topLevelItem(0)->text(1), QStringLiteral("5.00"));
+    EXPECT_EQ(list.topLevelItem(1)->text(2), QStringLiteral("0.00"));
+    EXPECT_EQ(list.LookOf(list.topLevelItem(1), 2).shown, QStringLiteral("-"));
+    EXPECT_TRUE(list.LookOf(list.topLevelItem(2), 1).bold);
+    EXPECT_TRUE(list.topLevelItem(2)->text(1).isEmpty());
+}
+
+// --- Date combo and unit menu ----------------------------------------------------------------------
+
+TEST(DateCombo, AnEmptyListRequestsNothing) {
+    TDateCombo combo;
+    std::vector<std::uint32_t> asked;
+    combo.OnDateChosen = [&](std::uint32_t date) { asked.push_back(date); };
+    EXPECT_FALSE(combo.Fill({}, [](std::uint32_t d) { return QString::number(d); }));
+    ASSERT_EQ(combo.count(), 1);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("日期列表为空"));
+    EXPECT_EQ(combo.SelectedDate(), 0u);
+    EXPECT_TRUE(asked.empty());
+
+    EXPECT_TRUE(combo.Fill({20071231, 20070930}, [](std::uint32_t d) { return QStringLiteral("D%1").arg(d); }));
+    EXPECT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.itemText(1), QStringLiteral("D20070930"));
+    EXPECT_EQ(asked, std::vector<std::uint32_t>{20071231});  // the first date at once
+    combo.setCurrentIndex(1);
+    emit combo.activated(1);
+    EXPECT_EQ(asked, (std::vector<std::uint32_t>{20071231, 20070930}));
+}
+
+TEST(UnitButton, ItemsSetTextAndDivisor) {
+    TUnitButton button;
+    int changes = 0;
+    button.OnChanged = [&] { ++changes; };
+    EXPECT_EQ(button.text(), QStringLiteral("单位：元"));
+    QStringList items;
+    for (QAction* item : button.Menu()->actions()) items << item->text();
+    EXPECT_EQ(items, (QStringList{"元", "万元", "百万元", "亿元"}));
+    button.Menu()->actions()[3]->trigger();
+    EXPECT_EQ(button.text(), QStringLiteral("单位：亿元"));
+    EXPECT_EQ(button.Divisor(), 100000000);
+    EXPECT_EQ(changes, 1);
+    button.Reset();
+    EXPECT_EQ(button.Divisor(), 1);
+    EXPECT_EQ(button.text(), QStringLiteral("单位：元"));
+    EXPECT_EQ(changes, 1);
+}
+
+// --- Charts and note panel -------------------------------------------------------------------------
+
+TEST(PageCharts, PieSlicesAndBars) {
+    TPieChart pie(QStringLiteral("占10大股东比例"), QStringLiteral("十大股东持股比例"));
+    pie.SetSlices({{"a", 30}, {"b", 70}, {"c", -5}}, ChartColours({0x60A4F4, 0x5ACDA2}));
+    ASSERT_EQ(pie.Series()->count(), 3);
+    EXPECT_EQ(pie.Series()->slices()[0]->color(), WinColor(0x60A4F4));
+    EXPECT_EQ(pie.Series()->slices()[2]->color(), WinColor(0x60A4F4));  // colours repeat
+    EXPECT_EQ(pie.Series()->slices()[2]->value(), 0);                  // a negative share draws nothing
+    EXPECT_EQ(pie.chart()->title(), QStringLiteral("占10大股东比例"));
+
+    TBarChart bars({QStringLiteral("股东数"), QStringLiteral("报告日期"), QStringLiteral("股东数柱状图"),
+                    WinColor(0xEAB380), false, true});
+    bars.SetBars({{"2007-06-30", 100}, {"2007-09-30", 120}});
+    EXPECT_EQ(bars.BarCount(), 2);
+    bars.resize(400, 250);
+    bars.show();
+    Settle();
+    // The bars are drawn in their colour.
+    EXPECT_GT(viewertest::CountColor(bars.grab().toImage(), QRect(0, 0, 400, 250), WinColor(0xEAB380)), 200);
+    bars.SetBars({});
+    EXPECT_EQ(bars.BarCount(), 0);
+}
+
+TEST(NotePanel, SizesToItsLinesAndCloses) {
+    QWidget parent;
+    parent.resize(600, 500);
+    TNotePanel note(QStringLiteral("附注"), &parent);
+    note.setGeometry(93, 0, 473, 217);
+    parent.show();
+    note.ShowNote(QStringLiteral("第一行\n第二行\n第三行"));
+    EXPECT_TRUE(note.isVisible());
+    EXPECT_EQ(note.height(), 12 * (3 + 2) + TNotePanel::kTitleHeight + TNotePanel::kBottomHeight);
+    EXPECT_EQ(note.Memo()->toPlainText(), QStringLiteral("第一行\n第二行\n第三行"));
+    note.PlaceAt(QRect(0, 400, 400, 20), 33, 500);
+    EXPECT_EQ(note.y(), 33 + 400 - note.height());
+    EXPECT_EQ(note.x(), 93);
+    note.CloseButton()->click();
+    EXPECT_FALSE(note.isVisible());
+}
+
+// --- The table-driven list page --------------------------------------------------------------------
+
+// A data item whose records a test sets.
+class SampleItem : public f10::TF10DataItem {
+public:
+    ~SampleItem() override { Detach(); }
+    void SetInnerCode(std::int64_t code) override {
+        TF10DataItem::SetInnerCode(code);
+        codes.push_back(code);
+    }
+    void Clear() override {}
+    void Refresh() override {}
+
+    std::vector<std::int64_t> codes;
+    std::vector<std::uint32_t> dates;
+    std::vector<Holder> holders;
+
+protected:
+    bool ParseData(std::span<const std::uint8_t>) override { return false; }
+    bool Accepts(const f10::TF10FileHeader&) const override { return false; }
+};
+
+class HolderPage : public TListPage {
+public:
+    static TListPageSpec Spec() {
+        TListPageSpec spec;
+        spec.module = 2;
+        spec.title = QStringLiteral(" 大股东 ");
+        spec.dates = true;
+        spec.units = true;
+        for (const TField<Holder>& field : HolderFields()) spec.columns.push_back(field.column);
+        spec.emptyHeight = 53;
+        return spec;
+    }
+    HolderPage() : TListPage(Spec()) {
+        auto item = f10::MakeItem<SampleItem>();
+        item_ = item.get();
+        SetDataItem(std::move(item));
+        dateListReady = PostHook(1124);
+        dataReady = PostHook(1125);
+        Dates = [this] { return item_->dates; };
+        DateText = [](std::uint32_t date) { return QString::number(date); };
+        RequestDate = [this](std::uint32_t date) { requested.push_back(date); };
+        Fill = [this](TF10ListView* list, double divisor) { FillRecords(list, item_->holders, HolderFields(), divisor); };
+    }
+    SampleItem* item_;
+    std::function<void()> dateListReady, dataReady;
+    std::vector<std::uint32_t> requested;
+};
+
+class ListPageTest : public viewertest::ViewerTest {
+protected:
+    void TearDown() override {
+        TControlCenterFactory::Destroy();
+        f10::THttpDownCenterFactory::FreeHttpDownCenter();
+        ViewerTest::TearDown();
+    }
+};
+
+TEST_F(ListPageTest, DatesDataAndUnitsFlowThroughMessages) {
+    HolderPage page;
+    page.show();
+    page.SetInnerCode(77);
+    EXPECT_EQ(page.item_->codes, std::vector<std::int64_t>{77});
+    EXPECT_EQ(page.ListPanel()->height(), 53);  // no rows yet
+
+    page.item_->dates = {20071231, 20070930};
+    page.dateListReady();  // from the download worker, in the page's time
+    ASSERT_TRUE(ProcessUntil([&] { return page.DateCombo()->count() == 2; }));
+    EXPECT_EQ(page.requested, std::vector<std::uint32_t>{20071231});
+
+    page.item_->holders = kHolders;
+    page.dataReady();
+    ASSERT_TRUE(ProcessUntil([&] { return page.List()->topLevelItemCount() == 3; }));
+    EXPECT_EQ(page.List()->topLevelItem(0)->text(1), QStringLiteral("1,234,567.89"));
+    EXPECT_GT(page.ListPanel()->height(), 53);
+    EXPECT_EQ(page.height(), TListPage::kTitleBarHeight + page.ListPanel()->height() + 10);
+
+    page.UnitButton()->Choose(1);  // 万元: refilled from the records held, nothing requested
+    ASSERT_TRUE(ProcessUntil([&] { return page.List()->topLevelItem(0)->text(1) == QStringLiteral("123.46"); }));
+    EXPECT_EQ(page.requested.size(), 1u);
+
+    page.SetInnerCode(78);  // a new security: back to 元
+    EXPECT_EQ(page.UnitButton()->text(), QStringLiteral("单位：元"));
+    EXPECT_EQ(page.UnitButton()->Divisor(), 1);
+}
+
+TEST_F(ListPageTest, FocusOnAListKeepsTheScrollBoxWhereItIs) {
+    viewertest::HostPanel panel;
+    panel.show();
+    TContainerSpec spec;
+    spec.name = "TTestFrm";
+    spec.start.module = 1;
+    TF10Frm form(spec, &panel);
+    form.resize(900, 500);
+    form.show();
+    auto owned = std::make_unique<HolderPage>();
+    HolderPage* page = owned.get();
+    form.ShowFrame(std::move(owned));
+    std::vector<Holder> many;
+    for (int i = 0; i < 60; ++i) many.push_back(kHolders[i % 3]);
+    page->item_->holders = many;
+    page->dataReady();
+    ASSERT_TRUE(ProcessUntil([&] { return page->List()->topLevelItemCount() == 60; }));
+    Settle();
+    QScrollBar* bar = form.ScrollBox()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 300);
+    bar->setValue(250);
+    page->List()->setFocus(Qt::MouseFocusReason);
+    Settle();
+    EXPECT_EQ(bar->value(), 250);
+}
+
+}  // namespace

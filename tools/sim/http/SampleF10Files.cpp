@@ -1,0 +1,138 @@
+// The fundamentals files of the sample market: related companies and audit opinions of the A shares.
+#include "tools/sim/http/SampleF10Files.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "common/InnerCode.h"
+#include "common/PackedStream.h"
+#include "platform/GbText.h"
+#include "platform/Paths.h"
+
+namespace sim {
+namespace {
+
+// Related companies: class 6, a date list (kind 0) and one report per date (kind 13).
+constexpr std::uint8_t kRelatedClass = 6;
+constexpr std::uint8_t kRelatedKind = 13;
+// Audit opinions: class 7, one file (kind 14).
+constexpr std::uint8_t kAuditClass = 7;
+constexpr std::uint8_t kAuditKind = 14;
+
+std::string Gb(std::string_view utf8) { return platform::Utf8ToGb(utf8); }
+
+// The last four quarter ends before the trading date, newest first.
+std::vector<std::uint32_t> ReportDates(std::int32_t tradeDate) {
+    std::vector<std::uint32_t> dates;
+    for (int year = tradeDate / 10000; dates.size() < 4; --year)
+        for (int mmdd : {1231, 930, 630, 331}) {
+            const std::int32_t date = year * 10000 + mmdd;
+            if (date < tradeDate && dates.size() < 4) dates.push_back(static_cast<std::uint32_t>(date));
+        }
+    return dates;
+}
+
+std::filesystem::path ModuleFile(const std::filesystem::path& folder, std::string_view module, const std::string& code,
+                                 const std::string& name) {
+    return folder / "Stock" / std::string(module) / code / name;
+}
+
+void WriteRelated(const SampleSecurity& share, const std::vector<std::uint32_t>& dates, std::uint32_t emptyDate,
+                  const std::filesystem::path& folder) {
+    F10FileWriter list(kRelatedClass, 0);
+    list.Body().U32(dates.front());
+    list.Body().U16(static_cast<std::uint16_t>(dates.size()));
+    for (std::uint32_t date : dates) list.Body().U32(date);
+    list.Save(ModuleFile(folder, "GLGS", share.code, share.code + "_DateList.F10"));
+
+    const int seed = std::stoi(share.code) % 97;
+    const char* relations[] = {"控股子公司", "参股公司", "同一控制人", "合营企业"};
+    for (std::uint32_t date : dates) {
+        F10FileWriter report(kRelatedClass, kRelatedKind);
+        report.Body().I32(static_cast<std::int32_t>(date));
+        report.Body().I32(0);
+        const int rows = date == emptyDate ? 0 : 2 + (seed + static_cast<int>(date % 7)) % 3;
+        report.Body().U16(static_cast<std::uint16_t>(rows));
+        for (int r = 0; r < rows; ++r) {
+            report.Text(Gb(share.name + "关联公司" + std::to_string(r + 1)), 104);
+            report.Body().F64(10.0 + (seed + r * 13) % 80 + 0.25);
+            report.Body().F64(r == 0 ? 0.0 : 1.5 * r);
+            report.Text(Gb(relations[(seed + r) % 4]), 104);
+        }
+        report.Save(ModuleFile(folder, "GLGS", share.code, share.code + "_" + std::to_string(date) + ".F10"));
+    }
+}
+
+void WriteAudit(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder) {
+    F10FileWriter audit(kAuditClass, kAuditKind);
+    audit.Body().I32(tradeDate);
+    audit.Text(Gb(share.name + "审计意见"), 101);
+    const int years = 3;
+    audit.Body().U16(years);
+    for (int i = 0; i < years; ++i) {
+        audit.Body().I32((tradeDate / 10000 - 1 - i) * 10000 + 1231);
+        audit.Text(Gb(i % 2 ? "立信会计师事务所" : "普华会计师事务所"), 111);
+        audit.Text(Gb("标准无保留意见"), 41);
+        audit.Text(Gb("张三、李四"), 101);
+        audit.CountedText16(i == 0 ? Gb("财务报表在所有重大方面公允反映了公司的财务状况。") : std::string());
+    }
+    audit.Save(ModuleFile(folder, "SJYJ", share.code, share.code + "_Audit.F10"));
+}
+
+}  // namespace
+
+F10FileWriter::F10FileWriter(std::uint8_t fileClass, std::uint8_t kind, std::uint8_t version, std::uint8_t minor) {
+    // Bytes 0-6 are the server's own; no reader examines them.
+    for (std::uint8_t b : {0x46, 0x31, 0x30, 0x00, 0x00, 0x00, 0x00}) out_.U8(b);
+    out_.U8(version);
+    out_.U8(minor);
+    out_.U8(fileClass);
+    out_.U8(kind);
+}
+
+void F10FileWriter::Text(std::string_view gb, std::size_t n) {
+    if (n == 0) return;
+    out_.ShortString(gb.substr(0, std::min<std::size_t>(gb.size(), std::min<std::size_t>(n - 1, 255))), n - 1);
+}
+
+void F10FileWriter::CountedText32(std::string_view gb) {
+    out_.U32(static_cast<std::uint32_t>(gb.size()));
+    out_.Write(gb.data(), gb.size());
+}
+
+void F10FileWriter::CountedText16(std::string_view gb) {
+    gb = gb.substr(0, std::min<std::size_t>(gb.size(), 0xFFFF));
+    out_.U16(static_cast<std::uint16_t>(gb.size()));
+    out_.Write(gb.data(), gb.size());
+}
+
+platform::Bytes F10FileWriter::Packed() const {
+    platform::MemoryStream plain(bytes_), packed;
+    if (!common::PackStreamTo(plain, packed, common::PackLevel::Default))
+        throw std::runtime_error("F10FileWriter: content too large to pack");
+    return packed.TakeData();
+}
+
+void F10FileWriter::Save(const std::filesystem::path& file) const {
+    const platform::Bytes packed = Packed();
+    if (!platform::WriteFileAtomic(file, packed.data(), packed.size()))
+        throw std::runtime_error("F10FileWriter: cannot write " + file.string());
+}
+
+SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesystem::path& folder,
+                                   const std::vector<std::string>& onlyCodes) {
+    SampleF10Files files;
+    files.reportDates = ReportDates(market.TradeDate());
+    files.emptyReportDate = files.reportDates.back();
+    for (const auto& security : market.Securities()) {
+        if (security.kind != common::kKindAShare) continue;
+        if (!onlyCodes.empty() && std::find(onlyCodes.begin(), onlyCodes.end(), security.code) == onlyCodes.end())
+            continue;
+        WriteRelated(security, files.reportDates, files.emptyReportDate, folder);
+        WriteAudit(security, market.TradeDate(), folder);
+        files.codes.push_back(security.code);
+    }
+    return files;
+}
+
+}  // namespace sim
