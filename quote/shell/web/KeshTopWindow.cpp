@@ -67,12 +67,6 @@ void RemoveAddOn(const std::filesystem::path& program) {
 
 }  // namespace
 
-std::string ReadPublisherKey(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) > 64 * 1024) return {};
-    QFile in(QString::fromStdString(file.string()));
-    return in.open(QIODevice::ReadOnly) ? in.readAll().toStdString() : std::string();
-}
 
 TfrmKeshTop::TfrmKeshTop(TKeshTopServices services, QWidget* parent)
     : TfrmBaseMDI(parent), services_(std::move(services)) {
@@ -223,10 +217,11 @@ void TfrmKeshTop::StartAddOn(const std::string& name) {
     const auto program = AddOnFolder() / (name + std::string(kAddOnSuffix));
     std::error_code error;
     if (!std::filesystem::is_regular_file(program, error)) return;
-    const TAddOnCheck check = VerifyAddOnFile(program, services_.publisherKey);
-    if (check != TAddOnCheck::Good) {
+    const common::TSignatureCheck check = common::VerifySignedFile(program, services_.publisherKey);
+    if (check != common::TSignatureCheck::Good) {
         // Only a publisher's program runs; a file that fails is not kept to be tried again.
-        if (check == TAddOnCheck::BadSignature || check == TAddOnCheck::NoSignature) RemoveAddOn(program);
+        if (check == common::TSignatureCheck::BadSignature || check == common::TSignatureCheck::NoSignature)
+            RemoveAddOn(program);
         if (services_.notify) services_.notify(QString::fromStdString(AddOnCheckText(check)));
         return;
     }
@@ -286,7 +281,7 @@ void RegisterWebWindows(TControlCenter& center) {
         // Add-ons come through the program's shared download centre and its proxy settings.
         services.downloader = &SharedBlockDownCenter();
         services.httpConfig = common::HttpConfigFrom(config);
-        services.publisherKey = ReadPublisherKey(
+        services.publisherKey = common::ReadPublicKeyFile(
             platform::ResolvePath(config->GetAppFolder(), config->GetProgramSetting(ProgramSetting::AddOnPublisherKey)));
         return new TfrmKeshTop(std::move(services));
     };
