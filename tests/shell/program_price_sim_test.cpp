@@ -428,16 +428,22 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
         if (holder.KLineChart().HitQuanMarker(x, markerY, markerIndex)) markerX = x;
     ASSERT_GE(markerX, 0) << "no ex-rights marker among " << klineModel.VisibleCount << " bars";
     QString listed, selectedDate;
-    QTimer::singleShot(50, [&] {
+    // Looks for the dialog until it is up: the mouse events may take longer than one look under load.
+    QTimer lookForDialog;
+    lookForDialog.setInterval(50);
+    QObject::connect(&lookForDialog, &QTimer::timeout, [&] {
         auto* dialog = dynamic_cast<TfrmQuanInfo*>(QApplication::activeModalWidget());
         if (!dialog) return;
+        lookForDialog.stop();
         listed = dialog->CodeLabel().text();
         if (QTableWidgetItem* item = dialog->Grid().item(dialog->Grid().currentRow(), 0)) selectedDate = item->text();
         Save(dialog->grab().toImage(), "ex-rights-record.png");
         dialog->accept();
     });
+    lookForDialog.start();
     QTest::mouseMove(view, QPoint(markerX, markerY));
     QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(markerX, markerY));
+    lookForDialog.stop();
     EXPECT_EQ(listed, QString::fromStdString(platform::GbToUtf8(hub.GetSecurityName(exSecurity)) + "[" + exCode + "]"));
     const std::int32_t markedDate = klineModel.Stock.exRights[std::size_t(markerIndex)].date;
     EXPECT_EQ(selectedDate, QStringLiteral("%1-%2-%3")
