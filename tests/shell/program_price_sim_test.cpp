@@ -454,7 +454,7 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return holder.Security == code; }));
 
     // Another indicator in the lower pane from the menu "技术分析 → 分析指标 → 指标", which lists
-    // the parameter file's indicators, and by typing its name.
+    // the parameter file's indicators in the set's case-insensitive name order, and by typing its name.
     QMenu* indicators = window.Menu(QStringLiteral("指标"));
     ASSERT_NE(indicators, nullptr);
     QStringList buttons;
@@ -464,7 +464,7 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
         if (button->text() == QStringLiteral("RSI")) rsi = button;
     }
     EXPECT_EQ(buttons.size(), 50) << buttons.join(' ').toStdString();  // the sections after the five averages and VOLMA
-    EXPECT_EQ(buttons.mid(0, 4).join(' '), QStringLiteral("EXPMA MACD MTM KDJ"));
+    EXPECT_EQ(buttons.mid(0, 4).join(' '), QStringLiteral("ACD AMV ASI B3612"));
     ASSERT_NE(rsi, nullptr);
     rsi->trigger();
     view->repaint();
