@@ -34,11 +34,14 @@ public:
 
     // The main window once Start has created it.
     TfrmMain* MainWindow() const { return mainWindow_.get(); }
+    // True once the program was told to end (after an accepted update).
+    bool Ended() const { return ended_; }
 
 private:
     TMainWindowPrompts prompts_;
     std::unique_ptr<platform::SingleInstance> instance_;
     std::unique_ptr<TfrmMain> mainWindow_;
+    bool ended_ = false;
 };
 
 // The whole program: velmora [--root FOLDER]. Returns the exit code.

@@ -280,7 +280,6 @@ TEST_F(MainWindowTest, HubEventsTellTheUserAndALostConnectionLogsInAgain) {
     EXPECT_FALSE(config->GetOnline());
     EXPECT_EQ(warned_, std::vector<QString>{QStringLiteral(
                            "您的帐号在别处被登录，您的行情传输已中断。请检查您的帐号是否被盗用。如有疑问，请与我们联系。")});
-    ASSERT_TRUE(hub.OnTerminate);  // after an accepted update
 }
 
 TEST_F(MainWindowTest, AnErrorOfAnEventHandlerClearsTheVolatileDataAndShowsNothing) {
@@ -481,6 +480,21 @@ TEST_F(ProgramTest, ASecondStartBringsTheFirstForwardAndEndsWithoutAWindow) {
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ProgramTest, TheLaunchersCloseRequestEndsTheProgramWithoutTheQuestion) {
+    program_.start();
+    // Running once it listens for later starts (its login dialog waits for the user).
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return QDir(temp_.path()).entryList({"*.sock"}, QDir::System).size() == 1; },
+                                        20000));
+    platform::SingleInstance launcher(MainCaption());
+    EXPECT_EQ(launcher.FirstProcessId(), program_.processId());  // the lock names the running program
+    // Taken once the program is far enough to close (its main window exists).
+    bool taken = false;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return taken = taken || launcher.AskFirstToClose(1000); }, 30000));
+    ASSERT_TRUE(Ended(20000));
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
 }
 
 TEST_F(ProgramTest, TerminationRequestEndsTheProgramAtOnce) {

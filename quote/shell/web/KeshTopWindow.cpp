@@ -56,13 +56,6 @@ void RemoveAddOn(const std::filesystem::path& program) {
 
 }  // namespace
 
-std::string ReadPublisherKey(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) > 64 * 1024) return {};
-    QFile in(QString::fromStdString(file.string()));
-    return in.open(QIODevice::ReadOnly) ? in.readAll().toStdString() : std::string();
-}
-
 // One add-on download: the program and its detached signature.
 struct TfrmKeshTop::TDownload {
     std::string name;
@@ -238,10 +231,11 @@ void TfrmKeshTop::StartAddOn(const std::string& name) {
     const auto program = AddOnFolder() / (name + std::string(kAddOnSuffix));
     std::error_code error;
     if (!std::filesystem::is_regular_file(program, error)) return;
-    const TAddOnCheck check = VerifyAddOnFile(program, services_.publisherKey);
-    if (check != TAddOnCheck::Good) {
+    const common::TSignatureCheck check = common::VerifySignedFile(program, services_.publisherKey);
+    if (check != common::TSignatureCheck::Good) {
         // Only a publisher's program runs; a file that fails is not kept to be tried again.
-        if (check == TAddOnCheck::BadSignature || check == TAddOnCheck::NoSignature) RemoveAddOn(program);
+        if (check == common::TSignatureCheck::BadSignature || check == common::TSignatureCheck::NoSignature)
+            RemoveAddOn(program);
         if (services_.notify) services_.notify(QString::fromStdString(AddOnCheckText(check)));
         return;
     }
@@ -298,7 +292,7 @@ void RegisterWebWindows(TControlCenter& center) {
                                  .ReadString("Add", "Addr");
         services.addOnBase = config->GetProgramSetting(ProgramSetting::AddOnHost) + "/updownfileA/files/";
         services.tokenKey = config->GetProgramSetting(ProgramSetting::WebTokenKey);
-        services.publisherKey = ReadPublisherKey(
+        services.publisherKey = common::ReadPublicKeyFile(
             platform::ResolvePath(config->GetAppFolder(), config->GetProgramSetting(ProgramSetting::AddOnPublisherKey)));
         return new TfrmKeshTop(std::move(services));
     };

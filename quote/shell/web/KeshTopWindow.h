@@ -89,9 +89,6 @@ private:
 // "name.exe") names; nothing at all for an empty list, which may just not have arrived.
 void DeleteObsoleteAddOns(const std::filesystem::path& folder, const std::string& list);
 
-// The publisher's PEM key from its file; empty when missing (no add-on then runs).
-std::string ReadPublisherKey(const std::filesystem::path& file);
-
 class TControlCenter;
 // The home window as the command hub's web view (both web kinds), served by the program's hub.
 void RegisterWebWindows(TControlCenter& center);
