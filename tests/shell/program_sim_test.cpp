@@ -768,6 +768,9 @@ namespace {
 
 TEST_F(ProgramAgainstSimulator, LogoutFromTheMenuBringsTheLoginDialogBack) {
     StartAndLogIn();
+    // The program's own wait for the channel to close, not the fixture's short one: on a busy
+    // machine the close can take longer than a fifth of a second.
+    GetControlCenter()->SetLogoutWait(std::chrono::seconds(30));
     TfrmMain& window = *program_->MainWindow();
     auto config = common::CreateSetwellCenterObject();
     ASSERT_TRUE(config->GetOnline());
