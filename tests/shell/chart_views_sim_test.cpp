@@ -310,6 +310,22 @@ TEST_F(ChartViewsAgainstSimulator, TheSpecialChartsChartTheKLineChartsBarsAndVis
     EXPECT_EQ(sidu.endDate, lastDate);
     EXPECT_NEAR(sidu.rows, 40, 1);
     EXPECT_GT(shelltest::CountColor(sidu.picture, sidu.picture.rect(), TSiDuDraw::kAxisColor), 100);
+
+    // A chart without bars (a security the code table does not know): the charts say so and
+    // open nothing.
+    std::vector<QString> told;
+    const auto inform = center.Services().inform;
+    center.Services().inform = [&](const QString&, const QString& text) { told.push_back(text); };
+    center.ShowSecurityChart(kKLineMode, common::InnerCodeOf("600999", common::kMarketShanghai, common::kKindAShare));
+    view->grab();
+    EXPECT_EQ(model.BarCount, 0);
+    const Shown none = inspect("actOX");
+    const Shown noneSidu = inspect("actSidu");
+    center.Services().inform = inform;
+    EXPECT_FALSE(none.opened);
+    EXPECT_FALSE(noneSidu.opened);
+    EXPECT_EQ(told, (std::vector<QString>{QStringLiteral("没有K线数据，无法显示OX图"),
+                                          QStringLiteral("没有K线数据，无法显示四度空间图")}));
 }
 
 }  // namespace
