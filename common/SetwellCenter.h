@@ -38,6 +38,7 @@ enum class ProgramSetting {
     AddOnPublisherKey,     // PEM public key file of the add-on publisher, relative to the program folder
     SimTradeHost,          // simulated-trading site: scheme and host, without a trailing "/"
     SignOnHost,            // sign-on site: scheme and host, without a trailing "/"
+    UpdatePublisherKey,    // PEM public key file of the update publisher, relative to the program folder
     Count
 };
 

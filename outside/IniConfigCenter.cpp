@@ -95,6 +95,7 @@ const SettingPlace kProgramSettings[] = {
     {kProgramSection, "AddOnPublisherKey", "System\\AddOnPublisher.pem"},
     {kProgramSection, "SimTradeHost", "http://127.0.0.1:27580"},
     {kProgramSection, "SignOnHost", "http://127.0.0.1:27580"},
+    {kProgramSection, "UpdatePublisherKey", "System\\UpdatePublisher.pem"},
 };
 static_assert(std::size(kProgramSettings) == static_cast<std::size_t>(common::ProgramSetting::Count));
 

@@ -2,6 +2,7 @@
 #include "platform/Paths.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <system_error>
@@ -224,26 +226,32 @@ int RemoveLeftoverTempFiles(const fs::path& folder) {
     return removed;
 }
 
-bool WriteFileAtomic(const fs::path& file, const void* data, std::size_t size, FileAccess access, FileSync sync) {
-    if (!EnsureParentFolder(file)) return false;
-    const fs::path temp = TempFileBeside(file);
-    // The rights are given at creation, so a private file is never readable by others, not even empty.
-    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) return false;
-    const auto* p = static_cast<const char*>(data);
-    std::size_t left = size;
-    bool ok = true;
+namespace {
+
+bool WriteAll(int fd, const char* p, std::size_t left) {
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+        const ssize_t n = ::write(fd, p, left);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
+        if (n <= 0) return false;
         p += n;
         left -= static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+// Writes a new file beside `file` with `fill`, then renames it over `file`. The rights are given at
+// creation (`mode`, before the umask), or taken over from the file replaced when `keep` is set.
+bool ReplaceThroughTemp(const fs::path& file, mode_t mode, bool keep, FileSync sync,
+                        const std::function<bool(int fd)>& fill) {
+    if (!EnsureParentFolder(file)) return false;
+    const fs::path temp = TempFileBeside(file);
+    // A private file is never readable by others, not even empty.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return false;
+    bool ok = true;
+    struct stat old {};
+    if (keep && ::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    ok = ok && fill(fd);
     if (ok && sync == FileSync::Flush && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     std::error_code ec;
@@ -258,6 +266,36 @@ bool WriteFileAtomic(const fs::path& file, const void* data, std::size_t size, F
     }
     if (sync == FileSync::Flush) FlushFolder(file.parent_path());
     return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const fs::path& file, const void* data, std::size_t size, FileAccess access, FileSync sync) {
+    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
+    return ReplaceThroughTemp(file, mode, access == FileAccess::KeepExisting, sync,
+                              [&](int fd) { return WriteAll(fd, static_cast<const char*>(data), size); });
+}
+
+bool CopyFileAtomic(const fs::path& source, const fs::path& target) {
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat from {};
+    if (::fstat(in, &from) != 0 || !S_ISREG(from.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    const bool ok = ReplaceThroughTemp(target, from.st_mode & 0777, true, FileSync::Flush, [&](int fd) {
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(in, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) return true;
+            if (!WriteAll(fd, buffer, static_cast<std::size_t>(n))) return false;
+        }
+    });
+    ::close(in);
+    return ok;
 }
 
 bool ReadWholeFile(const fs::path& file, std::string& out) {

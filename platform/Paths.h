@@ -35,8 +35,9 @@ COMMON_API bool MatchMask(std::string_view name, std::string_view mask);
 COMMON_API bool EnsureParentFolder(const fs::path& file);
 
 // Who may read a file the program writes: the usual rights (the user's umask applies),
-// or its owner only (files that hold secrets such as passwords).
-enum class FileAccess { Default, OwnerOnly };
+// its owner only (files that hold secrets such as passwords), or the rights of the file it
+// replaces (program files keep their execute bits; the usual rights when there is none).
+enum class FileAccess { Default, OwnerOnly, KeepExisting };
 
 // Whether a write reaches the disk before the file replaces the old one: user files (groups,
 // settings, profile) are flushed, so a power loss cannot leave them empty; caches are not.
@@ -47,6 +48,13 @@ enum class FileSync { None, Flush };
 // With OwnerOnly the new file is readable by its owner only from its first byte on.
 COMMON_API bool WriteFileAtomic(const fs::path& file, const void* data, std::size_t size,
                                 FileAccess access = FileAccess::Default, FileSync sync = FileSync::None);
+
+// Copies `source` over `target` through a temporary file beside the target that is flushed and
+// then renamed over it: the target is the old file or the whole new one, never a part of it, and a
+// running program or library is replaced without disturbing the processes that use the old one.
+// The new file keeps the rights of the target it replaces, or takes the source's when there was
+// none. Creates the target's folder. False, with the target untouched, on any failure.
+COMMON_API bool CopyFileAtomic(const fs::path& source, const fs::path& target);
 
 // The temporary file of a write that replaces `file`: beside it, named after it followed by
 // ".~tmp" and 8 hexadecimal digits, so that one a killed writer left is recognised later.

@@ -34,6 +34,10 @@ cmake --build "$build" --target research_tests >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
   --gtest_filter='ProgramAgainstSimulator.TheTypedCommandOpensTheOrderBookOfTheCurrentShare' >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/research_tests" --gtest_filter='*InstitutionStockPool*' >/dev/null
+# The updater's list window after a download pass, and the launcher's wait window.
+cmake --build "$build" --target update_tests >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/update_tests" \
+  --gtest_filter='UpdateListWindowTest.AFullPassReturnsTheServersRecordsOfTheStoredFiles:WaitWindow.*' >/dev/null
 # The fundamentals viewer: a table-driven list page with its unit menu, and the stock start page
 # as the library shows it in a host (loaded by absolute path).
 cmake --build "$build" --target velmora-viewer-pictures corvane-host >/dev/null

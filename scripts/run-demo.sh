@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds what is missing, starts the simulated market and HTTP servers on 127.0.0.1 and runs the
-# client against them; the servers stop when the client ends. Headless: xvfb-run -a bash scripts/run-demo.sh
+# client against them; the servers stop when the client ends. The market server announces program
+# version 2, which the HTTP server offers as an update: on the first run the client offers it, and
+# when it is taken the update launcher replaces the files and starts the client again (the servers
+# then serve the restarted client until it ends). Headless: xvfb-run -a bash scripts/run-demo.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,7 +12,7 @@ root=${VELMORA_DEMO_ROOT:-build/demo-root}
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BENCH=OFF >/dev/null
 fi
-cmake --build "$build" --parallel "$(nproc)" --target velmora velmora-sim velmora-httpsim
+cmake --build "$build" --parallel "$(nproc)" --target velmora pellion velmora-sim velmora-httpsim
 
 mkdir -p "$root/System" "$root/web"
 # The installation's shipped indicator parameters.
@@ -20,7 +23,7 @@ stop_servers() {
   wait 2>/dev/null || true
 }
 trap stop_servers EXIT
-"$build/bin/velmora-sim" --port 27501 >"$root/velmora-sim.log" 2>&1 &
+"$build/bin/velmora-sim" --port 27501 --newest-version 2 >"$root/velmora-sim.log" 2>&1 &
 pids+=($!)
 "$build/bin/velmora-httpsim" --sample-info "$root/web" 27580 >"$root/velmora-httpsim.log" 2>&1 &
 pids+=($!)
@@ -30,6 +33,32 @@ for port in 27501 27580; do
     sleep 0.1
   done
 done
-# The web engine refuses to start its sandbox as root: without this the home page would end the client.
-if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
-"$build/bin/velmora" --root "$root" "$@"
+# The add-ons of the home page run only with the publisher's signature: the HTTP test server signs
+# them with a fresh key each start and writes its public half, which the client reads from here.
+cp "$root/web/AddOnPublisher.pem" "$root/System/AddOnPublisher.pem"
+# The update: the publisher's key that the HTTP server signs with, and the launcher in the program folder.
+cp "$root/web/UpdatePublisher.pem" "$root/System/UpdatePublisher.pem"
+ln -sfn "$(realpath "$build/bin/pellion")" "$root/pellion"
+# The client's single-instance lock lives here, where this script can read the running client's id.
+export TMPDIR="$root/tmp"
+mkdir -p "$TMPDIR"
+"$build/bin/velmora" --root "$root" "$@" &
+client=$!
+handed_over=0
+while kill -0 "$client" 2>/dev/null; do
+  # The pending list exists from the hand-over to the launcher until the client has ended.
+  [ -f "$root/Update/FileV2.Pending" ] && handed_over=1
+  sleep 1
+done
+wait "$client" || true
+client_running() {
+  for lock in "$TMPDIR"/velmora-*.lock; do
+    [ -f "$lock" ] && kill -0 "$(head -n 1 "$lock")" 2>/dev/null && return 0
+  done
+  return 1
+}
+if [ "$handed_over" = 1 ]; then
+  echo "The update launcher replaces the files and starts the client again ..."
+  for _ in $(seq 1 120); do client_running && break; sleep 1; done
+  while client_running; do sleep 1; done
+fi

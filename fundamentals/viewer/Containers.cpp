@@ -6,34 +6,34 @@
 namespace corvane {
 namespace {
 
-TActionSpec Action(const char* name, const std::string& caption, TModule module, TActionPage page) {
-    TActionSpec action;
+TActionPlan Action(const char* name, const std::string& caption, TModule module, TActionPage page) {
+    TActionPlan action;
     action.name = name;
     action.caption = caption;
     action.module = module;
     action.page = page;
     return action;
 }
-TActionSpec Page(const char* name, const char* caption, TModule module) {
+TActionPlan Page(const char* name, const char* caption, TModule module) {
     return Action(name, caption, module, TActionPage::Module);
 }
-TActionSpec Listed(const char* name, const char* caption, TModule module, TPageFamily family, int kind,
+TActionPlan Listed(const char* name, const char* caption, TModule module, TPageFamily family, int kind,
                    const char* title) {
-    TActionSpec action = Action(name, caption, module, TActionPage::Family);
+    TActionPlan action = Action(name, caption, module, TActionPage::Family);
     action.family = family;
     action.kind = kind;
     action.title = title;
     action.fillClient = true;
     return action;
 }
-TActionSpec NoHandler(const char* name, const char* caption) { return Action(name, caption, 0, TActionPage::None); }
+TActionPlan NoHandler(const char* name, const char* caption) { return Action(name, caption, 0, TActionPage::None); }
 
 // Stocks, and every security the hub does not route elsewhere: modules 1-28.
-TContainerSpec StockSpec() {
-    TContainerSpec spec;
-    spec.name = "TStockFrm";
-    spec.kind = TFormKind::Stock;
-    spec.tree = {
+TContainerPlan StockPlan() {
+    TContainerPlan plan;
+    plan.name = "TStockFrm";
+    plan.kind = TFormKind::Stock;
+    plan.tree = {
         {"开始界面", {{"快速导航", {}}}},
         {"资讯与评论", {{"公司资讯", {}}, {"公司评论", {}}}},
         {"公司基本资料", {{"公司概况", {}}}},
@@ -44,7 +44,7 @@ TContainerSpec StockSpec() {
         {"公司文档", {{"日常公告", {}}, {"季报中报年报", {}}, {"发行新股与配股", {}}}},
     };
     using F = TPageFamily;
-    spec.actions = {
+    plan.actions = {
         Action("actNavigate", "快速导航", 1, TActionPage::Start),
         Page("actGeneral", "公司概况", 13),
         Page("actManagers", "高级管理人员", 4),
@@ -78,19 +78,19 @@ TContainerSpec StockSpec() {
         Page("actLRFP", "利润及利润分配表", 17),
         Page("actZCFZ", "资产负债表", 16),
     };
-    spec.start.module = 1;
-    spec.start.width = 736;
-    spec.start.height = 492;
+    plan.start.module = 1;
+    plan.start.width = 736;
+    plan.start.height = 492;
     const std::array<const char*, 9> buttons = {"btnGSGK", "btnYJZK", "btnFHSP", "btnGBJG", "btnSDGD",
                                                 "btnLTGD", "btnCWZB", "btnYJYB", "btnGSXW"};
     const std::array<const char*, 9> actions = {"actGeneral", "actProfits",      "actBonus",
                                                 "actStructure", "actTop10",      "actLtgd",
                                                 "actFinanceIndex", "actAchieveReport", "actNews"};
     for (int i = 0; i < 9; ++i) {
-        spec.start.buttons.push_back(TStartButtonSpec{buttons[i], 40 + 176 * (i % 3), 136 * (i / 3), 165, 125, actions[i]});
+        plan.start.buttons.push_back(TStartButtonPlan{buttons[i], 40 + 176 * (i % 3), 136 * (i / 3), 165, 125, actions[i]});
     }
-    spec.pageButtons = false;
-    return spec;
+    plan.pageButtons = false;
+    return plan;
 }
 
 // A container whose pages are not built yet: its start page and one action per module of its
@@ -100,20 +100,20 @@ struct TNewsModule {
     int channel;
 };
 
-TContainerSpec RangeSpec(const char* name, TFormKind kind, TModule first, TModule last,
+TContainerPlan RangePlan(const char* name, TFormKind kind, TModule first, TModule last,
                          std::initializer_list<TNewsModule> news, bool pageButtons) {
-    TContainerSpec spec;
-    spec.name = name;
-    spec.kind = kind;
-    spec.start.module = first;
-    TTreeNodeSpec pages{kind == TFormKind::Fund    ? "基金资料"
+    TContainerPlan plan;
+    plan.name = name;
+    plan.kind = kind;
+    plan.start.module = first;
+    TTreeNodePlan pages{kind == TFormKind::Fund    ? "基金资料"
                         : kind == TFormKind::Index ? "财经资讯"
                                                    : "债券资料",
                         {}};
     for (int module = first; module <= last; ++module) {
         const std::string caption = ModuleName(static_cast<TModule>(module));
         if (caption == ModuleName(0)) continue;
-        TActionSpec action = Action("", caption, static_cast<TModule>(module), TActionPage::Module);
+        TActionPlan action = Action("", caption, static_cast<TModule>(module), TActionPage::Module);
         action.name = "act" + std::to_string(module);
         if (module == first) action.page = TActionPage::Start;
         for (const TNewsModule& n : news) {
@@ -125,47 +125,47 @@ TContainerSpec RangeSpec(const char* name, TFormKind kind, TModule first, TModul
                 action.fillClient = true;
             }
         }
-        spec.actions.push_back(action);
+        plan.actions.push_back(action);
         if (module != first) pages.children.push_back({caption, {}});
     }
-    spec.tree = {{"开始界面", {{ModuleName(first), {}}}}, pages};
-    spec.pageButtons = pageButtons;
-    return spec;
+    plan.tree = {{"开始界面", {{ModuleName(first), {}}}}, pages};
+    plan.pageButtons = pageButtons;
+    return plan;
 }
 
-TContainerSpec IndexSpec() {
-    TContainerSpec spec = RangeSpec("TIndexForm", TFormKind::Index, 119, 188, {}, false);
+TContainerPlan IndexPlan() {
+    TContainerPlan plan = RangePlan("TIndexForm", TFormKind::Index, 119, 188, {}, false);
     // The share-reform pages 201-205 and the share-reform and warrant news columns 206-214.
-    const TContainerSpec reform = RangeSpec("", TFormKind::Index, 201, 214,
+    const TContainerPlan reform = RangePlan("", TFormKind::Index, 201, 214,
                                             {{206, 105}, {207, 106}, {208, 107}, {209, 108}, {210, 109},
                                              {211, 110}, {212, 111}, {213, 112}, {214, 113}},
                                             false);
-    for (const TActionSpec& action : reform.actions) {
-        TActionSpec page = action;
+    for (const TActionPlan& action : reform.actions) {
+        TActionPlan page = action;
         if (page.page == TActionPage::Start) page.page = TActionPage::Module;
-        spec.actions.push_back(page);
-        spec.tree.back().children.push_back({action.caption, {}});
+        plan.actions.push_back(page);
+        plan.tree.back().children.push_back({action.caption, {}});
     }
-    return spec;
+    return plan;
 }
 
-std::array<TContainerSpec, kFormCount> BuildSpecs() {
+std::array<TContainerPlan, kFormCount> BuildPlans() {
     return {
-        StockSpec(),
-        RangeSpec("TFundFrm", TFormKind::Fund, 29, 55, {{53, 56}}, false),
-        RangeSpec("TDebt_GZForm", TFormKind::TreasuryBond, 56, 64, {{61, 57}}, true),
-        RangeSpec("TDebt_QZForm", TFormKind::CorporateBond, 65, 73, {{70, 58}}, true),
-        RangeSpec("TDebt_ZZForm", TFormKind::ConvertibleBond, 80, 103, {{81, 59}, {82, 60}}, true),
-        RangeSpec("TDebt_HGForm", TFormKind::Repo, 74, 79, {{76, 61}}, true),
-        IndexSpec(),
+        StockPlan(),
+        RangePlan("TFundFrm", TFormKind::Fund, 29, 55, {{53, 56}}, false),
+        RangePlan("TDebt_GZForm", TFormKind::TreasuryBond, 56, 64, {{61, 57}}, true),
+        RangePlan("TDebt_QZForm", TFormKind::CorporateBond, 65, 73, {{70, 58}}, true),
+        RangePlan("TDebt_ZZForm", TFormKind::ConvertibleBond, 80, 103, {{81, 59}, {82, 60}}, true),
+        RangePlan("TDebt_HGForm", TFormKind::Repo, 74, 79, {{76, 61}}, true),
+        IndexPlan(),
     };
 }
 
 }  // namespace
 
-const TContainerSpec& ContainerSpecOf(TFormKind kind) {
-    static const std::array<TContainerSpec, kFormCount> specs = BuildSpecs();
-    return specs[static_cast<int>(kind)];
+const TContainerPlan& ContainerPlanOf(TFormKind kind) {
+    static const std::array<TContainerPlan, kFormCount> plans = BuildPlans();
+    return plans[static_cast<int>(kind)];
 }
 
 }  // namespace corvane

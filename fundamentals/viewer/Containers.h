@@ -1,11 +1,11 @@
 // The seven container forms as data.
 #pragma once
 
-#include "fundamentals/viewer/ContainerSpec.h"
+#include "fundamentals/viewer/ContainerPlan.h"
 
 namespace corvane {
 
 // The tree, actions and start page of a container form.
-const TContainerSpec& ContainerSpecOf(TFormKind kind);
+const TContainerPlan& ContainerPlanOf(TFormKind kind);
 
 }  // namespace corvane

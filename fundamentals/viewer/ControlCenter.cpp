@@ -48,7 +48,7 @@ void TControlCenter::CreateForms(QWidget* parent) {
     if (formsCreated_ || !parent) return;
     formsCreated_ = true;
     try {
-        for (TFormKind kind : kFormOrder) forms_[static_cast<int>(kind)] = new TF10Frm(ContainerSpecOf(kind), parent);
+        for (TFormKind kind : kFormOrder) forms_[static_cast<int>(kind)] = new TF10Frm(ContainerPlanOf(kind), parent);
         for (TFormKind kind : kFormOrder) {
             TF10Frm* form = Form(kind);
             form->SetKeyDownHandler(wizard_ ? wizard_->GetKeyDownHandler() : common::TKeyDownHandler());

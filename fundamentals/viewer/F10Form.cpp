@@ -129,22 +129,22 @@ QLabel* CodeLabel(QWidget* parent, const char* name, const QString& caption) {
     return label;
 }
 
-void AddNodes(const std::vector<TTreeNodeSpec>& nodes, QTreeWidgetItem* parent, TModuleTree* tree) {
-    for (const TTreeNodeSpec& spec : nodes) {
-        auto* node = new QTreeWidgetItem(QStringList{QString::fromStdString(spec.caption)});
+void AddNodes(const std::vector<TTreeNodePlan>& nodes, QTreeWidgetItem* parent, TModuleTree* tree) {
+    for (const TTreeNodePlan& plan : nodes) {
+        auto* node = new QTreeWidgetItem(QStringList{QString::fromStdString(plan.caption)});
         if (parent) {
             parent->addChild(node);
         } else {
             tree->addTopLevelItem(node);
         }
-        AddNodes(spec.children, node, tree);
+        AddNodes(plan.children, node, tree);
     }
 }
 
 }  // namespace
 
-TF10Frm::TF10Frm(const TContainerSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
-    setObjectName(QString::fromStdString(spec.name));
+TF10Frm::TF10Frm(const TContainerPlan& plan, QWidget* parent) : QWidget(parent), plan_(plan) {
+    setObjectName(QString::fromStdString(plan.name));
     setFont(ViewerFont());
     SetBackground(this, kColorBase);
     Register();
@@ -152,12 +152,12 @@ TF10Frm::TF10Frm(const TContainerSpec& spec, QWidget* parent) : QWidget(parent),
     BuildTree();  // OnCreate
     qApp->installEventFilter(this);  // key preview: the host's wizard sees keys first
     ShowStartPage();
-    if (!spec_.pageButtons) {
+    if (!plan_.pageButtons) {
         for (const char* name : {"btnExport", "btnCompare", "btnTrend", "RzSpacer3"}) {
             if (QWidget* widget = findChild<QWidget*>(name)) widget->hide();
         }
     }
-    module_ = spec_.start.module;
+    module_ = plan_.start.module;
 }
 
 TF10Frm::~TF10Frm() {
@@ -319,7 +319,7 @@ void TF10Frm::BuildLayout() {
 }
 
 void TF10Frm::BuildTree() {
-    AddNodes(spec_.tree, nullptr, tree_);
+    AddNodes(plan_.tree, nullptr, tree_);
     tree_->expandAll();
 }
 
@@ -441,8 +441,8 @@ platform::LResult TF10Frm::HandleMessage(std::uint32_t msg, platform::WParam wPa
 
 // --- Actions and the tree ----------------------------------------------------------------------
 
-const TActionSpec* TF10Frm::FindAction(const std::string& caption) const {
-    for (const TActionSpec& action : spec_.actions) {
+const TActionPlan* TF10Frm::FindAction(const std::string& caption) const {
+    for (const TActionPlan& action : plan_.actions) {
         if (action.caption == caption) return &action;
     }
     return nullptr;
@@ -458,7 +458,7 @@ QTreeWidgetItem* TF10Frm::FindNode(const std::string& caption) const {
 
 void TF10Frm::GoToModule(TModule module) {
     module_ = module;
-    for (const TActionSpec& action : spec_.actions) {
+    for (const TActionPlan& action : plan_.actions) {
         if (action.module == module && module != 0) {
             RunAction(action);
             return;
@@ -467,7 +467,7 @@ void TF10Frm::GoToModule(TModule module) {
 }
 
 void TF10Frm::ExecuteAction(const std::string& name) {
-    for (const TActionSpec& action : spec_.actions) {
+    for (const TActionPlan& action : plan_.actions) {
         if (action.name == name) {
             RunAction(action);
             return;
@@ -475,7 +475,7 @@ void TF10Frm::ExecuteAction(const std::string& name) {
     }
 }
 
-void TF10Frm::RunAction(const TActionSpec& action) {
+void TF10Frm::RunAction(const TActionPlan& action) {
     if (!IsChartCaption(action.caption)) {
         lblItemName_->setText(QString::fromStdString(action.caption) + QStringLiteral("："));
         QTreeWidgetItem* node = FindNode(action.caption);
@@ -492,7 +492,7 @@ void TF10Frm::RunAction(const TActionSpec& action) {
     RunActionBody(action);
 }
 
-void TF10Frm::RunActionBody(const TActionSpec& action) {
+void TF10Frm::RunActionBody(const TActionPlan& action) {
     switch (action.page) {
         case TActionPage::None: return;
         case TActionPage::Start: ShowStartPage(); break;
@@ -517,13 +517,13 @@ void TF10Frm::RunActionBody(const TActionSpec& action) {
 }
 
 void TF10Frm::ShowStartPage() {
-    const TStartPageSpec& start = spec_.start;
+    const TStartPagePlan& start = plan_.start;
     if (start.buttons.empty()) {
         ShowFrame(FrameRegistry().CreateModule(start.module));
         return;
     }
     auto captionOf = [this](const std::string& name) {
-        for (const TActionSpec& action : spec_.actions) {
+        for (const TActionPlan& action : plan_.actions) {
             if (action.name == name) return action.caption;
         }
         return std::string();
@@ -540,7 +540,7 @@ void TF10Frm::NodeSelected(QTreeWidgetItem* node) {
         tree_->SelectNode(node->child(0));  // a group opens its first page
         return;
     }
-    if (const TActionSpec* action = FindAction(node->text(0).toStdString())) {
+    if (const TActionPlan* action = FindAction(node->text(0).toStdString())) {
         if (!IsChartCaption(action->caption)) {
             lblItemName_->setText(QString::fromStdString(action->caption) + QStringLiteral("："));
         }

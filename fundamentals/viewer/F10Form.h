@@ -12,7 +12,7 @@
 #include "common/Hintwisp.h"
 #include "common/SetwellCenter.h"
 #include "common/Tickerbook.h"
-#include "fundamentals/viewer/ContainerSpec.h"
+#include "fundamentals/viewer/ContainerPlan.h"
 #include "platform/WindowMessages.h"
 
 class QLabel;
@@ -32,16 +32,16 @@ inline constexpr std::uint32_t WM_F10_DOWNLOADBEGIN = 1124;  // wParam: total by
 inline constexpr std::uint32_t WM_F10_DOWNLOADEND = 1125;
 inline constexpr std::uint32_t WM_F10_DOWNLOADWORK = 1126;   // wParam: bytes so far
 
-// A container form: built from its TContainerSpec (tree, actions, start page), it shows one page
+// A container form: built from its TContainerPlan (tree, actions, start page), it shows one page
 // at a time in its scroll box and keeps the page shown before it (the two-frame cache). It hands
 // back, forward and history requests to the command hub through the callbacks the hub installs,
 // and every key its controls do not use to the host's keyboard wizard.
 class TF10Frm : public QWidget, public platform::MessageReceiver {
 public:
-    TF10Frm(const TContainerSpec& spec, QWidget* parent);
+    TF10Frm(const TContainerPlan& plan, QWidget* parent);
     ~TF10Frm() override;
 
-    const TContainerSpec& Spec() const { return spec_; }
+    const TContainerPlan& Plan() const { return plan_; }
     std::int64_t InnerCode() const { return innerCode_; }
     TModule ModuleNumber() const { return module_; }
     TChildBaseFrame* CurrentFrame() const { return current_; }
@@ -111,15 +111,15 @@ protected:
 private:
     void BuildLayout();
     void BuildTree();
-    void RunAction(const TActionSpec& action);
-    void RunActionBody(const TActionSpec& action);
+    void RunAction(const TActionPlan& action);
+    void RunActionBody(const TActionPlan& action);
     void ShowStartPage();
     void PlaceCurrentFrame();
-    const TActionSpec* FindAction(const std::string& caption) const;
+    const TActionPlan* FindAction(const std::string& caption) const;
     QTreeWidgetItem* FindNode(const std::string& caption) const;
     bool PreviewKey(QObject* watched, std::uint16_t& key, std::uint8_t shift);
 
-    TContainerSpec spec_;
+    TContainerPlan plan_;
     TModuleTree* tree_ = nullptr;
     TScrollBox* scrollBox_ = nullptr;
     QWidget* sizePanel_ = nullptr;
@@ -138,7 +138,7 @@ private:
     std::shared_ptr<common::ITickerbook> codeTable_;
     common::TKeyDownHandler keyDown_;
     // The action whose body the tree selection ran while ExecuteAction selected its node.
-    const TActionSpec* ranFromTree_ = nullptr;
+    const TActionPlan* ranFromTree_ = nullptr;
     // The key press previewed last, so that its way up the parents does not preview it again.
     struct {
         const QEvent* event = nullptr;

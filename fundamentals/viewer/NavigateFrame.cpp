@@ -42,15 +42,15 @@ QPixmap TilePicture(const QSize& size, const QString& caption, int hue) {
 
 }  // namespace
 
-TNavigateFrame::TNavigateFrame(const TStartPageSpec& spec,
+TNavigateFrame::TNavigateFrame(const TStartPagePlan& plan,
                                const std::function<std::string(const std::string&)>& captionOf,
                                std::function<void(const std::string& action)> run) {
-    SetModule(spec.module);
+    SetModule(plan.module);
     setFont(ViewerFont(16));
-    resize(spec.width, spec.height);
+    resize(plan.width, plan.height);
     static constexpr int kHues[] = {210, 25, 140, 285, 0, 180};
     int index = 0;
-    for (const TStartButtonSpec& button : spec.buttons) {
+    for (const TStartButtonPlan& button : plan.buttons) {
         auto* widget = new QToolButton(this);
         widget->setObjectName(QString::fromStdString(button.name));
         widget->setGeometry(button.left, button.top, button.width, button.height);

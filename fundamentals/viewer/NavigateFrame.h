@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fundamentals/viewer/ChildBaseFrame.h"
-#include "fundamentals/viewer/ContainerSpec.h"
+#include "fundamentals/viewer/ContainerPlan.h"
 
 class QToolButton;
 
@@ -17,7 +17,7 @@ namespace corvane {
 class TNavigateFrame : public TChildBaseFrame {
 public:
     // `captionOf` names the page of an action; `run` runs an action by name.
-    TNavigateFrame(const TStartPageSpec& spec, const std::function<std::string(const std::string&)>& captionOf,
+    TNavigateFrame(const TStartPagePlan& plan, const std::function<std::string(const std::string&)>& captionOf,
                    std::function<void(const std::string& action)> run);
 
     QToolButton* Button(const std::string& name) const;

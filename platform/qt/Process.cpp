@@ -2,19 +2,15 @@
 #include "platform/qt/Process.h"
 
 #include <QProcess>
-#include <QStringList>
 
 #include "platform/Paths.h"
+#include "platform/ProcessStart.h"
 
 namespace platform {
 
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments,
                    const std::filesystem::path& workingFolder) {
-    if (program.empty()) return false;
-    QStringList list;
-    for (const auto& argument : arguments) list << QString::fromStdString(argument);
-    const QString folder = workingFolder.empty() ? QString() : QString::fromStdString(workingFolder.string());
-    return QProcess::startDetached(QString::fromStdString(program), list, folder);
+    return StartProgram(program, arguments, workingFolder).has_value();
 }
 
 std::vector<std::string> SplitArguments(std::string_view text) {

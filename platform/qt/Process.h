@@ -8,8 +8,9 @@
 
 namespace platform {
 
-// Starts a program with the arguments as given, without a shell and without waiting for it;
-// `workingFolder` empty: the current folder. False when it could not be started.
+// Starts a program with the arguments as given, without a shell and without waiting for it, as
+// platform::StartProgram does; `workingFolder` empty: the current folder. False when it could not
+// be started.
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments,
                    const std::filesystem::path& workingFolder = {});
 

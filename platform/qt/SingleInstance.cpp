@@ -1,8 +1,11 @@
 // One running copy per user: lock file and local socket.
 #include "platform/qt/SingleInstance.h"
 
+#include "platform/ProcessStart.h"
+
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
@@ -11,8 +14,9 @@
 namespace platform {
 namespace {
 
-// The one request a later start sends.
+// The requests: a later start's, and the update launcher's.
 constexpr char kComeForward[] = "come-forward\n";
+constexpr char kClose[] = "close\n";
 
 QString KeyOf(const QString& name) {
     const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
@@ -48,12 +52,16 @@ bool SingleInstance::TryBecomeFirst() {
                     return;
                 }
                 const QByteArray line = peer->readLine(64);
-                if (line == kComeForward) {
+                // A request is taken only once a handler is there (not while the program starts).
+                std::function<void()> handler = line == kComeForward ? OnComeForward
+                                                : line == kClose     ? OnCloseRequest
+                                                                     : nullptr;
+                if (handler) {
                     peer->write("ok\n");
                     peer->flush();
-                    if (OnComeForward) OnComeForward();
                 }
                 peer->disconnectFromServer();
+                if (handler) handler();
             });
         }
     });
@@ -61,11 +69,23 @@ bool SingleInstance::TryBecomeFirst() {
     return true;
 }
 
-bool SingleInstance::AskFirstToComeForward(int timeoutMs) {
+bool SingleInstance::AskFirstToComeForward(int timeoutMs) { return SendRequest(kComeForward, timeoutMs); }
+
+bool SingleInstance::AskFirstToClose(int timeoutMs) { return SendRequest(kClose, timeoutMs); }
+
+std::optional<qint64> SingleInstance::FirstProcessId() const {
+    if (lock_) return QCoreApplication::applicationPid();
+    qint64 pid = 0;
+    QString host, application;
+    if (!QLockFile(lockPath_).getLockInfo(&pid, &host, &application) || !ProcessRunning(pid)) return std::nullopt;
+    return pid;
+}
+
+bool SingleInstance::SendRequest(const char* request, int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(socketPath_);
     if (!socket.waitForConnected(timeoutMs)) return false;
-    socket.write(kComeForward);
+    socket.write(request);
     if (!socket.waitForBytesWritten(timeoutMs)) return false;
     return socket.waitForReadyRead(timeoutMs) && socket.readLine(8) == "ok\n";
 }

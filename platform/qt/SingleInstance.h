@@ -6,14 +6,17 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 
 namespace platform {
 
-// One running copy of the program per user and name. The first process holds a lock file and
-// listens on a local socket (both in the temporary folder, the socket reachable by the same user
-// only); a later process finds the lock taken, tells the first one to come forward and ends.
+// One running copy of the program per user and name. The first process holds a lock file that
+// records its process id and listens on a local socket (both in the temporary folder, the socket
+// reachable by the same user only); a later process finds the lock taken, tells the first one to
+// come forward and ends. The update launcher finds the running copy the same way, asks it to
+// close and waits for its process to end.
 class SingleInstance : public QObject {
 public:
     explicit SingleInstance(const QString& name, QObject* parent = nullptr);
@@ -25,10 +28,21 @@ public:
     // In a later process: asks the first one to come forward; true when it took the request.
     bool AskFirstToComeForward(int timeoutMs = 2000);
 
+    // Asks the first process to close as a user closes it, without its questions; true when it
+    // took the request (false also while it is still starting and takes no requests yet).
+    bool AskFirstToClose(int timeoutMs = 2000);
+    // The process id of the first process while it runs; nothing when no process holds the lock
+    // (none started, or it has ended, even without removing its lock file).
+    std::optional<qint64> FirstProcessId() const;
+
     // In the first process, on its thread: a later start asked it to come forward.
     std::function<void()> OnComeForward;
+    // In the first process, on its thread: the update launcher asked it to close.
+    std::function<void()> OnCloseRequest;
 
 private:
+    bool SendRequest(const char* request, int timeoutMs);
+
     QString lockPath_;
     QString socketPath_;
     std::unique_ptr<QLockFile> lock_;

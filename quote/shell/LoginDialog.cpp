@@ -217,6 +217,14 @@ std::int64_t TfrmLogin::DoLogin(const std::string& user, const std::string& pass
     return hub_.Login(user, password, errorCode_);
 }
 
+void TfrmLogin::StopLogin() {
+    hub_.AbortLogin();
+    stop_ = true;
+    EnableControls();
+    btnLogin_->setText(LoginCaption());
+    ShowStatus({}, kNavy);
+}
+
 void TfrmLogin::LoginClick() {
     const std::string user = config_->GetProgramSetting(ProgramSetting::LoginAccountName);
     const std::string password = config_->GetProgramSetting(ProgramSetting::LoginAccountPassword);
@@ -224,11 +232,7 @@ void TfrmLogin::LoginClick() {
     hub_.ApplyHttpProxy();
 
     if (btnLogin_->text() != LoginCaption()) {  // a login or initialisation runs: this is a stop
-        hub_.AbortLogin();
-        stop_ = true;
-        EnableControls();
-        btnLogin_->setText(LoginCaption());
-        ShowStatus({}, kNavy);
+        StopLogin();
         return;
     }
 

@@ -85,6 +85,8 @@ public:
     QPushButton* ProxyLink() const { return lblSetProxy_; }
     QCheckBox* InitDataBox() const { return chkInitData_; }
     bool Busy() const { return busy_; }
+    // Stops the login or data initialisation that runs, as the stop button does.
+    void StopLogin();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

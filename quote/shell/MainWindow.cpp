@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QInputMethodEvent>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -215,9 +216,6 @@ void TfrmMain::ConnectServices() {
     hub_->OnLevel2Error = [this](TDataCenter&) { Level2Error(); };
     hub_->OnConnectionLost = [this](TDataCenter&) { ConnectionLost(); };
     hub_->OnShowWarning = [this](const std::string& text) { prompts_.warn(MainCaption(), QString::fromStdString(text)); };
-    // After an accepted update the launcher replaces the files once the program has ended: the
-    // message loop ends without the exit question.
-    hub_->Session().OnTerminate = [] { QCoreApplication::exit(0); };
     // The ex-rights download's end (0x541) comes here and goes on to the login dialog; so do
     // today's new instant messages.
     hub_->AddReceiver(WM_EX_RIGHTS_LOADED, Handle());
@@ -521,9 +519,17 @@ void TfrmMain::inputMethodEvent(QInputMethodEvent* event) {
 
 void TfrmMain::Exit() { close(); }
 
+void TfrmMain::CloseWithoutQuestion() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible() && dialog->isModal())
+            dialog->reject();
+    closeUnasked_ = true;
+    close();
+}
+
 void TfrmMain::closeEvent(QCloseEvent* event) {
     if (!closing_) {
-        if (!prompts_.confirmExit()) {
+        if (!closeUnasked_ && !prompts_.confirmExit()) {
             event->ignore();
             return;
         }

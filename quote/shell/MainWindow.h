@@ -80,6 +80,9 @@ public:
     void AppException();
     // A later start of the program asked this one to come forward.
     void ComeForward();
+    // Closes as the user closes it (files saved, logged out) without asking: open dialogs are
+    // cancelled first. The update launcher asks for this.
+    void CloseWithoutQuestion();
     void MinimizeToTray();
     void RestoreFromTray();
     bool InTray() const { return inTray_; }
@@ -198,6 +201,7 @@ private:
     std::uint16_t hideModifiers_ = 0;
     std::uint8_t chartMode_ = 0;  // the chart host's mode, copied on every paint
     bool closing_ = false;
+    bool closeUnasked_ = false;
 };
 
 }  // namespace velmora

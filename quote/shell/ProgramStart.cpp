@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <QProxyStyle>
 #include <QScreen>
 #include <QSessionManager>
@@ -17,8 +19,10 @@
 #include "quote/shell/Application.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/InstantMessageWindows.h"
+#include "quote/shell/LoginDialog.h"
 #include "quote/shell/ShellFeatures.h"
 #include "quote/shell/Splash.h"
+#include "quote/shell/UpdateWiring.h"
 #include "quote/shell/browser/BrowserKeys.h"
 #include "quote/shell/info/InfoWiring.h"
 #include "quote/shell/settings/SettingsWiring.h"
@@ -77,6 +81,15 @@ bool TProgramStart::Start(TVelmoraApplication* app) {
     mainWindow_ = std::make_unique<TfrmMain>(prompts_);
     TfrmMain* window = mainWindow_.get();
     instance_->OnComeForward = [window] { window->ComeForward(); };
+    // After an accepted update, or at the launcher's request, the program ends: every message loop
+    // ends, without the exit question, also when that happens inside this start.
+    ConnectUpdater(*GetDataCenter(), *window, *instance_, [this] {
+        ended_ = true;
+        // A login still running (the check runs while its reply is handled) must not go on.
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* login = dynamic_cast<TfrmLogin*>(widget); login && login->Busy()) login->StopLogin();
+        QCoreApplication::exit(0);
+    });
     if (app) app->SetExceptionHandler([window] { window->AppException(); });
     ConnectSettingsDialogs(*window, prompts_);
     ConnectInfoWindows(*window, *GetDataCenter(), HubInstantMessages(*GetDataCenter()));
@@ -88,9 +101,20 @@ bool TProgramStart::Start(TVelmoraApplication* app) {
     return true;
 }
 
+void RunWebEngineWithoutSandboxAsRoot() {
+    if (::geteuid() != 0) return;
+    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") ||
+        qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QStringLiteral("--no-sandbox")))
+        return;
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    std::fputs("velmora: running as root, the web pages are shown without the web engine's sandbox\n", stderr);
+}
+
 int RunProgram(int argc, char** argv) {
     platform::ApplyRootOption(argc, argv);
     const bool prepared = PrepareLocalStore();
+    // Before the application object: the web engine reads the switch when it first starts.
+    RunWebEngineWithoutSandboxAsRoot();
 
     // The embedded browser shares its drawing contexts with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -102,7 +126,7 @@ int RunProgram(int argc, char** argv) {
     QObject::connect(&app, &QGuiApplication::commitDataRequest, [](QSessionManager&) { _exit(0); });
 
     TProgramStart program;
-    if (!program.Start(&app)) return 0;
+    if (!program.Start(&app) || program.Ended()) return 0;
     app.exec();
     return 0;
 }

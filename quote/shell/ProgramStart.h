@@ -34,12 +34,20 @@ public:
 
     // The main window once Start has created it.
     TfrmMain* MainWindow() const { return mainWindow_.get(); }
+    // True once the program was told to end (after an accepted update).
+    bool Ended() const { return ended_; }
 
 private:
     TMainWindowPrompts prompts_;
     std::unique_ptr<platform::SingleInstance> instance_;
     std::unique_ptr<TfrmMain> mainWindow_;
+    bool ended_ = false;
 };
+
+// Run as root (a container, a kiosk), the web engine refuses to start its sandbox and would end
+// the program with the first web page: as root, and unless the sandbox is already switched off,
+// it is switched off here with one warning line on the standard error.
+void RunWebEngineWithoutSandboxAsRoot();
 
 // The whole program: velmora [--root FOLDER]. Returns the exit code.
 int RunProgram(int argc, char** argv);

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "quote/charts/grid/MultiGraphFeature.h"
+#include "quote/charts/kline/KLineChartFeatures.h"
 #include "quote/charts/minute/MinuteChartFeatures.h"
 #include "quote/charts/window/ChartWindowFeature.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/KLinePeriodCodes.h"
+#include "quote/shell/MainWindow.h"
 #include "quote/shell/web/KeshTopWindow.h"
 #include "quote/views/PlaceholderView.h"
 #include "quote/views/orderbook/OrderBookView.h"
@@ -102,10 +104,14 @@ void RegisterShellFeatures(TControlCenter& center) {
 
 void RegisterFeatures(TControlCenter& center) {
     RegisterShellFeatures(center);
-    RegisterChartWindow(center);
+    // The special charts say in the program's information box when the chart has no bars.
+    RegisterChartWindow(center)->inform = [&center](const QString& text) {
+        if (center.Services().inform) center.Services().inform(MainCaption(), text);
+    };
     RegisterMultiGraph(center);
     RegisterOrderBookFeature(center);
     RegisterMinuteChartFeatures(center, [] { return GetDataCenter(); });
+    RegisterKLineChartFeatures(center, [] { return GetDataCenter(); });
     RegisterWebWindows(center);
     // The list folders register here, after the shell, when they come.
 }

@@ -357,17 +357,17 @@ protected:
 
 class HolderPage : public TListPage {
 public:
-    static TListPageSpec Spec() {
-        TListPageSpec spec;
-        spec.module = 2;
-        spec.title = QStringLiteral(" 大股东 ");
-        spec.dates = true;
-        spec.units = true;
-        for (const TField<Holder>& field : HolderFields()) spec.columns.push_back(field.column);
-        spec.emptyHeight = 53;
-        return spec;
+    static TListPagePlan Plan() {
+        TListPagePlan plan;
+        plan.module = 2;
+        plan.title = QStringLiteral(" 大股东 ");
+        plan.dates = true;
+        plan.units = true;
+        for (const TField<Holder>& field : HolderFields()) plan.columns.push_back(field.column);
+        plan.emptyHeight = 53;
+        return plan;
     }
-    HolderPage() : TListPage(Spec()) {
+    HolderPage() : TListPage(Plan()) {
         auto item = f10::MakeItem<SampleItem>();
         item_ = item.get();
         SetDataItem(std::move(item));
@@ -423,10 +423,10 @@ TEST_F(ListPageTest, DatesDataAndUnitsFlowThroughMessages) {
 TEST_F(ListPageTest, FocusOnAListKeepsTheScrollBoxWhereItIs) {
     viewertest::HostPanel panel;
     panel.show();
-    TContainerSpec spec;
-    spec.name = "TTestFrm";
-    spec.start.module = 1;
-    TF10Frm form(spec, &panel);
+    TContainerPlan plan;
+    plan.name = "TTestFrm";
+    plan.start.module = 1;
+    TF10Frm form(plan, &panel);
     form.resize(900, 500);
     form.show();
     auto owned = std::make_unique<HolderPage>();

@@ -362,9 +362,9 @@ TEST_F(HubTest, DocumentKindsKeepTheDocumentPage) {
 }
 
 TEST_F(HubTest, ChartNodesPostToTheHostAndAreNeverSelected) {
-    TContainerSpec spec = Hub().Form(TFormKind::Stock)->Spec();
-    spec.tree.push_back({"行情", {{"分时走势", {}}, {"历史K线", {}}}});
-    TF10Frm form(spec, &panel_);
+    TContainerPlan plan = Hub().Form(TFormKind::Stock)->Plan();
+    plan.tree.push_back({"行情", {{"分时走势", {}}, {"历史K线", {}}}});
+    TF10Frm form(plan, &panel_);
     form.resize(900, 600);
     form.show();
     form.SetCodeTable(codeTable_);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -129,4 +133,61 @@ TEST_F(PathsTest, LeftoverTemporaryFilesAreRecognisedAndOnlyTheyAreRemoved) {
     // The temporary files of this system's own writes carry such names.
     EXPECT_TRUE(platform::IsLeftoverTempFile(platform::TempFileBeside(folder / "allstock.dat").filename().string()));
     EXPECT_EQ(platform::TempFileBeside(folder / "allstock.dat").parent_path(), folder);
+}
+
+namespace {
+
+mode_t ModeOf(const fs::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+}  // namespace
+
+TEST_F(PathsTest, ACopiedFileReplacesItsTargetKeepingTheTargetsRights) {
+    const fs::path source = root_ / "Update" / "tool";
+    const fs::path target = root_ / "tool";
+    Touch(source);
+    std::ofstream(source, std::ios::trunc) << "new program";
+    ::chmod(source.c_str(), 0600);
+    std::ofstream(target) << "old program";
+    ::chmod(target.c_str(), 0751);
+    ASSERT_TRUE(platform::CopyFileAtomic(source, target));
+    std::string got;
+    ASSERT_TRUE(platform::ReadWholeFile(target, got));
+    EXPECT_EQ(got, "new program");
+    EXPECT_EQ(ModeOf(target), 0751u);
+    // A new target takes the source's rights; a missing source changes nothing.
+    ASSERT_TRUE(platform::CopyFileAtomic(source, root_ / "System" / "fresh"));
+    EXPECT_EQ(ModeOf(root_ / "System" / "fresh"), 0600u);
+    EXPECT_FALSE(platform::CopyFileAtomic(root_ / "missing", target));
+    ASSERT_TRUE(platform::ReadWholeFile(target, got));
+    EXPECT_EQ(got, "new program");
+    // So does a write that keeps the rights.
+    ASSERT_TRUE(platform::WriteFileAtomic(target, "v3", 2, platform::FileAccess::KeepExisting));
+    EXPECT_EQ(ModeOf(target), 0751u);
+}
+
+TEST_F(PathsTest, ACopyThatFailsHalfwayLeavesTheOldFileWhole) {
+    const fs::path source = root_ / "big";
+    const fs::path target = root_ / "lib.so";
+    std::ofstream(source) << std::string(256 * 1024, 'n');
+    std::ofstream(target) << "old library";
+    // The disk refuses more than 64 KiB per file: the copy breaks off in the middle.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool copied = platform::CopyFileAtomic(source, target);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(copied);
+    std::string got;
+    ASSERT_TRUE(platform::ReadWholeFile(target, got));
+    EXPECT_EQ(got, "old library");
+    int leftovers = 0;
+    for (const auto& entry : fs::directory_iterator(root_)) leftovers += platform::IsLeftoverTempFile(entry.path().filename().string());
+    EXPECT_EQ(leftovers, 0);
 }

@@ -1,16 +1,7 @@
-// The home page's link rules, add-on names and signatures, UrlEncode and the web token.
+// The home page's link rules, add-on names, UrlEncode and the web token.
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rsa.h>
-
-#include <QTemporaryDir>
-#include <fstream>
-#include <memory>
-
 #include "common/InnerCode.h"
-#include "quote/shell/web/AddOnSignature.h"
 #include "quote/shell/web/WebLinkRules.h"
 
 namespace {
@@ -136,80 +127,6 @@ TEST(WebLinkRules, WebTokenIsDecryptedWithTheKeyAsVectorAndEncoded) {
     EXPECT_EQ(DecryptWebToken("", "Tq3Wm8Zc"), "");
     EXPECT_EQ(DecryptWebToken("hieVRZKby/HkhwX/IshAiA==", "short"), "");
     EXPECT_NE(DecryptWebToken("hieVRZKby/HkhwX/IshAiA==", "Xq3Wm8Zc"), "T0k/42 a");
-}
-
-// A fresh key, Ed25519 or RSA of `rsaBits`: its public PEM and a signer.
-class Publisher {
-public:
-    explicit Publisher(int rsaBits = 0) : key_(nullptr, &EVP_PKEY_free) {
-        std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(
-            EVP_PKEY_CTX_new_id(rsaBits ? EVP_PKEY_RSA : EVP_PKEY_ED25519, nullptr), &EVP_PKEY_CTX_free);
-        EVP_PKEY* key = nullptr;
-        EVP_PKEY_keygen_init(context.get());
-        if (rsaBits) EVP_PKEY_CTX_set_rsa_keygen_bits(context.get(), rsaBits);
-        EVP_PKEY_keygen(context.get(), &key);
-        key_.reset(key);
-    }
-    std::string PublicPem() const {
-        std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), &BIO_free);
-        PEM_write_bio_PUBKEY(bio.get(), key_.get());
-        char* data = nullptr;
-        const long size = BIO_get_mem_data(bio.get(), &data);
-        return std::string(data, static_cast<std::size_t>(size));
-    }
-    std::string Sign(const std::string& content) const {
-        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-        const bool rsa = EVP_PKEY_id(key_.get()) == EVP_PKEY_RSA;
-        EVP_DigestSignInit(context.get(), nullptr, rsa ? EVP_sha256() : nullptr, nullptr, key_.get());
-        std::string signature(static_cast<std::size_t>(EVP_PKEY_get_size(key_.get())), '\0');
-        std::size_t size = signature.size();
-        EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &size,
-                       reinterpret_cast<const unsigned char*>(content.data()), content.size());
-        signature.resize(size);
-        return signature;
-    }
-
-private:
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_;
-};
-
-TEST(AddOnSignature, OnlyTheConfiguredPublishersSignatureIsGood) {
-    const Publisher publisher;
-    const Publisher stranger;
-    const Publisher rsa2048(2048);
-    const Publisher rsa1024(1024);
-    const std::string program = "#!/bin/sh\necho hi\n";
-    const std::string good = publisher.Sign(program);
-    std::string flipped = good;
-    flipped[3] = static_cast<char>(flipped[3] ^ 1);
-    struct Case {
-        const char* what;
-        std::string content;
-        std::string signature;
-        std::string key;
-        TAddOnCheck check;
-    };
-    const Case cases[] = {
-        {"good", program, good, publisher.PublicPem(), TAddOnCheck::Good},
-        {"tampered program", program + " ", good, publisher.PublicPem(), TAddOnCheck::BadSignature},
-        {"tampered signature", program, flipped, publisher.PublicPem(), TAddOnCheck::BadSignature},
-        {"another publisher", program, stranger.Sign(program), publisher.PublicPem(), TAddOnCheck::BadSignature},
-        {"missing signature", program, "", publisher.PublicPem(), TAddOnCheck::NoSignature},
-        {"no key set", program, good, "", TAddOnCheck::NoKey},
-        {"key not PEM", program, good, "garbage", TAddOnCheck::NoKey},
-        {"RSA of 2048 bits", program, rsa2048.Sign(program), rsa2048.PublicPem(), TAddOnCheck::Good},
-        // A 1024-bit key is within reach of forgery: its signature counts for nothing.
-        {"RSA of 1024 bits", program, rsa1024.Sign(program), rsa1024.PublicPem(), TAddOnCheck::WeakKey},
-    };
-    for (const Case& c : cases) EXPECT_EQ(VerifyAddOnSignature(c.content, c.signature, c.key), c.check) << c.what;
-
-    QTemporaryDir dir;
-    const std::filesystem::path file = dir.path().toStdString() + "/tool.exe";
-    std::ofstream(file, std::ios::binary) << program;
-    EXPECT_EQ(VerifyAddOnFile(file, publisher.PublicPem()), TAddOnCheck::NoSignature);
-    std::ofstream(file.string() + ".sig", std::ios::binary) << good;
-    EXPECT_EQ(VerifyAddOnFile(file, publisher.PublicPem()), TAddOnCheck::Good);
-    EXPECT_EQ(VerifyAddOnFile(dir.path().toStdString() + "/none.exe", publisher.PublicPem()), TAddOnCheck::Unreadable);
 }
 
 }  // namespace

@@ -54,26 +54,26 @@ std::vector<Holder> SampleHolders() {
 }
 
 bool ListPage(const QString& folder) {
-    TListPageSpec spec;
-    spec.module = 2;
-    spec.width = 640;
-    spec.title = QStringLiteral(" 大股东列表 ");
-    spec.dates = true;
-    spec.units = true;
+    TListPagePlan plan;
+    plan.module = 2;
+    plan.width = 640;
+    plan.title = QStringLiteral(" 大股东列表 ");
+    plan.dates = true;
+    plan.units = true;
     const std::vector<TField<Holder>> fields = HolderFields();
-    for (const TField<Holder>& field : fields) spec.columns.push_back(field.column);
-    spec.bands = {{QStringLiteral("股东"), 0, 2}, {QStringLiteral("持股情况"), 2, 4}};
+    for (const TField<Holder>& field : fields) plan.columns.push_back(field.column);
+    plan.bands = {{QStringLiteral("股东"), 0, 2}, {QStringLiteral("持股情况"), 2, 4}};
     const std::vector<Holder> holders = SampleHolders();
-    TListPage page(spec);
+    TListPage page(plan);
     page.Dates = [] { return std::vector<std::uint32_t>{20261231, 20260930, 20260630}; };
     page.DateText = [](std::uint32_t d) {
         return QStringLiteral("%1年%2月%3日").arg(d / 10000).arg(d / 100 % 100, 2, 10, QLatin1Char('0')).arg(d % 100, 2, 10, QLatin1Char('0'));
     };
     page.Fill = [&](TF10ListView* list, double divisor) { FillRecords(list, holders, fields, divisor); };
     page.show();
-    platform::SendMessage(page.Handle(), spec.dateListMessage);
+    platform::SendMessage(page.Handle(), plan.dateListMessage);
     page.UnitButton()->Choose(1);  // 万元
-    platform::SendMessage(page.Handle(), spec.dataMessage);
+    platform::SendMessage(page.Handle(), plan.dataMessage);
     page.List()->topLevelItem(3)->setSelected(true);
     QApplication::processEvents();
 

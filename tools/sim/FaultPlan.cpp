@@ -2,6 +2,8 @@
 
 #include "tools/sim/FaultPlan.h"
 
+#include "tools/sim/SessionHandlers.h"
+
 #include <charconv>
 
 namespace sim {
@@ -46,7 +48,8 @@ std::string SimUsage() {
            "  --single-login          a second login of an account drops the first one's connection\n"
            "  --compress-from BYTES   replies of at least BYTES bytes are compressed (1024; 0 = never)\n"
            "  --plain-base-data       the whole code table and finance file as plain content, not packed\n"
-           "  --still-quotes          every quote is the day's close (by default quotes move)\n";
+           "  --still-quotes          every quote is the day's close (by default quotes move)\n"
+           "  --newest-version N      the login reply announces program version N (1 by default)\n";
 }
 
 std::optional<SimCommandLine> ParseSimCommandLine(std::span<const std::string> args, std::string& error) {
@@ -63,7 +66,8 @@ std::optional<SimCommandLine> ParseSimCommandLine(std::span<const std::string> a
         }
         const auto takesValue = [&] {
             return name == "--port" || name == "--delay" || name == "--close-after" || name == "--split" ||
-                   name == "--error" || name == "--silent" || name == "--cut" || name == "--compress-from";
+                   name == "--error" || name == "--silent" || name == "--cut" || name == "--compress-from" ||
+                   name == "--newest-version";
         };
         if (takesValue() && value.empty()) {
             if (i + 1 >= args.size()) {
@@ -114,6 +118,8 @@ std::optional<SimCommandLine> ParseSimCommandLine(std::span<const std::string> a
             ok = ParseNumber(value, shape.CompressFrom);
         } else if (name == "--plain-base-data") {
             line.Handlers.PlainWholeFiles = true;
+        } else if (name == "--newest-version") {
+            ok = ParseNumber(value, line.NewestVersion) && line.NewestVersion > 0;
         } else if (name == "--still-quotes") {
             line.Handlers.MovingQuotes = false;
         } else {
@@ -136,6 +142,9 @@ void ApplyFaultPlan(MarketServer& server, const FaultPlan& plan) {
 SimMarketService::SimMarketService(const SimCommandLine& commandLine)
     : server_(std::make_unique<MarketServer>(commandLine.Port)) {
     RegisterMarketHandlers(*server_, market_, commandLine.Handlers);
+    SimAccount account;
+    account.NewestVersion = commandLine.NewestVersion;
+    RegisterLoginHandler(*server_, account);
     ApplyFaultPlan(*server_, commandLine.Faults);
 }
 

@@ -27,6 +27,8 @@ struct SimCommandLine {
     // A real server's quotes move; --still-quotes makes every quote the day's close.
     MarketHandlerOptions Handlers{.MovingQuotes = true, .PlainWholeFiles = false};
     FaultPlan Faults;
+    // The newest program version the login reply announces (--newest-version).
+    std::int32_t NewestVersion = 1;
 };
 
 // Reads the switches (program name not included); nothing, with `error` set, for a bad one.

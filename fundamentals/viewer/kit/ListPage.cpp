@@ -12,20 +12,20 @@ constexpr int kMargin = 12;
 constexpr int kBottomSpace = 10;
 }  // namespace
 
-TListPage::TListPage(const TListPageSpec& spec) : spec_(spec) {
-    SetModule(spec.module);
-    setFixedWidth(spec.width);
+TListPage::TListPage(const TListPagePlan& plan) : plan_(plan) {
+    SetModule(plan.module);
+    setFixedWidth(plan.width);
 
     titleBar_ = new QWidget(this);
     titleBar_->setObjectName("pnlDate");
     auto* bar = new QHBoxLayout(titleBar_);
     bar->setContentsMargins(kMargin, 6, kMargin, 6);
-    title_ = new QLabel(spec.title, titleBar_);
+    title_ = new QLabel(plan.title, titleBar_);
     title_->setObjectName("lblTitle");
     title_->setFont(ViewerFont(15, true));
     bar->addWidget(title_);
     bar->addStretch(1);
-    if (spec.dates) {
+    if (plan.dates) {
         auto* period = new QLabel(QStringLiteral(" 报告期 "), titleBar_);
         period->setObjectName("lblDate");
         bar->addWidget(period);
@@ -34,7 +34,7 @@ TListPage::TListPage(const TListPageSpec& spec) : spec_(spec) {
         dateCombo_->OnDateChosen = [this](std::uint32_t date) { if (RequestDate) RequestDate(date); };
         bar->addWidget(dateCombo_);
     }
-    if (spec.units) {
+    if (plan.units) {
         unitBar_ = new QWidget(this);
         unitBar_->setObjectName("pnlTop");
         unitButton_ = new TUnitButton(unitBar_);
@@ -44,12 +44,12 @@ TListPage::TListPage(const TListPageSpec& spec) : spec_(spec) {
     listPanel_->setObjectName("pnlInfo");
     list_ = new TF10ListView(listPanel_);
     list_->setObjectName("lstInfo");
-    list_->SetColumns(spec.columns);
-    list_->SetBands(spec.bands);
-    list_->SetCellFocus(spec.cellFocus);
-    list_->SetDashZeros(spec.dashZeros);
-    if (!spec.note.isEmpty()) {
-        note_ = new TNotePanel(spec.note, listPanel_);
+    list_->SetColumns(plan.columns);
+    list_->SetBands(plan.bands);
+    list_->SetCellFocus(plan.cellFocus);
+    list_->SetDashZeros(plan.dashZeros);
+    if (!plan.note.isEmpty()) {
+        note_ = new TNotePanel(plan.note, listPanel_);
         note_->setGeometry(93, 0, 473, 217);
     }
     Refit();
@@ -68,12 +68,12 @@ void TListPage::DoClick() {
 
 void TListPage::SetTitle(const QString& title) { title_->setText(title); }
 
-void TListPage::PostRefill() { platform::PostMessage(Handle(), spec_.dataMessage); }
+void TListPage::PostRefill() { platform::PostMessage(Handle(), plan_.dataMessage); }
 
 void TListPage::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
-    if (msg == spec_.dateListMessage && dateCombo_) {
+    if (msg == plan_.dateListMessage && dateCombo_) {
         FillDates();
-    } else if (msg == spec_.dataMessage) {
+    } else if (msg == plan_.dataMessage) {
         FillData();
     }
 }
@@ -96,7 +96,7 @@ void TListPage::FillData() {
 }
 
 void TListPage::Refit() {
-    const int width = spec_.width;
+    const int width = plan_.width;
     int y = 0;
     titleBar_->setGeometry(0, y, width, kTitleBarHeight);
     y += kTitleBarHeight;
@@ -110,7 +110,7 @@ void TListPage::Refit() {
         unitBar_->show();
     }
     list_->setGeometry(kMargin, above, width - 2 * kMargin, list_->height());
-    const int panel = list_->FitHeight(listPanel_, spec_.emptyHeight, above, 0);
+    const int panel = list_->FitHeight(listPanel_, plan_.emptyHeight, above, 0);
     if (list_->topLevelItemCount() == 0) list_->setGeometry(kMargin, above, width - 2 * kMargin, std::max(0, panel - above));
     y += panel;
     setFixedHeight(y + kBottomSpace);

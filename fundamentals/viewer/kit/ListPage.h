@@ -18,14 +18,14 @@ namespace corvane {
 
 // What a list page is made of. A page of a later module is this table plus its data item and the
 // hooks below.
-struct TListPageSpec {
+struct TListPagePlan {
     TModule module = 0;
     int width = 600;
     QString title;                   // the title bar's caption, with its blanks (" 大股东 ")
     bool dates = false;              // a date combo in the title bar, after " 报告期 "
     bool units = false;              // the unit menu above the list
-    std::vector<TColumnSpec> columns;
-    std::vector<TBandSpec> bands;
+    std::vector<TColumnPlan> columns;
+    std::vector<TBandPlan> bands;
     int emptyHeight = 56;            // the list panel without rows
     bool cellFocus = false;          // the focus is on cells, not rows
     bool dashZeros = false;          // "", "0" and "0.00%" are drawn as "-" too
@@ -41,7 +41,7 @@ struct TListPageSpec {
 // security resets the unit to 元 and hands the security to the data item.
 class TListPage : public TChildBaseFrame {
 public:
-    explicit TListPage(const TListPageSpec& spec);
+    explicit TListPage(const TListPagePlan& plan);
 
     std::function<std::vector<std::uint32_t>()> Dates;
     std::function<QString(std::uint32_t date)> DateText;
@@ -54,7 +54,7 @@ public:
     void DoClick() override;
     void SetTitle(const QString& title) override;
 
-    const TListPageSpec& Spec() const { return spec_; }
+    const TListPagePlan& Plan() const { return plan_; }
     TF10ListView* List() const { return list_; }
     TDateCombo* DateCombo() const { return dateCombo_; }
     TUnitButton* UnitButton() const { return unitButton_; }
@@ -76,7 +76,7 @@ private:
     void FillDates();
     void FillData();
 
-    TListPageSpec spec_;
+    TListPagePlan plan_;
     QWidget* titleBar_ = nullptr;
     QLabel* title_ = nullptr;
     TDateCombo* dateCombo_ = nullptr;

@@ -76,7 +76,7 @@ protected:
         painter.fillRect(viewport()->rect(), WinColor(kColorBand));
         const int bandHeight = list_->Bands().empty() ? 0 : kRowHeight;
         painter.setPen(QColor(0xC0, 0xC0, 0xC0));
-        for (const TBandSpec& band : list_->Bands()) {
+        for (const TBandPlan& band : list_->Bands()) {
             const int left = sectionViewportPosition(band.firstColumn);
             int width = 0;
             for (int c = band.firstColumn; c < band.firstColumn + band.columns && c < count(); ++c) width += sectionSize(c);
@@ -124,11 +124,11 @@ TF10ListView::TF10ListView(QWidget* parent) : QTreeWidget(parent) {
     setAttribute(Qt::WA_NoMousePropagation, false);
 }
 
-void TF10ListView::SetColumns(const std::vector<TColumnSpec>& columns) {
+void TF10ListView::SetColumns(const std::vector<TColumnPlan>& columns) {
     columns_ = columns;
     setColumnCount(static_cast<int>(columns.size()));
     QStringList captions;
-    for (const TColumnSpec& column : columns) captions << column.caption;
+    for (const TColumnPlan& column : columns) captions << column.caption;
     setHeaderLabels(captions);
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         headerItem()->setTextAlignment(c, Qt::AlignCenter);
@@ -141,7 +141,7 @@ void TF10ListView::SetColumns(const std::vector<TColumnSpec>& columns) {
     }
 }
 
-void TF10ListView::SetBands(const std::vector<TBandSpec>& bands) {
+void TF10ListView::SetBands(const std::vector<TBandPlan>& bands) {
     bands_ = bands;
     header()->updateGeometry();
     updateGeometries();

@@ -16,7 +16,7 @@ enum TColumnStyle : unsigned {
     csBold = 8,
 };
 
-struct TColumnSpec {
+struct TColumnPlan {
     QString caption{};
     int width = 0;  // 0: shares the width left over
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
@@ -24,7 +24,7 @@ struct TColumnSpec {
 };
 
 // A caption over a run of columns, drawn above their captions.
-struct TBandSpec {
+struct TBandPlan {
     QString caption{};
     int firstColumn = 0;
     int columns = 1;
@@ -39,10 +39,10 @@ class TF10ListView : public QTreeWidget {
 public:
     explicit TF10ListView(QWidget* parent = nullptr);
 
-    void SetColumns(const std::vector<TColumnSpec>& columns);
-    const std::vector<TColumnSpec>& Columns() const { return columns_; }
-    void SetBands(const std::vector<TBandSpec>& bands);
-    const std::vector<TBandSpec>& Bands() const { return bands_; }
+    void SetColumns(const std::vector<TColumnPlan>& columns);
+    const std::vector<TColumnPlan>& Columns() const { return columns_; }
+    void SetBands(const std::vector<TBandPlan>& bands);
+    const std::vector<TBandPlan>& Bands() const { return bands_; }
     // Also "", "0" and "0.00%" are drawn as "-".
     void SetDashZeros(bool on) { dashZeros_ = on; }
     bool DashZeros() const { return dashZeros_; }
@@ -69,8 +69,8 @@ public:
     TCellLook LookOf(const QTreeWidgetItem* row, int column) const;
 
 private:
-    std::vector<TColumnSpec> columns_;
-    std::vector<TBandSpec> bands_;
+    std::vector<TColumnPlan> columns_;
+    std::vector<TBandPlan> bands_;
     bool dashZeros_ = false;
 };
 

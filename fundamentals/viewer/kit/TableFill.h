@@ -32,7 +32,7 @@ QString ValueText(const TCell& cell, TValueFormat format, double divisor);
 // field-per-row list.
 template <class Record>
 struct TField {
-    TColumnSpec column{};  // caption (the row caption in a field-per-row list), width, alignment, style
+    TColumnPlan column{};  // caption (the row caption in a field-per-row list), width, alignment, style
     TValueFormat format = TValueFormat::Text;
     std::function<TCell(const Record&)> value{};
     std::function<QString(const TCell&)> custom{};  // Custom only
@@ -49,7 +49,7 @@ QString FieldText(const TField<Record>& field, const Record& record, double divi
 // The list's columns from a record-per-row field table.
 template <class Record>
 void SetFieldColumns(TF10ListView* list, const std::vector<TField<Record>>& fields) {
-    std::vector<TColumnSpec> columns;
+    std::vector<TColumnPlan> columns;
     for (const TField<Record>& field : fields) columns.push_back(field.column);
     list->SetColumns(columns);
 }

@@ -193,6 +193,8 @@ void TChartCommands::ShowSecurityChart(std::uint8_t mode, std::int64_t code) {
     SetLineTool(kDrawToolNone);
     SetIndexSuperposed(false);
     if (IShellHub* hub = commandHub_.Hub()) hub->SetCurrentSecurity(code);
+    // The chart window is made on first use: made now, it takes the mode asked for.
+    if (!graph_) commandHub_.EnsureView(cwtGraph);
     if (graph_) {
         graph_->SetSecurity(code);
         if (mode != kKeepMode) graph_->SetMode(mode);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <QString>
+
 #include "quote/charts/window/GraphHolder.h"
 #include "quote/panels/CommandSink.h"
 #include "quote/views/ChartControl.h"
@@ -36,6 +38,8 @@ public:
     // (GB2312). The chart feature's registration sets them.
     std::function<void(const std::string& code, const std::string& name)> showOXChart;
     std::function<void(const std::string& code, const std::string& name)> showSiDuChart;
+    // Tells the user something in an information box (the program sets it; none: nothing shown).
+    std::function<void(const QString& text)> inform;
 
     // IChartControl
     TChartState State() const override;

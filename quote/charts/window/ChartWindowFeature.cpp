@@ -2,40 +2,32 @@
 #include "quote/charts/window/ChartWindowFeature.h"
 
 #include <QApplication>
-#include <algorithm>
 
 #include "quote/charts/boxcharts/BoxChartForms.h"
 #include "quote/charts/technical/BaseKLine.h"
+#include "quote/charts/window/ChartHost.h"
 #include "quote/charts/window/ChartWindow.h"
-#include "quote/hub/DataCenter.h"
 #include "quote/views/FeatureRegistry.h"
 
 namespace velmora {
 namespace {
 
-// The day bars of the current security from the hub, the last kVisibleBars of them standing for
-// the K-line chart's visible range.
-constexpr int kVisibleBars = 120;
-
+// The K-line chart's own bars (ex-rights adjusted and of its period, as it shows them) and its
+// visible range; a chart without bars is said so. The bars go into a series of their own, taken as
+// they are (no further adjustment or conversion): the chart reloads its series while the dialog
+// is open.
 template <class Form>
-void RunSpecialChart(const std::string& code, const std::string& name) {
-    TDataCenter* hub = GetDataCenter();
-    const std::int64_t security = hub->CurrentSecurity();
-    THisData2 bars;
-    if (hub->IsIndex(security)) {
-        TIndexData index;
-        hub->GetIndexData(charts::kPeriodDay, index, security);
-        bars = index.bars;
-    } else {
-        TStockData stock;
-        hub->GetStockData(charts::kPeriodDay, stock, security);
-        bars = stock.bars;
+void RunSpecialChart(const TChartCommands& commands, const std::string& code, const std::string& name,
+                     const QString& title) {
+    auto* holder = dynamic_cast<TGraphHolder*>(commands.GraphHolder());
+    const charts::TKLineModel* model = holder ? &holder->KLineChart().Model : nullptr;
+    if (!model || model->BarCount == 0 || model->FirstIndex < 0 || model->LastIndex < model->FirstIndex) {
+        if (commands.inform) commands.inform(QStringLiteral("没有K线数据，无法显示%1").arg(title));
+        return;
     }
     charts::TBaseKLine series;
-    series.SetHistory(bars);
-    const int count = static_cast<int>(series.GetBarCount());
-    if (count == 0) return;
-    const int last = count - 1, first = std::max(0, count - kVisibleBars);
+    series.SetHistory(model->KLine.Bars());
+    const int first = static_cast<int>(model->FirstIndex), last = static_cast<int>(model->LastIndex);
     series.CalcVisibleRange(first, last);
     Form form(QApplication::activeWindow());
     form.codeText = code;
@@ -56,8 +48,14 @@ std::shared_ptr<TChartCommands> RegisterChartCommands(IFeatureRegistry& registry
 std::shared_ptr<TChartCommands> RegisterChartWindow(IFeatureRegistry& registry) {
     ICommandHub& commandHub = registry.CommandHub();
     std::shared_ptr<TChartCommands> commands = RegisterChartCommands(registry);
-    commands->showOXChart = &RunSpecialChart<TOXGraphForm>;
-    commands->showSiDuChart = &RunSpecialChart<TSiDuGraphForm>;
+    // The commands own these: they capture them weakly.
+    std::weak_ptr<const TChartCommands> weak = commands;
+    commands->showOXChart = [weak](const std::string& code, const std::string& name) {
+        if (auto self = weak.lock()) RunSpecialChart<TOXGraphForm>(*self, code, name, QStringLiteral("OX图"));
+    };
+    commands->showSiDuChart = [weak](const std::string& code, const std::string& name) {
+        if (auto self = weak.lock()) RunSpecialChart<TSiDuGraphForm>(*self, code, name, QStringLiteral("四度空间图"));
+    };
     // The chart host with the quote column, the minute and K-line charts and the Level-2 strip.
     registry.SetViewCreator(cwtGraph, [&commandHub, commands] { return CreateChartWindow(commandHub, commands); });
     return commands;

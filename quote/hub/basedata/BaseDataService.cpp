@@ -325,10 +325,10 @@ std::optional<std::int64_t> TBaseDataService::OnHistoryNames(TBaseDataService& s
 
 std::optional<std::int64_t> TBaseDataService::OnCatalogFile(TBaseDataService& self, std::int32_t type,
                                                             const TNothingAsked&, TAnswer<TRawReply>& answer) {
-    if (answer.Empty()) return std::nullopt;
-    // Kept for the next code-table load, which reloads the catalogs.
+    // Kept for the next code-table load, which reloads the catalogs. An empty reply ends the
+    // download as failed, like the other files: asked again within the retries, then reported.
     const bool catalogs = type == kReqCatalogs;
-    const bool stored = StorePackedFile(self.SystemFile(catalogs ? "catas.dat" : "stocks.dat"), answer.bytes);
+    const bool stored = !answer.Empty() && StorePackedFile(self.SystemFile(catalogs ? "catas.dat" : "stocks.dat"), answer.bytes);
     self.Ended(catalogs ? TBaseDownload::Catalogs : TBaseDownload::CatalogMembers, stored);
     return std::nullopt;
 }

@@ -21,8 +21,6 @@ constexpr std::uint8_t kBackFillPriority = 0;
 constexpr std::uint8_t kTickPriority = 1;
 constexpr std::uint8_t kLevel2Priority = 1;
 constexpr std::uint8_t kBookPriority = 2;
-// A back-fill chain writes its tick file when it ends, and meanwhile at most this often.
-constexpr std::chrono::milliseconds kTickFileInterval{1000};
 
 // Warrants (code-table kinds 3 and 5) deliver tick volumes in shares already.
 float TickLot(std::uint8_t kind) {
@@ -61,11 +59,22 @@ struct TLevel2State {
     std::atomic<std::uint64_t> orderDetailRequest{0};  // number of the latest order-detail request
     std::atomic<bool> ending{false};
 
+    // A back-fill chain writes its files when it ends, and meanwhile each time it has gathered
+    // as many ticks again as the file holds: over a whole chain the files take at most three
+    // times their final size, however long the chain runs. Ticks added at the end are appended.
     struct TickFile {
         bool dirty = false;
         bool dealsDirty = false;
-        std::chrono::steady_clock::time_point written{};
+        TTickFileShape written;        // the tick file as last written
+        std::size_t writtenTicks = 0;  // the ticks it holds
     };
+    void Write(const TLocalData& local, TickFile& state, const TStockData& shell) {
+        local.WriteL2DealFile(shell, state.written);
+        if (state.dealsDirty) local.WriteDealFile(shell);
+        state.dirty = state.dealsDirty = false;
+        state.writtenTicks = 0;
+        for (const TTickFileSegment& segment : state.written) state.writtenTicks += segment.ticks;
+    }
     std::mutex filesLock;
     std::map<std::int64_t, TickFile> tickFiles;
 };
@@ -213,10 +222,7 @@ void TLevel2Service::FlushTickFiles(std::int64_t code) {
         shell.deals = stock->deals;
     }
     std::lock_guard guard(state_->filesLock);
-    auto& state = state_->tickFiles[code];
-    hub_.local->WriteL2DealFile(shell);
-    if (state.dealsDirty) hub_.local->WriteDealFile(shell);
-    state = {false, false, std::chrono::steady_clock::now()};
+    state_->Write(*hub_.local, state_->tickFiles[code], shell);
 }
 
 std::optional<std::int64_t> TLevel2Service::OnTicks(TLevel2Service& self, std::int32_t, const TTickAsk& ask,
@@ -275,17 +281,14 @@ std::optional<std::int64_t> TLevel2Service::OnTicks(TLevel2Service& self, std::i
     const bool chainGoesOn =
         next && self.SendTicks({code, next->start, next->count, false, true}, kBackFillPriority);
     {
-        // The segments are written once the chain ends, and meanwhile at most once a second.
         std::lock_guard guard(self.state_->filesLock);
         auto& state = self.state_->tickFiles[code];
         state.dirty = state.dirty || added > 0;
         state.dealsDirty = state.dealsDirty || files.dealsRebuilt;
-        const auto now = std::chrono::steady_clock::now();
-        if (state.dirty && (!chainGoesOn || now - state.written >= kTickFileInterval)) {
-            self.hub_.local->WriteL2DealFile(files.shell);
-            if (state.dealsDirty) self.hub_.local->WriteDealFile(files.shell);
-            state = {false, false, now};
-        }
+        std::size_t held = 0;
+        for (const auto& segment : files.shell.tickSegments) held += segment.ticks.Size();
+        if (state.dirty && (!chainGoesOn || held >= 2 * state.writtenTicks))
+            self.state_->Write(*self.hub_.local, state, files.shell);
     }
     return code;
 }

@@ -68,7 +68,7 @@ public:
 
     // --- Families -------------------------------------------------------------------------------
     // Ticks (10014) of a window: merged into the segments, the deal list rebuilt, the tick files
-    // written once a back-fill chain ends (and meanwhile at most once a second); Ticks. A tick
+    // written once a back-fill chain ends (and meanwhile each time the ticks held doubled); Ticks. A tick
     // reply names no security of its own: the request's is used. Unless asked not to, a reply
     // starts filling in the day backwards.
     static const TFamily<TTickAsk, TTickReply> Ticks;

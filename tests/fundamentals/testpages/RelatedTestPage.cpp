@@ -27,17 +27,17 @@ const std::vector<TField<RelatedRow>>& RelatedFields() {
 
 class TRelatedTestPage : public TListPage {
 public:
-    static TListPageSpec Spec() {
-        TListPageSpec spec;
-        spec.module = 8;
-        spec.title = QStringLiteral(" 关联公司 ");
-        spec.dates = true;
-        for (const auto& field : RelatedFields()) spec.columns.push_back(field.column);
-        spec.emptyHeight = 56;
-        return spec;
+    static TListPagePlan Plan() {
+        TListPagePlan plan;
+        plan.module = 8;
+        plan.title = QStringLiteral(" 关联公司 ");
+        plan.dates = true;
+        for (const auto& field : RelatedFields()) plan.columns.push_back(field.column);
+        plan.emptyHeight = 56;
+        return plan;
     }
 
-    TRelatedTestPage() : TListPage(Spec()) {
+    TRelatedTestPage() : TListPage(Plan()) {
         auto item = f10test::NewRelatedItem();
         item_ = item.get();
         item_->SetOnDatesReady([post = PostHook(1124)](f10::TF10DataItem&) { post(); });

@@ -49,11 +49,35 @@ TEST(SingleInstance, ALaterStartFindsTheFirstAndAsksItToComeForward) {
     qunsetenv("TMPDIR");
 }
 
+TEST(SingleInstance, TheLauncherFindsTheFirstProcessAndAsksItToClose) {
+    App();
+    QTemporaryDir temp;
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    platform::SingleInstance launcher(QStringLiteral("澜石投资信息平台"));
+    EXPECT_FALSE(launcher.FirstProcessId());  // none runs
+
+    platform::SingleInstance first(QStringLiteral("澜石投资信息平台"));
+    int closes = 0, comes = 0;
+    first.OnCloseRequest = [&] { ++closes; };
+    first.OnComeForward = [&] { ++comes; };
+    ASSERT_TRUE(first.TryBecomeFirst());
+    EXPECT_EQ(launcher.FirstProcessId(), QCoreApplication::applicationPid());
+
+    std::atomic<int> answered{-1};
+    std::thread asking([&] { answered = launcher.AskFirstToClose() ? 1 : 0; });
+    EXPECT_TRUE(RunLoopUntil([&] { return answered != -1 && closes == 1; }));
+    asking.join();
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(comes, 0);
+    qunsetenv("TMPDIR");
+}
+
 TEST(SingleInstance, NoFirstToAskWhenNoneRuns) {
     App();
     QTemporaryDir temp;
     qputenv("TMPDIR", temp.path().toLocal8Bit());
     EXPECT_FALSE(platform::SingleInstance(QStringLiteral("澜石投资信息平台")).AskFirstToComeForward(200));
+    EXPECT_FALSE(platform::SingleInstance(QStringLiteral("澜石投资信息平台")).AskFirstToClose(200));
     qunsetenv("TMPDIR");
 }
 

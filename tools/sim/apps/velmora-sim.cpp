@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
             sim::SimAccount account;
             account.UserName = user;
             account.Password = password;
+            account.NewestVersion = commandLine->NewestVersion;
             sim::RegisterLoginHandler(service.Server(), account);
         }
         std::printf("market server on 127.0.0.1:%u\n", service.Server().Port());

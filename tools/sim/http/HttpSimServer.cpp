@@ -153,6 +153,11 @@ void HttpSimServer::StallAlways(const std::string& path, std::uint64_t afterByte
     std::lock_guard lock(mutex_);
     controls_[path].stallAlways = afterBytes;
 }
+void HttpSimServer::CutAlways(const std::string& path, std::uint64_t afterBytes) {
+    std::lock_guard lock(mutex_);
+    controls_[path].cutAlways = afterBytes;
+}
+
 void HttpSimServer::IgnoreRange(const std::string& path) {
     std::lock_guard lock(mutex_);
     controls_[path].ignoreRange = true;
@@ -418,7 +423,7 @@ void HttpSimServer::Serve(Connection& connection) {
     // The body, up to the stall point.
     std::ifstream in(file, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(start));
-    std::uint64_t toSend = std::min(length, stallAfter.value_or(length));
+    std::uint64_t toSend = std::min({length, stallAfter.value_or(length), control.cutAlways.value_or(length)});
     std::vector<char> chunk(kChunk);
     while (toSend > 0 && in) {
         std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(toSend, chunk.size()));
@@ -427,7 +432,7 @@ void HttpSimServer::Serve(Connection& connection) {
         if (got == 0 || !SendAll(fd, chunk.data(), got)) return;
         toSend -= got;
     }
-    if (!stallAfter || *stallAfter >= length) return;
+    if (!stallAfter || *stallAfter >= length) return;  // done, or cut short: the connection closes
     // Stalled: send nothing more until the client gives up or the server stops.
     while (!stopping_) {
         pollfd p{fd, POLLIN, 0};

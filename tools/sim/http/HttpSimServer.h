@@ -49,6 +49,8 @@ public:
     void StallOnce(const std::string& path, std::uint64_t afterBytes);    // the next reply only
     void StallAlways(const std::string& path, std::uint64_t afterBytes);  // every reply
     void IgnoreRange(const std::string& path);                            // answer 200 with the whole file
+    // Every reply announces the whole length but closes the connection after `afterBytes` body bytes.
+    void CutAlways(const std::string& path, std::uint64_t afterBytes);
     // Every path: answer a range request with 200 and the whole file, as a server without ranges does.
     void SetIgnoreRange(bool ignore);
     // Replies for the path wait (the request already counts as arrived) until released or the server stops.
@@ -71,6 +73,7 @@ private:
     struct Control {
         std::optional<std::uint64_t> stallOnce;
         std::optional<std::uint64_t> stallAlways;
+        std::optional<std::uint64_t> cutAlways;
         bool ignoreRange = false;
         bool notFound = false;
         bool hold = false;

@@ -11,9 +11,9 @@
 namespace corvane {
 
 // One node of the module tree: a leaf names an action by its caption; a group holds nodes.
-struct TTreeNodeSpec {
+struct TTreeNodePlan {
     std::string caption;
-    std::vector<TTreeNodeSpec> children;
+    std::vector<TTreeNodePlan> children;
 };
 
 // What an action shows.
@@ -25,7 +25,7 @@ enum class TActionPage : std::uint8_t {
 };
 
 // One action of a container. A module of 0 is not recorded as the form's module number.
-struct TActionSpec {
+struct TActionPlan {
     std::string name;     // "actGeneral"
     std::string caption;  // "公司概况": the tree leaf that runs it
     TModule module = 0;
@@ -37,26 +37,26 @@ struct TActionSpec {
 };
 
 // A button of a start page: its place, the action it runs, the caption its picture shows.
-struct TStartButtonSpec {
+struct TStartButtonPlan {
     std::string name;  // "btnGSGK"
     int left = 0, top = 0, width = 165, height = 125;
     std::string action;  // the action's name
 };
 
-struct TStartPageSpec {
+struct TStartPagePlan {
     TModule module = 0;
     int width = 0, height = 0;
-    std::vector<TStartButtonSpec> buttons;
+    std::vector<TStartButtonPlan> buttons;
 };
 
-struct TContainerSpec {
+struct TContainerPlan {
     std::string name;  // "TStockFrm"
     TFormKind kind = TFormKind::Stock;
-    std::vector<TTreeNodeSpec> tree;
-    std::vector<TActionSpec> actions;
+    std::vector<TTreeNodePlan> tree;
+    std::vector<TActionPlan> actions;
     // The start page: built here from its buttons, or (without buttons) the registered page of
     // its module.
-    TStartPageSpec start;
+    TStartPagePlan start;
     // Whether the toolbar shows the export, compare and trend buttons.
     bool pageButtons = true;
 };

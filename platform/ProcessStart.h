@@ -1,0 +1,33 @@
+// Starting programs as processes of their own, and watching and ending processes by their id.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Export.h"
+
+namespace platform {
+
+using ProcessId = std::int64_t;
+
+// Starts `program` (a path, or a name looked up in PATH) with the arguments exactly as given, without
+// a shell and without waiting for it. The new process runs in a session of its own, in
+// `workingFolder` (empty: this process's current folder, which is never changed), and inherits no
+// descriptor but standard input, output and error, so no lock or socket of this process stays open
+// in it. Its end is collected in the background. Returns its process id; nothing when it could not
+// be started (missing program, folder or rights).
+COMMON_API std::optional<ProcessId> StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                                 const std::filesystem::path& workingFolder = {});
+
+// True while the process exists and has not ended (an ended child not yet collected counts as ended).
+COMMON_API bool ProcessRunning(ProcessId pid);
+
+// Asks the process to end (SIGTERM); false when there is no such process or it may not be signalled.
+COMMON_API bool AskProcessToEnd(ProcessId pid);
+// Ends the process at once (SIGKILL); false as above.
+COMMON_API bool KillProcess(ProcessId pid);
+
+}  // namespace platform
