@@ -5,6 +5,7 @@
 
 #include "platform/qt/SingleInstance.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/session/SessionService.h"
 #include "quote/shell/MainWindow.h"
 #include "update/library/Renfold.h"
 
@@ -13,10 +14,10 @@ namespace velmora {
 void ConnectUpdater(TDataCenter& hub, TfrmMain& window, platform::SingleInstance& instance,
                     std::function<void()> endProgram) {
     const platform::WindowHandle handle = window.Handle();
-    hub.OnCheckUpdate = [handle](common::ICommonConfigCenter& config) {
+    hub.Session().OnCheckUpdate = [handle](common::ICommonConfigCenter& config) {
         return CheckUpdate(handle, kMainCaption, &config, 0);
     };
-    hub.OnTerminate = endProgram;
+    hub.Session().OnTerminate = endProgram;
     // Not inside the socket's handler: closing logs out and waits. The program then ends, also
     // when the request came while it was still starting.
     instance.OnCloseRequest = [&window, endProgram] {

@@ -547,7 +547,7 @@ TEST_F(Session, AnEmptyCatalogReplyEndsItsDownloadAndIsReported) {
     });
     fs::remove(root_ / "System/catas.dat");
     fs::remove(root_ / "System/stocks.dat");
-    ASSERT_TRUE(hub_->RequestCatalogFiles());
+    ASSERT_TRUE(hub_->BaseData().RequestCatalogFiles());
     ASSERT_TRUE(WaitFor([&] { return !warnings.empty(); }, 10s));
     EXPECT_TRUE(WaitFor([&] { return fs::exists(root_ / "System/stocks.dat"); }));
     platform::DrainMessages();
@@ -560,12 +560,12 @@ TEST_F(Session, AnEmptyCatalogReplyEndsItsDownloadAndIsReported) {
     once.Times = 1;
     server_.SetBehaviour(kReqHistoryNames, once);
     fs::remove(root_ / "System/HisStockName.dat");
-    ASSERT_TRUE(hub_->RequestHistoryNames());
+    ASSERT_TRUE(hub_->BaseData().RequestHistoryNames());
     EXPECT_TRUE(WaitFor([&] { return fs::exists(root_ / "System/HisStockName.dat"); }, 10s));
     EXPECT_EQ(server_.Connections(), connections + 1);
     EXPECT_EQ(PagesAsked(kReqCatalogs).size(), 1u);
     EXPECT_EQ(warnings.size(), 1u);
-    hub_->Logout();
+    hub_->Session().Logout();
 }
 
 TEST_F(Session, NothingIsAskedForASecurityOutsideTheCodeTable) {

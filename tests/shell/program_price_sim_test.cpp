@@ -269,8 +269,8 @@ TEST_F(PriceColumnAgainstSimulator, TheQuoteColumnShowsKLinePanelsAndTheStatisti
     window.setWindowState(Qt::WindowNoState);
     window.setGeometry(0, 0, 1024, 768);
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.LockTables();
-        return hub.StockCount() > 0;
+        auto lock = hub.Tables().Lock();
+        return hub.Tables().StockCount() > 0;
     }));
     const ColorBlock& colors = theme_->Colors();
     const auto areaOf = [](TfrmGraph& view, QWidget& window, const TRect& r) {
@@ -280,7 +280,7 @@ TEST_F(PriceColumnAgainstSimulator, TheQuoteColumnShowsKLinePanelsAndTheStatisti
     // 600000, tab "势" beside the minute chart: its day K-lines.
     Type("600000");
     const sim::SampleSecurity& share = *sample_.Find("600000", common::kMarketShanghai);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.CurrentSecurity() == share.InnerCode(); }));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.Browse().CurrentSecurity() == share.InnerCode(); }));
     TfrmGraph* view = View();
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->Holder().GetMode(), kMinuteMode);
@@ -327,7 +327,7 @@ TEST_F(PriceColumnAgainstSimulator, TheQuoteColumnShowsKLinePanelsAndTheStatisti
 
     // 000001 上证指数, tab "走势": the index's day K-lines.
     Type("000001", QStringLiteral("上证指数"));
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.CurrentSecurity() == common::kShanghaiCompositeIndex; }));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.Browse().CurrentSecurity() == common::kShanghaiCompositeIndex; }));
     indexprice::TIndexPrice& index = view->Graph()->IndexContainer();
     view->repaint();
     clickTab(index.Tabs(), indexprice::kTabTrend);
@@ -345,7 +345,7 @@ TEST_F(PriceColumnAgainstSimulator, TheQuoteColumnShowsKLinePanelsAndTheStatisti
     Type("000001");
     const sim::SampleSecurity* shenzhen = sample_.Find("000001", common::kMarketShenzhen);
     ASSERT_NE(shenzhen, nullptr);
-    EXPECT_TRUE(shelltest::ProcessUntil([&] { return hub.CurrentSecurity() == shenzhen->InnerCode(); }));
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return hub.Browse().CurrentSecurity() == shenzhen->InnerCode(); }));
 }
 
 // The quote window as a user works in it: 600000 and Enter show its minute chart beside the
