@@ -227,13 +227,14 @@ void TStockPrice::MouseDown(TMouseButton button, TShiftState shift, int x, int y
             routed = true;
         }
     }
+    const bool statisticsShown = transStat_->Visible;
     if (!routed && tabs_->PtInPanel(x, y)) {
         const int before = tabs_->TabIndex();
         tabs_->MouseDown(button, shift, x, y);
         if (tabs_->TabIndex() != before) RefreshCharts();  // the new tab's chart asks for its data
     }
     // The statistics just chosen are asked for at once, not at the next periodic refresh.
-    if (tabs_->TabIndex() == kTabStatistics && !transStat_->Visible) transStat_->RefreshData();
+    if (tabs_->TabIndex() == kTabStatistics && !statisticsShown) transStat_->RefreshData();
     const bool chip = tabs_->TabIndex() == kTabChip;
     Execute({.id = TCommandId::SetChipVisible, .value = chip ? 1 : 0});
     profile_.SetShowPriceVolume(chip);

@@ -171,7 +171,7 @@ inline std::int64_t Security(std::uint32_t digits, std::uint8_t market, std::uin
 
 // A fresh root folder, an MDI area to show the views in and a command hub over fakes with the
 // shell's views and typed commands registered, whose message boxes and desktop calls are recorded.
-class ShellTest : public TempRootTest {
+class CommandHubTest : public TempRootTest {
  protected:
   void SetUp() override {
     TempRootTest::SetUp();

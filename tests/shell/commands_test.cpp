@@ -32,10 +32,10 @@ std::ostream& operator<<(std::ostream& out, const State& s) {
 
 // The command hub wired as the main window wires it: typed commands registered, the keyboard
 // wizard attached, a code table from the sample market.
-class CommandsTest : public ShellTest {
+class CommandsTest : public CommandHubTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
+    CommandHubTest::SetUp();
     ASSERT_TRUE(market_.WriteCodeTable(root_ / "System" / "CodeTable.dat"));
     hub_.tickerbook = common::CreateTickerbookObject();
     ASSERT_TRUE(hub_.tickerbook->LoadFromFile(root_ / "System" / "CodeTable.dat"));

@@ -21,7 +21,7 @@ namespace {
 using namespace velmora;
 using History = std::vector<TChildWindowType>;
 
-class ControlCenterTest : public ShellTest {
+class ControlCenterTest : public CommandHubTest {
  protected:
   void Flush() {
     QCoreApplication::processEvents();

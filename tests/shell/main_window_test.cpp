@@ -329,6 +329,8 @@ TEST_F(MainWindowTest, ArchivesOfAnotherClassFallBackToTheirSampleSecurity) {
 
 TEST_F(MainWindowTest, StatusLineClicksOpenTheIndexChartsTheBulletinAndTheHomePage) {
     TfrmMain window(prompts_);
+    // The index charts are the chart feature's commands, as the program start registers them.
+    const std::shared_ptr<TChartCommands> chart = RegisterChartCommands(*GetControlCenter());
     window.resize(1024, 768);
     window.show();
     std::vector<QUrl> opened;

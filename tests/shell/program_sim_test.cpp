@@ -239,6 +239,14 @@ TEST_F(ProgramAgainstSimulator, LogsInFetchesTheBaseDataAndShowsBothCompositeInd
 // table, and the views come from their creators into the main window's MDI area, reading the hub
 // through the interface the command hub gives them.
 TEST_F(ProgramAgainstSimulator, TheStartRegistersTheFeaturesViewsAndTypedCommands) {
+    // The K-line chart's indicator table as the program installs it: without it the chart window
+    // is a placeholder that says the file is missing.
+    const std::filesystem::path shipped =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "System" / "techparam.cfg";
+    std::filesystem::create_directories(root_ / "System");
+    std::filesystem::copy_file(shipped, root_ / "System" / "techparam.cfg",
+                               std::filesystem::copy_options::overwrite_existing);
+    charts::TTechParamFactory::Reset();
     StartAndLogIn();
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kTick = 40;  // ms: the refresh interval of these tests
 
-class ViewBaseTest : public ShellTest {};
+class ViewBaseTest : public CommandHubTest {};
 
 TEST_F(ViewBaseTest, RefreshesAtOnceThenEveryIntervalOnlyWhileActive) {
   CountingView view;

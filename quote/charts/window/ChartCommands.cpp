@@ -214,6 +214,8 @@ void TChartCommands::ShowMinuteChart(std::int64_t code) {
 
 void TChartCommands::ShowKLineChart(std::int64_t code) {
     if (!graph_) return;
+    // The security becomes the current one: the chart follows the current security when shown.
+    if (IShellHub* hub = commandHub_.Hub(); hub && code > 0) hub->SetCurrentSecurity(code);
     graph_->SetSecurity(code);
     SetKLinePeriod(graph_->GetPeriod());
     SetLineTool(kDrawToolNone);
