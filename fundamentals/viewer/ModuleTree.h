@@ -21,6 +21,10 @@ public:
     QTreeWidgetItem* SelectedNode() const { return selected_; }
     // Nodes in tree order.
     QList<QTreeWidgetItem*> NodesInOrder() const;
+    // Adds a leaf as the last child of `group`, or deletes a node, without moving the selection
+    // (a deleted selected node leaves no node selected; its page stays shown).
+    QTreeWidgetItem* AddLeaf(QTreeWidgetItem* group, const QString& caption);
+    void RemoveNode(QTreeWidgetItem* node);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
