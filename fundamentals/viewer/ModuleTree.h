@@ -30,6 +30,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // No expand buttons, also before the groups of the second level.
+    void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
 
 private:
     TF10Frm* form_;
