@@ -39,3 +39,7 @@ VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/research_tests" --gtest_filter='*In
 cmake --build "$build" --target velmora-viewer-pictures corvane-host >/dev/null
 "$build/bin/velmora-viewer-pictures" "$out" list-page
 "$build/bin/corvane-host" "$(cd "$build/bin" && pwd)/libcorvane.so" --code 600000 --market 1 --grab "$out/viewer-stock-start.png"
+# The company profile, senior managers, dividends and results pages in the library's stock form,
+# saved by their end-to-end test against the HTTP test server.
+cmake --build "$build" --target viewer_library_tests >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/viewer_library_tests" --gtest_filter='StockPagesInLibrary.*' >/dev/null

@@ -48,6 +48,9 @@ struct SampleF10Files {
 // for each share the related-companies module (a date list and a report per date) and the
 // audit-opinions file. The same market gives the same bytes. Throws std::runtime_error when a
 // file cannot be written.
+// The company profile, senior managers, dividends and results files of one A share.
+void WriteSampleStockPages(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder);
+
 SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesystem::path& folder,
                                    const std::vector<std::string>& onlyCodes = {});
 
