@@ -1,6 +1,6 @@
 // The stock pages through libcorvane.so as its host starts it, against the HTTP test server: the
-// profile from the start page (the cached copy first, then the server's), the managers,
-// dividends and results pages from the module tree.
+// profile from the start page (the cached copy first, then the server's), the daily notices from
+// it, the managers page by number, the dividends and results pages from the module tree.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -100,8 +100,15 @@ TEST_F(StockPagesInLibrary, ProfileFromCacheThenServerAndThePagesOfTheTree) {
     ASSERT_TRUE(ProcessUntil([&] { return Cell("TLStock1", 0, 1) == name; }, 30000));
     EXPECT_EQ(Cell("TLStock1", 0, 3), "600000");
     Picture("viewer-stock-profile.png");
+    // The latest daily notice opens the daily notices of the same share.
+    QTreeWidget* notices = List("TLStock2");
+    const QRect notice = notices->visualRect(notices->indexFromItem(notices->topLevelItem(5), 1));
+    QTest::mouseClick(notices->viewport(), Qt::LeftButton, {}, notice.center());
+    auto* title = StockForm()->findChild<QLabel*>("lblItemName");
+    ASSERT_TRUE(ProcessUntil([&] { return title->text() == QString::fromUtf8("日常公告："); }, 30000)) << title->text().toStdString();
 
-    ClickTree("高级管理人员");
+    // The managers page is not in the tree: the host (and links in pages) go to it by number.
+    Find<common::TF10GoToModule>(common::kF10GoToModuleName)(pufa, 4);
     ASSERT_TRUE(ProcessUntil([&] { return Cell("TLManager", 0, 1) == QString::fromUtf8("张明"); }, 30000));
     Picture("viewer-stock-managers.png");
     ClickTree("分红送配");
