@@ -33,13 +33,13 @@ const auto kCentre = Qt::AlignCenter;
 const auto kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 const std::vector<TColumnSpec> kDividendColumns = {
-    {QStringLiteral("分红年度"), 80, kCentre}, {QStringLiteral("分红(元)*"), 90, kRight},
-    {QStringLiteral("送股*"), 60, kRight},      {QStringLiteral("公积金转增*"), 80, kRight},
-    {QStringLiteral("公告日期"), 90, kCentre},  {QStringLiteral("股权登记日"), 90, kCentre},
-    {QStringLiteral("除权除息日"), 90, kCentre}, {QStringLiteral("新增股份上市日"), 110, kCentre},
+    {QStringLiteral("分红年度"), 130, kCentre}, {QStringLiteral("分红(元)*"), 80, kRight},
+    {QStringLiteral("送股*"), 55, kRight},       {QStringLiteral("公积金转增*"), 80, kRight},
+    {QStringLiteral("公告日期"), 85, kCentre},   {QStringLiteral("股权登记日"), 85, kCentre},
+    {QStringLiteral("除权除息日"), 85, kCentre}, {QStringLiteral("新增股份上市日"), 105, kCentre},
     {QStringLiteral("派息日"), 0, kCentre}};
 const std::vector<TColumnSpec> kRightsColumns = {
-    {QStringLiteral("配股年度"), 85, kCentre},  {QStringLiteral("比例*"), 50, kRight},
+    {QStringLiteral("配股年度"), 130, kCentre},  {QStringLiteral("比例*"), 50, kRight},
     {QStringLiteral("配股价(元)"), 80, kRight}, {QStringLiteral("公告日期"), 85, kCentre},
     {QStringLiteral("股权登记日"), 85, kCentre}, {QStringLiteral("除权日"), 85, kCentre},
     {QStringLiteral("缴款起始日"), 85, kCentre}, {QStringLiteral("缴款截止日"), 85, kCentre},
@@ -288,6 +288,7 @@ void TFHSPFrame::ShowByYearView() {
     btnTwo_->setChecked(true);
     pages_->setCurrentIndex(1);
     tlScheme_->setFixedWidth(kListWidth);
+    FitRowsToText(tlScheme_);
     const int height = tlScheme_->topLevelItemCount() == 0 ? 61 : ListRowsBottom(tlScheme_) + 21;
     tlScheme_->setGeometry(0, 0, kListWidth, height - 21);
     pages_->setGeometry(2 * kMargin, 23 + 20 + kMargin, kListWidth, height);

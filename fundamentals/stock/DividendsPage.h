@@ -41,7 +41,7 @@ public:
     QPushButton* DetailButton() const { return btnOne_; }
     QPushButton* ByYearButton() const { return btnTwo_; }
 
-    static constexpr int kWidth = 800;
+    static constexpr int kWidth = 860;
 
 protected:
     void PageMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) override;

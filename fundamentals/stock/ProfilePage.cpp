@@ -228,6 +228,7 @@ void TGSGKFrame::Layout() {
         int inner = kMargin;
         for (List l : sectionLists[s]) {
             lists_[l]->move(kMargin, inner);
+            FitRowsToText(lists_[l]);
             const int height = ListRowsBottom(lists_[l]) + 3;
             lists_[l]->setFixedHeight(height);
             inner += height;

@@ -1,6 +1,7 @@
 // What the stock pages share: section title bars, list sizing, value texts.
 #include "fundamentals/stock/StockPageKit.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,6 +10,8 @@
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/viewer/ChildBaseFrame.h"
 #include "fundamentals/viewer/ViewerStyle.h"
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -31,6 +34,19 @@ QWidget* NewSectionPanel(QWidget* parent) {
     panel->setObjectName("section");
     panel->setStyleSheet(QStringLiteral("QFrame#section { border: 1px solid #CCCCCC; border-radius: 4px; }"));
     return panel;
+}
+
+void FitRowsToText(QTreeWidget* list) {
+    const QFontMetrics metrics(list->font());
+    for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* row = list->topLevelItem(r);
+        int height = 0;
+        for (int c = 0; c < list->columnCount(); ++c) {
+            const int width = std::max(1, list->columnWidth(c) - 8);
+            height = std::max(height, metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, row->text(c)).height());
+        }
+        row->setSizeHint(0, QSize(0, height + 6));  // a width below 0 would drop the hint
+    }
 }
 
 int ListRowsBottom(QTreeWidget* list) {

@@ -16,6 +16,8 @@ QWidget* NewTitleBar(QWidget* parent, const QString& caption, int height, QLabel
 // A section body: a flat rounded border in 13421772.
 QWidget* NewSectionPanel(QWidget* parent);
 
+// Gives every row of a list the height its wrapped texts take in their columns (at least one line).
+void FitRowsToText(QTreeWidget* list);
 // The bottom edge of a list's last row (header included when shown, frame included), once every
 // row is laid out at its natural height.
 int ListRowsBottom(QTreeWidget* list);

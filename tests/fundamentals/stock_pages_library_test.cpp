@@ -25,6 +25,7 @@ protected:
         handle_ = dlopen(CORVANE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle_, nullptr) << dlerror();
         wizard_->SetTickerbook(env_.codeTable);
+        panel_.resize(1200, 760);  // room for the widest page beside the tree
         panel_.show();
     }
     void TearDown() override {

@@ -74,6 +74,10 @@ TEST_F(StockPagesTest, ProfileShowsTheFileByItsRules) {
     EXPECT_EQ(page.ListOf(L::Stock1)->topLevelItem(4)->text(0), U("流通A股(万股)"));
     EXPECT_EQ(page.Value(L::Stock1, 2, 2), U("15.32"));
     EXPECT_EQ(page.Value(L::Company2, 1, 0), U("ir@sample.example office@sample.example"));
+    // Rows grow with their text: the two addresses wrap in their 207-pixel cell.
+    TF10ListView* company2 = page.ListOf(L::Company2);
+    EXPECT_GT(company2->visualItemRect(company2->topLevelItem(1)).height(),
+              company2->visualItemRect(company2->topLevelItem(0)).height() + 8);
     EXPECT_EQ(page.Value(L::Company2, 4, 2), U("1992年10月19日"));
     EXPECT_EQ(page.Value(L::Company2, 2, 2), U("1,953,522.37"));
     EXPECT_EQ(page.Value(L::Company3, 0, 0), U("公司于1992年经批准设立，总部设在上海。1999年在上海证券交易所上市。"));
