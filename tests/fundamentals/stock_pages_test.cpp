@@ -148,6 +148,29 @@ TEST_F(StockPagesTest, ProfileHotTopicsBlankShowsNone) {
     EXPECT_EQ(page.HotTopics()->Memo()->toPlainText(), U("暂无"));
 }
 
+// Each page's own rule decides the no-data picture: a profile stamp of 0, results without rows.
+TEST_F(StockPagesTest, NoDataPictureByThePagesRules) {
+    sim::F10FileWriter profile(16, 24);
+    profile.Body().I32(0);
+    profile.Text("ZERO", 41);
+    Serve(File("GSGK", "600016", "_General.F10"), profile);
+    sim::F10FileWriter results(5, 12);
+    results.Body().I32(20261214);
+    results.Body().U16(0);
+    Serve(File("YJZK", "600016", "_Profits.F10"), results);
+
+    TGSGKFrame profilePage;
+    Open(profilePage, "600016", [&] { return profilePage.Value(TGSGKFrame::Stock1, 0, 0) == "ZERO"; });
+    EXPECT_TRUE(ProcessUntil([&] { return profilePage.StatusPanel()->isVisible(); }));
+    TYJZKFrame resultsPage;
+    Open(resultsPage, "600016", [&] { return resultsPage.StatusPanel()->isVisible(); });
+    EXPECT_EQ(resultsPage.LastReport()->text(), U("没有数据"));
+    // With rows the picture goes.
+    TYJZKFrame filled;
+    Open(filled, "600000", [&] { return filled.Profits()->topLevelItemCount() > 0; });
+    EXPECT_FALSE(filled.StatusPanel()->isVisible());
+}
+
 // --- Senior managers ----------------------------------------------------------------------------
 
 TEST(ManagersPage, DateForms) {
