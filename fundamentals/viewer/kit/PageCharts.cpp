@@ -86,8 +86,10 @@ void TBarChart::SetBars(const std::vector<std::pair<QString, double>>& bars) {
     QAbstractBarSeries* series = options_.horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries)
                                                      : static_cast<QAbstractBarSeries*>(new QBarSeries);
     series->append(set);
-    series->setLabelsVisible(options_.valueMarks);
-    series->setLabelsFormat(QStringLiteral("@value"));
+    if (options_.valueMarks) {
+        series->setLabelsVisible(true);
+        series->setLabelsFormat(QStringLiteral("@value"));
+    }
     chart->addSeries(series);
     auto* categoryAxis = new QBarCategoryAxis;
     categoryAxis->append(categories);
