@@ -279,7 +279,9 @@ TEST_F(Level2OnSimulator, TickRepliesThatDoNotAnswerTheRequestChangeNothing) {
         ASSERT_TRUE(platform::PumpMessagesUntil([&] { return answered() && TicksHeld(code) == c.held; }, 10s))
             << TicksHeld(code) << " ticks held";
         // A refused reply starts no back-fill.
-        if (c.held == 0) EXPECT_EQ(Received(kTickRequestType).size(), requestsBefore + 1);
+        if (c.held == 0) {
+            EXPECT_EQ(Received(kTickRequestType).size(), requestsBefore + 1);
+        }
     }
 }
 

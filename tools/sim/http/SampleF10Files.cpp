@@ -1,4 +1,4 @@
-// The fundamentals files of the sample market: related companies and audit opinions of the A shares.
+// The fundamentals files of the sample market: the file writer, related companies and audit opinions of the A shares.
 #include "tools/sim/http/SampleF10Files.h"
 
 #include <algorithm>
@@ -21,7 +21,6 @@ constexpr std::uint8_t kAuditKind = 14;
 
 std::string Gb(std::string_view utf8) { return platform::Utf8ToGb(utf8); }
 
-// The last four quarter ends before the trading date, newest first.
 std::vector<std::uint32_t> ReportDates(std::int32_t tradeDate) {
     std::vector<std::uint32_t> dates;
     for (int year = tradeDate / 10000; dates.size() < 4; --year)
@@ -119,6 +118,8 @@ void F10FileWriter::Save(const std::filesystem::path& file) const {
         throw std::runtime_error("F10FileWriter: cannot write " + file.string());
 }
 
+std::vector<std::uint32_t> SampleF10ReportDates(const SampleMarket& market) { return ReportDates(market.TradeDate()); }
+
 SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesystem::path& folder,
                                    const std::vector<std::string>& onlyCodes) {
     SampleF10Files files;
@@ -133,6 +134,7 @@ SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesy
         WriteSampleStockPages(security, market.TradeDate(), folder);
         files.codes.push_back(security.code);
     }
+    WriteSampleF10Modules(market, files.reportDates, folder, onlyCodes);
     return files;
 }
 

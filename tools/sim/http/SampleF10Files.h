@@ -36,6 +36,30 @@ private:
     platform::ByteWriter out_{bytes_};
 };
 
+// The securities whose fundamentals the tree describes in full: one of each container's kind.
+enum class F10Role { Share, Fund, MoneyFund, TreasuryBond, CorporateBond, ConvertibleBond, Repo, Index };
+struct F10SampleRoles {
+    const SampleSecurity* share = nullptr;
+    const SampleSecurity* fund = nullptr;
+    const SampleSecurity* moneyFund = nullptr;
+    const SampleSecurity* treasuryBond = nullptr;
+    const SampleSecurity* corporateBond = nullptr;
+    const SampleSecurity* convertibleBond = nullptr;
+    const SampleSecurity* repo = nullptr;
+    const SampleSecurity* index = nullptr;  // the market-information channels
+    const SampleSecurity* Of(F10Role role) const;
+};
+F10SampleRoles SampleF10Roles(const SampleMarket& market);
+
+// The report dates of every dated module's list: the last four quarter ends before the trading
+// date, newest first.
+std::vector<std::uint32_t> SampleF10ReportDates(const SampleMarket& market);
+
+// The unpacked content of the tree's first file of a class and kind (documents, holders, fund,
+// bond, convertible-bond and market-information files); throws std::invalid_argument when the
+// tree has none.
+platform::Bytes SampleF10Content(const SampleMarket& market, std::uint8_t fileClass, std::uint8_t kind);
+
 // What the generated tree holds, for the tests.
 struct SampleF10Files {
     std::vector<std::string> codes;          // the A shares with files
@@ -43,13 +67,19 @@ struct SampleF10Files {
     std::uint32_t emptyReportDate = 0;       // the one report of each list that has no rows
 };
 
-// Writes the fundamentals tree of the sample market's A shares (or of those among `onlyCodes`,
-// when given) below `folder`, in the server's layout ("Stock/GLGS/600000/600000_DateList.F10"):
-// for each share the related-companies module (a date list and a report per date) and the
-// audit-opinions file. The same market gives the same bytes. Throws std::runtime_error when a
-// file cannot be written.
 // The company profile, senior managers, dividends and results files of one A share.
 void WriteSampleStockPages(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder);
+
+// Writes the fundamentals tree of the sample market below `folder`, in the server's layout
+// ("Stock/GLGS/600000/600000_DateList.F10"): for each A share the related-companies module (a
+// date list and a report per date), the audit-opinions file and the four files of WriteSampleStockPages;
+// for the securities of
+// SampleF10Roles a file of every class their pages read, with every dated report, document and
+// article their lists name; the market-information channels under "Index". With `onlyCodes`, only
+// the files of those securities (the channels with the index "000001"). The same market gives the same bytes. Throws
+// std::runtime_error when a file cannot be written.
+void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::uint32_t>& reportDates,
+                           const std::filesystem::path& folder, const std::vector<std::string>& onlyCodes);
 
 SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesystem::path& folder,
                                    const std::vector<std::string>& onlyCodes = {});

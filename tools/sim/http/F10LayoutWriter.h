@@ -1,0 +1,41 @@
+// Writes a fundamentals file body from a one-line layout description, with sample values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/sim/http/SampleF10Files.h"
+
+// The simulator describes every body layout as a line of tokens, written from the layout tables
+// and read by nothing but this writer (the client's decoders never see it):
+//
+//   S      the stamp, an Int32 (the trading date)
+//   i u    Int32, UInt32          w  UInt16        b  one byte
+//   f d    Single, Double         xN N zero bytes
+//   D      a date yyyymmdd: the file's date, a month earlier for each row of the list it is in
+//   R      the row's report date (a quarter end)     Y  the row's year
+//   T      a date-time: a Double of days since 1899-12-30 (the trading date, 15:00)
+//   tN     a length-prefixed text field of N bytes   c  a counted text (UInt32 length)
+//   [N ... ]  a UInt16 count N and N rows            {N ... }  a UInt32 count N and N rows
+//
+// A number or text may carry its value after "=" ("d=100", "t101=$n债券"), where $n is the
+// security's name, $c its code, $i the row number (from 1), $o the row number modulo 2 and $d the
+// number in the file's name. Numbers without a value get varied sample values. Any token or list
+// may be repeated: "d*21", "[10 ... ]*18". Texts are written as GB2312 bytes.
+namespace sim {
+
+struct F10LayoutValues {
+    std::string name;  // UTF-8
+    std::string code;
+    std::int32_t tradeDate = 0;
+    std::int64_t fileNumber = 0;  // the %d of the file's name, 0 when it has none
+    std::vector<std::uint32_t> reportDates;  // newest first
+};
+
+// Appends the body described by `layout` to `out`; throws std::invalid_argument for a layout it
+// cannot read.
+void WriteF10Layout(F10FileWriter& out, std::string_view layout, const F10LayoutValues& values);
+
+}  // namespace sim

@@ -1,0 +1,315 @@
+// The fundamentals files of one sample security of each kind and of the market-information channels.
+#include <algorithm>
+#include <stdexcept>
+
+#include "common/InnerCode.h"
+#include "tools/sim/http/F10LayoutWriter.h"
+#include "tools/sim/http/SampleF10Files.h"
+
+namespace sim {
+namespace {
+
+// What the "%d" of a file name runs over.
+enum class Numbers {
+    None,         // the name has no number
+    ReportDates,  // the report dates of the date lists
+    Years,        // the years of the net-value date lists
+    Documents,    // the document numbers the catalogues list (1001-1003)
+    Periods,      // the news title pages: 1 (the newest) and the years the file list names
+    Articles,     // the articles those title pages list (page * 10 + 1..3)
+};
+
+struct ModuleFile {
+    F10Role role;
+    std::uint8_t fileClass;
+    std::uint8_t kind;
+    std::string_view folder;  // below the tree root; a security's files lie one folder further down
+    std::string_view name;
+    Numbers numbers;
+    std::string_view layout;  // F10LayoutWriter.h
+};
+
+// Layouts shared by several classes.
+constexpr std::string_view kDateList = "u [4 R]";
+constexpr std::string_view kYearList = "u [3 Y]";
+constexpr std::string_view kTitles = "S b [3 i=$i t24=类型$i] [3 i=100$i i=$i t144=$n公告第$i号 D]";
+constexpr std::string_view kContent = "u u c=$n公告正文：本公司董事会保证公告内容真实、准确和完整。";
+constexpr std::string_view kHolders =
+    "S d d d=58120 d=23456.5 [10 w=$i t101=股东$i d d t51=流通A股 [3 R w=$i x2 d d d x56] [2 i=$i x4 d d t56=流通A股]]";
+constexpr std::string_view kLast12 = "u [12 D x4 d d]";
+constexpr std::string_view kNewChange = "u [5 D w=$i t58=股东$i d d t56=流通A股]";
+constexpr std::string_view kInterest = "S u=1 d d=3.5 c=利率自起息日起每年调整一次 t41=每年6月1日 D d d t31=按年付息 t21=单利 {3 D D f t24=基准利率调整}";
+constexpr std::string_view kBondList = "S [5 t51=债券$i t22=01000$i t103=财政部 D D d f t32=按年付息 f]";
+constexpr std::string_view kRepoText = "S c=回购期满按约定价格购回债券，资金与债券同时交割。";
+constexpr std::string_view kTradeRows = "[10 u=$i t7=60000$i t21=股票$i f f f f x4 f f f d d]*18";
+
+constexpr ModuleFile kModules[] = {
+    // A share: documents and the two holder modules.
+    {F10Role::Share, 10, 17, "Stock/RCGG", "%s_Titles.F10", Numbers::None, kTitles},
+    {F10Role::Share, 10, 18, "Stock/RCGG", "%s_%d_Content.F10", Numbers::Documents, kContent},
+    {F10Role::Share, 10, 17, "Stock/DQBG", "%s_Titles.F10", Numbers::None, kTitles},
+    {F10Role::Share, 10, 18, "Stock/DQBG", "%s_%d_Content.F10", Numbers::Documents, kContent},
+    {F10Role::Share, 10, 17, "Stock/RZBG", "%s_Titles.F10", Numbers::None, kTitles},
+    {F10Role::Share, 10, 18, "Stock/RZBG", "%s_%d_Content.F10", Numbers::Documents, kContent},
+    {F10Role::Share, 10, 17, "Stock/GSZC", "%s_Titles.F10", Numbers::None, kTitles},
+    {F10Role::Share, 10, 18, "Stock/GSZC", "%s_%d_Content.F10", Numbers::Documents, kContent},
+    {F10Role::Share, 0, 0, "Stock/SDGD", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::Share, 0, 1, "Stock/SDGD", "%s_Last12.F10", Numbers::None, kLast12},
+    {F10Role::Share, 0, 2, "Stock/SDGD", "%s_%d.F10", Numbers::ReportDates, kHolders},
+    {F10Role::Share, 0, 3, "Stock/SDGD", "%s_NewChange.F10", Numbers::None, kNewChange},
+    {F10Role::Share, 3, 0, "Stock/LTGD", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::Share, 3, 7, "Stock/LTGD", "%s_Last12.F10", Numbers::None, kLast12},
+    {F10Role::Share, 3, 8, "Stock/LTGD", "%s_%d.F10", Numbers::ReportDates, kHolders},
+    {F10Role::Share, 3, 9, "Stock/LTGD", "%s_NewChange.F10", Numbers::None, kNewChange},
+
+    // A fund.
+    {F10Role::Fund, 10, 17, "Fund/JJGG", "%s_Titles.F10", Numbers::None, kTitles},
+    {F10Role::Fund, 10, 18, "Fund/JJGG", "%s_%d_Content.F10", Numbers::Documents, kContent},
+    {F10Role::Fund, 10, 17, "Fund/YJBG", "%s_Titles.F10", Numbers::None, kTitles},
+    {F10Role::Fund, 10, 18, "Fund/YJBG", "%s_%d_Content.F10", Numbers::Documents, kContent},
+    {F10Role::Fund, 22, 0, "Fund/TZMX", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::Fund, 22, 30, "Fund/TZMX", "%s_%d.F10", Numbers::ReportDates,
+     "S u [10 t7=60000$i t11=股票$i d [4 R x4 d d]] [12 t11=股票$i t13=60000$i d d d d d]"},
+    {F10Role::Fund, 23, 0, "Fund/JJJZ", "%s_DateList.F10", Numbers::None, kYearList},
+    {F10Role::Fund, 23, 31, "Fund/JJJZ", "%s_Trend.F10", Numbers::None, "S b u [20 D f d] [12 D f d] [6 D f d]"},
+    {F10Role::Fund, 23, 32, "Fund/JJJZ", "%s_%d.F10", Numbers::Years, "S b w [12 D f f]"},
+    {F10Role::Fund, 24, 0, "Fund/STSL", "%s_DateList.F10", Numbers::None, kYearList},
+    {F10Role::Fund, 24, 33, "Fund/STSL", "%s_Trend.F10", Numbers::None, "S u [12 D f f] [6 D f f]"},
+    {F10Role::Fund, 24, 34, "Fund/STSL", "%s_%d.F10", Numbers::Years, "S w [12 D f f f f]"},
+    {F10Role::Fund, 25, 0, "Fund/HYTZ", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::Fund, 25, 35, "Fund/HYTZ", "%s_%d.F10", Numbers::ReportDates,
+     "S u [5 t52=行业$i f] [5 t51=行业$i d f t21=增持 f d [4 R f] [4 R f f]]"},
+    {F10Role::Fund, 26, 0, "Fund/ZCFZ", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::Fund, 26, 36, "Fund/ZCFZ", "%s_%d.F10", Numbers::ReportDates, "S x4 d*39"},
+    {F10Role::Fund, 27, 0, "Fund/LRFP", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::Fund, 27, 37, "Fund/LRFP", "%s_%d.F10", Numbers::ReportDates, "S x4 d*90"},
+    {F10Role::Fund, 28, 0, "Fund/CPTJ", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::Fund, 28, 38, "Fund/CPTJ", "%s_%d.F10", Numbers::ReportDates, "S u [3 t104=证券公司$i营业部 d*10]"},
+    {F10Role::Fund, 29, 39, "Fund/FEJG", "%s_Struct.F10", Numbers::None, "S [3 D x4 d*7 t104=基金扩募]"},
+    {F10Role::Fund, 30, 40, "Fund/FHSP", "%s_Bonus.F10", Numbers::None, "S [3 t24=第$i次分红 d d d D D D x4]"},
+    {F10Role::Fund, 31, 0, "Fund/CWZB", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::Fund, 31, 41, "Fund/CWZB", "%s_%d.F10", Numbers::ReportDates, "S x4 d*14"},
+    {F10Role::Fund, 32, 0, "Fund/FQR", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::Fund, 32, 42, "Fund/FQR", "%s_%d.F10", Numbers::ReportDates,
+     "S u [2 t101=发起人$i t21=法人$i d f x8 x4 c=发起人$i成立于一九九八年。]"},
+    {F10Role::Fund, 33, 43, "Fund/TGR", "%s_owner.F10", Numbers::None,
+     "S t101=托管银行 D t21=王五 d t101=北京市西城区 t21=赵六 t21=钱七 t51=010-66000000 t51=010-66000001 t7=100000 "
+     "c=托管银行成立于一九八四年。 [3 t101=基金管理公司$i t51=基金$i t7=50000$i]"},
+    {F10Role::Fund, 34, 44, "Fund/GLR", "%s_Manage.F10", Numbers::None,
+     "S t101=$n管理公司 D t21=李四 d t101=上海市浦东新区 t21=王五 t21=赵六 t51=021-50000000 t51=021-50000001 "
+     "t81=service@example.com t7=200120 c=公司成立于一九九八年。"},
+    {F10Role::Fund, 35, 45, "Fund/JJJL", "%s_Manager.F10", Numbers::None,
+     "S [2 t21=经理$i D D t3=男 i=19700101 t11=硕士 t21=中国 c=经理$i曾任研究员。]"},
+    {F10Role::Fund, 36, 0, "Fund/CCTZ", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::Fund, 36, 46, "Fund/CCTZ", "%s_%d.F10", Numbers::ReportDates,
+     "S u [6 t41=证券$i t7=60000$i b=$o t23=增持 d f x4 d f x4]"},
+    {F10Role::Fund, 37, 0, "Fund/ZCTZ", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::Fund, 37, 47, "Fund/ZCTZ", "%s_%d.F10", Numbers::ReportDates,
+     "S u d d [6 R x4 d d] [4 t51=资产$i d f t21=增持 f d [4 R f] [4 R f d]]"},
+    {F10Role::Fund, 38, 0, "Fund/SDCY", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::Fund, 38, 48, "Fund/SDCY", "%s_%d.F10", Numbers::ReportDates, kHolders},
+    {F10Role::Fund, 38, 49, "Fund/SDCY", "%s_NewChange.F10", Numbers::None, kNewChange},
+    {F10Role::Fund, 39, 50, "Fund/GSYJ", "%s_Manage.F10", Numbers::None,
+     "S t101=$n管理公司 [6 D f x4] [6 D f x4] [4 b=$o t51=基金$i t12=50000$i d x8 D x4 d d d]"},
+    {F10Role::Fund, 40, 51, "Fund/SCFX", "%s_Open.F10", Numbers::None,
+     "S t21=契约型封闭式 f=1 d=20 D D t101=承销证券公司 t101=上市推荐证券公司 t41=上网定价 f=0.5 d d "
+     "[3 i=100$i t104=$n发行公告第$i号]"},
+    {F10Role::Fund, 40, 52, "Fund/SCFX", "%s_%d_Content.F10", Numbers::Documents, kContent},
+    {F10Role::Fund, 41, 53, "Fund/JJKM", "%s_Open.F10", Numbers::None,
+     "S [2 D f f D D D D D d d d t104=承销证券公司 d d f x4 d d d D D d f D D x4 d D D D x4 d D x4 d d] "
+     "[3 i=100$i D t104=$n扩募公告第$i号]"},
+    {F10Role::Fund, 41, 54, "Fund/JJKM", "%s_%d_Content.F10", Numbers::Documents, kContent},
+    {F10Role::Fund, 42, 0, "Fund/GSCC", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::Fund, 42, 55, "Fund/GSCC", "%s_%d.F10", Numbers::ReportDates,
+     "S u t101=$n管理公司 [3 t51=股票$i d f d f [2 t56=基金$i d f x4 d f x4] [6 R x4 d]]"},
+    {F10Role::Fund, 43, 56, "Fund/JJGK", "%s_General.F10", Numbers::None,
+     "S t51=$n t7=$c t21=契约型开放式 t21=成长型 f*5 D f f t256=每10份派1元 t101=$n t101=北京市西城区 "
+     "t101=基金管理公司 t7=100000 t11=上海证券交易所 t21=联系人 t81=fund@example.com t51=010-1 t51=010-2 x3 "
+     "f f D D t41=上网定价 t103=个人和机构投资者 d d d i=15 D D t256=发起人 t101=托管银行 t101=发行协调人 "
+     "t101=律师事务所 t101=上市推荐人 t104=会计师事务所 c=追求长期稳定增值。 c=投资于上市股票和债券。 c=公司成立于一九九八年。"},
+
+    // A money-market fund: its income page and its profile.
+    {F10Role::MoneyFund, 23, 0, "Fund/SYQK", "%s_DateList.F10", Numbers::None, kYearList},
+    {F10Role::MoneyFund, 23, 32, "Fund/SYQK", "%s_%d.F10", Numbers::Years, "S b w [12 D f f]"},
+    {F10Role::MoneyFund, 43, 56, "Fund/JJGK", "%s_General.F10", Numbers::None,
+     "S t51=$n t7=$c t21=货币市场型 t21=收益型 f*5 D f f t256=按日分配 t101=$n t101=上海市 t101=基金管理公司 "
+     "t7=200000 t11=上海证券交易所 t21=联系人 t81=fund@example.com t51=021-1 t51=021-2 x3 f f D D t41=上网定价 "
+     "t103=个人和机构投资者 d d d i=0 D D t256=发起人 t101=托管银行 t101=发行协调人 t101=律师事务所 t101=上市推荐人 "
+     "t104=会计师事务所 c=保持本金安全。 c=投资于货币市场工具。 c=公司成立于二〇〇二年。"},
+
+    // A treasury bond.
+    {F10Role::TreasuryBond, 44, 57, "Debt/GZ/ZQGG", "%s_Titles.F10", Numbers::None, kTitles},
+    {F10Role::TreasuryBond, 44, 58, "Debt/GZ/ZQGG", "%s_%d_Content.F10", Numbers::Documents, kContent},
+    {F10Role::TreasuryBond, 45, 59, "Debt/GZ/GKXX", "%s_Info.F10", Numbers::None,
+     "S x4 t101=$n t51=$n t11=记账式 t13=$c d=100 i=7 D D D D x4 d=3.2 t24=固定利率"},
+    {F10Role::TreasuryBond, 46, 60, "Debt/GZ/ZQFX", "%s_Data.F10", Numbers::None, kInterest},
+    {F10Role::TreasuryBond, 47, 61, "Debt/GZ/FXZL", "%s_Issue.F10", Numbers::None,
+     "S x4 t24=财政部 d D D i=7 t12=上海 d d=100 D t28=固定利率"},
+    {F10Role::TreasuryBond, 48, 62, "Debt/GZ/TFXR", "%s_Issuer.F10", Numbers::None, kBondList},
+    {F10Role::TreasuryBond, 49, 63, "Debt/GZ/XJQX", "%s_Remain.F10", Numbers::None, kBondList},
+    {F10Role::TreasuryBond, 51, 65, "Debt/GZ/XTFX", "%s_Pay.F10", Numbers::None, kBondList},
+
+    // A corporate bond.
+    {F10Role::CorporateBond, 44, 57, "Debt/QZ/ZQGG", "%s_Titles.F10", Numbers::None, kTitles},
+    {F10Role::CorporateBond, 44, 58, "Debt/QZ/ZQGG", "%s_%d_Content.F10", Numbers::Documents, kContent},
+    {F10Role::CorporateBond, 52, 66, "Debt/QZ/ZQFX", "%s_Data.F10", Numbers::None, kInterest},
+    {F10Role::CorporateBond, 53, 67, "Debt/QZ/GKXX", "%s_Info.F10", Numbers::None,
+     "S x4 t101=$n t27=公司债 d=100 D D d t11=AAA t101=发行股份有限公司 t12=$c i=5 D D t21=固定利率 t107=信用评级有限公司"},
+    {F10Role::CorporateBond, 55, 69, "Debt/QZ/FXZL", "%s_Issue.F10", Numbers::None,
+     "S t104=发行股份有限公司 d D D i=5 t12=上海 d d=100 D t21=固定利率 t101=发行股份有限公司 t21=法人代表 "
+     "t101=上海市浦东新区 {2 D t31=企业法人 t101=担保人$i t31=五年 t33=连带责任保证}"},
+    {F10Role::CorporateBond, 57, 71, "Debt/QZ/TFXR", "%s_Issuer.F10", Numbers::None, kBondList},
+    {F10Role::CorporateBond, 58, 72, "Debt/QZ/XJQX", "%s_Interest.F10", Numbers::None, kBondList},
+    {F10Role::CorporateBond, 59, 73, "Debt/QZ/XTFX", "%s_Pay.F10", Numbers::None, kBondList},
+
+    // A repo.
+    {F10Role::Repo, 60, 74, "Debt/HG/HGGK", "%s_Info.F10", Numbers::None,
+     "S t51=$n t7=$c t256=国债质押式回购 [4 t51=国债$i t9=01000$i f D i=100 f]"},
+    {F10Role::Repo, 61, 75, "Debt/HG/HGGZ", "%s_Rule.F10", Numbers::None, kRepoText},
+    {F10Role::Repo, 62, 76, "Debt/HG/HGGN", "%s_Idea.F10", Numbers::None, kRepoText},
+    {F10Role::Repo, 63, 77, "Debt/HG/HGPZ", "%s_Kind.F10", Numbers::None, kRepoText},
+
+    // A convertible bond.
+    {F10Role::ConvertibleBond, 64, 78, "Debt/ZZ/JBZL", "%s_Info.F10", Numbers::None,
+     "S t101=$n t101=发行股份有限公司 t21=上海 t17=可转换债券 d d D x4 d=100 i=5 x4 d=100 D D D D t21=固定利率 "
+     "t31=按年付息 i=1 d d d d t31=逐年递增 t11=AA t101=信用评级有限公司 b=1 b=0 t15=$c d t256=正股"},
+    {F10Role::ConvertibleBond, 65, 79, "Debt/ZZ/ZQFX", "%s_Data.F10", Numbers::None,
+     "S d i=1 t31=按年付息 t21=单利 d d d c=票面利率逐年递增 t41=每年6月1日 D"},
+    {F10Role::ConvertibleBond, 66, 80, "Debt/ZZ/FXZL", "%s_Issue.F10", Numbers::None,
+     "S d d=100 d=100 D D c=原股东和社会公众投资者 t51=网上定价 t11=733001 d d d c=发行成功 t31=余额包销 d d d d d "
+     "{3 t101=承销商$i t35=主承销商 d d d}"},
+    {F10Role::ConvertibleBond, 67, 81, "Debt/ZZ/ZQGK", "%s_Info.F10", Numbers::None,
+     "S t52=$n f f t52=制造业 f=100 t52=正股 D D b=1 t7=$c D x4 d t24=上海 f f t21=上海证券交易所 t259=新能源 d d f x4 d "
+     "t101=发行股份有限公司 t101=Issuer t81=上海市 t81=上海市 t51=上海 t81=ir@example.com t7=021 t51=021-1 t51=021-2 "
+     "t21=联系人 t21=法人代表 t21=总经理 t7=200000 t85=www.example.com d t24=3100001000000 D t21=律师 t21=会计师 "
+     "t26=评估师 t44=网上定价 D D f d d f x4 d f t28=人民币 c c=制造和销售 c c c c=公司成立于一九九八年。 "
+     "c=承销证券公司 c=上市推荐人 c=票面利率逐年递增"},
+    {F10Role::ConvertibleBond, 68, 82, "Debt/ZZ/ZGTK", "%s_Info.F10", Numbers::None,
+     "S D D d d c=调整标准 c=确定标准 c=赎回条款 c=回售条款 c=强制性转股条款 c=转换余股处理 c=转股价格修正 c=特别向下修正条款"},
+    {F10Role::ConvertibleBond, 69, 83, "Debt/ZZ/FEBD", "%s_Change.F10", Numbers::None,
+     "S [6 D x4 d d d] [3 t48=转股 d d d D D x16]"},
+    {F10Role::ConvertibleBond, 70, 0, "Debt/ZZ/SDCY", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::ConvertibleBond, 70, 84, "Debt/ZZ/SDCY", "%s_%d.F10", Numbers::ReportDates, kHolders},
+
+    // Market information (no folder per security).
+    {F10Role::Index, 81, 96, "Index/JJCX", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
+    {F10Role::Index, 81, 97, "Index/JJCX", "Titles_%d.F10", Numbers::Periods,
+     "S u {3 i=$d$i t256=记者$i t256=基金周评第$d$i期 t256= t256=备注 u T}"},
+    {F10Role::Index, 81, 98, "Index/JJCX", "%d_Content.F10", Numbers::Articles,
+     "S u c=<html><body><p>第$d期：市场平稳运行。</p></body></html> x8"},
+    {F10Role::Index, 82, 99, "Index/ZDF", "IndexTrade.F10", Numbers::None, "S T {TRADE}"},
+    {F10Role::Index, 83, 100, "Index/LXSZ", "IndexRank.F10", Numbers::None,
+     "S T [10 i=$i t7=60000$i t21=股票$i f f f]*3"},
+    {F10Role::Index, 84, 0, "Index/HYBK", "DateList.F10", Numbers::None, kDateList},
+    {F10Role::Index, 84, 101, "Index/HYBK", "%d_IndexBoard.F10", Numbers::ReportDates,
+     "S u [5 t44=板块$i i=30 d d d d d d]"},
+    {F10Role::Index, 85, 102, "Index/XGFX", "IndexNewStock.F10", Numbers::None, "S T [5 D t21=新股$i t7=60100$i d d]"},
+    {F10Role::Index, 89, 0, "Index/CWSJ", "DateList.F10", Numbers::None, kDateList},
+    {F10Role::Index, 89, 106, "Index/CWSJ", "%d_IndexFinanceRank.F10", Numbers::ReportDates,
+     "S u {10 t7=00000$i t25=股票$i d*8}*16"},
+};
+
+std::string Layout(const ModuleFile& module) {
+    std::string layout(module.layout);
+    if (const auto at = layout.find("{TRADE}"); at != std::string::npos) layout.replace(at, 7, kTradeRows);
+    return layout;
+}
+
+std::vector<std::int64_t> FileNumbers(Numbers numbers, const std::vector<std::uint32_t>& reportDates, std::int32_t tradeDate) {
+    const std::int64_t year = tradeDate / 10000;
+    switch (numbers) {
+        case Numbers::None: return {0};
+        case Numbers::ReportDates: return {reportDates.begin(), reportDates.end()};
+        case Numbers::Years: return {year, year - 1, year - 2};
+        case Numbers::Documents: return {1001, 1002, 1003};
+        case Numbers::Periods: return {1, year, year - 1, year - 2};
+        case Numbers::Articles: {
+            std::vector<std::int64_t> articles;
+            for (std::int64_t page : {std::int64_t{1}, year, year - 1, year - 2})
+                for (int i = 1; i <= 3; ++i) articles.push_back(page * 10 + i);
+            return articles;
+        }
+    }
+    return {0};
+}
+
+std::string FileName(std::string_view pattern, const std::string& code, std::int64_t number) {
+    std::string name(pattern);
+    if (const auto at = name.find("%s"); at != std::string::npos) name.replace(at, 2, code);
+    if (const auto at = name.find("%d"); at != std::string::npos) name.replace(at, 2, std::to_string(number));
+    return name;
+}
+
+F10FileWriter WriteModuleFile(const ModuleFile& module, const SampleSecurity& security, std::int32_t tradeDate,
+                              const std::vector<std::uint32_t>& reportDates, std::int64_t number) {
+    F10FileWriter file(module.fileClass, module.kind);
+    const F10LayoutValues values{security.name, security.code, tradeDate, number, reportDates};
+    WriteF10Layout(file, Layout(module), values);
+    return file;
+}
+
+}  // namespace
+
+F10SampleRoles SampleF10Roles(const SampleMarket& market) {
+    F10SampleRoles roles;
+    auto first = [&](std::uint8_t kind, int skip = 0) -> const SampleSecurity* {
+        for (const auto& security : market.Securities())
+            if (security.kind == kind && skip-- == 0) return &security;
+        return nullptr;
+    };
+    roles.share = first(common::kKindAShare);
+    roles.fund = first(common::kKindFund);
+    roles.moneyFund = first(common::kKindFund, 1);
+    roles.treasuryBond = first(common::kKindGovernmentBond);
+    roles.corporateBond = first(common::kKindCorporateBond);
+    roles.convertibleBond = first(common::kKindConvertibleBond);
+    roles.repo = first(common::kKindRepo);
+    roles.index = market.Find("000001", common::kMarketShanghai);
+    return roles;
+}
+
+const SampleSecurity* F10SampleRoles::Of(F10Role role) const {
+    switch (role) {
+        case F10Role::Share: return share;
+        case F10Role::Fund: return fund;
+        case F10Role::MoneyFund: return moneyFund;
+        case F10Role::TreasuryBond: return treasuryBond;
+        case F10Role::CorporateBond: return corporateBond;
+        case F10Role::ConvertibleBond: return convertibleBond;
+        case F10Role::Repo: return repo;
+        case F10Role::Index: return index;
+    }
+    return nullptr;
+}
+
+void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::uint32_t>& reportDates,
+                           const std::filesystem::path& folder, const std::vector<std::string>& onlyCodes) {
+    const F10SampleRoles roles = SampleF10Roles(market);
+    for (const auto& module : kModules) {
+        const SampleSecurity* security = roles.Of(module.role);
+        if (!security) continue;
+        if (!onlyCodes.empty() && std::find(onlyCodes.begin(), onlyCodes.end(), security->code) == onlyCodes.end())
+            continue;
+        const bool perSecurity = module.role != F10Role::Index;
+        const std::filesystem::path dir = perSecurity ? folder / module.folder / security->code : folder / module.folder;
+        for (std::int64_t number : FileNumbers(module.numbers, reportDates, market.TradeDate()))
+            WriteModuleFile(module, *security, market.TradeDate(), reportDates, number)
+                .Save(dir / FileName(module.name, security->code, number));
+    }
+}
+
+platform::Bytes SampleF10Content(const SampleMarket& market, std::uint8_t fileClass, std::uint8_t kind) {
+    const F10SampleRoles roles = SampleF10Roles(market);
+    const std::vector<std::uint32_t> reportDates = SampleF10ReportDates(market);
+    for (const auto& module : kModules) {
+        if (module.fileClass != fileClass || module.kind != kind) continue;
+        const SampleSecurity* security = roles.Of(module.role);
+        if (!security) break;
+        const std::int64_t number = FileNumbers(module.numbers, reportDates, market.TradeDate()).front();
+        return WriteModuleFile(module, *security, market.TradeDate(), reportDates, number).Content();
+    }
+    throw std::invalid_argument("no sample fundamentals file of class " + std::to_string(fileClass) + " kind " +
+                                std::to_string(kind));
+}
+
+}  // namespace sim
