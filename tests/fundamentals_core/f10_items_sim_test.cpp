@@ -492,6 +492,7 @@ TEST(F10Items, AStalledDownloadResumesFromWhereItStopped) {
         EXPECT_EQ(requests[before + 1].status, c.resumedStatus);
         ASSERT_EQ(item->Data()->Rows.size(), 1u);
         EXPECT_EQ(item->Data()->Rows[0].Note, note.substr(0, 0xFFFF));
+        env.Settle();  // the file is cached after the page was told, on the worker
         EXPECT_EQ(env.CacheBytes(file), env.ServerBytes(file));
     }
 }
