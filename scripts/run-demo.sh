@@ -33,11 +33,12 @@ for port in 27501 27580; do
     sleep 0.1
   done
 done
+# The add-ons of the home page run only with the publisher's signature: the HTTP test server signs
+# them with a fresh key each start and writes its public half, which the client reads from here.
+cp "$root/web/AddOnPublisher.pem" "$root/System/AddOnPublisher.pem"
 # The update: the publisher's key that the HTTP server signs with, and the launcher in the program folder.
 cp "$root/web/UpdatePublisher.pem" "$root/System/UpdatePublisher.pem"
 ln -sfn "$(realpath "$build/bin/pellion")" "$root/pellion"
-# The web engine refuses to start its sandbox as root: without this the home page would end the client.
-if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 # The client's single-instance lock lives here, where this script can read the running client's id.
 export TMPDIR="$root/tmp"
 mkdir -p "$TMPDIR"

@@ -303,8 +303,9 @@ void TDataCenter::HistoryNamesReply(platform::MemoryStream& reply) {
 }
 
 void TDataCenter::CatalogFileReply(std::int32_t type, platform::MemoryStream& reply) {
-    if (reply.Empty() || (type != kReqCatalogs && type != kReqCatalogMembers)) return;
-    // Kept for the next code-table load, which reloads the catalogs.
+    if (type != kReqCatalogs && type != kReqCatalogMembers) return;
+    // Kept for the next code-table load, which reloads the catalogs. An empty reply ends the
+    // download as failed, like the other files: asked again within the retries, then reported.
     const bool stored =
         !reply.Empty() && StorePackedFile(SystemFile(type == kReqCatalogs ? "catas.dat" : "stocks.dat"), reply.Data());
     BaseDownloadEnded(type == kReqCatalogs ? TBaseDownload::Catalogs : TBaseDownload::CatalogMembers, stored);

@@ -1,7 +1,6 @@
 // The hub's Level-2 requests and replies of one security: ticks and their back-fill, deals by
 // price, cancellations, best and full order queues, order details and related quotes.
 
-#include <chrono>
 #include <map>
 
 #include "quote/hub/DataCenter.h"
@@ -18,8 +17,6 @@ constexpr std::uint8_t kBackFillPriority = 0;
 constexpr std::uint8_t kTickPriority = 1;
 constexpr std::uint8_t kLevel2Priority = 1;
 constexpr std::uint8_t kBookPriority = 2;
-// A back-fill chain writes its tick file when it ends, and meanwhile at most this often.
-constexpr std::chrono::milliseconds kTickFileInterval{1000};
 
 // Warrants (code-table kinds 3 and 5) deliver tick volumes in shares already.
 float TickLot(std::uint8_t kind) {
@@ -56,11 +53,22 @@ struct TLevel2State {
     std::atomic<std::uint64_t> orderDetailRequest{0};  // number of the latest order-detail request
     std::atomic<bool> ending{false};
 
+    // A back-fill chain writes its files when it ends, and meanwhile each time it has gathered
+    // as many ticks again as the file holds: over a whole chain the files take at most three
+    // times their final size, however long the chain runs. Ticks added at the end are appended.
     struct TickFile {
         bool dirty = false;
         bool dealsDirty = false;
-        std::chrono::steady_clock::time_point written{};
+        TTickFileShape written;        // the tick file as last written
+        std::size_t writtenTicks = 0;  // the ticks it holds
     };
+    void Write(const TLocalData& local, TickFile& state, const TStockData& shell) {
+        local.WriteL2DealFile(shell, state.written);
+        if (state.dealsDirty) local.WriteDealFile(shell);
+        state.dirty = state.dealsDirty = false;
+        state.writtenTicks = 0;
+        for (const TTickFileSegment& segment : state.written) state.writtenTicks += segment.ticks;
+    }
     std::mutex filesLock;
     std::map<std::int64_t, TickFile> tickFiles;
 };
@@ -142,10 +150,7 @@ void TDataCenter::ReceiveTicks(std::int64_t code, bool noBackFill, bool backFill
             shell.deals = stocks_[static_cast<std::size_t>(i)].deals;
         }
         std::lock_guard guard(level2_->filesLock);
-        auto& state = level2_->tickFiles[code];
-        localData_->WriteL2DealFile(shell);
-        if (state.dealsDirty) localData_->WriteDealFile(shell);
-        state = {false, false, std::chrono::steady_clock::now()};
+        level2_->Write(*localData_, level2_->tickFiles[code], shell);
         return;
     }
     auto decoded = DecodeTickReply(reply.Data());
@@ -193,17 +198,13 @@ void TDataCenter::ReceiveTicks(std::int64_t code, bool noBackFill, bool backFill
     const std::int64_t added = merge.added;
     const bool chainGoesOn = next && SendTickRequest(next->count, next->start, kBackFillPriority, false, code, true);
     {
-        // The segments are written once the chain ends, and meanwhile at most once a second.
         std::lock_guard guard(level2_->filesLock);
         auto& state = level2_->tickFiles[code];
         state.dirty = state.dirty || added > 0;
         state.dealsDirty = state.dealsDirty || files.dealsRebuilt;
-        const auto now = std::chrono::steady_clock::now();
-        if (state.dirty && (!chainGoesOn || now - state.written >= kTickFileInterval)) {
-            localData_->WriteL2DealFile(files.shell);
-            if (state.dealsDirty) localData_->WriteDealFile(files.shell);
-            state = {false, false, now};
-        }
+        std::size_t held = 0;
+        for (const auto& segment : files.shell.tickSegments) held += segment.ticks.Size();
+        if (state.dirty && (!chainGoesOn || held >= 2 * state.writtenTicks)) level2_->Write(*localData_, state, files.shell);
     }
     NotifyDataArrived(TDataArrivedKind::Ticks, code);
 }

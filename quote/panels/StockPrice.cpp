@@ -17,7 +17,7 @@ bool ShenzhenNonIndex(const IPanelHub& hub, std::int64_t code) {
 
 namespace {
 
-constexpr const char* kTabCaptions[] = {"细", "笔", "指", "势", "筹", "财"};
+constexpr const char* kTabCaptions[] = {"细", "笔", "指", "势", "筹", "财", "统"};
 constexpr const char* kRelatedCaption = "关";
 
 }  // namespace
@@ -107,7 +107,8 @@ void TStockPrice::SetSecurity(std::int64_t key) {
              book_.get(), marketData_.get(), ticks_.get(), mergedTicks_.get(), finance_.get(), transStat_.get(),
              related_.get(), indexMinute_.get(), stockMinute_.get(), stockHistory_.get()})
         panel->SetSecurity(key);
-    transStat_->RefreshData();
+    // Asked for only while shown: the statistics tab asks when it is chosen.
+    if (transStat_->Visible) transStat_->RefreshData();
     if (related_->Visible) related_->RefreshData();
 }
 
@@ -129,8 +130,8 @@ void TStockPrice::SetColors(const ColorBlock& block) {
 
 void TStockPrice::LayoutPanels() {
     const bool related = ShenzhenNonIndexCurrent();
-    if (related && tabs_->GetTabCount() == 6) tabs_->AddTab({QString::fromUtf8(kRelatedCaption)});
-    if (!related && tabs_->GetTabCount() == 7) tabs_->DeleteTab(kTabRelated);
+    if (related && tabs_->GetTabCount() == kTabRelated) tabs_->AddTab({QString::fromUtf8(kRelatedCaption)});
+    if (!related && tabs_->GetTabCount() == kTabRelated + 1) tabs_->DeleteTab(kTabRelated);
 
     const int tab = tabs_->TabIndex();
     if (tab != kTabChip) {
@@ -147,7 +148,7 @@ void TStockPrice::LayoutPanels() {
             stockMinute_->Visible = false;
             stockHistory_->Visible = tab == kTabTrend;
         }
-        transStat_->Visible = false;
+        transStat_->Visible = tab == kTabStatistics;
     }
 
     const int tabHeight = tabs_->TabHeight();
@@ -227,6 +228,8 @@ void TStockPrice::MouseDown(TMouseButton button, TShiftState shift, int x, int y
         }
     }
     if (!routed && tabs_->PtInPanel(x, y)) tabs_->MouseDown(button, shift, x, y);
+    // The statistics just chosen are asked for at once, not at the next periodic refresh.
+    if (tabs_->TabIndex() == kTabStatistics && !transStat_->Visible) transStat_->RefreshData();
     const bool chip = tabs_->TabIndex() == kTabChip;
     if (Actions.mainWindow) platform::SendMessage(Actions.mainWindow(), kChipViewMessage, 1, chip ? 1 : 0);
     profile_.SetShowPriceVolume(chip);

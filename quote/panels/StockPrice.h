@@ -20,8 +20,11 @@ class QMenu;
 namespace velmora::stockprice {
 
 // Tabs of the container's body, in strip order; the related tab exists only for a Shenzhen
-// non-index current security.
-enum TStockTab : int { kTabTicks, kTabMergedTicks, kTabIndex, kTabTrend, kTabChip, kTabFinance, kTabRelated };
+// non-index current security, and comes last. The statistics tab shows the trade-statistics pies,
+// which take the whole container as the related securities do.
+enum TStockTab : int {
+    kTabTicks, kTabMergedTicks, kTabIndex, kTabTrend, kTabChip, kTabFinance, kTabStatistics, kTabRelated
+};
 
 // Menu tags of the right-click menu.
 inline constexpr int kMenuAddCustom = 1100;

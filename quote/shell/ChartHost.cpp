@@ -52,6 +52,10 @@ constexpr std::int16_t kCursorVSplit = -15;
 
 bool Inside(const TRect& r, int x, int y) { return PointInRect(r, x, y); }
 
+// What the chart shows for a security the code table does not know: no quote, bars or minutes
+// will come for it.
+constexpr const char* kNoDataText = "没有该证券的行情数据";
+
 }  // namespace
 
 TGraphHolder::TGraphHolder(TCanvas& canvas, IChartRequests& requests, const TChartHostSources& sources)
@@ -125,7 +129,7 @@ void TGraphHolder::SetBounds(const TRect& rect) {
     Right = rect.Right;
     Bottom = rect.Bottom;
     const int chartBottom =
-        strip_->PanelState == kPanelCollapsed ? Bottom - (strip_->TabBarHeight() + 3) - 2 : Bottom - kOpenStripHeight;
+        strip_->PanelState == kPanelCollapsed ? Bottom - strip_->TabBarHeight() - 2 : Bottom - kOpenStripHeight;
     panelRect_ = {Right - TPricePanelGraph::kWidth, Top, Right, Bottom - 1};
     pricePanel_->SetBoundsRect(panelRect_);
     const int chartRight = PricePanelVisible ? Right - kPanelColumn : Right;
@@ -150,6 +154,17 @@ void TGraphHolder::Paint() {
     }
     // The strip is painted in its band whenever it has room (its tab row at least).
     if (strip_->Height() > 0) strip_->Paint();
+    common::TTickerbookItem item;
+    NoDataShown = Security > 0 && !requests_.Item(Security, item);
+    if (NoDataShown) {
+        canvas_.Font.Name = QStringLiteral("宋体");
+        canvas_.Font.Size = 12;
+        canvas_.Font.Color = Colors[6];
+        canvas_.Brush.Style = bsClear;
+        const QString text = QString::fromUtf8(kNoDataText);
+        canvas_.TextOut((chartRect_.Left + chartRect_.Right - canvas_.TextWidth(text)) / 2,
+                        (chartRect_.Top + chartRect_.Bottom - canvas_.TextHeight(text)) / 2, text);
+    }
     canvas_.Pen.Mode = pmCopy;
     canvas_.Pen.Color = Colors[4];
     canvas_.Pen.Width = 2;

@@ -96,6 +96,7 @@ public:
     bool ChipVisible = false;
     int DownX = 0, DownY = 0, MoveX = 0, MoveY = 0;
     bool NeedRepaint = false;
+    bool NoDataShown = false;  // the last paint said that the code table does not know the security
     bool PricePanelVisible = true;
     bool PricePanelWanted = true;
     std::uint8_t Period = kFirstPeriod;

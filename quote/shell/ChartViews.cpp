@@ -2,7 +2,6 @@
 #include "quote/shell/ChartViews.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <memory>
 
 #include "quote/charts/grid/HubMultiGraphSource.h"
@@ -11,6 +10,7 @@
 #include "quote/hub/DataCenter.h"
 #include "quote/shell/ChartWindow.h"
 #include "quote/shell/ControlCenter.h"
+#include "quote/shell/MainWindow.h"
 #include "quote/shell/MultiGraphView.h"
 
 namespace velmora {
@@ -27,29 +27,22 @@ class TGridCommands final : public IMultiGraphCommands {
   TControlCenter& center_;
 };
 
-// The day bars of the current security from the hub, the last kVisibleBars of them standing for
-// the K-line chart's visible range.
-constexpr int kVisibleBars = 120;
-
+// The K-line chart's own bars (ex-rights adjusted and of its period, as it shows them) and its
+// visible range; a chart without bars is said so. The bars go into a series of their own, taken as
+// they are (no further adjustment or conversion): the chart reloads its series while the dialog
+// is open.
 template <class Form>
-void RunSpecialChart(const std::string& code, const std::string& name) {
-  TDataCenter* hub = GetDataCenter();
-  const std::int64_t security = hub->CurrentSecurity();
-  THisData2 bars;
-  if (hub->IsIndex(security)) {
-    TIndexData index;
-    hub->GetIndexData(charts::kPeriodDay, index, security);
-    bars = index.bars;
-  } else {
-    TStockData stock;
-    hub->GetStockData(charts::kPeriodDay, stock, security);
-    bars = stock.bars;
+void RunSpecialChart(TControlCenter& center, const std::string& code, const std::string& name, const QString& title) {
+  auto* holder = dynamic_cast<TGraphHolder*>(center.GraphHolder());
+  const charts::TKLineModel* model = holder ? &holder->KLineChart().Model : nullptr;
+  if (!model || model->BarCount == 0 || model->FirstIndex < 0 || model->LastIndex < model->FirstIndex) {
+    if (center.Services().inform)
+      center.Services().inform(QString::fromUtf8(kMainCaption), QStringLiteral("没有K线数据，无法显示%1").arg(title));
+    return;
   }
   charts::TBaseKLine series;
-  series.SetHistory(bars);
-  const int count = static_cast<int>(series.GetBarCount());
-  if (count == 0) return;
-  const int last = count - 1, first = std::max(0, count - kVisibleBars);
+  series.SetHistory(model->KLine.Bars());
+  const int first = static_cast<int>(model->FirstIndex), last = static_cast<int>(model->LastIndex);
   series.CalcVisibleRange(first, last);
   Form form(QApplication::activeWindow());
   form.codeText = code;
@@ -67,8 +60,12 @@ void RegisterChartViews(TControlCenter& center) {
     return new TfrmMultiGraph(std::make_unique<THubMultiGraphSource>(*GetDataCenter()),
                               std::make_unique<TGridCommands>(center));
   });
-  center.Services().showOXChart = &RunSpecialChart<TOXGraphForm>;
-  center.Services().showSiDuChart = &RunSpecialChart<TSiDuGraphForm>;
+  center.Services().showOXChart = [&center](const std::string& code, const std::string& name) {
+    RunSpecialChart<TOXGraphForm>(center, code, name, QStringLiteral("OX图"));
+  };
+  center.Services().showSiDuChart = [&center](const std::string& code, const std::string& name) {
+    RunSpecialChart<TSiDuGraphForm>(center, code, name, QStringLiteral("四度空间图"));
+  };
 }
 
 }  // namespace velmora

@@ -284,6 +284,8 @@ void TControlCenter::ShowSecurityChart(std::uint8_t mode, std::int64_t code) {
   SetLineTool(kDrawToolNone);
   SetIndexSuperposed(false);
   if (hub_) hub_->SetCurrentSecurity(code);
+  // The chart window is made on first use: made now, it takes the mode asked for.
+  if (!graph_) EnsureView(cwtGraph);
   if (graph_) {
     graph_->SetSecurity(code);
     if (mode != kKeepMode) graph_->SetMode(mode);

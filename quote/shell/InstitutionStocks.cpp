@@ -19,13 +19,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <thread>
 
 #include "common/download/HttpDownCenter.h"
 #include "platform/GbText.h"
 #include "platform/Paths.h"
 #include "platform/WindowMessages.h"
+#include "quote/shell/SharedDownload.h"
 
 namespace velmora {
 namespace {
@@ -50,26 +49,6 @@ QByteArray AsUtf8Document(const QByteArray& xml) {
     const auto start = static_cast<std::size_t>(match.capturedStart(1));
     text.replace(start, static_cast<std::size_t>(match.capturedLength(1)), "UTF-8");
     return QByteArray::fromStdString(text);
-}
-
-// The program's shared blocking downloader, run on a thread of its own while the window
-// messages keep flowing.
-QByteArray SharedBlockDownload(const std::string& address, std::shared_ptr<common::IL2SetwellCenter> config) {
-    static std::mutex busy;
-    static common::THttpBlockDownCenter* shared = new common::THttpBlockDownCenter();
-    std::unique_lock lock(busy, std::try_to_lock);
-    if (!lock) return {};  // one download at a time
-    if (config) shared->SetConfig(common::HttpConfigFrom(config));
-    auto stream = std::make_shared<platform::MemoryStream>();
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread worker([address, stream, done] {
-        shared->Download(address, *stream);
-        done->store(true);
-    });
-    platform::PumpMessagesUntil([&] { return done->load(); }, std::chrono::hours(24));
-    worker.join();
-    const auto& bytes = stream->Data();
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
 }  // namespace
@@ -152,7 +131,9 @@ TfrmInstitutionStocks::TfrmInstitutionStocks(QWidget* owner, Download download,
     if (programFolder.empty() || programFolder.back() != '/') programFolder += '/';
     if (config_->GetAppFolder() != programFolder) config_->SetAppFolder(programFolder);
     if (!download_) {
-        download_ = [config = config_](const std::string& address) { return SharedBlockDownload(address, config); };
+        download_ = [config = config_](const std::string& address) {
+            return BlockDownload(SharedBlockDownCenter(), address, common::HttpConfigFrom(config));
+        };
     }
 
     setWindowTitle(U("机构股票池"));

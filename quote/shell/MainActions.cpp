@@ -163,6 +163,9 @@ void TfrmMain::CreateActions() {
     AddAction("actLogin", U("登录"), [&cc] { cc.Login(); });
     AddAction("actLogout", U("登出"), [this, &cc] {
         cc.Logout();
+        // Offline now: the login action is enabled before it runs (a disabled action ignores
+        // its trigger, and the idle update has not run yet).
+        UpdateActions();
         Action(QStringLiteral("actLogin"))->trigger();
     });
     AddAction("actDownData", U("常规数据下载"), [this, notOnline] {
@@ -443,7 +446,8 @@ void TfrmMain::BuildMenus() {
         newsMineToggle_->setChecked(profile_->GetShowNewsMine());
     });
 
-    menuBar_->addAction(Action(QStringLiteral("actJGGPC")));
+    // The entry opens the institution stock pool; actJGGPC (the web login page) keeps no entry.
+    menuBar_->addAction(Action(QStringLiteral("actInstitutionStocks")));
     menuBar_->addAction(Action(QStringLiteral("actPrivateInvest")));
 
     QMenu* help = AddMenu(menuBar_, U("帮助"));

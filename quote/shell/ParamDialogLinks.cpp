@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "platform/GbText.h"
 #include "quote/charts/paramdialogs/MAConfigDialog.h"
 #include "quote/charts/paramdialogs/TechParamDialog.h"
 #include "quote/charts/technical/TechParam.h"
@@ -61,6 +62,18 @@ void ConnectParamDialogs(TControlCenter& commandHub, QWidget* owner,
         charts::TfrmMAConfig dialog(*params, preview, owner);
         dialog.SetGroup("MA" + std::to_string(group));
         dialog.exec();
+    };
+    // The typed indicator commands and the menu's indicator buttons: the parameter file's
+    // sections from the sixth on; none while the file is missing.
+    commandHub.Services().indicatorNames = [] {
+        std::vector<std::string> names;
+        try {
+            for (const std::string& name : charts::TTechParamFactory::GetTechParam().GetIndicatorNames())
+                names.push_back(platform::GbToUtf8(name));
+        } catch (const charts::TTechParamMissing&) {
+            names.clear();
+        }
+        return names;
     };
 }
 

@@ -12,7 +12,8 @@ class TControlCenter;
 
 // Sets the command hub's services that open the parameter dialogs: modal over `owner`, previewing
 // on the chart through the command hub. A missing parameter file is shown through `warn`, and so
-// is a damaged user parameter file that was replaced by the shipped values.
+// is a damaged user parameter file that was replaced by the shipped values. Also the list of
+// indicator names (typed commands, the indicator menu) read from the parameter file.
 void ConnectParamDialogs(TControlCenter& commandHub, QWidget* owner,
                          std::function<void(const QString& caption, const QString& text)> warn);
 

@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <QProxyStyle>
 #include <QScreen>
 #include <QSessionManager>
@@ -99,9 +101,20 @@ bool TProgramStart::Start(TVelmoraApplication* app) {
     return true;
 }
 
+void RunWebEngineWithoutSandboxAsRoot() {
+    if (::geteuid() != 0) return;
+    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") ||
+        qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QStringLiteral("--no-sandbox")))
+        return;
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    std::fputs("velmora: running as root, the web pages are shown without the web engine's sandbox\n", stderr);
+}
+
 int RunProgram(int argc, char** argv) {
     platform::ApplyRootOption(argc, argv);
     const bool prepared = PrepareLocalStore();
+    // Before the application object: the web engine reads the switch when it first starts.
+    RunWebEngineWithoutSandboxAsRoot();
 
     // The embedded browser shares its drawing contexts with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

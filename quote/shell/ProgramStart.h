@@ -44,6 +44,11 @@ private:
     bool ended_ = false;
 };
 
+// Run as root (a container, a kiosk), the web engine refuses to start its sandbox and would end
+// the program with the first web page: as root, and unless the sandbox is already switched off,
+// it is switched off here with one warning line on the standard error.
+void RunWebEngineWithoutSandboxAsRoot();
+
 // The whole program: velmora [--root FOLDER]. Returns the exit code.
 int RunProgram(int argc, char** argv);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "quote/shell/ChartViews.h"
+#include "quote/charts/kline/KLineChartFeatures.h"
 #include "quote/charts/minute/MinuteChartFeatures.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/shell/web/KeshTopWindow.h"
@@ -73,6 +74,7 @@ void RegisterFeatures(TControlCenter& center) {
     RegisterChartViews(center);
     RegisterOrderBookFeature(center);
     RegisterMinuteChartFeatures(center, [] { return GetDataCenter(); });
+    RegisterKLineChartFeatures(center, [] { return GetDataCenter(); });
     RegisterWebWindows(center);
     // The chart and list folders register here, after the shell, when they come.
 }

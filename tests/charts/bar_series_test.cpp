@@ -252,6 +252,27 @@ TEST_F(BarSeriesTest, ChipDistributionAndItsLimit) {
     EXPECT_EQ(chip.base, 1000);
 }
 
+TEST_F(BarSeriesTest, ChipCentsRoundTheFloatProductsTiesToEven) {
+    // Prices whose 32-bit product with 100 is exactly a half (a double product misses the tie).
+    struct Case {
+        float low, high;
+        std::int32_t lowCents, highCents;
+    } cases[] = {
+        {10.035f, 10.045f, 1004, 1004},  // 1003.5 and 1004.5: one cent level
+        {12.345f, 12.36f, 1234, 1236},   // 1234.5 goes down to the even 1234
+        {2.675f, 2.68f, 268, 268},       // 267.5 goes up to the even 268
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.low);
+        series.SetHistory(MakeBars({{20260105, c.low, c.high, c.low, c.high, 1, 100}}));
+        TVolumeChip chip;
+        series.CalcVolumeChip(0, 0, chip);
+        EXPECT_EQ(chip.low, c.lowCents);
+        EXPECT_EQ(chip.high, c.highCents);
+        EXPECT_EQ(chip.count, c.highCents - c.lowCents + 1);
+    }
+}
+
 TEST_F(BarSeriesTest, DirectionOfTheNearestMovingBar) {
     series.SetHistory(MakeBars({{20260105, 10, 11, 9, 11, 1, 1}, {20260106, 11, 11, 11, 11, 1, 1},
                                 {20260107, 12, 12, 11, 11, 1, 1}, {20260108, 11, 11, 11, 11, 1, 1}}));

@@ -19,7 +19,12 @@ public:
     THisData2 stockBars, indexBars;
     std::int32_t tradeDate = 20990101;
     bool IsIndex(std::int64_t code) const override { return code == kMarketIndexKey; }
-    void GetStockData(std::uint8_t period, TStockData& out, std::int64_t) override {
+    std::int64_t unknownKey = 0;  // not in the code table: identity cleared, bars left as they were
+    void GetStockData(std::uint8_t period, TStockData& out, std::int64_t code) override {
+        if (code == unknownKey) {
+            out.item.innerCode = 0;
+            return;
+        }
         out.period = period;
         out.bars = stockBars;
     }
@@ -374,6 +379,16 @@ TEST_F(ModelFixture, ZigZagKeepsAlternatingExtremes) {
     model.LastIndex -= 20;
     model.ZigZag(H2, L2);
     EXPECT_EQ(H2.size(), H.size() - 20);
+}
+
+TEST_F(ModelFixture, ASecurityTheCodeTableDoesNotKnowShowsNoBars) {
+    Show(chartstest::LongFixture(300));
+    ASSERT_EQ(model.BarCount, 300);
+    source.unknownKey = kStock + 1;
+    model.SetSecurity(source.unknownKey);
+    EXPECT_EQ(model.BarCount, 0);
+    model.SetSecurity(kStock);
+    EXPECT_EQ(model.BarCount, 300);
 }
 
 }  // namespace

@@ -136,6 +136,32 @@ TEST(CrossMarks, UpAndDownCrossingsOnRoundedValues) {
     EXPECT_EQ(m[0].date, 20260106);
 }
 
+// Values whose 32-bit product with 100 is exactly a half: the float product rounds to the even
+// neighbour, where a double product lies a hair off the tie and rounds to the other one.
+TEST(CrossMarks, TiesOfTheFloatProductGoToTheEvenNeighbour) {
+    const std::vector<std::uint32_t> days{20260105, 20260106};
+    struct Tie {
+        float value;
+        std::int32_t even;   // its hundredfold as the marks round it
+        std::int32_t wider;  // what a double product would round it to
+    } ties[] = {{0x1.eb851ep-7f, 2, 1},  // 0.0149999997: 1.5 in float
+                {0.025f, 2, 3},          // 0.0250000004: 2.5
+                {0.055f, 6, 5},          // 0.0549999997: 5.5
+                {0.085f, 8, 9},          // 0.0850000009: 8.5
+                {1.015f, 102, 101}};     // 1.01499999: 101.5
+    for (const Tie& t : ties) {
+        SCOPED_TRACE(t.value);
+        // Bar 0 sets the state on the side the wider rounding would cross to; on bar 1 the value
+        // meets its even neighbour, which counts as equal and leaves no mark.
+        const float start = t.wider > t.even ? 0.0f : 1.0f;
+        EXPECT_TRUE(CrossMarks(days, {start, t.value}, {0.5f, static_cast<float>(t.even) / 100}).empty());
+        // Above the cent below it and below the cent above it: a crossing each way.
+        const float below = static_cast<float>(t.even - 1) / 100, above = static_cast<float>(t.even + 1) / 100;
+        EXPECT_EQ(CrossMarks(days, {0.0f, t.value}, {0.5f, below}).size(), 1u);
+        EXPECT_EQ(CrossMarks(days, {1.0f, t.value}, {0.5f, above}).size(), 1u);
+    }
+}
+
 TEST(CrossMarks, EachIndicatorComparesItsOwnPair) {
     TStaticTechCalcEngine engine;
     engine.SetData(chartstest::MakeBars({{20260105, 1, 1, 1, 1, 1, 1}, {20260106, 1, 1, 1, 1, 1, 1}, {20260107, 1, 1, 1, 1, 1, 1}}));

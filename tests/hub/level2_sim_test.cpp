@@ -123,9 +123,16 @@ TEST_F(Level2OnSimulator, BackFillsTheWholeDayOfABusyStock) {
     ASSERT_TRUE(platform::PumpMessagesUntil([&] { return DayComplete(s.InnerCode(), dayTicks); }, 60s))
         << TicksHeld(s.InnerCode()) << " of " << dayTicks;
     ExpectTheWholeDay(s);
-    // The tick file is written a few times for the whole chain, not once per reply (which would
-    // write the growing file some 200 times). The count includes the server's replies.
-    EXPECT_LT(BytesWritten() - writtenBefore, 5 * dayTicks * TL2FullTrans::kSize);
+    // The files are written a few times for the whole chain, each time the chain has doubled what
+    // the tick file holds, not once per reply (which would write the growing file some 200 times)
+    // nor by the clock (a slow machine would write more often): within three times their final
+    // sizes, whatever the machine's speed. The count includes the server's replies (at most the
+    // day's ticks unpacked, with their headers, and the requests).
+    const std::uint64_t tickFile = 4 + 8 + dayTicks * TL2FullTrans::kSize;
+    const std::uint64_t dealFile = Stock(s.InnerCode()).deals.Size() * TDealData::kSize;
+    const std::uint64_t replies = dayTicks * TL2FullTrans::kSize + 64 * 1024;
+    EXPECT_LE(BytesWritten() - writtenBefore, 3 * (tickFile + dealFile) + replies);
+    std::cerr << "DEBUG ticks " << dayTicks << " tickFile " << tickFile << " dealFile " << dealFile << " written " << (BytesWritten() - writtenBefore) << " market " << int(s.market) << "\n";
 
     // Steps of at most 250 ticks going back, the last one reaching index 0, and nothing more.
     const auto requests = Received(kTickRequestType);

@@ -529,6 +529,38 @@ TEST_F(Session, ABaseDownloadThatCannotBeCompletedIsReported) {
     }
 }
 
+TEST_F(Session, AnEmptyCatalogReplyEndsItsDownloadAndIsReported) {
+    std::vector<std::string> warnings;
+    hub_->OnShowWarning = [&](const std::string& shown) { warnings.push_back(shown); };
+    ASSERT_EQ(LogIn(), 80261);
+    const int connections = server_.Connections();
+    // The server answers the board catalogs with a reply that carries no bytes.
+    server_.SetHandler(kReqCatalogs, [](const sim::Request& request) {
+        return std::vector<sim::SubRecord>{sim::SubRecord{request.Type, 1, {}}};
+    });
+    fs::remove(root_ / "System/catas.dat");
+    fs::remove(root_ / "System/stocks.dat");
+    ASSERT_TRUE(hub_->RequestCatalogFiles());
+    ASSERT_TRUE(WaitFor([&] { return !warnings.empty(); }, 10s));
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(root_ / "System/stocks.dat"); }));
+    platform::DrainMessages();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "基础数据未能下载完整，部分行情资料可能缺失。请稍后重新登录。");
+    EXPECT_EQ(server_.Connections(), connections);
+    EXPECT_FALSE(fs::exists(root_ / "System/catas.dat"));
+    // Ended, it is not asked for again when the connection drops and the hub logs in again.
+    sim::Behaviour once = sim::Behaviour::CutMidReply();
+    once.Times = 1;
+    server_.SetBehaviour(kReqHistoryNames, once);
+    fs::remove(root_ / "System/HisStockName.dat");
+    ASSERT_TRUE(hub_->RequestHistoryNames());
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(root_ / "System/HisStockName.dat"); }, 10s));
+    EXPECT_EQ(server_.Connections(), connections + 1);
+    EXPECT_EQ(PagesAsked(kReqCatalogs).size(), 1u);
+    EXPECT_EQ(warnings.size(), 1u);
+    hub_->Logout();
+}
+
 TEST_F(Session, NothingIsAskedForASecurityOutsideTheCodeTable) {
     ASSERT_EQ(Securities(), 0);  // no code table
     ASSERT_EQ(LogIn(), 80261);

@@ -111,7 +111,7 @@ TEST_F(SimReplies, StockQuoteIndexQuoteAndBreadth) {
     // as sent; their places are what is checked.
     const ByteFixture sent(stock);
     for (std::size_t at : {4u, 8u, 172u, 176u, 204u, 208u, 212u, 217u, 221u}) s.I32(10 + at, sent.GetI32(10 + at));
-    s.U8(10 + 216, 0);
+    s.U8(10 + 216, 5);  // the trading phase at 15:00: the call auction closed ("集中竞价闭市")
     EXPECT_EQ(stock, s.Bytes());
     const auto snapshot = DecodeStockQuoteReply(s.Span());
     ASSERT_TRUE(snapshot);

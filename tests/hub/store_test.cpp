@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "common/TestFolder.h"
+#include "hub/ByteFixture.h"
 #include "hub/HubTestSupport.h"
 
 using hubtest::Join;
@@ -176,6 +177,79 @@ TEST_F(Store, PerSecurityCachesRoundTrip) {
     index.minutes.Replace({{1.0f, 1.0f, 1.0f, 1.0f}});
     EXPECT_TRUE(store.WriteIndexL2MinuteFile(index));
     EXPECT_EQ(fs::file_size(At("Data/Min2/Sh/000001.Dat")), 4u + 16);
+}
+
+// A tick file by hand: the segment count, then per segment its start, its count and its ticks of
+// 18 bytes (time, price, volume, direction, then five bytes kept as received).
+Bytes TickFile(const std::vector<std::pair<std::int32_t, std::vector<std::uint32_t>>>& segments) {
+    std::size_t size = 4;
+    for (const auto& [start, times] : segments) size += 8 + 18 * times.size();
+    hubtest::ByteFixture file(size);
+    file.I32(0, static_cast<std::int32_t>(segments.size()));
+    std::size_t at = 4;
+    for (const auto& [start, times] : segments) {
+        file.I32(at, start).I32(at + 4, static_cast<std::int32_t>(times.size()));
+        at += 8;
+        for (std::uint32_t time : times) {
+            file.I32(at, static_cast<std::int32_t>(time)).F32(at + 4, 10.5f).F32(at + 8, 100.0f).U8(at + 12, 1);
+            file.I32(at + 13, 7).U8(at + 17, 0xFF);
+            at += 18;
+        }
+    }
+    return file.Bytes();
+}
+TL2FullTransAll Segments(const std::vector<std::pair<std::int32_t, std::vector<std::uint32_t>>>& segments) {
+    std::vector<TL2FullTransAllItem> items;
+    for (const auto& [start, times] : segments) {
+        std::vector<TL2FullTrans> ticks;
+        for (std::uint32_t time : times) ticks.push_back({time, 10.5f, 100.0f, 1, 7, -1});
+        TL2FullTransAllItem item;
+        item.startIndex = start;
+        item.ticks.Replace(std::move(ticks));
+        items.push_back(std::move(item));
+    }
+    TL2FullTransAll all;
+    all.Replace(std::move(items));
+    return all;
+}
+
+TEST_F(Store, TickFilesGrowByAppendingAndEndAsAWholeWriteWould) {
+    TStockData stock = Stock("000002", 2);
+    const std::string file = "Data/Deal2/Sz/000002.dat";
+    TTickFileShape written;
+    using Day = std::vector<std::pair<std::int32_t, std::vector<std::uint32_t>>>;
+    struct Step {
+        const char* what;
+        Day segments;
+        bool appended;  // the same file grew in place (no new file renamed over it)
+    } steps[] = {
+        {"first write", {{100, {93000, 93001}}}, false},
+        {"the newest segment grows", {{100, {93000, 93001, 93002}}}, true},
+        {"a newer segment after it", {{100, {93000, 93001, 93002}}, {400, {100000}}}, true},
+        {"both grow", {{100, {93000, 93001, 93002, 93003}}, {400, {100000, 100001}}}, false},  // not at the end only
+        {"nothing new", {{100, {93000, 93001, 93002, 93003}}, {400, {100000, 100001}}}, true},
+        {"back-filled at the front", {{98, {92959, 92959, 93000, 93001, 93002, 93003}}, {400, {100000, 100001}}}, false},
+        {"joined into one", {{98, {92959, 92959, 93000, 93001, 93002, 93003, 100000, 100001}}}, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        stock.tickSegments = Segments(step.segments);
+        const auto inode = [&] {
+            struct stat info {};
+            return ::stat(At(file).c_str(), &info) == 0 ? info.st_ino : 0;
+        };
+        const auto before = inode();
+        ASSERT_TRUE(store.WriteL2DealFile(stock, written));
+        EXPECT_EQ(Raw(file), TickFile(step.segments));
+        EXPECT_EQ(inode() == before, step.appended);
+        ASSERT_EQ(written.size(), step.segments.size());
+        EXPECT_EQ(written.back().ticks, step.segments.back().second.size());
+    }
+    // A file that is not what was last written (cleared, or changed by someone else) is written whole.
+    Plant(file, {0x01, 0x02});
+    stock.tickSegments = Segments({{98, {92959, 92959, 93000, 93001, 93002, 93003, 100000, 100001, 100002}}});
+    ASSERT_TRUE(store.WriteL2DealFile(stock, written));
+    EXPECT_EQ(Raw(file), TickFile({{98, {92959, 92959, 93000, 93001, 93002, 93003, 100000, 100001, 100002}}}));
 }
 
 TEST_F(Store, EmptyListsAndMissingFiles) {

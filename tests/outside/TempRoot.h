@@ -8,10 +8,15 @@
 
 #include "platform/Paths.h"
 
-// A fresh root folder per test, removed afterwards.
+// A fresh root folder per test, removed afterwards. The program's start makes its root folder the
+// current one: the test gives back the working folder and root folder it found, so that the next
+// test of the same process does not work in a deleted folder.
 class TempRootTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        std::error_code error;
+        cwd_ = std::filesystem::current_path(error);
+        previousRoot_ = platform::RootFolder();
         root_ = std::filesystem::temp_directory_path() /
                 ("velmora-outside-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -19,7 +24,16 @@ protected:
         std::filesystem::create_directories(root_ / "System");
         platform::SetRootFolder(root_);
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    void TearDown() override {
+        std::error_code error;
+        if (!cwd_.empty()) std::filesystem::current_path(cwd_, error);
+        platform::SetRootFolder(previousRoot_);
+        std::filesystem::remove_all(root_, error);
+    }
 
     std::filesystem::path root_;
+
+private:
+    std::filesystem::path cwd_;
+    std::filesystem::path previousRoot_;
 };

@@ -41,6 +41,20 @@ TEST(SampleMarket, InnerCodeRulesHoldForEveryKindAndMarket) {
     }
 }
 
+TEST(SampleMarket, HoldsEveryIndexTheClientLinksTo) {
+    // The market menus, the index K-line menu, the typed index commands and the home page's links.
+    const std::pair<const char*, std::uint8_t> linked[] = {
+        {"000001", 1}, {"000002", 1}, {"000003", 1}, {"000010", 1}, {"000011", 1}, {"000016", 1}, {"000300", 1},
+        {"399001", 2}, {"399002", 2}, {"399003", 2}, {"399004", 2}, {"399106", 2}, {"399305", 2},
+    };
+    const sim::SampleMarket market;  // the size the demo's server uses
+    for (const auto& [code, exchange] : linked) {
+        const sim::SampleSecurity* index = market.Find(code, exchange);
+        ASSERT_NE(index, nullptr) << code;
+        EXPECT_EQ(index->kind, common::kKindIndex) << code;
+    }
+}
+
 TEST(SampleMarket, SameSeedSameBytes) {
     auto bytes = [](std::uint32_t seed) {
         platform::Bytes out;

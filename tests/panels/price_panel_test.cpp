@@ -119,9 +119,9 @@ TEST_F(PricePanelTest, TheRelatedTabFollowsTheMarketWhenSwitchingSecurities) {
         const char* last;
     };
     const Step steps[] = {
-        {kShenzhenStock, 7, "关"}, {kShanghaiStock, 6, "财"}, {kShenzhenStock, 7, "关"},
-        {kShenzhenStock, 7, "关"}, {kShenzhenIndex, 6, "财"}, {kShanghaiFund, 6, "财"},
-        {kShenzhenStock, 7, "关"},
+        {kShenzhenStock, 8, "关"}, {kShanghaiStock, 7, "统"}, {kShenzhenStock, 8, "关"},
+        {kShenzhenStock, 8, "关"}, {kShenzhenIndex, 7, "统"}, {kShanghaiFund, 7, "统"},
+        {kShenzhenStock, 8, "关"},
     };
     for (const Step& step : steps) {
         Select(graph, step.code);
@@ -144,7 +144,7 @@ TEST_F(PricePanelTest, TheActiveRelatedTabLeavesAnEmptyBodyOnAShanghaiStock) {
     EXPECT_EQ(Bodies(stock), std::vector<std::string>{"related"});
     EXPECT_FALSE(stock.Book().Visible);  // the related list takes the whole container
     Select(graph, kShanghaiStock);
-    EXPECT_EQ(stock.Tabs().GetTabCount(), 6);
+    EXPECT_EQ(stock.Tabs().GetTabCount(), 7);
     EXPECT_EQ(stock.Tabs().TabIndex(), stockprice::kTabRelated);
     EXPECT_TRUE(Bodies(stock).empty());
     EXPECT_TRUE(stock.Book().Visible);
@@ -168,6 +168,8 @@ TEST_F(PricePanelTest, EachTabShowsItsBodyAndTheChipTabKeepsTheLastOne) {
         {kChartMinuteMode, stockprice::kTabFinance, {"finance"}},
         {kChartMinuteMode, stockprice::kTabChip, {"finance"}},
         {kChartMinuteMode, stockprice::kTabRelated, {"related"}},
+        {kChartMinuteMode, stockprice::kTabStatistics, {"stat"}},
+        {kChartMinuteMode, stockprice::kTabChip, {"stat"}},
     };
     auto graph = Graph(kShenzhenStock);
     Show(*graph);
@@ -176,6 +178,27 @@ TEST_F(PricePanelTest, EachTabShowsItsBodyAndTheChipTabKeepsTheLastOne) {
         ClickTab(*graph, c.tab);
         EXPECT_EQ(Bodies(graph->StockContainer()), c.bodies) << "tab " << c.tab << " mode " << int(c.mode);
     }
+}
+
+TEST_F(PricePanelTest, TheStatisticsTabShowsThePiesAndOnlyThenAsksForThem) {
+    auto graph = Graph(kShanghaiStock);
+    Show(*graph);
+    TStockPrice& stock = graph->StockContainer();
+    // Hidden behind another tab, a new security asks for no statistic.
+    Select(graph, kShenzhenStock);
+    EXPECT_TRUE(hub.statRequests.empty());
+    // Chosen, the deal statistics are asked for at once and the pies take the whole container.
+    ClickTab(*graph, stockprice::kTabStatistics);
+    EXPECT_EQ(hub.statRequests, (std::vector<std::pair<TStatKind, std::int64_t>>{{TStatKind::Deals, kShenzhenStock}}));
+    EXPECT_EQ(Bodies(stock), std::vector<std::string>{"stat"});
+    EXPECT_FALSE(stock.Book().Visible);
+    EXPECT_EQ(stock.TradeStatistics().BoundsRect().Top, stock.Top());
+    EXPECT_EQ(stock.TradeStatistics().BoundsRect().Bottom, stock.Top() + stock.Height() - stock.Tabs().TabHeight());
+    // Shown, every new security and every refresh asks again.
+    Select(graph, kShanghaiStock);
+    stock.RefreshData();
+    EXPECT_EQ(hub.statRequests.size(), 3u);
+    EXPECT_EQ(hub.statRequests.back().second, kShanghaiStock);
 }
 
 TEST_F(PricePanelTest, EveryClickSendsTheChipViewAndStoresTheSetting) {

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -190,7 +191,12 @@ int CountNear(const QImage& image, QColor colour) {
 TEST_F(ResearchAgainstSimulator, TheInstitutionStockPoolFillsFromTheServedListAndKeepsItWhenADownloadFails) {
     StartAndLogIn();
     TfrmMain& window = *program_->MainWindow();
-    window.Action(QStringLiteral("actInstitutionStocks"))->trigger();
+    // The menu bar's entry "机构股票池" opens the pool.
+    QAction* entry = nullptr;
+    for (QAction* action : window.menuBar()->actions())
+        if (action->text() == QStringLiteral("机构股票池")) entry = action;
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
     TfrmInstitutionStocks& pool = window.Research().InstitutionStocks();
     ASSERT_TRUE(pool.isVisible());
     EXPECT_TRUE(pool.windowFlags() & Qt::WindowStaysOnTopHint);

@@ -50,8 +50,9 @@ public:
     std::int64_t PriorSecurity() override { return ++priorSteps, kStock; }
     bool Item(std::int64_t code, common::TTickerbookItem& item) const override {
         item.innerCode = code;
-        return true;
+        return code != unknown;
     }
+    std::int64_t unknown = 0;  // a security the code table does not hold
 
 private:
     void Add(const std::string& name, std::int64_t code) {
@@ -113,7 +114,10 @@ protected:
 };
 
 TEST_F(ChartHostTest, LayoutFollowsThePriceColumnAndTheStrip) {
-    const int collapsed = 700 - (host_->Level2Strip().TabBarHeight() + 3) - 2;
+    // The collapsed strip keeps its tab bar (the tabs' height and 3) and 2 pixels above it.
+    const int tabBar = host_->Level2Strip().Tabs().TabHeight() + 3;
+    ASSERT_EQ(host_->Level2Strip().TabBarHeight(), tabBar);
+    const int collapsed = 700 - tabBar - 2;
     struct Case {
         std::uint8_t mode;
         bool panel;
@@ -271,6 +275,39 @@ TEST_F(ChartHostTest, PaintShowsTheModesChartAndTheFrameLines) {
     EXPECT_EQ(qRed(image.pixel(780, 300)), 0xC0);  // the price panel's left edge - 1
     // The moving-average group survives the host's paint.
     EXPECT_EQ(host_->KLineChart().Model.MAGroup, 2);
+}
+
+TEST_F(ChartHostTest, ASecurityTheCodeTableDoesNotKnowIsSaidToHaveNoData) {
+    ColorBlock colors{};
+    for (std::size_t i = 1; i < colors.size(); ++i) colors[i] = 0x808080;
+    colors[6] = 0x00FF00;  // the text of the line
+    host_->SetColors(colors);
+    // The middle of the chart, where the line stands, in each mode.
+    const auto textPixels = [&](std::uint8_t mode) {
+        QImage image(1000, 700, QImage::Format_RGB32);
+        {
+            TCanvasScope scope(canvas_, image);
+            host_->SetMode(mode);
+            host_->Paint();
+        }
+        const TRect chart = host_->ChartRect();
+        const QRect middle((chart.Left + chart.Right) / 2 - 100, (chart.Top + chart.Bottom) / 2 - 15, 200, 30);
+        int count = 0;
+        for (int y = middle.top(); y <= middle.bottom(); ++y)
+            for (int x = middle.left(); x <= middle.right(); ++x) count += image.pixel(x, y) == qRgb(0, 0xFF, 0);
+        return count;
+    };
+    for (std::uint8_t mode : {kMinuteMode, kKLineMode}) {
+        SCOPED_TRACE(int(mode));
+        host_->SetSecurity(kStock);
+        EXPECT_EQ(textPixels(mode), 0);
+        EXPECT_FALSE(host_->NoDataShown);
+        requests_.unknown = kNext;
+        host_->SetSecurity(kNext);
+        EXPECT_GT(textPixels(mode), 30);
+        EXPECT_TRUE(host_->NoDataShown);
+        requests_.unknown = 0;
+    }
 }
 
 }  // namespace

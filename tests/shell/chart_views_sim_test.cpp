@@ -21,6 +21,9 @@
 #include "quote/hub/QuoteRequests.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/LoginDialog.h"
+#include "quote/shell/ChartWindow.h"
+#include "quote/shell/MainWindow.h"
+#include "quote/charts/technical/TechParam.h"
 #include "quote/shell/MultiGraphView.h"
 #include "quote/shell/ProgramStart.h"
 #include "shell/ProgramOnSimulators.h"
@@ -212,19 +215,37 @@ TEST_F(ChartViewsAgainstSimulator, ASixteenCellGridOfABoardRefreshesItsPageAndOp
     EXPECT_FALSE(view->ViewActive());
 }
 
-TEST_F(ChartViewsAgainstSimulator, TheSpecialChartsOfAStockWithTwentyYearsOfBars) {
+TEST_F(ChartViewsAgainstSimulator, TheSpecialChartsChartTheKLineChartsBarsAndVisibleRange) {
     // The installation's indicator parameters, which every bar series reads.
     const std::filesystem::path installed = std::filesystem::path(VELMORA_PROGRAM).parent_path() / "System" / "techparam.cfg";
     std::filesystem::copy_file(installed, root_ / "System" / "techparam.cfg", std::filesystem::copy_options::overwrite_existing);
+    charts::TTechParamFactory::Reset();
     StartAndLogIn();
     TDataCenter& hub = *GetDataCenter();
     TControlCenter& center = *GetControlCenter();
+    TfrmMain& window = *program_->MainWindow();
     const std::int64_t stock = hub.Tickerbook()->FindInnerCode("600000", common::kMarketShanghai);
-    hub.SetCurrentSecurity(stock);
     ASSERT_TRUE(hub.DownloadHistory(19000101, 21001231, stock));
     TStockData data;
     hub.GetStockData(1, data, stock);
     ASSERT_GT(data.bars.Size(), 20u * 240);  // 20 years of weekdays
+
+    // The chart window on the stock's K-lines, adjusted for ex-rights and zoomed out: a range of
+    // its own, not the last 120 bars.
+    center.ShowSecurityChart(kKLineMode, stock);
+    auto* view = dynamic_cast<TfrmGraph*>(center.View(cwtGraph));
+    ASSERT_NE(view, nullptr);
+    TGraphHolder& holder = view->Holder();
+    center.SetAutoQuan(true, true);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->grab();
+        return holder.KLineChart().Model.BarCount > 20 * 240;
+    }));
+    for (int i = 0; i < 4; ++i) holder.ZoomOut();
+    view->grab();
+    const charts::TKLineModel& model = holder.KLineChart().Model;
+    const int first = static_cast<int>(model.FirstIndex), last = static_cast<int>(model.LastIndex);
+    ASSERT_GT(last - first + 1, 120);
 
     struct Shown {
         QString caption;
@@ -232,9 +253,12 @@ TEST_F(ChartViewsAgainstSimulator, TheSpecialChartsOfAStockWithTwentyYearsOfBars
         int rows = 0;
         bool opened = false;
         bool closedByEscape = false;
+        int begin = -1, end = -1, spin = -1;
+        QString beginDate, endDate;
+        float box = 0;
     };
     // The dialogs are modal: look at each while it shows, then close it.
-    const auto inspect = [&](auto open) {
+    const auto inspect = [&](const char* action) {
         Shown shown;
         QTimer watcher;
         watcher.setInterval(10);
@@ -245,34 +269,63 @@ TEST_F(ChartViewsAgainstSimulator, TheSpecialChartsOfAStockWithTwentyYearsOfBars
             shown.opened = true;
             shown.caption = form->lblCaption->text();
             shown.picture = form->image->Image().copy();
-            if (auto* ox = dynamic_cast<TOXGraphForm*>(form)) shown.rows = ox->Drawing().Rows();
+            shown.begin = form->BeginIndex();
+            shown.end = form->EndIndex();
+            shown.spin = form->seTradeDate->value();
+            shown.beginDate = form->cbbBeginDate->currentText();
+            shown.endDate = form->cbbEndDate->currentText();
+            if (auto* ox = dynamic_cast<TOXGraphForm*>(form)) shown.rows = ox->Drawing().Rows(), shown.box = ox->Drawing().BoxSize();
             if (auto* sidu = dynamic_cast<TSiDuGraphForm*>(form)) shown.rows = sidu->Drawing().Rows();
             QTest::keyClick(form, Qt::Key_Escape);  // Escape closes
             shown.closedByEscape = !form->isVisible();
             if (form->isVisible()) form->reject();
         });
         watcher.start();
-        open();
+        window.Action(QString::fromLatin1(action))->trigger();  // the menu's entry
         return shown;
     };
-    ASSERT_TRUE(center.Services().showOXChart) << "the program wires the point-and-figure chart";
-    ASSERT_TRUE(center.Services().showSiDuChart);
-    const std::string code = hub.GetCodeText(stock), name = hub.GetSecurityName(stock);
+    const QString firstDate = QString::number(model.DateOf(first)), lastDate = QString::number(model.DateOf(last));
 
-    const Shown ox = inspect([&] { center.Services().showOXChart(code, name); });
+    const Shown ox = inspect("actOX");
     ASSERT_TRUE(ox.opened);
     EXPECT_TRUE(ox.closedByEscape);
     EXPECT_TRUE(ox.caption.startsWith(QStringLiteral("(600000 "))) << ox.caption.toStdString();
     EXPECT_TRUE(ox.caption.contains(QStringLiteral(")OX图，时间区间：")));
+    // The chart's visible bars: first, last and their number.
+    EXPECT_EQ(ox.begin, first);
+    EXPECT_EQ(ox.end, last);
+    EXPECT_EQ(ox.spin, last - first + 1);
+    EXPECT_EQ(ox.beginDate, firstDate);
+    EXPECT_EQ(ox.endDate, lastDate);
+    // The box is a fortieth of the range of the chart's own (adjusted) bars.
+    EXPECT_NEAR(ox.box, (model.KLine.rangeHigh - model.KLine.rangeLow) / 40, 0.0006);
     EXPECT_NEAR(ox.rows, 40, 1);
     EXPECT_GT(shelltest::CountColor(ox.picture, ox.picture.rect(), TOXDraw::kXColor), 100);
     EXPECT_GT(shelltest::CountColor(ox.picture, ox.picture.rect(), TOXDraw::kOColor), 100);
 
-    const Shown sidu = inspect([&] { center.Services().showSiDuChart(code, name); });
+    const Shown sidu = inspect("actSidu");
     ASSERT_TRUE(sidu.opened);
     EXPECT_TRUE(sidu.caption.contains(QStringLiteral(")四度空间图，时间区间：")));
+    EXPECT_EQ(sidu.end, last);
+    EXPECT_EQ(sidu.endDate, lastDate);
     EXPECT_NEAR(sidu.rows, 40, 1);
     EXPECT_GT(shelltest::CountColor(sidu.picture, sidu.picture.rect(), TSiDuDraw::kAxisColor), 100);
+
+    // A chart without bars (a security the code table does not know): the charts say so and
+    // open nothing.
+    std::vector<QString> told;
+    const auto inform = center.Services().inform;
+    center.Services().inform = [&](const QString&, const QString& text) { told.push_back(text); };
+    center.ShowSecurityChart(kKLineMode, common::InnerCodeOf("600999", common::kMarketShanghai, common::kKindAShare));
+    view->grab();
+    EXPECT_EQ(model.BarCount, 0);
+    const Shown none = inspect("actOX");
+    const Shown noneSidu = inspect("actSidu");
+    center.Services().inform = inform;
+    EXPECT_FALSE(none.opened);
+    EXPECT_FALSE(noneSidu.opened);
+    EXPECT_EQ(told, (std::vector<QString>{QStringLiteral("没有K线数据，无法显示OX图"),
+                                          QStringLiteral("没有K线数据，无法显示四度空间图")}));
 }
 
 }  // namespace

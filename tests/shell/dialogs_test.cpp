@@ -1,6 +1,7 @@
 // Tests of the about box, splash and progress form, offscreen.
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <atomic>
 #include <thread>
@@ -48,8 +49,13 @@ TEST_F(DialogsTest, AboutBoxShowsVersionAndContactsAndOpensTheExchangeSite) {
     TfrmAbout about(nullptr, [&](const std::string& address) { opened.push_back(address); });
     about.show();
     EXPECT_EQ(about.windowTitle(), QStringLiteral("关于本系统"));
-    EXPECT_EQ(about.VersionText(), QStringLiteral("版本：(C) 1"));
-    EXPECT_EQ(about.ContactText().split('\n').size(), 3);
+    // The program's version (not the version list's number, 1 without an installed list), and
+    // the copyright holder first among the contact lines.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^版本：\\d+\\.\\d+\\.\\d+$")).match(about.VersionText()).hasMatch())
+        << about.VersionText().toStdString();
+    const QStringList contacts = about.ContactText().split('\n');
+    ASSERT_EQ(contacts.size(), 3);
+    EXPECT_EQ(contacts[0], QStringLiteral("版权所有 澜石投资"));
     QTest::mouseClick(about.LinkPicture(), Qt::LeftButton);
     EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1:27580/"});
     QTest::keyClick(&about, Qt::Key_Escape);

@@ -1,6 +1,8 @@
 // Tests of the main window, offscreen.
 #include "quote/shell/MainWindow.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
@@ -480,6 +482,31 @@ TEST_F(ProgramTest, ASecondStartBringsTheFirstForwardAndEndsWithoutAWindow) {
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ProgramTest, AsRootTheWebEngineRunsWithoutItsSandboxAndTheProgramSaysSoOnce) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only as root";
+    QProcessEnvironment environment = program_.processEnvironment();
+    for (const char* name : {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"}) environment.remove(QString::fromLatin1(name));
+    program_.setProcessEnvironment(environment);
+    program_.start();
+    // Running once it listens for later starts; the warning comes before the application object.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return QDir(temp_.path()).entryList({"*.sock"}, QDir::System).size() == 1; },
+                                        20000));
+    program_.terminate();
+    ASSERT_TRUE(Ended(10000));
+    const QString errors = QString::fromLocal8Bit(program_.readAllStandardError());
+    EXPECT_EQ(errors.count(QStringLiteral("without the web engine's sandbox")), 1) << errors.toStdString();
+    // A program whose sandbox is already off says nothing.
+    for (const QString& socket : QDir(temp_.path()).entryList({"*.sock"}, QDir::System)) QDir(temp_.path()).remove(socket);
+    environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    program_.setProcessEnvironment(environment);
+    program_.start();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return QDir(temp_.path()).entryList({"*.sock"}, QDir::System).size() == 1; },
+                                        20000));
+    program_.terminate();
+    ASSERT_TRUE(Ended(10000));
+    EXPECT_FALSE(QString::fromLocal8Bit(program_.readAllStandardError()).contains(QStringLiteral("sandbox")));
 }
 
 TEST_F(ProgramTest, TheLaunchersCloseRequestEndsTheProgramWithoutTheQuestion) {

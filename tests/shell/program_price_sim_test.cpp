@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -33,6 +34,7 @@
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/MarketDay.h"
+#include "tools/sim/SampleLevel2Lists.h"
 #include "tools/sim/SampleBaseData.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
@@ -209,7 +211,7 @@ TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServers
             }
             // The related tab exists exactly for a Shenzhen stock.
             const int tabs = graph.StockContainer().Tabs().GetTabCount();
-            EXPECT_EQ(tabs, item.market == common::kMarketShenzhen ? 7 : 6);
+            EXPECT_EQ(tabs, item.market == common::kMarketShenzhen ? 8 : 7);
         }
         const QImage picture = window.grab().toImage();
         // The column's left border line in scheme colour 3 runs down the view.
@@ -244,6 +246,100 @@ TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServers
     const TRect list = view->Graph()->StockContainer().TickList().BoundsRect();
     QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(list.Left + 40, list.Top + 60));
     EXPECT_EQ(GetControlCenter()->CurrentView(), cwtDeal);
+}
+
+// Pixels of the K-line candles' colours in a rectangle of the window's picture.
+int CandlePixels(const QImage& picture, const QRect& area, const ColorBlock& colors) {
+    return shelltest::CountColor(picture, area, colors[29]) + shelltest::CountColor(picture, area, colors[30]);
+}
+
+// The quote column's own charts in the running program: the K-line panels of tab "势" of a share
+// and "走势" of an index while the chart window shows minutes, and the trade statistics with their
+// pies behind "统", each with the simulator's data.
+TEST_F(PriceColumnAgainstSimulator, TheQuoteColumnShowsKLinePanelsAndTheStatisticsPies) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(0, 0, 1024, 768);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto lock = hub.LockTables();
+        return hub.StockCount() > 0;
+    }));
+    const ColorBlock& colors = theme_->Colors();
+    const auto areaOf = [](TfrmGraph& view, QWidget& window, const TRect& r) {
+        return QRect(view.mapTo(&window, QPoint(r.Left, r.Top)), QSize(r.Right - r.Left, r.Bottom - r.Top));
+    };
+
+    // 600000, tab "势" beside the minute chart: its day K-lines.
+    Type("600000");
+    const sim::SampleSecurity& share = *sample_.Find("600000", common::kMarketShanghai);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.CurrentSecurity() == share.InnerCode(); }));
+    TfrmGraph* view = View();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->Holder().GetMode(), kMinuteMode);
+    stockprice::TStockPrice& stock = view->Graph()->StockContainer();
+    const auto clickTab = [&](TCustomDrawTabs& tabs, int tab) {
+        const TRect r = tabs.TabRects(tab).Tab;
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    };
+    view->repaint();
+    clickTab(stock.Tabs(), stockprice::kTabTrend);
+    QImage picture;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        if (!stock.StockHistory().Visible) return false;
+        picture = window.grab().toImage();
+        return CandlePixels(picture, areaOf(*view, window, stock.StockHistory().BoundsRect()), colors) > 100;
+    }, 15000)) << "no K-lines in tab 势";
+    Save(picture, "price-column-kline-600000.png");
+
+    // Tab "统": the deal statistics the simulator computes, as a table and a pie.
+    const sim::SampleLevel2Lists lists(std::make_shared<sim::MarketDay>(sample_));
+    const auto stats = lists.Stats(share);
+    clickTab(stock.Tabs(), stockprice::kTabStatistics);
+    const TTransStat& statistics = stock.TradeStatistics();
+    const auto cellAfter = [&](const char* label) {
+        const auto& cells = statistics.Cells();
+        for (std::size_t i = 0; i + 1 < cells.size(); ++i)
+            if (cells[i].text == QString::fromUtf8(label)) return cells[i + 1].text;
+        return QString();
+    };
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return statistics.Visible && !cellAfter("大买单").isEmpty() && cellAfter("大买单").toDouble() > 0;
+    }, 15000)) << "no statistics behind 统";
+    EXPECT_NEAR(cellAfter("大买单").toDouble(), stats.dealStat[0] + stats.dealStat[2], 0.5);
+    EXPECT_NEAR(cellAfter("小卖单").toDouble(), stats.dealStat[14], 0.5);
+    picture = window.grab().toImage();
+    const QRect pie = areaOf(*view, window, statistics.Pie().BoundsRect());
+    EXPECT_GT(shelltest::CountColor(picture, pie, TTransStat::kSliceColors[0]), 20);
+    EXPECT_GT(shelltest::CountColor(picture, pie, TTransStat::kSliceColors[3]), 20);
+    Save(picture, "price-column-statistics-600000.png");
+
+    // 000001 上证指数, tab "走势": the index's day K-lines.
+    Type("000001", QStringLiteral("上证指数"));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.CurrentSecurity() == common::kShanghaiCompositeIndex; }));
+    indexprice::TIndexPrice& index = view->Graph()->IndexContainer();
+    view->repaint();
+    clickTab(index.Tabs(), indexprice::kTabTrend);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        if (!index.History().Visible) return false;
+        picture = window.grab().toImage();
+        return CandlePixels(picture, areaOf(*view, window, index.History().BoundsRect()), colors) > 100;
+    }, 15000)) << "no K-lines in tab 走势";
+    Save(picture, "price-column-kline-000001.png");
+
+    // 000001 and Enter take the keyboard wizard's first row: the Shenzhen share 000001; the index
+    // is its own row further down.
+    Type("000001");
+    const sim::SampleSecurity* shenzhen = sample_.Find("000001", common::kMarketShenzhen);
+    ASSERT_NE(shenzhen, nullptr);
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return hub.CurrentSecurity() == shenzhen->InnerCode(); }));
 }
 
 // The quote window as a user works in it: 600000 and Enter show its minute chart beside the
@@ -332,16 +428,22 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
         if (holder.KLineChart().HitQuanMarker(x, markerY, markerIndex)) markerX = x;
     ASSERT_GE(markerX, 0) << "no ex-rights marker among " << klineModel.VisibleCount << " bars";
     QString listed, selectedDate;
-    QTimer::singleShot(50, [&] {
+    // Looks for the dialog until it is up: the mouse events may take longer than one look under load.
+    QTimer lookForDialog;
+    lookForDialog.setInterval(50);
+    QObject::connect(&lookForDialog, &QTimer::timeout, [&] {
         auto* dialog = dynamic_cast<TfrmQuanInfo*>(QApplication::activeModalWidget());
         if (!dialog) return;
+        lookForDialog.stop();
         listed = dialog->CodeLabel().text();
         if (QTableWidgetItem* item = dialog->Grid().item(dialog->Grid().currentRow(), 0)) selectedDate = item->text();
         Save(dialog->grab().toImage(), "ex-rights-record.png");
         dialog->accept();
     });
+    lookForDialog.start();
     QTest::mouseMove(view, QPoint(markerX, markerY));
     QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(markerX, markerY));
+    lookForDialog.stop();
     EXPECT_EQ(listed, QString::fromStdString(platform::GbToUtf8(hub.GetSecurityName(exSecurity)) + "[" + exCode + "]"));
     const std::int32_t markedDate = klineModel.Stock.exRights[std::size_t(markerIndex)].date;
     EXPECT_EQ(selectedDate, QStringLiteral("%1-%2-%3")
@@ -351,8 +453,24 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return holder.Security == code; }));
 
-    // Another indicator in the lower pane.
-    GetControlCenter()->SelectTech("KDJ", true);
+    // Another indicator in the lower pane from the menu "技术分析 → 分析指标 → 指标", which lists
+    // the parameter file's indicators in the set's case-insensitive name order, and by typing its name.
+    QMenu* indicators = window.Menu(QStringLiteral("指标"));
+    ASSERT_NE(indicators, nullptr);
+    QStringList buttons;
+    QAction* rsi = nullptr;
+    for (QAction* button : indicators->actions()) {
+        buttons << button->text();
+        if (button->text() == QStringLiteral("RSI")) rsi = button;
+    }
+    EXPECT_EQ(buttons.size(), 50) << buttons.join(' ').toStdString();  // the sections after the five averages and VOLMA
+    EXPECT_EQ(buttons.mid(0, 4).join(' '), QStringLiteral("ACD AMV ASI B3612"));
+    ASSERT_NE(rsi, nullptr);
+    rsi->trigger();
+    view->repaint();
+    EXPECT_EQ(holder.KLineChart().Model.TechName, "RSI");
+    EXPECT_TRUE(rsi->isChecked());
+    Type("KDJ");
     view->repaint();
     EXPECT_EQ(holder.KLineChart().Model.TechName, "KDJ");
     EXPECT_EQ(holder.GetIndicatorName(), "KDJ");

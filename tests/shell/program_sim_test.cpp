@@ -31,6 +31,7 @@
 #include "quote/hub/TimeUtil.h"
 #include "quote/hub/store/UserProfile.h"
 #include "quote/panels/DrawUtils.h"
+#include "quote/shell/AboutBox.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/LoginDialog.h"
 #include "quote/shell/OrderBookView.h"
@@ -762,3 +763,43 @@ TEST_F(ProgramAgainstSimulator, TheLoginShowsTheLatestInformationPageThatClosesI
     EXPECT_EQ(closeMs, 60000);
     EXPECT_EQ(title, QStringLiteral("hot"));
 }
+
+namespace {
+
+TEST_F(ProgramAgainstSimulator, LogoutFromTheMenuBringsTheLoginDialogBack) {
+    StartAndLogIn();
+    // The program's own wait for the channel to close, not the fixture's short one: on a busy
+    // machine the close can take longer than a fifth of a second.
+    GetControlCenter()->SetLogoutWait(std::chrono::seconds(30));
+    TfrmMain& window = *program_->MainWindow();
+    auto config = common::CreateSetwellCenterObject();
+    ASSERT_TRUE(config->GetOnline());
+    QAction* logout = nullptr;
+    for (QAction* entry : window.Menu(QStringLiteral("系统(&S)"))->actions())
+        if (entry->text() == QStringLiteral("登出")) logout = entry;
+    ASSERT_NE(logout, nullptr);
+    ASSERT_TRUE(logout->isEnabled());
+    bool offlineWhenShown = false;
+    auto shown = AnswerModal<TfrmLogin>([&](TfrmLogin& dialog) {
+        offlineWhenShown = !config->GetOnline();
+        QTest::mouseClick(dialog.CloseButton(), Qt::LeftButton);
+    });
+    logout->trigger();
+    EXPECT_TRUE(*shown);
+    EXPECT_TRUE(offlineWhenShown);
+    EXPECT_FALSE(config->GetOnline());
+}
+
+TEST_F(ProgramAgainstSimulator, TheAboutBoxNamesTheProgramsVersion) {
+    StartAndLogIn();
+    QString version;
+    auto shown = AnswerModal<TfrmAbout>([&](TfrmAbout& about) {
+        version = about.VersionText();
+        about.close();
+    });
+    program_->MainWindow()->Action(QStringLiteral("actAbout"))->trigger();
+    EXPECT_TRUE(*shown);
+    EXPECT_EQ(version, QStringLiteral("版本：") + QString::fromLatin1(VELMORA_VERSION));
+}
+
+}  // namespace

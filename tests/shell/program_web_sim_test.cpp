@@ -2,6 +2,7 @@
 // sample web pages: the home page opens after the login, its index link opens the index's minute
 // chart, and an add-on it links to is downloaded, verified and started.
 #include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +21,8 @@
 #include "quote/shell/web/KeshTopWindow.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
+#include "support/FakeProxy.h"
+#include "support/LoopbackServer.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/http/HttpSimServer.h"
@@ -57,10 +60,12 @@ protected:
         ShellTest::TearDown();
     }
 
-    void StartAndLogIn() {
+    // `proxy`: lines of section Proxy of the communication settings.
+    void StartAndLogIn(const std::string& proxy = {}) {
         std::string hosts;
         for (const char* key : {"AddOnHost", "WebProductHost", "WebInfoHost", "SimTradeHost", "SignOnHost"})
             hosts += std::string(key) + "=" + http_->Url("") + "\n";
+        if (!proxy.empty()) hosts += "[Proxy]\n" + proxy;
         shelltest::WriteSimSettings(root_, market_.Port(), *http_, {}, hosts);
         GetControlCenter()->SetLogoutWait(200ms);
         ASSERT_TRUE(PrepareLocalStore());
@@ -110,6 +115,51 @@ TEST_F(ProgramWebAgainstSimulator, TheHomePageOpensAfterTheLoginItsLinksOpenACha
                                                      !std::filesystem::exists(folder / "朗峰Bad.exe"); }));
     EXPECT_FALSE(std::filesystem::exists(folder / "addon-bad.txt"));
     for (QWidget* widget : QApplication::topLevelWidgets()) widget->close();  // the refusal's message box
+}
+
+TEST_F(ProgramWebAgainstSimulator, AnAddOnComesThroughTheConfiguredProxyAndFailsWithoutIt) {
+    testsupport::FakeProxy proxy(testsupport::ProxyProtocol::Http);
+    StartAndLogIn("Use=1\nType=0\nHost=127.0.0.1\nPort=" + std::to_string(proxy.Port()) + "\n");
+    auto* home = dynamic_cast<TfrmKeshTop*>(GetControlCenter()->View(cwtKeshIndex));
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return home->Browser().Title() == QStringLiteral("Utester"); }));
+
+    // Through the proxy of "通讯设置": the add-on arrives, is verified and runs.
+    const auto folder = root_ / "Data" / "Maz";
+    Click(*home, "tool");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return std::filesystem::exists(folder / "addon-ran.txt"); }));
+    const auto throughProxy = [&] {
+        int n = 0;
+        for (const std::string& request : proxy.Requests()) n += request.find("/updownfileA/files/") != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(throughProxy(), 2);  // the program and its signature
+    const std::string path = "/updownfileA/files/朗峰Tool.exe";  // as the server decodes it
+    const std::size_t served = http_->RequestsFor(path).size();
+    EXPECT_EQ(served, 1u);
+
+    // The settings name a proxy that is not there: the download fails and says so; nothing goes
+    // to the server directly.
+    int closedPort = 0;
+    {
+        testsupport::LoopbackServer gone([](int) {});
+        closedPort = gone.Port();
+    }
+    common::CreateSetwellCenterObject()->SetProxyPort(closedPort);
+    for (const char* file : {"朗峰Tool.exe", "朗峰Tool.exe.sig", "addon-ran.txt"}) std::filesystem::remove(folder / file);
+    Click(*home, "tool");
+    const auto failure = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible() && box->text() == QStringLiteral("插件下载失败"))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(shelltest::ProcessUntil(failure, 30000));
+    EXPECT_FALSE(home->Downloading());
+    EXPECT_FALSE(std::filesystem::exists(folder / "朗峰Tool.exe"));
+    EXPECT_EQ(http_->RequestsFor(path).size(), served);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox*>(widget)) widget->close();
 }
 
 }  // namespace

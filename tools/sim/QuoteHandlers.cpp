@@ -17,6 +17,9 @@ using platform::Bytes;
 using platform::ByteWriter;
 
 constexpr std::int32_t kCloseTime = 150000;
+// The trading phase of a snapshot taken at the close: the centralised call auction has ended
+// ("集中竞价闭市"); block trades would still run until 15:30.
+constexpr std::uint8_t kPhaseAtClose = 5;
 
 // Quotes that keep moving: the n-th quote of a security sits this many steps off the day's close
 // (the first one on it), so that a screen refreshing its quotes sees them change.
@@ -83,7 +86,7 @@ void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& 
     const float outer = std::floor(bar.lots * 0.52f);
     out.F32(outer * bookScale);                 // volume A
     out.F32((bar.lots - outer) * bookScale);    // volume B
-    out.U8(0);                                  // flag
+    out.U8(kPhaseAtClose);                      // flag: the trading phase
     out.F32(bar.close / 0.4f);                  // P/E 1
     out.F32(bar.close / 0.38f);                 // P/E 2
 }

@@ -45,13 +45,20 @@ struct IndexEntry {
     const char* pinyin;
     float level;  // typical previous close
 };
-// The two composite indexes first; the others join as the market grows.
+// The two composite indexes first, then every index the client's menus, toolbar, typed commands
+// and home page link to; the last ones join as the market grows.
 constexpr IndexEntry kIndexes[] = {
     {"000001", kMarketShanghai, "上证指数", "SZZS", 3100},  {"399001", kMarketShenzhen, "深证成指", "SZCZ", 10200},
-    {"000300", kMarketShanghai, "沪深300", "HS300", 3700},  {"399006", kMarketShenzhen, "创业板指", "CYBZ", 2100},
-    {"000016", kMarketShanghai, "上证50", "SZ50", 2500},    {"399005", kMarketShenzhen, "中小板指", "ZXBZ", 6800},
+    {"000300", kMarketShanghai, "沪深300", "HS300", 3700},  {"000016", kMarketShanghai, "上证50", "SZ50", 2500},
     {"000010", kMarketShanghai, "上证180", "SZ180", 8200},  {"399106", kMarketShenzhen, "深证综指", "SZZZ", 1900},
+    {"000002", kMarketShanghai, "A股指数", "AGZS", 3250},  {"000003", kMarketShanghai, "B股指数", "BGZS", 260},
+    {"000011", kMarketShanghai, "基金指数", "JJZS", 6400},  {"399002", kMarketShenzhen, "成份A指", "CFAZ", 11300},
+    {"399003", kMarketShenzhen, "成份B指", "CFBZ", 5600},   {"399004", kMarketShenzhen, "深证100", "SZ100", 6100},
+    {"399305", kMarketShenzhen, "深基金指", "SJJZ", 5400},
+    {"399006", kMarketShenzhen, "创业板指", "CYBZ", 2100},  {"399005", kMarketShenzhen, "中小板指", "ZXBZ", 6800},
 };
+// The indexes the client links to: all of a market of 100 securities or more.
+constexpr int kLinkedIndexes = 13;
 
 enum class Naming { Share, BShare, Fund, GovernmentBond, CorporateBond, Convertible, Repo, CallWarrant, PutWarrant };
 
@@ -184,7 +191,7 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
         securities_.push_back(std::move(s));
     };
 
-    int indexCount = std::clamp(4 + count / 250, 4, static_cast<int>(std::size(kIndexes)));
+    const int indexCount = count < 100 ? 4 : std::min(kLinkedIndexes + count / 1000, static_cast<int>(std::size(kIndexes)));
     for (int i = 0; i < indexCount; ++i) {
         const IndexEntry& e = kIndexes[i];
         SampleSecurity s;

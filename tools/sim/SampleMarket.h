@@ -44,7 +44,8 @@ struct SampleMarketOptions {
 };
 
 // A small but complete market, the same for the same options: the Shanghai composite (000001) and
-// the Shenzhen component index (399001) and a few more indexes, A and B shares of both markets,
+// the Shenzhen component index (399001) and, from 100 securities on, every other index the client
+// links to, A and B shares of both markets,
 // funds, government, corporate and convertible bonds, repos, call and put warrants on shares.
 class SampleMarket {
 public:

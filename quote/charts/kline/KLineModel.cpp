@@ -61,6 +61,9 @@ void TKLineModel::LoadData() {
         }
         ThreeDecimals = false;
     } else {
+        // The hub leaves the bars of a copy alone for a security the code table does not know:
+        // cleared first, such a security shows no bars rather than the previous security's.
+        Stock.bars.Clear();
         Source->GetStockData(Period, Stock, Key);
         bars = Stock.bars;
         ThreeDecimals = Stock.item.kind >= 3 && Stock.item.kind <= 6;

@@ -48,10 +48,11 @@ int WeekDay(std::uint32_t date) {
     return static_cast<int>(((days + 4) % 7 + 7) % 7) + 1;
 }
 
-// Cents of a price, ties to even; a value that cannot be converted counts as 0.
+// Cents of a price: the 32-bit float product, ties to even; a value that cannot be converted
+// counts as 0.
 std::int32_t Cents(float price) {
-    const double cents = static_cast<double>(price) * 100;
-    if (!std::isfinite(cents) || std::fabs(cents) > 2e9) return 0;
+    const float cents = price * 100.0f;
+    if (!std::isfinite(cents) || std::fabs(cents) > 2e9f) return 0;
     return static_cast<std::int32_t>(routines::RoundEven(cents));
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 
 #include "quote/charts/technical/Indicators.h"
@@ -10,6 +11,9 @@
 #include "quote/hub/HistoryDataCenter.h"
 
 namespace velmora::charts {
+
+// Float products are rounded to float (no wider evaluation), as the crossing marks need.
+static_assert(FLT_EVAL_METHOD == 0);
 
 namespace {
 
@@ -110,9 +114,11 @@ std::vector<TTechMarker> CrossMarks(std::span<const std::uint32_t> dates, const 
     if (first.size() < n || second.size() < n) return {};
     bool started = false, up = false;
     for (std::size_t i = 0; i < n; ++i) {
-        const double fa = static_cast<double>(first[i]) * 100, fb = static_cast<double>(second[i]) * 100;
+        // The product is a 32-bit float, as all indicator arithmetic: a double product misses the
+        // ties that the float product hits (0.025 x 100 is 2.5 in float, 2.5000000373 in double).
+        const float fa = first[i] * 100.0f, fb = second[i] * 100.0f;
         // A value that cannot become a 64-bit integer spoils the whole calculation.
-        if (!std::isfinite(fa) || !std::isfinite(fb) || std::fabs(fa) > 9e18 || std::fabs(fb) > 9e18) return {};
+        if (!std::isfinite(fa) || !std::isfinite(fb) || std::fabs(fa) > 9e18f || std::fabs(fb) > 9e18f) return {};
         const std::int64_t a = routines::RoundEven(fa), b = routines::RoundEven(fb);
         if (a == b) continue;
         const bool above = a > b;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -360,6 +361,81 @@ bool TLocalData::WriteL2DealFile(const TStockData& stock) const {
     }
     return WriteFile(SecurityFile(root_, kL2DealFile, stock.item), bytes);
 }
+namespace {
+
+TTickFileShape ShapeOf(const TL2FullTransAll& segments) {
+    TTickFileShape shape;
+    for (const auto& segment : segments) shape.push_back({segment.startIndex, segment.ticks.Size()});
+    return shape;
+}
+
+// The size of a tick file of that shape: the segment count, then per segment its start, its count
+// and its ticks.
+std::uint64_t TickFileSize(const TTickFileShape& shape) {
+    std::uint64_t size = 4;
+    for (const TTickFileSegment& segment : shape) size += 8 + segment.ticks * TL2FullTrans::kSize;
+    return size;
+}
+
+// Whether `now` is `written` grown at its end only: the same segments but the last, which is as
+// long or longer, and maybe segments after it.
+bool GrewAtTheEnd(const TTickFileShape& written, const TTickFileShape& now) {
+    if (written.empty() || now.size() < written.size()) return false;
+    const std::size_t last = written.size() - 1;
+    for (std::size_t i = 0; i < last; ++i)
+        if (now[i] != written[i]) return false;
+    return now[last].startIndex == written[last].startIndex && now[last].ticks >= written[last].ticks;
+}
+
+void PutI32(std::fstream& file, std::uint64_t at, std::int32_t value) {
+    Bytes bytes;
+    ByteWriter(bytes).I32(value);
+    file.seekp(static_cast<std::streamoff>(at));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Appends what `segments` hold beyond `written` to the file, then patches the last written
+// segment's count and the segment count: a write cut short leaves the file as it was, bar bytes
+// past its end that no reader reaches.
+bool AppendTicks(const fs::path& file, const TL2FullTransAll& segments, const TTickFileShape& written,
+                 const TTickFileShape& now) {
+    Bytes tail;
+    ByteWriter out(tail);
+    const std::size_t last = written.size() - 1;
+    const auto& grown = segments[last].ticks.Items();
+    for (std::size_t i = written[last].ticks; i < grown.size(); ++i) Encode(out, grown[i]);
+    for (std::size_t k = written.size(); k < now.size(); ++k) {
+        out.I32(segments[k].startIndex);
+        EncodeCounted(out, segments[k].ticks);
+    }
+    std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+    if (!stream) return false;
+    stream.seekp(0, std::ios::end);
+    stream.write(reinterpret_cast<const char*>(tail.data()), static_cast<std::streamsize>(tail.size()));
+    stream.flush();
+    std::uint64_t countAt = 4;
+    for (std::size_t i = 0; i < last; ++i) countAt += 8 + written[i].ticks * TL2FullTrans::kSize;
+    PutI32(stream, countAt + 4, static_cast<std::int32_t>(now[last].ticks));
+    if (now.size() != written.size()) PutI32(stream, 0, static_cast<std::int32_t>(now.size()));
+    stream.flush();
+    return static_cast<bool>(stream);
+}
+
+}  // namespace
+
+bool TLocalData::WriteL2DealFile(const TStockData& stock, TTickFileShape& written) const {
+    const fs::path file = SecurityFile(root_, kL2DealFile, stock.item);
+    TTickFileShape now = ShapeOf(stock.tickSegments);
+    std::error_code error;
+    const bool appendable = !file.empty() && GrewAtTheEnd(written, now) &&
+                            fs::file_size(file, error) == TickFileSize(written) && !error;
+    bool done = false;
+    if (appendable) done = now == written || AppendTicks(file, stock.tickSegments, written, now);
+    if (!done) done = WriteL2DealFile(stock);
+    written = done ? std::move(now) : TTickFileShape{};
+    return done;
+}
+
 bool TLocalData::ReadL2DealFile(TStockData& stock) const {
     const auto content = ReadFile(SecurityFile(root_, kL2DealFile, stock.item));
     if (!content) return false;

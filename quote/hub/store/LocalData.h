@@ -13,6 +13,15 @@
 
 namespace velmora {
 
+// The start index and the tick count of each segment of a tick file ("Data\Deal2\..."), as it
+// was last written.
+struct TTickFileSegment {
+    std::int32_t startIndex = 0;
+    std::size_t ticks = 0;
+    bool operator==(const TTickFileSegment&) const = default;
+};
+using TTickFileShape = std::vector<TTickFileSegment>;
+
 // The local data store: the folder tree under the root folder and the plain fixed-record cache
 // files of the hub (quote snapshots, per-security intraday and Level-2 caches, Level-2 market-list
 // caches, Level-2 statistic histories).
@@ -72,6 +81,12 @@ public:
     bool ReadL2MinuteFile(TStockData& stock) const;
     bool WriteIndexL2MinuteFile(const TIndexData& index) const;
     bool WriteL2DealFile(const TStockData& stock) const;  // the tick segments
+    // The same file, ending exactly as a whole write would leave it. When the file still holds
+    // `written` (checked by its size) and the segments only grew at the end (the last one longer,
+    // new ones after it), just the new ticks and segments are appended and the counts patched;
+    // otherwise the file is written whole. `written` becomes the segments' shape (empty when the
+    // write failed).
+    bool WriteL2DealFile(const TStockData& stock, TTickFileShape& written) const;
     bool ReadL2DealFile(TStockData& stock) const;
     bool WritePriceDetailFile(const TStockData& stock) const;
     bool ReadPriceDetailFile(TStockData& stock) const;

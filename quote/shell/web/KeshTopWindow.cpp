@@ -3,11 +3,11 @@
 
 #include <QFile>
 #include <QMessageBox>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProcess>
-#include <QProgressDialog>
+#include <QProgressBar>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/SetwellCenter.h"
 #include "platform/IniFile.h"
@@ -15,6 +15,8 @@
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/WebServices.h"
 #include "quote/shell/ControlCenter.h"
+#include "quote/shell/DownloadProgress.h"
+#include "quote/shell/SharedDownload.h"
 #include "quote/shell/browser/BrowserHost.h"
 #include "quote/shell/web/AddOnSignature.h"
 #include "quote/shell/web/WebLinkRules.h"
@@ -44,8 +46,17 @@ std::vector<std::string> SplitList(const std::string& list) {
     return entries;
 }
 
+// A process that ended but was not reaped yet (where nothing reaps orphans, it stays so) is not
+// running: its state in /proc/<pid>/stat, after the command's closing parenthesis, is Z or X.
 bool ProcessRunning(qint64 pid) {
-    return pid > 0 && std::filesystem::exists(std::filesystem::path("/proc") / std::to_string(pid));
+    if (pid <= 0) return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0 || close + 2 >= line.size()) return false;
+    const char state = line.at(close + 2);
+    return state != 'Z' && state != 'X';
 }
 
 void RemoveAddOn(const std::filesystem::path& program) {
@@ -56,17 +67,9 @@ void RemoveAddOn(const std::filesystem::path& program) {
 
 }  // namespace
 
-// One add-on download: the program and its detached signature.
-struct TfrmKeshTop::TDownload {
-    std::string name;
-    QPointer<QNetworkReply> program;
-    QPointer<QNetworkReply> signature;
-    QProgressDialog* progress = nullptr;
-    bool cancelled = false;
-};
 
 TfrmKeshTop::TfrmKeshTop(TKeshTopServices services, QWidget* parent)
-    : TfrmBaseMDI(parent), services_(std::move(services)), network_(new QNetworkAccessManager(this)) {
+    : TfrmBaseMDI(parent), services_(std::move(services)) {
     setWindowTitle(QStringLiteral("首页"));
     browser_ = new TBrowserHost(this);
     auto* layout = new QVBoxLayout(this);
@@ -85,12 +88,8 @@ TfrmKeshTop::TfrmKeshTop(TKeshTopServices services, QWidget* parent)
 
 TfrmKeshTop::~TfrmKeshTop() {
     if (services_.setHomeWindow) services_.setHomeWindow(platform::kNoWindow);
-    if (download_) {
-        download_->cancelled = true;
-        if (download_->program) download_->program->abort();
-        if (download_->signature) download_->signature->abort();
-        download_.reset();
-    }
+    // A download running beside the message loop ends at once and finds the window gone.
+    if (downloading_ && services_.downloader) services_.downloader->Disconnect();
     if (services_.addOnList) DeleteObsoleteAddOns(AddOnFolder(), services_.addOnList());
 }
 
@@ -174,49 +173,36 @@ void TfrmKeshTop::OpenAddOn(const std::string& name) {
 }
 
 void TfrmKeshTop::DownloadAddOn(const std::string& name) {
-    if (download_) return;
-    download_ = std::make_unique<TDownload>();
-    download_->name = name;
-    const QString address = QString::fromStdString(services_.addOnBase + name + std::string(kAddOnSuffix));
-    download_->program = network_->get(QNetworkRequest(QUrl(address)));
-    download_->signature = network_->get(QNetworkRequest(QUrl(address + QStringLiteral(".sig"))));
-    auto* progress = new QProgressDialog(QStringLiteral("正在下载"), QStringLiteral("取消"), 0, 0, this);
-    progress->setWindowTitle(QStringLiteral("正在下载"));
-    progress->setMinimumDuration(0);
-    progress->setAttribute(Qt::WA_DeleteOnClose);
-    download_->progress = progress;
-    connect(progress, &QProgressDialog::canceled, this, [this] {
-        if (!download_) return;
-        download_->cancelled = true;
-        if (download_->program) download_->program->abort();
-        if (download_->signature) download_->signature->abort();
-    });
-    connect(download_->program, &QNetworkReply::downloadProgress, progress, [progress](qint64 done, qint64 total) {
-        if (total > 0) {
-            progress->setMaximum(static_cast<int>(total));
-            progress->setValue(static_cast<int>(done));
-        }
-    });
-    for (QNetworkReply* reply : {download_->program.data(), download_->signature.data()})
-        connect(reply, &QNetworkReply::finished, this, [this] { DownloadFinished(); });
-    progress->show();
-}
-
-void TfrmKeshTop::DownloadFinished() {
-    if (!download_ || !download_->program || !download_->signature) return;
-    if (!download_->program->isFinished() || !download_->signature->isFinished()) return;
-    std::unique_ptr<TDownload> done = std::move(download_);
-    const auto body = [](QNetworkReply* reply) {
-        return reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    if (downloading_ || !services_.downloader) return;
+    downloading_ = true;
+    // "正在下载" with its progress; its "取消" cuts the download.
+    if (!progress_) progress_ = new TfrmDown(this, *services_.downloader);
+    progress_->ProgressBar()->setValue(0);
+    if (const QWidget* main = window()) progress_->move(main->geometry().center() - progress_->rect().center());
+    progress_->show();
+    const QPointer<TfrmKeshTop> self(this);
+    const QPointer<TfrmDown> form(progress_);
+    const auto shown = [form](std::int64_t expected, std::int64_t received) {
+        if (form && expected > 0) form->ProgressBar()->setValue(static_cast<int>(std::min(received, expected) * 100 / expected));
     };
-    const QByteArray program = body(done->program);
-    const QByteArray signature = body(done->signature);
-    done->program->deleteLater();
-    done->signature->deleteLater();
-    if (done->progress) done->progress->close();
-    // A stopped or empty download saves nothing; the start then finds no program.
-    if (done->cancelled || program.isEmpty()) return;
-    const auto file = AddOnFolder() / (done->name + std::string(kAddOnSuffix));
+    // The program and its detached signature, through the download centre with the configured proxy.
+    const std::string address =
+        QUrl(QString::fromStdString(services_.addOnBase + name + std::string(kAddOnSuffix))).toString(QUrl::FullyEncoded).toStdString();
+    const QByteArray program = BlockDownload(*services_.downloader, address, services_.httpConfig, shown);
+    QByteArray signature;
+    if (self && form && form->isVisible() && !program.isEmpty())
+        signature = BlockDownload(*services_.downloader, address + ".sig", services_.httpConfig, shown);
+    if (!self) return;  // the window closed meanwhile
+    downloading_ = false;
+    const bool cancelled = !form || !form->isVisible();
+    if (form) form->close();
+    // A stopped or empty download saves nothing; a failed one is said.
+    if (cancelled) return;
+    if (program.isEmpty()) {
+        if (services_.notify) services_.notify(QStringLiteral("插件下载失败"));
+        return;
+    }
+    const auto file = AddOnFolder() / (name + std::string(kAddOnSuffix));
     QFile out(QString::fromStdString(file.string()));
     if (!out.open(QIODevice::WriteOnly) || out.write(program) != program.size()) return;
     out.close();
@@ -224,7 +210,7 @@ void TfrmKeshTop::DownloadFinished() {
         QFile sig(QString::fromStdString(file.string() + ".sig"));
         if (sig.open(QIODevice::WriteOnly)) sig.write(signature);
     }
-    StartAddOn(done->name);
+    StartAddOn(name);
 }
 
 void TfrmKeshTop::StartAddOn(const std::string& name) {
@@ -292,6 +278,9 @@ void RegisterWebWindows(TControlCenter& center) {
                                  .ReadString("Add", "Addr");
         services.addOnBase = config->GetProgramSetting(ProgramSetting::AddOnHost) + "/updownfileA/files/";
         services.tokenKey = config->GetProgramSetting(ProgramSetting::WebTokenKey);
+        // Add-ons come through the program's shared download centre and its proxy settings.
+        services.downloader = &SharedBlockDownCenter();
+        services.httpConfig = common::HttpConfigFrom(config);
         services.publisherKey = common::ReadPublicKeyFile(
             platform::ResolvePath(config->GetAppFolder(), config->GetProgramSetting(ProgramSetting::AddOnPublisherKey)));
         return new TfrmKeshTop(std::move(services));

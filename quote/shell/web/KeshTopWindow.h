@@ -11,16 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "common/download/HttpDownCenter.h"
 #include "quote/shell/ViewBase.h"
 #include "quote/shell/ViewServices.h"
-
-class QNetworkAccessManager;
-class QNetworkReply;
-class QProgressDialog;
 
 namespace velmora {
 
 class TBrowserHost;
+class TfrmDown;
 
 // What the home window asks of the rest of the program.
 struct TKeshTopServices {
@@ -38,6 +36,10 @@ struct TKeshTopServices {
     std::string addOnBase;     // ends with "/": the add-on N is <base>N.exe, its signature N.exe.sig
     std::string tokenKey;      // 8 characters
     std::string publisherKey;  // PEM public key of the add-on publisher
+    // Where add-ons are fetched: the program's shared blocking download centre (its bounds apply)
+    // through the proxy of the communication settings. Without one no add-on is downloaded.
+    common::THttpBlockDownCenter* downloader = nullptr;
+    common::THttpConfigSource httpConfig;
 };
 
 // The product's web-quote home page: intercepts the page's special links (index charts, own
@@ -57,7 +59,9 @@ public:
     TBrowserHost& Browser() const { return *browser_; }
     QTimer& CreditTimer() { return creditTimer_; }
     std::string WebUser() const;
-    bool Downloading() const { return download_ != nullptr; }
+    bool Downloading() const { return downloading_; }
+    // "正在下载" of the add-on downloads, once the first one started.
+    TfrmDown* ProgressForm() const { return progress_; }
     std::filesystem::path AddOnFolder() const;
 
     // The page's navigation, by the link rules (the browser's hook).
@@ -69,10 +73,9 @@ public:
     platform::LResult HandleMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) override;
 
 private:
-    struct TDownload;
     void OpenAddOn(const std::string& name);
+    // Blocks this call (not the message loop) until the program and its signature arrived.
     void DownloadAddOn(const std::string& name);
-    void DownloadFinished();
     void StartAddOn(const std::string& name);
 
     TKeshTopServices services_;
@@ -80,8 +83,8 @@ private:
     QTimer creditTimer_;
     mutable std::mutex userLock_;  // the user is read by the credit call
     std::string webUser_;
-    QNetworkAccessManager* network_;
-    std::unique_ptr<TDownload> download_;
+    bool downloading_ = false;
+    TfrmDown* progress_ = nullptr;  // a child of this window
     std::map<std::string, qint64> started_;  // add-on name -> process id
 };
 

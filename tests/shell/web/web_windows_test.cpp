@@ -2,15 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QTimer>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <QWebEngineView>
 #include <fstream>
 
 #include "common/InnerCode.h"
 #include "platform/qt/QtMessageLoop.h"
 #include "quote/hub/WebServices.h"
+#include "quote/shell/DownloadProgress.h"
 #include "quote/shell/browser/BrowserHost.h"
 #include "quote/shell/web/KeshTopWindow.h"
 #include "shell/web/WebTestSupport.h"
+#include "support/LoopbackServer.h"
 #include "tools/sim/http/HttpSimServer.h"
 #include "tools/sim/http/SampleWebWindowFiles.h"
 
@@ -51,6 +59,7 @@ protected:
         services.addOnBase = http_->Url("/updownfileA/files/");
         services.tokenKey = "Tq3Wm8Zc";
         services.publisherKey = publisherKey_;
+        services.downloader = &downloader_;
         return services;
     }
 
@@ -64,6 +73,7 @@ protected:
 
     QTemporaryDir dir_;
     std::filesystem::path root_;
+    common::THttpBlockDownCenter downloader_;
     std::string publisherKey_;
     std::unique_ptr<sim::HttpSimServer> http_;
     std::vector<std::int64_t> charts_;
@@ -128,6 +138,74 @@ TEST_F(WebWindowsTest, AnAddOnIsDownloadedVerifiedAndStartedATamperedOneIsRefuse
         // An empty add-on list (not received) deletes nothing at the end.
     }
     EXPECT_TRUE(std::filesystem::exists(folder / "朗峰Tool.exe"));
+}
+
+// A server that answers the add-on with a body that never ends, or that comes one byte a second.
+class HostileAddOnServer {
+public:
+    explicit HostileAddOnServer(bool endless)
+        : server_([this, endless](int fd) {
+              std::string request;
+              if (!testsupport::ReceiveUntil(fd, "\r\n\r\n", 8192, request)) return;
+              if (!testsupport::SendAll(fd, endless ? "HTTP/1.0 200 OK\r\n\r\n"
+                                                    : "HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n"))
+                  return;
+              const std::string piece = endless ? std::string(64 * 1024, 'M') : std::string(1, 'M');
+              while (::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL) > 0) {
+                  sent_ += piece.size();
+                  if (!endless) std::this_thread::sleep_for(std::chrono::seconds(1));
+              }
+          }) {}
+    std::string Base() const { return "http://127.0.0.1:" + std::to_string(server_.Port()) + "/updownfileA/files/"; }
+    std::size_t Sent() const { return sent_; }
+
+private:
+    std::atomic<std::size_t> sent_{0};
+    testsupport::LoopbackServer server_;  // last: its threads stop first
+};
+
+TEST_F(WebWindowsTest, AnAddOnDownloadEndsAtTheDownloadCentresBoundsAndKeepsNoFile) {
+    // The centre's bounds, small: 1 MiB of body, at least 1000 bytes a second over half a second.
+    common::THttpClientOptions limits;
+    limits.MaxBodyBytes = 1 << 20;
+    limits.MinSpeedBytesPerSecond = 1000;
+    limits.MinSpeedTime = std::chrono::milliseconds(500);
+    platform::InstallQtMessageLoop();
+    const auto folder = root_ / "program" / "Data" / "Maz";
+    for (bool endless : {true, false}) {
+        SCOPED_TRACE(endless ? "an endless body" : "one byte a second");
+        HostileAddOnServer hostile(endless);
+        common::THttpBlockDownCenter centre(limits);
+        TKeshTopServices services = Services();
+        services.downloader = &centre;
+        services.addOnBase = hostile.Base();
+        notices_.clear();
+        TfrmKeshTop window(std::move(services));
+        window.resize(800, 600);
+        window.show();
+        OpenHome(window);
+        // The download waits beside the message loop: look at the window while it runs.
+        bool seenDownloading = false, seenProgress = false;
+        QTimer watcher;
+        watcher.setInterval(5);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (!window.Downloading()) return;
+            seenDownloading = true;
+            seenProgress = window.ProgressForm() && window.ProgressForm()->isVisible();
+        });
+        watcher.start();
+        Click(window, "tool");
+        ASSERT_TRUE(ProcessUntil([&] { return !notices_.isEmpty(); }, 60000));
+        watcher.stop();
+        EXPECT_TRUE(seenDownloading);
+        EXPECT_TRUE(seenProgress);
+        EXPECT_FALSE(window.Downloading());
+        EXPECT_EQ(notices_, QStringList{QStringLiteral("插件下载失败")});
+        EXPECT_FALSE(window.ProgressForm()->isVisible());
+        EXPECT_FALSE(std::filesystem::exists(folder / "朗峰Tool.exe"));
+        // The endless body was cut near the size bound (socket buffers aside), the drip early.
+        EXPECT_LT(hostile.Sent(), endless ? std::size_t{16} << 20 : std::size_t{100});
+    }
 }
 
 TEST_F(WebWindowsTest, OnlyATitleWithAUserSignsInAndTheTokensArrivalSendsTheCredit) {
