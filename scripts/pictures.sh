@@ -43,3 +43,8 @@ VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/update_tests" \
 cmake --build "$build" --target velmora-viewer-pictures corvane-host >/dev/null
 "$build/bin/velmora-viewer-pictures" "$out" list-page
 "$build/bin/corvane-host" "$(cd "$build/bin" && pwd)/libcorvane.so" --code 600000 --market 1 --grab "$out/viewer-stock-start.png"
+# The two fundamentals hosts in the running client against the simulators: F9 (the fundamentals
+# viewer, loaded from the program's folder) and F10 (the text viewer).
+cmake --build "$build" --target mainwindow_tests corvane >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
+  --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheFundamentalsViewerAndF10TheTextViewer' >/dev/null

@@ -12,6 +12,7 @@
 #include "quote/shell/KLinePeriodCodes.h"
 #include "quote/shell/OrderBookView.h"
 #include "quote/shell/PlaceholderView.h"
+#include "quote/shell/fundamentals/FundamentalsHostFeatures.h"
 
 namespace velmora {
 namespace {
@@ -74,6 +75,7 @@ void RegisterFeatures(TControlCenter& center) {
     RegisterOrderBookFeature(center);
     RegisterMinuteChartFeatures(center, [] { return GetDataCenter(); });
     RegisterWebWindows(center);
+    RegisterFundamentalsHosts(center);
     // The chart and list folders register here, after the shell, when they come.
 }
 
