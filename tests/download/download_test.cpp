@@ -311,7 +311,9 @@ TEST_F(DownloadTest, CuttingARunningTransfer) {
         std::atomic<bool> destroyed{false};
         std::atomic<std::int64_t> received{0};
         auto token = common::TCallbackToken::Create();
-        auto centre = std::make_unique<THttpDownCenter>(THttpConfigSource{}, Options(5s));
+        // A stalled read would end only at its minute-long time-out: a cut that is over within a
+        // fraction of that did not wait for it, however busy the machine.
+        auto centre = std::make_unique<THttpDownCenter>(THttpConfigSource{}, Options(60s));
         centre->SetOnWork([&](common::TWorkMode, std::int64_t count) { received = count; });
         centre->AddTask(Request("big", Url("/big.dat"),
                                 1, {[&](const std::string& ctx, platform::MemoryStream& s) {
@@ -331,7 +333,7 @@ TEST_F(DownloadTest, CuttingARunningTransfer) {
                 centre->StopAll();
                 break;
         }
-        EXPECT_LT(Clock::now() - start, 1s);
+        EXPECT_LT(Clock::now() - start, 20s);
         if (c.answersOfCut) {
             ASSERT_TRUE(answers.WaitFor(c.answersOfCut, 2s));
         }
@@ -342,7 +344,7 @@ TEST_F(DownloadTest, CuttingARunningTransfer) {
             }
             start = Clock::now();
             centre.reset();
-            EXPECT_LT(Clock::now() - start, 1s);
+            EXPECT_LT(Clock::now() - start, 20s);
         }
         destroyed = true;
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <fstream>
 #include <limits>
+#include <memory>
 
 #include "hub/ByteFixture.h"
 #include "hub/SampleMarketHub.h"
@@ -252,11 +253,13 @@ TEST_F(Level2OnSimulator, TickRepliesThatDoNotAnswerTheRequestChangeNothing) {
         {"past the end asked", 100, 118, 3, 0},
         {"within the window", 100, 110, 3, 3},
     };
-    std::atomic<std::size_t> current{0};
+    // The handler keeps its own copies: a back-fill request of the last case can reach it after
+    // this test's locals are gone.
+    auto current = std::make_shared<std::atomic<std::size_t>>(0);
     // Ticks of 09:30:00 on, 10 yuan, one lot, for the security of the current case.
-    server.SetHandler(kTickRequestType, [&](const sim::Request&) {
-        const Case& c = cases[current.load()];
-        const sim::SampleSecurity& s = First(common::kKindAShare, static_cast<int>(current.load()));
+    server.SetHandler(kTickRequestType, [this, cases, current](const sim::Request&) {
+        const Case& c = cases[current->load()];
+        const sim::SampleSecurity& s = First(common::kKindAShare, static_cast<int>(current->load()));
         hubtest::ByteFixture f(18 + 18 * static_cast<std::size_t>(c.count));
         f.Text(0, s.code).U8(9, s.market).I32(10, c.start).I32(14, c.count);
         for (std::size_t k = 0, at = 18; k < static_cast<std::size_t>(c.count); ++k, at += 18)
@@ -266,7 +269,7 @@ TEST_F(Level2OnSimulator, TickRepliesThatDoNotAnswerTheRequestChangeNothing) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.title);
-        current = i;
+        *current = i;
         const std::int64_t code = First(common::kKindAShare, static_cast<int>(i)).InnerCode();
         const std::size_t requestsBefore = Received(kTickRequestType).size();
         auto answered = [&] {
