@@ -209,6 +209,8 @@ void TfrmF10TXTView::TextFileArrived(const TAsked& asked, platform::MemoryStream
 void TfrmF10TXTView::ApplyTitles(const TAsked& asked, bool readable, const TTitleTable& table) {
     if (!Shown(asked)) return;
     if (!readable) {
+        // No sections are known now: the previous security's ranges must not cut this text.
+        table_ = {};
         titleArea_->hide();
         return;
     }

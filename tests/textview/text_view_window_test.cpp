@@ -202,6 +202,9 @@ TEST_F(TextViewWindowTest, ShortTitleFilesBadRangesAndEmptyReplies) {
     ASSERT_TRUE(Answer(Address("sourceSHa/600000.F10"), {1, 2, 3, 4, 5}));
     EXPECT_FALSE(window_->TitleArea()->isVisible());
     EXPECT_FALSE(std::filesystem::exists(root_ / "Data/F10/sourceSHa/600000.F10"));
+    // Its text then shows no section cut by the previous titles' ranges.
+    ASSERT_TRUE(Answer(Address("sourceSHa/600000.TXT"), Pack(sim::SampleTextF10Of(*market_.Find("600000", 1)).textFile)));
+    EXPECT_EQ(Text(), "");
 }
 
 TEST_F(TextViewWindowTest, OffLineTextsComeFromTheCache) {
