@@ -38,11 +38,17 @@ VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/research_tests" --gtest_filter='*In
 cmake --build "$build" --target update_tests >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/update_tests" \
   --gtest_filter='UpdateListWindowTest.AFullPassReturnsTheServersRecordsOfTheStoredFiles:WaitWindow.*' >/dev/null
-# The fundamentals viewer: a table-driven list page with its unit menu, and the stock start page
+# The fundamentals viewer: a table-driven list page with its unit menu, and the stock, fund and index start pages
 # as the library shows it in a host (loaded by absolute path).
 cmake --build "$build" --target velmora-viewer-pictures corvane-host >/dev/null
 "$build/bin/velmora-viewer-pictures" "$out" list-page
-"$build/bin/corvane-host" "$(cd "$build/bin" && pwd)/libcorvane.so" --code 600000 --market 1 --grab "$out/viewer-stock-start.png"
+# A share, a fund and an index in turn: each shows its own container with its tree and start page.
+"$build/bin/corvane-host" "$(cd "$build/bin" && pwd)/libcorvane.so" --code 600000 --market 1 --grab "$out/viewer-stock-start.png" \
+  --code 510010 --market 1 --grab "$out/viewer-fund-start.png" --code 000001 --market 1 --grab "$out/viewer-index-start.png"
+# The company profile, senior managers, dividends and results pages in the library's stock form,
+# saved by their end-to-end test against the HTTP test server.
+cmake --build "$build" --target viewer_library_tests >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/viewer_library_tests" --gtest_filter='StockPagesInLibrary.*' >/dev/null
 # The two fundamentals hosts in the running client against the simulators: F9 (the fundamentals
 # viewer, loaded from the program's folder) and F10 (the text viewer).
 cmake --build "$build" --target mainwindow_tests corvane >/dev/null

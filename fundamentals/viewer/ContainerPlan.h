@@ -33,7 +33,10 @@ struct TActionPlan {
     TPageFamily family = TPageFamily::News;
     int kind = 0;
     std::string title;      // family pages: the title label's text, with its blanks
-    bool fillClient = false;  // family pages: aligned to the whole client area
+    bool fillClient = false;  // the page is aligned to the whole client area
+    std::string category;     // the group of actions it belongs to ("交易资讯")
+    // A list of the page (by object name) that is fully expanded once the page is shown.
+    std::string expandList;
 };
 
 // A button of a start page: its place, the action it runs, the caption its picture shows.

@@ -17,16 +17,25 @@ TActionPlan Action(const char* name, const std::string& caption, TModule module,
 TActionPlan Page(const char* name, const char* caption, TModule module) {
     return Action(name, caption, module, TActionPage::Module);
 }
+// A page of a family with its kind or channel and title; `fillClient`: aligned to the whole
+// client area (news, documents, code lists, trade rankings) or kept at its design size.
 TActionPlan Listed(const char* name, const char* caption, TModule module, TPageFamily family, int kind,
-                   const char* title) {
+                   const char* title, bool fillClient = true) {
     TActionPlan action = Action(name, caption, module, TActionPage::Family);
     action.family = family;
     action.kind = kind;
     action.title = title;
-    action.fillClient = true;
+    action.fillClient = fillClient;
     return action;
 }
 TActionPlan NoHandler(const char* name, const char* caption) { return Action(name, caption, 0, TActionPage::None); }
+TActionPlan WithListExpanded(TActionPlan action, const char* list) {
+    action.expandList = list;
+    return action;
+}
+TActionPlan Start(const char* name, const char* caption, TModule module) {
+    return Action(name, caption, module, TActionPage::Start);
+}
 
 // Stocks, and every security the hub does not route elsewhere: modules 1-28.
 TContainerPlan StockPlan() {
@@ -50,7 +59,7 @@ TContainerPlan StockPlan() {
         Page("actManagers", "高级管理人员", 4),
         Page("actAchieveReport", "业绩预报", 10),
         NoHandler("actCollect", "募集资金投向"),
-        Page("actStructure", "股本结构", 3),
+        WithListExpanded(Page("actStructure", "股本结构", 3), "TLChange"),  // the share changes, all open
         Page("actTop10", "大股东", 2),
         Page("actRelation", "关联公司", 8),
         Listed("actComment", "公司评论", 28, F::News, 55, " 公司评论 "),
@@ -93,8 +102,8 @@ TContainerPlan StockPlan() {
     return plan;
 }
 
-// A container whose pages are not built yet: its start page and one action per module of its
-// range, by the module's caption; news modules open the news page on their channel.
+// The bond containers, provisional until their own tables: the start page and one action per
+// module of the range, by the module's caption; news modules open the news page on their channel.
 struct TNewsModule {
     TModule module;
     int channel;
@@ -106,10 +115,7 @@ TContainerPlan RangePlan(const char* name, TFormKind kind, TModule first, TModul
     plan.name = name;
     plan.kind = kind;
     plan.start.module = first;
-    TTreeNodePlan pages{kind == TFormKind::Fund    ? "基金资料"
-                        : kind == TFormKind::Index ? "财经资讯"
-                                                   : "债券资料",
-                        {}};
+    TTreeNodePlan pages{"债券资料", {}};
     for (int module = first; module <= last; ++module) {
         const std::string caption = ModuleName(static_cast<TModule>(module));
         if (caption == ModuleName(0)) continue;
@@ -133,26 +139,211 @@ TContainerPlan RangePlan(const char* name, TFormKind kind, TModule first, TModul
     return plan;
 }
 
+// Funds: modules 29-55. The tree as stored; TFundFrm adjusts it to the kind of fund.
+TContainerPlan FundPlan() {
+    TContainerPlan plan;
+    plan.name = "TFundFrm";
+    plan.kind = TFormKind::Fund;
+    plan.tree = {
+        {"开始界面", {{"快速导航", {}}}},
+        {"基金基本资料", {{"基金概况", {}}}},
+        {"价值分析", {{"基金净值", {}}, {"基金升贴水", {}}}},
+        {"投资组合分析", {{"基金持仓", {}}}},
+        {"基金分红", {}},
+        {"财务状况", {{"资产负债表", {}}, {"利润表", {}}}},
+        {"基金管理公司", {{"基金管理公司概况", {}}}},
+        {"持有人结构", {{"基金份额结构", {}}}},
+        {"基金文档", {{"基金公告", {}}, {"业绩报告", {}}, {"资讯与评论", {}}}},
+    };
+    using F = TPageFamily;
+    plan.actions = {
+        Page("actGLR", "基金管理公司概况", 30),
+        Page("actGSYJ", "基金管理公司业绩", 31),
+        Page("actJJCC", "基金持仓", 32),
+        Page("actCCTZ", "基金持仓调整", 33),
+        Page("actHYTZ", "行业配置及调整", 34),
+        Page("actJJGK", "基金概况", 35),
+        Page("actSCFX", "基金首次发行", 36),
+        Page("actJJKM", "基金扩募", 37),
+        Page("actJJJL", "基金经理", 38),
+        Page("actFHSP", "基金分红", 39),
+        Page("actFEJG", "基金份额结构", 40),
+        Page("actSDCY", "基金十大持有人", 41),
+        Page("actFQR", "基金发起人", 42),
+        Page("actJJJZ", "基金净值", 44),
+        Page("actZCTZ", "资产配置及调整", 45),
+        Page("actGSCC", "基金管理公司交叉持仓", 46),
+        Page("actCPTJ", "基金操盘统计", 47),
+        Page("ActCWZB", "财务指标", 48),
+        Page("actZCFZ", "资产负债表", 49),
+        Page("actLRFP", "利润表", 50),
+        Listed("actJJWD", "基金公告", 51, F::Documents, 5, " 基金公告 "),
+        Listed("actYJBG", "业绩报告", 52, F::Documents, 6, " 业绩报告 "),
+        Listed("actNews", "资讯与评论", 53, F::News, 56, " 资讯与评论 "),
+        Page("actSTSL", "基金升贴水", 54),
+        Page("actTGR", "基金托管人", 55),
+        Start("actNav", "快速导航", 29),
+        Page("actSYQK", "货币基金每万份收益", 43),
+    };
+    plan.start = {29, 590, 454,
+                  {{"btnFundJJGK", 40, 0, 165, 125, "actJJGK"},
+                   {"btnFundJJJZ", 304, 0, 165, 125, "actJJJZ"},
+                   {"btnFundJJFH", 40, 160, 165, 125, "actFHSP"},
+                   {"btnFundJJCC", 304, 160, 165, 125, "actJJCC"}}};
+    plan.pageButtons = false;
+    return plan;
+}
+
+// Indexes: the market-wide information of modules 119-188 and the share-reform and warrant
+// pages 201-214.
 TContainerPlan IndexPlan() {
-    TContainerPlan plan = RangePlan("TIndexForm", TFormKind::Index, 119, 188, {}, false);
-    // The share-reform pages 201-205 and the share-reform and warrant news columns 206-214.
-    const TContainerPlan reform = RangePlan("", TFormKind::Index, 201, 214,
-                                            {{206, 105}, {207, 106}, {208, 107}, {209, 108}, {210, 109},
-                                             {211, 110}, {212, 111}, {213, 112}, {214, 113}},
-                                            false);
-    for (const TActionPlan& action : reform.actions) {
-        TActionPlan page = action;
-        if (page.page == TActionPage::Start) page.page = TActionPage::Module;
-        plan.actions.push_back(page);
-        plan.tree.back().children.push_back({action.caption, {}});
+    TContainerPlan plan;
+    plan.name = "TIndexForm";
+    plan.kind = TFormKind::Index;
+    auto leaves = [](std::initializer_list<const char*> captions) {
+        std::vector<TTreeNodePlan> nodes;
+        for (const char* caption : captions) nodes.push_back({caption, {}});
+        return nodes;
+    };
+    plan.tree = {
+        {"开始界面", leaves({"快速导航"})},
+        {"股权分置资讯",
+         {{"股改方案一览", {}},
+          {"全流通数据", leaves({"已经实施", "未实施", "同一板块", "个股关联"})},
+          {"股改公告", {}},
+          {"方案点评", {}}}},
+        {"权证相关资料", leaves({"权证资讯", "市场分析", "创设动态", "权证学堂"})},
+        {"交易资讯", leaves({"今日提示", "沪市公告摘要", "深市公告摘要", "一周备忘"})},
+        {"公告资讯", leaves({"个股公告", "基金公告"})},
+        {"财经资讯", leaves({"国内财讯", "股市快讯", "个股新闻", "国际财讯"})},
+        {"股评资讯", leaves({"实时股评", "股市分析", "个股评述", "交易异动股点评", "股市板块分析", "公告点评", "投资技巧",
+                             "名人名家", "机构看盘", "股市实战", "B股资讯"})},
+        {"数据资讯",
+         {{"交易数据", leaves({"涨跌幅", "振幅", "换手率", "成交量", "成交额", "连续上涨", "连续下跌", "最低价收盘",
+                               "最高价收盘", "成交额突减", "成交额突增"})},
+          {"板块数据", leaves({"行业板块", "地域板块", "概念板块", "主力板块"})},
+          {"财务数据", {}},
+          {"宏观数据", {}},
+          {"行业数据", {}},
+          {"热点概念股", {}},
+          {"基金数据", {}}}},
+        {"新股资讯", leaves({"新股发行信息", "新股上市信息", "新股申购中签", "新股评论"})},
+        {"中小板资讯", leaves({"中小板动态", "个股快讯", "中小板评论", "个股评论", "全部中小板代码"})},
+        {"基金资讯", leaves({"基金新闻", "基金评论"})},
+    };
+
+    // The six page openers differ by family, title label and whether the page fills the client
+    // area: news columns, code lists and trade rankings do; rankings, boards and new issues keep
+    // their design size.
+    using F = TPageFamily;
+    auto news = [](const char* name, const char* caption, TModule module, int channel, const char* title) {
+        return Listed(name, caption, module, F::News, channel, title);
+    };
+    auto codes = [](const char* name, const char* caption, TModule module, int kind, const char* title) {
+        return Listed(name, caption, module, F::CodeList, kind, title);
+    };
+    auto trade = [](const char* name, const char* caption, TModule module, int kind, const char* title) {
+        return Listed(name, caption, module, F::TradeRanking, kind, title);
+    };
+    auto rank = [](const char* name, const char* caption, TModule module, int kind, const char* title) {
+        return Listed(name, caption, module, F::MarketRanking, kind, title, false);
+    };
+    auto board = [](const char* name, const char* caption, TModule module, int kind, const char* title) {
+        return Listed(name, caption, module, F::Boards, kind, title, false);
+    };
+    auto newIssue = [](const char* name, const char* caption, TModule module, int kind, const char* title) {
+        return Listed(name, caption, module, F::NewStocks, kind, title, false);
+    };
+    // The share-reform pages depend on the index and fill the client area.
+    auto reform = [](const char* name, const char* caption, TModule module) {
+        TActionPlan action = Page(name, caption, module);
+        action.fillClient = true;
+        return action;
+    };
+
+    const std::pair<const char*, std::vector<TActionPlan>> categories[] = {
+        {"交易资讯",
+         {news("actJRTS", "今日提示", 120, 1, " 今日提示 "), news("actHSGG", "沪市公告摘要", 121, 2, " 沪市公告摘要 "),
+          news("actSSGG", "深市公告摘要", 122, 3, " 深市公告摘要 "), news("actYZBW", "一周备忘", 123, 4, " 一周备忘 "),
+          news("actGSLH", "异常交易信息", 124, 5, " 异常交易信息 "),
+          news("actZXLH", "中小板异常交易信息", 125, 6, " 中小板异常交易信息 ")}},
+        {"公告资讯",
+         {news("actGGGG", "个股公告", 126, 7, " 个股公告 "), news("actJJGG", "基金公告", 127, 8, " 基金公告 "),
+          news("actZQGG", "债券公告", 128, 9, " 债券公告 ")}},
+        {"财经资讯",
+         {news("actCJTT", "每日财经要闻", 129, 10, " 每日财经要闻 "), news("actGNCJ", "国内财讯", 130, 11, " 国内财讯 "),
+          news("actGSZX", "股市快讯", 131, 12, " 股市快讯 "), news("actJRDD", "时政要闻", 132, 13, " 时政要闻 "),
+          news("actGGQJ", "个股新闻", 133, 50, " 个股新闻 "), news("actGJCJ", "国际财讯", 134, 14, " 国际财讯 "),
+          news("actJJDT", "基金快讯", 135, 15, " 基金快讯 "), news("actHYDT", "行业新闻", 136, 16, " 行业新闻 "),
+          news("actZBSC", "综合财经消息", 137, 17, " 综合财经消息 "), news("actLZFT", "CEO专访", 138, 18, " CEO专访 ")}},
+        {"股评资讯",
+         {news("actGSZB", "实时股评", 139, 19, " 实时股评 "), news("actDPZS", "股市分析", 140, 20, " 股市分析 "),
+          news("actHMTJ", "个股评述", 141, 21, " 个股评述 "),
+          news("actYDGG", "交易异动股点评", 142, 22, " 交易异动股点评 "),
+          news("actBKJJ", "股市板块分析", 143, 23, " 股市板块分析 "), news("actGGPL", "公告点评", 144, 47, " 公告点评 "),
+          news("actYJBG", "研究报告", 145, 25, " 研究报告 "), news("actBJZM", "投资技巧", 146, 26, " 投资技巧 "),
+          news("actMJZL", "名人名家", 147, 51, " 名人名家 "), news("actJGGD", "机构看盘", 148, 52, " 机构看盘 "),
+          news("actGSSZ", "股市实战", 149, 27, " 股市实战 "), news("actBGZL", "B股资讯", 150, 53, " B股资讯 ")}},
+        {"数据资讯",
+         {trade("actZDF", "涨跌幅", 151, 1, " 涨跌幅排行榜 "), trade("actZF", "振幅", 152, 2, " 振幅排行榜 "),
+          trade("actHSL", "换手率", 153, 3, " 换手率排行榜 "), trade("actCJL", "成交量", 154, 4, " 成交量排行榜 "),
+          trade("actCJE", "成交额", 155, 5, " 成交额排行榜 "), rank("actLXSZ", "连续上涨", 156, 1, " 连续上涨排行榜 "),
+          rank("actLXXD", "连续下跌", 157, 2, " 连续下跌排行榜 "), rank("actZDSP", "最低价收盘", 159, 3, " 最低价收盘 "),
+          rank("actZGSP", "最高价收盘", 158, 4, " 最高价收盘 "), rank("actCJTJ", "成交额突减", 161, 5, " 成交额突减 "),
+          rank("actCJTZ", "成交额突增", 160, 6, " 成交额突增 "), board("actHYBK", "行业板块", 162, 1, " 行业板块 "),
+          board("actDYBK", "地域板块", 163, 2, " 地域板块 "), board("actGNBK", "概念板块", 164, 3, " 概念板块 "),
+          board("actZLBK", "主力板块", 165, 4, " 主力板块 "), Page("actCWSJ", "财务数据", 166),
+          news("actHGSJ", "宏观数据", 167, 32, " 宏观数据 "), news("actHYSJ", "行业数据", 168, 33, " 行业数据 "),
+          news("actRDGN", "热点概念股", 169, 34, " 热点概念股 "), news("actJJSJ", "基金数据", 170, 35, " 基金数据 ")}},
+        {"基金资讯",
+         {news("actJJSB", "基金新闻", 171, 36, " 基金新闻 "), news("actJJPL", "基金评论", 172, 37, " 基金评论 "),
+          news("actZCDP", "基金所持股票点评", 173, 38, " 基金所持股票点评 "),
+          news("actJJZS", "基金知识", 174, 39, " 基金知识 "), codes("actJJCX", "全部基金代码", 175, 1, " 全部基金代码 ")}},
+        {"新股资讯",
+         {newIssue("actXGFX", "新股发行信息", 176, 1, " 新股发行信息 "),
+          newIssue("actXGSS", "新股上市信息", 177, 2, " 新股上市信息 "),
+          news("actSGZQ", "新股申购中签", 178, 40, " 新股申购中签 "), news("actXGQZ", "新股评论", 179, 41, " 新股评论 "),
+          news("actXGYJ", "定价分析", 180, 42, " 定价分析 "), news("actXGTJ", "新股统计", 181, 43, " 新股统计 ")}},
+        {"中小板资讯",
+         {news("actZXKX", "中小板动态", 182, 44, " 中小板动态 "), news("actGGZX", "个股快讯", 183, 45, " 个股快讯 "),
+          news("actZXPL", "中小板评论", 184, 46, " 中小板评论 "), news("actGGDP", "个股评论", 185, 24, " 个股评论 "),
+          codes("actZXCX", "全部中小板代码", 186, 2, " 全部中小板代码 ")}},
+        {"债券资讯",
+         {news("actZQZX", "债券新闻", 187, 48, " 债券新闻 "), news("actZSPL", "债市评论", 188, 49, " 债市评论 "),
+          // The bond code list records no module number of its own.
+          codes("actZQCX", "全部债券代码", 0, 3, " 全部债券代码 ")}},
+        {"开始界面", {Start("actNavigate", "快速导航", 119)}},
+        {"全流通资讯",
+         {reform("actGGFA", "股改方案一览", 201), reform("actYJSS", "已经实施", 202), reform("actWSS", "未实施", 203),
+          reform("actTYBK", "同一板块", 204), reform("actGGGL", "个股关联", 205),
+          news("actQLTGGGG", "股改公告", 206, 105, " 股改公告"), news("actFADP", "方案点评", 207, 106, " 方案点评"),
+          news("actFAYC", "方案预测", 208, 107, " 方案预测"), news("actXSZN", "新手指南", 209, 108, " 新手指南"),
+          news("actZCDT", "政策动态", 210, 109, " 政策动态")}},
+        {"权证相关资讯",
+         {news("actQZZX", "权证资讯", 211, 110, " 权证资讯 "), news("actSCFX", "市场分析", 212, 111, " 市场分析 "),
+          news("actCSDT", "创设动态", 213, 112, " 创设动态 "), news("actQZXT", "权证学堂", 214, 113, " 权证学堂 ")}},
+    };
+    for (const auto& [category, actions] : categories) {
+        for (TActionPlan action : actions) {
+            action.category = category;
+            plan.actions.push_back(std::move(action));
+        }
     }
+    plan.start = {119, 590, 454,
+                  {{"btnIndexJRTS", 40, 0, 165, 125, "actJRTS"},
+                   {"btnIndexGGGG", 216, 0, 165, 125, "actGGGG"},
+                   {"btnIndexGSZB", 392, 0, 165, 125, "actGSZB"},
+                   {"btnIndexHMTJ", 40, 200, 165, 125, "actHMTJ"},
+                   {"btnIndexJJSB", 216, 200, 165, 125, "actJJSB"},
+                   {"btnIndexZXKX", 392, 200, 165, 125, "actZXKX"}}};
+    plan.pageButtons = false;
     return plan;
 }
 
 std::array<TContainerPlan, kFormCount> BuildPlans() {
     return {
         StockPlan(),
-        RangePlan("TFundFrm", TFormKind::Fund, 29, 55, {{53, 56}}, false),
+        FundPlan(),
         RangePlan("TDebt_GZForm", TFormKind::TreasuryBond, 56, 64, {{61, 57}}, true),
         RangePlan("TDebt_QZForm", TFormKind::CorporateBond, 65, 73, {{70, 58}}, true),
         RangePlan("TDebt_ZZForm", TFormKind::ConvertibleBond, 80, 103, {{81, 59}, {82, 60}}, true),

@@ -7,6 +7,7 @@
 #include "fundamentals/viewer/ChildBaseFrame.h"
 #include "fundamentals/viewer/Containers.h"
 #include "fundamentals/viewer/F10Form.h"
+#include "fundamentals/viewer/FundForm.h"
 #include "fundamentals/viewer/ViewerServices.h"
 #include "platform/GbText.h"
 #include "platform/qt/WindowWidgets.h"
@@ -22,6 +23,12 @@ constexpr TFormKind kFormOrder[kFormCount] = {TFormKind::Stock,           TFormK
                                               TFormKind::Repo,            TFormKind::Index};
 
 bool IsShareReformModule(TModule module) { return module >= 201 && module <= 205; }
+
+// The fund container adjusts its tree to the fund shown; the others are their tables alone.
+TF10Frm* NewContainerForm(TFormKind kind, QWidget* parent) {
+    if (kind == TFormKind::Fund) return new TFundFrm(ContainerPlanOf(kind), parent);
+    return new TF10Frm(ContainerPlanOf(kind), parent);
+}
 
 }  // namespace
 
@@ -48,7 +55,7 @@ void TControlCenter::CreateForms(QWidget* parent) {
     if (formsCreated_ || !parent) return;
     formsCreated_ = true;
     try {
-        for (TFormKind kind : kFormOrder) forms_[static_cast<int>(kind)] = new TF10Frm(ContainerPlanOf(kind), parent);
+        for (TFormKind kind : kFormOrder) forms_[static_cast<int>(kind)] = NewContainerForm(kind, parent);
         for (TFormKind kind : kFormOrder) {
             TF10Frm* form = Form(kind);
             form->SetKeyDownHandler(wizard_ ? wizard_->GetKeyDownHandler() : common::TKeyDownHandler());

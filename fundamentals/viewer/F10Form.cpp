@@ -490,13 +490,27 @@ void TF10Frm::RunAction(const TActionPlan& action) {
         }
     }
     RunActionBody(action);
+    // Not run by the tree: the history records the page now shown, by its own module number
+    // (a page whose action records no module number is not taken for the page before it).
+    if (action.page != TActionPage::None && current_ && OnModuleShown) OnModuleShown(current_->Module(), innerCode_);
 }
 
 void TF10Frm::RunActionBody(const TActionPlan& action) {
     switch (action.page) {
         case TActionPage::None: return;
         case TActionPage::Start: ShowStartPage(); break;
-        case TActionPage::Module: ShowFrame(FrameRegistry().CreateModule(action.module)); break;
+        case TActionPage::Module:
+            ShowFrame(FrameRegistry().CreateModule(action.module));
+            if (current_ && action.fillClient) {
+                current_->SetClientAligned(true);
+                PlaceCurrentFrame();
+            }
+            if (current_ && !action.expandList.empty()) {
+                if (auto* list = current_->findChild<QTreeWidget*>(QString::fromStdString(action.expandList))) {
+                    list->expandAll();
+                }
+            }
+            break;
         case TActionPage::Family: {
             if (!current_ || current_->Family() != action.family) {
                 ShowFrame(FrameRegistry().CreateFamily(action.family));

@@ -60,6 +60,7 @@ public:
     void ExecuteAction(const std::string& name);
 
     void SetCodeTable(std::shared_ptr<common::ITickerbook> table);
+    const std::shared_ptr<common::ITickerbook>& CodeTable() const { return codeTable_; }
     void SetConfig(std::shared_ptr<common::ISetwellCenter> config);
     // The host wizard's key handler (an empty one: none).
     void SetKeyDownHandler(common::TKeyDownHandler handler) { keyDown_ = std::move(handler); }

@@ -101,6 +101,24 @@ QList<QTreeWidgetItem*> TModuleTree::NodesInOrder() const {
     return nodes;
 }
 
+QTreeWidgetItem* TModuleTree::AddLeaf(QTreeWidgetItem* group, const QString& caption) {
+    auto* node = new QTreeWidgetItem(QStringList{caption});
+    group->addChild(node);
+    group->setExpanded(true);
+    return node;
+}
+
+void TModuleTree::RemoveNode(QTreeWidgetItem* node) {
+    for (QTreeWidgetItem* n = selected_; n; n = n->parent()) {
+        if (n == node) {
+            selected_ = nullptr;
+            break;
+        }
+    }
+    delete node;
+    viewport()->update();
+}
+
 void TModuleTree::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     QTreeWidgetItem* node = itemAt(event->position().toPoint());

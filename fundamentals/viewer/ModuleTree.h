@@ -21,11 +21,17 @@ public:
     QTreeWidgetItem* SelectedNode() const { return selected_; }
     // Nodes in tree order.
     QList<QTreeWidgetItem*> NodesInOrder() const;
+    // Adds a leaf as the last child of `group`, or deletes a node, without moving the selection
+    // (a deleted selected node leaves no node selected; its page stays shown).
+    QTreeWidgetItem* AddLeaf(QTreeWidgetItem* group, const QString& caption);
+    void RemoveNode(QTreeWidgetItem* node);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // No expand buttons, also before the groups of the second level.
+    void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
 
 private:
     TF10Frm* form_;

@@ -114,6 +114,10 @@ TStandInList::TStandInList(TPageFamily family) : family_(family) {
     SetKind(0);
 }
 
+bool TStandInList::SameClassAs(const TChildBaseFrame& other) const {
+    return TChildBaseFrame::SameClassAs(other) && other.Family() == family_;
+}
+
 void TStandInList::SetKind(int kind) {
     kind_ = kind;
     if (const std::optional<TModule> module = ModuleOfKind(family_, kind)) SetModule(*module);

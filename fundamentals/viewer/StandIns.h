@@ -34,6 +34,8 @@ class TStandInList : public TChildBaseFrame {
 public:
     explicit TStandInList(TPageFamily family);
     std::optional<TPageFamily> Family() const override { return family_; }
+    // Each family stands for a page class of its own.
+    bool SameClassAs(const TChildBaseFrame& other) const override;
     int Kind() const { return kind_; }
     void SetKind(int kind) override;
     void SetTitle(const QString& title) override;

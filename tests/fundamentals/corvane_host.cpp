@@ -1,6 +1,9 @@
 // A small host of the fundamentals viewer library: loads it by absolute path, calls it in the
-// host's order for one security of the sample market, grabs the panel and unloads it.
-//   corvane-host <library> [--code 600000] [--market 1] [--module N] [--grab file.png]
+// host's order for securities of the sample market shown in turn, grabs the panel after each and
+// unloads it.
+//   corvane-host <library> [--code 600000] [--market 1] [--module N] [--grab file.png] ...
+// Each --grab shows the security and module given before it; options not given again keep their
+// values.
 #include <dlfcn.h>
 
 #include <QApplication>
@@ -11,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/F10Viewer.h"
 #include "platform/Paths.h"
@@ -40,15 +44,26 @@ int Fail(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return Fail("usage: corvane-host <library> [--code C] [--market M] [--module N] [--grab file.png]");
-    std::string code = "600000", grab;
-    int marketNumber = 1, module = 0;
+    if (argc < 2) return Fail("usage: corvane-host <library> [--code C] [--market M] [--module N] [--grab file.png] ...");
+    struct Step {
+        std::string code = "600000";
+        int market = 1;
+        int module = 0;
+        std::string grab;
+    };
+    std::vector<Step> steps;
+    Step step;
     for (int i = 2; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--code")) code = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--market")) marketNumber = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--module")) module = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--grab")) grab = argv[i + 1];
+        if (!std::strcmp(argv[i], "--code")) step.code = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--market")) step.market = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--module")) step.module = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--grab")) {
+            step.grab = argv[i + 1];
+            steps.push_back(step);
+            step.grab.clear();
+        }
     }
+    if (steps.empty()) steps.push_back(step);
     const std::filesystem::path library = argv[1];
     if (!library.is_absolute()) return Fail("the library is loaded by absolute path");
 
@@ -66,9 +81,12 @@ int main(int argc, char** argv) {
     std::shared_ptr<common::IHintwisp> wizard = common::CreateHintwispObject();
     wizard->SetTickerbook(codeTable);
     std::shared_ptr<common::ISetwellCenter> config = common::CreateSetwellCenterObject();
-    const sim::SampleSecurity* security = sample.Find(code, static_cast<std::uint8_t>(marketNumber));
-    if (!security) return Fail("no such security in the sample market");
-
+    for (const Step& s : steps) {
+        if (!sample.Find(s.code, static_cast<std::uint8_t>(s.market))) {
+            std::filesystem::remove_all(root);
+            return Fail("no such security in the sample market");
+        }
+    }
     int result = 0;
     {
         HostPanel panel;
@@ -85,11 +103,16 @@ int main(int argc, char** argv) {
 
         init(0, panel.Handle(), wizard, codeTable, config);
         resetProxy();
-        show(security->InnerCode());
-        fit();
-        if (module > 0) goTo(security->InnerCode(), static_cast<std::uint32_t>(module));
-        for (int i = 0; i < 10; ++i) QApplication::processEvents();
-        if (!grab.empty() && !panel.grab().save(QString::fromStdString(grab))) result = Fail("cannot write the picture");
+        for (const Step& s : steps) {
+            const std::int64_t innerCode = sample.Find(s.code, static_cast<std::uint8_t>(s.market))->InnerCode();
+            show(innerCode);
+            fit();
+            if (s.module > 0) goTo(innerCode, static_cast<std::uint32_t>(s.module));
+            for (int i = 0; i < 10; ++i) QApplication::processEvents();
+            if (!s.grab.empty() && !panel.grab().save(QString::fromStdString(s.grab))) {
+                result = Fail("cannot write the picture");
+            }
+        }
         destroy();
         if (dlclose(handle) != 0) result = Fail(dlerror());
     }

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "common/F10Viewer.h"
 #include "fundamentals/ViewerTestSupport.h"
@@ -179,14 +180,87 @@ TEST_F(LibraryTest, HelpWithoutItsFileAndTheAboutBox) {
     EXPECT_EQ(title, QStringLiteral("F10 资料"));
 }
 
-TEST_F(LibraryTest, TheTestHostRendersTheStartPage) {
-    const QString picture = QString::fromStdString((root_ / "start.png").string());
+TEST_F(LibraryTest, AStockAFundAndAnIndexShowTheirContainersAndShareTheHistory) {
+    Initialize();
+    const struct {
+        std::int64_t code;
+        const char* form;
+        int tiles;
+        const char* firstGroup;
+    } shown[] = {
+        {pufa_, "TStockFrm", 9, "开始界面"},
+        {FirstOfKind(common::kKindFund), "TFundFrm", 4, "开始界面"},
+        {Code("000001", 1), "TIndexForm", 6, "股权分置资讯"},
+    };
+    for (const auto& s : shown) {
+        SCOPED_TRACE(s.form);
+        Show(s.code);
+        Procedure(common::kF10ChangeWindowPosName)();
+        Settle();
+        EXPECT_EQ(Active(), s.code);
+        const QImage picture = panel_.grab().toImage();
+        // The container in front is the security's.
+        QWidget* front = panel_.childAt(panel_.width() / 2, panel_.height() / 2);
+        while (front && front->parentWidget() != &panel_) front = front->parentWidget();
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(front->objectName(), s.form);
+        // Its tree with the groups drawn, and its start page's tiles.
+        auto* tree = front->findChild<QTreeWidget*>("TVModules");
+        ASSERT_NE(tree, nullptr);
+        QTreeWidgetItem* group = nullptr;
+        for (int i = 0; i < tree->topLevelItemCount() && !group; ++i) {
+            if (tree->topLevelItem(i)->text(0) == QString::fromUtf8(s.firstGroup)) group = tree->topLevelItem(i);
+        }
+        ASSERT_NE(group, nullptr);
+        const QRect row(tree->viewport()->mapTo(&panel_, tree->visualItemRect(group).topLeft()),
+                        tree->visualItemRect(group).size());
+        EXPECT_GT(row.height(), 0);
+        // The group's caption and picture: pixels other than the row's background.
+        const QColor background = picture.pixelColor(row.right() - 2, row.center().y());
+        EXPECT_LT(viewertest::CountColor(picture, row, background), row.width() * row.height() - 60);
+        int tiles = 0;
+        for (QToolButton* button : front->findChildren<QToolButton*>()) {
+            if (!button->isVisible() || button->size() != QSize(165, 125)) continue;
+            const QRect area(button->mapTo(&panel_, QPoint(0, 0)), button->size());
+            tiles += picture.rect().contains(area) &&
+                     viewertest::CountColor(picture, area.adjusted(20, 20, -20, -20), QColor(0xFA, 0xFA, 0xFA)) < 100;
+        }
+        EXPECT_EQ(tiles, s.tiles);
+    }
+    // Back goes across the containers: the fund's start page, then the stock's.
+    QWidget* index = panel_.findChild<QWidget*>("TIndexForm");
+    index->findChild<QToolButton*>("btnPrev")->click();
+    EXPECT_EQ(Active(), shown[1].code);
+    panel_.findChild<QWidget*>("TFundFrm")->findChild<QToolButton*>("btnPrev")->click();
+    EXPECT_EQ(Active(), pufa_);
+}
+
+TEST_F(LibraryTest, TheTestHostRendersTheStartPages) {
+    const sim::SampleMarket sample;  // the host's market
+    const sim::SampleSecurity* fund = nullptr;
+    for (const sim::SampleSecurity& s : sample.Securities()) {
+        if (!fund && s.kind == common::kKindFund) fund = &s;
+    }
+    ASSERT_NE(fund, nullptr);
+    QStringList arguments = {CORVANE_LIBRARY};
+    const std::pair<std::string, int> steps[] = {{"600000", 1}, {fund->code, fund->market}, {"000001", 1}};
+    QStringList pictures;
+    for (const auto& [code, market] : steps) {
+        pictures << QString::fromStdString((root_ / (code + ".png")).string());
+        arguments << "--code" << QString::fromStdString(code) << "--market" << QString::number(market) << "--grab"
+                  << pictures.back();
+    }
     QProcess host;
-    host.start(CORVANE_HOST, {CORVANE_LIBRARY, "--code", "600000", "--market", "1", "--grab", picture});
+    host.start(CORVANE_HOST, arguments);
     ASSERT_TRUE(host.waitForFinished(60000));
     EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
-    const QImage image(picture);
-    EXPECT_EQ(image.size(), QSize(1000, 700));
+    std::vector<QImage> images;
+    for (const QString& picture : pictures) {
+        images.emplace_back(picture);
+        EXPECT_EQ(images.back().size(), QSize(1000, 700)) << picture.toStdString();
+    }
+    EXPECT_NE(images[0], images[1]);
+    EXPECT_NE(images[1], images[2]);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Renders pages of the fundamentals viewer's page kit into PNG files, offscreen
 // (scripts/pictures.sh runs it).
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);  // a fresh build folder has none yet
     bool ok = true;
     for (int i = 2; i < argc; ++i) {
         const std::string group = argv[i];

@@ -13,6 +13,7 @@ namespace corvane {
 namespace {
 
 constexpr int kBoldRole = Qt::UserRole + 40;
+constexpr int kLinkRole = Qt::UserRole + 41;
 constexpr int kRowHeight = 20;
 
 // Draws every cell by the list's conventions, with grid lines.
@@ -147,6 +148,8 @@ void TF10ListView::SetBands(const std::vector<TBandPlan>& bands) {
     updateGeometries();
 }
 
+void TF10ListView::SetLinkCell(QTreeWidgetItem* row, int column, bool link) { row->setData(column, kLinkRole, link); }
+
 void TF10ListView::SetCellFocus(bool on) { setSelectionBehavior(on ? SelectItems : SelectRows); }
 
 void TF10ListView::SetBoldRow(QTreeWidgetItem* row, bool bold) { row->setData(0, kBoldRole, bold); }
@@ -159,8 +162,11 @@ TF10ListView::TCellLook TF10ListView::LookOf(const QTreeWidgetItem* row, int col
                              : indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(row));
     // With the focus on cells, the row of the focused cell is the selected row.
     const bool selected = selectionBehavior() == SelectItems ? row == currentItem() : row->isSelected();
+    const unsigned colour = column < static_cast<int>(columns_.size()) ? columns_[column].colour : 0;
     if (style & csTitle) {
         look.background = WinColor(kColorBand);
+    } else if (colour != 0) {
+        look.background = WinColor(colour);
     } else if (selected) {
         look.background = WinColor(kColorSelected);
     } else {
@@ -169,7 +175,7 @@ TF10ListView::TCellLook TF10ListView::LookOf(const QTreeWidgetItem* row, int col
     const QString text = row->text(column);
     look.shown = DrawnAsDash(text.toStdString(), dashZeros_) ? QStringLiteral("-") : text;
     look.text = Qt::black;
-    if (style & csLink) {
+    if ((style & csLink) || row->data(column, kLinkRole).toBool()) {
         look.text = Qt::blue;
         look.underlined = true;
     }

@@ -21,6 +21,7 @@ struct TColumnPlan {
     int width = 0;  // 0: shares the width left over
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     unsigned style = csPlain;
+    unsigned colour = 0;  // a column painted in its own colour ($BBGGRR); 0: by the rows' rules
 };
 
 // A caption over a run of columns, drawn above their captions.
@@ -51,6 +52,8 @@ public:
     int FocusedColumn() const { return currentColumn(); }
     // Rows drawn bold whatever their column (heading rows).
     void SetBoldRow(QTreeWidgetItem* row, bool bold);
+    // A single cell drawn as a link (blue, underlined) in a column that is not one.
+    static void SetLinkCell(QTreeWidgetItem* row, int column, bool link);
 
     // The exact height of the list with all its rows (header included); `emptyHeight` without rows.
     int ContentHeight(int emptyHeight) const;

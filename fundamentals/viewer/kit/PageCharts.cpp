@@ -75,15 +75,21 @@ void TBarChart::SetBars(const std::vector<std::pair<QString, double>>& bars) {
     set->setBorderColor(options_.colour.darker(120));
     QStringList categories;
     double low = 0, high = 0;
+    if (options_.negativeColour.isValid()) set->setSelectedColor(options_.negativeColour);
     for (const auto& [category, value] : bars) {
         categories << category;
         *set << value;
+        if (value < 0 && options_.negativeColour.isValid()) set->selectBar(set->count() - 1);
         low = std::min(low, value);
         high = std::max(high, value);
     }
     QAbstractBarSeries* series = options_.horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries)
                                                      : static_cast<QAbstractBarSeries*>(new QBarSeries);
     series->append(set);
+    if (options_.valueMarks) {
+        series->setLabelsVisible(true);
+        series->setLabelsFormat(QStringLiteral("@value"));
+    }
     chart->addSeries(series);
     auto* categoryAxis = new QBarCategoryAxis;
     categoryAxis->append(categories);
@@ -91,7 +97,7 @@ void TBarChart::SetBars(const std::vector<std::pair<QString, double>>& bars) {
     categoryAxis->setReverse(options_.reversed);
     categoryAxis->setLabelsFont(ViewerFont(11));
     auto* valueAxis = new QValueAxis;
-    valueAxis->setRange(low, high > low ? high * 1.1 : low + 1);
+    valueAxis->setRange(low < 0 ? low * 1.1 : low, high > low ? high * 1.1 : low + 1);
     valueAxis->setLabelsFont(ViewerFont(11));
     chart->addAxis(categoryAxis, options_.horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(valueAxis, options_.horizontal ? Qt::AlignBottom : Qt::AlignLeft);
@@ -105,6 +111,15 @@ int TBarChart::BarCount() const {
     if (series.isEmpty()) return 0;
     const auto* bars = static_cast<const QAbstractBarSeries*>(series.front());
     return bars->barSets().isEmpty() ? 0 : bars->barSets().front()->count();
+}
+
+QColor TBarChart::BarColour(int index) const {
+    const auto series = chart()->series();
+    if (series.isEmpty()) return {};
+    const auto* bars = static_cast<const QAbstractBarSeries*>(series.front());
+    if (bars->barSets().isEmpty()) return {};
+    QBarSet* set = bars->barSets().front();
+    return set->isBarSelected(index) ? set->selectedColor() : set->color();
 }
 
 }  // namespace corvane

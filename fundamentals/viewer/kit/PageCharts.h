@@ -37,11 +37,15 @@ public:
         bool horizontal = false;
         bool reversed = false;   // categories run from the far end
         bool legend = false;
+        QColor negativeColour{};  // bars below zero in this colour (when valid)
+        bool valueMarks = false;  // each bar labelled with its value
     };
     explicit TBarChart(const TOptions& options, QWidget* parent = nullptr);
 
     void SetBars(const std::vector<std::pair<QString, double>>& bars);
     int BarCount() const;
+    // The colour bar `index` is drawn in.
+    QColor BarColour(int index) const;
     const TOptions& Options() const { return options_; }
 
 private:

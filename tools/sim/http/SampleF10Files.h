@@ -67,9 +67,13 @@ struct SampleF10Files {
     std::uint32_t emptyReportDate = 0;       // the one report of each list that has no rows
 };
 
+// The company profile, senior managers, dividends and results files of one A share.
+void WriteSampleStockPages(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder);
+
 // Writes the fundamentals tree of the sample market below `folder`, in the server's layout
 // ("Stock/GLGS/600000/600000_DateList.F10"): for each A share the related-companies module (a
-// date list and a report per date) and the audit-opinions file; for the securities of
+// date list and a report per date), the audit-opinions file and the four files of WriteSampleStockPages;
+// for the securities of
 // SampleF10Roles a file of every class their pages read, with every dated report, document and
 // article their lists name; the market-information channels under "Index". With `onlyCodes`, only
 // the files of those securities (the channels with the index "000001"). The same market gives the same bytes. Throws

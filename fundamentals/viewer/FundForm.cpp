@@ -1,0 +1,50 @@
+// The fund container: its module tree follows the kind of fund shown.
+#include "fundamentals/viewer/FundForm.h"
+
+#include "fundamentals/viewer/ModuleTree.h"
+
+namespace corvane {
+namespace {
+
+// The nodes that differ, the group they join and whether a money-market fund shows them.
+struct TFundVariantNode {
+    const char* caption;
+    const char* group;
+    bool moneyFund;
+};
+constexpr TFundVariantNode kVariantNodes[] = {
+    {"基金升贴水", "价值分析", false},
+    {"货币基金每万份收益", "价值分析", true},
+    {"基金十大持有人", "持有人结构", false},
+};
+
+}  // namespace
+
+void TFundFrm::SetInnerCode(std::int64_t innerCode) {
+    TF10Frm::SetInnerCode(innerCode);
+    if (CodeTable()) AdjustFundModules((CodeTable()->GetMarket(innerCode) & 0xFF) == kMoneyFundMarket);
+}
+
+int TFundFrm::FindModuleNode(const QString& caption) const {
+    const QList<QTreeWidgetItem*> nodes = Tree()->NodesInOrder();
+    for (int i = 0; i < nodes.size(); ++i) {
+        if (nodes[i]->text(0) == caption) return i;
+    }
+    return -1;
+}
+
+void TFundFrm::AdjustFundModules(bool isMoneyFund) {
+    moneyFund_ = isMoneyFund;
+    for (const TFundVariantNode& variant : kVariantNodes) {
+        const int index = FindModuleNode(QString::fromUtf8(variant.caption));
+        if (variant.moneyFund == isMoneyFund) {
+            if (index >= 0) continue;
+            const int group = FindModuleNode(QString::fromUtf8(variant.group));
+            if (group >= 0) Tree()->AddLeaf(Tree()->NodesInOrder()[group], QString::fromUtf8(variant.caption));
+        } else if (index >= 0) {
+            Tree()->RemoveNode(Tree()->NodesInOrder()[index]);
+        }
+    }
+}
+
+}  // namespace corvane

@@ -1,0 +1,126 @@
+// The stock pages through libcorvane.so as its host starts it, against the HTTP test server: the
+// profile from the start page (the cached copy first, then the server's), the daily notices from
+// it, the managers page by number, the dividends and results pages from the module tree.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "common/F10Viewer.h"
+#include "fundamentals/ViewerTestSupport.h"
+#include "fundamentals_core/F10ItemsHarness.h"
+#include "platform/GbText.h"
+
+using viewertest::ProcessUntil;
+
+namespace {
+
+class StockPagesInLibrary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::InstallQtMessageLoop();
+        handle_ = dlopen(CORVANE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle_, nullptr) << dlerror();
+        wizard_->SetTickerbook(env_.codeTable);
+        panel_.resize(1200, 760);  // room for the widest page beside the tree
+        panel_.show();
+    }
+    void TearDown() override {
+        if (!handle_) return;
+        reinterpret_cast<common::TF10Procedure>(dlsym(handle_, common::kDestroyF10Name))();
+        EXPECT_EQ(dlclose(handle_), 0);
+    }
+    template <class F>
+    F Find(const char* name) const {
+        return reinterpret_cast<F>(dlsym(handle_, name));
+    }
+    // The host's order for its first security: the stock form's start page.
+    void Start(std::int64_t code) {
+        Find<common::TF10Initialization>(common::kF10InitializationName)(0, panel_.Handle(), wizard_, env_.codeTable,
+                                                                          env_.config);
+        Find<common::TF10Procedure>(common::kF10ResetProxyServerName)();
+        Find<common::TF10ShowInnerCode>(common::kF10ShowInnerCodeName)(code);
+        Find<common::TF10Procedure>(common::kF10ChangeWindowPosName)();
+    }
+    QWidget* StockForm() const { return panel_.findChild<QWidget*>("TStockFrm"); }
+    // A list of the page shown, by name.
+    QTreeWidget* List(const char* name) const {
+        for (QTreeWidget* list : StockForm()->findChildren<QTreeWidget*>(name))
+            if (list->isVisible()) return list;
+        return nullptr;
+    }
+    QString Cell(const char* list, int row, int column) const {
+        QTreeWidget* l = List(list);
+        return l && row < l->topLevelItemCount() ? l->topLevelItem(row)->text(column) : QString();
+    }
+    // Clicks a node of the stock form's module tree.
+    void ClickTree(const char* caption) {
+        auto* tree = StockForm()->findChild<QWidget*>("RzSizePanel")->findChild<QTreeWidget*>();
+        ASSERT_NE(tree, nullptr);
+        const auto nodes = tree->findItems(QString::fromUtf8(caption), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(nodes.isEmpty()) << caption;
+        tree->scrollToItem(nodes.front());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(nodes.front()).center());
+    }
+
+    // Saves what the host panel shows when pictures are asked for (scripts/pictures.sh).
+    void Picture(const char* name) {
+        const QByteArray folder = qgetenv("VELMORA_PICTURES_DIR");
+        if (folder.isEmpty()) return;
+        viewertest::Settle();
+        EXPECT_TRUE(panel_.grab().save(QString::fromUtf8(folder) + "/" + name));
+    }
+
+    f10test::F10Environment env_;
+    std::shared_ptr<common::IHintwisp> wizard_ = common::CreateHintwispObject();
+    viewertest::HostPanel panel_;
+    void* handle_ = nullptr;
+};
+
+TEST_F(StockPagesInLibrary, ProfileFromCacheThenServerAndThePagesOfTheTree) {
+    // A cached profile of an earlier day, and the server's answer held back until it was shown.
+    const std::string profile = "Stock/GSGK/600000/600000_General.F10";
+    sim::F10FileWriter cached(16, 24);
+    cached.Body().I32(1);
+    cached.Text("CACHED", 41);
+    const platform::Bytes packed = cached.Packed();
+    env_.Cache(profile, std::string(packed.begin(), packed.end()));
+    env_.server->HoldReplies("/" + profile);
+
+    const std::int64_t pufa = env_.InnerCode("600000");
+    Start(pufa);
+    auto* button = StockForm()->findChild<QAbstractButton*>("btnGSGK");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    ASSERT_TRUE(ProcessUntil([&] { return Cell("TLStock1", 0, 1) == "CACHED"; }, 30000));
+    env_.server->ReleaseReplies("/" + profile);
+    const QString name = QString::fromStdString(env_.market.Find("600000", common::kMarketShanghai)->name);
+    ASSERT_TRUE(ProcessUntil([&] { return Cell("TLStock1", 0, 1) == name; }, 30000));
+    EXPECT_EQ(Cell("TLStock1", 0, 3), "600000");
+    Picture("viewer-stock-profile.png");
+    // The latest daily notice opens the daily notices of the same share.
+    QTreeWidget* notices = List("TLStock2");
+    const QRect notice = notices->visualRect(notices->indexFromItem(notices->topLevelItem(5), 1));
+    QTest::mouseClick(notices->viewport(), Qt::LeftButton, {}, notice.center());
+    auto* title = StockForm()->findChild<QLabel*>("lblItemName");
+    ASSERT_TRUE(ProcessUntil([&] { return title->text() == QString::fromUtf8("日常公告："); }, 30000)) << title->text().toStdString();
+
+    // The managers page is not in the tree: the host (and links in pages) go to it by number.
+    Find<common::TF10GoToModule>(common::kF10GoToModuleName)(pufa, 4);
+    ASSERT_TRUE(ProcessUntil([&] { return Cell("TLManager", 0, 1) == QString::fromUtf8("张明"); }, 30000));
+    Picture("viewer-stock-managers.png");
+    ClickTree("分红送配");
+    ASSERT_TRUE(ProcessUntil([&] { return Cell("TLfhsg", 0, 0) == QString::fromUtf8("2025(预案)"); }, 30000));
+    Picture("viewer-stock-dividends.png");
+    ClickTree("业绩状况");
+    ASSERT_TRUE(ProcessUntil([&] { return Cell("TLProfits", 0, 0) == QString::fromUtf8("2024年三季报"); }, 30000));
+    auto* latest = StockForm()->findChild<QLabel*>("lblLastReportDate");
+    ASSERT_NE(latest, nullptr);
+    EXPECT_EQ(latest->text(), QString::fromUtf8("2026年三季季报"));
+    Picture("viewer-stock-results.png");
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The sample market's company profile, senior managers, dividends and results files of an A share.
+#include <cmath>
+
+#include "platform/GbText.h"
+#include "tools/sim/http/SampleF10Files.h"
+
+namespace sim {
+namespace {
+
+std::string Gb(std::string_view utf8) { return platform::Utf8ToGb(utf8); }
+
+std::filesystem::path StockFile(const std::filesystem::path& folder, std::string_view module, const std::string& code,
+                                std::string_view suffix) {
+    return folder / "Stock" / std::string(module) / code / (code + std::string(suffix));
+}
+
+// Company profile: class 16, kind 24; the 1344-byte identity block of version 2.
+void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder) {
+    F10FileWriter f(16, 24);
+    auto& b = f.Body();
+    const int seed = std::stoi(share.code) % 89;
+    b.I32(tradeDate);
+    // Identity block.
+    f.Text(share.nameGb, 41);
+    f.Text(share.code, 7);
+    f.Text(Gb("金融业"), 51);
+    f.Text(Gb("上海本地股;融资融券;沪股通"), 256);
+    f.Text(Gb("上海"), 51);
+    f.Text(Gb("上海证券交易所"), 11);
+    f.Text(share.nameGb + Gb("股份有限公司"), 101);
+    f.Text("Sample Holdings Co., Ltd.", 101);
+    f.Text(Gb("上海市中山东一路12号"), 81);
+    f.Text(Gb("上海市北京东路689号"), 81);
+    f.Text(Gb("上海市"), 41);
+    f.Text("200002", 7);
+    f.Text(Gb("张明"), 21);
+    f.Text(Gb("李华"), 21);
+    f.Text(Gb("王芳"), 41);
+    b.F64(1953522.37);
+    f.Text("310000000013047", 21);
+    f.Text("021-63232036", 51);
+    b.I32(19921019);
+    f.Text("021", 7);
+    f.Text("021-61618888", 51);
+    f.Text("ir@sample.example;office@sample.example", 81);
+    f.Text("www.sample.example;en.sample.example", 81);
+    f.Text(Gb("国浩律师事务所"), 41);
+    f.Text(Gb("安永华明会计师事务所"), 41);
+    f.Text(Gb("不详"), 46);
+    // First issue.
+    f.Text(Gb("上网定价发行"), 48);
+    b.F64(10.0);
+    b.F64(18.75);
+    f.Text(Gb("中信证券股份有限公司"), 104);
+    b.I32(19990924);
+    b.I32(0);
+    b.F64(40000);
+    b.F64(1500.5);
+    f.Text(Gb("中信证券股份有限公司"), 104);
+    b.I32(19991110);
+    b.I32(0);
+    b.F64(398500);
+    b.F64(0);  // lottery rate unknown: shown "-"
+    b.F64(390000);
+    for (int i = 0; i < 24; ++i) b.U8(0);
+    // Figures.
+    const double figures[11] = {1.75 + seed / 100.0, 0, 0, 15.32, 0, 2.87, 1.94, 3.05, 7.21,
+                                share.circulatingShares, share.totalShares};
+    for (double v : figures) b.F64(v);
+    b.I32(214733 + seed);
+    // Texts.
+    const char* texts[13] = {"2025年度：10派4.10元(含税)", "", "2024年：增发普通股18亿股", "预计全年净利润同比增长5%-10%",
+                             "吸收公众存款；发放短期、中期和长期贷款；办理结算。", "", "", "", "", "",
+                             "关于召开2026年第一次临时股东大会的通知", "",
+                             "公司于1992年经批准设立，\r\n总部设在上海。\r\n1999年在上海证券交易所上市。"};
+    for (const char* text : texts) f.CountedText32(Gb(text));
+    f.Save(StockFile(folder, "GSGK", share.code, "_General.F10"));
+}
+
+// Senior managers: class 2, kind 6, rows of 2452 bytes.
+struct ManagerRow {
+    std::uint8_t list;
+    const char* category;
+    const char* name;
+    const char* post;
+    double shares;
+    std::int32_t start, end;
+    double pay;
+    std::uint8_t gender;
+    std::int32_t birth;
+    const char* resume;
+    const char* other;
+};
+
+void WriteManagers(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder) {
+    static const ManagerRow rows[] = {
+        {0, "董事会", "张明", "董事长", 120000, 20010518, 0, 1850000, 1, 1962, "经济学博士。\r\n曾任某银行行长。", "某集团董事"},
+        {2, "董事会", "李华", "董事", 0, 200105, 0, 0, 0, 1968, "硕士研究生。", ""},
+        {0, "监事会", "王芳", "监事长", 5600, 2001, 0, 960000, 0, 1970, "", ""},
+        {0, "高管", "赵强", "总经理", 80000, 20150301, 0, 1620000.5, 1, 1966, "高级经济师。", "某证券公司独立董事"},
+        {1, "高管", "陈刚", "副总经理", 0, 20100101, 20260630, 0, 1, 1959, "", ""},
+        {7, "高管", "不显示", "顾问", 0, 0, 0, 0, 2, 0, "", ""},
+    };
+    F10FileWriter f(2, 6);
+    auto& b = f.Body();
+    b.I32(tradeDate);
+    b.I32(tradeDate);
+    b.U16(static_cast<std::uint16_t>(std::size(rows)));
+    for (const ManagerRow& r : rows) {
+        b.U8(r.list);
+        f.Text(Gb(r.category), 21);
+        f.Text(Gb(r.name), 21);
+        f.Text(Gb(r.post), 21);
+        b.F64(r.shares);
+        b.I32(r.start);
+        b.I32(r.end);
+        b.F64(r.pay);
+        b.U8(r.gender);
+        f.Text(Gb(r.gender ? "博士" : "硕士"), 51);
+        b.I32(r.birth);
+        f.Text(Gb("中国"), 51);
+        std::string resume = Gb(r.resume);
+        resume.resize(2001, '\0');
+        b.Write(resume.data(), resume.size());
+        f.Text(Gb(r.other), 256);
+    }
+    (void)share;
+    f.Save(StockFile(folder, "GGRY", share.code, "_Manager.F10"));
+}
+
+// Dividends and placements: class 17, kind 25.
+void WriteDividends(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder) {
+    F10FileWriter f(17, 25);
+    auto& b = f.Body();
+    const int year = tradeDate / 10000;
+    b.I32(tradeDate);
+    struct Bonus { int year; double cash, bonus, reserve; int dates; const char* status; };
+    const Bonus bonus[] = {
+        {year - 1, 0, 0, 0, 0, "预案"},           // the leading proposal
+        {year - 2, 4.1, 0, 0, 1, "实施"},
+        {year - 3, 3.9, 1, 2, 1, "实施"},
+        {year - 4, 2.0, 0, 0, 0, "股东大会未通过"},
+        {year - 5, 0, 0, 0, 1, "实施"},           // nothing paid: not listed
+        {year - 6, 5.0, 0, 0, 1, "预案"},         // a later proposal: never listed
+    };
+    b.U16(static_cast<std::uint16_t>(std::size(bonus)));
+    for (const Bonus& r : bonus) {
+        b.I32(r.year);
+        b.I32(0);
+        b.F64(r.cash);
+        b.F64(r.bonus);
+        b.F64(r.reserve);
+        const std::int32_t base = (r.year + 1) * 10000;
+        for (int d : {320, 610, 611, 612, 618}) b.I32(r.dates ? base + d : 0);
+        f.Text(Gb(r.status), 28);
+    }
+    b.U16(1);  // one rights issue
+    b.I32(year - 8);
+    b.I32(0);
+    b.F64(3);
+    b.F64(8.8);
+    for (int d : {301, 315, 316, 317, 328, 410}) b.I32((year - 8) * 10000 + d);
+    f.Text(Gb("实施"), 24);
+    b.U16(1);  // one additional issue
+    b.I32(year - 7);
+    f.Text(Gb("人民币普通股"), 108);
+    b.F64(180000);
+    b.F64(15.5);
+    b.F64(279000);
+    b.F64(0);  // no placement for existing holders: shown "-"
+    b.F64(90000);
+    b.F64(90000);
+    for (int d : {901, 905, 0, 920}) b.I32(d ? (year - 7) * 10000 + d : 0);
+    f.Text(Gb("余额包销"), 101);
+    f.Text(Gb("实施"), 67);
+    b.U16(3);  // schemes by year
+    for (int i = 0; i < 3; ++i) {
+        b.I32(year - 1 - i);
+        f.CountedText32(Gb(i == 0 ? " 10派4.10元(含税) " : i == 1 ? "10派3.90元送1股转增2股" : "不分配不转增"));
+    }
+    f.Save(StockFile(folder, "FHSP", share.code, "_Bonus.F10"));
+}
+
+// Results overview: class 5, kind 12, rows of 28 bytes: the quarter ends of the last two years
+// and this year's up to the trading date; the second quarter of the year before last lost money.
+void WriteResults(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder) {
+    F10FileWriter f(5, 12);
+    auto& b = f.Body();
+    const int seed = std::stoi(share.code) % 53;
+    std::vector<std::int32_t> dates;
+    for (int year = tradeDate / 10000 - 2; year <= tradeDate / 10000; ++year)
+        for (int mmdd : {331, 630, 930, 1231})
+            if (year * 10000 + mmdd < tradeDate) dates.push_back(year * 10000 + mmdd);
+    b.I32(tradeDate);
+    b.U16(static_cast<std::uint16_t>(dates.size()));
+    double yearProfit = 0;
+    for (std::int32_t date : dates) {
+        const int quarter = date % 10000 / 300;
+        if (quarter == 1) yearProfit = 0;
+        const bool loss = date / 10000 == tradeDate / 10000 - 2 && quarter == 2;
+        const double period = (loss ? -6.0e8 : 4.5e8 + seed * 1e6 + quarter * 3e7);
+        yearProfit += period;
+        b.I32(date);
+        b.F64(std::round(yearProfit / 1.0e9 * 100) / 100);
+        b.F64(yearProfit);
+        b.F64(period);
+    }
+    f.Save(StockFile(folder, "YJZK", share.code, "_Profits.F10"));
+}
+
+}  // namespace
+
+void WriteSampleStockPages(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder) {
+    WriteProfile(share, tradeDate, folder);
+    WriteManagers(share, tradeDate, folder);
+    WriteDividends(share, tradeDate, folder);
+    WriteResults(share, tradeDate, folder);
+}
+
+}  // namespace sim
