@@ -1,5 +1,7 @@
 // The program started as main() starts it, offscreen, against the simulated servers: F9 shows the
-// fundamentals viewer ("资讯档案") and F10 the text viewer ("个股资讯") for the current security.
+// fundamentals viewer ("资讯档案") with the share's pages and F10 the text viewer ("个股资讯") for the
+// current security.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -8,8 +10,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
+#include "common/F10CachePaths.h"
 #include "common/SetwellCenter.h"
+#include "common/TestFolder.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/MainWindow.h"
@@ -85,6 +90,22 @@ protected:
         return false;
     }
 
+    // A list of the stock form's page on screen, by name, and one of its cells.
+    static QString Cell(const QWidget& stock, const char* list, int row, int column) {
+        for (QTreeWidget* l : stock.findChildren<QTreeWidget*>(list))
+            if (l->isVisible() && row < l->topLevelItemCount()) return l->topLevelItem(row)->text(column);
+        return {};
+    }
+    // Clicks a node of the stock form's module tree.
+    static void ClickTree(const QWidget& stock, const char* caption) {
+        auto* tree = stock.findChild<QWidget*>("RzSizePanel")->findChild<QTreeWidget*>();
+        ASSERT_NE(tree, nullptr);
+        const auto nodes = tree->findItems(QString::fromUtf8(caption), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(nodes.isEmpty()) << caption;
+        tree->scrollToItem(nodes.front());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(nodes.front()).center());
+    }
+
     QTemporaryDir temp_;
     std::filesystem::path cwd_;
     sim::SampleMarket sample_;
@@ -139,6 +160,52 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheFundamentalsViewerAndF10TheT
     EXPECT_EQ(viewer->size(), f9->Panel()->size() - QSize(3, 3));
     EXPECT_GE(http_->RequestsFor("/sourceSHa/600000.F10").size(), 1u);
     Save(window.grab().toImage(), "host-text-viewer.png");
+}
+
+TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheProfileFromCacheThenServerAndTheSharePagesOfTheTree) {
+    // A cached profile of an earlier day in the client's folder, and the server's answer held back
+    // until the cached one was shown.
+    const std::string profile = "Stock/GSGK/600000/600000_General.F10";
+    sim::F10FileWriter cached(16, 24);
+    cached.Body().I32(1);
+    cached.Text("CACHED", 41);
+    const platform::Bytes packed = cached.Packed();
+    WriteFile(common::F10CacheFile(profile), std::string(packed.begin(), packed.end()));
+    http_->HoldReplies("/" + profile);
+
+    StartAndLogIn();
+    const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
+    Choose("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->CurrentSecurity() == pufa; }, 30000));
+    QTest::keyClick(KeyTarget(), Qt::Key_F9);
+    auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
+    ASSERT_NE(f10, nullptr);
+    QWidget* stock = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        stock = f10->Panel()->findChild<QWidget*>("TStockFrm");
+        return stock && stock->isVisible() && stock->findChild<QAbstractButton*>("btnGSGK");
+    }, 30000));
+
+    stock->findChild<QAbstractButton*>("btnGSGK")->click();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLStock1", 0, 1) == "CACHED"; }, 30000));
+    http_->ReleaseReplies("/" + profile);
+    const QString name = QString::fromStdString(sample_.Find("600000", 1)->name);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLStock1", 0, 1) == name; }, 30000));
+    EXPECT_EQ(Cell(*stock, "TLStock1", 0, 3), "600000");
+
+    // The managers page has no node of its own: the host goes to it by number.
+    f10->GoToModule(4, pufa);
+    const auto shows = [&](const char* list, int column, const char* text) {
+        return shelltest::ProcessUntil([&] { return Cell(*stock, list, 0, column) == QString::fromUtf8(text); }, 30000);
+    };
+    ASSERT_TRUE(shows("TLManager", 1, "张明"));
+    ClickTree(*stock, "分红送配");
+    ASSERT_TRUE(shows("TLfhsg", 0, "2025(预案)"));
+    ClickTree(*stock, "业绩状况");
+    ASSERT_TRUE(shows("TLProfits", 0, "2024年三季报"));
+    auto* latest = stock->findChild<QLabel*>("lblLastReportDate");
+    ASSERT_NE(latest, nullptr);
+    EXPECT_EQ(latest->text(), QString::fromUtf8("2026年三季季报"));
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, ClosingTheProgramWithTextDownloadsQueuedIsClean) {
