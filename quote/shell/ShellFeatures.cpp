@@ -13,6 +13,7 @@
 #include "quote/shell/KLinePeriodCodes.h"
 #include "quote/shell/OrderBookView.h"
 #include "quote/shell/PlaceholderView.h"
+#include "quote/shell/fundamentals/FundamentalsHostFeatures.h"
 
 namespace velmora {
 namespace {
@@ -76,6 +77,7 @@ void RegisterFeatures(TControlCenter& center) {
     RegisterMinuteChartFeatures(center, [] { return GetDataCenter(); });
     RegisterKLineChartFeatures(center, [] { return GetDataCenter(); });
     RegisterWebWindows(center);
+    RegisterFundamentalsHosts(center);
     // The chart and list folders register here, after the shell, when they come.
 }
 
