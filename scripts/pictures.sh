@@ -28,7 +28,11 @@ cmake --build "$build" --target velmora-shell-pictures >/dev/null
 "$build/bin/velmora-shell-pictures" "$out" settings-dialogs message-windows
 # The chart window's quote column in the running client against the simulators.
 cmake --build "$build" --target mainwindow_tests >/dev/null
-VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" --gtest_filter='PriceColumnAgainstSimulator.*' >/dev/null
+# One program start per process: each test starts the program afresh.
+for test in TypedCodesShowTheirQuoteColumnWithTheServersFigures TheQuoteColumnShowsKLinePanelsAndTheStatisticsPies \
+  TheChartWindowShowsMinutesKLinesIndicatorsAndTheNextSecurity; do
+  VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" --gtest_filter="PriceColumnAgainstSimulator.$test" >/dev/null
+done
 # The order-book view and the institution stock pool, saved by their end-to-end tests.
 cmake --build "$build" --target research_tests >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
