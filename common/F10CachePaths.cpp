@@ -60,5 +60,8 @@ std::string F10RemoteAddress(std::string_view base, std::string_view relative) {
 
 std::string TextViewerTitleFile(int market, std::string_view code) { return TextViewerFile(market, code, ".F10"); }
 std::string TextViewerTextFile(int market, std::string_view code) { return TextViewerFile(market, code, ".txt"); }
+std::string TextViewerRemoteTextFile(int market, std::string_view code) {
+    return TextViewerFile(market, code, ".TXT");
+}
 
 }  // namespace common

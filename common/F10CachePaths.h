@@ -39,5 +39,8 @@ COMMON_API std::string F10RemoteAddress(std::string_view base, std::string_view 
 // the text file beside it, always spelled ".txt". Empty for another market or an unsafe code text.
 COMMON_API std::string TextViewerTitleFile(int market, std::string_view code);
 COMMON_API std::string TextViewerTextFile(int market, std::string_view code);
+// The text file's name on the text-fundamentals server, which spells it ".TXT"
+// ("sourceSHa/600000.TXT"); empty as above.
+COMMON_API std::string TextViewerRemoteTextFile(int market, std::string_view code);
 
 }  // namespace common

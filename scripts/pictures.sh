@@ -28,7 +28,11 @@ cmake --build "$build" --target velmora-shell-pictures >/dev/null
 "$build/bin/velmora-shell-pictures" "$out" settings-dialogs message-windows
 # The chart window's quote column in the running client against the simulators.
 cmake --build "$build" --target mainwindow_tests >/dev/null
-VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" --gtest_filter='PriceColumnAgainstSimulator.*' >/dev/null
+# One program start per process: each test starts the program afresh.
+for test in TypedCodesShowTheirQuoteColumnWithTheServersFigures TheQuoteColumnShowsKLinePanelsAndTheStatisticsPies \
+  TheChartWindowShowsMinutesKLinesIndicatorsAndTheNextSecurity; do
+  VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" --gtest_filter="PriceColumnAgainstSimulator.$test" >/dev/null
+done
 # The order-book view and the institution stock pool, saved by their end-to-end tests.
 cmake --build "$build" --target research_tests >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
@@ -49,3 +53,8 @@ cmake --build "$build" --target velmora-viewer-pictures corvane-host >/dev/null
 # saved by their end-to-end test against the HTTP test server.
 cmake --build "$build" --target viewer_library_tests >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/viewer_library_tests" --gtest_filter='StockPagesInLibrary.*' >/dev/null
+# The two fundamentals hosts in the running client against the simulators: F9 (the fundamentals
+# viewer, loaded from the program's folder) and F10 (the text viewer).
+cmake --build "$build" --target mainwindow_tests corvane >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
+  --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheFundamentalsViewerAndF10TheTextViewer' >/dev/null

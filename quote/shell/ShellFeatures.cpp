@@ -12,6 +12,7 @@
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/KLinePeriodCodes.h"
 #include "quote/shell/MainWindow.h"
+#include "quote/shell/fundamentals/FundamentalsHostFeatures.h"
 #include "quote/shell/web/KeshTopWindow.h"
 #include "quote/views/PlaceholderView.h"
 #include "quote/views/orderbook/OrderBookView.h"
@@ -113,6 +114,7 @@ void RegisterFeatures(TControlCenter& center) {
     RegisterMinuteChartFeatures(center, [] { return GetDataCenter(); });
     RegisterKLineChartFeatures(center, [] { return GetDataCenter(); });
     RegisterWebWindows(center);
+    RegisterFundamentalsHosts(center);
     // The list folders register here, after the shell, when they come.
 }
 

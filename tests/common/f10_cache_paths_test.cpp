@@ -50,6 +50,8 @@ TEST(F10CachePaths, RelativePathsAndAddresses) {
 
     EXPECT_EQ(common::TextViewerTitleFile(1, "600000"), "sourceSHa/600000.F10");
     EXPECT_EQ(common::TextViewerTextFile(2, "000001"), "sourceSZa/000001.txt");
+    EXPECT_EQ(common::TextViewerRemoteTextFile(1, "000001"), "sourceSHa/000001.TXT");
+    EXPECT_EQ(common::TextViewerRemoteTextFile(0, "000001"), "");
     EXPECT_EQ(common::TextViewerTitleFile(3, "600000"), "");
     EXPECT_EQ(common::TextViewerTextFile(1, "../x"), "");
 

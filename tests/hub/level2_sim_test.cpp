@@ -136,7 +136,6 @@ TEST_F(Level2OnSimulator, BackFillsTheWholeDayOfABusyStock) {
     const std::uint64_t dealFile = Stock(s.InnerCode()).deals.Size() * TDealData::kSize;
     const std::uint64_t replies = dayTicks * TL2FullTrans::kSize + 64 * 1024;
     EXPECT_LE(BytesWritten() - writtenBefore, 3 * (tickFile + dealFile) + replies);
-    std::cerr << "DEBUG ticks " << dayTicks << " tickFile " << tickFile << " dealFile " << dealFile << " written " << (BytesWritten() - writtenBefore) << " market " << int(s.market) << "\n";
 
     // Steps of at most 250 ticks going back, the last one reaching index 0, and nothing more.
     const auto requests = Received(kTickRequestType);

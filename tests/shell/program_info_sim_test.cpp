@@ -186,7 +186,7 @@ TEST_F(ProgramInfoAgainstSimulator, TheMessageTimerPollsTheStampThroughTheHub) {
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return !http_->RequestsFor("/181update.txt").empty(); }));
     // The stamp was new: the lists were fetched again with it. The next stamp is the same.
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return http_->RequestsFor("/181update.txt").size() >= 2; }));
-    EXPECT_GE(http_->RequestsFor("/181TodayjsxxList.dat").size(), 2u);
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return http_->RequestsFor("/181TodayjsxxList.dat").size() >= 2; }));
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return !hub.Info().MessagesChanged(); }));
 
     // A new message on the server: the stamp moves, the lists follow, the notifier shows it.

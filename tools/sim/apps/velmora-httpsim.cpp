@@ -12,15 +12,16 @@
 #include "tools/sim/http/SampleF10Files.h"
 #include "tools/sim/http/SampleInfoFiles.h"
 #include "tools/sim/http/SampleResearchFiles.h"
+#include "tools/sim/http/SampleTextF10Files.h"
 #include "tools/sim/http/SampleUpdateFiles.h"
 #include "tools/sim/http/SampleWebWindowFiles.h"
 
 int main(int argc, char** argv) {
     // --sample-info first writes the sample market's info files (info mines, messages, news,
     // private placement, web-service pages, institution lists, the web windows' pages and signed
-    // add-ons, the update server's version list with signed update files, the fundamentals tree)
-    // into the folder. --ignore-range answers range requests with the whole file, as a server
-    // without ranges does.
+    // add-ons, the update server's version list with signed update files, the fundamentals tree,
+    // the text fundamentals) into the folder. --ignore-range answers range requests with the
+    // whole file, as a server without ranges does.
     bool sampleInfo = false;
     bool ignoreRange = false;
     for (;;) {
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
             sim::WriteSampleWebWindowFiles(argv[1]);
             sim::WriteSampleUpdateFiles(argv[1]);
             sim::WriteSampleF10Files(sim::SampleMarket{}, argv[1]);
+            sim::WriteSampleTextF10Files(sim::SampleMarket{}, argv[1]);
         }
         sim::HttpSimServer server(argv[1], static_cast<std::uint16_t>(port));
         server.SetIgnoreRange(ignoreRange);

@@ -1,0 +1,232 @@
+// The program started as main() starts it, offscreen, against the simulated servers: F9 shows the
+// fundamentals viewer ("资讯档案") with the share's pages and F10 the text viewer ("个股资讯") for the
+// current security.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "common/F10CachePaths.h"
+#include "common/SetwellCenter.h"
+#include "common/TestFolder.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/MainWindow.h"
+#include "quote/shell/ProgramStart.h"
+#include "quote/shell/fundamentals/FundamentalsHost.h"
+#include "quote/shell/fundamentals/TextFundamentalsHost.h"
+#include "shell/ProgramOnSimulators.h"
+#include "shell/ShellTestSupport.h"
+#include "tools/sim/MarketHandlers.h"
+#include "tools/sim/MarketServer.h"
+#include "tools/sim/http/HttpSimServer.h"
+#include "tools/sim/http/SampleF10Files.h"
+#include "tools/sim/http/SampleTextF10Files.h"
+
+namespace {
+
+using namespace velmora;
+using namespace std::chrono_literals;
+
+class FundamentalsHostsAgainstSimulator : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(temp_.isValid());
+        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
+        cwd_ = std::filesystem::current_path();
+        sim::WriteSampleF10Files(sample_, root_ / "web", {"600000"});
+        sim::WriteSampleTextF10Files(sample_, root_ / "web", {"600000", "000001"});
+        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
+        sim::RegisterMarketHandlers(market_, sample_);
+        TDataCenterTimes times;
+        times.LoginWait = 700ms;
+        SetDataCenterTimes(times);
+    }
+    void TearDown() override {
+        program_.reset();
+        http_.reset();
+        SetDataCenterTimes({});
+        common::CreateSetwellCenterObject()->SetUserNumber(0);
+        std::filesystem::current_path(cwd_);
+        qunsetenv("TMPDIR");
+        ShellTest::TearDown();
+    }
+
+    void StartAndLogIn() {
+        shelltest::WriteSimSettings(root_, market_.Port(), *http_);
+        GetControlCenter()->SetLogoutWait(200ms);
+        ASSERT_TRUE(PrepareLocalStore());
+        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
+        ASSERT_NE(program_->MainWindow(), nullptr);
+        ASSERT_TRUE(shelltest::ProcessUntil([] { return common::CreateSetwellCenterObject()->GetOnline(); }, 30000));
+    }
+    // Where the keys go: the view on screen, else the main window.
+    QWidget* KeyTarget() const {
+        TfrmMain& window = *program_->MainWindow();
+        QMdiSubWindow* sub = window.MdiArea()->activeSubWindow();
+        return sub && sub->widget() ? sub->widget() : static_cast<QWidget*>(&window);
+    }
+    // Types a code and takes the wizard's first row: the security becomes the current one.
+    void Choose(const char* code) {
+        QTest::keyClicks(KeyTarget(), code);
+        QTest::keyClick(KeyTarget(), Qt::Key_Return);
+    }
+    void Save(const QImage& image, const std::string& name) const {
+        const QByteArray folder = qgetenv("VELMORA_PICTURES_DIR");
+        if (folder.isEmpty()) return;
+        const std::filesystem::path file = std::filesystem::path(folder.toStdString()) / name;
+        EXPECT_TRUE(image.save(QString::fromStdString(file.string()))) << file;
+    }
+    static bool ShowsLabel(const QWidget& parent, const QString& text) {
+        for (QLabel* label : parent.findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == text) return true;
+        return false;
+    }
+
+    // A list of the stock form's page on screen, by name, and one of its cells.
+    static QString Cell(const QWidget& stock, const char* list, int row, int column) {
+        for (QTreeWidget* l : stock.findChildren<QTreeWidget*>(list))
+            if (l->isVisible() && row < l->topLevelItemCount()) return l->topLevelItem(row)->text(column);
+        return {};
+    }
+    // Clicks a node of the stock form's module tree.
+    static void ClickTree(const QWidget& stock, const char* caption) {
+        auto* tree = stock.findChild<QWidget*>("RzSizePanel")->findChild<QTreeWidget*>();
+        ASSERT_NE(tree, nullptr);
+        const auto nodes = tree->findItems(QString::fromUtf8(caption), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(nodes.isEmpty()) << caption;
+        tree->scrollToItem(nodes.front());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(nodes.front()).center());
+    }
+
+    QTemporaryDir temp_;
+    std::filesystem::path cwd_;
+    sim::SampleMarket sample_;
+    sim::MarketServer market_;
+    std::unique_ptr<sim::HttpSimServer> http_;
+    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
+                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
+    std::unique_ptr<TProgramStart> program_;
+};
+
+TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheFundamentalsViewerAndF10TheTextViewer) {
+    StartAndLogIn();
+    TControlCenter& cc = *GetControlCenter();
+    TfrmMain& window = *program_->MainWindow();
+    const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
+    Choose("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == pufa; }, 30000));
+
+    // F9: the fundamentals viewer, loaded from the program's folder, shows the stock start page.
+    QTest::keyClick(KeyTarget(), Qt::Key_F9);
+    ASSERT_EQ(cc.CurrentView(), cwtStockInfo);
+    auto* f10 = dynamic_cast<TF10ChildForm*>(cc.View(cwtStockInfo));
+    ASSERT_NE(f10, nullptr);
+    EXPECT_EQ(f10->windowTitle(), QStringLiteral("资讯档案"));
+    ASSERT_TRUE(f10->LibraryLoaded());
+    QWidget* stock = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        stock = f10->Panel()->findChild<QWidget*>("TStockFrm");
+        auto* code = stock ? stock->findChild<QLabel*>("RzLabelCodeNum") : nullptr;
+        return stock && stock->isVisible() && code && code->text() == QStringLiteral("600000");
+    }, 30000));
+    EXPECT_EQ(f10->GetShownSecurity(), pufa);
+    Save(window.grab().toImage(), "host-fundamentals-viewer.png");
+
+    // F10: the text viewer shows the security's titles and its first section.
+    QTest::keyClick(KeyTarget(), Qt::Key_F10);
+    ASSERT_EQ(cc.CurrentView(), cwtCompanyInfo);
+    auto* f9 = dynamic_cast<TF9ChildForm*>(cc.View(cwtCompanyInfo));
+    ASSERT_NE(f9, nullptr);
+    EXPECT_EQ(f9->windowTitle(), QStringLiteral("个股资讯"));
+    auto* text = f9->Panel()->findChild<QPlainTextEdit*>();
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        return text->toPlainText().startsWith(QStringLiteral("【最新提示】")) &&
+               ShowsLabel(*f9->Panel(), QStringLiteral("经营分析"));
+    }, 30000));
+    EXPECT_TRUE(ShowsLabel(*f9->Panel(), QString::fromStdString("600000  " + sample_.Find("600000", 1)->name)));
+    EXPECT_TRUE(f9->isVisible());
+    // The viewer fills its panel but for three pixels each way.
+    QWidget* viewer = f9->Panel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).value(0);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->size(), f9->Panel()->size() - QSize(3, 3));
+    EXPECT_GE(http_->RequestsFor("/sourceSHa/600000.F10").size(), 1u);
+    Save(window.grab().toImage(), "host-text-viewer.png");
+}
+
+TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheProfileFromCacheThenServerAndTheSharePagesOfTheTree) {
+    // A cached profile of an earlier day in the client's folder, and the server's answer held back
+    // until the cached one was shown.
+    const std::string profile = "Stock/GSGK/600000/600000_General.F10";
+    sim::F10FileWriter cached(16, 24);
+    cached.Body().I32(1);
+    cached.Text("CACHED", 41);
+    const platform::Bytes packed = cached.Packed();
+    WriteFile(common::F10CacheFile(profile), std::string(packed.begin(), packed.end()));
+    http_->HoldReplies("/" + profile);
+
+    StartAndLogIn();
+    const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
+    Choose("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == pufa; }, 30000));
+    QTest::keyClick(KeyTarget(), Qt::Key_F9);
+    auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
+    ASSERT_NE(f10, nullptr);
+    QWidget* stock = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        stock = f10->Panel()->findChild<QWidget*>("TStockFrm");
+        return stock && stock->isVisible() && stock->findChild<QAbstractButton*>("btnGSGK");
+    }, 30000));
+
+    stock->findChild<QAbstractButton*>("btnGSGK")->click();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLStock1", 0, 1) == "CACHED"; }, 30000));
+    http_->ReleaseReplies("/" + profile);
+    const QString name = QString::fromStdString(sample_.Find("600000", 1)->name);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLStock1", 0, 1) == name; }, 30000));
+    EXPECT_EQ(Cell(*stock, "TLStock1", 0, 3), "600000");
+
+    // The managers page has no node of its own: the host goes to it by number.
+    f10->GoToModule(4, pufa);
+    const auto shows = [&](const char* list, int column, const char* text) {
+        return shelltest::ProcessUntil([&] { return Cell(*stock, list, 0, column) == QString::fromUtf8(text); }, 30000);
+    };
+    ASSERT_TRUE(shows("TLManager", 1, "张明"));
+    ClickTree(*stock, "分红送配");
+    ASSERT_TRUE(shows("TLfhsg", 0, "2025(预案)"));
+    ClickTree(*stock, "业绩状况");
+    ASSERT_TRUE(shows("TLProfits", 0, "2024年三季报"));
+    auto* latest = stock->findChild<QLabel*>("lblLastReportDate");
+    ASSERT_NE(latest, nullptr);
+    EXPECT_EQ(latest->text(), QString::fromUtf8("2026年三季季报"));
+}
+
+TEST_F(FundamentalsHostsAgainstSimulator, ClosingTheProgramWithTextDownloadsQueuedIsClean) {
+    StartAndLogIn();
+    // Either 000001 may come first in the wizard's list: both title files are held.
+    for (const char* path : {"/sourceSHa/000001.F10", "/sourceSZa/000001.F10"}) http_->HoldReplies(path);
+    Choose("000001");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() != 0; }, 30000));
+    const int market = GetDataCenter()->Tickerbook()->GetMarket(GetDataCenter()->Browse().CurrentSecurity());
+    const std::string held = market == 1 ? "/sourceSHa/000001.F10" : "/sourceSZa/000001.F10";
+    QTest::keyClick(KeyTarget(), Qt::Key_F10);
+    ASSERT_EQ(GetControlCenter()->CurrentView(), cwtCompanyInfo);
+    ASSERT_TRUE(http_->WaitForArrivals(held, 1, 20s));
+    // Queued behind the held reply: the text file and another security's files.
+    auto* f9 = dynamic_cast<TF9ChildForm*>(GetControlCenter()->View(cwtCompanyInfo));
+    ASSERT_NE(f9, nullptr);
+    f9->ShowSecurity(sample_.Find("600000", 1)->InnerCode());
+    program_.reset();
+    http_->ReleaseReplies(held);
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    EXPECT_TRUE(http_->RequestsFor("/sourceSHa/600000.F10").empty());
+}
+
+}  // namespace
