@@ -6,11 +6,13 @@
 #include <memory>
 
 #include "common/F10Viewer.h"
-#include "quote/shell/ViewBase.h"
-#include "quote/shell/ViewServices.h"
+#include "quote/views/ViewBase.h"
+#include "quote/views/ViewInterfaces.h"
 #include "quote/shell/fundamentals/HostPanel.h"
 
 namespace velmora {
+
+class TControlCenter;
 
 // Loads the library from exactly the file it is given (never by a bare name or a search path),
 // binds its entry points by name (a missing one is skipped), and drives it: initialise, reset the

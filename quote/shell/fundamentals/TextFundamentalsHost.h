@@ -3,11 +3,13 @@
 
 #include <cstdint>
 
-#include "quote/shell/ViewBase.h"
-#include "quote/shell/ViewServices.h"
+#include "quote/views/ViewBase.h"
+#include "quote/views/ViewInterfaces.h"
 #include "quote/shell/fundamentals/HostPanel.h"
 
 namespace velmora {
+
+class TControlCenter;
 
 inline constexpr char kTextViewerInitFailed[] = "对不起，F10数据初始化失败。";
 
