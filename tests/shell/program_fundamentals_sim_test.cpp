@@ -16,6 +16,7 @@
 #include "common/SetwellCenter.h"
 #include "common/TestFolder.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/tables/BrowseList.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/MainWindow.h"
 #include "quote/shell/ProgramStart.h"
