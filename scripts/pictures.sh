@@ -58,3 +58,10 @@ VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/viewer_library_tests" --gtest_filte
 cmake --build "$build" --target mainwindow_tests corvane >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
   --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheFundamentalsViewerAndF10TheTextViewer' >/dev/null
+# The alert monitor and the keyboard menu page in the running client against the simulators,
+# saved by their end-to-end tests (one program start per test process).
+cmake --build "$build" --target shell_tests >/dev/null
+for test in TheAlertMonitorListsTheDaysAlertsAndTakesANewOneIntoItsBar \
+  TheClassicStyleOpensTheKeyboardMenuWhoseIndexPageOpensAChart; do
+  VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="ListsAgainstSimulator.$test" >/dev/null
+done
