@@ -58,8 +58,15 @@ VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/viewer_library_tests" --gtest_filte
 cmake --build "$build" --target mainwindow_tests corvane >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
   --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheFundamentalsViewerAndF10TheTextViewer' >/dev/null
-# The alert monitor and the keyboard menu page in the running client against the simulators,
-# saved by their end-to-end tests (one program start per test process).
+# The alert monitor (a few alerts, every tab's colours) and the keyboard menu page (root and index
+# page), saved by their widget tests.
+cmake --build "$build" --target alert_monitor_tests keyboard_menu_tests >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/alert_monitor_tests" \
+  --gtest_filter='AlertMonitorTest.TheWindowShowsItsFrameTheBlackListAndTheTypeColours' >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/keyboard_menu_tests" \
+  --gtest_filter='KeyboardMenuPage.ThePageShowsAnAquaTitleYellowEntriesAndTheMarker' >/dev/null
+# Both in the running client against the simulators, saved by their end-to-end tests (one program
+# start per test process).
 cmake --build "$build" --target shell_tests >/dev/null
 for test in TheAlertMonitorListsTheDaysAlertsAndTakesANewOneIntoItsBar \
   TheClassicStyleOpensTheKeyboardMenuWhoseIndexPageOpensAChart; do

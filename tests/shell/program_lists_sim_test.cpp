@@ -120,7 +120,7 @@ TEST_F(ListsAgainstSimulator, TheAlertMonitorListsTheDaysAlertsAndTakesANewOneIn
     EXPECT_GE(AlertMonitorSound()->Plays(), 1);  // the first security in the bar, with the sound on
     EXPECT_EQ(AlertMonitorSound()->File(), std::filesystem::path(GetDataCenter()->GetRootPath()) / "System" / "alert.dat");
     monitor->resize(300, 617);
-    Save(monitor->grab().toImage(), "alert-monitor.png");
+    Save(monitor->grab().toImage(), "alert-monitor-day.png");
 
     // The next request brings later alerts: the merge timer takes the latest into the bar.
     const std::int32_t before = lists.NextAlertNumber();
@@ -145,12 +145,12 @@ TEST_F(ListsAgainstSimulator, TheClassicStyleOpensTheKeyboardMenuWhoseIndexPageO
     EXPECT_EQ(program_->MainWindow()->MdiArea()->activeSubWindow()->widget(), menu);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return menu->isVisible() && menu->width() > 400; }));
     EXPECT_TRUE(menu->Menu().OnRoot());
-    Save(menu->grab().toImage(), "keyboard-menu.png");
+    Save(menu->grab().toImage(), "keyboard-menu-client.png");
 
     QTest::keyClick(menu, Qt::Key_Return);  // "1、大盘分析"
     EXPECT_EQ(menu->Menu().Title(), "大盘分析");
     for (int i = 0; i < 8; ++i) QTest::keyClick(menu, Qt::Key_Down);
-    Save(menu->grab().toImage(), "keyboard-menu-indexes.png");
+    Save(menu->grab().toImage(), "keyboard-menu-client-indexes.png");
     QTest::keyClick(menu, Qt::Key_Return);  // "9、深证成份指数"
     EXPECT_EQ(center.CurrentView(), cwtGraph);
     EXPECT_EQ(GetDataCenter()->Browse().CurrentSecurity(), common::kShenzhenComponentIndex);

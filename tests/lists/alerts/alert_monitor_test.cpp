@@ -245,17 +245,22 @@ TEST_F(AlertMonitorTest, DockingFollowsTheMainWindowAndRefusesResizing) {
 }
 
 TEST_F(AlertMonitorTest, TheWindowShowsItsFrameTheBlackListAndTheTypeColours) {
+    lists_.attack = {Alert(92500, 9, 2, "attack")};
     monitor_->show();
     monitor_->ShowAll();
+    QCoreApplication::processEvents();  // the bar's labels take their new widths
     const QImage image = monitor_->grab().toImage();
+    if (const QByteArray folder = qgetenv("VELMORA_PICTURES_DIR"); !folder.isEmpty()) {
+        EXPECT_TRUE(image.save(folder + "/alert-monitor.png"));
+    }
     EXPECT_EQ(image.pixelColor(2, image.height() / 2), QColor(0x04, 0xBE, 0xD5));  // the 5-pixel frame
     QTreeView* list = monitor_->List();
     const QPoint listTopLeft = list->viewport()->mapTo(monitor_.get(), QPoint(0, 0));
     const QRect lastRow = list->visualRect(monitor_->Model().index(Rows() - 1, 0));
     const QPoint below = listTopLeft + QPoint(5, lastRow.bottom() + 20);
     EXPECT_EQ(image.pixelColor(below), QColor(Qt::black));
-    // The type cells of the rows below the selected first one in their types' colours: red for a
-    // big order (09:31), aqua for a research report (09:32).
+    // The type cells of the rows below the selected first one in their types' colours: fuchsia for
+    // the call auction (09:30), aqua for a research report (09:32).
     const auto typeCellHas = [&](int row, auto matches) {
         const QRect cell = list->visualRect(monitor_->Model().index(row, int(TAlertColumn::Type))).translated(listTopLeft);
         for (int x = cell.left(); x <= cell.right() && x < image.width(); ++x)
@@ -263,8 +268,8 @@ TEST_F(AlertMonitorTest, TheWindowShowsItsFrameTheBlackListAndTheTypeColours) {
                 if (matches(image.pixelColor(x, y))) return true;
         return false;
     };
-    EXPECT_TRUE(typeCellHas(1, [](QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }));
-    EXPECT_TRUE(typeCellHas(2, [](QColor c) { return c.red() < 80 && c.green() > 200 && c.blue() > 200; }));
+    EXPECT_TRUE(typeCellHas(1, [](QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() > 200; }));
+    EXPECT_TRUE(typeCellHas(3, [](QColor c) { return c.red() < 80 && c.green() > 200 && c.blue() > 200; }));
 }
 
 TEST_F(AlertMonitorTest, TheOptionsDialogStoresBothSwitchesOnlyWithOk) {

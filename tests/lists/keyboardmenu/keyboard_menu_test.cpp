@@ -300,6 +300,11 @@ TEST_F(KeyboardMenuPage, ThePageShowsAnAquaTitleYellowEntriesAndTheMarker) {
     EXPECT_EQ(marker.topLeft(), QPoint(layout.rightLeft - 35, 80 + 5));
     EXPECT_GT(count(marker, QColor(0xFF, 0x30, 0x30)), 20);
     EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() - 2), QColor(Qt::black));
+    if (const QByteArray folder = qgetenv("VELMORA_PICTURES_DIR"); !folder.isEmpty()) {
+        EXPECT_TRUE(image.save(folder + "/keyboard-menu-indexes.png"));
+        Key(Qt::Key_Escape);
+        EXPECT_TRUE(page_->grab().toImage().save(folder + "/keyboard-menu.png"));
+    }
 }
 
 }  // namespace
