@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
@@ -118,7 +119,10 @@ TEST_F(ListsAgainstSimulator, TheAlertMonitorListsTheDaysAlertsAndTakesANewOneIn
     EXPECT_NE(monitor->BarLabel(2)->text(), "------");
     ASSERT_NE(AlertMonitorSound(), nullptr);
     EXPECT_GE(AlertMonitorSound()->Plays(), 1);  // the first security in the bar, with the sound on
-    EXPECT_EQ(AlertMonitorSound()->File(), std::filesystem::path(GetDataCenter()->GetRootPath()) / "System" / "alert.dat");
+    // The sound file of the program's root folder, whatever the current folder.
+    const std::filesystem::path sound = AlertMonitorSound()->File();
+    EXPECT_EQ(sound.filename(), "alert.dat");
+    EXPECT_EQ(std::filesystem::weakly_canonical(sound.parent_path()), std::filesystem::weakly_canonical(root_ / "System"));
     monitor->resize(300, 617);
     Save(monitor->grab().toImage(), "alert-monitor-day.png");
 
