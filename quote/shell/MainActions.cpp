@@ -408,6 +408,8 @@ void TfrmMain::BuildMenus() {
     own->addAction(U("自选股维护"), this, [&cc] { cc.ShowOwnStockManager(); });
     own->addSeparator();
     own->addAction(U("查看自选股  F6"), this, [&cc] { cc.ToggleOwnStocks(); });
+    quotes->addSeparator();
+    add(quotes, "actAttack");  // the alert monitor
 
     QMenu* tech = AddMenu(menuBar_, U("技术分析"));
     QMenu* indexKLines = AddMenu(tech, U("指数日K线"));
