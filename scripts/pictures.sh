@@ -58,3 +58,8 @@ VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/viewer_library_tests" --gtest_filte
 cmake --build "$build" --target mainwindow_tests corvane >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
   --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheFundamentalsViewerAndF10TheTextViewer' >/dev/null
+# The income statement in the running client against the simulators: a 2007-on report, then the
+# year-end report of 2006 with its main-business breakdown.
+cmake --build "$build" --target shell_tests corvane >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
+  --gtest_filter='FundamentalsHostsAgainstSimulator.TheIncomeStatementShowsA2007AndAPre2007Report' >/dev/null
