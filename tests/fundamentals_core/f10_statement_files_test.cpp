@@ -107,7 +107,7 @@ TEST(StatementFiles, BalanceSheetAndCashFlowRecordsAreTheirBodies) {
         EXPECT_EQ(rec.Stamp(), 9);
         EXPECT_EQ(rec.ReportDate(), 20070630u);
         EXPECT_EQ(rec.LayoutFlag(), 3);
-        EXPECT_EQ(rec.Value(6232), 6232);
+        EXPECT_EQ(rec.Value(1000), 1000);
         EXPECT_EQ(rec.Value(c.size - 8), static_cast<double>(c.size - 8));
     }
 }
@@ -238,6 +238,7 @@ TEST_F(StatementItemTest, DatesThenTheReportOfEachGeneration) {
 
     // The pre-2007 report is missing on the server: the record asked for is emptied before the
     // fetch and stays so; the status says there is no data.
+    std::filesystem::remove(env_.ServerFile("Stock/LRFP2/600000/600000_20061231.F10"));
     const int before = probe.DataReady();
     item->RequestReport(20061231);
     EXPECT_GT(probe.DataReady(), before);
@@ -253,9 +254,11 @@ TEST_F(StatementItemTest, AnEarlierReportAnsweredAfterALaterOneWasChosenIsDroppe
     Body old(19, 27);
     old.I32(3).U32(20061231).U8(1).Zeros(18944).U16(0).Zeros(4240);
     Serve("600000_20061231.F10", old);
+    // The 2007 report is in the cache: chosen, it shows at once while the 2006 answer is held.
     Body fresh(19, 27);
     fresh.I32(4).U32(20070331).U8(0).U16(0).F64(7);
-    Serve("600000_20070331.F10", fresh);
+    const Bytes packed = f10test::Pack(fresh.bytes());
+    env_.Cache("Stock/LRFP2/600000/600000_20070331.F10", std::string(packed.begin(), packed.end()));
     item->SetInnerCode(env_.InnerCode("600000"));
     env_.Settle();
 
@@ -264,7 +267,7 @@ TEST_F(StatementItemTest, AnEarlierReportAnsweredAfterALaterOneWasChosenIsDroppe
     item->RequestReport(20061231);
     ASSERT_TRUE(env_.server->WaitForArrivals(held, 1, std::chrono::seconds(20)));
     item->RequestReport(20070331);
-    ASSERT_TRUE(probe.WaitFor([&] { return item->DataNewRpt()->Stamp() == 4; }));
+    ASSERT_EQ(item->DataNewRpt()->Stamp(), 4);
     env_.server->ReleaseReplies(held);
     env_.Settle();
     // Neither record holds the superseded report, and the 2007 one was not overwritten by it.

@@ -233,7 +233,6 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre200
     ASSERT_TRUE(shows("lstFJRNewRpt", 0, 1, "14,001,234.56"));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 33, 1), QStringLiteral("0.35"));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 32, 0), QStringLiteral("五、每股收益： "));
-    Save(program_->MainWindow()->grab().toImage(), "viewer-income-statement.png");
 
     // The year-end report of 2006 from the date combo: the pre-2007 general sheet.
     QComboBox* combo = nullptr;
@@ -256,7 +255,6 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre200
     QWidget* panel = stock->findChild<QWidget*>("pnlFloat");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return panel && panel->isVisible(); }, 30000));
     EXPECT_EQ(stock->findChild<QLabel*>("pnlFloatTop")->text(), QStringLiteral("主营业务收入产品分布表"));
-    Save(program_->MainWindow()->grab().toImage(), "viewer-income-breakdown.png");
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, ClosingTheProgramWithTextDownloadsQueuedIsClean) {
