@@ -62,7 +62,15 @@ protected:
         if (index < 0) return false;
         combo->setCurrentIndex(index);
         emit combo->activated(index);
-        return ProcessUntil([&] { return page.ShownSlot() == slot && !Cell(page, slot, 0, 1).isEmpty(); }, 30000);
+        QCoreApplication::processEvents();  // the emptied record's refill goes first
+        return Shows(page, slot, date);
+    }
+    // Waits until the page shows the report of `date` on the sheet of `slot` (its captions name the date).
+    static bool Shows(TLRFPFrame& page, TLayoutSlot slot, std::uint32_t date) {
+        const QString caption = StatementCaptions(date, false)[0];
+        return ProcessUntil([&] {
+            return page.ShownSlot() == slot && page.List(slot)->headerItem()->text(1) == caption;
+        }, 30000);
     }
     static QString Cell(TLRFPFrame& page, TLayoutSlot slot, int row, int column) {
         return page.List(slot)->topLevelItem(row)->text(column);
@@ -85,8 +93,7 @@ TEST_F(IncomePageTest, EveryValueCellOfTheFourLayoutsShowsItsOwnOffset) {
     TLRFPFrame page;
     Open(page);
     // The first date is a pre-2007 general report.
-    ASSERT_TRUE(ProcessUntil([&] { return page.ShownSlot() == TLayoutSlot::OldGeneral &&
-                                          !Cell(page, TLayoutSlot::OldGeneral, 0, 1).isEmpty(); }, 30000));
+    ASSERT_TRUE(Shows(page, TLayoutSlot::OldGeneral, 20061231));
     struct Sheet {
         std::uint32_t date;
         TLayoutSlot slot;
@@ -133,7 +140,7 @@ TEST_F(IncomePageTest, CaptionsBoldRowsAndNotes) {
     TLRFPFrame page;
     Open(page);
     const TLayoutSlot old = TLayoutSlot::OldGeneral;
-    ASSERT_TRUE(ProcessUntil([&] { return page.ShownSlot() == old && !Cell(page, old, 0, 1).isEmpty(); }, 30000));
+    ASSERT_TRUE(Shows(page, old, 20061231));
     TF10ListView* list = page.List(old);
     EXPECT_EQ(list->headerItem()->text(1), U("本年数 (2006-12-31)"));
     EXPECT_EQ(list->headerItem()->text(2), U("上年同期数 (2005-12-31)"));
@@ -177,7 +184,7 @@ TEST_F(IncomePageTest, BreakdownPanelOfThePre2007GeneralLayoutOnly) {
     TLRFPFrame page;
     Open(page);
     const TLayoutSlot old = TLayoutSlot::OldGeneral;
-    ASSERT_TRUE(ProcessUntil([&] { return page.ShownSlot() == old && !Cell(page, old, 0, 1).isEmpty(); }, 30000));
+    ASSERT_TRUE(Shows(page, old, 20061231));
     EXPECT_TRUE(Look(page, old, 0, 1).underlined);
     page.ClickCell(old, 0, 1);
     ASSERT_TRUE(page.BreakdownPanel()->isVisible());
@@ -215,8 +222,7 @@ TEST_F(IncomePageTest, DialogsTakeTheirSettersInOrderAndTheReportsListLast) {
     bool compareEnabled = false;
     page.OnCompareEnabled = [&](bool on) { compareEnabled = on; };
     Open(page);
-    ASSERT_TRUE(ProcessUntil([&] { return page.ShownSlot() == TLayoutSlot::OldFinancial &&
-                                          !Cell(page, TLayoutSlot::OldFinancial, 0, 1).isEmpty(); }, 30000));
+    ASSERT_TRUE(Shows(page, TLayoutSlot::OldFinancial, 20060630));
     EXPECT_TRUE(compareEnabled);
 
     // Runs a hand-over and reads the modal dialog it showed.
