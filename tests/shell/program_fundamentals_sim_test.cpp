@@ -92,6 +92,24 @@ protected:
         return false;
     }
 
+    // Makes 600000 the current security and opens the fundamentals viewer on it (F9): its stock
+    // form once shown with its buttons; nullptr when it does not come.
+    QWidget* OpenStockForm(TF10ChildForm** viewer = nullptr) {
+        const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
+        Choose("600000");
+        if (!shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == pufa; }, 30000))
+            return nullptr;
+        QTest::keyClick(KeyTarget(), Qt::Key_F9);
+        auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
+        if (viewer) *viewer = f10;
+        if (!f10) return nullptr;
+        QWidget* stock = nullptr;
+        const bool shown = shelltest::ProcessUntil([&] {
+            stock = f10->Panel()->findChild<QWidget*>("TStockFrm");
+            return stock && stock->isVisible() && stock->findChild<QAbstractButton*>("btnGSGK");
+        }, 30000);
+        return shown ? stock : nullptr;
+    }
     // A list of the stock form's page on screen, by name, and one of its cells.
     static QString Cell(const QWidget& stock, const char* list, int row, int column) {
         for (QTreeWidget* l : stock.findChildren<QTreeWidget*>(list))
@@ -177,16 +195,9 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheProfileFromCacheThenServerAn
 
     StartAndLogIn();
     const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
-    Choose("600000");
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == pufa; }, 30000));
-    QTest::keyClick(KeyTarget(), Qt::Key_F9);
-    auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
-    ASSERT_NE(f10, nullptr);
-    QWidget* stock = nullptr;
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        stock = f10->Panel()->findChild<QWidget*>("TStockFrm");
-        return stock && stock->isVisible() && stock->findChild<QAbstractButton*>("btnGSGK");
-    }, 30000));
+    TF10ChildForm* f10 = nullptr;
+    QWidget* stock = OpenStockForm(&f10);
+    ASSERT_NE(stock, nullptr);
 
     stock->findChild<QAbstractButton*>("btnGSGK")->click();
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLStock1", 0, 1) == "CACHED"; }, 30000));
@@ -212,17 +223,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheProfileFromCacheThenServerAn
 
 TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre2007Report) {
     StartAndLogIn();
-    const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
-    Choose("600000");
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == pufa; }, 30000));
-    QTest::keyClick(KeyTarget(), Qt::Key_F9);
-    auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
-    ASSERT_NE(f10, nullptr);
-    QWidget* stock = nullptr;
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        stock = f10->Panel()->findChild<QWidget*>("TStockFrm");
-        return stock && stock->isVisible() && stock->findChild<QWidget*>("RzSizePanel");
-    }, 30000));
+    QWidget* stock = OpenStockForm();
+    ASSERT_NE(stock, nullptr);
     ClickTree(*stock, "利润及利润分配表");
 
     // The newest report is of 2007 on, general layout: the server's amounts (the sample's first
