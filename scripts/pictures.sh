@@ -27,17 +27,17 @@ render minute-charts   # minute charts of a Shanghai share, a Shenzhen share wit
 cmake --build "$build" --target velmora-shell-pictures >/dev/null
 "$build/bin/velmora-shell-pictures" "$out" settings-dialogs message-windows
 # The chart window's quote column in the running client against the simulators.
-cmake --build "$build" --target mainwindow_tests >/dev/null
+cmake --build "$build" --target shell_tests >/dev/null
 # One program start per process: each test starts the program afresh.
 for test in TypedCodesShowTheirQuoteColumnWithTheServersFigures TheQuoteColumnShowsKLinePanelsAndTheStatisticsPies \
   TheChartWindowShowsMinutesKLinesIndicatorsAndTheNextSecurity; do
-  VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" --gtest_filter="PriceColumnAgainstSimulator.$test" >/dev/null
+  VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="PriceColumnAgainstSimulator.$test" >/dev/null
 done
 # The order-book view and the institution stock pool, saved by their end-to-end tests.
-cmake --build "$build" --target research_tests >/dev/null
-VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
+cmake --build "$build" --target shell_tests >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
   --gtest_filter='ProgramAgainstSimulator.TheTypedCommandOpensTheOrderBookOfTheCurrentShare' >/dev/null
-VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/research_tests" --gtest_filter='*InstitutionStockPool*' >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter='*InstitutionStockPool*' >/dev/null
 # The updater's list window after a download pass, and the launcher's wait window.
 cmake --build "$build" --target update_tests >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/update_tests" \
@@ -55,8 +55,8 @@ cmake --build "$build" --target viewer_library_tests >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/viewer_library_tests" --gtest_filter='StockPagesInLibrary.*' >/dev/null
 # The two fundamentals hosts in the running client against the simulators: F9 (the fundamentals
 # viewer, loaded from the program's folder) and F10 (the text viewer).
-cmake --build "$build" --target mainwindow_tests corvane >/dev/null
-VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
+cmake --build "$build" --target shell_tests corvane >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
   --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheFundamentalsViewerAndF10TheTextViewer' >/dev/null
 # The alert monitor (a few alerts, every tab's colours) and the keyboard menu page (root and index
 # page), saved by their widget tests.
