@@ -58,3 +58,6 @@ VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/viewer_library_tests" --gtest_filte
 cmake --build "$build" --target mainwindow_tests corvane >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
   --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheFundamentalsViewerAndF10TheTextViewer' >/dev/null
+# The holders, share structure and fund holdings pages of 600000 in the running client's F9 viewer.
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
+  --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheHoldersStructureAndFundPagesOfTheTree' >/dev/null
