@@ -59,5 +59,6 @@ cmake --build "$build" --target mainwindow_tests corvane >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
   --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheFundamentalsViewerAndF10TheTextViewer' >/dev/null
 # The holders, share structure and fund holdings pages of 600000 in the running client's F9 viewer.
-VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
+cmake --build "$build" --target shell_tests corvane >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
   --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheHoldersStructureAndFundPagesOfTheTree' >/dev/null

@@ -375,7 +375,7 @@ TEST_F(HoldingPagesTest, ShareStructurePageShowsTheTreeThePiesAndTheHistory) {
     root->setExpanded(false);
     EXPECT_TRUE(root->isExpanded());
     EXPECT_EQ(page.ProportionPie()->Series()->count(), 5);  // A, B, H, other, non-tradable
-    EXPECT_EQ(page.StructurePie()->Series()->count(), 7);
+    EXPECT_EQ(page.StructurePie()->Series()->count(), 9);  // A, B, H, other, three founders, raised, transferred
     // The history list runs last row first.
     EXPECT_EQ(page.History()->topLevelItem(0)->text(1), U("　股权分置改革第4步"));
 

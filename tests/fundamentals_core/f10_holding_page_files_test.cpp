@@ -98,7 +98,9 @@ TEST(FundHoldingFiles, FundRowsCarryTheirOwnHistory) {
     TStockJJCCFile::LoadInFund(cut, rec);
     ASSERT_GE(rec.Funds.size(), 1u);
     EXPECT_EQ(rec.Funds[0].FundName.Text(), "FUND1");
-    if (rec.Funds.size() > 1) EXPECT_EQ(rec.Funds[1].PercentOfTradable, 0);
+    if (rec.Funds.size() > 1) {
+        EXPECT_EQ(rec.Funds[1].PercentOfTradable, 0);
+    }
 }
 
 }  // namespace
