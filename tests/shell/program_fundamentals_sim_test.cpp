@@ -2,8 +2,8 @@
 // fundamentals viewer ("资讯档案") with the share's pages and F10 the text viewer ("个股资讯") for the
 // current security.
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -257,6 +257,65 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre200
     QWidget* panel = stock->findChild<QWidget*>("pnlFloat");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return panel && panel->isVisible(); }, 30000));
     EXPECT_EQ(stock->findChild<QLabel*>("pnlFloatTop")->text(), QStringLiteral("主营业务收入产品分布表"));
+}
+
+TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheHoldersStructureAndFundPagesOfTheTree) {
+    StartAndLogIn();
+    const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
+    Choose("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == pufa; }, 30000));
+    QTest::keyClick(KeyTarget(), Qt::Key_F9);
+    auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
+    ASSERT_NE(f10, nullptr);
+    QWidget* stock = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        stock = f10->Panel()->findChild<QWidget*>("TStockFrm");
+        return stock && stock->isVisible() && stock->findChild<QAbstractButton*>("btnSDGD");
+    }, 30000));
+    const auto rows = [&](const char* list, int count) {
+        return shelltest::ProcessUntil([&] {
+            for (QTreeWidget* l : stock->findChildren<QTreeWidget*>(list))
+                if (l->isVisible() && l->topLevelItemCount() == count && !l->topLevelItem(0)->text(2).isEmpty()) return true;
+            return false;
+        }, 30000);
+    };
+    const std::vector<std::uint32_t> dates = sim::SampleF10ReportDates(sample_);
+    const auto holdersFile = [&](std::uint32_t date) {
+        return "/Stock/SDGD/600000/600000_" + std::to_string(date) + ".F10";
+    };
+
+    // The start page's button opens the ten largest shareholders of the latest report date.
+    stock->findChild<QAbstractButton*>("btnSDGD")->click();
+    ASSERT_TRUE(rows("tlTop10Holder", 10));
+    EXPECT_EQ(Cell(*stock, "tlTop10Holder", 0, 2), QStringLiteral("股东1"));
+    ASSERT_TRUE(rows("tlNewChange", 5));
+    Save(stock->grab().toImage(), "viewer-stock-holders.png");
+    // Another report date is fetched once.
+    QComboBox* combo = nullptr;
+    for (auto* c : stock->findChildren<QComboBox*>("ComboDateList"))
+        if (c->isVisible()) combo = c;
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return http_->RequestsFor(holdersFile(dates[1])).size() == 1; }, 30000));
+    ASSERT_TRUE(rows("tlTop10Holder", 10));
+    EXPECT_EQ(http_->RequestsFor(holdersFile(dates[1])).size(), 1u);
+    EXPECT_EQ(http_->RequestsFor(holdersFile(dates[0])).size(), 1u);
+
+    ClickTree(*stock, "大流通股东");
+    ASSERT_TRUE(rows("tlTop10Holder", 10));
+    EXPECT_GE(http_->RequestsFor("/Stock/LTGD/600000/600000_" + std::to_string(dates[0]) + ".F10").size(), 1u);
+    Save(stock->grab().toImage(), "viewer-stock-tradable-holders.png");
+
+    ClickTree(*stock, "股本结构");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLChange", 0, 1) == QStringLiteral("1,000,000.00"); }, 30000));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*stock, "TLHistory", 3, 1).isEmpty(); }, 30000));
+    Save(stock->grab().toImage(), "viewer-stock-structure.png");
+
+    ClickTree(*stock, "基金持仓");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLFunds", 0, 1) == QStringLiteral("基金1"); }, 30000));
+    EXPECT_EQ(Cell(*stock, "TLFunds", 0, 0), QStringLiteral("基金管理公司1"));
+    Save(stock->grab().toImage(), "viewer-stock-funds.png");
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, ClosingTheProgramWithTextDownloadsQueuedIsClean) {

@@ -15,6 +15,10 @@ namespace {
 constexpr int kBoldRole = Qt::UserRole + 40;
 constexpr int kLinkRole = Qt::UserRole + 41;
 constexpr int kBoldCellRole = Qt::UserRole + 42;
+<<<<<<< HEAD
+=======
+constexpr int kCellColourRole = Qt::UserRole + 43;
+>>>>>>> f50
 constexpr int kRowHeight = 20;
 
 // Draws every cell by the list's conventions, with grid lines.
@@ -154,6 +158,11 @@ void TF10ListView::SetLinkCell(QTreeWidgetItem* row, int column, bool link) { ro
 
 void TF10ListView::SetCellFocus(bool on) { setSelectionBehavior(on ? SelectItems : SelectRows); }
 
+void TF10ListView::SetMarkedCell(QTreeWidgetItem* row, int column, bool bold, unsigned background) {
+    row->setData(column, kBoldCellRole, bold);
+    row->setData(column, kCellColourRole, background);
+}
+
 void TF10ListView::SetBoldRow(QTreeWidgetItem* row, bool bold) { row->setData(0, kBoldRole, bold); }
 
 TF10ListView::TCellLook TF10ListView::LookOf(const QTreeWidgetItem* row, int column) const {
@@ -169,6 +178,8 @@ TF10ListView::TCellLook TF10ListView::LookOf(const QTreeWidgetItem* row, int col
         look.background = WinColor(kColorBand);
     } else if (colour != 0) {
         look.background = WinColor(colour);
+    } else if (const unsigned own = row->data(column, kCellColourRole).toUInt(); own != 0) {
+        look.background = WinColor(own);
     } else if (selected) {
         look.background = WinColor(kColorSelected);
     } else {
