@@ -31,7 +31,10 @@ std::vector<int> MonthRange(int first, int second) {
 
 TDownloadRun::TDownloadRun(std::string baseUrl, const common::ICommonConfigCenter* config,
                            std::vector<TModuleJob> jobs, TRunEvents events)
-    : baseUrl_(std::move(baseUrl)), config_(config), jobs_(std::move(jobs)), events_(std::move(events)) {}
+    : baseUrl_(std::move(baseUrl)), config_(config), jobs_(std::move(jobs)), events_(std::move(events)) {
+    // Module paths are appended to the base address as they are.
+    if (!baseUrl_.empty() && baseUrl_.back() != '/') baseUrl_ += '/';
+}
 
 void TDownloadRun::Stop() {
     stop_ = true;

@@ -58,3 +58,7 @@ VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/viewer_library_tests" --gtest_filte
 cmake --build "$build" --target mainwindow_tests corvane >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
   --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheFundamentalsViewerAndF10TheTextViewer' >/dev/null
+# The offline downloader's window, opened from the running client's menu, saved by its end-to-end test.
+cmake --build "$build" --target shell_tests stashel >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
+  --gtest_filter='OfflineDownloaderAgainstSimulator.*' >/dev/null
