@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -79,6 +81,16 @@ protected:
         return {};
     }
 
+    // Clicks a node of the stock form's module tree.
+    static void ClickTree(const QWidget& stock, const char* caption) {
+        auto* tree = stock.findChild<QWidget*>("RzSizePanel")->findChild<QTreeWidget*>();
+        ASSERT_NE(tree, nullptr);
+        const auto nodes = tree->findItems(QString::fromUtf8(caption), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(nodes.isEmpty()) << caption;
+        tree->scrollToItem(nodes.front());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(nodes.front()).center());
+    }
+
     QTemporaryDir temp_;
     std::filesystem::path cwd_;
     sim::SampleMarket sample_;
@@ -123,7 +135,7 @@ TEST_F(OfflineDownloaderAgainstSimulator, TheMenuRunFillsTheCacheThatF9ReadsWith
                 for (const auto& code : codes_)
                     if (list->item(row)->text().startsWith(QString::fromStdString(code + " "))) list->item(row)->setSelected(true);
             if (const QByteArray folder = qgetenv("VELMORA_PICTURES_DIR"); !folder.isEmpty())
-                form->grab().save(QString::fromLocal8Bit(folder) + "/offline-downloader.png");
+                form->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/offline-downloader.png"));
             started = true;
             form->findChild<QPushButton*>("btnStartDownload")->click();
         } else if (!messages.isEmpty() && !closed) {
@@ -158,7 +170,7 @@ TEST_F(OfflineDownloaderAgainstSimulator, TheMenuRunFillsTheCacheThatF9ReadsWith
     stock->findChild<QAbstractButton*>("btnGSGK")->click();
     const QString name = QString::fromStdString(sample_.Find("600000", 1)->name);
     EXPECT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLStock1", 0, 1) == name; }, 30000));
-    stock->findChild<QAbstractButton*>("btnYJZK")->click();
+    ClickTree(*stock, "业绩状况");
     EXPECT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLProfits", 0, 0) == QStringLiteral("2024年三季报"); }, 30000));
 }
 
