@@ -58,7 +58,6 @@ VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/viewer_library_tests" --gtest_filte
 cmake --build "$build" --target shell_tests corvane >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
   --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheFundamentalsViewerAndF10TheTextViewer' >/dev/null
-<<<<<<< HEAD
 # The alert monitor (a few alerts, every tab's colours) and the keyboard menu page (root and index
 # page), saved by their widget tests.
 cmake --build "$build" --target alert_monitor_tests keyboard_menu_tests >/dev/null
@@ -73,9 +72,11 @@ for test in TheAlertMonitorListsTheDaysAlertsAndTakesANewOneIntoItsBar \
   TheClassicStyleOpensTheKeyboardMenuWhoseIndexPageOpensAChart; do
   VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="ListsAgainstSimulator.$test" >/dev/null
 done
-=======
 # The holders, share structure and fund holdings pages of 600000 in the running client's F9 viewer.
 cmake --build "$build" --target shell_tests corvane >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
   --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheHoldersStructureAndFundPagesOfTheTree' >/dev/null
->>>>>>> f50
+# The offline downloader's window, opened from the running client's menu, saved by its end-to-end test.
+cmake --build "$build" --target shell_tests stashel >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
+  --gtest_filter='OfflineDownloaderAgainstSimulator.*' >/dev/null
