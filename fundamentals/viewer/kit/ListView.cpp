@@ -15,10 +15,7 @@ namespace {
 constexpr int kBoldRole = Qt::UserRole + 40;
 constexpr int kLinkRole = Qt::UserRole + 41;
 constexpr int kBoldCellRole = Qt::UserRole + 42;
-<<<<<<< HEAD
-=======
 constexpr int kCellColourRole = Qt::UserRole + 43;
->>>>>>> f50
 constexpr int kRowHeight = 20;
 
 // Draws every cell by the list's conventions, with grid lines.
