@@ -80,3 +80,10 @@ VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
 cmake --build "$build" --target shell_tests stashel >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
   --gtest_filter='OfflineDownloaderAgainstSimulator.*' >/dev/null
+# The composite ranking (pop-up and embedded page) and the two Level-2 statistics windows in the
+# running client against the simulators, saved by their end-to-end tests.
+cmake --build "$build" --target shell_tests >/dev/null
+for test in TheRankingCommandsShowTheServersRankingPages TheLevel2StripOpensTheStatisticsWindowFilledFromTheServer \
+  TheStatisticsPagesShowTheTractorRankingAndARowsDetails; do
+  VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="ProgramListsAgainstSimulator.$test" >/dev/null
+done

@@ -63,6 +63,8 @@ enum class TCommandId : std::uint16_t {
 
     // The multi-chart grid's.
     ShowMultiGraph,
+    // The Level-2 statistics'.
+    ShowLevel2StatPages,  // the statistics pages window, stay-on-top
 
     Count  // not a command: how many numbers there are
 };

@@ -345,6 +345,7 @@ void TfrmMain::CreateActions() {
     AddAction("actLearning", U("趋势攻略"), [this] {
         TfrmBrowserIE::ShowBrowserPage(config_->GetWebURL() + "TrendLearning/main.html", this);
     });
+    AddAction("actLevel2Stat", U("数据统计"), [&cc] { cc.Execute({.id = TCommandId::ShowLevel2StatPages}); });
     AddAction("actAlertStocks", U("异动股票"), nullptr);
     AddAction("actAttack", U("盘中出击"), [&cc] { cc.Execute({.id = TCommandId::ShowAlertMonitor}); });
     AddAction("actAddExternal", U("设置外部工具"), nullptr);
@@ -454,6 +455,7 @@ void TfrmMain::BuildMenus() {
     newsMine->addAction(U("信息地雷设置"));  // the setup dialog belongs to another part
     newsMineToggle_ = newsMine->addAction(U("信息地雷 开/关"));
     newsMineToggle_->setCheckable(true);
+    add(info, "actLevel2Stat");
     connect(newsMineToggle_, &QAction::triggered, this, [this] {
         profile_->SetShowNewsMine(!profile_->GetShowNewsMine());
         newsMineToggle_->setChecked(profile_->GetShowNewsMine());

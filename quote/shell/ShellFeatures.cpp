@@ -11,11 +11,14 @@
 #include "quote/hub/DataCenter.h"
 #include "quote/lists/alerts/AlertMonitorFeature.h"
 #include "quote/lists/keyboardmenu/KeyboardMenuFeature.h"
+#include "quote/lists/ranking/RankingFeature.h"
+#include "quote/lists/statistics/StatisticsFeature.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/KLinePeriodCodes.h"
 #include "quote/shell/MainWindow.h"
 #include "quote/shell/fundamentals/FundamentalsHostFeatures.h"
 #include "quote/shell/web/KeshTopWindow.h"
+#include "quote/shell/web/StatPageWebView.h"
 #include "quote/views/PlaceholderView.h"
 #include "quote/views/orderbook/OrderBookView.h"
 
@@ -122,6 +125,8 @@ void RegisterFeatures(TControlCenter& center) {
     // The list folders register here, after the shell.
     RegisterAlertMonitor(center);
     RegisterKeyboardMenu(center);
+    RegisterRanking(center, [&center](const std::string& page) { center.ShowRanking(page); });
+    RegisterLevel2Statistics(center, MakeStatPageWebView, [&center](QWidget* pages) { center.SetLevel2StatWindow(pages); });
 }
 
 }  // namespace velmora
