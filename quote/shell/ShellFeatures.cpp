@@ -9,6 +9,7 @@
 #include "quote/charts/minute/MinuteChartFeatures.h"
 #include "quote/charts/window/ChartWindowFeature.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/lists/pricetable/PriceTableFeature.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/KLinePeriodCodes.h"
 #include "quote/shell/MainWindow.h"
@@ -115,6 +116,7 @@ void RegisterFeatures(TControlCenter& center) {
     RegisterKLineChartFeatures(center, [] { return GetDataCenter(); });
     RegisterWebWindows(center);
     RegisterFundamentalsHosts(center);
+    RegisterPriceTable(center);
     // The list folders register here, after the shell, when they come.
 }
 
