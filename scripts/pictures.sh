@@ -60,4 +60,5 @@ VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
   --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheFundamentalsViewerAndF10TheTextViewer' >/dev/null
 # The price table's quote and finance columns in the running client against the simulators.
 cmake --build "$build" --target shell_tests >/dev/null
-VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter='PriceTableAgainstSimulator.*' >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
+  --gtest_filter='PriceColumnAgainstSimulator.TypedSixtyOneShowsShanghaiASharesInTheServersOrderAndRefreshesWhileShown' >/dev/null
