@@ -112,6 +112,8 @@ void TPriceGraph::LayoutRow(TPriceRow& row) const {
     row.cells.assign(count, TRect{});
     row.captions.assign(count, QString());
     row.colors.assign(count, clBlack);
+    row.measured.assign(count, QString());
+    row.measuredWidths.assign(count, 0);
     int x = row.bounds.Left;
     auto place = [&](int j) {
         const int width = ColumnWidth(columnSet_, ColumnIdAt(j)) * unitWidth_;
@@ -234,9 +236,16 @@ void TPriceGraph::DrawCell(TPriceRow& row, int j, const QString& text, TColor co
     canvas_.Font.Name = QStringLiteral("SYSTEM");
     canvas_.Font.Size = 10;
     canvas_.Font.Color = color;
-    const int width = canvas_.TextWidth(text);
-    const int x = width < cell.Right - cell.Left ? cell.Right - width : cell.Left + 3;
-    canvas_.TextRect(cell, x, cell.Top + 4, text);
+    if (row.measured[at] != text) {
+        row.measured[at] = text;
+        row.measuredWidths[at] = canvas_.TextWidth(text);
+    }
+    const int width = row.measuredWidths[at];
+    if (width < cell.Right - cell.Left) {
+        canvas_.TextOut(cell.Right - width, cell.Top + 4, text);  // fits: no clipping needed
+    } else {
+        canvas_.TextRect(cell, cell.Left + 3, cell.Top + 4, text);
+    }
 }
 
 // --- Mouse --------------------------------------------------------------------------------------

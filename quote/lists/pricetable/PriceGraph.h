@@ -28,6 +28,10 @@ struct TPriceRow {
     std::vector<QString> captions;
     std::vector<TColor> colors;
     bool hasData = false;
+    // The text last measured in each cell and its width: most cells keep their text from one
+    // paint to the next.
+    std::vector<QString> measured;
+    std::vector<int> measuredWidths;
 };
 
 // The table never asks for data: the window hands it pages of rows, the list kind, the column set,
