@@ -58,6 +58,10 @@ VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/viewer_library_tests" --gtest_filte
 cmake --build "$build" --target shell_tests corvane >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
   --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheFundamentalsViewerAndF10TheTextViewer' >/dev/null
+# The price table's quote and finance columns in the running client against the simulators.
+cmake --build "$build" --target shell_tests >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
+  --gtest_filter='PriceColumnAgainstSimulator.TypedSixtyOneShowsShanghaiASharesInTheServersOrderAndRefreshesWhileShown' >/dev/null
 # The alert monitor (a few alerts, every tab's colours) and the keyboard menu page (root and index
 # page), saved by their widget tests.
 cmake --build "$build" --target alert_monitor_tests keyboard_menu_tests >/dev/null

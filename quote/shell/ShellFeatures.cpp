@@ -11,6 +11,7 @@
 #include "quote/hub/DataCenter.h"
 #include "quote/lists/alerts/AlertMonitorFeature.h"
 #include "quote/lists/keyboardmenu/KeyboardMenuFeature.h"
+#include "quote/lists/pricetable/PriceTableFeature.h"
 #include "quote/lists/ranking/RankingFeature.h"
 #include "quote/lists/statistics/StatisticsFeature.h"
 #include "quote/shell/ControlCenter.h"
@@ -127,6 +128,7 @@ void RegisterFeatures(TControlCenter& center) {
     RegisterKeyboardMenu(center);
     RegisterRanking(center, [&center](const std::string& page) { center.ShowRanking(page); });
     RegisterLevel2Statistics(center, MakeStatPageWebView, [&center](QWidget* pages) { center.SetLevel2StatWindow(pages); });
+    RegisterPriceTable(center);
 }
 
 }  // namespace velmora
