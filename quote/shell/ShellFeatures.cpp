@@ -9,6 +9,7 @@
 #include "quote/charts/minute/MinuteChartFeatures.h"
 #include "quote/charts/window/ChartWindowFeature.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/lists/details/DetailsFeature.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/KLinePeriodCodes.h"
 #include "quote/shell/MainWindow.h"
@@ -116,6 +117,7 @@ void RegisterFeatures(TControlCenter& center) {
     RegisterWebWindows(center);
     RegisterFundamentalsHosts(center);
     // The list folders register here, after the shell, when they come.
+    RegisterDetailViews(center);
 }
 
 }  // namespace velmora
