@@ -76,15 +76,25 @@ private:
     TDealSnapshot snapshot_;
 };
 
+// The window's own paint on an image, as its paint event runs it.
+class PaintedDetail final : public TfrmDetail {
+public:
+    using TfrmDetail::TfrmDetail;
+    void PaintOn(QImage& image) {
+        TCanvasScope scope(ViewCanvas(), image);
+        Paint(ViewCanvas());
+    }
+};
+
 void BM_TickPagePaint(benchmark::State& state) {
     EnsureApplication();
     TColorTheme::Create()->SelectScheme(0);
-    TfrmDetail view(std::make_unique<BusyShare>(), nullptr);
+    PaintedDetail view(std::make_unique<BusyShare>(), nullptr);
     view.resize(1280, 760);
     view.SetViewActive(true);
     QImage image(view.size(), QImage::Format_RGB32);
     for (auto _ : state) {
-        view.render(&image);
+        view.PaintOn(image);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["paints_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

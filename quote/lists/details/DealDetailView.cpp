@@ -219,13 +219,22 @@ void TfrmDetail::BuildTickPage() {
 
     levels.titleText = snapshot.name + ":: 分价成交明细";
     levels.rowLimit = static_cast<int>(snapshot.priceLevels.Size()) - 1;
-    levels.rows = PriceLevelRows(snapshot.priceLevels, snapshot.prevClose, decimals, Colors());
+    // The rows sorted by price stay as long as no reply replaced the list.
+    const bool sameLevels = snapshot.priceLevels.SharesWith(shownLevels_) && snapshot.prevClose == shownPrevClose_ &&
+                            decimals == shownDecimals_ && Colors() == shownColors_;
+    if (!sameLevels) {
+        levels.rows = PriceLevelRows(snapshot.priceLevels, snapshot.prevClose, decimals, Colors());
+        levels.SortByColumn(0);
+        shownLevels_ = snapshot.priceLevels;
+        shownPrevClose_ = snapshot.prevClose;
+        shownDecimals_ = decimals;
+        shownColors_ = Colors();
+    }
 
     ticks.Paint();
     leftBar_->Paint();
     rightBar_->SetMax(levels.rowLimit - 1);
     levels.topRow = rightBar_->Position();
-    levels.SortByColumn(0);
     levels.Paint();
     rightBar_->Paint();
     browsing_ = false;

@@ -73,6 +73,11 @@ private:
     ICommandSink* commands_;
     int page_ = 1;
     std::int64_t replayCode_ = 0;  // the security of the replay rows
+    // What the volume-by-price rows were built from.
+    TL2PriceTransList shownLevels_;
+    double shownPrevClose_ = 0;
+    int shownDecimals_ = 0;
+    ColorBlock shownColors_{};
     bool leftFocus_ = true;
     bool browsing_ = false;
     TRect leftTable_, leftBarRect_, rightTable_, rightBarRect_;

@@ -143,7 +143,8 @@ TEST_F(DetailViewsTest, EachPageAsksForItsOwnDataOnlyWhileOnScreen) {
 TEST_F(DetailViewsTest, TheScrollBarFollowsTheNewestRowsUnlessTheUserBrowses) {
     auto view = MakeDetail();
     TCanvas canvas;
-    TBaseF1Graph table(canvas, kTickTable, TRect{0, 0, 300, 265});  // 10 visible rows
+    TBaseF1Graph table(canvas, kTickTable, TRect{0, 0, 300, 265});
+    table.SetBoundsRect(TRect{0, 0, 300, 265});  // 10 visible rows
     ASSERT_EQ(table.VisibleRows(), 10);
     struct Case {
         const char* what;
@@ -212,6 +213,11 @@ TEST_F(DetailViewsTest, TheTickPageShowsTheNewestTicksAndTheLevelsByPriceDescend
     for (int i = 0; i < 50; ++i) state_.ticks.push_back({150000, 10.f, 5000.f + float(i), 1, 0, 0});
     view->grab();
     EXPECT_EQ(view->Table(kTickTable).rows.back()[3].text, "5049");
+    // A reply that changes the deals by price shows at the next paint, sorted in.
+    Push(state_.snapshot.priceLevels, {10.5f, 50, 25, 25});
+    view->grab();
+    EXPECT_EQ(view->Table(kPriceLevelTable).rows.front()[0].text, "10.50");
+    EXPECT_EQ(view->Table(kPriceLevelTable).rows.size(), 41u);
     QTest::keyClick(view.get(), Qt::Key_PageUp);
     EXPECT_TRUE(view->Browsing());
     const int browsed = view->LeftBar().Position();
