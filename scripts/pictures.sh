@@ -58,10 +58,6 @@ VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/viewer_library_tests" --gtest_filte
 cmake --build "$build" --target mainwindow_tests corvane >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
   --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheFundamentalsViewerAndF10TheTextViewer' >/dev/null
-# The deal details' three pages, the K-line table and an index's minute deals in the running client
-# against the simulators, saved by their end-to-end tests.
-cmake --build "$build" --target shell_tests >/dev/null
-for test in ADoubleClickInTheTradeListOpensTheDealDetailsWithTheServersTicks \
-  F1ShowsTheKLineTableOfAKLineChartAndTheMinuteDealsOfAnIndex; do
-  VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="DetailsAgainstSimulator.$test" >/dev/null
-done
+# The deal details' three pages, the K-line table and an index's minute deals over the simulator's day.
+cmake --build "$build" --target list_detail_tests >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/list_detail_tests" --gtest_filter='DetailPictures.*' >/dev/null

@@ -1,7 +1,7 @@
 // The detail windows in the program started as main() starts it, against the simulated servers:
 // a double click in the quote column's trade list opens the deal details with the server's ticks
 // and its three pages fill; F1 on a K-line chart opens the K-line table and on an index's intraday
-// chart the minute deals. Pictures go to $VELMORA_PICTURES_DIR (default: the test's root folder).
+// chart the minute deals. Screenshots go to $VELMORA_PICTURES_DIR (default: the test's root folder).
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>

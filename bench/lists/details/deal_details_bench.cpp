@@ -88,7 +88,8 @@ public:
 
 void BM_TickPagePaint(benchmark::State& state) {
     EnsureApplication();
-    TColorTheme::Create()->SelectScheme(0);
+    const std::shared_ptr<TColorTheme> theme = TColorTheme::Create();
+    theme->SelectScheme(0);
     PaintedDetail view(std::make_unique<BusyShare>(), nullptr);
     view.resize(1280, 760);
     view.SetViewActive(true);

@@ -22,7 +22,7 @@ using detailtest::Push;
 
 class DetailPictures : public testing::Test {
 protected:
-    void SetUp() override { TColorTheme::Create()->SelectScheme(0); }
+    void SetUp() override { theme_->SelectScheme(0); }
     static void Save(QWidget& view, const std::string& name) {
         const QByteArray folder = qgetenv("VELMORA_PICTURES_DIR");
         QImage image = view.grab().toImage();
@@ -32,6 +32,7 @@ protected:
         EXPECT_TRUE(image.save(QString::fromStdString(file.string()))) << file;
     }
 
+    std::shared_ptr<TColorTheme> theme_ = TColorTheme::Create();  // shared with the views while it lives
     sim::SampleMarket sample_;
     std::shared_ptr<const sim::MarketDay> day_ = std::make_shared<const sim::MarketDay>(sample_);
     sim::Level2Day level2_{day_};

@@ -28,7 +28,7 @@ using detailtest::RecordingSink;
 class DetailViewsTest : public testing::Test {
 protected:
     void SetUp() override {
-        TColorTheme::Create()->SelectScheme(0);
+        theme_->SelectScheme(0);
         state_.snapshot.name = "浦发银行";
         state_.snapshot.prevClose = 10;
         for (int i = 0; i < 1000; ++i) {
@@ -48,6 +48,7 @@ protected:
         return view;
     }
 
+    std::shared_ptr<TColorTheme> theme_ = TColorTheme::Create();  // shared with the views while it lives
     FakeSource::State state_;
     RecordingSink sink_;
 };
@@ -135,7 +136,8 @@ TEST_F(DetailViewsTest, TheTickPageShowsTheNewestTicksAndTheLevelsByPriceDescend
     EXPECT_EQ(levels.rows.back()[0].text, "9.80");
     EXPECT_EQ(levels.rows.front()[4].text, "1.00");
     // Both tables and the page tabs are drawn.
-    const ColorBlock colors = TColorTheme::Create()->Colors();
+    const ColorBlock colors = theme_->Colors();
+    ASSERT_NE(colors[17], colors[0]);
     int bars = 0;
     for (int y = 0; y < image.height(); ++y) {
         const QRgb p = image.pixel(levels.Columns()[4].x + 15, y);
