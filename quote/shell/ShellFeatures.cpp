@@ -9,6 +9,8 @@
 #include "quote/charts/minute/MinuteChartFeatures.h"
 #include "quote/charts/window/ChartWindowFeature.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/lists/alerts/AlertMonitorFeature.h"
+#include "quote/lists/keyboardmenu/KeyboardMenuFeature.h"
 #include "quote/lists/details/DetailsFeature.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/KLinePeriodCodes.h"
@@ -95,6 +97,8 @@ void RegisterShellFeatures(TControlCenter& center) {
     center.AddCommandHandler(C::ShowBelongBoards, [&center](const TCommand& c) { center.ShowBelongModul(c.code); });
     center.AddCommandHandler(C::ShowF10, [&center](const TCommand& c) { center.ShowF10Form(c.code); });
     center.AddCommandHandler(C::SelectSecurity, [&center](const TCommand& c) { center.SelectSecurity(c.code); });
+    center.AddCommandHandler(C::ShowMarketList, [&center](const TCommand& c) { center.ShowMarketPriceTable(c.value); });
+    center.AddCommandHandler(C::ShowCustomBoard, [&center](const TCommand& c) { center.ShowCustomBoard(c.value); });
     center.AddCommandHandler(C::ShowNewsInfo, [&center](const TCommand& c) {
         if (center.Services().showNewsInfo) center.Services().showNewsInfo(c.code, c.value, c.from, c.to);
     });
@@ -116,7 +120,9 @@ void RegisterFeatures(TControlCenter& center) {
     RegisterKLineChartFeatures(center, [] { return GetDataCenter(); });
     RegisterWebWindows(center);
     RegisterFundamentalsHosts(center);
-    // The list folders register here, after the shell, when they come.
+    // The list folders register here, after the shell.
+    RegisterAlertMonitor(center);
+    RegisterKeyboardMenu(center);
     RegisterDetailViews(center);
 }
 

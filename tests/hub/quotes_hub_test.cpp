@@ -206,6 +206,43 @@ TEST_F(HubQuotes, HistoryRepliesReachFilesCacheAndSnapshots) {
     EXPECT_EQ(copy.bars.Size(), 4u);
 }
 
+// Snapshots share the arrays the hub keeps until the quote or the series changes; a snapshot
+// taken earlier never sees a later change.
+TEST_F(HubQuotes, DaySnapshotsShareTheHubsBarsUntilSomethingChanges) {
+    const auto& share = First(common::kKindAShare);
+    const std::int64_t code = share.InnerCode();
+    auto history = Stream(HistoryReplyBytes(share, 1, 0, {20261209, 20261210, 20261211}));
+    Answer(hub->Quotes(), TQuoteService::History, {code, kThroughDec11}, history.Data());
+    auto quote = Stream(QuoteReplyBytes(10.5f, 1000));
+    QuoteReply(code, quote);
+
+    TStockData first, second;
+    hub->Quotes().GetStockData(1, first, code);
+    hub->Quotes().GetStockData(3, second, code);  // week bars take the same day series
+    ASSERT_EQ(first.bars.Size(), 4u);
+    EXPECT_TRUE(first.bars.dates.SharesWith(second.bars.dates));
+    EXPECT_TRUE(first.bars.close.SharesWith(second.bars.close));
+    EXPECT_TRUE(first.bars.volume.SharesWith(second.bars.volume));
+
+    // A new price: today's bar changes in the next snapshot only.
+    auto later = Stream(QuoteReplyBytes(11.25f, 1200));
+    QuoteReply(code, later);
+    hub->Quotes().GetStockData(1, second, code);
+    ASSERT_EQ(second.bars.Size(), 4u);
+    EXPECT_EQ(second.bars.close[3], 11.25f);
+    EXPECT_EQ(first.bars.close[3], 10.5f);
+
+    // More bars arrive with the quote unchanged: the snapshot carries them all the same.
+    auto older = Stream(HistoryReplyBytes(share, 1, 0, {20261207, 20261208}));
+    Answer(hub->Quotes(), TQuoteService::History, {code, kThroughDec11}, older.Data());
+    hub->Quotes().GetStockData(1, second, code);
+    ASSERT_EQ(second.bars.Size(), 6u);
+    EXPECT_EQ(second.bars.dates[0], 20261207u);
+    EXPECT_EQ(second.bars.dates[5], 20261214u);
+    EXPECT_EQ(second.bars.close[5], 11.25f);
+    EXPECT_EQ(first.bars.Size(), 4u);
+}
+
 TEST_F(HubQuotes, TodaysBarsOfEverySecurityGoToTheDayFiles) {
     const auto& share = First(common::kKindAShare);
     const auto& bond = First(common::kKindCorporateBond);

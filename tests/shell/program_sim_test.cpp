@@ -267,11 +267,9 @@ TEST_F(ProgramAgainstSimulator, TheStartRegistersTheFeaturesViewsAndTypedCommand
     EXPECT_EQ(view->ViewHub()->CurrentSecurity(), kShenzhenComponent);
     EXPECT_EQ(view->ViewHub()->GetSecurityName(kShenzhenComponent), hub.Tables().GetSecurityName(kShenzhenComponent));
 
-    // Every numbered command the parts hand up has the feature that carries it out, but the
-    // floating alert monitor's, which no part of the program makes yet.
+    // Every numbered command the parts hand up has the feature that carries it out.
     for (int id = 0; id < static_cast<int>(TCommandId::Count); ++id) {
-        const auto command = static_cast<TCommandId>(id);
-        EXPECT_EQ(center.HandlesCommand(command), command != TCommandId::HideAlertMonitor) << id;
+        EXPECT_TRUE(center.HandlesCommand(static_cast<TCommandId>(id))) << id;
     }
     ASSERT_NE(center.ChartControl(), nullptr);
     EXPECT_TRUE(center.ChartState().present);  // the chart window is the start view

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kBoldRole = Qt::UserRole + 40;
 constexpr int kLinkRole = Qt::UserRole + 41;
+constexpr int kBoldCellRole = Qt::UserRole + 42;
 constexpr int kRowHeight = 20;
 
 // Draws every cell by the list's conventions, with grid lines.
@@ -148,6 +149,7 @@ void TF10ListView::SetBands(const std::vector<TBandPlan>& bands) {
     updateGeometries();
 }
 
+void TF10ListView::SetBoldCell(QTreeWidgetItem* row, int column, bool bold) { row->setData(column, kBoldCellRole, bold); }
 void TF10ListView::SetLinkCell(QTreeWidgetItem* row, int column, bool link) { row->setData(column, kLinkRole, link); }
 
 void TF10ListView::SetCellFocus(bool on) { setSelectionBehavior(on ? SelectItems : SelectRows); }
@@ -180,7 +182,7 @@ TF10ListView::TCellLook TF10ListView::LookOf(const QTreeWidgetItem* row, int col
         look.underlined = true;
     }
     if (style & csChange) look.text = ChangeValue(text.toStdString()) >= 0 ? Qt::red : QColor(0, 0x80, 0);
-    look.bold = (style & csBold) || row->data(0, kBoldRole).toBool();
+    look.bold = (style & csBold) || row->data(0, kBoldRole).toBool() || row->data(column, kBoldCellRole).toBool();
     return look;
 }
 

@@ -52,6 +52,8 @@ public:
     int FocusedColumn() const { return currentColumn(); }
     // Rows drawn bold whatever their column (heading rows).
     void SetBoldRow(QTreeWidgetItem* row, bool bold);
+    // A single cell drawn bold (a heading's label).
+    static void SetBoldCell(QTreeWidgetItem* row, int column, bool bold);
     // A single cell drawn as a link (blue, underlined) in a column that is not one.
     static void SetLinkCell(QTreeWidgetItem* row, int column, bool link);
 

@@ -487,17 +487,17 @@ void TQuoteService::CopyRecord(std::uint8_t period, Record& out, std::int64_t co
         ClearUnknown(out);
         return;
     }
-    THisData2 bars;
-    hub_.history->GetHisData(period, bars, code);
     if (!hub_.config->GetOnline()) ReadLocalCaches(*hub_.local, *record);
-    // Today's bar, or today's 5-minute bars, from the quote.
+    // Today's bar, or today's 5-minute bars, from the quote. Day bars come shared from the cache.
+    THisData2 bars;
     const auto& now = record->now;
     const std::int32_t today = tables.CodeTableDate();
     if (period >= 1 && period <= 3) {
-        THistoryDataCenter::AppendQuoteBar(bars, today, now.open, now.high, now.low, LastPrice(*record), now.amount,
-                                           now.volume);
-    } else if (period >= 4 && period <= 7) {
-        BuildFiveMinuteBars(bars, today, *record);
+        const THisData quoteBar{today, now.open, now.high, now.low, LastPrice(*record), now.amount, now.volume};
+        hub_.history->GetDayBarsWithQuote(period, bars, code, quoteBar);
+    } else {
+        hub_.history->GetHisData(period, bars, code);
+        if (period >= 4 && period <= 7) BuildFiveMinuteBars(bars, today, *record);
     }
     out = *record;
     out.period = period;

@@ -108,6 +108,14 @@ void BuildFiveMinuteBars(THisData2& bars, std::int32_t date, const TL2LocadMinut
     columns.StoreInto(bars);
 }
 
+// True when both hold the very same arrays (or both none): nothing changed between them.
+bool SameArrays(const THisData2& a, const THisData2& b) {
+    if (a.Size() == 0 && b.Size() == 0) return true;
+    return a.dates.SharesWith(b.dates) && a.open.SharesWith(b.open) && a.high.SharesWith(b.high) &&
+           a.low.SharesWith(b.low) && a.close.SharesWith(b.close) && a.amount.SharesWith(b.amount) &&
+           a.volume.SharesWith(b.volume);
+}
+
 }  // namespace
 
 THistoryDataCenter::THistoryDataCenter(std::filesystem::path rootFolder) : files_(std::move(rootFolder)) {}
@@ -164,6 +172,24 @@ void THistoryDataCenter::GetHisData(std::uint8_t period, THisData2& bars, std::i
     if (key == kFiveMinuteSeriesKey) RebuildFiveMinuteTimes(entry.bars);
     bars = entry.bars;
     Add(std::move(entry));
+}
+
+void THistoryDataCenter::GetDayBarsWithQuote(std::uint8_t period, THisData2& bars, std::int64_t innerCode,
+                                             const THisData& quote) {
+    GetHisData(period, bars, innerCode);
+    auto* entry = KeyOfPeriod(period) == kDaySeriesKey ? Find(kDaySeriesKey, innerCode) : nullptr;
+    if (!entry) {
+        AppendQuoteBar(bars, quote.date, quote.open, quote.high, quote.low, quote.close, quote.amount, quote.volume);
+        return;
+    }
+    if (!SameArrays(entry->withQuoteBase, entry->bars) || !(entry->quoteBar == quote)) {
+        entry->withQuote = entry->bars;
+        AppendQuoteBar(entry->withQuote, quote.date, quote.open, quote.high, quote.low, quote.close, quote.amount,
+                       quote.volume);
+        entry->quoteBar = quote;
+        entry->withQuoteBase = entry->bars;
+    }
+    bars = entry->withQuote;
 }
 
 void THistoryDataCenter::GetCacheEntry(std::uint8_t period, THistoryDataInMemory& entry, std::int64_t innerCode) const {

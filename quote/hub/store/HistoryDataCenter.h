@@ -30,6 +30,11 @@ struct THistoryDataInMemory {
     // widened by every merged request range.
     std::int32_t firstDate = 0;
     std::int32_t lastDate = 0;
+    // Day series: the bars with today's bar from the quote, as last handed out, the quote bar and
+    // the bars they were built from. Snapshots share these arrays until either changes.
+    THisData2 withQuote;
+    THisData quoteBar;
+    THisData2 withQuoteBase;
 };
 
 // What request 10027 should ask for: series 1 day bars or 2 five-minute bars, from and to dates.
@@ -67,6 +72,10 @@ public:
     // The bars of a period (periods 1-3 day bars, 4-7 five-minute bars), loaded and cached on first
     // use; period 0 gives none.
     void GetHisData(std::uint8_t period, THisData2& bars, std::int64_t innerCode);
+    // Day bars (periods 1-3) with today's bar `quote` added as AppendQuoteBar does, sharing the
+    // arrays the cache keeps: built once per change of the series or of the quote bar, so every
+    // snapshot in between costs the same at 0 and 7,500 bars.
+    void GetDayBarsWithQuote(std::uint8_t period, THisData2& bars, std::int64_t innerCode, const THisData& quote);
     // A copy of the cached entry; inner code 0 when that series is not cached.
     void GetCacheEntry(std::uint8_t period, THistoryDataInMemory& entry, std::int64_t innerCode) const;
     // Re-reads a cached series from its file (bars and complete flag; its dates stay).
