@@ -11,8 +11,8 @@
 
 namespace velmora {
 
-TfrmDayLineNew::TfrmDayLineNew(std::unique_ptr<IDetailSource> source, QWidget* parent)
-    : TfrmBaseMDI(parent), source_(std::move(source)), theme_(TColorTheme::Create()) {
+TfrmDayLineNew::TfrmDayLineNew(std::unique_ptr<IDetailSource> source, ICommandSink* commands, QWidget* parent)
+    : TfrmBaseMDI(parent), source_(std::move(source)), commands_(commands), theme_(TColorTheme::Create()) {
     setWindowTitle(QStringLiteral("K线报表"));
     setMouseTracking(true);
     // The series starts on the Shanghai composite index's day bars, unadjusted.
@@ -80,6 +80,7 @@ void TfrmDayLineNew::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrmDayLineNew::Activate() {
+    if (commands_) commands_->Execute({.id = TCommandId::HideAlertMonitor});
     BuildRows();
     // The newest bars at the top.
     bar_->SetMax(0);

@@ -6,6 +6,7 @@
 #include "quote/charts/technical/BaseKLine.h"
 #include "quote/lists/details/DetailSource.h"
 #include "quote/lists/details/DetailTable.h"
+#include "quote/panels/CommandSink.h"
 #include "quote/panels/DrawScrollBar.h"
 #include "quote/views/ViewBase.h"
 #include "quote/views/ViewInterfaces.h"
@@ -18,7 +19,9 @@ namespace velmora {
 // are painted.
 class TfrmDayLineNew : public TfrmBaseMDI, public IDayLineView {
 public:
-    explicit TfrmDayLineNew(std::unique_ptr<IDetailSource> source, QWidget* parent = nullptr);
+    // `commands`: where the activation hides the alert monitor (none: not hidden).
+    explicit TfrmDayLineNew(std::unique_ptr<IDetailSource> source, ICommandSink* commands = nullptr,
+                            QWidget* parent = nullptr);
     ~TfrmDayLineNew() override;
 
     void RefreshData() override;
@@ -47,6 +50,7 @@ private:
     void LayoutRects();
 
     std::unique_ptr<IDetailSource> source_;
+    ICommandSink* commands_;
     int schemeIndex_ = -1;  // the colour scheme of the last build
     TRect tableRect_;
     std::unique_ptr<TBaseF1Graph> table_;

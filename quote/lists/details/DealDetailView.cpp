@@ -158,6 +158,7 @@ void TfrmDetail::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrmDetail::Activate() {
+    if (commands_) commands_->Execute({.id = TCommandId::HideAlertMonitor});
     // The next build jumps to the newest rows.
     for (TDrawScrollBar* bar : {leftBar_.get(), rightBar_.get()}) {
         bar->SetMax(0);

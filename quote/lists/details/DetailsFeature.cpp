@@ -21,8 +21,8 @@ void RegisterDetailViews(IFeatureRegistry& registry) {
     registry.SetViewCreator(cwtIndexDeal, []() -> QWidget* {
         return new TfrmIndexDealNew(std::make_unique<THubDetailSource>(*GetDataCenter()));
     });
-    registry.SetViewCreator(cwtDayLine, []() -> QWidget* {
-        return new TfrmDayLineNew(std::make_unique<THubDetailSource>(*GetDataCenter()));
+    registry.SetViewCreator(cwtDayLine, [&commandHub]() -> QWidget* {
+        return new TfrmDayLineNew(std::make_unique<THubDetailSource>(*GetDataCenter()), &commandHub);
     });
 }
 
