@@ -11,6 +11,7 @@
 #include "quote/hub/DataCenter.h"
 #include "quote/lists/alerts/AlertMonitorFeature.h"
 #include "quote/lists/keyboardmenu/KeyboardMenuFeature.h"
+#include "quote/lists/details/DetailsFeature.h"
 #include "quote/lists/pricetable/PriceTableFeature.h"
 #include "quote/lists/ranking/RankingFeature.h"
 #include "quote/lists/statistics/StatisticsFeature.h"
@@ -129,6 +130,7 @@ void RegisterFeatures(TControlCenter& center) {
     RegisterRanking(center, [&center](const std::string& page) { center.ShowRanking(page); });
     RegisterLevel2Statistics(center, MakeStatPageWebView, [&center](QWidget* pages) { center.SetLevel2StatWindow(pages); });
     RegisterPriceTable(center);
+    RegisterDetailViews(center);
 }
 
 }  // namespace velmora

@@ -33,6 +33,7 @@
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/TimeUtil.h"
 #include "quote/hub/store/UserProfile.h"
+#include "quote/lists/details/MinuteDealView.h"
 #include "quote/panels/DrawUtils.h"
 #include "quote/shell/AboutBox.h"
 #include "quote/shell/ControlCenter.h"
@@ -259,7 +260,7 @@ TEST_F(ProgramAgainstSimulator, TheStartRegistersTheFeaturesViewsAndTypedCommand
     EXPECT_EQ(hub.Browse().CurrentSecurity(), kShenzhenComponent);
 
     center.ShowChildWindow(cwtIndexDeal);
-    auto* view = dynamic_cast<TPlaceholderView*>(center.View(cwtIndexDeal));
+    auto* view = dynamic_cast<TfrmIndexDealNew*>(center.View(cwtIndexDeal));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(window.MdiArea()->activeSubWindow()->widget(), view);
     ASSERT_NE(view->ViewHub(), nullptr);
