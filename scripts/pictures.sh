@@ -91,5 +91,6 @@ for test in TheRankingCommandsShowTheServersRankingPages TheLevel2StripOpensTheS
   TheStatisticsPagesShowTheTractorRankingAndARowsDetails; do
   VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="ProgramListsAgainstSimulator.$test" >/dev/null
 done
+# The deal details' three pages, the K-line table and an index's minute deals over the simulator's day.
 cmake --build "$build" --target list_detail_tests >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/list_detail_tests" --gtest_filter='DetailPictures.*' >/dev/null
