@@ -31,9 +31,6 @@ void THubPriceTableSource::SetBrowseList(std::span<const std::int64_t> codes, st
 }
 
 void THubPriceTableSource::AddDataReceiver(platform::WindowHandle window) { hub_.AddReceiver(WM_PRICETABLE_DATA, window); }
-void THubPriceTableSource::RemoveDataReceiver(platform::WindowHandle window) {
-    hub_.RemoveReceiver(WM_PRICETABLE_DATA, window);
-}
 
 void THubPriceTableSource::RequestBoardQuotes(const TBoardSortRequest& request) {
     hub_.PriceTables().RequestBoardQuotes(request);

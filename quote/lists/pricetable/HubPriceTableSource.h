@@ -18,7 +18,6 @@ public:
     std::string RootPath() const override;
     void SetBrowseList(std::span<const std::int64_t> codes, std::int64_t code) override;
     void AddDataReceiver(platform::WindowHandle window) override;
-    void RemoveDataReceiver(platform::WindowHandle window) override;
     void RequestBoardQuotes(const TBoardSortRequest& request) override;
     void RequestQuoteList(std::span<const std::int64_t> codes) override;
     void RequestIndexList(std::uint8_t market, std::uint8_t priority) override;

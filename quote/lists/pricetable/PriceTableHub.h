@@ -29,7 +29,6 @@ public:
 
     // The window hears WM_PRICETABLE_DATA when a price-table reply has arrived.
     virtual void AddDataReceiver(platform::WindowHandle window) = 0;
-    virtual void RemoveDataReceiver(platform::WindowHandle window) = 0;
 
     // --- Requests -------------------------------------------------------------------------------
     virtual void RequestBoardQuotes(const TBoardSortRequest& request) = 0;

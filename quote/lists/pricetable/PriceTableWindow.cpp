@@ -99,8 +99,9 @@ TfrmPriceTable::TfrmPriceTable(std::unique_ptr<IPriceTableHub> hub, QWidget* par
     if (!std::filesystem::exists(boards)) TCustomStockFile::SaveToFile(boards, TCustomStockData{});
 }
 
+// The window is not taken off the hub's receivers here: at the program's end the main window frees
+// the hub before its child windows go, and the hub forgets a window that no longer exists itself.
 TfrmPriceTable::~TfrmPriceTable() {
-    hub_->RemoveDataReceiver(Handle());
     Unregister();
 }
 

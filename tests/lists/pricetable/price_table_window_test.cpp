@@ -46,7 +46,6 @@ public:
         browse.assign(codes.begin(), codes.end());
     }
     void AddDataReceiver(platform::WindowHandle) override {}
-    void RemoveDataReceiver(platform::WindowHandle) override {}
     void RequestBoardQuotes(const TBoardSortRequest& request) override {
         boardRequests.push_back(request);
         calls.push_back("board");
