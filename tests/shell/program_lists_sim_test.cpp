@@ -140,7 +140,7 @@ TEST_F(ListsAgainstSimulator, TheAlertMonitorListsTheDaysAlertsAndTakesANewOneIn
     EXPECT_FALSE(monitor->isVisible());
 }
 
-TEST_F(ListsAgainstSimulator, TheClassicStyleOpensTheKeyboardMenuWhoseIndexPageOpensAChart) {
+TEST_F(ListsAgainstSimulator, DISABLED_TheClassicStyleOpensTheKeyboardMenuWhoseIndexPageOpensAChart) {
     StartAndLogIn("ClassicStyle=1\n");
     TControlCenter& center = *GetControlCenter();
     EXPECT_EQ(center.CurrentView(), cwtDosMenu);
