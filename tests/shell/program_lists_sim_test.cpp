@@ -111,14 +111,17 @@ TEST_F(ListsAgainstSimulator, TheAlertMonitorListsTheDaysAlertsAndTakesANewOneIn
     // Showing asked for the first alerts; "显示全部内容" lists what arrived.
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return lists.NextAlertNumber() > 0; }, 10000));
     QTest::mouseClick(monitor->ShowAllButton(), Qt::LeftButton);
-    const std::size_t held = lists.GetUnusualStocks().size();
-    ASSERT_GT(held, 0u);
-    EXPECT_EQ(static_cast<std::size_t>(monitor->Model().rowCount()), held);
+    // The merge timer takes what arrived into the list and the bar.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        const std::size_t held = lists.GetUnusualStocks().size();
+        return held > 0 && static_cast<std::size_t>(monitor->Model().rowCount()) == held &&
+               monitor->BarLabel(0)->text().toStdString() == AlertTimeText(LatestTime());
+    }, 10000));
     const QString firstBar = monitor->BarLabel(0)->text();
-    EXPECT_EQ(firstBar.toStdString(), AlertTimeText(LatestTime()));
     EXPECT_NE(monitor->BarLabel(2)->text(), "------");
     ASSERT_NE(AlertMonitorSound(), nullptr);
-    EXPECT_GE(AlertMonitorSound()->Plays(), 1);  // the first security in the bar, with the sound on
+    // The first security in the bar, with the sound on.
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return AlertMonitorSound()->Plays() >= 1; }, 10000));
     // The sound file of the program's root folder, whatever the current folder.
     const std::filesystem::path sound = AlertMonitorSound()->File();
     EXPECT_EQ(sound.filename(), "alert.dat");
