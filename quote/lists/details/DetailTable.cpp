@@ -23,12 +23,12 @@ constexpr int kTitleText = 60;
 constexpr int kSelectedBack = 73;
 constexpr int kSelectedText = 74;
 
-struct TColumnSpec {
+struct TColumnPlan {
     const char* caption;
     double fraction;
     const char* sortKind;
 };
-using TColumnSet = std::vector<TColumnSpec>;
+using TColumnSet = std::vector<TColumnPlan>;
 
 const std::array<TColumnSet, kDetailKinds>& ColumnSets() {
     static const std::array<TColumnSet, kDetailKinds> sets = {{
@@ -113,11 +113,11 @@ void TBaseF1Graph::BuildColumns() {
     if (kind_ >= kDetailKinds) return;
     const int width = bounds_.Width();
     columns_.clear();
-    for (const TColumnSpec& spec : ColumnSets()[kind_]) {
+    for (const TColumnPlan& plan : ColumnSets()[kind_]) {
         TTitleItem column;
-        column.caption = spec.caption;
-        column.width = static_cast<int>(SafeRound(width * spec.fraction));
-        column.sortKind = spec.sortKind;
+        column.caption = plan.caption;
+        column.width = static_cast<int>(SafeRound(width * plan.fraction));
+        column.sortKind = plan.sortKind;
         columns_.push_back(std::move(column));
     }
     LayoutColumns();
