@@ -9,6 +9,7 @@
 
 #include "common/SetwellCenter.h"
 #include "platform/GbText.h"
+#include "quote/charts/technical/TechParam.h"
 #include "quote/charts/window/ChartHost.h"
 #include "quote/charts/window/ChartWindow.h"
 #include "quote/hub/DataCenter.h"
@@ -55,6 +56,13 @@ protected:
         shelltest::WriteSimSettings(root_, market_.Port(), *http_);
         GetControlCenter()->SetLogoutWait(200ms);
         ASSERT_TRUE(PrepareLocalStore());
+        // The indicator parameters the program installs: without them the chart window is a
+        // placeholder that says the file is missing.
+        const std::filesystem::path installed =
+            std::filesystem::path(VELMORA_PROGRAM).parent_path() / "System" / "techparam.cfg";
+        std::filesystem::copy_file(installed, root_ / "System" / "techparam.cfg",
+                                   std::filesystem::copy_options::overwrite_existing);
+        charts::TTechParamFactory::Reset();
         ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
         ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
         TDataCenter& hub = *GetDataCenter();
@@ -118,7 +126,7 @@ TEST_F(ProgramListsAgainstSimulator, TheRankingCommandsShowTheServersRankingPage
 }
 
 // The Level-2 strip's statistics tab opens "Level-2统计数据" with its tabs filled from the lists.
-TEST_F(ProgramListsAgainstSimulator, DISABLED_TheLevel2StripOpensTheStatisticsWindowFilledFromTheServer) {
+TEST_F(ProgramListsAgainstSimulator, TheLevel2StripOpensTheStatisticsWindowFilledFromTheServer) {
     StartAndLogIn();
     TControlCenter& cc = *GetControlCenter();
     const std::int64_t code = sample_.Find("600000", 1)->InnerCode();
