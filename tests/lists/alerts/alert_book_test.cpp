@@ -1,6 +1,7 @@
 // The alert monitor's merge, latest alert, tab filters, row order and latest-alert bar.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <optional>
 
 #include "lists/alerts/FakeAlertLists.h"
