@@ -329,8 +329,15 @@ void TfrmDetail::wheelEvent(QWheelEvent* event) {
     Repaint();
 }
 
+bool TfrmDetail::OnTabs(const TPoint& p) const {
+    return (pageTabs_->Visible && pageTabs_->PtInPanel(p.X, p.Y)) || (chartTabs_->Visible && chartTabs_->PtInPanel(p.X, p.Y));
+}
+
 void TfrmDetail::mousePressEvent(QMouseEvent* event) {
-    browsing_ = true;
+    // A press on a tab strip switches the page or opens a chart: no browsing, so the page comes
+    // up on the newest rows as it does when switched by command.
+    pressOnTabs_ = OnTabs(PointOf(*event));
+    if (!pressOnTabs_) browsing_ = true;
     // The strips' own change events switch the page or open a chart.
     if (PressPanels({pageTabs_.get(), chartTabs_.get(), leftBar_.get(), rightBar_.get()}, *event)) {
         update();
@@ -363,7 +370,8 @@ void TfrmDetail::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TfrmDetail::mouseReleaseEvent(QMouseEvent* event) {
-    browsing_ = true;
+    if (!pressOnTabs_) browsing_ = true;
+    pressOnTabs_ = false;
     ReleaseBars({leftBar_.get(), rightBar_.get()}, *event);
     update();
 }

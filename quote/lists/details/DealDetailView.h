@@ -67,6 +67,7 @@ private:
     TBaseF1Graph& LeftTable() const;
     TBaseF1Graph* RightTable() const;
     void ScrollChanged();
+    bool OnTabs(const TPoint& p) const;
     void Repaint();
 
     std::unique_ptr<IDetailSource> source_;
@@ -80,6 +81,7 @@ private:
     ColorBlock shownColors_{};
     bool leftFocus_ = true;
     bool browsing_ = false;
+    bool pressOnTabs_ = false;  // the press being held began on a tab strip
     TRect leftTable_, leftBarRect_, rightTable_, rightBarRect_;
     std::unique_ptr<TBaseF1Graph> tables_[5];
     std::unique_ptr<TDrawScrollBar> leftBar_;

@@ -196,6 +196,24 @@ TEST_F(DetailViewsTest, PagesSwitchByCommandAndByTheirTabs) {
     EXPECT_EQ(sink_.commands[0].code, 7);
 }
 
+// Switching to the replay page by its tab is no browsing: like the switch by command, the page
+// comes up on the newest ticks and follows the ones that arrive.
+TEST_F(DetailViewsTest, TheReplayTabShowsAndFollowsTheNewestTicks) {
+    auto view = MakeDetail();
+    view->SetViewActive(true);
+    view->grab();
+    const TRect tab = view->PageTabs().TabRects(1).Tab;
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(tab.Left + 3, tab.Top + 3));
+    ASSERT_EQ(view->Page(), 2);
+    view->grab();
+    const TBaseF1Graph& replay = view->Table(kReplayTable);
+    ASSERT_FALSE(replay.rows.empty());
+    EXPECT_EQ(replay.rows.back()[0].text, "1000");
+    for (int i = 0; i < 30; ++i) state_.ticks.push_back({150000, 10.f, 1.f, 1, 0, 0});
+    view->grab();
+    EXPECT_EQ(view->Table(kReplayTable).rows.back()[0].text, "1030");
+}
+
 TEST_F(DetailViewsTest, TheReplayPageForgetsAnotherSecuritysRowsWhileItsTicksAreOnTheirWay) {
     auto view = MakeDetail();
     view->SetViewActive(true);
