@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,8 +35,10 @@ inline void WriteSimSettings(const std::filesystem::path& root, std::uint16_t ma
 
 // Starts the program as main() does and presses "登录" in its login dialog, closing the dialog
 // when it is still open afterwards. False when the start failed or no login dialog came up.
+// `beforeLogin` runs while the login dialog is up, before the press.
 inline bool StartAndPressLogin(std::unique_ptr<velmora::TProgramStart>& program,
-                               const velmora::TMainWindowPrompts& prompts) {
+                               const velmora::TMainWindowPrompts& prompts,
+                               const std::function<void()>& beforeLogin = {}) {
     bool pressed = false;
     QTimer presser;
     presser.setInterval(5);
@@ -44,6 +47,7 @@ inline bool StartAndPressLogin(std::unique_ptr<velmora::TProgramStart>& program,
         if (!dialog || pressed) return;
         presser.stop();
         pressed = true;
+        if (beforeLogin) beforeLogin();
         QTest::mouseClick(dialog->LoginButton(), Qt::LeftButton);
         if (dialog->isVisible()) QTest::mouseClick(dialog->CloseButton(), Qt::LeftButton);
     });

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
+#include <functional>
 
 #include "common/InnerCode.h"
 #include "common/SetwellCenter.h"
@@ -62,13 +63,14 @@ protected:
     }
 
     // Starts the program as main() does against the simulators and presses "登录"; `preferences`
-    // adds lines to the configuration's section Preferences.
-    void StartAndLogIn(const std::string& preferences = {}) {
+    // adds lines to the configuration's section Preferences; `beforeLogin` runs while the login
+    // dialog is up.
+    void StartAndLogIn(const std::string& preferences = {}, const std::function<void()>& beforeLogin = {}) {
         shelltest::WriteSimSettings(root_, market_.Port(), *http_);
         if (!preferences.empty()) std::ofstream(root_ / "System" / "Setwell.ini", std::ios::app) << "[Preferences]\n" << preferences;
         GetControlCenter()->SetLogoutWait(200ms);
         ASSERT_TRUE(PrepareLocalStore());
-        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
+        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_, beforeLogin));
         ASSERT_NE(program_->MainWindow(), nullptr);
         ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
         TfrmMain& window = *program_->MainWindow();
@@ -144,11 +146,25 @@ TEST_F(ListsAgainstSimulator, TheAlertMonitorListsTheDaysAlertsAndTakesANewOneIn
 }
 
 TEST_F(ListsAgainstSimulator, DISABLED_TheClassicStyleOpensTheKeyboardMenuWhoseIndexPageOpensAChart) {
-    StartAndLogIn("ClassicStyle=1\n");
+    // The main window comes up on the menu page, before the login.
     TControlCenter& center = *GetControlCenter();
-    EXPECT_EQ(center.CurrentView(), cwtDosMenu);
+    TChildWindowType shownAtStart = cwtGraph;
+    QWidget* activeAtStart = nullptr;
+    StartAndLogIn("ClassicStyle=1\n", [&] {
+        shownAtStart = center.CurrentView();
+        const QMdiSubWindow* active = program_->MainWindow()->MdiArea()->activeSubWindow();
+        activeAtStart = active ? active->widget() : nullptr;
+    });
+    EXPECT_EQ(shownAtStart, cwtDosMenu);
     auto* menu = dynamic_cast<TfrmDosMenu*>(center.View(cwtDosMenu));
     ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(activeAtStart, menu);
+    // The login dialog turns the classic style off and the login opens the home page in its place.
+    EXPECT_FALSE(common::CreateSetwellCenterObject()->GetClassicStyle());
+    EXPECT_EQ(center.CurrentView(), cwtKeshIndex);
+
+    // The page again, as the main window shows it, driven by its keys.
+    center.ShowChildWindow(cwtDosMenu);
     EXPECT_EQ(program_->MainWindow()->MdiArea()->activeSubWindow()->widget(), menu);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return menu->isVisible() && menu->width() > 400; }));
     EXPECT_TRUE(menu->Menu().OnRoot());
