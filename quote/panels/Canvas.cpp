@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -162,6 +163,9 @@ struct TCanvas::Face {
   int underlineRow;
   int strikeOutRow;
   int lineWidth;
+  // The texts drawn lately in this face, laid out: tables draw the same cell texts paint after
+  // paint, and laying a text out (glyph look-ups, runs) costs more than drawing it.
+  mutable QHash<QString, TextLine> lines;
 };
 
 namespace {
@@ -229,8 +233,17 @@ int TCanvas::Shape(const Face& face, const QString& text, QList<QGlyphRun>* runs
 }
 
 TCanvas::TextLine TCanvas::LaidOut(const Face& face, const QString& text) const {
+  constexpr qsizetype kMaxLines = 4096;  // a few screens of distinct texts
+  auto& lines = face.lines;
+  if (const auto found = lines.constFind(text); found != lines.cend()) {
+    return *found;
+  }
+  if (lines.size() >= kMaxLines) {
+    lines.clear();
+  }
   TextLine line;
   line.width = Shape(face, text, &line.runs);
+  lines.insert(text, line);
   return line;
 }
 
@@ -276,7 +289,7 @@ TCanvas::Face& TCanvas::CurrentFace() const {
   const QRawFont fallback = family == chinese ? QRawFont() : QRawFont::fromFont(MakeFont(chinese, pixels, bold));
   auto face = std::make_unique<Face>(Face{Font.Name, Font.Size, bold, QRawFont::fromFont(font), fallback, ascent,
                                           height, std::min(ascent + 1, height - lineWidth),
-                                          std::max(0, ascent - metrics.strikeOutPos()), lineWidth});
+                                          std::max(0, ascent - metrics.strikeOutPos()), lineWidth, {}});
   faces_.push_back(std::move(face));
   lastFace_ = faces_.back().get();
   return *lastFace_;
@@ -617,7 +630,12 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
 
 void TCanvas::DrawTextLine(const Face& face, int x, int y, const TextLine& line) {
   const QColor color = ToQColor(Font.Color);
-  painter_->setPen(color);
+  // The pen of the last colour is kept: making a pen allocates, and rows of texts share colours.
+  static thread_local QPen pen;
+  if (pen.color() != color) {
+    pen = QPen(color);
+  }
+  painter_->setPen(pen);
   const QPointF origin(x, y + face.ascent);
   for (const QGlyphRun& run : line.runs) {
     painter_->drawGlyphRun(origin, run);

@@ -1,6 +1,8 @@
 // The price-table families, the quote rows of the last replies and the local row builders.
 #include "quote/hub/pricetables/PriceTableService.h"
 
+#include <algorithm>
+
 #include "common/ClientMessages.h"
 #include "common/Tickerbook.h"
 #include "quote/hub/quotes/QuoteRequests.h"
@@ -158,9 +160,11 @@ std::vector<TPriceTableSource> TPriceTableService::BoardSources(std::uint8_t mar
     std::vector<TPriceTableSource> sources;
     const TSecurityTables& tables = *hub_.tables;
     auto lock = tables.Lock();
+    const auto inBoard = [&](const auto& stock) { return stock.item.market == market && stock.item.kind == securityClass; };
+    // Counted first: the records are large, and growing the vector step by step moved them again and again.
+    sources.reserve(static_cast<std::size_t>(std::count_if(tables.Stocks().begin(), tables.Stocks().end(), inBoard)));
     for (const auto& stock : tables.Stocks())
-        if (stock.item.market == market && stock.item.kind == securityClass)
-            sources.push_back(PriceTableSourceOf(stock, LotOf(stock.item.kind)));
+        if (inBoard(stock)) sources.push_back(PriceTableSourceOf(stock, LotOf(stock.item.kind)));
     return sources;
 }
 

@@ -216,10 +216,12 @@ void TPriceGraph::PaintRow(TPriceRow& row, int i, bool hasData, const ColorBlock
         return;
     }
     const TColor fill = colors[static_cast<std::size_t>(i == selectedRow_ ? kSelectedRowColor : 0)];
+    // Cells take the row's background already; only the selected row's cells are filled again.
+    const bool fillCells = fill != colors[0];
     for (int j = 0; j < ColumnCount(); ++j) {
         if (j >= kFixedColumns && j < firstScrollColumn_) continue;
         canvas_.Brush = {fill, bsSolid};
-        canvas_.FillRect(row.cells[static_cast<std::size_t>(j)]);
+        if (fillCells) canvas_.FillRect(row.cells[static_cast<std::size_t>(j)]);
         DrawCell(row, j, row.captions[static_cast<std::size_t>(j)], row.colors[static_cast<std::size_t>(j)]);
     }
 }
