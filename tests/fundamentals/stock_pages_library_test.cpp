@@ -67,6 +67,18 @@ protected:
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(nodes.front()).center());
     }
 
+    // Chooses a report date in the combo of the statement page on screen, as the user does.
+    void ChooseDate(std::uint32_t date) {
+        QComboBox* combo = nullptr;
+        for (QComboBox* c : StockForm()->findChildren<QComboBox*>("comboDateList"))
+            if (c->isVisible()) combo = c;
+        ASSERT_NE(combo, nullptr);
+        const int index = combo->findData(QVariant::fromValue<uint>(date));
+        ASSERT_GE(index, 0);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+
     // Saves what the host panel shows when pictures are asked for (scripts/pictures.sh).
     void Picture(const char* name) {
         const QByteArray folder = qgetenv("VELMORA_PICTURES_DIR");
@@ -135,14 +147,7 @@ TEST_F(StockPagesInLibrary, TheIncomeStatementShowsA2007AndAPre2007Report) {
     Picture("viewer-income-statement.png");
 
     // The year-end report of 2006 from the date combo: the pre-2007 general sheet.
-    QComboBox* combo = nullptr;
-    for (QComboBox* c : StockForm()->findChildren<QComboBox*>("comboDateList"))
-        if (c->isVisible()) combo = c;
-    ASSERT_NE(combo, nullptr);
-    const int index = combo->findData(QVariant::fromValue<uint>(20061231));
-    ASSERT_GE(index, 0);
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
+    ChooseDate(20061231);
     ASSERT_TRUE(ProcessUntil([&] { return Cell("TLInfoFJR", 0, 1) == QString::fromUtf8("14,001,234.56"); }, 30000));
     QTreeWidget* old = List("TLInfoFJR");
     EXPECT_EQ(old->headerItem()->text(1), QString::fromUtf8("本年数 (2006-12-31)"));
@@ -156,17 +161,6 @@ TEST_F(StockPagesInLibrary, TheIncomeStatementShowsA2007AndAPre2007Report) {
 
 TEST_F(StockPagesInLibrary, TheBalanceSheetAndTheCashFlowShowTheServersReports) {
     Start(env_.InnerCode("600000"));
-    // The date combo of the page on screen.
-    const auto choose = [&](std::uint32_t date) {
-        QComboBox* combo = nullptr;
-        for (QComboBox* c : StockForm()->findChildren<QComboBox*>("comboDateList"))
-            if (c->isVisible()) combo = c;
-        ASSERT_NE(combo, nullptr);
-        const int index = combo->findData(QVariant::fromValue<uint>(date));
-        ASSERT_GE(index, 0);
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    };
     const auto shows = [&](const char* list, int row, int column, const char* text) {
         return ProcessUntil([&] { return Cell(list, row, column) == QString::fromUtf8(text); }, 30000);
     };
@@ -183,7 +177,7 @@ TEST_F(StockPagesInLibrary, TheBalanceSheetAndTheCashFlowShowTheServersReports) 
     EXPECT_EQ(line(), QString::fromUtf8("注：本公司本期对外担保总额为1,500.50万元"));
     Picture("viewer-balance-sheet.png");
     // 2006's year-end report with the note of 货币资金 open.
-    choose(20061231);
+    ChooseDate(20061231);
     ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "50,001,234.56"));
     QTreeWidget* old = List("TLInfoFJR");
     QTest::mouseClick(old->viewport(), Qt::LeftButton, {}, old->visualRect(old->model()->index(1, 1)).center());
@@ -201,7 +195,7 @@ TEST_F(StockPagesInLibrary, TheBalanceSheetAndTheCashFlowShowTheServersReports) 
     EXPECT_EQ(Cell("lstFJRNewRpt", 0, 0), QString::fromUtf8("一、经营活动产生的现金流量："));
     EXPECT_TRUE(List("lstFJRNewRpt")->headerItem()->text(2).startsWith(QString::fromUtf8("上年同期数 (")));
     Picture("viewer-cash-flow.png");
-    choose(20061231);
+    ChooseDate(20061231);
     ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "16,001,234.56"));
     EXPECT_EQ(List("TLInfoFJR")->columnCount(), 2);
 }

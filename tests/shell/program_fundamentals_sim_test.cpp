@@ -126,6 +126,18 @@ protected:
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(nodes.front()).center());
     }
 
+    // Chooses a report date in the combo of the statement page on screen, as the user does.
+    static void ChooseDate(const QWidget& stock, std::uint32_t date) {
+        QComboBox* combo = nullptr;
+        for (QComboBox* c : stock.findChildren<QComboBox*>("comboDateList"))
+            if (c->isVisible()) combo = c;
+        ASSERT_NE(combo, nullptr);
+        const int index = combo->findData(QVariant::fromValue<uint>(date));
+        ASSERT_GE(index, 0);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+
     QTemporaryDir temp_;
     std::filesystem::path cwd_;
     sim::SampleMarket sample_;
@@ -237,14 +249,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre200
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 32, 0), QStringLiteral("五、每股收益： "));
 
     // The year-end report of 2006 from the date combo: the pre-2007 general sheet.
-    QComboBox* combo = nullptr;
-    for (QComboBox* c : stock->findChildren<QComboBox*>("comboDateList"))
-        if (c->isVisible()) combo = c;
-    ASSERT_NE(combo, nullptr);
-    const int index = combo->findData(QVariant::fromValue<uint>(20061231));
-    ASSERT_GE(index, 0);
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
+    ChooseDate(*stock, 20061231);
     ASSERT_TRUE(shows("TLInfoFJR", 0, 1, "14,001,234.56"));
     QTreeWidget* old = nullptr;
     for (QTreeWidget* l : stock->findChildren<QTreeWidget*>("TLInfoFJR"))
@@ -280,14 +285,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
     ClickTree(*stock, "现金流量表");
     ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, "26,001,234.56"));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 0, 0), QStringLiteral("一、经营活动产生的现金流量："));
-    QComboBox* combo = nullptr;
-    for (QComboBox* c : stock->findChildren<QComboBox*>("comboDateList"))
-        if (c->isVisible()) combo = c;
-    ASSERT_NE(combo, nullptr);
-    const int index = combo->findData(QVariant::fromValue<uint>(20061231));
-    ASSERT_GE(index, 0);
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
+    ChooseDate(*stock, 20061231);
     ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "16,001,234.56"));
     EXPECT_EQ(Cell(*stock, "TLInfoFJR", 1, 0), QStringLiteral("  销售商品、提供劳务收到的现金"));
     EXPECT_GE(http_->RequestsFor("/Stock/XJLL2/600000/600000_20061231.F10").size(), 1u);
