@@ -80,7 +80,7 @@ protected:
         for (std::uint32_t d : dates) list.Body().U32(d);
         Serve("DateList.F10", list);
     }
-    // A statement whose body is its record in one piece (balance sheet, cash flow).
+    // A statement whose body is the whole record (balance sheet, cash flow).
     // Its file is named by the record's date unless `fileDate` is given.
     void ServeRecord(const RecordImage& record, std::uint32_t fileDate = 0) {
         sim::F10FileWriter file(fileClass_, kind_);

@@ -81,7 +81,7 @@ void PutNote(platform::Bytes& image, std::uint32_t at, const char* utf8) {
     std::copy(note.begin(), note.end(), image.begin() + at);
 }
 
-// The record of a statement whose body is its record in one piece: the head, values everywhere,
+// The record of a statement whose body is the whole record: the head, values everywhere,
 // empty note fields, then the notes of `notes` (offset, UTF-8 text).
 platform::Bytes WholeRecord(std::size_t size, std::uint32_t date, std::uint8_t layoutFlag, StatementValues values,
                             int seed, std::span<const std::uint32_t> noteFields,
