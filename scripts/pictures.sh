@@ -49,8 +49,8 @@ cmake --build "$build" --target velmora-viewer-pictures corvane-host >/dev/null
 # A share, a fund and an index in turn: each shows its own container with its tree and start page.
 "$build/bin/corvane-host" "$(cd "$build/bin" && pwd)/libcorvane.so" --code 600000 --market 1 --grab "$out/viewer-stock-start.png" \
   --code 510010 --market 1 --grab "$out/viewer-fund-start.png" --code 000001 --market 1 --grab "$out/viewer-index-start.png"
-# The company profile, senior managers, dividends, results and income statement pages in the library's stock form,
-# saved by their end-to-end test against the HTTP test server.
+# The company profile, senior managers, dividends, results, income statement, balance sheet and
+# cash-flow pages in the library's stock form, saved by their end-to-end test against the HTTP test server.
 cmake --build "$build" --target viewer_library_tests >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/viewer_library_tests" --gtest_filter='StockPagesInLibrary.*' >/dev/null
 # The two fundamentals hosts in the running client against the simulators: F9 (the fundamentals

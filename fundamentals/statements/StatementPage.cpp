@@ -24,6 +24,8 @@ constexpr int kMargin = 12;
 constexpr int kBottomSpace = 10;
 constexpr int kLabelWidth = 250;
 constexpr int kHalfLabelWidth = 135;
+// The sheets' fixed heights hold every row of their list at this row height.
+constexpr int kSheetRowHeight = 17;
 const QString kEmptyDates = QStringLiteral("日期列表为空");
 
 TLayoutSlot Slot(int index) { return static_cast<TLayoutSlot>(index); }
@@ -110,11 +112,10 @@ TStatementFrame::TStatementFrame(const TStatementPolicy& policy) : policy_(polic
         }
         list->SetColumns(columns);
         list->SetCellFocus(true);
+        list->SetRowHeight(kSheetRowHeight);
         list->setHeaderHidden(!policy.headers[s]);
         list->header()->setDefaultAlignment(Qt::AlignCenter);
-        if (policy.headerColour[s] != 0)
-            list->header()->setStyleSheet(
-                QStringLiteral("QHeaderView::section { background: %1; }").arg(WinColor(policy.headerColour[s]).name()));
+        if (policy.headerColour[s] != 0) list->SetHeaderColour(policy.headerColour[s]);
         for (std::size_t r = 0; r < layout.Rows.size(); ++r) {
             auto* node = new QTreeWidgetItem(list);
             for (int c = 1; c < static_cast<int>(columns.size()); ++c) node->setTextAlignment(c, columns[c].align);
@@ -165,6 +166,11 @@ void TStatementFrame::SetInnerCode(std::int64_t innerCode) {
 }
 
 void TStatementFrame::DoClick() { HideFloating(); }
+
+bool TStatementFrame::SameClassAs(const TChildBaseFrame& other) const {
+    const auto* page = dynamic_cast<const TStatementFrame*>(&other);
+    return TChildBaseFrame::SameClassAs(other) && page && page->policy_.statement == policy_.statement;
+}
 
 void TStatementFrame::HideFloating() { note_->hide(); }
 

@@ -62,6 +62,8 @@ public:
     void ShowExport() override;
     void ShowCompare() override;
     void ShowTrend() override;
+    // For the page cache each statement's page is a class of its own.
+    bool SameClassAs(const TChildBaseFrame& other) const override;
 
     const TStatementPolicy& Policy() const { return policy_; }
     f10::TStatementItem* Item() const { return item_; }

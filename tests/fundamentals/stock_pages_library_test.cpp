@@ -1,6 +1,6 @@
 // The stock pages through libcorvane.so as its host starts it, against the HTTP test server: the
 // profile from the start page (the cached copy first, then the server's), the daily notices from
-// it, the managers page by number, the dividends and results pages from the module tree.
+// it, the managers page by number, the dividends, results and statement pages from the module tree.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -65,6 +65,18 @@ protected:
         ASSERT_FALSE(nodes.isEmpty()) << caption;
         tree->scrollToItem(nodes.front());
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(nodes.front()).center());
+    }
+
+    // Chooses a report date in the combo of the statement page on screen, as the user does.
+    void ChooseDate(std::uint32_t date) {
+        QComboBox* combo = nullptr;
+        for (QComboBox* c : StockForm()->findChildren<QComboBox*>("comboDateList"))
+            if (c->isVisible()) combo = c;
+        ASSERT_NE(combo, nullptr);
+        const int index = combo->findData(QVariant::fromValue<uint>(date));
+        ASSERT_GE(index, 0);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
     }
 
     // Saves what the host panel shows when pictures are asked for (scripts/pictures.sh).
@@ -135,14 +147,7 @@ TEST_F(StockPagesInLibrary, TheIncomeStatementShowsA2007AndAPre2007Report) {
     Picture("viewer-income-statement.png");
 
     // The year-end report of 2006 from the date combo: the pre-2007 general sheet.
-    QComboBox* combo = nullptr;
-    for (QComboBox* c : StockForm()->findChildren<QComboBox*>("comboDateList"))
-        if (c->isVisible()) combo = c;
-    ASSERT_NE(combo, nullptr);
-    const int index = combo->findData(QVariant::fromValue<uint>(20061231));
-    ASSERT_GE(index, 0);
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
+    ChooseDate(20061231);
     ASSERT_TRUE(ProcessUntil([&] { return Cell("TLInfoFJR", 0, 1) == QString::fromUtf8("14,001,234.56"); }, 30000));
     QTreeWidget* old = List("TLInfoFJR");
     EXPECT_EQ(old->headerItem()->text(1), QString::fromUtf8("本年数 (2006-12-31)"));
@@ -152,6 +157,47 @@ TEST_F(StockPagesInLibrary, TheIncomeStatementShowsA2007AndAPre2007Report) {
     ASSERT_TRUE(ProcessUntil([&] { return panel && panel->isVisible(); }, 30000));
     EXPECT_EQ(StockForm()->findChild<QLabel*>("pnlFloatTop")->text(), QString::fromUtf8("主营业务收入产品分布表"));
     Picture("viewer-income-breakdown.png");
+}
+
+TEST_F(StockPagesInLibrary, TheBalanceSheetAndTheCashFlowShowTheServersReports) {
+    Start(env_.InnerCode("600000"));
+    const auto shows = [&](const char* list, int row, int column, const char* text) {
+        return ProcessUntil([&] { return Cell(list, row, column) == QString::fromUtf8(text); }, 30000);
+    };
+    const auto line = [&] {
+        for (QLabel* l : StockForm()->findChildren<QLabel*>("pnlBottom"))
+            if (l->isVisible()) return l->text();
+        return QString();
+    };
+    // The balance sheet's newest report, 2007 on, general layout: both halves and the guarantees.
+    ClickTree("资产负债表");
+    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, "14,001,234.56"));
+    EXPECT_EQ(Cell("lstFJRNewRpt", 1, 2), QString::fromUtf8("  短期借款"));
+    EXPECT_FALSE(Cell("lstFJRNewRpt", 1, 3).isEmpty());
+    EXPECT_EQ(line(), QString::fromUtf8("注：本公司本期对外担保总额为1,500.50万元"));
+    Picture("viewer-balance-sheet.png");
+    // 2006's year-end report with the note of 货币资金 open.
+    ChooseDate(20061231);
+    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "50,001,234.56"));
+    QTreeWidget* old = List("TLInfoFJR");
+    QTest::mouseClick(old->viewport(), Qt::LeftButton, {}, old->visualRect(old->model()->index(1, 1)).center());
+    ASSERT_TRUE(ProcessUntil([&] {
+        for (QWidget* note : StockForm()->findChildren<QWidget*>("pnlHint"))
+            if (note->isVisible()) return true;
+        return false;
+    }, 30000));
+    Picture("viewer-balance-sheet-note.png");
+
+    // The cash flow: the period and the year before under their captions.
+    ClickTree("现金流量表");
+    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, "26,001,234.56")) << Cell("lstFJRNewRpt", 1, 2).toStdString() << " / "
+                                                               << Cell("lstFJRNewRpt", 1, 0).toStdString();
+    EXPECT_EQ(Cell("lstFJRNewRpt", 0, 0), QString::fromUtf8("一、经营活动产生的现金流量："));
+    EXPECT_TRUE(List("lstFJRNewRpt")->headerItem()->text(2).startsWith(QString::fromUtf8("上年同期数 (")));
+    Picture("viewer-cash-flow.png");
+    ChooseDate(20061231);
+    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "16,001,234.56"));
+    EXPECT_EQ(List("TLInfoFJR")->columnCount(), 2);
 }
 
 }  // namespace

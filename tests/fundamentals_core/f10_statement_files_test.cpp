@@ -2,6 +2,8 @@
 // item against the HTTP test server.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "fundamentals/core/decoders/StatementFiles.h"
 #include "fundamentals/core/items/StatementItems.h"
 #include "fundamentals/core/statements/StatementRows.h"
@@ -187,6 +189,117 @@ TEST(StatementRows, IncomeLayoutsHaveTheirRowsAndOffsets) {
     for (int slot = 0; slot < kLayoutSlots; ++slot) {
         const auto& rows = StatementLayout(TStatement::Income, static_cast<TLayoutSlot>(slot)).Rows;
         EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const TStatementRow& r) { return r.Note != kNoOffset; }), noted[slot]);
+    }
+}
+
+// Rows of the balance sheet and the cash flow, written from their tables: a half is left (the
+// layout's rows) or right (its second half).
+TEST(StatementRows, BalanceSheetAndCashFlowLayoutsHaveTheirRowsAndOffsets) {
+    struct Case {
+        TStatement statement;
+        TLayoutSlot slot;
+        std::size_t rows;
+        int row;
+        bool right;
+        std::string_view label;
+        TRowOffsets offsets;
+        std::uint32_t note;
+        bool bold;
+    };
+    using S = TStatement;
+    using L = TLayoutSlot;
+    const Case cases[] = {
+        {S::BalanceSheet, L::OldGeneral, 43, 0, false, "流动资产", {}, kNoOffset, true},
+        {S::BalanceSheet, L::OldGeneral, 43, 1, false, "  货币资金", {6232, kNoOffset}, 6240, false},
+        {S::BalanceSheet, L::OldGeneral, 43, 3, true, "", {}, kNoOffset, false},
+        {S::BalanceSheet, L::OldGeneral, 43, 8, false, "  坏账准备", {24600, kNoOffset}, 24608, false},
+        {S::BalanceSheet, L::OldGeneral, 43, 8, true, "  应付股利", {50112, kNoOffset}, kNoOffset, false},
+        {S::BalanceSheet, L::OldGeneral, 43, 19, true, "长期负债", {}, 62400, true},
+        {S::BalanceSheet, L::OldGeneral, 43, 41, false, "  递延税项借项", {40952, kNoOffset}, 40960, true},
+        {S::BalanceSheet, L::OldGeneral, 43, 42, true, "负债和股东权益合计", {72688, kNoOffset}, kNoOffset, true},
+        {S::BalanceSheet, L::OldFinancial, 73, 1, false, "  货币资金", {6232, kNoOffset}, 6240, false},
+        {S::BalanceSheet, L::OldFinancial, 73, 35, false, "  其它流动资产", {18440, kNoOffset}, kNoOffset, false},
+        {S::BalanceSheet, L::OldFinancial, 73, 35, true, "长期负债", {}, 62400, true},
+        {S::BalanceSheet, L::OldFinancial, 73, 72, true, "负债及股东权益合计", {72688, kNoOffset}, kNoOffset, true},
+        {S::BalanceSheet, L::NewGeneral, 48, 19, false, "  流动资产合计", {160, kNoOffset}, kNoOffset, true},
+        {S::BalanceSheet, L::NewGeneral, 48, 18, true, "  流动负债合计", {504, kNoOffset}, kNoOffset, true},
+        {S::BalanceSheet, L::NewGeneral, 48, 18, false, "  其他流动资产", {152, kNoOffset}, kNoOffset, false},
+        {S::BalanceSheet, L::NewGeneral, 48, 45, false, "", {}, kNoOffset, false},
+        {S::BalanceSheet, L::NewFinancial, 139, 47, true, "  发行货币债务", {2184, kNoOffset}, kNoOffset, false},
+        {S::BalanceSheet, L::NewFinancial, 139, 56, true, " 负债合计", {2256, kNoOffset}, kNoOffset, true},
+        {S::BalanceSheet, L::NewFinancial, 139, 57, true, "所有者权益（或股东权益）", {}, kNoOffset, true},
+        {S::BalanceSheet, L::NewFinancial, 139, 70, true, "", {}, kNoOffset, false},
+        {S::BalanceSheet, L::NewFinancial, 139, 138, true, "负债和所有者权益总计", {2360, kNoOffset}, kNoOffset, true},
+        {S::CashFlow, L::OldGeneral, 62, 1, false, "  销售商品、提供劳务收到的现金", {32, kNoOffset}, 40, false},
+        {S::CashFlow, L::OldGeneral, 62, 26, false, " 筹资活动现金流入小计", {15616, kNoOffset}, 15632, true},
+        {S::CashFlow, L::OldGeneral, 62, 34, false, "1、将净利润调节为经营活动现金流量", {}, 18744, true},
+        {S::CashFlow, L::OldFinancial, 163, 59, false, " 营业活动产生的现金流量净额", {24560, kNoOffset}, kNoOffset, true},
+        {S::CashFlow, L::OldFinancial, 163, 162, false, "  收回投资所收到的现金", {24360, kNoOffset}, kNoOffset, false},
+        {S::CashFlow, L::NewGeneral, 62, 1, false, "    销售商品、提供劳务收到的现金", {16, 2392}, kNoOffset, false},
+        {S::CashFlow, L::NewGeneral, 62, 61, false, "六、期末现金及现金等价物余额", {480, 2856}, kNoOffset, true},
+        {S::CashFlow, L::NewFinancial, 242, 115, false, "二、投资活动产生的现金流量：", {}, kNoOffset, true},
+        {S::CashFlow, L::NewFinancial, 242, 185, false, "  无形资产、递延资产及其他资产摊销合计", {1936, 4312}, kNoOffset, true},
+        {S::CashFlow, L::NewFinancial, 242, 241, false, "  现金及现金等价物净增加额", {2384, 4760}, kNoOffset, false},
+    };
+    for (const Case& c : cases) {
+        const TStatementLayout& layout = StatementLayout(c.statement, c.slot);
+        const std::string where = std::string(layout.Name) + " " + std::to_string(c.row) + (c.right ? " right" : "");
+        ASSERT_EQ(layout.Rows.size(), c.rows) << where;
+        const auto half = c.right ? layout.RightRows : layout.Rows;
+        ASSERT_EQ(half.size(), c.rows) << where;
+        const TStatementRow& row = half[c.row];
+        EXPECT_EQ(row.Label, c.label) << where;
+        const TRowOffsets at = layout.Offsets(row);
+        EXPECT_EQ(at.Current, c.offsets.Current) << where;
+        EXPECT_EQ(at.Prior, c.offsets.Prior) << where;
+        EXPECT_EQ(row.Note, c.note) << where;
+        EXPECT_EQ(row.Bold, c.bold) << where;
+    }
+}
+
+// Every Double of a 2007 record is shown by exactly one cell (the balance sheet's last one is the
+// guarantee line); the pre-2007 records' unshown values by none; value counts per list.
+TEST(StatementRows, BalanceSheetAndCashFlowCellsCoverTheirRecords) {
+    struct Coverage {
+        TStatement statement;
+        TLayoutSlot slot;
+        std::uint32_t first, last;  // the run of Doubles its current-year cells show
+        std::size_t values;
+    };
+    const Coverage lists[] = {
+        {TStatement::BalanceSheet, TLayoutSlot::NewGeneral, 16, 704, 87},
+        {TStatement::BalanceSheet, TLayoutSlot::NewFinancial, 712, 2360, 207},
+        {TStatement::CashFlow, TLayoutSlot::NewGeneral, 16, 480, 59},
+        {TStatement::CashFlow, TLayoutSlot::NewFinancial, 488, 2384, 238},
+        {TStatement::CashFlow, TLayoutSlot::OldGeneral, 0, 0, 56},
+        {TStatement::CashFlow, TLayoutSlot::OldFinancial, 0, 0, 154},
+    };
+    for (const Coverage& c : lists) {
+        const TStatementLayout& layout = StatementLayout(c.statement, c.slot);
+        std::multiset<std::uint32_t> shown;
+        for (const auto half : {layout.Rows, layout.RightRows})
+            for (const TStatementRow& row : half) {
+                const TRowOffsets at = layout.Offsets(row);
+                if (at.Current == kNoOffset) continue;
+                shown.insert(at.Current);
+                if (at.Prior != kNoOffset) {
+                    EXPECT_EQ(at.Prior, at.Current + 2376) << layout.Name;
+                }
+            }
+        EXPECT_EQ(shown.size(), c.values) << layout.Name;
+        if (c.first == 0) continue;
+        for (std::uint32_t at = c.first; at <= c.last; at += 8) EXPECT_EQ(shown.count(at), 1u) << layout.Name << " " << at;
+    }
+    const std::uint32_t unshownBalance[] = {1080, 6224, 37872, 40944, 44008, 62392, 67488, 69584};
+    const std::uint32_t unshownCashFlow[] = {24, 5384, 12560, 18736, 20896, 21936, 24000, 24088, 24376};
+    for (TLayoutSlot slot : {TLayoutSlot::OldGeneral, TLayoutSlot::OldFinancial}) {
+        for (const auto& [statement, unshown] : {std::pair{TStatement::BalanceSheet, std::span<const std::uint32_t>(unshownBalance)},
+                                                 std::pair{TStatement::CashFlow, std::span<const std::uint32_t>(unshownCashFlow)}}) {
+            const TStatementLayout& layout = StatementLayout(statement, slot);
+            for (const auto half : {layout.Rows, layout.RightRows})
+                for (const TStatementRow& row : half)
+                    for (std::uint32_t at : unshown) EXPECT_NE(layout.Offsets(row).Current, at) << layout.Name;
+        }
     }
 }
 

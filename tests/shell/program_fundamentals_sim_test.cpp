@@ -126,6 +126,18 @@ protected:
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(nodes.front()).center());
     }
 
+    // Chooses a report date in the combo of the statement page on screen, as the user does.
+    static void ChooseDate(const QWidget& stock, std::uint32_t date) {
+        QComboBox* combo = nullptr;
+        for (QComboBox* c : stock.findChildren<QComboBox*>("comboDateList"))
+            if (c->isVisible()) combo = c;
+        ASSERT_NE(combo, nullptr);
+        const int index = combo->findData(QVariant::fromValue<uint>(date));
+        ASSERT_GE(index, 0);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+
     QTemporaryDir temp_;
     std::filesystem::path cwd_;
     sim::SampleMarket sample_;
@@ -237,14 +249,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre200
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 32, 0), QStringLiteral("五、每股收益： "));
 
     // The year-end report of 2006 from the date combo: the pre-2007 general sheet.
-    QComboBox* combo = nullptr;
-    for (QComboBox* c : stock->findChildren<QComboBox*>("comboDateList"))
-        if (c->isVisible()) combo = c;
-    ASSERT_NE(combo, nullptr);
-    const int index = combo->findData(QVariant::fromValue<uint>(20061231));
-    ASSERT_GE(index, 0);
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
+    ChooseDate(*stock, 20061231);
     ASSERT_TRUE(shows("TLInfoFJR", 0, 1, "14,001,234.56"));
     QTreeWidget* old = nullptr;
     for (QTreeWidget* l : stock->findChildren<QTreeWidget*>("TLInfoFJR"))
@@ -257,6 +262,33 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre200
     QWidget* panel = stock->findChild<QWidget*>("pnlFloat");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return panel && panel->isVisible(); }, 30000));
     EXPECT_EQ(stock->findChild<QLabel*>("pnlFloatTop")->text(), QStringLiteral("主营业务收入产品分布表"));
+}
+
+TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheServersReports) {
+    StartAndLogIn();
+    QWidget* stock = OpenStockForm();
+    ASSERT_NE(stock, nullptr);
+    const auto shows = [&](const char* list, int row, int column, const char* text) {
+        return shelltest::ProcessUntil([&] { return Cell(*stock, list, row, column) == QString::fromUtf8(text); }, 30000);
+    };
+    // The balance sheet's newest report (2007 on, general): the left half's first amount of the
+    // sample (14,001,234.56), the right half's label and the guarantee line.
+    ClickTree(*stock, "资产负债表");
+    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, "14,001,234.56"));
+    EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 1, 2), QStringLiteral("  短期借款"));
+    bool guarantee = false;
+    for (QLabel* l : stock->findChildren<QLabel*>("pnlBottom"))
+        guarantee = guarantee || (l->isVisible() && l->text() == QStringLiteral("注：本公司本期对外担保总额为1,500.50万元"));
+    EXPECT_TRUE(guarantee);
+
+    // The cash flow: its 2007 report with the year before, then 2006's year-end report in one column.
+    ClickTree(*stock, "现金流量表");
+    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, "26,001,234.56"));
+    EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 0, 0), QStringLiteral("一、经营活动产生的现金流量："));
+    ChooseDate(*stock, 20061231);
+    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "16,001,234.56"));
+    EXPECT_EQ(Cell(*stock, "TLInfoFJR", 1, 0), QStringLiteral("  销售商品、提供劳务收到的现金"));
+    EXPECT_GE(http_->RequestsFor("/Stock/XJLL2/600000/600000_20061231.F10").size(), 1u);
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheHoldersStructureAndFundPagesOfTheTree) {

@@ -14,7 +14,8 @@
 // and the layout's function turns it into the record offsets of its current-year value, its
 // prior-year value and its note. Where a generation stores its values as a run of Doubles the
 // value number is the row's place in the run; where it stores items at irregular places the
-// value number is the item's own offset. A note lies where its row says.
+// value number is the item's own offset (so are all the balance sheet's and cash flow's). A note
+// lies where its row says.
 namespace f10 {
 
 inline constexpr std::int32_t kNoValue = -1;           // a heading without values

@@ -49,7 +49,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(std::max(kRowHeight, size.height()));
+        size.setHeight(list_->RowHeight() > 0 ? list_->RowHeight() : std::max(kRowHeight, size.height()));
         return size;
     }
 
@@ -76,7 +76,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(viewport());
-        painter.fillRect(viewport()->rect(), WinColor(kColorBand));
+        painter.fillRect(viewport()->rect(), WinColor(list_->HeaderColour() ? list_->HeaderColour() : kColorBand));
         const int bandHeight = list_->Bands().empty() ? 0 : kRowHeight;
         painter.setPen(QColor(0xC0, 0xC0, 0xC0));
         for (const TBandPlan& band : list_->Bands()) {

@@ -50,6 +50,13 @@ public:
     // Focus on single cells (the focused column counts) instead of whole rows.
     void SetCellFocus(bool on);
     int FocusedColumn() const { return currentColumn(); }
+    // Rows of exactly this height instead of at least the usual 20 pixels (a sheet whose panel has
+    // a fixed height that must hold all its rows); 0 for the usual.
+    void SetRowHeight(int height) { rowHeight_ = height; }
+    int RowHeight() const { return rowHeight_; }
+    // The header's background ($BBGGRR); 0 for the band colour.
+    void SetHeaderColour(unsigned bgr) { headerColour_ = bgr; }
+    unsigned HeaderColour() const { return headerColour_; }
     // Rows drawn bold whatever their column (heading rows).
     void SetBoldRow(QTreeWidgetItem* row, bool bold);
     // A single cell drawn bold (a heading's label).
@@ -79,6 +86,8 @@ private:
     std::vector<TColumnPlan> columns_;
     std::vector<TBandPlan> bands_;
     bool dashZeros_ = false;
+    int rowHeight_ = 0;
+    unsigned headerColour_ = 0;
 };
 
 // Refills a list without painting in between: clears it on construction, lays it out and shows

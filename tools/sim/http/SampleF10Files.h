@@ -76,8 +76,13 @@ enum class StatementValues { Sample, Offsets };
 // body) in the layout of `layoutFlag` (0 financial, else general), with main-business breakdown
 // rows (three before 2007, two after) and, before 2007, notes on its first noted items.
 F10FileWriter SampleIncomeReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed = 0);
-// The income statements of one A share: the date list (`reportDates`, then 20061231 and 20060630)
-// and a report per date below "Stock/LRFP2/<code>".
+// A balance-sheet or cash-flow report of a date, its body the record in one piece (generation by
+// the date, layout by `layoutFlag`); before 2007 with notes on a few noted items, one of blanks.
+F10FileWriter SampleBalanceReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed = 0);
+F10FileWriter SampleCashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed = 0);
+// The income statements, balance sheets and cash flows of one A share: each a date list
+// (`reportDates`, then 20061231 and 20060630) and a report per date below "Stock/LRFP2/<code>",
+// "Stock/ZCFZ2/<code>" and "Stock/XJLL2/<code>".
 void WriteSampleStatements(const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates,
                            const std::filesystem::path& folder);
 

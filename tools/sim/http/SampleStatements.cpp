@@ -1,4 +1,5 @@
-// The sample market's income statements of an A share: the date list and one report per date.
+// The sample market's financial statements of an A share: income, balance sheet and cash flow, each
+// a date list and one report per date.
 #include <cstring>
 
 #include "platform/GbText.h"
@@ -9,6 +10,23 @@ namespace {
 
 constexpr std::size_t kOldIncomeSize = 23208;
 constexpr std::size_t kNewIncomeSize = 2096;
+constexpr std::size_t kOldBalanceSize = 72704;
+constexpr std::size_t kNewBalanceSize = 2376;
+constexpr std::size_t kOldCashFlowSize = 24568;
+constexpr std::size_t kNewCashFlowSize = 4768;
+constexpr std::size_t kNoteField = 1008;  // 1001 bytes of text, 7 padding bytes
+
+// The note fields of the pre-2007 balance sheet (each 8 bytes behind its value; 62400 is the note
+// of the unshown value at 62392) and of the pre-2007 cash flow.
+constexpr std::uint32_t kBalanceNotes[] = {
+    48,    1128,  2144,  3160,  4176,  5192,  6240,  7256,  8280,  9296,  10312, 11328, 12344, 13360, 14376,
+    15392, 16408, 17424, 18472, 19488, 20512, 21528, 22544, 23568, 24608, 25632, 26656, 27672, 28688, 29704,
+    30720, 31736, 32768, 33784, 34800, 35816, 36840, 37888, 38904, 39928, 40960, 41976, 42992, 44024, 45040,
+    46056, 47072, 48088, 49104, 50128, 51144, 52160, 53176, 54200, 55216, 56240, 57296, 58312, 59344, 60360,
+    61376, 62400, 63416, 64432, 65448, 66472, 67512, 68552, 69624, 70640, 71664};
+constexpr std::uint32_t kCashFlowNotes[] = {40,    1064,  2088,  3104,  4120,  5400,  6432,  7448,
+                                            8472,  9504,  10520, 11536, 12576, 13592, 14608, 15632,
+                                            16648, 17664, 18744, 19760, 20904, 21952, 22968};
 
 // The current-year offsets of the pre-2007 items that carry a note (1032-byte items: the two
 // values, 8 spare bytes, the note of 1001 bytes at +24, 7 padding bytes).
@@ -58,6 +76,39 @@ void Append(F10FileWriter& f, const platform::Bytes& image, std::size_t from, st
     f.Body().Write(image.data() + from, size);
 }
 
+void PutNote(platform::Bytes& image, std::uint32_t at, const char* utf8) {
+    const std::string note = platform::Utf8ToGb(utf8);
+    std::copy(note.begin(), note.end(), image.begin() + at);
+}
+
+// The record of a statement whose body is the whole record: the head, values everywhere,
+// empty note fields, then the notes of `notes` (offset, UTF-8 text).
+platform::Bytes WholeRecord(std::size_t size, std::uint32_t date, std::uint8_t layoutFlag, StatementValues values,
+                            int seed, std::span<const std::uint32_t> noteFields,
+                            std::initializer_list<std::pair<std::uint32_t, const char*>> notes) {
+    platform::Bytes image = ValuedImage(size, values, seed);
+    PutU32(image, 0, 20000 + static_cast<std::uint32_t>(seed));
+    PutU32(image, 4, date);
+    image[8] = layoutFlag;
+    for (std::uint32_t at : noteFields) std::fill(image.begin() + at, image.begin() + at + kNoteField, 0);
+    for (const auto& [at, text] : notes) PutNote(image, at, text);
+    return image;
+}
+
+F10FileWriter WholeRecordFile(std::uint8_t fileClass, std::uint8_t kind, const platform::Bytes& image) {
+    F10FileWriter f(fileClass, kind);
+    Append(f, image, 0, image.size());
+    return f;
+}
+
+F10FileWriter DateListFile(std::uint8_t fileClass, const std::vector<std::uint32_t>& dates) {
+    F10FileWriter list(fileClass, 0);
+    list.Body().U32(1);
+    list.Body().U16(static_cast<std::uint16_t>(dates.size()));
+    for (std::uint32_t date : dates) list.Body().U32(date);
+    return list;
+}
+
 }  // namespace
 
 F10FileWriter SampleIncomeReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
@@ -98,23 +149,52 @@ F10FileWriter SampleIncomeReport(std::uint32_t date, std::uint8_t layoutFlag, St
     return f;
 }
 
+F10FileWriter SampleBalanceReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
+    const bool old = date < 20061232;
+    platform::Bytes image =
+        old ? WholeRecord(kOldBalanceSize, date, layoutFlag, values, seed, kBalanceNotes,
+                          {{6240, "货币资金期末余额中含外币存款折合人民币1,200万元。"},
+                           {24608, "坏账准备按账龄分析法计提。"},
+                           {62400, "长期负债均为银行借款。"},
+                           {7256, "      "}})
+            : WholeRecord(kNewBalanceSize, date, layoutFlag, values, seed, {}, {});
+    // The total external guarantees (in 10,000 yuan) end the record.
+    if (values == StatementValues::Sample) PutF64(image, image.size() - 8, 1500.5);
+    return WholeRecordFile(20, 28, image);
+}
+
+F10FileWriter SampleCashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
+    if (date >= 20061232) return WholeRecordFile(18, 26, WholeRecord(kNewCashFlowSize, date, layoutFlag, values, seed, {}, {}));
+    return WholeRecordFile(18, 26, WholeRecord(kOldCashFlowSize, date, layoutFlag, values, seed, kCashFlowNotes,
+                                               {{40, "销售商品收到的现金较上年同期增长8.3%。"},
+                                                {18744, "净利润调节项目见财务报表附注。"},
+                                                {1064, " \t \r\n "}}));
+}
+
 void WriteSampleStatements(const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates,
                            const std::filesystem::path& folder) {
-    const auto file = [&](const std::string& name) { return folder / "Stock" / "LRFP2" / share.code / (share.code + name); };
-    // The sample's quarter ends, then two reports of the first generation.
+    // The sample's quarter ends, then two reports of the first generation; the half-year report of
+    // 2006 is one of the financial layout.
     std::vector<std::uint32_t> dates = reportDates;
     dates.push_back(20061231);
     dates.push_back(20060630);
-    F10FileWriter list(19, 0);
-    list.Body().U32(1);
-    list.Body().U16(static_cast<std::uint16_t>(dates.size()));
-    for (std::uint32_t date : dates) list.Body().U32(date);
-    list.Save(file("_DateList.F10"));
     const int seed = std::stoi(share.code) % 13;
-    for (std::uint32_t date : dates) {
-        // The half-year report of 2006 is one of the financial layout.
-        const std::uint8_t flag = date == 20060630 ? 0 : 1;
-        SampleIncomeReport(date, flag, StatementValues::Sample, seed).Save(file("_" + std::to_string(date) + ".F10"));
+    struct Statement {
+        const char* folder;
+        std::uint8_t fileClass;
+        F10FileWriter (*report)(std::uint32_t, std::uint8_t, StatementValues, int);
+    };
+    for (const Statement& statement : {Statement{"LRFP2", 19, &SampleIncomeReport},
+                                       Statement{"ZCFZ2", 20, &SampleBalanceReport},
+                                       Statement{"XJLL2", 18, &SampleCashFlowReport}}) {
+        const auto file = [&](const std::string& name) {
+            return folder / "Stock" / statement.folder / share.code / (share.code + name);
+        };
+        DateListFile(statement.fileClass, dates).Save(file("_DateList.F10"));
+        for (std::uint32_t date : dates) {
+            const std::uint8_t flag = date == 20060630 ? 0 : 1;
+            statement.report(date, flag, StatementValues::Sample, seed).Save(file("_" + std::to_string(date) + ".F10"));
+        }
     }
 }
 
