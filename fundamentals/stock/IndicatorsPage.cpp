@@ -3,8 +3,8 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidgetItem>
 #include <algorithm>
@@ -379,9 +379,11 @@ void TCWZBFrame::ClickCell(int list, int row, int column) {
         pnlHint_->Title()->setText(CaptionWithoutStars(U(cell->caption)));
         pnlHint_->ShowNote(U(cell->hint));
         // The memo wraps: the panel takes the lines it shows.
-        pnlHint_->Memo()->document()->setTextWidth(pnlHint_->Memo()->viewport()->width());
-        const int lines = std::max(1, static_cast<int>(pnlHint_->Memo()->document()->size().height()) /
-                                          std::max(1, pnlHint_->Memo()->fontMetrics().lineSpacing()));
+        const QFontMetrics metrics(pnlHint_->Memo()->font());
+        const int wrapWidth = std::max(1, pnlHint_->width() - 12);
+        const int lines = std::max(1, metrics.boundingRect(QRect(0, 0, wrapWidth, 100000), Qt::TextWordWrap,
+                                                           U(cell->hint)).height() /
+                                          std::max(1, metrics.lineSpacing()));
         pnlHint_->setFixedHeight(std::abs(pnlHint_->Memo()->font().pixelSize()) * (lines + 2) + TNotePanel::kTitleHeight +
                                  TNotePanel::kBottomHeight);
         Place(pnlHint_, list, row, column);

@@ -309,6 +309,12 @@ protected:
         const QRect cell = list->visualRect(list->indexFromItem(list->topLevelItem(row), column));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     }
+    // The page as a user sees it, into the pictures folder when one is given.
+    static void Save(QWidget& page, const char* name) {
+        const QByteArray folder = qgetenv("VELMORA_PICTURES_DIR");
+        if (folder.isEmpty()) return;
+        EXPECT_TRUE(page.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name))) << name;
+    }
     static QString Text(QTreeWidget* list, int row, int column) {
         return row < list->topLevelItemCount() ? list->topLevelItem(row)->text(column) : QString();
     }
@@ -324,6 +330,7 @@ TEST_F(ReportPagesTest, IndicatorsPageFillsItsListsAndOpensItsPopups) {
     EXPECT_EQ(Text(page.List(3), 1, 3), U("-"));  // main-business reliability not available
     EXPECT_EQ(Text(page.List(6), 3, 1), U("62.50%"));
     EXPECT_EQ(Text(page.List(8), 0, 0), U("10派3元(含税)"));
+    Save(page, "viewer-stock-indicators.png");
     EXPECT_TRUE(page.List(1)->LookOf(page.List(1)->topLevelItem(0), 1).underlined);
     EXPECT_FALSE(page.List(1)->LookOf(page.List(1)->topLevelItem(0), 3).underlined);  // the weighted one
 
@@ -339,6 +346,8 @@ TEST_F(ReportPagesTest, IndicatorsPageFillsItsListsAndOpensItsPopups) {
     EXPECT_EQ(Text(page.HistoryList(), 2, 1), U("8.00%"));
     EXPECT_EQ(page.HistoryFooter()->text(),
               U("数据来源：") + QString::fromStdString(f10::TF10DataItem::ReportPeriodText(page.SelectedDate())));
+
+    Save(page, "viewer-stock-indicators-history.png");
 
     // The debt ratio: only the pie.
     Click(page.List(6), 3, 1);
@@ -380,6 +389,7 @@ TEST_F(ReportPagesTest, ImpairmentPageSwitchesUnitsAndEquityPageShowsReasons) {
     EXPECT_EQ(list->headerItem()->text(1),
               U("本年数 (") + QString::fromStdString(f10::TTimeUtil::DateToSepText('-', f10::TTimeUtil::IntToDate(first))) + U(")"));
     EXPECT_EQ(list->topLevelItemCount(), 20);
+    Save(impairment, "viewer-stock-impairment.png");
     impairment.UnitButton()->Choose(1);
     ASSERT_TRUE(ProcessUntil([&] { return Text(list, 0, 1) == U("12,345.68"); }));
     // A new security starts again in 元.
@@ -390,6 +400,7 @@ TEST_F(ReportPagesTest, ImpairmentPageSwitchesUnitsAndEquityPageShowsReasons) {
     TYearOnYearFrame equity(TYearOnYearKind::EquityChanges);
     Open(equity, [&] { return Text(equity.List(), 5, 1) == U("送红股转增"); });
     EXPECT_EQ(equity.List()->topLevelItemCount(), 35);
+    Save(equity, "viewer-stock-equity-changes.png");
     EXPECT_EQ(Text(equity.List(), 5, 2), U("-"));
     EXPECT_EQ(Text(equity.List(), 17, 1), QString());  // the third reason is empty
     EXPECT_FALSE(impairment.SameClassAs(equity));
@@ -400,12 +411,14 @@ TEST_F(ReportPagesTest, InventoryAndAgeingPagesShowTheirRows) {
     Open(inventory, [&] { return inventory.List()->topLevelItemCount() == 4; });
     EXPECT_EQ(inventory.List()->headerItem()->text(1), U("期初金额(元)"));
     EXPECT_EQ(Text(inventory.List(), 0, 0), U("存货项目1"));
+    Save(inventory, "viewer-stock-inventory.png");
     EXPECT_EQ(inventory.DateCombo()->currentText(),
               ItemRowsDateText(TItemRowsKind::Inventory, env_.files.reportDates[0]));
 
     TItemRowsFrame ageing(TItemRowsKind::Ageing);
     Open(ageing, [&] { return ageing.List()->topLevelItemCount() == 3; });
     EXPECT_EQ(Text(ageing.List(), 2, 0), U("合计"));
+    Save(ageing, "viewer-stock-ageing.png");
     EXPECT_EQ(Text(ageing.List(), 2, 1), U("2,500.00"));
     EXPECT_EQ(Text(ageing.List(), 2, 2), U("100%"));
     EXPECT_EQ(ageing.List()->LookOf(ageing.List()->topLevelItem(2), 3).background, WinColor(kColorBand));
@@ -417,10 +430,12 @@ TEST_F(ReportPagesTest, ForecastRelatedAuditAndTradePages) {
     Open(forecast, [&] { return Text(forecast.Effect(), 0, 0) == U("预计净利润同比增长50%以上。"); });
     EXPECT_EQ(Text(forecast.Summary(), 0, 1), U("预增"));
     EXPECT_EQ(Text(forecast.Reason(), 0, 0), U("主营业务收入增长，投资收益增加。"));
+    Save(forecast, "viewer-stock-forecast.png");
 
     TGLGSFrame related;
     Open(related, [&] { return related.List()->topLevelItemCount() >= 2; });
     EXPECT_TRUE(Text(related.List(), 0, 1).endsWith('%'));
+    Save(related, "viewer-stock-related-companies.png");
     // Column 1 descending: by number; column 0 does not sort.
     related.SortBy(1);
     for (int r = 1; r < related.List()->topLevelItemCount(); ++r)
@@ -436,6 +451,7 @@ TEST_F(ReportPagesTest, ForecastRelatedAuditAndTradePages) {
     audit.ClickRow(0);
     ASSERT_TRUE(audit.Note()->isVisible());
     EXPECT_TRUE(audit.Note()->Title()->text().endsWith(U("审计结果说明")));
+    Save(audit, "viewer-stock-audit.png");
     EXPECT_TRUE(audit.Note()->Title()->text().startsWith(Text(audit.List(), 0, 0) + U(" ")));
     audit.ClickRow(1);
     EXPECT_FALSE(audit.Note()->isVisible());
@@ -451,6 +467,7 @@ TEST_F(ReportPagesTest, ForecastRelatedAuditAndTradePages) {
     trades.ClickCell(0, 5);
     ASSERT_TRUE(trades.Note()->isVisible());
     EXPECT_EQ(trades.Note()->Memo()->toPlainText(), U("采购原材料。"));
+    Save(trades, "viewer-stock-related-trades.png");
     trades.ClickCell(1, 5);
     EXPECT_FALSE(trades.Note()->isVisible());
 }
