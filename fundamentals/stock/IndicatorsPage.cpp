@@ -399,8 +399,10 @@ void TCWZBFrame::ShowFloat(const TIndicatorCell& cell, const QString& caption) {
     pnlFloat_->setFixedSize(kFloatWidth, height);
     pnlHistory_->setVisible(history);
     chrNow_->setVisible(share);
-    chrHistory_->SetBars({});
-    chrNow_->SetSlices({});
+    // Series are emptied only where nothing new replaces them (a rebuild over a fresh one leaves
+    // stale axis labels behind).
+    if (!history) chrHistory_->SetBars({});
+    if (!share) chrNow_->SetSlices({});
     TLHis_->clear();
     const int body = height - kFloatTitleHeight - kFloatBottomHeight;
     if (history) {
@@ -449,7 +451,8 @@ void TCWZBFrame::Relayout() {
         y += kBandHeight;
         TF10ListView* list = lists_[l];
         list->setGeometry(kMargin, y, kWidth - 2 * kMargin, list->height());
-        const int height = list->ContentHeight(20);
+        // The lists show no header: their height is that of their rows.
+        const int height = list->ContentHeight(20) - list->header()->sizeHint().height();
         list->setFixedHeight(height);
         y += height + kSpacer;
     }

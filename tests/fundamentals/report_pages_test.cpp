@@ -313,6 +313,7 @@ protected:
     static void Save(QWidget& page, const char* name) {
         const QByteArray folder = qgetenv("VELMORA_PICTURES_DIR");
         if (folder.isEmpty()) return;
+        viewertest::Settle();
         EXPECT_TRUE(page.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name))) << name;
     }
     static QString Text(QTreeWidget* list, int row, int column) {
