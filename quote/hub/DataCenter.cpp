@@ -114,6 +114,8 @@ TDataCenter* GetDataCenter() {
     return hub;
 }
 
+IHubServices& ProgramHub() { return *GetDataCenter(); }
+
 void SetDataCenterTimes(TDataCenterTimes times) {
     std::lock_guard guard(hubLock);
     hubTimes = times;
@@ -168,6 +170,13 @@ void TDataCenter::CancelPendingRequests() {
 }
 
 void TDataCenter::ApplyHttpProxy() { hub_->http->ResetProxy(); }
+
+void TDataCenter::AddLevel2ListsSink(std::function<void()> sink) {
+    OnLevel2Lists = [previous = std::move(OnLevel2Lists), sink = std::move(sink)](TDataCenter& hub) {
+        if (previous) previous(hub);
+        sink();
+    };
+}
 
 // --- Hidden window and events -----------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include "platform/WindowMessages.h"
 #include "quote/hub/DataArrived.h"
 #include "quote/hub/DataCenterTimes.h"
+#include "quote/hub/HubServices.h"
 
 namespace common {
 class IVerbary;
@@ -51,7 +52,7 @@ using common::kShanghaiCompositeIndex;
 // Threads: every operation runs on the user-interface thread unless it says otherwise; reply
 // handlers run on the channel threads and change the tables only inside the table lock.
 // Securities are passed as 64-bit inner codes.
-class TDataCenter {
+class TDataCenter final : public IHubServices {
 public:
     // Builds the hub over the root folder (platform::RootFolder()): the parts, then the services;
     // the code table is loaded (a missing one leaves both tables empty) and the user profile read.
@@ -61,36 +62,36 @@ public:
     TDataCenter& operator=(const TDataCenter&) = delete;
 
     // --- Services ----------------------------------------------------------------------------
-    TSecurityTables& Tables() const;
-    TBrowseList& Browse() const;
-    TQuoteService& Quotes() const;
-    TLevel2Service& Level2() const;
-    TLevel2ListService& Level2Lists() const;
-    TPriceTableService& PriceTables() const;
-    TBaseDataService& BaseData() const;
-    TSessionService& Session() const;
-    TInfoService& Info() const;
-    TWebService& Web() const;
+    TSecurityTables& Tables() const override;
+    TBrowseList& Browse() const override;
+    TQuoteService& Quotes() const override;
+    TLevel2Service& Level2() const override;
+    TLevel2ListService& Level2Lists() const override;
+    TPriceTableService& PriceTables() const override;
+    TBaseDataService& BaseData() const override;
+    TSessionService& Session() const override;
+    TInfoService& Info() const override;
+    TWebService& Web() const override;
 
     // --- Parts -------------------------------------------------------------------------------
-    const std::shared_ptr<common::IL2SetwellCenter>& Config() const;
-    const std::shared_ptr<common::ITickerbook>& Tickerbook() const;
+    const std::shared_ptr<common::IL2SetwellCenter>& Config() const override;
+    const std::shared_ptr<common::ITickerbook>& Tickerbook() const override;
     // The command table of the typed commands (filled by the command hub).
-    const std::shared_ptr<common::IVerbary>& Verbary() const;
-    TLocalData& LocalData() const;
-    TUserProfile& UserProfile() const;
+    const std::shared_ptr<common::IVerbary>& Verbary() const override;
+    TLocalData& LocalData() const override;
+    TUserProfile& UserProfile() const override;
     TTcpDownCenter& TcpChannel() const;
     // The history store: only under the table lock (its Files() need none).
     THistoryDataCenter& HistoryData() const;
     // The root folder with a trailing separator; every local path is relative to it.
-    std::string GetRootPath() const;
+    std::string GetRootPath() const override;
 
     // --- Who hears the hub's messages --------------------------------------------------------
     // The window hears `msg` (WM_PRICETABLE_DATA, WM_EX_RIGHTS_LOADED, WM_NEW_INSTANT_MESSAGE,
     // WM_PRIVATEPLACEMENT_DATA, WM_WEB_TOKEN_ARRIVED) from now on; any thread. A window that is
     // gone is forgotten at the next post.
-    void AddReceiver(std::uint32_t msg, platform::WindowHandle window);
-    void RemoveReceiver(std::uint32_t msg, platform::WindowHandle window);
+    void AddReceiver(std::uint32_t msg, platform::WindowHandle window) override;
+    void RemoveReceiver(std::uint32_t msg, platform::WindowHandle window) override;
 
     // --- Data arrived ------------------------------------------------------------------------
     // The data-arrived sink; safe to set while replies arrive.
@@ -100,9 +101,9 @@ public:
 
     // --- The whole hub -----------------------------------------------------------------------
     // Cancels every HTTP download and every queued market request of priority 2 or less.
-    void CancelPendingRequests();
+    void CancelPendingRequests() override;
     // Hands the configuration's current proxy settings to the HTTP download centre.
-    void ApplyHttpProxy();
+    void ApplyHttpProxy() override;
 
     // --- Hidden window and events ------------------------------------------------------------
     platform::WindowHandle HubWindow() const;
@@ -115,6 +116,8 @@ public:
     THubEvent OnLevel2Error;     // a Level-2 request was refused
     THubEvent OnLevel2Lists;     // Level-2 market lists arrived
     THubEvent OnConnectionLost;  // both automatic re-logins failed
+    // Joins OnLevel2Lists: the sink runs after the handler set before it.
+    void AddLevel2ListsSink(std::function<void()> sink) override;
     // Shows a warning box with the text (UTF-8); assigned by the main window.
     std::function<void(const std::string& text)> OnShowWarning;
 

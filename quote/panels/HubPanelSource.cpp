@@ -1,7 +1,7 @@
 // Copies what one paint needs out of the hub's records under its table lock.
 #include "quote/panels/HubPanelSource.h"
 
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "common/ClientMessages.h"
 #include "quote/hub/level2/Level2Service.h"
 #include "quote/hub/level2lists/Level2ListService.h"
@@ -11,7 +11,7 @@
 
 namespace velmora {
 
-THubPanelSource::THubPanelSource(TDataCenter& hub, std::function<platform::WindowHandle()> activeView,
+THubPanelSource::THubPanelSource(IHubServices& hub, std::function<platform::WindowHandle()> activeView,
                                  std::function<void()> requestRankings)
     : hub_(hub), activeView_(std::move(activeView)), requestRankings_(std::move(requestRankings)) {}
 

@@ -8,13 +8,13 @@
 
 namespace velmora {
 
-class TDataCenter;
+class IHubServices;
 
 class THubPanelSource final : public IPanelHub {
 public:
     // `activeView` names the view a finished highlight repaints (none: nothing is posted);
     // `requestRankings` replaces the hub's own Level-2 ranking request (10025).
-    explicit THubPanelSource(TDataCenter& hub, std::function<platform::WindowHandle()> activeView = {},
+    explicit THubPanelSource(IHubServices& hub, std::function<platform::WindowHandle()> activeView = {},
                              std::function<void()> requestRankings = {});
 
     TPanelQuote Quote(std::int64_t code) const override;
@@ -46,7 +46,7 @@ public:
     std::function<void(std::int64_t code)> requestRelatedQuotes;
 
 private:
-    TDataCenter& hub_;
+    IHubServices& hub_;
     std::function<platform::WindowHandle()> activeView_;
     std::function<void()> requestRankings_;
 };

@@ -13,7 +13,7 @@
 
 #include "platform/GbText.h"
 #include "platform/WindowMessages.h"
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/hub/quotes/QuoteService.h"
 #include "quote/hub/store/UserProfile.h"
 #include "quote/hub/tables/SecurityTables.h"

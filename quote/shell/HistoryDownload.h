@@ -17,7 +17,7 @@ class QPushButton;
 
 namespace velmora {
 
-class TDataCenter;
+class IHubServices;
 class TUserProfile;
 
 QDate DateOfYmd(std::int32_t ymd);
@@ -63,7 +63,7 @@ public:
 // The source of the running program: the market data hub and the user profile.
 class THubHistorySource final : public IHistoryDownloadSource {
 public:
-    THubHistorySource(TDataCenter& hub, TUserProfile& profile) : hub_(hub), profile_(profile) {}
+    THubHistorySource(IHubServices& hub, TUserProfile& profile) : hub_(hub), profile_(profile) {}
     std::int32_t TradeDate() const override;
     std::int32_t LastCompletedDay() const override;
     int Count() const override;
@@ -75,7 +75,7 @@ public:
     void SaveEndDate(std::int32_t date) override;
 
 private:
-    TDataCenter& hub_;
+    IHubServices& hub_;
     TUserProfile& profile_;
 };
 

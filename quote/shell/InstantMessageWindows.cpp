@@ -2,12 +2,12 @@
 #include "quote/shell/InstantMessageWindows.h"
 
 #include "platform/GbText.h"
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/hub/info/InfoService.h"
 #include "quote/shell/MainWindow.h"
 
 namespace velmora {
-TStatusFeed HubStatusFeed(TDataCenter& hub) {
+TStatusFeed HubStatusFeed(IHubServices& hub) {
     TStatusFeed feed;
     feed.messages = [&hub] { return TMessageCounts{hub.Info().UnreadMessageCount(), hub.Info().MessageCount()}; };
     feed.headlines = [&hub] {
@@ -18,7 +18,7 @@ TStatusFeed HubStatusFeed(TDataCenter& hub) {
     return feed;
 }
 
-void WireMessageTimer(TfrmMain& window, TDataCenter& hub) {
+void WireMessageTimer(TfrmMain& window, IHubServices& hub) {
     window.messagesChanged = [&hub] { return hub.Info().MessagesChanged(); };
     window.requestMessageUpdate = [&hub] { hub.Info().Request(TInfoService::MessageUpdate, {}); };
 }
@@ -27,7 +27,7 @@ namespace {
 
 class THubInstantMessages final : public IInstantMessageSource {
 public:
-    explicit THubInstantMessages(TDataCenter& hub) : hub_(hub) {}
+    explicit THubInstantMessages(IHubServices& hub) : hub_(hub) {}
     std::vector<TInstantMessage> TodayMessages() const override { return Converted(hub_.Info().TodayMessageList()); }
     std::vector<TInstantMessage> MessageList() const override { return Converted(hub_.Info().AllMessages()); }
     std::optional<TInstantMessage> NewestMessage() const override {
@@ -47,12 +47,12 @@ private:
         for (const TJSXXInfo& m : list.messages) out.push_back(Converted(m));
         return out;
     }
-    TDataCenter& hub_;
+    IHubServices& hub_;
 };
 
 }  // namespace
 
-std::shared_ptr<IInstantMessageSource> HubInstantMessages(TDataCenter& hub) {
+std::shared_ptr<IInstantMessageSource> HubInstantMessages(IHubServices& hub) {
     return std::make_shared<THubInstantMessages>(hub);
 }
 

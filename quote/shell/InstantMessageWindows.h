@@ -10,17 +10,17 @@
 
 namespace velmora {
 
-class TDataCenter;
+class IHubServices;
 class TfrmMain;
 
 // The status line's feed from the hub: today's message counters and the news headline names
 // (converted to UTF-8), each read under the hub's locks.
-TStatusFeed HubStatusFeed(TDataCenter& hub);
+TStatusFeed HubStatusFeed(IHubServices& hub);
 
 // Sets the main window's message-timer hooks to the hub's stamp flag and stamp download.
-void WireMessageTimer(TfrmMain& window, TDataCenter& hub);
+void WireMessageTimer(TfrmMain& window, IHubServices& hub);
 
 // The hub's two message lists and read marks for the message windows (texts turned into UTF-8).
-std::shared_ptr<IInstantMessageSource> HubInstantMessages(TDataCenter& hub);
+std::shared_ptr<IInstantMessageSource> HubInstantMessages(IHubServices& hub);
 
 }  // namespace velmora

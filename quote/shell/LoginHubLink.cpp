@@ -1,7 +1,7 @@
 // The login dialog's link to the market data hub.
 #include "quote/shell/LoginHubLink.h"
 
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/hub/basedata/BaseDataService.h"
 #include "quote/hub/info/InfoService.h"
 #include "quote/hub/info/WebService.h"

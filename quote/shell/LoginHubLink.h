@@ -5,12 +5,12 @@
 
 namespace velmora {
 
-class TDataCenter;
+class IHubServices;
 
 // The login dialog's way to the market data hub.
 class TLoginHubLink final : public ILoginHub {
 public:
-    explicit TLoginHubLink(TDataCenter& hub) : hub_(hub) {}
+    explicit TLoginHubLink(IHubServices& hub) : hub_(hub) {}
 
     void ApplyHttpProxy() override;
     std::int64_t Login(const std::string& userName, const std::string& password, std::int32_t& errorCode) override;
@@ -22,7 +22,7 @@ public:
     void RequestNewsList() override;
 
 private:
-    TDataCenter& hub_;
+    IHubServices& hub_;
 };
 
 }  // namespace velmora

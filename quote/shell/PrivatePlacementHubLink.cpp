@@ -1,7 +1,7 @@
 // The private-placement window's link to the hub's private-placement service.
 #include "platform/Paths.h"
 #include "common/ClientMessages.h"
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/hub/info/InfoService.h"
 #include "quote/shell/PrivatePlacementWindow.h"
 
@@ -34,7 +34,7 @@ std::vector<TPlacementHistory> HistoryOf(const TPrivatePlacementList& list) {
 // The hub keeps the three files: what it saved is read at creation, its copies on message 1235.
 class THubPlacementSource final : public IPrivatePlacementSource {
 public:
-    explicit THubPlacementSource(TDataCenter& hub) : hub_(hub) {}
+    explicit THubPlacementSource(IHubServices& hub) : hub_(hub) {}
 
     TPlacementLists LoadSaved() const override {
         auto saved = [](TPrivatePlacementFileKind kind) {
@@ -61,12 +61,12 @@ public:
     void SetWindow(platform::WindowHandle window) override { hub_.AddReceiver(WM_PRIVATEPLACEMENT_DATA, window); }
 
 private:
-    TDataCenter& hub_;
+    IHubServices& hub_;
 };
 
 }  // namespace
 
-std::unique_ptr<IPrivatePlacementSource> CreateHubPlacementSource(TDataCenter& hub) {
+std::unique_ptr<IPrivatePlacementSource> CreateHubPlacementSource(IHubServices& hub) {
     return std::make_unique<THubPlacementSource>(hub);
 }
 

@@ -13,7 +13,7 @@
 
 #include "platform/GbText.h"
 #include "common/ClientMessages.h"
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/hub/tables/BrowseList.h"
 #include "quote/shell/ControlCenter.h"
 
@@ -98,7 +98,7 @@ QString PlacementStockCell(const QString& text) {
     return text;
 }
 
-TPlacementActions ProgramPlacementActions(TDataCenter& hub, TControlCenter& commandHub) {
+TPlacementActions ProgramPlacementActions(IHubServices& hub, TControlCenter& commandHub) {
     TPlacementActions actions;
     actions.findSecurity = [&hub](const std::string& codeText) -> std::int64_t {
         const std::shared_ptr<common::ITickerbook> table = hub.Tickerbook();

@@ -19,7 +19,7 @@ class QTreeWidgetItem;
 
 namespace velmora {
 
-class TDataCenter;
+class IHubServices;
 class TControlCenter;
 
 // What the window shows of the three private-placement files. Texts are GB2312 bytes as stored.
@@ -80,10 +80,10 @@ struct TPlacementActions {
 
 // The actions of the running program: the hub's code table and current security, and the command
 // hub's fundamentals module and K-line chart.
-TPlacementActions ProgramPlacementActions(TDataCenter& hub, TControlCenter& commandHub);
+TPlacementActions ProgramPlacementActions(IHubServices& hub, TControlCenter& commandHub);
 
 // The hub's source (PrivatePlacementHubLink.cpp): its saved files, downloads and copies.
-std::unique_ptr<IPrivatePlacementSource> CreateHubPlacementSource(TDataCenter& hub);
+std::unique_ptr<IPrivatePlacementSource> CreateHubPlacementSource(IHubServices& hub);
 
 // The cell texts of the three lists, as the window shows them.
 QString PlacementFunds(std::int32_t yuan);               // 10 000 yuan, truncated

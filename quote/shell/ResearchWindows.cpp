@@ -5,7 +5,7 @@
 
 #include "common/SetwellCenter.h"
 #include "common/download/HttpDownCenter.h"
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/hub/store/UserProfile.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/DownloadFileDialog.h"
@@ -15,7 +15,7 @@
 
 namespace velmora {
 
-TResearchWindows::TResearchWindows(QWidget& mainWindow, TDataCenter& hub, TControlCenter& commandHub)
+TResearchWindows::TResearchWindows(QWidget& mainWindow, IHubServices& hub, TControlCenter& commandHub)
     : main_(mainWindow),
       hub_(hub),
       commandHub_(commandHub),

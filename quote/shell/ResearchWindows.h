@@ -10,7 +10,7 @@ class QWidget;
 namespace velmora {
 
 class TControlCenter;
-class TDataCenter;
+class IHubServices;
 class TfrmInstitutionStocks;
 class TFrmPrivatePlacement;
 class IPrivatePlacementSource;
@@ -20,7 +20,7 @@ class TfrmDataMan;
 // hears of newly arrived files from then on), and its two download dialogs, created per use.
 class TResearchWindows {
 public:
-    TResearchWindows(QWidget& mainWindow, TDataCenter& hub, TControlCenter& commandHub);
+    TResearchWindows(QWidget& mainWindow, IHubServices& hub, TControlCenter& commandHub);
     ~TResearchWindows();
 
     // "机构股票池" and "私募揭秘": made stay-on-top and shown.
@@ -38,7 +38,7 @@ private:
     void Centre(QWidget& window) const;
 
     QWidget& main_;
-    TDataCenter& hub_;
+    IHubServices& hub_;
     TControlCenter& commandHub_;
     std::unique_ptr<IPrivatePlacementSource> placementSource_;
     std::unique_ptr<TfrmInstitutionStocks> institution_;

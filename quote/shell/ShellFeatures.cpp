@@ -8,7 +8,7 @@
 #include "quote/charts/kline/KLineChartFeatures.h"
 #include "quote/charts/minute/MinuteChartFeatures.h"
 #include "quote/charts/window/ChartWindowFeature.h"
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/lists/alerts/AlertMonitorFeature.h"
 #include "quote/lists/details/DetailsFeature.h"
 #include "quote/lists/keyboardmenu/KeyboardMenuFeature.h"
@@ -120,8 +120,8 @@ void RegisterFeatures(TControlCenter& center) {
     };
     RegisterMultiGraph(center);
     RegisterOrderBookFeature(center);
-    RegisterMinuteChartFeatures(center, [] { return GetDataCenter(); });
-    RegisterKLineChartFeatures(center, [] { return GetDataCenter(); });
+    RegisterMinuteChartFeatures(center, [] { return &ProgramHub(); });
+    RegisterKLineChartFeatures(center, [] { return &ProgramHub(); });
     RegisterWebWindows(center);
     RegisterFundamentalsHosts(center);
     // The list folders register here, after the shell.

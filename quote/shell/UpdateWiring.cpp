@@ -4,14 +4,14 @@
 #include <QTimer>
 
 #include "platform/qt/SingleInstance.h"
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/hub/session/SessionService.h"
 #include "quote/shell/MainWindow.h"
 #include "update/library/Renfold.h"
 
 namespace velmora {
 
-void ConnectUpdater(TDataCenter& hub, TfrmMain& window, platform::SingleInstance& instance,
+void ConnectUpdater(IHubServices& hub, TfrmMain& window, platform::SingleInstance& instance,
                     std::function<void()> endProgram) {
     const platform::WindowHandle handle = window.Handle();
     hub.Session().OnCheckUpdate = [handle](common::ICommonConfigCenter& config) {

@@ -1,7 +1,7 @@
 // The grid's hub reads: the few fields a cell paints, copied under the table lock.
 #include "quote/charts/grid/HubMultiGraphSource.h"
 
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/hub/pricetables/PriceTableService.h"
 #include "quote/hub/quotes/QuoteService.h"
 #include "quote/hub/tables/BrowseList.h"

@@ -5,11 +5,11 @@
 
 namespace velmora {
 
-class TDataCenter;
+class IHubServices;
 
 class THubMultiGraphSource final : public IMultiGraphHub {
 public:
-    explicit THubMultiGraphSource(TDataCenter& hub) : hub_(hub) {}
+    explicit THubMultiGraphSource(IHubServices& hub) : hub_(hub) {}
 
     std::vector<std::int64_t> BrowseList() const override;
     void SetBrowseList(std::span<const std::int64_t> codes, std::int64_t code) override;
@@ -22,7 +22,7 @@ public:
     void RequestMarketIndexes() override;
 
 private:
-    TDataCenter& hub_;
+    IHubServices& hub_;
 };
 
 }  // namespace velmora

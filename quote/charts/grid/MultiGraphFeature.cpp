@@ -6,7 +6,7 @@
 #include "common/Tickerbook.h"
 #include "quote/charts/grid/HubMultiGraphSource.h"
 #include "quote/charts/grid/MultiGraphView.h"
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/views/CommandHub.h"
 #include "quote/views/FeatureRegistry.h"
 #include "quote/views/ShellHub.h"
@@ -40,7 +40,7 @@ void ShowMultiGraph(ICommandHub& commandHub) {
 void RegisterMultiGraph(IFeatureRegistry& registry) {
     ICommandHub& commandHub = registry.CommandHub();
     registry.SetViewCreator(cwtMultiGraph, [&commandHub]() -> QWidget* {
-        return new TfrmMultiGraph(std::make_unique<THubMultiGraphSource>(*GetDataCenter()), commandHub);
+        return new TfrmMultiGraph(std::make_unique<THubMultiGraphSource>(ProgramHub()), commandHub);
     });
     registry.AddCommandHandler(TCommandId::ShowMultiGraph, [&commandHub](const TCommand&) { ShowMultiGraph(commandHub); });
 }

@@ -2,7 +2,7 @@
 #include "quote/charts/kline/HubKLineSource.h"
 
 #include "platform/GbText.h"
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/hub/basedata/BaseDataService.h"
 #include "quote/hub/quotes/QuoteService.h"
 #include "quote/hub/store/UserProfile.h"

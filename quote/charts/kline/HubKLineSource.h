@@ -4,14 +4,14 @@
 #include "quote/charts/kline/KLineSource.h"
 
 namespace velmora {
-class TDataCenter;
+class IHubServices;
 }
 
 namespace velmora::charts {
 
 class THubKLineSource final : public IKLineSource {
 public:
-    explicit THubKLineSource(TDataCenter& hub) : hub_(hub) {}
+    explicit THubKLineSource(IHubServices& hub) : hub_(hub) {}
 
     bool IsIndex(std::int64_t code) const override;
     void GetStockData(std::uint8_t period, TStockData& out, std::int64_t code) override;
@@ -26,7 +26,7 @@ public:
     void SetProfileFlag(std::string_view key, bool on) override;
 
 private:
-    TDataCenter& hub_;
+    IHubServices& hub_;
 };
 
 }  // namespace velmora::charts

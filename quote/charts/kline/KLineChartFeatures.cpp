@@ -39,7 +39,7 @@ private:
 // The program's hub looked up at every call: a chart outlives no hub it used.
 class TProgramKLineSource final : public charts::IKLineSource {
 public:
-    explicit TProgramKLineSource(std::function<TDataCenter*()> hub) : hub_(std::move(hub)) {}
+    explicit TProgramKLineSource(std::function<IHubServices*()> hub) : hub_(std::move(hub)) {}
 
     bool IsIndex(std::int64_t code) const override {
         return With([&](charts::IKLineSource& s) { return s.IsIndex(code); }, false);
@@ -78,20 +78,20 @@ public:
 private:
     template <typename Use, typename Result>
     Result With(Use&& use, Result fallback) const {
-        TDataCenter* hub = hub_ ? hub_() : nullptr;
+        IHubServices* hub = hub_ ? hub_() : nullptr;
         if (hub == nullptr) return fallback;
         charts::THubKLineSource source(*hub);
         return use(source);
     }
     template <typename Use>
     void Do(Use&& use) const {
-        if (TDataCenter* hub = hub_ ? hub_() : nullptr) {
+        if (IHubServices* hub = hub_ ? hub_() : nullptr) {
             charts::THubKLineSource source(*hub);
             use(source);
         }
     }
 
-    std::function<TDataCenter*()> hub_;
+    std::function<IHubServices*()> hub_;
 };
 
 std::unique_ptr<TProgramKLineSource> g_source;
@@ -106,7 +106,7 @@ std::unique_ptr<IHistoryChart> MakeKLinePanelChart(TCanvas& canvas, std::int64_t
     }
 }
 
-void RegisterKLineChartFeatures(IFeatureRegistry&, std::function<TDataCenter*()> hub) {
+void RegisterKLineChartFeatures(IFeatureRegistry&, std::function<IHubServices*()> hub) {
     g_source = std::make_unique<TProgramKLineSource>(std::move(hub));
     ChartMakers().historyChart = [](TCanvas& canvas, std::int64_t code) {
         return MakeKLinePanelChart(canvas, code, *g_source);

@@ -11,7 +11,7 @@
 namespace velmora {
 
 class IFeatureRegistry;
-class TDataCenter;
+class IHubServices;
 
 // A K-line chart on the canvas for the security, reading bars through `source`, which must
 // outlive it; as the side panels use it (their chart interface). Nothing when the indicator
@@ -20,6 +20,6 @@ std::unique_ptr<IHistoryChart> MakeKLinePanelChart(TCanvas& canvas, std::int64_t
 
 // Called by the program start with the registry and the way to the program's hub (resolved at
 // each use): makes the side panels' K-line charts this folder's chart.
-void RegisterKLineChartFeatures(IFeatureRegistry& registry, std::function<TDataCenter*()> hub);
+void RegisterKLineChartFeatures(IFeatureRegistry& registry, std::function<IHubServices*()> hub);
 
 }  // namespace velmora

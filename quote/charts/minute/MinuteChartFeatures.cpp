@@ -10,7 +10,7 @@
 #include "common/DataReq.h"
 #include "quote/charts/minute/HistoryMinuteChartMaker.h"
 #include "quote/charts/minute/HistoryMinuteWindow.h"
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 
 namespace velmora {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 // The program's hub looked up at every call: the window outlives no hub it used.
 class TProgramHubSource final : public IMinuteChartHub {
 public:
-    explicit TProgramHubSource(std::function<TDataCenter*()> hub) : hub_(std::move(hub)) {}
+    explicit TProgramHubSource(std::function<IHubServices*()> hub) : hub_(std::move(hub)) {}
 
     TMinuteChartData MinuteData(std::int64_t code) const override {
         return With([&](IMinuteChartHub& s) { return s.MinuteData(code); }, TMinuteChartData{});
@@ -52,13 +52,13 @@ public:
 private:
     template <typename Use, typename Result>
     Result With(Use&& use, Result fallback) const {
-        TDataCenter* hub = hub_ ? hub_() : nullptr;
+        IHubServices* hub = hub_ ? hub_() : nullptr;
         if (hub == nullptr) return fallback;
         THubMinuteChartSource source(*hub);
         return use(source);
     }
 
-    std::function<TDataCenter*()> hub_;
+    std::function<IHubServices*()> hub_;
 };
 
 std::unique_ptr<TProgramHubSource> g_source;
@@ -66,7 +66,7 @@ QPointer<THistoryMinuteWindow> g_window;
 
 }  // namespace
 
-void RegisterMinuteChartFeatures(IFeatureRegistry&, std::function<TDataCenter*()> hub) {
+void RegisterMinuteChartFeatures(IFeatureRegistry&, std::function<IHubServices*()> hub) {
     g_source = std::make_unique<TProgramHubSource>(std::move(hub));
     // The side panels' intraday charts are this folder's history chart.
     ChartMakers().minuteChart = [](TCanvas& canvas, std::int64_t code) {

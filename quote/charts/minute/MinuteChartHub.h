@@ -19,7 +19,7 @@ class TCallbackToken;
 
 namespace velmora {
 
-class TDataCenter;
+class IHubServices;
 
 // One security as a minute chart paints it, copied in one go under the hub's table lock. The lists
 // share their arrays with the hub's record, so a copy costs the same however long they are.
@@ -67,7 +67,7 @@ public:
 
 class THubMinuteChartSource final : public IMinuteChartHub {
 public:
-    explicit THubMinuteChartSource(TDataCenter& hub) : hub_(hub) {}
+    explicit THubMinuteChartSource(IHubServices& hub) : hub_(hub) {}
 
     TMinuteChartData MinuteData(std::int64_t code) const override;
     bool Item(std::int64_t code, common::TTickerbookItem& item) const override;
@@ -80,7 +80,7 @@ public:
                                std::shared_ptr<common::TCallbackToken> token) override;
 
 private:
-    TDataCenter& hub_;
+    IHubServices& hub_;
 };
 
 }  // namespace velmora

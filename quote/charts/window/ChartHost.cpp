@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/GbText.h"
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/hub/info/InfoService.h"
 #include "quote/hub/level2/Level2Service.h"
 #include "quote/hub/level2lists/Level2ListService.h"

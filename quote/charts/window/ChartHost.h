@@ -16,7 +16,7 @@
 
 namespace velmora {
 
-class TDataCenter;
+class IHubServices;
 
 // What the host asks of the market data hub; a table of calls so that tests can record them.
 class IChartRequests {
@@ -46,7 +46,7 @@ public:
 // The requests over the program's hub.
 class THubChartRequests final : public IChartRequests {
 public:
-    explicit THubChartRequests(TDataCenter& hub) : hub_(hub) {}
+    explicit THubChartRequests(IHubServices& hub) : hub_(hub) {}
     void RequestMinutes(std::int64_t code) override;
     void RequestQuote(std::int64_t code) override;
     void RequestPriceLevelDeals(std::int64_t code) override;
@@ -67,7 +67,7 @@ public:
     bool Item(std::int64_t code, common::TTickerbookItem& item) const override;
 
 private:
-    TDataCenter& hub_;
+    IHubServices& hub_;
 };
 
 // The read interfaces the parts draw from.

@@ -11,7 +11,7 @@
 #include "quote/charts/minute/MinuteChartFeatures.h"
 #include "quote/charts/technical/TechParam.h"
 #include "quote/charts/window/ExRightsWindow.h"
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/hub/tables/BrowseList.h"
 #include "quote/views/CommandHub.h"
 #include "quote/views/PlaceholderView.h"
@@ -39,7 +39,7 @@ Qt::CursorShape ShapeOf(std::int16_t cursor) {
 
 }  // namespace
 
-TfrmGraph::TfrmGraph(TDataCenter& hub, ICommandHub& commandHub, std::shared_ptr<TChartCommands> commands,
+TfrmGraph::TfrmGraph(IHubServices& hub, ICommandHub& commandHub, std::shared_ptr<TChartCommands> commands,
                      QWidget* parent)
     : TfrmBaseMDI(parent),
       hub_(hub),
@@ -241,7 +241,7 @@ bool TfrmGraph::focusNextPrevChild(bool) { return false; }
 
 TfrmBaseMDI* CreateChartWindow(ICommandHub& commandHub, std::shared_ptr<TChartCommands> commands) {
     try {
-        return new TfrmGraph(*GetDataCenter(), commandHub, std::move(commands));
+        return new TfrmGraph(ProgramHub(), commandHub, std::move(commands));
     } catch (const charts::TTechParamMissing& missing) {
         // Without the indicator table there is no K-line chart: the view says what to do.
         return new TPlaceholderView(QString::fromUtf8(missing.what()));

@@ -13,13 +13,13 @@
 namespace velmora {
 
 class ICommandHub;
-class TDataCenter;
+class IHubServices;
 
 // The view "分析图表": the chart host over the program's hub. Its parts hand their commands to the
 // command hub; its own mouse gestures run the chart commands.
 class TfrmGraph : public TfrmBaseMDI {
 public:
-    TfrmGraph(TDataCenter& hub, ICommandHub& commandHub, std::shared_ptr<TChartCommands> commands,
+    TfrmGraph(IHubServices& hub, ICommandHub& commandHub, std::shared_ptr<TChartCommands> commands,
               QWidget* parent = nullptr);
     ~TfrmGraph() override;
 
@@ -58,7 +58,7 @@ private:
         TfrmGraph& window_;
     };
 
-    TDataCenter& hub_;
+    IHubServices& hub_;
     ICommandHub& commandHub_;
     std::shared_ptr<TChartCommands> commandsHeld_;
     TChartCommands& commands_;

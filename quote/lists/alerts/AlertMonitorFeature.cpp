@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/Paths.h"
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/hub/store/UserProfile.h"
 #include "quote/lists/alerts/AlertMonitor.h"
 #include "quote/lists/alerts/AlertSettingsDialog.h"
@@ -31,7 +31,7 @@ QWidget* ProgramMainWindow() {
 
 TfrmAdvStocks* EnsureMonitor(ICommandHub& commands) {
     if (g_monitor) return g_monitor;
-    TDataCenter& hub = *GetDataCenter();
+    IHubServices& hub = ProgramHub();
     g_lists = std::make_unique<THubAlertLists>(hub);
     g_sound = std::make_unique<TAlertSound>(platform::ResolvePath(hub.GetRootPath(), "System/alert.dat"));
     TAlertMonitorLinks links;

@@ -3,7 +3,7 @@
 
 #include "common/Tickerbook.h"
 #include "platform/GbText.h"
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 
 namespace velmora {
 

@@ -8,11 +8,11 @@
 
 namespace velmora {
 
-class TDataCenter;
+class IHubServices;
 
 class THubAlertLists final : public IAlertLists {
 public:
-    explicit THubAlertLists(TDataCenter& hub) : hub_(hub) {}
+    explicit THubAlertLists(IHubServices& hub) : hub_(hub) {}
 
     TAlertTail AttackFrom(std::size_t first) const override;
     TAlertTail UnusualFrom(std::size_t first) const override;
@@ -22,7 +22,7 @@ public:
     bool Describe(std::int64_t code, std::string& name, std::string& codeText) const;
 
 private:
-    TDataCenter& hub_;
+    IHubServices& hub_;
 };
 
 }  // namespace velmora

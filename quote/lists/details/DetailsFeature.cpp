@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/lists/details/DayLineTableView.h"
 #include "quote/lists/details/DealDetailView.h"
 #include "quote/lists/details/HubDetailSource.h"
@@ -16,13 +16,13 @@ namespace velmora {
 void RegisterDetailViews(IFeatureRegistry& registry) {
     ICommandHub& commandHub = registry.CommandHub();
     registry.SetViewCreator(cwtDeal, [&commandHub]() -> QWidget* {
-        return new TfrmDetail(std::make_unique<THubDetailSource>(*GetDataCenter()), &commandHub);
+        return new TfrmDetail(std::make_unique<THubDetailSource>(ProgramHub()), &commandHub);
     });
     registry.SetViewCreator(cwtIndexDeal, []() -> QWidget* {
-        return new TfrmIndexDealNew(std::make_unique<THubDetailSource>(*GetDataCenter()));
+        return new TfrmIndexDealNew(std::make_unique<THubDetailSource>(ProgramHub()));
     });
     registry.SetViewCreator(cwtDayLine, [&commandHub]() -> QWidget* {
-        return new TfrmDayLineNew(std::make_unique<THubDetailSource>(*GetDataCenter()), &commandHub);
+        return new TfrmDayLineNew(std::make_unique<THubDetailSource>(ProgramHub()), &commandHub);
     });
 }
 

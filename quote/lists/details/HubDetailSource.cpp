@@ -2,7 +2,7 @@
 #include "quote/lists/details/HubDetailSource.h"
 
 #include "platform/GbText.h"
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/hub/level2/Level2Service.h"
 #include "quote/hub/quotes/QuoteService.h"
 #include "quote/hub/tables/BrowseList.h"

@@ -5,11 +5,11 @@
 
 namespace velmora {
 
-class TDataCenter;
+class IHubServices;
 
 class THubDetailSource final : public IDetailSource {
 public:
-    explicit THubDetailSource(TDataCenter& hub) : hub_(hub) {}
+    explicit THubDetailSource(IHubServices& hub) : hub_(hub) {}
 
     std::int64_t CurrentSecurity() const override;
     bool IsIndex(std::int64_t code) const override;
@@ -29,7 +29,7 @@ public:
     double TurnoverRate(double volume, std::int64_t code) const override;
 
 private:
-    TDataCenter& hub_;
+    IHubServices& hub_;
 };
 
 }  // namespace velmora

@@ -1,7 +1,7 @@
 // The keyboard menu page's registration: the view of kind cwtDosMenu over the program's hub.
 #include "quote/lists/keyboardmenu/KeyboardMenuFeature.h"
 
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/lists/keyboardmenu/KeyboardMenuView.h"
 #include "quote/views/CommandHub.h"
 #include "quote/views/FeatureRegistry.h"
@@ -14,7 +14,7 @@ void RegisterKeyboardMenu(IFeatureRegistry& registry) {
     registry.SetViewCreator(cwtDosMenu, [&commands]() -> QWidget* {
         TKeyboardMenuLinks links;
         links.commands = &commands;
-        links.rootFolder = [] { return std::filesystem::path(GetDataCenter()->GetRootPath()); };
+        links.rootFolder = [] { return std::filesystem::path(ProgramHub().GetRootPath()); };
         links.setBrowseList = [&commands](std::span<const std::int64_t> codes) {
             if (IShellHub* hub = commands.Hub()) hub->SetBrowseList(codes, 0);
         };

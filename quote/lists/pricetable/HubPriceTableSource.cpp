@@ -3,7 +3,7 @@
 #include "quote/lists/pricetable/HubPriceTableSource.h"
 
 #include "common/ClientMessages.h"
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/hub/pricetables/PriceTableService.h"
 #include "quote/hub/quotes/QuoteService.h"
 #include "quote/hub/tables/BrowseList.h"

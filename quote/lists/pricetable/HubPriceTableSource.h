@@ -5,11 +5,11 @@
 
 namespace velmora {
 
-class TDataCenter;
+class IHubServices;
 
 class THubPriceTableSource : public IPriceTableHub {
 public:
-    explicit THubPriceTableSource(TDataCenter& hub) : hub_(hub) {}
+    explicit THubPriceTableSource(IHubServices& hub) : hub_(hub) {}
 
     bool Online() const override;
     std::vector<std::int64_t> ListByMarketKind(std::uint8_t market, std::uint8_t securityClass) const override;
@@ -33,7 +33,7 @@ public:
                            std::int32_t firstRow) const override;
 
 private:
-    TDataCenter& hub_;
+    IHubServices& hub_;
 };
 
 }  // namespace velmora

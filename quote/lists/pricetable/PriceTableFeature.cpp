@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/lists/pricetable/HubPriceTableSource.h"
 #include "quote/lists/pricetable/PriceTableWindow.h"
 #include "quote/views/FeatureRegistry.h"
@@ -12,7 +12,7 @@ namespace velmora {
 
 void RegisterPriceTable(IFeatureRegistry& registry) {
     registry.SetViewCreator(cwtGrid, []() -> QWidget* {
-        return new TfrmPriceTable(std::make_unique<THubPriceTableSource>(*GetDataCenter()));
+        return new TfrmPriceTable(std::make_unique<THubPriceTableSource>(ProgramHub()));
     });
 }
 

@@ -4,7 +4,7 @@
 #include "common/Tickerbook.h"
 #include "platform/Bytes.h"
 #include "platform/GbText.h"
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/hub/level2lists/Level2ListService.h"
 #include "quote/hub/quotes/QuoteService.h"
 #include "quote/hub/store/UserProfile.h"

@@ -5,11 +5,11 @@
 
 namespace velmora {
 
-class TDataCenter;
+class IHubServices;
 
 class THubRankingSource : public IRankingHub {
 public:
-    explicit THubRankingSource(TDataCenter& hub) : hub_(hub) {}
+    explicit THubRankingSource(IHubServices& hub) : hub_(hub) {}
 
     TRankingPageBlock GetRankingBlock(int page) const override;
     TRankingSecurity Security(std::int64_t code) const override;
@@ -19,7 +19,7 @@ public:
     void SetFlat(bool flat) override;
 
 private:
-    TDataCenter& hub_;
+    IHubServices& hub_;
 };
 
 }  // namespace velmora

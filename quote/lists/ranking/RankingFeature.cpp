@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/lists/ranking/HubRankingSource.h"
 #include "quote/lists/ranking/RankingWindow.h"
 #include "quote/views/CommandHub.h"
@@ -14,10 +14,10 @@ namespace velmora {
 void RegisterRanking(IFeatureRegistry& registry, std::function<void(const std::string& page)> showRanking) {
     ICommandHub& commands = registry.CommandHub();
     registry.SetViewCreator(cwtChart, [&commands, showRanking]() -> QWidget* {
-        return new TfrmChart(std::make_unique<THubRankingSource>(*GetDataCenter()), commands, showRanking);
+        return new TfrmChart(std::make_unique<THubRankingSource>(ProgramHub()), commands, showRanking);
     });
     registry.SetRankingPopupCreator([&commands, showRanking]() -> QWidget* {
-        return new TfrmPopup8183(std::make_unique<THubRankingSource>(*GetDataCenter()), commands, showRanking);
+        return new TfrmPopup8183(std::make_unique<THubRankingSource>(ProgramHub()), commands, showRanking);
     });
 }
 

@@ -6,7 +6,7 @@
 #include "common/Tickerbook.h"
 #include "platform/Bytes.h"
 #include "platform/GbText.h"
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/hub/level2lists/Level2ListService.h"
 #include "quote/hub/tables/BrowseList.h"
 #include "quote/hub/tables/SecurityTables.h"
@@ -75,12 +75,7 @@ std::vector<THighHandRateStocks> THubStatisticsSource::GetHighTurnoverStocks(dou
 }
 
 // The hub has one Level-2-lists event: a sink joins those set before it.
-void THubStatisticsSource::AddLevel2ListsSink(std::function<void()> sink) {
-    hub_.OnLevel2Lists = [previous = std::move(hub_.OnLevel2Lists), sink = std::move(sink)](TDataCenter& hub) {
-        if (previous) previous(hub);
-        sink();
-    };
-}
+void THubStatisticsSource::AddLevel2ListsSink(std::function<void()> sink) { hub_.AddLevel2ListsSink(std::move(sink)); }
 
 std::int64_t THubStatisticsSource::CurrentSecurity() const { return hub_.Browse().CurrentSecurity(); }
 bool THubStatisticsSource::IsIndex(std::int64_t code) const { return hub_.Tables().IsIndex(code); }

@@ -5,11 +5,11 @@
 
 namespace velmora {
 
-class TDataCenter;
+class IHubServices;
 
 class THubStatisticsSource : public ILevel2NowHub, public ILevel2StatHub {
 public:
-    explicit THubStatisticsSource(TDataCenter& hub) : hub_(hub) {}
+    explicit THubStatisticsSource(IHubServices& hub) : hub_(hub) {}
 
     TStatSecurity Security(std::int64_t code) const override;
     double VolumeToLots(double shares, std::int64_t code) const override;
@@ -34,7 +34,7 @@ public:
     void RequestMarketStats(int page, int days, std::function<void(const TMarketStats& stats)> callback) override;
 
 private:
-    TDataCenter& hub_;
+    IHubServices& hub_;
 };
 
 }  // namespace velmora

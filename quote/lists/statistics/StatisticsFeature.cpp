@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/lists/statistics/HubStatisticsSource.h"
 #include "quote/lists/statistics/Level2NowWindow.h"
 #include "quote/lists/statistics/Level2StatWindow.h"
@@ -30,7 +30,7 @@ void RegisterLevel2Statistics(IFeatureRegistry& registry, TStatPageBrowserFactor
     auto statistics = std::make_shared<QPointer<TfrmLevel2Now>>();
     TLevel2Window::ProgramStatWindow = [&commands, statistics]() -> TLevel2StatWindowBase* {
         if (!*statistics) {
-            *statistics = KeptUntilQuit(new TfrmLevel2Now(std::make_unique<THubStatisticsSource>(*GetDataCenter()), commands));
+            *statistics = KeptUntilQuit(new TfrmLevel2Now(std::make_unique<THubStatisticsSource>(ProgramHub()), commands));
         }
         return statistics->data();
     };
@@ -38,7 +38,7 @@ void RegisterLevel2Statistics(IFeatureRegistry& registry, TStatPageBrowserFactor
     registry.AddCommandHandler(TCommandId::ShowLevel2StatPages, [&commands, pages, browser, pagesMade](const TCommand&) {
         if (!*pages) {
             *pages = KeptUntilQuit(
-                new TfrmLevel2Stat(std::make_unique<THubStatisticsSource>(*GetDataCenter()), commands, browser));
+                new TfrmLevel2Stat(std::make_unique<THubStatisticsSource>(ProgramHub()), commands, browser));
             if (pagesMade) pagesMade(pages->data());
         }
         TfrmLevel2Stat* window = pages->data();

@@ -7,7 +7,7 @@
 #include "common/SetwellCenter.h"
 #include "platform/GbText.h"
 #include "platform/Paths.h"
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/hub/quotes/QuoteService.h"
 #include "quote/hub/tables/SecurityTables.h"
 #include "quote/shell/ControlCenter.h"
@@ -22,7 +22,7 @@ namespace {
 
 class THubNewsMines final : public INewsMineSource {
 public:
-    explicit THubNewsMines(TDataCenter& hub) : hub_(hub) {}
+    explicit THubNewsMines(IHubServices& hub) : hub_(hub) {}
     bool IsIndex(std::int64_t code) const override { return hub_.Tables().IsIndex(code); }
     TNewsMineDateIndexItem DateIndex(std::int64_t code) const override {
         TNewsMineDateIndexItem index;
@@ -43,14 +43,14 @@ public:
     }
 
 private:
-    TDataCenter& hub_;
+    IHubServices& hub_;
 };
 
 }  // namespace
 
-std::shared_ptr<INewsMineSource> HubNewsMineSource(TDataCenter& hub) { return std::make_shared<THubNewsMines>(hub); }
+std::shared_ptr<INewsMineSource> HubNewsMineSource(IHubServices& hub) { return std::make_shared<THubNewsMines>(hub); }
 
-TFrmJSXX* ConnectInfoWindows(TfrmMain& window, TDataCenter& hub, std::shared_ptr<IInstantMessageSource> messages) {
+TFrmJSXX* ConnectInfoWindows(TfrmMain& window, IHubServices& hub, std::shared_ptr<IInstantMessageSource> messages) {
     TfrmMain* main = &window;
     auto* list = new TFrmJSXX(messages, main);
     window.showMessageList = [list] { list->OpenFromStatusLine(); };

@@ -13,7 +13,7 @@
 #include "common/ClientMessages.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/hub/info/WebService.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/DownloadProgress.h"
@@ -260,16 +260,16 @@ void RegisterWebWindows(TControlCenter& center) {
         };
         services.toggleOwnStocks = [&center] { center.ToggleOwnStocks(); };
         services.requestWebToken = [] {
-            if (auto* hub = GetDataCenter()) hub->Web().RequestWebToken();
+            ProgramHub().Web().RequestWebToken();
         };
-        services.webToken = [] { return GetDataCenter() ? GetDataCenter()->Web().Token() : std::string(); };
-        services.uncreditedHours = [] { return GetDataCenter() ? GetDataCenter()->Web().CreditCount() : 0; };
+        services.webToken = [] { return ProgramHub().Web().Token(); };
+        services.uncreditedHours = [] { return ProgramHub().Web().CreditCount(); };
         services.postWebCredit = [](const std::string& token, const std::string& user, int count) {
-            if (auto* hub = GetDataCenter()) hub->Web().Request(TWebService::WebCredit, {token, user, count});
+            ProgramHub().Web().Request(TWebService::WebCredit, {token, user, count});
         };
-        services.addOnList = [] { return GetDataCenter() ? GetDataCenter()->Web().AddOnList() : std::string(); };
+        services.addOnList = [] { return ProgramHub().Web().AddOnList(); };
         services.setHomeWindow = [](platform::WindowHandle window) {
-            if (auto* hub = GetDataCenter()) hub->AddReceiver(WM_WEB_TOKEN_ARRIVED, window);
+            ProgramHub().AddReceiver(WM_WEB_TOKEN_ARRIVED, window);
         };
         services.notify = [](const QString& text) {
             auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("插件"), text);

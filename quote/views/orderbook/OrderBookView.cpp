@@ -4,7 +4,7 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
-#include "quote/hub/DataCenter.h"
+#include "quote/hub/HubServices.h"
 #include "quote/hub/level2/Level2Service.h"
 #include "quote/hub/quotes/QuoteService.h"
 #include "quote/hub/tables/BrowseList.h"
@@ -13,7 +13,7 @@
 
 namespace velmora {
 
-TfrmOrderBook::TfrmOrderBook(TDataCenter& hub, QWidget* parent) : TfrmBaseMDI(parent), hub_(hub) {
+TfrmOrderBook::TfrmOrderBook(IHubServices& hub, QWidget* parent) : TfrmBaseMDI(parent), hub_(hub) {
     setWindowTitle(QStringLiteral("Level-2委托队列"));
     source_ = std::make_unique<THubPanelSource>(hub, [this] { return Handle(); });
     auto* layout = new QVBoxLayout(this);
@@ -47,7 +47,7 @@ void TfrmOrderBook::RefreshData() {
 void RegisterOrderBookFeature(IFeatureRegistry& registry) {
     ICommandHub& commandHub = registry.CommandHub();
     registry.AddCommand(kOrderBookCommand, [&commandHub](const std::string&) {
-        commandHub.ShowFeatureView(kOrderBookViewName, [] { return new TfrmOrderBook(*GetDataCenter()); });
+        commandHub.ShowFeatureView(kOrderBookViewName, [] { return new TfrmOrderBook(ProgramHub()); });
     });
 }
 

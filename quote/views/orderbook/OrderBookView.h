@@ -11,7 +11,7 @@
 namespace velmora {
 
 class IFeatureRegistry;
-class TDataCenter;
+class IHubServices;
 
 // The typed command that opens the order-book view of the hub's current security.
 inline constexpr char kOrderBookCommand[] = "L2";
@@ -23,7 +23,7 @@ class TfrmOrderBook : public TfrmBaseMDI {
  public:
   static constexpr std::int32_t kNewestTicks = 200;
 
-  explicit TfrmOrderBook(TDataCenter& hub, QWidget* parent = nullptr);
+  explicit TfrmOrderBook(IHubServices& hub, QWidget* parent = nullptr);
   ~TfrmOrderBook() override;
 
   void RefreshData() override;
@@ -31,7 +31,7 @@ class TfrmOrderBook : public TfrmBaseMDI {
   THubPanelSource& Source() const { return *source_; }
 
  private:
-  TDataCenter& hub_;
+  IHubServices& hub_;
   std::unique_ptr<THubPanelSource> source_;
   TOrderBookHost* host_ = nullptr;  // a child widget
 };
