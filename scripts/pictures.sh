@@ -80,6 +80,14 @@ done
 cmake --build "$build" --target shell_tests corvane >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
   --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheHoldersStructureAndFundPagesOfTheTree' >/dev/null
+# The report pages offscreen against the HTTP test server (the end-to-end test below draws them again
+# inside the running client's viewer).
+cmake --build "$build" --target stock_pages_tests >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/stock_pages_tests" --gtest_filter='ReportPagesTest.*' >/dev/null
+# The report pages of 600000 (forecast, key indicators and their history float, impairment, equity changes,
+# inventory, ageing, related companies, audit opinions, related-party trades) in the running client's F9 viewer.
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
+  --gtest_filter='FundamentalsHostsAgainstSimulator.TheReportPagesAreReachedByTheStartPageAndByModuleNumber' >/dev/null
 # The offline downloader's window, opened from the running client's menu, saved by its end-to-end test.
 cmake --build "$build" --target shell_tests stashel >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \

@@ -137,6 +137,12 @@ public:
     // bytes that remain and finishes the reader. Length 0 gives an empty text.
     std::string CountedText32() { return Counted(U32()); }
     std::string CountedText16() { return Counted(U16()); }
+    // A counted text whose length is an Int32: a negative length reads as an empty text and the
+    // reading goes on behind the length.
+    std::string CountedTextI32() {
+        const std::int32_t length = I32();
+        return length > 0 ? Counted(static_cast<std::uint64_t>(length)) : std::string();
+    }
 
     // A count (UInt16 or UInt32) followed by rows of a fixed size, read in one piece. Only the
     // rows the content holds are read; a count that promises more finishes the reader.

@@ -1,14 +1,18 @@
 // Registers the stock pages with the fundamentals viewer.
 #include <memory>
 
+#include "fundamentals/stock/DisclosurePages.h"
 #include "fundamentals/stock/DividendsPage.h"
 #include "fundamentals/stock/FundHoldingsPage.h"
 #include "fundamentals/stock/HoldersPage.h"
+#include "fundamentals/stock/IndicatorsPage.h"
+#include "fundamentals/stock/ItemRowsPage.h"
 #include "fundamentals/stock/ManagersPage.h"
 #include "fundamentals/stock/ProfilePage.h"
 #include "fundamentals/stock/ResultsPage.h"
 #include "fundamentals/stock/ShareStructurePage.h"
 #include "fundamentals/stock/StockPages.h"
+#include "fundamentals/stock/YearOnYearPage.h"
 #include "fundamentals/viewer/FrameRegistry.h"
 
 namespace corvane {
@@ -22,6 +26,15 @@ void RegisterStockPages(TFrameRegistry& registry) {
     registry.RegisterModule(5, [] { return std::make_unique<THoldersFrame>(f10::THolderKind::Tradable); });
     registry.RegisterModule(3, [] { return std::make_unique<TGBJGFrame>(); });
     registry.RegisterModule(6, [] { return std::make_unique<TJJCCFrame>(); });
+    registry.RegisterModule(10, [] { return std::make_unique<TYJYGFrame>(); });
+    registry.RegisterModule(8, [] { return std::make_unique<TGLGSFrame>(); });
+    registry.RegisterModule(9, [] { return std::make_unique<TSJYJFrame>(); });
+    registry.RegisterModule(11, [] { return std::make_unique<TGLJYFrame>(); });
+    registry.RegisterModule(15, [] { return std::make_unique<TCWZBFrame>(); });
+    registry.RegisterModule(19, [] { return std::make_unique<TYearOnYearFrame>(TYearOnYearKind::Impairment); });
+    registry.RegisterModule(20, [] { return std::make_unique<TYearOnYearFrame>(TYearOnYearKind::EquityChanges); });
+    registry.RegisterModule(22, [] { return std::make_unique<TItemRowsFrame>(TItemRowsKind::Inventory); });
+    registry.RegisterModule(21, [] { return std::make_unique<TItemRowsFrame>(TItemRowsKind::Ageing); });
 }
 
 }  // namespace corvane

@@ -11,6 +11,7 @@
 #include "fundamentals/core/decoders/FundFiles.h"
 #include "fundamentals/core/decoders/HolderFiles.h"
 #include "fundamentals/core/decoders/MarketInfoFiles.h"
+#include "fundamentals/core/decoders/ReportPageFiles.h"
 #include "fundamentals_core/F10Fixtures.h"
 #include "tools/sim/http/SampleF10Files.h"
 
@@ -121,6 +122,13 @@ const DecoderCase kCases[] = {
          TFundSDCYFile::ClearNewChangeHolders),
     Case("TDEBT_ZZ_SDCYFile::LoadTop10Holders", 70, 84, TDEBT_ZZ_SDCYFile::LoadTop10Holders,
          TDEBT_ZZ_SDCYFile::ClearTop10Holders),
+    // Stock report pages (the equity changes decoder is tried on its own fixtures).
+    Case("TStockYJYGFile", 8, 15, TStockYJYGFile::LoadFromStream, TStockYJYGFile::Clear),
+    Case("TStockGLJYFile", 9, 16, TStockGLJYFile::LoadFromStream, TStockGLJYFile::Clear),
+    Case("TStockCHMXFile", 11, 19, TStockCHMXFile::LoadFromStream, TStockCHMXFile::Clear, Other::Emptied),
+    Case("TStockJZZBFile", 12, 20, TStockJZZBFile::LoadFromStream, TStockJZZBFile::Clear),
+    Case("TStockZLFXFile", 14, 22, TStockZLFXFile::LoadFromStream, TStockZLFXFile::Clear),
+    Case("TStockCWZBFile", 15, 23, TStockCWZBFile::LoadFromStream, TStockCWZBFile::Clear),
     // Funds.
     Case("TFundTZMXFile", 22, 30, TFundTZMXFile::LoadFromStream, TFundTZMXFile::Clear),
     Case("TFundJJJZFile::LoadTrend", 23, 31, TFundJJJZFile::LoadTrend, TFundJJJZFile::ClearTrend),

@@ -350,6 +350,66 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheHoldersStructureAndFundPages
     Save(stock->grab().toImage(), "viewer-stock-funds.png");
 }
 
+TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPageAndByModuleNumber) {
+    StartAndLogIn();
+    const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
+    TF10ChildForm* f10 = nullptr;
+    QWidget* stock = OpenStockForm(&f10);
+    ASSERT_NE(stock, nullptr);
+    const auto shows = [&](const char* list, int row, int column, const char* text) {
+        return shelltest::ProcessUntil([&] { return Cell(*stock, list, row, column) == QString::fromUtf8(text); }, 30000);
+    };
+
+    // The results forecast from its button on the start page.
+    stock->findChild<QAbstractButton*>("btnYJYB")->click();
+    ASSERT_TRUE(shows("TLSummary", 0, 1, "预增"));
+    EXPECT_EQ(Cell(*stock, "TLEffect", 0, 0), QString::fromUtf8("预计净利润同比增长50%以上。"));
+    Save(stock->grab().toImage(), "viewer-stock-forecast.png");
+
+    // The other pages by module number, as the host's GoToModule reaches them.
+    struct Page {
+        int module;
+        const char* list;
+        int row, column;
+        const char* text;
+        const char* picture;
+    };
+    const Page pages[] = {
+        {15, "TLylzk", 0, 1, "12.50%", "viewer-stock-indicators.png"},
+        {19, "TLInfo", 0, 1, "123,456,789.00", "viewer-stock-impairment.png"},
+        {20, "TLInfo", 5, 1, "送红股转增", "viewer-stock-equity-changes.png"},
+        {22, "TLInfo", 0, 0, "存货项目1", "viewer-stock-inventory.png"},
+        {21, "TLInfo", 2, 0, "合计", "viewer-stock-ageing.png"},
+        {11, "TLDetail", 0, 4, "1,234.50万元", "viewer-stock-related-trades.png"},
+        {9, "TLAudit", 0, 4, "点击查看", "viewer-stock-audit.png"},
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.module);
+        f10->GoToModule(static_cast<std::uint8_t>(page.module), pufa);
+        ASSERT_TRUE(shows(page.list, page.row, page.column, page.text));
+        Save(stock->grab().toImage(), page.picture);
+    }
+    f10->GoToModule(8, pufa);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLList", 0, 1).endsWith('%'); }, 30000));
+    Save(stock->grab().toImage(), "viewer-stock-related-companies.png");
+
+    // The indicators' history float over the page, as a user opens it.
+    f10->GoToModule(15, pufa);
+    ASSERT_TRUE(shows("TLylzk", 0, 1, "12.50%"));
+    QTreeWidget* roe = nullptr;
+    for (QTreeWidget* l : stock->findChildren<QTreeWidget*>("TLylzk"))
+        if (l->isVisible()) roe = l;
+    ASSERT_NE(roe, nullptr);
+    QTest::mouseClick(roe->viewport(), Qt::LeftButton, {}, roe->visualRect(roe->model()->index(0, 1)).center());
+    QWidget* panel = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        for (QWidget* p : stock->findChildren<QWidget*>("pnlFloat"))
+            if (p->isVisible()) panel = p;
+        return panel != nullptr;
+    }, 30000));
+    Save(stock->grab().toImage(), "viewer-stock-indicators-history.png");
+}
+
 TEST_F(FundamentalsHostsAgainstSimulator, ClosingTheProgramWithTextDownloadsQueuedIsClean) {
     StartAndLogIn();
     // Either 000001 may come first in the wizard's list: both title files are held.

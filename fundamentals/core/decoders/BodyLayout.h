@@ -28,7 +28,7 @@
 //   };
 //
 // A bare member reads a number, an array, a text field, a fixed block, or a nested record with a
-// Layout() of its own. Counted32/Counted16 read a counted text; List16/List32 a count and that many
+// Layout() of its own. Counted32/Counted16/CountedI32 read a counted text; List16/List32 a count and that many
 // rows (fixed rows in one piece, rows with a Layout() one after the other; a member that is an
 // array of lists reads that many lists in turn); ListCountedBy reads as many rows as a count read
 // before into another member. Where a record keeps its fields in another order than the file, the
@@ -43,7 +43,7 @@
 
 namespace f10 {
 
-enum class TCountWidth { U16, U32 };
+enum class TCountWidth { U16, U32, I32 };  // I32: a signed length, negative for none
 
 namespace layout {
 
@@ -83,6 +83,11 @@ concept HasBodyLayout = requires { T::Layout(); };
 template <typename C>
 constexpr auto Counted32(std::string C::*text) {
     return layout::TCountedText<std::string C::*>{text, TCountWidth::U32};
+}
+// A counted text with an Int32 length: a negative length reads as empty.
+template <typename C>
+constexpr auto CountedI32(std::string C::*text) {
+    return layout::TCountedText<std::string C::*>{text, TCountWidth::I32};
 }
 template <typename C>
 constexpr auto Counted16(std::string C::*text) {
@@ -153,7 +158,11 @@ void RunStep(TF10Reader& in, Record& rec, M Record::*member) {
 }
 template <typename Record, typename M>
 void RunStep(TF10Reader& in, Record& rec, const TCountedText<M>& step) {
-    rec.*(step.Target) = step.Width == TCountWidth::U32 ? in.CountedText32() : in.CountedText16();
+    switch (step.Width) {
+        case TCountWidth::U16: rec.*(step.Target) = in.CountedText16(); break;
+        case TCountWidth::U32: rec.*(step.Target) = in.CountedText32(); break;
+        case TCountWidth::I32: rec.*(step.Target) = in.CountedTextI32(); break;
+    }
 }
 template <typename Record, typename M>
 void RunStep(TF10Reader& in, Record& rec, const TList<M>& step) {

@@ -26,7 +26,7 @@ TListPage::TListPage(const TListPagePlan& plan) : plan_(plan) {
     bar->addWidget(title_);
     bar->addStretch(1);
     if (plan.dates) {
-        auto* period = new QLabel(QStringLiteral(" 报告期 "), titleBar_);
+        auto* period = new QLabel(plan.dateCaption, titleBar_);
         period->setObjectName("lblDate");
         bar->addWidget(period);
         dateCombo_ = new TDateCombo(titleBar_);

@@ -22,7 +22,8 @@ struct TListPagePlan {
     TModule module = 0;
     int width = 600;
     QString title;                   // the title bar's caption, with its blanks (" 大股东 ")
-    bool dates = false;              // a date combo in the title bar, after " 报告期 "
+    bool dates = false;              // a date combo in the title bar, after `dateCaption`
+    QString dateCaption = QStringLiteral(" 报告期 ");
     bool units = false;              // the unit menu above the list
     std::vector<TColumnPlan> columns;
     std::vector<TBandPlan> bands;

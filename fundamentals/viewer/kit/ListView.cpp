@@ -183,7 +183,7 @@ TF10ListView::TCellLook TF10ListView::LookOf(const QTreeWidgetItem* row, int col
         look.background = WinColor(index % 2 == 1 ? kColorRowOdd : kColorRowEven);
     }
     const QString text = row->text(column);
-    look.shown = DrawnAsDash(text.toStdString(), dashZeros_) ? QStringLiteral("-") : text;
+    look.shown = !(style & csNoDash) && DrawnAsDash(text.toStdString(), dashZeros_) ? QStringLiteral("-") : text;
     look.text = Qt::black;
     if ((style & csLink) || row->data(column, kLinkRole).toBool()) {
         look.text = Qt::blue;

@@ -14,6 +14,7 @@ enum TColumnStyle : unsigned {
     csLink = 2,    // cells that open a detail: blue and underlined
     csChange = 4,  // changes: red at 0 or more, green below 0
     csBold = 8,
+    csNoDash = 16,  // texts shown as they are: "0.00" stays (per-share values, amounts of 0)
 };
 
 struct TColumnPlan {

@@ -185,6 +185,7 @@ private:
                 out_.Text(platform::Utf8ToGb(text), std::stoul(std::string(rest)));
                 return;
             }
+            case 'C': out_.CountedText16(platform::Utf8ToGb(token.hasValue ? Substitute(token.value, row) : "")); return;
             case 'c': out_.CountedText32(platform::Utf8ToGb(token.hasValue ? Substitute(token.value, row) : "")); return;
             default: Bad("unknown token " + std::string(token.code));
         }

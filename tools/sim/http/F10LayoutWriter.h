@@ -18,6 +18,7 @@
 //   R      the row's report date (a quarter end)     Y  the row's year
 //   T      a date-time: a Double of days since 1899-12-30 (the trading date, 15:00)
 //   tN     a length-prefixed text field of N bytes   c  a counted text (UInt32 length)
+//   C      a counted text with a UInt16 length
 //   [N ... ]  a UInt16 count N and N rows            {N ... }  a UInt32 count N and N rows
 //
 // A number or text may carry its value after "=" ("d=100", "t101=$n债券"), where $n is the

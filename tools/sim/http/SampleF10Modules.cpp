@@ -77,6 +77,30 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Share, 4, 10, "Stock/JJCC", "%s_History.F10", Numbers::None, "u [4 R d=$i2000.5 d=$i.25]"},
     {F10Role::Share, 4, 11, "Stock/JJCC", "%s_%d.F10", Numbers::ReportDates,
      "u u x8 [5 t51=基金管理公司$o t51=基金$i i=$i d=$i200.5 d=$i.75 d=$i.5 [6 R d=$i00.5 d=$i.1]]"},
+    // The report pages: results forecast, related-party trades, key indicators (ROE 12.5 / 10.25 / 8,
+    // main-business reliability not available, debt ratio 62.5), impairment, equity changes,
+    // inventory and receivables ageing.
+    {F10Role::Share, 8, 0, "Stock/YJYG", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::Share, 8, 15, "Stock/YJYG", "%s_%d.F10", Numbers::ReportDates,
+     "S R i d=0.35 t101=预增 c=主营业务收入增长，投资收益增加。 c=预计净利润同比增长50%以上。"},
+    {F10Role::Share, 9, 16, "Stock/GLJY", "%s_Trade.F10", Numbers::None,
+     "S w=3 D t11=万元 t201=关联方1 t101=同一控制人 t101=购销商品 d=1234.5 C=采购原材料。 "
+     "D t11=元 t201=关联方2 t101=参股公司 t101=提供劳务 d=56000 C "
+     "D t11=元 t201=关联方3 t101=合营企业 t101=担保 d=0 C=为关联方提供担保。"},
+    {F10Role::Share, 15, 0, "Stock/CWZB", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::Share, 15, 23, "Stock/CWZB", "%s_%d.F10", Numbers::ReportDates,
+     "S x4 d*10 d=12.5 d=10.25 d=8 d*41 d=9999 d*31 d=62.5 d*15 t56=10派3元(含税)"},
+    {F10Role::Share, 12, 0, "Stock/JZZB", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::Share, 12, 20, "Stock/JZZB", "%s_%d.F10", Numbers::ReportDates, "S x4 d=123456789 d*39"},
+    {F10Role::Share, 13, 0, "Stock/QYZJ", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::Share, 13, 21, "Stock/QYZJ", "%s_%d.F10", Numbers::ReportDates,
+     "S x4 d*62 c=送红股转增 c=资本公积转增股本 c c c=本期利润分配"},
+    {F10Role::Share, 11, 0, "Stock/CHMX", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::Share, 11, 19, "Stock/CHMX", "%s_%d.F10", Numbers::ReportDates,
+     "S x4 [4 t101=存货项目$i t11=元 d d d d]"},
+    {F10Role::Share, 14, 0, "Stock/ZLFX", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::Share, 14, 22, "Stock/ZLFX", "%s_%d.F10", Numbers::ReportDates,
+     "S x4 w=2 t104=一年以内 d=1000 d=40 d=10 d=800 d=50 d=8 t104=一至二年 d=1500 d=60 d=20 d=800 d=50 d=12"},
 
     // A fund.
     {F10Role::Fund, 10, 17, "Fund/JJGG", "%s_Titles.F10", Numbers::None, kTitles},
