@@ -21,6 +21,7 @@ inline constexpr std::uint32_t WM_REFRESH_VIEW = 1224;         // repaint a view
 inline constexpr std::uint32_t WM_REBUILD_BOARD_MENU = 1234;   // rebuild the custom-board submenu
 inline constexpr std::uint32_t WM_CHIP_VIEW = 0x2B11;          // wParam, lParam: show or hide the chips
 inline constexpr std::uint32_t WM_SIM_TRADE_WORKSPACE = 0x2B12;  // the simulated-trading workspace was reached
+inline constexpr std::uint32_t WM_LEVEL2NOW_REFRESH = 3024;    // the Level-2 statistics window rebuilds its lists
 
 // --- Posted by the hub to the receivers registered for them ------------------------------------
 inline constexpr std::uint32_t WM_PRIVATEPLACEMENT_DATA = 1235;  // a private-placement file arrived
@@ -55,6 +56,7 @@ inline constexpr std::array kAllClientMessages{
     WM_HUB_RELOAD_BASE_DATA, WM_TCP_LEVEL2_REFUSED,      WM_HUB_CONNECTION_LOST, WM_TCP_LOGGED_IN_ELSEWHERE,
     WM_TCP_NO_HANDLER,       WM_HUB_LEVEL2_LISTS,        WM_HUB_CHECK_UPDATE,    WM_HUB_CHECK_BASE_DATA,
     WM_F10_MINUTECHART,      WM_F10_KLINECHART,          WM_MINUTE_DAY_DELIVERY, platform::WM_HOTKEY,
+    WM_LEVEL2NOW_REFRESH,
 };
 
 // True when no number appears twice.

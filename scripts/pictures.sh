@@ -27,17 +27,17 @@ render minute-charts   # minute charts of a Shanghai share, a Shenzhen share wit
 cmake --build "$build" --target velmora-shell-pictures >/dev/null
 "$build/bin/velmora-shell-pictures" "$out" settings-dialogs message-windows
 # The chart window's quote column in the running client against the simulators.
-cmake --build "$build" --target mainwindow_tests >/dev/null
+cmake --build "$build" --target shell_tests >/dev/null
 # One program start per process: each test starts the program afresh.
 for test in TypedCodesShowTheirQuoteColumnWithTheServersFigures TheQuoteColumnShowsKLinePanelsAndTheStatisticsPies \
   TheChartWindowShowsMinutesKLinesIndicatorsAndTheNextSecurity; do
-  VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" --gtest_filter="PriceColumnAgainstSimulator.$test" >/dev/null
+  VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="PriceColumnAgainstSimulator.$test" >/dev/null
 done
 # The order-book view and the institution stock pool, saved by their end-to-end tests.
-cmake --build "$build" --target research_tests >/dev/null
-VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
+cmake --build "$build" --target shell_tests >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
   --gtest_filter='ProgramAgainstSimulator.TheTypedCommandOpensTheOrderBookOfTheCurrentShare' >/dev/null
-VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/research_tests" --gtest_filter='*InstitutionStockPool*' >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter='*InstitutionStockPool*' >/dev/null
 # The updater's list window after a download pass, and the launcher's wait window.
 cmake --build "$build" --target update_tests >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/update_tests" \
@@ -49,12 +49,48 @@ cmake --build "$build" --target velmora-viewer-pictures corvane-host >/dev/null
 # A share, a fund and an index in turn: each shows its own container with its tree and start page.
 "$build/bin/corvane-host" "$(cd "$build/bin" && pwd)/libcorvane.so" --code 600000 --market 1 --grab "$out/viewer-stock-start.png" \
   --code 510010 --market 1 --grab "$out/viewer-fund-start.png" --code 000001 --market 1 --grab "$out/viewer-index-start.png"
-# The company profile, senior managers, dividends and results pages in the library's stock form,
+# The company profile, senior managers, dividends, results and income statement pages in the library's stock form,
 # saved by their end-to-end test against the HTTP test server.
 cmake --build "$build" --target viewer_library_tests >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/viewer_library_tests" --gtest_filter='StockPagesInLibrary.*' >/dev/null
 # The two fundamentals hosts in the running client against the simulators: F9 (the fundamentals
 # viewer, loaded from the program's folder) and F10 (the text viewer).
-cmake --build "$build" --target mainwindow_tests corvane >/dev/null
-VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/mainwindow_tests" \
+cmake --build "$build" --target shell_tests corvane >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
   --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheFundamentalsViewerAndF10TheTextViewer' >/dev/null
+# The price table's quote and finance columns in the running client against the simulators.
+cmake --build "$build" --target shell_tests >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
+  --gtest_filter='PriceColumnAgainstSimulator.TypedSixtyOneShowsShanghaiASharesInTheServersOrderAndRefreshesWhileShown' >/dev/null
+# The alert monitor (a few alerts, every tab's colours) and the keyboard menu page (root and index
+# page), saved by their widget tests.
+cmake --build "$build" --target alert_monitor_tests keyboard_menu_tests >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/alert_monitor_tests" \
+  --gtest_filter='AlertMonitorTest.TheWindowShowsItsFrameTheBlackListAndTheTypeColours' >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/keyboard_menu_tests" \
+  --gtest_filter='KeyboardMenuPage.ThePageShowsAnAquaTitleYellowEntriesAndTheMarker' >/dev/null
+# Both in the running client against the simulators, saved by their end-to-end tests (one program
+# start per test process).
+cmake --build "$build" --target shell_tests >/dev/null
+for test in TheAlertMonitorListsTheDaysAlertsAndTakesANewOneIntoItsBar \
+  TheClassicStyleOpensTheKeyboardMenuWhoseIndexPageOpensAChart; do
+  VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="ListsAgainstSimulator.$test" >/dev/null
+done
+# The holders, share structure and fund holdings pages of 600000 in the running client's F9 viewer.
+cmake --build "$build" --target shell_tests corvane >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
+  --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheHoldersStructureAndFundPagesOfTheTree' >/dev/null
+# The offline downloader's window, opened from the running client's menu, saved by its end-to-end test.
+cmake --build "$build" --target shell_tests stashel >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
+  --gtest_filter='OfflineDownloaderAgainstSimulator.*' >/dev/null
+# The composite ranking (pop-up and embedded page) and the two Level-2 statistics windows in the
+# running client against the simulators, saved by their end-to-end tests.
+cmake --build "$build" --target shell_tests >/dev/null
+for test in TheRankingCommandsShowTheServersRankingPages TheLevel2StripOpensTheStatisticsWindowFilledFromTheServer \
+  TheStatisticsPagesShowTheTractorRankingAndARowsDetails; do
+  VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="ProgramListsAgainstSimulator.$test" >/dev/null
+done
+# The deal details' three pages, the K-line table and an index's minute deals over the simulator's day.
+cmake --build "$build" --target list_detail_tests >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/list_detail_tests" --gtest_filter='DetailPictures.*' >/dev/null

@@ -21,6 +21,8 @@ constexpr int kStatusWidth = 250;
 constexpr int kStatusHeight = 80;
 constexpr int kStatusTop = 150;
 
+}  // namespace
+
 // The two status pictures (250 x 80): a framed note with a sign and a short text.
 QPixmap StatusPicture(bool offline) {
     QPixmap picture(kStatusWidth, kStatusHeight);
@@ -48,8 +50,6 @@ QPixmap StatusPicture(bool offline) {
                offline ? QStringLiteral("未连接服务器\n本地没有该数据") : QStringLiteral("暂无数据"));
     return picture;
 }
-
-}  // namespace
 
 TChildBaseFrame::TChildBaseFrame(QWidget* parent) : QFrame(parent) {
     setFont(ViewerFont());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPixmap>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,9 @@ inline constexpr std::uint32_t WM_F10_FRAMESTATUS = 1134;
 using f10::kStatusData;
 using f10::kStatusEmpty;
 using f10::kStatusOffline;
+
+// The no-data picture (or the offline one) that pages show, 250 x 80.
+QPixmap StatusPicture(bool offline);
 
 // A page frame. A container places it in its scroll box; the page owns one data item that fetches
 // and decodes its files. Item events may fire on the download worker: a page turns each into a

@@ -17,6 +17,10 @@ enum class TCommandId : std::uint16_t {
     ShowNewsInfo,      // the info-mine entry `value` of `code`, listing the dates from..to
     SelectSecurity,    // `code`, chosen in a view's own search
     HideAlertMonitor,  // the floating alert-monitor window
+    ShowAlertMonitor,  // the alert monitor, brought up
+    ShowMarketList,    // the price table's market list `value`
+    ShowCustomBoard,   // the custom board at position `value`
+    ExitProgram,       // the main window's exit, which asks first
 
     // The chart window's.
     ShowMinuteChart,        // of `code`
@@ -59,6 +63,8 @@ enum class TCommandId : std::uint16_t {
 
     // The multi-chart grid's.
     ShowMultiGraph,
+    // The Level-2 statistics'.
+    ShowLevel2StatPages,  // the statistics pages window, stay-on-top
 
     Count  // not a command: how many numbers there are
 };

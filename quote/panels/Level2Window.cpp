@@ -44,10 +44,14 @@ TLevel2Window::TLevel2Window(TCanvas& canvas, IPanelHub& hub)
     tabs_->AddTab({QStringLiteral("委托成交榜"), sideMenu_.get()});
     tabs_->AddTab({QStringLiteral("委托明细"), nullptr});
     tabs_->SetTabIndex(kQueueTab);
-    CreateStatWindow = [] { return new TLevel2StatStandIn(); };
+    CreateStatWindow = [] { return ProgramStatWindow ? ProgramStatWindow() : new TLevel2StatStandIn(); };
 }
 
-TLevel2Window::~TLevel2Window() { delete statWindow_.data(); }
+std::function<TLevel2StatWindowBase*()> TLevel2Window::ProgramStatWindow;
+
+TLevel2Window::~TLevel2Window() {
+    if (statWindow_ && !statWindow_->SharedByProgram()) delete statWindow_.data();
+}
 
 std::array<TCustomDrawDataPanel*, 3> TLevel2Window::Graphs() const {
     return {queueGraph_.get(), orderRankGraph_.get(), dealRankGraph_.get()};

@@ -18,6 +18,8 @@ class TLevel2StatWindowBase : public QWidget {
 public:
     using QWidget::QWidget;
     virtual void SetColors(const ColorBlock& block) { (void)block; }
+    // The program's one window, which the strips open and leave alive.
+    virtual bool SharedByProgram() const { return false; }
 };
 
 // Stands in for the Level-2 statistics window until the real one is built: its caption and a line.
@@ -35,8 +37,10 @@ public:
     TLevel2Window(TCanvas& canvas, IPanelHub& hub);
     ~TLevel2Window() override;
 
-    // Makes the statistics window the first time it is wanted; the stand-in unless replaced.
+    // Makes the statistics window the first time it is wanted: the program's window when its
+    // feature has set ProgramStatWindow, else a stand-in; a test may replace it.
     std::function<TLevel2StatWindowBase*()> CreateStatWindow;
+    static std::function<TLevel2StatWindowBase*()> ProgramStatWindow;
 
     void SetColors(const ColorBlock& block) override;
     void Paint() override;

@@ -86,6 +86,7 @@ class TControlCenter final : public IFeatureRegistry, public ICommandHub {
   TChartState ChartState() const;
   // The Level-2 statistics window while it exists (an ILevel2StatView and a message receiver).
   void SetLevel2StatWindow(QWidget* window);
+  QWidget* Level2StatWindow() const { return level2Stat_.data(); }
   TShellServices& Services() { return services_; }
   TShellAddresses& Addresses() { return addresses_; }
   // The offline downloader library; by default "libstashel.so" in the program's folder.

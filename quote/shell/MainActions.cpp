@@ -180,6 +180,7 @@ void TfrmMain::CreateActions() {
     });
     AddAction("actDownInfo", U("资讯下载"), [&cc] { cc.ShowOfflineDownloader(); });
     AddAction("actExit", U("退出"), [this] { Exit(); });
+    cc.AddCommandHandler(TCommandId::ExitProgram, [this](const TCommand&) { Action(QStringLiteral("actExit"))->trigger(); });
     for (const auto& c : kColors) {
         const std::string code = "C" + std::to_string(c.value);
         AddAction(c.name, U(c.caption), [&cc, code] { cc.CmdColorScheme(code); }, true);
@@ -344,8 +345,9 @@ void TfrmMain::CreateActions() {
     AddAction("actLearning", U("趋势攻略"), [this] {
         TfrmBrowserIE::ShowBrowserPage(config_->GetWebURL() + "TrendLearning/main.html", this);
     });
+    AddAction("actLevel2Stat", U("数据统计"), [&cc] { cc.Execute({.id = TCommandId::ShowLevel2StatPages}); });
     AddAction("actAlertStocks", U("异动股票"), nullptr);
-    AddAction("actAttack", U("盘中出击"), nullptr);
+    AddAction("actAttack", U("盘中出击"), [&cc] { cc.Execute({.id = TCommandId::ShowAlertMonitor}); });
     AddAction("actAddExternal", U("设置外部工具"), nullptr);
 
     // Help.
@@ -407,6 +409,8 @@ void TfrmMain::BuildMenus() {
     own->addAction(U("自选股维护"), this, [&cc] { cc.ShowOwnStockManager(); });
     own->addSeparator();
     own->addAction(U("查看自选股  F6"), this, [&cc] { cc.ToggleOwnStocks(); });
+    quotes->addSeparator();
+    add(quotes, "actAttack");  // the alert monitor
 
     QMenu* tech = AddMenu(menuBar_, U("技术分析"));
     QMenu* indexKLines = AddMenu(tech, U("指数日K线"));
@@ -451,6 +455,7 @@ void TfrmMain::BuildMenus() {
     newsMine->addAction(U("信息地雷设置"));  // the setup dialog belongs to another part
     newsMineToggle_ = newsMine->addAction(U("信息地雷 开/关"));
     newsMineToggle_->setCheckable(true);
+    add(info, "actLevel2Stat");
     connect(newsMineToggle_, &QAction::triggered, this, [this] {
         profile_->SetShowNewsMine(!profile_->GetShowNewsMine());
         newsMineToggle_->setChecked(profile_->GetShowNewsMine());

@@ -79,6 +79,8 @@ bool TProgramStart::Start(TVelmoraApplication* app) {
     // The features' views and typed commands, before the main window wires the command hub.
     RegisterFeatures(*GetControlCenter());
     mainWindow_ = std::make_unique<TfrmMain>(prompts_);
+    // The quote list exists from the start; before login it shows the hub's own pages.
+    GetControlCenter()->EnsureView(cwtGrid);
     TfrmMain* window = mainWindow_.get();
     instance_->OnComeForward = [window] { window->ComeForward(); };
     // After an accepted update, or at the launcher's request, the program ends: every message loop

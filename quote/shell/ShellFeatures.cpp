@@ -9,11 +9,18 @@
 #include "quote/charts/minute/MinuteChartFeatures.h"
 #include "quote/charts/window/ChartWindowFeature.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/lists/alerts/AlertMonitorFeature.h"
+#include "quote/lists/details/DetailsFeature.h"
+#include "quote/lists/keyboardmenu/KeyboardMenuFeature.h"
+#include "quote/lists/pricetable/PriceTableFeature.h"
+#include "quote/lists/ranking/RankingFeature.h"
+#include "quote/lists/statistics/StatisticsFeature.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/KLinePeriodCodes.h"
 #include "quote/shell/MainWindow.h"
 #include "quote/shell/fundamentals/FundamentalsHostFeatures.h"
 #include "quote/shell/web/KeshTopWindow.h"
+#include "quote/shell/web/StatPageWebView.h"
 #include "quote/views/PlaceholderView.h"
 #include "quote/views/orderbook/OrderBookView.h"
 
@@ -94,6 +101,8 @@ void RegisterShellFeatures(TControlCenter& center) {
     center.AddCommandHandler(C::ShowBelongBoards, [&center](const TCommand& c) { center.ShowBelongModul(c.code); });
     center.AddCommandHandler(C::ShowF10, [&center](const TCommand& c) { center.ShowF10Form(c.code); });
     center.AddCommandHandler(C::SelectSecurity, [&center](const TCommand& c) { center.SelectSecurity(c.code); });
+    center.AddCommandHandler(C::ShowMarketList, [&center](const TCommand& c) { center.ShowMarketPriceTable(c.value); });
+    center.AddCommandHandler(C::ShowCustomBoard, [&center](const TCommand& c) { center.ShowCustomBoard(c.value); });
     center.AddCommandHandler(C::ShowNewsInfo, [&center](const TCommand& c) {
         if (center.Services().showNewsInfo) center.Services().showNewsInfo(c.code, c.value, c.from, c.to);
     });
@@ -115,7 +124,13 @@ void RegisterFeatures(TControlCenter& center) {
     RegisterKLineChartFeatures(center, [] { return GetDataCenter(); });
     RegisterWebWindows(center);
     RegisterFundamentalsHosts(center);
-    // The list folders register here, after the shell, when they come.
+    // The list folders register here, after the shell.
+    RegisterAlertMonitor(center);
+    RegisterKeyboardMenu(center);
+    RegisterRanking(center, [&center](const std::string& page) { center.ShowRanking(page); });
+    RegisterLevel2Statistics(center, MakeStatPageWebView, [&center](QWidget* pages) { center.SetLevel2StatWindow(pages); });
+    RegisterPriceTable(center);
+    RegisterDetailViews(center);
 }
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
@@ -121,6 +122,36 @@ TEST_F(StockPagesInLibrary, ProfileFromCacheThenServerAndThePagesOfTheTree) {
     ASSERT_NE(latest, nullptr);
     EXPECT_EQ(latest->text(), QString::fromUtf8("2026年三季季报"));
     Picture("viewer-stock-results.png");
+}
+
+TEST_F(StockPagesInLibrary, TheIncomeStatementShowsA2007AndAPre2007Report) {
+    Start(env_.InnerCode("600000"));
+    ClickTree("利润及利润分配表");
+    // The newest report is of 2007 on, general layout: the server's amounts (the sample's first
+    // slot of 600000 holds 14,001,234.56) and earnings per share in yuan.
+    ASSERT_TRUE(ProcessUntil([&] { return Cell("lstFJRNewRpt", 0, 1) == QString::fromUtf8("14,001,234.56"); }, 30000));
+    EXPECT_EQ(Cell("lstFJRNewRpt", 33, 1), QString::fromUtf8("0.35"));
+    EXPECT_EQ(Cell("lstFJRNewRpt", 32, 0), QString::fromUtf8("五、每股收益： "));
+    Picture("viewer-income-statement.png");
+
+    // The year-end report of 2006 from the date combo: the pre-2007 general sheet.
+    QComboBox* combo = nullptr;
+    for (QComboBox* c : StockForm()->findChildren<QComboBox*>("comboDateList"))
+        if (c->isVisible()) combo = c;
+    ASSERT_NE(combo, nullptr);
+    const int index = combo->findData(QVariant::fromValue<uint>(20061231));
+    ASSERT_GE(index, 0);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    ASSERT_TRUE(ProcessUntil([&] { return Cell("TLInfoFJR", 0, 1) == QString::fromUtf8("14,001,234.56"); }, 30000));
+    QTreeWidget* old = List("TLInfoFJR");
+    EXPECT_EQ(old->headerItem()->text(1), QString::fromUtf8("本年数 (2006-12-31)"));
+    // Its first row opens the main-business breakdown.
+    QTest::mouseClick(old->viewport(), Qt::LeftButton, {}, old->visualRect(old->model()->index(0, 1)).center());
+    QWidget* panel = StockForm()->findChild<QWidget*>("pnlFloat");
+    ASSERT_TRUE(ProcessUntil([&] { return panel && panel->isVisible(); }, 30000));
+    EXPECT_EQ(StockForm()->findChild<QLabel*>("pnlFloatTop")->text(), QString::fromUtf8("主营业务收入产品分布表"));
+    Picture("viewer-income-breakdown.png");
 }
 
 }  // namespace

@@ -95,11 +95,27 @@ TEST_F(Level2ListsOnSimulator, AlertsOfTheWholeDayArriveInRepliesThatFollowEachO
     const std::size_t total = lists.Alerts().size();
     ASSERT_GT(total, static_cast<std::size_t>(sim::SampleLevel2Lists::kAlertsPerReply));
     // Each request asks from the next number held, as a window's timer would.
+    // A reader's copy of the list stays valid while the revision holds: the list then only grew,
+    // and its tail is what is new. A reply that replaces alerts held changes the revision.
+    TChangeStocks copy;
+    std::uint64_t revision = hub->Level2Lists().GetUnusualStocksFrom(0).revision;
+    bool replaced = false;
     for (int round = 0; round < 200 && static_cast<std::size_t>(hub->Level2Lists().NextAlertNumber()) < total; ++round) {
         const auto before = hub->Level2Lists().NextAlertNumber();
         hub->Level2Lists().Request(TLevel2ListService::UnusualStocks, {});
         ASSERT_TRUE(WaitFor([&] { return hub->Level2Lists().NextAlertNumber() > before; })) << before;
+        TLevel2ListService::TAlertTail tail = hub->Level2Lists().GetUnusualStocksFrom(copy.size());
+        if (tail.revision == revision) {
+            copy.insert(copy.end(), tail.alerts.begin(), tail.alerts.end());
+        } else {
+            replaced = true;
+            revision = tail.revision;
+            copy = hub->Level2Lists().GetUnusualStocksFrom(0).alerts;
+        }
+        ASSERT_EQ(copy, hub->Level2Lists().GetUnusualStocks()) << round;
+        ASSERT_EQ(tail.length, copy.size());
     }
+    EXPECT_TRUE(replaced);  // the day repeats alerts of a security and type
     EXPECT_EQ(static_cast<std::size_t>(hub->Level2Lists().NextAlertNumber()), total);
     // One entry per security and type, in order of last arrival.
     std::vector<std::pair<std::int64_t, std::uint8_t>> expected;

@@ -229,7 +229,7 @@ TEST(Level2Lists, AlertMergeKeepsOneEntryPerSecurityAndTypeInOrderOfLastArrival)
     TChangeStocks kept{alert(1, 1), alert(2, 1), alert(3, 1)};
     const TChangeStocks incoming{alert(9, 9), alert(2, 1), alert(4, 1), alert(1, 1), alert(4, 1),
                                  alert(5, 1, 150001), alert(1, 2)};
-    MergeAlerts(kept, incoming, 1);  // the first incoming alert was merged before
+    EXPECT_EQ(MergeAlerts(kept, incoming, 1), 2u);  // the first incoming alert was merged before; 1 and 2 replaced
     std::vector<std::int32_t> order;
     for (const auto& a : kept) order.push_back(common::InnerCodeLow(a.innerCode) * 10 + a.alertType);
     EXPECT_EQ(order, (std::vector<std::int32_t>{31, 21, 11, 41, 12}));

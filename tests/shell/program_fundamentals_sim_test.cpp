@@ -3,6 +3,7 @@
 // current security.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -91,6 +92,24 @@ protected:
         return false;
     }
 
+    // Makes 600000 the current security and opens the fundamentals viewer on it (F9): its stock
+    // form once shown with its buttons; nullptr when it does not come.
+    QWidget* OpenStockForm(TF10ChildForm** viewer = nullptr) {
+        const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
+        Choose("600000");
+        if (!shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == pufa; }, 30000))
+            return nullptr;
+        QTest::keyClick(KeyTarget(), Qt::Key_F9);
+        auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
+        if (viewer) *viewer = f10;
+        if (!f10) return nullptr;
+        QWidget* stock = nullptr;
+        const bool shown = shelltest::ProcessUntil([&] {
+            stock = f10->Panel()->findChild<QWidget*>("TStockFrm");
+            return stock && stock->isVisible() && stock->findChild<QAbstractButton*>("btnGSGK");
+        }, 30000);
+        return shown ? stock : nullptr;
+    }
     // A list of the stock form's page on screen, by name, and one of its cells.
     static QString Cell(const QWidget& stock, const char* list, int row, int column) {
         for (QTreeWidget* l : stock.findChildren<QTreeWidget*>(list))
@@ -176,16 +195,9 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheProfileFromCacheThenServerAn
 
     StartAndLogIn();
     const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
-    Choose("600000");
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == pufa; }, 30000));
-    QTest::keyClick(KeyTarget(), Qt::Key_F9);
-    auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
-    ASSERT_NE(f10, nullptr);
-    QWidget* stock = nullptr;
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        stock = f10->Panel()->findChild<QWidget*>("TStockFrm");
-        return stock && stock->isVisible() && stock->findChild<QAbstractButton*>("btnGSGK");
-    }, 30000));
+    TF10ChildForm* f10 = nullptr;
+    QWidget* stock = OpenStockForm(&f10);
+    ASSERT_NE(stock, nullptr);
 
     stock->findChild<QAbstractButton*>("btnGSGK")->click();
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLStock1", 0, 1) == "CACHED"; }, 30000));
@@ -207,6 +219,103 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheProfileFromCacheThenServerAn
     auto* latest = stock->findChild<QLabel*>("lblLastReportDate");
     ASSERT_NE(latest, nullptr);
     EXPECT_EQ(latest->text(), QString::fromUtf8("2026年三季季报"));
+}
+
+TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre2007Report) {
+    StartAndLogIn();
+    QWidget* stock = OpenStockForm();
+    ASSERT_NE(stock, nullptr);
+    ClickTree(*stock, "利润及利润分配表");
+
+    // The newest report is of 2007 on, general layout: the server's amounts (the sample's first
+    // slot of 600000 holds 14,001,234.56) and earnings per share in yuan.
+    const auto shows = [&](const char* list, int row, int column, const char* text) {
+        return shelltest::ProcessUntil([&] { return Cell(*stock, list, row, column) == QString::fromUtf8(text); }, 30000);
+    };
+    ASSERT_TRUE(shows("lstFJRNewRpt", 0, 1, "14,001,234.56"));
+    EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 33, 1), QStringLiteral("0.35"));
+    EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 32, 0), QStringLiteral("五、每股收益： "));
+
+    // The year-end report of 2006 from the date combo: the pre-2007 general sheet.
+    QComboBox* combo = nullptr;
+    for (QComboBox* c : stock->findChildren<QComboBox*>("comboDateList"))
+        if (c->isVisible()) combo = c;
+    ASSERT_NE(combo, nullptr);
+    const int index = combo->findData(QVariant::fromValue<uint>(20061231));
+    ASSERT_GE(index, 0);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    ASSERT_TRUE(shows("TLInfoFJR", 0, 1, "14,001,234.56"));
+    QTreeWidget* old = nullptr;
+    for (QTreeWidget* l : stock->findChildren<QTreeWidget*>("TLInfoFJR"))
+        if (l->isVisible()) old = l;
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->headerItem()->text(1), QStringLiteral("本年数 (2006-12-31)"));
+    // Its first row opens the main-business breakdown.
+    const QRect cell = old->visualRect(old->model()->index(0, 1));
+    QTest::mouseClick(old->viewport(), Qt::LeftButton, {}, cell.center());
+    QWidget* panel = stock->findChild<QWidget*>("pnlFloat");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return panel && panel->isVisible(); }, 30000));
+    EXPECT_EQ(stock->findChild<QLabel*>("pnlFloatTop")->text(), QStringLiteral("主营业务收入产品分布表"));
+}
+
+TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheHoldersStructureAndFundPagesOfTheTree) {
+    StartAndLogIn();
+    const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
+    Choose("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == pufa; }, 30000));
+    QTest::keyClick(KeyTarget(), Qt::Key_F9);
+    auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
+    ASSERT_NE(f10, nullptr);
+    QWidget* stock = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        stock = f10->Panel()->findChild<QWidget*>("TStockFrm");
+        return stock && stock->isVisible() && stock->findChild<QAbstractButton*>("btnSDGD");
+    }, 30000));
+    const auto rows = [&](const char* list, int count) {
+        return shelltest::ProcessUntil([&] {
+            for (QTreeWidget* l : stock->findChildren<QTreeWidget*>(list))
+                if (l->isVisible() && l->topLevelItemCount() == count && !l->topLevelItem(0)->text(2).isEmpty()) return true;
+            return false;
+        }, 30000);
+    };
+    const std::vector<std::uint32_t> dates = sim::SampleF10ReportDates(sample_);
+    const auto holdersFile = [&](std::uint32_t date) {
+        return "/Stock/SDGD/600000/600000_" + std::to_string(date) + ".F10";
+    };
+
+    // The start page's button opens the ten largest shareholders of the latest report date.
+    stock->findChild<QAbstractButton*>("btnSDGD")->click();
+    ASSERT_TRUE(rows("tlTop10Holder", 10));
+    EXPECT_EQ(Cell(*stock, "tlTop10Holder", 0, 2), QStringLiteral("股东1"));
+    ASSERT_TRUE(rows("tlNewChange", 5));
+    Save(stock->grab().toImage(), "viewer-stock-holders.png");
+    // Another report date is fetched once.
+    QComboBox* combo = nullptr;
+    for (auto* c : stock->findChildren<QComboBox*>("ComboDateList"))
+        if (c->isVisible()) combo = c;
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return http_->RequestsFor(holdersFile(dates[1])).size() == 1; }, 30000));
+    ASSERT_TRUE(rows("tlTop10Holder", 10));
+    EXPECT_EQ(http_->RequestsFor(holdersFile(dates[1])).size(), 1u);
+    EXPECT_EQ(http_->RequestsFor(holdersFile(dates[0])).size(), 1u);
+
+    ClickTree(*stock, "大流通股东");
+    ASSERT_TRUE(rows("tlTop10Holder", 10));
+    EXPECT_GE(http_->RequestsFor("/Stock/LTGD/600000/600000_" + std::to_string(dates[0]) + ".F10").size(), 1u);
+    Save(stock->grab().toImage(), "viewer-stock-tradable-holders.png");
+
+    ClickTree(*stock, "股本结构");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLChange", 0, 1) == QStringLiteral("1,000,000.00"); }, 30000));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*stock, "TLHistory", 3, 1).isEmpty(); }, 30000));
+    Save(stock->grab().toImage(), "viewer-stock-structure.png");
+
+    ClickTree(*stock, "基金持仓");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLFunds", 0, 1) == QStringLiteral("基金1"); }, 30000));
+    EXPECT_EQ(Cell(*stock, "TLFunds", 0, 0), QStringLiteral("基金管理公司1"));
+    Save(stock->grab().toImage(), "viewer-stock-funds.png");
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, ClosingTheProgramWithTextDownloadsQueuedIsClean) {

@@ -1,8 +1,10 @@
 // The chart window's quote column in the program started as main() starts it, against the
 // simulated servers: typing a code and Enter shows that security's column with the server's
-// figures; F5 switches the chart mode and the column's tab follows. Screenshots of each security
-// go to $VELMORA_PICTURES_DIR (default: the test's root folder).
+// figures; F5 switches the chart mode and the column's tab follows; "61" shows the price table in
+// the server's order and refreshes it only while it is on screen. Screenshots go to
+// $VELMORA_PICTURES_DIR (default: the test's root folder).
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +26,7 @@
 #include "quote/hub/quotes/QuoteService.h"
 #include "quote/hub/tables/BrowseList.h"
 #include "quote/hub/tables/SecurityTables.h"
+#include "quote/lists/pricetable/PriceTableWindow.h"
 #include "quote/panels/DrawUtils.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/charts/window/ExRightsWindow.h"
@@ -42,12 +45,21 @@
 #include "tools/sim/SampleBaseData.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
+#include "tools/sim/PriceTableHandlers.h"
 #include "tools/sim/http/HttpSimServer.h"
 
 namespace {
 
 using namespace velmora;
 using namespace std::chrono_literals;
+
+// How many server-sorted board pages (10102) the simulated market was asked for.
+int BoardRequests(const sim::MarketServer& market) {
+    int count = 0;
+    for (const sim::ReceivedPacket& packet : market.Received())
+        for (const sim::Request& request : packet.Requests) count += request.Type == kBoardQuotesRequestType;
+    return count;
+}
 
 class PriceColumnAgainstSimulator : public shelltest::ShellTest {
 protected:
@@ -563,6 +575,79 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
     view->resize(view->width() - 10, view->height());
     QApplication::processEvents();
     EXPECT_TRUE(holder.PricePanelVisible);
+}
+
+TEST_F(PriceColumnAgainstSimulator, TypedSixtyOneShowsShanghaiASharesInTheServersOrderAndRefreshesWhileShown) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(0, 0, 1024, 768);
+    // The quote list exists from the start.
+    auto* view = dynamic_cast<TfrmPriceTable*>(GetControlCenter()->View(cwtGrid));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto lock = hub.Tables().Lock();
+        return hub.Tables().StockCount() > 0;
+    }));
+
+    Type("61");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGrid; }));
+    EXPECT_EQ(window.MdiArea()->activeSubWindow()->widget(), view);
+    EXPECT_EQ(view->ListKind(), 0);
+    EXPECT_EQ(view->Title(), QStringLiteral("上证A股报价列表"));
+
+    // The server's own order of the board by change, descending.
+    const sim::MarketDay day(sample_);
+    TBoardSortRequest asked;
+    BuildStockSortRequest({1, 2, 3, 0, 0, 50}, asked);
+    const auto sorted = sim::BoardOrder(sim::PriceRowsOf(day), asked.board, asked.sortField, false);
+    ASSERT_FALSE(sorted.empty());
+    const int shown = std::min<int>(view->Table().VisibleRows(), static_cast<int>(sorted.size()));
+    ASSERT_GT(shown, 5);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->repaint();
+        return view->Table().Row(shown - 1).hasData;
+    }, 8000));
+    for (int i = 0; i < shown; ++i) {
+        EXPECT_EQ(view->Table().Row(i).captions[1].toStdString(), sorted[std::size_t(i)].security->code) << i;
+        EXPECT_EQ(view->Table().Row(i).captions[0], QString::number(i + 1));
+    }
+    EXPECT_EQ(view->Table().HeaderRow().captions[3], QStringLiteral("涨幅↓"));
+    Save(view->grab().toImage(), "price-table-quotes.png");
+
+    // The finance columns of the same list, built from the hub's tables; back to the quotes.
+    view->ShowColumnSet(csFinance);
+    EXPECT_EQ(view->Title(), QStringLiteral("上证A股财务列表"));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->repaint();
+        return view->Table().Row(shown - 1).hasData;
+    }));
+    EXPECT_EQ(view->Table().HeaderRow().captions[3], QStringLiteral("本年每股收益"));
+    Save(view->grab().toImage(), "price-table-finance.png");
+    int before = BoardRequests(market_);
+    view->ShowColumnSet(csQuote);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return BoardRequests(market_) > before; }));
+
+    // One request per refresh period while the list is on screen.
+    before = BoardRequests(market_);
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> arrivals;
+    while (arrivals.size() < 2 && clock.elapsed() < 12000) {
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return BoardRequests(market_) > before; }, 8000));
+        arrivals.push_back(clock.elapsed());
+        EXPECT_EQ(BoardRequests(market_), before + 1);
+        before = BoardRequests(market_);
+    }
+    ASSERT_EQ(arrivals.size(), 2u);
+    EXPECT_GE(arrivals[1] - arrivals[0], 2900);
+
+    // Another view on screen: no more pages.
+    Type("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGraph; }));
+    const int stopped = BoardRequests(market_);
+    EXPECT_FALSE(shelltest::ProcessUntil([&] { return BoardRequests(market_) > stopped; }, 3500));
 }
 
 }  // namespace

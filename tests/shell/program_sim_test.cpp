@@ -33,6 +33,7 @@
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/TimeUtil.h"
 #include "quote/hub/store/UserProfile.h"
+#include "quote/lists/details/MinuteDealView.h"
 #include "quote/panels/DrawUtils.h"
 #include "quote/shell/AboutBox.h"
 #include "quote/shell/ControlCenter.h"
@@ -259,18 +260,16 @@ TEST_F(ProgramAgainstSimulator, TheStartRegistersTheFeaturesViewsAndTypedCommand
     EXPECT_EQ(hub.Browse().CurrentSecurity(), kShenzhenComponent);
 
     center.ShowChildWindow(cwtIndexDeal);
-    auto* view = dynamic_cast<TPlaceholderView*>(center.View(cwtIndexDeal));
+    auto* view = dynamic_cast<TfrmIndexDealNew*>(center.View(cwtIndexDeal));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(window.MdiArea()->activeSubWindow()->widget(), view);
     ASSERT_NE(view->ViewHub(), nullptr);
     EXPECT_EQ(view->ViewHub()->CurrentSecurity(), kShenzhenComponent);
     EXPECT_EQ(view->ViewHub()->GetSecurityName(kShenzhenComponent), hub.Tables().GetSecurityName(kShenzhenComponent));
 
-    // Every numbered command the parts hand up has the feature that carries it out, but the
-    // floating alert monitor's, which no part of the program makes yet.
+    // Every numbered command the parts hand up has the feature that carries it out.
     for (int id = 0; id < static_cast<int>(TCommandId::Count); ++id) {
-        const auto command = static_cast<TCommandId>(id);
-        EXPECT_EQ(center.HandlesCommand(command), command != TCommandId::HideAlertMonitor) << id;
+        EXPECT_TRUE(center.HandlesCommand(static_cast<TCommandId>(id))) << id;
     }
     ASSERT_NE(center.ChartControl(), nullptr);
     EXPECT_TRUE(center.ChartState().present);  // the chart window is the start view

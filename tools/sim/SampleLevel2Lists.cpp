@@ -156,12 +156,12 @@ std::vector<SampleLevel2Lists::DayValue> SampleLevel2Lists::Series(std::int32_t 
     return values;
 }
 
-std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::MarketStats(std::int32_t type, std::uint8_t market) const {
-    auto pool = Shares(market);
+std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::MarketStats(std::int32_t type, std::uint8_t days) const {
+    auto pool = Shares();
     std::vector<Entry> entries;
     for (std::size_t i = 0; i < pool.size() && entries.size() < 20; ++i) {
         const SampleSecurity& s = *pool[i];
-        if (Hash01(s, static_cast<std::uint32_t>(type)) < 0.5f) continue;
+        if (Hash01(s, static_cast<std::uint32_t>(type) + 97u * days) < 0.5f) continue;
         entries.push_back({&s, 0, Hash01(s, static_cast<std::uint32_t>(type) + 1) * 1e6f,
                            Hash01(s, static_cast<std::uint32_t>(type) + 2) * 1e5f,
                            static_cast<std::int32_t>(Hash01(s, static_cast<std::uint32_t>(type) + 3) * 100)});
@@ -170,9 +170,9 @@ std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::MarketStats(std::int32_
 }
 
 std::vector<std::pair<const SampleSecurity*, std::vector<std::array<std::uint8_t, 21>>>> SampleLevel2Lists::MarketTractors(
-    std::uint8_t market) const {
+    std::uint8_t days) const {
     std::vector<std::pair<const SampleSecurity*, std::vector<std::array<std::uint8_t, 21>>>> items;
-    for (const auto& entry : MarketStats(10074, market)) items.emplace_back(entry.security, Stats(*entry.security).tractorStats);
+    for (const auto& entry : MarketStats(10074, days)) items.emplace_back(entry.security, Stats(*entry.security).tractorStats);
     return items;
 }
 
@@ -306,12 +306,12 @@ std::vector<SubRecord> StockStat(const SampleLevel2Lists& lists, const Request& 
 
 std::vector<SubRecord> MarketStats(const SampleLevel2Lists& lists, const Request& request) {
     ByteReader in(request.Fields());
-    const std::uint8_t market = in.U8();
+    const std::uint8_t days = in.U8();
     Bytes data;
     ByteWriter out(data);
     out.U8(0);
     if (request.Type == 10074) {
-        const auto items = lists.MarketTractors(market);
+        const auto items = lists.MarketTractors(days);
         out.I32(static_cast<std::int32_t>(items.size()));
         for (const auto& [s, tractors] : items) {
             WriteSecurity(out, *s);
@@ -320,7 +320,7 @@ std::vector<SubRecord> MarketStats(const SampleLevel2Lists& lists, const Request
         }
         return Answer(request.Type, std::move(data));
     }
-    const auto entries = lists.MarketStats(request.Type, market);
+    const auto entries = lists.MarketStats(request.Type, days);
     out.I32(static_cast<std::int32_t>(entries.size()));
     for (const auto& e : entries) {
         WriteSecurity(out, *e.security);

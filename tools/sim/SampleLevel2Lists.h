@@ -76,10 +76,11 @@ public:
     // Series 10060-10063 of a share for the day-bar dates from `fromDate` to `toDate`.
     std::vector<DayValue> Series(std::int32_t type, const SampleSecurity& share, std::int32_t fromDate,
                                  std::int32_t toDate) const;
-    // Market-wide lists 10070-10073 (values: first, second, count as a float third) and 10074.
-    std::vector<Entry> MarketStats(std::int32_t type, std::uint8_t market) const;
+    // Market-wide lists 10070-10073 (values: first, second, count as a float third) and 10074,
+    // over the last `days` trading days (the request's byte), both markets.
+    std::vector<Entry> MarketStats(std::int32_t type, std::uint8_t days) const;
     std::vector<std::pair<const SampleSecurity*, std::vector<std::array<std::uint8_t, 21>>>> MarketTractors(
-        std::uint8_t market) const;
+        std::uint8_t days) const;
 
 private:
     std::vector<const SampleSecurity*> Shares(std::uint8_t market = 0) const;

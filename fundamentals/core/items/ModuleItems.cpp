@@ -35,10 +35,22 @@ std::string FormatFileName(std::string_view pattern, std::string_view code, std:
 
 // ---- Dated-report module ----
 
-TDatedReportItemBase::TDatedReportItemBase(const TModuleFiles& files) : files_(files) {}
+TDatedReportItemBase::TDatedReportItemBase(const TModuleFiles& files)
+    : files_(files),
+      dateListFile_(files.DateListFile),
+      sidePaths_(files.Sides.size()),
+      onSideReady_(files.Sides.size()) {
+    for (const TSideFile& side : files.Sides) sideFiles_.emplace_back(side.Name);
+}
 
 TDatedReportItemBase::TDatedReportItemBase(common::THttpDownCenter& centre, const TModuleFiles& files)
-    : TF10DataItem(centre), files_(files) {}
+    : TF10DataItem(centre),
+      files_(files),
+      dateListFile_(files.DateListFile),
+      sidePaths_(files.Sides.size()),
+      onSideReady_(files.Sides.size()) {
+    for (const TSideFile& side : files.Sides) sideFiles_.emplace_back(side.Name);
+}
 
 void TDatedReportItemBase::SetInnerCode(std::int64_t innerCode) {
     TF10DataItem::SetInnerCode(innerCode);
@@ -56,15 +68,20 @@ void TDatedReportItemBase::Start() {
         return;
     }
     RequestDateList();
+    for (std::size_t i = 0; i < files_.Sides.size(); ++i)
+        if (!files_.Sides[i].AfterDates) RequestSide(i);
 }
 
 void TDatedReportItemBase::Clear() {
     std::string dateList, report;
+    std::vector<std::string> sides(files_.Sides.size());
     {
         std::lock_guard lock(state_);
         date_ = 0;
         dateList.swap(dateListPath_);
         report.swap(reportPath_);
+        sides.swap(sidePaths_);
+        sidePaths_.resize(files_.Sides.size());
     }
     ForgetShown(dateList);
     ForgetShown(report);
@@ -72,11 +89,67 @@ void TDatedReportItemBase::Clear() {
     FireDatesReady();
     ClearReport();
     FireDataReady();
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        ForgetShown(sides[i]);
+        ClearSide(i);
+        FireSideReady(i);
+    }
 }
 
 void TDatedReportItemBase::Refresh() {
     const std::uint32_t date = CurrentDate();
     if (date != 0) RequestReport(date, true);
+    if (LocalFolder().empty()) return;
+    for (std::size_t i = 0; i < files_.Sides.size(); ++i)
+        if (files_.Sides[i].Refreshed) RequestSide(i);
+}
+
+void TDatedReportItemBase::SetOnSideReady(std::size_t index, TItemEvent handler) {
+    std::lock_guard lock(pageEventsMutex_);
+    if (index < onSideReady_.size()) onSideReady_[index] = std::move(handler);
+}
+
+void TDatedReportItemBase::SetDateListFile(std::string_view pattern) {
+    {
+        std::lock_guard lock(state_);
+        if (dateListFile_ == pattern) return;
+        dateListFile_ = pattern;
+    }
+    if (!LocalFolder().empty()) RequestDateList();
+}
+
+void TDatedReportItemBase::SetSideFile(std::size_t index, std::string_view pattern) {
+    if (index >= files_.Sides.size()) return;
+    {
+        std::lock_guard lock(state_);
+        if (sideFiles_[index] == pattern) return;
+        sideFiles_[index] = pattern;
+    }
+    if (!LocalFolder().empty()) RequestSide(index);
+}
+
+void TDatedReportItemBase::RequestSide(std::size_t index) {
+    if (index >= files_.Sides.size()) return;
+    const std::string folder = LocalFolder();
+    if (folder.empty()) return;
+    std::string pattern;
+    {
+        std::lock_guard lock(state_);
+        pattern = sideFiles_[index];
+    }
+    const std::string name = FormatFileName(pattern, CodeText());
+    const std::string path = folder + name;
+    std::string previous;
+    {
+        std::lock_guard lock(state_);
+        previous.swap(sidePaths_[index]);
+        sidePaths_[index] = path;
+    }
+    ForgetShown(previous);
+    ForgetShown(path);
+    ClearSide(index);
+    FireSideReady(index);
+    FetchFile(kFetchFresh, path, false, RemoteFolder() + name);
 }
 
 void TDatedReportItemBase::SelectDate(std::uint32_t date) {
@@ -104,7 +177,12 @@ void TDatedReportItemBase::SetOnDataReady(TItemEvent handler) {
 }
 
 void TDatedReportItemBase::RequestDateList() {
-    const std::string name = FormatFileName(files_.DateListFile, CodeText());
+    std::string pattern;
+    {
+        std::lock_guard lock(state_);
+        pattern = dateListFile_;
+    }
+    const std::string name = FormatFileName(pattern, CodeText());
     const std::string path = LocalFolder() + name;
     {
         std::lock_guard lock(state_);
@@ -130,7 +208,15 @@ void TDatedReportItemBase::RequestReport(std::uint32_t date, bool force) {
         ClearReport();
         FireDataReady();
     }
-    FetchFile(kFetchCacheFirst, path, force, RemoteFolder() + name);
+    FetchFile(ReportMode(date), path, force, RemoteFolder() + name);
+}
+
+std::uint8_t TDatedReportItemBase::ReportMode(std::uint32_t date) const {
+    if (!files_.FreshLatestHalfYear) return kFetchCacheFirst;
+    const auto dates = dates_.Get();
+    const bool latest = !dates->Dates.empty() && dates->Dates.front() == date;
+    const bool halfYear = date % 10000 == 630 || date % 10000 == 1231;
+    return latest && halfYear ? kFetchFresh : kFetchCacheFirst;
 }
 
 bool TDatedReportItemBase::ParseData(std::span<const std::uint8_t> content) {
@@ -142,6 +228,8 @@ bool TDatedReportItemBase::ParseData(std::span<const std::uint8_t> content) {
         const bool empty = dates->Dates.empty();
         dates_.Publish(std::move(dates));
         if (empty) SetStatus(kStatusEmpty);
+        for (std::size_t i = 0; i < files_.Sides.size(); ++i)
+            if (files_.Sides[i].AfterDates) RequestSide(i);
         FireDatesReady();
         return true;
     }
@@ -151,20 +239,42 @@ bool TDatedReportItemBase::ParseData(std::span<const std::uint8_t> content) {
         FireDataReady();
         return true;
     }
+    for (std::size_t i = 0; i < files_.Sides.size(); ++i) {
+        if (header->RecordKind != files_.Sides[i].Kind) continue;
+        DecodeSide(i, content);
+        FireSideReady(i);
+        return true;
+    }
     return false;
 }
 
 bool TDatedReportItemBase::Accepts(const TF10FileHeader& header) const {
-    return header.FileClass == files_.FileClass && (header.RecordKind == 0 || header.RecordKind == files_.DataKind);
+    if (header.FileClass != files_.FileClass) return false;
+    if (header.RecordKind == 0 || header.RecordKind == files_.DataKind) return true;
+    for (const TSideFile& side : files_.Sides)
+        if (header.RecordKind == side.Kind) return true;
+    return false;
 }
 
 bool TDatedReportItemBase::IsStale(const std::string& localPath) const {
     std::lock_guard lock(state_);
-    return localPath.empty() || (localPath != dateListPath_ && localPath != reportPath_);
+    if (localPath.empty()) return true;
+    if (localPath == dateListPath_ || localPath == reportPath_) return false;
+    for (const std::string& side : sidePaths_)
+        if (localPath == side) return false;
+    return true;
 }
 
 void TDatedReportItemBase::FireDatesReady() { FireItemEvent(pageEventsMutex_, onDatesReady_, *this); }
 void TDatedReportItemBase::FireDataReady() { FireItemEvent(pageEventsMutex_, onDataReady_, *this); }
+void TDatedReportItemBase::FireSideReady(std::size_t index) {
+    TItemEvent handler;
+    {
+        std::lock_guard lock(pageEventsMutex_);
+        if (index < onSideReady_.size()) handler = onSideReady_[index];
+    }
+    FireItemEvent(pageEventsMutex_, handler, *this);
+}
 
 // ---- Single-file module ----
 

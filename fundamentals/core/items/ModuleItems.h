@@ -5,6 +5,9 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <tuple>
+#include <utility>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -25,6 +28,15 @@
 // each event it posts itself a message and, when the message arrives, reads DateList() / Data().
 namespace f10 {
 
+// A further file of a dated module besides its date list and reports (the holder counts of the
+// last periods, a share structure's history), fetched fresh (mode 0) into its own record.
+struct TSideFile {
+    std::uint8_t Kind = 0;
+    std::string_view Name;    // "%s_Last12.F10"
+    bool AfterDates = false;  // asked for once the date list has arrived, not at the start
+    bool Refreshed = false;   // asked for again by Refresh
+};
+
 // Where a module's files lie and what they are. The texts are views of constants.
 struct TModuleFiles {
     std::string_view Folder;       // below the cache root: "Stock/GLGS", "Fund/CPTJ", "Index/HYBK"
@@ -33,6 +45,10 @@ struct TModuleFiles {
     std::string_view DataFile;     // its name: "%s_%d.F10" for a dated module, "%s_Audit.F10" for a single file
     std::string_view DateListFile = "%s_DateList.F10";
     bool PerSecurity = true;       // files lie in a folder per security (not so for market information)
+    std::span<const TSideFile> Sides{};
+    // The report of the list's first date is fetched fresh (mode 0) when that date is a half-year
+    // or year end (30 June, 31 December): those reports grow after their first publication.
+    bool FreshLatestHalfYear = false;
 };
 
 // A module's decoder: fills a fresh record from unpacked content (checking the header itself),
@@ -70,11 +86,23 @@ public:
 
     void SetOnDatesReady(TItemEvent handler);
     void SetOnDataReady(TItemEvent handler);
+    // The event of side file `index` (the order of TModuleFiles::Sides).
+    void SetOnSideReady(std::size_t index, TItemEvent handler);
+
+    // Another date list file ("%s_ReportDates.F10"): fetched when it differs; the dates shown stay
+    // until the new list arrives.
+    void SetDateListFile(std::string_view pattern);
+    // Another file for side `index` ("%s_ReportHistory.F10"): emptied and fetched when it differs.
+    void SetSideFile(std::size_t index, std::string_view pattern);
+    // Empties side `index` (its event fires) and fetches it fresh.
+    void RequestSide(std::size_t index);
 
 protected:
     // Decodes the report into a fresh record and publishes it; true when it holds data.
     virtual bool DecodeReport(std::span<const std::uint8_t> content) = 0;
     virtual void ClearReport() = 0;
+    virtual void DecodeSide(std::size_t, std::span<const std::uint8_t>) {}
+    virtual void ClearSide(std::size_t) {}
 
     bool ParseData(std::span<const std::uint8_t> content) override;
     bool Accepts(const TF10FileHeader& header) const override;
@@ -86,29 +114,46 @@ private:
     void RequestReport(std::uint32_t date, bool force);
     void FireDatesReady();
     void FireDataReady();
+    void FireSideReady(std::size_t index);
+    std::uint8_t ReportMode(std::uint32_t date) const;
 
     const TModuleFiles files_;
     TSnapshot<TF10DateListRec> dates_;
-    // Under state_: the date chosen and the files of the current security and date.
+    // Under state_: the date chosen, the file names chosen and the files of the current security
+    // and date.
     std::uint32_t date_ = 0;
+    std::string dateListFile_;
+    std::vector<std::string> sideFiles_;
     std::string dateListPath_;
     std::string reportPath_;
+    std::vector<std::string> sidePaths_;
     std::mutex pageEventsMutex_;
     TItemEvent onDatesReady_;
     TItemEvent onDataReady_;
+    std::vector<TItemEvent> onSideReady_;
 };
 
+// A side file's decoder (the module's side files in the order of TModuleFiles::Sides).
 template <typename Record>
+using TSideDecoder = void (*)(std::span<const std::uint8_t> content, Record& rec);
+
+template <typename Record, typename... Sides>
 class TDatedReportItem final : public TDatedReportItemBase {
 public:
-    TDatedReportItem(const TModuleFiles& files, TRecordDecoder<Record> decoder)
-        : TDatedReportItemBase(files), decoder_(decoder) {}
-    TDatedReportItem(common::THttpDownCenter& centre, const TModuleFiles& files, TRecordDecoder<Record> decoder)
-        : TDatedReportItemBase(centre, files), decoder_(decoder) {}
+    TDatedReportItem(const TModuleFiles& files, TRecordDecoder<Record> decoder, TSideDecoder<Sides>... sides)
+        : TDatedReportItemBase(files), decoder_(decoder), sideDecoders_(sides...) {}
+    TDatedReportItem(common::THttpDownCenter& centre, const TModuleFiles& files, TRecordDecoder<Record> decoder,
+                     TSideDecoder<Sides>... sides)
+        : TDatedReportItemBase(centre, files), decoder_(decoder), sideDecoders_(sides...) {}
     ~TDatedReportItem() override { Detach(); }
 
     // The report shown now (an empty record before one arrived).
     std::shared_ptr<const Record> Data() const { return data_.Get(); }
+    // Side file I's record (an empty record before one arrived).
+    template <std::size_t I>
+    auto Side() const {
+        return std::get<I>(sides_).Get();
+    }
 
 private:
     bool DecodeReport(std::span<const std::uint8_t> content) override {
@@ -119,9 +164,28 @@ private:
         return hasData;
     }
     void ClearReport() override { data_.Reset(); }
+    void DecodeSide(std::size_t index, std::span<const std::uint8_t> content) override {
+        OnSide(index, [&]<std::size_t I>() {
+            using Side = std::tuple_element_t<I, std::tuple<Sides...>>;
+            auto rec = std::make_shared<Side>();
+            std::get<I>(sideDecoders_)(content, *rec);
+            std::get<I>(sides_).Publish(std::move(rec));
+        });
+    }
+    void ClearSide(std::size_t index) override {
+        OnSide(index, [&]<std::size_t I>() { std::get<I>(sides_).Reset(); });
+    }
+    template <typename F>
+    void OnSide(std::size_t index, F&& f) {
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            ((index == I ? (f.template operator()<I>(), 0) : 0), ...);
+        }(std::index_sequence_for<Sides...>{});
+    }
 
     const TRecordDecoder<Record> decoder_;
     TSnapshot<Record> data_;
+    const std::tuple<TSideDecoder<Sides>...> sideDecoders_;
+    std::tuple<TSnapshot<Sides>...> sides_;
 };
 
 // A single-file module: its one file from the cache at once and, on line, fresh from the server

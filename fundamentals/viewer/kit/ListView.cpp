@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kBoldRole = Qt::UserRole + 40;
 constexpr int kLinkRole = Qt::UserRole + 41;
+constexpr int kBoldCellRole = Qt::UserRole + 42;
+constexpr int kCellColourRole = Qt::UserRole + 43;
 constexpr int kRowHeight = 20;
 
 // Draws every cell by the list's conventions, with grid lines.
@@ -148,9 +150,15 @@ void TF10ListView::SetBands(const std::vector<TBandPlan>& bands) {
     updateGeometries();
 }
 
+void TF10ListView::SetBoldCell(QTreeWidgetItem* row, int column, bool bold) { row->setData(column, kBoldCellRole, bold); }
 void TF10ListView::SetLinkCell(QTreeWidgetItem* row, int column, bool link) { row->setData(column, kLinkRole, link); }
 
 void TF10ListView::SetCellFocus(bool on) { setSelectionBehavior(on ? SelectItems : SelectRows); }
+
+void TF10ListView::SetMarkedCell(QTreeWidgetItem* row, int column, bool bold, unsigned background) {
+    row->setData(column, kBoldCellRole, bold);
+    row->setData(column, kCellColourRole, background);
+}
 
 void TF10ListView::SetBoldRow(QTreeWidgetItem* row, bool bold) { row->setData(0, kBoldRole, bold); }
 
@@ -167,6 +175,8 @@ TF10ListView::TCellLook TF10ListView::LookOf(const QTreeWidgetItem* row, int col
         look.background = WinColor(kColorBand);
     } else if (colour != 0) {
         look.background = WinColor(colour);
+    } else if (const unsigned own = row->data(column, kCellColourRole).toUInt(); own != 0) {
+        look.background = WinColor(own);
     } else if (selected) {
         look.background = WinColor(kColorSelected);
     } else {
@@ -180,7 +190,7 @@ TF10ListView::TCellLook TF10ListView::LookOf(const QTreeWidgetItem* row, int col
         look.underlined = true;
     }
     if (style & csChange) look.text = ChangeValue(text.toStdString()) >= 0 ? Qt::red : QColor(0, 0x80, 0);
-    look.bold = (style & csBold) || row->data(0, kBoldRole).toBool();
+    look.bold = (style & csBold) || row->data(0, kBoldRole).toBool() || row->data(column, kBoldCellRole).toBool();
     return look;
 }
 

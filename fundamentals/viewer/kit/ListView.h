@@ -52,8 +52,12 @@ public:
     int FocusedColumn() const { return currentColumn(); }
     // Rows drawn bold whatever their column (heading rows).
     void SetBoldRow(QTreeWidgetItem* row, bool bold);
+    // A single cell drawn bold (a heading's label).
+    static void SetBoldCell(QTreeWidgetItem* row, int column, bool bold);
     // A single cell drawn as a link (blue, underlined) in a column that is not one.
     static void SetLinkCell(QTreeWidgetItem* row, int column, bool link);
+    // A single cell drawn bold on a background of its own ($BBGGRR; 0: by the rows' rules).
+    static void SetMarkedCell(QTreeWidgetItem* row, int column, bool bold, unsigned background);
 
     // The exact height of the list with all its rows (header included); `emptyHeight` without rows.
     int ContentHeight(int emptyHeight) const;

@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QBarSeries>
 #include <QHorizontalBarSeries>
+#include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QValueAxis>
@@ -63,7 +64,31 @@ TBarChart::TBarChart(const TOptions& options, QWidget* parent) : QChartView(pare
     SetBars({});
 }
 
-void TBarChart::SetBars(const std::vector<std::pair<QString, double>>& bars) {
+void TBarChart::SetBars(const std::vector<std::pair<QString, double>>& bars, const std::vector<bool>& marked) {
+    bars_ = bars;
+    marked_ = marked;
+    Build();
+}
+
+void TBarChart::SetLines(bool lines) {
+    if (lines_ == lines) return;
+    lines_ = lines;
+    Build();
+}
+
+void TBarChart::SetValueRange(double low, double high) {
+    for (QAbstractAxis* axis : chart()->axes(options_.horizontal ? Qt::Horizontal : Qt::Vertical))
+        if (auto* values = qobject_cast<QValueAxis*>(axis)) values->setRange(low, high);
+}
+
+std::pair<double, double> TBarChart::ValueRange() const {
+    for (QAbstractAxis* axis : chart()->axes(options_.horizontal ? Qt::Horizontal : Qt::Vertical))
+        if (auto* values = qobject_cast<QValueAxis*>(axis)) return {values->min(), values->max()};
+    return {0, 0};
+}
+
+void TBarChart::Build() {
+    const auto& bars = bars_;
     QChart* chart = this->chart();
     chart->removeAllSeries();
     for (QAbstractAxis* axis : chart->axes()) {
@@ -76,19 +101,36 @@ void TBarChart::SetBars(const std::vector<std::pair<QString, double>>& bars) {
     QStringList categories;
     double low = 0, high = 0;
     if (options_.negativeColour.isValid()) set->setSelectedColor(options_.negativeColour);
+    if (options_.markedColour.isValid()) set->setSelectedColor(options_.markedColour);
+    auto* line = new QLineSeries;
+    line->setName(options_.seriesName);
+    line->setColor(options_.colour);
+    line->setPointsVisible(true);
     for (const auto& [category, value] : bars) {
+        const int index = set->count();
         categories << category;
         *set << value;
-        if (value < 0 && options_.negativeColour.isValid()) set->selectBar(set->count() - 1);
+        line->append(index, value);
+        if (value < 0 && options_.negativeColour.isValid()) set->selectBar(index);
+        if (options_.markedColour.isValid() && index < static_cast<int>(marked_.size()) && marked_[index])
+            set->selectBar(index);
         low = std::min(low, value);
         high = std::max(high, value);
     }
-    QAbstractBarSeries* series = options_.horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries)
-                                                     : static_cast<QAbstractBarSeries*>(new QBarSeries);
-    series->append(set);
-    if (options_.valueMarks) {
-        series->setLabelsVisible(true);
-        series->setLabelsFormat(QStringLiteral("@value"));
+    QAbstractSeries* series = nullptr;
+    if (lines_) {
+        delete set;
+        series = line;
+    } else {
+        delete line;
+        auto* barSeries = options_.horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries)
+                                              : static_cast<QAbstractBarSeries*>(new QBarSeries);
+        barSeries->append(set);
+        if (options_.valueMarks) {
+            barSeries->setLabelsVisible(true);
+            barSeries->setLabelsFormat(QStringLiteral("@value"));
+        }
+        series = barSeries;
     }
     chart->addSeries(series);
     auto* categoryAxis = new QBarCategoryAxis;
@@ -106,17 +148,13 @@ void TBarChart::SetBars(const std::vector<std::pair<QString, double>>& bars) {
     chart->legend()->setVisible(options_.legend);
 }
 
-int TBarChart::BarCount() const {
-    const auto series = chart()->series();
-    if (series.isEmpty()) return 0;
-    const auto* bars = static_cast<const QAbstractBarSeries*>(series.front());
-    return bars->barSets().isEmpty() ? 0 : bars->barSets().front()->count();
-}
+int TBarChart::BarCount() const { return static_cast<int>(bars_.size()); }
 
 QColor TBarChart::BarColour(int index) const {
     const auto series = chart()->series();
     if (series.isEmpty()) return {};
-    const auto* bars = static_cast<const QAbstractBarSeries*>(series.front());
+    const auto* bars = qobject_cast<const QAbstractBarSeries*>(series.front());
+    if (!bars) return options_.colour;
     if (bars->barSets().isEmpty()) return {};
     QBarSet* set = bars->barSets().front();
     return set->isBarSelected(index) ? set->selectedColor() : set->color();

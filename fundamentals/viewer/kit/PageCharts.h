@@ -39,17 +39,32 @@ public:
         bool legend = false;
         QColor negativeColour{};  // bars below zero in this colour (when valid)
         bool valueMarks = false;  // each bar labelled with its value
+        QColor markedColour{};    // bars marked by SetBars in this colour (when valid)
     };
     explicit TBarChart(const TOptions& options, QWidget* parent = nullptr);
 
-    void SetBars(const std::vector<std::pair<QString, double>>& bars);
+    // The bars; `marked[i]` draws bar i in the marked colour.
+    void SetBars(const std::vector<std::pair<QString, double>>& bars, const std::vector<bool>& marked = {});
+    // The same points as a line through them instead of bars (kept for later SetBars).
+    void SetLines(bool lines);
+    bool Lines() const { return lines_; }
+    // The value axis runs from `low` to `high` (until the next SetBars).
+    void SetValueRange(double low, double high);
+    std::pair<double, double> ValueRange() const;
     int BarCount() const;
+    // The bars shown (label, value), in the order given.
+    const std::vector<std::pair<QString, double>>& Bars() const { return bars_; }
     // The colour bar `index` is drawn in.
     QColor BarColour(int index) const;
     const TOptions& Options() const { return options_; }
 
 private:
+    void Build();
+
     TOptions options_;
+    std::vector<std::pair<QString, double>> bars_;
+    std::vector<bool> marked_;
+    bool lines_ = false;
 };
 
 // The colours of a chart's series in turn: Windows colour values ($BBGGRR).

@@ -2,6 +2,7 @@
 #include "quote/charts/window/ChartCommands.h"
 
 #include <QCursor>
+#include <QWidget>
 #include <array>
 
 #include "common/InnerCode.h"

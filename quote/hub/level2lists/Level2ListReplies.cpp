@@ -158,7 +158,8 @@ bool ApplyLevel2Rankings(ByteReader& in, TLevel2MarketLists& lists, const TInner
     return true;
 }
 
-bool ApplyAlerts(std::span<const std::uint8_t> payload, TLevel2MarketLists& lists, const TInnerCodeOf& innerCodeOf) {
+bool ApplyAlerts(std::span<const std::uint8_t> payload, TLevel2MarketLists& lists, const TInnerCodeOf& innerCodeOf,
+                 bool& replaced) {
     auto reply = DecodeAlertReply(payload, innerCodeOf);
     if (!reply || reply->alerts.empty()) return false;
     // Numbers below the hub's own next number were merged before; a reply that would leave a gap
@@ -166,7 +167,7 @@ bool ApplyAlerts(std::span<const std::uint8_t> payload, TLevel2MarketLists& list
     if (reply->first < 0 || reply->first > lists.unusualNextNumber) return false;
     const auto alreadyHeld = static_cast<int>(lists.unusualNextNumber - reply->first);
     const auto count = static_cast<std::int32_t>(reply->alerts.size());
-    MergeAlerts(lists.unusualAlerts, reply->alerts, alreadyHeld);
+    replaced = MergeAlerts(lists.unusualAlerts, reply->alerts, alreadyHeld) > 0;
     lists.unusualNextNumber = std::max(lists.unusualNextNumber, reply->first + count);
     return true;
 }
@@ -209,7 +210,7 @@ bool MergeSeries(SharedList<T>& series, ByteReader& in) {
 
 // Merges alerts in O(kept + incoming): the kept ones without a newer alert of their security and
 // type keep their order, followed by the incoming ones that no later incoming alert replaces.
-void MergeAlerts(TChangeStocks& kept, const TChangeStocks& incoming, int first) {
+std::size_t MergeAlerts(TChangeStocks& kept, const TChangeStocks& incoming, int first) {
     constexpr std::int32_t kLastAlertTime = 150000;
     struct Key {
         std::int64_t code;
@@ -226,13 +227,14 @@ void MergeAlerts(TChangeStocks& kept, const TChangeStocks& incoming, int first) 
         if (alert.time > kLastAlertTime || common::InnerCodeHigh(alert.innerCode) < 0) continue;
         lastIncoming[{alert.innerCode, alert.alertType}] = i;
     }
-    if (lastIncoming.empty()) return;
-    std::erase_if(kept, [&](const TAlertStock& old) { return lastIncoming.contains({old.innerCode, old.alertType}); });
+    if (lastIncoming.empty()) return 0;
+    const std::size_t replaced = std::erase_if(kept, [&](const TAlertStock& old) { return lastIncoming.contains({old.innerCode, old.alertType}); });
     for (std::size_t i = from; i < incoming.size(); ++i) {
         const TAlertStock& alert = incoming[i];
         auto at = lastIncoming.find({alert.innerCode, alert.alertType});
         if (at != lastIncoming.end() && at->second == i) kept.push_back(alert);
     }
+    return replaced;
 }
 
 const std::array<TIndustry, kIndustryCount> kIndustries{{
@@ -407,7 +409,7 @@ TListApplied ApplyLevel2ListReply(std::int32_t type, std::span<const std::uint8_
         }
         case kLevel2RankingsRequestType: applied.changed = ApplyLevel2Rankings(in, lists, innerCodeOf); break;
         case kUnusualStocksRequestType:
-            applied.changed = applied.alertsChanged = ApplyAlerts(payload, lists, innerCodeOf);
+            applied.changed = applied.alertsChanged = ApplyAlerts(payload, lists, innerCodeOf, applied.alertsReplaced);
             break;
         default: break;
     }

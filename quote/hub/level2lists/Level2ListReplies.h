@@ -94,6 +94,7 @@ std::string BuildMarketStatsRequest(std::int32_t type, std::uint8_t market);
 struct TListApplied {
     bool changed = false;
     bool alertsChanged = false;  // 10056 merged: data-arrived kind 1
+    bool alertsReplaced = false; // 10056 replaced alerts already held (the list did not only grow)
     std::size_t list = 0;        // 10022-10024: the threshold or rate list that changed
 };
 // 10018: each list of 1-12 of a page 80-89 is zero-filled and written; other pages and list
@@ -104,8 +105,9 @@ TListApplied ApplyLevel2ListReply(std::int32_t type, std::span<const std::uint8_
                                   const TInnerCodeOf& innerCodeOf);
 // Merges the incoming alerts from `first` on (negative counts as 0) into `kept`: alerts after
 // 15:00:00 or with a negative high half are skipped; an alert replaces the kept one of the same
-// security and type and goes to the end. Linear in both lists.
-void MergeAlerts(TChangeStocks& kept, const TChangeStocks& incoming, int first);
+// security and type and goes to the end. Linear in both lists. Returns how many kept alerts were
+// replaced.
+std::size_t MergeAlerts(TChangeStocks& kept, const TChangeStocks& incoming, int first);
 // The alerts of a 10056 reply: its first alert number and the alerts in reply order; nothing when
 // the payload does not hold them all.
 struct TAlertReply {

@@ -211,6 +211,7 @@ std::optional<std::int64_t> TLevel2ListService::OnList(TLevel2ListService& self,
     {
         auto lock = self.hub_.tables->Lock();
         applied = ApplyLevel2ListReply(type, answer.bytes, self.lists_, innerCodeOf);
+        if (applied.alertsReplaced) ++self.alertRevision_;
         if (applied.changed) writeCache = CacheWriteOf(type, applied.list, self.lists_);
     }
     if (writeCache) writeCache(*self.hub_.local);
@@ -230,6 +231,7 @@ TLevel2MarketLists& TLevel2ListService::Lists() {
 void TLevel2ListService::Clear() {
     auto lock = hub_.tables->Lock();
     lists_.Clear();
+    ++alertRevision_;
 }
 
 void TLevel2ListService::LoadCaches() {
@@ -237,6 +239,7 @@ void TLevel2ListService::LoadCaches() {
     cached.LoadFrom(*hub_.local);
     auto lock = hub_.tables->Lock();
     lists_ = std::move(cached);
+    ++alertRevision_;
 }
 
 TRankingPageBlock TLevel2ListService::GetRankingBlock(int page) const {
@@ -280,6 +283,26 @@ TStampedList<THighHandRateStocks> TLevel2ListService::GetHighTurnoverStocks(doub
 TChangeStocks TLevel2ListService::GetUnusualStocks() const {
     auto lock = hub_.tables->Lock();
     return lists_.unusualAlerts;
+}
+
+namespace {
+TLevel2ListService::TAlertTail TailOf(const TChangeStocks& list, std::size_t first, std::uint64_t revision) {
+    TLevel2ListService::TAlertTail tail;
+    tail.length = list.size();
+    tail.revision = revision;
+    if (first < list.size()) tail.alerts.assign(list.begin() + static_cast<std::ptrdiff_t>(first), list.end());
+    return tail;
+}
+}  // namespace
+
+TLevel2ListService::TAlertTail TLevel2ListService::GetUnusualStocksFrom(std::size_t first) const {
+    auto lock = hub_.tables->Lock();
+    return TailOf(lists_.unusualAlerts, first, alertRevision_);
+}
+
+TLevel2ListService::TAlertTail TLevel2ListService::GetAttackStocksFrom(std::size_t first) const {
+    auto lock = hub_.tables->Lock();
+    return TailOf(lists_.attackAlerts, first, alertRevision_);
 }
 
 std::int32_t TLevel2ListService::NextAlertNumber() const {

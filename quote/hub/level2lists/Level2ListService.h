@@ -86,6 +86,17 @@ public:
     TStampedList<TBigDealStocks> GetBigDealStocks(std::int32_t threshold) const;
     TStampedList<THighHandRateStocks> GetHighTurnoverStocks(double ratePercent) const;
     TChangeStocks GetUnusualStocks() const;
+    // The alerts of a list from position `first` on, with the list's length and the revision of
+    // both alert lists, which changes whenever one changes other than by growing at its end
+    // (alerts replaced, lists cleared or reloaded): a reader holding a list's first `first` alerts
+    // at that revision need only append the tail.
+    struct TAlertTail {
+        TChangeStocks alerts;
+        std::size_t length = 0;
+        std::uint64_t revision = 0;
+    };
+    TAlertTail GetUnusualStocksFrom(std::size_t first) const;
+    TAlertTail GetAttackStocksFrom(std::size_t first) const;
     std::int32_t NextAlertNumber() const;
 
     // The lists themselves (the caller holds the table lock).
@@ -125,6 +136,7 @@ private:
 
     TQuoteService& quotes_;
     TLevel2MarketLists lists_;  // table lock
+    std::uint64_t alertRevision_ = 0;  // table lock
 };
 
 }  // namespace velmora

@@ -82,6 +82,11 @@ void TBrowserHost::Stop() {
     if (view_) view_->Stop();
 }
 
+void TBrowserHost::RunScript(const QString& script, std::function<void(const QVariant&)> done) {
+    if (view_) view_->RunScript(script, std::move(done));
+    else if (done) done(QVariant());
+}
+
 QUrl TBrowserHost::Url() const { return view_ ? view_->Url() : QUrl(); }
 QString TBrowserHost::Title() const { return view_ ? view_->Title() : QString(); }
 QWidget* TBrowserHost::View() const { return view_ ? view_->Widget() : nullptr; }

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QUrl>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -47,6 +48,8 @@ public:
     void Stop();
     QUrl Url() const;
     QString Title() const;
+    // Runs a script in the page; `done` gets its result (an empty value without the web part).
+    void RunScript(const QString& script, std::function<void(const QVariant&)> done);
     // The web view's widget (a QWebEngineView); null when the web part could not be loaded.
     QWidget* View() const;
     // Whether the page is shown to the user now (false while covered, hidden or minimised).

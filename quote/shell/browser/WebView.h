@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
+#include <functional>
 #include <map>
 
 class QWidget;
@@ -26,6 +28,8 @@ public:
     virtual void Stop() = 0;
     virtual QUrl Url() const = 0;
     virtual QString Title() const = 0;
+    // Runs a script in the page; `done` gets its result.
+    virtual void RunScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
     // False while no one can see the page (its window covered, hidden or minimised): it then
     // draws nothing and its scripts and timers rest until it is seen again.
     virtual void SetSeen(bool seen) = 0;

@@ -132,6 +132,7 @@ SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesy
         WriteRelated(security, files.reportDates, files.emptyReportDate, folder);
         WriteAudit(security, market.TradeDate(), folder);
         WriteSampleStockPages(security, market.TradeDate(), folder);
+        WriteSampleStatements(security, files.reportDates, folder);
         files.codes.push_back(security.code);
     }
     WriteSampleF10Modules(market, files.reportDates, folder, onlyCodes);

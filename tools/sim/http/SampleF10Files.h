@@ -70,6 +70,17 @@ struct SampleF10Files {
 // The company profile, senior managers, dividends and results files of one A share.
 void WriteSampleStockPages(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder);
 
+// The values of a statement report: sample amounts, or each value its own record offset.
+enum class StatementValues { Sample, Offsets };
+// An income statement report of a date (its generation by the date: up to 20061231 the pre-2007
+// body) in the layout of `layoutFlag` (0 financial, else general), with main-business breakdown
+// rows (three before 2007, two after) and, before 2007, notes on its first noted items.
+F10FileWriter SampleIncomeReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed = 0);
+// The income statements of one A share: the date list (`reportDates`, then 20061231 and 20060630)
+// and a report per date below "Stock/LRFP2/<code>".
+void WriteSampleStatements(const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates,
+                           const std::filesystem::path& folder);
+
 // Writes the fundamentals tree of the sample market below `folder`, in the server's layout
 // ("Stock/GLGS/600000/600000_DateList.F10"): for each A share the related-companies module (a
 // date list and a report per date), the audit-opinions file and the four files of WriteSampleStockPages;

@@ -61,6 +61,22 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Share, 3, 7, "Stock/LTGD", "%s_Last12.F10", Numbers::None, kLast12},
     {F10Role::Share, 3, 8, "Stock/LTGD", "%s_%d.F10", Numbers::ReportDates, kHolders},
     {F10Role::Share, 3, 9, "Stock/LTGD", "%s_NewChange.F10", Numbers::None, kNewChange},
+    // Share structure: a consistent tree (tradable 800,000 = 700,000 A + 50,000 B + 30,000 H +
+    // 20,000 other; non-tradable 200,000 = founders 150,000 + raised 30,000 + transferred 20,000).
+    {F10Role::Share, 1, 0, "Stock/GBJG", "%s_ChangeDates.F10", Numbers::None, kDateList},
+    {F10Role::Share, 1, 0, "Stock/GBJG", "%s_ReportDates.F10", Numbers::None, kDateList},
+    {F10Role::Share, 1, 4, "Stock/GBJG", "%s_%d.F10", Numbers::ReportDates,
+     "i=$d x4 d=1000000 d=800000 d=700000 d=50000 d=30000 d=20000 d=200000 d=150000 d=100000 d=30000 d=0 "
+     "d=20000 d=0 d=30000 d=0 d=0 d=20000 d=0 d=0 d=0 d=0 d=0 d=0 d=0"},
+    {F10Role::Share, 1, 5, "Stock/GBJG", "%s_ChangeHistory.F10", Numbers::None,
+     "u [4 D x4 d=1000000 d=$i00000 d=50000 d=30000 d=20000 t256=股权分置改革第$i步]"},
+    {F10Role::Share, 1, 5, "Stock/GBJG", "%s_ReportHistory.F10", Numbers::None,
+     "u [4 R x4 d=1000000 d=$i50000 d=50000 d=30000 d=20000 t256=定期报告]"},
+    // Fund holdings: five funds of two companies, each with six periods of its own history.
+    {F10Role::Share, 4, 0, "Stock/JJCC", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::Share, 4, 10, "Stock/JJCC", "%s_History.F10", Numbers::None, "u [4 R d=$i2000.5 d=$i.25]"},
+    {F10Role::Share, 4, 11, "Stock/JJCC", "%s_%d.F10", Numbers::ReportDates,
+     "u u x8 [5 t51=基金管理公司$o t51=基金$i i=$i d=$i200.5 d=$i.75 d=$i.5 [6 R d=$i00.5 d=$i.1]]"},
 
     // A fund.
     {F10Role::Fund, 10, 17, "Fund/JJGG", "%s_Titles.F10", Numbers::None, kTitles},
@@ -285,16 +301,29 @@ const SampleSecurity* F10SampleRoles::Of(F10Role role) const {
 void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::uint32_t>& reportDates,
                            const std::filesystem::path& folder, const std::vector<std::string>& onlyCodes) {
     const F10SampleRoles roles = SampleF10Roles(market);
+    const auto named = [&](const SampleSecurity& security) {
+        return std::find(onlyCodes.begin(), onlyCodes.end(), security.code) != onlyCodes.end();
+    };
+    // The share's modules also for every A share named (the holder and capital pages of 600000).
+    std::vector<const SampleSecurity*> shares;
+    if (roles.share && (onlyCodes.empty() || named(*roles.share))) shares.push_back(roles.share);
+    for (const auto& security : market.Securities())
+        if (security.kind == common::kKindAShare && &security != roles.share && named(security)) shares.push_back(&security);
     for (const auto& module : kModules) {
-        const SampleSecurity* security = roles.Of(module.role);
-        if (!security) continue;
-        if (!onlyCodes.empty() && std::find(onlyCodes.begin(), onlyCodes.end(), security->code) == onlyCodes.end())
-            continue;
+        std::vector<const SampleSecurity*> securities;
+        if (module.role == F10Role::Share) {
+            securities = shares;
+        } else if (const SampleSecurity* security = roles.Of(module.role);
+                   security && (onlyCodes.empty() || named(*security))) {
+            securities.push_back(security);
+        }
         const bool perSecurity = module.role != F10Role::Index;
-        const std::filesystem::path dir = perSecurity ? folder / module.folder / security->code : folder / module.folder;
-        for (std::int64_t number : FileNumbers(module.numbers, reportDates, market.TradeDate()))
-            WriteModuleFile(module, *security, market.TradeDate(), reportDates, number)
-                .Save(dir / FileName(module.name, security->code, number));
+        for (const SampleSecurity* security : securities) {
+            const std::filesystem::path dir = perSecurity ? folder / module.folder / security->code : folder / module.folder;
+            for (std::int64_t number : FileNumbers(module.numbers, reportDates, market.TradeDate()))
+                WriteModuleFile(module, *security, market.TradeDate(), reportDates, number)
+                    .Save(dir / FileName(module.name, security->code, number));
+        }
     }
 }
 

@@ -106,6 +106,11 @@ public:
     void Stop() override { view_->stop(); }
     QUrl Url() const override { return view_->url(); }
     QString Title() const override { return view_->title(); }
+    void RunScript(const QString& script, std::function<void(const QVariant&)> done) override {
+        page_->runJavaScript(script, [done = std::move(done)](const QVariant& result) {
+            if (done) done(result);
+        });
+    }
 
     void SetSeen(bool seen) override {
         // A page that never loaded draws nothing, and the engine does not take a page hidden and

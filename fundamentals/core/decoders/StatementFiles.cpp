@@ -1,0 +1,106 @@
+// The statement records and their decoders.
+#include "fundamentals/core/decoders/StatementFiles.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace f10 {
+namespace {
+
+using P = TBodyPiece;
+
+// Income, pre-2007 (23208 bytes): the head, the values and notes of both layouts as stored runs,
+// the breakdown rows, then further values of the financial layout.
+constexpr TBodyPiece kIncomeOld[] = {
+    {P::Run, 0, 4},       {P::Run, 4, 4},         {P::Run, 8, 1},         {P::Run, 16, 5272},
+    {P::Run, 5288, 5160}, {P::Run, 10448, 5160},  {P::Run, 15608, 2096},  {P::Run, 17704, 1096},
+    {P::Run, 18800, 64},  {P::Run, 18864, 80},    {P::Run, 18944, 16},    {P::BreakdownRows, 18960, 0},
+    {P::Run, 18968, 4224}, {P::Run, 23192, 16},
+};
+// Income, 2007-on (2096 bytes): the body keeps the general layout's two halves before the
+// financial layout's; the record keeps both current halves first.
+constexpr TBodyPiece kIncomeNew[] = {
+    {P::Run, 0, 4},      {P::Run, 4, 4},      {P::Run, 8, 1},     {P::BreakdownRows, 10, 0},
+    {P::Run, 16, 344},   {P::Run, 1056, 344}, {P::Run, 360, 696}, {P::Run, 1400, 696},
+};
+constexpr TBodyPiece kBalanceOld[] = {{P::Run, 0, 72704}};
+constexpr TBodyPiece kBalanceNew[] = {{P::Run, 0, 2376}};
+constexpr TBodyPiece kCashOld[] = {{P::Run, 0, 24568}};
+constexpr TBodyPiece kCashNew[] = {{P::Run, 0, 4768}};
+
+const TStatementFiles kStatements[] = {
+    {TStatement::Income, "Stock/LRFP2", 19, 27, {23208, 2096}, {kIncomeOld, kIncomeNew}},
+    {TStatement::BalanceSheet, "Stock/ZCFZ2", 20, 28, {72704, 2376}, {kBalanceOld, kBalanceNew}},
+    {TStatement::CashFlow, "Stock/XJLL2", 18, 26, {24568, 4768}, {kCashOld, kCashNew}},
+};
+
+std::size_t Index(TGeneration generation) { return generation == TGeneration::Pre2007 ? 0 : 1; }
+
+template <typename T>
+T LittleAt(std::span<const std::uint8_t> image, std::size_t offset) {
+    using U = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
+    if (offset + sizeof(T) > image.size()) return T{};
+    U bits = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) bits |= static_cast<U>(image[offset + i]) << (8 * i);
+    return std::bit_cast<T>(bits);
+}
+
+}  // namespace
+
+std::int32_t TStatementRecord::Stamp() const { return LittleAt<std::int32_t>(image_, 0); }
+std::uint32_t TStatementRecord::ReportDate() const { return LittleAt<std::uint32_t>(image_, 4); }
+std::uint8_t TStatementRecord::LayoutFlag() const { return image_.size() > 8 ? image_[8] : 0; }
+
+void TStatementRecord::SetLayoutFlag(std::uint8_t flag) {
+    if (image_.size() > 8) image_[8] = flag;
+}
+
+double TStatementRecord::Value(std::uint32_t offset) const { return LittleAt<double>(image_, offset); }
+
+std::string TStatementRecord::Note(std::uint32_t offset) const {
+    if (offset >= image_.size()) return {};
+    const std::size_t room = std::min(kNoteSize, image_.size() - offset);
+    const auto* begin = image_.data() + offset;
+    const auto* end = std::find(begin, begin + room, std::uint8_t{0});
+    return std::string(begin, end);
+}
+
+const TStatementFiles& StatementFiles(TStatement statement) {
+    return kStatements[static_cast<std::size_t>(statement)];
+}
+
+TStatementRecord EmptyStatement(const TStatementFiles& files, TGeneration generation, bool cleared) {
+    TStatementRecord rec(files.RecordSize[Index(generation)]);
+    if (cleared) rec.SetLayoutFlag(kClearedLayout);
+    return rec;
+}
+
+bool LoadStatement(const TStatementFiles& files, TGeneration generation, std::span<const std::uint8_t> content,
+                   TStatementRecord& rec) {
+    TF10Reader in(content);
+    if (!in.OpenBody(files.FileClass, files.RecordKind)) return false;
+    TStatementRecord fresh = EmptyStatement(files, generation, false);
+    std::span<std::uint8_t> image = fresh.Image();
+    for (const TBodyPiece& piece : files.Plan[Index(generation)]) {
+        if (piece.What == TBodyPiece::BreakdownRows) {
+            const std::uint16_t count = in.U16();
+            if (piece.RecordOffset + 2 <= image.size()) {
+                image[piece.RecordOffset] = static_cast<std::uint8_t>(count);
+                image[piece.RecordOffset + 1] = static_cast<std::uint8_t>(count >> 8);
+            }
+            fresh.Breakdown = in.List<TStockLRFP_SRFB>(count);
+            continue;
+        }
+        // A run: the bytes present are copied, the rest of the record stays zero.
+        const std::size_t at = in.Position();
+        const std::size_t present = std::min<std::size_t>(piece.Size, in.Remaining());
+        if (present > 0 && piece.RecordOffset + present <= image.size())
+            std::memcpy(image.data() + piece.RecordOffset, content.data() + at, present);
+        in.Skip(piece.Size);
+    }
+    rec = std::move(fresh);
+    return true;
+}
+
+}  // namespace f10

@@ -1,0 +1,510 @@
+// The top-ten holders pages.
+#include "fundamentals/stock/HoldersPage.h"
+
+#include <QButtonGroup>
+#include <QChart>
+#include <QLegend>
+#include <QLabel>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <algorithm>
+
+#include "fundamentals/core/F10Texts.h"
+#include "fundamentals/stock/StockPageKit.h"
+#include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/DateCombo.h"
+#include "fundamentals/viewer/kit/ListView.h"
+#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/TableFill.h"
+
+namespace corvane {
+namespace {
+
+using f10::TTop10StockHolderRec;
+
+constexpr std::uint32_t WM_HOLDERS = 1124;
+constexpr std::uint32_t WM_LAST12 = 1125;
+constexpr std::uint32_t WM_DATELIST = 1126;
+constexpr std::uint32_t WM_NEWCHANGE = 1127;
+constexpr int kTitleHeight = 25;
+constexpr int kChartHeight = 241;
+constexpr int kHistoryWidth = 480;
+constexpr unsigned kBarColour = 0xEAB380;
+const auto kRight = Qt::AlignRight | Qt::AlignVCenter;
+const auto kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+
+const THolderPagePlan kPlans[] = {
+    {f10::THolderKind::All, 2, " 大股东", "当前报告期", "十大股东持股比例", "大股东持股占总股本比例",
+     " 最近12个报告期持股", " 大股东列表（表一）", "　持股历史情况表（表二）",
+     "　【点击股东名称可在下方查看该股东持有该股的历史情况和持有其他股票情况】", "持股比例", "报告期", 14, "", true,
+     true},
+    {f10::THolderKind::Tradable, 5, " 流通股东 ", " 当前报告期 ", "占十大流通股东比例", "占总流通股本比例",
+     " 最近12个报告期持股 ", " 流通股东列表（表一）", "　  持股历史情况表（表二）",
+     "　　【点击股东名称可在下方查看该股东持有该股的历史情况和持有其他股票情况】", "占流通盘比例", "报告日期", 12,
+     "最新公告股东变化表", false, false},
+};
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString SharesText(double shares) { return AmountText(shares, 0); }
+QString MonthText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(date)); }
+
+TF10ListView* NewList(QWidget* parent, const char* name, const std::vector<TColumnPlan>& columns) {
+    auto* list = new TF10ListView(parent);
+    list->setObjectName(name);
+    list->SetColumns(columns);
+    return list;
+}
+
+void AddRow(TF10ListView* list, const QStringList& texts) {
+    auto* row = new QTreeWidgetItem(list);
+    for (int c = 0; c < texts.size(); ++c) {
+        row->setText(c + 1, texts[c]);
+        row->setTextAlignment(c + 1, list->Columns()[c + 1].align);
+    }
+}
+
+TBarChart* NewLast12Chart(QWidget* parent, const char* title) {
+    TBarChart::TOptions options;
+    options.title = U(title);
+    options.foot = U("报告日期");
+    options.colour = WinColor(kBarColour);
+    options.reversed = true;  // the file's first period at the right end
+    return new TBarChart(options, parent);
+}
+
+}  // namespace
+
+const THolderPagePlan& HolderPagePlan(f10::THolderKind kind) { return kPlans[kind == f10::THolderKind::All ? 0 : 1]; }
+
+const std::array<unsigned, 11>& HolderPalette() {
+    static const std::array<unsigned, 11> palette = {0x60A4F4, 0x5ACDA2, 0xDDCDBF, 0x25C1FF, 0x00A5FF, 0x698CFF,
+                                                     0xE29650, 0xADADAD, 0x7280FA, 0xB9DAFF, 0x8CE6F0};
+    return palette;
+}
+
+THolderPies HolderPies(const std::vector<TTop10StockHolderRec>& holders) {
+    THolderPies pies;
+    const int n = static_cast<int>(holders.size());
+    if (n == 0) return pies;
+    double sum = 0;
+    for (const TTop10StockHolderRec& holder : holders) sum += holder.Percent;
+    if (sum <= 100) pies.inTotal.push_back({U("其他"), 100 - sum, n % 11});
+    for (int i = n - 1; i >= 0; --i) {
+        const QString label = QStringLiteral("股东%1").arg(holders[i].Rank);
+        pies.top10.push_back({label, std::max(0.0, holders[i].Shares), i % 11});
+        pies.inTotal.push_back({label, std::max(0.0, holders[i].Percent), i % 11});
+    }
+    return pies;
+}
+
+QString HolderCountText(double count) { return count != 0 ? AmountText(count, 0) + ' ' : QStringLiteral("-"); }
+QString AverageHoldingText(double shares) { return shares != 0 ? AmountText(shares, 2) + ' ' : QStringLiteral("-"); }
+
+QString PercentText(double percent, bool separators) {
+    return (separators ? AmountText(percent, 2) : QString::number(percent, 'f', 2)) + '%';
+}
+
+QString DetailTitle(const QString& name, int cut) {
+    return U("【") + (name.size() > cut ? name.left(cut) + QStringLiteral("...") : name) + U("】");
+}
+
+std::pair<double, double> ValueAxisRange(const std::vector<double>& values, double lowFactor, double highFactor) {
+    if (values.empty()) return {0, 0};
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return {lowFactor * *low, highFactor * *high};
+}
+
+THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)) {
+    SetModule(plan_.module);
+    setFixedWidth(kWidth);
+
+    // The date, the two pies and the last periods.
+    pnlChart_ = new QWidget(this);
+    pnlChart_->setObjectName("pnlChart");
+    NewTitleBar(pnlChart_, U(plan_.pieAreaTitle), kTitleHeight)->setGeometry(0, 0, 400, kTitleHeight);
+    auto* dateCaption = new QLabel(U(plan_.dateCaption), pnlChart_);
+    dateCaption->setGeometry(12, 28, 80, 22);
+    ComboDateList_ = new TDateCombo(pnlChart_);
+    ComboDateList_->setObjectName("ComboDateList");
+    ComboDateList_->setGeometry(95, 28, 150, 22);
+    ComboDateList_->OnDateChosen = [this](std::uint32_t date) { SelectDate(date); };
+    chrTop10_ = new TPieChart(U("占10大股东比例"), U(plan_.top10Foot), pnlChart_);
+    chrTop10_->setObjectName("chrTop10");
+    chrTop10_->setGeometry(0, 54, 200, 156);
+    chrTop10InTotal_ = new TPieChart(U("占总股本比例"), U(plan_.inTotalFoot), pnlChart_);
+    chrTop10InTotal_->setObjectName("chrTop10InTotal");
+    chrTop10InTotal_->setGeometry(200, 54, 200, 156);
+    QLegend* legend = chrTop10InTotal_->chart()->legend();
+    legend->setVisible(true);
+    legend->setAlignment(Qt::AlignLeft);
+    legend->setReverseMarkers(true);
+    legend->setFont(ViewerFont(11));
+    connect(chrTop10_->Series(), &QPieSeries::clicked, this,
+            [this](QPieSlice* slice) { ClickSlice(static_cast<int>(chrTop10_->Series()->slices().indexOf(slice))); });
+    (new QLabel(U("  股东总数（户）："), pnlChart_))->setGeometry(0, 214, 110, 22);
+    lblHolderCount_ = new QLabel(pnlChart_);
+    lblHolderCount_->setObjectName("lblHolderCount");
+    lblHolderCount_->setGeometry(110, 214, 85, 22);
+    (new QLabel(U("户均持股数量（股）："), pnlChart_))->setGeometry(195, 214, 125, 22);
+    lblAvgStockHold_ = new QLabel(pnlChart_);
+    lblAvgStockHold_->setObjectName("lblAvgStockHold");
+    lblAvgStockHold_->setGeometry(320, 214, 80, 22);
+
+    NewTitleBar(pnlChart_, U(plan_.last12Title), kTitleHeight)->setGeometry(410, 0, kWidth - 410, kTitleHeight);
+    auto* group = new QButtonGroup(this);
+    btnNumber_ = new QPushButton(U("股东数"), pnlChart_);
+    btnAvg_ = new QPushButton(U("平均持股数"), pnlChart_);
+    btnNumber_->setObjectName("btnNumber");
+    btnAvg_->setObjectName("btnAvg");
+    for (auto* button : {btnNumber_, btnAvg_}) {
+        button->setCheckable(true);
+        group->addButton(button);
+    }
+    btnNumber_->setGeometry(420, 28, 80, 22);
+    btnAvg_->setGeometry(505, 28, 80, 22);
+    connect(btnNumber_, &QPushButton::clicked, this, [this] { ShowLast12Page(0); });
+    connect(btnAvg_, &QPushButton::clicked, this, [this] { ShowLast12Page(1); });
+    btnViewLine_ = new QToolButton(pnlChart_);
+    btnViewBar_ = new QToolButton(pnlChart_);
+    btnViewLine_->setObjectName("btnViewLine");
+    btnViewBar_->setObjectName("btnViewBar");
+    btnViewLine_->setText(U("线"));
+    btnViewBar_->setText(U("柱"));
+    btnViewLine_->setToolTip(U("切换到线状图"));
+    btnViewBar_->setToolTip(U("切换到柱状图"));
+    btnViewLine_->setGeometry(kWidth - 60, 28, 26, 22);
+    btnViewBar_->setGeometry(kWidth - 32, 28, 26, 22);
+    for (auto* button : {btnViewLine_, btnViewBar_}) button->setCheckable(true);
+    connect(btnViewLine_, &QToolButton::clicked, this, [this] { SetChartStyle(true); });
+    connect(btnViewBar_, &QToolButton::clicked, this, [this] { SetChartStyle(false); });
+    PageLast12_ = new QStackedWidget(pnlChart_);
+    PageLast12_->setObjectName("PageLast12");
+    PageLast12_->setGeometry(410, 54, kWidth - 410, kChartHeight - 54);
+    chrLast12HolderCount_ = NewLast12Chart(PageLast12_, "股东数");
+    chrLast12HolderCount_->setObjectName("chrLast12HolderCount");
+    chrLast12AvgCount_ = NewLast12Chart(PageLast12_, "平均持股数");
+    chrLast12AvgCount_->setObjectName("chrLast12AvgCount");
+    PageLast12_->addWidget(chrLast12HolderCount_);
+    PageLast12_->addWidget(chrLast12AvgCount_);
+    if (plan_.kind == f10::THolderKind::All)  // the other page leaves its buttons out of step
+        connect(PageLast12_, &QStackedWidget::currentChanged, this, [this](int page) {
+            btnNumber_->setChecked(page == 0);
+            btnAvg_->setChecked(page == 1);
+        });
+    btnNumber_->setChecked(true);
+
+    // Table one.
+    pnlHolder_ = new QWidget(this);
+    pnlHolder_->setObjectName(plan_.kind == f10::THolderKind::All ? "pnlHolder" : "pnlHolderList");
+    NewTitleBar(pnlHolder_, U(plan_.holdersTitle), kTitleHeight)->setGeometry(0, 0, kWidth, kTitleHeight);
+    auto* hint = new QLabel(U(plan_.hint), pnlHolder_);
+    hint->setGeometry(0, kTitleHeight, kWidth, 20);
+    const QString percent = U(plan_.percentCaption);
+    tlTop10Holder_ = NewList(pnlHolder_, "tlTop10Holder",
+                             {{QString(), 12}, {U("排名"), 50, Qt::AlignCenter}, {U("股东名称"), 0, kLeft, csLink},
+                              {U("持股数(股)"), 130, kRight}, {percent, 100, kRight}, {U("股票类型"), 110, Qt::AlignCenter}});
+    connect(tlTop10Holder_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* row) {
+        SelectHolder(row ? tlTop10Holder_->indexOfTopLevelItem(row) : -1);
+    });
+
+    // The selected holder: its history (table two and chart) and its other holdings (table three).
+    pnlAddition_ = new QWidget(this);
+    pnlAddition_->setObjectName(plan_.kind == f10::THolderKind::All ? "pnlAddition" : "pnlDetail");
+    pnlHistory_ = new QWidget(pnlAddition_);
+    pnlHistory_->setObjectName("pnlHistory");
+    QLabel* historyTitle = nullptr;
+    NewTitleBar(pnlHistory_, U(plan_.historyTitle), kTitleHeight, &historyTitle)->setGeometry(0, 0, kHistoryWidth, kTitleHeight);
+    historyTitle->setFixedWidth(200);
+    lblHistoryList_ = new QLabel(pnlHistory_);
+    lblHistoryList_->setObjectName("lblHistoryList");
+    lblHistoryList_->setGeometry(210, 0, kHistoryWidth - 210, kTitleHeight);
+    TLHistory_ = NewList(pnlHistory_, "TLHistory",
+                         {{QString(), 12}, {U("报告期"), 100, Qt::AlignCenter}, {U("排名"), 40, Qt::AlignCenter},
+                          {U("持股数(股)"), 110, kRight}, {percent, 90, kRight}, {U("增/减数量(股)"), 0, kRight}});
+    QLabel* chartTitle = nullptr;
+    NewTitleBar(pnlHistory_, U("　持股历史情况图"), kTitleHeight, &chartTitle)
+        ->setGeometry(kHistoryWidth, 0, kWidth - kHistoryWidth, kTitleHeight);
+    chartTitle->setFixedWidth(150);
+    lblHistoryChartTitle_ = new QLabel(pnlHistory_);
+    lblHistoryChartTitle_->setObjectName("lblHistoryChartTitle");
+    lblHistoryChartTitle_->setGeometry(kHistoryWidth + 150, 0, kWidth - kHistoryWidth - 150, kTitleHeight);
+    TBarChart::TOptions history;
+    history.title = U(plan_.historyChartTitle);
+    history.foot = U("持股数(万股)");
+    history.horizontal = true;
+    history.reversed = true;  // the first entry at the top
+    history.colour = WinColor(kBarColour);
+    chrHistory_ = new TBarChart(history, pnlHistory_);
+    chrHistory_->setObjectName("chrHistory");
+    pnlOther_ = new QWidget(pnlAddition_);
+    pnlOther_->setObjectName("pnlOther");
+    QLabel* otherTitle = nullptr;
+    NewTitleBar(pnlOther_, U("持有其他股票情况（表三），双击股票代码可以看该股票的资料"), kTitleHeight, &otherTitle)
+        ->setGeometry(0, 0, kWidth, kTitleHeight);
+    otherTitle->setFixedWidth(520);
+    lblHoldOther_ = new QLabel(pnlOther_);
+    lblHoldOther_->setObjectName("lblHoldOther");
+    lblHoldOther_->setGeometry(530, 0, kWidth - 530, kTitleHeight);
+    TLOther_ = NewList(pnlOther_, "TLOther",
+                       {{QString(), 12}, {U("代码"), 90, Qt::AlignCenter}, {U("名称"), 150, Qt::AlignCenter},
+                        {U("持股数(股)"), 150, kRight}, {percent, 120, kRight}, {U("持股类型"), 0, Qt::AlignCenter}});
+    connect(TLOther_, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* row) { OpenOther(TLOther_->indexOfTopLevelItem(row)); });
+
+    // The latest announcement's changes.
+    pnlNewChange_ = new QWidget(this);
+    pnlNewChange_->setObjectName("pnlNewChange");
+    QLabel* changeTitle = nullptr;
+    NewTitleBar(pnlNewChange_, U("最新公告股东变化情况"), kTitleHeight, &changeTitle)->setGeometry(0, 0, kWidth, kTitleHeight);
+    changeTitle->setFixedWidth(200);
+    lblNewChange_ = new QLabel(pnlNewChange_);
+    lblNewChange_->setObjectName("lblNewChange");
+    lblNewChange_->setGeometry(210, 0, kWidth - 210, kTitleHeight);
+    tlNewChange_ = NewList(pnlNewChange_, "tlNewChange",
+                           {{QString(), 12}, {U("公告日期"), 100, Qt::AlignCenter}, {U("排名"), 40, Qt::AlignCenter},
+                            {U("股东名称"), 0, kLeft}, {U("持股数(股)"), 120, kRight}, {percent, 90, kRight},
+                            {U("股票类型"), 100, Qt::AlignCenter}});
+
+    auto item = f10::NewHoldersItem(plan_.kind);
+    item_ = item.get();
+    item_->SetOnDataReady([post = PostHook(WM_HOLDERS)](f10::TF10DataItem&) { post(); });
+    item_->SetOnSideReady(f10::kLast12Side, [post = PostHook(WM_LAST12)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnSideReady(f10::kNewChangeSide, [post = PostHook(WM_NEWCHANGE)](f10::TF10DataItem&) { post(); });
+    SetDataItem(std::move(item));
+    SetChartStyle(false);
+    FillDateList();
+    FillHolders();
+    FillLast12();
+    FillNewChange();
+}
+
+void THoldersFrame::SetInnerCode(std::int64_t innerCode) {
+    TChildBaseFrame::SetInnerCode(innerCode);
+    {
+        TListFill fill(tlNewChange_);
+    }
+    pnlNewChange_->hide();
+    chrTop10_->SetSlices({});
+    chrTop10InTotal_->SetSlices({});
+    chrLast12HolderCount_->SetBars({});
+    chrLast12AvgCount_->SetBars({});
+    holders_.reset();
+    {
+        TListFill fill(tlTop10Holder_);
+        if (plan_.placeholderRow) new QTreeWidgetItem(tlTop10Holder_);
+    }
+    SelectHolder(-1);
+    item_->SetInnerCode(innerCode);
+}
+
+bool THoldersFrame::SameClassAs(const TChildBaseFrame& other) const {
+    const auto* holders = dynamic_cast<const THoldersFrame*>(&other);
+    return holders && holders->plan_.kind == plan_.kind;
+}
+
+void THoldersFrame::SelectDate(std::uint32_t date) { item_->SelectDate(date); }
+
+void THoldersFrame::SetChartStyle(bool lines) {
+    lines_ = lines;
+    chrLast12HolderCount_->SetLines(lines);
+    chrLast12AvgCount_->SetLines(lines);
+    FillLast12();  // the value axes follow the points again
+    btnViewLine_->setChecked(lines);
+    btnViewBar_->setChecked(!lines);
+}
+
+void THoldersFrame::ShowLast12Page(int page) {
+    PageLast12_->setCurrentIndex(page);
+    btnNumber_->setCursor(page == 0 ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    btnAvg_->setCursor(page == 1 ? Qt::ArrowCursor : Qt::PointingHandCursor);
+}
+
+void THoldersFrame::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
+    switch (msg) {
+        case WM_HOLDERS: FillHolders(); break;
+        case WM_LAST12: FillLast12(); break;
+        case WM_DATELIST: FillDateList(); break;
+        case WM_NEWCHANGE: FillNewChange(); break;
+        default: break;
+    }
+}
+
+void THoldersFrame::FillDateList() {
+    const auto dates = item_->DateList();
+    ComboDateList_->Fill(dates->Dates, [](std::uint32_t date) {
+        return QString::fromStdString(f10::TTimeUtil::IntToDateText(date));
+    });
+}
+
+void THoldersFrame::FillHolders() {
+    holders_ = item_->Data();
+    const f10::TTop10HolderDataRec& rec = *holders_;
+    lblHolderCount_->setText(HolderCountText(rec.HolderCount));
+    lblAvgStockHold_->setText(AverageHoldingText(rec.AverageHolding));
+    // Entries the file announces but lacks show as empty rows.
+    std::vector<TTop10StockHolderRec> holders(rec.Holders.begin(), rec.Holders.end());
+    holders.resize(std::max<std::size_t>(rec.Count, rec.Holders.size()));
+    {
+        TListFill fill(tlTop10Holder_);
+        for (const TTop10StockHolderRec& holder : holders)
+            AddRow(tlTop10Holder_, {QString::number(holder.Rank), GbText(holder.Name.Text()), SharesText(holder.Shares),
+                                    PercentText(holder.Percent, true), GbText(holder.ShareType.Text())});
+    }
+    const THolderPies pies = HolderPies(holders);
+    auto apply = [](TPieChart* pie, const std::vector<THolderSlice>& slices) {
+        std::vector<std::pair<QString, double>> values;
+        std::vector<QColor> colours;
+        for (const THolderSlice& slice : slices) {
+            values.emplace_back(slice.label, slice.value);
+            colours.push_back(WinColor(HolderPalette()[slice.colour]));
+        }
+        pie->SetSlices(values, colours);
+    };
+    apply(chrTop10_, pies.top10);
+    apply(chrTop10InTotal_, pies.inTotal);
+    SelectHolder(tlTop10Holder_->currentItem() ? tlTop10Holder_->indexOfTopLevelItem(tlTop10Holder_->currentItem()) : -1);
+    if (!holders.empty() && OnExportEnabled) OnExportEnabled(true);
+    Relayout();
+}
+
+void THoldersFrame::SelectHolder(int row) {
+    static const TTop10StockHolderRec kNone;
+    const bool has = holders_ && row >= 0 && row < static_cast<int>(holders_->Holders.size());
+    const TTop10StockHolderRec& holder = has ? holders_->Holders[row] : kNone;
+    shownHolder_ = has ? row : -1;
+    std::vector<std::pair<QString, double>> bars;
+    std::vector<double> values;
+    {
+        TListFill fill(TLHistory_);
+        for (const f10::TStockHolderOnHistory& entry : holder.History) {
+            AddRow(TLHistory_, {QString::fromStdString(f10::TTimeUtil::IntToDateText(entry.Date)), QString::number(entry.Rank),
+                                SharesText(entry.Shares), PercentText(entry.Percent, false), SharesText(entry.Change)});
+            bars.emplace_back(MonthText(entry.Date), entry.Shares / 10000);
+            values.push_back(entry.Shares / 10000);
+        }
+    }
+    chrHistory_->SetBars(bars);
+    const auto [low, high] = ValueAxisRange(values, 0.1, 1.05);
+    if (!values.empty()) chrHistory_->SetValueRange(low, high);
+    {
+        TListFill fill(TLOther_);
+        for (const f10::TStockHolderOnOther& other : holder.Others) {
+            const std::int64_t inner = codeTable_ ? codeTable_->InnerCodeOfNumber(other.SecurityNumber) : 0;
+            common::TTickerbookItem security;
+            const bool known = codeTable_ && codeTable_->GetItemByInnerCode(security, inner);
+            AddRow(TLOther_, {codeTable_ ? QString::fromStdString(codeTable_->GetCode(inner)) : QString(),
+                              known ? GbText(security.name) : QString(), SharesText(other.Shares),
+                              PercentText(other.Percent, false), GbText(other.HoldingType.Text())});
+        }
+    }
+    const QString title = DetailTitle(GbText(holder.Name.Text()), plan_.nameCut);
+    lblHistoryList_->setText(title);
+    lblHistoryChartTitle_->setText(title);
+    lblHoldOther_->setText(title);
+    Relayout();
+}
+
+void THoldersFrame::ClickSlice(int index) {
+    if (!plan_.sliceSelectsHolder || index < 0) return;
+    const int row = static_cast<int>(chrTop10_->Series()->count()) - index - 1;
+    QTreeWidgetItem* node = tlTop10Holder_->topLevelItem(row);
+    if (!node) return;
+    tlTop10Holder_->setCurrentItem(node);
+    SelectHolder(row);
+}
+
+void THoldersFrame::OpenOther(int row) {
+    if (!holders_ || shownHolder_ < 0 || !codeTable_) return;
+    const auto& others = holders_->Holders[shownHolder_].Others;
+    if (row < 0 || row >= static_cast<int>(others.size())) return;
+    GoToSecurityModule(Module(), codeTable_->InnerCodeOfNumber(others[row].SecurityNumber));
+}
+
+void THoldersFrame::FillLast12() {
+    const auto rec = item_->Side<f10::kLast12Side>();
+    std::vector<std::pair<QString, double>> counts, averages;
+    std::vector<double> countValues, averageValues;
+    for (const f10::TTop10HolderNum& period : rec->Periods) {
+        counts.emplace_back(MonthText(period.Date), period.HolderCount);
+        averages.emplace_back(MonthText(period.Date), period.AverageHolding);
+        countValues.push_back(period.HolderCount);
+        averageValues.push_back(period.AverageHolding);
+    }
+    chrLast12HolderCount_->SetBars(counts);
+    chrLast12AvgCount_->SetBars(averages);
+    const auto [countLow, countHigh] = ValueAxisRange(countValues, 0.01, 1.05);
+    const auto [averageLow, averageHigh] = ValueAxisRange(averageValues, 0.01, 1.05);
+    chrLast12HolderCount_->SetValueRange(countLow, countHigh);
+    chrLast12AvgCount_->SetValueRange(averageLow, averageHigh);
+}
+
+QString THoldersFrame::SecurityName() const {
+    common::TTickerbookItem security;
+    if (!codeTable_ || !codeTable_->GetItem(codeTable_->IndexOf(InnerCode()), security)) return {};
+    return GbText(security.name);
+}
+
+void THoldersFrame::FillNewChange() {
+    const auto rec = item_->Side<f10::kNewChangeSide>();
+    lblNewChange_->setText(U("【") + SecurityName() + U("】") + U(plan_.newChangeSuffix));
+    {
+        TListFill fill(tlNewChange_);
+        for (const f10::TTopNewChangeHolder& entry : rec->Entries)
+            AddRow(tlNewChange_, {QString::fromStdString(f10::TTimeUtil::IntToDateText(entry.Date)),
+                                  QString::number(entry.Rank), GbText(entry.Name.Text()), SharesText(entry.Shares),
+                                  PercentText(entry.Percent, true), GbText(entry.ShareType.Text())});
+    }
+    Relayout();
+}
+
+void THoldersFrame::Relayout() {
+    pnlChart_->setGeometry(0, 0, kWidth, kChartHeight);
+    int y = kChartHeight;
+    // Table one.
+    const int top = kTitleHeight + 20;
+    tlTop10Holder_->resize(kWidth, tlTop10Holder_->height());
+    TLHistory_->resize(kHistoryWidth, TLHistory_->height());
+    TLOther_->resize(kWidth, TLOther_->height());
+    tlNewChange_->resize(kWidth, tlNewChange_->height());
+    const int holdersHeight = tlTop10Holder_->ContentHeight(62 - top);
+    tlTop10Holder_->setGeometry(0, top, kWidth, holdersHeight);
+    pnlHolder_->setGeometry(0, y, kWidth, top + holdersHeight + 8);
+    y += pnlHolder_->height();
+    // The detail area: each part shown exactly when its table has rows.
+    const bool history = TLHistory_->topLevelItemCount() > 0;
+    const bool other = TLOther_->topLevelItemCount() > 0;
+    int detail = 0;
+    if (history) {
+        const int listHeight = TLHistory_->ContentHeight(0);
+        const int height = std::max(listHeight, 180);
+        TLHistory_->setGeometry(0, kTitleHeight, kHistoryWidth, listHeight);
+        chrHistory_->setGeometry(kHistoryWidth, kTitleHeight, kWidth - kHistoryWidth, height);
+        pnlHistory_->setGeometry(0, 0, kWidth, kTitleHeight + height + 8);
+        detail += pnlHistory_->height();
+    }
+    if (other) {
+        const int listHeight = TLOther_->ContentHeight(0);
+        TLOther_->setGeometry(0, kTitleHeight, kWidth, listHeight);
+        pnlOther_->setGeometry(0, detail, kWidth, kTitleHeight + listHeight + 8);
+        detail += pnlOther_->height();
+    }
+    pnlHistory_->setVisible(history);
+    pnlOther_->setVisible(other);
+    pnlAddition_->setVisible(history || other);
+    pnlAddition_->setGeometry(0, y, kWidth, detail);
+    y += pnlAddition_->isVisibleTo(this) ? detail : 0;
+    // The latest changes: shown exactly when there are some.
+    const bool changes = tlNewChange_->topLevelItemCount() > 0;
+    const int changeHeight = changes ? tlNewChange_->ContentHeight(0) : 0;
+    tlNewChange_->setGeometry(0, kTitleHeight, kWidth, changeHeight);
+    pnlNewChange_->setGeometry(0, y, kWidth, changes ? kTitleHeight + changeHeight + 8 : 1);
+    pnlNewChange_->setVisible(changes);
+    y += changes ? pnlNewChange_->height() : 0;
+    setFixedHeight(y + 10);
+}
+
+}  // namespace corvane

@@ -1,0 +1,167 @@
+// The top-ten holders pages: the largest shareholders and the largest tradable holders.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "fundamentals/core/decoders/HoldingPageFiles.h"
+#include "fundamentals/viewer/ChildBaseFrame.h"
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace corvane {
+
+class TBarChart;
+class TDateCombo;
+class TF10ListView;
+class TPieChart;
+
+// Where the two holder pages differ; everything else they share.
+struct THolderPagePlan {
+    f10::THolderKind kind;
+    TModule module;
+    const char* pieAreaTitle;
+    const char* dateCaption;
+    const char* top10Foot;    // the pie of the ten holders' shares
+    const char* inTotalFoot;  // the pie of the capital
+    const char* last12Title;
+    const char* holdersTitle;
+    const char* historyTitle;
+    const char* hint;
+    const char* percentCaption;
+    const char* historyChartTitle;
+    int nameCut;                  // detail titles keep this many characters, then "..."
+    const char* newChangeSuffix;  // after "【name】" over the latest changes
+    bool sliceSelectsHolder;      // a click on a slice of the holders' pie selects the holder
+    bool placeholderRow;          // a new security shows one empty row until its holders arrive
+};
+const THolderPagePlan& HolderPagePlan(f10::THolderKind kind);
+
+// The palette of the holders' slices, in turn: holder i takes colour i mod 11.
+const std::array<unsigned, 11>& HolderPalette();
+
+// A pie slice: label, value and palette index.
+struct THolderSlice {
+    QString label;
+    double value = 0;
+    int colour = 0;
+};
+// The two pies of a report: the ten holders' shares, and their parts of the capital with the rest
+// as "其他" first (left out when the parts add up to more than 100). Slices run from the last
+// holder to the first; no slice is below zero.
+struct THolderPies {
+    std::vector<THolderSlice> top10;
+    std::vector<THolderSlice> inTotal;
+};
+THolderPies HolderPies(const std::vector<f10::TTop10StockHolderRec>& holders);
+
+// "58,120 " for a number of shareholders, "-" for none.
+QString HolderCountText(double count);
+// "23,456.50 " for an average holding, "-" for none.
+QString AverageHoldingText(double shares);
+// A percent with two decimals and "%", with or without thousands separators.
+QString PercentText(double percent, bool separators);
+// The holder's name in the detail titles: "【name】", cut to `cut` characters plus "...".
+QString DetailTitle(const QString& name, int cut);
+// The value axis of a chart: from `lowFactor` × the smallest value to `highFactor` × the largest;
+// 0 .. 0 without values.
+std::pair<double, double> ValueAxisRange(const std::vector<double>& values, double lowFactor, double highFactor);
+
+class THoldersFrame : public TChildBaseFrame {
+public:
+    explicit THoldersFrame(f10::THolderKind kind);
+
+    void SetInnerCode(std::int64_t innerCode) override;
+    // The two holder pages are one class but never stand in for each other.
+    bool SameClassAs(const TChildBaseFrame& other) const override;
+    void SelectDate(std::uint32_t date);
+    // Bars or lines in both charts of the last periods; kept across securities.
+    void SetChartStyle(bool lines);
+    bool ChartStyleLines() const { return lines_; }
+    // The chart of holder counts (0) or of average holdings (1).
+    void ShowLast12Page(int page);
+    // The holder of a row of the holders list in the detail area (-1: none).
+    void SelectHolder(int row);
+    // A click on slice `index` of the holders' pie.
+    void ClickSlice(int index);
+    // The double click on a row of the other holdings.
+    void OpenOther(int row);
+
+    const THolderPagePlan& Plan() const { return plan_; }
+    TDateCombo* DateCombo() const { return ComboDateList_; }
+    TPieChart* Top10Pie() const { return chrTop10_; }
+    TPieChart* InTotalPie() const { return chrTop10InTotal_; }
+    QLabel* HolderCount() const { return lblHolderCount_; }
+    QLabel* AverageHolding() const { return lblAvgStockHold_; }
+    TBarChart* Last12Count() const { return chrLast12HolderCount_; }
+    TBarChart* Last12Average() const { return chrLast12AvgCount_; }
+    QStackedWidget* Last12Pages() const { return PageLast12_; }
+    TF10ListView* Holders() const { return tlTop10Holder_; }
+    TF10ListView* History() const { return TLHistory_; }
+    TF10ListView* Others() const { return TLOther_; }
+    TF10ListView* NewChanges() const { return tlNewChange_; }
+    TBarChart* HistoryChart() const { return chrHistory_; }
+    QLabel* HistoryListTitle() const { return lblHistoryList_; }
+    QLabel* HistoryChartTitle() const { return lblHistoryChartTitle_; }
+    QLabel* OtherTitle() const { return lblHoldOther_; }
+    QLabel* NewChangeTitle() const { return lblNewChange_; }
+    QWidget* DetailPanel() const { return pnlAddition_; }
+    QWidget* HistoryPanel() const { return pnlHistory_; }
+    QWidget* OtherPanel() const { return pnlOther_; }
+    QWidget* NewChangePanel() const { return pnlNewChange_; }
+
+    static constexpr int kWidth = 833;
+
+protected:
+    void PageMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) override;
+
+private:
+    void FillDateList();
+    void FillHolders();
+    void FillLast12();
+    void FillNewChange();
+    QString SecurityName() const;
+    void Relayout();
+
+    const THolderPagePlan& plan_;
+    f10::THoldersItem* item_ = nullptr;
+    // The records the lists show: their rows refer to them by index.
+    std::shared_ptr<const f10::TTop10HolderDataRec> holders_;
+    int shownHolder_ = -1;
+    bool lines_ = false;
+
+    QWidget* pnlChart_;
+    TDateCombo* ComboDateList_;
+    TPieChart* chrTop10_;
+    TPieChart* chrTop10InTotal_;
+    QLabel* lblHolderCount_;
+    QLabel* lblAvgStockHold_;
+    QPushButton* btnNumber_;
+    QPushButton* btnAvg_;
+    QStackedWidget* PageLast12_;
+    TBarChart* chrLast12HolderCount_;
+    TBarChart* chrLast12AvgCount_;
+    QToolButton* btnViewLine_;
+    QToolButton* btnViewBar_;
+    QWidget* pnlHolder_;
+    TF10ListView* tlTop10Holder_;
+    QWidget* pnlAddition_;
+    QWidget* pnlHistory_;
+    TF10ListView* TLHistory_;
+    QLabel* lblHistoryList_;
+    QLabel* lblHistoryChartTitle_;
+    TBarChart* chrHistory_;
+    QWidget* pnlOther_;
+    TF10ListView* TLOther_;
+    QLabel* lblHoldOther_;
+    QWidget* pnlNewChange_;
+    QLabel* lblNewChange_;
+    TF10ListView* tlNewChange_;
+};
+
+}  // namespace corvane

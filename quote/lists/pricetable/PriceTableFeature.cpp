@@ -1,0 +1,19 @@
+// The price table's registration: its window over the program's hub as the quote-list view.
+#include "quote/lists/pricetable/PriceTableFeature.h"
+
+#include <memory>
+
+#include "quote/hub/DataCenter.h"
+#include "quote/lists/pricetable/HubPriceTableSource.h"
+#include "quote/lists/pricetable/PriceTableWindow.h"
+#include "quote/views/FeatureRegistry.h"
+
+namespace velmora {
+
+void RegisterPriceTable(IFeatureRegistry& registry) {
+    registry.SetViewCreator(cwtGrid, []() -> QWidget* {
+        return new TfrmPriceTable(std::make_unique<THubPriceTableSource>(*GetDataCenter()));
+    });
+}
+
+}  // namespace velmora

@@ -1,0 +1,280 @@
+// The financial statements' records from hand-written bodies, their row tables, and their data
+// item against the HTTP test server.
+#include <gtest/gtest.h>
+
+#include "fundamentals/core/decoders/StatementFiles.h"
+#include "fundamentals/core/items/StatementItems.h"
+#include "fundamentals/core/statements/StatementRows.h"
+#include "fundamentals_core/BodyFixture.h"
+#include "fundamentals_core/F10ItemsHarness.h"
+
+namespace {
+
+using namespace f10;
+using f10test::Block;
+using f10test::Body;
+using f10test::Bytes;
+using f10test::Header;
+
+// A body of `size` bytes in which every 8-byte slot from `from` holds a Double numbering its place.
+Block Marked(std::size_t size, double first) {
+    Block block(size);
+    for (std::size_t at = 0; at + 8 <= size; at += 8) block.F64(at, first + static_cast<double>(at));
+    return block;
+}
+
+TStatementRecord Decode(TStatement statement, TGeneration generation, const Body& body) {
+    TStatementRecord rec;
+    EXPECT_TRUE(LoadStatement(StatementFiles(statement), generation, body, rec));
+    return rec;
+}
+
+TEST(StatementFiles, PreIncomeBodyMapsOntoTheRecordAroundItsBreakdownRows) {
+    // Head, the 18944 bytes of both layouts, three breakdown rows, the 4240 further bytes.
+    Block row(176);
+    row.U8(0, 1).Text(1, 103, "\xC9\xCF\xBA\xA3").F64(104, 15000).F64(112, 12.5).F64(136, -3).Text(152, 24, "r");
+    Body body(19, 27);
+    body.I32(7).U32(20061231).U8(0).Add(Marked(18944, 100000)).U16(3).Add(row).Add(row).Add(row);
+    ASSERT_EQ(body.BodySize(), 19483u);  // the further values start at body offset 19483
+    body.Add(Marked(4240, 500000));
+    const TStatementRecord rec = Decode(TStatement::Income, TGeneration::Pre2007, body);
+
+    ASSERT_EQ(rec.Image().size(), 23208u);
+    EXPECT_EQ(rec.Stamp(), 7);
+    EXPECT_EQ(rec.ReportDate(), 20061231u);
+    EXPECT_TRUE(rec.IsFinancial());
+    // Record offset = body offset + 7 in the first area, = body offset - 515 (3 rows) after it.
+    EXPECT_EQ(rec.Value(16), 100000 + 0);
+    EXPECT_EQ(rec.Value(5288), 100000 + 5272);
+    EXPECT_EQ(rec.Value(18952), 100000 + 18936);
+    EXPECT_EQ(rec.Value(18968), 500000 + 0);
+    EXPECT_EQ(rec.Value(23200), 500000 + 4232);
+    EXPECT_EQ(rec.Image()[18960], 3);  // the count is kept in the record
+    ASSERT_EQ(rec.Breakdown.size(), 3u);
+    EXPECT_EQ(rec.Breakdown[2].Kind, 1);
+    EXPECT_EQ(rec.Breakdown[2].Name.Text(), "\xC9\xCF\xBA\xA3");
+    EXPECT_EQ(rec.Breakdown[2].Income, 15000);
+    EXPECT_EQ(rec.Breakdown[2].IncomeShare, 12.5);
+    EXPECT_EQ(rec.Breakdown[2].Profit, -3);
+    EXPECT_EQ(rec.Breakdown[2].Remark.Text(), "r");
+}
+
+TEST(StatementFiles, NewIncomeBodyPutsBothCurrentHalvesFirst) {
+    struct Case {
+        int rows;
+        std::size_t generalAt;  // body offset of the general current-year block
+    };
+    for (const Case c : {Case{0, 11}, Case{2, 363}}) {
+        Body body(19, 27);
+        body.I32(1).U32(20071231).U8(1).U16(static_cast<std::uint16_t>(c.rows));
+        for (int i = 0; i < c.rows; ++i) body.Add(Block(176).U8(0, 2));
+        ASSERT_EQ(body.BodySize(), c.generalAt);
+        body.Add(Marked(344, 1000)).Add(Marked(344, 2000)).Add(Marked(696, 3000)).Add(Marked(696, 4000));
+        const TStatementRecord rec = Decode(TStatement::Income, TGeneration::From2007, body);
+        ASSERT_EQ(rec.Image().size(), 2096u);
+        EXPECT_EQ(rec.LayoutFlag(), 1);
+        EXPECT_EQ(rec.Breakdown.size(), static_cast<std::size_t>(c.rows));
+        EXPECT_EQ(rec.Value(16), 1000);          // general, current
+        EXPECT_EQ(rec.Value(352), 1000 + 336);
+        EXPECT_EQ(rec.Value(360), 3000);         // financial, current
+        EXPECT_EQ(rec.Value(1048), 3000 + 688);
+        EXPECT_EQ(rec.Value(1056), 2000);        // general, prior
+        EXPECT_EQ(rec.Value(1400), 4000);        // financial, prior
+        EXPECT_EQ(rec.Value(2088), 4000 + 688);
+    }
+}
+
+TEST(StatementFiles, BalanceSheetAndCashFlowRecordsAreTheirBodies) {
+    struct Case {
+        TStatement statement;
+        int fileClass, kind;
+        TGeneration generation;
+        std::size_t size;
+    };
+    const Case cases[] = {
+        {TStatement::BalanceSheet, 20, 28, TGeneration::Pre2007, 72704},
+        {TStatement::BalanceSheet, 20, 28, TGeneration::From2007, 2376},
+        {TStatement::CashFlow, 18, 26, TGeneration::Pre2007, 24568},
+        {TStatement::CashFlow, 18, 26, TGeneration::From2007, 4768},
+    };
+    for (const Case& c : cases) {
+        Block image = Marked(c.size, 0);
+        image.I32(0, 9).I32(4, 20070630).U8(8, 3);
+        Body body(c.fileClass, c.kind);
+        body.Add(image);
+        const TStatementRecord rec = Decode(c.statement, c.generation, body);
+        ASSERT_EQ(rec.Image().size(), c.size);
+        EXPECT_EQ(rec.Stamp(), 9);
+        EXPECT_EQ(rec.ReportDate(), 20070630u);
+        EXPECT_EQ(rec.LayoutFlag(), 3);
+        EXPECT_EQ(rec.Value(1000), 1000);
+        EXPECT_EQ(rec.Value(c.size - 8), static_cast<double>(c.size - 8));
+    }
+}
+
+TEST(StatementFiles, OtherFilesLeaveTheRecordAndShortBodiesLeaveZeros) {
+    const TStatementFiles& income = StatementFiles(TStatement::Income);
+    TStatementRecord rec = EmptyStatement(income, TGeneration::From2007, true);
+    for (const Bytes& other : {Header(20, 28), Header(19, 0), Bytes{0x01, 0x02}}) {
+        EXPECT_FALSE(LoadStatement(income, TGeneration::From2007, other, rec));
+        EXPECT_EQ(rec.LayoutFlag(), kClearedLayout);
+    }
+    // A body that ends inside the general block: what is there arrives, the rest stays zero.
+    Body body(19, 27);
+    body.I32(1).U32(20070331).U8(1).U16(0).F64(12.5);
+    ASSERT_TRUE(LoadStatement(income, TGeneration::From2007, body, rec));
+    EXPECT_EQ(rec.Value(16), 12.5);
+    EXPECT_EQ(rec.Value(24), 0);
+    EXPECT_EQ(rec.Value(1400), 0);
+    // A breakdown count beyond the body keeps the rows present only.
+    Body rows(19, 27);
+    rows.I32(1).U32(20061231).U8(1).Zeros(18944).U16(5).Add(Block(176));
+    ASSERT_TRUE(LoadStatement(income, TGeneration::Pre2007, rows, rec));
+    EXPECT_EQ(rec.Breakdown.size(), 1u);
+}
+
+TEST(StatementFiles, NotesEndAtTheirZeroOrAfter1001Bytes) {
+    TStatementRecord rec(23208);
+    const std::string note = "abc";
+    std::copy(note.begin(), note.end(), rec.Image().begin() + 72);
+    EXPECT_EQ(rec.Note(72), "abc");
+    std::fill(rec.Image().begin() + 5312, rec.Image().begin() + 5312 + 1100, std::uint8_t{'x'});
+    EXPECT_EQ(rec.Note(5312).size(), 1001u);
+}
+
+// --- Row tables ------------------------------------------------------------------------------
+
+TEST(StatementRows, IncomeLayoutsHaveTheirRowsAndOffsets) {
+    struct Case {
+        TLayoutSlot slot;
+        std::size_t rows;
+        int row;
+        std::string_view label;
+        TRowOffsets offsets;
+        std::uint32_t note;
+        bool bold;
+    };
+    const Case cases[] = {
+        {TLayoutSlot::OldGeneral, 30, 0, "一、主营业务收入", {16, 24}, kNoOffset, true},
+        {TLayoutSlot::OldGeneral, 30, 2, "      主营业务税金及附加", {48, 56}, 72, false},
+        {TLayoutSlot::OldGeneral, 30, 5, "  减：营业费用", {7352, 7360}, 7376, false},
+        {TLayoutSlot::OldGeneral, 30, 29, "八、未分配利润", {18944, 18952}, kNoOffset, true},
+        {TLayoutSlot::OldFinancial, 44, 2, "          金融企业往来收入", {1096, 1104}, 1120, false},
+        {TLayoutSlot::OldFinancial, 44, 20, "三、主营业务税金及附加", {23192, 23200}, kNoOffset, true},
+        {TLayoutSlot::OldFinancial, 44, 23, "    减：存货跌价损失", {7352, 7360}, 7376, false},
+        {TLayoutSlot::NewGeneral, 44, 0, " 一、营业收入 ", {16, 1056}, kNoOffset, true},
+        {TLayoutSlot::NewGeneral, 44, 31, "      影响净利润的其他科目", {264, 1304}, kNoOffset, false},
+        {TLayoutSlot::NewGeneral, 44, 32, "五、每股收益： ", {}, kNoOffset, true},
+        {TLayoutSlot::NewGeneral, 44, 33, "      （一）基本每股收益", {272, 1312}, kNoOffset, false},
+        {TLayoutSlot::NewGeneral, 44, 43, "八、未分配利润", {352, 1392}, kNoOffset, true},
+        {TLayoutSlot::NewFinancial, 87, 0, "一、营业收入", {360, 1400}, kNoOffset, true},
+        {TLayoutSlot::NewFinancial, 87, 84, "六、每股收益：", {1032, 2072}, kNoOffset, true},
+        {TLayoutSlot::NewFinancial, 87, 86, "          （二）稀释每股收益", {1048, 2088}, kNoOffset, false},
+    };
+    for (const Case& c : cases) {
+        const TStatementLayout& layout = StatementLayout(TStatement::Income, c.slot);
+        ASSERT_EQ(layout.Rows.size(), c.rows) << layout.Name;
+        const TStatementRow& row = layout.Rows[c.row];
+        EXPECT_EQ(row.Label, c.label) << layout.Name << " " << c.row;
+        const TRowOffsets at = layout.Offsets(row);
+        EXPECT_EQ(at.Current, c.offsets.Current) << layout.Name << " " << c.row;
+        EXPECT_EQ(at.Prior, c.offsets.Prior) << layout.Name << " " << c.row;
+        EXPECT_EQ(row.Note, c.note) << layout.Name << " " << c.row;
+        EXPECT_EQ(row.Bold, c.bold) << layout.Name << " " << c.row;
+    }
+    // Noted rows: 14 in the general pre-2007 list, 20 in the financial one, none after 2006.
+    const int noted[] = {14, 20, 0, 0};
+    for (int slot = 0; slot < kLayoutSlots; ++slot) {
+        const auto& rows = StatementLayout(TStatement::Income, static_cast<TLayoutSlot>(slot)).Rows;
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const TStatementRow& r) { return r.Note != kNoOffset; }), noted[slot]);
+    }
+}
+
+TEST(StatementRows, ContentTreeNestsIndentedLabels) {
+    const auto tree = ContentTree(StatementLayout(TStatement::Income, TLayoutSlot::OldGeneral));
+    ASSERT_EQ(tree.size(), 8u);  // the eight numbered headings
+    EXPECT_EQ(tree[0].Text, "一、主营业务收入");
+    EXPECT_EQ(tree[0].Children, (std::vector<std::string>{"减：主营业务成本", "主营业务税金及附加"}));
+    EXPECT_EQ(tree[7].Text, "八、未分配利润");
+    EXPECT_TRUE(tree[7].Children.empty());
+}
+
+// --- Data item ---------------------------------------------------------------------------------
+
+class StatementItemTest : public ::testing::Test {
+protected:
+    void Serve(const std::string& name, const Body& body) {
+        const Bytes packed = f10test::Pack(body.bytes());
+        const auto file = env_.ServerFile("Stock/LRFP2/600000/" + name);
+        std::filesystem::create_directories(file.parent_path());
+        WriteFile(file, std::string(packed.begin(), packed.end()));
+    }
+    f10test::F10Environment env_;
+};
+
+TEST_F(StatementItemTest, DatesThenTheReportOfEachGeneration) {
+    auto item = MakeItem<TStatementItem>(TStatement::Income);
+    f10test::PageProbe probe;
+    env_.Wire(*item, probe);
+    Body dates(19, 0);
+    dates.U32(1).U16(2).U32(20070331).U32(20061231);
+    Serve("600000_DateList.F10", dates);
+    Body report(19, 27);
+    report.I32(5).U32(20070331).U8(1).U16(0).F64(42);
+    Serve("600000_20070331.F10", report);
+
+    item->SetInnerCode(env_.InnerCode("600000"));
+    // Clear fired both events with both records cleared to the general layout.
+    EXPECT_EQ(item->Data()->LayoutFlag(), kClearedLayout);
+    EXPECT_EQ(item->DataNewRpt()->LayoutFlag(), kClearedLayout);
+    ASSERT_TRUE(probe.WaitFor([&] { return probe.datesReady >= 2; }));
+    EXPECT_EQ(item->DateList()->Dates, (std::vector<std::uint32_t>{20070331, 20061231}));
+
+    item->RequestReport(20070331);
+    ASSERT_TRUE(probe.WaitFor([&] { return item->DataNewRpt()->Stamp() == 5; }));
+    EXPECT_EQ(item->DataNewRpt()->Value(16), 42);
+    EXPECT_EQ(item->Data()->LayoutFlag(), kClearedLayout);  // the other generation untouched
+    EXPECT_EQ(probe.Statuses().back(), kStatusData);
+
+    // The pre-2007 report is missing on the server: the record asked for is emptied before the
+    // fetch and stays so; the status says there is no data.
+    std::filesystem::remove(env_.ServerFile("Stock/LRFP2/600000/600000_20061231.F10"));
+    const int before = probe.DataReady();
+    item->RequestReport(20061231);
+    EXPECT_GT(probe.DataReady(), before);
+    EXPECT_EQ(item->Data()->LayoutFlag(), kClearedLayout);
+    ASSERT_TRUE(probe.WaitFor([&] { return !probe.statuses.empty() && probe.statuses.back() == kStatusEmpty; }));
+    EXPECT_EQ(item->Data()->Stamp(), 0);
+}
+
+TEST_F(StatementItemTest, AnEarlierReportAnsweredAfterALaterOneWasChosenIsDropped) {
+    auto item = MakeItem<TStatementItem>(TStatement::Income);
+    f10test::PageProbe probe;
+    env_.Wire(*item, probe);
+    Body old(19, 27);
+    old.I32(3).U32(20061231).U8(1).Zeros(18944).U16(0).Zeros(4240);
+    Serve("600000_20061231.F10", old);
+    // The 2007 report is in the cache: chosen, it shows at once while the 2006 answer is held.
+    Body fresh(19, 27);
+    fresh.I32(4).U32(20070331).U8(0).U16(0).F64(7);
+    const Bytes packed = f10test::Pack(fresh.bytes());
+    env_.Cache("Stock/LRFP2/600000/600000_20070331.F10", std::string(packed.begin(), packed.end()));
+    item->SetInnerCode(env_.InnerCode("600000"));
+    env_.Settle();
+
+    const std::string held = "/Stock/LRFP2/600000/600000_20061231.F10";
+    env_.server->HoldReplies(held);
+    item->RequestReport(20061231);
+    ASSERT_TRUE(env_.server->WaitForArrivals(held, 1, std::chrono::seconds(20)));
+    item->RequestReport(20070331);
+    ASSERT_EQ(item->DataNewRpt()->Stamp(), 4);
+    env_.server->ReleaseReplies(held);
+    env_.Settle();
+    // Neither record holds the superseded report, and the 2007 one was not overwritten by it.
+    EXPECT_EQ(item->Data()->Stamp(), 0);
+    EXPECT_EQ(item->DataNewRpt()->Stamp(), 4);
+    EXPECT_EQ(item->DataNewRpt()->Value(16), 7);
+    EXPECT_EQ(item->ReportDate(), 20070331u);
+}
+
+}  // namespace

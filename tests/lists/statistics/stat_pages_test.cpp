@@ -1,0 +1,178 @@
+// The Level-2 statistics page texts against golden texts written from the page layouts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+#include "platform/GbText.h"
+#include "quote/lists/statistics/Level2StatPages.h"
+
+namespace {
+
+using namespace velmora;
+using namespace velmora::statpages;
+
+// The fixtures' securities: one with a name that needs escaping, one in Shenzhen.
+TStatPageSecurity Lookup(std::int64_t code) {
+    static const std::map<std::int64_t, TStatPageSecurity> kTable = {
+        {1, {"600001", "A'<B", 1}},
+        {2, {"000002", "万科", 2}},
+    };
+    const auto it = kTable.find(code);
+    return it == kTable.end() ? TStatPageSecurity{} : it->second;
+}
+
+template <typename T>
+void Put(std::uint8_t*& at, T value) {
+    std::memcpy(at, &value, sizeof value);
+    at += sizeof value;
+}
+
+TTractorStat TractorRecord(std::int32_t date, std::int32_t time, std::uint8_t direction, float price, std::int32_t orders, float each) {
+    TTractorStat record;
+    std::uint8_t* at = record.bytes.data();
+    Put(at, date), Put(at, time), Put(at, direction), Put(at, price), Put(at, orders), Put(at, each);
+    return record;
+}
+
+const std::string kHead = "<HTML><meta http-equiv=content-type content=\"text/html; charset=gb2312\">\r\n";
+const std::string kStyle =
+    "<style>\r\n"
+    "body{scrollbar-face-color: #EFEFEF;scrollbar-highlight-color: #FFFFFF;scrollbar-shadow-color: #C0C0C0;"
+    "scrollbar-3dlight-color:#C0C0C0;scrollbar-arrow-color:black;scrollbar-track-color:#EEEEE;"
+    "scrollbar-darkshadow-color:#EEEEEE;border-style:none;font-size:10.5pt;}\r\n"
+    "caption{font-size:14pt;font-color:#215DC6;}\r\n"
+    "table{border-right: #5C99DC 1px solid;border-top: #5C99DC 1px solid;margin: 1px;border-left: #5C99DC 1px solid;"
+    "border-bottom: #5C99DC 1px solid;font-size:10.5pt;align:center;width: 99%;}\r\n"
+    "td{border-right: #ECECEC 1px solid;border-top: #ECECEC 1px solid;margin: 0px;border-left: #ECECEC 1px solid;"
+    "border-bottom: #ECECEC 1px solid;font-size: 9pt;font-family:宋体;align:center;}\r\n"
+    "th{border-right: #ECECEC 0px solid;border-top: #ECECEC 0px solid;margin: 0px;border-left: #ECECEC 0px solid;"
+    "border-bottom: #ECECEC 0px solid;font-size: 9pt;font-style:normal;font-family:宋体;align:center;"
+    "color:#FFFFFF;background:#5C99DC;}\r\n"
+    ".cell{border-right: #ECECEC 0px solid;border-top: #ECECEC 0px solid;margin: 1px;border-left: #ECECEC 0px solid;"
+    "border-bottom: #ECECEC 0px solid;font-size:10.5pt;}\r\n"
+    "</style>";
+const std::string kBody = "<BODY OnContextMenu=\"return false;\">";
+const std::string kRule = "<hr style=\"width:99%;height:1px;color:#6183DB;\">";
+const std::string kSelectorStart =
+    "<table border=0 cellspacing=0 cellpadding=0 style=\"border-top:0px;border-left:0px;border-bottom:0px;"
+    "border-right:0px\"><tr><td align=\"right\" style=\"border-top:0px;border-left:0px;border-bottom:0px;"
+    "border-right:0px\"><span style=\"font-size:9pt;\">";
+const std::string kSelectorEnd = "</span></td></tr></table>";
+const std::string kBorders = "border-left:#F3F3F5 1px solid;border-top:#F3F3F5 1px solid; border-bottom:#F3F3F5 1px solid;";
+std::string Th(const std::string& c) { return "<TH align=\"center\" style=\"" + kBorders + "\">" + c + "</TH>"; }
+std::string Thl(const std::string& c) {
+    return "<TH align=\"center\" style=\"" + kBorders + "border-right: #F3F3F5 1px solid;\">" + c + "</TH>";
+}
+std::string Title(const std::string& t) {
+    return "<center><b  style=\"color:#215DC6;font-size:12pt;align:center;\">" + t + "</b></center>";
+}
+
+TEST(StatPages, TheDaySelectorLinksEveryCountButTheCurrentOne) {
+    EXPECT_EQ(DaysSelector(3), kSelectorStart +
+                                   "<a href=\"zorvc://1\">近1日</a>&nbsp;&nbsp;<a href=\"zorvc://2\">近2日</a>&nbsp;&nbsp;"
+                                   "近3日&nbsp;&nbsp;<a href=\"zorvc://4\">近4日</a>&nbsp;&nbsp;<a href=\"zorvc://5\">近5日</a>" +
+                                   kSelectorEnd);
+    EXPECT_EQ(DaysSelector(5), kSelectorStart +
+                                   "<a href=\"zorvc://1\">近1日</a>&nbsp;&nbsp;<a href=\"zorvc://2\">近2日</a>&nbsp;&nbsp;"
+                                   "<a href=\"zorvc://3\">近3日</a>&nbsp;&nbsp;<a href=\"zorvc://4\">近4日</a>&nbsp;&nbsp;"
+                                   "近5日&nbsp;&nbsp;" + kSelectorEnd);
+    EXPECT_EQ(StyleSheet(), kStyle);
+}
+
+TEST(StatPages, BigTradeAndCancelPagesEscapeNamesAndLinkCodesWithTheirMarket) {
+    const TBigBuyStatList buys = {{1, {0.0123f, 8.5f, -0.02f}}, {2, {0.5f, 10.0f, 0.1f}}};
+    const std::string rows =
+        "<TR bgColor=\"#F5F5F5\"><td align=\"center\">1</td><td align=\"center\"><A Href=\"stock://600001.1/\">600001</A></td>"
+        "<td align=\"center\">A&#39;&lt;B</td><td align=\"center\">1.23%</td><td align=\"center\">8.50</td>"
+        "<td align=\"center\">-2.00%</td></TR>"
+        "<TR bgColor=\"#FFFFFF\"><td align=\"center\">2</td><td align=\"center\"><A Href=\"stock://000002.2/\">000002</A></td>"
+        "<td align=\"center\">万科</td><td align=\"center\">50.00%</td><td align=\"center\">10.00</td>"
+        "<td align=\"center\">10.00%</td></TR>";
+    EXPECT_EQ(BigTradePage(2, buys, 5, Lookup),
+              kHead + kStyle + kBody + Title("近期大卖单排名") + DaysSelector(5) + kRule +
+                  "<TABLE border=0 cellspacing=0 cellpadding=2><TR>" + Th("序号") + Th("股票代码") + Th("股票名称") +
+                  Th("大卖换手率") + Th("平均成本") + Thl("累计涨幅") + "</TR>" + rows + "</TABLE></BODY></HTML>");
+
+    const TBigBidCancelStatList cancels = {{2, {0.25f, 0.0f}}};
+    EXPECT_EQ(BigCancelPage(3, cancels, 1, Lookup),
+              kHead + kStyle + kBody + Title("近期撤买大单排名") + DaysSelector(1) + kRule +
+                  "<TABLE border=0 cellspacing=0 cellpadding=2><TR>" + Th("序号") + Th("股票代码") + Th("股票名称") +
+                  Th("委买撤单比") + Thl("累计涨幅") + "</TR>" +
+                  "<TR bgColor=\"#F5F5F5\"><td align=\"center\">1</td><td align=\"center\"><A Href=\"stock://000002.2/\">"
+                  "000002</A></td><td align=\"center\">万科</td><td align=\"center\">25.00%</td>"
+                  "<td align=\"center\">0.00%</td></TR></TABLE></BODY></HTML>");
+    // Empty lists keep the title, the selector and the head.
+    const std::string empty = BigTradePage(1, {}, 4, Lookup);
+    EXPECT_NE(empty.find(Title("近期大买单排名") + DaysSelector(4)), std::string::npos);
+    EXPECT_TRUE(empty.ends_with(Thl("累计涨幅") + "</TR></TABLE></BODY></HTML>"));
+}
+
+TEST(StatPages, StockPagesPrintDatesTimesAndDirectionsWhateverTheLocale) {
+    TStockStatDay day{20240105, 10.5f, 1200.4f, 3, 800.6f, 2, 100, 1, 50, 1};
+    const std::string page6 = StockStatPage("A'<B", {day});
+    EXPECT_TRUE(page6.starts_with(kHead + kStyle + kBody + Title("【A&#39;&lt;B】大单统计") + kRule +
+                                  "<TABLE border=0 cellspacing=0 cellpadding=2><TR><TH ROWSPAN = 2 align=\"center\" style=\"" +
+                                  kBorders + "\">序号</TH>"));
+    EXPECT_TRUE(page6.ends_with(
+        "<TR bgColor=\"#F5F5F5\"><td align=\"center\" width=\"35px\">1</td><td align=\"center\" width=\"80px\">2024/01/05</td>"
+        "<td align=\"center\" width=\"50px\">10.50</td><td align=\"right\" width=\"40px\">1200</td>"
+        "<td align=\"right\" width=\"40px\">3</td><td align=\"right\" width=\"40px\">801</td>"
+        "<td align=\"right\" width=\"40px\">2</td><td align=\"right\" width=\"40px\">100</td>"
+        "<td align=\"right\" width=\"40px\">1</td><td align=\"right\" width=\"40px\">50</td>"
+        "<td align=\"right\" width=\"40px\">1</td></tr></TABLE></BODY></HTML>"));
+    EXPECT_NE(page6.find("<TH COLSPAN = 2 align=\"center\" style=\"" + kBorders + "border-right: #F3F3F5 1px solid;\">撤卖</TH></TR>"),
+              std::string::npos);
+
+    const std::vector<TTractorRun> runs = {DecodeTractorRun(TractorRecord(20240105, 93005, 2, 9.5f, 12, 100)),
+                                           DecodeTractorRun(TractorRecord(20240105, 131500, 0, 9.75f, 8, 50))};
+    EXPECT_EQ(TractorPage("万科", runs),
+              kHead + kStyle + kBody + Title("【万科】拖拉机单统计列表") + kRule +
+                  "<TABLE border=0 cellspacing=0 cellpadding=2><TR>" + Th("序号") + Th("发生时间") + Th("价格") +
+                  Th("买卖方向") + Th("笔数") + Thl("单位手数") + "</TR>" +
+                  "<TR bgColor=\"#F5F5F5\"><td align=\"center\">1</td><td align=\"center\">2024/01/05 09:30:05</td>"
+                  "<td align=\"center\">9.50</td><td align=\"center\">卖出</td><td align=\"center\">12</td>"
+                  "<td align=\"center\">100</td></TR>"
+                  "<TR bgColor=\"#FFFFFF\"><td align=\"center\">2</td><td align=\"center\">2024/01/05 13:15:00</td>"
+                  "<td align=\"center\">9.75</td><td align=\"center\">买入</td><td align=\"center\">8</td>"
+                  "<td align=\"center\">50</td></TR></TABLE></BODY></HTML>");
+}
+
+TEST(StatPages, TheTractorRankingCountsRunsAndScriptEscapesWhatItPutsInScriptStrings) {
+    const TMarketTractorStatList list = {
+        {2, {TractorRecord(20240105, 93005, 2, 9.5f, 12, 100), TractorRecord(20240105, 131500, 0, 9.75f, 8, 50)}},
+        {1, {TractorRecord(20240104, 100000, 0, 5.0f, 3, 10)}},
+    };
+    const std::string page = MarketTractorPage(list, 2, Lookup);
+    EXPECT_TRUE(page.starts_with("<HTML>\r\n<meta http-equiv=content-type content=\"text/html; charset=gb2312\">\r\n"
+                                 "<script>\r\nvar infoarray = new Array();\r\nfunction comefrom(stock,stockdetail)\r\n{\r\n"
+                                 "this.stock = stock;\r\nthis.stockdetail = stockdetail;\r\n}\r\n"
+                                 "infoarray[0] = new comefrom(\"000002\",\"|2024/01/05 09:30:05|卖出|9.50|12|100|1200\");\r\n"
+                                 "infoarray[1] = new comefrom(\"000002\",\"|2024/01/05 13:15:00|买入|9.75|8|50|400\");\r\n"
+                                 "infoarray[2] = new comefrom(\"600001\",\"|2024/01/04 10:00:00|买入|5.00|3|10|30\");\r\n"
+                                 "function createTable(stockcode, stockname)\r\n"));
+    const std::string tdb = "<td align=\"center\" style=\"" + kBorders + "\">";
+    const std::string tdbl = "<td align=\"center\" style=\"" + kBorders + "border-right: #F3F3F5 1px solid;\">";
+    const std::string second =
+        "<tr onMouseOver=\"this.style.backgroundColor = '#C8D4F7'\"  onMouseOut=\"this.style.backgroundColor = '#ffffff'\" "
+        "bgColor=\"#FFFFFF\"  onclick=\"getStockInfo('600001','A\\x26#39;\\x26lt;B')\" style=\"cursor:hand;\">" +
+        tdb + "2</td>" + tdb + "<A Href=\"stock://600001.1/\">600001</A></td>" + tdb + "A&#39;&lt;B</td>" + tdb + "1</td>" +
+        tdbl + "3</td></tr>\r\n";
+    EXPECT_NE(page.find("</script>\r\n" + kStyle + "<body  OnContextMenu=\"return false;\"> \r\n" + Title("拖拉机单排名") +
+                        DaysSelector(2) + kRule + "<table width=99% border=0 cellspacing=0 cellpadding=2>\r\n"),
+              std::string::npos);
+    EXPECT_NE(page.find("bgColor=\"#F5F5F5\"  onclick=\"getStockInfo('000002','万科')\" style=\"cursor:hand;\">" + tdb +
+                        "1</td>" + tdb + "<A Href=\"stock://000002.2/\">000002</A></td>" + tdb + "万科</td>" + tdb + "2</td>" +
+                        tdbl + "20</td></tr>\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(page.ends_with(second + "</table>\r\n<br>\r\n<span id=\"sonTb\" width=90% style=\"display:none\"/>\r\n"
+                                        "</body>\r\n</HTML>"));
+}
+
+TEST(StatPages, ThePageFileIsGb2312WithEveryLineEndedByCrLf) {
+    EXPECT_EQ(PageFileBytes(""), "");
+    EXPECT_EQ(PageFileBytes("a\r\n万\nb"), "a\r\n" + platform::Utf8ToGb("万") + "\r\nb\r\n");
+    EXPECT_EQ(PageFileBytes("万"), "\xcd\xf2\r\n");
+}
+
+}  // namespace

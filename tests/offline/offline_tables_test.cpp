@@ -1,0 +1,174 @@
+// The offline downloader's tables: module numbers and folders, catalogues, news paging, months.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fundamentals/core/F10Classes.h"
+#include "fundamentals/core/decoders/StockPageFiles.h"
+#include "offline/DownloadRun.h"
+#include "offline/OfflineModules.h"
+#include "offline/OfflineObjects.h"
+
+namespace {
+
+using namespace stashel;
+
+TEST(OfflineModuleTable, NumbersWithoutAFolderGiveNoObjectAndEveryOtherOneDoes) {
+    std::set<int> unused{0, 1, 29, 56, 58, 59, 65, 67, 68, 74, 80, 90};
+    for (int n = 104; n <= 119; ++n) unused.insert(n);
+    for (int n = 189; n <= 255; ++n) unused.insert(n);
+    TOfflineSession session("http://127.0.0.1:1/", nullptr);
+    for (int module = 0; module <= 255; ++module) {
+        const bool expected = !unused.count(module);
+        EXPECT_EQ(FindOfflineModule(module) != nullptr, expected) << module;
+        EXPECT_EQ(OfflineModuleFactory(module, session) != nullptr, expected) << module;
+    }
+}
+
+TEST(OfflineModuleTable, PlansFollowTheModuleKinds) {
+    const struct {
+        int module;
+        TPlanKind plan;
+    } cases[] = {{2, TPlanKind::DateList},  {13, TPlanKind::Single},    {23, TPlanKind::Documents},
+                 {27, TPlanKind::News},     {36, TPlanKind::DataAndDoc}, {37, TPlanKind::DataAndDoc},
+                 {44, TPlanKind::DateList}, {60, TPlanKind::Documents}, {151, TPlanKind::Single},
+                 {166, TPlanKind::DateList}, {175, TPlanKind::Single},  {188, TPlanKind::News}};
+    for (const auto& c : cases) {
+        ASSERT_NE(FindOfflineModule(c.module), nullptr) << c.module;
+        EXPECT_EQ(FindOfflineModule(c.module)->Plan, c.plan) << c.module;
+    }
+}
+
+// A module's files must land where the viewer reads them: every folder the viewer's class table
+// names is taken as it spells it (the statement modules' "2" folders included), the pages built
+// so far read exactly the module's folder, and only folders the viewer's tables do not name yet
+// (news channels, pages still to come) keep the module table's own name.
+TEST(OfflineModuleTable, EveryModuleFolderIsTheViewersFolder) {
+    std::set<std::string> viewer;
+    for (const auto& row : f10::F10ClassFolders()) viewer.insert(std::string(row.Folder));
+    auto inViewer = [&](std::string folder) {
+        if (viewer.count(folder)) return true;
+        // The convertible-bond area reuses the share classes.
+        if (folder.starts_with("Debt/ZZ/")) return viewer.count("Stock/" + folder.substr(8)) > 0;
+        return false;
+    };
+    const std::set<std::string> notYetInViewer{
+        "Stock/GLWL", "Stock/NEWS", "Stock/COMMENT", "Fund/NEWS", "Debt/GZ/NEWS", "Debt/QZ/NEWS", "Debt/HG/NEWS",
+        "Debt/ZZ/NEWS", "Debt/ZZ/COMMENT", "Debt/ZZ/ZQGY", "Index/JJCX", "Index/ZXCX"};
+    for (const auto& module : OfflineModules()) {
+        const std::string folder(module.Folder);
+        if (module.Plan == TPlanKind::News && folder.starts_with("Index/")) continue;  // each channel its own folder
+        EXPECT_TRUE(inViewer(folder) || notYetInViewer.count(folder)) << int(module.Module) << " " << folder;
+        // A folder the viewer spells otherwise (any case, or without its "2") would be a second copy.
+        for (const std::string& other : viewer) {
+            std::string a = folder, b = other;
+            std::transform(a.begin(), a.end(), a.begin(), ::toupper);
+            std::transform(b.begin(), b.end(), b.begin(), ::toupper);
+            if (a == b || a + "2" == b) {
+                EXPECT_EQ(folder, other) << int(module.Module);
+            }
+        }
+    }
+    const struct {
+        int module;
+        f10::TModuleFiles files;
+    } pages[] = {{13, f10::ProfileFiles()},        {4, f10::ManagersFiles()},
+                 {14, f10::DividendsFiles()},      {7, f10::ResultsFiles()},
+                 {86, f10::ManagersFiles("Debt/ZZ")}, {93, f10::DividendsFiles("Debt/ZZ")},
+                 {92, f10::ResultsFiles("Debt/ZZ")}};
+    for (const auto& page : pages) EXPECT_EQ(FindOfflineModule(page.module)->Folder, page.files.Folder) << page.module;
+    EXPECT_EQ(FindOfflineModule(16)->Folder, "Stock/ZCFZ2");
+    EXPECT_EQ(FindOfflineModule(17)->Folder, "Stock/LRFP2");
+    EXPECT_EQ(FindOfflineModule(18)->Folder, "Stock/XJLL2");
+}
+
+std::vector<int> Leaves(TCataloguePage page, std::string_view group = {}) {
+    std::vector<int> modules;
+    const TCatalogue catalogue = CatalogueOf(page);
+    int groupDepth = 0;
+    bool inside = group.empty();
+    for (const auto& row : catalogue.Rows) {
+        if (!group.empty()) {
+            if (row.Caption == group) {
+                inside = true;
+                groupDepth = row.Depth;
+                continue;
+            }
+            if (inside && row.Depth <= groupDepth) inside = false;
+        }
+        if (inside && row.Module != 0) modules.push_back(row.Module);
+    }
+    return modules;
+}
+
+TEST(OfflineCatalogues, LeavesComeInTreeOrderAndEveryLeafHasAPlan) {
+    EXPECT_EQ(CatalogueOf(TCataloguePage::Stock).Root, "个股档案下载");
+    EXPECT_EQ(Leaves(TCataloguePage::Stock),
+              (std::vector<int>{13, 3, 2, 5, 6, 7, 14, 15, 16, 17, 18, 23, 24, 25, 27, 28}));
+    std::vector<int> data;
+    for (int m = 151; m <= 170; ++m) data.push_back(m);
+    EXPECT_EQ(Leaves(TCataloguePage::Index, "数据资讯"), data);
+    EXPECT_EQ(Leaves(TCataloguePage::Fund), (std::vector<int>{35, 44, 54, 32, 39, 49, 50, 30, 40, 51, 52, 53}));
+    // "基金分红" is a leaf at group level; the fund page offers no money-market yield module.
+    const auto fund = CatalogueOf(TCataloguePage::Fund).Rows;
+    const auto dividends = std::find_if(fund.begin(), fund.end(), [](const auto& r) { return r.Module == 39; });
+    EXPECT_EQ(dividends->Depth, 1);
+    for (auto page : {TCataloguePage::DebtGZ, TCataloguePage::DebtQZ, TCataloguePage::DebtHG, TCataloguePage::DebtZZ})
+        EXPECT_TRUE(CatalogueOf(page).Rows.empty());
+    for (auto page : {TCataloguePage::Index, TCataloguePage::Stock, TCataloguePage::Fund})
+        for (int module : Leaves(page)) EXPECT_NE(FindOfflineModule(module), nullptr) << module;
+}
+
+TEST(OfflineNewsPaging, PeriodsTakeTheirWeeksMonthsOrYears) {
+    std::vector<int> weeks;
+    for (int y : {2007, 2008, 2009, 2010})
+        for (int w = 1; w <= 53; ++w) weeks.push_back(y * 100 + w);
+    auto range = [](int from, int to) {
+        std::vector<int> pages{1};
+        for (int k = from; k <= to; ++k) pages.push_back(k);
+        return pages;
+    };
+    const std::vector<int> years{200701, 200712, 200801, 200812, 200852, 200901};
+    const struct {
+        int module, period, mode;
+        const std::vector<int>* keys;
+        std::vector<int> pages;
+    } cases[] = {
+        {130, 200803, 1, &weeks, range(200809, 200814)},
+        {130, 200811, 1, &weeks, range(200844, 200848)},
+        // The last days of December 2008 lie in week 1 of 2009, the first of January 2010 in
+        // week 53 of 2009: each month keeps to the weeks of its own year.
+        {130, 200812, 1, &weeks, range(200849, 200852)},
+        {130, 201001, 1, &weeks, range(201001, 201004)},
+        {130, 200803, 2, &weeks, {1, 200803}},
+        {130, 200803, 0, &weeks, {1}},
+        {27, 2008, 1, &years, {1, 200801, 200812, 200852}},
+        {53, 2007, 2, &years, {1, 200701, 200712}},
+        {27, 2008, 4, &years, {1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NewsPages(c.module, c.period, c.mode, *c.keys), c.pages) << c.module << " " << c.period << " " << c.mode;
+}
+
+TEST(OfflineRunTexts, MonthRangesAndEndMessages) {
+    EXPECT_EQ(MonthRange(200711, 200802), (std::vector<int>{200711, 200712, 200801, 200802}));
+    EXPECT_EQ(MonthRange(200802, 200711), (std::vector<int>{200711, 200712, 200801, 200802}));
+    EXPECT_EQ(MonthRange(200803, 200803), (std::vector<int>{200803}));
+
+    const struct {
+        TRunResult result;
+        const char* text;
+    } cases[] = {
+        {{0, false, false, 0}, "没有选择下载项"},
+        {{2, false, false, 0}, "数据下载完成"},
+        {{2, true, false, 3}, "数据下载已中止"},
+        {{2, false, false, 3}, "数据下载未完成：3个文件下载失败"},
+        {{2, false, true, 0}, "数据下载未完成：1个文件下载失败"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EndMessage(c.result), c.text);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The alert monitor and the keyboard menu page in the program started as main() starts it,
+// against the simulated servers: "盘中出击" brings up the monitor, which lists the day's alerts
+// and takes a new alert of the next request into its bar; the classic style opens the keyboard
+// menu, whose index page opens an index's chart. Pictures go to $VELMORA_PICTURES_DIR (default:
+// the test's root folder).
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+
+#include "common/InnerCode.h"
+#include "common/SetwellCenter.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/hub/level2lists/Level2ListService.h"
+#include "quote/hub/store/UserProfile.h"
+#include "quote/hub/tables/BrowseList.h"
+#include "quote/lists/alerts/AlertListModel.h"
+#include "quote/lists/alerts/AlertMonitor.h"
+#include "quote/lists/alerts/AlertMonitorFeature.h"
+#include "quote/lists/alerts/AlertSound.h"
+#include "quote/lists/keyboardmenu/KeyboardMenuView.h"
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/MainWindow.h"
+#include "quote/shell/ProgramStart.h"
+#include "shell/ProgramOnSimulators.h"
+#include "shell/ShellTestSupport.h"
+#include "tools/sim/MarketHandlers.h"
+#include "tools/sim/MarketServer.h"
+#include "tools/sim/http/HttpSimServer.h"
+
+namespace {
+
+using namespace velmora;
+using namespace std::chrono_literals;
+
+class ListsAgainstSimulator : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(temp_.isValid());
+        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
+        cwd_ = std::filesystem::current_path();
+        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
+        sim::RegisterMarketHandlers(market_, sample_);
+        TDataCenterTimes times;
+        times.LoginWait = 700ms;
+        SetDataCenterTimes(times);
+    }
+    void TearDown() override {
+        program_.reset();
+        http_.reset();
+        SetDataCenterTimes({});
+        common::CreateSetwellCenterObject()->SetUserNumber(0);
+        std::filesystem::current_path(cwd_);
+        qunsetenv("TMPDIR");
+        ShellTest::TearDown();
+    }
+
+    // Starts the program as main() does against the simulators and presses "登录"; `preferences`
+    // adds lines to the configuration's section Preferences.
+    void StartAndLogIn(const std::string& preferences = {}) {
+        shelltest::WriteSimSettings(root_, market_.Port(), *http_);
+        if (!preferences.empty()) std::ofstream(root_ / "System" / "Setwell.ini", std::ios::app) << "[Preferences]\n" << preferences;
+        GetControlCenter()->SetLogoutWait(200ms);
+        ASSERT_TRUE(PrepareLocalStore());
+        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
+        ASSERT_NE(program_->MainWindow(), nullptr);
+        ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
+        TfrmMain& window = *program_->MainWindow();
+        window.setWindowState(Qt::WindowNoState);
+        window.setGeometry(0, 0, 1024, 768);
+    }
+    void Save(const QImage& image, const std::string& name) const {
+        const QByteArray folder = qgetenv("VELMORA_PICTURES_DIR");
+        const std::filesystem::path dir = folder.isEmpty() ? root_ : std::filesystem::path(folder.toStdString());
+        EXPECT_TRUE(image.save(QString::fromStdString((dir / name).string()))) << name;
+    }
+    static std::int32_t LatestTime() {
+        std::int32_t latest = 0;
+        for (const TAlertStock& alert : GetDataCenter()->Level2Lists().GetUnusualStocks()) latest = std::max(latest, alert.time);
+        return latest;
+    }
+
+    QTemporaryDir temp_;
+    std::filesystem::path cwd_;
+    sim::SampleMarket sample_;
+    sim::MarketServer market_;
+    std::unique_ptr<sim::HttpSimServer> http_;
+    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
+                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
+    std::unique_ptr<TProgramStart> program_;
+};
+
+TEST_F(ListsAgainstSimulator, TheAlertMonitorListsTheDaysAlertsAndTakesANewOneIntoItsBar) {
+    StartAndLogIn();
+    ASSERT_TRUE(TUserProfile().SetAdvStockSound(true));
+    TfrmMain& window = *program_->MainWindow();
+    TLevel2ListService& lists = GetDataCenter()->Level2Lists();
+    ASSERT_EQ(AlertMonitor(), nullptr);
+    window.Action(QStringLiteral("actAttack"))->trigger();  // "盘中出击"
+    TfrmAdvStocks* monitor = AlertMonitor();
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_TRUE(monitor->isVisible());
+    EXPECT_EQ(monitor->windowTitle(), QString::fromUtf8("盘中监控系统"));
+
+    // Showing asked for the first alerts; "显示全部内容" lists what arrived.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return lists.NextAlertNumber() > 0; }, 10000));
+    QTest::mouseClick(monitor->ShowAllButton(), Qt::LeftButton);
+    // The merge timer takes what arrived into the list and the bar.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        const std::size_t held = lists.GetUnusualStocks().size();
+        return held > 0 && static_cast<std::size_t>(monitor->Model().rowCount()) == held &&
+               monitor->BarLabel(0)->text().toStdString() == AlertTimeText(LatestTime());
+    }, 10000));
+    const QString firstBar = monitor->BarLabel(0)->text();
+    EXPECT_NE(monitor->BarLabel(2)->text(), "------");
+    ASSERT_NE(AlertMonitorSound(), nullptr);
+    // The first security in the bar, with the sound on.
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return AlertMonitorSound()->Plays() >= 1; }, 10000));
+    // The sound file of the program's root folder, whatever the current folder.
+    const std::filesystem::path sound = AlertMonitorSound()->File();
+    EXPECT_EQ(sound.filename(), "alert.dat");
+    EXPECT_EQ(std::filesystem::weakly_canonical(sound.parent_path()), std::filesystem::weakly_canonical(root_ / "System"));
+    monitor->resize(300, 617);
+    Save(monitor->grab().toImage(), "alert-monitor-day.png");
+
+    // The next request brings later alerts: the merge timer takes the latest into the bar.
+    const std::int32_t before = lists.NextAlertNumber();
+    monitor->RequestTimer().setInterval(20);
+    monitor->MergeTimer().setInterval(20);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return lists.NextAlertNumber() > before; }, 10000));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return monitor->BarLabel(0)->text().toStdString() == AlertTimeText(LatestTime()); },
+                                        10000));
+    EXPECT_NE(monitor->BarLabel(0)->text(), firstBar);
+
+    // A view's activation hides it; its own requests stop while hidden.
+    GetControlCenter()->Execute({.id = TCommandId::HideAlertMonitor});
+    EXPECT_FALSE(monitor->isVisible());
+}
+
+TEST_F(ListsAgainstSimulator, DISABLED_TheClassicStyleOpensTheKeyboardMenuWhoseIndexPageOpensAChart) {
+    StartAndLogIn("ClassicStyle=1\n");
+    TControlCenter& center = *GetControlCenter();
+    EXPECT_EQ(center.CurrentView(), cwtDosMenu);
+    auto* menu = dynamic_cast<TfrmDosMenu*>(center.View(cwtDosMenu));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(program_->MainWindow()->MdiArea()->activeSubWindow()->widget(), menu);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return menu->isVisible() && menu->width() > 400; }));
+    EXPECT_TRUE(menu->Menu().OnRoot());
+    Save(menu->grab().toImage(), "keyboard-menu-client.png");
+
+    QTest::keyClick(menu, Qt::Key_Return);  // "1、大盘分析"
+    EXPECT_EQ(menu->Menu().Title(), "大盘分析");
+    for (int i = 0; i < 8; ++i) QTest::keyClick(menu, Qt::Key_Down);
+    Save(menu->grab().toImage(), "keyboard-menu-client-indexes.png");
+    QTest::keyClick(menu, Qt::Key_Return);  // "9、深证成份指数"
+    EXPECT_EQ(center.CurrentView(), cwtGraph);
+    EXPECT_EQ(GetDataCenter()->Browse().CurrentSecurity(), common::kShenzhenComponentIndex);
+}
+
+}  // namespace

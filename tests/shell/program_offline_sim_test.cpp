@@ -1,0 +1,177 @@
+// The offline downloader started from the program's menu, as main() wires it, against the HTTP
+// test server: a run for three shares and two modules, then F9 without a server shows the pages
+// from the cache.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "common/F10CachePaths.h"
+#include "common/InnerCode.h"
+#include "common/SetwellCenter.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/hub/tables/BrowseList.h"
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/MainWindow.h"
+#include "quote/shell/ProgramStart.h"
+#include "quote/shell/fundamentals/FundamentalsHost.h"
+#include "shell/ProgramOnSimulators.h"
+#include "shell/ShellTestSupport.h"
+#include "tools/sim/MarketHandlers.h"
+#include "tools/sim/MarketServer.h"
+#include "tools/sim/http/HttpSimServer.h"
+#include "tools/sim/http/SampleF10Files.h"
+
+namespace {
+
+using namespace velmora;
+using namespace std::chrono_literals;
+
+class OfflineDownloaderAgainstSimulator : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(temp_.isValid());
+        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
+        cwd_ = std::filesystem::current_path();
+        for (const auto& s : sample_.Securities())
+            if (s.market == 1 && s.kind == common::kKindAShare && codes_.size() < 3 && s.code != "600000")
+                codes_.push_back(s.code);
+        codes_.insert(codes_.begin() + 1, "600000");
+        codes_.resize(3);
+        sim::WriteSampleF10Files(sample_, root_ / "web", codes_);
+        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
+        sim::RegisterMarketHandlers(market_, sample_);
+        TDataCenterTimes times;
+        times.LoginWait = 700ms;
+        SetDataCenterTimes(times);
+    }
+    void TearDown() override {
+        program_.reset();
+        http_.reset();
+        SetDataCenterTimes({});
+        common::CreateSetwellCenterObject()->SetUserNumber(0);
+        std::filesystem::current_path(cwd_);
+        qunsetenv("TMPDIR");
+        ShellTest::TearDown();
+    }
+    QWidget* KeyTarget() const {
+        TfrmMain& window = *program_->MainWindow();
+        QMdiSubWindow* sub = window.MdiArea()->activeSubWindow();
+        return sub && sub->widget() ? sub->widget() : static_cast<QWidget*>(&window);
+    }
+    static QWidget* Shown(const char* name) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QLatin1String(name)) return w;
+        return nullptr;
+    }
+    static QString Cell(const QWidget& stock, const char* list, int row, int column) {
+        for (QTreeWidget* l : stock.findChildren<QTreeWidget*>(list))
+            if (l->isVisible() && row < l->topLevelItemCount()) return l->topLevelItem(row)->text(column);
+        return {};
+    }
+
+    // Clicks a node of the stock form's module tree.
+    static void ClickTree(const QWidget& stock, const char* caption) {
+        auto* tree = stock.findChild<QWidget*>("RzSizePanel")->findChild<QTreeWidget*>();
+        ASSERT_NE(tree, nullptr);
+        const auto nodes = tree->findItems(QString::fromUtf8(caption), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(nodes.isEmpty()) << caption;
+        tree->scrollToItem(nodes.front());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(nodes.front()).center());
+    }
+
+    QTemporaryDir temp_;
+    std::filesystem::path cwd_;
+    sim::SampleMarket sample_;
+    sim::MarketServer market_;
+    std::unique_ptr<sim::HttpSimServer> http_;
+    std::vector<std::string> codes_;
+    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
+                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
+    std::unique_ptr<TProgramStart> program_;
+};
+
+TEST_F(OfflineDownloaderAgainstSimulator, TheMenuRunFillsTheCacheThatF9ReadsWithoutAServer) {
+    shelltest::WriteSimSettings(root_, market_.Port(), *http_);
+    GetControlCenter()->SetLogoutWait(200ms);
+    ASSERT_TRUE(PrepareLocalStore());
+    ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
+    ASSERT_TRUE(shelltest::ProcessUntil([] { return common::CreateSetwellCenterObject()->GetOnline(); }, 30000));
+    TfrmMain& window = *program_->MainWindow();
+    auto* menuEntry = window.findChild<QAction*>("actDownInfo");
+    ASSERT_NE(menuEntry, nullptr);
+
+    // The window is modal: a timer plays the user while the menu entry's call runs.
+    QStringList messages;
+    bool started = false, closed = false;
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(Shown("OfflineMessage"))) {
+            messages << box->text();
+            box->button(QMessageBox::Ok)->click();
+            return;
+        }
+        QWidget* form = Shown("TfrmOfflineMain");
+        if (!form) return;
+        if (!started) {
+            form->findChild<QTabWidget*>("pageModules")->setCurrentIndex(1);
+            auto* tree = form->findChild<QTreeWidget*>("ctStockCatalogs");
+            for (const char* caption : {"公司概况", "业绩状况"})
+                tree->findItems(QString::fromUtf8(caption), Qt::MatchExactly | Qt::MatchRecursive).front()->setCheckState(0, Qt::Checked);
+            auto* list = form->findChild<QListWidget*>("ListStockCode");
+            for (int row = 0; row < list->count(); ++row)
+                for (const auto& code : codes_)
+                    if (list->item(row)->text().startsWith(QString::fromStdString(code + " "))) list->item(row)->setSelected(true);
+            if (const QByteArray folder = qgetenv("VELMORA_PICTURES_DIR"); !folder.isEmpty())
+                form->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/offline-downloader.png"));
+            started = true;
+            form->findChild<QPushButton*>("btnStartDownload")->click();
+        } else if (!messages.isEmpty() && !closed) {
+            closed = true;
+            form->findChild<QPushButton*>("btnClose")->click();
+        }
+    });
+    user.start();
+    menuEntry->trigger();
+    user.stop();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(messages, QStringList{"数据下载完成"});
+    for (const auto& code : codes_) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(common::F10CacheFile("Stock/GSGK/" + code + "/" + code + "_General.F10"))) << code;
+        EXPECT_TRUE(std::filesystem::is_regular_file(common::F10CacheFile("Stock/YJZK/" + code + "/" + code + "_Profits.F10"))) << code;
+    }
+
+    // Without the server, F9 shows the downloaded pages of 600000.
+    http_->Stop();
+    QTest::keyClicks(KeyTarget(), "600000");
+    QTest::keyClick(KeyTarget(), Qt::Key_Return);
+    const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == pufa; }, 30000));
+    QTest::keyClick(KeyTarget(), Qt::Key_F9);
+    auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
+    ASSERT_NE(f10, nullptr);
+    QWidget* stock = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        stock = f10->Panel()->findChild<QWidget*>("TStockFrm");
+        return stock && stock->isVisible() && stock->findChild<QAbstractButton*>("btnGSGK");
+    }, 30000));
+    stock->findChild<QAbstractButton*>("btnGSGK")->click();
+    const QString name = QString::fromStdString(sample_.Find("600000", 1)->name);
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLStock1", 0, 1) == name; }, 30000));
+    ClickTree(*stock, "业绩状况");
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLProfits", 0, 0) == QStringLiteral("2024年三季报"); }, 30000));
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The composite ranking and the two Level-2 statistics windows as the program starts them, against
+// the simulated market server on 127.0.0.1 (logging in switches Level-2 on).
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "common/SetwellCenter.h"
+#include "platform/GbText.h"
+#include "quote/charts/technical/TechParam.h"
+#include "quote/charts/window/ChartHost.h"
+#include "quote/charts/window/ChartWindow.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/hub/level2lists/Level2ListService.h"
+#include "quote/hub/store/UserProfile.h"
+#include "quote/hub/tables/BrowseList.h"
+#include "quote/hub/tables/SecurityTables.h"
+#include "quote/lists/ranking/RankingWindow.h"
+#include "quote/lists/statistics/Level2NowWindow.h"
+#include "quote/lists/statistics/Level2StatWindow.h"
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/MainWindow.h"
+#include "quote/shell/ProgramStart.h"
+#include "shell/ProgramOnSimulators.h"
+#include "shell/ShellTestSupport.h"
+#include "tools/sim/MarketDay.h"
+#include "tools/sim/MarketHandlers.h"
+#include "tools/sim/MarketServer.h"
+#include "tools/sim/SampleLevel2Lists.h"
+#include "tools/sim/http/HttpSimServer.h"
+
+namespace {
+
+using namespace velmora;
+using namespace std::chrono_literals;
+
+class ProgramListsAgainstSimulator : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(temp_.isValid());
+        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
+        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
+        sim::RegisterMarketHandlers(market_, sample_);
+    }
+    void TearDown() override {
+        program_.reset();
+        http_.reset();
+        common::CreateSetwellCenterObject()->SetUserNumber(0);
+        qunsetenv("TMPDIR");
+        ShellTest::TearDown();
+    }
+    void StartAndLogIn() {
+        shelltest::WriteSimSettings(root_, market_.Port(), *http_);
+        GetControlCenter()->SetLogoutWait(200ms);
+        ASSERT_TRUE(PrepareLocalStore());
+        // The indicator parameters the program installs: without them the chart window is a
+        // placeholder that says the file is missing.
+        const std::filesystem::path installed =
+            std::filesystem::path(VELMORA_PROGRAM).parent_path() / "System" / "techparam.cfg";
+        std::filesystem::copy_file(installed, root_ / "System" / "techparam.cfg",
+                                   std::filesystem::copy_options::overwrite_existing);
+        charts::TTechParamFactory::Reset();
+        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
+        ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
+        TDataCenter& hub = *GetDataCenter();
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            auto lock = hub.Tables().Lock();
+            return hub.Tables().StockCount() > 0;
+        }));
+    }
+    // Pictures for the README when the pictures script asks for them.
+    static void KeepPicture(QWidget& widget, const char* name) {
+        const QByteArray folder = qgetenv("VELMORA_PICTURES_DIR");
+        if (!folder.isEmpty()) widget.grab().save(QString::fromLocal8Bit(folder) + "/" + name);
+    }
+
+    sim::SampleMarket sample_;
+    sim::MarketServer market_;
+    sim::SampleLevel2Lists lists_{std::make_shared<const sim::MarketDay>(sample_)};
+    std::unique_ptr<sim::HttpSimServer> http_;
+    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
+                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
+    std::unique_ptr<TProgramStart> program_;
+    QTemporaryDir temp_;
+};
+
+// "81" typed: the pop-up shows the simulator's Shanghai A-share page; with the preference set,
+// "83" shows the embedded page of Shenzhen.
+TEST_F(ProgramListsAgainstSimulator, TheRankingCommandsShowTheServersRankingPages) {
+    StartAndLogIn();
+    TControlCenter& cc = *GetControlCenter();
+    TDataCenter& hub = *GetDataCenter();
+    cc.ShowRanking("81");
+    auto* popup = dynamic_cast<TfrmPopup8183*>(cc.RankingPopup());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->windowTitle(), QStringLiteral("沪市A股综合排名"));
+    EXPECT_TRUE(popup->RefreshTimer().isActive());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.Level2Lists().GetRankingBlock(81) != TRankingPageBlock{}; }, 10000));
+    const TRankingPage page = DecodeRankingPage(hub.Level2Lists().GetRankingBlock(81));
+    const sim::SampleLevel2Lists::Entry& top = lists_.RankingPage(81)[0][0];
+    EXPECT_EQ(page[0][0].code, top.security->InnerCode());
+    // Row 0 of panel 0 (kind 1) paints the first gainer's name: press it, Enter selects it.
+    popup->resize(614, 422);
+    const QImage image = popup->grab().toImage();
+    EXPECT_GT(shelltest::CountColor(image, QRect(0, 0, 200, 140), theme_->Colors()[14]) +
+                  shelltest::CountColor(image, QRect(0, 0, 200, 140), theme_->Colors()[16]), 0);
+    KeepPicture(*popup, "ranking-popup.png");
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return hub.Browse().CurrentSecurity() == top.security->InnerCode(); }));
+    QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_FALSE(popup->RefreshTimer().isActive());
+
+    hub.UserProfile().SetIsFlat8183(true);
+    cc.ShowRanking("83");
+    auto* embedded = dynamic_cast<TfrmChart*>(cc.View(cwtChart));
+    ASSERT_NE(embedded, nullptr);
+    EXPECT_EQ(cc.CurrentView(), cwtChart);
+    EXPECT_EQ(embedded->Page(), 83);
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return hub.Level2Lists().GetRankingBlock(83) != TRankingPageBlock{}; }, 10000));
+    KeepPicture(*embedded, "ranking-page.png");
+}
+
+// The Level-2 strip's statistics tab opens "Level-2统计数据" with its tabs filled from the lists.
+TEST_F(ProgramListsAgainstSimulator, TheLevel2StripOpensTheStatisticsWindowFilledFromTheServer) {
+    StartAndLogIn();
+    TControlCenter& cc = *GetControlCenter();
+    const std::int64_t code = sample_.Find("600000", 1)->InnerCode();
+    cc.SelectSecurity(code);
+    cc.Execute({.id = TCommandId::ShowMinuteChart, .code = code});
+    auto* chart = dynamic_cast<TfrmGraph*>(cc.View(cwtGraph));
+    ASSERT_NE(chart, nullptr);
+    chart->grab();  // lays the strip out
+    TLevel2Window& strip = chart->Holder().Level2Strip();
+    const TRect tab = strip.Tabs().TabRects(TLevel2Window::kStatTab).Tab;
+    strip.MouseDown(TMouseButton::mbLeft, {}, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+    auto* window = dynamic_cast<TfrmLevel2Now*>(strip.StatWindow());
+    ASSERT_NE(window, nullptr) << "the strip opened a stand-in";
+    EXPECT_TRUE(window->isVisible());
+    // The industry list comes with the fourth refresh: four timer rounds at most.
+    for (int round = 0; round < 4 && window->IndustryList().topLevelItemCount() == 0; ++round) {
+        window->TimerTick();
+        shelltest::ProcessUntil([&] { return window->IndustryList().topLevelItemCount() > 0; }, 3000);
+    }
+    ASSERT_EQ(window->IndustryList().topLevelItemCount(), 22);
+    EXPECT_EQ(window->IndustryList().currentItem()->text(0), QStringLiteral("农、林、牧、渔业"));
+    for (int tab = TfrmLevel2Now::kActivityTab; tab <= TfrmLevel2Now::kHighRateTab; ++tab) {
+        window->Header().setCurrentIndex(tab);
+        QTreeWidget* list = tab == TfrmLevel2Now::kActivityTab ? &window->ActivityList()
+                            : tab == TfrmLevel2Now::kBigDealTab ? &window->BigDealList()
+                                                                : &window->HighRateList();
+        EXPECT_TRUE(shelltest::ProcessUntil([&] { return list->topLevelItemCount() > 0; }, 10000)) << tab;
+        EXPECT_FALSE(list->topLevelItem(0)->text(1).isEmpty());
+    }
+    EXPECT_EQ(window->ActivityList().topLevelItemCount(), int(lists_.ActiveStocks(0).size()));
+    window->Header().setCurrentIndex(TfrmLevel2Now::kActivityTab);
+    KeepPicture(*window, "level2-statistics.png");
+    // The strip's button closes it again.
+    strip.MouseDown(TMouseButton::mbLeft, {}, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// "数据统计" from the main menu: page 5 from the server, and a click on a row shows its runs.
+TEST_F(ProgramListsAgainstSimulator, DISABLED_TheStatisticsPagesShowTheTractorRankingAndARowsDetails) {
+    StartAndLogIn();
+    TControlCenter& cc = *GetControlCenter();
+    QAction* action = program_->MainWindow()->Action(QStringLiteral("actLevel2Stat"));
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    auto* pages = dynamic_cast<TfrmLevel2Stat*>(cc.Level2StatWindow());
+    ASSERT_NE(pages, nullptr);
+    EXPECT_TRUE(pages->isVisible());
+    EXPECT_TRUE(pages->windowFlags() & Qt::WindowStaysOnTopHint);
+    pages->Item(6).click();  // "拖拉机单前10名"
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return pages->Page() == 5; }, 10000));
+    IStatPageBrowser& browser = pages->Browser();
+    const auto script = [&](const QString& js) {
+        QVariant result;
+        bool done = false;
+        browser.RunScript(js, [&](const QVariant& value) { result = value, done = true; });
+        shelltest::ProcessUntil([&] { return done; }, 10000);
+        return result;
+    };
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        return script(QStringLiteral("document.querySelectorAll('tr[onclick]').length")).toInt() > 0;
+    }, 20000));
+    EXPECT_EQ(script(QStringLiteral("document.getElementsByTagName('b')[0].textContent")).toString(), QStringLiteral("拖拉机单排名"));
+    // A click on the first ranking row shows its runs under the ranking.
+    script(QStringLiteral("document.querySelector('tr[onclick]').click()"));
+    const QString caption = script(QStringLiteral("document.getElementById('sonTb').getElementsByTagName('caption')[0].textContent")).toString();
+    const auto tractors = lists_.MarketTractors(5);
+    const auto& first = tractors.front();
+    EXPECT_EQ(caption, QStringLiteral("【") + QString::fromStdString(first.first->name) +
+                           QStringLiteral("】拖拉机单明细"));
+    // Its head and one row per run of that stock.
+    EXPECT_EQ(script(QStringLiteral("document.getElementById('sonTb').getElementsByTagName('tr').length")).toInt(),
+              1 + int(first.second.size()));
+    KeepPicture(*pages, "level2-statistics-pages.png");
+    // The code link selects the stock (the navigation is the window's, never followed).
+    script(QStringLiteral("document.querySelector(\"a[href^='stock://']\").click()"));
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == first.first->InnerCode(); }, 10000));
+    EXPECT_EQ(pages->Page(), 5);
+}
+
+}  // namespace
