@@ -165,7 +165,7 @@ TEST_F(ProgramListsAgainstSimulator, TheLevel2StripOpensTheStatisticsWindowFille
 }
 
 // "数据统计" from the main menu: page 5 from the server, and a click on a row shows its runs.
-TEST_F(ProgramListsAgainstSimulator, DISABLED_TheStatisticsPagesShowTheTractorRankingAndARowsDetails) {
+TEST_F(ProgramListsAgainstSimulator, TheStatisticsPagesShowTheTractorRankingAndARowsDetails) {
     StartAndLogIn();
     TControlCenter& cc = *GetControlCenter();
     QAction* action = program_->MainWindow()->Action(QStringLiteral("actLevel2Stat"));

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QMenu>
 #include <QPointer>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
@@ -26,6 +27,11 @@ struct TBrowserSettings {
     ContextMenu contextMenu = ContextMenu::Browser;
     bool textSelection = true;
     bool scrollBars = true;
+    // Link schemes the window handles itself in onBeforeNavigate (e.g. "stock"): every navigation
+    // to them reaches the hook, whether a person or the page's script follows the link, and none
+    // is ever followed or handed to the desktop. Such a window follows no other scheme the engine
+    // does not load itself.
+    QStringList ownSchemes;
 };
 
 // A web view wrapped for the windows that show pages: the style sheet injected into every page,

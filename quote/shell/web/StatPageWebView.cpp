@@ -6,17 +6,19 @@
 namespace velmora {
 namespace {
 
-// The pages forbid the context menu themselves; the browser shows none either.
-TBrowserSettings WithoutContextMenu() {
+// The pages forbid the context menu themselves; the browser shows none either. Their links to a
+// stock and to a day count are the window's, also when the page's script follows them.
+TBrowserSettings StatPageSettings() {
     TBrowserSettings settings;
     settings.contextMenu = TBrowserSettings::ContextMenu::None;
+    settings.ownSchemes = {QStringLiteral("stock"), QStringLiteral("zorvc")};
     return settings;
 }
 
 class TStatPageWebView : public IStatPageBrowser {
 public:
     explicit TStatPageWebView(QWidget* parent)
-        : host_(new TBrowserHost(parent, WithoutContextMenu())) {
+        : host_(new TBrowserHost(parent, StatPageSettings())) {
         host_->onBeforeNavigate = [this](const QUrl& url, bool& cancel) {
             cancel = OnBeforeNavigate && OnBeforeNavigate(url.toString());
         };

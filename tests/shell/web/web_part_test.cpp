@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "quote/shell/browser/BrowserHost.h"
 #include "quote/shell/browser/WebPart.h"
@@ -157,6 +158,33 @@ TEST_F(WebPartTest, APageCoveredBeforeItsFirstLoadStillLoadsOnceInFront) {
     EXPECT_TRUE(ProcessUntil([&] { return host->Title() == QStringLiteral("First"); }));
     EXPECT_TRUE(ProcessUntil([&] { return host->Seen(); }));
     EXPECT_TRUE(host->View()->isVisible());
+}
+
+// A window's own link schemes reach its hook also when the page's script follows the link (the
+// engine alone asks only about links a person clicked); neither they nor any other scheme the
+// engine does not load is ever followed there.
+TEST_F(WebPartTest, TheWindowsOwnLinksReachItsHookWhoeverFollowsThem) {
+    std::ofstream(std::filesystem::path(dir_.path().toStdString()) / "links.html")
+        << "<html><head><title>Links</title></head><body><a id=\"own\" href=\"Stock://600000.1/\">a</a>"
+           "<a id=\"other\" href=\"other://x\">b</a></body></html>";
+    TBrowserSettings settings;
+    settings.ownSchemes = {QStringLiteral("stock")};
+    TBrowserHost host(nullptr, settings);
+    std::vector<QString> asked;
+    host.onBeforeNavigate = [&](const QUrl& url, bool&) { asked.push_back(url.toString()); };  // cancels nothing
+    host.resize(400, 300);
+    host.show();
+    const QUrl page(QString::fromStdString(http_->Url("/links.html")));
+    host.Navigate(page);
+    ASSERT_TRUE(ProcessUntil([&] { return host.Title() == QStringLiteral("Links"); }));
+    for (const char* link : {"own", "other"}) {
+        asked.clear();
+        host.RunScript(QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(link)), {});
+        ASSERT_TRUE(ProcessUntil([&] { return !asked.empty(); })) << link;
+        EXPECT_EQ(asked.front(), QLatin1String(link) == QLatin1String("own") ? QStringLiteral("stock://600000.1/")
+                                                                              : QStringLiteral("other://x"));
+        EXPECT_EQ(host.Url(), page) << link;
+    }
 }
 
 }  // namespace

@@ -32,21 +32,38 @@ void ShareOpenGLContexts() {
     qt_gl_set_global_share_context(shared);
 }
 
+// The schemes the engine loads itself; any other goes to the desktop when followed.
+bool EngineScheme(const QString& scheme) {
+    static const QStringList kSchemes = {QStringLiteral("http"),  QStringLiteral("https"), QStringLiteral("file"),
+                                         QStringLiteral("about"), QStringLiteral("data"),  QStringLiteral("blob"),
+                                         QStringLiteral("qrc")};
+    return kSchemes.contains(scheme);
+}
+
 // The page that asks the host before each main-frame navigation.
 class TBrowserPage : public QWebEnginePage {
 public:
-    TBrowserPage(TBrowserHost& host, QObject* parent) : QWebEnginePage(parent), host_(host) {}
+    TBrowserPage(TBrowserHost& host, const TBrowserSettings& settings, QObject* parent)
+        : QWebEnginePage(parent), host_(host), ownSchemes_(settings.ownSchemes) {
+        for (QString& scheme : ownSchemes_) scheme = scheme.toLower();
+        // The engine asks about a scheme it does not load only when a person followed the link;
+        // the window's own links are the window's whoever follows them (refused below otherwise).
+        if (!ownSchemes_.isEmpty())
+            QWebEnginePage::settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-        if (!isMainFrame || !host_.onBeforeNavigate) return true;
         bool cancel = false;
-        host_.onBeforeNavigate(url, cancel);
-        return !cancel;
+        if (isMainFrame && host_.onBeforeNavigate) host_.onBeforeNavigate(url, cancel);
+        if (ownSchemes_.isEmpty()) return !cancel;
+        const QString scheme = url.scheme().toLower();
+        return !cancel && !ownSchemes_.contains(scheme) && EngineScheme(scheme);
     }
 
 private:
     TBrowserHost& host_;
+    QStringList ownSchemes_;
 };
 
 // A JavaScript string literal of the text.
@@ -62,7 +79,7 @@ QString JsString(const QString& text) {
 class TWebEngineView final : public IWebView {
 public:
     TWebEngineView(TBrowserHost& host, const TBrowserSettings& settings) : view_(new QWebEngineView(&host)) {
-        page_ = new TBrowserPage(host, view_);
+        page_ = new TBrowserPage(host, settings, view_);
         view_->setPage(page_);
         page_->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, settings.scrollBars);
         switch (settings.contextMenu) {
