@@ -64,6 +64,7 @@ struct TRun {
     bool statPagesInTheBrowser = false;
     QString error;
 } run;
+int waits_ = 0;  // 5 ms turns spent waiting for the first page's drawing widget
 
 TStep Take() {
     return {true, Mapped(kWebEngine), Mapped(kOpenGlDriver),
@@ -101,14 +102,17 @@ void DriveTheProgram() {
                 return;
             run.afterLogin = Take();
             if (QAction* pages = main->Action(QStringLiteral("actLevel2Stat"))) pages->trigger();
-            if (auto* window = dynamic_cast<TfrmLevel2Stat*>(GetControlCenter()->Level2StatWindow())) {
-                auto* host = dynamic_cast<TBrowserHost*>(window->Browser().Widget());
-                run.statPagesInTheBrowser = host && host->View();
-            }
-            run.firstWebWindow = Take();
-            driver->stop();
-            QCoreApplication::exit(0);
+            return;
         }
+        // The statistics pages' view, once the engine made its drawing widget (the program must
+        // not end under the engine while it makes it).
+        auto* window = dynamic_cast<TfrmLevel2Stat*>(GetControlCenter()->Level2StatWindow());
+        auto* host = window ? dynamic_cast<TBrowserHost*>(window->Browser().Widget()) : nullptr;
+        if (host && host->View() && !host->View()->focusProxy() && ++waits_ < 4000) return;
+        run.statPagesInTheBrowser = host && host->View();
+        run.firstWebWindow = Take();
+        driver->stop();
+        QCoreApplication::exit(0);
     });
     driver->start();
 }
