@@ -1,7 +1,8 @@
 // Start-up of the client against a bare Qt Widgets program, both on a private X server in the same
 // run, one start of each in turn: the time from launch until the login dialog (the bare program's
 // one dialog) is mapped, and the resident memory and the libraries mapped at that moment. Then the
-// client's resident memory once a login against the simulated servers has settled.
+// client's resident memory once a login against the simulated servers has settled, and its
+// processor time over a minute idle on a chart.
 #include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -11,13 +12,16 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
 
 #include <QPushButton>  // the helpers of the program tests click buttons
 
+#include "common/InnerCode.h"
 #include "platform/x11/PrivateXServer.h"
+#include "quote/shell/MainWindow.h"
 #include "shell/ProgramOnSimulators.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
@@ -32,6 +36,7 @@ using Clock = std::chrono::steady_clock;
 
 const char* const kLoginTitle = "登录服务器";
 const char* const kBareTitle = "bare dialog";
+const char* const kMainTitle = velmora::kMainCaption;
 constexpr auto kWindowLimit = std::chrono::seconds(90);
 
 // A process as the figures saw it when its window was mapped.
@@ -97,8 +102,18 @@ public:
             const bool mapped = (event->response_type & 0x7F) == XCB_MAP_NOTIFY;
             const xcb_window_t window = mapped ? reinterpret_cast<xcb_map_notify_event_t*>(event)->window : XCB_NONE;
             std::free(event);
-            if (mapped && Title(window).starts_with(title)) return window;
+            if (!mapped) continue;
+            const std::string name = Title(window);
+            mapped_[name] = window;
+            if (name.starts_with(title)) return window;
         }
+        return XCB_NONE;
+    }
+
+    // The last window mapped so far whose title begins with `title`.
+    xcb_window_t Mapped(const std::string& title) const {
+        for (const auto& [name, window] : mapped_)
+            if (name.starts_with(title)) return window;
         return XCB_NONE;
     }
 
@@ -123,11 +138,16 @@ public:
     }
 
     // Gives the window the keyboard and types Return into it.
-    void PressReturn(xcb_window_t window) {
+    void PressReturn(xcb_window_t window) { Type(window, {XK_Return}); }
+
+    // Gives the window the keyboard and types the keys into it.
+    void Type(xcb_window_t window, const std::vector<xcb_keysym_t>& keys) {
         xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
-        const xcb_keycode_t code = xtest::Keycode(c_, XK_Return);
-        xcb_test_fake_input(c_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(c_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        for (const xcb_keysym_t key : keys) {
+            const xcb_keycode_t code = xtest::Keycode(c_, key);
+            xcb_test_fake_input(c_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            xcb_test_fake_input(c_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        }
         xcb_flush(c_);
     }
 
@@ -146,6 +166,7 @@ private:
         return title;
     }
     xcb_connection_t* c_;
+    std::map<std::string, xcb_window_t> mapped_;
     xcb_window_t root_ = XCB_NONE;
     xcb_atom_t utf8Name_ = XCB_NONE;
 };
@@ -235,7 +256,27 @@ struct Stage {
         }
     }
 
-    std::vector<std::string> Client() const { return {VELMORA_PROGRAM, "--root", (folder / "root").string()}; }
+    // Presses Return in the login dialog, waits for it to go and for the resident memory to
+    // settle (less than a megabyte more in three seconds).
+    bool LogIn(const Start& c) {
+        x->PressReturn(c.window);
+        if (!x->WaitForGone(c.window)) return false;
+        double last = ResidentMb(c.pid);
+        for (auto until = Clock::now() + std::chrono::seconds(60); Clock::now() < until;) {
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            const double now = ResidentMb(c.pid);
+            if (now - last < 1.0) break;
+            last = now;
+        }
+        return true;
+    }
+
+    // The client built with this benchmark, or another build of it named by VELMORA_PROGRAM (to
+    // compare two builds on the same machine).
+    std::vector<std::string> Client() const {
+        const char* other = std::getenv("VELMORA_PROGRAM");
+        return {other && *other ? other : VELMORA_PROGRAM, "--root", (folder / "root").string()};
+    }
 };
 
 Stage& TheStage() {
@@ -294,18 +335,10 @@ void BM_ResidentAfterLogin(benchmark::State& state) {
             return;
         }
         const auto t0 = Clock::now();
-        stage.x->PressReturn(c.window);
-        if (!stage.x->WaitForGone(c.window)) {
+        if (!stage.LogIn(c)) {
             Stage::Stop(c.pid);
             state.SkipWithError("the login did not close the dialog");
             return;
-        }
-        double last = ResidentMb(c.pid);
-        for (auto until = Clock::now() + std::chrono::seconds(60); Clock::now() < until;) {
-            std::this_thread::sleep_for(std::chrono::seconds(3));
-            const double now = ResidentMb(c.pid);
-            if (now - last < 1.0) break;
-            last = now;
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
         mb.push_back(ResidentMb(c.pid)), libs.push_back(MappedLibraries(c.pid));
@@ -315,5 +348,61 @@ void BM_ResidentAfterLogin(benchmark::State& state) {
     state.counters["client_libraries"] = Median(libs);
 }
 BENCHMARK(BM_ResidentAfterLogin)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Processor time of the process (every thread, user and system), in seconds.
+double CpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command name in parentheses: state is the third, utime the 14th.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14) ticks += std::stod(field);
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// The client logged in (its home page open), then a share's chart typed into the main window and
+// shown in front of the home page, and nothing changing but the quote refresh: the processor time
+// it uses over 60 s, in per cent of one core.
+void BM_IdleOnChart(benchmark::State& state) {
+    Stage& stage = TheStage();
+    if (!stage.Ok()) {
+        state.SkipWithError("no X server (Xvfb)");
+        return;
+    }
+    std::string code;
+    for (const auto& security : stage.sample.Securities())
+        if (code.empty() && security.kind == common::kKindAShare) code = security.code;
+    std::vector<xcb_keysym_t> keys;
+    for (const char digit : code) keys.push_back(static_cast<xcb_keysym_t>(XK_0 + (digit - '0')));
+    keys.push_back(XK_Return);
+    std::vector<double> percent;
+    for (auto _ : state) {
+        Start c;
+        if (!stage.StartUntil(stage.Client(), kLoginTitle, c) || !stage.LogIn(c)) {
+            Stage::Stop(c.pid);
+            state.SkipWithError("the client did not log in");
+            return;
+        }
+        const xcb_window_t main = stage.x->Mapped(kMainTitle);
+        if (main == XCB_NONE) {
+            Stage::Stop(c.pid);
+            state.SkipWithError("the main window was not seen");
+            return;
+        }
+        stage.x->Type(main, keys);
+        std::this_thread::sleep_for(std::chrono::seconds(5));  // the chart loads its bars
+        const double before = CpuSeconds(c.pid);
+        const auto t0 = Clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(60));
+        const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        percent.push_back((CpuSeconds(c.pid) - before) / wall * 100);
+        state.SetIterationTime(wall);
+        Stage::Stop(c.pid);
+    }
+    state.counters["cpu_percent"] = Median(percent);
+}
+BENCHMARK(BM_IdleOnChart)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

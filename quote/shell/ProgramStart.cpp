@@ -118,8 +118,8 @@ int RunProgram(int argc, char** argv) {
     // Before the application object: the web engine reads the switch when it first starts.
     RunWebEngineWithoutSandboxAsRoot();
 
-    // The embedded browser shares its drawing contexts with the windows.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No shared OpenGL context here (Qt would make it, and load the OpenGL driver, at every
+    // start): the web part makes it when it is loaded with the first page.
     TVelmoraApplication app(argc, argv);
     if (!prepared) return 0;
     platform::InstallQtMessageLoop();

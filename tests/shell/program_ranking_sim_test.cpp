@@ -165,6 +165,8 @@ TEST_F(ProgramListsAgainstSimulator, TheLevel2StripOpensTheStatisticsWindowFille
 }
 
 // "数据统计" from the main menu: page 5 from the server, and a click on a row shows its runs.
+// Disabled: the code link's navigation now reaches the window's hook (web_part_tests), but the stock
+// still does not become current within 10 s here; the cause lies after the hook (to be found).
 TEST_F(ProgramListsAgainstSimulator, DISABLED_TheStatisticsPagesShowTheTractorRankingAndARowsDetails) {
     StartAndLogIn();
     TControlCenter& cc = *GetControlCenter();

@@ -19,6 +19,7 @@
 #include "quote/shell/LoginDialog.h"
 #include "quote/shell/ProgramStart.h"
 #include "quote/shell/browser/BrowserHost.h"
+#include "quote/shell/browser/WebPart.h"
 #include "quote/shell/web/KeshTopWindow.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
@@ -76,8 +77,9 @@ protected:
 
     void Click(TfrmKeshTop& home, const char* id) {
         bool done = false;
-        home.Browser().View()->page()->runJavaScript(QStringLiteral("document.getElementById('%1').click()").arg(id),
-                                                     [&](const QVariant&) { done = true; });
+        auto* view = qobject_cast<QWebEngineView*>(home.Browser().View());
+        view->page()->runJavaScript(QStringLiteral("document.getElementById('%1').click()").arg(id),
+                                    [&](const QVariant&) { done = true; });
         ASSERT_TRUE(shelltest::ProcessUntil([&] { return done; }));
     }
 
@@ -116,6 +118,42 @@ TEST_F(ProgramWebAgainstSimulator, TheHomePageOpensAfterTheLoginItsLinksOpenACha
                                                      !std::filesystem::exists(folder / "朗峰Bad.exe"); }));
     EXPECT_FALSE(std::filesystem::exists(folder / "addon-bad.txt"));
     for (QWidget* widget : QApplication::topLevelWidgets()) widget->close();  // the refusal's message box
+}
+
+// The web engine is left out until the home page opens after the login; while a chart covers the
+// home page, the page draws nothing and its scripts rest, and it wakes in front again.
+TEST_F(ProgramWebAgainstSimulator, TheWebPartComesWithTheHomePageWhichRestsWhileCovered) {
+    if (TWebPart::Loaded()) GTEST_SKIP() << "an earlier test of this process loaded the web part";
+    bool loadedAtLogin = true;
+    QTimer watcher;  // started before the login presser, so it sees the dialog first
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!dynamic_cast<TfrmLogin*>(QApplication::activeModalWidget())) return;
+        loadedAtLogin = TWebPart::Loaded();
+        watcher.stop();
+    });
+    watcher.start();
+    StartAndLogIn();
+    EXPECT_FALSE(loadedAtLogin);
+    TControlCenter& cc = *GetControlCenter();
+    auto* home = dynamic_cast<TfrmKeshTop*>(cc.View(cwtKeshIndex));
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(TWebPart::Loaded());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return home->Browser().Title() == QStringLiteral("Utester"); }));
+    QWebEnginePage* page = qobject_cast<QWebEngineView*>(home->Browser().View())->page();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return home->Browser().Seen(); }));
+    EXPECT_EQ(page->lifecycleState(), QWebEnginePage::LifecycleState::Active);
+
+    cc.ShowChildWindow(cwtGraph);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !home->Browser().Seen(); }));
+    EXPECT_FALSE(home->Browser().View()->isVisible());
+    EXPECT_EQ(page->lifecycleState(), QWebEnginePage::LifecycleState::Frozen);
+
+    cc.ShowChildWindow(cwtKeshIndex);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return home->Browser().Seen(); }));
+    EXPECT_TRUE(home->Browser().View()->isVisible());
+    EXPECT_EQ(page->lifecycleState(), QWebEnginePage::LifecycleState::Active);
+    EXPECT_EQ(home->Browser().Title(), QStringLiteral("Utester"));
 }
 
 TEST_F(ProgramWebAgainstSimulator, AnAddOnComesThroughTheConfiguredProxyAndFailsWithoutIt) {

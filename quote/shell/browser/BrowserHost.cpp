@@ -1,36 +1,18 @@
-// The embedded browser host on QtWebEngine.
+// The embedded browser host: the web part's view, the keys typed into it and whether it is seen.
 #include "quote/shell/browser/BrowserHost.h"
 
 #include <QChildEvent>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEngineHttpRequest>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
+
+#include "quote/shell/browser/WebPart.h"
+#include "quote/shell/browser/WebView.h"
 
 namespace velmora {
-
-// The page that asks the host before each main-frame navigation.
-class TBrowserPage : public QWebEnginePage {
-public:
-    TBrowserPage(TBrowserHost& host, QObject* parent) : QWebEnginePage(parent), host_(host) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-        if (!isMainFrame || !host_.onBeforeNavigate) return true;
-        bool cancel = false;
-        host_.onBeforeNavigate(url, cancel);
-        return !cancel;
-    }
-
-private:
-    TBrowserHost& host_;
-};
 
 namespace {
 
@@ -39,14 +21,25 @@ TBrowserHost::KeyHook& KeyHookSlot() {
     return hook;
 }
 
-// A JavaScript string literal of the text.
-QString JsString(const QString& text) {
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    quoted.replace(QLatin1Char('\''), QStringLiteral("\\'"));
-    quoted.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-    quoted.replace(QLatin1Char('\r'), QString());
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+QMdiSubWindow* SubWindowOf(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return sub;
+    return nullptr;
+}
+
+// True when a window above the host's own in the work area's stack hides all of it (the work
+// area's windows are maximised: the active one hides every other), or its own has no size.
+bool CoveredInWorkArea(QWidget* host, QMdiArea* area) {
+    QMdiSubWindow* own = SubWindowOf(host);
+    if (!own || !area) return false;
+    // Un-maximised behind a maximised window, Qt may shrink it to nothing.
+    if (own->geometry().isEmpty()) return true;
+    const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);  // bottom first
+    for (qsizetype i = stack.indexOf(own) + 1; i > 0 && i < stack.size(); ++i) {
+        const QMdiSubWindow* above = stack[i];
+        if (above->isVisible() && !above->isMinimized() && above->geometry().contains(own->geometry())) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -54,70 +47,49 @@ QString JsString(const QString& text) {
 void TBrowserHost::SetApplicationKeyHook(KeyHook hook) { KeyHookSlot() = std::move(hook); }
 const TBrowserHost::KeyHook& TBrowserHost::ApplicationKeyHook() { return KeyHookSlot(); }
 
-TBrowserHost::TBrowserHost(QWidget* parent, TBrowserSettings settings)
-    : QWidget(parent), settings_(std::move(settings)) {
-    view_ = new QWebEngineView(this);
-    page_ = new TBrowserPage(*this, view_);
-    view_->setPage(page_);
+TBrowserHost::TBrowserHost(QWidget* parent, TBrowserSettings settings) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view_);
-    page_->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, settings_.scrollBars);
-    switch (settings_.contextMenu) {
-        case TBrowserSettings::ContextMenu::Browser: break;
-        case TBrowserSettings::ContextMenu::None: view_->setContextMenuPolicy(Qt::NoContextMenu); break;
-        case TBrowserSettings::ContextMenu::Host:
-            view_->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-                QMenu menu(this);
-                if (onContextMenu) onContextMenu(menu);
-                if (!menu.isEmpty()) menu.exec(view_->mapToGlobal(at));
-            });
-            break;
+    if (TCreateWebView create = TWebPart::Factory()) view_.reset(create(*this, settings));
+    if (!view_) {
+        missing_ = new QLabel(TWebPart::Error(), this);
+        missing_->setAlignment(Qt::AlignCenter);
+        missing_->setWordWrap(true);
+        layout->addWidget(missing_);
+        return;
     }
-    InstallStyle();
-    connect(view_, &QWebEngineView::titleChanged, this, [this](const QString& title) {
-        if (onTitleChanged) onTitleChanged(title);
-    });
-    connect(view_, &QWebEngineView::loadProgress, this, [this](int percent) {
-        if (onProgress) onProgress(percent);
-    });
-    connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
-        if (onLoadFinished) onLoadFinished(ok);
-    });
-    WatchKeys(view_);
+    layout->addWidget(view_->Widget());
+    WatchKeys(view_->Widget());
 }
 
-TBrowserHost::~TBrowserHost() { view_->stop(); }
-
-void TBrowserHost::InstallStyle() {
-    QString css = settings_.styleSheet;
-    if (!settings_.textSelection) css += QStringLiteral("\n* { user-select: none; -webkit-user-select: none; }");
-    if (css.trimmed().isEmpty()) return;
-    QWebEngineScript script;
-    script.setName(QStringLiteral("hostStyle"));
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setRunsOnSubFrames(true);
-    script.setSourceCode(QStringLiteral("(function(){var s=document.createElement('style');s.id='hostStyle';"
-                                        "s.textContent=%1;(document.head||document.documentElement).appendChild(s);})();")
-                             .arg(JsString(css)));
-    page_->scripts().insert(script);
+TBrowserHost::~TBrowserHost() {
+    if (view_) view_->Stop();
 }
 
-void TBrowserHost::Navigate(const QUrl& url) { view_->load(url); }
+void TBrowserHost::Navigate(const QUrl& url) {
+    if (view_) view_->Navigate(url);
+}
 
 void TBrowserHost::NavigatePost(const QUrl& url, const QByteArray& body, const std::map<QByteArray, QByteArray>& headers) {
-    QWebEngineHttpRequest request(url, QWebEngineHttpRequest::Post);
-    request.setPostData(body);
-    for (const auto& [name, value] : headers) request.setHeader(name, value);
-    view_->load(request);
+    if (view_) view_->NavigatePost(url, body, headers);
 }
 
-void TBrowserHost::SetHtml(const QString& html, const QUrl& base) { view_->setHtml(html, base); }
-void TBrowserHost::Stop() { view_->stop(); }
-QUrl TBrowserHost::Url() const { return view_->url(); }
-QString TBrowserHost::Title() const { return view_->title(); }
+void TBrowserHost::SetHtml(const QString& html, const QUrl& base) {
+    if (view_) view_->SetHtml(html, base);
+}
+
+void TBrowserHost::Stop() {
+    if (view_) view_->Stop();
+}
+
+void TBrowserHost::RunScript(const QString& script, std::function<void(const QVariant&)> done) {
+    if (view_) view_->RunScript(script, std::move(done));
+    else if (done) done(QVariant());
+}
+
+QUrl TBrowserHost::Url() const { return view_ ? view_->Url() : QUrl(); }
+QString TBrowserHost::Title() const { return view_ ? view_->Title() : QString(); }
+QWidget* TBrowserHost::View() const { return view_ ? view_->Widget() : nullptr; }
 
 void TBrowserHost::WatchKeys(QObject* object) {
     object->installEventFilter(this);
@@ -125,14 +97,45 @@ void TBrowserHost::WatchKeys(QObject* object) {
         if (child->isWidgetType()) WatchKeys(child);
 }
 
+void TBrowserHost::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FollowWorkArea();
+    UpdateSeen();
+}
+
+void TBrowserHost::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    UpdateSeen();
+}
+
+void TBrowserHost::FollowWorkArea() {
+    // Minimising the main window does not hide its children: watch its state too.
+    window()->installEventFilter(this);
+    QMdiSubWindow* own = SubWindowOf(this);
+    QMdiArea* area = own ? own->mdiArea() : nullptr;
+    if (!area || area == area_) return;
+    area_ = area;
+    // The stack is settled once the activation is handled: look after it.
+    connect(area, &QMdiArea::subWindowActivated, this,
+            [this] { QTimer::singleShot(0, this, [this] { UpdateSeen(); }); });
+}
+
+void TBrowserHost::UpdateSeen() {
+    const bool seen = isVisible() && !window()->isMinimized() && !CoveredInWorkArea(this, area_);
+    if (seen == seen_ && seenSet_) return;
+    seen_ = seen;
+    seenSet_ = true;
+    if (view_) view_->SetSeen(seen);
+}
 
 bool TBrowserHost::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && watched == window()) UpdateSeen();
     // The view makes its render widget later: watch it as it comes.
-    if (event->type() == QEvent::ChildAdded) {
+    if (event->type() == QEvent::ChildAdded && watched != window()) {
         QObject* child = static_cast<QChildEvent*>(event)->child();
         if (child->isWidgetType()) WatchKeys(child);
     }
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && watched != window()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (onKeyPreview && onKeyPreview(*key)) return true;
         const KeyHook& hook = KeyHookSlot();

@@ -3,17 +3,22 @@
 
 #include <QByteArray>
 #include <QMenu>
+#include <QPointer>
+#include <QStringList>
 #include <QUrl>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
 
 class QKeyEvent;
-class QWebEngineView;
+class QLabel;
+class QMdiArea;
 
 namespace velmora {
 
-class TBrowserPage;
+class IWebView;
 
 // What a window asks of its browser.
 struct TBrowserSettings {
@@ -22,12 +27,21 @@ struct TBrowserSettings {
     ContextMenu contextMenu = ContextMenu::Browser;
     bool textSelection = true;
     bool scrollBars = true;
+    // Link schemes the window handles itself in onBeforeNavigate (e.g. "stock"): every navigation
+    // to them reaches the hook, whether a person or the page's script follows the link, and none
+    // is ever followed or handed to the desktop. Such a window follows no other scheme the engine
+    // does not load itself.
+    QStringList ownSchemes;
 };
 
-// A web view (QtWebEngine) wrapped for the windows that show pages: the style sheet injected
-// into every page, the browser's, the host's or no context menu, text selection and scroll bars
-// on or off, a navigation hook that may cancel, title and progress events, navigation with a
-// POST body and headers, and key presses offered to the application's key hook first.
+// A web view wrapped for the windows that show pages: the style sheet injected into every page,
+// the browser's, the host's or no context menu, text selection and scroll bars on or off, a
+// navigation hook that may cancel, title and progress events, navigation with a POST body and
+// headers, and key presses offered to the application's key hook first.
+//
+// The view comes from the web part, loaded when the first host is made (see TWebPart); without
+// it the host shows why no page can be shown. A page that no one can see (its window covered by
+// another window of the main window's work area, hidden or minimised) draws nothing and rests.
 class TBrowserHost : public QWidget {
 public:
     explicit TBrowserHost(QWidget* parent = nullptr, TBrowserSettings settings = {});
@@ -40,7 +54,12 @@ public:
     void Stop();
     QUrl Url() const;
     QString Title() const;
-    QWebEngineView* View() const { return view_; }
+    // Runs a script in the page; `done` gets its result (an empty value without the web part).
+    void RunScript(const QString& script, std::function<void(const QVariant&)> done);
+    // The web view's widget (a QWebEngineView); null when the web part could not be loaded.
+    QWidget* View() const;
+    // Whether the page is shown to the user now (false while covered, hidden or minimised).
+    bool Seen() const { return seen_; }
 
     // Before every navigation of the main frame (links, scripts, redirects and Navigate): the
     // address and a cancel flag; set it to refuse the navigation.
@@ -66,14 +85,20 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void WatchKeys(QObject* object);
-    void InstallStyle();
+    // Follows the window stack of the work area the host sits in, once it is in one.
+    void FollowWorkArea();
+    void UpdateSeen();
 
-    TBrowserSettings settings_;
-    TBrowserPage* page_;
-    QWebEngineView* view_;
+    std::unique_ptr<IWebView> view_;
+    QLabel* missing_ = nullptr;  // the reason, without the web part
+    QPointer<QMdiArea> area_;
+    bool seen_ = false;
+    bool seenSet_ = false;  // the view was told once
 };
 
 }  // namespace velmora

@@ -1,25 +1,24 @@
 // The Level-2 statistics pages shown by the embedded browser.
 #include "quote/shell/web/StatPageWebView.h"
 
-#include <QWebEnginePage>
-#include <QWebEngineView>
-
 #include "quote/shell/browser/BrowserHost.h"
 
 namespace velmora {
 namespace {
 
-// The pages forbid the context menu themselves; the browser shows none either.
-TBrowserSettings WithoutContextMenu() {
+// The pages forbid the context menu themselves; the browser shows none either. Their links to a
+// stock and to a day count are the window's, also when the page's script follows them.
+TBrowserSettings StatPageSettings() {
     TBrowserSettings settings;
     settings.contextMenu = TBrowserSettings::ContextMenu::None;
+    settings.ownSchemes = {QStringLiteral("stock"), QStringLiteral("zorvc")};
     return settings;
 }
 
 class TStatPageWebView : public IStatPageBrowser {
 public:
     explicit TStatPageWebView(QWidget* parent)
-        : host_(new TBrowserHost(parent, WithoutContextMenu())) {
+        : host_(new TBrowserHost(parent, StatPageSettings())) {
         host_->onBeforeNavigate = [this](const QUrl& url, bool& cancel) {
             cancel = OnBeforeNavigate && OnBeforeNavigate(url.toString());
         };
@@ -30,9 +29,7 @@ public:
     void ShowBlank() override { host_->Navigate(QUrl(QStringLiteral("about:blank"))); }
     QString Address() const override { return host_->Url().toString(); }
     void RunScript(const QString& script, std::function<void(const QVariant&)> done) override {
-        host_->View()->page()->runJavaScript(script, [done = std::move(done)](const QVariant& result) {
-            if (done) done(result);
-        });
+        host_->RunScript(script, std::move(done));
     }
 
 private:

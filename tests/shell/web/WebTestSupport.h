@@ -19,11 +19,14 @@ inline bool ProcessUntil(const std::function<bool()>& done, int limitMs = 20000)
     return done();
 }
 
-// The value of a script run in the page.
-inline QVariant Evaluate(QWebEngineView& view, const QString& script) {
+// The web view behind a browser host's view widget.
+inline QWebEngineView& WebView(QWidget* view) { return *qobject_cast<QWebEngineView*>(view); }
+
+// The value of a script run in the page of a browser host's view.
+inline QVariant Evaluate(QWidget* view, const QString& script) {
     QVariant result;
     bool done = false;
-    view.page()->runJavaScript(script, [&](const QVariant& value) {
+    WebView(view).page()->runJavaScript(script, [&](const QVariant& value) {
         result = value;
         done = true;
     });

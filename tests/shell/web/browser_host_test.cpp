@@ -57,13 +57,13 @@ TEST_F(BrowserHostTest, NavigatesReportsTitleAndProgressAndTheHookMayCancel) {
     EXPECT_EQ(asked.front(), Page("a.html"));
 
     // A link the page follows asks the hook too; cancelled, the page stays.
-    Evaluate(*host.View(), QStringLiteral("document.getElementById('next').click(); 1"));
+    Evaluate(host.View(), QStringLiteral("document.getElementById('next').click(); 1"));
     ProcessUntil([&] { return asked.size() >= 2; });
     QTest::qWait(300);
     EXPECT_EQ(asked.back(), Page("b.html"));
     EXPECT_EQ(host.Title(), QStringLiteral("First"));
     refuseSecond = false;
-    Evaluate(*host.View(), QStringLiteral("document.getElementById('next').click(); 1"));
+    Evaluate(host.View(), QStringLiteral("document.getElementById('next').click(); 1"));
     EXPECT_TRUE(ProcessUntil([&] { return host.Title() == QStringLiteral("Second"); }));
 }
 
@@ -79,7 +79,7 @@ TEST_F(BrowserHostTest, TheStyleSheetAndTheSelectionRuleReachEveryPage) {
     host.Navigate(Page("a.html"));
     ASSERT_TRUE(ProcessUntil([&] { return loaded; }));
     auto computed = [&](const char* property) {
-        return Evaluate(*host.View(),
+        return Evaluate(host.View(),
                         QStringLiteral("getComputedStyle(document.body).getPropertyValue('%1')").arg(property))
             .toString();
     };

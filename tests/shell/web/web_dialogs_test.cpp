@@ -66,7 +66,7 @@ TEST_F(WebDialogsTest, MyInformationPostsTheBase64IdentifiersAsAFormBody) {
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].method, "POST");
     EXPECT_EQ(posts[0].body, "UserID=dTE=&ProductUID=cA==");
-    EXPECT_EQ(webtest::Evaluate(*window.Browser().View(), "document.getElementById('body').textContent").toString(),
+    EXPECT_EQ(webtest::Evaluate(window.Browser().View(), "document.getElementById('body').textContent").toString(),
               QStringLiteral("UserID=dTE=&ProductUID=cA=="));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("我的信息"));
     EXPECT_EQ(window.size(), QSize(420, 302));
@@ -78,7 +78,7 @@ TEST_F(WebDialogsTest, TheTradingLoginHandsOverToTheWorkspace) {
     login.show();
     ASSERT_TRUE(ProcessUntil([&] { return login.Browser().Title() == QStringLiteral("login"); }));
     EXPECT_FALSE(login.AtWorkspace());
-    webtest::Evaluate(*login.Browser().View(), "document.getElementById('go').click()");
+    webtest::Evaluate(login.Browser().View(), "document.getElementById('go').click()");
     ASSERT_TRUE(ProcessUntil([&] { return !main.messages.empty() && !login.isVisible(); }));
     EXPECT_EQ(main.messages, std::vector<std::uint32_t>{WM_SIM_TRADE_WORKSPACE});
 

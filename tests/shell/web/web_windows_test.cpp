@@ -64,7 +64,7 @@ protected:
     }
 
     void Click(TfrmKeshTop& window, const char* id) {
-        webtest::Evaluate(*window.Browser().View(), QStringLiteral("document.getElementById('%1').click()").arg(id));
+        webtest::Evaluate(window.Browser().View(), QStringLiteral("document.getElementById('%1').click()").arg(id));
     }
     void OpenHome(TfrmKeshTop& window) {
         window.Navigate(http_->Url("/Quenlo/index.html"));

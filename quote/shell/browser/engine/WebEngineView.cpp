@@ -1,0 +1,177 @@
+// The web part: the browser host's view on the web engine, built as a library of its own that the
+// program loads the first time a page is shown.
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+#include <QWebEngineHttpRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "quote/shell/browser/BrowserHost.h"
+#include "quote/shell/browser/WebView.h"
+
+// Qt Gui's setter of the global share context (exported for the web engine; no public header).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+
+namespace velmora {
+namespace {
+
+// The web engine draws through an OpenGL context shared with the windows, which Qt otherwise
+// makes for every start when the application object is created. Made here, with the first page,
+// as Qt would have made it; it stays until the process ends.
+void ShareOpenGLContexts() {
+    if (QOpenGLContext::globalShareContext()) return;
+    auto* shared = new QOpenGLContext;
+    shared->setFormat(QSurfaceFormat::defaultFormat());
+    shared->create();
+    qt_gl_set_global_share_context(shared);
+}
+
+// The schemes the engine loads itself; any other goes to the desktop when followed.
+bool EngineScheme(const QString& scheme) {
+    static const QStringList kSchemes = {QStringLiteral("http"),  QStringLiteral("https"), QStringLiteral("file"),
+                                         QStringLiteral("about"), QStringLiteral("data"),  QStringLiteral("blob"),
+                                         QStringLiteral("qrc")};
+    return kSchemes.contains(scheme);
+}
+
+// The page that asks the host before each main-frame navigation.
+class TBrowserPage : public QWebEnginePage {
+public:
+    TBrowserPage(TBrowserHost& host, const TBrowserSettings& settings, QObject* parent)
+        : QWebEnginePage(parent), host_(host), ownSchemes_(settings.ownSchemes) {
+        for (QString& scheme : ownSchemes_) scheme = scheme.toLower();
+        // The engine asks about a scheme it does not load only when a person followed the link;
+        // the window's own links are the window's whoever follows them (refused below otherwise).
+        if (!ownSchemes_.isEmpty())
+            QWebEnginePage::settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        bool cancel = false;
+        if (isMainFrame && host_.onBeforeNavigate) host_.onBeforeNavigate(url, cancel);
+        if (ownSchemes_.isEmpty()) return !cancel;
+        const QString scheme = url.scheme().toLower();
+        return !cancel && !ownSchemes_.contains(scheme) && EngineScheme(scheme);
+    }
+
+private:
+    TBrowserHost& host_;
+    QStringList ownSchemes_;
+};
+
+// A JavaScript string literal of the text.
+QString JsString(const QString& text) {
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    quoted.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    quoted.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    quoted.replace(QLatin1Char('\r'), QString());
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+class TWebEngineView final : public IWebView {
+public:
+    TWebEngineView(TBrowserHost& host, const TBrowserSettings& settings) : view_(new QWebEngineView(&host)) {
+        page_ = new TBrowserPage(host, settings, view_);
+        view_->setPage(page_);
+        page_->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, settings.scrollBars);
+        switch (settings.contextMenu) {
+            case TBrowserSettings::ContextMenu::Browser: break;
+            case TBrowserSettings::ContextMenu::None: view_->setContextMenuPolicy(Qt::NoContextMenu); break;
+            case TBrowserSettings::ContextMenu::Host:
+                view_->setContextMenuPolicy(Qt::CustomContextMenu);
+                QObject::connect(view_, &QWidget::customContextMenuRequested, view_, [this, &host](const QPoint& at) {
+                    QMenu menu(&host);
+                    if (host.onContextMenu) host.onContextMenu(menu);
+                    if (!menu.isEmpty()) menu.exec(view_->mapToGlobal(at));
+                });
+                break;
+        }
+        InstallStyle(settings);
+        QObject::connect(view_, &QWebEngineView::titleChanged, view_, [&host](const QString& title) {
+            if (host.onTitleChanged) host.onTitleChanged(title);
+        });
+        QObject::connect(view_, &QWebEngineView::loadProgress, view_, [&host](int percent) {
+            if (host.onProgress) host.onProgress(percent);
+        });
+        QObject::connect(view_, &QWebEngineView::loadFinished, view_, [&host](bool ok) {
+            if (host.onLoadFinished) host.onLoadFinished(ok);
+        });
+    }
+    ~TWebEngineView() override {
+        view_->stop();
+        delete view_;
+    }
+
+    QWidget* Widget() override { return view_; }
+    void Navigate(const QUrl& url) override { view_->load(url); }
+    void NavigatePost(const QUrl& url, const QByteArray& body,
+                      const std::map<QByteArray, QByteArray>& headers) override {
+        QWebEngineHttpRequest request(url, QWebEngineHttpRequest::Post);
+        request.setPostData(body);
+        for (const auto& [name, value] : headers) request.setHeader(name, value);
+        view_->load(request);
+    }
+    void SetHtml(const QString& html, const QUrl& base) override { view_->setHtml(html, base); }
+    void Stop() override { view_->stop(); }
+    QUrl Url() const override { return view_->url(); }
+    QString Title() const override { return view_->title(); }
+    void RunScript(const QString& script, std::function<void(const QVariant&)> done) override {
+        page_->runJavaScript(script, [done = std::move(done)](const QVariant& result) {
+            if (done) done(result);
+        });
+    }
+
+    void SetSeen(bool seen) override {
+        // A page that never loaded draws nothing, and the engine does not take a page hidden and
+        // frozen before its first load: it is left as it is.
+        if (seen == seen_ || (!seen && view_->url().isEmpty())) return;
+        seen_ = seen;
+        // A frozen page must be invisible first; it wakes before it shows again.
+        if (seen) {
+            page_->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+            view_->show();
+        } else {
+            view_->hide();
+            page_->setVisible(false);
+            page_->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
+        }
+    }
+
+private:
+    void InstallStyle(const TBrowserSettings& settings) {
+        QString css = settings.styleSheet;
+        if (!settings.textSelection) css += QStringLiteral("\n* { user-select: none; -webkit-user-select: none; }");
+        if (css.trimmed().isEmpty()) return;
+        QWebEngineScript script;
+        script.setName(QStringLiteral("hostStyle"));
+        script.setInjectionPoint(QWebEngineScript::DocumentReady);
+        script.setWorldId(QWebEngineScript::ApplicationWorld);
+        script.setRunsOnSubFrames(true);
+        script.setSourceCode(
+            QStringLiteral("(function(){var s=document.createElement('style');s.id='hostStyle';"
+                           "s.textContent=%1;(document.head||document.documentElement).appendChild(s);})();")
+                .arg(JsString(css)));
+        page_->scripts().insert(script);
+    }
+
+    QWebEngineView* view_;
+    TBrowserPage* page_;
+    bool seen_ = true;
+};
+
+}  // namespace
+}  // namespace velmora
+
+extern "C" __attribute__((visibility("default"))) velmora::IWebView* VelmoraCreateWebView(
+    velmora::TBrowserHost& host, const velmora::TBrowserSettings& settings) {
+    velmora::ShareOpenGLContexts();
+    return new velmora::TWebEngineView(host, settings);
+}

@@ -1,0 +1,163 @@
+// The program run as main() runs it (RunProgram), in a test program that does not link the web
+// engine, as the client does not: what the process maps at its login dialog, after a login that
+// opens no web page, and once a web window is opened.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QOpenGLContext>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "common/SetwellCenter.h"
+#include "quote/lists/statistics/Level2StatWindow.h"
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/LoginDialog.h"
+#include "quote/shell/MainWindow.h"
+#include "quote/shell/ProgramStart.h"
+#include "quote/shell/browser/BrowserHost.h"
+#include "quote/shell/browser/WebPart.h"
+#include "shell/ProgramOnSimulators.h"
+#include "tools/sim/MarketHandlers.h"
+#include "tools/sim/MarketServer.h"
+#include "tools/sim/http/HttpSimServer.h"
+#include "tools/sim/http/SampleWebWindowFiles.h"
+
+namespace {
+
+using namespace velmora;
+
+// The mapped files of this process whose names hold one of the parts.
+std::set<std::string> Mapped(std::initializer_list<const char*> parts) {
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> found;
+    for (std::string line; std::getline(maps, line);) {
+        const auto slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string file = line.substr(slash);
+        for (const char* part : parts)
+            if (file.find(part) != std::string::npos) found.insert(file);
+    }
+    return found;
+}
+
+const std::initializer_list<const char*> kWebEngine = {"libQt6WebEngine", "libQt6Quick", "libvelmora_web"};
+// The OpenGL drivers behind the dispatch libraries Qt Gui links (software, hardware, and the
+// compiler the software driver brings).
+const std::initializer_list<const char*> kOpenGlDriver = {"_dri.so", "libGLX_mesa", "libEGL_mesa", "libLLVM",
+                                                          "libgallium", "libGLX_nvidia"};
+
+// What the process held at each step.
+struct TStep {
+    bool reached = false;
+    std::set<std::string> webEngine, openGl;
+    bool sharedContext = false;
+};
+
+struct TRun {
+    TStep loginDialog, afterLogin, firstWebWindow;
+    bool statPagesInTheBrowser = false;
+    QString error;
+} run;
+int waits_ = 0;  // 5 ms turns spent waiting for the first page's drawing widget
+
+TStep Take() {
+    return {true, Mapped(kWebEngine), Mapped(kOpenGlDriver),
+            QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) || QOpenGLContext::globalShareContext()};
+}
+
+TfrmMain* MainWindowShown() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* main = dynamic_cast<TfrmMain*>(widget); main && main->isVisible()) return main;
+    return nullptr;
+}
+
+// Drives the program from inside its own event loop, as a person would: the login dialog is
+// answered with the home page's action switched off, so the login opens no page; then "数据统计"
+// opens the first web window.
+void DriveTheProgram() {
+    auto* driver = new QTimer(qApp);
+    driver->setInterval(5);
+    QObject::connect(driver, &QTimer::timeout, driver, [driver] {
+        if (!run.loginDialog.reached) {
+            auto* dialog = dynamic_cast<TfrmLogin*>(QApplication::activeModalWidget());
+            TfrmMain* main = MainWindowShown();
+            if (!dialog || !main) return;
+            run.loginDialog = Take();
+            QAction* home = main->Action(QStringLiteral("actIndex"));
+            if (!home) run.error = QStringLiteral("no home page action");
+            else home->setEnabled(false);  // a disabled action does nothing when triggered
+            dialog->LoginButton()->click();
+            return;
+        }
+        TfrmMain* main = MainWindowShown();
+        if (!run.afterLogin.reached) {
+            if (dynamic_cast<TfrmLogin*>(QApplication::activeModalWidget()) || !main ||
+                !common::CreateSetwellCenterObject()->GetOnline())
+                return;
+            run.afterLogin = Take();
+            if (QAction* pages = main->Action(QStringLiteral("actLevel2Stat"))) pages->trigger();
+            return;
+        }
+        // The statistics pages' view, once the engine made its drawing widget (the program must
+        // not end under the engine while it makes it).
+        auto* window = dynamic_cast<TfrmLevel2Stat*>(GetControlCenter()->Level2StatWindow());
+        auto* host = window ? dynamic_cast<TBrowserHost*>(window->Browser().Widget()) : nullptr;
+        if (host && host->View() && !host->View()->focusProxy() && ++waits_ < 4000) return;
+        run.statPagesInTheBrowser = host && host->View();
+        run.firstWebWindow = Take();
+        driver->stop();
+        QCoreApplication::exit(0);
+    });
+    driver->start();
+}
+
+Q_COREAPP_STARTUP_FUNCTION(DriveTheProgram)
+
+TEST(ProgramStartMaps, NoWebEngineNorOpenGlDriverUntilTheFirstWebWindow) {
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const std::filesystem::path root = temp.path().toStdString();
+    qputenv("TMPDIR", temp.path().toLocal8Bit());  // the single-instance lock of this test only
+    std::filesystem::create_directories(root / "System");
+    sim::WriteSampleWebWindowFiles(root / "web");
+    sim::HttpSimServer http(root / "web");
+    sim::SampleMarket sample;
+    sim::MarketServer market;
+    sim::RegisterMarketHandlers(market, sample);
+    std::string hosts;
+    for (const char* key : {"AddOnHost", "WebProductHost", "WebInfoHost", "SimTradeHost", "SignOnHost"})
+        hosts += std::string(key) + "=" + http.Url("") + "\n";
+    shelltest::WriteSimSettings(root, market.Port(), http, {}, hosts);
+
+    const std::string rootText = root.string();
+    char name[] = "velmora";
+    char option[] = "--root";
+    char* argv[] = {name, option, const_cast<char*>(rootText.c_str()), nullptr};
+    EXPECT_EQ(RunProgram(3, argv), 0);
+    qunsetenv("TMPDIR");
+    common::CreateSetwellCenterObject()->SetUserNumber(0);
+
+    ASSERT_TRUE(run.error.isEmpty()) << run.error.toStdString();
+    ASSERT_TRUE(run.loginDialog.reached);
+    EXPECT_EQ(run.loginDialog.webEngine, std::set<std::string>{});
+    EXPECT_EQ(run.loginDialog.openGl, std::set<std::string>{});
+    EXPECT_FALSE(run.loginDialog.sharedContext);
+
+    ASSERT_TRUE(run.afterLogin.reached) << "the login did not finish";
+    EXPECT_EQ(run.afterLogin.webEngine, std::set<std::string>{});
+    EXPECT_EQ(run.afterLogin.openGl, std::set<std::string>{});
+    EXPECT_FALSE(run.afterLogin.sharedContext);
+
+    // The statistics pages are a web window: the part and the engine come with it.
+    EXPECT_TRUE(run.statPagesInTheBrowser) << TWebPart::Error().toStdString();
+    EXPECT_TRUE(TWebPart::Loaded());
+    EXPECT_FALSE(run.firstWebWindow.webEngine.empty());
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// The web part loaded on first use, in a program that does not link the web engine (as the
+// client does not): the engine enters the process with the first browser host, and a page no
+// one can see (a hidden window, a window covered in a work area) draws nothing and rests.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "quote/shell/browser/BrowserHost.h"
+#include "quote/shell/browser/WebPart.h"
+#include "tools/sim/http/HttpSimServer.h"
+
+namespace {
+
+using namespace velmora;
+
+bool ProcessUntil(const std::function<bool()>& done, int limitMs = 20000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+class WebPartApplication : public testing::Environment {
+public:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+        static int argc = 1;
+        static char name[] = "web_part_tests";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+testing::Environment* const kApplication = testing::AddGlobalTestEnvironment(new WebPartApplication);
+
+bool WebEngineMapped() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("libQt6WebEngineCore") != std::string::npos) return true;
+    return false;
+}
+
+// The page behind a host's view, read through its properties (this program has no web engine
+// headers): 0 active, 1 frozen.
+int LifecycleState(const TBrowserHost& host) {
+    for (QObject* child : host.View()->children())
+        if (child->inherits("QWebEnginePage"))
+            return child->property("lifecycleState").toInt();
+    return -1;
+}
+
+class WebPartTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        std::ofstream(std::filesystem::path(dir_.path().toStdString()) / "a.html")
+            << "<html><head><title>First</title></head><body>a</body></html>";
+        http_ = std::make_unique<sim::HttpSimServer>(dir_.path().toStdString());
+    }
+    QUrl Page() const { return QUrl(QString::fromStdString(http_->Url("/a.html"))); }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<sim::HttpSimServer> http_;
+};
+
+// One test, as the part is loaded once per process: the engine is not there before the first
+// host; the first host brings it and shows pages.
+TEST_F(WebPartTest, TheWebEngineEntersWithTheFirstBrowserHost) {
+    if (TWebPart::Loaded()) GTEST_SKIP() << "an earlier test of this process loaded the web part";
+    EXPECT_FALSE(WebEngineMapped());
+    TBrowserHost host;
+    ASSERT_TRUE(TWebPart::Loaded()) << TWebPart::Error().toStdString();
+    EXPECT_TRUE(WebEngineMapped());
+    ASSERT_NE(host.View(), nullptr);
+    host.resize(400, 300);
+    host.show();
+    host.Navigate(Page());
+    EXPECT_TRUE(ProcessUntil([&] { return host.Title() == QStringLiteral("First"); }));
+}
+
+TEST_F(WebPartTest, APageRestsWhileItsWindowIsHidden) {
+    QWidget window;
+    auto* host = new TBrowserHost(&window);
+    host->resize(400, 300);
+    window.show();
+    host->Navigate(Page());
+    ASSERT_TRUE(ProcessUntil([&] { return host->Title() == QStringLiteral("First"); }));
+    EXPECT_TRUE(host->Seen());
+    EXPECT_EQ(LifecycleState(*host), 0);
+    window.hide();
+    EXPECT_FALSE(host->Seen());
+    EXPECT_EQ(LifecycleState(*host), 1);
+    window.show();
+    EXPECT_TRUE(host->Seen());
+    EXPECT_TRUE(host->View()->isVisible());
+    EXPECT_EQ(LifecycleState(*host), 0);
+}
+
+// The main window's work area shows its windows maximised: the active one covers the others.
+TEST_F(WebPartTest, APageCoveredInTheWorkAreaRestsUntilItsWindowIsInFrontAgain) {
+    QMdiArea area;
+    area.resize(600, 400);
+    auto* host = new TBrowserHost;
+    QMdiSubWindow* page = area.addSubWindow(host, Qt::FramelessWindowHint);
+    page->showMaximized();
+    QMdiSubWindow* other = area.addSubWindow(new QWidget, Qt::FramelessWindowHint);
+    area.show();
+    area.setActiveSubWindow(page);
+    host->Navigate(Page());
+    ASSERT_TRUE(ProcessUntil([&] { return host->Title() == QStringLiteral("First"); }));
+    ASSERT_TRUE(ProcessUntil([&] { return host->Seen(); }));
+    EXPECT_EQ(LifecycleState(*host), 0);
+
+    other->showMaximized();
+    area.setActiveSubWindow(other);
+    ASSERT_TRUE(ProcessUntil([&] { return !host->Seen(); }));
+    EXPECT_FALSE(host->View()->isVisible());
+    EXPECT_EQ(LifecycleState(*host), 1);
+
+    area.setActiveSubWindow(page);
+    ASSERT_TRUE(ProcessUntil([&] { return host->Seen(); }));
+    EXPECT_TRUE(host->View()->isVisible());
+    EXPECT_EQ(LifecycleState(*host), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A page covered before its first load is left alone (the engine does not take a page hidden and
+// frozen before it loaded): uncovered, it loads and shows as any other.
+TEST_F(WebPartTest, APageCoveredBeforeItsFirstLoadStillLoadsOnceInFront) {
+    QMdiArea area;
+    area.resize(600, 400);
+    auto* host = new TBrowserHost;
+    QMdiSubWindow* page = area.addSubWindow(host, Qt::FramelessWindowHint);
+    page->showMaximized();
+    QMdiSubWindow* other = area.addSubWindow(new QWidget, Qt::FramelessWindowHint);
+    area.show();
+    other->showMaximized();
+    area.setActiveSubWindow(other);
+    QCoreApplication::processEvents();  // the host looks at the stack once the activation is handled
+    area.setActiveSubWindow(page);
+    host->Navigate(Page());
+    EXPECT_TRUE(ProcessUntil([&] { return host->Title() == QStringLiteral("First"); }));
+    EXPECT_TRUE(ProcessUntil([&] { return host->Seen(); }));
+    EXPECT_TRUE(host->View()->isVisible());
+}
+
+// A window's own link schemes reach its hook also when the page's script follows the link (the
+// engine alone asks only about links a person clicked); neither they nor any other scheme the
+// engine does not load is ever followed there.
+TEST_F(WebPartTest, TheWindowsOwnLinksReachItsHookWhoeverFollowsThem) {
+    std::ofstream(std::filesystem::path(dir_.path().toStdString()) / "links.html")
+        << "<html><head><title>Links</title></head><body><a id=\"own\" href=\"Stock://600000.1/\">a</a>"
+           "<a id=\"other\" href=\"other://x\">b</a></body></html>";
+    TBrowserSettings settings;
+    settings.ownSchemes = {QStringLiteral("stock")};
+    TBrowserHost host(nullptr, settings);
+    std::vector<QString> asked;
+    host.onBeforeNavigate = [&](const QUrl& url, bool&) { asked.push_back(url.toString()); };  // cancels nothing
+    host.resize(400, 300);
+    host.show();
+    const QUrl page(QString::fromStdString(http_->Url("/links.html")));
+    host.Navigate(page);
+    ASSERT_TRUE(ProcessUntil([&] { return host.Title() == QStringLiteral("Links"); }));
+    for (const char* link : {"own", "other"}) {
+        asked.clear();
+        host.RunScript(QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(link)), {});
+        ASSERT_TRUE(ProcessUntil([&] { return !asked.empty(); })) << link;
+        EXPECT_EQ(asked.front(), QLatin1String(link) == QLatin1String("own") ? QStringLiteral("stock://600000.1/")
+                                                                              : QStringLiteral("other://x"));
+        EXPECT_EQ(host.Url(), page) << link;
+    }
+}
+
+}  // namespace
