@@ -20,17 +20,17 @@ TStockModulFrm::TStockModulFrm(TBoardListLinks links, QWidget* parent)
     : QDialog(parent), links_(std::move(links)), tree_(new QTreeWidget(this)) {
     setWindowTitle(QStringLiteral("行业板块"));
     setFixedSize(kClientSize);
-    tree_->setGeometry(8, 8, 290, 250);
+    tree_->setGeometry(8, 8, 290, 232);
     tree_->setHeaderHidden(true);
     tree_->setIndentation(19);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* hint = new QLabel(QStringLiteral("双击板块名称查看板块行情"), this);
-    hint->setGeometry(8, 262, 200, 18);
+    hint->setGeometry(8, 244, 200, 18);
     auto* menuHint = new QLabel(QStringLiteral("选中板块后，单击鼠标右键可以进行“系统板块变成自\n定义板块”操作"), this);
-    menuHint->setGeometry(8, 280, 220, 36);
+    menuHint->setGeometry(8, 264, 290, 32);
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
-    close->setGeometry(232, 298, 66, 25);
+    close->setGeometry(232, 300, 66, 25);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     menu_.addAction(QStringLiteral("(&S)系统板块变自定义板块"), this, [this] { ConvertSelected(); });
     connect(tree_, &QTreeWidget::customContextMenuRequested, this,

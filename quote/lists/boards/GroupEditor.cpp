@@ -46,7 +46,8 @@ TfrmGroupEditor::TfrmGroupEditor(TGroupKind kind, TGroupEditorLinks links, QWidg
     all_->verticalHeader()->hide();
     all_->verticalHeader()->setDefaultSectionSize(18);
     all_->horizontalHeader()->setStretchLastSection(true);
-    all_->setColumnWidth(0, 60);
+    all_->setColumnWidth(0, 56);
+    all_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     all_->installEventFilter(this);
     search_->installEventFilter(this);
     for (QPushButton* button : {add_, remove_, newGroup_, deleteGroup_, rename_, ok_, cancel_}) button->setAutoDefault(false);
