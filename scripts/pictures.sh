@@ -102,3 +102,11 @@ done
 # The deal details' three pages, the K-line table and an index's minute deals over the simulator's day.
 cmake --build "$build" --target list_detail_tests >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/list_detail_tests" --gtest_filter='DetailPictures.*' >/dev/null
+# The custom-board and own-stock editors and the two board lists (their widget tests), then the
+# own stocks and the board editor in the running client against the simulators.
+cmake --build "$build" --target board_lists_tests shell_tests >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/board_lists_tests" >/dev/null
+for test in OwnStocksAddedFromThePriceTableMenuShowInListElevenAndNothingIsLost \
+  ACustomBoardOfThreeMadeInTheEditorIsKeptAcrossARestart; do
+  VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="ListsAgainstSimulator.$test" >/dev/null
+done

@@ -21,6 +21,8 @@ enum class TCommandId : std::uint16_t {
     ShowMarketList,    // the price table's market list `value`
     ShowCustomBoard,   // the custom board at position `value`
     ExitProgram,       // the main window's exit, which asks first
+    ShowSystemBoards,  // the system board catalogue; a picked board goes to the price table
+    ShowCustomBoardManager,  // the custom-board editor
 
     // The chart window's.
     ShowMinuteChart,        // of `code`

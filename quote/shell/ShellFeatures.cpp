@@ -10,6 +10,7 @@
 #include "quote/charts/window/ChartWindowFeature.h"
 #include "quote/hub/HubServices.h"
 #include "quote/lists/alerts/AlertMonitorFeature.h"
+#include "quote/lists/boards/BoardsFeature.h"
 #include "quote/lists/details/DetailsFeature.h"
 #include "quote/lists/keyboardmenu/KeyboardMenuFeature.h"
 #include "quote/lists/pricetable/PriceTableFeature.h"
@@ -99,6 +100,8 @@ void RegisterShellFeatures(TControlCenter& center) {
     center.AddCommandHandler(C::ShowDealDetail, [&center](const TCommand&) { center.ShowDealDetail(); });
     center.AddCommandHandler(C::AddCustomStock, [&center](const TCommand& c) { center.AddCustomStock(c.code); });
     center.AddCommandHandler(C::ShowBelongBoards, [&center](const TCommand& c) { center.ShowBelongModul(c.code); });
+    center.AddCommandHandler(C::ShowSystemBoards, [&center](const TCommand&) { center.ShowStockModul(); });
+    center.AddCommandHandler(C::ShowCustomBoardManager, [&center](const TCommand&) { center.ShowCustomBoardManager(); });
     center.AddCommandHandler(C::ShowF10, [&center](const TCommand& c) { center.ShowF10Form(c.code); });
     center.AddCommandHandler(C::SelectSecurity, [&center](const TCommand& c) { center.SelectSecurity(c.code); });
     center.AddCommandHandler(C::ShowMarketList, [&center](const TCommand& c) { center.ShowMarketPriceTable(c.value); });
@@ -131,6 +134,8 @@ void RegisterFeatures(TControlCenter& center) {
     RegisterLevel2Statistics(center, MakeStatPageWebView, [&center](QWidget* pages) { center.SetLevel2StatWindow(pages); });
     RegisterPriceTable(center);
     RegisterDetailViews(center);
+    RegisterBoardLists(center, center.Services().runStockModul, center.Services().runBelongModul,
+                       center.Services().runCustomBoardManager, center.Services().runOwnStockManager);
 }
 
 }  // namespace velmora

@@ -8,13 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace velmora {
+#include "quote/views/BoardChoice.h"
 
-// A board chosen in a board dialog; an empty name: none chosen.
-struct TBoardChoice {
-  std::string name;  // UTF-8
-  std::vector<std::int64_t> codes;
-};
+namespace velmora {
 
 // What the command hub calls outside itself: message boxes, the desktop, and the windows and
 // dialogs that other parts of the program supply. Every entry may be replaced (the tests record

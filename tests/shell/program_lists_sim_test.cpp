@@ -4,6 +4,7 @@
 // menu, whose index page opens an index's chart. Pictures go to $VELMORA_PICTURES_DIR (default:
 // the test's root folder).
 #include <QAction>
+#include <QInputDialog>
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -24,12 +25,17 @@
 #include "quote/lists/alerts/AlertMonitor.h"
 #include "quote/lists/alerts/AlertMonitorFeature.h"
 #include "quote/lists/alerts/AlertSound.h"
+#include "quote/lists/boards/GroupEditor.h"
 #include "quote/lists/keyboardmenu/KeyboardMenuView.h"
+#include "quote/lists/pricetable/PriceTableWindow.h"
+#include "quote/hub/store/CustomStockFile.h"
 #include "quote/shell/ControlCenter.h"
+#include "quote/shell/LoginDialog.h"
 #include "quote/shell/MainWindow.h"
 #include "quote/shell/ProgramStart.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
+#include "tools/sim/MarketDay.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/http/HttpSimServer.h"
@@ -180,3 +186,163 @@ TEST_F(ListsAgainstSimulator, DISABLED_TheClassicStyleOpensTheKeyboardMenuWhoseI
 }
 
 }  // namespace
+
+// --- Own stocks and custom boards -----------------------------------------------------------------
+
+namespace {
+
+// The price table view of the running program.
+TfrmPriceTable* PriceTable() { return dynamic_cast<TfrmPriceTable*>(GetControlCenter()->EnsureView(cwtGrid)); }
+
+// The text of a quote column (by id) in the table row of a security; empty when no row shows it.
+QString CellOf(TfrmPriceTable& table, const std::string& code, int columnId) {
+    table.repaint();
+    const TPriceGraph& graph = table.Table();
+    for (int i = 0; i < graph.VisibleRows(); ++i) {
+        const TPriceRow& row = graph.Row(i);
+        if (!row.hasData || row.captions.size() < 2 || row.captions[1] != QString::fromStdString(code)) continue;
+        for (int j = 0; j < static_cast<int>(row.captions.size()); ++j)
+            if (graph.ColumnIdAt(j) == columnId) return row.captions[static_cast<std::size_t>(j)];
+    }
+    return {};
+}
+
+// Shanghai A shares of the sample market other than 600000.
+std::vector<const sim::SampleSecurity*> OtherShares(const sim::SampleMarket& sample, std::size_t count) {
+    std::vector<const sim::SampleSecurity*> shares;
+    for (const sim::SampleSecurity& s : sample.Securities())
+        if (s.market == 1 && s.kind == common::kKindAShare && s.code != "600000" && shares.size() < count) shares.push_back(&s);
+    return shares;
+}
+
+}  // namespace
+
+TEST_F(ListsAgainstSimulator, OwnStocksAddedFromThePriceTableMenuShowInListElevenAndNothingIsLost) {
+    StartAndLogIn();
+    // The start sets the board dialogs and editors of the command hub.
+    const TShellServices& services = GetControlCenter()->Services();
+    EXPECT_TRUE(services.runStockModul && services.runBelongModul && services.runCustomBoardManager &&
+                services.runOwnStockManager);
+    std::vector<std::string> told;
+    GetControlCenter()->Services().inform = [&](const QString&, const QString& text) { told.push_back(text.toStdString()); };
+    ASSERT_TRUE(shelltest::ProcessUntil([] { return GetDataCenter()->Tickerbook()->GetCount() > 0; }));
+    const sim::SampleSecurity& pufa = *sample_.Find("600000", 1);
+    const std::vector<const sim::SampleSecurity*> others = OtherShares(sample_, 2);
+    ASSERT_EQ(others.size(), 2u);
+
+    // The price table's row menu "加入自选股" on a row, as a right click opens it.
+    TfrmPriceTable* table = PriceTable();
+    ASSERT_NE(table, nullptr);
+    auto addFromMenu = [&](const sim::SampleSecurity& security) {
+        GetControlCenter()->Execute({.id = TCommandId::ShowMarketList, .value = 0});
+        table->ShowSecurityList("测试", {security.InnerCode()});
+        ASSERT_EQ(GetControlCenter()->CurrentView(), cwtGrid);
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            table->repaint();
+            return table->Table().Row(0).hasData;
+        }, 8000));
+        const TRect& row = table->Table().Row(0).bounds;
+        QTest::mouseClick(table, Qt::RightButton, {}, QPoint(row.Left + 40, (row.Top + row.Bottom) / 2));
+        QAction* add = table->RowMenu().findChild<QAction*>(QStringLiteral("MAdd"));
+        ASSERT_TRUE(add && add->isVisible());
+        table->RowMenu().hide();
+        add->trigger();
+    };
+    addFromMenu(pufa);
+    // The ranking's menu adds through the command hub, which writes the file itself.
+    GetControlCenter()->Execute({.id = TCommandId::AddCustomStock, .code = others[0]->InnerCode()});
+    addFromMenu(*others[1]);
+    EXPECT_EQ(told, (std::vector<std::string>{"加入自选股成功"}));
+    TCustomStockData saved;
+    ASSERT_EQ(TCustomStockFile::LoadFromFile(root_ / "Data" / "Group" / "ZXG.dat", saved), GroupFileStatus::Loaded);
+    ASSERT_EQ(saved.groups.size(), 1u);
+    EXPECT_EQ(saved.groups[0].keys,
+              (std::vector<std::int64_t>{pufa.InnerCode(), others[0]->InnerCode(), others[1]->InnerCode()}));
+
+    // List 11 shows them with the server's quote.
+    GetControlCenter()->Execute({.id = TCommandId::ShowMarketList, .value = 11});
+    EXPECT_EQ(table->Title(), QStringLiteral("自选股报价列表"));
+    EXPECT_EQ(table->Keys().size(), 3u);
+    const float close = sim::MarketDay(sample_).TodayBar(pufa).close;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return CellOf(*table, "600000", 5) == QString::number(double(close), 'f', 2); },
+                                        8000))
+        << CellOf(*table, "600000", 5).toStdString() << " " << close;
+    Save(program_->MainWindow()->grab().toImage(), "price-table-own-stocks.png");
+}
+
+TEST_F(ListsAgainstSimulator, ACustomBoardOfThreeMadeInTheEditorIsKeptAcrossARestart) {
+    StartAndLogIn();
+    ASSERT_TRUE(shelltest::ProcessUntil([] { return GetDataCenter()->Tickerbook()->GetCount() > 0; }));
+    std::vector<const sim::SampleSecurity*> three = OtherShares(sample_, 2);
+    three.insert(three.begin(), sample_.Find("600000", 1));
+    std::vector<std::int64_t> codes;
+    for (const sim::SampleSecurity* s : three) codes.push_back(s->InnerCode());
+
+    // "自定义板块管理": a new board named in the input box, three securities, "确定".
+    QTimer answerer;
+    answerer.setInterval(5);
+    QObject::connect(&answerer, &QTimer::timeout, [] {
+        if (auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+            input->setTextValue(QStringLiteral("三只"));
+            input->accept();
+        }
+    });
+    QTimer driver;
+    driver.setInterval(5);
+    bool edited = false;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* editor = dynamic_cast<TfrmGroupEditor*>(QApplication::activeModalWidget());
+        if (!editor || edited) return;
+        edited = true;
+        EXPECT_EQ(editor->windowTitle(), QStringLiteral("板块管理"));
+        editor->NewGroup();
+        editor->SelectInAllList(codes);
+        editor->AddSelected();
+        Save(editor->grab().toImage(), "board-editor-client.png");
+        editor->Confirm();
+    });
+    answerer.start();
+    driver.start();
+    program_->MainWindow()->Action(QStringLiteral("actSetCustomStock"))->trigger();
+    driver.stop();
+    answerer.stop();
+    ASSERT_TRUE(edited);
+
+    // The main window's board menu has it (rebuilt on 1234), and it shows the three rows.
+    auto showBoard = [&] {
+        QAction* board = program_->MainWindow()->findChild<QAction*>(QStringLiteral("CustomBoard_0"));
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->text(), QStringLiteral("三只"));
+        board->trigger();
+        TfrmPriceTable* table = PriceTable();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->Title(), QStringLiteral("三只报价列表"));
+        EXPECT_EQ(table->Keys(), codes);
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            for (const sim::SampleSecurity* s : three)
+                if (CellOf(*table, s->code, 1).isEmpty()) return false;
+            return true;
+        }, 8000));
+    };
+    showBoard();
+
+    // Started again (without logging in this time): the board is still there.
+    program_.reset();
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* login = dynamic_cast<TfrmLogin*>(QApplication::activeModalWidget())) {
+            closer.stop();
+            QTest::mouseClick(login->CloseButton(), Qt::LeftButton);
+        }
+    });
+    closer.start();
+    program_ = std::make_unique<TProgramStart>(prompts_);
+    program_->Start();
+    closer.stop();
+    ASSERT_NE(program_->MainWindow(), nullptr);
+    // The main window rebuilds its board menu from a posted message.
+    ASSERT_TRUE(shelltest::ProcessUntil(
+        [&] { return program_->MainWindow()->findChild<QAction*>(QStringLiteral("CustomBoard_0")) != nullptr; }));
+    showBoard();
+}

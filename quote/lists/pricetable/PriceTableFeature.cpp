@@ -6,13 +6,15 @@
 #include "quote/hub/HubServices.h"
 #include "quote/lists/pricetable/HubPriceTableSource.h"
 #include "quote/lists/pricetable/PriceTableWindow.h"
+#include "quote/views/CommandHub.h"
 #include "quote/views/FeatureRegistry.h"
 
 namespace velmora {
 
 void RegisterPriceTable(IFeatureRegistry& registry) {
-    registry.SetViewCreator(cwtGrid, []() -> QWidget* {
-        return new TfrmPriceTable(std::make_unique<THubPriceTableSource>(ProgramHub()));
+    ICommandSink* commands = &registry.CommandHub();
+    registry.SetViewCreator(cwtGrid, [commands]() -> QWidget* {
+        return new TfrmPriceTable(std::make_unique<THubPriceTableSource>(ProgramHub()), commands);
     });
 }
 

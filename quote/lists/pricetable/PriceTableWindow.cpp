@@ -1,14 +1,18 @@
 // The price table window: list switches, server and local pages, the refresh, layout and paint.
 #include "quote/lists/pricetable/PriceTableWindow.h"
 
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QWheelEvent>
 #include <algorithm>
 #include <array>
 #include <filesystem>
 
 #include "common/ClientMessages.h"
 #include "platform/GbText.h"
+#include "quote/lists/pricetable/OwnStockFile.h"
+#include "quote/lists/pricetable/PricePaging.h"
 
 namespace velmora {
 namespace {
@@ -57,9 +61,10 @@ constexpr std::uint8_t kAscending = 1;
 
 }  // namespace
 
-TfrmPriceTable::TfrmPriceTable(std::unique_ptr<IPriceTableHub> hub, QWidget* parent)
+TfrmPriceTable::TfrmPriceTable(std::unique_ptr<IPriceTableHub> hub, ICommandSink* commands, QWidget* parent)
     : TfrmBaseMDI(parent),
       hub_(std::move(hub)),
+      commands_(commands),
       table_(ViewCanvas()),
       setTabs_(ViewCanvas()),
       marketTabs_(ViewCanvas()),
@@ -68,10 +73,13 @@ TfrmPriceTable::TfrmPriceTable(std::unique_ptr<IPriceTableHub> hub, QWidget* par
     setWindowTitle(QStringLiteral("报价表"));
     resize(kDesignWidth, kDesignHeight);
     setMouseTracking(true);
+    Inform = [this](const QString& text) { QMessageBox::information(this, QStringLiteral("提示"), text); };
+    Popup = [this](QMenu& menu, QPoint at) { menu.popup(mapToGlobal(at)); };
     hub_->AddDataReceiver(Handle());
     LoadOwnStocks();
     CalcLayout();
     BuildMarketMenus();
+    BuildRowMenu();
     CreateTabs();
 
     vScroll_.Vertical = true;
@@ -190,6 +198,7 @@ void TfrmPriceTable::ShowList(int listKind) {
     CalcLayout();
     PlaceParts();
     keyListMode_ = false;
+    pageKeys_.clear();
     setTabs_.SetTabIndex(0);
     table_.SetQuoteRows({});
     update();
@@ -376,7 +385,12 @@ void TfrmPriceTable::ShowColumnSet(std::uint8_t set) {
         update();
         return;
     }
-    if (set != csFinance || listKind_ == kIndexList) return;
+    if (set != csFinance) return;
+    if (listKind_ == kIndexList) {
+        setTabs_.SetTabIndex(0);
+        Inform(QStringLiteral("指数没有财务信息"));
+        return;
+    }
     switching_ = true;
     table_.SetListKind(listKind_);
     const qsizetype at = title_.indexOf(QStringLiteral("报价列表"));
@@ -414,11 +428,18 @@ std::vector<std::int64_t> TfrmPriceTable::GetListKeys() const {
 // --- Data ---------------------------------------------------------------------------------------
 
 void TfrmPriceTable::LoadRows() {
-    const bool keyList = listKind_ == kGivenList || listKind_ == kOwnStocksList;
+    const bool keyList = KeyListKind();
     switch (columnSet_) {
         case csQuote:
-            table_.SetQuoteRows(keyList ? hub_->ListQuoteRows(keys_, quoteSortColumn_, sortAscending_, pageStart_, pageRows_)
-                                        : hub_->QuoteRows());
+            if (keyList) {
+                table_.SetQuoteRows(hub_->ListQuoteRows(keys_, quoteSortColumn_, sortAscending_, pageStart_, pageRows_));
+            } else if (keyListMode_) {
+                // The "昨收" page: its own securities, sorted here.
+                table_.SetQuoteRows(hub_->ListQuoteRows(pageKeys_, quoteSortColumn_, sortAscending_, 0,
+                                                        static_cast<std::int32_t>(pageKeys_.size())));
+            } else {
+                table_.SetQuoteRows(hub_->QuoteRows());
+            }
             break;
         case csFinance:
             table_.SetFinanceRows(keyList ? hub_->ListFinanceRows(keys_, financeSortColumn_, sortAscending_, pageStart_,
@@ -433,7 +454,7 @@ void TfrmPriceTable::RefreshData() {
     if (!ViewActive() || !hub_->Online()) return;
     if (columnSet_ == csQuote) {
         if (keyListMode_) {
-            hub_->RequestQuoteList(keys_);
+            hub_->RequestQuoteList(KeyListKind() ? keys_ : pageKeys_);
         } else {
             hub_->RequestBoardQuotes(sortRequest_);
         }
@@ -484,14 +505,6 @@ void TfrmPriceTable::Paint(TCanvas& canvas) {
     hScroll_.Paint();
 }
 
-void TfrmPriceTable::ViewKeyDown(std::uint16_t& key, common::TShiftState) {
-    if (key < 33 || key > 40) return;
-    std::uint16_t tableKey = key;
-    table_.KeyDown(tableKey);
-    if (key == 37 || key == 39) hScroll_.SetPosition(table_.FirstScrollColumn() - 3);
-    update();
-}
-
 void TfrmPriceTable::resizeEvent(QResizeEvent* event) {
     TfrmBaseMDI::resizeEvent(event);
     CalcLayout();
@@ -499,17 +512,6 @@ void TfrmPriceTable::resizeEvent(QResizeEvent* event) {
     table_.Layout();
     pageRows_ = table_.GetPageRows();
     update();
-}
-
-// The market tabs take a left press, so their menus open from the arrow after the caption.
-void TfrmPriceTable::mousePressEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && marketTabs_.PtInPanel(at.x(), at.y())) {
-        marketTabs_.MouseDown(TMouseButton::mbLeft, 0, at.x(), at.y());
-        update();
-        return;
-    }
-    TfrmBaseMDI::mousePressEvent(event);
 }
 
 }  // namespace velmora

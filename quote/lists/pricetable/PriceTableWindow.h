@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QMenu>
+#include <QPoint>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "quote/hub/store/CustomStockFile.h"
 #include "quote/lists/pricetable/PriceGraph.h"
 #include "quote/lists/pricetable/PriceTableHub.h"
+#include "quote/panels/CommandSink.h"
 #include "quote/panels/CustomDrawPanel.h"
 #include "quote/panels/DrawScrollBar.h"
 #include "quote/views/ViewBase.h"
@@ -32,7 +35,10 @@ public:
     static constexpr int kDesignWidth = 628;
     static constexpr int kDesignHeight = 340;
 
-    explicit TfrmPriceTable(std::unique_ptr<IPriceTableHub> hub, QWidget* parent = nullptr);
+    // `commands` carries out the charts, fundamentals, board dialogs and the alert monitor's hiding
+    // (none: those menu entries and keys do nothing).
+    explicit TfrmPriceTable(std::unique_ptr<IPriceTableHub> hub, ICommandSink* commands = nullptr,
+                            QWidget* parent = nullptr);
     ~TfrmPriceTable() override;
 
     // --- The command hub's operations ---------------------------------------------------------
@@ -52,6 +58,24 @@ public:
     // Quote (0) or finance (1) columns for the list shown; the index list has no finance columns.
     void ShowColumnSet(std::uint8_t set);
 
+    // --- Own stocks and custom boards ----------------------------------------------------------
+    // Both read "Data/Group/ZXG.dat" again first; limits and problems are told with Inform.
+    void AddOwnStock(std::int64_t code);
+    void RemoveOwnStock(std::int64_t code);
+    // The market tab's board menu from "Data/Group/CustomBoard.dat": the boards in file order, "-",
+    // "新建自定义板块". A missing file keeps the menu as it is.
+    void BuildCustomBoardMenu();
+    QMenu& CustomBoardMenu() { return customBoardMenu_; }
+    // The row menu: 加入自选股, 删除自选股, 所属板块, 分时线, K线, 个股资料[F9].
+    QMenu& RowMenu() { return rowMenu_; }
+
+    // --- Input --------------------------------------------------------------------------------
+    // Page Up (back) or Page Down (forward) over the list shown.
+    void MovePage(bool forward);
+    // Message boxes (caption "提示") and pop-up menus at a point of the window; tests replace them.
+    std::function<void(const QString& text)> Inform;
+    std::function<void(QMenu& menu, QPoint at)> Popup;
+
     // The securities of a list kind in the code table (two lists joined for warrants and indexes);
     // kinds 10 and 11 give the Shanghai A shares.
     std::vector<std::int64_t> GetKindKeys(int listKind) const;
@@ -68,6 +92,10 @@ public:
     std::uint8_t SecurityClass() const { return securityClass_; }
     int RowCount() const { return rowCount_; }
     int PageRows() const { return pageRows_; }
+    int PageStart() const { return pageStart_; }
+    // The securities of the page whose quotes are asked for in the "昨收" key-list mode of a market
+    // list (the list itself stays Keys()).
+    const std::vector<std::int64_t>& PageKeys() const { return pageKeys_; }
     bool KeyListMode() const { return keyListMode_; }
     const std::vector<std::int64_t>& Keys() const { return keys_; }
     const TSortState& QuoteState() const { return quoteState_; }
@@ -86,14 +114,29 @@ public:
     const TRect& MarketTabsRect() const { return marketTabsRect_; }
 
     platform::LResult HandleMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) override;
+    // Becoming the view on screen hides the floating alert monitor.
+    void SetViewActive(bool active) override;
 
 protected:
     void Paint(TCanvas& canvas) override;
     void ViewKeyDown(std::uint16_t& key, common::TShiftState shift) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void BuildRowMenu();
+    void MarketTabPressed(int x, int y);
+    void TablePressed(TMouseButton button, int x, int y);
+    void TableReleased(TMouseButton button, int x, int y);
+    void SortAgain();
+    // Enter and double click: the list becomes the browse list and the security's minute chart shows.
+    void OpenSelected();
+    void Run(TCommandId id, std::int64_t code = 0);
+    bool KeyListKind() const { return listKind_ == kGivenList || listKind_ == kOwnStocksList; }
     void CreateTabs();
     void BuildMarketMenus();
     void LoadOwnStocks();
@@ -104,6 +147,7 @@ private:
     std::string GroupFile(const char* name) const;
 
     std::unique_ptr<IPriceTableHub> hub_;
+    ICommandSink* commands_;
     TRect setTabsRect_, tableRect_, vScrollRect_, hScrollRect_, marketTabsRect_;
     TCustomStockData customBoards_;
     TCustomStockData ownStocks_;
@@ -112,7 +156,9 @@ private:
     TCustomDrawTabs marketTabs_;
     TDrawScrollBar vScroll_;
     TDrawScrollBar hScroll_;
-    QMenu shanghaiMenu_, shenzhenMenu_, customBoardMenu_;
+    QMenu shanghaiMenu_, shenzhenMenu_, customBoardMenu_, rowMenu_;
+    QAction* addOwnStockAction_ = nullptr;
+    QAction* removeOwnStockAction_ = nullptr;
     std::uint8_t columnSet_ = csQuote;
     std::uint8_t market_ = 1;
     std::uint8_t securityClass_ = 2;
@@ -123,6 +169,7 @@ private:
     int pageStart_ = 0;
     int pageRows_ = 50;
     std::vector<std::int64_t> keys_;
+    std::vector<std::int64_t> pageKeys_;
     int columnScrollRange_ = 35;
     bool keyListMode_ = false;
     QString title_;

@@ -10,6 +10,7 @@
 
 #include "common/ClientMessages.h"
 #include "lists/pricetable/PriceTableTestSupport.h"
+#include "lists/pricetable/RecordingPriceHub.h"
 #include "platform/WindowMessages.h"
 #include "quote/lists/pricetable/PriceTableWindow.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -17,70 +18,7 @@
 namespace {
 
 using namespace velmora;
-
-// Records every call; the code table holds security (market * 1000 + class * 10 + n) for n 1..count.
-class RecordingHub : public IPriceTableHub {
-public:
-    explicit RecordingHub(std::string root) : root_(std::move(root)) {}
-
-    bool online = false;
-    std::map<std::pair<int, int>, int> counts = {{{1, 2}, 5}, {{1, 4}, 2}, {{1, 3}, 1}, {{1, 5}, 1},
-                                                 {{2, 2}, 4}, {{2, 3}, 2}, {{2, 5}, 3}, {{1, 1}, 2},
-                                                 {{2, 1}, 1}};
-    mutable std::vector<std::string> calls;  // the const builders record too
-    std::vector<std::int64_t> browse;
-    std::vector<TBoardSortRequest> boardRequests;
-    TPTAllStockData replyRows;
-
-    bool Online() const override { return online; }
-    std::vector<std::int64_t> ListByMarketKind(std::uint8_t market, std::uint8_t securityClass) const override {
-        std::vector<std::int64_t> keys;
-        const auto at = counts.find({market, securityClass});
-        for (int n = 1; at != counts.end() && n <= at->second; ++n) keys.push_back(market * 1000 + securityClass * 10 + n);
-        return keys;
-    }
-    std::uint8_t KindOf(std::int64_t code) const override { return static_cast<std::uint8_t>(code % 1000 / 10); }
-    std::uint8_t MarketOf(std::int64_t code) const override { return static_cast<std::uint8_t>(code / 1000); }
-    std::string RootPath() const override { return root_; }
-    void SetBrowseList(std::span<const std::int64_t> codes, std::int64_t) override {
-        browse.assign(codes.begin(), codes.end());
-    }
-    void AddDataReceiver(platform::WindowHandle) override {}
-    void RequestBoardQuotes(const TBoardSortRequest& request) override {
-        boardRequests.push_back(request);
-        calls.push_back("board");
-    }
-    void RequestQuoteList(std::span<const std::int64_t> codes) override {
-        calls.push_back("quotes " + std::to_string(codes.size()));
-    }
-    void RequestIndexList(std::uint8_t market, std::uint8_t priority) override {
-        calls.push_back("index " + std::to_string(market) + "/" + std::to_string(priority));
-    }
-    void RequestMarketIndexes() override { calls.push_back("market indexes"); }
-    TPTAllStockData QuoteRows() const override { return replyRows; }
-    TPTAllStockData BoardQuoteRows(const TSortState& state) const override {
-        calls.push_back("local board " + std::to_string(state.market) + "/" + std::to_string(state.securityClass));
-        return {pricetabletest::QuoteRow(state.market * 1000 + state.securityClass * 10 + 1)};
-    }
-    TPTStockFinanceData BoardFinanceRows(const TSortState&) const override { return {}; }
-    TPTAllStockData ListQuoteRows(std::span<const std::int64_t> codes, std::uint8_t, std::uint8_t, std::int32_t,
-                                  std::int32_t) const override {
-        TPTAllStockData rows;
-        for (std::int64_t code : codes) rows.push_back(pricetabletest::QuoteRow(code));
-        return rows;
-    }
-    TPTStockFinanceData ListFinanceRows(std::span<const std::int64_t>, std::uint8_t, std::uint8_t, std::int32_t,
-                                        std::int32_t) const override {
-        return {};
-    }
-    TPTIndexData IndexRows(std::uint8_t, std::uint8_t, std::int32_t, std::int32_t) const override {
-        calls.push_back("local indexes");
-        return {pricetabletest::IndexRow(1011), pricetabletest::IndexRow(2011)};
-    }
-
-private:
-    std::string root_;
-};
+using pricetabletest::RecordingHub;
 
 class PriceTableWindowTest : public testing::Test {
 protected:
@@ -92,6 +30,7 @@ protected:
         hub_ = hub.get();
         window_ = std::make_unique<TfrmPriceTable>(std::move(hub));
         window_->resize(TfrmPriceTable::kDesignWidth, TfrmPriceTable::kDesignHeight);
+        window_->Inform = [](const QString&) {};
         hub_->calls.clear();
     }
     void TearDown() override { window_.reset(); }
