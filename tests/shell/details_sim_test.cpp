@@ -126,7 +126,7 @@ protected:
     std::unique_ptr<TProgramStart> program_;
 };
 
-TEST_F(DetailsAgainstSimulator, DISABLED_ADoubleClickInTheTradeListOpensTheDealDetailsWithTheServersTicks) {
+TEST_F(DetailsAgainstSimulator, ADoubleClickInTheTradeListOpensTheDealDetailsWithTheServersTicks) {
     StartAndLogIn();
     const sim::Level2Day level2(std::make_shared<const sim::MarketDay>(sample_));
     const sim::SampleSecurity* busiest = nullptr;

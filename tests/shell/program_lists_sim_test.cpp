@@ -142,6 +142,8 @@ TEST_F(ListsAgainstSimulator, TheAlertMonitorListsTheDaysAlertsAndTakesANewOneIn
     monitor->RequestTimer().setInterval(20);
     monitor->MergeTimer().setInterval(20);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return lists.NextAlertNumber() > before; }, 10000));
+    // No further requests, so that the bar can catch up with the latest on a loaded machine.
+    monitor->RequestTimer().stop();
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return monitor->BarLabel(0)->text().toStdString() == AlertTimeText(LatestTime()); },
                                         10000));
     EXPECT_NE(monitor->BarLabel(0)->text(), firstBar);
