@@ -383,20 +383,25 @@ TEST_F(ReportPagesTest, IndicatorsPageFillsItsListsAndOpensItsPopups) {
 }
 
 TEST_F(ReportPagesTest, ImpairmentPageSwitchesUnitsAndEquityPageShowsReasons) {
-    TYearOnYearFrame impairment(TYearOnYearKind::Impairment);
-    TF10ListView* list = impairment.List();
-    Open(impairment, [&] { return Text(list, 0, 1) == U("123,456,789.00"); });
-    const std::uint32_t first = env_.files.reportDates[0];
-    EXPECT_EQ(list->headerItem()->text(1),
-              U("本年数 (") + QString::fromStdString(f10::TTimeUtil::DateToSepText('-', f10::TTimeUtil::IntToDate(first))) + U(")"));
-    EXPECT_EQ(list->topLevelItemCount(), 20);
-    Save(impairment, "viewer-stock-impairment.png");
-    impairment.UnitButton()->Choose(1);
-    ASSERT_TRUE(ProcessUntil([&] { return Text(list, 0, 1) == U("12,345.68"); }));
-    // A new security starts again in 元.
-    impairment.UnitButton()->Choose(3);
-    impairment.SetInnerCode(env_.InnerCode("600016"));
-    EXPECT_EQ(impairment.UnitButton()->text(), U("单位：元"));
+    {
+        TYearOnYearFrame impairment(TYearOnYearKind::Impairment);
+        TF10ListView* list = impairment.List();
+        Open(impairment, [&] { return Text(list, 0, 1) == U("123,456,789.00"); });
+        const std::uint32_t first = env_.files.reportDates[0];
+        EXPECT_EQ(list->headerItem()->text(1),
+                  U("本年数 (") + QString::fromStdString(f10::TTimeUtil::DateToSepText('-', f10::TTimeUtil::IntToDate(first))) + U(")"));
+        EXPECT_EQ(list->topLevelItemCount(), 20);
+        Save(impairment, "viewer-stock-impairment.png");
+        impairment.UnitButton()->Choose(1);
+        ASSERT_TRUE(ProcessUntil([&] { return Text(list, 0, 1) == U("12,345.68"); }));
+        // A new security starts again in 元.
+        impairment.UnitButton()->Choose(3);
+        impairment.SetInnerCode(env_.InnerCode("600016"));
+        EXPECT_EQ(impairment.UnitButton()->text(), U("单位：元"));
+        // Gone before the next page opens: only the page that asked last is served, as in the
+        // viewer where one page shows at a time (its pending date reply would otherwise ask again
+        // after the next page and take that page's answer).
+    }
 
     TYearOnYearFrame equity(TYearOnYearKind::EquityChanges);
     Open(equity, [&] { return Text(equity.List(), 5, 1) == U("送红股转增"); });
@@ -404,7 +409,7 @@ TEST_F(ReportPagesTest, ImpairmentPageSwitchesUnitsAndEquityPageShowsReasons) {
     Save(equity, "viewer-stock-equity-changes.png");
     EXPECT_EQ(Text(equity.List(), 5, 2), U("-"));
     EXPECT_EQ(Text(equity.List(), 17, 1), QString());  // the third reason is empty
-    EXPECT_FALSE(impairment.SameClassAs(equity));
+    EXPECT_FALSE(TYearOnYearFrame(TYearOnYearKind::Impairment).SameClassAs(equity));
 }
 
 TEST_F(ReportPagesTest, InventoryAndAgeingPagesShowTheirRows) {
