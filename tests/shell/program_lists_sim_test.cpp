@@ -153,17 +153,19 @@ TEST_F(ListsAgainstSimulator, TheAlertMonitorListsTheDaysAlertsAndTakesANewOneIn
     EXPECT_FALSE(monitor->isVisible());
 }
 
-TEST_F(ListsAgainstSimulator, DISABLED_TheClassicStyleOpensTheKeyboardMenuWhoseIndexPageOpensAChart) {
-    // The main window comes up on the menu page, before the login.
-    TControlCenter& center = *GetControlCenter();
+TEST_F(ListsAgainstSimulator, TheClassicStyleOpensTheKeyboardMenuWhoseIndexPageOpensAChart) {
+    // The main window comes up on the menu page, before the login. The command hub is reached only
+    // once the configuration file is written: the hub takes the configuration when it is first
+    // made, and the configuration reads its file then.
     TChildWindowType shownAtStart = cwtGraph;
     QWidget* activeAtStart = nullptr;
     StartAndLogIn("ClassicStyle=1\n", [&] {
-        shownAtStart = center.CurrentView();
+        shownAtStart = GetControlCenter()->CurrentView();
         const QMdiSubWindow* active = program_->MainWindow()->MdiArea()->activeSubWindow();
         activeAtStart = active ? active->widget() : nullptr;
     });
     EXPECT_EQ(shownAtStart, cwtDosMenu);
+    TControlCenter& center = *GetControlCenter();
     auto* menu = dynamic_cast<TfrmDosMenu*>(center.View(cwtDosMenu));
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(activeAtStart, menu);
