@@ -88,23 +88,22 @@ void TfrmDosMenu::PaintMenu() {
     painter.drawText(QPoint((width - titleMetrics.horizontalAdvance(title)) / 2, TMenuLayout::kTitleTop + titleMetrics.ascent()),
                      title);
 
-    const QFont entryFont = MenuFont(30);
+    const QFont entryFont = EntryFont();
     const QFontMetrics metrics(entryFont);
     painter.setFont(entryFont);
     painter.setPen(QColor(kEntryColor));
     layout_.rowHeight = std::max(metrics.height(), 1);
     const int page_ = menu_.CurrentPage();
     bool centred = false;
+    // The widest caption of the page, so that no caption is cut off in our font ("、" is wider
+    // than "10.").
+    int widest = 0;
+    for (const auto& child : page.children) widest = std::max(widest, metrics.horizontalAdvance(Text(child->caption)));
     switch (page_) {
-        case -1: layout_.columnWidth = metrics.horizontalAdvance(QString::fromUtf8("1、退出系统")); centred = true; break;
-        case kIndexPage: layout_.columnWidth = metrics.horizontalAdvance(QString::fromUtf8("10.上证基金指数")); break;
-        case kMarketListPage: layout_.columnWidth = metrics.horizontalAdvance(QString::fromUtf8("10.深证权证")); break;
-        default: {
-            // The widest board name, so that no name is cut off.
-            int widest = 0;
-            for (const auto& child : page.children) widest = std::max(widest, metrics.horizontalAdvance(Text(child->caption)));
-            layout_.columnWidth = widest;
-        }
+        case -1: layout_.columnWidth = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8("1、退出系统"))); centred = true; break;
+        case kIndexPage: layout_.columnWidth = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8("10.上证基金指数"))); break;
+        case kMarketListPage: layout_.columnWidth = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8("10.深证权证"))); break;
+        default: layout_.columnWidth = widest;  // the boards' page
     }
     if (page_ == kIndexPage) {
         layout_.left = static_cast<int>(std::lround(width / 2.0 - layout_.columnWidth)) - TMenuLayout::kIndexColumnGap;
@@ -126,6 +125,8 @@ void TfrmDosMenu::PaintMenu() {
     const QRect marker = MarkerRect();
     if (!marker.isEmpty()) painter.drawImage(marker.topLeft(), marker_);
 }
+
+QFont TfrmDosMenu::EntryFont() { return MenuFont(30); }
 
 QRect TfrmDosMenu::MarkerRect() const {
     const TMenuItem& page = menu_.Current();

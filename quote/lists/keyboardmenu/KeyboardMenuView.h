@@ -1,6 +1,7 @@
 // The keyboard menu page "传统菜单": the program's main functions as a full-window text menu.
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +31,8 @@ public:
 
     TKeyboardMenu& Menu() { return menu_; }
     const TMenuLayout& Layout() const { return layout_; }
+    // The entries' font (the columns are at least as wide as the widest entry in it).
+    static QFont EntryFont();
     const QImage& Image() const { return image_; }
     // The marker's rectangle for the current selection; empty when nothing is selected.
     QRect MarkerRect() const;

@@ -294,6 +294,10 @@ TEST_F(KeyboardMenuPage, ThePageShowsAnAquaTitleYellowEntriesAndTheMarker) {
     };
     EXPECT_GT(count({0, 0, image.width(), 60}, QColor(0, 255, 255)), 20);
     const TMenuLayout& layout = page_->Layout();
+    // No entry is cut off: "6、上证基金指数" is wider than "10.上证基金指数" in our fonts.
+    const QFontMetrics metrics(TfrmDosMenu::EntryFont());
+    for (const auto& child : page_->Menu().Current().children)
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(child->caption)), layout.columnWidth) << child->caption;
     EXPECT_GT(count({layout.left, 80, layout.columnWidth, 12 * layout.rowHeight}, QColor(255, 255, 0)), 200);
     EXPECT_GT(count({layout.rightLeft, 80, layout.columnWidth, 2 * layout.rowHeight}, QColor(255, 255, 0)), 20);
     const QRect marker = page_->MarkerRect();
