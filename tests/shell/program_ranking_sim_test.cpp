@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <string>
 
 #include "common/SetwellCenter.h"
 #include "platform/GbText.h"
@@ -164,10 +165,9 @@ TEST_F(ProgramListsAgainstSimulator, TheLevel2StripOpensTheStatisticsWindowFille
     EXPECT_FALSE(window->isVisible());
 }
 
-// "数据统计" from the main menu: page 5 from the server, and a click on a row shows its runs.
-// Disabled: the code link's navigation now reaches the window's hook (web_part_tests), but the stock
-// still does not become current within 10 s here; the cause lies after the hook (to be found).
-TEST_F(ProgramListsAgainstSimulator, DISABLED_TheStatisticsPagesShowTheTractorRankingAndARowsDetails) {
+// "数据统计" from the main menu: page 5 from the server, and a click on a row shows its runs; the
+// page's links select a stock (a Shenzhen one first here) and set the day count.
+TEST_F(ProgramListsAgainstSimulator, TheStatisticsPagesShowTheTractorRankingAndARowsDetails) {
     StartAndLogIn();
     TControlCenter& cc = *GetControlCenter();
     QAction* action = program_->MainWindow()->Action(QStringLiteral("actLevel2Stat"));
@@ -202,9 +202,19 @@ TEST_F(ProgramListsAgainstSimulator, DISABLED_TheStatisticsPagesShowTheTractorRa
     EXPECT_EQ(script(QStringLiteral("document.getElementById('sonTb').getElementsByTagName('tr').length")).toInt(),
               1 + int(first.second.size()));
     KeepPicture(*pages, "level2-statistics-pages.png");
-    // The code link selects the stock (the navigation is the window's, never followed).
+    // The code link selects the stock (the navigation is the window's, never followed); its code
+    // "000002.2" is one that a URL would read as the IPv4 host 2.0.0.2.
+    ASSERT_EQ(first.first->code + "." + std::to_string(first.first->market), "000002.2");
     script(QStringLiteral("document.querySelector(\"a[href^='stock://']\").click()"));
     EXPECT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == first.first->InnerCode(); }, 10000));
+    EXPECT_EQ(pages->Page(), 5);
+    // A day link asks for the ranking over three days; the page comes again with "近3日" as its
+    // current day count, no longer a link.
+    script(QStringLiteral("document.querySelector(\"a[href='zorvc://3']\").click()"));
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return pages->Days() == 3; }, 10000));
+    const QString dayLinks = QStringLiteral("document.querySelectorAll(\"a[href='zorvc://3']\").length + ',' + "
+                                            "document.querySelectorAll(\"a[href='zorvc://5']\").length");
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return script(dayLinks).toString() == QStringLiteral("0,1"); }, 20000));
     EXPECT_EQ(pages->Page(), 5);
 }
 

@@ -27,10 +27,10 @@ struct TBrowserSettings {
     ContextMenu contextMenu = ContextMenu::Browser;
     bool textSelection = true;
     bool scrollBars = true;
-    // Link schemes the window handles itself in onBeforeNavigate (e.g. "stock"): every navigation
-    // to them reaches the hook, whether a person or the page's script follows the link, and none
-    // is ever followed or handed to the desktop. Such a window follows no other scheme the engine
-    // does not load itself.
+    // Link schemes the window handles itself in onOwnLink (e.g. "stock"): every navigation of the
+    // main frame to them goes there, whether a person or the page's script follows the link, and
+    // none is ever followed or handed to the desktop. Such a window follows no other scheme the
+    // engine does not load itself.
     QStringList ownSchemes;
 };
 
@@ -61,9 +61,14 @@ public:
     // Whether the page is shown to the user now (false while covered, hidden or minimised).
     bool Seen() const { return seen_; }
 
-    // Before every navigation of the main frame (links, scripts, redirects and Navigate): the
-    // address and a cancel flag; set it to refuse the navigation.
+    // Before every navigation of the main frame (links, scripts, redirects and Navigate) but those
+    // to an own scheme: the address and a cancel flag; set it to refuse the navigation.
     std::function<void(const QUrl& url, bool& cancel)> onBeforeNavigate;
+    // A navigation to one of the settings' own schemes, never followed: a link's address as the
+    // page wrote it. (As a URL it would read differently: the host of "stock://000002.2/" is
+    // taken for an IPv4 address and becomes "2.0.0.2".) A navigation that no link made, such as
+    // a script setting the location, comes as its URL reads.
+    std::function<void(const QString& address)> onOwnLink;
     std::function<void(const QString& title)> onTitleChanged;
     std::function<void(int percent)> onProgress;
     std::function<void(bool ok)> onLoadFinished;

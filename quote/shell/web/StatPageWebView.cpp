@@ -22,6 +22,9 @@ public:
         host_->onBeforeNavigate = [this](const QUrl& url, bool& cancel) {
             cancel = OnBeforeNavigate && OnBeforeNavigate(url.toString());
         };
+        host_->onOwnLink = [this](const QString& address) {
+            if (OnBeforeNavigate) OnBeforeNavigate(address);
+        };
     }
 
     QWidget* Widget() override { return host_; }

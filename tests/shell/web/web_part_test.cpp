@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "quote/shell/browser/BrowserHost.h"
@@ -161,30 +162,51 @@ TEST_F(WebPartTest, APageCoveredBeforeItsFirstLoadStillLoadsOnceInFront) {
 }
 
 // A window's own link schemes reach its hook also when the page's script follows the link (the
-// engine alone asks only about links a person clicked); neither they nor any other scheme the
+// engine alone asks only about links a person clicked), with their addresses as the page wrote
+// them (a URL reads "000002.2" and "3" as IPv4 hosts); neither they nor any other scheme the
 // engine does not load is ever followed there.
-TEST_F(WebPartTest, TheWindowsOwnLinksReachItsHookWhoeverFollowsThem) {
+TEST_F(WebPartTest, TheWindowsOwnLinksReachItsHookAsWrittenWhoeverFollowsThem) {
     std::ofstream(std::filesystem::path(dir_.path().toStdString()) / "links.html")
-        << "<html><head><title>Links</title></head><body><a id=\"own\" href=\"Stock://600000.1/\">a</a>"
-           "<a id=\"other\" href=\"other://x\">b</a></body></html>";
+        << "<html><head><title>Links</title></head><body><a id=\"sh\" href=\"Stock://600000.1/\">a</a>"
+           "<a id=\"sz\" href=\"stock://000002.2/\">b</a><a id=\"days\" href=\"zorvc://3\">c</a>"
+           "<a id=\"other\" href=\"other://x\">d</a></body></html>";
     TBrowserSettings settings;
-    settings.ownSchemes = {QStringLiteral("stock")};
+    settings.ownSchemes = {QStringLiteral("stock"), QStringLiteral("Zorvc")};
     TBrowserHost host(nullptr, settings);
-    std::vector<QString> asked;
-    host.onBeforeNavigate = [&](const QUrl& url, bool&) { asked.push_back(url.toString()); };  // cancels nothing
+    std::vector<std::string> own, asked;
+    host.onOwnLink = [&](const QString& address) { own.push_back(address.toStdString()); };
+    // Cancels nothing.
+    host.onBeforeNavigate = [&](const QUrl& url, bool&) { asked.push_back(url.toString().toStdString()); };
     host.resize(400, 300);
     host.show();
     const QUrl page(QString::fromStdString(http_->Url("/links.html")));
     host.Navigate(page);
     ASSERT_TRUE(ProcessUntil([&] { return host.Title() == QStringLiteral("Links"); }));
-    for (const char* link : {"own", "other"}) {
+    const struct {
+        const char* link;
+        const char* address;  // as the own-link hook hears it, or "" for the navigation hook
+        const char* url;      // as the navigation hook hears it
+    } cases[] = {
+        {"sh", "stock://600000.1/", ""},
+        {"sz", "stock://000002.2/", ""},
+        {"days", "zorvc://3", ""},
+        {"other", "", "other://x"},
+    };
+    for (const auto& c : cases) {
+        own.clear();
         asked.clear();
-        host.RunScript(QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(link)), {});
-        ASSERT_TRUE(ProcessUntil([&] { return !asked.empty(); })) << link;
-        EXPECT_EQ(asked.front(), QLatin1String(link) == QLatin1String("own") ? QStringLiteral("stock://600000.1/")
-                                                                              : QStringLiteral("other://x"));
-        EXPECT_EQ(host.Url(), page) << link;
+        host.RunScript(QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(c.link)), {});
+        ASSERT_TRUE(ProcessUntil([&] { return !own.empty() || !asked.empty(); })) << c.link;
+        EXPECT_EQ(own, *c.address ? std::vector<std::string>{c.address} : std::vector<std::string>{}) << c.link;
+        EXPECT_EQ(asked, *c.url ? std::vector<std::string>{c.url} : std::vector<std::string>{}) << c.link;
+        EXPECT_EQ(host.Url(), page) << c.link;
     }
+    // A script that sets the location itself, with no link, is heard as its URL reads.
+    own.clear();
+    host.RunScript(QStringLiteral("window.location.href = 'stock://600001.1/'"), {});
+    ASSERT_TRUE(ProcessUntil([&] { return !own.empty(); }));
+    EXPECT_EQ(own.front(), "stock://600001.1/");
+    EXPECT_EQ(host.Url(), page);
 }
 
 }  // namespace

@@ -40,32 +40,6 @@ bool EngineScheme(const QString& scheme) {
     return kSchemes.contains(scheme);
 }
 
-// The page that asks the host before each main-frame navigation.
-class TBrowserPage : public QWebEnginePage {
-public:
-    TBrowserPage(TBrowserHost& host, const TBrowserSettings& settings, QObject* parent)
-        : QWebEnginePage(parent), host_(host), ownSchemes_(settings.ownSchemes) {
-        for (QString& scheme : ownSchemes_) scheme = scheme.toLower();
-        // The engine asks about a scheme it does not load only when a person followed the link;
-        // the window's own links are the window's whoever follows them (refused below otherwise).
-        if (!ownSchemes_.isEmpty())
-            QWebEnginePage::settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-        bool cancel = false;
-        if (isMainFrame && host_.onBeforeNavigate) host_.onBeforeNavigate(url, cancel);
-        if (ownSchemes_.isEmpty()) return !cancel;
-        const QString scheme = url.scheme().toLower();
-        return !cancel && !ownSchemes_.contains(scheme) && EngineScheme(scheme);
-    }
-
-private:
-    TBrowserHost& host_;
-    QStringList ownSchemes_;
-};
-
 // A JavaScript string literal of the text.
 QString JsString(const QString& text) {
     QString quoted = text;
@@ -75,6 +49,75 @@ QString JsString(const QString& text) {
     quoted.replace(QLatin1Char('\r'), QString());
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
+
+// A followed link of an own scheme reaches the page's navigation as a URL, which reads the part
+// after "//" as a host: "stock://000002.2/" would arrive as "stock://2.0.0.2/", "zorvc://3" as
+// "zorvc://0.0.0.3". The page's link is therefore taken in the page itself, where its address is
+// still as written, and sent on as "SCHEME:" followed by the whole address percent-encoded
+// (no "//", so nothing in it is read as a host).
+QString OwnLinkScript(const QStringList& ownSchemes) {
+    QStringList literals;
+    for (const QString& scheme : ownSchemes) literals << JsString(scheme);
+    return QStringLiteral("(function(){var own=[%1];"
+                          "window.addEventListener('click',function(e){"
+                          "if(e.defaultPrevented||!(e.target instanceof Element))return;"
+                          "var link=e.target.closest('a[href],area[href]');if(!link)return;"
+                          "var address=link.href,colon=address.indexOf(':');"
+                          "if(colon<1||own.indexOf(address.slice(0,colon).toLowerCase())<0)return;"
+                          "e.preventDefault();"
+                          "window.location.assign(address.slice(0,colon)+':'+encodeURIComponent(address));"
+                          "});})();")
+        .arg(literals.join(QLatin1Char(',')));
+}
+
+// The address an own-scheme navigation stands for: the link's own address when the page's click
+// handler above sent it, else the URL as it reads.
+QString OwnAddress(const QUrl& url) {
+    if (url.authority().isEmpty()) {
+        const QString inner = url.path(QUrl::FullyDecoded);
+        const QString prefix = url.scheme() + QStringLiteral("://");
+        if (inner.startsWith(prefix, Qt::CaseInsensitive)) return inner;
+    }
+    return url.toString();
+}
+
+// The page that asks the host before each main-frame navigation and hands the navigations to an
+// own scheme to the host's own-link hook.
+class TBrowserPage : public QWebEnginePage {
+public:
+    TBrowserPage(TBrowserHost& host, const TBrowserSettings& settings, QObject* parent)
+        : QWebEnginePage(parent), host_(host), ownSchemes_(settings.ownSchemes) {
+        for (QString& scheme : ownSchemes_) scheme = scheme.toLower();
+        if (ownSchemes_.isEmpty()) return;
+        // The engine asks about a scheme it does not load only when a person followed the link;
+        // the window's own links are the window's whoever follows them (refused below otherwise).
+        QWebEnginePage::settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
+        QWebEngineScript links;
+        links.setName(QStringLiteral("hostOwnLinks"));
+        links.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        links.setWorldId(QWebEngineScript::ApplicationWorld);
+        links.setRunsOnSubFrames(false);
+        links.setSourceCode(OwnLinkScript(ownSchemes_));
+        scripts().insert(links);
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        const QString scheme = url.scheme().toLower();
+        if (ownSchemes_.contains(scheme)) {
+            if (isMainFrame && host_.onOwnLink) host_.onOwnLink(OwnAddress(url));
+            return false;
+        }
+        bool cancel = false;
+        if (isMainFrame && host_.onBeforeNavigate) host_.onBeforeNavigate(url, cancel);
+        if (ownSchemes_.isEmpty()) return !cancel;
+        return !cancel && EngineScheme(scheme);
+    }
+
+private:
+    TBrowserHost& host_;
+    QStringList ownSchemes_;
+};
 
 class TWebEngineView final : public IWebView {
 public:
