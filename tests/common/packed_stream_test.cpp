@@ -29,7 +29,7 @@ Bytes Join(Bytes head, const Bytes& tail) {
 }
 
 Bytes Cut(Bytes bytes, std::size_t count) {
-    bytes.resize(bytes.size() - count);
+    bytes.erase(bytes.end() - static_cast<std::ptrdiff_t>(count), bytes.end());
     return bytes;
 }
 
