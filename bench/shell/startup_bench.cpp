@@ -104,20 +104,31 @@ public:
             std::free(event);
             if (!mapped) continue;
             const std::string name = Title(window);
-            mapped_[name] = window;
+            mapped_[window] = name;
             if (name.starts_with(title)) return window;
         }
         return XCB_NONE;
     }
 
-    // The last window mapped so far whose title begins with `title`.
-    xcb_window_t Mapped(const std::string& title) const {
-        for (const auto& [name, window] : mapped_)
-            if (name.starts_with(title)) return window;
-        return XCB_NONE;
+    // The largest window mapped so far whose title begins with `title` (the client's small
+    // notifiers bear the main window's title too).
+    xcb_window_t Mapped(const std::string& title) {
+        xcb_window_t largest = XCB_NONE;
+        std::uint32_t largestArea = 0;
+        for (const auto& [window, name] : mapped_) {
+            if (!name.starts_with(title)) continue;
+            auto* geometry = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr);
+            const std::uint32_t area = geometry ? std::uint32_t{geometry->width} * geometry->height : 0;
+            std::free(geometry);
+            if (area > largestArea) largest = window, largestArea = area;
+        }
+        return largest;
     }
 
-    // Waits until `window` is unmapped or destroyed.
+    // The window's title now.
+    std::string TitleOf(xcb_window_t window) { return Title(window); }
+
+    // Waits until `window` is unmapped or destroyed, noting the windows mapped meanwhile.
     bool WaitForGone(xcb_window_t window) {
         const auto limit = Clock::now() + kWindowLimit;
         while (Clock::now() < limit) {
@@ -128,6 +139,10 @@ public:
                 continue;
             }
             const auto type = event->response_type & 0x7F;
+            if (type == XCB_MAP_NOTIFY) {
+                const xcb_window_t mapped = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
+                mapped_[mapped] = Title(mapped);
+            }
             const bool gone = (type == XCB_UNMAP_NOTIFY && reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window == window) ||
                               (type == XCB_DESTROY_NOTIFY &&
                                reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == window);
@@ -166,7 +181,7 @@ private:
         return title;
     }
     xcb_connection_t* c_;
-    std::map<std::string, xcb_window_t> mapped_;
+    std::map<xcb_window_t, std::string> mapped_;
     xcb_window_t root_ = XCB_NONE;
     xcb_atom_t utf8Name_ = XCB_NONE;
 };
@@ -190,7 +205,11 @@ struct Stage {
         sim::WriteSampleWebWindowFiles(folder / "root" / "web");
         http = std::make_unique<sim::HttpSimServer>(folder / "root" / "web");
         sim::RegisterMarketHandlers(market, sample);
-        shelltest::WriteSimSettings(folder / "root", market.Port(), *http);
+        // The web windows' pages (the home page among them) from the HTTP server too.
+        std::string hosts;
+        for (const char* key : {"AddOnHost", "WebProductHost", "WebInfoHost", "SimTradeHost", "SignOnHost"})
+            hosts += std::string(key) + "=" + http->Url("") + "\n";
+        shelltest::WriteSimSettings(folder / "root", market.Port(), *http, {}, hosts);
         if (const auto program = xtest::FindProgram("Xvfb")) display = server.Start(*program, "1280x1024x24");
         if (!display.empty()) x = std::make_unique<Display>(display);
     }
@@ -391,7 +410,16 @@ void BM_IdleOnChart(benchmark::State& state) {
             state.SkipWithError("the main window was not seen");
             return;
         }
+        // The chart names itself in the main window's title.
+        const std::string home = stage.x->TitleOf(main);
         stage.x->Type(main, keys);
+        const auto limit = Clock::now() + std::chrono::seconds(30);
+        while (stage.x->TitleOf(main) == home && Clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (stage.x->TitleOf(main) == home) {
+            Stage::Stop(c.pid);
+            state.SkipWithError("the chart did not open");
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::seconds(5));  // the chart loads its bars
         const double before = CpuSeconds(c.pid);
         const auto t0 = Clock::now();

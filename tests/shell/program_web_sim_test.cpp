@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 #include <fstream>
 
 #include "common/InnerCode.h"
@@ -153,6 +154,43 @@ TEST_F(ProgramWebAgainstSimulator, TheWebPartComesWithTheHomePageWhichRestsWhile
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return home->Browser().Seen(); }));
     EXPECT_TRUE(home->Browser().View()->isVisible());
     EXPECT_EQ(page->lifecycleState(), QWebEnginePage::LifecycleState::Active);
+    EXPECT_EQ(home->Browser().Title(), QStringLiteral("Utester"));
+}
+
+// Widgets drawn through OpenGL in the widget's window (Qt composes such a window through OpenGL).
+int DrawnThroughOpenGL(QWidget& window) {
+    int n = 0;
+    for (QWidget* widget : window.findChildren<QWidget*>())
+        n += widget->window() == &window && (widget->inherits("QQuickWidget") || widget->inherits("QOpenGLWidget"));
+    return n;
+}
+
+// The home page draws in a window of its own embedded in the main window, which itself holds
+// nothing drawn through OpenGL before, while or after the page shows. The page's window has the
+// home window's size, hides while a chart covers it and shows again in front.
+TEST_F(ProgramWebAgainstSimulator, TheHomePageDrawsInItsOwnWindowInsideTheMainWindow) {
+    StartAndLogIn();
+    TControlCenter& cc = *GetControlCenter();
+    auto* home = dynamic_cast<TfrmKeshTop*>(cc.View(cwtKeshIndex));
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return home->Browser().Title() == QStringLiteral("Utester"); }));
+    QWidget& main = *program_->MainWindow();
+    QWidget* page = home->Browser().View()->window();
+    ASSERT_NE(page, &main);
+    QWindow* top = page->windowHandle();
+    while (top && top->parent()) top = top->parent();
+    EXPECT_EQ(top, main.windowHandle());
+    const auto inFront = [&] { return page->isVisible() && page->size() == home->Browser().size(); };
+    ASSERT_TRUE(shelltest::ProcessUntil(inFront));
+    EXPECT_EQ(DrawnThroughOpenGL(main), 0);
+
+    cc.ShowChildWindow(cwtGraph);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !page->isVisible(); }));
+    EXPECT_EQ(DrawnThroughOpenGL(main), 0);
+
+    cc.ShowChildWindow(cwtKeshIndex);
+    EXPECT_TRUE(shelltest::ProcessUntil(inFront));
+    EXPECT_EQ(DrawnThroughOpenGL(main), 0);
     EXPECT_EQ(home->Browser().Title(), QStringLiteral("Utester"));
 }
 

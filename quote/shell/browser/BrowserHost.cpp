@@ -58,7 +58,7 @@ TBrowserHost::TBrowserHost(QWidget* parent, TBrowserSettings settings) : QWidget
         layout->addWidget(missing_);
         return;
     }
-    layout->addWidget(view_->Widget());
+    layout->addWidget(view_->Holder());
     WatchKeys(view_->Widget());
 }
 

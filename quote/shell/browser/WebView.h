@@ -15,12 +15,15 @@ namespace velmora {
 class TBrowserHost;
 struct TBrowserSettings;
 
-// One web page in a widget. The host owns it; the widget is a child of the host.
+// One web page in a widget. The host owns it and lays out its holder, a child of the host.
 class IWebView {
 public:
     virtual ~IWebView() = default;
 
+    // The page's widget (the web engine's view).
     virtual QWidget* Widget() = 0;
+    // What the host lays out: the page's widget, or a widget that holds it.
+    virtual QWidget* Holder() = 0;
     virtual void Navigate(const QUrl& url) = 0;
     virtual void NavigatePost(const QUrl& url, const QByteArray& body,
                               const std::map<QByteArray, QByteArray>& headers) = 0;

@@ -3,7 +3,9 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QOpenGLContext>
+#include <QQuickWidget>
 #include <QSurfaceFormat>
+#include <QVBoxLayout>
 #include <QWebEngineHttpRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -11,6 +13,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include "quote/shell/browser/BrowserHost.h"
 #include "quote/shell/browser/WebView.h"
@@ -119,9 +122,45 @@ private:
     QStringList ownSchemes_;
 };
 
+// Keeps the page's window as large as its holder.
+class TFollowHolderSize final : public QObject {
+public:
+    TFollowHolderSize(QWidget& surface, QWidget& holder) : QObject(&holder), surface_(surface) {
+        holder.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            const QSize size = static_cast<QWidget*>(watched)->size();
+            if (surface_.size() != size) surface_.resize(size);
+        }
+        return false;
+    }
+
+private:
+    QWidget& surface_;
+};
+
+// The page draws through OpenGL into a texture, and Qt composes a window that ever held such a
+// widget through OpenGL from then on: the whole window at each repaint, in software on most
+// machines, even while the page is hidden or gone. So the view lives in a window of its own (a
+// top-level widget), embedded in the host as a native child window: that window alone is
+// composed through OpenGL, and nothing is drawn while it is hidden; the host's window keeps
+// drawing as any other.
 class TWebEngineView final : public IWebView {
 public:
-    TWebEngineView(TBrowserHost& host, const TBrowserSettings& settings) : view_(new QWebEngineView(&host)) {
+    TWebEngineView(TBrowserHost& host, const TBrowserSettings& settings)
+        : surface_(new QWidget), view_(new QWebEngineView(surface_)) {
+        surface_->setAttribute(Qt::WA_QuitOnClose, false);
+        auto* layout = new QVBoxLayout(surface_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view_);
+        // Qt makes a window again when its first render-to-texture widget comes (the view makes
+        // its own with the first page), and the embedding does not survive that: one is there,
+        // hidden, before the window is made.
+        (new QQuickWidget(surface_))->hide();
+        surface_->winId();
+        holder_ = QWidget::createWindowContainer(surface_->windowHandle(), &host);
+        new TFollowHolderSize(*surface_, *holder_);
         page_ = new TBrowserPage(host, settings, view_);
         view_->setPage(page_);
         page_->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, settings.scrollBars);
@@ -150,10 +189,14 @@ public:
     }
     ~TWebEngineView() override {
         view_->stop();
-        delete view_;
+        // The page's window goes with its widget, before the holder (which would delete the
+        // window under the widget).
+        delete surface_;
+        delete holder_;
     }
 
     QWidget* Widget() override { return view_; }
+    QWidget* Holder() override { return holder_; }
     void Navigate(const QUrl& url) override { view_->load(url); }
     void NavigatePost(const QUrl& url, const QByteArray& body,
                       const std::map<QByteArray, QByteArray>& headers) override {
@@ -180,9 +223,9 @@ public:
         // A frozen page must be invisible first; it wakes before it shows again.
         if (seen) {
             page_->setLifecycleState(QWebEnginePage::LifecycleState::Active);
-            view_->show();
+            holder_->show();
         } else {
-            view_->hide();
+            holder_->hide();
             page_->setVisible(false);
             page_->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
         }
@@ -205,7 +248,9 @@ private:
         page_->scripts().insert(script);
     }
 
+    QWidget* surface_;  // the page's own window
     QWebEngineView* view_;
+    QWidget* holder_;   // the host's child that embeds the page's window
     TBrowserPage* page_;
     bool seen_ = true;
 };
