@@ -5,9 +5,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -159,6 +163,41 @@ TEST_F(WebPartTest, APageCoveredBeforeItsFirstLoadStillLoadsOnceInFront) {
     EXPECT_TRUE(ProcessUntil([&] { return host->Title() == QStringLiteral("First"); }));
     EXPECT_TRUE(ProcessUntil([&] { return host->Seen(); }));
     EXPECT_TRUE(host->View()->isVisible());
+}
+
+// Keys typed into a window reach the page in it once the page was clicked: the page draws in a
+// native window of its own, and the host's window hands its keys on to the page.
+TEST_F(WebPartTest, KeysTypedIntoTheWindowReachTheClickedPage) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* other = new QLineEdit(&window);
+    layout->addWidget(other);
+    auto* host = new TBrowserHost(&window);
+    layout->addWidget(host);
+    QString typed;
+    host->onKeyPreview = [&](QKeyEvent& key) {
+        if (key.type() == QEvent::KeyPress) typed += key.text();
+        return false;
+    };
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    host->Navigate(Page());
+    ASSERT_TRUE(ProcessUntil([&] { return host->Title() == QStringLiteral("First"); }));
+    QWidget* page = host->View()->focusProxy() ? host->View()->focusProxy() : host->View();
+    ASSERT_TRUE(ProcessUntil([&] { return page->isVisible() && QApplication::activeWindow() == &window; }));
+    other->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    EXPECT_EQ(typed, QString());
+
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(ProcessUntil([&] { return QApplication::focusWidget() != other; }));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(host->isAncestorOf(focus));
+    QTest::keyClicks(focus, QStringLiteral("abc"));
+    EXPECT_EQ(typed, QStringLiteral("abc"));
+    EXPECT_EQ(other->text(), QStringLiteral("x"));
 }
 
 // A window's own link schemes reach its hook also when the page's script follows the link (the

@@ -1,5 +1,6 @@
 // The web part: the browser host's view on the web engine, built as a library of its own that the
 // program loads the first time a page is shown.
+#include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QOpenGLContext>
@@ -140,6 +141,51 @@ private:
     QWidget& surface_;
 };
 
+// The keyboard of the page's window. Qt gives the keys to the focus widget of the host's window
+// (the page's window is not one it activates): the holder takes the focus when the page is
+// clicked and hands the keys, the input method's events and its own focus changes to the view.
+class TPageKeys final : public QObject {
+public:
+    TPageKeys(QWidget& holder, QWebEngineView& view) : QObject(&holder), holder_(holder), view_(view) {
+        holder.setFocusPolicy(Qt::StrongFocus);
+        holder.setAttribute(Qt::WA_InputMethodEnabled);
+        holder.installEventFilter(this);
+        Watch(view);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &holder_) {
+            if (event->type() == QEvent::MouseButtonPress) holder_.setFocus(Qt::MouseFocusReason);
+            if (event->type() == QEvent::ChildAdded) Watch(*static_cast<QChildEvent*>(event)->child());
+            return false;
+        }
+        QWidget* page = view_.focusProxy() ? view_.focusProxy() : &view_;
+        switch (event->type()) {
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+                QCoreApplication::sendEvent(page, event);
+                return false;
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::InputMethod:
+            case QEvent::InputMethodQuery:
+                QCoreApplication::sendEvent(page, event);
+                return true;
+            default:
+                return false;
+        }
+    }
+
+private:
+    void Watch(QObject& object) {
+        if (!object.isWidgetType()) return;
+        object.installEventFilter(this);
+        for (QObject* child : object.children()) Watch(*child);
+    }
+    QWidget& holder_;
+    QWebEngineView& view_;
+};
+
 // The page draws through OpenGL into a texture, and Qt composes a window that ever held such a
 // widget through OpenGL from then on: the whole window at each repaint, in software on most
 // machines, even while the page is hidden or gone. So the view lives in a window of its own (a
@@ -161,6 +207,7 @@ public:
         surface_->winId();
         holder_ = QWidget::createWindowContainer(surface_->windowHandle(), &host);
         new TFollowHolderSize(*surface_, *holder_);
+        new TPageKeys(*holder_, *view_);
         page_ = new TBrowserPage(host, settings, view_);
         view_->setPage(page_);
         page_->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, settings.scrollBars);
