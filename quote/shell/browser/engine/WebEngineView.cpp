@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QOpenGLContext>
+#include <QPointer>
 #include <QQuickWidget>
 #include <QSurfaceFormat>
 #include <QVBoxLayout>
@@ -126,19 +127,19 @@ private:
 // Keeps the page's window as large as its holder.
 class TFollowHolderSize final : public QObject {
 public:
-    TFollowHolderSize(QWidget& surface, QWidget& holder) : QObject(&holder), surface_(surface) {
+    TFollowHolderSize(QWidget& surface, QWidget& holder) : QObject(&holder), surface_(&surface) {
         holder.installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
             const QSize size = static_cast<QWidget*>(watched)->size();
-            if (surface_.size() != size) surface_.resize(size);
+            if (surface_ && surface_->size() != size) surface_->resize(size);
         }
         return false;
     }
 
 private:
-    QWidget& surface_;
+    QPointer<QWidget> surface_;  // goes before the holder
 };
 
 // The keyboard of the page's window. Qt gives the keys to the focus widget of the host's window
@@ -146,19 +147,21 @@ private:
 // clicked and hands the keys, the input method's events and its own focus changes to the view.
 class TPageKeys final : public QObject {
 public:
-    TPageKeys(QWidget& holder, QWebEngineView& view) : QObject(&holder), holder_(holder), view_(view) {
+    TPageKeys(QWidget& holder, QWebEngineView& view) : QObject(&holder), holder_(&holder), view_(&view) {
         holder.setFocusPolicy(Qt::StrongFocus);
         holder.setAttribute(Qt::WA_InputMethodEnabled);
         holder.installEventFilter(this);
         Watch(view);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != &holder_) {
-            if (event->type() == QEvent::MouseButtonPress) holder_.setFocus(Qt::MouseFocusReason);
+        // Either may be going (the view goes first).
+        if (!holder_ || !view_) return false;
+        if (watched != holder_) {
+            if (event->type() == QEvent::MouseButtonPress) holder_->setFocus(Qt::MouseFocusReason);
             if (event->type() == QEvent::ChildAdded) Watch(*static_cast<QChildEvent*>(event)->child());
             return false;
         }
-        QWidget* page = view_.focusProxy() ? view_.focusProxy() : &view_;
+        QWidget* page = view_->focusProxy() ? view_->focusProxy() : view_.data();
         switch (event->type()) {
             case QEvent::FocusIn:
             case QEvent::FocusOut:
@@ -182,8 +185,8 @@ private:
         object.installEventFilter(this);
         for (QObject* child : object.children()) Watch(*child);
     }
-    QWidget& holder_;
-    QWebEngineView& view_;
+    QPointer<QWidget> holder_;
+    QPointer<QWidget> view_;  // a widget only: it may be half gone
 };
 
 // The page draws through OpenGL into a texture, and Qt composes a window that ever held such a
