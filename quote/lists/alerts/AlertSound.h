@@ -2,18 +2,19 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
-
-class QSoundEffect;
 
 namespace velmora {
 
-// Plays one sound file through the system's audio output. A missing file or no sound device is
-// not an error: nothing is heard. The effect is made on the first play.
+// Plays one sound file through the system's audio output. A missing file, a missing sound part
+// or no sound device is not an error: nothing is heard. The sound part (the library with the
+// audio output, beside the program) is loaded and the effect made on the first play of an
+// existing file.
 class TAlertSound {
 public:
     explicit TAlertSound(std::filesystem::path file);
     ~TAlertSound();
+    TAlertSound(const TAlertSound&) = delete;
+    TAlertSound& operator=(const TAlertSound&) = delete;
 
     void Play();
     int Plays() const { return plays_; }  // how often it was asked to play
@@ -21,7 +22,7 @@ public:
 
 private:
     std::filesystem::path file_;
-    std::unique_ptr<QSoundEffect> effect_;
+    void* effect_ = nullptr;  // the sound part's effect
     int plays_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // The program run as main() runs it (RunProgram), in a test program that does not link the web
 // engine, as the client does not: what the process maps at its login dialog, after a login that
-// opens no web page, and once a web window is opened.
+// opens no web page, and once a web window is opened; and that no audio library is there before a
+// sound is played.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -47,6 +48,9 @@ std::set<std::string> Mapped(std::initializer_list<const char*> parts) {
 }
 
 const std::initializer_list<const char*> kWebEngine = {"libQt6WebEngine", "libQt6Quick", "libvelmora_web"};
+// The audio output and the sound part that brings it (Qt Multimedia, the sound server's client and
+// the sound file reader it links).
+const std::initializer_list<const char*> kAudio = {"libQt6Multimedia", "libvelmora_sound", "libpulse", "libsndfile"};
 // The OpenGL drivers behind the dispatch libraries Qt Gui links (software, hardware, and the
 // compiler the software driver brings).
 const std::initializer_list<const char*> kOpenGlDriver = {"_dri.so", "libGLX_mesa", "libEGL_mesa", "libLLVM",
@@ -55,7 +59,7 @@ const std::initializer_list<const char*> kOpenGlDriver = {"_dri.so", "libGLX_mes
 // What the process held at each step.
 struct TStep {
     bool reached = false;
-    std::set<std::string> webEngine, openGl;
+    std::set<std::string> webEngine, openGl, audio;
     bool sharedContext = false;
 };
 
@@ -67,7 +71,7 @@ struct TRun {
 int waits_ = 0;  // 5 ms turns spent waiting for the first page's drawing widget
 
 TStep Take() {
-    return {true, Mapped(kWebEngine), Mapped(kOpenGlDriver),
+    return {true, Mapped(kWebEngine), Mapped(kOpenGlDriver), Mapped(kAudio),
             QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) || QOpenGLContext::globalShareContext()};
 }
 
@@ -147,11 +151,13 @@ TEST(ProgramStartMaps, NoWebEngineNorOpenGlDriverUntilTheFirstWebWindow) {
     ASSERT_TRUE(run.loginDialog.reached);
     EXPECT_EQ(run.loginDialog.webEngine, std::set<std::string>{});
     EXPECT_EQ(run.loginDialog.openGl, std::set<std::string>{});
+    EXPECT_EQ(run.loginDialog.audio, std::set<std::string>{});
     EXPECT_FALSE(run.loginDialog.sharedContext);
 
     ASSERT_TRUE(run.afterLogin.reached) << "the login did not finish";
     EXPECT_EQ(run.afterLogin.webEngine, std::set<std::string>{});
     EXPECT_EQ(run.afterLogin.openGl, std::set<std::string>{});
+    EXPECT_EQ(run.afterLogin.audio, std::set<std::string>{});
     EXPECT_FALSE(run.afterLogin.sharedContext);
 
     // The statistics pages are a web window: the part and the engine come with it.
