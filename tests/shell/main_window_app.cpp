@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMetaObject>
 #include <memory>
 
 #include "platform/qt/QtMessageLoop.h"
@@ -23,7 +24,15 @@ public:
         app_ = std::make_unique<velmora::TVelmoraApplication>(argc, argv);
         platform::InstallQtMessageLoop();
     }
-    void TearDown() override { app_.reset(); }
+    // The program's end: its event loop's last step says it quits (the windows kept until then
+    // go) and runs the deletions that asked for it, before the application object goes. Without
+    // it a kept web window would still hold its page's window when the application destroys every
+    // window left, in no order.
+    void TearDown() override {
+        QMetaObject::invokeMethod(app_.get(), "aboutToQuit", Qt::DirectConnection);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app_.reset();
+    }
 
 private:
     std::unique_ptr<velmora::TVelmoraApplication> app_;
