@@ -1,7 +1,7 @@
 // One HTTP transfer over libcurl with proxies and resumption after stalls.
 #include "common/download/HttpTransfer.h"
 
-#include <curl/curl.h>
+#include "common/download/CurlLibrary.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,11 +16,6 @@ using Clock = std::chrono::steady_clock;
 
 // The last this many bytes received before a stall are fetched again on resumption.
 constexpr std::size_t kRecvBufferSize = 4096;
-
-void GlobalInitOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool IsSuccess(long status) { return status >= 200 && status < 300; }
 
@@ -168,7 +163,7 @@ struct HttpTransfer::Attempt {
 
 namespace {
 
-void ApplyProxy(CURL* easy, const TProxySettings& p) {
+void ApplyProxy(const CurlApi& curl, CURL* easy, const TProxySettings& p) {
     const char* scheme = nullptr;
     long type = CURLPROXY_HTTP;
     switch (p.UseProxy ? p.ProxyType : -1) {
@@ -180,39 +175,36 @@ void ApplyProxy(CURL* easy, const TProxySettings& p) {
     }
     if (!scheme || p.Host.empty()) {
         // An empty proxy also keeps libcurl from taking one from the environment.
-        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        curl.easy_setopt(easy, CURLOPT_PROXY, "");
         return;
     }
     // The scheme is spelled out so that a host text cannot switch the proxy kind.
     std::string host = p.Host.find(':') != std::string::npos && p.Host.front() != '[' ? "[" + p.Host + "]" : p.Host;
     std::string proxy = std::string(scheme) + "://" + host;
-    curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROXYPORT, static_cast<long>(p.Port));
-    curl_easy_setopt(easy, CURLOPT_PROXYTYPE, type);
+    curl.easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
+    curl.easy_setopt(easy, CURLOPT_PROXYPORT, static_cast<long>(p.Port));
+    curl.easy_setopt(easy, CURLOPT_PROXYTYPE, type);
     if (!p.Auth) {
-        if (type == CURLPROXY_SOCKS5_HOSTNAME) curl_easy_setopt(easy, CURLOPT_SOCKS5_AUTH, static_cast<long>(CURLAUTH_NONE));
+        if (type == CURLPROXY_SOCKS5_HOSTNAME) curl.easy_setopt(easy, CURLOPT_SOCKS5_AUTH, static_cast<long>(CURLAUTH_NONE));
         return;
     }
-    curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, p.User.c_str());
+    curl.easy_setopt(easy, CURLOPT_PROXYUSERNAME, p.User.c_str());
     if (type == CURLPROXY_HTTP) {
-        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, p.Password.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl.easy_setopt(easy, CURLOPT_PROXYPASSWORD, p.Password.c_str());
+        curl.easy_setopt(easy, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
     } else if (type == CURLPROXY_SOCKS5_HOSTNAME) {
-        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, p.Password.c_str());
-        curl_easy_setopt(easy, CURLOPT_SOCKS5_AUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl.easy_setopt(easy, CURLOPT_PROXYPASSWORD, p.Password.c_str());
+        curl.easy_setopt(easy, CURLOPT_SOCKS5_AUTH, static_cast<long>(CURLAUTH_BASIC));
     }
     // SOCKS4 and SOCKS4A carry only the user name.
 }
 
 }  // namespace
 
-HttpTransfer::HttpTransfer(const THttpClientOptions& options) : options_(options) {
-    GlobalInitOnce();
-    multi_ = curl_multi_init();
-}
+HttpTransfer::HttpTransfer(const THttpClientOptions& options) : options_(options) {}
 
 HttpTransfer::~HttpTransfer() {
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (void* multi = multi_.load()) LoadCurl()->multi_cleanup(static_cast<CURLM*>(multi));
 }
 
 void HttpTransfer::SetProxy(const TProxySettings& proxy) {
@@ -225,37 +217,47 @@ void HttpTransfer::SetProxy(const TProxySettings& proxy) {
 
 void HttpTransfer::Cut() {
     ++epoch_;
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    // No multi handle yet: no transfer is waiting in one, and the next sees the new epoch.
+    if (void* multi = multi_.load()) LoadCurl()->multi_wakeup(static_cast<CURLM*>(multi));
 }
 
 HttpTransfer::End HttpTransfer::RunAttempt(const std::string& url, std::uint64_t offset,
                                            const TProxySettings& proxy, std::uint64_t epoch, Attempt& a) {
-    auto* multi = static_cast<CURLM*>(multi_);
-    CURL* easy = multi ? curl_easy_init() : nullptr;
+    // libcurl is loaded by the first transfer; without it every transfer fails.
+    const CurlApi* api = LoadCurl();
+    if (!api) return End::Failed;
+    const CurlApi& curl = *api;
+    auto* multi = static_cast<CURLM*>(multi_.load());
+    if (!multi) {
+        multi = curl.multi_init();
+        if (!multi) return End::Failed;
+        multi_.store(multi);  // before the epoch is checked below, so that a Cut is never missed
+    }
+    CURL* easy = curl.easy_init();
     if (!easy) return End::Failed;
 
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, static_cast<long>(kRecvBufferSize));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.ConnectTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Attempt::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &a);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Attempt::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &a);
-    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Attempt::OnConnected);
-    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &a);
+    curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
+    curl.easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    curl.easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    curl.easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
+    curl.easy_setopt(easy, CURLOPT_BUFFERSIZE, static_cast<long>(kRecvBufferSize));
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.ConnectTimeout.count()));
+    curl.easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Attempt::OnHeader);
+    curl.easy_setopt(easy, CURLOPT_HEADERDATA, &a);
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Attempt::OnBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &a);
+    curl.easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Attempt::OnConnected);
+    curl.easy_setopt(easy, CURLOPT_PREREQDATA, &a);
     std::string range = std::to_string(offset) + "-";  // "Range: bytes=<offset>-"
-    if (offset > 0) curl_easy_setopt(easy, CURLOPT_RANGE, range.c_str());
-    ApplyProxy(easy, proxy);
+    if (offset > 0) curl.easy_setopt(easy, CURLOPT_RANGE, range.c_str());
+    ApplyProxy(curl, easy, proxy);
 
     End end = End::Failed;
-    if (curl_multi_add_handle(multi, easy) == CURLM_OK) {
+    if (curl.multi_add_handle(multi, easy) == CURLM_OK) {
         for (;;) {
             if (epoch_.load() != epoch) {
                 end = End::Cut;
@@ -263,10 +265,10 @@ HttpTransfer::End HttpTransfer::RunAttempt(const std::string& url, std::uint64_t
             }
             if (a.bounds->Exhausted(Clock::now())) break;  // a failure, never resumed
             int running = 0;
-            if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+            if (curl.multi_perform(multi, &running) != CURLM_OK) break;
             bool done = false;
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            while (CURLMsg* msg = curl.multi_info_read(multi, &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
                 done = true;
                 end = msg->data.result == CURLE_OK && IsSuccess(a.status) ? End::Complete : End::Failed;
@@ -284,11 +286,11 @@ HttpTransfer::End HttpTransfer::RunAttempt(const std::string& url, std::uint64_t
                 auto left = std::chrono::ceil<std::chrono::milliseconds>(options_.ReadTimeout - idle).count();
                 waitMs = static_cast<int>(std::clamp<long long>(left, 1, waitMs));
             }
-            curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+            curl.multi_poll(multi, nullptr, 0, waitMs, nullptr);
         }
-        curl_multi_remove_handle(multi, easy);
+        curl.multi_remove_handle(multi, easy);
     }
-    curl_easy_cleanup(easy);  // closes the connection: none is reused
+    curl.easy_cleanup(easy);  // closes the connection: none is reused
     if (a.begun) Raise(a.events->end, TWorkMode::wmRead);
     return end;
 }

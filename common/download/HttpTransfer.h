@@ -45,7 +45,7 @@ private:
                    std::uint64_t epoch, Attempt& attempt);
 
     const THttpClientOptions options_;
-    void* multi_ = nullptr;  // CURLM*, kept out of the header
+    std::atomic<void*> multi_{nullptr};  // CURLM*, kept out of the header; made by the first transfer
     std::atomic<std::uint64_t> epoch_{0};
     std::mutex proxyMutex_;
     TProxySettings proxy_;

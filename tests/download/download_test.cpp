@@ -455,3 +455,24 @@ TEST(CallbackToken, CancelWaitsForARunningCallbackAndStopsLaterOnes) {
     EXPECT_TRUE(selfCancel.Invoke("x", reply));
     EXPECT_TRUE(own->Cancelled());
 }
+
+namespace {
+
+bool LibcurlMapped() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("/libcurl") != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+// libcurl is not linked: the first download loads it (the program starts without it).
+TEST_F(DownloadTest, ADownloadLoadsLibcurl) {
+    const std::string content = AddFile("/first.dat", 1000);
+    THttpBlockDownCenter centre(Options(5s));
+    platform::MemoryStream stream;
+    centre.Download(Url("/first.dat"), stream);
+    EXPECT_EQ(std::string(stream.Data().begin(), stream.Data().end()), content);
+    EXPECT_TRUE(LibcurlMapped());
+}

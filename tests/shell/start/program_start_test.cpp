@@ -51,6 +51,8 @@ const std::initializer_list<const char*> kWebEngine = {"libQt6WebEngine", "libQt
 // The audio output and the sound part that brings it (Qt Multimedia, the sound server's client and
 // the sound file reader it links).
 const std::initializer_list<const char*> kAudio = {"libQt6Multimedia", "libvelmora_sound", "libpulse", "libsndfile"};
+// Loaded by the first download, with the many libraries it brings.
+const std::initializer_list<const char*> kCurl = {"libcurl"};
 // The OpenGL drivers behind the dispatch libraries Qt Gui links (software, hardware, and the
 // compiler the software driver brings).
 const std::initializer_list<const char*> kOpenGlDriver = {"_dri.so", "libGLX_mesa", "libEGL_mesa", "libLLVM",
@@ -59,7 +61,7 @@ const std::initializer_list<const char*> kOpenGlDriver = {"_dri.so", "libGLX_mes
 // What the process held at each step.
 struct TStep {
     bool reached = false;
-    std::set<std::string> webEngine, openGl, audio;
+    std::set<std::string> webEngine, openGl, audio, curl;
     bool sharedContext = false;
 };
 
@@ -71,7 +73,7 @@ struct TRun {
 int waits_ = 0;  // 5 ms turns spent waiting for the first page's drawing widget
 
 TStep Take() {
-    return {true, Mapped(kWebEngine), Mapped(kOpenGlDriver), Mapped(kAudio),
+    return {true, Mapped(kWebEngine), Mapped(kOpenGlDriver), Mapped(kAudio), Mapped(kCurl),
             QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) || QOpenGLContext::globalShareContext()};
 }
 
@@ -153,6 +155,7 @@ TEST(ProgramStartMaps, NoWebEngineNorOpenGlDriverUntilTheFirstWebWindow) {
     EXPECT_EQ(run.loginDialog.openGl, std::set<std::string>{});
     EXPECT_EQ(run.loginDialog.audio, std::set<std::string>{});
     EXPECT_FALSE(run.loginDialog.sharedContext);
+    EXPECT_EQ(run.loginDialog.curl, std::set<std::string>{});
 
     ASSERT_TRUE(run.afterLogin.reached) << "the login did not finish";
     EXPECT_EQ(run.afterLogin.webEngine, std::set<std::string>{});
