@@ -255,7 +255,7 @@ TEST(ListView, FieldsAsRowsWithHeadings) {
 
 // --- Date combo and unit menu ----------------------------------------------------------------------
 
-TEST(DateCombo, AnEmptyListRequestsNothing) {
+TEST(DateCombo, AnEmptyListRequestsNothingAndTheSameListKeepsTheChosenDate) {
     TDateCombo combo;
     std::vector<std::uint32_t> asked;
     combo.OnDateChosen = [&](std::uint32_t date) { asked.push_back(date); };
@@ -272,6 +272,18 @@ TEST(DateCombo, AnEmptyListRequestsNothing) {
     combo.setCurrentIndex(1);
     emit combo.activated(1);
     EXPECT_EQ(asked, (std::vector<std::uint32_t>{20071231, 20070930}));
+
+    // The same list again (a late answer) keeps the user's date and asks for it again; another
+    // list, or the empty list between two securities, starts over at the first date.
+    combo.Fill({20071231, 20070930}, [](std::uint32_t d) { return QStringLiteral("D%1").arg(d); });
+    EXPECT_EQ(combo.SelectedDate(), 20070930u);
+    EXPECT_EQ(asked.back(), 20070930u);
+    combo.Fill({20080331, 20071231, 20070930}, [](std::uint32_t d) { return QString::number(d); });
+    EXPECT_EQ(combo.SelectedDate(), 20080331u);
+    combo.setCurrentIndex(2);
+    combo.Fill({}, [](std::uint32_t d) { return QString::number(d); });
+    combo.Fill({20080331, 20071231, 20070930}, [](std::uint32_t d) { return QString::number(d); });
+    EXPECT_EQ(combo.SelectedDate(), 20080331u);
 }
 
 TEST(UnitButton, ItemsSetTextAndDivisor) {

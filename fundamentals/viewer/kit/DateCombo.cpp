@@ -2,6 +2,7 @@
 #include "fundamentals/viewer/kit/DateCombo.h"
 
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "fundamentals/viewer/ViewerStyle.h"
 
@@ -14,12 +15,18 @@ TDateCombo::TDateCombo(QWidget* parent) : QComboBox(parent) {
 }
 
 bool TDateCombo::Fill(const std::vector<std::uint32_t>& dates, const std::function<QString(std::uint32_t)>& format) {
+    // The same list again (a late or repeated answer for the security shown) keeps the date the
+    // user chose in it; a new list starts at its first date.
+    const std::uint32_t chosen = SelectedDate();
+    bool same = count() == static_cast<int>(dates.size());
+    for (int i = 0; same && i < count(); ++i) same = itemData(i).toUInt() == dates[static_cast<std::size_t>(i)];
     {
         const QSignalBlocker quiet(this);
         clear();
         for (std::uint32_t date : dates) addItem(format(date), QVariant::fromValue<uint>(date));
         if (count() == 0) addItem(QStringLiteral("日期列表为空"), QVariant::fromValue<uint>(0));
-        setCurrentIndex(0);
+        const int kept = same && chosen != 0 ? findData(QVariant::fromValue<uint>(chosen)) : -1;
+        setCurrentIndex(std::max(kept, 0));
     }
     Changed();
     return !dates.empty();

@@ -16,7 +16,8 @@ public:
     explicit TDateCombo(QWidget* parent = nullptr);
 
     // Fills the combo with one entry per date in the list's order (the text by `format`), selects
-    // entry 0 and runs the change at once. True when at least one date was added.
+    // entry 0 (or, when the list is the one already shown, the date chosen in it) and runs the
+    // change at once. True when at least one date was added.
     bool Fill(const std::vector<std::uint32_t>& dates, const std::function<QString(std::uint32_t date)>& format);
     // The date of the selected entry; 0 for none or the empty-list entry.
     std::uint32_t SelectedDate() const;
