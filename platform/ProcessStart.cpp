@@ -76,9 +76,13 @@ bool ProcessRunning(ProcessId pid) {
     // The state follows the command name, which is wrapped in parentheses and may hold blanks.
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
-    if (!std::getline(stat, line)) return true;
+    // No state to read: the process has just been reaped (or /proc hides it); ask once more.
+    if (!std::getline(stat, line)) return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
     const auto close = line.rfind(')');
-    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'Z';
+    if (close == std::string::npos || close + 2 >= line.size()) return true;
+    // Ended: a zombie not yet collected, or dead while it is being collected.
+    const char state = line[close + 2];
+    return state != 'Z' && state != 'X' && state != 'x';
 }
 
 bool AskProcessToEnd(ProcessId pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), SIGTERM) == 0; }
