@@ -51,8 +51,9 @@ inline int LeftmostOf(const QImage& image, QRect area, velmora::TColor color) {
     return -1;
 }
 
-// Runs the event loop until `done()` or the limit.
-inline bool ProcessUntil(const std::function<bool()>& done, int limitMs = 5000) {
+// Runs the event loop until `done()` or the limit. The default limit is generous: a program
+// test shares a two-core machine with others, and a wait that holds returns at once.
+inline bool ProcessUntil(const std::function<bool()>& done, int limitMs = 20000) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

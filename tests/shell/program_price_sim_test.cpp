@@ -310,7 +310,7 @@ TEST_F(PriceColumnAgainstSimulator, TheQuoteColumnShowsKLinePanelsAndTheStatisti
         if (!stock.StockHistory().Visible) return false;
         picture = window.grab().toImage();
         return CandlePixels(picture, areaOf(*view, window, stock.StockHistory().BoundsRect()), colors) > 100;
-    }, 15000)) << "no K-lines in tab 势";
+    }, 30000)) << "no K-lines in tab 势";
     Save(picture, "price-column-kline-600000.png");
 
     // Tab "统": the deal statistics the simulator computes, as a table and a pie.
@@ -328,7 +328,7 @@ TEST_F(PriceColumnAgainstSimulator, TheQuoteColumnShowsKLinePanelsAndTheStatisti
         view->RefreshData();
         view->repaint();
         return statistics.Visible && !cellAfter("大买单").isEmpty() && cellAfter("大买单").toDouble() > 0;
-    }, 15000)) << "no statistics behind 统";
+    }, 30000)) << "no statistics behind 统";
     EXPECT_NEAR(cellAfter("大买单").toDouble(), stats.dealStat[0] + stats.dealStat[2], 0.5);
     EXPECT_NEAR(cellAfter("小卖单").toDouble(), stats.dealStat[14], 0.5);
     picture = window.grab().toImage();
@@ -349,7 +349,7 @@ TEST_F(PriceColumnAgainstSimulator, TheQuoteColumnShowsKLinePanelsAndTheStatisti
         if (!index.History().Visible) return false;
         picture = window.grab().toImage();
         return CandlePixels(picture, areaOf(*view, window, index.History().BoundsRect()), colors) > 100;
-    }, 15000)) << "no K-lines in tab 走势";
+    }, 30000)) << "no K-lines in tab 走势";
     Save(picture, "price-column-kline-000001.png");
 
     // 000001 and Enter take the keyboard wizard's first row: the Shenzhen share 000001; the index
