@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 namespace common::download {
 namespace {
@@ -71,7 +72,5 @@ const CurlApi* LoadCurl() {
     Loaded& l = Instance();
     return l.ok ? &l.api : nullptr;
 }
-
-const std::string& CurlLoadError() { return Instance().error; }
 
 }  // namespace common::download

@@ -4,8 +4,6 @@
 
 #include <curl/curl.h>
 
-#include <string>
-
 namespace common::download {
 
 // The libcurl functions the transfers call.
@@ -26,8 +24,7 @@ struct CurlApi {
 
 // Loads libcurl and initialises it (curl_global_init) on the first call, from any thread; later
 // calls return the same. Null when the library or one of its functions could not be loaded, or
-// its initialisation failed: CurlLoadError() then says why.
+// its initialisation failed (one line on standard error says why).
 const CurlApi* LoadCurl();
-const std::string& CurlLoadError();
 
 }  // namespace common::download

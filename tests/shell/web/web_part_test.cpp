@@ -114,15 +114,28 @@ TEST_F(WebPartTest, APageRestsWhileItsWindowIsHidden) {
     EXPECT_EQ(LifecycleState(*host), 0);
 }
 
+// A work area as the main window's: a page's window and another, both maximised, shown.
+struct TWorkArea {
+    QMdiArea area;
+    TBrowserHost* host = new TBrowserHost;
+    QMdiSubWindow* page = nullptr;
+    QMdiSubWindow* other = nullptr;
+    TWorkArea() {
+        area.resize(600, 400);
+        page = area.addSubWindow(host, Qt::FramelessWindowHint);
+        page->showMaximized();
+        other = area.addSubWindow(new QWidget, Qt::FramelessWindowHint);
+        area.show();
+    }
+};
+
 // The main window's work area shows its windows maximised: the active one covers the others.
 TEST_F(WebPartTest, APageCoveredInTheWorkAreaRestsUntilItsWindowIsInFrontAgain) {
-    QMdiArea area;
-    area.resize(600, 400);
-    auto* host = new TBrowserHost;
-    QMdiSubWindow* page = area.addSubWindow(host, Qt::FramelessWindowHint);
-    page->showMaximized();
-    QMdiSubWindow* other = area.addSubWindow(new QWidget, Qt::FramelessWindowHint);
-    area.show();
+    TWorkArea work;
+    QMdiArea& area = work.area;
+    TBrowserHost* host = work.host;
+    QMdiSubWindow* page = work.page;
+    QMdiSubWindow* other = work.other;
     area.setActiveSubWindow(page);
     host->Navigate(Page());
     ASSERT_TRUE(ProcessUntil([&] { return host->Title() == QStringLiteral("First"); }));
@@ -148,13 +161,11 @@ namespace {
 // A page covered before its first load is left alone (the engine does not take a page hidden and
 // frozen before it loaded): uncovered, it loads and shows as any other.
 TEST_F(WebPartTest, APageCoveredBeforeItsFirstLoadStillLoadsOnceInFront) {
-    QMdiArea area;
-    area.resize(600, 400);
-    auto* host = new TBrowserHost;
-    QMdiSubWindow* page = area.addSubWindow(host, Qt::FramelessWindowHint);
-    page->showMaximized();
-    QMdiSubWindow* other = area.addSubWindow(new QWidget, Qt::FramelessWindowHint);
-    area.show();
+    TWorkArea work;
+    QMdiArea& area = work.area;
+    TBrowserHost* host = work.host;
+    QMdiSubWindow* page = work.page;
+    QMdiSubWindow* other = work.other;
     other->showMaximized();
     area.setActiveSubWindow(other);
     QCoreApplication::processEvents();  // the host looks at the stack once the activation is handled
