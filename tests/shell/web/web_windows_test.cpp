@@ -151,9 +151,12 @@ public:
                                                     : "HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n"))
                   return;
               const std::string piece = endless ? std::string(64 * 1024, 'M') : std::string(1, 'M');
+              // The endless body comes at about 6 MB/s (well over the centre's minimum speed), so
+              // that its download lasts long enough to be seen running: at loopback speed the
+              // whole mebibyte could arrive between two looks at the window.
               while (::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL) > 0) {
                   sent_ += piece.size();
-                  if (!endless) std::this_thread::sleep_for(std::chrono::seconds(1));
+                  std::this_thread::sleep_for(endless ? std::chrono::milliseconds(10) : std::chrono::milliseconds(1000));
               }
           }) {}
     std::string Base() const { return "http://127.0.0.1:" + std::to_string(server_.Port()) + "/updownfileA/files/"; }
