@@ -8,10 +8,10 @@ bash scripts/check-layers.sh
 build=${VELMORA_BUILD_DIR:-build/check}
 # Line tables only (-g1): sanitizer reports keep file and line, and the build stays a few
 # gigabytes instead of filling a small disk with full debug information in every test program.
-# -O1, as the sanitizers advise: about a third less compile time than -O2 on the large tables of
-# cases, and the tests run nearly as fast.
+# -Og: a quarter less compile time than -O1 (the sanitizers' instrumentation of the large tables of
+# cases dominates), the code still optimised enough that the whole suite runs about as fast.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-Og -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-Og -g1 -DNDEBUG" \
   -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=ON -DVELMORA_CONTRACTS=ON
 cmake --build "$build" --parallel "$(nproc)"
 # A failed test runs once more before it fails the run: the end-to-end tests race the program's
