@@ -1,22 +1,13 @@
 // The institution stock pool "机构股票池".
 #include "quote/shell/InstitutionStocks.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QGraphicsSimpleTextItem>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QRegularExpression>
-#include <QValueAxis>
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -24,7 +15,9 @@
 #include "platform/GbText.h"
 #include "platform/Paths.h"
 #include "platform/WindowMessages.h"
+#include "platform/qt/ProgramPart.h"
 #include "quote/shell/SharedDownload.h"
+#include "quote/shell/research/InstitutionChart.h"
 
 namespace velmora {
 namespace {
@@ -49,6 +42,12 @@ QByteArray AsUtf8Document(const QByteArray& xml) {
     const auto start = static_cast<std::size_t>(match.capturedStart(1));
     text.replace(start, static_cast<std::size_t>(match.capturedLength(1)), "UTF-8");
     return QByteArray::fromStdString(text);
+}
+
+// The chart part, loaded with the first window and kept until the process ends.
+platform::TProgramPart& ChartPart() {
+    static platform::TProgramPart part(kChartPartFile, {kCreateInstitutionChartName});
+    return part;
 }
 
 }  // namespace
@@ -146,13 +145,16 @@ TfrmInstitutionStocks::TfrmInstitutionStocks(QWidget* owner, Download download,
     refresh_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     connect(refresh_, &QLabel::linkActivated, this, [this] { Load(); });
 
-    auto* chart = new QChart;
-    chart->legend()->setAlignment(Qt::AlignTop);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    view_ = new QChartView(chart, this);
-    view_->setObjectName(QStringLiteral("chartStocks"));
-    view_->setRenderHint(QPainter::Antialiasing);
-    connect(chart, &QChart::plotAreaChanged, this, [this] { PlaceMarks(); });
+    if (ChartPart().Load()) {
+        chart_ = reinterpret_cast<TCreateInstitutionChart>(ChartPart().Export(kCreateInstitutionChartName))(this);
+        chartWidget_ = chart_->Widget();
+        chartWidget_->setObjectName(QStringLiteral("chartStocks"));
+    } else {
+        auto* missing = new QLabel(U("图表组件无法载入，不能显示图表：%1").arg(ChartPart().Error()), this);
+        missing->setAlignment(Qt::AlignCenter);
+        missing->setWordWrap(true);
+        chartWidget_ = missing;
+    }
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(U("类型"), this));
@@ -161,14 +163,14 @@ TfrmInstitutionStocks::TfrmInstitutionStocks(QWidget* owner, Download download,
     top->addWidget(refresh_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(view_, 1);
+    layout->addWidget(chartWidget_, 1);
     if (owner) move(owner->geometry().center() - rect().center());
     Draw();
 }
 
 TfrmInstitutionStocks::~TfrmInstitutionStocks() = default;
 
-QChart* TfrmInstitutionStocks::Chart() const { return view_->chart(); }
+QWidget* TfrmInstitutionStocks::ChartWidget() const { return chartWidget_; }
 
 void TfrmInstitutionStocks::showEvent(QShowEvent* event) {
     TfrmBase<QWidget>::showEvent(event);
@@ -197,91 +199,25 @@ void TfrmInstitutionStocks::Load() {
 }
 
 void TfrmInstitutionStocks::Draw() {
+    if (!chart_) return;
     const int index = std::clamp(types_->currentIndex(), 0, kInstitutionListCount - 1);
     const TInstitutionChoice& choice = kInstitutionChoices[static_cast<std::size_t>(index)];
     const std::vector<TInstitutionRank>& ranks = lists_[static_cast<std::size_t>(index)];
-    QChart* chart = view_->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    chart->setTitle(U(choice.title));
-
-    // Series 1 yellow, series 3 orange (RGB ff8000), bars shaded from light to full.
+    // Series 1 yellow, series 3 orange (RGB ff8000).
     static const QColor kColors[3] = {QColor(Qt::yellow), QColor(0x33, 0x99, 0xff), QColor(0xff, 0x80, 0x00)};
-    auto* series = new QBarSeries;
-    QStringList labels;
-    // The axis draws its labels as rich text: the line break becomes <br>.
-    for (const TInstitutionRank& r : ranks)
-        labels << InstitutionLabel(r).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    double highest = 0;
-    for (int s = 0; s < 3; ++s) {
-        auto* set = new QBarSet(U(choice.series[s].title));
-        QLinearGradient shade(0, 0, 1, 0);
-        shade.setCoordinateMode(QGradient::ObjectMode);
-        shade.setColorAt(0, kColors[s].lighter(160));
-        shade.setColorAt(1, kColors[s]);
-        set->setBrush(shade);
-        set->setColor(kColors[s]);
-        set->setLabelColor(Qt::black);
-        for (const TInstitutionRank& r : ranks) {
-            const double value = InstitutionFigure(r, choice.series[s].figure);
-            highest = std::max(highest, value);
-            set->append(value);
-        }
-        series->append(set);
+    TInstitutionBars bars;
+    bars.title = U(choice.title);
+    bars.barWidth = kBarWidth;
+    for (const TInstitutionRank& r : ranks) bars.labels << InstitutionLabel(r);
+    for (std::size_t s = 0; s < bars.sets.size(); ++s) {
+        TInstitutionBars::Set& set = bars.sets[s];
+        set.title = U(choice.series[s].title);
+        set.color = kColors[s];
+        for (const TInstitutionRank& r : ranks) set.values << InstitutionFigure(r, choice.series[s].figure);
     }
-    series->setBarWidth(kBarWidth);
-    chart->addSeries(series);
-    auto* axisX = new QBarCategoryAxis;
-    axisX->append(labels);
-    QFont small = axisX->labelsFont();
-    small.setPixelSize(10);
-    axisX->setLabelsFont(small);
-    axisX->setTruncateLabels(false);
-    chart->addAxis(axisX, Qt::AlignBottom);
-    series->attachAxis(axisX);
-    auto* axisY = new QValueAxis;
-    axisY->setRange(0, highest > 0 ? highest * 1.1 : 1);
-    axisY->applyNiceNumbers();
-    axisY->setLabelFormat(QStringLiteral("%.0f"));
-    axisY->setTruncateLabels(false);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    series->attachAxis(axisY);
-    PlaceMarks();
+    chart_->Draw(bars);
 }
 
-QStringList TfrmInstitutionStocks::ValueMarks() const {
-    QStringList texts;
-    for (const QGraphicsSimpleTextItem* mark : marks_) texts << mark->text();
-    return texts;
-}
-
-void TfrmInstitutionStocks::PlaceMarks() {
-    for (QGraphicsSimpleTextItem* mark : marks_) delete mark;
-    marks_.clear();
-    QChart* chart = view_->chart();
-    if (chart->series().isEmpty()) return;
-    auto* series = static_cast<QBarSeries*>(chart->series().front());
-    const QList<QBarSet*> sets = series->barSets();
-    QFont font = chart->font();
-    font.setPixelSize(10);
-    const QFontMetrics metrics(font);
-    for (int s = 0; s < sets.size(); ++s) {
-        // The bars of a category share its width, side by side.
-        const double offset = -kBarWidth / 2 + kBarWidth / (2.0 * sets.size()) + s * kBarWidth / sets.size();
-        for (int i = 0; i < sets[s]->count(); ++i) {
-            const double value = sets[s]->at(i);
-            const QString text = QString::number(std::llround(value));
-            const QPointF top = chart->mapToPosition(QPointF(i + offset, value), series);
-            auto* mark = new QGraphicsSimpleTextItem(text, chart);
-            mark->setFont(font);
-            mark->setZValue(100);
-            mark->setPos(top.x() - metrics.horizontalAdvance(text) / 2.0, top.y() - metrics.height());
-            marks_.push_back(mark);
-        }
-    }
-}
+QStringList TfrmInstitutionStocks::ValueMarks() const { return chart_ ? chart_->ValueMarks() : QStringList(); }
 
 }  // namespace velmora

@@ -15,13 +15,11 @@
 #include "quote/views/ViewBase.h"
 
 class QComboBox;
-class QGraphicsSimpleTextItem;
 class QLabel;
 
-class QChart;
-class QChartView;
-
 namespace velmora {
+
+class IInstitutionChart;
 
 // One ranked security of a list.
 struct TInstitutionRank {
@@ -67,7 +65,8 @@ QString InstitutionLabel(const TInstitutionRank& rank);
 std::optional<TInstitutionLists> ParseInstitutionStocks(const QByteArray& xml);
 
 // "机构股票池": the six lists of the last good download, one drawn at a time. A failed or empty
-// download keeps what is shown; switching the type never downloads.
+// download keeps what is shown; switching the type never downloads. The chart comes from the chart
+// part, loaded with the first window; without it the window says so in the chart's place.
 class TfrmInstitutionStocks : public TfrmBase<QWidget> {
 public:
     // Fetches an address into memory; empty on failure.
@@ -83,7 +82,8 @@ public:
     const TInstitutionLists& Lists() const { return lists_; }
     QComboBox* Types() const { return types_; }
     QLabel* RefreshLink() const { return refresh_; }
-    QChart* Chart() const;
+    // The chart's widget, or the text that stands in its place when the chart part is missing.
+    QWidget* ChartWidget() const;
     // The value marks above the bars, series by series.
     QStringList ValueMarks() const;
 
@@ -92,16 +92,14 @@ protected:
 
 private:
     void Draw();
-    // Places the value marks ("###0") above the bars; again whenever the plot area moves.
-    void PlaceMarks();
 
     Download download_;
     std::shared_ptr<common::IL2SetwellCenter> config_;
     TInstitutionLists lists_;
     QComboBox* types_;
     QLabel* refresh_;
-    QChartView* view_;
-    std::vector<QGraphicsSimpleTextItem*> marks_;
+    IInstitutionChart* chart_ = nullptr;  // owned by its widget, a child of the window
+    QWidget* chartWidget_;
     bool loading_ = false;
 };
 

@@ -20,7 +20,6 @@ TResearchWindows::TResearchWindows(QWidget& mainWindow, IHubServices& hub, TCont
       hub_(hub),
       commandHub_(commandHub),
       placementSource_(CreateHubPlacementSource(hub)),
-      institution_(std::make_unique<TfrmInstitutionStocks>()),
       placement_(std::make_unique<TFrmPrivatePlacement>(*placementSource_, ProgramPlacementActions(hub, commandHub))) {}
 
 TResearchWindows::~TResearchWindows() {
@@ -32,11 +31,17 @@ void TResearchWindows::Centre(QWidget& window) const {
     window.move(main_.geometry().center() - window.rect().center());
 }
 
+TfrmInstitutionStocks& TResearchWindows::InstitutionStocks() {
+    if (!institution_) institution_ = std::make_unique<TfrmInstitutionStocks>();
+    return *institution_;
+}
+
 void TResearchWindows::ShowInstitutionStocks() {
-    institution_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    if (!institution_->isVisible()) Centre(*institution_);
-    institution_->show();
-    institution_->raise();
+    TfrmInstitutionStocks& window = InstitutionStocks();
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (!window.isVisible()) Centre(window);
+    window.show();
+    window.raise();
 }
 
 void TResearchWindows::ShowPrivatePlacement() {

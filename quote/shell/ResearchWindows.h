@@ -16,8 +16,9 @@ class TFrmPrivatePlacement;
 class IPrivatePlacementSource;
 class TfrmDataMan;
 
-// The main window's research windows, created once at start-up (the private-placement window
-// hears of newly arrived files from then on), and its two download dialogs, created per use.
+// The main window's research windows, and its two download dialogs, created per use. The
+// private-placement window is made at start-up (it hears of newly arrived files from then on); the
+// institution stock pool on first use, as its chart part is loaded with it.
 class TResearchWindows {
 public:
     TResearchWindows(QWidget& mainWindow, IHubServices& hub, TControlCenter& commandHub);
@@ -31,7 +32,8 @@ public:
     // The command hub's file-download service: true when the archive arrived and was unpacked.
     bool RunDownloadFile(const std::string& target, const std::string& title, const std::string& address);
 
-    TfrmInstitutionStocks& InstitutionStocks() { return *institution_; }
+    // Made on the first call.
+    TfrmInstitutionStocks& InstitutionStocks();
     TFrmPrivatePlacement& PrivatePlacement() { return *placement_; }
 
 private:

@@ -1,52 +1,36 @@
 // Loading the web part on first use.
 #include "quote/shell/browser/WebPart.h"
 
-#include <dlfcn.h>
-
-#include <QApplication>
+#include "platform/qt/ProgramPart.h"
 
 namespace velmora {
 namespace {
 
-struct PartState {
-    bool tried = false;
-    TCreateWebView factory = nullptr;
-    QString error;
-};
-
-PartState& State() {
-    static PartState state;
-    return state;
+platform::TProgramPart& Part() {
+    static platform::TProgramPart part(kWebPartFile, {kCreateWebViewName});
+    return part;
 }
 
 }  // namespace
 
-std::filesystem::path TWebPart::DefaultFile() {
-    return std::filesystem::path(QApplication::applicationDirPath().toStdString()) / kWebPartFile;
-}
+std::filesystem::path TWebPart::DefaultFile() { return Part().File(); }
 
 TCreateWebView TWebPart::Factory() {
-    PartState& state = State();
-    if (state.tried) return state.factory;
-    state.tried = true;
-    const std::filesystem::path file = DefaultFile();
-    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* reason = dlerror();
-        state.error = QStringLiteral("网页组件无法载入，不能显示网页：%1")
-                          .arg(reason ? QString::fromLocal8Bit(reason) : QString::fromStdString(file.string()));
-        return nullptr;
-    }
-    state.factory = reinterpret_cast<TCreateWebView>(dlsym(library, kCreateWebViewName));
-    if (!state.factory) {
-        state.error = QStringLiteral("网页组件 %1 缺少 %2，不能显示网页")
-                          .arg(QString::fromStdString(file.string()), QString::fromLatin1(kCreateWebViewName));
-        dlclose(library);
-    }
-    return state.factory;
+    Part().Load();
+    return reinterpret_cast<TCreateWebView>(Part().Export(kCreateWebViewName));
 }
 
-bool TWebPart::Loaded() { return State().factory != nullptr; }
-QString TWebPart::Error() { return State().error; }
+bool TWebPart::Loaded() { return Part().Loaded(); }
+
+QString TWebPart::Error() {
+    platform::TProgramPart& part = Part();
+    if (part.Loaded()) return {};
+    if (!part.MissingExport().isEmpty())
+        return QStringLiteral("网页组件 %1 缺少 %2，不能显示网页")
+            .arg(QString::fromStdString(part.File().string()), part.MissingExport());
+    // Not tried yet: no text.
+    if (part.Error().isEmpty()) return {};
+    return QStringLiteral("网页组件无法载入，不能显示网页：%1").arg(part.Error());
+}
 
 }  // namespace velmora

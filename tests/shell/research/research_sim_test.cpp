@@ -4,6 +4,7 @@
 // private-placement window and the help archive through the command hub.
 #include <QApplication>
 #include <QChart>
+#include <QChartView>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -219,8 +220,11 @@ TEST_F(ResearchAgainstSimulator, TheInstitutionStockPoolFillsFromTheServedListAn
     const auto& top = pool.Lists()[0];
     for (std::size_t i = 1; i < top.size(); ++i) EXPECT_GE(top[i - 1].totalValue, top[i].totalValue);
 
-    // The chart of the first type: title, three series with their titles, bars and labels.
-    QChart& chart = *pool.Chart();
+    // The chart of the first type (from the chart part): title, three series with their titles,
+    // bars and labels.
+    auto* view = qobject_cast<QChartView*>(pool.ChartWidget());
+    ASSERT_NE(view, nullptr) << qPrintable(pool.ChartWidget()->property("text").toString());
+    QChart& chart = *view->chart();
     EXPECT_EQ(chart.title(), QStringLiteral("机构重仓前15名"));
     ASSERT_EQ(chart.series().size(), 1);
     auto* series = qobject_cast<QBarSeries*>(chart.series()[0]);

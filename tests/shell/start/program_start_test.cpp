@@ -1,7 +1,8 @@
-// The program run as main() runs it (RunProgram), in a test program that does not link the web
-// engine, as the client does not: what the process maps at its login dialog, after a login that
-// opens no web page, and once a web window is opened; and that no audio library is there before a
-// sound is played.
+// The program run as main() runs it (RunProgram), in a test program that links neither the web
+// engine nor Qt Charts, as the client does not: what the process maps at its login dialog, after a
+// login that opens no web page, once a web window is opened, and once the institution stock pool
+// (the one chart of Qt Charts) is opened; and that no audio library is there before a sound is
+// played.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -20,7 +22,9 @@
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/LoginDialog.h"
 #include "quote/shell/MainWindow.h"
+#include "quote/shell/InstitutionStocks.h"
 #include "quote/shell/ProgramStart.h"
+#include "quote/shell/ResearchWindows.h"
 #include "quote/shell/browser/BrowserHost.h"
 #include "quote/shell/browser/WebPart.h"
 #include "shell/ProgramOnSimulators.h"
@@ -51,6 +55,8 @@ const std::initializer_list<const char*> kWebEngine = {"libQt6WebEngine", "libQt
 // The audio output and the sound part that brings it (Qt Multimedia, the sound server's client and
 // the sound file reader it links).
 const std::initializer_list<const char*> kAudio = {"libQt6Multimedia", "libvelmora_sound", "libpulse", "libsndfile"};
+// Qt Charts, the OpenGL widgets it links, and the chart part that brings them.
+const std::initializer_list<const char*> kCharts = {"libQt6Charts", "libQt6OpenGL", "libvelmora_charts"};
 // Loaded by the first download, with the many libraries it brings.
 const std::initializer_list<const char*> kCurl = {"libcurl"};
 // The OpenGL drivers behind the dispatch libraries Qt Gui links (software, hardware, and the
@@ -61,19 +67,21 @@ const std::initializer_list<const char*> kOpenGlDriver = {"_dri.so", "libGLX_mes
 // What the process held at each step.
 struct TStep {
     bool reached = false;
-    std::set<std::string> webEngine, openGl, audio, curl;
+    std::set<std::string> webEngine, openGl, audio, curl, charts;
     bool sharedContext = false;
 };
 
 struct TRun {
-    TStep loginDialog, afterLogin, firstWebWindow;
+    TStep loginDialog, afterLogin, firstWebWindow, institutionStocks;
     bool statPagesInTheBrowser = false;
+    bool institutionChartShown = false;
+    std::string programFolder;
     QString error;
 } run;
 int waits_ = 0;  // 5 ms turns spent waiting for the first page's drawing widget
 
 TStep Take() {
-    return {true, Mapped(kWebEngine), Mapped(kOpenGlDriver), Mapped(kAudio), Mapped(kCurl),
+    return {true, Mapped(kWebEngine), Mapped(kOpenGlDriver), Mapped(kAudio), Mapped(kCurl), Mapped(kCharts),
             QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) || QOpenGLContext::globalShareContext()};
 }
 
@@ -85,7 +93,7 @@ TfrmMain* MainWindowShown() {
 
 // Drives the program from inside its own event loop, as a person would: the login dialog is
 // answered with the home page's action switched off, so the login opens no page; then "数据统计"
-// opens the first web window.
+// opens the first web window, and "机构股票池" the institution stock pool.
 void DriveTheProgram() {
     auto* driver = new QTimer(qApp);
     driver->setInterval(5);
@@ -117,6 +125,12 @@ void DriveTheProgram() {
         if (host && host->View() && !host->View()->focusProxy() && ++waits_ < 4000) return;
         run.statPagesInTheBrowser = host && host->View();
         run.firstWebWindow = Take();
+        if (QAction* entry = main->Action(QStringLiteral("actInstitutionStocks"))) entry->trigger();
+        const TfrmInstitutionStocks& pool = main->Research().InstitutionStocks();
+        // This program has no Qt Charts headers: the chart is known by its class name.
+        run.institutionChartShown = pool.isVisible() && pool.ChartWidget()->inherits("QChartView");
+        run.institutionStocks = Take();
+        run.programFolder = QCoreApplication::applicationDirPath().toStdString();
         driver->stop();
         QCoreApplication::exit(0);
     });
@@ -156,17 +170,27 @@ TEST(ProgramStartMaps, NoWebEngineNorOpenGlDriverUntilTheFirstWebWindow) {
     EXPECT_EQ(run.loginDialog.audio, std::set<std::string>{});
     EXPECT_FALSE(run.loginDialog.sharedContext);
     EXPECT_EQ(run.loginDialog.curl, std::set<std::string>{});
+    EXPECT_EQ(run.loginDialog.charts, std::set<std::string>{});
 
     ASSERT_TRUE(run.afterLogin.reached) << "the login did not finish";
     EXPECT_EQ(run.afterLogin.webEngine, std::set<std::string>{});
     EXPECT_EQ(run.afterLogin.openGl, std::set<std::string>{});
     EXPECT_EQ(run.afterLogin.audio, std::set<std::string>{});
     EXPECT_FALSE(run.afterLogin.sharedContext);
+    EXPECT_EQ(run.afterLogin.charts, std::set<std::string>{});
 
     // The statistics pages are a web window: the part and the engine come with it.
     EXPECT_TRUE(run.statPagesInTheBrowser) << TWebPart::Error().toStdString();
     EXPECT_TRUE(TWebPart::Loaded());
     EXPECT_FALSE(run.firstWebWindow.webEngine.empty());
+
+    // The institution stock pool brings the chart part, and Qt Charts with it, from the program's
+    // folder.
+    EXPECT_TRUE(run.institutionChartShown);
+    const std::string part = run.programFolder + "/libvelmora_charts.so";
+    EXPECT_EQ(run.institutionStocks.charts.count(part), 1u) << part;
+    EXPECT_TRUE(std::any_of(run.institutionStocks.charts.begin(), run.institutionStocks.charts.end(),
+                            [](const std::string& file) { return file.find("libQt6Charts") != std::string::npos; }));
 }
 
 }  // namespace
