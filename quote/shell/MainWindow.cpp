@@ -98,6 +98,40 @@ private:
     TfrmMain& owner_;
 };
 
+namespace {
+
+// Runs `task` once, right after the first paint of `widget` has reached the screen (posted, so
+// the paint and its flush come first); it goes with the widget.
+class TAfterFirstPaint final : public QObject {
+public:
+    TAfterFirstPaint(QWidget& widget, std::function<void()> task) : QObject(&widget), task_(std::move(task)) {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                if (task_) std::exchange(task_, nullptr)();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> task_;
+};
+
+}  // namespace
+
+void TfrmMain::AfterLoginShown(std::function<void()> task) { afterLoginShown_.push_back(std::move(task)); }
+
+void TfrmMain::RunAfterLoginShown() {
+    std::vector<std::function<void()>> tasks = std::exchange(afterLoginShown_, {});
+    for (const auto& task : tasks) task();
+}
+
 TfrmMain::TfrmMain(TMainWindowPrompts prompts)
     : prompts_(std::move(prompts)),
       hub_(GetDataCenter()),  // the first form: it creates the hub
@@ -250,12 +284,16 @@ void TfrmMain::ConnectServices() {
         TfrmLogin dialog(this, *loginLink_);
         dialog.ShowCommunicationSettings = runCommunicationSettings;
         dialog.OnLoggedIn = [this] {
+            RunAfterLoginShown();
             if (QAction* home = Action(QStringLiteral("actIndex"))) home->trigger();
         };
         commandHub_->SetLoginDialogWindow(dialog.Handle());
+        new TAfterFirstPaint(dialog, [this] { RunAfterLoginShown(); });
         dialog.exec();
+        RunAfterLoginShown();
     };
     research_ = std::make_unique<TResearchWindows>(*this, *hub_, cc);
+    AfterLoginShown([this] { research_->PrivatePlacement(); });
     cc.Services().runDownloadFile = [this](const std::string& target, const std::string& title,
                                            const std::string& address) {
         return research_->RunDownloadFile(target, title, address);

@@ -99,6 +99,11 @@ public:
     QTimer& SystemCheckTimer() { return systemCheck_; }
     QTimer& MessageTimer() { return messageCheck_; }
 
+    // Start-up work the login dialog does not need: it runs once the dialog has been drawn, or at
+    // the latest when a login succeeds or the dialog closes, in the order given, once.
+    void AfterLoginShown(std::function<void()> task);
+    void RunAfterLoginShown();
+
     // The action states, as the idle update sets them.
     void UpdateActions();
     // The external tools of "System/3rdPart.ini".
@@ -175,6 +180,7 @@ private:
     std::shared_ptr<common::IHintwisp> hintwisp_;
     std::unique_ptr<THintwispPopup> hintwispPopup_;
     std::unique_ptr<TResearchWindows> research_;
+    std::vector<std::function<void()>> afterLoginShown_;
     std::unique_ptr<TSimulatedTrading> simTrading_;  // created on first use
     QMdiArea* mdiArea_ = nullptr;
     StatusLine* statusArea_ = nullptr;

@@ -79,9 +79,9 @@ bool TProgramStart::Start(TVelmoraApplication* app) {
     // The features' views and typed commands, before the main window wires the command hub.
     RegisterFeatures(*GetControlCenter());
     mainWindow_ = std::make_unique<TfrmMain>(prompts_);
-    // The quote list exists from the start; before login it shows the hub's own pages.
-    GetControlCenter()->EnsureView(cwtGrid);
     TfrmMain* window = mainWindow_.get();
+    // The quote list exists from the login dialog on; before login it shows the hub's own pages.
+    window->AfterLoginShown([] { GetControlCenter()->EnsureView(cwtGrid); });
     instance_->OnComeForward = [window] { window->ComeForward(); };
     // After an accepted update, or at the launcher's request, the program ends: every message loop
     // ends, without the exit question, also when that happens inside this start.
@@ -94,12 +94,13 @@ bool TProgramStart::Start(TVelmoraApplication* app) {
     });
     if (app) app->SetExceptionHandler([window] { window->AppException(); });
     ConnectSettingsDialogs(*window, prompts_);
-    ConnectInfoWindows(*window, *GetDataCenter(), HubInstantMessages(*GetDataCenter()));
+    window->AfterLoginShown([window] { ConnectInfoWindows(*window, *GetDataCenter(), HubInstantMessages(*GetDataCenter())); });
     ConnectBrowserKeys(*GetControlCenter());
     // Maximised, also where no window manager does it (a bare X server).
     if (QScreen* screen = QGuiApplication::primaryScreen()) window->setGeometry(screen->availableGeometry());
     window->showMaximized();
     if (QAction* login = window->Action(QStringLiteral("actLogin"))) login->trigger();
+    window->RunAfterLoginShown();  // also when no login dialog came up
     return true;
 }
 

@@ -19,8 +19,7 @@ TResearchWindows::TResearchWindows(QWidget& mainWindow, IHubServices& hub, TCont
     : main_(mainWindow),
       hub_(hub),
       commandHub_(commandHub),
-      placementSource_(CreateHubPlacementSource(hub)),
-      placement_(std::make_unique<TFrmPrivatePlacement>(*placementSource_, ProgramPlacementActions(hub, commandHub))) {}
+      placementSource_(CreateHubPlacementSource(hub)) {}
 
 TResearchWindows::~TResearchWindows() {
     placement_.reset();
@@ -36,6 +35,12 @@ TfrmInstitutionStocks& TResearchWindows::InstitutionStocks() {
     return *institution_;
 }
 
+TFrmPrivatePlacement& TResearchWindows::PrivatePlacement() {
+    if (!placement_)
+        placement_ = std::make_unique<TFrmPrivatePlacement>(*placementSource_, ProgramPlacementActions(hub_, commandHub_));
+    return *placement_;
+}
+
 void TResearchWindows::ShowInstitutionStocks() {
     TfrmInstitutionStocks& window = InstitutionStocks();
     window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -45,10 +50,11 @@ void TResearchWindows::ShowInstitutionStocks() {
 }
 
 void TResearchWindows::ShowPrivatePlacement() {
-    placement_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    if (!placement_->isVisible()) Centre(*placement_);
-    placement_->show();
-    placement_->raise();
+    TFrmPrivatePlacement& window = PrivatePlacement();
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (!window.isVisible()) Centre(window);
+    window.show();
+    window.raise();
 }
 
 void TResearchWindows::RunDataMan() {

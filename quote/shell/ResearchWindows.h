@@ -17,8 +17,8 @@ class IPrivatePlacementSource;
 class TfrmDataMan;
 
 // The main window's research windows, and its two download dialogs, created per use. The
-// private-placement window is made at start-up (it hears of newly arrived files from then on); the
-// institution stock pool on first use, as its chart part is loaded with it.
+// private-placement window is made once the login dialog shows (it hears of newly arrived files
+// from then on); the institution stock pool on first use, as its chart part is loaded with it.
 class TResearchWindows {
 public:
     TResearchWindows(QWidget& mainWindow, IHubServices& hub, TControlCenter& commandHub);
@@ -34,7 +34,9 @@ public:
 
     // Made on the first call.
     TfrmInstitutionStocks& InstitutionStocks();
-    TFrmPrivatePlacement& PrivatePlacement() { return *placement_; }
+    // Made on first use: the program makes it once the login dialog shows, to hear of newly
+    // arrived files from then on.
+    TFrmPrivatePlacement& PrivatePlacement();
 
 private:
     void Centre(QWidget& window) const;

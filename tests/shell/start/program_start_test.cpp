@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
 #include <QOpenGLContext>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -73,12 +74,14 @@ struct TStep {
 
 struct TRun {
     TStep loginDialog, afterLogin, firstWebWindow, institutionStocks;
+    bool quoteListBehindTheLoginDialog = false;
     bool statPagesInTheBrowser = false;
     bool institutionChartShown = false;
     std::string programFolder;
     QString error;
 } run;
 int waits_ = 0;  // 5 ms turns spent waiting for the first page's drawing widget
+int loginWaits_ = 0;  // 5 ms turns spent waiting for the quote list behind the login dialog
 
 TStep Take() {
     return {true, Mapped(kWebEngine), Mapped(kOpenGlDriver), Mapped(kAudio), Mapped(kCurl), Mapped(kCharts),
@@ -102,6 +105,11 @@ void DriveTheProgram() {
             auto* dialog = dynamic_cast<TfrmLogin*>(QApplication::activeModalWidget());
             TfrmMain* main = MainWindowShown();
             if (!dialog || !main) return;
+            // What the dialog does not need comes once it is up, without a login: the quote list
+            // and the instant-message windows.
+            const bool quoteList = !main->MdiArea()->subWindowList().isEmpty() && main->showMessageList;
+            if (!quoteList && ++loginWaits_ < 4000) return;
+            run.quoteListBehindTheLoginDialog = quoteList;
             run.loginDialog = Take();
             QAction* home = main->Action(QStringLiteral("actIndex"));
             if (!home) run.error = QStringLiteral("no home page action");
@@ -171,6 +179,7 @@ TEST(ProgramStartMaps, NoWebEngineNorOpenGlDriverUntilTheFirstWebWindow) {
     EXPECT_FALSE(run.loginDialog.sharedContext);
     EXPECT_EQ(run.loginDialog.curl, std::set<std::string>{});
     EXPECT_EQ(run.loginDialog.charts, std::set<std::string>{});
+    EXPECT_TRUE(run.quoteListBehindTheLoginDialog);
 
     ASSERT_TRUE(run.afterLogin.reached) << "the login did not finish";
     EXPECT_EQ(run.afterLogin.webEngine, std::set<std::string>{});
