@@ -5,10 +5,11 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace platform {
 
@@ -41,12 +42,20 @@ public:
     std::function<void()> OnCloseRequest;
 
 private:
+    struct TPeer;
+
+    bool Listen();
+    void AcceptPeers();
+    void ReadPeer(int fd);
+    void DropPeer(int fd);
     bool SendRequest(const char* request, int timeoutMs);
 
     QString lockPath_;
     QString socketPath_;
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer* server_ = nullptr;
+    int listenFd_ = -1;
+    QSocketNotifier* listener_ = nullptr;
+    std::map<int, std::unique_ptr<TPeer>> peers_;  // by socket
 };
 
 }  // namespace platform

@@ -1,11 +1,17 @@
 // Tests of the desktop layer under Qt.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <set>
 #include <thread>
 
 #include "platform/Desktop.h"
@@ -22,6 +28,63 @@ namespace {
 
 bool WaitForFile(const fs::path& file) {
     return RunLoopUntil([&] { return fs::exists(file); });
+}
+
+// The first process's socket in the test's own temporary folder ("" when there is none).
+std::string SocketIn(const QTemporaryDir& temp) {
+    for (const auto& entry : fs::directory_iterator(temp.path().toStdString()))
+        if (entry.path().extension() == ".sock") return entry.path().string();
+    return {};
+}
+
+std::set<std::string> NamesIn(const QTemporaryDir& temp) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(temp.path().toStdString())) names.insert(entry.path().filename());
+    return names;
+}
+
+int OpenDescriptors() {
+    return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// A peer of its own on the first process's socket: sends the parts with a pause between them,
+// shuts its sending side when asked, and returns all the first process answers until it closes
+// the connection.
+std::string Converse(const std::string& path, const std::vector<std::string>& parts, bool hangUp) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return "<no connection>";
+    }
+    timeval limit{20, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    for (const std::string& part : parts) {
+        if (&part != &parts.front()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ::send(fd, part.data(), part.size(), MSG_NOSIGNAL);
+    }
+    if (hangUp) ::shutdown(fd, SHUT_WR);
+    std::string answer;
+    char chunk[64];
+    for (ssize_t got; (got = ::recv(fd, chunk, sizeof chunk, 0)) != 0;) {
+        if (got < 0) {
+            answer += "<still open>";
+            break;
+        }
+        answer.append(chunk, got);
+    }
+    ::close(fd);
+    return answer;
+}
+
+// Runs `ask` on a thread of its own while this thread runs the first process's event loop.
+template <typename F>
+auto AskAside(F ask) {
+    auto asked = std::async(std::launch::async, ask);
+    EXPECT_TRUE(RunLoopUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    return asked.get();
 }
 
 }  // namespace
@@ -78,6 +141,96 @@ TEST(SingleInstance, NoFirstToAskWhenNoneRuns) {
     qputenv("TMPDIR", temp.path().toLocal8Bit());
     EXPECT_FALSE(platform::SingleInstance(QStringLiteral("澜石投资信息平台")).AskFirstToComeForward(200));
     EXPECT_FALSE(platform::SingleInstance(QStringLiteral("澜石投资信息平台")).AskFirstToClose(200));
+    qunsetenv("TMPDIR");
+}
+
+TEST(SingleInstance, OnlyAWholeRequestLineIsTakenAndOtherPeersAreDropped) {
+    App();
+    QTemporaryDir temp;
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    const int descriptors = OpenDescriptors();
+    {
+        platform::SingleInstance first(QStringLiteral("澜石投资信息平台"));
+        int comes = 0, closes = 0;
+        first.OnComeForward = [&] { ++comes; };
+        first.OnCloseRequest = [&] { ++closes; };
+        ASSERT_TRUE(first.TryBecomeFirst());
+        const std::string socket = SocketIn(temp);
+        ASSERT_FALSE(socket.empty());
+
+        struct Case {
+            const char* what;
+            std::vector<std::string> parts;
+            bool hangUp;
+            std::string answer;
+            int comes, closes;
+        };
+        const std::string longLine(80, 'x');
+        const Case cases[] = {
+            {"over 64 bytes without a line end", {longLine}, false, "", 0, 0},
+            {"over 64 bytes in two writes", {longLine.substr(0, 40), longLine.substr(40)}, false, "", 0, 0},
+            {"gone before the line end", {"come-for"}, true, "", 0, 0},
+            {"a line that is no request", {"come-forward-now\n"}, false, "", 0, 0},
+            {"a request in two writes", {"come-", "forward\n"}, false, "ok\n", 1, 0},
+            {"a request, the sending side shut", {"close\n"}, true, "ok\n", 1, 1},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(AskAside([&] { return Converse(socket, c.parts, c.hangUp); }), c.answer);
+            EXPECT_EQ(comes, c.comes);
+            EXPECT_EQ(closes, c.closes);
+        }
+        platform::SingleInstance later(QStringLiteral("澜石投资信息平台"));
+        EXPECT_TRUE(AskAside([&] { return later.AskFirstToComeForward(); }));
+        EXPECT_EQ(comes, 2);
+    }
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+    qunsetenv("TMPDIR");
+}
+
+TEST(SingleInstance, AFirstStillStartingTakesNoRequestYet) {
+    App();
+    QTemporaryDir temp;
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    platform::SingleInstance first(QStringLiteral("澜石投资信息平台"));
+    ASSERT_TRUE(first.TryBecomeFirst());
+    platform::SingleInstance later(QStringLiteral("澜石投资信息平台"));
+    EXPECT_FALSE(AskAside([&] { return later.AskFirstToComeForward(); }));
+    EXPECT_FALSE(AskAside([&] { return later.AskFirstToClose(); }));
+
+    int comes = 0;
+    first.OnComeForward = [&] { ++comes; };
+    EXPECT_TRUE(AskAside([&] { return later.AskFirstToComeForward(); }));
+    EXPECT_EQ(comes, 1);
+    qunsetenv("TMPDIR");
+}
+
+TEST(SingleInstance, TheSocketIsTheUsersOnlyAndReplacesOneLeftBehind) {
+    App();
+    QTemporaryDir temp;
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    std::string socket;
+    {
+        platform::SingleInstance first(QStringLiteral("澜石投资信息平台"));
+        ASSERT_TRUE(first.TryBecomeFirst());
+        socket = SocketIn(temp);
+        struct stat status {};
+        ASSERT_EQ(::stat(socket.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISSOCK(status.st_mode));
+        EXPECT_EQ(status.st_mode & 07777, 0600u);
+        EXPECT_EQ(NamesIn(temp).size(), 2u);  // the lock and the socket: no folder of its making left
+    }
+    EXPECT_EQ(NamesIn(temp).size(), 0u);
+
+    std::ofstream(socket) << "left by a first process that ended";
+    platform::SingleInstance first(QStringLiteral("澜石投资信息平台"));
+    first.OnComeForward = [] {};
+    ASSERT_TRUE(first.TryBecomeFirst());
+    struct stat status {};
+    ASSERT_EQ(::stat(socket.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    platform::SingleInstance later(QStringLiteral("澜石投资信息平台"));
+    EXPECT_TRUE(AskAside([&] { return later.AskFirstToComeForward(); }));
     qunsetenv("TMPDIR");
 }
 

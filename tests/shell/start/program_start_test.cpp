@@ -1,8 +1,8 @@
 // The program run as main() runs it (RunProgram), in a test program that links neither the web
 // engine nor Qt Charts, as the client does not: what the process maps at its login dialog, after a
 // login that opens no web page, once a web window is opened, and once the institution stock pool
-// (the one chart of Qt Charts) is opened; and that no audio library is there before a sound is
-// played.
+// (the one chart of Qt Charts) is opened; that no audio library is there before a sound is played,
+// nor Qt's network module at the login dialog.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -60,6 +60,9 @@ const std::initializer_list<const char*> kAudio = {"libQt6Multimedia", "libvelmo
 const std::initializer_list<const char*> kCharts = {"libQt6Charts", "libQt6OpenGL", "libvelmora_charts"};
 // Loaded by the first download, with the many libraries it brings.
 const std::initializer_list<const char*> kCurl = {"libcurl"};
+// Qt's network module, with the Kerberos and proxy libraries it brings: the client speaks to its
+// servers and to its own later starts without it.
+const std::initializer_list<const char*> kNetwork = {"libQt6Network", "libgssapi_krb5", "libkrb5", "libproxy"};
 // The OpenGL drivers behind the dispatch libraries Qt Gui links (software, hardware, and the
 // compiler the software driver brings).
 const std::initializer_list<const char*> kOpenGlDriver = {"_dri.so", "libGLX_mesa", "libEGL_mesa", "libLLVM",
@@ -68,7 +71,7 @@ const std::initializer_list<const char*> kOpenGlDriver = {"_dri.so", "libGLX_mes
 // What the process held at each step.
 struct TStep {
     bool reached = false;
-    std::set<std::string> webEngine, openGl, audio, curl, charts;
+    std::set<std::string> webEngine, openGl, audio, curl, charts, network;
     bool sharedContext = false;
 };
 
@@ -85,7 +88,7 @@ int loginWaits_ = 0;  // 5 ms turns spent waiting for the quote list behind the 
 
 TStep Take() {
     return {true, Mapped(kWebEngine), Mapped(kOpenGlDriver), Mapped(kAudio), Mapped(kCurl), Mapped(kCharts),
-            QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) || QOpenGLContext::globalShareContext()};
+            Mapped(kNetwork), QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) || QOpenGLContext::globalShareContext()};
 }
 
 TfrmMain* MainWindowShown() {
@@ -179,6 +182,7 @@ TEST(ProgramStartMaps, NoWebEngineNorOpenGlDriverUntilTheFirstWebWindow) {
     EXPECT_FALSE(run.loginDialog.sharedContext);
     EXPECT_EQ(run.loginDialog.curl, std::set<std::string>{});
     EXPECT_EQ(run.loginDialog.charts, std::set<std::string>{});
+    EXPECT_EQ(run.loginDialog.network, std::set<std::string>{});
     EXPECT_TRUE(run.quoteListBehindTheLoginDialog);
 
     ASSERT_TRUE(run.afterLogin.reached) << "the login did not finish";
