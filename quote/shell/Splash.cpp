@@ -37,13 +37,18 @@ TfrmSplash::TfrmSplash(int closeAfterMs)
 
     version_->setText(QStringLiteral("(C) %1 版").arg(config->GetVersion()));
     version_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    version_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    QPalette versionColors = version_->palette();
+    versionColors.setColor(QPalette::WindowText, Qt::white);
+    version_->setPalette(versionColors);
     version_->setGeometry(329, 225, 91, 16);
 
     const auto file = platform::ResolvePath(config->GetImageFolder(), "splash.jpg");
     QPixmap pixmap(QString::fromStdString(file.string()));
     if (!pixmap.isNull()) picture_->setPixmap(pixmap);
-    setStyleSheet(QStringLiteral("background: black;"));
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, Qt::black);
+    setPalette(colors);
+    setAutoFillBackground(true);
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());

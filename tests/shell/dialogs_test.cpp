@@ -35,6 +35,14 @@ TEST_F(DialogsTest, SplashShowsTheInstalledVersionAndClosesByTimerOrClick) {
 
     splash = new TfrmSplash();
     splash->show();
+    // Without its picture: black, with the version in white at the lower right.
+    const QImage shot = splash->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(5, 5), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(380, 150), QColor(Qt::black));
+    int white = 0;
+    for (int y = 225; y < 241; ++y)
+        for (int x = 329; x < 420; ++x) white += qGray(shot.pixel(x, y)) > 200 ? 1 : 0;
+    EXPECT_GT(white, 20);
     QTest::mouseClick(splash, Qt::LeftButton);
     EXPECT_TRUE(shelltest::ProcessUntil([] { return TfrmSplash::Current() == nullptr; }));
 
