@@ -1,12 +1,10 @@
-// Detached signatures of downloaded programs, checked with OpenSSL.
+// Detached signatures of downloaded programs, checked with OpenSSL (libcrypto, loaded on first use).
 #include "common/Signature.h"
-
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 
 #include <memory>
 #include <system_error>
 
+#include "common/CryptoLibrary.h"
 #include "platform/Paths.h"
 
 namespace common {
@@ -21,23 +19,27 @@ constexpr std::uintmax_t kMaxKeyFileSize = 64 * 1024;
 TSignatureCheck VerifySignature(std::string_view content, std::string_view signature, std::string_view publicKeyPem) {
     if (publicKeyPem.empty()) return TSignatureCheck::NoKey;
     if (signature.empty()) return TSignatureCheck::NoSignature;
+    // Without libcrypto the key cannot be read: the content is refused, as for a key that is not one.
+    const CryptoApi* ssl = LoadCrypto();
+    if (!ssl) return TSignatureCheck::NoKey;
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(
-        BIO_new_mem_buf(publicKeyPem.data(), static_cast<int>(publicKeyPem.size())), &BIO_free);
+        ssl->bio_new_mem_buf(publicKeyPem.data(), static_cast<int>(publicKeyPem.size())), ssl->bio_free);
     if (!bio) return TSignatureCheck::NoKey;
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr),
-                                                            &EVP_PKEY_free);
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        ssl->pem_read_bio_pubkey(bio.get(), nullptr, nullptr, nullptr), ssl->pkey_free);
     if (!key) return TSignatureCheck::NoKey;
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(ssl->md_ctx_new(), ssl->md_ctx_free);
     if (!context) return TSignatureCheck::BadSignature;
     // Ed25519 hashes inside the algorithm; RSA signs a SHA-256 digest.
-    const bool edwards = EVP_PKEY_id(key.get()) == EVP_PKEY_ED25519;
-    if (!edwards && EVP_PKEY_id(key.get()) != EVP_PKEY_RSA) return TSignatureCheck::NoKey;
-    if (!edwards && EVP_PKEY_get_bits(key.get()) < kMinPublisherRsaBits) return TSignatureCheck::WeakKey;
-    if (EVP_DigestVerifyInit(context.get(), nullptr, edwards ? nullptr : EVP_sha256(), nullptr, key.get()) != 1)
+    const int type = ssl->pkey_get_id(key.get());
+    const bool edwards = type == EVP_PKEY_ED25519;
+    if (!edwards && type != EVP_PKEY_RSA) return TSignatureCheck::NoKey;
+    if (!edwards && ssl->pkey_get_bits(key.get()) < kMinPublisherRsaBits) return TSignatureCheck::WeakKey;
+    if (ssl->digest_verify_init(context.get(), nullptr, edwards ? nullptr : ssl->sha256(), nullptr, key.get()) != 1)
         return TSignatureCheck::BadSignature;
-    const int verdict = EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()),
-                                         signature.size(), reinterpret_cast<const unsigned char*>(content.data()),
-                                         content.size());
+    const int verdict = ssl->digest_verify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()),
+                                           signature.size(), reinterpret_cast<const unsigned char*>(content.data()),
+                                           content.size());
     return verdict == 1 ? TSignatureCheck::Good : TSignatureCheck::BadSignature;
 }
 

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +11,7 @@
 #include <set>
 #include <system_error>
 
+#include "common/ZipLibrary.h"
 #include "platform/Paths.h"
 
 namespace common {
@@ -19,24 +19,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The loaded libzip: every operation checks that it loaded (Guarded) before anything calls it.
+const ZipApi& Lib() {
+    return *LoadZip();
+}
+
 struct ArchiveDiscard {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    void operator()(zip_t* archive) const { Lib().discard(archive); }
 };
 using Archive = std::unique_ptr<zip_t, ArchiveDiscard>;
 
 struct EntryClose {
-    void operator()(zip_file_t* entry) const { zip_fclose(entry); }
+    void operator()(zip_file_t* entry) const { Lib().fclose(entry); }
 };
 using Entry = std::unique_ptr<zip_file_t, EntryClose>;
 
 Archive OpenArchive(const fs::path& path, int flags) {
     int error = 0;
-    return Archive(zip_open(path.c_str(), flags, &error));
+    return Archive(Lib().open(path.c_str(), flags, &error));
 }
 
 // Writes the archive out; on failure nothing of it is kept (the handle discards it).
 bool CloseArchive(Archive& archive) {
-    if (zip_close(archive.get()) != 0) return false;
+    if (Lib().close(archive.get()) != 0) return false;
     archive.release();
     return true;
 }
@@ -80,7 +85,7 @@ std::optional<fs::path> RelativeEntryPath(std::string_view name) {
 bool IsSymlinkEntry(zip_t* archive, zip_uint64_t index) {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return true;
+    if (Lib().file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return true;
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
@@ -89,7 +94,7 @@ bool IsSymlinkEntry(zip_t* archive, zip_uint64_t index) {
 mode_t ModeFor(zip_t* archive, zip_uint64_t index, const fs::path& dest) {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) == 0 &&
+    if (Lib().file_get_external_attributes(archive, index, 0, &system, &attributes) == 0 &&
         system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0777) != 0)
         return (attributes >> 16) & 0777;
     struct stat old {};
@@ -114,8 +119,8 @@ struct ExtractedTotals {
 std::optional<std::uint64_t> SizeWithinLimits(zip_t* archive, zip_uint64_t index, const TZipLimits& limits,
                                               ExtractedTotals& totals) {
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive, index, 0, &stat) != 0) return std::nullopt;
+    Lib().stat_init(&stat);
+    if (Lib().stat_index(archive, index, 0, &stat) != 0) return std::nullopt;
     if (!(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE)) return std::nullopt;
     if (stat.size > limits.MaxTotalSize - std::min(totals.size, limits.MaxTotalSize)) return std::nullopt;
     if (PastRatio(stat.size, stat.comp_size, limits)) return std::nullopt;
@@ -128,12 +133,12 @@ std::optional<std::uint64_t> SizeWithinLimits(zip_t* archive, zip_uint64_t index
 // entry declared make it fail, so a lying header cannot pass the limits.
 bool CopyEntry(zip_t* archive, zip_uint64_t index, std::uint64_t declaredSize,
                const std::function<bool(const char*, std::size_t)>& sink) {
-    Entry entry(zip_fopen_index(archive, index, 0));
+    Entry entry(Lib().fopen_index(archive, index, 0));
     if (!entry) return false;
     std::vector<char> buffer(1 << 16);
     std::uint64_t copied = 0;
     for (;;) {
-        const zip_int64_t got = zip_fread(entry.get(), buffer.data(), buffer.size());
+        const zip_int64_t got = Lib().fread(entry.get(), buffer.data(), buffer.size());
         if (got < 0) return false;  // damaged data, wrong password or checksum mismatch
         if (got == 0) return true;
         copied += static_cast<std::uint64_t>(got);
@@ -221,9 +226,9 @@ private:
 };
 
 void ListNames(zip_t* archive, std::vector<std::string>& names) {
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = Lib().get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        const char* name = Lib().get_name(archive, static_cast<zip_uint64_t>(i), 0);
         names.emplace_back(name ? name : "");
     }
 }
@@ -232,12 +237,12 @@ void ListNames(zip_t* archive, std::vector<std::string>& names) {
 // A non-empty mask picks the entries whose file name matches and drops their stored paths.
 bool PlanExtraction(zip_t* archive, const fs::path& target, std::string_view mask, const TZipLimits& limits,
                     std::vector<PlannedEntry>& plan) {
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = Lib().get_num_entries(archive, 0);
     ExtractedTotals totals;
     PlannedPaths paths;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
-        const char* raw = zip_get_name(archive, index, 0);
+        const char* raw = Lib().get_name(archive, index, 0);
         if (!raw) return false;
         const std::string_view name(raw);
         if (!mask.empty()) {
@@ -305,17 +310,17 @@ bool ExtractPlan(zip_t* archive, const fs::path& target, const std::vector<Plann
 // Adds (or replaces, whatever the case of the old name) one entry, to be deflated.
 bool AddEntry(zip_t* archive, const std::string& name, zip_source_t* source) {
     if (!source) return false;
-    zip_int64_t index = zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE);
+    zip_int64_t index = Lib().name_locate(archive, name.c_str(), ZIP_FL_NOCASE);
     if (index >= 0) {
-        if (zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, 0) != 0) index = -1;
+        if (Lib().file_replace(archive, static_cast<zip_uint64_t>(index), source, 0) != 0) index = -1;
     } else {
-        index = zip_file_add(archive, name.c_str(), source, 0);
+        index = Lib().file_add(archive, name.c_str(), source, 0);
     }
     if (index < 0) {
-        zip_source_free(source);
+        Lib().source_free(source);
         return false;
     }
-    return zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) == 0;
+    return Lib().set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) == 0;
 }
 
 // Every entry is first written deflated; those that deflate did not shrink are stored instead.
@@ -324,11 +329,11 @@ bool StoreWhereSmaller(const fs::path& path, const std::vector<std::string>& nam
     if (!archive) return false;
     bool changed = false;
     for (const auto& name : names) {
-        const zip_int64_t index = zip_name_locate(archive.get(), name.c_str(), ZIP_FL_NOCASE);
+        const zip_int64_t index = Lib().name_locate(archive.get(), name.c_str(), ZIP_FL_NOCASE);
         zip_stat_t stat;
-        if (index < 0 || zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0) return false;
+        if (index < 0 || Lib().stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0) return false;
         if (stat.comp_method == ZIP_CM_STORE || stat.comp_size < stat.size) continue;
-        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0) return false;
+        if (Lib().set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0) return false;
         changed = true;
     }
     return !changed || CloseArchive(archive);
@@ -358,7 +363,7 @@ public:
             Archive zip = OpenArchive(archive, ZIP_CREATE | ZIP_TRUNCATE);
             if (!zip) return false;
             const auto& data = stream.Data();
-            if (!AddEntry(zip.get(), name, zip_source_buffer(zip.get(), data.data(), data.size(), 0))) return false;
+            if (!AddEntry(zip.get(), name, Lib().source_buffer(zip.get(), data.data(), data.size(), 0))) return false;
             return CloseArchive(zip) && StoreWhereSmaller(archive, {name});
         });
     }
@@ -370,7 +375,7 @@ public:
             const std::string name = file.filename().string();
             Archive zip = OpenArchive(target, ZIP_CREATE);
             if (!zip) return false;
-            if (!AddEntry(zip.get(), name, zip_source_file(zip.get(), file.c_str(), 0, -1))) return false;
+            if (!AddEntry(zip.get(), name, Lib().source_file(zip.get(), file.c_str(), 0, -1))) return false;
             if (!CloseArchive(zip) || !StoreWhereSmaller(target, {name})) return false;
             return !deleteSource_ || RemoveFile(file);
         });
@@ -392,7 +397,7 @@ public:
             std::vector<std::string> names;
             for (const auto& file : files) {
                 names.push_back(file.filename().string());
-                if (!AddEntry(zip.get(), names.back(), zip_source_file(zip.get(), file.c_str(), 0, -1))) return false;
+                if (!AddEntry(zip.get(), names.back(), Lib().source_file(zip.get(), file.c_str(), 0, -1))) return false;
             }
             return CloseArchive(zip) && (names.empty() || StoreWhereSmaller(archive, names));
         });
@@ -414,7 +419,7 @@ public:
             {
                 Archive zip = OpenArchive(archive, ZIP_RDONLY);
                 if (!zip) return false;
-                const zip_int64_t index = zip_name_locate(zip.get(), std::string(entryName).c_str(), ZIP_FL_NOCASE);
+                const zip_int64_t index = Lib().name_locate(zip.get(), std::string(entryName).c_str(), ZIP_FL_NOCASE);
                 if (index < 0) return false;
                 ExtractedTotals totals;
                 const auto entry = static_cast<zip_uint64_t>(index);
@@ -450,6 +455,7 @@ public:
 private:
     template <typename Work>
     static bool Guarded(Work&& work) {
+        if (!LoadZip()) return false;  // without libzip nothing is zipped or unzipped
         try {
             return work();
         } catch (const std::exception&) {
@@ -470,7 +476,7 @@ private:
             {
                 Archive zip = OpenArchive(archive, ZIP_RDONLY);
                 if (!zip) return false;
-                if (password && zip_set_default_password(zip.get(), password->c_str()) != 0) return false;
+                if (password && Lib().set_default_password(zip.get(), password->c_str()) != 0) return false;
                 if (names) ListNames(zip.get(), *names);
                 std::vector<PlannedEntry> plan;
                 if (!PlanExtraction(zip.get(), folder, mask, limits_, plan) || !ExtractPlan(zip.get(), folder, plan))

@@ -2,7 +2,7 @@
 // engine nor Qt Charts, as the client does not: what the process maps at its login dialog, after a
 // login that opens no web page, once a web window is opened, and once the institution stock pool
 // (the one chart of Qt Charts) is opened; that no audio library is there before a sound is played,
-// nor Qt's network module at the login dialog.
+// nor Qt's network module, libzip or libcrypto at the login dialog.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -60,6 +60,8 @@ const std::initializer_list<const char*> kAudio = {"libQt6Multimedia", "libvelmo
 const std::initializer_list<const char*> kCharts = {"libQt6Charts", "libQt6OpenGL", "libvelmora_charts"};
 // Loaded by the first download, with the many libraries it brings.
 const std::initializer_list<const char*> kCurl = {"libcurl"};
+// Loaded by the first archive and the first signature check of a downloaded program.
+const std::initializer_list<const char*> kZipAndCrypto = {"libzip", "libcrypto"};
 // Qt's network module, with the Kerberos and proxy libraries it brings: the client speaks to its
 // servers and to its own later starts without it.
 const std::initializer_list<const char*> kNetwork = {"libQt6Network", "libgssapi_krb5", "libkrb5", "libproxy"};
@@ -71,7 +73,7 @@ const std::initializer_list<const char*> kOpenGlDriver = {"_dri.so", "libGLX_mes
 // What the process held at each step.
 struct TStep {
     bool reached = false;
-    std::set<std::string> webEngine, openGl, audio, curl, charts, network;
+    std::set<std::string> webEngine, openGl, audio, curl, charts, network, zipAndCrypto;
     bool sharedContext = false;
 };
 
@@ -81,6 +83,7 @@ struct TRun {
     bool statPagesInTheBrowser = false;
     bool institutionChartShown = false;
     std::string programFolder;
+    std::filesystem::path webFolder;
     QString error;
 } run;
 int waits_ = 0;  // 5 ms turns spent waiting for the first page's drawing widget
@@ -88,7 +91,8 @@ int loginWaits_ = 0;  // 5 ms turns spent waiting for the quote list behind the 
 
 TStep Take() {
     return {true, Mapped(kWebEngine), Mapped(kOpenGlDriver), Mapped(kAudio), Mapped(kCurl), Mapped(kCharts),
-            Mapped(kNetwork), QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) || QOpenGLContext::globalShareContext()};
+            Mapped(kNetwork), Mapped(kZipAndCrypto),
+            QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) || QOpenGLContext::globalShareContext()};
 }
 
 TfrmMain* MainWindowShown() {
@@ -114,6 +118,13 @@ void DriveTheProgram() {
             if (!quoteList && ++loginWaits_ < 4000) return;
             run.quoteListBehindTheLoginDialog = quoteList;
             run.loginDialog = Take();
+            // Signing the sample add-ons loads libcrypto into this process: only once the login
+            // dialog's libraries are taken, and before the login that may fetch them.
+            try {
+                sim::WriteSampleWebWindowFiles(run.webFolder);
+            } catch (const std::exception& e) {
+                run.error = QString::fromStdString(e.what());
+            }
             QAction* home = main->Action(QStringLiteral("actIndex"));
             if (!home) run.error = QStringLiteral("no home page action");
             else home->setEnabled(false);  // a disabled action does nothing when triggered
@@ -156,7 +167,8 @@ TEST(ProgramStartMaps, NoWebEngineNorOpenGlDriverUntilTheFirstWebWindow) {
     const std::filesystem::path root = temp.path().toStdString();
     qputenv("TMPDIR", temp.path().toLocal8Bit());  // the single-instance lock of this test only
     std::filesystem::create_directories(root / "System");
-    sim::WriteSampleWebWindowFiles(root / "web");
+    run.webFolder = root / "web";
+    std::filesystem::create_directories(run.webFolder);
     sim::HttpSimServer http(root / "web");
     sim::SampleMarket sample;
     sim::MarketServer market;
@@ -183,6 +195,7 @@ TEST(ProgramStartMaps, NoWebEngineNorOpenGlDriverUntilTheFirstWebWindow) {
     EXPECT_EQ(run.loginDialog.curl, std::set<std::string>{});
     EXPECT_EQ(run.loginDialog.charts, std::set<std::string>{});
     EXPECT_EQ(run.loginDialog.network, std::set<std::string>{});
+    EXPECT_EQ(run.loginDialog.zipAndCrypto, std::set<std::string>{});
     EXPECT_TRUE(run.quoteListBehindTheLoginDialog);
 
     ASSERT_TRUE(run.afterLogin.reached) << "the login did not finish";

@@ -1,0 +1,1 @@
+// A library of a system library's soname that exports none of its functions.
