@@ -204,6 +204,8 @@ TEST(ProgramStartMaps, NoWebEngineNorOpenGlDriverUntilTheFirstWebWindow) {
     EXPECT_EQ(run.afterLogin.audio, std::set<std::string>{});
     EXPECT_FALSE(run.afterLogin.sharedContext);
     EXPECT_EQ(run.afterLogin.charts, std::set<std::string>{});
+    // The sample add-ons' signing mapped libcrypto by then: the login dialog's check sees it when there.
+    EXPECT_FALSE(run.afterLogin.zipAndCrypto.empty());
 
     // The statistics pages are a web window: the part and the engine come with it.
     EXPECT_TRUE(run.statPagesInTheBrowser) << TWebPart::Error().toStdString();
