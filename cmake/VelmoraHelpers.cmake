@@ -1,13 +1,18 @@
-# velmora_test(<name> SOURCES a.cpp ... LIBS lib ...)
-# One GoogleTest program; each TEST becomes its own ctest entry, run offscreen.
+# velmora_test(<name> SOURCES a.cpp ... LIBS lib ... [FILTER gtest-filter])
+# One GoogleTest program; each TEST becomes its own ctest entry, run offscreen. FILTER leaves out
+# the tests the program only runs in child processes of its own.
 function(velmora_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "FILTER" "SOURCES;LIBS" ${ARGN})
+  set(filter "")
+  if(T_FILTER)
+    set(filter TEST_FILTER ${T_FILTER})
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   # A property given to gtest_discover_tests keeps only its first value: each variable goes in a
   # property of its own (leak reports are off, as Qt keeps allocations until exit).
-  gtest_discover_tests(${name}
+  gtest_discover_tests(${name} ${filter}
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=0"
