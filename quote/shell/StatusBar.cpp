@@ -66,9 +66,7 @@ TStatusBar::TStatusBar(TCanvas& canvas, platform::WindowHandle notify, TStatusFe
         lightPhase_ = !lightPhase_;
         platform::PostMessage(notify, WM_STATUS_REPAINT);
     });
-    const std::string appFolder = config_ ? config_->GetAppFolder() : platform::RootFolder().string();
-    LoadSkinPicture(light_, appFolder, "Light.bmp");
-    LoadSkinPicture(unlight_, appFolder, "UnLight.bmp");
+    skinFolder_ = config_ ? config_->GetAppFolder() : platform::RootFolder().string();
     if (config_) brandAddress_ = QString::fromStdString(config_->GetProgramSetting(common::ProgramSetting::BrandAddressText));
 }
 
@@ -176,7 +174,15 @@ void TStatusBar::PaintShenzhen() {
     if (wide) DrawCount(canvas_, r - 163, t + 2, shenzhen_.breadth[2], colors_[kFlatColor]);
 }
 
+void TStatusBar::LoadLightPictures() {
+    if (lightPicturesLoaded_) return;
+    lightPicturesLoaded_ = true;
+    LoadSkinPicture(light_, skinFolder_, "Light.bmp");
+    LoadSkinPicture(unlight_, skinFolder_, "UnLight.bmp");
+}
+
 void TStatusBar::PaintMessages() {
+    LoadLightPictures();
     const auto [l, t, r, b] = rect_;
     DrawVLine(canvas_, l + 60, t + 21, b - 1, colors_[11]);
     UseSimSun(canvas_, 12, colors_[60]);

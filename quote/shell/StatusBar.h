@@ -83,6 +83,11 @@ private:
     TAllIndexNowData shenzhen_;
     bool online_ = false;
     TBroadcost broadcast_;
+    // The message light's pictures, read with the first paint: the program's start draws nothing
+    // of the status line before its login dialog is up.
+    void LoadLightPictures();
+    std::string skinFolder_;
+    bool lightPicturesLoaded_ = false;
     TBitmap light_;
     TBitmap unlight_;
     QTimer blinkTimer_;

@@ -2,7 +2,9 @@
 #include "quote/shell/StatusBar.h"
 
 #include <QImage>
+#include <filesystem>
 
+#include "platform/Paths.h"
 #include "platform/RecordingReceiver.h"
 #include "shell/ShellTestSupport.h"
 
@@ -157,6 +159,20 @@ TEST_F(StatusBarTest, UnreadMessagesBlinkTheLightAndTimersAskForRepaints) {
     EXPECT_TRUE(bar_->Broadcast().ScrollTimerActive());
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return receiver_.Count() >= 2; }));
     EXPECT_EQ(receiver_.Messages().front().msg, 1124u);
+}
+
+TEST_F(StatusBarTest, TheMessageLightIsTheSkinsPictureWithoutItsCornerColour) {
+    // 8 x 8 magenta, its lower left pixel (the transparent colour) black.
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 255));
+    picture.setPixel(0, 7, qRgb(0, 0, 0));
+    const std::string appFolder = common::CreateSetwellCenterObject()->GetAppFolder();
+    const std::filesystem::path file = platform::ResolvePath(appFolder, "IMG\\Kesh\\UnLight.bmp");
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "BMP"));
+
+    QImage image = Render(800, kRising, kFalling);  // no unread message: the unlit light
+    EXPECT_EQ(CountColor(image, QRect(800 - 198, 23, 8, 8), ColorFromRgb(255, 0, 255)), 63);
 }
 
 }  // namespace
