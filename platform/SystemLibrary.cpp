@@ -14,13 +14,14 @@ void* TLibrarySymbols::Find(const char* name) {
 }
 
 std::string OpenSystemLibrary(const char* soname, void (*bind)(TLibrarySymbols&, void*), void* api) {
-    void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);  // never closed: the table points into it
+    void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);  // kept once complete: the table points into it
     if (!handle) {
         const char* why = dlerror();
         return why ? why : std::string("cannot load ") + soname;
     }
     TLibrarySymbols symbols(handle, soname);
     bind(symbols, api);
+    if (!symbols.Error().empty()) dlclose(handle);  // a table with a gap is never used
     return symbols.Error();
 }
 

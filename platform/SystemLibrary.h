@@ -28,8 +28,9 @@ private:
     std::string error_;
 };
 
-// Opens the library (RTLD_NOW | RTLD_LOCAL, kept for the life of the process) and has `bind` look
-// up its functions. Empty when every one was found, else why not.
+// Opens the library (RTLD_NOW | RTLD_LOCAL) and has `bind` look up its functions. Empty when every
+// one was found, and the library is kept for the life of the process; else why not, and it is
+// closed again.
 COMMON_API std::string OpenSystemLibrary(const char* soname, void (*bind)(TLibrarySymbols&, void*), void* api);
 
 // Writes the one line on standard error that says a feature is missing and why.

@@ -99,7 +99,7 @@ private:
     QComboBox* types_;
     QLabel* refresh_;
     IInstitutionChart* chart_ = nullptr;  // owned by its widget, a child of the window
-    QWidget* chartWidget_;
+    QWidget* chartWidget_ = nullptr;
     bool loading_ = false;
 };
 

@@ -94,7 +94,9 @@ bool TProgramStart::Start(TVelmoraApplication* app) {
     });
     if (app) app->SetExceptionHandler([window] { window->AppException(); });
     ConnectSettingsDialogs(*window, prompts_);
-    window->AfterLoginShown([window] { ConnectInfoWindows(*window, *GetDataCenter(), HubInstantMessages(*GetDataCenter())); });
+    window->AfterLoginShown([window] {
+        ConnectInfoWindows(*window, *GetDataCenter(), HubInstantMessages(*GetDataCenter()));
+    });
     ConnectBrowserKeys(*GetControlCenter());
     // Maximised, also where no window manager does it (a bare X server).
     if (QScreen* screen = QGuiApplication::primaryScreen()) window->setGeometry(screen->availableGeometry());

@@ -36,8 +36,10 @@ TfrmInstitutionStocks& TResearchWindows::InstitutionStocks() {
 }
 
 TFrmPrivatePlacement& TResearchWindows::PrivatePlacement() {
-    if (!placement_)
-        placement_ = std::make_unique<TFrmPrivatePlacement>(*placementSource_, ProgramPlacementActions(hub_, commandHub_));
+    if (!placement_) {
+        placement_ =
+            std::make_unique<TFrmPrivatePlacement>(*placementSource_, ProgramPlacementActions(hub_, commandHub_));
+    }
     return *placement_;
 }
 
