@@ -5,6 +5,7 @@
 # them, not to ship.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/phase-time.sh
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "clang++ not found: fuzz targets skipped"
   exit 0
@@ -15,5 +16,5 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FUZZ_ONLY=ON -DVELMORA_BENCH=OFF \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
-cmake --build "$build" --parallel "$jobs" --target velmora_fuzz
-ctest --test-dir "$build" -L fuzz --output-on-failure --parallel "$jobs"
+timed_phase fuzz-build cmake --build "$build" --parallel "$jobs" --target velmora_fuzz
+timed_phase fuzz-run ctest --test-dir "$build" -L fuzz --output-on-failure --parallel "$jobs"
