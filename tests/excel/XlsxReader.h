@@ -2,6 +2,7 @@
 // formats, merges, row heights, column widths and selection, from the archive's XML.
 #pragma once
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -81,12 +82,13 @@ public:
         if (ht.empty()) return std::nullopt;
         return std::stod(ht);
     }
-    // The width of a column (1 for A), from the <col> element covering it.
+    // The width of a column (1 for A) as set, from the <col> element covering it.
     std::optional<double> ColumnWidth(int column) const {
         for (std::size_t at = 0; (at = sheet_.find("<col ", at)) != std::string::npos; ++at) {
             const std::string tag = sheet_.substr(at, sheet_.find('>', at) - at);
             if (std::stoi(Attribute(tag, "min")) <= column && column <= std::stoi(Attribute(tag, "max")))
-                return std::stod(Attribute(tag, "width"));
+                // The file holds the width with the cell padding (5 pixels, 7 per character).
+                return (std::round(std::stod(Attribute(tag, "width")) * 7) - 5) / 7;
         }
         return std::nullopt;
     }
