@@ -8,6 +8,7 @@
 #include "fundamentals/core/statements/StatementRows.h"
 #include "fundamentals/excel/Labels.h"
 #include "fundamentals/excel/StatementSheets.h"
+#include "fundamentals/excel/StatementWorkbook.h"
 #include "fundamentals/excel/Workbook.h"
 
 namespace {
@@ -85,5 +86,19 @@ void BM_WriteCompareWorkbook200x235(benchmark::State& state) {
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_WriteCompareWorkbook200x235)->Unit(benchmark::kMillisecond);
+
+// A 2007 financial cash-flow workbook of 80 reports: about 20,000 cells.
+void BM_WriteCashFlowWorkbook80(benchmark::State& state) {
+    std::vector<f10::TStatementRecord> reports;
+    for (int i = 0; i < 80; ++i) reports.push_back(Report(600000, 20270000u - 10000u * static_cast<unsigned>(i / 4) + 331));
+    const auto file = std::filesystem::temp_directory_path() / "bench_excel_cashflow.xlsx";
+    for (auto _ : state) {
+        const excel::TSheet sheet =
+            excel::StatementSheet(TStatement::CashFlow, TGeneration::From2007, reports, "\xc6\xd6\xb7\xa2", "600000");
+        if (!excel::WriteWorkbook(sheet, file, "现金流量表").Written) state.SkipWithError("not written");
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_WriteCashFlowWorkbook80)->Unit(benchmark::kMillisecond);
 
 }  // namespace
