@@ -2,8 +2,10 @@
 #include "fundamentals/viewer/ViewerServices.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QUrl>
+#include <cstdio>
 
 namespace corvane {
 
@@ -13,6 +15,13 @@ TViewerServices TViewerServices::Defaults() {
         QMessageBox::information(owner, QStringLiteral("F10 资料"), text);
     };
     services.openHelp = [](const std::string& file, int) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+    };
+    services.openFile = [](const std::string& file) {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            std::fprintf(stderr, "Written: %s\n", file.c_str());
+            return true;
+        }
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
     };
     services.showAbout = [](QWidget* owner) {

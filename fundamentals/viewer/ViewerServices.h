@@ -17,6 +17,9 @@ struct TViewerServices {
     // file to the desktop's viewer, which opens it at its start (it takes no topic), as the client
     // opens its own help.
     std::function<bool(const std::string& file, int context)> openHelp;
+    // Opens a written file (an exported workbook) with the desktop's default program; false when
+    // nothing could open it. Without a screen (offscreen) the path is only reported.
+    std::function<bool(const std::string& file)> openFile;
     // The about box: title "F10 资料" and one line naming the maker.
     std::function<void(QWidget* owner)> showAbout;
 
