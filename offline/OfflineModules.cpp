@@ -22,26 +22,26 @@ constexpr TOfflineModule kModules[] = {
     {14, "Stock/FHSP", S}, {15, "Stock/CWZB", D}, {16, "Stock/ZCFZ2", D}, {17, "Stock/LRFP2", D},
     {18, "Stock/XJLL2", D}, {19, "Stock/JZZB", D}, {20, "Stock/QYZJ", D}, {21, "Stock/ZLFX", D},
     {22, "Stock/CHMX", S}, {23, "Stock/RCGG", T}, {24, "Stock/DQBG", T}, {25, "Stock/RZBG", T},
-    {26, "Stock/GSZC", T}, {27, "Stock/NEWS", N}, {28, "Stock/COMMENT", N},
+    {26, "Stock/GSZC", T}, {27, "Stock/News", N}, {28, "Stock/Comment", N},
 
     {30, "Fund/GLR", S}, {31, "Fund/GSYJ", S}, {32, "Fund/TZMX", D}, {33, "Fund/CCTZ", D},
     {34, "Fund/HYTZ", D}, {35, "Fund/JJGK", S}, {36, "Fund/SCFX", A}, {37, "Fund/JJKM", A},
     {38, "Fund/JJJL", S}, {39, "Fund/FHSP", S}, {40, "Fund/FEJG", S}, {41, "Fund/SDCY", D},
     {42, "Fund/FQR", D}, {43, "Fund/SYQK", D}, {44, "Fund/JJJZ", D}, {45, "Fund/ZCTZ", D},
     {46, "Fund/GSCC", D}, {47, "Fund/CPTJ", D}, {48, "Fund/CWZB", D}, {49, "Fund/ZCFZ", D},
-    {50, "Fund/LRFP", D}, {51, "Fund/JJGG", T}, {52, "Fund/YJBG", T}, {53, "Fund/NEWS", N},
+    {50, "Fund/LRFP", D}, {51, "Fund/JJGG", T}, {52, "Fund/YJBG", T}, {53, "Fund/News", N},
     {54, "Fund/STSL", D}, {55, "Fund/TGR", S},
 
-    {57, "Debt/GZ/FXZL", S}, {60, "Debt/GZ/ZQGG", T}, {61, "Debt/GZ/NEWS", N},
+    {57, "Debt/GZ/FXZL", S}, {60, "Debt/GZ/ZQGG", T}, {61, "Debt/GZ/News", N},
     {62, "Debt/GZ/TFXR", S}, {63, "Debt/GZ/XJQX", S}, {64, "Debt/GZ/XTFX", S},
 
-    {66, "Debt/QZ/FXZL", S}, {69, "Debt/QZ/ZQGG", T}, {70, "Debt/QZ/NEWS", N},
+    {66, "Debt/QZ/FXZL", S}, {69, "Debt/QZ/ZQGG", T}, {70, "Debt/QZ/News", N},
     {71, "Debt/QZ/TFXR", S}, {72, "Debt/QZ/XJQX", S}, {73, "Debt/QZ/XTFX", S},
 
-    {75, "Debt/HG/HGGZ", S}, {76, "Debt/HG/NEWS", N}, {77, "Debt/HG/HGGK", S},
+    {75, "Debt/HG/HGGZ", S}, {76, "Debt/HG/News", N}, {77, "Debt/HG/HGGK", S},
     {78, "Debt/HG/HGGN", S}, {79, "Debt/HG/HGPZ", S},
 
-    {81, "Debt/ZZ/NEWS", N}, {82, "Debt/ZZ/COMMENT", N}, {83, "Debt/ZZ/ZQGY", S}, {84, "Debt/ZZ/FXZL", S},
+    {81, "Debt/ZZ/News", N}, {82, "Debt/ZZ/Comment", N}, {83, "Debt/ZZ/ZQGY", S}, {84, "Debt/ZZ/FXZL", S},
     {85, "Debt/ZZ/ZQGK", S}, {86, "Debt/ZZ/GGRY", S}, {87, "Debt/ZZ/YJYG", D}, {88, "Debt/ZZ/FEBD", S},
     {89, "Debt/ZZ/ZGTK", S}, {91, "Debt/ZZ/SDCY", D}, {92, "Debt/ZZ/YJZK", S}, {93, "Debt/ZZ/FHSP", S},
     {94, "Debt/ZZ/CWZB", D}, {95, "Debt/ZZ/ZCFZ2", D}, {96, "Debt/ZZ/LRFP2", D}, {97, "Debt/ZZ/XJLL2", D},

@@ -6,40 +6,17 @@
 #include <QTreeWidget>
 #include <array>
 
+#include "fundamentals/market/MarketKinds.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 
 namespace corvane {
 namespace {
 
-// News channels 1-53 and the modules of the market-information columns they feed.
-constexpr std::array<std::pair<int, TModule>, 49> kNewsChannels = {{
-    {1, 120},  {2, 121},  {3, 122},  {4, 123},  {5, 124},  {6, 125},  {7, 126},  {8, 127},  {9, 128},  {10, 129},
-    {11, 130}, {12, 131}, {13, 132}, {50, 133}, {14, 134}, {15, 135}, {16, 136}, {17, 137}, {18, 138}, {19, 139},
-    {20, 140}, {21, 141}, {22, 142}, {23, 143}, {47, 144}, {25, 145}, {26, 146}, {51, 147}, {52, 148}, {27, 149},
-    {53, 150}, {32, 167}, {33, 168}, {34, 169}, {35, 170}, {36, 171}, {37, 172}, {38, 173}, {39, 174}, {40, 178},
-    {41, 179}, {42, 180}, {43, 181}, {44, 182}, {45, 183}, {46, 184}, {24, 185}, {48, 187}, {49, 188},
-}};
-
-// Channels of the other containers' news pages.
-constexpr std::array<std::pair<int, TModule>, 9> kOtherChannels = {{
-    {54, 27}, {55, 28}, {56, 53}, {57, 61}, {58, 70}, {59, 81}, {60, 82}, {61, 76}, {63, 108},
-}};
-
-TModule NewsModule(int channel) {
-    for (const auto& [c, module] : kNewsChannels) {
-        if (c == channel) return module;
-    }
-    for (const auto& [c, module] : kOtherChannels) {
-        if (c == channel) return module;
-    }
-    if (channel >= 100 && channel <= 113) return static_cast<TModule>(201 + channel - 100);
-    return 0;
-}
-
-template <std::size_t N>
-std::optional<TModule> ByKind(int kind, const std::array<TModule, N>& modules) {
-    if (kind < 1 || kind > static_cast<int>(N)) return std::nullopt;
-    return modules[kind - 1];
+// The module of a kind of a family's table; nothing for a kind outside it.
+template <typename Table>
+std::optional<TModule> ModuleOf(const Table& table, int kind) {
+    const auto* row = FindKind(table, kind);
+    return row ? std::optional<TModule>(row->Module) : std::nullopt;
 }
 
 QStringList ListColumns(TPageFamily family, int kind) {
@@ -72,13 +49,22 @@ constexpr char kNotBuilt[] = "本栏目的资料页面尚在建设中。";
 
 std::optional<TModule> ModuleOfKind(TPageFamily family, int kind) {
     switch (family) {
-        case TPageFamily::News: return NewsModule(kind);
-        case TPageFamily::Documents: return ByKind<6>(kind, {23, 24, 25, 26, 51, 52});
-        case TPageFamily::CodeList: return kind == 1 ? 175 : kind == 2 ? 186 : 0;
-        case TPageFamily::TradeRanking: return ByKind<5>(kind, {151, 152, 153, 154, 155});
-        case TPageFamily::MarketRanking: return ByKind<6>(kind, {156, 157, 159, 158, 161, 160});
-        case TPageFamily::Boards: return kind >= 1 && kind <= 4 ? static_cast<TModule>(161 + kind) : 0;
-        case TPageFamily::NewStocks: return ByKind<2>(kind, {176, 177});
+        case TPageFamily::News: {
+            const TNewsChannel* row = FindNewsChannel(kind);
+            return row ? row->Module : 0;
+        }
+        case TPageFamily::Documents: return ModuleOf(kDocumentKinds, kind);
+        case TPageFamily::CodeList: {
+            const TCodeListKind* row = FindCodeListKind(kind);
+            return row ? row->Module : 0;
+        }
+        case TPageFamily::TradeRanking: return ModuleOf(kTradeKinds, kind);
+        case TPageFamily::MarketRanking: return ModuleOf(kRankKinds, kind);
+        case TPageFamily::Boards: {
+            const TBoardKind* row = FindKind(kBoardKinds, kind);
+            return row ? row->Module : 0;
+        }
+        case TPageFamily::NewStocks: return ModuleOf(kNewIssueKinds, kind);
     }
     return std::nullopt;
 }

@@ -8,6 +8,7 @@
 
 #include "fundamentals/core/F10Classes.h"
 #include "fundamentals/core/decoders/StockPageFiles.h"
+#include "fundamentals/market/MarketKinds.h"
 #include "offline/DownloadRun.h"
 #include "offline/OfflineModules.h"
 #include "offline/OfflineObjects.h"
@@ -56,8 +57,7 @@ TEST(OfflineModuleTable, EveryModuleFolderIsTheViewersFolder) {
         return false;
     };
     const std::set<std::string> notYetInViewer{
-        "Stock/GLWL", "Stock/NEWS", "Stock/COMMENT", "Fund/NEWS", "Debt/GZ/NEWS", "Debt/QZ/NEWS", "Debt/HG/NEWS",
-        "Debt/ZZ/NEWS", "Debt/ZZ/COMMENT", "Debt/ZZ/ZQGY", "Index/JJCX", "Index/ZXCX"};
+        "Stock/GLWL", "Debt/ZZ/ZQGY", "Index/JJCX", "Index/ZXCX"};
     for (const auto& module : OfflineModules()) {
         const std::string folder(module.Folder);
         if (module.Plan == TPlanKind::News && folder.starts_with("Index/")) continue;  // each channel its own folder
@@ -80,6 +80,18 @@ TEST(OfflineModuleTable, EveryModuleFolderIsTheViewersFolder) {
                  {86, f10::ManagersFiles("Debt/ZZ")}, {93, f10::DividendsFiles("Debt/ZZ")},
                  {92, f10::ResultsFiles("Debt/ZZ")}};
     for (const auto& page : pages) EXPECT_EQ(FindOfflineModule(page.module)->Folder, page.files.Folder) << page.module;
+    // The market-wide pages of the index read the folders of their kind tables.
+    const auto sameFolders = [](const auto& table) {
+        for (const auto& row : table) {
+            ASSERT_NE(FindOfflineModule(row.Module), nullptr) << int(row.Module);
+            EXPECT_EQ(FindOfflineModule(row.Module)->Folder, row.Folder) << int(row.Module);
+        }
+    };
+    sameFolders(corvane::kTradeKinds);
+    sameFolders(corvane::kRankKinds);
+    sameFolders(corvane::kBoardKinds);
+    sameFolders(corvane::kNewIssueKinds);
+    EXPECT_EQ(FindOfflineModule(166)->Folder, "Index/CWSJ");
     EXPECT_EQ(FindOfflineModule(16)->Folder, "Stock/ZCFZ2");
     EXPECT_EQ(FindOfflineModule(17)->Folder, "Stock/LRFP2");
     EXPECT_EQ(FindOfflineModule(18)->Folder, "Stock/XJLL2");

@@ -11,6 +11,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 #include "common/F10CachePaths.h"
@@ -429,6 +433,120 @@ TEST_F(FundamentalsHostsAgainstSimulator, ClosingTheProgramWithTextDownloadsQueu
     http_->ReleaseReplies(held);
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
     EXPECT_TRUE(http_->RequestsFor("/sourceSHa/600000.F10").empty());
+}
+
+// The visible widget of a kind and name below `parent`; nullptr when none shows.
+template <typename W>
+W* VisibleChild(const QWidget* parent, const char* name) {
+    for (W* w : parent->findChildren<W*>(name))
+        if (w->isVisible()) return w;
+    return nullptr;
+}
+
+// The market-information pages through F9: the index's news column, the share's company news and
+// notices, the fund's notices, the fund code list opening the fund, and the index's market-wide
+// pages.
+TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheMarketInformationPages) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    ASSERT_NE(roles.fund, nullptr);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {"000001", roles.fund->code});
+    StartAndLogIn();
+    const std::int64_t index = roles.index->InnerCode();
+    const std::int64_t fund = roles.fund->InnerCode();
+    TF10ChildForm* f10 = nullptr;
+    QWidget* stock = OpenStockForm(&f10);
+    ASSERT_NE(stock, nullptr);
+    QWidget* panel = f10->Panel();
+    // Whether a visible text view shows a text.
+    const auto shows = [&](const char* view, const char* text) {
+        return shelltest::ProcessUntil([&] {
+            if (auto* edit = VisibleChild<QPlainTextEdit>(panel, view)) return edit->toPlainText().contains(QString::fromUtf8(text));
+            if (auto* browser = VisibleChild<QTextBrowser>(panel, view))
+                return browser->toPlainText().contains(QString::fromUtf8(text));
+            return false;
+        }, 30000);
+    };
+    const auto titled = [&](const char* label, const char* text) {
+        auto* l = VisibleChild<QLabel>(panel, label);
+        return l && l->text() == QString::fromUtf8(text);
+    };
+
+    // The share: its company news and a routine notice.
+    ClickTree(*stock, "公司资讯");
+    ASSERT_TRUE(shows("WebContent", "公司新闻第"));
+    EXPECT_TRUE(titled("lblName", " 公司资讯 "));
+    Save(panel->grab().toImage(), "viewer-stock-news.png");
+    ClickTree(*stock, "日常公告");
+    ASSERT_TRUE(shows("reditContent", "公告正文"));
+    EXPECT_TRUE(titled("lblName", " 日常公告 "));
+    Save(panel->grab().toImage(), "viewer-stock-documents.png");
+
+    // The fund: its notices.
+    f10->GoToModule(51, fund);
+    ASSERT_TRUE(shows("reditContent", "公告正文"));
+    EXPECT_TRUE(titled("lblName", " 基金公告 "));
+
+    // The index: today's notes with their first article.
+    f10->GoToModule(120, index);
+    ASSERT_TRUE(shows("WebContent", "今日提示第"));
+    EXPECT_TRUE(titled("lblName", " 今日提示 "));
+    EXPECT_NE(VisibleChild<QWidget>(panel, "TIndexForm"), nullptr);
+
+    // The fund code list: a click on the fund's link opens the fund.
+    f10->GoToModule(175, index);
+    ASSERT_TRUE(shows("WebContent", "全部基金代码"));
+    auto* list = VisibleChild<QTextBrowser>(panel, "WebContent");
+    ASSERT_NE(list, nullptr);
+    const QString wanted = QStringLiteral("view:") + QString::number(std::stoll(roles.fund->code) +
+                                                                      (roles.fund->market == common::kMarketShenzhen ? 1'000'000 : 0));
+    QRect link;
+    for (QTextBlock block = list->document()->begin(); block.isValid() && link.isNull(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorHref() == wanted) {
+                QTextCursor cursor(list->document());
+                cursor.setPosition(it.fragment().position() + 1);
+                link = list->cursorRect(cursor);
+            }
+    ASSERT_FALSE(link.isNull());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, link.center());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return f10->GetShownSecurity() == fund; }, 30000));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return VisibleChild<QWidget>(panel, "TFundFrm") != nullptr; }, 30000));
+}
+
+
+// The index's market-wide pages from its tree: boards, financial ranking, trade and market
+// rankings, new issues and the share-reform pages, each filled from the HTTP test server's tree.
+TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheIndexsMarketWidePagesFromItsTree) {
+    sim::WriteSampleF10Files(sample_, root_ / "web", {"000001"});
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+    QWidget* panel = f10->Panel();
+    f10->GoToModule(120, sim::SampleF10Roles(sample_).index->InnerCode());
+    QWidget* form = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return (form = VisibleChild<QWidget>(panel, "TIndexForm")) != nullptr; }, 30000));
+    struct Page {
+        const char* node;
+        const char* list;
+        const char* picture;
+    } pages[] = {
+        {"行业板块", "TLInfo", "viewer-index-boards.png"},
+        {"财务数据", "TLInfo_SH", "viewer-index-finance-ranking.png"},
+        {"涨跌幅", "TLTop50", nullptr},
+        {"连续上涨", "TLInfo", nullptr},
+        {"新股发行信息", "TLInfo", nullptr},
+        {"股改方案一览", "TLList", nullptr},
+        {"已经实施", "TLList", "viewer-index-reforms.png"},
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.node);
+        ClickTree(*form, page.node);
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            auto* list = VisibleChild<QTreeWidget>(panel, page.list);
+            return list && list->topLevelItemCount() > 0 && !list->topLevelItem(0)->text(1).isEmpty();
+        }, 30000));
+        if (page.picture) Save(panel->grab().toImage(), page.picture);
+    }
 }
 
 }  // namespace

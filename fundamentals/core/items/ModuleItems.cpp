@@ -212,9 +212,11 @@ void TDatedReportItemBase::RequestReport(std::uint32_t date, bool force) {
 }
 
 std::uint8_t TDatedReportItemBase::ReportMode(std::uint32_t date) const {
-    if (!files_.FreshLatestHalfYear) return kFetchCacheFirst;
+    if (files_.ReportCacheThenFresh) return kFetchCacheThenFresh;
     const auto dates = dates_.Get();
     const bool latest = !dates->Dates.empty() && dates->Dates.front() == date;
+    if (files_.FreshLatest && latest) return kFetchFresh;
+    if (!files_.FreshLatestHalfYear) return kFetchCacheFirst;
     const bool halfYear = date % 10000 == 630 || date % 10000 == 1231;
     return latest && halfYear ? kFetchFresh : kFetchCacheFirst;
 }
@@ -225,7 +227,7 @@ bool TDatedReportItemBase::ParseData(std::span<const std::uint8_t> content) {
     if (header->RecordKind == 0) {
         auto dates = std::make_shared<TF10DateListRec>();
         LoadDateList(content, *dates);
-        const bool empty = dates->Dates.empty();
+        const bool empty = dates->Dates.empty() || (files_.DateStampStatus && dates->Stamp == 0);
         dates_.Publish(std::move(dates));
         if (empty) SetStatus(kStatusEmpty);
         for (std::size_t i = 0; i < files_.Sides.size(); ++i)

@@ -49,6 +49,12 @@ struct TModuleFiles {
     // The report of the list's first date is fetched fresh (mode 0) when that date is a half-year
     // or year end (30 June, 31 December): those reports grow after their first publication.
     bool FreshLatestHalfYear = false;
+    // The report of the list's first date is always fetched fresh (mode 0): it grows during the day.
+    bool FreshLatest = false;
+    // Reports from the cache at once and, on line, fresh as well (mode 2) instead of the cache first.
+    bool ReportCacheThenFresh = false;
+    // A date list whose stamp is 0 shows the no-data picture, dates or not.
+    bool DateStampStatus = false;
 };
 
 // A module's decoder: fills a fresh record from unpacked content (checking the header itself),

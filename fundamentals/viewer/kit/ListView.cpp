@@ -190,6 +190,8 @@ TF10ListView::TCellLook TF10ListView::LookOf(const QTreeWidgetItem* row, int col
         look.underlined = true;
     }
     if (style & csChange) look.text = ChangeValue(text.toStdString()) >= 0 ? Qt::red : QColor(0, 0x80, 0);
+    // A cell given a text colour of its own (by a rule of its row, not of its own text).
+    if (const QVariant own = row->data(column, Qt::ForegroundRole); own.isValid()) look.text = own.value<QBrush>().color();
     look.bold = (style & csBold) || row->data(0, kBoldRole).toBool() || row->data(column, kBoldCellRole).toBool();
     return look;
 }

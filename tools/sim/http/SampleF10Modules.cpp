@@ -17,6 +17,7 @@ enum class Numbers {
     Documents,    // the document numbers the catalogues list (1001-1003)
     Periods,      // the news title pages: 1 (the newest) and the years the file list names
     Articles,     // the articles those title pages list (page * 10 + 1..3)
+    Months,       // the share-reform plan months (200601, 200602)
 };
 
 struct ModuleFile {
@@ -237,6 +238,25 @@ constexpr ModuleFile kModules[] = {
      "S u {3 i=$d$i t256=记者$i t256=基金周评第$d$i期 t256= t256=备注 u T}"},
     {F10Role::Index, 81, 98, "Index/JJCX", "%d_Content.F10", Numbers::Articles,
      "S u c=<html><body><p>第$d期：市场平稳运行。</p></body></html> x8"},
+    // Two channels of the index container, the share's company news and the fund code list with
+    // links to the sample fund and share.
+    {F10Role::Index, 81, 96, "Index/JRTS", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
+    {F10Role::Index, 81, 97, "Index/JRTS", "Titles_%d.F10", Numbers::Periods,
+     "S u {3 i=$d$i t256= t256=今日提示第$d$i期 t256= t256= u T}"},
+    {F10Role::Index, 81, 98, "Index/JRTS", "%d_Content.F10", Numbers::Articles,
+     "S u c=<html><body><p>今日提示第$d期：沪深两市今日正常交易。</p></body></html> x8"},
+    {F10Role::Index, 81, 96, "Index/HSGG", "FileList.F10", Numbers::None, "S u=0 {3 D t256=}"},
+    {F10Role::Index, 81, 97, "Index/HSGG", "Titles_%d.F10", Numbers::Periods,
+     "S u {3 i=$d$i t256= t256=沪市公告摘要$i t256= t256= u T}"},
+    {F10Role::Index, 81, 98, "Index/HSGG", "%d_Content.F10", Numbers::Articles,
+     "S u c=<html><body><p>沪市公告摘要$d。</p></body></html> x8"},
+    {F10Role::Index, 81, 98, "Index/JJCX", "1_Content.F10", Numbers::None,
+     "S u c=<html><body><p>全部基金代码</p>{LINKS}</body></html> x8"},
+    {F10Role::Share, 81, 96, "Stock/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
+    {F10Role::Share, 81, 97, "Stock/News", "Titles_%d.F10", Numbers::Periods,
+     "S u {3 i=$d$i t256=记者$i t256=$n公司新闻$d$i t256= t256=备注 u T}"},
+    {F10Role::Share, 81, 98, "Stock/News", "%d_Content.F10", Numbers::Articles,
+     "S u c=<html><body><p>$n公司新闻第$d篇。</p></body></html> x8"},
     {F10Role::Index, 82, 99, "Index/ZDF", "IndexTrade.F10", Numbers::None, "S T {TRADE}"},
     {F10Role::Index, 83, 100, "Index/LXSZ", "IndexRank.F10", Numbers::None,
      "S T [10 i=$i t7=60000$i t21=股票$i f f f]*3"},
@@ -244,14 +264,36 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Index, 84, 101, "Index/HYBK", "%d_IndexBoard.F10", Numbers::ReportDates,
      "S u [5 t44=板块$i i=30 d d d d d d]"},
     {F10Role::Index, 85, 102, "Index/XGFX", "IndexNewStock.F10", Numbers::None, "S T [5 D t21=新股$i t7=60100$i d d]"},
+    // The share-reform files: reforms carried out and not yet, compared within a board, related
+    // holdings, plans by month.
+    {F10Role::Index, 91, 108, "Index/YJSS", "YJSS.F10", Numbers::None,
+     "S [3 t11=60000$i t21=股票$i c=每10股送$i股 D f=3.5 c=承诺$i f]"},
+    {F10Role::Index, 92, 109, "Index/WSS", "WSS.F10", Numbers::None, "S [3 t11=60001$i t21=股票$i c=方案$i c= D D D D f]"},
+    {F10Role::Index, 93, 110, "Index/TYBK", "QLTTYBK.F10", Numbers::None,
+     "S [3 t21=股票$i t11=60000$i c=方案$i f f f f f f] [3 t11=60000$i t51=银行] [1 t51=银行] [1 t51=上海] "
+     "[1 t51=金融] [1 t51=主力]"},
+    {F10Role::Index, 94, 111, "Index/GGGL", "GGGL.F10", Numbers::None, "S [3 t11=60000$i t21=股票$i t104=股东$i f u]"},
+    {F10Role::Index, 96, 0, "Index/GGFA", "GGFAList.F10", Numbers::None, "u=1 [2 u=20060$i]"},
+    {F10Role::Index, 96, 113, "Index/GGFA", "GGFA_%d.F10", Numbers::Months,
+     "S u [3 t11=60000$i t13=股票$i t101=送股 C=每10股送$i股]"},
     {F10Role::Index, 89, 0, "Index/CWSJ", "DateList.F10", Numbers::None, kDateList},
     {F10Role::Index, 89, 106, "Index/CWSJ", "%d_IndexFinanceRank.F10", Numbers::ReportDates,
      "S u {10 t7=00000$i t25=股票$i d*8}*16"},
 };
 
-std::string Layout(const ModuleFile& module) {
+// A code list's link to a security: "view:" and the security's number (Shenzhen + 1,000,000); a tab
+// separates the attribute, as the layout line splits at blanks.
+std::string ViewLink(const SampleSecurity* security) {
+    if (!security) return {};
+    const std::int64_t number = std::stoll(security->code) + (security->market == common::kMarketShenzhen ? 1'000'000 : 0);
+    return "<p><a\thref=view:" + std::to_string(number) + ">" + security->code + "</a></p>";
+}
+
+std::string Layout(const ModuleFile& module, const F10SampleRoles& roles) {
     std::string layout(module.layout);
     if (const auto at = layout.find("{TRADE}"); at != std::string::npos) layout.replace(at, 7, kTradeRows);
+    if (const auto at = layout.find("{LINKS}"); at != std::string::npos)
+        layout.replace(at, 7, ViewLink(roles.fund) + ViewLink(roles.share));
     return layout;
 }
 
@@ -263,6 +305,7 @@ std::vector<std::int64_t> FileNumbers(Numbers numbers, const std::vector<std::ui
         case Numbers::Years: return {year, year - 1, year - 2};
         case Numbers::Documents: return {1001, 1002, 1003};
         case Numbers::Periods: return {1, year, year - 1, year - 2};
+        case Numbers::Months: return {200601, 200602};
         case Numbers::Articles: {
             std::vector<std::int64_t> articles;
             for (std::int64_t page : {std::int64_t{1}, year, year - 1, year - 2})
@@ -281,10 +324,11 @@ std::string FileName(std::string_view pattern, const std::string& code, std::int
 }
 
 F10FileWriter WriteModuleFile(const ModuleFile& module, const SampleSecurity& security, std::int32_t tradeDate,
-                              const std::vector<std::uint32_t>& reportDates, std::int64_t number) {
+                              const std::vector<std::uint32_t>& reportDates, std::int64_t number,
+                              const F10SampleRoles& roles) {
     F10FileWriter file(module.fileClass, module.kind);
     const F10LayoutValues values{security.name, security.code, tradeDate, number, reportDates};
-    WriteF10Layout(file, Layout(module), values);
+    WriteF10Layout(file, Layout(module, roles), values);
     return file;
 }
 
@@ -345,7 +389,7 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
         for (const SampleSecurity* security : securities) {
             const std::filesystem::path dir = perSecurity ? folder / module.folder / security->code : folder / module.folder;
             for (std::int64_t number : FileNumbers(module.numbers, reportDates, market.TradeDate()))
-                WriteModuleFile(module, *security, market.TradeDate(), reportDates, number)
+                WriteModuleFile(module, *security, market.TradeDate(), reportDates, number, roles)
                     .Save(dir / FileName(module.name, security->code, number));
         }
     }
@@ -359,7 +403,7 @@ platform::Bytes SampleF10Content(const SampleMarket& market, std::uint8_t fileCl
         const SampleSecurity* security = roles.Of(module.role);
         if (!security) break;
         const std::int64_t number = FileNumbers(module.numbers, reportDates, market.TradeDate()).front();
-        return WriteModuleFile(module, *security, market.TradeDate(), reportDates, number).Content();
+        return WriteModuleFile(module, *security, market.TradeDate(), reportDates, number, roles).Content();
     }
     throw std::invalid_argument("no sample fundamentals file of class " + std::to_string(fileClass) + " kind " +
                                 std::to_string(kind));
