@@ -9,6 +9,7 @@
 #include "fundamentals/core/F10Classes.h"
 #include "fundamentals/core/decoders/StockPageFiles.h"
 #include "fundamentals/market/MarketKinds.h"
+#include "fundamentals/fund/FundModuleFiles.h"
 #include "offline/DownloadRun.h"
 #include "offline/OfflineModules.h"
 #include "offline/OfflineObjects.h"
@@ -78,7 +79,12 @@ TEST(OfflineModuleTable, EveryModuleFolderIsTheViewersFolder) {
     } pages[] = {{13, f10::ProfileFiles()},        {4, f10::ManagersFiles()},
                  {14, f10::DividendsFiles()},      {7, f10::ResultsFiles()},
                  {86, f10::ManagersFiles("Debt/ZZ")}, {93, f10::DividendsFiles("Debt/ZZ")},
-                 {92, f10::ResultsFiles("Debt/ZZ")}};
+                 {92, f10::ResultsFiles("Debt/ZZ")},
+                 {30, corvane::kFundGLRFiles},        {35, corvane::kFundJJGKFiles},
+                 {38, corvane::kFundJJJLFiles},       {39, corvane::kFundFHSPFiles},
+                 {40, corvane::kFundFEJGFiles},       {42, corvane::kFundFQRFiles},
+                 {48, corvane::kFundCWZBFiles},       {49, corvane::kFundZCFZFiles},
+                 {50, corvane::kFundLRFPFiles},       {55, corvane::kFundTGRFiles}};
     for (const auto& page : pages) EXPECT_EQ(FindOfflineModule(page.module)->Folder, page.files.Folder) << page.module;
     // The market-wide pages of the index read the folders of their kind tables.
     const auto sameFolders = [](const auto& table) {
@@ -92,6 +98,8 @@ TEST(OfflineModuleTable, EveryModuleFolderIsTheViewersFolder) {
     sameFolders(corvane::kBoardKinds);
     sameFolders(corvane::kNewIssueKinds);
     EXPECT_EQ(FindOfflineModule(166)->Folder, "Index/CWSJ");
+    EXPECT_EQ(FindOfflineModule(36)->Folder, corvane::kFundSCFXFiles.Folder);
+    EXPECT_EQ(FindOfflineModule(37)->Folder, corvane::kFundJJKMFiles.Folder);
     EXPECT_EQ(FindOfflineModule(16)->Folder, "Stock/ZCFZ2");
     EXPECT_EQ(FindOfflineModule(17)->Folder, "Stock/LRFP2");
     EXPECT_EQ(FindOfflineModule(18)->Folder, "Stock/XJLL2");

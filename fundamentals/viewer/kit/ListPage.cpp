@@ -10,6 +10,7 @@ namespace corvane {
 namespace {
 constexpr int kMargin = 12;
 constexpr int kBottomSpace = 10;
+constexpr int kFootnoteHeight = 30;
 }  // namespace
 
 TListPage::TListPage(const TListPagePlan& plan) : plan_(plan) {
@@ -48,6 +49,13 @@ TListPage::TListPage(const TListPagePlan& plan) : plan_(plan) {
     list_->SetBands(plan.bands);
     list_->SetCellFocus(plan.cellFocus);
     list_->SetDashZeros(plan.dashZeros);
+    if (!plan.footnote.isEmpty()) {
+        footnote_ = new QLabel(plan.footnote, listPanel_);
+        footnote_->setObjectName("pnlBottom");
+        footnote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        bottom_ = footnote_;
+        bottomHeight_ = kFootnoteHeight;
+    }
     if (!plan.note.isEmpty()) {
         note_ = new TNotePanel(plan.note, listPanel_);
         note_->setGeometry(93, 0, 473, 217);
@@ -68,6 +76,21 @@ void TListPage::DoClick() {
 
 void TListPage::SetTitle(const QString& title) { title_->setText(title); }
 
+void TListPage::SetBottom(QWidget* widget, int height) {
+    bottom_ = widget;
+    bottomHeight_ = height;
+    widget->setParent(listPanel_);
+    widget->show();
+    Refit();
+}
+
+void TListPage::SetTail(QWidget* widget, int gap) {
+    tail_ = widget;
+    tailGap_ = gap;
+    widget->setParent(this);
+    Refit();
+}
+
 void TListPage::PostRefill() { platform::PostMessage(Handle(), plan_.dataMessage); }
 
 void TListPage::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
@@ -84,6 +107,11 @@ void TListPage::FillDates() {
     auto text = [this](std::uint32_t date) { return DateText ? DateText(date) : QString::number(date); };
     const bool any = dateCombo_->Fill(dates, text);
     if (any && EnableExportWithDates && OnExportEnabled) OnExportEnabled(true);
+    if (any && EnableAnalysisWithDates) {
+        if (OnExportEnabled) OnExportEnabled(true);
+        if (OnCompareEnabled) OnCompareEnabled(true);
+        if (OnTrendEnabled) OnTrendEnabled(true);
+    }
 }
 
 void TListPage::FillData() {
@@ -110,9 +138,25 @@ void TListPage::Refit() {
         unitBar_->show();
     }
     list_->setGeometry(kMargin, above, width - 2 * kMargin, list_->height());
-    const int panel = list_->FitHeight(listPanel_, plan_.emptyHeight, above, 0);
-    if (list_->topLevelItemCount() == 0) list_->setGeometry(kMargin, above, width - 2 * kMargin, std::max(0, panel - above));
+    const int below = (bottom_ ? bottomHeight_ : 0) + ScrollBarRoom;
+    int panel = 0;
+    if (plan_.fixedHeight > 0) {
+        panel = plan_.fixedHeight;
+        listPanel_->setFixedHeight(panel);
+        list_->resize(list_->width(), std::max(0, panel - above - below - 13));
+    } else {
+        panel = list_->FitHeight(listPanel_, plan_.emptyHeight, above, below);
+        if (list_->topLevelItemCount() == 0)
+            list_->setGeometry(kMargin, above, width - 2 * kMargin, std::max(0, panel - above - below));
+    }
+    if (ScrollBarRoom > 0) list_->resize(list_->width(), list_->height() + ScrollBarRoom);
+    if (bottom_) bottom_->setGeometry(kMargin, list_->geometry().bottom() + 1, width - 2 * kMargin, bottomHeight_);
     y += panel;
+    if (tail_ && !tail_->isHidden()) {
+        y += tailGap_;
+        tail_->setGeometry(0, y, width, tail_->height());
+        y += tail_->height();
+    }
     setFixedHeight(y + kBottomSpace);
 }
 

@@ -28,6 +28,8 @@ struct TListPagePlan {
     std::vector<TColumnPlan> columns;
     std::vector<TBandPlan> bands;
     int emptyHeight = 56;            // the list panel without rows
+    int fixedHeight = 0;             // the list panel's height whatever its rows (0: fitted to them)
+    QString footnote;                // a line under the list, inside its panel ("" for none)
     bool cellFocus = false;          // the focus is on cells, not rows
     bool dashZeros = false;          // "", "0" and "0.00%" are drawn as "-" too
     QString note;                    // a floating note panel with this title ("" for none)
@@ -50,6 +52,10 @@ public:
     std::function<void(TF10ListView* list, double divisor)> Fill;
     // Export may start once the date list has dates (pages with export).
     bool EnableExportWithDates = false;
+    // Export, compare and trend may start once the date list has a date (statement-like pages).
+    bool EnableAnalysisWithDates = false;
+    // Room under the list for its horizontal scroll bar (a fill with columns beyond its width).
+    int ScrollBarRoom = 0;
 
     void SetInnerCode(std::int64_t innerCode) override;
     void DoClick() override;
@@ -62,6 +68,12 @@ public:
     TNotePanel* Note() const { return note_; }
     QLabel* TitleLabel() const { return title_; }
     QWidget* ListPanel() const { return listPanel_; }
+    QLabel* Footnote() const { return footnote_; }
+    // A widget under the list, inside its panel (a total row, a note line), `height` high.
+    void SetBottom(QWidget* widget, int height);
+    // A widget under the list's panel (a document's text), `gap` below it; the page grows by its
+    // height while it is shown.
+    void SetTail(QWidget* widget, int gap);
     // The data message again: the list is refilled from what the item holds.
     void PostRefill();
     // Lays the page out again and fits the list panel to the rows.
@@ -86,6 +98,11 @@ private:
     QWidget* listPanel_ = nullptr;
     TF10ListView* list_ = nullptr;
     TNotePanel* note_ = nullptr;
+    QLabel* footnote_ = nullptr;
+    QWidget* bottom_ = nullptr;
+    int bottomHeight_ = 0;
+    QWidget* tail_ = nullptr;
+    int tailGap_ = 0;
 };
 
 }  // namespace corvane

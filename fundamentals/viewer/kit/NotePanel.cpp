@@ -46,10 +46,10 @@ TNotePanel::TNotePanel(const QString& title, QWidget* parent) : QFrame(parent) {
     hide();
 }
 
-void TNotePanel::ShowNote(const QString& text) {
+void TNotePanel::ShowNote(const QString& text, int extraLines) {
     memo_->setPlainText(text);
     const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
-    setFixedHeight(std::abs(memo_->font().pixelSize()) * (lines + 2) + kTitleHeight + kBottomHeight);
+    setFixedHeight(std::abs(memo_->font().pixelSize()) * (lines + extraLines) + kTitleHeight + kBottomHeight);
     show();
     raise();
 }

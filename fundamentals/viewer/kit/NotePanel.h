@@ -23,8 +23,8 @@ public:
     TNotePanel(const QString& title, QWidget* parent);
 
     // Shows the text (the bytes of a record already converted) and sizes the panel to its lines:
-    // |font height| x (lines + 2) + title bar + bottom bar.
-    void ShowNote(const QString& text);
+    // |font height| x (lines + extra lines) + title bar + bottom bar.
+    void ShowNote(const QString& text, int extraLines = 2);
     // Places the panel for a cell of a list (see NotePanelTop); the left edge stays.
     void PlaceAt(const QRect& cell, int listTop, int containerHeight);
 

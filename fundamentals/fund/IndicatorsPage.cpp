@@ -1,0 +1,128 @@
+// The fund financial indicators page.
+#include "fundamentals/fund/IndicatorsPage.h"
+
+#include <QLabel>
+
+#include "fundamentals/core/F10Texts.h"
+#include "fundamentals/fund/FundPageKit.h"
+#include "fundamentals/stock/StockPageKit.h"
+#include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/DateCombo.h"
+
+namespace corvane {
+namespace {
+
+using Rec = f10::TFundCWZBData;
+using fund::F;
+using fund::kRight;
+
+constexpr std::uint32_t WM_DATELIST = 1124;
+constexpr std::uint32_t WM_DATA = 1125;
+constexpr int kMargin = 12;
+constexpr int kTitleHeight = 40;
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+TGridCell<Rec> C(int list, int row, int column, const char* label, int value, bool percent = false) {
+    return {list, row, column,
+            F<Rec>(U(label), percent ? TValueFormat::Percent : TValueFormat::Number,
+                   [value](const Rec& r) { return r.Values[value]; }, kRight)};
+}
+
+}  // namespace
+
+const std::vector<TGridCell<Rec>>& TFundCWZBFrame::Cells() {
+    static const std::vector<TGridCell<Rec>> cells = {
+        C(Income, 0, 1, "净收益(万元)", 0),         C(Income, 0, 3, "折合净收益(元)", 1),
+        C(Income, 1, 1, "单位净收益(元)", 2),       C(Income, 1, 3, "折合单位净收益(元)", 3),
+        C(Income, 2, 1, "可分配净收益(万元)", 4),   C(Income, 2, 3, "可分配收益率", 5, true),
+        C(Income, 3, 1, "单位可分配净收益(元)", 6), C(NetValue, 0, 1, "资产净值(万元)", 7),
+        C(NetValue, 0, 3, "单位资产净值(元)", 8),   C(NetValue, 1, 1, "净资产收益率", 9, true),
+        C(NetValue, 1, 3, "净值增长率", 10, true),  C(NetValue, 2, 1, "累计净值增长率", 11, true),
+        C(Assets, 0, 1, "资产总值(万元)", 12),      C(Assets, 0, 3, "股东权益比例", 13, true),
+    };
+    return cells;
+}
+
+TFundCWZBFrame::TFundCWZBFrame() {
+    SetModule(48);
+    setFixedWidth(kWidth);
+    SetBackground(this, kColorBase);
+    QLabel* title = nullptr;
+    auto* titleBar = NewTitleBar(this, U(" 基金财务指标 "), kTitleHeight, &title);
+    titleBar->setObjectName("pnlTitle");
+    titleBar->setGeometry(0, 0, kWidth, kTitleHeight);
+    auto* period = new QLabel(U(" 报告期 "), titleBar);
+    period->setGeometry(kWidth - kMargin - 124 - 70, 0, 68, kTitleHeight);
+    period->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    comboDateList_ = new TDateCombo(titleBar);
+    comboDateList_->setObjectName("comboDateList");
+    comboDateList_->setGeometry(kWidth - kMargin - 124, 9, 124, 22);
+    comboDateList_->OnDateChosen = [this](std::uint32_t date) { item_->SelectDate(date); };
+
+    pnlTL_ = NewSectionPanel(this);
+    pnlTL_->setObjectName("pnlTL");
+    const char* names[ListCount] = {"TLsyfx", "TLjzfx", "TLzcjg"};
+    const char* bands[ListCount] = {"收益分析", "净值分析", "资产结构分析"};
+    const int rows[ListCount] = {4, 3, 1};
+    for (int l = 0; l < ListCount; ++l) {
+        lists_[l] = NewGridList(pnlTL_, names[l], rows[l], {130, 138, 130, 138}, {0, 2});
+        lists_[l]->setHeaderHidden(false);
+        lists_[l]->SetBands({{U(bands[l]), 0, 4}});
+        lists_[l]->setFixedWidth(kWidth - 2 * kMargin);
+    }
+
+    auto item = fund::NewDatedItem<f10::TFundCWZBFile>(kFundCWZBFiles, &fund::StampPositive<Rec>);
+    item_ = item.get();
+    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    SetDataItem(std::move(item));
+    ResetView();
+    FillData();
+}
+
+void TFundCWZBFrame::ResetView() { WriteGridLabels<Rec>(lists_, Cells()); }
+
+void TFundCWZBFrame::SetInnerCode(std::int64_t innerCode) {
+    TChildBaseFrame::SetInnerCode(innerCode);
+    item_->SetInnerCode(innerCode);
+}
+
+void TFundCWZBFrame::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
+    if (msg == WM_DATELIST) FillDateList();
+    if (msg == WM_DATA) FillData();
+}
+
+void TFundCWZBFrame::FillDateList() {
+    for (TF10ListView* list : lists_)
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            for (int c : {1, 3}) list->topLevelItem(r)->setText(c, QString());
+    const bool any = comboDateList_->Fill(item_->DateList()->Dates, [](std::uint32_t date) {
+        return QString::fromStdString(f10::TTimeUtil::IntToDateText(date));
+    });
+    if (any) {
+        if (OnExportEnabled) OnExportEnabled(true);
+        if (OnCompareEnabled) OnCompareEnabled(true);
+        if (OnTrendEnabled) OnTrendEnabled(true);
+    }
+}
+
+void TFundCWZBFrame::FillData() {
+    const auto data = item_->Data();
+    FillGrid<Rec>(lists_, data ? *data : Rec{}, Cells());
+    Layout();
+}
+
+void TFundCWZBFrame::Layout() {
+    int y = kMargin;
+    for (int l = 0; l < ListCount; ++l) {
+        lists_[l]->move(kMargin, y);
+        const int height = ListRowsBottom(lists_[l]) + 3;
+        lists_[l]->setFixedHeight(height);
+        y += height + (l + 1 < ListCount ? 13 : 0);
+    }
+    pnlTL_->setGeometry(0, kTitleHeight, kWidth, y + kMargin);
+    setFixedHeight(kTitleHeight + y + kMargin + 40);
+}
+
+}  // namespace corvane

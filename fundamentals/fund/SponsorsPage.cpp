@@ -1,0 +1,119 @@
+// The fund sponsors page.
+#include "fundamentals/fund/SponsorsPage.h"
+
+#include <QPlainTextEdit>
+
+#include "fundamentals/core/F10Texts.h"
+#include "fundamentals/fund/FundPageKit.h"
+#include "fundamentals/stock/StockPageKit.h"
+#include "fundamentals/viewer/kit/NotePanel.h"
+
+namespace corvane {
+namespace {
+
+using Sponsor = f10::TFundFQR;
+using fund::F;
+using fund::kCentre;
+using fund::kRight;
+
+constexpr std::uint32_t WM_DATA = 1124;
+constexpr std::uint32_t WM_DATELIST = 1125;
+constexpr int kTotalHeight = 31;
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QString ProfileLink(const TCell& cell) {
+    const auto* text = std::get_if<std::string>(&cell);
+    return text && !text->empty() && (*text)[0] != '\0' ? fund::kLinkText : U("-");
+}
+
+TListPagePlan SponsorsPlan() {
+    TListPagePlan plan;
+    plan.module = 42;
+    plan.width = 690;
+    plan.title = U(" 基金发起人 ");
+    plan.dates = true;
+    for (const TField<Sponsor>& field : TFundFQRFrame::Fields()) plan.columns.push_back(field.column);
+    plan.bands = {{U("基金发起人"), 0, 5}};
+    plan.emptyHeight = 72;
+    plan.dashZeros = true;
+    plan.cellFocus = true;
+    plan.note = U("发起人简介");
+    plan.dataMessage = WM_DATA;
+    plan.dateListMessage = WM_DATELIST;
+    return plan;
+}
+
+}  // namespace
+
+const std::vector<TField<Sponsor>>& TFundFQRFrame::Fields() {
+    static const std::vector<TField<Sponsor>> fields = {
+        F<Sponsor>(U("发起人名称"), TValueFormat::Text, [](const Sponsor& s) { return s.Name; }, kCentre, 180),
+        F<Sponsor>(U("法定代表人"), TValueFormat::Text, [](const Sponsor& s) { return s.LegalRepresentative; }, kCentre, 60),
+        F<Sponsor>(U("持有份额(万份)"), TValueFormat::Number, [](const Sponsor& s) { return s.Holding; }, kRight, 90),
+        F<Sponsor>(U("占基金份额比例"), TValueFormat::Percent, [](const Sponsor& s) { return s.Share; }, kRight, 80),
+        fund::Custom<Sponsor>(U("发起人简介"), [](const Sponsor& s) { return s.Profile; }, &ProfileLink, kCentre, 60, csLink),
+    };
+    return fields;
+}
+
+TFundFQRFrame::TFundFQRFrame() : TListPage(SponsorsPlan()) {
+    List()->setObjectName("TLInfo");
+    DateCombo()->setObjectName("ComboDateList");
+    total_ = new TF10ListView;
+    total_->setObjectName("TLTotal");
+    total_->SetColumns({{QString(), 333, kCentre, csTitle}, {QString(), 125, kRight, csTitle}, {QString(), 111, kRight, csTitle}, {QString(), 0, kCentre, csTitle}});
+    total_->setHeaderHidden(true);
+    total_->SetDashZeros(false);
+    new QTreeWidgetItem(total_);
+    SetBottom(total_, kTotalHeight);
+
+    auto item = fund::NewDatedItem<f10::TFundFQRFile>(kFundFQRFiles, [](const f10::TFundFQRData& r) { return !r.Sponsors.empty(); });
+    item_ = item.get();
+    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    SetDataItem(std::move(item));
+    Dates = [this] { return item_->DateList()->Dates; };
+    DateText = [](std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToDateText(date)); };
+    RequestDate = [this](std::uint32_t date) { item_->SelectDate(date); };
+    Fill = [this](TF10ListView* list, double) { FillRows(list); };
+    connect(List(), &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* row, int column) { ClickCell(List()->indexOfTopLevelItem(row), column); });
+    ResetView();
+}
+
+void TFundFQRFrame::ResetView() { total_->topLevelItem(0)->setText(0, U("总       计")); }
+
+void TFundFQRFrame::FillRows(TF10ListView* list) {
+    shown_ = item_->Data();
+    static const f10::TFundFQRData kEmpty;
+    const f10::TFundFQRData& rec = shown_ ? *shown_ : kEmpty;
+    FillRecords(list, rec.Sponsors, Fields());
+    for (int r = 0; r < list->topLevelItemCount(); ++r) TF10ListView::SetLinkCell(list->topLevelItem(r), 4, list->topLevelItem(r)->text(4) == fund::kLinkText);
+    FitRowsToText(list);
+    QTreeWidgetItem* total = total_->topLevelItem(0);
+    for (int c = 1; c < 4; ++c) total->setText(c, QString());
+    if (rec.Sponsors.empty()) return;
+    double holdings = 0;
+    float shares = 0;
+    for (const Sponsor& s : rec.Sponsors) {
+        holdings += s.Holding;
+        shares += s.Share;
+    }
+    total->setText(1, QString::fromStdString(f10::FormatAmount(holdings)));
+    total->setText(2, QString::fromStdString(f10::FormatAmount(shares)) + U("%"));
+    for (int c = 1; c < 3; ++c) total->setTextAlignment(c, kRight);
+}
+
+void TFundFQRFrame::ClickCell(int row, int column) {
+    Note()->hide();
+    if (!shown_ || row < 0 || row >= static_cast<int>(shown_->Sponsors.size()) || column != 4) return;
+    QTreeWidgetItem* node = List()->topLevelItem(row);
+    if (node->text(4) != fund::kLinkText) return;
+    List()->setCurrentItem(node, column);
+    Note()->ShowNote(ConvertText(shown_->Sponsors[row].Profile));
+    const QRect cell = List()->visualItemRect(node).translated(List()->viewport()->pos());
+    Note()->PlaceAt(cell, List()->y(), ListPanel()->height());
+}
+
+}  // namespace corvane

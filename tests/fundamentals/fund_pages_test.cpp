@@ -1,0 +1,617 @@
+// The fund pages, offscreen, filled from hand-written files served by the HTTP test server: the
+// tables' byte places, the display rules, units, totals, floats and the transposed columns.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "fundamentals/MarketOverride.h"
+#include "fundamentals/ViewerTestSupport.h"
+#include "fundamentals/fund/CompanyPages.h"
+#include "fundamentals/fund/IndicatorsPage.h"
+#include "fundamentals/fund/IssuePages.h"
+#include "fundamentals/fund/ProfilePage.h"
+#include "fundamentals/fund/SponsorsPage.h"
+#include "fundamentals/fund/StatementPages.h"
+#include "fundamentals/fund/StructurePages.h"
+#include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/DateCombo.h"
+#include "fundamentals/viewer/kit/ListView.h"
+#include "fundamentals/viewer/kit/NotePanel.h"
+#include "fundamentals/viewer/kit/UnitButton.h"
+#include "fundamentals_core/BodyFixture.h"
+#include "fundamentals_core/F10ItemsHarness.h"
+#include "platform/GbText.h"
+#include "tools/sim/http/SampleF10Files.h"
+
+using namespace corvane;
+using f10test::Block;
+using f10test::Body;
+using viewertest::ProcessUntil;
+
+namespace {
+
+std::string Gb(std::string_view utf8) { return platform::Utf8ToGb(utf8); }
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+constexpr std::uint32_t kReport = 20251231;
+
+class FundPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::InstallQtMessageLoop();
+        const sim::F10SampleRoles roles = sim::SampleF10Roles(env_.market);
+        fund_ = roles.fund;
+        moneyFund_ = roles.moneyFund;
+        // The sample market has no money-market fund: the second fund answers market 7.
+        codeTable_ = std::make_shared<viewertest::MarketOverride>(env_.codeTable);
+        codeTable_->markets[moneyFund_->InnerCode()] = 0x0107;
+    }
+
+    // Puts a file on the server below "Fund/<module>/<code>/".
+    void Serve(const sim::SampleSecurity& fund, const char* module, const std::string& name, const Body& body) {
+        const platform::Bytes packed = f10test::Pack(body.bytes());
+        const auto path = env_.ServerFile(std::string("Fund/") + module + "/" + fund.code + "/" + fund.code + name);
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(packed.data()), packed.size());
+    }
+    // A dated module's list of one report date and the report.
+    void ServeReport(const sim::SampleSecurity& fund, const char* module, int fileClass, const Body& report) {
+        Serve(fund, module, "_DateList.F10", Body(fileClass, 0).U32(1).U16(1).U32(kReport));
+        Serve(fund, module, "_" + std::to_string(kReport) + ".F10", report);
+    }
+    template <class Page>
+    void Open(Page& page, const sim::SampleSecurity& fund, const std::function<bool()>& filled) {
+        page.SetCodeTable(codeTable_);
+        page.SetConfig(env_.config);
+        page.show();
+        page.SetInnerCode(fund.InnerCode());
+        ASSERT_TRUE(ProcessUntil(filled, 30000)) << fund.code;
+    }
+    static QString Shown(TF10ListView* list, int row, int column) {
+        return list->LookOf(list->topLevelItem(row), column).shown;
+    }
+    static void Click(QTreeWidget* list, int row, int column) {
+        const QRect cell = list->visualRect(list->indexFromItem(list->topLevelItem(row), column));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    f10test::F10Environment env_;
+    const sim::SampleSecurity* fund_ = nullptr;
+    const sim::SampleSecurity* moneyFund_ = nullptr;
+    std::shared_ptr<viewertest::MarketOverride> codeTable_;
+};
+
+// --- Code table ---------------------------------------------------------------------------------
+
+TEST_F(FundPagesTest, CodeTableAnswersWhatTheFundPagesRelyOn) {
+    for (const sim::SampleSecurity* fund : {fund_, moneyFund_}) {
+        const std::int64_t inner = fund->InnerCode();
+        EXPECT_EQ(env_.codeTable->GetCategory(inner) & 0x7F, 3) << fund->code;
+        EXPECT_EQ(env_.codeTable->GetCode(inner), fund->code);
+        const std::int32_t number = env_.codeTable->NumberOfCode(fund->code);
+        ASSERT_GT(number, 0);
+        EXPECT_EQ(env_.codeTable->InnerCodeOfNumber(number), inner);
+    }
+    EXPECT_NE(env_.codeTable->GetMarket(fund_->InnerCode()) & 0xFF, 7);
+}
+
+// --- Profile ------------------------------------------------------------------------------------
+
+// The profile's fixed block at the Part's offsets, then the three counted texts.
+Body ProfileFile(float netValue, float premium, float maxRedemptionFee, std::int32_t duration, std::string_view profile) {
+    Block block(1880);
+    block.I32(0, 1).Text(4, 51, Gb("示例基金")).Text(55, 7, "500001").F32(108, netValue).F32(112, premium);
+    block.F32(120, 1000).I32(124, 20250102).F32(128, 1.5f).F32(132, maxRedemptionFee);
+    block.Text(392, 101, Gb("示例证券投资基金")).F32(920, 1.5f).I32(928, 19980325).F64(1080, 20).I32(1104, duration);
+    block.Text(1776, 101, Gb("会计师"));
+    Body body(43, 56);
+    body.Add(block).Counted(Gb("目标")).Counted("").Counted(profile);
+    return body;
+}
+
+TEST_F(FundPagesTest, ProfileShowsTheBlockByItsPlacesAndTheMoneyFundTerms) {
+    using L = TFundJJGKFrame;
+    struct Case {
+        const sim::SampleSecurity* fund;
+        bool moneyFund;
+    };
+    for (const Case& c : {Case{fund_, false}, Case{moneyFund_, true}}) {
+        SCOPED_TRACE(c.fund->code);
+        Serve(*c.fund, "JJGK", "_General.F10", ProfileFile(1.0f, 1.5f, 0.0f, 15, Gb("第一段。\r\n第二段。\r\n")));
+        TFundJJGKFrame page;
+        Open(page, *c.fund, [&] { return !page.Value(L::Fund1, 0, 0).isEmpty(); });
+        EXPECT_EQ(page.Value(L::Fund1, 0, 0), U("示例基金"));
+        EXPECT_EQ(page.Value(L::Fund1, 0, 2), U("500001"));
+        EXPECT_EQ(page.Value(L::Fund1, 1, 2), U("0.00"));  // the latest value lies at 104
+        EXPECT_EQ(page.Value(L::Fund1, 1, 4), U("1.00"));
+        EXPECT_EQ(page.Value(L::Fund1, 2, 0), U("1.50%"));
+        EXPECT_EQ(page.Value(L::Base1, 0, 0), U("示例证券投资基金"));
+        EXPECT_EQ(page.Value(L::Base2, 3, 0), U("1.50%"));
+        EXPECT_EQ(page.Value(L::Base2, 4, 0), U("1998年03月25日"));
+        EXPECT_EQ(page.Value(L::Base2, 6, 0), U("20.00"));  // 亿份 as stored, not divided
+        EXPECT_EQ(page.Value(L::Base2, 7, 2), U("15年"));
+        EXPECT_EQ(page.Value(L::Base2, 11, 2), U("会计师"));
+        EXPECT_EQ(page.Value(L::Fund2, 1, 0), U("目标"));
+        EXPECT_EQ(page.Value(L::Base3, 0, 0), U("第一段。第二段。"));
+        TF10ListView* fund1 = page.ListOf(L::Fund1);
+        if (c.moneyFund) {
+            EXPECT_EQ(page.Value(L::Fund1, 2, 4), U("1,000.00"));
+            EXPECT_EQ(page.Value(L::Fund1, 3, 0), U("2025年01月02日"));
+            EXPECT_EQ(page.Value(L::Fund1, 3, 2), U("1.50%"));
+            EXPECT_EQ(page.Value(L::Fund1, 3, 4), U("0.00%"));
+        } else {
+            for (auto [row, column] : L::MoneyFundCells()) EXPECT_EQ(fund1->topLevelItem(row)->text(column), U("-"));
+        }
+        EXPECT_EQ(Shown(fund1, 3, 5), U("-"));
+        EXPECT_EQ(fund1->LookOf(fund1->topLevelItem(0), 0).background, WinColor(kColorBand));
+    }
+}
+
+TEST_F(FundPagesTest, ProfileOfAnEmptyRecordAndOfAThousandsValue) {
+    using L = TFundJJGKFrame;
+    Block block(1880);
+    Body empty(43, 56);
+    empty.Add(block).Counted("").Counted("").Counted("");
+    Serve(*fund_, "JJGK", "_General.F10", empty);
+    TFundJJGKFrame page;
+    Open(page, *fund_, [&] { return page.Value(L::Base2, 7, 2) == U("0年"); });
+    for (const auto& cell : L::Cells()) {
+        if (cell.list == L::Base2 && cell.row == 7 && cell.column == 3) continue;
+        EXPECT_EQ(Shown(page.ListOf(static_cast<L::List>(cell.list)), cell.row, cell.column), U("-"))
+            << cell.list << "," << cell.row << "," << cell.column;
+    }
+    // A long profile makes its row and the section taller.
+    const int before = page.height();
+    Serve(*fund_, "JJGK", "_General.F10", ProfileFile(1234.5f, 0, 0, 0, Gb("公司简介。\r\n" + [] {
+        std::string text;
+        for (int i = 0; i < 60; ++i) text += "基金管理公司的简介很长。";
+        return text;
+    }())));
+    page.RefreshData();
+    ASSERT_TRUE(ProcessUntil([&] { return page.Value(L::Fund1, 1, 4) == U("1,234.50"); }, 30000));
+    EXPECT_GT(page.height(), before + 30);
+}
+
+// --- Statements ---------------------------------------------------------------------------------
+
+TEST_F(FundPagesTest, StatementsTakeEveryValueFromItsOffset) {
+    // Each double holds its own offset in the record: the grid shows where each cell reads.
+    Body income(27, 37);
+    income.I32(1).U32(0);
+    for (int i = 0; i < 90; ++i) income.F64(8 + 8 * i);
+    ServeReport(*fund_, "LRFP", 27, income);
+    auto lrfp = NewFundIncomePage();
+    Open(*lrfp, *fund_, [&] { return lrfp->List()->topLevelItem(44)->text(2) == U("720.00"); });
+    for (int i = 0; i < 45; ++i) {
+        EXPECT_EQ(lrfp->List()->topLevelItem(i)->text(1), QString::number(8 + 16 * i) + U(".00"));
+        EXPECT_EQ(lrfp->List()->topLevelItem(i)->text(2), QString::number(16 + 16 * i) + U(".00"));
+    }
+    EXPECT_EQ(lrfp->List()->topLevelItem(36)->text(0), U("        基金份额调整影响数"));
+    EXPECT_EQ(lrfp->ListPanel()->height(), 839);
+    EXPECT_TRUE(lrfp->List()->LookOf(lrfp->List()->topLevelItem(34), 0).bold);
+    EXPECT_FALSE(lrfp->List()->LookOf(lrfp->List()->topLevelItem(35), 0).bold);
+
+    Body balance(26, 36);
+    balance.I32(1).U32(0);
+    for (int i = 0; i < 39; ++i) balance.F64(8 + 8 * i);
+    ServeReport(*fund_, "ZCFZ", 26, balance);
+    auto zcfz = NewFundBalancePage();
+    Open(*zcfz, *fund_, [&] { return zcfz->List()->topLevelItem(21)->text(3) == U("312.00"); });
+    // (row, left value, right value); "" for a cell that stays empty.
+    const std::vector<std::tuple<int, QString, QString>> rows = {
+        {0, "", ""},        {1, "8.00", "176.00"},  {11, "88.00", "256.00"}, {12, "96.00", ""},
+        {13, "104.00", ""}, {14, "112.00", "264.00"}, {17, "136.00", "288.00"}, {18, "144.00", ""},
+        {19, "152.00", "296.00"}, {20, "160.00", "304.00"}, {21, "168.00", "312.00"}};
+    for (const auto& [row, left, right] : rows) {
+        EXPECT_EQ(zcfz->List()->topLevelItem(row)->text(1), left) << row;
+        EXPECT_EQ(zcfz->List()->topLevelItem(row)->text(3), right) << row;
+    }
+    EXPECT_EQ(zcfz->List()->topLevelItem(13)->text(2), U("持有人权益"));
+    EXPECT_TRUE(zcfz->List()->LookOf(zcfz->List()->topLevelItem(11), 2).bold);  // " 负债总计"
+    EXPECT_EQ(zcfz->Footnote()->text(), U("说明：标注\"*\"的数据项日期为报表日期"));
+}
+
+TEST_F(FundPagesTest, StatementUnitsDivideMoneyButNotTheUnitNetValue) {
+    Body balance(26, 36);
+    balance.I32(1).U32(0).F64(123456789.5).F64(4000).F64(-2500000);
+    for (int i = 3; i < 38; ++i) balance.F64(0);
+    balance.F64(1.0234);
+    ServeReport(*fund_, "ZCFZ", 26, balance);
+    auto page = NewFundBalancePage();
+    TF10ListView* list = page->List();
+    Open(*page, *fund_, [&] { return list->topLevelItem(1)->text(1) == U("123,456,789.50"); });
+    struct Case {
+        int unit;
+        const char* big;
+        const char* small;
+        const char* negative;
+    };
+    const Case cases[] = {{1, "12,345.68", "0.40", "-250.00"}, {2, "123.46", "0.00", "-2.50"}, {3, "1.23", "0.00", "-0.03"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        page->UnitButton()->Choose(c.unit);
+        ASSERT_TRUE(ProcessUntil([&] { return list->topLevelItem(1)->text(1) == U(c.big); }));
+        EXPECT_EQ(list->topLevelItem(2)->text(1), U(c.small));
+        EXPECT_EQ(list->topLevelItem(3)->text(1), U(c.negative));
+        EXPECT_EQ(list->LookOf(list->topLevelItem(3), 1).text, list->LookOf(list->topLevelItem(1), 1).text);
+        EXPECT_EQ(list->topLevelItem(21)->text(3), U("1.02"));  // yuan per unit whatever the unit
+    }
+    EXPECT_EQ(Shown(list, 2, 1), U("-"));
+    // A new security starts at 元 again.
+    page->SetInnerCode(moneyFund_->InnerCode());
+    EXPECT_EQ(page->UnitButton()->text(), U("单位：元"));
+    EXPECT_EQ(page->UnitButton()->Divisor(), 1);
+}
+
+// --- Indicators ---------------------------------------------------------------------------------
+
+TEST_F(FundPagesTest, IndicatorsOfAnAllZeroReportAndTheAnalysisButtonsWithTheDates) {
+    Body zeros(31, 41);
+    zeros.I32(1).U32(0);
+    for (int i = 0; i < 14; ++i) zeros.F64(i == 10 ? -3.5 : 0);
+    const std::string report = "/Fund/CWZB/" + fund_->code + "/" + fund_->code + "_" + std::to_string(kReport) + ".F10";
+    ServeReport(*fund_, "CWZB", 31, zeros);
+    env_.server->HoldReplies(report);
+    TFundCWZBFrame page;
+    int raised = 0;
+    page.OnExportEnabled = [&](bool on) { raised += on; };
+    page.OnCompareEnabled = [&](bool on) { raised += on; };
+    page.OnTrendEnabled = [&](bool on) { raised += on; };
+    Open(page, *fund_, [&] { return raised == 3; });
+    EXPECT_EQ(Shown(page.ListOf(TFundCWZBFrame::Income), 0, 1), U("-"));  // no report yet
+    env_.server->ReleaseReplies(report);
+    TF10ListView* netValue = page.ListOf(TFundCWZBFrame::NetValue);
+    ASSERT_TRUE(ProcessUntil([&] { return netValue->topLevelItem(1)->text(3) == U("-3.50%"); }, 30000));
+    for (const auto& cell : TFundCWZBFrame::Cells()) {
+        if (cell.list == TFundCWZBFrame::NetValue && cell.row == 1 && cell.column == 3) continue;
+        EXPECT_EQ(Shown(page.ListOf(static_cast<TFundCWZBFrame::List>(cell.list)), cell.row, cell.column), U("-"));
+    }
+    EXPECT_TRUE(page.ListOf(TFundCWZBFrame::Income)->topLevelItem(3)->text(3).isEmpty());
+    EXPECT_TRUE(netValue->topLevelItem(2)->text(2).isEmpty());
+}
+
+// --- Sponsors -----------------------------------------------------------------------------------
+
+Body SponsorsFile(const std::vector<std::tuple<const char*, double, float, const char*>>& sponsors) {
+    Body body(32, 42);
+    body.U32(1).U32(kReport).U16(static_cast<std::uint16_t>(sponsors.size()));
+    for (const auto& [name, holding, share, profile] : sponsors)
+        body.Text(101, Gb(name)).Text(21, Gb("代表")).F64(holding).F32(share).Zeros(12).Counted(Gb(profile));
+    return body;
+}
+
+TEST_F(FundPagesTest, SponsorsTotalTheirSharesAndOpenAProfile) {
+    ServeReport(*fund_, "FQR", 32, SponsorsFile({{"甲", 400, 40, "甲的简介"}, {"乙", 0, 35, ""}, {"丙", 250, 25, ""}}));
+    TFundFQRFrame page;
+    TF10ListView* list = page.List();
+    Open(page, *fund_, [&] { return list->topLevelItemCount() == 3; });
+    EXPECT_EQ(page.Total()->topLevelItem(0)->text(0), U("总       计"));
+    EXPECT_EQ(page.Total()->topLevelItem(0)->text(1), U("650.00"));
+    EXPECT_EQ(page.Total()->topLevelItem(0)->text(2), U("100.00%"));
+    EXPECT_EQ(Shown(list, 1, 2), U("-"));  // a zero holding, still counted
+    EXPECT_EQ(list->topLevelItem(0)->text(4), U("点击查看"));
+    EXPECT_TRUE(list->LookOf(list->topLevelItem(0), 4).underlined);
+    EXPECT_EQ(Shown(list, 1, 4), U("-"));
+    Click(list, 1, 4);
+    EXPECT_FALSE(page.Note()->isVisible());
+    Click(list, 0, 4);
+    ASSERT_TRUE(page.Note()->isVisible());
+    EXPECT_EQ(page.Note()->Memo()->toPlainText(), U("甲的简介"));
+    const int lines = page.Note()->Memo()->document()->lineCount();
+    EXPECT_EQ(page.Note()->height(), std::abs(page.Note()->Memo()->font().pixelSize()) * (lines + 2) +
+                                         TNotePanel::kTitleHeight + TNotePanel::kBottomHeight);
+
+    // No sponsor: the empty list, its fixed height, empty total cells.
+    ServeReport(*moneyFund_, "FQR", 32, SponsorsFile({}));
+    page.SetInnerCode(moneyFund_->InnerCode());
+    env_.Settle();
+    ASSERT_TRUE(ProcessUntil([&] { return page.DateCombo()->SelectedDate() == kReport; }, 30000));
+    env_.Settle();
+    viewertest::Settle();
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_EQ(page.ListPanel()->height(), 72);
+    EXPECT_TRUE(page.Total()->topLevelItem(0)->text(1).isEmpty());
+}
+
+// --- Company, custodian, managers ---------------------------------------------------------------
+
+TEST_F(FundPagesTest, CustodyFundsStandTogetherUnderTheirCompany) {
+    std::vector<f10::TFundTGR_Fund> funds(4);
+    const char* companies[] = {"A", "A", "B", "A"};
+    for (int i = 0; i < 4; ++i) {
+        funds[i].Company.Length = 1;
+        funds[i].Company.Bytes[0] = static_cast<std::uint8_t>(companies[i][0]);
+        funds[i].FundName.Length = 1;
+        funds[i].FundName.Bytes[0] = static_cast<std::uint8_t>('1' + i);
+    }
+    const std::vector<TCustodyRow> rows = CustodyRows(funds);
+    ASSERT_EQ(rows.size(), 4u);
+    const std::pair<const char*, const char*> expected[] = {{"A", "1"}, {"", "4"}, {"", "2"}, {"B", "3"}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(rows[i].company, U(expected[i].first)) << i;
+        EXPECT_EQ(rows[i].fund, U(expected[i].second)) << i;
+    }
+}
+
+TEST_F(FundPagesTest, CustodianProfileOpensItsFundsAndANewDownloadHidesThem) {
+    Body body(33, 43);
+    body.U32(1).Text(101, Gb("托管银行")).I32(19840101).Text(21, Gb("法人")).F64(200.5).Text(101, Gb("地址"))
+        .Text(21, "").Text(21, "").Text(51, "").Text(51, "").Text(7, "100000").Counted(Gb("简介"));
+    body.U16(2).Text(101, Gb("公司甲")).Text(51, Gb("基金一")).Text(7, "500001");
+    body.Text(101, Gb("公司甲")).Text(51, Gb("基金二")).Text(7, "500002");
+    Serve(*fund_, "TGR", "_owner.F10", body);
+    TFundTGRFrame page;
+    TF10ListView* list = page.List();
+    Open(page, *fund_, [&] { return list->topLevelItem(0)->text(1) == U("托管银行"); });
+    EXPECT_EQ(list->topLevelItem(3)->text(1), U("200.50"));
+    EXPECT_EQ(list->topLevelItem(1)->text(1), U("1984年01月01日"));
+    EXPECT_EQ(list->topLevelItem(10)->text(0), U("简介"));
+    EXPECT_TRUE(list->LookOf(list->topLevelItem(0), 1).underlined);
+    Click(list, 0, 1);
+    ASSERT_TRUE(page.Float()->isVisible());
+    EXPECT_EQ(page.FloatHeader()->text(), U("托管在 托管银行 的基金及其基金管理公司名录"));
+    ASSERT_EQ(page.FloatList()->topLevelItemCount(), 2);
+    EXPECT_EQ(page.FloatList()->topLevelItem(1)->text(1), U("基金二"));
+    EXPECT_EQ(page.FloatList()->topLevelItem(1)->text(2), U("500002"));
+    page.RefreshData();
+    ASSERT_TRUE(ProcessUntil([&] { return !page.Float()->isVisible(); }, 30000));
+}
+
+TEST_F(FundPagesTest, CompanyProfileAndManagers) {
+    Body company(34, 44);
+    company.U32(1).Text(101, Gb("管理公司")).I32(20010910).Text(21, Gb("代表")).F64(1.2).Text(101, Gb("地址"))
+        .Text(21, Gb("总经理")).Text(21, "").Text(51, "").Text(51, "").Text(81, "a@b.example").Text(7, "")
+        .Counted(Gb("公司简介"));
+    Serve(*fund_, "GLR", "_Manage.F10", company);
+    TFundGLRFrame glr;
+    Open(glr, *fund_, [&] { return glr.List()->topLevelItem(0)->text(1) == U("管理公司"); });
+    EXPECT_EQ(glr.List()->topLevelItem(2)->text(1), U("总经理"));
+    EXPECT_EQ(glr.List()->topLevelItem(3)->text(1), U("2001年09月10日"));
+    EXPECT_EQ(glr.List()->topLevelItem(10)->text(1), U("a@b.example"));
+    EXPECT_EQ(Shown(glr.List(), 7, 1), U("-"));
+    EXPECT_EQ(glr.List()->topLevelItem(11)->text(1), U("公司简介"));
+
+    Body managers(35, 45);
+    managers.U32(1).U16(2);
+    managers.Text(21, Gb("张三")).I32(20200101).I32(0).Text(3, Gb("男")).I32(0).Text(11, "").Text(21, "").Counted(Gb("简历"));
+    managers.Text(21, Gb("李四")).I32(20150101).I32(20191231).Text(3, Gb("女")).I32(1975).Text(11, "").Text(21, "").Counted("");
+    Serve(*fund_, "JJJL", "_Manager.F10", managers);
+    TFundJJJLFrame jjjl;
+    TF10ListView* list = jjjl.List();
+    Open(jjjl, *fund_, [&] { return list->topLevelItemCount() == 2; });
+    EXPECT_EQ(Shown(list, 0, 2), U("-"));
+    EXPECT_EQ(Shown(list, 0, 4), U("-"));
+    EXPECT_EQ(list->topLevelItem(1)->text(4), U("1975年"));
+    EXPECT_EQ(list->topLevelItem(1)->text(2), U("2019年12月31日"));
+    EXPECT_TRUE(list->LookOf(list->topLevelItem(0), 0).underlined);
+    Click(list, 0, 0);
+    ASSERT_TRUE(jjjl.Note()->isVisible());
+    EXPECT_EQ(jjjl.Note()->Title()->text(), U("张三 个人简历"));
+    EXPECT_EQ(jjjl.Note()->Memo()->toPlainText(), U("简历"));
+}
+
+// --- Unit structure and dividends ---------------------------------------------------------------
+
+Body StructureFile(int changes) {
+    Body body(29, 39);
+    body.U32(1).U16(static_cast<std::uint16_t>(changes));
+    for (int i = 0; i < changes; ++i) {
+        Block row(168);
+        row.I32(0, 20200101 + i).F64(8, 1000 + i).F64(16, 600).F64(40, 0).Text(64, 104, Gb("扩募"));
+        body.Add(row);
+    }
+    return body;
+}
+
+TEST_F(FundPagesTest, UnitStructureColumnsShareTheWidthOrScroll) {
+    struct Case {
+        int changes;
+        int width;  // of each change's column
+        bool scrolls;
+    };
+    const int room = 652 - 24 - TFundFEJGFrame::kLabelWidth;
+    for (const Case& c : {Case{1, room - 2, false}, Case{2, room / 2 - 2, false}, Case{4, room / 3 - 1, true}}) {
+        SCOPED_TRACE(c.changes);
+        Serve(*fund_, "FEJG", "_Struct.F10", StructureFile(c.changes));
+        TFundFEJGFrame page;
+        TF10ListView* list = page.List();
+        Open(page, *fund_, [&] { return list->columnCount() == c.changes + 1; });
+        for (int k = 1; k <= c.changes; ++k) EXPECT_EQ(list->columnWidth(k), c.width);
+        EXPECT_EQ(list->topLevelItem(0)->text(1), U("2020年01月01日"));
+        EXPECT_EQ(list->topLevelItem(1)->text(1), U("扩募"));
+        EXPECT_EQ(list->topLevelItem(2)->text(1), U("1,000.00"));
+        EXPECT_EQ(Shown(list, 6, 1), U("-"));  // no units held by insurers
+        EXPECT_EQ(list->topLevelItem(4)->text(0), U("    发起人持有(流通部分)(万份)"));
+        EXPECT_EQ(list->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, c.scrolls);
+        EXPECT_EQ(page.ListPanel()->height(), list->ContentHeight(0) + 13 + (c.scrolls ? 16 : 0));
+    }
+}
+
+TEST_F(FundPagesTest, DividendsWithoutExDateAndWithoutRows) {
+    Body body(30, 40);
+    Block row(64);
+    row.Text(0, 24, Gb("2024年度")).F64(24, 1.5).F64(40, 3).I32(48, 20240601).I32(56, 20240520);
+    body.U32(1).U16(1).Add(row);
+    Serve(*fund_, "FHSP", "_Bonus.F10", body);
+    TFundFHSPFrame page;
+    TF10ListView* list = page.List();
+    Open(page, *fund_, [&] { return list->topLevelItemCount() == 1; });
+    EXPECT_EQ(list->topLevelItem(0)->text(0), U("2024年度"));
+    EXPECT_EQ(list->topLevelItem(0)->text(1), U("1.50"));
+    EXPECT_EQ(Shown(list, 0, 2), U("-"));
+    EXPECT_EQ(list->topLevelItem(0)->text(4), U("2024年06月01日"));
+    EXPECT_EQ(Shown(list, 0, 5), U("-"));
+    EXPECT_EQ(page.Footnote()->text(), U("*数量为每10基金单位派送单位数量"));
+
+    Body none(30, 40);
+    none.U32(1).U16(0);
+    Serve(*moneyFund_, "FHSP", "_Bonus.F10", none);
+    page.SetInnerCode(moneyFund_->InnerCode());
+    ASSERT_TRUE(ProcessUntil([&] { return list->topLevelItemCount() == 0; }, 30000));
+    env_.Settle();
+    viewertest::Settle();
+    EXPECT_EQ(page.ListPanel()->height(), 71);
+}
+
+// --- First issue and expansions -----------------------------------------------------------------
+
+Body Content(int fileClass, int kind, std::string_view text) {
+    Body body(fileClass, kind);
+    body.U32(1).U32(0).Counted(text);
+    return body;
+}
+std::string ContentPath(const sim::SampleSecurity& fund, const char* module, int id) {
+    return "Fund/" + std::string(module) + "/" + fund.code + "/" + fund.code + "_" + std::to_string(id) + "_Content.F10";
+}
+
+TEST_F(FundPagesTest, FirstIssueFetchesItsDocumentFromTheValueCellOnly) {
+    Body info(40, 51);
+    info.U32(1).Text(21, Gb("契约型封闭式")).F32(1).F64(20).I32(19980301).I32(19980401).Text(101, Gb("承销商"))
+        .Text(101, "").Text(41, "").F32(0.5f).F64(123456).F64(0);
+    info.U16(2).I32(1001).Text(104, Gb("发行公告")).I32(1002).Text(104, Gb("上市公告"));
+    Serve(*fund_, "SCFX", "_Open.F10", info);
+    Serve(*fund_, "SCFX", "_1001_Content.F10", Content(40, 52, Gb("第一行\n第二行")));
+    TFundSCFXFrame page;
+    TF10ListView* list = page.List();
+    Open(page, *fund_, [&] { return list->topLevelItem(11)->text(1) == U("发行公告"); });
+    EXPECT_EQ(list->topLevelItem(1)->text(1), U("1.00"));
+    EXPECT_EQ(list->topLevelItem(3)->text(1), U("1998年03月01日"));
+    EXPECT_EQ(list->topLevelItem(8)->text(1), U("0.50%"));
+    EXPECT_EQ(list->topLevelItem(9)->text(1), U("123,456"));
+    EXPECT_EQ(Shown(list, 10, 1), U("-"));
+    EXPECT_EQ(list->topLevelItem(11)->text(0), U("发行文档"));
+    EXPECT_TRUE(list->LookOf(list->topLevelItem(11), 1).underlined);
+
+    // Refresh before any document was chosen asks for no document (not id 0).
+    page.RefreshData();
+    env_.Settle();
+    EXPECT_EQ(env_.Gets(ContentPath(*fund_, "SCFX", 0)), 0u);
+    Click(list, 11, 0);
+    env_.Settle();
+    EXPECT_EQ(env_.Gets(ContentPath(*fund_, "SCFX", 1001)), 0u);
+    Click(list, 11, 1);
+    ASSERT_TRUE(ProcessUntil([&] { return page.Content()->isVisible(); }, 30000));
+    EXPECT_EQ(page.Content()->Memo()->toPlainText(), U("第一行\n第二行"));
+    EXPECT_EQ(page.Content()->Title()->text(), U("发行公告"));
+    EXPECT_EQ(page.Content()->height(), std::abs(page.Content()->Memo()->font().pixelSize()) * (2 + 2) +
+                                            TNotePanel::kTitleHeight + TNotePanel::kBottomHeight);
+    EXPECT_GE(page.height(), page.Content()->geometry().bottom());
+
+    // Another security forgets the document: its Refresh asks for none of the first's.
+    Body none(40, 51);
+    none.U32(1).Text(21, "").F32(0).F64(0).I32(0).I32(0).Text(101, "").Text(101, "").Text(41, "").F32(0).F64(0).F64(0).U16(0);
+    Serve(*moneyFund_, "SCFX", "_Open.F10", none);
+    page.SetInnerCode(moneyFund_->InnerCode());
+    ASSERT_TRUE(ProcessUntil([&] { return list->topLevelItem(11)->text(1).isEmpty(); }, 30000));
+    EXPECT_FALSE(page.Content()->isVisible());
+    page.RefreshData();
+    env_.Settle();
+    EXPECT_EQ(env_.Gets(ContentPath(*moneyFund_, "SCFX", 1001)), 0u);
+    EXPECT_EQ(env_.Gets(ContentPath(*moneyFund_, "SCFX", 0)), 0u);
+    Click(list, 11, 1);  // no titles: nothing to fetch
+    env_.Settle();
+    EXPECT_FALSE(page.Content()->isVisible());
+}
+
+Body ExpansionFile(int expansions) {
+    Body body(41, 53);
+    body.U32(1).U16(static_cast<std::uint16_t>(expansions));
+    for (int i = 0; i < expansions; ++i) {
+        Block row(296);
+        row.I32(0, 20200101 + i).F32(4, 1.25f).F32(8, 10).F64(280, 5000000).Text(56, 104, Gb("承销商"));
+        body.Add(row);
+    }
+    body.U16(2).I32(2001).I32(20200101).Text(104, Gb("扩募书一")).I32(2002).I32(20210101).Text(104, Gb("扩募书二"));
+    return body;
+}
+
+TEST_F(FundPagesTest, ExpansionColumnsAndTheSecondDocument) {
+    struct Case {
+        int expansions;
+        int width;
+        bool scrolls;
+    };
+    const int room = 581 - 24 - TFundJJKMFrame::kLabelWidth;
+    for (const Case& c : {Case{2, room / 2 - 2, false}, Case{4, 150, true}}) {
+        SCOPED_TRACE(c.expansions);
+        Serve(*fund_, "JJKM", "_Open.F10", ExpansionFile(c.expansions));
+        TFundJJKMFrame page;
+        TF10ListView* list = page.List();
+        Open(page, *fund_, [&] { return list->columnCount() == c.expansions + 1 && page.Documents()->topLevelItemCount() == 2; });
+        for (int k = 1; k <= c.expansions; ++k) EXPECT_EQ(list->columnWidth(k), c.width);
+        EXPECT_EQ(list->headerItem()->text(1), U("2020年01月01日"));
+        EXPECT_EQ(list->topLevelItem(0)->text(1), U("5,000,000"));
+        EXPECT_EQ(list->topLevelItem(2)->text(1), U("1.25"));
+        EXPECT_EQ(list->topLevelItem(3)->text(1), U("10.00%"));
+        EXPECT_EQ(list->topLevelItem(12)->text(1), U("承销商"));
+        EXPECT_EQ(Shown(list, 13, 1), U("-"));
+        EXPECT_EQ(list->topLevelItem(30)->text(0), U("扩募说明书公告日期"));
+        EXPECT_EQ(list->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, c.scrolls);
+        EXPECT_EQ(page.Documents()->topLevelItem(1)->text(1), U("2021年01月01日"));
+    }
+    Serve(*fund_, "JJKM", "_2002_Content.F10", Content(41, 54, Gb("一\n二\n三")));
+    TFundJJKMFrame page;
+    Open(page, *fund_, [&] { return page.Documents()->topLevelItemCount() == 2; });
+    Click(page.Documents(), 1, 0);
+    ASSERT_TRUE(ProcessUntil([&] { return page.Content()->isVisible(); }, 30000));
+    EXPECT_EQ(env_.Gets(ContentPath(*fund_, "JJKM", 2002)), 1u);
+    EXPECT_EQ(env_.Gets(ContentPath(*fund_, "JJKM", 2001)), 0u);
+    EXPECT_EQ(page.Content()->Title()->text(), U("扩募书二"));
+    EXPECT_EQ(page.Content()->height(), std::abs(page.Content()->Memo()->font().pixelSize()) * 3 +
+                                            TNotePanel::kTitleHeight + TNotePanel::kBottomHeight);
+}
+
+// --- Field tables -------------------------------------------------------------------------------
+
+template <class R>
+void ExpectNamedCells(const std::vector<TGridCell<R>>& cells) {
+    for (const TGridCell<R>& cell : cells) {
+        EXPECT_TRUE(cell.field.value || cell.field.format == TValueFormat::Custom) << cell.row << "," << cell.column;
+        if (cell.field.format == TValueFormat::Custom) {
+            EXPECT_TRUE(static_cast<bool>(cell.field.custom));
+        }
+    }
+}
+template <class R>
+QStringList Labels(const std::vector<TGridCell<R>>& cells) {
+    QStringList labels;
+    for (const TGridCell<R>& cell : cells)
+        if (!cell.field.column.caption.isEmpty()) labels << cell.field.column.caption;
+    return labels;
+}
+
+TEST_F(FundPagesTest, FieldTablesNameARecordFieldAFormatAndThePartsLabels) {
+    ExpectNamedCells(TFundJJGKFrame::Cells());
+    ExpectNamedCells(TFundCWZBFrame::Cells());
+    ExpectNamedCells(FundIncomeCells());
+    ExpectNamedCells(FundBalanceCells());
+    ExpectNamedCells(TFundGLRFrame::Cells());
+    ExpectNamedCells(TFundTGRFrame::Cells());
+    ExpectNamedCells(TFundSCFXFrame::Cells());
+    EXPECT_EQ(Labels(TFundSCFXFrame::Cells()).join("|"),
+              U("基金类型|发行价格(元)|发行数量(亿份)|发行日期|上市日期|主承销商|上市推荐人|发行方式|中签率|"
+                "有效申购户数(户)|有效申购份额(份)|发行文档"));
+    EXPECT_EQ(TFundJJKMFrame::Fields().size(), 31u);
+    EXPECT_EQ(Labels(TFundJJGKFrame::Cells()).mid(0, 12).join("|"),
+              U("基金简称|基金代码|基金类型|投资风格|最新净值(元)|累计净值(元)|升贴水率|累计分红(元)|单笔赎回份额下限(份)|"
+                "日常赎回起始日|申购费率上限|赎回费率上限"));
+    EXPECT_EQ(Labels(TFundJJGKFrame::Cells()).size(), 43);
+    EXPECT_EQ(Labels(TFundCWZBFrame::Cells()).join("|"),
+              U("净收益(万元)|折合净收益(元)|单位净收益(元)|折合单位净收益(元)|可分配净收益(万元)|可分配收益率|"
+                "单位可分配净收益(元)|资产净值(万元)|单位资产净值(元)|净资产收益率|净值增长率|累计净值增长率|"
+                "资产总值(万元)|股东权益比例"));
+    EXPECT_EQ(Labels(FundIncomeCells()).size(), 45);
+    EXPECT_EQ(Labels(FundBalanceCells()).size(), 42);  // 22 rows, two sides, two empty right labels
+    EXPECT_EQ(Labels(TFundGLRFrame::Cells()).join("|"),
+              U("基金管理公司名称|法定代表人|总经理|设立日期|注册资本(亿元)|注册地址|联系人|邮编|电话|传真|电子邮件|简介"));
+    EXPECT_EQ(Labels(TFundTGRFrame::Cells()).join("|"),
+              U("托管人名称|设立日期|法人代表|注册资本(亿元)|注册地址|负责人|联系人|邮编|电话|传真|简介"));
+    QStringList structure;
+    for (const auto& field : TFundFEJGFrame::Fields()) structure << field.column.caption.trimmed();
+    EXPECT_EQ(structure.join("|"), U("变动日期|份额变动原因|总份额(万份)|流通份额(万份)|发起人持有(流通部分)(万份)|"
+                                     "公众持有(万份)|保险公司持有(万份)|未流通份额(万份)|发起人持有(未流通部分)(万份)"));
+}
+
+}  // namespace
