@@ -8,6 +8,7 @@
 
 #include "fundamentals/core/F10Classes.h"
 #include "fundamentals/core/decoders/StockPageFiles.h"
+#include "fundamentals/core/items/BondItems.h"
 #include "offline/DownloadRun.h"
 #include "offline/OfflineModules.h"
 #include "offline/OfflineObjects.h"
@@ -80,6 +81,11 @@ TEST(OfflineModuleTable, EveryModuleFolderIsTheViewersFolder) {
                  {86, f10::ManagersFiles("Debt/ZZ")}, {93, f10::DividendsFiles("Debt/ZZ")},
                  {92, f10::ResultsFiles("Debt/ZZ")}};
     for (const auto& page : pages) EXPECT_EQ(FindOfflineModule(page.module)->Folder, page.files.Folder) << page.module;
+    // The bond and repo pages read their module's folder, the bond notices their kind's.
+    for (int module : {57, 62, 63, 64, 66, 71, 72, 73, 75, 77, 78, 79})
+        EXPECT_EQ(FindOfflineModule(module)->Folder, f10::BondModuleFiles(module)->Folder) << module;
+    for (int kind : {1, 2})
+        EXPECT_EQ(FindOfflineModule(f10::BondNoticeKindOf(kind)->module)->Folder, f10::BondNoticeKindOf(kind)->folder) << kind;
     EXPECT_EQ(FindOfflineModule(16)->Folder, "Stock/ZCFZ2");
     EXPECT_EQ(FindOfflineModule(17)->Folder, "Stock/LRFP2");
     EXPECT_EQ(FindOfflineModule(18)->Folder, "Stock/XJLL2");

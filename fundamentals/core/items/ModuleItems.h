@@ -49,6 +49,9 @@ struct TModuleFiles {
     // The report of the list's first date is fetched fresh (mode 0) when that date is a half-year
     // or year end (30 June, 31 December): those reports grow after their first publication.
     bool FreshLatestHalfYear = false;
+    // How a single-file module fetches its file (FetchFile's modes; a list that changes seldom
+    // reads its cached copy until refreshed).
+    std::uint8_t SingleFileMode = kFetchCacheThenFresh;
 };
 
 // A module's decoder: fills a fresh record from unpacked content (checking the header itself),
