@@ -22,6 +22,8 @@ enum class TActionPage : std::uint8_t {
     Module,  // the page class registered for `page` (a stand-in when none is)
     Family,  // a page of `family` with `kind` and `title`, kept when it is the current page's class
     Start,   // the container's start page
+    MinuteChart,  // no page: the host shows the security's minute chart
+    KLineChart,   // no page: the host shows the security's K-line chart
 };
 
 // One action of a container. A module of 0 is not recorded as the form's module number.

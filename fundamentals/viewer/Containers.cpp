@@ -102,7 +102,7 @@ TContainerPlan StockPlan() {
     return plan;
 }
 
-// The bond containers, provisional until their own tables: the start page and one action per
+// The convertible-bond container, provisional until its own tables: the start page and one action per
 // module of the range, by the module's caption; news modules open the news page on their channel.
 struct TNewsModule {
     TModule module;
@@ -136,6 +136,96 @@ TContainerPlan RangePlan(const char* name, TFormKind kind, TModule first, TModul
     }
     plan.tree = {{"开始界面", {{ModuleName(first), {}}}}, pages};
     plan.pageButtons = pageButtons;
+    return plan;
+}
+
+// The government-bond and corporate-bond forms: one form twice, by its member row.
+struct TBondFormMember {
+    const char* name;       // "TDebt_GZForm"
+    TFormKind kind;
+    const char* code;       // "GZ": the actions' names
+    const char* startNode;  // the first tree node's caption
+    TModule first;          // the start page; the eight pages follow in the table's order
+    int newsChannel;
+};
+
+TContainerPlan BondPlan(const TBondFormMember& member) {
+    TContainerPlan plan;
+    plan.name = member.name;
+    plan.kind = member.kind;
+    plan.tree = {
+        {member.startNode, {{"快速导航", {}}}},
+        {"债券发行资料", {{"发行资料", {}}}},
+        {"债券基本资料", {{"概况信息", {}}}},
+        {"债券付息资料", {{"付息资料", {}}}},
+        {"公告资讯", {{"债券公告", {}}, {"资讯与评论", {}}}},
+        {"相关债券", {{"相同发行人", {}}, {"相近到期日", {}}, {"相同付息方式", {}}}},
+    };
+    const std::string code = member.code;
+    auto name = [&](const char* part) { return "Act" + code + "_" + part; };
+    auto at = [&](int offset) { return static_cast<TModule>(member.first + offset); };
+    struct TRow {
+        const char* part;
+        const char* category;
+        const char* caption;
+    };
+    const TRow pages[] = {
+        {"FXZL", "债券发行资料", "发行资料"}, {"GKXX", "债券基本资料", "概况信息"}, {"ZQFX", "债券付息资料", "付息资料"},
+        {"ZQGG", "公告资讯", "债券公告"},     {"News", "公告资讯", "资讯与评论"},   {"TFXR", "相关债券", "相同发行人"},
+        {"XJQX", "相关债券", "相近到期日"},   {"XTFX", "相关债券", "相同付息方式"},
+    };
+    plan.actions.push_back(Action(name("Navigate").c_str(), "快速导航", member.first, TActionPage::Start));
+    plan.actions.back().category = "开始界面";
+    for (int i = 0; i < 8; ++i) {
+        const TRow& row = pages[i];
+        TActionPlan action = std::string(row.part) == "News"
+                                 ? Listed("", row.caption, at(i + 1), TPageFamily::News, member.newsChannel, " 资讯与评论 ")
+                                 : Page("", row.caption, at(i + 1));
+        action.name = name(row.part);
+        action.category = row.category;
+        // The notices fill the whole client area.
+        if (std::string(row.part) == "ZQGG") action.fillClient = true;
+        plan.actions.push_back(action);
+    }
+    // Reached only through the host's messages: no tree node carries their captions.
+    plan.actions.push_back(Action(("actDebt_" + code + "Minute").c_str(), "债券分时走势", 0, TActionPage::MinuteChart));
+    plan.actions.push_back(Action(("actDebt_" + code + "History").c_str(), "债券历史K线", 0, TActionPage::KLineChart));
+    for (std::size_t i = plan.actions.size() - 2; i < plan.actions.size(); ++i) plan.actions[i].category = "债券行情";
+    plan.start = {member.first, 516, 353,
+                  {{"btnGKXX", 80, 8, 165, 125, name("GKXX")},
+                   {"btnFXZL", 296, 8, 165, 125, name("FXZL")},
+                   {"btnZQFX", 184, 168, 165, 125, name("ZQFX")}}};
+    // No bond page offers export, comparison or trend: the buttons stay, disabled.
+    plan.pageButtons = true;
+    return plan;
+}
+
+// Treasury repos: modules 74-79.
+TContainerPlan RepoPlan() {
+    TContainerPlan plan;
+    plan.name = "TDebt_HGForm";
+    plan.kind = TFormKind::Repo;
+    plan.tree = {
+        {"开始界面", {{"快速导航", {}}}},
+        {"国债回购概况", {}},
+        {"资讯与评论", {}},
+        {"回购相关概念", {{"回购规则", {}}, {"回购概念", {}}, {"回购品种", {}}}},
+    };
+    plan.actions = {
+        Start("ActHG_Navigate", "快速导航", 74),
+        Page("ActHG_HGGZ", "回购规则", 75),
+        Listed("ActHG_News", "资讯与评论", 76, TPageFamily::News, 61, " 资讯与评论 "),
+        Page("ActHG_HGGK", "国债回购概况", 77),
+        Page("ActHG_HGGN", "回购概念", 78),
+        Page("ActHG_HGPZ", "回购品种", 79),
+    };
+    const char* categories[] = {"开始界面", "回购相关概念", "资讯与评论", "国债回购概况", "回购相关概念", "回购相关概念"};
+    for (std::size_t i = 0; i < plan.actions.size(); ++i) plan.actions[i].category = categories[i];
+    plan.start = {74, 580, 404,
+                  {{"btnDebt_HG_HGGK", 88, 40, 165, 125, "ActHG_HGGK"},
+                   {"btnDebt_HG_HGPL", 352, 40, 165, 125, "ActHG_News"},
+                   {"btnDebt_HG_HGGN", 224, 208, 165, 125, "ActHG_HGGN"}}};
+    plan.pageButtons = true;
     return plan;
 }
 
@@ -344,10 +434,10 @@ std::array<TContainerPlan, kFormCount> BuildPlans() {
     return {
         StockPlan(),
         FundPlan(),
-        RangePlan("TDebt_GZForm", TFormKind::TreasuryBond, 56, 64, {{61, 57}}, true),
-        RangePlan("TDebt_QZForm", TFormKind::CorporateBond, 65, 73, {{70, 58}}, true),
+        BondPlan({"TDebt_GZForm", TFormKind::TreasuryBond, "GZ", "国债档案开始界面", 56, 57}),
+        BondPlan({"TDebt_QZForm", TFormKind::CorporateBond, "QZ", "企债档案开始界面", 65, 58}),
         RangePlan("TDebt_ZZForm", TFormKind::ConvertibleBond, 80, 103, {{81, 59}, {82, 60}}, true),
-        RangePlan("TDebt_HGForm", TFormKind::Repo, 74, 79, {{76, 61}}, true),
+        RepoPlan(),
         IndexPlan(),
     };
 }

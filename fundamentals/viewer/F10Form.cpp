@@ -492,12 +492,16 @@ void TF10Frm::RunAction(const TActionPlan& action) {
     RunActionBody(action);
     // Not run by the tree: the history records the page now shown, by its own module number
     // (a page whose action records no module number is not taken for the page before it).
-    if (action.page != TActionPage::None && current_ && OnModuleShown) OnModuleShown(current_->Module(), innerCode_);
+    const bool showsPage = action.page != TActionPage::None && action.page != TActionPage::MinuteChart &&
+                           action.page != TActionPage::KLineChart;
+    if (showsPage && current_ && OnModuleShown) OnModuleShown(current_->Module(), innerCode_);
 }
 
 void TF10Frm::RunActionBody(const TActionPlan& action) {
     switch (action.page) {
         case TActionPage::None: return;
+        case TActionPage::MinuteChart: PostMinuteChart(); return;
+        case TActionPage::KLineChart: PostKLineChart(); return;
         case TActionPage::Start: ShowStartPage(); break;
         case TActionPage::Module:
             ShowFrame(FrameRegistry().CreateModule(action.module));

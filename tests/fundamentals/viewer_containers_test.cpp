@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <list>
 #include <map>
 #include <optional>
 #include <set>
@@ -21,6 +22,8 @@
 #include "fundamentals/viewer/NavigateFrame.h"
 #include "fundamentals/viewer/ScrollBox.h"
 #include "fundamentals/viewer/StandIns.h"
+#include "common/ClientMessages.h"
+#include "common/InnerCode.h"
 #include "fundamentals/core/download/F10DownCentres.h"
 #include "fundamentals/MarketOverride.h"
 #include "fundamentals/ViewerTestSupport.h"
@@ -581,6 +584,156 @@ TEST_F(ContainerTest, AMoneyMarketFundSwapsThePremiumAndTopHolderNodesForTheYiel
     EXPECT_EQ(fund->FindModuleNode(QStringLiteral("基金十大持有人")), -1);
 }
 
+// --- The bond and repo containers ----------------------------------------------------------------
+
+TEST_F(ContainerTest, TheBondAndRepoTreesShowTheirModules) {
+    const TreeCase cases[] = {
+        {TFormKind::TreasuryBond,
+         {"国债档案开始界面", "  快速导航=56", "债券发行资料", "  发行资料=57", "债券基本资料", "  概况信息=58", "债券付息资料",
+          "  付息资料=59", "公告资讯", "  债券公告=60", "  资讯与评论=61", "相关债券", "  相同发行人=62", "  相近到期日=63",
+          "  相同付息方式=64"}},
+        {TFormKind::CorporateBond,
+         {"企债档案开始界面", "  快速导航=65", "债券发行资料", "  发行资料=66", "债券基本资料", "  概况信息=67", "债券付息资料",
+          "  付息资料=68", "公告资讯", "  债券公告=69", "  资讯与评论=70", "相关债券", "  相同发行人=71", "  相近到期日=72",
+          "  相同付息方式=73"}},
+        {TFormKind::Repo,
+         {"开始界面", "  快速导航=74", "国债回购概况=77", "资讯与评论=76", "回购相关概念", "  回购规则=75", "  回购概念=78",
+          "  回购品种=79"}},
+    };
+    for (const TreeCase& c : cases) {
+        TF10Frm* form = Form(c.form);
+        SCOPED_TRACE(form->Plan().name);
+        // A new form holds its start page, with its module number.
+        EXPECT_EQ(PageShown(form), form->Plan().start.module);
+        EXPECT_EQ(form->ModuleNumber(), form->Plan().start.module);
+        std::vector<std::string> seen;
+        for (QTreeWidgetItem* node : form->Tree()->NodesInOrder()) {
+            int depth = 0;
+            for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) ++depth;
+            std::string line = std::string(2 * depth, ' ') + node->text(0).toStdString();
+            if (node->childCount() == 0) {
+                EXPECT_TRUE(form->Tree()->SelectNode(node) || form->Tree()->SelectedNode() == node) << line;
+                line += "=" + std::to_string(PageShown(form));
+                EXPECT_EQ(form->ModuleNumber(), PageShown(form)) << line;
+                // No bond page offers export, comparison or trend: shown, never enabled.
+                for (const char* name : {"btnExport", "btnCompare", "btnTrend"}) {
+                    EXPECT_FALSE(form->Button(name)->isHidden()) << name;
+                    EXPECT_FALSE(form->Button(name)->isEnabled()) << name;
+                }
+            }
+            seen.push_back(line);
+        }
+        EXPECT_EQ(seen, c.outline);
+        // A group shows its first child: the notices, the repo rules.
+        form->SelectFirstModule();
+        const char* group = c.form == TFormKind::Repo ? "回购相关概念" : "公告资讯";
+        form->Tree()->SelectNode(Node(form, group));
+        EXPECT_EQ(PageShown(form), c.form == TFormKind::Repo ? 75 : (c.form == TFormKind::TreasuryBond ? 60 : 69));
+    }
+}
+
+TEST_F(ContainerTest, EveryBondAndRepoActionShowsItsPage) {
+    const bool fill = true;
+    const std::int64_t treasury = FirstOfKind(common::kKindGovernmentBond);
+    const std::int64_t corporate = FirstOfKind(common::kKindCorporateBond);
+    const std::int64_t repo = FirstOfKind(common::kKindRepo);
+    ASSERT_TRUE(treasury != 0 && corporate != 0 && repo != 0);
+    for (const auto& [kind, code, form, channel, first] :
+         {std::tuple{TFormKind::TreasuryBond, treasury, "GZ", 57, 56}, std::tuple{TFormKind::CorporateBond, corporate, "QZ", 58, 65}}) {
+        TF10Frm* bond = Form(kind);
+        Hub().ShowSecurity(true, code);
+        auto name = [form = std::string(form)](const char* part) {
+            static std::list<std::string> names;  // the texts stay where they are
+            names.push_back("Act" + form + "_" + part);
+            return names.back().c_str();
+        };
+        const auto at = [first = first](int offset) { return first + offset; };
+        const std::string minute = "actDebt_" + std::string(form) + "Minute", history = "actDebt_" + std::string(form) + "History";
+        CheckActions(bond, code,
+                     {
+                         {name("Navigate"), "快速导航", at(0), Shown::Start},
+                         {name("FXZL"), "发行资料", at(1), Shown::Page},
+                         {name("GKXX"), "概况信息", at(2), Shown::Page},
+                         {name("ZQFX"), "付息资料", at(3), Shown::Page},
+                         {name("ZQGG"), "债券公告", at(4), Shown::Page, 0, "", fill},
+                         {name("News"), "资讯与评论", at(5), Shown::News, channel, " 资讯与评论 ", fill},
+                         {name("TFXR"), "相同发行人", at(6), Shown::Page},
+                         {name("XJQX"), "相近到期日", at(7), Shown::Page},
+                         {name("XTFX"), "相同付息方式", at(8), Shown::Page},
+                         // The quote actions show no page: the host gets the chart messages.
+                         {minute.c_str(), "相同付息方式", 0, Shown::Nothing},
+                         {history.c_str(), "相同付息方式", 0, Shown::Nothing},
+                     });
+    }
+    Hub().ShowSecurity(true, repo);
+    CheckActions(Form(TFormKind::Repo), repo,
+                 {
+                     {"ActHG_Navigate", "快速导航", 74, Shown::Start},
+                     {"ActHG_HGGZ", "回购规则", 75, Shown::Page},
+                     {"ActHG_News", "资讯与评论", 76, Shown::News, 61, " 资讯与评论 ", fill},
+                     {"ActHG_HGGK", "国债回购概况", 77, Shown::Page},
+                     {"ActHG_HGGN", "回购概念", 78, Shown::Page},
+                     {"ActHG_HGPZ", "回购品种", 79, Shown::Page},
+                 });
+}
+
+TEST_F(ContainerTest, BondModuleJumpsStayInTheirFormAndTheQuoteActionsPostToTheHost) {
+    const std::int64_t treasury = FirstOfKind(common::kKindGovernmentBond);
+    const std::int64_t corporate = FirstOfKind(common::kKindCorporateBond);
+    const std::int64_t repo = FirstOfKind(common::kKindRepo);
+    const struct {
+        TFormKind form;
+        std::int64_t code;
+        TModule module;
+        TModule shown;  // 0: the page stays
+        int channel = 0;
+    } cases[] = {
+        {TFormKind::TreasuryBond, treasury, 61, 61, 57}, {TFormKind::TreasuryBond, treasury, 64, 64},
+        {TFormKind::TreasuryBond, treasury, 65, 0},      {TFormKind::TreasuryBond, treasury, 55, 0},
+        {TFormKind::CorporateBond, corporate, 70, 70, 58}, {TFormKind::CorporateBond, corporate, 65, 65},
+        {TFormKind::CorporateBond, corporate, 64, 0},    {TFormKind::CorporateBond, corporate, 74, 0},
+        {TFormKind::Repo, repo, 76, 76, 61},             {TFormKind::Repo, repo, 79, 79},
+        {TFormKind::Repo, repo, 73, 0},                  {TFormKind::Repo, repo, 80, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.module));
+        TF10Frm* form = Form(c.form);
+        Hub().ShowSecurity(true, c.code);
+        form->GoToModule(form->Plan().start.module);
+        TChildBaseFrame* before = form->CurrentFrame();
+        form->GoToModule(c.module);
+        EXPECT_EQ(form->ModuleNumber(), c.module);  // stored, whether or not a page follows
+        if (c.shown == 0) {
+            EXPECT_EQ(form->CurrentFrame(), before);
+            continue;
+        }
+        EXPECT_EQ(PageShown(form), c.shown);
+        if (c.channel != 0) {
+            auto* news = dynamic_cast<TStandInList*>(form->CurrentFrame());
+            ASSERT_NE(news, nullptr);
+            EXPECT_EQ(news->Kind(), c.channel);
+            EXPECT_EQ(news->Title()->text(), QStringLiteral(" 资讯与评论 "));
+            // Again on the shown news page: the page is kept.
+            form->GoToModule(c.module);
+            EXPECT_EQ(form->CurrentFrame(), news);
+        }
+    }
+
+    // The minute and K-line actions post to the host's application window with the bond.
+    viewertest::AppWindow app;
+    SetApplicationWindow(app.Handle());
+    TF10Frm* bond = Form(TFormKind::TreasuryBond);
+    Hub().ShowSecurity(true, treasury);
+    bond->ExecuteAction("actDebt_GZMinute");
+    bond->ExecuteAction("actDebt_GZHistory");
+    Settle();
+    ASSERT_EQ(app.messages.size(), 2u);
+    EXPECT_EQ(app.messages[0].msg, common::messages::WM_F10_MINUTECHART);
+    EXPECT_EQ(app.messages[1].msg, common::messages::WM_F10_KLINECHART);
+    EXPECT_EQ(app.messages[0].wParam, static_cast<std::uint32_t>(common::InnerCodeLow(treasury)));
+    SetApplicationWindow(platform::kNoWindow);
+}
+
 // --- Start pages -------------------------------------------------------------------------------
 
 TEST_F(ContainerTest, StartPageButtonsSitInTheirPlacesAndOpenTheirPages) {
@@ -598,6 +751,14 @@ TEST_F(ContainerTest, StartPageButtonsSitInTheirPlacesAndOpenTheirPages) {
         {TFormKind::Fund, funds_[1], {590, 454},
          {{"btnFundJJGK", {40, 0, 165, 125}, 35}, {"btnFundJJJZ", {304, 0, 165, 125}, 44},
           {"btnFundJJFH", {40, 160, 165, 125}, 39}, {"btnFundJJCC", {304, 160, 165, 125}, 32}}},
+        {TFormKind::TreasuryBond, FirstOfKind(common::kKindGovernmentBond), {516, 353},
+         {{"btnGKXX", {80, 8, 165, 125}, 58}, {"btnFXZL", {296, 8, 165, 125}, 57}, {"btnZQFX", {184, 168, 165, 125}, 59}}},
+        {TFormKind::CorporateBond, FirstOfKind(common::kKindCorporateBond), {516, 353},
+         {{"btnGKXX", {80, 8, 165, 125}, 67}, {"btnFXZL", {296, 8, 165, 125}, 66}, {"btnZQFX", {184, 168, 165, 125}, 68}}},
+        // The repo's buttons run their pages from the first start page on.
+        {TFormKind::Repo, FirstOfKind(common::kKindRepo), {580, 404},
+         {{"btnDebt_HG_HGGK", {88, 40, 165, 125}, 77}, {"btnDebt_HG_HGPL", {352, 40, 165, 125}, 76},
+          {"btnDebt_HG_HGGN", {224, 208, 165, 125}, 78}}},
         {TFormKind::Index, shIndex_, {590, 454},
          {{"btnIndexJRTS", {40, 0, 165, 125}, 120}, {"btnIndexGGGG", {216, 0, 165, 125}, 126},
           {"btnIndexGSZB", {392, 0, 165, 125}, 139}, {"btnIndexHMTJ", {40, 200, 165, 125}, 141},

@@ -10,6 +10,7 @@
 #include "fundamentals/core/decoders/StockPageFiles.h"
 #include "fundamentals/market/MarketKinds.h"
 #include "fundamentals/fund/FundModuleFiles.h"
+#include "fundamentals/core/items/BondItems.h"
 #include "offline/DownloadRun.h"
 #include "offline/OfflineModules.h"
 #include "offline/OfflineObjects.h"
@@ -100,6 +101,11 @@ TEST(OfflineModuleTable, EveryModuleFolderIsTheViewersFolder) {
     EXPECT_EQ(FindOfflineModule(166)->Folder, "Index/CWSJ");
     EXPECT_EQ(FindOfflineModule(36)->Folder, corvane::kFundSCFXFiles.Folder);
     EXPECT_EQ(FindOfflineModule(37)->Folder, corvane::kFundJJKMFiles.Folder);
+    // The bond and repo pages read their module's folder, the bond notices their kind's.
+    for (int module : {57, 62, 63, 64, 66, 71, 72, 73, 75, 77, 78, 79})
+        EXPECT_EQ(FindOfflineModule(module)->Folder, f10::BondModuleFiles(module)->Folder) << module;
+    for (int kind : {1, 2})
+        EXPECT_EQ(FindOfflineModule(f10::BondNoticeKindOf(kind)->module)->Folder, f10::BondNoticeKindOf(kind)->folder) << kind;
     EXPECT_EQ(FindOfflineModule(16)->Folder, "Stock/ZCFZ2");
     EXPECT_EQ(FindOfflineModule(17)->Folder, "Stock/LRFP2");
     EXPECT_EQ(FindOfflineModule(18)->Folder, "Stock/XJLL2");

@@ -414,6 +414,82 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPage
     Save(stock->grab().toImage(), "viewer-stock-indicators-history.png");
 }
 
+TEST_F(FundamentalsHostsAgainstSimulator, F9OnTheSampleBondsAndRepoOpensTheirContainersAndFillsEveryPage) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {roles.treasuryBond->code, roles.corporateBond->code, roles.repo->code});
+    StartAndLogIn();
+    // A page of the tree: the list (or text) it fills and what it shows there.
+    struct Page {
+        const char* leaf;
+        const char* widget;
+        int row, column;
+        const char* text;  // "" : any text
+    };
+    const struct {
+        const sim::SampleSecurity* security;
+        const char* form;
+        const char* button;
+        const char* picture;
+        std::vector<Page> pages;
+    } cases[] = {
+        {roles.treasuryBond, "TDebt_GZForm", "btnGKXX", "viewer-bond-treasury-navigation.png",
+         {{"发行资料", "TLDetail", 0, 1, "财政部"},
+          {"概况信息", "TLDetail", 4, 1, "100.00元"},
+          {"付息资料", "TLDetail", 0, 1, "1次"},
+          {"债券公告", "reditContent", 0, 0, ""},
+          {"相同发行人", "TLDetail", 4, 2, "财政部"},
+          {"相近到期日", "TLDetail", 4, 7, "按年付息"},
+          {"相同付息方式", "TLDetail", 4, 7, "按年付息"}}},
+        {roles.corporateBond, "TDebt_QZForm", "btnGKXX", "viewer-bond-corporate-navigation.png",
+         {{"发行资料", "TLList", 1, 2, "担保人2"},
+          {"概况信息", "TLDetail", 6, 1, "AAA"},
+          {"付息资料", "TLList", 2, 4, "基准利率调整"},
+          {"债券公告", "reditContent", 0, 0, ""},
+          {"相同发行人", "TLDetail", 4, 2, "财政部"},
+          {"相近到期日", "TLDetail", 4, 0, ""},
+          {"相同付息方式", "TLDetail", 4, 0, ""}}},
+        {roles.repo, "TDebt_HGForm", "btnDebt_HG_HGGK", "viewer-repo-navigation.png",
+         {{"国债回购概况", "TLDetail", 3, 1, "010004"},
+          {"回购规则", "Memo", 0, 0, "回购期满按约定价格购回债券，资金与债券同时交割。"},
+          {"回购概念", "Memo", 0, 0, "回购期满按约定价格购回债券，资金与债券同时交割。"},
+          {"回购品种", "Memo", 0, 0, "回购期满按约定价格购回债券，资金与债券同时交割。"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        Choose(c.security->code.c_str());
+        ASSERT_TRUE(shelltest::ProcessUntil(
+            [&] { return GetDataCenter()->Browse().CurrentSecurity() == c.security->InnerCode(); }, 30000));
+        QTest::keyClick(KeyTarget(), Qt::Key_F9);
+        auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
+        ASSERT_NE(f10, nullptr);
+        QWidget* form = nullptr;
+        // The container's navigation page with its picture buttons.
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            form = f10->Panel()->findChild<QWidget*>(c.form);
+            auto* button = form ? form->findChild<QAbstractButton*>(c.button) : nullptr;
+            return form && form->isVisible() && button && button->isVisible();
+        }, 30000));
+        Save(form->grab().toImage(), c.picture);
+        for (const Page& page : c.pages) {
+            SCOPED_TRACE(page.leaf);
+            ClickTree(*form, page.leaf);
+            const QString expected = QString::fromUtf8(page.text);
+            ASSERT_TRUE(shelltest::ProcessUntil([&] {
+                for (QPlainTextEdit* memo : form->findChildren<QPlainTextEdit*>(page.widget))
+                    if (memo->isVisible() && !memo->toPlainText().isEmpty())
+                        return expected.isEmpty() || memo->toPlainText() == expected;
+                const QString cell = Cell(*form, page.widget, page.row, page.column);
+                return expected.isEmpty() ? !cell.isEmpty() : cell == expected;
+            }, 30000));
+            if (QString::fromUtf8(page.leaf) == QStringLiteral("概况信息") && c.security == roles.corporateBond)
+                Save(form->grab().toImage(), "viewer-bond-corporate-profile.png");
+        }
+    }
+    // A notice text reached the page: the sample notices' body.
+    EXPECT_GE(http_->RequestsFor("/Debt/QZ/ZQGG/" + roles.corporateBond->code + "/" + roles.corporateBond->code +
+                                 "_1001_Content.F10").size(), 1u);
+}
+
 TEST_F(FundamentalsHostsAgainstSimulator, ClosingTheProgramWithTextDownloadsQueuedIsClean) {
     StartAndLogIn();
     // Either 000001 may come first in the wizard's list: both title files are held.

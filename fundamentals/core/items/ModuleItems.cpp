@@ -320,7 +320,7 @@ void TSingleFileItemBase::SetOnDataReady(TItemEvent handler) {
 
 void TSingleFileItemBase::RequestFile(bool force) {
     const std::string name = FormatFileName(files_.DataFile, CodeText());
-    FetchFile(kFetchCacheThenFresh, LocalFolder() + name, force, RemoteFolder() + name);
+    FetchFile(files_.SingleFileMode, LocalFolder() + name, force, RemoteFolder() + name);
 }
 
 bool TSingleFileItemBase::ParseData(std::span<const std::uint8_t> content) {

@@ -55,6 +55,9 @@ struct TModuleFiles {
     bool ReportCacheThenFresh = false;
     // A date list whose stamp is 0 shows the no-data picture, dates or not.
     bool DateStampStatus = false;
+    // How a single-file module fetches its file (FetchFile's modes; a list that changes seldom
+    // reads its cached copy until refreshed).
+    std::uint8_t SingleFileMode = kFetchCacheThenFresh;
 };
 
 // A module's decoder: fills a fresh record from unpacked content (checking the header itself),

@@ -160,6 +160,13 @@ void TF10ListView::SetMarkedCell(QTreeWidgetItem* row, int column, bool bold, un
     row->setData(column, kCellColourRole, background);
 }
 
+void TF10ListView::SetHotCell(const QTreeWidgetItem* row, int column) {
+    if (row == hotRow_ && column == hotColumn_) return;
+    hotRow_ = row;
+    hotColumn_ = column;
+    viewport()->update();
+}
+
 void TF10ListView::SetBoldRow(QTreeWidgetItem* row, bool bold) { row->setData(0, kBoldRole, bold); }
 
 TF10ListView::TCellLook TF10ListView::LookOf(const QTreeWidgetItem* row, int column) const {
@@ -184,9 +191,9 @@ TF10ListView::TCellLook TF10ListView::LookOf(const QTreeWidgetItem* row, int col
     }
     const QString text = row->text(column);
     look.shown = !(style & csNoDash) && DrawnAsDash(text.toStdString(), dashZeros_) ? QStringLiteral("-") : text;
-    look.text = Qt::black;
+    look.text = sortColumnBlue_ && isSortingEnabled() && column == sortColumn() ? Qt::blue : Qt::black;
     if ((style & csLink) || row->data(column, kLinkRole).toBool()) {
-        look.text = Qt::blue;
+        look.text = row == hotRow_ && column == hotColumn_ ? Qt::red : Qt::blue;
         look.underlined = true;
     }
     if (style & csChange) look.text = ChangeValue(text.toStdString()) >= 0 ? Qt::red : QColor(0, 0x80, 0);

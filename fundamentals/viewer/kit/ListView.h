@@ -55,6 +55,10 @@ public:
     // a fixed height that must hold all its rows); 0 for the usual.
     void SetRowHeight(int height) { rowHeight_ = height; }
     int RowHeight() const { return rowHeight_; }
+    // The cell under the mouse: a link cell there is drawn red instead of blue (none: nullptr).
+    void SetHotCell(const QTreeWidgetItem* row, int column);
+    // The texts of the column the list is sorted by are drawn blue.
+    void SetSortColumnBlue(bool on) { sortColumnBlue_ = on; }
     // The header's background ($BBGGRR); 0 for the band colour.
     void SetHeaderColour(unsigned bgr) { headerColour_ = bgr; }
     unsigned HeaderColour() const { return headerColour_; }
@@ -89,6 +93,9 @@ private:
     bool dashZeros_ = false;
     int rowHeight_ = 0;
     unsigned headerColour_ = 0;
+    const QTreeWidgetItem* hotRow_ = nullptr;
+    int hotColumn_ = -1;
+    bool sortColumnBlue_ = false;
 };
 
 // Refills a list without painting in between: clears it on construction, lays it out and shows

@@ -28,6 +28,7 @@ struct ModuleFile {
     std::string_view name;
     Numbers numbers;
     std::string_view layout;  // F10LayoutWriter.h
+    bool marketWide = false;  // one folder for the family, not one per security (the bond news)
 };
 
 // Layouts shared by several classes.
@@ -279,6 +280,22 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Index, 89, 0, "Index/CWSJ", "DateList.F10", Numbers::None, kDateList},
     {F10Role::Index, 89, 106, "Index/CWSJ", "%d_IndexFinanceRank.F10", Numbers::ReportDates,
      "S u {10 t7=00000$i t25=股票$i d*8}*16"},
+    // The news channels of the treasury bonds, corporate bonds and repos: one folder each.
+    {F10Role::TreasuryBond, 81, 96, "Debt/GZ/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}", true},
+    {F10Role::TreasuryBond, 81, 97, "Debt/GZ/News", "Titles_%d.F10", Numbers::Periods,
+     "S u {3 i=$d$i t256=记者$i t256=国债市场第$d$i期 t256= t256=备注 u T}", true},
+    {F10Role::TreasuryBond, 81, 98, "Debt/GZ/News", "%d_Content.F10", Numbers::Articles,
+     "S u c=<html><body><p>第$d期：国债市场平稳。</p></body></html> x8", true},
+    {F10Role::CorporateBond, 81, 96, "Debt/QZ/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}", true},
+    {F10Role::CorporateBond, 81, 97, "Debt/QZ/News", "Titles_%d.F10", Numbers::Periods,
+     "S u {3 i=$d$i t256=记者$i t256=企债市场第$d$i期 t256= t256=备注 u T}", true},
+    {F10Role::CorporateBond, 81, 98, "Debt/QZ/News", "%d_Content.F10", Numbers::Articles,
+     "S u c=<html><body><p>第$d期：企债市场平稳。</p></body></html> x8", true},
+    {F10Role::Repo, 81, 96, "Debt/HG/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}", true},
+    {F10Role::Repo, 81, 97, "Debt/HG/News", "Titles_%d.F10", Numbers::Periods,
+     "S u {3 i=$d$i t256=记者$i t256=回购市场第$d$i期 t256= t256=备注 u T}", true},
+    {F10Role::Repo, 81, 98, "Debt/HG/News", "%d_Content.F10", Numbers::Articles,
+     "S u c=<html><body><p>第$d期：回购利率平稳。</p></body></html> x8", true},
 };
 
 // A code list's link to a security: "view:" and the security's number (Shenzhen + 1,000,000); a tab
@@ -385,7 +402,7 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
                    security && (onlyCodes.empty() || named(*security))) {
             securities.push_back(security);
         }
-        const bool perSecurity = module.role != F10Role::Index;
+        const bool perSecurity = module.role != F10Role::Index && !module.marketWide;
         for (const SampleSecurity* security : securities) {
             const std::filesystem::path dir = perSecurity ? folder / module.folder / security->code : folder / module.folder;
             for (std::int64_t number : FileNumbers(module.numbers, reportDates, market.TradeDate()))
