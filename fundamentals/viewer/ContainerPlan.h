@@ -22,6 +22,7 @@ enum class TActionPage : std::uint8_t {
     Module,  // the page class registered for `page` (a stand-in when none is)
     Family,  // a page of `family` with `kind` and `title`, kept when it is the current page's class
     Start,   // the container's start page
+    Quote,   // asks the host for a chart of the security: `kind` is the message (1330 or 1331)
 };
 
 // One action of a container. A module of 0 is not recorded as the form's module number.

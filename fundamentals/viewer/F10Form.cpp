@@ -492,13 +492,21 @@ void TF10Frm::RunAction(const TActionPlan& action) {
     RunActionBody(action);
     // Not run by the tree: the history records the page now shown, by its own module number
     // (a page whose action records no module number is not taken for the page before it).
-    if (action.page != TActionPage::None && current_ && OnModuleShown) OnModuleShown(current_->Module(), innerCode_);
+    const bool showsPage = action.page != TActionPage::None && action.page != TActionPage::Quote;
+    if (showsPage && current_ && OnModuleShown) OnModuleShown(current_->Module(), innerCode_);
 }
 
 void TF10Frm::RunActionBody(const TActionPlan& action) {
     switch (action.page) {
         case TActionPage::None: return;
         case TActionPage::Start: ShowStartPage(); break;
+        case TActionPage::Quote:
+            if (action.kind == static_cast<int>(common::WM_F10_KLINECHART)) {
+                PostKLineChart();
+            } else {
+                PostMinuteChart();
+            }
+            return;
         case TActionPage::Module:
             ShowFrame(FrameRegistry().CreateModule(action.module));
             if (current_ && action.fillClient) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fundamentals/core/F10Classes.h"
+#include "fundamentals/core/decoders/ConvertiblePageFiles.h"
 #include "fundamentals/core/decoders/StockPageFiles.h"
 #include "offline/DownloadRun.h"
 #include "offline/OfflineModules.h"
@@ -57,7 +58,7 @@ TEST(OfflineModuleTable, EveryModuleFolderIsTheViewersFolder) {
     };
     const std::set<std::string> notYetInViewer{
         "Stock/GLWL", "Stock/NEWS", "Stock/COMMENT", "Fund/NEWS", "Debt/GZ/NEWS", "Debt/QZ/NEWS", "Debt/HG/NEWS",
-        "Debt/ZZ/NEWS", "Debt/ZZ/COMMENT", "Debt/ZZ/ZQGY", "Index/JJCX", "Index/ZXCX"};
+        "Debt/ZZ/NEWS", "Debt/ZZ/COMMENT", "Index/JJCX", "Index/ZXCX"};
     for (const auto& module : OfflineModules()) {
         const std::string folder(module.Folder);
         if (module.Plan == TPlanKind::News && folder.starts_with("Index/")) continue;  // each channel its own folder
@@ -78,7 +79,9 @@ TEST(OfflineModuleTable, EveryModuleFolderIsTheViewersFolder) {
     } pages[] = {{13, f10::ProfileFiles()},        {4, f10::ManagersFiles()},
                  {14, f10::DividendsFiles()},      {7, f10::ResultsFiles()},
                  {86, f10::ManagersFiles("Debt/ZZ")}, {93, f10::DividendsFiles("Debt/ZZ")},
-                 {92, f10::ResultsFiles("Debt/ZZ")}};
+                 {92, f10::ResultsFiles("Debt/ZZ")},  {83, f10::ConvertibleBasicFiles()},
+                 {84, f10::ConvertibleIssueFiles()},  {85, f10::ConvertibleProfileFiles()},
+                 {88, f10::ConvertibleChangesFiles()}, {89, f10::ConversionTermsFiles()}};
     for (const auto& page : pages) EXPECT_EQ(FindOfflineModule(page.module)->Folder, page.files.Folder) << page.module;
     EXPECT_EQ(FindOfflineModule(16)->Folder, "Stock/ZCFZ2");
     EXPECT_EQ(FindOfflineModule(17)->Folder, "Stock/LRFP2");

@@ -247,6 +247,18 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Index, 89, 0, "Index/CWSJ", "DateList.F10", Numbers::None, kDateList},
     {F10Role::Index, 89, 106, "Index/CWSJ", "%d_IndexFinanceRank.F10", Numbers::ReportDates,
      "S u {10 t7=00000$i t25=股票$i d*8}*16"},
+
+    // The convertible bond's news (channel 59) and comment (channel 60) columns, in its own folders.
+    {F10Role::ConvertibleBond, 81, 96, "Debt/ZZ/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
+    {F10Role::ConvertibleBond, 81, 97, "Debt/ZZ/News", "Titles_%d.F10", Numbers::Periods,
+     "S u {3 i=$d$i t256=记者$i t256=$n公司新闻第$d$i期 t256= t256=备注 u T}"},
+    {F10Role::ConvertibleBond, 81, 98, "Debt/ZZ/News", "%d_Content.F10", Numbers::Articles,
+     "S u c=<html><body><p>$n第$d期新闻。</p></body></html> x8"},
+    {F10Role::ConvertibleBond, 81, 96, "Debt/ZZ/Comment", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
+    {F10Role::ConvertibleBond, 81, 97, "Debt/ZZ/Comment", "Titles_%d.F10", Numbers::Periods,
+     "S u {3 i=$d$i t256=分析师$i t256=$n公司评论第$d$i期 t256= t256=备注 u T}"},
+    {F10Role::ConvertibleBond, 81, 98, "Debt/ZZ/Comment", "%d_Content.F10", Numbers::Articles,
+     "S u c=<html><body><p>$n第$d期评论。</p></body></html> x8"},
 };
 
 std::string Layout(const ModuleFile& module) {
