@@ -41,7 +41,7 @@ constexpr TOfflineModule kModules[] = {
     {75, "Debt/HG/HGGZ", S}, {76, "Debt/HG/News", N}, {77, "Debt/HG/HGGK", S},
     {78, "Debt/HG/HGGN", S}, {79, "Debt/HG/HGPZ", S},
 
-    {81, "Debt/ZZ/News", N}, {82, "Debt/ZZ/Comment", N}, {83, "Debt/ZZ/ZQGY", S}, {84, "Debt/ZZ/FXZL", S},
+    {81, "Debt/ZZ/News", N}, {82, "Debt/ZZ/Comment", N}, {83, "Debt/ZZ/JBZL", S}, {84, "Debt/ZZ/FXZL", S},
     {85, "Debt/ZZ/ZQGK", S}, {86, "Debt/ZZ/GGRY", S}, {87, "Debt/ZZ/YJYG", D}, {88, "Debt/ZZ/FEBD", S},
     {89, "Debt/ZZ/ZGTK", S}, {91, "Debt/ZZ/SDCY", D}, {92, "Debt/ZZ/YJZK", S}, {93, "Debt/ZZ/FHSP", S},
     {94, "Debt/ZZ/CWZB", D}, {95, "Debt/ZZ/ZCFZ2", D}, {96, "Debt/ZZ/LRFP2", D}, {97, "Debt/ZZ/XJLL2", D},

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "common/ClientMessages.h"
+
 namespace corvane {
 namespace {
 
@@ -229,6 +231,78 @@ TContainerPlan RepoPlan() {
     return plan;
 }
 
+// Convertible bonds: modules 80-103. The issuer's statement and report pages hang under the
+// bond's own pages; 转股条款 comes before 高级管理人员 in the tree.
+TContainerPlan ConvertiblePlan() {
+    TContainerPlan plan;
+    plan.name = "TDebt_ZZForm";
+    plan.kind = TFormKind::ConvertibleBond;
+    plan.tree = {
+        {"可转债档案开始界面", {{"快速导航", {}}}},
+        {"资讯与评论", {{"公司资讯", {}}, {"公司评论", {}}}},
+        {"公司基本资料",
+         {{"基本资料", {}}, {"可转债发行资料", {}}, {"证券概况", {}}, {"转股条款", {}}, {"高级管理人员", {}},
+          {"业绩预告", {}}, {"份额变动", {}}}},
+        {"债券付息资料", {{"付息资料", {}}}},
+        {"持有人情况", {{"十大持有人一览", {}}}},
+        {"财务状况",
+         {{"业绩状况", {}}, {"分红送配", {}}, {"重要财务指标", {}}, {"资产负债表", {}}, {"利润及利润分配表", {}},
+          {"现金流量表", {}}, {"资产减值准备明细表", {}}, {"股东权益增减变动表", {}}}},
+        {"财务附注", {{"应收账款账龄分析", {}}, {"存货明细", {}}}},
+        {"审计意见", {}},
+        {"关联交易", {}},
+    };
+    using F = TPageFamily;
+    auto filling = [](TActionPlan action) {
+        action.fillClient = true;
+        return action;
+    };
+    // The two chart actions stay without a tree node: nothing runs them.
+    auto quote = [](const char* name, const char* caption, TActionPage chart) { return Action(name, caption, 0, chart); };
+    const std::pair<const char*, std::vector<TActionPlan>> categories[] = {
+        {"开始界面", {Start("ActZZ_Navigate", "快速导航", 80)}},
+        {"资讯与评论",
+         {Listed("ActZZ_News", "公司资讯", 81, F::News, 59, " 公司资讯 "),
+          Listed("ActZZ_Comment", "公司评论", 82, F::News, 60, " 公司评论 ")}},
+        {"公司基本资料",
+         {Page("ActZZ_ZQGY", "基本资料", 83), Page("ActZZ_FXZL", "可转债发行资料", 84), Page("ActZZ_ZQGK", "证券概况", 85),
+          Page("ActZZ_GGRY", "高级管理人员", 86), Page("ActZZ_YJYG", "业绩预告", 87), Page("ActZZ_FEBD", "份额变动", 88),
+          Page("ActZZ_ZGTK", "转股条款", 89)}},
+        {"债券付息资料", {Page("ActZZ_ZQFX", "付息资料", 90)}},
+        {"持有人情况", {Page("ActZZ_SDCY", "十大持有人一览", 91)}},
+        {"财务状况",
+         {Page("ActZZ_YJZK", "业绩状况", 92), Page("ActZZ_FHSP", "分红送配", 93), Page("ActZZ_CWZB", "重要财务指标", 94),
+          Page("ActZZ_ZCFZ", "资产负债表", 95), Page("ActZZ_LRFP", "利润及利润分配表", 96),
+          Page("ActZZ_XJLL", "现金流量表", 97), Page("ActZZ_JZZB", "资产减值准备明细表", 98),
+          filling(Page("ActZZ_QYZJ", "股东权益增减变动表", 99))}},
+        {"财务附注", {filling(Page("ActZZ_ZLFX", "应收账款账龄分析", 100)), Page("ActZZ_CHMX", "存货明细", 101)}},
+        {"审计意见", {Page("ActZZ_SJYJ", "审计意见", 102)}},
+        {"关联交易", {Page("ActZZ_GLJY", "关联交易", 103)}},
+        {"债券行情",
+         {quote("actDebt_ZZ_Minute", "债券分时走势", TActionPage::MinuteChart),
+          quote("actDebt_ZZ_History", "债券历史K线", TActionPage::KLineChart)}},
+    };
+    for (const auto& [category, actions] : categories) {
+        for (TActionPlan action : actions) {
+            action.category = category;
+            plan.actions.push_back(std::move(action));
+        }
+    }
+    plan.start = {80, 604, 468,
+                  {{"btnDebt_ZZ_JBZL", 40, 0, 165, 125, "ActZZ_ZQGY"},
+                   {"btnDebt_ZZ_YJYG", 216, 0, 165, 125, "ActZZ_YJYG"},
+                   {"btnDebt_ZZ_ZQGK", 392, 0, 165, 125, "ActZZ_ZQGK"},
+                   {"btnDebt_ZZ_FHSP", 40, 144, 165, 125, "ActZZ_FHSP"},
+                   {"btnDebt_ZZ_FEBD", 216, 144, 165, 125, "ActZZ_FEBD"},
+                   {"btnDebt_ZZ_SDCY", 392, 144, 165, 125, "ActZZ_SDCY"},
+                   {"btnDebt_ZZ_CWZB", 40, 288, 165, 125, "ActZZ_CWZB"},
+                   {"btnDebt_ZZ_ZQFX", 216, 288, 165, 125, "ActZZ_ZQFX"},
+                   {"btnDebt_ZZ_GSXW", 392, 288, 165, 125, "ActZZ_News"}}};
+    // Export, compare and trend show on the toolbar; no page of this form enables them.
+    plan.pageButtons = true;
+    return plan;
+}
+
 // Funds: modules 29-55. The tree as stored; TFundFrm adjusts it to the kind of fund.
 TContainerPlan FundPlan() {
     TContainerPlan plan;
@@ -436,7 +510,7 @@ std::array<TContainerPlan, kFormCount> BuildPlans() {
         FundPlan(),
         BondPlan({"TDebt_GZForm", TFormKind::TreasuryBond, "GZ", "国债档案开始界面", 56, 57}),
         BondPlan({"TDebt_QZForm", TFormKind::CorporateBond, "QZ", "企债档案开始界面", 65, 58}),
-        RangePlan("TDebt_ZZForm", TFormKind::ConvertibleBond, 80, 103, {{81, 59}, {82, 60}}, true),
+        ConvertiblePlan(),
         RepoPlan(),
         IndexPlan(),
     };

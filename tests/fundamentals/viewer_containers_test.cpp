@@ -90,6 +90,7 @@ protected:
     viewertest::HostPanel panel_;
     std::int64_t pufa_ = Code("600000", 1);
     std::int64_t shIndex_ = Code("000001", 1);
+    std::int64_t bond_ = FirstOfKind(common::kKindConvertibleBond);
 };
 
 // --- Trees -------------------------------------------------------------------------------------
@@ -420,6 +421,130 @@ TEST_F(ContainerTest, EveryIndexActionShowsItsPage) {
                                                       {"权证相关资讯", 4}}));
 }
 
+// --- The convertible-bond container ----------------------------------------------------------------
+
+TEST_F(ContainerTest, TheConvertibleBondTreeShowsItsModulesInDisplayOrder) {
+    TF10Frm* bond = Form(TFormKind::ConvertibleBond);
+    Hub().ShowSecurity(true, bond_);
+    ASSERT_EQ(bond->Plan().name, "TDebt_ZZForm");
+    const std::vector<std::string> outline = {
+        "可转债档案开始界面", "  快速导航=80", "资讯与评论", "  公司资讯=81", "  公司评论=82", "公司基本资料",
+        "  基本资料=83", "  可转债发行资料=84", "  证券概况=85", "  转股条款=89", "  高级管理人员=86", "  业绩预告=87",
+        "  份额变动=88", "债券付息资料", "  付息资料=90", "持有人情况", "  十大持有人一览=91", "财务状况",
+        "  业绩状况=92", "  分红送配=93", "  重要财务指标=94", "  资产负债表=95", "  利润及利润分配表=96",
+        "  现金流量表=97", "  资产减值准备明细表=98", "  股东权益增减变动表=99", "财务附注", "  应收账款账龄分析=100",
+        "  存货明细=101", "审计意见=102", "关联交易=103"};
+    std::vector<std::string> seen;
+    for (QTreeWidgetItem* node : bond->Tree()->NodesInOrder()) {
+        int depth = 0;
+        for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) ++depth;
+        std::string line = std::string(2 * depth, ' ') + node->text(0).toStdString();
+        if (node->childCount() == 0) {
+            bond->Tree()->SelectNode(node);
+            line += "=" + std::to_string(PageShown(bond));
+            EXPECT_EQ(bond->ModuleNumber(), PageShown(bond)) << line;
+            EXPECT_EQ(bond->ItemName()->text(), node->text(0) + QStringLiteral("：")) << line;
+            EXPECT_EQ(Routes().back(), (std::pair<std::int64_t, int>{bond_, PageShown(bond)})) << line;
+        }
+        seen.push_back(line);
+    }
+    EXPECT_EQ(seen, outline);
+    // Export, compare and trend are on the toolbar, and no page of this form enables them.
+    for (const char* name : {"btnExport", "btnCompare", "btnTrend"}) {
+        EXPECT_FALSE(bond->findChild<QWidget*>(name)->isHidden()) << name;
+        EXPECT_FALSE(bond->findChild<QWidget*>(name)->isEnabled()) << name;
+    }
+    // A group opens its first page; the start group the navigation page.
+    const std::pair<const char*, TModule> groups[] = {{"财务状况", 92}, {"财务附注", 100}, {"可转债档案开始界面", 80}};
+    for (const auto& [group, module] : groups) {
+        bond->Tree()->SelectNode(Node(bond, "关联交易"));
+        bond->Tree()->SelectNode(Node(bond, group));
+        EXPECT_EQ(PageShown(bond), module) << group;
+    }
+    EXPECT_NE(dynamic_cast<TNavigateFrame*>(bond->CurrentFrame()), nullptr);
+}
+
+TEST_F(ContainerTest, EveryConvertibleBondActionShowsItsPage) {
+    TF10Frm* bond = Form(TFormKind::ConvertibleBond);
+    Hub().ShowSecurity(true, bond_);
+    const bool fill = true;
+    std::vector<TActionPlan> actions = bond->Plan().actions;
+    // The two chart actions have no page: the host's chart test runs them.
+    std::erase_if(actions, [](const TActionPlan& a) { return a.page == TActionPage::MinuteChart || a.page == TActionPage::KLineChart; });
+    ASSERT_EQ(actions.size(), 24u);
+    const std::map<std::string, std::string> categories = {
+        {"ActZZ_Navigate", "开始界面"},     {"ActZZ_News", "资讯与评论"},      {"ActZZ_Comment", "资讯与评论"},
+        {"ActZZ_ZQGY", "公司基本资料"},     {"ActZZ_FXZL", "公司基本资料"},    {"ActZZ_ZQGK", "公司基本资料"},
+        {"ActZZ_GGRY", "公司基本资料"},     {"ActZZ_YJYG", "公司基本资料"},    {"ActZZ_FEBD", "公司基本资料"},
+        {"ActZZ_ZGTK", "公司基本资料"},     {"ActZZ_ZQFX", "债券付息资料"},    {"ActZZ_SDCY", "持有人情况"},
+        {"ActZZ_YJZK", "财务状况"},         {"ActZZ_FHSP", "财务状况"},        {"ActZZ_CWZB", "财务状况"},
+        {"ActZZ_ZCFZ", "财务状况"},         {"ActZZ_LRFP", "财务状况"},        {"ActZZ_XJLL", "财务状况"},
+        {"ActZZ_JZZB", "财务状况"},         {"ActZZ_QYZJ", "财务状况"},        {"ActZZ_ZLFX", "财务附注"},
+        {"ActZZ_CHMX", "财务附注"},         {"ActZZ_SJYJ", "审计意见"},        {"ActZZ_GLJY", "关联交易"},
+        {"actDebt_ZZ_Minute", "债券行情"},  {"actDebt_ZZ_History", "债券行情"}};
+    for (const TActionPlan& a : bond->Plan().actions) EXPECT_EQ(a.category, categories.at(a.name)) << a.name;
+    TContainerPlan pages = bond->Plan();
+    pages.actions = actions;
+    TF10Frm form(pages, bond->parentWidget());
+    form.resize(bond->size());
+    form.show();
+    form.SetCodeTable(table_);
+    form.SetInnerCode(bond_);
+    CheckActions(&form, bond_,
+                 {
+                     {"ActZZ_Navigate", "快速导航", 80, Shown::Start},
+                     {"ActZZ_News", "公司资讯", 81, Shown::News, 59, " 公司资讯 ", fill},
+                     {"ActZZ_Comment", "公司评论", 82, Shown::News, 60, " 公司评论 ", fill},
+                     {"ActZZ_ZQGY", "基本资料", 83, Shown::Page},
+                     {"ActZZ_FXZL", "可转债发行资料", 84, Shown::Page},
+                     {"ActZZ_ZQGK", "证券概况", 85, Shown::Page},
+                     {"ActZZ_GGRY", "高级管理人员", 86, Shown::Page},
+                     {"ActZZ_YJYG", "业绩预告", 87, Shown::Page},
+                     {"ActZZ_FEBD", "份额变动", 88, Shown::Page},
+                     {"ActZZ_ZGTK", "转股条款", 89, Shown::Page},
+                     {"ActZZ_ZQFX", "付息资料", 90, Shown::Page},
+                     {"ActZZ_SDCY", "十大持有人一览", 91, Shown::Page},
+                     {"ActZZ_YJZK", "业绩状况", 92, Shown::Page},
+                     {"ActZZ_FHSP", "分红送配", 93, Shown::Page},
+                     {"ActZZ_CWZB", "重要财务指标", 94, Shown::Page},
+                     {"ActZZ_ZCFZ", "资产负债表", 95, Shown::Page},
+                     {"ActZZ_LRFP", "利润及利润分配表", 96, Shown::Page},
+                     {"ActZZ_XJLL", "现金流量表", 97, Shown::Page},
+                     {"ActZZ_JZZB", "资产减值准备明细表", 98, Shown::Page},
+                     {"ActZZ_QYZJ", "股东权益增减变动表", 99, Shown::Page, 0, "", fill},
+                     {"ActZZ_ZLFX", "应收账款账龄分析", 100, Shown::Page, 0, "", fill},
+                     {"ActZZ_CHMX", "存货明细", 101, Shown::Page},
+                     {"ActZZ_SJYJ", "审计意见", 102, Shown::Page},
+                     {"ActZZ_GLJY", "关联交易", 103, Shown::Page},
+                 });
+}
+
+TEST_F(ContainerTest, ConvertibleBondNewsAndCommentShareOnePageAndTheShownPageIsKept) {
+    TF10Frm* bond = Form(TFormKind::ConvertibleBond);
+    Hub().ShowSecurity(true, bond_);
+    bond->ExecuteAction("ActZZ_News");
+    auto* news = dynamic_cast<TStandInList*>(bond->CurrentFrame());
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->Kind(), 59);
+    bond->ExecuteAction("ActZZ_Comment");
+    EXPECT_EQ(bond->CurrentFrame(), news);
+    EXPECT_EQ(news->Kind(), 60);
+    EXPECT_EQ(news->Module(), 82);
+    EXPECT_EQ(news->Title()->text(), QStringLiteral(" 公司评论 "));
+    EXPECT_EQ(bond->ModuleNumber(), 82);
+    // Choosing the page shown keeps its object and loads it again for the security.
+    bond->ExecuteAction("ActZZ_ZQGY");
+    TChildBaseFrame* basic = bond->CurrentFrame();
+    Hub().GoToModule(83, bond_);
+    EXPECT_EQ(bond->CurrentFrame(), basic);
+    EXPECT_EQ(basic->InnerCode(), bond_);
+    // 资产减值准备明细表 keeps its size, centred; 股东权益增减变动表 fills the scroll box.
+    bond->ExecuteAction("ActZZ_JZZB");
+    EXPECT_NE(bond->CurrentFrame()->size(), bond->ScrollBox()->viewport()->size());
+    bond->ExecuteAction("ActZZ_QYZJ");
+    EXPECT_EQ(bond->CurrentFrame()->size(), bond->ScrollBox()->viewport()->size());
+}
+
 TEST_F(ContainerTest, FamilyPagesAreKeptAcrossKinds) {
     TF10Frm* index = Form(TFormKind::Index);
     Hub().ShowSecurity(true, shIndex_);
@@ -480,6 +605,8 @@ TEST_F(ContainerTest, GoToModuleShowsOnlyTheContainersOwnModules) {
         {TFormKind::Stock, pufa_, 4, 4},           {TFormKind::Fund, funds_[1], 43, 43},
         {TFormKind::Fund, funds_[1], 28, 0},       {TFormKind::Index, shIndex_, 195, 0},
         {TFormKind::Index, shIndex_, 189, 0},      {TFormKind::Index, shIndex_, 206, 206},
+        {TFormKind::ConvertibleBond, bond_, 79, 0}, {TFormKind::ConvertibleBond, bond_, 104, 0},
+        {TFormKind::ConvertibleBond, bond_, 80, 80}, {TFormKind::ConvertibleBond, bond_, 103, 103},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.module));
@@ -763,6 +890,12 @@ TEST_F(ContainerTest, StartPageButtonsSitInTheirPlacesAndOpenTheirPages) {
          {{"btnIndexJRTS", {40, 0, 165, 125}, 120}, {"btnIndexGGGG", {216, 0, 165, 125}, 126},
           {"btnIndexGSZB", {392, 0, 165, 125}, 139}, {"btnIndexHMTJ", {40, 200, 165, 125}, 141},
           {"btnIndexJJSB", {216, 200, 165, 125}, 171}, {"btnIndexZXKX", {392, 200, 165, 125}, 182}}},
+        {TFormKind::ConvertibleBond, bond_, {604, 468},
+         {{"btnDebt_ZZ_JBZL", {40, 0, 165, 125}, 83}, {"btnDebt_ZZ_YJYG", {216, 0, 165, 125}, 87},
+          {"btnDebt_ZZ_ZQGK", {392, 0, 165, 125}, 85}, {"btnDebt_ZZ_FHSP", {40, 144, 165, 125}, 93},
+          {"btnDebt_ZZ_FEBD", {216, 144, 165, 125}, 88}, {"btnDebt_ZZ_SDCY", {392, 144, 165, 125}, 91},
+          {"btnDebt_ZZ_CWZB", {40, 288, 165, 125}, 94}, {"btnDebt_ZZ_ZQFX", {216, 288, 165, 125}, 90},
+          {"btnDebt_ZZ_GSXW", {392, 288, 165, 125}, 81}}},
     };
     for (const auto& c : cases) {
         TF10Frm* form = Form(c.form);

@@ -379,6 +379,25 @@ TEST_F(HubTest, ChartNodesPostToTheHostAndAreNeverSelected) {
     EXPECT_EQ(app_.messages[1].msg, common::WM_F10_KLINECHART);
 }
 
+TEST_F(HubTest, TheConvertibleBondChartActionsPostToTheHostWithoutATreeNode) {
+    TF10Frm* bond = Hub().Form(TFormKind::ConvertibleBond);
+    const std::int64_t code = FirstOfKind(common::kKindConvertibleBond);
+    Hub().ShowSecurity(true, code);
+    TChildBaseFrame* page = bond->CurrentFrame();
+    const QString heading = bond->ItemName()->text();
+    for (const char* caption : {"债券分时走势", "债券历史K线"}) EXPECT_EQ(Node(bond, caption), nullptr) << caption;
+    bond->ExecuteAction("actDebt_ZZ_Minute");
+    bond->ExecuteAction("actDebt_ZZ_History");
+    ASSERT_TRUE(ProcessUntil([&] { return app_.messages.size() == 2; }));
+    EXPECT_EQ(app_.messages[0].msg, common::WM_F10_MINUTECHART);
+    EXPECT_EQ(app_.messages[1].msg, common::WM_F10_KLINECHART);
+    EXPECT_EQ(app_.messages[1].lParam, common::InnerCodeHigh(code));
+    // The page, its heading and the history stay as they were.
+    EXPECT_EQ(bond->CurrentFrame(), page);
+    EXPECT_EQ(bond->ItemName()->text(), heading);
+    EXPECT_EQ(bond->ModuleNumber(), 80);
+}
+
 TEST_F(HubTest, PagesEnableTheExportButtonsOfTheirForm) {
     TF10Frm* stock = Hub().Form(TFormKind::Stock);
     TF10Frm* bond = Hub().Form(TFormKind::TreasuryBond);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fundamentals/core/F10Classes.h"
+#include "fundamentals/core/decoders/ConvertiblePageFiles.h"
 #include "fundamentals/core/decoders/StockPageFiles.h"
 #include "fundamentals/market/MarketKinds.h"
 #include "fundamentals/fund/FundModuleFiles.h"
@@ -59,7 +60,7 @@ TEST(OfflineModuleTable, EveryModuleFolderIsTheViewersFolder) {
         return false;
     };
     const std::set<std::string> notYetInViewer{
-        "Stock/GLWL", "Debt/ZZ/ZQGY", "Index/JJCX", "Index/ZXCX"};
+        "Stock/GLWL", "Index/JJCX", "Index/ZXCX"};
     for (const auto& module : OfflineModules()) {
         const std::string folder(module.Folder);
         if (module.Plan == TPlanKind::News && folder.starts_with("Index/")) continue;  // each channel its own folder
@@ -85,7 +86,10 @@ TEST(OfflineModuleTable, EveryModuleFolderIsTheViewersFolder) {
                  {38, corvane::kFundJJJLFiles},       {39, corvane::kFundFHSPFiles},
                  {40, corvane::kFundFEJGFiles},       {42, corvane::kFundFQRFiles},
                  {48, corvane::kFundCWZBFiles},       {49, corvane::kFundZCFZFiles},
-                 {50, corvane::kFundLRFPFiles},       {55, corvane::kFundTGRFiles}};
+                 {50, corvane::kFundLRFPFiles},       {55, corvane::kFundTGRFiles},
+                 {83, f10::ConvertibleBasicFiles()},
+                 {84, f10::ConvertibleIssueFiles()},  {85, f10::ConvertibleProfileFiles()},
+                 {88, f10::ConvertibleChangesFiles()}, {89, f10::ConversionTermsFiles()}};
     for (const auto& page : pages) EXPECT_EQ(FindOfflineModule(page.module)->Folder, page.files.Folder) << page.module;
     // The market-wide pages of the index read the folders of their kind tables.
     const auto sameFolders = [](const auto& table) {

@@ -488,6 +488,91 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnTheSampleBondsAndRepoOpensTheirCon
     // A notice text reached the page: the sample notices' body.
     EXPECT_GE(http_->RequestsFor("/Debt/QZ/ZQGG/" + roles.corporateBond->code + "/" + roles.corporateBond->code +
                                  "_1001_Content.F10").size(), 1u);
+TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigationPageAndItsOwnPages) {
+    const sim::SampleSecurity* bond = sim::SampleF10Roles(sample_).convertibleBond;
+    ASSERT_NE(bond, nullptr);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {bond->code});
+    StartAndLogIn();
+    Choose(bond->code.c_str());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == bond->InnerCode(); }, 30000));
+    QTest::keyClick(KeyTarget(), Qt::Key_F9);
+    auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
+    ASSERT_NE(f10, nullptr);
+    QWidget* form = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        form = f10->Panel()->findChild<QWidget*>("TDebt_ZZForm");
+        return form && form->isVisible() && form->findChild<QAbstractButton*>("btnDebt_ZZ_JBZL");
+    }, 30000));
+    Save(form->grab().toImage(), "viewer-convertible-navigation.png");
+    const QString name = QString::fromStdString(bond->name);
+    const auto shows = [&](const char* list, int row, int column, const QString& text) {
+        return shelltest::ProcessUntil([&] { return Cell(*form, list, row, column) == text; }, 30000);
+    };
+
+    // The navigation page's buttons of the bond's own pages.
+    const struct {
+        const char* button;
+        const char* list;
+        int row, column;
+        QString text;
+    } buttons[] = {
+        {"btnDebt_ZZ_JBZL", "TLDetail", 0, 1, name},
+        {"btnDebt_ZZ_ZQGK", "TLStock1", 0, 1, name},
+        {"btnDebt_ZZ_FEBD", "TLDetail", 0, 0, QStringLiteral("转股")},
+        {"btnDebt_ZZ_ZQFX", "TLDetail", 2, 1, QStringLiteral("按年付息")},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.button);
+        ClickTree(*form, "快速导航");
+        QAbstractButton* button = nullptr;
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            button = form->findChild<QAbstractButton*>(b.button);
+            return button && button->isVisible();
+        }, 30000));
+        button->click();
+        ASSERT_TRUE(shows(b.list, b.row, b.column, b.text));
+    }
+
+    // Each tree node of the bond's own pages.
+    const struct {
+        const char* node;
+        const char* list;
+        int row, column;
+        QString text;
+        const char* picture;
+    } nodes[] = {
+        {"基本资料", "TLDetail", 0, 1, name, "viewer-convertible-basic.png"},
+        {"可转债发行资料", "TLDetail", 6, 1, QStringLiteral("网上定价"), "viewer-convertible-issue.png"},
+        {"转股条款", "TLDetail", 4, 1, QStringLiteral("调整标准"), "viewer-convertible-terms.png"},
+        {"付息资料", "TLDetail", 2, 1, QStringLiteral("按年付息"), "viewer-convertible-interest.png"},
+        {"份额变动", "TLDetail", 0, 0, QStringLiteral("转股"), "viewer-convertible-share-changes.png"},
+        {"证券概况", "TLStock1", 0, 1, name, ""},
+    };
+    for (const auto& n : nodes) {
+        SCOPED_TRACE(n.node);
+        ClickTree(*form, n.node);
+        ASSERT_TRUE(shows(n.list, n.row, n.column, n.text));
+        if (*n.picture) Save(form->grab().toImage(), n.picture);
+    }
+    // The profile's hot-topic window, as a user opens it.
+    QTreeWidget* stock1 = nullptr;
+    for (QTreeWidget* l : form->findChildren<QTreeWidget*>("TLStock1"))
+        if (l->isVisible()) stock1 = l;
+    ASSERT_NE(stock1, nullptr);
+    QTest::mouseClick(stock1->viewport(), Qt::LeftButton, {}, stock1->visualRect(stock1->model()->index(1, 5)).center());
+    QWidget* window = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        for (QWidget* w : form->findChildren<QWidget*>("pnlContent"))
+            if (w->isVisible()) window = w;
+        return window != nullptr;
+    }, 30000));
+    Save(form->grab().toImage(), "viewer-convertible-profile.png");
+    // No page of the form offers export, compare or trend.
+    for (const char* name : {"btnExport", "btnCompare", "btnTrend"}) {
+        auto* button = form->findChild<QWidget*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(button->isEnabled()) << name;
+    }
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, ClosingTheProgramWithTextDownloadsQueuedIsClean) {

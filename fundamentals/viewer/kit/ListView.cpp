@@ -16,6 +16,7 @@ constexpr int kBoldRole = Qt::UserRole + 40;
 constexpr int kLinkRole = Qt::UserRole + 41;
 constexpr int kBoldCellRole = Qt::UserRole + 42;
 constexpr int kCellColourRole = Qt::UserRole + 43;
+constexpr int kPlainCellRole = Qt::UserRole + 44;
 constexpr int kRowHeight = 20;
 
 // Draws every cell by the list's conventions, with grid lines.
@@ -167,6 +168,8 @@ void TF10ListView::SetHotCell(const QTreeWidgetItem* row, int column) {
     viewport()->update();
 }
 
+void TF10ListView::SetPlainCell(QTreeWidgetItem* row, int column, bool plain) { row->setData(column, kPlainCellRole, plain); }
+
 void TF10ListView::SetBoldRow(QTreeWidgetItem* row, bool bold) { row->setData(0, kBoldRole, bold); }
 
 TF10ListView::TCellLook TF10ListView::LookOf(const QTreeWidgetItem* row, int column) const {
@@ -190,7 +193,8 @@ TF10ListView::TCellLook TF10ListView::LookOf(const QTreeWidgetItem* row, int col
         look.background = WinColor(index % 2 == 1 ? kColorRowOdd : kColorRowEven);
     }
     const QString text = row->text(column);
-    look.shown = !(style & csNoDash) && DrawnAsDash(text.toStdString(), dashZeros_) ? QStringLiteral("-") : text;
+    const bool plain = (style & csNoDash) || row->data(column, kPlainCellRole).toBool();
+    look.shown = !plain && DrawnAsDash(text.toStdString(), dashZeros_) ? QStringLiteral("-") : text;
     look.text = sortColumnBlue_ && isSortingEnabled() && column == sortColumn() ? Qt::blue : Qt::black;
     if ((style & csLink) || row->data(column, kLinkRole).toBool()) {
         look.text = row == hotRow_ && column == hotColumn_ ? Qt::red : Qt::blue;

@@ -70,6 +70,8 @@ public:
     static void SetLinkCell(QTreeWidgetItem* row, int column, bool link);
     // A single cell drawn bold on a background of its own ($BBGGRR; 0: by the rows' rules).
     static void SetMarkedCell(QTreeWidgetItem* row, int column, bool bold, unsigned background);
+    // A single cell whose text is drawn as it is, never as "-" (a blank cell beside no label).
+    static void SetPlainCell(QTreeWidgetItem* row, int column, bool plain);
 
     // The exact height of the list with all its rows (header included); `emptyHeight` without rows.
     int ContentHeight(int emptyHeight) const;

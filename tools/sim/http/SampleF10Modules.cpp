@@ -296,6 +296,18 @@ constexpr ModuleFile kModules[] = {
      "S u {3 i=$d$i t256=记者$i t256=回购市场第$d$i期 t256= t256=备注 u T}", true},
     {F10Role::Repo, 81, 98, "Debt/HG/News", "%d_Content.F10", Numbers::Articles,
      "S u c=<html><body><p>第$d期：回购利率平稳。</p></body></html> x8", true},
+
+    // The convertible bond's news (channel 59) and comment (channel 60) columns, in its own folders.
+    {F10Role::ConvertibleBond, 81, 96, "Debt/ZZ/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
+    {F10Role::ConvertibleBond, 81, 97, "Debt/ZZ/News", "Titles_%d.F10", Numbers::Periods,
+     "S u {3 i=$d$i t256=记者$i t256=$n公司新闻第$d$i期 t256= t256=备注 u T}"},
+    {F10Role::ConvertibleBond, 81, 98, "Debt/ZZ/News", "%d_Content.F10", Numbers::Articles,
+     "S u c=<html><body><p>$n第$d期新闻。</p></body></html> x8"},
+    {F10Role::ConvertibleBond, 81, 96, "Debt/ZZ/Comment", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
+    {F10Role::ConvertibleBond, 81, 97, "Debt/ZZ/Comment", "Titles_%d.F10", Numbers::Periods,
+     "S u {3 i=$d$i t256=分析师$i t256=$n公司评论第$d$i期 t256= t256=备注 u T}"},
+    {F10Role::ConvertibleBond, 81, 98, "Debt/ZZ/Comment", "%d_Content.F10", Numbers::Articles,
+     "S u c=<html><body><p>$n第$d期评论。</p></body></html> x8"},
 };
 
 // A code list's link to a security: "view:" and the security's number (Shenzhen + 1,000,000); a tab

@@ -1,0 +1,181 @@
+// The convertible bond's share changes page: 100 % bars of the converted shares and the changes.
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QHeaderView>
+#include <QLegend>
+#include <QPercentBarSeries>
+#include <QValueAxis>
+
+#include "fundamentals/convertible/ConvertiblePages.h"
+#include "fundamentals/core/F10Texts.h"
+#include "fundamentals/stock/StockPageKit.h"
+#include "fundamentals/viewer/ViewerStyle.h"
+
+namespace corvane {
+namespace {
+
+using f10::TDebt_ZZ_FEBD;
+
+constexpr int kWidth = 614;
+constexpr int kMargin = 12;
+constexpr int kTitleHeight = 40;
+constexpr int kChartHeight = 217;
+constexpr int kEmptyListHeight = 53;
+
+// The three parts of a bar, in the chart's order, with their colours ($BBGGRR).
+struct TBarPart {
+    const char* title;
+    unsigned colour;
+    double f10::TDebt_ZZ_FEBDHis::*value;
+};
+constexpr TBarPart kParts[] = {
+    {"期初已转份额占比", 14849616, &f10::TDebt_ZZ_FEBDHis::ConvertedBefore},
+    {"本期转股份额占比", 13421772, &f10::TDebt_ZZ_FEBDHis::ConvertedNow},
+    {"未转股份额占比", 42495, &f10::TDebt_ZZ_FEBDHis::Unconverted},
+};
+
+const std::vector<TField<TDebt_ZZ_FEBD>>& ChangeFields() {
+    using C = TDebt_ZZ_FEBD;
+    constexpr Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
+    constexpr Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    auto date = [](const TCell& cell) { return LongDateText(std::get<std::int64_t>(cell)); };
+    // Amounts of 0 read "0.00": this list replaces no text by "-".
+    static const std::vector<TField<C>> fields = {
+        {{QStringLiteral("变动原因"), 80, centre, csNoDash}, TValueFormat::Text,
+         [](const C& c) -> TCell { return c.Reason.Text(); }},
+        {{QStringLiteral("本期转股份额(万元)"), 110, right, csNoDash}, TValueFormat::Number,
+         [](const C& c) -> TCell { return c.ConvertedNow; }},
+        {{QStringLiteral("期初已转份额(万元)"), 110, right, csNoDash}, TValueFormat::Number,
+         [](const C& c) -> TCell { return c.ConvertedBefore; }},
+        {{QStringLiteral("尚未转股份额(万元)"), 110, right, csNoDash}, TValueFormat::Number,
+         [](const C& c) -> TCell { return c.Unconverted; }},
+        {{QStringLiteral("变动日期"), 90, centre, csNoDash}, TValueFormat::Custom,
+         [](const C& c) -> TCell { return std::int64_t{c.ChangeDate}; }, date},
+        {{QStringLiteral("公告日期"), 90, centre, csNoDash}, TValueFormat::Custom,
+         [](const C& c) -> TCell { return std::int64_t{c.NoticeDate}; }, date},
+    };
+    return fields;
+}
+
+}  // namespace
+
+TDebt_ZZ_FEBDFrame::TDebt_ZZ_FEBDFrame() {
+    SetModule(88);
+    setFixedWidth(kWidth);
+    NewTitleBar(this, QStringLiteral(" 可转债份额变动 "), kTitleHeight)->setGeometry(0, 0, kWidth, kTitleHeight);
+
+    pnlChart_ = NewSectionPanel(this);
+    pnlChart_->setObjectName("pnlChart");
+    pnlChart_->setGeometry(0, kTitleHeight, kWidth, kChartHeight);
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("可转债份额变动示意图"));
+    chart->setTitleFont(ViewerFont(12));
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(5, 0, 5, 0));
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->setBrush(WinColor(16448250));
+    bars_ = new QPercentBarSeries;
+    for (const TBarPart& part : kParts) {
+        auto* set = new QBarSet(QString::fromUtf8(part.title));
+        set->setColor(WinColor(part.colour));
+        set->setBorderColor(WinColor(part.colour));
+        bars_->append(set);
+    }
+    chart->addSeries(bars_);
+    auto* dates = new QBarCategoryAxis;
+    dates->setGridLineVisible(false);
+    chart->addAxis(dates, Qt::AlignBottom);
+    bars_->attachAxis(dates);
+    auto* shares = new QValueAxis;
+    shares->setRange(0, 100);
+    shares->setLabelFormat(QStringLiteral("%.0f%"));
+    shares->setGridLineVisible(false);
+    shares->setMinorTickCount(0);
+    chart->addAxis(shares, Qt::AlignLeft);
+    bars_->attachAxis(shares);
+    chart_ = new QChartView(chart, pnlChart_);
+    chart_->setObjectName("Chart");
+    chart_->setGeometry(1, 1, kWidth - 2, kChartHeight - 2);
+
+    listTitle_ = NewTitleBar(this, QString(), kTitleHeight);
+    pnlTL_ = NewSectionPanel(this);
+    pnlTL_->setObjectName("pnlTL");
+    list_ = new TF10ListView(pnlTL_);
+    list_->setObjectName("TLDetail");
+    SetFieldColumns(list_, ChangeFields());
+    list_->setUniformRowHeights(false);
+    list_->setWordWrap(true);
+    list_->move(kMargin, kMargin);
+    list_->setFixedWidth(kWidth - 2 * kMargin);
+    // The row colours follow the selection at once.
+    connect(list_, &QTreeWidget::currentItemChanged, list_->viewport(), qOverload<>(&QWidget::update));
+
+    auto item = f10::NewConvertibleChangesItem();
+    item_ = item.get();
+    item_->SetOnDataReady([post = PostHook(kDataMessage)](f10::TF10DataItem&) { post(); });
+    SetDataItem(std::move(item));
+    Layout();
+}
+
+void TDebt_ZZ_FEBDFrame::SetInnerCode(std::int64_t innerCode) {
+    TChildBaseFrame::SetInnerCode(innerCode);
+    item_->SetInnerCode(innerCode);
+}
+
+void TDebt_ZZ_FEBDFrame::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
+    if (msg == kDataMessage) FillData();
+}
+
+QStringList TDebt_ZZ_FEBDFrame::Dates() const {
+    const auto axes = bars_->attachedAxes();
+    for (QAbstractAxis* axis : axes)
+        if (auto* dates = qobject_cast<QBarCategoryAxis*>(axis)) return dates->categories();
+    return {};
+}
+
+void TDebt_ZZ_FEBDFrame::FillData() {
+    const std::shared_ptr<const f10::TDebt_ZZ_FEBDData> data = item_->Data();
+    const f10::TDebt_ZZ_FEBDData empty;
+    const f10::TDebt_ZZ_FEBDData& rec = data ? *data : empty;
+
+    // The history is stored newest first; the bars run oldest first.
+    QStringList labels;
+    const QList<QBarSet*> sets = bars_->barSets();
+    for (int p = 0; p < sets.size(); ++p) sets[p]->remove(0, sets[p]->count());
+    for (auto row = rec.History.rbegin(); row != rec.History.rend(); ++row) {
+        labels << QString::fromStdString(f10::TTimeUtil::DateToSepText('-', f10::TTimeUtil::IntToDate(row->Date)));
+        for (int p = 0; p < sets.size(); ++p) sets[p]->append((*row).*(kParts[p].value));
+    }
+    for (QAbstractAxis* axis : bars_->attachedAxes())
+        if (auto* dates = qobject_cast<QBarCategoryAxis*>(axis)) dates->setCategories(labels);
+
+    FillRecords(list_, rec.Changes, ChangeFields());
+    const QString bond = QStringLiteral("可转债");
+    for (int r = 0; r < list_->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* row = list_->topLevelItem(r);
+        if (!row->text(0).contains(bond)) continue;
+        for (int c = 0; c < list_->columnCount(); ++c) TF10ListView::SetMarkedCell(row, c, false, kBondRowColour);
+    }
+    Layout();
+}
+
+void TDebt_ZZ_FEBDFrame::Layout() {
+    int y = kTitleHeight + kChartHeight;
+    listTitle_->setGeometry(0, y, kWidth, kTitleHeight);
+    y += kTitleHeight;
+    int height = kEmptyListHeight;
+    if (list_->topLevelItemCount() > 0) {
+        FitRowsToText(list_);
+        const int listHeight = ListRowsBottom(list_);
+        list_->setFixedHeight(listHeight);
+        height = listHeight + 2 * kMargin + 15;
+    } else {
+        list_->setFixedHeight(list_->header()->sizeHint().height() + 2 * list_->frameWidth());
+    }
+    pnlTL_->setGeometry(0, y, kWidth, height);
+    setFixedHeight(y + height + 48);
+}
+
+}  // namespace corvane
