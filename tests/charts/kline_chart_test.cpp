@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 
 #include <QCoreApplication>
 #include <QImage>
@@ -130,6 +131,29 @@ TEST_F(ChartFixture, WrIsDrawnUpsideDown) {
     bool found = false;
     for (int dy = -1; dy <= 1; ++dy) found = found || image.pixel(m.BarX(i), y + dy) == Rgb(39);
     EXPECT_TRUE(found);
+}
+
+// BOLL's lines are prices: in the indicator pane it takes its scale from its values, its middle
+// line climbs and falls over many rows and the axis labels are prices, not an oscillator's 20/50/80.
+TEST_F(ChartFixture, BollInTheIndicatorPaneIsScaledByItsValues) {
+    chart->SetTechName("BOLL");
+    Paint();
+    const auto& m = chart->Model;
+    EXPECT_NE(m.TechMax, 100.0f);
+    EXPECT_LT(m.TechMin, m.TechMax);
+    const auto& mid = m.KLine.GetTechValues()[0];
+    float low = mid[std::size_t(m.LastIndex)], high = low;
+    for (std::int64_t i = m.FirstIndex; i <= m.LastIndex; ++i)
+        if (mid[std::size_t(i)] != 0) low = std::min(low, mid[std::size_t(i)]), high = std::max(high, mid[std::size_t(i)]);
+    EXPECT_LE(m.TechMin, low);
+    EXPECT_GE(m.TechMax, high);
+    const auto& t = m.TechRect;
+    std::set<int> rows;
+    for (int y = t.Top + 1; y < t.Bottom; ++y)
+        for (int x = t.Left; x < t.Right; ++x)
+            if (image.pixel(x, y) == Rgb(39)) rows.insert(y);
+    EXPECT_GT(rows.size(), 10u) << "a flat line";
+    EXPECT_EQ(Count({t.Left, t.Top + 1, t.Right, t.Bottom}, Rgb(45)), 0) << "the oscillator's grid";
 }
 
 TEST_F(ChartFixture, HitTestsOfSplitsRowsAndBoxes) {

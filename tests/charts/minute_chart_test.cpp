@@ -233,6 +233,37 @@ TEST_F(MinuteChart, TitleShowsTheDailyLimitsByName) {
     EXPECT_EQ(title->x, kX0);
 }
 
+// Limits as the exchanges round them: half up on the price step, where binary floating point would
+// round 53.05 x 1.1 = 58.355 down.
+TEST_F(MinuteChart, TitleLimitsRoundHalfUpOnThePriceStep) {
+    struct Case {
+        const char* name;
+        std::uint8_t kind;
+        float pc;
+        const char* up;
+        const char* down;
+    } cases[] = {
+        {"浦江股份", 1, 53.05f, "58.36", "47.75"},
+        {"浦江实业", 1, 10.05f, "11.06", "9.05"},   // 11.055 and 9.045
+        {"ST浦江", 1, 10.01f, "10.51", "9.51"},     // 5 %: 10.5105 and 9.5095
+        {"ST浦江", 1, 3.03f, "3.18", "2.88"},       // 3.1815 and 2.8785
+        {"浦江转债", 4, 1.005f, "1.106", "0.905"},  // three decimals: 1.1055 and 0.9045
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.up);
+        hub.data[stock].item.name = platform::Utf8ToGb(c.name);
+        hub.data[stock].item.kind = c.kind;
+        hub.data[stock].item.prevClose = c.pc;
+        PaintChart();
+        const TDrawnText* upPrice = Text(QString::fromUtf8(c.up));
+        const TDrawnText* downPrice = Text(QString::fromUtf8(c.down));
+        ASSERT_NE(upPrice, nullptr);
+        ASSERT_NE(downPrice, nullptr);
+        EXPECT_EQ(upPrice->x, kR - 155);
+        EXPECT_EQ(downPrice->x, kR - 63);
+    }
+}
+
 TEST_F(MinuteChart, TimeLabelsAndPriceLabelsFollowTheScale) {
     PaintChart();
     const TDrawnText* first = Text(QStringLiteral("09:25"));

@@ -116,7 +116,7 @@ TEST_F(HubPriceTable, CustomQuoteRepliesUpdateTheStocksAndTellTheWindow) {
     EXPECT_EQ(rows[0].Code, share.code);
     EXPECT_EQ(rows[0].Name, share.nameGb);
     EXPECT_EQ(rows[0].Volume, 300);
-    EXPECT_EQ(rows[0].Amount, 123456);  // as sent: rows from a reply keep the amount
+    EXPECT_EQ(rows[0].Amount, 12);  // 123456 yuan in 10,000s, as the rows the hub builds
     EXPECT_FLOAT_EQ(rows[0].OrderRatio, -1500);
     EXPECT_EQ(rows[0].LastVolume, 5);
     EXPECT_EQ(rows[0].PE2, 7);

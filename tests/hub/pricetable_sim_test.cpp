@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/ClientMessages.h"
 #include "common/PackedStream.h"
 #include "common/TestFolder.h"
@@ -101,7 +103,7 @@ TEST_F(PriceTableOnSimulator, AFullBoardArrivesPageByPageInTheServersOrder) {
     const sim::PriceRow& last = expected.back();
     EXPECT_EQ(rows.back().Price, last.price);
     EXPECT_EQ(rows.back().Volume, last.lots);
-    EXPECT_EQ(rows.back().Amount, last.amount);
+    EXPECT_EQ(rows.back().Amount, std::round(last.amount / 10000));  // yuan sent, 10,000 yuan shown
     EXPECT_FLOAT_EQ(rows.back().OrderRatio, last.orderRatio);
     auto lock = hub->Tables().Lock();
     const TStockData& stock = hub->Tables().StockAt(hub->Tables().FindSecurity(last.security->InnerCode()));

@@ -303,7 +303,7 @@ TEST(PriceTableRows, QuoteRowsFromRepliesBoardsAndLists) {
     EXPECT_EQ(reply.AskAvgPrice, 11.2f);
     EXPECT_EQ(reply.BidPrice, 10.99f);
     EXPECT_EQ(reply.AskPrice, 11.01f);
-    EXPECT_EQ(reply.Amount, 2'765'432'100.0f);  // as held
+    EXPECT_EQ(reply.Amount, 276543);  // in 10,000 yuan, rounded, as in every list
     EXPECT_EQ(reply.TradeCount, 125);
     EXPECT_EQ(reply.OuterVolume, 1500);
     EXPECT_EQ(reply.InnerVolume, 1000);

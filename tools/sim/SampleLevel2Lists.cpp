@@ -48,6 +48,10 @@ std::vector<const SampleSecurity*> SampleLevel2Lists::Shares(std::uint8_t market
 
 SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day) : day_(std::move(day)) {
     const auto shares = Shares();
+    if (!shares.empty()) {
+        const auto bars = day_->DayBars(*shares.front());
+        for (std::size_t k = 0; k < 5 && k < bars.size(); ++k) recentDates_.push_back(bars[bars.size() - 1 - k].date);
+    }
     auto priceOf = [&](const SampleSecurity* s) { return day_->TodayBar(*s).close; };
     // The n shares with the highest hash of a salt, as entries.
     auto top = [&](std::uint32_t salt, std::size_t n, std::uint8_t market) {
@@ -88,8 +92,27 @@ SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day) : day
     }
     for (std::size_t list = 0; list < kActivityThresholds.size(); ++list)
         active_.push_back(top(7000 + static_cast<std::uint32_t>(list), 40 / (list + 1), 0));
-    for (std::size_t list = 0; list < kBigDealThresholds.size(); ++list)
-        bigDeals_.push_back(top(7100 + static_cast<std::uint32_t>(list), 30 / (list + 1), 0));
+    // The day's big trades, a pair just under and at each threshold among them; a threshold's list
+    // holds the trades of at least that many lots, in time order.
+    std::vector<Entry> trades;
+    constexpr std::size_t kTrades = 60;
+    for (std::size_t i = 0; i < kTrades && !shares.empty(); ++i) {
+        Entry e;
+        e.security = shares[(i * 37) % shares.size()];
+        e.time = TimeOfEvent(i, kTrades);
+        e.first = priceOf(e.security);
+        const std::size_t pair = (i * 7) % kTrades / 2;  // the threshold pairs spread over the day
+        e.count = pair < kBigDealThresholds.size()
+                      ? kBigDealThresholds[pair] - ((i * 7) % 2 == 0 ? 1 : 0)
+                      : 300 + static_cast<std::int32_t>(Hash01(*e.security, 7100 + static_cast<std::uint32_t>(i)) * 9700);
+        trades.push_back(e);
+    }
+    for (const std::int32_t threshold : kBigDealThresholds) {
+        std::vector<Entry> list;
+        for (const Entry& e : trades)
+            if (e.count >= threshold) list.push_back(e);
+        bigDeals_.push_back(std::move(list));
+    }
     for (std::size_t list = 0; list < kHandRates.size(); ++list)
         highTurnover_.push_back(top(7200 + static_cast<std::uint32_t>(list), 35 / (list + 1), 0));
     for (std::uint32_t group = 1; group <= 9; ++group) {
@@ -118,6 +141,53 @@ std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::IndustryStocks(const st
     return entries;
 }
 
+namespace {
+
+// A 40-byte day of a stock's big-order statistics: date, close, then lots and orders of big buys,
+// big sells, cancelled big buys and cancelled big sells.
+std::array<std::uint8_t, 40> StockStatDay(const SampleSecurity& share, const MarketDay::Bar& bar) {
+    Bytes bytes;
+    ByteWriter out(bytes);
+    out.I32(bar.date);
+    out.F32(bar.close);
+    for (std::uint32_t k = 0; k < 4; ++k) {
+        // Big orders are a few percent of the day's lots, cancellations fewer; an order is 500 lots or more.
+        const float share_of_day = (k < 2 ? 0.04f : 0.01f) + Hash01(share, static_cast<std::uint32_t>(bar.date) * 4 + k) * 0.08f;
+        const float lots = std::round(bar.lots * share_of_day);
+        out.F32(lots);
+        out.I32(static_cast<std::int32_t>(lots / (500 + Hash01(share, static_cast<std::uint32_t>(bar.date) + 50 * k) * 1500)));
+    }
+    std::array<std::uint8_t, 40> day{};
+    std::copy(bytes.begin(), bytes.end(), day.begin());
+    return day;
+}
+
+}  // namespace
+
+std::vector<std::array<std::uint8_t, 21>> SampleLevel2Lists::TractorRuns(const SampleSecurity& share, std::uint8_t days) const {
+    std::vector<std::array<std::uint8_t, 21>> runs;
+    const float close = day_->TodayBar(share).close;
+    const float tick = MarketDay::Tick(share.kind);
+    const std::size_t n = 3 + static_cast<std::size_t>(Hash01(share, 400) * 10);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto salt = static_cast<std::uint32_t>(410 + i * 8);
+        const std::size_t day = static_cast<std::size_t>(Hash01(share, salt) * 5);  // 0 = the newest day
+        if (day >= days || day >= recentDates_.size()) continue;
+        Bytes bytes;
+        ByteWriter out(bytes);
+        out.I32(recentDates_[day]);
+        out.I32(TimeOfEvent(static_cast<std::size_t>(Hash01(share, salt + 1) * 240), 240));
+        out.U8(Hash01(share, salt + 2) < 0.5f ? 0 : 1);
+        out.F32(std::round((close + (Hash01(share, salt + 3) - 0.5f) * 20 * tick) / tick) * tick);
+        out.I32(5 + static_cast<std::int32_t>(Hash01(share, salt + 4) * 25));
+        out.F32(std::round(10 + Hash01(share, salt + 5) * 190));
+        std::array<std::uint8_t, 21> run{};
+        std::copy(bytes.begin(), bytes.end(), run.begin());
+        runs.push_back(run);
+    }
+    return runs;
+}
+
 SampleLevel2Lists::StockStats SampleLevel2Lists::Stats(const SampleSecurity& share) const {
     StockStats stats;
     for (std::size_t i = 0; i < stats.dealStat.size(); ++i) stats.dealStat[i] = Hash01(share, 100 + static_cast<std::uint32_t>(i)) * 1e6f;
@@ -125,15 +195,11 @@ SampleLevel2Lists::StockStats SampleLevel2Lists::Stats(const SampleSecurity& sha
         stats.bigOrderStat[i] = Hash01(share, 200 + static_cast<std::uint32_t>(i)) * 1e5f;
         stats.bigCancelStat[i] = Hash01(share, 300 + static_cast<std::uint32_t>(i)) * 1e4f;
     }
-    const std::size_t n = 3 + static_cast<std::size_t>(Hash01(share, 400) * 10);
-    for (std::size_t i = 0; i < n; ++i) {
-        std::array<std::uint8_t, 40> item{};
-        for (std::size_t b = 0; b < item.size(); ++b) item[b] = static_cast<std::uint8_t>(i * 40 + b);
-        stats.stockStats.push_back(item);
-        std::array<std::uint8_t, 21> tractor{};
-        for (std::size_t b = 0; b < tractor.size(); ++b) tractor[b] = static_cast<std::uint8_t>(i + b * 3);
-        stats.tractorStats.push_back(tractor);
-    }
+    // The newest trading days first.
+    const auto bars = day_->DayBars(share);
+    const std::size_t n = std::min<std::size_t>(bars.size(), 3 + static_cast<std::size_t>(Hash01(share, 400) * 10));
+    for (std::size_t i = 0; i < n; ++i) stats.stockStats.push_back(StockStatDay(share, bars[bars.size() - 1 - i]));
+    stats.tractorStats = TractorRuns(share, 5);
     const float price = day_->TodayBar(share).close;
     const float tick = MarketDay::Tick(share.kind);
     for (int i = -10; i <= 10; ++i)
@@ -156,23 +222,41 @@ std::vector<SampleLevel2Lists::DayValue> SampleLevel2Lists::Series(std::int32_t 
     return values;
 }
 
+// The ten shares ranked highest over the last `days` days, highest first: 10070 and 10071 send a
+// big-order turnover fraction, an average cost in yuan and a rise fraction; 10072 and 10073 a
+// cancellation ratio and a rise fraction (`count` unused).
 std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::MarketStats(std::int32_t type, std::uint8_t days) const {
-    auto pool = Shares();
+    const auto salt = static_cast<std::uint32_t>(type) + 97u * days;
     std::vector<Entry> entries;
-    for (std::size_t i = 0; i < pool.size() && entries.size() < 20; ++i) {
-        const SampleSecurity& s = *pool[i];
-        if (Hash01(s, static_cast<std::uint32_t>(type) + 97u * days) < 0.5f) continue;
-        entries.push_back({&s, 0, Hash01(s, static_cast<std::uint32_t>(type) + 1) * 1e6f,
-                           Hash01(s, static_cast<std::uint32_t>(type) + 2) * 1e5f,
-                           static_cast<std::int32_t>(Hash01(s, static_cast<std::uint32_t>(type) + 3) * 100)});
+    for (const SampleSecurity* s : Shares()) {
+        const float rise = (Hash01(*s, salt + 3) - 0.5f) * 0.04f * static_cast<float>(std::max<int>(days, 1));
+        Entry e;
+        e.security = s;
+        if (type <= 10071) {
+            e.first = 0.002f + Hash01(*s, salt + 1) * 0.05f;
+            e.second = std::round(s->prevClose * (1 + rise / 2) * 100) / 100;
+            e.third = rise;
+        } else {
+            e.first = 0.05f + Hash01(*s, salt + 1) * 0.6f;
+            e.second = rise;
+        }
+        entries.push_back(e);
     }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.first > b.first; });
+    entries.resize(std::min<std::size_t>(entries.size(), kRankedStocks));
     return entries;
 }
 
 std::vector<std::pair<const SampleSecurity*, std::vector<std::array<std::uint8_t, 21>>>> SampleLevel2Lists::MarketTractors(
     std::uint8_t days) const {
     std::vector<std::pair<const SampleSecurity*, std::vector<std::array<std::uint8_t, 21>>>> items;
-    for (const auto& entry : MarketStats(10074, days)) items.emplace_back(entry.security, Stats(*entry.security).tractorStats);
+    for (const SampleSecurity* s : Shares()) {
+        auto runs = TractorRuns(*s, days);
+        if (!runs.empty()) items.emplace_back(s, std::move(runs));
+    }
+    // Most runs first.
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
+    items.resize(std::min<std::size_t>(items.size(), kRankedStocks));
     return items;
 }
 
@@ -226,7 +310,7 @@ std::vector<SubRecord> ThresholdList(const SampleLevel2Lists& lists, const Reque
             if (request.Type == 10022) {
                 out.I32(e.count);
             } else if (request.Type == 10023) {
-                out.F32(static_cast<float>(e.count) * 10);
+                out.F32(static_cast<float>(e.count));  // lots
             } else {
                 out.F32(e.second / 100);
             }
@@ -326,7 +410,7 @@ std::vector<SubRecord> MarketStats(const SampleLevel2Lists& lists, const Request
         WriteSecurity(out, *e.security);
         out.F32(e.first);
         out.F32(e.second);
-        if (request.Type <= 10071) out.F32(static_cast<float>(e.count));
+        if (request.Type <= 10071) out.F32(e.third);
     }
     return Answer(request.Type, std::move(data));
 }

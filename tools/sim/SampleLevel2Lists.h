@@ -26,6 +26,7 @@ public:
         float first = 0;        // the price, mostly
         float second = 0;
         std::int32_t count = 0;
+        float third = 0;
     };
     struct Alert {
         const SampleSecurity* security = nullptr;
@@ -54,6 +55,7 @@ public:
     static constexpr std::array<std::int32_t, 5> kBigDealThresholds{500, 1000, 2000, 5000, 8000};
     static constexpr std::array<float, 7> kHandRates{0.01f, 0.02f, 0.03f, 0.04f, 0.05f, 0.1f, 0.2f};  // percent
     static constexpr int kAlertsPerReply = 200;
+    static constexpr std::size_t kRankedStocks = 10;  // rows of a market statistics ranking
 
     explicit SampleLevel2Lists(std::shared_ptr<const MarketDay> day);
 
@@ -76,14 +78,20 @@ public:
     // Series 10060-10063 of a share for the day-bar dates from `fromDate` to `toDate`.
     std::vector<DayValue> Series(std::int32_t type, const SampleSecurity& share, std::int32_t fromDate,
                                  std::int32_t toDate) const;
-    // Market-wide lists 10070-10073 (values: first, second, count as a float third) and 10074,
-    // over the last `days` trading days (the request's byte), both markets.
+    // Market-wide rankings 10070-10073 (values: first, second, third) and 10074, over the last
+    // `days` trading days (the request's byte), both markets: the top kRankedStocks, highest first.
     std::vector<Entry> MarketStats(std::int32_t type, std::uint8_t days) const;
     std::vector<std::pair<const SampleSecurity*, std::vector<std::array<std::uint8_t, 21>>>> MarketTractors(
         std::uint8_t days) const;
 
+    // A share's tractor-order runs (21-byte records) on the last `days` trading days.
+    std::vector<std::array<std::uint8_t, 21>> TractorRuns(const SampleSecurity& share, std::uint8_t days) const;
+    // The last trading days before today, newest first.
+    const std::vector<std::int32_t>& RecentDates() const { return recentDates_; }
+
 private:
     std::vector<const SampleSecurity*> Shares(std::uint8_t market = 0) const;
+    std::vector<std::int32_t> recentDates_;
     std::shared_ptr<const MarketDay> day_;
     std::map<int, std::vector<std::vector<Entry>>> rankingPages_;
     std::vector<Entry> industryStats_;

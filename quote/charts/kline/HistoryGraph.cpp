@@ -849,7 +849,7 @@ void THistoryGraph::DrawTechPane() {
     auto& m = Model;
     TTechParamData data;
     m.TechParam().GetParam(m.TechName, data);
-    DrawTechAxis(data.coorAttr);
+    DrawTechAxis(HasPriceLines(m.TechName) ? std::string() : data.coorAttr);
     QString title = QString::fromStdString(platform::GbToUtf8(data.fullName));
     if (!data.params.empty()) {
         QStringList values;

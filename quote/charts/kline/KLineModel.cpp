@@ -410,7 +410,7 @@ void TKLineModel::AdjustRanges() {
     if (Layout == 0 || Layout == 3 || Layout == 4) {
         TTechParamData data;
         params_.GetParam(TechName, data);
-        if (data.coorAttr == "p" || data.coorAttr == "-p") {
+        if ((data.coorAttr == "p" || data.coorAttr == "-p") && !HasPriceLines(TechName)) {
             TechMax = 100;
             TechMin = 0;
         }

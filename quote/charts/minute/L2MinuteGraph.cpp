@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/GbText.h"
+#include "quote/hub/PriceLimits.h"
 #include "quote/hub/TimeUtil.h"
 #include "quote/panels/DrawUtils.h"
 #include "quote/panels/Level2Graphs.h"
@@ -208,13 +209,13 @@ void TL2MinuteGraph::DrawTitle() {
     if (X0 + canvas_.TextWidth(title) >= R - 233 - 10) return;
     const int kind = data_.item.kind;
     if (kind == 3 || kind == 5) return;
-    const double r = name.contains(QLatin1String("ST")) || name.startsWith(QLatin1Char('S')) ? 0.05 : 0.1;
-    const double pc = PrevClose();
+    const int percent = name.contains(QLatin1String("ST")) || name.startsWith(QLatin1Char('S')) ? 5 : 10;
     const bool three = kind == 4 || kind == 6;
+    const TPriceLimits limits = DailyPriceLimits(PrevClose(), percent, three ? 3 : 2);
     texts_.Out(canvas_, R - 233, T + 4, QStringLiteral("涨停:"), colors_[6]);
-    texts_.Right(canvas_, R - 155, T + 4, PriceText((1 + r) * pc, three), colors_[kRiseColor]);
+    texts_.Right(canvas_, R - 155, T + 4, PriceText(limits.up, three), colors_[kRiseColor]);
     texts_.Out(canvas_, R - 142, T + 4, QStringLiteral("跌停:"), colors_[6]);
-    texts_.Right(canvas_, R - 63, T + 4, PriceText((1 - r) * pc, three), colors_[kFallColor]);
+    texts_.Right(canvas_, R - 63, T + 4, PriceText(limits.down, three), colors_[kFallColor]);
 }
 
 void TL2MinuteGraph::DrawLabels(const TMinuteAxis& a) {

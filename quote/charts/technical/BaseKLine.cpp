@@ -83,6 +83,10 @@ void TBaseTech::CalcRange(std::int64_t first, std::int64_t last, std::int64_t wa
 
 // --- TBaseKLine -------------------------------------------------------------------------------
 
+bool HasPriceLines(const std::string& techName) {
+    return techName == "EXPMA" || techName == "TWR" || techName == "SAR" || techName == "BOLL" || techName == "TREND";
+}
+
 TBaseKLine::TBaseKLine() : TBaseKLine(TTechParamFactory::GetTechParam(), TTechEngineFactory::GetEngine()) {}
 
 TBaseKLine::TBaseKLine(TTechParam& params, std::shared_ptr<ITechCalcEngine> engine)

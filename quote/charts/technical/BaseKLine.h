@@ -65,6 +65,10 @@ private:
     TTechMarkerData markers_;
 };
 
+// Indicators whose lines are prices, drawn over copies of the bars: a pane of their own scales by
+// their values, never by an oscillator's fixed 0..100.
+bool HasPriceLines(const std::string& techName);
+
 class TBaseKLine {
 public:
     // The process-wide parameter set and engine.

@@ -325,10 +325,12 @@ std::optional<std::int64_t> TBaseDataService::OnHistoryNames(TBaseDataService& s
 
 std::optional<std::int64_t> TBaseDataService::OnCatalogFile(TBaseDataService& self, std::int32_t type,
                                                             const TNothingAsked&, TAnswer<TRawReply>& answer) {
-    // Kept for the next code-table load, which reloads the catalogs. An empty reply ends the
-    // download as failed, like the other files: asked again within the retries, then reported.
+    // Read at once, so the board windows show what the login has just stored. An empty reply ends
+    // the download as failed, like the other files: asked again within the retries, then reported.
     const bool catalogs = type == kReqCatalogs;
-    const bool stored = !answer.Empty() && StorePackedFile(self.SystemFile(catalogs ? "catas.dat" : "stocks.dat"), answer.bytes);
+    const std::filesystem::path file = self.SystemFile(catalogs ? "catas.dat" : "stocks.dat");
+    const bool stored = !answer.Empty() && StorePackedFile(file, answer.bytes);
+    if (stored) catalogs ? self.catalogs_.ReadCatalogFile(file) : self.catalogs_.ReadStockFile(file);
     self.Ended(catalogs ? TBaseDownload::Catalogs : TBaseDownload::CatalogMembers, stored);
     return std::nullopt;
 }

@@ -34,7 +34,8 @@ constexpr std::array<std::int8_t, 38> kStockSortFields = {
 
 bool IsBrokenPrice(float price) { return std::isnan(price) || price < 0; }
 
-// Amounts of money in the rows: in 10,000 yuan, rounded to a whole number.
+// Amounts of money in the rows: in 10,000 yuan, rounded to a whole number, whichever way the row
+// was built (the reply's amount is in yuan, as the hub's own).
 float TenThousands(double value) { return static_cast<float>(std::round(value / 10000)); }
 
 std::string YesNo(std::uint8_t flag) { return std::string(flag != 0 ? kYes : kNo); }
@@ -293,7 +294,7 @@ TPTAllStockRow QuoteRowOf(const TPriceTableSource& s, TRowOrigin origin, std::in
     row.AskAvgPrice = now.averageOfferPrice;
     row.BidPrice = now.bids[0].price;
     row.AskPrice = now.offers[0].price;
-    row.Amount = origin == TRowOrigin::Reply ? now.amount : TenThousands(now.amount);
+    row.Amount = TenThousands(now.amount);  // in every list alike, as the market values
     row.TradeCount = static_cast<float>(static_cast<std::uint32_t>(now.tradeCount));
     row.OuterVolume = lots(now.volumeA);
     row.InnerVolume = lots(now.volumeB);

@@ -3,22 +3,32 @@
 
 #include <QFile>
 #include <cstdio>
+#include <unordered_map>
 
 #include "platform/GbText.h"
+#include "platform/Paths.h"
 #include "quote/hub/store/CustomStockFile.h"
 #include "quote/lists/boards/GroupEdit.h"
 
 namespace velmora {
 
 std::vector<int> CatalogTreeParents(const TBoardCatalogs& entries) {
-    std::vector<int> lastOfLevel;  // index by level - 1; -1 while a level has no entry
-    std::vector<int> parents;
-    parents.reserve(entries.size());
+    // Entries hang under their parent id wherever it stands in the file; a top-level entry, an
+    // unknown parent or a parent loop puts the entry at the top.
+    std::unordered_map<std::int32_t, int> indexOfId;
+    indexOfId.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) indexOfId.emplace(entries[i].Id, static_cast<int>(i));
+    std::vector<int> parents(entries.size(), -1);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const int level = std::max<int>(entries[i].Level, 1);
-        if (static_cast<int>(lastOfLevel.size()) < level) lastOfLevel.resize(static_cast<std::size_t>(level), -1);
-        parents.push_back(level == 1 ? -1 : lastOfLevel[static_cast<std::size_t>(level - 2)]);
-        lastOfLevel[static_cast<std::size_t>(level - 1)] = static_cast<int>(i);
+        if (entries[i].Level <= 1) continue;
+        const auto at = indexOfId.find(entries[i].ParentId);
+        if (at != indexOfId.end() && at->second != static_cast<int>(i)) parents[i] = at->second;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        // A chain longer than the list has come back on itself.
+        int up = parents[i];
+        for (std::size_t steps = 0; up >= 0 && steps <= entries.size(); ++steps) up = parents[static_cast<std::size_t>(up)];
+        if (up >= 0) parents[i] = -1;
     }
     return parents;
 }
@@ -43,9 +53,8 @@ bool WriteBoardCodeList(const std::filesystem::path& file, const std::vector<std
         std::snprintf(line, sizeof line, "%06X\n", static_cast<unsigned>(code & 0xFFFFFFFF));
         text += line;
     }
-    QFile out(QString::fromStdString(file.string()));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    return out.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    // Whole or not at all: a failed write keeps the list written before.
+    return platform::WriteFileAtomic(file, text.data(), text.size());
 }
 
 TBoardConversion ConvertToCustomBoard(const std::filesystem::path& groupFolder, const std::filesystem::path& customBoards,
@@ -56,8 +65,11 @@ TBoardConversion ConvertToCustomBoard(const std::filesystem::path& groupFolder, 
     if (!name.empty() && name.front() == '*') name = platform::Utf8ToGb("＊") + name.substr(1);
     result.boardName = CutGbName(name);
     const std::string utf8 = platform::GbToUtf8(name);
-    if (!WriteBoardCodeList(groupFolder / std::filesystem::u8path(BoardListFileName(utf8)), codes))
-        result.message = QStringLiteral("板块代码文件无法写入");
+    // A board without a name would be stored as "_.lst" and listed as an empty name.
+    if (QString::fromStdString(utf8).trimmed().isEmpty()) {
+        result.message = QStringLiteral("板块名称为空，板块没有导入");
+        return result;
+    }
 
     TCustomStockData boards;
     std::error_code error;
@@ -66,6 +78,8 @@ TBoardConversion ConvertToCustomBoard(const std::filesystem::path& groupFolder, 
         result.message = QStringLiteral("自定义板块文件无法读取，板块没有导入");
         return result;
     }
+    if (!WriteBoardCodeList(groupFolder / std::filesystem::u8path(BoardListFileName(utf8)), codes))
+        result.message = QStringLiteral("板块代码文件无法写入");
     const QString wanted = QString::fromStdString(platform::GbToUtf8(result.boardName)).trimmed();
     for (const TCustomStock& board : boards.groups) {
         if (QString::fromStdString(platform::GbToUtf8(board.name)).trimmed() == wanted) {

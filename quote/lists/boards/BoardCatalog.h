@@ -16,8 +16,8 @@ namespace velmora {
 // The catalogue kind of the stock boards.
 inline constexpr std::uint8_t kStockCatalogs = 1;
 
-// For each catalogue entry in order, the entry it hangs under: the last entry seen one level up,
-// or -1 (the top) for level 1 and for an entry whose parent level has not appeared yet.
+// For each catalogue entry in order, the index of the entry it hangs under (the entry whose id is
+// its parent id, before or after it), or -1 (the top) for level 1, an unknown parent and a loop.
 std::vector<int> CatalogTreeParents(const TBoardCatalogs& entries);
 
 // The file name "<name>.lst" of a board's code list inside the group folder: the name as UTF-8 text

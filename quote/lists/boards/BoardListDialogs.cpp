@@ -45,14 +45,22 @@ void TStockModulFrm::Fill() {
     TBoardCatalogs entries;
     if (links_.boards) links_.boards->GetCatalogs(0, kStockCatalogs, entries);
     const std::vector<int> parents = CatalogTreeParents(entries);
+    // Every node first, then each under its parent: a parent may come after its children.
     std::vector<QTreeWidgetItem*> items;
     items.reserve(entries.size());
+    for (const TBoardCatalog& entry : entries) {
+        auto* item = new QTreeWidgetItem;
+        item->setText(0, Utf8(entry.Name));
+        item->setData(0, kIdRole, entry.Id);
+        items.push_back(item);
+    }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const int parent = parents[i];
-        auto* item = parent < 0 ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(items[static_cast<std::size_t>(parent)]);
-        item->setText(0, Utf8(entries[i].Name));
-        item->setData(0, kIdRole, entries[i].Id);
-        items.push_back(item);
+        if (parent < 0) {
+            tree_->addTopLevelItem(items[i]);
+        } else {
+            items[static_cast<std::size_t>(parent)]->addChild(items[i]);
+        }
     }
     tree_->setEnabled(true);
 }

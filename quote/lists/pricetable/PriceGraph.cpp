@@ -116,12 +116,18 @@ void TPriceGraph::LayoutRow(TPriceRow& row) const {
     row.measuredWidths.assign(count, 0);
     int x = row.bounds.Left;
     auto place = [&](int j) {
-        const int width = ColumnWidth(columnSet_, ColumnIdAt(j)) * unitWidth_;
+        const int width = ColumnPixels(j);
         row.cells[static_cast<std::size_t>(j)] = {x, row.bounds.Top, x + width, row.bounds.Bottom};
         x += width;
     };
     for (int j = 0; j < kFixedColumns && j < static_cast<int>(count); ++j) place(j);
     for (int j = firstScrollColumn_; j < static_cast<int>(count); ++j) place(j);
+}
+
+int TPriceGraph::ColumnPixels(int j) const {
+    const int catalogue = ColumnWidth(columnSet_, ColumnIdAt(j)) * unitWidth_;
+    const auto fit = fitWidths_.find({columnSet_, ColumnIdAt(j)});
+    return fit == fitWidths_.end() ? catalogue : std::max(catalogue, fit->second);
 }
 
 // --- Paint --------------------------------------------------------------------------------------
@@ -135,6 +141,16 @@ int TPriceGraph::PageLength() const {
 }
 
 void TPriceGraph::Paint(const ColorBlock& colors) {
+    widened_ = false;
+    PaintPage(colors);
+    if (!widened_) return;
+    // A text did not fit: its column has grown, the rows are placed again and painted once more.
+    LayoutRow(header_);
+    for (int i = 0; i < visibleRows_; ++i) LayoutRow(rows_[static_cast<std::size_t>(i)]);
+    PaintPage(colors);
+}
+
+void TPriceGraph::PaintPage(const ColorBlock& colors) {
     canvas_.Brush = {colors[0], bsSolid};
     canvas_.FillRect(bounds_);
     PaintHeader(colors);
@@ -243,6 +259,11 @@ void TPriceGraph::DrawCell(TPriceRow& row, int j, const QString& text, TColor co
         row.measuredWidths[at] = canvas_.TextWidth(text);
     }
     const int width = row.measuredWidths[at];
+    constexpr int kMargin = 6;  // the 3 px a clipped text starts inside the cell, on both sides
+    if (width + kMargin > cell.Right - cell.Left && cell.Right - cell.Left > 0) {
+        int& fit = fitWidths_[{columnSet_, ColumnIdAt(j)}];
+        if (width + kMargin > fit) fit = width + kMargin, widened_ = true;
+    }
     if (width < cell.Right - cell.Left) {
         canvas_.TextOut(cell.Right - width, cell.Top + 4, text);  // fits: no clipping needed
     } else {

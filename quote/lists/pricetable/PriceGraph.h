@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -116,9 +117,12 @@ private:
     int PageLength() const;
     // Copies page element i into the row's texts; false when the row has no data.
     bool FillRow(TPriceRow& row, int i, const ColorBlock& colors);
+    void PaintPage(const ColorBlock& colors);
     void PaintHeader(const ColorBlock& colors);
     void PaintRow(TPriceRow& row, int i, bool hasData, const ColorBlock& colors);
     void DrawCell(TPriceRow& row, int j, const QString& text, TColor color);
+    // A column's width: its catalogue width, or wider where a text it showed needed more.
+    int ColumnPixels(int j) const;
     int ScrolledCellAt(const TPriceRow& row, int x, int y) const;
     int DataRowAt(int x, int y) const;
     TSortState& CurrentState() { return states_[columnSet_ <= csIndex ? columnSet_ : 0]; }
@@ -147,6 +151,10 @@ private:
     std::shared_ptr<const TPTIndexData> indexRows_;
     TPriceRow header_;
     std::vector<TPriceRow> rows_;
+    // Pixel widths that columns (by set and id) have grown to, so that no figure is cut; a paint
+    // that grows one lays the rows out again and paints once more.
+    std::map<std::pair<std::uint8_t, std::int32_t>, int> fitWidths_;
+    bool widened_ = false;
 };
 
 }  // namespace velmora

@@ -14,24 +14,32 @@ namespace {
 using namespace velmora;
 using boardstest::BoardsTest;
 
-TBoardCatalog Entry(std::uint8_t level) { return {.Id = 0, .Name = "", .ParentId = 0, .Level = level, .Kind = 1}; }
-
-TEST(CatalogTree, EachEntryHangsUnderTheLastEntryOneLevelUp) {
+// The catalogue as the simulator's: 行业板块 (1) and 地区板块 (2) at the top, their boards below by parent id.
+TEST(CatalogTree, EachEntryHangsUnderItsParentIdWhereverItStands) {
+    struct Entry {
+        std::int32_t id, parent;
+        std::uint8_t level;
+    };
     struct Case {
         const char* what;
-        std::vector<std::uint8_t> levels;
+        std::vector<Entry> entries;
         std::vector<int> parents;
     };
     const Case cases[] = {
-        {"a plain tree", {1, 2, 3, 2, 1, 2}, {-1, 0, 1, 0, -1, 4}},
-        {"a parent level not seen yet goes to the top", {2, 3, 1, 2}, {-1, 0, -1, 2}},
-        {"a level skipped", {1, 3, 2, 3}, {-1, -1, 0, 2}},
-        {"level 0 counts as the top", {0, 2}, {-1, 0}},
+        {"industries under 行业板块 though listed after the regions",
+         {{1, 0, 1}, {2, 0, 1}, {20, 2, 2}, {21, 2, 2}, {10, 1, 2}, {11, 1, 2}},
+         {-1, -1, 1, 1, 0, 0}},
+        {"a parent listed after its child", {{10, 1, 2}, {1, 0, 1}, {100, 10, 3}}, {1, -1, 0}},
+        {"an unknown parent goes to the top", {{1, 0, 1}, {10, 7, 2}}, {-1, -1}},
+        {"a top-level entry stays at the top whatever its parent", {{1, 0, 1}, {2, 1, 1}}, {-1, -1}},
+        {"a parent loop is cut at the top", {{1, 2, 2}, {2, 1, 2}, {3, 1, 3}}, {-1, 0, 0}},
+        {"its own parent", {{5, 5, 2}}, {-1}},
         {"nothing", {}, {}},
     };
     for (const Case& c : cases) {
         TBoardCatalogs entries;
-        for (std::uint8_t level : c.levels) entries.push_back(Entry(level));
+        for (const Entry& e : c.entries)
+            entries.push_back({.Id = e.id, .Name = "", .ParentId = e.parent, .Level = e.level, .Kind = 1});
         EXPECT_EQ(CatalogTreeParents(entries), c.parents) << c.what;
     }
 }
@@ -110,6 +118,21 @@ TEST_F(BoardsTest, ConvertingWritesTheCodeListAndAddsTheBoardOnce) {
     std::string bytes;
     ASSERT_TRUE(platform::ReadWholeFile(boards, bytes));
     EXPECT_EQ(bytes, "garbage");
+    EXPECT_FALSE(std::filesystem::exists(GroupFolder() / "new.lst")) << "a list of a board that was not added";
+}
+
+// A board without a name (a catalogue node with a negative id, or a name of blanks) is refused:
+// no "_.lst", no board without a name.
+TEST_F(BoardsTest, ABoardWithoutANameIsRefused) {
+    const std::filesystem::path boards = GroupFolder() / "CustomBoard.dat";
+    auto known = [](std::int64_t) { return true; };
+    for (const std::string name : {"", "  ", "\xA1\xA1"}) {  // the last a full-width blank
+        const TBoardConversion refused = ConvertToCustomBoard(GroupFolder(), boards, name, {boardstest::CodeOf("600000")}, known);
+        EXPECT_FALSE(refused.added);
+        EXPECT_EQ(refused.message, QStringLiteral("板块名称为空，板块没有导入"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(GroupFolder() / "_.lst"));
+    EXPECT_FALSE(std::filesystem::exists(boards));
 }
 
 }  // namespace

@@ -223,6 +223,30 @@ TEST_F(PriceGraphTest, PaintShowsHeaderRowsAndTheSelectedRowFill) {
     EXPECT_EQ(shelltest::CountColor(image, QRect(1, 64 + 42, 600, 19), colors[0]), 600 * 19);
 }
 
+// A market value wider than its column's catalogue width (in the program's font an eight-digit
+// one is; the fixed measure here makes units wider, so the figure is longer) grows the column to
+// show it whole, in the header too, and the columns after it move along.
+TEST_F(PriceGraphTest, AColumnGrowsToShowItsWidestFigureWhole) {
+    TPTAllStockRow row = pricetabletest::QuoteRow();
+    row.FloatMarketValue = 123456789012.5;
+    table_.SetQuoteRows({row});
+    QImage image(1200, 340, QImage::Format_RGB32);
+    table_.SetBounds({0, 40, 1200, 324});
+    table_.Layout();
+    const int catalogue = table_.Row(0).cells[8].Right - table_.Row(0).cells[8].Left;
+    PaintOn(image, TColorTheme::Scheme(0));
+    const TPriceRow& shown = table_.Row(0);
+    ASSERT_EQ(shown.captions[8], QStringLiteral("123456789012.50"));
+    const TRect& cell = shown.cells[8];
+    EXPECT_GT(cell.Right - cell.Left, catalogue);
+    EXPECT_LT(shown.measuredWidths[8], cell.Right - cell.Left - 3);
+    EXPECT_EQ(table_.HeaderRow().cells[8], (TRect{cell.Left, 40, cell.Right, 63}));
+    EXPECT_EQ(shown.cells[9].Left, cell.Right);
+    // The next paint keeps the width: nothing jumps.
+    PaintOn(image, TColorTheme::Scheme(0));
+    EXPECT_EQ(table_.Row(0).cells[8], cell);
+}
+
 TEST_F(PriceGraphTest, OwnStocksTakePriceDecimalsFromTheirOwnMarket) {
     // A Shenzhen B share: three decimals only in Shanghai.
     table_.SetCodeLookups([](std::int64_t) { return std::uint8_t{4}; }, [](std::int64_t) { return std::uint8_t{2}; });

@@ -169,6 +169,64 @@ TEST(StatPages, TheTractorRankingCountsRunsAndScriptEscapesWhatItPutsInScriptStr
                                         "</body>\r\n</HTML>"));
 }
 
+// The records as the server sends them, written byte by byte from their layouts, and every cell
+// of the row they make.
+TEST(StatPages, HandWrittenRecordsGiveTheirCellsInTheirOrder) {
+    TStockStat day;
+    day.bytes = {0xE9, 0xD6, 0x34, 0x01,   // date 20240105
+                 0x00, 0x00, 0x28, 0x41,   // close 10.5
+                 0x00, 0x40, 0x9C, 0x44,   // big buys 1250 lots
+                 0x03, 0x00, 0x00, 0x00,   // in 3 orders
+                 0x00, 0x00, 0x48, 0x44,   // big sells 800 lots
+                 0x02, 0x00, 0x00, 0x00,   // in 2
+                 0x00, 0x00, 0xC8, 0x42,   // cancelled buys 100 lots
+                 0x01, 0x00, 0x00, 0x00,   // 1
+                 0x00, 0x00, 0x48, 0x42,   // cancelled sells 50 lots
+                 0x04, 0x00, 0x00, 0x00};  // 4
+    const std::string cell = "<td align=\"right\" width=\"40px\">";
+    EXPECT_TRUE(StockStatPage("万科", {DecodeStockStatDay(day)})
+                    .ends_with("<TR bgColor=\"#F5F5F5\"><td align=\"center\" width=\"35px\">1</td>"
+                               "<td align=\"center\" width=\"80px\">2024/01/05</td><td align=\"center\" width=\"50px\">10.50</td>" +
+                               cell + "1250</td>" + cell + "3</td>" + cell + "800</td>" + cell + "2</td>" + cell + "100</td>" +
+                               cell + "1</td>" + cell + "50</td>" + cell + "4</td></tr></TABLE></BODY></HTML>"));
+
+    TTractorStat run;
+    run.bytes = {0xE9, 0xD6, 0x34, 0x01,  // date 20240105
+                 0x4D, 0x6B, 0x01, 0x00,  // time 93005
+                 0x01,                    // a sell
+                 0x00, 0x00, 0x18, 0x41,  // price 9.5, unaligned right after the byte
+                 0x0C, 0x00, 0x00, 0x00,  // 12 orders
+                 0x00, 0x00, 0xC8, 0x42}; // of 100 lots
+    EXPECT_TRUE(TractorPage("万科", {DecodeTractorRun(run)})
+                    .ends_with("<TR bgColor=\"#F5F5F5\"><td align=\"center\">1</td><td align=\"center\">2024/01/05 09:30:05</td>"
+                               "<td align=\"center\">9.50</td><td align=\"center\">卖出</td><td align=\"center\">12</td>"
+                               "<td align=\"center\">100</td></TR></TABLE></BODY></HTML>"));
+}
+
+// A ranking of ten shows ten rows in the list's order, whatever their codes.
+TEST(StatPages, ARankingOfTenShowsTenRowsInItsOrder) {
+    const auto lookup = [](std::int64_t code) { return TStatPageSecurity{std::to_string(600100 - code), "", 1}; };
+    TBigBuyStatList buys;
+    TBigBidCancelStatList cancels;
+    for (std::int64_t code = 1; code <= 10; ++code) {
+        buys.push_back({code, {0.05f - float(code) * 0.001f, 10, 0.01f}});
+        cancels.push_back({code, {0.5f, 0.01f}});
+    }
+    for (const std::string& page : {BigTradePage(1, buys, 5, lookup), BigCancelPage(4, cancels, 5, lookup)}) {
+        std::size_t at = 0;
+        for (std::int64_t code = 1; code <= 10; ++code) {
+            at = page.find("<td align=\"center\">" + std::to_string(code) + "</td><td align=\"center\"><A Href=\"stock://" +
+                               std::to_string(600100 - code) + ".1/\">",
+                           at);
+            ASSERT_NE(at, std::string::npos) << code;
+        }
+        EXPECT_EQ(page.find("<td align=\"center\">11</td>"), std::string::npos);
+    }
+    EXPECT_NE(BigTradePage(1, buys, 5, lookup).find("<td align=\"center\">4.90%</td><td align=\"center\">10.00</td>"
+                                                    "<td align=\"center\">1.00%</td>"),
+              std::string::npos);
+}
+
 TEST(StatPages, ThePageFileIsGb2312WithEveryLineEndedByCrLf) {
     EXPECT_EQ(PageFileBytes(""), "");
     EXPECT_EQ(PageFileBytes("a\r\n万\nb"), "a\r\n" + platform::Utf8ToGb("万") + "\r\nb\r\n");
