@@ -44,7 +44,9 @@ std::string FolderText(const fs::path& folder) {
 }
 
 bool IsSafeUpdateFileName(std::string_view name) {
-    return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
+    // "." and the like name the folder itself, never a file in it.
+    return name.find_first_not_of(". ") != std::string_view::npos &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
            name.find("..") == std::string_view::npos && name != kPendingListName;
 }
 

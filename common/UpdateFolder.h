@@ -30,8 +30,8 @@ COMMON_API std::filesystem::path PendingListPath(const std::filesystem::path& pr
 // A folder as the user is told of it in messages: ending with a separator.
 COMMON_API std::string FolderText(const std::filesystem::path& folder);
 
-// A record's file name names one file only when it is not empty, holds no "/", "\", ".." or NUL,
-// and is not the pending list's; any other name is never downloaded or placed.
+// A record's file name names one file only when it holds something besides dots and blanks, holds
+// no "/", "\", ".." or NUL, and is not the pending list's; any other name is never downloaded or placed.
 COMMON_API bool IsSafeUpdateFileName(std::string_view name);
 
 // The record's file name as a local file name (UTF-8); empty when the name is not safe.

@@ -82,9 +82,13 @@ TVersionList DecodePlainVersionList(std::span<const std::uint8_t> plain) {
 
 std::optional<TVersionList> DecodeVersionList(std::span<const std::uint8_t> packed) {
     if (packed.empty()) return std::nullopt;
+    // The container announces its plain length first: a list too long for any installation is
+    // refused before a byte of it is inflated.
+    if (packed.size() >= 4 && platform::ByteReader(packed).U32() > kMaxVersionListBytes) return std::nullopt;
     platform::MemoryStream source(platform::Bytes(packed.begin(), packed.end()));
     platform::MemoryStream plain;
-    if (!UnpackStreamTo(source, plain) || plain.Size() < kStampSize) return std::nullopt;
+    if (!UnpackStreamTo(source, plain) || plain.Size() < kStampSize || plain.Size() > kMaxVersionListBytes)
+        return std::nullopt;
     return DecodePlainVersionList(plain.Data());
 }
 

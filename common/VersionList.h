@@ -57,8 +57,14 @@ COMMON_API platform::Bytes EncodeVersionList(const TVersionList& list);
 // 468-byte records as follow it; bytes after the last whole record are ignored.
 COMMON_API TVersionList DecodePlainVersionList(std::span<const std::uint8_t> plain);
 
-// A downloaded server list (the packed container). Nothing when no bytes came, or when they
-// do not unpack to at least a stamp: such a list is a failed fetch, never an empty server.
+// The most records a server list may hold: an installation has some hundreds of program files.
+// A list past it is refused as a failed fetch, before it is unpacked when its container says so.
+inline constexpr std::size_t kMaxVersionRecords = 4096;
+inline constexpr std::size_t kMaxVersionListBytes = 4 + kMaxVersionRecords * TNewReleaseSoft::kSize;  // 1,916,932
+
+// A downloaded server list (the packed container). Nothing when no bytes came, when they do not
+// unpack to at least a stamp, or when they hold more than kMaxVersionListBytes: such a list is a
+// failed fetch, never an empty server.
 COMMON_API std::optional<TVersionList> DecodeVersionList(std::span<const std::uint8_t> packed);
 
 // The list of a file; a missing, empty or damaged file reads as an empty list with stamp 0.

@@ -177,14 +177,16 @@ bool StageEntry(zip_t* archive, zip_uint64_t index, std::uint64_t declaredSize, 
 // Walks the folders of `relative` below `root`, refusing to pass through anything but a real
 // folder (a symbolic link there could lead outside the root). Missing folders are created,
 // or, when only checking, end the walk.
-bool FoldersStayBelow(const fs::path& root, const fs::path& relative, bool create) {
+bool FoldersStayBelow(const fs::path& root, const fs::path& relative, bool create, bool* blocked = nullptr) {
     fs::path current = root;
     for (const auto& part : relative) {
         current /= part;
         std::error_code ec;
         const auto status = fs::symlink_status(current, ec);
         if (fs::exists(status)) {
-            if (!fs::is_directory(status)) return false;
+            // A file where a folder goes may be gone later; a link stays a way out.
+            if (blocked && fs::is_regular_file(status)) *blocked = true;
+            if (!fs::is_directory(status)) return blocked && fs::is_regular_file(status);
         } else if (!create) {
             return true;
         } else if (!fs::create_directory(current, ec) && ec) {
@@ -205,9 +207,10 @@ struct PlannedEntry {
 // file may land where a folder already is; either would fail half-way through the extraction.
 class PlannedPaths {
 public:
-    bool AddFile(const fs::path& target, const fs::path& relative) {
+    // A folder already on disk where the file goes blocks it (for now); the archive itself is sound.
+    bool AddFile(const fs::path& target, const fs::path& relative, bool& blocked) {
         std::error_code ec;
-        if (fs::is_directory(fs::symlink_status(target / relative, ec))) return false;
+        if (fs::is_directory(fs::symlink_status(target / relative, ec))) blocked = true;
         return AddFolders(relative.parent_path()) && !folders_.contains(relative) && (files_.insert(relative), true);
     }
     bool AddFolders(const fs::path& relative) {
@@ -233,10 +236,12 @@ void ListNames(zip_t* archive, std::vector<std::string>& names) {
     }
 }
 
-// Decides what to write before anything is written: one unsafe entry refuses the archive.
+// Decides what to write before anything is written: one unsafe entry refuses the archive. Sound
+// entries whose place on disk is taken (a folder where a file goes, a file where a folder goes)
+// set `blocked` instead: the plan cannot be carried out now, but may be later.
 // A non-empty mask picks the entries whose file name matches and drops their stored paths.
 bool PlanExtraction(zip_t* archive, const fs::path& target, std::string_view mask, const TZipLimits& limits,
-                    std::vector<PlannedEntry>& plan) {
+                    std::vector<PlannedEntry>& plan, bool& blocked) {
     const zip_int64_t count = Lib().get_num_entries(archive, 0);
     ExtractedTotals totals;
     PlannedPaths paths;
@@ -248,7 +253,7 @@ bool PlanExtraction(zip_t* archive, const fs::path& target, std::string_view mas
         if (!mask.empty()) {
             const std::string bare = BareName(name);
             if (IsFolderEntry(name) || !platform::MatchMask(bare, mask)) continue;
-            if (bare.empty() || IsSymlinkEntry(archive, index) || !paths.AddFile(target, bare)) return false;
+            if (bare.empty() || IsSymlinkEntry(archive, index) || !paths.AddFile(target, bare, blocked)) return false;
             const auto size = SizeWithinLimits(archive, index, limits, totals);
             if (!size) return false;
             plan.push_back({index, bare, false, *size});
@@ -258,8 +263,8 @@ bool PlanExtraction(zip_t* archive, const fs::path& target, std::string_view mas
         if (!relative || IsSymlinkEntry(archive, index)) return false;
         const bool folder = IsFolderEntry(name);
         if (!folder && relative->empty()) return false;
-        if (!FoldersStayBelow(target, folder ? *relative : relative->parent_path(), false)) return false;
-        if (!(folder ? paths.AddFolders(*relative) : paths.AddFile(target, *relative))) return false;
+        if (!FoldersStayBelow(target, folder ? *relative : relative->parent_path(), false, &blocked)) return false;
+        if (!(folder ? paths.AddFolders(*relative) : paths.AddFile(target, *relative, blocked))) return false;
         const auto size = folder ? std::optional<std::uint64_t>(0) : SizeWithinLimits(archive, index, limits, totals);
         if (!size) return false;
         plan.push_back({index, std::move(*relative), folder, *size});
@@ -403,6 +408,8 @@ public:
         });
     }
 
+    bool LastUnzipRefused() const override { return refused_; }
+
     bool UnzipAll(const fs::path& archive, const fs::path& target) override {
         return Unzip(archive, target, nullptr, {}, nullptr);
     }
@@ -470,17 +477,21 @@ private:
     bool Unzip(const fs::path& archive, const fs::path& target, const std::string* password, std::string_view mask,
                std::vector<std::string>* names) {
         if (names) names->clear();
+        refused_ = false;
         return Guarded([&] {
             const fs::path folder = target.empty() ? FolderOf(archive) : target;
             if (!fs::is_regular_file(archive) || !fs::is_directory(folder)) return false;
             {
-                Archive zip = OpenArchive(archive, ZIP_RDONLY);
-                if (!zip) return false;
+                int error = 0;
+                Archive zip(Lib().open(archive.c_str(), ZIP_RDONLY, &error));
+                // A file that is no archive stays one; a read that failed may work next time.
+                if (!zip) return refused_ = error != ZIP_ER_OPEN && error != ZIP_ER_READ && error != ZIP_ER_MEMORY, false;
                 if (password && Lib().set_default_password(zip.get(), password->c_str()) != 0) return false;
                 if (names) ListNames(zip.get(), *names);
                 std::vector<PlannedEntry> plan;
-                if (!PlanExtraction(zip.get(), folder, mask, limits_, plan) || !ExtractPlan(zip.get(), folder, plan))
-                    return false;
+                bool blocked = false;
+                if (!PlanExtraction(zip.get(), folder, mask, limits_, plan, blocked)) return refused_ = true, false;
+                if (blocked || !ExtractPlan(zip.get(), folder, plan)) return false;
             }
             return DeleteSourceAfterUnzip(archive);
         });
@@ -488,6 +499,7 @@ private:
 
     const TZipLimits limits_;
     bool deleteSource_ = false;
+    bool refused_ = false;
 };
 
 }  // namespace

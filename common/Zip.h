@@ -58,6 +58,10 @@ public:
                                              const std::optional<std::string>& password,
                                              const std::filesystem::path& target,
                                              std::vector<std::string>* names) = 0;
+    // True when the last unzip operation failed for what the archive is or holds (not an archive,
+    // an entry outside the target, a link, past the limits): trying it again cannot help. False
+    // after a success or a failure of the disk or the target folder.
+    virtual bool LastUnzipRefused() const = 0;
 };
 
 // Bounds of extraction against archives that unpack to far more than they weigh. An archive

@@ -16,6 +16,7 @@
 #include "fundamentals/core/decoders/MarketInfoFiles.h"
 #include "fundamentals/core/download/F10DownCentres.h"
 #include "fundamentals/core/items/ModuleItems.h"
+#include "platform/Paths.h"
 
 namespace stashel {
 namespace {
@@ -283,7 +284,7 @@ private:
         }
         f10::TTitlesData titles;
         f10::TIndexNewsFile::LoadTitles(content, titles);
-        Store(FormatFileName("Titles_%d.F10", {}, titles.Spare), file);
+        Store(name, file);  // the viewer asks for the page by its number, whatever the file says inside
         const int count = static_cast<int>(titles.Titles.size());
         for (int j = 0; j < count; ++j) {
             if (Stopped()) return;
@@ -301,9 +302,7 @@ private:
             if (!file.FromCache && !Stopped()) Fail();
             return;
         }
-        f10::TNewsContentData article;
-        f10::TIndexNewsFile::LoadContent(content, article);
-        Store(FormatFileName("%d_Content.F10", {}, article.Spare), file);
+        Store(name, file);  // and for the article by the title row's number
     }
 };
 
@@ -354,7 +353,8 @@ void TOfflineObject::Download() {
     RunPlan();
 }
 
-bool TOfflineObject::CodeUsable() const { return common::IsSafeCodeText(code_); }
+// Six zeros are the code table's placeholder, no security: the viewer never keeps its files.
+bool TOfflineObject::CodeUsable() const { return common::IsSafeCodeText(code_) && code_ != "000000"; }
 
 std::string TOfflineObject::Relative(const std::string& name) const {
     return common::F10RelativePath(module_.Folder, code_, name);
@@ -365,9 +365,9 @@ TOfflineObject::TFetched TOfflineObject::GetFile(const std::string& name, TFileK
     const std::string relative = Relative(name);
     const fs::path local = common::F10CacheFile(relative);
     auto fromCache = [&] {
-        std::ifstream in(local, std::ios::binary);
-        if (!in) return false;
-        fetched.Packed.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::string bytes;
+        if (!platform::ReadWholeFile(local, bytes)) return false;  // a failing disk is a missing file
+        fetched.Packed.assign(bytes.begin(), bytes.end());
         fetched.FromCache = !fetched.Packed.empty();
         return fetched.FromCache;
     };

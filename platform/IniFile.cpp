@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace platform {
@@ -76,11 +77,24 @@ struct IniFile::Content {
         std::string header;  // the header line as read, empty for the lines before the first header
         std::string headerEol;
         std::vector<Line> lines;
+        std::unordered_map<std::string, std::size_t> keyAt;  // lower-case key -> its first line
+
+        void IndexKeys() {
+            keyAt.clear();
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                if (lines[i].isKey) keyAt.emplace(LowerName(lines[i].key), i);
+        }
     };
 
     std::vector<Section> sections{Section{}};  // sections[0]: lines before the first header
+    std::unordered_map<std::string, std::size_t> sectionAt;  // lower-case name -> its first section
     std::string eol = "\n";
     bool byteOrderMark = false;  // the file opens with the UTF-8 mark, which is no part of its first line
+
+    void IndexSections() {
+        sectionAt.clear();
+        for (std::size_t i = 1; i < sections.size(); ++i) sectionAt.emplace(LowerName(sections[i].name), i);
+    }
 
     static Content Parse(std::string_view text) {
         Content c;
@@ -131,6 +145,8 @@ struct IniFile::Content {
             }
             c.sections.back().lines.push_back(std::move(l));
         }
+        c.IndexSections();
+        for (auto& section : c.sections) section.IndexKeys();
         return c;
     }
 
@@ -153,17 +169,15 @@ struct IniFile::Content {
     }
 
     Section* FindSection(std::string_view name) {
-        for (std::size_t i = 1; i < sections.size(); ++i)
-            if (SameIniName(sections[i].name, name)) return &sections[i];
-        return nullptr;
+        const auto at = sectionAt.find(LowerName(name));
+        return at == sectionAt.end() ? nullptr : &sections[at->second];
     }
     const Section* FindSection(std::string_view name) const {
         return const_cast<Content*>(this)->FindSection(name);
     }
     static Line* FindKey(Section& s, std::string_view key) {
-        for (auto& l : s.lines)
-            if (l.isKey && SameIniName(l.key, key)) return &l;
-        return nullptr;
+        const auto at = s.keyAt.find(LowerName(key));
+        return at == s.keyAt.end() ? nullptr : &s.lines[at->second];
     }
     const Line* FindKey(std::string_view section, std::string_view key) const {
         const Section* s = FindSection(section);
@@ -183,6 +197,7 @@ struct IniFile::Content {
             added.header = "[" + added.name + "]";
             added.headerEol = eol;
             sections.push_back(std::move(added));
+            sectionAt.emplace(LowerName(section), sections.size() - 1);
             s = &sections.back();
         }
         Line* l = FindKey(*s, key);
@@ -190,7 +205,10 @@ struct IniFile::Content {
             // New keys go after the section's last key, before trailing blanks and comments.
             auto lastKey = std::find_if(s->lines.rbegin(), s->lines.rend(), [](const Line& x) { return x.isKey; });
             auto at = s->lines.begin() + (s->lines.rend() - lastKey);
-            l = &*s->lines.insert(at, Line{"", std::string(key), "", true, eol});
+            const auto index = static_cast<std::size_t>(at - s->lines.begin());
+            s->lines.insert(at, Line{"", std::string(key), "", true, eol});
+            s->IndexKeys();  // the lines after it moved
+            l = &s->lines[index];
         }
         l->value = std::string(value);
         l->raw = l->key + "=" + EncodeValue(l->value);
@@ -207,14 +225,22 @@ IniFile::IniFile(fs::path file, Options options)
 IniFile::~IniFile() = default;
 
 bool IniFile::Reload() {
-    std::error_code ec;
     std::string text;
-    bool exists = fs::exists(file_, ec);
-    if (exists && !ReadWholeFile(file_, text)) return false;
-    auto parsed = std::make_unique<Content>(Content::Parse(text));
+    const FileRead read = ReadLocalFile(file_, text, options_.maxBytes);
+    const bool ok = read == FileRead::Read || read == FileRead::Missing;
+    auto parsed = ok ? std::make_unique<Content>(Content::Parse(text)) : nullptr;
     std::lock_guard lock(mutex_);
+    lastRead_ = read;
+    // What the disk holds now was not read: the content is kept, but no save replaces that file.
+    mayWrite_ = ok;
+    if (!ok) return false;
     content_ = std::move(parsed);
     return true;
+}
+
+FileRead IniFile::LastRead() const {
+    std::lock_guard lock(mutex_);
+    return lastRead_;
 }
 
 bool IniFile::Save() {
@@ -223,6 +249,7 @@ bool IniFile::Save() {
 }
 
 bool IniFile::SaveLocked() {
+    if (!mayWrite_) return false;
     std::string text = content_->Render();
     return WriteFileAtomic(file_, text.data(), text.size(), options_.access, options_.sync);
 }
@@ -336,6 +363,7 @@ bool IniFile::DeleteKey(std::string_view section, std::string_view key) {
                            [&](const Content::Line& l) { return l.isKey && SameIniName(l.key, key); });
     if (it == s->lines.end()) return false;
     s->lines.erase(it);
+    s->IndexKeys();
     return Changed();
 }
 
@@ -346,6 +374,7 @@ bool IniFile::EraseSection(std::string_view section) {
                            [&](const Content::Section& s) { return SameIniName(s.name, section); });
     if (it == all.end()) return false;
     all.erase(it);
+    content_->IndexSections();
     return Changed();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Export.h"
+#include "platform/FileRead.h"
 #include "platform/Paths.h"
 
 namespace platform {
@@ -23,13 +24,20 @@ namespace platform {
 // that it reads back unchanged. A UTF-8 byte-order mark opening the file is no part of its first
 // line, and is written back. A line break cannot live in an INI line, so names and
 // values holding CR, LF or NUL are refused (the write returns false and changes nothing).
+// A value read from the file keeps its bytes, NUL included. A lookup takes the same time whatever
+// the file's size. A file larger than `maxBytes`, or one the disk fails to give, reads as empty
+// (every read gives its default) and is never written over, so nothing of it is lost.
 // Safe to use from several threads at once.
 class COMMON_API IniFile {
 public:
+    // No settings file of the system comes near this; one past it is not a settings file.
+    static constexpr std::uintmax_t kMaxBytes = std::uintmax_t{4} << 20;
+
     struct Options {
         bool writeThrough = false;  // every write saves the file at once
         FileAccess access = FileAccess::Default;
         FileSync sync = FileSync::Flush;  // settings are user files
+        std::uintmax_t maxBytes = kMaxBytes;
     };
 
     // Opens `file` and reads it when it exists; a missing file is an empty one.
@@ -42,9 +50,12 @@ public:
     const fs::path& File() const { return file_; }
 
     // Reads the file again, dropping unsaved changes. A missing file gives an empty one;
-    // false (and the content kept) when it exists but cannot be read.
+    // false (and the content kept) when it exists but cannot be read or is too large.
     bool Reload();
-    // Writes the whole content through WriteFileAtomic; false when the write failed.
+    // How the last read went (Missing: the file did not exist, an empty one was taken).
+    FileRead LastRead() const;
+    // Writes the whole content through WriteFileAtomic; false when the write failed, and when the
+    // file on disk was never read (unreadable or too large): it stays as it is.
     bool Save();
     // The content as it would be written.
     std::string Text() const;
@@ -89,6 +100,8 @@ private:
     Options options_;
     mutable std::mutex mutex_;
     std::unique_ptr<Content> content_;
+    FileRead lastRead_ = FileRead::Missing;
+    bool mayWrite_ = true;  // false while the file on disk holds what was never read
 };
 
 // Section and key names match without regard to ASCII case.

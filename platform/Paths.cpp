@@ -10,12 +10,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <random>
 #include <system_error>
 #include <vector>
+
+#include "platform/FileRead.h"
 
 namespace platform {
 namespace {
@@ -298,15 +299,36 @@ bool CopyFileAtomic(const fs::path& source, const fs::path& target) {
     return ok;
 }
 
-bool ReadWholeFile(const fs::path& file, std::string& out) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return false;  // a folder would read as an empty file
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
+FileRead ReadLocalFile(const fs::path& file, std::string& out, std::uintmax_t maxBytes) {
+    // Plain reads: the stream library reports a read error (EIO) by throwing from inside its
+    // buffer, past every caller that only expects a false.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Unreadable;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return FileRead::Unreadable;  // a folder is no file
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return FileRead::TooLarge;
+    std::string data;
+    data.reserve(static_cast<std::size_t>(st.st_size));
+    std::array<char, 64 * 1024> buffer;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return FileRead::Unreadable;
+        if (got == 0) break;
+        // The size may have grown since it was asked for (or be unknown, as in /proc).
+        if (data.size() + static_cast<std::size_t>(got) > maxBytes) return FileRead::TooLarge;
+        data.append(buffer.data(), static_cast<std::size_t>(got));
+    }
     out = std::move(data);
-    return true;
+    return FileRead::Read;
+}
+
+bool ReadWholeFile(const fs::path& file, std::string& out) {
+    return ReadLocalFile(file, out, std::string().max_size()) == FileRead::Read;
 }
 
 }  // namespace platform

@@ -16,6 +16,8 @@ void TRectShape::paintEvent(QPaintEvent*) {
 }
 
 TTitleLink::TTitleLink(int index, QWidget* parent) : QLabel(parent), index_(index) {
+    // Titles are the server's text: shown as they are, never read as HTML (no images, no markup).
+    setTextFormat(Qt::PlainText);
     QFont font = this->font();
     font.setUnderline(true);
     setFont(font);

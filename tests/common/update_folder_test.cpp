@@ -19,6 +19,8 @@ TEST(UpdateFolder, ARecordNameMustNameOneFile) {
         {"", false},               {"a/b", false},          {"a\\b", false},
         {"..", false},             {"../x", false},          {"x..y", false},
         {std::string("a\0b", 3), false},                     {"FileV2.Pending", false},  // the pending list
+        {".", false},              {" ", false},             {" . ", false},  // the folder itself, or nothing
+        {".a", true},              {"a.", true},             {" a ", true},
     };
     for (const auto& c : cases) EXPECT_EQ(common::IsSafeUpdateFileName(c.name), c.safe) << c.name;
 }

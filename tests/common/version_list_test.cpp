@@ -115,6 +115,33 @@ TEST(VersionList, ADownloadedListThatIsNotOneIsAFailedFetch) {
     EXPECT_EQ(full->Records.size(), 3u);
 }
 
+// A server list is bounded by what an installation holds; past it the fetch fails, also when the
+// container hides a long list behind a few bytes of zlib.
+TEST(VersionList, AServerListPastTheBoundIsAFailedFetch) {
+    const auto list = [](std::size_t records) {
+        Bytes plain(4 + records * common::TNewReleaseSoft::kSize, 0);
+        plain[0] = 9;
+        return Packed(plain);
+    };
+    const struct {
+        const char* name;
+        Bytes packed;
+        std::optional<std::size_t> records;
+    } cases[] = {
+        {"the most records", list(common::kMaxVersionRecords), common::kMaxVersionRecords},
+        {"one record more", list(common::kMaxVersionRecords + 1), std::nullopt},
+        {"100,000 records in a few bytes", list(100'000), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto decoded = common::DecodeVersionList(c.packed);
+        EXPECT_EQ(decoded ? std::optional(decoded->Records.size()) : std::nullopt, c.records) << c.name;
+    }
+    // A container that announces more than the bound is refused on its header alone.
+    Bytes announced = list(1);
+    announced[0] = 0, announced[1] = 0, announced[2] = 0x20, announced[3] = 0x0D;  // 210 MB
+    EXPECT_FALSE(common::DecodeVersionList(announced));
+}
+
 TEST(VersionList, TheLegacyListIsTakenOverOnce) {
     TestFolder folder;
     const auto installed = folder / "System/FileV2.Dat";

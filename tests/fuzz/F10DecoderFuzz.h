@@ -37,11 +37,10 @@ struct FuzzDecoder {
 
 // Every decoder reads the input as it is (almost always a file of another class or kind); then the
 // first byte picks one decoder and the rest becomes a file of that decoder's class and kind.
-template <std::size_t N>
-int FuzzFamily(const FuzzDecoder (&decoders)[N], const std::uint8_t* data, std::size_t size) {
+inline int FuzzFamily(std::span<const FuzzDecoder> decoders, const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> input(data, size);
     for (const auto& decoder : decoders) decoder.Run(input);
-    const auto choice = fuzzsupport::Choose(data, size, N);
+    const auto choice = fuzzsupport::Choose(data, size, decoders.size());
     if (choice.Rest.size() >= 11) {
         const FuzzDecoder& decoder = decoders[choice.Pick];
         platform::Bytes file(choice.Rest.begin(), choice.Rest.end());

@@ -247,8 +247,12 @@ TEST(Level2Replies, TickReplyIsReadOnlyWhenItHoldsWhatItAnnounces) {
         {"negative count", TickReply(40, -1, 2).Bytes()},
         {"huge count", TickReply(40, 0x7fffffff, 2).Bytes()},
         {"cut header", Bytes(17, 0)},
+        {"second tick's time past the day", TickReply(40, 2, 2).I32(36, 240000).Bytes()},
+        {"tick time near the 32-bit limit", TickReply(40, 2, 2).I32(36, 0x7ffffff0).Bytes()},
+        {"tick time with the top bit set", TickReply(40, 2, 2).I32(18, -1).Bytes()},
     };
     for (const auto& c : refused) EXPECT_FALSE(DecodeTickReply(c.bytes)) << c.name;
+    EXPECT_TRUE(DecodeTickReply(TickReply(40, 2, 2).I32(36, 235959).Span())) << "the day's last second";
 }
 
 TEST(Level2Replies, PriceLevelsReplaceOnlyWhenWhole) {

@@ -179,7 +179,9 @@ TEST_F(OfflinePlans, DocumentsOfThePeriodFollowTheirTitles) {
 // News files, laid out by hand: the file list (stamp, mode at 4, count at 8, 260-byte entries with
 // the key at 0), a title page (stamp, page at 4, count at 8, 1040-byte rows with the article at 0)
 // and an article (stamp, article number at 4).
-TEST_F(OfflinePlans, NewsChannelTakesThePagesOfTheMonthAndStoresByTheNumbersInside) {
+// Pages and articles are cached under the names the viewer asks for: the page's number and the
+// title row's article number, never the word a file carries inside (here the same in every file).
+TEST_F(OfflinePlans, NewsChannelTakesThePagesOfTheMonthAndStoresThemUnderTheNamesAskedFor) {
     Put("Index/GNCJ/FileList.F10", 81, 96, [](platform::ByteWriter& out) {
         out.U32(1);
         out.U32(1);
@@ -189,10 +191,11 @@ TEST_F(OfflinePlans, NewsChannelTakesThePagesOfTheMonthAndStoresByTheNumbersInsi
             out.Zeros(256);
         }
     });
-    auto titles = [&](const std::string& name, int page, std::vector<int> articles) {
+    constexpr std::int32_t kSameWord = 0;
+    auto titles = [&](const std::string& name, std::vector<int> articles) {
         Put("Index/GNCJ/" + name, 81, 97, [&](platform::ByteWriter& out) {
             out.U32(1);
-            out.I32(page);
+            out.I32(kSameWord);
             out.U32(static_cast<std::uint32_t>(articles.size()));
             for (int a : articles) {
                 out.I32(a);
@@ -200,23 +203,16 @@ TEST_F(OfflinePlans, NewsChannelTakesThePagesOfTheMonthAndStoresByTheNumbersInsi
             }
         });
     };
-    titles("Titles_1.F10", 1, {11});
-    titles("Titles_200809.F10", 200809, {21, 22});
-    for (int a : {11, 21}) {
+    titles("Titles_1.F10", {11});
+    titles("Titles_200809.F10", {21, 22});
+    for (int a : {11, 21, 22}) {
         Put("Index/GNCJ/" + std::to_string(a) + "_Content.F10", 81, 98, [&](platform::ByteWriter& out) {
-            out.U32(1);
-            out.I32(a);
+            out.U32(static_cast<std::uint32_t>(a));  // the stamp tells the files apart
+            out.I32(kSameWord);
             out.U32(0);
             out.U64(0);
         });
     }
-    // Article 22 says it is article 99.
-    Put("Index/GNCJ/22_Content.F10", 81, 98, [](platform::ByteWriter& out) {
-        out.U32(1);
-        out.I32(99);
-        out.U32(0);
-        out.U64(0);
-    });
     TOfflineSession session(Base(), nullptr);
     auto object = OfflineModuleFactory(130, session);
     std::vector<std::pair<int, int>> progress;
@@ -227,9 +223,14 @@ TEST_F(OfflinePlans, NewsChannelTakesThePagesOfTheMonthAndStoresByTheNumbersInsi
                                                  "/Index/GNCJ/11_Content.F10", "/Index/GNCJ/Titles_200809.F10",
                                                  "/Index/GNCJ/21_Content.F10", "/Index/GNCJ/22_Content.F10"}));
     EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}, {1, 3}}));
-    EXPECT_TRUE(Cached("Index/GNCJ/Titles_200809.F10"));
-    EXPECT_TRUE(Cached("Index/GNCJ/99_Content.F10"));
-    EXPECT_FALSE(Cached("Index/GNCJ/22_Content.F10"));
+    for (const char* name : {"Titles_1.F10", "Titles_200809.F10", "11_Content.F10", "21_Content.F10", "22_Content.F10"}) {
+        std::string served, cached;
+        ASSERT_TRUE(platform::ReadWholeFile(folder_ / "web/Index/GNCJ" / name, served)) << name;
+        EXPECT_TRUE(platform::ReadWholeFile(folder_ / "client/Data/F10/Index/GNCJ" / name, cached)) << name;
+        EXPECT_EQ(cached, served) << name;
+    }
+    EXPECT_FALSE(Cached("Index/GNCJ/Titles_0.F10"));
+    EXPECT_FALSE(Cached("Index/GNCJ/0_Content.F10"));
     EXPECT_EQ(session.Failures(), 0);
 }
 
@@ -245,8 +246,8 @@ TEST_F(OfflinePlans, SingleFilesOfMarketModulesLandInTheirOwnFolders) {
 
 TEST_F(OfflinePlans, CodeTextsThatLeaveTheirFolderFetchNothing) {
     TOfflineSession session(Base(), nullptr);
-    for (const char* code : {"..", "../600000", "60 00"}) Download(session, 13, 2007, code);
-    EXPECT_TRUE(Asked().empty());
+    for (const char* code : {"..", "../600000", "60 00", "000000"}) Download(session, 13, 2007, code);
+    EXPECT_TRUE(Asked().empty()) << "nor the code table's placeholder";
 }
 
 TEST_F(OfflinePlans, AStopEndsTheRunBeforeTheNextSecurity) {

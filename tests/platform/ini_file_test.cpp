@@ -231,3 +231,56 @@ TEST_F(IniFileTest, ThreadsReadAndWriteAtOnce) {
     EXPECT_EQ(again.ReadInt("S0", "k9"), 299);
     EXPECT_EQ(again.ReadInt("S1", "k9"), 299);
 }
+
+// A settings file the disk fails to give (EIO) or one past the bound reads as defaults, says
+// why, and is never written over: nothing of it is lost.
+TEST_F(IniFileTest, UnreadableAndOversizedFilesGiveDefaultsAndAreKept) {
+    const std::string big = "[A]\nb=1\n" + std::string(IniFile::kMaxBytes, ';');
+    const fs::path oversized = Write(big);
+    const struct {
+        const char* name;
+        fs::path file;
+        platform::FileRead read;
+    } cases[] = {
+        {"a failing disk", "/proc/self/mem", platform::FileRead::Unreadable},
+        {"past the bound", oversized, platform::FileRead::TooLarge},
+    };
+    for (const auto& c : cases) {
+        IniFile ini(c.file, IniFile::Options{.writeThrough = true});
+        EXPECT_EQ(ini.LastRead(), c.read) << c.name;
+        EXPECT_EQ(ini.ReadInt("A", "b", 7), 7) << c.name;
+        EXPECT_FALSE(ini.Reload()) << c.name;
+        EXPECT_FALSE(ini.WriteInt("A", "b", 2)) << c.name << ": the write is not saved";
+        EXPECT_FALSE(ini.Save()) << c.name;
+    }
+    EXPECT_EQ(fs::file_size(oversized), big.size());
+    // Once the file is a settings file again it reads and saves.
+    IniFile ini(oversized);
+    Write("[A]\nb=1\n");
+    ASSERT_TRUE(ini.Reload());
+    EXPECT_EQ(ini.LastRead(), platform::FileRead::Read);
+    EXPECT_EQ(ini.ReadInt("A", "b"), 1);
+    EXPECT_TRUE(ini.WriteInt("A", "b", 2) && ini.Save());
+    EXPECT_EQ(Read(oversized), "[A]\nb=2\n");
+}
+
+// Lookups go through an index: the first of duplicates still wins after keys and sections are
+// added, deleted and erased around it, and a value keeps its bytes, NUL included.
+TEST_F(IniFileTest, LookupsFollowEveryChange) {
+    IniFile ini(Write(std::string("[A]\nk=1\nK=2\n[a]\nk=3\n[B]\nn=\0 2\n", 30)));
+    EXPECT_EQ(ini.ReadString("a", "K"), "1");
+    EXPECT_EQ(ini.ReadString("B", "n"), std::string("\0 2", 3));
+    EXPECT_EQ(ini.ReadInt("B", "n", 5), 5);
+    ASSERT_TRUE(ini.WriteString("A", "new", "x"));  // inserted after the last key, before nothing
+    ASSERT_TRUE(ini.DeleteKey("A", "k"));
+    EXPECT_EQ(ini.ReadString("A", "k"), "2");
+    EXPECT_EQ(ini.ReadString("A", "new"), "x");
+    ASSERT_TRUE(ini.EraseSection("A"));
+    EXPECT_EQ(ini.ReadString("A", "k"), "3");
+    ASSERT_TRUE(ini.EraseSection("a"));
+    EXPECT_FALSE(ini.HasSection("A"));
+    EXPECT_EQ(ini.ReadString("B", "n"), std::string("\0 2", 3));
+    ASSERT_TRUE(ini.WriteString("C", "m", "4"));
+    EXPECT_EQ(ini.ReadString("c", "M"), "4");
+    EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"B", "C"}));
+}

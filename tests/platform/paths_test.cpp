@@ -1,6 +1,8 @@
 // Tests of the root folder and paths.
 #include "platform/Paths.h"
 
+#include "platform/FileRead.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -92,6 +94,34 @@ TEST_F(PathsTest, AFolderIsNoFileToRead) {
     fs::create_directories(root_ / "Data");
     std::string got = "kept";
     EXPECT_FALSE(platform::ReadWholeFile(root_ / "Data", got));
+    EXPECT_EQ(got, "kept");
+}
+
+// A read error is a value, never an exception: /proc/self/mem reads with EIO at offset 0.
+TEST_F(PathsTest, ReadingAFileReportsEveryFailureAsAValue) {
+    Touch(root_ / "ten.ini");
+    std::ofstream(root_ / "ten.ini", std::ios::trunc) << "0123456789";
+    fs::create_directories(root_ / "Data");
+    const struct {
+        const char* name;
+        fs::path file;
+        std::uintmax_t maxBytes;
+        platform::FileRead result;
+    } cases[] = {
+        {"a failing read (EIO)", "/proc/self/mem", 1 << 20, platform::FileRead::Unreadable},
+        {"a folder", root_ / "Data", 1 << 20, platform::FileRead::Unreadable},
+        {"missing", root_ / "none.ini", 1 << 20, platform::FileRead::Missing},
+        {"missing folder", root_ / "none" / "x.ini", 1 << 20, platform::FileRead::Missing},
+        {"one byte past the bound", root_ / "ten.ini", 9, platform::FileRead::TooLarge},
+        {"at the bound", root_ / "ten.ini", 10, platform::FileRead::Read},
+    };
+    for (const auto& c : cases) {
+        std::string got = "kept";
+        EXPECT_EQ(platform::ReadLocalFile(c.file, got, c.maxBytes), c.result) << c.name;
+        EXPECT_EQ(got, c.result == platform::FileRead::Read ? "0123456789" : "kept") << c.name;
+    }
+    std::string got = "kept";
+    EXPECT_FALSE(platform::ReadWholeFile("/proc/self/mem", got));
     EXPECT_EQ(got, "kept");
 }
 

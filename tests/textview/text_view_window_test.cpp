@@ -9,10 +9,12 @@
 
 #include "common/F10CachePaths.h"
 #include "common/PackedStream.h"
+#include "common/TestFolder.h"
 #include "fundamentals/ViewerTestSupport.h"
 #include "platform/GbText.h"
 #include "platform/Paths.h"
 #include "textview/TextViewWindow.h"
+#include "textview/TitleManager.h"
 #include "tools/sim/http/SampleTextF10Files.h"
 
 namespace {
@@ -281,3 +283,34 @@ TEST_F(TextViewWindowTest, KeysGoToTheWizardFirst) {
 }
 
 }  // namespace
+
+// Titles are the server's text: markup in them shows as written, a local image is never loaded.
+TEST(TextViewTitles, HostileTitlesShowAsPlainText) {
+    TestFolder folder;
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString picture = QString::fromStdString((folder.Path() / "red.png").string());
+    ASSERT_TRUE(red.save(picture));
+    QWidget panel;
+    panel.resize(800, 200);
+    panel.setStyleSheet(QStringLiteral("background: black"));
+    quillet::TTitleMgr titles(&panel);
+    const QString hostile[] = {
+        QStringLiteral("<img src=\"file://") + picture + QStringLiteral("\">"),
+        QStringLiteral("<img src=\"") + picture + QStringLiteral("\" width=40 height=40>"),
+        QStringLiteral("<font color=red size=7>红</font>"),
+        QStringLiteral("<b>粗</b><i>斜</i>"),
+        QStringLiteral("<span style=\"background:red\">&nbsp;&nbsp;&nbsp;&nbsp;</span>"),
+    };
+    for (const QString& title : hostile) {
+        ASSERT_EQ(titles.SetTitle(0, title), 0);
+        titles.Arrange(1);
+        panel.show();
+        QLabel* link = titles.Link(0);
+        EXPECT_EQ(link->text(), title);
+        // The whole title, markup included, is what is drawn: the link is as wide as its letters.
+        EXPECT_GE(link->sizeHint().width(), link->fontMetrics().horizontalAdvance(title)) << title.toStdString();
+        const QImage image = link->grab().toImage();
+        EXPECT_EQ(viewertest::CountColor(image, image.rect(), QColor(Qt::red)), 0) << title.toStdString();
+    }
+}

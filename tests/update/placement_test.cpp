@@ -158,9 +158,76 @@ TEST_F(PlacementTest, TargetsAndZipEntriesOutsideTheProgramFolderAreRefused) {
     EXPECT_FALSE(fs::exists(program_.Path().parent_path() / "evil.txt"));
     EXPECT_FALSE(fs::exists(program_ / "fine.txt"));  // an archive is refused as a whole
     EXPECT_FALSE(fs::exists("/etc/etc.dll"));
-    ASSERT_EQ(told_.size(), 2u);
-    EXPECT_EQ(told_[0], "错误: 复制文件出错，请手工复制Update目录下的文件");  // the archive, after its passes
-    EXPECT_EQ(told_[1], "错误: 升级文件up.dll、etc.dll的目标目录不在程序目录下，未安装");
+    EXPECT_TRUE(waits_.empty()) << "a refused archive is not tried again";
+    EXPECT_EQ(told_, (std::vector<std::string>{"错误: 升级文件up.dll、etc.dll的目标目录不在程序目录下，未安装",
+                                               "错误: 升级文件evil.zip不是可以安装的压缩包，未安装"}));
+}
+
+// Archives refused for what they hold are refused at once and named; one whose folder is busy
+// is tried again.
+TEST_F(PlacementTest, AHostileArchiveIsRefusedAtOnce) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        bool retried;
+    } cases[] = {
+        {"an entry leaving the folder", [](const fs::path& f) { MakeZip(f, {{"../../evil.txt", "evil"}}); }, false},
+        {"an absolute entry", [](const fs::path& f) { MakeZip(f, {{"/tmp/evil.txt", "evil"}}); }, false},
+        {"no archive at all", [](const fs::path& f) { WriteFile(f, "PK but not a zip"); }, false},
+        {"a link entry",
+         [](const fs::path& f) {
+             MakeZip(f, {{"link", "/etc/passwd"}});
+             int error = 0;
+             zip_t* archive = zip_open(f.c_str(), 0, &error);
+             ASSERT_NE(archive, nullptr);
+             ASSERT_EQ(zip_file_set_external_attributes(archive, 0, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16), 0);
+             ASSERT_EQ(zip_close(archive), 0);
+         },
+         false},
+        {"a folder in the way of an entry (busy)",
+         [this](const fs::path& f) {
+             MakeZip(f, {{"busy.txt", "x"}});
+             WriteFile(program_ / "busy.txt" / "inside", "x");
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TVersionList list{9, {Record("pack.zip", 2, "", true)}};
+        c.make(Update() / "pack.zip");
+        waits_.clear(), told_.clear();
+        TPlacementOptions options = Options(&list);
+        options.retryPasses = 2;
+        const auto report = PlaceUpdateFiles(options);
+        EXPECT_EQ(report.remaining, std::vector<std::string>{"pack.zip"});
+        EXPECT_TRUE(fs::exists(Update() / "pack.zip"));
+        EXPECT_EQ(waits_.size(), c.retried ? 2u : 0u);
+        EXPECT_EQ(told_, std::vector<std::string>{c.retried ? "错误: 复制文件出错，请手工复制Update目录下的文件"
+                                                            : "错误: 升级文件pack.zip不是可以安装的压缩包，未安装"});
+        fs::remove_all(program_ / "busy.txt");
+    }
+}
+
+// A run killed while copying leaves "<target>.~tmp<8 hex>" files; the next run removes them from
+// the folders it places into, and nothing else.
+TEST_F(PlacementTest, TheNextRunRemovesWhatAKilledRunLeftWhereItPlaces) {
+    const TVersionList list{9, {Record("a.dll", 2, "Plugins\\"), Record("b.zip", 2, "Help\\", true)}};
+    WriteFile(Update() / "a.dll", "new a");
+    MakeZip(Update() / "b.zip", {{"b.txt", "new b"}});
+    const std::vector<fs::path> leftovers = {program_ / "Plugins/a.dll.~tmp0123abcd", program_ / "Help/b.txt.~tmpdeadbeef",
+                                             program_ / "c.so.~tmp00000000", program_ / "System/FileV2.Dat.~tmp9abcdef0"};
+    const std::vector<fs::path> kept = {program_ / "Data/x.dat.~tmp0123abcd",         // no placement folder
+                                        program_ / "Plugins/Sub/y.dll.~tmp0123abcd",  // below one
+                                        program_ / "Plugins/a.dll.~tmpXYZ",           // not the pattern
+                                        program_ / "Plugins/notes.txt"};
+    for (const auto& file : leftovers) WriteFile(file, std::string(4096, 't'));
+    for (const auto& file : kept) WriteFile(file, "keep");
+    const auto report = PlaceUpdateFiles(Options(&list));
+    EXPECT_EQ(report.placed.size(), 2u);
+    for (const auto& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
+    for (const auto& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+    EXPECT_EQ(ReadFile(program_ / "Plugins/a.dll"), "new a");
+    EXPECT_EQ(ReadFile(program_ / "Help/b.txt"), "new b");
 }
 
 TEST_F(PlacementTest, ANewLauncherIsLeftForTheUserAndAnEmptyFolderIsNoWork) {

@@ -147,6 +147,20 @@ TEST(UpdateCheck, CandidatesAreNewerOrMissingAndNeverHostile) {
     EXPECT_EQ(names, (std::vector<std::string>{"a.dll", "b.dll", "old.dll"}));
 }
 
+// A target named twice is one download: the first record of it decides, the later are dropped.
+TEST(UpdateCheck, EachTargetFileIsOfferedOnce) {
+    TestFolder folder;
+    std::filesystem::create_directories(folder.Path() / "System");
+    const TVersionList server{2,
+                              {File("b.dll", 2), File("b.dll", 3), File("B.DLL", 4), File("c.dll", 1, 0, "System\\"),
+                               File("C.dll", 5, 0, "system\\"), File("c.dll", 6), File(".", 1), File("..", 1),
+                               File(" . ", 1), File("...", 1)}};
+    const auto candidates = UpdateCandidates(folder.Path(), TVersionList{}, server);
+    std::vector<std::pair<std::string, int>> offered;
+    for (const auto& c : candidates) offered.emplace_back(c.FileName, c.Version);
+    EXPECT_EQ(offered, (std::vector<std::pair<std::string, int>>{{"b.dll", 2}, {"c.dll", 1}, {"c.dll", 6}}));
+}
+
 TEST(UpdateReminder, DatesInTheShortFormsAndTheWeekWithoutReminders) {
     const sys_days march9 = sys_days(2024y / March / 9);
     struct Case {

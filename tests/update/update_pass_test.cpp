@@ -66,7 +66,8 @@ TEST_F(UpdatePassTest, AFileThatFailsIsNotKeptAndEndsThePass) {
         std::string reason;
     };
     const Case cases[] = {
-        {"a length other than the list's", {.name = "a.dll", .content = "library a", .listedSize = 10}, {}, true, 3, ""},
+        {"a length other than the list's", {.name = "a.dll", .content = "library a", .listedSize = 10}, {}, true, 3,
+         "升级文件a.dll大小不符，不能升级"},
         {"a reply cut short", {.name = "a.dll", .content = std::string(50000, 'a')},
          [](sim::HttpSimServer& s) { s.CutAlways("/a.dll", 1000); }, true, 3, ""},
         {"a signature of other bytes",

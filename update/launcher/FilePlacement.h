@@ -34,8 +34,11 @@ struct TPlacementReport {
 // target folder; the download is deleted only once its replacement is in place. Files that fail
 // are tried again in later passes; those left after the last pass stay in the update folder and
 // the user is told to copy them by hand. A file whose folder lies outside the program folder is
-// never placed and stays too. A new launcher is not placed by the running one: the user is told
-// to move it after the main program has started.
+// never placed and stays too, as does an archive refused for what it holds (an entry outside its
+// folder, a link, past the limits, no archive at all): it is not tried again, and the user is told
+// which. A new launcher is not placed by the running one: the user is told to move it after the
+// main program has started. Before placing, the temporary files an earlier killed run left in the
+// folders this run places into are removed.
 TPlacementReport PlaceUpdateFiles(const TPlacementOptions& options);
 
 }  // namespace launcher

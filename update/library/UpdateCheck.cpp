@@ -2,6 +2,8 @@
 #include "update/library/UpdateCheck.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <system_error>
 
 #include "common/UpdateFolder.h"
@@ -18,14 +20,25 @@ bool TargetFileExists(const std::filesystem::path& programFolder, const TNewRele
     return folder && std::filesystem::exists(*folder / common::LocalUpdateFileName(record), error);
 }
 
+std::string LowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 }  // namespace
 
 std::vector<TNewReleaseSoft> UpdateCandidates(const std::filesystem::path& programFolder,
                                               const common::TVersionList& installed, const common::TVersionList& server) {
     std::vector<TNewReleaseSoft> candidates;
+    // One record per target file: a name repeated, in any case, would download the same file again
+    // (the folder on disk is found in any case), so the first record of a target decides.
+    std::set<std::string> targets;
     for (const auto& record : server.Records) {
-        if (common::LocalUpdateFileName(record).empty() || !common::TargetFolderOf(programFolder, record.TargetDir))
-            continue;
+        const std::string name = common::LocalUpdateFileName(record);
+        const auto folder = common::TargetFolderOf(programFolder, record.TargetDir);
+        if (name.empty() || !folder) continue;
+        if (!targets.insert(LowerAscii((*folder / name).string())).second) continue;
         const auto present = common::FindVersionRecord(installed.Records, record.FileName);
         if (!present || record.Version > present->Version) candidates.push_back(record);
     }

@@ -50,7 +50,8 @@ struct TUpdateCheckServices {
 int RunUpdateCheck(const TUpdateCheckServices& services);
 
 // The server records that are missing from the installed list or newer there (names compare
-// exactly), without those that may not be placed.
+// exactly), without those that may not be placed, and only the first record of each target file
+// (folder and name without regard to case).
 std::vector<common::TNewReleaseSoft> UpdateCandidates(const std::filesystem::path& programFolder,
                                                       const common::TVersionList& installed,
                                                       const common::TVersionList& server);

@@ -51,7 +51,14 @@ TUpdatePass::FileEnd TUpdatePass::FetchFile(const common::TNewReleaseSoft& recor
         center_->Download(url, content);
         center_->OnWork = nullptr;  // the signature is no part of the file's progress
         // Only the whole file of the list: whatever the server announced, the length must be the list's.
-        if (content.Empty() || static_cast<std::int64_t>(content.Size()) != expected) continue;
+        if (content.Empty()) {
+            end = FileEnd::Failed;
+            continue;
+        }
+        if (static_cast<std::int64_t>(content.Size()) != expected) {
+            end = FileEnd::WrongSize;
+            continue;
+        }
         platform::MemoryStream signature;
         center_->Download(url + ".sig", signature);
         const std::string_view bytes(reinterpret_cast<const char*>(content.Data().data()), content.Size());
@@ -89,6 +96,7 @@ TPassResult TUpdatePass::Run(const std::vector<TPassRow>& rows, const std::atomi
                 if (end == FileEnd::BadSignature) result.reason = "升级文件" + name + "签名校验失败，已删除，不能升级";
                 if (end == FileEnd::NoKey) result.reason = "没有设置升级文件发布者的公钥，不能升级";
                 if (end == FileEnd::Refused) result.reason = "升级文件" + name + "的名称或目标目录无效，不能升级";
+                if (end == FileEnd::WrongSize) result.reason = "升级文件" + name + "大小不符，不能升级";
                 return result;
             }
             common::TNewReleaseSoft stored;

@@ -56,7 +56,7 @@ public:
     void Cut();
 
 private:
-    enum class FileEnd { Stored, Failed, BadSignature, NoKey, Refused };
+    enum class FileEnd { Stored, Failed, BadSignature, NoKey, Refused, WrongSize };
     FileEnd FetchFile(const common::TNewReleaseSoft& record, const TPassEvents& events);
 
     TUpdateSource source_;

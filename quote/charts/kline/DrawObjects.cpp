@@ -21,19 +21,28 @@ namespace velmora::charts {
 
 namespace {
 
-int Round(double v) { return static_cast<int>(SafeRound(v)); }
+// Pixel positions far outside any pane are held at this distance, so that sums and products of
+// positions stay inside their integers whatever a drawing's anchors say.
+constexpr std::int64_t kFarPixel = 1 << 24;
+int Pixel(std::int64_t v) { return static_cast<int>(std::clamp(v, -kFarPixel, kFarPixel)); }
+int Round(double v) { return Pixel(SafeRound(std::clamp(v, -double(kFarPixel), double(kFarPixel)))); }
 
 constexpr std::uint32_t kFileMagic = 0x5744'4B56;  // "VKDW"
 constexpr std::uint32_t kFileVersion = 1;
 // A file never holds more than this many records or items per list; more means a broken file.
 constexpr std::uint32_t kMaxCount = 1'000'000;
+// No drawing lies further than this many bars from the chart's ends, nor at a price past this:
+// a file saying so is broken.
+constexpr std::int32_t kMaxBeyondBars = 1'000'000;
+constexpr float kMaxDrawPrice = 1e7f;
 
 }  // namespace
 
 // --- the pane ---------------------------------------------------------------------------------
 
 int TKLineDrawInfoObj::BarToX(std::int64_t bar) const {
-    return Left + 1 + CandleWidth / 2 + static_cast<int>(((bar - FirstBar) * BarPitch) / 8);
+    const std::int64_t offset = Pixel(bar - FirstBar) * std::int64_t{BarPitch} / 8;
+    return Pixel(std::int64_t{Left} + 1 + CandleWidth / 2 + offset);
 }
 
 std::int64_t TKLineDrawInfoObj::XToBar(int x) const {
@@ -44,7 +53,7 @@ int TKLineDrawInfoObj::PriceToY(float price) const {
     const float span = Highest - Lowest;
     if (span <= 0) return 1;
     const double h = Bottom - Top;
-    return Top + Round((h * Highest - h * price) / span);
+    return Pixel(std::int64_t{Top} + Round((h * Highest - h * price) / span));
 }
 
 float TKLineDrawInfoObj::YToPrice(int y) const {
@@ -285,7 +294,13 @@ TBarAnchor LoadAnchor(TDrawReader& in) {
     TBarAnchor a;
     a.date = in.U32();
     a.beyond = in.I32();
+    if (a.beyond < -kMaxBeyondBars || a.beyond > kMaxBeyondBars) in.ok = false;
     return a;
+}
+float LoadPrice(TDrawReader& in) {
+    const float price = in.F32();
+    if (std::abs(price) > kMaxDrawPrice) in.ok = false;
+    return price;
 }
 
 // --- straight line and Gann fan: two points ----------------------------------------------------
@@ -304,8 +319,8 @@ struct TTwoPointItem {
         TTwoPointItem item;
         item.bar1 = LoadAnchor(in);
         item.bar2 = LoadAnchor(in);
-        item.price1 = in.F32();
-        item.price2 = in.F32();
+        item.price1 = LoadPrice(in);
+        item.price2 = LoadPrice(in);
         return item;
     }
 };
@@ -398,7 +413,7 @@ public:
             int x1, y1, x2, y2;
             Points(Items()[std::size_t(i)], x1, y1, x2, y2);
             if (EndHits(X, Y, x1, y1, x2, y2, text)) return HotItem = i, true;
-            if ((X - x1) * (X - x2) <= 0 && (Y - y1) * (Y - y2) <= 0) {
+            if (std::int64_t{X - x1} * (X - x2) <= 0 && std::int64_t{Y - y1} * (Y - y2) <= 0) {
                 const float k = float(y2 - y1) / (float(x2 - x1) + 0.01f);
                 const int e = std::abs(k) > 1 ? Round((Y - y1) / k - (X - x1)) : Round(k * (X - x1) - (Y - y1));
                 if (std::abs(e) < 3) return HotItem = i, HitMode = 1, text = "rmMove", true;
@@ -449,7 +464,7 @@ public:
             int x1, y1, x2, y2;
             Points(Items()[std::size_t(i)], x1, y1, x2, y2);
             if (EndHits(X, Y, x1, y1, x2, y2, text)) return HotItem = i, true;
-            if ((X - x1) * (x2 - x1) < 0 || (Y - y1) * (y2 - y1) < 0) continue;
+            if (std::int64_t{X - x1} * (x2 - x1) < 0 || std::int64_t{Y - y1} * (y2 - y1) < 0) continue;
             const int qx = (x2 - x1) / 4, qy = (y2 - y1) / 4;
             auto near = [&](double k) {
                 return std::abs(k) <= 1 ? std::abs(k * (X - x1) - (Y - y1)) < 3 : std::abs((Y - y1) / k - (X - x1)) < 3;
@@ -472,7 +487,7 @@ struct TGoldItem {
     }
     static TGoldItem Load(TDrawReader& in) {
         TGoldItem item;
-        for (float& p : item.prices) p = in.F32();
+        for (float& p : item.prices) p = LoadPrice(in);
         return item;
     }
 };
@@ -584,7 +599,7 @@ struct TPLineItem {
     }
     static TPLineItem Load(TDrawReader& in) {
         TPLineItem item;
-        for (int k = 0; k < 3; ++k) item.bar[std::size_t(k)] = LoadAnchor(in), item.price[std::size_t(k)] = in.F32();
+        for (int k = 0; k < 3; ++k) item.bar[std::size_t(k)] = LoadAnchor(in), item.price[std::size_t(k)] = LoadPrice(in);
         return item;
     }
 };
@@ -647,7 +662,8 @@ public:
             const int qx = (xs[2] - xs[0]) / 4, qy = (ys[2] - ys[0]) / 4;
             const float k = float(ys[1] - ys[0]) / (float(xs[1] - xs[0]) + 0.01f);
             for (int j = 0; j <= 4; ++j) {
-                if ((X - (xs[0] + j * qx)) * (X - (xs[1] + j * qx)) > 0 || (Y - (ys[0] + j * qy)) * (Y - (ys[1] + j * qy)) > 0)
+                if (std::int64_t{X - (xs[0] + j * qx)} * (X - (xs[1] + j * qx)) > 0 ||
+                    std::int64_t{Y - (ys[0] + j * qy)} * (Y - (ys[1] + j * qy)) > 0)
                     continue;
                 const int F = Y - ys[0] - j * qy, G = X - xs[0] - j * qx;
                 if ((std::abs(k) <= 1 && std::abs(Round(k * G - F)) < 3) || (std::abs(k) > 1 && std::abs(Round(F / k - G)) < 3))
@@ -691,7 +707,7 @@ struct TTextItem {
     static TTextItem Load(TDrawReader& in) {
         TTextItem item;
         item.bar = LoadAnchor(in);
-        item.price = in.F32();
+        item.price = LoadPrice(in);
         item.text = in.Text();
         return item;
     }
@@ -962,9 +978,8 @@ bool TDrawCenter::Save() const {
 }
 
 bool TDrawCenter::Load() {
-    std::ifstream file(storeFile_, std::ios::binary);
-    if (!file) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!platform::ReadWholeFile(storeFile_, bytes)) return false;
     TDrawReader in{bytes};
     if (in.U32() != kFileMagic || in.U32() != kFileVersion) return false;
     for (auto& object : objects_) object->Load(in);

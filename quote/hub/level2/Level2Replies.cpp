@@ -15,6 +15,8 @@ constexpr std::size_t kCodeField = 9;
 constexpr std::size_t kSecField = 10;      // code text and market
 constexpr std::size_t kBestQueueMinimum = 30;
 constexpr std::size_t kOrderDetailGap = 2;  // bytes between the header and the entries
+// The latest hhmmss a tick may carry; a reply with a later one is refused before any arithmetic.
+constexpr std::uint32_t kLastTickTime = 235959;
 
 // Reads a count and checks that the bytes left hold that many records of `size` bytes.
 std::optional<std::int32_t> CheckedCount(ByteReader& in, std::size_t size) {
@@ -94,6 +96,9 @@ std::optional<TTickReply> DecodeTickReply(std::span<const std::uint8_t> data) {
     const auto n = CheckedCount(in, TL2FullTrans::kSize);
     if (!n || *n == 0) return std::nullopt;
     reply.ticks = DecodeList<TL2FullTrans>(in, *n);
+    const bool timesInDay = std::all_of(reply.ticks.begin(), reply.ticks.end(),
+                                        [](const TL2FullTrans& tick) { return tick.time <= kLastTickTime; });
+    if (!timesInDay) return std::nullopt;
     return reply;
 }
 

@@ -24,7 +24,8 @@ struct TTickReply {
     std::int32_t start = 0;
     std::vector<TL2FullTrans> ticks;
 };
-// Nothing when the reply announces no ticks or holds fewer bytes than its ticks need.
+// Nothing when the reply announces no ticks, holds fewer bytes than its ticks need or has a tick
+// time past 235959 (hhmmss).
 std::optional<TTickReply> DecodeTickReply(std::span<const std::uint8_t> data);
 
 struct TTickWindow {

@@ -6,6 +6,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "quote/hub/DebugLog.h"
 
 namespace velmora {
 namespace {
@@ -51,6 +52,11 @@ std::shared_ptr<platform::IniFile> SharedIniFile() {
     if (!ini) {
         ini = std::make_shared<platform::IniFile>(platform::LocalPath("Profile.ini"),
                                                   platform::IniFile::Options{.writeThrough = true});
+        // The program goes on with the defaults and leaves the file alone; the log says why.
+        if (const auto read = ini->LastRead(); read == platform::FileRead::TooLarge)
+            DebugLogToFile("Profile.ini is larger than a settings file can be: default settings, the file is kept");
+        else if (read == platform::FileRead::Unreadable)
+            DebugLogToFile("Profile.ini cannot be read: default settings, the file is kept");
         shared = ini;
     }
     return ini;
