@@ -3,8 +3,8 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <unordered_set>
 
@@ -209,6 +209,8 @@ TReformListFrame::TReformListFrame(TReformPage page) : TListPage(ListPlan(PlanOf
         connect(List(), &QTreeWidget::itemClicked, this,
                 [this](QTreeWidgetItem* item, int column) { ClickCell(List()->indexOfTopLevelItem(item), column); });
     }
+    // The user may move the columns of the not-carried-out list.
+    if (page == TReformPage::NotCarriedOut) List()->header()->setSectionsMovable(true);
     if (page == TReformPage::Comparison) {
         auto* bar = static_cast<QHBoxLayout*>(TitleLabel()->parentWidget()->layout());
         const char* names[] = {"ComboBoxHY", "ComboBoxDQ", "ComboBoxGN", "ComboBoxZL"};

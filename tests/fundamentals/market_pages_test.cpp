@@ -155,7 +155,7 @@ TEST(MarketKinds, ChannelTableAgainstTheListedRows) {
         EXPECT_EQ(c->Caption, row.caption);
     }
     for (int channel : {0, 64, 99, 114, 255}) EXPECT_EQ(FindNewsChannel(channel), nullptr) << channel;
-    // The containers' channels open the modules of Part-listed numbers, and every channel of the
+    // The other containers' channels open their modules, and every channel of the
     // table answers ModuleOfKind from the same row.
     const std::pair<int, int> otherContainers[] = {{54, 27}, {55, 28}, {56, 53}, {57, 61}, {58, 70},
                                                    {59, 81}, {60, 82}, {61, 76}, {63, 108}};
