@@ -69,9 +69,7 @@ TBondPage::TBondPage(const TBondPagePlan& plan, f10::TF10ItemPtr<f10::TSingleFil
         list->setHeaderHidden(!section.header);
         lists_.push_back(list);
     }
-    auto* data = item.get();
-    auto* single = static_cast<f10::TSingleFileItemBase*>(data);
-    single->SetOnDataReady([post = PostHook(WM_BOND_DATA)](f10::TF10DataItem&) { post(); });
+    item->SetOnDataReady([post = PostHook(WM_BOND_DATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(f10::TF10ItemPtr<f10::TF10DataItem>(item.release()));
     Relayout();
 }

@@ -28,8 +28,6 @@ using f10::TDebt_QZ_GKXXData;
 using f10::TDebt_QZ_Guarantee;
 using f10::TDebtRateChange;
 
-constexpr bool kTreasury = true;
-
 template <class R, class F>
 auto Text(F R::*member) {
     return std::function<std::string(const R&)>([member](const R& r) { return (r.*member).Text(); });
