@@ -8,6 +8,8 @@
 
 #include "fundamentals/core/F10Classes.h"
 #include "fundamentals/core/decoders/ConvertiblePageFiles.h"
+#include "fundamentals/core/decoders/ReportPageFiles.h"
+#include "fundamentals/core/decoders/StatementFiles.h"
 #include "fundamentals/core/decoders/StockPageFiles.h"
 #include "offline/DownloadRun.h"
 #include "offline/OfflineModules.h"
@@ -81,11 +83,19 @@ TEST(OfflineModuleTable, EveryModuleFolderIsTheViewersFolder) {
                  {86, f10::ManagersFiles("Debt/ZZ")}, {93, f10::DividendsFiles("Debt/ZZ")},
                  {92, f10::ResultsFiles("Debt/ZZ")},  {83, f10::ConvertibleBasicFiles()},
                  {84, f10::ConvertibleIssueFiles()},  {85, f10::ConvertibleProfileFiles()},
-                 {88, f10::ConvertibleChangesFiles()}, {89, f10::ConversionTermsFiles()}};
+                 {88, f10::ConvertibleChangesFiles()}, {89, f10::ConversionTermsFiles()},
+                 {87, f10::ForecastFiles("Debt/ZZ")},   {94, f10::IndicatorsFiles("Debt/ZZ")},
+                 {98, f10::ImpairmentFiles("Debt/ZZ")}, {99, f10::EquityChangesFiles("Debt/ZZ")},
+                 {100, f10::AgeingFiles("Debt/ZZ")},    {101, f10::InventoryFiles("Debt/ZZ")},
+                 {102, f10::AuditFiles("Debt/ZZ")},     {103, f10::RelatedTradesFiles("Debt/ZZ")}};
     for (const auto& page : pages) EXPECT_EQ(FindOfflineModule(page.module)->Folder, page.files.Folder) << page.module;
     EXPECT_EQ(FindOfflineModule(16)->Folder, "Stock/ZCFZ2");
     EXPECT_EQ(FindOfflineModule(17)->Folder, "Stock/LRFP2");
     EXPECT_EQ(FindOfflineModule(18)->Folder, "Stock/XJLL2");
+    // The convertible bond's issuer statements, where its pages read them.
+    EXPECT_EQ(FindOfflineModule(95)->Folder, f10::StatementFiles(f10::TStatement::BalanceSheet, "Debt/ZZ").Folder);
+    EXPECT_EQ(FindOfflineModule(96)->Folder, f10::StatementFiles(f10::TStatement::Income, "Debt/ZZ").Folder);
+    EXPECT_EQ(FindOfflineModule(97)->Folder, f10::StatementFiles(f10::TStatement::CashFlow, "Debt/ZZ").Folder);
 }
 
 std::vector<int> Leaves(TCataloguePage page, std::string_view group = {}) {
