@@ -12,6 +12,7 @@ void RegisterConvertiblePages(TFrameRegistry& registry) {
     registry.RegisterModule(88, [] { return std::make_unique<TDebt_ZZ_FEBDFrame>(); });
     registry.RegisterModule(89, [] { return NewConversionTermsPage(); });
     registry.RegisterModule(90, [] { return NewConvertibleInterestPage(); });
+    RegisterIssuerPages(registry);
 }
 
 }  // namespace corvane

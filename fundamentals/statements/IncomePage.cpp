@@ -73,7 +73,7 @@ QString BreakdownAmount(double yuan) {
     return QString::number(static_cast<qlonglong>(std::nearbyint(yuan / 10000.0)));
 }
 
-TLRFPFrame::TLRFPFrame() : TStatementFrame(IncomePolicy()) {
+TLRFPFrame::TLRFPFrame(const TStatementPolicy& policy) : TStatementFrame(policy) {
     pnlFloat_ = new QFrame(Center());
     pnlFloat_->setObjectName("pnlFloat");
     static_cast<QFrame*>(pnlFloat_)->setFrameShape(QFrame::Box);

@@ -19,7 +19,7 @@ QString BreakdownAmount(double yuan);
 
 class TLRFPFrame : public TStatementFrame {
 public:
-    TLRFPFrame();
+    explicit TLRFPFrame(const TStatementPolicy& policy = IncomePolicy());
 
     // Fills and shows the breakdown panel: 0 by product, 1 by region, 2 by industry.
     void ShowBreakdown(int kind);

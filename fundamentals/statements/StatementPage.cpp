@@ -140,7 +140,7 @@ TStatementFrame::TStatementFrame(const TStatementPolicy& policy) : policy_(polic
     note_->setGeometry(policy.noteLeft, 0, 473, 217);
     note_->hide();
 
-    auto item = f10::MakeItem<f10::TStatementItem>(policy.statement);
+    auto item = f10::MakeItem<f10::TStatementItem>(policy.statement, policy.area);
     item_ = item.get();
     item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
     item_->SetOnDataReady([post = PostHook(WM_REPORT)](f10::TF10DataItem&) { post(); });
@@ -194,7 +194,7 @@ void TStatementFrame::FillDateList() {
     const bool any = dateCombo_->Fill(dates->Dates, [](std::uint32_t date) {
         return QString::fromStdString(f10::TTimeUtil::IntToDateText(date));
     });
-    if (!any) return;
+    if (!any || !policy_.offersDialogs) return;
     if (OnExportEnabled) OnExportEnabled(true);
     if (OnCompareEnabled) OnCompareEnabled(true);
     if (OnTrendEnabled) OnTrendEnabled(true);

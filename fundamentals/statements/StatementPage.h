@@ -45,6 +45,10 @@ struct TStatementPolicy {
     // The dialogs' class names and captions, by kind: export, compare, trend.
     std::array<QString, 3> dialogClasses;
     std::array<QString, 3> dialogCaptions;
+    // The folder of the files' area ("Stock"; the convertible bonds' issuers "Debt/ZZ").
+    std::string_view area = "Stock";
+    // Whether a date list raises the container's export, compare and trend buttons.
+    bool offersDialogs = true;
 };
 
 // Column captions of a report: "本年数 (2006-12-31)" and "上年同期数 (2005-12-31)", the same month

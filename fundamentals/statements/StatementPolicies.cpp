@@ -1,6 +1,9 @@
 // The balance sheet's and the cash-flow statement's policies of the statement page.
 #include "fundamentals/statements/StatementPolicies.h"
 
+#include "fundamentals/core/decoders/StockPageFiles.h"
+#include "fundamentals/statements/IncomePage.h"
+
 #include "fundamentals/viewer/ViewerStyle.h"
 
 namespace corvane {
@@ -55,6 +58,34 @@ const TStatementPolicy& CashFlowPolicy() {
         .dialogCaptions = {QStringLiteral("个股现金流量数据导出"), QStringLiteral("个股现金流量数据对比"),
                            QStringLiteral("个股现金流量数据趋势")},
     };
+    return policy;
+}
+
+namespace {
+
+// A share's statement as the convertible bond's module: the bond's folders, no dialogs.
+TStatementPolicy ConvertibleOf(const TStatementPolicy& share, TModule module) {
+    TStatementPolicy policy = share;
+    policy.module = module;
+    policy.area = f10::kConvertibleArea;
+    policy.offersDialogs = false;
+    return policy;
+}
+
+}  // namespace
+
+const TStatementPolicy& ConvertibleBalanceSheetPolicy() {
+    static const TStatementPolicy policy = ConvertibleOf(BalanceSheetPolicy(), 95);
+    return policy;
+}
+
+const TStatementPolicy& ConvertibleIncomePolicy() {
+    static const TStatementPolicy policy = ConvertibleOf(IncomePolicy(), 96);
+    return policy;
+}
+
+const TStatementPolicy& ConvertibleCashFlowPolicy() {
+    static const TStatementPolicy policy = ConvertibleOf(CashFlowPolicy(), 97);
     return policy;
 }
 

@@ -13,4 +13,10 @@ const TStatementPolicy& BalanceSheetPolicy();
 // list placed right-aligned to the cell. 2007 on: the period and the year before under captions.
 const TStatementPolicy& CashFlowPolicy();
 
+// The convertible bond's issuer (modules 95, 96, 97): the share's statements from the bond's
+// folders; their date lists raise no export, compare or trend.
+const TStatementPolicy& ConvertibleBalanceSheetPolicy();
+const TStatementPolicy& ConvertibleIncomePolicy();
+const TStatementPolicy& ConvertibleCashFlowPolicy();
+
 }  // namespace corvane

@@ -74,7 +74,7 @@ std::array<QString, 2> ForecastTexts(const f10::TStockYJYGData& data) {
     return {reason.isEmpty() ? U("未公布原因") : reason, result.isEmpty() ? U("未公布结果") : result};
 }
 
-TYJYGFrame::TYJYGFrame() {
+TYJYGFrame::TYJYGFrame(std::string_view area) {
     SetModule(10);
     setFixedWidth(kWidth);
     SetBackground(this, kColorBase);
@@ -102,7 +102,7 @@ TYJYGFrame::TYJYGFrame() {
     effectTitle_ = NewTitleBar(this, U(" 预告业绩结果"), 30);
     TLEffect_ = NewMemoList(this, "TLEffect");
 
-    auto item = f10::NewForecastItem();
+    auto item = f10::NewForecastItem(area);
     item_ = item.get();
     item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
     item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
@@ -267,9 +267,9 @@ TListPagePlan AuditPlan() {
 
 }  // namespace
 
-TSJYJFrame::TSJYJFrame() : TListPage(AuditPlan()) {
+TSJYJFrame::TSJYJFrame(std::string_view area) : TListPage(AuditPlan()) {
     List()->setObjectName("TLAudit");
-    auto item = f10::NewAuditItem();
+    auto item = f10::NewAuditItem(area);
     item_ = item.get();
     item_->SetOnDataReady([post = PostHook(Plan().dataMessage)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
@@ -345,12 +345,12 @@ TListPagePlan TradesPlan() {
 
 }  // namespace
 
-TGLJYFrame::TGLJYFrame() : TListPage(TradesPlan()) {
+TGLJYFrame::TGLJYFrame(std::string_view area) : TListPage(TradesPlan()) {
     List()->setObjectName("TLDetail");
     lblDataUnit_ = new QLabel(U(" 单位：元"), TitleLabel()->parentWidget());
     lblDataUnit_->setObjectName("lblDataUnit");
     TitleLabel()->parentWidget()->layout()->addWidget(lblDataUnit_);
-    auto item = f10::NewRelatedTradesItem();
+    auto item = f10::NewRelatedTradesItem(area);
     item_ = item.get();
     item_->SetOnDataReady([post = PostHook(Plan().dataMessage)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));

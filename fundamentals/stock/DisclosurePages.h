@@ -28,7 +28,8 @@ std::array<QString, 2> ForecastTexts(const f10::TStockYJYGData& data);
 
 class TYJYGFrame : public TChildBaseFrame {
 public:
-    TYJYGFrame();
+    // `area`: the folder of the files' area ("Stock"; the convertible bonds use "Debt/ZZ").
+    explicit TYJYGFrame(std::string_view area = f10::kStockArea);
 
     void SetInnerCode(std::int64_t innerCode) override;
 
@@ -82,7 +83,7 @@ QString AuditDetailTitle(const QString& period, const QString& name);
 
 class TSJYJFrame : public TListPage {
 public:
-    TSJYJFrame();
+    explicit TSJYJFrame(std::string_view area = f10::kStockArea);
     // A click on a row: its explanation in the detail panel, or the panel closed.
     void ClickRow(int row);
 
@@ -104,7 +105,7 @@ TTradeAmounts TradeAmounts(const std::vector<f10::TStockGLJY>& rows);
 
 class TGLJYFrame : public TListPage {
 public:
-    TGLJYFrame();
+    explicit TGLJYFrame(std::string_view area = f10::kStockArea);
     // A click on a cell: the trade content of column 5 in the floating panel.
     void ClickCell(int row, int column);
     QLabel* UnitLabel() const { return lblDataUnit_; }

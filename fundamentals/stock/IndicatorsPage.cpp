@@ -186,7 +186,7 @@ QPoint PopupPlace(const QRect& cell, const QPoint& listPos, const QSize& popup, 
     return {left, top};
 }
 
-TCWZBFrame::TCWZBFrame() {
+TCWZBFrame::TCWZBFrame(std::string_view area) {
     SetModule(15);
     setFixedWidth(kWidth);
     SetBackground(this, kColorBase);
@@ -300,7 +300,7 @@ TCWZBFrame::TCWZBFrame() {
     pnlHint_->setFixedWidth(284);
 
     ResetView();
-    auto item = f10::NewIndicatorsItem();
+    auto item = f10::NewIndicatorsItem(area);
     item_ = item.get();
     item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
     item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });

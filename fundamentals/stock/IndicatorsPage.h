@@ -95,7 +95,8 @@ QPoint PopupPlace(const QRect& cell, const QPoint& listPos, const QSize& popup, 
 
 class TCWZBFrame : public TChildBaseFrame {
 public:
-    TCWZBFrame();
+    // `area`: the folder of the files' area ("Stock"; the convertible bonds use "Debt/ZZ").
+    explicit TCWZBFrame(std::string_view area = f10::kStockArea);
 
     void SetInnerCode(std::int64_t innerCode) override;
     void DoClick() override;

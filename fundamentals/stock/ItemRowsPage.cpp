@@ -94,15 +94,16 @@ std::vector<std::array<QString, 7>> AgeingCells(const f10::TStockZLFXData& data)
     return cells;
 }
 
-TItemRowsFrame::TItemRowsFrame(TItemRowsKind kind) : TListPage(ItemRowsPlan(kind)), kind_(kind) {
+TItemRowsFrame::TItemRowsFrame(TItemRowsKind kind, std::string_view area)
+    : TListPage(ItemRowsPlan(kind)), kind_(kind) {
     List()->setObjectName("TLInfo");
     if (kind == TItemRowsKind::Inventory) {
-        auto item = f10::NewInventoryItem();
+        auto item = f10::NewInventoryItem(area);
         inventory_ = item.get();
         item_ = inventory_;
         SetDataItem(std::move(item));
     } else {
-        auto item = f10::NewAgeingItem();
+        auto item = f10::NewAgeingItem(area);
         ageing_ = item.get();
         item_ = ageing_;
         SetDataItem(std::move(item));

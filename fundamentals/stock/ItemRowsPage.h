@@ -32,7 +32,8 @@ std::vector<std::array<QString, 7>> AgeingCells(const f10::TStockZLFXData& data)
 
 class TItemRowsFrame : public TListPage {
 public:
-    explicit TItemRowsFrame(TItemRowsKind kind);
+    // `area`: the folder of the files' area ("Stock"; the convertible bonds use "Debt/ZZ").
+    explicit TItemRowsFrame(TItemRowsKind kind, std::string_view area = f10::kStockArea);
 
     bool SameClassAs(const TChildBaseFrame& other) const override;
     TItemRowsKind Kind() const { return kind_; }

@@ -102,17 +102,18 @@ TListPagePlan YearOnYearPlan(TYearOnYearKind kind) {
 
 }  // namespace
 
-TYearOnYearFrame::TYearOnYearFrame(TYearOnYearKind kind) : TListPage(YearOnYearPlan(kind)), kind_(kind) {
+TYearOnYearFrame::TYearOnYearFrame(TYearOnYearKind kind, std::string_view area)
+    : TListPage(YearOnYearPlan(kind)), kind_(kind) {
     List()->setObjectName("TLInfo");
     EnableExportWithDates = true;
     if (kind == TYearOnYearKind::Impairment) {
-        auto item = f10::NewImpairmentItem();
+        auto item = f10::NewImpairmentItem(area);
         auto* held = item.get();
         item_ = held;
         cells_ = [held](double divisor) { return ImpairmentCells(*held->Data(), divisor); };
         SetDataItem(std::move(item));
     } else {
-        auto item = f10::NewEquityChangesItem();
+        auto item = f10::NewEquityChangesItem(area);
         auto* held = item.get();
         item_ = held;
         cells_ = [held](double divisor) { return EquityChangesCells(*held->Data(), divisor); };

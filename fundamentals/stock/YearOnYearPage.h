@@ -34,7 +34,8 @@ std::vector<std::array<QString, 3>> EquityChangesCells(const f10::TStockQYZJData
 
 class TYearOnYearFrame : public TListPage {
 public:
-    explicit TYearOnYearFrame(TYearOnYearKind kind);
+    // `area`: the folder of the files' area ("Stock"; the convertible bonds use "Debt/ZZ").
+    explicit TYearOnYearFrame(TYearOnYearKind kind, std::string_view area = f10::kStockArea);
 
     bool SameClassAs(const TChildBaseFrame& other) const override;
     TYearOnYearKind Kind() const { return kind_; }

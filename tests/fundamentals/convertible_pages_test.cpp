@@ -50,7 +50,7 @@ protected:
         std::filesystem::create_directories(env_.ServerFile(file).parent_path());
         WriteFile(env_.ServerFile(file), std::string(packed.begin(), packed.end()));
     }
-    static std::string Path(const char* module, const std::string& code, const char* suffix) {
+    static std::string Path(const char* module, const std::string& code, const std::string& suffix) {
         return std::string("Debt/ZZ/") + module + "/" + code + "/" + code + suffix;
     }
     // Shows the page for the bond and waits until `filled` holds.
@@ -454,13 +454,52 @@ TEST_F(ConvertiblePagesTest, ShareChangesWithHistoryButNoChangesShowTheEmptyPict
 
 // --- Registration ---------------------------------------------------------------------------------
 
-TEST_F(ConvertiblePagesTest, TheBondsOwnModulesAreRegistered) {
+TEST_F(ConvertiblePagesTest, EveryModuleOfTheBondButTheHoldersIsRegisteredUnderItsOwnNumber) {
     TFrameRegistry registry;
     RegisterConvertiblePages(registry);
-    for (TModule module : {83, 84, 85, 88, 89, 90}) {
-        ASSERT_TRUE(registry.HasModule(module)) << int(module);
-        EXPECT_EQ(registry.CreateModule(module)->Module(), module);
+    for (int module = 83; module <= 103; ++module) {
+        SCOPED_TRACE(module);
+        if (module == 91) {
+            EXPECT_FALSE(registry.HasModule(91));  // the top-ten holders keep their stand-in
+            continue;
+        }
+        ASSERT_TRUE(registry.HasModule(static_cast<TModule>(module)));
+        std::unique_ptr<TChildBaseFrame> page = registry.CreateModule(static_cast<TModule>(module));
+        EXPECT_EQ(page->Module(), module);
+        // The issuer's pages never raise the container's export, compare or trend.
+        if (module != 95 && module != 96 && module != 97 && module > 90) {
+            ASSERT_TRUE(page->OnExportEnabled && page->OnCompareEnabled && page->OnTrendEnabled);
+        }
     }
+}
+
+TEST_F(ConvertiblePagesTest, TheIssuersPagesReadTheBondsFolders) {
+    // A forecast served only below "Debt/ZZ": the bond's forecast page shows it.
+    const std::string code = bond_->code;
+    const std::uint32_t date = 20071231;
+    Body dates(8, 0);
+    dates.U32(1).U16(1).U32(date);
+    const auto serve = [&](const std::string& file, const Body& body) {
+        const platform::Bytes packed = f10test::Pack(body.bytes());
+        std::filesystem::create_directories(env_.ServerFile(file).parent_path());
+        WriteFile(env_.ServerFile(file), std::string(packed.begin(), packed.end()));
+    };
+    serve(Path("YJYG", code, "_DateList.F10"), dates);
+    Body forecast(8, 15);
+    forecast.I32(1).I32(static_cast<std::int32_t>(date)).I32(1).F64(0.35).Text(101, Gb("预增")).Counted(Gb("原因"))
+        .Counted(Gb("结果"));
+    serve(Path("YJYG", code, "_" + std::to_string(date) + ".F10"), forecast);
+    TFrameRegistry registry;
+    RegisterConvertiblePages(registry);
+    std::unique_ptr<TChildBaseFrame> page = registry.CreateModule(87);
+    auto* summary = [&]() -> QTreeWidget* {
+        for (QTreeWidget* l : page->findChildren<QTreeWidget*>("TLSummary")) return l;
+        return nullptr;
+    }();
+    ASSERT_NE(summary, nullptr);
+    Open(*page, [&] { return summary->topLevelItemCount() > 0 && summary->topLevelItem(0)->text(1) == U("预增"); });
+    EXPECT_GE(env_.Gets(Path("YJYG", code, "_DateList.F10")), 1u);
+    EXPECT_EQ(env_.Gets("Stock/YJYG/" + code + "/" + code + "_DateList.F10"), 0u);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "fundamentals/core/F10Classes.h"
 #include "fundamentals/core/decoders/ConvertiblePageFiles.h"
+#include "fundamentals/core/decoders/ReportPageFiles.h"
+#include "fundamentals/core/decoders/StatementFiles.h"
 #include "fundamentals/core/decoders/StockPageFiles.h"
 #include "fundamentals/market/MarketKinds.h"
 #include "fundamentals/fund/FundModuleFiles.h"
@@ -89,7 +91,11 @@ TEST(OfflineModuleTable, EveryModuleFolderIsTheViewersFolder) {
                  {50, corvane::kFundLRFPFiles},       {55, corvane::kFundTGRFiles},
                  {83, f10::ConvertibleBasicFiles()},
                  {84, f10::ConvertibleIssueFiles()},  {85, f10::ConvertibleProfileFiles()},
-                 {88, f10::ConvertibleChangesFiles()}, {89, f10::ConversionTermsFiles()}};
+                 {88, f10::ConvertibleChangesFiles()}, {89, f10::ConversionTermsFiles()},
+                 {87, f10::ForecastFiles("Debt/ZZ")},   {94, f10::IndicatorsFiles("Debt/ZZ")},
+                 {98, f10::ImpairmentFiles("Debt/ZZ")}, {99, f10::EquityChangesFiles("Debt/ZZ")},
+                 {100, f10::AgeingFiles("Debt/ZZ")},    {101, f10::InventoryFiles("Debt/ZZ")},
+                 {102, f10::AuditFiles("Debt/ZZ")},     {103, f10::RelatedTradesFiles("Debt/ZZ")}};
     for (const auto& page : pages) EXPECT_EQ(FindOfflineModule(page.module)->Folder, page.files.Folder) << page.module;
     // The market-wide pages of the index read the folders of their kind tables.
     const auto sameFolders = [](const auto& table) {
@@ -113,6 +119,10 @@ TEST(OfflineModuleTable, EveryModuleFolderIsTheViewersFolder) {
     EXPECT_EQ(FindOfflineModule(16)->Folder, "Stock/ZCFZ2");
     EXPECT_EQ(FindOfflineModule(17)->Folder, "Stock/LRFP2");
     EXPECT_EQ(FindOfflineModule(18)->Folder, "Stock/XJLL2");
+    // The convertible bond's issuer statements, where its pages read them.
+    EXPECT_EQ(FindOfflineModule(95)->Folder, f10::StatementFiles(f10::TStatement::BalanceSheet, "Debt/ZZ").Folder);
+    EXPECT_EQ(FindOfflineModule(96)->Folder, f10::StatementFiles(f10::TStatement::Income, "Debt/ZZ").Folder);
+    EXPECT_EQ(FindOfflineModule(97)->Folder, f10::StatementFiles(f10::TStatement::CashFlow, "Debt/ZZ").Folder);
 }
 
 std::vector<int> Leaves(TCataloguePage page, std::string_view group = {}) {

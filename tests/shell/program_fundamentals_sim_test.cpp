@@ -567,6 +567,43 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
         return window != nullptr;
     }, 30000));
     Save(form->grab().toImage(), "viewer-convertible-profile.png");
+
+    // The issuer's pages from the tree, on the share's page families with the bond's files.
+    const struct {
+        const char* node;
+        const char* list;
+        int row, column;
+        const char* text;  // "": any value
+    } issuer[] = {
+        {"高级管理人员", "TLManager", 0, 1, "张明"},
+        {"业绩预告", "TLSummary", 0, 1, "预增"},
+        {"业绩状况", "TLProfits", 0, 0, "2024年三季报"},
+        {"分红送配", "TLfhsg", 0, 0, "2025(预案)"},
+        {"重要财务指标", "TLylzk", 0, 1, "12.50%"},
+        {"资产减值准备明细表", "TLInfo", 0, 1, "123,456,789.00"},
+        {"股东权益增减变动表", "TLInfo", 5, 1, "送红股转增"},
+        {"应收账款账龄分析", "TLInfo", 2, 0, "合计"},
+        {"存货明细", "TLInfo", 0, 0, "存货项目1"},
+        {"审计意见", "TLAudit", 0, 4, "点击查看"},
+        {"关联交易", "TLDetail", 0, 4, "1,234.50万元"},
+        {"资产负债表", "lstFJRNewRpt", 1, 1, ""},
+        {"利润及利润分配表", "lstFJRNewRpt", 0, 1, ""},
+        {"现金流量表", "lstFJRNewRpt", 1, 2, ""},
+    };
+    for (const auto& page : issuer) {
+        SCOPED_TRACE(page.node);
+        ClickTree(*form, page.node);
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            const QString cell = Cell(*form, page.list, page.row, page.column);
+            return *page.text ? cell == QString::fromUtf8(page.text) : !cell.isEmpty() && cell != "-";
+        }, 30000));
+    }
+    // The cash flow's pre-2007 report from the bond's folder.
+    ChooseDate(*form, 20061231);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*form, "TLInfoFJR", 1, 1).isEmpty(); }, 30000));
+    EXPECT_GE(http_->RequestsFor("/Debt/ZZ/XJLL2/" + bond->code + "/" + bond->code + "_20061231.F10").size(), 1u);
+    Save(form->grab().toImage(), "viewer-convertible-cash-flow.png");
+
     // No page of the form offers export, compare or trend.
     for (const char* name : {"btnExport", "btnCompare", "btnTrend"}) {
         auto* button = form->findChild<QWidget*>(name);

@@ -40,39 +40,41 @@ bool ForecastHasData(const TStockYJYGData& rec) {
     return std::any_of(rec.Result.begin(), rec.Result.end(), [](char c) { return c != ' ' && c != '\0'; });
 }
 
-TModuleFiles ForecastFiles() { return Dated("Stock/YJYG", 8, 15); }
+TModuleFiles ForecastFiles(std::string_view area) { return Dated(AreaFolder(area, "YJYG"), 8, 15); }
 TModuleFiles RelatedCompaniesFiles() { return Dated("Stock/GLGS", 6, 13); }
-TModuleFiles AuditFiles() { return TModuleFiles{.Folder = "Stock/SJYJ", .FileClass = 7, .DataKind = 14, .DataFile = "%s_Audit.F10"}; }
-TModuleFiles RelatedTradesFiles() { return TModuleFiles{.Folder = "Stock/GLJY", .FileClass = 9, .DataKind = 16, .DataFile = "%s_Trade.F10"}; }
-TModuleFiles IndicatorsFiles() { return Dated("Stock/CWZB", 15, 23); }
-TModuleFiles ImpairmentFiles() { return Dated("Stock/JZZB", 12, 20); }
-TModuleFiles EquityChangesFiles() { return Dated("Stock/QYZJ", 13, 21); }
-TModuleFiles InventoryFiles() { return Dated("Stock/CHMX", 11, 19); }
-TModuleFiles AgeingFiles() { return Dated("Stock/ZLFX", 14, 22); }
+TModuleFiles AuditFiles(std::string_view area) { return TModuleFiles{.Folder = AreaFolder(area, "SJYJ"), .FileClass = 7, .DataKind = 14, .DataFile = "%s_Audit.F10"}; }
+TModuleFiles RelatedTradesFiles(std::string_view area) { return TModuleFiles{.Folder = AreaFolder(area, "GLJY"), .FileClass = 9, .DataKind = 16, .DataFile = "%s_Trade.F10"}; }
+TModuleFiles IndicatorsFiles(std::string_view area) { return Dated(AreaFolder(area, "CWZB"), 15, 23); }
+TModuleFiles ImpairmentFiles(std::string_view area) { return Dated(AreaFolder(area, "JZZB"), 12, 20); }
+TModuleFiles EquityChangesFiles(std::string_view area) { return Dated(AreaFolder(area, "QYZJ"), 13, 21); }
+TModuleFiles InventoryFiles(std::string_view area) { return Dated(AreaFolder(area, "CHMX"), 11, 19); }
+TModuleFiles AgeingFiles(std::string_view area) { return Dated(AreaFolder(area, "ZLFX"), 14, 22); }
 
-TF10ItemPtr<TForecastItem> NewForecastItem() {
-    return MakeItem<TForecastItem>(ForecastFiles(), TRecordDecoder<TStockYJYGData>{TStockYJYGFile::LoadFromStream, &ForecastHasData});
+TF10ItemPtr<TForecastItem> NewForecastItem(std::string_view area) {
+    return MakeItem<TForecastItem>(ForecastFiles(area), TRecordDecoder<TStockYJYGData>{TStockYJYGFile::LoadFromStream, &ForecastHasData});
 }
 TF10ItemPtr<TRelatedCompaniesItem> NewRelatedCompaniesItem() {
     return NewItem<TRelatedCompaniesItem, TStockGLGSFile>(RelatedCompaniesFiles(), &HasRows<TStockGLGSData>);
 }
-TF10ItemPtr<TAuditItem> NewAuditItem() { return NewItem<TAuditItem, TStockSJYJFile>(AuditFiles(), &HasRows<TStockSJYJData>); }
-TF10ItemPtr<TRelatedTradesItem> NewRelatedTradesItem() {
-    return NewItem<TRelatedTradesItem, TStockGLJYFile>(RelatedTradesFiles(), &HasRows<TStockGLJYData>);
+TF10ItemPtr<TAuditItem> NewAuditItem(std::string_view area) {
+    return NewItem<TAuditItem, TStockSJYJFile>(AuditFiles(area), &HasRows<TStockSJYJData>); }
+TF10ItemPtr<TRelatedTradesItem> NewRelatedTradesItem(std::string_view area) {
+    return NewItem<TRelatedTradesItem, TStockGLJYFile>(RelatedTradesFiles(area), &HasRows<TStockGLJYData>);
 }
-TF10ItemPtr<TIndicatorsItem> NewIndicatorsItem() {
-    return NewItem<TIndicatorsItem, TStockCWZBFile>(IndicatorsFiles(), &FirstStampPositive<TStockCWZBData>);
+TF10ItemPtr<TIndicatorsItem> NewIndicatorsItem(std::string_view area) {
+    return NewItem<TIndicatorsItem, TStockCWZBFile>(IndicatorsFiles(area), &FirstStampPositive<TStockCWZBData>);
 }
-TF10ItemPtr<TImpairmentItem> NewImpairmentItem() {
-    return NewItem<TImpairmentItem, TStockJZZBFile>(ImpairmentFiles(), &FirstStampPositive<TStockJZZBData>);
+TF10ItemPtr<TImpairmentItem> NewImpairmentItem(std::string_view area) {
+    return NewItem<TImpairmentItem, TStockJZZBFile>(ImpairmentFiles(area), &FirstStampPositive<TStockJZZBData>);
 }
-TF10ItemPtr<TEquityChangesItem> NewEquityChangesItem() {
-    return MakeItem<TEquityChangesItem>(EquityChangesFiles(),
+TF10ItemPtr<TEquityChangesItem> NewEquityChangesItem(std::string_view area) {
+    return MakeItem<TEquityChangesItem>(EquityChangesFiles(area),
                                         TRecordDecoder<TStockQYZJData>{&LoadStockQYZJ, &FirstStampPositive<TStockQYZJData>});
 }
-TF10ItemPtr<TInventoryItem> NewInventoryItem() {
-    return NewItem<TInventoryItem, TStockCHMXFile>(InventoryFiles(), &HasRows<TStockCHMXData>);
+TF10ItemPtr<TInventoryItem> NewInventoryItem(std::string_view area) {
+    return NewItem<TInventoryItem, TStockCHMXFile>(InventoryFiles(area), &HasRows<TStockCHMXData>);
 }
-TF10ItemPtr<TAgeingItem> NewAgeingItem() { return NewItem<TAgeingItem, TStockZLFXFile>(AgeingFiles(), &HasRows<TStockZLFXData>); }
+TF10ItemPtr<TAgeingItem> NewAgeingItem(std::string_view area) {
+    return NewItem<TAgeingItem, TStockZLFXFile>(AgeingFiles(area), &HasRows<TStockZLFXData>); }
 
 }  // namespace f10

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fundamentals/core/decoders/BodyLayout.h"
+#include "fundamentals/core/decoders/StockPageFiles.h"
 #include "fundamentals/core/items/ModuleItems.h"
 
 // Records keep texts as GB2312 bytes; pages convert them where they show them. Every decoder is
@@ -220,25 +221,25 @@ using TEquityChangesItem = TDatedReportItem<TStockQYZJData>;
 using TInventoryItem = TDatedReportItem<TStockCHMXData>;
 using TAgeingItem = TDatedReportItem<TStockZLFXData>;
 
-TModuleFiles ForecastFiles();
+TModuleFiles ForecastFiles(std::string_view area = kStockArea);
 TModuleFiles RelatedCompaniesFiles();
-TModuleFiles AuditFiles();
-TModuleFiles RelatedTradesFiles();
-TModuleFiles IndicatorsFiles();
-TModuleFiles ImpairmentFiles();
-TModuleFiles EquityChangesFiles();
-TModuleFiles InventoryFiles();
-TModuleFiles AgeingFiles();
+TModuleFiles AuditFiles(std::string_view area = kStockArea);
+TModuleFiles RelatedTradesFiles(std::string_view area = kStockArea);
+TModuleFiles IndicatorsFiles(std::string_view area = kStockArea);
+TModuleFiles ImpairmentFiles(std::string_view area = kStockArea);
+TModuleFiles EquityChangesFiles(std::string_view area = kStockArea);
+TModuleFiles InventoryFiles(std::string_view area = kStockArea);
+TModuleFiles AgeingFiles(std::string_view area = kStockArea);
 
-TF10ItemPtr<TForecastItem> NewForecastItem();
+TF10ItemPtr<TForecastItem> NewForecastItem(std::string_view area = kStockArea);
 TF10ItemPtr<TRelatedCompaniesItem> NewRelatedCompaniesItem();
-TF10ItemPtr<TAuditItem> NewAuditItem();
-TF10ItemPtr<TRelatedTradesItem> NewRelatedTradesItem();
-TF10ItemPtr<TIndicatorsItem> NewIndicatorsItem();
-TF10ItemPtr<TImpairmentItem> NewImpairmentItem();
-TF10ItemPtr<TEquityChangesItem> NewEquityChangesItem();
-TF10ItemPtr<TInventoryItem> NewInventoryItem();
-TF10ItemPtr<TAgeingItem> NewAgeingItem();
+TF10ItemPtr<TAuditItem> NewAuditItem(std::string_view area = kStockArea);
+TF10ItemPtr<TRelatedTradesItem> NewRelatedTradesItem(std::string_view area = kStockArea);
+TF10ItemPtr<TIndicatorsItem> NewIndicatorsItem(std::string_view area = kStockArea);
+TF10ItemPtr<TImpairmentItem> NewImpairmentItem(std::string_view area = kStockArea);
+TF10ItemPtr<TEquityChangesItem> NewEquityChangesItem(std::string_view area = kStockArea);
+TF10ItemPtr<TInventoryItem> NewInventoryItem(std::string_view area = kStockArea);
+TF10ItemPtr<TAgeingItem> NewAgeingItem(std::string_view area = kStockArea);
 
 // The forecast's status: data only with a result text (blanks alone count as none).
 bool ForecastHasData(const TStockYJYGData& rec);

@@ -1,6 +1,10 @@
 // The statement records and their decoders.
 #include "fundamentals/core/decoders/StatementFiles.h"
 
+#include <map>
+#include <mutex>
+
+#include "fundamentals/core/decoders/StockPageFiles.h"
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -66,8 +70,20 @@ std::string TStatementRecord::Note(std::uint32_t offset) const {
     return std::string(begin, end);
 }
 
-const TStatementFiles& StatementFiles(TStatement statement) {
-    return kStatements[static_cast<std::size_t>(statement)];
+const TStatementFiles& StatementFiles(TStatement statement, std::string_view area) {
+    const auto index = static_cast<std::size_t>(statement);
+    if (area == "Stock") return kStatements[index];
+    // Another area: the same files in "<area>/<module>", kept for the process's life.
+    static std::mutex mutex;
+    static std::map<std::string, std::array<TStatementFiles, 3>, std::less<>> areas;
+    std::lock_guard lock(mutex);
+    auto found = areas.find(area);
+    if (found == areas.end()) {
+        std::array<TStatementFiles, 3> files{kStatements[0], kStatements[1], kStatements[2]};
+        for (TStatementFiles& f : files) f.Folder = AreaFolder(area, f.Folder.substr(f.Folder.find('/') + 1));
+        found = areas.emplace(std::string(area), files).first;
+    }
+    return found->second[index];
 }
 
 TStatementRecord EmptyStatement(const TStatementFiles& files, TGeneration generation, bool cleared) {

@@ -106,7 +106,8 @@ struct TStatementFiles {
     std::array<std::span<const TBodyPiece>, 2> Plan;    // by generation
 };
 
-const TStatementFiles& StatementFiles(TStatement statement);
+// `area`: the folder of the files' area ("Stock"; the convertible bonds' issuers "Debt/ZZ").
+const TStatementFiles& StatementFiles(TStatement statement, std::string_view area = "Stock");
 
 // Decodes a report's unpacked content into a fresh record of the generation. When the header is
 // short or names another class or kind, the record is left as it was (false). A body that ends

@@ -15,6 +15,8 @@ std::string UpToZero(std::string text) {
     return text;
 }
 
+}  // namespace
+
 // Folder names built from an area live as long as the process, as the module rows' texts must.
 std::string_view AreaFolder(std::string_view area, std::string_view module) {
     static std::mutex mutex;
@@ -23,8 +25,6 @@ std::string_view AreaFolder(std::string_view area, std::string_view module) {
     std::lock_guard lock(mutex);
     return *folders.insert(std::move(folder)).first;
 }
-
-}  // namespace
 
 void LoadStockGSGK(std::span<const std::uint8_t> content, TStockGSGKData& rec) {
     TF10Reader in(content);

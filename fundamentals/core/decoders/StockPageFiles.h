@@ -262,6 +262,8 @@ inline bool StockYJZKHasData(const TStockYJZKData& rec) { return !rec.Rows.empty
 // which reuse the managers, dividends and results files.
 inline constexpr std::string_view kStockArea = "Stock";
 inline constexpr std::string_view kConvertibleArea = "Debt/ZZ";
+// "<area>/<module>", a text that lives as long as the process (module rows keep views of it).
+std::string_view AreaFolder(std::string_view area, std::string_view module);
 
 TModuleFiles ProfileFiles();
 TModuleFiles ManagersFiles(std::string_view area = kStockArea);

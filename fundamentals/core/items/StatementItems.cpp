@@ -15,13 +15,13 @@ std::shared_ptr<const TStatementRecord> Cleared(const TStatementFiles& files, TG
 
 }  // namespace
 
-TStatementItem::TStatementItem(TStatement statement)
-    : TDatedReportItemBase(FilesOf(StatementFiles(statement))), files_(StatementFiles(statement)) {
+TStatementItem::TStatementItem(TStatement statement, std::string_view area)
+    : TDatedReportItemBase(FilesOf(StatementFiles(statement, area))), files_(StatementFiles(statement, area)) {
     ClearReport();
 }
 
-TStatementItem::TStatementItem(common::THttpDownCenter& centre, TStatement statement)
-    : TDatedReportItemBase(centre, FilesOf(StatementFiles(statement))), files_(StatementFiles(statement)) {
+TStatementItem::TStatementItem(common::THttpDownCenter& centre, TStatement statement, std::string_view area)
+    : TDatedReportItemBase(centre, FilesOf(StatementFiles(statement, area))), files_(StatementFiles(statement, area)) {
     ClearReport();
 }
 

@@ -21,8 +21,9 @@ namespace f10 {
 // new date. Clear empties the date list and both records (flag 255) and fires both events.
 class TStatementItem final : public TDatedReportItemBase {
 public:
-    explicit TStatementItem(TStatement statement);
-    TStatementItem(common::THttpDownCenter& centre, TStatement statement);
+    // `area`: the folder of the files' area ("Stock"; the convertible bonds' issuers "Debt/ZZ").
+    explicit TStatementItem(TStatement statement, std::string_view area = "Stock");
+    TStatementItem(common::THttpDownCenter& centre, TStatement statement, std::string_view area = "Stock");
     ~TStatementItem() override { Detach(); }
 
     TStatement Statement() const { return files_.Statement; }

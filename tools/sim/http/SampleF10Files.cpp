@@ -120,6 +120,27 @@ void F10FileWriter::Save(const std::filesystem::path& file) const {
 
 std::vector<std::uint32_t> SampleF10ReportDates(const SampleMarket& market) { return ReportDates(market.TradeDate()); }
 
+namespace {
+
+// The issuer of the sample convertible bond: the share page families' files in the bond's area
+// ("Debt/ZZ/<module>/<code>/"), written as a share's and moved there.
+void WriteIssuerFiles(const SampleSecurity& bond, const SampleF10Files& files, std::int32_t tradeDate,
+                      const std::filesystem::path& folder) {
+    const std::filesystem::path staging = folder / ".issuer";
+    WriteAudit(bond, tradeDate, staging);
+    WriteSampleStockPages(bond, tradeDate, staging);
+    WriteSampleStatements(bond, files.reportDates, staging);
+    for (const char* module : {"GGRY", "FHSP", "YJZK", "SJYJ", "LRFP2", "ZCFZ2", "XJLL2"}) {
+        const std::filesystem::path to = folder / "Debt" / "ZZ" / module / bond.code;
+        std::filesystem::create_directories(to.parent_path());
+        std::filesystem::remove_all(to);
+        std::filesystem::rename(staging / "Stock" / module / bond.code, to);
+    }
+    std::filesystem::remove_all(staging);
+}
+
+}  // namespace
+
 SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesystem::path& folder,
                                    const std::vector<std::string>& onlyCodes) {
     SampleF10Files files;
@@ -135,6 +156,9 @@ SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesy
         WriteSampleStatements(security, files.reportDates, folder);
         files.codes.push_back(security.code);
     }
+    if (const SampleSecurity* bond = SampleF10Roles(market).convertibleBond;
+        bond && (onlyCodes.empty() || std::find(onlyCodes.begin(), onlyCodes.end(), bond->code) != onlyCodes.end()))
+        WriteIssuerFiles(*bond, files, market.TradeDate(), folder);
     WriteSampleF10Modules(market, files.reportDates, folder, onlyCodes);
     return files;
 }

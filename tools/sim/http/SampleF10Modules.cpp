@@ -310,6 +310,14 @@ constexpr ModuleFile kModules[] = {
      "S u c=<html><body><p>$n第$d期评论。</p></body></html> x8"},
 };
 
+// The share modules that the convertible bond's issuer pages repeat in the bond's area.
+bool IssuerModule(std::string_view folder) {
+    for (std::string_view issuer : {"Stock/YJYG", "Stock/GLJY", "Stock/CWZB", "Stock/JZZB", "Stock/QYZJ", "Stock/CHMX",
+                                    "Stock/ZLFX"})
+        if (folder == issuer) return true;
+    return false;
+}
+
 // A code list's link to a security: "view:" and the security's number (Shenzhen + 1,000,000); a tab
 // separates the attribute, as the layout line splits at blanks.
 std::string ViewLink(const SampleSecurity* security) {
@@ -420,6 +428,14 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
             for (std::int64_t number : FileNumbers(module.numbers, reportDates, market.TradeDate()))
                 WriteModuleFile(module, *security, market.TradeDate(), reportDates, number, roles)
                     .Save(dir / FileName(module.name, security->code, number));
+        }
+        // The convertible bond's issuer: the same files below "Debt/ZZ".
+        const SampleSecurity* bond = roles.convertibleBond;
+        if (IssuerModule(module.folder) && bond && (onlyCodes.empty() || named(*bond))) {
+            const std::filesystem::path dir = folder / "Debt" / "ZZ" / module.folder.substr(6) / bond->code;
+            for (std::int64_t number : FileNumbers(module.numbers, reportDates, market.TradeDate()))
+                WriteModuleFile(module, *bond, market.TradeDate(), reportDates, number, roles)
+                    .Save(dir / FileName(module.name, bond->code, number));
         }
     }
 }
