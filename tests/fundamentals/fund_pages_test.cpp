@@ -99,7 +99,7 @@ TEST_F(FundPagesTest, CodeTableAnswersWhatTheFundPagesRelyOn) {
 
 // --- Profile ------------------------------------------------------------------------------------
 
-// The profile's fixed block at the Part's offsets, then the three counted texts.
+// The profile's fixed block at its layout's offsets, then the three counted texts.
 Body ProfileFile(float netValue, float premium, float maxRedemptionFee, std::int32_t duration, std::string_view profile) {
     Block block(1880);
     block.I32(0, 1).Text(4, 51, Gb("示例基金")).Text(55, 7, "500001").F32(108, netValue).F32(112, premium);
@@ -582,7 +582,7 @@ QStringList Labels(const std::vector<TGridCell<R>>& cells) {
     return labels;
 }
 
-TEST_F(FundPagesTest, FieldTablesNameARecordFieldAFormatAndThePartsLabels) {
+TEST_F(FundPagesTest, FieldTablesNameARecordFieldAFormatAndTheFormsLabels) {
     ExpectNamedCells(TFundJJGKFrame::Cells());
     ExpectNamedCells(TFundCWZBFrame::Cells());
     ExpectNamedCells(FundIncomeCells());

@@ -609,6 +609,84 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
         auto* button = form->findChild<QWidget*>(name);
         ASSERT_NE(button, nullptr) << name;
         EXPECT_FALSE(button->isEnabled()) << name;
+TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndTablePages) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {roles.fund->code});
+    // A cached profile of an earlier day, and the server's answer held back until it was shown.
+    const std::string code = roles.fund->code;
+    const std::string profile = "Fund/JJGK/" + code + "/" + code + "_General.F10";
+    sim::F10FileWriter cached(43, 56);
+    cached.Body().I32(1);
+    cached.Text("CACHED", 51);
+    for (int i = 0; i < 1880 - 55; ++i) cached.Body().U8(0);
+    for (int i = 0; i < 3; ++i) cached.CountedText32("");
+    const platform::Bytes packed = cached.Packed();
+    WriteFile(common::F10CacheFile(profile), std::string(packed.begin(), packed.end()));
+    http_->HoldReplies("/" + profile);
+
+    StartAndLogIn();
+    Choose(code.c_str());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == roles.fund->InnerCode(); }, 30000));
+    QTest::keyClick(KeyTarget(), Qt::Key_F9);
+    auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
+    ASSERT_NE(f10, nullptr);
+    QWidget* fund = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        fund = f10->Panel()->findChild<QWidget*>("TFundFrm");
+        return fund && fund->isVisible() && fund->findChild<QAbstractButton*>("btnFundJJGK");
+    }, 30000));
+    fund->findChild<QAbstractButton*>("btnFundJJGK")->click();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "TLFund1", 0, 1) == "CACHED"; }, 30000));
+    http_->ReleaseReplies("/" + profile);
+    const QString name = QString::fromStdString(roles.fund->name);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "TLFund1", 0, 1) == name; }, 30000));
+    EXPECT_EQ(Cell(*fund, "TLFund1", 0, 3), QString::fromStdString(code));
+    EXPECT_EQ(Cell(*fund, "TLFund1", 2, 5), "-");  // not a money fund
+    Save(fund->grab().toImage(), "viewer-fund-profile.png");
+
+    // Each page of the tree, chosen from the tree and by module number; none is a stand-in.
+    struct Page {
+        const char* caption;
+        int module;
+        const char* list;
+        int row, column;
+        const char* text;  // "" for any text
+    };
+    const Page pages[] = {
+        {"利润表", 50, "TLInfo", 0, 1, ""},
+        {"资产负债表", 49, "TLInfo", 1, 1, ""},
+        {"财务指标", 48, "TLsyfx", 0, 1, ""},
+        {"基金发起人", 42, "TLInfo", 0, 0, "发起人1"},
+        {"基金管理公司概况", 30, "TLDetail", 1, 1, "李四"},
+        {"基金托管人", 55, "TLDetail", 0, 1, "托管银行"},
+        {"基金经理", 38, "TLInfo", 0, 0, "经理1"},
+        {"基金份额结构", 40, "TLDetail", 1, 1, "基金扩募"},
+        {"基金分红", 39, "TLInfo", 0, 0, "第1次分红"},
+        {"基金首次发行", 36, "TLDetail", 0, 1, "契约型封闭式"},
+        {"基金扩募", 37, "TLDetail", 12, 1, "承销证券公司"},
+    };
+    const auto shows = [&](const Page& page) {
+        return shelltest::ProcessUntil([&] {
+            const QString text = Cell(*fund, page.list, page.row, page.column);
+            return *page.text ? text == QString::fromUtf8(page.text) : !text.isEmpty();
+        }, 30000);
+    };
+    const QString notBuilt = QString::fromUtf8("本栏目的资料页面尚在建设中。");
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.caption);
+        ClickTree(*fund, page.caption);
+        ASSERT_TRUE(shows(page));
+        EXPECT_FALSE(ShowsLabel(*fund, notBuilt));
+        if (page.module == 50) Save(fund->grab().toImage(), "viewer-fund-income.png");
+        if (page.module == 37) Save(fund->grab().toImage(), "viewer-fund-expansions.png");
+    }
+    f10->GoToModule(35, roles.fund->InnerCode());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "TLFund1", 0, 1) == name; }, 30000));
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.module);
+        f10->GoToModule(static_cast<std::uint8_t>(page.module), roles.fund->InnerCode());
+        ASSERT_TRUE(shows(page));
+        EXPECT_FALSE(ShowsLabel(*fund, notBuilt));
     }
 }
 

@@ -23,7 +23,7 @@ struct TGridCell {
 };
 
 // A grid list: no header, cells focused one by one, rows that grow with their wrapped text, label
-// columns in the band colour. `columns`: the widths, label and value alternating from column 0.
+// columns (`labelColumns`) in the band colour; `widths` gives every column its width.
 inline TF10ListView* NewGridList(QWidget* parent, const char* name, int rows, const std::vector<int>& widths,
                                  const std::vector<int>& labelColumns) {
     auto* list = new TF10ListView(parent);
