@@ -149,7 +149,7 @@ TEST(StandIns, KindsAndChannelsSetTheModuleNumber) {
         {F::Documents, 0, std::nullopt}, {F::Documents, 7, std::nullopt},
         {F::News, 1, 120}, {F::News, 13, 132}, {F::News, 50, 133}, {F::News, 14, 134}, {F::News, 47, 144},
         {F::News, 24, 185}, {F::News, 51, 147}, {F::News, 52, 148}, {F::News, 53, 150}, {F::News, 32, 167},
-        {F::News, 40, 178}, {F::News, 48, 187}, {F::News, 49, 188}, {F::News, 28, 0}, {F::News, 54, 27},
+        {F::News, 40, 178}, {F::News, 48, 187}, {F::News, 49, 188}, {F::News, 28, 162}, {F::News, 54, 27},
         {F::News, 55, 28}, {F::News, 56, 53}, {F::News, 57, 61}, {F::News, 58, 70}, {F::News, 59, 81},
         {F::News, 60, 82}, {F::News, 61, 76}, {F::News, 62, 0}, {F::News, 63, 108}, {F::News, 100, 201},
         {F::News, 105, 206}, {F::News, 113, 214}, {F::News, 114, 0}, {F::News, 0, 0},

@@ -246,7 +246,7 @@ constexpr ModuleFile kModules[] = {
      "S u {3 i=$d$i t256= t256=今日提示第$d$i期 t256= t256= u T}"},
     {F10Role::Index, 81, 98, "Index/JRTS", "%d_Content.F10", Numbers::Articles,
      "S u c=<html><body><p>今日提示第$d期：沪深两市今日正常交易。</p></body></html> x8"},
-    {F10Role::Index, 81, 96, "Index/HSGG", "FileList.F10", Numbers::None, "S u=0 {3 D t256=}"},
+    {F10Role::Index, 81, 96, "Index/HSGG", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
     {F10Role::Index, 81, 97, "Index/HSGG", "Titles_%d.F10", Numbers::Periods,
      "S u {3 i=$d$i t256= t256=沪市公告摘要$i t256= t256= u T}"},
     {F10Role::Index, 81, 98, "Index/HSGG", "%d_Content.F10", Numbers::Articles,
