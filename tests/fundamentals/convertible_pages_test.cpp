@@ -14,6 +14,9 @@
 #include "common/F10CachePaths.h"
 #include "fundamentals/ViewerTestSupport.h"
 #include "fundamentals/convertible/ConvertiblePages.h"
+#include "fundamentals/statements/IncomePage.h"
+#include "fundamentals/statements/StatementPolicies.h"
+#include "fundamentals/viewer/kit/DateCombo.h"
 #include "fundamentals/viewer/FrameRegistry.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/NotePanel.h"
@@ -500,6 +503,48 @@ TEST_F(ConvertiblePagesTest, TheIssuersPagesReadTheBondsFolders) {
     Open(*page, [&] { return summary->topLevelItemCount() > 0 && summary->topLevelItem(0)->text(1) == U("预增"); });
     EXPECT_GE(env_.Gets(Path("YJYG", code, "_DateList.F10")), 1u);
     EXPECT_EQ(env_.Gets("Stock/YJYG/" + code + "/" + code + "_DateList.F10"), 0u);
+}
+
+// --- The issuer's statements ---------------------------------------------------------------------
+
+TEST_F(ConvertiblePagesTest, TheIssuersStatementsReadTheBondsFoldersAndOfferNoDialogs) {
+    const std::string code = bond_->code;
+    const struct {
+        const TStatementPolicy* policy;
+        const char* folder;
+        int fileClass;
+        sim::F10FileWriter (*report)(std::uint32_t, std::uint8_t, sim::StatementValues, int);
+        TModule module;
+    } statements[] = {
+        {&ConvertibleBalanceSheetPolicy(), "ZCFZ2", 20, &sim::SampleBalanceReport, 95},
+        {&ConvertibleIncomePolicy(), "LRFP2", 19, &sim::SampleIncomeReport, 96},
+        {&ConvertibleCashFlowPolicy(), "XJLL2", 18, &sim::SampleCashFlowReport, 97},
+    };
+    for (const auto& s : statements) {
+        SCOPED_TRACE(s.folder);
+        sim::F10FileWriter dates(static_cast<std::uint8_t>(s.fileClass), 0);
+        dates.Body().U32(1);
+        dates.Body().U16(2);
+        dates.Body().U32(20070630);
+        dates.Body().U32(20061231);
+        dates.Save(env_.ServerFile(Path(s.folder, code, "_DateList.F10")));
+        s.report(20070630, 1, sim::StatementValues::Offsets, 0).Save(env_.ServerFile(Path(s.folder, code, "_20070630.F10")));
+        s.report(20061231, 1, sim::StatementValues::Offsets, 0).Save(env_.ServerFile(Path(s.folder, code, "_20061231.F10")));
+        std::unique_ptr<TStatementFrame> page = s.module == 96 ? std::make_unique<TLRFPFrame>(*s.policy)
+                                                               : std::make_unique<TStatementFrame>(*s.policy);
+        EXPECT_EQ(page->Module(), s.module);
+        int raised = 0;
+        page->OnExportEnabled = [&](bool on) { raised += on; };
+        page->OnCompareEnabled = [&](bool on) { raised += on; };
+        page->OnTrendEnabled = [&](bool on) { raised += on; };
+        // The newest report is asked for once the date list is shown.
+        Open(*page, [&] { return env_.Gets(Path(s.folder, code, "_20070630.F10")) == 1; });
+        Settle();
+        EXPECT_EQ(page->ReportDate(), 20070630u);
+        EXPECT_GT(page->DateCombo()->count(), 0);
+        EXPECT_EQ(raised, 0);
+        EXPECT_EQ(env_.Gets(std::string("Stock/") + s.folder + "/" + code + "/" + code + "_DateList.F10"), 0u);
+    }
 }
 
 }  // namespace
