@@ -55,7 +55,8 @@ TRunResult TDownloadRun::Run() {
             RunModule(job, session);
             if (events_.Total) events_.Total(result.Modules, ++done);
         }
-    } catch (const std::exception&) {
+    } catch (...) {
+        // Whatever went wrong, the run ends with its end message.
         result.Error = true;
     }
     if (events_.Total) events_.Total(result.Modules, result.Modules);

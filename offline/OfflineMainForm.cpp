@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/ChineseText.h"
 #include "platform/GbText.h"
@@ -371,6 +372,15 @@ void TfrmOfflineMain::StartDownload() {
     std::vector<TModuleJob> jobs = CheckedJobs(page);
     if (jobs.empty()) {
         Finish(TRunResult{});
+        return;
+    }
+    // A file of a security needs a security: nothing is asked for without one.
+    const bool securityFiles = page > 0 && std::any_of(jobs.begin(), jobs.end(), [&](const TModuleJob& job) {
+        return job.Module != SecurityPageRows()[static_cast<std::size_t>(page - 1)].marketWideModule;
+    });
+    if (securityFiles && std::none_of(jobs.begin(), jobs.end(), [](const TModuleJob& job) { return !job.Codes.empty(); })) {
+        prompts_.warn(this, Text("警告"), Text("没有选择证券，请您在列表中选择要下载的证券。"));
+        ReturnToIdle();
         return;
     }
     std::string base = config_ ? config_->GetF10URL() : std::string();

@@ -21,7 +21,7 @@ constexpr TOfflineModule kModules[] = {
     {10, "Stock/YJYG", D}, {11, "Stock/GLJY", S}, {12, "Stock/GLWL", D}, {13, "Stock/GSGK", S},
     {14, "Stock/FHSP", S}, {15, "Stock/CWZB", D}, {16, "Stock/ZCFZ2", D}, {17, "Stock/LRFP2", D},
     {18, "Stock/XJLL2", D}, {19, "Stock/JZZB", D}, {20, "Stock/QYZJ", D}, {21, "Stock/ZLFX", D},
-    {22, "Stock/CHMX", S}, {23, "Stock/RCGG", T}, {24, "Stock/DQBG", T}, {25, "Stock/RZBG", T},
+    {22, "Stock/CHMX", D}, {23, "Stock/RCGG", T}, {24, "Stock/DQBG", T}, {25, "Stock/RZBG", T},
     {26, "Stock/GSZC", T}, {27, "Stock/News", N}, {28, "Stock/Comment", N},
 
     {30, "Fund/GLR", S}, {31, "Fund/GSYJ", S}, {32, "Fund/TZMX", D}, {33, "Fund/CCTZ", D},
@@ -45,7 +45,7 @@ constexpr TOfflineModule kModules[] = {
     {85, "Debt/ZZ/ZQGK", S}, {86, "Debt/ZZ/GGRY", S}, {87, "Debt/ZZ/YJYG", D}, {88, "Debt/ZZ/FEBD", S},
     {89, "Debt/ZZ/ZGTK", S}, {91, "Debt/ZZ/SDCY", D}, {92, "Debt/ZZ/YJZK", S}, {93, "Debt/ZZ/FHSP", S},
     {94, "Debt/ZZ/CWZB", D}, {95, "Debt/ZZ/ZCFZ2", D}, {96, "Debt/ZZ/LRFP2", D}, {97, "Debt/ZZ/XJLL2", D},
-    {98, "Debt/ZZ/JZZB", D}, {99, "Debt/ZZ/QYZJ", D}, {100, "Debt/ZZ/ZLFX", D}, {101, "Debt/ZZ/CHMX", S},
+    {98, "Debt/ZZ/JZZB", D}, {99, "Debt/ZZ/QYZJ", D}, {100, "Debt/ZZ/ZLFX", D}, {101, "Debt/ZZ/CHMX", D},
     {102, "Debt/ZZ/SJYJ", S}, {103, "Debt/ZZ/GLJY", S},
 
     {120, "Index/JRTS", N}, {121, "Index/HSGG", N}, {122, "Index/SSGG", N},

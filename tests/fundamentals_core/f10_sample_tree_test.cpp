@@ -1,9 +1,11 @@
 // The HTTP test server's fundamentals tree: a file of every class, every file its lists name, read by the data items.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 
+#include "common/InnerCode.h"
 #include "common/TestFolder.h"
 #include "fundamentals/core/F10Classes.h"
 #include "fundamentals/core/F10File.h"
@@ -167,4 +169,32 @@ TEST(F10SampleTree, DataItemsShowHoldersFundProfileAndBoardsFromTheServer) {
     ASSERT_TRUE(boardsProbe.WaitFor([&] { return boardsProbe.dataReady >= 3 && !boardsProbe.statuses.empty(); }));
     EXPECT_EQ(boards->Data()->Boards.size(), 5u);
     EXPECT_EQ(boards->Data()->Boards[0].Name.Text(), platform::Utf8ToGb("板块1"));
+}
+
+// The demo's server (no codes chosen) has the same files for 600000 and for the first Shenzhen
+// share as for its first share: every built page of those shares shows data.
+TEST(F10SampleTree, TheDemosShanghaiAndShenzhenSharesHaveEveryModulesFiles) {
+    TestFolder folder;
+    const sim::SampleMarket market(sim::SampleMarketOptions{7, 200, 20261214});
+    sim::WriteSampleF10Files(market, folder.Path());
+    const auto filesOf = [&](const std::string& code) {
+        std::set<std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
+            if (!entry.is_regular_file() || entry.path().parent_path().filename() != code) continue;
+            std::string name = std::filesystem::relative(entry.path(), folder.Path()).generic_string();
+            for (std::size_t at; (at = name.find(code)) != std::string::npos;) name.replace(at, code.size(), "C");
+            files.insert(name);
+        }
+        return files;
+    };
+    const sim::SampleSecurity* shenzhen = nullptr;
+    for (const auto& s : market.Securities())
+        if (!shenzhen && s.kind == common::kKindAShare && s.market == common::kMarketShenzhen) shenzhen = &s;
+    ASSERT_NE(shenzhen, nullptr);
+    const std::set<std::string> shanghai = filesOf("600000");
+    for (const char* module : {"Stock/SDGD/C/C_DateList.F10", "Stock/LTGD/C/C_DateList.F10", "Stock/GBJG/C/C_ReportDates.F10",
+                               "Stock/JJCC/C/C_DateList.F10", "Stock/YJYG/C/C_DateList.F10", "Stock/CWZB/C/C_DateList.F10",
+                               "Stock/GSGK/C/C_General.F10"})
+        EXPECT_TRUE(shanghai.count(module)) << module;
+    EXPECT_EQ(filesOf(shenzhen->code), shanghai);
 }

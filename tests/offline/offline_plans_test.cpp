@@ -153,6 +153,16 @@ TEST_F(OfflinePlans, StatementsAndShareStructureUseTheViewersFiles) {
         EXPECT_TRUE(Cached(std::string("Stock/GBJG/600000/600000_") + name + ".F10")) << name;
 }
 
+// The inventory details are read as a date list and one report per date: that is what is fetched.
+TEST_F(OfflinePlans, InventoryDetailsFetchTheDateListAndTheReportsThePageReads) {
+    PutDateList("Stock/CHMX/600000/600000_DateList.F10", 11, {20071231});
+    Put("Stock/CHMX/600000/600000_20071231.F10", 11, 19);
+    TOfflineSession session(Base(), nullptr);
+    EXPECT_EQ(Download(session, 22, 2007, "600000"), 0);
+    EXPECT_TRUE(Cached("Stock/CHMX/600000/600000_DateList.F10"));
+    EXPECT_TRUE(Cached("Stock/CHMX/600000/600000_20071231.F10"));
+}
+
 TEST_F(OfflinePlans, DocumentsOfThePeriodFollowTheirTitles) {
     // Titles: stamp, a byte, no types, then 156-byte rows (number at 0, date at 152).
     Put("Stock/RCGG/600000/600000_Titles.F10", 10, 17, [](platform::ByteWriter& out) {

@@ -8,6 +8,7 @@
 
 #include "fundamentals/core/F10Classes.h"
 #include "fundamentals/core/decoders/ConvertiblePageFiles.h"
+#include "fundamentals/core/decoders/HoldingPageFiles.h"
 #include "fundamentals/core/decoders/ReportPageFiles.h"
 #include "fundamentals/core/decoders/StatementFiles.h"
 #include "fundamentals/core/decoders/StockPageFiles.h"
@@ -123,6 +124,32 @@ TEST(OfflineModuleTable, EveryModuleFolderIsTheViewersFolder) {
     EXPECT_EQ(FindOfflineModule(95)->Folder, f10::StatementFiles(f10::TStatement::BalanceSheet, "Debt/ZZ").Folder);
     EXPECT_EQ(FindOfflineModule(96)->Folder, f10::StatementFiles(f10::TStatement::Income, "Debt/ZZ").Folder);
     EXPECT_EQ(FindOfflineModule(97)->Folder, f10::StatementFiles(f10::TStatement::CashFlow, "Debt/ZZ").Folder);
+}
+
+// Where the downloader and a page both know a module, the downloader fetches what the page reads:
+// a date list and one report per date for a dated page, one file for the others, in the page's folder.
+TEST(OfflineModuleTable, EveryModuleAPageReadsIsFetchedAsThePageReadsIt) {
+    const struct {
+        int module;
+        f10::TModuleFiles files;
+    } pages[] = {
+        {13, f10::ProfileFiles()},           {4, f10::ManagersFiles()},          {14, f10::DividendsFiles()},
+        {7, f10::ResultsFiles()},            {10, f10::ForecastFiles()},         {8, f10::RelatedCompaniesFiles()},
+        {9, f10::AuditFiles()},              {11, f10::RelatedTradesFiles()},    {15, f10::IndicatorsFiles()},
+        {19, f10::ImpairmentFiles()},        {20, f10::EquityChangesFiles()},    {21, f10::AgeingFiles()},
+        {22, f10::InventoryFiles()},         {6, f10::FundHoldingsFiles()},      {86, f10::ManagersFiles("Debt/ZZ")},
+        {93, f10::DividendsFiles("Debt/ZZ")}, {92, f10::ResultsFiles("Debt/ZZ")},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.module);
+        const TOfflineModule* module = FindOfflineModule(page.module);
+        ASSERT_NE(module, nullptr);
+        EXPECT_EQ(module->Folder, page.files.Folder);
+        const bool dated = page.files.DataFile.find("%d") != std::string_view::npos;
+        EXPECT_EQ(module->Plan == TPlanKind::DateList, dated) << page.files.DataFile;
+    }
+    // The convertible bonds' inventory details are dated as the shares' are.
+    EXPECT_EQ(FindOfflineModule(101)->Plan, TPlanKind::DateList);
 }
 
 std::vector<int> Leaves(TCataloguePage page, std::string_view group = {}) {

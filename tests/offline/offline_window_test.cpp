@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <fstream>
 
 #include "common/InnerCode.h"
@@ -167,6 +168,51 @@ TEST_F(OfflineWindow, StartChecksTheMonthsAndTheChoice) {
     form_->Pages()->setCurrentIndex(1);
     QTest::mouseClick(Button("btnStartDownload"), Qt::LeftButton);
     EXPECT_EQ(said_, QStringList{"完成|没有选择下载项"});
+}
+
+// The count says what is chosen: all, none, then the one security clicked.
+TEST_F(OfflineWindow, TheCounterShowsWhatIsChosen) {
+    form_->Pages()->setCurrentIndex(1);
+    QListWidget* stocks = form_->SecurityList(TCataloguePage::Stock);
+    auto* counter = form_->findChild<QLabel*>("lblStockSelected");
+    ASSERT_GT(stocks->count(), 3);
+    QTest::mouseClick(stocks->parentWidget()->findChild<QPushButton*>("btnSelectAll"), Qt::LeftButton);
+    EXPECT_EQ(counter->text(), QString::number(stocks->count()) + QStringLiteral("个被选中"));
+    QTest::mouseClick(stocks->parentWidget()->findChild<QPushButton*>("btnSelectNone"), Qt::LeftButton);
+    EXPECT_EQ(counter->text(), QStringLiteral("0个被选中"));
+    QTest::mouseClick(stocks->viewport(), Qt::LeftButton, {}, stocks->visualItemRect(stocks->item(2)).center());
+    EXPECT_EQ(counter->text(), QStringLiteral("1个被选中"));
+    EXPECT_EQ(stocks->selectedItems().size(), 1);
+}
+
+// Files of securities with no security chosen: nothing is asked for, and the user is told why.
+TEST_F(OfflineWindow, NoSecurityChosenStartsNothing) {
+    form_->Pages()->setCurrentIndex(1);
+    Node(form_->Tree(TCataloguePage::Stock), "公司概况")->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(Button("btnStartDownload"), Qt::LeftButton);
+    EXPECT_EQ(said_, QStringList{"警告|没有选择证券，请您在列表中选择要下载的证券。"});
+    EXPECT_TRUE(http_->Requests().empty());
+    EXPECT_TRUE(Button("btnStartDownload")->isEnabled());
+}
+
+// A run whose files are missing on the server ends with its end message, failures counted.
+TEST_F(OfflineWindow, ARunWithMissingFilesEndsWithItsFailuresCounted) {
+    form_->Pages()->setCurrentIndex(1);
+    Node(form_->Tree(TCataloguePage::Stock), "公司概况")->setCheckState(0, Qt::Checked);
+    QListWidget* stocks = form_->SecurityList(TCataloguePage::Stock);
+    int missing = 0;
+    for (int row = 0; row < stocks->count() && missing < 4; ++row) {
+        const std::string code = stocks->item(row)->text().section(QLatin1Char(' '), 0, 0).toStdString();
+        if (std::find(shares_.begin(), shares_.end(), code) != shares_.end()) continue;
+        stocks->item(row)->setSelected(true);
+        ++missing;
+    }
+    ASSERT_EQ(missing, 4);
+    QTest::mouseClick(Button("btnStartDownload"), Qt::LeftButton);
+    ASSERT_TRUE(ProcessUntil([&] { return !said_.isEmpty(); }));
+    ASSERT_EQ(said_.size(), 1);
+    EXPECT_TRUE(said_.front().startsWith(QStringLiteral("完成|数据下载未完成："))) << said_.front().toStdString();
+    EXPECT_TRUE(said_.front().endsWith(QStringLiteral("个文件下载失败"))) << said_.front().toStdString();
 }
 
 TEST_F(OfflineWindow, ARunFetchesTheCheckedModulesForTheSelectedSecurities) {

@@ -414,6 +414,17 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
     if (roles.share && (onlyCodes.empty() || named(*roles.share))) shares.push_back(roles.share);
     for (const auto& security : market.Securities())
         if (security.kind == common::kKindAShare && &security != roles.share && named(security)) shares.push_back(&security);
+    // Without a choice (the demo's server): the first share of each market, so that 600000 and a
+    // Shenzhen share have every module's files.
+    if (onlyCodes.empty()) {
+        for (const std::uint8_t area : {common::kMarketShanghai, common::kMarketShenzhen}) {
+            const auto first = std::find_if(market.Securities().begin(), market.Securities().end(), [&](const SampleSecurity& s) {
+                return s.kind == common::kKindAShare && s.market == area;
+            });
+            if (first != market.Securities().end() && std::find(shares.begin(), shares.end(), &*first) == shares.end())
+                shares.push_back(&*first);
+        }
+    }
     for (const auto& module : kModules) {
         std::vector<const SampleSecurity*> securities;
         if (module.role == F10Role::Share) {
