@@ -104,43 +104,6 @@ TContainerPlan StockPlan() {
     return plan;
 }
 
-// The convertible-bond container, provisional until its own tables: the start page and one action per
-// module of the range, by the module's caption; news modules open the news page on their channel.
-struct TNewsModule {
-    TModule module;
-    int channel;
-};
-
-TContainerPlan RangePlan(const char* name, TFormKind kind, TModule first, TModule last,
-                         std::initializer_list<TNewsModule> news, bool pageButtons) {
-    TContainerPlan plan;
-    plan.name = name;
-    plan.kind = kind;
-    plan.start.module = first;
-    TTreeNodePlan pages{"债券资料", {}};
-    for (int module = first; module <= last; ++module) {
-        const std::string caption = ModuleName(static_cast<TModule>(module));
-        if (caption == ModuleName(0)) continue;
-        TActionPlan action = Action("", caption, static_cast<TModule>(module), TActionPage::Module);
-        action.name = "act" + std::to_string(module);
-        if (module == first) action.page = TActionPage::Start;
-        for (const TNewsModule& n : news) {
-            if (n.module == module) {
-                action.page = TActionPage::Family;
-                action.family = TPageFamily::News;
-                action.kind = n.channel;
-                action.title = " " + caption + " ";
-                action.fillClient = true;
-            }
-        }
-        plan.actions.push_back(action);
-        if (module != first) pages.children.push_back({caption, {}});
-    }
-    plan.tree = {{"开始界面", {{ModuleName(first), {}}}}, pages};
-    plan.pageButtons = pageButtons;
-    return plan;
-}
-
 // The government-bond and corporate-bond forms: one form twice, by its member row.
 struct TBondFormMember {
     const char* name;       // "TDebt_GZForm"
