@@ -674,7 +674,13 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
     const QString notBuilt = QString::fromUtf8("本栏目的资料页面尚在建设中。");
     for (const Page& page : pages) {
         SCOPED_TRACE(page.caption);
-        ClickTree(*fund, page.caption);
+        // From its node where the fund's tree has one, else by number as the host goes there.
+        auto* tree = fund->findChild<QWidget*>("RzSizePanel")->findChild<QTreeWidget*>();
+        ASSERT_NE(tree, nullptr);
+        if (tree->findItems(QString::fromUtf8(page.caption), Qt::MatchExactly | Qt::MatchRecursive).isEmpty())
+            f10->GoToModule(static_cast<std::uint8_t>(page.module), roles.fund->InnerCode());
+        else
+            ClickTree(*fund, page.caption);
         ASSERT_TRUE(shows(page));
         EXPECT_FALSE(ShowsLabel(*fund, notBuilt));
         if (page.module == 50) Save(fund->grab().toImage(), "viewer-fund-income.png");
