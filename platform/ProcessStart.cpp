@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -88,5 +89,13 @@ bool ProcessRunning(ProcessId pid) {
 bool AskProcessToEnd(ProcessId pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), SIGTERM) == 0; }
 
 bool KillProcess(ProcessId pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), SIGKILL) == 0; }
+
+void AnchorTempFolder() {
+    const char* folder = std::getenv("TMPDIR");
+    if (folder == nullptr || *folder == '\0' || folder[0] == '/') return;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    if (!error) ::setenv("TMPDIR", absolute.lexically_normal().c_str(), 1);
+}
 
 }  // namespace platform

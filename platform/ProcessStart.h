@@ -22,6 +22,11 @@ using ProcessId = std::int64_t;
 COMMON_API std::optional<ProcessId> StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                                                  const std::filesystem::path& workingFolder = {});
 
+// Makes a relative TMPDIR absolute against this process's current folder, in the environment that
+// every program it starts inherits: the single-instance lock then stays in one folder however and
+// from wherever the next client is started (the update launcher starts it in the program folder).
+COMMON_API void AnchorTempFolder();
+
 // True while the process exists and has not ended (an ended child not yet collected counts as ended).
 COMMON_API bool ProcessRunning(ProcessId pid);
 

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libzip-dev libcurl4-openssl-dev libssl-dev libxlsxwriter-dev libcpp-httplib-dev
   qt6-base-dev qt6-charts-dev qt6-webengine-dev qt6-multimedia-dev libgl-dev
+  qt6-translations-l10n
   libxcb1-dev libx11-dev libxcb-xtest0-dev
   fonts-wqy-microhei fonts-dejavu-core xvfb xauth
 )

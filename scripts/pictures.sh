@@ -96,7 +96,7 @@ VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
 # running client against the simulators, saved by their end-to-end tests.
 cmake --build "$build" --target shell_tests >/dev/null
 for test in TheRankingCommandsShowTheServersRankingPages TheLevel2StripOpensTheStatisticsWindowFilledFromTheServer \
-  TheStatisticsPagesShowTheTractorRankingAndARowsDetails; do
+  TheStatisticsPagesShowTheTractorRankingAndARowsDetails TheStatisticsPagesShowTheServersRecordsCellByCell; do
   VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="ProgramListsAgainstSimulator.$test" >/dev/null
 done
 # The deal details' three pages, the K-line table and an index's minute deals over the simulator's day.

@@ -40,8 +40,8 @@ cp "$root/web/AddOnPublisher.pem" "$root/System/AddOnPublisher.pem"
 cp "$root/web/UpdatePublisher.pem" "$root/System/UpdatePublisher.pem"
 ln -sfn "$(realpath "$build/bin/pellion")" "$root/pellion"
 # The client's single-instance lock lives here, where this script can read the running client's id.
-export TMPDIR="$root/tmp"
-mkdir -p "$TMPDIR"
+mkdir -p "$root/tmp"
+export TMPDIR="$(realpath "$root/tmp")"
 "$build/bin/velmora" --root "$root" "$@" &
 client=$!
 handed_over=0

@@ -12,6 +12,7 @@
 
 #include "fundamentals/viewer/ControlCenter.h"
 #include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/DateCombo.h"
 #include "platform/GbText.h"
 
 namespace corvane {
@@ -77,6 +78,9 @@ void TChildBaseFrame::SetCode(const std::string& codeText) {
 
 void TChildBaseFrame::SetInnerCode(std::int64_t innerCode) {
     innerCode_ = innerCode;
+    // The page's date lists belong to this security from now on.
+    for (QComboBox* combo : findChildren<QComboBox*>())
+        if (auto* dates = dynamic_cast<TDateCombo*>(combo)) dates->SetSecurity(innerCode);
     if (OnExportEnabled) OnExportEnabled(false);
     HookStatus();
 }

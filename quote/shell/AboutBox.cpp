@@ -44,8 +44,9 @@ TfrmAbout::TfrmAbout(QWidget* owner, std::function<void(const std::string&)> ope
     name->setFont(nameFont);
     name->setStyleSheet(QStringLiteral("color: #BD121E;"));  // the title's colour 1970877
 
-    // The program's own version; the copyright holder is the first of the contact lines below.
-    version_ = MakeLabel(this, QStringLiteral("版本：%1").arg(QString::fromLatin1(VELMORA_VERSION)), 60, 48, 280, 18);
+    // The installed version: the number of the update list the installation last took (an update
+    // raises it); the copyright holder is the first of the contact lines below.
+    version_ = MakeLabel(this, QStringLiteral("版本：%1").arg(config->GetVersion()), 60, 48, 280, 18);
 
     link_ = MakeLabel(this, QString::fromStdString(siteAddress_), 60, 70, 200, 32);
     link_->setCursor(Qt::PointingHandCursor);

@@ -173,6 +173,7 @@ class TControlCenter final : public IFeatureRegistry, public ICommandHub {
   bool HandlesCommand(TCommandId id) const;
   // Every key of the main window and its views.
   void HandleKeyDown(std::uint16_t& key, common::TShiftState shift) override;
+  bool TypingOpen() const override { return hintwisp_ && hintwisp_->IsOpen(); }
   void SelectSecurity(std::int64_t code);
   void FollowSecurity();
   void HandleFunctionKey(std::uint16_t& key, common::TShiftState shift);

@@ -55,7 +55,8 @@ void TControlCenter::SelectSecurity(std::int64_t code) {
   if (chart_) chart_->SetSecurity(code);
   RequestChartData();
   FollowSecurity();
-  if (currentView_ != cwtStockInfo) ShowChildWindow(cwtGraph);
+  // A fundamentals host in front shows the chosen security itself.
+  if (currentView_ != cwtStockInfo && currentView_ != cwtCompanyInfo) ShowChildWindow(cwtGraph);
 }
 
 void TControlCenter::RequestChartData() {
@@ -64,7 +65,7 @@ void TControlCenter::RequestChartData() {
 }
 
 void TControlCenter::FollowSecurity() {
-  if (currentView_ == cwtStockInfo) ShowChildWindow(cwtStockInfo);
+  if (currentView_ == cwtStockInfo || currentView_ == cwtCompanyInfo) ShowChildWindow(currentView_);
   if (auto* statistics = dynamic_cast<ILevel2StatView*>(level2Stat_.data()); statistics && level2Stat_->isVisible()) {
     statistics->SetSecurity(CurrentSecurity());
   }

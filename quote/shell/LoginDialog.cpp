@@ -161,7 +161,16 @@ TfrmLogin::TfrmLogin(QWidget* owner, ILoginHub& hub, TLoginWaits waits)
     stop_ = false;
     const auto picture = platform::ResolvePath(config_->GetImageFolder(), "login.jpg");
     QPixmap header(QString::fromStdString(picture.string()));
-    if (!header.isNull()) image_->setPixmap(header);
+    if (!header.isNull()) {
+        image_->setPixmap(header);
+    } else {
+        // No picture: no empty grey band either; the dialog closes up without it.
+        const int band = image_->height();
+        image_->hide();
+        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child != image_ && child->y() >= band) child->move(child->x(), child->y() - band);
+        setFixedSize(width(), height() - band);
+    }
     fastNetwork_ = profile_->GetNetMode();
     chkNetMode_->setChecked(fastNetwork_);
     statusColor_ = panStatus_->palette().color(QPalette::WindowText);

@@ -5,14 +5,18 @@
 
 #include <cstdio>
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QSessionManager>
+#include <QTranslator>
 
 #include "platform/Desktop.h"
 #include "platform/Paths.h"
 #include "platform/qt/Process.h"
 #include "platform/qt/QtMessageLoop.h"
+#include "platform/ProcessStart.h"
 #include "platform/qt/SingleInstance.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/store/LocalData.h"
@@ -39,6 +43,21 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
+
+// Qt's own texts in Chinese: the standard buttons of question boxes read 是 and 否. Once per
+// application; without the translations installed the texts stay Qt's English ones.
+void InstallQtChineseTexts() {
+    constexpr const char* kName = "QtChineseTexts";
+    if (qApp == nullptr || qApp->findChild<QTranslator*>(QString::fromLatin1(kName))) return;
+    auto* texts = new QTranslator(qApp);
+    texts->setObjectName(QString::fromLatin1(kName));
+    if (texts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(texts);
+    } else {
+        delete texts;
+    }
+}
 
 }  // namespace
 
@@ -75,6 +94,7 @@ bool TProgramStart::Start(TVelmoraApplication* app) {
     QApplication::processEvents();
     QApplication::setApplicationDisplayName(QStringLiteral("证券分析系统"));
     if (app) app->setStyle(new TProgramStyle);
+    InstallQtChineseTexts();
 
     // The features' views and typed commands, before the main window wires the command hub.
     RegisterFeatures(*GetControlCenter());
@@ -116,6 +136,8 @@ void RunWebEngineWithoutSandboxAsRoot() {
 }
 
 int RunProgram(int argc, char** argv) {
+    // Before the single-instance lock is placed, and before the launcher can inherit the folder.
+    platform::AnchorTempFolder();
     platform::ApplyRootOption(argc, argv);
     const bool prepared = PrepareLocalStore();
     // Before the application object: the web engine reads the switch when it first starts.

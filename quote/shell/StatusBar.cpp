@@ -110,8 +110,8 @@ void TStatusBar::PaintFrame() {
 }
 
 // Price, change with its arrow and change percent from `x` on, then the amount in 100 millions
-// on a wide line.
-void TStatusBar::PaintIndexValues(const TAllIndexNowData& data, int x, int priceY) {
+// on a wide line where it fits before the breadth counts (at 800 pixels it would run into them).
+void TStatusBar::PaintIndexValues(const TAllIndexNowData& data, int x, int priceY, int room) {
     const int t = rect_.Top;
     const IndexValues v = ValuesOf(data);
     const TColor color = PriceColor(colors_, v.price, v.prevClose);
@@ -124,7 +124,7 @@ void TStatusBar::PaintIndexValues(const TAllIndexNowData& data, int x, int price
         canvas_.TextOut(x + 131, t + 4, v.price > v.prevClose ? QStringLiteral("↑") : QStringLiteral("↓"));
     }
     DrawPriceRight(canvas_, x + 190, t + 2, static_cast<float>(percent), color, false, true);
-    if (v.Complete() && rect_.Width() >= kWideFrom) {
+    if (v.Complete() && rect_.Width() >= kWideFrom && room >= kAmountWidth) {
         DrawPriceRight(canvas_, x + 240, t + 2, data.amount / 100000000.0f, colors_[17], false, false);
         UseSimSun(canvas_, 9, colors_[11]);
         canvas_.TextOut(x + 242, t + 4, QStringLiteral("亿"));
@@ -136,10 +136,11 @@ void TStatusBar::PaintShanghai() {
     UseSimSun(canvas_, 12, colors_[60]);
     canvas_.TextOut(l + 3, t + 2, QStringLiteral("沪"));
     DrawVLine(canvas_, l + 22, t + 1, t + kRowHeight, colors_[11]);
-    PaintIndexValues(shanghai_, l, t + 2);
-    if (!ValuesOf(shanghai_).Complete()) return;
-
     const int m = Middle();
+    PaintIndexValues(shanghai_, l, t + 2, m - 130 - l);
+    // The counts only where they clear the values.
+    if (!ValuesOf(shanghai_).Complete() || m - 130 < l + kValuesWidth) return;
+
     const bool wide = rect_.Width() >= kWideFrom;
     UseSimSun(canvas_, 9, colors_[kRiseColor]);
     canvas_.TextOut(m - 130, t + 4, QStringLiteral("涨"));
@@ -161,8 +162,8 @@ void TStatusBar::PaintShenzhen() {
     UseSimSun(canvas_, 12, colors_[60]);
     canvas_.TextOut(m, t + 2, QStringLiteral("深"));
     DrawVLine(canvas_, m + 18, t + 1, t + kRowHeight, colors_[11]);
-    PaintIndexValues(shenzhen_, m, t + 1);
-    if (!ValuesOf(shenzhen_).Complete()) return;
+    PaintIndexValues(shenzhen_, m, t + 1, r - 258 - m);
+    if (!ValuesOf(shenzhen_).Complete() || r - 258 < m + kValuesWidth) return;
 
     const bool wide = rect_.Width() >= kWideFrom;
     UseSimSun(canvas_, 9, colors_[11]);

@@ -44,6 +44,8 @@ public:
     static constexpr int kBlinkIntervalMs = 200;
     // Narrower status lines leave out both amounts and both unchanged counts.
     static constexpr int kWideFrom = 721;
+    static constexpr int kValuesWidth = 195;  // price, change and percent of an index
+    static constexpr int kAmountWidth = 258;  // with the amount in 100 millions and "亿"
 
     TStatusBar(TCanvas& canvas, platform::WindowHandle notify, TStatusFeed feed,
                std::shared_ptr<common::IL2SetwellCenter> config);
@@ -69,7 +71,8 @@ private:
     void PaintFrame();
     void PaintShanghai();
     void PaintShenzhen();
-    void PaintIndexValues(const TAllIndexNowData& data, int x, int priceY);
+    // `room`: the pixels from x to the breadth counts that follow; what does not fit is left out.
+    void PaintIndexValues(const TAllIndexNowData& data, int x, int priceY, int room);
     void PaintMessages();
     void PaintBrand();
 

@@ -12,6 +12,8 @@ namespace velmora {
 class IKeySink {
  public:
   virtual void HandleKeyDown(std::uint16_t& key, common::TShiftState shift) = 0;
+  // True while the keyboard wizard's list is open: every key is then the wizard's, not the view's.
+  virtual bool TypingOpen() const { return false; }
 
  protected:
   ~IKeySink() = default;

@@ -103,8 +103,9 @@ void TfrmBaseMDI::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
     return;
   }
-  ViewKeyDown(key, shift);
   IKeySink* sink = keySink_ ? keySink_ : g_defaultKeySink;
+  // While the wizard's list is open, Enter, the arrows and the paging keys choose in it.
+  if (!sink || !sink->TypingOpen()) ViewKeyDown(key, shift);
   if (key != 0 && sink) sink->HandleKeyDown(key, shift);
   event->accept();
 }

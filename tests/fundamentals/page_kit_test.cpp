@@ -432,6 +432,40 @@ TEST_F(ListPageTest, DatesDataAndUnitsFlowThroughMessages) {
     EXPECT_EQ(page.UnitButton()->Divisor(), 1);
 }
 
+// Two securities with the same report dates (always so after an offline download): the second
+// starts at its newest report, not at the period chosen for the first; the same security's list
+// coming again keeps the choice.
+TEST_F(ListPageTest, AnotherSecurityWithEqualDatesStartsAtItsNewestReport) {
+    HolderPage page;
+    page.show();
+    page.item_->dates = {20071231, 20070930};
+    struct Step {
+        std::int64_t security;
+        int choose;              // the entry the user picks after the list came; -1 none
+        std::uint32_t expected;  // the date selected when the list came
+    };
+    const Step steps[] = {
+        {77, 1, 20071231},
+        {77, -1, 20070930},  // the same security's list again keeps its chosen period
+        {78, -1, 20071231},  // another security with equal dates starts at its newest
+        {77, 1, 20071231},
+        {79, -1, 20071231},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.security);
+        page.SetInnerCode(step.security);
+        page.requested.clear();
+        page.dateListReady();
+        ASSERT_TRUE(ProcessUntil([&] { return !page.requested.empty(); }));
+        EXPECT_EQ(page.DateCombo()->SelectedDate(), step.expected);
+        EXPECT_EQ(page.requested.back(), step.expected);
+        if (step.choose >= 0) {
+            page.DateCombo()->setCurrentIndex(step.choose);
+            emit page.DateCombo()->activated(step.choose);
+        }
+    }
+}
+
 TEST_F(ListPageTest, FocusOnAListKeepsTheScrollBoxWhereItIs) {
     viewertest::HostPanel panel;
     panel.show();

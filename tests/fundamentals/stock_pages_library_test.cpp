@@ -121,7 +121,7 @@ TEST_F(StockPagesInLibrary, ProfileFromCacheThenServerAndThePagesOfTheTree) {
     auto* title = StockForm()->findChild<QLabel*>("lblItemName");
     ASSERT_TRUE(ProcessUntil([&] { return title->text() == QString::fromUtf8("日常公告："); }, 30000)) << title->text().toStdString();
 
-    // The managers page is not in the tree: the host (and links in pages) go to it by number.
+    // The host (and links in pages) go to the managers page by number.
     Find<common::TF10GoToModule>(common::kF10GoToModuleName)(pufa, 4);
     ASSERT_TRUE(ProcessUntil([&] { return Cell("TLManager", 0, 1) == QString::fromUtf8("张明"); }, 30000));
     Picture("viewer-stock-managers.png");

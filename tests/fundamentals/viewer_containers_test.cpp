@@ -105,9 +105,12 @@ TEST_F(ContainerTest, EveryTreeLeafShowsItsModule) {
     const TreeCase cases[] = {
         {TFormKind::Stock,
          {"开始界面", "  快速导航=1", "资讯与评论", "  公司资讯=27", "  公司评论=28", "公司基本资料", "  公司概况=13",
+          "  高级管理人员=4", "  关联公司=8",
           "股东股本", "  股本结构=3", "  大股东=2", "  大流通股东=5", "  基金持仓=6", "财务状况", "  业绩状况=7",
-          "  分红送配=14", "  重要财务指标=15", "  资产负债表=16", "  利润及利润分配表=17", "  现金流量表=18", "公司文档",
-          "  日常公告=23", "  季报中报年报=24", "  发行新股与配股=25"}},
+          "  分红送配=14", "  重要财务指标=15", "  资产负债表=16", "  利润及利润分配表=17", "  现金流量表=18",
+          "  业绩预报=10", "  审计意见=9", "  关联交易=11", "  存货明细=22", "  资产减值准备明细表=19",
+          "  应收账款账龄分析=21", "  股东权益增减变动表=20", "公司文档",
+          "  日常公告=23", "  季报中报年报=24", "  发行新股与配股=25", "  公司章程=26"}},
         {TFormKind::Fund,  // as stored, before a fund is shown
          {"开始界面", "  快速导航=29", "基金基本资料", "  基金概况=35", "价值分析", "  基金净值=44", "  基金升贴水=54",
           "投资组合分析", "  基金持仓=32", "基金分红=39", "财务状况", "  资产负债表=49", "  利润表=50", "基金管理公司",
@@ -622,9 +625,12 @@ TEST_F(ContainerTest, GoToModuleShowsOnlyTheContainersOwnModules) {
         }
         EXPECT_EQ(PageShown(form), c.expected);
         EXPECT_EQ(Routes().back(), (std::pair<std::int64_t, int>{c.code, c.expected}));
-        // Not in the tree of this fund: the selection stays.
-        if (c.module == 43 || c.module == 4) {
+        // Not in the tree of this fund: the selection stays; the managers' node is selected.
+        if (c.module == 43) {
             EXPECT_EQ(form->Tree()->SelectedNode(), selected);
+        }
+        if (c.module == 4) {
+            EXPECT_EQ(form->Tree()->SelectedNode(), Node(form, "高级管理人员"));
         }
     }
     auto* news = dynamic_cast<TStandInList*>(Form(TFormKind::Index)->CurrentFrame());
@@ -914,7 +920,7 @@ TEST_F(ContainerTest, StartPageButtonsSitInTheirPlacesAndOpenTheirPages) {
             EXPECT_EQ(button->text(), QStringLiteral(" "));
             button->click();
             EXPECT_EQ(PageShown(form), module);
-            // Recorded in the history, also for a page without a tree node (业绩预报).
+            // Recorded in the history.
             EXPECT_EQ(Routes().back(), (std::pair<std::int64_t, int>{c.code, module}));
         }
     }

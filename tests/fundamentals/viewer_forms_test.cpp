@@ -306,7 +306,7 @@ TEST_F(HubTest, TreeRules) {
     for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_Left}) QTest::keyClick(form->Tree(), Qt::Key(key));
     EXPECT_EQ(form->Tree()->SelectedNode(), Node(form, "股本结构"));
     QTest::keyClick(form->Tree(), Qt::Key_End);
-    EXPECT_EQ(form->Tree()->SelectedNode(), Node(form, "发行新股与配股"));
+    EXPECT_EQ(form->Tree()->SelectedNode(), Node(form, "公司章程"));  // the last node
     QTest::keyClick(form->Tree(), Qt::Key_Home);
     EXPECT_EQ(form->Tree()->SelectedNode(), Node(form, "快速导航"));
     EXPECT_EQ(PageShown(), 1);
@@ -325,10 +325,10 @@ TEST_F(HubTest, AnActionRunFromCodeMovesTheTreeAndRunsOnce) {
     EXPECT_EQ(Active()->Tree()->SelectedNode(), Node(Active(), "公司概况"));
     EXPECT_EQ(Routes().size(), routes + 1);
 
-    // A page without a tree node is built once and moves nothing in the tree.
+    // The managers' page has its node under 公司基本资料.
     Active()->ExecuteAction("actManagers");
     EXPECT_EQ(PageShown(), 4);
-    EXPECT_EQ(Active()->Tree()->SelectedNode(), Node(Active(), "公司概况"));
+    EXPECT_EQ(Active()->Tree()->SelectedNode(), Node(Active(), "高级管理人员"));
     EXPECT_EQ(Active()->ItemName()->text(), QStringLiteral("高级管理人员："));
     // An action without handler changes nothing but the caption.
     Active()->ExecuteAction("actCollect");

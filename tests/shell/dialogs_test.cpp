@@ -57,10 +57,9 @@ TEST_F(DialogsTest, AboutBoxShowsVersionAndContactsAndOpensTheExchangeSite) {
     TfrmAbout about(nullptr, [&](const std::string& address) { opened.push_back(address); });
     about.show();
     EXPECT_EQ(about.windowTitle(), QStringLiteral("关于本系统"));
-    // The program's version (not the version list's number, 1 without an installed list), and
-    // the copyright holder first among the contact lines.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^版本：\\d+\\.\\d+\\.\\d+$")).match(about.VersionText()).hasMatch())
-        << about.VersionText().toStdString();
+    // The installed version (the installed list's number, 1 without a list), and the copyright
+    // holder first among the contact lines.
+    EXPECT_EQ(about.VersionText(), QStringLiteral("版本：%1").arg(common::CreateSetwellCenterObject()->GetVersion()));
     const QStringList contacts = about.ContactText().split('\n');
     ASSERT_EQ(contacts.size(), 3);
     EXPECT_EQ(contacts[0], QStringLiteral("版权所有 澜石投资"));

@@ -3,9 +3,12 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
+#include <filesystem>
 
 #include "common/PackedStream.h"
 #include "platform/IniFile.h"
@@ -86,6 +89,31 @@ protected:
     std::shared_ptr<common::IL2SetwellCenter> config_;
     FakeLoginHub hub_;
 };
+
+// The header picture "login.jpg" of the skin folder fills the top band; without it the dialog
+// shows no empty band and its controls move up.
+TEST_F(LoginDialogTest, TheHeaderPictureOrNoBandAtAll) {
+    const std::filesystem::path folder = std::filesystem::path(config_->GetImageFolder());
+    std::filesystem::remove(folder / "login.jpg");
+    {
+        TfrmLogin dialog(nullptr, hub_);
+        dialog.show();
+        EXPECT_EQ(dialog.size(), QSize(392, 302 - 139));
+        EXPECT_TRUE(dialog.LoginButton()->geometry().bottom() < dialog.height());
+        EXPECT_EQ(dialog.LoginButton()->y(), 234 - 139);
+    }
+    std::filesystem::create_directories(folder);
+    QImage picture(392, 139, QImage::Format_RGB32);
+    picture.fill(QColor(0x20, 0x60, 0xC0));
+    ASSERT_TRUE(picture.save(QString::fromStdString((folder / "login.jpg").string()), "JPG"));
+    TfrmLogin dialog(nullptr, hub_);
+    dialog.show();
+    EXPECT_EQ(dialog.size(), QSize(392, 302));
+    const QImage shown = dialog.grab().toImage();
+    const QColor top = shown.pixelColor(196, 60);
+    EXPECT_LT(std::abs(top.blue() - 0xC0), 16) << top.name().toStdString();
+    std::filesystem::remove(folder / "login.jpg");
+}
 
 TEST_F(LoginDialogTest, FailuresShowInRedBlinkingAndKeepTheDialogOpen) {
     struct Case {

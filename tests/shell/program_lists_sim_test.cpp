@@ -14,10 +14,12 @@
 #include <QTest>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "common/InnerCode.h"
 #include "common/SetwellCenter.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/basedata/BaseDataService.h"
 #include "quote/hub/level2lists/Level2ListService.h"
 #include "quote/hub/store/UserProfile.h"
 #include "quote/hub/tables/BrowseList.h"
@@ -25,6 +27,9 @@
 #include "quote/lists/alerts/AlertMonitor.h"
 #include "quote/lists/alerts/AlertMonitorFeature.h"
 #include "quote/lists/alerts/AlertSound.h"
+#include "quote/views/ToolWindowPlace.h"
+#include "quote/lists/boards/BoardCatalog.h"
+#include "quote/lists/boards/BoardListDialogs.h"
 #include "quote/lists/boards/GroupEditor.h"
 #include "quote/lists/keyboardmenu/KeyboardMenuView.h"
 #include "quote/lists/pricetable/PriceTableWindow.h"
@@ -349,4 +354,87 @@ TEST_F(ListsAgainstSimulator, ACustomBoardOfThreeMadeInTheEditorIsKeptAcrossARes
     ASSERT_TRUE(shelltest::ProcessUntil(
         [&] { return program_->MainWindow()->findChild<QAction*>(QStringLiteral("CustomBoard_0")) != nullptr; }));
     showBoard();
+}
+
+// On a fresh root the board catalogue arrives with the first login: 系统板块 and 所属板块 show it at
+// once, each board under the board its parent id names.
+TEST_F(ListsAgainstSimulator, TheBoardWindowsShowTheCatalogueOfTheFirstLoginByParentId) {
+    ASSERT_FALSE(std::filesystem::exists(root_ / "System" / "catas.dat"));
+    StartAndLogIn();
+    TF10ModulAndStock& boards = GetDataCenter()->BaseData().Boards();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        std::vector<TL2ModulInfo> modules;
+        boards.GetStockModules(kStockCatalogs, modules, GetDataCenter()->Tickerbook()->FindInnerCode("600000", 1));
+        return !boards.Catalogs().empty() && !modules.empty();
+    }));
+
+    std::map<QString, QStringList> children;  // top-level board -> its children
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TStockModulFrm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (int i = 0; i < dialog->Tree().topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* top = dialog->Tree().topLevelItem(i);
+            for (int c = 0; c < top->childCount(); ++c) children[top->text(0)] << top->child(c)->text(0);
+        }
+        dialog->reject();
+    });
+    program_->MainWindow()->Action(QStringLiteral("actSystemBoard"))->trigger();
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(children[QStringLiteral("地区板块")], (QStringList{QStringLiteral("上海"), QStringLiteral("深圳")}));
+    const QStringList industries = children[QStringLiteral("行业板块")];
+    ASSERT_FALSE(industries.isEmpty());
+    for (const QString& industry : industries) EXPECT_TRUE(industry.startsWith(QStringLiteral("行业"))) << industry.toStdString();
+
+    QStringList belongs;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TBelongModulFrm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        for (int i = 0; i < dialog->List().topLevelItemCount(); ++i) belongs << dialog->List().topLevelItem(i)->text(0);
+        dialog->reject();
+    });
+    GetControlCenter()->ShowBelongModul(GetDataCenter()->Tickerbook()->FindInnerCode("600000", 1));
+    EXPECT_EQ(title, QStringLiteral("所属板块"));
+    EXPECT_TRUE(belongs.contains(QStringLiteral("上海"))) << belongs.join(',').toStdString();
+}
+
+// Tool windows open inside the main window's work area, never over its menus and tool bars (with
+// no window manager, as under xvfb-run, a window would open at the screen's top left); docked, the
+// monitor keeps to the main window's left; moved by the user, it stays where it was put.
+TEST_F(ListsAgainstSimulator, ToolWindowsOpenInsideTheMainWindowsWorkArea) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    window.move(40, 30);
+    QApplication::processEvents();
+    const QRect area = WorkArea(&window);
+    ASSERT_FALSE(area.isEmpty());
+
+    window.Action(QStringLiteral("actAttack"))->trigger();  // "盘中出击"
+    TfrmAdvStocks* monitor = AlertMonitor();
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_GE(monitor->frameGeometry().top(), area.top());
+    EXPECT_GE(monitor->frameGeometry().left(), area.left());
+
+    window.Action(QStringLiteral("actLevel2Stat"))->trigger();  // "数据统计"
+    QWidget* pages = GetControlCenter()->Level2StatWindow();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_TRUE(pages->isVisible());
+    EXPECT_GE(pages->frameGeometry().top(), area.top());
+    EXPECT_TRUE(area.contains(pages->frameGeometry().center()));
+    pages->hide();
+
+    // Moved by the user, shown again: where it was put.
+    monitor->move(area.left() + 300, area.top() + 20);
+    const QPoint put = monitor->pos();
+    GetControlCenter()->Execute({.id = TCommandId::HideAlertMonitor});
+    window.Action(QStringLiteral("actAttack"))->trigger();
+    EXPECT_EQ(monitor->pos(), put);
+
+    // Docked: at the main window's left + 4 and top + 80, its height less 125.
+    monitor->ToggleDocking();
+    ASSERT_TRUE(monitor->IsDocking());
+    const QRect frame = window.frameGeometry();
+    EXPECT_EQ(monitor->geometry().topLeft(), QPoint(frame.left() + 4, frame.top() + 80));
+    EXPECT_EQ(monitor->height(), frame.height() - 125);
 }

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <fstream>
+#include <functional>
 
 #include "common/InnerCode.h"
 #include "common/SetwellCenter.h"
@@ -29,6 +30,7 @@
 #include "quote/lists/pricetable/PriceTableWindow.h"
 #include "quote/panels/DrawUtils.h"
 #include "quote/shell/ControlCenter.h"
+#include "quote/views/ViewInterfaces.h"
 #include "quote/charts/window/ExRightsWindow.h"
 #include "quote/shell/HintwispPopup.h"
 #include "quote/shell/LoginDialog.h"
@@ -648,6 +650,102 @@ TEST_F(PriceColumnAgainstSimulator, TypedSixtyOneShowsShanghaiASharesInTheServer
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGraph; }));
     const int stopped = BoardRequests(market_);
     EXPECT_FALSE(shelltest::ProcessUntil([&] { return BoardRequests(market_) > stopped; }, 3500));
+}
+
+// While the wizard's list is open, Enter and the arrows are the wizard's in every window that hands
+// it the typing, and the wizard closes after its choice: three Downs move the table's selection,
+// the typed 600000 with Enter opens 600000, not the highlighted row. A fundamentals host in front
+// shows the chosen security itself.
+TEST_F(PriceColumnAgainstSimulator, TypedCodesGoToTheWizardOverEveryWindow) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(0, 0, 1024, 768);
+    TDataCenter& hub = *GetDataCenter();
+    TControlCenter& cc = *GetControlCenter();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto lock = hub.Tables().Lock();
+        return hub.Tables().StockCount() > 0;
+    }));
+    const std::shared_ptr<common::IHintwisp> wizard = cc.Hintwisp();
+    ASSERT_NE(wizard, nullptr);
+    const std::int64_t wanted = sample_.Find("600000", 1)->InnerCode();
+    auto* table = dynamic_cast<TfrmPriceTable*>(cc.View(cwtGrid));
+    ASSERT_NE(table, nullptr);
+    const auto showTable = [&] {
+        Type("61");
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            table->repaint();
+            return cc.CurrentView() == cwtGrid && table->Table().Row(5).hasData;
+        }, 8000));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> show;
+        TChildWindowType view;  // where the choice shows
+    };
+    const Case cases[] = {
+        {"the price table", showTable, cwtGraph},
+        {"a chart opened from the table",
+         [&] {
+             showTable();
+             QTest::keyClick(KeyTarget(), Qt::Key_Return);  // the wizard is closed: the row opens
+             ASSERT_TRUE(shelltest::ProcessUntil([&] { return cc.CurrentView() == cwtGraph; }));
+         },
+         cwtGraph},
+        {"the deal details",
+         [&] {
+             cc.ShowDealDetail();
+             ASSERT_TRUE(shelltest::ProcessUntil([&] { return cc.CurrentView() == cwtDeal; }));
+         },
+         cwtGraph},
+        {"the fundamentals host",
+         [&] {
+             cc.ShowChildWindow(cwtStockInfo);
+             ASSERT_EQ(cc.CurrentView(), cwtStockInfo);
+         },
+         cwtStockInfo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cc.SelectSecurity(sample_.Find("600004", 1)->InnerCode());
+        c.show();
+        ASSERT_FALSE(wizard->IsOpen());
+        for (int i = 0; i < 3; ++i) QTest::keyClick(KeyTarget(), Qt::Key_Down);
+        QTest::keyClicks(KeyTarget(), "600000");
+        ASSERT_TRUE(wizard->IsOpen());
+        ASSERT_EQ(wizard->Typed(), "600000");
+        QTest::keyClick(KeyTarget(), Qt::Key_Return);
+        EXPECT_FALSE(wizard->IsOpen());
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.Browse().CurrentSecurity() == wanted; }, 5000)) << hub.Browse().CurrentSecurity();
+        EXPECT_EQ(cc.CurrentView(), c.view);
+        if (c.view == cwtStockInfo) {
+            auto* host = dynamic_cast<IF10View*>(cc.View(cwtStockInfo));
+            ASSERT_NE(host, nullptr);
+            EXPECT_EQ(host->GetShownSecurity(), wanted);
+        }
+    }
+
+    // A typed list number with Enter shows its list and closes the wizard: the next code typed opens its own list.
+    showTable();
+    Type("63");
+    EXPECT_FALSE(wizard->IsOpen());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return table->Title() == QStringLiteral("深证A股报价列表"); }));
+    Type("61");
+    EXPECT_FALSE(wizard->IsOpen());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return table->Title() == QStringLiteral("上证A股报价列表"); }));
+
+    // After Escape from F9, a code chosen over the table is the one F9 shows next.
+    cc.ShowChildWindow(cwtStockInfo);
+    QTest::keyClick(KeyTarget(), Qt::Key_Escape);
+    ASSERT_NE(cc.CurrentView(), cwtStockInfo);
+    cc.SelectSecurity(sample_.Find("600004", 1)->InnerCode());
+    showTable();
+    for (int i = 0; i < 3; ++i) QTest::keyClick(KeyTarget(), Qt::Key_Down);
+    Type("600000");
+    QTest::keyClick(KeyTarget(), Qt::Key_F9);
+    ASSERT_EQ(cc.CurrentView(), cwtStockInfo);
+    EXPECT_EQ(dynamic_cast<IF10View*>(cc.View(cwtStockInfo))->GetShownSecurity(), wanted);
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 // the simulated market server on 127.0.0.1 (logging in switches Level-2 on).
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -202,11 +206,13 @@ TEST_F(ProgramListsAgainstSimulator, TheStatisticsPagesShowTheTractorRankingAndA
     EXPECT_EQ(script(QStringLiteral("document.getElementById('sonTb').getElementsByTagName('tr').length")).toInt(),
               1 + int(first.second.size()));
     KeepPicture(*pages, "level2-statistics-pages.png");
-    // The code link selects the stock (the navigation is the window's, never followed); its code
-    // "000002.2" is one that a URL would read as the IPv4 host 2.0.0.2.
-    ASSERT_EQ(first.first->code + "." + std::to_string(first.first->market), "000002.2");
-    script(QStringLiteral("document.querySelector(\"a[href^='stock://']\").click()"));
-    EXPECT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == first.first->InnerCode(); }, 10000));
+    // A Shenzhen code link selects the stock (the navigation is the window's, never followed); a
+    // code such as "000002.2" is one that a URL would read as an IPv4 host.
+    const auto shenzhen = std::find_if(tractors.begin(), tractors.end(), [](const auto& item) { return item.first->market == 2; });
+    ASSERT_NE(shenzhen, tractors.end());
+    const std::string link = "stock://" + shenzhen->first->code + ".2/";
+    script(QString::fromStdString("document.querySelector(\"a[href='" + link + "']\").click()"));
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == shenzhen->first->InnerCode(); }, 10000));
     EXPECT_EQ(pages->Page(), 5);
     // A day link asks for the ranking over three days; the page comes again with "近3日" as its
     // current day count, no longer a link.
@@ -216,6 +222,112 @@ TEST_F(ProgramListsAgainstSimulator, TheStatisticsPagesShowTheTractorRankingAndA
                                             "document.querySelectorAll(\"a[href='zorvc://5']\").length");
     EXPECT_TRUE(shelltest::ProcessUntil([&] { return script(dayLinks).toString() == QStringLiteral("0,1"); }, 20000));
     EXPECT_EQ(pages->Page(), 5);
+}
+
+// The statistics pages show the server's records as they are: 大单统计 of 600000 one row per
+// day of its record, dates and closes those of its day bars; 大买单前10名 the ten ranked rows in
+// the server's order, fractions as percents.
+TEST_F(ProgramListsAgainstSimulator, TheStatisticsPagesShowTheServersRecordsCellByCell) {
+    StartAndLogIn();
+    TControlCenter& cc = *GetControlCenter();
+    const sim::SampleSecurity& share = *sample_.Find("600000", 1);
+    cc.SelectSecurity(share.InnerCode());
+    program_->MainWindow()->Action(QStringLiteral("actLevel2Stat"))->trigger();
+    auto* pages = dynamic_cast<TfrmLevel2Stat*>(cc.Level2StatWindow());
+    ASSERT_NE(pages, nullptr);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return pages->Page() == 6; }, 10000));
+    IStatPageBrowser& browser = pages->Browser();
+    const auto script = [&](const QString& js) {
+        QVariant result;
+        bool done = false;
+        browser.RunScript(js, [&](const QVariant& value) { result = value, done = true; });
+        shelltest::ProcessUntil([&] { return done; }, 10000);
+        return result;
+    };
+    // Each data row's cells joined with "|".
+    const QString rowsScript = QStringLiteral(
+        "Array.from(document.querySelectorAll('tr[bgColor]')).map(r => Array.from(r.cells).map(c => c.textContent).join('|')).join('\\n')");
+    const auto fixed = [](double value, int decimals) { return QString::number(value, 'f', decimals); };
+    const auto stats = lists_.Stats(share);
+    const auto bars = lists_.Day().DayBars(share);
+    QStringList expected;
+    for (std::size_t n = 0; n < stats.stockStats.size(); ++n) {
+        const auto& record = stats.stockStats[n];
+        const auto f32 = [&](std::size_t at) { float v; std::memcpy(&v, record.data() + at, 4); return double(v); };
+        const auto i32 = [&](std::size_t at) { std::int32_t v; std::memcpy(&v, record.data() + at, 4); return v; };
+        const auto& bar = bars[bars.size() - 1 - n];
+        QStringList cells{QString::number(n + 1),
+                          QStringLiteral("%1/%2/%3").arg(bar.date / 10000).arg(bar.date / 100 % 100, 2, 10, QLatin1Char('0')).arg(bar.date % 100, 2, 10, QLatin1Char('0')),
+                          fixed(bar.close, 2)};
+        for (std::size_t at = 8; at < 40; at += 8) cells << fixed(std::round(f32(at)), 0) << QString::number(i32(at + 4));
+        expected << cells.join('|');
+    }
+    ASSERT_GE(expected.size(), 3);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return script(rowsScript).toString() == expected.join('\n'); }, 20000))
+        << script(rowsScript).toString().toStdString() << "\nexpected\n" << expected.join('\n').toStdString();
+    KeepPicture(*pages, "level2-statistics-stock.png");
+
+    pages->Item(2).click();  // "大买单前10名"
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return pages->Page() == 1; }, 10000));
+    expected.clear();
+    const auto ranked = lists_.MarketStats(10070, 5);
+    ASSERT_EQ(ranked.size(), 10u);
+    for (std::size_t n = 0; n < ranked.size(); ++n) {
+        const auto& e = ranked[n];
+        EXPECT_TRUE(n == 0 || ranked[n - 1].first >= e.first);
+        expected << QStringList{QString::number(n + 1), QString::fromStdString(e.security->code), QString::fromStdString(e.security->name),
+                                fixed(double(e.first) * 100, 2) + "%", fixed(e.second, 2), fixed(double(e.third) * 100, 2) + "%"}
+                        .join('|');
+    }
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return script(rowsScript).toString() == expected.join('\n'); }, 20000))
+        << script(rowsScript).toString().toStdString() << "\nexpected\n" << expected.join('\n').toStdString();
+    KeepPicture(*pages, "level2-statistics-ranking.png");
+}
+
+// 大单提示 lists the trades of at least the chosen number of lots: each threshold of the menu
+// keeps the server's trade of exactly that many lots and drops the one a lot under it.
+TEST_F(ProgramListsAgainstSimulator, TheBigDealTabListsTradesOfAtLeastTheChosenLots) {
+    StartAndLogIn();
+    TfrmLevel2Now* window = nullptr;
+    {
+        TControlCenter& cc = *GetControlCenter();
+        const std::int64_t code = sample_.Find("600000", 1)->InnerCode();
+        cc.SelectSecurity(code);
+        cc.Execute({.id = TCommandId::ShowMinuteChart, .code = code});
+        auto* chart = dynamic_cast<TfrmGraph*>(cc.View(cwtGraph));
+        ASSERT_NE(chart, nullptr);
+        chart->grab();
+        TLevel2Window& strip = chart->Holder().Level2Strip();
+        const TRect tab = strip.Tabs().TabRects(TLevel2Window::kStatTab).Tab;
+        strip.MouseDown(TMouseButton::mbLeft, {}, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+        window = dynamic_cast<TfrmLevel2Now*>(strip.StatWindow());
+    }
+    ASSERT_NE(window, nullptr);
+    window->Header().setCurrentIndex(TfrmLevel2Now::kBigDealTab);
+    QMenu* menu = window->ThresholdMenu(TfrmLevel2Now::kBigDealTab);
+    ASSERT_NE(menu, nullptr);
+    QTreeWidget& list = window->BigDealList();
+    for (QAction* item : menu->actions()) {
+        const int threshold = item->text().remove(QStringLiteral("手")).toInt();
+        if (threshold <= 0) continue;
+        SCOPED_TRACE(threshold);
+        item->trigger();
+        const auto lots = [&] {
+            std::vector<int> shown;
+            for (int i = 0; i < list.topLevelItemCount(); ++i) shown.push_back(list.topLevelItem(i)->text(3).toInt());
+            return shown;
+        };
+        // The list of the chosen threshold replaces the one shown before (a larger list of the
+        // trade of exactly that many lots too): wait for it whole.
+        const auto chosenList = [&] {
+            const auto shown = lots();
+            return window->BigDealThreshold() == threshold && std::find(shown.begin(), shown.end(), threshold) != shown.end() &&
+                   std::all_of(shown.begin(), shown.end(), [&](int n) { return n >= threshold; });
+        };
+        EXPECT_TRUE(shelltest::ProcessUntil(chosenList, 10000));
+        const auto shown = lots();
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), threshold - 1), 0);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // account, base-data download, the two composite indexes in the status line, and the ways a
 // login fails.
 #include <QApplication>
+#include <QMessageBox>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QMenu>
@@ -19,6 +20,8 @@
 #include <set>
 
 #include "common/SetwellCenter.h"
+#include "common/UpdateFolder.h"
+#include "common/VersionList.h"
 #include "common/Verbary.h"
 #include "platform/GbText.h"
 #include "quote/charts/paramdialogs/MAConfigDialog.h"
@@ -810,7 +813,20 @@ TEST_F(ProgramAgainstSimulator, LogoutFromTheMenuBringsTheLoginDialogBack) {
     EXPECT_FALSE(config->GetOnline());
 }
 
+// The program's questions use Qt's standard buttons, in Chinese.
+TEST_F(ProgramAgainstSimulator, QuestionBoxesReadInChinese) {
+    StartAndLogIn();
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("?"), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith(QStringLiteral("是"))) << box.button(QMessageBox::Yes)->text().toStdString();
+    EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith(QStringLiteral("否"))) << box.button(QMessageBox::No)->text().toStdString();
+}
+
+// After an update to version 2 the about box says 2: the installed version, not the build's.
 TEST_F(ProgramAgainstSimulator, TheAboutBoxNamesTheProgramsVersion) {
+    common::TNewReleaseSoft installed;
+    installed.FileName = "librenfold.so";
+    installed.Version = 2;
+    ASSERT_TRUE(common::WriteLocalVersionList(common::InstalledListPath(root_), {2, {installed}}));
     StartAndLogIn();
     QString version;
     auto shown = AnswerModal<TfrmAbout>([&](TfrmAbout& about) {
@@ -819,7 +835,7 @@ TEST_F(ProgramAgainstSimulator, TheAboutBoxNamesTheProgramsVersion) {
     });
     program_->MainWindow()->Action(QStringLiteral("actAbout"))->trigger();
     EXPECT_TRUE(*shown);
-    EXPECT_EQ(version, QStringLiteral("版本：") + QString::fromLatin1(VELMORA_VERSION));
+    EXPECT_EQ(version, QStringLiteral("版本：2"));
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ TEST_F(ProgramWebAgainstSimulator, TheHomePageOpensAfterTheLoginItsLinksOpenACha
     auto* home = dynamic_cast<TfrmKeshTop*>(cc.View(cwtKeshIndex));
     ASSERT_NE(home, nullptr);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return home->Browser().Title() == QStringLiteral("Utester"); }));
-    EXPECT_EQ(home->WebUser(), "tester");
+    // The window takes the user from its own title signal, which may follow the page's title.
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return home->WebUser() == "tester"; })) << home->WebUser();
     EXPECT_TRUE(home->CreditTimer().isActive());
 
     // EnterVLM6: the Shenzhen index 399002's minute chart.

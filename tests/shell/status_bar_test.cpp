@@ -2,6 +2,7 @@
 #include "quote/shell/StatusBar.h"
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/Paths.h"
@@ -89,15 +90,32 @@ TEST_F(StatusBarTest, IndexesShowInTheRiseAndFallColours) {
     EXPECT_GT(CountColor(image, QRect(w - 203, 2, 30, 16), Color(kFallColor)), 0);
 }
 
-TEST_F(StatusBarTest, NarrowLinesLeaveOutAmountsAndUnchangedCounts) {
-    for (const int w : {720, 721}) {
-        const bool wide = w > 720;
-        const int m = Middle(w);
+// Narrow lines leave out what would overlap: the amounts where they would run into the breadth
+// counts (800 pixels, the smallest window, showed them over each other), the counts where they
+// would run into the values, and the unchanged counts up to 720 pixels.
+TEST_F(StatusBarTest, NarrowLinesLeaveOutAmountsAndCountsThatWouldOverlap) {
+    struct Case {
+        int width;
+        bool amounts, counts, unchanged;
+    };
+    const Case cases[] = {{720, false, false, false}, {721, false, false, false}, {770, false, false, false},
+                          {778, false, true, true},   {800, false, true, true},   {900, false, true, true},
+                          {904, true, true, true},    {1024, true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const int w = c.width, m = Middle(w);
         const QImage image = Render(w, kRising, kFalling);
-        EXPECT_EQ(CountColor(image, QRect(195, 1, 47, 19), Color(17)) > 0, wide) << w;       // Shanghai amount
-        EXPECT_EQ(CountColor(image, QRect(m + 195, 1, 47, 19), Color(17)) > 0, wide) << w;   // Shenzhen amount
-        EXPECT_EQ(CountColor(image, QRect(m - 50, 1, 40, 19), Color(kFlatColor)) > 0, wide) << w;
-        EXPECT_EQ(CountColor(image, QRect(w - 163, 1, 30, 19), Color(kFlatColor)) > 0, wide) << w;
+        EXPECT_EQ(CountColor(image, QRect(195, 1, 47, 19), Color(17)) > 0, c.amounts);      // Shanghai amount
+        EXPECT_EQ(CountColor(image, QRect(m + 195, 1, 47, 19), Color(17)) > 0, c.amounts);  // Shenzhen amount
+        // The counts' places, but never over the values before them (rise-coloured as well).
+        EXPECT_EQ(CountColor(image, QRect(std::max(m - 130, 195), 1, 30, 19), Color(kRiseColor)) > 0, c.counts);
+        EXPECT_EQ(CountColor(image, QRect(std::max(w - 243, m + 195), 1, 30, 19), Color(kRiseColor)) > 0, c.counts);
+        EXPECT_EQ(CountColor(image, QRect(m - 50, 1, 40, 19), Color(kFlatColor)) > 0, c.unchanged);
+        EXPECT_EQ(CountColor(image, QRect(w - 163, 1, 30, 19), Color(kFlatColor)) > 0, c.unchanged);
+        // Whatever is shown, the Shenzhen counts begin after its values end.
+        if (c.counts) {
+            EXPECT_GE(w - 258, m + 195);
+        }
     }
 }
 

@@ -123,15 +123,19 @@ TEST_F(UpdateEndToEnd, TheLauncherReplacesALibraryRecordsItAndRestartsTheClient)
     ::chmod(library.c_str(), 0755);
     const fs::path log = install_ / "standin.log";
 
-    // Only the first client gets the user stand-in; the processes it starts go without it.
-    qputenv("TMPDIR", QByteArray::fromStdString((install_ / "tmp").string()));
+    // Only the first client gets the user stand-in; the processes it starts go without it. It is
+    // started as the demo starts it: from another folder, with a temporary folder given relative
+    // to that one; the launcher starts the next client in the program folder.
+    qputenv("TMPDIR", QByteArray::fromStdString((install_.filename() / "tmp").string()));
     const std::string preload = std::string(ASAN_RUNTIME).empty() ? USER_STANDIN : std::string(ASAN_RUNTIME) + " " + USER_STANDIN;
     qputenv("LD_PRELOAD", QByteArray::fromStdString(preload));
     qputenv("UPDATE_STANDIN_LOG", QByteArray::fromStdString(log.string()));
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    const auto first = platform::StartProgram((install_ / "velmora").string(), {}, install_);
+    const auto first = platform::StartProgram((install_ / "velmora").string(), {}, install_.parent_path());
     qunsetenv("LD_PRELOAD");
+    // This test's own look at the lock: the same folder, named absolutely.
+    qputenv("TMPDIR", QByteArray::fromStdString((install_ / "tmp").string()));
     ASSERT_TRUE(first);
     started_.push_back(*first);
 
@@ -145,7 +149,7 @@ TEST_F(UpdateEndToEnd, TheLauncherReplacesALibraryRecordsItAndRestartsTheClient)
     EXPECT_EQ(common::ReadVersionListFile(installedList).Stamp, 2);
     EXPECT_TRUE(WaitFor([&] { return !platform::ProcessRunning(*first); }));
 
-    // A new client holds the lock: the launcher started it again.
+    // A new client holds the lock where the first one held it: the launcher started it again.
     std::optional<qint64> restarted;
     ASSERT_TRUE(WaitFor([&] {
         restarted = RunningClient();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -85,6 +86,22 @@ TEST_F(UpdateListWindowTest, AMandatoryListKeepsItsFilesTickedAndCannotBeStopped
     window.StartButton()->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+// Every shown column fits the window, and a long file name is shown whole.
+TEST_F(UpdateListWindowTest, TheColumnsFitTheWindowAndShowTheFileNameWhole) {
+    Serve(3, {{.name = "UpdateNotice.dat", .content = "n", .kind = 0}});
+    TfrmUpdateList window(Options());
+    window.LoadList(AllListed());
+    window.show();
+    QTreeWidget& files = *window.Files();
+    int shown = 0;
+    for (int column = 0; column < files.columnCount(); ++column)
+        if (!files.isColumnHidden(column)) shown += files.columnWidth(column);
+    EXPECT_LE(shown, files.viewport()->width());
+    const QRect name = files.visualItemRect(files.topLevelItem(0)).intersected(
+        QRect(files.header()->sectionPosition(0), 0, files.columnWidth(0), files.viewport()->height()));
+    EXPECT_GT(name.width(), files.fontMetrics().horizontalAdvance(QStringLiteral("UpdateNotice.dat")) + 8);
 }
 
 TEST_F(UpdateListWindowTest, AnOptionalListStopsAfterTheFileBeingLoaded) {

@@ -83,12 +83,15 @@ TfrmUpdateList::TfrmUpdateList(Options options, QWidget* parent)
                              QStringLiteral("下载"), QStringLiteral("状态")});
     files_->setRootIsDecorated(false);
     files_->setSortingEnabled(false);
+    // Narrower than the design's 100/94/100: in 425 pixels those left the name 84 and cut it.
     files_->setColumnWidth(colName, 84);
-    files_->setColumnWidth(colVersion, 100);
-    files_->setColumnWidth(colSize, 94);
-    files_->setColumnWidth(colDownload, 100);
+    files_->setColumnWidth(colVersion, 64);
+    files_->setColumnWidth(colSize, 90);
+    files_->setColumnWidth(colDownload, 48);
     files_->setColumnHidden(colStatus, true);
     files_->header()->setStretchLastSection(false);
+    // The columns fit the window: the file name takes what the others leave, so it is not cut.
+    files_->header()->setSectionResizeMode(colName, QHeaderView::Stretch);
     connect(files_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (column == colDownload) Retick(item);
     });

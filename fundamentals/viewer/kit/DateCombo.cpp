@@ -15,10 +15,11 @@ TDateCombo::TDateCombo(QWidget* parent) : QComboBox(parent) {
 }
 
 bool TDateCombo::Fill(const std::vector<std::uint32_t>& dates, const std::function<QString(std::uint32_t)>& format) {
-    // The same list again (a late or repeated answer for the security shown) keeps the date the
-    // user chose in it; a new list starts at its first date.
+    // The same security's list again (a late or repeated answer) keeps the date the user chose in
+    // it; a new list, or another security's, starts at its first date.
     const std::uint32_t chosen = SelectedDate();
-    bool same = count() == static_cast<int>(dates.size());
+    bool same = filledFor_ == security_ && count() == static_cast<int>(dates.size());
+    filledFor_ = security_;
     for (int i = 0; same && i < count(); ++i) same = itemData(i).toUInt() == dates[static_cast<std::size_t>(i)];
     {
         const QSignalBlocker quiet(this);

@@ -12,10 +12,12 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 #include "platform/GbText.h"
 #include "quote/lists/alerts/AlertListModel.h"
 #include "quote/views/KeyCodes.h"
+#include "quote/views/ToolWindowPlace.h"
 
 namespace velmora {
 namespace {
@@ -345,7 +347,8 @@ void TfrmAdvStocks::ToggleDocking() {
     if (docking_) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        setGeometry(frame.left(), frame.top() + kDockedTop, kDockedWidth, frame.height() - kDockedHeightLess);
+        setGeometry(frame.left() + kDockedFollowLeft, frame.top() + kDockedTop, kDockedWidth,
+                    frame.height() - kDockedHeightLess);
         setFixedSize(size());  // a docked monitor cannot be resized
         if (followed_ != main) {
             if (followed_) followed_->removeEventFilter(this);
@@ -357,6 +360,21 @@ void TfrmAdvStocks::ToggleDocking() {
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         setGeometry(frame.left() + kFloatingLeft, frame.top() + kFloatingTop, kFloatingWidth, height());
     }
+}
+
+// The first show opens inside the main window, never over its menus and tool bars (without a
+// window manager a window would open at the screen's top left); later the user's place is kept.
+void TfrmAdvStocks::PlaceFirstTime() {
+    QWidget* main = MainWindow();
+    if (!main) return;
+    placed_ = true;
+    if (docking_) {
+        FollowMainWindow();
+        return;
+    }
+    const QRect frame = main->frameGeometry();
+    const QRect area = WorkArea(main);
+    move(std::max(frame.left() + kFloatingLeft, area.left()), std::max(frame.top() + kFloatingTop, area.top()));
 }
 
 void TfrmAdvStocks::FollowMainWindow() {
@@ -407,6 +425,7 @@ void TfrmAdvStocks::RefreshTab() {
 void TfrmAdvStocks::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
+    if (!placed_) PlaceFirstTime();
     RequestAlerts();
     MergeAlerts();
     SetTimersEnabled(true);

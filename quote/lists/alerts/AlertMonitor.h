@@ -116,6 +116,7 @@ private:
     bool PassKey(QKeyEvent* event);  // true when the key went to the command hub
     void FocusRow(int row);
     QWidget* MainWindow() const;
+    void PlaceFirstTime();
 
     TAlertMonitorLinks links_;
     TAlertBook book_;
@@ -123,6 +124,7 @@ private:
     std::unique_ptr<TAlertListModel> model_;
     int tab_ = 0;
     bool docking_ = false;
+    bool placed_ = false;  // the first show has placed it
     QWidget* followed_ = nullptr;  // the main window whose moves it watches
 
     QTimer timReq_, timGetData_, timHint_, timTabClick_;

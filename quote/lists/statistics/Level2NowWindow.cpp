@@ -18,6 +18,7 @@
 #include "quote/panels/ColorTheme.h"
 #include "quote/views/CommandHub.h"
 #include "quote/views/KeyCodes.h"
+#include "quote/views/ToolWindowPlace.h"
 
 namespace velmora {
 namespace {
@@ -271,6 +272,7 @@ platform::LResult TfrmLevel2Now::HandleMessage(std::uint32_t msg, platform::WPar
 
 void TfrmLevel2Now::showEvent(QShowEvent* event) {
     TLevel2StatWindowBase::showEvent(event);
+    PlaceOnFirstShow(*this, placed_);  // inside the main window, never over its menus
     if (event->spontaneous()) return;
     if (header_->currentIndex() != kIndustryTab) {
         header_->setCurrentIndex(kIndustryTab);  // the tab change asks for its lists

@@ -111,6 +111,7 @@ private:
     QTreeWidget* highRate_ = nullptr;
     std::array<std::unique_ptr<QMenu>, 3> menus_;
     QTimer timer_;
+    bool placed_ = false;  // the first show placed it in the main window
 };
 
 }  // namespace velmora

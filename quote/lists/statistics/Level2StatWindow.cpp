@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "quote/views/CommandHub.h"
 #include "quote/views/KeyCodes.h"
+#include "quote/views/ToolWindowPlace.h"
 
 namespace velmora {
 
@@ -107,6 +108,7 @@ std::string TfrmLevel2Stat::PageFilePath() { return (platform::RootFolder() / "D
 
 void TfrmLevel2Stat::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    PlaceOnFirstShow(*this, placed_);  // inside the main window, never over its menus
     if (!event->spontaneous()) SetSecurity(hub_->CurrentSecurity());
 }
 

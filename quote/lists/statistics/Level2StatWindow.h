@@ -73,6 +73,7 @@ private:
     int page_ = -1;
     QWidget* stockGroup_ = nullptr;
     std::array<QToolButton*, kItems> items_{};
+    bool placed_ = false;  // the first show placed it in the main window
 };
 
 }  // namespace velmora

@@ -22,7 +22,7 @@ std::filesystem::path TF10ChildForm::DefaultLibrary() {
 }
 
 TF10ChildForm::TF10ChildForm(TControlCenter& center, const std::filesystem::path& library)
-    : panel_(new THostPanel(this)), wizard_(center.Hintwisp()), config_(center.Config()) {
+    : center_(center), panel_(new THostPanel(this)), wizard_(center.Hintwisp()), config_(center.Config()) {
   setWindowTitle(QStringLiteral("资讯档案"));
   panel_->setFrameShape(QFrame::Box);
   if (center.Hub()) {
@@ -57,6 +57,11 @@ void TF10ChildForm::Load(const std::filesystem::path& file) {
   if (initialise_) initialise_(ApplicationWindowHandle(), panel_->Handle(), wizard_, codeTable_, config_);
   if (resetProxy_) resetProxy_();
   if (show_) show_(security_);
+}
+
+void TF10ChildForm::Activate() {
+  TfrmBaseMDI::Activate();
+  center_.Execute({.id = TCommandId::HideAlertMonitor});
 }
 
 void TF10ChildForm::ShowSecurity(std::int64_t code) {

@@ -34,9 +34,14 @@ class TF10ChildForm : public TfrmBaseMDI, public IF10View {
   bool LibraryLoaded() const { return library_ != nullptr; }
   THostPanel* Panel() const { return panel_; }
 
+ protected:
+  // Hides the alert monitor, as every view that fills the main window.
+  void Activate() override;
+
  private:
   void Load(const std::filesystem::path& file);
 
+  TControlCenter& center_;
   THostPanel* panel_;
   void* library_ = nullptr;
   common::TF10Initialization initialise_ = nullptr;

@@ -7,7 +7,7 @@
 
 namespace velmora {
 
-TF9ChildForm::TF9ChildForm(TControlCenter& center) : panel_(new THostPanel(this)) {
+TF9ChildForm::TF9ChildForm(TControlCenter& center) : center_(center), panel_(new THostPanel(this)) {
   setWindowTitle(QStringLiteral("个股资讯"));
   std::shared_ptr<common::ITickerbook> codeTable = center.Hub() ? center.Hub()->Tickerbook() : nullptr;
   if (!F9Initialization(ApplicationWindowHandle(), panel_->Handle(), center.Hintwisp(), codeTable, center.Config())) {
@@ -28,6 +28,11 @@ void TF9ChildForm::ShowSecurity(std::int64_t code) {
   if (code == security_) return;
   security_ = code;
   F9ShowCodeNum(code);
+}
+
+void TF9ChildForm::Activate() {
+  TfrmBaseMDI::Activate();
+  center_.Execute({.id = TCommandId::HideAlertMonitor});
 }
 
 void TF9ChildForm::showEvent(QShowEvent* event) {

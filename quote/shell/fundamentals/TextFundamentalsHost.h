@@ -28,8 +28,11 @@ class TF9ChildForm : public TfrmBaseMDI, public IF9View {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Hides the alert monitor, as every view that fills the main window.
+  void Activate() override;
 
  private:
+  TControlCenter& center_;
   THostPanel* panel_;
   std::int64_t security_ = 0;
 };

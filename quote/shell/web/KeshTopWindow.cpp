@@ -203,13 +203,13 @@ void TfrmKeshTop::DownloadAddOn(const std::string& name) {
         if (services_.notify) services_.notify(QStringLiteral("插件下载失败"));
         return;
     }
+    // Each file whole or not at all: a failed write leaves no half program behind.
     const auto file = AddOnFolder() / (name + std::string(kAddOnSuffix));
-    QFile out(QString::fromStdString(file.string()));
-    if (!out.open(QIODevice::WriteOnly) || out.write(program) != program.size()) return;
-    out.close();
+    if (!platform::WriteFileAtomic(file, program.constData(), static_cast<std::size_t>(program.size()))) return;
     if (!signature.isEmpty()) {
-        QFile sig(QString::fromStdString(file.string() + ".sig"));
-        if (sig.open(QIODevice::WriteOnly)) sig.write(signature);
+        std::filesystem::path sig = file;
+        sig += ".sig";
+        platform::WriteFileAtomic(sig, signature.constData(), static_cast<std::size_t>(signature.size()));
     }
     StartAddOn(name);
 }

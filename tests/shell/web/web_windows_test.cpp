@@ -89,8 +89,9 @@ TEST_F(WebWindowsTest, HomePageLinksOpenChartsOwnStocksAndTheLoginWithTheChannel
     window.resize(800, 600);
     window.show();
     OpenHome(window);
-    // The title "Utester" signs in the user "tester" and starts the hourly credit.
-    EXPECT_EQ(window.WebUser(), "tester");
+    // The title "Utester" signs in the user "tester" and starts the hourly credit: the window takes
+    // the title from its own signal, which may come after the page's title is readable.
+    EXPECT_TRUE(ProcessUntil([&] { return window.WebUser() == "tester"; })) << window.WebUser();
     EXPECT_TRUE(window.CreditTimer().isActive());
     EXPECT_EQ(window.CreditTimer().interval(), 3600000);
 
@@ -102,8 +103,9 @@ TEST_F(WebWindowsTest, HomePageLinksOpenChartsOwnStocksAndTheLoginWithTheChannel
     EXPECT_TRUE(window.GetAddress().ends_with("/Quenlo/index.html"));  // cancelled: the page stays
 
     Click(window, "login");
-    ASSERT_TRUE(ProcessUntil([&] { return window.Browser().Title() == QStringLiteral("denglu"); }));
-    EXPECT_TRUE(window.GetAddress().ends_with("/Quenlo/denglu.html?a=77")) << window.GetAddress();
+    ASSERT_TRUE(ProcessUntil([&] {
+        return window.Browser().Title() == QStringLiteral("denglu") && window.GetAddress().ends_with("/Quenlo/denglu.html?a=77");
+    })) << window.GetAddress();
 
     // The hourly timer asks for a token; the token's arrival sends the credit for two hours.
     window.CreditTimer().start(1);
