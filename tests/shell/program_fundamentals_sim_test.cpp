@@ -488,6 +488,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnTheSampleBondsAndRepoOpensTheirCon
     // A notice text reached the page: the sample notices' body.
     EXPECT_GE(http_->RequestsFor("/Debt/QZ/ZQGG/" + roles.corporateBond->code + "/" + roles.corporateBond->code +
                                  "_1001_Content.F10").size(), 1u);
+}
+
 TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigationPageAndItsOwnPages) {
     const sim::SampleSecurity* bond = sim::SampleF10Roles(sample_).convertibleBond;
     ASSERT_NE(bond, nullptr);
