@@ -611,6 +611,9 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
         auto* button = form->findChild<QWidget*>(name);
         ASSERT_NE(button, nullptr) << name;
         EXPECT_FALSE(button->isEnabled()) << name;
+    }
+}
+
 TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndTablePages) {
     const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
     sim::WriteSampleF10Files(sample_, root_ / "web", {roles.fund->code});
