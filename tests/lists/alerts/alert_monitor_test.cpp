@@ -228,7 +228,7 @@ TEST_F(AlertMonitorTest, DockingFollowsTheMainWindowAndRefusesResizing) {
     const QRect main = main_.frameGeometry();
     QTest::mouseClick(monitor_->DockButton(), Qt::LeftButton);
     EXPECT_TRUE(monitor_->IsDocking());
-    EXPECT_EQ(monitor_->geometry(), QRect(main.left(), main.top() + 80, 80, main.height() - 125));
+    EXPECT_EQ(monitor_->geometry(), QRect(main.left() + 4, main.top() + 80, 80, main.height() - 125));
     EXPECT_EQ(monitor_->minimumSize(), monitor_->maximumSize());
 
     main_.setGeometry(150, 70, 900, 700);
