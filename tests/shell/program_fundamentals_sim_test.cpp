@@ -603,7 +603,9 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
     // The cash flow's pre-2007 report from the bond's folder.
     ChooseDate(*form, 20061231);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*form, "TLInfoFJR", 1, 1).isEmpty(); }, 30000));
-    EXPECT_GE(http_->RequestsFor("/Debt/ZZ/XJLL2/" + bond->code + "/" + bond->code + "_20061231.F10").size(), 1u);
+    EXPECT_TRUE(shelltest::ProcessUntil([&] {
+        return !http_->RequestsFor("/Debt/ZZ/XJLL2/" + bond->code + "/" + bond->code + "_20061231.F10").empty();
+    }, 30000));
     Save(form->grab().toImage(), "viewer-convertible-cash-flow.png");
 
     // No page of the form offers export, compare or trend.
