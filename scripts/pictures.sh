@@ -58,6 +58,11 @@ VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/viewer_library_tests" --gtest_filte
 cmake --build "$build" --target shell_tests corvane >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
   --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheFundamentalsViewerAndF10TheTextViewer' >/dev/null
+# The fund's, the bonds' and the convertible bond's containers, one program start each.
+for test in F9OnAFundShowsItsProfileStatementsAndTablePages F9OnTheSampleBondsAndRepoOpensTheirContainersAndFillsEveryPage \
+  F9OnAConvertibleBondShowsItsNavigationPageAndItsOwnPages; do
+  VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="FundamentalsHostsAgainstSimulator.$test" >/dev/null
+done
 # The price table's quote and finance columns in the running client against the simulators.
 cmake --build "$build" --target shell_tests >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
