@@ -99,6 +99,10 @@ void TChildBaseFrame::RefreshData() {
     if (item_) item_->Refresh();
 }
 
+void TChildBaseFrame::PutAside() {
+    if (item_) item_->PutAside();
+}
+
 void TChildBaseFrame::HookStatus() {
     if (!item_) return;
     const platform::WindowHandle self = Handle();

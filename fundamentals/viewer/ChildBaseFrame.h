@@ -77,6 +77,9 @@ public:
 
     // A forced new download of the current file.
     void RefreshData();
+    // Another page is shown over this one: its item asks for nothing more until the page is
+    // given a security again.
+    void PutAside();
 
     // Kind 0: the offline picture; 1 or 3: the no-data picture, centred at top 150; any other
     // kind hides the picture.

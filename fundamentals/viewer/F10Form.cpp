@@ -383,7 +383,10 @@ void TF10Frm::ShowFrame(std::unique_ptr<TChildBaseFrame> frame) {
     PlaceCurrentFrame();
     current_->show();
     current_->raise();
-    if (previous_) previous_->hide();
+    if (previous_) {
+        previous_->hide();
+        previous_->PutAside();
+    }
     if (current_->Family()) current_->SetKind(0);  // the action sets the real kind afterwards
     PlaceCurrentFrame();
 

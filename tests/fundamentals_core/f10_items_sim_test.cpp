@@ -233,6 +233,41 @@ TEST(F10Items, TwoItemsInTurnOnlyTheSecondIsParsedAndCached) {
     EXPECT_TRUE(env.Cached(F10Environment::Audit(kCode)));
 }
 
+// A page hidden behind another may still finish a step of its own (its dates arrived, it picks a
+// report): that late request is never queued and never takes the shown page's answer.
+TEST(F10Items, AnItemPutAsideAsksForNothingAndLeavesTheAnswersToTheShownPage) {
+    F10Environment env;
+    PageProbe hiddenProbe, shownProbe;
+    auto hidden = NewRelatedItem();
+    auto shown = NewAuditItem();
+    env.Wire(*hidden, hiddenProbe);
+    env.Wire(*shown, shownProbe);
+    hidden->SetInnerCode(env.InnerCode(kCode));
+    ASSERT_TRUE(hiddenProbe.WaitFor([&] { return hiddenProbe.datesReady == 2; }));
+    env.Settle();
+
+    const std::string audit = F10Environment::Audit(kCode);
+    env.server->HoldReplies("/" + audit);
+    shown->SetInnerCode(env.InnerCode(kCode));
+    ASSERT_TRUE(env.server->WaitForArrivals("/" + audit, 1, 20s));
+    hidden->PutAside();
+    const std::uint32_t date = env.files.reportDates[0];
+    hidden->SelectDate(date);
+    env.server->ReleaseReplies("/" + audit);
+    env.Settle();
+
+    EXPECT_EQ(env.Gets(F10Environment::Related(kCode, date)), 0u);
+    EXPECT_EQ(shown->Data()->Rows.size(), 3u);
+    EXPECT_TRUE(env.Cached(audit));
+
+    // Given its security again, the page asks as before.
+    hidden->SetInnerCode(env.InnerCode(kCode));
+    env.Settle();
+    hidden->SelectDate(date);
+    ASSERT_TRUE(hiddenProbe.WaitFor([&] { return !hiddenProbe.statuses.empty() && hiddenProbe.statuses.back() == kStatusData; }));
+    EXPECT_EQ(env.Gets(F10Environment::Related(kCode, date)), 1u);
+}
+
 TEST(F10Items, AnAddressAskedForAgainAnswersItsLatestRequester) {
     F10Environment env;
     PageProbe firstProbe, secondProbe;

@@ -402,8 +402,10 @@ TEST_F(Session, CatalogFilesServeTheNextCodeTable) {
     hub_->BaseData().ReloadCodeTable();
     ASSERT_EQ(LogIn(), 80261);
     ASSERT_TRUE(hub_->BaseData().RequestCatalogFiles());
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(root_ / "System/stocks.dat"); }));
-    EXPECT_TRUE(hub_->BaseData().Boards().Members().empty());  // kept until the next code table
+    // Read as soon as stored, so the board windows show what this login brought; a code table
+    // loaded afterwards reads them again.
+    ASSERT_TRUE(WaitFor([&] { return !hub_->BaseData().Boards().Members().empty(); }));
+    EXPECT_TRUE(fs::exists(root_ / "System/stocks.dat"));
     hub_->BaseData().ReloadCodeTable();
 
     std::vector<std::int64_t> regional;  // the top-level board: every share of both regions

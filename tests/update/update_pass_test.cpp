@@ -96,23 +96,25 @@ TEST_F(UpdatePassTest, AFileThatFailsIsNotKeptAndEndsThePass) {
 }
 
 TEST_F(UpdatePassTest, HostileRecordsAreNeverWrittenOutsideTheUpdateFolder) {
-    // The server holds a file that a hostile list names in other ways.
-    Serve(9, {{.name = "x", .content = "payload"}});
-    const common::TNewReleaseSoft good = Listed("x");
+    // The server holds a file that a hostile list names in other ways. Its name is this test's own,
+    // so nothing else in the shared temporary folder can bear it.
+    const std::string x = program_.Path().filename().string() + "-payload";
+    Serve(9, {{.name = x, .content = "payload"}});
+    const common::TNewReleaseSoft good = Listed(x);
     const auto hostile = [&](const std::string& name, const std::string& target) {
         common::TNewReleaseSoft record = good;
         record.FileName = name;
         record.TargetDir = target;
         return record;
     };
-    for (const auto& record : {hostile("../x", ""), hostile("a/b", ""), hostile("", ""), hostile("a\\..\\x", ""),
-                               hostile("x", "/etc/"), hostile("x", "..\\..\\")}) {
+    for (const auto& record : {hostile("../" + x, ""), hostile("a/b", ""), hostile("", ""), hostile("a\\..\\" + x, ""),
+                               hostile(x, "/etc/"), hostile(x, "..\\..\\")}) {
         SCOPED_TRACE(record.FileName + " -> " + record.TargetDir);
         const auto result = Run({{record, true}}, Source());
         EXPECT_TRUE(result.failed);
         EXPECT_TRUE(UpdateFiles().empty());
-        EXPECT_FALSE(fs::exists(program_ / "x"));
-        EXPECT_FALSE(fs::exists(program_.Path().parent_path() / "x"));
+        EXPECT_FALSE(fs::exists(program_ / x));
+        EXPECT_FALSE(fs::exists(program_.Path().parent_path() / x));
     }
 }
 

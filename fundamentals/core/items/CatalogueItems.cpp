@@ -2,23 +2,6 @@
 #include "fundamentals/core/items/CatalogueItems.h"
 
 namespace f10 {
-namespace {
-
-void FireItemEvent(std::mutex& mutex, const TF10DataItem::TItemEvent& event, TF10DataItem& sender) {
-    TF10DataItem::TItemEvent handler;
-    {
-        std::lock_guard lock(mutex);
-        handler = event;
-    }
-    if (!handler) return;
-    try {
-        handler(sender);
-    } catch (...) {
-        // A page's handler must not break the item's work.
-    }
-}
-
-}  // namespace
 
 TCatalogueItemBase::TCatalogueItemBase(const TCatalogueFiles& files, TContentDecoder content)
     : decodeContent_(content), files_(files) {}

@@ -50,6 +50,8 @@ TF10DataItem::~TF10DataItem() { Detach(); }
 
 void TF10DataItem::Detach() { token_->Cancel(); }
 
+void TF10DataItem::PutAside() { putAside_.store(true); }
+
 void TF10DataItem::SetCodeTable(common::ITickerbook* table) {
     std::lock_guard lock(state_);
     codeTable_ = table;
@@ -61,6 +63,7 @@ void TF10DataItem::SetConfig(common::ISetwellCenter* config) {
 }
 
 void TF10DataItem::SetInnerCode(std::int64_t innerCode) {
+    putAside_.store(false);
     std::string code = GetCodeText(innerCode);
     {
         std::lock_guard lock(state_);
@@ -77,6 +80,7 @@ void TF10DataItem::SetInnerCode(std::int64_t innerCode) {
 }
 
 void TF10DataItem::SetCode(std::string_view codeText) {
+    putAside_.store(false);
     {
         std::lock_guard lock(state_);
         innerCode_ = 0;
@@ -209,6 +213,7 @@ void TF10DataItem::FetchFile(std::uint8_t mode, const std::string& localPath, bo
 }
 
 void TF10DataItem::RequestDownload(const std::string& url, const std::string& localPath, std::uint8_t priority) {
+    if (putAside_.load()) return;
     try {
         g_latestRequester.store(serial_);
         TLatestRequests::Instance().Request(

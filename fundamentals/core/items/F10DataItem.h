@@ -78,6 +78,10 @@ public:
     // No callback of a download this item queued runs after this returns; one running now has
     // ended. Safe to call more than once.
     void Detach();
+    // The page of this item is hidden behind another: it queues no download until it is given a
+    // security again, so a late step of its own work never takes the server's answers from the
+    // page now shown (only the latest requester is served).
+    void PutAside();
 
     // Shared references the host keeps alive; nullptr for none.
     void SetCodeTable(common::ITickerbook* table);
@@ -163,6 +167,7 @@ private:
 
     common::THttpDownCenter& centre_;
     const std::uint64_t serial_;  // this item's mark as latest requester
+    std::atomic<bool> putAside_{false};
     std::shared_ptr<common::TCallbackToken> token_ = common::TCallbackToken::Create();
     std::recursive_mutex parse_;  // one decode at a time: a cache load and a download may meet
 

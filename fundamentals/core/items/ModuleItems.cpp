@@ -2,8 +2,6 @@
 #include "fundamentals/core/items/ModuleItems.h"
 
 namespace f10 {
-namespace {
-
 void FireItemEvent(std::mutex& mutex, const TF10DataItem::TItemEvent& event, TF10DataItem& sender) {
     TF10DataItem::TItemEvent handler;
     {
@@ -17,8 +15,6 @@ void FireItemEvent(std::mutex& mutex, const TF10DataItem::TItemEvent& event, TF1
         // A page's handler must not break the item's work.
     }
 }
-
-}  // namespace
 
 std::string FormatFileName(std::string_view pattern, std::string_view code, std::int64_t number) {
     std::string name;

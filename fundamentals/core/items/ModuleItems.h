@@ -70,6 +70,8 @@ struct TRecordDecoder {
 
 // Formats a file name pattern: "%s" the code text, "%d" the number.
 std::string FormatFileName(std::string_view pattern, std::string_view code, std::int64_t number = 0);
+// Runs a page's event handler taken under `mutex`; what the handler throws stays with it.
+void FireItemEvent(std::mutex& mutex, const TF10DataItem::TItemEvent& event, TF10DataItem& sender);
 
 // A dated module: the date list (fetch mode 0), then the report of the chosen date (mode 1).
 // A report answered after another date was chosen is dropped, never decoded or shown.
