@@ -98,11 +98,20 @@ cmake --build "$build" --target shell_tests stashel >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
   --gtest_filter='OfflineDownloaderAgainstSimulator.*' >/dev/null
 # The composite ranking (pop-up and embedded page) and the two Level-2 statistics windows in the
-# running client against the simulators, saved by their end-to-end tests.
+# running client against the simulators, saved by their end-to-end tests. The statistics pages are
+# web pages, which only a real display draws: on a virtual X display their pictures are taken from
+# the screen.
 cmake --build "$build" --target shell_tests >/dev/null
+on_display() {
+  if command -v xvfb-run >/dev/null; then
+    QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox" xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb "$@"
+  else
+    "$@"
+  fi
+}
 for test in TheRankingCommandsShowTheServersRankingPages TheLevel2StripOpensTheStatisticsWindowFilledFromTheServer \
   TheStatisticsPagesShowTheTractorRankingAndARowsDetails TheStatisticsPagesShowTheServersRecordsCellByCell; do
-  VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="ProgramListsAgainstSimulator.$test" >/dev/null
+  VELMORA_PICTURES_DIR="$PWD/$out" on_display "$build/bin/shell_tests" --gtest_filter="ProgramListsAgainstSimulator.$test" >/dev/null
 done
 # The deal details' three pages, the K-line table and an index's minute deals over the simulator's day.
 cmake --build "$build" --target list_detail_tests >/dev/null

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
@@ -304,6 +305,11 @@ TEST_F(ListsAgainstSimulator, ACustomBoardOfThreeMadeInTheEditorIsKeptAcrossARes
         if (!editor || edited) return;
         edited = true;
         EXPECT_EQ(editor->windowTitle(), QStringLiteral("板块管理"));
+        // The list of all securities opens with its code column at the left and both columns whole.
+        QTableView& all = editor->AllList();
+        EXPECT_EQ(all.columnViewportPosition(0), 0);
+        EXPECT_LE(all.columnViewportPosition(1) + all.columnWidth(1), all.viewport()->width());
+        EXPECT_GE(all.columnWidth(0), all.fontMetrics().horizontalAdvance(QStringLiteral("000000")));
         editor->NewGroup();
         editor->SelectInAllList(codes);
         editor->AddSelected();
@@ -392,6 +398,12 @@ TEST_F(ListsAgainstSimulator, TheBoardWindowsShowTheCatalogueOfTheFirstLoginByPa
         ASSERT_NE(dialog, nullptr);
         title = dialog->windowTitle();
         for (int i = 0; i < dialog->List().topLevelItemCount(); ++i) belongs << dialog->List().topLevelItem(i)->text(0);
+        // Both column titles show whole, without a horizontal bar.
+        QTreeWidget& list = dialog->List();
+        EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+        EXPECT_LE(list.columnWidth(0) + list.columnWidth(1), list.viewport()->width());
+        for (int c = 0; c < 2; ++c)
+            EXPECT_GE(list.columnWidth(c), list.fontMetrics().horizontalAdvance(list.headerItem()->text(c)) + 8) << c;
         dialog->reject();
     });
     GetControlCenter()->ShowBelongModul(GetDataCenter()->Tickerbook()->FindInnerCode("600000", 1));

@@ -1,5 +1,6 @@
 // The composite ranking and the two Level-2 statistics windows as the program starts them, against
 // the simulated market server on 127.0.0.1 (logging in switches Level-2 on).
+#include <QScreen>
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
@@ -79,7 +80,15 @@ protected:
     // Pictures for the README when the pictures script asks for them.
     static void KeepPicture(QWidget& widget, const char* name) {
         const QByteArray folder = qgetenv("VELMORA_PICTURES_DIR");
-        if (!folder.isEmpty()) widget.grab().save(QString::fromLocal8Bit(folder) + "/" + name);
+        if (folder.isEmpty()) return;
+        // On a real display the screen's pixels hold the web pages too, which a widget grab leaves out.
+        QPixmap picture = widget.grab();
+        if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+            QTest::qWait(1000);  // the web page's new frame reaches the screen
+            const QPoint at = widget.mapTo(widget.window(), QPoint(0, 0));
+            picture = widget.screen()->grabWindow(widget.window()->winId(), at.x(), at.y(), widget.width(), widget.height());
+        }
+        picture.save(QString::fromLocal8Bit(folder) + "/" + name);
     }
 
     sim::SampleMarket sample_;

@@ -1,6 +1,7 @@
 // The two board list dialogs over the hub's board catalogue.
 #include "quote/lists/boards/BoardListDialogs.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -128,7 +129,12 @@ TBelongModulFrm::TBelongModulFrm(TBoardListLinks links, std::int64_t security, Q
     list_->setRootIsDecorated(false);
     list_->setColumnCount(2);
     list_->setHeaderLabels({QStringLiteral("板块名称"), QStringLiteral("股票数")});
-    list_->setColumnWidth(0, 120);
+    // Both titles whole in the narrow dialog: the name column takes what the count leaves.
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->header()->setStretchLastSection(false);
+    list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    list_->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    list_->setColumnWidth(1, list_->fontMetrics().horizontalAdvance(QStringLiteral("股票数")) + 14);
     list_->headerItem()->setTextAlignment(1, Qt::AlignRight);
     auto* hint = new QLabel(QStringLiteral("双击查看板块行情"), this);
     hint->setGeometry(6, 200, 120, 18);

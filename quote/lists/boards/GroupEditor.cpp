@@ -45,8 +45,10 @@ TfrmGroupEditor::TfrmGroupEditor(TGroupKind kind, TGroupEditorLinks links, QWidg
     all_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     all_->verticalHeader()->hide();
     all_->verticalHeader()->setDefaultSectionSize(18);
-    all_->horizontalHeader()->setStretchLastSection(true);
+    // The code column keeps its width; the name column takes what is left beside the scroll bar.
     all_->setColumnWidth(0, 56);
+    all_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    all_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     all_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     all_->installEventFilter(this);
     search_->installEventFilter(this);
