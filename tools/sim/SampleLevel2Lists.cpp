@@ -77,6 +77,13 @@ SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day) : day
         auto& lists = rankingPages_[page];
         for (std::uint32_t list = 1; list <= 12; ++list) {
             auto entries = top(static_cast<std::uint32_t>(page * 100) + list, 10, market);
+            // Each list ranks its own figure: falls and the lowest order ratio are negative, the
+            // money flow is in yuan; the first row holds the largest figure.
+            const bool falling = list == 5 || list == 11 || list == 12;
+            const double scale = list == 2 ? 1e8 : 1.0;
+            for (Entry& e : entries) e.second = static_cast<float>((falling ? -1.0 : 1.0) * scale * e.second);
+            std::stable_sort(entries.begin(), entries.end(),
+                             [](const Entry& a, const Entry& b) { return std::fabs(a.second) > std::fabs(b.second); });
             entries.resize(10);  // a small market leaves empty places
             lists.push_back(std::move(entries));
         }
