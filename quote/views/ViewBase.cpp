@@ -69,6 +69,9 @@ QMdiSubWindow* TfrmBaseMDI::AddToMdiArea(QMdiArea& area) {
                      if (isActive && !wasActive) Activate();
                      if (wasActive && !isActive) Deactivate();
                    });
+  // A view made while its area is in front is active from its first showing, before the
+  // connection above could see the change.
+  if (window->windowState().testFlag(Qt::WindowActive)) Activate();
   return window;
 }
 

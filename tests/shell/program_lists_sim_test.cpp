@@ -159,6 +159,32 @@ TEST_F(ListsAgainstSimulator, TheAlertMonitorListsTheDaysAlertsAndTakesANewOneIn
     EXPECT_FALSE(monitor->isVisible());
 }
 
+// Either fundamentals host, once it becomes the active view, hides the alert monitor, as the
+// deal details and the K-line table do.
+TEST_F(ListsAgainstSimulator, EitherFundamentalsHostHidesTheAlertMonitorWhenItComesToTheFront) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    TControlCenter& cc = *GetControlCenter();
+    const std::int64_t share = GetDataCenter()->Tickerbook()->FindInnerCode("600000", 1);
+    // Each host made anew, then each again.
+    for (const TChildWindowType host : {cwtStockInfo, cwtCompanyInfo, cwtStockInfo, cwtCompanyInfo}) {
+        SCOPED_TRACE(host);
+        cc.ShowChildWindow(cwtGraph);  // another view in front first
+        window.Action(QStringLiteral("actAttack"))->trigger();  // "盘中出击"
+        TfrmAdvStocks* monitor = AlertMonitor();
+        ASSERT_NE(monitor, nullptr);
+        ASSERT_TRUE(monitor->isVisible());
+        window.activateWindow();  // the user goes back to the main window's tool bar
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        if (host == cwtStockInfo) cc.ShowF10Form(share);
+        else cc.ShowF9Form(share);
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return cc.CurrentView() == host; }, 10000));
+        EXPECT_TRUE(shelltest::ProcessUntil([&] { return !monitor->isVisible(); }, 10000));
+    }
+}
+
 TEST_F(ListsAgainstSimulator, TheClassicStyleOpensTheKeyboardMenuWhoseIndexPageOpensAChart) {
     // The main window comes up on the menu page, before the login. The command hub is reached only
     // once the configuration file is written: the hub takes the configuration when it is first
@@ -435,6 +461,21 @@ TEST_F(ListsAgainstSimulator, ToolWindowsOpenInsideTheMainWindowsWorkArea) {
     EXPECT_GE(pages->frameGeometry().top(), area.top());
     EXPECT_TRUE(area.contains(pages->frameGeometry().center()));
     pages->hide();
+
+    // The board dialogs, modal over the main window, open inside its work area too.
+    for (const char* action : {"actSystemBoard", "actClassify", "actSetCustomStock"}) {
+        SCOPED_TRACE(action);
+        QRect shown;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            shown = dialog->frameGeometry();
+            dialog->close();
+        });
+        window.Action(QString::fromLatin1(action))->trigger();
+        EXPECT_GE(shown.top(), area.top());
+        EXPECT_TRUE(area.contains(shown.center()));
+    }
 
     // Moved by the user, shown again: where it was put.
     monitor->move(area.left() + 300, area.top() + 20);
