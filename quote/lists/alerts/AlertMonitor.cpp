@@ -200,9 +200,18 @@ void TfrmAdvStocks::BuildControls() {
         "QTreeView { background: black; color: white; alternate-background-color: black; }"
         "QHeaderView::section { background: #101010; color: #D2C009; font-weight: bold; border: 1px solid #303030; }"));
     for (int column = kAlertVisibleColumns; column < kAlertColumnCount; ++column) list_->setColumnHidden(column, true);
-    list_->setColumnWidth(0, 46);
-    list_->setColumnWidth(1, 70);
-    list_->setColumnWidth(2, 56);
+    // Time, code and type keep the width of their widest text; the name takes what is left, so the
+    // list reads whole at the window's width without a sideways bar.
+    const QFontMetrics metrics(list_->font());
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->header()->setStretchLastSection(false);
+    list_->header()->setMinimumSectionSize(8);
+    for (const auto& [column, widest] : {std::pair{0, QStringLiteral("00:00")}, std::pair{2, QStringLiteral("000000")},
+                                         std::pair{3, QStringLiteral("集合竞价异动")}}) {
+        list_->header()->setSectionResizeMode(column, QHeaderView::Fixed);
+        list_->setColumnWidth(column, metrics.horizontalAdvance(widest) + 8);
+    }
+    list_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     list_->installEventFilter(this);
     connect(list_, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!index.isValid()) return;

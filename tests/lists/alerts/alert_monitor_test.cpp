@@ -2,6 +2,7 @@
 // tabs, the bar click, the detail panel, keys, double clicks, docking, the options dialog.
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -270,6 +271,18 @@ TEST_F(AlertMonitorTest, TheWindowShowsItsFrameTheBlackListAndTheTypeColours) {
     };
     EXPECT_TRUE(typeCellHas(1, [](QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() > 200; }));
     EXPECT_TRUE(typeCellHas(3, [](QColor c) { return c.red() < 80 && c.green() > 200 && c.blue() > 200; }));
+
+    // Readable at its width: every column shows its widest text whole, with no sideways bar.
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    const QFontMetrics metrics(list->font());
+    for (const auto& [column, widest] : {std::pair{0, QStringLiteral("09:30")}, std::pair{2, QStringLiteral("600000")},
+                                         std::pair{3, QStringLiteral("集合竞价异动")}}) {
+        SCOPED_TRACE(column);
+        EXPECT_GE(list->columnWidth(column), metrics.horizontalAdvance(widest) + 4);
+    }
+    int shown = 0;
+    for (int column = 0; column < 4; ++column) shown += list->columnWidth(column);
+    EXPECT_LE(shown, list->viewport()->width());
 }
 
 TEST_F(AlertMonitorTest, TheOptionsDialogStoresBothSwitchesOnlyWithOk) {
