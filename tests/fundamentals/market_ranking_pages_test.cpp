@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 
 #include "fundamentals/ViewerTestSupport.h"
@@ -60,6 +61,34 @@ protected:
     }
     f10test::F10Environment env_;
 };
+
+// The ink of a column caption as the header draws it: its pixels of one colour and the longest
+// row of them (an underline runs under the whole caption, a glyph's stroke is short).
+struct TInk {
+    int pixels = 0;
+    int longestRun = 0;
+};
+TInk CaptionInk(TF10ListView* list, int column, bool (*ink)(QRgb)) {
+    QHeaderView* header = list->header();
+    const QImage image = header->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int top = list->Bands().empty() ? 0 : 20;
+    const QRect area = QRect(header->sectionViewportPosition(column), top, header->sectionSize(column), header->height() - top)
+                           .adjusted(2, 2, -2, -2);
+    TInk found;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int run = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const bool hit = ink(image.pixel(x, y));
+            run = hit ? run + 1 : 0;
+            found.pixels += hit ? 1 : 0;
+            found.longestRun = std::max(found.longestRun, run);
+        }
+    }
+    return found;
+}
+bool BlueInk(QRgb p) { return qBlue(p) > 200 && qRed(p) < 90 && qGreen(p) < 90; }
+bool NavyInk(QRgb p) { return qBlue(p) > 90 && qBlue(p) < 170 && qRed(p) < 50 && qGreen(p) < 50; }
+bool BlackInk(QRgb p) { return qRed(p) < 70 && qGreen(p) < 70 && qBlue(p) < 70 && qAbs(qBlue(p) - qRed(p)) < 10; }
 
 }  // namespace
 
@@ -429,4 +458,47 @@ TEST_F(MarketWidePagesTest, PlansByMonthKeepTheMonthList) {
     EXPECT_EQ(page.DateCombo()->count(), 2);
     env_.Settle();
     EXPECT_EQ(env_.Gets("Index/GGFA/GGFAList.F10"), 1u);
+}
+
+// --- Header captions -----------------------------------------------------------------------------
+
+TEST(MarketWideHeaders, IndicatorCaptionsBlueAndUnderlinedRankedCaptionNavy) {
+    TIndexFinanceFrame finance;
+    finance.show();
+    TIndexTradeFrame trade;
+    trade.resize(900, 700);
+    trade.show();
+    trade.SetKind(1);
+    struct Case {
+        const char* what;
+        TF10ListView* list;
+        int column;
+        bool (*ink)(QRgb);
+        bool coloured, underlined;
+    } cases[] = {
+        // The financial ranking: the eight indicators of both lists are the choices.
+        {"沪市 每股收益增长率", finance.Shanghai(), 3, BlueInk, true, true},
+        {"沪市 净利润增长率", finance.Shanghai(), 9, BlueInk, true, true},
+        {"深市 股东权益增长率", finance.Shenzhen(), 10, BlueInk, true, true},
+        {"深市 代码", finance.Shenzhen(), 1, BlueInk, false, false},
+        {"沪市 证券名称", finance.Shanghai(), 2, BlueInk, false, false},
+        // Trade kind 1: "涨跌幅" after the name, navy; the rest black.
+        {"前50名 涨跌幅", trade.Top(), tcChange, NavyInk, true, false},
+        {"后50名 涨跌幅", trade.Bottom(), tcChange, NavyInk, true, false},
+        {"前50名 换手率", trade.Top(), tcTurnover, NavyInk, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TInk ink = CaptionInk(c.list, c.column, c.ink);
+        EXPECT_EQ(ink.pixels > 0, c.coloured);
+        EXPECT_EQ(ink.longestRun >= 30, c.underlined) << ink.longestRun;
+        if (!c.coloured) {
+            EXPECT_GT(CaptionInk(c.list, c.column, BlackInk).pixels, 0);
+        }
+    }
+    // Kind 2 puts "振幅" at position 3: its caption turns navy, that of "涨跌幅" black again.
+    trade.SetKind(2);
+    EXPECT_GT(CaptionInk(trade.Top(), tcAmplitude, NavyInk).pixels, 0);
+    EXPECT_EQ(CaptionInk(trade.Top(), tcChange, NavyInk).pixels, 0);
+    EXPECT_GT(CaptionInk(trade.Top(), tcChange, BlackInk).pixels, 0);
 }
