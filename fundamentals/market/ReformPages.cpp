@@ -49,7 +49,8 @@ struct TPagePlan {
     std::uint8_t fileClass, kind;
     QString heading;
     std::vector<TReformColumn> columns;
-    QString note;
+    QString footnote{};  // "说明" under the list
+    QString headnote{};  // "说明" under the heading
 };
 
 TPagePlan PlanOf(TReformPage page) {
@@ -80,6 +81,7 @@ TPagePlan PlanOf(TReformPage page) {
             return {205, "Index/GGGL", "GGGL.F10", 94, 111, QStringLiteral(" 个股关联股改数据"),
                     {{QStringLiteral("股票代码"), 70}, {QStringLiteral("股票名称"), 80}, {QStringLiteral("股东名称"), 300},
                      {QStringLiteral("持股比例"), 90}, {QStringLiteral("持股数"), 120}},
+                    {},
                     QStringLiteral("说明：对价方案是非流通股和流通股相互博弈的过程，关联公司的股改方案可供参考。")};
     }
     return {};
@@ -105,6 +107,8 @@ TListPagePlan ListPlan(const TPagePlan& plan, TReformPage page) {
     list.title = plan.heading;
     for (const TReformColumn& column : plan.columns)
         list.columns.push_back({column.caption, column.width, Qt::AlignCenter});
+    list.footnote = plan.footnote;
+    list.headnote = plan.headnote;
     list.cellFocus = page != TReformPage::Related;
     list.dashZeros = true;
     list.dataMessage = kDataMessage;
@@ -187,6 +191,8 @@ TReformListFrame::TReformListFrame(TReformPage page) : TListPage(ListPlan(PlanOf
     const TPagePlan plan = PlanOf(page);
     columns_ = plan.columns;
     List()->setObjectName("TLList");
+    if (Footnote()) Footnote()->setObjectName("RzPanel1");
+    if (Headnote()) Headnote()->setObjectName("RzLabel1");
     const std::function<void()> post = PostHook(kDataMessage);
     std::pair<f10::TF10ItemPtr<f10::TF10DataItem>, std::function<TReformData()>> made;
     switch (page) {

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -501,4 +502,51 @@ TEST(MarketWideHeaders, IndicatorCaptionsBlueAndUnderlinedRankedCaptionNavy) {
     EXPECT_GT(CaptionInk(trade.Top(), tcAmplitude, NavyInk).pixels, 0);
     EXPECT_EQ(CaptionInk(trade.Top(), tcChange, NavyInk).pixels, 0);
     EXPECT_GT(CaptionInk(trade.Top(), tcChange, BlackInk).pixels, 0);
+}
+
+// --- Notes of the share-reform lists -----------------------------------------------------------------
+
+TEST(ReformNotes, CarriedOutExplainsUnderTheListRelatedUnderTheHeading) {
+    struct Case {
+        TReformPage page;
+        const char* name;
+        const char* starts;
+        bool underList;
+    } cases[] = {
+        {TReformPage::CarriedOut, "RzPanel1", "    说明：实际对价股数的含义：上市公司股权分置方案折算成流通股股东每10股可获得的股数", true},
+        {TReformPage::Related, "RzLabel1", "说明：对价方案是非流通股和流通股相互博弈的过程", false},
+        {TReformPage::NotCarriedOut, nullptr, nullptr, false},
+        {TReformPage::Comparison, nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        TReformListFrame page(c.page);
+        page.show();
+        SCOPED_TRACE(page.TitleLabel()->text().toStdString());
+        if (!c.name) {
+            for (QLabel* label : page.findChildren<QLabel*>())
+                EXPECT_FALSE(label->isVisible() && label->text().contains(U("说明"))) << label->text().toStdString();
+            continue;
+        }
+        auto* note = page.findChild<QLabel*>(c.name);
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_TRUE(note->text().startsWith(U(c.starts)));
+        // Where a person reads it: under the list, or between the heading and the list.
+        const QRect at(note->mapTo(&page, QPoint(0, 0)), note->size());
+        const QRect list(page.List()->mapTo(&page, QPoint(0, 0)), page.List()->size());
+        const QRect heading(page.TitleLabel()->mapTo(&page, QPoint(0, 0)), page.TitleLabel()->size());
+        if (c.underList) {
+            EXPECT_GT(at.top(), list.bottom());
+        } else {
+            EXPECT_GT(at.top(), heading.bottom());
+            EXPECT_LT(at.bottom(), list.top());
+        }
+        EXPECT_TRUE(page.rect().contains(at));
+        // Its text is drawn: dark ink inside its rectangle of the page's picture.
+        const QImage image = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int ink = 0;
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            for (int x = at.left(); x <= at.right(); ++x) ink += BlackInk(image.pixel(x, y)) ? 1 : 0;
+        EXPECT_GT(ink, 50);
+    }
 }
