@@ -218,6 +218,8 @@ TReformListFrame::TReformListFrame(TReformPage page) : TListPage(ListPlan(PlanOf
     // The user may move the columns of the not-carried-out list.
     if (page == TReformPage::NotCarriedOut) List()->header()->setSectionsMovable(true);
     if (page == TReformPage::Comparison) {
+        // The user may retype a cell (a double click or F2); only what shows changes.
+        List()->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
         auto* bar = static_cast<QHBoxLayout*>(TitleLabel()->parentWidget()->layout());
         const char* names[] = {"ComboBoxHY", "ComboBoxDQ", "ComboBoxGN", "ComboBoxZL"};
         const int widths[] = {145, 97, 145, 145};
@@ -283,6 +285,7 @@ void TReformListFrame::AddRows(const std::vector<std::size_t>& rows) {
     for (std::size_t index : rows) {
         const TReformRow& data = data_.rows[index];
         auto* row = new QTreeWidgetItem(list, data.cells);
+        if (page_ == TReformPage::Comparison) row->setFlags(row->flags() | Qt::ItemIsEditable);
         for (int c = 0; c < data.cells.size(); ++c) {
             row->setTextAlignment(c, Qt::AlignCenter);
             const bool link = c < static_cast<int>(columns_.size()) &&

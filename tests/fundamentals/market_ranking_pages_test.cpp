@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -391,6 +392,14 @@ TEST_F(MarketWidePagesTest, ReformListLinksDetailWindowNoticesAndReset) {
     page.ClickCell(2, 7);
     EXPECT_EQ(opened, (std::vector<std::pair<int, std::int64_t>>{{23, env_.InnerCode(shenzhen, common::kMarketShenzhen)}}));
 
+    // The carried-out list is not retyped.
+    const QPoint code = list->visualRect(list->model()->index(0, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, code);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, code);
+    QCoreApplication::processEvents();
+    for (QLineEdit* e : list->findChildren<QLineEdit*>()) EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(list->topLevelItem(0)->text(0), U("600001"));
+
     // Leaving the page closes the window.
     page.ClickCell(1, 2);
     ASSERT_NE(FloatDetail(), nullptr);
@@ -432,6 +441,26 @@ TEST_F(MarketWidePagesTest, ComparisonFiltersAndReset) {
     EXPECT_EQ(Column(page.List(), 0), (QStringList{U("600001"), U("600002")}));
     page.ResetButton()->click();
     EXPECT_EQ(page.List()->topLevelItemCount(), 3);
+
+    // A cell retyped in place shows the new text; the data stay: a refill shows the file's again.
+    TF10ListView* list = page.List();
+    const QRect cell = list->visualRect(list->model()->index(0, 3));
+    // A double click as it comes: a press and release, then the second press.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(ProcessUntil([&] {
+        for (QLineEdit* e : list->findChildren<QLineEdit*>()) if (e->isVisible()) editor = e;
+        return editor != nullptr;
+    }, 5000));
+    EXPECT_EQ(editor->text(), U("1.50"));
+    editor->selectAll();
+    QTest::keyClicks(editor, "9.99");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(ProcessUntil([&] { return list->LookOf(list->topLevelItem(0), 3).shown == U("9.99"); }, 5000));
+    EXPECT_EQ(list->LookOf(list->topLevelItem(1), 3).shown, U("1.50"));
+    page.ResetButton()->click();
+    EXPECT_EQ(list->LookOf(list->topLevelItem(0), 3).shown, U("1.50"));
 }
 
 TEST_F(MarketWidePagesTest, PlansByMonthKeepTheMonthList) {
