@@ -3,6 +3,7 @@
 // files.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
@@ -410,6 +411,54 @@ TEST_F(MarketWidePagesTest, ReformListLinksDetailWindowNoticesAndReset) {
 TEST(FloatDetailWindow, PlacedAtTheBottomRightOfTheWorkAreaWithItsOrigin) {
     EXPECT_EQ(FloatDetailPlace(QRect(0, 0, 1024, 768), QSize(495, 270)), QPoint(529, 498));
     EXPECT_EQ(FloatDetailPlace(QRect(1920, 40, 1280, 984), QSize(495, 270)), QPoint(2705, 754));
+}
+
+TEST(FloatDetailWindow, OneRowPerWrappedLineWrappedAgainWhenResized) {
+    const QString first = U("第一段：") + U("非流通股股东承诺所持股份自获得上市流通权之日起十二个月内不上市交易。").repeated(3);
+    const QString text = first + U("\n第二段\r\n\r\nend");
+    ShowFloatDetail(U("方案简介 - (600001)甲"), text);
+    TFloatDetail* window = FloatDetail();
+    ASSERT_NE(window, nullptr);
+    QTreeWidget* lines = window->Lines();
+    const auto rows = [&] {
+        QStringList shown;
+        for (int i = 0; i < lines->topLevelItemCount(); ++i) shown << lines->topLevelItem(i)->text(0);
+        return shown;
+    };
+    const auto fitted = [&] {
+        const QFontMetrics metrics(lines->font());
+        for (const QString& row : rows())
+            if (metrics.horizontalAdvance(row) > window->WrapWidth()) return false;
+        return true;
+    };
+    // The first paragraph takes several rows, each within the width; every paragraph starts a row;
+    // read in order the rows give the text back.
+    const QStringList narrow = rows();
+    EXPECT_GT(narrow.size(), 5);
+    EXPECT_TRUE(fitted());
+    EXPECT_EQ(narrow.mid(narrow.size() - 3), (QStringList{U("第二段"), QString(), U("end")}));
+    EXPECT_EQ(narrow.join(QString()), first + U("第二段end"));
+    EXPECT_TRUE(lines->isHeaderHidden());
+    EXPECT_EQ(lines->visualItemRect(lines->topLevelItem(0)).height(), TFloatDetail::kRowHeight);
+    // What shows: the first row's text in black.
+    const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect row = lines->visualItemRect(lines->topLevelItem(0)).translated(lines->viewport()->mapTo(window, QPoint(0, 0)));
+    int ink = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x) ink += BlackInk(image.pixel(x, y)) ? 1 : 0;
+    EXPECT_GT(ink, 50);
+    // Wider: the lines are wrapped anew, fewer of them.
+    window->resize(2 * TFloatDetail::kClientWidth, TFloatDetail::kClientHeight);
+    QCoreApplication::processEvents();
+    EXPECT_LT(rows().size(), narrow.size());
+    EXPECT_TRUE(fitted());
+    EXPECT_EQ(rows().join(QString()), first + U("第二段end"));
+    ASSERT_EQ(lines->actions().size(), 1);
+    EXPECT_EQ(lines->actions().front()->text(), U("复制到剪贴板"));
+    lines->actions().front()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+    CloseFloatDetail();
+    ASSERT_TRUE(ProcessUntil([&] { return FloatDetail() == nullptr; }, 5000));
 }
 
 TEST_F(MarketWidePagesTest, ComparisonFiltersAndReset) {
