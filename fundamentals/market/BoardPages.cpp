@@ -144,6 +144,8 @@ TIndexFinanceFrame::TIndexFinanceFrame() {
         for (const QString& caption : kIndicators) columns.push_back({caption, 75, Qt::AlignRight | Qt::AlignVCenter});
         list->SetColumns(columns);
         list->SetBands({{band, 0, 11}});
+        // The indicator captions are the choices: blue and underlined.
+        for (int c = 3; c < 11; ++c) list->SetHeaderLook(c, Qt::blue, true);
         list->header()->setSectionsClickable(true);
         connect(list->header(), &QHeaderView::sectionClicked, this, [this](int column) { ChooseColumn(column); });
         return list;

@@ -4,21 +4,59 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
+#include <QHeaderView>
 #include <QScreen>
+#include <QStyledItemDelegate>
+#include <QStyle>
+#include <QTextLayout>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "fundamentals/viewer/ChildBaseFrame.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 
 namespace corvane {
 namespace {
 
 QPointer<TFloatDetail> g_detail;
+constexpr int kCellMargin = 4;
+
+// Rows of the window's fixed height.
+class TRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), TFloatDetail::kRowHeight};
+    }
+};
 
 }  // namespace
 
 QPoint FloatDetailPlace(const QRect& workArea, const QSize& frame) {
     return {workArea.x() + workArea.width() - frame.width(), workArea.y() + workArea.height() - frame.height()};
+}
+
+QStringList WrappedLines(const QString& text, const QFont& font, int width) {
+    QStringList lines;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (QString paragraph : text.split(QLatin1Char('\n'))) {
+        if (paragraph.endsWith(QLatin1Char('\r'))) paragraph.chop(1);
+        if (paragraph.isEmpty()) {
+            lines << QString();
+            continue;
+        }
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(1, width));
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    return lines;
 }
 
 TFloatDetail::TFloatDetail() : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint) {
@@ -29,21 +67,41 @@ TFloatDetail::TFloatDetail() : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTo
     resize(kClientWidth, kClientHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    MemoText_ = new QPlainTextEdit(this);
-    MemoText_->setObjectName("MemoText");
-    MemoText_->setReadOnly(true);
-    MemoText_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    MemoText_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* copy = new QAction(QStringLiteral("复制到剪贴板"), MemoText_);
+    TLContent_ = new QTreeWidget(this);
+    TLContent_->setObjectName("TLContent");
+    TLContent_->setHeaderHidden(true);
+    TLContent_->setColumnCount(1);
+    TLContent_->setRootIsDecorated(false);
+    TLContent_->setUniformRowHeights(true);
+    TLContent_->setItemDelegate(new TRowDelegate(TLContent_));
+    TLContent_->setIndentation(0);
+    TLContent_->setFrameShape(QFrame::NoFrame);
+    TLContent_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TLContent_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TLContent_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* copy = new QAction(QStringLiteral("复制到剪贴板"), TLContent_);
     copy->setObjectName("N1");
     connect(copy, &QAction::triggered, this, [this] { CopyToClipboard(); });
-    MemoText_->addAction(copy);
-    layout->addWidget(MemoText_);
+    TLContent_->addAction(copy);
+    layout->addWidget(TLContent_);
+}
+
+int TFloatDetail::WrapWidth() const {
+    const int bar = TLContent_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, TLContent_);
+    return width() - bar - 2 * kCellMargin;
 }
 
 void TFloatDetail::SetText(const QString& text) {
     text_ = text;
-    MemoText_->setPlainText(text);
+    TLContent_->setUpdatesEnabled(false);
+    TChildBaseFrame::FillTreeListFromMemo(WrappedLines(text_, TLContent_->font(), WrapWidth()).join(QLatin1Char('\n')),
+                                          TLContent_);
+    TLContent_->setUpdatesEnabled(true);
+}
+
+void TFloatDetail::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    SetText(text_);  // the lines wrapped anew to the new width
 }
 
 void TFloatDetail::CopyToClipboard() const { QGuiApplication::clipboard()->setText(text_); }

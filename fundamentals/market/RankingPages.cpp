@@ -22,6 +22,7 @@ constexpr int kTitleHeight = 41;
 constexpr int kChoicesHeight = 56;
 constexpr int kMargin = 12;
 const QColor kGreen(0, 0x80, 0);
+const QColor kNavy(0, 0, 0x80);
 
 QString Amount(double value) { return QString::fromStdString(f10::FormatAmount(value, 2)); }
 QString Percent(double value) { return Amount(value) + QLatin1Char('%'); }
@@ -144,6 +145,11 @@ void TIndexTradeFrame::SetKind(int kind) {
         QHeaderView* header = list->header();
         header->moveSection(header->visualIndex(row->Ranked), 3);
         list->setColumnHidden(tcAmplitude, !row->ShowAmplitude);
+    }
+    // The ranked quantity's caption, right after the name, in navy.
+    for (TF10ListView* list : {TLTop50_, TLBottom50_}) {
+        const int ranked = list->header()->logicalIndex(3);
+        for (int c = 0; c < tcCount; ++c) list->SetHeaderLook(c, c == ranked ? kNavy : QColor());
     }
     SetModule(row ? row->Module : 0);
 }

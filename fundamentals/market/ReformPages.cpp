@@ -49,7 +49,8 @@ struct TPagePlan {
     std::uint8_t fileClass, kind;
     QString heading;
     std::vector<TReformColumn> columns;
-    QString note;
+    QString footnote{};  // "说明" under the list
+    QString headnote{};  // "说明" under the heading
 };
 
 TPagePlan PlanOf(TReformPage page) {
@@ -80,6 +81,7 @@ TPagePlan PlanOf(TReformPage page) {
             return {205, "Index/GGGL", "GGGL.F10", 94, 111, QStringLiteral(" 个股关联股改数据"),
                     {{QStringLiteral("股票代码"), 70}, {QStringLiteral("股票名称"), 80}, {QStringLiteral("股东名称"), 300},
                      {QStringLiteral("持股比例"), 90}, {QStringLiteral("持股数"), 120}},
+                    {},
                     QStringLiteral("说明：对价方案是非流通股和流通股相互博弈的过程，关联公司的股改方案可供参考。")};
     }
     return {};
@@ -105,6 +107,8 @@ TListPagePlan ListPlan(const TPagePlan& plan, TReformPage page) {
     list.title = plan.heading;
     for (const TReformColumn& column : plan.columns)
         list.columns.push_back({column.caption, column.width, Qt::AlignCenter});
+    list.footnote = plan.footnote;
+    list.headnote = plan.headnote;
     list.cellFocus = page != TReformPage::Related;
     list.dashZeros = true;
     list.dataMessage = kDataMessage;
@@ -187,6 +191,8 @@ TReformListFrame::TReformListFrame(TReformPage page) : TListPage(ListPlan(PlanOf
     const TPagePlan plan = PlanOf(page);
     columns_ = plan.columns;
     List()->setObjectName("TLList");
+    if (Footnote()) Footnote()->setObjectName("RzPanel1");
+    if (Headnote()) Headnote()->setObjectName("RzLabel1");
     const std::function<void()> post = PostHook(kDataMessage);
     std::pair<f10::TF10ItemPtr<f10::TF10DataItem>, std::function<TReformData()>> made;
     switch (page) {
@@ -212,6 +218,8 @@ TReformListFrame::TReformListFrame(TReformPage page) : TListPage(ListPlan(PlanOf
     // The user may move the columns of the not-carried-out list.
     if (page == TReformPage::NotCarriedOut) List()->header()->setSectionsMovable(true);
     if (page == TReformPage::Comparison) {
+        // The user may retype a cell (a double click or F2); only what shows changes.
+        List()->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
         auto* bar = static_cast<QHBoxLayout*>(TitleLabel()->parentWidget()->layout());
         const char* names[] = {"ComboBoxHY", "ComboBoxDQ", "ComboBoxGN", "ComboBoxZL"};
         const int widths[] = {145, 97, 145, 145};
@@ -277,6 +285,7 @@ void TReformListFrame::AddRows(const std::vector<std::size_t>& rows) {
     for (std::size_t index : rows) {
         const TReformRow& data = data_.rows[index];
         auto* row = new QTreeWidgetItem(list, data.cells);
+        if (page_ == TReformPage::Comparison) row->setFlags(row->flags() | Qt::ItemIsEditable);
         for (int c = 0; c < data.cells.size(); ++c) {
             row->setTextAlignment(c, Qt::AlignCenter);
             const bool link = c < static_cast<int>(columns_.size()) &&

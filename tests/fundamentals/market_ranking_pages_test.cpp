@@ -3,15 +3,19 @@
 // files.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 
 #include "fundamentals/ViewerTestSupport.h"
@@ -60,6 +64,34 @@ protected:
     }
     f10test::F10Environment env_;
 };
+
+// The ink of a column caption as the header draws it: its pixels of one colour and the longest
+// row of them (an underline runs under the whole caption, a glyph's stroke is short).
+struct TInk {
+    int pixels = 0;
+    int longestRun = 0;
+};
+TInk CaptionInk(TF10ListView* list, int column, bool (*ink)(QRgb)) {
+    QHeaderView* header = list->header();
+    const QImage image = header->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int top = list->Bands().empty() ? 0 : 20;
+    const QRect area = QRect(header->sectionViewportPosition(column), top, header->sectionSize(column), header->height() - top)
+                           .adjusted(2, 2, -2, -2);
+    TInk found;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int run = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const bool hit = ink(image.pixel(x, y));
+            run = hit ? run + 1 : 0;
+            found.pixels += hit ? 1 : 0;
+            found.longestRun = std::max(found.longestRun, run);
+        }
+    }
+    return found;
+}
+bool BlueInk(QRgb p) { return qBlue(p) > 200 && qRed(p) < 90 && qGreen(p) < 90; }
+bool NavyInk(QRgb p) { return qBlue(p) > 90 && qBlue(p) < 170 && qRed(p) < 50 && qGreen(p) < 50; }
+bool BlackInk(QRgb p) { return qRed(p) < 70 && qGreen(p) < 70 && qBlue(p) < 70 && qAbs(qBlue(p) - qRed(p)) < 10; }
 
 }  // namespace
 
@@ -361,6 +393,14 @@ TEST_F(MarketWidePagesTest, ReformListLinksDetailWindowNoticesAndReset) {
     page.ClickCell(2, 7);
     EXPECT_EQ(opened, (std::vector<std::pair<int, std::int64_t>>{{23, env_.InnerCode(shenzhen, common::kMarketShenzhen)}}));
 
+    // The carried-out list is not retyped.
+    const QPoint code = list->visualRect(list->model()->index(0, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, code);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, code);
+    QCoreApplication::processEvents();
+    for (QLineEdit* e : list->findChildren<QLineEdit*>()) EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(list->topLevelItem(0)->text(0), U("600001"));
+
     // Leaving the page closes the window.
     page.ClickCell(1, 2);
     ASSERT_NE(FloatDetail(), nullptr);
@@ -371,6 +411,54 @@ TEST_F(MarketWidePagesTest, ReformListLinksDetailWindowNoticesAndReset) {
 TEST(FloatDetailWindow, PlacedAtTheBottomRightOfTheWorkAreaWithItsOrigin) {
     EXPECT_EQ(FloatDetailPlace(QRect(0, 0, 1024, 768), QSize(495, 270)), QPoint(529, 498));
     EXPECT_EQ(FloatDetailPlace(QRect(1920, 40, 1280, 984), QSize(495, 270)), QPoint(2705, 754));
+}
+
+TEST(FloatDetailWindow, OneRowPerWrappedLineWrappedAgainWhenResized) {
+    const QString first = U("第一段：") + U("非流通股股东承诺所持股份自获得上市流通权之日起十二个月内不上市交易。").repeated(3);
+    const QString text = first + U("\n第二段\r\n\r\nend");
+    ShowFloatDetail(U("方案简介 - (600001)甲"), text);
+    TFloatDetail* window = FloatDetail();
+    ASSERT_NE(window, nullptr);
+    QTreeWidget* lines = window->Lines();
+    const auto rows = [&] {
+        QStringList shown;
+        for (int i = 0; i < lines->topLevelItemCount(); ++i) shown << lines->topLevelItem(i)->text(0);
+        return shown;
+    };
+    const auto fitted = [&] {
+        const QFontMetrics metrics(lines->font());
+        for (const QString& row : rows())
+            if (metrics.horizontalAdvance(row) > window->WrapWidth()) return false;
+        return true;
+    };
+    // The first paragraph takes several rows, each within the width; every paragraph starts a row;
+    // read in order the rows give the text back.
+    const QStringList narrow = rows();
+    EXPECT_GT(narrow.size(), 5);
+    EXPECT_TRUE(fitted());
+    EXPECT_EQ(narrow.mid(narrow.size() - 3), (QStringList{U("第二段"), QString(), U("end")}));
+    EXPECT_EQ(narrow.join(QString()), first + U("第二段end"));
+    EXPECT_TRUE(lines->isHeaderHidden());
+    EXPECT_EQ(lines->visualItemRect(lines->topLevelItem(0)).height(), TFloatDetail::kRowHeight);
+    // What shows: the first row's text in black.
+    const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect row = lines->visualItemRect(lines->topLevelItem(0)).translated(lines->viewport()->mapTo(window, QPoint(0, 0)));
+    int ink = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x) ink += BlackInk(image.pixel(x, y)) ? 1 : 0;
+    EXPECT_GT(ink, 50);
+    // Wider: the lines are wrapped anew, fewer of them.
+    window->resize(2 * TFloatDetail::kClientWidth, TFloatDetail::kClientHeight);
+    QCoreApplication::processEvents();
+    EXPECT_LT(rows().size(), narrow.size());
+    EXPECT_TRUE(fitted());
+    EXPECT_EQ(rows().join(QString()), first + U("第二段end"));
+    ASSERT_EQ(lines->actions().size(), 1);
+    EXPECT_EQ(lines->actions().front()->text(), U("复制到剪贴板"));
+    lines->actions().front()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+    CloseFloatDetail();
+    ASSERT_TRUE(ProcessUntil([&] { return FloatDetail() == nullptr; }, 5000));
 }
 
 TEST_F(MarketWidePagesTest, ComparisonFiltersAndReset) {
@@ -402,6 +490,26 @@ TEST_F(MarketWidePagesTest, ComparisonFiltersAndReset) {
     EXPECT_EQ(Column(page.List(), 0), (QStringList{U("600001"), U("600002")}));
     page.ResetButton()->click();
     EXPECT_EQ(page.List()->topLevelItemCount(), 3);
+
+    // A cell retyped in place shows the new text; the data stay: a refill shows the file's again.
+    TF10ListView* list = page.List();
+    const QRect cell = list->visualRect(list->model()->index(0, 3));
+    // A double click as it comes: a press and release, then the second press.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(ProcessUntil([&] {
+        for (QLineEdit* e : list->findChildren<QLineEdit*>()) if (e->isVisible()) editor = e;
+        return editor != nullptr;
+    }, 5000));
+    EXPECT_EQ(editor->text(), U("1.50"));
+    editor->selectAll();
+    QTest::keyClicks(editor, "9.99");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(ProcessUntil([&] { return list->LookOf(list->topLevelItem(0), 3).shown == U("9.99"); }, 5000));
+    EXPECT_EQ(list->LookOf(list->topLevelItem(1), 3).shown, U("1.50"));
+    page.ResetButton()->click();
+    EXPECT_EQ(list->LookOf(list->topLevelItem(0), 3).shown, U("1.50"));
 }
 
 TEST_F(MarketWidePagesTest, PlansByMonthKeepTheMonthList) {
@@ -429,4 +537,94 @@ TEST_F(MarketWidePagesTest, PlansByMonthKeepTheMonthList) {
     EXPECT_EQ(page.DateCombo()->count(), 2);
     env_.Settle();
     EXPECT_EQ(env_.Gets("Index/GGFA/GGFAList.F10"), 1u);
+}
+
+// --- Header captions -----------------------------------------------------------------------------
+
+TEST(MarketWideHeaders, IndicatorCaptionsBlueAndUnderlinedRankedCaptionNavy) {
+    TIndexFinanceFrame finance;
+    finance.show();
+    TIndexTradeFrame trade;
+    trade.resize(900, 700);
+    trade.show();
+    trade.SetKind(1);
+    struct Case {
+        const char* what;
+        TF10ListView* list;
+        int column;
+        bool (*ink)(QRgb);
+        bool coloured, underlined;
+    } cases[] = {
+        // The financial ranking: the eight indicators of both lists are the choices.
+        {"沪市 每股收益增长率", finance.Shanghai(), 3, BlueInk, true, true},
+        {"沪市 净利润增长率", finance.Shanghai(), 9, BlueInk, true, true},
+        {"深市 股东权益增长率", finance.Shenzhen(), 10, BlueInk, true, true},
+        {"深市 代码", finance.Shenzhen(), 1, BlueInk, false, false},
+        {"沪市 证券名称", finance.Shanghai(), 2, BlueInk, false, false},
+        // Trade kind 1: "涨跌幅" after the name, navy; the rest black.
+        {"前50名 涨跌幅", trade.Top(), tcChange, NavyInk, true, false},
+        {"后50名 涨跌幅", trade.Bottom(), tcChange, NavyInk, true, false},
+        {"前50名 换手率", trade.Top(), tcTurnover, NavyInk, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TInk ink = CaptionInk(c.list, c.column, c.ink);
+        EXPECT_EQ(ink.pixels > 0, c.coloured);
+        EXPECT_EQ(ink.longestRun >= 30, c.underlined) << ink.longestRun;
+        if (!c.coloured) {
+            EXPECT_GT(CaptionInk(c.list, c.column, BlackInk).pixels, 0);
+        }
+    }
+    // Kind 2 puts "振幅" at position 3: its caption turns navy, that of "涨跌幅" black again.
+    trade.SetKind(2);
+    EXPECT_GT(CaptionInk(trade.Top(), tcAmplitude, NavyInk).pixels, 0);
+    EXPECT_EQ(CaptionInk(trade.Top(), tcChange, NavyInk).pixels, 0);
+    EXPECT_GT(CaptionInk(trade.Top(), tcChange, BlackInk).pixels, 0);
+}
+
+// --- Notes of the share-reform lists -----------------------------------------------------------------
+
+TEST(ReformNotes, CarriedOutExplainsUnderTheListRelatedUnderTheHeading) {
+    struct Case {
+        TReformPage page;
+        const char* name;
+        const char* starts;
+        bool underList;
+    } cases[] = {
+        {TReformPage::CarriedOut, "RzPanel1", "    说明：实际对价股数的含义：上市公司股权分置方案折算成流通股股东每10股可获得的股数", true},
+        {TReformPage::Related, "RzLabel1", "说明：对价方案是非流通股和流通股相互博弈的过程", false},
+        {TReformPage::NotCarriedOut, nullptr, nullptr, false},
+        {TReformPage::Comparison, nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        TReformListFrame page(c.page);
+        page.show();
+        SCOPED_TRACE(page.TitleLabel()->text().toStdString());
+        if (!c.name) {
+            for (QLabel* label : page.findChildren<QLabel*>())
+                EXPECT_FALSE(label->isVisible() && label->text().contains(U("说明"))) << label->text().toStdString();
+            continue;
+        }
+        auto* note = page.findChild<QLabel*>(c.name);
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_TRUE(note->text().startsWith(U(c.starts)));
+        // Where a person reads it: under the list, or between the heading and the list.
+        const QRect at(note->mapTo(&page, QPoint(0, 0)), note->size());
+        const QRect list(page.List()->mapTo(&page, QPoint(0, 0)), page.List()->size());
+        const QRect heading(page.TitleLabel()->mapTo(&page, QPoint(0, 0)), page.TitleLabel()->size());
+        if (c.underList) {
+            EXPECT_GT(at.top(), list.bottom());
+        } else {
+            EXPECT_GT(at.top(), heading.bottom());
+            EXPECT_LT(at.bottom(), list.top());
+        }
+        EXPECT_TRUE(page.rect().contains(at));
+        // Its text is drawn: dark ink inside its rectangle of the page's picture.
+        const QImage image = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int ink = 0;
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            for (int x = at.left(); x <= at.right(); ++x) ink += BlackInk(image.pixel(x, y)) ? 1 : 0;
+        EXPECT_GT(ink, 50);
+    }
 }

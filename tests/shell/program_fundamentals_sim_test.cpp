@@ -772,11 +772,6 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheMarketInformationPages) {
     EXPECT_TRUE(titled("lblName", " 日常公告 "));
     Save(panel->grab().toImage(), "viewer-stock-documents.png");
 
-    // The fund: its notices.
-    f10->GoToModule(51, fund);
-    ASSERT_TRUE(shows("reditContent", "公告正文"));
-    EXPECT_TRUE(titled("lblName", " 基金公告 "));
-
     // The index: today's notes with their first article.
     f10->GoToModule(120, index);
     ASSERT_TRUE(shows("WebContent", "今日提示第"));
@@ -786,6 +781,40 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheMarketInformationPages) {
     // The fund code list with its links.
     f10->GoToModule(175, index);
     ASSERT_TRUE(shows("WebContent", "全部基金代码"));
+    // A click on the fund's link, as the user clicks it: the fund's container opens on the fund.
+    QTextBrowser* list = VisibleChild<QTextBrowser>(panel, "WebContent");
+    ASSERT_NE(list, nullptr);
+    QTextCursor link;
+    for (QTextBlock block = list->document()->begin(); block.isValid() && link.isNull(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            if (fragment.fragment().text() == QString::fromStdString(roles.fund->code)) {
+                link = QTextCursor(list->document());
+                link.setPosition(fragment.fragment().position() + 1);
+                break;
+            }
+    ASSERT_FALSE(link.isNull());
+    ASSERT_FALSE(link.charFormat().anchorHref().isEmpty());
+    list->ensureCursorVisible();
+    const QPoint at = list->cursorRect(link).center();
+    // The container in front, where the user looks.
+    const auto front = [&] {
+        QWidget* w = panel->childAt(panel->rect().center());
+        while (w && w->parentWidget() != panel) w = w->parentWidget();
+        return w ? w->objectName() : QString();
+    };
+    ASSERT_EQ(front(), "TIndexForm");
+    // Through the window, as a real click comes: to whatever widget lies there.
+    QWidget* window = list->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, list->viewport()->mapTo(window, at));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        if (front() != "TFundFrm") return false;
+        auto* code = VisibleChild<QWidget>(panel, "TFundFrm")->findChild<QLabel*>("RzLabelCodeNum");
+        return code && code->text() == QString::fromStdString(roles.fund->code);
+    }, 30000));
+    // The fund's notices.
+    f10->GoToModule(51, fund);
+    ASSERT_TRUE(shows("reditContent", "公告正文"));
+    EXPECT_TRUE(titled("lblName", " 基金公告 "));
 }
 
 

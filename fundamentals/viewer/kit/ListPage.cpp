@@ -56,6 +56,12 @@ TListPage::TListPage(const TListPagePlan& plan) : plan_(plan) {
         bottom_ = footnote_;
         bottomHeight_ = kFootnoteHeight;
     }
+    if (!plan.headnote.isEmpty()) {
+        headnote_ = new QLabel(plan.headnote, listPanel_);
+        headnote_->setObjectName("lblHeadnote");
+        headnote_->setWordWrap(true);
+        headnote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     if (!plan.note.isEmpty()) {
         note_ = new TNotePanel(plan.note, listPanel_);
         note_->setGeometry(93, 0, 473, 217);
@@ -130,12 +136,17 @@ void TListPage::Refit() {
     y += kTitleBarHeight;
     listPanel_->move(0, y);
     listPanel_->setFixedWidth(width);
-    const int above = unitBar_ ? kUnitBarHeight : 0;
+    int above = unitBar_ ? kUnitBarHeight : 0;
     if (unitBar_) {
         unitBar_->setParent(listPanel_);
         unitBar_->setGeometry(0, 0, width, kUnitBarHeight);
         unitButton_->setGeometry(width - kMargin - 130, 5, 130, 23);
         unitBar_->show();
+    }
+    if (headnote_) {
+        const int height = headnote_->heightForWidth(width - 2 * kMargin) + 8;
+        headnote_->setGeometry(kMargin, above + 4, width - 2 * kMargin, height - 8);
+        above += height;
     }
     list_->setGeometry(kMargin, above, width - 2 * kMargin, list_->height());
     const int below = (bottom_ ? bottomHeight_ : 0) + ScrollBarRoom;

@@ -30,6 +30,7 @@ struct TListPagePlan {
     int emptyHeight = 56;            // the list panel without rows
     int fixedHeight = 0;             // the list panel's height whatever its rows (0: fitted to them)
     QString footnote;                // a line under the list, inside its panel ("" for none)
+    QString headnote;                // a text under the title bar, above the list ("" for none)
     bool cellFocus = false;          // the focus is on cells, not rows
     bool dashZeros = false;          // "", "0" and "0.00%" are drawn as "-" too
     QString note;                    // a floating note panel with this title ("" for none)
@@ -69,6 +70,7 @@ public:
     QLabel* TitleLabel() const { return title_; }
     QWidget* ListPanel() const { return listPanel_; }
     QLabel* Footnote() const { return footnote_; }
+    QLabel* Headnote() const { return headnote_; }
     // A widget under the list, inside its panel (a total row, a note line), `height` high.
     void SetBottom(QWidget* widget, int height);
     // A widget under the list's panel (a document's text), `gap` below it; the page grows by its
@@ -99,6 +101,7 @@ private:
     TF10ListView* list_ = nullptr;
     TNotePanel* note_ = nullptr;
     QLabel* footnote_ = nullptr;
+    QLabel* headnote_ = nullptr;
     QWidget* bottom_ = nullptr;
     int bottomHeight_ = 0;
     QWidget* tail_ = nullptr;

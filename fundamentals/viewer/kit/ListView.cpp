@@ -94,7 +94,11 @@ protected:
             if (isSectionHidden(c)) continue;
             const QRect area(sectionViewportPosition(c), bandHeight, sectionSize(c), height() - bandHeight);
             painter.drawRect(area.adjusted(0, 0, -1, -1));
-            painter.setPen(Qt::black);
+            // A caption may have a colour and font of its own (headers that act as choices).
+            const QVariant colour = model()->headerData(c, Qt::Horizontal, Qt::ForegroundRole);
+            painter.setPen(colour.isValid() ? colour.value<QBrush>().color() : QColor(Qt::black));
+            const QVariant font = model()->headerData(c, Qt::Horizontal, Qt::FontRole);
+            painter.setFont(font.isValid() ? font.value<QFont>() : this->font());
             const QString caption = model()->headerData(c, Qt::Horizontal).toString();
             const auto align = static_cast<Qt::Alignment>(
                 model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
@@ -169,6 +173,19 @@ void TF10ListView::SetHotCell(const QTreeWidgetItem* row, int column) {
 }
 
 void TF10ListView::SetPlainCell(QTreeWidgetItem* row, int column, bool plain) { row->setData(column, kPlainCellRole, plain); }
+
+void TF10ListView::SetHeaderLook(int column, const QColor& colour, bool underlined) {
+    QTreeWidgetItem* captions = headerItem();
+    if (!colour.isValid()) {
+        captions->setData(column, Qt::ForegroundRole, QVariant());
+        captions->setData(column, Qt::FontRole, QVariant());
+        return;
+    }
+    captions->setForeground(column, colour);
+    QFont font = header()->font();
+    font.setUnderline(underlined);
+    captions->setFont(column, font);
+}
 
 void TF10ListView::SetBoldRow(QTreeWidgetItem* row, bool bold) { row->setData(0, kBoldRole, bold); }
 

@@ -62,6 +62,9 @@ public:
     // The header's background ($BBGGRR); 0 for the band colour.
     void SetHeaderColour(unsigned bgr) { headerColour_ = bgr; }
     unsigned HeaderColour() const { return headerColour_; }
+    // A column caption in a colour of its own, underlined on request (an invalid colour: black,
+    // not underlined).
+    void SetHeaderLook(int column, const QColor& colour, bool underlined = false);
     // Rows drawn bold whatever their column (heading rows).
     void SetBoldRow(QTreeWidgetItem* row, bool bold);
     // A single cell drawn bold (a heading's label).
