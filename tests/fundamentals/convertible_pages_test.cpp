@@ -15,13 +15,16 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <span>
 
 #include "common/F10CachePaths.h"
 #include "fundamentals/ViewerTestSupport.h"
 #include "fundamentals/convertible/ConvertiblePages.h"
 #include "fundamentals/stock/HoldersPage.h"
+#include "fundamentals/viewer/kit/ListPage.h"
 #include "fundamentals/statements/IncomePage.h"
 #include "fundamentals/statements/StatementPolicies.h"
+#include "fundamentals/core/statements/StatementRows.h"
 #include "fundamentals/viewer/kit/DateCombo.h"
 #include "fundamentals/viewer/FrameRegistry.h"
 #include "fundamentals/viewer/ViewerStyle.h"
@@ -667,7 +670,103 @@ TEST_F(ConvertiblePagesTest, TheIssuersPagesReadTheBondsFolders) {
     EXPECT_EQ(env_.Gets("Stock/YJYG/" + code + "/" + code + "_DateList.F10"), 0u);
 }
 
+// Where the bond's issuer pages differ from the share's pages of the same family: sizes, titles and
+// column widths.
+TEST_F(ConvertiblePagesTest, TheIssuersListPagesTakeTheBondsSizesTitlesAndColumns) {
+    TFrameRegistry registry;
+    RegisterConvertiblePages(registry);
+    const struct {
+        TModule module;
+        int width;
+        const char* title;
+        std::vector<int> columns;
+    } cases[] = {
+        {98, 661, " 资产减值准备明细表 ", {150, 140, 140}},
+        {99, 833, "  股东权益增减变动表 ", {132, 217, 214}},
+        {100, 833, " 应收账款账龄分析 ", {0, 0, 80, 120, 0, 80, 120}},
+        {101, 673, " 存货明细 ", {150, 150, 150, 150, 150}},
+        {102, 765, " 审计意见", {94, 321, 138, 0, 97}},
+        {103, 714, " 关联交易揭示", {80, 120, 90, 150, 90, 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module);
+        std::unique_ptr<TChildBaseFrame> page = registry.CreateModule(c.module);
+        const auto* list = dynamic_cast<const TListPage*>(page.get());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->Plan().width, c.width);
+        EXPECT_EQ(list->Plan().title, U(c.title));
+        ASSERT_EQ(list->Plan().columns.size(), c.columns.size());
+        for (std::size_t i = 0; i < c.columns.size(); ++i) EXPECT_EQ(list->Plan().columns[i].width, c.columns[i]) << i;
+    }
+    // The forecast names its dates by their announcement's forecast.
+    std::unique_ptr<TChildBaseFrame> forecast = registry.CreateModule(87);
+    ASSERT_NE(forecast->findChild<QLabel*>("Label2"), nullptr);
+    EXPECT_EQ(forecast->findChild<QLabel*>("Label2")->text(), U(" 预告日期 "));
+    // The results list.
+    std::unique_ptr<TChildBaseFrame> results = registry.CreateModule(92);
+    auto* profits = results->findChild<TF10ListView*>("TLProfits");
+    ASSERT_NE(profits, nullptr);
+    const std::pair<const char*, int> columns[] = {
+        {"报告期", 85}, {"每股收益（元）", 60}, {"当年累计净利润完成情况", 116}, {"当期完成的净利润", 106}};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(profits->Columns()[c].caption, U(columns[c].first));
+        EXPECT_EQ(profits->Columns()[c].width, columns[c].second);
+    }
+}
+
+TEST_F(ConvertiblePagesTest, TheInventoryCaptionsTakeTheLastRowsUnit) {
+    Body dates(11, 0);
+    dates.U32(1).U16(1).U32(20050930);
+    Serve("CHMX", "_DateList.F10", dates);
+    Body report(11, 19);
+    report.U32(1).U32(0).U16(2);
+    report.Text(101, Gb("原材料")).Text(11, Gb("元")).F64(1234567).F64(0).F64(2).F64(3);
+    report.Text(101, Gb("库存商品")).Text(11, Gb("万元")).F64(4).F64(5).F64(6).F64(7);
+    Serve("CHMX", "_20050930.F10", report);
+    TFrameRegistry registry;
+    RegisterConvertiblePages(registry);
+    std::unique_ptr<TChildBaseFrame> page = registry.CreateModule(101);
+    auto* list = dynamic_cast<TListPage*>(page.get());
+    ASSERT_NE(list, nullptr);
+    Open(*page, [&] { return list->List()->topLevelItemCount() == 2; });
+    EXPECT_EQ(list->DateCombo()->itemText(0), U("2005三季度报"));
+    const char* captions[] = {"项目", "期初金额(万元)", "期初跌价准备(万元)", "期末金额(万元)", "期末跌价准备(万元)"};
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(list->List()->headerItem()->text(c), U(captions[c]));
+    EXPECT_EQ(list->List()->topLevelItem(0)->text(1), U("1,234,567.00"));
+}
+
 // --- The issuer's statements ---------------------------------------------------------------------
+
+// A report whose every value is the number of its own offset: each value cell of the sheet shows
+// its offset, "1,234.00".
+QString OffsetText(std::uint32_t n) {
+    QString digits = QString::number(n);
+    for (int at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, ',');
+    return digits + ".00";
+}
+void ExpectEveryCellAtItsOffset(TStatementFrame& page, f10::TStatement statement, f10::TLayoutSlot slot) {
+    const f10::TStatementLayout& layout = f10::StatementLayout(statement, slot);
+    TF10ListView* list = page.List(slot);
+    const auto expect = [&](std::span<const f10::TStatementRow> rows, int label, int value, int prior) {
+        ASSERT_GE(list->topLevelItemCount(), static_cast<int>(rows.size()));
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            SCOPED_TRACE(std::string(layout.Name) + " row " + std::to_string(r));
+            QTreeWidgetItem* row = list->topLevelItem(static_cast<int>(r));
+            EXPECT_EQ(row->text(label), QString::fromUtf8(rows[r].Label.data(), static_cast<int>(rows[r].Label.size())));
+            const f10::TRowOffsets at = layout.Offsets(rows[r]);
+            EXPECT_EQ(row->text(value), at.Current == f10::kNoOffset ? QString() : OffsetText(at.Current));
+            if (prior >= 0) {
+                EXPECT_EQ(row->text(prior), at.Prior == f10::kNoOffset ? QString() : OffsetText(at.Prior));
+            }
+        }
+    };
+    if (!layout.RightRows.empty()) {
+        expect(layout.Rows, 0, 1, -1);
+        expect(layout.RightRows, 2, 3, -1);
+    } else {
+        expect(layout.Rows, 0, 1, list->columnCount() >= 3 ? 2 : -1);
+    }
+}
 
 TEST_F(ConvertiblePagesTest, TheIssuersStatementsReadTheBondsFoldersAndOfferNoDialogs) {
     const std::string code = bond_->code;
@@ -704,6 +803,20 @@ TEST_F(ConvertiblePagesTest, TheIssuersStatementsReadTheBondsFoldersAndOfferNoDi
         Settle();
         EXPECT_EQ(page->ReportDate(), 20070630u);
         EXPECT_GT(page->DateCombo()->count(), 0);
+        EXPECT_EQ(raised, 0);
+        // Both eras' general sheets: every value cell shows the number of its own offset.
+        const f10::TStatement statement = s.module == 95 ? f10::TStatement::BalanceSheet
+                                          : s.module == 96 ? f10::TStatement::Income
+                                                           : f10::TStatement::CashFlow;
+        ExpectEveryCellAtItsOffset(*page, statement, f10::TLayoutSlot::NewGeneral);
+        TDateCombo* combo = page->DateCombo();
+        const int old = combo->findData(QVariant::fromValue<uint>(20061231));
+        ASSERT_GE(old, 0);
+        combo->setCurrentIndex(old);
+        emit combo->activated(old);
+        ASSERT_TRUE(ProcessUntil([&] { return page->ShownSlot() == f10::TLayoutSlot::OldGeneral && page->ReportDate() == 20061231u; }, 30000));
+        Settle();
+        ExpectEveryCellAtItsOffset(*page, statement, f10::TLayoutSlot::OldGeneral);
         EXPECT_EQ(raised, 0);
         EXPECT_EQ(env_.Gets(std::string("Stock/") + s.folder + "/" + code + "/" + code + "_DateList.F10"), 0u);
     }

@@ -140,6 +140,7 @@ TEST(OfflineModuleTable, EveryModuleAPageReadsIsFetchedAsThePageReadsIt) {
         {19, f10::ImpairmentFiles()},        {20, f10::EquityChangesFiles()},    {21, f10::AgeingFiles()},
         {22, f10::InventoryFiles()},         {6, f10::FundHoldingsFiles()},      {86, f10::ManagersFiles("Debt/ZZ")},
         {93, f10::DividendsFiles("Debt/ZZ")}, {92, f10::ResultsFiles("Debt/ZZ")},
+        {91, f10::HoldersFiles(f10::THolderKind::ConvertibleBond)},
     };
     for (const auto& page : pages) {
         SCOPED_TRACE(page.module);
