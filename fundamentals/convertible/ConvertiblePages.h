@@ -18,7 +18,7 @@ class TNotePanel;
 // terms, 90 interest payments) and its issuer's pages.
 void RegisterConvertiblePages(TFrameRegistry& registry);
 // The issuer's pages on the share's page families, from the bond's folders: 86 managers, 87
-// forecast, 92 results, 93 dividends, 94 indicators, 95-97 the statements, 98 impairment, 99 equity
+// forecast, 91 top-ten holders, 92 results, 93 dividends, 94 indicators, 95-97 the statements, 98 impairment, 99 equity
 // changes, 100 receivables ageing, 101 inventory, 102 audit opinions, 103 related-party trades.
 void RegisterIssuerPages(TFrameRegistry& registry);
 

@@ -5,6 +5,7 @@
 #include "fundamentals/convertible/ConvertiblePages.h"
 #include "fundamentals/stock/DisclosurePages.h"
 #include "fundamentals/stock/DividendsPage.h"
+#include "fundamentals/stock/HoldersPage.h"
 #include "fundamentals/stock/IndicatorsPage.h"
 #include "fundamentals/stock/ItemRowsPage.h"
 #include "fundamentals/stock/ManagersPage.h"
@@ -35,6 +36,9 @@ std::unique_ptr<TChildBaseFrame> AsBondModule(TModule module, std::unique_ptr<Pa
 void RegisterIssuerPages(TFrameRegistry& registry) {
     registry.RegisterModule(86, [] { return AsBondModule(86, std::make_unique<TGGRYFrame>(kConvertibleArea)); });
     registry.RegisterModule(87, [] { return AsBondModule(87, std::make_unique<TYJYGFrame>(kConvertibleArea)); });
+    registry.RegisterModule(91, [] {
+        return AsBondModule(91, std::make_unique<THoldersFrame>(f10::THolderKind::ConvertibleBond));
+    });
     registry.RegisterModule(92, [] { return AsBondModule(92, std::make_unique<TYJZKFrame>(kConvertibleArea)); });
     registry.RegisterModule(93, [] { return AsBondModule(93, std::make_unique<TFHSPFrame>(kConvertibleArea)); });
     registry.RegisterModule(94, [] { return AsBondModule(94, std::make_unique<TCWZBFrame>(kConvertibleArea)); });

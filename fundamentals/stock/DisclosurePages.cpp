@@ -82,7 +82,8 @@ TYJYGFrame::TYJYGFrame(std::string_view area) {
     auto* titleBar = NewTitleBar(this, U(" 业绩预告 "), 41, &title);
     titleBar->setObjectName("pnlTitle");
     titleBar->setGeometry(0, 0, kWidth, 41);
-    auto* dateLabel = new QLabel(U(" 公告日期 "), titleBar);
+    auto* dateLabel = new QLabel(area == f10::kConvertibleArea ? U(" 预告日期 ") : U(" 公告日期 "), titleBar);
+    dateLabel->setObjectName("Label2");
     dateLabel->setGeometry(kWidth - kMargin - 121 - 80, 0, 78, 41);
     dateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ComboDateList_ = new TDateCombo(titleBar);
@@ -249,7 +250,7 @@ QString AuditDetailTitle(const QString& period, const QString& name) { return pe
 
 namespace {
 
-TListPagePlan AuditPlan() {
+TListPagePlan AuditPlan(std::string_view area) {
     TListPagePlan plan;
     plan.module = 9;
     plan.width = 833;
@@ -259,6 +260,10 @@ TListPagePlan AuditPlan() {
                     {U("审计结果类别"), 138, Qt::AlignCenter},
                     {U("注册会计师"), 0, Qt::AlignCenter},
                     {U("审计结果说明"), 97, Qt::AlignCenter}};
+    if (area == f10::kConvertibleArea) {
+        plan.width = 765;
+        plan.columns[1].width = 321;
+    }
     plan.emptyHeight = 56;
     plan.note = U("审计结果说明");
     plan.dataMessage = 1125;
@@ -267,7 +272,7 @@ TListPagePlan AuditPlan() {
 
 }  // namespace
 
-TSJYJFrame::TSJYJFrame(std::string_view area) : TListPage(AuditPlan()) {
+TSJYJFrame::TSJYJFrame(std::string_view area) : TListPage(AuditPlan(area)) {
     List()->setObjectName("TLAudit");
     auto item = f10::NewAuditItem(area);
     item_ = item.get();
@@ -324,7 +329,7 @@ TTradeAmounts TradeAmounts(const std::vector<f10::TStockGLJY>& rows) {
 
 namespace {
 
-TListPagePlan TradesPlan() {
+TListPagePlan TradesPlan(std::string_view area) {
     TListPagePlan plan;
     plan.module = 11;
     plan.width = 833;
@@ -336,6 +341,12 @@ TListPagePlan TradesPlan() {
                     {U("关联交易类型"), 150, centre},
                     {U("关联交易涉及金额"), 140, Qt::AlignRight | Qt::AlignVCenter, csNoDash},
                     {U("交易内容"), 60, centre}};
+    if (area == f10::kConvertibleArea) {
+        plan.width = 714;
+        plan.title = U(" 关联交易揭示");
+        const int widths[] = {80, 120, 90, 150, 90, 60};
+        for (int c = 0; c < 6; ++c) plan.columns[c].width = widths[c];
+    }
     plan.emptyHeight = 53;
     plan.cellFocus = true;
     plan.note = U("详细交易内容");
@@ -345,7 +356,7 @@ TListPagePlan TradesPlan() {
 
 }  // namespace
 
-TGLJYFrame::TGLJYFrame(std::string_view area) : TListPage(TradesPlan()) {
+TGLJYFrame::TGLJYFrame(std::string_view area) : TListPage(TradesPlan(area)) {
     List()->setObjectName("TLDetail");
     lblDataUnit_ = new QLabel(U(" 单位：元"), TitleLabel()->parentWidget());
     lblDataUnit_->setObjectName("lblDataUnit");

@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QLegend>
 #include <QLabel>
+#include <QPieLegendMarker>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
@@ -31,23 +32,53 @@ constexpr std::uint32_t WM_DATELIST = 1126;
 constexpr std::uint32_t WM_NEWCHANGE = 1127;
 constexpr int kTitleHeight = 25;
 constexpr int kChartHeight = 241;
-constexpr int kHistoryWidth = 480;
 constexpr unsigned kBarColour = 0xEAB380;
 const auto kRight = Qt::AlignRight | Qt::AlignVCenter;
 const auto kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 
-const THolderPagePlan kPlans[] = {
-    {f10::THolderKind::All, 2, " 大股东", "当前报告期", "十大股东持股比例", "大股东持股占总股本比例",
-     " 最近12个报告期持股", " 大股东列表（表一）", "　持股历史情况表（表二）",
-     "　【点击股东名称可在下方查看该股东持有该股的历史情况和持有其他股票情况】", "持股比例", "报告期", 14, "", true,
-     true},
-    {f10::THolderKind::Tradable, 5, " 流通股东 ", " 当前报告期 ", "占十大流通股东比例", "占总流通股本比例",
-     " 最近12个报告期持股 ", " 流通股东列表（表一）", "　  持股历史情况表（表二）",
-     "　　【点击股东名称可在下方查看该股东持有该股的历史情况和持有其他股票情况】", "占流通盘比例", "报告日期", 12,
-     "最新公告股东变化表", false, false},
-};
-
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+const std::vector<THolderPagePlan>& Plans() {
+    const auto centre = Qt::AlignCenter;
+    static const std::vector<THolderPagePlan> plans = {
+        {f10::THolderKind::All, 2, " 大股东", "当前报告期", "占10大股东比例", "十大股东持股比例", "大股东持股占总股本比例",
+         " 最近12个报告期持股", " 大股东列表（表一）", "　持股历史情况表（表二）",
+         "　【点击股东名称可在下方查看该股东持有该股的历史情况和持有其他股票情况】", "持股比例", "报告期", 14, "", true,
+         true, true, "　持股历史情况图", "持股数(万股)", "持有其他股票情况（表三），双击股票代码可以看该股票的资料", 241, 480,
+         {{QString(), 12}, {U("排名"), 50, centre}, {U("股东名称"), 0, kLeft, csLink}, {U("持股数(股)"), 130, kRight},
+          {U("持股比例"), 100, kRight}, {U("股票类型"), 110, centre}},
+         {{QString(), 12}, {U("报告期"), 100, centre}, {U("排名"), 40, centre}, {U("持股数(股)"), 110, kRight}, {U("持股比例"), 90, kRight},
+          {U("增/减数量(股)"), 0, kRight}},
+         {{QString(), 12}, {U("代码"), 90, centre}, {U("名称"), 150, centre}, {U("持股数(股)"), 150, kRight}, {U("持股比例"), 120, kRight},
+          {U("持股类型"), 0, centre}},
+         true, false, false},
+        {f10::THolderKind::Tradable, 5, " 流通股东 ", " 当前报告期 ", "占10大股东比例", "占十大流通股东比例",
+         "占总流通股本比例", " 最近12个报告期持股 ", " 流通股东列表（表一）", "　  持股历史情况表（表二）",
+         "　　【点击股东名称可在下方查看该股东持有该股的历史情况和持有其他股票情况】", "占流通盘比例", "报告日期", 12,
+         "最新公告股东变化表", false, false, true, "　持股历史情况图", "持股数(万股)",
+         "持有其他股票情况（表三），双击股票代码可以看该股票的资料", 241, 480,
+         {{QString(), 12}, {U("排名"), 50, centre}, {U("股东名称"), 0, kLeft, csLink}, {U("持股数(股)"), 130, kRight},
+          {U("占流通盘比例"), 100, kRight}, {U("股票类型"), 110, centre}},
+         {{QString(), 12}, {U("报告期"), 100, centre}, {U("排名"), 40, centre}, {U("持股数(股)"), 110, kRight},
+          {U("占流通盘比例"), 90, kRight}, {U("增/减数量(股)"), 0, kRight}},
+         {{QString(), 12}, {U("代码"), 90, centre}, {U("名称"), 150, centre}, {U("持股数(股)"), 150, kRight},
+          {U("占流通盘比例"), 120, kRight}, {U("持股类型"), 0, centre}},
+         true, false, false},
+        {f10::THolderKind::ConvertibleBond, 91, " 十大持有人 ", " 当前报告期 ", "占十大持有人比例", "", "", "",
+         " 十大持有人列表 （表一）", "　持有历史情况表（表二）", "　【点击持有人名称可在下方查看详情】", "持有比例", "报告期",
+         14, "", false, true, false, "　持有历史情况图", "持有数(万张)",
+         "持有其他转债情况（表三），双击转债代码可以看其资料", 233, 385,
+         {{QString(), 1}, {U("排名"), 49, centre, csNoDash}, {U("持有人名称"), 292, kLeft, csLink | csNoDash},
+          {U("持有量(张)"), 91, kRight, csNoDash}, {U("持有比例"), 70, kRight, csNoDash}},
+         {{QString(), 1}, {U("报告期"), 89, centre, csNoDash}, {U("持有数(张)"), 83, kRight, csNoDash},
+          {U("持有比例"), 57, kRight, csNoDash}},
+         {{QString(), 1}, {U("代码"), 83, centre, csNoDash}, {U("名称"), 190, centre, csNoDash}, {U("持有数(张)"), 117, kRight, csNoDash},
+          {U("持有比例"), 97, kRight, csNoDash}, {U("持有类型"), 178, centre, csNoDash}},
+         false, true, true},
+    };
+    return plans;
+}
+
 QString SharesText(double shares) { return AmountText(shares, 0); }
 QString MonthText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(date)); }
 
@@ -60,7 +91,7 @@ TF10ListView* NewList(QWidget* parent, const char* name, const std::vector<TColu
 
 void AddRow(TF10ListView* list, const QStringList& texts) {
     auto* row = new QTreeWidgetItem(list);
-    for (int c = 0; c < texts.size(); ++c) {
+    for (int c = 0; c < texts.size() && c + 1 < list->columnCount(); ++c) {
         row->setText(c + 1, texts[c]);
         row->setTextAlignment(c + 1, list->Columns()[c + 1].align);
     }
@@ -77,7 +108,15 @@ TBarChart* NewLast12Chart(QWidget* parent, const char* title) {
 
 }  // namespace
 
-const THolderPagePlan& HolderPagePlan(f10::THolderKind kind) { return kPlans[kind == f10::THolderKind::All ? 0 : 1]; }
+const THolderPagePlan& HolderPagePlan(f10::THolderKind kind) {
+    for (const THolderPagePlan& plan : Plans())
+        if (plan.kind == kind) return plan;
+    return Plans().front();
+}
+
+unsigned HolderSliceColour(int index) {
+    return index == kBondOtherSlice ? 14540253u : HolderPalette()[static_cast<std::size_t>(index) % 11];
+}
 
 const std::array<unsigned, 11>& HolderPalette() {
     static const std::array<unsigned, 11> palette = {0x60A4F4, 0x5ACDA2, 0xDDCDBF, 0x25C1FF, 0x00A5FF, 0x698CFF,
@@ -98,6 +137,26 @@ THolderPies HolderPies(const std::vector<TTop10StockHolderRec>& holders) {
         pies.inTotal.push_back({label, std::max(0.0, holders[i].Percent), i % 11});
     }
     return pies;
+}
+
+std::vector<THolderSlice> BondHolderPie(const std::vector<TTop10StockHolderRec>& holders) {
+    std::vector<THolderSlice> slices;
+    float sum = 0;
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        sum += static_cast<float>(holders[i].Percent);
+        const QString blanks = holders[i].Rank == 10 ? QStringLiteral(" ") : QStringLiteral("  ");
+        slices.push_back({U("持有人") + QString::number(holders[i].Rank) + blanks, std::max(0.0, holders[i].Percent),
+                          static_cast<int>(i % 11)});
+    }
+    if (sum <= 100) slices.push_back({U("其他     "), 100 - static_cast<double>(sum), kBondOtherSlice});
+    return slices;
+}
+
+QString PieShareText(double percent) {
+    QString text = QString::number(percent, 'f', 2);
+    while (text.endsWith('0')) text.chop(1);
+    if (text.endsWith('.')) text.chop(1);
+    return text + '%';
 }
 
 QString HolderCountText(double count) { return count != 0 ? AmountText(count, 0) + ' ' : QStringLiteral("-"); }
@@ -124,16 +183,26 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
     // The date, the two pies and the last periods.
     pnlChart_ = new QWidget(this);
     pnlChart_->setObjectName("pnlChart");
-    NewTitleBar(pnlChart_, U(plan_.pieAreaTitle), kTitleHeight)->setGeometry(0, 0, 400, kTitleHeight);
-    auto* dateCaption = new QLabel(U(plan_.dateCaption), pnlChart_);
-    dateCaption->setGeometry(12, 28, 80, 22);
+    QWidget* pieAreaTitle = NewTitleBar(pnlChart_, U(plan_.pieAreaTitle), kTitleHeight);
+    pieAreaTitle->setGeometry(0, 0, 400, kTitleHeight);
+    dateCaption_ = new QLabel(U(plan_.dateCaption), pnlChart_);
+    dateCaption_->setGeometry(12, 28, 80, 22);
     ComboDateList_ = new TDateCombo(pnlChart_);
     ComboDateList_->setObjectName("ComboDateList");
     ComboDateList_->setGeometry(95, 28, 150, 22);
     ComboDateList_->OnDateChosen = [this](std::uint32_t date) { SelectDate(date); };
-    chrTop10_ = new TPieChart(U("占10大股东比例"), U(plan_.top10Foot), pnlChart_);
+    chrTop10_ = new TPieChart(U(plan_.top10Title), U(plan_.top10Foot), pnlChart_);
     chrTop10_->setObjectName("chrTop10");
     chrTop10_->setGeometry(0, 54, 200, 156);
+    if (!plan_.capitalAndPeriods) {
+        // The bond's one pie, its legend beside it with each slice's part.
+        chrTop10_->setGeometry(0, 54, kWidth, plan_.chartHeight - 54);
+        chrTop10_->chart()->setMargins(QMargins(25, 0, 25, 0));
+        QLegend* top10Legend = chrTop10_->chart()->legend();
+        top10Legend->setVisible(true);
+        top10Legend->setAlignment(Qt::AlignRight);
+        top10Legend->setFont(ViewerFont(11));
+    }
     chrTop10InTotal_ = new TPieChart(U("占总股本比例"), U(plan_.inTotalFoot), pnlChart_);
     chrTop10InTotal_->setObjectName("chrTop10InTotal");
     chrTop10InTotal_->setGeometry(200, 54, 200, 156);
@@ -195,6 +264,9 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
             btnAvg_->setChecked(page == 1);
         });
     btnNumber_->setChecked(true);
+    if (!plan_.capitalAndPeriods)
+        for (QWidget* child : pnlChart_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != pieAreaTitle && child != dateCaption_ && child != ComboDateList_ && child != chrTop10_) child->hide();
 
     // Table one.
     pnlHolder_ = new QWidget(this);
@@ -203,9 +275,7 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
     auto* hint = new QLabel(U(plan_.hint), pnlHolder_);
     hint->setGeometry(0, kTitleHeight, kWidth, 20);
     const QString percent = U(plan_.percentCaption);
-    tlTop10Holder_ = NewList(pnlHolder_, "tlTop10Holder",
-                             {{QString(), 12}, {U("排名"), 50, Qt::AlignCenter}, {U("股东名称"), 0, kLeft, csLink},
-                              {U("持股数(股)"), 130, kRight}, {percent, 100, kRight}, {U("股票类型"), 110, Qt::AlignCenter}});
+    tlTop10Holder_ = NewList(pnlHolder_, "tlTop10Holder", plan_.holderColumns);
     connect(tlTop10Holder_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* row) {
         SelectHolder(row ? tlTop10Holder_->indexOfTopLevelItem(row) : -1);
     });
@@ -216,24 +286,23 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
     pnlHistory_ = new QWidget(pnlAddition_);
     pnlHistory_->setObjectName("pnlHistory");
     QLabel* historyTitle = nullptr;
-    NewTitleBar(pnlHistory_, U(plan_.historyTitle), kTitleHeight, &historyTitle)->setGeometry(0, 0, kHistoryWidth, kTitleHeight);
+    const int historyWidth = plan_.historyWidth;
+    NewTitleBar(pnlHistory_, U(plan_.historyTitle), kTitleHeight, &historyTitle)->setGeometry(0, 0, historyWidth, kTitleHeight);
     historyTitle->setFixedWidth(200);
     lblHistoryList_ = new QLabel(pnlHistory_);
     lblHistoryList_->setObjectName("lblHistoryList");
-    lblHistoryList_->setGeometry(210, 0, kHistoryWidth - 210, kTitleHeight);
-    TLHistory_ = NewList(pnlHistory_, "TLHistory",
-                         {{QString(), 12}, {U("报告期"), 100, Qt::AlignCenter}, {U("排名"), 40, Qt::AlignCenter},
-                          {U("持股数(股)"), 110, kRight}, {percent, 90, kRight}, {U("增/减数量(股)"), 0, kRight}});
+    lblHistoryList_->setGeometry(210, 0, historyWidth - 210, kTitleHeight);
+    TLHistory_ = NewList(pnlHistory_, "TLHistory", plan_.historyColumns);
     QLabel* chartTitle = nullptr;
-    NewTitleBar(pnlHistory_, U("　持股历史情况图"), kTitleHeight, &chartTitle)
-        ->setGeometry(kHistoryWidth, 0, kWidth - kHistoryWidth, kTitleHeight);
+    NewTitleBar(pnlHistory_, U(plan_.historyChartCaption), kTitleHeight, &chartTitle)
+        ->setGeometry(historyWidth, 0, kWidth - historyWidth, kTitleHeight);
     chartTitle->setFixedWidth(150);
     lblHistoryChartTitle_ = new QLabel(pnlHistory_);
     lblHistoryChartTitle_->setObjectName("lblHistoryChartTitle");
-    lblHistoryChartTitle_->setGeometry(kHistoryWidth + 150, 0, kWidth - kHistoryWidth - 150, kTitleHeight);
+    lblHistoryChartTitle_->setGeometry(historyWidth + 150, 0, kWidth - historyWidth - 150, kTitleHeight);
     TBarChart::TOptions history;
     history.title = U(plan_.historyChartTitle);
-    history.foot = U("持股数(万股)");
+    history.foot = U(plan_.historyFoot);
     history.horizontal = true;
     history.reversed = true;  // the first entry at the top
     history.colour = WinColor(kBarColour);
@@ -242,15 +311,13 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
     pnlOther_ = new QWidget(pnlAddition_);
     pnlOther_->setObjectName("pnlOther");
     QLabel* otherTitle = nullptr;
-    NewTitleBar(pnlOther_, U("持有其他股票情况（表三），双击股票代码可以看该股票的资料"), kTitleHeight, &otherTitle)
+    NewTitleBar(pnlOther_, U(plan_.otherTitle), kTitleHeight, &otherTitle)
         ->setGeometry(0, 0, kWidth, kTitleHeight);
     otherTitle->setFixedWidth(520);
     lblHoldOther_ = new QLabel(pnlOther_);
     lblHoldOther_->setObjectName("lblHoldOther");
     lblHoldOther_->setGeometry(530, 0, kWidth - 530, kTitleHeight);
-    TLOther_ = NewList(pnlOther_, "TLOther",
-                       {{QString(), 12}, {U("代码"), 90, Qt::AlignCenter}, {U("名称"), 150, Qt::AlignCenter},
-                        {U("持股数(股)"), 150, kRight}, {percent, 120, kRight}, {U("持股类型"), 0, Qt::AlignCenter}});
+    TLOther_ = NewList(pnlOther_, "TLOther", plan_.otherColumns);
     connect(TLOther_, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* row) { OpenOther(TLOther_->indexOfTopLevelItem(row)); });
 
@@ -360,12 +427,22 @@ void THoldersFrame::FillHolders() {
         std::vector<QColor> colours;
         for (const THolderSlice& slice : slices) {
             values.emplace_back(slice.label, slice.value);
-            colours.push_back(WinColor(HolderPalette()[slice.colour]));
+            colours.push_back(WinColor(HolderSliceColour(slice.colour)));
         }
         pie->SetSlices(values, colours);
     };
-    apply(chrTop10_, pies.top10);
-    apply(chrTop10InTotal_, pies.inTotal);
+    if (plan_.capitalAndPeriods) {
+        apply(chrTop10_, pies.top10);
+        apply(chrTop10InTotal_, pies.inTotal);
+    } else {
+        apply(chrTop10_, BondHolderPie(holders));
+        // The legend lists each slice with its part of the pie.
+        const auto markers = chrTop10_->chart()->legend()->markers(chrTop10_->Series());
+        for (QLegendMarker* marker : markers) {
+            const auto* slice = static_cast<QPieLegendMarker*>(marker)->slice();
+            marker->setLabel(slice->label() + PieShareText(slice->percentage() * 100));
+        }
+    }
     SelectHolder(tlTop10Holder_->currentItem() ? tlTop10Holder_->indexOfTopLevelItem(tlTop10Holder_->currentItem()) : -1);
     if (!holders.empty() && OnExportEnabled) OnExportEnabled(true);
     Relayout();
@@ -381,8 +458,12 @@ void THoldersFrame::SelectHolder(int row) {
     {
         TListFill fill(TLHistory_);
         for (const f10::TStockHolderOnHistory& entry : holder.History) {
-            AddRow(TLHistory_, {QString::fromStdString(f10::TTimeUtil::IntToDateText(entry.Date)), QString::number(entry.Rank),
-                                SharesText(entry.Shares), PercentText(entry.Percent, false), SharesText(entry.Change)});
+            const QString date = QString::fromStdString(f10::TTimeUtil::IntToDateText(entry.Date));
+            if (plan_.historyRankAndChange)
+                AddRow(TLHistory_, {date, QString::number(entry.Rank), SharesText(entry.Shares),
+                                    PercentText(entry.Percent, false), SharesText(entry.Change)});
+            else
+                AddRow(TLHistory_, {date, SharesText(entry.Shares), PercentText(entry.Percent, false)});
             bars.emplace_back(MonthText(entry.Date), entry.Shares / 10000);
             values.push_back(entry.Shares / 10000);
         }
@@ -394,11 +475,11 @@ void THoldersFrame::SelectHolder(int row) {
         TListFill fill(TLOther_);
         for (const f10::TStockHolderOnOther& other : holder.Others) {
             const std::int64_t inner = codeTable_ ? codeTable_->InnerCodeOfNumber(other.SecurityNumber) : 0;
-            common::TTickerbookItem security;
-            const bool known = codeTable_ && codeTable_->GetItemByInnerCode(security, inner);
             AddRow(TLOther_, {codeTable_ ? QString::fromStdString(codeTable_->GetCode(inner)) : QString(),
-                              known ? GbText(security.name) : QString(), SharesText(other.Shares),
+                              OtherName(inner, other.SecurityNumber), SharesText(other.Shares),
                               PercentText(other.Percent, false), GbText(other.HoldingType.Text())});
+            if (plan_.otherNamesBlue)
+                TLOther_->topLevelItem(TLOther_->topLevelItemCount() - 1)->setForeground(2, QBrush(Qt::blue));
         }
     }
     const QString title = DetailTitle(GbText(holder.Name.Text()), plan_.nameCut);
@@ -406,6 +487,15 @@ void THoldersFrame::SelectHolder(int row) {
     lblHistoryChartTitle_->setText(title);
     lblHoldOther_->setText(title);
     Relayout();
+}
+
+QString THoldersFrame::OtherName(std::int64_t innerCode, std::int32_t number) const {
+    if (!codeTable_) return {};
+    common::TTickerbookItem security;
+    if (codeTable_->GetItemByInnerCode(security, innerCode)) return GbText(security.name);
+    if (!plan_.otherNameByNumberText) return {};
+    const int index = codeTable_->IndexOfCode(std::to_string(number));
+    return index >= 0 && codeTable_->GetItem(index, security) ? GbText(security.name) : QString();
 }
 
 void THoldersFrame::ClickSlice(int index) {
@@ -462,12 +552,13 @@ void THoldersFrame::FillNewChange() {
 }
 
 void THoldersFrame::Relayout() {
-    pnlChart_->setGeometry(0, 0, kWidth, kChartHeight);
-    int y = kChartHeight;
+    pnlChart_->setGeometry(0, 0, kWidth, plan_.chartHeight);
+    int y = plan_.chartHeight;
     // Table one.
     const int top = kTitleHeight + 20;
     tlTop10Holder_->resize(kWidth, tlTop10Holder_->height());
-    TLHistory_->resize(kHistoryWidth, TLHistory_->height());
+    const int historyWidth = plan_.historyWidth;
+    TLHistory_->resize(historyWidth, TLHistory_->height());
     TLOther_->resize(kWidth, TLOther_->height());
     tlNewChange_->resize(kWidth, tlNewChange_->height());
     const int holdersHeight = tlTop10Holder_->ContentHeight(62 - top);
@@ -481,8 +572,8 @@ void THoldersFrame::Relayout() {
     if (history) {
         const int listHeight = TLHistory_->ContentHeight(0);
         const int height = std::max(listHeight, 180);
-        TLHistory_->setGeometry(0, kTitleHeight, kHistoryWidth, listHeight);
-        chrHistory_->setGeometry(kHistoryWidth, kTitleHeight, kWidth - kHistoryWidth, height);
+        TLHistory_->setGeometry(0, kTitleHeight, historyWidth, listHeight);
+        chrHistory_->setGeometry(historyWidth, kTitleHeight, kWidth - historyWidth, height);
         pnlHistory_->setGeometry(0, 0, kWidth, kTitleHeight + height + 8);
         detail += pnlHistory_->height();
     }

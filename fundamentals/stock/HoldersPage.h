@@ -8,6 +8,7 @@
 
 #include "fundamentals/core/decoders/HoldingPageFiles.h"
 #include "fundamentals/viewer/ChildBaseFrame.h"
+#include "fundamentals/viewer/kit/ListView.h"
 
 class QLabel;
 class QPushButton;
@@ -21,12 +22,13 @@ class TDateCombo;
 class TF10ListView;
 class TPieChart;
 
-// Where the two holder pages differ; everything else they share.
+// Where the holder pages differ; everything else they share.
 struct THolderPagePlan {
     f10::THolderKind kind;
     TModule module;
     const char* pieAreaTitle;
     const char* dateCaption;
+    const char* top10Title;
     const char* top10Foot;    // the pie of the ten holders' shares
     const char* inTotalFoot;  // the pie of the capital
     const char* last12Title;
@@ -39,6 +41,22 @@ struct THolderPagePlan {
     const char* newChangeSuffix;  // after "【name】" over the latest changes
     bool sliceSelectsHolder;      // a click on a slice of the holders' pie selects the holder
     bool placeholderRow;          // a new security shows one empty row until its holders arrive
+    // The share's pages: the capital pie, the holder counts, the last periods and the latest
+    // changes. The bond's page shows one pie of the holders' parts of the issue.
+    bool capitalAndPeriods;
+    const char* historyChartCaption;
+    const char* historyFoot;
+    const char* otherTitle;
+    int chartHeight;   // the date and pie area
+    int historyWidth;  // table two; the chart takes the rest
+    std::vector<TColumnPlan> holderColumns;  // after the hidden first column
+    std::vector<TColumnPlan> historyColumns;
+    std::vector<TColumnPlan> otherColumns;
+    bool historyRankAndChange;  // table two shows the rank and the change besides the holding
+    // An other holding's name, when its inner code is not in the code table, by its number
+    // written as a code.
+    bool otherNameByNumberText;
+    bool otherNamesBlue;  // the other holdings' names drawn in blue
 };
 const THolderPagePlan& HolderPagePlan(f10::THolderKind kind);
 
@@ -59,7 +77,17 @@ struct THolderPies {
     std::vector<THolderSlice> inTotal;
 };
 THolderPies HolderPies(const std::vector<f10::TTop10StockHolderRec>& holders);
+// The bond's pie: the holders in file order, each labelled "持有人<rank>" and two blanks (one for
+// rank 10, so the legend lines up), then "其他     " with the rest of 100 when the parts add up
+// to no more than 100. The sum is kept in single precision.
+std::vector<THolderSlice> BondHolderPie(const std::vector<f10::TTop10StockHolderRec>& holders);
+// The colour index of the bond pie's "其他" slice, past the palette.
+inline constexpr int kBondOtherSlice = 11;
+// A slice's colour ($BBGGRR): the palette's, or the bond's "其他" colour.
+unsigned HolderSliceColour(int index);
 
+// A slice's part of its pie in the legend: up to two decimals, "12.5%", "0%".
+QString PieShareText(double percent);
 // "58,120 " for a number of shareholders, "-" for none.
 QString HolderCountText(double count);
 // "23,456.50 " for an average holding, "-" for none.
@@ -127,6 +155,7 @@ private:
     void FillNewChange();
     QString SecurityName() const;
     void Relayout();
+    QString OtherName(std::int64_t innerCode, std::int32_t number) const;
 
     const THolderPagePlan& plan_;
     f10::THoldersItem* item_ = nullptr;
@@ -136,6 +165,7 @@ private:
     bool lines_ = false;
 
     QWidget* pnlChart_;
+    QLabel* dateCaption_;
     TDateCombo* ComboDateList_;
     TPieChart* chrTop10_;
     TPieChart* chrTop10InTotal_;

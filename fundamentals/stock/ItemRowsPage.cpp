@@ -13,7 +13,7 @@ namespace {
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Amount(double value) { return QString::fromStdString(f10::FormatAmount(value, 2)); }
 
-TListPagePlan ItemRowsPlan(TItemRowsKind kind) {
+TListPagePlan ItemRowsPlan(TItemRowsKind kind, std::string_view area) {
     TListPagePlan plan;
     plan.dates = true;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
@@ -24,6 +24,10 @@ TListPagePlan ItemRowsPlan(TItemRowsKind kind) {
         plan.dateCaption = U(" 变动日期 ");
         plan.columns = {{U("项目"), 0, Qt::AlignCenter}, {U("期初金额"), 150, right}, {U("期初跌价准备"), 150, right},
                         {U("期末金额"), 150, right}, {U("期末跌价准备"), 150, right}};
+        if (area == f10::kConvertibleArea) {
+            plan.width = 673;  // the bond's page keeps its designed width, every column 150
+            plan.columns[0].width = 150;
+        }
         plan.emptyHeight = 53;
         plan.dashZeros = true;
         // This page posts its date list as 1125 and its report as 1124.
@@ -53,9 +57,10 @@ QString ItemRowsDateText(TItemRowsKind kind, std::uint32_t date) {
     return QString::number(date / 10000) + QString::fromStdString(f10::TF10DataItem::ReportPeriodText(date));
 }
 
-std::optional<std::array<QString, 4>> InventoryCaptions(const f10::TStockCHMXData& data) {
+std::optional<std::array<QString, 4>> InventoryCaptions(const f10::TStockCHMXData& data, TCaptionUnit unit) {
     if (data.Rows.empty()) return std::nullopt;
-    const QString note = GbText(data.Rows.front().Note.Text());
+    const auto& row = unit == TCaptionUnit::FirstRow ? data.Rows.front() : data.Rows.back();
+    const QString note = GbText(row.Note.Text());
     return std::array<QString, 4>{U("期初金额(") + note + U(")"), U("期初跌价准备(") + note + U(")"),
                                   U("期末金额(") + note + U(")"), U("期末跌价准备(") + note + U(")")};
 }
@@ -95,7 +100,9 @@ std::vector<std::array<QString, 7>> AgeingCells(const f10::TStockZLFXData& data)
 }
 
 TItemRowsFrame::TItemRowsFrame(TItemRowsKind kind, std::string_view area)
-    : TListPage(ItemRowsPlan(kind)), kind_(kind) {
+    : TListPage(ItemRowsPlan(kind, area)),
+      kind_(kind),
+      captionUnit_(area == f10::kConvertibleArea ? TCaptionUnit::LastRow : TCaptionUnit::FirstRow) {
     List()->setObjectName("TLInfo");
     if (kind == TItemRowsKind::Inventory) {
         auto item = f10::NewInventoryItem(area);
@@ -126,7 +133,7 @@ void TItemRowsFrame::FillRows(TF10ListView* list) {
     TListFill fill(list);
     if (inventory_) {
         const auto data = inventory_->Data();
-        if (const auto captions = InventoryCaptions(*data))
+        if (const auto captions = InventoryCaptions(*data, captionUnit_))
             for (int c = 0; c < 4; ++c) list->headerItem()->setText(c + 1, (*captions)[c]);
         for (const auto& cells : InventoryCells(*data)) {
             auto* row = new QTreeWidgetItem(list, {cells[0], cells[1], cells[2], cells[3], cells[4]});

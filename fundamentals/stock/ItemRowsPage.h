@@ -18,9 +18,13 @@ enum class TItemRowsKind { Inventory, Ageing };
 // The combo's text of a report date: inventory "2007年报", "2007 05.15"; ageing "2007年06月30日".
 QString ItemRowsDateText(TItemRowsKind kind, std::uint32_t date);
 
-// The inventory's value captions from the first row's note ("期初金额(元)" ...); none without rows
-// (the captions shown stay).
-std::optional<std::array<QString, 4>> InventoryCaptions(const f10::TStockCHMXData& data);
+// Which row's unit the inventory's captions show: the share's page takes the first row's, the
+// convertible bond's the last row's.
+enum class TCaptionUnit { FirstRow, LastRow };
+// The inventory's value captions from a row's unit ("期初金额(元)" ...); none without rows (the
+// captions shown stay).
+std::optional<std::array<QString, 4>> InventoryCaptions(const f10::TStockCHMXData& data,
+                                                        TCaptionUnit unit = TCaptionUnit::FirstRow);
 std::vector<std::array<QString, 5>> InventoryCells(const f10::TStockCHMXData& data);
 
 // The ageing bands over the closing and opening columns: "期末数 (2007-06-30)" and
@@ -42,6 +46,7 @@ private:
     void FillRows(TF10ListView* list);
 
     TItemRowsKind kind_;
+    TCaptionUnit captionUnit_;
     f10::TDatedReportItemBase* item_ = nullptr;
     f10::TInventoryItem* inventory_ = nullptr;
     f10::TAgeingItem* ageing_ = nullptr;

@@ -134,7 +134,14 @@ TYJZKFrame::TYJZKFrame(std::string_view area) {
 
     tlProfits_ = new TF10ListView(pnlAll_);
     tlProfits_->setObjectName("TLProfits");
-    SetFieldColumns(tlProfits_, PeriodFields());
+    std::vector<TField<TStockYJZK>> fields = PeriodFields();
+    if (area == f10::kConvertibleArea) {
+        // The bond's page names the earnings by their unit and keeps its own widths.
+        fields[1].column.caption = QStringLiteral("每股收益（元）");
+        const int widths[4] = {85, 60, 116, 106};
+        for (int c = 0; c < 4; ++c) fields[c].column.width = widths[c];
+    }
+    SetFieldColumns(tlProfits_, fields);
     tlProfits_->SetCellFocus(true);
     tlProfits_->setGeometry(kMargin, kTitleHeight + kMargin, kTableWidth, 100);
     connect(tlProfits_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {

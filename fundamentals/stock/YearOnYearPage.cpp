@@ -84,8 +84,9 @@ std::vector<std::array<QString, 3>> EquityChangesCells(const f10::TStockQYZJData
 
 namespace {
 
-TListPagePlan YearOnYearPlan(TYearOnYearKind kind) {
+TListPagePlan YearOnYearPlan(TYearOnYearKind kind, std::string_view area) {
     const bool impairment = kind == TYearOnYearKind::Impairment;
+    const bool bond = area == f10::kConvertibleArea;
     TListPagePlan plan;
     plan.module = impairment ? 19 : 20;
     plan.width = impairment ? 600 : 833;
@@ -97,13 +98,19 @@ TListPagePlan YearOnYearPlan(TYearOnYearKind kind) {
     plan.columns = {{U("项目"), first, Qt::AlignLeft | Qt::AlignVCenter, csTitle},
                     {U("本年数"), (plan.width - 28 - first) / 2, right},
                     {U("上年同期数"), 0, right}};
+    if (bond) {
+        // The bond's impairment page keeps its own narrower size; both tables have their own widths.
+        if (impairment) plan.width = 661;
+        const int widths[2][3] = {{132, 217, 214}, {150, 140, 140}};
+        for (int c = 0; c < 3; ++c) plan.columns[c].width = widths[impairment][c];
+    }
     return plan;
 }
 
 }  // namespace
 
 TYearOnYearFrame::TYearOnYearFrame(TYearOnYearKind kind, std::string_view area)
-    : TListPage(YearOnYearPlan(kind)), kind_(kind) {
+    : TListPage(YearOnYearPlan(kind, area)), kind_(kind) {
     List()->setObjectName("TLInfo");
     EnableExportWithDates = true;
     if (kind == TYearOnYearKind::Impairment) {

@@ -5,21 +5,31 @@
 #include <QBarSet>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QStackedWidget>
 #include <QLabel>
 #include <QPercentBarSeries>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <span>
 
 #include "common/F10CachePaths.h"
 #include "fundamentals/ViewerTestSupport.h"
 #include "fundamentals/convertible/ConvertiblePages.h"
+#include "fundamentals/stock/HoldersPage.h"
+#include "fundamentals/viewer/kit/ListPage.h"
 #include "fundamentals/statements/IncomePage.h"
 #include "fundamentals/statements/StatementPolicies.h"
+#include "fundamentals/core/statements/StatementRows.h"
 #include "fundamentals/viewer/kit/DateCombo.h"
 #include "fundamentals/viewer/FrameRegistry.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/NotePanel.h"
+#include "fundamentals/viewer/kit/PageCharts.h"
 #include "fundamentals_core/BodyFixture.h"
 #include "fundamentals_core/F10ItemsHarness.h"
 #include "platform/GbText.h"
@@ -455,17 +465,172 @@ TEST_F(ConvertiblePagesTest, ShareChangesWithHistoryButNoChangesShowTheEmptyPict
     EXPECT_EQ(page.List()->topLevelItemCount(), 0);
 }
 
+// --- Top-ten holders -----------------------------------------------------------------------------
+
+f10::TTop10StockHolderRec BondHolder(int rank, double percent) {
+    f10::TTop10StockHolderRec holder;
+    holder.Rank = static_cast<std::uint16_t>(rank);
+    holder.Percent = percent;
+    return holder;
+}
+
+TEST(ConvertibleHolderRules, ThePieListsTheHoldersInOrderAndTheRestLast) {
+    const struct {
+        std::vector<double> percents;
+        int slices;
+        double rest;  // -1: no "其他"
+    } cases[] = {
+        {{30, 20, 10}, 4, 40},
+        {{60, 30, 20}, 3, -1},                      // above 100: no rest
+        {std::vector<double>(10, 10), 11, 0},       // exactly 100: a rest of 0
+        {std::vector<double>(10, 10.000001), 10, -1},  // 100.00001 in single precision is above 100
+        {{}, 1, 100},
+    };
+    for (const auto& c : cases) {
+        std::vector<f10::TTop10StockHolderRec> holders;
+        for (std::size_t i = 0; i < c.percents.size(); ++i) holders.push_back(BondHolder(int(i) + 1, c.percents[i]));
+        const std::vector<THolderSlice> pie = BondHolderPie(holders);
+        ASSERT_EQ(int(pie.size()), c.slices) << c.percents.size();
+        for (std::size_t i = 0; i < holders.size(); ++i) {
+            EXPECT_EQ(pie[i].label, QStringLiteral("持有人%1").arg(i + 1) + (i + 1 == 10 ? " " : "  "));
+            EXPECT_EQ(pie[i].colour, int(i % 11));
+        }
+        if (c.rest >= 0) {
+            EXPECT_EQ(pie.back().label, U("其他     "));
+            EXPECT_NEAR(pie.back().value, c.rest, 1e-4);
+            EXPECT_EQ(HolderSliceColour(pie.back().colour), 14540253u);
+        }
+    }
+    EXPECT_EQ(PieShareText(12.5), U("12.5%"));
+    EXPECT_EQ(PieShareText(0), U("0%"));
+    EXPECT_EQ(PieShareText(33.3333), U("33.33%"));
+}
+
+// The bond's holders file: the stamp, 32 bytes, the holders; each with its history rows (88
+// bytes) and other holdings (80 bytes).
+struct THolderFixture {
+    int rank;
+    std::string name;
+    double bonds, percent;
+    std::vector<std::tuple<std::uint32_t, double, double>> history;
+    std::vector<std::tuple<std::int32_t, double, double, std::string>> others;
+};
+Body HoldersFile(const std::vector<THolderFixture>& holders) {
+    Body body(70, 84);
+    body.U32(1).Zeros(32).U16(static_cast<std::uint16_t>(holders.size()));
+    for (const THolderFixture& h : holders) {
+        body.U16(static_cast<std::uint16_t>(h.rank)).Text(101, Gb(h.name)).F64(h.bonds).F64(h.percent).Text(51, "");
+        body.U16(static_cast<std::uint16_t>(h.history.size()));
+        for (const auto& [date, bonds, percent] : h.history) body.U32(date).Zeros(4).F64(bonds).F64(percent).Zeros(64);
+        body.U16(static_cast<std::uint16_t>(h.others.size()));
+        for (const auto& [number, bonds, percent, kind] : h.others)
+            body.I32(number).Zeros(4).F64(bonds).F64(percent).Text(56, Gb(kind));
+    }
+    return body;
+}
+
+TEST_F(ConvertiblePagesTest, TopTenHoldersShowTheBondsPieListsAndDetail) {
+    // A Shenzhen security whose code, read as a number, is no security's number: found by its code.
+    const sim::SampleSecurity* byCode = nullptr;
+    for (const sim::SampleSecurity& s : env_.market.Securities())
+        if (s.market == 2 && s.kind != common::kKindIndex && s.code[0] != '0' &&
+            env_.codeTable->InnerCodeOfNumber(std::stoi(s.code)) == 0) {
+            byCode = &s;
+            break;
+        }
+    ASSERT_NE(byCode, nullptr);
+    const std::int32_t otherNumber = std::stoi(other_->code) + (other_->market == 2 ? 1'000'000 : 0);
+    Body dates(70, 0);
+    dates.U32(1).U16(2).U32(20071231).U32(20070630);
+    Serve("SDCY", "_DateList.F10", dates);
+    std::vector<THolderFixture> holders;
+    for (int rank = 1; rank <= 10; ++rank) holders.push_back({rank, "持有人" + std::to_string(rank), 1000.0 * rank, 10, {}, {}});
+    holders[0].name = "一二三四五六七八九十甲乙丙丁戊己庚辛壬癸";
+    holders[0].bonds = 1234567;
+    holders[0].history = {{20071231, 1234567, 12.345}, {20070630, 0, 0}};
+    holders[0].others = {{otherNumber, 5000, 1.5, "自营"}, {std::stoi(byCode->code), 10, 0.25, "基金"}, {999999, 1, 0, ""}};
+    Serve("SDCY", "_20071231.F10", HoldersFile(holders));
+
+    TFrameRegistry registry;
+    RegisterConvertiblePages(registry);
+    std::unique_ptr<TChildBaseFrame> created = registry.CreateModule(91);
+    auto* page = dynamic_cast<THoldersFrame*>(created.get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Module(), 91);
+    Open(*page, [&] { return page->Holders()->topLevelItemCount() == 10; });
+    Settle();
+    EXPECT_EQ(env_.Gets(Path("SDCY", bond_->code, "_20071231.F10")), 1u);
+
+    // What the bond's page shows where the share's differs.
+    const struct {
+        QTreeWidget* list;
+        QStringList captions;
+    } headers[] = {
+        {page->Holders(), {"", "排名", "持有人名称", "持有量(张)", "持有比例"}},
+        {page->History(), {"", "报告期", "持有数(张)", "持有比例"}},
+        {page->Others(), {"", "代码", "名称", "持有数(张)", "持有比例", "持有类型"}},
+    };
+    for (const auto& h : headers) {
+        ASSERT_EQ(h.list->columnCount(), h.captions.size()) << h.list->objectName().toStdString();
+        for (int c = 0; c < h.captions.size(); ++c) EXPECT_EQ(h.list->headerItem()->text(c), h.captions[c]);
+    }
+    EXPECT_FALSE(page->InTotalPie()->isVisibleTo(page));
+    EXPECT_FALSE(page->Last12Pages()->isVisibleTo(page));
+    EXPECT_FALSE(page->HolderCount()->isVisibleTo(page));
+    EXPECT_TRUE(page->Top10Pie()->isVisibleTo(page));
+    EXPECT_EQ(page->Top10Pie()->chart()->title(), U("占十大持有人比例"));
+    EXPECT_EQ(page->HistoryChart()->Options().foot, U("持有数(万张)"));
+
+    QTreeWidgetItem* first = page->Holders()->topLevelItem(0);
+    EXPECT_EQ(first->text(2), U("一二三四五六七八九十甲乙丙丁戊己庚辛壬癸"));
+    EXPECT_EQ(first->text(3), U("1,234,567"));
+    EXPECT_EQ(first->text(4), U("10.00%"));
+    // Ten parts of 10 make exactly 100: a rest of 0 after the holders.
+    const QList<QPieSlice*> slices = page->Top10Pie()->Series()->slices();
+    ASSERT_EQ(slices.size(), 11);
+    EXPECT_EQ(slices[9]->label(), U("持有人10 "));
+    EXPECT_EQ(slices[0]->label(), U("持有人1  "));
+    EXPECT_EQ(slices[10]->label(), U("其他     "));
+    EXPECT_EQ(slices[10]->value(), 0);
+    EXPECT_EQ(slices[10]->color(), WinColor(14540253));
+    EXPECT_EQ(page->Top10Pie()->chart()->legend()->markers().front()->label(), U("持有人1  10%"));
+
+    // No holder chosen: no detail; the first holder's detail under its cut name.
+    EXPECT_FALSE(page->DetailPanel()->isVisible());
+    page->Holders()->setCurrentItem(first);
+    const QString title = U("【一二三四五六七八九十甲乙丙丁...】");
+    for (QLabel* label : {page->HistoryListTitle(), page->HistoryChartTitle(), page->OtherTitle()})
+        EXPECT_EQ(label->text(), title);
+    ASSERT_EQ(page->History()->topLevelItemCount(), 2);
+    EXPECT_EQ(page->History()->topLevelItem(0)->text(2), U("1,234,567"));
+    EXPECT_EQ(page->History()->topLevelItem(0)->text(3), U("12.35%"));
+    EXPECT_EQ(page->History()->topLevelItem(1)->text(2), U("0"));
+    EXPECT_EQ(page->History()->LookOf(page->History()->topLevelItem(1), 2).shown, U("0"));
+    EXPECT_EQ(page->HistoryChart()->ValueRange().first, 0);  // the axis starts at 0.1 × the least
+    ASSERT_EQ(page->Others()->topLevelItemCount(), 3);
+    QTreeWidgetItem* known = page->Others()->topLevelItem(0);
+    EXPECT_EQ(known->text(1), QString::fromStdString(other_->code));
+    EXPECT_EQ(known->text(2), QString::fromStdString(other_->name));
+    EXPECT_EQ(known->text(5), U("自营"));
+    EXPECT_EQ(page->Others()->LookOf(known, 2).text, QColor(Qt::blue));
+    EXPECT_EQ(page->Others()->topLevelItem(1)->text(2), QString::fromStdString(byCode->name));
+    EXPECT_EQ(page->Others()->topLevelItem(2)->text(2), QString());
+    EXPECT_TRUE(page->DetailPanel()->isVisible());
+
+    // The other bond has no files: its page shows the placeholder row and no detail.
+    page->SetInnerCode(other_->InnerCode());
+    EXPECT_EQ(page->Holders()->topLevelItemCount(), 1);
+    EXPECT_EQ(page->HistoryListTitle()->text(), U("【】"));
+    EXPECT_FALSE(page->DetailPanel()->isVisible());
+}
+
 // --- Registration ---------------------------------------------------------------------------------
 
-TEST_F(ConvertiblePagesTest, EveryModuleOfTheBondButTheHoldersIsRegisteredUnderItsOwnNumber) {
+TEST_F(ConvertiblePagesTest, EveryModuleOfTheBondIsRegisteredUnderItsOwnNumber) {
     TFrameRegistry registry;
     RegisterConvertiblePages(registry);
     for (int module = 83; module <= 103; ++module) {
         SCOPED_TRACE(module);
-        if (module == 91) {
-            EXPECT_FALSE(registry.HasModule(91));  // the top-ten holders keep their stand-in
-            continue;
-        }
         ASSERT_TRUE(registry.HasModule(static_cast<TModule>(module)));
         std::unique_ptr<TChildBaseFrame> page = registry.CreateModule(static_cast<TModule>(module));
         EXPECT_EQ(page->Module(), module);
@@ -505,7 +670,103 @@ TEST_F(ConvertiblePagesTest, TheIssuersPagesReadTheBondsFolders) {
     EXPECT_EQ(env_.Gets("Stock/YJYG/" + code + "/" + code + "_DateList.F10"), 0u);
 }
 
+// Where the bond's issuer pages differ from the share's pages of the same family: sizes, titles and
+// column widths.
+TEST_F(ConvertiblePagesTest, TheIssuersListPagesTakeTheBondsSizesTitlesAndColumns) {
+    TFrameRegistry registry;
+    RegisterConvertiblePages(registry);
+    const struct {
+        TModule module;
+        int width;
+        const char* title;
+        std::vector<int> columns;
+    } cases[] = {
+        {98, 661, " 资产减值准备明细表 ", {150, 140, 140}},
+        {99, 833, "  股东权益增减变动表 ", {132, 217, 214}},
+        {100, 833, " 应收账款账龄分析 ", {0, 0, 80, 120, 0, 80, 120}},
+        {101, 673, " 存货明细 ", {150, 150, 150, 150, 150}},
+        {102, 765, " 审计意见", {94, 321, 138, 0, 97}},
+        {103, 714, " 关联交易揭示", {80, 120, 90, 150, 90, 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module);
+        std::unique_ptr<TChildBaseFrame> page = registry.CreateModule(c.module);
+        const auto* list = dynamic_cast<const TListPage*>(page.get());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->Plan().width, c.width);
+        EXPECT_EQ(list->Plan().title, U(c.title));
+        ASSERT_EQ(list->Plan().columns.size(), c.columns.size());
+        for (std::size_t i = 0; i < c.columns.size(); ++i) EXPECT_EQ(list->Plan().columns[i].width, c.columns[i]) << i;
+    }
+    // The forecast names its dates by their announcement's forecast.
+    std::unique_ptr<TChildBaseFrame> forecast = registry.CreateModule(87);
+    ASSERT_NE(forecast->findChild<QLabel*>("Label2"), nullptr);
+    EXPECT_EQ(forecast->findChild<QLabel*>("Label2")->text(), U(" 预告日期 "));
+    // The results list.
+    std::unique_ptr<TChildBaseFrame> results = registry.CreateModule(92);
+    auto* profits = results->findChild<TF10ListView*>("TLProfits");
+    ASSERT_NE(profits, nullptr);
+    const std::pair<const char*, int> columns[] = {
+        {"报告期", 85}, {"每股收益（元）", 60}, {"当年累计净利润完成情况", 116}, {"当期完成的净利润", 106}};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(profits->Columns()[c].caption, U(columns[c].first));
+        EXPECT_EQ(profits->Columns()[c].width, columns[c].second);
+    }
+}
+
+TEST_F(ConvertiblePagesTest, TheInventoryCaptionsTakeTheLastRowsUnit) {
+    Body dates(11, 0);
+    dates.U32(1).U16(1).U32(20050930);
+    Serve("CHMX", "_DateList.F10", dates);
+    Body report(11, 19);
+    report.U32(1).U32(0).U16(2);
+    report.Text(101, Gb("原材料")).Text(11, Gb("元")).F64(1234567).F64(0).F64(2).F64(3);
+    report.Text(101, Gb("库存商品")).Text(11, Gb("万元")).F64(4).F64(5).F64(6).F64(7);
+    Serve("CHMX", "_20050930.F10", report);
+    TFrameRegistry registry;
+    RegisterConvertiblePages(registry);
+    std::unique_ptr<TChildBaseFrame> page = registry.CreateModule(101);
+    auto* list = dynamic_cast<TListPage*>(page.get());
+    ASSERT_NE(list, nullptr);
+    Open(*page, [&] { return list->List()->topLevelItemCount() == 2; });
+    EXPECT_EQ(list->DateCombo()->itemText(0), U("2005三季度报"));
+    const char* captions[] = {"项目", "期初金额(万元)", "期初跌价准备(万元)", "期末金额(万元)", "期末跌价准备(万元)"};
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(list->List()->headerItem()->text(c), U(captions[c]));
+    EXPECT_EQ(list->List()->topLevelItem(0)->text(1), U("1,234,567.00"));
+}
+
 // --- The issuer's statements ---------------------------------------------------------------------
+
+// A report whose every value is the number of its own offset: each value cell of the sheet shows
+// its offset, "1,234.00".
+QString OffsetText(std::uint32_t n) {
+    QString digits = QString::number(n);
+    for (int at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, ',');
+    return digits + ".00";
+}
+void ExpectEveryCellAtItsOffset(TStatementFrame& page, f10::TStatement statement, f10::TLayoutSlot slot) {
+    const f10::TStatementLayout& layout = f10::StatementLayout(statement, slot);
+    TF10ListView* list = page.List(slot);
+    const auto expect = [&](std::span<const f10::TStatementRow> rows, int label, int value, int prior) {
+        ASSERT_GE(list->topLevelItemCount(), static_cast<int>(rows.size()));
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            SCOPED_TRACE(std::string(layout.Name) + " row " + std::to_string(r));
+            QTreeWidgetItem* row = list->topLevelItem(static_cast<int>(r));
+            EXPECT_EQ(row->text(label), QString::fromUtf8(rows[r].Label.data(), static_cast<int>(rows[r].Label.size())));
+            const f10::TRowOffsets at = layout.Offsets(rows[r]);
+            EXPECT_EQ(row->text(value), at.Current == f10::kNoOffset ? QString() : OffsetText(at.Current));
+            if (prior >= 0) {
+                EXPECT_EQ(row->text(prior), at.Prior == f10::kNoOffset ? QString() : OffsetText(at.Prior));
+            }
+        }
+    };
+    if (!layout.RightRows.empty()) {
+        expect(layout.Rows, 0, 1, -1);
+        expect(layout.RightRows, 2, 3, -1);
+    } else {
+        expect(layout.Rows, 0, 1, list->columnCount() >= 3 ? 2 : -1);
+    }
+}
 
 TEST_F(ConvertiblePagesTest, TheIssuersStatementsReadTheBondsFoldersAndOfferNoDialogs) {
     const std::string code = bond_->code;
@@ -542,6 +803,20 @@ TEST_F(ConvertiblePagesTest, TheIssuersStatementsReadTheBondsFoldersAndOfferNoDi
         Settle();
         EXPECT_EQ(page->ReportDate(), 20070630u);
         EXPECT_GT(page->DateCombo()->count(), 0);
+        EXPECT_EQ(raised, 0);
+        // Both eras' general sheets: every value cell shows the number of its own offset.
+        const f10::TStatement statement = s.module == 95 ? f10::TStatement::BalanceSheet
+                                          : s.module == 96 ? f10::TStatement::Income
+                                                           : f10::TStatement::CashFlow;
+        ExpectEveryCellAtItsOffset(*page, statement, f10::TLayoutSlot::NewGeneral);
+        TDateCombo* combo = page->DateCombo();
+        const int old = combo->findData(QVariant::fromValue<uint>(20061231));
+        ASSERT_GE(old, 0);
+        combo->setCurrentIndex(old);
+        emit combo->activated(old);
+        ASSERT_TRUE(ProcessUntil([&] { return page->ShownSlot() == f10::TLayoutSlot::OldGeneral && page->ReportDate() == 20061231u; }, 30000));
+        Settle();
+        ExpectEveryCellAtItsOffset(*page, statement, f10::TLayoutSlot::OldGeneral);
         EXPECT_EQ(raised, 0);
         EXPECT_EQ(env_.Gets(std::string("Stock/") + s.folder + "/" + code + "/" + code + "_DateList.F10"), 0u);
     }

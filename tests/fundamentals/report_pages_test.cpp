@@ -237,6 +237,7 @@ TEST(ItemRowsRules, InventoryCaptionsAndDateTexts) {
     SetText(data.Rows[1].Note, "X");
     EXPECT_EQ(InventoryCaptions(data),
               (std::array<QString, 4>{U("期初金额(元)"), U("期初跌价准备(元)"), U("期末金额(元)"), U("期末跌价准备(元)")}));
+    EXPECT_EQ(InventoryCaptions(data, TCaptionUnit::LastRow)->at(3), U("期末跌价准备(X)"));
     const std::pair<std::uint32_t, const char*> inventory[] = {
         {20071231, "2007年报"}, {20070630, "2007中报"}, {20070331, "2007一季季报"}, {20070930, "2007三季度报"},
         {20070515, "2007 05.15"}};

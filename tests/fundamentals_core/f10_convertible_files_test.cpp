@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fundamentals/core/decoders/ConvertiblePageFiles.h"
+#include "fundamentals/core/decoders/HoldingPageFiles.h"
 #include "fundamentals/core/decoders/ReportPageFiles.h"
 #include "fundamentals/core/decoders/StatementFiles.h"
 #include "fundamentals/core/decoders/StockPageFiles.h"
@@ -32,6 +33,7 @@ TEST(ConvertibleModules, EveryModuleReadsItsFolderClassAndKind) {
         {101, f10::InventoryFiles(kConvertibleArea), "Debt/ZZ/CHMX", 11, 19, "%s_%d.F10"},
         {102, f10::AuditFiles(kConvertibleArea), "Debt/ZZ/SJYJ", 7, 14, "%s_Audit.F10"},
         {103, f10::RelatedTradesFiles(kConvertibleArea), "Debt/ZZ/GLJY", 9, 16, "%s_Trade.F10"},
+        {91, f10::HoldersFiles(f10::THolderKind::ConvertibleBond), "Debt/ZZ/SDCY", 70, 84, "%s_%d.F10"},
         // The share's own rows stay where they were.
         {10, f10::ForecastFiles(), "Stock/YJYG", 8, 15, "%s_%d.F10"},
         {21, f10::AgeingFiles(), "Stock/ZLFX", 14, 22, "%s_%d.F10"},

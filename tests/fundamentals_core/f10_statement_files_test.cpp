@@ -390,4 +390,75 @@ TEST_F(StatementItemTest, AnEarlierReportAnsweredAfterALaterOneWasChosenIsDroppe
     EXPECT_EQ(item->ReportDate(), 20070331u);
 }
 
+// The convertible bond's cash flow from its own folder: a report of either era answered after the
+// other era's report was chosen is dropped, and a report without a security number replaces the
+// record but counts as no data.
+TEST_F(StatementItemTest, TheBondsReportsDropASupersededAnswerOfEitherEra) {
+    const std::string folder = "Debt/ZZ/XJLL2/600000/";
+    const auto report = [](std::int32_t number, std::uint32_t date, std::size_t size, double first) {
+        Body body(18, 26);
+        body.I32(number).U32(date).U8(1).Zeros(7).F64(first).Zeros(size - 24);
+        return body;
+    };
+    const auto put = [&](bool cached, const std::string& name, const Body& body) {
+        const Bytes packed = f10test::Pack(body.bytes());
+        if (cached) {
+            env_.Cache(folder + name, std::string(packed.begin(), packed.end()));
+            return;
+        }
+        const auto file = env_.ServerFile(folder + name);
+        std::filesystem::create_directories(file.parent_path());
+        WriteFile(file, std::string(packed.begin(), packed.end()));
+    };
+    const struct {
+        std::uint32_t held, chosen;  // the date whose answer is held back, the date chosen meanwhile
+    } cases[] = {{20061231, 20070630}, {20070630, 20061231}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        const auto sizeOf = [](std::uint32_t date) { return date < 20061232 ? std::size_t{24568} : std::size_t{4768}; };
+        put(false, "600000_" + std::to_string(c.held) + ".F10", report(3, c.held, sizeOf(c.held), 11));
+        put(true, "600000_" + std::to_string(c.chosen) + ".F10", report(4, c.chosen, sizeOf(c.chosen), 22));
+        auto item = MakeItem<TStatementItem>(TStatement::CashFlow, "Debt/ZZ");
+        f10test::PageProbe probe;
+        env_.Wire(*item, probe);
+        item->SetInnerCode(env_.InnerCode("600000"));
+        env_.Settle();
+        const std::string held = "/" + folder + "600000_" + std::to_string(c.held) + ".F10";
+        env_.server->HoldReplies(held);
+        item->RequestReport(c.held);
+        ASSERT_TRUE(env_.server->WaitForArrivals(held, 1, std::chrono::seconds(20)));
+        item->RequestReport(c.chosen);
+        env_.server->ReleaseReplies(held);
+        env_.Settle();
+        const auto chosen = c.chosen < 20061232 ? item->Data() : item->DataNewRpt();
+        const auto other = c.chosen < 20061232 ? item->DataNewRpt() : item->Data();
+        EXPECT_EQ(chosen->Stamp(), 4);
+        EXPECT_EQ(chosen->Value(16), 22);
+        EXPECT_EQ(other->Stamp(), 0);
+        EXPECT_EQ(other->LayoutFlag(), kClearedLayout);
+        EXPECT_EQ(item->ReportDate(), c.chosen);
+        // The next case starts from neither report cached.
+        std::filesystem::remove_all(env_.ServerFile("Debt/ZZ/XJLL2/600000"));
+        std::filesystem::remove_all(env_.CacheFile("Debt/ZZ/XJLL2/600000"));
+    }
+}
+
+TEST_F(StatementItemTest, TheBondsReportWithoutASecurityNumberReplacesTheRecordAsNoData) {
+    Body report(20, 28);
+    report.I32(0).U32(20070630).U8(1).Zeros(7).F64(5).Zeros(2376 - 24);
+    const Bytes packed = f10test::Pack(report.bytes());
+    const auto file = env_.ServerFile("Debt/ZZ/ZCFZ2/600000/600000_20070630.F10");
+    std::filesystem::create_directories(file.parent_path());
+    WriteFile(file, std::string(packed.begin(), packed.end()));
+    auto item = MakeItem<TStatementItem>(TStatement::BalanceSheet, "Debt/ZZ");
+    f10test::PageProbe probe;
+    env_.Wire(*item, probe);
+    item->SetInnerCode(env_.InnerCode("600000"));
+    env_.Settle();
+    item->RequestReport(20070630);
+    ASSERT_TRUE(probe.WaitFor([&] { return item->DataNewRpt()->Value(16) == 5; }));
+    EXPECT_EQ(item->DataNewRpt()->LayoutFlag(), 1);
+    ASSERT_TRUE(probe.WaitFor([&] { return !probe.statuses.empty() && probe.statuses.back() == kStatusEmpty; }));
+}
+
 }  // namespace

@@ -96,7 +96,8 @@ TEST(OfflineModuleTable, EveryModuleFolderIsTheViewersFolder) {
                  {87, f10::ForecastFiles("Debt/ZZ")},   {94, f10::IndicatorsFiles("Debt/ZZ")},
                  {98, f10::ImpairmentFiles("Debt/ZZ")}, {99, f10::EquityChangesFiles("Debt/ZZ")},
                  {100, f10::AgeingFiles("Debt/ZZ")},    {101, f10::InventoryFiles("Debt/ZZ")},
-                 {102, f10::AuditFiles("Debt/ZZ")},     {103, f10::RelatedTradesFiles("Debt/ZZ")}};
+                 {102, f10::AuditFiles("Debt/ZZ")},     {103, f10::RelatedTradesFiles("Debt/ZZ")},
+                 {91, f10::HoldersFiles(f10::THolderKind::ConvertibleBond)}};
     for (const auto& page : pages) EXPECT_EQ(FindOfflineModule(page.module)->Folder, page.files.Folder) << page.module;
     // The market-wide pages of the index read the folders of their kind tables.
     const auto sameFolders = [](const auto& table) {
@@ -139,6 +140,7 @@ TEST(OfflineModuleTable, EveryModuleAPageReadsIsFetchedAsThePageReadsIt) {
         {19, f10::ImpairmentFiles()},        {20, f10::EquityChangesFiles()},    {21, f10::AgeingFiles()},
         {22, f10::InventoryFiles()},         {6, f10::FundHoldingsFiles()},      {86, f10::ManagersFiles("Debt/ZZ")},
         {93, f10::DividendsFiles("Debt/ZZ")}, {92, f10::ResultsFiles("Debt/ZZ")},
+        {91, f10::HoldersFiles(f10::THolderKind::ConvertibleBond)},
     };
     for (const auto& page : pages) {
         SCOPED_TRACE(page.module);

@@ -580,6 +580,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
         {"高级管理人员", "TLManager", 0, 1, "张明"},
         {"业绩预告", "TLSummary", 0, 1, "预增"},
         {"业绩状况", "TLProfits", 0, 0, "2024年三季报"},
+        {"十大持有人一览", "tlTop10Holder", 0, 2, "股东1"},
         {"分红送配", "TLfhsg", 0, 0, "2025(预案)"},
         {"重要财务指标", "TLylzk", 0, 1, "12.50%"},
         {"资产减值准备明细表", "TLInfo", 0, 1, "123,456,789.00"},

@@ -26,6 +26,8 @@ void LoadStructure(std::span<const std::uint8_t> content, TStockGBJGData& rec) {
 }  // namespace
 
 TModuleFiles HoldersFiles(THolderKind kind) {
+    if (kind == THolderKind::ConvertibleBond)
+        return TModuleFiles{.Folder = "Debt/ZZ/SDCY", .FileClass = 70, .DataKind = 84, .DataFile = "%s_%d.F10"};
     if (kind == THolderKind::Tradable)
         return TModuleFiles{.Folder = "Stock/LTGD", .FileClass = 3, .DataKind = 8, .DataFile = "%s_%d.F10",
                             .Sides = kTradableSides};
@@ -44,6 +46,11 @@ TModuleFiles FundHoldingsFiles() {
 }
 
 TF10ItemPtr<THoldersItem> NewHoldersItem(THolderKind kind) {
+    // The bond's module has no side files: its side decoders are never called.
+    if (kind == THolderKind::ConvertibleBond)
+        return MakeItem<THoldersItem>(HoldersFiles(kind),
+                                      TRecordDecoder<TTop10HolderDataRec>{TDEBT_ZZ_SDCYFile::LoadTop10Holders, &HoldersHaveData},
+                                      TStockLTGDFile::LoadLast12HolderNum, TStockLTGDFile::LoadNewChangeHolders);
     if (kind == THolderKind::Tradable)
         return MakeItem<THoldersItem>(HoldersFiles(kind),
                                       TRecordDecoder<TTop10HolderDataRec>{TStockLTGDFile::LoadTop10Holders, &HoldersHaveData},

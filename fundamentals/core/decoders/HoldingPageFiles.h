@@ -132,8 +132,9 @@ inline constexpr std::size_t kNewChangeSide = 1;
 // The side file of the share structure and fund holdings modules: their history.
 inline constexpr std::size_t kHistorySide = 0;
 
-// The two top-ten holder modules: the largest shareholders and the largest tradable holders.
-enum class THolderKind { All, Tradable };
+// The top-ten holder modules: the largest shareholders and the largest tradable holders of a share,
+// and the largest holders of a convertible bond (its report alone, no side files).
+enum class THolderKind { All, Tradable, ConvertibleBond };
 
 using THoldersItem = TDatedReportItem<TTop10HolderDataRec, TTop10Last12HolderNumRec, TTop10NewChangeDataRec>;
 using TShareStructureItem = TDatedReportItem<TStockGBJGData, TStockGBJGHistory>;
