@@ -22,12 +22,11 @@ TStatementDialog::TStatementDialog(TKind kind, const QString& className, const Q
     content_ = new QTreeWidget(this);
     content_->setObjectName("tvContent");
     content_->setHeaderHidden(true);
-    content_->setVisible(kind != TKind::Export);
     layout->addWidget(content_, 1);
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(close, 0, Qt::AlignRight);
-    resize(420, kind == TKind::Export ? 160 : 480);
+    resize(420, 480);
 }
 
 void TStatementDialog::SetTickerbook(std::shared_ptr<common::ITickerbook> table) {

@@ -1,4 +1,4 @@
-// The export, compare and trend dialogs of the statement pages, as stand-ins that show and record
+// The compare and trend dialogs of the statement pages, as stand-ins that show and record
 // what a page hands them.
 #pragma once
 
@@ -18,13 +18,13 @@ class QTreeWidget;
 
 namespace corvane {
 
-// One dialog of the three kinds. The dialogs themselves (their jobs, workbook and charts) come
+// One dialog of the two kinds. The dialogs themselves (their jobs, workbook and charts) come
 // later; until then each one takes the same calls in the same order, shows the security, the
 // dates and the content tree of the row list handed last, and keeps a line per call. It is shown
 // modally and frees itself when closed; the page keeps no reference.
 class TStatementDialog : public QDialog {
 public:
-    enum class TKind { Export, Compare, Trend };
+    enum class TKind { Compare, Trend };
 
     // `className` names the dialog ("TStockLRFPCompareFrm"), `caption` is its window title.
     TStatementDialog(TKind kind, const QString& className, const QString& caption);

@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 
 #include "fundamentals/core/F10Texts.h"
+#include "fundamentals/analysis/ExportDialog.h"
 #include "fundamentals/statements/StatementDialogs.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/DateCombo.h"
@@ -310,27 +311,35 @@ void TStatementFrame::ShowCompare() { HandOver(1); }
 void TStatementFrame::ShowTrend() { HandOver(2); }
 
 void TStatementFrame::HandOver(int kind) {
+    if (kind == 0) {
+        auto* dialog = new TExportFrm(StatementDescriptor(policy_.statement), policy_.dialogClasses[0],
+                                      policy_.dialogCaptions[0]);
+        dialog->SetTickerbook(codeTable_);
+        dialog->SetConfig(config_);
+        dialog->SetInnerCode(InnerCode());
+        dialog->SetDateList(item_->DateList()->Dates);
+        dialog->ShowModal();
+        return;
+    }
     using TKind = TStatementDialog::TKind;
-    const TKind dialogKind = kind == 0 ? TKind::Export : kind == 1 ? TKind::Compare : TKind::Trend;
+    const TKind dialogKind = kind == 1 ? TKind::Compare : TKind::Trend;
     auto* dialog = new TStatementDialog(dialogKind, policy_.dialogClasses[kind], policy_.dialogCaptions[kind]);
     dialog->SetTickerbook(codeTable_);
     dialog->SetConfig(config_);
     dialog->SetInnerCode(InnerCode());
     dialog->SetDateList(item_->DateList()->Dates);
     if (dialogKind == TKind::Compare) dialog->SetReportDate(reportDate_);
-    if (dialogKind != TKind::Export) {
-        // The list of the report's own generation goes last: it is the one the user picks from.
-        const TGeneration generation = f10::GenerationOf(reportDate_);
-        const bool financial = item_->Record(generation)->IsFinancial();
-        const auto& old = f10::StatementLayout(policy_.statement, f10::SlotOf(TGeneration::Pre2007, financial));
-        const auto& fresh = f10::StatementLayout(policy_.statement, f10::SlotOf(TGeneration::From2007, financial));
-        if (generation == TGeneration::From2007) {
-            dialog->SetOldRows(old);
-            dialog->SetNewRows(fresh);
-        } else {
-            dialog->SetNewRows(fresh);
-            dialog->SetOldRows(old);
-        }
+    // The list of the report's own generation goes last: it is the one the user picks from.
+    const TGeneration generation = f10::GenerationOf(reportDate_);
+    const bool financial = item_->Record(generation)->IsFinancial();
+    const auto& old = f10::StatementLayout(policy_.statement, f10::SlotOf(TGeneration::Pre2007, financial));
+    const auto& fresh = f10::StatementLayout(policy_.statement, f10::SlotOf(TGeneration::From2007, financial));
+    if (generation == TGeneration::From2007) {
+        dialog->SetOldRows(old);
+        dialog->SetNewRows(fresh);
+    } else {
+        dialog->SetNewRows(fresh);
+        dialog->SetOldRows(old);
     }
     dialog->ShowModal();
 }

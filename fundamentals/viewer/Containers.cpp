@@ -102,7 +102,9 @@ TContainerPlan StockPlan() {
     for (int i = 0; i < 9; ++i) {
         plan.start.buttons.push_back(TStartButtonPlan{buttons[i], 40 + 176 * (i % 3), 136 * (i / 3), 165, 125, actions[i]});
     }
-    plan.pageButtons = false;
+    // The statement pages reach their export, compare and trend dialogs only through these
+    // buttons: shown, disabled until a page raises them.
+    plan.pageButtons = true;
     return plan;
 }
 

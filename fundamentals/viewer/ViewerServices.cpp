@@ -14,6 +14,10 @@ TViewerServices TViewerServices::Defaults() {
     services.inform = [](QWidget* owner, const QString& text) {
         QMessageBox::information(owner, QStringLiteral("F10 资料"), text);
     };
+    services.message = [](QWidget* owner, const QString& caption, const QString& text, bool warning) {
+        QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
+        box.exec();
+    };
     services.openHelp = [](const std::string& file, int) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
     };

@@ -13,6 +13,8 @@ namespace corvane {
 struct TViewerServices {
     // A message box with one OK button, owned by `owner` (may be nullptr).
     std::function<void(QWidget* owner, const QString& text)> inform;
+    // A message box with a caption and one OK button; `warning` adds the warning icon.
+    std::function<void(QWidget* owner, const QString& caption, const QString& text, bool warning)> message;
     // Opens the help file for a topic; false when nothing could open it. The default hands the
     // file to the desktop's viewer, which opens it at its start (it takes no topic), as the client
     // opens its own help.

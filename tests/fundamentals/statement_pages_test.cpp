@@ -13,6 +13,7 @@
 
 #include "fundamentals/ViewerTestSupport.h"
 #include "fundamentals/statements/IncomePage.h"
+#include "fundamentals/analysis/ExportDialog.h"
 #include "fundamentals/statements/StatementDialogs.h"
 #include "fundamentals/statements/StatementPolicies.h"
 #include "platform/GbText.h"
@@ -154,6 +155,24 @@ protected:
         });
         show();
         return {calls, title, tops};
+    }
+
+    // Opens the export dialog and reads its set-up: name, caption, security and the years offered.
+    struct ExportSetUp {
+        QString name, caption, security;
+        QStringList beginYears;
+    };
+    static ExportSetUp ExportDialog(TStatementFrame& page) {
+        ExportSetUp seen;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<TExportFrm*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            seen = {dialog->objectName(), dialog->windowTitle(), dialog->SecurityName(), {}};
+            for (int i = 0; i < dialog->BeginYears()->count(); ++i) seen.beginYears << dialog->BeginYears()->itemText(i);
+            dialog->close();
+        });
+        page.ShowExport();
+        return seen;
     }
 
     std::string folder_;
@@ -328,9 +347,11 @@ TEST_F(IncomePageTest, DialogsTakeTheirSettersInOrderAndTheReportsListLast) {
     EXPECT_EQ(calls, (std::vector<std::string>{"SetTickerbook", "SetConfig", code, dates, "SetOldRows TLInfoFJR",
                                                "SetNewRows lstFJRNewRpt", "ShowModal"}));
     EXPECT_EQ(tops.front(), U("一、营业收入"));
-    std::tie(calls, name, tops) = HandOver([&] { page.ShowExport(); });
-    EXPECT_EQ(name, U("TStockLRFPExportFrm"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"SetTickerbook", "SetConfig", code, dates, "ShowModal"}));
+    const ExportSetUp exported = ExportDialog(page);
+    EXPECT_EQ(exported.name, U("TStockLRFPExportFrm"));
+    EXPECT_EQ(exported.caption, U("个股利润分配数据导出"));
+    EXPECT_FALSE(exported.security.isEmpty());
+    EXPECT_EQ(exported.beginYears, (QStringList{U("2006年"), U("2007年")}));
 }
 
 TEST_F(IncomePageTest, AnEmptyDateListRequestsNothingAndShowsBareCaptions) {
@@ -509,9 +530,10 @@ TEST_F(BalanceSheetPageTest, TheDialogsTakeBothLabelColumnsOfTheReportsKind) {
                                  U("递延税项"), U("所有者权益（或股东权益）"), U("负债和所有者权益（或股东权益）总计")}));
     std::tie(calls, name, tops) = HandOver([&] { page.ShowTrend(); });
     EXPECT_EQ(name, U("TTrendStockZCFZFrm"));
-    std::tie(calls, name, tops) = HandOver([&] { page.ShowExport(); });
-    EXPECT_EQ(name, U("TStockZCFZExportFrm"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"SetTickerbook", "SetConfig", code, "SetDateList 20070331", "ShowModal"}));
+    const ExportSetUp exported = ExportDialog(page);
+    EXPECT_EQ(exported.name, U("TStockZCFZExportFrm"));
+    EXPECT_EQ(exported.caption, U("个股资产负债数据导出"));
+    EXPECT_EQ(exported.beginYears, QStringList{U("2007年")});
 }
 
 // --- Cash-flow statement -------------------------------------------------------------------------

@@ -149,9 +149,14 @@ TEST_F(ContainerTest, EveryTreeLeafShowsItsModule) {
             seen.push_back(line);
         }
         EXPECT_EQ(seen, c.outline) << form->Plan().name;
-        // Created with export, compare and trend hidden.
+        // Created with export, compare and trend hidden, but on the stock form, where the
+        // statement pages raise them: shown, disabled.
+        const bool stock = c.form == TFormKind::Stock;
         for (const char* name : {"btnExport", "btnCompare", "btnTrend", "RzSpacer3"}) {
-            EXPECT_TRUE(form->findChild<QWidget*>(name)->isHidden()) << name;
+            EXPECT_EQ(form->findChild<QWidget*>(name)->isHidden(), !stock) << name;
+        }
+        for (const char* name : {"btnExport", "btnCompare", "btnTrend"}) {
+            EXPECT_TRUE(!stock || !form->findChild<QWidget*>(name)->isEnabled()) << name;
         }
     }
 }

@@ -402,7 +402,8 @@ TEST_F(HubTest, PagesEnableTheExportButtonsOfTheirForm) {
     TF10Frm* stock = Hub().Form(TFormKind::Stock);
     TF10Frm* bond = Hub().Form(TFormKind::TreasuryBond);
     for (const char* name : {"btnExport", "btnCompare", "btnTrend"}) {
-        EXPECT_TRUE(stock->Button(name)->isHidden()) << name;  // the stock form shows none of them
+        EXPECT_FALSE(stock->Button(name)->isHidden()) << name;  // shown, raised by the statement pages
+        EXPECT_FALSE(stock->Button(name)->isEnabled()) << name;
         EXPECT_FALSE(bond->Button(name)->isHidden()) << name;
         EXPECT_FALSE(bond->Button(name)->isEnabled()) << name;
     }

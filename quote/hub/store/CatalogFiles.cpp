@@ -12,39 +12,16 @@ namespace {
 
 constexpr std::size_t kGetCatalogsNameLimit = 50;
 
-platform::Bytes LoadPlain(const std::filesystem::path& file) {
-    platform::MemoryStream plain;
-    if (!common::LoadPackedFile(file, plain)) return {};
-    return plain.TakeData();
-}
-
 }  // namespace
 
-TBoardCatalogs DecodeCatalogs(std::span<const std::uint8_t> plain) {
-    platform::ByteReader r(plain);
-    TBoardCatalogs catalogs(plain.size() / TBoardCatalog::kSize);
-    for (auto& c : catalogs) {
-        c.Id = r.I32();
-        c.Name = r.ShortString(TBoardCatalog::kNameCapacity);
-        c.ParentId = r.I32();
-        c.Level = r.U8();
-        c.Kind = r.U8();
-        r.Skip(2);
-    }
-    return catalogs;
-}
-
 TL2StockInfos DecodeCatalogMembers(std::span<const std::uint8_t> plain) {
-    platform::ByteReader r(plain);
     TL2StockInfos members;
-    while (!r.AtEnd()) {
+    for (common::TCatalogMemberEntry& entry : common::DecodeCatalogMembers(plain)) {
+        if (!entry.Complete()) break;
         TL2StockInfo info;
-        info.InnerCode = r.I32();
-        info.Kind = r.U8();
-        std::uint16_t count = r.U16();
-        if (!r.CanHold(count, 4)) break;  // a cut entry ends the list
-        info.CatalogIds.resize(count);
-        for (auto& id : info.CatalogIds) id = r.I32();
+        info.InnerCode = entry.Number;
+        info.Kind = entry.Kind;
+        info.CatalogIds.assign(entry.BoardIds.begin(), entry.BoardIds.end());
         members.push_back(std::move(info));
     }
     return members;
@@ -61,13 +38,15 @@ void TF10ModulAndStock::LoadFromFolder(const std::filesystem::path& folder) {
 }
 
 void TF10ModulAndStock::ReadCatalogFile(const std::filesystem::path& file) {
-    TBoardCatalogs catalogs = DecodeCatalogs(LoadPlain(file));
+    TBoardCatalogs catalogs = common::ReadCatalogFile(file);
     std::lock_guard guard(lock_);
     catalogs_ = std::move(catalogs);
 }
 
 void TF10ModulAndStock::ReadStockFile(const std::filesystem::path& file) {
-    TL2StockInfos members = DecodeCatalogMembers(LoadPlain(file));
+    platform::MemoryStream plain;
+    if (!common::LoadPackedFile(file, plain)) plain = platform::MemoryStream();
+    TL2StockInfos members = DecodeCatalogMembers(plain.Data());
     std::lock_guard guard(lock_);
     if (tickerbook_)
         for (auto& m : members) m.InnerCode = tickerbook_->InnerCodeOfNumber(static_cast<std::int32_t>(m.InnerCode));

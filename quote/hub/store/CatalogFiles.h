@@ -8,26 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "common/BoardCatalogFiles.h"
 #include "common/Tickerbook.h"
 
 // The board catalogs ("system\catas.dat") and the boards each security belongs to
 // ("system\stocks.dat"), both compressed containers stored as the market server sends them.
 namespace velmora {
 
-// One catalog entry of catas.dat (64 bytes).
-struct TBoardCatalog {
-    static constexpr std::size_t kSize = 64;
-    static constexpr std::size_t kNameCapacity = 51;  // a length byte and at most 51 bytes
-
-    std::int32_t Id = 0;        // 0
-    std::string Name;           // 4: GB2312 bytes
-    std::int32_t ParentId = 0;  // 56
-    std::uint8_t Level = 0;     // 60: 1 = top level
-    std::uint8_t Kind = 0;      // 61
-                                // 62: two unused bytes
-    bool operator==(const TBoardCatalog&) const = default;
-};
-using TBoardCatalogs = std::vector<TBoardCatalog>;
+using common::TBoardCatalog;
+using common::TBoardCatalogs;
 
 // One member entry of stocks.dat: int32 security number, byte kind, uint16 n, n uint32 catalog ids.
 struct TL2StockInfo {
@@ -47,8 +36,9 @@ struct TL2ModulInfo {
     bool operator==(const TL2ModulInfo&) const = default;
 };
 
-TBoardCatalogs DecodeCatalogs(std::span<const std::uint8_t> plain);
-// Security numbers stay as they are; the catalog object turns them into inner codes.
+using common::DecodeCatalogs;
+// Security numbers stay as they are; the catalog object turns them into inner codes. A cut last
+// entry is dropped.
 TL2StockInfos DecodeCatalogMembers(std::span<const std::uint8_t> plain);
 
 // Which boards a security belongs to and which securities a board holds. Safe from any thread:

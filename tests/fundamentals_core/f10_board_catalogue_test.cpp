@@ -1,0 +1,174 @@
+// The analysis dialogs' board catalogue against hand-written catas.dat and stocks.dat.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "common/TestFolder.h"
+#include "fundamentals/core/BoardCatalogue.h"
+#include "tests/fundamentals_core/F10Fixtures.h"
+
+namespace {
+
+using namespace f10test;
+using f10::TF10ModulAndStock;
+
+Bytes I32(std::int32_t v) { return U32(static_cast<std::uint32_t>(v)); }
+
+// A 64-byte entry: id, length byte and 51 name bytes, parent, level, kind, 2 reserved bytes.
+Bytes Entry(std::int32_t id, std::string_view name, std::int32_t parent, int level, int kind) {
+    Bytes field = Text(name.substr(0, 51));
+    field.resize(51, 0);
+    return Cat({I32(id), B({static_cast<int>(std::min<std::size_t>(name.size(), 51))}), field, I32(parent),
+                B({level, kind, 0xEE, 0xEE})});
+}
+
+// A member entry: security number, kind, uint16 count, the board ids.
+Bytes Member(std::int32_t number, int kind, std::initializer_list<std::uint32_t> boards) {
+    Bytes out = Cat({I32(number), B({kind}), U16(static_cast<std::uint16_t>(boards.size()))});
+    for (std::uint32_t id : boards) out = Cat({out, U32(id)});
+    return out;
+}
+
+class BoardCatalogueTest : public ::testing::Test {
+protected:
+    void Write(const char* name, const Bytes& plain) {
+        const Bytes packed = Pack(plain);
+        std::ofstream(folder_.Path() / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+    }
+    // Industry (1) > Finance (10) > Banks (100), Insurance (101); Regions (2) > Shanghai (20).
+    // Entry 1 stores a parent although it is on level 1; the file ends with 10 stray bytes.
+    void WriteSample() {
+        Write("catas.dat", Cat({Entry(1, "Industry", 77, 1, 1), Entry(10, "Finance", 1, 2, 1),
+                                Entry(100, "Banks", 10, 3, 1), Entry(101, "Insurance", 10, 3, 1),
+                                Entry(2, "Regions", 0, 1, 1), Entry(20, std::string(60, 'S'), 2, 2, 1),
+                                Entry(1, "Fund families", 0, 1, 2), B({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})}));
+        Write("stocks.dat", Cat({Member(600000, 1, {100, 101, 20}), Member(600016, 1, {101}),
+                                 Member(1000001, 1, {20, 999}), Member(500001, 2, {1})}));
+    }
+    TestFolder folder_;
+};
+
+std::vector<std::int32_t> Numbers(const f10::TStocks& stocks) {
+    std::vector<std::int32_t> out;
+    for (const auto& s : stocks) out.push_back(s.Number);
+    return out;
+}
+
+TEST_F(BoardCatalogueTest, ReadsEntriesAndAnswersLookupsByIdAndKind) {
+    WriteSample();
+    TF10ModulAndStock catalogue(folder_.Path());
+    ASSERT_EQ(catalogue.Catalogs().size(), 7u);  // the 10 trailing bytes make no entry
+    EXPECT_EQ(catalogue.Catalogs()[5].Name, std::string(51, 'S'));
+
+    const struct {
+        int level;
+        std::uint8_t kind;
+        std::vector<std::int32_t> ids;
+    } lists[] = {{0, 1, {1, 10, 100, 101, 2, 20}}, {2, 1, {10, 20}}, {-1, 1, {}}, {0, 2, {1}}, {4, 1, {}}};
+    for (const auto& c : lists) {
+        common::TBoardCatalogs list;
+        catalogue.GetCatalogs(c.level, c.kind, list);
+        std::vector<std::int32_t> ids;
+        for (const auto& e : list) {
+            ids.push_back(e.Id);
+            EXPECT_LE(e.Name.size(), 50u);
+        }
+        EXPECT_EQ(ids, c.ids) << c.level << "/" << int(c.kind);
+    }
+
+    const struct {
+        std::int32_t id;
+        std::uint8_t kind;
+        std::int32_t parent;
+        const char* name;
+    } lookups[] = {{1, 1, -1, "Industry"},  // level 1: -1 whatever it stores
+                   {100, 1, 10, "Banks"}, {1, 2, -1, "Fund families"}, {999, 1, -1, "unchanged"},
+                   {100, 2, -1, "unchanged"}};
+    for (const auto& c : lookups) {
+        std::string name = "unchanged";
+        catalogue.GetCatalogName(c.id, c.kind, name);
+        EXPECT_EQ(name, c.name) << c.id;
+        EXPECT_EQ(catalogue.GetParentCatalog(c.id, c.kind), c.parent) << c.id;
+    }
+}
+
+TEST_F(BoardCatalogueTest, MembersAreListedOnceAndPathsClimbToTheTop) {
+    WriteSample();
+    TF10ModulAndStock catalogue(folder_.Path());
+    const struct {
+        std::int32_t catalogue;
+        std::uint8_t kind;
+        std::vector<std::int32_t> numbers;
+    } members[] = {{1, 1, {600000, 600016}},  // 600000 on two boards under Industry: once
+                   {101, 1, {600000, 600016}}, {100, 1, {600000}}, {2, 1, {600000, 1000001}},
+                   {999, 1, {1000001}}, {1, 2, {500001}}, {3, 1, {}}};
+    for (const auto& c : members) {
+        f10::TStocks stocks;
+        catalogue.GetCatalogStocks(c.catalogue, c.kind, stocks);
+        EXPECT_EQ(Numbers(stocks), c.numbers) << c.catalogue;
+        for (const auto& s : stocks) EXPECT_EQ(s.Name, "");  // no code table
+    }
+
+    f10::TModulInfos paths;
+    catalogue.GetStockCatalogPaths(1000001, 1, paths);
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(paths[0].CatalogIds, (std::vector<std::uint32_t>{20, 2}));
+    EXPECT_EQ(paths[0].CatalogNames, (std::vector<std::string>{std::string(51, 'S'), "Regions"}));
+    EXPECT_EQ(paths[0].Count, 2);
+    // A board the catalogue lacks: a chain of one with an empty name.
+    EXPECT_EQ(paths[1].CatalogIds, (std::vector<std::uint32_t>{999}));
+    EXPECT_EQ(paths[1].CatalogNames, (std::vector<std::string>{""}));
+    paths.clear();
+    catalogue.GetStockCatalogPaths(600000, 1, paths);
+    ASSERT_EQ(paths.size(), 3u);
+    EXPECT_EQ(paths[0].CatalogIds, (std::vector<std::uint32_t>{100, 10, 1}));
+    paths.clear();
+    catalogue.GetStockCatalogPaths(600000, 2, paths);
+    EXPECT_TRUE(paths.empty());
+}
+
+TEST_F(BoardCatalogueTest, DamagedFilesGiveWhatCanBeReadAndCyclesEnd) {
+    const struct {
+        const char* what;
+        Bytes catas, stocks;
+        std::size_t entries, members, lastBoards;
+    } cases[] = {
+        {"stocks.dat cut inside its last board list",
+         Entry(5, "A", 0, 1, 1), Cat({Member(600000, 1, {5}), Member(600016, 1, {5, 6}), B({1, 0})}), 1, 2, 2},
+        {"stocks.dat cut inside the ids", Entry(5, "A", 0, 1, 1),
+         Cat({Member(600000, 1, {5}), I32(600016), B({1}), U16(3), U32(5), B({6, 0})}), 1, 2, 1},
+        {"no files", {}, {}, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        TestFolder folder;
+        for (auto [name, bytes] : {std::pair{"catas.dat", &c.catas}, std::pair{"stocks.dat", &c.stocks}}) {
+            if (bytes->empty()) continue;
+            const Bytes packed = Pack(*bytes);
+            std::ofstream(folder.Path() / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+        }
+        TF10ModulAndStock catalogue(folder.Path());
+        EXPECT_EQ(catalogue.Catalogs().size(), c.entries) << c.what;
+        ASSERT_EQ(catalogue.Members().size(), c.members) << c.what;
+        if (c.members) {
+            EXPECT_EQ(catalogue.Members().back().BoardIds.size(), c.lastBoards) << c.what;
+        }
+    }
+
+    // Two entries below level 1 that name each other as parent.
+    Write("catas.dat", Cat({Entry(7, "X", 8, 2, 1), Entry(8, "Y", 7, 2, 1)}));
+    Write("stocks.dat", Member(600000, 1, {7}));
+    TF10ModulAndStock cyclic(folder_.Path());
+    EXPECT_TRUE(cyclic.IsInCatalog(7, 8, 1));
+    EXPECT_FALSE(cyclic.IsInCatalog(7, 9, 1));
+    f10::TStocks stocks;
+    cyclic.GetCatalogStocks(9, 1, stocks);
+    EXPECT_TRUE(stocks.empty());
+    f10::TModulInfos paths;
+    cyclic.GetStockCatalogPaths(600000, 1, paths);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_LE(paths[0].CatalogIds.size(), 3u);
+}
+
+}  // namespace
