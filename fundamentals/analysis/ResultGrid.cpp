@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "fundamentals/core/F10Texts.h"
@@ -133,6 +134,50 @@ void TResultGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->restore();
 }
 
+// --- Header ------------------------------------------------------------------------------------
+
+TBandHeader::TBandHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    setSectionsClickable(true);
+    setHighlightSections(false);
+    setDefaultAlignment(Qt::AlignCenter);
+}
+
+QSize TBandHeader::sizeHint() const {
+    QSize size = QHeaderView::sizeHint();
+    size.setHeight(2 * (fontMetrics().height() + 6));
+    return size;
+}
+
+void TBandHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    const int half = rect.height() / 2;
+    const QRect lower(rect.left(), rect.top() + half, rect.width(), rect.height() - half);
+    painter->save();
+    painter->fillRect(rect, WinColor(kColorBand));
+    painter->setPen(QColor(160, 160, 160));
+    painter->drawLine(rect.left(), rect.top() + half, rect.right(), rect.top() + half);
+    painter->drawLine(rect.right(), lower.top(), rect.right(), rect.bottom());
+    painter->drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+    painter->setPen(Qt::black);
+    QString caption = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+    if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex)
+        caption += sortIndicatorOrder() == Qt::AscendingOrder ? QStringLiteral(" ▲") : QStringLiteral(" ▼");
+    painter->drawText(lower.adjusted(2, 0, -2, 0), Qt::AlignCenter, caption);
+    if (logicalIndex > 0 && !band_.isEmpty() && model()) {
+        // The band spans the value columns: each section draws its part of the centred caption.
+        const int last = model()->columnCount() - 1;
+        const int left = sectionViewportPosition(1);
+        const int right = sectionViewportPosition(last) + sectionSize(last);
+        painter->setClipRect(QRect(rect.left(), rect.top(), rect.width(), half));
+        painter->drawText(QRect(left, rect.top(), right - left, half), Qt::AlignCenter, band_);
+        painter->setPen(QColor(160, 160, 160));
+        if (logicalIndex == last) painter->drawLine(rect.right(), rect.top(), rect.right(), rect.top() + half);
+    } else {
+        painter->setPen(QColor(160, 160, 160));
+        painter->drawLine(rect.right(), rect.top(), rect.right(), rect.top() + half);
+    }
+    painter->restore();
+}
+
 // --- Grid --------------------------------------------------------------------------------------
 
 TResultGrid::TResultGrid(int decimals, QWidget* parent) : QTableView(parent) {
@@ -152,15 +197,65 @@ TResultGrid::TResultGrid(int decimals, QWidget* parent) : QTableView(parent) {
     setWordWrap(false);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(20);
-    horizontalHeader()->setFont(ViewerFont());
-    horizontalHeader()->setSectionsClickable(true);
-    horizontalHeader()->setHighlightSections(false);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { SortBy(column); });
+    auto* header = new TBandHeader(this);
+    header->setFont(ViewerFont());
+    setHorizontalHeader(header);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { SortBy(column); });
+
+    // The names over the grid's left edge, sharing its rows, selection and vertical scrolling.
+    names_ = new QTableView(this);
+    names_->setObjectName("dxTreeList1Column1");
+    names_->setFont(ViewerFont());
+    names_->setModel(proxy_);
+    names_->setSelectionModel(selectionModel());
+    names_->setItemDelegate(itemDelegate());
+    names_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    names_->setSelectionMode(QAbstractItemView::SingleSelection);
+    names_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    names_->setFocusPolicy(Qt::NoFocus);
+    names_->setWordWrap(false);
+    names_->verticalHeader()->hide();
+    names_->verticalHeader()->setDefaultSectionSize(20);
+    auto* namesHeader = new TBandHeader(names_);
+    namesHeader->setFont(ViewerFont());
+    names_->setHorizontalHeader(namesHeader);
+    names_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    names_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    names_->setFrameShape(QFrame::NoFrame);
+    viewport()->stackUnder(names_);
+    connect(names_->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, names_->verticalScrollBar(), &QScrollBar::setValue);
+    connect(proxy_, &QAbstractItemModel::modelReset, this, [this] { PlaceNameColumn(); });
+    connect(proxy_, &QAbstractItemModel::layoutChanged, this, [this] { PlaceNameColumn(); });
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (column == 0) names_->setColumnWidth(0, size);
+        PlaceNameColumn();
+    });
+    names_->show();
+}
+
+void TResultGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    PlaceNameColumn();
+}
+
+void TResultGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    PlaceNameColumn();
+}
+
+void TResultGrid::PlaceNameColumn() {
+    if (!names_) return;
+    for (int column = 1; column < proxy_->columnCount(); ++column) names_->setColumnHidden(column, true);
+    names_->setColumnWidth(0, columnWidth(0));
+    names_->setGeometry(frameWidth(), frameWidth(), columnWidth(0) + 1, viewport()->height() + horizontalHeader()->height());
+    names_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
 }
 
 void TResultGrid::SetData(const QStringList& captions, std::vector<TResultRow> rows) {
     ClearSort();
     model_->SetData(captions, std::move(rows));
+    static_cast<TBandHeader*>(horizontalHeader())->SetBandCaption(captions.isEmpty() ? QString() : QStringLiteral("指标名称"));
     FitColumns();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QStringList>
@@ -86,8 +87,25 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
-// The grid: column 0 the names, then the value columns. A click on a value column's header sorts
-// by it, ascending first and then alternately; the name column does not sort.
+// A header of two lines: a band caption over the value columns on the upper line (the name
+// column's band has none), the columns' captions below.
+class TBandHeader : public QHeaderView {
+public:
+    explicit TBandHeader(QWidget* parent = nullptr);
+    void SetBandCaption(const QString& caption) { band_ = caption; }
+    const QString& BandCaption() const { return band_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+private:
+    QString band_;
+};
+
+// The grid: column 0 the names, fixed at the left while the values scroll, then the value columns
+// under the band "指标名称". A click on a value column's header sorts by it, ascending first and
+// then alternately; the name column does not sort.
 class TResultGrid : public QTableView {
 public:
     TResultGrid(int decimals, QWidget* parent = nullptr);
@@ -110,9 +128,19 @@ public:
     static TResultCellLook LookOf(const QModelIndex& index, bool selected);
     QString TextAt(int row, int column) const;
 
+    // The view over the name column that stays at the left.
+    QTableView* NameColumn() const { return names_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+
 private:
+    void PlaceNameColumn();
+
     TResultGridModel* model_;
     TResultSortProxy* proxy_;
+    QTableView* names_ = nullptr;
     int sortColumn_ = -1;
     Qt::SortOrder order_ = Qt::AscendingOrder;
 };

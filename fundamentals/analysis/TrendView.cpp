@@ -90,6 +90,7 @@ TTrendView::TTrendView(f10::TStatement statement, QWidget* parent) : QDialog(par
     label_->setPalette(blue);
     stripLayout->addWidget(label_, 1);
     unit_ = new TUnitButton(strip);  // starts at 元
+    unit_->setFixedWidth(105);
     stripLayout->addWidget(unit_);
     export_ = new QPushButton(QStringLiteral("导出数据"), strip);
     export_->setObjectName("btnExport");

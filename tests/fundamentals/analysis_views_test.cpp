@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <cstring>
@@ -154,6 +155,18 @@ TEST(ResultGrid, ColoursAndWidths) {
     EXPECT_EQ(QColor(image.pixel(odd.left() + 2, odd.top() + 2)), QColor(255, 255, 255));
     EXPECT_EQ(QColor(image.pixel(name.left() + 2, name.top() + 2)), QColor(243, 243, 243));
     EXPECT_EQ(grid->model()->index(3, 1).data().toString(), "0.00");  // the cell keeps its text
+
+    // Scrolled to the far right, the names still show at the left.
+    grid->resize(grid->columnWidth(0) + 60, 200);
+    QTest::qWait(10);
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    QTest::qWait(10);
+    ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0);
+    const QImage scrolled = grid->grab().toImage();
+    const QRect first = grid->NameColumn()->visualRect(grid->model()->index(1, 0));
+    const QPoint inside = grid->NameColumn()->viewport()->mapTo(grid.get(), first.topLeft() + QPoint(2, 2));
+    EXPECT_EQ(QColor(scrolled.pixel(inside)), QColor(243, 243, 243));
+    EXPECT_EQ(grid->NameColumn()->indexAt(first.center()).data().toString(), "甲");
 }
 
 TEST(CompareView, ReportsToGridAndWorkbookInYuan) {

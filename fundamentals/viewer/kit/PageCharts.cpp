@@ -63,6 +63,7 @@ void TLineChart::SetLines(const std::vector<TLine>& lines, const QStringList& xL
         series->setName(line.name);
         QPen pen(line.colour, 2, line.style);
         series->setPen(pen);
+        series->setPointsVisible(true);  // a line of one point still shows
         for (const QPointF& point : line.points) series->append(point);
         chart->addSeries(series);
         series->attachAxis(x);
