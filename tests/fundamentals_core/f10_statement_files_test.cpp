@@ -312,6 +312,43 @@ TEST(StatementRows, ContentTreeNestsIndentedLabels) {
     EXPECT_TRUE(tree[7].Children.empty());
 }
 
+// Small row lists that show each rule: a sub-row before any parent, blanks, "附注", and the right
+// half's sub-rows hanging on the left half's last section.
+TEST(StatementRows, ContentTreeRules) {
+    using TTree = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    const TStatementRow orphanLeft[] = {{"  期初数"}, {"资产"}, {"  流动资产"}, {"   "}, {""}, {"  存货 "}};
+    const TStatementRow right[] = {{"  应付账款"}, {"负债"}, {"  短期借款"}};
+    const TStatementRow cashFlow[] = {{"一、经营活动"}, {"  收到的现金"}, {"附注"}, {"  附注"}, {"补充资料"}};
+    struct Case {
+        const char* name;
+        std::span<const TStatementRow> rows;
+        std::span<const TStatementRow> rightRows;
+        TTree tree;
+    } cases[] = {
+        {"a sub-row before any parent is dropped, blanks skipped", orphanLeft, {},
+         {{"资产", {"流动资产", "存货"}}}},
+        {"the right half follows the left, its first sub-row on the left's last section", orphanLeft, right,
+         {{"资产", {"流动资产", "存货", "应付账款"}}, {"负债", {"短期借款"}}}},
+        {"a right half alone drops its leading sub-row", {}, right, {{"负债", {"短期借款"}}}},
+        {"附注 is never an entry", cashFlow, {}, {{"一、经营活动", {"收到的现金"}}, {"补充资料", {}}}},
+    };
+    for (const Case& c : cases) {
+        const TStatementLayout layout{"lst", TGeneration::Pre2007, c.rows, c.rightRows, nullptr};
+        TTree tree;
+        for (const TContentEntry& entry : ContentTree(layout)) tree.emplace_back(entry.Text, entry.Children);
+        EXPECT_EQ(tree, c.tree) << c.name;
+    }
+    // The cash flow's own lists (one has a "附注" heading) give no "附注" entry.
+    for (TLayoutSlot slot : {TLayoutSlot::OldGeneral, TLayoutSlot::OldFinancial, TLayoutSlot::NewGeneral, TLayoutSlot::NewFinancial})
+        for (const TContentEntry& entry : ContentTree(StatementLayout(TStatement::CashFlow, slot))) {
+            EXPECT_NE(entry.Text, "附注");
+            for (const std::string& child : entry.Children) EXPECT_NE(child, "附注");
+        }
+    EXPECT_FALSE(ContentChecksCascade(TStatement::Income));
+    EXPECT_TRUE(ContentChecksCascade(TStatement::BalanceSheet));
+    EXPECT_TRUE(ContentChecksCascade(TStatement::CashFlow));
+}
+
 // --- Data item ---------------------------------------------------------------------------------
 
 class StatementItemTest : public ::testing::Test {

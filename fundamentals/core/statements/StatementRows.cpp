@@ -1441,13 +1441,14 @@ std::string Trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+// A child hangs on the tree's last entry, which carries over from the left half into the right.
 void AddEntries(std::span<const TStatementRow> rows, std::vector<TContentEntry>& tree) {
     for (const TStatementRow& row : rows) {
         const std::string text = Trimmed(row.Label);
-        if (text.empty()) continue;
-        if (row.Label.front() != ' ' || tree.empty())
+        if (text.empty() || text == "附注") continue;
+        if (row.Label.front() != ' ')
             tree.push_back({text, {}});
-        else
+        else if (!tree.empty())
             tree.back().Children.push_back(text);
     }
 }

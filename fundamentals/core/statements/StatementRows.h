@@ -58,14 +58,19 @@ struct TStatementLayout {
 
 const TStatementLayout& StatementLayout(TStatement statement, TLayoutSlot slot);
 
-// The content tree the compare and trend dialogs build from a layout's labels: a label beginning
-// with a non-blank is a top-level entry, one beginning with a blank a child of the last top-level
-// entry (both trimmed); blank labels are skipped. Two-half layouts give the left labels, then the
-// right ones.
+// The content tree the compare and trend dialogs build from a layout's labels (two-half layouts:
+// the left labels, then the right ones). A label beginning with a non-blank is a top-level entry;
+// one beginning with a blank is a child of the last top-level entry, the left half's last one
+// included, and is dropped before any. Texts are trimmed; blank labels and "附注" are skipped.
 struct TContentEntry {
     std::string Text;  // UTF-8
     std::vector<std::string> Children;
 };
 std::vector<TContentEntry> ContentTree(const TStatementLayout& layout);
+
+// Checks in a statement's content tree. Cascading (balance sheet, cash flow): a section's check
+// passes to its rows and only entries without children are contents. Otherwise (income statement)
+// every checked entry is a content, parents included, and a parent's check leaves its children.
+constexpr bool ContentChecksCascade(TStatement statement) { return statement != TStatement::Income; }
 
 }  // namespace f10

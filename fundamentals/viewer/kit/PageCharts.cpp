@@ -4,6 +4,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QBarSeries>
+#include <QCategoryAxis>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
 #include <QPieSeries>
@@ -26,7 +27,79 @@ QChart* PlainChart(const QString& title) {
     return chart;
 }
 
+// The axes of a line chart: category axes, whose labels sit on the values they name.
+QCategoryAxis* LabelAxis(QChart* chart, Qt::Alignment side) {
+    for (QAbstractAxis* axis : chart->axes(side == Qt::AlignBottom ? Qt::Horizontal : Qt::Vertical)) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setLabelsFont(ViewerFont());
+    chart->addAxis(axis, side);
+    return axis;
+}
+
 }  // namespace
+
+TLineChart::TLineChart(const QString& title, QWidget* parent) : QChartView(parent) {
+    setChart(PlainChart(title));
+    chart()->legend()->setFont(ViewerFont());
+    setRenderHint(QPainter::Antialiasing);
+    SetLines({}, {});
+    SetValueAxis(-0.1, 0.1, [](double v) { return QString::number(v); });
+}
+
+void TLineChart::SetTitle(const QString& title) { chart()->setTitle(title); }
+
+void TLineChart::SetLines(const std::vector<TLine>& lines, const QStringList& xLabels) {
+    QChart* chart = this->chart();
+    chart->removeAllSeries();
+    QCategoryAxis* x = LabelAxis(chart, Qt::AlignBottom);
+    for (int i = 0; i < xLabels.size(); ++i) x->append(xLabels[i], i);
+    x->setRange(-0.5, std::max<qsizetype>(xLabels.size(), 1) - 0.5);
+    for (const TLine& line : lines) {
+        auto* series = new QLineSeries;
+        series->setName(line.name);
+        QPen pen(line.colour, 2, line.style);
+        series->setPen(pen);
+        series->setPointsVisible(true);  // a line of one point still shows
+        for (const QPointF& point : line.points) series->append(point);
+        chart->addSeries(series);
+        series->attachAxis(x);
+        for (QAbstractAxis* y : chart->axes(Qt::Vertical)) series->attachAxis(y);
+    }
+}
+
+void TLineChart::SetValueAxis(double low, double high, const std::function<QString(double)>& label, int ticks) {
+    QCategoryAxis* y = LabelAxis(chart(), Qt::AlignLeft);
+    y->setRange(low, high);
+    ticks = std::max(ticks, 1);
+    for (int i = 0; i <= ticks; ++i) {
+        const double value = low + (high - low) * i / ticks;
+        y->append(label(value), value);
+    }
+    for (QLineSeries* series : Series()) series->attachAxis(y);
+}
+
+std::pair<double, double> TLineChart::ValueRange() const {
+    for (QAbstractAxis* axis : chart()->axes(Qt::Vertical))
+        if (auto* y = qobject_cast<QCategoryAxis*>(axis)) return {y->min(), y->max()};
+    return {0, 0};
+}
+
+QStringList TLineChart::ValueLabels() const {
+    for (QAbstractAxis* axis : chart()->axes(Qt::Vertical))
+        if (auto* y = qobject_cast<QCategoryAxis*>(axis)) return y->categoriesLabels();
+    return {};
+}
+
+std::vector<QLineSeries*> TLineChart::Series() const {
+    std::vector<QLineSeries*> lines;
+    for (QAbstractSeries* series : chart()->series())
+        if (auto* line = qobject_cast<QLineSeries*>(series)) lines.push_back(line);
+    return lines;
+}
 
 std::vector<QColor> ChartColours(const std::vector<unsigned>& bgr) {
     std::vector<QColor> colours;

@@ -3,11 +3,15 @@
 
 #include <QChartView>
 #include <QColor>
+#include <QPointF>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
 class QBarSeries;
+class QLineSeries;
 class QPieSeries;
 
 namespace corvane {
@@ -65,6 +69,28 @@ private:
     std::vector<std::pair<QString, double>> bars_;
     std::vector<bool> marked_;
     bool lines_ = false;
+};
+
+// Lines over points whose x values are places along a labelled bottom axis (label i at x = i:
+// report dates ...), with a legend entry per line and a value axis whose range and label texts
+// the caller gives (thousands separators, a literal "%", which the axis's printf format cannot).
+class TLineChart : public QChartView {
+public:
+    struct TLine {
+        QString name;
+        QColor colour;
+        Qt::PenStyle style = Qt::SolidLine;
+        std::vector<QPointF> points;
+    };
+    explicit TLineChart(const QString& title = {}, QWidget* parent = nullptr);
+
+    void SetTitle(const QString& title);
+    void SetLines(const std::vector<TLine>& lines, const QStringList& xLabels);
+    // The value axis from `low` to `high` with `ticks` + 1 labels written by `label`.
+    void SetValueAxis(double low, double high, const std::function<QString(double)>& label, int ticks = 5);
+    std::pair<double, double> ValueRange() const;
+    QStringList ValueLabels() const;
+    std::vector<QLineSeries*> Series() const;
 };
 
 // The colours of a chart's series in turn: Windows colour values ($BBGGRR).

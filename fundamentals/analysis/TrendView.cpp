@@ -1,0 +1,177 @@
+// The trend view.
+#include "fundamentals/analysis/TrendView.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "fundamentals/core/F10Texts.h"
+#include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/UnitButton.h"
+
+namespace corvane {
+namespace {
+
+const char* CaptionPattern(f10::TStatement statement) {
+    switch (statement) {
+    case f10::TStatement::Income: return "【%1】与其他个股的利润及利润分配趋势比较 -- %2";
+    case f10::TStatement::BalanceSheet: return "【%1】与其他个股的资产负债趋势比较 -- %2";
+    case f10::TStatement::CashFlow: return "【%1】与其他个股的现金流量趋势比较 -- %2";
+    }
+    return "%1 -- %2";
+}
+
+QToolButton* ModeButton(const QString& text, const char* name, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    return button;
+}
+
+}  // namespace
+
+TTrendView::TTrendView(f10::TStatement statement, QWidget* parent) : QDialog(parent), statement_(statement) {
+    setObjectName("TTrendViewStockFrm");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    setFont(ViewerFont());
+    resize(657, 548);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setHandleWidth(2);
+    layout->addWidget(splitter);
+
+    chart_ = new TLineChart(QString(), splitter);
+    chart_->setObjectName("LineChart");
+    chart_->chart()->setBackgroundBrush(QColor(247, 247, 255));
+    chart_->setMinimumHeight(120);
+    // "123" and "%" in the chart's top-right corner, one of them down.
+    auto* tools = tools_ = new QWidget(chart_);
+    tools->setObjectName("ToolBar1");
+    auto* toolsLayout = new QHBoxLayout(tools);
+    toolsLayout->setContentsMargins(0, 0, 0, 0);
+    toolsLayout->setSpacing(0);
+    number_ = ModeButton(QStringLiteral("123"), "NumberBtn", tools);
+    percent_ = ModeButton(QStringLiteral("%"), "PercentBtn", tools);
+    toolsLayout->addWidget(number_);
+    toolsLayout->addWidget(percent_);
+    auto* modes = new QButtonGroup(this);
+    modes->addButton(number_);
+    modes->addButton(percent_);
+    modes->setExclusive(true);
+    number_->setChecked(true);
+    connect(modes, &QButtonGroup::buttonClicked, this, [this] { DrawChart(); });
+    tools->adjustSize();
+    chart_->installEventFilter(this);
+
+    auto* lower = new QWidget(splitter);
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->setSpacing(0);
+    auto* strip = new QWidget(lower);
+    strip->setObjectName("rpnlMainTop");
+    strip->setFixedHeight(32);
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(6, 3, 6, 3);
+    label_ = new QLabel(strip);
+    label_->setObjectName("lblContent");
+    QPalette blue = label_->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    label_->setPalette(blue);
+    stripLayout->addWidget(label_, 1);
+    unit_ = new TUnitButton(strip);  // starts at 元
+    unit_->setFixedWidth(105);
+    stripLayout->addWidget(unit_);
+    export_ = new QPushButton(QStringLiteral("导出数据"), strip);
+    export_->setObjectName("btnExport");
+    stripLayout->addWidget(export_);
+    auto* close = new QPushButton(QStringLiteral("退出"), strip);
+    close->setObjectName("btnClose");
+    stripLayout->addWidget(close);
+    lowerLayout->addWidget(strip);
+    grid_ = new TResultGrid(3, lower);
+    grid_->setObjectName("dtrlTrendView");
+    grid_->Model()->SetNameCaption(QStringLiteral("股票简称"));
+    lowerLayout->addWidget(grid_, 1);
+    splitter->addWidget(chart_);
+    splitter->addWidget(lower);
+    splitter->setSizes({335, 181});
+
+    unit_->OnChanged = [this] {
+        grid_->SetUnit(unit_->Divisor());
+        DrawChart();
+    };
+    connect(export_, &QPushButton::clicked, this, [this] { Export(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+}
+
+bool TTrendView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == chart_ && event->type() == QEvent::Resize) tools_->move(chart_->width() - tools_->width() - 4, 4);
+    return QDialog::eventFilter(watched, event);
+}
+
+void TTrendView::SetReports(const excel::TReportList& reports, std::string content,
+                            std::vector<excel::TSecurity> securities) {
+    reports_ = reports;
+    content_ = std::move(content);
+    securities_ = std::move(securities);
+    const QString reference = securities_.empty() ? QString() : SecurityText(securities_.front());
+    const QString caption = QString::fromUtf8(CaptionPattern(statement_)).arg(reference, QString::fromStdString(content_));
+    setWindowTitle(caption);
+    chart_->SetTitle(caption);
+    dates_ = reports_.Records.empty() ? std::vector<std::uint32_t>{} : excel::TrendDates(reports_);
+    matrix_ = excel::BuildTrend(excel::Descriptor(statement_), reports_, securities_, dates_, content_);
+    label_->setText(QStringLiteral("  ") + QString::fromStdString(content_));
+    number_->setChecked(true);
+    FillGrid();
+    DrawChart();
+}
+
+void TTrendView::FillGrid() {
+    // The oldest date at the left: column c shows the date sequence's entry n - c.
+    QStringList captions;
+    const std::size_t count = dates_.size();
+    for (std::size_t k = count; k-- > 0;)
+        captions << QString::fromStdString(f10::TTimeUtil::DateToSepText('-', f10::TTimeUtil::IntToDate(dates_[k])));
+    std::vector<TResultRow> rows;
+    for (std::size_t i = 0; i < securities_.size(); ++i) {
+        TResultRow row{SecurityText(securities_[i]), {}, i == 0 ? TResultRowKind::Reference : TResultRowKind::Security};
+        for (std::size_t k = count; k-- > 0;) row.Values.push_back(i < matrix_.size() && k < matrix_[i].size() ? matrix_[i][k] : 0);
+        rows.push_back(std::move(row));
+    }
+    grid_->Model()->SetUnit(unit_->Divisor());
+    grid_->SetData(captions, std::move(rows));
+}
+
+void TTrendView::DrawChart() {
+    std::vector<QString> names;
+    for (const excel::TSecurity& security : securities_) names.push_back(SecurityText(security));
+    chartData_ = TrendChart(names, matrix_, dates_, unit_->Divisor(), percent_->isChecked());
+    std::vector<TLineChart::TLine> lines;
+    for (const TTrendLine& line : chartData_.Lines) {
+        TLineChart::TLine shown{line.Name, line.Colour, line.Style, {}};
+        for (const auto& [x, y] : line.Points) shown.points.emplace_back(x, y);
+        lines.push_back(std::move(shown));
+    }
+    chart_->SetLines(lines, chartData_.XLabels);
+    const bool percent = chartData_.Percent;
+    chart_->SetValueAxis(chartData_.Low, chartData_.High, [percent](double v) { return TrendAxisText(v, percent); });
+}
+
+void TTrendView::Export() {
+    ExportWorkbook(this, [this] {
+        return excel::ExportTrend(excel::Descriptor(statement_), reports_, securities_, dates_, content_);
+    });
+}
+
+}  // namespace corvane
