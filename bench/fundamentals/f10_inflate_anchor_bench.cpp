@@ -96,9 +96,12 @@ bool Inflate(const Bytes& packed, Bytes& out) {
     return rc == Z_STREAM_END;
 }
 
+// state.range(0): 0 = a fresh content buffer per file, as the data items unpack today; 1 = one
+// content buffer kept across files, to show what the unpack's own buffer costs.
 void BM_UnpackAndDecodeAgainstInflate(benchmark::State& state) {
     const auto& files = Files();
-    Bytes buffer;
+    const bool reuse = state.range(0) != 0;
+    Bytes buffer, kept;
     std::chrono::duration<double> anchorTime{0}, oursTime{0};
     bool failed = false;
     for (auto _ : state) {
@@ -109,6 +112,11 @@ void BM_UnpackAndDecodeAgainstInflate(benchmark::State& state) {
         }
         const auto t1 = Clock::now();
         for (const PackedFile& file : files) {
+            if (reuse) {
+                failed |= !f10::UnpackF10(file.packed, kept);
+                file.decode(kept);
+                continue;
+            }
             Bytes content;
             failed |= !f10::UnpackF10(file.packed, content);
             file.decode(content);
@@ -123,6 +131,6 @@ void BM_UnpackAndDecodeAgainstInflate(benchmark::State& state) {
     state.counters["ours ms"] = oursTime.count() * 1000 / static_cast<double>(state.iterations());
     state.counters["ours/anchor"] = oursTime.count() / anchorTime.count();
 }
-BENCHMARK(BM_UnpackAndDecodeAgainstInflate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_UnpackAndDecodeAgainstInflate)->ArgName("reused_buffer")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
