@@ -102,6 +102,20 @@ bool UnpackStreamTo(const platform::MemoryStream& source, platform::MemoryStream
     return UnpackInto(source.Data(), dest);
 }
 
+bool UnpackBytes(ByteSpan container, Bytes& plain) {
+    plain.clear();
+    if (container.empty()) return true;
+    try {
+        if (const auto length = AnnouncedLength(container)) {
+            plain.resize(*length);
+            if (InflateExactly(container.subspan(kHeaderSize), plain)) return true;
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    plain.clear();
+    return false;
+}
+
 bool PackStreamTo(const platform::MemoryStream& source, platform::MemoryStream& dest, PackLevel level) {
     const Bytes& plain = source.Data();
     if (plain.empty()) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 
 #include "platform/Bytes.h"
@@ -32,6 +33,11 @@ COMMON_API void UnpackStream(platform::MemoryStream& stream);
 // Unpacks the whole of `source` and writes the plain bytes at `dest`'s position.
 // An empty source clears `dest`; a damaged one clears it and returns false. Never throws.
 COMMON_API bool UnpackStreamTo(const platform::MemoryStream& source, platform::MemoryStream& dest);
+
+// Unpacks a container held in memory into `plain`, without copying the container first.
+// An empty container gives no bytes; a damaged one leaves `plain` empty and returns false.
+// Never throws.
+COMMON_API bool UnpackBytes(std::span<const std::uint8_t> container, platform::Bytes& plain);
 
 // Packs the whole of `source` and writes the container at `dest`'s position.
 // An empty source clears `dest` (no container for no data). A source too large for the

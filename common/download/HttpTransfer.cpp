@@ -105,6 +105,8 @@ struct HttpTransfer::Attempt {
     std::int64_t contentLength = -1;
     bool begun = false;      // work begin raised
     bool connected = false;  // the connection (through the proxy, if any) is up
+    const CurlApi* curl = nullptr;
+    CURL* easy = nullptr;
     Clock::time_point lastActivity = Clock::now();
 
     // Where this reply's body starts in the file.
@@ -122,6 +124,8 @@ struct HttpTransfer::Attempt {
             a->rangeStart.reset();
             a->contentLength = -1;
         } else if (line == "\r\n" || line == "\n") {
+            // A failed reply ends its connection, whatever the server offered.
+            if (a->status >= 200 && !IsSuccess(a->status)) a->curl->easy_setopt(a->easy, CURLOPT_FORBID_REUSE, 1L);
             if (a->contentLength >= 0) {
                 const std::uint64_t total = a->BodyStart() + static_cast<std::uint64_t>(a->contentLength);
                 if (a->bounds->TooLarge(total)) return 0;  // refused before a byte of it arrives
@@ -204,6 +208,8 @@ void ApplyProxy(const CurlApi& curl, CURL* easy, const TProxySettings& p) {
 HttpTransfer::HttpTransfer(const THttpClientOptions& options) : options_(options) {}
 
 HttpTransfer::~HttpTransfer() {
+    if (easy_) LoadCurl()->easy_cleanup(static_cast<CURL*>(easy_));
+    if (headers_) LoadCurl()->slist_free_all(static_cast<curl_slist*>(headers_));
     if (void* multi = multi_.load()) LoadCurl()->multi_cleanup(static_cast<CURLM*>(multi));
 }
 
@@ -233,15 +239,27 @@ HttpTransfer::End HttpTransfer::RunAttempt(const std::string& url, std::uint64_t
         if (!multi) return End::Failed;
         multi_.store(multi);  // before the epoch is checked below, so that a Cut is never missed
     }
-    CURL* easy = curl.easy_init();
-    if (!easy) return End::Failed;
+    // One handle for every transfer: a reset keeps its open connection for the next request.
+    if (easy_) {
+        curl.easy_reset(static_cast<CURL*>(easy_));
+    } else {
+        easy_ = curl.easy_init();
+        if (!easy_) return End::Failed;
+    }
+    CURL* easy = static_cast<CURL*>(easy_);
+    if (!headers_) {
+        // HTTP/1.0 closes after each reply unless both sides ask to keep the connection.
+        headers_ = curl.slist_append(nullptr, "Connection: keep-alive");
+        if (!headers_) return End::Failed;
+    }
+    a.curl = &curl;
+    a.easy = easy;
 
     curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
     curl.easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    curl.easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(headers_));
     curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl.easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
-    curl.easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     curl.easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
     curl.easy_setopt(easy, CURLOPT_BUFFERSIZE, static_cast<long>(kRecvBufferSize));
     curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.ConnectTimeout.count()));
@@ -288,9 +306,10 @@ HttpTransfer::End HttpTransfer::RunAttempt(const std::string& url, std::uint64_t
             }
             curl.multi_poll(multi, nullptr, 0, waitMs, nullptr);
         }
+        // A transfer left unfinished closes its connection; this says so whatever libcurl's default.
+        if (end != End::Complete) curl.easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
         curl.multi_remove_handle(multi, easy);
     }
-    curl.easy_cleanup(easy);  // closes the connection: none is reused
     if (a.begun) Raise(a.events->end, TWorkMode::wmRead);
     return end;
 }

@@ -8,11 +8,7 @@ namespace f10 {
 bool UnpackF10(std::span<const std::uint8_t> packed, platform::Bytes& content) {
     content.clear();
     if (packed.empty()) return false;
-    platform::MemoryStream source(platform::Bytes(packed.begin(), packed.end()));
-    platform::MemoryStream plain;
-    if (!common::UnpackStreamTo(source, plain)) return false;
-    content = plain.TakeData();
-    return !content.empty();
+    return common::UnpackBytes(packed, content) && !content.empty();
 }
 
 std::optional<TF10FileHeader> PeekHeader(std::span<const std::uint8_t> content) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -422,6 +423,40 @@ TEST_F(DownloadTest, BlockingDownloadResumesAndCanBeCut) {
     ASSERT_EQ(done.wait_for(1s), std::future_status::ready);
     EXPECT_LT(Clock::now() - start, 1s);
     EXPECT_TRUE(stream.Empty());
+}
+
+TEST_F(DownloadTest, ConsecutiveDownloadsShareAConnectionWhileTheServerKeepsIt) {
+    // Each case fetches its paths one after another with one blocking centre; a path marked
+    // "stall" stalls once, "missing" is answered 404.
+    struct Case {
+        const char* name;
+        bool serverKeeps;
+        std::vector<std::string> paths;
+        std::size_t connections;
+    };
+    const Case cases[] = {
+        {"kept", true, {"/a.dat", "/b.dat", "/c.dat"}, 1},
+        {"closed by the server", false, {"/a.dat", "/b.dat", "/c.dat"}, 3},
+        {"a failure drops it", true, {"/a.dat", "/missing.dat", "/b.dat"}, 2},
+        {"a stall drops it, the resumption keeps the new one", true, {"/a.dat", "/stall.dat", "/b.dat"}, 2},
+        {"a stall with a closing server", false, {"/a.dat", "/stall.dat", "/b.dat"}, 4},
+    };
+    std::map<std::string, std::string> content;
+    for (const char* path : {"/a.dat", "/b.dat", "/c.dat", "/stall.dat"}) content[path] = AddFile(path, 30000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_->Stop();
+        server_ = std::make_unique<sim::HttpSimServer>(folder_);
+        server_->SetKeepAlive(c.serverKeeps);
+        server_->StallOnce("/stall.dat", 20000);
+        THttpBlockDownCenter centre(Options(150ms));
+        for (const auto& path : c.paths) {
+            platform::MemoryStream stream;
+            centre.Download(Url(path), stream);
+            EXPECT_EQ(std::string(stream.Data().begin(), stream.Data().end()), content[path]) << path;
+        }
+        EXPECT_EQ(server_->Connections(), c.connections);
+    }
 }
 
 TEST(CallbackToken, CancelWaitsForARunningCallbackAndStopsLaterOnes) {

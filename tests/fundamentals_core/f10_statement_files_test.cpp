@@ -2,6 +2,7 @@
 // item against the HTTP test server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "fundamentals/core/decoders/StatementFiles.h"
@@ -133,6 +134,38 @@ TEST(StatementFiles, OtherFilesLeaveTheRecordAndShortBodiesLeaveZeros) {
     rows.I32(1).U32(20061231).U8(1).Zeros(18944).U16(5).Add(Block(176));
     ASSERT_TRUE(LoadStatement(income, TGeneration::Pre2007, rows, rec));
     EXPECT_EQ(rec.Breakdown.size(), 1u);
+}
+
+TEST(StatementFiles, ARecordDecodedAgainKeepsNothingOfItsEarlierReport) {
+    // A record that held another report (every byte 0xAB, a breakdown row) takes a body that ends
+    // after its head: the head arrives and every other byte, gaps between pieces included, is zero.
+    struct Case {
+        TStatement statement;
+        TGeneration generation;
+        std::uint32_t date;
+    };
+    const Case cases[] = {
+        {TStatement::Income, TGeneration::Pre2007, 20061231},      {TStatement::Income, TGeneration::From2007, 20070331},
+        {TStatement::BalanceSheet, TGeneration::Pre2007, 20061231}, {TStatement::BalanceSheet, TGeneration::From2007, 20070331},
+        {TStatement::CashFlow, TGeneration::Pre2007, 20061231},     {TStatement::CashFlow, TGeneration::From2007, 20070331},
+    };
+    for (const Case& c : cases) {
+        const TStatementFiles& files = StatementFiles(c.statement);
+        SCOPED_TRACE(std::string(files.Folder) + (c.generation == TGeneration::Pre2007 ? " pre-2007" : " 2007-on"));
+        TStatementRecord rec(files.RecordSize[c.generation == TGeneration::Pre2007 ? 0 : 1]);
+        std::fill(rec.Image().begin(), rec.Image().end(), std::uint8_t{0xAB});
+        rec.Breakdown.resize(1);
+        Body body(files.FileClass, files.RecordKind);
+        body.I32(0x01020304).U32(c.date).U8(9);
+        ASSERT_TRUE(LoadStatement(files, c.generation, body, rec));
+
+        Bytes expected(rec.Image().size());
+        const Bytes head = {0x04, 0x03, 0x02, 0x01, static_cast<std::uint8_t>(c.date), static_cast<std::uint8_t>(c.date >> 8),
+                            static_cast<std::uint8_t>(c.date >> 16), static_cast<std::uint8_t>(c.date >> 24), 9};
+        std::copy(head.begin(), head.end(), expected.begin());
+        EXPECT_EQ(Bytes(rec.Image().begin(), rec.Image().end()), expected);
+        EXPECT_TRUE(rec.Breakdown.empty());
+    }
 }
 
 TEST(StatementFiles, NotesEndAtTheirZeroOrAfter1001Bytes) {

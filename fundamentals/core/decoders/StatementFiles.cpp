@@ -6,6 +6,7 @@
 
 #include "fundamentals/core/decoders/StockPageFiles.h"
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -96,26 +97,53 @@ bool LoadStatement(const TStatementFiles& files, TGeneration generation, std::sp
                    TStatementRecord& rec) {
     TF10Reader in(content);
     if (!in.OpenBody(files.FileClass, files.RecordKind)) return false;
-    TStatementRecord fresh = EmptyStatement(files, generation, false);
-    std::span<std::uint8_t> image = fresh.Image();
-    for (const TBodyPiece& piece : files.Plan[Index(generation)]) {
+    // The record is written in place, each byte once: the runs present are copied, everything
+    // else (runs the body lacks, the gaps between pieces) is zeroed.
+    const std::size_t size = files.RecordSize[Index(generation)];
+    rec.image_.resize(size);
+    rec.Breakdown.clear();
+    const std::span<std::uint8_t> image = rec.image_;
+    auto zero = [&](std::size_t from, std::size_t to) {
+        to = std::min(to, size);
+        if (from < to) std::memset(image.data() + from, 0, to - from);
+    };
+    constexpr std::size_t kMaxPieces = 32;
+    std::array<std::pair<std::size_t, std::size_t>, kMaxPieces> written{};  // [begin, end) of each piece
+    const auto plan = files.Plan[Index(generation)];
+    if (plan.size() > kMaxPieces) zero(0, size);
+    std::size_t pieces = 0;
+    for (const TBodyPiece& piece : plan) {
+        const std::size_t at = piece.RecordOffset;
         if (piece.What == TBodyPiece::BreakdownRows) {
             const std::uint16_t count = in.U16();
-            if (piece.RecordOffset + 2 <= image.size()) {
-                image[piece.RecordOffset] = static_cast<std::uint8_t>(count);
-                image[piece.RecordOffset + 1] = static_cast<std::uint8_t>(count >> 8);
+            if (at + 2 <= size) {
+                image[at] = static_cast<std::uint8_t>(count);
+                image[at + 1] = static_cast<std::uint8_t>(count >> 8);
+            } else {
+                zero(at, at + 2);
             }
-            fresh.Breakdown = in.List<TStockLRFP_SRFB>(count);
+            rec.Breakdown = in.List<TStockLRFP_SRFB>(count);
+            if (pieces < kMaxPieces) written[pieces++] = {at, at + 2};
             continue;
         }
-        // A run: the bytes present are copied, the rest of the record stays zero.
-        const std::size_t at = in.Position();
+        const std::size_t from = in.Position();
         const std::size_t present = std::min<std::size_t>(piece.Size, in.Remaining());
-        if (present > 0 && piece.RecordOffset + present <= image.size())
-            std::memcpy(image.data() + piece.RecordOffset, content.data() + at, present);
+        if (present > 0 && at + present <= size) {
+            std::memcpy(image.data() + at, content.data() + from, present);
+            zero(at + present, at + piece.Size);
+        } else {
+            zero(at, at + piece.Size);
+        }
         in.Skip(piece.Size);
+        if (pieces < kMaxPieces) written[pieces++] = {at, at + piece.Size};
     }
-    rec = std::move(fresh);
+    std::sort(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(pieces));
+    std::size_t cursor = 0;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        zero(cursor, written[i].first);
+        cursor = std::max(cursor, written[i].second);
+    }
+    zero(cursor, size);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,6 +57,30 @@ struct TStockLRFP_SRFB {
 };
 VELMORA_RECORD_SIZE(TStockLRFP_SRFB, 176);
 
+// Storage whose new bytes are left for the writer to fill: the decoder writes each byte of a
+// record once instead of zeroing the whole image first.
+template <typename T>
+struct TFillLaterAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = TFillLaterAllocator<U>;
+    };
+    TFillLaterAllocator() = default;
+    template <typename U>
+    TFillLaterAllocator(const TFillLaterAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+struct TStatementFiles;
+enum class TGeneration : std::uint8_t;
+
 // One statement record of one generation: the fixed image and, for the income statement, its
 // breakdown rows. A default record is empty: all zero (layout flag 0, the financial layout).
 class TStatementRecord {
@@ -82,7 +107,9 @@ public:
     bool operator==(const TStatementRecord&) const = default;
 
 private:
-    std::vector<std::uint8_t> image_;
+    friend bool LoadStatement(const TStatementFiles& files, TGeneration generation,
+                              std::span<const std::uint8_t> content, TStatementRecord& rec);
+    std::vector<std::uint8_t, TFillLaterAllocator<std::uint8_t>> image_;
 };
 
 inline constexpr std::size_t kNoteSize = 1001;

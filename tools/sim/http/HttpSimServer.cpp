@@ -253,6 +253,7 @@ void HttpSimServer::AcceptLoop() {
         if (ready <= 0 || !(fds[0].revents & POLLIN)) continue;
         int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
+        ++accepted_;
         int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         std::lock_guard lock(mutex_);
@@ -315,15 +316,21 @@ void HttpSimServer::ServePost(int fd, HttpSimRequest request, std::string_view h
 }
 
 void HttpSimServer::Serve(Connection& connection) {
-    const int fd = connection.fd;
+    std::string received;  // bytes read past the request being answered
+    while (ServeRequest(connection.fd, received) && !stopping_) {
+    }
+}
+
+bool HttpSimServer::ServeRequest(int fd, std::string& received) {
     // The request head.
-    std::string head;
+    std::string head = std::move(received);
+    received.clear();
     char buf[4096];
     while (head.find("\r\n\r\n") == std::string::npos) {
         pollfd p{fd, POLLIN, 0};
-        if (head.size() > kMaxHead || ::poll(&p, 1, 5000) <= 0) return;
+        if (head.size() > kMaxHead || ::poll(&p, 1, 5000) <= 0) return false;
         ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-        if (n <= 0) return;
+        if (n <= 0) return false;
         head.append(buf, static_cast<std::size_t>(n));
     }
     std::string posted = head.substr(head.find("\r\n\r\n") + 4);
@@ -340,17 +347,22 @@ void HttpSimServer::Serve(Connection& connection) {
     request.path = path.value_or(std::string(target));
 
     std::optional<ByteRange> range;
+    bool keepAsked = false;
     for (std::size_t pos = rest.find("\r\n"); pos != std::string_view::npos;) {
         std::size_t next = rest.find("\r\n", pos + 2);
         std::string_view line = rest.substr(pos + 2, next == std::string_view::npos ? next : next - pos - 2);
-        if (Lower(line.substr(0, 6)) == "range:") range = ParseRange(line.substr(6));
+        const std::string lower = Lower(line);
+        if (lower.starts_with("range:")) range = ParseRange(line.substr(6));
+        if (lower.starts_with("connection:") && lower.find("keep-alive") != std::string::npos) keepAsked = true;
         pos = next;
     }
     if (range) request.rangeStart = range->start;
     if (request.method == "POST") {
         ServePost(fd, std::move(request), head, std::move(posted));
-        return;
+        return false;
     }
+    // A GET has no body: what follows its head is the next request.
+    received = std::move(posted);
 
     // Decide the reply, once a hold on the path is released.
     Control control;
@@ -362,7 +374,7 @@ void HttpSimServer::Serve(Connection& connection) {
             auto it = controls_.find(request.path);
             return stopping_ || it == controls_.end() || !it->second.hold;
         });
-        if (stopping_) return;
+        if (stopping_) return false;
         if (auto it = controls_.find(request.path); it != controls_.end()) control = it->second;
     }
     if (ignoreAllRanges_) control.ignoreRange = true;
@@ -412,13 +424,17 @@ void HttpSimServer::Serve(Connection& connection) {
     // Pages go to the program's browser windows, which show them rather than save them.
     const std::string extension = file.extension().string();
     const bool page = (request.status == 200 || request.status == 206) && (extension == ".html" || extension == ".htm" || extension == ".shtml" || extension == ".faces");
+    // Kept open only for a reply sent whole: a stalled or cut reply ends its connection.
+    const bool keep = keepAlive_ && keepAsked && !(stallAfter && *stallAfter < length) &&
+                      !(control.cutAlways && *control.cutAlways < length);
     std::string reply = "HTTP/1.0 " + std::to_string(request.status) + " " + Reason(request.status) +
                         "\r\nContent-Type: " + (page ? "text/html" : "application/octet-stream") +
-                        "\r\nContent-Length: " + std::to_string(length) +
-                        "\r\n" + extra + "Connection: close\r\n\r\n" + body;
+                        "\r\nContent-Length: " + std::to_string(length) + "\r\n" + extra +
+                        (keep ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n") + body;
     const int status = request.status;
     Log(std::move(request));
-    if (!SendAll(fd, reply.data(), reply.size()) || (status != 200 && status != 206)) return;
+    if (!SendAll(fd, reply.data(), reply.size())) return false;
+    if (status != 200 && status != 206) return keep;
 
     // The body, up to the stall point.
     std::ifstream in(file, std::ios::binary);
@@ -429,17 +445,18 @@ void HttpSimServer::Serve(Connection& connection) {
         std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(toSend, chunk.size()));
         in.read(chunk.data(), static_cast<std::streamsize>(n));
         std::size_t got = static_cast<std::size_t>(in.gcount());
-        if (got == 0 || !SendAll(fd, chunk.data(), got)) return;
+        if (got == 0 || !SendAll(fd, chunk.data(), got)) return false;
         toSend -= got;
     }
-    if (!stallAfter || *stallAfter >= length) return;  // done, or cut short: the connection closes
+    if (!stallAfter || *stallAfter >= length) return keep && toSend == 0;  // done, or cut short: closed
     // Stalled: send nothing more until the client gives up or the server stops.
     while (!stopping_) {
         pollfd p{fd, POLLIN, 0};
         int ready = ::poll(&p, 1, 100);
-        if (ready < 0 && errno != EINTR) return;
-        if (ready > 0 && ::recv(fd, buf, sizeof buf, 0) <= 0) return;
+        if (ready < 0 && errno != EINTR) return false;
+        if (ready > 0 && ::recv(fd, buf, sizeof buf, 0) <= 0) return false;
     }
+    return false;
 }
 
 }  // namespace sim

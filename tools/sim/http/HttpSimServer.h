@@ -30,7 +30,8 @@ struct HttpSimRequest {
 
 // A small HTTP/1.0 data server on 127.0.0.1 for the tests and the demo: serves the files below a
 // folder (names matched ignoring case, as the data server does), honours single byte ranges, and
-// can be told per path to misbehave. Every connection is answered once and then closed.
+// can be told per path to misbehave. Every connection is answered once and then closed, unless
+// keep-alive is switched on.
 class HttpSimServer {
 public:
     // Binds 127.0.0.1:`port` (0 picks a free port) and starts serving; throws std::runtime_error
@@ -57,6 +58,12 @@ public:
     void HoldReplies(const std::string& path);
     void ReleaseReplies(const std::string& path);
     void NotFound(const std::string& path);                               // answer 404
+    // On: a request asking to keep its connection ("Connection: keep-alive") is answered so, and
+    // the connection waits for the next request after a reply sent whole. Off (the default): every
+    // connection is closed after its reply.
+    void SetKeepAlive(bool on) { keepAlive_ = on; }
+    // The connections accepted so far.
+    std::size_t Connections() const { return accepted_.load(); }
     void ResetControls();
 
     std::vector<HttpSimRequest> Requests() const;
@@ -86,6 +93,9 @@ private:
 
     void AcceptLoop();
     void Serve(Connection& connection);
+    // Answers one request; true when the connection stays open for the next. `received` holds
+    // bytes read beyond the request, in and out.
+    bool ServeRequest(int fd, std::string& received);
     void ServePost(int fd, HttpSimRequest request, std::string_view head, std::string posted);
     void Log(HttpSimRequest request);
     void ReapFinished(bool all);
@@ -96,6 +106,8 @@ private:
     int wakePipe_[2] = {-1, -1};
     std::atomic<bool> stopping_{false};
     std::atomic<bool> ignoreAllRanges_{false};
+    std::atomic<bool> keepAlive_{false};
+    std::atomic<std::size_t> accepted_{0};
     std::thread acceptThread_;
 
     mutable std::mutex mutex_;  // guards the members below
