@@ -782,36 +782,48 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheMarketInformationPages) {
     // The fund code list with its links.
     f10->GoToModule(175, index);
     ASSERT_TRUE(shows("WebContent", "全部基金代码"));
-    // A click on the fund's link, as the user clicks it: the fund's container opens on the fund.
-    QTextBrowser* list = VisibleChild<QTextBrowser>(panel, "WebContent");
-    ASSERT_NE(list, nullptr);
-    QTextCursor link;
-    for (QTextBlock block = list->document()->begin(); block.isValid() && link.isNull(); block = block.next())
-        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
-            if (fragment.fragment().text() == QString::fromStdString(roles.fund->code)) {
-                link = QTextCursor(list->document());
-                link.setPosition(fragment.fragment().position() + 1);
-                break;
-            }
-    ASSERT_FALSE(link.isNull());
-    ASSERT_FALSE(link.charFormat().anchorHref().isEmpty());
-    list->ensureCursorVisible();
-    const QPoint at = list->cursorRect(link).center();
-    // The container in front, where the user looks.
+    // The container in front, where the user looks, and the code its title shows.
     const auto front = [&] {
         QWidget* w = panel->childAt(panel->rect().center());
         while (w && w->parentWidget() != panel) w = w->parentWidget();
         return w ? w->objectName() : QString();
     };
-    ASSERT_EQ(front(), "TIndexForm");
-    // Through the window, as a real click comes: to whatever widget lies there.
-    QWidget* window = list->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, list->viewport()->mapTo(window, at));
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        if (front() != "TFundFrm") return false;
-        auto* code = VisibleChild<QWidget>(panel, "TFundFrm")->findChild<QLabel*>("RzLabelCodeNum");
-        return code && code->text() == QString::fromStdString(roles.fund->code);
-    }, 30000));
+    const auto codeShown = [&](const char* form, const std::string& code) {
+        auto* label = VisibleChild<QWidget>(panel, form)->findChild<QLabel*>("RzLabelCodeNum");
+        return label && label->text() == QString::fromStdString(code);
+    };
+    // A click on a security's link of the list shown, as a user clicks: through the window, to
+    // whatever widget lies there.
+    const auto clickLink = [&](const std::string& code) {
+        QTextBrowser* list = VisibleChild<QTextBrowser>(panel, "WebContent");
+        ASSERT_NE(list, nullptr);
+        QTextCursor link;
+        for (QTextBlock block = list->document()->begin(); block.isValid() && link.isNull(); block = block.next())
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+                if (fragment.fragment().text() == QString::fromStdString(code)) {
+                    link = QTextCursor(list->document());
+                    link.setPosition(fragment.fragment().position() + 1);
+                    break;
+                }
+        ASSERT_FALSE(link.isNull()) << code;
+        ASSERT_FALSE(link.charFormat().anchorHref().isEmpty());
+        ASSERT_EQ(front(), "TIndexForm");
+        QWidget* window = list->window();
+        const QPoint at = list->viewport()->mapTo(window, list->cursorRect(link).center());
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    };
+    // The fund code list: its link to the fund opens the fund's container on the fund.
+    clickLink(roles.fund->code);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return front() == "TFundFrm" && codeShown("TFundFrm", roles.fund->code); }, 30000));
+
+    // The small-board code list from the index's tree: its link to the share opens the share.
+    f10->GoToModule(120, index);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return front() == "TIndexForm"; }, 30000));
+    ClickTree(*VisibleChild<QWidget>(panel, "TIndexForm"), "全部中小板代码");
+    ASSERT_TRUE(shows("WebContent", "全部中小板代码"));
+    clickLink(roles.share->code);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return front() == "TStockFrm" && codeShown("TStockFrm", roles.share->code); }, 30000));
+
     // The fund's notices.
     f10->GoToModule(51, fund);
     ASSERT_TRUE(shows("reditContent", "公告正文"));

@@ -253,6 +253,8 @@ constexpr ModuleFile kModules[] = {
      "S u c=<html><body><p>沪市公告摘要$d。</p></body></html> x8"},
     {F10Role::Index, 81, 98, "Index/JJCX", "1_Content.F10", Numbers::None,
      "S u c=<html><body><p>全部基金代码</p>{LINKS}</body></html> x8"},
+    {F10Role::Index, 81, 98, "Index/ZXCX", "1_Content.F10", Numbers::None,
+     "S u c=<html><body><p>全部中小板代码</p>{LINKS}</body></html> x8"},
     {F10Role::Share, 81, 96, "Stock/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
     {F10Role::Share, 81, 97, "Stock/News", "Titles_%d.F10", Numbers::Periods,
      "S u {3 i=$d$i t256=记者$i t256=$n公司新闻$d$i t256= t256=备注 u T}"},
