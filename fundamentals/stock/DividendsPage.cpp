@@ -44,6 +44,19 @@ const std::vector<TColumnPlan> kRightsColumns = {
     {QStringLiteral("股权登记日"), 85, kCentre}, {QStringLiteral("除权日"), 85, kCentre},
     {QStringLiteral("缴款起始日"), 85, kCentre}, {QStringLiteral("缴款截止日"), 85, kCentre},
     {QStringLiteral("配股流通上市日"), 0, kCentre}};
+// The convertible bond's tables: their own widths, and "转赠" in the reserve column's caption.
+const std::vector<TColumnPlan> kBondDividendColumns = {
+    {QStringLiteral("分红年度"), 80, kCentre},    {QStringLiteral("分红(元)*"), 90, kRight},
+    {QStringLiteral("送股*"), 60, kRight},         {QStringLiteral("公积金转赠*"), 0, kRight},
+    {QStringLiteral("公告日期"), 120, kCentre},    {QStringLiteral("股权登记日"), 120, kCentre},
+    {QStringLiteral("除权除息日"), 120, kCentre},  {QStringLiteral("新增股份上市日"), 160, kCentre},
+    {QStringLiteral("派息日"), 0, kCentre}};
+const std::vector<TColumnPlan> kBondRightsColumns = {
+    {QStringLiteral("配股年度"), 85, kCentre},     {QStringLiteral("比例*"), 50, kRight},
+    {QStringLiteral("配股价(元)"), 90, kRight},    {QStringLiteral("公告日期"), 0, kCentre},
+    {QStringLiteral("股权登记日"), 0, kCentre},    {QStringLiteral("除权日"), 0, kCentre},
+    {QStringLiteral("缴款起始日"), 0, kCentre},    {QStringLiteral("缴款截止日"), 0, kCentre},
+    {QStringLiteral("配股流通上市日"), 125, kCentre}};
 
 // The rows of the transposed additional-issue table: one per field, a column per issue.
 const std::vector<TField<TStockFHSP_ZF>>& IssueFields() {
@@ -150,8 +163,9 @@ TFHSPFrame::TFHSPFrame(std::string_view area) {
     pages_->setObjectName("PageControl");
     detailPage_ = new QWidget;
     SetBackground(detailPage_, kColorBase);
-    tlFhsg_ = NewList(detailPage_, "TLfhsg", kDividendColumns);
-    tlPg_ = NewList(detailPage_, "TLpg", kRightsColumns);
+    const bool bond = area == f10::kConvertibleArea;
+    tlFhsg_ = NewList(detailPage_, "TLfhsg", bond ? kBondDividendColumns : kDividendColumns);
+    tlPg_ = NewList(detailPage_, "TLpg", bond ? kBondRightsColumns : kRightsColumns);
     tlZf_ = NewList(detailPage_, "TLzf", {{QStringLiteral("项目序号"), kLabelColumn, kRight, csTitle}});
     tlZf_->setHeaderHidden(true);
     dividendsSection_ = NewSection(detailPage_, QStringLiteral(" 分红送股 "),

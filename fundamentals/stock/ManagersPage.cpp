@@ -59,10 +59,14 @@ const std::vector<TField<TStockGGRYInfo>>& PersonFields() {
     return fields;
 }
 
-TF10ListView* NewPersonList(QWidget* parent, const char* name) {
+// `widths`: the columns' own widths (the bond's tables), else the share's.
+TF10ListView* NewPersonList(QWidget* parent, const char* name, const int* widths = nullptr) {
     auto* list = new TF10ListView(parent);
     list->setObjectName(name);
-    SetFieldColumns(list, PersonFields());
+    std::vector<TField<TStockGGRYInfo>> fields = PersonFields();
+    if (widths)
+        for (std::size_t c = 0; c < fields.size(); ++c) fields[c].column.width = widths[c];
+    SetFieldColumns(list, fields);
     list->SetCellFocus(true);
     return list;
 }
@@ -104,7 +108,11 @@ TGGRYFrame::TGGRYFrame(std::string_view area) {
     lblDate1_ = new QLabel(QStringLiteral("截至"), pnlTitle_);
     lblDate1_->setObjectName("lblDate1");
     lblDate1_->setGeometry(140, 0, 300, 33);
-    tlManager_ = NewPersonList(pnlManager_, "TLManager");
+    // The bond's two tables keep their own column widths.
+    static constexpr int kBondCurrent[8] = {101, 87, 84, 85, 74, 77, 83, 60};
+    static constexpr int kBondChanges[8] = {99, 85, 84, 85, 73, 78, 81, 59};
+    const bool bond = area == f10::kConvertibleArea;
+    tlManager_ = NewPersonList(pnlManager_, "TLManager", bond ? kBondCurrent : nullptr);
     tlManager_->setFixedWidth(listWidth);
 
     note_ = new QLabel(this);
@@ -116,7 +124,7 @@ TGGRYFrame::TGGRYFrame(std::string_view area) {
     lblDate2_ = new QLabel(QStringLiteral("截至"), pnlTitle2_);
     lblDate2_->setObjectName("lblDate2");
     lblDate2_->setGeometry(200, 0, 300, 23);
-    tlNewManager_ = NewPersonList(pnlNewManager_, "TLNewManager");
+    tlNewManager_ = NewPersonList(pnlNewManager_, "TLNewManager", bond ? kBondChanges : nullptr);
     tlNewManager_->setFixedWidth(listWidth);
 
     pnlBottom_ = new QWidget(this);

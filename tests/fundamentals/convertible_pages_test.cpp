@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <array>
 #include <span>
 
 #include "common/F10CachePaths.h"
@@ -702,6 +703,26 @@ TEST_F(ConvertiblePagesTest, TheIssuersListPagesTakeTheBondsSizesTitlesAndColumn
     std::unique_ptr<TChildBaseFrame> forecast = registry.CreateModule(87);
     ASSERT_NE(forecast->findChild<QLabel*>("Label2"), nullptr);
     EXPECT_EQ(forecast->findChild<QLabel*>("Label2")->text(), U(" 预告日期 "));
+    // The managers' two tables.
+    std::unique_ptr<TChildBaseFrame> managers = registry.CreateModule(86);
+    const std::pair<const char*, std::array<int, 8>> tables[] = {{"TLManager", {101, 87, 84, 85, 74, 77, 83, 60}},
+                                                                 {"TLNewManager", {99, 85, 84, 85, 73, 78, 81, 59}}};
+    for (const auto& [name, widths] : tables) {
+        auto* table = managers->findChild<TF10ListView*>(name);
+        ASSERT_NE(table, nullptr) << name;
+        for (int c = 0; c < 8; ++c) EXPECT_EQ(table->Columns()[c].width, widths[c]) << name << c;
+    }
+    // The dividends' tables.
+    std::unique_ptr<TChildBaseFrame> dividends = registry.CreateModule(93);
+    auto* bonus = dividends->findChild<TF10ListView*>("TLfhsg");
+    auto* rights = dividends->findChild<TF10ListView*>("TLpg");
+    ASSERT_TRUE(bonus && rights);
+    EXPECT_EQ(bonus->Columns()[3].caption, U("公积金转赠*"));
+    const int bonusWidths[] = {80, 90, 60, 0, 120, 120, 120, 160, 0};
+    for (int c = 0; c < 9; ++c) EXPECT_EQ(bonus->Columns()[c].width, bonusWidths[c]) << c;
+    EXPECT_EQ(rights->Columns()[0].width, 85);
+    EXPECT_EQ(rights->Columns()[2].width, 90);
+    EXPECT_EQ(rights->Columns()[8].width, 125);
     // The results list.
     std::unique_ptr<TChildBaseFrame> results = registry.CreateModule(92);
     auto* profits = results->findChild<TF10ListView*>("TLProfits");

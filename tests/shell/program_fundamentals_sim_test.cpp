@@ -2,11 +2,13 @@
 // fundamentals viewer ("资讯档案") with the share's pages and F10 the text viewer ("个股资讯") for the
 // current security.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -15,6 +17,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "common/F10CachePaths.h"
@@ -608,6 +611,19 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
         return !http_->RequestsFor("/Debt/ZZ/XJLL2/" + bond->code + "/" + bond->code + "_20061231.F10").empty();
     }, 30000));
     Save(form->grab().toImage(), "viewer-convertible-cash-flow.png");
+    // Another unit refills the sheet from the report held: nothing is asked again.
+    const std::string oldCashFlow = "/Debt/ZZ/XJLL2/" + bond->code + "/" + bond->code + "_20061231.F10";
+    const std::size_t asked = http_->RequestsFor(oldCashFlow).size();
+    const QString inYuan = Cell(*form, "TLInfoFJR", 1, 1);
+    QToolButton* unit = nullptr;
+    for (QToolButton* b : form->findChildren<QToolButton*>("btnUnit"))
+        if (b->isVisible()) unit = b;
+    ASSERT_TRUE(unit && unit->menu());
+    for (QAction* action : unit->menu()->actions())
+        if (action->objectName() == "N2") action->trigger();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*form, "TLInfoFJR", 1, 1) != inYuan; }, 30000));
+    EXPECT_EQ(unit->text(), QStringLiteral("单位：万元"));
+    EXPECT_EQ(http_->RequestsFor(oldCashFlow).size(), asked);
 
     // No page of the form offers export, compare or trend.
     for (const char* name : {"btnExport", "btnCompare", "btnTrend"}) {
