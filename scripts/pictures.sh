@@ -124,3 +124,7 @@ for test in OwnStocksAddedFromThePriceTableMenuShowInListElevenAndNothingIsLost 
   ACustomBoardOfThreeMadeInTheEditorIsKeptAcrossARestart; do
   VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="ListsAgainstSimulator.$test" >/dev/null
 done
+# The balance sheet's export dialog of 600000 in the running client's F9 viewer, saved by its end-to-end test.
+cmake --build "$build" --target shell_tests corvane >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
+  --gtest_filter='FundamentalsHostsAgainstSimulator.TheBalanceSheetExportsTheChosenYearsToAWorkbook' >/dev/null

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -17,10 +18,12 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "common/F10CachePaths.h"
+#include "excel/XlsxReader.h"
 #include "common/SetwellCenter.h"
 #include "common/TestFolder.h"
 #include "quote/hub/DataCenter.h"
@@ -296,6 +299,67 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
     ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "16,001,234.56"));
     EXPECT_EQ(Cell(*stock, "TLInfoFJR", 1, 0), QStringLiteral("  销售商品、提供劳务收到的现金"));
     EXPECT_GE(http_->RequestsFor("/Stock/XJLL2/600000/600000_20061231.F10").size(), 1u);
+}
+
+TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetExportsTheChosenYearsToAWorkbook) {
+    // The balance sheet's dates of the sample and three reports of 2007 and 2008.
+    const std::filesystem::path folder = root_ / "web" / "Stock" / "ZCFZ2" / "600000";
+    std::vector<std::uint32_t> dates = sim::SampleF10ReportDates(sample_);
+    for (std::uint32_t date : {20081231u, 20080630u, 20071231u, 20061231u, 20060630u}) dates.push_back(date);
+    sim::F10FileWriter list(20, 0);
+    list.Body().U32(1);
+    list.Body().U16(static_cast<std::uint16_t>(dates.size()));
+    for (std::uint32_t date : dates) list.Body().U32(date);
+    list.Save(folder / "600000_DateList.F10");
+    for (std::uint32_t date : {20081231u, 20080630u, 20071231u})
+        sim::SampleBalanceReport(date, 1, sim::StatementValues::Sample).Save(folder / ("600000_" + std::to_string(date) + ".F10"));
+
+    StartAndLogIn();
+    QWidget* stock = OpenStockForm();
+    ASSERT_NE(stock, nullptr);
+    auto* exportButton = stock->findChild<QAbstractButton*>("btnExport");
+    ASSERT_NE(exportButton, nullptr);
+    EXPECT_TRUE(exportButton->isVisible());
+    ClickTree(*stock, "资产负债表");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return exportButton->isEnabled(); }, 30000));
+
+    // The dialog: all types, 2007 to 2008, then "导出数据" and wait for the run to end.
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != "TStockZCFZExportFrm") return;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("个股资产负债数据导出"));
+        for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+            if (box->text() == QStringLiteral("全部类型")) box->setChecked(true);
+        for (auto [name, year] : {std::pair{"comboBeginDate", "2007年"}, std::pair{"comboEndDate", "2008年"}}) {
+            auto* combo = dialog->findChild<QComboBox*>(name);
+            const int at = combo ? combo->findText(QString::fromUtf8(year)) : -1;
+            if (at < 0) return;
+            combo->setCurrentIndex(at);
+            emit combo->activated(at);
+        }
+        Save(dialog->grab().toImage(), "viewer-statement-export.png");
+        auto* run = dialog->findChild<QPushButton*>("btnExport");
+        auto* close = dialog->findChild<QPushButton*>("btnClose");
+        if (!run || !close || !run->isEnabled()) return;
+        QTest::mouseClick(run, Qt::LeftButton);
+        ran = shelltest::ProcessUntil([&] { return close->isEnabled(); }, 60000);
+        dialog->close();
+    });
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    ASSERT_TRUE(ran);
+
+    // The workbook, read back: one column per report, newest first.
+    std::vector<std::filesystem::path> books;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
+        if (entry.path().extension() == ".xlsx") books.push_back(entry.path());
+    ASSERT_EQ(books.size(), 1u);
+    excel_test::TXlsxReader book(books[0]);
+    ASSERT_TRUE(book.Ok());
+    EXPECT_EQ(book.Cell("B2")->Number, 39813);  // 2008-12-31
+    EXPECT_EQ(book.Cell("C2")->Number, 39629);  // 2008-06-30
+    EXPECT_EQ(book.Cell("D2")->Number, 39447);  // 2007-12-31
+    EXPECT_FALSE(book.HasValue("E2"));
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheHoldersStructureAndFundPagesOfTheTree) {
