@@ -18,6 +18,20 @@ inline constexpr f10::TModuleFiles kFundFHSPFiles{.Folder = "Fund/FHSP", .FileCl
 inline constexpr f10::TModuleFiles kFundJJGKFiles{
     .Folder = "Fund/JJGK", .FileClass = 43, .DataKind = 56, .DataFile = "%s_General.F10"};
 inline constexpr f10::TModuleFiles kFundFQRFiles{.Folder = "Fund/FQR", .FileClass = 32, .DataKind = 42, .DataFile = "%s_%d.F10"};
+inline constexpr f10::TModuleFiles kFundCCTZFiles{.Folder = "Fund/CCTZ", .FileClass = 36, .DataKind = 46, .DataFile = "%s_%d.F10"};
+inline constexpr f10::TModuleFiles kFundGSYJFiles{.Folder = "Fund/GSYJ", .FileClass = 39, .DataKind = 50, .DataFile = "%s_Manage.F10"};
+inline constexpr f10::TModuleFiles kFundTZMXFiles{.Folder = "Fund/TZMX", .FileClass = 22, .DataKind = 30, .DataFile = "%s_%d.F10"};
+inline constexpr f10::TModuleFiles kFundZCTZFiles{.Folder = "Fund/ZCTZ", .FileClass = 37, .DataKind = 47, .DataFile = "%s_%d.F10"};
+// The net values, premiums and a money fund's income: a year's table per file; the list's first
+// year is fetched fresh, older years from the cache when there.
+inline constexpr f10::TSideFile kFundJJJZTrend[] = {{.Kind = 31, .Name = "%s_Trend.F10", .AfterDates = true, .Refreshed = true}};
+inline constexpr f10::TSideFile kFundSTSLTrend[] = {{.Kind = 33, .Name = "%s_Trend.F10", .AfterDates = true, .Refreshed = true}};
+inline constexpr f10::TModuleFiles kFundJJJZFiles{.Folder = "Fund/JJJZ", .FileClass = 23, .DataKind = 32,
+                                                  .DataFile = "%s_%d.F10", .Sides = kFundJJJZTrend, .FreshLatest = true};
+inline constexpr f10::TModuleFiles kFundSTSLFiles{.Folder = "Fund/STSL", .FileClass = 24, .DataKind = 34,
+                                                  .DataFile = "%s_%d.F10", .Sides = kFundSTSLTrend, .FreshLatest = true};
+inline constexpr f10::TModuleFiles kFundSYQKFiles{.Folder = "Fund/SYQK", .FileClass = 23, .DataKind = 32,
+                                                  .DataFile = "%s_%d.F10", .FreshLatest = true};
 // The first issue and the expansions: an info file listing documents, and each document's text.
 inline constexpr f10::TCatalogueFiles kFundSCFXFiles{.Folder = "Fund/SCFX", .FileClass = 40, .CatalogueKind = 51,
                                                      .CatalogueFile = "%s_Open.F10",

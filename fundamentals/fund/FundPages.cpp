@@ -3,9 +3,14 @@
 
 #include <memory>
 
+#include "fundamentals/fund/AllocationPage.h"
 #include "fundamentals/fund/CompanyPages.h"
+#include "fundamentals/fund/HoldingChangesPage.h"
+#include "fundamentals/fund/HoldingsPage.h"
 #include "fundamentals/fund/IndicatorsPage.h"
 #include "fundamentals/fund/IssuePages.h"
+#include "fundamentals/fund/NetValuePages.h"
+#include "fundamentals/fund/PerformancePage.h"
 #include "fundamentals/fund/ProfilePage.h"
 #include "fundamentals/fund/SponsorsPage.h"
 #include "fundamentals/fund/StatementPages.h"
@@ -27,6 +32,13 @@ void RegisterFundPages(TFrameRegistry& registry) {
     registry.RegisterModule(39, [] { return std::make_unique<TFundFHSPFrame>(); });
     registry.RegisterModule(36, [] { return std::make_unique<TFundSCFXFrame>(); });
     registry.RegisterModule(37, [] { return std::make_unique<TFundJJKMFrame>(); });
+    registry.RegisterModule(44, [] { return NewFundJJJZPage(); });
+    registry.RegisterModule(54, [] { return NewFundSTSLPage(); });
+    registry.RegisterModule(43, [] { return NewFundSYQKPage(); });
+    registry.RegisterModule(33, [] { return std::make_unique<TFundCCTZFrame>(); });
+    registry.RegisterModule(31, [] { return std::make_unique<TFundGSYJFrame>(); });
+    registry.RegisterModule(32, [] { return std::make_unique<TFundTZMXFrame>(); });
+    registry.RegisterModule(45, [] { return std::make_unique<TFundZCTZFrame>(); });
 }
 
 }  // namespace corvane

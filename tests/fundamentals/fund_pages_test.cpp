@@ -6,16 +6,21 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "fundamentals/MarketOverride.h"
 #include "fundamentals/ViewerTestSupport.h"
+#include "fundamentals/fund/AllocationPage.h"
 #include "fundamentals/fund/CompanyPages.h"
+#include "fundamentals/fund/HoldingChangesPage.h"
+#include "fundamentals/fund/HoldingsPage.h"
 #include "fundamentals/fund/IndicatorsPage.h"
 #include "fundamentals/fund/IssuePages.h"
+#include "fundamentals/fund/NetValuePages.h"
+#include "fundamentals/fund/PerformancePage.h"
 #include "fundamentals/fund/ProfilePage.h"
 #include "fundamentals/fund/SponsorsPage.h"
 #include "fundamentals/fund/StatementPages.h"
 #include "fundamentals/fund/StructurePages.h"
 #include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/ChartModel.h"
 #include "fundamentals/viewer/kit/DateCombo.h"
 #include "fundamentals/viewer/kit/ListView.h"
 #include "fundamentals/viewer/kit/NotePanel.h"
@@ -44,9 +49,6 @@ protected:
         const sim::F10SampleRoles roles = sim::SampleF10Roles(env_.market);
         fund_ = roles.fund;
         moneyFund_ = roles.moneyFund;
-        // The sample market has no money-market fund: the second fund answers market 7.
-        codeTable_ = std::make_shared<viewertest::MarketOverride>(env_.codeTable);
-        codeTable_->markets[moneyFund_->InnerCode()] = 0x0107;
     }
 
     // Puts a file on the server below "Fund/<module>/<code>/".
@@ -63,7 +65,7 @@ protected:
     }
     template <class Page>
     void Open(Page& page, const sim::SampleSecurity& fund, const std::function<bool()>& filled) {
-        page.SetCodeTable(codeTable_);
+        page.SetCodeTable(env_.codeTable);
         page.SetConfig(env_.config);
         page.show();
         page.SetInnerCode(fund.InnerCode());
@@ -80,7 +82,6 @@ protected:
     f10test::F10Environment env_;
     const sim::SampleSecurity* fund_ = nullptr;
     const sim::SampleSecurity* moneyFund_ = nullptr;
-    std::shared_ptr<viewertest::MarketOverride> codeTable_;
 };
 
 // --- Code table ---------------------------------------------------------------------------------
@@ -95,6 +96,7 @@ TEST_F(FundPagesTest, CodeTableAnswersWhatTheFundPagesRelyOn) {
         EXPECT_EQ(env_.codeTable->InnerCodeOfNumber(number), inner);
     }
     EXPECT_NE(env_.codeTable->GetMarket(fund_->InnerCode()) & 0xFF, 7);
+    EXPECT_EQ(env_.codeTable->GetMarket(moneyFund_->InnerCode()) & 0xFF, 7);
 }
 
 // --- Profile ------------------------------------------------------------------------------------
@@ -612,6 +614,433 @@ TEST_F(FundPagesTest, FieldTablesNameARecordFieldAFormatAndTheFormsLabels) {
     for (const auto& field : TFundFEJGFrame::Fields()) structure << field.column.caption.trimmed();
     EXPECT_EQ(structure.join("|"), U("变动日期|份额变动原因|总份额(万份)|流通份额(万份)|发起人持有(流通部分)(万份)|"
                                      "公众持有(万份)|保险公司持有(万份)|未流通份额(万份)|发起人持有(未流通部分)(万份)"));
+}
+
+// --- Chart pieces -------------------------------------------------------------------------------
+
+TEST(FundCharts, GrowthLinesStartFromTheOldestRowAndZeroBaseDrawsNothing) {
+    struct Case {
+        std::vector<double> values;
+        std::vector<double> line;
+    };
+    const Case cases[] = {
+        {{1.2, 1.1, 1.0}, {20, 10, 0}},
+        {{3300, 3000, 3000}, {10, 0, 0}},
+        {{100, 110, 90}, {11.11, 22.22, 0}},
+        {{1.0, 0}, {}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> line = GrowthLine(c.values);
+        ASSERT_EQ(line.size(), c.line.size());
+        for (std::size_t i = 0; i < line.size(); ++i) EXPECT_NEAR(line[i], c.line[i], 0.005) << i;
+    }
+}
+
+TEST(FundCharts, BarAxesNeverRunBackwardsAndNeedABarAboveZero) {
+    struct Case {
+        std::vector<double> values;
+        std::optional<std::pair<double, double>> axis;
+    };
+    const Case cases[] = {
+        {{1.5, 1.0}, std::pair{0.5, 1.8}},
+        {{0.4, 0.3}, std::pair{0.27, 0.48}},  // the fixed 0.5 .. 1.2 x 0.4 would run backwards
+        {{0, -1}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto axis = BarAxis(c.values, 0.5, 1.2);
+        ASSERT_EQ(axis.has_value(), c.axis.has_value());
+        if (!axis) continue;
+        EXPECT_NEAR(axis->first, c.axis->first, 1e-9);
+        EXPECT_NEAR(axis->second, c.axis->second, 1e-9);
+        EXPECT_LT(axis->first, axis->second);
+    }
+}
+
+TEST(FundCharts, SharePieAddsTheRestOnlyBelowAHundredAndNoSliceIsNegative) {
+    struct Case {
+        std::vector<double> shares;
+        std::vector<double> slices;
+    };
+    const Case cases[] = {
+        {{20, 15, 2.5}, {20, 15, 2.5, 62.5}},
+        {{60, 60}, {60, 60}},
+        {{50, -5}, {50, 0, 50}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<QString, double>> shares;
+        for (double share : c.shares) shares.emplace_back(QString::number(share), share);
+        const TChartSeries pie = SharePie(shares, U("其它"));
+        ASSERT_EQ(pie.points.size(), c.slices.size());
+        for (std::size_t i = 0; i < pie.points.size(); ++i) {
+            EXPECT_DOUBLE_EQ(pie.points[i].value, c.slices[i]);
+            EXPECT_EQ(pie.points[i].colour, i < c.shares.size() ? SlicePalette()[i] : RemainderColour());
+        }
+    }
+    EXPECT_EQ(SlicePalette().front(), WinColor(6333684));
+    EXPECT_EQ(SeatPalette().size(), 30u);
+}
+
+// --- Net values ---------------------------------------------------------------------------------
+
+Body YearList(int fileClass, std::vector<std::uint32_t> years) {
+    Body body(fileClass, 0);
+    body.U32(1).U16(static_cast<std::uint16_t>(years.size()));
+    for (std::uint32_t year : years) body.U32(year);
+    return body;
+}
+Body NetValueYear(const std::vector<std::tuple<std::uint32_t, float, float>>& rows) {
+    Body body(23, 32);
+    body.U32(1).U8(0).U16(0).U16(static_cast<std::uint16_t>(rows.size()));
+    for (const auto& [date, first, second] : rows) body.U32(date).F32(first).F32(second);
+    return body;
+}
+
+TEST_F(FundPagesTest, NetValuesShowTheYearsBarsAndGrowthAgainstTheIndex) {
+    Serve(*fund_, "JJJZ", "_DateList.F10", YearList(23, {2025, 2024}));
+    Serve(*fund_, "JJJZ", "_2025.F10", NetValueYear({{20251231, 1.5f, 2.5f}, {20251130, 1.0f, 0.0f}}));
+    Serve(*fund_, "JJJZ", "_2024.F10", NetValueYear({{20241231, 0.0f, 1.25f}}));
+    // The trend: no day series; weeks (1.2, 3300), (1.1, 3000), (1.0, 3000), the oldest last.
+    Body trend(23, 31);
+    trend.U32(1).U8(0).U32(0).U16(1).U32(20251231).F32(9).F64(9);
+    trend.U16(3);
+    for (auto [date, value, index] : {std::tuple{20251231u, 1.2f, 3300.0}, {20251224u, 1.1f, 3000.0}, {20251217u, 1.0f, 3000.0}})
+        trend.U32(date).F32(value).F64(index);
+    trend.U16(0);
+    Serve(*fund_, "JJJZ", "_Trend.F10", trend);
+
+    std::unique_ptr<TNetValuePage> page = NewFundJJJZPage();
+    TF10ListView* list = page->List();
+    Open(*page, *fund_, [&] { return list->topLevelItemCount() == 2 && page->TrendModel().series[0].points.size() == 3; });
+    EXPECT_EQ(page->DateCombo()->itemText(0), U("2025年"));
+    EXPECT_EQ(page->DateCombo()->itemText(1), U("2024年"));
+    EXPECT_EQ(list->topLevelItem(0)->text(0), U("2025年12月31日"));
+    EXPECT_EQ(list->topLevelItem(0)->text(1), U("1.5000"));
+    EXPECT_EQ(Shown(list, 1, 2), U("0.0000"));  // a four-place zero keeps its digits
+
+    // Bars of the unit values beside the rows, the axis from 0.5 to 1.2 x the largest.
+    const TChartSeries& bars = page->BarModel().series.at(0);
+    ASSERT_EQ(bars.points.size(), 2u);
+    EXPECT_DOUBLE_EQ(bars.points[0].value, 1.5);
+    EXPECT_EQ(bars.points[0].colour, WinColor(2241535));
+    ASSERT_TRUE(page->BarModel().valueRange);
+    EXPECT_DOUBLE_EQ(page->BarModel().valueRange->first, 0.5);
+    EXPECT_NEAR(page->BarModel().valueRange->second, 1.8, 1e-6);
+    page->ShowBars(false);
+    EXPECT_DOUBLE_EQ(page->BarModel().series.at(0).points[1].value, 0.0);
+
+    // Without a day series the week is drawn, relative to the oldest week, oldest at the left.
+    EXPECT_EQ(page->Period(), 1);
+    EXPECT_FALSE(page->findChild<QWidget*>("DayBtn")->isVisibleTo(page.get()));
+    const TChartModel& lines = page->TrendModel();
+    EXPECT_TRUE(lines.reversed);
+    ASSERT_EQ(lines.series.size(), 2u);
+    EXPECT_NEAR(lines.series[0].points[0].value, 20, 1e-4);
+    EXPECT_NEAR(lines.series[1].points[0].value, 10, 1e-4);
+    EXPECT_EQ(lines.series[0].points[2].value, 0);
+    EXPECT_EQ(lines.series[0].points[0].label, U("2025-12-31"));
+
+    // Another year is fetched once; its bars start again with the unit values.
+    const std::string older = "Fund/JJJZ/" + fund_->code + "/" + fund_->code + "_2024.F10";
+    page->DateCombo()->setCurrentIndex(1);
+    emit page->DateCombo()->activated(1);
+    ASSERT_TRUE(ProcessUntil([&] { return list->topLevelItemCount() == 1; }, 30000));
+    EXPECT_EQ(env_.Gets(older), 1u);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), U("0.0000"));
+    EXPECT_FALSE(page->BarModel().valueRange);  // no unit value above zero: the axis is left alone
+}
+
+TEST_F(FundPagesTest, PremiumBarsAreColouredBySignAndTheMoneyFundDashesZeroIncome) {
+    Serve(*fund_, "STSL", "_DateList.F10", YearList(24, {2025}));
+    Body year(24, 34);
+    year.U32(1).U16(0).U16(2);
+    year.U32(20251231).F32(1.1f).F32(1.0f).F32(-0.1f).F32(-9.09f);
+    year.U32(20251130).F32(1.0f).F32(1.0f).F32(0.0f).F32(0.0f);
+    Serve(*fund_, "STSL", "_2025.F10", year);
+    std::unique_ptr<TNetValuePage> premium = NewFundSTSLPage();
+    Open(*premium, *fund_, [&] { return premium->List()->topLevelItemCount() == 2; });
+    EXPECT_EQ(premium->List()->topLevelItem(0)->text(3), U("-9.09%"));
+    EXPECT_EQ(premium->List()->topLevelItem(0)->text(4), U("-0.1000"));
+    const TChartSeries& bars = premium->BarModel().series.at(0);
+    EXPECT_EQ(bars.points[0].colour, WinColor(40720));
+    EXPECT_EQ(bars.points[1].colour, WinColor(2241535));
+    EXPECT_EQ(premium->Period(), 1);  // weeks first; no day series on this page
+
+    Serve(*moneyFund_, "SYQK", "_DateList.F10", YearList(23, {2025}));
+    Serve(*moneyFund_, "SYQK", "_2025.F10", NetValueYear({{20251231, 0.0f, 2.5f}, {20251230, 0.6543f, 0.0f}}));
+    std::unique_ptr<TNetValuePage> income = NewFundSYQKPage();
+    Open(*income, *moneyFund_, [&] { return income->List()->topLevelItemCount() == 2; });
+    EXPECT_EQ(income->List()->topLevelItem(0)->text(1), U("-"));
+    EXPECT_EQ(income->List()->topLevelItem(0)->text(2), U("2.5000%"));
+    EXPECT_EQ(income->List()->topLevelItem(1)->text(2), U("-"));
+    ASSERT_TRUE(income->BarModel().valueRange);
+    EXPECT_DOUBLE_EQ(income->BarModel().valueRange->first, 0);
+    EXPECT_EQ(income->TrendModel().series.size(), 0u);
+    EXPECT_EQ(env_.Gets("Fund/SYQK/" + moneyFund_->code + "/" + moneyFund_->code + "_Trend.F10"), 0u);
+}
+
+TEST_F(FundPagesTest, TheContainerReusesANetValuePageOnlyForItsOwnModule) {
+    const auto jjjz = NewFundJJJZPage(), stsl = NewFundSTSLPage(), syqk = NewFundSYQKPage(), again = NewFundJJJZPage();
+    EXPECT_TRUE(jjjz->SameClassAs(*again));
+    EXPECT_FALSE(jjjz->SameClassAs(*stsl));
+    EXPECT_FALSE(stsl->SameClassAs(*syqk));
+    EXPECT_EQ(stsl->List()->objectName(), QStringLiteral("TLPremium"));
+}
+
+TEST_F(FundPagesTest, EmptyNetValueTablesTakeTheirPagesEmptyHeights) {
+    struct Case {
+        std::function<std::unique_ptr<TNetValuePage>()> make;
+        const char* module;
+        int fileClass;
+        int height;
+    };
+    const Case cases[] = {{&NewFundJJJZPage, "JJJZ", 23, 40}, {&NewFundSYQKPage, "SYQK", 23, 468}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.module);
+        Serve(*fund_, c.module, "_DateList.F10", YearList(c.fileClass, {2025}));
+        Serve(*fund_, c.module, "_2025.F10", NetValueYear({}));
+        std::unique_ptr<TNetValuePage> page = c.make();
+        Open(*page, *fund_, [&] { return env_.Gets("Fund/" + std::string(c.module) + "/" + fund_->code + "/" + fund_->code + "_2025.F10") > 0; });
+        EXPECT_EQ(page->List()->topLevelItemCount(), 0);
+        EXPECT_EQ(page->ListPanel()->height(), c.height);
+        EXPECT_FALSE(page->BarChart()->isVisibleTo(page.get()));
+    }
+}
+
+// --- Holding changes ----------------------------------------------------------------------------
+
+TEST_F(FundPagesTest, HoldingChangesListStocksPurpleThenBondsBlackAndHideOtherTypes) {
+    Body report(36, 46);
+    report.U32(1).U32(0).U16(5);
+    const std::tuple<const char*, std::uint8_t, double> rows[] = {
+        {"债券A", 1, 10}, {"股票A", 0, 20}, {"债券B", 1, 0}, {"股票B", 0, -5}, {"其他C", 2, 1}};
+    for (const auto& [name, type, change] : rows) {
+        Block row(104);
+        row.Text(0, 41, Gb(name)).Text(41, 7, "600000").U8(48, type).Text(49, 23, Gb("增持"));
+        row.F64(72, change).F32(80, 12.5f).F64(88, change * 2).F32(96, 0.25f);
+        report.Add(row);
+    }
+    ServeReport(*fund_, "CCTZ", 36, report);
+    TFundCCTZFrame page;
+    bool exported = false;
+    page.OnExportEnabled = [&](bool on) { exported |= on; };
+    TF10ListView* list = page.List();
+    Open(page, *fund_, [&] { return list->topLevelItemCount() == 4; });
+    const char* names[] = {"股票A", "股票B", "债券A", "债券B"};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(list->topLevelItem(r)->text(0), U(names[r]));
+        EXPECT_EQ(list->LookOf(list->topLevelItem(r), 3).text, r < 2 ? WinColor(0x800080) : QColor(Qt::black)) << r;
+    }
+    EXPECT_EQ(page.StockCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(3), U("20.00"));
+    EXPECT_EQ(list->topLevelItem(0)->text(4), U("12.50%"));
+    EXPECT_EQ(list->topLevelItem(1)->text(5), U("-10.00"));
+    EXPECT_EQ(Shown(list, 3, 3), U("-"));
+    EXPECT_TRUE(exported);
+
+}
+
+TEST_F(FundPagesTest, AnEmptyHoldingChangesReportTakesItsEmptyHeight) {
+    ServeReport(*fund_, "CCTZ", 36, Body(36, 46).U32(1).U32(0).U16(0));
+    TFundCCTZFrame empty;
+    const std::string report = "Fund/CCTZ/" + fund_->code + "/" + fund_->code + "_" + std::to_string(kReport) + ".F10";
+    Open(empty, *fund_, [&] { return env_.Gets(report) == 1; });
+    EXPECT_EQ(empty.List()->topLevelItemCount(), 0);
+    EXPECT_EQ(empty.ListPanel()->height(), 66);
+}
+
+// --- Manager performance ------------------------------------------------------------------------
+
+struct PerformanceFund {
+    std::uint8_t kind;
+    const char* name;
+    double size, unitValue, months, year;
+};
+Body PerformanceFile(const std::vector<std::pair<std::uint32_t, float>>& closedEnd,
+                     const std::vector<std::pair<std::uint32_t, float>>& openEnd,
+                     const std::vector<PerformanceFund>& funds) {
+    Body body(39, 50);
+    body.U32(1).Text(101, Gb("示例基金管理公司"));
+    for (const auto* series : {&closedEnd, &openEnd}) {
+        body.U16(static_cast<std::uint16_t>(series->size()));
+        for (const auto& [date, value] : *series) body.U32(date).F32(value).U32(0);
+    }
+    body.U16(static_cast<std::uint16_t>(funds.size()));
+    for (const PerformanceFund& f : funds) {
+        Block row(112);
+        row.U8(0, f.kind).Text(1, 51, Gb(f.name)).Text(52, 12, "500001").F64(64, f.size).I32(80, 19980325);
+        row.F64(88, f.unitValue).F64(96, f.months).F64(104, f.year);
+        body.Add(row);
+    }
+    return body;
+}
+
+TEST_F(FundPagesTest, ManagerPerformanceChartsRelativeToTheOldestPointAndTotalsPerKind) {
+    using P = TFundGSYJFrame;
+    // A zero oldest closed-end value leaves that chart empty; the open-end chart and the lists fill.
+    Serve(*fund_, "GSYJ", "_Manage.F10",
+          PerformanceFile({{20251231, 1.2f}, {20250630, 0.0f}}, {{20251231, 1.10f}, {20251130, 1.05f}, {20251031, 1.00f}},
+                          {{0, "封闭A", 5, 1.0, 2, 10}, {1, "开放A", 30, 1.2, 4, 8}, {0, "封闭B", 10, 2.0, 4, 20},
+                           {2, "其他", 1, 1, 1, 1}}));
+    P page;
+    bool exported = false;
+    page.OnExportEnabled = [&](bool on) { exported |= on; };
+    Open(page, *fund_, [&] { return page.Detail(P::ClosedEnd)->topLevelItemCount() == 2; });
+    EXPECT_TRUE(page.Chart(P::ClosedEnd).series.at(0).points.empty());
+    const auto& open = page.Chart(P::OpenEnd).series.at(0).points;
+    ASSERT_EQ(open.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(open[i].value, (std::array{1.10, 1.05, 1.00})[i], 1e-6);
+    EXPECT_EQ(open[2].label, U("2025-10-31"));
+    EXPECT_TRUE(page.Chart(P::OpenEnd).reversed);
+    EXPECT_EQ(page.Manager(), U("基金管理人：示例基金管理公司        最新数据日期2025年12月31日"));
+    EXPECT_EQ(page.ChartTitle(), U(" 示例基金管理公司旗下各基金平均单位净值变化趋势图 "));
+    QTreeWidgetItem* closedTotal = page.Total(P::ClosedEnd)->topLevelItem(0);
+    EXPECT_EQ(closedTotal->text(1), U("15.00"));
+    EXPECT_EQ(closedTotal->text(3), U("1.5000"));
+    EXPECT_EQ(closedTotal->text(4), U("3.00%"));
+    EXPECT_EQ(closedTotal->text(5), U("15.00%"));
+    ASSERT_EQ(page.Detail(P::OpenEnd)->topLevelItemCount(), 1);  // the kind-2 fund is in neither list
+    EXPECT_EQ(page.Detail(P::OpenEnd)->topLevelItem(0)->text(2), U("-"));
+    EXPECT_EQ(page.Total(P::OpenEnd)->topLevelItem(0)->text(1), U("-"));
+    EXPECT_TRUE(exported);
+
+    // A company without closed-end funds or open-end series: an empty closed-end list, no date.
+    Serve(*moneyFund_, "GSYJ", "_Manage.F10", PerformanceFile({}, {}, {{1, "开放A", 30, 1.2, 4, 8}}));
+    P other;
+    Open(other, *moneyFund_, [&] { return other.Detail(P::OpenEnd)->topLevelItemCount() == 1; });
+    EXPECT_EQ(other.Detail(P::ClosedEnd)->height(), P::kEmptyListHeight);
+    EXPECT_TRUE(other.Total(P::ClosedEnd)->topLevelItem(0)->text(1).isEmpty());
+    EXPECT_EQ(other.Total(P::ClosedEnd)->topLevelItem(0)->text(0), U("总       计"));
+    EXPECT_EQ(other.Manager(), U("基金管理人：示例基金管理公司"));
+}
+
+// --- Holdings -----------------------------------------------------------------------------------
+
+TEST_F(FundPagesTest, HoldingsPiesTreeHistoryAndTheStockAndBondRows) {
+    Body report(22, 30);
+    report.I32(1).U32(0);
+    // Twelve top holdings (only ten count), the first with a history of ten reports.
+    const double shares[] = {10, 8, 7, 5, 5, 4, 3, 3, 2, 2, 1, 1};
+    report.U16(12);
+    for (int i = 0; i < 12; ++i) {
+        report.Text(7, "60000" + std::to_string(i % 10)).Text(11, Gb("持仓") + std::to_string(i)).F64(shares[i]);
+        const std::uint32_t dates[] = {20250930, 20250630, 20250331, 20241231, 20240930, 20240630, 20240331, 20231231, 20230930, 20230630};
+        report.U16(i == 0 ? 10 : 0);
+        if (i == 0)
+            for (int h = 0; h < 10; ++h) report.U32(dates[h]).U32(0).F64(100 + h).F64(0.5 + h);
+    }
+    report.U16(2);
+    report.Add(Block(64).Text(0, 11, Gb("国债")).Text(11, 13, "010107").F64(24, 500).F64(32, 1.5).F64(40, 5).F64(48, 0).F64(56, 0));
+    report.Add(Block(64).Text(0, 11, Gb("股票")).Text(11, 13, "600000").F64(24, 800).F64(32, 2.5).F64(40, 50).F64(48, 0.2).F64(56, 0.125));
+    ServeReport(*fund_, "TZMX", 22, report);
+
+    TFundTZMXFrame page;
+    TF10ListView* list = page.List();
+    Open(page, *fund_, [&] { return list->topLevelItemCount() == 2; });
+    ASSERT_EQ(page.StockPie().points.size(), 10u);
+    ASSERT_EQ(page.InvestPie().points.size(), 11u);
+    EXPECT_DOUBLE_EQ(page.InvestPie().points[10].value, 51);
+    EXPECT_EQ(page.InvestPie().points[10].label, U("其它"));
+    EXPECT_EQ(page.InvestPie().points[10].colour, WinColor(14540253));
+    EXPECT_EQ(page.StockPie().points[3].colour, WinColor(2474495));
+    QTreeWidget* tree = page.Holdings();
+    ASSERT_EQ(tree->topLevelItemCount(), 11);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), U("持仓0 10.00%"));
+    EXPECT_EQ(tree->topLevelItem(10)->text(0), U("其它 51.00%"));
+
+    // The first holding's history: eight bars, quarters in orange, half years in blue.
+    EXPECT_EQ(page.HoldingName(), U("持仓0"));
+    const TChartSeries& history = page.History();
+    ASSERT_EQ(history.points.size(), 8u);
+    EXPECT_EQ(history.points[0].label, U("2025.09"));
+    EXPECT_EQ(history.points[0].colour, WinColor(2474495));
+    EXPECT_EQ(history.points[1].colour, WinColor(14849616));
+    EXPECT_DOUBLE_EQ(history.points[1].value, 101);
+    EXPECT_EQ(page.HistoryTitle(), U("持仓数量（万股/张）"));
+    page.SetHistoryView(true);
+    EXPECT_DOUBLE_EQ(page.History().points[1].value, 1.5);
+    EXPECT_EQ(page.HistoryTitle(), U("占流通A股比例（%）"));
+
+    // Neither the next button nor the mouse chooses the remainder.
+    tree->setCurrentItem(tree->topLevelItem(9));
+    page.Step(1);
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(9));
+    const QRect rest = tree->visualItemRect(tree->topLevelItem(10));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rest.center());
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(9));
+    EXPECT_EQ(page.HoldingName(), U("持仓9"));
+
+    // A bond (no share of all shares) in black with "-", a stock in purple with three places.
+    EXPECT_EQ(list->LookOf(list->topLevelItem(0), 1).text, QColor(Qt::black));
+    EXPECT_EQ(Shown(list, 0, 7), U("-"));
+    EXPECT_EQ(Shown(list, 0, 6), U("-"));
+    EXPECT_EQ(list->LookOf(list->topLevelItem(1), 1).text, WinColor(0x800080));
+    EXPECT_EQ(list->topLevelItem(1)->text(7), U("0.125%"));
+    EXPECT_EQ(list->topLevelItem(1)->text(0), U("2"));
+}
+
+// --- Asset allocation ---------------------------------------------------------------------------
+
+TEST_F(FundPagesTest, AllocationPiesByClassNameNetAssetsLinesAndTheFirstTwoClassesFloat) {
+    Body report(37, 47);
+    report.U32(1).U32(0).F64(12345.5).F64(-20);
+    report.U16(3);
+    for (auto [date, assets] : {std::pair{20251231u, 100.0}, {20250930u, 110.0}, {20250630u, 90.0}})
+        report.U32(date).U32(0).F64(assets).F64(3000);
+    // Twelve classes: blanks around a name still count; other names make no slice.
+    const std::pair<const char*, float> classes[] = {
+        {" 股票 ", 60}, {"国债及现金", 20}, {"国债", 15}, {"可转债", 5}, {"现金", 5}, {"a", 1}, {"b", 1},
+        {"c", 1}, {"d", 1}, {"e", 1}, {"股票", 1}, {"国债", 1}};
+    report.U16(12);
+    int i = 0;
+    for (const auto& [name, share] : classes) {
+        report.Text(51, Gb(name)).F64(1000).F32(share).Text(21, Gb("增持")).F32(0).F64(0);
+        report.U16(i == 0 ? 2 : 0);
+        if (i == 0) report.U32(20251231).F32(60).U32(20250630).F32(50);
+        report.U16(i == 0 ? 2 : 0);
+        if (i == 0) report.U32(20251231).F32(1.2f).F64(3300).U32(20250630).F32(1.0f).F64(3000);
+        ++i;
+    }
+    ServeReport(*fund_, "ZCTZ", 37, report);
+    TFundZCTZFrame page;
+    TF10ListView* list = page.List();
+    Open(page, *fund_, [&] { return list->topLevelItemCount() == 12; });
+
+    const auto labels = [](const TChartSeries& pie) {
+        QStringList out;
+        for (const TChartPoint& p : pie.points) out << p.label;
+        return out;
+    };
+    EXPECT_EQ(labels(page.MainPie()), (QStringList{U("股票"), U("国债及现金")}));
+    EXPECT_EQ(labels(page.TreasuryPie()), (QStringList{U("国债"), U("现金")}));
+    EXPECT_EQ(page.TreasuryPie().points[1].colour, TFundZCTZFrame::AssetPalette()[4]);  // by its row
+    EXPECT_EQ(page.NetAssetsText(), U("资产净值(万元)：12,345.50"));
+    EXPECT_EQ(page.ValueChangeText(), U("市值变动(万元)：-20.00"));
+
+    // Net assets 100, 110, 90 (newest first) against the oldest 90.
+    const auto& assets = page.NetAssetsLines().series.at(0).points;
+    ASSERT_EQ(assets.size(), 3u);
+    EXPECT_NEAR(assets[0].value, 11.11, 0.005);
+    EXPECT_NEAR(assets[1].value, 22.22, 0.005);
+    EXPECT_EQ(assets[2].value, 0);
+    EXPECT_EQ(assets[0].label, U("2025.12"));
+    EXPECT_EQ(Shown(list, 0, 4), U("0.00%"));  // no "-" on this page
+
+    // The first class opens its bars and lines; the third class only hides the panel.
+    page.ClickCell(0, 0);
+    ASSERT_TRUE(page.Float()->isVisible());
+    EXPECT_EQ(page.ClassBars().series.at(0).points.size(), 2u);
+    EXPECT_NEAR(page.ClassLines().series.at(0).points[0].value, 20, 1e-4);
+    EXPECT_NEAR(page.ClassLines().series.at(1).points[0].value, 10, 1e-4);
+    EXPECT_FALSE(page.ClassWithoutTrend());
+    page.ClickCell(1, 0);
+    EXPECT_TRUE(page.Float()->isVisible());
+    EXPECT_TRUE(page.ClassWithoutTrend());
+    page.ClickCell(2, 0);
+    EXPECT_FALSE(page.Float()->isVisible());
+    page.ClickCell(0, 1);
+    EXPECT_FALSE(page.Float()->isVisible());
 }
 
 }  // namespace

@@ -130,7 +130,9 @@ TEST_F(TickerbookTest, GeneratedTableFindsEveryItem) {
         auto codes = book_->ListByKind(kind);
         listed += codes.size();
         for (auto code : codes) EXPECT_EQ(book_->GetKind(code), kind);
-        EXPECT_EQ(book_->ListByMarketKind(1, kind).size() + book_->ListByMarketKind(2, kind).size(), codes.size());
+        EXPECT_EQ(book_->ListByMarketKind(1, kind).size() + book_->ListByMarketKind(2, kind).size() +
+                      book_->ListByMarketKind(sim::kMoneyFundMarket, kind).size(),
+                  codes.size());
     }
     EXPECT_EQ(listed, all.size());
 }

@@ -699,7 +699,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
 
 TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndTablePages) {
     const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
-    sim::WriteSampleF10Files(sample_, root_ / "web", {roles.fund->code});
+    sim::WriteSampleF10Files(sample_, root_ / "web", {roles.fund->code, roles.moneyFund->code});
     // A cached profile of an earlier day, and the server's answer held back until it was shown.
     const std::string code = roles.fund->code;
     const std::string profile = "Fund/JJGK/" + code + "/" + code + "_General.F10";
@@ -752,6 +752,12 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
         {"基金分红", 39, "TLInfo", 0, 0, "第1次分红"},
         {"基金首次发行", 36, "TLDetail", 0, 1, "契约型封闭式"},
         {"基金扩募", 37, "TLDetail", 12, 1, "承销证券公司"},
+        {"基金净值", 44, "TLNetValue", 0, 1, ""},
+        {"基金升贴水", 54, "TLPremium", 0, 3, ""},
+        {"基金持仓调整", 33, "TLInfo", 0, 2, "增持"},
+        {"基金管理公司业绩", 31, "TLFBDetail", 0, 0, "基金2"},
+        {"基金持仓", 32, "TLStocks", 0, 0, "1"},
+        {"资产配置及调整", 45, "TLInfo", 0, 3, "增持"},
     };
     const auto shows = [&](const Page& page) {
         return shelltest::ProcessUntil([&] {
@@ -782,6 +788,32 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
         ASSERT_TRUE(shows(page));
         EXPECT_FALSE(ShowsLabel(*fund, notBuilt));
     }
+
+    // The money-market fund (market 7 in the code table): its profile shows the terms of daily
+    // subscription and redemption.
+    ASSERT_EQ(GetDataCenter()->Tickerbook()->GetMarket(roles.moneyFund->InnerCode()) & 0xFF, 7);
+    f10->GoToModule(35, roles.moneyFund->InnerCode());
+    const QString moneyName = QString::fromStdString(roles.moneyFund->name);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "TLFund1", 0, 1) == moneyName; }, 30000));
+    EXPECT_EQ(Cell(*fund, "TLFund1", 0, 5), QStringLiteral("货币市场型"));
+    EXPECT_EQ(Cell(*fund, "TLFund1", 2, 5), QStringLiteral("1,000.00"));
+    EXPECT_EQ(Cell(*fund, "TLFund1", 3, 3), QStringLiteral("0.25%"));
+    EXPECT_FALSE(Cell(*fund, "TLFund1", 3, 1).isEmpty());
+    EXPECT_NE(Cell(*fund, "TLFund1", 3, 1), QStringLiteral("-"));
+
+    // Its income per 10,000 units from its tree; another year is fetched once.
+    ClickTree(*fund, "货币基金每万份收益");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*fund, "TLIncome", 0, 1).isEmpty(); }, 30000));
+    EXPECT_FALSE(ShowsLabel(*fund, notBuilt));
+    const std::string incomeFolder = "/Fund/SYQK/" + roles.moneyFund->code + "/" + roles.moneyFund->code + "_";
+    const int year = sample_.TradeDate() / 10000 - 1;
+    ASSERT_EQ(http_->RequestsFor(incomeFolder + std::to_string(year) + ".F10").size(), 0u);
+    ChooseDate(*fund, static_cast<std::uint32_t>(year));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        return http_->RequestsFor(incomeFolder + std::to_string(year) + ".F10").size() > 0 &&
+               !Cell(*fund, "TLIncome", 0, 1).isEmpty();
+    }, 30000));
+    EXPECT_EQ(http_->RequestsFor(incomeFolder + std::to_string(year) + ".F10").size(), 1u);
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, ClosingTheProgramWithTextDownloadsQueuedIsClean) {

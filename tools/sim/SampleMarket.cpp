@@ -254,6 +254,13 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
                     s.name = two + "基金";
                     s.pinyin = twoInitials + "JJ";
                     s.prevClose = random.Price(0.5, 3, 3);
+                    // The second Shanghai fund is a money-market fund, listed under its own market.
+                    if (group.market == kMarketShanghai && i == 1) {
+                        s.market = kMoneyFundMarket;
+                        s.name = two + "货币";
+                        s.pinyin = twoInitials + "HB";
+                        s.prevClose = 100;
+                    }
                     break;
                 case Naming::GovernmentBond:
                     s.name = "国债" + TwoDigits(i / 100 + 7) + TwoDigits(i + 1);

@@ -14,10 +14,13 @@ namespace sim {
 
 using common::InnerCodeOf;
 
+// The market byte of money-market funds in the code table.
+inline constexpr std::uint8_t kMoneyFundMarket = 7;
+
 // One security of the sample market, as the simulated servers describe it.
 struct SampleSecurity {
     std::string code;                // "600000"
-    std::uint8_t market = 0;         // 1 Shanghai, 2 Shenzhen
+    std::uint8_t market = 0;         // 1 Shanghai, 2 Shenzhen, 7 money-market funds
     std::uint8_t kind = 0;           // code-table kind (common::kKind...)
     std::string name;                // UTF-8
     std::string nameGb;              // the name as stored: GB2312 bytes
@@ -46,7 +49,8 @@ struct SampleMarketOptions {
 // A small but complete market, the same for the same options: the Shanghai composite (000001) and
 // the Shenzhen component index (399001) and, from 100 securities on, every other index the client
 // links to, A and B shares of both markets,
-// funds, government, corporate and convertible bonds, repos, call and put warrants on shares.
+// funds (from two Shanghai funds on, one a money-market fund), government, corporate and convertible
+// bonds, repos, call and put warrants on shares.
 class SampleMarket {
 public:
     static constexpr int kMinSecurities = 20;

@@ -43,6 +43,11 @@ TListPage::TListPage(const TListPagePlan& plan) : plan_(plan) {
     }
     listPanel_ = new QWidget(this);
     listPanel_->setObjectName("pnlInfo");
+    if (!plan.caption.isEmpty()) {
+        caption_ = new QLabel(plan.caption, listPanel_);
+        caption_->setObjectName("pnlTop");
+        caption_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
     list_ = new TF10ListView(listPanel_);
     list_->setObjectName("lstInfo");
     list_->SetColumns(plan.columns);
@@ -97,6 +102,29 @@ void TListPage::SetTail(QWidget* widget, int gap) {
     Refit();
 }
 
+void TListPage::SetHead(QWidget* widget, int height) {
+    head_ = widget;
+    headHeight_ = height;
+    widget->setParent(this);
+    widget->show();
+    Refit();
+}
+
+void TListPage::SetAbove(QWidget* widget, int height) {
+    above_ = widget;
+    aboveHeight_ = height;
+    widget->setParent(this);
+    widget->show();
+    Refit();
+}
+
+void TListPage::SetSide(QWidget* widget, int width) {
+    side_ = widget;
+    sideWidth_ = width;
+    widget->setParent(listPanel_);
+    Refit();
+}
+
 void TListPage::PostRefill() { platform::PostMessage(Handle(), plan_.dataMessage); }
 
 void TListPage::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
@@ -132,11 +160,20 @@ void TListPage::FillData() {
 void TListPage::Refit() {
     const int width = plan_.width;
     int y = 0;
+    if (head_) {
+        head_->setGeometry(0, 0, width, headHeight_);
+        y += headHeight_;
+    }
     titleBar_->setGeometry(0, y, width, kTitleBarHeight);
     y += kTitleBarHeight;
+    if (above_) {
+        above_->setGeometry(0, y, width, aboveHeight_);
+        y += aboveHeight_;
+    }
     listPanel_->move(0, y);
     listPanel_->setFixedWidth(width);
-    int above = unitBar_ ? kUnitBarHeight : 0;
+    int above = unitBar_ || caption_ ? kUnitBarHeight : 0;
+    if (caption_) caption_->setGeometry(kMargin, 0, width - 2 * kMargin, kUnitBarHeight);
     if (unitBar_) {
         unitBar_->setParent(listPanel_);
         unitBar_->setGeometry(0, 0, width, kUnitBarHeight);
@@ -148,7 +185,8 @@ void TListPage::Refit() {
         headnote_->setGeometry(kMargin, above + 4, width - 2 * kMargin, height - 8);
         above += height;
     }
-    list_->setGeometry(kMargin, above, width - 2 * kMargin, list_->height());
+    const int listWidth = width - 2 * kMargin - (side_ ? sideWidth_ : 0);
+    list_->setGeometry(kMargin, above, listWidth, list_->height());
     const int below = (bottom_ ? bottomHeight_ : 0) + ScrollBarRoom;
     int panel = 0;
     if (plan_.fixedHeight > 0) {
@@ -158,9 +196,10 @@ void TListPage::Refit() {
     } else {
         panel = list_->FitHeight(listPanel_, plan_.emptyHeight, above, below);
         if (list_->topLevelItemCount() == 0)
-            list_->setGeometry(kMargin, above, width - 2 * kMargin, std::max(0, panel - above - below));
+            list_->setGeometry(kMargin, above, listWidth, std::max(0, panel - above - below));
     }
     if (ScrollBarRoom > 0) list_->resize(list_->width(), list_->height() + ScrollBarRoom);
+    if (side_) side_->setGeometry(list_->geometry().right() + 1, above, sideWidth_, list_->height());
     if (bottom_) bottom_->setGeometry(kMargin, list_->geometry().bottom() + 1, width - 2 * kMargin, bottomHeight_);
     y += panel;
     if (tail_ && !tail_->isHidden()) {

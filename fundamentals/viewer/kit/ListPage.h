@@ -25,6 +25,7 @@ struct TListPagePlan {
     bool dates = false;              // a date combo in the title bar, after `dateCaption`
     QString dateCaption = QStringLiteral(" 报告期 ");
     bool units = false;              // the unit menu above the list
+    QString caption;                 // a line above the list, inside its panel ("" for none)
     std::vector<TColumnPlan> columns;
     std::vector<TBandPlan> bands;
     int emptyHeight = 56;            // the list panel without rows
@@ -76,6 +77,12 @@ public:
     // A widget under the list's panel (a document's text), `gap` below it; the page grows by its
     // height while it is shown.
     void SetTail(QWidget* widget, int gap);
+    // A widget above the title bar (a page title, a chart over the whole history), `height` high.
+    void SetHead(QWidget* widget, int height);
+    // A widget between the title bar and the list's panel (charts of the chosen report), `height` high.
+    void SetAbove(QWidget* widget, int height);
+    // A widget at the list's right, as high as the list (bars beside the rows), `width` wide.
+    void SetSide(QWidget* widget, int width);
     // The data message again: the list is refilled from what the item holds.
     void PostRefill();
     // Lays the page out again and fits the list panel to the rows.
@@ -102,10 +109,17 @@ private:
     TNotePanel* note_ = nullptr;
     QLabel* footnote_ = nullptr;
     QLabel* headnote_ = nullptr;
+    QLabel* caption_ = nullptr;
     QWidget* bottom_ = nullptr;
     int bottomHeight_ = 0;
     QWidget* tail_ = nullptr;
     int tailGap_ = 0;
+    QWidget* head_ = nullptr;
+    int headHeight_ = 0;
+    QWidget* side_ = nullptr;
+    QWidget* above_ = nullptr;
+    int aboveHeight_ = 0;
+    int sideWidth_ = 0;
 };
 
 }  // namespace corvane

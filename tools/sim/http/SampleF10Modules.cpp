@@ -174,7 +174,7 @@ constexpr ModuleFile kModules[] = {
     {F10Role::MoneyFund, 23, 0, "Fund/SYQK", "%s_DateList.F10", Numbers::None, kYearList},
     {F10Role::MoneyFund, 23, 32, "Fund/SYQK", "%s_%d.F10", Numbers::Years, "S b w [12 D f f]"},
     {F10Role::MoneyFund, 43, 56, "Fund/JJGK", "%s_General.F10", Numbers::None,
-     "S t51=$n t7=$c t21=货币市场型 t21=收益型 f*5 D f f t256=按日分配 t101=$n t101=上海市 t101=基金管理公司 "
+     "S t51=$n t7=$c t21=货币市场型 t21=收益型 f=1 f=1 f=0 f=0.5 f=1000 D f=0.25 f=0 t256=按日分配 t101=$n t101=上海市 t101=基金管理公司 "
      "t7=200000 t11=上海证券交易所 t21=联系人 t81=fund@example.com t51=021-1 t51=021-2 x3 f f D D t41=上网定价 "
      "t103=个人和机构投资者 d d d i=0 D D t256=发起人 t101=托管银行 t101=发行协调人 t101=律师事务所 t101=上市推荐人 "
      "t104=会计师事务所 c=保持本金安全。 c=投资于货币市场工具。 c=公司成立于二〇〇二年。"},
@@ -382,7 +382,9 @@ F10SampleRoles SampleF10Roles(const SampleMarket& market) {
     };
     roles.share = first(common::kKindAShare);
     roles.fund = first(common::kKindFund);
-    roles.moneyFund = first(common::kKindFund, 1);
+    for (const auto& security : market.Securities())
+        if (security.kind == common::kKindFund && security.market == kMoneyFundMarket) roles.moneyFund = &security;
+    if (!roles.moneyFund) roles.moneyFund = first(common::kKindFund, 1);  // a market too small for one
     roles.treasuryBond = first(common::kKindGovernmentBond);
     roles.corporateBond = first(common::kKindCorporateBond);
     roles.convertibleBond = first(common::kKindConvertibleBond);

@@ -1,0 +1,260 @@
+// The fund asset allocation page.
+#include "fundamentals/fund/AllocationPage.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QToolButton>
+
+#include "fundamentals/core/F10Texts.h"
+#include "fundamentals/fund/FundPageKit.h"
+#include "fundamentals/viewer/ViewerStyle.h"
+
+namespace corvane {
+namespace {
+
+using fund::F;
+using fund::kLeft;
+using fund::kRight;
+using Asset = f10::TFundZCTZ_ListRec;
+
+constexpr std::uint32_t WM_DATA = 1124;
+constexpr std::uint32_t WM_DATELIST = 1125;
+constexpr std::size_t kPieRows = 10;
+constexpr unsigned kHistoryBar = 0xE29650;
+constexpr int kFloatWidth = 472;
+constexpr int kFloatHeight = 227;
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Amount(double value) { return QString::fromStdString(f10::FormatAmount(value, 2)); }
+QString MonthText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(date)); }
+
+TListPagePlan AllocationPlan() {
+    TListPagePlan plan;
+    plan.module = 45;
+    plan.width = 684;
+    plan.title = U(" 资产配置及调整 ");
+    plan.dates = true;
+    plan.dateCaption = U(" 选择日期 ");
+    for (const TField<Asset>& field : TFundZCTZFrame::Fields()) plan.columns.push_back(field.column);
+    plan.emptyHeight = 93;
+    plan.footnote = U("说明：由于基金报表的内容披露规定是一个逐步完善的过程，因此历史上基金部分数据会出现不完整的情况，"
+                      "从而造成相关图表的不完整。本栏目图表的制定遵从基金公开发布的数据。");
+    plan.dateListMessage = WM_DATELIST;
+    plan.dataMessage = WM_DATA;
+    return plan;
+}
+
+// Two lines relative to their oldest row (the last), in percent; none when either base is 0.
+std::pair<std::vector<double>, std::vector<double>> GrowthPair(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> ga = GrowthLine(a), gb = GrowthLine(b);
+    if (ga.empty() || gb.empty()) return {};
+    return {ga, gb};
+}
+
+TChartModel LinesModel(const QString& title, const QString& first, const QString& second,
+                       const std::vector<double>& a, const std::vector<double>& b, const QStringList& labels) {
+    TChartModel model;
+    model.title = title;
+    model.reversed = true;  // rows come newest first: the oldest at the left
+    model.legend = true;
+    model.valueFormat = U("%.0f%%");
+    TChartSeries one{TSeriesKind::Line, first, WinColor(255), {}};
+    TChartSeries two{TSeriesKind::Line, second, WinColor(0xFF0000), {}};
+    const auto [ga, gb] = GrowthPair(a, b);
+    for (std::size_t i = 0; i < ga.size(); ++i) {
+        one.points.push_back({ga[i], labels[static_cast<qsizetype>(i)], one.colour});
+        two.points.push_back({gb[i], labels[static_cast<qsizetype>(i)], two.colour});
+    }
+    model.series = {one, two};
+    return model;
+}
+
+}  // namespace
+
+const std::vector<QColor>& TFundZCTZFrame::AssetPalette() {
+    static const std::vector<QColor> colours = ChartColours(
+        {0x60A4F4, 0x5ACDA2, 0xDDCDBF, 0x25C1FF, 0x00A5FF, 0x698CFF, 0xE29650, 0x3361FF, 0x7280FA, 0xB9DAFF, 0x8CE6F0});
+    return colours;
+}
+
+const std::vector<TField<Asset>>& TFundZCTZFrame::Fields() {
+    using A = Asset;
+    // No "-" on this page: zeros keep their digits.
+    static const std::vector<TField<A>> fields = {
+        F<A>(U("项目"), TValueFormat::Text, [](const A& a) { return a.Item; }, kLeft, 130, csNoDash),
+        F<A>(U("占资产净值比例"), TValueFormat::Percent, [](const A& a) { return a.Share; }, kRight, 100, csNoDash),
+        F<A>(U("总值(万元)"), TValueFormat::Number, [](const A& a) { return a.Total; }, kRight, 110, csNoDash),
+        F<A>(U("持仓变动"), TValueFormat::Text, [](const A& a) { return a.Change; }, kLeft, 80, csNoDash),
+        F<A>(U("占资产净值比例变动"), TValueFormat::Percent, [](const A& a) { return a.ShareChange; }, kRight, 120, csNoDash),
+        F<A>(U("总值变动(万元)"), TValueFormat::Number, [](const A& a) { return a.TotalChange; }, kRight, 0, csNoDash),
+    };
+    return fields;
+}
+
+TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
+    List()->setObjectName("TLInfo");
+    ListPanel()->setObjectName("pnlTL");
+    const int width = Plan().width;
+
+    auto* charts = new QWidget;
+    charts->setObjectName("pnlTop3");
+    mainPieChart_ = new TPieChart(U("基金资产配置明细"), QString(), charts);
+    mainPieChart_->setObjectName("ChartGGX");
+    mainPieChart_->setGeometry(0, 0, 182, 241);
+    treasuryPieChart_ = new TPieChart(U("国债及现金资产配置占比"), QString(), charts);
+    treasuryPieChart_->setObjectName("ChartGXZ");
+    treasuryPieChart_->setGeometry(182, 0, 172, 241);
+    lines_ = new TLineChart(charts);
+    lines_->setObjectName("LineChart");
+    lines_->setGeometry(354 + 24, 0, width - 354 - 24, 241);
+    auto* heading = new QLabel(U(" 基金资产配置明细表 "), charts);
+    heading->setObjectName("pnlTop2");
+    heading->setFont(ViewerFont(15, true));
+    heading->setGeometry(12, 241, 220, 40);
+    netAssets_ = new QLabel(charts);
+    netAssets_->setObjectName("lblZCJZ");
+    netAssets_->setGeometry(240, 241, 220, 40);
+    valueChange_ = new QLabel(charts);
+    valueChange_->setObjectName("lblSZBD");
+    valueChange_->setGeometry(460, 241, width - 472, 40);
+    SetAbove(charts, kChartsHeight);
+
+    float_ = new QFrame(this);
+    float_->setObjectName("pnlFloat");
+    float_->setFrameShape(QFrame::Box);
+    SetBackground(float_, 15461355);
+    float_->resize(kFloatWidth, kFloatHeight);
+    auto* close = new QToolButton(float_);
+    close->setObjectName("btnHideHistory");
+    close->setText(U("×"));
+    close->setGeometry(kFloatWidth - 22, 2, 20, 18);
+    connect(close, &QToolButton::clicked, float_, &QWidget::hide);
+    TBarChart::TOptions options;
+    options.title = U("占资产净值比例变化图");
+    options.seriesName = U("持股数量");
+    options.colour = WinColor(kHistoryBar);
+    options.reversed = true;
+    classBarChart_ = new TBarChart(options, float_);
+    classBarChart_->setObjectName("chrProportion");
+    classBarChart_->setGeometry(2, 22, kFloatWidth / 2 - 4, kFloatHeight - 44);
+    classLines_ = new TLineChart(float_);
+    classLines_->setObjectName("chrTrend");
+    classLines_->setGeometry(kFloatWidth / 2, 22, kFloatWidth / 2 - 2, kFloatHeight - 44);
+    noTrend_ = new QLabel(U("暂无数据"), float_);
+    noTrend_->setObjectName("pnlFloatNoData");
+    noTrend_->setAlignment(Qt::AlignCenter);
+    noTrend_->setGeometry(classLines_->geometry());
+    auto* bottom = new QLabel(U("关闭该窗口"), float_);
+    bottom->setObjectName("RzPanel15");
+    bottom->setAlignment(Qt::AlignCenter);
+    bottom->setGeometry(0, kFloatHeight - 20, kFloatWidth, 20);
+    float_->hide();
+
+    connect(List(), &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row, int column) {
+        ClickCell(List()->indexOfTopLevelItem(row), column);
+    });
+
+    auto item = fund::NewDatedItem<f10::TFundZCTZFile>(kFundZCTZFiles, &fund::StampPositive<f10::TFundZCTZData>);
+    item_ = item.get();
+    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    SetDataItem(std::move(item));
+    Dates = [this] {
+        float_->hide();
+        const auto list = item_->DateList();
+        return list ? list->Dates : std::vector<std::uint32_t>{};
+    };
+    DateText = [](std::uint32_t date) { return fund::DateCell(TCell{static_cast<std::int64_t>(date)}); };
+    RequestDate = [this](std::uint32_t date) { item_->SelectDate(date); };
+    Fill = [this](TF10ListView* list, double) {
+        float_->hide();
+        const auto data = item_->Data();
+        const std::vector<Asset> none;
+        FillRecords(list, data ? data->Assets : none, Fields());
+        // The names of the first two classes open their floating panel.
+        for (int r = 0; r < std::min(2, list->topLevelItemCount()); ++r) TF10ListView::SetLinkCell(list->topLevelItem(r), 0, true);
+        FillCharts();
+        if (data && !data->Assets.empty() && OnExportEnabled) OnExportEnabled(true);
+    };
+    FillCharts();
+}
+
+const TChartModel& TFundZCTZFrame::NetAssetsLines() const { return lines_->Model(); }
+const TChartModel& TFundZCTZFrame::ClassLines() const { return classLines_->Model(); }
+bool TFundZCTZFrame::ClassWithoutTrend() const { return !noTrend_->isHidden(); }
+QString TFundZCTZFrame::NetAssetsText() const { return netAssets_->text(); }
+QString TFundZCTZFrame::ValueChangeText() const { return valueChange_->text(); }
+
+void TFundZCTZFrame::FillCharts() {
+    const auto data = item_->Data();
+    const f10::TFundZCTZData empty;
+    const f10::TFundZCTZData& rec = data ? *data : empty;
+    std::vector<double> assets, index;
+    QStringList labels;
+    for (const auto& row : rec.WorthTrend) {
+        assets.push_back(row.NetAssets);
+        index.push_back(row.IndexClose);
+        labels << MonthText(row.Date);
+    }
+    lines_->SetModel(LinesModel(U("资产净值与上证综指变化率对比"), U("资产净值"), U("上证综指"), assets, index, labels));
+
+    static const QStringList mainClasses = {U("股票"), U("国债及现金"), U("除国债以外债券"), U("其他资产")};
+    static const QStringList treasuryClasses = {U("国债"), U("现金"), U("金融债")};
+    mainPie_ = {TSeriesKind::Pie, U("PieGGX"), {}, {}};
+    treasuryPie_ = {TSeriesKind::Pie, U("PieGXZ"), {}, {}};
+    for (std::size_t i = 0; i < rec.Assets.size() && i < kPieRows; ++i) {
+        const QString name = ConvertText(rec.Assets[i].Item.Text()).trimmed();
+        const TChartPoint slice{rec.Assets[i].Share, name, AssetPalette()[i % AssetPalette().size()]};
+        if (mainClasses.contains(name)) mainPie_.points.push_back(slice);
+        else if (treasuryClasses.contains(name)) treasuryPie_.points.push_back(slice);
+    }
+    for (auto [chart, pie] : {std::pair{mainPieChart_, &mainPie_}, std::pair{treasuryPieChart_, &treasuryPie_}}) {
+        std::vector<std::pair<QString, double>> slices;
+        std::vector<QColor> colours;
+        for (const TChartPoint& p : pie->points) {
+            slices.emplace_back(p.label, p.value);
+            colours.push_back(p.colour);
+        }
+        chart->SetSlices(slices, colours);
+    }
+    netAssets_->setText(data ? U("资产净值(万元)：") + Amount(rec.NetAssets) : QString());
+    valueChange_->setText(data ? U("市值变动(万元)：") + Amount(rec.ValueChange) : QString());
+}
+
+void TFundZCTZFrame::ClickCell(int row, int column) {
+    float_->hide();
+    const auto data = item_->Data();
+    if (column != 0 || row < 0 || row > 1 || !data || row >= static_cast<int>(data->Assets.size())) return;
+    QTreeWidgetItem* node = List()->topLevelItem(row);
+    const QRect cell = List()->visualItemRect(node);
+    const QPoint at = List()->mapTo(this, QPoint(List()->columnWidth(0), cell.bottom()));
+    float_->move(std::min(at.x(), Plan().width - kFloatWidth), at.y());
+    ShowClassTrend(row);
+}
+
+void TFundZCTZFrame::ShowClassTrend(int row) {
+    const Asset& asset = item_->Data()->Assets[static_cast<std::size_t>(row)];
+    classBars_ = {};
+    TChartSeries bars{TSeriesKind::Bar, classBarChart_->Options().seriesName, WinColor(kHistoryBar), {}};
+    std::vector<std::pair<QString, double>> shown;
+    for (const auto& h : asset.History) {
+        bars.points.push_back({h.Share, MonthText(h.Date), bars.colour});
+        shown.emplace_back(MonthText(h.Date), h.Share);
+    }
+    classBars_.series = {bars};
+    classBarChart_->SetBars(shown);
+    std::vector<double> share, index;
+    QStringList labels;
+    for (const auto& t : asset.Trend) {
+        share.push_back(t.Share);
+        index.push_back(t.NetValue);
+        labels << MonthText(t.Date);
+    }
+    noTrend_->setVisible(asset.Trend.empty());
+    classLines_->SetModel(LinesModel(U("占资产净值变化与上证综指走势叠加图"), U("占资产净值变化"), U("上证综指走势"), share,
+                                     index, labels));
+    float_->raise();
+    float_->show();
+}
+
+}  // namespace corvane

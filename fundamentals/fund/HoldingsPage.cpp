@@ -1,0 +1,266 @@
+// The fund holdings page.
+#include "fundamentals/fund/HoldingsPage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "fundamentals/core/F10Texts.h"
+#include "fundamentals/fund/FundPageKit.h"
+#include "fundamentals/viewer/ViewerStyle.h"
+
+namespace corvane {
+namespace {
+
+using fund::Custom;
+using fund::F;
+using fund::kCentre;
+using fund::kLeft;
+using fund::kRight;
+using Row = TFundHoldingRow;
+
+constexpr std::uint32_t WM_DATA = 1124;
+constexpr std::uint32_t WM_DATELIST = 1125;
+constexpr std::size_t kTopCount = 10;
+constexpr std::size_t kHistoryBars = 8;
+constexpr int kPieWidth = 200;
+constexpr int kTreeWidth = 170;
+const QString kRest = QStringLiteral("其它");
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QString Amount(double value, int decimals = 2) { return QString::fromStdString(f10::FormatAmount(value, decimals)); }
+QString PercentOrDash(const TCell& cell) {
+    const auto* value = std::get_if<double>(&cell);
+    return value && *value > 0 ? Amount(*value) + "%" : U("-");
+}
+QString ThreePlacesPercentOrDash(const TCell& cell) {
+    const auto* value = std::get_if<double>(&cell);
+    return value && *value > 0 ? Amount(*value, 3) + "%" : U("-");
+}
+QString Whole(const TCell& cell) {
+    const auto* value = std::get_if<std::int64_t>(&cell);
+    return value ? QString::number(*value) : QString();
+}
+
+TListPagePlan HoldingsPlan() {
+    TListPagePlan plan;
+    plan.module = 32;
+    plan.width = 720;
+    plan.title = U(" 基金持仓 ");
+    plan.dates = true;
+    plan.dateCaption = U(" 公布日期");
+    for (const TField<Row>& field : TFundTZMXFrame::Fields()) plan.columns.push_back(field.column);
+    plan.caption = U("　表中紫色文字为基金对个股持仓变化情况，黑色文字为基金对债券持仓变化的情况");
+    plan.footnote = U("　说明：本栏数据完全取自基金公开发布的定期报告");
+    plan.emptyHeight = 55;
+    plan.dashZeros = true;
+    plan.dateListMessage = WM_DATELIST;
+    plan.dataMessage = WM_DATA;
+    return plan;
+}
+
+// First and third quarter reports (31 March, 30 September) against half-year and annual ones.
+bool QuarterReport(std::uint32_t date) { return date % 10000 == 331 || date % 10000 == 930; }
+
+}  // namespace
+
+const std::vector<TField<Row>>& TFundTZMXFrame::Fields() {
+    static const std::vector<TField<Row>> fields = {
+        Custom<Row>(U("序号"), [](const Row& r) { return static_cast<std::int32_t>(r.number); }, &Whole, kCentre, 40),
+        F<Row>(U("持仓名称"), TValueFormat::Text, [](const Row& r) { return r.stock.Name; }, kLeft, 90),
+        Custom<Row>(U("代码"), [](const Row& r) { return r.stock.Code; }, &fund::PlainCell, kCentre, 70),
+        F<Row>(U("市值(万元)"), TValueFormat::Number, [](const Row& r) { return r.stock.MarketValue; }, kRight, 90),
+        F<Row>(U("占净值比例(%)"), TValueFormat::Percent, [](const Row& r) { return r.stock.NetShare; }, kRight, 90),
+        F<Row>(U("持仓数(万股/张)"), TValueFormat::Number, [](const Row& r) { return r.stock.Holding; }, kRight, 100),
+        Custom<Row>(U("占流通盘(A股)比例"), [](const Row& r) { return r.stock.FloatShare; }, &PercentOrDash, kRight, 110),
+        Custom<Row>(U("占总股本比例"), [](const Row& r) { return r.stock.TotalShare; }, &ThreePlacesPercentOrDash, kRight, 0),
+    };
+    return fields;
+}
+
+TFundTZMXFrame::TFundTZMXFrame() : TListPage(HoldingsPlan()) {
+    List()->setObjectName("TLStocks");
+    ListPanel()->setObjectName("pnlFunds");
+
+    auto* charts = new QWidget;
+    charts->setObjectName("pnlCharts");
+    stockPieChart_ = new TPieChart(U("前十大持仓证券总体以及相互构成比例图"), QString(), charts);
+    stockPieChart_->setObjectName("chrStockRate");
+    stockPieChart_->setGeometry(0, 0, kPieWidth, kChartsHeight / 2);
+    investPieChart_ = new TPieChart(U("十大投资证券净值占基金净值比"), QString(), charts);
+    investPieChart_->setObjectName("chrInvestRate");
+    investPieChart_->setGeometry(0, kChartsHeight / 2, kPieWidth, kChartsHeight / 2);
+    tree_ = new QTreeWidget(charts);
+    tree_->setObjectName("StockTV");
+    tree_->setHeaderHidden(true);
+    tree_->setRootIsDecorated(false);
+    tree_->setGeometry(kPieWidth, 0, kTreeWidth, kChartsHeight);
+    connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
+        if (now && !(now->flags() & Qt::ItemIsSelectable)) {  // the remainder cannot be chosen
+            const QSignalBlocker blocker(tree_);
+            tree_->setCurrentItem(before);
+            return;
+        }
+        ShowHistory();
+    });
+
+    const int right = kPieWidth + kTreeWidth + 8;
+    const int rightWidth = Plan().width - right - 8;
+    auto* heading = new QWidget(charts);
+    heading->setObjectName("pnlHistoryTtitle");
+    heading->setGeometry(right, 0, rightWidth, 26);
+    auto* row = new QHBoxLayout(heading);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(U(" 基金持有"), heading));
+    holdingName_ = new QLabel(heading);
+    holdingName_->setObjectName("lblStockName");
+    auto* previous = new QToolButton(heading);
+    previous->setObjectName("BtnPreview");
+    previous->setArrowType(Qt::LeftArrow);
+    auto* next = new QToolButton(heading);
+    next->setObjectName("BtnNext");
+    next->setArrowType(Qt::RightArrow);
+    connect(previous, &QToolButton::clicked, this, [this] { Step(-1); });
+    connect(next, &QToolButton::clicked, this, [this] { Step(1); });
+    row->addWidget(previous);
+    row->addWidget(holdingName_);
+    row->addWidget(next);
+    row->addWidget(new QLabel(U("变化图"), heading));
+    row->addStretch(1);
+    viewProportion_ = new QToolButton(heading);
+    viewProportion_->setObjectName("btnViewProportion");
+    viewProportion_->setText(U("%"));
+    viewProportion_->setToolTip(U("切换到历史占流通A股比例"));
+    viewCount_ = new QToolButton(heading);
+    viewCount_->setObjectName("btnViewCount");
+    viewCount_->setText(U("数"));
+    viewCount_->setToolTip(U("切换到历史持股数量"));
+    for (QToolButton* b : {viewProportion_, viewCount_}) {
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        row->addWidget(b);
+    }
+    connect(viewProportion_, &QToolButton::clicked, this, [this] { SetHistoryView(true); });
+    connect(viewCount_, &QToolButton::clicked, this, [this] { SetHistoryView(false); });
+    TBarChart::TOptions options;
+    options.seriesName = U("基金一季度、三季度持有该证券的数据统计");
+    options.colour = WinColor(kHalfYearColour);
+    options.markedColour = WinColor(kQuarterColour);
+    options.legend = true;
+    historyChart_ = new TBarChart(options, charts);
+    historyChart_->setObjectName("chrTotalHistory");
+    historyChart_->setGeometry(right, 26, rightWidth, kChartsHeight - 26 - 20);
+    auto* span = new QLabel(U("(该图显示基金两年内持股变化)"), charts);
+    span->setObjectName("RzPanel14");
+    span->setGeometry(right, kChartsHeight - 20, rightWidth, 20);
+    SetAbove(charts, kChartsHeight);
+
+    auto item = fund::NewDatedItem<f10::TFundTZMXFile>(kFundTZMXFiles, &fund::StampPositive<f10::TFundTZMXData>);
+    item_ = item.get();
+    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    SetDataItem(std::move(item));
+    Dates = [this] {
+        const auto list = item_->DateList();
+        return list ? list->Dates : std::vector<std::uint32_t>{};
+    };
+    DateText = [](std::uint32_t date) { return fund::DateCell(TCell{static_cast<std::int64_t>(date)}); };
+    RequestDate = [this](std::uint32_t date) { item_->SelectDate(date); };
+    Fill = [this](TF10ListView* list, double) {
+        const auto data = item_->Data();
+        std::vector<Row> rows;
+        if (data)
+            for (const auto& stock : data->Holdings) rows.push_back({static_cast<int>(rows.size()) + 1, stock});
+        FillRecords(list, rows, Fields());
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            for (int c = 0; c < list->columnCount(); ++c)
+                list->topLevelItem(r)->setForeground(
+                    c, rows[static_cast<std::size_t>(r)].stock.IsBond() ? QColor(Qt::black) : WinColor(kStockColour));
+        FillCharts();
+        if (!rows.empty() && OnExportEnabled) OnExportEnabled(true);
+    };
+    FillCharts();
+}
+
+QString TFundTZMXFrame::HoldingName() const { return holdingName_->text(); }
+QString TFundTZMXFrame::HistoryTitle() const { return historyChart_->chart()->title(); }
+
+void TFundTZMXFrame::FillCharts() {
+    const auto data = item_->Data();
+    top_.clear();
+    if (data)
+        for (std::size_t i = 0; i < data->Top10.size() && i < kTopCount; ++i) top_.push_back(data->Top10[i]);
+    std::vector<std::pair<QString, double>> shares;
+    for (const auto& rec : top_) shares.emplace_back(ConvertText(rec.Name.Text()), rec.NetShare);
+    investPie_ = shares.empty() ? TChartSeries{TSeriesKind::Pie, {}, {}, {}} : SharePie(shares, kRest);
+    stockPie_ = investPie_;
+    if (stockPie_.points.size() > top_.size()) stockPie_.points.pop_back();  // the ten among themselves
+    auto slices = [](const TChartSeries& pie) {
+        std::vector<std::pair<QString, double>> out;
+        std::vector<QColor> colours;
+        for (const TChartPoint& p : pie.points) {
+            out.emplace_back(p.label, p.value);
+            colours.push_back(p.colour);
+        }
+        return std::pair{out, colours};
+    };
+    const auto [stockSlices, stockColours] = slices(stockPie_);
+    stockPieChart_->SetSlices(stockSlices, stockColours);
+    const auto [investSlices, investColours] = slices(investPie_);
+    investPieChart_->SetSlices(investSlices, investColours);
+
+    const QSignalBlocker blocker(tree_);
+    tree_->clear();
+    for (std::size_t i = 0; i < investPie_.points.size(); ++i) {
+        const TChartPoint& p = investPie_.points[i];
+        const bool rest = i >= top_.size();
+        auto* node = new QTreeWidgetItem(tree_, {rest ? kRest + " " + Amount(p.value) + "%" : p.label + " " + Amount(p.value) + "%"});
+        node->setForeground(0, p.colour);
+        if (rest) node->setFlags(Qt::ItemIsEnabled);  // the remainder cannot be chosen
+    }
+    if (!top_.empty()) tree_->setCurrentItem(tree_->topLevelItem(0));
+    ShowHistory();
+    SetHistoryView(false);
+}
+
+void TFundTZMXFrame::Step(int by) {
+    if (tree_->topLevelItemCount() == 0) return;
+    const int index = tree_->indexOfTopLevelItem(tree_->currentItem()) + by;
+    if (index < 0 || index >= static_cast<int>(top_.size())) return;  // never onto the remainder
+    tree_->setCurrentItem(tree_->topLevelItem(index));
+}
+
+void TFundTZMXFrame::ShowHistory() {
+    history_ = {TSeriesKind::Bar, historyChart_->Options().seriesName, WinColor(kHalfYearColour), {}};
+    holdingName_->clear();
+    const int index = tree_->currentItem() ? tree_->indexOfTopLevelItem(tree_->currentItem()) : -1;
+    if (index >= 0 && index < static_cast<int>(top_.size())) {
+        const auto& rec = top_[static_cast<std::size_t>(index)];
+        holdingName_->setText(ConvertText(rec.Name.Text()));
+        for (std::size_t i = 0; i < rec.History.size() && i < kHistoryBars; ++i) {
+            const auto& h = rec.History[i];
+            const QString label = QString::number(h.Date / 10000) + "." + QString("%1").arg(h.Date / 100 % 100, 2, 10, QChar('0'));
+            history_.points.push_back({proportion_ ? h.FloatShare : h.Holding, label,
+                                       WinColor(QuarterReport(h.Date) ? kQuarterColour : kHalfYearColour)});
+        }
+    }
+    std::vector<std::pair<QString, double>> bars;
+    std::vector<bool> quarters;
+    for (const TChartPoint& p : history_.points) {
+        bars.emplace_back(p.label, p.value);
+        quarters.push_back(p.colour == WinColor(kQuarterColour));
+    }
+    historyChart_->SetBars(bars, quarters);
+    historyChart_->chart()->setTitle(proportion_ ? U("占流通A股比例（%）") : U("持仓数量（万股/张）"));
+}
+
+void TFundTZMXFrame::SetHistoryView(bool proportion) {
+    proportion_ = proportion;
+    viewProportion_->setChecked(proportion);
+    viewCount_->setChecked(!proportion);
+    ShowHistory();
+}
+
+}  // namespace corvane

@@ -1,0 +1,404 @@
+// The fund's net-value, premium and money-fund income pages.
+#include "fundamentals/fund/NetValuePages.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "fundamentals/core/F10Texts.h"
+#include "fundamentals/core/decoders/FundFiles.h"
+#include "fundamentals/fund/FundModuleFiles.h"
+#include "fundamentals/fund/FundPageKit.h"
+#include "fundamentals/stock/StockPageKit.h"
+#include "fundamentals/viewer/ViewerStyle.h"
+
+namespace corvane {
+namespace {
+
+using fund::Custom;
+using fund::kCentre;
+using fund::kRight;
+using Row = TNetValueRow;
+
+constexpr std::uint32_t WM_DATA = 1124;
+constexpr std::uint32_t WM_DATELIST = 1125;
+constexpr unsigned kRisingBar = 2241535;
+constexpr unsigned kFallingBar = 40720;
+constexpr int kButtonRow = 24;
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QString FourPlaces(const TCell& cell) {
+    const auto* value = std::get_if<double>(&cell);
+    return value ? QString::fromStdString(f10::FormatAmount(*value, 4)) : QString();
+}
+QString TwoPlacesPercent(const TCell& cell) {
+    const auto* value = std::get_if<double>(&cell);
+    return value ? QString::fromStdString(f10::FormatAmount(*value, 2)) + "%" : QString();
+}
+// A money fund's page draws a zero income or yield as "-".
+QString FourPlacesOrDash(const TCell& cell) {
+    const QString text = FourPlaces(cell);
+    return text == U("0.0000") ? U("-") : text;
+}
+QString FourPlacesPercentOrDash(const TCell& cell) {
+    const QString text = FourPlaces(cell);
+    return text == U("0.0000") ? U("-") : text + "%";
+}
+
+TField<Row> DateField() {
+    return Custom<Row>(U("截止日期"), [](const Row& r) { return r.Date; }, &fund::DateCell, kCentre, 120);
+}
+TField<Row> ValueField(const char* caption, int index, QString (*format)(const TCell&), int width = 0) {
+    return Custom<Row>(U(caption), [index](const Row& r) { return r.Values[static_cast<std::size_t>(index)]; }, format,
+                       kRight, width);
+}
+
+TListPagePlan ListPlan(TModule module, const char* title, int emptyHeight,
+                       const std::vector<TField<Row>>& fields) {
+    TListPagePlan plan;
+    plan.module = module;
+    plan.width = 680;
+    plan.title = U(title);
+    plan.dates = true;
+    plan.dateCaption = U(" 选择年份 ");
+    for (const TField<Row>& field : fields) plan.columns.push_back(field.column);
+    plan.emptyHeight = emptyHeight;
+    plan.dateListMessage = WM_DATELIST;
+    plan.dataMessage = WM_DATA;
+    return plan;
+}
+
+TNetValuePlan MakeJJJZPlan() {
+    TNetValuePlan plan;
+    plan.fields = {DateField(), ValueField("单位净值(元)", 0, &FourPlaces, 100), ValueField("累计净值(元)", 1, &FourPlaces)};
+    plan.list = ListPlan(44, " 基金净值变化表 ", 40, plan.fields);
+    plan.pageTitle = U(" 基金净值 ");
+    plan.bars = {{U("基金净值"), 0, U("单位净值"), "JJJZbtn", U("%.4f元")},
+                 {U("基金累计净值"), 1, U("累计净值"), "LJJZbtn", U("%.4f元")}};
+    plan.axis = TNetValuePlan::Axis::NetValue;
+    plan.trend = TNetValuePlan::Trend::Growth;
+    plan.trendTitle = U("基金净值增长率折线图");
+    plan.trendNames = {U("累计净值"), U("上证综指")};
+    return plan;
+}
+
+TNetValuePlan MakeSTSLPlan() {
+    TNetValuePlan plan;
+    plan.fields = {DateField(), ValueField("单位净值(元)", 0, &FourPlaces, 90), ValueField("市价(元)", 1, &FourPlaces, 90),
+                   ValueField("升贴水率", 3, &TwoPlacesPercent, 80), ValueField("升贴水值(元)", 2, &FourPlaces)};
+    plan.list = ListPlan(54, " 基金升贴水变化表 ", 40, plan.fields);
+    plan.listName = "TLPremium";
+    plan.pageTitle = U(" 基金升贴水 ");
+    plan.bars = {{U("基金升贴水"), 2, {}, "", U("%.4f元")}};
+    plan.trend = TNetValuePlan::Trend::Plain;
+    plan.trendTitle = U("元                       基金净值与价格走势对比图");
+    plan.trendNames = {U("基金净值"), U("基金价格")};
+    plan.trendWithYears = true;
+    return plan;
+}
+
+TNetValuePlan MakeSYQKPlan() {
+    TNetValuePlan plan;
+    plan.fields = {DateField(), ValueField("每万份基金单位收益(元)", 0, &FourPlacesOrDash, 150),
+                   ValueField("最近七日收益所折算的年资产收益率", 1, &FourPlacesPercentOrDash)};
+    plan.list = ListPlan(43, " 货币基金每万份收益", 468, plan.fields);
+    plan.listName = "TLIncome";
+    plan.bars = {{U("基金净值"), 0, U("每万份收益"), "SYQKbtn", U("%.4f元")},
+                 {U("基金累计净值"), 1, U("七日年化收益率"), "LJJZbtn", U("%.4f%%")}};
+    plan.axis = TNetValuePlan::Axis::FromZero;
+    return plan;
+}
+
+template <class R>
+bool HasRows(const R& r) {
+    if constexpr (requires { r.Values; }) return !r.Values.empty();
+    else return !r.Rows.empty();
+}
+
+std::vector<Row> RowsOf(const f10::TFundJJJZData* data) {
+    std::vector<Row> rows;
+    if (data)
+        for (const auto& v : data->Values) rows.push_back({v.Date, {v.UnitValue, v.TotalValue, 0, 0}});
+    return rows;
+}
+
+}  // namespace
+
+const TNetValuePlan& FundJJJZPlan() {
+    static const TNetValuePlan plan = MakeJJJZPlan();
+    return plan;
+}
+const TNetValuePlan& FundSTSLPlan() {
+    static const TNetValuePlan plan = MakeSTSLPlan();
+    return plan;
+}
+const TNetValuePlan& FundSYQKPlan() {
+    static const TNetValuePlan plan = MakeSYQKPlan();
+    return plan;
+}
+
+std::unique_ptr<TNetValuePage> NewFundJJJZPage() {
+    using Item = f10::TDatedReportItem<f10::TFundJJJZData, f10::TFundJJJZ_TrendData>;
+    auto item = f10::MakeItem<Item>(kFundJJJZFiles,
+                                    f10::TRecordDecoder<f10::TFundJJJZData>{f10::TFundJJJZFile::LoadList, &HasRows},
+                                    f10::TFundJJJZFile::LoadTrend);
+    Item* raw = item.get();
+    auto rows = [raw] { return RowsOf(raw->Data().get()); };
+    auto trend = [raw] {
+        TNetValueTrend t;
+        const auto data = raw->Side<0>();
+        if (!data) return t;
+        t.daily = data->Spare1 != 0;
+        const std::vector<f10::TFundJJJZ_Trend>* series[3] = {&data->Daily, &data->Weekly, &data->Monthly};
+        for (int s = 0; s < 3; ++s)
+            for (const auto& r : *series[s]) t.series[static_cast<std::size_t>(s)].push_back({r.Date, r.TotalValue, r.IndexClose});
+        return t;
+    };
+    return std::make_unique<TNetValuePage>(FundJJJZPlan(), std::move(item), rows, trend);
+}
+
+std::unique_ptr<TNetValuePage> NewFundSTSLPage() {
+    using Item = f10::TDatedReportItem<f10::TFundSTSLData, f10::TFundSTSL_TrendData>;
+    auto item = f10::MakeItem<Item>(kFundSTSLFiles,
+                                    f10::TRecordDecoder<f10::TFundSTSLData>{f10::TFundSTSLFile::LoadList, &HasRows},
+                                    f10::TFundSTSLFile::LoadTrend);
+    Item* raw = item.get();
+    auto rows = [raw] {
+        std::vector<Row> out;
+        if (const auto data = raw->Data())
+            for (const auto& r : data->Rows) out.push_back({r.Date, {r.NetValue, r.Price, r.Premium, r.PremiumRate}});
+        return out;
+    };
+    auto trend = [raw] {
+        TNetValueTrend t;
+        const auto data = raw->Side<0>();
+        if (!data) return t;
+        for (const auto& r : data->Weekly) t.series[1].push_back({r.Date, r.NetValue, r.Price});
+        for (const auto& r : data->Monthly) t.series[2].push_back({r.Date, r.NetValue, r.Price});
+        return t;
+    };
+    return std::make_unique<TNetValuePage>(FundSTSLPlan(), std::move(item), rows, trend);
+}
+
+std::unique_ptr<TNetValuePage> NewFundSYQKPage() {
+    using Item = f10::TDatedReportItem<f10::TFundJJJZData>;
+    auto item = f10::MakeItem<Item>(kFundSYQKFiles,
+                                    f10::TRecordDecoder<f10::TFundJJJZData>{f10::TFundJJJZFile::LoadList, &HasRows});
+    Item* raw = item.get();
+    return std::make_unique<TNetValuePage>(FundSYQKPlan(), std::move(item),
+                                           [raw] { return RowsOf(raw->Data().get()); }, nullptr);
+}
+
+TNetValuePage::TNetValuePage(const TNetValuePlan& plan, f10::TF10ItemPtr<f10::TDatedReportItemBase> item,
+                             std::function<std::vector<TNetValueRow>()> rows, std::function<TNetValueTrend()> trend)
+    : TListPage(plan.list), member_(plan), item_(item.get()), rows_(std::move(rows)), trend_(std::move(trend)) {
+    List()->setObjectName(member_.listName);
+    ListPanel()->setObjectName("pnlTL");
+
+    // The trend over the whole history, under the page's title.
+    if (member_.trend != TNetValuePlan::Trend::None || !member_.pageTitle.isEmpty()) {
+        auto* head = new QWidget;
+        head->setObjectName("pnlChart");
+        auto* column = new QVBoxLayout(head);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        int height = 0;
+        if (!member_.pageTitle.isEmpty()) {
+            auto* title = NewTitleBar(head, member_.pageTitle, 33);
+            title->setObjectName("pnlTop1");
+            title->setFixedHeight(33);
+            column->addWidget(title);
+            height += 33;
+        }
+        if (member_.trend != TNetValuePlan::Trend::None) {
+            auto* tools = new QWidget(head);
+            auto* row = new QHBoxLayout(tools);
+            row->setContentsMargins(12, 0, 12, 0);
+            row->addStretch(1);
+            const char* names[3] = {"DayBtn", "WeekBtn", "MonthBtn"};
+            const char* captions[3] = {"日", "周", "月"};
+            for (int p = 0; p < 3; ++p) {
+                auto* button = new QToolButton(tools);
+                button->setObjectName(names[p]);
+                button->setText(U(captions[p]));
+                button->setCheckable(true);
+                button->setAutoExclusive(true);
+                connect(button, &QToolButton::clicked, this, [this, p] { SetPeriod(p); });
+                row->addWidget(button);
+                periodButtons_[static_cast<std::size_t>(p)] = button;
+            }
+            // The day series only where the trend offers it.
+            periodButtons_[0]->setVisible(member_.trend == TNetValuePlan::Trend::Growth);
+            tools->setFixedHeight(kButtonRow);
+            column->addWidget(tools);
+            trendChart_ = new TLineChart(head);
+            trendChart_->setObjectName("LineChart");
+            trendChart_->setFixedHeight(kTrendHeight);
+            column->addWidget(trendChart_);
+            height += kButtonRow + kTrendHeight;
+        }
+        SetHead(head, height);
+    }
+
+    // The bars beside the rows, with the switch between the two series above them.
+    auto* side = new QWidget;
+    side->setObjectName("chrHistoryPanel");
+    auto* sideColumn = new QVBoxLayout(side);
+    sideColumn->setContentsMargins(0, 0, 0, 0);
+    sideColumn->setSpacing(0);
+    if (member_.bars.size() > 1) {
+        auto* switches = new QWidget(side);
+        auto* row = new QHBoxLayout(switches);
+        row->setContentsMargins(4, 0, 4, 0);
+        for (std::size_t b = 0; b < member_.bars.size(); ++b) {
+            auto* button = new QToolButton(switches);
+            button->setObjectName(member_.bars[b].buttonName);
+            button->setText(member_.bars[b].button);
+            button->setCheckable(true);
+            button->setAutoExclusive(true);
+            connect(button, &QToolButton::clicked, this, [this, b] { ShowBars(b == 0); });
+            row->addWidget(button);
+            barButtons_.push_back(button);
+        }
+        switches->setFixedHeight(kButtonRow);
+        sideColumn->addWidget(switches);
+    }
+    TBarChart::TOptions options;
+    options.seriesName = member_.bars.front().name;
+    options.horizontal = true;
+    options.reversed = true;
+    options.valueMarks = true;
+    options.colour = WinColor(kRisingBar);
+    options.negativeColour = WinColor(kFallingBar);
+    bars_ = new TBarChart(options, side);
+    bars_->setObjectName("chrHistory");
+    sideColumn->addWidget(bars_, 1);
+    SetSide(side, kBarWidth);
+
+    Dates = [this] {
+        const auto list = item_->DateList();
+        return list ? list->Dates : std::vector<std::uint32_t>{};
+    };
+    DateText = [](std::uint32_t year) { return QString::number(year) + U("年"); };
+    RequestDate = [this](std::uint32_t year) {
+        item_->SelectDate(year);
+        if (member_.trendWithYears) item_->RequestSide(0);
+    };
+    EnableAnalysisWithDates = true;
+    Fill = [this](TF10ListView* list, double) { FillRows(list); };
+
+    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    if (member_.trend != TNetValuePlan::Trend::None)
+        item_->SetOnSideReady(0, [post = PostHook(kTrendMessage)](f10::TF10DataItem&) { post(); });
+    SetDataItem(std::move(item));
+    FillRows(List());
+    Refit();
+    if (trendChart_) SetPeriod(0);
+}
+
+bool TNetValuePage::SameClassAs(const TChildBaseFrame& other) const {
+    return TListPage::SameClassAs(other) && other.Module() == Module();
+}
+
+const TChartModel& TNetValuePage::TrendModel() const {
+    static const TChartModel kNone;
+    return trendChart_ ? trendChart_->Model() : kNone;
+}
+
+void TNetValuePage::PageMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) {
+    if (msg == kTrendMessage) FillTrend();
+    else TListPage::PageMessage(msg, wParam, lParam);
+}
+
+void TNetValuePage::FillRows(TF10ListView* list) {
+    shown_ = rows_ ? rows_() : std::vector<TNetValueRow>{};
+    FillRecords(list, shown_, member_.fields);
+    bars_->setVisible(!shown_.empty());
+    ShowBars(true);
+}
+
+void TNetValuePage::ShowBars(bool first) {
+    firstBars_ = first || member_.bars.size() < 2;
+    const TNetValuePlan::Bars& plan = member_.bars[firstBars_ ? 0 : 1];
+    barModel_ = {};
+    TChartSeries series{TSeriesKind::HorizontalBar, plan.name, WinColor(kRisingBar), {}};
+    std::vector<double> values;
+    for (const TNetValueRow& row : shown_) {
+        const double value = row.Values[static_cast<std::size_t>(plan.value)];
+        series.points.push_back({value, QString(), WinColor(value >= 0 ? kRisingBar : kFallingBar)});
+        values.push_back(value);
+    }
+    barModel_.series.push_back(series);
+    barModel_.reversed = true;
+    barModel_.valueFormat = plan.axisFormat;
+    if (member_.axis == TNetValuePlan::Axis::NetValue) {
+        barModel_.valueRange = BarAxis(values, 0.5, 1.2);
+    } else if (member_.axis == TNetValuePlan::Axis::FromZero) {
+        if (const auto range = BarAxis(values, 0, 1.2)) barModel_.valueRange = std::pair{0.0, range->second};
+    }
+    std::vector<std::pair<QString, double>> bars;
+    for (const TChartPoint& p : series.points) bars.emplace_back(QString::number(bars.size() + 1), p.value);
+    bars_->SetBars(bars);
+    if (barModel_.valueRange) bars_->SetValueRange(barModel_.valueRange->first, barModel_.valueRange->second);
+    for (std::size_t b = 0; b < barButtons_.size(); ++b) barButtons_[b]->setChecked((b == 0) == firstBars_);
+}
+
+void TNetValuePage::FillTrend() {
+    if (!trendChart_) return;
+    if (member_.trend == TNetValuePlan::Trend::Growth) {
+        const bool daily = trend_ && trend_().daily;
+        periodButtons_[0]->setVisible(daily);
+        if (!daily && period_ == 0) period_ = 1;
+    }
+    SetPeriod(period_);
+}
+
+void TNetValuePage::SetPeriod(int period) {
+    if (member_.trend == TNetValuePlan::Trend::Plain) period_ = period == 2 ? 2 : 1;
+    else period_ = (period == 1 || period == 2) ? period : 0;
+    for (int p = 0; p < 3; ++p)
+        if (periodButtons_[static_cast<std::size_t>(p)]) periodButtons_[static_cast<std::size_t>(p)]->setChecked(p == period_);
+    DrawTrend();
+}
+
+void TNetValuePage::DrawTrend() {
+    if (!trendChart_) return;
+    TChartModel model;
+    model.title = member_.trendTitle;
+    model.reversed = true;
+    model.legend = true;
+    model.valueFormat = member_.trend == TNetValuePlan::Trend::Growth ? U("%.0f%%") : U("%.2f");
+    TChartSeries first{TSeriesKind::Line, member_.trendNames[0], WinColor(255), {}};
+    TChartSeries second{TSeriesKind::Line, member_.trendNames[1], WinColor(0xFF0000), {}};
+    const TNetValueTrend trend = trend_ ? trend_() : TNetValueTrend{};
+    const auto& rows = trend.series[static_cast<std::size_t>(period_)];
+    std::vector<double> a, b;
+    QStringList labels;
+    for (const auto& row : rows) {
+        a.push_back(row.First);
+        b.push_back(row.Second);
+        labels << QString::fromStdString(f10::TTimeUtil::DateToSepText('-', f10::TTimeUtil::IntToDate(row.Date)));
+    }
+    if (member_.trend == TNetValuePlan::Trend::Growth) {
+        // Both lines start from the oldest row; a zero there draws neither.
+        std::vector<double> ga = GrowthLine(a), gb = GrowthLine(b);
+        if (ga.empty() || gb.empty()) {
+            ga.clear();
+            gb.clear();
+        }
+        a = std::move(ga);
+        b = std::move(gb);
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        first.points.push_back({a[i], labels[static_cast<qsizetype>(i)], first.colour});
+        second.points.push_back({b[i], labels[static_cast<qsizetype>(i)], second.colour});
+    }
+    model.series = {first, second};
+    trendChart_->SetModel(model);
+}
+
+}  // namespace corvane

@@ -1,0 +1,217 @@
+// The fund management company's results page.
+#include "fundamentals/fund/PerformancePage.h"
+
+#include <QLabel>
+
+#include "fundamentals/core/F10Texts.h"
+#include "fundamentals/fund/FundPageKit.h"
+#include "fundamentals/stock/StockPageKit.h"
+#include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/GridFill.h"
+
+namespace corvane {
+namespace {
+
+using fund::Custom;
+using fund::F;
+using fund::kCentre;
+using fund::kRight;
+using Fund = f10::TFundGSYJ_List;
+
+constexpr std::uint32_t WM_DATA = 1125;
+constexpr int kMargin = 12;
+constexpr int kTitleHeight = 41;
+constexpr int kLineTitleHeight = 20;
+constexpr int kChartHeight = 122;
+constexpr int kTopHeight = 25;
+constexpr int kSeparator = 16;
+constexpr int kTotalHeight = 26;
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QString FourPlaces(const TCell& cell) {
+    const auto* value = std::get_if<double>(&cell);
+    return value ? QString::fromStdString(f10::FormatAmount(*value, 4)) : QString();
+}
+QString Dash(const TCell&) { return U("-"); }
+
+std::vector<TField<Fund>> FieldsOf(bool closedEnd) {
+    using R = Fund;
+    std::vector<TField<R>> fields = {
+        F<R>(U("基金名称"), TValueFormat::Text, [](const R& r) { return r.Name; }, kCentre, 130),
+        closedEnd ? F<R>(U("基金代码"), TValueFormat::Text, [](const R& r) { return r.Code; }, kCentre, 80)
+                  : Custom<R>(U("基金代码"), [](const R& r) { return r.Code; }, &fund::PlainCell, kCentre, 80),
+        closedEnd ? F<R>(U("基金规模(亿)"), TValueFormat::Number, [](const R& r) { return r.Size; }, kRight, 90)
+                  : Custom<R>(U("基金规模(亿)"), [](const R& r) { return r.Size; }, &Dash, kRight, 90),
+        Custom<R>(U("基金成立日期"), [](const R& r) { return r.FoundingDate; }, &fund::DateCell, kCentre, 110),
+        Custom<R>(U("单位净值(元)"), [](const R& r) { return r.UnitValue; }, &FourPlaces, kRight, 90),
+        F<R>(U("最近三月业绩"), TValueFormat::Percent, [](const R& r) { return r.Last3Months; }, kRight, 90),
+        F<R>(U("最近一年业绩"), TValueFormat::Percent, [](const R& r) { return r.LastYear; }, kRight, 0),
+    };
+    return fields;
+}
+
+QString Amount(double value, int decimals = 2) { return QString::fromStdString(f10::FormatAmount(value, decimals)); }
+
+}  // namespace
+
+std::vector<double> RelativeLine(const std::vector<double>& values) {
+    std::vector<double> line = GrowthLine(values);
+    for (double& v : line) v = static_cast<float>(v / 100 + 1);
+    return line;
+}
+
+const std::vector<TField<Fund>>& TFundGSYJFrame::Fields(Kind kind) {
+    static const std::vector<TField<Fund>> closedEnd = FieldsOf(true), openEnd = FieldsOf(false);
+    return kind == ClosedEnd ? closedEnd : openEnd;
+}
+
+TFundGSYJFrame::TFundGSYJFrame() {
+    SetModule(31);
+    setFixedWidth(kWidth);
+    SetBackground(this, kColorBase);
+    auto* title = NewTitleBar(this, U(" 基金管理公司业绩 "), kTitleHeight);
+    title->setObjectName("pnlTitle");
+    title->setGeometry(0, 0, kWidth, kTitleHeight);
+
+    auto* chartPanel = NewSectionPanel(this);
+    chartPanel->setObjectName("RzPanel2");
+    chartPanel->setGeometry(0, kTitleHeight, kWidth, kLineTitleHeight + 2 * kChartHeight);
+    lineTitle_ = new QLabel(chartPanel);
+    lineTitle_->setObjectName("pnlLineTitle");
+    lineTitle_->setGeometry(kMargin, 0, kWidth - 2 * kMargin, kLineTitleHeight);
+    const char* chartNames[KindCount] = {"ChartFB", "ChartKF"};
+    for (int k = 0; k < KindCount; ++k) {
+        charts_[k] = new TLineChart(chartPanel);
+        charts_[k]->setObjectName(chartNames[k]);
+        charts_[k]->setGeometry(0, kLineTitleHeight + k * kChartHeight, kWidth, kChartHeight);
+    }
+
+    auto* listTitle = NewTitleBar(this, U(" 基金管理情况 "), 40);
+    listTitle->setObjectName("RzPanel4");
+    listTitle->setGeometry(0, chartPanel->geometry().bottom() + 1, kWidth, 40);
+    detailPanel_ = NewSectionPanel(this);
+    detailPanel_->setObjectName("pnlDetail");
+    detailPanel_->move(0, listTitle->geometry().bottom() + 1);
+    manager_ = new QLabel(detailPanel_);
+    manager_->setObjectName("pnlTop");
+    manager_->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    const char* detailNames[KindCount] = {"TLFBDetail", "TLKFDetail"};
+    const char* totalNames[KindCount] = {"TLFBTotal", "TLKFTotal"};
+    const char* bands[KindCount] = {"封闭式基金", "开放式基金"};
+    for (int k = 0; k < KindCount; ++k) {
+        details_[k] = new TF10ListView(detailPanel_);
+        details_[k]->setObjectName(detailNames[k]);
+        SetFieldColumns(details_[k], Fields(static_cast<Kind>(k)));
+        details_[k]->SetBands({{U(bands[k]), 0, 7}});
+        // Under the detail columns: name and code, scale, founding date, the last three.
+        totals_[k] = NewGridList(detailPanel_, totalNames[k], 1, {210, 90, 110, 90, 90, 0}, {0, 1, 2, 3, 4, 5});
+        totals_[k]->SetDashZeros(false);
+    }
+
+    auto item = fund::NewSingleItem<f10::TFundGSYJFile>(kFundGSYJFiles, &fund::StampPositive<f10::TFundGSYJData>);
+    item_ = item.get();
+    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    SetDataItem(std::move(item));
+    ResetView();
+    FillData();
+}
+
+void TFundGSYJFrame::ResetView() {
+    for (TF10ListView* total : totals_) {
+        total->topLevelItem(0)->setText(0, U("总       计"));
+        total->topLevelItem(0)->setText(2, U("平  均"));
+    }
+}
+
+void TFundGSYJFrame::SetInnerCode(std::int64_t innerCode) {
+    TChildBaseFrame::SetInnerCode(innerCode);
+    item_->SetInnerCode(innerCode);
+}
+
+QString TFundGSYJFrame::Manager() const { return manager_->text(); }
+QString TFundGSYJFrame::ChartTitle() const { return lineTitle_->text(); }
+
+void TFundGSYJFrame::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
+    if (msg == WM_DATA) FillData();
+}
+
+void TFundGSYJFrame::FillData() {
+    setUpdatesEnabled(false);
+    const auto data = item_->Data();
+    const f10::TFundGSYJData empty;
+    const f10::TFundGSYJData& rec = data ? *data : empty;
+    const QString company = ConvertText(rec.Company.Text());
+    lineTitle_->setText(data ? " " + company + U("旗下各基金平均单位净值变化趋势图 ") : QString());
+    // Each chart relative to its oldest point; a zero there leaves that chart empty only.
+    const std::vector<f10::TFundGSYJ_Compare>* series[KindCount] = {&rec.ClosedEnd, &rec.OpenEnd};
+    const char* kinds[KindCount] = {"封闭式基金", "开放式基金"};
+    for (int k = 0; k < KindCount; ++k) {
+        TChartModel model;
+        model.title = U("元") + QString(88, ' ') + U(kinds[k]);
+        model.reversed = true;  // rows come newest first: the oldest at the left
+        model.valueFormat = U("%.2f");
+        TChartSeries line{TSeriesKind::Line, U("累计净值"), WinColor(255), {}};
+        std::vector<double> values;
+        for (const auto& row : *series[k]) values.push_back(row.AverageValue);
+        const std::vector<double> relative = RelativeLine(values);
+        for (std::size_t i = 0; i < relative.size(); ++i)
+            line.points.push_back({relative[i],
+                                   QString::fromStdString(f10::TTimeUtil::DateToSepText(
+                                       '-', f10::TTimeUtil::IntToDate((*series[k])[i].Date))),
+                                   line.colour});
+        model.series = {line};
+        charts_[k]->SetModel(model);
+    }
+    QString manager;
+    if (data) {
+        manager = U("基金管理人：") + company;
+        if (!rec.OpenEnd.empty())
+            manager += U("        最新数据日期") + QString::fromStdString(f10::TTimeUtil::IntToDateText(rec.OpenEnd.front().Date));
+    }
+    manager_->setText(manager);
+    for (int k = 0; k < KindCount; ++k) {
+        std::vector<Fund> funds;
+        for (const Fund& f : rec.Funds)
+            if (f.Kind == k) funds.push_back(f);
+        FillRecords(details_[k], funds, Fields(static_cast<Kind>(k)));
+        QTreeWidgetItem* total = totals_[k]->topLevelItem(0);
+        for (int c : {1, 3, 4, 5}) total->setText(c, QString());
+        if (funds.empty()) continue;
+        double size = 0, value = 0, months = 0, year = 0;
+        for (const Fund& f : funds) {
+            size += f.Size;
+            value += f.UnitValue;
+            months += f.Last3Months;
+            year += f.LastYear;
+        }
+        const double n = static_cast<double>(funds.size());
+        total->setText(1, k == ClosedEnd ? Amount(size) : U("-"));
+        total->setText(3, Amount(value / n, 4));
+        total->setText(4, Amount(months / n) + "%");
+        total->setText(5, Amount(year / n) + "%");
+    }
+    Layout();
+    setUpdatesEnabled(true);
+    if (data && rec.Stamp != 0 && !rec.Funds.empty() && OnExportEnabled) OnExportEnabled(true);
+}
+
+void TFundGSYJFrame::Layout() {
+    const int width = kWidth - 2 * kMargin;
+    manager_->setGeometry(kMargin, 0, width, kTopHeight);
+    int y = kTopHeight;
+    for (int k = 0; k < KindCount; ++k) {
+        if (k == OpenEnd) y += kSeparator;
+        TF10ListView* detail = details_[k];
+        detail->setGeometry(kMargin, y, width, detail->height());
+        const int height = detail->topLevelItemCount() == 0 ? kEmptyListHeight : ListRowsBottom(detail) + 3;
+        detail->setFixedHeight(height);
+        y += height;
+        totals_[k]->setGeometry(kMargin, y, width, kTotalHeight);
+        y += kTotalHeight;
+    }
+    detailPanel_->setGeometry(0, detailPanel_->y(), kWidth, y + 20);
+    setFixedHeight(detailPanel_->geometry().bottom() + 1 + 80);
+}
+
+}  // namespace corvane
