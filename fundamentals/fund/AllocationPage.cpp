@@ -104,7 +104,7 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
     treasuryPieChart_ = new TPieChart(U("国债及现金资产配置占比"), QString(), charts);
     treasuryPieChart_->setObjectName("ChartGXZ");
     treasuryPieChart_->setGeometry(182, 0, 172, 241);
-    lines_ = new TLineChart(charts);
+    lines_ = new TModelChart(charts);
     lines_->setObjectName("LineChart");
     lines_->setGeometry(354 + 24, 0, width - 354 - 24, 241);
     auto* heading = new QLabel(U(" 基金资产配置明细表 "), charts);
@@ -137,7 +137,7 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
     classBarChart_ = new TBarChart(options, float_);
     classBarChart_->setObjectName("chrProportion");
     classBarChart_->setGeometry(2, 22, kFloatWidth / 2 - 4, kFloatHeight - 44);
-    classLines_ = new TLineChart(float_);
+    classLines_ = new TModelChart(float_);
     classLines_->setObjectName("chrTrend");
     classLines_->setGeometry(kFloatWidth / 2, 22, kFloatWidth / 2 - 2, kFloatHeight - 44);
     noTrend_ = new QLabel(U("暂无数据"), float_);

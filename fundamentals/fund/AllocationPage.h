@@ -46,12 +46,12 @@ private:
     f10::TDatedReportItem<f10::TFundZCTZData>* item_ = nullptr;
     TPieChart* mainPieChart_ = nullptr;
     TPieChart* treasuryPieChart_ = nullptr;
-    TLineChart* lines_ = nullptr;
+    TModelChart* lines_ = nullptr;
     QLabel* netAssets_ = nullptr;
     QLabel* valueChange_ = nullptr;
     QFrame* float_ = nullptr;
     TBarChart* classBarChart_ = nullptr;
-    TLineChart* classLines_ = nullptr;
+    TModelChart* classLines_ = nullptr;
     QLabel* noTrend_ = nullptr;
     TChartSeries mainPie_, treasuryPie_;
     TChartModel classBars_;

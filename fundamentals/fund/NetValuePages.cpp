@@ -234,7 +234,7 @@ TNetValuePage::TNetValuePage(const TNetValuePlan& plan, f10::TF10ItemPtr<f10::TD
             periodButtons_[0]->setVisible(member_.trend == TNetValuePlan::Trend::Growth);
             tools->setFixedHeight(kButtonRow);
             column->addWidget(tools);
-            trendChart_ = new TLineChart(head);
+            trendChart_ = new TModelChart(head);
             trendChart_->setObjectName("LineChart");
             trendChart_->setFixedHeight(kTrendHeight);
             column->addWidget(trendChart_);

@@ -101,7 +101,7 @@ private:
     std::vector<TNetValueRow> shown_;
     TChartModel barModel_;
     TBarChart* bars_ = nullptr;
-    TLineChart* trendChart_ = nullptr;
+    TModelChart* trendChart_ = nullptr;
     std::vector<QAbstractButton*> barButtons_;
     std::array<QAbstractButton*, 3> periodButtons_{};
     int period_ = 0;

@@ -50,7 +50,7 @@ private:
     QLabel* lineTitle_ = nullptr;
     QLabel* manager_ = nullptr;
     QWidget* detailPanel_ = nullptr;
-    std::array<TLineChart*, KindCount> charts_{};
+    std::array<TModelChart*, KindCount> charts_{};
     std::array<TF10ListView*, KindCount> details_{};
     std::array<TF10ListView*, KindCount> totals_{};
 };

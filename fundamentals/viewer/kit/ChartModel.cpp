@@ -69,7 +69,7 @@ std::optional<std::pair<double, double>> BarAxis(const std::vector<double>& valu
     return std::pair{std::min(floor, below), *high * headroom};
 }
 
-TLineChart::TLineChart(QWidget* parent) : QChartView(parent) {
+TModelChart::TModelChart(QWidget* parent) : QChartView(parent) {
     auto* chart = new QChart;
     chart->setBackgroundBrush(WinColor(kColorBase));
     chart->setMargins(QMargins(4, 4, 4, 4));
@@ -80,7 +80,7 @@ TLineChart::TLineChart(QWidget* parent) : QChartView(parent) {
     SetModel({});
 }
 
-void TLineChart::SetModel(const TChartModel& model) {
+void TModelChart::SetModel(const TChartModel& model) {
     model_ = model;
     QChart* chart = this->chart();
     chart->setTitle(model.title);

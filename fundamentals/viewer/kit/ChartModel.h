@@ -54,9 +54,9 @@ std::vector<double> GrowthLine(const std::vector<double>& values);
 std::optional<std::pair<double, double>> BarAxis(const std::vector<double>& values, double floor, double headroom);
 
 // Line series of a model on a category axis of the points' labels.
-class TLineChart : public QChartView {
+class TModelChart : public QChartView {
 public:
-    explicit TLineChart(QWidget* parent = nullptr);
+    explicit TModelChart(QWidget* parent = nullptr);
     void SetModel(const TChartModel& model);
     const TChartModel& Model() const { return model_; }
 
