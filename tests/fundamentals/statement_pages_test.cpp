@@ -346,7 +346,9 @@ TEST_F(IncomePageTest, DialogsTakeTheirSettersInOrderAndTheReportsListLast) {
     EXPECT_EQ(name, U("TTrendStockLRFPFrm"));
     EXPECT_EQ(calls, (std::vector<std::string>{"SetTickerbook", "SetConfig", code, dates, "SetOldRows TLInfoFJR",
                                                "SetNewRows lstFJRNewRpt", "ShowModal"}));
-    EXPECT_EQ(tops.front(), U("一、营业收入"));
+    // The general list's " 一、营业收入 " begins with a blank: a sub-row before any heading, which
+    // the content tree drops, so the first heading is the next numbered one.
+    EXPECT_EQ(tops.front(), U("二、营业利润"));
     const ExportSetUp exported = ExportDialog(page);
     EXPECT_EQ(exported.name, U("TStockLRFPExportFrm"));
     EXPECT_EQ(exported.caption, U("个股利润分配数据导出"));
