@@ -1,17 +1,31 @@
-// The export dialog offscreen against the HTTP test server: the year lists, the report types, the
-// layout check, the refusals in order, the jobs, and a run from the server to a workbook.
+// The analysis dialogs offscreen. The export dialog against the HTTP test server: the year lists,
+// the report types, the layout check, the refusals in order, the jobs, and a run from the server to
+// a workbook. The security picker and the security list on a hand-made code table and catalogue.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPointer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 #include <cstring>
+#include <fstream>
 
 #include "excel/XlsxReader.h"
 #include "fundamentals/ViewerTestSupport.h"
 #include "fundamentals/analysis/ExportDialog.h"
+#include "fundamentals/analysis/SecurityList.h"
+#include "fundamentals/analysis/SecurityPicker.h"
+#include "platform/GbText.h"
+#include "platform/Paths.h"
+#include "common/TestFolder.h"
 #include "fundamentals/viewer/ViewerServices.h"
 #include "fundamentals_core/F10Fixtures.h"
 #include "fundamentals_core/F10ItemsHarness.h"
@@ -257,3 +271,467 @@ TEST_F(ExportDialogTest, ARunLoadsFromTheServerWritesTheWorkbookAndRefusesToClos
 }
 
 }  // namespace
+
+// --- The security picker and the security list, on a small hand-made code table and catalogue ---
+
+namespace securities {
+
+using f10test::B;
+using f10test::Bytes;
+using f10test::Cat;
+using f10test::U16;
+using f10test::U32;
+
+struct TSample {
+    const char* code;
+    std::uint8_t market, kind;
+    const char* name;  // UTF-8
+    const char* pinyin;
+};
+
+// The reference 600000, peers of both markets, a B share, indexes, funds (one on the open-fund
+// market 7), a warrant, and a share without a name.
+const TSample kSamples[] = {
+    {"600000", 1, 2, "浦发银行", "PFYH"}, {"600016", 1, 2, "民生银行", "MSYH"}, {"600036", 1, 2, "招商银行", "ZSYH"},
+    {"900901", 1, 4, "云赛B股", "YSBG"},  {"000001", 2, 2, "平安银行", "PAYH"}, {"200002", 2, 4, "万科B", "WKB"},
+    {"000001", 1, 1, "上证指数", "SZZS"}, {"399001", 2, 1, "深证成指", "SZCZ"}, {"510050", 1, 6, "上证50ETF", "SZ50"},
+    {"159901", 2, 6, "深100ETF", "S100"}, {"519888", 7, 6, "汇添富货币", "HTFH"}, {"580001", 1, 3, "宝钢CWB1", "BGCW"},
+    {"600999", 1, 2, "", "ZSZQ"},
+};
+
+Bytes I32(std::int32_t v) { return U32(static_cast<std::uint32_t>(v)); }
+
+// A 64-byte catalogue entry: id, length byte and 51 name bytes, parent, level, kind, 2 spare bytes.
+Bytes Entry(std::int32_t id, const char* nameUtf8, std::int32_t parent, int level, int kind) {
+    const std::string name = platform::Utf8ToGb(nameUtf8);
+    Bytes field(name.begin(), name.end());
+    field.resize(51, 0);
+    return Cat({I32(id), B({static_cast<int>(name.size())}), field, I32(parent), B({level, kind, 0, 0})});
+}
+
+// A member entry: security number, kind, uint16 count, the board ids.
+Bytes Member(std::int32_t number, int kind, std::initializer_list<std::uint32_t> boards) {
+    Bytes out = Cat({I32(number), B({kind}), U16(static_cast<std::uint16_t>(boards.size()))});
+    for (std::uint32_t id : boards) out = Cat({out, U32(id)});
+    return out;
+}
+
+void WritePacked(const std::filesystem::path& file, const Bytes& plain) {
+    std::filesystem::create_directories(file.parent_path());
+    const Bytes packed = f10test::Pack(plain);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+}
+
+class SecuritiesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::InstallQtMessageLoop();
+        oldRoot_ = platform::RootFolder();
+        platform::SetRootFolder(folder_.Path());
+        common::CodeTableFile file;
+        file.tradeDate = file.secondDate = 20261214;
+        for (const TSample& s : kSamples) {
+            common::TTickerbookItem item;
+            item.innerCode = common::InnerCodeOf(s.code, s.market, s.kind);
+            item.name = platform::Utf8ToGb(s.name);
+            item.secondName = s.pinyin;
+            item.code = s.code;
+            item.kind = s.kind;
+            item.market = s.market;
+            file.items.push_back(item);
+        }
+        std::sort(file.items.begin(), file.items.end(),
+                  [](const auto& a, const auto& b) { return common::InnerCodeLess(a.innerCode, b.innerCode); });
+        Bytes plain;
+        ASSERT_TRUE(file.Encode(plain));
+        WritePacked(folder_.Path() / "CodeTable.dat", plain);
+        table_ = common::CreateTickerbookObject();
+        ASSERT_TRUE(table_->LoadFromFile(folder_.Path() / "CodeTable.dat"));
+
+        // 行业板块 > 银行; 概念板块 > 金融改革; 地区板块 > 上海 > 浦东; an orphan (parent 99), then
+        // 浦西 on level 3 right below its level-1 parent. Funds: 基金系 > 华夏系.
+        WritePacked(folder_.Path() / "System" / "catas.dat",
+                    Cat({Entry(1, "行业板块", 0, 1, 1), Entry(10, "银行", 1, 2, 1), Entry(2, "概念板块", 0, 1, 1),
+                         Entry(20, "金融改革", 2, 2, 1), Entry(3, "地区板块", 0, 1, 1), Entry(30, "上海", 3, 2, 1),
+                         Entry(31, "浦东", 30, 3, 1), Entry(40, "孤儿", 99, 2, 1), Entry(32, "浦西", 3, 3, 1),
+                         Entry(5, "基金系", 0, 1, 2), Entry(50, "华夏系", 5, 2, 2)}));
+        WritePacked(folder_.Path() / "System" / "stocks.dat",
+                    Cat({Member(600000, 1, {10, 20, 31}), Member(600016, 1, {10}), Member(600036, 1, {10, 1, 3}),
+                         Member(1000001, 1, {10, 30}), Member(600999, 1, {10}), Member(510050, 2, {50}),
+                         Member(1159901, 2, {50})}));
+        saved_ = ViewerServices();
+        ViewerServices().message = [this](QWidget*, const QString& caption, const QString& text, bool) {
+            messages_.push_back(caption + "|" + text);
+        };
+    }
+    void TearDown() override {
+        ViewerServices() = saved_;
+        platform::SetRootFolder(oldRoot_);
+    }
+
+    std::int64_t Inner(const char* code, std::uint8_t market, std::uint8_t kind) const {
+        return common::InnerCodeOf(code, market, kind);
+    }
+    static QStringList Texts(const TSecurityItems* items) {
+        QStringList out;
+        for (int i = 0; i < items->Count(); ++i) out << items->Entry(i).Text;
+        return out;
+    }
+    static std::vector<std::int32_t> Numbers(const TSecurityItems* items) {
+        std::vector<std::int32_t> out;
+        for (int i = 0; i < items->Count(); ++i) out.push_back(items->Entry(i).Number);
+        return out;
+    }
+    // Types into a typing box as a person would: each key pressed and released.
+    static void Type(TSecurityCombo* box, const QString& text) {
+        box->clearEditText();
+        QTest::keyClicks(box->lineEdit(), text);
+    }
+
+    TestFolder folder_;
+    std::filesystem::path oldRoot_;
+    std::shared_ptr<common::ITickerbook> table_;
+    TViewerServices saved_;
+    std::vector<QString> messages_;
+};
+
+QStringList TopTexts(const QTreeWidget* tree) {
+    QStringList out;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) out << tree->topLevelItem(i)->text(0);
+    return out;
+}
+
+QStringList ChildTexts(const QTreeWidgetItem* node) {
+    QStringList out;
+    for (int i = 0; i < node->childCount(); ++i) out << node->child(i)->text(0);
+    return out;
+}
+
+QTreeWidgetItem* NodeOf(const QTreeWidget* tree, const QString& text) {
+    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+TEST_F(SecuritiesTest, PickerTreeFollowsTheListKinds) {
+    const QStringList catalogue{U("行业板块"), U("概念板块"), U("地区板块")};
+    const QStringList shares{U("沪市Ａ股"), U("沪市Ｂ股"), U("深市Ａ股"), U("深市Ｂ股")};
+    const QStringList funds{U("沪市基金"), U("深市基金")};
+    const struct {
+        std::uint8_t kinds;
+        QStringList tops;
+    } cases[] = {{plShares, catalogue + shares}, {plFunds, funds}, {plShares | plFunds | plIndexes, catalogue + QStringList{U("指数")} + shares + funds}};
+    for (const auto& c : cases) {
+        TfrmAddOtherStock picker;
+        picker.ListKinds = c.kinds;
+        picker.SetTickerbook(table_);
+        EXPECT_EQ(TopTexts(picker.Tree()), c.tops) << int(c.kinds);
+    }
+    // Nodes hang below their parent's id: the orphan is left out, and 浦西 (level 3 right below
+    // its level-1 parent) goes to 地区板块, not to the branch read last.
+    TfrmAddOtherStock picker;
+    picker.SetTickerbook(table_);
+    EXPECT_EQ(ChildTexts(NodeOf(picker.Tree(), U("地区板块"))), (QStringList{U("上海"), U("浦西")}));
+    EXPECT_EQ(ChildTexts(NodeOf(picker.Tree(), U("上海"))), QStringList{U("浦东")});
+    EXPECT_EQ(NodeOf(picker.Tree(), U("孤儿")), nullptr);
+}
+
+TEST_F(SecuritiesTest, PickerListsNodesWithOneNumberPerSecurityAndHandsBackTheChosenInOrder) {
+    TfrmAddOtherStock picker;
+    picker.ListKinds = plShares | plFunds | plIndexes;
+    picker.SetTickerbook(table_);
+    picker.show();
+    // Shown: the first node's members, the node itself not chosen.
+    EXPECT_EQ(picker.Tree()->currentItem(), nullptr);
+    EXPECT_EQ(Texts(picker.Members()),
+              (QStringList{U(" 600000 [浦发银行]"), U(" 600016 [民生银行]"), U(" 600036 [招商银行]"),
+                           U(" 000001 [平安银行]"), U(" 600999 []")}));
+
+    const struct {
+        const char* node;
+        QStringList texts;
+        std::vector<std::int32_t> numbers;
+        QString count;
+    } cases[] = {
+        {"指数", {U(" 000001 [上证指数]"), U(" 399001 [深证成指]")}, {1, 1399001}, U("总数[2]")},
+        {"深市Ａ股", {U(" 000001 [平安银行]")}, {1000001}, U("总数[1]")},
+        {"沪市Ｂ股", {U(" 900901 [云赛B股]")}, {900901}, U("总数[1]")},
+        {"深市基金", {U(" 159901 [深100ETF]")}, {1159901}, U("总数[1]")},
+        {"上海", {U(" 600000 [浦发银行]"), U(" 000001 [平安银行]")}, {600000, 1000001}, U("总数[2]")},
+    };
+    for (const auto& c : cases) {
+        picker.Tree()->setCurrentItem(NodeOf(picker.Tree(), U(c.node)));
+        EXPECT_EQ(Texts(picker.Members()), c.texts) << c.node;
+        EXPECT_EQ(Numbers(picker.Members()), c.numbers) << c.node;
+        EXPECT_EQ(picker.CountLabel()->text(), c.count) << c.node;
+    }
+
+    // Shenzhen 000001 from 深市Ａ股, again from a board and by typing its pinyin: one entry.
+    picker.Tree()->setCurrentItem(NodeOf(picker.Tree(), U("深市Ａ股")));
+    picker.MemberList()->selectAll();
+    picker.AddSelected();
+    picker.Tree()->setCurrentItem(NodeOf(picker.Tree(), U("上海")));
+    picker.AddAll();
+    Type(picker.TypingBox(), "PAYH");
+    EXPECT_EQ(picker.TypingBox()->Chosen(), (TSecurityEntry{U("平安银行"), 1000001}));
+    QTest::keyClick(picker.TypingBox()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(picker.TypingBox()->count(), 0);
+    EXPECT_EQ(Texts(picker.Joined()), (QStringList{U("000001 [平安银行]"), U("600000 [浦发银行]")}));
+    EXPECT_EQ(Numbers(picker.Joined()), (std::vector<std::int32_t>{1000001, 600000}));
+
+    // Text that matches nothing leaves the box empty once the key is up; Enter adds nothing.
+    Type(picker.TypingBox(), "QQQ");
+    EXPECT_EQ(picker.TypingBox()->count(), 0);
+    QTest::keyClick(picker.TypingBox()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(picker.Joined()->Count(), 2);
+    // Typing finds every kind: the warrant too.
+    Type(picker.TypingBox(), "BGCW");
+    EXPECT_EQ(picker.TypingBox()->Chosen().Number, 580001);
+
+    std::vector<std::pair<std::int32_t, std::string>> handed;
+    picker.OnAddSecurity = [&](std::int32_t number, const std::string& name) { handed.emplace_back(number, name); };
+    picker.Confirm();
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    EXPECT_EQ(handed, (std::vector<std::pair<std::int32_t, std::string>>{
+                          {1000001, platform::Utf8ToGb("平安银行")}, {600000, platform::Utf8ToGb("浦发银行")}}));
+
+    // OK with nothing chosen closes with OK and hands back nothing.
+    TfrmAddOtherStock empty;
+    empty.SetTickerbook(table_);
+    handed.clear();
+    empty.OnAddSecurity = [&](std::int32_t number, const std::string& name) { handed.emplace_back(number, name); };
+    empty.Confirm();
+    EXPECT_EQ(empty.result(), QDialog::Accepted);
+    EXPECT_TRUE(handed.empty());
+}
+
+class SecurityListTest : public SecuritiesTest {
+protected:
+    TSecurityList& Open(std::int64_t innerCode, const TSecurityListParams& params = {}) {
+        list_ = std::make_unique<TSecurityList>(params);
+        list_->SetTickerbook(table_);
+        list_->SetInnerCode(innerCode);
+        list_->FillBoards();
+        list_->show();
+        return *list_;
+    }
+    QStringList Boards() const {
+        QStringList out;
+        for (int i = 0; i < list_->BoardBox()->count(); ++i) out << list_->BoardBox()->itemText(i);
+        return out;
+    }
+    std::vector<bool> Checks() const {
+        std::vector<bool> out;
+        for (int i = 0; i < list_->Items()->Count(); ++i) out.push_back(list_->Items()->Checked(i));
+        return out;
+    }
+    void AddTyped(const char* text) {
+        Type(list_->TypingBox(), U(text));
+        list_->AddTyped();
+    }
+    std::unique_ptr<TSecurityList> list_;
+};
+
+TEST_F(SecurityListTest, BoardsOfTheReferenceSkipConceptChainsAndStepOverCategories) {
+    TSecurityList& list = Open(Inner("600000", 1, 2));
+    EXPECT_EQ(list.KindWord(), U("股票"));
+    EXPECT_EQ(list.AddGroup()->title(), U("手工添加股票代码或拼音"));
+    EXPECT_EQ(list.ListGroup()->title(), U("股票列表"));
+    EXPECT_EQ(Boards(), (QStringList{U("行业板块"), U(" 银行"), U("地区板块"), U(" 上海"), U("  浦东")}));
+
+    const struct {
+        int chosen;
+        int selected;
+        QStringList texts;
+    } cases[] = {
+        // A category steps to the next entry and loads that board (the reference stays on top).
+        {0, 1, {U("浦发银行"), U("民生银行"), U("招商银行"), U("平安银行")}},
+        {2, 3, {U("浦发银行"), U("平安银行")}},
+        {4, 4, {U("浦发银行")}},
+    };
+    for (const auto& c : cases) {
+        list.ChooseBoard(c.chosen);
+        EXPECT_EQ(list.BoardBox()->currentIndex(), c.selected) << c.chosen;
+        EXPECT_EQ(Texts(list.Items()), c.texts) << c.chosen;
+        EXPECT_TRUE(list.Items()->Locked(0));
+        const std::vector<bool> checks = Checks();
+        EXPECT_EQ(checks.front(), true);
+        EXPECT_EQ(std::count(checks.begin(), checks.end(), true), 1);
+    }
+    EXPECT_TRUE(list.BoardGroup()->isEnabled());
+    EXPECT_TRUE(list.ListGroup()->isEnabled());
+
+    // A reference whose last two entries are both categories: the stepping stops, nothing loads.
+    TSecurityList& other = Open(Inner("600036", 1, 2));
+    EXPECT_EQ(Boards(), (QStringList{U("行业板块"), U(" 银行"), U("行业板块"), U("地区板块")}));
+    AddTyped("MSYH");
+    for (int chosen : {3, 2}) {
+        other.ChooseBoard(chosen);
+        EXPECT_EQ(other.BoardBox()->currentIndex(), chosen);
+        EXPECT_EQ(Texts(other.Items()), (QStringList{U("招商银行"), U("民生银行")})) << chosen;
+    }
+    other.ChooseBoard(0);
+    EXPECT_EQ(other.BoardBox()->currentIndex(), 1);
+
+    // A fund reference: the fund catalogue, a category loads as it is; only funds are found.
+    TSecurityList& fund = Open(Inner("510050", 1, 6));
+    EXPECT_EQ(fund.KindWord(), U("基金"));
+    EXPECT_EQ(Boards(), (QStringList{U("基金系"), U(" 华夏系")}));
+    fund.ChooseBoard(0);
+    EXPECT_EQ(Texts(fund.Items()), (QStringList{U("上证50ETF"), U("深100ETF")}));
+    EXPECT_EQ(fund.SearchSecurities("S"), (TSecurityEntries{{U("深100ETF"), 1159901}, {U("上证50ETF"), 510050}}));
+
+    // An index is neither: no boards, nothing found, an empty kind word.
+    TSecurityList& index = Open(Inner("000001", 1, 1));
+    EXPECT_TRUE(Boards().isEmpty());
+    EXPECT_TRUE(index.SearchSecurities("6").empty());
+    EXPECT_EQ(index.ListGroup()->title(), U("列表"));
+}
+
+TEST_F(SecurityListTest, TheReferenceStaysCheckedThroughEveryQuickCheck) {
+    TSecurityList& list = Open(Inner("600000", 1, 2));
+    // 民生银行 (A), 云赛B股 (B), 平安银行 (A), by typing; a listed one is only checked again.
+    AddTyped("MSYH");
+    AddTyped("YSBG");
+    AddTyped("PAYH");
+    EXPECT_EQ(Texts(list.Items()), (QStringList{U("浦发银行"), U("民生银行"), U("云赛B股"), U("平安银行")}));
+    list.ClearButton()->click();
+    AddTyped("MSYH");
+    EXPECT_EQ(list.Items()->Count(), 4);
+    EXPECT_EQ(Checks(), (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(list.CheckList()->currentIndex().row(), 1);
+
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        std::vector<bool> checks;
+    } steps[] = {
+        {"清空", [&] { list.ClearButton()->click(); }, {true, false, false, false}},
+        {"反选", [&] { list.InvertButton()->click(); }, {true, true, true, true}},
+        {"B股", [&] { list.QuickCheck(U("B股"))->trigger(); }, {true, false, true, false}},
+        {"A股", [&] { list.QuickCheck(U("A股"))->trigger(); }, {true, true, false, true}},
+        {"反选", [&] { list.InvertButton()->click(); }, {true, false, true, false}},
+        {"全选", [&] { list.QuickCheck(U("全选"))->trigger(); }, {true, true, true, true}},
+        {"a click on the reference", [&] { list.Items()->UserToggle(0); }, {true, true, true, true}},
+        {"a click on an entry",
+         [&] { QTest::mouseClick(list.CheckList()->viewport(), Qt::LeftButton, {}, list.CheckList()->visualRect(list.Items()->index(2)).center()); },
+         {true, true, false, true}},
+        {"清空", [&] { list.ClearButton()->click(); }, {true, false, false, false}},
+    };
+    for (const auto& s : steps) {
+        s.run();
+        EXPECT_EQ(Checks(), s.checks) << s.name;
+    }
+    EXPECT_EQ(list.CountLabel()->text(), U("共4只股票  已选中1只股票\r最多允许选择200只股票"));
+    EXPECT_EQ(list.CheckedNumbers(), std::vector<std::int32_t>{600000});
+    EXPECT_TRUE(messages_.empty());
+
+    // A fund reference's own quick checks: closed funds by kind, open funds by market 7.
+    TSecurityList& fund = Open(Inner("510050", 1, 6));
+    AddTyped("HTFH");
+    AddTyped("S100");
+    fund.QuickCheck(U("开放基金"))->trigger();
+    EXPECT_EQ(Checks(), (std::vector<bool>{true, true, false}));
+    fund.QuickCheck(U("封闭基金"))->trigger();
+    EXPECT_EQ(Checks(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(fund.QuickCheck(U("A股")), nullptr);
+}
+
+TEST_F(SecurityListTest, TypingKeepsSharesOnlyAndAFailedAddChecksNothing) {
+    TSecurityList& list = Open(Inner("600000", 1, 2));
+    // "6": the A shares in table order (the warrant 580001 and the index are not shares).
+    Type(list.TypingBox(), "6");
+    QStringList offered;
+    for (int i = 0; i < list.TypingBox()->count(); ++i) offered << list.TypingBox()->itemText(i);
+    EXPECT_EQ(offered, (QStringList{U("浦发银行"), U("民生银行"), U("招商银行")}));
+    EXPECT_EQ(list.TypingBox()->currentText(), "6");
+    // 600999 has no name: nothing is added, checked or selected.
+    EXPECT_EQ(list.SearchSecurities("ZSZQ").size(), 0u);
+    list.CheckList()->setCurrentIndex({});
+    EXPECT_EQ(list.AddSecurity(600999, " "), -1);
+    list.TypingBox()->addItem(" ", 600999);
+    list.AddTyped();
+    EXPECT_EQ(list.Items()->Count(), 1);
+    EXPECT_FALSE(list.CheckList()->currentIndex().isValid());
+    // No match: the box is emptied of the filler rows too.
+    Type(list.TypingBox(), "QQ");
+    EXPECT_EQ(list.TypingBox()->count(), 0);
+    list.AddTyped();
+    EXPECT_EQ(list.Items()->Count(), 1);
+    // The reference's number again is entry 0.
+    EXPECT_EQ(list.AddSecurity(600000, U("浦发银行")), 0);
+
+    // Typing with the focus opens the list, and the keys typed while it is open reach the text.
+    QApplication::setActiveWindow(&list);
+    list.TypingBox()->setFocus();
+    ASSERT_TRUE(viewertest::ProcessUntil([&] { return list.TypingBox()->hasFocus(); }));
+    Type(list.TypingBox(), "600");
+    EXPECT_TRUE(list.TypingBox()->view()->isVisible());
+    EXPECT_EQ(list.TypingBox()->currentText(), "600");
+    EXPECT_EQ(list.TypingBox()->count(), 3);
+    QTest::keyClick(list.TypingBox()->view(), Qt::Key_0);
+    EXPECT_EQ(list.TypingBox()->currentText(), "6000");
+    EXPECT_EQ(list.TypingBox()->count(), 3);
+    // Enter on the list's third entry adds that one.
+    list.TypingBox()->view()->setCurrentIndex(list.TypingBox()->model()->index(2, 0));
+    QTest::keyClick(list.TypingBox()->view(), Qt::Key_Return);
+    EXPECT_FALSE(list.TypingBox()->view()->isVisible());
+    EXPECT_EQ(Texts(list.Items()), (QStringList{U("浦发银行"), U("招商银行")}));
+    EXPECT_EQ(Checks(), (std::vector<bool>{true, true}));
+    EXPECT_EQ(list.TypingBox()->count(), 0);
+}
+
+TEST_F(SecurityListTest, TheCountLineTurnsRedAboveTheLimitAndWarnsOnTheWayUp) {
+    TSecurityList& list = Open(Inner("600000", 1, 2));
+    for (int i = 0; i < 205; ++i) list.AddSecurity(601000 + i, QStringLiteral("S%1").arg(i));
+    const QColor normal = list.CountLabel()->palette().color(QPalette::WindowText);
+    for (int row = 1; row <= 199; ++row) list.Items()->UserToggle(row);
+    EXPECT_TRUE(list.SelectionWithinLimit());
+    EXPECT_TRUE(messages_.empty());
+    list.Items()->UserToggle(200);  // the 201st
+    EXPECT_FALSE(list.SelectionWithinLimit());
+    EXPECT_EQ(list.CountLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(messages_, std::vector<QString>{U("您选择了过多的股票|已选中201只股票\r最多允许选择200只\r请手动删减多余的股票")});
+    EXPECT_EQ(list.LimitMessage(), U("您选择了过多的股票，请确认选择数量在200只以下"));
+    list.Items()->UserToggle(200);
+    EXPECT_TRUE(list.SelectionWithinLimit());
+    EXPECT_EQ(list.CountLabel()->palette().color(QPalette::WindowText), normal);
+    EXPECT_EQ(messages_.size(), 1u);
+    // 清空 never warns; 全选 does.
+    list.QuickCheck(U("全选"))->trigger();
+    EXPECT_EQ(messages_.size(), 2u);
+    list.ClearButton()->click();
+    EXPECT_EQ(messages_.size(), 2u);
+
+    // The trend's parameters: 20 with the reference counted, the selected part without kind word.
+    TSecurityList& trend = Open(Inner("600000", 1, 2), {20, false, true});
+    EXPECT_EQ(trend.CountLabel()->text(), U("共1只股票  已选中1只\r最多允许选择20只股票"));
+    for (int i = 0; i < 20; ++i) trend.AddSecurity(601000 + i, QStringLiteral("S%1").arg(i));
+    for (int row = 1; row <= 19; ++row) trend.Items()->UserToggle(row);
+    EXPECT_TRUE(trend.SelectionWithinLimit());
+    trend.Items()->UserToggle(20);
+    EXPECT_FALSE(trend.SelectionWithinLimit());
+    EXPECT_EQ(trend.LimitMessage(), U("您选择了过多的股票，请确认选择数量在20只以下"));
+}
+
+TEST_F(SecurityListTest, ThePickerAppendsItsSecuritiesUnchecked) {
+    TSecurityList& list = Open(Inner("600000", 1, 2));
+    AddTyped("MSYH");
+    int kinds = -1;
+    QTimer::singleShot(0, [&] {
+        auto* picker = dynamic_cast<TfrmAddOtherStock*>(QApplication::activeModalWidget());
+        if (!picker) return;
+        kinds = picker->ListKinds;
+        picker->Tree()->setCurrentItem(NodeOf(picker->Tree(), U("银行")));
+        picker->AddAll();
+        picker->Confirm();
+    });
+    list.PickFromBoards();
+    EXPECT_EQ(kinds, plShares);
+    // 浦发银行 and 民生银行 were listed; the nameless 600999 is left out.
+    EXPECT_EQ(Texts(list.Items()), (QStringList{U("浦发银行"), U("民生银行"), U("招商银行"), U("平安银行")}));
+    EXPECT_EQ(Checks(), (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(list.CountLabel()->text(), U("共4只股票  已选中2只股票\r最多允许选择200只股票"));
+}
+
+}  // namespace securities
