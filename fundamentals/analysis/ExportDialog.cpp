@@ -7,11 +7,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "fundamentals/analysis/WelcomePanel.h"
 #include "fundamentals/excel/Labels.h"
 #include "fundamentals/excel/Progress.h"
 #include "fundamentals/viewer/ChildBaseFrame.h"
@@ -30,30 +29,6 @@ int YearOf(std::uint32_t date) { return static_cast<int>(date > 10000 ? date / 1
 
 int SelectedYear(const QComboBox* combo) { return combo->currentIndex() < 0 ? 0 : combo->currentData().toInt(); }
 
-// The picture beside the choices.
-class TWelcomePanel : public QWidget {
-public:
-    explicit TWelcomePanel(QWidget* parent) : QWidget(parent) { setObjectName("pnlWelcome"); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QLinearGradient fill(0, 0, 0, height());
-        fill.setColorAt(0, QColor(0x2B, 0x55, 0x97));
-        fill.setColorAt(1, QColor(0xA8, 0xC4, 0xE8));
-        p.fillRect(rect(), fill);
-        p.setPen(Qt::white);
-        QFont font = ViewerFont(16, true);
-        p.setFont(font);
-        p.drawText(rect().adjusted(0, 24, 0, 0), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("数据导出"));
-        // A small sheet: rows of cells.
-        p.setPen(QColor(255, 255, 255, 200));
-        const QRect sheet(width() / 2 - 36, height() / 2 - 20, 72, 60);
-        for (int y = sheet.top(); y <= sheet.bottom(); y += 12) p.drawLine(sheet.left(), y, sheet.right(), y);
-        for (int x = sheet.left(); x <= sheet.right(); x += 24) p.drawLine(x, sheet.top(), x, sheet.bottom());
-    }
-};
-
 }  // namespace
 
 TExportFrm::TExportFrm(const TStatementDescriptor& statement, const QString& className, const QString& caption)
@@ -63,7 +38,7 @@ TExportFrm::TExportFrm(const TStatementDescriptor& statement, const QString& cla
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(ViewerFont(12));
 
-    auto* welcome = new TWelcomePanel(this);
+    auto* welcome = new TWelcomePanel(QStringLiteral("数据导出"), this);
     welcome->setFixedWidth(130);
     auto* base = new QWidget(this);
     base->setObjectName("pnlBase");

@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 
 #include "fundamentals/core/F10Texts.h"
+#include "fundamentals/analysis/CompareDialog.h"
 #include "fundamentals/analysis/ExportDialog.h"
 #include "fundamentals/statements/StatementDialogs.h"
 #include "fundamentals/viewer/ViewerStyle.h"
@@ -318,6 +319,28 @@ void TStatementFrame::HandOver(int kind) {
         dialog->SetConfig(config_);
         dialog->SetInnerCode(InnerCode());
         dialog->SetDateList(item_->DateList()->Dates);
+        dialog->ShowModal();
+        return;
+    }
+    if (kind == 1) {
+        auto* dialog = new TCompareFrm(StatementDescriptor(policy_.statement), policy_.dialogClasses[1]);
+        dialog->SetTickerbook(codeTable_);
+        dialog->SetConfig(config_);
+        dialog->SetInnerCode(InnerCode());
+        dialog->SetDateList(item_->DateList()->Dates);
+        dialog->SetReportDate(reportDate_);
+        // The list of the report's own generation goes last: it is the one the user picks from.
+        const TGeneration generation = f10::GenerationOf(reportDate_);
+        const bool financial = item_->Record(generation)->IsFinancial();
+        const auto& old = f10::StatementLayout(policy_.statement, f10::SlotOf(TGeneration::Pre2007, financial));
+        const auto& fresh = f10::StatementLayout(policy_.statement, f10::SlotOf(TGeneration::From2007, financial));
+        if (generation == TGeneration::From2007) {
+            dialog->SetOldRows(old);
+            dialog->SetNewRows(fresh);
+        } else {
+            dialog->SetNewRows(fresh);
+            dialog->SetOldRows(old);
+        }
         dialog->ShowModal();
         return;
     }

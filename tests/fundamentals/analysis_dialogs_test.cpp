@@ -20,12 +20,16 @@
 
 #include "excel/XlsxReader.h"
 #include "fundamentals/ViewerTestSupport.h"
+#include "fundamentals/analysis/CompareDialog.h"
+#include "fundamentals/analysis/CompareView.h"
 #include "fundamentals/analysis/ExportDialog.h"
 #include "fundamentals/analysis/SecurityList.h"
 #include "fundamentals/analysis/SecurityPicker.h"
 #include "platform/GbText.h"
 #include "platform/Paths.h"
 #include "common/TestFolder.h"
+#include "fundamentals/excel/Labels.h"
+#include "fundamentals/viewer/ChildBaseFrame.h"
 #include "fundamentals/viewer/ViewerServices.h"
 #include "fundamentals_core/F10Fixtures.h"
 #include "fundamentals_core/F10ItemsHarness.h"
@@ -735,3 +739,277 @@ TEST_F(SecurityListTest, ThePickerAppendsItsSecuritiesUnchecked) {
 }
 
 }  // namespace securities
+
+// --- The compare dialog against the HTTP test server ---------------------------------------------
+
+namespace compare {
+
+using f10::TLayoutSlot;
+using f10::TStatement;
+
+QStringList Tops(const QTreeWidget* tree) {
+    QStringList out;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) out << tree->topLevelItem(i)->text(0);
+    return out;
+}
+
+QTreeWidgetItem* Node(const QTreeWidget* tree, const char* text) {
+    const auto found = tree->findItems(U(text), Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+// The texts as drawn.
+QStringList Column(const TResultGrid& grid, int column) {
+    QStringList out;
+    for (int row = 0; row < grid.model()->rowCount(); ++row) out << grid.LookOf(row, column, false).shown;
+    return out;
+}
+
+class CompareDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::InstallQtMessageLoop();
+        saved_ = ViewerServices();
+        ViewerServices().message = [this](QWidget*, const QString& caption, const QString& text, bool warning) {
+            messages_.push_back(caption + "|" + text + (warning ? "|!" : ""));
+        };
+        ViewerServices().openFile = [this](const std::string& file) {
+            opened_.push_back(file);
+            return true;
+        };
+    }
+    void TearDown() override {
+        if (dialog_) delete dialog_.data();
+        ViewerServices() = saved_;
+        f10::THttpBlockDownCenterFactory::FreeHttpBlockDownCenter();
+    }
+
+    // The dialog as a statement page opens it: the rows of the report's own generation last.
+    TCompareFrm& Open(TStatement statement, const std::vector<std::uint32_t>& dates, std::uint32_t reportDate,
+                      std::int64_t innerCode = 0, bool financial = false) {
+        dialog_ = new TCompareFrm(StatementDescriptor(statement), "TStockCompareFrm");
+        dialog_->SetTickerbook(env_.codeTable);
+        dialog_->SetConfig(env_.config);
+        dialog_->SetInnerCode(innerCode ? innerCode : env_.InnerCode("600000"));
+        dialog_->SetDateList(dates);
+        dialog_->SetReportDate(reportDate);
+        const auto& old = f10::StatementLayout(statement, f10::SlotOf(f10::TGeneration::Pre2007, financial));
+        const auto& fresh = f10::StatementLayout(statement, f10::SlotOf(f10::TGeneration::From2007, financial));
+        if (f10::GenerationOf(reportDate) == f10::TGeneration::From2007) {
+            dialog_->SetOldRows(old);
+            dialog_->SetNewRows(fresh);
+        } else {
+            dialog_->SetNewRows(fresh);
+            dialog_->SetOldRows(old);
+        }
+        dialog_->show();
+        return *dialog_;
+    }
+    void Add(TCompareFrm& d, const char* code, std::uint8_t market = common::kMarketShanghai) {
+        common::TTickerbookItem item;
+        ASSERT_TRUE(env_.codeTable->GetItemByInnerCode(item, env_.InnerCode(code, market)));
+        const int at = d.Securities()->AddSecurity(SecurityNumberOf(item), TChildBaseFrame::ConvertText(item.name));
+        ASSERT_GE(at, 0);
+        d.Securities()->Items()->SetChecked(at, true);
+    }
+    // Clicks a content node's label.
+    static void ClickLabel(QTreeWidget* tree, QTreeWidgetItem* node) {
+        const QRect rect = tree->visualItemRect(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 4, rect.center().y()));
+    }
+
+    f10test::F10Environment env_;
+    QPointer<TCompareFrm> dialog_;
+    TViewerServices saved_;
+    std::vector<QString> messages_;
+    std::vector<std::string> opened_;
+};
+
+TEST_F(CompareDialogTest, ContentTreeChecksFollowTheStatement) {
+    // Balance sheet: the left half's sections first; a section checks its rows, and only the rows
+    // are contents.
+    TCompareFrm& balance = Open(TStatement::BalanceSheet, {20071231}, 20071231);
+    EXPECT_EQ(Tops(balance.ContentTree()).front(), U("流动资产"));
+    EXPECT_EQ(Tops(balance.ContentTree()).back(), U("负债和所有者权益（或股东权益）总计"));
+    QTreeWidgetItem* current = Node(balance.ContentTree(), "流动资产");
+    ASSERT_NE(current, nullptr);
+    ASSERT_GE(current->childCount(), 2);
+    current->setCheckState(0, Qt::Checked);
+    std::vector<std::string> rows;
+    for (int i = 0; i < current->childCount(); ++i) {
+        EXPECT_EQ(current->child(i)->checkState(0), Qt::Checked);
+        rows.push_back(excel::CleanLabel(current->child(i)->text(0).toStdString()));
+    }
+    EXPECT_EQ(balance.CheckedContents(), rows);
+    current->child(0)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(current->checkState(0), Qt::PartiallyChecked);
+    // 反选 toggles the rows; the section follows.
+    balance.InvertContents();
+    EXPECT_EQ(current->child(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(current->child(1)->checkState(0), Qt::Unchecked);
+
+    // Income: a parent is a content of its own and leaves its rows; its label cleaned.
+    TCompareFrm& income = Open(TStatement::Income, {20061231}, 20061231);
+    QTreeWidgetItem* revenue = Node(income.ContentTree(), "一、主营业务收入");
+    ASSERT_NE(revenue, nullptr);
+    ASSERT_GT(revenue->childCount(), 0);
+    revenue->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(revenue->child(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(income.CheckedContents(), std::vector<std::string>{"主营业务收入"});
+    // A click on the label of a node that is not selected only selects it; a second click toggles.
+    income.ClearContents();
+    income.ContentTree()->setCurrentItem(nullptr);
+    ClickLabel(income.ContentTree(), revenue);
+    EXPECT_EQ(income.ContentTree()->currentItem(), revenue);
+    EXPECT_EQ(revenue->checkState(0), Qt::Unchecked);
+    ClickLabel(income.ContentTree(), revenue);
+    EXPECT_EQ(revenue->checkState(0), Qt::Checked);
+
+    // Cash flow: never "附注", in any list.
+    for (bool financial : {false, true}) {
+        TCompareFrm& cash = Open(TStatement::CashFlow, {20061231}, 20061231, 0, financial);
+        EXPECT_EQ(Node(cash.ContentTree(), "附注"), nullptr);
+        EXPECT_FALSE(Tops(cash.ContentTree()).isEmpty());
+    }
+}
+
+TEST_F(CompareDialogTest, AChangeOfDateRebuildsTheTreeFromItsLayout) {
+    TCompareFrm& d = Open(TStatement::Income, {20071231, 20061231}, 20061231);
+    EXPECT_EQ(d.ReportDates()->currentText(), U("2006年12月31日"));
+    EXPECT_NE(Node(d.ContentTree(), "一、主营业务收入"), nullptr);  // the pre-2007 list
+    d.CheckAllContents();
+    d.ReportDates()->setCurrentIndex(0);
+    emit d.ReportDates()->activated(0);
+    EXPECT_EQ(d.ReportDate(), 20071231u);
+    EXPECT_EQ(Node(d.ContentTree(), "一、主营业务收入"), nullptr);
+    EXPECT_NE(Node(d.ContentTree(), "二、营业利润"), nullptr);  // the 2007 list
+    EXPECT_TRUE(d.CheckedContents().empty());
+}
+
+TEST_F(CompareDialogTest, RefusalsComeInOrder) {
+    const QString caption = U("系统提示|");
+    const std::int64_t unknown = common::InnerCodeOf("699999", common::kMarketShanghai, common::kKindAShare);
+    const struct {
+        const char* name;
+        std::vector<std::uint32_t> dates;
+        std::uint32_t reportDate;
+        bool contents;
+        int extraChecked;
+        std::int64_t reference;
+        QString message;
+    } cases[] = {
+        {"no date", {}, 0, true, 0, 0, caption + U("日期列表为空")},
+        {"no content", {20071231}, 20071231, false, 300, 0, caption + U("您尚未选择显示内容")},
+        {"201 checked", {20071231}, 20071231, true, 200, 0, caption + U("您选择了过多的股票，请确认选择数量在200只以下")},
+        {"nothing to load", {20071231}, 20071231, true, 0, unknown, caption + U("没有相关数据披露！")},
+    };
+    for (const auto& c : cases) {
+        TCompareFrm& d = Open(TStatement::Income, c.dates, c.reportDate, c.reference);
+        EXPECT_EQ(d.ReportDates()->currentText(), c.dates.empty() ? U("日期列表为空") : U("2007年12月31日")) << c.name;
+        if (c.contents) d.CheckAllContents();
+        for (int i = 0; i < c.extraChecked; ++i)
+            d.Securities()->Items()->Append({QStringLiteral("S%1").arg(i), 601000 + i}, true);
+        for (const auto run : {&TCompareFrm::Compare, &TCompareFrm::ExportToExcel}) {
+            messages_.clear();
+            (d.*run)();
+            EXPECT_EQ(messages_, std::vector<QString>{c.message}) << c.name;
+            EXPECT_FALSE(d.Running());
+            EXPECT_TRUE(d.CompareButton()->isEnabled());
+        }
+    }
+    // An empty date list with the page's own date still runs.
+    TCompareFrm& d = Open(TStatement::Income, {}, 20071231);
+    EXPECT_EQ(d.ReportDate(), 20071231u);
+}
+
+TEST_F(CompareDialogTest, JobsAndResultSecuritiesFollowTheCheckedList) {
+    TCompareFrm& d = Open(TStatement::Income, {20071231}, 20071231);
+    Add(d, "000001", common::kMarketShenzhen);
+    Add(d, "600016");
+    d.Securities()->AddSecurity(601999, U("无此证券"));  // unchecked
+    d.Securities()->Items()->Append({U("代码表外"), 699999}, true);
+    std::vector<std::pair<std::int32_t, std::uint32_t>> jobs;
+    for (const auto& job : d.BuildJobList()) jobs.emplace_back(job.Security, job.ReportDate);
+    EXPECT_EQ(jobs, (std::vector<std::pair<std::int32_t, std::uint32_t>>{
+                        {600000, 20071231}, {1000001, 20071231}, {600016, 20071231}, {699999, 20071231}}));
+    // The reference first; the security the code table does not know is left out.
+    std::vector<std::int32_t> numbers;
+    std::vector<std::string> codes;
+    for (const auto& s : d.ResultSecurities()) {
+        numbers.push_back(s.Number);
+        codes.push_back(s.Code);
+    }
+    EXPECT_EQ(numbers, (std::vector<std::int32_t>{600000, 1000001, 600016}));
+    EXPECT_EQ(codes, (std::vector<std::string>{"600000", "000001", "600016"}));
+}
+
+TEST_F(CompareDialogTest, ARunShowsTheViewThenWritesTheWorkbookAndRefusesToCloseMeanwhile) {
+    const std::uint32_t date = env_.files.reportDates.front();
+    TCompareFrm& d = Open(TStatement::Income, env_.files.reportDates, date);
+    // 600016 has reports on the server; Shenzhen 000001 has none.
+    Add(d, "600016");
+    Add(d, "000001", common::kMarketShenzhen);
+    d.CheckAllContents();
+    const std::size_t contents = d.CheckedContents().size();
+    ASSERT_GT(contents, 3u);
+
+    const std::string held = "/Stock/LRFP2/600016/600016_" + std::to_string(date) + ".F10";
+    env_.server->HoldReplies(held);
+    d.Compare();
+    ASSERT_TRUE(d.Running());
+    EXPECT_FALSE(d.CompareButton()->isEnabled());
+    EXPECT_FALSE(d.CloseButton()->isEnabled());
+    ASSERT_TRUE(env_.server->WaitForArrivals(held, 1, std::chrono::seconds(30)));
+    viewertest::Settle();
+    d.close();
+    viewertest::Settle();
+    ASSERT_TRUE(dialog_);
+    EXPECT_TRUE(d.isVisible());
+
+    struct {
+        QString title;
+        QStringList names, first;
+        int columns = 0;
+    } seen;
+    // Waits for the view the run opens, reads it and closes it.
+    std::function<void()> look = [&] {
+        auto* view = dynamic_cast<TCompareView*>(QApplication::activeModalWidget());
+        if (!view) {
+            QTimer::singleShot(20, look);
+            return;
+        }
+        seen = {view->windowTitle(), Column(*view->Grid(), 0), Column(*view->Grid(), 1),
+                view->Grid()->model()->columnCount()};
+        view->close();
+    };
+    QTimer::singleShot(0, look);
+    env_.server->ReleaseReplies(held);
+    ASSERT_TRUE(ProcessUntil([&] { return !d.Running(); }, 60000));
+    EXPECT_TRUE(messages_.empty());
+    common::TTickerbookItem item;
+    env_.codeTable->GetItemByInnerCode(item, env_.InnerCode("600000"));
+    const QString reference = TChildBaseFrame::ConvertText(item.name);
+    EXPECT_EQ(seen.title, U("【") + reference + U("】与其他个股的利润及利润分配表数据比较"));
+    ASSERT_EQ(seen.names.size(), 4);
+    EXPECT_EQ(seen.names[0], U("平均值"));
+    EXPECT_EQ(seen.names[1], reference);
+    EXPECT_EQ(seen.columns, static_cast<int>(contents) + 1);
+    // The two with reports have values; the one without shows "-".
+    ASSERT_EQ(seen.first.size(), 4);
+    EXPECT_NE(seen.first[1], "-");
+    EXPECT_NE(seen.first[2], "-");
+    EXPECT_EQ(seen.first[3], "-");
+    EXPECT_TRUE(d.CompareButton()->isEnabled());
+    EXPECT_TRUE(d.CloseButton()->isEnabled());
+
+    // The same comparison as a workbook: a row per security under the contents.
+    d.ExportToExcel();
+    ASSERT_TRUE(ProcessUntil([&] { return !d.Running(); }, 60000));
+    EXPECT_TRUE(messages_.empty());
+    ASSERT_EQ(opened_.size(), 1u);
+    excel_test::TXlsxReader book(opened_[0]);
+    ASSERT_TRUE(book.Ok());
+    EXPECT_TRUE(book.HasValue("B3"));
+}
+
+}  // namespace compare
