@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -360,6 +362,98 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetExportsTheChosenYearsTo
     EXPECT_EQ(book.Cell("C2")->Number, 39629);  // 2008-06-30
     EXPECT_EQ(book.Cell("D2")->Number, 39447);  // 2007-12-31
     EXPECT_FALSE(book.HasValue("E2"));
+}
+
+TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementComparesChosenSecuritiesInTheViewAndAWorkbook) {
+    // Two more Shanghai shares and a Shenzhen share with statements on the server.
+    std::vector<const sim::SampleSecurity*> peers;
+    for (const auto& s : sample_.Securities())
+        if (s.kind == common::kKindAShare && s.code != "600000" &&
+            std::count_if(peers.begin(), peers.end(), [&](auto* p) { return p->market == s.market; }) < (s.market == 1 ? 2 : 1))
+            peers.push_back(&s);
+    ASSERT_EQ(peers.size(), 3u);
+    for (const sim::SampleSecurity* peer : peers)
+        sim::WriteSampleStatements(*peer, sim::SampleF10ReportDates(sample_), root_ / "web");
+
+    StartAndLogIn();
+    ASSERT_TRUE(shelltest::ProcessUntil([] { return std::filesystem::exists(platform::LocalPath("System\\stocks.dat")); }));
+    QWidget* stock = OpenStockForm();
+    ASSERT_NE(stock, nullptr);
+    auto* compareButton = stock->findChild<QAbstractButton*>("btnCompare");
+    ASSERT_NE(compareButton, nullptr);
+    ClickTree(*stock, "利润及利润分配表");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return compareButton->isEnabled(); }, 30000));
+
+    // The view the run opens: read and closed by a timer, as the dialog waits for it.
+    std::vector<QStringList> rows;
+    std::function<void()> readView = [&] {
+        QWidget* view = QApplication::activeModalWidget();
+        if (!view || view->objectName() != "TCompareViewFrm") {
+            QTimer::singleShot(50, readView);
+            return;
+        }
+        auto* grid = view->findChild<QTableView*>("dtrlCompareView");
+        if (grid) {
+            for (int row = 0; row < grid->model()->rowCount(); ++row) {
+                QStringList texts;
+                for (int column = 0; column < grid->model()->columnCount(); ++column)
+                    texts << grid->model()->index(row, column).data().toString();
+                rows.push_back(texts);
+            }
+        }
+        view->resize(760, 260);
+        Save(view->grab().toImage(), "viewer-statement-compare.png");
+        view->close();
+    };
+    bool compared = false, exported = false;
+    int boardMembers = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != "TStockLRFPCompareFrm") return;
+        auto* boards = dialog->findChild<QComboBox*>("ComboBoard");
+        auto* members = dialog->findChild<QListView*>("CheckListStock");
+        auto* typing = dialog->findChild<QComboBox*>("ComboStock");
+        auto* add = dialog->findChild<QPushButton*>("btnAddStock");
+        auto* close = dialog->findChild<QPushButton*>("btnClose");
+        if (!boards || boards->count() == 0 || !members || !typing || !add || !close) return;
+        // One of 600000's boards (a category steps to its first board), then three shares typed.
+        emit boards->activated(0);
+        boardMembers = members->model()->rowCount();
+        for (const sim::SampleSecurity* peer : peers) {
+            QTest::keyClicks(typing->lineEdit(), QString::fromStdString(peer->code));
+            QTest::mouseClick(add, Qt::LeftButton);
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton*>("btnContentSelAll"), Qt::LeftButton);
+        Save(dialog->grab().toImage(), "viewer-statement-compare-dialog.png");
+        QTimer::singleShot(0, readView);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("btnCompare"), Qt::LeftButton);
+        compared = shelltest::ProcessUntil([&] { return close->isEnabled(); }, 60000);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("btnExcel"), Qt::LeftButton);
+        exported = shelltest::ProcessUntil([&] { return close->isEnabled(); }, 60000);
+        dialog->close();
+    });
+    QTest::mouseClick(compareButton, Qt::LeftButton);
+    ASSERT_TRUE(compared);
+    ASSERT_TRUE(exported);
+    EXPECT_GT(boardMembers, 1);
+
+    // The average row over the reference and the three typed shares, each with values.
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0][0], QStringLiteral("平均值"));
+    EXPECT_EQ(rows[1][0], QString::fromStdString(sample_.Find("600000", 1)->name));
+    EXPECT_GT(rows[0].size(), 10);
+    for (const QStringList& row : rows)
+        EXPECT_TRUE(std::any_of(row.begin() + 1, row.end(), [](const QString& t) { return t != "-" && t != "0.00"; }))
+            << row.join("|").toStdString();
+
+    // The workbook, read back.
+    std::vector<std::filesystem::path> books;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
+        if (entry.path().extension() == ".xlsx") books.push_back(entry.path());
+    ASSERT_EQ(books.size(), 1u);
+    excel_test::TXlsxReader book(books[0]);
+    ASSERT_TRUE(book.Ok());
+    EXPECT_TRUE(book.HasValue("B3"));
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheHoldersStructureAndFundPagesOfTheTree) {
