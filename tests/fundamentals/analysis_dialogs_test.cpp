@@ -737,6 +737,24 @@ TEST_F(SecurityListTest, ThePickerAppendsItsSecuritiesUnchecked) {
     EXPECT_EQ(Texts(list.Items()), (QStringList{U("浦发银行"), U("民生银行"), U("招商银行"), U("平安银行")}));
     EXPECT_EQ(Checks(), (std::vector<bool>{true, true, false, false}));
     EXPECT_EQ(list.CountLine(), U("共4只股票  已选中2只股票\r最多允许选择200只股票"));
+
+    // The picker's lists follow the reference's kind.
+    const struct {
+        std::int64_t reference;
+        int kinds;
+    } references[] = {{Inner("510050", 1, 6), plFunds}, {Inner("000001", 1, 1), plShares | plFunds | plIndexes}};
+    for (const auto& r : references) {
+        TSecurityList& other = Open(r.reference);
+        kinds = -1;
+        QTimer::singleShot(0, [&] {
+            if (auto* picker = dynamic_cast<TfrmAddOtherStock*>(QApplication::activeModalWidget())) {
+                kinds = picker->ListKinds;
+                picker->reject();
+            }
+        });
+        other.PickFromBoards();
+        EXPECT_EQ(kinds, r.kinds);
+    }
 }
 
 }  // namespace securities
