@@ -717,6 +717,18 @@ TEST_F(SecurityListTest, TheCountLineTurnsRedAboveTheLimitAndWarnsOnTheWayUp) {
     trend.Items()->UserToggle(20);
     EXPECT_FALSE(trend.SelectionWithinLimit());
     EXPECT_EQ(trend.LimitMessage(), U("您选择了过多的股票，请确认选择数量在20只以下"));
+
+    // Escape puts the focus on the typing box only where the parameters ask for it.
+    for (bool escapeFocuses : {true, false}) {
+        TSecurityList& box = Open(Inner("600000", 1, 2), {20, false, escapeFocuses});
+        QApplication::setActiveWindow(&box);
+        box.AddButton()->setFocus();
+        ASSERT_TRUE(viewertest::ProcessUntil([&] { return box.AddButton()->hasFocus(); }));
+        QTest::keyClick(box.TypingBox()->lineEdit(), Qt::Key_Escape);
+        // With the focus the box opens its list, as for any other key.
+        EXPECT_EQ(box.AddButton()->hasFocus(), !escapeFocuses);
+        EXPECT_EQ(box.TypingBox()->view()->isVisible(), escapeFocuses);
+    }
 }
 
 TEST_F(SecurityListTest, ThePickerAppendsItsSecuritiesUnchecked) {
