@@ -174,7 +174,6 @@ void TSecurityList::SetTickerbook(std::shared_ptr<common::ITickerbook> table) {
 }
 
 void TSecurityList::SetInnerCode(std::int64_t innerCode) {
-    innerCode_ = innerCode;
     name_.clear();
     number_ = 0;
     std::uint8_t kind = 0;
@@ -268,9 +267,8 @@ TSecurityEntries TSecurityList::SearchSecurities(const QString& text) const {
 }
 
 QAction* TSecurityList::QuickCheck(const QString& text) const {
-    for (QMenu* menu : {btnStockSelAll_->menu()})
-        for (QAction* action : menu->actions())
-            if (action->text() == text) return action;
+    for (QAction* action : btnStockSelAll_->menu()->actions())
+        if (action->text() == text) return action;
     return nullptr;
 }
 

@@ -102,7 +102,6 @@ private:
     TSecurityListParams params_;
     std::shared_ptr<common::ITickerbook> table_;
     std::unique_ptr<f10::TF10ModulAndStock> catalogue_;
-    std::int64_t innerCode_ = 0;
     std::int32_t number_ = 0;
     QString name_;
     TReferenceKind kind_ = TReferenceKind::Other;
