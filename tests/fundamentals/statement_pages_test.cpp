@@ -8,12 +8,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTreeWidget>
 #include <QTimer>
 #include <cstring>
 
 #include "fundamentals/ViewerTestSupport.h"
 #include "fundamentals/statements/IncomePage.h"
 #include "fundamentals/analysis/ExportDialog.h"
+#include "fundamentals/analysis/TrendDialog.h"
 #include "fundamentals/statements/StatementDialogs.h"
 #include "fundamentals/statements/StatementPolicies.h"
 #include "platform/GbText.h"
@@ -173,6 +175,35 @@ protected:
         });
         page.ShowExport();
         return seen;
+    }
+
+    // Opens the trend dialog and reads it as shown: name, caption, the top entries of its content
+    // tree (of the layout its first years choose) and the years offered.
+    struct TrendSetUp {
+        QString name, caption;
+        QStringList tops, beginYears;
+    };
+    static TrendSetUp TrendDialog(TStatementFrame& page) {
+        TrendSetUp seen;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<TTrendFrm*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            seen.name = dialog->objectName();
+            seen.caption = dialog->windowTitle();
+            for (int i = 0; i < dialog->ContentTree()->topLevelItemCount(); ++i)
+                seen.tops << dialog->ContentTree()->topLevelItem(i)->text(0);
+            for (int i = 0; i < dialog->Periods()->BeginYears()->count(); ++i)
+                seen.beginYears << dialog->Periods()->BeginYears()->itemText(i);
+            dialog->close();
+        });
+        page.ShowTrend();
+        return seen;
+    }
+    static QStringList Tops(f10::TStatement statement, TLayoutSlot slot) {
+        QStringList tops;
+        for (const auto& entry : f10::ContentTree(f10::StatementLayout(statement, slot)))
+            tops << QString::fromStdString(entry.Text);
+        return tops;
     }
 
     std::string folder_;
@@ -342,13 +373,14 @@ TEST_F(IncomePageTest, DialogsTakeTheirSettersInOrderAndTheReportsListLast) {
     EXPECT_EQ(tops.front(), U("一、主营业务收入"));
 
     ASSERT_TRUE(Choose(page, 20070331, TLayoutSlot::NewGeneral));
-    std::tie(calls, name, tops) = HandOver([&] { page.ShowTrend(); });
-    EXPECT_EQ(name, U("TTrendStockLRFPFrm"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"SetTickerbook", "SetConfig", code, dates, "SetOldRows TLInfoFJR",
-                                               "SetNewRows lstFJRNewRpt", "ShowModal"}));
-    // The general list's " 一、营业收入 " begins with a blank: a sub-row before any heading, which
-    // the content tree drops, so the first heading is the next numbered one.
-    EXPECT_EQ(tops.front(), U("二、营业利润"));
+    const TrendSetUp trend = TrendDialog(page);
+    EXPECT_EQ(trend.name, U("TTrendStockLRFPFrm"));
+    EXPECT_TRUE(trend.caption.startsWith(U("【")) && !trend.caption.startsWith(U("【】"))) << trend.caption.toStdString();
+    EXPECT_TRUE(trend.caption.endsWith(U("】与其他个股的利润及利润分配表趋势比较"))) << trend.caption.toStdString();
+    // The general lists of the page's report; shown, the first years (2006) choose the older one.
+    EXPECT_EQ(trend.beginYears, (QStringList{U("2006年"), U("2007年")}));
+    EXPECT_EQ(trend.tops, Tops(f10::TStatement::Income, TLayoutSlot::OldGeneral));
+    EXPECT_NE(trend.tops, Tops(f10::TStatement::Income, TLayoutSlot::OldFinancial));
     const ExportSetUp exported = ExportDialog(page);
     EXPECT_EQ(exported.name, U("TStockLRFPExportFrm"));
     EXPECT_EQ(exported.caption, U("个股利润分配数据导出"));
@@ -530,8 +562,10 @@ TEST_F(BalanceSheetPageTest, TheDialogsTakeBothLabelColumnsOfTheReportsKind) {
     // The left half's headings, then the right half's.
     EXPECT_EQ(tops, (QStringList{U("流动资产"), U("非流动资产"), U("资产总计"), U("流动负债"), U("非流动负债"), U("长期负债"),
                                  U("递延税项"), U("所有者权益（或股东权益）"), U("负债和所有者权益（或股东权益）总计")}));
-    std::tie(calls, name, tops) = HandOver([&] { page.ShowTrend(); });
-    EXPECT_EQ(name, U("TTrendStockZCFZFrm"));
+    const TrendSetUp trend = TrendDialog(page);
+    EXPECT_EQ(trend.name, U("TTrendStockZCFZFrm"));
+    EXPECT_EQ(trend.tops, tops);
+    EXPECT_TRUE(trend.caption.endsWith(U("】与其他个股的资产负债表趋势比较"))) << trend.caption.toStdString();
     const ExportSetUp exported = ExportDialog(page);
     EXPECT_EQ(exported.name, U("TStockZCFZExportFrm"));
     EXPECT_EQ(exported.caption, U("个股资产负债数据导出"));

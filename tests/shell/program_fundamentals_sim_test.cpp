@@ -21,6 +21,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTableView>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
 
 #include "common/F10CachePaths.h"
 #include "excel/XlsxReader.h"
@@ -360,6 +363,109 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetExportsTheChosenYearsTo
     EXPECT_EQ(book.Cell("C2")->Number, 39629);  // 2008-06-30
     EXPECT_EQ(book.Cell("D2")->Number, 39447);  // 2007-12-31
     EXPECT_FALSE(book.HasValue("E2"));
+}
+
+TEST_F(FundamentalsHostsAgainstSimulator, TheCashFlowsTrendFollowsOneLineOverTheChosenYears) {
+    // The cash flow's dates of the sample and four reports of 2007 and 2008, one no quarter end, of
+    // the financial layout (its supplement lists the net increase as a line of its own).
+    const std::filesystem::path folder = root_ / "web" / "Stock" / "XJLL2" / "600000";
+    std::vector<std::uint32_t> dates = sim::SampleF10ReportDates(sample_);
+    for (std::uint32_t date : {20081231u, 20080630u, 20071231u, 20070815u, 20061231u}) dates.push_back(date);
+    sim::F10FileWriter list(18, 0);
+    list.Body().U32(1);
+    list.Body().U16(static_cast<std::uint16_t>(dates.size()));
+    for (std::uint32_t date : dates) list.Body().U32(date);
+    list.Save(folder / "600000_DateList.F10");
+    for (std::uint32_t date : {20081231u, 20080630u, 20071231u, 20070815u})
+        sim::SampleCashFlowReport(date, 0, sim::StatementValues::Sample, static_cast<int>(date % 7))
+            .Save(folder / ("600000_" + std::to_string(date) + ".F10"));
+
+    StartAndLogIn();
+    QWidget* stock = OpenStockForm();
+    ASSERT_NE(stock, nullptr);
+    auto* trendButton = stock->findChild<QAbstractButton*>("btnTrend");
+    ASSERT_NE(trendButton, nullptr);
+    ClickTree(*stock, "现金流量表");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return trendButton->isEnabled(); }, 30000));
+    ChooseDate(*stock, 20081231);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*stock, "lstJRNewRpt", 1, 1).isEmpty(); }, 30000));
+
+    // The view, once the run opens it: the grid's texts and the chart's lines, in both modes.
+    struct Seen {
+        QStringList columns, names;
+        int shownValues = 0;
+        std::vector<int> points;
+    } seen;
+    bool viewed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* view = QApplication::activeModalWidget();
+        if (viewed || !view || view->objectName() != "TTrendViewStockFrm") return;
+        viewed = true;
+        auto* grid = view->findChild<QTableView*>("dtrlTrendView");
+        auto* chart = view->findChild<QChartView*>("LineChart");
+        if (!grid || !chart) return view->close(), void();
+        const QAbstractItemModel* model = grid->model();
+        for (int c = 1; c < model->columnCount(); ++c) seen.columns << model->headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            seen.names << model->index(r, 0).data().toString();
+            for (int c = 1; c < model->columnCount(); ++c) seen.shownValues += model->index(r, c).data().toString() != "-";
+        }
+        for (QAbstractSeries* series : chart->chart()->series())
+            if (auto* line = qobject_cast<QLineSeries*>(series)) seen.points.push_back(static_cast<int>(line->count()));
+        Save(view->grab().toImage(), "viewer-trend-absolute.png");
+        if (auto* percent = view->findChild<QAbstractButton*>("PercentBtn")) {
+            QTest::mouseClick(percent, Qt::LeftButton);
+            Save(view->grab().toImage(), "viewer-trend-percent.png");
+        }
+        view->close();
+    });
+    poll.start(20);
+
+    bool ran = false;
+    const auto run = [&](QWidget& dialog) {
+        EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral("】与其他个股的现金流量表趋势比较")));
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+            if (box->text() == QStringLiteral("全部类型")) box->setChecked(true);
+        for (auto [name, year] : {std::pair{"comboBeginDate", "2007年"}, std::pair{"comboEndDate", "2008年"}}) {
+            auto* combo = dialog.findChild<QComboBox*>(name);
+            const int at = combo ? combo->findText(QString::fromUtf8(year)) : -1;
+            ASSERT_GE(at, 0) << name;
+            combo->setCurrentIndex(at);
+            emit combo->activated(at);
+        }
+        // The line, where the tree offers it to check (a section with rows offers no box).
+        auto* tree = dialog.findChild<QTreeWidget*>("CheckTreeContent");
+        ASSERT_NE(tree, nullptr);
+        bool checked = false;
+        for (QTreeWidgetItem* item : tree->findItems(QStringLiteral("现金及现金等价物净增加额"), Qt::MatchEndsWith | Qt::MatchRecursive))
+            if (!checked && (item->flags() & Qt::ItemIsUserCheckable)) {
+                item->setCheckState(0, Qt::Checked);
+                checked = true;
+            }
+        ASSERT_TRUE(checked);
+        Save(dialog.grab().toImage(), "viewer-trend-dialog.png");
+        auto* start = dialog.findChild<QPushButton*>("btnTrend");
+        auto* close = dialog.findChild<QPushButton*>("btnClose");
+        ASSERT_TRUE(start && close && start->isEnabled());
+        QTest::mouseClick(start, Qt::LeftButton);
+        ran = shelltest::ProcessUntil([&] { return viewed && close->isEnabled(); }, 60000);
+    };
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        EXPECT_EQ(dialog->objectName(), "TTrendStockXJLLFrm");
+        run(*dialog);
+        dialog->close();
+    });
+    QTest::mouseClick(trendButton, Qt::LeftButton);
+    ASSERT_TRUE(ran);
+
+    // The oldest date at the left; 2007-08-15 is taken with all types; every report has a value.
+    EXPECT_EQ(seen.columns, (QStringList{"2007-08-15", "2007-12-31", "2008-06-30", "2008-12-31"}));
+    ASSERT_EQ(seen.names.size(), 1);
+    EXPECT_EQ(seen.shownValues, 4);
+    EXPECT_EQ(seen.points, (std::vector<int>{4}));
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheHoldersStructureAndFundPagesOfTheTree) {
