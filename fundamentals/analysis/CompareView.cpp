@@ -25,6 +25,10 @@ constexpr int kTenThousand = 1;  // the unit menu's 万元, where a view starts
 
 }  // namespace
 
+QString CompareCaption(f10::TStatement statement, const QString& name) {
+    return QString::fromUtf8(CaptionPattern(statement)).arg(name);
+}
+
 std::vector<double> NonZeroAverages(const excel::TMatrix& matrix, std::size_t columns) {
     std::vector<double> averages(columns, 0);
     for (std::size_t j = 0; j < columns; ++j) {
@@ -96,8 +100,7 @@ void TCompareView::SetReports(const excel::TReportList& reports, std::vector<std
     reports_ = reports;
     contents_ = std::move(contents);
     securities_ = std::move(securities);
-    setWindowTitle(QString::fromUtf8(CaptionPattern(statement_))
-                       .arg(securities_.empty() ? QString() : SecurityText(securities_.front())));
+    setWindowTitle(CompareCaption(statement_, securities_.empty() ? QString() : SecurityText(securities_.front())));
     matrix_ = excel::BuildCompare(excel::Descriptor(statement_), reports_, securities_, contents_);
     averages_ = NonZeroAverages(matrix_, contents_.size());
     ShowData();

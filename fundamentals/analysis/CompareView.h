@@ -62,6 +62,8 @@ private:
 // The rows of a compare grid: "平均值", then the securities in order, the first the reference.
 std::vector<TResultRow> CompareRows(const std::vector<excel::TSecurity>& securities, const excel::TMatrix& matrix,
                                     const std::vector<double>& averages);
+// The caption of a statement's comparison for the reference's name (the dialog's and the view's).
+QString CompareCaption(f10::TStatement statement, const QString& name);
 // Per column, the mean of the non-zero values; 0 when all are zero.
 std::vector<double> NonZeroAverages(const excel::TMatrix& matrix, std::size_t columns);
 

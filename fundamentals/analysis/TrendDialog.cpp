@@ -15,10 +15,10 @@
 
 #include "fundamentals/analysis/ReportLoader.h"
 #include "fundamentals/analysis/ResultGrid.h"
+#include "fundamentals/analysis/SecurityList.h"
 #include "fundamentals/analysis/TrendView.h"
 #include "fundamentals/analysis/WelcomePanel.h"
 #include "fundamentals/excel/Labels.h"
-#include "fundamentals/viewer/ChildBaseFrame.h"
 #include "fundamentals/viewer/ShowAnimation.h"
 #include "fundamentals/viewer/ViewerServices.h"
 #include "fundamentals/viewer/ViewerStyle.h"
@@ -27,7 +27,10 @@ namespace corvane {
 namespace {
 
 const QString kCaption = QStringLiteral("系统提示");
-constexpr int kMostSecurities = 20;
+
+// The trend's list: 20 securities at most, the reference counted; the count line names the kind
+// once per line.
+constexpr TSecurityListParams kTrendList{.Limit = 20, .SelectedCountNamesKind = false, .EscapeFocusesBox = true};
 
 const char* CaptionPattern(f10::TStatement statement) {
     switch (statement) {
@@ -54,6 +57,10 @@ TTrendFrm::TTrendFrm(const TStatementDescriptor& statement, const QString& class
     auto* base = new QWidget(this);
     base->setObjectName("pnlBase");
     choices_ = new QWidget(base);
+    securities_ = new TSecurityList(kTrendList, choices_);
+    securities_->OnSecurityName = [this](const QString& name) {
+        setWindowTitle(QString::fromUtf8(CaptionPattern(statement_.Statement)).arg(name));
+    };
 
     periods_ = new TReportPeriods(choices_);
     periods_->OnRangeChecked = [this](bool ok) { RangeChecked(ok); };
@@ -76,6 +83,7 @@ TTrendFrm::TTrendFrm(const TStatementDescriptor& statement, const QString& class
     right->addWidget(contentBox, 1);
     auto* choices = new QHBoxLayout(choices_);
     choices->setContentsMargins(0, 0, 0, 0);
+    choices->addWidget(securities_, 1);
     choices->addLayout(right, 1);
 
     btnTrend_ = new QPushButton(QStringLiteral("趋势比较"), base);
@@ -100,7 +108,7 @@ TTrendFrm::TTrendFrm(const TStatementDescriptor& statement, const QString& class
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(welcome);
     layout->addWidget(base, 1);
-    setFixedSize(645, 381);
+    setFixedSize(645 + 129, 430);
 }
 
 TTrendFrm::~TTrendFrm() = default;
@@ -108,6 +116,7 @@ TTrendFrm::~TTrendFrm() = default;
 void TTrendFrm::SetTickerbook(std::shared_ptr<common::ITickerbook> table) {
     table_ = std::move(table);
     loader_->SetTickerbook(table_);
+    securities_->SetTickerbook(table_);
 }
 
 void TTrendFrm::SetConfig(std::shared_ptr<common::ISetwellCenter> config) {
@@ -115,16 +124,7 @@ void TTrendFrm::SetConfig(std::shared_ptr<common::ISetwellCenter> config) {
     loader_->SetConfig(config_);
 }
 
-void TTrendFrm::SetInnerCode(std::int64_t innerCode) {
-    innerCode_ = innerCode;
-    name_.clear();
-    if (!table_) return;
-    common::TTickerbookItem item;
-    const int index = table_->IndexOf(innerCode);
-    if (index < 0 || !table_->GetItem(index, item)) return;
-    name_ = item.name;
-    setWindowTitle(QString::fromUtf8(CaptionPattern(statement_.Statement)).arg(TChildBaseFrame::ConvertText(name_)));
-}
+void TTrendFrm::SetInnerCode(std::int64_t innerCode) { securities_->SetInnerCode(innerCode); }
 
 void TTrendFrm::SetDateList(const std::vector<std::uint32_t>& dates) { periods_->SetDates(dates); }
 
@@ -193,7 +193,9 @@ void TTrendFrm::RangeChecked(bool inOneLayout) {
 
 void TTrendFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous() && !running_) RangeChecked(periods_->CheckDateRange());
+    if (event->spontaneous() || running_) return;
+    securities_->FillBoards();
+    RangeChecked(periods_->CheckDateRange());
 }
 
 void TTrendFrm::closeEvent(QCloseEvent* event) {
@@ -208,20 +210,10 @@ void TTrendFrm::reject() {
 
 void TTrendFrm::Refuse(const QString& text, bool warning) { ViewerServices().message(this, kCaption, text, warning); }
 
-std::int32_t TTrendFrm::SecurityNumber(std::int64_t innerCode) const {
-    return table_ ? table_->NumberOfCode(table_->GetCode(innerCode)) : 0;
-}
-
-std::vector<std::int32_t> TTrendFrm::CheckedNumbers() const { return {SecurityNumber(innerCode_)}; }
-
-QString TTrendFrm::KindWord() const { return QStringLiteral("股票"); }
-
-bool TTrendFrm::SelectionWithinLimit() const { return CheckedNumbers().size() <= kMostSecurities; }
-
 bool TTrendFrm::BuildJobList(f10::TExportJobList& jobs) const {
     const int begin = periods_->BeginYear(), end = periods_->EndYear();
     if (begin == 0 || end == 0 || end < begin) return false;
-    const std::vector<std::int32_t> numbers = CheckedNumbers();
+    const std::vector<std::int32_t> numbers = securities_->CheckedNumbers();
     for (std::uint32_t date : periods_->ChosenDates(begin, end))
         for (std::int32_t number : numbers) jobs.push_back({number, date});
     return true;
@@ -230,14 +222,12 @@ bool TTrendFrm::BuildJobList(f10::TExportJobList& jobs) const {
 std::vector<excel::TSecurity> TTrendFrm::ChosenSecurities() const {
     std::vector<excel::TSecurity> securities;
     if (!table_) return securities;
-    for (std::int32_t number : CheckedNumbers()) {
-        if (std::any_of(securities.begin(), securities.end(), [number](const auto& s) { return s.Number == number; }))
-            continue;
-        const std::int64_t innerCode = table_->InnerCodeOfNumber(number);
+    for (std::int32_t number : securities_->CheckedNumbers()) {
         common::TTickerbookItem item;
-        const int index = innerCode != 0 ? table_->IndexOf(innerCode) : -1;
-        if (index < 0 || !table_->GetItem(index, item)) continue;
-        securities.push_back({number, item.name, table_->GetCode(innerCode)});
+        if (std::any_of(securities.begin(), securities.end(), [number](const auto& s) { return s.Number == number; }) ||
+            !ItemOfNumber(*table_, number, item))
+            continue;
+        securities.push_back({number, item.name, table_->GetCode(table_->InnerCodeOfNumber(number))});
     }
     return securities;
 }
@@ -255,9 +245,7 @@ void TTrendFrm::Run(TRun run) {
     if (periods_->Dates().empty()) return Refuse(QStringLiteral("日期列表为空"));
     if (!periods_->HasReportType()) return Refuse(QStringLiteral("您尚未选择相关报告期"));
     if (CheckedContent().empty()) return Refuse(QStringLiteral("您尚未选择显示内容"));
-    if (!SelectionWithinLimit())
-        return Refuse(QStringLiteral("您选择了过多的") + KindWord() + QStringLiteral("，请确认选择数量在") +
-                      QString::number(kMostSecurities) + QStringLiteral("只以下"));
+    if (!securities_->SelectionWithinLimit()) return Refuse(securities_->LimitMessage());
     f10::TExportFile::ClearJobList(jobs_);
     if (!BuildJobList(jobs_)) {
         f10::TExportFile::ClearJobList(jobs_);

@@ -24,6 +24,7 @@ class QTreeWidgetItem;
 namespace corvane {
 
 class TReportLoader;
+class TSecurityList;
 
 // Shown modally without owner; frees itself when closed. A run loads the reports on a worker,
 // date by date and within a date in list order, under the busy window; the dialog's controls stay
@@ -51,6 +52,7 @@ public:
     // For the tests: what the dialog holds and shows.
     TReportPeriods* Periods() const { return periods_; }
     QTreeWidget* ContentTree() const { return content_; }
+    TSecurityList* Securities() const { return securities_; }
     QPushButton* TrendButton() const { return btnTrend_; }
     QPushButton* ExcelButton() const { return btnExcel_; }
     QPushButton* CloseButton() const { return btnClose_; }
@@ -82,18 +84,11 @@ private:
     void ExportToExcel(const excel::TReportList& reports);
     void EndRun();
     void SetControlsEnabled(bool enabled);
-    // The security list's state as the runs read it.
-    std::vector<std::int32_t> CheckedNumbers() const;
-    QString KindWord() const;
-    bool SelectionWithinLimit() const;
-    std::int32_t SecurityNumber(std::int64_t innerCode) const;
 
     const TStatementDescriptor& statement_;
     TReportLoader* loader_;
     std::shared_ptr<common::ISetwellCenter> config_;
     std::shared_ptr<common::ITickerbook> table_;
-    std::int64_t innerCode_ = 0;
-    std::string name_;  // GB2312 bytes
     const f10::TStatementLayout* oldRows_ = nullptr;
     const f10::TStatementLayout* newRows_ = nullptr;
     f10::TExportJobList jobs_;
@@ -101,6 +96,7 @@ private:
     bool checking_ = false;  // while one check clears the others
 
     QWidget* choices_;
+    TSecurityList* securities_;
     TReportPeriods* periods_;
     QTreeWidget* content_;
     QPushButton* btnTrend_;

@@ -1,4 +1,4 @@
-// The statement dialogs' picture.
+// The picture of the analysis dialogs.
 #include "fundamentals/analysis/WelcomePanel.h"
 
 #include <QLinearGradient>
@@ -8,7 +8,7 @@
 
 namespace corvane {
 
-TWelcomePanel::TWelcomePanel(QString title, QWidget* parent) : QWidget(parent), title_(std::move(title)) {
+TWelcomePanel::TWelcomePanel(const QString& title, QWidget* parent) : QWidget(parent), title_(title) {
     setObjectName("pnlWelcome");
 }
 

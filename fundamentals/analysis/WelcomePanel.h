@@ -1,5 +1,4 @@
-// The picture at the left of the statement dialogs: a blue band with the dialog's title over a
-// small sheet.
+// The picture at the left of the analysis dialogs.
 #pragma once
 
 #include <QString>
@@ -7,12 +6,13 @@
 
 namespace corvane {
 
+// A blue gradient with the dialog's title and a small sheet of cells.
 class TWelcomePanel : public QWidget {
 public:
-    TWelcomePanel(QString title, QWidget* parent);
+    TWelcomePanel(const QString& title, QWidget* parent);
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString title_;

@@ -7,9 +7,9 @@
 #include <QStackedWidget>
 
 #include "fundamentals/core/F10Texts.h"
+#include "fundamentals/analysis/CompareDialog.h"
 #include "fundamentals/analysis/ExportDialog.h"
 #include "fundamentals/analysis/TrendDialog.h"
-#include "fundamentals/statements/StatementDialogs.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/DateCombo.h"
 #include "fundamentals/viewer/kit/ListView.h"
@@ -322,24 +322,23 @@ void TStatementFrame::HandOver(int kind) {
         dialog->ShowModal();
         return;
     }
-    if (kind == 2) {
-        auto* dialog = new TTrendFrm(StatementDescriptor(policy_.statement), policy_.dialogClasses[2],
-                                     policy_.dialogCaptions[2]);
+    if (kind == 1) {
+        auto* dialog = new TCompareFrm(StatementDescriptor(policy_.statement), policy_.dialogClasses[1]);
         dialog->SetTickerbook(codeTable_);
         dialog->SetConfig(config_);
         dialog->SetInnerCode(InnerCode());
         dialog->SetDateList(item_->DateList()->Dates);
+        dialog->SetReportDate(reportDate_);
         HandOverRows(*dialog);
         dialog->ShowModal();
         return;
     }
-    auto* dialog = new TStatementDialog(TStatementDialog::TKind::Compare, policy_.dialogClasses[kind],
-                                        policy_.dialogCaptions[kind]);
+    auto* dialog = new TTrendFrm(StatementDescriptor(policy_.statement), policy_.dialogClasses[2],
+                                 policy_.dialogCaptions[2]);
     dialog->SetTickerbook(codeTable_);
     dialog->SetConfig(config_);
     dialog->SetInnerCode(InnerCode());
     dialog->SetDateList(item_->DateList()->Dates);
-    dialog->SetReportDate(reportDate_);
     HandOverRows(*dialog);
     dialog->ShowModal();
 }

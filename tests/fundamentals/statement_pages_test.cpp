@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTreeWidget>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -14,9 +16,10 @@
 
 #include "fundamentals/ViewerTestSupport.h"
 #include "fundamentals/statements/IncomePage.h"
+#include "fundamentals/analysis/CompareDialog.h"
 #include "fundamentals/analysis/ExportDialog.h"
+#include "fundamentals/analysis/SecurityList.h"
 #include "fundamentals/analysis/TrendDialog.h"
-#include "fundamentals/statements/StatementDialogs.h"
 #include "fundamentals/statements/StatementPolicies.h"
 #include "platform/GbText.h"
 #include "fundamentals/viewer/kit/DateCombo.h"
@@ -140,25 +143,6 @@ protected:
         return cell.translated(list->viewport()->mapTo(page.InfoPanel(), QPoint(0, 0)));
     }
 
-    // Runs a hand-over and reads the modal dialog it showed: its calls, its name and the top
-    // entries of its content tree.
-    static std::tuple<std::vector<std::string>, QString, QStringList> HandOver(const std::function<void()>& show) {
-        std::vector<std::string> calls;
-        QString title;
-        QStringList tops;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = dynamic_cast<TStatementDialog*>(QApplication::activeModalWidget());
-            if (!dialog) return;
-            calls = dialog->Calls();
-            title = dialog->objectName();
-            for (int i = 0; i < dialog->ContentTree()->topLevelItemCount(); ++i)
-                tops << dialog->ContentTree()->topLevelItem(i)->text(0);
-            dialog->reject();
-        });
-        show();
-        return {calls, title, tops};
-    }
-
     // Opens the export dialog and reads its set-up: name, caption, security and the years offered.
     struct ExportSetUp {
         QString name, caption, security;
@@ -175,6 +159,35 @@ protected:
         });
         page.ShowExport();
         return seen;
+    }
+
+    // Opens the compare dialog and reads its set-up: name, caption, the report date chosen, the
+    // security list and the top entries of the content tree (from the row list handed last).
+    struct CompareSetUp {
+        QString name, caption, date;
+        std::uint32_t reportDate = 0;
+        QStringList securities, tops;
+    };
+    static CompareSetUp CompareDialog(TStatementFrame& page) {
+        CompareSetUp seen;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<TCompareFrm*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            seen = {dialog->objectName(), dialog->windowTitle(), dialog->ReportDates()->currentText(),
+                    dialog->ReportDate(), {}, {}};
+            for (int i = 0; i < dialog->Securities()->Items()->Count(); ++i)
+                seen.securities << dialog->Securities()->Items()->Entry(i).Text;
+            for (int i = 0; i < dialog->ContentTree()->topLevelItemCount(); ++i)
+                seen.tops << dialog->ContentTree()->topLevelItem(i)->text(0);
+            dialog->close();
+        });
+        page.ShowCompare();
+        return seen;
+    }
+    QString ShareName() const {
+        common::TTickerbookItem item;
+        env_.codeTable->GetItemByInnerCode(item, env_.InnerCode("600000"));
+        return QString::fromStdString(platform::GbToUtf8(item.name));
     }
 
     // Opens the trend dialog and reads it as shown: name, caption, the top entries of its content
@@ -363,20 +376,19 @@ TEST_F(IncomePageTest, DialogsTakeTheirSettersInOrderAndTheReportsListLast) {
     ASSERT_TRUE(Shows(page, TLayoutSlot::OldFinancial, 20060630));
     EXPECT_TRUE(compareEnabled);
 
-    const std::string code = "SetInnerCode " + std::to_string(env_.InnerCode("600000"));
-    const std::string dates = "SetDateList 20060630 20070331";
-    auto [calls, name, tops] = HandOver([&] { page.ShowCompare(); });
-    EXPECT_EQ(name, U("TStockLRFPCompareFrm"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"SetTickerbook", "SetConfig", code, dates, "SetReportDate 20060630",
-                                               "SetNewRows lstJRNewRpt", "SetOldRows TLInfoJR", "ShowModal"}));
-    ASSERT_EQ(tops.size(), 10);  // the ten numbered headings of the pre-2007 financial list
-    EXPECT_EQ(tops.front(), U("一、主营业务收入"));
+    const CompareSetUp compared = CompareDialog(page);
+    EXPECT_EQ(compared.name, U("TStockLRFPCompareFrm"));
+    EXPECT_EQ(compared.caption, U("【") + ShareName() + U("】与其他个股的利润及利润分配表数据比较"));
+    EXPECT_EQ(compared.reportDate, 20060630u);
+    EXPECT_EQ(compared.date, U("2006年06月30日"));
+    EXPECT_EQ(compared.securities, QStringList{ShareName()});
+    ASSERT_EQ(compared.tops.size(), 10);  // the ten numbered headings of the pre-2007 financial list
+    EXPECT_EQ(compared.tops.front(), U("一、主营业务收入"));
 
     ASSERT_TRUE(Choose(page, 20070331, TLayoutSlot::NewGeneral));
     const TrendSetUp trend = TrendDialog(page);
     EXPECT_EQ(trend.name, U("TTrendStockLRFPFrm"));
-    EXPECT_TRUE(trend.caption.startsWith(U("【")) && !trend.caption.startsWith(U("【】"))) << trend.caption.toStdString();
-    EXPECT_TRUE(trend.caption.endsWith(U("】与其他个股的利润及利润分配表趋势比较"))) << trend.caption.toStdString();
+    EXPECT_EQ(trend.caption, U("【") + ShareName() + U("】与其他个股的利润及利润分配表趋势比较"));
     // The general lists of the page's report; shown, the first years (2006) choose the older one.
     EXPECT_EQ(trend.beginYears, (QStringList{U("2006年"), U("2007年")}));
     EXPECT_EQ(trend.tops, Tops(f10::TStatement::Income, TLayoutSlot::OldGeneral));
@@ -553,19 +565,18 @@ TEST_F(BalanceSheetPageTest, TheDialogsTakeBothLabelColumnsOfTheReportsKind) {
     TStatementFrame page(BalanceSheetPolicy());
     Open(page);
     ASSERT_TRUE(ShowsCell(page, TLayoutSlot::NewGeneral, 1, 1, U("7.00")));
-    const std::string code = "SetInnerCode " + std::to_string(env_.InnerCode("600000"));
-    auto [calls, name, tops] = HandOver([&] { page.ShowCompare(); });
-    EXPECT_EQ(name, U("TStockZCFZCompareFrm"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"SetTickerbook", "SetConfig", code, "SetDateList 20070331",
-                                               "SetReportDate 20070331", "SetOldRows TLInfoFJR",
-                                               "SetNewRows lstFJRNewRpt", "ShowModal"}));
-    // The left half's headings, then the right half's.
-    EXPECT_EQ(tops, (QStringList{U("流动资产"), U("非流动资产"), U("资产总计"), U("流动负债"), U("非流动负债"), U("长期负债"),
-                                 U("递延税项"), U("所有者权益（或股东权益）"), U("负债和所有者权益（或股东权益）总计")}));
+    const CompareSetUp compared = CompareDialog(page);
+    EXPECT_EQ(compared.name, U("TStockZCFZCompareFrm"));
+    EXPECT_EQ(compared.caption, U("【") + ShareName() + U("】与其他个股的资产负债表数据比较"));
+    EXPECT_EQ(compared.reportDate, 20070331u);
+    // The 2007 general list: the left half's headings, then the right half's.
+    EXPECT_EQ(compared.tops, (QStringList{U("流动资产"), U("非流动资产"), U("资产总计"), U("流动负债"), U("非流动负债"),
+                                          U("长期负债"), U("递延税项"), U("所有者权益（或股东权益）"),
+                                          U("负债和所有者权益（或股东权益）总计")}));
     const TrendSetUp trend = TrendDialog(page);
     EXPECT_EQ(trend.name, U("TTrendStockZCFZFrm"));
-    EXPECT_EQ(trend.tops, tops);
-    EXPECT_TRUE(trend.caption.endsWith(U("】与其他个股的资产负债表趋势比较"))) << trend.caption.toStdString();
+    EXPECT_EQ(trend.tops, compared.tops);
+    EXPECT_EQ(trend.caption, U("【") + ShareName() + U("】与其他个股的资产负债表趋势比较"));
     const ExportSetUp exported = ExportDialog(page);
     EXPECT_EQ(exported.name, U("TStockZCFZExportFrm"));
     EXPECT_EQ(exported.caption, U("个股资产负债数据导出"));
@@ -723,12 +734,12 @@ TEST_F(CashFlowPageTest, NotesOfTheGeneralPre2007ListOpenRightAlignedToTheirCell
     EXPECT_FALSE(Look(page, TLayoutSlot::OldFinancial, 1, 1).underlined);
 
     // The hand-over of a pre-2007 financial report: the 2007 list first, its own list last.
-    auto [calls, name, tops] = HandOver([&] { page.ShowCompare(); });
-    EXPECT_EQ(name, U("TStockXJLLCompareFrm"));
-    ASSERT_GE(calls.size(), 3u);
-    EXPECT_EQ(calls[calls.size() - 3], "SetNewRows lstJRNewRpt");
-    EXPECT_EQ(calls[calls.size() - 2], "SetOldRows TLInfoJR");
-    EXPECT_EQ(tops.front(), U("一、经营活动产生的现金流量"));
+    const CompareSetUp compared = CompareDialog(page);
+    EXPECT_EQ(compared.name, U("TStockXJLLCompareFrm"));
+    EXPECT_EQ(compared.caption, U("【") + ShareName() + U("】与其他个股的现金流量表比较"));
+    EXPECT_EQ(compared.reportDate, 20060630u);
+    ASSERT_FALSE(compared.tops.isEmpty());
+    EXPECT_EQ(compared.tops.front(), U("一、经营活动产生的现金流量"));
 }
 
 }  // namespace

@@ -1,0 +1,370 @@
+// The compare dialog.
+#include "fundamentals/analysis/CompareDialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <unordered_set>
+
+#include "fundamentals/analysis/CompareView.h"
+#include "fundamentals/analysis/SecurityList.h"
+#include "fundamentals/analysis/WelcomePanel.h"
+#include "fundamentals/core/F10Texts.h"
+#include "fundamentals/excel/Labels.h"
+#include "fundamentals/excel/Progress.h"
+#include "fundamentals/viewer/ShowAnimation.h"
+#include "fundamentals/viewer/ViewerServices.h"
+#include "fundamentals/viewer/ViewerStyle.h"
+
+namespace corvane {
+namespace {
+
+const QString kCaption = QStringLiteral("系统提示");
+const QString kEmptyDates = QStringLiteral("日期列表为空");
+
+void SetEveryCheck(QTreeWidget* tree, const std::function<Qt::CheckState(QTreeWidgetItem*)>& state) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) (*it)->setCheckState(0, state(*it));
+}
+
+}  // namespace
+
+TCompareFrm::TCompareFrm(const TStatementDescriptor& statement, const QString& className)
+    : statement_(statement),
+      item_(std::make_unique<f10::TExportDataItem>(statement.Files)),
+      cascade_(f10::ContentChecksCascade(statement.Statement)) {
+    setObjectName(className);
+    setWindowTitle(CompareCaption(statement_.Statement, QString()));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(ViewerFont(12));
+
+    auto* welcome = new TWelcomePanel(QStringLiteral("数据比较"), this);
+    welcome->setFixedWidth(129);
+
+    choices_ = new QWidget(this);
+    securities_ = new TSecurityList(TSecurityListParams{}, choices_);
+    securities_->OnSecurityName = [this](const QString& name) {
+        setWindowTitle(CompareCaption(statement_.Statement, name));
+    };
+
+    auto* dateGroup = new QGroupBox(QStringLiteral("选择报告期"), choices_);
+    dateGroup->setObjectName("GroupBoxReportDate");
+    comboReportDate_ = new QComboBox(dateGroup);
+    comboReportDate_->setObjectName("comboReportDate");
+    (new QVBoxLayout(dateGroup))->addWidget(comboReportDate_);
+    connect(comboReportDate_, &QComboBox::activated, this, &TCompareFrm::ReportDateChanged);
+
+    auto* contentGroup = new QGroupBox(QStringLiteral("内容列表"), choices_);
+    contentGroup->setObjectName("GroupBoxContent");
+    content_ = new QTreeWidget(contentGroup);
+    content_->setObjectName("CheckTreeContent");
+    content_->setHeaderHidden(true);
+    content_->viewport()->installEventFilter(this);
+    auto* selAll = new QPushButton(QStringLiteral("全选"), contentGroup);
+    selAll->setObjectName("btnContentSelAll");
+    auto* selRever = new QPushButton(QStringLiteral("反选"), contentGroup);
+    selRever->setObjectName("btnContentSelRever");
+    auto* clear = new QPushButton(QStringLiteral("清空"), contentGroup);
+    clear->setObjectName("btnContentClear");
+    connect(selAll, &QPushButton::clicked, this, &TCompareFrm::CheckAllContents);
+    connect(selRever, &QPushButton::clicked, this, &TCompareFrm::InvertContents);
+    connect(clear, &QPushButton::clicked, this, &TCompareFrm::ClearContents);
+    connect(content_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
+        // A click on the check box itself has toggled the node already.
+        if (node == pressed_ && pressedWasCurrent_ && node->checkState(0) == pressedState_) PressContent(node);
+        pressed_ = nullptr;
+    });
+    auto* contentButtons = new QHBoxLayout;
+    for (QPushButton* b : {selAll, selRever, clear}) contentButtons->addWidget(b);
+    auto* contentLayout = new QVBoxLayout(contentGroup);
+    contentLayout->addWidget(content_, 1);
+    contentLayout->addLayout(contentButtons);
+
+    btnCompare_ = new QPushButton(QStringLiteral("数据比较"), this);
+    btnCompare_->setObjectName("btnCompare");
+    btnExcel_ = new QPushButton(QStringLiteral("导出Excel"), this);
+    btnExcel_->setObjectName("btnExcel");
+    btnClose_ = new QPushButton(QStringLiteral("退出"), this);
+    btnClose_->setObjectName("btnClose");
+    connect(btnCompare_, &QPushButton::clicked, this, &TCompareFrm::Compare);
+    connect(btnExcel_, &QPushButton::clicked, this, &TCompareFrm::ExportToExcel);
+    connect(btnClose_, &QPushButton::clicked, this, &TCompareFrm::close);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(dateGroup);
+    right->addWidget(contentGroup, 1);
+    auto* choices = new QHBoxLayout(choices_);
+    choices->setContentsMargins(0, 0, 0, 0);
+    choices->addWidget(securities_, 1);
+    choices->addLayout(right, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {btnCompare_, btnExcel_, btnClose_}) buttons->addWidget(b);
+    auto* base = new QVBoxLayout;
+    base->addWidget(choices_, 1);
+    base->addLayout(buttons);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 6, 6);
+    layout->addWidget(welcome);
+    layout->addLayout(base, 1);
+    setFixedSize(645 + 129, 430);
+
+    // Runs on the worker: the record is copied before the next load replaces it, and reaches the
+    // dialog on the user-interface thread, in job order.
+    item_->OnReport = [this](f10::TExportDataItem& item) {
+        const f10::TStatementRecord& rec = item.Record(runGeneration_);
+        if (rec.Stamp() == 0) return;
+        QMetaObject::invokeMethod(this, [this, rec] { reports_.push_back(rec); }, Qt::QueuedConnection);
+    };
+}
+
+TCompareFrm::~TCompareFrm() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void TCompareFrm::SetTickerbook(std::shared_ptr<common::ITickerbook> table) {
+    table_ = std::move(table);
+    item_->SetTickerbook(table_);
+    securities_->SetTickerbook(table_);
+}
+
+void TCompareFrm::SetConfig(std::shared_ptr<common::ISetwellCenter> config) {
+    config_ = std::move(config);
+    item_->SetConfig(config_);
+}
+
+void TCompareFrm::SetInnerCode(std::int64_t innerCode) { securities_->SetInnerCode(innerCode); }
+
+void TCompareFrm::SetDateList(const std::vector<std::uint32_t>& dates) {
+    dates_ = dates;
+    comboReportDate_->clear();
+    for (std::uint32_t date : dates_)
+        comboReportDate_->addItem(QString::fromStdString(f10::TTimeUtil::IntToDateText(date)), date);
+    if (dates_.empty()) comboReportDate_->addItem(kEmptyDates);
+    comboReportDate_->setCurrentIndex(0);
+    ReportDateChanged(0);
+}
+
+void TCompareFrm::SetReportDate(std::uint32_t date) {
+    reportDate_ = date;
+    const int at = date == 0 ? -1 : comboReportDate_->findData(date);
+    if (at >= 0) comboReportDate_->setCurrentIndex(at);
+}
+
+void TCompareFrm::ReportDateChanged(int index) {
+    if (index < 0 || running_) return;
+    const QVariant date = comboReportDate_->itemData(index);
+    if (date.isValid()) reportDate_ = date.toUInt();
+    LoadContent(Generation() == f10::TGeneration::Pre2007 ? oldRows_ : newRows_);
+}
+
+void TCompareFrm::SetOldRows(const f10::TStatementLayout& rows) {
+    oldRows_ = &rows;
+    LoadContent(oldRows_);
+}
+
+void TCompareFrm::SetNewRows(const f10::TStatementLayout& rows) {
+    newRows_ = &rows;
+    LoadContent(newRows_);
+}
+
+void TCompareFrm::LoadContent(const f10::TStatementLayout* rows) {
+    if (!rows) return;
+    content_->clear();
+    for (const f10::TContentEntry& entry : f10::ContentTree(*rows)) {
+        auto* top = new QTreeWidgetItem(content_, {QString::fromStdString(entry.Text)});
+        // Cascading: a section passes its check to its rows and shows whether all, some or none
+        // of them are checked.
+        if (cascade_ && !entry.Children.empty()) top->setFlags(top->flags() | Qt::ItemIsAutoTristate);
+        top->setCheckState(0, Qt::Unchecked);
+        for (const std::string& child : entry.Children)
+            (new QTreeWidgetItem(top, {QString::fromStdString(child)}))->setCheckState(0, Qt::Unchecked);
+    }
+    content_->expandAll();
+}
+
+void TCompareFrm::CheckAllContents() {
+    SetEveryCheck(content_, [](QTreeWidgetItem*) { return Qt::Checked; });
+}
+
+void TCompareFrm::ClearContents() {
+    SetEveryCheck(content_, [](QTreeWidgetItem*) { return Qt::Unchecked; });
+}
+
+void TCompareFrm::InvertContents() {
+    std::vector<QTreeWidgetItem*> nodes;
+    for (QTreeWidgetItemIterator it(content_); *it; ++it)
+        if (!cascade_ || (*it)->childCount() == 0) nodes.push_back(*it);
+    // The states are read first: with cascading, a row's change recomputes its section.
+    std::vector<Qt::CheckState> states;
+    for (QTreeWidgetItem* node : nodes) states.push_back(node->checkState(0));
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        nodes[i]->setCheckState(0, states[i] == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+void TCompareFrm::PressContent(QTreeWidgetItem* node) {
+    if (!node) return;
+    node->setCheckState(0, node->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+bool TCompareFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == content_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        pressed_ = content_->itemAt(mouse->position().toPoint());
+        pressedWasCurrent_ = pressed_ && pressed_ == content_->currentItem();
+        pressedState_ = pressed_ ? pressed_->checkState(0) : Qt::Unchecked;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+std::vector<std::string> TCompareFrm::CheckedContents() const {
+    std::vector<std::string> contents;
+    for (QTreeWidgetItemIterator it(content_); *it; ++it) {
+        const QTreeWidgetItem* node = *it;
+        if (node->checkState(0) != Qt::Checked || (cascade_ && node->childCount() > 0)) continue;
+        contents.push_back(excel::CleanLabel(node->text(0).toStdString()));
+    }
+    return contents;
+}
+
+f10::TExportJobList TCompareFrm::BuildJobList() const {
+    f10::TExportJobList jobs;
+    for (std::int32_t number : securities_->CheckedNumbers()) jobs.push_back({number, reportDate_});
+    return jobs;
+}
+
+std::vector<excel::TSecurity> TCompareFrm::ResultSecurities() const {
+    std::vector<excel::TSecurity> securities;
+    std::unordered_set<std::int32_t> taken;
+    for (std::int32_t number : securities_->CheckedNumbers()) {
+        common::TTickerbookItem item;
+        if (!table_ || !taken.insert(number).second || !ItemOfNumber(*table_, number, item)) continue;
+        securities.push_back({number, item.name, item.code});
+    }
+    return securities;
+}
+
+int TCompareFrm::ShowModal() { return exec(); }
+
+void TCompareFrm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) securities_->FillBoards();
+}
+
+void TCompareFrm::closeEvent(QCloseEvent* event) {
+    // The worker still loads into this dialog.
+    if (running_) event->ignore();
+    else QDialog::closeEvent(event);
+}
+
+void TCompareFrm::reject() {
+    if (!running_) QDialog::reject();
+}
+
+void TCompareFrm::Refuse(const QString& text, bool warning) { ViewerServices().message(this, kCaption, text, warning); }
+
+void TCompareFrm::Compare() { Run(TAction::View); }
+void TCompareFrm::ExportToExcel() { Run(TAction::Workbook); }
+
+void TCompareFrm::Run(TAction action) {
+    if (running_) return;
+    if (action == TAction::Workbook && !excel::ExcelAvailable())
+        return Refuse(QString::fromUtf8(excel::kNoSpreadsheet.data(), static_cast<int>(excel::kNoSpreadsheet.size())), true);
+    if (reportDate_ == 0) return Refuse(kEmptyDates);
+    if (CheckedContents().empty()) return Refuse(QStringLiteral("您尚未选择显示内容"));
+    if (!securities_->SelectionWithinLimit()) return Refuse(securities_->LimitMessage());
+    ClearData();
+    jobs_ = BuildJobList();
+    if (jobs_.empty()) return Refuse(QStringLiteral("没有相关数据披露！"));
+
+    running_ = true;
+    runAction_ = action;
+    runGeneration_ = Generation();
+    for (QWidget* w : {static_cast<QWidget*>(btnCompare_), static_cast<QWidget*>(btnExcel_),
+                       static_cast<QWidget*>(btnClose_), choices_})
+        w->setEnabled(false);
+    TShowAnimationFrm::ShowProgress(false);
+    LoadJobs();
+}
+
+void TCompareFrm::LoadJobs() {
+    const auto total = static_cast<std::int32_t>(jobs_.size());
+    auto progress = [](std::int32_t all, std::int32_t done) {
+        if (TShowAnimationFrm* busy = TShowAnimationFrm::Instance())
+            busy->HandleMessage(WM_ANIM_DOWNLOADING, static_cast<platform::WParam>(all),
+                                static_cast<platform::LParam>(done));
+    };
+    progress(total, 0);
+    worker_ = std::thread([this, jobs = jobs_, total, progress] {
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            const auto done = static_cast<std::int32_t>(i + 1);
+            QMetaObject::invokeMethod(this, [progress, total, done] { progress(total, done); }, Qt::QueuedConnection);
+            item_->Load(jobs[i].Security, jobs[i].ReportDate);
+        }
+        QMetaObject::invokeMethod(this, [this] { ReportsLoaded(); }, Qt::QueuedConnection);
+    });
+}
+
+void TCompareFrm::ReportsLoaded() {
+    if (worker_.joinable()) worker_.join();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    try {
+        if (runAction_ == TAction::View) ShowCompareView();
+        else WriteWorkbook();
+    } catch (const std::exception& error) {
+        EndRun();
+        Refuse(QString::fromUtf8(error.what()));
+        return;
+    }
+    EndRun();
+}
+
+void TCompareFrm::ShowCompareView() {
+    auto* view = new TCompareView(statement_.Statement);
+    view->SetReportDate(reportDate_);
+    view->SetReports({runGeneration_, reports_}, CheckedContents(), ResultSecurities());
+    TShowAnimationFrm::HideProgress();
+    QApplication::restoreOverrideCursor();
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    // Modal: the reports it shows stay until it is closed.
+    view->exec();
+}
+
+void TCompareFrm::WriteWorkbook() {
+    const std::vector<excel::TSecurity> securities = ResultSecurities();
+    const std::vector<std::string> contents = CheckedContents();
+    const excel::TReportList reports{runGeneration_, reports_};
+    excel::SetProgressReceiver([](std::uint32_t message, std::int32_t all, std::int32_t done) {
+        if (TShowAnimationFrm* busy = TShowAnimationFrm::Instance()) {
+            busy->HandleMessage(message, static_cast<platform::WParam>(all), static_cast<platform::LParam>(done));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    });
+    const excel::TExportResult result =
+        excel::ExportCompare(excel::Descriptor(statement_.Statement), reports, securities, contents);
+    excel::SetProgressReceiver({});
+    if (result.Written) ViewerServices().openFile(result.File.string());
+    else if (!result.Message.empty()) Refuse(QString::fromStdString(result.Message), true);
+}
+
+void TCompareFrm::EndRun() {
+    QApplication::restoreOverrideCursor();
+    for (QWidget* w : {static_cast<QWidget*>(btnCompare_), static_cast<QWidget*>(btnExcel_),
+                       static_cast<QWidget*>(btnClose_), choices_})
+        w->setEnabled(true);
+    ClearData();
+    TShowAnimationFrm::HideProgress();
+    running_ = false;
+}
+
+void TCompareFrm::ClearData() {
+    f10::TExportFile::ClearJobList(jobs_);
+    std::vector<f10::TStatementRecord>().swap(reports_);
+}
+
+}  // namespace corvane
