@@ -253,7 +253,9 @@ int TCompareFrm::ShowModal() { return exec(); }
 
 void TCompareFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) securities_->FillBoards();
+    if (boardsFilled_) return;
+    boardsFilled_ = true;
+    securities_->FillBoards();
 }
 
 void TCompareFrm::closeEvent(QCloseEvent* event) {

@@ -106,6 +106,7 @@ private:
     const f10::TStatementLayout* oldRows_ = nullptr;
     const f10::TStatementLayout* newRows_ = nullptr;
     bool cascade_;
+    bool boardsFilled_ = false;
     bool pressedWasCurrent_ = false;
     Qt::CheckState pressedState_ = Qt::Unchecked;
     QTreeWidgetItem* pressed_ = nullptr;

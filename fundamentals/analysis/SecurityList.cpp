@@ -223,9 +223,11 @@ void TSecurityList::RefreshSelectionCount(bool warn) {
     const int all = items_->Count();
     const int checked = items_->CheckedCount();
     const QString limit = QString::number(params_.Limit);
-    lblStockList_->setText(QStringLiteral("共%1只%2  已选中%3只").arg(all).arg(kindWord_).arg(checked) +
-                           (params_.SelectedCountNamesKind ? kindWord_ : QString()) + QChar(13) +
-                           QStringLiteral("最多允许选择%1只%2").arg(limit, kindWord_));
+    countLine_ = QStringLiteral("共%1只%2  已选中%3只").arg(all).arg(kindWord_).arg(checked) +
+                 (params_.SelectedCountNamesKind ? kindWord_ : QString()) + QChar(13) +
+                 QStringLiteral("最多允许选择%1只%2").arg(limit, kindWord_);
+    // The label breaks the line where the count line has its carriage return.
+    lblStockList_->setText(QString(countLine_).replace(QChar(13), QChar('\n')));
     const bool over = checked > params_.Limit;
     QPalette palette = lblStockList_->palette();
     palette.setColor(QPalette::WindowText, over ? QColor(Qt::red) : this->palette().color(QPalette::WindowText));

@@ -54,6 +54,8 @@ public:
     int AddSecurity(std::int32_t number, const QString& name);
     void RefreshSelectionCount(bool warn);
     bool SelectionWithinLimit() const;
+    // "共N只股票  已选中M只股票", a carriage return, "最多允许选择200只股票" (the label shows two lines).
+    QString CountLine() const { return countLine_; }
 
     // What the dialog reads: the kind word, the limit message, the checked numbers in list order.
     QString KindWord() const { return kindWord_; }
@@ -105,6 +107,7 @@ private:
     QString name_;
     TReferenceKind kind_ = TReferenceKind::Other;
     QString kindWord_;
+    QString countLine_;
 
     QGroupBox* GroupBoxBoard_;
     QComboBox* ComboBoard_;

@@ -15,7 +15,10 @@ TViewerServices TViewerServices::Defaults() {
         QMessageBox::information(owner, QStringLiteral("F10 资料"), text);
     };
     services.message = [](QWidget* owner, const QString& caption, const QString& text, bool warning) {
-        QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
+        // The messages break their lines with a carriage return, which a label does not.
+        QString lines = text;
+        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar(13), QChar('\n'));
+        QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::NoIcon, caption, lines, QMessageBox::Ok, owner);
         box.exec();
     };
     services.openHelp = [](const std::string& file, int) {

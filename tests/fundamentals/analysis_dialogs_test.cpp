@@ -439,7 +439,7 @@ TEST_F(TrendDialogTest, JobsGoDateByDateAndWithinADateInListOrder) {
 TEST_F(TrendDialogTest, TheListCountsTwentyWithTheReferenceAndEscapeFocusesTheTypingBox) {
     TTrendFrm& d = OpenTrend({20081231});
     TSecurityList& list = *d.Securities();
-    EXPECT_EQ(list.CountLabel()->text(), U("共1只股票  已选中1只\r最多允许选择20只股票"));
+    EXPECT_EQ(list.CountLine(), U("共1只股票  已选中1只\r最多允许选择20只股票"));
     EXPECT_TRUE(d.windowTitle().startsWith(U("【") + list.ReferenceName() + U("】")));
     QApplication::setActiveWindow(&d);
     d.ContentTree()->setFocus();
@@ -914,7 +914,8 @@ TEST_F(SecurityListTest, TheReferenceStaysCheckedThroughEveryQuickCheck) {
         s.run();
         EXPECT_EQ(Checks(), s.checks) << s.name;
     }
-    EXPECT_EQ(list.CountLabel()->text(), U("共4只股票  已选中1只股票\r最多允许选择200只股票"));
+    EXPECT_EQ(list.CountLine(), U("共4只股票  已选中1只股票\r最多允许选择200只股票"));
+    EXPECT_EQ(list.CountLabel()->text(), U("共4只股票  已选中1只股票\n最多允许选择200只股票"));
     EXPECT_EQ(list.CheckedNumbers(), std::vector<std::int32_t>{600000});
     EXPECT_TRUE(messages_.empty());
 
@@ -997,7 +998,7 @@ TEST_F(SecurityListTest, TheCountLineTurnsRedAboveTheLimitAndWarnsOnTheWayUp) {
 
     // The trend's parameters: 20 with the reference counted, the selected part without kind word.
     TSecurityList& trend = Open(Inner("600000", 1, 2), {20, false, true});
-    EXPECT_EQ(trend.CountLabel()->text(), U("共1只股票  已选中1只\r最多允许选择20只股票"));
+    EXPECT_EQ(trend.CountLine(), U("共1只股票  已选中1只\r最多允许选择20只股票"));
     for (int i = 0; i < 20; ++i) trend.AddSecurity(601000 + i, QStringLiteral("S%1").arg(i));
     for (int row = 1; row <= 19; ++row) trend.Items()->UserToggle(row);
     EXPECT_TRUE(trend.SelectionWithinLimit());
@@ -1023,7 +1024,7 @@ TEST_F(SecurityListTest, ThePickerAppendsItsSecuritiesUnchecked) {
     // 浦发银行 and 民生银行 were listed; the nameless 600999 is left out.
     EXPECT_EQ(Texts(list.Items()), (QStringList{U("浦发银行"), U("民生银行"), U("招商银行"), U("平安银行")}));
     EXPECT_EQ(Checks(), (std::vector<bool>{true, true, false, false}));
-    EXPECT_EQ(list.CountLabel()->text(), U("共4只股票  已选中2只股票\r最多允许选择200只股票"));
+    EXPECT_EQ(list.CountLine(), U("共4只股票  已选中2只股票\r最多允许选择200只股票"));
 }
 
 }  // namespace securities

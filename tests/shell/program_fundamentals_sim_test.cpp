@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -18,10 +19,10 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QTableView>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 
@@ -365,20 +366,121 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetExportsTheChosenYearsTo
     EXPECT_FALSE(book.HasValue("E2"));
 }
 
+TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementComparesChosenSecuritiesInTheViewAndAWorkbook) {
+    // Two more Shanghai shares and a Shenzhen share with statements on the server.
+    std::vector<const sim::SampleSecurity*> peers;
+    for (const auto& s : sample_.Securities())
+        if (s.kind == common::kKindAShare && s.code != "600000" &&
+            std::count_if(peers.begin(), peers.end(), [&](auto* p) { return p->market == s.market; }) < (s.market == 1 ? 2 : 1))
+            peers.push_back(&s);
+    ASSERT_EQ(peers.size(), 3u);
+    for (const sim::SampleSecurity* peer : peers)
+        sim::WriteSampleStatements(*peer, sim::SampleF10ReportDates(sample_), root_ / "web");
+
+    StartAndLogIn();
+    ASSERT_TRUE(shelltest::ProcessUntil([] { return std::filesystem::exists(platform::LocalPath("System\\stocks.dat")); }));
+    QWidget* stock = OpenStockForm();
+    ASSERT_NE(stock, nullptr);
+    auto* compareButton = stock->findChild<QAbstractButton*>("btnCompare");
+    ASSERT_NE(compareButton, nullptr);
+    ClickTree(*stock, "利润及利润分配表");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return compareButton->isEnabled(); }, 30000));
+
+    // The view the run opens: read and closed by a timer, as the dialog waits for it.
+    std::vector<QStringList> rows;
+    std::function<void()> readView = [&] {
+        QWidget* view = QApplication::activeModalWidget();
+        if (!view || view->objectName() != "TCompareViewFrm") {
+            QTimer::singleShot(50, readView);
+            return;
+        }
+        auto* grid = view->findChild<QTableView*>("dtrlCompareView");
+        if (grid) {
+            for (int row = 0; row < grid->model()->rowCount(); ++row) {
+                QStringList texts;
+                for (int column = 0; column < grid->model()->columnCount(); ++column)
+                    texts << grid->model()->index(row, column).data().toString();
+                rows.push_back(texts);
+            }
+        }
+        view->resize(760, 260);
+        Save(view->grab().toImage(), "viewer-statement-compare.png");
+        view->close();
+    };
+    bool compared = false, exported = false;
+    int boardMembers = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != "TStockLRFPCompareFrm") return;
+        auto* boards = dialog->findChild<QComboBox*>("ComboBoard");
+        auto* members = dialog->findChild<QListView*>("CheckListStock");
+        auto* typing = dialog->findChild<QComboBox*>("ComboStock");
+        auto* add = dialog->findChild<QPushButton*>("btnAddStock");
+        auto* close = dialog->findChild<QPushButton*>("btnClose");
+        if (!boards || boards->count() == 0 || !members || !typing || !add || !close) return;
+        // One of 600000's boards (a category steps to its first board), then three shares typed.
+        emit boards->activated(0);
+        boardMembers = members->model()->rowCount();
+        for (const sim::SampleSecurity* peer : peers) {
+            QTest::keyClicks(typing->lineEdit(), QString::fromStdString(peer->code));
+            QTest::mouseClick(add, Qt::LeftButton);
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton*>("btnContentSelAll"), Qt::LeftButton);
+        Save(dialog->grab().toImage(), "viewer-statement-compare-dialog.png");
+        QTimer::singleShot(0, readView);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("btnCompare"), Qt::LeftButton);
+        compared = shelltest::ProcessUntil([&] { return close->isEnabled(); }, 60000);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("btnExcel"), Qt::LeftButton);
+        exported = shelltest::ProcessUntil([&] { return close->isEnabled(); }, 60000);
+        dialog->close();
+    });
+    QTest::mouseClick(compareButton, Qt::LeftButton);
+    ASSERT_TRUE(compared);
+    ASSERT_TRUE(exported);
+    EXPECT_GT(boardMembers, 1);
+
+    // The average row over the reference and the three typed shares, each with values.
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0][0], QStringLiteral("平均值"));
+    EXPECT_EQ(rows[1][0], QString::fromStdString(sample_.Find("600000", 1)->name));
+    EXPECT_GT(rows[0].size(), 10);
+    for (const QStringList& row : rows)
+        EXPECT_TRUE(std::any_of(row.begin() + 1, row.end(), [](const QString& t) { return t != "-" && t != "0.00"; }))
+            << row.join("|").toStdString();
+
+    // The workbook, read back.
+    std::vector<std::filesystem::path> books;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
+        if (entry.path().extension() == ".xlsx") books.push_back(entry.path());
+    ASSERT_EQ(books.size(), 1u);
+    excel_test::TXlsxReader book(books[0]);
+    ASSERT_TRUE(book.Ok());
+    EXPECT_TRUE(book.HasValue("B3"));
+}
+
 TEST_F(FundamentalsHostsAgainstSimulator, TheCashFlowsTrendFollowsOneLineOverTheChosenYears) {
     // The cash flow's dates of the sample and four reports of 2007 and 2008, one no quarter end, of
-    // the financial layout (its supplement lists the net increase as a line of its own).
-    const std::filesystem::path folder = root_ / "web" / "Stock" / "XJLL2" / "600000";
+    // the financial layout (its supplement lists the net increase as a line of its own), for 600000
+    // and two more shares; the last has no report of 2007-08-15.
+    std::vector<std::string> codes{"600000"};
+    for (const auto& s : sample_.Securities())
+        if (s.kind == common::kKindAShare && s.code != "600000" && codes.size() < 3) codes.push_back(s.code);
+    ASSERT_EQ(codes.size(), 3u);
     std::vector<std::uint32_t> dates = sim::SampleF10ReportDates(sample_);
     for (std::uint32_t date : {20081231u, 20080630u, 20071231u, 20070815u, 20061231u}) dates.push_back(date);
-    sim::F10FileWriter list(18, 0);
-    list.Body().U32(1);
-    list.Body().U16(static_cast<std::uint16_t>(dates.size()));
-    for (std::uint32_t date : dates) list.Body().U32(date);
-    list.Save(folder / "600000_DateList.F10");
-    for (std::uint32_t date : {20081231u, 20080630u, 20071231u, 20070815u})
-        sim::SampleCashFlowReport(date, 0, sim::StatementValues::Sample, static_cast<int>(date % 7))
-            .Save(folder / ("600000_" + std::to_string(date) + ".F10"));
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const std::filesystem::path folder = root_ / "web" / "Stock" / "XJLL2" / codes[i];
+        sim::F10FileWriter list(18, 0);
+        list.Body().U32(1);
+        list.Body().U16(static_cast<std::uint16_t>(dates.size()));
+        for (std::uint32_t date : dates) list.Body().U32(date);
+        list.Save(folder / (codes[i] + "_DateList.F10"));
+        for (std::uint32_t date : {20081231u, 20080630u, 20071231u, 20070815u}) {
+            if (i == 2 && date == 20070815u) continue;
+            sim::SampleCashFlowReport(date, 0, sim::StatementValues::Sample, static_cast<int>((date + i) % 7))
+                .Save(folder / (codes[i] + "_" + std::to_string(date) + ".F10"));
+        }
+    }
 
     StartAndLogIn();
     QWidget* stock = OpenStockForm();
@@ -409,7 +511,10 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheCashFlowsTrendFollowsOneLineOverThe
         for (int c = 1; c < model->columnCount(); ++c) seen.columns << model->headerData(c, Qt::Horizontal).toString();
         for (int r = 0; r < model->rowCount(); ++r) {
             seen.names << model->index(r, 0).data().toString();
-            for (int c = 1; c < model->columnCount(); ++c) seen.shownValues += model->index(r, c).data().toString() != "-";
+            for (int c = 1; c < model->columnCount(); ++c) {
+                const QString text = model->index(r, c).data().toString();
+                seen.shownValues += text != "-" && text != "0.000";  // "0.000" is drawn "-"
+            }
         }
         for (QAbstractSeries* series : chart->chart()->series())
             if (auto* line = qobject_cast<QLineSeries*>(series)) seen.points.push_back(static_cast<int>(line->count()));
@@ -422,7 +527,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheCashFlowsTrendFollowsOneLineOverThe
     });
     poll.start(20);
 
-    bool ran = false;
+    bool ran = false, exported = false;
     const auto run = [&](QWidget& dialog) {
         EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral("】与其他个股的现金流量表趋势比较")));
         for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
@@ -445,11 +550,24 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheCashFlowsTrendFollowsOneLineOverThe
             }
         ASSERT_TRUE(checked);
         Save(dialog.grab().toImage(), "viewer-trend-dialog.png");
+        // The two others typed into the list, checked as they are added.
+        auto* typing = dialog.findChild<QComboBox*>("ComboStock");
+        auto* add = dialog.findChild<QPushButton*>("btnAddStock");
+        ASSERT_TRUE(typing && add);
+        for (std::size_t i = 1; i < codes.size(); ++i) {
+            QTest::keyClicks(typing->lineEdit(), QString::fromStdString(codes[i]));
+            QTest::mouseClick(add, Qt::LeftButton);
+        }
+        auto* count = dialog.findChild<QLabel*>("lblStockList");
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->text(), QStringLiteral("共3只股票  已选中3只\n最多允许选择20只股票"));  // shown on two lines
         auto* start = dialog.findChild<QPushButton*>("btnTrend");
         auto* close = dialog.findChild<QPushButton*>("btnClose");
         ASSERT_TRUE(start && close && start->isEnabled());
         QTest::mouseClick(start, Qt::LeftButton);
         ran = shelltest::ProcessUntil([&] { return viewed && close->isEnabled(); }, 60000);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("btnExcel"), Qt::LeftButton);
+        exported = shelltest::ProcessUntil([&] { return close->isEnabled(); }, 60000);
     };
     QTimer::singleShot(0, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
@@ -460,12 +578,28 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheCashFlowsTrendFollowsOneLineOverThe
     });
     QTest::mouseClick(trendButton, Qt::LeftButton);
     ASSERT_TRUE(ran);
+    ASSERT_TRUE(exported);
 
-    // The oldest date at the left; 2007-08-15 is taken with all types; every report has a value.
+    // The oldest date at the left; 2007-08-15 is taken with all types; every report has a value,
+    // and the third share's line starts at its first report.
     EXPECT_EQ(seen.columns, (QStringList{"2007-08-15", "2007-12-31", "2008-06-30", "2008-12-31"}));
-    ASSERT_EQ(seen.names.size(), 1);
-    EXPECT_EQ(seen.shownValues, 4);
-    EXPECT_EQ(seen.points, (std::vector<int>{4}));
+    ASSERT_EQ(seen.names.size(), 3);
+    EXPECT_EQ(seen.names[0], QString::fromStdString(sample_.Find("600000", 1)->name));
+    EXPECT_EQ(seen.shownValues, 11);
+    EXPECT_EQ(seen.points, (std::vector<int>{4, 4, 3}));
+
+    // The workbook, read back: the dates from the newest, a row per share.
+    std::vector<std::filesystem::path> books;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
+        if (entry.path().extension() == ".xlsx") books.push_back(entry.path());
+    ASSERT_EQ(books.size(), 1u);
+    excel_test::TXlsxReader book(books[0]);
+    ASSERT_TRUE(book.Ok());
+    EXPECT_EQ(book.Title(), "趋势比较－现金流量表");
+    EXPECT_EQ(book.Cell("B3")->Number, 39813);  // 2008-12-31
+    EXPECT_EQ(book.Cell("A4")->Text, seen.names[0].toStdString());
+    EXPECT_TRUE(book.HasValue("B6"));
+    EXPECT_FALSE(book.HasValue("F3"));
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheHoldersStructureAndFundPagesOfTheTree) {
