@@ -518,9 +518,11 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheCashFlowsTrendFollowsOneLineOverThe
         }
         for (QAbstractSeries* series : chart->chart()->series())
             if (auto* line = qobject_cast<QLineSeries*>(series)) seen.points.push_back(static_cast<int>(line->count()));
+        QTest::qWait(100);
         Save(view->grab().toImage(), "viewer-trend-absolute.png");
         if (auto* percent = view->findChild<QAbstractButton*>("PercentBtn")) {
             QTest::mouseClick(percent, Qt::LeftButton);
+            QTest::qWait(100);  // the chart's scene redraws on the next passes of the loop
             Save(view->grab().toImage(), "viewer-trend-percent.png");
         }
         view->close();
@@ -546,10 +548,10 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheCashFlowsTrendFollowsOneLineOverThe
         for (QTreeWidgetItem* item : tree->findItems(QStringLiteral("现金及现金等价物净增加额"), Qt::MatchEndsWith | Qt::MatchRecursive))
             if (!checked && (item->flags() & Qt::ItemIsUserCheckable)) {
                 item->setCheckState(0, Qt::Checked);
+                tree->scrollToItem(item);
                 checked = true;
             }
         ASSERT_TRUE(checked);
-        Save(dialog.grab().toImage(), "viewer-trend-dialog.png");
         // The two others typed into the list, checked as they are added.
         auto* typing = dialog.findChild<QComboBox*>("ComboStock");
         auto* add = dialog.findChild<QPushButton*>("btnAddStock");
@@ -561,6 +563,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheCashFlowsTrendFollowsOneLineOverThe
         auto* count = dialog.findChild<QLabel*>("lblStockList");
         ASSERT_NE(count, nullptr);
         EXPECT_EQ(count->text(), QStringLiteral("共3只股票  已选中3只\n最多允许选择20只股票"));  // shown on two lines
+        Save(dialog.grab().toImage(), "viewer-trend-dialog.png");
         auto* start = dialog.findChild<QPushButton*>("btnTrend");
         auto* close = dialog.findChild<QPushButton*>("btnClose");
         ASSERT_TRUE(start && close && start->isEnabled());
