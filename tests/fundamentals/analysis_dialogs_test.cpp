@@ -365,6 +365,15 @@ TEST_F(TrendDialogTest, OneContentRowAtATimeAndSectionsOnlyWhereChecksDoNotCasca
         Content(d, c.second)->setCheckState(0, Qt::Checked);
         EXPECT_EQ(Checked(d), QStringList{U(c.second)});
         EXPECT_EQ(d.CheckedContent(), excel::CleanLabel(c.second));
+        // A click on the selected row's text toggles its check as its box does.
+        QTreeWidgetItem* first = Content(d, c.first);
+        d.ContentTree()->setCurrentItem(first);
+        d.ContentTree()->scrollToItem(first);
+        const QPoint text = d.ContentTree()->visualItemRect(first).center();
+        QTest::mouseClick(d.ContentTree()->viewport(), Qt::LeftButton, {}, text);
+        EXPECT_EQ(Checked(d), QStringList{U(c.first)});
+        QTest::mouseClick(d.ContentTree()->viewport(), Qt::LeftButton, {}, text);
+        EXPECT_TRUE(Checked(d).isEmpty());
         if (c.sectionCheckable) {
             section->setCheckState(0, Qt::Checked);
             EXPECT_EQ(Checked(d), QStringList{U(c.section)});
