@@ -132,3 +132,8 @@ VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
 # running client's F9 viewer, saved by their end-to-end test.
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
   --gtest_filter='FundamentalsHostsAgainstSimulator.TheIncomeStatementComparesChosenSecuritiesInTheViewAndAWorkbook' >/dev/null
+# The cash flow's trend dialog and its view (values and percent) of 600000 in the running client's
+# F9 viewer, saved by its end-to-end test.
+cmake --build "$build" --target shell_tests corvane >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
+  --gtest_filter='FundamentalsHostsAgainstSimulator.TheCashFlowsTrendFollowsOneLineOverTheChosenYears' >/dev/null

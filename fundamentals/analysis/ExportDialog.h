@@ -4,17 +4,16 @@
 
 #include <QDialog>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "common/SetwellCenter.h"
 #include "common/Tickerbook.h"
+#include "fundamentals/analysis/ReportPeriods.h"
 #include "fundamentals/analysis/StatementDescriptor.h"
 #include "fundamentals/core/ExportLists.h"
-#include "fundamentals/core/items/ExportDataItem.h"
+#include "fundamentals/core/decoders/StatementFiles.h"
 
 class QCheckBox;
 class QComboBox;
@@ -22,8 +21,7 @@ class QPushButton;
 
 namespace corvane {
 
-// The report types of the check group, by index; the last checks all four.
-enum TReportType { rtFirstQuarter, rtHalfYear, rtThirdQuarter, rtYear, rtAll, kReportTypes };
+class TReportLoader;
 
 // Shown modally without owner; frees itself when closed. A run loads the reports on a worker of
 // its own, one at a time in date-list order, under the busy window; the dialog's controls stay
@@ -47,14 +45,14 @@ public:
 
     // For the tests: what the dialog holds and shows.
     QString SecurityName() const;
-    QComboBox* BeginYears() const { return comboBeginDate_; }
-    QComboBox* EndYears() const { return comboEndDate_; }
-    QCheckBox* ReportType(TReportType type) const { return types_[type]; }
+    QComboBox* BeginYears() const { return periods_->BeginYears(); }
+    QComboBox* EndYears() const { return periods_->EndYears(); }
+    QCheckBox* ReportType(TReportType type) const { return periods_->ReportType(type); }
     QPushButton* ExportButton() const { return btnExport_; }
     QPushButton* CloseButton() const { return btnClose_; }
     // The jobs of the chosen types and years, as the run builds them.
     f10::TL2ExportJobList BuildJobList(int beginYear, int endYear) const;
-    bool NewLayout() const { return newLayout_; }
+    bool NewLayout() const { return periods_->NewLayout(); }
     // The number the report files use for a security, from the code table (0 without one).
     std::int32_t SecurityNumber(std::int64_t innerCode) const;
 
@@ -64,36 +62,24 @@ protected:
     void reject() override;
 
 private:
-    void FillBeginYears();
-    void FillEndYears();
-    bool CheckDateRange();
-    void GroupReportDateChange(int index);
     void Refuse(const QString& text, bool warning = false);
     void LoadJobs();
-    void ReportsLoaded();
+    void ReportsLoaded(const std::vector<f10::TStatementRecord>& reports);
     void ExportToExcel(const std::vector<f10::TStatementRecord>& reports);
     void EndRun();
     void ClearData();
 
     const TStatementDescriptor& statement_;
     std::string name_;  // GB2312 bytes
-    std::vector<std::uint32_t> dates_;
-    std::unique_ptr<f10::TExportDataItem> item_;
+    TReportLoader* loader_;
     std::int64_t innerCode_ = 0;
     std::shared_ptr<common::ISetwellCenter> config_;
     std::shared_ptr<common::ITickerbook> table_;
     f10::TL2ExportJobList jobs_;
-    // The reports of a run, in job order; only the worker adds to it while the run loads.
-    std::vector<f10::TStatementRecord> collected_;
-    bool newLayout_ = false;
     bool running_ = false;
     f10::TGeneration runGeneration_ = f10::TGeneration::Pre2007;  // fixed while a run loads
-    QWidget* choices_;
-    std::thread worker_;
 
-    std::array<QCheckBox*, kReportTypes> types_{};
-    QComboBox* comboBeginDate_;
-    QComboBox* comboEndDate_;
+    TReportPeriods* periods_;
     QPushButton* btnExport_;
     QPushButton* btnClose_;
 };

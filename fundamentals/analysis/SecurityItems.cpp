@@ -281,7 +281,8 @@ bool TSecurityCombo::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lineEdit()) {
         if (event->type() == QEvent::KeyPress) {
             KeyDown(key);
-            if (IsEnter(key)) return true;
+            // Taken here: passed on, Escape would reach the dialog and close it.
+            if (IsEnter(key) || (key == Qt::Key_Escape && EscapeFocuses)) return true;
         } else if (!keyEvent->isAutoRepeat()) {
             KeyUp(key);
         }

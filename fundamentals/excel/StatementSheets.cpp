@@ -17,7 +17,7 @@ constexpr TStatementDescriptor kDescriptors[] = {
     {f10::TStatement::Income, "趋势比较－利润分配表",
      "TALVEN MARKETS GROUP DATA--个股档案--利润分配表--趋势比较  单位:元", "多股比较－利润及利润分配表",
      "TALVEN MARKETS GROUP DATA--个股档案--利润及利润分配表--多股比较  单位:元"},
-    {f10::TStatement::BalanceSheet, "趋势比较－资产负债表表",
+    {f10::TStatement::BalanceSheet, "趋势比较－资产负债表",
      "TALVEN MARKETS GROUP DATA--个股档案--资产负债表--趋势比较  单位:元", "多股比较－资产负债表",
      "TALVEN MARKETS GROUP DATA--个股档案--资产负债表--多股比较  单位:元"},
     {f10::TStatement::CashFlow, "趋势比较－现金流量表",

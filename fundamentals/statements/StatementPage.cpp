@@ -9,7 +9,7 @@
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/analysis/CompareDialog.h"
 #include "fundamentals/analysis/ExportDialog.h"
-#include "fundamentals/statements/StatementDialogs.h"
+#include "fundamentals/analysis/TrendDialog.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/DateCombo.h"
 #include "fundamentals/viewer/kit/ListView.h"
@@ -329,42 +329,34 @@ void TStatementFrame::HandOver(int kind) {
         dialog->SetInnerCode(InnerCode());
         dialog->SetDateList(item_->DateList()->Dates);
         dialog->SetReportDate(reportDate_);
-        // The list of the report's own generation goes last: it is the one the user picks from.
-        const TGeneration generation = f10::GenerationOf(reportDate_);
-        const bool financial = item_->Record(generation)->IsFinancial();
-        const auto& old = f10::StatementLayout(policy_.statement, f10::SlotOf(TGeneration::Pre2007, financial));
-        const auto& fresh = f10::StatementLayout(policy_.statement, f10::SlotOf(TGeneration::From2007, financial));
-        if (generation == TGeneration::From2007) {
-            dialog->SetOldRows(old);
-            dialog->SetNewRows(fresh);
-        } else {
-            dialog->SetNewRows(fresh);
-            dialog->SetOldRows(old);
-        }
+        HandOverRows(*dialog);
         dialog->ShowModal();
         return;
     }
-    using TKind = TStatementDialog::TKind;
-    const TKind dialogKind = kind == 1 ? TKind::Compare : TKind::Trend;
-    auto* dialog = new TStatementDialog(dialogKind, policy_.dialogClasses[kind], policy_.dialogCaptions[kind]);
+    auto* dialog = new TTrendFrm(StatementDescriptor(policy_.statement), policy_.dialogClasses[2],
+                                 policy_.dialogCaptions[2]);
     dialog->SetTickerbook(codeTable_);
     dialog->SetConfig(config_);
     dialog->SetInnerCode(InnerCode());
     dialog->SetDateList(item_->DateList()->Dates);
-    if (dialogKind == TKind::Compare) dialog->SetReportDate(reportDate_);
+    HandOverRows(*dialog);
+    dialog->ShowModal();
+}
+
+template <typename Dialog>
+void TStatementFrame::HandOverRows(Dialog& dialog) const {
     // The list of the report's own generation goes last: it is the one the user picks from.
     const TGeneration generation = f10::GenerationOf(reportDate_);
     const bool financial = item_->Record(generation)->IsFinancial();
     const auto& old = f10::StatementLayout(policy_.statement, f10::SlotOf(TGeneration::Pre2007, financial));
     const auto& fresh = f10::StatementLayout(policy_.statement, f10::SlotOf(TGeneration::From2007, financial));
     if (generation == TGeneration::From2007) {
-        dialog->SetOldRows(old);
-        dialog->SetNewRows(fresh);
+        dialog.SetOldRows(old);
+        dialog.SetNewRows(fresh);
     } else {
-        dialog->SetNewRows(fresh);
-        dialog->SetOldRows(old);
+        dialog.SetNewRows(fresh);
+        dialog.SetOldRows(old);
     }
-    dialog->ShowModal();
 }
 
 }  // namespace corvane

@@ -114,6 +114,9 @@ private:
     void Place(int height);
     // The dialog's setters in the order every statement hands them over.
     void HandOver(int kind);
+    // The page's two row lists of its variant, its report's generation last.
+    template <typename Dialog>
+    void HandOverRows(Dialog& dialog) const;
 
     TStatementPolicy policy_;
     f10::TStatementItem* item_ = nullptr;

@@ -220,6 +220,24 @@ TEST(ExcelTrend, DatesFollowTheListOneColumnPerRun) {
     }
 }
 
+TEST(ExcelTrend, CaptionsNameTheStatementAsItsTitleDoes) {
+    // The caption names the workbook and its file; the balance sheet's once doubled its last 表.
+    const struct {
+        TStatement statement;
+        const char* caption;
+        const char* name;
+    } cases[] = {
+        {TStatement::Income, "趋势比较－利润分配表", "--利润分配表--"},
+        {TStatement::BalanceSheet, "趋势比较－资产负债表", "--资产负债表--"},
+        {TStatement::CashFlow, "趋势比较－现金流量表", "--现金流量表--"},
+    };
+    for (const auto& c : cases) {
+        const auto& statement = excel::Descriptor(c.statement);
+        EXPECT_EQ(statement.TrendCaption, c.caption);
+        EXPECT_NE(statement.TrendTitle.find(c.name), std::string_view::npos) << c.caption;
+    }
+}
+
 // --- Workbooks read back -------------------------------------------------------------------
 
 class ExcelWorkbook : public ::testing::Test {
@@ -257,12 +275,12 @@ TEST_F(ExcelWorkbook, TrendSheetCellByCell) {
         excel::ExportTrend(balance, reports, securities, excel::TrendDates(reports), "货币资金");
     ASSERT_TRUE(result.Written) << result.Message;
     EXPECT_EQ(result.File.parent_path(), folder_.Path() / "Export");
-    EXPECT_NE(result.File.filename().string().find("趋势比较－资产负债表表_600000_"), std::string::npos);
+    EXPECT_NE(result.File.filename().string().find("趋势比较－资产负债表_600000_"), std::string::npos);
     EXPECT_EQ(progress, (decltype(progress){{1125, 2, 0}, {1125, 2, 1}, {1125, 2, 2}}));
 
     const TXlsxReader book(result.File);
     ASSERT_TRUE(book.Ok());
-    EXPECT_EQ(book.Title(), "趋势比较－资产负债表表");
+    EXPECT_EQ(book.Title(), "趋势比较－资产负债表");  // 表 once, as in the title in A1
     EXPECT_EQ(book.Merges(), (std::vector<std::string>{"A1:J1", "A2:J2"}));
     EXPECT_EQ(book.RowHeight(1), 30.0);
     EXPECT_EQ(book.RowHeight(2), 20.0);

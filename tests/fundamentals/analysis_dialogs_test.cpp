@@ -25,12 +25,16 @@
 #include "fundamentals/analysis/ExportDialog.h"
 #include "fundamentals/analysis/SecurityList.h"
 #include "fundamentals/analysis/SecurityPicker.h"
+#include "fundamentals/analysis/TrendDialog.h"
+#include "fundamentals/analysis/TrendView.h"
 #include "platform/GbText.h"
 #include "platform/Paths.h"
 #include "common/TestFolder.h"
 #include "fundamentals/excel/Labels.h"
 #include "fundamentals/viewer/ChildBaseFrame.h"
+#include "fundamentals/viewer/ShowAnimation.h"
 #include "fundamentals/viewer/ViewerServices.h"
+#include "fundamentals/viewer/kit/PageCharts.h"
 #include "fundamentals_core/F10Fixtures.h"
 #include "fundamentals_core/F10ItemsHarness.h"
 
@@ -47,11 +51,13 @@ QStringList Items(const QComboBox* combo) {
     return out;
 }
 
-// A balance sheet of the 2007 layout (class 20, kind 28): the record whole behind the header.
-platform::Bytes BalanceFile(std::int32_t number, std::uint32_t date) {
+// A balance sheet of the 2007 general layout (class 20, kind 28): the record whole behind the
+// header; "货币资金" at record offset 16.
+platform::Bytes BalanceFile(std::int32_t number, std::uint32_t date, double cash = 0) {
     using namespace f10test;
     Bytes record = Cat({U32(static_cast<std::uint32_t>(number)), U32(date), B({1})});
     record.resize(2376, 0);
+    std::memcpy(record.data() + 16, &cash, 8);
     return Pack(Cat({Header(20, 28), record}));
 }
 
@@ -272,6 +278,297 @@ TEST_F(ExportDialogTest, ARunLoadsFromTheServerWritesTheWorkbookAndRefusesToClos
     EXPECT_TRUE(book.HasValue("B2"));
     EXPECT_TRUE(book.HasValue("C2"));
     EXPECT_FALSE(book.HasValue("D2"));
+}
+
+// --- The trend dialog ------------------------------------------------------------------------
+
+using f10::TLayoutSlot;
+using f10::TStatement;
+
+class TrendDialogTest : public ExportDialogTest {
+protected:
+    void TearDown() override {
+        if (trend_) delete trend_.data();
+        ExportDialogTest::TearDown();
+    }
+    // Set up as the statement pages do it: the old rows first when the page shows a 2007 report.
+    TTrendFrm& OpenTrend(const std::vector<std::uint32_t>& dates, TStatement statement = TStatement::BalanceSheet,
+                         const std::string& code = "600000") {
+        if (trend_) delete trend_.data();
+        trend_ = new TTrendFrm(StatementDescriptor(statement), "TTrendStockZCFZFrm", U("个股资产负债数据趋势"));
+        trend_->SetTickerbook(env_.codeTable);
+        trend_->SetConfig(env_.config);
+        trend_->SetInnerCode(env_.InnerCode(code));
+        trend_->SetDateList(dates);
+        trend_->SetOldRows(f10::StatementLayout(statement, TLayoutSlot::OldGeneral));
+        trend_->SetNewRows(f10::StatementLayout(statement, TLayoutSlot::NewGeneral));
+        trend_->show();
+        return *trend_;
+    }
+    static QTreeWidgetItem* Content(TTrendFrm& d, const char* label) {
+        const auto found = d.ContentTree()->findItems(U(label), Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    static QStringList Checked(TTrendFrm& d) {
+        QStringList out;
+        for (QTreeWidgetItemIterator it(d.ContentTree()); *it; ++it)
+            if ((*it)->checkState(0) == Qt::Checked) out << (*it)->text(0);
+        return out;
+    }
+    void ServeCash(const std::string& code, std::uint32_t date, std::int32_t number, double cash) {
+        const platform::Bytes file = BalanceFile(number, date, cash);
+        const auto path = env_.ServerFile(Relative(code, date));
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    }
+    // Runs `start` and reads the trend view it opens, then closes the view.
+    static void ReadView(const std::function<void()>& start, const std::function<void(TTrendView&)>& read) {
+        bool seen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* view = dynamic_cast<TTrendView*>(QApplication::activeModalWidget());
+            if (!view || seen) return;
+            seen = true;
+            read(*view);
+            view->close();
+        });
+        poll.start(20);
+        start();
+        EXPECT_TRUE(ProcessUntil([&] { return seen; }, 60000));
+    }
+
+    QPointer<TTrendFrm> trend_;
+};
+
+TEST_F(TrendDialogTest, OneContentRowAtATimeAndSectionsOnlyWhereChecksDoNotCascade) {
+    const struct {
+        TStatement statement;
+        const char* section;  // a top-level entry with rows
+        const char* first;
+        const char* second;
+        bool sectionCheckable;
+    } cases[] = {
+        {TStatement::Income, "二、营业利润", "营业外收入", "减：营业外支出", true},
+        {TStatement::BalanceSheet, "流动资产", "货币资金", "应收票据", false},
+        {TStatement::CashFlow, "一、经营活动产生的现金流量：", "收到的税费返还", "支付的各项税费", false},
+    };
+    for (const auto& c : cases) {
+        TTrendFrm& d = OpenTrend({20071231}, c.statement);
+        QTreeWidgetItem* section = Content(d, c.section);
+        ASSERT_TRUE(section) << c.section;
+        ASSERT_GT(section->childCount(), 0) << c.section;
+        EXPECT_EQ(bool(section->flags() & Qt::ItemIsUserCheckable), c.sectionCheckable) << c.section;
+        EXPECT_TRUE(d.ContentTree()->findItems(U("附注"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+        ASSERT_TRUE(Content(d, c.first) && Content(d, c.second)) << c.first;
+        Content(d, c.first)->setCheckState(0, Qt::Checked);
+        Content(d, c.second)->setCheckState(0, Qt::Checked);
+        EXPECT_EQ(Checked(d), QStringList{U(c.second)});
+        EXPECT_EQ(d.CheckedContent(), excel::CleanLabel(c.second));
+        // A click on the selected row's text toggles its check as its box does.
+        QTreeWidgetItem* first = Content(d, c.first);
+        d.ContentTree()->setCurrentItem(first);
+        d.ContentTree()->scrollToItem(first);
+        const QPoint text = d.ContentTree()->visualItemRect(first).center();
+        QTest::mouseClick(d.ContentTree()->viewport(), Qt::LeftButton, {}, text);
+        EXPECT_EQ(Checked(d), QStringList{U(c.first)});
+        QTest::mouseClick(d.ContentTree()->viewport(), Qt::LeftButton, {}, text);
+        EXPECT_TRUE(Checked(d).isEmpty());
+        if (c.sectionCheckable) {
+            section->setCheckState(0, Qt::Checked);
+            EXPECT_EQ(Checked(d), QStringList{U(c.section)});
+            EXPECT_EQ(d.CheckedContent(), "营业利润");  // handed over cleaned
+        }
+    }
+}
+
+TEST_F(TrendDialogTest, YearsChooseTheLayoutAndItsContentTree) {
+    TTrendFrm& d = OpenTrend({20081231, 20080930, 20071231, 20061231}, TStatement::Income);
+    EXPECT_EQ(Items(d.Periods()->BeginYears()), (QStringList{U("2008年"), U("2007年"), U("2006年")}));
+    EXPECT_EQ(d.Periods()->BeginYears()->currentText(), U("2008年"));
+    EXPECT_EQ(Items(d.Periods()->EndYears()), QStringList{U("2008年")});
+    const QString newTop = QString::fromStdString(
+        f10::ContentTree(f10::StatementLayout(TStatement::Income, TLayoutSlot::NewGeneral)).front().Text);
+    const QString oldTop = QString::fromStdString(
+        f10::ContentTree(f10::StatementLayout(TStatement::Income, TLayoutSlot::OldGeneral)).front().Text);
+    ASSERT_NE(newTop, oldTop);
+    EXPECT_TRUE(d.NewLayout());
+    EXPECT_EQ(d.ContentTree()->topLevelItem(0)->text(0), newTop);
+    EXPECT_TRUE(d.TrendButton()->isEnabled());
+
+    messages_.clear();
+    Choose(d.Periods()->BeginYears(), "2006年");
+    EXPECT_EQ(Items(d.Periods()->EndYears()), (QStringList{U("2008年"), U("2007年"), U("2006年")}));
+    EXPECT_EQ(d.Periods()->EndYears()->currentText(), U("2008年"));
+    EXPECT_EQ(messages_, std::vector<QString>{U("系统提示|对不起，由于2007年01月01日之后的数据与之前的数据格式不一致，\r"
+                                                 "所以不能同时导出，如果您要导出数据请分两次导出")});
+    EXPECT_FALSE(d.TrendButton()->isEnabled());
+    EXPECT_FALSE(d.ExcelButton()->isEnabled());
+
+    Choose(d.Periods()->EndYears(), "2006年");
+    EXPECT_TRUE(d.TrendButton()->isEnabled());
+    EXPECT_TRUE(d.ExcelButton()->isEnabled());
+    EXPECT_FALSE(d.NewLayout());
+    EXPECT_EQ(d.ContentTree()->topLevelItem(0)->text(0), oldTop);
+}
+
+TEST_F(TrendDialogTest, JobsGoDateByDateAndWithinADateInListOrder) {
+    // 20080815 is no quarter end: only 全部类型 takes it.
+    TTrendFrm& d = OpenTrend({20081231, 20080930, 20080815, 20071231, 20061231});
+    Choose(d.Periods()->BeginYears(), "2007年");
+    ASSERT_EQ(d.Periods()->EndYears()->currentText(), U("2008年"));
+    // A the reference, B checked, C listed but unchecked, D checked but unknown to the code table.
+    const std::int32_t a = 600000, b = 600016, c = 601000, unknown = 999999;
+    TSecurityList& list = *d.Securities();
+    for (const std::int32_t number : {b, c, unknown}) ASSERT_GT(list.AddSecurity(number, QString::number(number)), 0);
+    list.Items()->SetChecked(list.Items()->IndexOfNumber(b), true);
+    list.Items()->SetChecked(list.Items()->IndexOfNumber(unknown), true);
+    auto jobs = [&] {
+        f10::TExportJobList all;
+        EXPECT_TRUE(d.BuildJobList(all));
+        std::vector<std::pair<std::int32_t, std::uint32_t>> out;
+        for (const auto& job : all) out.emplace_back(job.Security, job.ReportDate);
+        return out;
+    };
+    using J = std::vector<std::pair<std::int32_t, std::uint32_t>>;
+    d.Periods()->ReportType(rtYear)->setChecked(true);
+    EXPECT_EQ(jobs(), (J{{a, 20081231}, {b, 20081231}, {unknown, 20081231}, {a, 20071231}, {b, 20071231}, {unknown, 20071231}}));
+    EXPECT_TRUE(d.NewLayout());
+    d.Periods()->ReportType(rtAll)->setChecked(true);
+    std::vector<std::uint32_t> dates;
+    for (const auto& job : jobs())
+        if (job.first == a) dates.push_back(job.second);
+    EXPECT_EQ(dates, (std::vector<std::uint32_t>{20081231, 20080930, 20080815, 20071231}));
+    // The view and the writer get the known ones, the reference first.
+    std::vector<std::int32_t> handed;
+    for (const auto& security : d.ChosenSecurities()) handed.push_back(security.Number);
+    EXPECT_EQ(handed, (std::vector<std::int32_t>{a, b}));
+}
+
+TEST_F(TrendDialogTest, TheListCountsTwentyWithTheReferenceAndEscapeFocusesTheTypingBox) {
+    TTrendFrm& d = OpenTrend({20081231});
+    TSecurityList& list = *d.Securities();
+    EXPECT_EQ(list.CountLine(), U("共1只股票  已选中1只\r最多允许选择20只股票"));
+    EXPECT_TRUE(d.windowTitle().startsWith(U("【") + list.ReferenceName() + U("】")));
+    QApplication::setActiveWindow(&d);
+    d.ContentTree()->setFocus();
+    ASSERT_TRUE(ProcessUntil([&] { return d.ContentTree()->hasFocus(); }));
+    QTest::keyClick(list.TypingBox()->lineEdit(), Qt::Key_Escape);
+    // The focus is in the box or its opened list; the dialog stays.
+    const auto inBox = [&] {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w == list.TypingBox()) return true;
+        return false;
+    };
+    EXPECT_TRUE(ProcessUntil(inBox));
+    ASSERT_TRUE(trend_);
+    EXPECT_TRUE(d.isVisible());
+}
+
+TEST_F(TrendDialogTest, RefusalsComeInOrderWithTheirTexts) {
+    const QString caption = U("系统提示|");
+    enum Step { kNone, kType, kContent, kNoRange };
+    const struct {
+        std::vector<std::uint32_t> dates;
+        Step upTo;  // the choices made, in order
+        QString trend, excel;
+        int others = 0;  // checked besides the reference
+    } cases[] = {
+        {{}, kNoRange, caption + U("日期列表为空"), caption + U("日期列表为空")},
+        {{20081231}, kNone, caption + U("您尚未选择相关报告期"), caption + U("您尚未选择相关报告期")},
+        {{20081231}, kType, caption + U("您尚未选择显示内容"), caption + U("您尚未选择显示内容")},
+        {{20081231}, kNoRange, caption + U("日期选择错误，请重新选择！"),
+         caption + U("日期范围选择错误，起始日期不能大于截止日期，请重新选择！")},
+        {{20080331}, kContent, caption + U("没有相关数据披露！"), caption + U("没有相关数据披露！")},
+        // 20 with the reference pass, 21 do not.
+        {{20080331}, kContent, caption + U("没有相关数据披露！"), caption + U("没有相关数据披露！"), 19},
+        {{20081231}, kContent, caption + U("您选择了过多的股票，请确认选择数量在20只以下"),
+         caption + U("您选择了过多的股票，请确认选择数量在20只以下"), 20},
+    };
+    for (const auto& c : cases) {
+        for (const bool excel : {false, true}) {
+            TTrendFrm& d = OpenTrend(c.dates);
+            if (c.upTo >= kType) d.Periods()->ReportType(rtYear)->setChecked(true);
+            if (c.upTo >= kContent) Content(d, "货币资金")->setCheckState(0, Qt::Checked);
+            if (c.upTo >= kNoRange) d.Periods()->EndYears()->setCurrentIndex(-1);
+            for (int i = 0; i < c.others; ++i) {
+                const int row = d.Securities()->AddSecurity(601000 + i, QString::number(601000 + i));
+                d.Securities()->Items()->SetChecked(row, true);
+            }
+            messages_.clear();
+            excel ? d.Export() : d.Trend();
+            EXPECT_EQ(messages_, std::vector<QString>{excel ? c.excel : c.trend}) << c.upTo << " " << c.others;
+            EXPECT_FALSE(d.Running());
+            EXPECT_TRUE(d.TrendButton()->isEnabled());
+        }
+    }
+}
+
+TEST_F(TrendDialogTest, ARunShowsTheViewOfTheLoadedReportsAndRefusesToCloseMeanwhile) {
+    ServeCash("600000", 20081231, 600000, 2.5e8);
+    ServeCash("600000", 20071231, 600000, 1.0e8);
+    TTrendFrm& d = OpenTrend({20081231, 20080930, 20071231});
+    d.Periods()->ReportType(rtAll)->setChecked(true);
+    Choose(d.Periods()->BeginYears(), "2007年");
+    Content(d, "货币资金")->setCheckState(0, Qt::Checked);
+    const std::string held = "/" + Relative("600000", 20071231);
+    env_.server->HoldReplies(held);
+    ReadView(
+        [&] {
+            d.Trend();
+            ASSERT_TRUE(d.Running());
+            EXPECT_FALSE(d.TrendButton()->isEnabled());
+            EXPECT_FALSE(d.CloseButton()->isEnabled());
+            ASSERT_TRUE(env_.server->WaitForArrivals(held, 1, std::chrono::seconds(30)));
+            viewertest::Settle();
+            d.close();
+            viewertest::Settle();
+            ASSERT_TRUE(trend_);
+            EXPECT_TRUE(d.isVisible());
+            env_.server->ReleaseReplies(held);
+        },
+        [&](TTrendView& view) {
+            // 2008-09-30 has no report; the oldest date at the left.
+            EXPECT_EQ(view.Dates(), (std::vector<std::uint32_t>{20081231, 20071231}));
+            EXPECT_EQ(view.Grid()->Model()->headerData(1, Qt::Horizontal).toString(), U("2007-12-31"));
+            EXPECT_EQ(view.Grid()->TextAt(0, 0), d.windowTitle().section(U("【"), 1).section(U("】"), 0, 0));
+            EXPECT_EQ(view.Grid()->TextAt(0, 1), U("100,000,000.000"));
+            EXPECT_EQ(view.Grid()->TextAt(0, 2), U("250,000,000.000"));
+            ASSERT_EQ(view.ChartData().Lines.size(), 1u);
+            EXPECT_EQ(view.ChartData().Lines[0].Points,
+                      (std::vector<std::pair<double, double>>{{0, 1.0e8}, {1, 2.5e8}}));
+            EXPECT_EQ(view.ContentLabel()->text(), U("  货币资金"));
+        });
+    ASSERT_TRUE(ProcessUntil([&] { return !d.Running(); }, 60000));
+    EXPECT_TRUE(d.TrendButton()->isEnabled());
+    EXPECT_TRUE(d.CloseButton()->isEnabled());
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(TShowAnimationFrm::Instance(), nullptr);
+
+    // The same choices to a workbook.
+    d.Export();
+    ASSERT_TRUE(ProcessUntil([&] { return !d.Running(); }, 60000));
+    ASSERT_EQ(opened_.size(), 1u);
+    excel_test::TXlsxReader book(opened_[0]);
+    ASSERT_TRUE(book.Ok());
+    EXPECT_EQ(book.Title(), "趋势比较－资产负债表");
+    EXPECT_EQ(book.Cell("B4")->Number, 2.5e8);
+    EXPECT_EQ(book.Cell("C4")->Number, 1.0e8);
+}
+
+TEST_F(TrendDialogTest, JobsWithoutAnyReportStillOpenTheEmptyView) {
+    TTrendFrm& d = OpenTrend({19991231});  // no file on the server
+    d.Periods()->ReportType(rtYear)->setChecked(true);
+    Content(d, "货币资金")->setCheckState(0, Qt::Checked);
+    ReadView([&] { d.Trend(); },
+             [&](TTrendView& view) {
+                 EXPECT_TRUE(view.Dates().empty());
+                 EXPECT_EQ(view.Grid()->Model()->columnCount(), 1);
+                 EXPECT_EQ(view.ChartData().Low, -0.1);
+                 EXPECT_EQ(view.ChartData().High, 0.1);
+             });
+    ASSERT_TRUE(ProcessUntil([&] { return !d.Running(); }, 60000));
+    EXPECT_EQ(env_.Gets(Relative("600000", 19991231)), 1u);  // asked for, and nothing came
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTreeWidget>
 #include <QTimer>
 #include <cstring>
 
@@ -18,7 +19,7 @@
 #include "fundamentals/analysis/CompareDialog.h"
 #include "fundamentals/analysis/ExportDialog.h"
 #include "fundamentals/analysis/SecurityList.h"
-#include "fundamentals/statements/StatementDialogs.h"
+#include "fundamentals/analysis/TrendDialog.h"
 #include "fundamentals/statements/StatementPolicies.h"
 #include "platform/GbText.h"
 #include "fundamentals/viewer/kit/DateCombo.h"
@@ -142,25 +143,6 @@ protected:
         return cell.translated(list->viewport()->mapTo(page.InfoPanel(), QPoint(0, 0)));
     }
 
-    // Runs a hand-over and reads the modal dialog it showed: its calls, its name and the top
-    // entries of its content tree.
-    static std::tuple<std::vector<std::string>, QString, QStringList> HandOver(const std::function<void()>& show) {
-        std::vector<std::string> calls;
-        QString title;
-        QStringList tops;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = dynamic_cast<TStatementDialog*>(QApplication::activeModalWidget());
-            if (!dialog) return;
-            calls = dialog->Calls();
-            title = dialog->objectName();
-            for (int i = 0; i < dialog->ContentTree()->topLevelItemCount(); ++i)
-                tops << dialog->ContentTree()->topLevelItem(i)->text(0);
-            dialog->reject();
-        });
-        show();
-        return {calls, title, tops};
-    }
-
     // Opens the export dialog and reads its set-up: name, caption, security and the years offered.
     struct ExportSetUp {
         QString name, caption, security;
@@ -206,6 +188,35 @@ protected:
         common::TTickerbookItem item;
         env_.codeTable->GetItemByInnerCode(item, env_.InnerCode("600000"));
         return QString::fromStdString(platform::GbToUtf8(item.name));
+    }
+
+    // Opens the trend dialog and reads it as shown: name, caption, the top entries of its content
+    // tree (of the layout its first years choose) and the years offered.
+    struct TrendSetUp {
+        QString name, caption;
+        QStringList tops, beginYears;
+    };
+    static TrendSetUp TrendDialog(TStatementFrame& page) {
+        TrendSetUp seen;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<TTrendFrm*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            seen.name = dialog->objectName();
+            seen.caption = dialog->windowTitle();
+            for (int i = 0; i < dialog->ContentTree()->topLevelItemCount(); ++i)
+                seen.tops << dialog->ContentTree()->topLevelItem(i)->text(0);
+            for (int i = 0; i < dialog->Periods()->BeginYears()->count(); ++i)
+                seen.beginYears << dialog->Periods()->BeginYears()->itemText(i);
+            dialog->close();
+        });
+        page.ShowTrend();
+        return seen;
+    }
+    static QStringList Tops(f10::TStatement statement, TLayoutSlot slot) {
+        QStringList tops;
+        for (const auto& entry : f10::ContentTree(f10::StatementLayout(statement, slot)))
+            tops << QString::fromStdString(entry.Text);
+        return tops;
     }
 
     std::string folder_;
@@ -365,8 +376,6 @@ TEST_F(IncomePageTest, DialogsTakeTheirSettersInOrderAndTheReportsListLast) {
     ASSERT_TRUE(Shows(page, TLayoutSlot::OldFinancial, 20060630));
     EXPECT_TRUE(compareEnabled);
 
-    const std::string code = "SetInnerCode " + std::to_string(env_.InnerCode("600000"));
-    const std::string dates = "SetDateList 20060630 20070331";
     const CompareSetUp compared = CompareDialog(page);
     EXPECT_EQ(compared.name, U("TStockLRFPCompareFrm"));
     EXPECT_EQ(compared.caption, U("【") + ShareName() + U("】与其他个股的利润及利润分配表数据比较"));
@@ -377,13 +386,13 @@ TEST_F(IncomePageTest, DialogsTakeTheirSettersInOrderAndTheReportsListLast) {
     EXPECT_EQ(compared.tops.front(), U("一、主营业务收入"));
 
     ASSERT_TRUE(Choose(page, 20070331, TLayoutSlot::NewGeneral));
-    auto [calls, name, tops] = HandOver([&] { page.ShowTrend(); });
-    EXPECT_EQ(name, U("TTrendStockLRFPFrm"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"SetTickerbook", "SetConfig", code, dates, "SetOldRows TLInfoFJR",
-                                               "SetNewRows lstFJRNewRpt", "ShowModal"}));
-    // The general list's " 一、营业收入 " begins with a blank: a sub-row before any heading, which
-    // the content tree drops, so the first heading is the next numbered one.
-    EXPECT_EQ(tops.front(), U("二、营业利润"));
+    const TrendSetUp trend = TrendDialog(page);
+    EXPECT_EQ(trend.name, U("TTrendStockLRFPFrm"));
+    EXPECT_EQ(trend.caption, U("【") + ShareName() + U("】与其他个股的利润及利润分配表趋势比较"));
+    // The general lists of the page's report; shown, the first years (2006) choose the older one.
+    EXPECT_EQ(trend.beginYears, (QStringList{U("2006年"), U("2007年")}));
+    EXPECT_EQ(trend.tops, Tops(f10::TStatement::Income, TLayoutSlot::OldGeneral));
+    EXPECT_NE(trend.tops, Tops(f10::TStatement::Income, TLayoutSlot::OldFinancial));
     const ExportSetUp exported = ExportDialog(page);
     EXPECT_EQ(exported.name, U("TStockLRFPExportFrm"));
     EXPECT_EQ(exported.caption, U("个股利润分配数据导出"));
@@ -564,8 +573,10 @@ TEST_F(BalanceSheetPageTest, TheDialogsTakeBothLabelColumnsOfTheReportsKind) {
     EXPECT_EQ(compared.tops, (QStringList{U("流动资产"), U("非流动资产"), U("资产总计"), U("流动负债"), U("非流动负债"),
                                           U("长期负债"), U("递延税项"), U("所有者权益（或股东权益）"),
                                           U("负债和所有者权益（或股东权益）总计")}));
-    auto [calls, name, tops] = HandOver([&] { page.ShowTrend(); });
-    EXPECT_EQ(name, U("TTrendStockZCFZFrm"));
+    const TrendSetUp trend = TrendDialog(page);
+    EXPECT_EQ(trend.name, U("TTrendStockZCFZFrm"));
+    EXPECT_EQ(trend.tops, compared.tops);
+    EXPECT_EQ(trend.caption, U("【") + ShareName() + U("】与其他个股的资产负债表趋势比较"));
     const ExportSetUp exported = ExportDialog(page);
     EXPECT_EQ(exported.name, U("TStockZCFZExportFrm"));
     EXPECT_EQ(exported.caption, U("个股资产负债数据导出"));

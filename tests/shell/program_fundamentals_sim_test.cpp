@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
 
 #include "common/F10CachePaths.h"
 #include "excel/XlsxReader.h"
@@ -454,6 +456,153 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementComparesChosenSecuri
     excel_test::TXlsxReader book(books[0]);
     ASSERT_TRUE(book.Ok());
     EXPECT_TRUE(book.HasValue("B3"));
+}
+
+TEST_F(FundamentalsHostsAgainstSimulator, TheCashFlowsTrendFollowsOneLineOverTheChosenYears) {
+    // The cash flow's dates of the sample and four reports of 2007 and 2008, one no quarter end, of
+    // the financial layout (its supplement lists the net increase as a line of its own), for 600000
+    // and two more shares; the last has no report of 2007-08-15.
+    std::vector<std::string> codes{"600000"};
+    for (const auto& s : sample_.Securities())
+        if (s.kind == common::kKindAShare && s.code != "600000" && codes.size() < 3) codes.push_back(s.code);
+    ASSERT_EQ(codes.size(), 3u);
+    std::vector<std::uint32_t> dates = sim::SampleF10ReportDates(sample_);
+    for (std::uint32_t date : {20081231u, 20080630u, 20071231u, 20070815u, 20061231u}) dates.push_back(date);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const std::filesystem::path folder = root_ / "web" / "Stock" / "XJLL2" / codes[i];
+        sim::F10FileWriter list(18, 0);
+        list.Body().U32(1);
+        list.Body().U16(static_cast<std::uint16_t>(dates.size()));
+        for (std::uint32_t date : dates) list.Body().U32(date);
+        list.Save(folder / (codes[i] + "_DateList.F10"));
+        for (std::uint32_t date : {20081231u, 20080630u, 20071231u, 20070815u}) {
+            if (i == 2 && date == 20070815u) continue;
+            sim::SampleCashFlowReport(date, 0, sim::StatementValues::Sample, static_cast<int>((date + i) % 7))
+                .Save(folder / (codes[i] + "_" + std::to_string(date) + ".F10"));
+        }
+    }
+
+    StartAndLogIn();
+    QWidget* stock = OpenStockForm();
+    ASSERT_NE(stock, nullptr);
+    auto* trendButton = stock->findChild<QAbstractButton*>("btnTrend");
+    ASSERT_NE(trendButton, nullptr);
+    ClickTree(*stock, "现金流量表");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return trendButton->isEnabled(); }, 30000));
+    ChooseDate(*stock, 20081231);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*stock, "lstJRNewRpt", 1, 1).isEmpty(); }, 30000));
+
+    // The view, once the run opens it: the grid's texts and the chart's lines, in both modes.
+    struct Seen {
+        QStringList columns, names;
+        int shownValues = 0;
+        std::vector<int> points;
+    } seen;
+    bool viewed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* view = QApplication::activeModalWidget();
+        if (viewed || !view || view->objectName() != "TTrendViewStockFrm") return;
+        viewed = true;
+        auto* grid = view->findChild<QTableView*>("dtrlTrendView");
+        auto* chart = view->findChild<QChartView*>("LineChart");
+        if (!grid || !chart) return view->close(), void();
+        const QAbstractItemModel* model = grid->model();
+        for (int c = 1; c < model->columnCount(); ++c) seen.columns << model->headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            seen.names << model->index(r, 0).data().toString();
+            for (int c = 1; c < model->columnCount(); ++c) {
+                const QString text = model->index(r, c).data().toString();
+                seen.shownValues += text != "-" && text != "0.000";  // "0.000" is drawn "-"
+            }
+        }
+        for (QAbstractSeries* series : chart->chart()->series())
+            if (auto* line = qobject_cast<QLineSeries*>(series)) seen.points.push_back(static_cast<int>(line->count()));
+        QTest::qWait(100);
+        Save(view->grab().toImage(), "viewer-trend-absolute.png");
+        if (auto* percent = view->findChild<QAbstractButton*>("PercentBtn")) {
+            QTest::mouseClick(percent, Qt::LeftButton);
+            QTest::qWait(100);  // the chart's scene redraws on the next passes of the loop
+            Save(view->grab().toImage(), "viewer-trend-percent.png");
+        }
+        view->close();
+    });
+    poll.start(20);
+
+    bool ran = false, exported = false;
+    const auto run = [&](QWidget& dialog) {
+        EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral("】与其他个股的现金流量表趋势比较")));
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+            if (box->text() == QStringLiteral("全部类型")) box->setChecked(true);
+        for (auto [name, year] : {std::pair{"comboBeginDate", "2007年"}, std::pair{"comboEndDate", "2008年"}}) {
+            auto* combo = dialog.findChild<QComboBox*>(name);
+            const int at = combo ? combo->findText(QString::fromUtf8(year)) : -1;
+            ASSERT_GE(at, 0) << name;
+            combo->setCurrentIndex(at);
+            emit combo->activated(at);
+        }
+        // The line, where the tree offers it to check (a section with rows offers no box).
+        auto* tree = dialog.findChild<QTreeWidget*>("CheckTreeContent");
+        ASSERT_NE(tree, nullptr);
+        bool checked = false;
+        for (QTreeWidgetItem* item : tree->findItems(QStringLiteral("现金及现金等价物净增加额"), Qt::MatchEndsWith | Qt::MatchRecursive))
+            if (!checked && (item->flags() & Qt::ItemIsUserCheckable)) {
+                item->setCheckState(0, Qt::Checked);
+                tree->scrollToItem(item);
+                checked = true;
+            }
+        ASSERT_TRUE(checked);
+        // The two others typed into the list, checked as they are added.
+        auto* typing = dialog.findChild<QComboBox*>("ComboStock");
+        auto* add = dialog.findChild<QPushButton*>("btnAddStock");
+        ASSERT_TRUE(typing && add);
+        for (std::size_t i = 1; i < codes.size(); ++i) {
+            QTest::keyClicks(typing->lineEdit(), QString::fromStdString(codes[i]));
+            QTest::mouseClick(add, Qt::LeftButton);
+        }
+        auto* count = dialog.findChild<QLabel*>("lblStockList");
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->text(), QStringLiteral("共3只股票  已选中3只\n最多允许选择20只股票"));  // shown on two lines
+        Save(dialog.grab().toImage(), "viewer-trend-dialog.png");
+        auto* start = dialog.findChild<QPushButton*>("btnTrend");
+        auto* close = dialog.findChild<QPushButton*>("btnClose");
+        ASSERT_TRUE(start && close && start->isEnabled());
+        QTest::mouseClick(start, Qt::LeftButton);
+        ran = shelltest::ProcessUntil([&] { return viewed && close->isEnabled(); }, 60000);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("btnExcel"), Qt::LeftButton);
+        exported = shelltest::ProcessUntil([&] { return close->isEnabled(); }, 60000);
+    };
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        EXPECT_EQ(dialog->objectName(), "TTrendStockXJLLFrm");
+        run(*dialog);
+        dialog->close();
+    });
+    QTest::mouseClick(trendButton, Qt::LeftButton);
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(exported);
+
+    // The oldest date at the left; 2007-08-15 is taken with all types; every report has a value,
+    // and the third share's line starts at its first report.
+    EXPECT_EQ(seen.columns, (QStringList{"2007-08-15", "2007-12-31", "2008-06-30", "2008-12-31"}));
+    ASSERT_EQ(seen.names.size(), 3);
+    EXPECT_EQ(seen.names[0], QString::fromStdString(sample_.Find("600000", 1)->name));
+    EXPECT_EQ(seen.shownValues, 11);
+    EXPECT_EQ(seen.points, (std::vector<int>{4, 4, 3}));
+
+    // The workbook, read back: the dates from the newest, a row per share.
+    std::vector<std::filesystem::path> books;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
+        if (entry.path().extension() == ".xlsx") books.push_back(entry.path());
+    ASSERT_EQ(books.size(), 1u);
+    excel_test::TXlsxReader book(books[0]);
+    ASSERT_TRUE(book.Ok());
+    EXPECT_EQ(book.Title(), "趋势比较－现金流量表");
+    EXPECT_EQ(book.Cell("B3")->Number, 39813);  // 2008-12-31
+    EXPECT_EQ(book.Cell("A4")->Text, seen.names[0].toStdString());
+    EXPECT_TRUE(book.HasValue("B6"));
+    EXPECT_FALSE(book.HasValue("F3"));
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheHoldersStructureAndFundPagesOfTheTree) {

@@ -1,0 +1,56 @@
+// The analysis dialogs' loading of reports.
+#include "fundamentals/analysis/ReportLoader.h"
+
+#include "fundamentals/viewer/ShowAnimation.h"
+
+namespace corvane {
+namespace {
+
+void Progress(std::int32_t all, std::int32_t done) {
+    if (TShowAnimationFrm* busy = TShowAnimationFrm::Instance())
+        busy->HandleMessage(WM_ANIM_DOWNLOADING, static_cast<platform::WParam>(all), static_cast<platform::LParam>(done));
+}
+
+}  // namespace
+
+TReportLoader::TReportLoader(const f10::TStatementFiles& files, QObject* parent)
+    : QObject(parent), item_(std::make_unique<f10::TExportDataItem>(files)) {
+    // Runs on the worker: the record is copied before the next load replaces it.
+    item_->OnReport = [this](f10::TExportDataItem& item) {
+        const f10::TStatementRecord& rec = item.Record(generation_);
+        if (rec.Stamp() != 0) collected_.push_back(rec);
+    };
+}
+
+TReportLoader::~TReportLoader() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void TReportLoader::Start(const f10::TExportJobList& jobs, f10::TGeneration generation, TDone done) {
+    if (running_) return;
+    running_ = true;
+    generation_ = generation;
+    done_ = std::move(done);
+    std::vector<f10::TStatementRecord>().swap(collected_);
+    const auto total = static_cast<std::int32_t>(jobs.size());
+    Progress(total, 0);
+    worker_ = std::thread([this, jobs, total] {
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            const auto done = static_cast<std::int32_t>(i + 1);
+            QMetaObject::invokeMethod(this, [total, done] { Progress(total, done); }, Qt::QueuedConnection);
+            item_->Load(jobs[i].Security, jobs[i].ReportDate);
+        }
+        QMetaObject::invokeMethod(this, [this] { Finished(); }, Qt::QueuedConnection);
+    });
+}
+
+void TReportLoader::Finished() {
+    if (worker_.joinable()) worker_.join();
+    running_ = false;
+    TDone done = std::move(done_);
+    std::vector<f10::TStatementRecord> reports;
+    reports.swap(collected_);
+    if (done) done(std::move(reports));
+}
+
+}  // namespace corvane

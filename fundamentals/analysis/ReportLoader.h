@@ -1,0 +1,45 @@
+// The analysis dialogs' loading of reports: one at a time in job order on a worker of its own,
+// with the busy window's progress, so the user-interface thread stays free while it downloads.
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "common/SetwellCenter.h"
+#include "common/Tickerbook.h"
+#include "fundamentals/core/ExportLists.h"
+#include "fundamentals/core/items/ExportDataItem.h"
+
+namespace corvane {
+
+class TReportLoader : public QObject {
+public:
+    using TDone = std::function<void(std::vector<f10::TStatementRecord> reports)>;
+
+    TReportLoader(const f10::TStatementFiles& files, QObject* parent);
+    ~TReportLoader() override;
+
+    void SetTickerbook(std::shared_ptr<common::ITickerbook> table) { item_->SetTickerbook(std::move(table)); }
+    void SetConfig(std::shared_ptr<common::ISetwellCenter> config) { item_->SetConfig(std::move(config)); }
+
+    // Loads every job's report of `generation`; `done` then runs on the user-interface thread with
+    // the reports that came, in job order. The busy window, when shown, follows the progress.
+    void Start(const f10::TExportJobList& jobs, f10::TGeneration generation, TDone done);
+    bool Running() const { return running_; }
+
+private:
+    void Finished();
+
+    std::unique_ptr<f10::TExportDataItem> item_;
+    f10::TGeneration generation_ = f10::TGeneration::Pre2007;  // fixed while a run loads
+    // Only the worker adds to it while a run loads.
+    std::vector<f10::TStatementRecord> collected_;
+    TDone done_;
+    bool running_ = false;
+    std::thread worker_;
+};
+
+}  // namespace corvane
