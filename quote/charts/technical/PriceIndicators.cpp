@@ -69,14 +69,17 @@ void CopyBars(const TIndicatorInput& in, TTechValue& r) {
 }  // namespace
 
 TTechValue Expma(const TIndicatorInput& in) {
+    // Both averages in one pass: two independent chains that overlap.
     const auto& C = in.C();
     const std::size_t n = C.size();
-    TTechValue r = in.Lines(2, n);
-    for (int k = 0; k < 2; ++k) {
-        const float f = 2.0f / static_cast<float>(in.P(k) + 1);
-        TTechLine& y = r[k];
-        y[0] = C[0];
-        for (std::size_t i = 1; i < n; ++i) y[i] = y[i - 1] + (C[i] - y[i - 1]) * f;
+    TTechValue r = in.UnfilledLines(2, n);
+    const float f0 = 2.0f / static_cast<float>(in.P(0) + 1), f1 = 2.0f / static_cast<float>(in.P(1) + 1);
+    float* e0 = r[0].data();
+    float* e1 = r[1].data();
+    float y0 = e0[0] = C[0], y1 = e1[0] = C[0];
+    for (std::size_t i = 1; i < n; ++i) {
+        e0[i] = y0 = y0 + (C[i] - y0) * f0;
+        e1[i] = y1 = y1 + (C[i] - y1) * f1;
     }
     CopyBars(in, r);
     return r;
@@ -87,7 +90,7 @@ TTechValue Macd(const TIndicatorInput& in) {
     // DEA = EMA(DIF, p2), MACD = DIF - DEA.
     const auto& C = in.C();
     const std::size_t n = C.size();
-    TTechValue r = in.Lines(3, n);
+    TTechValue r = in.UnfilledLines(3, n);  // every value is written below
     EmaStep fast(in.P(0), n), slow(in.P(1), n), signal(in.P(2), n);
     float* dif = r[0].data();
     float* dea = r[1].data();
@@ -115,9 +118,10 @@ TTechValue Mtm(const TIndicatorInput& in) {
 TTechValue Kdj(const TIndicatorInput& in) {
     const auto &H = in.H(), &L = in.L(), &C = in.C();
     const std::size_t n = C.size();
-    TTechValue r = in.Lines(3, n);
     const std::int32_t N = in.P(0), m1 = in.P(1), m2 = in.P(2);
-    if (m1 == 0 || m2 == 0) return r;
+    if (m1 == 0 || m2 == 0) return in.Lines(3, n);
+    TTechValue r = in.UnfilledLines(3, n);  // bar 0 is 0, every later value is written below
+    r[0][0] = r[1][0] = r[2][0] = 0;
     // The raw value and the two smoothings in one pass, written as K = RSV / M1 + K' (M1 - 1) / M1
     // with the two factors taken out of the dependent chain.
     const TFloatArray &highest = Highest(in, H, N), &lowest = Lowest(in, L, N);
@@ -143,7 +147,7 @@ TTechValue Rsi(const TIndicatorInput& in) {
     // Both strength lines in one pass over the closes; the average of RSI1 after it.
     const auto& C = in.C();
     const std::size_t n = C.size();
-    TTechValue r = in.Lines(3, n);
+    TTechValue r = in.UnfilledLines(3, n);  // every value of RSI1 and RSI2 is written below
     SmaStep up1(in.P(0), 1), down1(in.P(0), 1), up2(in.P(1), 1), down2(in.P(1), 1);
     float* rsi1 = r[0].data();
     float* rsi2 = r[1].data();
@@ -163,6 +167,7 @@ TTechValue Rsi(const TIndicatorInput& in) {
     // the divisions do not wait for one another.
     float* ma = r[2].data();
     const std::size_t M = in.P(2);
+    std::fill(ma, ma + (M >= 1 && n >= M + 1 ? M - 1 : n), 0.0f);
     if (M >= 1 && n >= M + 1) {
         const float fm = static_cast<float>(M);
         float head = 0;
@@ -337,41 +342,46 @@ TTechValue Dmi(const TIndicatorInput& in) {
     const auto &H = in.H(), &L = in.L(), &C = in.C();
     const std::size_t n = C.size(), N = in.P(0);
     if (n - 1 < N) return {};
-    struct Move {
-        float tr, plus, minus;
-    };
-    // True range and directional moves of bar j >= 1, recomputed when it leaves the window.
-    auto move = [&](std::size_t j) {
-        return Move{std::max({std::fabs(C[j] - L[j]), std::fabs(H[j] - C[j]), std::fabs(L[j] - C[j - 1])}),
-                    std::max(H[j] - H[j - 1], 0.0f), std::max(L[j - 1] - L[j], 0.0f)};
-    };
-    TTechValue r = in.Lines(4, n);
-    TFloatArray& dx = in.Work(n);
-    double st = 0, sp = 0, sm = 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        const Move in1 = move(i);
-        st += in1.tr, sp += in1.plus, sm += in1.minus;
-        if (i > N) {
-            const Move out = move(i - N);
-            st -= out.tr, sp -= out.plus, sm -= out.minus;
-        }
-        if (i < N) continue;
-        const float sumTr = static_cast<float>(st);
-        const float pdi = sumTr == 0 ? 0.0f : static_cast<float>(sp) * 100.0f / sumTr;
-        const float mdi = sumTr == 0 ? 0.0f : static_cast<float>(sm) * 100.0f / sumTr;
-        r[0][i] = pdi;
-        r[1][i] = mdi;
-        dx[i] = pdi + mdi == 0 ? 0.0f : std::fabs(pdi - mdi) * 100.0f / std::fabs(pdi + mdi);
+    // Each bar's true range and directional moves once, in a pass that can take several bars at a
+    // time; the window sums then add each bar and take back the one N bars before.
+    TFloatArray &tr = in.Work(n), &up = in.Work(n), &down = in.Work(n);
+    for (std::size_t j = 1; j < n; ++j) {
+        tr[j] = std::max({std::fabs(C[j] - L[j]), std::fabs(H[j] - C[j]), std::fabs(L[j] - C[j - 1])});
+        up[j] = std::max(H[j] - H[j - 1], 0.0f);
+        down[j] = std::max(L[j - 1] - L[j], 0.0f);
     }
-    // ADX starts at bar 2N and ADXR at bar 3N + 1; fewer bars leave them 0.
+    TTechValue r = in.UnfilledLines(4, n);
+    float *pdi = r[0].data(), *mdi = r[1].data(), *adx = r[2].data(), *adxr = r[3].data();
+    std::fill(pdi, pdi + N, 0.0f);
+    std::fill(mdi, mdi + N, 0.0f);
+    std::fill(adx, adx + std::min(2 * N, n), 0.0f);
+    std::fill(adxr, adxr + std::min(3 * N + 1, n), 0.0f);
+    double st = 0, sp = 0, sm = 0;
+    for (std::size_t i = 1; i < N; ++i) st += tr[i], sp += up[i], sm += down[i];
+    // PDI, MDI and DX of bar i >= N.
+    auto directions = [&](std::size_t i) {
+        st += tr[i], sp += up[i], sm += down[i];
+        if (i > N) st -= tr[i - N], sp -= up[i - N], sm -= down[i - N];
+        const float sumTr = static_cast<float>(st);
+        const float p = pdi[i] = sumTr == 0 ? 0.0f : static_cast<float>(sp) * 100.0f / sumTr;
+        const float m = mdi[i] = sumTr == 0 ? 0.0f : static_cast<float>(sm) * 100.0f / sumTr;
+        return p + m == 0 ? 0.0f : std::fabs(p - m) * 100.0f / std::fabs(p + m);
+    };
+    directions(N);
+    // ADX starts at bar 2N as the mean of DX over N + 1..2N and ADXR at bar 3N + 1; fewer bars
+    // leave them 0. ADX's smoothing runs in the same pass as the sums, the two chains overlapping.
+    float sum = 0;
+    const std::size_t adxStart = std::min(2 * N, n - 1);
+    for (std::size_t i = N + 1; i <= adxStart; ++i) sum += directions(i);
     if (2 * N < n) {
-        float sum = 0;
-        for (std::size_t i = N + 1; i <= 2 * N; ++i) sum += dx[i];
-        TTechLine &adx = r[2], &adxr = r[3];
         const float fn = static_cast<float>(N);
-        adx[2 * N] = sum / fn;
-        for (std::size_t i = 2 * N + 1; i < n; ++i) adx[i] = ((fn - 1) * adx[i - 1] + dx[i]) / fn;
-        for (std::size_t i = 3 * N + 1; i < n; ++i) adxr[i] = (adx[i] + adx[i - N]) / 2;
+        float a = adx[2 * N] = sum / fn;
+        const std::size_t adxrStart = std::min(3 * N + 1, n);
+        for (std::size_t i = 2 * N + 1; i < adxrStart; ++i) adx[i] = a = ((fn - 1) * a + directions(i)) / fn;
+        for (std::size_t i = adxrStart; i < n; ++i) {
+            adx[i] = a = ((fn - 1) * a + directions(i)) / fn;
+            adxr[i] = (a + adx[i - N]) / 2;
+        }
     }
     return r;
 }
