@@ -462,13 +462,9 @@ TTechValue Dmi(const TIndicatorInput& in) {
     const auto &H = in.H(), &L = in.L(), &C = in.C();
     const std::size_t n = C.size(), N = in.P(0);
     if (n - 1 < N) return {};
-    // Each bar's true range and directional moves once, several bars at a time.
+    // Each bar's true range and directional moves, evaluated once and kept for the bar that leaves
+    // the window N bars later.
     TFloatArray &tr = in.UnfilledWork(n), &up = in.UnfilledWork(n), &down = in.UnfilledWork(n);
-    for (std::size_t j = 1; j < n; ++j) {
-        tr[j] = std::max({std::fabs(C[j] - L[j]), std::fabs(H[j] - C[j]), std::fabs(L[j] - C[j - 1])});
-        up[j] = std::max(H[j] - H[j - 1], 0.0f);
-        down[j] = std::max(L[j - 1] - L[j], 0.0f);
-    }
     TFloatArray &sumTr = in.UnfilledWork(n), &sumUp = in.UnfilledWork(n), &sumDown = in.UnfilledWork(n),
                 &dx = in.UnfilledWork(n);
     TTechValue r = in.UnfilledLines(4, n);
@@ -499,6 +495,9 @@ TTechValue Dmi(const TIndicatorInput& in) {
         for (std::size_t k = 0; k < std::max(count, adxTo - smoothed); ++k) {
             if (k < count) {
                 const std::size_t i = done + k;
+                tr[i] = std::max({std::fabs(C[i] - L[i]), std::fabs(H[i] - C[i]), std::fabs(L[i] - C[i - 1])});
+                up[i] = std::max(H[i] - H[i - 1], 0.0f);
+                down[i] = std::max(L[i - 1] - L[i], 0.0f);
                 st += tr[i], sp += up[i], sm += down[i];
                 if (i > N) st -= tr[i - N], sp -= up[i - N], sm -= down[i - N];
                 sumTr[i] = static_cast<float>(st), sumUp[i] = static_cast<float>(sp), sumDown[i] = static_cast<float>(sm);
