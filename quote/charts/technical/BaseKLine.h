@@ -66,7 +66,7 @@ private:
     TTechMarkerData markers_;
 };
 
-// Indicators whose lines are prices, drawn over copies of the bars: a pane of their own scales by
+// Indicators whose lines are prices, drawn over the bars: a pane of their own scales by
 // their values, never by an oscillator's fixed 0..100.
 bool HasPriceLines(const std::string& techName);
 

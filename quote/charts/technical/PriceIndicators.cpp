@@ -68,7 +68,6 @@ void CopyBars(const TIndicatorInput& in, TTechValue& r) {
     for (const auto* column : {&in.O(), &in.H(), &in.L(), &in.C()}) r.push_back(in.Copy(*column));
 }
 
-
 // Whether the processor runs the 256-bit forms of the vector passes below (same results, more bars
 // at a time).
 bool WideVectors() {
@@ -79,10 +78,11 @@ bool WideVectors() {
 // BOLL's three lines over the n >= N + 1 closes C.
 // MID = TSMA(C, N): a float running sum divided by N, as TPMA::CalcSMA computes it; the quotient is
 // taken as the double product with 1/N rounded to float, which is the float quotient itself for
-// every float sum not below 2^-126 N. The window sums of C and C^2 slide along in double and the sum
-// of (C - m)^2 is expanded from them; sigma is the root of that sum times 1/N. Each block of bars is
-// taken in three passes: the bars' changes to the sums (several bars at a time), the running sums
-// (three chains of one add a bar), then MID, the roots and the bands (several bars at a time).
+// every float sum not below 2^-126 N (the double product is nearer the quotient than any quotient
+// of two floats comes to a rounding boundary of floats). The window sums of C and C^2 slide along
+// in double and the sum of (C - m)^2 is expanded from them; sigma is the root of that sum times
+// 1/N, in double before it becomes a float. Each block of bars is taken in two passes: the running
+// sums (chains of dependent adds), then MID, the roots and the bands (several bars at a time).
 [[gnu::always_inline]] inline void BollLines(const float* C, std::size_t n, std::size_t N, float* mid, float* upper,
                                              float* lower) {
     constexpr float kWidth = 1.805f;
