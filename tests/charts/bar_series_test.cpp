@@ -217,8 +217,14 @@ TEST_F(BarSeriesTest, VisibleRangeWithTheIndicatorsWarmUp) {
         series.rangeTop = series.rangeBottom = -1;
         series.CalcVisibleRange(2, 29);
         float hi = -10000000.0f, lo = 10000000.0f;
-        for (const auto& line : series.GetTechValues())
-            hi = RangeMax(line, std::max<std::int64_t>(2, c.warmup), 29, hi), lo = RangeMin(line, std::max<std::int64_t>(2, c.warmup), 29, lo);
+        std::vector<const std::vector<float>*> lines;
+        for (const auto& line : series.GetTechValues()) lines.push_back(&line);
+        // BOLL is drawn over the bars: their open, high, low and close count as its lines.
+        const THisData2& bars = series.Bars();
+        if (FindIndicator(c.name)->overBars)
+            for (const auto* column : {&bars.open, &bars.high, &bars.low, &bars.close}) lines.push_back(&column->Items());
+        for (const auto* line : lines)
+            hi = RangeMax(*line, std::max<std::int64_t>(2, c.warmup), 29, hi), lo = RangeMin(*line, std::max<std::int64_t>(2, c.warmup), 29, lo);
         EXPECT_EQ(series.TechHolder().maxValue, hi) << c.name;
         EXPECT_EQ(series.TechHolder().minValue, lo) << c.name;
         EXPECT_EQ(series.rangeTop, c.overlay ? std::max(series.rangeHigh, hi) : -1.0f) << c.name;

@@ -117,10 +117,17 @@ TEST(IndicatorDigestTest, EveryIndicatorGivesTheRecordedBits) {
             for (const auto& entry : IndicatorTable()) {
                 engine.Calc(entry.name, values);
                 std::uint64_t& h = digests[entry.name];
-                Mix(h, values.size());
-                for (const TTechLine& line : values) {
+                // An indicator drawn over the bars has the bars' open, high, low and close after its
+                // lines, as its picture has them (they were copies among its lines when recorded).
+                const bool overBars = entry.overBars && !values.empty();
+                Mix(h, values.size() + (overBars ? 4 : 0));
+                auto mixLine = [&h](const std::vector<float>& line) {
                     Mix(h, line.size());
                     for (float v : line) Mix(h, std::bit_cast<std::uint32_t>(v));
+                };
+                for (const TTechLine& line : values) mixLine(line);
+                if (overBars) {
+                    for (const auto* column : {&bars.open, &bars.high, &bars.low, &bars.close}) mixLine(column->Items());
                 }
             }
         }

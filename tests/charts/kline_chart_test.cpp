@@ -156,6 +156,24 @@ TEST_F(ChartFixture, BollInTheIndicatorPaneIsScaledByItsValues) {
     EXPECT_EQ(Count({t.Left, t.Top + 1, t.Right, t.Bottom}, Rgb(45)), 0) << "the oscillator's grid";
 }
 
+// EXPMA, TREND and BOLL are drawn over the bars: the pane shows rising and falling candles (bars
+// for BOLL) of the bars the chart holds, scaled so that every visible high and low fits.
+TEST_F(ChartFixture, IndicatorsOverTheBarsShowTheBarsInTheirPane) {
+    for (const char* name : {"EXPMA", "TREND", "BOLL"}) {
+        chart->SetTechName(name);
+        Paint();
+        const auto& m = chart->Model;
+        const auto& t = m.TechRect;
+        EXPECT_GT(Count({t.Left, t.Top + 1, t.Right, t.Bottom}, Rgb(29)), 100) << name;
+        EXPECT_GT(Count({t.Left, t.Top + 1, t.Right, t.Bottom}, Rgb(30)), 100) << name;
+        const auto& bars = m.KLine.Bars();
+        for (std::int64_t i = std::max<std::int64_t>(m.FirstIndex, m.LegendWarmup()); i <= m.LastIndex; ++i) {
+            EXPECT_GE(m.TechMax, bars.high[std::size_t(i)]) << name << " bar " << i;
+            EXPECT_LE(m.TechMin, bars.low[std::size_t(i)]) << name << " bar " << i;
+        }
+    }
+}
+
 TEST_F(ChartFixture, HitTestsOfSplitsRowsAndBoxes) {
     Paint();
     auto& m = chart->Model;

@@ -751,15 +751,14 @@ void THistoryGraph::Sticks(const TTechValue& v, std::size_t r, std::int64_t s) {
     }
 }
 
-void THistoryGraph::TechCandles(const TTechValue& v, std::size_t r) {
+void THistoryGraph::TechCandles() {
     const auto& m = Model;
-    if (r + 3 >= v.size()) return;
+    const auto& bars = m.KLine.Bars();
     const double range = double(m.TechMax) - m.TechMin;
     auto y = [&](float value) { return m.TechRect.Top + Nearest(m.TechRect.Height() * (m.TechMax - value) / range); };
-    for (std::int64_t i = m.FirstIndex; i <= m.LastIndex && i < std::int64_t(v[r].size()); ++i) {
+    for (std::int64_t i = m.FirstIndex; i <= m.LastIndex && i < std::int64_t(bars.Size()); ++i) {
         const std::size_t u = std::size_t(i);
-        if (u >= v[r + 3].size()) break;
-        const float open = v[r][u], high = v[r + 1][u], low = v[r + 2][u], close = v[r + 3][u];
+        const float open = bars.open[u], high = bars.high[u], low = bars.low[u], close = bars.close[u];
         const bool rising = close > open || (close == open && m.KLine.PrevBarRising(i));
         const int x = m.BarX(i), left = x - m.HalfWidth;
         const TColor color = C(rising ? 29 : 30);
@@ -784,23 +783,21 @@ void THistoryGraph::TechCandles(const TTechValue& v, std::size_t r) {
     }
 }
 
-void THistoryGraph::TechBars(const TTechValue& v, std::size_t r) {
+void THistoryGraph::TechBars() {
     const auto& m = Model;
-    if (r + 3 >= v.size()) return;
     const auto& bars = m.KLine.Bars();
     const double range = double(m.TechMax) - m.TechMin;
     auto y = [&](float value) { return m.TechRect.Top + Nearest(m.TechRect.Height() * (m.TechMax - value) / range); };
-    for (std::int64_t i = m.FirstIndex; i <= m.LastIndex && i < m.BarCount; ++i) {
+    for (std::int64_t i = m.FirstIndex; i <= m.LastIndex && i < std::int64_t(bars.Size()); ++i) {
         const std::size_t u = std::size_t(i);
-        if (u >= v[r + 3].size() || u >= v[r + 1].size() || u >= v[r + 2].size()) break;
         TColor color = C(29);
         if (i > 0) {
             if (bars.close[u] < bars.open[u]) color = C(30);
             else if (bars.close[u] == bars.open[u] && bars.close[u] < bars.close[u - 1]) color = C(30);
         }
         const int x = m.BarX(i);
-        DrawVLine(canvas_, x, y(v[r + 1][u]), y(v[r + 2][u]), color);
-        if (m.BarPitch >= 9) DrawHLine(canvas_, x, y(v[r + 3][u]), x + m.CandleWidth, color);
+        DrawVLine(canvas_, x, y(bars.high[u]), y(bars.low[u]), color);
+        if (m.BarPitch >= 9) DrawHLine(canvas_, x, y(bars.close[u]), x + m.CandleWidth, color);
     }
 }
 
@@ -871,14 +868,14 @@ void THistoryGraph::DrawTechPane() {
             if (n == name) return true;
         return false;
     };
-    if (n == "EXPMA") TechCandles(v, 2), Curve(v, 0, p0), Curve(v, 1, p1);
+    if (n == "EXPMA") TechCandles(), Curve(v, 0, p0), Curve(v, 1, p1);
     else if (n == "MACD") ZeroLine(C(4)), Sticks(v, 2, p1 + p2), Curve(v, 0, p1), Curve(v, 1, p1 + p2);
     else if (n == "MTM") ZeroLine(clWhite), Curve(v, 0, p0), Curve(v, 1, p0 + p1);
     else if (n == "KDJ") Curve(v, 0, p0 + p1), Curve(v, 1, p0 + p1 + p2), Curve(v, 2, p0 + p1 + p2);
     else if (n == "RSI") Curve(v, 0, p0 + 1), Curve(v, 1, p1 + 1), Curve(v, 2, p0 + p2);
     else if (is({"OBV", "ASI"})) Curve(v, 0, 0);
     else if (n == "PSY") Curve(v, 0, p0 + 1);
-    else if (n == "BOLL") TechBars(v, 3), Curve(v, 0, p0), Curve(v, 1, 2 * p0 + 1), Curve(v, 2, 2 * p0 + 1);
+    else if (n == "BOLL") TechBars(), Curve(v, 0, p0), Curve(v, 1, 2 * p0 + 1), Curve(v, 2, 2 * p0 + 1);
     else if (n == "WR") Curve(v, 0, p0, false, true);
     else if (is({"CCI", "WVAD", "MFI"})) Curve(v, 0, p0), Curve(v, 1, p0 + p1);
     else if (is({"ROC", "OSC", "EMV"})) ZeroLine(clWhite), Curve(v, 0, p0), Curve(v, 1, p0 + p1);
@@ -887,9 +884,9 @@ void THistoryGraph::DrawTechPane() {
     else if (n == "CR") ZeroLine(clWhite), Curve(v, 0, p0), Curve(v, 1, p1), Curve(v, 2, p2), Curve(v, 3, p3), Curve(v, 4, p4);
     else if (n == "B3612") ZeroLine(clWhite), Curve(v, 0, 6), Curve(v, 1, 12);
     else if (n == "DMI") Curve(v, 0, p0), Curve(v, 1, p0), Curve(v, 2, p0), Curve(v, 3, p0);
-    else if (n == "TREND") TechCandles(v, 3), Curve(v, 0, p0), Curve(v, 1, p0), Curve(v, 2, p0);
+    else if (n == "TREND") TechCandles(), Curve(v, 0, p0), Curve(v, 1, p0), Curve(v, 2, p0);
     else if (n == "TAPI") ZeroLine(clWhite), Curve(v, 0, p0), Curve(v, 1, p0);
-    else if (n == "SAR") TechBars(v, 1), SarDots(v, p0);
+    else if (n == "SAR") TechBars(), SarDots(v, p0);
     else if (n == "DMA") Curve(v, 0, std::max(p0, p1)), Curve(v, 1, p0 + std::max(p0, p1));
     else if (n == "TRIX") Curve(v, 0, p0), Curve(v, 1, p0 + p1, true);
     else if (is({"VR", "PMA1", "AMV", "VMA"})) Curve(v, 0, p0), Curve(v, 1, p1);
@@ -964,12 +961,20 @@ void THistoryGraph::DrawLegends(std::int64_t index) {
         const bool small = data.labels.size() >= 5;
         const int column = small ? 85 : 100;
         const auto& t = m.TechRect;
-        for (std::size_t i = 0; i < data.labels.size() && i < v.size(); ++i) {
-            if (v[i].empty() || std::size_t(index) >= v[i].size()) continue;
+        // An indicator drawn over the bars has the bars' open, high, low and close after its lines.
+        const TIndicatorEntry* entry = FindIndicator(m.TechName);
+        const auto& bars = m.KLine.Bars();
+        const std::vector<const std::vector<float>*> barLines =
+            entry && entry->overBars && !v.empty()
+                ? std::vector<const std::vector<float>*>{&bars.open.Items(), &bars.high.Items(), &bars.low.Items(), &bars.close.Items()}
+                : std::vector<const std::vector<float>*>{};
+        for (std::size_t i = 0; i < data.labels.size() && i < v.size() + barLines.size(); ++i) {
+            const std::vector<float>& line = i < v.size() ? v[i] : *barLines[i - v.size()];
+            if (line.empty() || std::size_t(index) >= line.size()) continue;
             const int x = t.Left + column * int(i) + 2;
             if (x > t.Right - 120) continue;
             SetFont("Verdana", small ? 7 : 8, C(39 + int(i)));
-            canvas_.TextOut(x, t.Top - 13, QString("%1: %2").arg(QString::fromStdString(platform::GbToUtf8(data.labels[i].text)), FormatFloat("#######0.00", v[i][std::size_t(index)])));
+            canvas_.TextOut(x, t.Top - 13, QString("%1: %2").arg(QString::fromStdString(platform::GbToUtf8(data.labels[i].text)), FormatFloat("#######0.00", line[std::size_t(index)])));
         }
     }
 }

@@ -124,8 +124,9 @@ private:
     void Curve(const TTechValue& v, std::size_t r, std::int64_t s, bool dotted = false, bool inverted = false);
     void ZeroLine(TColor color);
     void Sticks(const TTechValue& v, std::size_t r, std::int64_t s);
-    void TechCandles(const TTechValue& v, std::size_t r);
-    void TechBars(const TTechValue& v, std::size_t r);
+    // The bars' candles and bars in the indicator pane, under an indicator drawn over them.
+    void TechCandles();
+    void TechBars();
     void SarDots(const TTechValue& v, std::int64_t s);
     void TwrBoxes(const TTechValue& v);
 

@@ -71,14 +71,18 @@ void TBaseTech::Calc(const THisData2& bars) {
     engine_->CalcMarkers(name_, values_, markers_);
 }
 
-void TBaseTech::CalcRange(std::int64_t first, std::int64_t last, std::int64_t warmup) {
+void TBaseTech::CalcRange(std::int64_t first, std::int64_t last, std::int64_t warmup, const THisData2& bars) {
     maxValue = -10000000.0f;
     minValue = 10000000.0f;
     const std::int64_t start = std::max(first, warmup);
-    for (const auto& line : values_) {
+    auto fold = [&](const std::vector<float>& line) {
         maxValue = RangeMax(line, start, last, maxValue);
         minValue = RangeMin(line, start, last, minValue);
-    }
+    };
+    for (const auto& line : values_) fold(line);
+    const TIndicatorEntry* entry = FindIndicator(name_);
+    if (entry && entry->overBars && !values_.empty())
+        for (const auto* column : {&bars.open, &bars.high, &bars.low, &bars.close}) fold(column->Items());
 }
 
 // --- TBaseKLine -------------------------------------------------------------------------------
@@ -212,7 +216,7 @@ void TBaseKLine::CalcVisibleRange(std::int64_t first, std::int64_t last) {
         if (L[i] < rangeLow) rangeLow = L[i], rangeLowIndex = i;
         rangeMaxVolume = std::max(rangeMaxVolume, V[i]);
     }
-    techHolder_.CalcRange(first, last, Warmup(techName_));
+    techHolder_.CalcRange(first, last, Warmup(techName_), bars_);
     if (techName_ == "EXPMA" || techName_ == "TWR" || techName_ == "SAR" || techName_ == "BOLL") {
         rangeTop = std::max(rangeHigh, techHolder_.maxValue);
         rangeBottom = std::min(rangeLow, techHolder_.minValue);

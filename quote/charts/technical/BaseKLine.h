@@ -52,8 +52,9 @@ public:
 
     // Hands the bars over and computes values and marks; no bars empties the values.
     void Calc(const THisData2& bars);
-    // Extent of every line over max(first, warmup)..last.
-    void CalcRange(std::int64_t first, std::int64_t last, std::int64_t warmup);
+    // Extent of every line over max(first, warmup)..last, and of the bars' open, high, low and close
+    // for an indicator drawn over the bars.
+    void CalcRange(std::int64_t first, std::int64_t last, std::int64_t warmup, const THisData2& bars);
 
     float minValue = 0;
     float maxValue = 0;
@@ -65,7 +66,7 @@ private:
     TTechMarkerData markers_;
 };
 
-// Indicators whose lines are prices, drawn over copies of the bars: a pane of their own scales by
+// Indicators whose lines are prices, drawn over the bars: a pane of their own scales by
 // their values, never by an oscillator's fixed 0..100.
 bool HasPriceLines(const std::string& techName);
 

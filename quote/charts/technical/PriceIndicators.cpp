@@ -5,6 +5,8 @@
 // same bars allocates nothing.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "quote/charts/technical/Indicators.h"
 #include "quote/charts/technical/TechRoutines.h"
@@ -61,24 +63,145 @@ const TFloatArray& Rsv(const TIndicatorInput& in, std::int32_t n) {
     return rsv;
 }
 
-// Appends copies of the open, high, low and close lines.
+// Appends copies of the open, high, low and close lines: SAR's crossing marks compare its close line.
 void CopyBars(const TIndicatorInput& in, TTechValue& r) {
     for (const auto* column : {&in.O(), &in.H(), &in.L(), &in.C()}) r.push_back(in.Copy(*column));
+}
+
+// Whether the processor runs the 256-bit forms of the vector passes below (same results, more bars
+// at a time).
+bool WideVectors() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+
+// BOLL's three lines over the n >= N + 1 closes C.
+// MID = TSMA(C, N): a float running sum divided by N, as TPMA::CalcSMA computes it; the quotient is
+// taken as the double product with 1/N rounded to float, which is the float quotient itself for
+// every float sum not below 2^-126 N (the double product is nearer the quotient than any quotient
+// of two floats comes to a rounding boundary of floats). The window sums of C and C^2 slide along
+// in double and the sum of (C - m)^2 is expanded from them; sigma is the root of that sum times
+// 1/N, in double before it becomes a float. Each block of bars is taken in two passes: the running
+// sums (chains of dependent adds), then MID, the roots and the bands (several bars at a time).
+[[gnu::always_inline]] inline void BollLines(const float* C, std::size_t n, std::size_t N, float* mid, float* upper,
+                                             float* lower) {
+    constexpr float kWidth = 1.805f;
+    const double fn = static_cast<double>(N), inverse = 1.0 / fn;
+    float run = 0;
+    double s1 = 0, s2 = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        run = run + C[i];
+        const double c = C[i];
+        s1 += c, s2 += c * c;
+    }
+    std::fill(mid, mid + (N - 1), 0.0f);
+    mid[N - 1] = run / static_cast<float>(N);
+    const std::size_t bandStart = std::min(2 * N - 1, n);
+    std::fill(upper, upper + bandStart, 0.0f);
+    std::fill(lower, lower + bandStart, 0.0f);
+    constexpr std::size_t kBlock = 256;
+    float runs[kBlock];
+    double sums[kBlock], squares[kBlock];
+    for (std::size_t first = N; first < n; first += kBlock) {
+        const std::size_t count = std::min(n - first, kBlock);
+        const float* in = C + first;
+        const float* out = C + first - N;
+        for (std::size_t j = 0; j < count; ++j) {
+            const double c = in[j], o = out[j];
+            runs[j] = run = in[j] - out[j] + run;
+            s1 += c, s2 += c * c;
+            sums[j] = s1 -= o;
+            squares[j] = s2 -= o * o;
+        }
+        float* m = mid + first;
+        for (std::size_t j = 0; j < count; ++j) m[j] = static_cast<float>(static_cast<double>(runs[j]) * inverse);
+        const std::size_t from = bandStart > first ? std::min(bandStart - first, count) : 0;
+        float* up = upper + first;
+        float* down = lower + first;
+        for (std::size_t j = from; j < count; ++j) {
+            const double md = m[j];
+            const double spread = std::max(squares[j] - 2 * md * sums[j] + fn * md * md, 0.0);
+            const float sigma = static_cast<float>(std::sqrt(spread * inverse));
+            up[j] = m[j] + kWidth * sigma;
+            down[j] = m[j] - kWidth * sigma;
+        }
+    }
+}
+
+// DMI's PDI, MDI and DX of one bar from the float window sums of true range and moves; a divisor
+// of 0 gives 0.
+struct Directions {
+    float pdi, mdi, dx;
+};
+Directions DirectionsOf(float sumTr, float sumUp, float sumDown) {
+    const float p = sumTr == 0 ? 0.0f : sumUp * 100.0f / sumTr;
+    const float m = sumTr == 0 ? 0.0f : sumDown * 100.0f / sumTr;
+    return {p, m, p + m == 0 ? 0.0f : std::fabs(p - m) * 100.0f / std::fabs(p + m)};
+}
+
+// The same for bars from..n-1, eight bars at a time: the divisions apart from any chain and from
+// one another. The divisor 0 is replaced by 1 before dividing and its quotient by 0 after.
+[[gnu::always_inline]] inline void DirectionLines(const float* st, const float* sp, const float* sm, float* pdi,
+                                                  float* mdi, float* dx, std::size_t from, std::size_t n) {
+    using Floats = float __attribute__((vector_size(32)));
+    using Masks = std::int32_t __attribute__((vector_size(32)));
+    constexpr Floats kZero = {0, 0, 0, 0, 0, 0, 0, 0}, kOne = {1, 1, 1, 1, 1, 1, 1, 1};
+    constexpr Floats kHundred = {100, 100, 100, 100, 100, 100, 100, 100};
+    constexpr Masks kMagnitude = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF,
+                                  0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
+    std::size_t i = from;
+    for (; i + 8 <= n; i += 8) {
+        Floats tr, up, down;
+        std::memcpy(&tr, st + i, sizeof tr);
+        std::memcpy(&up, sp + i, sizeof up);
+        std::memcpy(&down, sm + i, sizeof down);
+        const Masks none = tr == kZero;
+        const Floats den = reinterpret_cast<Floats>((reinterpret_cast<Masks>(tr) & ~none) | (reinterpret_cast<Masks>(kOne) & none));
+        const Floats p = reinterpret_cast<Floats>(reinterpret_cast<Masks>(up * kHundred / den) & ~none);
+        const Floats m = reinterpret_cast<Floats>(reinterpret_cast<Masks>(down * kHundred / den) & ~none);
+        const Floats both = p + m;
+        const Masks flat = both == kZero;
+        const Floats size = reinterpret_cast<Floats>((reinterpret_cast<Masks>(both) & kMagnitude & ~flat) | (reinterpret_cast<Masks>(kOne) & flat));
+        const Floats gap = reinterpret_cast<Floats>(reinterpret_cast<Masks>(p - m) & kMagnitude);
+        const Floats d = reinterpret_cast<Floats>(reinterpret_cast<Masks>(gap * kHundred / size) & ~flat);
+        std::memcpy(pdi + i, &p, sizeof p);
+        std::memcpy(mdi + i, &m, sizeof m);
+        std::memcpy(dx + i, &d, sizeof d);
+    }
+    for (; i < n; ++i) {
+        const Directions one = DirectionsOf(st[i], sp[i], sm[i]);
+        pdi[i] = one.pdi, mdi[i] = one.mdi, dx[i] = one.dx;
+    }
+}
+
+template <auto kernel, typename... Args>
+[[gnu::target("avx2")]] void RunWide(Args... args) {
+    kernel(args...);
+}
+
+// Runs a kernel compiled for 256-bit vectors where the processor has them: the same operations on
+// more bars at a time, so the same results.
+template <auto kernel, typename... Args>
+void Run(Args... args) {
+    if (WideVectors()) RunWide<kernel>(args...);
+    else kernel(args...);
 }
 
 }  // namespace
 
 TTechValue Expma(const TIndicatorInput& in) {
+    // Both averages in one pass: two independent chains that overlap.
     const auto& C = in.C();
     const std::size_t n = C.size();
-    TTechValue r = in.Lines(2, n);
-    for (int k = 0; k < 2; ++k) {
-        const float f = 2.0f / static_cast<float>(in.P(k) + 1);
-        TTechLine& y = r[k];
-        y[0] = C[0];
-        for (std::size_t i = 1; i < n; ++i) y[i] = y[i - 1] + (C[i] - y[i - 1]) * f;
+    TTechValue r = in.UnfilledLines(2, n);
+    const float f0 = 2.0f / static_cast<float>(in.P(0) + 1), f1 = 2.0f / static_cast<float>(in.P(1) + 1);
+    float* e0 = r[0].data();
+    float* e1 = r[1].data();
+    float y0 = e0[0] = C[0], y1 = e1[0] = C[0];
+    for (std::size_t i = 1; i < n; ++i) {
+        e0[i] = y0 = y0 + (C[i] - y0) * f0;
+        e1[i] = y1 = y1 + (C[i] - y1) * f1;
     }
-    CopyBars(in, r);
     return r;
 }
 
@@ -87,7 +210,7 @@ TTechValue Macd(const TIndicatorInput& in) {
     // DEA = EMA(DIF, p2), MACD = DIF - DEA.
     const auto& C = in.C();
     const std::size_t n = C.size();
-    TTechValue r = in.Lines(3, n);
+    TTechValue r = in.UnfilledLines(3, n);  // every value is written below
     EmaStep fast(in.P(0), n), slow(in.P(1), n), signal(in.P(2), n);
     float* dif = r[0].data();
     float* dea = r[1].data();
@@ -115,9 +238,10 @@ TTechValue Mtm(const TIndicatorInput& in) {
 TTechValue Kdj(const TIndicatorInput& in) {
     const auto &H = in.H(), &L = in.L(), &C = in.C();
     const std::size_t n = C.size();
-    TTechValue r = in.Lines(3, n);
     const std::int32_t N = in.P(0), m1 = in.P(1), m2 = in.P(2);
-    if (m1 == 0 || m2 == 0) return r;
+    if (m1 == 0 || m2 == 0) return in.Lines(3, n);
+    TTechValue r = in.UnfilledLines(3, n);  // bar 0 is 0, every later value is written below
+    r[0][0] = r[1][0] = r[2][0] = 0;
     // The raw value and the two smoothings in one pass, written as K = RSV / M1 + K' (M1 - 1) / M1
     // with the two factors taken out of the dependent chain.
     const TFloatArray &highest = Highest(in, H, N), &lowest = Lowest(in, L, N);
@@ -143,7 +267,7 @@ TTechValue Rsi(const TIndicatorInput& in) {
     // Both strength lines in one pass over the closes; the average of RSI1 after it.
     const auto& C = in.C();
     const std::size_t n = C.size();
-    TTechValue r = in.Lines(3, n);
+    TTechValue r = in.UnfilledLines(3, n);  // every value of RSI1 and RSI2 is written below
     SmaStep up1(in.P(0), 1), down1(in.P(0), 1), up2(in.P(1), 1), down2(in.P(1), 1);
     float* rsi1 = r[0].data();
     float* rsi2 = r[1].data();
@@ -163,6 +287,7 @@ TTechValue Rsi(const TIndicatorInput& in) {
     // the divisions do not wait for one another.
     float* ma = r[2].data();
     const std::size_t M = in.P(2);
+    std::fill(ma, ma + (M >= 1 && n >= M + 1 ? M - 1 : n), 0.0f);
     if (M >= 1 && n >= M + 1) {
         const float fm = static_cast<float>(M);
         float head = 0;
@@ -337,41 +462,61 @@ TTechValue Dmi(const TIndicatorInput& in) {
     const auto &H = in.H(), &L = in.L(), &C = in.C();
     const std::size_t n = C.size(), N = in.P(0);
     if (n - 1 < N) return {};
-    struct Move {
-        float tr, plus, minus;
-    };
-    // True range and directional moves of bar j >= 1, recomputed when it leaves the window.
-    auto move = [&](std::size_t j) {
-        return Move{std::max({std::fabs(C[j] - L[j]), std::fabs(H[j] - C[j]), std::fabs(L[j] - C[j - 1])}),
-                    std::max(H[j] - H[j - 1], 0.0f), std::max(L[j - 1] - L[j], 0.0f)};
-    };
-    TTechValue r = in.Lines(4, n);
-    TFloatArray& dx = in.Work(n);
+    // Each bar's true range and directional moves, evaluated once and kept for the bar that leaves
+    // the window N bars later.
+    TFloatArray &tr = in.UnfilledWork(n), &up = in.UnfilledWork(n), &down = in.UnfilledWork(n);
+    TFloatArray &sumTr = in.UnfilledWork(n), &sumUp = in.UnfilledWork(n), &sumDown = in.UnfilledWork(n),
+                &dx = in.UnfilledWork(n);
+    TTechValue r = in.UnfilledLines(4, n);
+    float *pdi = r[0].data(), *mdi = r[1].data(), *adx = r[2].data(), *adxr = r[3].data();
+    std::fill(pdi, pdi + N, 0.0f);
+    std::fill(mdi, mdi + N, 0.0f);
+    std::fill(adx, adx + std::min(2 * N, n), 0.0f);
+    std::fill(adxr, adxr + std::min(3 * N + 1, n), 0.0f);
+    // Block by block: the window sums of a block (in double, adding each bar and taking back the
+    // one N bars before), then PDI, MDI and DX of its bars, whose divisions take several bars at a
+    // time; the sums of the next block run in one loop with the ADX of this one, so that the two
+    // chains overlap. ADX starts at bar 2N as the mean of DX over N + 1..2N and ADXR at bar 3N + 1;
+    // fewer bars leave them 0.
     double st = 0, sp = 0, sm = 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        const Move in1 = move(i);
-        st += in1.tr, sp += in1.plus, sm += in1.minus;
-        if (i > N) {
-            const Move out = move(i - N);
-            st -= out.tr, sp -= out.plus, sm -= out.minus;
+    float mean = 0, a = 0;
+    const float fn = static_cast<float>(N);
+    const std::size_t meanFrom = N + 1, adxFrom = 2 * N, adxrFrom = 3 * N + 1;
+    constexpr std::size_t kBlock = 128;
+    auto directions = [&](std::size_t from, std::size_t to) {
+        from = std::max(from, N);
+        if (from < to) Run<DirectionLines>(sumTr.data(), sumUp.data(), sumDown.data(), pdi, mdi, dx.data(), from, to);
+    };
+    std::size_t done = 1;  // bars whose sums are taken
+    std::size_t smoothed = 1;  // bars whose ADX is taken
+    while (smoothed < n) {
+        const std::size_t next = std::min(n, done + kBlock);
+        const std::size_t count = next - done, adxTo = std::min(done, smoothed + kBlock);
+        for (std::size_t k = 0; k < std::max(count, adxTo - smoothed); ++k) {
+            if (k < count) {
+                const std::size_t i = done + k;
+                tr[i] = std::max({std::fabs(C[i] - L[i]), std::fabs(H[i] - C[i]), std::fabs(L[i] - C[i - 1])});
+                up[i] = std::max(H[i] - H[i - 1], 0.0f);
+                down[i] = std::max(L[i - 1] - L[i], 0.0f);
+                st += tr[i], sp += up[i], sm += down[i];
+                if (i > N) st -= tr[i - N], sp -= up[i - N], sm -= down[i - N];
+                sumTr[i] = static_cast<float>(st), sumUp[i] = static_cast<float>(sp), sumDown[i] = static_cast<float>(sm);
+            }
+            const std::size_t i = smoothed + k;
+            if (i >= adxTo || i < meanFrom) continue;
+            if (i < adxFrom) {
+                mean += dx[i];
+            } else if (i == adxFrom) {
+                mean += dx[i];
+                adx[i] = a = mean / fn;
+            } else {
+                adx[i] = a = ((fn - 1) * a + dx[i]) / fn;
+                if (i >= adxrFrom) adxr[i] = (a + adx[i - N]) / 2;
+            }
         }
-        if (i < N) continue;
-        const float sumTr = static_cast<float>(st);
-        const float pdi = sumTr == 0 ? 0.0f : static_cast<float>(sp) * 100.0f / sumTr;
-        const float mdi = sumTr == 0 ? 0.0f : static_cast<float>(sm) * 100.0f / sumTr;
-        r[0][i] = pdi;
-        r[1][i] = mdi;
-        dx[i] = pdi + mdi == 0 ? 0.0f : std::fabs(pdi - mdi) * 100.0f / std::fabs(pdi + mdi);
-    }
-    // ADX starts at bar 2N and ADXR at bar 3N + 1; fewer bars leave them 0.
-    if (2 * N < n) {
-        float sum = 0;
-        for (std::size_t i = N + 1; i <= 2 * N; ++i) sum += dx[i];
-        TTechLine &adx = r[2], &adxr = r[3];
-        const float fn = static_cast<float>(N);
-        adx[2 * N] = sum / fn;
-        for (std::size_t i = 2 * N + 1; i < n; ++i) adx[i] = ((fn - 1) * adx[i - 1] + dx[i]) / fn;
-        for (std::size_t i = 3 * N + 1; i < n; ++i) adxr[i] = (adx[i] + adx[i - N]) / 2;
+        smoothed = adxTo;
+        directions(done, next);
+        done = next;
     }
     return r;
 }
@@ -561,43 +706,7 @@ TTechValue Boll(const TIndicatorInput& in) {
     const std::size_t n = C.size(), N = in.P(0);
     if (N == 0 || n - 1 < N) return {};
     TTechValue r = in.UnfilledLines(3, n);  // every value is written below
-    constexpr float kWidth = 1.805f;
-    const double fn = static_cast<double>(N);
-    const float fnf = static_cast<float>(N);
-    float* mid = r[0].data();
-    float* upper = r[1].data();
-    float* lower = r[2].data();
-    // MID = TSMA(C, N): a float running sum divided by N, as TPMA::CalcSMA computes it. The window
-    // sums of C and C^2 slide along in double; the sum of (C - m)^2 is expanded from them. The
-    // running sums are chains of dependent adds; the roots and bands depend on one bar each and
-    // follow in a pass that can take several bars at a time.
-    std::vector<double>& spread = in.WorkDoubles(n);
-    float run = 0;
-    double s1 = 0, s2 = 0;
-    for (std::size_t i = 0; i < N; ++i) {
-        run = run + C[i];
-        const double c = C[i];
-        s1 += c, s2 += c * c;
-    }
-    mid[N - 1] = run / fnf;
-    for (std::size_t i = N; i < n; ++i) {
-        run = C[i] - C[i - N] + run;
-        mid[i] = run / fnf;
-        const double c = C[i], out = C[i - N];
-        s1 += c, s2 += c * c;
-        s1 -= out, s2 -= out * out;
-        const double m = mid[i];
-        spread[i] = s2 - 2 * m * s1 + fn * m * m;
-    }
-    std::fill(mid, mid + (N - 1), 0.0f);
-    std::fill(upper, upper + std::min(2 * N - 1, n), 0.0f);
-    std::fill(lower, lower + std::min(2 * N - 1, n), 0.0f);
-    for (std::size_t i = 2 * N - 1; i < n; ++i) {
-        const float sigma = static_cast<float>(std::sqrt(std::max(spread[i], 0.0) / fn));
-        upper[i] = mid[i] + kWidth * sigma;
-        lower[i] = mid[i] - kWidth * sigma;
-    }
-    CopyBars(in, r);
+    Run<BollLines>(C.data(), n, N, r[0].data(), r[1].data(), r[2].data());
     return r;
 }
 
@@ -615,7 +724,6 @@ TTechValue Trend(const TIndicatorInput& in) {
         r[1][i] = ma * fu;
         r[2][i] = ma * fd;
     }
-    CopyBars(in, r);
     return r;
 }
 

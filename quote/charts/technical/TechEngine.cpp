@@ -19,15 +19,15 @@ namespace {
 
 using namespace indicators;
 
-// Dispatch order and the line pairs compared by the crossing marks.
+// Dispatch order, the line pairs compared by the crossing marks and the indicators drawn over the bars.
 constexpr std::array<TIndicatorEntry, 50> kIndicators{{
-    {"EXPMA", Expma, 0, 1},   {"MACD", Macd, 0, 1},       {"MTM", Mtm, 0, 1},      {"KDJ", Kdj, 0, 1},
+    {"EXPMA", Expma, 0, 1, true}, {"MACD", Macd, 0, 1},       {"MTM", Mtm, 0, 1},      {"KDJ", Kdj, 0, 1},
     {"RSI", Rsi, 0, 1},       {"ROC", Roc, 0, 1},         {"OBV", Obv, -1, -1},    {"CCI", Cci, 2, 3},
     {"PSY", Psy, -1, -1},     {"WR", Wr, -1, -1},         {"BRAR", Brar, -1, -1},  {"BIAS", Bias, -1, -1},
     {"CR", Cr, -1, -1},       {"B3612", B3612, -1, -1},   {"OSC", Osc, 0, 1},      {"DMI", Dmi, -1, -1},
     {"EMV", Emv, 1, 2},       {"TAPI", Tapi, -1, -1},     {"DMA", Dma, 0, 1},      {"ASI", Asi, -1, -1},
     {"TRIX", Trix, 0, 1},     {"WVAD", Wvad, 0, 1},       {"VR", Vr, -1, -1},      {"TWR", Twr, -1, -1},
-    {"SAR", Sar, 4, 0},       {"BOLL", Boll, -1, -1},     {"TREND", Trend, -1, -1}, {"CHAIKIN", Chaikin, -1, -1},
+    {"SAR", Sar, 4, 0},       {"BOLL", Boll, -1, -1, true}, {"TREND", Trend, -1, -1, true}, {"CHAIKIN", Chaikin, -1, -1},
     {"SLOWKD", Slowkd, 0, 1}, {"MASS", Mass, -1, -1},     {"PMA1", Pma1, 0, 1},    {"PMA2", Pma2, 0, 1},
     {"ACD", Acd, 0, 1},       {"AMV", Amv, 0, 1},         {"BDZX", Bdzx, 0, 1},    {"CYHT", Cyht, 0, 1},
     {"DKX", Dkx, 0, 1},       {"MFI", Mfi, 0, 1},         {"QLCX", Qlcx, 0, 1},    {"VMA", Vma, 0, 1},
@@ -60,10 +60,11 @@ TTechValue TIndicatorInput::Lines(std::size_t count, std::size_t n) const {
     return lines;
 }
 
-std::vector<float>& TIndicatorWork::Floats(std::size_t n) {
+std::vector<float>& TIndicatorWork::Floats(std::size_t n, bool zeros) {
     if (floatsUsed_ == floats_.size()) floats_.emplace_back();
     std::vector<float>& array = floats_[floatsUsed_++];
-    array.assign(n, 0.0f);
+    if (zeros) array.assign(n, 0.0f);
+    else array.resize(n);
     return array;
 }
 

@@ -46,8 +46,8 @@ public:
 // as the last allocates nothing.
 class TIndicatorWork {
 public:
-    // A free array of n zeros (doubles: n unspecified values), valid until ReleaseAll.
-    std::vector<float>& Floats(std::size_t n);
+    // A free array of n zeros (unfilled, or doubles: n unspecified values), valid until ReleaseAll.
+    std::vector<float>& Floats(std::size_t n, bool zeros = true);
     std::vector<double>& Doubles(std::size_t n);
     void ReleaseAll() { floatsUsed_ = doublesUsed_ = 0; }
 
@@ -78,6 +78,8 @@ struct TIndicatorInput {
     TTechLine Copy(const std::vector<float>& source) const;
     // A work array of n zeros, or of n doubles, alive to the end of the call.
     std::vector<float>& Work(std::size_t n) const { return work->Floats(n); }
+    // A work array of n values left as they are: for an algorithm that writes each value it reads.
+    std::vector<float>& UnfilledWork(std::size_t n) const { return work->Floats(n, false); }
     std::vector<double>& WorkDoubles(std::size_t n) const { return work->Doubles(n); }
     const std::vector<float>& O() const { return bars->open.Items(); }
     const std::vector<float>& H() const { return bars->high.Items(); }
@@ -97,6 +99,9 @@ struct TIndicatorEntry {
     TIndicatorFunction calc;
     int markFirst;   // line compared by the crossing marks, -1 for none
     int markSecond;
+    // Drawn over the bars: the bars' open, high, low and close follow the indicator's lines in its
+    // picture, its legend and its range, read from the bars the chart holds rather than copied.
+    bool overBars = false;
 };
 
 // The 50 indicators in dispatch order.
