@@ -47,6 +47,8 @@ std::int32_t SecurityNumberOf(const TTickerbookItem& item) {
     return item.market == common::kMarketShenzhen ? n + 1'000'000 : n;
 }
 
+std::string NameOf(const TTickerbookItem& item) { return item.name.substr(0, item.name.find('\0')); }
+
 std::uint8_t CategoryOfKind(std::uint8_t kind) {
     switch (kind & 0x7F) {
         case common::kKindIndex: return 1;
@@ -77,6 +79,7 @@ struct Table {
     std::unordered_map<CodeKey, int, CodeKeyHash> byCodeAndMarket;
     std::unordered_map<CodeKey, int, CodeKeyHash> byCode;  // market byte 0
     std::unordered_map<std::int32_t, int> byNumber;
+    std::unordered_map<std::string, int> byName;  // the name field up to its first zero
 
     explicit Table(common::CodeTableFile file) {
         tradeDate = file.tradeDate;
@@ -103,6 +106,7 @@ struct Table {
             bool isIndex = (item.kind & 0x7F) == common::kKindIndex;
             if (CodeKey::Make(item.code, 0, key)) AddPreferringSecurities(byCode, key, i, isIndex);
             if (std::int32_t n = SecurityNumberOf(item)) AddPreferringSecurities(byNumber, n, i, isIndex);
+            if (const std::string name = NameOf(item); !name.empty()) AddPreferringSecurities(byName, name, i, isIndex);
         }
     }
 
@@ -213,12 +217,17 @@ public:
         return it == table_->byNumber.end() ? 0 : table_->items[static_cast<std::size_t>(it->second)].innerCode;
     }
 
+    // A code text, or else a security's exact name (pages that list securities by name link them).
     std::int32_t NumberOfCode(std::string_view code) const override {
-        CodeKey key;
-        if (!CodeKey::Make(code, 0, key)) return 0;
         std::shared_lock lock(mutex_);
-        auto it = table_->byCode.find(key);
-        return it == table_->byCode.end() ? 0 : SecurityNumberOf(table_->items[static_cast<std::size_t>(it->second)]);
+        CodeKey key;
+        if (CodeKey::Make(code, 0, key))
+            if (auto it = table_->byCode.find(key); it != table_->byCode.end())
+                return SecurityNumberOf(table_->items[static_cast<std::size_t>(it->second)]);
+        const std::string_view name = code.substr(0, code.find('\0'));
+        if (name.empty()) return 0;
+        auto it = table_->byName.find(std::string(name));
+        return it == table_->byName.end() ? 0 : SecurityNumberOf(table_->items[static_cast<std::size_t>(it->second)]);
     }
 
     std::string Search(std::string_view text, std::uint8_t kind) const override {

@@ -21,8 +21,7 @@ constexpr std::uint32_t WM_DATA = 1124;
 constexpr std::uint32_t WM_DATELIST = 1125;
 constexpr std::size_t kPieRows = 10;
 constexpr unsigned kHistoryBar = 0xE29650;
-constexpr int kFloatWidth = 472;
-constexpr int kFloatHeight = 227;
+constexpr int kFloatWidth = TTrendFloat::kWidth;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Amount(double value) { return QString::fromStdString(f10::FormatAmount(value, 2)); }
@@ -42,31 +41,6 @@ TListPagePlan AllocationPlan() {
     plan.dateListMessage = WM_DATELIST;
     plan.dataMessage = WM_DATA;
     return plan;
-}
-
-// Two lines relative to their oldest row (the last), in percent; none when either base is 0.
-std::pair<std::vector<double>, std::vector<double>> GrowthPair(const std::vector<double>& a, const std::vector<double>& b) {
-    std::vector<double> ga = GrowthLine(a), gb = GrowthLine(b);
-    if (ga.empty() || gb.empty()) return {};
-    return {ga, gb};
-}
-
-TChartModel LinesModel(const QString& title, const QString& first, const QString& second,
-                       const std::vector<double>& a, const std::vector<double>& b, const QStringList& labels) {
-    TChartModel model;
-    model.title = title;
-    model.reversed = true;  // rows come newest first: the oldest at the left
-    model.legend = true;
-    model.valueFormat = U("%.0f%%");
-    TChartSeries one{TSeriesKind::Line, first, WinColor(255), {}};
-    TChartSeries two{TSeriesKind::Line, second, WinColor(0xFF0000), {}};
-    const auto [ga, gb] = GrowthPair(a, b);
-    for (std::size_t i = 0; i < ga.size(); ++i) {
-        one.points.push_back({ga[i], labels[static_cast<qsizetype>(i)], one.colour});
-        two.points.push_back({gb[i], labels[static_cast<qsizetype>(i)], two.colour});
-    }
-    model.series = {one, two};
-    return model;
 }
 
 }  // namespace
@@ -107,6 +81,14 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
     lines_ = new TModelChart(charts);
     lines_->setObjectName("LineChart");
     lines_->setGeometry(354 + 24, 0, width - 354 - 24, 241);
+    hint_ = new TChartHint({U("绘图规则说明："), U("1、以\"资产净值、上证综指\"的共同起始日为基点\"0\""),
+                            U("2、资产净值连线规则：（当期资产净值－起始期资产净值）/起始期净值净值"),
+                            U("3、上证综指连线规则：（当日上证收盘指数－起始日上证收盘指数）/起始日上证收盘指数"),
+                            U("4、纵坐标最大值显示规则：（横坐标时间段内资产净值或上证综指最高值-起始值）/起始值"),
+                            U("5、 坐标数据为比值，无单位"), QString(), U("该图形仅供参考，据此操作，责任自负。")},
+                           charts, this);
+    hint_->setObjectName("Label3");
+    hint_->setGeometry(width - 70, 241 - 22, 60, 20);
     auto* heading = new QLabel(U(" 基金资产配置明细表 "), charts);
     heading->setObjectName("pnlTop2");
     heading->setFont(ViewerFont(15, true));
@@ -119,36 +101,9 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
     valueChange_->setGeometry(460, 241, width - 472, 40);
     SetAbove(charts, kChartsHeight);
 
-    float_ = new QFrame(this);
-    float_->setObjectName("pnlFloat");
-    float_->setFrameShape(QFrame::Box);
-    SetBackground(float_, 15461355);
-    float_->resize(kFloatWidth, kFloatHeight);
-    auto* close = new QToolButton(float_);
-    close->setObjectName("btnHideHistory");
-    close->setText(U("×"));
-    close->setGeometry(kFloatWidth - 22, 2, 20, 18);
-    connect(close, &QToolButton::clicked, float_, &QWidget::hide);
-    TBarChart::TOptions options;
-    options.title = U("占资产净值比例变化图");
-    options.seriesName = U("持股数量");
-    options.colour = WinColor(kHistoryBar);
-    options.reversed = true;
-    classBarChart_ = new TBarChart(options, float_);
-    classBarChart_->setObjectName("chrProportion");
-    classBarChart_->setGeometry(2, 22, kFloatWidth / 2 - 4, kFloatHeight - 44);
-    classLines_ = new TModelChart(float_);
-    classLines_->setObjectName("chrTrend");
-    classLines_->setGeometry(kFloatWidth / 2, 22, kFloatWidth / 2 - 2, kFloatHeight - 44);
-    noTrend_ = new QLabel(U("暂无数据"), float_);
-    noTrend_->setObjectName("pnlFloatNoData");
-    noTrend_->setAlignment(Qt::AlignCenter);
-    noTrend_->setGeometry(classLines_->geometry());
-    auto* bottom = new QLabel(U("关闭该窗口"), float_);
-    bottom->setObjectName("RzPanel15");
-    bottom->setAlignment(Qt::AlignCenter);
-    bottom->setGeometry(0, kFloatHeight - 20, kFloatWidth, 20);
-    float_->hide();
+    float_ = new TTrendFloat({U("占资产净值比例变化图"), U("持股数量"), kHistoryBar, U("占资产净值变化与上证综指走势叠加图"),
+                              U("占资产净值变化"), U("上证综指走势")},
+                             this);
 
     connect(List(), &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row, int column) {
         ClickCell(List()->indexOfTopLevelItem(row), column);
@@ -161,6 +116,7 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
     SetDataItem(std::move(item));
     Dates = [this] {
         float_->hide();
+        hint_->Panel()->hide();
         const auto list = item_->DateList();
         return list ? list->Dates : std::vector<std::uint32_t>{};
     };
@@ -168,6 +124,7 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
     RequestDate = [this](std::uint32_t date) { item_->SelectDate(date); };
     Fill = [this](TF10ListView* list, double) {
         float_->hide();
+        hint_->Panel()->hide();
         const auto data = item_->Data();
         const std::vector<Asset> none;
         FillRecords(list, data ? data->Assets : none, Fields());
@@ -180,8 +137,6 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
 }
 
 const TChartModel& TFundZCTZFrame::NetAssetsLines() const { return lines_->Model(); }
-const TChartModel& TFundZCTZFrame::ClassLines() const { return classLines_->Model(); }
-bool TFundZCTZFrame::ClassWithoutTrend() const { return !noTrend_->isHidden(); }
 QString TFundZCTZFrame::NetAssetsText() const { return netAssets_->text(); }
 QString TFundZCTZFrame::ValueChangeText() const { return valueChange_->text(); }
 
@@ -196,7 +151,7 @@ void TFundZCTZFrame::FillCharts() {
         index.push_back(row.IndexClose);
         labels << MonthText(row.Date);
     }
-    lines_->SetModel(LinesModel(U("资产净值与上证综指变化率对比"), U("资产净值"), U("上证综指"), assets, index, labels));
+    lines_->SetModel(GrowthLinesModel(U("资产净值与上证综指变化率对比"), U("资产净值"), U("上证综指"), assets, index, labels));
 
     static const QStringList mainClasses = {U("股票"), U("国债及现金"), U("除国债以外债券"), U("其他资产")};
     static const QStringList treasuryClasses = {U("国债"), U("现金"), U("金融债")};
@@ -234,15 +189,8 @@ void TFundZCTZFrame::ClickCell(int row, int column) {
 
 void TFundZCTZFrame::ShowClassTrend(int row) {
     const Asset& asset = item_->Data()->Assets[static_cast<std::size_t>(row)];
-    classBars_ = {};
-    TChartSeries bars{TSeriesKind::Bar, classBarChart_->Options().seriesName, WinColor(kHistoryBar), {}};
-    std::vector<std::pair<QString, double>> shown;
-    for (const auto& h : asset.History) {
-        bars.points.push_back({h.Share, MonthText(h.Date), bars.colour});
-        shown.emplace_back(MonthText(h.Date), h.Share);
-    }
-    classBars_.series = {bars};
-    classBarChart_->SetBars(shown);
+    std::vector<std::pair<QString, double>> bars;
+    for (const auto& h : asset.History) bars.emplace_back(MonthText(h.Date), h.Share);
     std::vector<double> share, index;
     QStringList labels;
     for (const auto& t : asset.Trend) {
@@ -250,11 +198,7 @@ void TFundZCTZFrame::ShowClassTrend(int row) {
         index.push_back(t.NetValue);
         labels << MonthText(t.Date);
     }
-    noTrend_->setVisible(asset.Trend.empty());
-    classLines_->SetModel(LinesModel(U("占资产净值变化与上证综指走势叠加图"), U("占资产净值变化"), U("上证综指走势"), share,
-                                     index, labels));
-    float_->raise();
-    float_->show();
+    float_->ShowTrend(bars, share, index, labels);
 }
 
 }  // namespace corvane

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "fundamentals/core/decoders/FundFiles.h"
+#include "fundamentals/fund/ChartHint.h"
 #include "fundamentals/fund/FundModuleFiles.h"
+#include "fundamentals/fund/TrendFloat.h"
 #include "fundamentals/viewer/kit/ChartModel.h"
 #include "fundamentals/viewer/kit/ListPage.h"
 #include "fundamentals/viewer/kit/PageCharts.h"
@@ -31,9 +33,10 @@ public:
     QString ValueChangeText() const;
     // The floating panel of a class (rows 0 and 1 only): its share bars and its lines.
     QFrame* Float() const { return float_; }
-    const TChartModel& ClassBars() const { return classBars_; }
-    const TChartModel& ClassLines() const;
-    bool ClassWithoutTrend() const;
+    const TChartModel& ClassBars() const { return float_->Bars(); }
+    const TChartModel& ClassLines() const { return float_->Lines(); }
+    bool ClassWithoutTrend() const { return float_->WithoutTrend(); }
+    TChartHint* Hint() const { return hint_; }
     // A click on a cell of the table, as the mouse gives it.
     void ClickCell(int row, int column);
 
@@ -49,12 +52,9 @@ private:
     TModelChart* lines_ = nullptr;
     QLabel* netAssets_ = nullptr;
     QLabel* valueChange_ = nullptr;
-    QFrame* float_ = nullptr;
-    TBarChart* classBarChart_ = nullptr;
-    TModelChart* classLines_ = nullptr;
-    QLabel* noTrend_ = nullptr;
+    TTrendFloat* float_ = nullptr;
+    TChartHint* hint_ = nullptr;
     TChartSeries mainPie_, treasuryPie_;
-    TChartModel classBars_;
 };
 
 }  // namespace corvane

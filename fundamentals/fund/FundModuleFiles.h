@@ -32,6 +32,15 @@ inline constexpr f10::TModuleFiles kFundSTSLFiles{.Folder = "Fund/STSL", .FileCl
                                                   .DataFile = "%s_%d.F10", .Sides = kFundSTSLTrend, .FreshLatest = true};
 inline constexpr f10::TModuleFiles kFundSYQKFiles{.Folder = "Fund/SYQK", .FileClass = 23, .DataKind = 32,
                                                   .DataFile = "%s_%d.F10", .FreshLatest = true};
+// Industries, trading seats and the management company's cross holdings: a report per date.
+inline constexpr f10::TModuleFiles kFundHYTZFiles{.Folder = "Fund/HYTZ", .FileClass = 25, .DataKind = 35, .DataFile = "%s_%d.F10"};
+inline constexpr f10::TModuleFiles kFundCPTJFiles{.Folder = "Fund/CPTJ", .FileClass = 28, .DataKind = 38, .DataFile = "%s_%d.F10"};
+inline constexpr f10::TModuleFiles kFundGSCCFiles{.Folder = "Fund/GSCC", .FileClass = 42, .DataKind = 55, .DataFile = "%s_%d.F10"};
+// The holders' report, and the latest announcement asked for with every date list.
+inline constexpr f10::TSideFile kFundSDCYSides[] = {
+    {.Kind = 49, .Name = "%s_NewChange.F10", .AfterDates = true, .Refreshed = true}};
+inline constexpr f10::TModuleFiles kFundSDCYFiles{.Folder = "Fund/SDCY", .FileClass = 38, .DataKind = 48,
+                                                  .DataFile = "%s_%d.F10", .Sides = kFundSDCYSides};
 // The first issue and the expansions: an info file listing documents, and each document's text.
 inline constexpr f10::TCatalogueFiles kFundSCFXFiles{.Folder = "Fund/SCFX", .FileClass = 40, .CatalogueKind = 51,
                                                      .CatalogueFile = "%s_Open.F10",

@@ -5,9 +5,11 @@
 
 #include "fundamentals/fund/AllocationPage.h"
 #include "fundamentals/fund/CompanyPages.h"
+#include "fundamentals/fund/CrossHoldingsPage.h"
 #include "fundamentals/fund/HoldingChangesPage.h"
 #include "fundamentals/fund/HoldingsPage.h"
 #include "fundamentals/fund/IndicatorsPage.h"
+#include "fundamentals/fund/IndustryPage.h"
 #include "fundamentals/fund/IssuePages.h"
 #include "fundamentals/fund/NetValuePages.h"
 #include "fundamentals/fund/PerformancePage.h"
@@ -15,6 +17,8 @@
 #include "fundamentals/fund/SponsorsPage.h"
 #include "fundamentals/fund/StatementPages.h"
 #include "fundamentals/fund/StructurePages.h"
+#include "fundamentals/fund/TopHoldersPage.h"
+#include "fundamentals/fund/TradingPage.h"
 #include "fundamentals/viewer/FrameRegistry.h"
 
 namespace corvane {
@@ -39,6 +43,10 @@ void RegisterFundPages(TFrameRegistry& registry) {
     registry.RegisterModule(31, [] { return std::make_unique<TFundGSYJFrame>(); });
     registry.RegisterModule(32, [] { return std::make_unique<TFundTZMXFrame>(); });
     registry.RegisterModule(45, [] { return std::make_unique<TFundZCTZFrame>(); });
+    registry.RegisterModule(34, [] { return std::make_unique<TFundHYTZFrame>(); });
+    registry.RegisterModule(47, [] { return std::make_unique<TFundCPTJFrame>(); });
+    registry.RegisterModule(46, [] { return std::make_unique<TFundGSCCFrame>(); });
+    registry.RegisterModule(41, [] { return std::make_unique<TFundSDCYFrame>(); });
 }
 
 }  // namespace corvane

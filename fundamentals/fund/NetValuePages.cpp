@@ -82,6 +82,11 @@ TNetValuePlan MakeJJJZPlan() {
     plan.trend = TNetValuePlan::Trend::Growth;
     plan.trendTitle = U("基金净值增长率折线图");
     plan.trendNames = {U("累计净值"), U("上证综指")};
+    plan.trendHint = {U("\"基金净值增长率折线图\"规则说明："), U("1、以\"累计净值、上证综指\"的共同起始日为基点\"0\""),
+                      U("2、累计净值连线规则：（当日累计净值－起始日累计净值）/起始日累计净值"),
+                      U("3、上证综指连线规则：（当日上证收盘指数－起始日上证收盘指数）/起始日上证收盘指数"),
+                      U("4、纵坐标最大值显示规则：（横坐标时间段内单位累计净值或上证综指最高值-起始值）/起始值"),
+                      U("5、坐标数据为比值，无单位。"), QString(), U("该图形仅供参考，据此操作，责任自负。")};
     return plan;
 }
 
@@ -217,6 +222,10 @@ TNetValuePage::TNetValuePage(const TNetValuePlan& plan, f10::TF10ItemPtr<f10::TD
             auto* tools = new QWidget(head);
             auto* row = new QHBoxLayout(tools);
             row->setContentsMargins(12, 0, 12, 0);
+            if (!member_.trendHint.isEmpty()) {
+                trendHint_ = new TChartHint(member_.trendHint, tools, this);
+                row->addWidget(trendHint_);
+            }
             row->addStretch(1);
             const char* names[3] = {"DayBtn", "WeekBtn", "MonthBtn"};
             const char* captions[3] = {"日", "周", "月"};

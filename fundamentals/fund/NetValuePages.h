@@ -3,12 +3,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "fundamentals/core/items/ModuleItems.h"
+#include "fundamentals/fund/ChartHint.h"
 #include "fundamentals/viewer/kit/ChartModel.h"
 #include "fundamentals/viewer/kit/ListPage.h"
 #include "fundamentals/viewer/kit/PageCharts.h"
@@ -61,6 +63,7 @@ struct TNetValuePlan {
     QString trendTitle;
     std::array<QString, 2> trendNames;
     bool trendWithYears = false;  // a new year asks for the trend again
+    QStringList trendHint;        // the lines of the trend chart's "绘图说明" ("" for none)
 };
 
 class TNetValuePage : public TListPage {
@@ -76,6 +79,7 @@ public:
     const TChartModel& BarModel() const { return barModel_; }
     const TChartModel& TrendModel() const;
     TBarChart* BarChart() const { return bars_; }
+    TChartHint* TrendHint() const { return trendHint_; }
     int Period() const { return period_; }
     // 0 day, 1 week, 2 month; the trend is drawn again.
     void SetPeriod(int period);
@@ -102,6 +106,7 @@ private:
     TChartModel barModel_;
     TBarChart* bars_ = nullptr;
     TModelChart* trendChart_ = nullptr;
+    TChartHint* trendHint_ = nullptr;
     std::vector<QAbstractButton*> barButtons_;
     std::array<QAbstractButton*, 3> periodButtons_{};
     int period_ = 0;

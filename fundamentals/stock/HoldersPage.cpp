@@ -124,15 +124,15 @@ const std::array<unsigned, 11>& HolderPalette() {
     return palette;
 }
 
-THolderPies HolderPies(const std::vector<TTop10StockHolderRec>& holders) {
+THolderPies HolderPies(const std::vector<TTop10StockHolderRec>& holders, const QString& prefix, bool restBelowHundred) {
     THolderPies pies;
     const int n = static_cast<int>(holders.size());
     if (n == 0) return pies;
     double sum = 0;
     for (const TTop10StockHolderRec& holder : holders) sum += holder.Percent;
-    if (sum <= 100) pies.inTotal.push_back({U("其他"), 100 - sum, n % 11});
+    if (restBelowHundred ? sum < 100 : sum <= 100) pies.inTotal.push_back({U("其他"), 100 - sum, n % 11});
     for (int i = n - 1; i >= 0; --i) {
-        const QString label = QStringLiteral("股东%1").arg(holders[i].Rank);
+        const QString label = prefix + QString::number(holders[i].Rank);
         pies.top10.push_back({label, std::max(0.0, holders[i].Shares), i % 11});
         pies.inTotal.push_back({label, std::max(0.0, holders[i].Percent), i % 11});
     }

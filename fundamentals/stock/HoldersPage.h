@@ -76,7 +76,10 @@ struct THolderPies {
     std::vector<THolderSlice> top10;
     std::vector<THolderSlice> inTotal;
 };
-THolderPies HolderPies(const std::vector<f10::TTop10StockHolderRec>& holders);
+// The slices are labelled `prefix` and the rank ("股东3"); `restBelowHundred` adds "其他" only
+// while the parts add up to less than 100 (else up to 100 itself).
+THolderPies HolderPies(const std::vector<f10::TTop10StockHolderRec>& holders, const QString& prefix = QStringLiteral("股东"),
+                       bool restBelowHundred = false);
 // The bond's pie: the holders in file order, each labelled "持有人<rank>" and two blanks (one for
 // rank 10, so the legend lines up), then "其他     " with the rest of 100 when the parts add up
 // to no more than 100. The sum is kept in single precision.

@@ -2,6 +2,7 @@
 // tables' byte places, the display rules, units, totals, floats and the transposed columns.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -9,9 +10,11 @@
 #include "fundamentals/ViewerTestSupport.h"
 #include "fundamentals/fund/AllocationPage.h"
 #include "fundamentals/fund/CompanyPages.h"
+#include "fundamentals/fund/CrossHoldingsPage.h"
 #include "fundamentals/fund/HoldingChangesPage.h"
 #include "fundamentals/fund/HoldingsPage.h"
 #include "fundamentals/fund/IndicatorsPage.h"
+#include "fundamentals/fund/IndustryPage.h"
 #include "fundamentals/fund/IssuePages.h"
 #include "fundamentals/fund/NetValuePages.h"
 #include "fundamentals/fund/PerformancePage.h"
@@ -19,6 +22,8 @@
 #include "fundamentals/fund/SponsorsPage.h"
 #include "fundamentals/fund/StatementPages.h"
 #include "fundamentals/fund/StructurePages.h"
+#include "fundamentals/fund/TopHoldersPage.h"
+#include "fundamentals/fund/TradingPage.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/ChartModel.h"
 #include "fundamentals/viewer/kit/DateCombo.h"
@@ -1041,6 +1046,403 @@ TEST_F(FundPagesTest, AllocationPiesByClassNameNetAssetsLinesAndTheFirstTwoClass
     EXPECT_FALSE(page.Float()->isVisible());
     page.ClickCell(0, 1);
     EXPECT_FALSE(page.Float()->isVisible());
+}
+
+// --- Industry allocation ------------------------------------------------------------------------
+
+// The report's top ten (name, share) and industries, each with its share history and trend rows
+// (date, industry share, fund net value).
+using IndustryTrend = std::vector<std::tuple<std::uint32_t, float, float>>;
+Body IndustryFile(const std::vector<std::pair<const char*, float>>& top10, const std::vector<IndustryTrend>& trends) {
+    Body report(25, 35);
+    report.U32(1).U32(0).U16(static_cast<std::uint16_t>(top10.size()));
+    for (const auto& [name, share] : top10) report.Text(52, Gb(name)).F32(share);
+    report.U16(static_cast<std::uint16_t>(trends.size()));
+    int i = 0;
+    for (const IndustryTrend& trend : trends) {
+        report.Text(51, Gb("行业" + std::to_string(i++))).F64(1234.5).F32(0).Text(21, Gb("增持")).F32(-1.5f).F64(0);
+        report.U16(2).U32(20251231).F32(12).U32(20250630).F32(10);
+        report.U16(static_cast<std::uint16_t>(trend.size()));
+        for (const auto& [date, share, netValue] : trend) report.U32(date).F32(share).F32(netValue);
+    }
+    return report;
+}
+
+TEST_F(FundPagesTest, IndustryPieTableAndTheFloatOfAnIndustrysGrowth) {
+    ServeReport(*fund_, "HYTZ", 25,
+                IndustryFile({{"制造业", 20}, {"金融业", 15}, {"采掘业", 10}},
+                             {{{20251231, 12, 1.1f}, {20250630, 10, 1.0f}}, {}, {{20251231, 5, 0}, {20250630, 4, 0}}}));
+    TFundHYTZFrame page;
+    TF10ListView* list = page.List();
+    Open(page, *fund_, [&] { return list->topLevelItemCount() == 3; });
+
+    // Three industries and the rest of 100.
+    const auto& slices = page.Pie().points;
+    ASSERT_EQ(slices.size(), 4u);
+    EXPECT_EQ(slices[0].label, U("制造业  "));
+    EXPECT_EQ(slices[3].label, U("其它  "));
+    EXPECT_DOUBLE_EQ(slices[3].value, 55);
+    EXPECT_EQ(slices[3].colour, RemainderColour());
+    EXPECT_EQ(slices[2].colour, SlicePalette()[2]);
+    EXPECT_EQ(Shown(list, 0, 1), U("0.00%"));  // no "-" on this page
+    EXPECT_EQ(Shown(list, 0, 2), U("1,234.50"));
+    EXPECT_EQ(Shown(list, 0, 4), U("-1.50%"));
+    EXPECT_TRUE(list->LookOf(list->topLevelItem(0), 0).underlined);
+
+    struct Case {
+        int row, column;
+        bool open, trend;
+        std::vector<double> fund, industry;
+    };
+    const Case cases[] = {
+        {0, 0, true, true, {10, 0}, {20, 0}},  // against the oldest row, drawn at the left
+        {0, 0, true, true, {10, 0}, {20, 0}},  // the same name again opens it again
+        {0, 1, false, false, {}, {}},          // a value cell only closes it
+        {1, 0, true, false, {}, {}},           // no trend rows: the no-data picture
+        {2, 0, true, true, {}, {}},            // a zero net value base draws no lines
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row * 10 + c.column);
+        page.ClickCell(c.row, c.column);
+        ASSERT_EQ(page.Float()->isVisible(), c.open);
+        if (!c.open) continue;
+        EXPECT_EQ(page.Float()->Bars().series.at(0).points.size(), 2u);
+        EXPECT_EQ(page.Float()->Bars().series.at(0).colour, WinColor(14849616));
+        EXPECT_EQ(page.Float()->WithoutTrend(), !c.trend);
+        const auto& lines = page.Float()->Lines().series;
+        ASSERT_EQ(lines.at(0).points.size(), c.fund.size());
+        for (std::size_t i = 0; i < c.fund.size(); ++i) {
+            EXPECT_NEAR(lines[0].points[i].value, c.fund[i], 1e-4);
+            EXPECT_NEAR(lines[1].points[i].value, c.industry[i], 1e-4);
+        }
+    }
+    EXPECT_TRUE(page.Float()->Lines().reversed);
+}
+
+TEST_F(FundPagesTest, AnEmptyIndustryReportHasTheWholePieAsTheRest) {
+    ServeReport(*fund_, "HYTZ", 25, IndustryFile({}, {}));
+    TFundHYTZFrame page;
+    bool exported = false;
+    page.OnExportEnabled = [&](bool on) { exported = exported || on; };
+    const std::string report = "Fund/HYTZ/" + fund_->code + "/" + fund_->code + "_" + std::to_string(kReport) + ".F10";
+    Open(page, *fund_, [&] { return env_.Gets(report) == 1; });
+    ProcessUntil([] { return false; }, 200);
+    EXPECT_EQ(page.ListPanel()->height(), 55);
+    ASSERT_EQ(page.Pie().points.size(), 1u);
+    EXPECT_DOUBLE_EQ(page.Pie().points[0].value, 100);
+    EXPECT_FALSE(exported);
+}
+
+// --- Trading statistics -------------------------------------------------------------------------
+
+// A seat's 184-byte row: its name, then each trade type's amount and share.
+Block SeatRow(const std::string& name, const std::array<double, 5>& shares) {
+    Block row(184);
+    row.Text(0, 104, Gb(name));
+    for (std::size_t t = 0; t < 5; ++t) row.F64(104 + 16 * t, 1000.5 * (t + 1)).F64(112 + 16 * t, shares[t]);
+    return row;
+}
+
+TEST(FundTrading, SeatsWithoutAShareMakeNoSliceAndKeepTheirColourFreeUpToTheThirtiethSeat) {
+    std::vector<f10::TFundCPTJ> rows(31);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].Bands[0].Ratio = i == 1 ? 0 : (i == 2 ? -1 : 1);
+        rows[i].Bands[3].Ratio = i == 0 ? 40 : 0;
+    }
+    const TChartSeries pie = TFundCPTJFrame::SeatPie(rows, 0);
+    ASSERT_EQ(pie.points.size(), 29u);
+    EXPECT_EQ(pie.points[0].colour, SeatPalette()[0]);
+    EXPECT_EQ(pie.points[1].colour, SeatPalette()[3]);  // seats 1 and 2 have no slice
+    EXPECT_EQ(pie.points[27].colour, SeatPalette()[29]);
+    EXPECT_FALSE(pie.points[28].colour.isValid());  // the 31st seat: the chart's own colour
+    EXPECT_EQ(TFundCPTJFrame::SeatPie(rows, 3).points.size(), 1u);
+    EXPECT_TRUE(TFundCPTJFrame::SeatPie(rows, 5).points.empty());
+}
+
+TEST_F(FundPagesTest, TradingTableKeepsZerosAndBandsChooseThePiesType) {
+    Body list(28, 0);
+    list.U32(1).U16(2).U32(kReport).U32(20250630);
+    Serve(*fund_, "CPTJ", "_DateList.F10", list);
+    for (std::uint32_t date : {kReport, 20250630u}) {
+        Body report(28, 38);
+        report.U32(1).U32(date).U16(3);
+        report.Add(SeatRow("甲营业部", {50, 40, 0, 10, 20}));
+        report.Add(SeatRow("乙营业部", {0, 60, 0, 20, 30}));
+        report.Add(SeatRow("丙营业部", {50, 0, 100, 70, 50}));
+        Serve(*fund_, "CPTJ", "_" + std::to_string(date) + ".F10", report);
+    }
+    TFundCPTJFrame page;
+    TF10ListView* list_ = page.List();
+    Open(page, *fund_, [&] { return list_->topLevelItemCount() == 3; });
+    EXPECT_EQ(Shown(list_, 1, 2), U("0.00%"));  // no "-" on this page
+    EXPECT_EQ(Shown(list_, 0, 1), U("1,000.50"));
+    EXPECT_EQ(Shown(list_, 0, 10), U("20.00%"));
+    ASSERT_EQ(page.Pie().points.size(), 2u);
+    EXPECT_EQ(page.Pie().points[0].label, U("甲营业部  "));
+    EXPECT_EQ(page.Pie().points[1].colour, SeatPalette()[2]);
+
+    // A click on the band "回购成交" chooses the repo shares.
+    QHeaderView* header = list_->header();
+    const QPoint band(header->sectionViewportPosition(7) + header->sectionSize(7), 5);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, band);
+    EXPECT_EQ(page.TypeCombo()->currentText(), U("回购成交"));
+    ASSERT_EQ(page.Pie().points.size(), 3u);
+    EXPECT_DOUBLE_EQ(page.Pie().points[2].value, 70);
+    EXPECT_EQ(list_->Bands()[4].colour, QColor(Qt::blue));
+    EXPECT_TRUE(list_->Bands()[4].underlined);
+
+    // Another report date shows the first type again.
+    page.DateCombo()->setCurrentIndex(1);
+    emit page.DateCombo()->activated(1);
+    ASSERT_TRUE(ProcessUntil([&] { return page.TypeCombo()->currentIndex() == 0 && page.Pie().points.size() == 2; }, 30000));
+
+    // The chart's hint opens on its link and closes with its close bar.
+    QTest::mouseClick(page.Hint(), Qt::LeftButton);
+    TNotePanel* hint = page.Hint()->Panel();
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->Memo()->toPlainText().startsWith(U("    本图显示的是本基金在不同席位上交易的情况")));
+    EXPECT_EQ(hint->Memo()->toPlainText().split('\n').size(), 4);
+    hint->CloseButton()->click();
+    EXPECT_FALSE(hint->isVisible());
+}
+
+TEST_F(FundPagesTest, AnEmptyTradingReportTakesItsEmptyHeight) {
+    ServeReport(*fund_, "CPTJ", 28, Body(28, 38).U32(1).U32(kReport).U16(0));
+    TFundCPTJFrame page;
+    const std::string report = "Fund/CPTJ/" + fund_->code + "/" + fund_->code + "_" + std::to_string(kReport) + ".F10";
+    Open(page, *fund_, [&] { return env_.Gets(report) == 1; });
+    ProcessUntil([] { return false; }, 200);
+    EXPECT_EQ(page.ListPanel()->height(), 86);
+    EXPECT_TRUE(page.Pie().points.empty());
+}
+
+// --- Cross holdings -----------------------------------------------------------------------------
+
+TEST_F(FundPagesTest, CrossHoldingsGiveAStockARowPerFundInOneColourAndItsChartsOnAClick) {
+    Body report(42, 55);
+    report.U32(1).U32(0).Text(101, Gb("示例基金管理公司"));
+    report.U16(2);
+    // A stock held by three funds (one with nothing left), then one held by a single fund.
+    report.Text(51, Gb("股票甲")).F64(300.5).F32(1.25f).F64(0).F32(0);
+    report.U16(3);
+    for (auto [fund, holding] : {std::pair{"基金一", 200.0}, {"基金二", 100.5}, {moneyFund_->name.c_str(), 0.0}})
+        report.Add(Block(88).Text(0, 56, Gb(fund)).F64(56, holding).F32(64, 0.5f).F64(72, -10).F32(80, -2.5f));
+    report.U16(2).U32(20251231).U32(0).F64(300.5).U32(20250630).U32(0).F64(250);
+    report.Text(51, Gb("股票乙")).F64(10).F32(0).F64(1).F32(0);
+    report.U16(1).Add(Block(88).Text(0, 56, Gb("基金一")).F64(56, 10));
+    report.U16(0);
+    ServeReport(*fund_, "GSCC", 42, report);
+    TFundGSCCFrame page;
+    TF10ListView* list = page.List();
+    Open(page, *fund_, [&] { return list->topLevelItemCount() == 4; });
+
+    EXPECT_EQ(page.Caption()->text(), U("示例基金管理公司旗下基金交叉持仓情况  单位：股"));
+    struct Row {
+        QString stock, fund;
+        int stockIndex;
+        QColor background;
+    };
+    const Row rows[] = {{U("股票甲"), U("基金一"), 0, WinColor(16777215)},
+                        {QString(), U("基金二"), 0, WinColor(16777215)},
+                        {QString(), QString::fromStdString(moneyFund_->name), 0, WinColor(16777215)},
+                        {U("股票乙"), U("基金一"), 1, WinColor(15663103)}};
+    for (int r = 0; r < 4; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(list->topLevelItem(r)->text(0), rows[r].stock);
+        EXPECT_EQ(list->topLevelItem(r)->text(5), rows[r].fund);
+        EXPECT_EQ(page.StockOfRow(r), rows[r].stockIndex);
+        EXPECT_EQ(list->LookOf(list->topLevelItem(r), 7).background, rows[r].background);
+        EXPECT_EQ(list->LookOf(list->topLevelItem(r), 0).underlined, !rows[r].stock.isEmpty());
+        EXPECT_TRUE(list->LookOf(list->topLevelItem(r), 5).underlined);
+    }
+    EXPECT_EQ(Shown(list, 0, 3), U("0.00"));  // no "-" on this page
+    EXPECT_EQ(Shown(list, 0, 2), U("1.25%"));
+    EXPECT_EQ(Shown(list, 1, 9), U("-2.50%"));
+
+    // The stock's cell opens its pie (a zero slice included) and recent holdings.
+    Click(list, 0, 0);
+    ASSERT_TRUE(page.Float()->isVisible());
+    ASSERT_EQ(page.FundsPie().points.size(), 3u);
+    EXPECT_EQ(page.FundsPie().points[2].value, 0);
+    EXPECT_EQ(page.FundsPie().points[1].colour, SeatPalette()[1]);
+    ASSERT_EQ(page.HistoryBars().points.size(), 2u);
+    EXPECT_EQ(page.HistoryBars().points[0].label, U("2025.12"));
+    EXPECT_EQ(page.HistoryBars().points[0].colour, WinColor(15381376));
+    // A fund-only row's empty stock cell only closes it; the stock's row again reopens it.
+    page.ClickCell(1, 0);
+    EXPECT_FALSE(page.Float()->isVisible());
+    Click(list, 0, 0);
+    EXPECT_TRUE(page.Float()->isVisible());
+    // A fund the code table does not know: nothing happens.
+    page.ClickCell(1, 5);
+    EXPECT_FALSE(page.Float()->isVisible());
+    EXPECT_EQ(env_.codeTable->NumberOfCode(Gb("基金二")), 0);
+    EXPECT_GT(env_.codeTable->NumberOfCode(moneyFund_->nameGb), 0);
+}
+
+TEST_F(FundPagesTest, AnEmptyCrossHoldingsReportTakesItsEmptyHeight) {
+    ServeReport(*fund_, "GSCC", 42, Body(42, 55).U32(0).U32(0).Text(101, "").U16(0));
+    TFundGSCCFrame page;
+    const std::string report = "Fund/GSCC/" + fund_->code + "/" + fund_->code + "_" + std::to_string(kReport) + ".F10";
+    Open(page, *fund_, [&] { return env_.Gets(report) == 1; });
+    ProcessUntil([] { return false; }, 200);
+    EXPECT_EQ(page.ListPanel()->height(), 91);
+}
+
+// --- Top-ten holders ----------------------------------------------------------------------------
+
+struct HolderRow {
+    std::string name;
+    double units, share;
+    int history, others;
+};
+Body HoldersFile(const std::vector<HolderRow>& holders, double count, std::int32_t otherNumber) {
+    Body report(38, 48);
+    report.U32(1).F64(0).F64(0).F64(count).F64(count > 0 ? 2500.5 : 0).U16(static_cast<std::uint16_t>(holders.size()));
+    std::uint16_t rank = 1;
+    for (const HolderRow& h : holders) {
+        report.U16(rank++).Text(101, Gb(h.name)).F64(h.units).F64(h.share).Text(51, Gb("流通份额"));
+        report.U16(static_cast<std::uint16_t>(h.history));
+        for (int i = 0; i < h.history; ++i)
+            report.Add(Block(88).I32(0, 20251231 - i * 10000).U16(4, 2).F64(8, 100000.0 * (i + 1)).F64(16, 12.5).F64(24, -500));
+        report.U16(static_cast<std::uint16_t>(h.others));
+        for (int i = 0; i < h.others; ++i) report.Add(Block(80).I32(0, otherNumber).F64(8, 3000).F64(16, 1.5).Text(24, 56, Gb("份额")));
+    }
+    return report;
+}
+
+TEST_F(FundPagesTest, TopHoldersPiesTableHistoryAndOtherFunds) {
+    const std::int32_t moneyNumber = env_.codeTable->NumberOfCode(moneyFund_->code);
+    std::vector<HolderRow> holders;
+    const double shares[] = {10, 8, 7, 5, 5, 2.5};  // 37.5
+    for (int i = 0; i < 6; ++i)
+        holders.push_back({i == 0 ? "一二三四五六七八九十一二三四五六七八九十" : "持有人" + std::to_string(i), 1e6 * (6 - i),
+                           shares[i], i == 0 ? 3 : 0, i == 0 ? 1 : 0});
+    ServeReport(*fund_, "SDCY", 38, HoldersFile(holders, 58120, moneyNumber));
+    Body changes(38, 49);
+    changes.U32(static_cast<std::uint32_t>(env_.codeTable->NumberOfCode(fund_->code))).U16(1);
+    changes.Add(Block(136).I32(0, 20260105).U16(4, 1).Text(6, 58, Gb("新持有人")).F64(64, 12345).F64(72, 12.5).Text(80, 56, Gb("份额")));
+    Serve(*fund_, "SDCY", "_NewChange.F10", changes);
+
+    TFundSDCYFrame page;
+    TF10ListView* list = page.List();
+    Open(page, *fund_, [&] { return list->topLevelItemCount() == 6 && page.NewChanges()->topLevelItemCount() == 1; });
+    EXPECT_EQ(page.HolderCount()->text(), U("58,120 "));
+    EXPECT_EQ(page.AverageHolding()->text(), U("2,500.50 "));
+    EXPECT_EQ(Shown(list, 0, 4), U("10.00%"));
+    EXPECT_EQ(Shown(list, 0, 3), U("6,000,000"));
+    EXPECT_TRUE(list->LookOf(list->topLevelItem(0), 2).underlined);
+
+    // The total pie: "其他" first with the rest, then the holders from the last row; the pie of
+    // the ten has no rest.
+    const THolderPies& pies = page.Pies();
+    ASSERT_EQ(pies.inTotal.size(), 7u);
+    EXPECT_EQ(pies.inTotal[0].label, U("其他"));
+    EXPECT_DOUBLE_EQ(pies.inTotal[0].value, 62.5);
+    EXPECT_EQ(pies.inTotal[0].colour, 6);
+    ASSERT_EQ(pies.top10.size(), 6u);
+    EXPECT_EQ(pies.top10[0].label, U("持有人6"));
+    EXPECT_EQ(pies.top10[0].colour, 5);
+    EXPECT_FALSE(page.DetailPanel()->isVisible());
+
+    // The first slice is the last row; the first row has history and another fund.
+    page.ClickSlice(0);
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(5));
+    page.ClickSlice(5);
+    ASSERT_EQ(list->currentItem(), list->topLevelItem(0));
+    EXPECT_TRUE(page.DetailPanel()->isVisible());
+    EXPECT_EQ(page.HistoryTitle()->text(), U("【一二三四五六七八九十一二三四...】"));
+    EXPECT_EQ(page.OtherTitle()->text(), page.HistoryTitle()->text());
+    ASSERT_EQ(page.History()->topLevelItemCount(), 3);
+    EXPECT_EQ(Shown(page.History(), 0, 4), U("12.50%"));
+    EXPECT_EQ(Shown(page.History(), 0, 5), U("-500"));
+    const auto& bars = page.HistoryChart()->Bars();
+    ASSERT_EQ(bars.size(), 3u);
+    EXPECT_DOUBLE_EQ(bars[2].second, 30);  // in units of 10,000
+    const auto [low, high] = page.HistoryChart()->ValueRange();
+    EXPECT_DOUBLE_EQ(low, 1);
+    EXPECT_DOUBLE_EQ(high, 31.5);
+    ASSERT_EQ(page.Others()->topLevelItemCount(), 1);
+    EXPECT_EQ(Shown(page.Others(), 0, 1), QString::fromStdString(moneyFund_->code));
+    EXPECT_EQ(Shown(page.Others(), 0, 2), QString::fromStdString(moneyFund_->name));
+    EXPECT_EQ(page.Others()->LookOf(page.Others()->topLevelItem(0), 2).text, QColor(Qt::blue));
+    // A holder without history or other funds hides the detail; no range from an empty search.
+    page.SelectHolder(1);
+    EXPECT_FALSE(page.DetailPanel()->isVisible());
+    EXPECT_LT(page.HistoryChart()->ValueRange().second, 1e6);
+
+    EXPECT_EQ(page.NewChangeTitle()->text(), U("【") + QString::fromStdString(fund_->name) + U("】"));
+    EXPECT_EQ(Shown(page.NewChanges(), 0, 5), U("12.50%"));
+    EXPECT_TRUE(page.NewChangePanel()->isVisible());
+}
+
+TEST_F(FundPagesTest, TopHoldersAboveAHundredHaveNoRestAndAnEmptyReportItsHeights) {
+    struct Case {
+        std::vector<HolderRow> holders;
+        std::size_t totalSlices;
+        int panel;
+    };
+    const Case cases[] = {
+        {{{"甲", 100, 60, 0, 0}, {"乙", 100, 60, 0, 0}}, 2, 0},  // 120: no rest, no negative slice
+        {{}, 0, 62},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holders.size());
+        ServeReport(*fund_, "SDCY", 38, HoldersFile(c.holders, c.holders.empty() ? 0 : 10, 0));
+        Serve(*fund_, "SDCY", "_NewChange.F10", Body(38, 49).U32(0).U16(0));
+        std::filesystem::remove_all(platform::RootFolder() / "Data" / "F10" / "Fund" / "SDCY");  // the report anew
+        TFundSDCYFrame page;
+        const std::string report = "Fund/SDCY/" + fund_->code + "/" + fund_->code + "_" + std::to_string(kReport) + ".F10";
+        const std::size_t before = env_.Gets(report);
+        Open(page, *fund_, [&] { return env_.Gets(report) == before + 1; });
+        ProcessUntil([] { return false; }, 300);
+        EXPECT_EQ(page.Pies().inTotal.size(), c.totalSlices);
+        if (c.panel) {
+            EXPECT_EQ(page.ListPanel()->height(), c.panel);
+        }
+        if (c.holders.empty()) {
+            EXPECT_EQ(page.HolderCount()->text(), U("-"));
+            EXPECT_EQ(page.AverageHolding()->text(), U("-"));
+        }
+        EXPECT_FALSE(page.NewChangePanel()->isVisible());
+        EXPECT_EQ(page.NewChangeContainer()->height(), 1);
+    }
+}
+
+// --- Chart hints --------------------------------------------------------------------------------
+
+TEST(FundChartHints, EachChartsHintOpensWithItsRulesAndClosesByItsBar) {
+    platform::InstallQtMessageLoop();
+    auto netValues = NewFundJJJZPage();
+    TFundZCTZFrame allocation;
+    TFundCPTJFrame trading;
+    struct Case {
+        TChildBaseFrame* page;
+        TChartHint* hint;
+        QString first;
+        int lines;
+    };
+    const Case cases[] = {
+        {netValues.get(), netValues->TrendHint(), U("\"基金净值增长率折线图\"规则说明："), 8},
+        {&allocation, allocation.Hint(), U("绘图规则说明："), 8},
+        {&trading, trading.Hint(), U("    本图显示的是本基金在不同席位上交易的情况，用户可"), 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first.toStdString());
+        ASSERT_NE(c.hint, nullptr);
+        c.page->show();
+        EXPECT_EQ(c.hint->text(), U("绘图说明"));
+        EXPECT_FALSE(c.hint->Panel()->isVisible());
+        QTest::mouseClick(c.hint, Qt::LeftButton);
+        ASSERT_TRUE(c.hint->Panel()->isVisible());
+        const QStringList lines = c.hint->Panel()->Memo()->toPlainText().split('\n');
+        EXPECT_EQ(lines.size(), c.lines);
+        EXPECT_EQ(lines.front(), c.first);
+        EXPECT_EQ(c.hint->Panel()->Title()->text().trimmed(), U("绘图说明："));
+        QTest::mouseClick(c.hint->Panel()->CloseBar(), Qt::LeftButton);
+        EXPECT_FALSE(c.hint->Panel()->isVisible());
+    }
+    EXPECT_EQ(NewFundSTSLPage()->TrendHint(), nullptr);
 }
 
 }  // namespace

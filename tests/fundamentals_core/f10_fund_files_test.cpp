@@ -32,6 +32,12 @@ TEST(F10FundFiles, HoldingsTopTenEntriesAndRowsOfSixtyFourBytes) {
     EXPECT_EQ(rec.Holdings[0].FloatShare, 1.25);
     EXPECT_FALSE(rec.Holdings[0].IsBond()) << "0.001 of the capital is a share";
     EXPECT_TRUE(rec.Holdings[1].IsBond()) << "exactly 0 is a bond";
+    // A bond's share of the capital is zero within 1e-12: a rounding residue stays a bond.
+    for (auto [share, bond] : {std::pair{1e-13, true}, {-1e-13, true}, {1e-11, false}, {-1e-11, false}}) {
+        TFundTZMX_Stock holding;
+        holding.TotalShare = share;
+        EXPECT_EQ(holding.IsBond(), bond) << share;
+    }
 }
 
 TEST(F10FundFiles, NetValueYearsTrendAndPremiums) {

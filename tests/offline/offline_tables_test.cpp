@@ -94,6 +94,8 @@ TEST(OfflineModuleTable, EveryModuleFolderIsTheViewersFolder) {
                  {43, corvane::kFundSYQKFiles},       {33, corvane::kFundCCTZFiles},
                  {31, corvane::kFundGSYJFiles},       {32, corvane::kFundTZMXFiles},
                  {45, corvane::kFundZCTZFiles},
+                 {34, corvane::kFundHYTZFiles},       {41, corvane::kFundSDCYFiles},
+                 {46, corvane::kFundGSCCFiles},       {47, corvane::kFundCPTJFiles},
                  {83, f10::ConvertibleBasicFiles()},
                  {84, f10::ConvertibleIssueFiles()},  {85, f10::ConvertibleProfileFiles()},
                  {88, f10::ConvertibleChangesFiles()}, {89, f10::ConversionTermsFiles()},

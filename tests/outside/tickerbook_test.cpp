@@ -200,6 +200,32 @@ TEST_F(TickerbookTest, DamagedFilesGiveAnEmptyTable) {
     EXPECT_FALSE(book_->LoadFromFile(WritePacked(Join({kHeader, kShareItem98, Field({}, 97)}))));
 }
 
+TEST_F(TickerbookTest, NumberOfAnExactNameWhenNoCodeMatches) {
+    // A third item: the share 600001 under the index's name, which the name then names.
+    const Bytes twin = Join({{0x01, 0x00, 0x60, 0x00, 0x01, 0x01, 0x02, 0x01},
+                             Field({0xC9, 0xCF, 0xD6, 0xA4, 0xD6, 0xB8, 0xCA, 0xFD}, 33), Field({'S', 'Z', 'Z', 'S'}, 22),
+                             {6, '6', '0', '0', '0', '0', '1', 0, 0, 0}, kShareTail, kShareFigures});
+    Bytes header = kHeader;
+    header[8] = 3;
+    ASSERT_TRUE(book_->LoadFromFile(WritePacked(Join({header, kShareItem98, kIndexItem98, twin}))));
+    ASSERT_EQ(book_->GetCount(), 3);
+    struct Case {
+        std::string text;
+        std::int32_t number;
+    };
+    const Case cases[] = {
+        {"600000", 600000},
+        {"\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0", 600000},          // 浦发银行
+        {std::string("\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0\0\0", 10), 600000},  // a zero-padded field
+        {"\xC9\xCF\xD6\xA4\xD6\xB8\xCA\xFD", 600001},          // the index's name: the share's
+        {"\xC6\xD6\xB7\xA2", 0},                                 // a part of a name
+        {"\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0 ", 0},                 // not exact
+        {"PFYH", 0},                                                // the second name is no name
+        {"", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(book_->NumberOfCode(c.text), c.number) << c.text;
+}
+
 TEST_F(TickerbookTest, NumbersCategoriesAndSearch) {
     sim::SampleMarket market(sim::SampleMarketOptions{3, 200, 20261214});
     ASSERT_TRUE(market.WriteCodeTable(root_ / "System" / "CodeTable.dat"));

@@ -1001,6 +1001,10 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
         {"基金管理公司业绩", 31, "TLFBDetail", 0, 0, "基金2"},
         {"基金持仓", 32, "TLStocks", 0, 0, "1"},
         {"资产配置及调整", 45, "TLInfo", 0, 3, "增持"},
+        {"行业配置及调整", 34, "TLIndustry", 0, 3, "增持"},
+        {"基金十大持有人", 41, "tlTop10Holder", 0, 2, "股东1"},
+        {"基金管理公司交叉持仓", 46, "TLInfo", 0, 5, "基金1"},
+        {"基金操盘统计", 47, "TLInfo", 0, 0, "证券公司1营业部"},
     };
     const auto shows = [&](const Page& page) {
         return shelltest::ProcessUntil([&] {
@@ -1022,6 +1026,10 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
         EXPECT_FALSE(ShowsLabel(*fund, notBuilt));
         if (page.module == 50) Save(fund->grab().toImage(), "viewer-fund-income.png");
         if (page.module == 37) Save(fund->grab().toImage(), "viewer-fund-expansions.png");
+        if (page.module == 44) Save(fund->grab().toImage(), "viewer-fund-net-values.png");
+        if (page.module == 32) Save(fund->grab().toImage(), "viewer-fund-holdings.png");
+        if (page.module == 34) Save(fund->grab().toImage(), "viewer-fund-industries.png");
+        if (page.module == 47) Save(fund->grab().toImage(), "viewer-fund-trading.png");
     }
     f10->GoToModule(35, roles.fund->InnerCode());
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "TLFund1", 0, 1) == name; }, 30000));
@@ -1057,6 +1065,37 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
                !Cell(*fund, "TLIncome", 0, 1).isEmpty();
     }, 30000));
     EXPECT_EQ(http_->RequestsFor(incomeFolder + std::to_string(year) + ".F10").size(), 1u);
+
+    // The money fund's largest holders also hold the sample fund: a double click on it opens the
+    // sample fund's holders.
+    f10->GoToModule(41, roles.moneyFund->InnerCode());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "tlTop10Holder", 0, 2) == QStringLiteral("持有人1"); }, 30000));
+    QTreeWidget* holders = nullptr;
+    for (QTreeWidget* l : fund->findChildren<QTreeWidget*>("tlTop10Holder"))
+        if (l->isVisible()) holders = l;
+    ASSERT_NE(holders, nullptr);
+    holders->setCurrentItem(holders->topLevelItem(0));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "TLOther", 0, 1) == QString::fromStdString(code); }, 30000));
+    EXPECT_EQ(Cell(*fund, "TLOther", 0, 2), name);
+    QTreeWidget* others = nullptr;
+    for (QTreeWidget* l : fund->findChildren<QTreeWidget*>("TLOther"))
+        if (l->isVisible()) others = l;
+    ASSERT_NE(others, nullptr);
+    const QPoint other = others->visualItemRect(others->topLevelItem(0)).center();
+    QTest::mouseClick(others->viewport(), Qt::LeftButton, {}, other);  // a double click follows a press
+    QTest::mouseDClick(others->viewport(), Qt::LeftButton, {}, other);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "tlTop10Holder", 0, 2) == QStringLiteral("股东1"); }, 30000));
+    Save(fund->grab().toImage(), "viewer-fund-holders.png");
+
+    // Its company's cross holdings name the sample fund: a click on its name opens its holdings.
+    f10->GoToModule(46, roles.moneyFund->InnerCode());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "TLInfo", 0, 5) == name; }, 30000));
+    QTreeWidget* cross = nullptr;
+    for (QTreeWidget* l : fund->findChildren<QTreeWidget*>("TLInfo"))
+        if (l->isVisible()) cross = l;
+    ASSERT_NE(cross, nullptr);
+    QTest::mouseClick(cross->viewport(), Qt::LeftButton, {}, cross->visualRect(cross->model()->index(0, 5)).center());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "TLStocks", 0, 0) == QStringLiteral("1"); }, 30000));
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, ClosingTheProgramWithTextDownloadsQueuedIsClean) {

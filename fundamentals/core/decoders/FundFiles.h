@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -48,9 +49,9 @@ struct TFundTZMX_Stock {  // 64 bytes
     double NetShare = 0;     // %
     double Holding = 0;      // 万股/张
     double FloatShare = 0;   // 0 or less shows "-"
-    double TotalShare = 0;   // 0 or less shows "-"; exactly 0 marks a bond
+    double TotalShare = 0;   // 0 or less shows "-"; 0 (within 1e-12) marks a bond
     static constexpr std::size_t kSize = 64;
-    bool IsBond() const { return TotalShare == 0; }
+    bool IsBond() const { return std::fabs(TotalShare) < 1e-12; }
     F10_FIELDS(TFundTZMX_Stock, &TFundTZMX_Stock::Name, &TFundTZMX_Stock::Code, &TFundTZMX_Stock::MarketValue,
                &TFundTZMX_Stock::NetShare, &TFundTZMX_Stock::Holding, &TFundTZMX_Stock::FloatShare,
                &TFundTZMX_Stock::TotalShare);
@@ -460,7 +461,7 @@ struct TFundJJJLData {
 struct TFundCCTZ {  // 104 bytes
     TTextField<41> Name;
     TTextField<7> Code;
-    std::uint8_t Kind = 0;  // 1 a share (listed first), else a bond
+    std::uint8_t Kind = 0;  // 0 a stock (listed first), 1 a bond; other kinds are not shown
     TTextField<23> ChangeType;
     double HoldingChange = 0;  // 万股/张
     float ChangeRate = 0;

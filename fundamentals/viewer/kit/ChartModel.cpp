@@ -37,6 +37,8 @@ const std::vector<QColor>& SeatPalette() {
     return colours;
 }
 
+QColor SeatColour(std::size_t index) { return index < SeatPalette().size() ? SeatPalette()[index] : QColor(); }
+
 TChartSeries SharePie(const std::vector<std::pair<QString, double>>& shares, const QString& rest) {
     TChartSeries pie;
     pie.kind = TSeriesKind::Pie;

@@ -40,6 +40,8 @@ const std::vector<QColor>& SlicePalette();
 QColor RemainderColour();
 // The 30 colours of the seat pies; from the 31st slice on the chart picks its own colour.
 const std::vector<QColor>& SeatPalette();
+// The colour of seat slice `index`: the palette's, invalid (the chart's own) from the 31st on.
+QColor SeatColour(std::size_t index);
 
 // A pie of shares in percent, in the slice palette, with a remainder slice `rest` of 100 - sum
 // added only while the sum is below 100. No slice is negative.

@@ -72,6 +72,8 @@ public:
     QWidget* ListPanel() const { return listPanel_; }
     QLabel* Footnote() const { return footnote_; }
     QLabel* Headnote() const { return headnote_; }
+    // The line above the list (`TListPagePlan::caption`), for pages that rewrite it.
+    QLabel* Caption() const { return caption_; }
     // A widget under the list, inside its panel (a total row, a note line), `height` high.
     void SetBottom(QWidget* widget, int height);
     // A widget under the list's panel (a document's text), `gap` below it; the page grows by its

@@ -2,6 +2,7 @@
 #include "fundamentals/viewer/kit/ListView.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -86,8 +87,12 @@ protected:
             for (int c = band.firstColumn; c < band.firstColumn + band.columns && c < count(); ++c) width += sectionSize(c);
             const QRect area(left, 0, width, bandHeight);
             painter.drawRect(area.adjusted(0, 0, -1, -1));
-            painter.setPen(Qt::black);
+            painter.setPen(band.colour.isValid() ? band.colour : QColor(Qt::black));
+            QFont font = this->font();
+            font.setUnderline(band.underlined);
+            painter.setFont(font);
             painter.drawText(area, Qt::AlignCenter, band.caption);
+            painter.setFont(this->font());
             painter.setPen(QColor(0xC0, 0xC0, 0xC0));
         }
         for (int c = 0; c < count(); ++c) {
@@ -106,6 +111,23 @@ protected:
             painter.setPen(QColor(0xC0, 0xC0, 0xC0));
         }
         (void)event;
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        const int x = event->position().toPoint().x();
+        if (event->position().y() < (list_->Bands().empty() ? 0 : kRowHeight) && list_->OnBandClicked) {
+            for (int b = 0; b < static_cast<int>(list_->Bands().size()); ++b) {
+                const TBandPlan& band = list_->Bands()[static_cast<std::size_t>(b)];
+                const int left = sectionViewportPosition(band.firstColumn);
+                int width = 0;
+                for (int c = band.firstColumn; c < band.firstColumn + band.columns && c < count(); ++c) width += sectionSize(c);
+                if (x >= left && x < left + width) {
+                    list_->OnBandClicked(b);
+                    return;
+                }
+            }
+        }
+        QHeaderView::mousePressEvent(event);
     }
 
 private:

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QTreeWidget>
+#include <functional>
 #include <vector>
 
 namespace corvane {
@@ -30,6 +31,8 @@ struct TBandPlan {
     QString caption{};
     int firstColumn = 0;
     int columns = 1;
+    QColor colour{};          // the caption's colour (invalid: black)
+    bool underlined = false;  // a caption that acts as a choice
 };
 
 // A read-only tree list drawn by the pages' conventions: rows whose index within their parent is
@@ -45,6 +48,8 @@ public:
     const std::vector<TColumnPlan>& Columns() const { return columns_; }
     void SetBands(const std::vector<TBandPlan>& bands);
     const std::vector<TBandPlan>& Bands() const { return bands_; }
+    // A click on the caption of band `index`.
+    std::function<void(int index)> OnBandClicked;
     // Also "", "0" and "0.00%" are drawn as "-".
     void SetDashZeros(bool on) { dashZeros_ = on; }
     bool DashZeros() const { return dashZeros_; }

@@ -125,10 +125,21 @@ void TPieChart::SetSlices(const std::vector<std::pair<QString, double>>& slices,
     int i = 0;
     for (const auto& [label, value] : slices) {
         QPieSlice* slice = series_->append(label, std::max(0.0, value));
-        if (!colours.empty()) slice->setColor(colours[i % colours.size()]);
+        // An invalid colour leaves the slice the chart's own.
+        if (!colours.empty() && colours[i % colours.size()].isValid()) slice->setColor(colours[i % colours.size()]);
         slice->setLabelFont(ViewerFont());
         ++i;
     }
+}
+
+void TPieChart::SetPie(const TChartSeries& pie) {
+    std::vector<std::pair<QString, double>> slices;
+    std::vector<QColor> colours;
+    for (const TChartPoint& p : pie.points) {
+        slices.emplace_back(p.label, p.value);
+        colours.push_back(p.colour);
+    }
+    SetSlices(slices, colours);
 }
 
 TBarChart::TBarChart(const TOptions& options, QWidget* parent) : QChartView(parent), options_(options) {

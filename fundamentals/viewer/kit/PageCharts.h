@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "fundamentals/viewer/kit/ChartModel.h"
+
 class QBarSeries;
 class QLineSeries;
 class QPieSeries;
@@ -22,6 +24,8 @@ public:
     TPieChart(const QString& title, const QString& foot, QWidget* parent = nullptr);
 
     void SetSlices(const std::vector<std::pair<QString, double>>& slices, const std::vector<QColor>& colours = {});
+    // The slices of a model's pie series, in their colours.
+    void SetPie(const TChartSeries& pie);
     QPieSeries* Series() const { return series_; }
     QString Foot() const;
 

@@ -178,6 +178,15 @@ constexpr ModuleFile kModules[] = {
      "t7=200000 t11=上海证券交易所 t21=联系人 t81=fund@example.com t51=021-1 t51=021-2 x3 f f D D t41=上网定价 "
      "t103=个人和机构投资者 d d d i=0 D D t256=发起人 t101=托管银行 t101=发行协调人 t101=律师事务所 t101=上市推荐人 "
      "t104=会计师事务所 c=保持本金安全。 c=投资于货币市场工具。 c=公司成立于二〇〇二年。"},
+    // The money fund's largest holders, who also hold the sample fund (a link to its own holders).
+    {F10Role::MoneyFund, 38, 0, "Fund/SDCY", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::MoneyFund, 38, 48, "Fund/SDCY", "%s_%d.F10", Numbers::ReportDates,
+     "S d d d=1200 d=50000 [3 w=$i t101=持有人$i d d t51=基金份额 [2 R w=$i x2 d d d x56] [1 i={FUND} x4 d d t56=基金份额]]"},
+    {F10Role::MoneyFund, 38, 49, "Fund/SDCY", "%s_NewChange.F10", Numbers::None, "u [2 D w=$i t58=持有人$i d d t56=基金份额]"},
+    // Its company's cross holdings, where the sample fund holds a stock too (a link to its holdings).
+    {F10Role::MoneyFund, 42, 0, "Fund/GSCC", "%s_DateList.F10", Numbers::None, kDateList},
+    {F10Role::MoneyFund, 42, 55, "Fund/GSCC", "%s_%d.F10", Numbers::ReportDates,
+     "S u t101=$n管理公司 [1 t51=股票1 d f d f [1 t56={FUNDNAME} d f x4 d f x4] [6 R x4 d]]"},
 
     // A treasury bond.
     {F10Role::TreasuryBond, 44, 57, "Debt/GZ/ZQGG", "%s_Titles.F10", Numbers::None, kTitles},
@@ -322,10 +331,12 @@ bool IssuerModule(std::string_view folder) {
 
 // A code list's link to a security: "view:" and the security's number (Shenzhen + 1,000,000); a tab
 // separates the attribute, as the layout line splits at blanks.
+std::int64_t SecurityNumber(const SampleSecurity& security) {
+    return std::stoll(security.code) + (security.market == common::kMarketShenzhen ? 1'000'000 : 0);
+}
 std::string ViewLink(const SampleSecurity* security) {
     if (!security) return {};
-    const std::int64_t number = std::stoll(security->code) + (security->market == common::kMarketShenzhen ? 1'000'000 : 0);
-    return "<p><a\thref=view:" + std::to_string(number) + ">" + security->code + "</a></p>";
+    return "<p><a\thref=view:" + std::to_string(SecurityNumber(*security)) + ">" + security->code + "</a></p>";
 }
 
 std::string Layout(const ModuleFile& module, const F10SampleRoles& roles) {
@@ -333,6 +344,10 @@ std::string Layout(const ModuleFile& module, const F10SampleRoles& roles) {
     if (const auto at = layout.find("{TRADE}"); at != std::string::npos) layout.replace(at, 7, kTradeRows);
     if (const auto at = layout.find("{LINKS}"); at != std::string::npos)
         layout.replace(at, 7, ViewLink(roles.fund) + ViewLink(roles.share));
+    if (const auto at = layout.find("{FUND}"); at != std::string::npos && roles.fund)
+        layout.replace(at, 6, std::to_string(SecurityNumber(*roles.fund)));
+    if (const auto at = layout.find("{FUNDNAME}"); at != std::string::npos && roles.fund)
+        layout.replace(at, 10, roles.fund->name);
     return layout;
 }
 

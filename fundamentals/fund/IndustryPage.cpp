@@ -1,0 +1,149 @@
+// The fund industry allocation page.
+#include "fundamentals/fund/IndustryPage.h"
+
+#include <QLabel>
+#include <QLegend>
+
+#include "fundamentals/core/F10Texts.h"
+#include "fundamentals/fund/FundPageKit.h"
+#include "fundamentals/viewer/ViewerStyle.h"
+
+namespace corvane {
+namespace {
+
+using fund::F;
+using fund::kCentre;
+using fund::kRight;
+using Industry = f10::TFundHYTZ_ListRec;
+
+constexpr std::uint32_t WM_DATA = 1124;
+constexpr std::uint32_t WM_DATELIST = 1125;
+constexpr std::size_t kPieRows = 10;
+constexpr unsigned kHistoryBar = 14849616;
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString MonthText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(date)); }
+
+TListPagePlan IndustryPlan() {
+    TListPagePlan plan;
+    plan.module = 34;
+    plan.width = 684;
+    plan.title = U(" 行业投资组合 ");
+    plan.dates = true;
+    plan.dateCaption = U(" 选择日期");
+    for (const TField<Industry>& field : TFundHYTZFrame::Fields()) plan.columns.push_back(field.column);
+    plan.emptyHeight = 55;
+    plan.footnote = U("说明：由于基金报表的内容披露规定是一个逐步完善的过程，因此历史上基金部分数据会出现不完整的情况，"
+                      "从而造成相关图表的不完整。本栏目图表的制定遵从基金公开发布的数据。");
+    plan.dateListMessage = WM_DATELIST;
+    plan.dataMessage = WM_DATA;
+    return plan;
+}
+
+}  // namespace
+
+const std::vector<TField<Industry>>& TFundHYTZFrame::Fields() {
+    using I = Industry;
+    // No "-" on this page: zeros keep their digits; the names open their history.
+    static const std::vector<TField<I>> fields = {
+        F<I>(U("项目"), TValueFormat::Text, [](const I& i) { return i.Industry; }, kCentre, 200, csLink | csNoDash),
+        F<I>(U("占净值比例"), TValueFormat::Percent, [](const I& i) { return i.NetShare; }, kRight, 90, csNoDash),
+        F<I>(U("市值(万元)"), TValueFormat::Number, [](const I& i) { return i.MarketValue; }, kRight, 100, csNoDash),
+        F<I>(U("持仓变动"), TValueFormat::Text, [](const I& i) { return i.Change; }, kCentre, 70, csNoDash),
+        F<I>(U("占净值比例变动"), TValueFormat::Percent, [](const I& i) { return i.NetShareChange; }, kRight, 100, csNoDash),
+        F<I>(U("市值变动(万元)"), TValueFormat::Number, [](const I& i) { return i.MarketValueChange; }, kRight, 0, csNoDash),
+    };
+    return fields;
+}
+
+TFundHYTZFrame::TFundHYTZFrame() : TListPage(IndustryPlan()) {
+    List()->setObjectName("TLIndustry");
+    ListPanel()->setObjectName("pnlTL");
+    const int width = Plan().width;
+
+    auto* charts = new QWidget;
+    charts->setObjectName("pnlChart");
+    pieChart_ = new TPieChart(U("基金投资组合中前十大行业占总净值比例"), QString(), charts);
+    pieChart_->setObjectName("chrJZZB");
+    pieChart_->setGeometry(0, 0, width, 230);
+    QLegend* legend = pieChart_->chart()->legend();
+    legend->setVisible(true);
+    legend->setAlignment(Qt::AlignRight);
+    legend->setFont(ViewerFont(11));
+    auto* heading = new QLabel(U(" 行业配置及调整表 "), charts);
+    heading->setObjectName("Label2");
+    heading->setFont(ViewerFont(15, true));
+    heading->setGeometry(12, 230, 220, 40);
+    SetAbove(charts, kChartHeight);
+
+    float_ = new TTrendFloat({U("行业投资净值占比变化图"), U("持股数量"), kHistoryBar, U("基金净值与行业投资净值变化趋势图"),
+                              U("基金净值变化趋势"), U("行业投资净值占比变化趋势")},
+                             this);
+    connect(List(), &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row, int column) {
+        ClickCell(List()->indexOfTopLevelItem(row), column);
+    });
+
+    auto item = fund::NewDatedItem<f10::TFundHYTZFile>(kFundHYTZFiles, &fund::StampPositive<f10::TFundHYTZData>);
+    item_ = item.get();
+    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    SetDataItem(std::move(item));
+    Dates = [this] {
+        float_->hide();
+        const auto list = item_->DateList();
+        return list ? list->Dates : std::vector<std::uint32_t>{};
+    };
+    DateText = [](std::uint32_t date) { return fund::DateCell(TCell{static_cast<std::int64_t>(date)}); };
+    RequestDate = [this](std::uint32_t date) { item_->SelectDate(date); };
+    Fill = [this](TF10ListView* list, double) {
+        float_->hide();
+        const auto data = item_->Data();
+        const std::vector<Industry> none;
+        FillRecords(list, data ? data->Industries : none, Fields());
+        FillPie();
+        if (data && !data->Industries.empty() && OnExportEnabled) OnExportEnabled(true);
+    };
+    FillPie();
+}
+
+void TFundHYTZFrame::FillPie() {
+    const auto data = item_->Data();
+    std::vector<std::pair<QString, double>> shares;
+    if (data)
+        for (std::size_t i = 0; i < data->Top10.size() && i < kPieRows; ++i)
+            shares.emplace_back(ConvertText(data->Top10[i].Industry.Text()) + QStringLiteral("  "), data->Top10[i].NetShare);
+    pie_ = SharePie(shares, U("其它  "));
+    std::vector<std::pair<QString, double>> slices;
+    std::vector<QColor> colours;
+    for (const TChartPoint& p : pie_.points) {
+        slices.emplace_back(p.label, p.value);
+        colours.push_back(p.colour);
+    }
+    pieChart_->SetSlices(slices, colours);
+}
+
+void TFundHYTZFrame::ClickCell(int row, int column) {
+    float_->hide();
+    const auto data = item_->Data();
+    if (column != 0 || row < 0 || !data || row >= static_cast<int>(data->Industries.size())) return;
+    const QRect cell = List()->visualRect(List()->indexFromItem(List()->topLevelItem(row), 0));
+    const QPoint at = List()->mapTo(this, QPoint(cell.right(), cell.bottom()));
+    float_->move(std::min(at.x(), Plan().width - TTrendFloat::kWidth), at.y());
+    ShowIndustryHistory(row);
+}
+
+void TFundHYTZFrame::ShowIndustryHistory(int row) {
+    const Industry& industry = item_->Data()->Industries[static_cast<std::size_t>(row)];
+    std::vector<std::pair<QString, double>> bars;
+    for (const auto& h : industry.History) bars.emplace_back(MonthText(h.Date), h.NetShare);
+    std::vector<double> netValue, share;
+    QStringList labels;
+    for (const auto& t : industry.Trend) {
+        netValue.push_back(t.NetValue);
+        share.push_back(t.IndustryShare);
+        labels << MonthText(t.Date);
+    }
+    float_->ShowTrend(bars, netValue, share, labels);
+}
+
+}  // namespace corvane

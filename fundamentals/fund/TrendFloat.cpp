@@ -1,0 +1,91 @@
+// The floating history panel of the allocation pages.
+#include "fundamentals/fund/TrendFloat.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QToolButton>
+
+#include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/PageCharts.h"
+
+namespace corvane {
+namespace {
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+}  // namespace
+
+TChartModel GrowthLinesModel(const QString& title, const QString& first, const QString& second,
+                             const std::vector<double>& a, const std::vector<double>& b, const QStringList& labels) {
+    TChartModel model;
+    model.title = title;
+    model.reversed = true;  // rows come newest first: the oldest at the left
+    model.legend = true;
+    model.valueFormat = U("%.0f%%");
+    TChartSeries one{TSeriesKind::Line, first, WinColor(255), {}};
+    TChartSeries two{TSeriesKind::Line, second, WinColor(0xFF0000), {}};
+    const std::vector<double> ga = GrowthLine(a), gb = GrowthLine(b);
+    if (!ga.empty() && !gb.empty()) {
+        for (std::size_t i = 0; i < ga.size() && i < gb.size(); ++i) {
+            const QString label = i < static_cast<std::size_t>(labels.size()) ? labels[static_cast<qsizetype>(i)] : QString();
+            one.points.push_back({ga[i], label, one.colour});
+            two.points.push_back({gb[i], label, two.colour});
+        }
+    }
+    model.series = {one, two};
+    return model;
+}
+
+TTrendFloat::TTrendFloat(const TTitles& titles, QWidget* parent) : QFrame(parent), titles_(titles) {
+    setObjectName("pnlFloat");
+    setFrameShape(QFrame::Box);
+    SetBackground(this, 15461355);
+    resize(kWidth, kHeight);
+    auto* close = new QToolButton(this);
+    close->setObjectName("btnHideHistory");
+    close->setText(U("×"));
+    close->setGeometry(kWidth - 22, 2, 20, 18);
+    connect(close, &QToolButton::clicked, this, &QWidget::hide);
+    TBarChart::TOptions options;
+    options.title = titles.bars;
+    options.seriesName = titles.barSeries;
+    options.colour = WinColor(titles.barColour);
+    options.reversed = true;
+    barChart_ = new TBarChart(options, this);
+    barChart_->setObjectName("chrProportion");
+    barChart_->setGeometry(2, 22, kWidth / 2 - 4, kHeight - 44);
+    lineChart_ = new TModelChart(this);
+    lineChart_->setObjectName("chrTrend");
+    lineChart_->setGeometry(kWidth / 2, 22, kWidth / 2 - 2, kHeight - 44);
+    noTrend_ = new QLabel(U("暂无数据"), this);
+    noTrend_->setObjectName("pnlFloatNoData");
+    noTrend_->setAlignment(Qt::AlignCenter);
+    noTrend_->setGeometry(lineChart_->geometry());
+    auto* bottom = new QLabel(U("关闭该窗口"), this);
+    bottom->setObjectName("RzPanel15");
+    bottom->setAlignment(Qt::AlignCenter);
+    bottom->setGeometry(0, kHeight - 20, kWidth, 20);
+    bottom->installEventFilter(this);
+    hide();
+}
+
+void TTrendFloat::ShowTrend(const std::vector<std::pair<QString, double>>& bars, const std::vector<double>& first,
+                            const std::vector<double>& second, const QStringList& labels) {
+    TChartSeries series{TSeriesKind::Bar, titles_.barSeries, WinColor(titles_.barColour), {}};
+    for (const auto& [label, value] : bars) series.points.push_back({value, label, series.colour});
+    bars_ = {};
+    bars_.series = {series};
+    barChart_->SetBars(bars);
+    noTrend_->setVisible(first.empty());
+    lineChart_->SetModel(GrowthLinesModel(titles_.lines, titles_.first, titles_.second, first, second, labels));
+    raise();
+    show();
+}
+
+bool TTrendFloat::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) hide();
+    return QFrame::eventFilter(watched, event);
+}
+
+const TChartModel& TTrendFloat::Lines() const { return lineChart_->Model(); }
+bool TTrendFloat::WithoutTrend() const { return !noTrend_->isHidden(); }
+
+}  // namespace corvane
