@@ -95,7 +95,8 @@ pid_t ParentOf(pid_t pid) {
 }
 
 // The processes started by `pid`, and theirs, with the role a web-engine helper names in its
-// command line ("--type=renderer"), else the program's name.
+// command line ("--type=zygote"), else the program's name; a process forked by another helper
+// keeps its command line and is named after it ("zygote>zygote": the page's renderer).
 std::vector<std::pair<pid_t, std::string>> Descendants(pid_t pid) {
     std::map<pid_t, pid_t> parents;
     for (const auto& entry : fs::directory_iterator("/proc")) {
@@ -105,6 +106,7 @@ std::vector<std::pair<pid_t, std::string>> Descendants(pid_t pid) {
         parents[child] = ParentOf(child);
     }
     std::vector<std::pair<pid_t, std::string>> found;
+    std::map<pid_t, std::string> roles;
     std::set<pid_t> tree{pid};
     for (bool grew = true; grew;) {
         grew = false;
@@ -120,6 +122,8 @@ std::vector<std::pair<pid_t, std::string>> Descendants(pid_t pid) {
                 if (const std::size_t sub = cmdline.find("--utility-sub-type="); sub != std::string::npos)
                     role += "(" + cmdline.substr(sub + 19, cmdline.find(' ', sub) - sub - 19) + ")";
             }
+            if (const auto forker = roles.find(parent); forker != roles.end()) role = forker->second + ">" + role;
+            roles[child] = role;
             found.emplace_back(child, role);
         }
     }
@@ -416,6 +420,7 @@ BENCHMARK(BM_StartToLoginDialog)->UseManualTime()->Iterations(10)->Unit(benchmar
 struct Footprint {
     double clientMb = 0;
     std::map<std::string, std::pair<int, double>> helpers;  // role: count, MB
+    std::vector<std::pair<std::string, double>> each;       // role, MB of each helper
     double TotalMb() const {
         double total = clientMb;
         for (const auto& [role, figures] : helpers) total += figures.second;
@@ -428,8 +433,10 @@ Footprint FootprintOf(pid_t pid) {
     f.clientMb = PssMb(pid);
     for (const auto& [child, role] : Descendants(pid)) {
         auto& [count, mb] = f.helpers[role];
+        const double own = PssMb(child);
         ++count;
-        mb += PssMb(child);
+        mb += own;
+        f.each.emplace_back(role, own);
     }
     return f;
 }
@@ -445,6 +452,7 @@ void BM_ResidentAfterLogin(benchmark::State& state) {
     }
     std::vector<double> mb, libs, total, client;
     std::map<std::string, std::vector<double>> helperMb, helperCount;
+    std::vector<std::pair<std::string, double>> last;
     for (auto _ : state) {
         Start c;
         if (!stage.StartUntil(stage.Client(), kLoginTitle, c)) {
@@ -469,6 +477,7 @@ void BM_ResidentAfterLogin(benchmark::State& state) {
             if (settled) break;
         }
         total.push_back(f.TotalMb()), client.push_back(f.clientMb);
+        last = f.each;
         for (const auto& [role, figures] : f.helpers) {
             helperCount[role].push_back(figures.first);
             helperMb[role].push_back(figures.second);
@@ -479,12 +488,15 @@ void BM_ResidentAfterLogin(benchmark::State& state) {
     state.counters["client_libraries"] = Median(libs);
     state.counters["pss_total_mb"] = Median(total);
     state.counters["pss_client_mb"] = Median(client);
+    // Each role's sum in the counters; each helper of the last start in the label.
+    for (const auto& [role, values] : helperMb) state.counters["pss_" + role + "_mb"] = Median(values);
     std::string breakdown;
-    for (const auto& [role, values] : helperMb) {
-        state.counters["pss_" + role + "_mb"] = Median(values);
-        breakdown += " " + role + " x" + std::to_string(static_cast<int>(Median(helperCount[role])));
+    for (const auto& [role, mbOfOne] : last) {
+        char figure[32];
+        std::snprintf(figure, sizeof figure, " %.1f MB", mbOfOne);
+        breakdown += (breakdown.empty() ? "" : ", ") + role + figure;
     }
-    state.SetLabel("helpers:" + breakdown);
+    state.SetLabel("helpers: " + breakdown);
 }
 BENCHMARK(BM_ResidentAfterLogin)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
