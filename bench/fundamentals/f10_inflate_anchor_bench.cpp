@@ -4,9 +4,11 @@
 // layouts, the fund profile, the trading rankings and a news title page, as the simulator packs
 // them, 1,008 in all. Anchor: zlib's inflate (the system's zlib, same build flags as ours) of
 // each file's stream into one buffer kept across files: the least any reader must do. Ours: the
-// program's unpack into a fresh content buffer and the decoder into a fresh record, as a data
-// item does for each file. Each iteration runs the anchor, then ours, on the same files; the
-// counter "ours/anchor" is ours' time over the anchor's (1 = inflate speed).
+// program's unpack into the content buffer the data items use (a buffer lent by the thread,
+// TUnpackedFile) and the decoder into a fresh record, as a data item does for each file; for
+// comparison, the same with a fresh content buffer per file. Each iteration runs the anchor, then
+// ours, on the same files; the counter "ours/anchor" is ours' time over the anchor's (1 = inflate
+// speed).
 #include <benchmark/benchmark.h>
 
 #include <zlib.h>
@@ -16,6 +18,7 @@
 
 #include "common/PackedStream.h"
 #include "fundamentals/core/F10File.h"
+#include "fundamentals/core/UnpackedFile.h"
 #include "fundamentals/core/decoders/FundFiles.h"
 #include "fundamentals/core/decoders/MarketInfoFiles.h"
 #include "fundamentals/core/decoders/StatementFiles.h"
@@ -96,12 +99,12 @@ bool Inflate(const Bytes& packed, Bytes& out) {
     return rc == Z_STREAM_END;
 }
 
-// state.range(0): 0 = a fresh content buffer per file, as the data items unpack today; 1 = one
-// content buffer kept across files, to show what the unpack's own buffer costs.
+// state.range(0): 1 = the data items' lent content buffer (TUnpackedFile); 0 = a fresh content
+// buffer per file, to show what the buffer alone costs.
 void BM_UnpackAndDecodeAgainstInflate(benchmark::State& state) {
     const auto& files = Files();
-    const bool reuse = state.range(0) != 0;
-    Bytes buffer, kept;
+    const bool lent = state.range(0) != 0;
+    Bytes buffer;
     std::chrono::duration<double> anchorTime{0}, oursTime{0};
     bool failed = false;
     for (auto _ : state) {
@@ -112,9 +115,10 @@ void BM_UnpackAndDecodeAgainstInflate(benchmark::State& state) {
         }
         const auto t1 = Clock::now();
         for (const PackedFile& file : files) {
-            if (reuse) {
-                failed |= !f10::UnpackF10(file.packed, kept);
-                file.decode(kept);
+            if (lent) {
+                f10::TUnpackedFile unpacked;
+                failed |= !unpacked.Unpack(file.packed);
+                file.decode(unpacked.Content());
                 continue;
             }
             Bytes content;
@@ -131,6 +135,6 @@ void BM_UnpackAndDecodeAgainstInflate(benchmark::State& state) {
     state.counters["ours ms"] = oursTime.count() * 1000 / static_cast<double>(state.iterations());
     state.counters["ours/anchor"] = oursTime.count() / anchorTime.count();
 }
-BENCHMARK(BM_UnpackAndDecodeAgainstInflate)->ArgName("reused_buffer")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_UnpackAndDecodeAgainstInflate)->ArgName("lent_buffer")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Start-up of the client against a bare Qt Widgets program, both on a private X server in the same
 // run, one start of each in turn: the time from launch until the login dialog (the bare program's
 // one dialog) is mapped, and the resident memory and the libraries mapped at that moment. Then the
-// client's resident memory once a login against the simulated servers has settled, and its
-// processor time over a minute idle on a chart.
+// client's resident memory once a login against the simulated servers has settled, with the
+// proportional set size of the client and of each web-engine helper it started, and its processor
+// time over a minute idle on a chart and on the price table, with the wake-ups of each thread.
 #include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -67,6 +68,84 @@ int MappedLibraries(pid_t pid) {
         if (name.find(".so") != std::string::npos) files.insert(path);
     }
     return static_cast<int>(files.size());
+}
+
+// Proportional set size (shared pages divided among the processes that map them), in MB.
+double PssMb(pid_t pid) {
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    for (std::string line; std::getline(rollup, line);)
+        if (line.rfind("Pss:", 0) == 0) return std::stod(line.substr(4)) / 1024.0;
+    return 0;
+}
+
+std::string ReadProcFile(pid_t pid, const std::string& name) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/" + name);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+pid_t ParentOf(pid_t pid) {
+    const std::string stat = ReadProcFile(pid, "stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string state;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    return parent;
+}
+
+// The processes started by `pid`, and theirs, with the role a web-engine helper names in its
+// command line ("--type=zygote"), else the program's name; a process forked by another helper
+// keeps its command line and is named after it ("zygote>zygote": the page's renderer).
+std::vector<std::pair<pid_t, std::string>> Descendants(pid_t pid) {
+    std::map<pid_t, pid_t> parents;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t child = static_cast<pid_t>(std::stol(name));
+        parents[child] = ParentOf(child);
+    }
+    std::vector<std::pair<pid_t, std::string>> found;
+    std::map<pid_t, std::string> roles;
+    std::set<pid_t> tree{pid};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [child, parent] : parents) {
+            if (!tree.contains(parent) || tree.contains(child)) continue;
+            tree.insert(child);
+            grew = true;
+            std::string cmdline = ReadProcFile(child, "cmdline");
+            std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
+            std::string role = fs::path(cmdline.substr(0, cmdline.find(' '))).filename().string();
+            if (const std::size_t type = cmdline.find("--type="); type != std::string::npos) {
+                role = cmdline.substr(type + 7, cmdline.find(' ', type) - type - 7);
+                if (const std::size_t sub = cmdline.find("--utility-sub-type="); sub != std::string::npos)
+                    role += "(" + cmdline.substr(sub + 19, cmdline.find(' ', sub) - sub - 19) + ")";
+            }
+            if (const auto forker = roles.find(parent); forker != roles.end()) role = forker->second + ">" + role;
+            roles[child] = role;
+            found.emplace_back(child, role);
+        }
+    }
+    return found;
+}
+
+// The threads of a process by name, with the times each was switched to since it started
+// (voluntary and involuntary context switches): what wakes the process.
+std::map<std::string, double> ThreadWakeUps(pid_t pid) {
+    std::map<std::string, double> wakeUps;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream status(entry.path() / "status");
+        std::string name;
+        double switches = 0;
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("Name:", 0) == 0) name = line.substr(line.find_first_not_of(" \t", 5));
+            if (line.find("ctxt_switches:") != std::string::npos) switches += std::stod(line.substr(line.find(':') + 1));
+        }
+        wakeUps[name] += switches;
+    }
+    return wakeUps;
 }
 
 double Median(std::vector<double> values) {
@@ -337,15 +416,43 @@ void BM_StartToLoginDialog(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToLoginDialog)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// The client logged in against the simulated servers (its home page opens then): resident memory
-// once it has grown by less than a megabyte in three seconds.
+// The client and the helper processes it started (the web engine's), in proportional set size.
+struct Footprint {
+    double clientMb = 0;
+    std::map<std::string, std::pair<int, double>> helpers;  // role: count, MB
+    std::vector<std::pair<std::string, double>> each;       // role, MB of each helper
+    double TotalMb() const {
+        double total = clientMb;
+        for (const auto& [role, figures] : helpers) total += figures.second;
+        return total;
+    }
+};
+
+Footprint FootprintOf(pid_t pid) {
+    Footprint f;
+    f.clientMb = PssMb(pid);
+    for (const auto& [child, role] : Descendants(pid)) {
+        auto& [count, mb] = f.helpers[role];
+        const double own = PssMb(child);
+        ++count;
+        mb += own;
+        f.each.emplace_back(role, own);
+    }
+    return f;
+}
+
+// The client logged in against the simulated servers with its home page showing: the resident
+// memory once it has grown by less than a megabyte in three seconds, then the proportional set
+// size of the client and of its web-engine helpers once their sum has settled the same way.
 void BM_ResidentAfterLogin(benchmark::State& state) {
     Stage& stage = TheStage();
     if (!stage.Ok()) {
         state.SkipWithError("no X server (Xvfb)");
         return;
     }
-    std::vector<double> mb, libs;
+    std::vector<double> mb, libs, total, client;
+    std::map<std::string, std::vector<double>> helperMb, helperCount;
+    std::vector<std::pair<std::string, double>> last;
     for (auto _ : state) {
         Start c;
         if (!stage.StartUntil(stage.Client(), kLoginTitle, c)) {
@@ -361,10 +468,35 @@ void BM_ResidentAfterLogin(benchmark::State& state) {
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
         mb.push_back(ResidentMb(c.pid)), libs.push_back(MappedLibraries(c.pid));
+        Footprint f = FootprintOf(c.pid);
+        for (auto until = Clock::now() + std::chrono::seconds(30); Clock::now() < until;) {
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            Footprint now = FootprintOf(c.pid);
+            const bool settled = now.TotalMb() - f.TotalMb() < 1.0;
+            f = std::move(now);
+            if (settled) break;
+        }
+        total.push_back(f.TotalMb()), client.push_back(f.clientMb);
+        last = f.each;
+        for (const auto& [role, figures] : f.helpers) {
+            helperCount[role].push_back(figures.first);
+            helperMb[role].push_back(figures.second);
+        }
         Stage::Stop(c.pid);
     }
     state.counters["client_rss_mb"] = Median(mb);
     state.counters["client_libraries"] = Median(libs);
+    state.counters["pss_total_mb"] = Median(total);
+    state.counters["pss_client_mb"] = Median(client);
+    // Each role's sum in the counters; each helper of the last start in the label.
+    for (const auto& [role, values] : helperMb) state.counters["pss_" + role + "_mb"] = Median(values);
+    std::string breakdown;
+    for (const auto& [role, mbOfOne] : last) {
+        char figure[32];
+        std::snprintf(figure, sizeof figure, " %.1f MB", mbOfOne);
+        breakdown += (breakdown.empty() ? "" : ", ") + role + figure;
+    }
+    state.SetLabel("helpers: " + breakdown);
 }
 BENCHMARK(BM_ResidentAfterLogin)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -372,8 +504,10 @@ BENCHMARK(BM_ResidentAfterLogin)->UseManualTime()->Iterations(3)->Unit(benchmark
 double CpuSeconds(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;  // the process has ended
     // The fields after the command name in parentheses: state is the third, utime the 14th.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::istringstream fields(text.substr(close + 2));
     std::string field;
     double ticks = 0;
     for (int i = 3; i <= 15 && fields >> field; ++i)
@@ -381,22 +515,25 @@ double CpuSeconds(pid_t pid) {
     return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
-// The client logged in (its home page open), then a share's chart typed into the main window and
-// shown in front of the home page, and nothing changing but the quote refresh: the processor time
-// it uses over 60 s, in per cent of one core.
-void BM_IdleOnChart(benchmark::State& state) {
+// The client logged in (its home page open), then a view typed into the main window and shown in
+// front of the home page, and nothing changing but the quote refresh: the processor time it uses
+// over 60 s, in per cent of one core (its web-engine helpers' apart), and the wake-ups per second of each of its threads (those
+// that woke at least once a second are named in the label). state.range(0): 0 = a share's chart,
+// 1 = the price table ("61"), which asks for its rows every 3 s.
+void BM_IdleOnView(benchmark::State& state) {
     Stage& stage = TheStage();
     if (!stage.Ok()) {
         state.SkipWithError("no X server (Xvfb)");
         return;
     }
-    std::string code;
+    // What is typed, one entry after another: a share's code opens its chart; "61" then shows the
+    // price table in its place.
+    std::vector<std::string> typed(1);
     for (const auto& security : stage.sample.Securities())
-        if (code.empty() && security.kind == common::kKindAShare) code = security.code;
-    std::vector<xcb_keysym_t> keys;
-    for (const char digit : code) keys.push_back(static_cast<xcb_keysym_t>(XK_0 + (digit - '0')));
-    keys.push_back(XK_Return);
-    std::vector<double> percent;
+        if (typed[0].empty() && security.kind == common::kKindAShare) typed[0] = security.code;
+    if (state.range(0) == 1) typed.push_back("61");
+    std::vector<double> percent, helperPercent, wakeUps;
+    std::map<std::string, double> threads;
     for (auto _ : state) {
         Start c;
         if (!stage.StartUntil(stage.Client(), kLoginTitle, c) || !stage.LogIn(c)) {
@@ -410,27 +547,60 @@ void BM_IdleOnChart(benchmark::State& state) {
             state.SkipWithError("the main window was not seen");
             return;
         }
-        // The chart names itself in the main window's title.
-        const std::string home = stage.x->TitleOf(main);
-        stage.x->Type(main, keys);
-        const auto limit = Clock::now() + std::chrono::seconds(30);
-        while (stage.x->TitleOf(main) == home && Clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (stage.x->TitleOf(main) == home) {
+        // Each view names itself in the main window's title.
+        bool opened = true;
+        for (const std::string& entry : typed) {
+            const std::string before = stage.x->TitleOf(main);
+            std::vector<xcb_keysym_t> keys;
+            for (const char digit : entry) keys.push_back(static_cast<xcb_keysym_t>(XK_0 + (digit - '0')));
+            keys.push_back(XK_Return);
+            stage.x->Type(main, keys);
+            const auto limit = Clock::now() + std::chrono::seconds(30);
+            while (stage.x->TitleOf(main) == before && Clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            opened = opened && stage.x->TitleOf(main) != before;
+        }
+        if (!opened) {
             Stage::Stop(c.pid);
-            state.SkipWithError("the chart did not open");
+            state.SkipWithError("the view did not open");
             return;
         }
-        std::this_thread::sleep_for(std::chrono::seconds(5));  // the chart loads its bars
+        std::this_thread::sleep_for(std::chrono::seconds(5));  // the view loads its data
         const double before = CpuSeconds(c.pid);
+        const auto helpers = Descendants(c.pid);
+        double helpersBefore = 0;
+        for (const auto& [child, role] : helpers) helpersBefore += CpuSeconds(child);
+        const auto wokenBefore = ThreadWakeUps(c.pid);
         const auto t0 = Clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(60));
         const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
         percent.push_back((CpuSeconds(c.pid) - before) / wall * 100);
+        double helpersAfter = 0;
+        for (const auto& [child, role] : helpers) helpersAfter += CpuSeconds(child);
+        helperPercent.push_back((helpersAfter - helpersBefore) / wall * 100);
+        double all = 0;
+        for (const auto& [name, count] : ThreadWakeUps(c.pid)) {
+            const auto was = wokenBefore.find(name);
+            const double perSecond = (count - (was == wokenBefore.end() ? 0 : was->second)) / wall;
+            threads[name] = perSecond;
+            all += perSecond;
+        }
+        wakeUps.push_back(all);
         state.SetIterationTime(wall);
         Stage::Stop(c.pid);
     }
     state.counters["cpu_percent"] = Median(percent);
+    state.counters["helpers_cpu_percent"] = Median(helperPercent);
+    state.counters["wakeups_per_s"] = Median(wakeUps);
+    std::string label;
+    for (const auto& [name, perSecond] : threads) {
+        if (perSecond < 1) continue;
+        char figure[32];
+        std::snprintf(figure, sizeof figure, "%.1f/s", perSecond);
+        label += (label.empty() ? "" : ", ") + name + " " + figure;
+    }
+    state.SetLabel(label);
 }
-BENCHMARK(BM_IdleOnChart)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleOnView)->ArgName("price_table")->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,7 +26,7 @@ TBroadcost::TBroadcost(TCanvas& canvas, platform::WindowHandle notify, THeadline
     colors_ = theme_->Colors();
     x_ = rect_.Right;
     timer_.setInterval(kScrollIntervalMs);
-    QObject::connect(&timer_, &QTimer::timeout, [notify] { platform::PostMessage(notify, WM_STATUS_REPAINT); });
+    QObject::connect(&timer_, &QTimer::timeout, [notify] { platform::PostMessage(notify, WM_STATUS_REPAINT, kBulletinRepaint); });
     timer_.start();
 }
 

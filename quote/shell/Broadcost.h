@@ -17,8 +17,13 @@ namespace velmora {
 // The names of the hub's news headlines (UTF-8), copied under the hub's message lock.
 using THeadlineSource = std::function<std::vector<std::string>()>;
 
+// The status line's repaint message (WM_STATUS_REPAINT) with this word asks for the bulletin line
+// alone: the scroll's steps repaint nothing else.
+inline constexpr platform::WParam kBulletinRepaint = 1;
+
 // The scrolling bulletin line of the status line: one headline at a time moves to the left by
-// 4 pixels per paint; a timer asks the window for a repaint every 80 ms. When a headline has left
+// 4 pixels per paint; a timer asks the window for a repaint of the bulletin line alone
+// (kBulletinRepaint) every 80 ms. When a headline has left
 // the area the next one comes; after the last one the headlines are copied from the hub again.
 class TBroadcost {
 public:
@@ -32,6 +37,7 @@ public:
     TBroadcost& operator=(const TBroadcost&) = delete;
 
     void SetBounds(const TRect& rect);
+    const TRect& Bounds() const { return rect_; }
     // Shows the text from the right edge of the area.
     void SetText(const QString& text);
     void Paint();

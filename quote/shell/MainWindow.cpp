@@ -79,10 +79,10 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         TCanvasScope scope(owner_.canvas_, painter);
-        owner_.PaintStatus(owner_.canvas_, rect());
+        owner_.PaintStatus(owner_.canvas_, event->rect());
     }
     void resizeEvent(QResizeEvent*) override { owner_.LayoutStatus(); }
     void mousePressEvent(QMouseEvent* event) override {
@@ -306,7 +306,8 @@ void TfrmMain::ConnectServices() {
 platform::LResult TfrmMain::HandleMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) {
     switch (msg) {
         case WM_STATUS_REPAINT:
-            statusArea_->update();
+            if (wParam == kBulletinRepaint) statusArea_->update(BulletinArea());
+            else statusArea_->update();
             break;
         case WM_REBUILD_BOARD_MENU:
             RebuildCustomBoardMenu();
@@ -348,7 +349,17 @@ void TfrmMain::AppException() {
 
 // --- Status line ----------------------------------------------------------------------------
 
-void TfrmMain::PaintStatus(TCanvas&, const QRect&) {
+QRect TfrmMain::BulletinArea() const {
+    const auto [l, t, r, b] = statusBar_->BulletinBounds();
+    return QRect(l, t, r - l + 1, b - t);  // its right edge line included
+}
+
+void TfrmMain::PaintStatus(TCanvas&, const QRect& area) {
+    // The bulletin line's scroll steps: that line alone, as the whole status line would paint it.
+    if (BulletinArea().contains(area)) {
+        statusBar_->PaintBulletin();
+        return;
+    }
     if (const TChartState chart = commandHub_->ChartState(); chart.present) chartMode_ = chart.mode;
     // Only the two now-blocks, through the views' read interface.
     const IViewHub& reader = *hubLink_;

@@ -148,7 +148,9 @@ private:
     void BuildIndicatorMenu();
     void SyncIndicatorMenu();
     void StatusAreaClicked(int x, int y);
+    // Paints the status line, or only its bulletin line when `area` lies within it.
     void PaintStatus(TCanvas& canvas, const QRect& area);
+    QRect BulletinArea() const;
     void LayoutStatus();
     void SystemCheckTick();
     void MessageTick();

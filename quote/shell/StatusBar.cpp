@@ -99,6 +99,8 @@ void TStatusBar::Paint(bool online) {
     broadcast_.Paint();
 }
 
+void TStatusBar::PaintBulletin() { broadcast_.Paint(); }
+
 void TStatusBar::PaintFrame() {
     const auto [l, t, r, b] = rect_;
     FillSolidRect(canvas_, rect_, colors_[0]);

@@ -57,6 +57,9 @@ public:
     // Copies of the two composite indexes' now-blocks, taken from the hub before each paint.
     void SetIndexes(const TAllIndexNowData& shanghai, const TAllIndexNowData& shenzhen);
     void Paint(bool online);
+    // The bulletin line alone, as Paint leaves it: what the scroll timer's repaint asks for.
+    void PaintBulletin();
+    const TRect& BulletinBounds() const { return broadcast_.Bounds(); }
 
     // The area at a point of the status line (its own coordinates), and whether the hand cursor
     // shows there.

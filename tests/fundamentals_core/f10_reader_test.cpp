@@ -1,10 +1,12 @@
 // The header, the version rule, date lists, the body primitives and the class table against byte fixtures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "fundamentals/core/F10Classes.h"
 #include "fundamentals/core/F10File.h"
+#include "fundamentals/core/UnpackedFile.h"
 #include "fundamentals/core/F10Reader.h"
 #include "fundamentals_core/F10Fixtures.h"
 
@@ -242,6 +244,36 @@ TEST(F10Container, UnpacksSoundFilesOnly) {
         EXPECT_FALSE(f10::UnpackF10(bad, out));
         EXPECT_TRUE(out.empty());
     }
+}
+
+// A thread's lent buffers: one given back serves the next file without a new allocation; loans
+// that nest never share a buffer, so an outer content survives an inner unpack; a damaged file
+// lends no content.
+TEST(F10Container, LentBuffersAreReusedAndNeverShared) {
+    const Bytes outer = Cat({Header(7, 14), Bytes(5000, 0x11)});
+    const Bytes inner = Cat({Header(7, 15), Bytes(6000, 0x22)});
+    const Bytes outerPacked = Pack(outer), innerPacked = Pack(inner);
+    const std::uint8_t* first = nullptr;
+    {
+        f10::TUnpackedFile file;
+        ASSERT_TRUE(file.Unpack(outerPacked));
+        first = file.Content().data();
+    }
+    {
+        f10::TUnpackedFile file;
+        ASSERT_TRUE(file.Unpack(outerPacked));
+        EXPECT_EQ(file.Content().data(), first);
+        {
+            f10::TUnpackedFile nested;
+            ASSERT_TRUE(nested.Unpack(innerPacked));
+            EXPECT_NE(nested.Content().data(), file.Content().data());
+            EXPECT_TRUE(std::ranges::equal(nested.Content(), inner));
+        }
+        EXPECT_TRUE(std::ranges::equal(file.Content(), outer));
+    }
+    f10::TUnpackedFile damaged;
+    EXPECT_FALSE(damaged.Unpack(B({3, 0, 0, 0, 1, 2, 3})));
+    EXPECT_TRUE(damaged.Content().empty());
 }
 
 TEST(F10Classes, KindsBelongToOneClassEachInClassOrder) {

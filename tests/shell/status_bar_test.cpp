@@ -179,6 +179,41 @@ TEST_F(StatusBarTest, UnreadMessagesBlinkTheLightAndTimersAskForRepaints) {
     EXPECT_EQ(receiver_.Messages().front().msg, 1124u);
 }
 
+// The scroll steps ask for the bulletin line alone, and painting it alone leaves the status line
+// exactly as a whole paint would: a second bar, painted whole twice, is the reference.
+TEST_F(StatusBarTest, ScrollStepsRepaintTheBulletinLineAloneAsTheWholeLineWouldPaintIt) {
+    TStatusBar reference(canvas_, receiver_.Handle(), TStatusFeed{[this] { return counts_; }, [this] { return headlines_; }},
+                         common::CreateSetwellCenterObject());
+    headlines_ = {"[09:31] A"};
+    for (int width : {800, 1280}) {
+        SCOPED_TRACE(width);
+        QImage whole(width, 40, QImage::Format_RGB32), stepped(width, 40, QImage::Format_RGB32);
+        for (int step = 0; step < 3; ++step) {
+            {
+                TCanvasScope scope(canvas_, whole);
+                reference.SetBounds(TRect{0, 0, width, 40});
+                reference.SetIndexes(kRising, kFalling);
+                reference.Paint(true);
+            }
+            if (step == 0) {
+                stepped = Render(width, kRising, kFalling);
+            } else {
+                TCanvasScope scope(canvas_, stepped);
+                bar_->PaintBulletin();
+            }
+            EXPECT_EQ(stepped, whole) << "step " << step;
+        }
+        const auto [l, t, r, b] = bar_->BulletinBounds();
+        EXPECT_EQ(QRect(l, t, r - l, b - t), QRect(0, 20, width - 210, 20));
+    }
+
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return receiver_.Count() >= 2; }));
+    for (const auto& message : receiver_.Messages()) {
+        EXPECT_EQ(message.msg, 1124u);
+        EXPECT_EQ(message.wParam, kBulletinRepaint);
+    }
+}
+
 TEST_F(StatusBarTest, TheMessageLightIsTheSkinsPictureWithoutItsCornerColour) {
     // 8 x 8 magenta, its lower left pixel (the transparent colour) black.
     QImage picture(8, 8, QImage::Format_RGB32);

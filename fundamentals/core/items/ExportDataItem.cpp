@@ -6,6 +6,7 @@
 
 #include "common/F10CachePaths.h"
 #include "fundamentals/core/F10File.h"
+#include "fundamentals/core/UnpackedFile.h"
 #include "fundamentals/core/download/F10DownCentres.h"
 #include "platform/FileRead.h"
 #include "platform/Paths.h"
@@ -94,8 +95,9 @@ bool TExportDataItem::RequestReport() {
 
 TExportDataItem::TParse TExportDataItem::Parse(std::span<const std::uint8_t> packed, bool cached) {
     if (AnnouncedSize(packed) > kMaxReportFileSize) return TParse::Unusable;
-    platform::Bytes content;
-    if (!UnpackF10(packed, content)) return TParse::Unusable;
+    TUnpackedFile unpacked;
+    if (!unpacked.Unpack(packed)) return TParse::Unusable;
+    const std::span<const std::uint8_t> content = unpacked.Content();
     const auto header = PeekHeader(content);
     if (!header || header->FileClass != files_.FileClass || header->RecordKind != files_.RecordKind)
         return TParse::Unusable;

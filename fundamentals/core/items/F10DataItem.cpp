@@ -5,6 +5,7 @@
 
 #include "common/F10CachePaths.h"
 #include "fundamentals/core/download/F10DownCentres.h"
+#include "fundamentals/core/UnpackedFile.h"
 #include "fundamentals/core/items/LatestRequests.h"
 #include "platform/Paths.h"
 
@@ -236,10 +237,10 @@ void TF10DataItem::LoadPacked(std::span<const std::uint8_t> packed) {
         Fire(eventsMutex_, onEmpty_, *this);
         return;
     }
-    platform::Bytes content;
-    if (!UnpackF10(packed, content)) return;
+    TUnpackedFile file;
+    if (!file.Unpack(packed)) return;
     std::lock_guard lock(parse_);
-    ParseData(content);
+    ParseData(file.Content());
 }
 
 bool TF10DataItem::IsStale(const std::string& localPath) const {
@@ -258,14 +259,18 @@ void TF10DataItem::DownloadDone(const std::string& localPath, platform::MemorySt
         if (g_latestRequester.load() != serial_) return;
         if (InPlaceholderFolder(localPath) || IsStale(localPath)) return;
 
-        platform::Bytes content;
         const std::span<const std::uint8_t> packed(reply.Data());
-        const auto header = UnpackF10(packed, content) ? PeekHeader(content) : std::nullopt;
-        if (!header || !Accepts(*header)) {
+        bool accepted = false;
+        {
+            TUnpackedFile unpacked;
+            const auto header = unpacked.Unpack(packed) ? PeekHeader(unpacked.Content()) : std::nullopt;
+            accepted = header && Accepts(*header);
+            if (accepted) ParseContent(localPath, unpacked.Content());
+        }
+        if (!accepted) {
             DownloadFailed(localPath);
             return;
         }
-        ParseContent(localPath, content);
         // Kept exactly as received; a reader never sees a half-written file.
         const auto file = common::F10CacheFile(localPath);
         platform::WriteFileAtomic(file, packed.data(), packed.size());
@@ -285,12 +290,12 @@ bool TF10DataItem::LoadCached(const std::string& localPath, bool allowRedownload
         std::lock_guard lock(parse_);
         std::string bytes;
         if (!platform::ReadWholeFile(common::F10CacheFile(localPath), bytes) || bytes.empty()) return false;
-        platform::Bytes content;
+        TUnpackedFile unpacked;
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-        if (!UnpackF10(std::span(data, bytes.size()), content)) return false;
-        const auto header = PeekHeader(content);
+        if (!unpacked.Unpack(std::span(data, bytes.size()))) return false;
+        const auto header = PeekHeader(unpacked.Content());
         if (!header) return false;
-        if (IsCurrentVersion(*header)) return ParseContent(localPath, content);
+        if (IsCurrentVersion(*header)) return ParseContent(localPath, unpacked.Content());
         // An old format: fetched again when on line (never from a failed download's fallback,
         // which would go round for ever); off line it shows nothing.
         if (allowRedownload && IsOnline()) Redownload(localPath);
@@ -311,8 +316,8 @@ bool TF10DataItem::ParseContent(const std::string& localPath, std::span<const st
 bool TF10DataItem::IsCached(const std::string& localPath) const {
     std::string bytes;
     if (!platform::ReadWholeFile(common::F10CacheFile(localPath), bytes) || bytes.empty()) return false;
-    platform::Bytes content;
-    return UnpackF10(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), content);
+    TUnpackedFile unpacked;
+    return unpacked.Unpack(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 bool TF10DataItem::Shows(const std::string& localPath) const {
