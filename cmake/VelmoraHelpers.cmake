@@ -1,22 +1,48 @@
-# velmora_test(<name> SOURCES a.cpp ... LIBS lib ... [FILTER gtest-filter])
-# One GoogleTest program; each TEST becomes its own ctest entry, run offscreen. FILTER leaves out
-# the tests the program only runs in child processes of its own.
+# velmora_test(<name> SOURCES a.cpp ... LIBS lib ... [FILTER gtest-filter] [ISOLATED])
+# One GoogleTest program, run offscreen; each of its test suites becomes a ctest entry (named after
+# the suite), or with ISOLATED each test (named Suite.Test), for programs whose tests start the
+# whole client and its process-wide services, which one process holds only once. FILTER leaves
+# out the tests the program only runs in child processes of its own.
+# Run one test alone with the program itself: bin/<name> --gtest_filter=Suite.Test
 function(velmora_test name)
-  cmake_parse_arguments(T "" "FILTER" "SOURCES;LIBS" ${ARGN})
-  set(filter "")
-  if(T_FILTER)
-    set(filter TEST_FILTER ${T_FILTER})
-  endif()
+  cmake_parse_arguments(T "ISOLATED" "FILTER" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  # A property given to gtest_discover_tests keeps only its first value: each variable goes in a
-  # property of its own (leak reports are off, as Qt keeps allocations until exit).
-  gtest_discover_tests(${name} ${filter}
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=0"
-               TIMEOUT 300)
+  # A test file spends most of its compile in the headers it shares with its neighbours: compiled
+  # in batches, a program parses them a few times instead of once per file.
+  # A batch includes the files, so gcc takes each for a header and warns of every fixture in an
+  # anonymous namespace; in a file of tests that is where a fixture belongs.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${VELMORA_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
+  if(VELMORA_UNITY_TESTS)
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
+  if(T_ISOLATED)
+    set(filter "")
+    if(T_FILTER)
+      set(filter TEST_FILTER ${T_FILTER})
+    endif()
+    # A property given to gtest_discover_tests keeps only its first value: each variable goes in
+    # a property of its own (leak reports are off, as Qt keeps allocations until exit).
+    gtest_discover_tests(${name} ${filter}
+      DISCOVERY_TIMEOUT 120
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                 ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=0"
+                 TIMEOUT 300)
+    return()
+  endif()
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}>
+            -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D CTEST_FILE=${ctest_file}
+            -D TEST_FILTER=${T_FILTER} -P ${PROJECT_SOURCE_DIR}/cmake/GroupTestsBySuite.cmake
+    VERBATIM)
+  # Until the program is built its suites are unknown: ctest then shows one entry that fails.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS [==[${ctest_file}]==])\n  include([==[${ctest_file}]==])\n"
+    "else()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # velmora_bench(<name> SOURCES a.cpp ... LIBS lib ...): a Google Benchmark program, not run by ctest.
@@ -142,9 +168,12 @@ function(velmora_precompile_all folder)
     if(type STREQUAL "EXECUTABLE")
       set(kind ${kind}_exe)
     endif()
-    # A target with compile options of its own cannot use a header compiled without them.
+    # A target with compile options of its own cannot use a header compiled without them; a
+    # warning option changes nothing in the header.
     get_target_property(options ${target} COMPILE_OPTIONS)
     get_property(shared DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY COMPILE_OPTIONS)
+    list(FILTER options EXCLUDE REGEX "^-Wno-")
+    list(FILTER shared EXCLUDE REGEX "^-Wno-")
     if(TARGET velmora_pch_${kind} AND "${options}" STREQUAL "${shared}")
       target_precompile_headers(${target} REUSE_FROM velmora_pch_${kind})
     endif()

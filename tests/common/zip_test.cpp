@@ -82,7 +82,7 @@ std::string Prose(std::size_t lines) {
     return out;
 }
 
-platform::MemoryStream Stream(const std::string& text) {
+platform::MemoryStream TextStream(const std::string& text) {
     return platform::MemoryStream(platform::Bytes(text.begin(), text.end()));
 }
 
@@ -150,12 +150,12 @@ TEST(Zip, ZipStreamWritesOneEntryUnderItsBareName) {
     TestFolder folder;
     WriteFile(folder / "one.zip", "old archive");
     auto zip = common::CreateZip();
-    auto stream = Stream(Prose(100));
+    auto stream = TextStream(Prose(100));
     stream.Seek(stream.Size());
     ASSERT_TRUE(zip->ZipStream(stream, folder / "one.zip", "C:\\Data\\..\\quote.txt"));
     EXPECT_EQ(ReadArchive(folder / "one.zip"), (std::vector<StoredEntry>{{"quote.txt", ZIP_CM_DEFLATE, Prose(100)}}));
 
-    platform::MemoryStream out = Stream("stale");
+    platform::MemoryStream out = TextStream("stale");
     ASSERT_TRUE(zip->UnzipToStream(folder / "one.zip", "QUOTE.TXT", out));
     EXPECT_EQ(std::string(out.Data().begin(), out.Data().end()), Prose(100));
     EXPECT_EQ(out.Position(), 0u);

@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // Every answer a centre gave, in order, with the thread it came on.
-class Answers {
+class ThreadAnswers {
 public:
     struct Answer {
         std::string context;
@@ -177,7 +177,7 @@ TEST_F(DownloadTest, StalledTransferResumesWithARangeAndYieldsTheWholeFile) {
         server_->StallOnce(path, c.stallAfter);
         if (c.ignoreRange) server_->IgnoreRange(path);
 
-        Answers answers;
+        ThreadAnswers answers;
         WorkLog work;
         {
             THttpDownCenter centre({}, Options(400ms));  // long enough that a loaded machine does not stall on its own
@@ -210,7 +210,7 @@ TEST_F(DownloadTest, FailuresAreAnsweredEmptyAndTheQueueMovesOn) {
     server_->StallAlways("/stuck.dat", 1000);
     server_->NotFound("/gone.dat");
 
-    Answers answers;
+    ThreadAnswers answers;
     THttpDownCenter centre({}, Options(100ms, 2));
     centre.AddTask(Request("stuck", Url("/stuck.dat"), 4, answers.Callback()));
     ASSERT_TRUE(ServerSaw("/stuck.dat"));
@@ -261,7 +261,7 @@ TEST_F(DownloadTest, DropRulesAndPriorityOrder) {
     for (const auto& r : rows)
         if (*r.path) AddFile(r.path, 100 + r.priority);
 
-    Answers answers;
+    ThreadAnswers answers;
     THttpDownCenter centre(config, Options(300ms));
     centre.AddTask(Request("hold", Url("/hold.dat"), 0, answers.Callback()));
     ASSERT_TRUE(ServerSaw("/hold.dat"));
@@ -308,7 +308,7 @@ TEST_F(DownloadTest, CuttingARunningTransfer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server_->StallOnce("/big.dat", kStallAt);  // the transfer stays in progress
-        Answers answers, laterAnswers;
+        ThreadAnswers answers, laterAnswers;
         std::atomic<bool> destroyed{false};
         std::atomic<std::int64_t> received{0};
         auto token = common::TCallbackToken::Create();
@@ -366,7 +366,7 @@ TEST_F(DownloadTest, CuttingARunningTransfer) {
 TEST_F(DownloadTest, AnAddressCutByCancelAllIsFetchedWhenAskedForAgain) {
     const std::string content = AddFile("/again.dat", 4 << 20);
     server_->StallOnce("/again.dat", 1 << 20);
-    Answers first, second;
+    ThreadAnswers first, second;
     std::atomic<std::int64_t> received{0};
     THttpDownCenter centre(THttpConfigSource{}, Options(5s));
     centre.SetOnWork([&](common::TWorkMode, std::int64_t count) { received = count; });
@@ -380,7 +380,7 @@ TEST_F(DownloadTest, AnAddressCutByCancelAllIsFetchedWhenAskedForAgain) {
 
 TEST_F(DownloadTest, CentresInOneProcessShareNothing) {
     const std::string small = AddFile("/small.dat", 3000);
-    Answers first, second;
+    ThreadAnswers first, second;
     THttpDownCenter a({}, Options(1s)), b({}, Options(1s));
     a.StopAll();
     a.AddTask(Request("a", Url("/small.dat"), 1, first.Callback()));

@@ -21,8 +21,8 @@ using excel_test::TXlsxReader;
 using f10::TGeneration;
 using f10::TStatement;
 
-constexpr auto kOld = TGeneration::Pre2007;
-constexpr auto kNew = TGeneration::From2007;
+constexpr auto kPre2007 = TGeneration::Pre2007;
+constexpr auto kFrom2007 = TGeneration::From2007;
 const std::string kAccounting(excel::kAccountingFormat);
 
 // A report whose every 8-byte value at record offset o (from 16 on) holds o + 0.25.
@@ -41,7 +41,7 @@ f10::TStatementRecord OffsetReport(TStatement statement, TGeneration generation,
     return report;
 }
 
-void SetValue(f10::TStatementRecord& report, std::uint32_t offset, double value) {
+void PutValue(f10::TStatementRecord& report, std::uint32_t offset, double value) {
     std::memcpy(report.Image().data() + offset, &value, 8);
 }
 
@@ -55,18 +55,18 @@ struct TTableCase {
     int lastRow;
 };
 const TTableCase kTables[] = {
-    {TStatement::Income, kOld, 0, excel_workbook_fixtures::kIncomeOldFinancial, 46},
-    {TStatement::Income, kOld, 1, excel_workbook_fixtures::kIncomeOldGeneral, 32},
-    {TStatement::Income, kNew, 0, excel_workbook_fixtures::kIncomeNewFinancial, 89},
-    {TStatement::Income, kNew, 1, excel_workbook_fixtures::kIncomeNewGeneral, 46},
-    {TStatement::BalanceSheet, kOld, 0, excel_workbook_fixtures::kBalanceOldFinancial, 126},
-    {TStatement::BalanceSheet, kOld, 1, excel_workbook_fixtures::kBalanceOldGeneral, 83},
-    {TStatement::BalanceSheet, kNew, 0, excel_workbook_fixtures::kBalanceNewFinancial, 212},
-    {TStatement::BalanceSheet, kNew, 1, excel_workbook_fixtures::kBalanceNewGeneral, 96},
-    {TStatement::CashFlow, kOld, 0, excel_workbook_fixtures::kCashOldFinancial, 165},
-    {TStatement::CashFlow, kOld, 1, excel_workbook_fixtures::kCashOldGeneral, 64},
-    {TStatement::CashFlow, kNew, 0, excel_workbook_fixtures::kCashNewFinancial, 244},
-    {TStatement::CashFlow, kNew, 1, excel_workbook_fixtures::kCashNewGeneral, 64},
+    {TStatement::Income, kPre2007, 0, excel_workbook_fixtures::kIncomeOldFinancial, 46},
+    {TStatement::Income, kPre2007, 1, excel_workbook_fixtures::kIncomeOldGeneral, 32},
+    {TStatement::Income, kFrom2007, 0, excel_workbook_fixtures::kIncomeNewFinancial, 89},
+    {TStatement::Income, kFrom2007, 1, excel_workbook_fixtures::kIncomeNewGeneral, 46},
+    {TStatement::BalanceSheet, kPre2007, 0, excel_workbook_fixtures::kBalanceOldFinancial, 126},
+    {TStatement::BalanceSheet, kPre2007, 1, excel_workbook_fixtures::kBalanceOldGeneral, 83},
+    {TStatement::BalanceSheet, kFrom2007, 0, excel_workbook_fixtures::kBalanceNewFinancial, 212},
+    {TStatement::BalanceSheet, kFrom2007, 1, excel_workbook_fixtures::kBalanceNewGeneral, 96},
+    {TStatement::CashFlow, kPre2007, 0, excel_workbook_fixtures::kCashOldFinancial, 165},
+    {TStatement::CashFlow, kPre2007, 1, excel_workbook_fixtures::kCashOldGeneral, 64},
+    {TStatement::CashFlow, kFrom2007, 0, excel_workbook_fixtures::kCashNewFinancial, 244},
+    {TStatement::CashFlow, kFrom2007, 1, excel_workbook_fixtures::kCashNewGeneral, 64},
 };
 
 class StatementWorkbook : public ::testing::Test {
@@ -160,7 +160,7 @@ TEST(StatementWorkbookTables, OffsetsFollowThePageAndStayInTheRecord) {
 TEST_F(StatementWorkbook, AnEmptyListGivesTheSetUpOnly) {
     std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>> progress;
     excel::SetProgressReceiver([&](std::uint32_t m, std::int32_t w, std::int32_t l) { progress.emplace_back(m, w, l); });
-    const TXlsxReader book = Export(TStatement::BalanceSheet, kNew, {});
+    const TXlsxReader book = Export(TStatement::BalanceSheet, kFrom2007, {});
     ASSERT_TRUE(book.Ok());
     EXPECT_EQ(progress, (decltype(progress){{1125, 0, 0}}));
     EXPECT_EQ(book.Merges(), std::vector<std::string>{"A1:J1"});
@@ -175,14 +175,14 @@ TEST_F(StatementWorkbook, ReportsComeOutNewestFirstEachInItsColumn) {
     std::vector<f10::TStatementRecord> reports;
     // Oldest first, two equal dates, a date of 0 and amounts of zero and below zero.
     for (const std::uint32_t date : {20070331u, 20070630u, 20070630u, 0u, 20071231u})
-        reports.push_back(OffsetReport(TStatement::CashFlow, kNew, date, 1));
-    SetValue(reports[4], 16, 0.0);
-    SetValue(reports[4], 24, -1234567.5);
-    SetValue(reports[1], 16, 1.0);
-    SetValue(reports[2], 16, 2.0);
+        reports.push_back(OffsetReport(TStatement::CashFlow, kFrom2007, date, 1));
+    PutValue(reports[4], 16, 0.0);
+    PutValue(reports[4], 24, -1234567.5);
+    PutValue(reports[1], 16, 1.0);
+    PutValue(reports[2], 16, 2.0);
     std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>> progress;
     excel::SetProgressReceiver([&](std::uint32_t m, std::int32_t w, std::int32_t l) { progress.emplace_back(m, w, l); });
-    const TXlsxReader book = Export(TStatement::CashFlow, kNew, reports);
+    const TXlsxReader book = Export(TStatement::CashFlow, kFrom2007, reports);
     ASSERT_TRUE(book.Ok());
     EXPECT_EQ(progress.size(), 6u);
     EXPECT_EQ(progress.back(), std::make_tuple(1125u, 5, 5));
@@ -205,8 +205,8 @@ TEST_F(StatementWorkbook, ReportsComeOutNewestFirstEachInItsColumn) {
 
 TEST_F(StatementWorkbook, ColumnsRunPastZEachFormatted) {
     std::vector<f10::TStatementRecord> reports;
-    for (std::uint32_t i = 0; i < 27; ++i) reports.push_back(OffsetReport(TStatement::Income, kOld, 20060000 - 100 * i + 1, 1));
-    const TXlsxReader book = Export(TStatement::Income, kOld, reports);
+    for (std::uint32_t i = 0; i < 27; ++i) reports.push_back(OffsetReport(TStatement::Income, kPre2007, 20060000 - 100 * i + 1, 1));
+    const TXlsxReader book = Export(TStatement::Income, kPre2007, reports);
     ASSERT_TRUE(book.Ok());
     for (const int column : {26, 27, 28}) {
         const std::string name = excel::ColumnName(column);
@@ -222,10 +222,10 @@ TEST_F(StatementWorkbook, ColumnsRunPastZEachFormatted) {
 // empty row and its reports write there.
 TEST_F(StatementWorkbook, MixedKindsWriteUnderTheirOwnLabels) {
     const f10::TStatementRecord reports[] = {
-        OffsetReport(TStatement::Income, kOld, 20061231, 1),
-        OffsetReport(TStatement::Income, kOld, 20060630, 0),
+        OffsetReport(TStatement::Income, kPre2007, 20061231, 1),
+        OffsetReport(TStatement::Income, kPre2007, 20060630, 0),
     };
-    const TXlsxReader book = Export(TStatement::Income, kOld, reports);
+    const TXlsxReader book = Export(TStatement::Income, kPre2007, reports);
     ASSERT_TRUE(book.Ok());
     EXPECT_EQ(book.Cell("A3")->Text, "主营业务收入");
     EXPECT_EQ(book.Cell("A4")->Text, "  减：主营业务成本");
@@ -243,10 +243,10 @@ TEST_F(StatementWorkbook, MixedKindsWriteUnderTheirOwnLabels) {
 
 TEST_F(StatementWorkbook, ANewestReportOfAnUnknownKindLeavesItsColumnEmpty) {
     const f10::TStatementRecord reports[] = {
-        OffsetReport(TStatement::BalanceSheet, kOld, 20061231, 2),
-        OffsetReport(TStatement::BalanceSheet, kOld, 20060630, 0),
+        OffsetReport(TStatement::BalanceSheet, kPre2007, 20061231, 2),
+        OffsetReport(TStatement::BalanceSheet, kPre2007, 20060630, 0),
     };
-    const TXlsxReader book = Export(TStatement::BalanceSheet, kOld, reports);
+    const TXlsxReader book = Export(TStatement::BalanceSheet, kPre2007, reports);
     ASSERT_TRUE(book.Ok());
     EXPECT_NE(book.Cell("A1")->Text.find("资产负债表--浦发银行--600000"), std::string::npos);
     EXPECT_EQ(book.Cell("A3")->Text, "流动资产");

@@ -10,9 +10,12 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Hintwisp.h"
+#include "platform/GbText.h"
 #include "common/SetwellCenter.h"
 #include "common/Tickerbook.h"
 #include "outside/TempRoot.h"
@@ -22,6 +25,10 @@
 #include "tools/sim/SampleMarket.h"
 
 namespace viewertest {
+
+// The tests write their texts in UTF-8; the pages show QStrings and the files hold GBK.
+inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+inline std::string Gb(std::string_view utf8) { return platform::Utf8ToGb(utf8); }
 
 // The host's panel: a registered window whose widget the viewer places its forms in.
 class HostPanel : public QWidget, public platform::MessageReceiver {

@@ -43,7 +43,7 @@ using viewertest::ProcessUntil;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using viewertest::U;
 
 QStringList Items(const QComboBox* combo) {
     QStringList out;

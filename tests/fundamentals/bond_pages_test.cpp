@@ -24,7 +24,7 @@ using viewertest::ProcessUntil;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using viewertest::U;
 
 // A record body written field by field at the offsets of the file's layout table.
 class Body {

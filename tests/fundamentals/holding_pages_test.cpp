@@ -29,7 +29,7 @@ using viewertest::ProcessUntil;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using viewertest::U;
 
 f10::TTop10StockHolderRec Holder(int rank, double shares, double percent) {
     f10::TTop10StockHolderRec holder;

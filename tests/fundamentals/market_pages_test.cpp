@@ -27,8 +27,8 @@ using viewertest::ProcessUntil;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-std::string Gb(std::string_view utf8) { return platform::Utf8ToGb(utf8); }
+using viewertest::U;
+using viewertest::Gb;
 
 // --- Hand-written files, from the layout tables -------------------------------------------------
 Bytes I32(std::int32_t v) { return U32(static_cast<std::uint32_t>(v)); }

@@ -38,8 +38,8 @@ using viewertest::ProcessUntil;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-std::string Gb(std::string_view utf8) { return platform::Utf8ToGb(utf8); }
+using viewertest::U;
+using viewertest::Gb;
 
 class MarketWidePagesTest : public ::testing::Test {
 protected:

@@ -32,7 +32,7 @@ using viewertest::ProcessUntil;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using viewertest::U;
 
 template <std::size_t N>
 void SetText(f10::TTextField<N>& field, const char* text) {

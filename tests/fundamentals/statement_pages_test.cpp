@@ -35,7 +35,7 @@ using viewertest::ProcessUntil;
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using viewertest::U;
 
 // "1,056.00": an offset as the page writes an amount of that many yuan.
 QString Amount(std::uint32_t n) {

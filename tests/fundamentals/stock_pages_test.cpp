@@ -27,8 +27,8 @@ using viewertest::ProcessUntil;
 
 namespace {
 
-std::string Gb(std::string_view utf8) { return platform::Utf8ToGb(utf8); }
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using viewertest::Gb;
+using viewertest::U;
 
 class StockPagesTest : public ::testing::Test {
 protected:

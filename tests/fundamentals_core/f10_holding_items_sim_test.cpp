@@ -8,10 +8,10 @@ using namespace f10test;
 
 namespace {
 
-const std::string kCode = "600000";
+const std::string kHeldShareCode = "600000";
 
 std::string File(const char* module, const std::string& name) {
-    return std::string("Stock/") + module + "/" + kCode + "/" + kCode + name;
+    return std::string("Stock/") + module + "/" + kHeldShareCode + "/" + kHeldShareCode + name;
 }
 
 TEST(HoldingItems, HoldersFetchTheirSideFilesOnceAndRefreshAsksForThemAgain) {
@@ -21,7 +21,7 @@ TEST(HoldingItems, HoldersFetchTheirSideFilesOnceAndRefreshAsksForThemAgain) {
     auto item = f10::NewHoldersItem(f10::THolderKind::All);
     env.Wire(*item, probe);
     for (std::size_t i = 0; i < 2; ++i) item->SetOnSideReady(i, [&](f10::TF10DataItem&) { ++sides; });
-    item->SetInnerCode(env.InnerCode(kCode));
+    item->SetInnerCode(env.InnerCode(kHeldShareCode));
     env.Settle();
     ASSERT_TRUE(probe.WaitFor([&] { return probe.datesReady == 2; }));
     EXPECT_EQ(item->Side<f10::kLast12Side>()->Periods.size(), 12u);
@@ -51,7 +51,7 @@ TEST(HoldingItems, HoldersFetchTheirSideFilesOnceAndRefreshAsksForThemAgain) {
     auto tradable = f10::NewHoldersItem(f10::THolderKind::Tradable);
     PageProbe tradableProbe;
     env.Wire(*tradable, tradableProbe);
-    tradable->SetInnerCode(env.InnerCode(kCode));
+    tradable->SetInnerCode(env.InnerCode(kHeldShareCode));
     env.Settle();
     EXPECT_EQ(tradable->Side<f10::kLast12Side>()->Periods.size(), 12u);
     EXPECT_EQ(env.Gets(File("LTGD", "_NewChange.F10")), 1u);
@@ -62,7 +62,7 @@ TEST(HoldingItems, ShareStructureFetchesTheChosenDateListAndHistoryOnce) {
     PageProbe probe;
     auto item = f10::NewShareStructureItem();
     env.Wire(*item, probe);
-    item->SetInnerCode(env.InnerCode(kCode));
+    item->SetInnerCode(env.InnerCode(kHeldShareCode));
     env.Settle();
     EXPECT_EQ(env.Gets(File("GBJG", "_ChangeDates.F10")), 1u);
     EXPECT_EQ(env.Gets(File("GBJG", "_ChangeHistory.F10")), 1u);
@@ -108,7 +108,7 @@ TEST(HoldingItems, FundHoldingsOfTheLatestHalfYearAreFetchedFreshOthersFromTheCa
     PageProbe probe;
     auto item = f10::NewFundHoldingsItem();
     env.Wire(*item, probe);
-    item->SetInnerCode(env.InnerCode(kCode));
+    item->SetInnerCode(env.InnerCode(kHeldShareCode));
     env.Settle();
     ASSERT_TRUE(probe.WaitFor([&] { return probe.datesReady == 2; }));
     env.Settle();

@@ -13,7 +13,7 @@ using f10::kStatusOffline;
 
 namespace {
 
-const std::string kCode = "600000";
+const std::string kShareCode = "600000";
 
 // An item that runs the fetch policy on the audit file and counts where the file was decoded:
 // on this (the user-interface) thread from the cache, on the worker from the server.
@@ -59,7 +59,7 @@ std::size_t FileRequests(const sim::HttpSimServer& server) {
 
 TEST(F10Items, FetchModeTable) {
     F10Environment env;
-    const std::string file = F10Environment::Audit(kCode);
+    const std::string file = F10Environment::Audit(kShareCode);
     struct Row {
         int mode;
         bool online, cached, force;
@@ -104,7 +104,7 @@ TEST(F10Items, FetchModeTable) {
         PageProbe probe;
         auto item = f10::MakeItem<FetchProbeItem>();
         env.Wire(*item, probe);
-        item->SetInnerCode(env.InnerCode(kCode));
+        item->SetInnerCode(env.InnerCode(kShareCode));
         item->Fetch(static_cast<std::uint8_t>(row.mode), row.force);
         env.Settle();
 
@@ -122,14 +122,14 @@ TEST(F10Items, DatedModuleShowsTheDateListThenTheChosenReport) {
     auto item = NewRelatedItem();
     env.Wire(*item, probe);
 
-    item->SetInnerCode(env.InnerCode(kCode));
+    item->SetInnerCode(env.InnerCode(kShareCode));
     EXPECT_EQ(probe.DatesReady(), 1);  // Clear empties the page at once, before any file arrives
     ASSERT_TRUE(probe.WaitFor([&] { return probe.datesReady == 2; }));
     EXPECT_EQ(item->DateList()->Dates, dates);
     EXPECT_EQ(item->DateList()->Count, dates.size());
     env.Settle();  // decoded first, then cached
     // Kept exactly as the server sent it.
-    EXPECT_EQ(env.CacheBytes(F10Environment::RelatedDates(kCode)), env.ServerBytes(F10Environment::RelatedDates(kCode)));
+    EXPECT_EQ(env.CacheBytes(F10Environment::RelatedDates(kShareCode)), env.ServerBytes(F10Environment::RelatedDates(kShareCode)));
 
     // Nothing is chosen yet: a refresh asks for nothing.
     const std::size_t before = FileRequests(*env.server);
@@ -143,7 +143,7 @@ TEST(F10Items, DatedModuleShowsTheDateListThenTheChosenReport) {
     EXPECT_EQ(report->Stamp, static_cast<std::int32_t>(dates[0]));
     EXPECT_FALSE(report->Rows.empty());
     EXPECT_EQ(probe.Statuses().back(), kStatusData);
-    const std::string first = F10Environment::Related(kCode, dates[0]);
+    const std::string first = F10Environment::Related(kShareCode, dates[0]);
     env.Settle();
     EXPECT_EQ(env.CacheBytes(first), env.ServerBytes(first));
 
@@ -170,13 +170,13 @@ TEST(F10Items, DatedModuleShowsTheDateListThenTheChosenReport) {
 
 TEST(F10Items, SingleFileModuleShowsTheCacheAtOnceThenTheServer) {
     F10Environment env;
-    const std::string file = F10Environment::Audit(kCode);
+    const std::string file = F10Environment::Audit(kShareCode);
     env.Cache(file, env.ServerBytes(file));
     PageProbe probe;
     auto item = NewAuditItem();
     env.Wire(*item, probe);
 
-    item->SetInnerCode(env.InnerCode(kCode));
+    item->SetInnerCode(env.InnerCode(kShareCode));
     EXPECT_EQ(probe.DataReady(), 2);  // Clear, then the cached file, inside the call
     ASSERT_EQ(item->Data()->Rows.size(), 3u);
     EXPECT_EQ(item->Data()->Rows[1].Kind, platform::Utf8ToGb("标准无保留意见"));
@@ -191,11 +191,11 @@ TEST(F10Items, AReportAnsweredAfterALaterDateWasChosenIsNeverShown) {
     PageProbe probe;
     auto item = NewRelatedItem();
     env.Wire(*item, probe);
-    item->SetInnerCode(env.InnerCode(kCode));
+    item->SetInnerCode(env.InnerCode(kShareCode));
     ASSERT_TRUE(probe.WaitFor([&] { return probe.datesReady == 2; }));
 
-    const std::string earlier = F10Environment::Related(kCode, dates[1]);
-    const std::string later = F10Environment::Related(kCode, dates[0]);
+    const std::string earlier = F10Environment::Related(kShareCode, dates[1]);
+    const std::string later = F10Environment::Related(kShareCode, dates[0]);
     env.server->HoldReplies("/" + earlier);
     item->SelectDate(dates[1]);
     ASSERT_TRUE(env.server->WaitForArrivals("/" + earlier, 1, 20s));
@@ -217,11 +217,11 @@ TEST(F10Items, TwoItemsInTurnOnlyTheSecondIsParsedAndCached) {
     env.Wire(*first, firstProbe);
     env.Wire(*second, secondProbe);
 
-    const std::string firstFile = F10Environment::RelatedDates(kCode);
+    const std::string firstFile = F10Environment::RelatedDates(kShareCode);
     env.server->HoldReplies("/" + firstFile);
-    first->SetInnerCode(env.InnerCode(kCode));
+    first->SetInnerCode(env.InnerCode(kShareCode));
     ASSERT_TRUE(env.server->WaitForArrivals("/" + firstFile, 1, 20s));
-    second->SetInnerCode(env.InnerCode(kCode));
+    second->SetInnerCode(env.InnerCode(kShareCode));
     env.server->ReleaseReplies("/" + firstFile);
     env.Settle();
 
@@ -230,7 +230,7 @@ TEST(F10Items, TwoItemsInTurnOnlyTheSecondIsParsedAndCached) {
     EXPECT_FALSE(env.Cached(firstFile));
     EXPECT_EQ(secondProbe.DataReady(), 2);
     EXPECT_EQ(second->Data()->Rows.size(), 3u);
-    EXPECT_TRUE(env.Cached(F10Environment::Audit(kCode)));
+    EXPECT_TRUE(env.Cached(F10Environment::Audit(kShareCode)));
 }
 
 // A page hidden behind another may still finish a step of its own (its dates arrived, it picks a
@@ -242,13 +242,13 @@ TEST(F10Items, AnItemPutAsideAsksForNothingAndLeavesTheAnswersToTheShownPage) {
     auto shown = NewAuditItem();
     env.Wire(*hidden, hiddenProbe);
     env.Wire(*shown, shownProbe);
-    hidden->SetInnerCode(env.InnerCode(kCode));
+    hidden->SetInnerCode(env.InnerCode(kShareCode));
     ASSERT_TRUE(hiddenProbe.WaitFor([&] { return hiddenProbe.datesReady == 2; }));
     env.Settle();
 
-    const std::string audit = F10Environment::Audit(kCode);
+    const std::string audit = F10Environment::Audit(kShareCode);
     env.server->HoldReplies("/" + audit);
-    shown->SetInnerCode(env.InnerCode(kCode));
+    shown->SetInnerCode(env.InnerCode(kShareCode));
     ASSERT_TRUE(env.server->WaitForArrivals("/" + audit, 1, 20s));
     hidden->PutAside();
     const std::uint32_t date = env.files.reportDates[0];
@@ -256,16 +256,16 @@ TEST(F10Items, AnItemPutAsideAsksForNothingAndLeavesTheAnswersToTheShownPage) {
     env.server->ReleaseReplies("/" + audit);
     env.Settle();
 
-    EXPECT_EQ(env.Gets(F10Environment::Related(kCode, date)), 0u);
+    EXPECT_EQ(env.Gets(F10Environment::Related(kShareCode, date)), 0u);
     EXPECT_EQ(shown->Data()->Rows.size(), 3u);
     EXPECT_TRUE(env.Cached(audit));
 
     // Given its security again, the page asks as before.
-    hidden->SetInnerCode(env.InnerCode(kCode));
+    hidden->SetInnerCode(env.InnerCode(kShareCode));
     env.Settle();
     hidden->SelectDate(date);
     ASSERT_TRUE(hiddenProbe.WaitFor([&] { return !hiddenProbe.statuses.empty() && hiddenProbe.statuses.back() == kStatusData; }));
-    EXPECT_EQ(env.Gets(F10Environment::Related(kCode, date)), 1u);
+    EXPECT_EQ(env.Gets(F10Environment::Related(kShareCode, date)), 1u);
 }
 
 TEST(F10Items, AnAddressAskedForAgainAnswersItsLatestRequester) {
@@ -276,11 +276,11 @@ TEST(F10Items, AnAddressAskedForAgainAnswersItsLatestRequester) {
     env.Wire(*first, firstProbe);
     env.Wire(*second, secondProbe);
 
-    const std::string file = F10Environment::RelatedDates(kCode);
+    const std::string file = F10Environment::RelatedDates(kShareCode);
     env.server->HoldReplies("/" + file);
-    first->SetInnerCode(env.InnerCode(kCode));
+    first->SetInnerCode(env.InnerCode(kShareCode));
     ASSERT_TRUE(env.server->WaitForArrivals("/" + file, 1, 20s));
-    second->SetInnerCode(env.InnerCode(kCode));  // the same address, still being fetched
+    second->SetInnerCode(env.InnerCode(kShareCode));  // the same address, still being fetched
     env.server->ReleaseReplies("/" + file);
     env.Settle();
 
@@ -296,20 +296,20 @@ TEST(F10Items, AnItemDestroyedWhileItsDownloadIsQueuedOrRunningIsNeverCalledBack
     for (const bool running : {true, false}) {
         SCOPED_TRACE(running ? "running" : "queued");
         F10Environment env;
-        const std::string file = F10Environment::RelatedDates(kCode);
+        const std::string file = F10Environment::RelatedDates(kShareCode);
         // Queued: another download holds the worker while the item's waits behind it.
-        const std::string held = running ? file : F10Environment::Audit(kCode);
+        const std::string held = running ? file : F10Environment::Audit(kShareCode);
         env.server->HoldReplies("/" + held);
         PageProbe blockerProbe, probe;
         auto blocker = NewAuditItem();
         env.Wire(*blocker, blockerProbe);
         if (!running) {
-            blocker->SetInnerCode(env.InnerCode(kCode));
+            blocker->SetInnerCode(env.InnerCode(kShareCode));
             ASSERT_TRUE(env.server->WaitForArrivals("/" + held, 1, 20s));
         }
         auto item = NewRelatedItem();
         env.Wire(*item, probe);
-        item->SetInnerCode(env.InnerCode(kCode));
+        item->SetInnerCode(env.InnerCode(kShareCode));
         if (running) {
             ASSERT_TRUE(env.server->WaitForArrivals("/" + held, 1, 20s));
         }
@@ -325,7 +325,7 @@ TEST(F10Items, AnItemDestroyedWhileItsDownloadIsQueuedOrRunningIsNeverCalledBack
 
 TEST(F10Items, OnlyDownloadsThatUnpackAndCarryTheItemsClassAreCached) {
     F10Environment env;
-    const std::string file = F10Environment::Audit(kCode);
+    const std::string file = F10Environment::Audit(kShareCode);
     const std::string sound = env.ServerBytes(file);
     std::string damaged = sound;
     damaged.back() = static_cast<char>(damaged.back() ^ 0xFF);
@@ -347,7 +347,7 @@ TEST(F10Items, OnlyDownloadsThatUnpackAndCarryTheItemsClassAreCached) {
         PageProbe probe;
         auto item = NewAuditItem();
         env.Wire(*item, probe);
-        item->SetInnerCode(env.InnerCode(kCode));
+        item->SetInnerCode(env.InnerCode(kShareCode));
         env.Settle();
         EXPECT_FALSE(env.Cached(file));
         EXPECT_EQ(probe.Statuses(), std::vector<std::uint8_t>{kStatusEmpty});
@@ -362,14 +362,14 @@ TEST(F10Items, OnlyDownloadsThatUnpackAndCarryTheItemsClassAreCached) {
     PageProbe offlineProbe;
     auto offlineItem = NewAuditItem();
     env.Wire(*offlineItem, offlineProbe);
-    offlineItem->SetInnerCode(env.InnerCode(kCode));
+    offlineItem->SetInnerCode(env.InnerCode(kShareCode));
     EXPECT_EQ(offlineProbe.Statuses(), std::vector<std::uint8_t>{kStatusOffline});
 
     env.SetOnline(true);
     PageProbe onlineProbe;
     auto onlineItem = NewAuditItem();
     env.Wire(*onlineItem, onlineProbe);
-    onlineItem->SetInnerCode(env.InnerCode(kCode));
+    onlineItem->SetInnerCode(env.InnerCode(kShareCode));
     env.Settle();
     EXPECT_EQ(onlineProbe.Statuses(), std::vector<std::uint8_t>{kStatusData});
     EXPECT_EQ(env.CacheBytes(file), sound);
@@ -380,14 +380,14 @@ TEST(F10Items, OnlyDownloadsThatUnpackAndCarryTheItemsClassAreCached) {
 
 TEST(F10Items, AFailedDownloadKeepsWhatIsShownAndFallsBackToTheCache) {
     F10Environment env;
-    const std::string audit = F10Environment::Audit(kCode);
-    const std::string dates = F10Environment::RelatedDates(kCode);
+    const std::string audit = F10Environment::Audit(kShareCode);
+    const std::string dates = F10Environment::RelatedDates(kShareCode);
 
     // A page showing its file keeps it when a refresh fails.
     PageProbe auditProbe;
     auto auditItem = NewAuditItem();
     env.Wire(*auditItem, auditProbe);
-    auditItem->SetInnerCode(env.InnerCode(kCode));
+    auditItem->SetInnerCode(env.InnerCode(kShareCode));
     ASSERT_TRUE(auditProbe.WaitFor([&] { return auditProbe.dataReady == 2; }));
     env.server->NotFound("/" + audit);
     auditProbe.Reset();
@@ -402,7 +402,7 @@ TEST(F10Items, AFailedDownloadKeepsWhatIsShownAndFallsBackToTheCache) {
     PageProbe cachedProbe;
     auto cachedItem = NewRelatedItem();
     env.Wire(*cachedItem, cachedProbe);
-    cachedItem->SetInnerCode(env.InnerCode(kCode));
+    cachedItem->SetInnerCode(env.InnerCode(kShareCode));
     env.Settle();
     EXPECT_EQ(env.Gets(dates), 1u);
     EXPECT_EQ(cachedItem->DateList()->Dates, env.files.reportDates);
@@ -413,7 +413,7 @@ TEST(F10Items, AFailedDownloadKeepsWhatIsShownAndFallsBackToTheCache) {
     PageProbe emptyProbe;
     auto emptyItem = NewRelatedItem();
     env.Wire(*emptyItem, emptyProbe);
-    emptyItem->SetInnerCode(env.InnerCode(kCode));
+    emptyItem->SetInnerCode(env.InnerCode(kShareCode));
     env.Settle();
     EXPECT_EQ(emptyProbe.Statuses(), std::vector<std::uint8_t>{kStatusEmpty});
     EXPECT_TRUE(emptyItem->DateList()->Dates.empty());
@@ -421,7 +421,7 @@ TEST(F10Items, AFailedDownloadKeepsWhatIsShownAndFallsBackToTheCache) {
 
 TEST(F10Items, AnOldFormatFileIsFetchedAgainOnLineAndShowsNothingOffLine) {
     F10Environment env;
-    const std::string file = F10Environment::Audit(kCode);
+    const std::string file = F10Environment::Audit(kShareCode);
     sim::F10FileWriter old(7, 14, 1, 9);
     old.Body().I32(20070101);
     const auto oldBytes = old.Packed();
@@ -431,7 +431,7 @@ TEST(F10Items, AnOldFormatFileIsFetchedAgainOnLineAndShowsNothingOffLine) {
     PageProbe offlineProbe;
     auto offlineItem = NewAuditItem();
     env.Wire(*offlineItem, offlineProbe);
-    offlineItem->SetInnerCode(env.InnerCode(kCode));
+    offlineItem->SetInnerCode(env.InnerCode(kShareCode));
     EXPECT_EQ(offlineProbe.DataReady(), 1);  // its Clear only
     EXPECT_TRUE(offlineProbe.Statuses().empty());
 
@@ -439,7 +439,7 @@ TEST(F10Items, AnOldFormatFileIsFetchedAgainOnLineAndShowsNothingOffLine) {
     PageProbe probe;
     auto item = NewAuditItem();
     env.Wire(*item, probe);
-    item->SetInnerCode(env.InnerCode(kCode));
+    item->SetInnerCode(env.InnerCode(kShareCode));
     env.Settle();
     EXPECT_EQ(env.Gets(file), 1u);  // the fetch of the old file and the page's own fetch are one download
     EXPECT_EQ(item->Data()->Rows.size(), 3u);
@@ -482,7 +482,7 @@ TEST(F10Items, ACodeTextThatCannotNameAFileAsksForNothing) {
 // The viewer's centre stalls after 5 s without data; each case waits for one stall.
 TEST(F10Items, AStalledDownloadResumesFromWhereItStopped) {
     F10Environment env;
-    const std::string file = F10Environment::Audit(kCode);
+    const std::string file = F10Environment::Audit(kShareCode);
     // An audit file whose explanation does not compress, so that 10000 bytes are only a part of it.
     std::mt19937 random(7);
     std::string note(40000, '\0');
@@ -517,7 +517,7 @@ TEST(F10Items, AStalledDownloadResumesFromWhereItStopped) {
         PageProbe probe;
         auto item = NewAuditItem();
         env.Wire(*item, probe);
-        item->SetInnerCode(env.InnerCode(kCode));
+        item->SetInnerCode(env.InnerCode(kShareCode));
         ASSERT_TRUE(probe.WaitFor([&] { return probe.dataReady == 2; }));
 
         const auto requests = env.server->RequestsFor(path);

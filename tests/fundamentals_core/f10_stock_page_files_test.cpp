@@ -12,19 +12,19 @@ using namespace f10test;
 using f10::TStockGSGKData;
 
 // A body of `size` zero bytes whose fields are set at the layout tables' offsets.
-struct Body {
-    explicit Body(std::size_t size) : bytes(size, 0) {}
-    Body& Put(std::size_t offset, const Bytes& value) {
+struct LayoutBody {
+    explicit LayoutBody(std::size_t size) : bytes(size, 0) {}
+    LayoutBody& Put(std::size_t offset, const Bytes& value) {
         std::copy(value.begin(), value.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
         return *this;
     }
     // A text field: its length byte, then the text.
-    Body& Field(std::size_t offset, std::string_view text) {
+    LayoutBody& Field(std::size_t offset, std::string_view text) {
         bytes[offset] = static_cast<std::uint8_t>(text.size());
         return Put(offset + 1, Text(text));
     }
-    Body& I32(std::size_t offset, std::int32_t v) { return Put(offset, U32(static_cast<std::uint32_t>(v))); }
-    Body& F64(std::size_t offset, double v) {
+    LayoutBody& I32(std::size_t offset, std::int32_t v) { return Put(offset, U32(static_cast<std::uint32_t>(v))); }
+    LayoutBody& F64(std::size_t offset, double v) {
         Bytes b(8);
         std::memcpy(b.data(), &v, 8);  // little-endian hosts only, as the build requires
         return Put(offset, b);
@@ -37,7 +37,7 @@ Bytes Counted(std::string_view text) { return Cat({U32(static_cast<std::uint32_t
 // A profile body with the identity block of `block` bytes and the thirteen texts "t1".."t13".
 Bytes ProfileBody(std::size_t block) {
     const std::size_t a = block;
-    Body body(4 + a + 352 + 88 + 4);
+    LayoutBody body(4 + a + 352 + 88 + 4);
     body.I32(0, 20261214);
     body.Field(4 + 0, "SHORT").Field(4 + 41, "600000").Field(4 + 48, "BANK").Field(4 + 99, "HOT;TOPIC");
     body.Field(4 + 355, "SH").Field(4 + 406, "SSE").Field(4 + 417, "NAMECN").Field(4 + 518, "NAMEEN");
@@ -156,7 +156,7 @@ TEST(StockProfileFile, DamagedFilesNeverCrashOrTouchTheRecord) {
 
 // A person row of 2452 bytes.
 Bytes ManagerRow(std::uint8_t list, std::string_view name, std::string_view resume, std::string_view other) {
-    Body row(2452);
+    LayoutBody row(2452);
     row.Put(0, B({list})).Field(1, "CAT").Field(22, name).Field(43, "POST").F64(64, 12000).I32(72, 200105);
     row.I32(76, 20260630).F64(80, 960000.5).Put(88, B({1})).Field(89, "EDU").I32(140, 1966).Field(144, "CN");
     row.Put(195, Text(resume)).Field(2196, other);
@@ -201,13 +201,13 @@ TEST(StockManagersFile, RowsAtTheirOffsets) {
 }
 
 TEST(StockDividendsFile, FourListsInFileOrder) {
-    Body bonus(80);
+    LayoutBody bonus(80);
     bonus.I32(0, 2025).I32(4, -1).F64(8, 4.1).F64(16, 1).F64(24, 2).I32(32, 20260320).I32(36, 20260610);
     bonus.I32(40, 20260611).I32(44, 20260612).I32(48, 20260618).Field(52, "STATUS");
-    Body rights(72);
+    LayoutBody rights(72);
     rights.I32(0, 2018).F64(8, 3).F64(16, 8.8).I32(24, 20180301).I32(28, 20180315).I32(32, 20180316);
     rights.I32(36, 20180317).I32(40, 20180328).I32(44, 20180410).Field(48, "PG");
-    Body issue(344);
+    LayoutBody issue(344);
     issue.I32(0, 2019).Field(4, "KIND").F64(112, 180000).F64(120, 15.5).F64(128, 279000).F64(136, 0.5);
     issue.F64(144, 90000).F64(152, 80000).I32(160, 20190901).I32(164, 20190905).I32(168, 20190906);
     issue.I32(172, 20190920).Field(176, "UNDERWRITING").Field(277, "ZF");
@@ -271,7 +271,7 @@ TEST(StockDividendsFile, FourListsInFileOrder) {
 }
 
 TEST(StockResultsFile, PackedRowsOf28Bytes) {
-    Body row1(28), row2(28);
+    LayoutBody row1(28), row2(28);
     row1.I32(0, 20250630).F64(4, -0.12).F64(12, -1.5e8).F64(20, -6e8);
     row2.I32(0, 20251231).F64(4, 1.25).F64(12, 2e9).F64(20, 5e8);
     f10::TStockYJZKData rec;

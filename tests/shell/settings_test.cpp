@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "outside/TempRoot.h"
+#include "shell/ShellTestSupport.h"
 #include "tools/sim/MarketServer.h"
 
 namespace {
@@ -34,12 +35,7 @@ using namespace velmora;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-bool ProcessUntil(const std::function<bool()>& done, int limitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
+using shelltest::ProcessUntil;
 
 // The boxes a dialog showed, as "caption|text".
 struct Boxes {

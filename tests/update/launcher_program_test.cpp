@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using updatetest::WaitFor;
 
-constexpr char kCaption[] = "澜石投资信息平台";
+constexpr char kClientCaption[] = "澜石投资信息平台";
 
 class LauncherProgramTest : public ::testing::Test {
 protected:
@@ -56,11 +56,11 @@ TEST_F(LauncherProgramTest, WithoutBothArgumentsNothingIsDone) {
 }
 
 TEST_F(LauncherProgramTest, ItWaitsForTheClientPlacesTheFilesRecordsThemAndRestartsTheClient) {
-    client_ = platform::StartProgram((root_ / "client").string(), {kCaption, "quick", root_.Path().string()});
+    client_ = platform::StartProgram((root_ / "client").string(), {kClientCaption, "quick", root_.Path().string()});
     ASSERT_TRUE(client_);
     ASSERT_TRUE(WaitFor([&] { return fs::exists(root_ / "holding"); }));
     launcher_ = platform::StartProgram(PELLION_PROGRAM,
-                                       {(root_ / "client").string(), kCaption, "--root", root_.Path().string()});
+                                       {(root_ / "client").string(), kClientCaption, "--root", root_.Path().string()});
     ASSERT_TRUE(launcher_);
     ASSERT_TRUE(WaitFor([&] { return fs::exists(root_ / "restarted.txt"); }));
     EXPECT_TRUE(Ends(*launcher_));

@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "quote/lists/details/DetailRows.h"
+#include "lists/details/FakeDetailSource.h"
 
 namespace {
 
 using namespace velmora;
 
-// Appends to a shared list.
-template <typename T>
-void Push(velmora::SharedList<T>& list, std::type_identity_t<T> item) {
-    list.Mutate([&](std::vector<T>& items) { items.push_back(item); });
-}
+using detailtest::Push;
 
 
 class DetailRowsTest : public testing::Test {

@@ -34,7 +34,7 @@ TPlacementLists SampleLists() {
     return lists;
 }
 
-class FakeSource : public IPrivatePlacementSource {
+class FakePlacementSource : public IPrivatePlacementSource {
 public:
     TPlacementLists LoadSaved() const override { return saved; }
     void RequestDownloads() override { ++requests; }
@@ -69,7 +69,7 @@ protected:
         actions_.showKLineChart = [this](std::int64_t code) { kline_.push_back(code); };
     }
 
-    FakeSource source_;
+    FakePlacementSource source_;
     TPlacementActions actions_;
     std::vector<std::string> found_;
     std::int64_t current_ = 0;
@@ -156,7 +156,7 @@ TEST_F(PrivatePlacementTest, TheStockPageListsTheFirstStockEntry) {
     EXPECT_EQ(f10_.size(), 1u);
     EXPECT_EQ(found_.back(), "600000");
 
-    FakeSource empty;
+    FakePlacementSource empty;
     empty.saved.stocks.clear();
     TFrmPrivatePlacement none(empty, actions_);
     none.ShowStocks();

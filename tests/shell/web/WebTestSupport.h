@@ -10,14 +10,11 @@
 #include <fstream>
 #include <functional>
 
+#include "shell/ShellTestSupport.h"
+
 namespace webtest {
 
-inline bool ProcessUntil(const std::function<bool()>& done, int limitMs = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
+using shelltest::ProcessUntil;
 
 // The web view behind a browser host's view widget.
 inline QWebEngineView& WebView(QWidget* view) { return *qobject_cast<QWebEngineView*>(view); }
