@@ -9,14 +9,6 @@ function(velmora_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  # A test file spends most of its compile in the headers it shares with its neighbours: compiled
-  # in batches, a program parses them a few times instead of once per file.
-  # A batch includes the files, so gcc takes each for a header and warns of every fixture in an
-  # anonymous namespace; in a file of tests that is where a fixture belongs.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${VELMORA_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
-  if(VELMORA_UNITY_TESTS)
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-  endif()
   if(T_ISOLATED)
     set(filter "")
     if(T_FILTER)
@@ -43,6 +35,33 @@ function(velmora_test name)
     "if(EXISTS [==[${ctest_file}]==])\n  include([==[${ctest_file}]==])\n"
     "else()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
+# --- Batches ------------------------------------------------------------------------------------
+# A file spends most of its compile in the headers it shares with its neighbours and in the
+# template and inline code they instantiate, which every unit compiles and instruments again:
+# compiled in batches of 8 (unity builds), a target parses and generates that a few times instead
+# of once per file. Every library and program under `folder` is batched, but the precompiled
+# headers' owners and targets that say for themselves whether they are batched.
+function(velmora_batch_all folder)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(child IN LISTS children)
+    velmora_batch_all(${child})
+  endforeach()
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_property(decided TARGET ${target} PROPERTY UNITY_BUILD SET)
+    # The fuzz targets compile some files of the static libraries they link themselves, to
+    # instrument them: a batch of the library would bring the same definitions in a second time.
+    if(VELMORA_FUZZ_ONLY AND type STREQUAL "STATIC_LIBRARY")
+      set(decided TRUE)
+    endif()
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
+       AND NOT target MATCHES "^velmora_pch_" AND NOT decided)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
+  endforeach()
 endfunction()
 
 # velmora_bench(<name> SOURCES a.cpp ... LIBS lib ...): a Google Benchmark program, not run by ctest.
@@ -182,8 +201,8 @@ endfunction()
 
 function(velmora_precompiled_headers)
   _velmora_pch_owner(std Threads::Threads)
-  if(TARGET Qt6::Widgets AND TARGET GTest::gtest)  # not in a tree of the fuzz targets alone
-    _velmora_pch_owner(qt Qt6::Widgets)
+  _velmora_pch_owner(qt Qt6::Widgets)
+  if(TARGET GTest::gtest)  # not in a tree of the fuzz targets alone, which has no programs but them
     _velmora_pch_owner(std_exe Threads::Threads)
     _velmora_pch_owner(qt_exe Qt6::Widgets)
     _velmora_pch_owner(test_std_exe GTest::gtest)

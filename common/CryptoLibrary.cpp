@@ -6,7 +6,7 @@
 namespace common {
 namespace {
 
-void Bind(platform::TLibrarySymbols& s, CryptoApi& a) {
+void CryptoLibraryBind(platform::TLibrarySymbols& s, CryptoApi& a) {
     s.Bind(a.bio_new_mem_buf, "BIO_new_mem_buf");
     s.Bind(a.bio_free, "BIO_free");
     s.Bind(a.pem_read_bio_pubkey, "PEM_read_bio_PUBKEY");
@@ -23,7 +23,7 @@ void Bind(platform::TLibrarySymbols& s, CryptoApi& a) {
 }  // namespace
 
 const CryptoApi* LoadCrypto() {
-    static platform::TSystemLibrary<CryptoApi> crypto("libcrypto.so.3", "Signature checks are unavailable", &Bind);
+    static platform::TSystemLibrary<CryptoApi> crypto("libcrypto.so.3", "Signature checks are unavailable", &CryptoLibraryBind);
     return crypto.Get();
 }
 

@@ -6,7 +6,7 @@
 namespace common {
 namespace {
 
-void Bind(platform::TLibrarySymbols& s, ZipApi& a) {
+void ZipLibraryBind(platform::TLibrarySymbols& s, ZipApi& a) {
     s.Bind(a.open, "zip_open");
     s.Bind(a.close, "zip_close");
     s.Bind(a.discard, "zip_discard");
@@ -31,7 +31,7 @@ void Bind(platform::TLibrarySymbols& s, ZipApi& a) {
 }  // namespace
 
 const ZipApi* LoadZip() {
-    static platform::TSystemLibrary<ZipApi> zip("libzip.so.4", "Zip archives are unavailable", &Bind);
+    static platform::TSystemLibrary<ZipApi> zip("libzip.so.4", "Zip archives are unavailable", &ZipLibraryBind);
     return zip.Get();
 }
 

@@ -1,6 +1,8 @@
 // Our command table: typed short codes and the handlers they run.
 #include "common/Verbary.h"
 
+#include "platform/AsciiCase.h"
+
 #include <algorithm>
 
 namespace outside {
@@ -8,16 +10,10 @@ namespace {
 
 constexpr std::size_t kMaxCodeLength = 16;
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool SameNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return Upper(x) == Upper(y);
+               return platform::AsciiUpper(x) == platform::AsciiUpper(y);
            });
-}
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    return prefix.size() <= s.size() && SameNoCase(s.substr(0, prefix.size()), prefix);
 }
 
 class Verbary final : public common::IVerbary {
@@ -62,7 +58,7 @@ public:
         std::vector<std::string> codes;
         if (text.empty()) return codes;
         for (const Command& c : commands_) {
-            if (StartsWithNoCase(c.code, text)) codes.push_back(c.code);
+            if (platform::StartsWithNoCase(c.code, text)) codes.push_back(c.code);
         }
         return codes;
     }

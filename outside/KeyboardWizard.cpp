@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "outside/TypedCodeIndex.h"
+#include "platform/AsciiCase.h"
 #include "platform/GbText.h"
 
 namespace outside {
@@ -19,16 +20,6 @@ using common::TShiftState;
 constexpr std::array<std::uint8_t, 15> kKindOrder = {2, 1, 4, 6, 3, 5, 13, 7, 8, 10, 11, 9, 12, 14, 15};
 constexpr int kMovingAverageGroups = 6;  // "MA0" (none) to "MA5"
 constexpr int kPageLines = 10;
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (prefix.size() > s.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (Upper(s[i]) != Upper(prefix[i])) return false;
-    }
-    return true;
-}
 
 // The character a key types into the wizard, or 0: letters (Shift allowed) and digits of the
 // main and the keypad keys, never with Ctrl or Alt.
@@ -130,7 +121,7 @@ private:
             return;
         }
         if (const char c = TypedChar(key, shift)) {
-            typed_.assign(1, Upper(c));
+            typed_.assign(1, platform::AsciiUpper(c));
             open_ = true;
             Rematch();
             key = 0;
@@ -157,7 +148,7 @@ private:
     bool KeyInList(std::uint16_t key, TShiftState shift) {
         if (const char c = TypedChar(key, shift)) {
             if (typed_.size() < kMaxTyped) {
-                typed_.push_back(Upper(c));
+                typed_.push_back(platform::AsciiUpper(c));
                 Rematch();
             }
             return true;
@@ -197,7 +188,7 @@ private:
         }
         for (int group = 0; group < kMovingAverageGroups; ++group) {
             std::string code = "MA" + std::to_string(group);
-            if (StartsWithNoCase(code, typed_)) entries_.push_back({THintEntry::MAGroup, code, {}, 0, group});
+            if (platform::StartsWithNoCase(code, typed_)) entries_.push_back({THintEntry::MAGroup, code, {}, 0, group});
         }
         AddSecurities();
         if (verbary_) {

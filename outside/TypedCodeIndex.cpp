@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/AsciiCase.h"
+
 namespace outside {
 namespace {
 
@@ -12,14 +14,12 @@ namespace {
 // ranks kept for their beginning.
 constexpr std::size_t kSortedOnAsk = 128;
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 void TypedCodeIndex::AddKey(std::string_view text, std::uint32_t rank) {
     if (text.empty()) return;  // nothing typed is empty
     const auto at = static_cast<std::uint32_t>(keyText_.size());
-    for (char c : text) keyText_.push_back(Upper(c));
+    for (char c : text) keyText_.push_back(platform::AsciiUpper(c));
     keys_.push_back({at, static_cast<std::uint32_t>(text.size()), rank});
 }
 
@@ -95,7 +95,7 @@ void TypedCodeIndex::Find(std::string_view typed, std::size_t limit, std::vector
     limit = std::min(limit, maxAnswer_);
     if (typed.empty() || limit == 0) return;
     std::string upper(typed);
-    for (char& c : upper) c = Upper(c);
+    for (char& c : upper) c = platform::AsciiUpper(c);
     const std::string_view want = upper;
     // Keys beginning with `want` lie between the first key not below it and the first key whose
     // beginning of that length is above it.

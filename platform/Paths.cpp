@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/AsciiCase.h"
 #include "platform/FileRead.h"
 
 namespace platform {
@@ -32,11 +33,9 @@ fs::path ExecutableFolder() {
 }
 
 // ASCII only, whatever the locale: bytes of GBK names must stay as they are.
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::string Lower(std::string_view s) {
     std::string r(s);
-    for (auto& c : r) c = LowerAscii(c);
+    for (auto& c : r) c = AsciiLower(c);
     return r;
 }
 
@@ -152,7 +151,7 @@ fs::path LocalPath(std::string_view relative) { return ResolvePath(RootFolder(),
 bool MatchMask(std::string_view name, std::string_view mask) {
     // Iterative wildcard match with backtracking on the last '*'.
     std::size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
-    auto eq = [](char a, char b) { return LowerAscii(a) == LowerAscii(b); };
+    auto eq = [](char a, char b) { return AsciiLower(a) == AsciiLower(b); };
     while (n < name.size()) {
         if (m < mask.size() && (mask[m] == '?' || (mask[m] != '*' && eq(mask[m], name[n])))) {
             ++n, ++m;

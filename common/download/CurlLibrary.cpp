@@ -8,7 +8,7 @@
 namespace common::download {
 namespace {
 
-void Bind(platform::TLibrarySymbols& s, CurlApi& a) {
+void CurlLibraryBind(platform::TLibrarySymbols& s, CurlApi& a) {
     s.Bind(a.global_init, "curl_global_init");
     s.Bind(a.easy_init, "curl_easy_init");
     s.Bind(a.easy_cleanup, "curl_easy_cleanup");
@@ -36,7 +36,7 @@ std::string Start(const CurlApi& a) {
 }  // namespace
 
 const CurlApi* LoadCurl() {
-    static platform::TSystemLibrary<CurlApi> curl("libcurl.so.4", "HTTP downloads are unavailable", &Bind, &Start);
+    static platform::TSystemLibrary<CurlApi> curl("libcurl.so.4", "HTTP downloads are unavailable", &CurlLibraryBind, &Start);
     return curl.Get();
 }
 

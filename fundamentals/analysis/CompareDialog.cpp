@@ -25,8 +25,8 @@
 namespace corvane {
 namespace {
 
-const QString kCaption = QStringLiteral("系统提示");
-const QString kEmptyDates = QStringLiteral("日期列表为空");
+const QString kCompareDialogCaption = QStringLiteral("系统提示");
+const QString kCompareDialogEmptyDates = QStringLiteral("日期列表为空");
 
 void SetEveryCheck(QTreeWidget* tree, const std::function<Qt::CheckState(QTreeWidgetItem*)>& state) {
     for (QTreeWidgetItemIterator it(tree); *it; ++it) (*it)->setCheckState(0, state(*it));
@@ -145,7 +145,7 @@ void TCompareFrm::SetDateList(const std::vector<std::uint32_t>& dates) {
     comboReportDate_->clear();
     for (std::uint32_t date : dates_)
         comboReportDate_->addItem(QString::fromStdString(f10::TTimeUtil::IntToDateText(date)), date);
-    if (dates_.empty()) comboReportDate_->addItem(kEmptyDates);
+    if (dates_.empty()) comboReportDate_->addItem(kCompareDialogEmptyDates);
     comboReportDate_->setCurrentIndex(0);
     ReportDateChanged(0);
 }
@@ -268,7 +268,7 @@ void TCompareFrm::reject() {
     if (!running_) QDialog::reject();
 }
 
-void TCompareFrm::Refuse(const QString& text, bool warning) { ViewerServices().message(this, kCaption, text, warning); }
+void TCompareFrm::Refuse(const QString& text, bool warning) { ViewerServices().message(this, kCompareDialogCaption, text, warning); }
 
 void TCompareFrm::Compare() { Run(TAction::View); }
 void TCompareFrm::ExportToExcel() { Run(TAction::Workbook); }
@@ -277,7 +277,7 @@ void TCompareFrm::Run(TAction action) {
     if (running_) return;
     if (action == TAction::Workbook && !excel::ExcelAvailable())
         return Refuse(QString::fromUtf8(excel::kNoSpreadsheet.data(), static_cast<int>(excel::kNoSpreadsheet.size())), true);
-    if (reportDate_ == 0) return Refuse(kEmptyDates);
+    if (reportDate_ == 0) return Refuse(kCompareDialogEmptyDates);
     if (CheckedContents().empty()) return Refuse(QStringLiteral("您尚未选择显示内容"));
     if (!securities_->SelectionWithinLimit()) return Refuse(securities_->LimitMessage());
     ClearData();

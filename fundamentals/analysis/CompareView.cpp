@@ -12,7 +12,7 @@
 namespace corvane {
 namespace {
 
-const char* CaptionPattern(f10::TStatement statement) {
+const char* CompareViewCaptionPattern(f10::TStatement statement) {
     switch (statement) {
     case f10::TStatement::Income: return "【%1】与其他个股的利润及利润分配表数据比较";
     case f10::TStatement::BalanceSheet: return "【%1】与其他个股的资产负债表数据比较";
@@ -26,7 +26,7 @@ constexpr int kTenThousand = 1;  // the unit menu's 万元, where a view starts
 }  // namespace
 
 QString CompareCaption(f10::TStatement statement, const QString& name) {
-    return QString::fromUtf8(CaptionPattern(statement)).arg(name);
+    return QString::fromUtf8(CompareViewCaptionPattern(statement)).arg(name);
 }
 
 std::vector<double> NonZeroAverages(const excel::TMatrix& matrix, std::size_t columns) {

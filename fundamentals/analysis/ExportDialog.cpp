@@ -18,8 +18,8 @@
 namespace corvane {
 namespace {
 
-const QString kCaption = QStringLiteral("系统提示");
-const QString kEmptyDates = QStringLiteral("日期列表为空");
+const QString kExportDialogCaption = QStringLiteral("系统提示");
+const QString kExportDialogEmptyDates = QStringLiteral("日期列表为空");
 
 }  // namespace
 
@@ -100,7 +100,7 @@ void TExportFrm::reject() {
     if (!running_) QDialog::reject();
 }
 
-void TExportFrm::Refuse(const QString& text, bool warning) { ViewerServices().message(this, kCaption, text, warning); }
+void TExportFrm::Refuse(const QString& text, bool warning) { ViewerServices().message(this, kExportDialogCaption, text, warning); }
 
 std::int32_t TExportFrm::SecurityNumber(std::int64_t innerCode) const {
     return table_ ? table_->NumberOfCode(table_->GetCode(innerCode)) : 0;
@@ -123,7 +123,7 @@ void TExportFrm::Export() {
     if (!excel::ExcelAvailable()) return Refuse(QString::fromUtf8(excel::kNoSpreadsheet.data(),
                                                                   static_cast<int>(excel::kNoSpreadsheet.size())),
                                                 true);
-    if (periods_->Dates().empty()) return Refuse(kEmptyDates);
+    if (periods_->Dates().empty()) return Refuse(kExportDialogEmptyDates);
     if (!periods_->HasReportType()) return Refuse(QStringLiteral("您尚未选择报告期"));
     const int begin = periods_->BeginYear(), end = periods_->EndYear();
     if (begin == 0 || end == 0 || end < begin)

@@ -14,7 +14,7 @@
 namespace corvane {
 namespace {
 
-const QString kEmptyDates = QStringLiteral("日期列表为空");
+const QString kReportPeriodsEmptyDates = QStringLiteral("日期列表为空");
 constexpr int kLastOldYear = 2006;
 
 int YearOf(std::uint32_t date) { return static_cast<int>(date > 10000 ? date / 10000 : date); }
@@ -87,7 +87,7 @@ void TReportPeriods::FillBeginYears() {
         years.push_back(year);
         comboBeginDate_->addItem(QString::number(year) + QStringLiteral("年"), year);
     }
-    if (comboBeginDate_->count() == 0) comboBeginDate_->addItem(kEmptyDates, 0);
+    if (comboBeginDate_->count() == 0) comboBeginDate_->addItem(kReportPeriodsEmptyDates, 0);
     comboBeginDate_->setCurrentIndex(0);
 }
 
@@ -104,7 +104,7 @@ void TReportPeriods::FillEndYears() {
             comboEndDate_->addItem(QString::number(year) + QStringLiteral("年"), year);
         }
     }
-    if (comboEndDate_->count() == 0) comboEndDate_->addItem(kEmptyDates, 0);
+    if (comboEndDate_->count() == 0) comboEndDate_->addItem(kReportPeriodsEmptyDates, 0);
     const int again = comboEndDate_->findData(remembered);
     comboEndDate_->setCurrentIndex(remembered != 0 && again >= 0 ? again : 0);
 }

@@ -22,7 +22,7 @@
 namespace corvane {
 namespace {
 
-constexpr std::uint8_t kShareCatalogue = 1;
+constexpr std::uint8_t kSecurityListShareCatalogue = 1;
 constexpr std::uint8_t kFundCatalogue = 2;
 constexpr int kOpenFundMarket = 7;
 constexpr int kGlyphSize = 12;
@@ -287,7 +287,7 @@ void TSecurityList::FillBoards() {
     ComboBoard_->clear();
     if (kind_ == TReferenceKind::Stock) {
         f10::TModulInfos paths;
-        catalogue_->GetStockCatalogPaths(number_, kShareCatalogue, paths);
+        catalogue_->GetStockCatalogPaths(number_, kSecurityListShareCatalogue, paths);
         for (const f10::TModulInfo& path : paths) {
             const std::size_t levels = std::min(path.CatalogIds.size(), path.CatalogNames.size());
             if (levels == 0 || TChildBaseFrame::ConvertText(path.CatalogNames[levels - 1]) == kConceptBoards) continue;
@@ -342,7 +342,7 @@ void TSecurityList::LoadBoard(std::int32_t catalogId) {
         }
     } enableAgain{this};
     f10::TStocks stocks;
-    catalogue_->GetCatalogStocks(catalogId, kind_ == TReferenceKind::Fund ? kFundCatalogue : kShareCatalogue, stocks);
+    catalogue_->GetCatalogStocks(catalogId, kind_ == TReferenceKind::Fund ? kFundCatalogue : kSecurityListShareCatalogue, stocks);
     // The members go in as one insertion, whatever the board's size.
     TSecurityEntries members;
     members.reserve(stocks.size());

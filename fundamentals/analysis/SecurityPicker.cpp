@@ -19,7 +19,7 @@
 namespace corvane {
 namespace {
 
-constexpr std::uint8_t kShareCatalogue = 1;
+constexpr std::uint8_t kSecurityPickerShareCatalogue = 1;
 
 // The fixed nodes: text, number, the list bit that shows them, the (class, market) pairs listed.
 struct TFixedNode {
@@ -178,7 +178,7 @@ void TfrmAddOtherStock::BuildTree() {
     TVGroups_->clear();
     if (ListKinds & plShares) {
         common::TBoardCatalogs entries;
-        catalogue_->GetCatalogs(0, kShareCatalogue, entries);
+        catalogue_->GetCatalogs(0, kSecurityPickerShareCatalogue, entries);
         // A node hangs below the node of its parent's id: a gap in the levels never attaches it to
         // the wrong branch, and one whose parent is not in the tree is left out.
         std::unordered_map<std::int32_t, QTreeWidgetItem*> nodes;
@@ -234,7 +234,7 @@ void TfrmAddOtherStock::ChooseNode(QTreeWidgetItem* node) {
             for (const auto& [kind, market] : fixed->ClassMarkets) ListMarketClass(kind, market, entries);
         } else {
             f10::TStocks stocks;
-            catalogue_->GetCatalogStocks(number, kShareCatalogue, stocks);
+            catalogue_->GetCatalogStocks(number, kSecurityPickerShareCatalogue, stocks);
             entries.reserve(stocks.size());
             for (const f10::TCatalogStock& stock : stocks)
                 entries.push_back({QStringLiteral(" ") + CodeAndName(table_->GetCode(table_->InnerCodeOfNumber(stock.Number)),

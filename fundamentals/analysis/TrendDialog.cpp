@@ -26,13 +26,13 @@
 namespace corvane {
 namespace {
 
-const QString kCaption = QStringLiteral("系统提示");
+const QString kTrendDialogCaption = QStringLiteral("系统提示");
 
 // The trend's list: 20 securities at most, the reference counted; the count line names the kind
 // once per line.
 constexpr TSecurityListParams kTrendList{.Limit = 20, .SelectedCountNamesKind = false, .EscapeFocusesBox = true};
 
-const char* CaptionPattern(f10::TStatement statement) {
+const char* TrendDialogCaptionPattern(f10::TStatement statement) {
     switch (statement) {
     case f10::TStatement::Income: return "【%1】与其他个股的利润及利润分配表趋势比较";
     case f10::TStatement::BalanceSheet: return "【%1】与其他个股的资产负债表趋势比较";
@@ -59,7 +59,7 @@ TTrendFrm::TTrendFrm(const TStatementDescriptor& statement, const QString& class
     choices_ = new QWidget(base);
     securities_ = new TSecurityList(kTrendList, choices_);
     securities_->OnSecurityName = [this](const QString& name) {
-        setWindowTitle(QString::fromUtf8(CaptionPattern(statement_.Statement)).arg(name));
+        setWindowTitle(QString::fromUtf8(TrendDialogCaptionPattern(statement_.Statement)).arg(name));
     };
 
     periods_ = new TReportPeriods(choices_);
@@ -208,7 +208,7 @@ void TTrendFrm::reject() {
     if (!running_) QDialog::reject();
 }
 
-void TTrendFrm::Refuse(const QString& text, bool warning) { ViewerServices().message(this, kCaption, text, warning); }
+void TTrendFrm::Refuse(const QString& text, bool warning) { ViewerServices().message(this, kTrendDialogCaption, text, warning); }
 
 bool TTrendFrm::BuildJobList(f10::TExportJobList& jobs) const {
     const int begin = periods_->BeginYear(), end = periods_->EndYear();

@@ -18,7 +18,7 @@
 namespace corvane {
 namespace {
 
-const char* CaptionPattern(f10::TStatement statement) {
+const char* TrendViewCaptionPattern(f10::TStatement statement) {
     switch (statement) {
     case f10::TStatement::Income: return "【%1】与其他个股的利润及利润分配趋势比较 -- %2";
     case f10::TStatement::BalanceSheet: return "【%1】与其他个股的资产负债趋势比较 -- %2";
@@ -126,7 +126,7 @@ void TTrendView::SetReports(const excel::TReportList& reports, std::string conte
     content_ = std::move(content);
     securities_ = std::move(securities);
     const QString reference = securities_.empty() ? QString() : SecurityText(securities_.front());
-    const QString caption = QString::fromUtf8(CaptionPattern(statement_)).arg(reference, QString::fromStdString(content_));
+    const QString caption = QString::fromUtf8(TrendViewCaptionPattern(statement_)).arg(reference, QString::fromStdString(content_));
     setWindowTitle(caption);
     chart_->SetTitle(caption);
     dates_ = reports_.Records.empty() ? std::vector<std::uint32_t>{} : excel::TrendDates(reports_);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fundamentals/core/F10Texts.h"
+#include "fundamentals/core/items/BondItems.h"
 #include "fundamentals/core/items/ModuleItems.h"
 #include "fundamentals/viewer/ChildBaseFrame.h"
 #include "fundamentals/viewer/kit/ListView.h"
@@ -78,6 +79,9 @@ private:
     std::vector<QLabel*> hints_;
     std::vector<TF10ListView*> lists_;
 };
+
+// The files a bond module's page reads.
+inline const f10::TModuleFiles& FilesOf(TModule module) { return *f10::BondModuleFiles(module); }
 
 // --- Field tables ---------------------------------------------------------------------------------
 

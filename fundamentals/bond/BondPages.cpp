@@ -41,8 +41,6 @@ auto Whole(F R::*member) {
     return std::function<std::int64_t(const R&)>([member](const R& r) { return static_cast<std::int64_t>(r.*member); });
 }
 
-const f10::TModuleFiles& FilesOf(TModule module) { return *f10::BondModuleFiles(module); }
-
 // --- Profile --------------------------------------------------------------------------------------
 
 const std::vector<TField<TDebt_GZ_GKXXData>>& TreasuryProfileFields() {

@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <algorithm>
 
+#include "fundamentals/bond/BondPageKit.h"
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 
@@ -16,8 +17,8 @@ namespace corvane {
 namespace {
 
 constexpr std::uint32_t WM_REPO_DATA = 1125;
-constexpr int kTitleHeight = 41;
-constexpr int kMargin = 12;
+constexpr int kRepoTitleHeight = 41;
+constexpr int kRepoMargin = 12;
 constexpr int kFixedHeight = 53;
 constexpr int kCaptionHeight = 32;
 constexpr int kPageWidth = 636;
@@ -40,8 +41,6 @@ QFrame* FramedPanel(QWidget* parent) {
     return panel;
 }
 
-const f10::TModuleFiles& FilesOf(TModule module) { return *f10::BondModuleFiles(module); }
-
 }  // namespace
 
 // --- Overview -------------------------------------------------------------------------------------
@@ -50,9 +49,9 @@ TRepoOverviewPage::TRepoOverviewPage() {
     SetModule(77);
     setFixedWidth(kPageWidth);
     SetBackground(this, kColorBase);
-    QLabel* title = NewTitleLabel(this, QStringLiteral(" 国债回购概况 "), kTitleHeight);
+    QLabel* title = NewTitleLabel(this, QStringLiteral(" 国债回购概况 "), kRepoTitleHeight);
     title->setObjectName("lblTitle");
-    title->setGeometry(kMargin, 0, 400, kTitleHeight);
+    title->setGeometry(kRepoMargin, 0, 400, kRepoTitleHeight);
     detail_ = FramedPanel(this);
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter, centre = Qt::AlignCenter, right = Qt::AlignRight | Qt::AlignVCenter;
     // Neither table draws zeros as "-": a term of 0 shows 0.00.
@@ -119,17 +118,17 @@ void TRepoOverviewPage::FillData() {
 }
 
 void TRepoOverviewPage::Relayout() {
-    const int inner = kPageWidth - 2 * kMargin;
-    const int listWidth = inner - 2 * kMargin;
-    fixed_->setGeometry(kMargin, kMargin, listWidth, kFixedHeight);
-    rateCaption_->setGeometry(kMargin, kMargin + kFixedHeight, listWidth, kCaptionHeight);
-    const int listTop = kMargin + kFixedHeight + kCaptionHeight;
-    rates_->setGeometry(kMargin, listTop, listWidth, rates_->height());
+    const int inner = kPageWidth - 2 * kRepoMargin;
+    const int listWidth = inner - 2 * kRepoMargin;
+    fixed_->setGeometry(kRepoMargin, kRepoMargin, listWidth, kFixedHeight);
+    rateCaption_->setGeometry(kRepoMargin, kRepoMargin + kFixedHeight, listWidth, kCaptionHeight);
+    const int listTop = kRepoMargin + kFixedHeight + kCaptionHeight;
+    rates_->setGeometry(kRepoMargin, listTop, listWidth, rates_->height());
     // Without rates the panel keeps its design height; else it follows the last row.
-    const int height = rates_->FitHeight(detail_, kEmptyDetailHeight, listTop, kMargin);
-    if (rates_->topLevelItemCount() == 0) rates_->resize(listWidth, height - listTop - kMargin);
-    detail_->setGeometry(kMargin, kTitleHeight, inner, height);
-    setFixedHeight(kTitleHeight + height + 55);
+    const int height = rates_->FitHeight(detail_, kEmptyDetailHeight, listTop, kRepoMargin);
+    if (rates_->topLevelItemCount() == 0) rates_->resize(listWidth, height - listTop - kRepoMargin);
+    detail_->setGeometry(kRepoMargin, kRepoTitleHeight, inner, height);
+    setFixedHeight(kRepoTitleHeight + height + 55);
 }
 
 // --- Text pages -----------------------------------------------------------------------------------
@@ -150,9 +149,9 @@ TRepoTextPage::TRepoTextPage(TModule module) {
     SetModule(member_.module);
     setFixedWidth(kPageWidth);
     SetBackground(this, kColorBase);
-    title_ = NewTitleLabel(this, QString::fromUtf8(member_.title), kTitleHeight);
+    title_ = NewTitleLabel(this, QString::fromUtf8(member_.title), kRepoTitleHeight);
     title_->setObjectName("lblTitle");
-    title_->setGeometry(kMargin, 0, 400, kTitleHeight);
+    title_->setGeometry(kRepoMargin, 0, 400, kRepoTitleHeight);
     detail_ = FramedPanel(this);
     memo_ = new QPlainTextEdit(detail_);
     memo_->setObjectName("Memo");
@@ -202,13 +201,13 @@ void TRepoTextPage::FillData() {
     memo_->clear();
     // The text up to its first zero, converted.
     memo_->setPlainText(ConvertText(item_->Data()->Text));
-    const int inner = kPageWidth - 2 * kMargin;
-    memo_->setGeometry(kMargin, kMargin, inner - 2 * kMargin, memo_->height());
+    const int inner = kPageWidth - 2 * kRepoMargin;
+    memo_->setGeometry(kRepoMargin, kRepoMargin, inner - 2 * kRepoMargin, memo_->height());
     // The panel grows with the text, so the container scrolls instead of the memo.
     const int height = DetailHeight(DisplayedLines());
-    detail_->setGeometry(kMargin, kTitleHeight, inner, height);
-    memo_->setGeometry(kMargin, kMargin, inner - 2 * kMargin, height - 2 * kMargin);
-    setFixedHeight(kTitleHeight + height + member_.bottomHeight);
+    detail_->setGeometry(kRepoMargin, kRepoTitleHeight, inner, height);
+    memo_->setGeometry(kRepoMargin, kRepoMargin, inner - 2 * kRepoMargin, height - 2 * kRepoMargin);
+    setFixedHeight(kRepoTitleHeight + height + member_.bottomHeight);
 }
 
 }  // namespace corvane

@@ -10,10 +10,10 @@
 namespace corvane {
 namespace {
 
-constexpr int kMargin = 12;
-constexpr int kTitleHeight = 41;
+constexpr int kLabelGridMargin = 12;
+constexpr int kLabelGridTitleHeight = 41;
 // Below the last row of a section's grids: the bottom margin and the panel's own border.
-constexpr int kSectionFoot = kMargin + 13;
+constexpr int kSectionFoot = kLabelGridMargin + 13;
 
 Qt::Alignment Horizontal(TCellAlign align, bool wrapped) {
     switch (align) {
@@ -52,7 +52,7 @@ TLabelGridPage::TLabelGridPage(const TLabelPagePlan& plan) : plan_(plan) {
     SetModule(plan.module);
     setFixedWidth(plan.width);
     for (const TSectionPlan& section : plan_.sections) {
-        titleBars_.push_back(NewTitleBar(this, section.title, kTitleHeight));
+        titleBars_.push_back(NewTitleBar(this, section.title, kLabelGridTitleHeight));
         sections_.push_back(NewSectionPanel(this));
     }
     grids_.resize(plan_.grids.size());
@@ -114,14 +114,14 @@ void TLabelGridPage::Layout() {
     }
     int y = 0;
     for (std::size_t s = 0; s < sections_.size(); ++s) {
-        titleBars_[s]->setGeometry(0, y, plan_.width, kTitleHeight);
-        y += kTitleHeight;
-        int inner = kMargin;
+        titleBars_[s]->setGeometry(0, y, plan_.width, kLabelGridTitleHeight);
+        y += kLabelGridTitleHeight;
+        int inner = kLabelGridMargin;
         int height = 0;
         for (int g : plan_.sections[s].grids) {
             TF10ListView* list = grids_[g];
             const TGridPlan& grid = plan_.grids[g];
-            list->move(kMargin, inner);
+            list->move(kLabelGridMargin, inner);
             if (!grid.header.empty() && list->topLevelItemCount() == 0) {
                 list->setFixedHeight(list->header()->sizeHint().height() + 2 * list->frameWidth());
                 height = grid.emptyHeight;

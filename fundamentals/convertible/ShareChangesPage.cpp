@@ -19,8 +19,8 @@ namespace {
 using f10::TDebt_ZZ_FEBD;
 
 constexpr int kWidth = 614;
-constexpr int kMargin = 12;
-constexpr int kTitleHeight = 40;
+constexpr int kShareChangesMargin = 12;
+constexpr int kShareChangesTitleHeight = 40;
 constexpr int kChartHeight = 217;
 constexpr int kEmptyListHeight = 53;
 
@@ -64,11 +64,11 @@ const std::vector<TField<TDebt_ZZ_FEBD>>& ChangeFields() {
 TDebt_ZZ_FEBDFrame::TDebt_ZZ_FEBDFrame() {
     SetModule(88);
     setFixedWidth(kWidth);
-    NewTitleBar(this, QStringLiteral(" 可转债份额变动 "), kTitleHeight)->setGeometry(0, 0, kWidth, kTitleHeight);
+    NewTitleBar(this, QStringLiteral(" 可转债份额变动 "), kShareChangesTitleHeight)->setGeometry(0, 0, kWidth, kShareChangesTitleHeight);
 
     pnlChart_ = NewSectionPanel(this);
     pnlChart_->setObjectName("pnlChart");
-    pnlChart_->setGeometry(0, kTitleHeight, kWidth, kChartHeight);
+    pnlChart_->setGeometry(0, kShareChangesTitleHeight, kWidth, kChartHeight);
     auto* chart = new QChart;
     chart->setTitle(QStringLiteral("可转债份额变动示意图"));
     chart->setTitleFont(ViewerFont(12));
@@ -99,7 +99,7 @@ TDebt_ZZ_FEBDFrame::TDebt_ZZ_FEBDFrame() {
     chart_->setObjectName("Chart");
     chart_->setGeometry(1, 1, kWidth - 2, kChartHeight - 2);
 
-    listTitle_ = NewTitleBar(this, QString(), kTitleHeight);
+    listTitle_ = NewTitleBar(this, QString(), kShareChangesTitleHeight);
     pnlTL_ = NewSectionPanel(this);
     pnlTL_->setObjectName("pnlTL");
     list_ = new TF10ListView(pnlTL_);
@@ -107,8 +107,8 @@ TDebt_ZZ_FEBDFrame::TDebt_ZZ_FEBDFrame() {
     SetFieldColumns(list_, ChangeFields());
     list_->setUniformRowHeights(false);
     list_->setWordWrap(true);
-    list_->move(kMargin, kMargin);
-    list_->setFixedWidth(kWidth - 2 * kMargin);
+    list_->move(kShareChangesMargin, kShareChangesMargin);
+    list_->setFixedWidth(kWidth - 2 * kShareChangesMargin);
     // The row colours follow the selection at once.
     connect(list_, &QTreeWidget::currentItemChanged, list_->viewport(), qOverload<>(&QWidget::update));
 
@@ -162,15 +162,15 @@ void TDebt_ZZ_FEBDFrame::FillData() {
 }
 
 void TDebt_ZZ_FEBDFrame::Layout() {
-    int y = kTitleHeight + kChartHeight;
-    listTitle_->setGeometry(0, y, kWidth, kTitleHeight);
-    y += kTitleHeight;
+    int y = kShareChangesTitleHeight + kChartHeight;
+    listTitle_->setGeometry(0, y, kWidth, kShareChangesTitleHeight);
+    y += kShareChangesTitleHeight;
     int height = kEmptyListHeight;
     if (list_->topLevelItemCount() > 0) {
         FitRowsToText(list_);
         const int listHeight = ListRowsBottom(list_);
         list_->setFixedHeight(listHeight);
-        height = listHeight + 2 * kMargin + 15;
+        height = listHeight + 2 * kShareChangesMargin + 15;
     } else {
         list_->setFixedHeight(list_->header()->sizeHint().height() + 2 * list_->frameWidth());
     }

@@ -20,7 +20,7 @@ constexpr TWorkbookParameters kParameters[] = {
 };
 
 constexpr int kFirstLine = 3;
-constexpr int kTitleColumns = 10;
+constexpr int kExportTitleColumns = 10;
 
 // Newest first by exchanging: for each place, every later report with a greater date is swapped
 // into it; reports with equal dates are never exchanged with each other.
@@ -49,7 +49,7 @@ TSheet StatementSheet(f10::TStatement statement, f10::TGeneration generation,
     SendProgress(kFillingMessage, count, 0);
 
     TSheet sheet;
-    sheet.Merge(1, 1, 1, kTitleColumns);
+    sheet.Merge(1, 1, 1, kExportTitleColumns);
     sheet.SetColumnWidth(1, parameters.LabelWidth);
     sheet.SetRowHeight(1, 30);
     sheet.SetRowHeight(2, 20);

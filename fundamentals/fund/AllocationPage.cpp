@@ -8,6 +8,8 @@
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/fund/FundPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/PageFormat.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
@@ -17,15 +19,14 @@ using fund::kLeft;
 using fund::kRight;
 using Asset = f10::TFundZCTZ_ListRec;
 
-constexpr std::uint32_t WM_DATA = 1124;
-constexpr std::uint32_t WM_DATELIST = 1125;
-constexpr std::size_t kPieRows = 10;
-constexpr unsigned kHistoryBar = 0xE29650;
+constexpr std::uint32_t WM_ALLOCATION_DATA = 1124;
+constexpr std::uint32_t WM_ALLOCATION_DATELIST = 1125;
+constexpr std::size_t kAllocationPieRows = 10;
+constexpr unsigned kAllocationHistoryBar = 0xE29650;
 constexpr int kFloatWidth = TTrendFloat::kWidth;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Amount(double value) { return QString::fromStdString(f10::FormatAmount(value, 2)); }
-QString MonthText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(date)); }
+using platform::U;
+QString AllocationMonthText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(date)); }
 
 TListPagePlan AllocationPlan() {
     TListPagePlan plan;
@@ -38,8 +39,8 @@ TListPagePlan AllocationPlan() {
     plan.emptyHeight = 93;
     plan.footnote = U("说明：由于基金报表的内容披露规定是一个逐步完善的过程，因此历史上基金部分数据会出现不完整的情况，"
                       "从而造成相关图表的不完整。本栏目图表的制定遵从基金公开发布的数据。");
-    plan.dateListMessage = WM_DATELIST;
-    plan.dataMessage = WM_DATA;
+    plan.dateListMessage = WM_ALLOCATION_DATELIST;
+    plan.dataMessage = WM_ALLOCATION_DATA;
     return plan;
 }
 
@@ -101,7 +102,7 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
     valueChange_->setGeometry(460, 241, width - 472, 40);
     SetAbove(charts, kChartsHeight);
 
-    float_ = new TTrendFloat({U("占资产净值比例变化图"), U("持股数量"), kHistoryBar, U("占资产净值变化与上证综指走势叠加图"),
+    float_ = new TTrendFloat({U("占资产净值比例变化图"), U("持股数量"), kAllocationHistoryBar, U("占资产净值变化与上证综指走势叠加图"),
                               U("占资产净值变化"), U("上证综指走势")},
                              this);
 
@@ -111,8 +112,8 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
 
     auto item = fund::NewDatedItem<f10::TFundZCTZFile>(kFundZCTZFiles, &fund::StampPositive<f10::TFundZCTZData>);
     item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDatesReady([post = PostHook(WM_ALLOCATION_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_ALLOCATION_DATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     Dates = [this] {
         float_->hide();
@@ -149,7 +150,7 @@ void TFundZCTZFrame::FillCharts() {
     for (const auto& row : rec.WorthTrend) {
         assets.push_back(row.NetAssets);
         index.push_back(row.IndexClose);
-        labels << MonthText(row.Date);
+        labels << AllocationMonthText(row.Date);
     }
     lines_->SetModel(GrowthLinesModel(U("资产净值与上证综指变化率对比"), U("资产净值"), U("上证综指"), assets, index, labels));
 
@@ -157,7 +158,7 @@ void TFundZCTZFrame::FillCharts() {
     static const QStringList treasuryClasses = {U("国债"), U("现金"), U("金融债")};
     mainPie_ = {TSeriesKind::Pie, U("PieGGX"), {}, {}};
     treasuryPie_ = {TSeriesKind::Pie, U("PieGXZ"), {}, {}};
-    for (std::size_t i = 0; i < rec.Assets.size() && i < kPieRows; ++i) {
+    for (std::size_t i = 0; i < rec.Assets.size() && i < kAllocationPieRows; ++i) {
         const QString name = ConvertText(rec.Assets[i].Item.Text()).trimmed();
         const TChartPoint slice{rec.Assets[i].Share, name, AssetPalette()[i % AssetPalette().size()]};
         if (mainClasses.contains(name)) mainPie_.points.push_back(slice);
@@ -172,8 +173,8 @@ void TFundZCTZFrame::FillCharts() {
         }
         chart->SetSlices(slices, colours);
     }
-    netAssets_->setText(data ? U("资产净值(万元)：") + Amount(rec.NetAssets) : QString());
-    valueChange_->setText(data ? U("市值变动(万元)：") + Amount(rec.ValueChange) : QString());
+    netAssets_->setText(data ? U("资产净值(万元)：") + AmountText(rec.NetAssets) : QString());
+    valueChange_->setText(data ? U("市值变动(万元)：") + AmountText(rec.ValueChange) : QString());
 }
 
 void TFundZCTZFrame::ClickCell(int row, int column) {
@@ -190,13 +191,13 @@ void TFundZCTZFrame::ClickCell(int row, int column) {
 void TFundZCTZFrame::ShowClassTrend(int row) {
     const Asset& asset = item_->Data()->Assets[static_cast<std::size_t>(row)];
     std::vector<std::pair<QString, double>> bars;
-    for (const auto& h : asset.History) bars.emplace_back(MonthText(h.Date), h.Share);
+    for (const auto& h : asset.History) bars.emplace_back(AllocationMonthText(h.Date), h.Share);
     std::vector<double> share, index;
     QStringList labels;
     for (const auto& t : asset.Trend) {
         share.push_back(t.Share);
         index.push_back(t.NetValue);
-        labels << MonthText(t.Date);
+        labels << AllocationMonthText(t.Date);
     }
     float_->ShowTrend(bars, share, index, labels);
 }

@@ -10,6 +10,7 @@
 #include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/NotePanel.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
@@ -24,10 +25,10 @@ using Company = f10::TFundGLRData;
 using Custodian = f10::TFundTGRData;
 using Manager = f10::TFundJJJL;
 
-constexpr std::uint32_t WM_DATA = 1125;
+constexpr std::uint32_t WM_COMPANY_DATA = 1125;
 constexpr int kFloatColour = 15461355;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 
 // A profile page's plan: the label column, the value column, no rows until the labels come.
 TListPagePlan ProfilePlan(TModule module, const char* title, const char* band, int labelWidth) {
@@ -39,7 +40,7 @@ TListPagePlan ProfilePlan(TModule module, const char* title, const char* band, i
     plan.bands = {{U(band), 0, 2}};
     plan.dashZeros = true;
     plan.cellFocus = true;
-    plan.dataMessage = WM_DATA;
+    plan.dataMessage = WM_COMPANY_DATA;
     return plan;
 }
 
@@ -49,7 +50,7 @@ void WrapRows(TF10ListView* list) {
 }
 
 template <class R>
-TGridCell<R> Row(int row, TField<R> field) {
+TGridCell<R> CompanyRow(int row, TField<R> field) {
     return {0, row, 1, std::move(field)};
 }
 
@@ -66,18 +67,18 @@ QString BirthYear(const TCell& cell) {
 const std::vector<TGridCell<Company>>& TFundGLRFrame::Cells() {
     using C = Company;
     static const std::vector<TGridCell<C>> cells = {
-        Row(0, F<C>(U("基金管理公司名称"), Format::Text, [](const C& r) { return r.Name; }, kCentre)),
-        Row(1, F<C>(U("法定代表人"), Format::Text, [](const C& r) { return r.LegalRepresentative; }, kCentre)),
-        Row(2, F<C>(U("总经理"), Format::Text, [](const C& r) { return r.GeneralManager; }, kCentre)),
-        Row(3, Custom<C>(U("设立日期"), [](const C& r) { return r.FoundingDate; }, &DateCell, kCentre)),
-        Row(4, F<C>(U("注册资本(亿元)"), Format::Number, [](const C& r) { return r.Capital; }, kCentre)),
-        Row(5, F<C>(U("注册地址"), Format::Text, [](const C& r) { return r.Address; }, kCentre)),
-        Row(6, F<C>(U("联系人"), Format::Text, [](const C& r) { return r.Contact; }, kCentre)),
-        Row(7, F<C>(U("邮编"), Format::Text, [](const C& r) { return r.PostCode; }, kCentre)),
-        Row(8, F<C>(U("电话"), Format::Text, [](const C& r) { return r.Phone; }, kCentre)),
-        Row(9, F<C>(U("传真"), Format::Text, [](const C& r) { return r.Fax; }, kCentre)),
-        Row(10, F<C>(U("电子邮件"), Format::Text, [](const C& r) { return r.Email; }, kCentre)),
-        Row(11, F<C>(U("简介"), Format::Text, [](const C& r) { return r.Profile; }, kLeft)),
+        CompanyRow(0, F<C>(U("基金管理公司名称"), Format::Text, [](const C& r) { return r.Name; }, kCentre)),
+        CompanyRow(1, F<C>(U("法定代表人"), Format::Text, [](const C& r) { return r.LegalRepresentative; }, kCentre)),
+        CompanyRow(2, F<C>(U("总经理"), Format::Text, [](const C& r) { return r.GeneralManager; }, kCentre)),
+        CompanyRow(3, Custom<C>(U("设立日期"), [](const C& r) { return r.FoundingDate; }, &DateCell, kCentre)),
+        CompanyRow(4, F<C>(U("注册资本(亿元)"), Format::Number, [](const C& r) { return r.Capital; }, kCentre)),
+        CompanyRow(5, F<C>(U("注册地址"), Format::Text, [](const C& r) { return r.Address; }, kCentre)),
+        CompanyRow(6, F<C>(U("联系人"), Format::Text, [](const C& r) { return r.Contact; }, kCentre)),
+        CompanyRow(7, F<C>(U("邮编"), Format::Text, [](const C& r) { return r.PostCode; }, kCentre)),
+        CompanyRow(8, F<C>(U("电话"), Format::Text, [](const C& r) { return r.Phone; }, kCentre)),
+        CompanyRow(9, F<C>(U("传真"), Format::Text, [](const C& r) { return r.Fax; }, kCentre)),
+        CompanyRow(10, F<C>(U("电子邮件"), Format::Text, [](const C& r) { return r.Email; }, kCentre)),
+        CompanyRow(11, F<C>(U("简介"), Format::Text, [](const C& r) { return r.Profile; }, kLeft)),
     };
     return cells;
 }
@@ -88,7 +89,7 @@ TFundGLRFrame::TFundGLRFrame() : TListPage(ProfilePlan(30, " 基金管理公司�
     WrapRows(List());
     auto item = fund::NewSingleItem<f10::TFundGLRFile>(kFundGLRFiles, &fund::StampPositive<Company>);
     item_ = item.get();
-    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_COMPANY_DATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     Fill = [this](TF10ListView* list, double) {
         const auto data = item_->Data();
@@ -121,17 +122,17 @@ std::vector<TCustodyRow> CustodyRows(const std::vector<f10::TFundTGR_Fund>& fund
 const std::vector<TGridCell<Custodian>>& TFundTGRFrame::Cells() {
     using C = Custodian;
     static const std::vector<TGridCell<C>> cells = {
-        Row(0, F<C>(U("托管人名称"), Format::Text, [](const C& r) { return r.Name; }, kCentre)),
-        Row(1, Custom<C>(U("设立日期"), [](const C& r) { return r.FoundingDate; }, &DateCell, kCentre)),
-        Row(2, F<C>(U("法人代表"), Format::Text, [](const C& r) { return r.LegalRepresentative; }, kCentre)),
-        Row(3, F<C>(U("注册资本(亿元)"), Format::Number, [](const C& r) { return r.Capital; }, kCentre)),
-        Row(4, F<C>(U("注册地址"), Format::Text, [](const C& r) { return r.Address; }, kCentre)),
-        Row(5, F<C>(U("负责人"), Format::Text, [](const C& r) { return r.Head; }, kCentre)),
-        Row(6, F<C>(U("联系人"), Format::Text, [](const C& r) { return r.Contact; }, kCentre)),
-        Row(7, F<C>(U("邮编"), Format::Text, [](const C& r) { return r.PostCode; }, kCentre)),
-        Row(8, F<C>(U("电话"), Format::Text, [](const C& r) { return r.Phone; }, kCentre)),
-        Row(9, F<C>(U("传真"), Format::Text, [](const C& r) { return r.Fax; }, kCentre)),
-        Row(10, F<C>(U("简介"), Format::Text, [](const C& r) { return r.Profile; }, kLeft)),
+        CompanyRow(0, F<C>(U("托管人名称"), Format::Text, [](const C& r) { return r.Name; }, kCentre)),
+        CompanyRow(1, Custom<C>(U("设立日期"), [](const C& r) { return r.FoundingDate; }, &DateCell, kCentre)),
+        CompanyRow(2, F<C>(U("法人代表"), Format::Text, [](const C& r) { return r.LegalRepresentative; }, kCentre)),
+        CompanyRow(3, F<C>(U("注册资本(亿元)"), Format::Number, [](const C& r) { return r.Capital; }, kCentre)),
+        CompanyRow(4, F<C>(U("注册地址"), Format::Text, [](const C& r) { return r.Address; }, kCentre)),
+        CompanyRow(5, F<C>(U("负责人"), Format::Text, [](const C& r) { return r.Head; }, kCentre)),
+        CompanyRow(6, F<C>(U("联系人"), Format::Text, [](const C& r) { return r.Contact; }, kCentre)),
+        CompanyRow(7, F<C>(U("邮编"), Format::Text, [](const C& r) { return r.PostCode; }, kCentre)),
+        CompanyRow(8, F<C>(U("电话"), Format::Text, [](const C& r) { return r.Phone; }, kCentre)),
+        CompanyRow(9, F<C>(U("传真"), Format::Text, [](const C& r) { return r.Fax; }, kCentre)),
+        CompanyRow(10, F<C>(U("简介"), Format::Text, [](const C& r) { return r.Profile; }, kLeft)),
     };
     return cells;
 }
@@ -170,7 +171,7 @@ TFundTGRFrame::TFundTGRFrame() : TListPage(ProfilePlan(55, " 基金托管人 ", 
 
     auto item = fund::NewSingleItem<f10::TFundTGRFile>(kFundTGRFiles, [](const Custodian& r) { return !r.Funds.empty(); });
     item_ = item.get();
-    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_COMPANY_DATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     Fill = [this](TF10ListView* list, double) {
         pnlFloat_->hide();
@@ -225,7 +226,7 @@ TListPagePlan ManagersPlan() {
     plan.dashZeros = true;
     plan.cellFocus = true;
     plan.note = U("个人简历");
-    plan.dataMessage = WM_DATA;
+    plan.dataMessage = WM_COMPANY_DATA;
     return plan;
 }
 
@@ -250,7 +251,7 @@ TFundJJJLFrame::TFundJJJLFrame() : TListPage(ManagersPlan()) {
     ListPanel()->setObjectName("pnlInfo");
     auto item = fund::NewSingleItem<f10::TFundJJJLFile>(kFundJJJLFiles, [](const f10::TFundJJJLData& r) { return !r.Managers.empty(); });
     item_ = item.get();
-    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_COMPANY_DATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     Fill = [this](TF10ListView* list, double) {
         shown_ = item_->Data();

@@ -10,6 +10,8 @@
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/fund/FundPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/PageFormat.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
@@ -17,16 +19,14 @@ namespace {
 using fund::kCentre;
 using fund::kRight;
 
-constexpr std::uint32_t WM_DATA = 1124;
-constexpr std::uint32_t WM_DATELIST = 1125;
-constexpr unsigned kHistoryBar = 15381376;
+constexpr std::uint32_t WM_CROSS_HOLDINGS_DATA = 1124;
+constexpr std::uint32_t WM_CROSS_HOLDINGS_DATELIST = 1125;
+constexpr unsigned kCrossHoldingsHistoryBar = 15381376;
 constexpr unsigned kRowOdd = 16777215;
 constexpr unsigned kRowEven = 15663103;
 constexpr TModule kHoldingsModule = 32;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Amount(double value) { return QString::fromStdString(f10::FormatAmount(value, 2)); }
-QString Percent(double value) { return Amount(value) + QStringLiteral("%"); }
+using platform::U;
 
 TListPagePlan CrossPlan() {
     TListPagePlan plan;
@@ -47,8 +47,8 @@ TListPagePlan CrossPlan() {
     plan.footnote = U("本栏目反映的是同一基金管理公司旗下的基金交叉持有某一只个股的情况，\r"
                       "即只有当个股被两只以及两只以上的基金持有时才做统计，对于只有一只基金持有的个股不在统计范围内。\r"
                       "所以对于考察本期和上期变动的数值“增减”和“增减比例”项目中，明细数相加不一定等于合计数。");
-    plan.dateListMessage = WM_DATELIST;
-    plan.dataMessage = WM_DATA;
+    plan.dateListMessage = WM_CROSS_HOLDINGS_DATELIST;
+    plan.dataMessage = WM_CROSS_HOLDINGS_DATA;
     return plan;
 }
 
@@ -91,7 +91,7 @@ TFundGSCCFrame::TFundGSCCFrame() : TListPage(CrossPlan()) {
     legend->setFont(ViewerFont(11));
     TBarChart::TOptions options;
     options.title = U("万股            最近持仓数据");
-    options.colour = WinColor(kHistoryBar);
+    options.colour = WinColor(kCrossHoldingsHistoryBar);
     options.reversed = true;
     options.valueMarks = true;
     historyChart_ = new TBarChart(options, float_);
@@ -110,8 +110,8 @@ TFundGSCCFrame::TFundGSCCFrame() : TListPage(CrossPlan()) {
 
     auto item = fund::NewDatedItem<f10::TFundGSCCFile>(kFundGSCCFiles, &fund::StampPositive<f10::TFundGSCCData>);
     item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDatesReady([post = PostHook(WM_CROSS_HOLDINGS_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_CROSS_HOLDINGS_DATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     Dates = [this] {
         float_->hide();
@@ -147,19 +147,19 @@ void TFundGSCCFrame::FillStocks(TF10ListView* list) {
             };
             QTreeWidgetItem* row = addRow();
             row->setText(0, ConvertText(share.Share.Text()));
-            row->setText(1, Amount(share.Holding));
-            row->setText(2, Percent(share.Ratio));
-            row->setText(3, Amount(share.Change));
-            row->setText(4, Percent(share.ChangeRatio));
+            row->setText(1, AmountText(share.Holding));
+            row->setText(2, PercentText(share.Ratio));
+            row->setText(3, AmountText(share.Change));
+            row->setText(4, PercentText(share.ChangeRatio));
             TF10ListView::SetLinkCell(row, 0, !row->text(0).isEmpty());
             for (std::size_t j = 0; j < share.Funds.size(); ++j) {
                 if (j > 0) row = addRow();
                 const f10::TFundGSCC_Detail& fund = share.Funds[j];
                 row->setText(5, ConvertText(fund.Fund.Text()));
-                row->setText(6, Amount(fund.Holding));
-                row->setText(7, Percent(fund.Ratio));
-                row->setText(8, Amount(fund.Change));
-                row->setText(9, Percent(fund.ChangeRatio));
+                row->setText(6, AmountText(fund.Holding));
+                row->setText(7, PercentText(fund.Ratio));
+                row->setText(8, AmountText(fund.Change));
+                row->setText(9, PercentText(fund.ChangeRatio));
                 TF10ListView::SetLinkCell(row, 5, !row->text(5).isEmpty());
             }
             ++stock;
@@ -208,7 +208,7 @@ void TFundGSCCFrame::ShowStockCharts(int stock) {
     for (std::size_t j = 0; j < share.Funds.size(); ++j)
         fundsPie_.points.push_back({share.Funds[j].Holding, ConvertText(share.Funds[j].Fund.Text()), SeatColour(j)});
     nowChart_->SetPie(fundsPie_);
-    historyBars_ = {TSeriesKind::Bar, U("HistoryBar"), WinColor(kHistoryBar), {}};
+    historyBars_ = {TSeriesKind::Bar, U("HistoryBar"), WinColor(kCrossHoldingsHistoryBar), {}};
     std::vector<std::pair<QString, double>> bars;
     for (const f10::TFundGSCC_Last6& h : share.History) {
         const QString month = QString::fromStdString(f10::TTimeUtil::IntToMonthText(h.Date));

@@ -3,6 +3,7 @@
 
 #include "fundamentals/fund/FundPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
@@ -12,14 +13,14 @@ using fund::F;
 using fund::kCentre;
 using fund::kLeft;
 using fund::kRight;
-using Change = f10::TFundCCTZ;
+using HoldingChangesChange = f10::TFundCCTZ;
 
-constexpr std::uint32_t WM_DATA = 1124;
-constexpr std::uint32_t WM_DATELIST = 1125;
+constexpr std::uint32_t WM_HOLDING_CHANGES_DATA = 1124;
+constexpr std::uint32_t WM_HOLDING_CHANGES_DATELIST = 1125;
 constexpr std::uint8_t kStock = 0;
 constexpr std::uint8_t kBond = 1;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 
 TListPagePlan ChangesPlan() {
     TListPagePlan plan;
@@ -28,20 +29,20 @@ TListPagePlan ChangesPlan() {
     plan.title = U(" 基金持仓调整 ");
     plan.dates = true;
     plan.dateCaption = U(" 报告期 ");
-    for (const TField<Change>& field : TFundCCTZFrame::Fields()) plan.columns.push_back(field.column);
+    for (const TField<HoldingChangesChange>& field : TFundCCTZFrame::Fields()) plan.columns.push_back(field.column);
     plan.caption = U("表中紫色文字为基金对个股持仓变化情况，黑色文字为基金对债券持仓变化的情况");
     plan.footnote = U("说明：本栏数据来源于基金公开发布的半年报与年报。");
     plan.emptyHeight = 66;
     plan.dashZeros = true;
-    plan.dateListMessage = WM_DATELIST;
-    plan.dataMessage = WM_DATA;
+    plan.dateListMessage = WM_HOLDING_CHANGES_DATELIST;
+    plan.dataMessage = WM_HOLDING_CHANGES_DATA;
     return plan;
 }
 
 }  // namespace
 
-const std::vector<TField<Change>>& TFundCCTZFrame::Fields() {
-    using C = Change;
+const std::vector<TField<HoldingChangesChange>>& TFundCCTZFrame::Fields() {
+    using C = HoldingChangesChange;
     static const std::vector<TField<C>> fields = {
         F<C>(U("证券名称"), TValueFormat::Text, [](const C& c) { return c.Name; }, kLeft, 120),
         Custom<C>(U("证券代码"), [](const C& c) { return c.Code; }, &fund::PlainCell, kCentre, 70),
@@ -59,8 +60,8 @@ TFundCCTZFrame::TFundCCTZFrame() : TListPage(ChangesPlan()) {
     auto item = fund::NewDatedItem<f10::TFundCCTZFile>(kFundCCTZFiles,
                                                        [](const f10::TFundCCTZData& r) { return !r.Changes.empty(); });
     item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDatesReady([post = PostHook(WM_HOLDING_CHANGES_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_HOLDING_CHANGES_DATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     Dates = [this] {
         const auto list = item_->DateList();
@@ -70,12 +71,12 @@ TFundCCTZFrame::TFundCCTZFrame() : TListPage(ChangesPlan()) {
     RequestDate = [this](std::uint32_t date) { item_->SelectDate(date); };
     Fill = [this](TF10ListView* list, double) {
         const auto data = item_->Data();
-        std::vector<Change> rows;
+        std::vector<HoldingChangesChange> rows;
         stockCount_ = 0;
         // Stocks, then bonds; a row of any other type is not shown.
         for (std::uint8_t type : {kStock, kBond})
             if (data)
-                for (const Change& c : data->Changes)
+                for (const HoldingChangesChange& c : data->Changes)
                     if (c.Kind == type) {
                         rows.push_back(c);
                         stockCount_ += type == kStock;

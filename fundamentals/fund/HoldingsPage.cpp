@@ -9,6 +9,8 @@
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/fund/FundPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/PageFormat.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
@@ -18,26 +20,25 @@ using fund::F;
 using fund::kCentre;
 using fund::kLeft;
 using fund::kRight;
-using Row = TFundHoldingRow;
+using HoldingsRow = TFundHoldingRow;
 
-constexpr std::uint32_t WM_DATA = 1124;
-constexpr std::uint32_t WM_DATELIST = 1125;
+constexpr std::uint32_t WM_HOLDINGS_DATA = 1124;
+constexpr std::uint32_t WM_HOLDINGS_DATELIST = 1125;
 constexpr std::size_t kTopCount = 10;
 constexpr std::size_t kHistoryBars = 8;
 constexpr int kPieWidth = 200;
 constexpr int kTreeWidth = 170;
 const QString kRest = QStringLiteral("其它");
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 
-QString Amount(double value, int decimals = 2) { return QString::fromStdString(f10::FormatAmount(value, decimals)); }
 QString PercentOrDash(const TCell& cell) {
     const auto* value = std::get_if<double>(&cell);
-    return value && *value > 0 ? Amount(*value) + "%" : U("-");
+    return value && *value > 0 ? AmountText(*value) + "%" : U("-");
 }
 QString ThreePlacesPercentOrDash(const TCell& cell) {
     const auto* value = std::get_if<double>(&cell);
-    return value && *value > 0 ? Amount(*value, 3) + "%" : U("-");
+    return value && *value > 0 ? AmountText(*value, 3) + "%" : U("-");
 }
 QString Whole(const TCell& cell) {
     const auto* value = std::get_if<std::int64_t>(&cell);
@@ -51,13 +52,13 @@ TListPagePlan HoldingsPlan() {
     plan.title = U(" 基金持仓 ");
     plan.dates = true;
     plan.dateCaption = U(" 公布日期");
-    for (const TField<Row>& field : TFundTZMXFrame::Fields()) plan.columns.push_back(field.column);
+    for (const TField<HoldingsRow>& field : TFundTZMXFrame::Fields()) plan.columns.push_back(field.column);
     plan.caption = U("　表中紫色文字为基金对个股持仓变化情况，黑色文字为基金对债券持仓变化的情况");
     plan.footnote = U("　说明：本栏数据完全取自基金公开发布的定期报告");
     plan.emptyHeight = 55;
     plan.dashZeros = true;
-    plan.dateListMessage = WM_DATELIST;
-    plan.dataMessage = WM_DATA;
+    plan.dateListMessage = WM_HOLDINGS_DATELIST;
+    plan.dataMessage = WM_HOLDINGS_DATA;
     return plan;
 }
 
@@ -66,16 +67,16 @@ bool QuarterReport(std::uint32_t date) { return date % 10000 == 331 || date % 10
 
 }  // namespace
 
-const std::vector<TField<Row>>& TFundTZMXFrame::Fields() {
-    static const std::vector<TField<Row>> fields = {
-        Custom<Row>(U("序号"), [](const Row& r) { return static_cast<std::int32_t>(r.number); }, &Whole, kCentre, 40),
-        F<Row>(U("持仓名称"), TValueFormat::Text, [](const Row& r) { return r.stock.Name; }, kLeft, 90),
-        Custom<Row>(U("代码"), [](const Row& r) { return r.stock.Code; }, &fund::PlainCell, kCentre, 70),
-        F<Row>(U("市值(万元)"), TValueFormat::Number, [](const Row& r) { return r.stock.MarketValue; }, kRight, 90),
-        F<Row>(U("占净值比例(%)"), TValueFormat::Percent, [](const Row& r) { return r.stock.NetShare; }, kRight, 90),
-        F<Row>(U("持仓数(万股/张)"), TValueFormat::Number, [](const Row& r) { return r.stock.Holding; }, kRight, 100),
-        Custom<Row>(U("占流通盘(A股)比例"), [](const Row& r) { return r.stock.FloatShare; }, &PercentOrDash, kRight, 110),
-        Custom<Row>(U("占总股本比例"), [](const Row& r) { return r.stock.TotalShare; }, &ThreePlacesPercentOrDash, kRight, 0),
+const std::vector<TField<HoldingsRow>>& TFundTZMXFrame::Fields() {
+    static const std::vector<TField<HoldingsRow>> fields = {
+        Custom<HoldingsRow>(U("序号"), [](const HoldingsRow& r) { return static_cast<std::int32_t>(r.number); }, &Whole, kCentre, 40),
+        F<HoldingsRow>(U("持仓名称"), TValueFormat::Text, [](const HoldingsRow& r) { return r.stock.Name; }, kLeft, 90),
+        Custom<HoldingsRow>(U("代码"), [](const HoldingsRow& r) { return r.stock.Code; }, &fund::PlainCell, kCentre, 70),
+        F<HoldingsRow>(U("市值(万元)"), TValueFormat::Number, [](const HoldingsRow& r) { return r.stock.MarketValue; }, kRight, 90),
+        F<HoldingsRow>(U("占净值比例(%)"), TValueFormat::Percent, [](const HoldingsRow& r) { return r.stock.NetShare; }, kRight, 90),
+        F<HoldingsRow>(U("持仓数(万股/张)"), TValueFormat::Number, [](const HoldingsRow& r) { return r.stock.Holding; }, kRight, 100),
+        Custom<HoldingsRow>(U("占流通盘(A股)比例"), [](const HoldingsRow& r) { return r.stock.FloatShare; }, &PercentOrDash, kRight, 110),
+        Custom<HoldingsRow>(U("占总股本比例"), [](const HoldingsRow& r) { return r.stock.TotalShare; }, &ThreePlacesPercentOrDash, kRight, 0),
     };
     return fields;
 }
@@ -159,8 +160,8 @@ TFundTZMXFrame::TFundTZMXFrame() : TListPage(HoldingsPlan()) {
 
     auto item = fund::NewDatedItem<f10::TFundTZMXFile>(kFundTZMXFiles, &fund::StampPositive<f10::TFundTZMXData>);
     item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDatesReady([post = PostHook(WM_HOLDINGS_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_HOLDINGS_DATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     Dates = [this] {
         const auto list = item_->DateList();
@@ -170,7 +171,7 @@ TFundTZMXFrame::TFundTZMXFrame() : TListPage(HoldingsPlan()) {
     RequestDate = [this](std::uint32_t date) { item_->SelectDate(date); };
     Fill = [this](TF10ListView* list, double) {
         const auto data = item_->Data();
-        std::vector<Row> rows;
+        std::vector<HoldingsRow> rows;
         if (data)
             for (const auto& stock : data->Holdings) rows.push_back({static_cast<int>(rows.size()) + 1, stock});
         FillRecords(list, rows, Fields());
@@ -216,7 +217,7 @@ void TFundTZMXFrame::FillCharts() {
     for (std::size_t i = 0; i < investPie_.points.size(); ++i) {
         const TChartPoint& p = investPie_.points[i];
         const bool rest = i >= top_.size();
-        auto* node = new QTreeWidgetItem(tree_, {rest ? kRest + " " + Amount(p.value) + "%" : p.label + " " + Amount(p.value) + "%"});
+        auto* node = new QTreeWidgetItem(tree_, {rest ? kRest + " " + AmountText(p.value) + "%" : p.label + " " + AmountText(p.value) + "%"});
         node->setForeground(0, p.colour);
         if (rest) node->setFlags(Qt::ItemIsEnabled);  // the remainder cannot be chosen
     }

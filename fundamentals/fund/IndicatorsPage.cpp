@@ -8,38 +8,39 @@
 #include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/DateCombo.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
 
-using Rec = f10::TFundCWZBData;
+using IndicatorsRec = f10::TFundCWZBData;
 using fund::F;
 using fund::kRight;
 
-constexpr std::uint32_t WM_DATELIST = 1124;
-constexpr std::uint32_t WM_DATA = 1125;
-constexpr int kMargin = 12;
-constexpr int kTitleHeight = 40;
+constexpr std::uint32_t WM_INDICATORS_DATELIST = 1124;
+constexpr std::uint32_t WM_INDICATORS_DATA = 1125;
+constexpr int kIndicatorsMargin = 12;
+constexpr int kIndicatorsTitleHeight = 40;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 
-TGridCell<Rec> C(int list, int row, int column, const char* label, int value, bool percent = false) {
+TGridCell<IndicatorsRec> IndicatorsC(int list, int row, int column, const char* label, int value, bool percent = false) {
     return {list, row, column,
-            F<Rec>(U(label), percent ? TValueFormat::Percent : TValueFormat::Number,
-                   [value](const Rec& r) { return r.Values[value]; }, kRight)};
+            F<IndicatorsRec>(U(label), percent ? TValueFormat::Percent : TValueFormat::Number,
+                   [value](const IndicatorsRec& r) { return r.Values[value]; }, kRight)};
 }
 
 }  // namespace
 
-const std::vector<TGridCell<Rec>>& TFundCWZBFrame::Cells() {
-    static const std::vector<TGridCell<Rec>> cells = {
-        C(Income, 0, 1, "净收益(万元)", 0),         C(Income, 0, 3, "折合净收益(元)", 1),
-        C(Income, 1, 1, "单位净收益(元)", 2),       C(Income, 1, 3, "折合单位净收益(元)", 3),
-        C(Income, 2, 1, "可分配净收益(万元)", 4),   C(Income, 2, 3, "可分配收益率", 5, true),
-        C(Income, 3, 1, "单位可分配净收益(元)", 6), C(NetValue, 0, 1, "资产净值(万元)", 7),
-        C(NetValue, 0, 3, "单位资产净值(元)", 8),   C(NetValue, 1, 1, "净资产收益率", 9, true),
-        C(NetValue, 1, 3, "净值增长率", 10, true),  C(NetValue, 2, 1, "累计净值增长率", 11, true),
-        C(Assets, 0, 1, "资产总值(万元)", 12),      C(Assets, 0, 3, "股东权益比例", 13, true),
+const std::vector<TGridCell<IndicatorsRec>>& TFundCWZBFrame::Cells() {
+    static const std::vector<TGridCell<IndicatorsRec>> cells = {
+        IndicatorsC(Income, 0, 1, "净收益(万元)", 0),         IndicatorsC(Income, 0, 3, "折合净收益(元)", 1),
+        IndicatorsC(Income, 1, 1, "单位净收益(元)", 2),       IndicatorsC(Income, 1, 3, "折合单位净收益(元)", 3),
+        IndicatorsC(Income, 2, 1, "可分配净收益(万元)", 4),   IndicatorsC(Income, 2, 3, "可分配收益率", 5, true),
+        IndicatorsC(Income, 3, 1, "单位可分配净收益(元)", 6), IndicatorsC(NetValue, 0, 1, "资产净值(万元)", 7),
+        IndicatorsC(NetValue, 0, 3, "单位资产净值(元)", 8),   IndicatorsC(NetValue, 1, 1, "净资产收益率", 9, true),
+        IndicatorsC(NetValue, 1, 3, "净值增长率", 10, true),  IndicatorsC(NetValue, 2, 1, "累计净值增长率", 11, true),
+        IndicatorsC(Assets, 0, 1, "资产总值(万元)", 12),      IndicatorsC(Assets, 0, 3, "股东权益比例", 13, true),
     };
     return cells;
 }
@@ -49,15 +50,15 @@ TFundCWZBFrame::TFundCWZBFrame() {
     setFixedWidth(kWidth);
     SetBackground(this, kColorBase);
     QLabel* title = nullptr;
-    auto* titleBar = NewTitleBar(this, U(" 基金财务指标 "), kTitleHeight, &title);
+    auto* titleBar = NewTitleBar(this, U(" 基金财务指标 "), kIndicatorsTitleHeight, &title);
     titleBar->setObjectName("pnlTitle");
-    titleBar->setGeometry(0, 0, kWidth, kTitleHeight);
+    titleBar->setGeometry(0, 0, kWidth, kIndicatorsTitleHeight);
     auto* period = new QLabel(U(" 报告期 "), titleBar);
-    period->setGeometry(kWidth - kMargin - 124 - 70, 0, 68, kTitleHeight);
+    period->setGeometry(kWidth - kIndicatorsMargin - 124 - 70, 0, 68, kIndicatorsTitleHeight);
     period->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     comboDateList_ = new TDateCombo(titleBar);
     comboDateList_->setObjectName("comboDateList");
-    comboDateList_->setGeometry(kWidth - kMargin - 124, 9, 124, 22);
+    comboDateList_->setGeometry(kWidth - kIndicatorsMargin - 124, 9, 124, 22);
     comboDateList_->OnDateChosen = [this](std::uint32_t date) { item_->SelectDate(date); };
 
     pnlTL_ = NewSectionPanel(this);
@@ -69,19 +70,19 @@ TFundCWZBFrame::TFundCWZBFrame() {
         lists_[l] = NewGridList(pnlTL_, names[l], rows[l], {130, 138, 130, 138}, {0, 2});
         lists_[l]->setHeaderHidden(false);
         lists_[l]->SetBands({{U(bands[l]), 0, 4}});
-        lists_[l]->setFixedWidth(kWidth - 2 * kMargin);
+        lists_[l]->setFixedWidth(kWidth - 2 * kIndicatorsMargin);
     }
 
-    auto item = fund::NewDatedItem<f10::TFundCWZBFile>(kFundCWZBFiles, &fund::StampPositive<Rec>);
+    auto item = fund::NewDatedItem<f10::TFundCWZBFile>(kFundCWZBFiles, &fund::StampPositive<IndicatorsRec>);
     item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDatesReady([post = PostHook(WM_INDICATORS_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_INDICATORS_DATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     ResetView();
     FillData();
 }
 
-void TFundCWZBFrame::ResetView() { WriteGridLabels<Rec>(lists_, Cells()); }
+void TFundCWZBFrame::ResetView() { WriteGridLabels<IndicatorsRec>(lists_, Cells()); }
 
 void TFundCWZBFrame::SetInnerCode(std::int64_t innerCode) {
     TChildBaseFrame::SetInnerCode(innerCode);
@@ -89,8 +90,8 @@ void TFundCWZBFrame::SetInnerCode(std::int64_t innerCode) {
 }
 
 void TFundCWZBFrame::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
-    if (msg == WM_DATELIST) FillDateList();
-    if (msg == WM_DATA) FillData();
+    if (msg == WM_INDICATORS_DATELIST) FillDateList();
+    if (msg == WM_INDICATORS_DATA) FillData();
 }
 
 void TFundCWZBFrame::FillDateList() {
@@ -109,20 +110,20 @@ void TFundCWZBFrame::FillDateList() {
 
 void TFundCWZBFrame::FillData() {
     const auto data = item_->Data();
-    FillGrid<Rec>(lists_, data ? *data : Rec{}, Cells());
+    FillGrid<IndicatorsRec>(lists_, data ? *data : IndicatorsRec{}, Cells());
     Layout();
 }
 
 void TFundCWZBFrame::Layout() {
-    int y = kMargin;
+    int y = kIndicatorsMargin;
     for (int l = 0; l < ListCount; ++l) {
-        lists_[l]->move(kMargin, y);
+        lists_[l]->move(kIndicatorsMargin, y);
         const int height = ListRowsBottom(lists_[l]) + 3;
         lists_[l]->setFixedHeight(height);
         y += height + (l + 1 < ListCount ? 13 : 0);
     }
-    pnlTL_->setGeometry(0, kTitleHeight, kWidth, y + kMargin);
-    setFixedHeight(kTitleHeight + y + kMargin + 40);
+    pnlTL_->setGeometry(0, kIndicatorsTitleHeight, kWidth, y + kIndicatorsMargin);
+    setFixedHeight(kIndicatorsTitleHeight + y + kIndicatorsMargin + 40);
 }
 
 }  // namespace corvane

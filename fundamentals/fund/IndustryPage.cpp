@@ -7,6 +7,7 @@
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/fund/FundPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
@@ -16,13 +17,13 @@ using fund::kCentre;
 using fund::kRight;
 using Industry = f10::TFundHYTZ_ListRec;
 
-constexpr std::uint32_t WM_DATA = 1124;
-constexpr std::uint32_t WM_DATELIST = 1125;
-constexpr std::size_t kPieRows = 10;
-constexpr unsigned kHistoryBar = 14849616;
+constexpr std::uint32_t WM_INDUSTRY_DATA = 1124;
+constexpr std::uint32_t WM_INDUSTRY_DATELIST = 1125;
+constexpr std::size_t kIndustryPieRows = 10;
+constexpr unsigned kIndustryHistoryBar = 14849616;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QString MonthText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(date)); }
+using platform::U;
+QString IndustryMonthText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(date)); }
 
 TListPagePlan IndustryPlan() {
     TListPagePlan plan;
@@ -35,8 +36,8 @@ TListPagePlan IndustryPlan() {
     plan.emptyHeight = 55;
     plan.footnote = U("说明：由于基金报表的内容披露规定是一个逐步完善的过程，因此历史上基金部分数据会出现不完整的情况，"
                       "从而造成相关图表的不完整。本栏目图表的制定遵从基金公开发布的数据。");
-    plan.dateListMessage = WM_DATELIST;
-    plan.dataMessage = WM_DATA;
+    plan.dateListMessage = WM_INDUSTRY_DATELIST;
+    plan.dataMessage = WM_INDUSTRY_DATA;
     return plan;
 }
 
@@ -76,7 +77,7 @@ TFundHYTZFrame::TFundHYTZFrame() : TListPage(IndustryPlan()) {
     heading->setGeometry(12, 230, 220, 40);
     SetAbove(charts, kChartHeight);
 
-    float_ = new TTrendFloat({U("行业投资净值占比变化图"), U("持股数量"), kHistoryBar, U("基金净值与行业投资净值变化趋势图"),
+    float_ = new TTrendFloat({U("行业投资净值占比变化图"), U("持股数量"), kIndustryHistoryBar, U("基金净值与行业投资净值变化趋势图"),
                               U("基金净值变化趋势"), U("行业投资净值占比变化趋势")},
                              this);
     connect(List(), &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row, int column) {
@@ -85,8 +86,8 @@ TFundHYTZFrame::TFundHYTZFrame() : TListPage(IndustryPlan()) {
 
     auto item = fund::NewDatedItem<f10::TFundHYTZFile>(kFundHYTZFiles, &fund::StampPositive<f10::TFundHYTZData>);
     item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDatesReady([post = PostHook(WM_INDUSTRY_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_INDUSTRY_DATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     Dates = [this] {
         float_->hide();
@@ -110,7 +111,7 @@ void TFundHYTZFrame::FillPie() {
     const auto data = item_->Data();
     std::vector<std::pair<QString, double>> shares;
     if (data)
-        for (std::size_t i = 0; i < data->Top10.size() && i < kPieRows; ++i)
+        for (std::size_t i = 0; i < data->Top10.size() && i < kIndustryPieRows; ++i)
             shares.emplace_back(ConvertText(data->Top10[i].Industry.Text()) + QStringLiteral("  "), data->Top10[i].NetShare);
     pie_ = SharePie(shares, U("其它  "));
     std::vector<std::pair<QString, double>> slices;
@@ -135,13 +136,13 @@ void TFundHYTZFrame::ClickCell(int row, int column) {
 void TFundHYTZFrame::ShowIndustryHistory(int row) {
     const Industry& industry = item_->Data()->Industries[static_cast<std::size_t>(row)];
     std::vector<std::pair<QString, double>> bars;
-    for (const auto& h : industry.History) bars.emplace_back(MonthText(h.Date), h.NetShare);
+    for (const auto& h : industry.History) bars.emplace_back(IndustryMonthText(h.Date), h.NetShare);
     std::vector<double> netValue, share;
     QStringList labels;
     for (const auto& t : industry.Trend) {
         netValue.push_back(t.NetValue);
         share.push_back(t.IndustryShare);
-        labels << MonthText(t.Date);
+        labels << IndustryMonthText(t.Date);
     }
     float_->ShowTrend(bars, netValue, share, labels);
 }

@@ -7,6 +7,7 @@
 #include "fundamentals/fund/FundPageKit.h"
 #include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/kit/NotePanel.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
@@ -21,13 +22,13 @@ using Format = TValueFormat;
 using Issue = f10::TFundSCFXData;
 using Expansion = f10::TFundJJKMInfo;
 
-constexpr std::uint32_t WM_DATA = 1125;
+constexpr std::uint32_t WM_ISSUE_DATA = 1125;
 constexpr std::uint32_t WM_CONTENT = 1126;
-constexpr int kMargin = 12;
-constexpr int kSeparator = 41;
+constexpr int kIssueMargin = 12;
+constexpr int kIssueSeparator = 41;
 constexpr int kTitlesHeight = 24;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 
 TNotePanel* NewContentPanel(const char* title) {
     auto* panel = new TNotePanel(U(title), nullptr);
@@ -53,7 +54,7 @@ TListPagePlan IssuePlan() {
     plan.columns = {{U("项目"), 160, kLeft, csTitle}, {U("内容"), 0, kLeft}};
     plan.dashZeros = true;
     plan.cellFocus = true;
-    plan.dataMessage = WM_DATA;
+    plan.dataMessage = WM_ISSUE_DATA;
     return plan;
 }
 
@@ -65,7 +66,7 @@ TListPagePlan ExpansionPlan() {
     plan.columns = {{U("年度"), TFundJJKMFrame::kLabelWidth, kLeft, csTitle}};
     plan.dashZeros = true;
     plan.cellFocus = true;
-    plan.dataMessage = WM_DATA;
+    plan.dataMessage = WM_ISSUE_DATA;
     return plan;
 }
 
@@ -106,13 +107,13 @@ TFundSCFXFrame::TFundSCFXFrame() : TListPage(IssuePlan()) {
     List()->setUniformRowHeights(false);
     List()->setWordWrap(true);
     pnlContent_ = NewContentPanel("发行文档全文");
-    SetTail(pnlContent_, kSeparator);
+    SetTail(pnlContent_, kIssueSeparator);
 
     auto item = f10::MakeItem<f10::TCatalogueItem<Issue>>(
         kFundSCFXFiles, f10::TRecordDecoder<Issue>{f10::TFundSCFXFile::LoadInfo, [](const Issue& r) { return static_cast<std::int32_t>(r.Stamp) >= 1; }},
         f10::TFundSCFXFile::LoadContent);
     item_ = item.get();
-    item_->SetOnCatalogueReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnCatalogueReady([post = PostHook(WM_ISSUE_DATA)](f10::TF10DataItem&) { post(); });
     item_->SetOnContentReady([post = PostHook(WM_CONTENT)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     Fill = [this](TF10ListView* list, double) {
@@ -219,7 +220,7 @@ TFundJJKMFrame::TFundJJKMFrame() : TListPage(ExpansionPlan()) {
     tlList_->SetBands({{U("基金扩募书列表"), 0, 2}});
     tlList_->SetRowHeight(kTitlesHeight);
     pnlContent_ = NewContentPanel("基金扩募书全文");
-    SetTail(pnlContent_, kSeparator);
+    SetTail(pnlContent_, kIssueSeparator);
 
     auto item = f10::MakeItem<f10::TCatalogueItem<f10::TFundJJKMData>>(
         kFundJJKMFiles,
@@ -227,7 +228,7 @@ TFundJJKMFrame::TFundJJKMFrame() : TListPage(ExpansionPlan()) {
                                                 [](const f10::TFundJJKMData& r) { return !r.Expansions.empty(); }},
         f10::TFundJJKMFile::LoadContent);
     item_ = item.get();
-    item_->SetOnCatalogueReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnCatalogueReady([post = PostHook(WM_ISSUE_DATA)](f10::TF10DataItem&) { post(); });
     item_->SetOnContentReady([post = PostHook(WM_CONTENT)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     Fill = [this](TF10ListView* list, double) {
@@ -241,7 +242,7 @@ TFundJJKMFrame::TFundJJKMFrame() : TListPage(ExpansionPlan()) {
                 headers.push_back(DateCell(fund::Cell(e.Date)));
             }
         const int count = static_cast<int>(expansions.size());
-        const int width = TransposedColumnWidth(Plan().width - 2 * kMargin, kLabelWidth, count, {.fixedFrom = 3, .fixedWidth = 150});
+        const int width = TransposedColumnWidth(Plan().width - 2 * kIssueMargin, kLabelWidth, count, {.fixedFrom = 3, .fixedWidth = 150});
         FillTransposed(list, Plan().columns.front(), expansions, Fields(), width, headers);
         list->setHorizontalScrollBarPolicy(count > 3 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         ScrollBarRoom = count > 3 ? 17 : 0;

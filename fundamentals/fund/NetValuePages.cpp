@@ -13,6 +13,7 @@
 #include "fundamentals/fund/FundPageKit.h"
 #include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
@@ -20,17 +21,17 @@ namespace {
 using fund::Custom;
 using fund::kCentre;
 using fund::kRight;
-using Row = TNetValueRow;
+using NetValueRow = TNetValueRow;
 
-constexpr std::uint32_t WM_DATA = 1124;
-constexpr std::uint32_t WM_DATELIST = 1125;
+constexpr std::uint32_t WM_NET_VALUE_DATA = 1124;
+constexpr std::uint32_t WM_NET_VALUE_DATELIST = 1125;
 constexpr unsigned kRisingBar = 2241535;
 constexpr unsigned kFallingBar = 40720;
 constexpr int kButtonRow = 24;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 
-QString FourPlaces(const TCell& cell) {
+QString NetValueFourPlaces(const TCell& cell) {
     const auto* value = std::get_if<double>(&cell);
     return value ? QString::fromStdString(f10::FormatAmount(*value, 4)) : QString();
 }
@@ -40,40 +41,40 @@ QString TwoPlacesPercent(const TCell& cell) {
 }
 // A money fund's page draws a zero income or yield as "-".
 QString FourPlacesOrDash(const TCell& cell) {
-    const QString text = FourPlaces(cell);
+    const QString text = NetValueFourPlaces(cell);
     return text == U("0.0000") ? U("-") : text;
 }
 QString FourPlacesPercentOrDash(const TCell& cell) {
-    const QString text = FourPlaces(cell);
+    const QString text = NetValueFourPlaces(cell);
     return text == U("0.0000") ? U("-") : text + "%";
 }
 
-TField<Row> DateField() {
-    return Custom<Row>(U("截止日期"), [](const Row& r) { return r.Date; }, &fund::DateCell, kCentre, 120);
+TField<NetValueRow> DateField() {
+    return Custom<NetValueRow>(U("截止日期"), [](const NetValueRow& r) { return r.Date; }, &fund::DateCell, kCentre, 120);
 }
-TField<Row> ValueField(const char* caption, int index, QString (*format)(const TCell&), int width = 0) {
-    return Custom<Row>(U(caption), [index](const Row& r) { return r.Values[static_cast<std::size_t>(index)]; }, format,
+TField<NetValueRow> ValueField(const char* caption, int index, QString (*format)(const TCell&), int width = 0) {
+    return Custom<NetValueRow>(U(caption), [index](const NetValueRow& r) { return r.Values[static_cast<std::size_t>(index)]; }, format,
                        kRight, width);
 }
 
 TListPagePlan ListPlan(TModule module, const char* title, int emptyHeight,
-                       const std::vector<TField<Row>>& fields) {
+                       const std::vector<TField<NetValueRow>>& fields) {
     TListPagePlan plan;
     plan.module = module;
     plan.width = 680;
     plan.title = U(title);
     plan.dates = true;
     plan.dateCaption = U(" 选择年份 ");
-    for (const TField<Row>& field : fields) plan.columns.push_back(field.column);
+    for (const TField<NetValueRow>& field : fields) plan.columns.push_back(field.column);
     plan.emptyHeight = emptyHeight;
-    plan.dateListMessage = WM_DATELIST;
-    plan.dataMessage = WM_DATA;
+    plan.dateListMessage = WM_NET_VALUE_DATELIST;
+    plan.dataMessage = WM_NET_VALUE_DATA;
     return plan;
 }
 
 TNetValuePlan MakeJJJZPlan() {
     TNetValuePlan plan;
-    plan.fields = {DateField(), ValueField("单位净值(元)", 0, &FourPlaces, 100), ValueField("累计净值(元)", 1, &FourPlaces)};
+    plan.fields = {DateField(), ValueField("单位净值(元)", 0, &NetValueFourPlaces, 100), ValueField("累计净值(元)", 1, &NetValueFourPlaces)};
     plan.list = ListPlan(44, " 基金净值变化表 ", 40, plan.fields);
     plan.pageTitle = U(" 基金净值 ");
     plan.bars = {{U("基金净值"), 0, U("单位净值"), "JJJZbtn", U("%.4f元")},
@@ -92,8 +93,8 @@ TNetValuePlan MakeJJJZPlan() {
 
 TNetValuePlan MakeSTSLPlan() {
     TNetValuePlan plan;
-    plan.fields = {DateField(), ValueField("单位净值(元)", 0, &FourPlaces, 90), ValueField("市价(元)", 1, &FourPlaces, 90),
-                   ValueField("升贴水率", 3, &TwoPlacesPercent, 80), ValueField("升贴水值(元)", 2, &FourPlaces)};
+    plan.fields = {DateField(), ValueField("单位净值(元)", 0, &NetValueFourPlaces, 90), ValueField("市价(元)", 1, &NetValueFourPlaces, 90),
+                   ValueField("升贴水率", 3, &TwoPlacesPercent, 80), ValueField("升贴水值(元)", 2, &NetValueFourPlaces)};
     plan.list = ListPlan(54, " 基金升贴水变化表 ", 40, plan.fields);
     plan.listName = "TLPremium";
     plan.pageTitle = U(" 基金升贴水 ");
@@ -123,8 +124,8 @@ bool HasRows(const R& r) {
     else return !r.Rows.empty();
 }
 
-std::vector<Row> RowsOf(const f10::TFundJJJZData* data) {
-    std::vector<Row> rows;
+std::vector<NetValueRow> RowsOf(const f10::TFundJJJZData* data) {
+    std::vector<NetValueRow> rows;
     if (data)
         for (const auto& v : data->Values) rows.push_back({v.Date, {v.UnitValue, v.TotalValue, 0, 0}});
     return rows;
@@ -172,7 +173,7 @@ std::unique_ptr<TNetValuePage> NewFundSTSLPage() {
                                     f10::TFundSTSLFile::LoadTrend);
     Item* raw = item.get();
     auto rows = [raw] {
-        std::vector<Row> out;
+        std::vector<NetValueRow> out;
         if (const auto data = raw->Data())
             for (const auto& r : data->Rows) out.push_back({r.Date, {r.NetValue, r.Price, r.Premium, r.PremiumRate}});
         return out;
@@ -299,8 +300,8 @@ TNetValuePage::TNetValuePage(const TNetValuePlan& plan, f10::TF10ItemPtr<f10::TD
     EnableAnalysisWithDates = true;
     Fill = [this](TF10ListView* list, double) { FillRows(list); };
 
-    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDatesReady([post = PostHook(WM_NET_VALUE_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_NET_VALUE_DATA)](f10::TF10DataItem&) { post(); });
     if (member_.trend != TNetValuePlan::Trend::None)
         item_->SetOnSideReady(0, [post = PostHook(kTrendMessage)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));

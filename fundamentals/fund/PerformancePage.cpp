@@ -8,6 +8,8 @@
 #include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/GridFill.h"
+#include "fundamentals/viewer/kit/PageFormat.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
@@ -18,18 +20,18 @@ using fund::kCentre;
 using fund::kRight;
 using Fund = f10::TFundGSYJ_List;
 
-constexpr std::uint32_t WM_DATA = 1125;
-constexpr int kMargin = 12;
-constexpr int kTitleHeight = 41;
+constexpr std::uint32_t WM_PERFORMANCE_DATA = 1125;
+constexpr int kPerformanceMargin = 12;
+constexpr int kPerformanceTitleHeight = 41;
 constexpr int kLineTitleHeight = 20;
 constexpr int kChartHeight = 122;
 constexpr int kTopHeight = 25;
-constexpr int kSeparator = 16;
-constexpr int kTotalHeight = 26;
+constexpr int kPerformanceSeparator = 16;
+constexpr int kPerformanceTotalHeight = 26;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 
-QString FourPlaces(const TCell& cell) {
+QString PerformanceFourPlaces(const TCell& cell) {
     const auto* value = std::get_if<double>(&cell);
     return value ? QString::fromStdString(f10::FormatAmount(*value, 4)) : QString();
 }
@@ -44,14 +46,13 @@ std::vector<TField<Fund>> FieldsOf(bool closedEnd) {
         closedEnd ? F<R>(U("基金规模(亿)"), TValueFormat::Number, [](const R& r) { return r.Size; }, kRight, 90)
                   : Custom<R>(U("基金规模(亿)"), [](const R& r) { return r.Size; }, &Dash, kRight, 90),
         Custom<R>(U("基金成立日期"), [](const R& r) { return r.FoundingDate; }, &fund::DateCell, kCentre, 110),
-        Custom<R>(U("单位净值(元)"), [](const R& r) { return r.UnitValue; }, &FourPlaces, kRight, 90),
+        Custom<R>(U("单位净值(元)"), [](const R& r) { return r.UnitValue; }, &PerformanceFourPlaces, kRight, 90),
         F<R>(U("最近三月业绩"), TValueFormat::Percent, [](const R& r) { return r.Last3Months; }, kRight, 90),
         F<R>(U("最近一年业绩"), TValueFormat::Percent, [](const R& r) { return r.LastYear; }, kRight, 0),
     };
     return fields;
 }
 
-QString Amount(double value, int decimals = 2) { return QString::fromStdString(f10::FormatAmount(value, decimals)); }
 
 }  // namespace
 
@@ -70,16 +71,16 @@ TFundGSYJFrame::TFundGSYJFrame() {
     SetModule(31);
     setFixedWidth(kWidth);
     SetBackground(this, kColorBase);
-    auto* title = NewTitleBar(this, U(" 基金管理公司业绩 "), kTitleHeight);
+    auto* title = NewTitleBar(this, U(" 基金管理公司业绩 "), kPerformanceTitleHeight);
     title->setObjectName("pnlTitle");
-    title->setGeometry(0, 0, kWidth, kTitleHeight);
+    title->setGeometry(0, 0, kWidth, kPerformanceTitleHeight);
 
     auto* chartPanel = NewSectionPanel(this);
     chartPanel->setObjectName("RzPanel2");
-    chartPanel->setGeometry(0, kTitleHeight, kWidth, kLineTitleHeight + 2 * kChartHeight);
+    chartPanel->setGeometry(0, kPerformanceTitleHeight, kWidth, kLineTitleHeight + 2 * kChartHeight);
     lineTitle_ = new QLabel(chartPanel);
     lineTitle_->setObjectName("pnlLineTitle");
-    lineTitle_->setGeometry(kMargin, 0, kWidth - 2 * kMargin, kLineTitleHeight);
+    lineTitle_->setGeometry(kPerformanceMargin, 0, kWidth - 2 * kPerformanceMargin, kLineTitleHeight);
     const char* chartNames[KindCount] = {"ChartFB", "ChartKF"};
     for (int k = 0; k < KindCount; ++k) {
         charts_[k] = new TModelChart(chartPanel);
@@ -111,7 +112,7 @@ TFundGSYJFrame::TFundGSYJFrame() {
 
     auto item = fund::NewSingleItem<f10::TFundGSYJFile>(kFundGSYJFiles, &fund::StampPositive<f10::TFundGSYJData>);
     item_ = item.get();
-    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_PERFORMANCE_DATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     ResetView();
     FillData();
@@ -133,7 +134,7 @@ QString TFundGSYJFrame::Manager() const { return manager_->text(); }
 QString TFundGSYJFrame::ChartTitle() const { return lineTitle_->text(); }
 
 void TFundGSYJFrame::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
-    if (msg == WM_DATA) FillData();
+    if (msg == WM_PERFORMANCE_DATA) FillData();
 }
 
 void TFundGSYJFrame::FillData() {
@@ -186,10 +187,10 @@ void TFundGSYJFrame::FillData() {
             year += f.LastYear;
         }
         const double n = static_cast<double>(funds.size());
-        total->setText(1, k == ClosedEnd ? Amount(size) : U("-"));
-        total->setText(3, Amount(value / n, 4));
-        total->setText(4, Amount(months / n) + "%");
-        total->setText(5, Amount(year / n) + "%");
+        total->setText(1, k == ClosedEnd ? AmountText(size) : U("-"));
+        total->setText(3, AmountText(value / n, 4));
+        total->setText(4, AmountText(months / n) + "%");
+        total->setText(5, AmountText(year / n) + "%");
     }
     Layout();
     setUpdatesEnabled(true);
@@ -197,18 +198,18 @@ void TFundGSYJFrame::FillData() {
 }
 
 void TFundGSYJFrame::Layout() {
-    const int width = kWidth - 2 * kMargin;
-    manager_->setGeometry(kMargin, 0, width, kTopHeight);
+    const int width = kWidth - 2 * kPerformanceMargin;
+    manager_->setGeometry(kPerformanceMargin, 0, width, kTopHeight);
     int y = kTopHeight;
     for (int k = 0; k < KindCount; ++k) {
-        if (k == OpenEnd) y += kSeparator;
+        if (k == OpenEnd) y += kPerformanceSeparator;
         TF10ListView* detail = details_[k];
-        detail->setGeometry(kMargin, y, width, detail->height());
+        detail->setGeometry(kPerformanceMargin, y, width, detail->height());
         const int height = detail->topLevelItemCount() == 0 ? kEmptyListHeight : ListRowsBottom(detail) + 3;
         detail->setFixedHeight(height);
         y += height;
-        totals_[k]->setGeometry(kMargin, y, width, kTotalHeight);
-        y += kTotalHeight;
+        totals_[k]->setGeometry(kPerformanceMargin, y, width, kPerformanceTotalHeight);
+        y += kPerformanceTotalHeight;
     }
     detailPanel_->setGeometry(0, detailPanel_->y(), kWidth, y + 20);
     setFixedHeight(detailPanel_->geometry().bottom() + 1 + 80);

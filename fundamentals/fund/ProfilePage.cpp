@@ -4,21 +4,22 @@
 #include "fundamentals/fund/FundPageKit.h"
 #include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
 
-using Rec = f10::TFundJJGKData;
+using ProfileRec = f10::TFundJJGKData;
 using fund::Custom;
 using fund::DateCell;
 using fund::F;
 using Format = TValueFormat;
 
-constexpr std::uint32_t WM_SHOWDATA = 1125;
-constexpr int kMargin = 12;
-constexpr int kListWidth = 645;
+constexpr std::uint32_t WM_PROFILE_SHOWDATA = 1125;
+constexpr int kProfileMargin = 12;
+constexpr int kProfileListWidth = 645;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 
 QString Years(const TCell& cell) {
     const auto* years = std::get_if<std::int64_t>(&cell);
@@ -29,58 +30,58 @@ QString OneParagraph(const TCell& cell) {
     return text ? TChildBaseFrame::ConvertText(*text).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')) : QString();
 }
 
-TGridCell<Rec> C(TFundJJGKFrame::List list, int row, int column, TField<Rec> field) {
+TGridCell<ProfileRec> ProfileC(TFundJJGKFrame::List list, int row, int column, TField<ProfileRec> field) {
     return {list, row, column, std::move(field)};
 }
 
 }  // namespace
 
-const std::vector<TGridCell<Rec>>& TFundJJGKFrame::Cells() {
+const std::vector<TGridCell<ProfileRec>>& TFundJJGKFrame::Cells() {
     using L = TFundJJGKFrame;
-    static const std::vector<TGridCell<Rec>> cells = {
-        C(L::Fund1, 0, 1, F<Rec>(U("基金简称"), Format::Text, [](const Rec& r) { return r.A.ShortName; })),
-        C(L::Fund1, 0, 3, Custom<Rec>(U("基金代码"), [](const Rec& r) { return r.A.Code; }, &fund::PlainCell)),
-        C(L::Fund1, 0, 5, F<Rec>(U("基金类型"), Format::Text, [](const Rec& r) { return r.A.FundType; })),
-        C(L::Fund1, 1, 1, F<Rec>(U("投资风格"), Format::Text, [](const Rec& r) { return r.A.Style; })),
-        C(L::Fund1, 1, 3, F<Rec>(U("最新净值(元)"), Format::Number, [](const Rec& r) { return r.A.NetValue; })),
-        C(L::Fund1, 1, 5, F<Rec>(U("累计净值(元)"), Format::Number, [](const Rec& r) { return r.A.TotalValue; })),
-        C(L::Fund1, 2, 1, F<Rec>(U("升贴水率"), Format::Percent, [](const Rec& r) { return r.A.PremiumRate; })),
-        C(L::Fund1, 2, 3, F<Rec>(U("累计分红(元)"), Format::Number, [](const Rec& r) { return r.A.Dividends; })),
-        C(L::Fund1, 2, 5, F<Rec>(U("单笔赎回份额下限(份)"), Format::Number, [](const Rec& r) { return r.A.MinRedemption; })),
-        C(L::Fund1, 3, 1, Custom<Rec>(U("日常赎回起始日"), [](const Rec& r) { return r.A.RedemptionStart; }, &DateCell)),
-        C(L::Fund1, 3, 3, F<Rec>(U("申购费率上限"), Format::Percent, [](const Rec& r) { return r.A.MaxSubscriptionFee; })),
-        C(L::Fund1, 3, 5, F<Rec>(U("赎回费率上限"), Format::Percent, [](const Rec& r) { return r.A.MaxRedemptionFee; })),
-        C(L::Fund2, 0, 1, F<Rec>(U("最新分红"), Format::Text, [](const Rec& r) { return r.A.LatestDividend; })),
-        C(L::Fund2, 1, 1, F<Rec>(U("投资目标"), Format::Text, [](const Rec& r) { return r.InvestmentTarget; })),
-        C(L::Fund2, 2, 1, F<Rec>(U("投资范围"), Format::Text, [](const Rec& r) { return r.InvestmentScope; })),
-        C(L::Base1, 0, 1, F<Rec>(U("基金名称"), Format::Text, [](const Rec& r) { return r.B.Name; })),
-        C(L::Base1, 1, 1, F<Rec>(U("基金管理公司"), Format::Text, [](const Rec& r) { return r.B.Company; })),
-        C(L::Base1, 2, 1, F<Rec>(U("地址"), Format::Text, [](const Rec& r) { return r.B.Address; })),
-        C(L::Base2, 0, 1, F<Rec>(U("邮编"), Format::Text, [](const Rec& r) { return r.B.PostCode; })),
-        C(L::Base2, 0, 3, F<Rec>(U("上市交易所"), Format::Text, [](const Rec& r) { return r.B.Exchange; })),
-        C(L::Base2, 1, 1, F<Rec>(U("联系人"), Format::Text, [](const Rec& r) { return r.B.Contact; })),
-        C(L::Base2, 1, 3, F<Rec>(U("邮件"), Format::Text, [](const Rec& r) { return r.B.Email; })),
-        C(L::Base2, 2, 1, F<Rec>(U("电话"), Format::Text, [](const Rec& r) { return r.B.Phone; })),
-        C(L::Base2, 2, 3, F<Rec>(U("传真"), Format::Text, [](const Rec& r) { return r.B.Fax; })),
-        C(L::Base2, 3, 1, F<Rec>(U("管理费率"), Format::Percent, [](const Rec& r) { return r.B.ManagementFee; })),
-        C(L::Base2, 3, 3, F<Rec>(U("托管费率"), Format::Percent, [](const Rec& r) { return r.B.CustodyFee; })),
-        C(L::Base2, 4, 1, Custom<Rec>(U("发行日期"), [](const Rec& r) { return r.B.IssueDate; }, &DateCell)),
-        C(L::Base2, 4, 3, Custom<Rec>(U("上市日期"), [](const Rec& r) { return r.B.ListingDate; }, &DateCell)),
-        C(L::Base2, 5, 1, F<Rec>(U("发行方式"), Format::Text, [](const Rec& r) { return r.B.IssueMethod; })),
-        C(L::Base2, 5, 3, F<Rec>(U("发行对象"), Format::Text, [](const Rec& r) { return r.B.IssueTarget; })),
-        C(L::Base2, 6, 1, F<Rec>(U("发行份额(亿)"), Format::Number, [](const Rec& r) { return r.B.IssueShares; })),
-        C(L::Base2, 6, 3, F<Rec>(U("募集资金(亿)"), Format::Number, [](const Rec& r) { return r.B.Raised; })),
-        C(L::Base2, 7, 1, F<Rec>(U("发行费用(万)"), Format::Number, [](const Rec& r) { return r.B.IssueCost; })),
-        C(L::Base2, 7, 3, Custom<Rec>(U("存续期"), [](const Rec& r) { return r.B.Duration; }, &Years)),
-        C(L::Base2, 8, 1, Custom<Rec>(U("基金成立日"), [](const Rec& r) { return r.B.FoundingDate; }, &DateCell)),
-        C(L::Base2, 8, 3, Custom<Rec>(U("基金到期日"), [](const Rec& r) { return r.B.ExpiryDate; }, &DateCell)),
-        C(L::Base2, 9, 1, F<Rec>(U("基金发起人"), Format::Text, [](const Rec& r) { return r.B.Sponsors; })),
-        C(L::Base2, 9, 3, F<Rec>(U("基金托管人"), Format::Text, [](const Rec& r) { return r.B.Custodian; })),
-        C(L::Base2, 10, 1, F<Rec>(U("发行协调人"), Format::Text, [](const Rec& r) { return r.B.IssueCoordinator; })),
-        C(L::Base2, 10, 3, F<Rec>(U("经办律师"), Format::Text, [](const Rec& r) { return r.B.Lawyers; })),
-        C(L::Base2, 11, 1, F<Rec>(U("上市推荐人"), Format::Text, [](const Rec& r) { return r.B.ListingSponsor; })),
-        C(L::Base2, 11, 3, F<Rec>(U("经办会计师"), Format::Text, [](const Rec& r) { return r.B.Accountants; })),
-        C(L::Base3, 0, 1, Custom<Rec>(U("公司简介"), [](const Rec& r) { return r.CompanyProfile; }, &OneParagraph)),
+    static const std::vector<TGridCell<ProfileRec>> cells = {
+        ProfileC(L::Fund1, 0, 1, F<ProfileRec>(U("基金简称"), Format::Text, [](const ProfileRec& r) { return r.A.ShortName; })),
+        ProfileC(L::Fund1, 0, 3, Custom<ProfileRec>(U("基金代码"), [](const ProfileRec& r) { return r.A.Code; }, &fund::PlainCell)),
+        ProfileC(L::Fund1, 0, 5, F<ProfileRec>(U("基金类型"), Format::Text, [](const ProfileRec& r) { return r.A.FundType; })),
+        ProfileC(L::Fund1, 1, 1, F<ProfileRec>(U("投资风格"), Format::Text, [](const ProfileRec& r) { return r.A.Style; })),
+        ProfileC(L::Fund1, 1, 3, F<ProfileRec>(U("最新净值(元)"), Format::Number, [](const ProfileRec& r) { return r.A.NetValue; })),
+        ProfileC(L::Fund1, 1, 5, F<ProfileRec>(U("累计净值(元)"), Format::Number, [](const ProfileRec& r) { return r.A.TotalValue; })),
+        ProfileC(L::Fund1, 2, 1, F<ProfileRec>(U("升贴水率"), Format::Percent, [](const ProfileRec& r) { return r.A.PremiumRate; })),
+        ProfileC(L::Fund1, 2, 3, F<ProfileRec>(U("累计分红(元)"), Format::Number, [](const ProfileRec& r) { return r.A.Dividends; })),
+        ProfileC(L::Fund1, 2, 5, F<ProfileRec>(U("单笔赎回份额下限(份)"), Format::Number, [](const ProfileRec& r) { return r.A.MinRedemption; })),
+        ProfileC(L::Fund1, 3, 1, Custom<ProfileRec>(U("日常赎回起始日"), [](const ProfileRec& r) { return r.A.RedemptionStart; }, &DateCell)),
+        ProfileC(L::Fund1, 3, 3, F<ProfileRec>(U("申购费率上限"), Format::Percent, [](const ProfileRec& r) { return r.A.MaxSubscriptionFee; })),
+        ProfileC(L::Fund1, 3, 5, F<ProfileRec>(U("赎回费率上限"), Format::Percent, [](const ProfileRec& r) { return r.A.MaxRedemptionFee; })),
+        ProfileC(L::Fund2, 0, 1, F<ProfileRec>(U("最新分红"), Format::Text, [](const ProfileRec& r) { return r.A.LatestDividend; })),
+        ProfileC(L::Fund2, 1, 1, F<ProfileRec>(U("投资目标"), Format::Text, [](const ProfileRec& r) { return r.InvestmentTarget; })),
+        ProfileC(L::Fund2, 2, 1, F<ProfileRec>(U("投资范围"), Format::Text, [](const ProfileRec& r) { return r.InvestmentScope; })),
+        ProfileC(L::Base1, 0, 1, F<ProfileRec>(U("基金名称"), Format::Text, [](const ProfileRec& r) { return r.B.Name; })),
+        ProfileC(L::Base1, 1, 1, F<ProfileRec>(U("基金管理公司"), Format::Text, [](const ProfileRec& r) { return r.B.Company; })),
+        ProfileC(L::Base1, 2, 1, F<ProfileRec>(U("地址"), Format::Text, [](const ProfileRec& r) { return r.B.Address; })),
+        ProfileC(L::Base2, 0, 1, F<ProfileRec>(U("邮编"), Format::Text, [](const ProfileRec& r) { return r.B.PostCode; })),
+        ProfileC(L::Base2, 0, 3, F<ProfileRec>(U("上市交易所"), Format::Text, [](const ProfileRec& r) { return r.B.Exchange; })),
+        ProfileC(L::Base2, 1, 1, F<ProfileRec>(U("联系人"), Format::Text, [](const ProfileRec& r) { return r.B.Contact; })),
+        ProfileC(L::Base2, 1, 3, F<ProfileRec>(U("邮件"), Format::Text, [](const ProfileRec& r) { return r.B.Email; })),
+        ProfileC(L::Base2, 2, 1, F<ProfileRec>(U("电话"), Format::Text, [](const ProfileRec& r) { return r.B.Phone; })),
+        ProfileC(L::Base2, 2, 3, F<ProfileRec>(U("传真"), Format::Text, [](const ProfileRec& r) { return r.B.Fax; })),
+        ProfileC(L::Base2, 3, 1, F<ProfileRec>(U("管理费率"), Format::Percent, [](const ProfileRec& r) { return r.B.ManagementFee; })),
+        ProfileC(L::Base2, 3, 3, F<ProfileRec>(U("托管费率"), Format::Percent, [](const ProfileRec& r) { return r.B.CustodyFee; })),
+        ProfileC(L::Base2, 4, 1, Custom<ProfileRec>(U("发行日期"), [](const ProfileRec& r) { return r.B.IssueDate; }, &DateCell)),
+        ProfileC(L::Base2, 4, 3, Custom<ProfileRec>(U("上市日期"), [](const ProfileRec& r) { return r.B.ListingDate; }, &DateCell)),
+        ProfileC(L::Base2, 5, 1, F<ProfileRec>(U("发行方式"), Format::Text, [](const ProfileRec& r) { return r.B.IssueMethod; })),
+        ProfileC(L::Base2, 5, 3, F<ProfileRec>(U("发行对象"), Format::Text, [](const ProfileRec& r) { return r.B.IssueTarget; })),
+        ProfileC(L::Base2, 6, 1, F<ProfileRec>(U("发行份额(亿)"), Format::Number, [](const ProfileRec& r) { return r.B.IssueShares; })),
+        ProfileC(L::Base2, 6, 3, F<ProfileRec>(U("募集资金(亿)"), Format::Number, [](const ProfileRec& r) { return r.B.Raised; })),
+        ProfileC(L::Base2, 7, 1, F<ProfileRec>(U("发行费用(万)"), Format::Number, [](const ProfileRec& r) { return r.B.IssueCost; })),
+        ProfileC(L::Base2, 7, 3, Custom<ProfileRec>(U("存续期"), [](const ProfileRec& r) { return r.B.Duration; }, &Years)),
+        ProfileC(L::Base2, 8, 1, Custom<ProfileRec>(U("基金成立日"), [](const ProfileRec& r) { return r.B.FoundingDate; }, &DateCell)),
+        ProfileC(L::Base2, 8, 3, Custom<ProfileRec>(U("基金到期日"), [](const ProfileRec& r) { return r.B.ExpiryDate; }, &DateCell)),
+        ProfileC(L::Base2, 9, 1, F<ProfileRec>(U("基金发起人"), Format::Text, [](const ProfileRec& r) { return r.B.Sponsors; })),
+        ProfileC(L::Base2, 9, 3, F<ProfileRec>(U("基金托管人"), Format::Text, [](const ProfileRec& r) { return r.B.Custodian; })),
+        ProfileC(L::Base2, 10, 1, F<ProfileRec>(U("发行协调人"), Format::Text, [](const ProfileRec& r) { return r.B.IssueCoordinator; })),
+        ProfileC(L::Base2, 10, 3, F<ProfileRec>(U("经办律师"), Format::Text, [](const ProfileRec& r) { return r.B.Lawyers; })),
+        ProfileC(L::Base2, 11, 1, F<ProfileRec>(U("上市推荐人"), Format::Text, [](const ProfileRec& r) { return r.B.ListingSponsor; })),
+        ProfileC(L::Base2, 11, 3, F<ProfileRec>(U("经办会计师"), Format::Text, [](const ProfileRec& r) { return r.B.Accountants; })),
+        ProfileC(L::Base3, 0, 1, Custom<ProfileRec>(U("公司简介"), [](const ProfileRec& r) { return r.CompanyProfile; }, &OneParagraph)),
     };
     return cells;
 }
@@ -107,17 +108,17 @@ TFundJJGKFrame::TFundJJGKFrame() {
     lists_[Base1] = NewGridList(sections_[1], "TLBase1", 3, {115, 530}, {0});
     lists_[Base2] = NewGridList(sections_[1], "TLBase2", 12, {115, 207, 115, 208}, {0, 2});
     lists_[Base3] = NewGridList(sections_[1], "TLBase3", 1, {115, 530}, {0});
-    for (TF10ListView* list : lists_) list->setFixedWidth(kListWidth);
+    for (TF10ListView* list : lists_) list->setFixedWidth(kProfileListWidth);
 
-    auto item = fund::NewSingleItem<f10::TFundJJGKFile>(kFundJJGKFiles, &fund::StampPositive<Rec>);
+    auto item = fund::NewSingleItem<f10::TFundJJGKFile>(kFundJJGKFiles, &fund::StampPositive<ProfileRec>);
     item_ = item.get();
-    item_->SetOnDataReady([post = PostHook(WM_SHOWDATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_PROFILE_SHOWDATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     ResetView();
     ShowData();
 }
 
-void TFundJJGKFrame::ResetView() { WriteGridLabels<Rec>(lists_, Cells()); }
+void TFundJJGKFrame::ResetView() { WriteGridLabels<ProfileRec>(lists_, Cells()); }
 
 QString TFundJJGKFrame::Value(List list, int row, int labelColumn) const {
     return lists_[list]->topLevelItem(row)->text(labelColumn + 1);
@@ -129,14 +130,14 @@ void TFundJJGKFrame::SetInnerCode(std::int64_t innerCode) {
 }
 
 void TFundJJGKFrame::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
-    if (msg == WM_SHOWDATA) ShowData();
+    if (msg == WM_PROFILE_SHOWDATA) ShowData();
 }
 
 void TFundJJGKFrame::ShowData() {
     setUpdatesEnabled(false);
-    const std::shared_ptr<const Rec> data = item_->Data();
-    const Rec empty;
-    FillGrid<Rec>(lists_, data ? *data : empty, Cells());
+    const std::shared_ptr<const ProfileRec> data = item_->Data();
+    const ProfileRec empty;
+    FillGrid<ProfileRec>(lists_, data ? *data : empty, Cells());
     // The terms of daily redemption and subscription are a money fund's only.
     const bool moneyFund = codeTable_ && InnerCode() != 0 && (codeTable_->GetMarket(InnerCode()) & 0xFF) == kMoneyFundMarket;
     if (!moneyFund)
@@ -151,15 +152,15 @@ void TFundJJGKFrame::Layout() {
     for (int s = 0; s < 2; ++s) {
         titleBars_[s]->setGeometry(0, y, kWidth, titleBars_[s]->height());
         y += titleBars_[s]->height();
-        int inner = kMargin;
+        int inner = kProfileMargin;
         for (List l : sectionLists[s]) {
-            lists_[l]->move(kMargin, inner);
+            lists_[l]->move(kProfileMargin, inner);
             FitRowsToText(lists_[l]);
             const int height = ListRowsBottom(lists_[l]) + 3;
             lists_[l]->setFixedHeight(height);
             inner += height;
         }
-        const int sectionHeight = inner + kMargin + 13;
+        const int sectionHeight = inner + kProfileMargin + 13;
         sections_[s]->setGeometry(0, y, kWidth, sectionHeight);
         y += sectionHeight;
     }

@@ -7,6 +7,7 @@
 #include "fundamentals/fund/FundPageKit.h"
 #include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/kit/NotePanel.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
@@ -16,11 +17,11 @@ using fund::F;
 using fund::kCentre;
 using fund::kRight;
 
-constexpr std::uint32_t WM_DATA = 1124;
-constexpr std::uint32_t WM_DATELIST = 1125;
-constexpr int kTotalHeight = 31;
+constexpr std::uint32_t WM_SPONSORS_DATA = 1124;
+constexpr std::uint32_t WM_SPONSORS_DATELIST = 1125;
+constexpr int kSponsorsTotalHeight = 31;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 
 QString ProfileLink(const TCell& cell) {
     const auto* text = std::get_if<std::string>(&cell);
@@ -39,8 +40,8 @@ TListPagePlan SponsorsPlan() {
     plan.dashZeros = true;
     plan.cellFocus = true;
     plan.note = U("发起人简介");
-    plan.dataMessage = WM_DATA;
-    plan.dateListMessage = WM_DATELIST;
+    plan.dataMessage = WM_SPONSORS_DATA;
+    plan.dateListMessage = WM_SPONSORS_DATELIST;
     return plan;
 }
 
@@ -66,12 +67,12 @@ TFundFQRFrame::TFundFQRFrame() : TListPage(SponsorsPlan()) {
     total_->setHeaderHidden(true);
     total_->SetDashZeros(false);
     new QTreeWidgetItem(total_);
-    SetBottom(total_, kTotalHeight);
+    SetBottom(total_, kSponsorsTotalHeight);
 
     auto item = fund::NewDatedItem<f10::TFundFQRFile>(kFundFQRFiles, [](const f10::TFundFQRData& r) { return !r.Sponsors.empty(); });
     item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDatesReady([post = PostHook(WM_SPONSORS_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_SPONSORS_DATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     Dates = [this] { return item_->DateList()->Dates; };
     DateText = [](std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToDateText(date)); };

@@ -3,6 +3,7 @@
 
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/fund/FundPageKit.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
@@ -13,7 +14,7 @@ using fund::kRight;
 using Income = f10::TFundLRFPData;
 using Balance = f10::TFundZCFZData;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 QString ReportDateText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToDateText(date)); }
 
 constexpr int kIncomeRows = 45;

@@ -4,6 +4,7 @@
 #include "fundamentals/fund/FundPageKit.h"
 #include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/kit/GridFill.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
@@ -14,14 +15,14 @@ using fund::F;
 using fund::kCentre;
 using fund::kLeft;
 using fund::kRight;
-using Change = f10::TFundFEJG;
+using StructureChange = f10::TFundFEJG;
 using Dividend = f10::TFundFHSP;
 
-constexpr std::uint32_t WM_DATA = 1125;
-constexpr int kMargin = 12;
+constexpr std::uint32_t WM_STRUCTURE_DATA = 1125;
+constexpr int kStructureMargin = 12;
 constexpr int kScrollBarRoom = 16;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 
 const TColumnPlan kLabelColumn{U("项目序号"), TFundFEJGFrame::kLabelWidth, kLeft, csTitle};
 
@@ -33,7 +34,7 @@ TListPagePlan StructurePlan() {
     plan.columns = {kLabelColumn};
     plan.dashZeros = true;
     plan.cellFocus = true;
-    plan.dataMessage = WM_DATA;
+    plan.dataMessage = WM_STRUCTURE_DATA;
     return plan;
 }
 
@@ -46,14 +47,14 @@ TListPagePlan DividendsPlan() {
     plan.emptyHeight = 71;
     plan.dashZeros = true;
     plan.footnote = U("*数量为每10基金单位派送单位数量");
-    plan.dataMessage = WM_DATA;
+    plan.dataMessage = WM_STRUCTURE_DATA;
     return plan;
 }
 
 }  // namespace
 
-const std::vector<TField<Change>>& TFundFEJGFrame::Fields() {
-    using C = Change;
+const std::vector<TField<StructureChange>>& TFundFEJGFrame::Fields() {
+    using C = StructureChange;
     const auto units = [](const char* label, double C::*m) {
         return F<C>(U(label), TValueFormat::Number, [m](const C& c) { return c.*m; }, kRight);
     };
@@ -77,15 +78,15 @@ TFundFEJGFrame::TFundFEJGFrame() : TListPage(StructurePlan()) {
     List()->setHeaderHidden(true);
     auto item = fund::NewSingleItem<f10::TFundFEJGFile>(kFundFEJGFiles, [](const f10::TFundFEJGData& r) { return !r.Changes.empty(); });
     item_ = item.get();
-    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_STRUCTURE_DATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     Fill = [this](TF10ListView* list, double) {
         const auto data = item_->Data();
-        std::vector<const Change*> changes;
+        std::vector<const StructureChange*> changes;
         if (data)
-            for (const Change& c : data->Changes) changes.push_back(&c);
+            for (const StructureChange& c : data->Changes) changes.push_back(&c);
         const int count = static_cast<int>(changes.size());
-        const int width = TransposedColumnWidth(Plan().width - 2 * kMargin, kLabelWidth, count, {.fixedFrom = 3});
+        const int width = TransposedColumnWidth(Plan().width - 2 * kStructureMargin, kLabelWidth, count, {.fixedFrom = 3});
         FillTransposed(list, kLabelColumn, changes, Fields(), width);
         list->setHeaderHidden(true);
         list->setHorizontalScrollBarPolicy(count > 3 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -114,7 +115,7 @@ TFundFHSPFrame::TFundFHSPFrame() : TListPage(DividendsPlan()) {
     List()->setObjectName("TLInfo");
     auto item = fund::NewSingleItem<f10::TFundFHSPFile>(kFundFHSPFiles, [](const f10::TFundFHSPData& r) { return !r.Dividends.empty(); });
     item_ = item.get();
-    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_STRUCTURE_DATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     Fill = [this](TF10ListView* list, double) {
         const auto data = item_->Data();

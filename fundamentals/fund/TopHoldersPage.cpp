@@ -11,6 +11,7 @@
 #include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/ListView.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
@@ -21,15 +22,15 @@ using fund::kLeft;
 using fund::kRight;
 
 constexpr std::uint32_t WM_HOLDERS = 1124;
-constexpr std::uint32_t WM_DATELIST = 1126;
+constexpr std::uint32_t WM_TOP_HOLDERS_DATELIST = 1126;
 constexpr std::uint32_t WM_NEWCHANGE = 1127;
 constexpr int kHeading = 23;
 constexpr int kGap = 13;
 constexpr int kNameCut = 14;
 constexpr int kHistoryChartWidth = 305;
-constexpr unsigned kHistoryBar = 15381376;
+constexpr unsigned kTopHoldersHistoryBar = 15381376;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 QString Units(double units) { return AmountText(units, 0); }
 QString ReportDate(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToDateText(date)); }
 
@@ -54,12 +55,12 @@ TListPagePlan TopHoldersPlan() {
     plan.columns = Columns({{U("排名"), 49, kCentre}, {U("持有人名称"), 292, kLeft, csLink}, {U("持有数量(份)"), 91, kRight},
                             {U("持有比例"), 70, kRight}, {U("备注"), 0, kCentre}});
     plan.emptyHeight = 62;
-    plan.dateListMessage = WM_DATELIST;
+    plan.dateListMessage = WM_TOP_HOLDERS_DATELIST;
     plan.dataMessage = WM_HOLDERS;
     return plan;
 }
 
-TF10ListView* NewList(QWidget* parent, const char* name, const std::vector<TColumnPlan>& columns) {
+TF10ListView* TopHoldersNewList(QWidget* parent, const char* name, const std::vector<TColumnPlan>& columns) {
     auto* list = new TF10ListView(parent);
     list->setObjectName(name);
     list->SetColumns(columns);
@@ -131,7 +132,7 @@ TFundSDCYFrame::TFundSDCYFrame() : TListPage(TopHoldersPlan()) {
     lblHistoryList_ = new QLabel(pnlHistory_);
     lblHistoryList_->setObjectName("lblHistoryList");
     lblHistoryList_->setGeometry(150, 0, listWidth - 150, kHeading);
-    TLHistory_ = NewList(pnlHistory_, "TLHistory",
+    TLHistory_ = TopHoldersNewList(pnlHistory_, "TLHistory",
                          Columns({{U("报告期"), 89, kCentre}, {U("排名"), 42, kCentre}, {U("持有数量(份)"), 83, kRight},
                                   {U("持有比例"), 57, kRight}, {U("增/减数量(份)"), 0, kRight}}));
     NewTitleBar(pnlHistory_, U("　持有历史情况图"), kHeading)->setGeometry(listWidth, 0, kHistoryChartWidth, kHeading);
@@ -139,7 +140,7 @@ TFundSDCYFrame::TFundSDCYFrame() : TListPage(TopHoldersPlan()) {
     history.title = U("报告期");
     history.horizontal = true;
     history.reversed = true;  // the bars run top to bottom in the table's order
-    history.colour = WinColor(kHistoryBar);
+    history.colour = WinColor(kTopHoldersHistoryBar);
     chrHistory_ = new TBarChart(history, pnlHistory_);
     chrHistory_->setObjectName("chrHistory");
     pnlOther_ = new QWidget(pnlAddition_);
@@ -149,7 +150,7 @@ TFundSDCYFrame::TFundSDCYFrame() : TListPage(TopHoldersPlan()) {
     lblHoldOther_ = new QLabel(pnlOther_);
     lblHoldOther_->setObjectName("lblHoldOther");
     lblHoldOther_->setGeometry(460, 0, kWidth - 460, kHeading);
-    TLOther_ = NewList(pnlOther_, "TLOther",
+    TLOther_ = TopHoldersNewList(pnlOther_, "TLOther",
                        Columns({{U("代码"), 83, kCentre}, {U("名称"), 190, kCentre}, {U("持有数量(份)"), 117, kRight},
                                 {U("持有比例"), 97, kRight}, {U("备注"), 0, kCentre}}));
     connect(TLOther_, &QTreeWidget::itemDoubleClicked, this,
@@ -160,7 +161,7 @@ TFundSDCYFrame::TFundSDCYFrame() : TListPage(TopHoldersPlan()) {
     lblNewChange_ = new QLabel(pnlNewChange_);
     lblNewChange_->setObjectName("lblNewChange");
     lblNewChange_->setGeometry(220, 0, kWidth - 220, kHeading);
-    tlNewChange_ = NewList(pnlNewChange_, "tlNewChange",
+    tlNewChange_ = TopHoldersNewList(pnlNewChange_, "tlNewChange",
                            Columns({{U("公告日期"), 91, kCentre}, {U("排名"), 39, kCentre}, {U("持有人名称"), 269, kLeft},
                                     {U("持有数(份)"), 77, kRight}, {U("持有比例"), 58, kRight}, {U("股票类型"), 0, kCentre}}));
     SetTail(tail_, 0);
@@ -175,7 +176,7 @@ TFundSDCYFrame::TFundSDCYFrame() : TListPage(TopHoldersPlan()) {
             f10::TFundSDCYFile::LoadTop10Holders, [](const f10::TTop10HolderDataRec& rec) { return rec.Count > 0; }},
         f10::TFundSDCYFile::LoadNewChangeHolders);
     item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDatesReady([post = PostHook(WM_TOP_HOLDERS_DATELIST)](f10::TF10DataItem&) { post(); });
     item_->SetOnDataReady([post = PostHook(WM_HOLDERS)](f10::TF10DataItem&) { post(); });
     item_->SetOnSideReady(0, [post = PostHook(WM_NEWCHANGE)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));

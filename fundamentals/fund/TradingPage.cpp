@@ -8,6 +8,7 @@
 
 #include "fundamentals/fund/FundPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
@@ -17,11 +18,11 @@ using fund::kCentre;
 using fund::kRight;
 using Seat = f10::TFundCPTJ;
 
-constexpr std::uint32_t WM_DATA = 1124;
-constexpr std::uint32_t WM_DATELIST = 1125;
+constexpr std::uint32_t WM_TRADING_DATA = 1124;
+constexpr std::uint32_t WM_TRADING_DATELIST = 1125;
 constexpr int kTypes = 5;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 
 const QStringList& TypeNames() {
     static const QStringList names = {U("股票国债成交"), U("股票成交"), U("国债成交"), U("回购成交"), U("佣金")};
@@ -44,8 +45,8 @@ TListPagePlan TradingPlan() {
         plan.bands.push_back({TypeNames()[t], 1 + 2 * t, 2, colour, true});
     }
     plan.emptyHeight = 86;
-    plan.dateListMessage = WM_DATELIST;
-    plan.dataMessage = WM_DATA;
+    plan.dateListMessage = WM_TRADING_DATELIST;
+    plan.dataMessage = WM_TRADING_DATA;
     return plan;
 }
 
@@ -115,8 +116,8 @@ TFundCPTJFrame::TFundCPTJFrame() : TListPage(TradingPlan()) {
     auto item = fund::NewDatedItem<f10::TFundCPTJFile>(
         kFundCPTJFiles, [](const f10::TFundCPTJData& rec) { return !rec.Rows.empty(); });
     item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDatesReady([post = PostHook(WM_TRADING_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_TRADING_DATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     Dates = [this] {
         hint_->Panel()->hide();

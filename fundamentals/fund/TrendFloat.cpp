@@ -7,10 +7,11 @@
 
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/PageCharts.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 }  // namespace
 
 TChartModel GrowthLinesModel(const QString& title, const QString& first, const QString& second,

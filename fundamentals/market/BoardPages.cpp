@@ -9,15 +9,14 @@
 #include "fundamentals/market/MarketKinds.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/DateCombo.h"
+#include "fundamentals/viewer/kit/PageFormat.h"
 
 namespace corvane {
 namespace {
 
-constexpr std::uint32_t kDataMessage = 1124;
+constexpr std::uint32_t kBoardDataMessage = 1124;
 constexpr std::uint32_t kDatesMessage = 1125;
 
-QString Amount(double value) { return QString::fromStdString(f10::FormatAmount(value, 2)); }
-QString Percent(double value) { return Amount(value) + QLatin1Char('%'); }
 
 f10::TModuleFiles BoardFiles(const TBoardKind* row) {
     return f10::TModuleFiles{.Folder = row ? row->Folder : std::string_view{}, .FileClass = 84, .DataKind = 101,
@@ -42,7 +41,7 @@ TListPagePlan BoardPlan() {
                     {QStringLiteral("平均净资产收益率"), 60, right}};
     plan.emptyHeight = 70;
     plan.dateListMessage = kDatesMessage;
-    plan.dataMessage = kDataMessage;
+    plan.dataMessage = kBoardDataMessage;
     return plan;
 }
 
@@ -76,7 +75,7 @@ void TIndexBoardFrame::MakeItem() {
                                               [](const f10::TIndexBoardData& r) { return !r.Boards.empty(); }});
     item_ = item.get();
     item_->SetOnDatesReady([post = PostHook(kDatesMessage)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(kDataMessage)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(kBoardDataMessage)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     if (codeTable_) item_->SetCodeTable(codeTable_.get());
     if (config_) item_->SetConfig(config_.get());
@@ -106,9 +105,9 @@ void TIndexBoardFrame::FillRows(TF10ListView* list) {
     const auto data = item_->Data();
     for (const f10::TIndexBoard& board : data->Boards) {
         auto* row = new QTreeWidgetItem(list, {ConvertText(board.Name.Text()), QString::number(board.Companies),
-                                               Amount(board.AverageShares), Amount(board.AverageTradableShares),
-                                               Amount(board.AverageEarnings), Amount(board.AverageNetAssets),
-                                               Amount(board.AverageRevenue), Percent(board.AverageReturnOnEquity)});
+                                               AmountText(board.AverageShares), AmountText(board.AverageTradableShares),
+                                               AmountText(board.AverageEarnings), AmountText(board.AverageNetAssets),
+                                               AmountText(board.AverageRevenue), PercentText(board.AverageReturnOnEquity)});
         for (int c = 1; c < 8; ++c) row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
 }
@@ -161,7 +160,7 @@ TIndexFinanceFrame::TIndexFinanceFrame() {
         f10::TRecordDecoder<f10::TIndexFinanceRankData>{f10::TIndexFinanceRankFile::LoadFromStream,
                                                         [](const f10::TIndexFinanceRankData& r) { return r.Stamp > 0; }});
     item_ = item.get();
-    item_->SetOnDataReady([post = PostHook(kDataMessage)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(kBoardDataMessage)](f10::TF10DataItem&) { post(); });
     item_->SetOnDatesReady([post = PostHook(kDatesMessage)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     Relayout();
@@ -175,7 +174,7 @@ void TIndexFinanceFrame::SetInnerCode(std::int64_t innerCode) {
 void TIndexFinanceFrame::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
     if (msg == kDatesMessage) {
         ComboDateList_->Fill(item_->DateList()->Dates, [](std::uint32_t d) { return ReportDateText(d); });
-    } else if (msg == kDataMessage) {
+    } else if (msg == kBoardDataMessage) {
         ShowRanking(item_->Data());
     }
 }
@@ -202,7 +201,7 @@ void TIndexFinanceFrame::FillList(TF10ListView* list, const std::vector<f10::TIn
     int number = 0;
     for (const f10::TIndexFinanceRank& rank : rows) {
         QStringList cells = {QString::number(++number), QString::fromStdString(rank.Code.Text()), ConvertText(rank.Name.Text())};
-        for (double value : rank.Indicators) cells << Percent(value);
+        for (double value : rank.Indicators) cells << PercentText(value);
         auto* row = new QTreeWidgetItem(list, cells);
         for (int c = 0; c < 3; ++c) row->setTextAlignment(c, Qt::AlignCenter);
         for (int c = 3; c < 11; ++c) row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);

@@ -13,8 +13,8 @@ namespace corvane {
 namespace {
 
 constexpr std::uint32_t kContentMessage = 1124;
-constexpr int kTopBarHeight = 41;
-constexpr int kMargin = 9;
+constexpr int kCodeListTopBarHeight = 41;
+constexpr int kCodeListMargin = 9;
 
 f10::TModuleFiles CodeListFiles(int kind) {
     const TCodeListKind* row = FindCodeListKind(kind);
@@ -112,10 +112,10 @@ void TIndexContentFrame::FollowLink(const QUrl& url) {
 
 void TIndexContentFrame::resizeEvent(QResizeEvent* event) {
     if (event) TChildBaseFrame::resizeEvent(event);
-    const int w = width() - 2 * kMargin;
-    topBar_->setGeometry(kMargin, 0, w, kTopBarHeight);
+    const int w = width() - 2 * kCodeListMargin;
+    topBar_->setGeometry(kCodeListMargin, 0, w, kCodeListTopBarHeight);
     lblName_->setGeometry(0, 8, w, 28);
-    WebContent_->setGeometry(kMargin, kTopBarHeight, w, std::max(40, height() - kTopBarHeight - 20));
+    WebContent_->setGeometry(kCodeListMargin, kCodeListTopBarHeight, w, std::max(40, height() - kCodeListTopBarHeight - 20));
 }
 
 }  // namespace corvane

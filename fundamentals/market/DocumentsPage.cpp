@@ -18,11 +18,11 @@ namespace {
 
 constexpr std::uint32_t kCatalogueMessage = 1124;
 constexpr std::uint32_t kDocumentMessage = 1125;
-constexpr int kTopBarHeight = 41;
-constexpr int kListHeight = 173;
-constexpr int kHeadingHeight = 25;
-constexpr int kMargin = 9;
-constexpr unsigned kHeadingColour = 16772061;
+constexpr int kDocumentsTopBarHeight = 41;
+constexpr int kDocumentsListHeight = 173;
+constexpr int kDocumentsHeadingHeight = 25;
+constexpr int kDocumentsMargin = 9;
+constexpr unsigned kDocumentsHeadingColour = 16772061;
 // Each listed row knows the catalogue row it shows.
 constexpr int kTitleRowRole = Qt::UserRole + 1;
 
@@ -65,7 +65,7 @@ TGSWDFrame::TGSWDFrame() {
     pnlTitle1_ = new QWidget(this);
     pnlTitle1_->setObjectName("pnlTitle1");
     pnlTitle1_->setAutoFillBackground(true);
-    SetBackground(pnlTitle1_, kHeadingColour);
+    SetBackground(pnlTitle1_, kDocumentsHeadingColour);
     lblTitle_ = new QLabel(pnlTitle1_);
     lblTitle_->setObjectName("lblTitle");
     lblTitle_->setAlignment(Qt::AlignCenter);
@@ -167,17 +167,17 @@ void TGSWDFrame::ShowDocument() {
 
 void TGSWDFrame::resizeEvent(QResizeEvent* event) {
     if (event) TChildBaseFrame::resizeEvent(event);
-    const int w = width() - 2 * kMargin;
-    topBar_->setGeometry(kMargin, 0, w, kTopBarHeight);
+    const int w = width() - 2 * kDocumentsMargin;
+    topBar_->setGeometry(kDocumentsMargin, 0, w, kDocumentsTopBarHeight);
     lblName_->setGeometry(0, 8, w - 190, 28);
-    pnlTypeList_->setGeometry(w - 180, 0, 180, kTopBarHeight);
-    TLList_->setGeometry(kMargin, kTopBarHeight, w, kListHeight);
+    pnlTypeList_->setGeometry(w - 180, 0, 180, kDocumentsTopBarHeight);
+    TLList_->setGeometry(kDocumentsMargin, kDocumentsTopBarHeight, w, kDocumentsListHeight);
     int others = TLList_->header()->sectionSize(2) + (TLList_->isColumnHidden(1) ? 0 : TLList_->header()->sectionSize(1));
     TLList_->header()->resizeSection(0, std::max(120, w - others - 4));
-    const int top = kTopBarHeight + kListHeight + 8;
-    pnlTitle1_->setGeometry(kMargin, top, w, kHeadingHeight);
-    lblTitle_->setGeometry(4, 0, w - 8, kHeadingHeight);
-    reditContent_->setGeometry(kMargin, top + kHeadingHeight, w, std::max(40, height() - top - kHeadingHeight - 20));
+    const int top = kDocumentsTopBarHeight + kDocumentsListHeight + 8;
+    pnlTitle1_->setGeometry(kDocumentsMargin, top, w, kDocumentsHeadingHeight);
+    lblTitle_->setGeometry(4, 0, w - 8, kDocumentsHeadingHeight);
+    reditContent_->setGeometry(kDocumentsMargin, top + kDocumentsHeadingHeight, w, std::max(40, height() - top - kDocumentsHeadingHeight - 20));
 }
 
 }  // namespace corvane

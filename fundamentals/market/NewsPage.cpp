@@ -20,11 +20,11 @@ namespace {
 constexpr std::uint32_t kFileListMessage = 1124;
 constexpr std::uint32_t kTitlesMessage = 1125;
 constexpr std::uint32_t kArticleMessage = 1126;
-constexpr int kTopBarHeight = 41;
-constexpr int kListHeight = 196;
-constexpr int kHeadingHeight = 27;
-constexpr int kMargin = 9;
-constexpr unsigned kHeadingColour = 16772061;
+constexpr int kNewsTopBarHeight = 41;
+constexpr int kNewsListHeight = 196;
+constexpr int kNewsHeadingHeight = 27;
+constexpr int kNewsMargin = 9;
+constexpr unsigned kNewsHeadingColour = 16772061;
 
 QString GbText(std::string_view gb) { return TChildBaseFrame::ConvertText(gb); }
 
@@ -54,7 +54,7 @@ TIndexNewsFrame::TIndexNewsFrame() {
     pnlTitle_ = new QWidget(this);
     pnlTitle_->setObjectName("pnlTitle");
     pnlTitle_->setAutoFillBackground(true);
-    SetBackground(pnlTitle_, kHeadingColour);
+    SetBackground(pnlTitle_, kNewsHeadingColour);
     lblTitle_ = new QLabel(pnlTitle_);
     lblTitle_->setObjectName("lblTitle");
     lblTitle_->setAlignment(Qt::AlignCenter);
@@ -195,21 +195,21 @@ bool TIndexNewsFrame::eventFilter(QObject* watched, QEvent* event) {
 
 void TIndexNewsFrame::resizeEvent(QResizeEvent* event) {
     if (event) TChildBaseFrame::resizeEvent(event);
-    const int w = width() - 2 * kMargin;
-    topBar_->setGeometry(kMargin, 0, w, kTopBarHeight);
+    const int w = width() - 2 * kNewsMargin;
+    topBar_->setGeometry(kNewsMargin, 0, w, kNewsTopBarHeight);
     lblName_->setGeometry(0, 8, w - 190, 28);
     TimeListCombobox_->setGeometry(w - 112, 10, 112, 22);
     lblTimeList_->setGeometry(w - 190, 10, 76, 22);
-    TLList_->setGeometry(kMargin, kTopBarHeight, w, kListHeight);
+    TLList_->setGeometry(kNewsMargin, kNewsTopBarHeight, w, kNewsListHeight);
     // The title column takes what the others leave.
     int others = 0;
     for (int c : {0, 2, 3})
         if (!TLList_->isColumnHidden(c)) others += TLList_->header()->sectionSize(c);
     TLList_->header()->resizeSection(1, std::max(80, w - others - 4));
-    const int top = kTopBarHeight + kListHeight + 8;
-    pnlTitle_->setGeometry(kMargin, top, w, kHeadingHeight);
-    lblTitle_->setGeometry(4, 0, w - 8, kHeadingHeight);
-    WebContent_->setGeometry(kMargin, top + kHeadingHeight, w, std::max(40, height() - top - kHeadingHeight - 20));
+    const int top = kNewsTopBarHeight + kNewsListHeight + 8;
+    pnlTitle_->setGeometry(kNewsMargin, top, w, kNewsHeadingHeight);
+    lblTitle_->setGeometry(4, 0, w - 8, kNewsHeadingHeight);
+    WebContent_->setGeometry(kNewsMargin, top + kNewsHeadingHeight, w, std::max(40, height() - top - kNewsHeadingHeight - 20));
 }
 
 }  // namespace corvane

@@ -18,14 +18,12 @@
 namespace corvane {
 namespace {
 
-constexpr int kTitleHeight = 41;
+constexpr int kRankingTitleHeight = 41;
 constexpr int kChoicesHeight = 56;
-constexpr int kMargin = 12;
+constexpr int kRankingMargin = 12;
 const QColor kGreen(0, 0x80, 0);
 const QColor kNavy(0, 0, 0x80);
 
-QString Amount(double value) { return QString::fromStdString(f10::FormatAmount(value, 2)); }
-QString Percent(double value) { return Amount(value) + QLatin1Char('%'); }
 QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 QColor SignColour(const QString& text) { return ChangeValue(text.toStdString()) >= 0 ? QColor(Qt::red) : kGreen; }
 
@@ -44,7 +42,7 @@ TRankingPage::TRankingPage() {
     lblTitle_ = new QLabel(pnlTop1_);
     lblTitle_->setObjectName("lblTitle");
     lblTitle_->setFont(ViewerFont(15, true));
-    lblTitle_->setGeometry(kMargin, 8, 400, 28);
+    lblTitle_->setGeometry(kRankingMargin, 8, 400, 28);
     pnlInfo_ = new QWidget(this);
     pnlInfo_->setObjectName("pnlInfo");
     pnlTop_ = new QWidget(pnlInfo_);
@@ -185,15 +183,15 @@ void TIndexTradeFrame::FillList(TF10ListView* list, const std::vector<f10::TInde
         cells[tcNo] = QString::number(trade.Rank);
         cells[tcCode] = QString::fromStdString(trade.Code.Text());
         cells[tcName] = ConvertText(trade.Name.Text()).trimmed();
-        cells[tcChange] = Percent(trade.Change);
-        cells[tcTurnover] = Percent(trade.Turnover);
-        cells[tcAmplitude] = Percent(trade.Amplitude);
-        cells[tcOpen] = Amount(trade.Open);
-        cells[tcClose] = Amount(trade.Close);
-        cells[tcHigh] = Amount(trade.High);
-        cells[tcLow] = Amount(trade.Low);
-        cells[tcVolume] = Amount(trade.Volume);
-        cells[tcAmount] = Amount(trade.Amount);
+        cells[tcChange] = PercentText(trade.Change);
+        cells[tcTurnover] = PercentText(trade.Turnover);
+        cells[tcAmplitude] = PercentText(trade.Amplitude);
+        cells[tcOpen] = AmountText(trade.Open);
+        cells[tcClose] = AmountText(trade.Close);
+        cells[tcHigh] = AmountText(trade.High);
+        cells[tcLow] = AmountText(trade.Low);
+        cells[tcVolume] = AmountText(trade.Volume);
+        cells[tcAmount] = AmountText(trade.Amount);
         auto* row = new QTreeWidgetItem(list, cells);
         for (int c = 0; c < 3; ++c) row->setTextAlignment(c, Qt::AlignCenter);
         for (int c = 3; c < tcCount; ++c) row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
@@ -205,14 +203,14 @@ void TIndexTradeFrame::FillList(TF10ListView* list, const std::vector<f10::TInde
 
 void TIndexTradeFrame::resizeEvent(QResizeEvent* event) {
     TChildBaseFrame::resizeEvent(event);
-    const int w = width() - 2 * kMargin;
-    pnlTop1_->setGeometry(0, 0, width(), kTitleHeight);
-    pnlInfo_->setGeometry(0, kTitleHeight, width(), height() - kTitleHeight);
-    pnlTop_->setGeometry(kMargin, 0, w, kChoicesHeight);
+    const int w = width() - 2 * kRankingMargin;
+    pnlTop1_->setGeometry(0, 0, width(), kRankingTitleHeight);
+    pnlInfo_->setGeometry(0, kRankingTitleHeight, width(), height() - kRankingTitleHeight);
+    pnlTop_->setGeometry(kRankingMargin, 0, w, kChoicesHeight);
     const int top = kChoicesHeight;
-    const int half = std::max(120, (pnlInfo_->height() - top - 3 * kMargin) / 2);
-    TLTop50_->setGeometry(kMargin, top, w, std::min(half, 224));
-    TLBottom50_->setGeometry(kMargin, TLTop50_->geometry().bottom() + kMargin, w, std::max(120, pnlInfo_->height() - TLTop50_->geometry().bottom() - 2 * kMargin));
+    const int half = std::max(120, (pnlInfo_->height() - top - 3 * kRankingMargin) / 2);
+    TLTop50_->setGeometry(kRankingMargin, top, w, std::min(half, 224));
+    TLBottom50_->setGeometry(kRankingMargin, TLTop50_->geometry().bottom() + kRankingMargin, w, std::max(120, pnlInfo_->height() - TLTop50_->geometry().bottom() - 2 * kRankingMargin));
 }
 
 // --- Market rankings ------------------------------------------------------------------------------
@@ -266,8 +264,8 @@ void TIndexRankFrame::FillPage() {
         TListFill fill(TLInfo_);
         for (const f10::TIndexRank& rank : rows) {
             auto* row = new QTreeWidgetItem(TLInfo_, {QString::number(rank.Rank), QString::fromStdString(rank.Code.Text()),
-                                                      ConvertText(rank.Name.Text()).trimmed(), Amount(rank.Close),
-                                                      Percent(rank.Change), Percent(rank.Accumulated)});
+                                                      ConvertText(rank.Name.Text()).trimmed(), AmountText(rank.Close),
+                                                      PercentText(rank.Change), PercentText(rank.Accumulated)});
             for (int c = 0; c < 3; ++c) row->setTextAlignment(c, Qt::AlignCenter);
             for (int c = 3; c < 6; ++c) row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
             // Days of a rise in red, of a fall in green; places in the default colour.
@@ -283,13 +281,13 @@ void TIndexRankFrame::FillPage() {
 
 void TIndexRankFrame::resizeEvent(QResizeEvent* event) {
     if (event) TChildBaseFrame::resizeEvent(event);
-    const int w = width() - 2 * kMargin;
-    pnlTop1_->setGeometry(0, 0, width(), kTitleHeight);
-    pnlTop_->setGeometry(kMargin, 0, w, kChoicesHeight);
-    TLInfo_->setGeometry(kMargin, kChoicesHeight, w, TLInfo_->height());
+    const int w = width() - 2 * kRankingMargin;
+    pnlTop1_->setGeometry(0, 0, width(), kRankingTitleHeight);
+    pnlTop_->setGeometry(kRankingMargin, 0, w, kChoicesHeight);
+    TLInfo_->setGeometry(kRankingMargin, kChoicesHeight, w, TLInfo_->height());
     const int list = TLInfo_->ContentHeight(98 - kChoicesHeight);
-    TLInfo_->setGeometry(kMargin, kChoicesHeight, w, list);
-    pnlInfo_->setGeometry(0, kTitleHeight, width(), kChoicesHeight + list + 13);
+    TLInfo_->setGeometry(kRankingMargin, kChoicesHeight, w, list);
+    pnlInfo_->setGeometry(0, kRankingTitleHeight, width(), kChoicesHeight + list + 13);
 }
 
 // --- New issues -----------------------------------------------------------------------------------
@@ -336,7 +334,7 @@ void TIndexNewStockFrame::FillPage() {
             auto* row = new QTreeWidgetItem(
                 TLInfo_, {QString::fromStdString(f10::TTimeUtil::IntToDateText(stock.ListingDate)),
                           QString::fromStdString(stock.Code.Text()), ConvertText(stock.Name.Text()).trimmed(),
-                          Amount(stock.Shares), Amount(stock.Price)});
+                          AmountText(stock.Shares), AmountText(stock.Price)});
             for (int c = 0; c < 3; ++c) row->setTextAlignment(c, Qt::AlignCenter);
             for (int c = 3; c < 5; ++c) row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         }
@@ -349,13 +347,13 @@ void TIndexNewStockFrame::FillPage() {
 void TIndexNewStockFrame::resizeEvent(QResizeEvent* event) {
     if (event) TChildBaseFrame::resizeEvent(event);
     constexpr int kNoteHeight = 28;
-    const int w = width() - 2 * kMargin;
-    pnlTop1_->setGeometry(0, 0, width(), kTitleHeight);
-    pnlTop_->setGeometry(kMargin, 0, w, kNoteHeight);
-    TLInfo_->setGeometry(kMargin, kNoteHeight, w, TLInfo_->height());
+    const int w = width() - 2 * kRankingMargin;
+    pnlTop1_->setGeometry(0, 0, width(), kRankingTitleHeight);
+    pnlTop_->setGeometry(kRankingMargin, 0, w, kNoteHeight);
+    TLInfo_->setGeometry(kRankingMargin, kNoteHeight, w, TLInfo_->height());
     const int list = TLInfo_->ContentHeight(66 - kNoteHeight);
-    TLInfo_->setGeometry(kMargin, kNoteHeight, w, list);
-    pnlInfo_->setGeometry(0, kTitleHeight, width(), kNoteHeight + list + 13);
+    TLInfo_->setGeometry(kRankingMargin, kNoteHeight, w, list);
+    pnlInfo_->setGeometry(0, kRankingTitleHeight, width(), kNoteHeight + list + 13);
 }
 
 }  // namespace corvane

@@ -15,7 +15,7 @@
 namespace corvane {
 namespace {
 
-constexpr std::uint32_t kDataMessage = 1125;
+constexpr std::uint32_t kReformDataMessage = 1125;
 constexpr std::uint32_t kMonthsMessage = 1126;
 const QString kDetailLink = QStringLiteral("查看明细");
 const QString kNoticesLink = QStringLiteral("查看");
@@ -111,7 +111,7 @@ TListPagePlan ListPlan(const TPagePlan& plan, TReformPage page) {
     list.headnote = plan.headnote;
     list.cellFocus = page != TReformPage::Related;
     list.dashZeros = true;
-    list.dataMessage = kDataMessage;
+    list.dataMessage = kReformDataMessage;
     list.dateListMessage = 0;
     return list;
 }
@@ -193,7 +193,7 @@ TReformListFrame::TReformListFrame(TReformPage page) : TListPage(ListPlan(PlanOf
     List()->setObjectName("TLList");
     if (Footnote()) Footnote()->setObjectName("RzPanel1");
     if (Headnote()) Headnote()->setObjectName("RzLabel1");
-    const std::function<void()> post = PostHook(kDataMessage);
+    const std::function<void()> post = PostHook(kReformDataMessage);
     std::pair<f10::TF10ItemPtr<f10::TF10DataItem>, std::function<TReformData()>> made;
     switch (page) {
         case TReformPage::CarriedOut: made = NewReformItem<f10::TIndexDataYSSData>(plan, f10::LoadYJSS, post); break;
@@ -350,7 +350,7 @@ TListPagePlan MonthPlan() {
                     {QStringLiteral("对价方式"), 150},
                     {QStringLiteral("对价方案"), 400}};
     plan.dateListMessage = kMonthsMessage;
-    plan.dataMessage = kDataMessage;
+    plan.dataMessage = kReformDataMessage;
     return plan;
 }
 
@@ -367,7 +367,7 @@ TIndexGGFAFrame::TIndexGGFAFrame() : TListPage(MonthPlan()) {
                                                  }});
     item_ = item.get();
     item_->SetOnDatesReady([post = PostHook(kMonthsMessage)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(kDataMessage)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(kReformDataMessage)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     Dates = [this] { return item_->DateList()->Dates; };
     DateText = [](std::uint32_t month) { return ReformMonthText(month); };

@@ -18,7 +18,7 @@ using f10::TLayoutSlot;
 
 constexpr int kFloatWidth = 564;
 constexpr int kFloatTop = 68;
-constexpr int kTitleHeight = 24;
+constexpr int kIncomeTitleHeight = 24;
 constexpr int kGroupHeight = 26;
 constexpr int kBottomHeight = 26;
 const char* const kKindTitles[3] = {"主营业务收入产品分布表", "主营业务收入地区分布表", "主营业务收入行业分布表"};
@@ -83,7 +83,7 @@ TLRFPFrame::TLRFPFrame(const TStatementPolicy& policy) : TStatementFrame(policy)
     pnlFloatTop_->setAlignment(Qt::AlignCenter);
     pnlFloatTop_->setFont(ViewerFont(12, true));
     SetBackground(pnlFloatTop_, kColorNoteTitle);
-    pnlFloatTop_->setGeometry(0, 0, kFloatWidth, kTitleHeight);
+    pnlFloatTop_->setGeometry(0, 0, kFloatWidth, kIncomeTitleHeight);
     auto* hide = new QToolButton(pnlFloatTop_);
     hide->setObjectName("btnHide");
     hide->setText(QStringLiteral("×"));
@@ -92,7 +92,7 @@ TLRFPFrame::TLRFPFrame(const TStatementPolicy& policy) : TStatementFrame(policy)
     connect(hide, &QToolButton::clicked, pnlFloat_, &QWidget::hide);
     pnlFloatGroup_ = new QWidget(pnlFloat_);
     pnlFloatGroup_->setObjectName("pnlFloatGroup");
-    pnlFloatGroup_->setGeometry(0, kTitleHeight, kFloatWidth, kGroupHeight);
+    pnlFloatGroup_->setGeometry(0, kIncomeTitleHeight, kFloatWidth, kGroupHeight);
     for (int kind = 0; kind < 3; ++kind) {
         kindLabels_[kind] = new TClickLabel(QString::fromUtf8(kKindLabels[kind]), pnlFloatGroup_,
                                             [this, kind] { ShowBreakdown(kind); });
@@ -173,7 +173,7 @@ void TLRFPFrame::ShowBreakdown(int kind) {
             }
         }
     }
-    const int listTop = kTitleHeight + kGroupHeight;
+    const int listTop = kIncomeTitleHeight + kGroupHeight;
     if (rows == 0) {
         pnlFloat_->resize(kFloatWidth, kFloatEmptyHeight);
         pnlTLFloat_->setGeometry(0, listTop, kFloatWidth, kFloatEmptyHeight - listTop - kBottomHeight);
@@ -184,7 +184,7 @@ void TLRFPFrame::ShowBreakdown(int kind) {
     } else {
         tlFloat_->setGeometry(0, 0, kFloatWidth, 100);
         const int listHeight = tlFloat_->ContentHeight(0);
-        const int height = kTitleHeight + kGroupHeight + kBottomHeight + listHeight + 11;
+        const int height = kIncomeTitleHeight + kGroupHeight + kBottomHeight + listHeight + 11;
         pnlTLFloat_->setGeometry(0, listTop, kFloatWidth, listHeight + 11);
         tlFloat_->setGeometry(0, 0, kFloatWidth, listHeight);
         pnlFloat_->resize(kFloatWidth, height);

@@ -22,13 +22,13 @@ namespace {
 using f10::TGeneration;
 using f10::TLayoutSlot;
 
-constexpr int kMargin = 12;
+constexpr int kStatementMargin = 12;
 constexpr int kBottomSpace = 10;
 constexpr int kLabelWidth = 250;
 constexpr int kHalfLabelWidth = 135;
 // The sheets' fixed heights hold every row of their list at this row height.
 constexpr int kSheetRowHeight = 17;
-const QString kEmptyDates = QStringLiteral("日期列表为空");
+const QString kStatementEmptyDates = QStringLiteral("日期列表为空");
 
 TLayoutSlot Slot(int index) { return static_cast<TLayoutSlot>(index); }
 
@@ -72,7 +72,7 @@ TStatementFrame::TStatementFrame(const TStatementPolicy& policy) : policy_(polic
     titleBar_ = new QWidget(this);
     titleBar_->setObjectName("pnlDate");
     auto* bar = new QHBoxLayout(titleBar_);
-    bar->setContentsMargins(kMargin, 6, kMargin, 6);
+    bar->setContentsMargins(kStatementMargin, 6, kStatementMargin, 6);
     title_ = new QLabel(policy.title, titleBar_);
     title_->setObjectName("lblStock");
     title_->setFont(ViewerFont(15, true));
@@ -232,7 +232,7 @@ void TStatementFrame::FillReport() {
     TF10ListView* list = lists_[s];
     list->setUpdatesEnabled(false);
     if (policy_.headers[s]) {
-        const auto captions = StatementCaptions(rec->ReportDate(), dateCombo_->currentText() == kEmptyDates);
+        const auto captions = StatementCaptions(rec->ReportDate(), dateCombo_->currentText() == kStatementEmptyDates);
         for (int c = 1; c < list->columnCount(); ++c) list->headerItem()->setText(c, captions[c - 1]);
     }
     const f10::TStatementLayout& layout = f10::StatementLayout(policy_.statement, slot);
@@ -299,11 +299,11 @@ void TStatementFrame::Place(int height) {
     titleBar_->setGeometry(0, 0, kWidth, kTitleBarHeight);
     pnlInfo_->setGeometry(0, kTitleBarHeight, kWidth, height);
     pnlTop_->setGeometry(0, 0, kWidth, kUnitBarHeight);
-    unitButton_->setGeometry(kWidth - kMargin - 130, 5, 130, 23);
+    unitButton_->setGeometry(kWidth - kStatementMargin - 130, 5, 130, 23);
     const bool guarantee = policy_.guarantee[0] != f10::kNoOffset || policy_.guarantee[1] != f10::kNoOffset;
     const int bottom = guarantee ? kGuaranteeHeight : 0;
-    pcInfo_->setGeometry(kMargin, kUnitBarHeight, kWidth - 2 * kMargin, std::max(0, height - kUnitBarHeight - bottom));
-    pnlBottom_->setGeometry(kMargin, height - bottom, kWidth - 2 * kMargin, bottom);
+    pcInfo_->setGeometry(kStatementMargin, kUnitBarHeight, kWidth - 2 * kStatementMargin, std::max(0, height - kUnitBarHeight - bottom));
+    pnlBottom_->setGeometry(kStatementMargin, height - bottom, kWidth - 2 * kStatementMargin, bottom);
     setFixedHeight(kTitleBarHeight + height + kBottomSpace);
 }
 

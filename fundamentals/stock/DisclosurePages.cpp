@@ -15,20 +15,21 @@
 #include "fundamentals/viewer/kit/DateCombo.h"
 #include "fundamentals/viewer/kit/ListView.h"
 #include "fundamentals/viewer/kit/NotePanel.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 QString TrimmedRight(QString text) {
     while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
     return text;
 }
 const QString kLinkText = QStringLiteral("点击查看");
 
-constexpr std::uint32_t WM_DATA = 1124;
-constexpr std::uint32_t WM_DATELIST = 1125;
-constexpr int kMargin = 12;
+constexpr std::uint32_t WM_DISCLOSURE_DATA = 1124;
+constexpr std::uint32_t WM_DISCLOSURE_DATELIST = 1125;
+constexpr int kDisclosureMargin = 12;
 
 // A memo list: one column of lines, no header, no border.
 QTreeWidget* NewMemoList(QWidget* parent, const char* name) {
@@ -84,11 +85,11 @@ TYJYGFrame::TYJYGFrame(std::string_view area) {
     titleBar->setGeometry(0, 0, kWidth, 41);
     auto* dateLabel = new QLabel(area == f10::kConvertibleArea ? U(" 预告日期 ") : U(" 公告日期 "), titleBar);
     dateLabel->setObjectName("Label2");
-    dateLabel->setGeometry(kWidth - kMargin - 121 - 80, 0, 78, 41);
+    dateLabel->setGeometry(kWidth - kDisclosureMargin - 121 - 80, 0, 78, 41);
     dateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ComboDateList_ = new TDateCombo(titleBar);
     ComboDateList_->setObjectName("ComboDateList");
-    ComboDateList_->setGeometry(kWidth - kMargin - 121, 10, 121, 22);
+    ComboDateList_->setGeometry(kWidth - kDisclosureMargin - 121, 10, 121, 22);
     ComboDateList_->OnDateChosen = [this](std::uint32_t date) { item_->SelectDate(date); };
 
     TLSummary_ = new TF10ListView(this);
@@ -105,8 +106,8 @@ TYJYGFrame::TYJYGFrame(std::string_view area) {
 
     auto item = f10::NewForecastItem(area);
     item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDatesReady([post = PostHook(WM_DISCLOSURE_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_DISCLOSURE_DATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     ShowData();
 }
@@ -117,8 +118,8 @@ void TYJYGFrame::SetInnerCode(std::int64_t innerCode) {
 }
 
 void TYJYGFrame::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
-    if (msg == WM_DATELIST) FillDates();
-    if (msg == WM_DATA) ShowData();
+    if (msg == WM_DISCLOSURE_DATELIST) FillDates();
+    if (msg == WM_DISCLOSURE_DATA) ShowData();
 }
 
 void TYJYGFrame::FillDates() {
@@ -144,14 +145,14 @@ void TYJYGFrame::ShowData() {
 
 void TYJYGFrame::Relayout() {
     int y = 41;
-    const int width = kWidth - 2 * kMargin;
-    TLSummary_->setGeometry(kMargin, y, width, TLSummary_->height());
+    const int width = kWidth - 2 * kDisclosureMargin;
+    TLSummary_->setGeometry(kDisclosureMargin, y, width, TLSummary_->height());
     TLSummary_->setFixedHeight(TLSummary_->ContentHeight(40));
     y += TLSummary_->height() + 8;
     for (auto [title, list] : {std::pair{reasonTitle_, TLReason_}, std::pair{effectTitle_, TLEffect_}}) {
         title->setGeometry(0, y, kWidth, 30);
         y += 30 + 12;
-        list->setGeometry(kMargin, y, width, MemoListHeight(list));
+        list->setGeometry(kDisclosureMargin, y, width, MemoListHeight(list));
         y += list->height() + 12;
     }
     setFixedHeight(y + 41);
@@ -198,8 +199,8 @@ TListPagePlan RelatedPlan() {
                     {U("关联方占本公司股权比例"), 170, right},
                     {U("与本公司关联关系"), 150, Qt::AlignCenter}};
     plan.emptyHeight = 52;
-    plan.dateListMessage = WM_DATELIST;
-    plan.dataMessage = WM_DATA;
+    plan.dateListMessage = WM_DISCLOSURE_DATELIST;
+    plan.dataMessage = WM_DISCLOSURE_DATA;
     return plan;
 }
 
@@ -209,8 +210,8 @@ TGLGSFrame::TGLGSFrame() : TListPage(RelatedPlan()) {
     List()->setObjectName("TLList");
     auto item = f10::NewRelatedCompaniesItem();
     item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDatesReady([post = PostHook(WM_DISCLOSURE_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_DISCLOSURE_DATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     Dates = [this] { return item_->DateList()->Dates; };
     DateText = [](std::uint32_t date) {

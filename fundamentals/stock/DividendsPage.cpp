@@ -17,10 +17,10 @@ namespace {
 
 using f10::TStockFHSP_ZF;
 
-constexpr std::uint32_t WM_SHOWDATA = 1125;
-constexpr int kMargin = 12;
-constexpr int kListWidth = TFHSPFrame::kWidth - 4 * kMargin;
-constexpr int kTitleHeight = 37;
+constexpr std::uint32_t WM_DIVIDENDS_SHOWDATA = 1125;
+constexpr int kDividendsMargin = 12;
+constexpr int kDividendsListWidth = TFHSPFrame::kWidth - 4 * kDividendsMargin;
+constexpr int kDividendsTitleHeight = 37;
 constexpr int kHintHeight = 12;
 constexpr int kLabelColumn = 120;
 const QString kProposal = QStringLiteral("预案");
@@ -30,30 +30,30 @@ QString DashDate(std::int32_t yyyymmdd) {
 }
 
 const auto kCentre = Qt::AlignCenter;
-const auto kRight = Qt::AlignRight | Qt::AlignVCenter;
+const auto kDividendsRight = Qt::AlignRight | Qt::AlignVCenter;
 
 const std::vector<TColumnPlan> kDividendColumns = {
-    {QStringLiteral("分红年度"), 130, kCentre}, {QStringLiteral("分红(元)*"), 80, kRight},
-    {QStringLiteral("送股*"), 55, kRight},       {QStringLiteral("公积金转增*"), 80, kRight},
+    {QStringLiteral("分红年度"), 130, kCentre}, {QStringLiteral("分红(元)*"), 80, kDividendsRight},
+    {QStringLiteral("送股*"), 55, kDividendsRight},       {QStringLiteral("公积金转增*"), 80, kDividendsRight},
     {QStringLiteral("公告日期"), 85, kCentre},   {QStringLiteral("股权登记日"), 85, kCentre},
     {QStringLiteral("除权除息日"), 85, kCentre}, {QStringLiteral("新增股份上市日"), 105, kCentre},
     {QStringLiteral("派息日"), 0, kCentre}};
 const std::vector<TColumnPlan> kRightsColumns = {
-    {QStringLiteral("配股年度"), 130, kCentre},  {QStringLiteral("比例*"), 50, kRight},
-    {QStringLiteral("配股价(元)"), 80, kRight}, {QStringLiteral("公告日期"), 85, kCentre},
+    {QStringLiteral("配股年度"), 130, kCentre},  {QStringLiteral("比例*"), 50, kDividendsRight},
+    {QStringLiteral("配股价(元)"), 80, kDividendsRight}, {QStringLiteral("公告日期"), 85, kCentre},
     {QStringLiteral("股权登记日"), 85, kCentre}, {QStringLiteral("除权日"), 85, kCentre},
     {QStringLiteral("缴款起始日"), 85, kCentre}, {QStringLiteral("缴款截止日"), 85, kCentre},
     {QStringLiteral("配股流通上市日"), 0, kCentre}};
 // The convertible bond's tables: their own widths, and "转赠" in the reserve column's caption.
 const std::vector<TColumnPlan> kBondDividendColumns = {
-    {QStringLiteral("分红年度"), 80, kCentre},    {QStringLiteral("分红(元)*"), 90, kRight},
-    {QStringLiteral("送股*"), 60, kRight},         {QStringLiteral("公积金转赠*"), 0, kRight},
+    {QStringLiteral("分红年度"), 80, kCentre},    {QStringLiteral("分红(元)*"), 90, kDividendsRight},
+    {QStringLiteral("送股*"), 60, kDividendsRight},         {QStringLiteral("公积金转赠*"), 0, kDividendsRight},
     {QStringLiteral("公告日期"), 120, kCentre},    {QStringLiteral("股权登记日"), 120, kCentre},
     {QStringLiteral("除权除息日"), 120, kCentre},  {QStringLiteral("新增股份上市日"), 160, kCentre},
     {QStringLiteral("派息日"), 0, kCentre}};
 const std::vector<TColumnPlan> kBondRightsColumns = {
-    {QStringLiteral("配股年度"), 85, kCentre},     {QStringLiteral("比例*"), 50, kRight},
-    {QStringLiteral("配股价(元)"), 90, kRight},    {QStringLiteral("公告日期"), 0, kCentre},
+    {QStringLiteral("配股年度"), 85, kCentre},     {QStringLiteral("比例*"), 50, kDividendsRight},
+    {QStringLiteral("配股价(元)"), 90, kDividendsRight},    {QStringLiteral("公告日期"), 0, kCentre},
     {QStringLiteral("股权登记日"), 0, kCentre},    {QStringLiteral("除权日"), 0, kCentre},
     {QStringLiteral("缴款起始日"), 0, kCentre},    {QStringLiteral("缴款截止日"), 0, kCentre},
     {QStringLiteral("配股流通上市日"), 125, kCentre}};
@@ -71,12 +71,12 @@ const std::vector<TField<TStockFHSP_ZF>>& IssueFields() {
         {{QStringLiteral("增发年度"), 0, kCentre}, TValueFormat::Custom, nullptr, [](const TCell&) { return QString(); }},
         {{QStringLiteral("发行股票种类"), 0, kCentre}, TValueFormat::Text,
          [](const TStockFHSP_ZF& r) { return TCell{r.ShareKind.Text()}; }},
-        {{QStringLiteral("公开总发行数量"), 0, kRight}, TValueFormat::Custom, d(&TStockFHSP_ZF::PublicShares), number("万股")},
-        {{QStringLiteral("人民币发行价格"), 0, kRight}, TValueFormat::Custom, d(&TStockFHSP_ZF::Price), number("元")},
-        {{QStringLiteral("实际募集资金"), 0, kRight}, TValueFormat::Custom, d(&TStockFHSP_ZF::Raised), number("万元")},
-        {{QStringLiteral("对老股东配售比例"), 0, kRight}, TValueFormat::Custom, d(&TStockFHSP_ZF::PlacementRatio), number("")},
-        {{QStringLiteral("网下配售数量"), 0, kRight}, TValueFormat::Custom, d(&TStockFHSP_ZF::OfflineShares), number("万股")},
-        {{QStringLiteral("上网发行数量"), 0, kRight}, TValueFormat::Custom, d(&TStockFHSP_ZF::OnlineShares), number("万股")},
+        {{QStringLiteral("公开总发行数量"), 0, kDividendsRight}, TValueFormat::Custom, d(&TStockFHSP_ZF::PublicShares), number("万股")},
+        {{QStringLiteral("人民币发行价格"), 0, kDividendsRight}, TValueFormat::Custom, d(&TStockFHSP_ZF::Price), number("元")},
+        {{QStringLiteral("实际募集资金"), 0, kDividendsRight}, TValueFormat::Custom, d(&TStockFHSP_ZF::Raised), number("万元")},
+        {{QStringLiteral("对老股东配售比例"), 0, kDividendsRight}, TValueFormat::Custom, d(&TStockFHSP_ZF::PlacementRatio), number("")},
+        {{QStringLiteral("网下配售数量"), 0, kDividendsRight}, TValueFormat::Custom, d(&TStockFHSP_ZF::OfflineShares), number("万股")},
+        {{QStringLiteral("上网发行数量"), 0, kDividendsRight}, TValueFormat::Custom, d(&TStockFHSP_ZF::OnlineShares), number("万股")},
         {{QStringLiteral("股权登记日"), 0, kCentre}, TValueFormat::Custom, i(&TStockFHSP_ZF::RecordDate), date},
         {{QStringLiteral("增发起始日"), 0, kCentre}, TValueFormat::Custom, i(&TStockFHSP_ZF::StartDate), date},
         {{QStringLiteral("除权日"), 0, kCentre}, TValueFormat::Custom, i(&TStockFHSP_ZF::ExDate), date},
@@ -87,21 +87,21 @@ const std::vector<TField<TStockFHSP_ZF>>& IssueFields() {
     return fields;
 }
 
-TF10ListView* NewList(QWidget* parent, const char* name, const std::vector<TColumnPlan>& columns) {
+TF10ListView* DividendsNewList(QWidget* parent, const char* name, const std::vector<TColumnPlan>& columns) {
     auto* list = new TF10ListView(parent);
     list->setObjectName(name);
     list->SetColumns(columns);
     list->SetDashZeros(true);
-    list->setFixedWidth(kListWidth);
+    list->setFixedWidth(kDividendsListWidth);
     return list;
 }
 
 // A section of the detail view: title bar, list, hint.
 QWidget* NewSection(QWidget* parent, const QString& title, const QString& hint, TF10ListView* list) {
     auto* section = new QWidget(parent);
-    NewTitleBar(section, title, kTitleHeight)->setGeometry(0, 0, kListWidth, kTitleHeight);
+    NewTitleBar(section, title, kDividendsTitleHeight)->setGeometry(0, 0, kDividendsListWidth, kDividendsTitleHeight);
     list->setParent(section);
-    list->move(0, kTitleHeight);
+    list->move(0, kDividendsTitleHeight);
     auto* label = new QLabel(hint, section);
     label->setObjectName("hint");
     label->setFont(ViewerFont(12));
@@ -113,9 +113,9 @@ QWidget* NewSection(QWidget* parent, const QString& title, const QString& hint, 
 int FitSection(QWidget* section, TF10ListView* list, int listHeight, int top) {
     auto* hint = section->findChild<QLabel*>("hint");
     list->setFixedHeight(listHeight);
-    hint->move(0, kTitleHeight + listHeight);
-    const int height = kTitleHeight + listHeight + kHintHeight + 4;
-    section->setGeometry(0, top, kListWidth, height);
+    hint->move(0, kDividendsTitleHeight + listHeight);
+    const int height = kDividendsTitleHeight + listHeight + kHintHeight + 4;
+    section->setGeometry(0, top, kDividendsListWidth, height);
     return height;
 }
 
@@ -164,16 +164,16 @@ TFHSPFrame::TFHSPFrame(std::string_view area) {
     detailPage_ = new QWidget;
     SetBackground(detailPage_, kColorBase);
     const bool bond = area == f10::kConvertibleArea;
-    tlFhsg_ = NewList(detailPage_, "TLfhsg", bond ? kBondDividendColumns : kDividendColumns);
-    tlPg_ = NewList(detailPage_, "TLpg", bond ? kBondRightsColumns : kRightsColumns);
-    tlZf_ = NewList(detailPage_, "TLzf", {{QStringLiteral("项目序号"), kLabelColumn, kRight, csTitle}});
+    tlFhsg_ = DividendsNewList(detailPage_, "TLfhsg", bond ? kBondDividendColumns : kDividendColumns);
+    tlPg_ = DividendsNewList(detailPage_, "TLpg", bond ? kBondRightsColumns : kRightsColumns);
+    tlZf_ = DividendsNewList(detailPage_, "TLzf", {{QStringLiteral("项目序号"), kLabelColumn, kDividendsRight, csTitle}});
     tlZf_->setHeaderHidden(true);
     dividendsSection_ = NewSection(detailPage_, QStringLiteral(" 分红送股 "),
                                    QStringLiteral("*说明：表中数字为 每10股派(/送/转)的比例"), tlFhsg_);
     rightsSection_ = NewSection(detailPage_, QStringLiteral(" 配股 "), QStringLiteral("*说明：表中数字为 每10股配股比例"), tlPg_);
     additionalSection_ = NewSection(detailPage_, QStringLiteral(" 增发 "), QStringLiteral("*说明：表中数字为 每10股配售比例"), tlZf_);
     pages_->addWidget(detailPage_);
-    tlScheme_ = NewList(nullptr, "TLScheme", {{QStringLiteral("年度"), 66, kCentre}, {QStringLiteral("分红送配方案"), 0}});
+    tlScheme_ = DividendsNewList(nullptr, "TLScheme", {{QStringLiteral("年度"), 66, kCentre}, {QStringLiteral("分红送配方案"), 0}});
     tlScheme_->SetDashZeros(false);
     tlScheme_->setUniformRowHeights(false);
     tlScheme_->setWordWrap(true);
@@ -184,7 +184,7 @@ TFHSPFrame::TFHSPFrame(std::string_view area) {
 
     auto item = f10::NewDividendsItem(area);
     item_ = item.get();
-    item_->SetOnDataReady([post = PostHook(WM_SHOWDATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_DIVIDENDS_SHOWDATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     ResetView();
     ShowData();
@@ -202,7 +202,7 @@ void TFHSPFrame::SetInnerCode(std::int64_t innerCode) {
 }
 
 void TFHSPFrame::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
-    if (msg == WM_SHOWDATA) ShowData();
+    if (msg == WM_DIVIDENDS_SHOWDATA) ShowData();
 }
 
 void TFHSPFrame::ShowData() {
@@ -242,8 +242,8 @@ void TFHSPFrame::ShowData() {
     }
     // One column per additional issue: the full width for one or two, 150 pixels from three on.
     const int issues = static_cast<int>(rec.Additional.size());
-    std::vector<TColumnPlan> columns = {{QStringLiteral("项目序号"), kLabelColumn, kRight, csTitle}};
-    const int width = issues >= 3 ? 150 : issues > 0 ? (kListWidth - kLabelColumn) / issues - 2 : 0;
+    std::vector<TColumnPlan> columns = {{QStringLiteral("项目序号"), kLabelColumn, kDividendsRight, csTitle}};
+    const int width = issues >= 3 ? 150 : issues > 0 ? (kDividendsListWidth - kLabelColumn) / issues - 2 : 0;
     for (int k = 0; k < issues; ++k) columns.push_back({QString(), width, kCentre});
     tlZf_->SetColumns(columns);
     std::vector<const TStockFHSP_ZF*> records;
@@ -272,14 +272,14 @@ void TFHSPFrame::LayoutDetail() {
     const int dividends = tlFhsg_->topLevelItemCount() == 0 ? 19 : ListRowsBottom(tlFhsg_) + 3;
     y += FitSection(dividendsSection_, tlFhsg_, dividends, y);
     if (tlPg_->topLevelItemCount() == 0) {
-        rightsSection_->setGeometry(0, y, kListWidth, 0);
+        rightsSection_->setGeometry(0, y, kDividendsListWidth, 0);
         rightsSection_->hide();
     } else {
         rightsSection_->show();
         y += FitSection(rightsSection_, tlPg_, ListRowsBottom(tlPg_) + 3, y);
     }
     if (tlZf_->columnCount() <= 1) {
-        additionalSection_->setGeometry(0, y, kListWidth, 0);
+        additionalSection_->setGeometry(0, y, kDividendsListWidth, 0);
         additionalSection_->hide();
     } else {
         additionalSection_->show();
@@ -287,26 +287,26 @@ void TFHSPFrame::LayoutDetail() {
         const int extra = tlZf_->columnCount() - 1 > 3 ? 19 : 3;
         y += FitSection(additionalSection_, tlZf_, ListRowsBottom(tlZf_) + extra, y);
     }
-    detailPage_->setFixedSize(kListWidth, y + 30);
+    detailPage_->setFixedSize(kDividendsListWidth, y + 30);
 }
 
 void TFHSPFrame::ShowDetailView() {
     btnOne_->setChecked(true);
     pages_->setCurrentIndex(0);
     const int height = detailPage_->height();
-    pages_->setGeometry(2 * kMargin, 23 + 20 + kMargin, kListWidth, height);
-    setFixedHeight(pages_->geometry().bottom() + 1 + kMargin + 48);
+    pages_->setGeometry(2 * kDividendsMargin, 23 + 20 + kDividendsMargin, kDividendsListWidth, height);
+    setFixedHeight(pages_->geometry().bottom() + 1 + kDividendsMargin + 48);
 }
 
 void TFHSPFrame::ShowByYearView() {
     btnTwo_->setChecked(true);
     pages_->setCurrentIndex(1);
-    tlScheme_->setFixedWidth(kListWidth);
+    tlScheme_->setFixedWidth(kDividendsListWidth);
     FitRowsToText(tlScheme_);
     const int height = tlScheme_->topLevelItemCount() == 0 ? 61 : ListRowsBottom(tlScheme_) + 21;
-    tlScheme_->setGeometry(0, 0, kListWidth, height - 21);
-    pages_->setGeometry(2 * kMargin, 23 + 20 + kMargin, kListWidth, height);
-    setFixedHeight(pages_->geometry().bottom() + 1 + kMargin + 48);
+    tlScheme_->setGeometry(0, 0, kDividendsListWidth, height - 21);
+    pages_->setGeometry(2 * kDividendsMargin, 23 + 20 + kDividendsMargin, kDividendsListWidth, height);
+    setFixedHeight(pages_->geometry().bottom() + 1 + kDividendsMargin + 48);
 }
 
 }  // namespace corvane

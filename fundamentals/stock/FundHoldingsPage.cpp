@@ -20,15 +20,16 @@
 #include "fundamentals/viewer/kit/DateCombo.h"
 #include "fundamentals/viewer/kit/ListView.h"
 #include "fundamentals/viewer/kit/PageCharts.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
 
 constexpr std::uint32_t WM_HOLDINGS = 1124;
-constexpr std::uint32_t WM_HISTORY = 1125;
-constexpr std::uint32_t WM_DATELIST = 1126;
+constexpr std::uint32_t WM_FUND_HOLDINGS_HISTORY = 1125;
+constexpr std::uint32_t WM_FUND_HOLDINGS_DATELIST = 1126;
 constexpr TModule kFundPortfolioModule = 32;
-constexpr int kTitleHeight = 25;
+constexpr int kFundHoldingsTitleHeight = 25;
 constexpr int kChartsHeight = 260;
 constexpr int kHistoryWidth = 520;
 constexpr unsigned kHalfYearColour = 0xE29650;
@@ -37,8 +38,8 @@ constexpr unsigned kCompanyColour = 0xF7FBFF;
 constexpr int kFundIndexRole = Qt::UserRole + 70;
 constexpr int kColumnCompany = 0, kColumnName = 1, kColumnShares = 2, kColumnInnerCode = 5;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QString MonthText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(date)); }
+using platform::U;
+QString FundHoldingsMonthText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(date)); }
 
 }  // namespace
 
@@ -72,7 +73,7 @@ std::vector<std::pair<QString, double>> FundPie(const std::vector<f10::TStockJJC
 std::vector<TFundBar> TotalHistoryBars(const std::vector<f10::TStockJJCCHistory>& rows, bool percent) {
     std::vector<TFundBar> bars;
     for (std::size_t i = 0; i < rows.size() && i < 12; ++i)
-        bars.push_back({MonthText(rows[i].Date), percent ? rows[i].Percent : rows[i].Shares, FundReportColour(rows[i].Date)});
+        bars.push_back({FundHoldingsMonthText(rows[i].Date), percent ? rows[i].Percent : rows[i].Shares, FundReportColour(rows[i].Date)});
     return bars;
 }
 
@@ -80,7 +81,7 @@ std::vector<TFundBar> FundHistoryBars(const std::vector<f10::TStockJJCCHistory>&
     std::vector<TFundBar> bars;
     const std::size_t start = rows.size() > 12 ? rows.size() - 12 : 0;
     for (std::size_t i = rows.size(); i > start; --i)
-        bars.push_back({MonthText(rows[i - 1].Date), rows[i - 1].Shares, FundReportColour(rows[i - 1].Date)});
+        bars.push_back({FundHoldingsMonthText(rows[i - 1].Date), rows[i - 1].Shares, FundReportColour(rows[i - 1].Date)});
     return bars;
 }
 
@@ -132,7 +133,7 @@ TJJCCFrame::TJJCCFrame() {
     chrPercent_->chart()->legend()->setAlignment(Qt::AlignBottom);
     chrPercent_->chart()->legend()->setFont(ViewerFont(11));
 
-    detailTitle_ = NewTitleBar(this, U(" 基金持仓明细 "), kTitleHeight);
+    detailTitle_ = NewTitleBar(this, U(" 基金持仓明细 "), kFundHoldingsTitleHeight);
     pnlFunds_ = new QWidget(this);
     pnlFunds_->setObjectName("pnlFunds");
     TLFunds_ = new TF10ListView(pnlFunds_);
@@ -188,8 +189,8 @@ TJJCCFrame::TJJCCFrame() {
     auto item = f10::NewFundHoldingsItem();
     item_ = item.get();
     item_->SetOnDataReady([post = PostHook(WM_HOLDINGS)](f10::TF10DataItem&) { post(); });
-    item_->SetOnSideReady(f10::kHistorySide, [post = PostHook(WM_HISTORY)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnSideReady(f10::kHistorySide, [post = PostHook(WM_FUND_HOLDINGS_HISTORY)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDatesReady([post = PostHook(WM_FUND_HOLDINGS_DATELIST)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     SetChartMode(false);
     FillDateList();
@@ -215,8 +216,8 @@ void TJJCCFrame::SetChartMode(bool percent) {
 void TJJCCFrame::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
     switch (msg) {
         case WM_HOLDINGS: FillHoldings(); break;
-        case WM_HISTORY: FillHistory(); break;
-        case WM_DATELIST: FillDateList(); break;
+        case WM_FUND_HOLDINGS_HISTORY: FillHistory(); break;
+        case WM_FUND_HOLDINGS_DATELIST: FillDateList(); break;
         default: break;
     }
 }
@@ -337,14 +338,14 @@ void TJJCCFrame::ClickCell(int row, int column) {
 
 void TJJCCFrame::Relayout() {
     int y = 30 + kChartsHeight;
-    detailTitle_->setGeometry(0, y, kWidth, kTitleHeight);
-    y += kTitleHeight;
+    detailTitle_->setGeometry(0, y, kWidth, kFundHoldingsTitleHeight);
+    y += kFundHoldingsTitleHeight;
     TLFunds_->resize(kWidth, TLFunds_->height());
     const int listHeight = TLFunds_->ContentHeight(TLFunds_->header()->sizeHint().height() + 4);
     TLFunds_->setGeometry(0, 0, kWidth, listHeight);
     pnlFunds_->setGeometry(0, y, kWidth, listHeight + 8);
     y += pnlFunds_->height();
-    setFixedHeight(std::max(y + 10, 30 + kChartsHeight + kTitleHeight + 250));
+    setFixedHeight(std::max(y + 10, 30 + kChartsHeight + kFundHoldingsTitleHeight + 250));
 }
 
 }  // namespace corvane

@@ -20,6 +20,7 @@
 #include "fundamentals/viewer/kit/ListView.h"
 #include "fundamentals/viewer/kit/PageCharts.h"
 #include "fundamentals/viewer/kit/TableFill.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
@@ -28,15 +29,15 @@ using f10::TTop10StockHolderRec;
 
 constexpr std::uint32_t WM_HOLDERS = 1124;
 constexpr std::uint32_t WM_LAST12 = 1125;
-constexpr std::uint32_t WM_DATELIST = 1126;
+constexpr std::uint32_t WM_HOLDERS_DATELIST = 1126;
 constexpr std::uint32_t WM_NEWCHANGE = 1127;
-constexpr int kTitleHeight = 25;
+constexpr int kHoldersTitleHeight = 25;
 constexpr int kChartHeight = 241;
 constexpr unsigned kBarColour = 0xEAB380;
-const auto kRight = Qt::AlignRight | Qt::AlignVCenter;
-const auto kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+const auto kHoldersRight = Qt::AlignRight | Qt::AlignVCenter;
+const auto kHoldersLeft = Qt::AlignLeft | Qt::AlignVCenter;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 
 const std::vector<THolderPagePlan>& Plans() {
     const auto centre = Qt::AlignCenter;
@@ -45,11 +46,11 @@ const std::vector<THolderPagePlan>& Plans() {
          " 最近12个报告期持股", " 大股东列表（表一）", "　持股历史情况表（表二）",
          "　【点击股东名称可在下方查看该股东持有该股的历史情况和持有其他股票情况】", "持股比例", "报告期", 14, "", true,
          true, true, "　持股历史情况图", "持股数(万股)", "持有其他股票情况（表三），双击股票代码可以看该股票的资料", 241, 480,
-         {{QString(), 12}, {U("排名"), 50, centre}, {U("股东名称"), 0, kLeft, csLink}, {U("持股数(股)"), 130, kRight},
-          {U("持股比例"), 100, kRight}, {U("股票类型"), 110, centre}},
-         {{QString(), 12}, {U("报告期"), 100, centre}, {U("排名"), 40, centre}, {U("持股数(股)"), 110, kRight}, {U("持股比例"), 90, kRight},
-          {U("增/减数量(股)"), 0, kRight}},
-         {{QString(), 12}, {U("代码"), 90, centre}, {U("名称"), 150, centre}, {U("持股数(股)"), 150, kRight}, {U("持股比例"), 120, kRight},
+         {{QString(), 12}, {U("排名"), 50, centre}, {U("股东名称"), 0, kHoldersLeft, csLink}, {U("持股数(股)"), 130, kHoldersRight},
+          {U("持股比例"), 100, kHoldersRight}, {U("股票类型"), 110, centre}},
+         {{QString(), 12}, {U("报告期"), 100, centre}, {U("排名"), 40, centre}, {U("持股数(股)"), 110, kHoldersRight}, {U("持股比例"), 90, kHoldersRight},
+          {U("增/减数量(股)"), 0, kHoldersRight}},
+         {{QString(), 12}, {U("代码"), 90, centre}, {U("名称"), 150, centre}, {U("持股数(股)"), 150, kHoldersRight}, {U("持股比例"), 120, kHoldersRight},
           {U("持股类型"), 0, centre}},
          true, false, false},
         {f10::THolderKind::Tradable, 5, " 流通股东 ", " 当前报告期 ", "占10大股东比例", "占十大流通股东比例",
@@ -57,32 +58,32 @@ const std::vector<THolderPagePlan>& Plans() {
          "　　【点击股东名称可在下方查看该股东持有该股的历史情况和持有其他股票情况】", "占流通盘比例", "报告日期", 12,
          "最新公告股东变化表", false, false, true, "　持股历史情况图", "持股数(万股)",
          "持有其他股票情况（表三），双击股票代码可以看该股票的资料", 241, 480,
-         {{QString(), 12}, {U("排名"), 50, centre}, {U("股东名称"), 0, kLeft, csLink}, {U("持股数(股)"), 130, kRight},
-          {U("占流通盘比例"), 100, kRight}, {U("股票类型"), 110, centre}},
-         {{QString(), 12}, {U("报告期"), 100, centre}, {U("排名"), 40, centre}, {U("持股数(股)"), 110, kRight},
-          {U("占流通盘比例"), 90, kRight}, {U("增/减数量(股)"), 0, kRight}},
-         {{QString(), 12}, {U("代码"), 90, centre}, {U("名称"), 150, centre}, {U("持股数(股)"), 150, kRight},
-          {U("占流通盘比例"), 120, kRight}, {U("持股类型"), 0, centre}},
+         {{QString(), 12}, {U("排名"), 50, centre}, {U("股东名称"), 0, kHoldersLeft, csLink}, {U("持股数(股)"), 130, kHoldersRight},
+          {U("占流通盘比例"), 100, kHoldersRight}, {U("股票类型"), 110, centre}},
+         {{QString(), 12}, {U("报告期"), 100, centre}, {U("排名"), 40, centre}, {U("持股数(股)"), 110, kHoldersRight},
+          {U("占流通盘比例"), 90, kHoldersRight}, {U("增/减数量(股)"), 0, kHoldersRight}},
+         {{QString(), 12}, {U("代码"), 90, centre}, {U("名称"), 150, centre}, {U("持股数(股)"), 150, kHoldersRight},
+          {U("占流通盘比例"), 120, kHoldersRight}, {U("持股类型"), 0, centre}},
          true, false, false},
         {f10::THolderKind::ConvertibleBond, 91, " 十大持有人 ", " 当前报告期 ", "占十大持有人比例", "", "", "",
          " 十大持有人列表 （表一）", "　持有历史情况表（表二）", "　【点击持有人名称可在下方查看详情】", "持有比例", "报告期",
          14, "", false, true, false, "　持有历史情况图", "持有数(万张)",
          "持有其他转债情况（表三），双击转债代码可以看其资料", 233, 385,
-         {{QString(), 1}, {U("排名"), 49, centre, csNoDash}, {U("持有人名称"), 292, kLeft, csLink | csNoDash},
-          {U("持有量(张)"), 91, kRight, csNoDash}, {U("持有比例"), 70, kRight, csNoDash}},
-         {{QString(), 1}, {U("报告期"), 89, centre, csNoDash}, {U("持有数(张)"), 83, kRight, csNoDash},
-          {U("持有比例"), 57, kRight, csNoDash}},
-         {{QString(), 1}, {U("代码"), 83, centre, csNoDash}, {U("名称"), 190, centre, csNoDash}, {U("持有数(张)"), 117, kRight, csNoDash},
-          {U("持有比例"), 97, kRight, csNoDash}, {U("持有类型"), 178, centre, csNoDash}},
+         {{QString(), 1}, {U("排名"), 49, centre, csNoDash}, {U("持有人名称"), 292, kHoldersLeft, csLink | csNoDash},
+          {U("持有量(张)"), 91, kHoldersRight, csNoDash}, {U("持有比例"), 70, kHoldersRight, csNoDash}},
+         {{QString(), 1}, {U("报告期"), 89, centre, csNoDash}, {U("持有数(张)"), 83, kHoldersRight, csNoDash},
+          {U("持有比例"), 57, kHoldersRight, csNoDash}},
+         {{QString(), 1}, {U("代码"), 83, centre, csNoDash}, {U("名称"), 190, centre, csNoDash}, {U("持有数(张)"), 117, kHoldersRight, csNoDash},
+          {U("持有比例"), 97, kHoldersRight, csNoDash}, {U("持有类型"), 178, centre, csNoDash}},
          false, true, true},
     };
     return plans;
 }
 
 QString SharesText(double shares) { return AmountText(shares, 0); }
-QString MonthText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(date)); }
+QString HoldersMonthText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(date)); }
 
-TF10ListView* NewList(QWidget* parent, const char* name, const std::vector<TColumnPlan>& columns) {
+TF10ListView* HoldersNewList(QWidget* parent, const char* name, const std::vector<TColumnPlan>& columns) {
     auto* list = new TF10ListView(parent);
     list->setObjectName(name);
     list->SetColumns(columns);
@@ -183,8 +184,8 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
     // The date, the two pies and the last periods.
     pnlChart_ = new QWidget(this);
     pnlChart_->setObjectName("pnlChart");
-    QWidget* pieAreaTitle = NewTitleBar(pnlChart_, U(plan_.pieAreaTitle), kTitleHeight);
-    pieAreaTitle->setGeometry(0, 0, 400, kTitleHeight);
+    QWidget* pieAreaTitle = NewTitleBar(pnlChart_, U(plan_.pieAreaTitle), kHoldersTitleHeight);
+    pieAreaTitle->setGeometry(0, 0, 400, kHoldersTitleHeight);
     dateCaption_ = new QLabel(U(plan_.dateCaption), pnlChart_);
     dateCaption_->setGeometry(12, 28, 80, 22);
     ComboDateList_ = new TDateCombo(pnlChart_);
@@ -222,7 +223,7 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
     lblAvgStockHold_->setObjectName("lblAvgStockHold");
     lblAvgStockHold_->setGeometry(320, 214, 80, 22);
 
-    NewTitleBar(pnlChart_, U(plan_.last12Title), kTitleHeight)->setGeometry(410, 0, kWidth - 410, kTitleHeight);
+    NewTitleBar(pnlChart_, U(plan_.last12Title), kHoldersTitleHeight)->setGeometry(410, 0, kWidth - 410, kHoldersTitleHeight);
     auto* group = new QButtonGroup(this);
     btnNumber_ = new QPushButton(U("股东数"), pnlChart_);
     btnAvg_ = new QPushButton(U("平均持股数"), pnlChart_);
@@ -271,11 +272,11 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
     // Table one.
     pnlHolder_ = new QWidget(this);
     pnlHolder_->setObjectName(plan_.kind == f10::THolderKind::All ? "pnlHolder" : "pnlHolderList");
-    NewTitleBar(pnlHolder_, U(plan_.holdersTitle), kTitleHeight)->setGeometry(0, 0, kWidth, kTitleHeight);
+    NewTitleBar(pnlHolder_, U(plan_.holdersTitle), kHoldersTitleHeight)->setGeometry(0, 0, kWidth, kHoldersTitleHeight);
     auto* hint = new QLabel(U(plan_.hint), pnlHolder_);
-    hint->setGeometry(0, kTitleHeight, kWidth, 20);
+    hint->setGeometry(0, kHoldersTitleHeight, kWidth, 20);
     const QString percent = U(plan_.percentCaption);
-    tlTop10Holder_ = NewList(pnlHolder_, "tlTop10Holder", plan_.holderColumns);
+    tlTop10Holder_ = HoldersNewList(pnlHolder_, "tlTop10Holder", plan_.holderColumns);
     connect(tlTop10Holder_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* row) {
         SelectHolder(row ? tlTop10Holder_->indexOfTopLevelItem(row) : -1);
     });
@@ -287,19 +288,19 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
     pnlHistory_->setObjectName("pnlHistory");
     QLabel* historyTitle = nullptr;
     const int historyWidth = plan_.historyWidth;
-    NewTitleBar(pnlHistory_, U(plan_.historyTitle), kTitleHeight, &historyTitle)->setGeometry(0, 0, historyWidth, kTitleHeight);
+    NewTitleBar(pnlHistory_, U(plan_.historyTitle), kHoldersTitleHeight, &historyTitle)->setGeometry(0, 0, historyWidth, kHoldersTitleHeight);
     historyTitle->setFixedWidth(200);
     lblHistoryList_ = new QLabel(pnlHistory_);
     lblHistoryList_->setObjectName("lblHistoryList");
-    lblHistoryList_->setGeometry(210, 0, historyWidth - 210, kTitleHeight);
-    TLHistory_ = NewList(pnlHistory_, "TLHistory", plan_.historyColumns);
+    lblHistoryList_->setGeometry(210, 0, historyWidth - 210, kHoldersTitleHeight);
+    TLHistory_ = HoldersNewList(pnlHistory_, "TLHistory", plan_.historyColumns);
     QLabel* chartTitle = nullptr;
-    NewTitleBar(pnlHistory_, U(plan_.historyChartCaption), kTitleHeight, &chartTitle)
-        ->setGeometry(historyWidth, 0, kWidth - historyWidth, kTitleHeight);
+    NewTitleBar(pnlHistory_, U(plan_.historyChartCaption), kHoldersTitleHeight, &chartTitle)
+        ->setGeometry(historyWidth, 0, kWidth - historyWidth, kHoldersTitleHeight);
     chartTitle->setFixedWidth(150);
     lblHistoryChartTitle_ = new QLabel(pnlHistory_);
     lblHistoryChartTitle_->setObjectName("lblHistoryChartTitle");
-    lblHistoryChartTitle_->setGeometry(historyWidth + 150, 0, kWidth - historyWidth - 150, kTitleHeight);
+    lblHistoryChartTitle_->setGeometry(historyWidth + 150, 0, kWidth - historyWidth - 150, kHoldersTitleHeight);
     TBarChart::TOptions history;
     history.title = U(plan_.historyChartTitle);
     history.foot = U(plan_.historyFoot);
@@ -311,13 +312,13 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
     pnlOther_ = new QWidget(pnlAddition_);
     pnlOther_->setObjectName("pnlOther");
     QLabel* otherTitle = nullptr;
-    NewTitleBar(pnlOther_, U(plan_.otherTitle), kTitleHeight, &otherTitle)
-        ->setGeometry(0, 0, kWidth, kTitleHeight);
+    NewTitleBar(pnlOther_, U(plan_.otherTitle), kHoldersTitleHeight, &otherTitle)
+        ->setGeometry(0, 0, kWidth, kHoldersTitleHeight);
     otherTitle->setFixedWidth(520);
     lblHoldOther_ = new QLabel(pnlOther_);
     lblHoldOther_->setObjectName("lblHoldOther");
-    lblHoldOther_->setGeometry(530, 0, kWidth - 530, kTitleHeight);
-    TLOther_ = NewList(pnlOther_, "TLOther", plan_.otherColumns);
+    lblHoldOther_->setGeometry(530, 0, kWidth - 530, kHoldersTitleHeight);
+    TLOther_ = HoldersNewList(pnlOther_, "TLOther", plan_.otherColumns);
     connect(TLOther_, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* row) { OpenOther(TLOther_->indexOfTopLevelItem(row)); });
 
@@ -325,21 +326,21 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
     pnlNewChange_ = new QWidget(this);
     pnlNewChange_->setObjectName("pnlNewChange");
     QLabel* changeTitle = nullptr;
-    NewTitleBar(pnlNewChange_, U("最新公告股东变化情况"), kTitleHeight, &changeTitle)->setGeometry(0, 0, kWidth, kTitleHeight);
+    NewTitleBar(pnlNewChange_, U("最新公告股东变化情况"), kHoldersTitleHeight, &changeTitle)->setGeometry(0, 0, kWidth, kHoldersTitleHeight);
     changeTitle->setFixedWidth(200);
     lblNewChange_ = new QLabel(pnlNewChange_);
     lblNewChange_->setObjectName("lblNewChange");
-    lblNewChange_->setGeometry(210, 0, kWidth - 210, kTitleHeight);
-    tlNewChange_ = NewList(pnlNewChange_, "tlNewChange",
+    lblNewChange_->setGeometry(210, 0, kWidth - 210, kHoldersTitleHeight);
+    tlNewChange_ = HoldersNewList(pnlNewChange_, "tlNewChange",
                            {{QString(), 12}, {U("公告日期"), 100, Qt::AlignCenter}, {U("排名"), 40, Qt::AlignCenter},
-                            {U("股东名称"), 0, kLeft}, {U("持股数(股)"), 120, kRight}, {percent, 90, kRight},
+                            {U("股东名称"), 0, kHoldersLeft}, {U("持股数(股)"), 120, kHoldersRight}, {percent, 90, kHoldersRight},
                             {U("股票类型"), 100, Qt::AlignCenter}});
 
     auto item = f10::NewHoldersItem(plan_.kind);
     item_ = item.get();
     item_->SetOnDataReady([post = PostHook(WM_HOLDERS)](f10::TF10DataItem&) { post(); });
     item_->SetOnSideReady(f10::kLast12Side, [post = PostHook(WM_LAST12)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDatesReady([post = PostHook(WM_HOLDERS_DATELIST)](f10::TF10DataItem&) { post(); });
     item_->SetOnSideReady(f10::kNewChangeSide, [post = PostHook(WM_NEWCHANGE)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     SetChartStyle(false);
@@ -394,7 +395,7 @@ void THoldersFrame::PageMessage(std::uint32_t msg, platform::WParam, platform::L
     switch (msg) {
         case WM_HOLDERS: FillHolders(); break;
         case WM_LAST12: FillLast12(); break;
-        case WM_DATELIST: FillDateList(); break;
+        case WM_HOLDERS_DATELIST: FillDateList(); break;
         case WM_NEWCHANGE: FillNewChange(); break;
         default: break;
     }
@@ -464,7 +465,7 @@ void THoldersFrame::SelectHolder(int row) {
                                     PercentText(entry.Percent, false), SharesText(entry.Change)});
             else
                 AddRow(TLHistory_, {date, SharesText(entry.Shares), PercentText(entry.Percent, false)});
-            bars.emplace_back(MonthText(entry.Date), entry.Shares / 10000);
+            bars.emplace_back(HoldersMonthText(entry.Date), entry.Shares / 10000);
             values.push_back(entry.Shares / 10000);
         }
     }
@@ -519,8 +520,8 @@ void THoldersFrame::FillLast12() {
     std::vector<std::pair<QString, double>> counts, averages;
     std::vector<double> countValues, averageValues;
     for (const f10::TTop10HolderNum& period : rec->Periods) {
-        counts.emplace_back(MonthText(period.Date), period.HolderCount);
-        averages.emplace_back(MonthText(period.Date), period.AverageHolding);
+        counts.emplace_back(HoldersMonthText(period.Date), period.HolderCount);
+        averages.emplace_back(HoldersMonthText(period.Date), period.AverageHolding);
         countValues.push_back(period.HolderCount);
         averageValues.push_back(period.AverageHolding);
     }
@@ -555,7 +556,7 @@ void THoldersFrame::Relayout() {
     pnlChart_->setGeometry(0, 0, kWidth, plan_.chartHeight);
     int y = plan_.chartHeight;
     // Table one.
-    const int top = kTitleHeight + 20;
+    const int top = kHoldersTitleHeight + 20;
     tlTop10Holder_->resize(kWidth, tlTop10Holder_->height());
     const int historyWidth = plan_.historyWidth;
     TLHistory_->resize(historyWidth, TLHistory_->height());
@@ -572,15 +573,15 @@ void THoldersFrame::Relayout() {
     if (history) {
         const int listHeight = TLHistory_->ContentHeight(0);
         const int height = std::max(listHeight, 180);
-        TLHistory_->setGeometry(0, kTitleHeight, historyWidth, listHeight);
-        chrHistory_->setGeometry(historyWidth, kTitleHeight, kWidth - historyWidth, height);
-        pnlHistory_->setGeometry(0, 0, kWidth, kTitleHeight + height + 8);
+        TLHistory_->setGeometry(0, kHoldersTitleHeight, historyWidth, listHeight);
+        chrHistory_->setGeometry(historyWidth, kHoldersTitleHeight, kWidth - historyWidth, height);
+        pnlHistory_->setGeometry(0, 0, kWidth, kHoldersTitleHeight + height + 8);
         detail += pnlHistory_->height();
     }
     if (other) {
         const int listHeight = TLOther_->ContentHeight(0);
-        TLOther_->setGeometry(0, kTitleHeight, kWidth, listHeight);
-        pnlOther_->setGeometry(0, detail, kWidth, kTitleHeight + listHeight + 8);
+        TLOther_->setGeometry(0, kHoldersTitleHeight, kWidth, listHeight);
+        pnlOther_->setGeometry(0, detail, kWidth, kHoldersTitleHeight + listHeight + 8);
         detail += pnlOther_->height();
     }
     pnlHistory_->setVisible(history);
@@ -591,8 +592,8 @@ void THoldersFrame::Relayout() {
     // The latest changes: shown exactly when there are some.
     const bool changes = tlNewChange_->topLevelItemCount() > 0;
     const int changeHeight = changes ? tlNewChange_->ContentHeight(0) : 0;
-    tlNewChange_->setGeometry(0, kTitleHeight, kWidth, changeHeight);
-    pnlNewChange_->setGeometry(0, y, kWidth, changes ? kTitleHeight + changeHeight + 8 : 1);
+    tlNewChange_->setGeometry(0, kHoldersTitleHeight, kWidth, changeHeight);
+    pnlNewChange_->setGeometry(0, y, kWidth, changes ? kHoldersTitleHeight + changeHeight + 8 : 1);
     pnlNewChange_->setVisible(changes);
     y += changes ? pnlNewChange_->height() : 0;
     setFixedHeight(y + 10);

@@ -17,25 +17,26 @@
 #include "fundamentals/viewer/kit/ListView.h"
 #include "fundamentals/viewer/kit/NotePanel.h"
 #include "fundamentals/viewer/kit/PageCharts.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
 
-constexpr std::uint32_t WM_DATELIST = 1124;
-constexpr std::uint32_t WM_DATA = 1125;
+constexpr std::uint32_t WM_INDICATORS_DATELIST = 1124;
+constexpr std::uint32_t WM_INDICATORS_DATA = 1125;
 constexpr unsigned kOrange = 2474495;  // $25C1FF
 constexpr unsigned kBlue = 14849616;   // $E29650
 constexpr double kNotAvailable = 9999;
-constexpr int kMargin = 12;
-constexpr int kTitleHeight = 41;
+constexpr int kIndicatorsMargin = 12;
+constexpr int kIndicatorsTitleHeight = 41;
 constexpr int kBandHeight = 22;
-constexpr int kSpacer = 13;
+constexpr int kIndicatorsSpacer = 13;
 constexpr int kCaptionWidth = 120;
 constexpr int kFloatTitleHeight = 21;
 constexpr int kFloatBottomHeight = 26;
 constexpr int kHistoryHeight = 152;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 
 // clang-format off
 constexpr TIndicatorCell kCells[] = {
@@ -192,23 +193,23 @@ TCWZBFrame::TCWZBFrame(std::string_view area) {
     SetBackground(this, kColorBase);
 
     QLabel* title = nullptr;
-    auto* titleBar = NewTitleBar(this, U(" 重要财务指标"), kTitleHeight, &title);
+    auto* titleBar = NewTitleBar(this, U(" 重要财务指标"), kIndicatorsTitleHeight, &title);
     titleBar->setObjectName("pnlTitle");
     title->setObjectName("lblTitle");
-    titleBar->setGeometry(0, 0, kWidth, kTitleHeight);
+    titleBar->setGeometry(0, 0, kWidth, kIndicatorsTitleHeight);
     auto* dateLabel = new QLabel(U("报告期"), titleBar);
     dateLabel->setObjectName("lblDate1");
-    dateLabel->setGeometry(kWidth - kMargin - 123 - 50, 0, 46, kTitleHeight);
+    dateLabel->setGeometry(kWidth - kIndicatorsMargin - 123 - 50, 0, 46, kIndicatorsTitleHeight);
     dateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     comboDateList_ = new TDateCombo(titleBar);
     comboDateList_->setObjectName("comboDateList");
-    comboDateList_->setGeometry(kWidth - kMargin - 123, 10, 123, 22);
+    comboDateList_->setGeometry(kWidth - kIndicatorsMargin - 123, 10, 123, 22);
     comboDateList_->OnDateChosen = [this](std::uint32_t date) {
         selectedDate_ = date;
         item_->SelectDate(date);
     };
 
-    const int valueWidth = (kWidth - 2 * kMargin - 2 * kCaptionWidth) / 2 - 2;
+    const int valueWidth = (kWidth - 2 * kIndicatorsMargin - 2 * kCaptionWidth) / 2 - 2;
     for (int l = 0; l < static_cast<int>(kIndicatorLists.size()); ++l) {
         bands_[l] = new QLabel(U(kIndicatorLists[l].band), this);
         bands_[l]->setAlignment(Qt::AlignCenter);
@@ -302,8 +303,8 @@ TCWZBFrame::TCWZBFrame(std::string_view area) {
     ResetView();
     auto item = f10::NewIndicatorsItem(area);
     item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_DATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDatesReady([post = PostHook(WM_INDICATORS_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_INDICATORS_DATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     ShowDates();
     ShowData();
@@ -329,8 +330,8 @@ void TCWZBFrame::HidePopups() {
 }
 
 void TCWZBFrame::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
-    if (msg == WM_DATELIST) ShowDates();
-    if (msg == WM_DATA) ShowData();
+    if (msg == WM_INDICATORS_DATELIST) ShowDates();
+    if (msg == WM_INDICATORS_DATA) ShowData();
 }
 
 void TCWZBFrame::ShowDates() {
@@ -445,19 +446,19 @@ void TCWZBFrame::Place(QWidget* popup, int list, int row, int column) {
 }
 
 void TCWZBFrame::Relayout() {
-    int y = kTitleHeight;
+    int y = kIndicatorsTitleHeight;
     for (int l = 0; l < static_cast<int>(lists_.size()); ++l) {
-        bands_[l]->setGeometry(kMargin, y, kWidth - 2 * kMargin, kBandHeight);
+        bands_[l]->setGeometry(kIndicatorsMargin, y, kWidth - 2 * kIndicatorsMargin, kBandHeight);
         y += kBandHeight;
         TF10ListView* list = lists_[l];
-        list->setGeometry(kMargin, y, kWidth - 2 * kMargin, list->height());
+        list->setGeometry(kIndicatorsMargin, y, kWidth - 2 * kIndicatorsMargin, list->height());
         // The lists show no header: their height is that of their rows.
         const int height = list->ContentHeight(20) - list->header()->sizeHint().height();
         list->setFixedHeight(height);
-        y += height + kSpacer;
+        y += height + kIndicatorsSpacer;
     }
-    pnlBottom_->setGeometry(kMargin, y, kWidth - 2 * kMargin, 24);
-    setFixedHeight(y + 24 + kMargin);
+    pnlBottom_->setGeometry(kIndicatorsMargin, y, kWidth - 2 * kIndicatorsMargin, 24);
+    setFixedHeight(y + 24 + kIndicatorsMargin);
 }
 
 }  // namespace corvane

@@ -6,12 +6,13 @@
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/PageFormat.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Amount(double value) { return QString::fromStdString(f10::FormatAmount(value, 2)); }
+using platform::U;
 
 TListPagePlan ItemRowsPlan(TItemRowsKind kind, std::string_view area) {
     TListPagePlan plan;
@@ -68,8 +69,8 @@ std::optional<std::array<QString, 4>> InventoryCaptions(const f10::TStockCHMXDat
 std::vector<std::array<QString, 5>> InventoryCells(const f10::TStockCHMXData& data) {
     std::vector<std::array<QString, 5>> cells;
     for (const f10::TStockCHMX& row : data.Rows)
-        cells.push_back({GbText(row.Name.Text()), Amount(row.OpeningAmount), Amount(row.OpeningProvision),
-                         Amount(row.ClosingAmount), Amount(row.ClosingProvision)});
+        cells.push_back({GbText(row.Name.Text()), AmountText(row.OpeningAmount), AmountText(row.OpeningProvision),
+                         AmountText(row.ClosingAmount), AmountText(row.ClosingProvision)});
     return cells;
 }
 
@@ -86,15 +87,15 @@ std::vector<std::array<QString, 7>> AgeingCells(const f10::TStockZLFXData& data)
     for (const f10::TStockZLFX& row : data.Rows) {
         std::array<QString, 7> cell{GbText(row.Bracket.Text())};
         for (int c = 0; c < 6; ++c) {
-            cell[c + 1] = Amount(row.Values[c]) + (c == 1 || c == 4 ? U("%") : QString());
+            cell[c + 1] = AmountText(row.Values[c]) + (c == 1 || c == 4 ? U("%") : QString());
             sums[c] += row.Values[c];
         }
         cells.push_back(cell);
     }
     if (!cells.empty()) {
         const auto share = [](double sum) { return sum > 0 ? U("100%") : U("0.00%"); };
-        cells.push_back({U("合计"), Amount(sums[0]), share(sums[1]), Amount(sums[2]), Amount(sums[3]), share(sums[4]),
-                         Amount(sums[5])});
+        cells.push_back({U("合计"), AmountText(sums[0]), share(sums[1]), AmountText(sums[2]), AmountText(sums[3]), share(sums[4]),
+                         AmountText(sums[5])});
     }
     return cells;
 }

@@ -19,9 +19,9 @@ namespace {
 
 using f10::TStockGGRYInfo;
 
-constexpr std::uint32_t WM_SHOWDATA = 1124;
-constexpr int kMargin = 12;
-constexpr int kRowIndexRole = Qt::UserRole + 60;
+constexpr std::uint32_t WM_MANAGERS_SHOWDATA = 1124;
+constexpr int kManagersMargin = 12;
+constexpr int kManagersRowIndexRole = Qt::UserRole + 60;
 constexpr int kDetailWidth = 446;
 constexpr int kMemoFont = 14;
 
@@ -101,7 +101,7 @@ QString FormatYmdText(std::int32_t value) {
 TGGRYFrame::TGGRYFrame(std::string_view area) {
     SetModule(4);
     setFixedWidth(kWidth);
-    const int listWidth = kWidth - 2 * kMargin;
+    const int listWidth = kWidth - 2 * kManagersMargin;
 
     pnlManager_ = new QWidget(this);
     pnlTitle_ = NewTitleBar(pnlManager_, QStringLiteral(" 管理人员情况"), 33);
@@ -180,7 +180,7 @@ TGGRYFrame::TGGRYFrame(std::string_view area) {
 
     auto item = f10::NewManagersItem(area);
     item_ = item.get();
-    item_->SetOnDataReady([post = PostHook(WM_SHOWDATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_MANAGERS_SHOWDATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     ResetView();
     ShowData();
@@ -203,7 +203,7 @@ void TGGRYFrame::SetInnerCode(std::int64_t innerCode) {
 void TGGRYFrame::DoClick() { pnlDetail_->hide(); }
 
 void TGGRYFrame::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
-    if (msg == WM_SHOWDATA) ShowData();
+    if (msg == WM_MANAGERS_SHOWDATA) ShowData();
 }
 
 void TGGRYFrame::ShowData() {
@@ -235,7 +235,7 @@ void TGGRYFrame::AddPersonRow(TF10ListView* list, std::size_t index) {
     bool known = false;
     for (int i = 0; i < list->topLevelItemCount() && !known; ++i) known = list->topLevelItem(i)->text(0) == category;
     auto* row = new QTreeWidgetItem(list);
-    row->setData(0, kRowIndexRole, static_cast<qulonglong>(index));
+    row->setData(0, kManagersRowIndexRole, static_cast<qulonglong>(index));
     for (int c = 0; c < static_cast<int>(fields.size()); ++c) {
         if (c > 0 || !known) row->setText(c, FieldText(fields[c], person, 1));
         row->setTextAlignment(c, fields[c].column.align);
@@ -246,7 +246,7 @@ void TGGRYFrame::Layout() {
     int y = 9;
     const bool none = tlManager_->topLevelItemCount() == 0;
     pnlTitle_->setGeometry(0, 0, kWidth, 33);
-    tlManager_->move(kMargin, 33);
+    tlManager_->move(kManagersMargin, 33);
     if (none) {
         tlManager_->hide();
         pnlManager_->setGeometry(0, y, kWidth, 52);
@@ -259,12 +259,12 @@ void TGGRYFrame::Layout() {
         note_->setText(QStringLiteral("说明: 如有人员兼任兼职，以 \"*\"表示"));
     }
     y += pnlManager_->height();
-    note_->setGeometry(kMargin, y, kWidth - 2 * kMargin, 80);
+    note_->setGeometry(kManagersMargin, y, kWidth - 2 * kManagersMargin, 80);
     y += 80;
     const bool changes = tlNewManager_->topLevelItemCount() > 0;
     pnlTitle2_->setGeometry(0, 5, kWidth, 23);
     tlNewManager_->setVisible(changes);
-    tlNewManager_->move(kMargin, 28);
+    tlNewManager_->move(kManagersMargin, 28);
     const int changesHeight = changes ? ListRowsBottom(tlNewManager_) : 0;
     tlNewManager_->setFixedHeight(std::max(changesHeight, 1));
     pnlNewManager_->setGeometry(0, y, kWidth, 28 + changesHeight);
@@ -278,7 +278,7 @@ void TGGRYFrame::ClickCell(TF10ListView* list, int row, int column) {
     QTreeWidgetItem* node = row >= 0 ? list->topLevelItem(row) : nullptr;
     if (!node || column != 1 || !shown_) return;
     list->setCurrentItem(node, column);
-    const auto index = node->data(0, kRowIndexRole).toULongLong();
+    const auto index = node->data(0, kManagersRowIndexRole).toULongLong();
     if (index >= shown_->Rows.size()) return;
     ShowPersonDetail(shown_->Rows[index]);
     detailTitle_->setText(node->text(1) + QStringLiteral(" 个人资料"));

@@ -15,11 +15,11 @@ namespace corvane {
 namespace {
 
 using f10::TStockGSGKData;
-using Rec = TStockGSGKData;
+using ProfileRec = TStockGSGKData;
 
-constexpr std::uint32_t WM_SHOWDATA = 1125;
-constexpr int kMargin = 12;
-constexpr int kListWidth = TGSGKFrame::kWidth - 2 * kMargin;
+constexpr std::uint32_t WM_PROFILE_SHOWDATA = 1125;
+constexpr int kProfileMargin = 12;
+constexpr int kProfileListWidth = TGSGKFrame::kWidth - 2 * kProfileMargin;
 constexpr int kLabelWidth = 115;
 const QString kDetails = QStringLiteral("查看详情");
 
@@ -29,7 +29,7 @@ struct TProfileCell {
     int row;
     int column;  // the label's column; the value is in the next one
     const char* caption;
-    std::function<QString(const Rec&)> value;
+    std::function<QString(const ProfileRec&)> value;
 };
 
 QString Text(std::string_view gb) { return GbText(gb); }
@@ -39,61 +39,61 @@ QString Separated(std::string_view gb) { return Text(gb).replace(QLatin1Char(';'
 const std::vector<TProfileCell>& Cells() {
     using L = TGSGKFrame;
     static const std::vector<TProfileCell> cells = {
-        {L::Stock1, 0, 0, "股票简称", [](const Rec& r) { return Text(r.Identity.ShortName.Text()); }},
-        {L::Stock1, 0, 2, "证券代码", [](const Rec& r) { return QString::fromLatin1(r.Identity.Code.Text()); }},
-        {L::Stock1, 0, 4, "上市地点", [](const Rec& r) { return Text(r.Identity.ListingPlace.Text()); }},
-        {L::Stock1, 1, 0, "所属行业", [](const Rec& r) { return Text(r.Identity.Industry.Text()); }},
-        {L::Stock1, 1, 2, "所属地域", [](const Rec& r) { return Text(r.Identity.Region.Text()); }},
-        {L::Stock1, 1, 4, "所属热点", [](const Rec&) { return kDetails; }},
-        {L::Stock1, 2, 0, "每股收益(元)", [](const Rec& r) { return Num(r.Figures[Rec::kEps]); }},
-        {L::Stock1, 2, 2, "每股净资产(元)", [](const Rec& r) { return Num(r.Figures[Rec::kNetAssets]); }},
-        {L::Stock1, 2, 4, "每股现金含量(元)", [](const Rec& r) { return Num(r.Figures[Rec::kCash]); }},
-        {L::Stock1, 3, 0, "每股资本公积金(元)", [](const Rec& r) { return Num(r.Figures[Rec::kCapitalReserve]); }},
-        {L::Stock1, 3, 2, "每股盈余公积(元)", [](const Rec& r) { return Num(r.Figures[Rec::kSurplusReserve]); }},
-        {L::Stock1, 3, 4, "每股未分配利润(元)", [](const Rec& r) { return Num(r.Figures[Rec::kUndistributed]); }},
-        {L::Stock1, 4, 0, "流通A股(万股)", [](const Rec& r) { return Num(r.Figures[Rec::kTradableShares]); }},
-        {L::Stock1, 4, 2, "总股本(万股)", [](const Rec& r) { return Num(r.Figures[Rec::kTotalShares]); }},
-        {L::Stock1, 4, 4, "股东户数(户)", [](const Rec& r) { return QString::number(r.Shareholders); }},
-        {L::Stock2, 0, 0, "最新分红方案", [](const Rec& r) { return Text(r.Texts[Rec::kDividendScheme]); }},
-        {L::Stock2, 1, 0, "最新配股增发方案", [](const Rec& r) { return Text(r.Texts[Rec::kRightsScheme]); }},
-        {L::Stock2, 2, 0, "最新增发方案", [](const Rec& r) { return Text(r.Texts[Rec::kAdditionalScheme]); }},
-        {L::Stock2, 3, 0, "业绩前瞻", [](const Rec& r) { return Text(r.Texts[Rec::kOutlook]); }},
-        {L::Stock2, 4, 0, "主营业务", [](const Rec& r) { return Text(r.Texts[Rec::kMainBusiness]); }},
-        {L::Stock2, 5, 0, "公司最新日常公告", [](const Rec& r) { return Text(r.Texts[Rec::kDailyNotice]); }},
-        {L::Company1, 0, 0, "中文名称", [](const Rec& r) { return Text(r.Identity.NameCn.Text()); }},
-        {L::Company1, 1, 0, "英文名称", [](const Rec& r) { return Text(r.Identity.NameEn.Text()); }},
-        {L::Company1, 2, 0, "注册地址", [](const Rec& r) { return Text(r.Identity.RegisteredAddress.Text()); }},
-        {L::Company1, 3, 0, "办公地址", [](const Rec& r) { return Text(r.Identity.OfficeAddress.Text()); }},
-        {L::Company2, 0, 0, "所在地区", [](const Rec& r) { return Text(r.Identity.Area.Text()); }},
-        {L::Company2, 0, 2, "邮编", [](const Rec& r) { return Text(r.Identity.PostCode.Text()); }},
-        {L::Company2, 1, 0, "E-MALL", [](const Rec& r) { return Separated(r.Identity.Emails.Text()); }},
-        {L::Company2, 1, 2, "主页地址", [](const Rec& r) { return Separated(r.Identity.HomePages.Text()); }},
-        {L::Company2, 2, 0, "区号", [](const Rec& r) { return Text(r.Identity.AreaCode.Text()); }},
-        {L::Company2, 2, 2, "注册资本(万元)", [](const Rec& r) { return Num(r.Identity.Capital); }},
-        {L::Company2, 3, 0, "电话", [](const Rec& r) { return Text(r.Identity.Phone.Text()); }},
-        {L::Company2, 3, 2, "工商登记号码", [](const Rec& r) { return Text(r.Identity.RegistrationNumber.Text()); }},
-        {L::Company2, 4, 0, "传真", [](const Rec& r) { return Text(r.Identity.Fax.Text()); }},
-        {L::Company2, 4, 2, "成立时间", [](const Rec& r) { return LongDateText(r.Identity.Founded); }},
-        {L::Company2, 5, 0, "联系人", [](const Rec& r) { return Text(r.Identity.Contact.Text()); }},
-        {L::Company2, 5, 2, "经办律师", [](const Rec& r) { return Text(r.Identity.LawFirm.Text()); }},
-        {L::Company2, 6, 0, "法人代表", [](const Rec& r) { return Text(r.Identity.LegalPerson.Text()); }},
-        {L::Company2, 6, 2, "经办会计师", [](const Rec& r) { return Text(r.Identity.Accountant.Text()); }},
-        {L::Company2, 7, 0, "总经理", [](const Rec& r) { return Text(r.Identity.GeneralManager.Text()); }},
-        {L::Company2, 7, 2, "经办评估人员", [](const Rec& r) { return Text(r.Identity.Appraiser.Text()); }},
+        {L::Stock1, 0, 0, "股票简称", [](const ProfileRec& r) { return Text(r.Identity.ShortName.Text()); }},
+        {L::Stock1, 0, 2, "证券代码", [](const ProfileRec& r) { return QString::fromLatin1(r.Identity.Code.Text()); }},
+        {L::Stock1, 0, 4, "上市地点", [](const ProfileRec& r) { return Text(r.Identity.ListingPlace.Text()); }},
+        {L::Stock1, 1, 0, "所属行业", [](const ProfileRec& r) { return Text(r.Identity.Industry.Text()); }},
+        {L::Stock1, 1, 2, "所属地域", [](const ProfileRec& r) { return Text(r.Identity.Region.Text()); }},
+        {L::Stock1, 1, 4, "所属热点", [](const ProfileRec&) { return kDetails; }},
+        {L::Stock1, 2, 0, "每股收益(元)", [](const ProfileRec& r) { return Num(r.Figures[ProfileRec::kEps]); }},
+        {L::Stock1, 2, 2, "每股净资产(元)", [](const ProfileRec& r) { return Num(r.Figures[ProfileRec::kNetAssets]); }},
+        {L::Stock1, 2, 4, "每股现金含量(元)", [](const ProfileRec& r) { return Num(r.Figures[ProfileRec::kCash]); }},
+        {L::Stock1, 3, 0, "每股资本公积金(元)", [](const ProfileRec& r) { return Num(r.Figures[ProfileRec::kCapitalReserve]); }},
+        {L::Stock1, 3, 2, "每股盈余公积(元)", [](const ProfileRec& r) { return Num(r.Figures[ProfileRec::kSurplusReserve]); }},
+        {L::Stock1, 3, 4, "每股未分配利润(元)", [](const ProfileRec& r) { return Num(r.Figures[ProfileRec::kUndistributed]); }},
+        {L::Stock1, 4, 0, "流通A股(万股)", [](const ProfileRec& r) { return Num(r.Figures[ProfileRec::kTradableShares]); }},
+        {L::Stock1, 4, 2, "总股本(万股)", [](const ProfileRec& r) { return Num(r.Figures[ProfileRec::kTotalShares]); }},
+        {L::Stock1, 4, 4, "股东户数(户)", [](const ProfileRec& r) { return QString::number(r.Shareholders); }},
+        {L::Stock2, 0, 0, "最新分红方案", [](const ProfileRec& r) { return Text(r.Texts[ProfileRec::kDividendScheme]); }},
+        {L::Stock2, 1, 0, "最新配股增发方案", [](const ProfileRec& r) { return Text(r.Texts[ProfileRec::kRightsScheme]); }},
+        {L::Stock2, 2, 0, "最新增发方案", [](const ProfileRec& r) { return Text(r.Texts[ProfileRec::kAdditionalScheme]); }},
+        {L::Stock2, 3, 0, "业绩前瞻", [](const ProfileRec& r) { return Text(r.Texts[ProfileRec::kOutlook]); }},
+        {L::Stock2, 4, 0, "主营业务", [](const ProfileRec& r) { return Text(r.Texts[ProfileRec::kMainBusiness]); }},
+        {L::Stock2, 5, 0, "公司最新日常公告", [](const ProfileRec& r) { return Text(r.Texts[ProfileRec::kDailyNotice]); }},
+        {L::Company1, 0, 0, "中文名称", [](const ProfileRec& r) { return Text(r.Identity.NameCn.Text()); }},
+        {L::Company1, 1, 0, "英文名称", [](const ProfileRec& r) { return Text(r.Identity.NameEn.Text()); }},
+        {L::Company1, 2, 0, "注册地址", [](const ProfileRec& r) { return Text(r.Identity.RegisteredAddress.Text()); }},
+        {L::Company1, 3, 0, "办公地址", [](const ProfileRec& r) { return Text(r.Identity.OfficeAddress.Text()); }},
+        {L::Company2, 0, 0, "所在地区", [](const ProfileRec& r) { return Text(r.Identity.Area.Text()); }},
+        {L::Company2, 0, 2, "邮编", [](const ProfileRec& r) { return Text(r.Identity.PostCode.Text()); }},
+        {L::Company2, 1, 0, "E-MALL", [](const ProfileRec& r) { return Separated(r.Identity.Emails.Text()); }},
+        {L::Company2, 1, 2, "主页地址", [](const ProfileRec& r) { return Separated(r.Identity.HomePages.Text()); }},
+        {L::Company2, 2, 0, "区号", [](const ProfileRec& r) { return Text(r.Identity.AreaCode.Text()); }},
+        {L::Company2, 2, 2, "注册资本(万元)", [](const ProfileRec& r) { return Num(r.Identity.Capital); }},
+        {L::Company2, 3, 0, "电话", [](const ProfileRec& r) { return Text(r.Identity.Phone.Text()); }},
+        {L::Company2, 3, 2, "工商登记号码", [](const ProfileRec& r) { return Text(r.Identity.RegistrationNumber.Text()); }},
+        {L::Company2, 4, 0, "传真", [](const ProfileRec& r) { return Text(r.Identity.Fax.Text()); }},
+        {L::Company2, 4, 2, "成立时间", [](const ProfileRec& r) { return LongDateText(r.Identity.Founded); }},
+        {L::Company2, 5, 0, "联系人", [](const ProfileRec& r) { return Text(r.Identity.Contact.Text()); }},
+        {L::Company2, 5, 2, "经办律师", [](const ProfileRec& r) { return Text(r.Identity.LawFirm.Text()); }},
+        {L::Company2, 6, 0, "法人代表", [](const ProfileRec& r) { return Text(r.Identity.LegalPerson.Text()); }},
+        {L::Company2, 6, 2, "经办会计师", [](const ProfileRec& r) { return Text(r.Identity.Accountant.Text()); }},
+        {L::Company2, 7, 0, "总经理", [](const ProfileRec& r) { return Text(r.Identity.GeneralManager.Text()); }},
+        {L::Company2, 7, 2, "经办评估人员", [](const ProfileRec& r) { return Text(r.Identity.Appraiser.Text()); }},
         {L::Company3, 0, 0, "公司简介",
-         [](const Rec& r) { return Text(r.Texts[Rec::kIntroduction]).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')); }},
-        {L::First, 0, 0, "发行方式", [](const Rec& r) { return Text(r.FirstIssue.Method.Text()); }},
-        {L::First, 0, 2, "发行时间", [](const Rec& r) { return LongDateText(r.FirstIssue.IssueDate); }},
-        {L::First, 0, 4, "上市时间", [](const Rec& r) { return LongDateText(r.FirstIssue.ListingDate); }},
-        {L::First, 1, 0, "发行价(元)", [](const Rec& r) { return Num(r.FirstIssue.Price); }},
-        {L::First, 1, 2, "发行量(万股)", [](const Rec& r) { return Num(r.FirstIssue.Shares); }},
-        {L::First, 1, 4, "募集资金合计(万元)", [](const Rec& r) { return Num(r.FirstIssue.Raised); }},
-        {L::First, 2, 0, "发行市盈率(倍)", [](const Rec& r) { return Num(r.FirstIssue.PriceEarnings); }},
-        {L::First, 2, 2, "发行费用(万元)", [](const Rec& r) { return Num(r.FirstIssue.Costs); }},
-        {L::First, 2, 4, "中签比率", [](const Rec& r) { return Num(r.FirstIssue.LotteryRate) + QLatin1Char('%'); }},
-        {L::First, 3, 0, "主承销商", [](const Rec& r) { return Text(r.FirstIssue.Underwriter.Text()); }},
-        {L::First, 3, 2, "上市推荐人", [](const Rec& r) { return Text(r.FirstIssue.Sponsor.Text()); }},
-        {L::First, 3, 4, "发行后总股本(万股)", [](const Rec& r) { return Num(r.FirstIssue.SharesAfter); }},
+         [](const ProfileRec& r) { return Text(r.Texts[ProfileRec::kIntroduction]).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')); }},
+        {L::First, 0, 0, "发行方式", [](const ProfileRec& r) { return Text(r.FirstIssue.Method.Text()); }},
+        {L::First, 0, 2, "发行时间", [](const ProfileRec& r) { return LongDateText(r.FirstIssue.IssueDate); }},
+        {L::First, 0, 4, "上市时间", [](const ProfileRec& r) { return LongDateText(r.FirstIssue.ListingDate); }},
+        {L::First, 1, 0, "发行价(元)", [](const ProfileRec& r) { return Num(r.FirstIssue.Price); }},
+        {L::First, 1, 2, "发行量(万股)", [](const ProfileRec& r) { return Num(r.FirstIssue.Shares); }},
+        {L::First, 1, 4, "募集资金合计(万元)", [](const ProfileRec& r) { return Num(r.FirstIssue.Raised); }},
+        {L::First, 2, 0, "发行市盈率(倍)", [](const ProfileRec& r) { return Num(r.FirstIssue.PriceEarnings); }},
+        {L::First, 2, 2, "发行费用(万元)", [](const ProfileRec& r) { return Num(r.FirstIssue.Costs); }},
+        {L::First, 2, 4, "中签比率", [](const ProfileRec& r) { return Num(r.FirstIssue.LotteryRate) + QLatin1Char('%'); }},
+        {L::First, 3, 0, "主承销商", [](const ProfileRec& r) { return Text(r.FirstIssue.Underwriter.Text()); }},
+        {L::First, 3, 2, "上市推荐人", [](const ProfileRec& r) { return Text(r.FirstIssue.Sponsor.Text()); }},
+        {L::First, 3, 4, "发行后总股本(万股)", [](const ProfileRec& r) { return Num(r.FirstIssue.SharesAfter); }},
     };
     return cells;
 }
@@ -125,7 +125,7 @@ TF10ListView* NewGrid(QWidget* parent, const TGridPlan& grid) {
     list->SetCellFocus(true);
     list->setUniformRowHeights(false);
     list->setWordWrap(true);
-    list->setFixedWidth(kListWidth);
+    list->setFixedWidth(kProfileListWidth);
     for (int r = 0; r < grid.rows; ++r) {
         auto* row = new QTreeWidgetItem(list);
         for (int c = 0; c < static_cast<int>(columns.size()); ++c)
@@ -172,7 +172,7 @@ TGSGKFrame::TGSGKFrame() {
 
     auto item = f10::NewProfileItem();
     item_ = item.get();
-    item_->SetOnDataReady([post = PostHook(WM_SHOWDATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_PROFILE_SHOWDATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     ResetView();
     Layout();
@@ -194,15 +194,15 @@ void TGSGKFrame::SetInnerCode(std::int64_t innerCode) {
 }
 
 void TGSGKFrame::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
-    if (msg == WM_SHOWDATA) ShowData();
+    if (msg == WM_PROFILE_SHOWDATA) ShowData();
 }
 
 void TGSGKFrame::ShowData() {
     setUpdatesEnabled(false);
     pnlContent_->hide();
-    const std::shared_ptr<const Rec> rec = item_->Data();
-    const Rec empty;
-    const Rec& r = rec ? *rec : empty;
+    const std::shared_ptr<const ProfileRec> rec = item_->Data();
+    const ProfileRec empty;
+    const ProfileRec& r = rec ? *rec : empty;
     for (TF10ListView* list : lists_) list->setUpdatesEnabled(false);
     for (const TProfileCell& cell : Cells())
         lists_[cell.list]->topLevelItem(cell.row)->setText(cell.column + 1, cell.value(r));
@@ -225,15 +225,15 @@ void TGSGKFrame::Layout() {
     for (int s = 0; s < 3; ++s) {
         titleBars_[s]->setGeometry(0, y, kWidth, titleBars_[s]->height());
         y += titleBars_[s]->height();
-        int inner = kMargin;
+        int inner = kProfileMargin;
         for (List l : sectionLists[s]) {
-            lists_[l]->move(kMargin, inner);
+            lists_[l]->move(kProfileMargin, inner);
             FitRowsToText(lists_[l]);
             const int height = ListRowsBottom(lists_[l]) + 3;
             lists_[l]->setFixedHeight(height);
             inner += height;
         }
-        const int sectionHeight = inner + kMargin + (s == 2 ? 12 : 13);
+        const int sectionHeight = inner + kProfileMargin + (s == 2 ? 12 : 13);
         sections_[s]->setGeometry(0, y, kWidth, sectionHeight);
         y += sectionHeight;
     }

@@ -22,12 +22,12 @@ namespace {
 
 using f10::TStockYJZK;
 
-constexpr std::uint32_t WM_SHOWDATA = 1124;
-constexpr int kMargin = 18;
-constexpr int kTitleHeight = 25;
+constexpr std::uint32_t WM_RESULTS_SHOWDATA = 1124;
+constexpr int kResultsMargin = 18;
+constexpr int kResultsTitleHeight = 25;
 constexpr int kTableWidth = 480;
-constexpr int kSpacer = 36;
-constexpr int kRowIndexRole = Qt::UserRole + 60;
+constexpr int kResultsSpacer = 36;
+constexpr int kResultsRowIndexRole = Qt::UserRole + 60;
 constexpr unsigned kPositive = 2241535;  // red
 constexpr unsigned kNegative = 40720;    // green
 const std::vector<unsigned> kSlicePalette = {14849616, 5950882, 14536127, 2474495};
@@ -108,13 +108,13 @@ TYJZKFrame::TYJZKFrame(std::string_view area) {
     setFixedWidth(kWidth);
     pnlAll_ = new QWidget(this);
     QLabel* title = nullptr;
-    QWidget* titleBar = NewTitleBar(pnlAll_, QStringLiteral(" 历年收益状况对照表"), kTitleHeight, &title);
-    titleBar->setGeometry(0, 0, kWidth, kTitleHeight);
+    QWidget* titleBar = NewTitleBar(pnlAll_, QStringLiteral(" 历年收益状况对照表"), kResultsTitleHeight, &title);
+    titleBar->setGeometry(0, 0, kWidth, kResultsTitleHeight);
     auto* latestCaption = new QLabel(QStringLiteral("最新报告期："), titleBar);
-    latestCaption->setGeometry(170, 0, 75, kTitleHeight);
+    latestCaption->setGeometry(170, 0, 75, kResultsTitleHeight);
     lblLastReportDate_ = new QLabel(titleBar);
     lblLastReportDate_->setObjectName("lblLastReportDate");
-    lblLastReportDate_->setGeometry(245, 0, 120, kTitleHeight);
+    lblLastReportDate_->setGeometry(245, 0, 120, kResultsTitleHeight);
     QPalette red = lblLastReportDate_->palette();
     red.setColor(QPalette::WindowText, WinColor(235));
     lblLastReportDate_->setPalette(red);
@@ -126,7 +126,7 @@ TYJZKFrame::TYJZKFrame(std::string_view area) {
         auto* button = new QPushButton(QString::fromUtf8(kButtonTexts[filter]), titleBar);
         button->setCheckable(true);
         button->setFixedSize(75, 20);
-        button->move(kWidth - kMargin - 4 * 80 - 75 + i * 80, 2);
+        button->move(kWidth - kResultsMargin - 4 * 80 - 75 + i * 80, 2);
         group->addButton(button);
         connect(button, &QPushButton::clicked, this, [this, filter] { SetPeriodFilter(filter); });
         buttons_[filter] = button;
@@ -143,17 +143,17 @@ TYJZKFrame::TYJZKFrame(std::string_view area) {
     }
     SetFieldColumns(tlProfits_, fields);
     tlProfits_->SetCellFocus(true);
-    tlProfits_->setGeometry(kMargin, kTitleHeight + kMargin, kTableWidth, 100);
+    tlProfits_->setGeometry(kResultsMargin, kResultsTitleHeight + kResultsMargin, kTableWidth, 100);
     connect(tlProfits_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
         ClickCell(tlProfits_->indexOfTopLevelItem(item), column);
     });
     auto chartTitle = [this](const QString& text, int left, int width) {
         auto* label = new QLabel(text, pnlAll_);
         label->setAlignment(Qt::AlignCenter);
-        label->setGeometry(left, kTitleHeight + kMargin, width, 20);
+        label->setGeometry(left, kResultsTitleHeight + kResultsMargin, width, 20);
         return label;
     };
-    const int chartsLeft = kMargin + kTableWidth;
+    const int chartsLeft = kResultsMargin + kTableWidth;
     chartTitle(QStringLiteral("每股收益图"), chartsLeft, 157);
     chrEarning_ = NewBars(pnlAll_, QStringLiteral("单位：元"));
     chrEarning_->setObjectName("chrEarning");
@@ -204,7 +204,7 @@ TYJZKFrame::TYJZKFrame(std::string_view area) {
 
     auto item = f10::NewResultsItem(area);
     item_ = item.get();
-    item_->SetOnDataReady([post = PostHook(WM_SHOWDATA)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDataReady([post = PostHook(WM_RESULTS_SHOWDATA)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     ShowData();
 }
@@ -218,7 +218,7 @@ void TYJZKFrame::SetInnerCode(std::int64_t innerCode) {
 void TYJZKFrame::DoClick() { pnlQuarter_->hide(); }
 
 void TYJZKFrame::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
-    if (msg == WM_SHOWDATA) ShowData();
+    if (msg == WM_RESULTS_SHOWDATA) ShowData();
 }
 
 void TYJZKFrame::ShowData() {
@@ -254,7 +254,7 @@ void TYJZKFrame::FillPeriods() {
         for (std::size_t i = 0; i < rec.Rows.size(); ++i) {
             if (!shown(rec.Rows[i])) continue;
             auto* row = new QTreeWidgetItem(tlProfits_);
-            row->setData(0, kRowIndexRole, static_cast<qulonglong>(i));
+            row->setData(0, kResultsRowIndexRole, static_cast<qulonglong>(i));
             for (int c = 0; c < static_cast<int>(fields.size()); ++c) {
                 row->setText(c, FieldText(fields[c], rec.Rows[i], 1));
                 row->setTextAlignment(c, fields[c].column.align);
@@ -274,10 +274,10 @@ void TYJZKFrame::FillPeriods() {
     const int tableHeight = ListRowsBottom(tlProfits_);
     tlProfits_->setFixedHeight(tableHeight);
     const int bodyHeight = std::max(tableHeight, 120);
-    const int chartsTop = kTitleHeight + kMargin + 20;
-    chrEarning_->setGeometry(kMargin + kTableWidth, chartsTop, 157, bodyHeight + kSpacer - 20);
-    chrProfits_->setGeometry(kMargin + kTableWidth + 157, chartsTop, 160, bodyHeight + kSpacer - 20);
-    const int allHeight = kTitleHeight + kMargin + bodyHeight + kSpacer + kMargin;
+    const int chartsTop = kResultsTitleHeight + kResultsMargin + 20;
+    chrEarning_->setGeometry(kResultsMargin + kTableWidth, chartsTop, 157, bodyHeight + kResultsSpacer - 20);
+    chrProfits_->setGeometry(kResultsMargin + kTableWidth + 157, chartsTop, 160, bodyHeight + kResultsSpacer - 20);
+    const int allHeight = kResultsTitleHeight + kResultsMargin + bodyHeight + kResultsSpacer + kResultsMargin;
     pnlAll_->setGeometry(0, 0, kWidth, allHeight);
     setFixedHeight(allHeight + 208);
 }
@@ -287,7 +287,7 @@ void TYJZKFrame::ClickCell(int row, int column) {
     QTreeWidgetItem* node = row >= 0 ? tlProfits_->topLevelItem(row) : nullptr;
     if (!node || column != 0 || !shown_) return;
     tlProfits_->setCurrentItem(node, column);
-    const auto index = node->data(0, kRowIndexRole).toULongLong();
+    const auto index = node->data(0, kResultsRowIndexRole).toULongLong();
     const int year = index < shown_->Rows.size() ? shown_->Rows[index].Date / 10000 : 0;
     ShowQuarterDetail(year);
     const QRect cell = tlProfits_->visualItemRect(node);

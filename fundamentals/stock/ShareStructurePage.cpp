@@ -22,14 +22,15 @@
 #include "fundamentals/viewer/kit/DateCombo.h"
 #include "fundamentals/viewer/kit/ListView.h"
 #include "fundamentals/viewer/kit/PageCharts.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
 
 constexpr std::uint32_t WM_STRUCTURE = 1124;
-constexpr std::uint32_t WM_HISTORY = 1125;
-constexpr std::uint32_t WM_DATELIST = 1126;
-constexpr int kTitleHeight = 25;
+constexpr std::uint32_t WM_SHARE_STRUCTURE_HISTORY = 1125;
+constexpr std::uint32_t WM_SHARE_STRUCTURE_DATELIST = 1126;
+constexpr int kShareStructureTitleHeight = 25;
 constexpr int kRowHeight = 20;
 constexpr int kPieWidth = 330;
 constexpr unsigned kCellColour = 0xF9F9F9;
@@ -57,7 +58,7 @@ const THistorySeries kHistorySeries[] = {
     {"总股本", 0xEAB380, [](const f10::TStockGBJGChange& r) { return r.Total; }, true},
 };
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 
 QLabel* Caption(QWidget* parent, const char* text, int x, int width) {
     auto* label = new QLabel(U(text), parent);
@@ -172,7 +173,7 @@ TGBJGFrame::TGBJGFrame() {
         legend->setAlignment(Qt::AlignRight);
         legend->setFont(ViewerFont(11));
     }
-    tableTitle_ = NewTitleBar(pnlChange_, U(" 最新股本结构表 "), kTitleHeight);
+    tableTitle_ = NewTitleBar(pnlChange_, U(" 最新股本结构表 "), kShareStructureTitleHeight);
     TLChange_ = new QTreeWidget(pnlChange_);
     TLChange_->setObjectName("TLChange");
     TLChange_->setHeaderLabels({U("项目"), U("数量(万股)"), U("占总股本比例")});
@@ -198,7 +199,7 @@ TGBJGFrame::TGBJGFrame() {
     Caption(historyTypes, "您可以按", 125, 55);
     ComboBoxHisotryDateType_ = TypeCombo(historyTypes, "ComboBoxHisotryDateType", 180);
     connect(ComboBoxHisotryDateType_, &QComboBox::activated, this, [this](int index) { SetHistoryType(index == 0); });
-    historyTitle_ = NewTitleBar(pnlHistory_, U(" 股本结构变化一览 "), kTitleHeight);
+    historyTitle_ = NewTitleBar(pnlHistory_, U(" 股本结构变化一览 "), kShareStructureTitleHeight);
     TLHistory_ = new QTreeWidget(pnlHistory_);
     TLHistory_->setObjectName("TLHistory");
     TLHistory_->setHeaderLabels({U("变动日期"), U("变动原因"), U("总股本(万股)"), U("流通A股(万股)"), U("变动说明")});
@@ -208,7 +209,7 @@ TGBJGFrame::TGBJGFrame() {
     TLHistory_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TLHistory_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TLHistory_->setColumnWidth(0, 110);
-    chartTitle_ = NewTitleBar(pnlHistory_, U(" 股本数量变化图 "), kTitleHeight);
+    chartTitle_ = NewTitleBar(pnlHistory_, U(" 股本数量变化图 "), kShareStructureTitleHeight);
     chrHistory_ = new QChartView(pnlHistory_);
     chrHistory_->setObjectName("chrHistory");
     chrHistory_->setRenderHint(QPainter::Antialiasing);
@@ -219,8 +220,8 @@ TGBJGFrame::TGBJGFrame() {
     auto item = f10::NewShareStructureItem();
     item_ = item.get();
     item_->SetOnDataReady([post = PostHook(WM_STRUCTURE)](f10::TF10DataItem&) { post(); });
-    item_->SetOnSideReady(f10::kHistorySide, [post = PostHook(WM_HISTORY)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDatesReady([post = PostHook(WM_DATELIST)](f10::TF10DataItem&) { post(); });
+    item_->SetOnSideReady(f10::kHistorySide, [post = PostHook(WM_SHARE_STRUCTURE_HISTORY)](f10::TF10DataItem&) { post(); });
+    item_->SetOnDatesReady([post = PostHook(WM_SHARE_STRUCTURE_DATELIST)](f10::TF10DataItem&) { post(); });
     SetDataItem(std::move(item));
     FillDateList();
     FillStructure();
@@ -249,8 +250,8 @@ void TGBJGFrame::SetHistoryType(bool changeHistory) {
 void TGBJGFrame::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
     switch (msg) {
         case WM_STRUCTURE: FillStructure(); break;
-        case WM_HISTORY: FillHistory(); break;
-        case WM_DATELIST: FillDateList(); break;
+        case WM_SHARE_STRUCTURE_HISTORY: FillHistory(); break;
+        case WM_SHARE_STRUCTURE_DATELIST: FillDateList(); break;
         default: break;
     }
 }
@@ -368,24 +369,24 @@ void TGBJGFrame::FillHistory() {
 void TGBJGFrame::Relayout() {
     const int header = TLChange_->header()->sizeHint().height();
     const int tableHeight = kRowHeight * 24 + header + 2 * TLChange_->frameWidth();
-    const int changeHeight = tableHeight + 30 + kTitleHeight + 8;
+    const int changeHeight = tableHeight + 30 + kShareStructureTitleHeight + 8;
     pnlChange_->setGeometry(0, 0, kWidth, changeHeight);
     pnlDateList_->setGeometry(0, 0, kWidth, 30);
     pnlPie_->setGeometry(0, 30, kPieWidth, changeHeight - 30);
     chrStructure_->setGeometry(0, 0, kPieWidth, pnlPie_->height() / 2 - 20);
     chrProportion_->setGeometry(0, chrStructure_->height(), kPieWidth, pnlPie_->height() - chrStructure_->height());
-    tableTitle_->setGeometry(kPieWidth, 30, kWidth - kPieWidth, kTitleHeight);
-    TLChange_->setGeometry(kPieWidth, 30 + kTitleHeight, kWidth - kPieWidth, tableHeight);
+    tableTitle_->setGeometry(kPieWidth, 30, kWidth - kPieWidth, kShareStructureTitleHeight);
+    TLChange_->setGeometry(kPieWidth, 30 + kShareStructureTitleHeight, kWidth - kPieWidth, tableHeight);
 
     const int rows = TLHistory_->topLevelItemCount();
     const int listHeight = rows == 0 ? 44 : rows * kRowHeight + TLHistory_->header()->sizeHint().height() + 4;
     const int bodyHeight = std::max(listHeight, 260);
-    historyTitle_->setGeometry(0, 30, 380, kTitleHeight);
-    TLHistory_->setGeometry(0, 30 + kTitleHeight, 380, listHeight);
+    historyTitle_->setGeometry(0, 30, 380, kShareStructureTitleHeight);
+    TLHistory_->setGeometry(0, 30 + kShareStructureTitleHeight, 380, listHeight);
     TLHistory_->setColumnWidth(1, 380 - 110 - 4);
-    chartTitle_->setGeometry(380, 30, kWidth - 380, kTitleHeight);
-    chrHistory_->setGeometry(380, 30 + kTitleHeight, kWidth - 380, bodyHeight);
-    pnlHistory_->setGeometry(0, changeHeight, kWidth, 30 + kTitleHeight + bodyHeight + 8);
+    chartTitle_->setGeometry(380, 30, kWidth - 380, kShareStructureTitleHeight);
+    chrHistory_->setGeometry(380, 30 + kShareStructureTitleHeight, kWidth - 380, bodyHeight);
+    pnlHistory_->setGeometry(0, changeHeight, kWidth, 30 + kShareStructureTitleHeight + bodyHeight + 8);
     setFixedHeight(changeHeight + pnlHistory_->height() + 10);
 }
 

@@ -62,7 +62,6 @@ int ListRowsBottom(QTreeWidget* list) {
     return list->visualItemRect(last).bottom() + 1 + header + frame;
 }
 
-QString AmountText(double value, int decimals) { return QString::fromStdString(f10::FormatAmount(value, decimals)); }
 
 QString LongDateText(std::int64_t yyyymmdd) { return QString::fromStdString(f10::TTimeUtil::IntToDateText(yyyymmdd)); }
 

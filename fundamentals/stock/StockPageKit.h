@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fundamentals/viewer/kit/PageFormat.h"
+
 class QLabel;
 class QTreeWidget;
 class QWidget;
@@ -22,8 +24,7 @@ void FitRowsToText(QTreeWidget* list);
 // row is laid out at its natural height.
 int ListRowsBottom(QTreeWidget* list);
 
-// Value texts of the pages: "%-.2n" numbers and yyyy年mm月dd日 dates ("-" for 0).
-QString AmountText(double value, int decimals = 2);
+// Value texts of the pages: "%-.2n" numbers (AmountText, kit/PageFormat.h) and yyyy年mm月dd日 dates ("-" for 0).
 QString LongDateText(std::int64_t yyyymmdd);
 // A record's GB2312 text for display (up to its first zero byte).
 QString GbText(std::string_view gb);

@@ -7,11 +7,12 @@
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace corvane {
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 QString Money(double value, double divisor) { return QString::fromStdString(f10::FormatAmountIn(value, divisor)); }
 
 std::vector<TYearOnYearRow> ImpairmentRows() {

@@ -42,7 +42,7 @@ namespace {
 constexpr int kTreePanelWidth = 201;
 constexpr int kSizeBarWidth = 10;
 constexpr int kToolbarHeight = 29;
-constexpr int kTitleHeight = 68;
+constexpr int kF10FormTitleHeight = 68;
 
 // The form the download centre's progress goes to (the one that showed a page last).
 platform::WindowHandle g_progressForm = platform::kNoWindow;
@@ -268,7 +268,7 @@ void TF10Frm::BuildLayout() {
     // Title: the page's caption with the hint, the security's name and code, the download bar.
     auto* title = new QWidget(right);
     title->setObjectName("RzPanelTitl");
-    title->setFixedHeight(kTitleHeight);
+    title->setFixedHeight(kF10FormTitleHeight);
     auto* panel1 = new QWidget(title);
     panel1->setObjectName("Panel1");
     panel1->setGeometry(0, 0, 2000, 25);

@@ -16,6 +16,12 @@ inline constexpr int kSchemeCount = 5;
 inline constexpr int kRiseColor = 14;
 inline constexpr int kFlatColor = 15;
 inline constexpr int kFallColor = 16;
+// Roles the panels share.
+inline constexpr int kBackColor = 0;
+inline constexpr int kLineColor = 3;
+inline constexpr int kLabelColor = 11;
+inline constexpr int kVolumeColor = 18;
+inline constexpr int kNameColor = 18;
 
 using ColorBlock = std::array<TColor, kThemeColorCount>;
 

@@ -5,13 +5,14 @@
 #include <cmath>
 
 #include "quote/hub/TimeUtil.h"
+#include "quote/panels/ColorTheme.h"
 #include "quote/panels/DrawUtils.h"
 
 namespace velmora::indexprice {
 
 namespace {
 
-constexpr int kFlat = 15, kRise = 14, kFall = 16, kLabelColor = 11, kAmountColor = 17, kLineColor = 3;
+constexpr int kFlat = 15, kRise = 14, kFall = 16, kAmountColor = 17;
 
 constexpr const char* kLabels[] = {"-",        "最新指数", "-",        "指数涨跌", "涨跌幅度", "-",
                                    "总成交额", "总成交量", "-",        "前日收盘", "今日开盘", "今日最高",

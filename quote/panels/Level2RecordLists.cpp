@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "quote/panels/ColorTheme.h"
 #include "quote/panels/DrawUtils.h"
 
 namespace velmora {
 namespace {
 
-constexpr int kBackColor = 0, kLineColor = 3, kTimeColor = 5, kTitleColor = 7, kTitleTextColor = 11;
-constexpr int kVolumeColor = 18;
+constexpr int kLevel2RecordListsTitleColor = 7;
+constexpr int kTimeColor = 5, kTitleTextColor = 11;
 constexpr std::int32_t kSideBase = 1000000;
 
 template <typename Record>
@@ -71,7 +72,7 @@ void TRecordListPanel::Paint() {
     canvas_.Font.Color = Color(kTitleTextColor);
     canvas_.Pen.Color = Color(kLineColor);
     canvas_.Pen.Width = 1;
-    FillSolidRect(canvas_, Bounds(L, T, style_.titleWidth > 0 ? style_.titleWidth : Width(), 20), Color(kTitleColor));
+    FillSolidRect(canvas_, Bounds(L, T, style_.titleWidth > 0 ? style_.titleWidth : Width(), 20), Color(kLevel2RecordListsTitleColor));
     canvas_.TextOut(L + style_.titleCentre - canvas_.TextWidth(style_.title) / 2, T + 4, style_.title);
     canvas_.Polyline({{L - 1, T}, {L - 1, B}, {R - 1, B}, {R - 1, T}});
     canvas_.Font.Style = 0;

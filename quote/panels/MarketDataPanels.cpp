@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "quote/panels/ColorTheme.h"
 #include "quote/panels/DrawUtils.h"
 #include "quote/panels/NumberText.h"
 
@@ -11,9 +12,6 @@ namespace velmora {
 
 namespace {
 
-constexpr int kBackColor = 0;
-constexpr int kLineColor = 3;
-constexpr int kLabelColor = 11;
 constexpr int kFigureColor = 17;
 
 const std::array<std::array<const char*, 2>, 7> kMarketLabels{{{"现价", "均价"},

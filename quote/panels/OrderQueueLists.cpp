@@ -5,17 +5,19 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "quote/panels/ColorTheme.h"
 #include "quote/panels/DrawUtils.h"
 #include "quote/panels/QuoteBooks.h"
 
 namespace velmora {
 namespace {
 
-constexpr int kBackColor = 0, kLineColor = 3, kPopupTextColor = 5, kTitleColor = 7, kTextColor = 11;
-constexpr int kVolumeColor = 18, kHighlightColor = 73, kPopupColor = 76;
+constexpr int kOrderQueueListsTitleColor = 7;
+constexpr int kPopupTextColor = 5, kQueueTextColor = 11;
+constexpr int kHighlightColor = 73, kPopupColor = 76;
 constexpr int kOrdersPerLine = 10;
 
-void SetFont(TCanvas& canvas, int size, TFontStyles style, TColor color) {
+void OrderQueueListsSetFont(TCanvas& canvas, int size, TFontStyles style, TColor color) {
     canvas.Font.Name = QStringLiteral("宋体");
     canvas.Font.Size = size;
     canvas.Font.Style = style;
@@ -83,7 +85,7 @@ std::vector<QString> OrderPopupLines(const std::vector<std::int32_t>& volumes) {
 
 TCommissionPanel::TCommissionPanel(TCanvas& canvas, IPanelHub& hub, bool bidSide)
     : TCustomDrawDataPanel(canvas, hub), bidSide_(bidSide), scrollBar_(std::make_unique<TDrawScrollBar>(canvas)) {
-    SetFont(canvas_, 9, 0, canvas_.Font.Color);
+    OrderQueueListsSetFont(canvas_, 9, 0, canvas_.Font.Color);
     rowHeight_ = canvas_.TextHeight(QStringLiteral("H")) + 2;
     w8_ = canvas_.TextWidth(QStringLiteral("88888888"));
     scrollBar_->SetMax(0);
@@ -126,12 +128,12 @@ void TCommissionPanel::PaintRows() {
     drawnPopup_.clear();
     const int L = Left(), T = Top(), R = BoundsRect().Right, B = BoundsRect().Bottom;
 
-    FillSolidRect(canvas_, Bounds(L, T, kTitleWidth, 20), Color(kTitleColor));
-    SetFont(canvas_, 10, fsBold, Color(kTextColor));
+    FillSolidRect(canvas_, Bounds(L, T, kTitleWidth, 20), Color(kOrderQueueListsTitleColor));
+    OrderQueueListsSetFont(canvas_, 10, fsBold, Color(kQueueTextColor));
     const QString title = bidSide_ ? QStringLiteral("买委托队列") : QStringLiteral("卖委托队列");
     canvas_.TextOut(L + 127 - canvas_.TextWidth(title) / 2, T + 4, title);
 
-    SetFont(canvas_, 9, 0, Color(kTextColor));
+    OrderQueueListsSetFont(canvas_, 9, 0, Color(kQueueTextColor));
     canvas_.Pen.Color = Color(kLineColor);
     canvas_.Pen.Width = 2;
     canvas_.Polyline({{L - 1, T}, {L - 1, B}, {R - 1, B}, {R - 1, T}});
@@ -195,7 +197,7 @@ void TCommissionPanel::PaintRows() {
         row.highlighted = level == highlight;
         if (row.highlighted) FillSolidRect(canvas_, {L, y, R, y + rowHeight_}, Color(kHighlightColor));
         row.time = QueueTimeText(entry.time);
-        canvas_.Font.Color = Color(kTextColor);
+        canvas_.Font.Color = Color(kQueueTextColor);
         canvas_.TextOut(c1, y, row.time);
 
         const float price = std::fabs(entry.price) < 1e-7f ? 0.0f : entry.price;
@@ -239,7 +241,7 @@ void TCommissionPanel::PaintPopup(const TSZTransAllDataItems& levels, int count)
 
 void TCommissionPanel::PaintLockButton() {
     const int r = lockRect_.Right, t = lockRect_.Top;
-    canvas_.Pen.Color = Color(kTextColor);
+    canvas_.Pen.Color = Color(kQueueTextColor);
     canvas_.Pen.Width = 1;
     canvas_.Brush.Style = bsSolid;
     canvas_.Brush.Color = Color(kHighlightColor);
@@ -248,9 +250,9 @@ void TCommissionPanel::PaintLockButton() {
                               {r - 34, t + 1}};
     canvas_.Polyline(outline);
     canvas_.Polygon(std::span(outline, 8));
-    SetFont(canvas_, 10, fsBold, Color(kTextColor));
+    OrderQueueListsSetFont(canvas_, 10, fsBold, Color(kQueueTextColor));
     canvas_.TextOut(r - 33, t + 3, locked_ ? QStringLiteral("解锁") : QStringLiteral("锁定"));
-    SetFont(canvas_, 9, 0, Color(kTextColor));
+    OrderQueueListsSetFont(canvas_, 9, 0, Color(kQueueTextColor));
 }
 
 void TCommissionPanel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

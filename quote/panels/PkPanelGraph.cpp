@@ -5,14 +5,15 @@
 
 #include "common/InnerCode.h"
 #include "platform/GbText.h"
+#include "quote/panels/ColorTheme.h"
 #include "quote/panels/DrawUtils.h"
 
 namespace velmora::pkpanel {
 namespace {
 
-constexpr int kBackColor = 0, kLineColor = 3, kTextColor = 11, kNameColor = 18, kButtonColor = 73;
+constexpr int kPkTextColor = 11, kButtonColor = 73;
 
-void SetFont(TCanvas& canvas, int size, TFontStyles style, TColor color) {
+void PkPanelGraphSetFont(TCanvas& canvas, int size, TFontStyles style, TColor color) {
     canvas.Font.Name = QStringLiteral("宋体");
     canvas.Font.Size = size;
     canvas.Font.Style = style;
@@ -21,7 +22,7 @@ void SetFont(TCanvas& canvas, int size, TFontStyles style, TColor color) {
 
 // The octagon of a button whose right edge is `right` and whose top line is `top`.
 void DrawButton(TCanvas& canvas, int right, int top, const QString& text, const ColorBlock& colors) {
-    canvas.Pen.Color = colors[kTextColor];
+    canvas.Pen.Color = colors[kPkTextColor];
     canvas.Pen.Width = 1;
     canvas.Brush.Style = bsSolid;
     canvas.Brush.Color = colors[kButtonColor];
@@ -30,7 +31,7 @@ void DrawButton(TCanvas& canvas, int right, int top, const QString& text, const 
                               {right - 35, top + 16}, {right - 35, top + 1},  {right - 34, top}};
     canvas.Polyline(outline);
     canvas.Polygon(std::span(outline, 8));
-    SetFont(canvas, 10, fsBold, colors[kTextColor]);
+    PkPanelGraphSetFont(canvas, 10, fsBold, colors[kPkTextColor]);
     canvas.TextOut(right - 33, top + 2, text);
 }
 
@@ -39,7 +40,7 @@ void DrawButton(TCanvas& canvas, int right, int top, const QString& text, const 
 // --- Title -----------------------------------------------------------------------------------------
 
 TTitlePanel::TTitlePanel(TCanvas& canvas, IPanelHub& hub) : TCustomDrawDataPanel(canvas, hub) {
-    SetFont(canvas_, 17, 0, canvas_.Font.Color);
+    PkPanelGraphSetFont(canvas_, 17, 0, canvas_.Font.Color);
     height_ = canvas_.TextHeight(QStringLiteral("H")) + 5;
 }
 
@@ -54,7 +55,7 @@ void TTitlePanel::Paint() {
     common::TTickerbookItem item;
     hub_.Item(key_, item);
     drawnText_ = QString::fromStdString(platform::GbToUtf8(item.name)) + QLatin1Char(' ') + QString::fromStdString(item.code);
-    SetFont(canvas_, 17, fsBold, Color(kNameColor));
+    PkPanelGraphSetFont(canvas_, 17, fsBold, Color(kNameColor));
     canvas_.Brush.Style = bsClear;
     const int left = Left(), right = BoundsRect().Right;
     canvas_.TextOut(left + (right - left) / 2 - canvas_.TextWidth(drawnText_) / 2, Top() + 4, drawnText_);

@@ -5,19 +5,18 @@
 #include <cmath>
 
 #include "quote/hub/TimeUtil.h"
+#include "quote/panels/ColorTheme.h"
 #include "quote/panels/DrawUtils.h"
 
 namespace velmora {
 
 namespace {
 
-constexpr int kLabelColor = 11;
-constexpr int kLineColor = 3;
+constexpr int kQuoteBooksTitleColor = 7;
 constexpr int kMarkColor = 16;
 constexpr int kTotalVolumeColor = 17;
 constexpr int kLevelVolumeColor = 18;
 constexpr int kTotalsBandColor = 75;
-constexpr int kTitleColor = 7;
 
 const std::array<const char*, 10> kOfferLabels{"卖①", "卖②", "卖③", "卖④", "卖⑤", "卖⑥", "卖⑦", "卖⑧", "卖⑨", "卖⑩"};
 const std::array<const char*, 10> kBidLabels{"买①", "买②", "买③", "买④", "买⑤", "买⑥", "买⑦", "买⑧", "买⑨", "买⑩"};
@@ -232,8 +231,8 @@ void TOffersPanel::Paint() {
         canvas_.Pen.Color = Color(kLineColor);
         if (ShowsStatusStrip()) {
             const int price = ColumnsOf(BoundsRect()).price;
-            FillSolidRect(canvas_, TRect{Left(), top, Left() + 40, top + kStatusStripHeight}, Color(kTitleColor));
-            FillSolidRect(canvas_, TRect{price - 5, top, price + 55, top + kStatusStripHeight}, Color(kTitleColor));
+            FillSolidRect(canvas_, TRect{Left(), top, Left() + 40, top + kStatusStripHeight}, Color(kQuoteBooksTitleColor));
+            FillSolidRect(canvas_, TRect{price - 5, top, price + 55, top + kStatusStripHeight}, Color(kQuoteBooksTitleColor));
             canvas_.TextOut(Left() + 5, top + 4, SecurityStatusText(snapshot_.statusCode));
             canvas_.TextOut(price - 3, top + 4, TradingPhaseText(snapshot_.stock.flag));
             cells_.push_back({SecurityStatusText(snapshot_.statusCode), {Left() + 5, top + 4}, Color(kLabelColor)});
@@ -318,7 +317,7 @@ void TOffersPanel::Paint() {
     canvas_.Font.Style = fsBold;
     canvas_.Font.Color = Color(kLabelColor);
     canvas_.Pen.Color = Color(kLineColor);
-    FillSolidRect(canvas_, Bounds(left, top, Width(), kTitleHeight), Color(kTitleColor));
+    FillSolidRect(canvas_, Bounds(left, top, Width(), kTitleHeight), Color(kQuoteBooksTitleColor));
     const QString title = QStringLiteral("实时委托");
     canvas_.TextOut(left + 92 - canvas_.TextWidth(title) / 2, top + 4, title);
     canvas_.Pen.Color = Color(kLineColor);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/GbText.h"
+#include "quote/panels/ColorTheme.h"
 #include "quote/panels/DrawUtils.h"
 #include "quote/panels/NumberText.h"
 
@@ -12,10 +13,7 @@ namespace velmora {
 
 namespace {
 
-constexpr int kBackColor = 0;
-constexpr int kLineColor = 3;
 constexpr int kTermColor = 5;
-constexpr int kNameColor = 18;
 constexpr std::uint8_t kShenzhen = 2;
 
 std::string CodeText(const std::array<char, 9>& code) {

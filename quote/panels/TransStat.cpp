@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "quote/panels/ColorTheme.h"
 #include "quote/panels/DrawUtils.h"
 #include "quote/panels/NumberText.h"
 
@@ -11,8 +12,7 @@ namespace velmora {
 
 namespace {
 
-constexpr int kBackColor = 0;
-constexpr int kTextColor = 5;
+constexpr int kStatTextColor = 5;
 
 float Word(const TDealStatBlock& block, int offset) { return block[static_cast<std::size_t>(offset / 4)]; }
 
@@ -29,7 +29,7 @@ void TCirclePie::Paint() {
     const int cy = Top() + Width() / 2;
     const int r = Width() / 4;
     const int penWidth = canvas_.Pen.Width;
-    canvas_.Pen.Color = Color(kTextColor);
+    canvas_.Pen.Color = Color(kStatTextColor);
     canvas_.Pen.Width = 1;
     float a = 0;
     for (const TSlice& slice : Slices) {
@@ -46,14 +46,14 @@ void TCirclePie::Paint() {
         const QString text = TrimmedPercentText(double(f) * 100);
         canvas_.Font.Name = QStringLiteral("System");
         canvas_.Font.Size = 9;
-        canvas_.Font.Color = Color(kTextColor);
+        canvas_.Font.Color = Color(kStatTextColor);
         canvas_.Brush.Color = Color(kBackColor);
         int x = static_cast<int>(std::lround(cx + (r + 5) * std::cos(m)));
         int y = static_cast<int>(std::lround(cy - (r + 5) * std::sin(m)));
         if (std::cos(m) < 0) x -= canvas_.TextWidth(text);
         if (std::sin(m) > 0) y -= canvas_.TextHeight(text);
         canvas_.TextOut(x, y, text);
-        labels_.push_back({text, {x, y}, Color(kTextColor)});
+        labels_.push_back({text, {x, y}, Color(kStatTextColor)});
         a = a + f * 2 * std::numbers::pi_v<float>;
     }
     canvas_.Pen.Width = penWidth;
@@ -133,9 +133,9 @@ void TTransStat::DrawTable(const char* title, const std::vector<TTableRow>& rows
             canvas_.TextOut(x, y, text);
         cells_.push_back({text, {x, y}, color});
     };
-    put(Left() + w, a + 6, QString::fromUtf8(title), Color(kTextColor), false);
-    put(Left() + 2 * w, a + h + 16, QStringLiteral("手"), Color(kTextColor), true);
-    put(Left() + 3 * w + 10, a + h + 16, QStringLiteral("比例"), Color(kTextColor), true);
+    put(Left() + w, a + 6, QString::fromUtf8(title), Color(kStatTextColor), false);
+    put(Left() + 2 * w, a + h + 16, QStringLiteral("手"), Color(kStatTextColor), true);
+    put(Left() + 3 * w + 10, a + h + 16, QStringLiteral("比例"), Color(kStatTextColor), true);
     int y = a + 2 * h + 26;
     for (const TTableRow& row : rows) {
         put(Left() + 10, y, QString::fromUtf8(row.label), row.color, false);

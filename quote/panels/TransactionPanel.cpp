@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "quote/panels/ColorTheme.h"
 #include "quote/panels/DrawUtils.h"
 #include "quote/panels/NumberText.h"
 
@@ -11,13 +12,11 @@ namespace velmora {
 
 namespace {
 
-constexpr int kBackColor = 0;
 constexpr int kFrameColor = 3;
 constexpr int kDealTimeColor = 5;
 constexpr int kCaptionColor = 6;
 constexpr int kHeaderColor = 7;
 constexpr int kTickTimeColor = 11;
-constexpr int kVolumeColor = 18;
 constexpr std::int32_t kDirectionFactor = 1000000;
 
 QString TimeText(std::int64_t hhmmss) {

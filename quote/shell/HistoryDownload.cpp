@@ -17,11 +17,12 @@
 #include "quote/hub/quotes/QuoteService.h"
 #include "quote/hub/store/UserProfile.h"
 #include "quote/hub/tables/SecurityTables.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace velmora {
 namespace {
 
-QString U(const char* text) { return QString::fromUtf8(text); }
+using platform::U;
 
 }  // namespace
 

@@ -18,11 +18,12 @@
 #include "platform/qt/ProgramPart.h"
 #include "quote/shell/SharedDownload.h"
 #include "quote/shell/research/InstitutionChart.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace velmora {
 namespace {
 
-QString U(const char* text) { return QString::fromUtf8(text); }
+using platform::U;
 
 constexpr double kBarWidth = 0.8;
 constexpr const char* kTotal = "机构持有总市值(单位：亿元)";

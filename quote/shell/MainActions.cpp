@@ -30,11 +30,12 @@
 #include "quote/shell/ResearchWindows.h"
 #include "common/ClientMessages.h"
 #include "quote/shell/web/WebWindows.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace velmora {
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 
 constexpr std::int64_t ShanghaiIndex(std::string_view code) {
     return common::InnerCodeOf(code, common::kMarketShanghai, common::kKindIndex);

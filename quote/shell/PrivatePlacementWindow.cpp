@@ -16,11 +16,12 @@
 #include "quote/hub/HubServices.h"
 #include "quote/hub/tables/BrowseList.h"
 #include "quote/shell/ControlCenter.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace velmora {
 namespace {
 
-QString U(const char* text) { return QString::fromUtf8(text); }
+using platform::U;
 QString Gb(const std::string& bytes) { return QString::fromStdString(platform::GbToUtf8(bytes)); }
 QString Number(float value) { return QString::number(static_cast<double>(value), 'g', 7); }
 QString Fixed2(float value) { return QString::asprintf("%.2f", static_cast<double>(value)); }

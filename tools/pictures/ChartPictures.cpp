@@ -15,16 +15,10 @@
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/tables/BrowseList.h"
 #include "quote/hub/tables/SecurityTables.h"
+#include "tools/pictures/PictureFile.h"
 
 namespace velmora {
 namespace {
-
-bool SaveImage(const QImage& image, const QString& folder, const char* name) {
-    const QString file = folder + QStringLiteral("/") + QString::fromLatin1(name) + QStringLiteral(".png");
-    const bool saved = image.save(file);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", file.toLocal8Bit().constData());
-    return saved;
-}
 
 class TNoCommands final : public ICommandSink {
 public:
@@ -81,7 +75,7 @@ bool RenderGridPictures(TDataCenter& hub, const sim::SampleMarket& market, const
             graph.SetCellsPerPage(cells);
             graph.Paint(canvas, colors);
         }
-        ok = SaveImage(image, folder, name) && ok;
+        ok = SavePicture(image, folder, name) && ok;
     }
     return ok;
 }
@@ -123,7 +117,7 @@ bool RenderBoxChartPictures(const sim::SampleMarket& market, const sim::MarketDa
         form.ShowChart(series, first, last, 120);
         form.show();
         QApplication::processEvents();
-        ok = SaveImage(form.grab().toImage(), folder, "point-figure-chart") && ok;
+        ok = SavePicture(form.grab().toImage(), folder, "point-figure-chart") && ok;
     }
     {
         TSiDuGraphForm form;
@@ -132,7 +126,7 @@ bool RenderBoxChartPictures(const sim::SampleMarket& market, const sim::MarketDa
         form.ShowChart(series, first, last, 120);
         form.show();
         QApplication::processEvents();
-        ok = SaveImage(form.grab().toImage(), folder, "profile-chart") && ok;
+        ok = SavePicture(form.grab().toImage(), folder, "profile-chart") && ok;
     }
     return ok;
 }

@@ -7,6 +7,7 @@
 #include "quote/charts/kline/HistoryGraph.h"
 #include "quote/panels/ColorTheme.h"
 #include "tools/pictures/KLineChartSupport.h"
+#include "tools/pictures/PictureFile.h"
 
 namespace velmora {
 
@@ -18,13 +19,6 @@ struct TChartPicture {
     const char* name;
     void (*setUp)(THistoryGraph& chart, TKLineChartWorld& world);
 };
-
-bool Save(const QImage& image, const QString& folder, const char* name) {
-    const QString file = folder + QStringLiteral("/") + QString::fromLatin1(name) + QStringLiteral(".png");
-    const bool saved = image.save(file);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", file.toLocal8Bit().constData());
-    return saved;
-}
 
 }  // namespace
 
@@ -91,7 +85,7 @@ bool RenderKLineCharts(const QString& folder) {
         chart.SetSecurity(share);
         picture.setUp(chart, world);
         chart.Paint();
-        ok = Save(image, folder, picture.name) && ok;
+        ok = SavePicture(image, folder, picture.name) && ok;
     }
     std::error_code ec;
     std::filesystem::remove_all(world.root, ec);

@@ -13,6 +13,7 @@
 #include "quote/hub/store/UserProfile.h"
 #include "quote/hub/tables/SecurityTables.h"
 #include "quote/panels/HubPanelSource.h"
+#include "tools/pictures/PictureFile.h"
 #include "tools/sim/Level2Day.h"
 
 namespace velmora {
@@ -75,13 +76,6 @@ void FillMinuteRecords(TDataCenter& hub, const sim::SampleSecurity& security, co
     record.updateTime = 150000;
 }
 
-bool SaveImage(const QImage& image, const QString& folder, const char* name) {
-    const QString file = folder + QStringLiteral("/") + QString::fromLatin1(name) + QStringLiteral(".png");
-    const bool saved = image.save(file);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", file.toLocal8Bit().constData());
-    return saved;
-}
-
 }  // namespace
 
 bool RenderMinuteCharts(TDataCenter& hub, const sim::SampleMarket& market, const sim::MarketDay& day,
@@ -135,7 +129,7 @@ bool RenderMinuteCharts(TDataCenter& hub, const sim::SampleMarket& market, const
             }
             graph.Paint();
         }
-        ok = SaveImage(image, folder, shot.name) && ok;
+        ok = SavePicture(image, folder, shot.name) && ok;
     }
     for (ProfileFlag flag : layers) profile.SetFlag(flag, false);
 
@@ -151,7 +145,7 @@ bool RenderMinuteCharts(TDataCenter& hub, const sim::SampleMarket& market, const
     window.ShowDay(past.date, shanghai->InnerCode());
     window.SetPrevClose(bars[bars.size() - 3].close);
     window.OnDayMinutes(past.date, shanghai->InnerCode(), minutes);
-    return SaveImage(window.grab().toImage(), folder, "history-minute-window") && ok;
+    return SavePicture(window.grab().toImage(), folder, "history-minute-window") && ok;
 }
 
 }  // namespace velmora

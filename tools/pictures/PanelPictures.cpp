@@ -47,7 +47,7 @@ struct TPictureContext {
     const sim::MarketDay* day = nullptr;
 };
 
-bool Save(TPanelHost& host, const TPictureContext& context, const char* name) {
+bool PanelPicturesSave(TPanelHost& host, const TPictureContext& context, const char* name) {
     const QString file = context.folder + QStringLiteral("/") + QString::fromLatin1(name) + QStringLiteral(".png");
     const bool saved = host.grab().toImage().save(file);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", file.toLocal8Bit().constData());
@@ -74,7 +74,7 @@ bool QuoteBooks(TPictureContext& context) {
         host.resize(219, height);
         book.SetBoundsRect({0, 0, 219, height});
         book.HandOver(context.source.Quote(b.code));
-        ok = Save(host, context, b.name) && ok;
+        ok = PanelPicturesSave(host, context, b.name) && ok;
     }
     // The order-book panel's book under its title.
     TPanelHost host;
@@ -84,7 +84,7 @@ bool QuoteBooks(TPictureContext& context) {
     const int height = pkpanel::TOffersPanel::kTitleHeight + 2 * pkpanel::TOffersPanel::kGap + 21 * book.RowHeight();
     host.resize(221, height + 2);
     book.SetBoundsRect({1, 0, 220, height + 1});
-    return Save(host, context, "order-book-quote-book") && ok;
+    return PanelPicturesSave(host, context, "order-book-quote-book") && ok;
 }
 
 bool Level2Graphs(TPictureContext& context) {
@@ -106,21 +106,21 @@ bool Level2Graphs(TPictureContext& context) {
             orders.front().volume += 1000;
             record.bestAsk.entries = TL2SubOrderList(std::move(orders));
         }
-        ok = Save(host, context, "order-queue-graph") && ok;
+        ok = PanelPicturesSave(host, context, "order-queue-graph") && ok;
     }
     {
         TPanelHost host;
         auto& orders = host.Add<TOrderRankingGraph>(context.source);
         host.resize(760, 180);
         orders.SetBoundsRect({0, 0, 760, 180});
-        ok = Save(host, context, "order-ranking-graph") && ok;
+        ok = PanelPicturesSave(host, context, "order-ranking-graph") && ok;
     }
     {
         TPanelHost host;
         auto& deals = host.Add<TNowDealRankGraph>(context.source);
         host.resize(760, 180);
         deals.SetBoundsRect({0, 0, 760, 180});
-        ok = Save(host, context, "deal-ranking-graph") && ok;
+        ok = PanelPicturesSave(host, context, "deal-ranking-graph") && ok;
     }
     return ok;
 }
@@ -149,7 +149,7 @@ bool PanelBases(TPictureContext& context) {
     horizontal.SetBoundsRect({10, 110, 380, 126});
     horizontal.SetMax(10);
     horizontal.SetPosition(7);
-    return Save(host, context, "panel-bases");
+    return PanelPicturesSave(host, context, "panel-bases");
 }
 
 // The stock container's lower panels need ticks, finance figures, statistics and related
@@ -234,7 +234,7 @@ bool StockPanels(TPictureContext& context) {
         host.resize(219, panel.RequiredHeight());
         panel.SetBoundsRect({0, 0, 219, panel.RequiredHeight()});
         panel.HandOver(quote);
-        ok = Save(host, context, "market-data-panel") && ok;
+        ok = PanelPicturesSave(host, context, "market-data-panel") && ok;
     }
     {
         TPanelHost host;
@@ -243,7 +243,7 @@ bool StockPanels(TPictureContext& context) {
         host.resize(219, 200);
         panel.SetBoundsRect({0, 0, 219, 200});
         panel.HandOver(quote, detail);
-        ok = Save(host, context, "finance-panel") && ok;
+        ok = PanelPicturesSave(host, context, "finance-panel") && ok;
     }
     {
         // One row per tick beside one row per second.
@@ -256,7 +256,7 @@ bool StockPanels(TPictureContext& context) {
             panel.SetBoundsRect(mode == 1 ? TRect{0, 0, 219, 300} : TRect{221, 0, 440, 300});
             panel.HandOver(quote, detail);
         }
-        ok = Save(host, context, "tick-lists") && ok;
+        ok = PanelPicturesSave(host, context, "tick-lists") && ok;
     }
     {
         TPanelHost host;
@@ -268,7 +268,7 @@ bool StockPanels(TPictureContext& context) {
             panel.SetBoundsRect(tab == 0 ? TRect{0, 0, 219, 450} : TRect{221, 0, 440, 450});
             panel.HandOver(detail);
         }
-        ok = Save(host, context, "trade-statistics") && ok;
+        ok = PanelPicturesSave(host, context, "trade-statistics") && ok;
     }
     {
         TPanelHost host;
@@ -278,7 +278,7 @@ bool StockPanels(TPictureContext& context) {
         host.resize(219, 260);
         panel.SetBoundsRect({0, 0, 219, 260});
         panel.HandOver(detail);
-        ok = Save(host, context, "related-securities") && ok;
+        ok = PanelPicturesSave(host, context, "related-securities") && ok;
     }
     return ok;
 }
@@ -292,14 +292,14 @@ bool MinuteCharts(TPictureContext& context) {
     return RenderMinuteCharts(context.hub, *context.market, *context.day, context.folder);
 }
 
-struct TPictureGroup {
+struct TPanelPictureGroup {
     const char* name;
     bool (*render)(TPictureContext&);
 };
 
 bool KLineCharts(TPictureContext& context) { return RenderKLineCharts(context.folder); }
 
-constexpr TPictureGroup kGroups[] = {
+constexpr TPanelPictureGroup kPanelPicturesGroups[] = {
     {"panel-bases", PanelBases},
     {"level2-graphs", Level2Graphs},
     {"quote-books", QuoteBooks},
@@ -315,7 +315,7 @@ constexpr TPictureGroup kGroups[] = {
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: velmora-pictures OUTPUT-FOLDER GROUP...\ngroups:");
-        for (const auto& group : kGroups) std::fprintf(stderr, " %s", group.name);
+        for (const auto& group : kPanelPicturesGroups) std::fprintf(stderr, " %s", group.name);
         std::fprintf(stderr, "\n");
         return 2;
     }
@@ -351,8 +351,8 @@ int main(int argc, char** argv) {
         context.day = &day;
         for (int i = 2; i < argc; ++i) {
             const std::string wanted = argv[i];
-            const TPictureGroup* group = nullptr;
-            for (const auto& g : kGroups)
+            const TPanelPictureGroup* group = nullptr;
+            for (const auto& g : kPanelPicturesGroups)
                 if (wanted == g.name) group = &g;
             if (group == nullptr) {
                 std::fprintf(stderr, "no picture group %s\n", argv[i]);

@@ -27,7 +27,7 @@ namespace {
 
 using namespace velmora;
 
-bool Save(QWidget& widget, const QString& folder, const char* name) {
+bool ShellPicturesSave(QWidget& widget, const QString& folder, const char* name) {
     widget.show();
     QApplication::processEvents();
     const bool saved = widget.grab().save(folder + "/" + name + ".png");
@@ -67,10 +67,10 @@ bool SettingsDialogs(const QString& folder) {
     TfrmSetup3rd setup(nullptr, platform::RootFolder());
     TfrmNewsMineSetup mines;
     // Every picture is saved, whichever fails.
-    bool saved = Save(communication, folder, "settings-communication");
-    saved = Save(system, folder, "settings-system") && saved;
-    saved = Save(setup, folder, "settings-tools") && saved;
-    return Save(mines, folder, "settings-news-mine") && saved;
+    bool saved = ShellPicturesSave(communication, folder, "settings-communication");
+    saved = ShellPicturesSave(system, folder, "settings-system") && saved;
+    saved = ShellPicturesSave(setup, folder, "settings-tools") && saved;
+    return ShellPicturesSave(mines, folder, "settings-news-mine") && saved;
 }
 
 bool MessageWindows(const QString& folder) {
@@ -80,15 +80,15 @@ bool MessageWindows(const QString& folder) {
     list.FillList();
     TFormPopup notifier;
     notifier.SetMessage(source->TodayMessages().front());
-    const bool saved = Save(list, folder, "message-list");
-    return Save(notifier, folder, "message-notifier") && saved;
+    const bool saved = ShellPicturesSave(list, folder, "message-list");
+    return ShellPicturesSave(notifier, folder, "message-notifier") && saved;
 }
 
-struct TPictureGroup {
+struct TShellPictureGroup {
     const char* name;
     std::function<bool(const QString& folder)> render;
 };
-const TPictureGroup kGroups[] = {
+const TShellPictureGroup kShellPicturesGroups[] = {
     {"settings-dialogs", SettingsDialogs},  // communication, system, tools, info-mine setup
     {"message-windows", MessageWindows},    // message list with escaped text, notifier
 };
@@ -98,7 +98,7 @@ const TPictureGroup kGroups[] = {
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: velmora-shell-pictures OUTPUT-FOLDER GROUP...\ngroups:");
-        for (const auto& group : kGroups) std::fprintf(stderr, " %s", group.name);
+        for (const auto& group : kShellPicturesGroups) std::fprintf(stderr, " %s", group.name);
         std::fprintf(stderr, "\n");
         return 2;
     }
@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (int i = 2; i < argc; ++i) {
         const std::string wanted = argv[i];
-        const TPictureGroup* group = nullptr;
-        for (const auto& g : kGroups)
+        const TShellPictureGroup* group = nullptr;
+        for (const auto& g : kShellPicturesGroups)
             if (wanted == g.name) group = &g;
         if (group == nullptr) {
             std::fprintf(stderr, "no picture group %s\n", argv[i]);

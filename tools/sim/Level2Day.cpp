@@ -9,7 +9,7 @@
 namespace sim {
 namespace {
 
-std::uint64_t SeedOf(const SampleSecurity& security, std::int32_t date, std::uint32_t salt) {
+std::uint64_t Level2DaySeedOf(const SampleSecurity& security, std::int32_t date, std::uint32_t salt) {
     SeededRandom mix(static_cast<std::uint64_t>(security.InnerCode()) ^ (static_cast<std::uint64_t>(salt) << 40));
     mix.Next();
     return mix.Next() ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(date));
@@ -17,7 +17,6 @@ std::uint64_t SeedOf(const SampleSecurity& security, std::int32_t date, std::uin
 
 constexpr std::size_t kCachedSecurities = 64;
 
-float RoundTo(double value, float tick) { return static_cast<float>(std::round(value / tick) * tick); }
 
 std::int32_t AddSeconds(std::int32_t hhmmss, int seconds) {
     int total = hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100 + seconds;
@@ -54,7 +53,7 @@ std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security)
     if (security.kind == common::kKindIndex) return ticks;
     const auto points = day_->Minutes(security);
     const float tick = MarketDay::Tick(security.kind);
-    SeededRandom random(SeedOf(security, Market().TradeDate(), 11));
+    SeededRandom random(Level2DaySeedOf(security, Market().TradeDate(), 11));
     float last = points[MarketDay::kFirstTrade].price;
     std::uint32_t group = 0;
     for (int i = MarketDay::kFirstTrade; i < MarketDay::kPoints; ++i) {
@@ -118,7 +117,7 @@ std::vector<Level2Day::Cancel> Level2Day::Cancels(const SampleSecurity& security
     const auto ticks = Ticks(security);
     std::vector<Cancel> cancels;
     if (ticks->empty()) return cancels;
-    SeededRandom random(SeedOf(security, Market().TradeDate(), side == 0 ? 21 : 22));
+    SeededRandom random(Level2DaySeedOf(security, Market().TradeDate(), side == 0 ? 21 : 22));
     const float tick = MarketDay::Tick(security.kind);
     const std::size_t count = ticks->size() / 10 + 1;
     cancels.reserve(count);
@@ -135,7 +134,7 @@ Level2Day::BestQueue Level2Day::BestQueueNow(const SampleSecurity& security, boo
     BestQueue queue;
     const auto levels = FullQueue(security, bid);
     queue.price = levels.front().price;
-    SeededRandom random(SeedOf(security, clock_, bid ? 31 : 32));
+    SeededRandom random(Level2DaySeedOf(security, clock_, bid ? 31 : 32));
     queue.totalOrders = 5 + random.Below(400);
     const std::size_t shown = std::min<std::size_t>(kMaxQueueEntries, static_cast<std::size_t>(queue.totalOrders));
     for (std::size_t k = 0; k < shown; ++k) {
@@ -153,7 +152,7 @@ std::vector<Level2Day::QueueLevel> Level2Day::FullQueue(const SampleSecurity& se
     const auto book = day_->OrderBook(security);
     const auto ticks = Ticks(security);
     const float last = ticks->empty() ? day_->Minutes(security)[MarketDay::kFirstTrade].price : ticks->back().price;
-    SeededRandom random(SeedOf(security, clock_, bid ? 41 : 42));
+    SeededRandom random(Level2DaySeedOf(security, clock_, bid ? 41 : 42));
     const double base = std::max(1.0f, security.volumeRatioBase);
     std::vector<QueueLevel> levels;
     for (int level = 0; level < kFullQueueLevels; ++level) {
@@ -189,7 +188,7 @@ std::vector<Level2Day::QueueLevel> Level2Day::FullQueue(const SampleSecurity& se
 Level2Day::PriceLevelOrders Level2Day::OrdersAt(const SampleSecurity& security, std::int16_t side, float price) const {
     PriceLevelOrders level;
     level.price = price;
-    SeededRandom random(SeedOf(security, static_cast<std::int32_t>(std::lround(price * 1000)), side != 0 ? 51 : 52));
+    SeededRandom random(Level2DaySeedOf(security, static_cast<std::int32_t>(std::lround(price * 1000)), side != 0 ? 51 : 52));
     level.totalOrders = 1 + random.Below(120);
     level.time = AddSeconds(clock_, -random.Below(600));
     for (int k = 0; k < std::min(level.totalOrders, 60); ++k) level.orders.push_back(1 + random.Below(500));
@@ -205,7 +204,7 @@ Level2Day::RelatedValues Level2Day::Related(const SampleSecurity& security) cons
     case common::kKindPutWarrant: values.list = 4; break;
     default: return values;
     }
-    SeededRandom random(SeedOf(security, Market().TradeDate(), 61));
+    SeededRandom random(Level2DaySeedOf(security, Market().TradeDate(), 61));
     values.price = day_->Minutes(security).back().price;
     values.issuePrice = values.list <= 2 ? 100.0f : RoundTo(security.prevClose * random.Range(0.8, 1.2), 0.01f);
     values.conversionPrice = values.list == 1 ? RoundTo(random.Range(4, 30), 0.01f) : 0.0f;

@@ -10,13 +10,11 @@
 namespace sim {
 namespace {
 
-std::uint64_t SeedOf(std::uint32_t seed, const SampleSecurity& security, std::int32_t date, std::uint32_t salt) {
+std::uint64_t MarketDaySeedOf(std::uint32_t seed, const SampleSecurity& security, std::int32_t date, std::uint32_t salt) {
     SeededRandom mix(static_cast<std::uint64_t>(seed) << 32 ^ static_cast<std::uint64_t>(security.InnerCode()));
     mix.Next();
     return mix.Next() ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(date)) << 8) ^ salt;
 }
-
-float RoundTo(double value, float tick) { return static_cast<float>(std::round(value / tick) * tick); }
 
 // Weekdays from the first of January `years` before `last` up to `last`, oldest first.
 std::vector<std::int32_t> Weekdays(std::int32_t last, int years) {
@@ -88,15 +86,15 @@ std::vector<MarketDay::Point> MarketDay::Walk(const SampleSecurity& security, st
 
 std::vector<MarketDay::Point> MarketDay::Minutes(const SampleSecurity& security, std::int32_t date) const {
     if (date == 0 || date == market_.TradeDate()) {
-        SeededRandom gap(SeedOf(seed_, security, market_.TradeDate(), 1));
+        SeededRandom gap(MarketDaySeedOf(seed_, security, market_.TradeDate(), 1));
         const float open = RoundTo(security.prevClose * (1 + gap.Range(-0.02, 0.02)), Tick(security.kind));
-        return Walk(security, SeedOf(seed_, security, market_.TradeDate(), 2), open, security.prevClose);
+        return Walk(security, MarketDaySeedOf(seed_, security, market_.TradeDate(), 2), open, security.prevClose);
     }
     const auto bars = DayBars(security);
     const auto it = std::find_if(bars.begin(), bars.end(), [date](const Bar& bar) { return bar.date == date; });
     if (it == bars.end()) return {};
     const float prevClose = it == bars.begin() ? it->open : std::prev(it)->close;
-    return Walk(security, SeedOf(seed_, security, date, 2), it->open, prevClose);
+    return Walk(security, MarketDaySeedOf(seed_, security, date, 2), it->open, prevClose);
 }
 
 MarketDay::Bar MarketDay::TodayBar(const SampleSecurity& security) const {
@@ -116,7 +114,7 @@ MarketDay::Bar MarketDay::TodayBar(const SampleSecurity& security) const {
 }
 
 MarketDay::Book MarketDay::OrderBook(const SampleSecurity& security) const {
-    SeededRandom random(SeedOf(seed_, security, market_.TradeDate(), 3));
+    SeededRandom random(MarketDaySeedOf(seed_, security, market_.TradeDate(), 3));
     const float tick = Tick(security.kind);
     const float last = Minutes(security).back().price;
     const double base = std::max(1.0f, security.volumeRatioBase);
@@ -132,7 +130,7 @@ MarketDay::Book MarketDay::OrderBook(const SampleSecurity& security) const {
 
 std::vector<MarketDay::Bar> MarketDay::DayBars(const SampleSecurity& security) const {
     const auto dates = Weekdays(market_.PrevTradeDate(), kYears);
-    SeededRandom random(SeedOf(seed_, security, 0, 4));
+    SeededRandom random(MarketDaySeedOf(seed_, security, 0, 4));
     const float tick = Tick(security.kind);
     const double base = std::max(1.0f, security.volumeRatioBase) * 241;
     std::vector<Bar> bars(dates.size());

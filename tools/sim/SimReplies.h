@@ -1,6 +1,7 @@
 // What the simulated server's handlers share: the security field, answers and seeded numbers.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "tools/sim/SampleMarket.h"
 
 namespace sim {
+
+// A price rounded to the nearest tick.
+inline float RoundTo(double value, float tick) { return static_cast<float>(std::round(value / tick) * tick); }
 
 inline constexpr std::size_t kCodeField = 9;  // a code text, zero-terminated
 // Answer of a request for a security the sample market does not hold.

@@ -8,7 +8,7 @@
 
 namespace corvane {
 namespace {
-constexpr int kMargin = 12;
+constexpr int kListMargin = 12;
 constexpr int kBottomSpace = 10;
 constexpr int kFootnoteHeight = 30;
 }  // namespace
@@ -20,7 +20,7 @@ TListPage::TListPage(const TListPagePlan& plan) : plan_(plan) {
     titleBar_ = new QWidget(this);
     titleBar_->setObjectName("pnlDate");
     auto* bar = new QHBoxLayout(titleBar_);
-    bar->setContentsMargins(kMargin, 6, kMargin, 6);
+    bar->setContentsMargins(kListMargin, 6, kListMargin, 6);
     title_ = new QLabel(plan.title, titleBar_);
     title_->setObjectName("lblTitle");
     title_->setFont(ViewerFont(15, true));
@@ -173,20 +173,20 @@ void TListPage::Refit() {
     listPanel_->move(0, y);
     listPanel_->setFixedWidth(width);
     int above = unitBar_ || caption_ ? kUnitBarHeight : 0;
-    if (caption_) caption_->setGeometry(kMargin, 0, width - 2 * kMargin, kUnitBarHeight);
+    if (caption_) caption_->setGeometry(kListMargin, 0, width - 2 * kListMargin, kUnitBarHeight);
     if (unitBar_) {
         unitBar_->setParent(listPanel_);
         unitBar_->setGeometry(0, 0, width, kUnitBarHeight);
-        unitButton_->setGeometry(width - kMargin - 130, 5, 130, 23);
+        unitButton_->setGeometry(width - kListMargin - 130, 5, 130, 23);
         unitBar_->show();
     }
     if (headnote_) {
-        const int height = headnote_->heightForWidth(width - 2 * kMargin) + 8;
-        headnote_->setGeometry(kMargin, above + 4, width - 2 * kMargin, height - 8);
+        const int height = headnote_->heightForWidth(width - 2 * kListMargin) + 8;
+        headnote_->setGeometry(kListMargin, above + 4, width - 2 * kListMargin, height - 8);
         above += height;
     }
-    const int listWidth = width - 2 * kMargin - (side_ ? sideWidth_ : 0);
-    list_->setGeometry(kMargin, above, listWidth, list_->height());
+    const int listWidth = width - 2 * kListMargin - (side_ ? sideWidth_ : 0);
+    list_->setGeometry(kListMargin, above, listWidth, list_->height());
     const int below = (bottom_ ? bottomHeight_ : 0) + ScrollBarRoom;
     int panel = 0;
     if (plan_.fixedHeight > 0) {
@@ -196,11 +196,11 @@ void TListPage::Refit() {
     } else {
         panel = list_->FitHeight(listPanel_, plan_.emptyHeight, above, below);
         if (list_->topLevelItemCount() == 0)
-            list_->setGeometry(kMargin, above, listWidth, std::max(0, panel - above - below));
+            list_->setGeometry(kListMargin, above, listWidth, std::max(0, panel - above - below));
     }
     if (ScrollBarRoom > 0) list_->resize(list_->width(), list_->height() + ScrollBarRoom);
     if (side_) side_->setGeometry(list_->geometry().right() + 1, above, sideWidth_, list_->height());
-    if (bottom_) bottom_->setGeometry(kMargin, list_->geometry().bottom() + 1, width - 2 * kMargin, bottomHeight_);
+    if (bottom_) bottom_->setGeometry(kListMargin, list_->geometry().bottom() + 1, width - 2 * kListMargin, bottomHeight_);
     y += panel;
     if (tail_ && !tail_->isHidden()) {
         y += tailGap_;

@@ -12,6 +12,7 @@
 #include "platform/Paths.h"
 #include "quote/hub/TimeUtil.h"
 #include "quote/panels/DrawUtils.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace velmora::charts {
 
@@ -25,7 +26,7 @@ const char* const kPeriodNames[] = {"", "日K线", "周K线", "月K线", "5分�
 const char* const kPeriodUnits[] = {"", "日", "周", "月", "分钟", "分钟", "分钟", "分钟", ""};
 constexpr int kMinutesPerBar[] = {0, 0, 0, 0, 5, 15, 30, 60};
 
-QString U(const char* text) { return QString::fromUtf8(text); }
+using platform::U;
 
 // FormatFloat for the chart's pictures: digits after the point as the picture has them.
 QString FormatFloat(const char* picture, double value) {

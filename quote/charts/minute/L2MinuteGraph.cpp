@@ -15,7 +15,7 @@
 namespace velmora {
 namespace {
 
-constexpr TColor kWhite = 0x00FFFFFF;
+constexpr TColor kL2MinuteGraphWhite = 0x00FFFFFF;
 constexpr TColor kVolumeUp = 0x00FCFC54;
 constexpr TColor kVolumeDown = 0x0088F8F0;
 
@@ -295,7 +295,7 @@ void TL2MinuteGraph::DrawVolumeBars(const TMinuteAxis& a) {
         const int top = std::max(base - Round(minutes[i].volume / MaxVolume * H), base - H);
         batch->VLine(a.X(int(i)), base, top);
     }
-    flat.Draw(canvas_, kWhite);
+    flat.Draw(canvas_, kL2MinuteGraphWhite);
     up.Draw(canvas_, kVolumeUp);
     down.Draw(canvas_, kVolumeDown);
 }

@@ -15,7 +15,7 @@ constexpr TColor kOfferTunnel = 0x0000F88C;
 constexpr TColor kZigZag = 0x000202C5;
 constexpr TColor kChipBelow = 0x00560EF9;
 constexpr TColor kChipAbove = 0x00BEFD24;
-constexpr TColor kWhite = 0x00FFFFFF;
+constexpr TColor kMinuteLayersWhite = 0x00FFFFFF;
 
 // Days from 1899-12-30 to the date.
 double SerialOf(std::int32_t ymd) {
@@ -148,7 +148,7 @@ void TL2MinuteGraph::DrawOrderChips(const TMinuteAxis& a) {
         const int cap = xs + third;
         const int end = std::min(xs + Round(third * chip.volume / u), cap);
         Line(canvas_, xs, y, end, y, color);
-        if (end == cap) DotHLine(canvas_, cap, y, cap + 4, kWhite, 2);
+        if (end == cap) DotHLine(canvas_, cap, y, cap + 4, kMinuteLayersWhite, 2);
     }
     canvas_.Pen = saved;
 }

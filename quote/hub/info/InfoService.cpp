@@ -20,7 +20,7 @@ constexpr std::string_view kMessageFolder = "Data\\IM\\";
 constexpr std::string_view kNewsFile = "Data\\NewsData\\NewsList.txt";
 constexpr std::string_view kPrivatePlacementFolder = "Data\\PrivatePlacement\\";
 
-std::string_view Text(std::span<const std::uint8_t> bytes) {
+std::string_view InfoServiceText(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
@@ -120,7 +120,7 @@ std::optional<std::int64_t> TInfoService::OnInfoMine(TInfoService& self, std::in
     const std::string base = TNewsMineFile::BasePath(*self.hub_.config);
     auto lock = tables.Lock();
     tables.WithRecord(code, [&](auto& record) {
-        TNewsMineFile::SafeParseDateIndex(Text(answer.bytes), record.newsMineIndex, category, filter, base);
+        TNewsMineFile::SafeParseDateIndex(InfoServiceText(answer.bytes), record.newsMineIndex, category, filter, base);
     });
     return std::nullopt;
 }
@@ -238,7 +238,7 @@ std::optional<std::int64_t> TInfoService::OnNewsList(TInfoService& self, std::in
     if (!answer.Empty()) {
         platform::EnsureParentFolder(file);
         platform::WriteFileAtomic(file, answer.bytes.data(), answer.bytes.size());
-        self.ParseNewsList(Text(answer.bytes));
+        self.ParseNewsList(InfoServiceText(answer.bytes));
         return std::nullopt;
     }
     std::string saved;

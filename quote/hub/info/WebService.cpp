@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::uint8_t kWebServicePriority = 1;
 
-std::string_view Text(std::span<const std::uint8_t> bytes) {
+std::string_view WebServiceText(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
@@ -48,7 +48,7 @@ std::string TWebService::BuildWebCredit(const TWebService& self, std::int32_t, c
 std::optional<std::int64_t> TWebService::OnAddOnList(TWebService& self, std::int32_t, const TNothingAsked&,
                                                      TAnswer<TRawReply>& answer) {
     if (answer.Empty()) return std::nullopt;
-    std::string list = ParseAddOnList(Text(answer.bytes));
+    std::string list = ParseAddOnList(WebServiceText(answer.bytes));
     std::lock_guard lock(self.webLock_);
     self.addOnList_ = std::move(list);
     return std::nullopt;
@@ -70,7 +70,7 @@ void TWebService::RequestWebToken() {
 std::optional<std::int64_t> TWebService::OnWebToken(TWebService& self, std::int32_t, const TNothingAsked&,
                                                     TAnswer<TRawReply>& answer) {
     if (!answer.Empty()) {
-        std::string token = ParseWebToken(Text(answer.bytes));
+        std::string token = ParseWebToken(WebServiceText(answer.bytes));
         std::lock_guard lock(self.webLock_);
         self.webToken_ = std::move(token);
     }
@@ -86,7 +86,7 @@ std::string TWebService::Token() const {
 
 std::optional<std::int64_t> TWebService::OnWebCredit(TWebService& self, std::int32_t, const TWebCreditAsk&,
                                                      TAnswer<TRawReply>& answer) {
-    if (IsWebCreditSuccess(Text(answer.bytes))) self.webCreditCount_ = 0;
+    if (IsWebCreditSuccess(WebServiceText(answer.bytes))) self.webCreditCount_ = 0;
     return std::nullopt;
 }
 

@@ -5,13 +5,13 @@
 
 #include "platform/Bytes.h"
 #include "quote/hub/level2/Level2Requests.h"
+#include "quote/hub/records/CodeField.h"
 
 namespace velmora {
 namespace {
 
 using platform::ByteReader;
 
-constexpr std::size_t kCodeField = 9;
 constexpr std::size_t kSecField = 10;      // code text and market
 constexpr std::size_t kBestQueueMinimum = 30;
 constexpr std::size_t kOrderDetailGap = 2;  // bytes between the header and the entries

@@ -9,6 +9,7 @@
 
 #include "platform/Bytes.h"
 #include "quote/hub/TimeUtil.h"
+#include "quote/hub/records/CodeField.h"
 #include "quote/hub/records/QuoteRecords.h"
 #include "quote/hub/requests/RequestBody.h"
 
@@ -19,8 +20,6 @@ using platform::ByteReader;
 using platform::Bytes;
 using platform::ByteWriter;
 
-constexpr std::size_t kCodeField = 9;
-constexpr std::size_t kSecSize = 10;          // code text and market byte
 constexpr std::size_t kListEntrySize = 160;   // 10 entries of 16 bytes
 constexpr std::size_t kRankingItemSize = 18;  // code text, market, two 4-byte values
 constexpr std::size_t kMarketListItemSize = 22;

@@ -10,6 +10,7 @@
 
 #include "platform/Bytes.h"
 #include "quote/hub/quotes/QuoteReplies.h"
+#include "quote/hub/records/PriceChange.h"
 
 namespace velmora {
 namespace {
@@ -32,8 +33,6 @@ constexpr std::array<std::int8_t, 38> kStockSortFields = {
     -1, 1,  -1, 18, 19, 2,  6,  25, 20, -1, 3,  4,  5,  12, 13, 14, 15, 16, 17,
     7,  9,  11, 10, 21, 8,  22, 23, 24, 26, -1, -1, -1, 27, 28, 29, 30, 31, 32};
 
-bool IsBrokenPrice(float price) { return std::isnan(price) || price < 0; }
-
 // Amounts of money in the rows: in 10,000 yuan, rounded to a whole number, whichever way the row
 // was built (the reply's amount is in yuan, as the hub's own).
 float TenThousands(double value) { return static_cast<float>(std::round(value / 10000)); }
@@ -55,13 +54,6 @@ std::string ExerciseStyleText(std::uint8_t letter) {
     return "-";
 }
 
-float ChangeOf(float price, float prevClose) {
-    return prevClose > 0 && price > 0 ? static_cast<float>(static_cast<double>(price) - prevClose) : 0.0f;
-}
-float ChangePercentOf(float price, float prevClose) {
-    return prevClose > 0 && price > 0 ? static_cast<float>((static_cast<double>(price) - prevClose) / prevClose * 100)
-                                      : 0.0f;
-}
 
 // The rows a reply announces, refused when the count is negative, the size passes 32 bits or
 // the rows do not fit in what follows the header.

@@ -6,6 +6,7 @@
 #include "platform/Bytes.h"
 #include "quote/hub/TimeUtil.h"
 #include "quote/hub/quotes/QuoteRequests.h"
+#include "quote/hub/records/PriceChange.h"
 
 namespace velmora {
 namespace {
@@ -16,8 +17,6 @@ using platform::ByteReader;
 constexpr std::size_t kQuoteReplyHead = 10;
 constexpr std::uint8_t kKindB = common::kKindBShare;
 
-bool IsBrokenPrice(float price) { return std::isnan(price) || price < 0; }
-
 template <typename Record>
 std::optional<Record> DecodeAfterHead(std::span<const std::uint8_t> data) {
     ByteReader in(data);
@@ -27,13 +26,6 @@ std::optional<Record> DecodeAfterHead(std::span<const std::uint8_t> data) {
     return record;
 }
 
-float ChangeOf(float price, float prevClose) {
-    return prevClose > 0 && price > 0 ? static_cast<float>(static_cast<double>(price) - prevClose) : 0.0f;
-}
-float ChangePercentOf(float price, float prevClose) {
-    return prevClose > 0 && price > 0 ? static_cast<float>((static_cast<double>(price) - prevClose) / prevClose * 100)
-                                      : 0.0f;
-}
 
 // One converted point; `cumAmount` and `cumVolume` carry the running totals of the points before.
 TL2LocadMinuteData ConvertPoint(const TMinutePoint& point, float lot, float previousAverage, double& cumAmount,

@@ -2,15 +2,9 @@
 #include "quote/hub/requests/ReplySecurity.h"
 
 #include "platform/Bytes.h"
+#include "quote/hub/records/CodeField.h"
 
 namespace velmora {
-namespace {
-
-constexpr std::size_t kCodeField = 9;
-constexpr std::size_t kSecSize = 10;
-
-}  // namespace
-
 std::optional<TSecPayload> SplitSec(std::span<const std::uint8_t> payload) {
     if (payload.size() < kSecSize) return std::nullopt;
     platform::ByteReader in(payload.first(kSecSize));

@@ -7,6 +7,7 @@
 
 #include "common/PackedStream.h"
 #include "platform/Paths.h"
+#include "quote/hub/records/CodeField.h"
 #include "quote/hub/store/LocalData.h"
 
 namespace velmora {
@@ -14,7 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kCodeField = 9;
 
 std::string_view MarketFolder(std::uint8_t market) {
     switch (market) {

@@ -12,7 +12,7 @@
 namespace velmora {
 namespace {
 
-constexpr std::string_view kFolders[] = {"GG/", "XW/", "YB/", "YC/", "XGYB/", "JRTS/", "YZBW/", "HGSJ/"};
+constexpr std::string_view kMineFolders[] = {"GG/", "XW/", "YB/", "YC/", "XGYB/", "JRTS/", "YZBW/", "HGSJ/"};
 constexpr std::size_t kMaxCodeLength = 10;
 // The smallest list-file item: three short strings, text length, number and date-time.
 constexpr std::size_t kMinListItemSize = 201 + 101 + 21 + 4 + 4 + 8;
@@ -42,8 +42,8 @@ std::optional<std::int64_t> Integer(std::string_view text) {
 }  // namespace
 
 std::string_view MineCategoryFolder(int category) {
-    if (category < 1 || category > static_cast<int>(std::size(kFolders))) return {};
-    return kFolders[category - 1];
+    if (category < 1 || category > static_cast<int>(std::size(kMineFolders))) return {};
+    return kMineFolders[category - 1];
 }
 
 TMineCategoryFilter MineFilterOf(const TUserProfile& profile, int category, std::int32_t today) {

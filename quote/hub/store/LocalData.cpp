@@ -19,7 +19,7 @@ using platform::Bytes;
 using platform::ByteWriter;
 
 // The data folders, created in this order at start-up.
-constexpr std::array kFolders{
+constexpr std::array kLocalFolders{
     "Help", "System", "Data\\Now", "Data\\Sort", "Data\\Group", "Data\\F10", "Data\\NewsData", "Data\\Temp",
     "Data\\PrivatePlacement", "Data\\His2\\Sz", "Data\\His2\\Sh", "Data\\His2\\Fund", "Data\\His2\\Min\\Sz",
     "Data\\His2\\Min\\Sh", "Data\\His2\\Min\\Fund", "Data\\Min\\Sz", "Data\\Min\\Sh", "Data\\Min\\Fund",
@@ -250,7 +250,7 @@ bool TLocalData::ForceFolder(const fs::path& folder) {
 bool TLocalData::CreateFolders(const fs::path& rootFolder) {
     const fs::path root = rootFolder.empty() ? platform::RootFolder() : rootFolder;
     bool all = true;
-    for (const char* folder : kFolders) all = ForceFolder(platform::ResolvePath(root, folder)) && all;
+    for (const char* folder : kLocalFolders) all = ForceFolder(platform::ResolvePath(root, folder)) && all;
     return all;
 }
 

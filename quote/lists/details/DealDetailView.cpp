@@ -13,11 +13,6 @@
 #include "quote/lists/details/DetailViewInput.h"
 
 namespace velmora {
-namespace {
-
-int Half(int length) { return static_cast<int>(SafeRound(length / 2.0)); }
-
-}  // namespace
 
 TfrmDetail::TfrmDetail(std::unique_ptr<IDetailSource> source, ICommandSink* commands, QWidget* parent)
     : TfrmBaseMDI(parent), source_(std::move(source)), commands_(commands) {

@@ -13,8 +13,6 @@
 namespace velmora {
 namespace {
 
-constexpr int kPlainText = 6;
-constexpr int kTitleText = 60;
 
 // A number with fixed decimals ("####0.00"); `blankZero` gives an empty text for a value that
 // rounds to 0 ("####").

@@ -16,10 +16,8 @@ namespace {
 // Scheme colours the tables use.
 constexpr int kBackground = 0;
 constexpr int kGridLine = 4;
-constexpr int kPlainText = 6;
 constexpr int kCaptionLine = 7;
 constexpr int kCaptionText = 17;
-constexpr int kTitleText = 60;
 constexpr int kSelectedBack = 73;
 constexpr int kSelectedText = 74;
 
@@ -65,14 +63,14 @@ constexpr const char* kDefaultTitles[kDetailKinds] = {
     "股票名称:: 撤卖明细",     "股票名称::   日报表",     "股票名称:: 上午成交明细", "股票名称:: 下午成交明细",
 };
 
-// Half of a length, rounded to the nearest integer (halves to even).
-int Half(int length) { return static_cast<int>(SafeRound(length / 2.0)); }
 
 QString Text(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 int CellInt(const std::string& text) { return static_cast<int>(std::trunc(CellNumber(text))); }
 
 }  // namespace
+
+int Half(int length) { return static_cast<int>(SafeRound(length / 2.0)); }
 
 double CellNumber(const std::string& text) {
     const char* first = text.data();

@@ -11,6 +11,13 @@
 
 namespace velmora {
 
+// Scheme colours of the detail tables' text.
+inline constexpr int kPlainText = 6;
+inline constexpr int kTitleText = 60;
+
+// Half of a length, rounded to the nearest integer (halves to even), as the tables centre text.
+int Half(int length);
+
 // The eight tables the painter draws; the kind fixes the columns and a few drawing rules.
 enum TDetailKind : std::uint8_t {
     kTickTable = 0,         // tick-by-tick deals

@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kSelectedRowColor = 73;
 constexpr int kHeaderNameColor = 18;
-constexpr std::uint8_t kDescending = 0;
-constexpr std::uint8_t kAscending = 1;
+constexpr std::uint8_t kPriceGraphDescending = 0;
+constexpr std::uint8_t kPriceGraphAscending = 1;
 
 // The font the layout measures, and the cells' font.
 TFont MeasureFont() {
@@ -25,7 +25,7 @@ TFont MeasureFont() {
     return font;
 }
 
-std::uint8_t Toggled(std::uint8_t order) { return order != 0 ? kDescending : kAscending; }
+std::uint8_t Toggled(std::uint8_t order) { return order != 0 ? kPriceGraphDescending : kPriceGraphAscending; }
 
 }  // namespace
 
@@ -65,7 +65,7 @@ void TPriceGraph::SetColumnSet(std::uint8_t set) {
     // Quote lists start sorted by change, descending; finance and index lists by code, ascending.
     const bool quote = columnSet_ == csQuote;
     sortColumn_ = quote ? 3 : 1;
-    states_[columnSet_] = {Market, SecurityClass, static_cast<std::uint8_t>(sortColumn_), quote ? kDescending : kAscending,
+    states_[columnSet_] = {Market, SecurityClass, static_cast<std::uint8_t>(sortColumn_), quote ? kPriceGraphDescending : kPriceGraphAscending,
                            0, kMaxRows};
     displayOrder_.resize(columns_.size());
     for (std::size_t i = 0; i < displayOrder_.size(); ++i) displayOrder_[i] = static_cast<std::int32_t>(i);

@@ -56,8 +56,8 @@ constexpr std::array<TMenuEntry, 6> kShenzhenMenu = {
 
 constexpr int kColumnScrollMarket = 35;
 constexpr int kColumnScrollIndex = 6;
-constexpr std::uint8_t kDescending = 0;
-constexpr std::uint8_t kAscending = 1;
+constexpr std::uint8_t kPriceTableWindowDescending = 0;
+constexpr std::uint8_t kPriceTableWindowAscending = 1;
 
 }  // namespace
 
@@ -212,7 +212,7 @@ void TfrmPriceTable::ShowList(int listKind) {
         listKind_ = static_cast<std::uint8_t>(listKind);
         columnSet_ = csQuote;
         quoteSortColumn_ = 3;
-        sortAscending_ = kDescending;
+        sortAscending_ = kPriceTableWindowDescending;
         pageStart_ = 0;
         pageRows_ = TPriceGraph::kMaxRows;
         columnScrollRange_ = kColumnScrollMarket;
@@ -223,7 +223,7 @@ void TfrmPriceTable::ShowList(int listKind) {
         table_.SecurityClass = securityClass_;
         table_.SetColumnSet(csQuote);
         table_.Layout();
-        quoteState_ = {market_, securityClass_, 3, kDescending, 0, pageRows_};
+        quoteState_ = {market_, securityClass_, 3, kPriceTableWindowDescending, 0, pageRows_};
         if (online) {
             BuildStockSortRequest(quoteState_, sortRequest_);
             hub_->RequestBoardQuotes(sortRequest_);
@@ -255,7 +255,7 @@ void TfrmPriceTable::ShowList(int listKind) {
             pageStart_ = 0;
             pageRows_ = 0;
             quoteSortColumn_ = 3;
-            sortAscending_ = kDescending;
+            sortAscending_ = kPriceTableWindowDescending;
             keyListMode_ = true;
             table_.SetQuoteRows({});
         } else {
@@ -268,7 +268,7 @@ void TfrmPriceTable::ShowList(int listKind) {
         market_ = 1;
         securityClass_ = 1;
         indexSortColumn_ = 1;
-        sortAscending_ = kAscending;
+        sortAscending_ = kPriceTableWindowAscending;
         pageStart_ = 0;
         pageRows_ = TPriceGraph::kMaxRows;
         columnScrollRange_ = kColumnScrollIndex;
@@ -279,12 +279,12 @@ void TfrmPriceTable::ShowList(int listKind) {
         table_.SecurityClass = 1;
         table_.SetColumnSet(csIndex);
         table_.Layout();
-        indexState_ = {1, 1, 1, kAscending, 0, pageRows_};
+        indexState_ = {1, 1, 1, kPriceTableWindowAscending, 0, pageRows_};
         if (online) {
             hub_->RequestIndexList(1, 2);
             hub_->RequestIndexList(2, 1);
         } else {
-            table_.SetIndexRows(hub_->IndexRows(1, kAscending, pageRows_, pageStart_));
+            table_.SetIndexRows(hub_->IndexRows(1, kPriceTableWindowAscending, pageRows_, pageStart_));
         }
         marketTabs_.SetTabIndex(mtIndexes);
     }
@@ -321,12 +321,12 @@ void TfrmPriceTable::ShowKeyList(std::uint8_t kind, const QString& title, const 
     keyListMode_ = true;
     pageStart_ = 0;
     quoteSortColumn_ = 3;
-    sortAscending_ = kDescending;
+    sortAscending_ = kPriceTableWindowDescending;
     pageRows_ = std::min(table_.GetPageRows(), rowCount_);
     if (hub_->Online()) {
         hub_->RequestQuoteList(keys_);
     } else {
-        table_.SetQuoteRows(hub_->ListQuoteRows(keys_, 3, kDescending, 0, pageRows_));
+        table_.SetQuoteRows(hub_->ListQuoteRows(keys_, 3, kPriceTableWindowDescending, 0, pageRows_));
     }
     vScroll_.SetPosition(0);
     hScroll_.SetPosition(0);
@@ -397,15 +397,15 @@ void TfrmPriceTable::ShowColumnSet(std::uint8_t set) {
     title_ = at >= 0 ? title_.left(at) + QStringLiteral("财务列表") : QStringLiteral("报价及财务列表");
     columnSet_ = csFinance;
     financeSortColumn_ = 1;
-    sortAscending_ = kAscending;
+    sortAscending_ = kPriceTableWindowAscending;
     table_.SetColumnSet(csFinance);
     table_.Layout();
     pageRows_ = table_.GetPageRows();
-    financeState_ = {market_, securityClass_, 1, kAscending, 0, pageRows_};
+    financeState_ = {market_, securityClass_, 1, kPriceTableWindowAscending, 0, pageRows_};
     pageStart_ = 0;
     if (listKind_ == kGivenList || listKind_ == kOwnStocksList) {
         if (hub_->Online()) hub_->RequestQuoteList(keys_);
-        table_.SetFinanceRows(hub_->ListFinanceRows(keys_, 3, kDescending, 0, pageRows_));
+        table_.SetFinanceRows(hub_->ListFinanceRows(keys_, 3, kPriceTableWindowDescending, 0, pageRows_));
     } else {
         table_.SetFinanceRows(hub_->BoardFinanceRows(financeState_));
     }

@@ -35,7 +35,7 @@ QString ColorText(const QColor& color) {
         .toUpper();
 }
 
-enum Column { colDate = 0, colTitle = 1, colAddress = 2 };
+enum NewsColumn { colNewsDate = 0, colNewsTitle = 1, colNewsAddress = 2 };
 
 }  // namespace
 
@@ -66,8 +66,8 @@ TFrmNewsInfo::TFrmNewsInfo(std::shared_ptr<INewsMineSource> source, QWidget* par
     list_ = new QTreeWidget(this);
     list_->setColumnCount(3);
     list_->setHeaderLabels({QStringLiteral("日期"), QStringLiteral("标题"), QString()});
-    list_->setColumnWidth(colDate, 130);
-    list_->setColumnHidden(colAddress, true);
+    list_->setColumnWidth(colNewsDate, 130);
+    list_->setColumnHidden(colNewsAddress, true);
     list_->setRootIsDecorated(false);
     list_->setAlternatingRowColors(true);
     list_->setStyleSheet(QStringLiteral("QTreeWidget { background: white; alternate-background-color: #FFFFEE; }"
@@ -144,9 +144,9 @@ void TFrmNewsInfo::ListCategory(std::int32_t category) {
         const std::int32_t ymd = YmdOf(item.dateTime);
         if (ymd < firstDate_ || ymd > lastDate_ || item.category != category || item.address.empty()) continue;
         auto* row = new QTreeWidgetItem(list_);
-        row->setText(colDate, YmdText(ymd));
-        row->setText(colTitle, QString::fromStdString(item.title));
-        row->setText(colAddress, QString::fromStdString(item.address));
+        row->setText(colNewsDate, YmdText(ymd));
+        row->setText(colNewsTitle, QString::fromStdString(item.title));
+        row->setText(colNewsAddress, QString::fromStdString(item.address));
         if (remembered < 0 && item.dateTime == selectedDateTime_) remembered = list_->topLevelItemCount() - 1;
     }
     list_->setUpdatesEnabled(true);
@@ -166,9 +166,9 @@ void TFrmNewsInfo::ShowRow(int row) {
     QTreeWidgetItem* item = list_->topLevelItem(row);
     if (!item) return;
     picture_->show();
-    lblTitle_->setText(item->text(colTitle));
-    lblDate_->setText(item->text(colDate));
-    const QString address = item->text(colAddress);
+    lblTitle_->setText(item->text(colNewsTitle));
+    lblDate_->setText(item->text(colNewsDate));
+    const QString address = item->text(colNewsAddress);
     browser_->Navigate(QUrl(address.isEmpty() ? QStringLiteral("about:blank") : address));
 }
 

@@ -13,11 +13,12 @@
 
 #include "platform/Paths.h"
 #include "quote/shell/settings/ConnectionTest.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace velmora {
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 
 struct ProxyRow {
     const char* item;

@@ -11,11 +11,12 @@
 
 #include "platform/Desktop.h"
 #include "quote/views/KeyCodes.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace velmora {
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 
 // The Qt keys a hot key can be made of, looked up through the key handlers' numbering.
 std::uint16_t VirtualKeyOfQtKey(int qtKey) {

@@ -12,11 +12,12 @@
 
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/qt/Utf8Text.h"
 
 namespace velmora {
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::U;
 
 QPushButton* Button(QWidget* parent, const char* caption, int x, int y) {
     auto* button = new QPushButton(U(caption), parent);

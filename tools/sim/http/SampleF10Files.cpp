@@ -19,7 +19,6 @@ constexpr std::uint8_t kRelatedKind = 13;
 constexpr std::uint8_t kAuditClass = 7;
 constexpr std::uint8_t kAuditKind = 14;
 
-std::string Gb(std::string_view utf8) { return platform::Utf8ToGb(utf8); }
 
 std::vector<std::uint32_t> ReportDates(std::int32_t tradeDate) {
     std::vector<std::uint32_t> dates;
@@ -31,7 +30,7 @@ std::vector<std::uint32_t> ReportDates(std::int32_t tradeDate) {
     return dates;
 }
 
-std::filesystem::path ModuleFile(const std::filesystem::path& folder, std::string_view module, const std::string& code,
+std::filesystem::path ModulePath(const std::filesystem::path& folder, std::string_view module, const std::string& code,
                                  const std::string& name) {
     return folder / "Stock" / std::string(module) / code / name;
 }
@@ -42,7 +41,7 @@ void WriteRelated(const SampleSecurity& share, const std::vector<std::uint32_t>&
     list.Body().U32(dates.front());
     list.Body().U16(static_cast<std::uint16_t>(dates.size()));
     for (std::uint32_t date : dates) list.Body().U32(date);
-    list.Save(ModuleFile(folder, "GLGS", share.code, share.code + "_DateList.F10"));
+    list.Save(ModulePath(folder, "GLGS", share.code, share.code + "_DateList.F10"));
 
     const int seed = std::stoi(share.code) % 97;
     const char* relations[] = {"控股子公司", "参股公司", "同一控制人", "合营企业"};
@@ -53,29 +52,29 @@ void WriteRelated(const SampleSecurity& share, const std::vector<std::uint32_t>&
         const int rows = date == emptyDate ? 0 : 2 + (seed + static_cast<int>(date % 7)) % 3;
         report.Body().U16(static_cast<std::uint16_t>(rows));
         for (int r = 0; r < rows; ++r) {
-            report.Text(Gb(share.name + "关联公司" + std::to_string(r + 1)), 104);
+            report.Text(platform::Utf8ToGb(share.name + "关联公司" + std::to_string(r + 1)), 104);
             report.Body().F64(10.0 + (seed + r * 13) % 80 + 0.25);
             report.Body().F64(r == 0 ? 0.0 : 1.5 * r);
-            report.Text(Gb(relations[(seed + r) % 4]), 104);
+            report.Text(platform::Utf8ToGb(relations[(seed + r) % 4]), 104);
         }
-        report.Save(ModuleFile(folder, "GLGS", share.code, share.code + "_" + std::to_string(date) + ".F10"));
+        report.Save(ModulePath(folder, "GLGS", share.code, share.code + "_" + std::to_string(date) + ".F10"));
     }
 }
 
 void WriteAudit(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder) {
     F10FileWriter audit(kAuditClass, kAuditKind);
     audit.Body().I32(tradeDate);
-    audit.Text(Gb(share.name + "审计意见"), 101);
+    audit.Text(platform::Utf8ToGb(share.name + "审计意见"), 101);
     const int years = 3;
     audit.Body().U16(years);
     for (int i = 0; i < years; ++i) {
         audit.Body().I32((tradeDate / 10000 - 1 - i) * 10000 + 1231);
-        audit.Text(Gb(i % 2 ? "立信会计师事务所" : "普华会计师事务所"), 111);
-        audit.Text(Gb("标准无保留意见"), 41);
-        audit.Text(Gb("张三、李四"), 101);
-        audit.CountedText16(i == 0 ? Gb("财务报表在所有重大方面公允反映了公司的财务状况。") : std::string());
+        audit.Text(platform::Utf8ToGb(i % 2 ? "立信会计师事务所" : "普华会计师事务所"), 111);
+        audit.Text(platform::Utf8ToGb("标准无保留意见"), 41);
+        audit.Text(platform::Utf8ToGb("张三、李四"), 101);
+        audit.CountedText16(i == 0 ? platform::Utf8ToGb("财务报表在所有重大方面公允反映了公司的财务状况。") : std::string());
     }
-    audit.Save(ModuleFile(folder, "SJYJ", share.code, share.code + "_Audit.F10"));
+    audit.Save(ModulePath(folder, "SJYJ", share.code, share.code + "_Audit.F10"));
 }
 
 }  // namespace

@@ -43,12 +43,11 @@ void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
     if (!out) throw std::runtime_error("SampleInfoFiles: cannot write " + file.string());
 }
 
-void WritePacked(const std::filesystem::path& file, platform::Bytes plain) {
+void SampleInfoFilesWritePacked(const std::filesystem::path& file, platform::Bytes plain) {
     if (!common::PackStreamToFile(platform::MemoryStream(std::move(plain)), file, common::PackLevel::Default))
         throw std::runtime_error("SampleInfoFiles: cannot write " + file.string());
 }
 
-std::string Gb(std::string_view utf8) { return platform::Utf8ToGb(utf8); }
 
 struct Message {
     std::int32_t id;
@@ -73,7 +72,7 @@ platform::Bytes MessageList(std::int32_t today, const Message* first, int count)
     w.I32(count);
     for (int i = 0; i < count; ++i) {
         const Message& m = first[i];
-        const std::string title = Gb(m.title), text = Gb(m.text);
+        const std::string title = platform::Utf8ToGb(m.title), text = platform::Utf8ToGb(m.text);
         w.I32(m.id);
         w.ShortString(title, 200);
         w.I32(static_cast<std::int32_t>(text.size()));
@@ -97,7 +96,7 @@ std::string MineIndexFile(const std::string& code, int category, std::int32_t to
     for (int g = 0; g < kMineGroups; ++g) {
         text += SampleDateTimeText(DaysBefore(today, daysBack[g]), 100000 + g * 10000) + "\r\n";
         text += code + "_" + std::to_string(g + 1) + ".html\r\n";
-        text += Gb(nameUtf8 + kCategoryTitles[category - 1] + "第" + std::to_string(g + 1) + "条") + "\r\n";
+        text += platform::Utf8ToGb(nameUtf8 + kCategoryTitles[category - 1] + "第" + std::to_string(g + 1) + "条") + "\r\n";
     }
     return text;
 }
@@ -114,12 +113,12 @@ platform::Bytes PlacementFile(bool stockView) {
     platform::ByteWriter w(out);
     w.I32(static_cast<std::int32_t>(std::size(rows)));
     for (const Row& r : rows) {
-        w.ShortString(Gb(stockView ? r.stock : r.name), 50);
+        w.ShortString(platform::Utf8ToGb(stockView ? r.stock : r.name), 50);
         w.I32(r.value);
         w.U8(2);
         for (int k = 0; k < 2; ++k) {
             w.ShortString(r.code, 6);
-            w.ShortString(Gb(stockView ? r.name : r.stock), 52);
+            w.ShortString(platform::Utf8ToGb(stockView ? r.name : r.stock), 52);
             w.F32(1200000.0f * static_cast<float>(k + 1));
             w.F32(1.25f * static_cast<float>(k + 1));
             w.F32(560.0f * static_cast<float>(k + 1));
@@ -132,12 +131,12 @@ platform::Bytes PlacementStatFile(std::int32_t today) {
     platform::Bytes out;
     platform::ByteWriter w(out);
     w.I32(1);
-    w.ShortString(Gb("澜峰投资"), 50);
+    w.ShortString(platform::Utf8ToGb("澜峰投资"), 50);
     w.I32(2);
     for (int k = 0; k < 2; ++k) {
         w.I32(DaysBefore(today, 90 * (k + 1)));
         w.I32(600000);
-        w.ShortString(Gb("浦发银行"), 11);
+        w.ShortString(platform::Utf8ToGb("浦发银行"), 11);
         w.F32(1000000.0f + 100000.0f * static_cast<float>(k));
         w.F32(0.5f);
         w.U8(1);
@@ -186,18 +185,18 @@ SampleInfoFiles WriteSampleInfoFiles(const SampleMarket& market, const std::file
     // Instant messages: the stamp, today's list and all messages.
     const std::string set = std::to_string(options.messageSet);
     WriteFile(folder / (set + "update.txt"), SampleDateTimeText(today, 150500) + "\r\n");
-    WritePacked(folder / (set + "TodayjsxxList.dat"), MessageList(today, kMessages, kTodayMessages));
-    WritePacked(folder / (set + "jsxxList.dat"), MessageList(today, kMessages, static_cast<int>(std::size(kMessages))));
+    SampleInfoFilesWritePacked(folder / (set + "TodayjsxxList.dat"), MessageList(today, kMessages, kTodayMessages));
+    SampleInfoFilesWritePacked(folder / (set + "jsxxList.dat"), MessageList(today, kMessages, static_cast<int>(std::size(kMessages))));
     made.todayMessages = kTodayMessages;
     made.allMessages = static_cast<int>(std::size(kMessages));
 
     // News: a leading line, then link, time and title per headline.
     const char* titles[] = {"央行开展逆回购操作", "两市成交额突破万亿", "新能源板块持续活跃"};
-    std::string news = Gb("澜石资讯");
+    std::string news = platform::Utf8ToGb("澜石资讯");
     int hhmm = 930;
     for (const char* title : titles) {
         news += "|http://127.0.0.1:27580/news/" + std::to_string(hhmm) + ".html|" +
-                SampleDateTimeText(today, hhmm * 100) + "|" + Gb(title);
+                SampleDateTimeText(today, hhmm * 100) + "|" + platform::Utf8ToGb(title);
         hhmm += 100;
     }
     WriteFile(folder / kSampleNewsFile, news + "\r\n");
@@ -205,9 +204,9 @@ SampleInfoFiles WriteSampleInfoFiles(const SampleMarket& market, const std::file
     made.firstHeadlineTitle = titles[0];
 
     // Private placement.
-    WritePacked(folder / "PrivatePlacement" / "PrivatePlacement.dat", PlacementFile(false));
-    WritePacked(folder / "PrivatePlacement" / "PrivatePlacementStat.dat", PlacementStatFile(today));
-    WritePacked(folder / "PrivatePlacement" / "PrivatePlacementStock.Dat", PlacementFile(true));
+    SampleInfoFilesWritePacked(folder / "PrivatePlacement" / "PrivatePlacement.dat", PlacementFile(false));
+    SampleInfoFilesWritePacked(folder / "PrivatePlacement" / "PrivatePlacementStat.dat", PlacementStatFile(today));
+    SampleInfoFilesWritePacked(folder / "PrivatePlacement" / "PrivatePlacementStock.Dat", PlacementFile(true));
 
     // Web services: the add-on directory, the token page and the credit answer.
     WriteFile(folder / "UpDownFileA" / "Dir.aspx",

@@ -7,7 +7,6 @@
 namespace sim {
 namespace {
 
-std::string Gb(std::string_view utf8) { return platform::Utf8ToGb(utf8); }
 
 std::filesystem::path StockFile(const std::filesystem::path& folder, std::string_view module, const std::string& code,
                                 std::string_view suffix) {
@@ -23,19 +22,19 @@ void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std
     // Identity block.
     f.Text(share.nameGb, 41);
     f.Text(share.code, 7);
-    f.Text(Gb("金融业"), 51);
-    f.Text(Gb("上海本地股;融资融券;沪股通"), 256);
-    f.Text(Gb("上海"), 51);
-    f.Text(Gb("上海证券交易所"), 11);
-    f.Text(share.nameGb + Gb("股份有限公司"), 101);
+    f.Text(platform::Utf8ToGb("金融业"), 51);
+    f.Text(platform::Utf8ToGb("上海本地股;融资融券;沪股通"), 256);
+    f.Text(platform::Utf8ToGb("上海"), 51);
+    f.Text(platform::Utf8ToGb("上海证券交易所"), 11);
+    f.Text(share.nameGb + platform::Utf8ToGb("股份有限公司"), 101);
     f.Text("Sample Holdings Co., Ltd.", 101);
-    f.Text(Gb("上海市中山东一路12号"), 81);
-    f.Text(Gb("上海市北京东路689号"), 81);
-    f.Text(Gb("上海市"), 41);
+    f.Text(platform::Utf8ToGb("上海市中山东一路12号"), 81);
+    f.Text(platform::Utf8ToGb("上海市北京东路689号"), 81);
+    f.Text(platform::Utf8ToGb("上海市"), 41);
     f.Text("200002", 7);
-    f.Text(Gb("张明"), 21);
-    f.Text(Gb("李华"), 21);
-    f.Text(Gb("王芳"), 41);
+    f.Text(platform::Utf8ToGb("张明"), 21);
+    f.Text(platform::Utf8ToGb("李华"), 21);
+    f.Text(platform::Utf8ToGb("王芳"), 41);
     b.F64(1953522.37);
     f.Text("310000000013047", 21);
     f.Text("021-63232036", 51);
@@ -44,19 +43,19 @@ void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std
     f.Text("021-61618888", 51);
     f.Text("ir@sample.example;office@sample.example", 81);
     f.Text("www.sample.example;en.sample.example", 81);
-    f.Text(Gb("国浩律师事务所"), 41);
-    f.Text(Gb("安永华明会计师事务所"), 41);
-    f.Text(Gb("不详"), 46);
+    f.Text(platform::Utf8ToGb("国浩律师事务所"), 41);
+    f.Text(platform::Utf8ToGb("安永华明会计师事务所"), 41);
+    f.Text(platform::Utf8ToGb("不详"), 46);
     // First issue.
-    f.Text(Gb("上网定价发行"), 48);
+    f.Text(platform::Utf8ToGb("上网定价发行"), 48);
     b.F64(10.0);
     b.F64(18.75);
-    f.Text(Gb("中信证券股份有限公司"), 104);
+    f.Text(platform::Utf8ToGb("中信证券股份有限公司"), 104);
     b.I32(19990924);
     b.I32(0);
     b.F64(40000);
     b.F64(1500.5);
-    f.Text(Gb("中信证券股份有限公司"), 104);
+    f.Text(platform::Utf8ToGb("中信证券股份有限公司"), 104);
     b.I32(19991110);
     b.I32(0);
     b.F64(398500);
@@ -73,7 +72,7 @@ void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std
                              "吸收公众存款；发放短期、中期和长期贷款；办理结算。", "", "", "", "", "",
                              "关于召开2026年第一次临时股东大会的通知", "",
                              "公司于1992年经批准设立，\r\n总部设在上海。\r\n1999年在上海证券交易所上市。"};
-    for (const char* text : texts) f.CountedText32(Gb(text));
+    for (const char* text : texts) f.CountedText32(platform::Utf8ToGb(text));
     f.Save(StockFile(folder, "GSGK", share.code, "_General.F10"));
 }
 
@@ -108,21 +107,21 @@ void WriteManagers(const SampleSecurity& share, std::int32_t tradeDate, const st
     b.U16(static_cast<std::uint16_t>(std::size(rows)));
     for (const ManagerRow& r : rows) {
         b.U8(r.list);
-        f.Text(Gb(r.category), 21);
-        f.Text(Gb(r.name), 21);
-        f.Text(Gb(r.post), 21);
+        f.Text(platform::Utf8ToGb(r.category), 21);
+        f.Text(platform::Utf8ToGb(r.name), 21);
+        f.Text(platform::Utf8ToGb(r.post), 21);
         b.F64(r.shares);
         b.I32(r.start);
         b.I32(r.end);
         b.F64(r.pay);
         b.U8(r.gender);
-        f.Text(Gb(r.gender ? "博士" : "硕士"), 51);
+        f.Text(platform::Utf8ToGb(r.gender ? "博士" : "硕士"), 51);
         b.I32(r.birth);
-        f.Text(Gb("中国"), 51);
-        std::string resume = Gb(r.resume);
+        f.Text(platform::Utf8ToGb("中国"), 51);
+        std::string resume = platform::Utf8ToGb(r.resume);
         resume.resize(2001, '\0');
         b.Write(resume.data(), resume.size());
-        f.Text(Gb(r.other), 256);
+        f.Text(platform::Utf8ToGb(r.other), 256);
     }
     (void)share;
     f.Save(StockFile(folder, "GGRY", share.code, "_Manager.F10"));
@@ -152,7 +151,7 @@ void WriteDividends(const SampleSecurity& share, std::int32_t tradeDate, const s
         b.F64(r.reserve);
         const std::int32_t base = (r.year + 1) * 10000;
         for (int d : {320, 610, 611, 612, 618}) b.I32(r.dates ? base + d : 0);
-        f.Text(Gb(r.status), 28);
+        f.Text(platform::Utf8ToGb(r.status), 28);
     }
     b.U16(1);  // one rights issue
     b.I32(year - 8);
@@ -160,10 +159,10 @@ void WriteDividends(const SampleSecurity& share, std::int32_t tradeDate, const s
     b.F64(3);
     b.F64(8.8);
     for (int d : {301, 315, 316, 317, 328, 410}) b.I32((year - 8) * 10000 + d);
-    f.Text(Gb("实施"), 24);
+    f.Text(platform::Utf8ToGb("实施"), 24);
     b.U16(1);  // one additional issue
     b.I32(year - 7);
-    f.Text(Gb("人民币普通股"), 108);
+    f.Text(platform::Utf8ToGb("人民币普通股"), 108);
     b.F64(180000);
     b.F64(15.5);
     b.F64(279000);
@@ -171,12 +170,12 @@ void WriteDividends(const SampleSecurity& share, std::int32_t tradeDate, const s
     b.F64(90000);
     b.F64(90000);
     for (int d : {901, 905, 0, 920}) b.I32(d ? (year - 7) * 10000 + d : 0);
-    f.Text(Gb("余额包销"), 101);
-    f.Text(Gb("实施"), 67);
+    f.Text(platform::Utf8ToGb("余额包销"), 101);
+    f.Text(platform::Utf8ToGb("实施"), 67);
     b.U16(3);  // schemes by year
     for (int i = 0; i < 3; ++i) {
         b.I32(year - 1 - i);
-        f.CountedText32(Gb(i == 0 ? " 10派4.10元(含税) " : i == 1 ? "10派3.90元送1股转增2股" : "不分配不转增"));
+        f.CountedText32(platform::Utf8ToGb(i == 0 ? " 10派4.10元(含税) " : i == 1 ? "10派3.90元送1股转增2股" : "不分配不转增"));
     }
     f.Save(StockFile(folder, "FHSP", share.code, "_Bonus.F10"));
 }

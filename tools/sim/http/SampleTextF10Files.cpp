@@ -24,7 +24,7 @@ void PutLe(platform::Bytes& bytes, std::size_t at, std::uint32_t value, int size
     for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-void WritePacked(const platform::Bytes& plain, const std::filesystem::path& file) {
+void SampleTextF10FilesWritePacked(const platform::Bytes& plain, const std::filesystem::path& file) {
     platform::MemoryStream source(plain), packed;
     if (!common::PackStreamTo(source, packed, common::PackLevel::Default))
         throw std::runtime_error("cannot pack " + file.string());
@@ -65,8 +65,8 @@ void WriteSampleTextF10Files(const SampleMarket& market, const std::filesystem::
             continue;
         const std::string source = security.market == common::kMarketShanghai ? "sourceSHa" : "sourceSZa";
         const SampleTextF10 files = SampleTextF10Of(security);
-        WritePacked(files.titleFile, folder / source / (security.code + ".F10"));
-        WritePacked(files.textFile, folder / source / (security.code + ".TXT"));
+        SampleTextF10FilesWritePacked(files.titleFile, folder / source / (security.code + ".F10"));
+        SampleTextF10FilesWritePacked(files.textFile, folder / source / (security.code + ".TXT"));
     }
 }
 

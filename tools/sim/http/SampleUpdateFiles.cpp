@@ -12,7 +12,7 @@
 namespace sim {
 namespace {
 
-void Write(const std::filesystem::path& file, const std::string& bytes) {
+void SampleUpdateFilesWrite(const std::filesystem::path& file, const std::string& bytes) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -25,10 +25,10 @@ std::string WriteUpdateFiles(const std::filesystem::path& folder, std::int32_t s
     common::TVersionList list;
     list.Stamp = stamp;
     for (const auto& file : files) {
-        Write(folder / file.name, file.content);
-        if (file.signature == SampleUpdateFile::Signature::Good) Write(folder / (file.name + ".sig"), key.Sign(file.content));
+        SampleUpdateFilesWrite(folder / file.name, file.content);
+        if (file.signature == SampleUpdateFile::Signature::Good) SampleUpdateFilesWrite(folder / (file.name + ".sig"), key.Sign(file.content));
         if (file.signature == SampleUpdateFile::Signature::Wrong)
-            Write(folder / (file.name + ".sig"), key.Sign(file.content + "changed"));
+            SampleUpdateFilesWrite(folder / (file.name + ".sig"), key.Sign(file.content + "changed"));
         common::TNewReleaseSoft record;
         record.FileName = platform::Utf8ToGb(file.name);
         record.Version = file.version;
@@ -40,9 +40,9 @@ std::string WriteUpdateFiles(const std::filesystem::path& folder, std::int32_t s
     }
     platform::MemoryStream packed;
     common::PackStreamTo(platform::MemoryStream(common::EncodeVersionList(list)), packed, common::PackLevel::Default);
-    Write(folder / "FileV2.Dat", std::string(packed.Data().begin(), packed.Data().end()));
+    SampleUpdateFilesWrite(folder / "FileV2.Dat", std::string(packed.Data().begin(), packed.Data().end()));
     const std::string pem = key.PublicPem();
-    Write(folder / "UpdatePublisher.pem", pem);
+    SampleUpdateFilesWrite(folder / "UpdatePublisher.pem", pem);
     return pem;
 }
 

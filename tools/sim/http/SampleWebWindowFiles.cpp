@@ -9,7 +9,7 @@ namespace sim {
 
 namespace {
 
-void Write(const std::filesystem::path& file, const std::string& text) {
+void SampleWebWindowFilesWrite(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
@@ -22,27 +22,27 @@ std::string Page(const std::string& title, const std::string& body) {
 }  // namespace
 
 std::string WriteSampleWebWindowFiles(const std::filesystem::path& folder) {
-    Write(folder / "Quenlo/index.html",
+    SampleWebWindowFilesWrite(folder / "Quenlo/index.html",
           Page("Utester", "<a id=\"vlm6\" href=\"EnterVLM6\">深证成指</a> <a id=\"vlm10\" href=\"EnterVLM10\">自选股</a> "
                           "<a id=\"login\" href=\"denglu.html\">登录</a> <a id=\"tool\" href=\"朗峰Tool\">工具</a> "
                           "<a id=\"bad\" href=\"朗峰Bad\">坏工具</a>"));
-    Write(folder / "Quenlo/denglu.html", Page("denglu", "<p>登录</p>"));
-    Write(folder / "Quenlo/tool/gettoken.aspx", std::string("<token>") + kSampleWebToken + "</token>");
-    Write(folder / "Quenlo/tool/addcent.aspx", "1");
-    Write(folder / "Kesh/login.html",
+    SampleWebWindowFilesWrite(folder / "Quenlo/denglu.html", Page("denglu", "<p>登录</p>"));
+    SampleWebWindowFilesWrite(folder / "Quenlo/tool/gettoken.aspx", std::string("<token>") + kSampleWebToken + "</token>");
+    SampleWebWindowFilesWrite(folder / "Quenlo/tool/addcent.aspx", "1");
+    SampleWebWindowFilesWrite(folder / "Kesh/login.html",
           Page("login", "<input name=\"u\"> <a id=\"go\" href=\"workspace.shtml\">登录</a>"));
-    Write(folder / "Kesh/workspace.shtml", Page("workspace", "<p>模拟交易</p>"));
-    Write(folder / "sso/pages/modifyPassword.faces", Page("account", "<p>我的信息</p>"));
+    SampleWebWindowFilesWrite(folder / "Kesh/workspace.shtml", Page("workspace", "<p>模拟交易</p>"));
+    SampleWebWindowFilesWrite(folder / "sso/pages/modifyPassword.faces", Page("account", "<p>我的信息</p>"));
 
     const SigningKey key;
     const std::string tool = "#!/bin/sh\necho ran > addon-ran.txt\n";
     const std::string bad = "#!/bin/sh\necho bad > addon-bad.txt\n";
-    Write(folder / "updownfileA/files/朗峰Tool.exe", tool);
-    Write(folder / "updownfileA/files/朗峰Tool.exe.sig", key.Sign(tool));
-    Write(folder / "updownfileA/files/朗峰Bad.exe", bad);
-    Write(folder / "updownfileA/files/朗峰Bad.exe.sig", key.Sign(tool));  // another file's signature
+    SampleWebWindowFilesWrite(folder / "updownfileA/files/朗峰Tool.exe", tool);
+    SampleWebWindowFilesWrite(folder / "updownfileA/files/朗峰Tool.exe.sig", key.Sign(tool));
+    SampleWebWindowFilesWrite(folder / "updownfileA/files/朗峰Bad.exe", bad);
+    SampleWebWindowFilesWrite(folder / "updownfileA/files/朗峰Bad.exe.sig", key.Sign(tool));  // another file's signature
     const std::string pem = key.PublicPem();
-    Write(folder / "AddOnPublisher.pem", pem);
+    SampleWebWindowFilesWrite(folder / "AddOnPublisher.pem", pem);
     return pem;
 }
 
