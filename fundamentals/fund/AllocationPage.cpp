@@ -7,6 +7,7 @@
 
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/fund/FundPageKit.h"
+#include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 
 namespace corvane {
@@ -24,8 +25,6 @@ constexpr unsigned kHistoryBar = 0xE29650;
 constexpr int kFloatWidth = TTrendFloat::kWidth;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Amount(double value) { return QString::fromStdString(f10::FormatAmount(value, 2)); }
-QString MonthText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(date)); }
 
 TListPagePlan AllocationPlan() {
     TListPagePlan plan;
@@ -36,8 +35,7 @@ TListPagePlan AllocationPlan() {
     plan.dateCaption = U(" 选择日期 ");
     for (const TField<Asset>& field : TFundZCTZFrame::Fields()) plan.columns.push_back(field.column);
     plan.emptyHeight = 93;
-    plan.footnote = U("说明：由于基金报表的内容披露规定是一个逐步完善的过程，因此历史上基金部分数据会出现不完整的情况，"
-                      "从而造成相关图表的不完整。本栏目图表的制定遵从基金公开发布的数据。");
+    plan.footnote = fund::kDisclosureNote;
     plan.dateListMessage = WM_DATELIST;
     plan.dataMessage = WM_DATA;
     return plan;
@@ -172,8 +170,8 @@ void TFundZCTZFrame::FillCharts() {
         }
         chart->SetSlices(slices, colours);
     }
-    netAssets_->setText(data ? U("资产净值(万元)：") + Amount(rec.NetAssets) : QString());
-    valueChange_->setText(data ? U("市值变动(万元)：") + Amount(rec.ValueChange) : QString());
+    netAssets_->setText(data ? U("资产净值(万元)：") + AmountText(rec.NetAssets) : QString());
+    valueChange_->setText(data ? U("市值变动(万元)：") + AmountText(rec.ValueChange) : QString());
 }
 
 void TFundZCTZFrame::ClickCell(int row, int column) {

@@ -9,6 +9,7 @@
 
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/fund/FundPageKit.h"
+#include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 
 namespace corvane {
@@ -25,8 +26,7 @@ constexpr unsigned kRowEven = 15663103;
 constexpr TModule kHoldingsModule = 32;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Amount(double value) { return QString::fromStdString(f10::FormatAmount(value, 2)); }
-QString Percent(double value) { return Amount(value) + QStringLiteral("%"); }
+QString Percent(double value) { return AmountText(value) + QStringLiteral("%"); }
 
 TListPagePlan CrossPlan() {
     TListPagePlan plan;
@@ -147,18 +147,18 @@ void TFundGSCCFrame::FillStocks(TF10ListView* list) {
             };
             QTreeWidgetItem* row = addRow();
             row->setText(0, ConvertText(share.Share.Text()));
-            row->setText(1, Amount(share.Holding));
+            row->setText(1, AmountText(share.Holding));
             row->setText(2, Percent(share.Ratio));
-            row->setText(3, Amount(share.Change));
+            row->setText(3, AmountText(share.Change));
             row->setText(4, Percent(share.ChangeRatio));
             TF10ListView::SetLinkCell(row, 0, !row->text(0).isEmpty());
             for (std::size_t j = 0; j < share.Funds.size(); ++j) {
                 if (j > 0) row = addRow();
                 const f10::TFundGSCC_Detail& fund = share.Funds[j];
                 row->setText(5, ConvertText(fund.Fund.Text()));
-                row->setText(6, Amount(fund.Holding));
+                row->setText(6, AmountText(fund.Holding));
                 row->setText(7, Percent(fund.Ratio));
-                row->setText(8, Amount(fund.Change));
+                row->setText(8, AmountText(fund.Change));
                 row->setText(9, Percent(fund.ChangeRatio));
                 TF10ListView::SetLinkCell(row, 5, !row->text(5).isEmpty());
             }
@@ -211,7 +211,7 @@ void TFundGSCCFrame::ShowStockCharts(int stock) {
     historyBars_ = {TSeriesKind::Bar, U("HistoryBar"), WinColor(kHistoryBar), {}};
     std::vector<std::pair<QString, double>> bars;
     for (const f10::TFundGSCC_Last6& h : share.History) {
-        const QString month = QString::fromStdString(f10::TTimeUtil::IntToMonthText(h.Date));
+        const QString month = MonthText(h.Date);
         historyBars_.points.push_back({h.Holding, month, historyBars_.colour});
         bars.emplace_back(month, h.Holding);
     }

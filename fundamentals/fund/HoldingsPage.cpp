@@ -8,6 +8,7 @@
 
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/fund/FundPageKit.h"
+#include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 
 namespace corvane {
@@ -30,14 +31,13 @@ const QString kRest = QStringLiteral("其它");
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-QString Amount(double value, int decimals = 2) { return QString::fromStdString(f10::FormatAmount(value, decimals)); }
 QString PercentOrDash(const TCell& cell) {
     const auto* value = std::get_if<double>(&cell);
-    return value && *value > 0 ? Amount(*value) + "%" : U("-");
+    return value && *value > 0 ? AmountText(*value) + "%" : U("-");
 }
 QString ThreePlacesPercentOrDash(const TCell& cell) {
     const auto* value = std::get_if<double>(&cell);
-    return value && *value > 0 ? Amount(*value, 3) + "%" : U("-");
+    return value && *value > 0 ? AmountText(*value, 3) + "%" : U("-");
 }
 QString Whole(const TCell& cell) {
     const auto* value = std::get_if<std::int64_t>(&cell);
@@ -216,7 +216,7 @@ void TFundTZMXFrame::FillCharts() {
     for (std::size_t i = 0; i < investPie_.points.size(); ++i) {
         const TChartPoint& p = investPie_.points[i];
         const bool rest = i >= top_.size();
-        auto* node = new QTreeWidgetItem(tree_, {rest ? kRest + " " + Amount(p.value) + "%" : p.label + " " + Amount(p.value) + "%"});
+        auto* node = new QTreeWidgetItem(tree_, {rest ? kRest + " " + AmountText(p.value) + "%" : p.label + " " + AmountText(p.value) + "%"});
         node->setForeground(0, p.colour);
         if (rest) node->setFlags(Qt::ItemIsEnabled);  // the remainder cannot be chosen
     }

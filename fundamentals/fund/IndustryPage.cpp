@@ -6,6 +6,7 @@
 
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/fund/FundPageKit.h"
+#include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 
 namespace corvane {
@@ -22,7 +23,6 @@ constexpr std::size_t kPieRows = 10;
 constexpr unsigned kHistoryBar = 14849616;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QString MonthText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(date)); }
 
 TListPagePlan IndustryPlan() {
     TListPagePlan plan;
@@ -33,8 +33,7 @@ TListPagePlan IndustryPlan() {
     plan.dateCaption = U(" 选择日期");
     for (const TField<Industry>& field : TFundHYTZFrame::Fields()) plan.columns.push_back(field.column);
     plan.emptyHeight = 55;
-    plan.footnote = U("说明：由于基金报表的内容披露规定是一个逐步完善的过程，因此历史上基金部分数据会出现不完整的情况，"
-                      "从而造成相关图表的不完整。本栏目图表的制定遵从基金公开发布的数据。");
+    plan.footnote = fund::kDisclosureNote;
     plan.dateListMessage = WM_DATELIST;
     plan.dataMessage = WM_DATA;
     return plan;

@@ -51,8 +51,6 @@ std::vector<TField<Fund>> FieldsOf(bool closedEnd) {
     return fields;
 }
 
-QString Amount(double value, int decimals = 2) { return QString::fromStdString(f10::FormatAmount(value, decimals)); }
-
 }  // namespace
 
 std::vector<double> RelativeLine(const std::vector<double>& values) {
@@ -186,10 +184,10 @@ void TFundGSYJFrame::FillData() {
             year += f.LastYear;
         }
         const double n = static_cast<double>(funds.size());
-        total->setText(1, k == ClosedEnd ? Amount(size) : U("-"));
-        total->setText(3, Amount(value / n, 4));
-        total->setText(4, Amount(months / n) + "%");
-        total->setText(5, Amount(year / n) + "%");
+        total->setText(1, k == ClosedEnd ? AmountText(size) : U("-"));
+        total->setText(3, AmountText(value / n, 4));
+        total->setText(4, AmountText(months / n) + "%");
+        total->setText(5, AmountText(year / n) + "%");
     }
     Layout();
     setUpdatesEnabled(true);

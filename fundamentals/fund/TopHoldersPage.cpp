@@ -241,7 +241,7 @@ void TFundSDCYFrame::SelectHolder(int row) {
             AddRow(TLHistory_, {ReportDate(entry.Date), QString::number(entry.Rank), Units(entry.Shares),
                                 PercentText(entry.Percent, false), Units(entry.Change)});
             const double tenThousands = entry.Shares / 10000;
-            bars.emplace_back(QString::fromStdString(f10::TTimeUtil::IntToMonthText(entry.Date)), tenThousands);
+            bars.emplace_back(MonthText(entry.Date), tenThousands);
             values.push_back(tenThousands);
         }
     }

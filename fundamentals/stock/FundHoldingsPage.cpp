@@ -38,7 +38,6 @@ constexpr int kFundIndexRole = Qt::UserRole + 70;
 constexpr int kColumnCompany = 0, kColumnName = 1, kColumnShares = 2, kColumnInnerCode = 5;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QString MonthText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(date)); }
 
 }  // namespace
 

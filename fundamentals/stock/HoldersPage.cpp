@@ -80,7 +80,6 @@ const std::vector<THolderPagePlan>& Plans() {
 }
 
 QString SharesText(double shares) { return AmountText(shares, 0); }
-QString MonthText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(date)); }
 
 TF10ListView* NewList(QWidget* parent, const char* name, const std::vector<TColumnPlan>& columns) {
     auto* list = new TF10ListView(parent);

@@ -66,6 +66,8 @@ QString AmountText(double value, int decimals) { return QString::fromStdString(f
 
 QString LongDateText(std::int64_t yyyymmdd) { return QString::fromStdString(f10::TTimeUtil::IntToDateText(yyyymmdd)); }
 
+QString MonthText(std::int64_t yyyymmdd) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(yyyymmdd)); }
+
 QString GbText(std::string_view gb) { return TChildBaseFrame::ConvertText(gb); }
 
 }  // namespace corvane
