@@ -19,7 +19,6 @@
 #include "fundamentals/analysis/WelcomePanel.h"
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/excel/Labels.h"
-#include "fundamentals/excel/Progress.h"
 #include "fundamentals/viewer/ShowAnimation.h"
 #include "fundamentals/viewer/ViewerServices.h"
 #include "fundamentals/viewer/ViewerStyle.h"
@@ -282,22 +281,17 @@ void TCompareFrm::Run(TAction action) {
                        static_cast<QWidget*>(btnClose_), choices_})
         w->setEnabled(false);
     TShowAnimationFrm::ShowProgress(false);
-    loader_->Start(jobs_, generation, [this, action, generation](const std::vector<f10::TStatementRecord>& reports) {
-        ReportsLoaded(action, {generation, reports});
-    });
-}
-
-void TCompareFrm::ReportsLoaded(TAction action, const excel::TReportList& reports) {
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    try {
-        if (action == TAction::View) ShowCompareView(reports);
-        else WriteWorkbook(reports);
-    } catch (const std::exception& error) {
-        EndRun();
-        Refuse(QString::fromUtf8(error.what()));
-        return;
-    }
-    EndRun();
+    loader_->Start(
+        jobs_, generation,
+        [this, action, generation](const std::vector<f10::TStatementRecord>& reports) {
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+            if (action == TAction::View) ShowCompareView({generation, reports});
+            else WriteWorkbook({generation, reports});
+        },
+        [this](const std::optional<QString>& failure) {
+            EndRun();
+            if (failure) Refuse(*failure);
+        });
 }
 
 void TCompareFrm::ShowCompareView(const excel::TReportList& reports) {
@@ -315,15 +309,10 @@ void TCompareFrm::ShowCompareView(const excel::TReportList& reports) {
 void TCompareFrm::WriteWorkbook(const excel::TReportList& reports) {
     const std::vector<excel::TSecurity> securities = ResultSecurities();
     const std::vector<std::string> contents = CheckedContents();
-    excel::SetProgressReceiver([](std::uint32_t message, std::int32_t all, std::int32_t done) {
-        if (TShowAnimationFrm* busy = TShowAnimationFrm::Instance()) {
-            busy->HandleMessage(message, static_cast<platform::WParam>(all), static_cast<platform::LParam>(done));
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-    });
-    const excel::TExportResult result =
-        excel::ExportCompare(excel::Descriptor(statement_.Statement), reports, securities, contents);
-    excel::SetProgressReceiver({});
+    const excel::TExportResult result = [&] {
+        const TWorkbookProgress progress;
+        return excel::ExportCompare(excel::Descriptor(statement_.Statement), reports, securities, contents);
+    }();
     if (result.Written) ViewerServices().openFile(result.File.string());
     else if (!result.Message.empty()) Refuse(QString::fromStdString(result.Message), true);
 }

@@ -88,7 +88,6 @@ private:
     void LoadContent(const f10::TStatementLayout* rows);
     void ReportDateChanged(int index);
     void Refuse(const QString& text, bool warning = false);
-    void ReportsLoaded(TAction action, const excel::TReportList& reports);
     void ShowCompareView(const excel::TReportList& reports);
     void WriteWorkbook(const excel::TReportList& reports);
     void EndRun();
