@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "RandomWalkBars.h"
 #include "quote/charts/technical/TechEngine.h"
 #include "quote/charts/technical/TechParam.h"
 
@@ -33,33 +34,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A random walk of bars with plausible highs, lows, amounts and volumes (as in indicators_bench).
+// The shared random walk, as the engine keeps it and as doubles for the libraries.
 struct Walk {
     THisData2 bars;
     std::vector<double> high, low, close;
 
-    explicit Walk(std::size_t n) : high(n), low(n), close(n) {
-        std::vector<std::uint32_t> d(n);
-        std::vector<float> o(n), h(n), l(n), c(n), a(n), v(n);
-        std::uint64_t seed = 88172645463325252ull;
-        auto next = [&seed] {
-            seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
-            return static_cast<float>(seed % 10000) / 10000.0f;
-        };
-        float price = 20;
-        for (std::size_t i = 0; i < n; ++i) {
-            d[i] = 20000101 + static_cast<std::uint32_t>(i);
-            o[i] = price;
-            price = std::max(1.0f, price * (1 + (next() - 0.5f) * 0.04f));
-            c[i] = price;
-            h[i] = std::max(o[i], c[i]) * (1 + next() * 0.01f);
-            l[i] = std::min(o[i], c[i]) * (1 - next() * 0.01f);
-            v[i] = 1000 + next() * 100000;
-            a[i] = v[i] * c[i];
-            high[i] = h[i], low[i] = l[i], close[i] = c[i];
-        }
-        bars.dates.Replace(d), bars.open.Replace(o), bars.high.Replace(h), bars.low.Replace(l);
-        bars.close.Replace(c), bars.amount.Replace(a), bars.volume.Replace(v);
+    explicit Walk(std::size_t n) {
+        const bench::TRandomWalk walk(n);
+        bars = walk.Bars();
+        high.assign(walk.high.begin(), walk.high.end());
+        low.assign(walk.low.begin(), walk.low.end());
+        close.assign(walk.close.begin(), walk.close.end());
     }
 };
 

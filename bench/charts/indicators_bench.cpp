@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "RandomWalkBars.h"
 #include "platform/IniFile.h"
 #include "quote/charts/technical/TechEngine.h"
 #include "quote/charts/technical/TechParam.h"
@@ -18,32 +19,6 @@ using namespace velmora::charts;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A random walk of bars with plausible highs, lows, amounts and volumes.
-THisData2 Walk(std::size_t n) {
-    std::vector<std::uint32_t> d(n);
-    std::vector<float> o(n), h(n), l(n), c(n), a(n), v(n);
-    std::uint64_t seed = 88172645463325252ull;
-    auto next = [&seed] {
-        seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
-        return static_cast<float>(seed % 10000) / 10000.0f;
-    };
-    float price = 20;
-    for (std::size_t i = 0; i < n; ++i) {
-        d[i] = 20000101 + static_cast<std::uint32_t>(i);
-        o[i] = price;
-        price = std::max(1.0f, price * (1 + (next() - 0.5f) * 0.04f));
-        c[i] = price;
-        h[i] = std::max(o[i], c[i]) * (1 + next() * 0.01f);
-        l[i] = std::min(o[i], c[i]) * (1 - next() * 0.01f);
-        v[i] = 1000 + next() * 100000;
-        a[i] = v[i] * c[i];
-    }
-    THisData2 bars;
-    bars.dates.Replace(d), bars.open.Replace(o), bars.high.Replace(h), bars.low.Replace(l);
-    bars.close.Replace(c), bars.amount.Replace(a), bars.volume.Replace(v);
-    return bars;
-}
 
 // A System folder holding the shipped parameters, or those with every value replaced by `period`.
 std::unique_ptr<TTechParam> Params(const std::string& tag, int period) {
@@ -80,7 +55,7 @@ void RunIndicator(benchmark::State& state, const TTechParam* params, const THisD
 }
 
 const int kRegistered = [] {
-    static const THisData2 small = Walk(7500), large = Walk(1000000);
+    static const THisData2 small = bench::TRandomWalk(7500).Bars(), large = bench::TRandomWalk(1000000).Bars();
     static const auto shipped = Params("shipped", 0), twelve = Params("p12", 12), wide = Params("p999", 999);
     for (const auto& entry : IndicatorTable()) {
         for (const auto& [tag, params] : {std::pair{"default", shipped.get()}, {"p12", twelve.get()}, {"p999", wide.get()}}) {

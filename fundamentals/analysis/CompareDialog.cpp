@@ -7,17 +7,18 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <unordered_set>
 
 #include "fundamentals/analysis/CompareView.h"
+#include "fundamentals/analysis/ReportLoader.h"
 #include "fundamentals/analysis/SecurityList.h"
 #include "fundamentals/analysis/WelcomePanel.h"
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/excel/Labels.h"
-#include "fundamentals/excel/Progress.h"
 #include "fundamentals/viewer/ShowAnimation.h"
 #include "fundamentals/viewer/ViewerServices.h"
 #include "fundamentals/viewer/ViewerStyle.h"
@@ -36,7 +37,7 @@ void SetEveryCheck(QTreeWidget* tree, const std::function<Qt::CheckState(QTreeWi
 
 TCompareFrm::TCompareFrm(const TStatementDescriptor& statement, const QString& className)
     : statement_(statement),
-      item_(std::make_unique<f10::TExportDataItem>(statement.Files)),
+      loader_(new TReportLoader(statement.Files, this)),
       cascade_(f10::ContentChecksCascade(statement.Statement)) {
     setObjectName(className);
     setWindowTitle(CompareCaption(statement_.Statement, QString()));
@@ -113,29 +114,19 @@ TCompareFrm::TCompareFrm(const TStatementDescriptor& statement, const QString& c
     layout->addWidget(welcome);
     layout->addLayout(base, 1);
     setFixedSize(645 + 129, 430);
-
-    // Runs on the worker: the record is copied before the next load replaces it, and reaches the
-    // dialog on the user-interface thread, in job order.
-    item_->OnReport = [this](f10::TExportDataItem& item) {
-        const f10::TStatementRecord& rec = item.Record(runGeneration_);
-        if (rec.Stamp() == 0) return;
-        QMetaObject::invokeMethod(this, [this, rec] { reports_.push_back(rec); }, Qt::QueuedConnection);
-    };
 }
 
-TCompareFrm::~TCompareFrm() {
-    if (worker_.joinable()) worker_.join();
-}
+TCompareFrm::~TCompareFrm() = default;
 
 void TCompareFrm::SetTickerbook(std::shared_ptr<common::ITickerbook> table) {
     table_ = std::move(table);
-    item_->SetTickerbook(table_);
+    loader_->SetTickerbook(table_);
     securities_->SetTickerbook(table_);
 }
 
 void TCompareFrm::SetConfig(std::shared_ptr<common::ISetwellCenter> config) {
     config_ = std::move(config);
-    item_->SetConfig(config_);
+    loader_->SetConfig(config_);
 }
 
 void TCompareFrm::SetInnerCode(std::int64_t innerCode) { securities_->SetInnerCode(innerCode); }
@@ -285,71 +276,43 @@ void TCompareFrm::Run(TAction action) {
     if (jobs_.empty()) return Refuse(QStringLiteral("没有相关数据披露！"));
 
     running_ = true;
-    runAction_ = action;
-    runGeneration_ = Generation();
+    const f10::TGeneration generation = Generation();
     for (QWidget* w : {static_cast<QWidget*>(btnCompare_), static_cast<QWidget*>(btnExcel_),
                        static_cast<QWidget*>(btnClose_), choices_})
         w->setEnabled(false);
     TShowAnimationFrm::ShowProgress(false);
-    LoadJobs();
+    loader_->Start(
+        jobs_, generation,
+        [this, action, generation](const std::vector<f10::TStatementRecord>& reports) {
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+            if (action == TAction::View) ShowCompareView({generation, reports});
+            else WriteWorkbook({generation, reports});
+        },
+        [this](const std::optional<QString>& failure) {
+            EndRun();
+            if (failure) Refuse(*failure);
+        });
 }
 
-void TCompareFrm::LoadJobs() {
-    const auto total = static_cast<std::int32_t>(jobs_.size());
-    auto progress = [](std::int32_t all, std::int32_t done) {
-        if (TShowAnimationFrm* busy = TShowAnimationFrm::Instance())
-            busy->HandleMessage(WM_ANIM_DOWNLOADING, static_cast<platform::WParam>(all),
-                                static_cast<platform::LParam>(done));
-    };
-    progress(total, 0);
-    worker_ = std::thread([this, jobs = jobs_, total, progress] {
-        for (std::size_t i = 0; i < jobs.size(); ++i) {
-            const auto done = static_cast<std::int32_t>(i + 1);
-            QMetaObject::invokeMethod(this, [progress, total, done] { progress(total, done); }, Qt::QueuedConnection);
-            item_->Load(jobs[i].Security, jobs[i].ReportDate);
-        }
-        QMetaObject::invokeMethod(this, [this] { ReportsLoaded(); }, Qt::QueuedConnection);
-    });
-}
-
-void TCompareFrm::ReportsLoaded() {
-    if (worker_.joinable()) worker_.join();
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    try {
-        if (runAction_ == TAction::View) ShowCompareView();
-        else WriteWorkbook();
-    } catch (const std::exception& error) {
-        EndRun();
-        Refuse(QString::fromUtf8(error.what()));
-        return;
-    }
-    EndRun();
-}
-
-void TCompareFrm::ShowCompareView() {
-    auto* view = new TCompareView(statement_.Statement);
+void TCompareFrm::ShowCompareView(const excel::TReportList& reports) {
+    QPointer<TCompareView> view = new TCompareView(statement_.Statement);
     view->SetReportDate(reportDate_);
-    view->SetReports({runGeneration_, reports_}, CheckedContents(), ResultSecurities());
+    view->SetReports(reports, CheckedContents(), ResultSecurities());
     TShowAnimationFrm::HideProgress();
     QApplication::restoreOverrideCursor();
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    // Modal: the reports it shows stay until it is closed.
     view->exec();
+    // The view reads the reports of this run, which end with it.
+    delete view.data();
 }
 
-void TCompareFrm::WriteWorkbook() {
+void TCompareFrm::WriteWorkbook(const excel::TReportList& reports) {
     const std::vector<excel::TSecurity> securities = ResultSecurities();
     const std::vector<std::string> contents = CheckedContents();
-    const excel::TReportList reports{runGeneration_, reports_};
-    excel::SetProgressReceiver([](std::uint32_t message, std::int32_t all, std::int32_t done) {
-        if (TShowAnimationFrm* busy = TShowAnimationFrm::Instance()) {
-            busy->HandleMessage(message, static_cast<platform::WParam>(all), static_cast<platform::LParam>(done));
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-    });
-    const excel::TExportResult result =
-        excel::ExportCompare(excel::Descriptor(statement_.Statement), reports, securities, contents);
-    excel::SetProgressReceiver({});
+    const excel::TExportResult result = [&] {
+        const TWorkbookProgress progress;
+        return excel::ExportCompare(excel::Descriptor(statement_.Statement), reports, securities, contents);
+    }();
     if (result.Written) ViewerServices().openFile(result.File.string());
     else if (!result.Message.empty()) Refuse(QString::fromStdString(result.Message), true);
 }
@@ -364,9 +327,6 @@ void TCompareFrm::EndRun() {
     running_ = false;
 }
 
-void TCompareFrm::ClearData() {
-    f10::TExportFile::ClearJobList(jobs_);
-    std::vector<f10::TStatementRecord>().swap(reports_);
-}
+void TCompareFrm::ClearData() { f10::TExportFile::ClearJobList(jobs_); }
 
 }  // namespace corvane

@@ -7,14 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/SetwellCenter.h"
 #include "common/Tickerbook.h"
 #include "fundamentals/analysis/StatementDescriptor.h"
 #include "fundamentals/core/ExportLists.h"
-#include "fundamentals/core/items/ExportDataItem.h"
 #include "fundamentals/core/statements/StatementRows.h"
 #include "fundamentals/excel/StatementSheets.h"
 
@@ -25,6 +23,7 @@ class QTreeWidgetItem;
 
 namespace corvane {
 
+class TReportLoader;
 class TSecurityList;
 
 // Shown modally without owner; frees itself when closed. A run loads the checked securities'
@@ -89,16 +88,14 @@ private:
     void LoadContent(const f10::TStatementLayout* rows);
     void ReportDateChanged(int index);
     void Refuse(const QString& text, bool warning = false);
-    void LoadJobs();
-    void ReportsLoaded();
-    void ShowCompareView();
-    void WriteWorkbook();
+    void ShowCompareView(const excel::TReportList& reports);
+    void WriteWorkbook(const excel::TReportList& reports);
     void EndRun();
     void ClearData();
     f10::TGeneration Generation() const { return f10::GenerationOf(reportDate_); }
 
     const TStatementDescriptor& statement_;
-    std::unique_ptr<f10::TExportDataItem> item_;
+    TReportLoader* loader_;
     std::shared_ptr<common::ISetwellCenter> config_;
     std::shared_ptr<common::ITickerbook> table_;
     std::vector<std::uint32_t> dates_;
@@ -112,11 +109,7 @@ private:
     QTreeWidgetItem* pressed_ = nullptr;
 
     f10::TExportJobList jobs_;
-    std::vector<f10::TStatementRecord> reports_;  // of the run's generation, in job order
-    f10::TGeneration runGeneration_ = f10::TGeneration::Pre2007;
-    TAction runAction_ = TAction::View;
     bool running_ = false;
-    std::thread worker_;
 
     TSecurityList* securities_;
     QTreeWidget* content_;

@@ -1,7 +1,6 @@
 // The compare view.
 #include "fundamentals/analysis/CompareView.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -64,25 +63,12 @@ TCompareView::TCompareView(f10::TStatement statement, QWidget* parent) : QDialog
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* strip = new QWidget(this);
-    strip->setObjectName("rpnlMainTop");
-    strip->setFixedHeight(32);
-    auto* stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(6, 3, 6, 3);
-    report_ = new QLabel(QStringLiteral("报告期："), strip);
-    report_->setObjectName("rlblReport");
-    stripLayout->addWidget(report_);
-    stripLayout->addStretch(1);
-    unit_ = new TUnitButton(strip);
-    unit_->setFixedWidth(105);
+    auto* strip = new TResultStrip("rlblReport", this, this);
+    report_ = strip->Label();
+    report_->setText(QStringLiteral("报告期："));
+    unit_ = strip->Unit();
     unit_->Choose(kTenThousand);  // before OnChanged: nothing to refill yet
-    stripLayout->addWidget(unit_);
-    export_ = new QPushButton(QStringLiteral("导出数据"), strip);
-    export_->setObjectName("btnExport");
-    stripLayout->addWidget(export_);
-    auto* close = new QPushButton(QStringLiteral("退出"), strip);
-    close->setObjectName("btnClose");
-    stripLayout->addWidget(close);
+    export_ = strip->ExportButton();
     layout->addWidget(strip);
     grid_ = new TResultGrid(2, this);
     grid_->setObjectName("dtrlCompareView");
@@ -90,7 +76,6 @@ TCompareView::TCompareView(f10::TStatement statement, QWidget* parent) : QDialog
 
     unit_->OnChanged = [this] { grid_->SetUnit(unit_->Divisor()); };
     connect(export_, &QPushButton::clicked, this, [this] { Export(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void TCompareView::SetReportDate(std::uint32_t date) { date_ = date; }

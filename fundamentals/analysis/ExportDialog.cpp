@@ -9,7 +9,6 @@
 #include "fundamentals/analysis/ReportLoader.h"
 #include "fundamentals/analysis/WelcomePanel.h"
 #include "fundamentals/excel/Labels.h"
-#include "fundamentals/excel/Progress.h"
 #include "fundamentals/viewer/ChildBaseFrame.h"
 #include "fundamentals/viewer/ShowAnimation.h"
 #include "fundamentals/viewer/ViewerServices.h"
@@ -148,34 +147,25 @@ void TExportFrm::LoadJobs() {
                                        static_cast<std::uint32_t>(job.InnerCodeLow);
         work.push_back({SecurityNumber(innerCode), job.ReportDate});
     }
-    loader_->Start(work, runGeneration_, [this](const std::vector<f10::TStatementRecord>& reports) {
-        ReportsLoaded(reports);
-    });
-}
-
-void TExportFrm::ReportsLoaded(const std::vector<f10::TStatementRecord>& reports) {
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    try {
-        ExportToExcel(reports);
-    } catch (const std::exception& error) {
-        EndRun();
-        Refuse(QString::fromUtf8(error.what()));
-        return;
-    }
-    EndRun();
+    loader_->Start(
+        work, runGeneration_,
+        [this](const std::vector<f10::TStatementRecord>& reports) {
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+            ExportToExcel(reports);
+        },
+        [this](const std::optional<QString>& failure) {
+            EndRun();
+            if (failure) Refuse(*failure);
+        });
 }
 
 void TExportFrm::ExportToExcel(const std::vector<f10::TStatementRecord>& reports) {
     const std::string code = table_ ? table_->GetCode(innerCode_) : std::string();
     const std::string name = excel::ConvertText(name_);
-    excel::SetProgressReceiver([](std::uint32_t message, std::int32_t all, std::int32_t done) {
-        if (TShowAnimationFrm* busy = TShowAnimationFrm::Instance()) {
-            busy->HandleMessage(message, static_cast<platform::WParam>(all), static_cast<platform::LParam>(done));
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-    });
-    const excel::TExportResult result = statement_.WriteWorkbook(runGeneration_, reports, name, code);
-    excel::SetProgressReceiver({});
+    const excel::TExportResult result = [&] {
+        const TWorkbookProgress progress;
+        return statement_.WriteWorkbook(runGeneration_, reports, name, code);
+    }();
     if (result.Written) ViewerServices().openFile(result.File.string());
     else if (!result.Message.empty()) Refuse(QString::fromStdString(result.Message));
 }

@@ -64,7 +64,6 @@ protected:
 private:
     void Refuse(const QString& text, bool warning = false);
     void LoadJobs();
-    void ReportsLoaded(const std::vector<f10::TStatementRecord>& reports);
     void ExportToExcel(const std::vector<f10::TStatementRecord>& reports);
     void EndRun();
     void ClearData();

@@ -1,12 +1,15 @@
 // The analysis dialogs' loading of reports.
 #include "fundamentals/analysis/ReportLoader.h"
 
+#include <QApplication>
+
+#include "fundamentals/excel/Progress.h"
 #include "fundamentals/viewer/ShowAnimation.h"
 
 namespace corvane {
 namespace {
 
-void Progress(std::int32_t all, std::int32_t done) {
+void ShowLoadProgress(std::int32_t all, std::int32_t done) {
     if (TShowAnimationFrm* busy = TShowAnimationFrm::Instance())
         busy->HandleMessage(WM_ANIM_DOWNLOADING, static_cast<platform::WParam>(all), static_cast<platform::LParam>(done));
 }
@@ -26,18 +29,19 @@ TReportLoader::~TReportLoader() {
     if (worker_.joinable()) worker_.join();
 }
 
-void TReportLoader::Start(const f10::TExportJobList& jobs, f10::TGeneration generation, TDone done) {
+void TReportLoader::Start(const f10::TExportJobList& jobs, f10::TGeneration generation, TDone done, TEnd end) {
     if (running_) return;
     running_ = true;
     generation_ = generation;
     done_ = std::move(done);
+    end_ = std::move(end);
     std::vector<f10::TStatementRecord>().swap(collected_);
     const auto total = static_cast<std::int32_t>(jobs.size());
-    Progress(total, 0);
+    ShowLoadProgress(total, 0);
     worker_ = std::thread([this, jobs, total] {
         for (std::size_t i = 0; i < jobs.size(); ++i) {
             const auto done = static_cast<std::int32_t>(i + 1);
-            QMetaObject::invokeMethod(this, [total, done] { Progress(total, done); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [total, done] { ShowLoadProgress(total, done); }, Qt::QueuedConnection);
             item_->Load(jobs[i].Security, jobs[i].ReportDate);
         }
         QMetaObject::invokeMethod(this, [this] { Finished(); }, Qt::QueuedConnection);
@@ -48,9 +52,27 @@ void TReportLoader::Finished() {
     if (worker_.joinable()) worker_.join();
     running_ = false;
     TDone done = std::move(done_);
+    TEnd end = std::move(end_);
     std::vector<f10::TStatementRecord> reports;
     reports.swap(collected_);
-    if (done) done(std::move(reports));
+    std::optional<QString> failure;
+    try {
+        if (done) done(std::move(reports));
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (end) end(failure);
 }
+
+TWorkbookProgress::TWorkbookProgress() {
+    excel::SetProgressReceiver([](std::uint32_t message, std::int32_t all, std::int32_t done) {
+        if (TShowAnimationFrm* busy = TShowAnimationFrm::Instance()) {
+            busy->HandleMessage(message, static_cast<platform::WParam>(all), static_cast<platform::LParam>(done));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    });
+}
+
+TWorkbookProgress::~TWorkbookProgress() { excel::SetProgressReceiver({}); }
 
 }  // namespace corvane

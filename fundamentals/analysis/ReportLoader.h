@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -18,6 +20,8 @@ namespace corvane {
 class TReportLoader : public QObject {
 public:
     using TDone = std::function<void(std::vector<f10::TStatementRecord> reports)>;
+    // The dialog's end of a run, after `done` and also when it throws: then with the error's text.
+    using TEnd = std::function<void(const std::optional<QString>& failure)>;
 
     TReportLoader(const f10::TStatementFiles& files, QObject* parent);
     ~TReportLoader() override;
@@ -26,8 +30,9 @@ public:
     void SetConfig(std::shared_ptr<common::ISetwellCenter> config) { item_->SetConfig(std::move(config)); }
 
     // Loads every job's report of `generation`; `done` then runs on the user-interface thread with
-    // the reports that came, in job order. The busy window, when shown, follows the progress.
-    void Start(const f10::TExportJobList& jobs, f10::TGeneration generation, TDone done);
+    // the reports that came, in job order, and `end` after it. The busy window, when shown, follows
+    // the progress.
+    void Start(const f10::TExportJobList& jobs, f10::TGeneration generation, TDone done, TEnd end);
     bool Running() const { return running_; }
 
 private:
@@ -38,8 +43,18 @@ private:
     // Only the worker adds to it while a run loads.
     std::vector<f10::TStatementRecord> collected_;
     TDone done_;
+    TEnd end_;
     bool running_ = false;
     std::thread worker_;
+};
+
+// While it lives, a workbook's filling progress goes to the busy window, user input waiting.
+class TWorkbookProgress {
+public:
+    TWorkbookProgress();
+    ~TWorkbookProgress();
+    TWorkbookProgress(const TWorkbookProgress&) = delete;
+    TWorkbookProgress& operator=(const TWorkbookProgress&) = delete;
 };
 
 }  // namespace corvane

@@ -1,15 +1,20 @@
 // The grid of the compare and trend views.
 #include "fundamentals/analysis/ResultGrid.h"
 
+#include <QDialog>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
 
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/PageFormat.h"
+#include "fundamentals/viewer/kit/UnitButton.h"
 
 namespace corvane {
 namespace {
@@ -324,6 +329,28 @@ TResultCellLook TResultGrid::LookOf(int row, int column, bool selected) const {
 }
 
 QString TResultGrid::TextAt(int row, int column) const { return proxy_->index(row, column).data().toString(); }
+
+// --- Strip -------------------------------------------------------------------------------------
+
+TResultStrip::TResultStrip(const char* labelName, QDialog* view, QWidget* parent) : QWidget(parent) {
+    setObjectName("rpnlMainTop");
+    setFixedHeight(32);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 3, 6, 3);
+    label_ = new QLabel(this);
+    label_->setObjectName(labelName);
+    layout->addWidget(label_, 1);
+    unit_ = new TUnitButton(this);
+    unit_->setFixedWidth(105);
+    layout->addWidget(unit_);
+    export_ = new QPushButton(QStringLiteral("导出数据"), this);
+    export_->setObjectName("btnExport");
+    layout->addWidget(export_);
+    auto* close = new QPushButton(QStringLiteral("退出"), this);
+    close->setObjectName("btnClose");
+    layout->addWidget(close);
+    connect(close, &QPushButton::clicked, view, &QDialog::close);
+}
 
 }  // namespace corvane
 

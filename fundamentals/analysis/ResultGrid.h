@@ -12,7 +12,13 @@
 #include <QTableView>
 #include <vector>
 
+class QDialog;
+class QLabel;
+class QPushButton;
+
 namespace corvane {
+
+class TUnitButton;
 
 enum class TResultRowKind { Security, Reference, Average };
 
@@ -143,6 +149,22 @@ private:
     QTableView* names_ = nullptr;
     int sortColumn_ = -1;
     Qt::SortOrder order_ = Qt::AscendingOrder;
+};
+
+// The strip over a view's grid: a label at the left, then the unit menu (at 元), "导出数据" and
+// "退出", which closes `view`. The view connects the menu and the export itself.
+class TResultStrip : public QWidget {
+public:
+    TResultStrip(const char* labelName, QDialog* view, QWidget* parent);
+
+    QLabel* Label() const { return label_; }
+    TUnitButton* Unit() const { return unit_; }
+    QPushButton* ExportButton() const { return export_; }
+
+private:
+    QLabel* label_;
+    TUnitButton* unit_;
+    QPushButton* export_;
 };
 
 }  // namespace corvane

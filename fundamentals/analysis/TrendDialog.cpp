@@ -258,22 +258,17 @@ void TTrendFrm::Run(TRun run) {
     SetControlsEnabled(false);
     TShowAnimationFrm::ShowProgress(false);
     const f10::TGeneration generation = NewLayout() ? f10::TGeneration::From2007 : f10::TGeneration::Pre2007;
-    loader_->Start(jobs_, generation, [this, run](const std::vector<f10::TStatementRecord>& reports) {
-        ReportsLoaded(run, reports);
-    });
-}
-
-void TTrendFrm::ReportsLoaded(TRun run, const std::vector<f10::TStatementRecord>& reports) {
-    const excel::TReportList list{NewLayout() ? f10::TGeneration::From2007 : f10::TGeneration::Pre2007, reports};
-    try {
-        if (run == TRun::View) ShowTrendView(list);
-        else ExportToExcel(list);
-    } catch (const std::exception& error) {
-        EndRun();
-        Refuse(QString::fromUtf8(error.what()));
-        return;
-    }
-    EndRun();
+    loader_->Start(
+        jobs_, generation,
+        [this, run](const std::vector<f10::TStatementRecord>& reports) {
+            const excel::TReportList list{NewLayout() ? f10::TGeneration::From2007 : f10::TGeneration::Pre2007, reports};
+            if (run == TRun::View) ShowTrendView(list);
+            else ExportToExcel(list);
+        },
+        [this](const std::optional<QString>& failure) {
+            EndRun();
+            if (failure) Refuse(*failure);
+        });
 }
 
 void TTrendFrm::ShowTrendView(const excel::TReportList& reports) {

@@ -79,7 +79,6 @@ private:
     void RangeChecked(bool inOneLayout);
     void ContentChanged(QTreeWidgetItem* item);
     void Refuse(const QString& text, bool warning = false);
-    void ReportsLoaded(TRun run, const std::vector<f10::TStatementRecord>& reports);
     void ShowTrendView(const excel::TReportList& reports);
     void ExportToExcel(const excel::TReportList& reports);
     void EndRun();

@@ -78,26 +78,13 @@ TTrendView::TTrendView(f10::TStatement statement, QWidget* parent) : QDialog(par
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->setSpacing(0);
-    auto* strip = new QWidget(lower);
-    strip->setObjectName("rpnlMainTop");
-    strip->setFixedHeight(32);
-    auto* stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(6, 3, 6, 3);
-    label_ = new QLabel(strip);
-    label_->setObjectName("lblContent");
+    auto* strip = new TResultStrip("lblContent", this, lower);
+    label_ = strip->Label();
     QPalette blue = label_->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     label_->setPalette(blue);
-    stripLayout->addWidget(label_, 1);
-    unit_ = new TUnitButton(strip);  // starts at 元
-    unit_->setFixedWidth(105);
-    stripLayout->addWidget(unit_);
-    export_ = new QPushButton(QStringLiteral("导出数据"), strip);
-    export_->setObjectName("btnExport");
-    stripLayout->addWidget(export_);
-    auto* close = new QPushButton(QStringLiteral("退出"), strip);
-    close->setObjectName("btnClose");
-    stripLayout->addWidget(close);
+    unit_ = strip->Unit();  // starts at 元
+    export_ = strip->ExportButton();
     lowerLayout->addWidget(strip);
     grid_ = new TResultGrid(3, lower);
     grid_->setObjectName("dtrlTrendView");
@@ -112,7 +99,6 @@ TTrendView::TTrendView(f10::TStatement statement, QWidget* parent) : QDialog(par
         DrawChart();
     };
     connect(export_, &QPushButton::clicked, this, [this] { Export(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
 }
 
 bool TTrendView::eventFilter(QObject* watched, QEvent* event) {

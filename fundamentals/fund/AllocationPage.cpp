@@ -7,6 +7,7 @@
 
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/fund/FundPageKit.h"
+#include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/PageFormat.h"
 #include "platform/qt/Utf8Text.h"
@@ -26,7 +27,6 @@ constexpr unsigned kAllocationHistoryBar = 0xE29650;
 constexpr int kFloatWidth = TTrendFloat::kWidth;
 
 using platform::U;
-QString AllocationMonthText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(date)); }
 
 TListPagePlan AllocationPlan() {
     TListPagePlan plan;
@@ -37,8 +37,7 @@ TListPagePlan AllocationPlan() {
     plan.dateCaption = U(" 选择日期 ");
     for (const TField<Asset>& field : TFundZCTZFrame::Fields()) plan.columns.push_back(field.column);
     plan.emptyHeight = 93;
-    plan.footnote = U("说明：由于基金报表的内容披露规定是一个逐步完善的过程，因此历史上基金部分数据会出现不完整的情况，"
-                      "从而造成相关图表的不完整。本栏目图表的制定遵从基金公开发布的数据。");
+    plan.footnote = fund::kDisclosureNote;
     plan.dateListMessage = WM_ALLOCATION_DATELIST;
     plan.dataMessage = WM_ALLOCATION_DATA;
     return plan;
@@ -150,7 +149,7 @@ void TFundZCTZFrame::FillCharts() {
     for (const auto& row : rec.WorthTrend) {
         assets.push_back(row.NetAssets);
         index.push_back(row.IndexClose);
-        labels << AllocationMonthText(row.Date);
+        labels << MonthText(row.Date);
     }
     lines_->SetModel(GrowthLinesModel(U("资产净值与上证综指变化率对比"), U("资产净值"), U("上证综指"), assets, index, labels));
 
@@ -191,13 +190,13 @@ void TFundZCTZFrame::ClickCell(int row, int column) {
 void TFundZCTZFrame::ShowClassTrend(int row) {
     const Asset& asset = item_->Data()->Assets[static_cast<std::size_t>(row)];
     std::vector<std::pair<QString, double>> bars;
-    for (const auto& h : asset.History) bars.emplace_back(AllocationMonthText(h.Date), h.Share);
+    for (const auto& h : asset.History) bars.emplace_back(MonthText(h.Date), h.Share);
     std::vector<double> share, index;
     QStringList labels;
     for (const auto& t : asset.Trend) {
         share.push_back(t.Share);
         index.push_back(t.NetValue);
-        labels << AllocationMonthText(t.Date);
+        labels << MonthText(t.Date);
     }
     float_->ShowTrend(bars, share, index, labels);
 }

@@ -9,6 +9,7 @@
 
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/fund/FundPageKit.h"
+#include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/PageFormat.h"
 #include "platform/qt/Utf8Text.h"
@@ -211,7 +212,7 @@ void TFundGSCCFrame::ShowStockCharts(int stock) {
     historyBars_ = {TSeriesKind::Bar, U("HistoryBar"), WinColor(kCrossHoldingsHistoryBar), {}};
     std::vector<std::pair<QString, double>> bars;
     for (const f10::TFundGSCC_Last6& h : share.History) {
-        const QString month = QString::fromStdString(f10::TTimeUtil::IntToMonthText(h.Date));
+        const QString month = MonthText(h.Date);
         historyBars_.points.push_back({h.Holding, month, historyBars_.colour});
         bars.emplace_back(month, h.Holding);
     }

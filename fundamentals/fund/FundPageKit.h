@@ -15,6 +15,10 @@ inline const QString kLinkText = QStringLiteral("点击查看");
 inline constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 inline constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 inline constexpr Qt::Alignment kCentre = Qt::AlignCenter;
+// The footnote of the pages whose charts draw the funds' reports.
+inline const QString kDisclosureNote =
+    QStringLiteral("说明：由于基金报表的内容披露规定是一个逐步完善的过程，因此历史上基金部分数据会出现不完整的情况，"
+                   "从而造成相关图表的不完整。本栏目图表的制定遵从基金公开发布的数据。");
 
 // The cell of a record's value: texts as their GB2312 bytes, numbers as doubles, dates as integers.
 template <std::size_t N>

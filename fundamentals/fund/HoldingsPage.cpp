@@ -8,6 +8,7 @@
 
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/fund/FundPageKit.h"
+#include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/PageFormat.h"
 #include "platform/qt/Utf8Text.h"

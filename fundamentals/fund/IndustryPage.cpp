@@ -6,6 +6,7 @@
 
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/fund/FundPageKit.h"
+#include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "platform/qt/Utf8Text.h"
 
@@ -23,7 +24,6 @@ constexpr std::size_t kIndustryPieRows = 10;
 constexpr unsigned kIndustryHistoryBar = 14849616;
 
 using platform::U;
-QString IndustryMonthText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(date)); }
 
 TListPagePlan IndustryPlan() {
     TListPagePlan plan;
@@ -34,8 +34,7 @@ TListPagePlan IndustryPlan() {
     plan.dateCaption = U(" 选择日期");
     for (const TField<Industry>& field : TFundHYTZFrame::Fields()) plan.columns.push_back(field.column);
     plan.emptyHeight = 55;
-    plan.footnote = U("说明：由于基金报表的内容披露规定是一个逐步完善的过程，因此历史上基金部分数据会出现不完整的情况，"
-                      "从而造成相关图表的不完整。本栏目图表的制定遵从基金公开发布的数据。");
+    plan.footnote = fund::kDisclosureNote;
     plan.dateListMessage = WM_INDUSTRY_DATELIST;
     plan.dataMessage = WM_INDUSTRY_DATA;
     return plan;
@@ -136,13 +135,13 @@ void TFundHYTZFrame::ClickCell(int row, int column) {
 void TFundHYTZFrame::ShowIndustryHistory(int row) {
     const Industry& industry = item_->Data()->Industries[static_cast<std::size_t>(row)];
     std::vector<std::pair<QString, double>> bars;
-    for (const auto& h : industry.History) bars.emplace_back(IndustryMonthText(h.Date), h.NetShare);
+    for (const auto& h : industry.History) bars.emplace_back(MonthText(h.Date), h.NetShare);
     std::vector<double> netValue, share;
     QStringList labels;
     for (const auto& t : industry.Trend) {
         netValue.push_back(t.NetValue);
         share.push_back(t.IndustryShare);
-        labels << IndustryMonthText(t.Date);
+        labels << MonthText(t.Date);
     }
     float_->ShowTrend(bars, netValue, share, labels);
 }

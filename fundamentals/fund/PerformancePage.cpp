@@ -53,7 +53,6 @@ std::vector<TField<Fund>> FieldsOf(bool closedEnd) {
     return fields;
 }
 
-
 }  // namespace
 
 std::vector<double> RelativeLine(const std::vector<double>& values) {

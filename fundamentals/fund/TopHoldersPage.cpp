@@ -2,7 +2,6 @@
 #include "fundamentals/fund/TopHoldersPage.h"
 
 #include <QLabel>
-#include <QLegend>
 #include <QPieSeries>
 #include <QPieSlice>
 
@@ -28,7 +27,6 @@ constexpr int kHeading = 23;
 constexpr int kGap = 13;
 constexpr int kNameCut = 14;
 constexpr int kHistoryChartWidth = 305;
-constexpr unsigned kTopHoldersHistoryBar = 15381376;
 
 using platform::U;
 QString Units(double units) { return AmountText(units, 0); }
@@ -60,31 +58,10 @@ TListPagePlan TopHoldersPlan() {
     return plan;
 }
 
-TF10ListView* TopHoldersNewList(QWidget* parent, const char* name, const std::vector<TColumnPlan>& columns) {
-    auto* list = new TF10ListView(parent);
-    list->setObjectName(name);
-    list->SetColumns(columns);
+TF10ListView* NewTopHoldersList(QWidget* parent, const char* name, const std::vector<TColumnPlan>& columns) {
+    TF10ListView* list = NewHolderList(parent, name, columns);
     list->SetHeaderColour(15987699);
     return list;
-}
-
-QTreeWidgetItem* AddRow(TF10ListView* list, const QStringList& texts) {
-    auto* row = new QTreeWidgetItem(list);
-    for (int c = 0; c < texts.size() && c + 1 < list->columnCount(); ++c) {
-        row->setText(c + 1, texts[c]);
-        row->setTextAlignment(c + 1, list->Columns()[static_cast<std::size_t>(c + 1)].align);
-    }
-    return row;
-}
-
-void ApplyPie(TPieChart* chart, const std::vector<THolderSlice>& slices) {
-    std::vector<std::pair<QString, double>> values;
-    std::vector<QColor> colours;
-    for (const THolderSlice& slice : slices) {
-        values.emplace_back(slice.label, slice.value);
-        colours.push_back(WinColor(HolderSliceColour(slice.colour)));
-    }
-    chart->SetSlices(values, colours);
 }
 
 }  // namespace
@@ -103,11 +80,7 @@ TFundSDCYFrame::TFundSDCYFrame() : TListPage(TopHoldersPlan()) {
     chrTop10InTotal_ = new TPieChart(U("占总股本比例"), U("前十大持有人在总份额中比例"), pies);
     chrTop10InTotal_->setObjectName("chrTop10InTotal");
     chrTop10InTotal_->setGeometry(kWidth / 2, kHeading, kWidth / 2 - 10, 170);
-    QLegend* legend = chrTop10InTotal_->chart()->legend();
-    legend->setVisible(true);
-    legend->setAlignment(Qt::AlignLeft);
-    legend->setReverseMarkers(true);
-    legend->setFont(ViewerFont(11));
+    ShowInTotalLegend(chrTop10InTotal_);
     connect(chrTop10_->Series(), &QPieSeries::clicked, this,
             [this](QPieSlice* slice) { ClickSlice(static_cast<int>(chrTop10_->Series()->slices().indexOf(slice))); });
     (new QLabel(U("  持有人总数（户）："), pies))->setGeometry(10, kPiesHeight - 45, 130, 22);
@@ -132,17 +105,11 @@ TFundSDCYFrame::TFundSDCYFrame() : TListPage(TopHoldersPlan()) {
     lblHistoryList_ = new QLabel(pnlHistory_);
     lblHistoryList_->setObjectName("lblHistoryList");
     lblHistoryList_->setGeometry(150, 0, listWidth - 150, kHeading);
-    TLHistory_ = TopHoldersNewList(pnlHistory_, "TLHistory",
+    TLHistory_ = NewTopHoldersList(pnlHistory_, "TLHistory",
                          Columns({{U("报告期"), 89, kCentre}, {U("排名"), 42, kCentre}, {U("持有数量(份)"), 83, kRight},
                                   {U("持有比例"), 57, kRight}, {U("增/减数量(份)"), 0, kRight}}));
     NewTitleBar(pnlHistory_, U("　持有历史情况图"), kHeading)->setGeometry(listWidth, 0, kHistoryChartWidth, kHeading);
-    TBarChart::TOptions history;
-    history.title = U("报告期");
-    history.horizontal = true;
-    history.reversed = true;  // the bars run top to bottom in the table's order
-    history.colour = WinColor(kTopHoldersHistoryBar);
-    chrHistory_ = new TBarChart(history, pnlHistory_);
-    chrHistory_->setObjectName("chrHistory");
+    chrHistory_ = NewHolderHistoryChart(pnlHistory_, U("报告期"));
     pnlOther_ = new QWidget(pnlAddition_);
     pnlOther_->setObjectName("pnlOther");
     NewTitleBar(pnlOther_, U("持有其他基金情况 点击基金名称可看到该基金的十大持有人情况"), kHeading)
@@ -150,7 +117,7 @@ TFundSDCYFrame::TFundSDCYFrame() : TListPage(TopHoldersPlan()) {
     lblHoldOther_ = new QLabel(pnlOther_);
     lblHoldOther_->setObjectName("lblHoldOther");
     lblHoldOther_->setGeometry(460, 0, kWidth - 460, kHeading);
-    TLOther_ = TopHoldersNewList(pnlOther_, "TLOther",
+    TLOther_ = NewTopHoldersList(pnlOther_, "TLOther",
                        Columns({{U("代码"), 83, kCentre}, {U("名称"), 190, kCentre}, {U("持有数量(份)"), 117, kRight},
                                 {U("持有比例"), 97, kRight}, {U("备注"), 0, kCentre}}));
     connect(TLOther_, &QTreeWidget::itemDoubleClicked, this,
@@ -161,7 +128,7 @@ TFundSDCYFrame::TFundSDCYFrame() : TListPage(TopHoldersPlan()) {
     lblNewChange_ = new QLabel(pnlNewChange_);
     lblNewChange_->setObjectName("lblNewChange");
     lblNewChange_->setGeometry(220, 0, kWidth - 220, kHeading);
-    tlNewChange_ = TopHoldersNewList(pnlNewChange_, "tlNewChange",
+    tlNewChange_ = NewTopHoldersList(pnlNewChange_, "tlNewChange",
                            Columns({{U("公告日期"), 91, kCentre}, {U("排名"), 39, kCentre}, {U("持有人名称"), 269, kLeft},
                                     {U("持有数(份)"), 77, kRight}, {U("持有比例"), 58, kRight}, {U("股票类型"), 0, kCentre}}));
     SetTail(tail_, 0);
@@ -217,13 +184,13 @@ void TFundSDCYFrame::FillHolders(TF10ListView* list) {
     {
         TListFill fill(list);
         for (const TTop10StockHolderRec& holder : rec.Holders)
-            AddRow(list, {QString::number(holder.Rank), ConvertText(holder.Name.Text()), Units(holder.Shares),
+            AddHolderRow(list, {QString::number(holder.Rank), ConvertText(holder.Name.Text()), Units(holder.Shares),
                           PercentText(holder.Percent, true), ConvertText(holder.ShareType.Text())});
     }
     // The rest of the units only while the ten hold less than all of them.
     pies_ = HolderPies(rec.Holders, U("持有人"), true);
-    ApplyPie(chrTop10_, pies_.top10);
-    ApplyPie(chrTop10InTotal_, pies_.inTotal);
+    ShowHolderSlices(chrTop10_, pies_.top10);
+    ShowHolderSlices(chrTop10InTotal_, pies_.inTotal);
     QTreeWidgetItem* current = list->currentItem();
     SelectHolder(current ? list->indexOfTopLevelItem(current) : -1);
     if (!rec.Holders.empty() && OnExportEnabled) OnExportEnabled(true);
@@ -234,30 +201,19 @@ void TFundSDCYFrame::SelectHolder(int row) {
     const bool has = holders_ && row >= 0 && row < static_cast<int>(holders_->Holders.size());
     const TTop10StockHolderRec& holder = has ? holders_->Holders[static_cast<std::size_t>(row)] : kNone;
     shownHolder_ = has ? row : -1;
-    std::vector<std::pair<QString, double>> bars;
-    std::vector<double> values;
     {
         TListFill fill(TLHistory_);
-        for (const f10::TStockHolderOnHistory& entry : holder.History) {
-            AddRow(TLHistory_, {ReportDate(entry.Date), QString::number(entry.Rank), Units(entry.Shares),
-                                PercentText(entry.Percent, false), Units(entry.Change)});
-            const double tenThousands = entry.Shares / 10000;
-            bars.emplace_back(QString::fromStdString(f10::TTimeUtil::IntToMonthText(entry.Date)), tenThousands);
-            values.push_back(tenThousands);
-        }
+        for (const f10::TStockHolderOnHistory& entry : holder.History)
+            AddHolderRow(TLHistory_, {ReportDate(entry.Date), QString::number(entry.Rank), Units(entry.Shares),
+                                      PercentText(entry.Percent, false), Units(entry.Change)});
     }
-    chrHistory_->SetBars(bars);
-    // Without bars the axis keeps its range.
-    if (!values.empty()) {
-        const auto [low, high] = ValueAxisRange(values, 0.1, 1.05);
-        chrHistory_->SetValueRange(low, high);
-    }
+    ShowHolderHistory(chrHistory_, holder.History);
     {
         TListFill fill(TLOther_);
         for (const f10::TStockHolderOnOther& other : holder.Others) {
             const std::int64_t inner = codeTable_ ? codeTable_->InnerCodeOfNumber(other.SecurityNumber) : 0;
             QTreeWidgetItem* added =
-                AddRow(TLOther_, {codeTable_ ? QString::fromStdString(codeTable_->GetCode(inner)) : QString(), FundName(inner),
+                AddHolderRow(TLOther_, {codeTable_ ? QString::fromStdString(codeTable_->GetCode(inner)) : QString(), FundName(inner),
                                   Units(other.Shares), PercentText(other.Percent, false),
                                   ConvertText(other.HoldingType.Text())});
             added->setForeground(2, QBrush(Qt::blue));
@@ -299,7 +255,7 @@ void TFundSDCYFrame::FillNewChange() {
     {
         TListFill fill(tlNewChange_);
         for (const f10::TTopNewChangeHolder& entry : rec->Entries)
-            AddRow(tlNewChange_, {ReportDate(entry.Date), QString::number(entry.Rank), ConvertText(entry.Name.Text()),
+            AddHolderRow(tlNewChange_, {ReportDate(entry.Date), QString::number(entry.Rank), ConvertText(entry.Name.Text()),
                                   Units(entry.Shares), PercentText(entry.Percent, true), ConvertText(entry.ShareType.Text())});
     }
     Relayout();

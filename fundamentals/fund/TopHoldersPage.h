@@ -19,7 +19,7 @@ namespace corvane {
 
 using TFundSDCYItem = f10::TDatedReportItem<f10::TTop10HolderDataRec, f10::TTop10NewChangeDataRec>;
 
-class TFundSDCYFrame : public TListPage {
+class TFundSDCYFrame : public TListPage, public THolderWidgets {
 public:
     TFundSDCYFrame();
 
@@ -32,17 +32,6 @@ public:
     void OpenOther(int row);
 
     const THolderPies& Pies() const { return pies_; }
-    QLabel* HolderCount() const { return lblHolderCount_; }
-    QLabel* AverageHolding() const { return lblAvgStockHold_; }
-    TF10ListView* History() const { return TLHistory_; }
-    TF10ListView* Others() const { return TLOther_; }
-    TF10ListView* NewChanges() const { return tlNewChange_; }
-    TBarChart* HistoryChart() const { return chrHistory_; }
-    QLabel* HistoryTitle() const { return lblHistoryList_; }
-    QLabel* OtherTitle() const { return lblHoldOther_; }
-    QLabel* NewChangeTitle() const { return lblNewChange_; }
-    QWidget* DetailPanel() const { return pnlAddition_; }
-    QWidget* NewChangePanel() const { return pnlNewChange_; }
     QWidget* NewChangeContainer() const { return tail_; }
 
     static constexpr int kWidth = 700;
@@ -61,22 +50,7 @@ private:
     std::shared_ptr<const f10::TTop10HolderDataRec> holders_;
     int shownHolder_ = -1;
     THolderPies pies_;
-    TPieChart* chrTop10_;
-    TPieChart* chrTop10InTotal_;
-    QLabel* lblHolderCount_;
-    QLabel* lblAvgStockHold_;
     QWidget* tail_;
-    QWidget* pnlAddition_;
-    QWidget* pnlHistory_;
-    TF10ListView* TLHistory_;
-    QLabel* lblHistoryList_;
-    TBarChart* chrHistory_;
-    QWidget* pnlOther_;
-    TF10ListView* TLOther_;
-    QLabel* lblHoldOther_;
-    QWidget* pnlNewChange_;
-    QLabel* lblNewChange_;
-    TF10ListView* tlNewChange_;
 };
 
 }  // namespace corvane

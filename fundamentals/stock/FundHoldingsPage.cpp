@@ -39,7 +39,6 @@ constexpr int kFundIndexRole = Qt::UserRole + 70;
 constexpr int kColumnCompany = 0, kColumnName = 1, kColumnShares = 2, kColumnInnerCode = 5;
 
 using platform::U;
-QString FundHoldingsMonthText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(date)); }
 
 }  // namespace
 
@@ -73,7 +72,7 @@ std::vector<std::pair<QString, double>> FundPie(const std::vector<f10::TStockJJC
 std::vector<TFundBar> TotalHistoryBars(const std::vector<f10::TStockJJCCHistory>& rows, bool percent) {
     std::vector<TFundBar> bars;
     for (std::size_t i = 0; i < rows.size() && i < 12; ++i)
-        bars.push_back({FundHoldingsMonthText(rows[i].Date), percent ? rows[i].Percent : rows[i].Shares, FundReportColour(rows[i].Date)});
+        bars.push_back({MonthText(rows[i].Date), percent ? rows[i].Percent : rows[i].Shares, FundReportColour(rows[i].Date)});
     return bars;
 }
 
@@ -81,7 +80,7 @@ std::vector<TFundBar> FundHistoryBars(const std::vector<f10::TStockJJCCHistory>&
     std::vector<TFundBar> bars;
     const std::size_t start = rows.size() > 12 ? rows.size() - 12 : 0;
     for (std::size_t i = rows.size(); i > start; --i)
-        bars.push_back({FundHoldingsMonthText(rows[i - 1].Date), rows[i - 1].Shares, FundReportColour(rows[i - 1].Date)});
+        bars.push_back({MonthText(rows[i - 1].Date), rows[i - 1].Shares, FundReportColour(rows[i - 1].Date)});
     return bars;
 }
 

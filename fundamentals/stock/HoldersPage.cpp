@@ -81,22 +81,6 @@ const std::vector<THolderPagePlan>& Plans() {
 }
 
 QString SharesText(double shares) { return AmountText(shares, 0); }
-QString HoldersMonthText(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(date)); }
-
-TF10ListView* HoldersNewList(QWidget* parent, const char* name, const std::vector<TColumnPlan>& columns) {
-    auto* list = new TF10ListView(parent);
-    list->setObjectName(name);
-    list->SetColumns(columns);
-    return list;
-}
-
-void AddRow(TF10ListView* list, const QStringList& texts) {
-    auto* row = new QTreeWidgetItem(list);
-    for (int c = 0; c < texts.size() && c + 1 < list->columnCount(); ++c) {
-        row->setText(c + 1, texts[c]);
-        row->setTextAlignment(c + 1, list->Columns()[c + 1].align);
-    }
-}
 
 TBarChart* NewLast12Chart(QWidget* parent, const char* title) {
     TBarChart::TOptions options;
@@ -177,6 +161,65 @@ std::pair<double, double> ValueAxisRange(const std::vector<double>& values, doub
     return {lowFactor * *low, highFactor * *high};
 }
 
+TF10ListView* NewHolderList(QWidget* parent, const char* name, const std::vector<TColumnPlan>& columns) {
+    auto* list = new TF10ListView(parent);
+    list->setObjectName(name);
+    list->SetColumns(columns);
+    return list;
+}
+
+QTreeWidgetItem* AddHolderRow(TF10ListView* list, const QStringList& texts) {
+    auto* row = new QTreeWidgetItem(list);
+    for (int c = 0; c < texts.size() && c + 1 < list->columnCount(); ++c) {
+        row->setText(c + 1, texts[c]);
+        row->setTextAlignment(c + 1, list->Columns()[static_cast<std::size_t>(c + 1)].align);
+    }
+    return row;
+}
+
+void ShowHolderSlices(TPieChart* pie, const std::vector<THolderSlice>& slices) {
+    std::vector<std::pair<QString, double>> values;
+    std::vector<QColor> colours;
+    for (const THolderSlice& slice : slices) {
+        values.emplace_back(slice.label, slice.value);
+        colours.push_back(WinColor(HolderSliceColour(slice.colour)));
+    }
+    pie->SetSlices(values, colours);
+}
+
+void ShowInTotalLegend(TPieChart* pie) {
+    QLegend* legend = pie->chart()->legend();
+    legend->setVisible(true);
+    legend->setAlignment(Qt::AlignLeft);
+    legend->setReverseMarkers(true);
+    legend->setFont(ViewerFont(11));
+}
+
+TBarChart* NewHolderHistoryChart(QWidget* parent, const QString& title, const QString& foot) {
+    TBarChart::TOptions history;
+    history.title = title;
+    history.foot = foot;
+    history.horizontal = true;
+    history.reversed = true;  // the first entry at the top
+    history.colour = WinColor(kBarColour);
+    auto* chart = new TBarChart(history, parent);
+    chart->setObjectName("chrHistory");
+    return chart;
+}
+
+void ShowHolderHistory(TBarChart* chart, const std::vector<f10::TStockHolderOnHistory>& history) {
+    std::vector<std::pair<QString, double>> bars;
+    std::vector<double> values;
+    for (const f10::TStockHolderOnHistory& entry : history) {
+        bars.emplace_back(MonthText(entry.Date), entry.Shares / 10000);
+        values.push_back(entry.Shares / 10000);
+    }
+    chart->SetBars(bars);
+    if (values.empty()) return;
+    const auto [low, high] = ValueAxisRange(values, 0.1, 1.05);
+    chart->SetValueRange(low, high);
+}
+
 THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)) {
     SetModule(plan_.module);
     setFixedWidth(kWidth);
@@ -207,11 +250,7 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
     chrTop10InTotal_ = new TPieChart(U("占总股本比例"), U(plan_.inTotalFoot), pnlChart_);
     chrTop10InTotal_->setObjectName("chrTop10InTotal");
     chrTop10InTotal_->setGeometry(200, 54, 200, 156);
-    QLegend* legend = chrTop10InTotal_->chart()->legend();
-    legend->setVisible(true);
-    legend->setAlignment(Qt::AlignLeft);
-    legend->setReverseMarkers(true);
-    legend->setFont(ViewerFont(11));
+    ShowInTotalLegend(chrTop10InTotal_);
     connect(chrTop10_->Series(), &QPieSeries::clicked, this,
             [this](QPieSlice* slice) { ClickSlice(static_cast<int>(chrTop10_->Series()->slices().indexOf(slice))); });
     (new QLabel(U("  股东总数（户）："), pnlChart_))->setGeometry(0, 214, 110, 22);
@@ -276,7 +315,7 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
     auto* hint = new QLabel(U(plan_.hint), pnlHolder_);
     hint->setGeometry(0, kHoldersTitleHeight, kWidth, 20);
     const QString percent = U(plan_.percentCaption);
-    tlTop10Holder_ = HoldersNewList(pnlHolder_, "tlTop10Holder", plan_.holderColumns);
+    tlTop10Holder_ = NewHolderList(pnlHolder_, "tlTop10Holder", plan_.holderColumns);
     connect(tlTop10Holder_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* row) {
         SelectHolder(row ? tlTop10Holder_->indexOfTopLevelItem(row) : -1);
     });
@@ -293,7 +332,7 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
     lblHistoryList_ = new QLabel(pnlHistory_);
     lblHistoryList_->setObjectName("lblHistoryList");
     lblHistoryList_->setGeometry(210, 0, historyWidth - 210, kHoldersTitleHeight);
-    TLHistory_ = HoldersNewList(pnlHistory_, "TLHistory", plan_.historyColumns);
+    TLHistory_ = NewHolderList(pnlHistory_, "TLHistory", plan_.historyColumns);
     QLabel* chartTitle = nullptr;
     NewTitleBar(pnlHistory_, U(plan_.historyChartCaption), kHoldersTitleHeight, &chartTitle)
         ->setGeometry(historyWidth, 0, kWidth - historyWidth, kHoldersTitleHeight);
@@ -301,14 +340,7 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
     lblHistoryChartTitle_ = new QLabel(pnlHistory_);
     lblHistoryChartTitle_->setObjectName("lblHistoryChartTitle");
     lblHistoryChartTitle_->setGeometry(historyWidth + 150, 0, kWidth - historyWidth - 150, kHoldersTitleHeight);
-    TBarChart::TOptions history;
-    history.title = U(plan_.historyChartTitle);
-    history.foot = U(plan_.historyFoot);
-    history.horizontal = true;
-    history.reversed = true;  // the first entry at the top
-    history.colour = WinColor(kBarColour);
-    chrHistory_ = new TBarChart(history, pnlHistory_);
-    chrHistory_->setObjectName("chrHistory");
+    chrHistory_ = NewHolderHistoryChart(pnlHistory_, U(plan_.historyChartTitle), U(plan_.historyFoot));
     pnlOther_ = new QWidget(pnlAddition_);
     pnlOther_->setObjectName("pnlOther");
     QLabel* otherTitle = nullptr;
@@ -318,7 +350,7 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
     lblHoldOther_ = new QLabel(pnlOther_);
     lblHoldOther_->setObjectName("lblHoldOther");
     lblHoldOther_->setGeometry(530, 0, kWidth - 530, kHoldersTitleHeight);
-    TLOther_ = HoldersNewList(pnlOther_, "TLOther", plan_.otherColumns);
+    TLOther_ = NewHolderList(pnlOther_, "TLOther", plan_.otherColumns);
     connect(TLOther_, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* row) { OpenOther(TLOther_->indexOfTopLevelItem(row)); });
 
@@ -331,7 +363,7 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
     lblNewChange_ = new QLabel(pnlNewChange_);
     lblNewChange_->setObjectName("lblNewChange");
     lblNewChange_->setGeometry(210, 0, kWidth - 210, kHoldersTitleHeight);
-    tlNewChange_ = HoldersNewList(pnlNewChange_, "tlNewChange",
+    tlNewChange_ = NewHolderList(pnlNewChange_, "tlNewChange",
                            {{QString(), 12}, {U("公告日期"), 100, Qt::AlignCenter}, {U("排名"), 40, Qt::AlignCenter},
                             {U("股东名称"), 0, kHoldersLeft}, {U("持股数(股)"), 120, kHoldersRight}, {percent, 90, kHoldersRight},
                             {U("股票类型"), 100, Qt::AlignCenter}});
@@ -419,24 +451,15 @@ void THoldersFrame::FillHolders() {
     {
         TListFill fill(tlTop10Holder_);
         for (const TTop10StockHolderRec& holder : holders)
-            AddRow(tlTop10Holder_, {QString::number(holder.Rank), GbText(holder.Name.Text()), SharesText(holder.Shares),
+            AddHolderRow(tlTop10Holder_, {QString::number(holder.Rank), GbText(holder.Name.Text()), SharesText(holder.Shares),
                                     PercentText(holder.Percent, true), GbText(holder.ShareType.Text())});
     }
     const THolderPies pies = HolderPies(holders);
-    auto apply = [](TPieChart* pie, const std::vector<THolderSlice>& slices) {
-        std::vector<std::pair<QString, double>> values;
-        std::vector<QColor> colours;
-        for (const THolderSlice& slice : slices) {
-            values.emplace_back(slice.label, slice.value);
-            colours.push_back(WinColor(HolderSliceColour(slice.colour)));
-        }
-        pie->SetSlices(values, colours);
-    };
     if (plan_.capitalAndPeriods) {
-        apply(chrTop10_, pies.top10);
-        apply(chrTop10InTotal_, pies.inTotal);
+        ShowHolderSlices(chrTop10_, pies.top10);
+        ShowHolderSlices(chrTop10InTotal_, pies.inTotal);
     } else {
-        apply(chrTop10_, BondHolderPie(holders));
+        ShowHolderSlices(chrTop10_, BondHolderPie(holders));
         // The legend lists each slice with its part of the pie.
         const auto markers = chrTop10_->chart()->legend()->markers(chrTop10_->Series());
         for (QLegendMarker* marker : markers) {
@@ -454,33 +477,27 @@ void THoldersFrame::SelectHolder(int row) {
     const bool has = holders_ && row >= 0 && row < static_cast<int>(holders_->Holders.size());
     const TTop10StockHolderRec& holder = has ? holders_->Holders[row] : kNone;
     shownHolder_ = has ? row : -1;
-    std::vector<std::pair<QString, double>> bars;
-    std::vector<double> values;
     {
         TListFill fill(TLHistory_);
         for (const f10::TStockHolderOnHistory& entry : holder.History) {
             const QString date = QString::fromStdString(f10::TTimeUtil::IntToDateText(entry.Date));
             if (plan_.historyRankAndChange)
-                AddRow(TLHistory_, {date, QString::number(entry.Rank), SharesText(entry.Shares),
-                                    PercentText(entry.Percent, false), SharesText(entry.Change)});
+                AddHolderRow(TLHistory_, {date, QString::number(entry.Rank), SharesText(entry.Shares),
+                                          PercentText(entry.Percent, false), SharesText(entry.Change)});
             else
-                AddRow(TLHistory_, {date, SharesText(entry.Shares), PercentText(entry.Percent, false)});
-            bars.emplace_back(HoldersMonthText(entry.Date), entry.Shares / 10000);
-            values.push_back(entry.Shares / 10000);
+                AddHolderRow(TLHistory_, {date, SharesText(entry.Shares), PercentText(entry.Percent, false)});
         }
     }
-    chrHistory_->SetBars(bars);
-    const auto [low, high] = ValueAxisRange(values, 0.1, 1.05);
-    if (!values.empty()) chrHistory_->SetValueRange(low, high);
+    ShowHolderHistory(chrHistory_, holder.History);
     {
         TListFill fill(TLOther_);
         for (const f10::TStockHolderOnOther& other : holder.Others) {
             const std::int64_t inner = codeTable_ ? codeTable_->InnerCodeOfNumber(other.SecurityNumber) : 0;
-            AddRow(TLOther_, {codeTable_ ? QString::fromStdString(codeTable_->GetCode(inner)) : QString(),
-                              OtherName(inner, other.SecurityNumber), SharesText(other.Shares),
-                              PercentText(other.Percent, false), GbText(other.HoldingType.Text())});
-            if (plan_.otherNamesBlue)
-                TLOther_->topLevelItem(TLOther_->topLevelItemCount() - 1)->setForeground(2, QBrush(Qt::blue));
+            QTreeWidgetItem* added =
+                AddHolderRow(TLOther_, {codeTable_ ? QString::fromStdString(codeTable_->GetCode(inner)) : QString(),
+                                        OtherName(inner, other.SecurityNumber), SharesText(other.Shares),
+                                        PercentText(other.Percent, false), GbText(other.HoldingType.Text())});
+            if (plan_.otherNamesBlue) added->setForeground(2, QBrush(Qt::blue));
         }
     }
     const QString title = DetailTitle(GbText(holder.Name.Text()), plan_.nameCut);
@@ -520,8 +537,8 @@ void THoldersFrame::FillLast12() {
     std::vector<std::pair<QString, double>> counts, averages;
     std::vector<double> countValues, averageValues;
     for (const f10::TTop10HolderNum& period : rec->Periods) {
-        counts.emplace_back(HoldersMonthText(period.Date), period.HolderCount);
-        averages.emplace_back(HoldersMonthText(period.Date), period.AverageHolding);
+        counts.emplace_back(MonthText(period.Date), period.HolderCount);
+        averages.emplace_back(MonthText(period.Date), period.AverageHolding);
         countValues.push_back(period.HolderCount);
         averageValues.push_back(period.AverageHolding);
     }
@@ -545,7 +562,7 @@ void THoldersFrame::FillNewChange() {
     {
         TListFill fill(tlNewChange_);
         for (const f10::TTopNewChangeHolder& entry : rec->Entries)
-            AddRow(tlNewChange_, {QString::fromStdString(f10::TTimeUtil::IntToDateText(entry.Date)),
+            AddHolderRow(tlNewChange_, {QString::fromStdString(f10::TTimeUtil::IntToDateText(entry.Date)),
                                   QString::number(entry.Rank), GbText(entry.Name.Text()), SharesText(entry.Shares),
                                   PercentText(entry.Percent, true), GbText(entry.ShareType.Text())});
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class QTreeWidgetItem;
 
 namespace corvane {
 
@@ -103,7 +105,59 @@ QString DetailTitle(const QString& name, int cut);
 // 0 .. 0 without values.
 std::pair<double, double> ValueAxisRange(const std::vector<double>& values, double lowFactor, double highFactor);
 
-class THoldersFrame : public TChildBaseFrame {
+// The holder pages' lists: a table with its columns, and a row of texts from the second column on
+// (the first is the hidden one), each aligned as its column.
+TF10ListView* NewHolderList(QWidget* parent, const char* name, const std::vector<TColumnPlan>& columns);
+QTreeWidgetItem* AddHolderRow(TF10ListView* list, const QStringList& texts);
+// A pie's slices in the holders' palette.
+void ShowHolderSlices(TPieChart* pie, const std::vector<THolderSlice>& slices);
+// The capital pie's legend: at the left, the first holder on top.
+void ShowInTotalLegend(TPieChart* pie);
+// The chart of the chosen holder's history: horizontal bars, the first entry at the top.
+TBarChart* NewHolderHistoryChart(QWidget* parent, const QString& title, const QString& foot = {});
+// The history's holdings in ten thousands by month; without entries the value axis keeps its range.
+void ShowHolderHistory(TBarChart* chart, const std::vector<f10::TStockHolderOnHistory>& history);
+
+// What every top-ten holders page shows a report with: the two pies with the number of holders
+// and the average holding, the chosen holder's history (a table and a chart) and other holdings,
+// and the latest announcement's changes.
+class THolderWidgets {
+public:
+    TPieChart* Top10Pie() const { return chrTop10_; }
+    TPieChart* InTotalPie() const { return chrTop10InTotal_; }
+    QLabel* HolderCount() const { return lblHolderCount_; }
+    QLabel* AverageHolding() const { return lblAvgStockHold_; }
+    TF10ListView* History() const { return TLHistory_; }
+    TF10ListView* Others() const { return TLOther_; }
+    TF10ListView* NewChanges() const { return tlNewChange_; }
+    TBarChart* HistoryChart() const { return chrHistory_; }
+    QLabel* HistoryListTitle() const { return lblHistoryList_; }
+    QLabel* OtherTitle() const { return lblHoldOther_; }
+    QLabel* NewChangeTitle() const { return lblNewChange_; }
+    QWidget* DetailPanel() const { return pnlAddition_; }
+    QWidget* HistoryPanel() const { return pnlHistory_; }
+    QWidget* OtherPanel() const { return pnlOther_; }
+    QWidget* NewChangePanel() const { return pnlNewChange_; }
+
+protected:
+    TPieChart* chrTop10_ = nullptr;
+    TPieChart* chrTop10InTotal_ = nullptr;
+    QLabel* lblHolderCount_ = nullptr;
+    QLabel* lblAvgStockHold_ = nullptr;
+    QWidget* pnlAddition_ = nullptr;
+    QWidget* pnlHistory_ = nullptr;
+    TF10ListView* TLHistory_ = nullptr;
+    QLabel* lblHistoryList_ = nullptr;
+    TBarChart* chrHistory_ = nullptr;
+    QWidget* pnlOther_ = nullptr;
+    TF10ListView* TLOther_ = nullptr;
+    QLabel* lblHoldOther_ = nullptr;
+    QWidget* pnlNewChange_ = nullptr;
+    QLabel* lblNewChange_ = nullptr;
+    TF10ListView* tlNewChange_ = nullptr;
+};
+
+class THoldersFrame : public TChildBaseFrame, public THolderWidgets {
 public:
     explicit THoldersFrame(f10::THolderKind kind);
 
@@ -125,26 +179,11 @@ public:
 
     const THolderPagePlan& Plan() const { return plan_; }
     TDateCombo* DateCombo() const { return ComboDateList_; }
-    TPieChart* Top10Pie() const { return chrTop10_; }
-    TPieChart* InTotalPie() const { return chrTop10InTotal_; }
-    QLabel* HolderCount() const { return lblHolderCount_; }
-    QLabel* AverageHolding() const { return lblAvgStockHold_; }
     TBarChart* Last12Count() const { return chrLast12HolderCount_; }
     TBarChart* Last12Average() const { return chrLast12AvgCount_; }
     QStackedWidget* Last12Pages() const { return PageLast12_; }
     TF10ListView* Holders() const { return tlTop10Holder_; }
-    TF10ListView* History() const { return TLHistory_; }
-    TF10ListView* Others() const { return TLOther_; }
-    TF10ListView* NewChanges() const { return tlNewChange_; }
-    TBarChart* HistoryChart() const { return chrHistory_; }
-    QLabel* HistoryListTitle() const { return lblHistoryList_; }
     QLabel* HistoryChartTitle() const { return lblHistoryChartTitle_; }
-    QLabel* OtherTitle() const { return lblHoldOther_; }
-    QLabel* NewChangeTitle() const { return lblNewChange_; }
-    QWidget* DetailPanel() const { return pnlAddition_; }
-    QWidget* HistoryPanel() const { return pnlHistory_; }
-    QWidget* OtherPanel() const { return pnlOther_; }
-    QWidget* NewChangePanel() const { return pnlNewChange_; }
 
     static constexpr int kWidth = 833;
 
@@ -170,10 +209,6 @@ private:
     QWidget* pnlChart_;
     QLabel* dateCaption_;
     TDateCombo* ComboDateList_;
-    TPieChart* chrTop10_;
-    TPieChart* chrTop10InTotal_;
-    QLabel* lblHolderCount_;
-    QLabel* lblAvgStockHold_;
     QPushButton* btnNumber_;
     QPushButton* btnAvg_;
     QStackedWidget* PageLast12_;
@@ -183,18 +218,7 @@ private:
     QToolButton* btnViewBar_;
     QWidget* pnlHolder_;
     TF10ListView* tlTop10Holder_;
-    QWidget* pnlAddition_;
-    QWidget* pnlHistory_;
-    TF10ListView* TLHistory_;
-    QLabel* lblHistoryList_;
     QLabel* lblHistoryChartTitle_;
-    TBarChart* chrHistory_;
-    QWidget* pnlOther_;
-    TF10ListView* TLOther_;
-    QLabel* lblHoldOther_;
-    QWidget* pnlNewChange_;
-    QLabel* lblNewChange_;
-    TF10ListView* tlNewChange_;
 };
 
 }  // namespace corvane

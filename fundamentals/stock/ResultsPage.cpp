@@ -264,7 +264,7 @@ void TYJZKFrame::FillPeriods() {
     std::vector<std::pair<QString, double>> earnings, profits;
     for (auto it = rec.Rows.rbegin(); it != rec.Rows.rend(); ++it) {
         if (!shown(*it)) continue;
-        const QString label = QString::fromStdString(f10::TTimeUtil::IntToMonthText(it->Date));
+        const QString label = MonthText(it->Date);
         earnings.emplace_back(label, it->Eps);
         profits.emplace_back(label, (filter_ != 0 ? it->YearProfit : it->PeriodProfit) / 1000000.0);
     }

@@ -334,7 +334,7 @@ void TGBJGFrame::FillHistory() {
     QStringList categories;
     double high = 0;
     for (const f10::TStockGBJGChange& row : rows) {
-        categories << QString::fromStdString(f10::TTimeUtil::IntToMonthText(row.Date));
+        categories << MonthText(row.Date);
         for (const THistorySeries& s : kHistorySeries) high = std::max(high, s.amount(row));
     }
     // The last row decides which tradable series are shown.

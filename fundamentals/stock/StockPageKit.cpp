@@ -65,6 +65,8 @@ int ListRowsBottom(QTreeWidget* list) {
 
 QString LongDateText(std::int64_t yyyymmdd) { return QString::fromStdString(f10::TTimeUtil::IntToDateText(yyyymmdd)); }
 
+QString MonthText(std::int64_t yyyymmdd) { return QString::fromStdString(f10::TTimeUtil::IntToMonthText(yyyymmdd)); }
+
 QString GbText(std::string_view gb) { return TChildBaseFrame::ConvertText(gb); }
 
 }  // namespace corvane

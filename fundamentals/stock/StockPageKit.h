@@ -26,6 +26,8 @@ int ListRowsBottom(QTreeWidget* list);
 
 // Value texts of the pages: "%-.2n" numbers (AmountText, kit/PageFormat.h) and yyyy年mm月dd日 dates ("-" for 0).
 QString LongDateText(std::int64_t yyyymmdd);
+// "2007.03": the history charts' labels.
+QString MonthText(std::int64_t yyyymmdd);
 // A record's GB2312 text for display (up to its first zero byte).
 QString GbText(std::string_view gb);
 

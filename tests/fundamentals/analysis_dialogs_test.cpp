@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstring>
+#include <stdexcept>
 #include <fstream>
 
 #include "excel/XlsxReader.h"
@@ -1338,6 +1339,35 @@ TEST_F(CompareDialogTest, ARunShowsTheViewThenWritesTheWorkbookAndRefusesToClose
     excel_test::TXlsxReader book(opened_[0]);
     ASSERT_TRUE(book.Ok());
     EXPECT_TRUE(book.HasValue("B3"));
+}
+
+TEST_F(CompareDialogTest, AFailureAtTheEndOfARunRestoresTheDialog) {
+    const std::uint32_t date = env_.files.reportDates.front();
+    TCompareFrm& d = Open(TStatement::Income, env_.files.reportDates, date);
+    Add(d, "600016");
+    d.CheckAllContents();
+    // The desktop fails on the written workbook.
+    ViewerServices().openFile = [](const std::string&) -> bool { throw std::runtime_error("no desktop"); };
+    d.ExportToExcel();
+    ASSERT_TRUE(d.Running());
+    ASSERT_TRUE(ProcessUntil([&] { return !d.Running(); }, 60000));
+    EXPECT_EQ(messages_, std::vector<QString>{U("系统提示|no desktop")});
+    for (QWidget* w : std::initializer_list<QWidget*>{d.CompareButton(), d.ExcelButton(), d.CloseButton(), d.Securities()})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(TShowAnimationFrm::Instance(), nullptr);
+
+    // The next run goes through, and the dialog closes.
+    messages_.clear();
+    ViewerServices().openFile = [this](const std::string& file) {
+        opened_.push_back(file);
+        return true;
+    };
+    d.ExportToExcel();
+    ASSERT_TRUE(ProcessUntil([&] { return !d.Running(); }, 60000));
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(opened_.size(), 1u);
+    EXPECT_TRUE(d.close());
 }
 
 }  // namespace compare

@@ -1351,8 +1351,8 @@ TEST_F(FundPagesTest, TopHoldersPiesTableHistoryAndOtherFunds) {
     page.ClickSlice(5);
     ASSERT_EQ(list->currentItem(), list->topLevelItem(0));
     EXPECT_TRUE(page.DetailPanel()->isVisible());
-    EXPECT_EQ(page.HistoryTitle()->text(), U("【一二三四五六七八九十一二三四...】"));
-    EXPECT_EQ(page.OtherTitle()->text(), page.HistoryTitle()->text());
+    EXPECT_EQ(page.HistoryListTitle()->text(), U("【一二三四五六七八九十一二三四...】"));
+    EXPECT_EQ(page.OtherTitle()->text(), page.HistoryListTitle()->text());
     ASSERT_EQ(page.History()->topLevelItemCount(), 3);
     EXPECT_EQ(Shown(page.History(), 0, 4), U("12.50%"));
     EXPECT_EQ(Shown(page.History(), 0, 5), U("-500"));

@@ -71,13 +71,18 @@ std::optional<std::pair<double, double>> BarAxis(const std::vector<double>& valu
     return std::pair{std::min(floor, below), *high * headroom};
 }
 
-TModelChart::TModelChart(QWidget* parent) : QChartView(parent) {
+QChart* NewPageChart(const QString& title) {
     auto* chart = new QChart;
+    chart->setTitle(title);
+    chart->setTitleFont(ViewerFont(12, true));
     chart->setBackgroundBrush(WinColor(kColorBase));
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setTitleFont(ViewerFont(12, true));
-    setChart(chart);
+    return chart;
+}
+
+TModelChart::TModelChart(QWidget* parent) : QChartView(parent) {
+    setChart(NewPageChart());
     setRenderHint(QPainter::Antialiasing);
     SetModel({});
 }

@@ -55,6 +55,10 @@ std::vector<double> GrowthLine(const std::vector<double>& values);
 // `headroom` x the largest; none without bars or with nothing above zero.
 std::optional<std::pair<double, double>> BarAxis(const std::vector<double>& values, double floor, double headroom);
 
+// The frame every chart of the pages draws in: the pages' background, narrow margins, no animation
+// and the title in the bold title font.
+QChart* NewPageChart(const QString& title = {});
+
 // Line series of a model on a category axis of the points' labels.
 class TModelChart : public QChartView {
 public:

@@ -17,16 +17,6 @@
 namespace corvane {
 namespace {
 
-QChart* PlainChart(const QString& title) {
-    auto* chart = new QChart;
-    chart->setTitle(title);
-    chart->setTitleFont(ViewerFont(12, true));
-    chart->setBackgroundBrush(WinColor(kColorBase));
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->setAnimationOptions(QChart::NoAnimation);
-    return chart;
-}
-
 // The axes of a line chart: category axes, whose labels sit on the values they name.
 QCategoryAxis* LabelAxis(QChart* chart, Qt::Alignment side) {
     for (QAbstractAxis* axis : chart->axes(side == Qt::AlignBottom ? Qt::Horizontal : Qt::Vertical)) {
@@ -43,7 +33,7 @@ QCategoryAxis* LabelAxis(QChart* chart, Qt::Alignment side) {
 }  // namespace
 
 TLineChart::TLineChart(const QString& title, QWidget* parent) : QChartView(parent) {
-    setChart(PlainChart(title));
+    setChart(NewPageChart(title));
     chart()->legend()->setFont(ViewerFont());
     setRenderHint(QPainter::Antialiasing);
     SetLines({}, {});
@@ -108,7 +98,7 @@ std::vector<QColor> ChartColours(const std::vector<unsigned>& bgr) {
 }
 
 TPieChart::TPieChart(const QString& title, const QString& foot, QWidget* parent) : QChartView(parent) {
-    QChart* chart = PlainChart(title);
+    QChart* chart = NewPageChart(title);
     series_ = new QPieSeries;
     chart->addSeries(series_);
     chart->legend()->setVisible(false);
@@ -143,7 +133,7 @@ void TPieChart::SetPie(const TChartSeries& pie) {
 }
 
 TBarChart::TBarChart(const TOptions& options, QWidget* parent) : QChartView(parent), options_(options) {
-    setChart(PlainChart(options.title));
+    setChart(NewPageChart(options.title));
     setRenderHint(QPainter::Antialiasing);
     SetBars({});
 }
