@@ -18,8 +18,6 @@ render panel-bases     # tab strips of both styles, scroll bars
 render level2-graphs   # order queues at the best prices, order and deal rankings
 render quote-books     # the price panel's book (ten and five levels), the order-book panel's book
 render stock-panels    # market data, finance, trade lists, statistics pies, related securities
-render multi-graph     # the multi-chart grid of 16 and of 4 cells
-render box-charts  # the point-and-figure and profile chart dialogs
 render kline-charts    # day bars with MACD, weekly bars with the index, 5-minute bars, user drawings
 render minute-charts   # minute charts of a Shanghai share, a Shenzhen share with every layer, an index; a past day
 
@@ -38,6 +36,11 @@ cmake --build "$build" --target shell_tests >/dev/null
 for test in TypedCodesShowTheirQuoteColumnWithTheServersFigures TheQuoteColumnShowsKLinePanelsAndTheStatisticsPies \
   TheChartWindowShowsMinutesKLinesIndicatorsAndTheNextSecurity; do
   VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="PriceColumnAgainstSimulator.$test" >/dev/null
+done
+# "多股同列" of the Shanghai A shares (16 and 4 cells) and the point-and-figure and profile chart
+# dialogs of 600000's K-line chart, in the running client against the simulators.
+for test in ASixteenCellGridOfABoardRefreshesItsPageAndOpensTheMinuteChart TheSpecialChartsChartTheKLineChartsBarsAndVisibleRange; do
+  VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="ChartViewsAgainstSimulator.$test" >/dev/null
 done
 # The order-book view and the institution stock pool, saved by their end-to-end tests.
 cmake --build "$build" --target shell_tests >/dev/null
