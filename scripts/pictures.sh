@@ -19,7 +19,7 @@ render level2-graphs   # order queues at the best prices, order and deal ranking
 render quote-books     # the price panel's book (ten and five levels), the order-book panel's book
 render stock-panels    # market data, finance, trade lists, statistics pies, related securities
 render kline-charts    # day bars with MACD, weekly bars with the index, 5-minute bars, user drawings
-render minute-charts   # minute charts of a Shanghai share, a Shenzhen share with every layer, an index; a past day
+render minute-charts   # minute charts of a Shanghai share, a Shenzhen share with every layer, an index
 
 # The third-party tools dialog (velmora-shell-pictures); the other settings dialogs from the running
 # client's menus and its message list and notifier after the login, against the simulators.
@@ -46,6 +46,9 @@ done
 cmake --build "$build" --target shell_tests >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
   --gtest_filter='ProgramAgainstSimulator.TheTypedCommandOpensTheOrderBookOfTheCurrentShare' >/dev/null
+# A past day of a Shenzhen share in the history intraday window, from the server.
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
+  --gtest_filter='ProgramAgainstSimulator.TheHistoryIntradayWindowShowsAPastDayFromTheServerThenFromItsCache' >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter='*InstitutionStockPool*' >/dev/null
 # The updater's list window after the download the running client offers at login, and the
 # launcher's wait window (the launcher is a program of its own: its widget test draws it).

@@ -424,6 +424,7 @@ TEST_F(ListsAgainstSimulator, TheBoardWindowsShowTheCatalogueOfTheFirstLoginByPa
             const QTreeWidgetItem* top = dialog->Tree().topLevelItem(i);
             for (int c = 0; c < top->childCount(); ++c) children[top->text(0)] << top->child(c)->text(0);
         }
+        dialog->Tree().expandAll();
         Save(dialog->grab().toImage(), "system-boards.png");
         dialog->reject();
     });

@@ -510,6 +510,7 @@ TEST_F(ProgramAgainstSimulator, TheHistoryIntradayWindowShowsAPastDayFromTheServ
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->RequestCount(), 1);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return window->Graph().Minutes.size() == points; }));
+    shelltest::SavePicture(window->grab().toImage(), "history-minute-window.png");
     EXPECT_TRUE(shelltest::ProcessUntil([&] { return std::filesystem::exists(window->CachePath()); }));
     // The folders keep the spelling they were created with ("Sz"), whatever the case asked for.
     const QString cache = QString::fromStdString(window->CachePath().generic_string()).toLower();
