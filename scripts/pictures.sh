@@ -18,14 +18,18 @@ render panel-bases     # tab strips of both styles, scroll bars
 render level2-graphs   # order queues at the best prices, order and deal rankings
 render quote-books     # the price panel's book (ten and five levels), the order-book panel's book
 render stock-panels    # market data, finance, trade lists, statistics pies, related securities
-render multi-graph     # the multi-chart grid of 16 and of 4 cells
-render box-charts  # the point-and-figure and profile chart dialogs
 render kline-charts    # day bars with MACD, weekly bars with the index, 5-minute bars, user drawings
-render minute-charts   # minute charts of a Shanghai share, a Shenzhen share with every layer, an index; a past day
+render minute-charts   # minute charts of a Shanghai share, a Shenzhen share with every layer, an index
 
-# The settings dialogs and information windows (velmora-shell-pictures).
-cmake --build "$build" --target velmora-shell-pictures >/dev/null
-"$build/bin/velmora-shell-pictures" "$out" settings-dialogs message-windows
+# The third-party tools dialog (velmora-shell-pictures); the other settings dialogs from the running
+# client's menus and its message list and notifier after the login, against the simulators.
+cmake --build "$build" --target velmora-shell-pictures shell_tests >/dev/null
+"$build/bin/velmora-shell-pictures" "$out" settings-tools
+for test in ProgramAgainstSimulator.TheProgramsSettingsDialogChangesTheHideKeyAndOpensTheCommunicationSettings \
+  ProgramAgainstSimulator.TheStatusLineOpensTheMessageListAndTheMenuTheInfoMineSetup \
+  ProgramInfoAgainstSimulator.MessagesNewsAndInfoMinesArriveAfterTheLogin; do
+  VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="$test" >/dev/null
+done
 # The chart window's quote column in the running client against the simulators.
 cmake --build "$build" --target shell_tests >/dev/null
 # One program start per process: each test starts the program afresh.
@@ -33,31 +37,39 @@ for test in TypedCodesShowTheirQuoteColumnWithTheServersFigures TheQuoteColumnSh
   TheChartWindowShowsMinutesKLinesIndicatorsAndTheNextSecurity; do
   VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="PriceColumnAgainstSimulator.$test" >/dev/null
 done
+# "多股同列" of the Shanghai A shares (16 and 4 cells) and the point-and-figure and profile chart
+# dialogs of 600000's K-line chart, in the running client against the simulators.
+for test in ASixteenCellGridOfABoardRefreshesItsPageAndOpensTheMinuteChart TheSpecialChartsChartTheKLineChartsBarsAndVisibleRange; do
+  VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="ChartViewsAgainstSimulator.$test" >/dev/null
+done
 # The order-book view and the institution stock pool, saved by their end-to-end tests.
 cmake --build "$build" --target shell_tests >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
   --gtest_filter='ProgramAgainstSimulator.TheTypedCommandOpensTheOrderBookOfTheCurrentShare' >/dev/null
-VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter='*InstitutionStockPool*' >/dev/null
-# The updater's list window after a download pass, and the launcher's wait window.
-cmake --build "$build" --target update_tests >/dev/null
-VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/update_tests" \
-  --gtest_filter='UpdateListWindowTest.AFullPassReturnsTheServersRecordsOfTheStoredFiles:WaitWindow.*' >/dev/null
-# The fundamentals viewer: a table-driven list page with its unit menu, and the stock, fund and index start pages
-# as the library shows it in a host (loaded by absolute path).
-cmake --build "$build" --target velmora-viewer-pictures corvane-host >/dev/null
-"$build/bin/velmora-viewer-pictures" "$out" list-page
-# A share, a fund and an index in turn: each shows its own container with its tree and start page.
-"$build/bin/corvane-host" "$(cd "$build/bin" && pwd)/libcorvane.so" --code 600000 --market 1 --grab "$out/viewer-stock-start.png" \
-  --code 510010 --market 1 --grab "$out/viewer-fund-start.png" --code 000001 --market 1 --grab "$out/viewer-index-start.png"
-# The company profile, senior managers, dividends, results, income statement, balance sheet and
-# cash-flow pages in the library's stock form, saved by their end-to-end test against the HTTP test server.
-cmake --build "$build" --target viewer_library_tests >/dev/null
-VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/viewer_library_tests" --gtest_filter='StockPagesInLibrary.*' >/dev/null
-# The two fundamentals hosts in the running client against the simulators: F9 (the fundamentals
-# viewer, loaded from the program's folder) and F10 (the text viewer).
-cmake --build "$build" --target shell_tests corvane >/dev/null
+# A past day of a Shenzhen share in the history intraday window, from the server.
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
-  --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheFundamentalsViewerAndF10TheTextViewer' >/dev/null
+  --gtest_filter='ProgramAgainstSimulator.TheHistoryIntradayWindowShowsAPastDayFromTheServerThenFromItsCache' >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter='*InstitutionStockPool*' >/dev/null
+# The updater's list window after the download the running client offers at login, and the
+# launcher's wait window (the launcher is a program of its own: its widget test draws it).
+cmake --build "$build" --target update_tests shell_tests >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
+  --gtest_filter='ProgramUpdateAgainstSimulator.ANewerVersionAtLoginIsDownloadedAndHandedToTheLauncher' >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/update_tests" --gtest_filter='WaitWindow.*' >/dev/null
+# The fundamentals viewer: a table-driven list page with its unit menu.
+cmake --build "$build" --target velmora-viewer-pictures >/dev/null
+"$build/bin/velmora-viewer-pictures" "$out" list-page
+# The two fundamentals hosts in the running client against the simulators: F9 (the fundamentals
+# viewer, loaded from the program's folder, on the share's start page) and F10 (the text viewer);
+# then F9's company profile, senior managers, dividends, results, income statement, balance sheet
+# and cash-flow pages of 600000, the index's start page from its tree and the fund archive's fund
+# from the menu, one program start each.
+cmake --build "$build" --target shell_tests corvane >/dev/null
+for test in F9ShowsTheFundamentalsViewerAndF10TheTextViewer F9ShowsTheProfileFromCacheThenServerAndTheSharePagesOfTheTree \
+  TheIncomeStatementShowsA2007AndAPre2007Report TheBalanceSheetAndTheCashFlowShowTheServersReports \
+  F9ShowsTheIndexsMarketWidePagesFromItsTree TheFundArchiveOnAShareShowsTheDefaultFundWithItsPagesFilled; do
+  VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="FundamentalsHostsAgainstSimulator.$test" >/dev/null
+done
 # The fund's, the bonds' and the convertible bond's containers, one program start each.
 for test in F9OnAFundShowsItsProfileStatementsAndTablePages F9OnTheSampleBondsAndRepoOpensTheirContainersAndFillsEveryPage \
   F9OnAConvertibleBondShowsItsNavigationPageAndItsOwnPages; do
@@ -85,10 +97,6 @@ done
 cmake --build "$build" --target shell_tests corvane >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
   --gtest_filter='FundamentalsHostsAgainstSimulator.F9ShowsTheHoldersStructureAndFundPagesOfTheTree' >/dev/null
-# The report pages offscreen against the HTTP test server (the end-to-end test below draws them again
-# inside the running client's viewer).
-cmake --build "$build" --target stock_pages_tests >/dev/null
-VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/stock_pages_tests" --gtest_filter='ReportPagesTest.*' >/dev/null
 # The report pages of 600000 (forecast, key indicators and their history float, impairment, equity changes,
 # inventory, ageing, related companies, audit opinions, related-party trades) in the running client's F9 viewer.
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
@@ -113,15 +121,19 @@ for test in TheRankingCommandsShowTheServersRankingPages TheLevel2StripOpensTheS
   TheStatisticsPagesShowTheTractorRankingAndARowsDetails TheStatisticsPagesShowTheServersRecordsCellByCell; do
   VELMORA_PICTURES_DIR="$PWD/$out" on_display "$build/bin/shell_tests" --gtest_filter="ProgramListsAgainstSimulator.$test" >/dev/null
 done
-# The deal details' three pages, the K-line table and an index's minute deals over the simulator's day.
-cmake --build "$build" --target list_detail_tests >/dev/null
-VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/list_detail_tests" --gtest_filter='DetailPictures.*' >/dev/null
-# The custom-board and own-stock editors and the two board lists (their widget tests), then the
-# own stocks and the board editor in the running client against the simulators.
+# The deal details' three pages of the busiest share (a double click in the chart's trade list), the
+# K-line table of 600000 and the index's minute deals (F1) in the running client against the simulators.
+for test in ADoubleClickInTheTradeListOpensTheDealDetailsWithTheServersTicks \
+  F1ShowsTheKLineTableOfAKLineChartAndTheMinuteDealsOfAnIndex; do
+  VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="DetailsAgainstSimulator.$test" >/dev/null
+done
+# The custom-board editor on the widget test's sample boards, then in the running client against the
+# simulators: the own stocks and their editor, the board editor, 系统板块 and 所属板块.
 cmake --build "$build" --target board_lists_tests shell_tests >/dev/null
-VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/board_lists_tests" >/dev/null
+VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/board_lists_tests" \
+  --gtest_filter='GroupEditorTest.TheBoardEditorMakesABoardOfChosenSecuritiesAndSavesIt' >/dev/null
 for test in OwnStocksAddedFromThePriceTableMenuShowInListElevenAndNothingIsLost \
-  ACustomBoardOfThreeMadeInTheEditorIsKeptAcrossARestart; do
+  ACustomBoardOfThreeMadeInTheEditorIsKeptAcrossARestart TheBoardWindowsShowTheCatalogueOfTheFirstLoginByParentId; do
   VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" --gtest_filter="ListsAgainstSimulator.$test" >/dev/null
 done
 # The balance sheet's export dialog of 600000 in the running client's F9 viewer, saved by its end-to-end test.

@@ -55,6 +55,16 @@ TEST(SampleMarket, HoldsEveryIndexTheClientLinksTo) {
     }
 }
 
+TEST(SampleMarket, HoldsTheFundArchivesDefaultFundAtEverySize) {
+    for (int size : {20, 200, 5000}) {
+        const sim::SampleMarket market(sim::SampleMarketOptions{1, size, 20261214});
+        const sim::SampleSecurity* fund = market.Find("500001", common::kMarketShanghai);
+        ASSERT_NE(fund, nullptr) << size;
+        EXPECT_EQ(fund->kind, common::kKindFund) << size;
+        EXPECT_EQ(market.Securities().size(), static_cast<std::size_t>(size));
+    }
+}
+
 TEST(SampleMarket, SameSeedSameBytes) {
     auto bytes = [](std::uint32_t seed) {
         platform::Bytes out;

@@ -60,4 +60,11 @@ inline bool ProcessUntil(const std::function<bool()>& done, int limitMs = 20000)
     return done();
 }
 
+// Saves a picture into the folder scripts/pictures.sh names; nothing when it names none.
+inline void SavePicture(const QImage& image, const char* name) {
+    const QByteArray folder = qgetenv("VELMORA_PICTURES_DIR");
+    if (folder.isEmpty()) return;
+    EXPECT_TRUE(image.save(QString::fromLocal8Bit(folder) + "/" + QString::fromUtf8(name))) << name;
+}
+
 }  // namespace shelltest

@@ -190,6 +190,7 @@ TEST_F(ChartViewsAgainstSimulator, ASixteenCellGridOfABoardRefreshesItsPageAndOp
             EXPECT_GT(shelltest::CountColor(shot, QRect(c * w, r * h, w, h), colors[21]), 20) << c << "," << r;
         }
     }
+    shelltest::SavePicture(shot, "multi-graph-16.png");
 
     // Ctrl with the wheel up: fewer cells, the page asked for again; the menu's layouts.
     const std::size_t beforeWheel = market_.Received().size();
@@ -201,6 +202,14 @@ TEST_F(ChartViewsAgainstSimulator, ASixteenCellGridOfABoardRefreshesItsPageAndOp
         const auto asked = ReceivedOfType(kCustomQuotesRequestType, beforeWheel);
         return !asked.empty() && CustomQuoteCodes(asked.back().request).size() == 9;
     }));
+    // Once more: four cells, their securities' minutes already at hand.
+    QApplication::sendEvent(view, &wheel);
+    EXPECT_EQ(view->Graph().CellsPerPage(), 4);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        const auto asked = ReceivedOfType(kCustomQuotesRequestType, beforeWheel);
+        return !asked.empty() && CustomQuoteCodes(asked.back().request).size() == 4;
+    }));
+    shelltest::SavePicture(view->grab().toImage(), "multi-graph-4.png");
     QMenu* layouts = nullptr;
     for (QAction* action : view->PopupMenu().actions()) {
         if (action->text() == QStringLiteral("视图组合")) layouts = action->menu();
@@ -254,6 +263,7 @@ TEST_F(ChartViewsAgainstSimulator, TheSpecialChartsChartTheKLineChartsBarsAndVis
     struct Shown {
         QString caption;
         QImage picture;
+        QImage window;
         int rows = 0;
         bool opened = false;
         bool closedByEscape = false;
@@ -273,6 +283,7 @@ TEST_F(ChartViewsAgainstSimulator, TheSpecialChartsChartTheKLineChartsBarsAndVis
             shown.opened = true;
             shown.caption = form->lblCaption->text();
             shown.picture = form->image->Image().copy();
+            shown.window = form->grab().toImage();
             shown.begin = form->BeginIndex();
             shown.end = form->EndIndex();
             shown.spin = form->seTradeDate->value();
@@ -306,6 +317,7 @@ TEST_F(ChartViewsAgainstSimulator, TheSpecialChartsChartTheKLineChartsBarsAndVis
     EXPECT_NEAR(ox.rows, 40, 1);
     EXPECT_GT(shelltest::CountColor(ox.picture, ox.picture.rect(), TOXDraw::kXColor), 100);
     EXPECT_GT(shelltest::CountColor(ox.picture, ox.picture.rect(), TOXDraw::kOColor), 100);
+    shelltest::SavePicture(ox.window, "point-figure-chart.png");
 
     const Shown sidu = inspect("actSidu");
     ASSERT_TRUE(sidu.opened);
@@ -314,6 +326,7 @@ TEST_F(ChartViewsAgainstSimulator, TheSpecialChartsChartTheKLineChartsBarsAndVis
     EXPECT_EQ(sidu.endDate, lastDate);
     EXPECT_NEAR(sidu.rows, 40, 1);
     EXPECT_GT(shelltest::CountColor(sidu.picture, sidu.picture.rect(), TSiDuDraw::kAxisColor), 100);
+    shelltest::SavePicture(sidu.window, "profile-chart.png");
 
     // A chart without bars (a security the code table does not know): the charts say so and
     // open nothing.

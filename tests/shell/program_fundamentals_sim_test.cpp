@@ -185,6 +185,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheFundamentalsViewerAndF10TheT
     }, 30000));
     EXPECT_EQ(f10->GetShownSecurity(), pufa);
     Save(window.grab().toImage(), "host-fundamentals-viewer.png");
+    Save(stock->grab().toImage(), "viewer-stock-start.png");
 
     // F10: the text viewer shows the security's titles and its first section.
     QTest::keyClick(KeyTarget(), Qt::Key_F10);
@@ -231,6 +232,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheProfileFromCacheThenServerAn
     const QString name = QString::fromStdString(sample_.Find("600000", 1)->name);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLStock1", 0, 1) == name; }, 30000));
     EXPECT_EQ(Cell(*stock, "TLStock1", 0, 3), "600000");
+    Save(stock->grab().toImage(), "viewer-stock-profile.png");
 
     // The managers page has no node of its own: the host goes to it by number.
     f10->GoToModule(4, pufa);
@@ -238,13 +240,16 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheProfileFromCacheThenServerAn
         return shelltest::ProcessUntil([&] { return Cell(*stock, list, 0, column) == QString::fromUtf8(text); }, 30000);
     };
     ASSERT_TRUE(shows("TLManager", 1, "张明"));
+    Save(stock->grab().toImage(), "viewer-stock-managers.png");
     ClickTree(*stock, "分红送配");
     ASSERT_TRUE(shows("TLfhsg", 0, "2025(预案)"));
+    Save(stock->grab().toImage(), "viewer-stock-dividends.png");
     ClickTree(*stock, "业绩状况");
     ASSERT_TRUE(shows("TLProfits", 0, "2024年三季报"));
     auto* latest = stock->findChild<QLabel*>("lblLastReportDate");
     ASSERT_NE(latest, nullptr);
     EXPECT_EQ(latest->text(), QString::fromUtf8("2026年三季季报"));
+    Save(stock->grab().toImage(), "viewer-stock-results.png");
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre2007Report) {
@@ -261,6 +266,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre200
     ASSERT_TRUE(shows("lstFJRNewRpt", 0, 1, "14,001,234.56"));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 33, 1), QStringLiteral("0.35"));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 32, 0), QStringLiteral("五、每股收益： "));
+    Save(stock->grab().toImage(), "viewer-income-statement.png");
 
     // The year-end report of 2006 from the date combo: the pre-2007 general sheet.
     ChooseDate(*stock, 20061231);
@@ -276,6 +282,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre200
     QWidget* panel = stock->findChild<QWidget*>("pnlFloat");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return panel && panel->isVisible(); }, 30000));
     EXPECT_EQ(stock->findChild<QLabel*>("pnlFloatTop")->text(), QStringLiteral("主营业务收入产品分布表"));
+    Save(stock->grab().toImage(), "viewer-income-breakdown.png");
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheServersReports) {
@@ -294,11 +301,27 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
     for (QLabel* l : stock->findChildren<QLabel*>("pnlBottom"))
         guarantee = guarantee || (l->isVisible() && l->text() == QStringLiteral("注：本公司本期对外担保总额为1,500.50万元"));
     EXPECT_TRUE(guarantee);
+    Save(stock->grab().toImage(), "viewer-balance-sheet.png");
+    // 2006's year-end report: a click on 货币资金's amount opens its note.
+    ChooseDate(*stock, 20061231);
+    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "50,001,234.56"));
+    QTreeWidget* old = nullptr;
+    for (QTreeWidget* l : stock->findChildren<QTreeWidget*>("TLInfoFJR"))
+        if (l->isVisible()) old = l;
+    ASSERT_NE(old, nullptr);
+    QTest::mouseClick(old->viewport(), Qt::LeftButton, {}, old->visualRect(old->model()->index(1, 1)).center());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        for (QWidget* note : stock->findChildren<QWidget*>("pnlHint"))
+            if (note->isVisible()) return true;
+        return false;
+    }, 30000));
+    Save(stock->grab().toImage(), "viewer-balance-sheet-note.png");
 
     // The cash flow: its 2007 report with the year before, then 2006's year-end report in one column.
     ClickTree(*stock, "现金流量表");
     ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, "26,001,234.56"));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 0, 0), QStringLiteral("一、经营活动产生的现金流量："));
+    Save(stock->grab().toImage(), "viewer-cash-flow.png");
     ChooseDate(*stock, 20061231);
     ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "16,001,234.56"));
     EXPECT_EQ(Cell(*stock, "TLInfoFJR", 1, 0), QStringLiteral("  销售商品、提供劳务收到的现金"));
@@ -1236,6 +1259,13 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheIndexsMarketWidePagesFromIts
     f10->GoToModule(120, sim::SampleF10Roles(sample_).index->InnerCode());
     QWidget* form = nullptr;
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return (form = VisibleChild<QWidget>(panel, "TIndexForm")) != nullptr; }, 30000));
+    // Its start page from the tree.
+    ClickTree(*form, "快速导航");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto* item = form->findChild<QLabel*>("lblItemName");
+        return item && item->text().contains(QStringLiteral("快速导航"));
+    }, 30000));
+    Save(form->grab().toImage(), "viewer-index-start.png");
     struct Page {
         const char* node;
         const char* list;
@@ -1257,6 +1287,48 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheIndexsMarketWidePagesFromIts
             return list && list->topLevelItemCount() > 0 && !list->topLevelItem(0)->text(1).isEmpty();
         }, 30000));
         if (page.picture) Save(panel->grab().toImage(), page.picture);
+    }
+}
+
+TEST_F(FundamentalsHostsAgainstSimulator, TheFundArchiveOnAShareShowsTheDefaultFundWithItsPagesFilled) {
+    const sim::SampleSecurity* fundSecurity = sample_.Find("500001", common::kMarketShanghai);
+    ASSERT_NE(fundSecurity, nullptr);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {"500001"});
+    StartAndLogIn();
+    const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
+    Choose("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == pufa; }, 30000));
+
+    // 资讯 > 基金档案 on a share: the archive falls back to the fund 500001.
+    QAction* archive = nullptr;
+    for (QAction* entry : program_->MainWindow()->Menu(QStringLiteral("资讯"))->actions())
+        if (entry->text() == QStringLiteral("基金档案")) archive = entry;
+    ASSERT_NE(archive, nullptr);
+    archive->trigger();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == fundSecurity->InnerCode(); }, 30000));
+    auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
+    ASSERT_NE(f10, nullptr);
+    QWidget* fund = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        fund = f10->Panel()->findChild<QWidget*>("TFundFrm");
+        return fund && fund->isVisible() && fund->findChild<QAbstractButton*>("btnFundJJGK");
+    }, 30000));
+    EXPECT_EQ(f10->GetShownSecurity(), fundSecurity->InnerCode());
+    Save(fund->grab().toImage(), "viewer-fund-start.png");
+
+    // Its profile and its pages show the server's figures.
+    fund->findChild<QAbstractButton*>("btnFundJJGK")->click();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "TLFund1", 0, 1) == QString::fromStdString(fundSecurity->name); }, 30000));
+    EXPECT_EQ(Cell(*fund, "TLFund1", 0, 3), QStringLiteral("500001"));
+    const struct {
+        const char* caption;
+        const char* list;
+        int row, column;
+    } pages[] = {{"基金净值", "TLNetValue", 0, 1}, {"基金持仓", "TLStocks", 0, 0}, {"资产负债表", "TLInfo", 1, 1}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.caption);
+        ClickTree(*fund, page.caption);
+        EXPECT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*fund, page.list, page.row, page.column).isEmpty(); }, 30000));
     }
 }
 

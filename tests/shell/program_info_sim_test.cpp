@@ -138,6 +138,7 @@ TEST_F(ProgramInfoAgainstSimulator, MessagesNewsAndInfoMinesArriveAfterTheLogin)
         EXPECT_EQ(notifier->TitleLabel()->text(),
                   QStringLiteral("收盘点评：指数小幅收涨"));
     }
+    shelltest::SavePicture(Notifiers(window).front()->grab().toImage(), "message-notifier.png");
     EXPECT_EQ(hub.Info().UnreadMessageCount(), files_.todayMessages);
 
     // The current security's info mines: the exchange information of the Shanghai composite.
@@ -169,6 +170,7 @@ TEST_F(ProgramInfoAgainstSimulator, MessagesNewsAndInfoMinesArriveAfterTheLogin)
     EXPECT_EQ(list->List()->topLevelItemCount(), files_.todayMessages + files_.allMessages);
     EXPECT_EQ(list->Text()->toPlainText(), QStringLiteral("两市早盘小幅低开，随后震荡整理，成交量较昨日略有放大。"));
     EXPECT_EQ(hub.Info().UnreadMessageCount(), files_.todayMessages - 1);
+    shelltest::SavePicture(list->grab().toImage(), "message-list.png");
     list->close();
 }
 

@@ -304,6 +304,22 @@ TEST_F(ListsAgainstSimulator, OwnStocksAddedFromThePriceTableMenuShowInListEleve
                                         8000))
         << CellOf(*table, "600000", 5).toStdString() << " " << close;
     Save(program_->MainWindow()->grab().toImage(), "price-table-own-stocks.png");
+
+    // "自选股维护" from the menu lists the three in the own-stock editor.
+    QAction* maintain = nullptr;
+    for (QAction* entry : program_->MainWindow()->Menu(QStringLiteral("自选股"))->actions())
+        if (entry->text() == QStringLiteral("自选股维护")) maintain = entry;
+    ASSERT_NE(maintain, nullptr);
+    int members = -1;
+    QTimer::singleShot(0, [&] {
+        auto* editor = dynamic_cast<TfrmGroupEditor*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        members = editor->MemberList().count();
+        Save(editor->grab().toImage(), "own-stock-editor.png");
+        editor->reject();
+    });
+    maintain->trigger();
+    EXPECT_EQ(members, 3);
 }
 
 TEST_F(ListsAgainstSimulator, ACustomBoardOfThreeMadeInTheEditorIsKeptAcrossARestart) {
@@ -408,6 +424,8 @@ TEST_F(ListsAgainstSimulator, TheBoardWindowsShowTheCatalogueOfTheFirstLoginByPa
             const QTreeWidgetItem* top = dialog->Tree().topLevelItem(i);
             for (int c = 0; c < top->childCount(); ++c) children[top->text(0)] << top->child(c)->text(0);
         }
+        dialog->Tree().expandAll();
+        Save(dialog->grab().toImage(), "system-boards.png");
         dialog->reject();
     });
     program_->MainWindow()->Action(QStringLiteral("actSystemBoard"))->trigger();
@@ -430,6 +448,7 @@ TEST_F(ListsAgainstSimulator, TheBoardWindowsShowTheCatalogueOfTheFirstLoginByPa
         EXPECT_LE(list.columnWidth(0) + list.columnWidth(1), list.viewport()->width());
         for (int c = 0; c < 2; ++c)
             EXPECT_GE(list.columnWidth(c), list.fontMetrics().horizontalAdvance(list.headerItem()->text(c)) + 8) << c;
+        Save(dialog->grab().toImage(), "belong-boards.png");
         dialog->reject();
     });
     GetControlCenter()->ShowBelongModul(GetDataCenter()->Tickerbook()->FindInnerCode("600000", 1));

@@ -510,6 +510,7 @@ TEST_F(ProgramAgainstSimulator, TheHistoryIntradayWindowShowsAPastDayFromTheServ
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->RequestCount(), 1);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return window->Graph().Minutes.size() == points; }));
+    shelltest::SavePicture(window->grab().toImage(), "history-minute-window.png");
     EXPECT_TRUE(shelltest::ProcessUntil([&] { return std::filesystem::exists(window->CachePath()); }));
     // The folders keep the spelling they were created with ("Sz"), whatever the case asked for.
     const QString cache = QString::fromStdString(window->CachePath().generic_string()).toLower();
@@ -647,6 +648,7 @@ TEST_F(ProgramAgainstSimulator, TheProgramsSettingsDialogChangesTheHideKeyAndOpe
     // "系统设置" shows the system settings with the hide key; Ctrl+Alt+H and OK make it the new key.
     auto answered = AnswerModal<TfrmSetting>([](TfrmSetting& dialog) {
         QTest::keyClick(dialog.HideKeyEdit(), Qt::Key_H, Qt::ControlModifier | Qt::AltModifier);
+        shelltest::SavePicture(dialog.grab().toImage(), "settings-system.png");
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     });
     window.Action(QStringLiteral("actSetting"))->trigger();
@@ -658,6 +660,7 @@ TEST_F(ProgramAgainstSimulator, TheProgramsSettingsDialogChangesTheHideKeyAndOpe
     QString listed;
     answered = AnswerModal<TProxyConfigFrm>([&listed](TProxyConfigFrm& dialog) {
         listed = dialog.ServerCombo()->currentText();
+        shelltest::SavePicture(dialog.grab().toImage(), "settings-communication.png");
         dialog.reject();
     });
     window.Action(QStringLiteral("actSetupNetwork"))->trigger();
@@ -687,6 +690,7 @@ TEST_F(ProgramAgainstSimulator, TheStatusLineOpensTheMessageListAndTheMenuTheInf
         if (entry->text() == QStringLiteral("信息地雷设置")) setupEntry = entry;
     ASSERT_NE(setupEntry, nullptr);
     auto answered = AnswerModal<TfrmNewsMineSetup>([](TfrmNewsMineSetup& dialog) {
+        shelltest::SavePicture(dialog.grab().toImage(), "settings-news-mine.png");
         dialog.Box(0)->setChecked(!dialog.Box(0)->isChecked());
         dialog.OkButton()->click();
     });

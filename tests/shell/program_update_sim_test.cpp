@@ -98,7 +98,13 @@ TEST_F(ProgramUpdateAgainstSimulator, ANewerVersionAtLoginIsDownloadedAndHandedT
         if (offered.isEmpty())
             if (auto* files = list->findChild<QTreeWidget*>())
                 for (int row = 0; row < files->topLevelItemCount(); ++row) offered << files->topLevelItem(row)->text(0);
-        if (!Press(*list, QStringLiteral("开始下载"))) Press(*list, QStringLiteral("完成"));
+        if (Press(*list, QStringLiteral("开始下载"))) return;
+        for (QPushButton* button : list->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("完成") && button->isVisible()) {
+                shelltest::SavePicture(list->grab().toImage(), "update-list.png");
+                button->click();
+                return;
+            }
     });
     user.start(10);
     ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));

@@ -254,6 +254,9 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
                     s.name = two + "基金";
                     s.pinyin = twoInitials + "JJ";
                     s.prevClose = random.Price(0.5, 3, 3);
+                    // The first Shanghai fund is the closed-end fund 500001, which the fund archive
+                    // shows for a security that is not a fund.
+                    if (group.market == kMarketShanghai && i == 0) s.code = "500001";
                     // The second Shanghai fund is a money-market fund, listed under its own market.
                     if (group.market == kMarketShanghai && i == 1) {
                         s.market = kMoneyFundMarket;

@@ -49,8 +49,8 @@ struct SampleMarketOptions {
 // A small but complete market, the same for the same options: the Shanghai composite (000001) and
 // the Shenzhen component index (399001) and, from 100 securities on, every other index the client
 // links to, A and B shares of both markets,
-// funds (from two Shanghai funds on, one a money-market fund), government, corporate and convertible
-// bonds, repos, call and put warrants on shares.
+// funds (the closed-end fund 500001 first and, from two Shanghai funds on, a money-market fund),
+// government, corporate and convertible bonds, repos, call and put warrants on shares.
 class SampleMarket {
 public:
     static constexpr int kMinSecurities = 20;

@@ -390,16 +390,19 @@ F10FileWriter WriteModuleFile(const ModuleFile& module, const SampleSecurity& se
 
 F10SampleRoles SampleF10Roles(const SampleMarket& market) {
     F10SampleRoles roles;
-    auto first = [&](std::uint8_t kind, int skip = 0) -> const SampleSecurity* {
+    auto first = [&](std::uint8_t kind) -> const SampleSecurity* {
         for (const auto& security : market.Securities())
-            if (security.kind == kind && skip-- == 0) return &security;
+            if (security.kind == kind) return &security;
         return nullptr;
     };
     roles.share = first(common::kKindAShare);
-    roles.fund = first(common::kKindFund);
+    // The fund archive's default fund, so that the archive opened on a share shows a filled fund.
+    roles.fund = market.Find("500001", common::kMarketShanghai);
     for (const auto& security : market.Securities())
         if (security.kind == common::kKindFund && security.market == kMoneyFundMarket) roles.moneyFund = &security;
-    if (!roles.moneyFund) roles.moneyFund = first(common::kKindFund, 1);  // a market too small for one
+    if (!roles.moneyFund)  // a market too small for one: another fund
+        for (const auto& security : market.Securities())
+            if (security.kind == common::kKindFund && &security != roles.fund && !roles.moneyFund) roles.moneyFund = &security;
     roles.treasuryBond = first(common::kKindGovernmentBond);
     roles.corporateBond = first(common::kKindCorporateBond);
     roles.convertibleBond = first(common::kKindConvertibleBond);
