@@ -23,7 +23,7 @@ std::string Line(std::initializer_list<std::string> fields) {
     return line + "\r\n";
 }
 
-std::string Figure(double value) {
+std::string SampleBaseDataFigure(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
     return text;
@@ -87,7 +87,7 @@ void WriteCatalog(platform::ByteWriter& w, std::int32_t id, std::string_view nam
 }
 
 // stocks.dat numbers a security by its code digits, plus 1,000,000 in Shenzhen.
-std::int32_t SecurityNumber(const SampleSecurity& s) {
+std::int32_t SampleBaseDataSecurityNumber(const SampleSecurity& s) {
     return std::stoi(s.code) + (s.market == common::kMarketShenzhen ? 1000000 : 0);
 }
 
@@ -122,7 +122,7 @@ SampleBaseData::SampleBaseData(const SampleMarket& market) : TradeDate(market.Tr
         const std::size_t k = shares++;
         if (k % 3 == 0) {  // a cash dividend last year, bonus and transferred shares this year
             ExRightsText += s.code + "\r\n2\r\n";
-            ExRightsText += Line({std::to_string((year - 1) * 10000 + 615), "0", "0", Figure(1.5 + k % 5 * 0.3), "0", "0", "0"});
+            ExRightsText += Line({std::to_string((year - 1) * 10000 + 615), "0", "0", SampleBaseDataFigure(1.5 + k % 5 * 0.3), "0", "0", "0"});
             ExRightsText += Line({std::to_string(year * 10000 + 520), "3", "2", "", "0", "0", "0"});
         }
         if (k % 4 == 0) {  // a former name
@@ -133,7 +133,7 @@ SampleBaseData::SampleBaseData(const SampleMarket& market) : TradeDate(market.Tr
         auto [at, added] = industries.emplace(s.industry, 100 + static_cast<std::int32_t>(industries.size()));
         if (added) WriteCatalog(catalogWriter, at->second, "行业" + s.industry, kIndustryBoards, 2, 1);
         const std::int32_t region = s.market == common::kMarketShanghai ? kShanghaiBoard : kShenzhenBoard;
-        memberWriter.I32(SecurityNumber(s));
+        memberWriter.I32(SampleBaseDataSecurityNumber(s));
         memberWriter.U8(1);
         memberWriter.U16(2);
         memberWriter.I32(at->second);

@@ -149,7 +149,7 @@ std::chrono::sys_days DayOf(std::int32_t ymd) {
                     day{static_cast<unsigned>(ymd % 100)}};
 }
 
-std::int32_t YmdOf(std::chrono::sys_days d) {
+std::int32_t SampleMarketYmdOf(std::chrono::sys_days d) {
     std::chrono::year_month_day ymd{d};
     return static_cast<int>(ymd.year()) * 10000 + static_cast<int>(static_cast<unsigned>(ymd.month())) * 100 +
            static_cast<int>(static_cast<unsigned>(ymd.day()));
@@ -183,8 +183,8 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
     Random random(options.seed);
     int count = std::clamp(options.securities, kMinSecurities, kMaxSecurities);
     auto day = Weekday(DayOf(options.tradeDate));
-    tradeDate_ = YmdOf(day);
-    prevTradeDate_ = YmdOf(Weekday(day - std::chrono::days{1}));
+    tradeDate_ = SampleMarketYmdOf(day);
+    prevTradeDate_ = SampleMarketYmdOf(Weekday(day - std::chrono::days{1}));
 
     auto add = [&](SampleSecurity s) {
         s.nameGb = platform::Utf8ToGb(s.name);

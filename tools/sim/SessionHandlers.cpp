@@ -41,7 +41,7 @@ SubRecord Whole(const Request& request, std::span<const std::uint8_t> bytes) {
 }
 
 // A page of records: optional date header, first, count, then the records.
-SubRecord Page(const Request& request, std::span<const std::uint8_t> all, std::size_t recordSize,
+SubRecord SessionHandlersPage(const Request& request, std::span<const std::uint8_t> all, std::size_t recordSize,
                const std::int32_t* tradeDate) {
     platform::ByteReader fields(request.Fields());
     const std::int32_t first = fields.I32();
@@ -105,12 +105,12 @@ void RegisterBaseDataHandlers(MarketServer& server, std::shared_ptr<const Sample
         server.SetHandler(10001, [data](const Request& q) { return Reply{Whole(q, data->CodeTable)}; });
         server.SetHandler(10100, [data](const Request& q) { return Reply{Whole(q, data->Finance)}; });
     }
-    server.SetHandler(10901, [data](const Request& q) { return Reply{Page(q, data->CodeTableItems, 98, &data->TradeDate)}; });
+    server.SetHandler(10901, [data](const Request& q) { return Reply{SessionHandlersPage(q, data->CodeTableItems, 98, &data->TradeDate)}; });
     server.SetHandler(10003, [data](const Request& q) { return Reply{Whole(q, BytesOf(data->ExRightsText))}; });
-    server.SetHandler(10904, [data](const Request& q) { return Reply{Page(q, BytesOf(data->ExRightsText), 1, nullptr)}; });
-    server.SetHandler(10902, [data](const Request& q) { return Reply{Page(q, data->FinanceRecords, 133, nullptr)}; });
+    server.SetHandler(10904, [data](const Request& q) { return Reply{SessionHandlersPage(q, BytesOf(data->ExRightsText), 1, nullptr)}; });
+    server.SetHandler(10902, [data](const Request& q) { return Reply{SessionHandlersPage(q, data->FinanceRecords, 133, nullptr)}; });
     server.SetHandler(10042, [data](const Request& q) { return Reply{Whole(q, BytesOf(data->HistoryNamesText))}; });
-    server.SetHandler(10903, [data](const Request& q) { return Reply{Page(q, BytesOf(data->HistoryNamesText), 1, nullptr)}; });
+    server.SetHandler(10903, [data](const Request& q) { return Reply{SessionHandlersPage(q, BytesOf(data->HistoryNamesText), 1, nullptr)}; });
     server.SetHandler(10040, [data](const Request& q) { return Reply{Whole(q, data->Catalogs)}; });
     server.SetHandler(10041, [data](const Request& q) { return Reply{Whole(q, data->CatalogMembers)}; });
 }

@@ -5,7 +5,7 @@ namespace f10 {
 namespace {
 
 template <class File>
-TModuleFiles FilesOf(std::string_view folder, std::string_view name) {
+TModuleFiles ConvertibleFilesOf(std::string_view folder, std::string_view name) {
     return TModuleFiles{.Folder = folder, .FileClass = File::kFileClass, .DataKind = File::kKind, .DataFile = name};
 }
 
@@ -24,12 +24,12 @@ TF10ItemPtr<TSingleFileItem<typename File::TRecord>> NewItem(const TModuleFiles&
 
 }  // namespace
 
-TModuleFiles ConvertibleBasicFiles() { return FilesOf<TDebt_ZZ_JBZLFile>("Debt/ZZ/JBZL", "%s_Info.F10"); }
-TModuleFiles ConvertibleInterestFiles() { return FilesOf<TDEBT_ZZ_ZQFXFile>("Debt/ZZ/ZQFX", "%s_Data.F10"); }
-TModuleFiles ConvertibleIssueFiles() { return FilesOf<TDebt_ZZ_FXZLFile>("Debt/ZZ/FXZL", "%s_Issue.F10"); }
-TModuleFiles ConvertibleProfileFiles() { return FilesOf<TDebt_ZZ_ZQGKFile>("Debt/ZZ/ZQGK", "%s_Info.F10"); }
-TModuleFiles ConversionTermsFiles() { return FilesOf<TDebt_ZZ_ZGTKFile>("Debt/ZZ/ZGTK", "%s_Info.F10"); }
-TModuleFiles ConvertibleChangesFiles() { return FilesOf<TDebt_ZZ_FEBDFile>("Debt/ZZ/FEBD", "%s_Change.F10"); }
+TModuleFiles ConvertibleBasicFiles() { return ConvertibleFilesOf<TDebt_ZZ_JBZLFile>("Debt/ZZ/JBZL", "%s_Info.F10"); }
+TModuleFiles ConvertibleInterestFiles() { return ConvertibleFilesOf<TDEBT_ZZ_ZQFXFile>("Debt/ZZ/ZQFX", "%s_Data.F10"); }
+TModuleFiles ConvertibleIssueFiles() { return ConvertibleFilesOf<TDebt_ZZ_FXZLFile>("Debt/ZZ/FXZL", "%s_Issue.F10"); }
+TModuleFiles ConvertibleProfileFiles() { return ConvertibleFilesOf<TDebt_ZZ_ZQGKFile>("Debt/ZZ/ZQGK", "%s_Info.F10"); }
+TModuleFiles ConversionTermsFiles() { return ConvertibleFilesOf<TDebt_ZZ_ZGTKFile>("Debt/ZZ/ZGTK", "%s_Info.F10"); }
+TModuleFiles ConvertibleChangesFiles() { return ConvertibleFilesOf<TDebt_ZZ_FEBDFile>("Debt/ZZ/FEBD", "%s_Change.F10"); }
 
 TF10ItemPtr<TConvertibleBasicItem> NewConvertibleBasicItem() {
     return NewItem<TDebt_ZZ_JBZLFile>(ConvertibleBasicFiles(), &StampAboveZero<TDebt_ZZ_JBZLData>);

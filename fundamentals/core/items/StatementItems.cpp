@@ -4,7 +4,7 @@
 namespace f10 {
 namespace {
 
-TModuleFiles FilesOf(const TStatementFiles& files) {
+TModuleFiles StatementFilesOf(const TStatementFiles& files) {
     return TModuleFiles{.Folder = files.Folder, .FileClass = files.FileClass, .DataKind = files.RecordKind,
                         .DataFile = "%s_%d.F10"};
 }
@@ -16,12 +16,12 @@ std::shared_ptr<const TStatementRecord> Cleared(const TStatementFiles& files, TG
 }  // namespace
 
 TStatementItem::TStatementItem(TStatement statement, std::string_view area)
-    : TDatedReportItemBase(FilesOf(StatementFiles(statement, area))), files_(StatementFiles(statement, area)) {
+    : TDatedReportItemBase(StatementFilesOf(StatementFiles(statement, area))), files_(StatementFiles(statement, area)) {
     ClearReport();
 }
 
 TStatementItem::TStatementItem(common::THttpDownCenter& centre, TStatement statement, std::string_view area)
-    : TDatedReportItemBase(centre, FilesOf(StatementFiles(statement, area))), files_(StatementFiles(statement, area)) {
+    : TDatedReportItemBase(centre, StatementFilesOf(StatementFiles(statement, area))), files_(StatementFiles(statement, area)) {
     ClearReport();
 }
 

@@ -15,7 +15,7 @@
 namespace velmora {
 namespace {
 
-constexpr std::uint8_t kListPriority = 1;
+constexpr std::uint8_t kLevel2ListPriority = 1;
 
 // The cache write of a list reply, holding a copy of the list it writes (none for the alerts,
 // which have no cache of their own).
@@ -48,78 +48,78 @@ std::function<void(const TLocalData&)> CacheWriteOf(std::int32_t type, std::size
 // --- Families --------------------------------------------------------------------------------------
 
 const TLevel2ListService::TFamily<int, TRawReply> TLevel2ListService::RankingBlock{
-    .type = kRankingBlockRequestType, .name = "ranking block", .priority = kListPriority,
+    .type = kRankingBlockRequestType, .name = "ranking block", .priority = kLevel2ListPriority,
     .build = &BuildRankingBlock, .apply = &OnRankingBlock, .arrived = TDataArrivedKind::Statistics};
 const TLevel2ListService::TFamily<TNothingAsked, TRawReply> TLevel2ListService::IndustryStats{
-    .type = kIndustryStatsRequestType, .name = "industry statistics", .priority = kListPriority,
+    .type = kIndustryStatsRequestType, .name = "industry statistics", .priority = kLevel2ListPriority,
     .build = &BuildWholeList, .apply = &OnList<TNothingAsked>, .arrived = TDataArrivedKind::Quote};
 const TLevel2ListService::TFamily<int, TRawReply> TLevel2ListService::IndustryStocks{
-    .type = kIndustryStocksRequestType, .name = "industry stocks", .priority = kListPriority,
+    .type = kIndustryStocksRequestType, .name = "industry stocks", .priority = kLevel2ListPriority,
     .build = &BuildIndustryStocks, .apply = &OnList<int>, .arrived = TDataArrivedKind::Quote};
 const TLevel2ListService::TFamily<std::int32_t, TRawReply> TLevel2ListService::ActiveStocks{
-    .type = kActiveStocksRequestType, .name = "active stocks", .priority = kListPriority,
+    .type = kActiveStocksRequestType, .name = "active stocks", .priority = kLevel2ListPriority,
     .build = &BuildThresholdList, .apply = &OnList<std::int32_t>, .arrived = TDataArrivedKind::Quote};
 const TLevel2ListService::TFamily<std::int32_t, TRawReply> TLevel2ListService::BigDealStocks{
-    .type = kBigDealStocksRequestType, .name = "big-deal stocks", .priority = kListPriority,
+    .type = kBigDealStocksRequestType, .name = "big-deal stocks", .priority = kLevel2ListPriority,
     .build = &BuildThresholdList, .apply = &OnList<std::int32_t>, .arrived = TDataArrivedKind::Quote};
 const TLevel2ListService::TFamily<double, TRawReply> TLevel2ListService::HighTurnoverStocks{
-    .type = kHighTurnoverRequestType, .name = "high-turnover stocks", .priority = kListPriority,
+    .type = kHighTurnoverRequestType, .name = "high-turnover stocks", .priority = kLevel2ListPriority,
     .build = &BuildHighTurnover, .apply = &OnList<double>, .arrived = TDataArrivedKind::Quote};
 const TLevel2ListService::TFamily<TNothingAsked, TRawReply> TLevel2ListService::Level2Rankings{
-    .type = kLevel2RankingsRequestType, .name = "Level-2 rankings", .priority = kListPriority,
+    .type = kLevel2RankingsRequestType, .name = "Level-2 rankings", .priority = kLevel2ListPriority,
     .build = &BuildWholeList, .apply = &OnList<TNothingAsked>, .arrived = TDataArrivedKind::Quote};
 const TLevel2ListService::TFamily<TNothingAsked, TRawReply> TLevel2ListService::UnusualStocks{
-    .type = kUnusualStocksRequestType, .name = "unusual-stock alerts", .priority = kListPriority,
+    .type = kUnusualStocksRequestType, .name = "unusual-stock alerts", .priority = kLevel2ListPriority,
     .build = &BuildWholeList, .apply = &OnList<TNothingAsked>, .arrived = TDataArrivedKind::Quote};
 
 const TLevel2ListService::TFamily<std::int64_t, TSecPayload> TLevel2ListService::DealStat{
-    .type = kDealStatRequestType, .name = "deal statistics", .priority = kListPriority, .build = &BuildStockStat,
+    .type = kDealStatRequestType, .name = "deal statistics", .priority = kLevel2ListPriority, .build = &BuildStockStat,
     .decode = &SplitSec, .apply = &OnStockStat, .arrived = TDataArrivedKind::Statistics};
 const TLevel2ListService::TFamily<std::int64_t, TSecPayload> TLevel2ListService::BigOrderStat{
-    .type = kBigOrderStatRequestType, .name = "big-order statistics", .priority = kListPriority,
+    .type = kBigOrderStatRequestType, .name = "big-order statistics", .priority = kLevel2ListPriority,
     .build = &BuildStockStat, .decode = &SplitSec, .apply = &OnStockStat, .arrived = TDataArrivedKind::Statistics};
 const TLevel2ListService::TFamily<std::int64_t, TSecPayload> TLevel2ListService::BigCancelStat{
-    .type = kBigCancelStatRequestType, .name = "big-cancellation statistics", .priority = kListPriority,
+    .type = kBigCancelStatRequestType, .name = "big-cancellation statistics", .priority = kLevel2ListPriority,
     .build = &BuildStockStat, .decode = &SplitSec, .apply = &OnStockStat, .arrived = TDataArrivedKind::Statistics};
 const TLevel2ListService::TFamily<std::int64_t, TSecPayload> TLevel2ListService::StockStatList{
-    .type = kStockStatListRequestType, .name = "stock statistics list", .priority = kListPriority,
+    .type = kStockStatListRequestType, .name = "stock statistics list", .priority = kLevel2ListPriority,
     .build = &BuildStockStat, .decode = &SplitSec, .apply = &OnStockStat,
     .arrived = TDataArrivedKind::StockStatList};
 const TLevel2ListService::TFamily<std::int64_t, TSecPayload> TLevel2ListService::TractorStatList{
-    .type = kTractorStatListRequestType, .name = "tractor statistics list", .priority = kListPriority,
+    .type = kTractorStatListRequestType, .name = "tractor statistics list", .priority = kLevel2ListPriority,
     .build = &BuildStockStat, .decode = &SplitSec, .apply = &OnStockStat,
     .arrived = TDataArrivedKind::TractorStatList};
 const TLevel2ListService::TFamily<std::int64_t, TSecPayload> TLevel2ListService::OrderChips{
-    .type = kOrderChipRequestType, .name = "order chips", .priority = kListPriority, .build = &BuildStockStat,
+    .type = kOrderChipRequestType, .name = "order chips", .priority = kLevel2ListPriority, .build = &BuildStockStat,
     .decode = &SplitSec, .apply = &OnStockStat, .arrived = TDataArrivedKind::Minutes};
 
 const TLevel2ListService::TFamily<TSeriesAsk, TSecPayload> TLevel2ListService::HandRates{
-    .type = kHandRateRequestType, .name = "hand rates", .priority = kListPriority, .build = &BuildSeries,
+    .type = kHandRateRequestType, .name = "hand rates", .priority = kLevel2ListPriority, .build = &BuildSeries,
     .decode = &SplitSec, .apply = &OnSeries, .arrived = TDataArrivedKind::Minutes};
 const TLevel2ListService::TFamily<TSeriesAsk, TSecPayload> TLevel2ListService::InnerOuter{
-    .type = kInnerOuterRequestType, .name = "inner and outer volumes", .priority = kListPriority,
+    .type = kInnerOuterRequestType, .name = "inner and outer volumes", .priority = kLevel2ListPriority,
     .build = &BuildSeries, .decode = &SplitSec, .apply = &OnSeries, .arrived = TDataArrivedKind::Minutes};
 const TLevel2ListService::TFamily<TSeriesAsk, TSecPayload> TLevel2ListService::TractorNums{
-    .type = kTractorNumRequestType, .name = "tractor numbers", .priority = kListPriority, .build = &BuildSeries,
+    .type = kTractorNumRequestType, .name = "tractor numbers", .priority = kLevel2ListPriority, .build = &BuildSeries,
     .decode = &SplitSec, .apply = &OnSeries, .arrived = TDataArrivedKind::Minutes};
 const TLevel2ListService::TFamily<TSeriesAsk, TSecPayload> TLevel2ListService::BigOrders{
-    .type = kBigOrdersRequestType, .name = "big orders", .priority = kListPriority, .build = &BuildSeries,
+    .type = kBigOrdersRequestType, .name = "big orders", .priority = kLevel2ListPriority, .build = &BuildSeries,
     .decode = &SplitSec, .apply = &OnSeries, .arrived = TDataArrivedKind::Minutes};
 
 const TLevel2ListService::TFamily<TMarketStatsAsk, TRawReply> TLevel2ListService::BigBuyStats{
-    .type = kBigBuyStatsRequestType, .name = "big buys of a market", .priority = kListPriority,
+    .type = kBigBuyStatsRequestType, .name = "big buys of a market", .priority = kLevel2ListPriority,
     .build = &BuildMarketStats, .apply = &OnMarketStats};
 const TLevel2ListService::TFamily<TMarketStatsAsk, TRawReply> TLevel2ListService::BigSellStats{
-    .type = kBigSellStatsRequestType, .name = "big sells of a market", .priority = kListPriority,
+    .type = kBigSellStatsRequestType, .name = "big sells of a market", .priority = kLevel2ListPriority,
     .build = &BuildMarketStats, .apply = &OnMarketStats};
 const TLevel2ListService::TFamily<TMarketStatsAsk, TRawReply> TLevel2ListService::BigBidCancelStats{
-    .type = kBigBidCancelStatsRequestType, .name = "big bid cancellations of a market", .priority = kListPriority,
+    .type = kBigBidCancelStatsRequestType, .name = "big bid cancellations of a market", .priority = kLevel2ListPriority,
     .build = &BuildMarketStats, .apply = &OnMarketStats};
 const TLevel2ListService::TFamily<TMarketStatsAsk, TRawReply> TLevel2ListService::BigAskCancelStats{
-    .type = kBigAskCancelStatsRequestType, .name = "big ask cancellations of a market", .priority = kListPriority,
+    .type = kBigAskCancelStatsRequestType, .name = "big ask cancellations of a market", .priority = kLevel2ListPriority,
     .build = &BuildMarketStats, .apply = &OnMarketStats};
 const TLevel2ListService::TFamily<TMarketStatsAsk, TRawReply> TLevel2ListService::MarketTractorStats{
-    .type = kMarketTractorStatsRequestType, .name = "tractors of a market", .priority = kListPriority,
+    .type = kMarketTractorStatsRequestType, .name = "tractors of a market", .priority = kLevel2ListPriority,
     .build = &BuildMarketStats, .apply = &OnMarketStats};
 
 // --- Builders --------------------------------------------------------------------------------------

@@ -16,7 +16,7 @@ namespace velmora {
 namespace {
 
 constexpr std::uint8_t kBackgroundPriority = 0;
-constexpr std::uint8_t kListPriority = 1;
+constexpr std::uint8_t kQuoteListPriority = 1;
 constexpr std::uint8_t kCurrentSecurityPriority = 2;
 constexpr std::uint8_t kBlockingPriority = 3;
 // The last guard of a blocking download; the channel's own read time-outs answer long before.
@@ -77,10 +77,10 @@ void ReadLocalCaches(const TLocalData& local, TIndexData& index) { local.ReadInd
 
 float LastPrice(const TStockData& stock) { return stock.now.price; }
 float LastPrice(const TIndexData& index) { return index.now.value; }
-void BuildFiveMinuteBars(THisData2& bars, std::int32_t date, const TStockData& stock) {
+void BuildTodayFiveMinuteBars(THisData2& bars, std::int32_t date, const TStockData& stock) {
     THistoryDataCenter::BuildStockFiveMinuteBars(bars, date, stock);
 }
-void BuildFiveMinuteBars(THisData2& bars, std::int32_t date, const TIndexData& index) {
+void BuildTodayFiveMinuteBars(THisData2& bars, std::int32_t date, const TIndexData& index) {
     THistoryDataCenter::BuildIndexFiveMinuteBars(bars, date, index);
 }
 
@@ -123,7 +123,7 @@ const TQuoteService::TFamily<std::int64_t, TSecPayload> TQuoteService::AveOfferV
     .type = kAveOfferVolumeRequestType, .name = "average offer volumes", .priority = kCurrentSecurityPriority,
     .build = &BuildAveSeries, .decode = &SplitSec, .apply = &OnAveSeries, .arrived = TDataArrivedKind::Minutes};
 const TQuoteService::TFamily<THistoryAsk, THistoryReply> TQuoteService::History{
-    .type = kHistoryRequestType, .name = "history bars", .priority = kListPriority, .build = &BuildHistory,
+    .type = kHistoryRequestType, .name = "history bars", .priority = kQuoteListPriority, .build = &BuildHistory,
     .decode = &DecodeHistoryReply, .apply = &OnHistory, .arrived = TDataArrivedKind::HistoryBars};
 const TQuoteService::TFamily<THistoryAsk, THistoryReply> TQuoteService::DownloadedHistory{
     .type = kHistoryRequestType, .name = "downloaded history bars", .priority = kBlockingPriority,
@@ -206,7 +206,7 @@ void TQuoteService::RequestQuote(std::int64_t code) {
 }
 
 void TQuoteService::RequestMarketIndexes() {
-    const std::pair<std::int64_t, std::uint8_t> indexes[] = {{common::kShanghaiCompositeIndex, kListPriority},
+    const std::pair<std::int64_t, std::uint8_t> indexes[] = {{common::kShanghaiCompositeIndex, kQuoteListPriority},
                                                             {common::kShenzhenComponentIndex, kBackgroundPriority}};
     // Without a code table the indexes have no code text or market to ask with.
     const auto held = [this](std::int64_t code) { return hub_.tables->FindSecurity(code) >= 0; };
@@ -497,7 +497,7 @@ void TQuoteService::CopyRecord(std::uint8_t period, Record& out, std::int64_t co
         hub_.history->GetDayBarsWithQuote(period, bars, code, quoteBar);
     } else {
         hub_.history->GetHisData(period, bars, code);
-        if (period >= 4 && period <= 7) BuildFiveMinuteBars(bars, today, *record);
+        if (period >= 4 && period <= 7) BuildTodayFiveMinuteBars(bars, today, *record);
     }
     out = *record;
     out.period = period;

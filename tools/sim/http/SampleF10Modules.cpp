@@ -331,12 +331,12 @@ bool IssuerModule(std::string_view folder) {
 
 // A code list's link to a security: "view:" and the security's number (Shenzhen + 1,000,000); a tab
 // separates the attribute, as the layout line splits at blanks.
-std::int64_t SecurityNumber(const SampleSecurity& security) {
+std::int64_t SampleF10ModulesSecurityNumber(const SampleSecurity& security) {
     return std::stoll(security.code) + (security.market == common::kMarketShenzhen ? 1'000'000 : 0);
 }
 std::string ViewLink(const SampleSecurity* security) {
     if (!security) return {};
-    return "<p><a\thref=view:" + std::to_string(SecurityNumber(*security)) + ">" + security->code + "</a></p>";
+    return "<p><a\thref=view:" + std::to_string(SampleF10ModulesSecurityNumber(*security)) + ">" + security->code + "</a></p>";
 }
 
 std::string Layout(const ModuleFile& module, const F10SampleRoles& roles) {
@@ -345,7 +345,7 @@ std::string Layout(const ModuleFile& module, const F10SampleRoles& roles) {
     if (const auto at = layout.find("{LINKS}"); at != std::string::npos)
         layout.replace(at, 7, ViewLink(roles.fund) + ViewLink(roles.share));
     if (const auto at = layout.find("{FUND}"); at != std::string::npos && roles.fund)
-        layout.replace(at, 6, std::to_string(SecurityNumber(*roles.fund)));
+        layout.replace(at, 6, std::to_string(SampleF10ModulesSecurityNumber(*roles.fund)));
     if (const auto at = layout.find("{FUNDNAME}"); at != std::string::npos && roles.fund)
         layout.replace(at, 10, roles.fund->name);
     return layout;

@@ -28,13 +28,13 @@ sys_days DaysOf(std::int32_t ymd) {
                     day{static_cast<unsigned>(ymd % 100)}};
 }
 
-std::int32_t YmdOf(sys_days d) {
+std::int32_t SampleInfoFilesYmdOf(sys_days d) {
     const year_month_day ymd{d};
     return static_cast<int>(ymd.year()) * 10000 + static_cast<int>(static_cast<unsigned>(ymd.month())) * 100 +
            static_cast<int>(static_cast<unsigned>(ymd.day()));
 }
 
-std::int32_t DaysBefore(std::int32_t ymd, int days) { return YmdOf(DaysOf(ymd) - std::chrono::days{days}); }
+std::int32_t DaysBefore(std::int32_t ymd, int days) { return SampleInfoFilesYmdOf(DaysOf(ymd) - std::chrono::days{days}); }
 
 void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
     std::filesystem::create_directories(file.parent_path());

@@ -33,7 +33,7 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
-std::string Figure(double value) {
+std::string SampleResearchFilesFigure(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
     return text;
@@ -73,9 +73,9 @@ std::string SampleInstitutionStocksXml(const SampleMarket& sample) {
         xml += std::string("  <") + list.element + ">\n";
         for (const Holding& h : ranked) {
             xml += "    <Stock Code=\"" + h.security->code + "\" Name=\"" + Escaped(h.security->name) +
-                   "\" TotalValue=\"" + Figure(h.totalValue) + "\" IncValue=\"" + Figure(h.incValue) +
-                   "\" NewValue=\"" + Figure(h.newValue) + "\" DecValue=\"" + Figure(h.decValue) +
-                   "\" InstCount=\"" + std::to_string(h.instCount) + "\" ShareProp=\"" + Figure(h.shareProp) +
+                   "\" TotalValue=\"" + SampleResearchFilesFigure(h.totalValue) + "\" IncValue=\"" + SampleResearchFilesFigure(h.incValue) +
+                   "\" NewValue=\"" + SampleResearchFilesFigure(h.newValue) + "\" DecValue=\"" + SampleResearchFilesFigure(h.decValue) +
+                   "\" InstCount=\"" + std::to_string(h.instCount) + "\" ShareProp=\"" + SampleResearchFilesFigure(h.shareProp) +
                    "\"/>\n";
         }
         xml += std::string("  </") + list.element + ">\n";

@@ -14,7 +14,7 @@ void SampleWebWindowFilesWrite(const std::filesystem::path& file, const std::str
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
-std::string Page(const std::string& title, const std::string& body) {
+std::string SampleWebWindowFilesPage(const std::string& title, const std::string& body) {
     return "<html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + body +
            "</body></html>";
 }
@@ -23,16 +23,16 @@ std::string Page(const std::string& title, const std::string& body) {
 
 std::string WriteSampleWebWindowFiles(const std::filesystem::path& folder) {
     SampleWebWindowFilesWrite(folder / "Quenlo/index.html",
-          Page("Utester", "<a id=\"vlm6\" href=\"EnterVLM6\">深证成指</a> <a id=\"vlm10\" href=\"EnterVLM10\">自选股</a> "
+          SampleWebWindowFilesPage("Utester", "<a id=\"vlm6\" href=\"EnterVLM6\">深证成指</a> <a id=\"vlm10\" href=\"EnterVLM10\">自选股</a> "
                           "<a id=\"login\" href=\"denglu.html\">登录</a> <a id=\"tool\" href=\"朗峰Tool\">工具</a> "
                           "<a id=\"bad\" href=\"朗峰Bad\">坏工具</a>"));
-    SampleWebWindowFilesWrite(folder / "Quenlo/denglu.html", Page("denglu", "<p>登录</p>"));
+    SampleWebWindowFilesWrite(folder / "Quenlo/denglu.html", SampleWebWindowFilesPage("denglu", "<p>登录</p>"));
     SampleWebWindowFilesWrite(folder / "Quenlo/tool/gettoken.aspx", std::string("<token>") + kSampleWebToken + "</token>");
     SampleWebWindowFilesWrite(folder / "Quenlo/tool/addcent.aspx", "1");
     SampleWebWindowFilesWrite(folder / "Kesh/login.html",
-          Page("login", "<input name=\"u\"> <a id=\"go\" href=\"workspace.shtml\">登录</a>"));
-    SampleWebWindowFilesWrite(folder / "Kesh/workspace.shtml", Page("workspace", "<p>模拟交易</p>"));
-    SampleWebWindowFilesWrite(folder / "sso/pages/modifyPassword.faces", Page("account", "<p>我的信息</p>"));
+          SampleWebWindowFilesPage("login", "<input name=\"u\"> <a id=\"go\" href=\"workspace.shtml\">登录</a>"));
+    SampleWebWindowFilesWrite(folder / "Kesh/workspace.shtml", SampleWebWindowFilesPage("workspace", "<p>模拟交易</p>"));
+    SampleWebWindowFilesWrite(folder / "sso/pages/modifyPassword.faces", SampleWebWindowFilesPage("account", "<p>我的信息</p>"));
 
     const SigningKey key;
     const std::string tool = "#!/bin/sh\necho ran > addon-ran.txt\n";
