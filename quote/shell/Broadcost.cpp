@@ -27,16 +27,37 @@ TBroadcost::TBroadcost(TCanvas& canvas, platform::WindowHandle notify, THeadline
     x_ = rect_.Right;
     timer_.setInterval(kScrollIntervalMs);
     QObject::connect(&timer_, &QTimer::timeout, [notify] { platform::PostMessage(notify, WM_STATUS_REPAINT, kBulletinRepaint); });
-    timer_.start();
+    FollowScrollState();
 }
 
 TBroadcost::~TBroadcost() { timer_.stop(); }
 
-void TBroadcost::SetBounds(const TRect& rect) { rect_ = rect; }
+void TBroadcost::SetBounds(const TRect& rect) {
+    rect_ = rect;
+    FollowScrollState();
+}
 
 void TBroadcost::SetText(const QString& text) {
+    if (text != text_) textWidth_ = -1;
     text_ = text;
     x_ = rect_.Right;
+    FollowScrollState();
+}
+
+void TBroadcost::SetShown(bool shown) {
+    shown_ = shown;
+    FollowScrollState();
+}
+
+void TBroadcost::FollowScrollState() {
+    // The text is drawn from l + 61 to r - 2: an area without those pixels shows nothing.
+    const bool moving = shown_ && !text_.isEmpty() && rect_.Right - 2 > rect_.Left + 61;
+    if (moving == timer_.isActive()) return;
+    if (moving) {
+        timer_.start();
+    } else {
+        timer_.stop();
+    }
 }
 
 void TBroadcost::Reload() {
@@ -71,7 +92,8 @@ void TBroadcost::Paint() {
     FillSolidRect(canvas_, TRect{l + 61, t + 1, r - 2, b - 2}, colors_[0]);
     if (text_.isEmpty()) return;
     UseLabelFont(canvas_, 12, colors_[10]);
-    const int width = canvas_.TextWidth(text_);
+    if (textWidth_ < 0) textWidth_ = canvas_.TextWidth(text_);
+    const int width = textWidth_;
     canvas_.Font.Size = 11;
     canvas_.SetClipRect(TRect{l + 61, t, r, b});
     canvas_.TextOut(x_, t + 4, text_);

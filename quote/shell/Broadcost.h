@@ -25,6 +25,8 @@ inline constexpr platform::WParam kBulletinRepaint = 1;
 // 4 pixels per paint; a timer asks the window for a repaint of the bulletin line alone
 // (kBulletinRepaint) every 80 ms. When a headline has left
 // the area the next one comes; after the last one the headlines are copied from the hub again.
+// The timer runs only while there is something to see move: a text, an area with room for it and
+// a window on screen (SetShown), so a hidden or minimised client is not woken for it.
 class TBroadcost {
 public:
     static constexpr int kStepPixels = 4;
@@ -40,6 +42,8 @@ public:
     const TRect& Bounds() const { return rect_; }
     // Shows the text from the right edge of the area.
     void SetText(const QString& text);
+    // Whether the window shows the line (neither hidden nor minimised); shown from creation.
+    void SetShown(bool shown);
     void Paint();
     void Reload();
 
@@ -47,8 +51,13 @@ public:
     bool ScrollTimerActive() const { return timer_.isActive(); }
 
 private:
+    // Starts or stops the scroll timer as the text, the area and the window allow.
+    void FollowScrollState();
+
     TCanvas& canvas_;
     QTimer timer_;
+    bool shown_ = true;
+    int textWidth_ = -1;  // of text_ in the label's font, measured once per text
     int x_ = 0;
     int next_ = 0;  // index of the next headline
     std::shared_ptr<TColorTheme> theme_;

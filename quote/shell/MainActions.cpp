@@ -168,7 +168,7 @@ void TfrmMain::CreateActions() {
     AddAction("actLogout", U("登出"), [this, &cc] {
         cc.Logout();
         // Offline now: the login action is enabled before it runs (a disabled action ignores
-        // its trigger, and the idle update has not run yet).
+        // its trigger, and the state update after this event has not run yet).
         UpdateActions();
         Action(QStringLiteral("actLogin"))->trigger();
     });

@@ -192,21 +192,29 @@ TfrmMain::TfrmMain(TMainWindowPrompts prompts)
 
     indexRefresh_ = std::make_unique<TMarketIndexRefresh>(
         [this] { return Online(); }, [this] { hub_->Quotes().RequestMarketIndexes(); },
-        [this] { platform::PostMessage(Handle(), WM_STATUS_REPAINT); });
+        [this] {
+            const IViewHub& reader = *hubLink_;
+            if (statusBar_->NeedsRepaint(reader.GetIndexNow(kShanghaiComposite), reader.GetIndexNow(kShenzhenComponent), Online()))
+                platform::PostMessage(Handle(), WM_STATUS_REPAINT);
+        });
 
     messageCheck_.setInterval(kMessageCheckMs);
     connect(&messageCheck_, &QTimer::timeout, this, [this] { MessageTick(); });
     messageCheck_.start();
     systemCheck_.setInterval(kSystemCheckMs);
     connect(&systemCheck_, &QTimer::timeout, this, [this] { SystemCheckTick(); });
-    idleUpdate_.setInterval(100);
-    connect(&idleUpdate_, &QTimer::timeout, this, [this] { UpdateActions(); });
-    idleUpdate_.start();
+    // The action states follow the events that change them; the first update comes at once.
+    actionStates_ = std::make_unique<TActionStateFollower>([this] { UpdateActions(); });
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] {
+        if (actionStates_) actionStates_->Request();  // also while the window goes
+    });
+    actionStates_->Request();
+    FollowWindowShown();
 }
 
 TfrmMain::~TfrmMain() {
     indexRefresh_.reset();
-    idleUpdate_.stop();
+    actionStates_.reset();
     systemCheck_.stop();
     messageCheck_.stop();
     Unregister();
@@ -249,7 +257,11 @@ void TfrmMain::ConnectServices() {
 
     hub_->OnLevel2Error = [this](TDataCenter&) { Level2Error(); };
     hub_->OnConnectionLost = [this](TDataCenter&) { ConnectionLost(); };
-    hub_->OnShowWarning = [this](const std::string& text) { prompts_.warn(MainCaption(), QString::fromStdString(text)); };
+    hub_->OnShowWarning = [this](const std::string& text) {
+        // The hub warns of the session it has just ended (logged in elsewhere).
+        if (actionStates_) actionStates_->Request();
+        prompts_.warn(MainCaption(), QString::fromStdString(text));
+    };
     // The ex-rights download's end (0x541) comes here and goes on to the login dialog; so do
     // today's new instant messages.
     hub_->AddReceiver(WM_EX_RIGHTS_LOADED, Handle());
@@ -266,6 +278,7 @@ void TfrmMain::ConnectServices() {
     cc.Addresses().helpArchiveHost = config_->GetProgramSetting(ProgramSetting::HelpArchiveHost);
     cc.OnToggleBars = [this] { ShowBars(); };
     cc.OnLoginStateChanged = [this](bool loggedIn) {
+        if (actionStates_) actionStates_->Request();
         if (loggedIn) {
             systemCheck_.start();
             hub_->Info().RequestInfoMines(hub_->Browse().CurrentSecurity());
@@ -304,6 +317,8 @@ void TfrmMain::ConnectServices() {
 }
 
 platform::LResult TfrmMain::HandleMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) {
+    // Every message but the status line's repaint can change what an action would do.
+    if (msg != WM_STATUS_REPAINT && actionStates_) actionStates_->Request();
     switch (msg) {
         case WM_STATUS_REPAINT:
             if (wParam == kBulletinRepaint) statusArea_->update(BulletinArea());
@@ -394,6 +409,16 @@ void TfrmMain::showEvent(QShowEvent* event) {
     platform::PostMessage(Handle(), WM_REBUILD_BOARD_MENU);
     if (config_ && config_->GetClassicStyle()) commandHub_->ShowChildWindow(cwtDosMenu);
     LayoutStatus();
+    FollowWindowShown();
+}
+
+void TfrmMain::hideEvent(QHideEvent* event) {
+    TfrmBase<QMainWindow>::hideEvent(event);
+    FollowWindowShown();
+}
+
+void TfrmMain::FollowWindowShown() {
+    if (statusBar_) statusBar_->Broadcast().SetShown(isVisible() && !isMinimized());
 }
 
 // --- Timers and hub events ------------------------------------------------------------------
@@ -535,6 +560,7 @@ void TfrmMain::ComeForward() {
 
 void TfrmMain::changeEvent(QEvent* event) {
     TfrmBase<QMainWindow>::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) FollowWindowShown();
     if (event->type() == QEvent::WindowStateChange && isMinimized() && !inTray_ &&
         QSystemTrayIcon::isSystemTrayAvailable()) {
         QTimer::singleShot(0, this, [this] { MinimizeToTray(); });

@@ -18,6 +18,7 @@
 #include "platform/WindowMessages.h"
 #include "quote/hub/store/UserProfile.h"
 #include "quote/panels/Canvas.h"
+#include "quote/shell/ActionStateFollower.h"
 #include "quote/shell/MarketIndexRefresh.h"
 #include "quote/shell/StatusBar.h"
 #include "quote/views/ViewBase.h"
@@ -104,7 +105,7 @@ public:
     void AfterLoginShown(std::function<void()> task);
     void RunAfterLoginShown();
 
-    // The action states, as the idle update sets them.
+    // The action states, set after the events that can change them (TActionStateFollower).
     void UpdateActions();
     // The external tools of "System/3rdPart.ini".
     void BuildToolsMenu();
@@ -129,6 +130,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -137,6 +139,9 @@ protected:
 private:
     class StatusLine;
     struct ActionRow;
+
+    // The bulletin line scrolls only while the window is on screen.
+    void FollowWindowShown();
 
     void ConnectServices();
     // A new action of the action list, named as the design names it.
@@ -204,7 +209,7 @@ private:
     QActionGroup* indicatorGroup_ = nullptr;
     QTimer systemCheck_;
     QTimer messageCheck_;
-    QTimer idleUpdate_;
+    std::unique_ptr<TActionStateFollower> actionStates_;
     std::uint16_t hideKey_ = 0;
     std::uint16_t hideModifiers_ = 0;
     std::uint8_t chartMode_ = 0;  // the chart host's mode, copied on every paint

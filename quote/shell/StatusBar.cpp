@@ -90,6 +90,7 @@ int TStatusBar::Middle() const { return rect_.Left + (rect_.Width() - 128) / 2; 
 
 void TStatusBar::Paint(bool online) {
     online_ = online;
+    painted_ = true;
     colors_ = theme_->Colors();
     PaintFrame();
     PaintShanghai();
@@ -100,6 +101,12 @@ void TStatusBar::Paint(bool online) {
 }
 
 void TStatusBar::PaintBulletin() { broadcast_.Paint(); }
+
+bool TStatusBar::NeedsRepaint(const TAllIndexNowData& shanghai, const TAllIndexNowData& shenzhen, bool online) const {
+    if (!painted_ || online != online_ || !(shanghai == shanghai_) || !(shenzhen == shenzhen_)) return true;
+    if ((feed_.messages ? feed_.messages() : TMessageCounts{}) != paintedCounts_) return true;
+    return theme_->Colors() != colors_;
+}
 
 void TStatusBar::PaintFrame() {
     const auto [l, t, r, b] = rect_;
@@ -193,6 +200,7 @@ void TStatusBar::PaintMessages() {
 
     // In the label's font.
     const TMessageCounts counts = feed_.messages ? feed_.messages() : TMessageCounts{};
+    paintedCounts_ = counts;
     canvas_.TextOut(r - 168, t + 23, QString::number(counts.unread));
     canvas_.TextOut(r - 158, t + 23, QStringLiteral("/"));
     canvas_.TextOut(r - 148, t + 23, QString::number(counts.total));

@@ -18,6 +18,7 @@ namespace velmora {
 struct TMessageCounts {
     int unread = 0;
     int total = 0;
+    bool operator==(const TMessageCounts&) const = default;
 };
 
 // What the status line reads of the hub besides the two index blocks the window hands it.
@@ -59,6 +60,10 @@ public:
     void Paint(bool online);
     // The bulletin line alone, as Paint leaves it: what the scroll timer's repaint asks for.
     void PaintBulletin();
+    // Whether a whole paint with these figures would show anything the last one did not, the
+    // bulletin line aside (its own timer moves it): a periodic refresh that brought no change
+    // repaints nothing.
+    bool NeedsRepaint(const TAllIndexNowData& shanghai, const TAllIndexNowData& shenzhen, bool online) const;
     const TRect& BulletinBounds() const { return broadcast_.Bounds(); }
 
     // The area at a point of the status line (its own coordinates), and whether the hand cursor
@@ -88,6 +93,8 @@ private:
     TAllIndexNowData shanghai_;
     TAllIndexNowData shenzhen_;
     bool online_ = false;
+    bool painted_ = false;
+    TMessageCounts paintedCounts_;
     TBroadcost broadcast_;
     // The message light's pictures, read with the first paint: the program's start draws nothing
     // of the status line before its login dialog is up.

@@ -8,6 +8,8 @@
 #include <QInputMethodEvent>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWheelEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QMenu>
@@ -234,6 +236,106 @@ TEST_F(MainWindowTest, ChartStatesShowInTheActionsAndAutoQuanInvertsTheChartsSet
     EXPECT_FALSE(enabled("actTechAutoQuan"));
     EXPECT_FALSE(enabled("actTechChip"));
     chart->SetGraphHolder(nullptr);
+}
+
+// Each action state follows the event that can change it, with no timer behind it: changed behind
+// the action's back it stays as it was, then the event brings it up to date.
+TEST_F(MainWindowTest, ActionStatesFollowTheirEventsWithoutATimer) {
+    TfrmMain window(prompts_);
+    shelltest::FakeGraphHolder graph;
+    const std::shared_ptr<TChartCommands> chart = RegisterChartCommands(*GetControlCenter());
+    chart->SetGraphHolder(&graph);
+    auto config = common::CreateSetwellCenterObject();
+    TControlCenter& cc = *GetControlCenter();
+    TDataCenter& hub = *GetDataCenter();
+    hub.Browse().SetCurrentSecurity(
+        common::MakeInnerCode(0x600000, 0x01000000 | common::kKindAShare << 16 | 0x100 | common::kMarketShanghai));
+    graph.mode = kKLineMode;
+    graph.period = 1;
+    graph.style = 0;
+    window.show();
+    QWidget elsewhere;  // input anywhere in the program counts
+    elsewhere.show();
+    QMdiSubWindow* other = window.MdiArea()->addSubWindow(new QWidget);
+    QMdiSubWindow* first = window.MdiArea()->addSubWindow(new QWidget);
+    other->show();
+    first->show();
+    window.MdiArea()->setActiveSubWindow(first);
+    QTest::qWait(300);
+
+    using State = bool (QAction::*)() const;
+    struct Case {
+        const char* event;
+        std::function<void()> change;  // what the action shows, changed behind its back
+        std::function<void()> happen;
+        const char* action;
+        State state;
+        bool before, after;
+    };
+    const Case cases[] = {
+        {"login", [&] { config->SetUserNumber(4711); }, [&] { cc.LoginStateChanged(true); }, "actLogout",
+         &QAction::isEnabled, false, true},
+        {"the hub's warning of a login elsewhere", [&] { config->SetUserNumber(0); },
+         [&] { hub.OnShowWarning("elsewhere"); }, "actLogin", &QAction::isEnabled, false, true},
+        {"a key", [&] { graph.period = 2; }, [&] { QTest::keyClick(&elsewhere, Qt::Key_A); }, "actTechWeekLine",
+         &QAction::isChecked, false, true},
+        {"a click", [&] { graph.style = 1; }, [&] { QTest::mouseClick(&elsewhere, Qt::LeftButton); }, "actTechAmerica",
+         &QAction::isChecked, false, true},
+        {"a wheel turn", [&] { graph.layout = 3; },
+         [&] {
+             QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                               Qt::NoScrollPhase, false);
+             QCoreApplication::sendEvent(&elsewhere, &wheel);
+         },
+         "actTechKT", &QAction::isChecked, false, true},
+        {"a focus change", [&] { hub.Browse().SetCurrentSecurity(kShanghaiComposite); },
+         [&] {
+             QFocusEvent focus(QEvent::FocusIn);
+             QCoreApplication::sendEvent(&elsewhere, &focus);
+         },
+         "actTechChip", &QAction::isEnabled, true, false},
+        {"a sub-window's activation", [&] { graph.mode = kMinuteMode; },
+         [&] { window.MdiArea()->setActiveSubWindow(other); }, "actMinute", &QAction::isChecked, false, true},
+        {"a message to the window", [&] { config->SetColorScheme(2); },
+         [&] { platform::PostMessage(window.Handle(), WM_REBUILD_BOARD_MENU); }, "actColor3", &QAction::isChecked,
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        QAction& action = *window.Action(QString::fromLatin1(c.action));
+        ASSERT_EQ((action.*c.state)(), c.before);
+        c.change();
+        QTest::qWait(300);  // three periods of the update timer there used to be
+        EXPECT_EQ((action.*c.state)(), c.before);
+        c.happen();
+        EXPECT_TRUE(shelltest::ProcessUntil([&] { return (action.*c.state)() == c.after; }, 2000));
+    }
+    config->SetColorScheme(0);
+    chart->SetGraphHolder(nullptr);
+}
+
+// The bulletin line's 80 ms scroll wakes the program only while the window is on screen.
+TEST_F(MainWindowTest, TheBulletinScrollsOnlyWhileTheWindowIsOnScreen) {
+    TfrmMain window(prompts_);
+    const TBroadcost& line = window.StatusBar().Broadcast();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool running;
+    };
+    const Step steps[] = {
+        {"made, not shown yet", [] {}, false},
+        {"shown", [&] { window.show(); }, true},
+        {"minimised", [&] { window.showMinimized(); }, false},
+        {"restored", [&] { window.showNormal(); }, true},
+        {"put away by the hide key", [&] { window.MinimizeToTray(); }, false},
+        {"brought back", [&] { window.RestoreFromTray(); }, true},
+        {"hidden", [&] { window.hide(); }, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_TRUE(shelltest::ProcessUntil([&] { return line.ScrollTimerActive() == step.running; }, 2000)) << step.what;
+    }
 }
 
 TEST_F(MainWindowTest, ChipMessagesShowAndHideTheChipsAsTheChartAllows) {

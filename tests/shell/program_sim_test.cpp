@@ -804,7 +804,7 @@ TEST_F(ProgramAgainstSimulator, LogoutFromTheMenuBringsTheLoginDialogBack) {
     for (QAction* entry : window.Menu(QStringLiteral("系统(&S)"))->actions())
         if (entry->text() == QStringLiteral("登出")) logout = entry;
     ASSERT_NE(logout, nullptr);
-    // The menu's entries follow the login state at the window's next idle update.
+    // The menu's entries follow the login state once the login's events have been handled.
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return logout->isEnabled(); }, 10000));
     bool offlineWhenShown = false;
     auto shown = AnswerModal<TfrmLogin>([&](TfrmLogin& dialog) {

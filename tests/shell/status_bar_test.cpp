@@ -4,6 +4,7 @@
 #include <QImage>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "platform/Paths.h"
 #include "platform/RecordingReceiver.h"
@@ -177,6 +178,66 @@ TEST_F(StatusBarTest, UnreadMessagesBlinkTheLightAndTimersAskForRepaints) {
     EXPECT_TRUE(bar_->Broadcast().ScrollTimerActive());
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return receiver_.Count() >= 2; }));
     EXPECT_EQ(receiver_.Messages().front().msg, 1124u);
+}
+
+// The 3 s refresh repaints the status line only when a whole paint would show something new.
+TEST_F(StatusBarTest, ARefreshThatBringsNoChangeNeedsNoRepaint) {
+    EXPECT_TRUE(bar_->NeedsRepaint(kRising, kFalling, true));  // never painted
+    TAllIndexNowData moved = kRising;
+    moved.value += 0.01f;
+    TAllIndexNowData wider = kFalling;
+    wider.breadth[2] += 1;
+    struct Case {
+        const char* what;
+        TAllIndexNowData shanghai, shenzhen;
+        bool online;
+        TMessageCounts counts;
+        int scheme;
+        bool repaint;
+    };
+    const Case cases[] = {
+        {"the same figures", kRising, kFalling, true, {}, 0, false},
+        {"Shanghai moved", moved, kFalling, true, {}, 0, true},
+        {"a Shenzhen count", kRising, wider, true, {}, 0, true},
+        {"offline", kRising, kFalling, false, {}, 0, true},
+        {"a new message", kRising, kFalling, true, {0, 1}, 0, true},
+        {"another colour scheme", kRising, kFalling, true, {}, 2, true},
+    };
+    for (const Case& c : cases) {
+        counts_ = {};
+        theme_->SelectScheme(0);
+        Render(800, kRising, kFalling, true);
+        counts_ = c.counts;
+        theme_->SelectScheme(static_cast<std::uint8_t>(c.scheme));
+        EXPECT_EQ(bar_->NeedsRepaint(c.shanghai, c.shenzhen, c.online), c.repaint) << c.what;
+    }
+    theme_->SelectScheme(0);
+}
+
+// The scroll timer runs only while a text can be seen moving: a text, an area with room for it and
+// a window on screen; it runs again as soon as that holds again.
+TEST_F(StatusBarTest, TheBulletinScrollsOnlyWhileThereIsSomethingToSeeMove) {
+    TBroadcost& line = bar_->Broadcast();
+    bar_->SetBounds(TRect{0, 0, 800, 40});
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool running;
+    };
+    const Step steps[] = {
+        {"the welcome text on a shown line", [] {}, true},
+        {"the window hidden", [&] { line.SetShown(false); }, false},
+        {"a headline while hidden", [&] { line.SetText(QStringLiteral("[09:31] A")); }, false},
+        {"shown again", [&] { line.SetShown(true); }, true},
+        {"no text", [&] { line.SetText({}); }, false},
+        {"a text again", [&] { line.SetText(QStringLiteral("[09:32] B")); }, true},
+        {"a line too narrow to show a pixel of text", [&] { bar_->SetBounds(TRect{0, 0, 273, 40}); }, false},
+        {"one pixel wider", [&] { bar_->SetBounds(TRect{0, 0, 274, 40}); }, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(line.ScrollTimerActive(), step.running) << step.what;
+    }
 }
 
 // The scroll steps ask for the bulletin line alone, and painting it alone leaves the status line
