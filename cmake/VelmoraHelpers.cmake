@@ -37,6 +37,19 @@ function(velmora_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
+# Every target defined under `folder` and its sub-folders, sub-folders first.
+function(_velmora_targets_under out folder)
+  get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  set(all "")
+  foreach(child IN LISTS children)
+    _velmora_targets_under(below ${child})
+    list(APPEND all ${below})
+  endforeach()
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  list(APPEND all ${targets})
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
 # --- Batches ------------------------------------------------------------------------------------
 # A file spends most of its compile in the headers it shares with its neighbours and in the
 # template and inline code they instantiate, which every unit compiles and instruments again:
@@ -44,11 +57,7 @@ endfunction()
 # of once per file. Every library and program under `folder` is batched, but the precompiled
 # headers' owners and targets that say for themselves whether they are batched.
 function(velmora_batch_all folder)
-  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
-  foreach(child IN LISTS children)
-    velmora_batch_all(${child})
-  endforeach()
+  _velmora_targets_under(targets ${folder})
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     get_property(decided TARGET ${target} PROPERTY UNITY_BUILD SET)
@@ -165,11 +174,7 @@ endfunction()
 # Every compiled target under `folder` (and its sub-folders) reuses the precompiled header of its
 # kind, but those with flags of their own (the fuzz targets, the indicator engine).
 function(velmora_precompile_all folder)
-  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
-  foreach(child IN LISTS children)
-    velmora_precompile_all(${child})
-  endforeach()
+  _velmora_targets_under(targets ${folder})
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$" OR target MATCHES "^(fuzz_|velmora_pch_)")

@@ -13,7 +13,7 @@ using fund::F;
 using fund::kCentre;
 using fund::kLeft;
 using fund::kRight;
-using HoldingChangesChange = f10::TFundCCTZ;
+using FundHoldingChange = f10::TFundCCTZ;
 
 constexpr std::uint32_t WM_HOLDING_CHANGES_DATA = 1124;
 constexpr std::uint32_t WM_HOLDING_CHANGES_DATELIST = 1125;
@@ -29,7 +29,7 @@ TListPagePlan ChangesPlan() {
     plan.title = U(" 基金持仓调整 ");
     plan.dates = true;
     plan.dateCaption = U(" 报告期 ");
-    for (const TField<HoldingChangesChange>& field : TFundCCTZFrame::Fields()) plan.columns.push_back(field.column);
+    for (const TField<FundHoldingChange>& field : TFundCCTZFrame::Fields()) plan.columns.push_back(field.column);
     plan.caption = U("表中紫色文字为基金对个股持仓变化情况，黑色文字为基金对债券持仓变化的情况");
     plan.footnote = U("说明：本栏数据来源于基金公开发布的半年报与年报。");
     plan.emptyHeight = 66;
@@ -41,8 +41,8 @@ TListPagePlan ChangesPlan() {
 
 }  // namespace
 
-const std::vector<TField<HoldingChangesChange>>& TFundCCTZFrame::Fields() {
-    using C = HoldingChangesChange;
+const std::vector<TField<FundHoldingChange>>& TFundCCTZFrame::Fields() {
+    using C = FundHoldingChange;
     static const std::vector<TField<C>> fields = {
         F<C>(U("证券名称"), TValueFormat::Text, [](const C& c) { return c.Name; }, kLeft, 120),
         Custom<C>(U("证券代码"), [](const C& c) { return c.Code; }, &fund::PlainCell, kCentre, 70),
@@ -71,12 +71,12 @@ TFundCCTZFrame::TFundCCTZFrame() : TListPage(ChangesPlan()) {
     RequestDate = [this](std::uint32_t date) { item_->SelectDate(date); };
     Fill = [this](TF10ListView* list, double) {
         const auto data = item_->Data();
-        std::vector<HoldingChangesChange> rows;
+        std::vector<FundHoldingChange> rows;
         stockCount_ = 0;
         // Stocks, then bonds; a row of any other type is not shown.
         for (std::uint8_t type : {kStock, kBond})
             if (data)
-                for (const HoldingChangesChange& c : data->Changes)
+                for (const FundHoldingChange& c : data->Changes)
                     if (c.Kind == type) {
                         rows.push_back(c);
                         stockCount_ += type == kStock;

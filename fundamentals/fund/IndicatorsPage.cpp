@@ -24,7 +24,7 @@ constexpr int kIndicatorsTitleHeight = 40;
 
 using platform::U;
 
-TGridCell<IndicatorsRec> IndicatorsC(int list, int row, int column, const char* label, int value, bool percent = false) {
+TGridCell<IndicatorsRec> IndicatorCell(int list, int row, int column, const char* label, int value, bool percent = false) {
     return {list, row, column,
             F<IndicatorsRec>(U(label), percent ? TValueFormat::Percent : TValueFormat::Number,
                    [value](const IndicatorsRec& r) { return r.Values[value]; }, kRight)};
@@ -34,13 +34,13 @@ TGridCell<IndicatorsRec> IndicatorsC(int list, int row, int column, const char* 
 
 const std::vector<TGridCell<IndicatorsRec>>& TFundCWZBFrame::Cells() {
     static const std::vector<TGridCell<IndicatorsRec>> cells = {
-        IndicatorsC(Income, 0, 1, "净收益(万元)", 0),         IndicatorsC(Income, 0, 3, "折合净收益(元)", 1),
-        IndicatorsC(Income, 1, 1, "单位净收益(元)", 2),       IndicatorsC(Income, 1, 3, "折合单位净收益(元)", 3),
-        IndicatorsC(Income, 2, 1, "可分配净收益(万元)", 4),   IndicatorsC(Income, 2, 3, "可分配收益率", 5, true),
-        IndicatorsC(Income, 3, 1, "单位可分配净收益(元)", 6), IndicatorsC(NetValue, 0, 1, "资产净值(万元)", 7),
-        IndicatorsC(NetValue, 0, 3, "单位资产净值(元)", 8),   IndicatorsC(NetValue, 1, 1, "净资产收益率", 9, true),
-        IndicatorsC(NetValue, 1, 3, "净值增长率", 10, true),  IndicatorsC(NetValue, 2, 1, "累计净值增长率", 11, true),
-        IndicatorsC(Assets, 0, 1, "资产总值(万元)", 12),      IndicatorsC(Assets, 0, 3, "股东权益比例", 13, true),
+        IndicatorCell(Income, 0, 1, "净收益(万元)", 0),         IndicatorCell(Income, 0, 3, "折合净收益(元)", 1),
+        IndicatorCell(Income, 1, 1, "单位净收益(元)", 2),       IndicatorCell(Income, 1, 3, "折合单位净收益(元)", 3),
+        IndicatorCell(Income, 2, 1, "可分配净收益(万元)", 4),   IndicatorCell(Income, 2, 3, "可分配收益率", 5, true),
+        IndicatorCell(Income, 3, 1, "单位可分配净收益(元)", 6), IndicatorCell(NetValue, 0, 1, "资产净值(万元)", 7),
+        IndicatorCell(NetValue, 0, 3, "单位资产净值(元)", 8),   IndicatorCell(NetValue, 1, 1, "净资产收益率", 9, true),
+        IndicatorCell(NetValue, 1, 3, "净值增长率", 10, true),  IndicatorCell(NetValue, 2, 1, "累计净值增长率", 11, true),
+        IndicatorCell(Assets, 0, 1, "资产总值(万元)", 12),      IndicatorCell(Assets, 0, 3, "股东权益比例", 13, true),
     };
     return cells;
 }

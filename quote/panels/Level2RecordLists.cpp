@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-constexpr int kLevel2RecordListsTitleColor = 7;
+constexpr int kRecordTitleColor = 7;
 constexpr int kTimeColor = 5, kTitleTextColor = 11;
 constexpr std::int32_t kSideBase = 1000000;
 
@@ -72,7 +72,7 @@ void TRecordListPanel::Paint() {
     canvas_.Font.Color = Color(kTitleTextColor);
     canvas_.Pen.Color = Color(kLineColor);
     canvas_.Pen.Width = 1;
-    FillSolidRect(canvas_, Bounds(L, T, style_.titleWidth > 0 ? style_.titleWidth : Width(), 20), Color(kLevel2RecordListsTitleColor));
+    FillSolidRect(canvas_, Bounds(L, T, style_.titleWidth > 0 ? style_.titleWidth : Width(), 20), Color(kRecordTitleColor));
     canvas_.TextOut(L + style_.titleCentre - canvas_.TextWidth(style_.title) / 2, T + 4, style_.title);
     canvas_.Polyline({{L - 1, T}, {L - 1, B}, {R - 1, B}, {R - 1, T}});
     canvas_.Font.Style = 0;

@@ -12,7 +12,7 @@
 namespace velmora {
 namespace {
 
-constexpr int kOrderQueueListsTitleColor = 7;
+constexpr int kQueueTitleColor = 7;
 constexpr int kPopupTextColor = 5, kQueueTextColor = 11;
 constexpr int kHighlightColor = 73, kPopupColor = 76;
 constexpr int kOrdersPerLine = 10;
@@ -128,7 +128,7 @@ void TCommissionPanel::PaintRows() {
     drawnPopup_.clear();
     const int L = Left(), T = Top(), R = BoundsRect().Right, B = BoundsRect().Bottom;
 
-    FillSolidRect(canvas_, Bounds(L, T, kTitleWidth, 20), Color(kOrderQueueListsTitleColor));
+    FillSolidRect(canvas_, Bounds(L, T, kTitleWidth, 20), Color(kQueueTitleColor));
     OrderQueueListsSetFont(canvas_, 10, fsBold, Color(kQueueTextColor));
     const QString title = bidSide_ ? QStringLiteral("买委托队列") : QStringLiteral("卖委托队列");
     canvas_.TextOut(L + 127 - canvas_.TextWidth(title) / 2, T + 4, title);

@@ -12,7 +12,7 @@ namespace velmora {
 
 namespace {
 
-constexpr int kQuoteBooksTitleColor = 7;
+constexpr int kBookTitleColor = 7;
 constexpr int kMarkColor = 16;
 constexpr int kTotalVolumeColor = 17;
 constexpr int kLevelVolumeColor = 18;
@@ -231,8 +231,8 @@ void TOffersPanel::Paint() {
         canvas_.Pen.Color = Color(kLineColor);
         if (ShowsStatusStrip()) {
             const int price = ColumnsOf(BoundsRect()).price;
-            FillSolidRect(canvas_, TRect{Left(), top, Left() + 40, top + kStatusStripHeight}, Color(kQuoteBooksTitleColor));
-            FillSolidRect(canvas_, TRect{price - 5, top, price + 55, top + kStatusStripHeight}, Color(kQuoteBooksTitleColor));
+            FillSolidRect(canvas_, TRect{Left(), top, Left() + 40, top + kStatusStripHeight}, Color(kBookTitleColor));
+            FillSolidRect(canvas_, TRect{price - 5, top, price + 55, top + kStatusStripHeight}, Color(kBookTitleColor));
             canvas_.TextOut(Left() + 5, top + 4, SecurityStatusText(snapshot_.statusCode));
             canvas_.TextOut(price - 3, top + 4, TradingPhaseText(snapshot_.stock.flag));
             cells_.push_back({SecurityStatusText(snapshot_.statusCode), {Left() + 5, top + 4}, Color(kLabelColor)});
@@ -317,7 +317,7 @@ void TOffersPanel::Paint() {
     canvas_.Font.Style = fsBold;
     canvas_.Font.Color = Color(kLabelColor);
     canvas_.Pen.Color = Color(kLineColor);
-    FillSolidRect(canvas_, Bounds(left, top, Width(), kTitleHeight), Color(kQuoteBooksTitleColor));
+    FillSolidRect(canvas_, Bounds(left, top, Width(), kTitleHeight), Color(kBookTitleColor));
     const QString title = QStringLiteral("实时委托");
     canvas_.TextOut(left + 92 - canvas_.TextWidth(title) / 2, top + 4, title);
     canvas_.Pen.Color = Color(kLineColor);
