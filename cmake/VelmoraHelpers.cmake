@@ -61,11 +61,6 @@ function(velmora_batch_all folder)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     get_property(decided TARGET ${target} PROPERTY UNITY_BUILD SET)
-    # The fuzz targets compile some files of the static libraries they link themselves, to
-    # instrument them: a batch of the library would bring the same definitions in a second time.
-    if(VELMORA_FUZZ_ONLY AND type STREQUAL "STATIC_LIBRARY")
-      set(decided TRUE)
-    endif()
     if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
        AND NOT target MATCHES "^velmora_pch_" AND NOT decided)
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
@@ -207,12 +202,10 @@ endfunction()
 function(velmora_precompiled_headers)
   _velmora_pch_owner(std Threads::Threads)
   _velmora_pch_owner(qt Qt6::Widgets)
-  if(TARGET GTest::gtest)  # not in a tree of the fuzz targets alone, which has no programs but them
-    _velmora_pch_owner(std_exe Threads::Threads)
-    _velmora_pch_owner(qt_exe Qt6::Widgets)
-    _velmora_pch_owner(test_std_exe GTest::gtest)
-    _velmora_pch_owner(test_qt_exe Qt6::Widgets GTest::gtest)
-  endif()
+  _velmora_pch_owner(std_exe Threads::Threads)
+  _velmora_pch_owner(qt_exe Qt6::Widgets)
+  _velmora_pch_owner(test_std_exe GTest::gtest)
+  _velmora_pch_owner(test_qt_exe Qt6::Widgets GTest::gtest)
   velmora_precompile_all(${PROJECT_SOURCE_DIR})
 endfunction()
 

@@ -205,14 +205,15 @@ TfrmMain::TfrmMain(TMainWindowPrompts prompts)
     connect(&systemCheck_, &QTimer::timeout, this, [this] { SystemCheckTick(); });
     // The action states follow the events that change them; the first update comes at once.
     actionStates_ = std::make_unique<TActionStateFollower>([this] { UpdateActions(); });
-    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] {
-        if (actionStates_) actionStates_->Request();  // also while the window goes
-    });
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { actionStates_->Request(); });
     actionStates_->Request();
     FollowWindowShown();
 }
 
 TfrmMain::~TfrmMain() {
+    // The sub-window area outlives this body (the widget base deletes it): its last activation
+    // signals must not reach a window whose members are gone.
+    disconnect(mdiArea_, nullptr, this, nullptr);
     indexRefresh_.reset();
     actionStates_.reset();
     systemCheck_.stop();

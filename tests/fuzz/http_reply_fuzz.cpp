@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     common::download::WorkEvents events;
     events.begin = [&](common::TWorkMode, std::int64_t maximum) { announced = maximum; };
     const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/FileV2.Dat";
-    const bool fetched = transfer.GetWithResume(url, dest, transfer.Epoch(), events);
+    (void)transfer.GetWithResume(url, dest, transfer.Epoch(), events);
     // Never more than the bound, whatever was announced; a failure leaves nothing half.
     if (dest.Size() > kMaxBody || announced < 0) __builtin_trap();
     return 0;

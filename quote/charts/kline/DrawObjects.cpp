@@ -836,7 +836,7 @@ bool TEditKeys::eventFilter(QObject* watched, QEvent* event) {
 
 // --- the centre --------------------------------------------------------------------------------
 
-TDrawCenter::TDrawCenter(TCanvas& canvas, TKLineDrawInfoObj& info) : canvas_(canvas), info_(info) {
+TDrawCenter::TDrawCenter(TCanvas& canvas, TKLineDrawInfoObj& info) : info_(info) {
     objects_.push_back(std::make_unique<TDrawLineObj>(canvas, info));
     objects_.push_back(std::make_unique<TDrawGoldLineObj>(canvas, info));
     objects_.push_back(std::make_unique<TDrawPLineObj>(canvas, info));

@@ -138,7 +138,6 @@ public:
     bool Load();
 
 private:
-    TCanvas& canvas_;
     TKLineDrawInfoObj& info_;
     std::vector<std::unique_ptr<TBaseDrawObject>> objects_;
     std::filesystem::path storeFile_;

@@ -286,7 +286,7 @@ TEST_F(AlertMonitorTest, TheWindowShowsItsFrameTheBlackListAndTheTypeColours) {
 }
 
 TEST_F(AlertMonitorTest, TheOptionsDialogStoresBothSwitchesOnlyWithOk) {
-    const auto profileText = [this] {
+    const auto profileText = [] {
         std::ifstream in(TUserProfile().File());
         std::stringstream text;
         text << in.rdbuf();

@@ -2,6 +2,7 @@
 // program loads the first time a page is shown.
 #include <QChildEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QOpenGLContext>
 #include <QPointer>
