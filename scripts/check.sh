@@ -11,12 +11,15 @@ build=${VELMORA_BUILD_DIR:-build/check}
 # sanitizers' checks, and at -O0 a unit compiles in less than half the time of gcc's -Og or clang's
 # -O1, while the suite runs about as fast (it waits on its simulators and event loops far more than
 # it computes). clang also builds the fuzz targets, each decoder optimised, in the same tree.
+# lld links a test program in a quarter of the time of the system linker.
 # Line tables only: sanitizer reports keep file and line, and the build stays a few gigabytes
 # instead of filling a small disk with full debug information in every test program.
 # The benchmarks are left out: nothing here runs them, and a sanitizer build would time nothing
 # real (they build in a Release tree: see the README).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
+  -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -gline-tables-only -DNDEBUG" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -gline-tables-only -DNDEBUG" \
   -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=ON -DVELMORA_CONTRACTS=ON -DVELMORA_BENCH=OFF

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the demo need, when any is missing.
-# clang and its runtime libraries (libFuzzer and the sanitizers) build the fuzz targets.
+# clang, its runtime libraries (libFuzzer and the sanitizers) and lld build the tests and the fuzz
+# targets.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config git
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libzip-dev libcurl4-openssl-dev libssl-dev libxlsxwriter-dev libcpp-httplib-dev
   qt6-base-dev qt6-charts-dev qt6-webengine-dev qt6-multimedia-dev libgl-dev

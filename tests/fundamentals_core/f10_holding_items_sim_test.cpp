@@ -48,8 +48,8 @@ TEST(HoldingItems, HoldersFetchTheirSideFilesOnceAndRefreshAsksForThemAgain) {
     EXPECT_EQ(item->Side<f10::kLast12Side>()->Periods.size(), 12u);
 
     // The tradable holders read their own class and kinds.
+    PageProbe tradableProbe;  // outlives the item, whose worker may still call it
     auto tradable = f10::NewHoldersItem(f10::THolderKind::Tradable);
-    PageProbe tradableProbe;
     env.Wire(*tradable, tradableProbe);
     tradable->SetInnerCode(env.InnerCode(kHeldShareCode));
     env.Settle();

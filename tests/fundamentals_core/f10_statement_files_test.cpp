@@ -396,8 +396,8 @@ protected:
 };
 
 TEST_F(StatementItemTest, DatesThenTheReportOfEachGeneration) {
+    f10test::PageProbe probe;  // outlives the item, whose worker may still call it
     auto item = MakeItem<TStatementItem>(TStatement::Income);
-    f10test::PageProbe probe;
     env_.Wire(*item, probe);
     Body dates(19, 0);
     dates.U32(1).U16(2).U32(20070331).U32(20061231);
@@ -431,8 +431,8 @@ TEST_F(StatementItemTest, DatesThenTheReportOfEachGeneration) {
 }
 
 TEST_F(StatementItemTest, AnEarlierReportAnsweredAfterALaterOneWasChosenIsDropped) {
+    f10test::PageProbe probe;  // outlives the item, whose worker may still call it
     auto item = MakeItem<TStatementItem>(TStatement::Income);
-    f10test::PageProbe probe;
     env_.Wire(*item, probe);
     Body old(19, 27);
     old.I32(3).U32(20061231).U8(1).Zeros(18944).U16(0).Zeros(4240);
@@ -488,8 +488,8 @@ TEST_F(StatementItemTest, TheBondsReportsDropASupersededAnswerOfEitherEra) {
         const auto sizeOf = [](std::uint32_t date) { return date < 20061232 ? std::size_t{24568} : std::size_t{4768}; };
         put(false, "600000_" + std::to_string(c.held) + ".F10", report(3, c.held, sizeOf(c.held), 11));
         put(true, "600000_" + std::to_string(c.chosen) + ".F10", report(4, c.chosen, sizeOf(c.chosen), 22));
+        f10test::PageProbe probe;  // outlives the item, whose worker may still call it
         auto item = MakeItem<TStatementItem>(TStatement::CashFlow, "Debt/ZZ");
-        f10test::PageProbe probe;
         env_.Wire(*item, probe);
         item->SetInnerCode(env_.InnerCode("600000"));
         env_.Settle();
@@ -520,8 +520,8 @@ TEST_F(StatementItemTest, TheBondsReportWithoutASecurityNumberReplacesTheRecordA
     const auto file = env_.ServerFile("Debt/ZZ/ZCFZ2/600000/600000_20070630.F10");
     std::filesystem::create_directories(file.parent_path());
     WriteFile(file, std::string(packed.begin(), packed.end()));
+    f10test::PageProbe probe;  // outlives the item, whose worker may still call it
     auto item = MakeItem<TStatementItem>(TStatement::BalanceSheet, "Debt/ZZ");
-    f10test::PageProbe probe;
     env_.Wire(*item, probe);
     item->SetInnerCode(env_.InnerCode("600000"));
     env_.Settle();
