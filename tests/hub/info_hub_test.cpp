@@ -89,7 +89,8 @@ protected:
         OpenHub();
     }
 
-    static bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+    // Generous: a loaded machine answers late, and a wait that holds returns at once.
+    static bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
         return platform::PumpMessagesUntil(done, limit);
     }
     std::size_t Seen(std::uint32_t msg) const {

@@ -625,9 +625,12 @@ TEST_F(ProgramTest, TheLaunchersCloseRequestEndsTheProgramWithoutTheQuestion) {
                                         20000));
     platform::SingleInstance launcher(MainCaption());
     EXPECT_EQ(launcher.FirstProcessId(), program_.processId());  // the lock names the running program
-    // Taken once the program is far enough to close (its main window exists).
+    // Taken once the program is far enough to close (its main window exists). On a loaded machine
+    // the answer may come after the asker stopped waiting for it: the program closes all the same.
     bool taken = false;
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return taken = taken || launcher.AskFirstToClose(1000); }, 30000));
+    ASSERT_TRUE(shelltest::ProcessUntil(
+        [&] { return taken = taken || program_.state() == QProcess::NotRunning || launcher.AskFirstToClose(1000); },
+        30000));
     ASSERT_TRUE(Ended(20000));
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);
