@@ -8,9 +8,10 @@ bash scripts/install-deps.sh
 bash scripts/check-layers.sh
 build=${VELMORA_BUILD_DIR:-build/check}
 # clang, unoptimised: nearly all of a unit's compile is the optimiser working through the
-# sanitizers' checks, and at -O0 a unit compiles in less than half the time of gcc's -Og or clang's
-# -O1, while the suite runs about as fast (it waits on its simulators and event loops far more than
-# it computes). clang also builds the fuzz targets, each decoder optimised, in the same tree.
+# sanitizers' checks, and at -O0 a unit compiles in about half the time of gcc's -Og (60 % of
+# clang's -O1), while the suite runs about as fast (it waits on its simulators and event loops far
+# more than it computes). clang also builds the fuzz targets, each decoder optimised, in the same
+# tree.
 # lld links a test program in a quarter of the time of the system linker.
 # Line tables only: sanitizer reports keep file and line, and the build stays a few gigabytes
 # instead of filling a small disk with full debug information in every test program.
