@@ -215,7 +215,8 @@ TEST_F(SetwellCenterTest, ThreadsReadAndWriteAtOnce) {
     });
     auto reader = common::CreateSetwellCenterObject();
     for (int i = 0; i < 300; ++i) {
-        EXPECT_EQ(reader->GetProxyHost().rfind("host", 0) == 0 || reader->GetProxyHost().empty(), true);
+        const std::string host = reader->GetProxyHost();  // once: the writer may store between two reads
+        EXPECT_EQ(host.rfind("host", 0) == 0 || host.empty(), true);
         reader->GetOnline();
         EXPECT_LE(reader->GetServerList().size(), 1u);
         reader->GetProxyPort();
