@@ -188,8 +188,7 @@ void TF10Frm::BuildLayout() {
     SetBackground(sizePanel_, kColorBase);
     auto* treeLayout = new QVBoxLayout(sizePanel_);
     treeLayout->setContentsMargins(10, 10, 0, 10);
-    tree_ = new TModuleTree(this);
-    tree_->setParent(sizePanel_);
+    tree_ = new TModuleTree(*this, sizePanel_);
     SetBackground(tree_->viewport(), kColorBase);
     treeLayout->addWidget(tree_);
     outer->addWidget(sizePanel_);

@@ -13,18 +13,17 @@
 #include "common/SetwellCenter.h"
 #include "common/Tickerbook.h"
 #include "fundamentals/viewer/ContainerPlan.h"
+#include "fundamentals/viewer/ModuleTree.h"
 #include "platform/WindowMessages.h"
 
 class QLabel;
 class QMenu;
 class QProgressBar;
 class QToolButton;
-class QTreeWidgetItem;
 
 namespace corvane {
 
 class TChildBaseFrame;
-class TModuleTree;
 class TScrollBox;
 
 // Download progress of the download centre, posted to the form that showed a page last.
@@ -36,7 +35,7 @@ inline constexpr std::uint32_t WM_F10_DOWNLOADWORK = 1126;   // wParam: bytes so
 // at a time in its scroll box and keeps the page shown before it (the two-frame cache). It hands
 // back, forward and history requests to the command hub through the callbacks the hub installs,
 // and every key its controls do not use to the host's keyboard wizard.
-class TF10Frm : public QWidget, public platform::MessageReceiver {
+class TF10Frm : public QWidget, public platform::MessageReceiver, public TModuleTreeOwner {
 public:
     TF10Frm(const TContainerPlan& plan, QWidget* parent);
     ~TF10Frm() override;
@@ -100,10 +99,10 @@ public:
 
     platform::LResult HandleMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) override;
 
-    // The tree's selection rules (TModuleTree calls them).
-    bool AllowSelect(QTreeWidgetItem* node);
-    void NodeSelected(QTreeWidgetItem* node);
-    void NodeClicked(QTreeWidgetItem* node);
+    // The tree's selection rules and what its nodes run.
+    bool AllowSelect(QTreeWidgetItem* node) override;
+    void NodeSelected(QTreeWidgetItem* node) override;
+    void NodeClicked(QTreeWidgetItem* node) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

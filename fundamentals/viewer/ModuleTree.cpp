@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "fundamentals/viewer/F10Form.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 
 namespace corvane {
@@ -67,7 +66,7 @@ QIcon LevelIcon(bool group) {
 
 }  // namespace
 
-TModuleTree::TModuleTree(TF10Frm* form) : QTreeWidget(form), form_(form) {
+TModuleTree::TModuleTree(TModuleTreeOwner& owner, QWidget* parent) : QTreeWidget(parent), owner_(owner) {
     setObjectName("TVModules");
     setHeaderHidden(true);
     setRootIsDecorated(false);
@@ -87,11 +86,11 @@ TModuleTree::TModuleTree(TF10Frm* form) : QTreeWidget(form), form_(form) {
 }
 
 bool TModuleTree::SelectNode(QTreeWidgetItem* node) {
-    if (!node || !form_->AllowSelect(node)) return false;
+    if (!node || !owner_.AllowSelect(node)) return false;
     selected_ = node;
     scrollToItem(node);
     viewport()->update();
-    form_->NodeSelected(node);
+    owner_.NodeSelected(node);
     return true;
 }
 
@@ -124,7 +123,7 @@ void TModuleTree::mousePressEvent(QMouseEvent* event) {
     QTreeWidgetItem* node = itemAt(event->position().toPoint());
     if (!node || event->button() != Qt::LeftButton) return;
     SelectNode(node);
-    form_->NodeClicked(node);
+    owner_.NodeClicked(node);
 }
 
 void TModuleTree::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }

@@ -5,18 +5,29 @@
 
 namespace corvane {
 
-class TF10Frm;
+// What a module tree asks of the form that holds it: whether a node may be selected, and what a
+// selection or a click does. The tree knows nothing else of its form.
+class TModuleTreeOwner {
+public:
+    virtual bool AllowSelect(QTreeWidgetItem* node) = 0;
+    virtual void NodeSelected(QTreeWidgetItem* node) = 0;
+    virtual void NodeClicked(QTreeWidgetItem* node) = 0;
+
+protected:
+    ~TModuleTreeOwner() = default;
+};
 
 // A read-only tree without expand buttons that never collapses. Every change of the selection,
-// by mouse, key or code, goes through SelectNode and so through the form's rules: a node already
-// selected or a chart node is refused, a group hands the selection to its first child. The keys
+// by mouse, key or code, goes through SelectNode and so through its owner's rules (the form's: a
+// node already selected or a chart node is refused, a group hands the selection to its first
+// child). The keys
 // Page Up, Page Down and the arrows do nothing here (the host's wizard sees them first); Home
 // and End select the first and the last node.
 class TModuleTree : public QTreeWidget {
 public:
-    explicit TModuleTree(TF10Frm* form);
+    TModuleTree(TModuleTreeOwner& owner, QWidget* parent);
 
-    // Selects the node as a click would; false when the form refuses it.
+    // Selects the node as a click would; false when the owner refuses it.
     bool SelectNode(QTreeWidgetItem* node);
     QTreeWidgetItem* SelectedNode() const { return selected_; }
     // Nodes in tree order.
@@ -34,7 +45,7 @@ protected:
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
 
 private:
-    TF10Frm* form_;
+    TModuleTreeOwner& owner_;
     QTreeWidgetItem* selected_ = nullptr;
 };
 
