@@ -1,11 +1,13 @@
 // The kinds and channels of the market-information pages: where each reads its files, which module
-// it shows and the caption its container writes. Plain data, read by the pages and by the viewer's
-// stand-ins (ModuleOfKind).
+// it shows and the caption its container writes. Plain data, read by the pages.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "fundamentals/viewer/FrameRegistry.h"
 
 namespace corvane {
 
@@ -229,6 +231,29 @@ constexpr const typename Table::value_type* FindKind(const Table& table, int kin
     for (const auto& row : table)
         if (row.Kind == kind) return &row;
     return nullptr;
+}
+
+// The module a family page shows for a kind or channel: 0 for a news channel, code list or board
+// kind without a row; nothing (the page keeps its module) for document, ranking and new-issue
+// kinds without one.
+constexpr std::optional<TModule> ModuleOfKind(TPageFamily family, int kind) {
+    const auto moduleOf = [kind](const auto& table) -> std::optional<TModule> {
+        const auto* row = FindKind(table, kind);
+        return row ? std::optional<TModule>(row->Module) : std::nullopt;
+    };
+    switch (family) {
+        case TPageFamily::News: {
+            const TNewsChannel* row = FindNewsChannel(kind);
+            return row ? row->Module : 0;
+        }
+        case TPageFamily::Documents: return moduleOf(kDocumentKinds);
+        case TPageFamily::CodeList: return moduleOf(kCodeListKinds).value_or(0);
+        case TPageFamily::TradeRanking: return moduleOf(kTradeKinds);
+        case TPageFamily::MarketRanking: return moduleOf(kRankKinds);
+        case TPageFamily::Boards: return moduleOf(kBoardKinds).value_or(0);
+        case TPageFamily::NewStocks: return moduleOf(kNewIssueKinds);
+    }
+    return std::nullopt;
 }
 
 }  // namespace corvane

@@ -19,7 +19,7 @@ struct TTreeNodePlan {
 // What an action shows.
 enum class TActionPage : std::uint8_t {
     None,    // no handler: the action does nothing
-    Module,  // the page class registered for `page` (a stand-in when none is)
+    Module,  // the page class registered for `module`
     Family,  // a page of `family` with `kind` and `title`, kept when it is the current page's class
     Start,   // the container's start page
     MinuteChart,  // no page: the host shows the security's minute chart

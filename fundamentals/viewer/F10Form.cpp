@@ -521,7 +521,7 @@ void TF10Frm::RunActionBody(const TActionPlan& action) {
             if (!current_ || current_->Family() != action.family) {
                 ShowFrame(FrameRegistry().CreateFamily(action.family));
             }
-            if (!current_) return;
+            if (!current_ || current_->Family() != action.family) return;  // no page of the family
             if (action.family == TPageFamily::CodeList) current_->SetKind(0);
             current_->SetKind(action.kind);
             current_->SetTitle(QString::fromStdString(action.title));

@@ -1,7 +1,8 @@
 // Which frame class shows which page.
 #include "fundamentals/viewer/FrameRegistry.h"
 
-#include "fundamentals/viewer/StandIns.h"
+#include "common/Contracts.h"
+#include "fundamentals/viewer/ChildBaseFrame.h"
 
 namespace corvane {
 
@@ -17,19 +18,15 @@ void TFrameRegistry::Clear() {
 }
 
 std::unique_ptr<TChildBaseFrame> TFrameRegistry::CreateModule(TModule module) const {
+    VELMORA_EXPECTS(HasModule(module));
     const auto it = modules_.find(module);
-    if (it != modules_.end() && it->second) {
-        if (auto frame = it->second()) return frame;
-    }
-    return CreateStandInPage(module);
+    return it != modules_.end() && it->second ? it->second() : nullptr;
 }
 
 std::unique_ptr<TChildBaseFrame> TFrameRegistry::CreateFamily(TPageFamily family) const {
+    VELMORA_EXPECTS(HasFamily(family));
     const auto it = families_.find(family);
-    if (it != families_.end() && it->second) {
-        if (auto frame = it->second()) return frame;
-    }
-    return CreateStandInList(family);
+    return it != families_.end() && it->second ? it->second() : nullptr;
 }
 
 TFrameRegistry& FrameRegistry() {

@@ -1,4 +1,4 @@
-// Which frame class shows which page: filled by the page folders, stand-ins for the rest.
+// Which frame class shows which page: filled by the page folders.
 #pragma once
 
 #include <functional>
@@ -25,17 +25,21 @@ enum class TPageFamily : std::uint8_t {
 using TFrameFactory = std::function<std::unique_ptr<TChildBaseFrame>()>;
 
 // Module number -> page class, and family -> page class. A container asks it for the page of an
-// action; what no page folder registered is shown by a stand-in.
+// action; every module and family a container shows has its page registered by a page folder.
 class TFrameRegistry {
 public:
     void RegisterModule(TModule module, TFrameFactory factory);
     void RegisterFamily(TPageFamily family, TFrameFactory factory);
-    // Forgets every registration (the stand-ins stay the fallback).
+    // Forgets every registration.
     void Clear();
 
+    // A new page of a registered module or family. Asking for one that no page folder registered
+    // is a programming error (a broken contract); unchecked, the answer is no page, and the
+    // container keeps the page it shows.
     std::unique_ptr<TChildBaseFrame> CreateModule(TModule module) const;
     std::unique_ptr<TChildBaseFrame> CreateFamily(TPageFamily family) const;
     bool HasModule(TModule module) const { return modules_.count(module) != 0; }
+    bool HasFamily(TPageFamily family) const { return families_.count(family) != 0; }
 
 private:
     std::map<TModule, TFrameFactory> modules_;

@@ -24,7 +24,6 @@
 #include "fundamentals/market/MarketKinds.h"
 #include "fundamentals/market/RankingPages.h"
 #include "fundamentals/market/ReformPages.h"
-#include "fundamentals/viewer/StandIns.h"
 #include "fundamentals/viewer/kit/DateCombo.h"
 #include "fundamentals/viewer/kit/ListView.h"
 #include "fundamentals_core/BodyFixture.h"

@@ -16,6 +16,7 @@
 
 #include "fundamentals/viewer/ControlCenter.h"
 #include "fundamentals/viewer/F10Form.h"
+#include "fundamentals/viewer/FrameRegistry.h"
 #include "fundamentals/viewer/ScrollBox.h"
 #include "fundamentals/core/download/F10DownCentres.h"
 #include "fundamentals/viewer/ViewerStyle.h"
@@ -23,6 +24,7 @@
 #include "fundamentals/viewer/kit/PageCharts.h"
 #include "fundamentals/viewer/kit/PageFormat.h"
 #include "fundamentals/viewer/kit/TableFill.h"
+#include "fundamentals/ProbePages.h"
 #include "fundamentals/ViewerTestSupport.h"
 
 using namespace corvane;
@@ -400,6 +402,7 @@ protected:
     void TearDown() override {
         TControlCenterFactory::Destroy();
         f10::THttpDownCenterFactory::FreeHttpDownCenter();
+        FrameRegistry().Clear();
         ViewerTest::TearDown();
     }
 };
@@ -472,6 +475,7 @@ TEST_F(ListPageTest, FocusOnAListKeepsTheScrollBoxWhereItIs) {
     TContainerPlan plan;
     plan.name = "TTestFrm";
     plan.start.module = 1;
+    RegisterProbePages(FrameRegistry());  // the form opens on its start module's page
     TF10Frm form(plan, &panel);
     form.resize(900, 500);
     form.show();

@@ -21,7 +21,7 @@
 #include "fundamentals/viewer/ModuleTree.h"
 #include "fundamentals/viewer/NavigateFrame.h"
 #include "fundamentals/viewer/ScrollBox.h"
-#include "fundamentals/viewer/StandIns.h"
+#include "fundamentals/ProbePages.h"
 #include "common/ClientMessages.h"
 #include "common/InnerCode.h"
 #include "fundamentals/core/download/F10DownCentres.h"
@@ -44,6 +44,7 @@ protected:
         ASSERT_GE(funds_.size(), 3u);
         table_ = std::make_shared<MarketOverride>(codeTable_);
         table_->markets[funds_[0]] = 0x0107;  // only the low byte counts: a money-market fund
+        RegisterProbePages(FrameRegistry());
         panel_.show();
         TControlCenter& hub = Hub();
         hub.SetConfig(config_);
@@ -228,7 +229,7 @@ void CheckActions(TF10Frm* form, std::int64_t code, const std::vector<ActionCase
         EXPECT_EQ(page->InnerCode(), code);
         EXPECT_EQ(page->Family(), FamilyOf(c.shown));
         const QSize client = form->ScrollBox()->viewport()->size();
-        if (auto* list = dynamic_cast<TStandInList*>(page)) {
+        if (auto* list = dynamic_cast<TProbeList*>(page)) {
             EXPECT_EQ(list->Kind(), c.kind);
             EXPECT_EQ(list->Title()->text(), QString::fromUtf8(c.title));
             // Code lists and news name their title label lblName, the rankings lblTitle.
@@ -237,7 +238,7 @@ void CheckActions(TF10Frm* form, std::int64_t code, const std::vector<ActionCase
         } else if (c.shown == Shown::Start) {
             EXPECT_NE(dynamic_cast<TNavigateFrame*>(page), nullptr);
         } else {
-            EXPECT_NE(dynamic_cast<TStandInPage*>(page), nullptr);
+            EXPECT_NE(dynamic_cast<TProbePage*>(page), nullptr);
         }
         EXPECT_EQ(page->geometry() == QRect(QPoint(0, 0), client), c.fillsClient) << page->geometry().width();
     }
@@ -531,7 +532,7 @@ TEST_F(ContainerTest, ConvertibleBondNewsAndCommentShareOnePageAndTheShownPageIs
     TF10Frm* bond = Form(TFormKind::ConvertibleBond);
     Hub().ShowSecurity(true, bond_);
     bond->ExecuteAction("ActZZ_News");
-    auto* news = dynamic_cast<TStandInList*>(bond->CurrentFrame());
+    auto* news = dynamic_cast<TProbeList*>(bond->CurrentFrame());
     ASSERT_NE(news, nullptr);
     EXPECT_EQ(news->Kind(), 59);
     bond->ExecuteAction("ActZZ_Comment");
@@ -560,7 +561,7 @@ TEST_F(ContainerTest, FamilyPagesAreKeptAcrossKinds) {
     TChildBaseFrame* trade = index->CurrentFrame();
     index->ExecuteAction("actCJE");
     EXPECT_EQ(index->CurrentFrame(), trade);
-    EXPECT_EQ(static_cast<TStandInList*>(trade)->Title()->text(), QStringLiteral(" 成交额排行榜 "));
+    EXPECT_EQ(static_cast<TProbeList*>(trade)->Title()->text(), QStringLiteral(" 成交额排行榜 "));
     // Rankings keep their design size, centred like any page that does not fill the client area.
     index->ExecuteAction("actLXSZ");
     EXPECT_EQ(index->CurrentFrame()->size(), QSize(590, 300));
@@ -574,12 +575,12 @@ TEST_F(ContainerTest, FamilyPagesAreKeptAcrossKinds) {
 }
 
 // A code-list page that records every kind it is given.
-class KindRecorder : public TStandInList {
+class KindRecorder : public TProbeList {
 public:
-    KindRecorder() : TStandInList(TPageFamily::CodeList) {}
+    KindRecorder() : TProbeList(TPageFamily::CodeList) {}
     void SetKind(int kind) override {
         kinds.push_back(kind);
-        TStandInList::SetKind(kind);
+        TProbeList::SetKind(kind);
     }
     std::vector<int> kinds;
 };
@@ -638,16 +639,16 @@ TEST_F(ContainerTest, GoToModuleShowsOnlyTheContainersOwnModules) {
             EXPECT_EQ(form->Tree()->SelectedNode(), Node(form, "高级管理人员"));
         }
     }
-    auto* news = dynamic_cast<TStandInList*>(Form(TFormKind::Index)->CurrentFrame());
+    auto* news = dynamic_cast<TProbeList*>(Form(TFormKind::Index)->CurrentFrame());
     ASSERT_NE(news, nullptr);
     EXPECT_EQ(news->Kind(), 105);
     EXPECT_EQ(news->Title()->text(), QStringLiteral(" 股改公告"));
 }
 
 // A share-structure page with a change list of two levels, collapsed.
-class StructurePage : public TStandInPage {
+class StructurePage : public TProbePage {
 public:
-    StructurePage() : TStandInPage(3) {
+    StructurePage() : TProbePage(3) {
         list = new QTreeWidget(this);
         list->setObjectName("TLChange");
         auto* year = new QTreeWidgetItem(list, QStringList{"2006"});
@@ -847,7 +848,7 @@ TEST_F(ContainerTest, BondModuleJumpsStayInTheirFormAndTheQuoteActionsPostToTheH
         }
         EXPECT_EQ(PageShown(form), c.shown);
         if (c.channel != 0) {
-            auto* news = dynamic_cast<TStandInList*>(form->CurrentFrame());
+            auto* news = dynamic_cast<TProbeList*>(form->CurrentFrame());
             ASSERT_NE(news, nullptr);
             EXPECT_EQ(news->Kind(), c.channel);
             EXPECT_EQ(news->Title()->text(), QStringLiteral(" 资讯与评论 "));

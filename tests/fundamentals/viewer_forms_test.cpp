@@ -24,7 +24,7 @@
 #include "fundamentals/viewer/FrameRegistry.h"
 #include "fundamentals/viewer/ModuleTree.h"
 #include "fundamentals/viewer/ScrollBox.h"
-#include "fundamentals/viewer/StandIns.h"
+#include "fundamentals/ProbePages.h"
 #include "fundamentals/core/download/F10DownCentres.h"
 #include "fundamentals/viewer/ViewerServices.h"
 #include "fundamentals/ViewerTestSupport.h"
@@ -47,6 +47,7 @@ protected:
             return true;
         };
         SetApplicationWindow(app_.Handle());
+        RegisterProbePages(FrameRegistry());
         panel_.show();
         TControlCenter& hub = Hub();
         hub.SetConfig(config_);
@@ -316,7 +317,7 @@ TEST_F(HubTest, AnActionRunFromCodeMovesTheTreeAndRunsOnce) {
     int built = 0;
     FrameRegistry().RegisterModule(13, [&built] {
         ++built;
-        return std::make_unique<TStandInPage>(13);
+        return std::make_unique<TProbePage>(13);
     });
     Hub().ShowSecurity(true, pufa_);
     const std::size_t routes = Routes().size();
@@ -348,7 +349,7 @@ TEST_F(HubTest, ModulesOutsideTheContainerLeaveThePageAlone) {
 TEST_F(HubTest, DocumentKindsKeepTheDocumentPage) {
     Hub().ShowSecurity(true, pufa_);
     Active()->ExecuteAction("actDQBG");
-    auto* documents = dynamic_cast<TStandInList*>(Active()->CurrentFrame());
+    auto* documents = dynamic_cast<TProbeList*>(Active()->CurrentFrame());
     ASSERT_NE(documents, nullptr);
     EXPECT_EQ(documents->Kind(), 2);
     EXPECT_EQ(documents->Module(), 24);

@@ -1,10 +1,8 @@
-// Tables of the fundamentals viewer: module captions, category routing, help topics, the history
-// and the stand-in pages' kind and channel mappings.
+// Tables of the fundamentals viewer: module captions, category routing, help topics and the history.
 #include <gtest/gtest.h>
 
 #include "fundamentals/viewer/ModuleTable.h"
 #include "fundamentals/viewer/RouteHistory.h"
-#include "fundamentals/viewer/StandIns.h"
 
 using namespace corvane;
 
@@ -134,39 +132,6 @@ TEST(RouteHistory, PickCountsFromTheNewestEntry) {
     EXPECT_EQ(history.Pick(3), std::nullopt);  // no such line
     EXPECT_EQ(history.Pick(-1), std::nullopt);
     EXPECT_EQ(history.Position(), 0);
-}
-
-// --- Stand-in pages ---------------------------------------------------------------------------
-
-TEST(StandIns, KindsAndChannelsSetTheModuleNumber) {
-    using F = TPageFamily;
-    const struct {
-        F family;
-        int kind;
-        std::optional<int> module;  // nothing: the page keeps its number
-    } cases[] = {
-        {F::Documents, 1, 23}, {F::Documents, 4, 26}, {F::Documents, 5, 51}, {F::Documents, 6, 52},
-        {F::Documents, 0, std::nullopt}, {F::Documents, 7, std::nullopt},
-        {F::News, 1, 120}, {F::News, 13, 132}, {F::News, 50, 133}, {F::News, 14, 134}, {F::News, 47, 144},
-        {F::News, 24, 185}, {F::News, 51, 147}, {F::News, 52, 148}, {F::News, 53, 150}, {F::News, 32, 167},
-        {F::News, 40, 178}, {F::News, 48, 187}, {F::News, 49, 188}, {F::News, 28, 162}, {F::News, 54, 27},
-        {F::News, 55, 28}, {F::News, 56, 53}, {F::News, 57, 61}, {F::News, 58, 70}, {F::News, 59, 81},
-        {F::News, 60, 82}, {F::News, 61, 76}, {F::News, 62, 0}, {F::News, 63, 108}, {F::News, 100, 201},
-        {F::News, 105, 206}, {F::News, 113, 214}, {F::News, 114, 0}, {F::News, 0, 0},
-        {F::CodeList, 1, 175}, {F::CodeList, 2, 186}, {F::CodeList, 3, 0}, {F::CodeList, 0, 0},
-        {F::TradeRanking, 1, 151}, {F::TradeRanking, 5, 155}, {F::TradeRanking, 0, std::nullopt},
-        {F::MarketRanking, 1, 156}, {F::MarketRanking, 2, 157}, {F::MarketRanking, 3, 159},
-        {F::MarketRanking, 4, 158}, {F::MarketRanking, 5, 161}, {F::MarketRanking, 6, 160},
-        {F::Boards, 1, 162}, {F::Boards, 4, 165}, {F::Boards, 5, 0}, {F::Boards, 0, 0},
-        {F::NewStocks, 1, 176}, {F::NewStocks, 2, 177}, {F::NewStocks, 3, std::nullopt},
-    };
-    for (const auto& c : cases) {
-        const std::optional<TModule> module = ModuleOfKind(c.family, c.kind);
-        EXPECT_EQ(module.has_value(), c.module.has_value()) << int(c.family) << "/" << c.kind;
-        if (module && c.module) {
-            EXPECT_EQ(*module, *c.module) << int(c.family) << "/" << c.kind;
-        }
-    }
 }
 
 }  // namespace
