@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-charts-dev qt6-webengine-dev qt6-multimedia-dev libgl-dev
   qt6-translations-l10n
   libxcb1-dev libx11-dev libxcb-xtest0-dev
-  fonts-wqy-microhei fonts-dejavu-core xvfb xauth
+  fonts-wqy-microhei fonts-dejavu-core xvfb xauth openbox
 )
 missing=()
 for p in "${packages[@]}"; do

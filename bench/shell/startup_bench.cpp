@@ -21,7 +21,7 @@
 #include <QPushButton>  // the helpers of the program tests click buttons
 
 #include "common/InnerCode.h"
-#include "platform/x11/PrivateXServer.h"
+#include "support/x11/PrivateXServer.h"
 #include "quote/shell/MainWindow.h"
 #include "shell/ProgramOnSimulators.h"
 #include "tools/sim/MarketHandlers.h"

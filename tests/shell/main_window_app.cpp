@@ -1,19 +1,42 @@
 // The shell's tests need one application object for the whole program, offscreen, with the
-// window messages delivered through its event loop.
+// window messages delivered through its event loop; on a private desktop where a test to run
+// sends keys and clicks as a person does.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMetaObject>
 #include <memory>
+#include <string>
 
 #include "platform/qt/QtMessageLoop.h"
 #include "quote/shell/Application.h"
+#include "shell/OnDesktop.h"
+#include "support/x11/XKeys.h"
 
 namespace {
+
+std::unique_ptr<xtest::TPrivateDesktop> theDesktop;
+std::string theDisplay;
+
+// Whether a test of a suite named "...OnDesktop" is to run in this process.
+bool DesktopWanted() {
+    const testing::UnitTest& tests = *testing::UnitTest::GetInstance();
+    for (int i = 0; i < tests.total_test_suite_count(); ++i) {
+        const testing::TestSuite& suite = *tests.GetTestSuite(i);
+        if (suite.test_to_run_count() > 0 && std::string(suite.name()).ends_with("OnDesktop")) return true;
+    }
+    return false;
+}
 
 class ShellApplication : public testing::Environment {
 public:
     void SetUp() override {
+        if (DesktopWanted()) {
+            theDesktop = std::make_unique<xtest::TPrivateDesktop>();
+            const std::string failure = theDesktop->Start();
+            if (failure.empty()) theDisplay = theDesktop->Display();
+            else ADD_FAILURE() << "no private desktop: " << failure;
+        }
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         // The home page opens after every login: the web engine headless, as the program sets it up.
         if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
@@ -32,6 +55,7 @@ public:
         QMetaObject::invokeMethod(app_.get(), "aboutToQuit", Qt::DirectConnection);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app_.reset();
+        theDesktop.reset();  // after the application: it is the display's client
     }
 
 private:
@@ -41,3 +65,5 @@ private:
 testing::Environment* const kShellApplication = testing::AddGlobalTestEnvironment(new ShellApplication);
 
 }  // namespace
+
+const std::string& shelltest::DesktopDisplay() { return theDisplay; }
