@@ -10,6 +10,7 @@
 #include "fundamentals/core/download/F10DownCentres.h"
 #include "platform/GbText.h"
 #include "platform/Paths.h"
+#include "platform/qt/TypingFocus.h"
 #include "platform/qt/VirtualKeys.h"
 
 namespace quillet {
@@ -109,7 +110,7 @@ TfrmF10TXTView::TfrmF10TXTView(QWidget* parent, TTextViewRequests requests)
     titles_ = std::make_unique<TTitleMgr>(titleArea_);
     titles_->OnClick = [this](int index) { ShowSection(index); };
     area->OnResize = [this] { LayoutTitles(); };
-    qApp->installEventFilter(this);  // key preview: the wizard sees every key first
+    qApp->installEventFilter(this);  // key preview: the wizard sees every key typed outside a text input first
 }
 
 TfrmF10TXTView::~TfrmF10TXTView() {
@@ -267,6 +268,7 @@ bool TfrmF10TXTView::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     // Once per key: at the widget that gets it first, when that widget is this window or inside it.
     if (widget != QApplication::focusWidget() || (widget != this && !isAncestorOf(widget))) return false;
+    if (platform::TakesTypedKeys(widget)) return false;  // a text input keeps what is typed into it
     std::uint16_t key = 0;
     std::uint8_t shift = 0;
     if (!platform::VirtualKeyOf(*static_cast<QKeyEvent*>(event), key, shift)) return false;

@@ -34,6 +34,7 @@
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "platform/GbText.h"
 #include "platform/Paths.h"
+#include "platform/qt/TypingFocus.h"
 #include "platform/qt/VirtualKeys.h"
 
 namespace corvane {
@@ -672,6 +673,8 @@ bool TF10Frm::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     previewed_ = {key, key->timestamp(), widget};
+    // A text input or a cell editor with the focus keeps every key: it is being typed into.
+    if (platform::TakesTypedKeys(widget)) return false;
     std::uint16_t number = 0;
     std::uint8_t shift = 0;
     if (!platform::VirtualKeyOf(*key, number, shift)) return false;

@@ -34,7 +34,7 @@ inline constexpr std::uint32_t WM_F10_DOWNLOADWORK = 1126;   // wParam: bytes so
 // A container form: built from its TContainerPlan (tree, actions, start page), it shows one page
 // at a time in its scroll box and keeps the page shown before it (the two-frame cache). It hands
 // back, forward and history requests to the command hub through the callbacks the hub installs,
-// and every key its controls do not use to the host's keyboard wizard.
+// and the keys typed outside its text inputs to the host's keyboard wizard first.
 class TF10Frm : public QWidget, public platform::MessageReceiver, public TModuleTreeOwner {
 public:
     TF10Frm(const TContainerPlan& plan, QWidget* parent);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Desktop.h"
+#include "platform/qt/TypingFocus.h"
 
 namespace platform {
 namespace {
@@ -174,8 +175,10 @@ public:
         std::vector<xcb_void_cookie_t> cookies;
         for (xcb_window_t root : roots_) {
             for (std::uint16_t locks : grab.LockVariants()) {
+                // The keyboard waits for our answer to each press: a text input of ours with the
+                // focus gets the key back (nativeEventFilter).
                 cookies.push_back(xcb_grab_key_checked(connection_, 0, root, mask | locks, place.keycode,
-                                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+                                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_SYNC));
             }
         }
         bool refused = false;  // another client holds the key (BadAccess), or the request failed
@@ -208,7 +211,12 @@ public:
         for (const KeyGrab& grab : grabs_) {
             if (grab.Matches(press->detail, press->state)) pressed = std::pair{grab.modifiers, grab.key};
         }
-        if (!pressed) return false;
+        // While one of our text inputs has the focus the press goes on to it, as if never grabbed;
+        // else the keyboard runs on and the key is ours.
+        const bool typing = pressed && TypingHasFocus();
+        xcb_allow_events(connection_, typing ? XCB_ALLOW_REPLAY_KEYBOARD : XCB_ALLOW_ASYNC_KEYBOARD, press->time);
+        xcb_flush(connection_);
+        if (!pressed || typing) return true;
         // May release the grab (its window is gone): grabs_ is not in use any more here.
         HotKeyPressed(pressed->first, pressed->second);
         return true;

@@ -19,6 +19,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/Paths.h"
+#include "platform/qt/TypingFocus.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/info/InfoService.h"
 #include "quote/hub/quotes/QuoteService.h"
@@ -571,6 +572,11 @@ void TfrmMain::changeEvent(QEvent* event) {
 // --- Keys -----------------------------------------------------------------------------------
 
 void TfrmMain::keyPressEvent(QKeyEvent* event) {
+    // What a text input leaves (Enter, Escape, the arrows) is not the wizard's either.
+    if (platform::TakesTypedKeys(QApplication::focusWidget())) {
+        TfrmBase<QMainWindow>::keyPressEvent(event);
+        return;
+    }
     std::uint16_t key = 0;
     common::TShiftState shift = 0;
     if (VirtualKeyOf(*event, key, shift)) {
@@ -584,7 +590,7 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfrmMain::inputMethodEvent(QInputMethodEvent* event) {
-    if (!event->commitString().isEmpty()) {
+    if (!event->commitString().isEmpty() && !platform::TakesTypedKeys(QApplication::focusWidget())) {
         std::uint16_t key = kImeCharKey;
         commandHub_->HandleKeyDown(key, 0);
     }

@@ -1,6 +1,7 @@
 // Bases of the program's forms and of the quote views.
 #include "quote/views/ViewBase.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -9,6 +10,7 @@
 #include "quote/hub/store/LocalData.h"
 #include "common/ClientMessages.h"
 #include "quote/views/KeyCodes.h"
+#include "platform/qt/TypingFocus.h"
 
 namespace velmora {
 namespace {
@@ -100,6 +102,11 @@ void TfrmBaseMDI::paintEvent(QPaintEvent*) {
 // Every key with a key number is the view's and its sink's, whether they used it or not: it is
 // not passed on to the main window, which would hand it to the command hub a second time.
 void TfrmBaseMDI::keyPressEvent(QKeyEvent* event) {
+  // A key left over by a text input of the view (the chart's text tool) stays with it.
+  if (platform::TakesTypedKeys(QApplication::focusWidget())) {
+    event->accept();
+    return;
+  }
   std::uint16_t key = 0;
   common::TShiftState shift = 0;
   if (!VirtualKeyOf(*event, key, shift)) {

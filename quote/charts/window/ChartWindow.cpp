@@ -2,7 +2,6 @@
 #include "quote/charts/window/ChartWindow.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <atomic>
@@ -226,14 +225,6 @@ void TfrmGraph::wheelEvent(QWheelEvent* event) {
         holder_->MouseWheelUp(ShiftOf(event->modifiers()), {p.x(), p.y()}, handled);
     if (holder_->NeedRepaint) PostRepaint();
     event->setAccepted(handled);
-}
-
-bool TfrmGraph::KeysGoToCommandHub() const { return qobject_cast<QLineEdit*>(focusWidget()) == nullptr; }
-
-void TfrmGraph::keyPressEvent(QKeyEvent* event) {
-    // The text tool's edit box on this window keeps its keys.
-    if (!KeysGoToCommandHub()) return;
-    TfrmBaseMDI::keyPressEvent(event);
 }
 
 // Tab never moves the focus on the chart.

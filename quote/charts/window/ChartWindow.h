@@ -29,8 +29,6 @@ public:
     TPricePanelGraph* Graph() const { return &holder_->PricePanel(); }
     IPanelHub& PanelHub() const { return *panels_; }
     int LastMouseX = 0, LastMouseY = 0;
-    // Whether a key pressed now would reach the command hub (not while the text tool types).
-    bool KeysGoToCommandHub() const;
 
 protected:
     void Paint(TCanvas& canvas) override;
@@ -40,7 +38,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:

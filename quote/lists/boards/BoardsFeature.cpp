@@ -26,7 +26,14 @@ QMainWindow* MainWindow() {
     return nullptr;
 }
 
-void Inform(const QString& text) { QMessageBox::information(MainWindow(), QStringLiteral("提示"), text); }
+// The window the user is in (an editor open over the main window): a question or a prompt comes
+// in front of it, where it can be clicked and typed into.
+QWidget* PromptOwner() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return MainWindow();
+}
+
+void Inform(const QString& text) { QMessageBox::information(PromptOwner(), QStringLiteral("提示"), text); }
 
 // The main window rebuilds its custom-board menu.
 void BoardsChanged() {
@@ -52,11 +59,11 @@ void RunEditor(TGroupKind kind, std::function<void()> saved) {
         .file = GroupFolder() / (kind == TGroupKind::CustomBoards ? "CustomBoard.dat" : "ZXG.dat"),
         .inform = Inform,
         .confirm = [](const QString& text) {
-            return QMessageBox::question(MainWindow(), QStringLiteral("提示"), text) == QMessageBox::Yes;
+            return QMessageBox::question(PromptOwner(), QStringLiteral("提示"), text) == QMessageBox::Yes;
         },
         .input = [](const QString& caption, const QString& prompt, const QString& value) -> std::optional<QString> {
             bool ok = false;
-            const QString answer = QInputDialog::getText(MainWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
+            const QString answer = QInputDialog::getText(PromptOwner(), caption, prompt, QLineEdit::Normal, value, &ok);
             return ok ? std::optional<QString>(answer) : std::nullopt;
         },
         .saved = std::move(saved)};

@@ -13,6 +13,9 @@
 #include <xcb/xtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +29,7 @@
 #include "platform/qt/QtHotKeys.h"
 #include "platform/qt/QtMessageLoop.h"
 #include "platform/qt/QtTestApp.h"  // RunLoopUntil; its offscreen App() is not used here
-#include "platform/x11/PrivateXServer.h"
+#include "support/x11/PrivateXServer.h"
 
 namespace {
 
@@ -201,4 +204,29 @@ TEST_F(X11HotKeysTest, AWindowThatWentAwayWithoutUnregisteringGivesItsKeyBack) {
     window_ = std::make_unique<RecordingReceiver>();
     ASSERT_TRUE(platform::RegisterHotKey(window_->Handle(), 1, kCtrlShift, kF10));
     EXPECT_TRUE(other_->GrabKey(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT, XK_F12));
+}
+
+// A hot key that types (a letter, no modifier) goes to a text input of the application while it
+// has the focus, and is the hot key again once the focus is elsewhere.
+TEST_F(X11HotKeysTest, AHotKeyThatTypesGoesToTheTextInputWithTheFocus) {
+    ASSERT_TRUE(platform::RegisterHotKey(window_->Handle(), 1, 0, 'Q'));
+    QWidget form;
+    auto* edit = new QLineEdit(&form);
+    auto* button = new QPushButton(QStringLiteral("b"), &form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(edit);
+    layout->addWidget(button);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(RunLoopUntil([&] { return QApplication::activeWindow() == &form; }));
+    edit->setFocus();
+    ASSERT_TRUE(RunLoopUntil([&] { return edit->hasFocus(); }));
+    ASSERT_TRUE(other_->Type({XK_q}));
+    ASSERT_TRUE(RunLoopUntil([&] { return edit->text() == QStringLiteral("q"); })) << edit->text().toStdString();
+    // With the focus on the button the key is the hot key again.
+    button->setFocus();
+    ASSERT_TRUE(RunLoopUntil([&] { return button->hasFocus(); }));
+    ASSERT_TRUE(TypeAndWait({XK_q}, 1));
+    EXPECT_EQ(window_->Messages().back().msg, platform::WM_HOTKEY);
+    EXPECT_EQ(edit->text(), QStringLiteral("q"));
 }
