@@ -141,11 +141,12 @@ cmake --build "$build" --target shell_tests corvane >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
   --gtest_filter='FundamentalsHostsAgainstSimulator.TheBalanceSheetExportsTheChosenYearsToAWorkbook' >/dev/null
 # The income statement's compare dialog and compare view of 600000 and three other shares in the
-# running client's F9 viewer, saved by their end-to-end test.
+# running client's F9 viewer, saved by their end-to-end test (which starts a private X display of
+# its own: the codes are typed through XTest).
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
-  --gtest_filter='FundamentalsHostsAgainstSimulator.TheIncomeStatementComparesChosenSecuritiesInTheViewAndAWorkbook' >/dev/null
+  --gtest_filter='FundamentalsOnDesktop.TheIncomeStatementComparesChosenSecuritiesInTheViewAndAWorkbook' >/dev/null
 # The cash flow's trend dialog and its view (values and percent) of 600000 in the running client's
-# F9 viewer, saved by its end-to-end test.
+# F9 viewer, saved by its end-to-end test (on a private X display of its own, as above).
 cmake --build "$build" --target shell_tests corvane >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
-  --gtest_filter='FundamentalsHostsAgainstSimulator.TheCashFlowsTrendFollowsOneLineOverTheChosenYears' >/dev/null
+  --gtest_filter='FundamentalsOnDesktop.TheCashFlowsTrendFollowsOneLineOverTheChosenYears' >/dev/null

@@ -182,8 +182,8 @@ TSecurityCombo::TSecurityCombo(QWidget* parent) : QComboBox(parent) {
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     setMaxVisibleItems(10);
-    lineEdit()->installEventFilter(this);
-    // Typing goes on while the list is open: keys pressed in the list reach the text.
+    // The keys come to the box itself (its text field is its focus proxy), and to the list while
+    // it is open: typing goes on there, the keys are handed to the box.
     view()->installEventFilter(this);
 }
 
@@ -256,38 +256,41 @@ void TSecurityCombo::hidePopup() {
     CloseUp();
 }
 
+void TSecurityCombo::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    KeyDown(key);
+    // Taken here: passed on, Enter would press the dialog's default button and Escape close it.
+    if (IsEnter(key) || key == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void TSecurityCombo::keyReleaseEvent(QKeyEvent* event) {
+    QComboBox::keyReleaseEvent(event);
+    if (!event->isAutoRepeat()) KeyUp(event->key());
+}
+
 bool TSecurityCombo::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+    if (watched != view() || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
         return QComboBox::eventFilter(watched, event);
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     const int key = keyEvent->key();
-    if (watched == view()) {
-        // Enter in the open list takes the entry under the cursor, then adds as in the box.
-        if (IsEnter(key)) {
-            if (event->type() == QEvent::KeyPress) {
-                if (view()->currentIndex().isValid()) setCurrentIndex(view()->currentIndex().row());
-                QComboBox::hidePopup();
-                if (OnEnter) OnEnter();
-            }
-            return true;
+    // Enter in the open list takes the entry under the cursor, then adds as in the box.
+    if (IsEnter(key)) {
+        if (event->type() == QEvent::KeyPress) {
+            if (view()->currentIndex().isValid()) setCurrentIndex(view()->currentIndex().row());
+            QComboBox::hidePopup();
+            if (OnEnter) OnEnter();
         }
-        const bool listKey = IsNavigation(key) || key == Qt::Key_Escape ||
-                             key == Qt::Key_PageUp || key == Qt::Key_PageDown;
-        if (listKey) return QComboBox::eventFilter(watched, event);
-        QKeyEvent copy(keyEvent->type(), key, keyEvent->modifiers(), keyEvent->text(), keyEvent->isAutoRepeat());
-        QCoreApplication::sendEvent(lineEdit(), &copy);
         return true;
     }
-    if (watched == lineEdit()) {
-        if (event->type() == QEvent::KeyPress) {
-            KeyDown(key);
-            // Taken here: passed on, Escape would reach the dialog and close it.
-            if (IsEnter(key) || (key == Qt::Key_Escape && EscapeFocuses)) return true;
-        } else if (!keyEvent->isAutoRepeat()) {
-            KeyUp(key);
-        }
-    }
-    return QComboBox::eventFilter(watched, event);
+    const bool listKey = IsNavigation(key) || key == Qt::Key_Escape || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    if (listKey) return QComboBox::eventFilter(watched, event);
+    QKeyEvent copy(keyEvent->type(), key, keyEvent->modifiers(), keyEvent->text(), keyEvent->isAutoRepeat());
+    QCoreApplication::sendEvent(this, &copy);
+    return true;
 }
 
 }  // namespace corvane

@@ -90,7 +90,7 @@ private:
 // The typing box: an editable drop-down whose entries are the securities matching the typed code
 // or pinyin. A key other than Up, Down and Enter pads the list with blank rows up to five and opens
 // it; on its release the entries become the matches of the trimmed text (unless that text is
-// itself an entry). Enter runs OnEnter.
+// itself an entry). Enter runs OnEnter; Escape stays in the box.
 class TSecurityCombo : public QComboBox {
 public:
     explicit TSecurityCombo(QWidget* parent = nullptr);
@@ -106,12 +106,14 @@ public:
     int EntryOf(const QString& text) const;
     // Entries and text emptied.
     void Empty();
-    // The key handlers, as the box's line edit runs them.
+    // The key handlers, as the box runs them on its keys (also those typed in its open list).
     void KeyDown(int key);
     void KeyUp(int key);
     void CloseUp();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hidePopup() override;
 };

@@ -62,6 +62,8 @@ QStringList WrappedLines(const QString& text, const QFont& font, int width) {
 TFloatDetail::TFloatDetail() : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint) {
     setObjectName("frmFloatDetail");
     setAttribute(Qt::WA_DeleteOnClose);
+    // Shown, it leaves the focus where it was: the keys move the list, and the window follows.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("查看明细"));
     setFont(ViewerFont());
     resize(kClientWidth, kClientHeight);
@@ -119,7 +121,12 @@ void ShowFloatDetail(const QString& title, const QString& text) {
 }
 
 void CloseFloatDetail() {
-    if (g_detail) g_detail->close();
+    // Gone at once, not later from the event loop: the viewer library that draws it may be
+    // unloaded before then.
+    if (TFloatDetail* detail = g_detail.data()) {
+        detail->hide();
+        delete detail;
+    }
 }
 
 TFloatDetail* FloatDetail() { return g_detail; }

@@ -3,10 +3,14 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <unordered_set>
+#include <utility>
 
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/market/FloatDetail.h"
@@ -212,8 +216,23 @@ TReformListFrame::TReformListFrame(TReformPage page) : TListPage(ListPlan(PlanOf
                               columns_[static_cast<std::size_t>(column)].cell != TReformCell::Text;
             List()->viewport()->setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
         });
-        connect(List(), &QTreeWidget::itemClicked, this,
-                [this](QTreeWidgetItem* item, int column) { ClickCell(List()->indexOfTopLevelItem(item), column); });
+        // The click action runs for the cell the user moves to, by mouse or by key, so that the
+        // detail window follows; a key never leaves the list for a security's notices, though.
+        // A click runs it on the cell that had the focus already.
+        connect(List()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& at) {
+            const bool byMouse = QGuiApplication::mouseButtons() != Qt::NoButton;
+            if (!at.isValid() || filling_) return;
+            const bool notices = at.column() < static_cast<int>(columns_.size()) &&
+                                 columns_[static_cast<std::size_t>(at.column())].cell == TReformCell::Notices;
+            if (notices && !byMouse) return;
+            pressMoved_ = byMouse;
+            ClickCell(at.row(), at.column());
+        });
+        connect(List(), &QAbstractItemView::pressed, this, [this] { clickRan_ = std::exchange(pressMoved_, false); });
+        connect(List(), &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
+            if (std::exchange(clickRan_, false)) return;
+            ClickCell(List()->indexOfTopLevelItem(item), column);
+        });
     }
     // The user may move the columns of the not-carried-out list.
     if (page == TReformPage::NotCarriedOut) List()->header()->setSectionsMovable(true);
@@ -236,6 +255,9 @@ TReformListFrame::TReformListFrame(TReformPage page) : TListPage(ListPlan(PlanOf
         connect(reset_, &QPushButton::clicked, this, [this] { FillAll(); });
     }
 }
+
+// The detail window goes with the list that opened it (a list deleted shown gets no hide event).
+TReformListFrame::~TReformListFrame() { CloseFloatDetail(); }
 
 void TReformListFrame::SetInnerCode(std::int64_t innerCode) {
     // Market-wide files: whatever the security, the list empties and loads again.
@@ -280,6 +302,8 @@ void TReformListFrame::ApplyFilters() {
 
 void TReformListFrame::AddRows(const std::vector<std::size_t>& rows) {
     TF10ListView* list = List();
+    // Emptying and filling the list moves its current cell: that is no choice of the user's.
+    const QScopedValueRollback quiet(filling_, true);
     TListFill fill(list);
     listed_ = rows;
     for (std::size_t index : rows) {
@@ -318,7 +342,10 @@ void TReformListFrame::ClickCell(int row, int column) {
             if (!codeTable_) return;
             const std::int32_t number = codeTable_->NumberOfCode(data.code.toStdString());
             const std::int64_t innerCode = number > 0 ? codeTable_->InnerCodeOfNumber(number) : 0;
-            if (innerCode != 0 && OpenModule) OpenModule(23, innerCode);
+            if (innerCode == 0 || !OpenModule) return;
+            // The list is left for the security's notices: its detail goes with it.
+            CloseFloatDetail();
+            OpenModule(23, innerCode);
             return;
         }
         case TReformCell::Text: CloseFloatDetail(); return;

@@ -61,12 +61,18 @@ std::vector<std::size_t> FilterReformRows(const TReformData& data, const std::ar
 class TReformListFrame : public TListPage {
 public:
     explicit TReformListFrame(TReformPage page);
+    ~TReformListFrame() override;
 
     void SetInnerCode(std::int64_t innerCode) override;
+    // The four lists are one class: each node shows its own list, never the one shown before.
+    bool SameClassAs(const TChildBaseFrame& other) const override {
+        return TListPage::SameClassAs(other) && other.Module() == Module();
+    }
     TReformPage Page() const { return page_; }
     const std::vector<TReformColumn>& Columns() const { return columns_; }
-    // The click action on a cell: a detail opens or closes the detail window, "查看" opens the
-    // security's routine notices; any other cell closes the window.
+    // The click action on a cell (also run when the current cell moves): a detail opens or closes
+    // the detail window, "查看" closes it and opens the security's routine notices; any other cell
+    // closes the window.
     void ClickCell(int row, int column);
     // Comparison page: the four filter drop-downs and "重置".
     QComboBox* Filter(f10::TReformBoard board) const { return filters_[board]; }
@@ -90,6 +96,9 @@ private:
     std::vector<std::size_t> listed_;  // the data row of each list row
     std::array<QComboBox*, f10::rbCount> filters_{};
     QPushButton* reset_ = nullptr;
+    bool filling_ = false;     // the list is being filled: its current cell moves by itself
+    bool pressMoved_ = false;  // the mouse press under way moved the current cell (and ran its action)
+    bool clickRan_ = false;    // the last press ran the action: its click does not again
 };
 
 // The plans by month (module 201): "2006年3月" in the month list.

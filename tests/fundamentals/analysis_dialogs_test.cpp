@@ -454,7 +454,7 @@ TEST_F(TrendDialogTest, TheListCountsTwentyWithTheReferenceAndEscapeFocusesTheTy
     QApplication::setActiveWindow(&d);
     d.ContentTree()->setFocus();
     ASSERT_TRUE(ProcessUntil([&] { return d.ContentTree()->hasFocus(); }));
-    QTest::keyClick(list.TypingBox()->lineEdit(), Qt::Key_Escape);
+    QTest::keyClick(list.TypingBox(), Qt::Key_Escape);
     // The focus is in the box or its opened list; the dialog stays.
     const auto inBox = [&] {
         for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
@@ -685,10 +685,11 @@ protected:
         for (int i = 0; i < items->Count(); ++i) out.push_back(items->Entry(i).Number);
         return out;
     }
-    // Types into a typing box as a person would: each key pressed and released.
+    // Types into a typing box as a person would: each key pressed and released, sent to the box
+    // (its text field passes the keyboard focus to it).
     static void Type(TSecurityCombo* box, const QString& text) {
         box->clearEditText();
-        QTest::keyClicks(box->lineEdit(), text);
+        QTest::keyClicks(box, text);
     }
 
     TestFolder folder_;
@@ -776,7 +777,7 @@ TEST_F(SecuritiesTest, PickerListsNodesWithOneNumberPerSecurityAndHandsBackTheCh
     picker.AddAll();
     Type(picker.TypingBox(), "PAYH");
     EXPECT_EQ(picker.TypingBox()->Chosen(), (TSecurityEntry{U("平安银行"), 1000001}));
-    QTest::keyClick(picker.TypingBox()->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(picker.TypingBox(), Qt::Key_Return);
     EXPECT_EQ(picker.TypingBox()->count(), 0);
     EXPECT_EQ(Texts(picker.Joined()), (QStringList{U("000001 [平安银行]"), U("600000 [浦发银行]")}));
     EXPECT_EQ(Numbers(picker.Joined()), (std::vector<std::int32_t>{1000001, 600000}));
@@ -784,7 +785,7 @@ TEST_F(SecuritiesTest, PickerListsNodesWithOneNumberPerSecurityAndHandsBackTheCh
     // Text that matches nothing leaves the box empty once the key is up; Enter adds nothing.
     Type(picker.TypingBox(), "QQQ");
     EXPECT_EQ(picker.TypingBox()->count(), 0);
-    QTest::keyClick(picker.TypingBox()->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(picker.TypingBox(), Qt::Key_Return);
     EXPECT_EQ(picker.Joined()->Count(), 2);
     // Typing finds every kind: the warrant too.
     Type(picker.TypingBox(), "BGCW");
@@ -1022,7 +1023,7 @@ TEST_F(SecurityListTest, TheCountLineTurnsRedAboveTheLimitAndWarnsOnTheWayUp) {
         QApplication::setActiveWindow(&box);
         box.AddButton()->setFocus();
         ASSERT_TRUE(viewertest::ProcessUntil([&] { return box.AddButton()->hasFocus(); }));
-        QTest::keyClick(box.TypingBox()->lineEdit(), Qt::Key_Escape);
+        QTest::keyClick(box.TypingBox(), Qt::Key_Escape);
         // With the focus the box opens its list, as for any other key.
         EXPECT_EQ(box.AddButton()->hasFocus(), !escapeFocuses);
         EXPECT_EQ(box.TypingBox()->view()->isVisible(), escapeFocuses);

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,6 +26,8 @@
 #include <QTreeWidget>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
+#include <functional>
+#include <map>
 
 #include "common/F10CachePaths.h"
 #include "excel/XlsxReader.h"
@@ -37,8 +40,10 @@
 #include "quote/shell/ProgramStart.h"
 #include "quote/shell/fundamentals/FundamentalsHost.h"
 #include "quote/shell/fundamentals/TextFundamentalsHost.h"
+#include "shell/OnDesktop.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
+#include "support/x11/XKeys.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/http/HttpSimServer.h"
@@ -160,6 +165,30 @@ protected:
     TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
                                 [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
     std::unique_ptr<TProgramStart> program_;
+};
+
+// The viewer's runs on a private desktop: keys and clicks through XTest, as a keyboard and a
+// mouse send them to the window in front.
+class FundamentalsOnDesktop : public FundamentalsHostsAgainstSimulator {
+protected:
+    void SetUp() override {
+        FundamentalsHostsAgainstSimulator::SetUp();
+        ASSERT_FALSE(shelltest::DesktopDisplay().empty());
+        ASSERT_TRUE(input_.Connected());
+    }
+    // Runs `body` on the modal window that `open` opens (shelltest::TModalRunner).
+    void InModal(const std::function<void()>& open, const std::function<void(QWidget&)>& body) {
+        EXPECT_TRUE(modal_.Run(open, body)) << "no window came";
+    }
+    // The text of every row of a list.
+    static QStringList Rows(const QAbstractItemView& list) {
+        QStringList rows;
+        for (int r = 0; r < list.model()->rowCount(); ++r) rows << list.model()->index(r, 0).data().toString();
+        return rows;
+    }
+
+    xtest::TXInput input_{shelltest::DesktopDisplay()};
+    shelltest::TModalRunner modal_;
 };
 
 TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheFundamentalsViewerAndF10TheTextViewer) {
@@ -389,7 +418,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetExportsTheChosenYearsTo
     EXPECT_FALSE(book.HasValue("E2"));
 }
 
-TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementComparesChosenSecuritiesInTheViewAndAWorkbook) {
+TEST_F(FundamentalsOnDesktop, TheIncomeStatementComparesChosenSecuritiesInTheViewAndAWorkbook) {
     // Two more Shanghai shares and a Shenzhen share with statements on the server.
     std::vector<const sim::SampleSecurity*> peers;
     for (const auto& s : sample_.Securities())
@@ -430,7 +459,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementComparesChosenSecuri
         Save(view->grab().toImage(), "viewer-statement-compare.png");
         view->close();
     };
-    bool compared = false, exported = false;
+    bool compared = false, exported = false, typed = true;
     int boardMembers = 0;
     QTimer::singleShot(0, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
@@ -444,9 +473,10 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementComparesChosenSecuri
         // One of 600000's boards (a category steps to its first board), then three shares typed.
         emit boards->activated(0);
         boardMembers = members->model()->rowCount();
+        // As on a keyboard: the box clicked, the code typed, its drop-down closed, "添加" clicked.
         for (const sim::SampleSecurity* peer : peers) {
-            QTest::keyClicks(typing->lineEdit(), QString::fromStdString(peer->code));
-            QTest::mouseClick(add, Qt::LeftButton);
+            typed = typed && input_.Click(*typing) && input_.Type(peer->code) && input_.Press(Qt::Key_Escape) &&
+                    input_.Click(*add);
         }
         QTest::mouseClick(dialog->findChild<QPushButton*>("btnContentSelAll"), Qt::LeftButton);
         Save(dialog->grab().toImage(), "viewer-statement-compare-dialog.png");
@@ -458,6 +488,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementComparesChosenSecuri
         dialog->close();
     });
     QTest::mouseClick(compareButton, Qt::LeftButton);
+    EXPECT_TRUE(typed) << input_.Failure().toStdString();
     ASSERT_TRUE(compared);
     ASSERT_TRUE(exported);
     EXPECT_GT(boardMembers, 1);
@@ -481,7 +512,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementComparesChosenSecuri
     EXPECT_TRUE(book.HasValue("B3"));
 }
 
-TEST_F(FundamentalsHostsAgainstSimulator, TheCashFlowsTrendFollowsOneLineOverTheChosenYears) {
+TEST_F(FundamentalsOnDesktop, TheCashFlowsTrendFollowsOneLineOverTheChosenYears) {
     // The cash flow's dates of the sample and four reports of 2007 and 2008, one no quarter end, of
     // the financial layout (its supplement lists the net increase as a line of its own), for 600000
     // and two more shares; the last has no report of 2007-08-15.
@@ -575,14 +606,13 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheCashFlowsTrendFollowsOneLineOverThe
                 checked = true;
             }
         ASSERT_TRUE(checked);
-        // The two others typed into the list, checked as they are added.
+        // The two others typed into the list as on a keyboard (the box clicked, the code typed,
+        // Enter), checked as they are added.
         auto* typing = dialog.findChild<QComboBox*>("ComboStock");
-        auto* add = dialog.findChild<QPushButton*>("btnAddStock");
-        ASSERT_TRUE(typing && add);
-        for (std::size_t i = 1; i < codes.size(); ++i) {
-            QTest::keyClicks(typing->lineEdit(), QString::fromStdString(codes[i]));
-            QTest::mouseClick(add, Qt::LeftButton);
-        }
+        ASSERT_NE(typing, nullptr);
+        for (std::size_t i = 1; i < codes.size(); ++i)
+            ASSERT_TRUE(input_.Click(*typing) && input_.Type(codes[i]) && input_.Press(Qt::Key_Return))
+                << input_.Failure().toStdString();
         auto* count = dialog.findChild<QLabel*>("lblStockList");
         ASSERT_NE(count, nullptr);
         EXPECT_EQ(count->text(), QStringLiteral("共3只股票  已选中3只\n最多允许选择20只股票"));  // shown on two lines
@@ -1330,6 +1360,235 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheFundArchiveOnAShareShowsTheDefaultF
         ClickTree(*fund, page.caption);
         EXPECT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*fund, page.list, page.row, page.column).isEmpty(); }, 30000));
     }
+}
+
+
+// --- Keys as a keyboard sends them ----------------------------------------------------------------
+
+// The index's container on screen, reached from the share's viewer; nullptr when it does not come.
+QWidget* OpenIndexForm(TF10ChildForm& f10, std::int64_t index) {
+    f10.GoToModule(120, index);
+    QWidget* form = nullptr;
+    shelltest::ProcessUntil([&] { return (form = VisibleChild<QWidget>(f10.Panel(), "TIndexForm")) != nullptr; }, 30000);
+    return form;
+}
+
+// The share-reform list on screen, once filled from the server.
+QTreeWidget* FilledReformList(const QWidget& panel) {
+    QTreeWidget* list = nullptr;
+    shelltest::ProcessUntil([&] {
+        list = VisibleChild<QTreeWidget>(&panel, "TLList");
+        return list && list->topLevelItemCount() > 0 && !list->topLevelItem(0)->text(1).isEmpty();
+    }, 30000);
+    return list;
+}
+
+QStringList HeaderTexts(const QTreeWidget& list) {
+    QStringList texts;
+    for (int c = 0; c < list.columnCount(); ++c) texts << list.headerItem()->text(c);
+    return texts;
+}
+
+// The detail window of the share-reform lists, when it shows.
+QWidget* ShownDetail() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == "frmFloatDetail" && window->isVisible()) return window;
+    return nullptr;
+}
+
+// Each of the four share-reform nodes shows its own list, whatever list was shown before (they are
+// one page class), asked of the server from its own file; and "查看" leaves the list for the
+// security's notices, closing the detail window that the list had open.
+TEST_F(FundamentalsHostsAgainstSimulator, EachShareReformNodeShowsItsOwnListAndNoticesCloseTheDetail) {
+    sim::WriteSampleF10Files(sample_, root_ / "web", {"000001"});
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+    QWidget* form = OpenIndexForm(*f10, sim::SampleF10Roles(sample_).index->InnerCode());
+    ASSERT_NE(form, nullptr);
+    const struct {
+        const char* node;
+        const char* file;
+        const char* column;  // a column of this list alone
+    } nodes[] = {{"已经实施", "/Index/YJSS/YJSS.F10", "实际对价股数"},
+                 {"未实施", "/Index/WSS/WSS.F10", "股权登记日"},
+                 {"同一板块", "/Index/TYBK/QLTTYBK.F10", "市净率"},
+                 {"个股关联", "/Index/GGGL/GGGL.F10", "股东名称"},
+                 {"未实施", "/Index/WSS/WSS.F10", "股权登记日"}};
+    for (const auto& node : nodes) {
+        SCOPED_TRACE(node.node);
+        ClickTree(*form, node.node);
+        EXPECT_TRUE(shelltest::ProcessUntil([&] {
+            QTreeWidget* list = VisibleChild<QTreeWidget>(f10->Panel(), "TLList");
+            return list && HeaderTexts(*list).contains(QString::fromUtf8(node.column));
+        }, 30000)) << HeaderTexts(*VisibleChild<QTreeWidget>(f10->Panel(), "TLList")).join("|").toStdString();
+        EXPECT_TRUE(http_->WaitForArrivals(node.file, 1, 30s)) << [&] {
+            std::string asked;
+            for (const auto& request : http_->Requests())
+                if (request.path.find("/Index/") != std::string::npos) asked += request.path + " ";
+            return asked;
+        }();
+    }
+
+    // 未实施 in front: a plan's detail opens, then a row's "查看" shows that share's notices.
+    QTreeWidget* list = FilledReformList(*f10->Panel());
+    ASSERT_NE(list, nullptr);
+    const int summary = static_cast<int>(HeaderTexts(*list).indexOf(QStringLiteral("方案简介")));
+    const int notices = static_cast<int>(HeaderTexts(*list).indexOf(QStringLiteral("近期公告")));
+    int row = 0;
+    while (row < list->topLevelItemCount() && list->topLevelItem(row)->text(summary) != QStringLiteral("查看明细")) ++row;
+    ASSERT_LT(row, list->topLevelItemCount());
+    const auto click = [&](int r, int c) {
+        const QRect cell = list->visualRect(list->model()->index(r, c));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    click(row, summary);
+    ASSERT_TRUE(shelltest::ProcessUntil([] { return ShownDetail() != nullptr; }));
+    EXPECT_TRUE(ShownDetail()->windowTitle().contains(list->topLevelItem(row)->text(0)));
+    const QString code = list->topLevelItem(row)->text(0);
+    click(row, notices);
+    EXPECT_TRUE(shelltest::ProcessUntil([&] {
+        QWidget* stock = VisibleChild<QWidget>(f10->Panel(), "TStockFrm");
+        auto* shown = stock ? stock->findChild<QLabel*>("RzLabelCodeNum") : nullptr;
+        return shown && shown->text() == code;
+    }, 30000));
+    EXPECT_TRUE(shelltest::ProcessUntil([] { return ShownDetail() == nullptr; }));
+}
+
+// The typing boxes of the compare and trend dialogs and of their security picker: a code typed as
+// on a keyboard opens the drop-down with the matching share, Enter adds it to the dialog's list,
+// and Escape keeps the focus in the box, the dialog open.
+TEST_F(FundamentalsOnDesktop, TheSecurityBoxesTakeTypedCodesEnterAddsEscapeStays) {
+    // A Shenzhen share other than the reference: its code typed, its name offered.
+    const sim::SampleSecurity* peer = nullptr;
+    for (const auto& s : sample_.Securities())
+        if (!peer && s.kind == common::kKindAShare && s.market == common::kMarketShenzhen) peer = &s;
+    ASSERT_NE(peer, nullptr);
+    const QString name = QString::fromStdString(peer->name);
+    StartAndLogIn();
+    ASSERT_TRUE(shelltest::ProcessUntil([] { return std::filesystem::exists(platform::LocalPath("System\\stocks.dat")); }));
+    QWidget* stock = OpenStockForm();
+    ASSERT_NE(stock, nullptr);
+    ClickTree(*stock, "利润及利润分配表");
+    auto* compare = stock->findChild<QAbstractButton*>("btnCompare");
+    auto* trend = stock->findChild<QAbstractButton*>("btnTrend");
+    ASSERT_TRUE(compare && trend);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return compare->isEnabled() && trend->isEnabled(); }, 30000));
+
+    struct Seen {
+        bool offered = false, added = false, stayed = false, wizard = false;
+        QString failure;
+    };
+    // The box clicked, the code typed, Enter; then Escape in the box, and again to close the
+    // drop-down it opened.
+    const auto typeInto = [&](QWidget& window, const char* listName) {
+        Seen seen;
+        auto* box = window.findChild<QComboBox*>("ComboStock");
+        auto* list = window.findChild<QAbstractItemView*>(listName);
+        if (!box || !list) return seen.failure = "no box or list", seen;
+        const auto listed = [&] { return Rows(*list).filter(name).size(); };
+        const qsizetype before = listed();
+        if (!input_.Click(*box) || !input_.Type(peer->code)) return seen.failure = input_.Failure(), seen;
+        seen.offered = box->view()->isVisible() && box->findText(name) >= 0;
+        seen.wizard = shelltest::WizardShown();
+        if (!input_.Press(Qt::Key_Return)) return seen.failure = input_.Failure(), seen;
+        seen.added = listed() == before + 1;
+        // Escape opens the drop-down as any key but the arrows and Enter do; in the drop-down it
+        // closes it.
+        if (!input_.Press(Qt::Key_Escape)) return seen.failure = input_.Failure(), seen;
+        if (window.isVisible() && box->view()->isVisible() && !input_.Press(Qt::Key_Escape))
+            return seen.failure = input_.Failure(), seen;
+        seen.stayed = window.isVisible() && box->hasFocus();
+        return seen;
+    };
+    std::map<std::string, Seen> seen;
+    for (QAbstractButton* button : {compare, trend}) {
+        const std::string dialog = button == compare ? "compare" : "trend";
+        InModal([&] { EXPECT_TRUE(input_.Click(*button)) << input_.Failure().toStdString(); }, [&](QWidget& window) {
+            seen[dialog] = typeInto(window, "CheckListStock");
+            auto* boards = window.findChild<QPushButton*>("btnAllBoard");
+            if (!boards || !window.isVisible()) return;
+            InModal([&] { EXPECT_TRUE(input_.Click(*boards)) << input_.Failure().toStdString(); },
+                    [&](QWidget& picker) { seen[dialog + " picker"] = typeInto(picker, "listJoined"); });
+        });
+    }
+    for (const char* box : {"compare", "compare picker", "trend", "trend picker"}) {
+        SCOPED_TRACE(box);
+        const Seen& s = seen[box];
+        EXPECT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();
+        EXPECT_TRUE(s.offered);
+        EXPECT_TRUE(s.added);
+        EXPECT_TRUE(s.stayed);
+        EXPECT_FALSE(s.wizard);
+    }
+    EXPECT_TRUE(modal_.strays.isEmpty()) << modal_.strays.join(", ").toStdString();
+}
+
+// A cell of the share-reform comparison, retyped in place: the keys go to the cell's editor, not to
+// the keyboard wizard, and the list shows what was typed.
+TEST_F(FundamentalsOnDesktop, ACellOfTheReformComparisonTakesTheTypedText) {
+    sim::WriteSampleF10Files(sample_, root_ / "web", {"000001"});
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+    const std::int64_t index = sim::SampleF10Roles(sample_).index->InnerCode();
+    QWidget* form = OpenIndexForm(*f10, index);
+    ASSERT_NE(form, nullptr);
+    ClickTree(*form, "同一板块");
+    QTreeWidget* list = FilledReformList(*f10->Panel());
+    ASSERT_NE(list, nullptr);
+    const int column = static_cast<int>(HeaderTexts(*list).indexOf(QStringLiteral("市盈率")));
+    ASSERT_GE(column, 0);
+    const QRect cell = list->visualRect(list->model()->index(0, column));
+    ASSERT_TRUE(input_.DoubleClick(*list->viewport(), cell.center())) << input_.Failure().toStdString();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    const std::int64_t current = GetDataCenter()->Browse().CurrentSecurity();
+    ASSERT_TRUE(input_.Press(Qt::Key_A, Qt::ControlModifier) && input_.Type("AB7")) << input_.Failure().toStdString();
+    EXPECT_EQ(editor->text(), QStringLiteral("AB7"));
+    EXPECT_FALSE(shelltest::WizardShown());
+    ASSERT_TRUE(input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
+    EXPECT_EQ(list->topLevelItem(0)->text(column), QStringLiteral("AB7"));
+    EXPECT_FALSE(shelltest::WizardShown());
+    EXPECT_EQ(GetDataCenter()->Browse().CurrentSecurity(), current);
+    EXPECT_EQ(VisibleChild<QTreeWidget>(f10->Panel(), "TLList"), list);
+}
+
+// The detail window of a share-reform list follows the focused cell as the arrow keys move it down
+// the plan column, as it follows a click.
+TEST_F(FundamentalsOnDesktop, TheReformDetailFollowsTheArrowKeys) {
+    sim::WriteSampleF10Files(sample_, root_ / "web", {"000001"});
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+    QWidget* form = OpenIndexForm(*f10, sim::SampleF10Roles(sample_).index->InnerCode());
+    ASSERT_NE(form, nullptr);
+    ClickTree(*form, "未实施");
+    QTreeWidget* list = FilledReformList(*f10->Panel());
+    ASSERT_NE(list, nullptr);
+    const int summary = static_cast<int>(HeaderTexts(*list).indexOf(QStringLiteral("方案简介")));
+    // Two rows in a row with a plan, from the served list.
+    int row = 0;
+    const auto hasPlan = [&](int r) { return r < list->topLevelItemCount() && list->topLevelItem(r)->text(summary) == QStringLiteral("查看明细"); };
+    while (row + 1 < list->topLevelItemCount() && !(hasPlan(row) && hasPlan(row + 1))) ++row;
+    ASSERT_TRUE(hasPlan(row) && hasPlan(row + 1));
+    const auto detailOf = [&](int r) {
+        QWidget* detail = ShownDetail();
+        return detail && detail->windowTitle().contains(QStringLiteral("(") + list->topLevelItem(r)->text(0) + QStringLiteral(")"));
+    };
+    ASSERT_TRUE(input_.Click(*list->viewport(), list->visualRect(list->model()->index(row, summary)).center()))
+        << input_.Failure().toStdString();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return detailOf(row); }));
+    // The detail window stays on top, the keys go to the list.
+    QWidget* window = list->window();
+    if (!window->isActiveWindow()) ASSERT_TRUE(input_.Click(*list->viewport(), list->visualRect(list->model()->index(row, summary)).center()));
+    ASSERT_TRUE(input_.Press(Qt::Key_Down)) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return detailOf(row + 1); }));
+    ASSERT_TRUE(input_.Press(Qt::Key_Up)) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return detailOf(row); }));
+    // A plain column closes it.
+    ASSERT_TRUE(input_.Press(Qt::Key_Left)) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::ProcessUntil([] { return ShownDetail() == nullptr; }));
 }
 
 }  // namespace
