@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <list>
 #include <map>
 #include <optional>
@@ -112,11 +113,13 @@ TEST_F(ContainerTest, EveryTreeLeafShowsItsModule) {
           "  业绩预报=10", "  审计意见=9", "  关联交易=11", "  存货明细=22", "  资产减值准备明细表=19",
           "  应收账款账龄分析=21", "  股东权益增减变动表=20", "公司文档",
           "  日常公告=23", "  季报中报年报=24", "  发行新股与配股=25", "  公司章程=26"}},
-        {TFormKind::Fund,  // as stored, before a fund is shown
-         {"开始界面", "  快速导航=29", "基金基本资料", "  基金概况=35", "价值分析", "  基金净值=44", "  基金升贴水=54",
-          "投资组合分析", "  基金持仓=32", "基金分红=39", "财务状况", "  资产负债表=49", "  利润表=50", "基金管理公司",
-          "  基金管理公司概况=30", "持有人结构", "  基金份额结构=40", "基金文档", "  基金公告=51", "  业绩报告=52",
-          "  资讯与评论=53"}},
+        {TFormKind::Fund,  // as stored, before a fund is shown: every page of the actions has a node
+         {"开始界面", "  快速导航=29", "基金基本资料", "  基金概况=35", "  基金首次发行=36", "  基金扩募=37",
+          "  基金经理=38", "  基金发起人=42", "  基金托管人=55", "价值分析", "  基金净值=44", "  基金升贴水=54",
+          "  基金操盘统计=47", "投资组合分析", "  基金持仓=32", "  基金持仓调整=33", "  行业配置及调整=34",
+          "  资产配置及调整=45", "基金分红=39", "财务状况", "  资产负债表=49", "  利润表=50", "  财务指标=48",
+          "基金管理公司", "  基金管理公司概况=30", "  基金管理公司业绩=31", "  基金管理公司交叉持仓=46", "持有人结构",
+          "  基金份额结构=40", "基金文档", "  基金公告=51", "  业绩报告=52", "  资讯与评论=53"}},
         {TFormKind::Index,
          {"开始界面", "  快速导航=119",
           "股权分置资讯", "  股改方案一览=201", "  全流通数据", "    已经实施=202", "    未实施=203", "    同一板块=204",
@@ -681,35 +684,36 @@ TEST_F(ContainerTest, AMoneyMarketFundSwapsThePremiumAndTopHolderNodesForTheYiel
     TFundFrm* fund = Fund();
     ASSERT_NE(fund, nullptr);
     const std::vector<std::string> stored = Outline(fund);
-    auto groupOf = [&](const char* caption) -> std::string {
+    // "group/the node before it": a node keeps its place in its group whatever was shown before.
+    auto placeOf = [&](const char* caption) -> std::string {
         QTreeWidgetItem* node = Node(fund, caption);
-        if (!node) return "";
+        if (!node || !node->parent()) return "";
         QTreeWidgetItem* group = node->parent();
-        // Only the last child: "last child of the group".
-        return group && group->child(group->childCount() - 1) == node ? group->text(0).toStdString() : "not last";
+        const int at = group->indexOfChild(node);
+        return group->text(0).toStdString() + "/" + (at > 0 ? group->child(at - 1)->text(0).toStdString() : "");
     };
 
     Hub().ShowSecurity(true, funds_[0]);  // money-market
     EXPECT_TRUE(fund->IsMoneyFund());
-    EXPECT_EQ(groupOf("货币基金每万份收益"), "价值分析");
-    EXPECT_EQ(groupOf("基金升贴水"), "");
-    EXPECT_EQ(groupOf("基金十大持有人"), "");
+    EXPECT_EQ(placeOf("货币基金每万份收益"), "价值分析/基金净值");
+    EXPECT_EQ(placeOf("基金升贴水"), "");
+    EXPECT_EQ(placeOf("基金十大持有人"), "");
     // Its yield page from the tree.
     fund->Tree()->SelectNode(Node(fund, "货币基金每万份收益"));
     EXPECT_EQ(PageShown(fund), 43);
 
     Hub().ShowSecurity(true, funds_[1]);  // then an equity fund reverses it
     EXPECT_FALSE(fund->IsMoneyFund());
-    EXPECT_EQ(groupOf("货币基金每万份收益"), "");
-    EXPECT_EQ(groupOf("基金升贴水"), "价值分析");
-    EXPECT_EQ(groupOf("基金十大持有人"), "持有人结构");
+    EXPECT_EQ(placeOf("货币基金每万份收益"), "");
+    EXPECT_EQ(placeOf("基金升贴水"), "价值分析/基金净值");
+    EXPECT_EQ(placeOf("基金十大持有人"), "持有人结构/基金份额结构");
     // The selected node went with the money-market fund: nothing is selected, the page stays.
     EXPECT_EQ(fund->Tree()->SelectedNode(), nullptr);
     EXPECT_EQ(PageShown(fund), 43);
     EXPECT_EQ(fund->CurrentFrame()->InnerCode(), funds_[1]);
 
     std::vector<std::string> equity = stored;
-    equity.insert(equity.begin() + 17, "  基金十大持有人");  // after 基金份额结构
+    equity.insert(std::find(equity.begin(), equity.end(), "  基金份额结构") + 1, "  基金十大持有人");
     EXPECT_EQ(Outline(fund), equity);
     fund->Tree()->SelectNode(Node(fund, "基金净值"));
     Hub().ShowSecurity(true, funds_[2]);  // two equity funds: no change
@@ -719,7 +723,7 @@ TEST_F(ContainerTest, AMoneyMarketFundSwapsThePremiumAndTopHolderNodesForTheYiel
     Hub().ShowSecurity(true, funds_[0]);  // the selection stays where it is
     EXPECT_EQ(fund->Tree()->SelectedNode(), Node(fund, "基金净值"));
     EXPECT_EQ(fund->FindModuleNode(QStringLiteral("快速导航")), 1);
-    EXPECT_EQ(fund->FindModuleNode(QStringLiteral("货币基金每万份收益")), 6);
+    EXPECT_EQ(fund->FindModuleNode(QStringLiteral("货币基金每万份收益")), 11);
     EXPECT_EQ(fund->FindModuleNode(QStringLiteral("基金十大持有人")), -1);
 }
 
