@@ -343,10 +343,19 @@ TEST(StatementRows, ContentTreeNestsIndentedLabels) {
     EXPECT_EQ(tree[0].Children, (std::vector<std::string>{"减：主营业务成本", "主营业务税金及附加"}));
     EXPECT_EQ(tree[7].Text, "八、未分配利润");
     EXPECT_TRUE(tree[7].Children.empty());
+    // The 2007 general layout's first heading is indented: it still heads its fourteen rows.
+    const auto income = ContentTree(StatementLayout(TStatement::Income, TLayoutSlot::NewGeneral));
+    ASSERT_GE(income.size(), 2u);
+    EXPECT_EQ(income[0].Text, "一、营业收入");
+    ASSERT_EQ(income[0].Children.size(), 14u);
+    EXPECT_EQ(income[0].Children.front(), "减：折扣与折让");
+    EXPECT_EQ(income[0].Children.back(), "加：其他业务利润");
+    EXPECT_EQ(income[1].Text, "二、营业利润");
 }
 
-// Small row lists that show each rule: a sub-row before any parent, blanks, "附注", and the right
-// half's sub-rows hanging on the left half's last section.
+// Small row lists that show each rule: a sub-row before any parent (the 2007 general income
+// statement's " 一、营业收入 "), blanks, "附注", and the right half's sub-rows hanging on the left
+// half's last section.
 TEST(StatementRows, ContentTreeRules) {
     using TTree = std::vector<std::pair<std::string, std::vector<std::string>>>;
     const TStatementRow orphanLeft[] = {{"  期初数"}, {"资产"}, {"  流动资产"}, {"   "}, {""}, {"  存货 "}};
@@ -358,11 +367,12 @@ TEST(StatementRows, ContentTreeRules) {
         std::span<const TStatementRow> rightRows;
         TTree tree;
     } cases[] = {
-        {"a sub-row before any parent is dropped, blanks skipped", orphanLeft, {},
-         {{"资产", {"流动资产", "存货"}}}},
+        {"a sub-row before any parent is an entry of its own, blanks skipped", orphanLeft, {},
+         {{"期初数", {}}, {"资产", {"流动资产", "存货"}}}},
         {"the right half follows the left, its first sub-row on the left's last section", orphanLeft, right,
-         {{"资产", {"流动资产", "存货", "应付账款"}}, {"负债", {"短期借款"}}}},
-        {"a right half alone drops its leading sub-row", {}, right, {{"负债", {"短期借款"}}}},
+         {{"期初数", {}}, {"资产", {"流动资产", "存货", "应付账款"}}, {"负债", {"短期借款"}}}},
+        {"a right half alone keeps its leading sub-row as an entry", {}, right,
+         {{"应付账款", {}}, {"负债", {"短期借款"}}}},
         {"附注 is never an entry", cashFlow, {}, {{"一、经营活动", {"收到的现金"}}, {"补充资料", {}}}},
     };
     for (const Case& c : cases) {

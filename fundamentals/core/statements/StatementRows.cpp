@@ -1446,9 +1446,11 @@ void AddEntries(std::span<const TStatementRow> rows, std::vector<TContentEntry>&
     for (const TStatementRow& row : rows) {
         const std::string text = Trimmed(row.Label);
         if (text.empty() || text == "附注") continue;
-        if (row.Label.front() != ' ')
+        // A label indented before any heading is a heading itself (the 2007 general income
+        // statement's first section begins with a blank).
+        if (row.Label.front() != ' ' || tree.empty())
             tree.push_back({text, {}});
-        else if (!tree.empty())
+        else
             tree.back().Children.push_back(text);
     }
 }

@@ -61,7 +61,8 @@ const TStatementLayout& StatementLayout(TStatement statement, TLayoutSlot slot);
 // The content tree the compare and trend dialogs build from a layout's labels (two-half layouts:
 // the left labels, then the right ones). A label beginning with a non-blank is a top-level entry;
 // one beginning with a blank is a child of the last top-level entry, the left half's last one
-// included, and is dropped before any. Texts are trimmed; blank labels and "附注" are skipped.
+// included, and a top-level entry itself before any. Texts are trimmed; blank labels and "附注"
+// are skipped.
 struct TContentEntry {
     std::string Text;  // UTF-8
     std::vector<std::string> Children;
