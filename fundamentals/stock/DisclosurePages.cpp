@@ -6,6 +6,8 @@
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -247,9 +249,15 @@ void TGLGSFrame::FillRows(TF10ListView* list) {
 
 // --- Audit opinions -------------------------------------------------------------------------------
 
-QString AuditDetailTitle(const QString& period, const QString& name) { return period + U(" ") + name + U("审计结果说明"); }
+QString AuditDetailTitle(const QString& period, const QString& name, std::string_view area) {
+    return period + U(" ") + name + (area == f10::kConvertibleArea ? U("公司审计结果说明") : U("审计结果说明"));
+}
 
 namespace {
+
+constexpr int kAuditDetailTop = 33;
+constexpr int kAuditDetailBottom = 43;
+constexpr int kAuditDetailGap = 48;  // the picture band between the list and the detail
 
 TListPagePlan AuditPlan(std::string_view area) {
     TListPagePlan plan;
@@ -266,15 +274,45 @@ TListPagePlan AuditPlan(std::string_view area) {
         plan.columns[1].width = 321;
     }
     plan.emptyHeight = 56;
-    plan.note = U("审计结果说明");
     plan.dataMessage = 1125;
     return plan;
 }
 
 }  // namespace
 
-TSJYJFrame::TSJYJFrame(std::string_view area) : TListPage(AuditPlan(area)) {
+TSJYJFrame::TSJYJFrame(std::string_view area) : TListPage(AuditPlan(area)), area_(area) {
     List()->setObjectName("TLAudit");
+    const int width = Plan().width;
+    auto* memo = new QFrame;
+    memo->setFrameShape(QFrame::Box);
+    pnlMemo_ = memo;
+    pnlMemo_->setObjectName("pnlMemo");
+    SetBackground(pnlMemo_, kColorBase);
+    pnlMemoTop_ = new QLabel(U("审计结果说明"), pnlMemo_);
+    pnlMemoTop_->setObjectName("pnlMemoTop");
+    pnlMemoTop_->setFont(ViewerFont(16));
+    pnlMemoTop_->setStyleSheet(QStringLiteral("color: maroon; padding-left: 12px;"));
+    SetBackground(pnlMemoTop_, 15138800);
+    pnlMemoTop_->setGeometry(0, 0, width, kAuditDetailTop);
+    auto* hide = new QToolButton(pnlMemo_);
+    hide->setObjectName("btnHide");
+    hide->setAutoRaise(true);
+    hide->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    hide->setGeometry(width - 62 - 12, (kAuditDetailTop - 22) / 2, 62, 22);
+    connect(hide, &QToolButton::clicked, this, [this] {
+        HideDetail();
+        Refit();
+    });
+    TLContent_ = NewMemoList(pnlMemo_, "TLContent");
+    TLContent_->setFont(ViewerFont(14));
+    TLContent_->setUniformRowHeights(false);
+    pnlMemoBottom_ = new QLabel(pnlMemo_);
+    pnlMemoBottom_->setObjectName("pnlMemoBottom");
+    pnlMemoBottom_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pnlMemoBottom_->setStyleSheet(QStringLiteral("padding: 4px 12px;"));
+    pnlMemo_->hide();
+    SetTail(pnlMemo_, kAuditDetailGap);
+
     auto item = f10::NewAuditItem(area);
     item_ = item.get();
     item_->SetOnDataReady([post = PostHook(Plan().dataMessage)](f10::TF10DataItem&) { post(); });
@@ -284,7 +322,21 @@ TSJYJFrame::TSJYJFrame(std::string_view area) : TListPage(AuditPlan(area)) {
             [this](QTreeWidgetItem* item, int) { ClickRow(List()->indexOfTopLevelItem(item)); });
 }
 
+void TSJYJFrame::SetInnerCode(std::int64_t innerCode) {
+    HideDetail();
+    TListPage::SetInnerCode(innerCode);
+    Refit();
+}
+
+void TSJYJFrame::HideDetail() {
+    TLContent_->clear();
+    pnlMemoTop_->clear();
+    pnlMemoBottom_->clear();
+    pnlMemo_->hide();
+}
+
 void TSJYJFrame::FillRows(TF10ListView* list) {
+    HideDetail();
     TListFill fill(list);
     shown_ = item_->Data();
     for (const f10::TStockSJYJ& rec : shown_->Rows) {
@@ -299,16 +351,28 @@ void TSJYJFrame::FillRows(TF10ListView* list) {
 }
 
 void TSJYJFrame::ClickRow(int row) {
-    Note()->hide();
-    if (!shown_ || row < 0 || row >= static_cast<int>(shown_->Rows.size())) return;
-    const f10::TStockSJYJ& rec = shown_->Rows[row];
-    const QString text = GbText(rec.Explanation);
-    if (TrimmedRight(text).isEmpty()) return;
-    List()->setCurrentItem(List()->topLevelItem(row));
-    Note()->Title()->setText(AuditDetailTitle(List()->topLevelItem(row)->text(0), GbText(shown_->Name.Text())));
-    Note()->ShowNote(text);
-    const QRect cell = List()->visualItemRect(List()->topLevelItem(row)).translated(List()->viewport()->pos());
-    Note()->PlaceAt(cell, List()->y(), ListPanel()->height());
+    HideDetail();
+    if (shown_ && row >= 0 && row < static_cast<int>(shown_->Rows.size())) {
+        const f10::TStockSJYJ& rec = shown_->Rows[row];
+        const QString text = GbText(rec.Explanation);
+        if (!TrimmedRight(text).isEmpty()) {
+            QTreeWidgetItem* node = List()->topLevelItem(row);
+            List()->setCurrentItem(node);
+            pnlMemoTop_->setText(AuditDetailTitle(node->text(0), GbText(shown_->Name.Text()), area_));
+            pnlMemoBottom_->setText(node->text(1) + U("　　　　　　"));
+            const int width = Plan().width;
+            TLContent_->setColumnWidth(0, width - 2 * kDisclosureMargin);
+            TLContent_->setFixedWidth(width - 2 * kDisclosureMargin);
+            FillTreeListFromMemo(text, TLContent_);
+            FitRowsToText(TLContent_);
+            const int lines = ListRowsBottom(TLContent_);
+            TLContent_->setGeometry(kDisclosureMargin, kAuditDetailTop, width - 2 * kDisclosureMargin, lines);
+            pnlMemoBottom_->setGeometry(0, kAuditDetailTop + lines, width, kAuditDetailBottom);
+            pnlMemo_->resize(width, kAuditDetailTop + lines + kAuditDetailBottom);
+            pnlMemo_->show();
+        }
+    }
+    Refit();
 }
 
 // --- Related-party trades -----------------------------------------------------------------------

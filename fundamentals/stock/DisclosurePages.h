@@ -78,20 +78,36 @@ private:
 };
 
 // --- Audit opinions -------------------------------------------------------------------------------
-// The detail's title: "2004年年报 NAME审计结果说明".
-QString AuditDetailTitle(const QString& period, const QString& name);
+// The detail's heading: "2004年年报 NAME审计结果说明"; a convertible bond's issuer
+// "2004年年报 NAME公司审计结果说明".
+QString AuditDetailTitle(const QString& period, const QString& name, std::string_view area = f10::kStockArea);
 
+// The opinions, and under them (below a 48-pixel gap) the detail panel of the chosen one: its
+// heading with a hide button, the explanation line by line (long lines wrapped) and the firm.
 class TSJYJFrame : public TListPage {
 public:
     explicit TSJYJFrame(std::string_view area = f10::kStockArea);
+    // A new security closes the detail.
+    void SetInnerCode(std::int64_t innerCode) override;
     // A click on a row: its explanation in the detail panel, or the panel closed.
     void ClickRow(int row);
 
+    QWidget* DetailPanel() const { return pnlMemo_; }
+    QLabel* DetailTitle() const { return pnlMemoTop_; }
+    QTreeWidget* DetailLines() const { return TLContent_; }
+    QLabel* DetailFirm() const { return pnlMemoBottom_; }
+
 private:
     void FillRows(TF10ListView* list);
+    void HideDetail();
 
+    std::string_view area_;
     f10::TAuditItem* item_ = nullptr;
     std::shared_ptr<const f10::TStockSJYJData> shown_;
+    QWidget* pnlMemo_ = nullptr;
+    QLabel* pnlMemoTop_ = nullptr;
+    QTreeWidget* TLContent_ = nullptr;
+    QLabel* pnlMemoBottom_ = nullptr;
 };
 
 // --- Related-party trades -----------------------------------------------------------------------

@@ -273,6 +273,7 @@ TEST(DisclosureRules, RelatedCompaniesSortByNumberOrText) {
     EXPECT_EQ(RelatedCompare(U("9.50%"), U("9.50%"), 1), 0);
     EXPECT_LT(RelatedCompare(U("A"), U("B"), 3), 0);
     EXPECT_EQ(AuditDetailTitle(U("2004年年报"), U("NAME")), U("2004年年报 NAME审计结果说明"));
+    EXPECT_EQ(AuditDetailTitle(U("2004年年报"), U("NAME"), f10::kConvertibleArea), U("2004年年报 NAME公司审计结果说明"));
 }
 
 TEST(DisclosureRules, EachTradeAmountKeepsItsOwnUnit) {
@@ -456,12 +457,15 @@ TEST_F(ReportPagesTest, ForecastRelatedAuditAndTradePages) {
     EXPECT_EQ(Text(audit.List(), 0, 4), U("点击查看"));
     EXPECT_EQ(Text(audit.List(), 1, 4), U("-"));
     audit.ClickRow(0);
-    ASSERT_TRUE(audit.Note()->isVisible());
-    EXPECT_TRUE(audit.Note()->Title()->text().endsWith(U("审计结果说明")));
+    ASSERT_TRUE(audit.DetailPanel()->isVisible());
+    EXPECT_TRUE(audit.DetailTitle()->text().endsWith(U("审计结果说明")));
     Save(audit, "viewer-stock-audit.png");
-    EXPECT_TRUE(audit.Note()->Title()->text().startsWith(Text(audit.List(), 0, 0) + U(" ")));
+    EXPECT_TRUE(audit.DetailTitle()->text().startsWith(Text(audit.List(), 0, 0) + U(" ")));
+    // The detail lies under the list, inside the page, which grows by it.
+    EXPECT_GE(audit.DetailPanel()->y(), audit.ListPanel()->geometry().bottom());
+    EXPECT_LE(audit.DetailPanel()->geometry().bottom(), audit.height());
     audit.ClickRow(1);
-    EXPECT_FALSE(audit.Note()->isVisible());
+    EXPECT_FALSE(audit.DetailPanel()->isVisible());
 
     TGLJYFrame trades;
     Open(trades, [&] { return trades.List()->topLevelItemCount() == 3; });
