@@ -313,7 +313,7 @@ void TCompareFrm::WriteWorkbook(const excel::TReportList& reports) {
         const TWorkbookProgress progress;
         return excel::ExportCompare(excel::Descriptor(statement_.Statement), reports, securities, contents);
     }();
-    if (result.Written) ViewerServices().openFile(result.File.string());
+    if (result.Written) OpenWrittenFile(this, result.File.string());
     else if (!result.Message.empty()) Refuse(QString::fromStdString(result.Message), true);
 }
 

@@ -166,7 +166,7 @@ void TExportFrm::ExportToExcel(const std::vector<f10::TStatementRecord>& reports
         const TWorkbookProgress progress;
         return statement_.WriteWorkbook(runGeneration_, reports, name, code);
     }();
-    if (result.Written) ViewerServices().openFile(result.File.string());
+    if (result.Written) OpenWrittenFile(this, result.File.string());
     else if (!result.Message.empty()) Refuse(QString::fromStdString(result.Message));
 }
 

@@ -402,7 +402,7 @@ void ExportWorkbook(QWidget* owner, const std::function<excel::TExportResult()>&
         result = write();
     }
     if (result.Written)
-        ViewerServices().openFile(result.File.string());
+        OpenWrittenFile(owner, result.File.string());
     else
         warn(result.Message);
 }

@@ -181,7 +181,8 @@ QString SecurityText(const excel::TSecurity& security);
 
 // The views' export: the busy window and the busy cursor while `write` runs (its filling progress
 // goes to the busy window), both restored also after a failure; a written workbook is opened by
-// the desktop, a refusal ("没有EXCEL,请安装" ...) shown in a warning box "系统提示".
+// the desktop (or its place told where the desktop does not open it), a refusal
+// ("没有EXCEL,请安装" ...) shown in a warning box "系统提示".
 void ExportWorkbook(QWidget* owner, const std::function<excel::TExportResult()>& write);
 
 }  // namespace corvane

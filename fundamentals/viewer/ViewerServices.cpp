@@ -2,10 +2,11 @@
 #include "fundamentals/viewer/ViewerServices.h"
 
 #include <QDesktopServices>
-#include <QGuiApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
-#include <cstdio>
 
 namespace corvane {
 
@@ -25,11 +26,24 @@ TViewerServices TViewerServices::Defaults() {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
     };
     services.openFile = [](const std::string& file) {
-        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-            std::fprintf(stderr, "Written: %s\n", file.c_str());
-            return true;
-        }
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+    };
+    services.openFolder = [](const std::string& folder) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
+    };
+    services.showWritten = [](QWidget* owner, const std::string& file) {
+        const QFileInfo written(QString::fromStdString(file));
+        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("系统提示"),
+                                    QStringLiteral("数据已导出到文件：\n") + QDir::toNativeSeparators(written.absoluteFilePath()),
+                                    QMessageBox::Ok, owner);
+        box->setObjectName("WrittenFileMessage");
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse);  // the path can be copied
+        QPushButton* folder = box->addButton(QStringLiteral("打开所在文件夹"), QMessageBox::ActionRole);
+        folder->setObjectName("btnOpenFolder");
+        QObject::connect(folder, &QPushButton::clicked, box,
+                         [path = written.absolutePath().toStdString()] { ViewerServices().openFolder(path); });
+        box->open();
     };
     services.showAbout = [](QWidget* owner) {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("F10 资料"),
@@ -42,6 +56,10 @@ TViewerServices TViewerServices::Defaults() {
 TViewerServices& ViewerServices() {
     static TViewerServices services = TViewerServices::Defaults();
     return services;
+}
+
+void OpenWrittenFile(QWidget* owner, const std::string& file) {
+    if (!ViewerServices().openFile(file)) ViewerServices().showWritten(owner, file);
 }
 
 }  // namespace corvane

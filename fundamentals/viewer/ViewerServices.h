@@ -20,8 +20,13 @@ struct TViewerServices {
     // opens its own help.
     std::function<bool(const std::string& file, int context)> openHelp;
     // Opens a written file (an exported workbook) with the desktop's default program; false when
-    // nothing could open it. Without a screen (offscreen) the path is only reported.
+    // nothing could open it.
     std::function<bool(const std::string& file)> openFile;
+    // Opens a folder with the desktop's file manager; false when nothing could open it.
+    std::function<bool(const std::string& folder)> openFolder;
+    // Says where a file was written that the desktop did not open, with a button that opens its
+    // folder (through openFolder); does not wait for the user.
+    std::function<void(QWidget* owner, const std::string& file)> showWritten;
     // The about box: title "F10 资料" and one line naming the maker.
     std::function<void(QWidget* owner)> showAbout;
 
@@ -30,5 +35,9 @@ struct TViewerServices {
 
 // The services of the process; the defaults until something replaces an entry.
 TViewerServices& ViewerServices();
+
+// Hands a written file (an exported workbook) to the desktop; where the desktop does not open it,
+// says where the file was written.
+void OpenWrittenFile(QWidget* owner, const std::string& file);
 
 }  // namespace corvane
