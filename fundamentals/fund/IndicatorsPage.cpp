@@ -2,6 +2,7 @@
 #include "fundamentals/fund/IndicatorsPage.h"
 
 #include <QLabel>
+#include <algorithm>
 
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/fund/FundPageKit.h"
@@ -82,7 +83,20 @@ TFundCWZBFrame::TFundCWZBFrame() {
     FillData();
 }
 
-void TFundCWZBFrame::ResetView() { WriteGridLabels<IndicatorsRec>(lists_, Cells()); }
+void TFundCWZBFrame::ResetView() {
+    WriteGridLabels<IndicatorsRec>(lists_, Cells());
+    // The cells beside no label and no value stay empty, not "-".
+    for (int l = 0; l < ListCount; ++l) {
+        for (int r = 0; r < lists_[l]->topLevelItemCount(); ++r) {
+            for (int c = 0; c < lists_[l]->columnCount(); ++c) {
+                const bool used = std::any_of(Cells().begin(), Cells().end(), [&](const TGridCell<IndicatorsRec>& cell) {
+                    return cell.list == l && cell.row == r && (cell.column == c || cell.column - 1 == c);
+                });
+                TF10ListView::SetPlainCell(lists_[l]->topLevelItem(r), c, !used);
+            }
+        }
+    }
+}
 
 void TFundCWZBFrame::SetInnerCode(std::int64_t innerCode) {
     TChildBaseFrame::SetInnerCode(innerCode);

@@ -294,6 +294,8 @@ TNetValuePage::TNetValuePage(const TNetValuePlan& plan, f10::TF10ItemPtr<f10::TD
     };
     DateText = [](std::uint32_t year) { return QString::number(year) + U("年"); };
     RequestDate = [this](std::uint32_t year) {
+        // The drawing rules belong to the chart as it was: another year closes them.
+        if (trendHint_) trendHint_->Panel()->hide();
         item_->SelectDate(year);
         if (member_.trendWithYears) item_->RequestSide(0);
     };

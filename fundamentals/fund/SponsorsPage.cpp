@@ -1,6 +1,7 @@
 // The fund sponsors page.
 #include "fundamentals/fund/SponsorsPage.h"
 
+#include <QHeaderView>
 #include <QPlainTextEdit>
 
 #include "fundamentals/core/F10Texts.h"
@@ -65,6 +66,9 @@ TFundFQRFrame::TFundFQRFrame() : TListPage(SponsorsPlan()) {
     total_->setObjectName("TLTotal");
     total_->SetColumns({{QString(), 333, kCentre, csTitle}, {QString(), 125, kRight, csTitle}, {QString(), 111, kRight, csTitle}, {QString(), 0, kCentre, csTitle}});
     total_->setHeaderHidden(true);
+    // The sums stand under the columns they sum, whatever widths the list's columns take.
+    AlignTotal();
+    connect(List()->header(), &QHeaderView::sectionResized, this, [this] { AlignTotal(); });
     total_->SetDashZeros(false);
     new QTreeWidgetItem(total_);
     SetBottom(total_, kSponsorsTotalHeight);
@@ -81,6 +85,13 @@ TFundFQRFrame::TFundFQRFrame() : TListPage(SponsorsPlan()) {
     connect(List(), &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* row, int column) { ClickCell(List()->indexOfTopLevelItem(row), column); });
     ResetView();
+}
+
+void TFundFQRFrame::AlignTotal() {
+    QHeaderView* columns = List()->header();
+    total_->setColumnWidth(0, columns->sectionSize(0) + columns->sectionSize(1));
+    total_->setColumnWidth(1, columns->sectionSize(2));
+    total_->setColumnWidth(2, columns->sectionSize(3));
 }
 
 void TFundFQRFrame::ResetView() { total_->topLevelItem(0)->setText(0, U("总       计")); }

@@ -26,6 +26,7 @@ public:
 
 private:
     void FillRows(TF10ListView* list);
+    void AlignTotal();
 
     f10::TDatedReportItem<f10::TFundFQRData>* item_ = nullptr;
     std::shared_ptr<const f10::TFundFQRData> shown_;

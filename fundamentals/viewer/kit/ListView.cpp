@@ -71,15 +71,24 @@ public:
 
     QSize sizeHint() const override {
         QSize size = QHeaderView::sizeHint();
-        size.setHeight(kRowHeight + 2 + (list_->Bands().empty() ? 0 : kRowHeight));
+        // Bands over columns without captions: the band row alone, no empty row of captions.
+        const bool captionRow = list_->Bands().empty() || HasCaptions();
+        size.setHeight((captionRow ? kRowHeight : 0) + 2 + (list_->Bands().empty() ? 0 : kRowHeight));
         return size;
     }
 
 protected:
+    bool HasCaptions() const {
+        for (int c = 0; c < count(); ++c)
+            if (!model()->headerData(c, Qt::Horizontal).toString().isEmpty()) return true;
+        return false;
+    }
+
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(viewport());
         painter.fillRect(viewport()->rect(), WinColor(list_->HeaderColour() ? list_->HeaderColour() : kColorBand));
-        const int bandHeight = list_->Bands().empty() ? 0 : kRowHeight;
+        const bool captionRow = list_->Bands().empty() || HasCaptions();
+        const int bandHeight = list_->Bands().empty() ? 0 : (captionRow ? kRowHeight : height());
         painter.setPen(QColor(0xC0, 0xC0, 0xC0));
         for (const TBandPlan& band : list_->Bands()) {
             const int left = sectionViewportPosition(band.firstColumn);
@@ -95,7 +104,7 @@ protected:
             painter.setFont(this->font());
             painter.setPen(QColor(0xC0, 0xC0, 0xC0));
         }
-        for (int c = 0; c < count(); ++c) {
+        for (int c = 0; captionRow && c < count(); ++c) {
             if (isSectionHidden(c)) continue;
             const QRect area(sectionViewportPosition(c), bandHeight, sectionSize(c), height() - bandHeight);
             painter.drawRect(area.adjusted(0, 0, -1, -1));
@@ -169,6 +178,7 @@ void TF10ListView::SetColumns(const std::vector<TColumnPlan>& columns) {
             header()->setSectionResizeMode(c, QHeaderView::Stretch);
         }
     }
+    header()->updateGeometry();  // with or without captions, the header's height
 }
 
 void TF10ListView::SetBands(const std::vector<TBandPlan>& bands) {
