@@ -65,7 +65,9 @@ TLabelGridPage::TLabelGridPage(const TLabelPagePlan& plan) : plan_(plan) {
             for (std::size_t c = 0; c < grid.widths.size(); ++c) {
                 const bool label = grid.header.empty() && c % 2 == 0;
                 const QString caption = c < grid.header.size() ? grid.header[c] : QString();
-                columns.push_back({caption, grid.widths[c], Qt::AlignLeft | Qt::AlignVCenter, label ? csTitle : csPlain});
+                // A label is the form's own text: an empty one (a row with one pair) stays empty.
+                columns.push_back({caption, grid.widths[c], Qt::AlignLeft | Qt::AlignVCenter,
+                                   label ? csTitle | csNoDash : csPlain});
             }
             list->SetColumns(columns);
             list->setHeaderHidden(grid.header.empty());

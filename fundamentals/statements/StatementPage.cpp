@@ -232,7 +232,9 @@ void TStatementFrame::FillReport() {
     TF10ListView* list = lists_[s];
     list->setUpdatesEnabled(false);
     if (policy_.headers[s]) {
-        const auto captions = StatementCaptions(rec->ReportDate(), dateCombo_->currentText() == kStatementEmptyDates);
+        const bool bare = generation == TGeneration::Pre2007 && !policy_.datedPre2007Captions;
+        const auto captions =
+            StatementCaptions(bare ? 0 : rec->ReportDate(), dateCombo_->currentText() == kStatementEmptyDates);
         for (int c = 1; c < list->columnCount(); ++c) list->headerItem()->setText(c, captions[c - 1]);
     }
     const f10::TStatementLayout& layout = f10::StatementLayout(policy_.statement, slot);

@@ -49,6 +49,9 @@ struct TStatementPolicy {
     std::string_view area = "Stock";
     // Whether a date list raises the container's export, compare and trend buttons.
     bool offersDialogs = true;
+    // Whether a report before 2007 dates its column captions too (the convertible bond's income
+    // statement keeps the bare "本年数" and "上年同期数" there).
+    bool datedPre2007Captions = true;
 };
 
 // Column captions of a report: "本年数 (2006-12-31)" and "上年同期数 (2005-12-31)", the same month

@@ -80,7 +80,11 @@ const TStatementPolicy& ConvertibleBalanceSheetPolicy() {
 }
 
 const TStatementPolicy& ConvertibleIncomePolicy() {
-    static const TStatementPolicy policy = ConvertibleOf(IncomePolicy(), 96);
+    static const TStatementPolicy policy = [] {
+        TStatementPolicy income = ConvertibleOf(IncomePolicy(), 96);
+        income.datedPre2007Captions = false;
+        return income;
+    }();
     return policy;
 }
 
