@@ -94,7 +94,7 @@ private:
 
     void FetchDateList(const std::string& name, std::vector<std::uint32_t>& dates) {
         const TFetched file = GetFile(name, TFileKind::Index);
-        if (file.Packed.empty()) return;
+        if (file.Packed.empty()) return Fail();  // neither the server nor the cache has it
         const platform::Bytes content = Unpacked(file.Packed);
         const auto header = f10::PeekHeader(content);
         if (!header || header->RecordKind != 0) {
@@ -182,7 +182,7 @@ private:
     void RunPlan() override {
         const std::string name = FormatFileName("%s_Titles.F10", Code());
         const TFetched file = GetFile(name, TFileKind::Index);
-        if (file.Packed.empty()) return;
+        if (file.Packed.empty()) return Fail();  // neither the server nor the cache has it
         const platform::Bytes content = Unpacked(file.Packed);
         if (content.empty()) {
             if (!file.FromCache) Fail();
