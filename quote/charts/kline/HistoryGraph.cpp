@@ -1324,6 +1324,9 @@ void THistoryGraph::MouseDown(QWidget*, TMouseButton button, TShiftState shift, 
             m.CursorDate = m.DateOf(b);
             m.LocateCursorByDate();
             m.CursorShown = m.CursorFollowsMouse = true;
+            // The price label at the click, before any move has placed it.
+            MouseX = x, MouseY = y;
+            m.CursorPrice = m.PriceAtY(y);
             RepaintWanted = true;
             m.MouseMode = mmDrag;
         }

@@ -272,6 +272,10 @@ platform::LResult TfrmLevel2Now::HandleMessage(std::uint32_t msg, platform::WPar
 
 void TfrmLevel2Now::showEvent(QShowEvent* event) {
     TLevel2StatWindowBase::showEvent(event);
+    if (!sized_) {
+        sized_ = true;
+        FitIndustries();
+    }
     PlaceOnFirstShow(*this, placed_);  // inside the main window, never over its menus
     if (event->spontaneous()) return;
     if (header_->currentIndex() != kIndustryTab) {
@@ -281,6 +285,16 @@ void TfrmLevel2Now::showEvent(QShowEvent* event) {
         RequestCurrentTab();
     }
     timer_.start();
+}
+
+void TfrmLevel2Now::FitIndustries() {
+    // Tall enough that the industry list shows every industry it can list (all but "O").
+    QTreeWidgetItem* probe = industryList_->topLevelItemCount() == 0 ? new QTreeWidgetItem(industryList_, {QStringLiteral("行业")}) : nullptr;
+    const int row = industryList_->sizeHintForRow(0);
+    delete probe;
+    const int rows = static_cast<int>(kIndustryCount) - 1;
+    const int grow = row * rows + 2 - industryList_->viewport()->height();
+    if (grow > 0) resize(width(), height() + grow);
 }
 
 void TfrmLevel2Now::hideEvent(QHideEvent* event) {

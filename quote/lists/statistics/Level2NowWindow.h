@@ -79,6 +79,7 @@ protected:
 
 private:
     QTreeWidget* MakeList(QWidget* parent, const std::vector<std::pair<const char*, int>>& columns);
+    void FitIndustries();
     void ShowTab(int tab);
     void ApplyColors();
     void AlertListClicked(QTreeWidget& list, int industryColumn, QTreeWidgetItem* item, int column);
@@ -112,6 +113,7 @@ private:
     std::array<std::unique_ptr<QMenu>, 3> menus_;
     QTimer timer_;
     bool placed_ = false;  // the first show placed it in the main window
+    bool sized_ = false;   // the first show made it tall enough for every industry
 };
 
 }  // namespace velmora

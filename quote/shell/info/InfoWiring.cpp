@@ -57,7 +57,7 @@ TFrmJSXX* ConnectInfoWindows(TfrmMain& window, IHubServices& hub, std::shared_pt
     window.showNewMessage = [main, messages, list] {
         const auto newest = messages ? messages->NewestMessage() : std::nullopt;
         if (!newest) return;
-        auto* notifier = new TPopupMsg(main);  // frees itself once its window was closed
+        auto* notifier = new TPopupMsg(main, main->StatusArea());  // frees itself once its window was closed
         notifier->Window().onOpen = [list = QPointer<TFrmJSXX>(list)](const TInstantMessage& message) {
             if (list) list->OpenMessage(message.id);
         };

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "quote/views/ToolWindowPlace.h"
+
 namespace velmora {
 namespace {
 
@@ -128,6 +130,7 @@ void TFrmJSXX::ShowRow(int row) {
 
 void TFrmJSXX::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    PlaceOnFirstShow(*this, placed_);  // inside the main window, never over its menus
     if (currentId_ == 0 && list_->topLevelItemCount() > 0 && source_)
         source_->MarkMessageRead(list_->topLevelItem(0)->text(colId).toInt());
 }

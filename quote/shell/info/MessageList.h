@@ -49,6 +49,7 @@ private:
     std::shared_ptr<IInstantMessageSource> source_;
     std::int32_t currentId_ = 0;
     bool filling_ = false;
+    bool placed_ = false;
     QTreeWidget* list_;
     QLabel* picture_;
     QLabel* lblTitle_;

@@ -70,7 +70,7 @@ void TFormPopup::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-TPopupMsg::TPopupMsg(QObject* keeper) : QObject(keeper), window_(new TFormPopup) {
+TPopupMsg::TPopupMsg(QObject* keeper, QWidget* keepClear) : QObject(keeper), window_(new TFormPopup), keepClear_(keepClear) {
     window_->move(WorkArea().width() - window_->width(), ScreenRect().height());
     timer_.setInterval(200);
     connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
@@ -87,7 +87,11 @@ void TPopupMsg::ShowMessage(const TInstantMessage& message) {
 int TPopupMsg::TargetTop() const {
     // The taskbar is what the screen has beyond the work area, wherever it sits.
     const int taskbar = ScreenRect().height() - WorkArea().height();
-    return ScreenRect().height() - window_->height() - taskbar;
+    const int top = ScreenRect().height() - window_->height() - taskbar;
+    if (!keepClear_ || !keepClear_->isVisible()) return top;
+    const QRect line(keepClear_->mapToGlobal(QPoint(0, 0)), keepClear_->size());
+    const QRect there(window_->x(), top, window_->width(), window_->height());
+    return there.intersects(line) ? line.top() - window_->height() : top;
 }
 
 void TPopupMsg::Tick() {

@@ -36,14 +36,15 @@ private:
 };
 
 // One notifier: created for a new message just below the screen, it rises 40 pixels per tick
-// until its bottom is one taskbar height above the screen's bottom, and stays. Once its window
-// has been closed the next tick frees it (and the window). The window belongs to no other
-// window; `keeper`, when given, frees a notifier still open when it goes (the main window).
+// until its bottom is one taskbar height above the screen's bottom, or above `keepClear` (the main
+// window's status line) where it would cover that, and stays. Once its window has been closed
+// the next tick frees it (and the window). The window belongs to no other window; `keeper`, when
+// given, frees a notifier still open when it goes (the main window).
 class TPopupMsg : public QObject {
 public:
     static constexpr int kStep = 40;
 
-    explicit TPopupMsg(QObject* keeper = nullptr);
+    explicit TPopupMsg(QObject* keeper = nullptr, QWidget* keepClear = nullptr);
     ~TPopupMsg() override;
     void ShowMessage(const TInstantMessage& message);
     void SetInterval(int ms) { timer_.setInterval(ms); }
@@ -55,6 +56,7 @@ public:
 
 private:
     QPointer<TFormPopup> window_;
+    QPointer<QWidget> keepClear_;
     QTimer timer_;
 };
 
