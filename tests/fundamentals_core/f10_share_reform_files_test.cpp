@@ -111,6 +111,62 @@ TEST(F10ShareReform, RelatedHoldingsRowsOf144Bytes) {
     EXPECT_EQ(rec.Rows.size(), 1u);
 }
 
+// Fixed-size rows read as one block: a row the file's end cuts short keeps the bytes it has and
+// zeros after them (a number cut in two keeps its low bytes); rows wholly beyond the end are not
+// there.
+TEST(F10ShareReform, ARowCutShortByTheEndKeepsItsBytes) {
+    Block row(144);
+    row.Text(0, 11, "600006").Text(11, 21, "n6").Text(32, 104, "holder").F32(136, 12.5f).I32(140, 123456);  // 0x0001E240
+    const Bytes whole = row.bytes();
+    const struct {
+        std::size_t present;  // bytes of the second row in the file
+        std::string holder;
+        float ratio;
+        std::uint32_t shares;
+    } cuts[] = {
+        {50, "holder", 0, 0},         // the holder's text whole, the numbers gone
+        {35, std::string("ho\0\0\0\0", 6), 0, 0},  // the holder's text cut after two of its six bytes
+        {142, "holder", 12.5f, 0xE240},  // the shares' two low bytes
+        {144, "holder", 12.5f, 123456},  // whole
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.present);
+        TIndexDataGGGLData rec;
+        LoadGGGL(Body(94, 111).U32(3).U16(3).Add(row).Add(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut.present))), rec);
+        ASSERT_EQ(rec.Rows.size(), 2u);  // the third row is not in the file at all
+        EXPECT_EQ(rec.Rows[0].Shares, 123456u);
+        EXPECT_EQ(rec.Rows[1].Code.Text(), "600006");
+        EXPECT_EQ(rec.Rows[1].Name.Text(), "n6");
+        EXPECT_EQ(rec.Rows[1].Holder.Text(), cut.holder);
+        EXPECT_FLOAT_EQ(rec.Rows[1].Ratio, cut.ratio);
+        EXPECT_EQ(rec.Rows[1].Shares, cut.shares);
+    }
+
+    // The comparison's memberships and name tables: the last of each cut short.
+    Body body(93, 110);
+    body.U32(7).U16(0);
+    body.U16(2).Add(Block(62).Text(0, 11, "600005").Text(11, 51, "Banks"));
+    const Bytes member = Block(62).Text(0, 11, "600008").Text(11, 51, "Shanghai").bytes();
+    body.Add(Bytes(member.begin(), member.begin() + 15));  // the code, the board's length and three letters
+    TIndexDataTYBKData rec;
+    LoadTYBK(body, rec);
+    ASSERT_EQ(rec.Members.size(), 2u);
+    EXPECT_EQ(rec.Members[1].Code.Text(), "600008");
+    EXPECT_EQ(rec.Members[1].Board.Length, 8);
+    EXPECT_EQ(rec.Members[1].Board.Text(), std::string("Sha") + std::string(5, '\0'));
+    for (const auto& names : rec.Boards) EXPECT_TRUE(names.empty());
+
+    Body boards(93, 110);
+    boards.U32(7).U16(0).U16(0).U16(1).Text(51, "Banks").U16(0).U16(0).U16(2).Text(51, "A");
+    const Bytes last = Block(51).Text(0, 51, "Bxyz").bytes();
+    boards.Add(Bytes(last.begin(), last.begin() + 3));  // its length and two letters
+    LoadTYBK(boards, rec);
+    EXPECT_EQ(rec.Boards[rbIndustry][0].Text(), "Banks");
+    ASSERT_EQ(rec.Boards[rbMainForce].size(), 2u);
+    EXPECT_EQ(rec.Boards[rbMainForce][1].Length, 4);
+    EXPECT_EQ(rec.Boards[rbMainForce][1].Text(), std::string("Bx") + std::string(2, '\0'));
+}
+
 TEST(F10ShareReform, PlansOfAMonthAndTheMonthList) {
     Body body(96, 113);
     body.U32(200603).U32(99).U16(1).Text(11, "600007").Text(13, "n7").Text(101, "stock");

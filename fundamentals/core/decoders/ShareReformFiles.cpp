@@ -1,6 +1,11 @@
 // The share-reform decoders.
 #include "fundamentals/core/decoders/ShareReformFiles.h"
 
+#include <algorithm>
+#include <array>
+
+#include "platform/Bytes.h"
+
 namespace f10 {
 namespace {
 
@@ -10,6 +15,22 @@ template <typename Row, typename ReadRow>
 std::vector<Row> ReadRows(TF10Reader& in, std::uint64_t count, ReadRow&& readRow) {
     std::vector<Row> rows;
     for (std::uint64_t i = 0; i < count && in.Ok() && !in.AtEnd(); ++i) rows.push_back(readRow(in));
+    return rows;
+}
+
+// `count` rows of a fixed size read as one block: a row the file's end cuts short keeps the bytes
+// it has and zeros after them; rows wholly beyond the end are not there.
+template <typename Row>
+std::vector<Row> ReadBlock(TF10Reader& in, std::uint64_t count) {
+    constexpr std::size_t size = velmora::WireSize<Row>();
+    std::vector<Row> rows;
+    while (rows.size() < count && in.Ok() && !in.AtEnd()) {
+        std::array<std::uint8_t, size> bytes{};
+        const std::size_t present = std::min(size, in.Remaining());
+        for (std::size_t i = 0; i < present; ++i) bytes[i] = in.U8();
+        platform::ByteReader block{std::span<const std::uint8_t>(bytes)};
+        velmora::DecodeInto(block, rows.emplace_back());
+    }
     return rows;
 }
 
@@ -71,8 +92,8 @@ void LoadTYBK(std::span<const std::uint8_t> content, TIndexDataTYBKData& rec) {
         row.PrevClose = r.F32();
         return row;
     });
-    rec.Members = in.List16<TIndexTYBKMember>();
-    for (auto& names : rec.Boards) names = in.List16<TTextField<51>>();
+    rec.Members = ReadBlock<TIndexTYBKMember>(in, in.U16());
+    for (auto& names : rec.Boards) names = ReadBlock<TTextField<51>>(in, in.U16());
 }
 
 void LoadGGGL(std::span<const std::uint8_t> content, TIndexDataGGGLData& rec) {
@@ -80,7 +101,7 @@ void LoadGGGL(std::span<const std::uint8_t> content, TIndexDataGGGLData& rec) {
     TF10Reader in(content);
     if (!in.OpenBody(TIndexGGGLFile::kClass, TIndexGGGLFile::kKind)) return;
     rec.Stamp = in.U32();
-    rec.Rows = in.List16<TIndexDataGGGL>();
+    rec.Rows = ReadBlock<TIndexDataGGGL>(in, in.U16());
 }
 
 void LoadGGFA(std::span<const std::uint8_t> content, TIndexGGFAData& rec) {
