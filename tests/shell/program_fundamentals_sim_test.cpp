@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -24,12 +27,17 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <span>
 
 #include "common/F10CachePaths.h"
+#include "common/PackedStream.h"
+#include "platform/GbText.h"
 #include "excel/XlsxReader.h"
 #include "common/SetwellCenter.h"
 #include "common/TestFolder.h"
@@ -143,6 +151,82 @@ protected:
         ASSERT_FALSE(nodes.isEmpty()) << caption;
         tree->scrollToItem(nodes.front());
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(nodes.front()).center());
+    }
+
+    // The message a dialog shows when the desktop did not open the workbook it wrote: its text,
+    // once it is up with a button that opens the folder; empty while there is none.
+    static QString WrittenMessage(const QWidget& dialog) {
+        for (QMessageBox* box : dialog.findChildren<QMessageBox*>("WrittenFileMessage")) {
+            if (!box->isVisible()) continue;
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QStringLiteral("打开所在文件夹") && button->isVisible()) return box->text();
+        }
+        return {};
+    }
+    // The message names the workbook's file: the path on its second line is that file.
+    static void ExpectTellsWhere(const QString& message, const std::filesystem::path& book) {
+        ASSERT_TRUE(message.startsWith(QStringLiteral("数据已导出到文件："))) << message.toStdString();
+        const QFileInfo told(message.section('\n', 1, 1));
+        EXPECT_EQ(told.canonicalFilePath(), QFileInfo(QString::fromStdString(book.string())).canonicalFilePath())
+            << message.toStdString();
+    }
+
+    // Whether a cell of a list on `form` is drawn without any text: one colour inside its grid lines,
+    // as far as the cell shows.
+    static bool DrawnBlank(QWidget& form, QTreeWidget& list, int row, int column) {
+        const QImage drawn = form.grab().toImage();
+        const QRect cell = list.visualRect(list.model()->index(row, column)).adjusted(3, 3, -3, -3) &
+                           list.viewport()->visibleRegion().boundingRect();
+        const QRect at = QRect(list.viewport()->mapTo(&form, cell.topLeft()), cell.size()) & drawn.rect();
+        if (at.isEmpty()) return false;
+        const QRgb background = drawn.pixel(at.topLeft());
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            for (int x = at.left(); x <= at.right(); ++x)
+                if (drawn.pixel(x, y) != background) return false;
+        return true;
+    }
+
+    // Clicks "点击查看" of the audit opinions' first row on screen and checks the detail that opens:
+    // shown under the list, its heading "<period> <company><suffix>" with the company of the file
+    // the server gave (`served`), its lines the explanation that file holds.
+    static void ExpectAuditDetail(const QWidget& form, const std::filesystem::path& served, const char* suffix) {
+        QTreeWidget* audit = nullptr;
+        for (QTreeWidget* l : form.findChildren<QTreeWidget*>("TLAudit"))
+            if (l->isVisible()) audit = l;
+        ASSERT_NE(audit, nullptr);
+        ASSERT_EQ(audit->topLevelItem(0)->text(4), QStringLiteral("点击查看"));
+        QTest::mouseClick(audit->viewport(), Qt::LeftButton, {}, audit->visualRect(audit->model()->index(0, 4)).center());
+        QLabel* title = nullptr;
+        QTreeWidget* lines = nullptr;
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            for (QLabel* l : form.findChildren<QLabel*>("pnlMemoTop"))
+                if (l->isVisible() && !l->text().isEmpty()) title = l;
+            for (QTreeWidget* l : form.findChildren<QTreeWidget*>("TLContent"))
+                if (l->isVisible() && l->topLevelItemCount() > 0) lines = l;
+            return title && lines;
+        }, 30000));
+        // Below the list, not over it.
+        EXPECT_GE(title->mapTo(audit->window(), QPoint(0, 0)).y(),
+                  audit->mapTo(audit->window(), QPoint(0, audit->height())).y());
+        std::ifstream in(served, std::ios::binary);
+        const std::string packed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        platform::Bytes plain;
+        ASSERT_TRUE(common::UnpackBytes(std::span(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()), plain));
+        const std::string content(plain.begin(), plain.end());
+        const QString period = audit->topLevelItem(0)->text(0);
+        const QString heading = title->text();
+        ASSERT_TRUE(heading.startsWith(period + " ")) << heading.toStdString();
+        ASSERT_TRUE(heading.endsWith(QString::fromUtf8(suffix))) << heading.toStdString();
+        const QString company = heading.mid(period.size() + 1, heading.size() - period.size() - 1 - QString::fromUtf8(suffix).size());
+        EXPECT_FALSE(company.isEmpty());
+        EXPECT_NE(content.find(platform::Utf8ToGb(company.toStdString())), std::string::npos) << company.toStdString();
+        for (int r = 0; r < lines->topLevelItemCount(); ++r) {
+            const QString line = lines->topLevelItem(r)->text(0);
+            EXPECT_NE(content.find(platform::Utf8ToGb(line.toStdString())), std::string::npos) << line.toStdString();
+            // Each line drawn whole inside its list.
+            EXPECT_TRUE(lines->viewport()->rect().contains(lines->visualItemRect(lines->topLevelItem(r)))) << r;
+        }
+        EXPECT_FALSE(lines->topLevelItem(0)->text(0).trimmed().isEmpty());
     }
 
     // Chooses a report date in the combo of the statement page on screen, as the user does.
@@ -381,6 +465,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetExportsTheChosenYearsTo
 
     // The dialog: all types, 2007 to 2008, then "导出数据" and wait for the run to end.
     bool ran = false;
+    QString told;
     QTimer::singleShot(0, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
         if (!dialog || dialog->objectName() != "TStockZCFZExportFrm") return;
@@ -400,6 +485,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetExportsTheChosenYearsTo
         if (!run || !close || !run->isEnabled()) return;
         QTest::mouseClick(run, Qt::LeftButton);
         ran = shelltest::ProcessUntil([&] { return close->isEnabled(); }, 60000);
+        // No desktop here opens the workbook: the dialog tells where it was written.
+        shelltest::ProcessUntil([&] { return !(told = WrittenMessage(*dialog)).isEmpty(); }, 30000);
         dialog->close();
     });
     QTest::mouseClick(exportButton, Qt::LeftButton);
@@ -410,6 +497,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetExportsTheChosenYearsTo
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
         if (entry.path().extension() == ".xlsx") books.push_back(entry.path());
     ASSERT_EQ(books.size(), 1u);
+    ExpectTellsWhere(told, books[0]);
     excel_test::TXlsxReader book(books[0]);
     ASSERT_TRUE(book.Ok());
     EXPECT_EQ(book.Cell("B2")->Number, 39813);  // 2008-12-31
@@ -461,6 +549,7 @@ TEST_F(FundamentalsOnDesktop, TheIncomeStatementComparesChosenSecuritiesInTheVie
     };
     bool compared = false, exported = false, typed = true;
     int boardMembers = 0;
+    QString told;
     QTimer::singleShot(0, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
         if (!dialog || dialog->objectName() != "TStockLRFPCompareFrm") return;
@@ -485,6 +574,7 @@ TEST_F(FundamentalsOnDesktop, TheIncomeStatementComparesChosenSecuritiesInTheVie
         compared = shelltest::ProcessUntil([&] { return close->isEnabled(); }, 60000);
         QTest::mouseClick(dialog->findChild<QPushButton*>("btnExcel"), Qt::LeftButton);
         exported = shelltest::ProcessUntil([&] { return close->isEnabled(); }, 60000);
+        shelltest::ProcessUntil([&] { return !(told = WrittenMessage(*dialog)).isEmpty(); }, 30000);
         dialog->close();
     });
     QTest::mouseClick(compareButton, Qt::LeftButton);
@@ -507,6 +597,7 @@ TEST_F(FundamentalsOnDesktop, TheIncomeStatementComparesChosenSecuritiesInTheVie
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
         if (entry.path().extension() == ".xlsx") books.push_back(entry.path());
     ASSERT_EQ(books.size(), 1u);
+    ExpectTellsWhere(told, books[0]);
     excel_test::TXlsxReader book(books[0]);
     ASSERT_TRUE(book.Ok());
     EXPECT_TRUE(book.HasValue("B3"));
@@ -584,6 +675,7 @@ TEST_F(FundamentalsOnDesktop, TheCashFlowsTrendFollowsOneLineOverTheChosenYears)
     poll.start(20);
 
     bool ran = false, exported = false;
+    QString told;
     const auto run = [&](QWidget& dialog) {
         EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral("】与其他个股的现金流量表趋势比较")));
         for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
@@ -624,6 +716,7 @@ TEST_F(FundamentalsOnDesktop, TheCashFlowsTrendFollowsOneLineOverTheChosenYears)
         ran = shelltest::ProcessUntil([&] { return viewed && close->isEnabled(); }, 60000);
         QTest::mouseClick(dialog.findChild<QPushButton*>("btnExcel"), Qt::LeftButton);
         exported = shelltest::ProcessUntil([&] { return close->isEnabled(); }, 60000);
+        shelltest::ProcessUntil([&] { return !(told = WrittenMessage(dialog)).isEmpty(); }, 30000);
     };
     QTimer::singleShot(0, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
@@ -649,6 +742,7 @@ TEST_F(FundamentalsOnDesktop, TheCashFlowsTrendFollowsOneLineOverTheChosenYears)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
         if (entry.path().extension() == ".xlsx") books.push_back(entry.path());
     ASSERT_EQ(books.size(), 1u);
+    ExpectTellsWhere(told, books[0]);
     excel_test::TXlsxReader book(books[0]);
     ASSERT_TRUE(book.Ok());
     EXPECT_EQ(book.Title(), "趋势比较－现金流量表");
@@ -656,6 +750,52 @@ TEST_F(FundamentalsOnDesktop, TheCashFlowsTrendFollowsOneLineOverTheChosenYears)
     EXPECT_EQ(book.Cell("A4")->Text, seen.names[0].toStdString());
     EXPECT_TRUE(book.HasValue("B6"));
     EXPECT_FALSE(book.HasValue("F3"));
+}
+
+TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementsCompareAndTrendOfferItsFirstSectionWithItsRows) {
+    StartAndLogIn();
+    QWidget* stock = OpenStockForm();
+    ASSERT_NE(stock, nullptr);
+    ClickTree(*stock, "利润及利润分配表");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*stock, "lstFJRNewRpt", 0, 1).isEmpty(); }, 30000));
+    // The sheet on screen (2007 on, general layout): its first section and the rows up to the next
+    // heading, as the dialogs should offer them.
+    QTreeWidget* sheet = nullptr;
+    for (QTreeWidget* l : stock->findChildren<QTreeWidget*>("lstFJRNewRpt"))
+        if (l->isVisible()) sheet = l;
+    ASSERT_NE(sheet, nullptr);
+    const QString section = sheet->topLevelItem(0)->text(0).trimmed();
+    ASSERT_EQ(section, QStringLiteral("一、营业收入"));
+    QStringList rows;
+    for (int r = 1; r < sheet->topLevelItemCount() && sheet->topLevelItem(r)->text(0).startsWith(' '); ++r)
+        rows << sheet->topLevelItem(r)->text(0).trimmed();
+    ASSERT_GT(rows.size(), 10);
+
+    for (const char* button : {"btnCompare", "btnTrend"}) {
+        SCOPED_TRACE(button);
+        auto* open = stock->findChild<QAbstractButton*>(button);
+        ASSERT_NE(open, nullptr);
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return open->isEnabled(); }, 30000));
+        QString first;
+        QStringList children;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog) return;
+            auto* tree = dialog->findChild<QTreeWidget*>("CheckTreeContent");
+            if (tree && tree->isVisible() && tree->topLevelItemCount() > 0) {
+                seen = true;
+                QTreeWidgetItem* top = tree->topLevelItem(0);
+                first = top->text(0);
+                for (int c = 0; c < top->childCount(); ++c) children << top->child(c)->text(0);
+            }
+            dialog->close();
+        });
+        QTest::mouseClick(open, Qt::LeftButton);
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(first, section);
+        EXPECT_EQ(children, rows);
+    }
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheHoldersStructureAndFundPagesOfTheTree) {
@@ -756,6 +896,10 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPage
         ASSERT_TRUE(shows(page.list, page.row, page.column, page.text));
         Save(stock->grab().toImage(), page.picture);
     }
+    // The audit opinion's explanation, as a user opens it.
+    f10->GoToModule(9, pufa);
+    ASSERT_TRUE(shows("TLAudit", 0, 4, "点击查看"));
+    ExpectAuditDetail(*stock, root_ / "web" / "Stock" / "SJYJ" / "600000" / "600000_Audit.F10", "审计结果说明");
     f10->GoToModule(8, pufa);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLList", 0, 1).endsWith('%'); }, 30000));
     Save(stock->grab().toImage(), "viewer-stock-related-companies.png");
@@ -964,6 +1108,34 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
             return *page.text ? cell == QString::fromUtf8(page.text) : !cell.isEmpty() && cell != "-";
         }, 30000));
     }
+    // The basic data's last row has one label: the pair beside it is drawn empty.
+    ClickTree(*form, "基本资料");
+    ASSERT_TRUE(shows("TLDetail", 0, 1, name));
+    QTreeWidget* basic = nullptr;
+    for (QTreeWidget* l : form->findChildren<QTreeWidget*>("TLDetail"))
+        if (l->isVisible()) basic = l;
+    ASSERT_TRUE(basic && basic->topLevelItemCount() == 15);
+    EXPECT_FALSE(basic->topLevelItem(14)->text(0).isEmpty());
+    for (int column : {2, 3}) EXPECT_TRUE(DrawnBlank(*form, *basic, 14, column)) << column;
+    // The issuer's income statement before 2007: the bare captions.
+    ClickTree(*form, "利润及利润分配表");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*form, "lstFJRNewRpt", 0, 1).isEmpty(); }, 30000));
+    ChooseDate(*form, 20061231);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*form, "TLInfoFJR", 0, 1).isEmpty(); }, 30000));
+    QTreeWidget* oldIncome = nullptr;
+    for (QTreeWidget* l : form->findChildren<QTreeWidget*>("TLInfoFJR"))
+        if (l->isVisible()) oldIncome = l;
+    ASSERT_NE(oldIncome, nullptr);
+    EXPECT_TRUE(oldIncome->header()->isVisible());
+    EXPECT_EQ(oldIncome->headerItem()->text(1), QStringLiteral("本年数"));
+    EXPECT_EQ(oldIncome->headerItem()->text(2), QStringLiteral("上年同期数"));
+    // The issuer's audit opinion explained, as a user opens it.
+    ClickTree(*form, "审计意见");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*form, "TLAudit", 0, 4) == QStringLiteral("点击查看"); }, 30000));
+    ExpectAuditDetail(*form, root_ / "web" / "Debt" / "ZZ" / "SJYJ" / bond->code / (bond->code + "_Audit.F10"),
+                      "公司审计结果说明");
+    ClickTree(*form, "现金流量表");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*form, "lstFJRNewRpt", 1, 2).isEmpty(); }, 30000));
     // The cash flow's pre-2007 report from the bond's folder.
     ChooseDate(*form, 20061231);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*form, "TLInfoFJR", 1, 1).isEmpty(); }, 30000));
@@ -1028,36 +1200,38 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
     EXPECT_EQ(Cell(*fund, "TLFund1", 2, 5), "-");  // not a money fund
     Save(fund->grab().toImage(), "viewer-fund-profile.png");
 
-    // Each page of the tree, chosen from the tree and by module number; none is a stand-in.
+    // Each page, chosen from its node of the tree, asks the server for its file and shows it; then
+    // again by module number. None is a stand-in.
     struct Page {
         const char* caption;
         int module;
+        const char* folder;  // below "Fund/": where the page's files lie
         const char* list;
         int row, column;
         const char* text;  // "" for any text
     };
     const Page pages[] = {
-        {"利润表", 50, "TLInfo", 0, 1, ""},
-        {"资产负债表", 49, "TLInfo", 1, 1, ""},
-        {"财务指标", 48, "TLsyfx", 0, 1, ""},
-        {"基金发起人", 42, "TLInfo", 0, 0, "发起人1"},
-        {"基金管理公司概况", 30, "TLDetail", 1, 1, "李四"},
-        {"基金托管人", 55, "TLDetail", 0, 1, "托管银行"},
-        {"基金经理", 38, "TLInfo", 0, 0, "经理1"},
-        {"基金份额结构", 40, "TLDetail", 1, 1, "基金扩募"},
-        {"基金分红", 39, "TLInfo", 0, 0, "第1次分红"},
-        {"基金首次发行", 36, "TLDetail", 0, 1, "契约型封闭式"},
-        {"基金扩募", 37, "TLDetail", 12, 1, "承销证券公司"},
-        {"基金净值", 44, "TLNetValue", 0, 1, ""},
-        {"基金升贴水", 54, "TLPremium", 0, 3, ""},
-        {"基金持仓调整", 33, "TLInfo", 0, 2, "增持"},
-        {"基金管理公司业绩", 31, "TLFBDetail", 0, 0, "基金2"},
-        {"基金持仓", 32, "TLStocks", 0, 0, "1"},
-        {"资产配置及调整", 45, "TLInfo", 0, 3, "增持"},
-        {"行业配置及调整", 34, "TLIndustry", 0, 3, "增持"},
-        {"基金十大持有人", 41, "tlTop10Holder", 0, 2, "股东1"},
-        {"基金管理公司交叉持仓", 46, "TLInfo", 0, 5, "基金1"},
-        {"基金操盘统计", 47, "TLInfo", 0, 0, "证券公司1营业部"},
+        {"利润表", 50, "LRFP", "TLInfo", 0, 1, ""},
+        {"资产负债表", 49, "ZCFZ", "TLInfo", 1, 1, ""},
+        {"财务指标", 48, "CWZB", "TLsyfx", 0, 1, ""},
+        {"基金发起人", 42, "FQR", "TLInfo", 0, 0, "发起人1"},
+        {"基金管理公司概况", 30, "GLR", "TLDetail", 1, 1, "李四"},
+        {"基金托管人", 55, "TGR", "TLDetail", 0, 1, "托管银行"},
+        {"基金经理", 38, "JJJL", "TLInfo", 0, 0, "经理1"},
+        {"基金份额结构", 40, "FEJG", "TLDetail", 1, 1, "基金扩募"},
+        {"基金分红", 39, "FHSP", "TLInfo", 0, 0, "第1次分红"},
+        {"基金首次发行", 36, "SCFX", "TLDetail", 0, 1, "契约型封闭式"},
+        {"基金扩募", 37, "JJKM", "TLDetail", 12, 1, "承销证券公司"},
+        {"基金净值", 44, "JJJZ", "TLNetValue", 0, 1, ""},
+        {"基金升贴水", 54, "STSL", "TLPremium", 0, 3, ""},
+        {"基金持仓调整", 33, "CCTZ", "TLInfo", 0, 2, "增持"},
+        {"基金管理公司业绩", 31, "GSYJ", "TLFBDetail", 0, 0, "基金2"},
+        {"基金持仓", 32, "TZMX", "TLStocks", 0, 0, "1"},
+        {"资产配置及调整", 45, "ZCTZ", "TLInfo", 0, 3, "增持"},
+        {"行业配置及调整", 34, "HYTZ", "TLIndustry", 0, 3, "增持"},
+        {"基金十大持有人", 41, "SDCY", "tlTop10Holder", 0, 2, "股东1"},
+        {"基金管理公司交叉持仓", 46, "GSCC", "TLInfo", 0, 5, "基金1"},
+        {"基金操盘统计", 47, "CPTJ", "TLInfo", 0, 0, "证券公司1营业部"},
     };
     const auto shows = [&](const Page& page) {
         return shelltest::ProcessUntil([&] {
@@ -1065,16 +1239,29 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
             return *page.text ? text == QString::fromUtf8(page.text) : !text.isEmpty();
         }, 30000);
     };
+    const auto asked = [&](const Page& page) {
+        const std::string folder = std::string("/Fund/") + page.folder + "/" + code + "/";
+        std::size_t count = 0;
+        for (const auto& request : http_->Requests()) count += request.path.starts_with(folder);
+        return count;
+    };
+    // Every leaf of the fund's tree is a page of the table, but the start page, the profile shown
+    // above and the document and news columns.
+    auto* tree = fund->findChild<QWidget*>("RzSizePanel")->findChild<QTreeWidget*>();
+    ASSERT_NE(tree, nullptr);
+    QStringList leaves, expected{"快速导航", "基金概况", "基金公告", "业绩报告", "资讯与评论"};
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->childCount() == 0) leaves << (*it)->text(0);
+    for (const Page& page : pages) expected << QString::fromUtf8(page.caption);
+    leaves.sort();
+    expected.sort();
+    EXPECT_EQ(leaves, expected);
     const QString notBuilt = QString::fromUtf8("本栏目的资料页面尚在建设中。");
     for (const Page& page : pages) {
         SCOPED_TRACE(page.caption);
-        // From its node where the fund's tree has one, else by number as the host goes there.
-        auto* tree = fund->findChild<QWidget*>("RzSizePanel")->findChild<QTreeWidget*>();
-        ASSERT_NE(tree, nullptr);
-        if (tree->findItems(QString::fromUtf8(page.caption), Qt::MatchExactly | Qt::MatchRecursive).isEmpty())
-            f10->GoToModule(static_cast<std::uint8_t>(page.module), roles.fund->InnerCode());
-        else
-            ClickTree(*fund, page.caption);
+        const std::size_t before = asked(page);
+        ClickTree(*fund, page.caption);
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return asked(page) > before; }, 30000));
         ASSERT_TRUE(shows(page));
         EXPECT_FALSE(ShowsLabel(*fund, notBuilt));
         if (page.module == 50) Save(fund->grab().toImage(), "viewer-fund-income.png");
@@ -1084,6 +1271,69 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
         if (page.module == 34) Save(fund->grab().toImage(), "viewer-fund-industries.png");
         if (page.module == 47) Save(fund->grab().toImage(), "viewer-fund-trading.png");
     }
+    const auto visibleList = [&](const char* name) -> QTreeWidget* {
+        for (QTreeWidget* l : fund->findChildren<QTreeWidget*>(name))
+            if (l->isVisible()) return l;
+        return nullptr;
+    };
+    const auto page = [&](const char* caption) -> const Page& {
+        return *std::find_if(std::begin(pages), std::end(pages), [&](const Page& p) { return std::string(p.caption) == caption; });
+    };
+
+    // The sponsors' total row: each sum right under the column it sums.
+    ClickTree(*fund, "基金发起人");
+    ASSERT_TRUE(shows(page("基金发起人")));
+    QTreeWidget* sponsors = visibleList("TLInfo");
+    QTreeWidget* total = visibleList("TLTotal");
+    ASSERT_TRUE(sponsors && total);
+    for (auto [summed, sum] : {std::pair{2, 1}, std::pair{3, 2}}) {
+        const QRect column = sponsors->visualRect(sponsors->model()->index(0, summed));
+        const QRect cell = total->visualRect(total->model()->index(0, sum));
+        const QPoint columnAt = sponsors->viewport()->mapToGlobal(column.topLeft());
+        const QPoint cellAt = total->viewport()->mapToGlobal(cell.topLeft());
+        EXPECT_EQ(cellAt.x(), columnAt.x()) << summed;
+        EXPECT_EQ(cell.width(), column.width()) << summed;
+        EXPECT_FALSE(total->topLevelItem(0)->text(sum).isEmpty()) << sum;
+    }
+
+    // The financial indicators: each list's band without an empty row of captions under it, and
+    // the cells beside no label drawn empty.
+    ClickTree(*fund, "财务指标");
+    ASSERT_TRUE(shows(page("财务指标")));
+    for (const char* name : {"TLsyfx", "TLjzfx", "TLzcjg"}) {
+        QTreeWidget* list = visibleList(name);
+        ASSERT_NE(list, nullptr) << name;
+        // One row of text, the band's, not two.
+        EXPECT_TRUE(list->header()->isVisible()) << name;
+        EXPECT_LT(list->header()->height(), 2 * list->header()->fontMetrics().height()) << name;
+    }
+    for (auto [list, row] : {std::pair{visibleList("TLsyfx"), 3}, std::pair{visibleList("TLjzfx"), 2}}) {
+        EXPECT_FALSE(list->topLevelItem(row)->text(0).isEmpty());
+        for (int column : {2, 3}) EXPECT_TRUE(DrawnBlank(*fund, *list, row, column)) << row << "," << column;
+    }
+
+    // The net values: the drawing rules, opened from their link, close when another year is chosen.
+    ClickTree(*fund, "基金净值");
+    ASSERT_TRUE(shows(page("基金净值")));
+    QLabel* rules = nullptr;
+    for (QLabel* l : fund->findChildren<QLabel*>())
+        if (l->isVisible() && l->text() == QStringLiteral("绘图说明")) rules = l;
+    ASSERT_NE(rules, nullptr);
+    QTest::mouseClick(rules, Qt::LeftButton);
+    const auto rulesShown = [&] {
+        for (QWidget* p : fund->findChildren<QWidget*>("pnlHint"))
+            if (p->isVisible()) return true;
+        return false;
+    };
+    ASSERT_TRUE(rulesShown());
+    QComboBox* years = nullptr;
+    for (QComboBox* c : fund->findChildren<QComboBox*>("comboDateList"))
+        if (c->isVisible()) years = c;
+    ASSERT_TRUE(years && years->count() > 1);
+    years->setCurrentIndex(1);
+    emit years->activated(1);
+    EXPECT_FALSE(rulesShown());
+
     f10->GoToModule(35, roles.fund->InnerCode());
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "TLFund1", 0, 1) == name; }, 30000));
     for (const Page& page : pages) {

@@ -140,6 +140,15 @@ TEST_F(ProgramInfoAgainstSimulator, MessagesNewsAndInfoMinesArriveAfterTheLogin)
     }
     shelltest::SavePicture(Notifiers(window).front()->grab().toImage(), "message-notifier.png");
     EXPECT_EQ(hub.Info().UnreadMessageCount(), files_.todayMessages);
+    // Risen from the screen's bottom, the notifiers stop above the status line, which stays seen.
+    const QRect statusLine(window.StatusArea()->mapToGlobal(QPoint(0, 0)), window.StatusArea()->size());
+    ASSERT_TRUE(window.StatusArea()->isVisible());
+    for (TFormPopup* notifier : Notifiers(window)) {
+        EXPECT_TRUE(shelltest::ProcessUntil([&] { return notifier->frameGeometry().bottom() < statusLine.top(); }, 5000))
+            << notifier->frameGeometry().bottom() << " " << statusLine.top();
+        EXPECT_LT(notifier->frameGeometry().left(), statusLine.right());  // over its right end, were it lower
+        EXPECT_FALSE(notifier->frameGeometry().intersects(statusLine));
+    }
 
     // The current security's info mines: the exchange information of the Shanghai composite.
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.Info().HasInfoMineCategory(6, kShanghaiComposite); }));
@@ -167,6 +176,10 @@ TEST_F(ProgramInfoAgainstSimulator, MessagesNewsAndInfoMinesArriveAfterTheLogin)
         if (auto* found = dynamic_cast<TFrmJSXX*>(child)) list = found;
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return list->isVisible(); }));
+    // It opens inside the main window's work area, over no menu and no tool bar.
+    const QRect workArea(window.centralWidget()->mapToGlobal(QPoint(0, 0)), window.centralWidget()->size());
+    EXPECT_TRUE(workArea.contains(list->frameGeometry().topLeft()))
+        << list->frameGeometry().x() << "," << list->frameGeometry().y();
     EXPECT_EQ(list->List()->topLevelItemCount(), files_.todayMessages + files_.allMessages);
     EXPECT_EQ(list->Text()->toPlainText(), QStringLiteral("两市早盘小幅低开，随后震荡整理，成交量较昨日略有放大。"));
     EXPECT_EQ(hub.Info().UnreadMessageCount(), files_.todayMessages - 1);

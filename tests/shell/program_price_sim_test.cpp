@@ -424,6 +424,23 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
     EXPECT_EQ(holder.Level2Strip().PanelState, kPanelCollapsed);
     Save(window.grab().toImage(), "chart-kline-600000.png");
 
+    // A first click shows the cursor with the price at the click in the label on the price axis,
+    // the same label a move to that point draws.
+    {
+        const auto& k = holder.KLineChart().Model.KLineRect;
+        const QPoint at((k.Left + k.Right) / 2, (k.Top + k.Bottom) / 2);
+        const QRect label(k.Right + 1, at.y(), 57, 15);
+        QTest::mouseClick(view, Qt::LeftButton, {}, at);
+        view->repaint();
+        const QImage clicked = view->grab().toImage().copy(label);
+        QTest::mouseMove(view, at + QPoint(0, 40));
+        view->repaint();
+        QTest::mouseMove(view, at);
+        view->repaint();
+        const QImage moved = view->grab().toImage().copy(label);
+        EXPECT_EQ(clicked, moved);
+    }
+
     // A double click on an ex-rights marker lists the security's records in "复权记录" with the
     // marked record selected (the first share of the simulator's ex-rights file has records).
     const sim::SampleBaseData baseData(sample_);

@@ -162,6 +162,11 @@ TEST_F(ProgramListsAgainstSimulator, TheLevel2StripOpensTheStatisticsWindowFille
     }
     ASSERT_EQ(window->IndustryList().topLevelItemCount(), 22);
     EXPECT_EQ(window->IndustryList().currentItem()->text(0), QStringLiteral("农、林、牧、渔业"));
+    // Opened at the design's width and tall enough that every industry shows without scrolling.
+    EXPECT_GE(window->width(), 620);
+    QTreeWidget& industries = window->IndustryList();
+    for (int r = 0; r < industries.topLevelItemCount(); ++r)
+        EXPECT_TRUE(industries.viewport()->rect().contains(industries.visualItemRect(industries.topLevelItem(r)))) << r;
     for (int tab = TfrmLevel2Now::kActivityTab; tab <= TfrmLevel2Now::kHighRateTab; ++tab) {
         window->Header().setCurrentIndex(tab);
         QTreeWidget* list = tab == TfrmLevel2Now::kActivityTab ? &window->ActivityList()
