@@ -265,7 +265,7 @@ void TFundSDCYFrame::Relayout() {
     if (history) {
         TLHistory_->resize(listWidth, TLHistory_->height());
         const int listHeight = TLHistory_->ContentHeight(0);
-        const int height = std::max(listHeight, 160);
+        const int height = std::max(listHeight + kHolderHistoryAxisHeight, 160);
         TLHistory_->setGeometry(0, kHeading, listWidth, listHeight);
         chrHistory_->setGeometry(listWidth, kHeading, kHistoryChartWidth, height);
         pnlHistory_->setGeometry(0, 0, kWidth, kHeading + height + 13);

@@ -558,7 +558,7 @@ void THoldersFrame::Relayout() {
     int detail = 0;
     if (history) {
         const int listHeight = TLHistory_->ContentHeight(0);
-        const int height = std::max(listHeight, 180);
+        const int height = std::max(listHeight + kHolderHistoryAxisHeight, 180);
         TLHistory_->setGeometry(0, kHoldersTitleHeight, historyWidth, listHeight);
         chrHistory_->setGeometry(historyWidth, kHoldersTitleHeight, kWidth - historyWidth, height);
         pnlHistory_->setGeometry(0, 0, kWidth, kHoldersTitleHeight + height + 8);

@@ -113,6 +113,8 @@ void ShowHolderSlices(TPageChart* pie, const std::vector<THolderSlice>& slices);
 TChartModel InTotalPieModel(const QString& title, const QString& foot);
 // The chart of the chosen holder's history: horizontal bars, bar i beside row i of `rows`.
 TPageChart* NewHolderHistoryChart(QWidget* parent, QTreeWidget* rows, const QString& title, const QString& foot = {});
+// The room the history chart needs under the list's last row: its value axis.
+inline constexpr int kHolderHistoryAxisHeight = 40;
 // The history's holdings in ten thousands by month; without entries the value axis keeps its range.
 void ShowHolderHistory(TPageChart* chart, const std::vector<f10::TStockHolderOnHistory>& history);
 
