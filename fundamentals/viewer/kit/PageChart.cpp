@@ -191,7 +191,6 @@ void TPageChart::Build() {
     chart->setTitle(model_.title.toHtmlEscaped());
     chart->setPlotArea(QRectF());
     chart->removeAllSeries();
-    setProperty("foot", model_.foot);
 
     const int count = CategoryCount();
     horizontal_ = false;
