@@ -12,7 +12,7 @@
 
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/viewer/ViewerStyle.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals/viewer/kit/UnitButton.h"
 
 namespace corvane {
@@ -51,7 +51,7 @@ TTrendView::TTrendView(f10::TStatement statement, QWidget* parent) : QDialog(par
     splitter->setHandleWidth(2);
     layout->addWidget(splitter);
 
-    chart_ = new TLineChart(QString(), splitter);
+    chart_ = new TPageChart({}, splitter);
     chart_->setObjectName("LineChart");
     chart_->chart()->setBackgroundBrush(QColor(247, 247, 255));
     chart_->setMinimumHeight(120);
@@ -143,15 +143,21 @@ void TTrendView::DrawChart() {
     std::vector<QString> names;
     for (const excel::TSecurity& security : securities_) names.push_back(SecurityText(security));
     chartData_ = TrendChart(names, matrix_, dates_, unit_->Divisor(), percent_->isChecked());
-    std::vector<TLineChart::TLine> lines;
+    TChartModel model;
+    model.legend = true;
+    model.legendFont = 12;
+    model.categories = chartData_.XLabels;
     for (const TTrendLine& line : chartData_.Lines) {
-        TLineChart::TLine shown{line.Name, line.Colour, line.Style, {}};
-        for (const auto& [x, y] : line.Points) shown.points.emplace_back(x, y);
-        lines.push_back(std::move(shown));
+        TChartSeries shown{TSeriesKind::Line, line.Name, line.Colour, {}};
+        shown.style = line.Style;
+        shown.marks = true;  // a line of one point still shows
+        for (const auto& [x, y] : line.Points) shown.points.push_back({y, {}, {}, x});
+        model.series.push_back(std::move(shown));
     }
-    chart_->SetLines(lines, chartData_.XLabels);
+    model.valueRange = std::pair{chartData_.Low, chartData_.High};
     const bool percent = chartData_.Percent;
-    chart_->SetValueAxis(chartData_.Low, chartData_.High, [percent](double v) { return TrendAxisText(v, percent); });
+    model.valueText = [percent](double v) { return TrendAxisText(v, percent); };
+    chart_->SetModel(model);
 }
 
 void TTrendView::Export() {

@@ -19,7 +19,7 @@ class QToolButton;
 
 namespace corvane {
 
-class TLineChart;
+class TPageChart;
 class TUnitButton;
 
 // Shown modally by the trend dialog and freed when closed. The report list stays the dialog's; it
@@ -35,7 +35,7 @@ public:
     const std::vector<std::uint32_t>& Dates() const { return dates_; }
     const excel::TMatrix& Matrix() const { return matrix_; }
     TResultGrid* Grid() const { return grid_; }
-    TLineChart* Chart() const { return chart_; }
+    TPageChart* Chart() const { return chart_; }
     TUnitButton* UnitButton() const { return unit_; }
     QToolButton* NumberButton() const { return number_; }
     QToolButton* PercentButton() const { return percent_; }
@@ -59,7 +59,7 @@ private:
     std::vector<std::uint32_t> dates_;
     excel::TMatrix matrix_;
     TTrendChartData chartData_;
-    TLineChart* chart_;
+    TPageChart* chart_;
     QWidget* tools_;
     QToolButton* number_;
     QToolButton* percent_;

@@ -6,13 +6,13 @@
 #include "fundamentals/convertible/LabelGridPage.h"
 #include "fundamentals/core/decoders/ConvertiblePageFiles.h"
 
-class QChartView;
 class QPercentBarSeries;
 
 namespace corvane {
 
 class TFrameRegistry;
 class TNotePanel;
+class TPageChart;
 
 // The bond's own pages (83 basic data, 84 issue data, 85 profile, 88 share changes, 89 conversion
 // terms, 90 interest payments) and its issuer's pages.
@@ -71,8 +71,8 @@ public:
     void SetInnerCode(std::int64_t innerCode) override;
 
     TF10ListView* List() const { return list_; }
-    QChartView* Chart() const { return chart_; }
-    QPercentBarSeries* Bars() const { return bars_; }
+    TPageChart* Chart() const { return chart_; }
+    QPercentBarSeries* Bars() const;  // as drawn
     QWidget* ListPanel() const { return pnlTL_; }
     // The bar labels, left to right.
     QStringList Dates() const;
@@ -91,8 +91,7 @@ private:
     QWidget* pnlChart_ = nullptr;
     QWidget* listTitle_ = nullptr;
     QWidget* pnlTL_ = nullptr;
-    QChartView* chart_ = nullptr;
-    QPercentBarSeries* bars_ = nullptr;
+    TPageChart* chart_ = nullptr;
     TF10ListView* list_ = nullptr;
 };
 

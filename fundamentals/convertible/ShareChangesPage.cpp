@@ -1,17 +1,12 @@
 // The convertible bond's share changes page: 100 % bars of the converted shares and the changes.
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QHeaderView>
-#include <QLegend>
 #include <QPercentBarSeries>
-#include <QValueAxis>
 
 #include "fundamentals/convertible/ConvertiblePages.h"
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 
 namespace corvane {
 namespace {
@@ -69,33 +64,15 @@ TDebt_ZZ_FEBDFrame::TDebt_ZZ_FEBDFrame() {
     pnlChart_ = NewSectionPanel(this);
     pnlChart_->setObjectName("pnlChart");
     pnlChart_->setGeometry(0, kShareChangesTitleHeight, kWidth, kChartHeight);
-    auto* chart = new QChart;
-    chart->setTitle(QStringLiteral("可转债份额变动示意图"));
-    chart->setTitleFont(ViewerFont(12));
-    chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(5, 0, 5, 0));
-    chart->legend()->setAlignment(Qt::AlignRight);
-    chart->legend()->setBrush(WinColor(16448250));
-    bars_ = new QPercentBarSeries;
-    for (const TBarPart& part : kParts) {
-        auto* set = new QBarSet(QString::fromUtf8(part.title));
-        set->setColor(WinColor(part.colour));
-        set->setBorderColor(WinColor(part.colour));
-        bars_->append(set);
-    }
-    chart->addSeries(bars_);
-    auto* dates = new QBarCategoryAxis;
-    dates->setGridLineVisible(false);
-    chart->addAxis(dates, Qt::AlignBottom);
-    bars_->attachAxis(dates);
-    auto* shares = new QValueAxis;
-    shares->setRange(0, 100);
-    shares->setLabelFormat(QStringLiteral("%.0f%"));
-    shares->setGridLineVisible(false);
-    shares->setMinorTickCount(0);
-    chart->addAxis(shares, Qt::AlignLeft);
-    bars_->attachAxis(shares);
-    chart_ = new QChartView(chart, pnlChart_);
+    TChartModel model;
+    model.title = QStringLiteral("可转债份额变动示意图");
+    model.margins = QMargins(5, 0, 5, 0);
+    model.legend = true;
+    model.legendSide = Qt::AlignRight;
+    model.valueFormat = QStringLiteral("%.0f%%");
+    for (const TBarPart& part : kParts)
+        model.series.push_back({TSeriesKind::PercentBar, QString::fromUtf8(part.title), WinColor(part.colour), {}});
+    chart_ = new TPageChart(model, pnlChart_);
     chart_->setObjectName("Chart");
     chart_->setGeometry(1, 1, kWidth - 2, kChartHeight - 2);
 
@@ -128,11 +105,16 @@ void TDebt_ZZ_FEBDFrame::PageMessage(std::uint32_t msg, platform::WParam, platfo
     if (msg == kDataMessage) FillData();
 }
 
+QPercentBarSeries* TDebt_ZZ_FEBDFrame::Bars() const {
+    for (QAbstractSeries* series : chart_->chart()->series())
+        if (auto* bars = qobject_cast<QPercentBarSeries*>(series)) return bars;
+    return nullptr;
+}
+
 QStringList TDebt_ZZ_FEBDFrame::Dates() const {
-    const auto axes = bars_->attachedAxes();
-    for (QAbstractAxis* axis : axes)
-        if (auto* dates = qobject_cast<QBarCategoryAxis*>(axis)) return dates->categories();
-    return {};
+    QStringList dates;
+    for (const TChartPoint& p : chart_->Model().series.front().points) dates << p.label;
+    return dates;
 }
 
 void TDebt_ZZ_FEBDFrame::FillData() {
@@ -141,15 +123,16 @@ void TDebt_ZZ_FEBDFrame::FillData() {
     const f10::TDebt_ZZ_FEBDData& rec = data ? *data : empty;
 
     // The history is stored newest first; the bars run oldest first.
-    QStringList labels;
-    const QList<QBarSet*> sets = bars_->barSets();
-    for (int p = 0; p < sets.size(); ++p) sets[p]->remove(0, sets[p]->count());
-    for (auto row = rec.History.rbegin(); row != rec.History.rend(); ++row) {
-        labels << QString::fromStdString(f10::TTimeUtil::DateToSepText('-', f10::TTimeUtil::IntToDate(row->Date)));
-        for (int p = 0; p < sets.size(); ++p) sets[p]->append((*row).*(kParts[p].value));
+    std::vector<TChartSeries> series = chart_->Model().series;
+    for (std::size_t p = 0; p < series.size(); ++p) {
+        series[p].points.clear();
+        for (auto row = rec.History.rbegin(); row != rec.History.rend(); ++row)
+            series[p].points.push_back(
+                {(*row).*(kParts[p].value),
+                 QString::fromStdString(f10::TTimeUtil::DateToSepText('-', f10::TTimeUtil::IntToDate(row->Date))),
+                 {}});
     }
-    for (QAbstractAxis* axis : bars_->attachedAxes())
-        if (auto* dates = qobject_cast<QBarCategoryAxis*>(axis)) dates->setCategories(labels);
+    chart_->SetSeries(std::move(series));
 
     FillRecords(list_, rec.Changes, ChangeFields());
     const QString bond = QStringLiteral("可转债");

@@ -72,13 +72,13 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
 
     auto* charts = new QWidget;
     charts->setObjectName("pnlTop3");
-    mainPieChart_ = new TPieChart(U("基金资产配置明细"), QString(), charts);
+    mainPieChart_ = new TPageChart(PieChartModel(U("基金资产配置明细")), charts);
     mainPieChart_->setObjectName("ChartGGX");
     mainPieChart_->setGeometry(0, 0, 182, 241);
-    treasuryPieChart_ = new TPieChart(U("国债及现金资产配置占比"), QString(), charts);
+    treasuryPieChart_ = new TPageChart(PieChartModel(U("国债及现金资产配置占比")), charts);
     treasuryPieChart_->setObjectName("ChartGXZ");
     treasuryPieChart_->setGeometry(182, 0, 172, 241);
-    lines_ = new TModelChart(charts);
+    lines_ = new TPageChart({}, charts);
     lines_->setObjectName("LineChart");
     lines_->setGeometry(354 + 24, 0, width - 354 - 24, 241);
     hint_ = new TChartHint({U("绘图规则说明："), U("1、以\"资产净值、上证综指\"的共同起始日为基点\"0\""),
@@ -155,23 +155,18 @@ void TFundZCTZFrame::FillCharts() {
 
     static const QStringList mainClasses = {U("股票"), U("国债及现金"), U("除国债以外债券"), U("其他资产")};
     static const QStringList treasuryClasses = {U("国债"), U("现金"), U("金融债")};
-    mainPie_ = {TSeriesKind::Pie, U("PieGGX"), {}, {}};
-    treasuryPie_ = {TSeriesKind::Pie, U("PieGXZ"), {}, {}};
+    TChartSeries mainPie{TSeriesKind::Pie, U("PieGGX"), {}, {}};
+    TChartSeries treasuryPie{TSeriesKind::Pie, U("PieGXZ"), {}, {}};
     for (std::size_t i = 0; i < rec.Assets.size() && i < kAllocationPieRows; ++i) {
         const QString name = ConvertText(rec.Assets[i].Item.Text()).trimmed();
         const TChartPoint slice{rec.Assets[i].Share, name, AssetPalette()[i % AssetPalette().size()]};
-        if (mainClasses.contains(name)) mainPie_.points.push_back(slice);
-        else if (treasuryClasses.contains(name)) treasuryPie_.points.push_back(slice);
+        if (mainClasses.contains(name))
+            mainPie.points.push_back(slice);
+        else if (treasuryClasses.contains(name))
+            treasuryPie.points.push_back(slice);
     }
-    for (auto [chart, pie] : {std::pair{mainPieChart_, &mainPie_}, std::pair{treasuryPieChart_, &treasuryPie_}}) {
-        std::vector<std::pair<QString, double>> slices;
-        std::vector<QColor> colours;
-        for (const TChartPoint& p : pie->points) {
-            slices.emplace_back(p.label, p.value);
-            colours.push_back(p.colour);
-        }
-        chart->SetSlices(slices, colours);
-    }
+    mainPieChart_->SetSeries({mainPie});
+    treasuryPieChart_->SetSeries({treasuryPie});
     netAssets_->setText(data ? U("资产净值(万元)：") + AmountText(rec.NetAssets) : QString());
     valueChange_->setText(data ? U("市值变动(万元)：") + AmountText(rec.ValueChange) : QString());
 }

@@ -11,7 +11,7 @@
 #include "fundamentals/fund/TrendFloat.h"
 #include "fundamentals/viewer/kit/ChartModel.h"
 #include "fundamentals/viewer/kit/ListPage.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals/viewer/kit/TableFill.h"
 
 class QLabel;
@@ -26,8 +26,8 @@ public:
     // The colours of the classes by their row.
     static const std::vector<QColor>& AssetPalette();
 
-    const TChartSeries& MainPie() const { return mainPie_; }        // 股票, 国债及现金, ...
-    const TChartSeries& TreasuryPie() const { return treasuryPie_; }  // 国债, 现金, 金融债
+    const TChartSeries& MainPie() const { return mainPieChart_->Model().series.front(); }  // 股票, 国债及现金, ...
+    const TChartSeries& TreasuryPie() const { return treasuryPieChart_->Model().series.front(); }  // 国债, 现金, 金融债
     const TChartModel& NetAssetsLines() const;
     QString NetAssetsText() const;
     QString ValueChangeText() const;
@@ -47,14 +47,13 @@ private:
     void ShowClassTrend(int row);
 
     f10::TDatedReportItem<f10::TFundZCTZData>* item_ = nullptr;
-    TPieChart* mainPieChart_ = nullptr;
-    TPieChart* treasuryPieChart_ = nullptr;
-    TModelChart* lines_ = nullptr;
+    TPageChart* mainPieChart_ = nullptr;
+    TPageChart* treasuryPieChart_ = nullptr;
+    TPageChart* lines_ = nullptr;
     QLabel* netAssets_ = nullptr;
     QLabel* valueChange_ = nullptr;
     TTrendFloat* float_ = nullptr;
     TChartHint* hint_ = nullptr;
-    TChartSeries mainPie_, treasuryPie_;
 };
 
 }  // namespace corvane

@@ -83,19 +83,15 @@ TFundGSCCFrame::TFundGSCCFrame() : TListPage(CrossPlan()) {
     close->setText(U("×"));
     close->setGeometry(kFloatWidth - 22, 2, 20, 18);
     connect(close, &QToolButton::clicked, float_, &QWidget::hide);
-    nowChart_ = new TPieChart(U("当期数据所占比例"), QString(), float_);
+    TChartModel pie = SharesPieModel(U("当期数据所占比例"));
+    nowChart_ = new TPageChart(pie, float_);
     nowChart_->setObjectName("chrNow");
     nowChart_->setGeometry(2, 22, kFloatWidth / 2 - 4, kFloatHeight - 44);
-    QLegend* legend = nowChart_->chart()->legend();
-    legend->setVisible(true);
-    legend->setAlignment(Qt::AlignRight);
-    legend->setFont(ViewerFont(11));
-    TBarChart::TOptions options;
-    options.title = U("万股            最近持仓数据");
-    options.colour = WinColor(kCrossHoldingsHistoryBar);
-    options.reversed = true;
-    options.valueMarks = true;
-    historyChart_ = new TBarChart(options, float_);
+    TChartModel bars = BarChartModel(U("万股            最近持仓数据"), TSeriesKind::Bar, U("HistoryBar"),
+                                     WinColor(kCrossHoldingsHistoryBar));
+    bars.reversed = true;
+    bars.valueMarks = true;
+    historyChart_ = new TPageChart(bars, float_);
     historyChart_->setObjectName("chrHistory");
     historyChart_->setGeometry(kFloatWidth / 2, 22, kFloatWidth / 2 - 2, kFloatHeight - 44);
     auto* bottom = new QLabel(U("关闭该窗口"), float_);
@@ -208,15 +204,11 @@ void TFundGSCCFrame::ShowStockCharts(int stock) {
     fundsPie_ = {TSeriesKind::Pie, U("NowPie"), {}, {}};
     for (std::size_t j = 0; j < share.Funds.size(); ++j)
         fundsPie_.points.push_back({share.Funds[j].Holding, ConvertText(share.Funds[j].Fund.Text()), SeatColour(j)});
-    nowChart_->SetPie(fundsPie_);
+    nowChart_->SetSeries({fundsPie_});
     historyBars_ = {TSeriesKind::Bar, U("HistoryBar"), WinColor(kCrossHoldingsHistoryBar), {}};
-    std::vector<std::pair<QString, double>> bars;
-    for (const f10::TFundGSCC_Last6& h : share.History) {
-        const QString month = MonthText(h.Date);
-        historyBars_.points.push_back({h.Holding, month, historyBars_.colour});
-        bars.emplace_back(month, h.Holding);
-    }
-    historyChart_->SetBars(bars);
+    for (const f10::TFundGSCC_Last6& h : share.History)
+        historyBars_.points.push_back({h.Holding, MonthText(h.Date), historyBars_.colour});
+    historyChart_->SetSeries({historyBars_});
 }
 
 }  // namespace corvane

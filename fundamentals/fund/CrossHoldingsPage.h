@@ -9,7 +9,7 @@
 #include "fundamentals/fund/FundModuleFiles.h"
 #include "fundamentals/viewer/kit/ChartModel.h"
 #include "fundamentals/viewer/kit/ListPage.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 
 class QFrame;
 
@@ -38,8 +38,8 @@ private:
     f10::TDatedReportItem<f10::TFundGSCCData>* item_ = nullptr;
     std::shared_ptr<const f10::TFundGSCCData> shown_;
     QFrame* float_ = nullptr;
-    TPieChart* nowChart_ = nullptr;
-    TBarChart* historyChart_ = nullptr;
+    TPageChart* nowChart_ = nullptr;
+    TPageChart* historyChart_ = nullptr;
     TChartSeries fundsPie_, historyBars_;
 };
 

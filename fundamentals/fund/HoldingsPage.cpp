@@ -88,10 +88,10 @@ TFundTZMXFrame::TFundTZMXFrame() : TListPage(HoldingsPlan()) {
 
     auto* charts = new QWidget;
     charts->setObjectName("pnlCharts");
-    stockPieChart_ = new TPieChart(U("前十大持仓证券总体以及相互构成比例图"), QString(), charts);
+    stockPieChart_ = new TPageChart(PieChartModel(U("前十大持仓证券总体以及相互构成比例图")), charts);
     stockPieChart_->setObjectName("chrStockRate");
     stockPieChart_->setGeometry(0, 0, kPieWidth, kChartsHeight / 2);
-    investPieChart_ = new TPieChart(U("十大投资证券净值占基金净值比"), QString(), charts);
+    investPieChart_ = new TPageChart(PieChartModel(U("十大投资证券净值占基金净值比")), charts);
     investPieChart_->setObjectName("chrInvestRate");
     investPieChart_->setGeometry(0, kChartsHeight / 2, kPieWidth, kChartsHeight / 2);
     tree_ = new QTreeWidget(charts);
@@ -146,12 +146,7 @@ TFundTZMXFrame::TFundTZMXFrame() : TListPage(HoldingsPlan()) {
     }
     connect(viewProportion_, &QToolButton::clicked, this, [this] { SetHistoryView(true); });
     connect(viewCount_, &QToolButton::clicked, this, [this] { SetHistoryView(false); });
-    TBarChart::TOptions options;
-    options.seriesName = U("基金一季度、三季度持有该证券的数据统计");
-    options.colour = WinColor(kHalfYearColour);
-    options.markedColour = WinColor(kQuarterColour);
-    options.legend = true;
-    historyChart_ = new TBarChart(options, charts);
+    historyChart_ = new TPageChart({}, charts);
     historyChart_->setObjectName("chrTotalHistory");
     historyChart_->setGeometry(right, 26, rightWidth, kChartsHeight - 26 - 20);
     auto* span = new QLabel(U("(该图显示基金两年内持股变化)"), charts);
@@ -187,7 +182,10 @@ TFundTZMXFrame::TFundTZMXFrame() : TListPage(HoldingsPlan()) {
 }
 
 QString TFundTZMXFrame::HoldingName() const { return holdingName_->text(); }
-QString TFundTZMXFrame::HistoryTitle() const { return historyChart_->chart()->title(); }
+QString TFundTZMXFrame::HistoryTitle() const { return historyChart_->Model().title; }
+const TChartSeries& TFundTZMXFrame::StockPie() const { return stockPieChart_->Model().series.front(); }
+const TChartSeries& TFundTZMXFrame::InvestPie() const { return investPieChart_->Model().series.front(); }
+const TChartSeries& TFundTZMXFrame::History() const { return historyChart_->Model().series.front(); }
 
 void TFundTZMXFrame::FillCharts() {
     const auto data = item_->Data();
@@ -196,27 +194,17 @@ void TFundTZMXFrame::FillCharts() {
         for (std::size_t i = 0; i < data->Top10.size() && i < kTopCount; ++i) top_.push_back(data->Top10[i]);
     std::vector<std::pair<QString, double>> shares;
     for (const auto& rec : top_) shares.emplace_back(ConvertText(rec.Name.Text()), rec.NetShare);
-    investPie_ = shares.empty() ? TChartSeries{TSeriesKind::Pie, {}, {}, {}} : SharePie(shares, kRest);
-    stockPie_ = investPie_;
-    if (stockPie_.points.size() > top_.size()) stockPie_.points.pop_back();  // the ten among themselves
-    auto slices = [](const TChartSeries& pie) {
-        std::vector<std::pair<QString, double>> out;
-        std::vector<QColor> colours;
-        for (const TChartPoint& p : pie.points) {
-            out.emplace_back(p.label, p.value);
-            colours.push_back(p.colour);
-        }
-        return std::pair{out, colours};
-    };
-    const auto [stockSlices, stockColours] = slices(stockPie_);
-    stockPieChart_->SetSlices(stockSlices, stockColours);
-    const auto [investSlices, investColours] = slices(investPie_);
-    investPieChart_->SetSlices(investSlices, investColours);
+    const TChartSeries investPie =
+        shares.empty() ? TChartSeries{TSeriesKind::Pie, {}, {}, {}} : SharePie(shares, kRest);
+    TChartSeries stockPie = investPie;
+    if (stockPie.points.size() > top_.size()) stockPie.points.pop_back();  // the ten among themselves
+    stockPieChart_->SetSeries({stockPie});
+    investPieChart_->SetSeries({investPie});
 
     const QSignalBlocker blocker(tree_);
     tree_->clear();
-    for (std::size_t i = 0; i < investPie_.points.size(); ++i) {
-        const TChartPoint& p = investPie_.points[i];
+    for (std::size_t i = 0; i < investPie.points.size(); ++i) {
+        const TChartPoint& p = investPie.points[i];
         const bool rest = i >= top_.size();
         auto* node = new QTreeWidgetItem(tree_, {rest ? kRest + " " + AmountText(p.value) + "%" : p.label + " " + AmountText(p.value) + "%"});
         node->setForeground(0, p.colour);
@@ -235,7 +223,14 @@ void TFundTZMXFrame::Step(int by) {
 }
 
 void TFundTZMXFrame::ShowHistory() {
-    history_ = {TSeriesKind::Bar, historyChart_->Options().seriesName, WinColor(kHalfYearColour), {}};
+    // The first and third quarters' bars in one colour, the half years' in the other; the second
+    // series holds no bar and gives the legend the half years' entry.
+    TChartModel model;
+    model.title = proportion_ ? U("占流通A股比例（%）") : U("持仓数量（万股/张）");
+    model.legend = true;
+    TChartSeries quarters{TSeriesKind::Bar, U("基金一季度、三季度持有该证券的数据统计"), WinColor(kQuarterColour), {}};
+    const TChartSeries halfYears{
+        TSeriesKind::Bar, U("基金年报、半年报持有该证券的数据统计"), WinColor(kHalfYearColour), {}};
     holdingName_->clear();
     const int index = tree_->currentItem() ? tree_->indexOfTopLevelItem(tree_->currentItem()) : -1;
     if (index >= 0 && index < static_cast<int>(top_.size())) {
@@ -244,18 +239,12 @@ void TFundTZMXFrame::ShowHistory() {
         for (std::size_t i = 0; i < rec.History.size() && i < kHistoryBars; ++i) {
             const auto& h = rec.History[i];
             const QString label = QString::number(h.Date / 10000) + "." + QString("%1").arg(h.Date / 100 % 100, 2, 10, QChar('0'));
-            history_.points.push_back({proportion_ ? h.FloatShare : h.Holding, label,
+            quarters.points.push_back({proportion_ ? h.FloatShare : h.Holding, label,
                                        WinColor(QuarterReport(h.Date) ? kQuarterColour : kHalfYearColour)});
         }
     }
-    std::vector<std::pair<QString, double>> bars;
-    std::vector<bool> quarters;
-    for (const TChartPoint& p : history_.points) {
-        bars.emplace_back(p.label, p.value);
-        quarters.push_back(p.colour == WinColor(kQuarterColour));
-    }
-    historyChart_->SetBars(bars, quarters);
-    historyChart_->chart()->setTitle(proportion_ ? U("占流通A股比例（%）") : U("持仓数量（万股/张）"));
+    model.series = {quarters, halfYears};
+    historyChart_->SetModel(model);
 }
 
 void TFundTZMXFrame::SetHistoryView(bool proportion) {

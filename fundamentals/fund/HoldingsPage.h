@@ -8,7 +8,7 @@
 #include "fundamentals/fund/FundModuleFiles.h"
 #include "fundamentals/viewer/kit/ChartModel.h"
 #include "fundamentals/viewer/kit/ListPage.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals/viewer/kit/TableFill.h"
 
 class QLabel;
@@ -29,10 +29,10 @@ public:
     static const std::vector<TField<TFundHoldingRow>>& Fields();
 
     // The ten holdings among themselves, and their share of the fund with the rest.
-    const TChartSeries& StockPie() const { return stockPie_; }
-    const TChartSeries& InvestPie() const { return investPie_; }
+    const TChartSeries& StockPie() const;
+    const TChartSeries& InvestPie() const;
     // The chosen holding's history as drawn: up to eight reports.
-    const TChartSeries& History() const { return history_; }
+    const TChartSeries& History() const;
     QTreeWidget* Holdings() const { return tree_; }
     QString HoldingName() const;
     QString HistoryTitle() const;
@@ -50,14 +50,13 @@ private:
     void ShowHistory();
 
     f10::TDatedReportItem<f10::TFundTZMXData>* item_ = nullptr;
-    TPieChart* stockPieChart_ = nullptr;
-    TPieChart* investPieChart_ = nullptr;
-    TBarChart* historyChart_ = nullptr;
+    TPageChart* stockPieChart_ = nullptr;
+    TPageChart* investPieChart_ = nullptr;
+    TPageChart* historyChart_ = nullptr;
     QTreeWidget* tree_ = nullptr;
     QLabel* holdingName_ = nullptr;
     QToolButton* viewProportion_ = nullptr;
     QToolButton* viewCount_ = nullptr;
-    TChartSeries stockPie_, investPie_, history_;
     std::vector<f10::TFundTZMX_Top10Rec> top_;
     bool proportion_ = false;
 };

@@ -63,13 +63,10 @@ TFundHYTZFrame::TFundHYTZFrame() : TListPage(IndustryPlan()) {
 
     auto* charts = new QWidget;
     charts->setObjectName("pnlChart");
-    pieChart_ = new TPieChart(U("基金投资组合中前十大行业占总净值比例"), QString(), charts);
+    TChartModel pie = SharesPieModel(U("基金投资组合中前十大行业占总净值比例"));
+    pieChart_ = new TPageChart(pie, charts);
     pieChart_->setObjectName("chrJZZB");
     pieChart_->setGeometry(0, 0, width, 230);
-    QLegend* legend = pieChart_->chart()->legend();
-    legend->setVisible(true);
-    legend->setAlignment(Qt::AlignRight);
-    legend->setFont(ViewerFont(11));
     auto* heading = new QLabel(U(" 行业配置及调整表 "), charts);
     heading->setObjectName("Label2");
     heading->setFont(ViewerFont(15, true));
@@ -112,14 +109,7 @@ void TFundHYTZFrame::FillPie() {
     if (data)
         for (std::size_t i = 0; i < data->Top10.size() && i < kIndustryPieRows; ++i)
             shares.emplace_back(ConvertText(data->Top10[i].Industry.Text()) + QStringLiteral("  "), data->Top10[i].NetShare);
-    pie_ = SharePie(shares, U("其它  "));
-    std::vector<std::pair<QString, double>> slices;
-    std::vector<QColor> colours;
-    for (const TChartPoint& p : pie_.points) {
-        slices.emplace_back(p.label, p.value);
-        colours.push_back(p.colour);
-    }
-    pieChart_->SetSlices(slices, colours);
+    pieChart_->SetSeries({SharePie(shares, U("其它  "))});
 }
 
 void TFundHYTZFrame::ClickCell(int row, int column) {

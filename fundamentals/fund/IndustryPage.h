@@ -10,7 +10,7 @@
 #include "fundamentals/fund/TrendFloat.h"
 #include "fundamentals/viewer/kit/ChartModel.h"
 #include "fundamentals/viewer/kit/ListPage.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals/viewer/kit/TableFill.h"
 
 namespace corvane {
@@ -21,7 +21,7 @@ public:
     static const std::vector<TField<f10::TFundHYTZ_ListRec>>& Fields();
 
     // The ten largest industries and "其它  " with the rest of 100.
-    const TChartSeries& Pie() const { return pie_; }
+    const TChartSeries& Pie() const { return pieChart_->Model().series.front(); }
     TTrendFloat* Float() const { return float_; }
     // A click on a cell of the table, as the mouse gives it.
     void ClickCell(int row, int column);
@@ -33,9 +33,8 @@ private:
     void ShowIndustryHistory(int row);
 
     f10::TDatedReportItem<f10::TFundHYTZData>* item_ = nullptr;
-    TPieChart* pieChart_ = nullptr;
+    TPageChart* pieChart_ = nullptr;
     TTrendFloat* float_ = nullptr;
-    TChartSeries pie_;
 };
 
 }  // namespace corvane

@@ -244,7 +244,7 @@ TNetValuePage::TNetValuePage(const TNetValuePlan& plan, f10::TF10ItemPtr<f10::TD
             periodButtons_[0]->setVisible(member_.trend == TNetValuePlan::Trend::Growth);
             tools->setFixedHeight(kButtonRow);
             column->addWidget(tools);
-            trendChart_ = new TModelChart(head);
+            trendChart_ = new TPageChart({}, head);
             trendChart_->setObjectName("LineChart");
             trendChart_->setFixedHeight(kTrendHeight);
             column->addWidget(trendChart_);
@@ -276,17 +276,11 @@ TNetValuePage::TNetValuePage(const TNetValuePlan& plan, f10::TF10ItemPtr<f10::TD
         switches->setFixedHeight(kButtonRow);
         sideColumn->addWidget(switches);
     }
-    TBarChart::TOptions options;
-    options.seriesName = member_.bars.front().name;
-    options.horizontal = true;
-    options.reversed = true;
-    options.valueMarks = true;
-    options.colour = WinColor(kRisingBar);
-    options.negativeColour = WinColor(kFallingBar);
-    bars_ = new TBarChart(options, side);
+    bars_ = new TPageChart({}, side);
     bars_->setObjectName("chrHistory");
+    bars_->SetRowsBeside(List());
     sideColumn->addWidget(bars_, 1);
-    SetSide(side, kBarWidth);
+    SetSide(side, kBarWidth, kBarAxisHeight);
 
     Dates = [this] {
         const auto list = item_->DateList();
@@ -316,6 +310,8 @@ bool TNetValuePage::SameClassAs(const TChildBaseFrame& other) const {
     return TListPage::SameClassAs(other) && other.Module() == Module();
 }
 
+const TChartModel& TNetValuePage::BarModel() const { return bars_->Model(); }
+
 const TChartModel& TNetValuePage::TrendModel() const {
     static const TChartModel kNone;
     return trendChart_ ? trendChart_->Model() : kNone;
@@ -336,7 +332,7 @@ void TNetValuePage::FillRows(TF10ListView* list) {
 void TNetValuePage::ShowBars(bool first) {
     firstBars_ = first || member_.bars.size() < 2;
     const TNetValuePlan::Bars& plan = member_.bars[firstBars_ ? 0 : 1];
-    barModel_ = {};
+    TChartModel model;
     TChartSeries series{TSeriesKind::HorizontalBar, plan.name, WinColor(kRisingBar), {}};
     std::vector<double> values;
     for (const TNetValueRow& row : shown_) {
@@ -344,18 +340,17 @@ void TNetValuePage::ShowBars(bool first) {
         series.points.push_back({value, QString(), WinColor(value >= 0 ? kRisingBar : kFallingBar)});
         values.push_back(value);
     }
-    barModel_.series.push_back(series);
-    barModel_.reversed = true;
-    barModel_.valueFormat = plan.axisFormat;
+    model.series.push_back(series);
+    model.reversed = true;  // bar i beside row i: the first at the top
+    model.categoryLabels = false;
+    model.valueMarks = true;
+    model.valueFormat = plan.axisFormat;
     if (member_.axis == TNetValuePlan::Axis::NetValue) {
-        barModel_.valueRange = BarAxis(values, 0.5, 1.2);
+        model.valueRange = BarAxis(values, 0.5, 1.2);
     } else if (member_.axis == TNetValuePlan::Axis::FromZero) {
-        if (const auto range = BarAxis(values, 0, 1.2)) barModel_.valueRange = std::pair{0.0, range->second};
+        if (const auto range = BarAxis(values, 0, 1.2)) model.valueRange = std::pair{0.0, range->second};
     }
-    std::vector<std::pair<QString, double>> bars;
-    for (const TChartPoint& p : series.points) bars.emplace_back(QString::number(bars.size() + 1), p.value);
-    bars_->SetBars(bars);
-    if (barModel_.valueRange) bars_->SetValueRange(barModel_.valueRange->first, barModel_.valueRange->second);
+    bars_->SetModel(model);
     for (std::size_t b = 0; b < barButtons_.size(); ++b) barButtons_[b]->setChecked((b == 0) == firstBars_);
 }
 

@@ -13,7 +13,7 @@
 #include "fundamentals/fund/ChartHint.h"
 #include "fundamentals/viewer/kit/ChartModel.h"
 #include "fundamentals/viewer/kit/ListPage.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals/viewer/kit/TableFill.h"
 
 class QAbstractButton;
@@ -76,9 +76,9 @@ public:
     // One class serves three modules: a page is reused only for its own module.
     bool SameClassAs(const TChildBaseFrame& other) const override;
     // The bars beside the rows and the trend lines as the charts show them.
-    const TChartModel& BarModel() const { return barModel_; }
+    const TChartModel& BarModel() const;
     const TChartModel& TrendModel() const;
-    TBarChart* BarChart() const { return bars_; }
+    TPageChart* BarChart() const { return bars_; }
     TChartHint* TrendHint() const { return trendHint_; }
     int Period() const { return period_; }
     // 0 day, 1 week, 2 month; the trend is drawn again.
@@ -89,6 +89,7 @@ public:
     static constexpr std::uint32_t kTrendMessage = 1126;
     static constexpr int kTrendHeight = 224;
     static constexpr int kBarWidth = 240;
+    static constexpr int kBarAxisHeight = 24;  // the bars' value axis under the last row
 
 protected:
     void PageMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) override;
@@ -103,9 +104,8 @@ private:
     std::function<std::vector<TNetValueRow>()> rows_;
     std::function<TNetValueTrend()> trend_;
     std::vector<TNetValueRow> shown_;
-    TChartModel barModel_;
-    TBarChart* bars_ = nullptr;
-    TModelChart* trendChart_ = nullptr;
+    TPageChart* bars_ = nullptr;
+    TPageChart* trendChart_ = nullptr;
     TChartHint* trendHint_ = nullptr;
     std::vector<QAbstractButton*> barButtons_;
     std::array<QAbstractButton*, 3> periodButtons_{};

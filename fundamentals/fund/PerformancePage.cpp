@@ -82,7 +82,7 @@ TFundGSYJFrame::TFundGSYJFrame() {
     lineTitle_->setGeometry(kPerformanceMargin, 0, kWidth - 2 * kPerformanceMargin, kLineTitleHeight);
     const char* chartNames[KindCount] = {"ChartFB", "ChartKF"};
     for (int k = 0; k < KindCount; ++k) {
-        charts_[k] = new TModelChart(chartPanel);
+        charts_[k] = new TPageChart({}, chartPanel);
         charts_[k]->setObjectName(chartNames[k]);
         charts_[k]->setGeometry(0, kLineTitleHeight + k * kChartHeight, kWidth, kChartHeight);
     }

@@ -9,7 +9,7 @@
 #include "fundamentals/core/decoders/FundFiles.h"
 #include "fundamentals/fund/FundModuleFiles.h"
 #include "fundamentals/viewer/ChildBaseFrame.h"
-#include "fundamentals/viewer/kit/ChartModel.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals/viewer/kit/TableFill.h"
 
 class QLabel;
@@ -50,7 +50,7 @@ private:
     QLabel* lineTitle_ = nullptr;
     QLabel* manager_ = nullptr;
     QWidget* detailPanel_ = nullptr;
-    std::array<TModelChart*, KindCount> charts_{};
+    std::array<TPageChart*, KindCount> charts_{};
     std::array<TF10ListView*, KindCount> details_{};
     std::array<TF10ListView*, KindCount> totals_{};
 };

@@ -2,8 +2,6 @@
 #include "fundamentals/fund/TopHoldersPage.h"
 
 #include <QLabel>
-#include <QPieSeries>
-#include <QPieSlice>
 
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/fund/FundPageKit.h"
@@ -74,15 +72,13 @@ TFundSDCYFrame::TFundSDCYFrame() : TListPage(TopHoldersPlan()) {
     // The two pies and the number of holders.
     auto* pies = new QWidget;
     pies->setObjectName("pnlTop10Pies");
-    chrTop10_ = new TPieChart(U("占10大股东比例"), U("前十大持有人持有比例比较"), pies);
+    chrTop10_ = new TPageChart(PieChartModel(U("占10大股东比例"), U("前十大持有人持有比例比较")), pies);
     chrTop10_->setObjectName("chrTop10");
     chrTop10_->setGeometry(10, kHeading, kHistoryChartWidth, 170);
-    chrTop10InTotal_ = new TPieChart(U("占总股本比例"), U("前十大持有人在总份额中比例"), pies);
+    chrTop10InTotal_ = new TPageChart(InTotalPieModel(U("占总股本比例"), U("前十大持有人在总份额中比例")), pies);
     chrTop10InTotal_->setObjectName("chrTop10InTotal");
     chrTop10InTotal_->setGeometry(kWidth / 2, kHeading, kWidth / 2 - 10, 170);
-    ShowInTotalLegend(chrTop10InTotal_);
-    connect(chrTop10_->Series(), &QPieSeries::clicked, this,
-            [this](QPieSlice* slice) { ClickSlice(static_cast<int>(chrTop10_->Series()->slices().indexOf(slice))); });
+    chrTop10_->OnPointClicked = [this](int slice) { ClickSlice(slice); };
     (new QLabel(U("  持有人总数（户）："), pies))->setGeometry(10, kPiesHeight - 45, 130, 22);
     lblHolderCount_ = new QLabel(pies);
     lblHolderCount_->setObjectName("lblHolderCount");
@@ -109,7 +105,7 @@ TFundSDCYFrame::TFundSDCYFrame() : TListPage(TopHoldersPlan()) {
                          Columns({{U("报告期"), 89, kCentre}, {U("排名"), 42, kCentre}, {U("持有数量(份)"), 83, kRight},
                                   {U("持有比例"), 57, kRight}, {U("增/减数量(份)"), 0, kRight}}));
     NewTitleBar(pnlHistory_, U("　持有历史情况图"), kHeading)->setGeometry(listWidth, 0, kHistoryChartWidth, kHeading);
-    chrHistory_ = NewHolderHistoryChart(pnlHistory_, U("报告期"));
+    chrHistory_ = NewHolderHistoryChart(pnlHistory_, TLHistory_, U("报告期"));
     pnlOther_ = new QWidget(pnlAddition_);
     pnlOther_->setObjectName("pnlOther");
     NewTitleBar(pnlOther_, U("持有其他基金情况 点击基金名称可看到该基金的十大持有人情况"), kHeading)
@@ -165,8 +161,8 @@ void TFundSDCYFrame::SetInnerCode(std::int64_t innerCode) {
         TListFill changes(tlNewChange_);
     }
     pies_ = {};
-    chrTop10_->SetSlices({});
-    chrTop10InTotal_->SetSlices({});
+    chrTop10_->SetPoints({});
+    chrTop10InTotal_->SetPoints({});
     SelectHolder(-1);
     TListPage::SetInnerCode(innerCode);
 }
@@ -234,7 +230,7 @@ QString TFundSDCYFrame::FundName(std::int64_t innerCode) const {
 
 void TFundSDCYFrame::ClickSlice(int index) {
     if (index < 0) return;
-    const int row = static_cast<int>(chrTop10_->Series()->count()) - 1 - index;
+    const int row = static_cast<int>(chrTop10_->Model().series.front().points.size()) - 1 - index;
     QTreeWidgetItem* node = List()->topLevelItem(row);
     if (!node) return;
     List()->setCurrentItem(node);
@@ -269,7 +265,7 @@ void TFundSDCYFrame::Relayout() {
     if (history) {
         TLHistory_->resize(listWidth, TLHistory_->height());
         const int listHeight = TLHistory_->ContentHeight(0);
-        const int height = std::max(listHeight, 160);
+        const int height = std::max(listHeight + kHolderHistoryAxisHeight, 160);
         TLHistory_->setGeometry(0, kHeading, listWidth, listHeight);
         chrHistory_->setGeometry(listWidth, kHeading, kHistoryChartWidth, height);
         pnlHistory_->setGeometry(0, 0, kWidth, kHeading + height + 13);

@@ -11,7 +11,7 @@
 #include "fundamentals/fund/FundModuleFiles.h"
 #include "fundamentals/stock/HoldersPage.h"
 #include "fundamentals/viewer/kit/ListPage.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 
 class QLabel;
 

@@ -86,13 +86,11 @@ TFundCPTJFrame::TFundCPTJFrame() : TListPage(TradingPlan()) {
 
     auto* charts = new QWidget;
     charts->setObjectName("pnlChart");
-    pieChart_ = new TPieChart(QString(), QString(), charts);
+    TChartModel pie = SharesPieModel({});
+    pie.legendFont = 12;
+    pieChart_ = new TPageChart(pie, charts);
     pieChart_->setObjectName("chrPercent");
     pieChart_->setGeometry(0, 0, width, 224);
-    QLegend* legend = pieChart_->chart()->legend();
-    legend->setVisible(true);
-    legend->setAlignment(Qt::AlignRight);
-    legend->setFont(ViewerFont(12));
     auto* typeCaption = new QLabel(U(" 分类查看 "), charts);
     typeCaption->setObjectName("RzPanel2");
     typeCaption->setGeometry(8, 6, 64, 22);
@@ -144,8 +142,7 @@ TFundCPTJFrame::TFundCPTJFrame() : TListPage(TradingPlan()) {
 void TFundCPTJFrame::DrawPie(int type) {
     if (type < 0 || type >= kTypes) return;
     const auto data = item_->Data();
-    pie_ = SeatPie(data ? data->Rows : std::vector<Seat>{}, type);
-    pieChart_->SetPie(pie_);
+    pieChart_->SetSeries({SeatPie(data ? data->Rows : std::vector<Seat>{}, type)});
 }
 
 }  // namespace corvane

@@ -9,7 +9,7 @@
 #include "fundamentals/fund/FundModuleFiles.h"
 #include "fundamentals/viewer/kit/ChartModel.h"
 #include "fundamentals/viewer/kit/ListPage.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals/viewer/kit/TableFill.h"
 
 class QComboBox;
@@ -25,7 +25,7 @@ public:
     static TChartSeries SeatPie(const std::vector<f10::TFundCPTJ>& rows, int type);
 
     QComboBox* TypeCombo() const { return types_; }
-    const TChartSeries& Pie() const { return pie_; }
+    const TChartSeries& Pie() const { return pieChart_->Model().series.front(); }
     TChartHint* Hint() const { return hint_; }
     // Draws the pie of a trade type; a type outside 0 .. 4 leaves it as it is.
     void DrawPie(int type);
@@ -34,10 +34,9 @@ public:
 
 private:
     f10::TDatedReportItem<f10::TFundCPTJData>* item_ = nullptr;
-    TPieChart* pieChart_ = nullptr;
+    TPageChart* pieChart_ = nullptr;
     QComboBox* types_ = nullptr;
     TChartHint* hint_ = nullptr;
-    TChartSeries pie_;
 };
 
 }  // namespace corvane

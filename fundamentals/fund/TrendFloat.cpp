@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "fundamentals/viewer/ViewerStyle.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "platform/qt/Utf8Text.h"
 
 namespace corvane {
@@ -45,15 +45,11 @@ TTrendFloat::TTrendFloat(const TTitles& titles, QWidget* parent) : QFrame(parent
     close->setText(U("×"));
     close->setGeometry(kWidth - 22, 2, 20, 18);
     connect(close, &QToolButton::clicked, this, &QWidget::hide);
-    TBarChart::TOptions options;
-    options.title = titles.bars;
-    options.seriesName = titles.barSeries;
-    options.colour = WinColor(titles.barColour);
-    options.reversed = true;
-    barChart_ = new TBarChart(options, this);
+    barChart_ = new TPageChart(
+        BarChartModel(titles.bars, TSeriesKind::Bar, titles.barSeries, WinColor(titles.barColour)), this);
     barChart_->setObjectName("chrProportion");
     barChart_->setGeometry(2, 22, kWidth / 2 - 4, kHeight - 44);
-    lineChart_ = new TModelChart(this);
+    lineChart_ = new TPageChart({}, this);
     lineChart_->setObjectName("chrTrend");
     lineChart_->setGeometry(kWidth / 2, 22, kWidth / 2 - 2, kHeight - 44);
     noTrend_ = new QLabel(U("暂无数据"), this);
@@ -70,11 +66,10 @@ TTrendFloat::TTrendFloat(const TTitles& titles, QWidget* parent) : QFrame(parent
 
 void TTrendFloat::ShowTrend(const std::vector<std::pair<QString, double>>& bars, const std::vector<double>& first,
                             const std::vector<double>& second, const QStringList& labels) {
-    TChartSeries series{TSeriesKind::Bar, titles_.barSeries, WinColor(titles_.barColour), {}};
-    for (const auto& [label, value] : bars) series.points.push_back({value, label, series.colour});
-    bars_ = {};
-    bars_.series = {series};
-    barChart_->SetBars(bars);
+    TChartModel model = BarChartModel(titles_.bars, TSeriesKind::Bar, titles_.barSeries, WinColor(titles_.barColour));
+    model.reversed = true;  // rows come newest first: the oldest at the left
+    model.series[0].points = LabelledPoints(bars);
+    barChart_->SetModel(model);
     noTrend_->setVisible(first.empty());
     lineChart_->SetModel(GrowthLinesModel(titles_.lines, titles_.first, titles_.second, first, second, labels));
     raise();
@@ -86,6 +81,7 @@ bool TTrendFloat::eventFilter(QObject* watched, QEvent* event) {
     return QFrame::eventFilter(watched, event);
 }
 
+const TChartModel& TTrendFloat::Bars() const { return barChart_->Model(); }
 const TChartModel& TTrendFloat::Lines() const { return lineChart_->Model(); }
 bool TTrendFloat::WithoutTrend() const { return !noTrend_->isHidden(); }
 

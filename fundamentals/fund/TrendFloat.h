@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "fundamentals/viewer/kit/ChartModel.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 
 class QLabel;
 
 namespace corvane {
-
-class TBarChart;
 
 // Two lines relative to their oldest row (the last), in percent, the first red and the second
 // blue, the oldest at the left; no line at all when either base is 0.
@@ -36,7 +35,7 @@ public:
     void ShowTrend(const std::vector<std::pair<QString, double>>& bars, const std::vector<double>& first,
                    const std::vector<double>& second, const QStringList& labels);
 
-    const TChartModel& Bars() const { return bars_; }
+    const TChartModel& Bars() const;
     const TChartModel& Lines() const;
     bool WithoutTrend() const;
 
@@ -48,10 +47,9 @@ protected:
 
 private:
     TTitles titles_;
-    TBarChart* barChart_;
-    TModelChart* lineChart_;
+    TPageChart* barChart_;
+    TPageChart* lineChart_;
     QLabel* noTrend_;
-    TChartModel bars_;
 };
 
 }  // namespace corvane

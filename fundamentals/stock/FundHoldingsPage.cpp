@@ -1,17 +1,10 @@
 // The fund holdings page.
 #include "fundamentals/stock/FundHoldingsPage.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLegend>
-#include <QStackedBarSeries>
 #include <QToolButton>
-#include <QValueAxis>
 #include <algorithm>
 
 #include "fundamentals/core/F10Texts.h"
@@ -19,7 +12,7 @@
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/DateCombo.h"
 #include "fundamentals/viewer/kit/ListView.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "platform/qt/Utf8Text.h"
 
 namespace corvane {
@@ -101,14 +94,11 @@ TJJCCFrame::TJJCCFrame() {
     RzPanel1_ = new QWidget(this);
     RzPanel1_->setObjectName("RzPanel1");
     RzPanel1_->setGeometry(0, 30, kWidth, kChartsHeight);
-    chrTotalHistory_ = new QChartView(RzPanel1_);
+    TChartModel total;
+    total.legend = true;
+    total.reversed = true;  // the first row at the right end
+    chrTotalHistory_ = new TPageChart(total, RzPanel1_);
     chrTotalHistory_->setObjectName("chrTotalHistory");
-    chrTotalHistory_->setRenderHint(QPainter::Antialiasing);
-    chrTotalHistory_->chart()->setAnimationOptions(QChart::NoAnimation);
-    chrTotalHistory_->chart()->setBackgroundBrush(WinColor(kColorBase));
-    chrTotalHistory_->chart()->setTitleFont(ViewerFont(12, true));
-    chrTotalHistory_->chart()->legend()->setAlignment(Qt::AlignBottom);
-    chrTotalHistory_->chart()->legend()->setFont(ViewerFont(11));
     chrTotalHistory_->setGeometry(0, 0, kHistoryWidth, kChartsHeight - 20);
     btnViewProportion_ = new QToolButton(RzPanel1_);
     btnViewCount_ = new QToolButton(RzPanel1_);
@@ -125,12 +115,11 @@ TJJCCFrame::TJJCCFrame() {
     connect(btnViewCount_, &QToolButton::clicked, this, [this] { SetChartMode(false); });
     auto* foot = new QLabel(U("注：季报中基金只公布占其持仓净值前十名的个股"), RzPanel1_);
     foot->setGeometry(8, kChartsHeight - 20, kHistoryWidth, 20);
-    chrPercent_ = new TPieChart(U("占流通A股比例图"), QString(), RzPanel1_);
+    TChartModel percentPie = PieChartModel(U("占流通A股比例图"));
+    percentPie.legend = true;
+    chrPercent_ = new TPageChart(percentPie, RzPanel1_);
     chrPercent_->setObjectName("chrPercent");
     chrPercent_->setGeometry(kHistoryWidth, 0, kWidth - kHistoryWidth, kChartsHeight);
-    chrPercent_->chart()->legend()->setVisible(true);
-    chrPercent_->chart()->legend()->setAlignment(Qt::AlignBottom);
-    chrPercent_->chart()->legend()->setFont(ViewerFont(11));
 
     detailTitle_ = NewTitleBar(this, U(" 基金持仓明细 "), kFundHoldingsTitleHeight);
     pnlFunds_ = new QWidget(this);
@@ -168,13 +157,9 @@ TJJCCFrame::TJJCCFrame() {
     hide->setAutoRaise(true);
     hide->setGeometry(420 - 22, 2, 20, 20);
     connect(hide, &QToolButton::clicked, pnlHistory_, &QWidget::hide);
-    TBarChart::TOptions one;
-    one.title = U("万股");
+    TChartModel one = BarChartModel(U("万股"), TSeriesKind::Bar, U("持股数量"), WinColor(kHalfYearColour));
     one.foot = U("日期");
-    one.seriesName = U("持股数量");
-    one.colour = WinColor(kHalfYearColour);
-    one.markedColour = WinColor(kQuarterColour);
-    chrOneHistory_ = new TBarChart(one, pnlHistory_);
+    chrOneHistory_ = new TPageChart(one, pnlHistory_);
     chrOneHistory_->setObjectName("chrOneHistory");
     chrOneHistory_->setGeometry(0, 24, 420, 240 - 24 - 26);
     auto* closeBar = new QToolButton(pnlHistory_);
@@ -208,7 +193,7 @@ void TJJCCFrame::SetChartMode(bool percent) {
     percent_ = percent;
     btnViewCount_->setChecked(!percent);
     btnViewProportion_->setChecked(percent);
-    chrTotalHistory_->chart()->setTitle(percent ? U("%             占流通A股比例变化图") : U("万股                数量变化图"));
+    chrTotalHistory_->SetTitle(percent ? U("%             占流通A股比例变化图") : U("万股                数量变化图"));
     FillHistory();
 }
 
@@ -253,49 +238,24 @@ void TJJCCFrame::FillHoldings() {
         }
     }
     if (TLFunds_->topLevelItemCount() > 0 && OnExportEnabled) OnExportEnabled(true);
-    chrPercent_->SetSlices(FundPie(funds), {WinColor(kHalfYearColour), WinColor(kQuarterColour)});
+    chrPercent_->SetPoints(LabelledPoints(FundPie(funds), {WinColor(kHalfYearColour), WinColor(kQuarterColour)}));
     Relayout();
 }
 
 void TJJCCFrame::FillHistory() {
     const auto history = item_->Side<f10::kHistorySide>();
     const std::vector<TFundBar> bars = TotalHistoryBars(history->Rows, percent_);
-    QChart* chart = chrTotalHistory_->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    // Two stacked sets, each bar in one of them: the legend names both kinds of report.
-    auto* halfYear = new QBarSet(U("基金年报或半年报持有该股的数据统计"));
-    auto* quarter = new QBarSet(U("基金一季度或三季度持有该股的数据统计"));
-    halfYear->setColor(WinColor(kHalfYearColour));
-    quarter->setColor(WinColor(kQuarterColour));
-    QStringList categories;
-    double high = 0;
+    // Two stacked series, each bar in one of them: the legend names both kinds of report.
+    TChartSeries halfYear{
+        TSeriesKind::StackedBar, U("基金年报或半年报持有该股的数据统计"), WinColor(kHalfYearColour), {}};
+    TChartSeries quarter{
+        TSeriesKind::StackedBar, U("基金一季度或三季度持有该股的数据统计"), WinColor(kQuarterColour), {}};
     for (const TFundBar& bar : bars) {
-        categories << bar.label;
         const bool isQuarter = bar.colour == kQuarterColour;
-        *halfYear << (isQuarter ? 0.0 : bar.value);
-        *quarter << (isQuarter ? bar.value : 0.0);
-        high = std::max(high, bar.value);
+        halfYear.points.push_back({isQuarter ? 0.0 : bar.value, bar.label, {}});
+        quarter.points.push_back({isQuarter ? bar.value : 0.0, bar.label, {}});
     }
-    auto* series = new QStackedBarSeries;
-    series->append(halfYear);
-    series->append(quarter);
-    chart->addSeries(series);
-    auto* dates = new QBarCategoryAxis;
-    dates->append(categories);
-    dates->setReverse(true);  // the first row at the right end
-    dates->setLabelsFont(ViewerFont(11));
-    auto* values = new QValueAxis;
-    values->setRange(0, high > 0 ? high * 1.1 : 1);
-    values->setLabelsFont(ViewerFont(11));
-    chart->addAxis(dates, Qt::AlignBottom);
-    chart->addAxis(values, Qt::AlignLeft);
-    series->attachAxis(dates);
-    series->attachAxis(values);
-    chart->legend()->setVisible(true);
+    chrTotalHistory_->SetSeries({halfYear, quarter});
 }
 
 void TJJCCFrame::ClickCell(int row, int column) {
@@ -313,13 +273,10 @@ void TJJCCFrame::ClickCell(int row, int column) {
         const bool known = codeTable_ && codeTable_->GetItem(codeTable_->IndexOf(InnerCode()), security);
         pnlTop_->setText(U("[") + node->text(kColumnName) + U("]对[") + (known ? GbText(security.name) : QString()) +
                          U("]历史持仓变化图"));
-        std::vector<std::pair<QString, double>> bars;
-        std::vector<bool> quarters;
-        for (const TFundBar& bar : FundHistoryBars(fund.History)) {
-            bars.emplace_back(bar.label, bar.value);
-            quarters.push_back(bar.colour == kQuarterColour);
-        }
-        chrOneHistory_->SetBars(bars, quarters);
+        std::vector<TChartPoint> bars;
+        for (const TFundBar& bar : FundHistoryBars(fund.History))
+            bars.push_back({bar.value, bar.label, WinColor(bar.colour)});
+        chrOneHistory_->SetPoints(bars);
         const QRect cell = TLFunds_->visualItemRect(node);
         const QPoint below = TLFunds_->mapTo(this, QPoint(0, cell.bottom() + 1 + TLFunds_->header()->height() +
                                                                  TLFunds_->frameWidth()));

@@ -8,16 +8,14 @@
 #include "fundamentals/core/decoders/HoldingPageFiles.h"
 #include "fundamentals/viewer/ChildBaseFrame.h"
 
-class QChartView;
 class QLabel;
 class QToolButton;
 
 namespace corvane {
 
-class TBarChart;
+class TPageChart;
 class TDateCombo;
 class TF10ListView;
-class TPieChart;
 
 // First- and third-quarter reports (31 March, 30 September) publish only each fund's ten largest
 // holdings; their bars are drawn in their own colour.
@@ -62,12 +60,12 @@ public:
     void ClickCell(int row, int column);
 
     TDateCombo* DateCombo() const { return ComboDateList_; }
-    QChartView* TotalHistory() const { return chrTotalHistory_; }
-    TPieChart* PercentPie() const { return chrPercent_; }
+    TPageChart* TotalHistory() const { return chrTotalHistory_; }
+    TPageChart* PercentPie() const { return chrPercent_; }
     TF10ListView* Funds() const { return TLFunds_; }
     QWidget* HistoryPanel() const { return pnlHistory_; }
     QLabel* HistoryTitle() const { return pnlTop_; }
-    TBarChart* OneHistory() const { return chrOneHistory_; }
+    TPageChart* OneHistory() const { return chrOneHistory_; }
 
     static constexpr int kWidth = 833;
 
@@ -87,16 +85,16 @@ private:
 
     TDateCombo* ComboDateList_;
     QWidget* RzPanel1_;
-    QChartView* chrTotalHistory_;
+    TPageChart* chrTotalHistory_;
     QToolButton* btnViewProportion_;
     QToolButton* btnViewCount_;
-    TPieChart* chrPercent_;
+    TPageChart* chrPercent_;
     QWidget* detailTitle_;
     QWidget* pnlFunds_;
     TF10ListView* TLFunds_;
     QWidget* pnlHistory_;
     QLabel* pnlTop_;
-    TBarChart* chrOneHistory_;
+    TPageChart* chrOneHistory_;
 };
 
 }  // namespace corvane

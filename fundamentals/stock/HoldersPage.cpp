@@ -2,12 +2,7 @@
 #include "fundamentals/stock/HoldersPage.h"
 
 #include <QButtonGroup>
-#include <QChart>
-#include <QLegend>
 #include <QLabel>
-#include <QPieLegendMarker>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -18,7 +13,7 @@
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/DateCombo.h"
 #include "fundamentals/viewer/kit/ListView.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals/viewer/kit/TableFill.h"
 #include "platform/qt/Utf8Text.h"
 
@@ -82,13 +77,11 @@ const std::vector<THolderPagePlan>& Plans() {
 
 QString SharesText(double shares) { return AmountText(shares, 0); }
 
-TBarChart* NewLast12Chart(QWidget* parent, const char* title) {
-    TBarChart::TOptions options;
-    options.title = U(title);
-    options.foot = U("报告日期");
-    options.colour = WinColor(kBarColour);
-    options.reversed = true;  // the file's first period at the right end
-    return new TBarChart(options, parent);
+TPageChart* NewLast12Chart(QWidget* parent, const char* title) {
+    TChartModel model = BarChartModel(U(title), TSeriesKind::Bar, U(title), WinColor(kBarColour));
+    model.foot = U("报告日期");
+    model.reversed = true;  // the file's first period at the right end
+    return new TPageChart(model, parent);
 }
 
 }  // namespace
@@ -137,13 +130,6 @@ std::vector<THolderSlice> BondHolderPie(const std::vector<TTop10StockHolderRec>&
     return slices;
 }
 
-QString PieShareText(double percent) {
-    QString text = QString::number(percent, 'f', 2);
-    while (text.endsWith('0')) text.chop(1);
-    if (text.endsWith('.')) text.chop(1);
-    return text + '%';
-}
-
 QString HolderCountText(double count) { return count != 0 ? AmountText(count, 0) + ' ' : QStringLiteral("-"); }
 QString AverageHoldingText(double shares) { return shares != 0 ? AmountText(shares, 2) + ' ' : QStringLiteral("-"); }
 
@@ -177,47 +163,42 @@ QTreeWidgetItem* AddHolderRow(TF10ListView* list, const QStringList& texts) {
     return row;
 }
 
-void ShowHolderSlices(TPieChart* pie, const std::vector<THolderSlice>& slices) {
-    std::vector<std::pair<QString, double>> values;
-    std::vector<QColor> colours;
-    for (const THolderSlice& slice : slices) {
-        values.emplace_back(slice.label, slice.value);
-        colours.push_back(WinColor(HolderSliceColour(slice.colour)));
-    }
-    pie->SetSlices(values, colours);
+void ShowHolderSlices(TPageChart* pie, const std::vector<THolderSlice>& slices) {
+    TChartSeries series{TSeriesKind::Pie, {}, {}, {}};
+    for (const THolderSlice& slice : slices)
+        series.points.push_back({slice.value, slice.label, WinColor(HolderSliceColour(slice.colour))});
+    pie->SetSeries({series});
 }
 
-void ShowInTotalLegend(TPieChart* pie) {
-    QLegend* legend = pie->chart()->legend();
-    legend->setVisible(true);
-    legend->setAlignment(Qt::AlignLeft);
-    legend->setReverseMarkers(true);
-    legend->setFont(ViewerFont(11));
+TChartModel InTotalPieModel(const QString& title, const QString& foot) {
+    TChartModel model = PieChartModel(title, foot);
+    model.legend = true;
+    model.legendSide = Qt::AlignLeft;
+    model.legendReversed = true;
+    return model;
 }
 
-TBarChart* NewHolderHistoryChart(QWidget* parent, const QString& title, const QString& foot) {
-    TBarChart::TOptions history;
-    history.title = title;
-    history.foot = foot;
-    history.horizontal = true;
-    history.reversed = true;  // the first entry at the top
-    history.colour = WinColor(kBarColour);
-    auto* chart = new TBarChart(history, parent);
+TPageChart* NewHolderHistoryChart(QWidget* parent, QTreeWidget* rows, const QString& title, const QString& foot) {
+    TChartModel model = BarChartModel(title, TSeriesKind::HorizontalBar, {}, WinColor(kBarColour));
+    model.foot = foot;
+    model.reversed = true;  // the first entry at the top
+    auto* chart = new TPageChart(model, parent);
     chart->setObjectName("chrHistory");
+    chart->SetRowsBeside(rows);
     return chart;
 }
 
-void ShowHolderHistory(TBarChart* chart, const std::vector<f10::TStockHolderOnHistory>& history) {
-    std::vector<std::pair<QString, double>> bars;
+void ShowHolderHistory(TPageChart* chart, const std::vector<f10::TStockHolderOnHistory>& history) {
+    TChartModel model = chart->Model();
+    model.series.front().points.clear();
     std::vector<double> values;
     for (const f10::TStockHolderOnHistory& entry : history) {
-        bars.emplace_back(MonthText(entry.Date), entry.Shares / 10000);
+        model.series.front().points.push_back({entry.Shares / 10000, MonthText(entry.Date), {}});
         values.push_back(entry.Shares / 10000);
     }
-    chart->SetBars(bars);
-    if (values.empty()) return;
-    const auto [low, high] = ValueAxisRange(values, 0.1, 1.05);
-    chart->SetValueRange(low, high);
+    // Without entries the axis keeps the range it had.
+    if (!values.empty()) model.valueRange = ValueAxisRange(values, 0.1, 1.05);
+    chart->SetModel(model);
 }
 
 THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)) {
@@ -235,24 +216,18 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
     ComboDateList_->setObjectName("ComboDateList");
     ComboDateList_->setGeometry(95, 28, 150, 22);
     ComboDateList_->OnDateChosen = [this](std::uint32_t date) { SelectDate(date); };
-    chrTop10_ = new TPieChart(U(plan_.top10Title), U(plan_.top10Foot), pnlChart_);
+    // The bond's one pie has its legend beside it with each slice's part.
+    TChartModel top10 = plan_.capitalAndPeriods ? PieChartModel(U(plan_.top10Title), U(plan_.top10Foot))
+                                                : SharesPieModel(U(plan_.top10Title));
+    if (!plan_.capitalAndPeriods) top10.margins = QMargins(25, 0, 25, 0);
+    chrTop10_ = new TPageChart(top10, pnlChart_);
     chrTop10_->setObjectName("chrTop10");
     chrTop10_->setGeometry(0, 54, 200, 156);
-    if (!plan_.capitalAndPeriods) {
-        // The bond's one pie, its legend beside it with each slice's part.
-        chrTop10_->setGeometry(0, 54, kWidth, plan_.chartHeight - 54);
-        chrTop10_->chart()->setMargins(QMargins(25, 0, 25, 0));
-        QLegend* top10Legend = chrTop10_->chart()->legend();
-        top10Legend->setVisible(true);
-        top10Legend->setAlignment(Qt::AlignRight);
-        top10Legend->setFont(ViewerFont(11));
-    }
-    chrTop10InTotal_ = new TPieChart(U("占总股本比例"), U(plan_.inTotalFoot), pnlChart_);
+    if (!plan_.capitalAndPeriods) chrTop10_->setGeometry(0, 54, kWidth, plan_.chartHeight - 54);
+    chrTop10InTotal_ = new TPageChart(InTotalPieModel(U("占总股本比例"), U(plan_.inTotalFoot)), pnlChart_);
     chrTop10InTotal_->setObjectName("chrTop10InTotal");
     chrTop10InTotal_->setGeometry(200, 54, 200, 156);
-    ShowInTotalLegend(chrTop10InTotal_);
-    connect(chrTop10_->Series(), &QPieSeries::clicked, this,
-            [this](QPieSlice* slice) { ClickSlice(static_cast<int>(chrTop10_->Series()->slices().indexOf(slice))); });
+    chrTop10_->OnPointClicked = [this](int slice) { ClickSlice(slice); };
     (new QLabel(U("  股东总数（户）："), pnlChart_))->setGeometry(0, 214, 110, 22);
     lblHolderCount_ = new QLabel(pnlChart_);
     lblHolderCount_->setObjectName("lblHolderCount");
@@ -340,7 +315,7 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
     lblHistoryChartTitle_ = new QLabel(pnlHistory_);
     lblHistoryChartTitle_->setObjectName("lblHistoryChartTitle");
     lblHistoryChartTitle_->setGeometry(historyWidth + 150, 0, kWidth - historyWidth - 150, kHoldersTitleHeight);
-    chrHistory_ = NewHolderHistoryChart(pnlHistory_, U(plan_.historyChartTitle), U(plan_.historyFoot));
+    chrHistory_ = NewHolderHistoryChart(pnlHistory_, TLHistory_, U(plan_.historyChartTitle), U(plan_.historyFoot));
     pnlOther_ = new QWidget(pnlAddition_);
     pnlOther_->setObjectName("pnlOther");
     QLabel* otherTitle = nullptr;
@@ -388,10 +363,10 @@ void THoldersFrame::SetInnerCode(std::int64_t innerCode) {
         TListFill fill(tlNewChange_);
     }
     pnlNewChange_->hide();
-    chrTop10_->SetSlices({});
-    chrTop10InTotal_->SetSlices({});
-    chrLast12HolderCount_->SetBars({});
-    chrLast12AvgCount_->SetBars({});
+    chrTop10_->SetPoints({});
+    chrTop10InTotal_->SetPoints({});
+    chrLast12HolderCount_->SetPoints({});
+    chrLast12AvgCount_->SetPoints({});
     holders_.reset();
     {
         TListFill fill(tlTop10Holder_);
@@ -410,9 +385,7 @@ void THoldersFrame::SelectDate(std::uint32_t date) { item_->SelectDate(date); }
 
 void THoldersFrame::SetChartStyle(bool lines) {
     lines_ = lines;
-    chrLast12HolderCount_->SetLines(lines);
-    chrLast12AvgCount_->SetLines(lines);
-    FillLast12();  // the value axes follow the points again
+    FillLast12();  // the same points as bars or as lines
     btnViewLine_->setChecked(lines);
     btnViewBar_->setChecked(!lines);
 }
@@ -459,13 +432,7 @@ void THoldersFrame::FillHolders() {
         ShowHolderSlices(chrTop10_, pies.top10);
         ShowHolderSlices(chrTop10InTotal_, pies.inTotal);
     } else {
-        ShowHolderSlices(chrTop10_, BondHolderPie(holders));
-        // The legend lists each slice with its part of the pie.
-        const auto markers = chrTop10_->chart()->legend()->markers(chrTop10_->Series());
-        for (QLegendMarker* marker : markers) {
-            const auto* slice = static_cast<QPieLegendMarker*>(marker)->slice();
-            marker->setLabel(slice->label() + PieShareText(slice->percentage() * 100));
-        }
+        ShowHolderSlices(chrTop10_, BondHolderPie(holders));  // its legend gives each slice's part
     }
     SelectHolder(tlTop10Holder_->currentItem() ? tlTop10Holder_->indexOfTopLevelItem(tlTop10Holder_->currentItem()) : -1);
     if (!holders.empty() && OnExportEnabled) OnExportEnabled(true);
@@ -518,7 +485,7 @@ QString THoldersFrame::OtherName(std::int64_t innerCode, std::int32_t number) co
 
 void THoldersFrame::ClickSlice(int index) {
     if (!plan_.sliceSelectsHolder || index < 0) return;
-    const int row = static_cast<int>(chrTop10_->Series()->count()) - index - 1;
+    const int row = static_cast<int>(chrTop10_->Model().series.front().points.size()) - index - 1;
     QTreeWidgetItem* node = tlTop10Holder_->topLevelItem(row);
     if (!node) return;
     tlTop10Holder_->setCurrentItem(node);
@@ -534,20 +501,22 @@ void THoldersFrame::OpenOther(int row) {
 
 void THoldersFrame::FillLast12() {
     const auto rec = item_->Side<f10::kLast12Side>();
-    std::vector<std::pair<QString, double>> counts, averages;
-    std::vector<double> countValues, averageValues;
-    for (const f10::TTop10HolderNum& period : rec->Periods) {
-        counts.emplace_back(MonthText(period.Date), period.HolderCount);
-        averages.emplace_back(MonthText(period.Date), period.AverageHolding);
-        countValues.push_back(period.HolderCount);
-        averageValues.push_back(period.AverageHolding);
-    }
-    chrLast12HolderCount_->SetBars(counts);
-    chrLast12AvgCount_->SetBars(averages);
-    const auto [countLow, countHigh] = ValueAxisRange(countValues, 0.01, 1.05);
-    const auto [averageLow, averageHigh] = ValueAxisRange(averageValues, 0.01, 1.05);
-    chrLast12HolderCount_->SetValueRange(countLow, countHigh);
-    chrLast12AvgCount_->SetValueRange(averageLow, averageHigh);
+    const auto show = [this, &rec](TPageChart* chart, double f10::TTop10HolderNum::*field) {
+        TChartModel model = chart->Model();
+        TChartSeries& series = model.series.front();
+        series.kind = lines_ ? TSeriesKind::Line : TSeriesKind::Bar;
+        series.marks = lines_;
+        series.points.clear();
+        std::vector<double> values;
+        for (const f10::TTop10HolderNum& period : rec->Periods) {
+            series.points.push_back({period.*field, MonthText(period.Date), {}});
+            values.push_back(period.*field);
+        }
+        model.valueRange = values.empty() ? std::nullopt : std::optional(ValueAxisRange(values, 0.01, 1.05));
+        chart->SetModel(model);
+    };
+    show(chrLast12HolderCount_, &f10::TTop10HolderNum::HolderCount);
+    show(chrLast12AvgCount_, &f10::TTop10HolderNum::AverageHolding);
 }
 
 QString THoldersFrame::SecurityName() const {
@@ -589,7 +558,7 @@ void THoldersFrame::Relayout() {
     int detail = 0;
     if (history) {
         const int listHeight = TLHistory_->ContentHeight(0);
-        const int height = std::max(listHeight, 180);
+        const int height = std::max(listHeight + kHolderHistoryAxisHeight, 180);
         TLHistory_->setGeometry(0, kHoldersTitleHeight, historyWidth, listHeight);
         chrHistory_->setGeometry(historyWidth, kHoldersTitleHeight, kWidth - historyWidth, height);
         pnlHistory_->setGeometry(0, 0, kWidth, kHoldersTitleHeight + height + 8);

@@ -9,6 +9,7 @@
 
 #include "fundamentals/core/decoders/HoldingPageFiles.h"
 #include "fundamentals/viewer/ChildBaseFrame.h"
+#include "fundamentals/viewer/kit/ChartModel.h"
 #include "fundamentals/viewer/kit/ListView.h"
 
 class QLabel;
@@ -19,10 +20,9 @@ class QTreeWidgetItem;
 
 namespace corvane {
 
-class TBarChart;
+class TPageChart;
 class TDateCombo;
 class TF10ListView;
-class TPieChart;
 
 // Where the holder pages differ; everything else they share.
 struct THolderPagePlan {
@@ -91,8 +91,6 @@ inline constexpr int kBondOtherSlice = 11;
 // A slice's colour ($BBGGRR): the palette's, or the bond's "其他" colour.
 unsigned HolderSliceColour(int index);
 
-// A slice's part of its pie in the legend: up to two decimals, "12.5%", "0%".
-QString PieShareText(double percent);
 // "58,120 " for a number of shareholders, "-" for none.
 QString HolderCountText(double count);
 // "23,456.50 " for an average holding, "-" for none.
@@ -110,27 +108,29 @@ std::pair<double, double> ValueAxisRange(const std::vector<double>& values, doub
 TF10ListView* NewHolderList(QWidget* parent, const char* name, const std::vector<TColumnPlan>& columns);
 QTreeWidgetItem* AddHolderRow(TF10ListView* list, const QStringList& texts);
 // A pie's slices in the holders' palette.
-void ShowHolderSlices(TPieChart* pie, const std::vector<THolderSlice>& slices);
-// The capital pie's legend: at the left, the first holder on top.
-void ShowInTotalLegend(TPieChart* pie);
-// The chart of the chosen holder's history: horizontal bars, the first entry at the top.
-TBarChart* NewHolderHistoryChart(QWidget* parent, const QString& title, const QString& foot = {});
+void ShowHolderSlices(TPageChart* pie, const std::vector<THolderSlice>& slices);
+// The capital pie: its legend at the left, the first holder on top.
+TChartModel InTotalPieModel(const QString& title, const QString& foot);
+// The chart of the chosen holder's history: horizontal bars, bar i beside row i of `rows`.
+TPageChart* NewHolderHistoryChart(QWidget* parent, QTreeWidget* rows, const QString& title, const QString& foot = {});
+// The room the history chart needs under the list's last row: its value axis.
+inline constexpr int kHolderHistoryAxisHeight = 40;
 // The history's holdings in ten thousands by month; without entries the value axis keeps its range.
-void ShowHolderHistory(TBarChart* chart, const std::vector<f10::TStockHolderOnHistory>& history);
+void ShowHolderHistory(TPageChart* chart, const std::vector<f10::TStockHolderOnHistory>& history);
 
 // What every top-ten holders page shows a report with: the two pies with the number of holders
 // and the average holding, the chosen holder's history (a table and a chart) and other holdings,
 // and the latest announcement's changes.
 class THolderWidgets {
 public:
-    TPieChart* Top10Pie() const { return chrTop10_; }
-    TPieChart* InTotalPie() const { return chrTop10InTotal_; }
+    TPageChart* Top10Pie() const { return chrTop10_; }
+    TPageChart* InTotalPie() const { return chrTop10InTotal_; }
     QLabel* HolderCount() const { return lblHolderCount_; }
     QLabel* AverageHolding() const { return lblAvgStockHold_; }
     TF10ListView* History() const { return TLHistory_; }
     TF10ListView* Others() const { return TLOther_; }
     TF10ListView* NewChanges() const { return tlNewChange_; }
-    TBarChart* HistoryChart() const { return chrHistory_; }
+    TPageChart* HistoryChart() const { return chrHistory_; }
     QLabel* HistoryListTitle() const { return lblHistoryList_; }
     QLabel* OtherTitle() const { return lblHoldOther_; }
     QLabel* NewChangeTitle() const { return lblNewChange_; }
@@ -140,15 +140,15 @@ public:
     QWidget* NewChangePanel() const { return pnlNewChange_; }
 
 protected:
-    TPieChart* chrTop10_ = nullptr;
-    TPieChart* chrTop10InTotal_ = nullptr;
+    TPageChart* chrTop10_ = nullptr;
+    TPageChart* chrTop10InTotal_ = nullptr;
     QLabel* lblHolderCount_ = nullptr;
     QLabel* lblAvgStockHold_ = nullptr;
     QWidget* pnlAddition_ = nullptr;
     QWidget* pnlHistory_ = nullptr;
     TF10ListView* TLHistory_ = nullptr;
     QLabel* lblHistoryList_ = nullptr;
-    TBarChart* chrHistory_ = nullptr;
+    TPageChart* chrHistory_ = nullptr;
     QWidget* pnlOther_ = nullptr;
     TF10ListView* TLOther_ = nullptr;
     QLabel* lblHoldOther_ = nullptr;
@@ -179,8 +179,8 @@ public:
 
     const THolderPagePlan& Plan() const { return plan_; }
     TDateCombo* DateCombo() const { return ComboDateList_; }
-    TBarChart* Last12Count() const { return chrLast12HolderCount_; }
-    TBarChart* Last12Average() const { return chrLast12AvgCount_; }
+    TPageChart* Last12Count() const { return chrLast12HolderCount_; }
+    TPageChart* Last12Average() const { return chrLast12AvgCount_; }
     QStackedWidget* Last12Pages() const { return PageLast12_; }
     TF10ListView* Holders() const { return tlTop10Holder_; }
     QLabel* HistoryChartTitle() const { return lblHistoryChartTitle_; }
@@ -212,8 +212,8 @@ private:
     QPushButton* btnNumber_;
     QPushButton* btnAvg_;
     QStackedWidget* PageLast12_;
-    TBarChart* chrLast12HolderCount_;
-    TBarChart* chrLast12AvgCount_;
+    TPageChart* chrLast12HolderCount_;
+    TPageChart* chrLast12AvgCount_;
     QToolButton* btnViewLine_;
     QToolButton* btnViewBar_;
     QWidget* pnlHolder_;

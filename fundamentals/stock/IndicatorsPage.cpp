@@ -16,7 +16,7 @@
 #include "fundamentals/viewer/kit/DateCombo.h"
 #include "fundamentals/viewer/kit/ListView.h"
 #include "fundamentals/viewer/kit/NotePanel.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "platform/qt/Utf8Text.h"
 
 namespace corvane {
@@ -275,18 +275,15 @@ TCWZBFrame::TCWZBFrame(std::string_view area) {
     TLHis_->SetColumns({{U("年份"), 60, Qt::AlignCenter}, {U("数值"), 59, Qt::AlignRight | Qt::AlignVCenter}});
     TLHis_->SetDashZeros(true);
     TLHis_->setGeometry(2, 4, 123, kHistoryHeight - 8);
-    TBarChart::TOptions bars;
-    bars.title = U("连续三年同期历史数据");
-    bars.colour = WinColor(kOrange);
-    bars.markedColour = WinColor(kBlue);
-    chrHistory_ = new TBarChart(bars, pnlHistory_);
+    chrHistory_ =
+        new TPageChart(BarChartModel(U("连续三年同期历史数据"), TSeriesKind::Bar, {}, WinColor(kOrange)), pnlHistory_);
     chrHistory_->setObjectName("chrHistory");
     chrHistory_->setGeometry(127, 0, kFloatWidth - 129, kHistoryHeight - 16);
     historyFoot_ = new QLabel(pnlHistory_);
     historyFoot_->setObjectName("chrHistoryFoot");
     historyFoot_->setAlignment(Qt::AlignCenter);
     historyFoot_->setGeometry(127, kHistoryHeight - 16, kFloatWidth - 129, 16);
-    chrNow_ = new TPieChart(U("当期数据所占比例"), QString(), pnlFloat_);
+    chrNow_ = new TPageChart(PieChartModel(U("当期数据所占比例")), pnlFloat_);
     chrNow_->setObjectName("chrNow");
     auto* close = new QToolButton(pnlFloat_);
     close->setObjectName("pnlFloatBottom");
@@ -402,20 +399,16 @@ void TCWZBFrame::ShowFloat(const TIndicatorCell& cell, const QString& caption) {
     chrNow_->setVisible(share);
     // Series are emptied only where nothing new replaces them (a rebuild over a fresh one leaves
     // stale axis labels behind).
-    if (!history) chrHistory_->SetBars({});
-    if (!share) chrNow_->SetSlices({});
+    if (!history) chrHistory_->SetPoints({});
+    if (!share) chrNow_->SetPoints({});
     TLHis_->clear();
     const int body = height - kFloatTitleHeight - kFloatBottomHeight;
     if (history) {
         const THistoryView view = HistoryView(caption, selectedDate_, current, shown_->At(cell.offset + 8),
                                               shown_->At(cell.offset + 16));
-        std::vector<std::pair<QString, double>> bars;
-        std::vector<bool> marked;
-        for (const auto& bar : view.bars) {
-            bars.emplace_back(bar.label, bar.value);
-            marked.push_back(bar.colour == kBlue);
-        }
-        chrHistory_->SetBars(bars, marked);
+        std::vector<TChartPoint> bars;
+        for (const auto& bar : view.bars) bars.push_back({bar.value, bar.label, WinColor(bar.colour)});
+        chrHistory_->SetPoints(bars);
         historyFoot_->setText(view.footer);
         TListFill fill(TLHis_);
         for (const auto& [year, value] : view.rows) {
@@ -425,7 +418,7 @@ void TCWZBFrame::ShowFloat(const TIndicatorCell& cell, const QString& caption) {
         pnlHistory_->setGeometry(0, kFloatTitleHeight, kFloatWidth, kHistoryHeight);
     }
     if (share) {
-        chrNow_->SetSlices(SharePie(static_cast<float>(current)), {WinColor(kOrange), WinColor(kBlue)});
+        chrNow_->SetPoints(LabelledPoints(SharePie(static_cast<float>(current)), {WinColor(kOrange), WinColor(kBlue)}));
         const int top = kFloatTitleHeight + (history ? kHistoryHeight : 0);
         chrNow_->setGeometry(0, top, kFloatWidth, kFloatTitleHeight + body - top);
     }

@@ -18,11 +18,10 @@ class QLabel;
 
 namespace corvane {
 
-class TBarChart;
+class TPageChart;
 class TDateCombo;
 class TF10ListView;
 class TNotePanel;
-class TPieChart;
 
 enum class TIndicatorFormat : std::uint8_t {
     PerShare,  // "%-.2n", a zero shows "0.00"
@@ -112,9 +111,9 @@ public:
     QLabel* FloatTitle() const { return pnlFloatTop_; }
     QWidget* HistoryPanel() const { return pnlHistory_; }
     TF10ListView* HistoryList() const { return TLHis_; }
-    TBarChart* HistoryChart() const { return chrHistory_; }
+    TPageChart* HistoryChart() const { return chrHistory_; }
     QLabel* HistoryFooter() const { return historyFoot_; }
-    TPieChart* SharePieChart() const { return chrNow_; }
+    TPageChart* SharePieChart() const { return chrNow_; }
     TNotePanel* HintPanel() const { return pnlHint_; }
 
     static constexpr int kWidth = 640;
@@ -145,9 +144,9 @@ private:
     QLabel* pnlFloatTop_;
     QWidget* pnlHistory_;
     TF10ListView* TLHis_;
-    TBarChart* chrHistory_;
+    TPageChart* chrHistory_;
     QLabel* historyFoot_;
-    TPieChart* chrNow_;
+    TPageChart* chrNow_;
     QWidget* floatClose_;
     TNotePanel* pnlHint_;
 };

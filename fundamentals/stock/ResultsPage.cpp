@@ -2,10 +2,8 @@
 #include "fundamentals/stock/ResultsPage.h"
 
 #include <QButtonGroup>
-#include <QChart>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLegend>
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
@@ -14,7 +12,7 @@
 #include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/ListView.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals/viewer/kit/TableFill.h"
 
 namespace corvane {
@@ -57,14 +55,22 @@ const std::vector<TField<TStockYJZK>>& PeriodFields() {
     return fields;
 }
 
-TBarChart* NewBars(QWidget* parent, const QString& foot) {
-    TBarChart::TOptions options;
-    options.foot = foot;
-    options.horizontal = true;
-    options.colour = WinColor(kPositive);
-    options.negativeColour = WinColor(kNegative);
-    options.valueMarks = true;
-    return new TBarChart(options, parent);
+TPageChart* NewBars(QWidget* parent, QTreeWidget* rows, const QString& foot) {
+    TChartModel model = BarChartModel({}, TSeriesKind::HorizontalBar, {}, WinColor(kPositive));
+    model.foot = foot;
+    model.valueMarks = true;
+    model.categoryLabels = false;  // the table beside names the periods
+    auto* chart = new TPageChart(model, parent);
+    chart->SetRowsBeside(rows);
+    return chart;
+}
+
+// The bars of the rows, a loss in green.
+std::vector<TChartPoint> ResultBars(const std::vector<std::pair<QString, double>>& bars) {
+    std::vector<TChartPoint> points;
+    for (const auto& [label, value] : bars)
+        points.push_back({value, label, WinColor(value < 0 ? kNegative : kPositive)});
+    return points;
 }
 
 }  // namespace
@@ -155,11 +161,11 @@ TYJZKFrame::TYJZKFrame(std::string_view area) {
     };
     const int chartsLeft = kResultsMargin + kTableWidth;
     chartTitle(QStringLiteral("每股收益图"), chartsLeft, 157);
-    chrEarning_ = NewBars(pnlAll_, QStringLiteral("单位：元"));
+    chrEarning_ = NewBars(pnlAll_, tlProfits_, QStringLiteral("单位：元"));
     chrEarning_->setObjectName("chrEarning");
     profitTitle_ = chartTitle(QString(), chartsLeft + 157, 160);
     profitTitle_->setObjectName("pnlProfitChartTitle");
-    chrProfits_ = NewBars(pnlAll_, QStringLiteral("单位：百万元"));
+    chrProfits_ = NewBars(pnlAll_, tlProfits_, QStringLiteral("单位：百万元"));
     chrProfits_->setObjectName("chrProfits");
 
     // The floating panel of a year's quarters.
@@ -184,11 +190,11 @@ TYJZKFrame::TYJZKFrame(std::string_view area) {
                             {QStringLiteral("当期净利润（元）"), 0, Qt::AlignRight | Qt::AlignVCenter}});
     tlQuarter_->SetBands({{QStringLiteral("年度"), 0, 2}});
     tlQuarter_->setGeometry(0, 24, 181, 216 - 24 - 26);
-    chrQuarter_ = new TPieChart(QStringLiteral("各季度利润构成情况"), QString(), pnlQuarter_);
+    TChartModel quarters = PieChartModel(QStringLiteral("各季度利润构成情况"));
+    quarters.legend = true;
+    quarters.legendFont = 12;
+    chrQuarter_ = new TPageChart(quarters, pnlQuarter_);
     chrQuarter_->setObjectName("chrQuarter");
-    chrQuarter_->chart()->legend()->setVisible(true);
-    chrQuarter_->chart()->legend()->setAlignment(Qt::AlignBottom);
-    chrQuarter_->chart()->legend()->setFont(ViewerFont(12));
     chrQuarter_->setGeometry(181, 24, 385 - 181, 216 - 24 - 26);
     lblCannotDraw_ = new QLabel(QStringLiteral("因公司出现季节性亏损\n\n无法用构成图展示利润构成"), pnlQuarter_);
     lblCannotDraw_->setObjectName("lblCannotDraw");
@@ -268,8 +274,8 @@ void TYJZKFrame::FillPeriods() {
         earnings.emplace_back(label, it->Eps);
         profits.emplace_back(label, (filter_ != 0 ? it->YearProfit : it->PeriodProfit) / 1000000.0);
     }
-    chrEarning_->SetBars(earnings);
-    chrProfits_->SetBars(profits);
+    chrEarning_->SetPoints(ResultBars(earnings));
+    chrProfits_->SetPoints(ResultBars(profits));
 
     const int tableHeight = ListRowsBottom(tlProfits_);
     tlProfits_->setFixedHeight(tableHeight);
@@ -303,7 +309,7 @@ void TYJZKFrame::ShowQuarterDetail(int year) {
     pnlYearTitle_->setText(QStringLiteral("%1年各季度利润构成").arg(year));
     std::vector<QColor> colours;
     for (int index : detail.colours) colours.push_back(WinColor(kSlicePalette[index]));
-    chrQuarter_->SetSlices(detail.slices, colours);
+    chrQuarter_->SetPoints(LabelledPoints(detail.slices, colours));
     {
         TListFill fill(tlQuarter_);
         for (const auto& [text, profit] : detail.rows) {

@@ -14,9 +14,8 @@ class QPushButton;
 
 namespace corvane {
 
-class TBarChart;
+class TPageChart;
 class TF10ListView;
-class TPieChart;
 
 // Report periods by the day of their date: 1 first quarter (03-31), 2 interim (06-30), 3 third
 // quarter (09-30), 4 annual (12-31); 0 for any other day.
@@ -55,15 +54,15 @@ public:
     void ClickCell(int row, int column);
 
     TF10ListView* Profits() const { return tlProfits_; }
-    TBarChart* EarningChart() const { return chrEarning_; }
-    TBarChart* ProfitChart() const { return chrProfits_; }
+    TPageChart* EarningChart() const { return chrEarning_; }
+    TPageChart* ProfitChart() const { return chrProfits_; }
     QLabel* ProfitChartTitle() const { return profitTitle_; }
     QLabel* LastReport() const { return lblLastReportDate_; }
     QPushButton* FilterButton(int filter) const { return buttons_[filter]; }
     QWidget* QuarterPanel() const { return pnlQuarter_; }
     QLabel* QuarterTitle() const { return pnlYearTitle_; }
     TF10ListView* Quarters() const { return tlQuarter_; }
-    TPieChart* QuarterPie() const { return chrQuarter_; }
+    TPageChart* QuarterPie() const { return chrQuarter_; }
     QLabel* CannotDraw() const { return lblCannotDraw_; }
 
     static constexpr int kWidth = 833;
@@ -84,13 +83,13 @@ private:
     QLabel* lblLastReportDate_;
     std::array<QPushButton*, 5> buttons_{};  // by filter: all, one, two, three, four
     TF10ListView* tlProfits_;
-    TBarChart* chrEarning_;
+    TPageChart* chrEarning_;
     QLabel* profitTitle_;
-    TBarChart* chrProfits_;
+    TPageChart* chrProfits_;
     QWidget* pnlQuarter_;
     QLabel* pnlYearTitle_;
     TF10ListView* tlQuarter_;
-    TPieChart* chrQuarter_;
+    TPageChart* chrQuarter_;
     QLabel* lblCannotDraw_;
 };
 

@@ -1,19 +1,10 @@
 // The share structure page.
 #include "fundamentals/stock/ShareStructurePage.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QHorizontalBarSeries>
 #include <QLabel>
-#include <QLegend>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QTreeWidget>
-#include <QValueAxis>
 #include <algorithm>
 
 #include "fundamentals/core/F10Texts.h"
@@ -21,7 +12,7 @@
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/DateCombo.h"
 #include "fundamentals/viewer/kit/ListView.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "platform/qt/Utf8Text.h"
 
 namespace corvane {
@@ -163,16 +154,15 @@ TGBJGFrame::TGBJGFrame() {
 
     pnlPie_ = new QWidget(pnlChange_);
     pnlPie_->setObjectName("pnlPie");
-    chrStructure_ = new TPieChart(U(" 最新股本结构图 "), QString(), pnlPie_);
+    TChartModel pie = PieChartModel({});
+    pie.legend = true;
+    pie.legendSide = Qt::AlignRight;
+    pie.title = U(" 最新股本结构图 ");
+    chrStructure_ = new TPageChart(pie, pnlPie_);
     chrStructure_->setObjectName("chrStructure");
-    chrProportion_ = new TPieChart(U(" 流通、非流通股比例图 "), QString(), pnlPie_);
+    pie.title = U(" 流通、非流通股比例图 ");
+    chrProportion_ = new TPageChart(pie, pnlPie_);
     chrProportion_->setObjectName("chrProportion");
-    for (TPieChart* pie : {chrStructure_, chrProportion_}) {
-        QLegend* legend = pie->chart()->legend();
-        legend->setVisible(true);
-        legend->setAlignment(Qt::AlignRight);
-        legend->setFont(ViewerFont(11));
-    }
     tableTitle_ = NewTitleBar(pnlChange_, U(" 最新股本结构表 "), kShareStructureTitleHeight);
     TLChange_ = new QTreeWidget(pnlChange_);
     TLChange_->setObjectName("TLChange");
@@ -210,12 +200,13 @@ TGBJGFrame::TGBJGFrame() {
     TLHistory_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TLHistory_->setColumnWidth(0, 110);
     chartTitle_ = NewTitleBar(pnlHistory_, U(" 股本数量变化图 "), kShareStructureTitleHeight);
-    chrHistory_ = new QChartView(pnlHistory_);
+    TChartModel history;
+    history.legend = true;
+    history.valueMarks = true;
+    history.barWidth = 0.8;
+    history.valueTitle = U("股本数量(单位：万股)");
+    chrHistory_ = new TPageChart(history, pnlHistory_);
     chrHistory_->setObjectName("chrHistory");
-    chrHistory_->setRenderHint(QPainter::Antialiasing);
-    chrHistory_->chart()->setAnimationOptions(QChart::NoAnimation);
-    chrHistory_->chart()->setBackgroundBrush(WinColor(kColorBase));
-    chrHistory_->chart()->legend()->setFont(ViewerFont(11));
 
     auto item = f10::NewShareStructureItem();
     item_ = item.get();
@@ -289,18 +280,16 @@ void TGBJGFrame::FillStructure() {
     TLChange_->setUpdatesEnabled(true);
 
     const TStructurePies pies = StructurePies(*data);
-    auto apply = [](TPieChart* pie, const std::vector<TStructureSlice>& slices) {
-        std::vector<std::pair<QString, double>> values;
-        std::vector<QColor> colours;
+    auto apply = [](TPageChart* pie, const std::vector<TStructureSlice>& slices) {
+        // The legend gives each slice's part of the pie, with two decimals.
+        double sum = 0;
+        for (const TStructureSlice& slice : slices) sum += std::max(0.0, slice.value);
+        std::vector<TChartPoint> points;
         for (const TStructureSlice& slice : slices) {
-            values.emplace_back(slice.label, slice.value);
-            colours.push_back(WinColor(slice.colour));
+            const double part = sum > 0 ? std::max(0.0, slice.value) / sum * 100 : 0;
+            points.push_back({slice.value, slice.label + QString::number(part, 'f', 2) + '%', WinColor(slice.colour)});
         }
-        pie->SetSlices(values, colours);
-        // The legend gives each slice's part of the pie.
-        const auto all = pie->Series()->slices();
-        for (QPieSlice* slice : all)
-            slice->setLabel(slice->label() + QString::number(slice->percentage() * 100, 'f', 2) + '%');
+        pie->SetPoints(points);
     };
     apply(chrStructure_, pies.structure);
     apply(chrProportion_, pies.proportion);
@@ -324,45 +313,21 @@ void TGBJGFrame::FillHistory() {
     }
     TLHistory_->setUpdatesEnabled(true);
 
-    QChart* chart = chrHistory_->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    auto* series = new QHorizontalBarSeries;
-    QStringList categories;
+    std::vector<TChartSeries> series;
     double high = 0;
-    for (const f10::TStockGBJGChange& row : rows) {
-        categories << MonthText(row.Date);
+    for (const f10::TStockGBJGChange& row : rows)
         for (const THistorySeries& s : kHistorySeries) high = std::max(high, s.amount(row));
-    }
     // The last row decides which tradable series are shown.
     for (const THistorySeries& s : kHistorySeries) {
         if (!s.alwaysShown && (rows.empty() || !(s.amount(rows.back()) > 0))) continue;
-        auto* set = new QBarSet(U(s.caption));
-        set->setColor(WinColor(s.colour));
-        for (const f10::TStockGBJGChange& row : rows) *set << s.amount(row);
-        series->append(set);
+        TChartSeries bars{TSeriesKind::HorizontalBar, U(s.caption), WinColor(s.colour), {}};
+        for (const f10::TStockGBJGChange& row : rows) bars.points.push_back({s.amount(row), MonthText(row.Date), {}});
+        series.push_back(std::move(bars));
     }
-    series->setBarWidth(0.8);
-    series->setLabelsVisible(true);
-    series->setLabelsFormat(QStringLiteral("@value"));
-    chart->addSeries(series);
-    auto* dates = new QBarCategoryAxis;
-    dates->append(categories);
-    dates->setLabelsFont(ViewerFont(11));
-    auto* amounts = new QValueAxis;
-    amounts->setTitleText(U("股本数量(单位：万股)"));
-    amounts->setTitleFont(ViewerFont(11));
-    amounts->setLabelsFont(ViewerFont(11));
-    amounts->setRange(0, high > 0 ? 1.6 * high : 1);
-    chart->addAxis(dates, Qt::AlignLeft);
-    chart->addAxis(amounts, Qt::AlignBottom);
-    series->attachAxis(dates);
-    series->attachAxis(amounts);
-    chart->legend()->setVisible(true);
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    TChartModel model = chrHistory_->Model();
+    model.series = std::move(series);
+    model.valueRange = std::pair{0.0, high > 0 ? 1.6 * high : 1.0};
+    chrHistory_->SetModel(model);
     Relayout();
 }
 

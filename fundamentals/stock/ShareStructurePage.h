@@ -9,14 +9,13 @@
 #include "fundamentals/core/decoders/HoldingPageFiles.h"
 #include "fundamentals/viewer/ChildBaseFrame.h"
 
-class QChartView;
 class QComboBox;
 class QTreeWidget;
 
 namespace corvane {
 
 class TDateCombo;
-class TPieChart;
+class TPageChart;
 
 // "-" for 0, else two decimals with thousands separators.
 QString FormatShareAmount(double amount);
@@ -72,9 +71,9 @@ public:
     QComboBox* HistoryTypeCombo() const { return ComboBoxHisotryDateType_; }
     QTreeWidget* Structure() const { return TLChange_; }
     QTreeWidget* History() const { return TLHistory_; }
-    TPieChart* StructurePie() const { return chrStructure_; }
-    TPieChart* ProportionPie() const { return chrProportion_; }
-    QChartView* HistoryChart() const { return chrHistory_; }
+    TPageChart* StructurePie() const { return chrStructure_; }
+    TPageChart* ProportionPie() const { return chrProportion_; }
+    TPageChart* HistoryChart() const { return chrHistory_; }
 
     static constexpr int kWidth = 833;
 
@@ -93,8 +92,8 @@ private:
     QComboBox* ComboBoxDateType_;
     TDateCombo* comboDateList_;
     QWidget* pnlPie_;
-    TPieChart* chrStructure_;
-    TPieChart* chrProportion_;
+    TPageChart* chrStructure_;
+    TPageChart* chrProportion_;
     QWidget* tableTitle_;
     QTreeWidget* TLChange_;
     QWidget* pnlHistory_;
@@ -102,7 +101,7 @@ private:
     QWidget* historyTitle_;
     QTreeWidget* TLHistory_;
     QWidget* chartTitle_;
-    QChartView* chrHistory_;
+    TPageChart* chrHistory_;
 };
 
 }  // namespace corvane

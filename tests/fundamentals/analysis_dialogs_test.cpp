@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <fstream>
 
+#include "common/TestFolder.h"
 #include "excel/XlsxReader.h"
 #include "fundamentals/ViewerTestSupport.h"
 #include "fundamentals/analysis/CompareDialog.h"
@@ -28,16 +29,15 @@
 #include "fundamentals/analysis/SecurityPicker.h"
 #include "fundamentals/analysis/TrendDialog.h"
 #include "fundamentals/analysis/TrendView.h"
-#include "platform/GbText.h"
-#include "platform/Paths.h"
-#include "common/TestFolder.h"
 #include "fundamentals/excel/Labels.h"
 #include "fundamentals/viewer/ChildBaseFrame.h"
 #include "fundamentals/viewer/ShowAnimation.h"
 #include "fundamentals/viewer/ViewerServices.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals_core/F10Fixtures.h"
 #include "fundamentals_core/F10ItemsHarness.h"
+#include "platform/GbText.h"
+#include "platform/Paths.h"
 
 using namespace corvane;
 using viewertest::ProcessUntil;

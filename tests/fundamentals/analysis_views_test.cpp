@@ -22,7 +22,7 @@
 #include "fundamentals/analysis/TrendView.h"
 #include "fundamentals/excel/Labels.h"
 #include "fundamentals/viewer/ViewerServices.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals/viewer/kit/UnitButton.h"
 #include "platform/GbText.h"
 #include "platform/Paths.h"
@@ -327,7 +327,7 @@ TEST(TrendView, GridChartSortAndWorkbook) {
     EXPECT_EQ(Column(*grid, 0), (QStringList{"浦发银行", "平安银行", "白云机场"}));
 
     // One line per security in the table's colours; a security without an early report starts late.
-    auto series = view->Chart()->Series();
+    auto series = view->Chart()->LineSeries();
     ASSERT_EQ(series.size(), 3u);
     EXPECT_EQ(series[0]->pen().color(), QColor(0, 153, 0));
     EXPECT_EQ(series[1]->pen().color(), QColor(235, 0, 0));

@@ -21,16 +21,16 @@
 #include "common/F10CachePaths.h"
 #include "fundamentals/ViewerTestSupport.h"
 #include "fundamentals/convertible/ConvertiblePages.h"
-#include "fundamentals/stock/HoldersPage.h"
-#include "fundamentals/viewer/kit/ListPage.h"
+#include "fundamentals/core/statements/StatementRows.h"
 #include "fundamentals/statements/IncomePage.h"
 #include "fundamentals/statements/StatementPolicies.h"
-#include "fundamentals/core/statements/StatementRows.h"
-#include "fundamentals/viewer/kit/DateCombo.h"
+#include "fundamentals/stock/HoldersPage.h"
 #include "fundamentals/viewer/FrameRegistry.h"
 #include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/DateCombo.h"
+#include "fundamentals/viewer/kit/ListPage.h"
 #include "fundamentals/viewer/kit/NotePanel.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals_core/BodyFixture.h"
 #include "fundamentals_core/F10ItemsHarness.h"
 #include "platform/GbText.h"
@@ -580,21 +580,21 @@ TEST_F(ConvertiblePagesTest, TopTenHoldersShowTheBondsPieListsAndDetail) {
     EXPECT_FALSE(page->HolderCount()->isVisibleTo(page));
     EXPECT_TRUE(page->Top10Pie()->isVisibleTo(page));
     EXPECT_EQ(page->Top10Pie()->chart()->title(), U("占十大持有人比例"));
-    EXPECT_EQ(page->HistoryChart()->Options().foot, U("持有数(万张)"));
+    EXPECT_EQ(page->HistoryChart()->Model().foot, U("持有数(万张)"));
 
     QTreeWidgetItem* first = page->Holders()->topLevelItem(0);
     EXPECT_EQ(first->text(2), U("一二三四五六七八九十甲乙丙丁戊己庚辛壬癸"));
     EXPECT_EQ(first->text(3), U("1,234,567"));
     EXPECT_EQ(first->text(4), U("10.00%"));
     // Ten parts of 10 make exactly 100: a rest of 0 after the holders.
-    const QList<QPieSlice*> slices = page->Top10Pie()->Series()->slices();
+    const QList<QPieSlice*> slices = page->Top10Pie()->Pie()->slices();
     ASSERT_EQ(slices.size(), 11);
     EXPECT_EQ(slices[9]->label(), U("持有人10 "));
     EXPECT_EQ(slices[0]->label(), U("持有人1  "));
     EXPECT_EQ(slices[10]->label(), U("其他     "));
     EXPECT_EQ(slices[10]->value(), 0);
     EXPECT_EQ(slices[10]->color(), WinColor(14540253));
-    EXPECT_EQ(page->Top10Pie()->chart()->legend()->markers().front()->label(), U("持有人1  10%"));
+    EXPECT_EQ(page->Top10Pie()->LegendTexts().front(), U("持有人1  10%"));
 
     // No holder chosen: no detail; the first holder's detail under its cut name.
     EXPECT_FALSE(page->DetailPanel()->isVisible());

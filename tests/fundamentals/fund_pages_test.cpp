@@ -1395,7 +1395,13 @@ TEST_F(FundPagesTest, TopHoldersAboveAHundredHaveNoRestAndAnEmptyReportItsHeight
         const std::string report = "Fund/SDCY/" + fund_->code + "/" + fund_->code + "_" + std::to_string(kReport) + ".F10";
         const std::size_t before = env_.Gets(report);
         Open(page, *fund_, [&] { return env_.Gets(report) == before + 1; });
-        ProcessUntil([] { return false; }, 300);
+        // The report is shown once its message has been handled: wait for what it shows.
+        ProcessUntil(
+            [&] {
+                return page.Pies().inTotal.size() == c.totalSlices &&
+                       (!c.panel || page.ListPanel()->height() == c.panel);
+            },
+            30000);
         EXPECT_EQ(page.Pies().inTotal.size(), c.totalSlices);
         if (c.panel) {
             EXPECT_EQ(page.ListPanel()->height(), c.panel);

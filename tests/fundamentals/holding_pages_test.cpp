@@ -20,7 +20,7 @@
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/DateCombo.h"
 #include "fundamentals/viewer/kit/ListView.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals_core/F10ItemsHarness.h"
 #include "platform/GbText.h"
 
@@ -266,14 +266,14 @@ TEST_F(HoldingPagesTest, HoldersPageShowsTheFirstReportDateWithItsChartsAndDetai
     EXPECT_EQ(page.Holders()->topLevelItem(0)->text(2), U("股东1"));
     EXPECT_EQ(page.Holders()->topLevelItem(0)->text(5), U("流通A股"));
     EXPECT_TRUE(page.Holders()->LookOf(page.Holders()->topLevelItem(0), 2).underlined);
-    EXPECT_EQ(page.Top10Pie()->Series()->count(), 10);
-    EXPECT_EQ(page.Top10Pie()->Series()->slices().front()->label(), U("股东10"));
-    EXPECT_EQ(page.Top10Pie()->Series()->slices().front()->color(), WinColor(HolderPalette()[9]));
+    EXPECT_EQ(page.Top10Pie()->Pie()->count(), 10);
+    EXPECT_EQ(page.Top10Pie()->Pie()->slices().front()->label(), U("股东10"));
+    EXPECT_EQ(page.Top10Pie()->Pie()->slices().front()->color(), WinColor(HolderPalette()[9]));
     EXPECT_EQ(page.NewChangeTitle()->text(),
               U("【") + QString::fromStdString(env_.market.Find("600000", common::kMarketShanghai)->name) + U("】"));
     EXPECT_TRUE(page.NewChangePanel()->isVisible());
     // The last periods: the first period of the file at the right end, axis from 1% of the least.
-    EXPECT_TRUE(page.Last12Count()->Options().reversed);
+    EXPECT_TRUE(page.Last12Count()->Model().reversed);
     EXPECT_GT(page.Last12Count()->ValueRange().second, 0);
     // No holder chosen yet: no detail area.
     EXPECT_FALSE(page.DetailPanel()->isVisible());
@@ -303,8 +303,8 @@ TEST_F(HoldingPagesTest, HoldersPageShowsTheFirstReportDateWithItsChartsAndDetai
     page.ShowLast12Page(1);
     page.SetInnerCode(env_.InnerCode("600016"));
     ASSERT_TRUE(ProcessUntil([&] { return page.Holders()->topLevelItemCount() == 10; }, 30000));
-    EXPECT_TRUE(page.Last12Count()->Lines());
-    EXPECT_TRUE(page.Last12Average()->Lines());
+    EXPECT_EQ(page.Last12Count()->Model().series.at(0).kind, TSeriesKind::Line);
+    EXPECT_EQ(page.Last12Average()->Model().series.at(0).kind, TSeriesKind::Line);
     EXPECT_EQ(page.Last12Pages()->currentIndex(), 1);
 }
 
@@ -347,7 +347,7 @@ TEST_F(HoldingPagesTest, HoldersWithoutEntriesAndAShortFile) {
     EXPECT_EQ(page.Holders()->topLevelItem(1)->text(1), U("0"));
     EXPECT_EQ(page.Holders()->topLevelItem(1)->text(2), QString());
     // "其他" is 100 - 60 = 40.
-    const auto slices = page.InTotalPie()->Series()->slices();
+    const auto slices = page.InTotalPie()->Pie()->slices();
     ASSERT_EQ(slices.size(), 4);
     EXPECT_EQ(slices.front()->label(), U("其他"));
     EXPECT_DOUBLE_EQ(slices.front()->value(), 40);
@@ -374,8 +374,8 @@ TEST_F(HoldingPagesTest, ShareStructurePageShowsTheTreeThePiesAndTheHistory) {
     // The tree cannot be collapsed.
     root->setExpanded(false);
     EXPECT_TRUE(root->isExpanded());
-    EXPECT_EQ(page.ProportionPie()->Series()->count(), 5);  // A, B, H, other, non-tradable
-    EXPECT_EQ(page.StructurePie()->Series()->count(), 9);  // A, B, H, other, three founders, raised, transferred
+    EXPECT_EQ(page.ProportionPie()->Pie()->count(), 5);  // A, B, H, other, non-tradable
+    EXPECT_EQ(page.StructurePie()->Pie()->count(), 9);   // A, B, H, other, three founders, raised, transferred
     // The history list runs last row first.
     EXPECT_EQ(page.History()->topLevelItem(0)->text(1), U("　股权分置改革第4步"));
 
@@ -410,7 +410,7 @@ TEST_F(HoldingPagesTest, FundHoldingsPageGroupsFundsAndOpensAFundsHistory) {
     EXPECT_EQ(funds->topLevelItem(0)->text(2), U("1,200.50"));
     EXPECT_EQ(funds->topLevelItem(0)->text(4), U("1.50%"));
     // The pie: 1.5 + ... + 5.5 = 17.5 held by funds.
-    const auto slices = page.PercentPie()->Series()->slices();
+    const auto slices = page.PercentPie()->Pie()->slices();
     ASSERT_EQ(slices.size(), 2);
     EXPECT_DOUBLE_EQ(slices[0]->value(), 17.5);
     EXPECT_DOUBLE_EQ(slices[1]->value(), 82.5);

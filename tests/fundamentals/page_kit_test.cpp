@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QBarSet>
+#include <QDate>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -12,7 +13,9 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTreeWidget>
 #include <clocale>
+#include <cmath>
 
 #include "fundamentals/viewer/ControlCenter.h"
 #include "fundamentals/viewer/F10Form.h"
@@ -21,11 +24,12 @@
 #include "fundamentals/core/download/F10DownCentres.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/ListPage.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals/viewer/kit/PageFormat.h"
 #include "fundamentals/viewer/kit/TableFill.h"
 #include "fundamentals/ProbePages.h"
 #include "fundamentals/ViewerTestSupport.h"
+#include "support/DrawnCharts.h"
 
 using namespace corvane;
 using viewertest::ProcessUntil;
@@ -309,25 +313,159 @@ TEST(UnitButton, ItemsSetTextAndDivisor) {
 // --- Charts and note panel -------------------------------------------------------------------------
 
 TEST(PageCharts, PieSlicesAndBars) {
-    TPieChart pie(QStringLiteral("占10大股东比例"), QStringLiteral("十大股东持股比例"));
-    pie.SetSlices({{"a", 30}, {"b", 70}, {"c", -5}}, ChartColours({0x60A4F4, 0x5ACDA2}));
-    ASSERT_EQ(pie.Series()->count(), 3);
-    EXPECT_EQ(pie.Series()->slices()[0]->color(), WinColor(0x60A4F4));
-    EXPECT_EQ(pie.Series()->slices()[2]->color(), WinColor(0x60A4F4));  // colours repeat
-    EXPECT_EQ(pie.Series()->slices()[2]->value(), 0);                  // a negative share draws nothing
+    TPageChart pie(PieChartModel(QStringLiteral("占10大股东比例"), QStringLiteral("十大股东持股比例")));
+    pie.SetPoints(LabelledPoints({{"a", 30}, {"b", 70}, {"c", -5}}, ChartColours({0x60A4F4, 0x5ACDA2})));
+    ASSERT_EQ(pie.Pie()->count(), 3);
+    EXPECT_EQ(pie.Pie()->slices()[0]->color(), WinColor(0x60A4F4));
+    EXPECT_EQ(pie.Pie()->slices()[2]->color(), WinColor(0x60A4F4));  // colours repeat
+    EXPECT_EQ(pie.Pie()->slices()[2]->value(), 0);                   // a negative share draws nothing
     EXPECT_EQ(pie.chart()->title(), QStringLiteral("占10大股东比例"));
 
-    TBarChart bars({QStringLiteral("股东数"), QStringLiteral("报告日期"), QStringLiteral("股东数柱状图"),
-                    WinColor(0xEAB380), false, true});
-    bars.SetBars({{"2007-06-30", 100}, {"2007-09-30", 120}});
+    TChartModel model =
+        BarChartModel(QStringLiteral("股东数"), TSeriesKind::Bar, QStringLiteral("股东数柱状图"), WinColor(0xEAB380));
+    model.foot = QStringLiteral("报告日期");
+    model.reversed = true;
+    TPageChart bars(model);
+    bars.SetPoints(LabelledPoints({{"2007-06-30", 100}, {"2007-09-30", 120}}));
     EXPECT_EQ(bars.BarCount(), 2);
     bars.resize(400, 250);
     bars.show();
     Settle();
     // The bars are drawn in their colour.
     EXPECT_GT(viewertest::CountColor(bars.grab().toImage(), QRect(0, 0, 400, 250), WinColor(0xEAB380)), 200);
-    bars.SetBars({});
+    bars.SetPoints({});
     EXPECT_EQ(bars.BarCount(), 0);
+}
+
+// Bars beside a list: bar i beside row i, as the drawn check reads it from the scene. An axis
+// left unreversed, or bars not aligned with the rows, are found.
+TEST(PageCharts, BarsStandBesideTheRowsOfTheirList) {
+    const struct {
+        const char* name;
+        bool reversed;
+        bool aligned;
+        bool found;
+    } cases[] = {
+        {"reversed and aligned", true, true, false},
+        {"an axis left unreversed", false, true, true},
+        {"not aligned with the rows", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget page;
+        page.resize(600, 400);
+        auto* list = new QTreeWidget(&page);
+        list->setObjectName("TLNetValue");
+        list->setHeaderLabels({QStringLiteral("截止日期"), QStringLiteral("单位净值(元)")});
+        list->setRootIsDecorated(false);
+        TChartSeries bars{TSeriesKind::HorizontalBar, QStringLiteral("基金净值"), WinColor(2241535), {}};
+        for (int r = 0; r < 12; ++r) {
+            const double value = 1 + r * 0.37 - (r % 3) * 0.5;
+            new QTreeWidgetItem(list, {QStringLiteral("2026-%1-14").arg(12 - r), QString::number(value, 'f', 4)});
+            bars.points.push_back({value, {}, {}});
+        }
+        list->setGeometry(0, 0, 300, 400);
+        TChartModel model;
+        model.series = {bars};
+        model.reversed = c.reversed;
+        model.categoryLabels = false;
+        model.valueMarks = true;
+        auto* chart = new TPageChart(model, &page);
+        chart->setObjectName("chrHistory");
+        chart->setGeometry(300, 0, 300, 400);
+        if (c.aligned) chart->SetRowsBeside(list);
+        page.show();
+        Settle();
+        const auto findings = drawncheck::ChartFindings(&page);
+        EXPECT_EQ(!findings.empty(), c.found) << drawncheck::FindingsText(findings).toStdString();
+        if (c.found)
+            for (const auto& f : findings)
+                EXPECT_TRUE(f.what.contains(QStringLiteral("beside row"))) << f.what.toStdString();
+    }
+}
+
+// Labels that fit whole: fewer category labels on a crowded axis, value labels that differ, on
+// charts as short and narrow as the pages have them; the oldest date at the left of a reversed axis.
+TEST(PageCharts, AxisLabelsAreFewerNotElided) {
+    const auto dates = [](int count, TSeriesKind kind, const char* format = "yyyy-MM-dd") {
+        TChartSeries series{kind, QStringLiteral("累计净值"), WinColor(255), {}};
+        for (int i = 0; i < count; ++i)  // newest first, as the files hold them
+            series.points.push_back(
+                {std::sin(i / 5.0) * 30 + 40, QDate(2026, 12, 14).addDays(-91 * i).toString(format), {}});
+        return series;
+    };
+    const struct {
+        const char* name;
+        TChartSeries series;
+        QString format;
+        QSize size;
+    } cases[] = {
+        {"fifty-two quarters on a trend", dates(52, TSeriesKind::Line), QStringLiteral("%.0f%%"), {700, 224}},
+        {"twelve periods under narrow bars", dates(12, TSeriesKind::Bar, "yyyy.MM"), QString(), {290, 187}},
+        {"a short results chart", dates(30, TSeriesKind::Line), QStringLiteral("%.2f"), {700, 117}},
+        {"an empty growth trend", dates(0, TSeriesKind::Line), QStringLiteral("%.0f%%"), {700, 224}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TChartModel model;
+        model.title = QStringLiteral("基金净值增长率折线图");
+        model.series = {c.series};
+        model.reversed = true;
+        model.valueFormat = c.format;
+        TPageChart chart(model);
+        chart.resize(c.size);
+        chart.show();
+        Settle();
+        const auto findings = drawncheck::ChartFindings(&chart);
+        EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+        QStringList shown;
+        for (const QString& text : drawncheck::DrawnBottomTexts(chart))
+            if (QDate::fromString(text, "yyyy-MM-dd").isValid() || QDate::fromString(text, "yyyy.MM").isValid())
+                shown << text;
+        if (c.series.points.empty()) {
+            EXPECT_TRUE(chart.ValueLabels().isEmpty());
+            continue;
+        }
+        ASSERT_GE(shown.size(), 2) << drawncheck::DrawnBottomTexts(chart).join('|').toStdString() << " / "
+                                   << drawncheck::DrawnLeftTexts(chart).join('|').toStdString() << " / "
+                                   << chart.CategoryLabels().join('|').toStdString();
+        EXPECT_LT(shown.front(), shown.back());  // the oldest at the left
+    }
+}
+
+// A legend lists every entry, in columns where the chart is short; a legend that leaves entries
+// out (Qt's own, scrolling what has no room) is found by the check.
+TEST(PageCharts, LegendsDrawEveryEntryOrTheCheckNamesIt) {
+    TChartModel model = PieChartModel(QStringLiteral("占十大持有人比例"));
+    model.legend = true;
+    model.legendSide = Qt::AlignRight;
+    model.legendShares = true;
+    for (int i = 1; i <= 10; ++i) model.series[0].points.push_back({10.0 + i, QStringLiteral("持有人%1  ").arg(i), {}});
+    model.series[0].points.push_back({35, QStringLiteral("其他     "), {}});
+    for (int height : {330, 179, 140}) {
+        SCOPED_TRACE(height);
+        TPageChart chart(model);
+        chart.resize(614, height);
+        chart.show();
+        Settle();
+        const auto findings = drawncheck::ChartFindings(&chart);
+        EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+        const QStringList legend = drawncheck::DrawnLegend(chart);
+        ASSERT_EQ(legend.size(), 11);
+        EXPECT_TRUE(legend.contains(QStringLiteral("持有人1  5.79%")));  // 11 of 190
+    }
+
+    QChartView qtLegend;
+    auto* pie = new QPieSeries;
+    for (const TChartPoint& p : model.series[0].points) pie->append(p.label, p.value);
+    qtLegend.chart()->addSeries(pie);
+    qtLegend.chart()->legend()->setAlignment(Qt::AlignRight);
+    qtLegend.resize(614, 179);
+    qtLegend.show();
+    Settle();
+    const auto findings = drawncheck::ChartFindings(&qtLegend);
+    ASSERT_FALSE(findings.empty());
+    EXPECT_TRUE(findings.back().what.contains(QStringLiteral("其他"))) << findings.back().what.toStdString();
 }
 
 TEST(NotePanel, SizesToItsLinesAndCloses) {

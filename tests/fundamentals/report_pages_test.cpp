@@ -23,7 +23,7 @@
 #include "fundamentals/viewer/kit/DateCombo.h"
 #include "fundamentals/viewer/kit/ListView.h"
 #include "fundamentals/viewer/kit/NotePanel.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals/viewer/kit/UnitButton.h"
 #include "fundamentals_core/F10ItemsHarness.h"
 
@@ -356,8 +356,8 @@ TEST_F(ReportPagesTest, IndicatorsPageFillsItsListsAndOpensItsPopups) {
     Click(page.List(6), 3, 1);
     EXPECT_EQ(page.FloatTitle()->text(), U("资产负债率"));
     EXPECT_FALSE(page.HistoryPanel()->isVisible());
-    ASSERT_EQ(page.SharePieChart()->Series()->count(), 2);
-    EXPECT_EQ(page.SharePieChart()->Series()->slices()[1]->value(), 37.5);
+    ASSERT_EQ(page.SharePieChart()->Pie()->count(), 2);
+    EXPECT_EQ(page.SharePieChart()->Pie()->slices()[1]->value(), 37.5);
     // The capital lists: pie and history, the tall float.
     Click(page.List(7), 0, 3);
     EXPECT_EQ(page.FloatPanel()->height(), TCWZBFrame::kFloatTallHeight);

@@ -10,15 +10,15 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "fundamentals/ViewerTestSupport.h"
 #include "fundamentals/stock/DividendsPage.h"
 #include "fundamentals/stock/ManagersPage.h"
 #include "fundamentals/stock/ProfilePage.h"
 #include "fundamentals/stock/ResultsPage.h"
-#include "fundamentals/ViewerTestSupport.h"
+#include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/ListView.h"
 #include "fundamentals/viewer/kit/NotePanel.h"
-#include "fundamentals/viewer/kit/PageCharts.h"
-#include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals_core/F10ItemsHarness.h"
 #include "platform/GbText.h"
 
@@ -352,8 +352,8 @@ TEST_F(StockPagesTest, ResultsFilterChartsAndQuarterPie) {
     Click(page.Profits(), 4, 0);
     ASSERT_TRUE(page.QuarterPanel()->isVisible());
     EXPECT_EQ(page.QuarterTitle()->text(), U("2025年各季度利润构成"));
-    EXPECT_EQ(page.QuarterPie()->Series()->count(), 4);
-    EXPECT_EQ(page.QuarterPie()->Series()->slices().at(0)->color(), WinColor(14849616));
+    EXPECT_EQ(page.QuarterPie()->Pie()->count(), 4);
+    EXPECT_EQ(page.QuarterPie()->Pie()->slices().at(0)->color(), WinColor(14849616));
     EXPECT_TRUE(page.QuarterPie()->isVisible());
     EXPECT_FALSE(page.CannotDraw()->isVisible());
     EXPECT_EQ(Column(page.Quarters(), 0), (QStringList{U("一季"), U("二季"), U("三季"), U("四季")}));

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,8 +29,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QtCharts/QBarSet>
 #include <QtCharts/QChartView>
+#include <QtCharts/QHorizontalBarSeries>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QPieSeries>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -51,6 +55,7 @@
 #include "shell/OnDesktop.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
+#include "support/DrawnCharts.h"
 #include "support/x11/XKeys.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
@@ -1839,6 +1844,183 @@ TEST_F(FundamentalsOnDesktop, TheReformDetailFollowsTheArrowKeys) {
     // A plain column closes it.
     ASSERT_TRUE(input_.Press(Qt::Key_Left)) << input_.Failure().toStdString();
     EXPECT_TRUE(shelltest::ProcessUntil([] { return ShownDetail() == nullptr; }));
+}
+
+// --- What the charts draw -----------------------------------------------------------------------
+
+// Lets the charts of a page lay themselves out once its data is shown.
+void SettleCharts() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Clicks a cell of the visible list `name` below `form`, as the mouse does.
+void ClickCell(const QWidget& form, const char* name, int row, int column) {
+    auto* list = VisibleChild<QTreeWidget>(&form, name);
+    ASSERT_NE(list, nullptr) << name;
+    ASSERT_LT(row, list->topLevelItemCount()) << name;
+    const QRect cell = list->visualRect(list->model()->index(row, column));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// The dates under a chart's plot area as drawn, left to right ("2026-12-14" or "2026.12").
+QStringList DrawnDates(const QChartView& chart) {
+    QStringList dates;
+    for (const QString& text : drawncheck::DrawnBottomTexts(chart))
+        if (QDate::fromString(text, "yyyy-MM-dd").isValid() || QDate::fromString(text, "yyyy.MM").isValid())
+            dates << text;
+    return dates;
+}
+
+// Every chart page of the sample share, fund, money fund and convertible bond, with what the user
+// opens on it (a float, another period, the other bars): no label or legend entry cut, every bar
+// beside a table standing beside its row, lines with the oldest date on the left, the legend
+// entries each page's charts promise; and the check finds an axis left unreversed.
+TEST_F(FundamentalsHostsAgainstSimulator, ChartsDrawWholeLabelsEveryLegendEntryAndTheirTablesOrder) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    ASSERT_TRUE(roles.fund && roles.moneyFund && roles.convertibleBond);
+    sim::WriteSampleF10Files(sample_, root_ / "web",
+                             {roles.fund->code, roles.moneyFund->code, roles.convertibleBond->code});
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+
+    const auto chart = [](const QWidget& form, const char* name) { return VisibleChild<QChartView>(&form, name); };
+    const auto oldestLeft = [&](const char* name) {
+        return [&chart, name](QWidget& form) {
+            QChartView* view = chart(form, name);
+            ASSERT_NE(view, nullptr) << name;
+            const QStringList dates = DrawnDates(*view);
+            ASSERT_GE(dates.size(), 2) << name << ": " << drawncheck::DrawnBottomTexts(*view).join(", ").toStdString();
+            EXPECT_LT(dates.front(), dates.back()) << name << ": " << dates.join(", ").toStdString();
+        };
+    };
+    const auto sharesInLegend = [&](const char* name) {
+        return [&chart, name](QWidget& form) {
+            QChartView* view = chart(form, name);
+            ASSERT_NE(view, nullptr) << name;
+            const QStringList legend = drawncheck::DrawnLegend(*view);
+            ASSERT_FALSE(legend.isEmpty()) << name;
+            for (const QString& entry : legend) EXPECT_TRUE(entry.endsWith('%')) << name << ": " << entry.toStdString();
+        };
+    };
+    const auto click = [](const char* list, int row, int column) {
+        return [list, row, column](QWidget& form) { ClickCell(form, list, row, column); };
+    };
+    const auto press = [](const char* button) {
+        return [button](QWidget& form) {
+            auto* b = VisibleChild<QAbstractButton>(&form, button);
+            ASSERT_NE(b, nullptr) << button;
+            QTest::mouseClick(b, Qt::LeftButton);
+        };
+    };
+    using TStep = std::function<void(QWidget&)>;
+    struct Page {
+        const char* caption;
+        int module;                // where the form's tree has no node for it
+        const char* list;          // filled once the page has its data
+        std::vector<TStep> steps;  // what the user does, then what the charts must show
+    };
+    struct Security {
+        const sim::SampleSecurity* security;
+        const char* form;
+        std::vector<Page> pages;
+    };
+    const Security securities[] = {
+        {sample_.Find("600000", 1),
+         "TStockFrm",
+         {{"大股东", 2, "tlTop10Holder", {click("tlTop10Holder", 0, 2)}},
+          {"股本结构", 3, "TLChange", {}},
+          {"基金持仓", 6, "TLFunds", {click("TLFunds", 1, 2)}},
+          {"业绩状况", 7, "TLProfits", {}}}},
+        {roles.fund,
+         "TFundFrm",
+         {{"基金净值", 44, "TLNetValue", {press("MonthBtn"), oldestLeft("LineChart"), press("LJJZbtn")}},
+          {"基金升贴水", 54, "TLPremium", {}},
+          {"基金持仓", 32, "TLStocks", {[&chart](QWidget& form) {
+               QChartView* view = chart(form, "chrTotalHistory");
+               ASSERT_NE(view, nullptr);
+               const QStringList legend = drawncheck::DrawnLegend(*view);
+               EXPECT_TRUE(legend.contains(QStringLiteral("基金年报、半年报持有该证券的数据统计")))
+                   << legend.join(", ").toStdString();
+               EXPECT_TRUE(legend.contains(QStringLiteral("基金一季度、三季度持有该证券的数据统计")))
+                   << legend.join(", ").toStdString();
+           }}},
+          {"资产配置及调整", 45, "TLInfo", {click("TLInfo", 0, 0)}},
+          {"行业配置及调整", 34, "TLIndustry", {sharesInLegend("chrJZZB"), click("TLIndustry", 0, 0)}},
+          {"基金十大持有人", 41, "tlTop10Holder", {click("tlTop10Holder", 0, 2)}},
+          {"基金管理公司交叉持仓", 46, "TLInfo", {click("TLInfo", 0, 0), sharesInLegend("chrNow")}},
+          {"基金操盘统计", 47, "TLInfo", {sharesInLegend("chrPercent")}},
+          {"基金管理公司业绩", 31, "TLFBDetail", {oldestLeft("ChartFB"), oldestLeft("ChartKF")}}}},
+        {roles.moneyFund, "TFundFrm", {{"货币基金每万份收益", 43, "TLIncome", {press("LJJZbtn")}}}},
+        {roles.convertibleBond,
+         "TDebt_ZZForm",
+         {{"十大持有人一览",
+           91,
+           "tlTop10Holder",
+           {[&chart](QWidget& form) {
+                QChartView* view = chart(form, "chrTop10");
+                ASSERT_NE(view, nullptr);
+                auto* pie = qobject_cast<QPieSeries*>(view->chart()->series().value(0));
+                ASSERT_NE(pie, nullptr);
+                EXPECT_EQ(drawncheck::DrawnLegend(*view).size(), pie->count());  // every holder and the rest
+            },
+            click("tlTop10Holder", 0, 2)}},
+          {"份额变动", 88, "TLDetail", {}}}},
+    };
+    for (const Security& s : securities) {
+        ASSERT_NE(s.security, nullptr);
+        SCOPED_TRACE(s.security->code);
+        for (const Page& page : s.pages) {
+            SCOPED_TRACE(page.caption);
+            f10->GoToModule(static_cast<std::uint8_t>(page.module), s.security->InnerCode());
+            QWidget* form = nullptr;
+            ASSERT_TRUE(shelltest::ProcessUntil(
+                [&] {
+                    form = f10->Panel()->findChild<QWidget*>(s.form);
+                    auto* list = form && form->isVisible() ? VisibleChild<QTreeWidget>(form, page.list) : nullptr;
+                    return list && list->topLevelItemCount() > 0 && !list->topLevelItem(0)->text(1).isEmpty();
+                },
+                30000));
+            SettleCharts();
+            const auto check = [&](const char* when) {
+                SettleCharts();
+                const auto findings = drawncheck::ChartFindings(form);
+                EXPECT_TRUE(findings.empty()) << when << ":\n" << drawncheck::FindingsText(findings).toStdString();
+            };
+            check("shown");
+            for (const TStep& step : page.steps) {
+                step(*form);
+                check("after a step");
+            }
+            Save(form->grab().toImage(), "charts-" + s.security->code + "-" + std::to_string(page.module) + ".png");
+        }
+    }
+
+    // The net values' bars drawn as an axis left unreversed draws them: the check names the rows.
+    f10->GoToModule(44, roles.fund->InnerCode());
+    QWidget* fund = f10->Panel()->findChild<QWidget*>("TFundFrm");
+    ASSERT_TRUE(shelltest::ProcessUntil(
+        [&] { return fund->isVisible() && VisibleChild<QChartView>(fund, "chrHistory"); }, 30000));
+    SettleCharts();
+    ASSERT_TRUE(drawncheck::ChartFindings(fund).empty());
+    QChartView* bars = VisibleChild<QChartView>(fund, "chrHistory");
+    auto* series = qobject_cast<QHorizontalBarSeries*>(bars->chart()->series().value(0));
+    ASSERT_TRUE(series && !series->barSets().isEmpty());
+    QBarSet* set = series->barSets().front();
+    ASSERT_GE(set->count(), 2);
+    for (int i = 0, j = set->count() - 1; i < j; ++i, --j) {
+        const double first = set->at(i);
+        set->replace(i, set->at(j));
+        set->replace(j, first);
+    }
+    SettleCharts();
+    const auto findings = drawncheck::ChartFindings(fund);
+    ASSERT_FALSE(findings.empty());
+    for (const auto& f : findings) EXPECT_TRUE(f.what.contains(QStringLiteral("beside row"))) << f.what.toStdString();
 }
 
 }  // namespace

@@ -1,11 +1,8 @@
 // The chart model and its shared pieces.
 #include "fundamentals/viewer/kit/ChartModel.h"
 
-#include <QBarCategoryAxis>
-#include <QLineSeries>
-#include <QValueAxis>
 #include <algorithm>
-#include <limits>
+#include <cmath>
 
 #include "fundamentals/viewer/ViewerStyle.h"
 
@@ -19,6 +16,12 @@ const std::vector<QColor>& SlicePalette() {
             c.push_back(WinColor(bgr));
         return c;
     }();
+    return colours;
+}
+
+std::vector<QColor> ChartColours(const std::vector<unsigned>& bgr) {
+    std::vector<QColor> colours;
+    for (unsigned value : bgr) colours.push_back(WinColor(value));
     return colours;
 }
 
@@ -53,6 +56,21 @@ TChartSeries SharePie(const std::vector<std::pair<QString, double>>& shares, con
     return pie;
 }
 
+std::vector<TChartPoint> LabelledPoints(const std::vector<std::pair<QString, double>>& values,
+                                        const std::vector<QColor>& colours) {
+    std::vector<TChartPoint> points;
+    for (const auto& [label, value] : values)
+        points.push_back({value, label, colours.empty() ? QColor() : colours[points.size() % colours.size()]});
+    return points;
+}
+
+QString PieShareText(double percent) {
+    QString text = QString::number(percent, 'f', 2);
+    while (text.endsWith('0')) text.chop(1);
+    if (text.endsWith('.')) text.chop(1);
+    return text + '%';
+}
+
 std::vector<double> GrowthLine(const std::vector<double>& values) {
     if (values.empty()) return {};
     const float base = static_cast<float>(values.back());
@@ -71,61 +89,27 @@ std::optional<std::pair<double, double>> BarAxis(const std::vector<double>& valu
     return std::pair{std::min(floor, below), *high * headroom};
 }
 
-QChart* NewPageChart(const QString& title) {
-    auto* chart = new QChart;
-    chart->setTitle(title);
-    chart->setTitleFont(ViewerFont(12, true));
-    chart->setBackgroundBrush(WinColor(kColorBase));
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->setAnimationOptions(QChart::NoAnimation);
-    return chart;
+TChartModel PieChartModel(const QString& title, const QString& foot) {
+    TChartModel model;
+    model.title = title;
+    model.foot = foot;
+    model.series.push_back({TSeriesKind::Pie, {}, {}, {}});
+    return model;
 }
 
-TModelChart::TModelChart(QWidget* parent) : QChartView(parent) {
-    setChart(NewPageChart());
-    setRenderHint(QPainter::Antialiasing);
-    SetModel({});
+TChartModel SharesPieModel(const QString& title) {
+    TChartModel model = PieChartModel(title);
+    model.legend = true;
+    model.legendSide = Qt::AlignRight;
+    model.legendShares = true;
+    return model;
 }
 
-void TModelChart::SetModel(const TChartModel& model) {
-    model_ = model;
-    QChart* chart = this->chart();
-    chart->setTitle(model.title);
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    auto* categories = new QBarCategoryAxis;
-    categories->setReverse(model.reversed);
-    categories->setLabelsFont(ViewerFont(11));
-    auto* values = new QValueAxis;
-    values->setLabelFormat(model.valueFormat);
-    values->setLabelsFont(ViewerFont(11));
-    chart->addAxis(categories, Qt::AlignBottom);
-    chart->addAxis(values, Qt::AlignLeft);
-    double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
-    QStringList labels;
-    for (const TChartSeries& s : model.series) {
-        auto* line = new QLineSeries;
-        line->setName(s.name);
-        line->setColor(s.colour);
-        for (int i = 0; i < static_cast<int>(s.points.size()); ++i) {
-            const TChartPoint& p = s.points[static_cast<std::size_t>(i)];
-            line->append(i, p.value);
-            if (labels.size() <= i) labels << p.label;
-            low = std::min(low, p.value);
-            high = std::max(high, p.value);
-        }
-        chart->addSeries(line);
-        line->attachAxis(categories);
-        line->attachAxis(values);
-    }
-    categories->append(labels);
-    // Without points the axis keeps its own range (no range from the empty start values).
-    if (model.valueRange) values->setRange(model.valueRange->first, model.valueRange->second);
-    else if (low <= high) values->setRange(low, high > low ? high : low + 1);
-    chart->legend()->setVisible(model.legend);
+TChartModel BarChartModel(const QString& title, TSeriesKind kind, const QString& name, QColor colour) {
+    TChartModel model;
+    model.title = title;
+    model.series.push_back({kind, name, colour, {}});
+    return model;
 }
 
 }  // namespace corvane

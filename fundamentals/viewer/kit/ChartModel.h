@@ -1,10 +1,14 @@
 // What a page's chart shows, apart from how it is drawn: series of points with value, label and
-// colour, and the value axis. Pages fill a model, tests read it, the chart widgets render it.
+// colour, the category and value axes and the legend. Pages fill a model, tests read it, the one
+// chart view of the kit (`TPageChart`) draws it: pies, bars and lines alike.
 #pragma once
 
-#include <QChartView>
 #include <QColor>
+#include <QMargins>
 #include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -14,26 +18,47 @@ namespace corvane {
 struct TChartPoint {
     double value = 0;
     QString label;
-    QColor colour;  // invalid: the series' colour
+    QColor colour;   // invalid: the series' colour
+    double at = -1;  // the category the point stands on; below 0: its index in the series
 };
 
-enum class TSeriesKind : std::uint8_t { Pie, Bar, HorizontalBar, Line, StackedBar };
+// Bar series of one kind share their categories: bars side by side, stacked or stacked to 100 %.
+enum class TSeriesKind : std::uint8_t { Pie, Bar, HorizontalBar, Line, StackedBar, PercentBar };
 
 struct TChartSeries {
     TSeriesKind kind = TSeriesKind::Line;
     QString name;
     QColor colour;
     std::vector<TChartPoint> points;
+    Qt::PenStyle style = Qt::SolidLine;  // lines
+    bool marks = false;                  // lines: a mark on each point
 };
 
 struct TChartModel {
     QString title;
     std::vector<TChartSeries> series;
     std::optional<std::pair<double, double>> valueRange;  // none: the axis fits the points
-    bool reversed = false;      // the categories run from the far end (the first point at the right)
-    QString valueFormat = QStringLiteral("%.0f");  // the value axis's labels (QValueAxis format)
+    bool reversed = false;  // the categories run from the far end (the first point at the right, or at the top)
+    QString valueFormat;    // the value axis's labels (printf); empty: as many decimals as the steps need
+    // The value axis's labels where a printf format cannot write them (thousands separators).
+    std::function<QString(double)> valueText;
+    int valueSteps = 5;      // at most this many steps between value labels; fewer where they would not fit
+    QString valueTitle;      // the value axis's title
+    QString foot;            // bars and lines: the category axis's title; a pie: the text under it
+    QStringList categories;  // the category labels; empty: the labels of the longest series' points
+    bool categoryLabels = true;
+    bool valueMarks = false;  // each bar labelled with its value
+    double barWidth = 0.5;    // of a category's room
     bool legend = false;
+    Qt::Alignment legendSide = Qt::AlignBottom;
+    bool legendReversed = false;
+    bool legendShares = false;  // a pie's legend gives each slice's part of the pie after its label
+    int legendFont = 11;        // pixels
+    QMargins margins{4, 4, 4, 4};
 };
+
+// The colours of a chart's series in turn: Windows colour values ($BBGGRR).
+std::vector<QColor> ChartColours(const std::vector<unsigned>& bgr);
 
 // The colours of the pies' slices in turn, and of the remainder slice.
 const std::vector<QColor>& SlicePalette();
@@ -47,6 +72,13 @@ QColor SeatColour(std::size_t index);
 // added only while the sum is below 100. No slice is negative.
 TChartSeries SharePie(const std::vector<std::pair<QString, double>>& shares, const QString& rest);
 
+// Points of (label, value) pairs, coloured in turn by `colours` (none: the series' colour).
+std::vector<TChartPoint> LabelledPoints(const std::vector<std::pair<QString, double>>& values,
+                                        const std::vector<QColor>& colours = {});
+
+// A part of a pie in a legend: two decimals at most, trailing zeros dropped, and "%".
+QString PieShareText(double percent);
+
 // Growth of each value against the series' oldest one (its last row), in percent and single
 // precision: (v - base) / base x 100. Empty when the base is 0.
 std::vector<double> GrowthLine(const std::vector<double>& values);
@@ -55,19 +87,11 @@ std::vector<double> GrowthLine(const std::vector<double>& values);
 // `headroom` x the largest; none without bars or with nothing above zero.
 std::optional<std::pair<double, double>> BarAxis(const std::vector<double>& values, double floor, double headroom);
 
-// The frame every chart of the pages draws in: the pages' background, narrow margins, no animation
-// and the title in the bold title font.
-QChart* NewPageChart(const QString& title = {});
-
-// Line series of a model on a category axis of the points' labels.
-class TModelChart : public QChartView {
-public:
-    explicit TModelChart(QWidget* parent = nullptr);
-    void SetModel(const TChartModel& model);
-    const TChartModel& Model() const { return model_; }
-
-private:
-    TChartModel model_;
-};
+// The set-up of a pie chart: one pie series, no legend.
+TChartModel PieChartModel(const QString& title, const QString& foot = {});
+// A pie whose legend at its right gives each slice's part of the pie.
+TChartModel SharesPieModel(const QString& title);
+// The set-up of a chart of one bar (or line) series in `colour`.
+TChartModel BarChartModel(const QString& title, TSeriesKind kind, const QString& name, QColor colour);
 
 }  // namespace corvane

@@ -118,9 +118,10 @@ void TListPage::SetAbove(QWidget* widget, int height) {
     Refit();
 }
 
-void TListPage::SetSide(QWidget* widget, int width) {
+void TListPage::SetSide(QWidget* widget, int width, int below) {
     side_ = widget;
     sideWidth_ = width;
+    sideBelow_ = below;
     widget->setParent(listPanel_);
     Refit();
 }
@@ -187,7 +188,8 @@ void TListPage::Refit() {
     }
     const int listWidth = width - 2 * kListMargin - (side_ ? sideWidth_ : 0);
     list_->setGeometry(kListMargin, above, listWidth, list_->height());
-    const int below = (bottom_ ? bottomHeight_ : 0) + ScrollBarRoom;
+    const int sideBelow = side_ && list_->topLevelItemCount() > 0 ? sideBelow_ : 0;
+    const int below = (bottom_ ? bottomHeight_ : 0) + ScrollBarRoom + sideBelow;
     int panel = 0;
     if (plan_.fixedHeight > 0) {
         panel = plan_.fixedHeight;
@@ -199,8 +201,10 @@ void TListPage::Refit() {
             list_->setGeometry(kListMargin, above, listWidth, std::max(0, panel - above - below));
     }
     if (ScrollBarRoom > 0) list_->resize(list_->width(), list_->height() + ScrollBarRoom);
-    if (side_) side_->setGeometry(list_->geometry().right() + 1, above, sideWidth_, list_->height());
-    if (bottom_) bottom_->setGeometry(kListMargin, list_->geometry().bottom() + 1, width - 2 * kListMargin, bottomHeight_);
+    if (side_) side_->setGeometry(list_->geometry().right() + 1, above, sideWidth_, list_->height() + sideBelow);
+    if (bottom_)
+        bottom_->setGeometry(kListMargin, list_->geometry().bottom() + 1 + sideBelow, width - 2 * kListMargin,
+                             bottomHeight_);
     y += panel;
     if (tail_ && !tail_->isHidden()) {
         y += tailGap_;

@@ -83,8 +83,9 @@ public:
     void SetHead(QWidget* widget, int height);
     // A widget between the title bar and the list's panel (charts of the chosen report), `height` high.
     void SetAbove(QWidget* widget, int height);
-    // A widget at the list's right, as high as the list (bars beside the rows), `width` wide.
-    void SetSide(QWidget* widget, int width);
+    // A widget at the list's right, as high as the list (bars beside the rows) and `below` more
+    // (the bars' value axis under the last row), `width` wide.
+    void SetSide(QWidget* widget, int width, int below = 0);
     // The data message again: the list is refilled from what the item holds.
     void PostRefill();
     // Lays the page out again and fits the list panel to the rows.
@@ -122,6 +123,7 @@ private:
     QWidget* above_ = nullptr;
     int aboveHeight_ = 0;
     int sideWidth_ = 0;
+    int sideBelow_ = 0;
 };
 
 }  // namespace corvane

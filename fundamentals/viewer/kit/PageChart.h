@@ -1,0 +1,97 @@
+// The one chart view of the pages and views: draws a `TChartModel` (pies, bars, lines) on Qt
+// Charts. The view places the categories itself (a reversed model runs from the far end on
+// screen), shows as many category labels as fit whole and value labels that fit and differ, draws
+// a legend whose every entry fits (in columns or smaller type where the room is short), and can
+// put bar i beside row i of a list.
+#pragma once
+
+#include <QChartView>
+#include <QPointer>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "fundamentals/viewer/kit/ChartModel.h"
+
+class QCategoryAxis;
+class QGraphicsRectItem;
+class QGraphicsTextItem;
+class QLineSeries;
+class QPieSeries;
+class QTreeWidget;
+
+namespace corvane {
+
+class TPageChart : public QChartView {
+public:
+    explicit TPageChart(const TChartModel& model = {}, QWidget* parent = nullptr);
+
+    void SetModel(const TChartModel& model);
+    const TChartModel& Model() const { return model_; }
+    // The series, or the points of one series, anew; the rest of the model stays.
+    void SetSeries(std::vector<TChartSeries> series);
+    void SetPoints(std::vector<TChartPoint> points, std::size_t series = 0);
+    void SetTitle(const QString& title);
+
+    // The bars stand beside the rows of `list`: the first series' point i beside row i, as long as
+    // the list has a row per point.
+    void SetRowsBeside(QTreeWidget* list);
+
+    // A click on point `index` of the first series (a pie's slice).
+    std::function<void(int index)> OnPointClicked;
+
+    // What is drawn.
+    QPieSeries* Pie() const;
+    std::vector<QLineSeries*> LineSeries() const;
+    int BarCount() const;
+    std::vector<std::pair<QString, double>> Bars() const;  // (label, value) of the first series, in model order
+    QColor BarColour(int index) const;                     // bar `index` in model order
+    std::pair<double, double> ValueRange() const;
+    QStringList ValueLabels() const;
+    QStringList CategoryLabels() const;
+    QStringList LegendTexts() const;
+    QString Foot() const { return model_.foot; }
+
+    // The data key the legend's items carry ("legend"), for checks of what is drawn.
+    static constexpr int kLegendKey = 0;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TLegendItem {
+        QGraphicsRectItem* box;
+        QGraphicsTextItem* text;
+    };
+
+    void Build();
+    void BuildAxes(bool anySeries, bool bars);
+    void BuildLegend();
+    void Fit();
+    double PlaceLegend();  // the legend's width beside the chart, or its height above or under it
+    QString WrappedTitle(const QMargins& margins) const;
+    int CategoryCount() const;
+    int Place(int index) const;
+    QString CategoryLabel(int index) const;
+    QString ValueText(double value, double step) const;
+    std::optional<std::pair<double, double>> FittedRange() const;
+    // The vertical span of the list's rows in this view's coordinates; none when they do not match the bars.
+    std::optional<std::pair<double, double>> RowsSpan() const;
+    bool ShowCategories(double length);  // as many labels as fit along `length` pixels
+    bool ShowValues(int most);
+    int WidestValueLabel() const;
+
+    TChartModel model_;
+    QPointer<QTreeWidget> rows_;
+    QCategoryAxis* categoryAxis_ = nullptr;
+    QCategoryAxis* valueAxis_ = nullptr;
+    std::vector<TLegendItem> legend_;
+    bool horizontal_ = false;  // bars lie along the rows: the categories on the left
+    bool fitting_ = false;
+};
+
+}  // namespace corvane

@@ -1,0 +1,333 @@
+// The check of drawn charts.
+#include "support/DrawnCharts.h"
+
+#include <QAbstractBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsRectItem>
+#include <QGraphicsTextItem>
+#include <QHeaderView>
+#include <QHorizontalBarSeries>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QTextDocument>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+
+namespace drawncheck {
+namespace {
+
+constexpr double kSlack = 1.0;      // pixels a text may reach past its room (antialiasing)
+constexpr double kBarPixels = 2.5;  // how far a bar's end may lie from its figure's place
+constexpr int kLegendKey = 0;       // a chart drawing its own legend marks its items so
+
+struct TDrawnText {
+    const QGraphicsTextItem* item;
+    QString text;
+    QRectF rect;  // the glyphs' box in the view's coordinates
+    bool legend;
+};
+
+// The legend clips its entries to its box (the rest would need scrolling): those are not drawn.
+bool InsideLegend(const QLegend& legend, const QGraphicsItem& text, const QRectF& scene) {
+    return legend.sceneBoundingRect().adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(scene);
+}
+
+QString Where(const QWidget* root, const QWidget* widget) {
+    QStringList names;
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty()) names.prepend(w->objectName());
+        if (w == root) break;
+    }
+    return names.join('/');
+}
+
+std::vector<TDrawnText> DrawnTexts(const QChartView& view) {
+    std::vector<TDrawnText> texts;
+    const QLegend* legend = view.chart() ? view.chart()->legend() : nullptr;
+    for (QGraphicsItem* item : view.items()) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible() || text->opacity() <= 0) continue;
+        const QString plain = text->toPlainText();
+        if (plain.trimmed().isEmpty()) continue;
+        const double margin = text->document() ? text->document()->documentMargin() : 0;
+        const QRectF scene = text->sceneBoundingRect().adjusted(margin, margin, -margin, -margin);
+        const QRectF rect = view.mapFromScene(scene).boundingRect();
+        const bool qtLegend = legend && legend->isVisible() && legend->isAncestorOf(text);
+        if (qtLegend && !InsideLegend(*legend, *text, scene)) continue;
+        const bool ownLegend = text->data(kLegendKey).toString() == QStringLiteral("legend");
+        texts.push_back({text, plain, rect, qtLegend || ownLegend});
+    }
+    return texts;
+}
+
+bool Elided(const QString& text) { return text.contains(QChar(0x2026)) || text.endsWith(QStringLiteral("...")); }
+
+QString Shown(const QStringList& texts) { return '"' + texts.join(QStringLiteral("\", \"")) + '"'; }
+
+// A list cell's figure: thousands separators, a unit or "%" around it; "-" is nothing.
+std::optional<double> Figure(QString text) {
+    text = text.trimmed();
+    if (text == QStringLiteral("-")) return 0.0;
+    text.remove(',');
+    qsizetype begin = 0;
+    while (begin < text.size() && !(text[begin].isDigit() || text[begin] == '-' || text[begin] == '.')) ++begin;
+    qsizetype end = begin;
+    while (end < text.size() && (text[end].isDigit() || text[end] == '-' || text[end] == '.' || text[end] == 'e'))
+        ++end;
+    bool ok = false;
+    const double value = text.mid(begin, end - begin).toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+void CheckTexts(const QChartView& view, const QString& where, std::vector<TChartFinding>& findings) {
+    const QChart* chart = view.chart();
+    const QRectF plot = view.mapFromScene(chart->plotArea()).boundingRect();
+    const QRectF room = QRectF(view.viewport()->rect()).adjusted(-kSlack, -kSlack, kSlack, kSlack);
+    const std::vector<TDrawnText> texts = DrawnTexts(view);
+    for (const TDrawnText& t : texts) {
+        if (Elided(t.text))
+            findings.push_back({where, QStringLiteral("elided text \"%1\"").arg(t.text)});
+        else if (!room.contains(t.rect))
+            findings.push_back({where, QStringLiteral("text \"%1\" reaches out of the chart").arg(t.text)});
+    }
+    // The marks on the bars inside the plot area: the plot area cuts what reaches past it.
+    const QRectF plotRoom = plot.adjusted(-kSlack, -kSlack, kSlack, kSlack);
+    for (const TDrawnText& t : texts)
+        if (!t.legend && plot.contains(t.rect.center()) && !plotRoom.contains(t.rect))
+            findings.push_back({where, QStringLiteral("text \"%1\" cut by the plot area").arg(t.text)});
+    // Labels, titles and legend entries.
+    std::vector<const TDrawnText*> outside;
+    for (const TDrawnText& t : texts)
+        if (t.legend || !plot.contains(t.rect.center())) outside.push_back(&t);
+    for (std::size_t a = 0; a < outside.size(); ++a)
+        for (std::size_t b = a + 1; b < outside.size(); ++b) {
+            const QRectF both = outside[a]->rect.intersected(outside[b]->rect);
+            if (both.width() > 2 && both.height() > 2)
+                findings.push_back(
+                    {where, QStringLiteral("texts \"%1\" and \"%2\" overlap").arg(outside[a]->text, outside[b]->text)});
+        }
+    // An axis's labels are the texts of one parent; a repeated one says nothing.
+    std::map<const QGraphicsItem*, QStringList> axes;
+    for (const TDrawnText* t : outside)
+        if (!t->legend) axes[t->item->parentItem()] << t->text;
+    for (const auto& [parent, labels] : axes)
+        if (QSet<QString>(labels.begin(), labels.end()).size() < labels.size())
+            findings.push_back({where, QStringLiteral("axis labels repeat: %1").arg(Shown(labels))});
+    // Every legend entry drawn whole.
+    const QLegend* legend = chart->legend();
+    if (!legend || !legend->isVisible()) return;
+    for (QLegendMarker* marker : legend->markers()) {
+        if (!marker->isVisible() || marker->label().trimmed().isEmpty()) continue;
+        const QString label = marker->label();
+        bool drawn = false;
+        for (const TDrawnText& t : texts) {
+            if (!t.legend) continue;
+            QString prefix = t.text;
+            prefix.remove(QChar(0x2026));
+            if (prefix.endsWith(QStringLiteral("..."))) prefix.chop(3);
+            // A legend draws its labels as rich text: runs of blanks show as one.
+            if (t.text.simplified() == label.simplified() ||
+                (Elided(t.text) && label.simplified().startsWith(prefix.simplified())))
+                drawn = true;
+        }
+        if (!drawn) findings.push_back({where, QStringLiteral("legend entry \"%1\" not drawn").arg(label)});
+    }
+}
+
+// The list whose rows the horizontal bars of `view` stand beside: visible, at the chart's side,
+// sharing most of its height, with a row per bar.
+QTreeWidget* ListBeside(QWidget* root, const QChartView& view, int bars) {
+    const QRect chart(view.mapToGlobal(QPoint(0, 0)), view.size());
+    QTreeWidget* best = nullptr;
+    int bestGap = 13;
+    for (QTreeWidget* list : root->findChildren<QTreeWidget*>()) {
+        if (!list->isVisible() || list->topLevelItemCount() != bars) continue;
+        const QRect rect(list->mapToGlobal(QPoint(0, 0)), list->size());
+        const int gap = std::min(std::abs(rect.right() + 1 - chart.left()), std::abs(chart.right() + 1 - rect.left()));
+        const int shared = std::min(rect.bottom(), chart.bottom()) - std::max(rect.top(), chart.top());
+        if (gap < bestGap && shared * 2 > std::min(rect.height(), chart.height())) {
+            best = list;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+struct TDrawnBar {
+    double top, bottom;  // global y
+    double value;
+};
+
+void CheckBarsBesideRows(QWidget* root, const QChartView& view, const QString& where,
+                         std::vector<TChartFinding>& findings) {
+    QChart* chart = view.chart();
+    const QHorizontalBarSeries* series = nullptr;
+    QBarSet* set = nullptr;
+    int sets = 0;
+    for (QAbstractSeries* s : chart->series())
+        if (auto* bars = qobject_cast<QHorizontalBarSeries*>(s))
+            for (QBarSet* b : bars->barSets())
+                if (b->count() > 0) {
+                    series = bars;
+                    set = b;
+                    ++sets;
+                }
+    if (sets != 1) return;
+    QTreeWidget* list = ListBeside(root, view, set->count());
+    if (!list) return;
+
+    // The bars as drawn: rectangles in the set's colours inside the plot area.
+    const QRectF plot = chart->plotArea();
+    const double zero = std::clamp(chart->mapToPosition(QPointF(0, 0), const_cast<QHorizontalBarSeries*>(series)).x(),
+                                   plot.left(), plot.right());
+    std::vector<TDrawnBar> bars;
+    const QLegend* legend = chart->legend();
+    for (QGraphicsItem* item : view.items()) {
+        const auto* rect = dynamic_cast<const QGraphicsRectItem*>(item);
+        if (!rect || !rect->isVisible() || (legend && legend->isAncestorOf(rect))) continue;
+        const QColor colour = rect->brush().color();
+        if (colour != set->color() && colour != set->selectedColor()) continue;
+        const QRectF scene = rect->sceneBoundingRect();
+        if (!plot.adjusted(-1, -1, 1, 1).contains(scene.center())) continue;
+        const double far =
+            std::abs(scene.left() - zero) > std::abs(scene.right() - zero) ? scene.left() : scene.right();
+        const double value =
+            chart->mapToValue(QPointF(far, scene.center().y()), const_cast<QHorizontalBarSeries*>(series)).x();
+        const QPoint top = view.mapToGlobal(view.mapFromScene(QPointF(scene.left(), scene.top())));
+        const QPoint bottom = view.mapToGlobal(view.mapFromScene(QPointF(scene.left(), scene.bottom())));
+        bars.push_back({double(top.y()), double(bottom.y()), value});
+    }
+    const double perPixel = std::abs(
+        chart->mapToValue(QPointF(plot.left() + 1, plot.top()), const_cast<QHorizontalBarSeries*>(series)).x() -
+        chart->mapToValue(QPointF(plot.left(), plot.top()), const_cast<QHorizontalBarSeries*>(series)).x());
+    const double tolerance = perPixel * kBarPixels;
+
+    // The column the bars follow: its figures, sorted and scaled by one factor, are the bars' values.
+    std::vector<double> drawn;
+    for (int i = 0; i < set->count(); ++i) drawn.push_back(set->at(i));
+    std::sort(drawn.begin(), drawn.end());
+    int column = -1;
+    double factor = 0;
+    double bestError = tolerance;
+    for (int c = 0; c < list->columnCount(); ++c) {
+        if (list->isColumnHidden(c) || list->columnWidth(c) <= 2) continue;
+        std::vector<double> figures;
+        bool all = true;
+        for (int r = 0; r < list->topLevelItemCount() && all; ++r) {
+            const auto f = Figure(list->topLevelItem(r)->text(c));
+            if (f)
+                figures.push_back(*f);
+            else
+                all = false;
+        }
+        if (!all || figures.empty()) continue;
+        std::sort(figures.begin(), figures.end());
+        const auto largest = [](const std::vector<double>& v) {
+            return std::abs(v.front()) > std::abs(v.back()) ? v.front() : v.back();
+        };
+        if (largest(figures) == 0) continue;
+        const double k = largest(drawn) / largest(figures);
+        if (k <= 0) continue;
+        double error = 0;
+        for (std::size_t i = 0; i < figures.size(); ++i) error = std::max(error, std::abs(drawn[i] - k * figures[i]));
+        if (error <= bestError) {
+            bestError = error;
+            column = c;
+            factor = k;
+        }
+    }
+    if (column < 0) return;
+
+    const QString header = list->headerItem() ? list->headerItem()->text(column) : QString();
+    for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* row = list->topLevelItem(r);
+        const QRect rowRect = list->visualItemRect(row);
+        const double middle = list->viewport()->mapToGlobal(rowRect.center()).y();
+        const double expected = factor * Figure(row->text(column)).value_or(0);
+        const TDrawnBar* beside = nullptr;
+        for (const TDrawnBar& bar : bars)
+            if (bar.top <= middle && middle <= bar.bottom) beside = &bar;
+        QString name = row->text(0).isEmpty() && list->columnCount() > 1 ? row->text(1) : row->text(0);
+        if (!beside) {
+            if (std::abs(expected) > tolerance)
+                findings.push_back(
+                    {where,
+                     QStringLiteral("no bar beside row %1 (%2) of %3").arg(r + 1).arg(name, list->objectName())});
+            continue;
+        }
+        if (std::abs(beside->value - expected) > tolerance)
+            findings.push_back({where, QStringLiteral("the bar beside row %1 (%2) of %3 shows %4, the row's %5 says %6")
+                                           .arg(r + 1)
+                                           .arg(name, list->objectName())
+                                           .arg(beside->value / factor)
+                                           .arg(header, row->text(column).trimmed())});
+    }
+}
+
+}  // namespace
+
+std::vector<TChartFinding> ChartFindings(QWidget* root) {
+    std::vector<TChartFinding> findings;
+    if (!root) return findings;
+    QList<QChartView*> views = root->findChildren<QChartView*>();
+    if (auto* self = qobject_cast<QChartView*>(root)) views.prepend(self);
+    for (QChartView* view : views) {
+        if (!view->isVisible() || !view->chart() || view->size().isEmpty()) continue;
+        const QString where = Where(root, view);
+        CheckTexts(*view, where, findings);
+        CheckBarsBesideRows(root, *view, where, findings);
+    }
+    return findings;
+}
+
+QString FindingsText(const std::vector<TChartFinding>& findings) {
+    QStringList lines;
+    for (const TChartFinding& f : findings) lines << f.where + QStringLiteral(": ") + f.what;
+    return lines.join('\n');
+}
+
+namespace {
+
+QStringList Ordered(std::vector<TDrawnText> texts, bool byX) {
+    std::sort(texts.begin(), texts.end(), [byX](const TDrawnText& a, const TDrawnText& b) {
+        const QPointF p = a.rect.center(), q = b.rect.center();
+        if (byX) return p.x() < q.x();
+        return std::abs(p.y() - q.y()) > 2 ? p.y() < q.y() : p.x() < q.x();
+    });
+    QStringList out;
+    for (const TDrawnText& t : texts) out << t.text;
+    return out;
+}
+
+}  // namespace
+
+QStringList DrawnLegend(const QChartView& chart) {
+    std::vector<TDrawnText> legend;
+    for (const TDrawnText& t : DrawnTexts(chart))
+        if (t.legend) legend.push_back(t);
+    return Ordered(legend, false);
+}
+
+QStringList DrawnBottomTexts(const QChartView& chart) {
+    const QRectF plot = chart.mapFromScene(chart.chart()->plotArea()).boundingRect();
+    std::vector<TDrawnText> below;
+    for (const TDrawnText& t : DrawnTexts(chart))
+        if (!t.legend && t.rect.top() >= plot.bottom() - 1) below.push_back(t);
+    return Ordered(below, true);
+}
+
+QStringList DrawnLeftTexts(const QChartView& chart) {
+    const QRectF plot = chart.mapFromScene(chart.chart()->plotArea()).boundingRect();
+    std::vector<TDrawnText> left;
+    for (const TDrawnText& t : DrawnTexts(chart))
+        if (!t.legend && t.rect.right() <= plot.left() + 1) left.push_back(t);
+    return Ordered(left, false);
+}
+
+}  // namespace drawncheck

@@ -1,0 +1,44 @@
+// What the charts under a window draw, read from the scene that Qt Charts paints (the items'
+// texts and geometry), never from a page's model:
+// - axis labels, titles and legend entries that are elided ("2026-…", "2...") or reach out of
+//   the chart, and labels that overlap;
+// - value axes whose labels repeat ("1%, 1%, 0%");
+// - legend entries of the chart that Qt's legend does not draw (no room left for them); a chart
+//   that draws its own legend marks the legend's items with data 0 = "legend", and its entries
+//   must lie whole inside the chart like every other text;
+// - horizontal bars beside a list (a visible list at the chart's side with a row per bar): the
+//   bar drawn beside row i must show the figure of row i in the list column the bars follow
+//   (found as the column whose figures, scaled alike, are the bars' lengths).
+// Self-contained: Qt Widgets and Qt Charts only, so a test of any program can call it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QChartView;
+class QWidget;
+
+namespace drawncheck {
+
+struct TChartFinding {
+    QString where;  // the object names from the window down to the chart, "/"-separated
+    QString what;   // what is wrong, with the text or row concerned
+};
+
+// Every finding of the charts shown under `root` (hidden charts are skipped).
+std::vector<TChartFinding> ChartFindings(QWidget* root);
+
+// The findings one per line, for a test's failure message.
+QString FindingsText(const std::vector<TChartFinding>& findings);
+
+// The texts of a chart's legend as drawn, top to bottom, then left to right.
+QStringList DrawnLegend(const QChartView& chart);
+
+// The texts drawn under the plot area (the bottom axis's labels and title), left to right.
+QStringList DrawnBottomTexts(const QChartView& chart);
+
+// The texts drawn left of the plot area (the left axis's labels and title), top to bottom.
+QStringList DrawnLeftTexts(const QChartView& chart);
+
+}  // namespace drawncheck
