@@ -122,6 +122,7 @@ void RunChart(benchmark::State& state, const std::string& name) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["marks"] = static_cast<double>(tech.Markers().marks.size());
 }
 
 // --- The libraries' two builds ------------------------------------------------------------------
