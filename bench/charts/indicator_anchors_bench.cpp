@@ -1,9 +1,11 @@
 // The engine's EXPMA, MACD, KDJ, DMI, RSI and BOLL against Tulip Indicators 0.8.20 and TA-Lib (the
-// C sources of the npm packages tulind 0.8.20 and talib 1.1.6, compiled with the engine's flags).
-// One random-walk series of 7,500 and of 1,000,000 bars; the libraries read it as doubles made
-// before the timing, the engine as the floats it keeps. Each indicator's three runs (Tulip, the
-// engine, TA-Lib) are registered one after the other, so that a drift of the machine's speed touches
-// all three; times are the CPU time of the benchmark's thread. Each side computes the same lines,
+// C sources of the npm packages tulind 0.8.20 and talib 1.1.6, compiled with the engine's flags,
+// once for the baseline instruction set and once for AVX2, which the engine's vector kernels pick
+// where the processor has it). The engine is timed twice: its Calc alone ("Engine") and what the
+// chart runs on each recalculation, lines and crossing marks ("Chart"). One random-walk series of
+// 7,500 and of 1,000,000 bars; the libraries read it as doubles made before the timing, the engine
+// as the floats it keeps. Each indicator's runs are registered one after the other, so that a
+// drift of the machine's speed touches all of them; times are the CPU time of the benchmark's thread. Each side computes the same lines,
 // named beside each comparison; the libraries write into arrays they are handed and the engine
 // reuses its result lines and work arrays, made by a first call before the timing.
 #include <benchmark/benchmark.h>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "RandomWalkBars.h"
+#include "quote/charts/technical/BaseKLine.h"
 #include "quote/charts/technical/TechEngine.h"
 #include "quote/charts/technical/TechParam.h"
 
@@ -104,11 +107,87 @@ void RunEngine(benchmark::State& state, const std::string& name) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// What the chart runs on each recalculation (TBaseTech::Calc): the bars handed over, the lines and
+// the crossing marks of their first two lines.
+void RunChart(benchmark::State& state, const std::string& name) {
+    const Walk& w = Series(static_cast<std::size_t>(state.range(0)));
+    auto engine = std::make_shared<TStaticTechCalcEngine>();
+    engine->SetTechParam(&Params());
+    TBaseTech tech(engine, name);
+    tech.Calc(w.bars);  // the first call over these bars makes the engine's arrays
+    for (auto _ : state) {
+        tech.Calc(w.bars);
+        benchmark::DoNotOptimize(tech.GetValues().data());
+        benchmark::DoNotOptimize(tech.Markers().marks.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["marks"] = static_cast<double>(tech.Markers().marks.size());
+}
+
+// --- The libraries' two builds ------------------------------------------------------------------
+
+// The functions of one build of each library: the baseline build and the AVX2 build (its symbols
+// prefixed avx2_, see PrefixSymbols.cmake).
+using TulipIndicator = int (*)(int, const TI_REAL* const*, const TI_REAL*, TI_REAL* const*);
+struct TulipApi {
+    TulipIndicator ema, macd, stoch, di, adx, adxr, rsi, sma, bbands;
+    int (*stochStart)(const TI_REAL*);
+};
+struct TalibApi {
+    decltype(&TA_EMA) ema;
+    decltype(&TA_MACD) macd;
+    decltype(&TA_STOCH) stoch;
+    decltype(&TA_PLUS_DI) plusDi;
+    decltype(&TA_MINUS_DI) minusDi;
+    decltype(&TA_ADX) adx;
+    decltype(&TA_ADXR) adxr;
+    decltype(&TA_RSI) rsi;
+    decltype(&TA_SMA) sma;
+    decltype(&TA_BBANDS) bbands;
+    decltype(&TA_Initialize) initialize;
+};
+
+}  // namespace
+
+extern "C" {
+decltype(ti_ema) avx2_ti_ema;
+decltype(ti_macd) avx2_ti_macd;
+decltype(ti_stoch) avx2_ti_stoch;
+decltype(ti_stoch_start) avx2_ti_stoch_start;
+decltype(ti_di) avx2_ti_di;
+decltype(ti_adx) avx2_ti_adx;
+decltype(ti_adxr) avx2_ti_adxr;
+decltype(ti_rsi) avx2_ti_rsi;
+decltype(ti_sma) avx2_ti_sma;
+decltype(ti_bbands) avx2_ti_bbands;
+decltype(TA_EMA) avx2_TA_EMA;
+decltype(TA_MACD) avx2_TA_MACD;
+decltype(TA_STOCH) avx2_TA_STOCH;
+decltype(TA_PLUS_DI) avx2_TA_PLUS_DI;
+decltype(TA_MINUS_DI) avx2_TA_MINUS_DI;
+decltype(TA_ADX) avx2_TA_ADX;
+decltype(TA_ADXR) avx2_TA_ADXR;
+decltype(TA_RSI) avx2_TA_RSI;
+decltype(TA_SMA) avx2_TA_SMA;
+decltype(TA_BBANDS) avx2_TA_BBANDS;
+decltype(TA_Initialize) avx2_TA_Initialize;
+}
+
+namespace {
+
+constexpr TulipApi kTulip{ti_ema, ti_macd, ti_stoch, ti_di, ti_adx, ti_adxr, ti_rsi, ti_sma, ti_bbands, ti_stoch_start};
+constexpr TulipApi kTulipAvx2{avx2_ti_ema, avx2_ti_macd, avx2_ti_stoch, avx2_ti_di,    avx2_ti_adx,
+                              avx2_ti_adxr, avx2_ti_rsi, avx2_ti_sma,  avx2_ti_bbands, avx2_ti_stoch_start};
+constexpr TalibApi kTalib{TA_EMA, TA_MACD, TA_STOCH, TA_PLUS_DI, TA_MINUS_DI, TA_ADX,
+                          TA_ADXR, TA_RSI, TA_SMA, TA_BBANDS, TA_Initialize};
+constexpr TalibApi kTalibAvx2{avx2_TA_EMA, avx2_TA_MACD, avx2_TA_STOCH, avx2_TA_PLUS_DI, avx2_TA_MINUS_DI, avx2_TA_ADX,
+                              avx2_TA_ADXR, avx2_TA_RSI, avx2_TA_SMA, avx2_TA_BBANDS, avx2_TA_Initialize};
+
 // --- Tulip Indicators ---------------------------------------------------------------------------
 
-void Tulip(int (*indicator)(int, const TI_REAL* const*, const TI_REAL*, TI_REAL* const*), int size,
-           std::initializer_list<const double*> inputs, std::initializer_list<double> options,
-           std::initializer_list<double*> outputs) {
+void Tulip(TulipIndicator indicator, int size, std::initializer_list<const double*> inputs,
+           std::initializer_list<double> options, std::initializer_list<double*> outputs) {
     std::array<const double*, 4> in{};
     std::array<double, 4> opt{};
     std::array<double*, 4> out{};
@@ -124,109 +203,122 @@ void KdjJ(const double* k, const double* d, double* j, int count) {
 }
 
 // Two exponential averages, 12 and 50: EXPMA's two lines.
-void TulipExpma(const Walk& w, Outputs& o) {
+void TulipExpma(const TulipApi& ti, const Walk& w, Outputs& o) {
     const int n = static_cast<int>(w.close.size());
-    Tulip(ti_ema, n, {w.close.data()}, {12}, {o[0]});
-    Tulip(ti_ema, n, {w.close.data()}, {50}, {o[1]});
+    Tulip(ti.ema, n, {w.close.data()}, {12}, {o[0]});
+    Tulip(ti.ema, n, {w.close.data()}, {50}, {o[1]});
 }
 // MACD(12, 26, 9): the difference, its signal average and their difference, as the engine's DIF, DEA, MACD.
-void TulipMacd(const Walk& w, Outputs& o) {
-    Tulip(ti_macd, static_cast<int>(w.close.size()), {w.close.data()}, {12, 26, 9}, {o[0], o[1], o[2]});
+void TulipMacd(const TulipApi& ti, const Walk& w, Outputs& o) {
+    Tulip(ti.macd, static_cast<int>(w.close.size()), {w.close.data()}, {12, 26, 9}, {o[0], o[1], o[2]});
 }
 // stoch(9, 3, 3) and J from its K and D: the engine's K, D, J.
-void TulipKdj(const Walk& w, Outputs& o) {
+void TulipKdj(const TulipApi& ti, const Walk& w, Outputs& o) {
     const int n = static_cast<int>(w.close.size());
-    Tulip(ti_stoch, n, {w.high.data(), w.low.data(), w.close.data()}, {9, 3, 3}, {o[0], o[1]});
+    Tulip(ti.stoch, n, {w.high.data(), w.low.data(), w.close.data()}, {9, 3, 3}, {o[0], o[1]});
     const double options[] = {9, 3, 3};
-    KdjJ(o[0], o[1], o[2], n - ti_stoch_start(options));
+    KdjJ(o[0], o[1], o[2], n - ti.stochStart(options));
 }
 // di(14) and adx(14) and adxr(14): the engine's PDI, MDI, ADX, ADXR.
-void TulipDmi(const Walk& w, Outputs& o) {
+void TulipDmi(const TulipApi& ti, const Walk& w, Outputs& o) {
     const int n = static_cast<int>(w.close.size());
-    Tulip(ti_di, n, {w.high.data(), w.low.data(), w.close.data()}, {14}, {o[0], o[1]});
-    Tulip(ti_adx, n, {w.high.data(), w.low.data(), w.close.data()}, {14}, {o[2]});
-    Tulip(ti_adxr, n, {w.high.data(), w.low.data(), w.close.data()}, {14}, {o[3]});
+    Tulip(ti.di, n, {w.high.data(), w.low.data(), w.close.data()}, {14}, {o[0], o[1]});
+    Tulip(ti.adx, n, {w.high.data(), w.low.data(), w.close.data()}, {14}, {o[2]});
+    Tulip(ti.adxr, n, {w.high.data(), w.low.data(), w.close.data()}, {14}, {o[3]});
 }
 // di(14) and adx(14) alone: PDI, MDI, ADX without ADXR.
-void TulipDiAdx(const Walk& w, Outputs& o) {
+void TulipDiAdx(const TulipApi& ti, const Walk& w, Outputs& o) {
     const int n = static_cast<int>(w.close.size());
-    Tulip(ti_di, n, {w.high.data(), w.low.data(), w.close.data()}, {14}, {o[0], o[1]});
-    Tulip(ti_adx, n, {w.high.data(), w.low.data(), w.close.data()}, {14}, {o[2]});
+    Tulip(ti.di, n, {w.high.data(), w.low.data(), w.close.data()}, {14}, {o[0], o[1]});
+    Tulip(ti.adx, n, {w.high.data(), w.low.data(), w.close.data()}, {14}, {o[2]});
 }
 // rsi(14), rsi(12) and sma(6) of the first: the engine's RSI1, RSI2, RSIMA.
-void TulipRsi(const Walk& w, Outputs& o) {
+void TulipRsi(const TulipApi& ti, const Walk& w, Outputs& o) {
     const int n = static_cast<int>(w.close.size());
-    Tulip(ti_rsi, n, {w.close.data()}, {14}, {o[0]});
-    Tulip(ti_rsi, n, {w.close.data()}, {12}, {o[1]});
-    Tulip(ti_sma, n - 14, {o[0]}, {6}, {o[2]});
+    Tulip(ti.rsi, n, {w.close.data()}, {14}, {o[0]});
+    Tulip(ti.rsi, n, {w.close.data()}, {12}, {o[1]});
+    Tulip(ti.sma, n - 14, {o[0]}, {6}, {o[2]});
 }
 // bbands(20, 2): lower, middle and upper band, the engine's MID, UPPER, LOWER.
-void TulipBoll(const Walk& w, Outputs& o) {
-    Tulip(ti_bbands, static_cast<int>(w.close.size()), {w.close.data()}, {20, 2}, {o[2], o[0], o[1]});
+void TulipBoll(const TulipApi& ti, const Walk& w, Outputs& o) {
+    Tulip(ti.bbands, static_cast<int>(w.close.size()), {w.close.data()}, {20, 2}, {o[2], o[0], o[1]});
 }
 
 // --- TA-Lib -------------------------------------------------------------------------------------
 
-void TalibExpma(const Walk& w, Outputs& o) {
+void TalibExpma(const TalibApi& ta, const Walk& w, Outputs& o) {
     const int last = static_cast<int>(w.close.size()) - 1;
     int begin, count;
-    TA_EMA(0, last, w.close.data(), 12, &begin, &count, o[0]);
-    TA_EMA(0, last, w.close.data(), 50, &begin, &count, o[1]);
+    ta.ema(0, last, w.close.data(), 12, &begin, &count, o[0]);
+    ta.ema(0, last, w.close.data(), 50, &begin, &count, o[1]);
 }
-void TalibMacd(const Walk& w, Outputs& o) {
+void TalibMacd(const TalibApi& ta, const Walk& w, Outputs& o) {
     int begin, count;
-    TA_MACD(0, static_cast<int>(w.close.size()) - 1, w.close.data(), 12, 26, 9, &begin, &count, o[0], o[1], o[2]);
+    ta.macd(0, static_cast<int>(w.close.size()) - 1, w.close.data(), 12, 26, 9, &begin, &count, o[0], o[1], o[2]);
 }
-void TalibKdj(const Walk& w, Outputs& o) {
+void TalibKdj(const TalibApi& ta, const Walk& w, Outputs& o) {
     int begin, count;
-    TA_STOCH(0, static_cast<int>(w.close.size()) - 1, w.high.data(), w.low.data(), w.close.data(), 9, 3, TA_MAType_SMA,
+    ta.stoch(0, static_cast<int>(w.close.size()) - 1, w.high.data(), w.low.data(), w.close.data(), 9, 3, TA_MAType_SMA,
              3, TA_MAType_SMA, &begin, &count, o[0], o[1]);
     KdjJ(o[0], o[1], o[2], count);
 }
-void TalibDmi(const Walk& w, Outputs& o) {
+void TalibDmi(const TalibApi& ta, const Walk& w, Outputs& o) {
     const int last = static_cast<int>(w.close.size()) - 1;
     const double *h = w.high.data(), *l = w.low.data(), *c = w.close.data();
     int begin, count;
-    TA_PLUS_DI(0, last, h, l, c, 14, &begin, &count, o[0]);
-    TA_MINUS_DI(0, last, h, l, c, 14, &begin, &count, o[1]);
-    TA_ADX(0, last, h, l, c, 14, &begin, &count, o[2]);
-    TA_ADXR(0, last, h, l, c, 14, &begin, &count, o[3]);
+    ta.plusDi(0, last, h, l, c, 14, &begin, &count, o[0]);
+    ta.minusDi(0, last, h, l, c, 14, &begin, &count, o[1]);
+    ta.adx(0, last, h, l, c, 14, &begin, &count, o[2]);
+    ta.adxr(0, last, h, l, c, 14, &begin, &count, o[3]);
 }
-void TalibRsi(const Walk& w, Outputs& o) {
+void TalibRsi(const TalibApi& ta, const Walk& w, Outputs& o) {
     const int last = static_cast<int>(w.close.size()) - 1;
     int begin, count;
-    TA_RSI(0, last, w.close.data(), 12, &begin, &count, o[1]);
-    TA_RSI(0, last, w.close.data(), 14, &begin, &count, o[0]);
-    TA_SMA(0, count - 1, o[0], 6, &begin, &count, o[2]);
+    ta.rsi(0, last, w.close.data(), 12, &begin, &count, o[1]);
+    ta.rsi(0, last, w.close.data(), 14, &begin, &count, o[0]);
+    ta.sma(0, count - 1, o[0], 6, &begin, &count, o[2]);
 }
-void TalibBoll(const Walk& w, Outputs& o) {
+void TalibBoll(const TalibApi& ta, const Walk& w, Outputs& o) {
     int begin, count;
-    TA_BBANDS(0, static_cast<int>(w.close.size()) - 1, w.close.data(), 20, 2, 2, TA_MAType_SMA, &begin, &count, o[1],
+    ta.bbands(0, static_cast<int>(w.close.size()) - 1, w.close.data(), 20, 2, 2, TA_MAType_SMA, &begin, &count, o[1],
               o[0], o[2]);
 }
 
 struct Comparison {
     const char* name;       // the engine's indicator
     std::size_t lines;      // the lines each side computes
-    LibraryRun tulip, talib;
+    void (*tulip)(const TulipApi&, const Walk&, Outputs&);
+    void (*talib)(const TalibApi&, const Walk&, Outputs&);
 };
 
 const int kRegistered = [] {
-    TA_Initialize();
+    // The AVX2 builds only where the processor runs them, as the engine's kernels.
+    const bool avx2 = __builtin_cpu_supports("avx2");
+    kTalib.initialize();
+    if (avx2) kTalibAvx2.initialize();
     Params();
     const Comparison comparisons[] = {
         {"EXPMA", 2, TulipExpma, TalibExpma}, {"MACD", 3, TulipMacd, TalibMacd}, {"KDJ", 3, TulipKdj, TalibKdj},
         {"DMI", 4, TulipDmi, TalibDmi},       {"RSI", 3, TulipRsi, TalibRsi},    {"BOLL", 3, TulipBoll, TalibBoll},
     };
+    auto tulip = [](auto run, const TulipApi& api) { return LibraryRun([run, &api](const Walk& w, Outputs& o) { run(api, w, o); }); };
+    auto talib = [](auto run, const TalibApi& api) { return LibraryRun([run, &api](const Walk& w, Outputs& o) { run(api, w, o); }); };
     for (const int bars : {7500, 1000000}) {
         for (const Comparison& c : comparisons) {
             const std::string tail = std::string("/") + c.name;
-            benchmark::RegisterBenchmark(("Tulip" + tail).c_str(), RunLibrary, c.lines, c.tulip)->Arg(bars);
+            benchmark::RegisterBenchmark(("Tulip" + tail).c_str(), RunLibrary, c.lines, tulip(c.tulip, kTulip))->Arg(bars);
+            if (avx2)
+                benchmark::RegisterBenchmark(("TulipAvx2" + tail).c_str(), RunLibrary, c.lines, tulip(c.tulip, kTulipAvx2))->Arg(bars);
             benchmark::RegisterBenchmark(("Engine" + tail).c_str(), RunEngine, std::string(c.name))->Arg(bars);
-            benchmark::RegisterBenchmark(("TaLib" + tail).c_str(), RunLibrary, c.lines, c.talib)->Arg(bars);
+            benchmark::RegisterBenchmark(("Chart" + tail).c_str(), RunChart, std::string(c.name))->Arg(bars);
+            benchmark::RegisterBenchmark(("TaLib" + tail).c_str(), RunLibrary, c.lines, talib(c.talib, kTalib))->Arg(bars);
+            if (avx2)
+                benchmark::RegisterBenchmark(("TaLibAvx2" + tail).c_str(), RunLibrary, c.lines, talib(c.talib, kTalibAvx2))->Arg(bars);
         }
         // DMI's ADXR line left out of the anchor: di + adx only (three lines of the engine's four).
-        benchmark::RegisterBenchmark("TulipDiAdx/DMI", RunLibrary, std::size_t{3}, LibraryRun(TulipDiAdx))->Arg(bars);
+        benchmark::RegisterBenchmark("TulipDiAdx/DMI", RunLibrary, std::size_t{3}, tulip(TulipDiAdx, kTulip))->Arg(bars);
+        if (avx2)
+            benchmark::RegisterBenchmark("TulipAvx2DiAdx/DMI", RunLibrary, std::size_t{3}, tulip(TulipDiAdx, kTulipAvx2))->Arg(bars);
     }
     return 0;
 }();

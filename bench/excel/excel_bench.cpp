@@ -1,8 +1,12 @@
-// The spreadsheet export: building the compare and trend matrices and writing a large workbook.
+// The spreadsheet export: building the compare and trend matrices and writing a large workbook,
+// the compare workbook beside libxlsxwriter writing the same cells directly.
 #include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
 
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <random>
 
 #include "fundamentals/core/statements/StatementRows.h"
@@ -74,6 +78,125 @@ void BM_BuildTrend20x56(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildTrend20x56)->Unit(benchmark::kMillisecond);
 
+// The anchor of the compare workbook: the same cells, formats, merges, row heights and column
+// widths written by libxlsxwriter directly, from plain arrays read off the sheet before the timing.
+struct TPlainWorkbook {
+    struct Format {
+        std::optional<std::uint32_t> color;
+        bool bold = false, centered = false;
+        std::string numberFormat;
+    };
+    struct Cell {
+        lxw_row_t row;
+        lxw_col_t column;
+        excel::TCell::Kind kind;
+        std::string text;
+        double amount;
+        lxw_datetime day;
+        int format;  // -1: none
+    };
+    std::vector<Format> formats;
+    std::vector<Cell> cells;
+    std::vector<excel::TMerge> merges;
+    std::vector<std::pair<lxw_row_t, double>> heights;
+    std::vector<std::pair<lxw_col_t, double>> widths;
+    lxw_row_t selectedRow = 0;
+    lxw_col_t selectedColumn = 0;
+    std::string title;
+
+    TPlainWorkbook(const excel::TSheet& sheet, std::string caption) : title(std::move(caption)) {
+        std::map<excel::TCellStyle, int> indexes;
+        auto formatOf = [&](const excel::TCellStyle& style) {
+            if (style == excel::TCellStyle{}) return -1;
+            auto [at, added] = indexes.try_emplace(style, static_cast<int>(formats.size()));
+            if (added) formats.push_back({style.Color, style.Bold, style.Centered, style.NumberFormat});
+            return at->second;
+        };
+        merges = sheet.Merges();
+        for (const excel::TMerge& m : merges) {
+            const excel::TCell* first = sheet.Find(m.FirstRow, m.FirstColumn);
+            cells.push_back({static_cast<lxw_row_t>(m.FirstRow - 1), static_cast<lxw_col_t>(m.FirstColumn - 1),
+                             excel::TCell::Blank, {}, 0, {}, first ? formatOf(first->Style) : -1});
+        }
+        for (int row = 1; row <= sheet.RowCount(); ++row)
+            for (int column = 1; column <= sheet.ColumnCount(row); ++column) {
+                const excel::TCell& cell = *sheet.Find(row, column);
+                const lxw_datetime day{static_cast<int>(cell.Day / 10000), static_cast<int>(cell.Day / 100 % 100),
+                                       static_cast<int>(cell.Day % 100), 0, 0, 0};
+                cells.push_back({static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(column - 1), cell.What,
+                                 cell.String, cell.Amount, day, formatOf(cell.Style)});
+            }
+        for (int row = 1; row <= sheet.LastRow(); ++row)
+            if (const auto height = sheet.RowHeight(row)) heights.emplace_back(static_cast<lxw_row_t>(row - 1), *height);
+        for (int column = 1; column <= sheet.LastColumn(); ++column)
+            if (const auto width = sheet.ColumnWidth(column)) widths.emplace_back(static_cast<lxw_col_t>(column - 1), *width);
+        selectedRow = static_cast<lxw_row_t>(sheet.SelectedRow() - 1);
+        selectedColumn = static_cast<lxw_col_t>(sheet.SelectedColumn() - 1);
+    }
+
+    bool Write(const std::filesystem::path& file) const {
+        lxw_workbook_options options{};
+        lxw_workbook* book = workbook_new_opt(file.c_str(), &options);
+        if (!book) return false;
+        lxw_doc_properties properties{};
+        properties.title = const_cast<char*>(title.c_str());
+        workbook_set_properties(book, &properties);
+        lxw_worksheet* ws = workbook_add_worksheet(book, nullptr);
+        std::vector<lxw_format*> made;
+        for (const Format& f : formats) {
+            lxw_format* format = workbook_add_format(book);
+            if (f.color) format_set_font_color(format, *f.color);
+            if (f.bold) format_set_bold(format);
+            if (f.centered) {
+                format_set_align(format, LXW_ALIGN_CENTER);
+                format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+            }
+            if (!f.numberFormat.empty()) format_set_num_format(format, f.numberFormat.c_str());
+            made.push_back(format);
+        }
+        auto format = [&made](int index) { return index < 0 ? nullptr : made[static_cast<std::size_t>(index)]; };
+        std::size_t k = 0;
+        for (const excel::TMerge& m : merges) {
+            worksheet_merge_range(ws, static_cast<lxw_row_t>(m.FirstRow - 1), static_cast<lxw_col_t>(m.FirstColumn - 1),
+                                  static_cast<lxw_row_t>(m.LastRow - 1), static_cast<lxw_col_t>(m.LastColumn - 1), "",
+                                  format(cells[k++].format));
+        }
+        for (; k < cells.size(); ++k) {
+            const Cell& c = cells[k];
+            switch (c.kind) {
+                case excel::TCell::Text: worksheet_write_string(ws, c.row, c.column, c.text.c_str(), format(c.format)); break;
+                case excel::TCell::Number: worksheet_write_number(ws, c.row, c.column, c.amount, format(c.format)); break;
+                case excel::TCell::Date: {
+                    lxw_datetime day = c.day;
+                    worksheet_write_datetime(ws, c.row, c.column, &day, format(c.format));
+                    break;
+                }
+                case excel::TCell::Blank:
+                    if (c.format >= 0) worksheet_write_blank(ws, c.row, c.column, format(c.format));
+                    break;
+            }
+        }
+        for (const auto& [row, height] : heights) worksheet_set_row(ws, row, height, nullptr);
+        for (const auto& [column, width] : widths) worksheet_set_column(ws, column, column, width, nullptr);
+        worksheet_set_selection(ws, selectedRow, selectedColumn, selectedRow, selectedColumn);
+        return workbook_close(book) == LXW_NO_ERROR;
+    }
+};
+
+void BM_LibxlsxwriterCompareWorkbook200x235(benchmark::State& state) {
+    const TCompareCase c;
+    const auto& cash = excel::Descriptor(TStatement::CashFlow);
+    const TPlainWorkbook plain(excel::CompareSheet(cash, {TGeneration::From2007, c.reports}, c.securities, c.labels),
+                               std::string(cash.CompareCaption));
+    const auto file = std::filesystem::temp_directory_path() / "bench_excel_compare_anchor.xlsx";
+    for (auto _ : state)
+        if (!plain.Write(file)) state.SkipWithError("not written");
+    state.counters["cells"] = static_cast<double>(plain.cells.size());
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_LibxlsxwriterCompareWorkbook200x235)->Unit(benchmark::kMillisecond);
+
+// The same workbook as the export makes it: the sheet built from the reports, then written.
 void BM_WriteCompareWorkbook200x235(benchmark::State& state) {
     const TCompareCase c;
     const auto& cash = excel::Descriptor(TStatement::CashFlow);

@@ -130,9 +130,10 @@ std::vector<std::pair<pid_t, std::string>> Descendants(pid_t pid) {
     return found;
 }
 
-// The threads of a process by name, with the times each was switched to since it started
-// (voluntary and involuntary context switches): what wakes the process.
-std::map<std::string, double> ThreadWakeUps(pid_t pid) {
+// The threads of a process by name, with the times each gave up the processor to wait since it
+// started (voluntary context switches): each is a wake-up when the wait ends. Involuntary ones
+// (`involuntary` true) are the times another process took the processor away: the machine's load.
+std::map<std::string, double> ThreadWakeUps(pid_t pid, bool involuntary = false) {
     std::map<std::string, double> wakeUps;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
@@ -141,7 +142,8 @@ std::map<std::string, double> ThreadWakeUps(pid_t pid) {
         double switches = 0;
         for (std::string line; std::getline(status, line);) {
             if (line.rfind("Name:", 0) == 0) name = line.substr(line.find_first_not_of(" \t", 5));
-            if (line.find("ctxt_switches:") != std::string::npos) switches += std::stod(line.substr(line.find(':') + 1));
+            if (line.rfind(involuntary ? "nonvoluntary_ctxt_switches:" : "voluntary_ctxt_switches:", 0) == 0)
+                switches += std::stod(line.substr(line.find(':') + 1));
         }
         wakeUps[name] += switches;
     }
@@ -532,7 +534,7 @@ void BM_IdleOnView(benchmark::State& state) {
     for (const auto& security : stage.sample.Securities())
         if (typed[0].empty() && security.kind == common::kKindAShare) typed[0] = security.code;
     if (state.range(0) == 1) typed.push_back("61");
-    std::vector<double> percent, helperPercent, wakeUps;
+    std::vector<double> percent, helperPercent, wakeUps, preemptions;
     std::map<std::string, double> threads;
     for (auto _ : state) {
         Start c;
@@ -571,6 +573,7 @@ void BM_IdleOnView(benchmark::State& state) {
         double helpersBefore = 0;
         for (const auto& [child, role] : helpers) helpersBefore += CpuSeconds(child);
         const auto wokenBefore = ThreadWakeUps(c.pid);
+        const auto preemptedBefore = ThreadWakeUps(c.pid, true);
         const auto t0 = Clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(60));
         const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -586,12 +589,19 @@ void BM_IdleOnView(benchmark::State& state) {
             all += perSecond;
         }
         wakeUps.push_back(all);
+        double preempted = 0;
+        for (const auto& [name, count] : ThreadWakeUps(c.pid, true)) {
+            const auto was = preemptedBefore.find(name);
+            preempted += (count - (was == preemptedBefore.end() ? 0 : was->second)) / wall;
+        }
+        preemptions.push_back(preempted);
         state.SetIterationTime(wall);
         Stage::Stop(c.pid);
     }
     state.counters["cpu_percent"] = Median(percent);
     state.counters["helpers_cpu_percent"] = Median(helperPercent);
     state.counters["wakeups_per_s"] = Median(wakeUps);
+    state.counters["preemptions_per_s"] = Median(preemptions);
     std::string label;
     for (const auto& [name, perSecond] : threads) {
         if (perSecond < 1) continue;

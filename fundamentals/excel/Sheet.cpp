@@ -51,14 +51,28 @@ std::string AmountText(double value) {
     return (value < 0 ? "-" : "") + grouped + std::strchr(digits, '.');
 }
 
-std::string ShownText(const TCell& cell) {
+// The width of AmountText(value), without making the text: a sign, the whole part's digits with a
+// separator between groups of three, and three places for the decimals. Where the rounding to
+// two decimals could carry into one more digit (a fraction from .99 on), or for numbers beyond
+// 10^15, the text itself is measured.
+double AmountWidth(double value) {
+    const double magnitude = std::fabs(value);
+    const double whole = std::floor(magnitude);
+    if (magnitude >= 1e15 || magnitude - whole >= 0.99) return static_cast<double>(AmountText(value).size());
+    int digits = 1;
+    for (double bound = 10; bound <= whole; bound *= 10) ++digits;
+    return (value < 0 ? 1 : 0) + digits + (digits - 1) / 3 + 3;
+}
+
+// The width of the text a cell shows (see TextWidth).
+double ShownWidth(const TCell& cell) {
     switch (cell.What) {
-        case TCell::Text: return cell.String;
-        case TCell::Number: return AmountText(cell.Amount);
-        case TCell::Date: return DateText(cell.Day);
+        case TCell::Text: return TextWidth(cell.String);
+        case TCell::Number: return AmountWidth(cell.Amount);
+        case TCell::Date: return TextWidth(DateText(cell.Day));
         case TCell::Blank: break;
     }
-    return {};
+    return 0;
 }
 
 }  // namespace
@@ -110,7 +124,7 @@ void TSheet::FitColumn(int column) {
         const bool merged = std::any_of(merges_.begin(), merges_.end(), [&](const TMerge& m) {
             return m.FirstRow == row && m.FirstColumn == column && m.LastColumn > column;
         });
-        if (!merged) widest = std::max(widest, TextWidth(ShownText(*cell)));
+        if (!merged) widest = std::max(widest, ShownWidth(*cell));
     }
     if (widest == 0) return;
     const double fitted = widest + kFitMargin;

@@ -37,6 +37,8 @@ public:
     TFormats(const XlsxApi& api, lxw_workbook* book) : api_(api), book_(book) {}
 
     lxw_format* Of(const TCellStyle& style) {
+        // Neighbouring cells mostly share their style: the last one is looked at first.
+        if (last_ && *last_ == style) return lastFormat_;
         if (style == TCellStyle{}) return nullptr;
         auto [at, added] = formats_.try_emplace(style, nullptr);
         if (added) {
@@ -50,6 +52,8 @@ public:
             if (!style.NumberFormat.empty()) api_.format_set_num_format(format, style.NumberFormat.c_str());
             at->second = format;
         }
+        last_ = &at->first;
+        lastFormat_ = at->second;
         return at->second;
     }
 
@@ -57,6 +61,8 @@ private:
     const XlsxApi& api_;
     lxw_workbook* book_;
     std::map<TCellStyle, lxw_format*> formats_;
+    const TCellStyle* last_ = nullptr;  // a key of formats_
+    lxw_format* lastFormat_ = nullptr;
 };
 
 // Fills the worksheet from the sheet; the first error of the library, or LXW_NO_ERROR.

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "common/PackedStream.h"
+#include "quote/shell/PictureFile.h"
 #include "platform/Bytes.h"
 #include "platform/Desktop.h"
 #include "platform/IniFile.h"
@@ -160,7 +161,7 @@ TfrmLogin::TfrmLogin(QWidget* owner, ILoginHub& hub, TLoginWaits waits)
     LoadServerList();
     stop_ = false;
     const auto picture = platform::ResolvePath(config_->GetImageFolder(), "login.jpg");
-    QPixmap header(QString::fromStdString(picture.string()));
+    const QPixmap header = PictureFile(picture);
     if (!header.isNull()) {
         image_->setPixmap(header);
     } else {

@@ -7,6 +7,7 @@
 
 #include "common/SetwellCenter.h"
 #include "platform/Paths.h"
+#include "quote/shell/PictureFile.h"
 
 namespace velmora {
 namespace {
@@ -43,7 +44,7 @@ TfrmSplash::TfrmSplash(int closeAfterMs)
     version_->setGeometry(329, 225, 91, 16);
 
     const auto file = platform::ResolvePath(config->GetImageFolder(), "splash.jpg");
-    QPixmap pixmap(QString::fromStdString(file.string()));
+    const QPixmap pixmap = PictureFile(file);
     if (!pixmap.isNull()) picture_->setPixmap(pixmap);
     QPalette colors = palette();
     colors.setColor(QPalette::Window, Qt::black);

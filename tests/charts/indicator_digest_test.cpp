@@ -10,7 +10,9 @@
 #include <map>
 
 #include "charts/ChartsTestSupport.h"
+#include "quote/charts/technical/BaseKLine.h"
 #include "quote/charts/technical/TechEngine.h"
+#include "quote/charts/technical/TechRoutines.h"
 
 using namespace velmora;
 using namespace velmora::charts;
@@ -26,6 +28,12 @@ struct Digest {
 // Recorded from the engine as it was before the buffer reuse; a changed bit anywhere changes these.
 const Digest kRecorded[] = {
 #include "charts/indicator_digests.inc"
+};
+
+// The crossing marks of every indicator that has them, over the same series, as the chart computes
+// them; recorded before their rounding became an instruction.
+const Digest kRecordedMarks[] = {
+#include "charts/indicator_mark_digests.inc"
 };
 
 // A random walk with what makes indicators take their side paths: flat stretches (equal closes,
@@ -97,13 +105,41 @@ void Mix(std::uint64_t& h, std::uint64_t word) {
     }
 }
 
-TEST(IndicatorDigestTest, EveryIndicatorGivesTheRecordedBits) {
+// The shipped parameters and every period at 1, 12 and 999.
+std::vector<std::unique_ptr<TestParams>> ParamSets() {
     std::vector<std::unique_ptr<TestParams>> paramSets;
     paramSets.push_back(std::make_unique<TestParams>(ShippedText()));
     for (int period : {1, 12, 999}) paramSets.push_back(std::make_unique<TestParams>(EveryPeriod(period)));
-    // Long, then short, then long again: a reused buffer must not keep what a longer call left.
-    const std::vector<THisData2> series = {Walk(30000, 88172645463325252ull), Walk(3, 7), Walk(250, 11),
-                                           Walk(2100, 99991)};
+    return paramSets;
+}
+
+// Long, then short, then long again: a reused buffer must not keep what a longer call left.
+std::vector<THisData2> Series() {
+    return {Walk(30000, 88172645463325252ull), Walk(3, 7), Walk(250, 11), Walk(2100, 99991)};
+}
+
+std::string Table(const std::map<std::string, std::uint64_t>& digests) {
+    std::string table;
+    for (const auto& [name, value] : digests) {
+        char row[64];
+        std::snprintf(row, sizeof row, "{\"%s\", 0x%016llxull},\n", name.c_str(), static_cast<unsigned long long>(value));
+        table += row;
+    }
+    return table;
+}
+
+// Both forms of the vector kernels: the baseline one and, where the processor has it, the 256-bit one.
+class IndicatorDigestTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { routines::AllowWideVectors(GetParam()); }
+    void TearDown() override { routines::AllowWideVectors(true); }
+};
+INSTANTIATE_TEST_SUITE_P(VectorForms, IndicatorDigestTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Wide" : "Baseline"; });
+
+TEST_P(IndicatorDigestTest, EveryIndicatorGivesTheRecordedBits) {
+    const auto paramSets = ParamSets();
+    const std::vector<THisData2> series = Series();
 
     std::map<std::string, std::uint64_t> digests;
     for (const auto& entry : IndicatorTable()) digests[entry.name] = 14695981039346656037ull;
@@ -133,14 +169,44 @@ TEST(IndicatorDigestTest, EveryIndicatorGivesTheRecordedBits) {
         }
     }
 
-    std::string table;
-    for (const auto& [name, value] : digests) {
-        char row[64];
-        std::snprintf(row, sizeof row, "{\"%s\", 0x%016llxull},\n", name.c_str(), static_cast<unsigned long long>(value));
-        table += row;
-    }
+    const std::string table = Table(digests);
     ASSERT_EQ(std::size(kRecorded), IndicatorTable().size()) << "today's table:\n" << table;
     for (const Digest& d : kRecorded)
+        EXPECT_EQ(digests[d.name], d.value) << d.name << " changed; today's table:\n" << table;
+}
+
+// The chart's whole recalculation (lines, then marks) through one holder per indicator: every date
+// and kind of every mark, bit for bit.
+TEST_P(IndicatorDigestTest, EveryIndicatorGivesTheRecordedMarks) {
+    const auto paramSets = ParamSets();
+    const std::vector<THisData2> series = Series();
+    auto engine = std::make_shared<TStaticTechCalcEngine>();
+    engine->SetStockData(LevelTwoSeries(2500));
+    std::map<std::string, std::uint64_t> digests;
+    std::vector<TBaseTech> holders;
+    for (const auto& entry : IndicatorTable()) {
+        if (entry.markFirst < 0) continue;
+        digests[entry.name] = 14695981039346656037ull;
+        holders.emplace_back(engine, entry.name);
+    }
+    std::size_t marked = 0;
+    for (const auto& params : paramSets) {
+        engine->SetTechParam(&params->params);
+        for (const THisData2& bars : series) {
+            for (TBaseTech& holder : holders) {
+                holder.Calc(bars);
+                std::uint64_t& h = digests[holder.Name()];
+                const auto& marks = holder.Markers().marks;
+                Mix(h, marks.size());
+                marked += marks.size();
+                for (const TTechMarker& m : marks) Mix(h, static_cast<std::uint64_t>(m.date) << 32 | static_cast<std::uint32_t>(m.kind));
+            }
+        }
+    }
+    EXPECT_GT(marked, 10000u) << "the series cross too rarely to test the marks";
+    const std::string table = Table(digests);
+    ASSERT_EQ(std::size(kRecordedMarks), digests.size()) << "today's table:\n" << table;
+    for (const Digest& d : kRecordedMarks)
         EXPECT_EQ(digests[d.name], d.value) << d.name << " changed; today's table:\n" << table;
 }
 

@@ -1,7 +1,9 @@
 // The shared averaging and window routines, the moving-average objects and the crossing marks.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <functional>
 
 #include "charts/ChartsTestSupport.h"
@@ -73,6 +75,26 @@ TEST(TechRoutines, RoundingIsToEven) {
     EXPECT_EQ(RoundEven(3.5), 4);
     EXPECT_EQ(RoundEven(-2.5), -2);
     EXPECT_EQ(RoundEven(2.51), 3);
+}
+
+// The crossing marks' rounding against the library's, where its trick could slip: halves, the
+// neighbours of 2^22, 2^23 and 2^24, signed zeros, tiny and huge values, infinities and NaN.
+TEST(TechRoutines, RoundingToEvenInFloatsMatchesTheLibrary) {
+    std::vector<float> values{0.0f, -0.0f, 0.5f, 1.5f, 2.5f, -2.5f, 0.49999997f, 0x1p-149f, -0x1p-126f, 1e30f, -3e38f,
+                              std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    for (const float base : {0x1p22f, 0x1p23f, 0x1p24f, 1.0f, 100.0f, 1e6f}) {
+        float up = base, down = base;
+        for (int k = 0; k < 2000; ++k) {
+            values.insert(values.end(), {up, -up, down, -down, up + 0.5f, down - 0.5f});
+            up = std::nextafter(up, 1e38f), down = std::nextafter(down, 0.0f);
+        }
+    }
+    for (int k = -4000; k <= 4000; ++k) values.push_back(static_cast<float>(k) / 8);  // every half and quarter
+    for (const float x : values) {
+        const float want = std::nearbyint(x), got = RoundToEven(x);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want)) << x;
+    }
+    EXPECT_TRUE(std::isnan(RoundToEven(std::nanf(""))));
 }
 
 TEST(MovingAverages, ObjectsAndRangeFolds) {
@@ -162,14 +184,81 @@ TEST(CrossMarks, TiesOfTheFloatProductGoToTheEvenNeighbour) {
     }
 }
 
+// The marks as the plain definition computes them: both products rounded by the library, compared
+// as 64-bit integers bar by bar.
+std::vector<TTechMarker> PlainCrossMarks(const std::vector<std::uint32_t>& dates, const TTechLine& first,
+                                         const TTechLine& second) {
+    std::vector<TTechMarker> marks;
+    bool started = false, up = false;
+    for (std::size_t i = 0; i < dates.size(); ++i) {
+        const float fa = first[i] * 100.0f, fb = second[i] * 100.0f;
+        if (!std::isfinite(fa) || !std::isfinite(fb) || std::fabs(fa) > 9e18f || std::fabs(fb) > 9e18f) return {};
+        const auto a = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(fa)));
+        const auto b = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(fb)));
+        if (a == b) continue;
+        if (started && (a > b) != up) marks.push_back({static_cast<std::int32_t>(dates[i] % 100000000u), a > b ? kMarkCrossUp : kMarkCrossDown});
+        started = true, up = a > b;
+    }
+    return marks;
+}
+
+// Lines drawn from a few values near each other (many bars equal after rounding, many crossings)
+// over lengths around the blocks the marks are taken in, a spoiling value late in a long series,
+// and values of every size.
+TEST(CrossMarks, AgreeWithThePlainDefinition) {
+    std::uint64_t seed = 12345;
+    auto pick = [&seed](const std::vector<float>& from) {
+        seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+        return from[seed % from.size()];
+    };
+    const std::vector<float> close{1.0f, 1.004f, 1.005f, 1.006f, 0.995f, 0.025f, 0.035f, -0.025f, 0.0f, -0.0f},
+        sizes{0.0f, 1e-30f, -1e-30f, 83886.08f, 83886.1f, -83886.08f, 167772.16f, 1e15f, -1e15f, 8.9e16f, -8.9e16f};
+    struct Case {
+        const char* what;
+        std::size_t bars;
+        const std::vector<float>& values;
+        float spoiler;  // put at the last bar unless 0
+    } cases[] = {
+        {"one bar", 1, close, 0},
+        {"a block less one", 511, close, 0},
+        {"one block", 512, close, 0},
+        {"a block and one", 513, close, 0},
+        {"many blocks", 5000, close, 0},
+        {"every size", 5000, sizes, 0},
+        {"a NaN at the end", 3000, close, std::nanf("")},
+        {"an infinity at the end", 3000, close, INFINITY},
+        {"too large a product", 3000, sizes, 1e17f},
+    };
+    for (const bool wide : {false, true}) {
+        AllowWideVectors(wide);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (wide ? ", wide vectors" : ", baseline vectors"));
+            std::vector<std::uint32_t> dates(c.bars);
+            for (std::size_t i = 0; i < c.bars; ++i) dates[i] = 120000000u + static_cast<std::uint32_t>(i);
+            TTechLine a(c.bars), b(c.bars);
+            for (std::size_t i = 0; i < c.bars; ++i) a[i] = pick(c.values), b[i] = pick(c.values);
+            if (c.spoiler != 0) a.back() = c.spoiler;
+            const auto want = PlainCrossMarks(dates, a, b);
+            EXPECT_EQ(CrossMarks(dates, a, b), want);
+            if (c.spoiler != 0)
+                EXPECT_TRUE(want.empty());
+            else if (c.bars > 100)
+                EXPECT_GT(want.size(), c.bars / 20);
+        }
+    }
+    AllowWideVectors(true);
+}
+
 TEST(CrossMarks, EachIndicatorComparesItsOwnPair) {
     TStaticTechCalcEngine engine;
-    engine.SetData(chartstest::MakeBars({{20260105, 1, 1, 1, 1, 1, 1}, {20260106, 1, 1, 1, 1, 1, 1}, {20260107, 1, 1, 1, 1, 1, 1}}));
+    engine.SetData(chartstest::MakeBars(
+        {{20260105, 1, 1, 1, 1, 1, 1}, {20260106, 1, 1, 1, 1, 1, 1}, {20260107, 1, 1, 1, 1, 1, 1}}));
     const TTechLine cross{2, 0, 2}, flat{1, 1, 1};
     struct Case {
         const char* name;
         int first, second;
-    } cases[] = {{"MACD", 0, 1}, {"VMA", 0, 1}, {"CCI", 2, 3}, {"SAR", 4, 0}, {"EMV", 1, 2}, {"OBV", -1, -1}, {"BOLL", -1, -1}};
+    } cases[] = {{"MACD", 0, 1}, {"VMA", 0, 1},   {"CCI", 2, 3},   {"SAR", 4, 0},
+                 {"EMV", 1, 2},  {"OBV", -1, -1}, {"BOLL", -1, -1}};
     for (const auto& c : cases) {
         TTechValue values(7, flat);
         if (c.first >= 0) values[c.first] = cross;

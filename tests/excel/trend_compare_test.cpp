@@ -95,6 +95,25 @@ TEST(ExcelSheet, ColumnNamesAndFormatRangesReachPastZ) {
     EXPECT_EQ(excel::kAccountingFormat.size(), 47u);
 }
 
+// A fitted column is as wide as the shown text of its widest number (the amount format: a sign,
+// separators between groups of three, two decimals rounded) and two more; around a carry into one
+// more digit, and past 10^15, the rounding decides.
+TEST(ExcelSheet, FittedWidthsFollowTheShownTextOfNumbers) {
+    const std::pair<double, const char*> numbers[] = {
+        {0, "0.00"},           {0.004, "0.00"},           {-0.004, "-0.00"},
+        {0.999, "1.00"},       {9.995, "9.99"},           {12.5, "12.50"},
+        {999.994, "999.99"},   {999.996, "1,000.00"},     {99999.5, "99,999.50"},
+        {-1000, "-1,000.00"},  {1234567.891, "1,234,567.89"}, {123456789012345.67, "123,456,789,012,345.67"},
+        {2e15, "2,000,000,000,000,000.00"},
+    };
+    for (const auto& [value, shown] : numbers) {
+        excel::TSheet sheet;
+        sheet.SetNumber(1, 1, value);
+        sheet.FitColumn(1);
+        EXPECT_EQ(sheet.ColumnWidth(1), std::strlen(shown) + 2.0) << value << " shows as " << shown;
+    }
+}
+
 // --- Label tables ------------------------------------------------------------------------------
 
 TEST(ExcelLabels, DerivedTablesEqualTheLayoutTables) {

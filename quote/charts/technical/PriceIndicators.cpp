@@ -68,13 +68,6 @@ void CopyBars(const TIndicatorInput& in, TTechValue& r) {
     for (const auto* column : {&in.O(), &in.H(), &in.L(), &in.C()}) r.push_back(in.Copy(*column));
 }
 
-// Whether the processor runs the 256-bit forms of the vector passes below (same results, more bars
-// at a time).
-bool WideVectors() {
-    static const bool wide = __builtin_cpu_supports("avx2");
-    return wide;
-}
-
 // BOLL's three lines over the n >= N + 1 closes C.
 // MID = TSMA(C, N): a float running sum divided by N, as TPMA::CalcSMA computes it; the quotient is
 // taken as the double product with 1/N rounded to float, which is the float quotient itself for
@@ -143,8 +136,6 @@ Directions DirectionsOf(float sumTr, float sumUp, float sumDown) {
 // one another. The divisor 0 is replaced by 1 before dividing and its quotient by 0 after.
 [[gnu::always_inline]] inline void DirectionLines(const float* st, const float* sp, const float* sm, float* pdi,
                                                   float* mdi, float* dx, std::size_t from, std::size_t n) {
-    using Floats = float __attribute__((vector_size(32)));
-    using Masks = std::int32_t __attribute__((vector_size(32)));
     constexpr Floats kZero = {0, 0, 0, 0, 0, 0, 0, 0}, kOne = {1, 1, 1, 1, 1, 1, 1, 1};
     constexpr Floats kHundred = {100, 100, 100, 100, 100, 100, 100, 100};
     constexpr Masks kMagnitude = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF,
@@ -172,19 +163,6 @@ Directions DirectionsOf(float sumTr, float sumUp, float sumDown) {
         const Directions one = DirectionsOf(st[i], sp[i], sm[i]);
         pdi[i] = one.pdi, mdi[i] = one.mdi, dx[i] = one.dx;
     }
-}
-
-template <auto kernel, typename... Args>
-[[gnu::target("avx2")]] void RunWide(Args... args) {
-    kernel(args...);
-}
-
-// Runs a kernel compiled for 256-bit vectors where the processor has them: the same operations on
-// more bars at a time, so the same results.
-template <auto kernel, typename... Args>
-void Run(Args... args) {
-    if (WideVectors()) RunWide<kernel>(args...);
-    else kernel(args...);
 }
 
 }  // namespace

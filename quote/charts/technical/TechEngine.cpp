@@ -95,7 +95,6 @@ const TIndicatorEntry* FindIndicator(const std::string& name) {
 
 void TStaticTechCalcEngine::SetData(const THisData2& bars) {
     THistoryDataCenter::CopyHisData(bars, bars_);
-    for (auto& line : crossLines_) line.assign(bars_.Size(), 0.0f);
 }
 
 void TStaticTechCalcEngine::Calc(const std::string& name, TTechValue& values) {
@@ -108,43 +107,13 @@ void TStaticTechCalcEngine::Calc(const std::string& name, TTechValue& values) {
     values = entry->calc(input);
 }
 
-std::vector<TTechMarker> CrossMarks(std::span<const std::uint32_t> dates, const TTechLine& first,
-                                    const TTechLine& second) {
-    std::vector<TTechMarker> marks;
-    const std::size_t n = dates.size();
-    if (first.size() < n || second.size() < n) return {};
-    bool started = false, up = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        // The product is a 32-bit float, as all indicator arithmetic: a double product misses the
-        // ties that the float product hits (0.025 x 100 is 2.5 in float, 2.5000000373 in double).
-        const float fa = first[i] * 100.0f, fb = second[i] * 100.0f;
-        // A value that cannot become a 64-bit integer spoils the whole calculation.
-        if (!std::isfinite(fa) || !std::isfinite(fb) || std::fabs(fa) > 9e18f || std::fabs(fb) > 9e18f) return {};
-        const std::int64_t a = routines::RoundEven(fa), b = routines::RoundEven(fb);
-        if (a == b) continue;
-        const bool above = a > b;
-        if (!started) {
-            started = true;
-            up = above;
-            continue;
-        }
-        if (above != up) {
-            marks.push_back({static_cast<std::int32_t>(dates[i] % 100000000u), above ? kMarkCrossUp : kMarkCrossDown});
-            up = above;
-        }
-    }
-    return marks;
-}
-
 void TStaticTechCalcEngine::CalcMarkers(const std::string& name, const TTechValue& values, TTechMarkerData& marks) {
     marks.marks.clear();
     const TIndicatorEntry* entry = FindIndicator(name);
     if (!entry || entry->markFirst < 0) return;
     const std::size_t need = static_cast<std::size_t>(std::max(entry->markFirst, entry->markSecond));
     if (values.size() <= need) return;
-    crossLines_[0] = values[entry->markFirst];
-    crossLines_[1] = values[entry->markSecond];
-    marks.marks = CrossMarks(bars_.dates.Items(), crossLines_[0], crossLines_[1]);
+    CrossMarks(bars_.dates.Items(), values[entry->markFirst], values[entry->markSecond], marks.marks);
 }
 
 std::shared_ptr<ITechCalcEngine> TTechEngineFactory::GetEngine() {

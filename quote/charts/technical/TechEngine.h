@@ -119,14 +119,19 @@ public:
 private:
     const TTechParam* params_ = nullptr;
     THisData2 bars_;
-    TTechValue crossLines_{2};
     TStockData stock_;
     TIndicatorWork work_;
 };
 
-// Crossing marks of two lines over the bars' dates (see TStaticTechCalcEngine::CalcMarkers).
+// Crossing marks of two lines over the bars' dates: each value times 100 (a float product) rounded
+// to a whole number, ties to even; a bar where the first line's number goes above (below) the
+// second's after lying below (above) it on the last bar where they differed is marked. A line
+// shorter than the dates, or a product that is not a number or above 9e18 in size, gives no marks.
+// The second form fills `marks`, reusing its memory.
 std::vector<TTechMarker> CrossMarks(std::span<const std::uint32_t> dates, const TTechLine& first,
                                     const TTechLine& second);
+void CrossMarks(std::span<const std::uint32_t> dates, const TTechLine& first, const TTechLine& second,
+                std::vector<TTechMarker>& marks);
 
 class TTechEngineFactory {
 public:

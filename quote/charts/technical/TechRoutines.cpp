@@ -2,6 +2,7 @@
 #include "quote/charts/technical/TechRoutines.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "quote/charts/technical/MovingAverage.h"
@@ -171,6 +172,17 @@ TFloatArray Llv(const TFloatArray& x, std::int32_t k) {
     Llv(x, k, y, work);
     return y;
 }
+
+namespace {
+std::atomic<bool> wideAllowed{true};
+}  // namespace
+
+bool WideVectors() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide && wideAllowed.load(std::memory_order_relaxed);
+}
+
+void AllowWideVectors(bool allow) { wideAllowed.store(allow, std::memory_order_relaxed); }
 
 std::int64_t RoundEven(double value) { return static_cast<std::int64_t>(std::nearbyint(value)); }
 

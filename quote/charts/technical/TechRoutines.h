@@ -5,6 +5,7 @@
 // array); the forms that return a new array are for callers that keep no arrays.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -67,8 +68,43 @@ struct SmaStep {
     float Next(float x) { return y = on ? a * y + b * x : 0.0f; }
 };
 
+// Eight floats, and eight lane masks of their comparisons (all bits set where true), for the
+// kernels that take several bars at a time.
+using Floats = float __attribute__((vector_size(32)));
+using Masks = std::int32_t __attribute__((vector_size(32)));
+
+// Whether the vector kernels take their 256-bit forms (same results, more bars at a time): where
+// the processor runs them, unless the baseline forms were asked for.
+bool WideVectors();
+// Asks for the baseline forms (false) or allows the wide ones again: the tests run both.
+void AllowWideVectors(bool allow);
+
+template <auto kernel, typename... Args>
+[[gnu::target("avx2")]] void RunWide(Args... args) {
+    kernel(args...);
+}
+
+// Runs a kernel (inlined where it is called) compiled for 256-bit vectors where the processor has
+// them: the same operations on more bars at a time, so the same results.
+template <auto kernel, typename... Args>
+void Run(Args... args) {
+    if (WideVectors()) RunWide<kernel>(args...);
+    else kernel(args...);
+}
+
 // Rounds to the nearest integer, ties to even.
 std::int64_t RoundEven(double value);
+
+// The whole number nearest to x, ties to even, as std::nearbyint gives it in the default rounding,
+// without its library call: below 2^23, adding 2^23 leaves no fraction and the processor rounds
+// that sum to even; taking 2^23 back is exact. From 2^23 on every float is whole (and a NaN stays
+// one). Plain float operations, so that a loop over it runs several values at a time.
+inline float RoundToEven(float x) {
+    constexpr float kWhole = 0x1p23f;
+    const float magnitude = std::fabs(x);
+    const float rounded = (magnitude + kWhole) - kWhole;
+    return magnitude < kWhole ? std::copysign(rounded, x) : x;
+}
 
 }  // namespace routines
 }  // namespace velmora::charts
