@@ -13,7 +13,6 @@ void CurlLibraryBind(platform::TLibrarySymbols& s, CurlApi& a) {
     s.Bind(a.easy_init, "curl_easy_init");
     s.Bind(a.easy_cleanup, "curl_easy_cleanup");
     s.Bind(a.easy_setopt, "curl_easy_setopt");
-    s.Bind(a.easy_reset, "curl_easy_reset");
     s.Bind(a.slist_append, "curl_slist_append");
     s.Bind(a.slist_free_all, "curl_slist_free_all");
     s.Bind(a.multi_init, "curl_multi_init");

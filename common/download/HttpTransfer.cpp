@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -208,7 +209,6 @@ void ApplyProxy(const CurlApi& curl, CURL* easy, const TProxySettings& p) {
 HttpTransfer::HttpTransfer(const THttpClientOptions& options) : options_(options) {}
 
 HttpTransfer::~HttpTransfer() {
-    if (easy_) LoadCurl()->easy_cleanup(static_cast<CURL*>(easy_));
     if (headers_) LoadCurl()->slist_free_all(static_cast<curl_slist*>(headers_));
     if (void* multi = multi_.load()) LoadCurl()->multi_cleanup(static_cast<CURLM*>(multi));
 }
@@ -239,14 +239,12 @@ HttpTransfer::End HttpTransfer::RunAttempt(const std::string& url, std::uint64_t
         if (!multi) return End::Failed;
         multi_.store(multi);  // before the epoch is checked below, so that a Cut is never missed
     }
-    // One handle for every transfer: a reset keeps its open connection for the next request.
-    if (easy_) {
-        curl.easy_reset(static_cast<CURL*>(easy_));
-    } else {
-        easy_ = curl.easy_init();
-        if (!easy_) return End::Failed;
-    }
-    CURL* easy = static_cast<CURL*>(easy_);
+    // A fresh handle for every request: a handle reused after a reset keeps state of the previous
+    // reply that the system's libcurl trusts (a folded first header line of the next reply is then
+    // joined to freed memory). The open connections stay in the multi handle's cache for the next.
+    const std::unique_ptr<CURL, decltype(curl.easy_cleanup)> handle(curl.easy_init(), curl.easy_cleanup);
+    if (!handle) return End::Failed;
+    CURL* easy = handle.get();
     if (!headers_) {
         // HTTP/1.0 closes after each reply unless both sides ask to keep the connection.
         headers_ = curl.slist_append(nullptr, "Connection: keep-alive");

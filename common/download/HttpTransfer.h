@@ -18,7 +18,8 @@ struct WorkEvents {
 
 // One HTTP client: fetches an address into a stream, resuming after stalls with range requests.
 // Requests speak HTTP/1.0 without cookies and ask to keep the connection: while the server agrees,
-// the next request goes over the same one. A stall, a cut or a failed reply closes it.
+// the next request goes over the same one (each request has a handle of its own; the connection
+// waits in the multi handle between them). A stall, a cut or a failed reply closes it.
 // Transfers run on one thread at a time; Cut and SetProxy may come from any thread.
 class HttpTransfer {
 public:
@@ -47,7 +48,6 @@ private:
 
     const THttpClientOptions options_;
     std::atomic<void*> multi_{nullptr};  // CURLM*, kept out of the header; made by the first transfer
-    void* easy_ = nullptr;                // CURL*, the transfers' own handle, reused from one to the next
     void* headers_ = nullptr;             // curl_slist*, the request's extra header lines
     std::atomic<std::uint64_t> epoch_{0};
     std::mutex proxyMutex_;

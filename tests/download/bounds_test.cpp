@@ -4,6 +4,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/DataReq.h"
 #include "common/download/HttpDownCenter.h"
@@ -205,6 +207,53 @@ TEST(DownloadBounds, BlockingDownloadOfAnEndlessBodyEndsEmptyAtTheLimit) {
 
     centre.Download(Url(server, "/good.dat"), stream);
     EXPECT_EQ(std::string(stream.Data().begin(), stream.Data().end()), kGoodBody);
+}
+
+// A server that answers its connections in turn with scripted replies, the last one again and again;
+// a held reply keeps its connection open without a word more.
+struct ScriptedReply {
+    std::string bytes;
+    bool hold = false;
+};
+
+TEST(DownloadBounds, AFoldedFirstHeaderLineAfterAnEarlierReplyEndsThatDownloadOnly) {
+    // libcurl kept the last header of the previous reply across requests on one handle and joined a
+    // folded first line of the next reply to it, after it had been freed.
+    const std::string good = "HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\ngood";
+    const struct {
+        const char* what;
+        std::vector<ScriptedReply> replies;
+        std::vector<std::string> bodies;  // of the downloads in turn
+    } cases[] = {
+        {"a reply cut short, then the resumed request's reply with a folded first line",
+         {{"HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nab", true}, {"HTTP/1.0 206 Partial\r\n X: y\r\n\r\ncd"}, {good}},
+         {"", "good"}},
+        {"a whole download, then a reply with a folded first line",
+         {{"HTTP/1.0 200 OK\r\nContent-Length: 4\r\nX-Last: z\r\n\r\nabcd"},
+          {"HTTP/1.0 200 OK\r\n X: y\r\nContent-Length: 4\r\n\r\nefgh"}, {good}},
+         {"abcd", "", "good"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::atomic<std::size_t> next{0};
+        testsupport::LoopbackServer server([&](int fd) {
+            std::string request;
+            if (!testsupport::ReceiveUntil(fd, "\r\n\r\n", 8192, request)) return;
+            const ScriptedReply& reply = c.replies[std::min(next++, c.replies.size() - 1)];
+            testsupport::SendAll(fd, reply.bytes);
+            if (reply.hold) testsupport::DrainUntilClosed(fd);
+        });
+        // Only the held reply stalls; every other one comes whole and its connection closes.
+        common::THttpClientOptions options;
+        options.ReadTimeout = 1s;
+        options.MaxFruitlessResumes = 1;
+        common::THttpBlockDownCenter centre(options);
+        for (const std::string& body : c.bodies) {
+            platform::MemoryStream stream;
+            centre.Download(Url(server, "/f.dat"), stream);
+            EXPECT_EQ(std::string(stream.Data().begin(), stream.Data().end()), body);
+        }
+    }
 }
 
 }  // namespace
