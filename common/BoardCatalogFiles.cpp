@@ -51,6 +51,18 @@ TCatalogMemberEntries DecodeCatalogMembers(std::span<const std::uint8_t> plain) 
     return members;
 }
 
+std::unordered_set<std::int32_t> IdsAtAndBelow(std::int32_t id, const TCatalogChildren& children) {
+    std::unordered_set<std::int32_t> found{id};
+    std::vector<std::int32_t> toVisit{id};
+    while (!toVisit.empty()) {
+        const std::int32_t parent = toVisit.back();
+        toVisit.pop_back();
+        for (auto [at, end] = children.equal_range(parent); at != end; ++at)
+            if (found.insert(at->second).second) toVisit.push_back(at->second);
+    }
+    return found;
+}
+
 TBoardCatalogs ReadCatalogFile(const std::filesystem::path& file) { return DecodeCatalogs(LoadPlain(file)); }
 
 TCatalogMemberEntries ReadCatalogMemberFile(const std::filesystem::path& file) {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Export.h"
@@ -45,6 +47,12 @@ COMMON_API TBoardCatalogs DecodeCatalogs(std::span<const std::uint8_t> plain);
 // The entries up to the end of the plain content; a cut last entry keeps what could be read (an
 // entry cut before its count is dropped).
 COMMON_API TCatalogMemberEntries DecodeCatalogMembers(std::span<const std::uint8_t> plain);
+
+// Parent id -> child id, of the entries of one kind.
+using TCatalogChildren = std::unordered_multimap<std::int32_t, std::int32_t>;
+// `id` and every id below it, each once: walked down once, so the time stays linear in the
+// catalogue whatever its order or depth, and a cycle ends where it closes.
+COMMON_API std::unordered_set<std::int32_t> IdsAtAndBelow(std::int32_t id, const TCatalogChildren& children);
 
 // The files read and unpacked; a missing, empty or damaged file gives an empty list.
 COMMON_API TBoardCatalogs ReadCatalogFile(const std::filesystem::path& file);

@@ -1,6 +1,8 @@
 // The analysis dialogs' board catalogue.
 #include "fundamentals/core/BoardCatalogue.h"
 
+#include <unordered_set>
+
 namespace f10 {
 namespace {
 
@@ -70,11 +72,22 @@ std::string TF10ModulAndStock::NameOf(std::int32_t number) const {
     return item.name.size() > kCopiedNameLimit ? item.name.substr(0, kCopiedNameLimit) : item.name;
 }
 
+std::unordered_set<std::int32_t> TF10ModulAndStock::CatalogAndBelow(std::int32_t catalogId, std::uint8_t kind) const {
+    // The first entry of each id, with its parent as GetParentCatalog gives it.
+    common::TCatalogChildren children;
+    for (const auto& [key, at] : index_) {
+        const common::TBoardCatalog& entry = catalogs_[at];
+        if (entry.Kind == kind && entry.Level != 1) children.emplace(entry.ParentId, entry.Id);
+    }
+    return common::IdsAtAndBelow(catalogId, children);
+}
+
 void TF10ModulAndStock::GetCatalogStocks(std::int32_t catalogId, std::uint8_t kind, TStocks& stocks) const {
+    const std::unordered_set<std::int32_t> wanted = CatalogAndBelow(catalogId, kind);
     for (const common::TCatalogMemberEntry& member : members_) {
         if (member.Kind != kind) continue;
         for (std::uint32_t board : member.BoardIds) {
-            if (!IsInCatalog(static_cast<std::int32_t>(board), catalogId, kind)) continue;
+            if (!wanted.contains(static_cast<std::int32_t>(board))) continue;
             stocks.push_back({member.Number, NameOf(member.Number)});
             break;
         }
@@ -89,18 +102,22 @@ void TF10ModulAndStock::GetStockCatalogPaths(std::int32_t number, std::uint8_t k
             break;
         }
     if (!member) return;
+    std::size_t entries = 0;
     for (std::uint32_t board : member->BoardIds) {
+        if (entries >= kMaxPathEntries) break;
         TModulInfo path;
         path.Number = number;
-        std::int32_t current = static_cast<std::int32_t>(board);
-        // Bounded by the entry count, as the parent walk.
-        for (std::size_t step = 0; step <= catalogs_.size(); ++step) {
+        // Up to the top, stopping at the first id the chain has already passed.
+        std::unordered_set<std::int32_t> seen;
+        for (std::int32_t current = static_cast<std::int32_t>(board);
+             current != -1 && path.CatalogIds.size() < kMaxChainLength && entries < kMaxPathEntries &&
+             seen.insert(current).second;
+             current = GetParentCatalog(current, kind)) {
             std::string name;
             GetCatalogName(current, kind, name);
             path.CatalogIds.push_back(static_cast<std::uint32_t>(current));
             path.CatalogNames.push_back(std::move(name));
-            current = GetParentCatalog(current, kind);
-            if (current == -1) break;
+            ++entries;
         }
         path.Count = static_cast<std::uint16_t>(path.CatalogIds.size());
         paths.push_back(std::move(path));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/BoardCatalogFiles.h"
@@ -55,14 +56,22 @@ public:
     bool IsInCatalog(std::int32_t boardId, std::int32_t catalogId, std::uint8_t kind) const;
     // Every security of the kind with a board in or below the entry, in file order, each once.
     void GetCatalogStocks(std::int32_t catalogId, std::uint8_t kind, TStocks& stocks) const;
-    // One chain per board of the first entry of that number and kind, in stored order.
+    // One chain per board of the first entry of that number and kind, in stored order. A chain ends
+    // at the first id it repeats and after kMaxChainLength ids; the chains together hold at most
+    // kMaxPathEntries ids (a catalogue from the server is shown as a list of its chains).
     void GetStockCatalogPaths(std::int32_t number, std::uint8_t kind, TModulInfos& paths) const;
+
+    // A level is a byte: a consistent chain is never longer.
+    static constexpr std::size_t kMaxChainLength = 255;
+    static constexpr std::size_t kMaxPathEntries = 4096;
 
     const common::TBoardCatalogs& Catalogs() const { return catalogs_; }
     const common::TCatalogMemberEntries& Members() const { return members_; }
 
 private:
     const common::TBoardCatalog* Find(std::int32_t id, std::uint8_t kind) const;
+    // The ids of the entry and of every entry below it (the entry's id even when it is unknown).
+    std::unordered_set<std::int32_t> CatalogAndBelow(std::int32_t catalogId, std::uint8_t kind) const;
     std::string NameOf(std::int32_t number) const;
 
     std::shared_ptr<const common::ITickerbook> table_;

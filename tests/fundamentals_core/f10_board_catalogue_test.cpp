@@ -23,7 +23,7 @@ Bytes Entry(std::int32_t id, std::string_view name, std::int32_t parent, int lev
 }
 
 // A member entry: security number, kind, uint16 count, the board ids.
-Bytes Member(std::int32_t number, int kind, std::initializer_list<std::uint32_t> boards) {
+Bytes Member(std::int32_t number, int kind, const std::vector<std::uint32_t>& boards) {
     Bytes out = Cat({I32(number), B({kind}), U16(static_cast<std::uint16_t>(boards.size()))});
     for (std::uint32_t id : boards) out = Cat({out, U32(id)});
     return out;
@@ -169,6 +169,58 @@ TEST_F(BoardCatalogueTest, DamagedFilesGiveWhatCanBeReadAndCyclesEnd) {
     cyclic.GetStockCatalogPaths(600000, 1, paths);
     ASSERT_EQ(paths.size(), 1u);
     EXPECT_LE(paths[0].CatalogIds.size(), 3u);
+}
+
+TEST_F(BoardCatalogueTest, HostileCataloguesFromTheServerAreWalkedOnceAndTheirChainsBounded) {
+    // Both files as the market server may send them: small packed, huge when walked naively.
+    constexpr std::int32_t kLength = 16384;
+    const auto append = [](Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), more.end()); };
+    Bytes cycle = Cat({Entry(7, "X", 8, 2, 1), Entry(8, "Y", 7, 2, 1)});
+    for (std::int32_t i = 0; i < kLength; ++i) append(cycle, Entry(1000 + i, "F", 0, 1, 1));
+    Bytes chain = Entry(1, "Top", 0, 1, 1);
+    for (std::int32_t i = 2; i <= kLength; ++i) append(chain, Entry(i, "C", i - 1, 2, 1));
+    Bytes foot;  // every member on the chain's last board
+    for (std::int32_t n = 1; n <= kLength; ++n) append(foot, Member(n, 1, {kLength}));
+    const struct {
+        const char* what;
+        Bytes catas, stocks;
+        std::int32_t top;          // the entry whose members are listed
+        std::size_t members;       // how many
+        std::int32_t reference;    // the security whose chains are shown
+        std::size_t chains, longest, total;  // how many, the first one's length, all their ids
+        std::vector<std::uint32_t> climb;    // the first chain's first ids
+    } cases[] = {
+        {"two entries each the other's parent among 16,384 fillers, a share in 10 boards of the cycle", cycle,
+         Member(600000, 1, {7, 8, 7, 8, 7, 8, 7, 8, 7, 8}), 8, 1, 600000, 10, 2, 20, {7, 8}},
+        {"a chain of 16,384 entries with 16,384 members at its foot", chain, foot, 1, kLength, 5, 1,
+         TF10ModulAndStock::kMaxChainLength, TF10ModulAndStock::kMaxChainLength, {kLength, kLength - 1}},
+        {"a share in 100 boards at the foot of that chain", chain,
+         Member(600000, 1, std::vector<std::uint32_t>(100, kLength)), 1, 1, 600000,
+         TF10ModulAndStock::kMaxPathEntries / TF10ModulAndStock::kMaxChainLength + 1,
+         TF10ModulAndStock::kMaxChainLength, TF10ModulAndStock::kMaxPathEntries, {kLength, kLength - 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("catas.dat", c.catas);
+        Write("stocks.dat", c.stocks);
+        TF10ModulAndStock catalogue(folder_.Path());
+        f10::TStocks stocks;
+        catalogue.GetCatalogStocks(c.top, 1, stocks);
+        EXPECT_EQ(stocks.size(), c.members);
+
+        f10::TModulInfos paths;
+        catalogue.GetStockCatalogPaths(c.reference, 1, paths);
+        std::size_t total = 0;
+        for (const f10::TModulInfo& path : paths) {
+            total += path.CatalogIds.size();
+            EXPECT_EQ(path.Count, path.CatalogIds.size());
+            EXPECT_EQ(path.CatalogNames.size(), path.CatalogIds.size());
+        }
+        EXPECT_EQ(total, c.total);
+        ASSERT_EQ(paths.size(), c.chains);
+        EXPECT_EQ(paths[0].CatalogIds.size(), c.longest);
+        EXPECT_EQ(std::vector<std::uint32_t>(paths[0].CatalogIds.begin(), paths[0].CatalogIds.begin() + 2), c.climb);
+    }
 }
 
 }  // namespace

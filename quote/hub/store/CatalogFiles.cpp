@@ -2,7 +2,6 @@
 #include "quote/hub/store/CatalogFiles.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "common/PackedStream.h"
@@ -95,20 +94,12 @@ void TF10ModulAndStock::GetCatalogStocks(std::int32_t catalogId, std::uint8_t ki
                                          std::vector<std::int64_t>& list) const {
     list.clear();
     std::lock_guard guard(lock_);
-    // The catalog and everything below it, walked down from parent to children so that the time
-    // stays linear whatever the order of the file; a parent loop cannot make this run forever.
-    std::unordered_multimap<std::int32_t, std::int32_t> children;  // parent id -> id, of this kind
+    // The catalog and everything below it.
+    common::TCatalogChildren children;
     children.reserve(catalogs_.size());
     for (const auto& c : catalogs_)
         if (c.Kind == kind) children.emplace(c.ParentId, c.Id);
-    std::unordered_set<std::int32_t> wanted{catalogId};
-    std::vector<std::int32_t> toVisit{catalogId};
-    while (!toVisit.empty()) {
-        const std::int32_t parent = toVisit.back();
-        toVisit.pop_back();
-        for (auto [at, end] = children.equal_range(parent); at != end; ++at)
-            if (wanted.insert(at->second).second) toVisit.push_back(at->second);
-    }
+    const std::unordered_set<std::int32_t> wanted = common::IdsAtAndBelow(catalogId, children);
     for (const auto& m : members_) {
         if (m.Kind != kind) continue;
         if (std::any_of(m.CatalogIds.begin(), m.CatalogIds.end(), [&](std::int32_t id) { return wanted.contains(id); }))
