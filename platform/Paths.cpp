@@ -300,8 +300,9 @@ bool CopyFileAtomic(const fs::path& source, const fs::path& target) {
 
 FileRead ReadLocalFile(const fs::path& file, std::string& out, std::uintmax_t maxBytes) {
     // Plain reads: the stream library reports a read error (EIO) by throwing from inside its
-    // buffer, past every caller that only expects a false.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // buffer, past every caller that only expects a false. Opened without waiting: opening a named
+    // pipe waits for a writer, and the check below turns away anything but a plain file.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Unreadable;
     struct Closer {
         int fd;

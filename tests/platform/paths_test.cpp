@@ -102,6 +102,7 @@ TEST_F(PathsTest, ReadingAFileReportsEveryFailureAsAValue) {
     Touch(root_ / "ten.ini");
     std::ofstream(root_ / "ten.ini", std::ios::trunc) << "0123456789";
     fs::create_directories(root_ / "Data");
+    ASSERT_EQ(::mkfifo((root_ / "Data" / "pipe.dat").c_str(), 0600), 0);
     const struct {
         const char* name;
         fs::path file;
@@ -110,6 +111,8 @@ TEST_F(PathsTest, ReadingAFileReportsEveryFailureAsAValue) {
     } cases[] = {
         {"a failing read (EIO)", "/proc/self/mem", 1 << 20, platform::FileRead::Unreadable},
         {"a folder", root_ / "Data", 1 << 20, platform::FileRead::Unreadable},
+        {"a named pipe without a writer (opening it waited for one)", root_ / "Data" / "pipe.dat", 1 << 20,
+         platform::FileRead::Unreadable},
         {"missing", root_ / "none.ini", 1 << 20, platform::FileRead::Missing},
         {"missing folder", root_ / "none" / "x.ini", 1 << 20, platform::FileRead::Missing},
         {"one byte past the bound", root_ / "ten.ini", 9, platform::FileRead::TooLarge},
