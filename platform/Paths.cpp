@@ -331,4 +331,16 @@ bool ReadWholeFile(const fs::path& file, std::string& out) {
     return ReadLocalFile(file, out, std::string().max_size()) == FileRead::Read;
 }
 
+fs::path FreeBackupPath(const fs::path& file) {
+    constexpr int kMaxBackups = 99;
+    std::error_code ec;
+    for (int n = 1; n <= kMaxBackups; ++n) {
+        fs::path candidate = file;
+        candidate += n == 1 ? std::string(".bad") : ".bad" + std::to_string(n);
+        // Not even a dangling link of that name.
+        if (fs::symlink_status(candidate, ec).type() == fs::file_type::not_found) return candidate;
+    }
+    return {};
+}
+
 }  // namespace platform

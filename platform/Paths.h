@@ -65,5 +65,9 @@ COMMON_API bool IsLeftoverTempFile(std::string_view fileName);
 COMMON_API int RemoveLeftoverTempFiles(const fs::path& folder);
 // Reads a whole file; false (and `out` untouched) when it cannot be read.
 COMMON_API bool ReadWholeFile(const fs::path& file, std::string& out);
+// Where a damaged `file` is kept aside for a closer look: "<name>.bad", else "<name>.bad2" up to
+// "<name>.bad99", the first that does not exist, so that no earlier copy is overwritten; empty
+// when every name is taken.
+COMMON_API fs::path FreeBackupPath(const fs::path& file);
 
 }  // namespace platform

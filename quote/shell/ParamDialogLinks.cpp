@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "platform/GbText.h"
+#include "quote/charts/kline/DrawObjects.h"
 #include "quote/charts/paramdialogs/MAConfigDialog.h"
 #include "quote/charts/paramdialogs/TechParamDialog.h"
 #include "quote/charts/technical/TechParam.h"
@@ -43,12 +44,15 @@ charts::TTechParam* Params(const std::function<void(const QString&, const QStrin
 
 void ConnectParamDialogs(TControlCenter& commandHub, QWidget* owner,
                          std::function<void(const QString& caption, const QString& text)> warn) {
-    // A damaged user parameter file is replaced on first use, wherever that is; the user is told
-    // once that caller is done.
-    charts::TTechParamFactory::SetWarningSink([window = QPointer<QWidget>(owner), warn](const std::string& text) {
+    // A damaged user parameter file is replaced on first use, wherever that is, and a damaged
+    // drawings file is kept aside when a K-line chart first reads it; the user is told once that
+    // caller is done.
+    const auto later = [window = QPointer<QWidget>(owner), warn](const std::string& text) {
         if (!window || !warn) return;
         QTimer::singleShot(0, window.data(), [warn, text] { warn(MainCaption(), QString::fromStdString(text)); });
-    });
+    };
+    charts::TTechParamFactory::SetWarningSink(later);
+    charts::TDrawCenter::SetWarningSink(later);
     commandHub.AddCommandHandler(TCommandId::RunTechParam, [&commandHub, owner, warn](const TCommand& command) {
         charts::TTechParam* params = Params(warn);
         if (!params) return;

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "quote/charts/kline/DrawObjects.h"
 #include "quote/panels/Canvas.h"
@@ -118,6 +120,64 @@ TEST_F(DrawingsFile, FarEndsPaintAndAnswerThePointer) {
             centre.HitTest(x, y, text);
         for (int kind = 0; kind < 5; ++kind) centre.Object(kind).HitTest(240, 120, text);
     }
+}
+
+// A file that cannot be read is kept aside whole before the next change saves over it, each later
+// failure beside the copies already kept, and the user is told once each time.
+TEST_F(DrawingsFile, AnUnreadableFileIsKeptAsideBeforeAnythingSavesOverIt) {
+    std::string newer = OneLine(0, 10.0f, 0, 20.0f);
+    newer[4] = 2;
+    std::string damaged = OneLine(0, 10.0f, 0, 20.0f);
+    damaged.resize(damaged.size() - 3);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::uintmax_t size;  // the file's, when larger than its bytes (a sparse tail)
+    } cases[] = {
+        {"cut short", damaged, 0},
+        {"a newer version", newer, 0},
+        {"too large to be drawings (before, read whole before its first bytes were looked at)", OneLine(0, 10.0f, 0, 20.0f),
+         std::uintmax_t{400} << 20},
+    };
+    std::vector<std::string> warnings;
+    TDrawCenter::SetWarningSink([&](const std::string& text) { warnings.push_back(text); });
+    const struct SinkReset {
+        ~SinkReset() { TDrawCenter::SetWarningSink({}); }
+    } sinkReset;
+    const auto file = folder_ / "drawings.dat";
+    std::vector<std::filesystem::path> kept;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.bytes);
+        if (c.size) std::filesystem::resize_file(file, c.size);
+        warnings.clear();
+        TDrawCenter centre(canvas_, info_);
+        centre.SetStoreFile(file);
+        EXPECT_EQ(centre.Object(0).GetRecordCount(), 0);
+        kept.push_back(kept.empty() ? folder_ / "drawings.dat.bad"
+                                    : folder_ / ("drawings.dat.bad" + std::to_string(kept.size() + 1)));
+        ASSERT_TRUE(std::filesystem::exists(kept.back()));
+        EXPECT_EQ(std::filesystem::file_size(kept.back()), c.size ? c.size : c.bytes.size());
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(kept.back().filename().string()), std::string::npos) << warnings[0];
+        // The next change writes a new file; every copy kept before stays as it was.
+        centre.ClearAll();
+        EXPECT_TRUE(centre.Load());
+        std::ifstream first(kept.front(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), damaged);
+        EXPECT_EQ(warnings.size(), 1u);
+    }
+
+    // No name left to keep it under: it stays where it is, and nothing of this run replaces it.
+    for (int n = 4; n <= 99; ++n) Write(""), std::filesystem::rename(file, folder_ / ("drawings.dat.bad" + std::to_string(n)));
+    Write(damaged);
+    warnings.clear();
+    TDrawCenter centre(canvas_, info_);
+    centre.SetStoreFile(file);
+    EXPECT_EQ(warnings.size(), 1u);
+    centre.ClearAll();
+    std::ifstream still(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(still), {}), damaged);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// libFuzzer target of the chart drawings file: whatever it holds, it loads whole or not at all, what
-// it loaded paints, and a loaded file saved and loaded again saves the same bytes.
+// libFuzzer target of the chart drawings file: whatever it holds, it loads whole or is kept aside
+// whole, what it loaded paints, and a loaded file saved and loaded again saves the same bytes.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -71,6 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!centre.Load()) {
         for (int kind = 0; kind < kKinds; ++kind)
             if (centre.Object(kind).GetRecordCount() != 0) __builtin_trap();  // half a file
+        // What could not be read was kept aside whole before anything could save over it.
+        auto aside = file;
+        aside += ".bad";
+        if (size > 0 && (std::filesystem::exists(file) ||
+                         ReadBack(aside) != std::string(reinterpret_cast<const char*>(data), size)))
+            __builtin_trap();
+        std::filesystem::remove(aside);
         return 0;
     }
     PaintAll(centre, info, canvas);

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "common/SetwellCenter.h"
@@ -579,6 +580,31 @@ TEST_F(ProgramAgainstSimulator, TheIndicatorMenuOpensTheParameterDialogsOrSaysTh
     EXPECT_TRUE(none.indicator.empty());
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], QString::fromUtf8(charts::kTechParamMissingMessage));
+    charts::TTechParamFactory::Reset();
+}
+
+TEST_F(ProgramAgainstSimulator, ADamagedDrawingsFileIsKeptAsideWhenTheFirstChartReadsItAndTheUserTold) {
+    const std::filesystem::path shipped =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "System" / "techparam.cfg";
+    std::filesystem::create_directories(root_ / "System");
+    std::filesystem::copy_file(shipped, root_ / "System" / "techparam.cfg",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_directories(root_ / "Data");
+    const std::string damaged("VKDW\x01\0\0\0\xff\xff\xff\xff", 12);
+    std::ofstream(root_ / "Data" / "KLineDraw.dat", std::ios::binary) << damaged;
+    std::vector<QString> warnings;
+    prompts_.warn = [&](const QString&, const QString& text) { warnings.push_back(text); };
+    charts::TTechParamFactory::Reset();
+    StartAndLogIn();
+
+    const std::shared_ptr<common::IVerbary> verbary = GetDataCenter()->Verbary();
+    ASSERT_TRUE(verbary->Execute("04"));  // a chart window
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !warnings.empty(); }));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("KLineDraw.dat.bad"))) << warnings[0].toStdString();
+    std::ifstream kept(root_ / "Data" / "KLineDraw.dat.bad", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
+    EXPECT_FALSE(std::filesystem::exists(root_ / "Data" / "KLineDraw.dat"));
     charts::TTechParamFactory::Reset();
 }
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "quote/hub/TimeUtil.h"
 
@@ -35,6 +36,17 @@ constexpr std::uint32_t kMaxCount = 1'000'000;
 // a file saying so is broken.
 constexpr std::int32_t kMaxBeyondBars = 1'000'000;
 constexpr float kMaxDrawPrice = 1e7f;
+// A person's drawings take kilobytes; a larger file is damaged, and is refused before it is read.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
+
+std::function<void(const std::string&)>& WarningSink() {
+    static std::function<void(const std::string&)> sink;
+    return sink;
+}
+
+void Warn(const std::string& text) {
+    if (WarningSink()) WarningSink()(text);
+}
 
 }  // namespace
 
@@ -966,34 +978,58 @@ void TDrawCenter::SetStoreFile(std::filesystem::path file) {
     Load();
 }
 
+void TDrawCenter::SetWarningSink(std::function<void(const std::string& text)> sink) { WarningSink() = std::move(sink); }
+
 bool TDrawCenter::Save() const {
-    if (storeFile_.empty()) return true;
+    if (storeFile_.empty() || keepsDamagedFile_) return true;
     TDrawWriter out;
     out.U32(kFileMagic);
     out.U32(kFileVersion);
     for (const auto& object : objects_) object->Save(out);
+    // Never a file that the next start would refuse.
+    if (out.bytes.size() > kMaxFileBytes) return false;
     return platform::EnsureParentFolder(storeFile_) &&
            platform::WriteFileAtomic(storeFile_, out.bytes.data(), out.bytes.size(), platform::FileAccess::Default,
                                      platform::FileSync::Flush);
 }
 
 bool TDrawCenter::Load() {
+    keepsDamagedFile_ = false;
     std::string bytes;
-    if (!platform::ReadWholeFile(storeFile_, bytes)) return false;
+    const platform::FileRead read = platform::ReadLocalFile(storeFile_, bytes, kMaxFileBytes);
+    if (read == platform::FileRead::Missing || (read == platform::FileRead::Read && bytes.empty())) return false;
     TDrawReader in{bytes};
-    if (in.U32() != kFileMagic || in.U32() != kFileVersion) return false;
-    for (auto& object : objects_) object->Load(in);
-    if (!in.ok) {
-        // A damaged file loads nothing rather than half of it.
-        static const std::string kNothing;
-        for (auto& object : objects_) {
-            TDrawReader none{kNothing};
-            object->Load(none);
-        }
-        return false;
+    in.ok = read == platform::FileRead::Read && in.U32() == kFileMagic && in.U32() == kFileVersion;
+    for (auto& object : objects_)
+        if (in.ok) object->Load(in);
+    if (in.ok) {
+        SecurityChanged(info_);
+        return true;
     }
-    SecurityChanged(info_);
-    return true;
+    // A damaged file (or one of a newer version) loads nothing rather than half of it, and is kept
+    // aside before the next change saves over it.
+    static const std::string kNothing;
+    for (auto& object : objects_) {
+        TDrawReader none{kNothing};
+        object->Load(none);
+    }
+    SetAsideDamagedFile();
+    return false;
+}
+
+void TDrawCenter::SetAsideDamagedFile() {
+    const std::filesystem::path aside = platform::FreeBackupPath(storeFile_);
+    std::error_code ec;
+    if (!aside.empty()) std::filesystem::rename(storeFile_, aside, ec);
+    if (aside.empty() || ec) {
+        // It stays where it is, and no drawing of this run replaces it.
+        keepsDamagedFile_ = true;
+        Warn("画线数据文件 " + storeFile_.filename().string() +
+             " 无法读取，也无法另存；本次画线不会保存。");
+        return;
+    }
+    Warn("画线数据文件 " + storeFile_.filename().string() + " 无法读取，原文件已另存为 " +
+         aside.filename().string() + "，原有画线未能载入。");
 }
 
 QLineEdit* DrawTextEditor(TDrawCenter& centre) {

@@ -133,14 +133,22 @@ public:
     void SetPriceEvent(std::function<float(int, int)> event);
 
     // The file the drawings live in (none: memory only); read at once, written after each change.
+    // A file that cannot be read is kept aside ("<name>.bad", "<name>.bad2", ...) and the user is
+    // told through the warning sink; when it cannot be kept aside, this run saves nothing over it.
     void SetStoreFile(std::filesystem::path file);
     bool Save() const;
     bool Load();
 
+    // Where the warnings about the drawings file go (UTF-8); set once at program start.
+    static void SetWarningSink(std::function<void(const std::string& text)> sink);
+
 private:
+    void SetAsideDamagedFile();
+
     TKLineDrawInfoObj& info_;
     std::vector<std::unique_ptr<TBaseDrawObject>> objects_;
     std::filesystem::path storeFile_;
+    bool keepsDamagedFile_ = false;  // a damaged file could not be kept aside: nothing is saved over it
 };
 
 // The text kind's editing box, reachable for the chart window and tests.

@@ -14,7 +14,6 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kKeySize = 8;
 constexpr std::size_t kGroupHeaderSize = TCustomStockFile::kNameFieldSize + 4;
-constexpr int kMaxBackups = 99;
 
 // Names are stored cut to 50 bytes, so a longer name always means the group it was stored as.
 std::string CutName(std::string_view name) {
@@ -95,15 +94,7 @@ platform::Bytes TCustomStockFile::EncodePlain(const TCustomStockData& data) {
     return plain;
 }
 
-fs::path TCustomStockFile::BackupPathFor(const fs::path& file) {
-    std::error_code ec;
-    for (int n = 1; n <= kMaxBackups; ++n) {
-        fs::path candidate = file;
-        candidate += n == 1 ? std::string(".bad") : ".bad" + std::to_string(n);
-        if (!fs::exists(candidate, ec) && !ec) return candidate;
-    }
-    return {};
-}
+fs::path TCustomStockFile::BackupPathFor(const fs::path& file) { return platform::FreeBackupPath(file); }
 
 bool TCustomStockFile::SaveToFile(const fs::path& file, const TCustomStockData& data) {
     if (HasContent(file)) {
