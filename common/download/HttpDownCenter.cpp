@@ -157,11 +157,15 @@ class THttpBlockDownCenter::Impl {
 public:
     explicit Impl(const THttpClientOptions& options) : transfer_(options) {}
 
-    void Download(THttpBlockDownCenter& owner, const std::string& url, platform::MemoryStream& stream) {
+    void Download(THttpBlockDownCenter& owner, const std::string& url, platform::MemoryStream& stream,
+                  std::stop_token stop) {
         if (url.empty()) return;
         std::lock_guard lock(downloading_);  // one client: callers on several threads take turns
         download::WorkEvents events{owner.OnWorkBegin, owner.OnWork, owner.OnWorkEnd};
-        if (!transfer_.GetWithResume(url, stream, transfer_.Epoch(), events)) stream.Clear();
+        // The epoch is taken first: a stop requested before the callback is registered cuts at once.
+        const std::uint64_t epoch = transfer_.Epoch();
+        const std::stop_callback cut(stop, [this] { transfer_.Cut(); });
+        if (!transfer_.GetWithResume(url, stream, epoch, events)) stream.Clear();
         stream.Seek(0);
     }
 
@@ -173,8 +177,8 @@ THttpBlockDownCenter::THttpBlockDownCenter(THttpClientOptions options) : impl_(s
 THttpBlockDownCenter::~THttpBlockDownCenter() = default;
 
 void THttpBlockDownCenter::SetConfig(THttpConfigSource config) { impl_->transfer_.SetProxy(ReadProxy(config)); }
-void THttpBlockDownCenter::Download(const std::string& url, platform::MemoryStream& stream) {
-    impl_->Download(*this, url, stream);
+void THttpBlockDownCenter::Download(const std::string& url, platform::MemoryStream& stream, std::stop_token stop) {
+    impl_->Download(*this, url, stream, std::move(stop));
 }
 void THttpBlockDownCenter::Disconnect() { impl_->transfer_.Cut(); }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 
 #include "common/DataReq.h"
@@ -135,8 +136,9 @@ public:
     void SetConfig(THttpConfigSource config);
 
     // An empty address leaves the stream untouched. Otherwise the stream is emptied, filled with
-    // the reply and positioned at 0; it stays empty on any failure.
-    void Download(const std::string& url, platform::MemoryStream& stream);
+    // the reply and positioned at 0; it stays empty on any failure. A stop requested on `stop`,
+    // before the download or during it, cuts it (no cut is lost between a check and the start).
+    void Download(const std::string& url, platform::MemoryStream& stream, std::stop_token stop = {});
 
     // Cuts a download running on another thread (it ends with an empty stream); nothing happens
     // when none runs.

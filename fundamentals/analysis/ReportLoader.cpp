@@ -2,6 +2,7 @@
 #include "fundamentals/analysis/ReportLoader.h"
 
 #include <QApplication>
+#include <QPushButton>
 
 #include "fundamentals/excel/Progress.h"
 #include "fundamentals/viewer/ShowAnimation.h"
@@ -26,35 +27,61 @@ TReportLoader::TReportLoader(const f10::TStatementFiles& files, QObject* parent)
 }
 
 TReportLoader::~TReportLoader() {
+    stop_.request_stop();
+    JoinWorker();
+}
+
+void TReportLoader::JoinWorker() {
     if (worker_.joinable()) worker_.join();
 }
 
 void TReportLoader::Start(const f10::TExportJobList& jobs, f10::TGeneration generation, TDone done, TEnd end) {
     if (running_) return;
+    // A cancelled run's worker ends at once: its download was cut.
+    JoinWorker();
     running_ = true;
     generation_ = generation;
     done_ = std::move(done);
     end_ = std::move(end);
     std::vector<f10::TStatementRecord>().swap(collected_);
+    stop_ = std::stop_source();
+    const std::uint64_t run = ++run_;
     const auto total = static_cast<std::int32_t>(jobs.size());
     ShowLoadProgress(total, 0);
-    worker_ = std::thread([this, jobs, total] {
-        for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (TShowAnimationFrm* busy = TShowAnimationFrm::Instance())
+        // Queued: the run's end frees the busy window, whose button is still sending its click.
+        connect(busy->CancelButton(), &QPushButton::clicked, this, &TReportLoader::Cancel, Qt::QueuedConnection);
+    worker_ = std::thread([this, jobs, total, run, stop = stop_.get_token()] {
+        for (std::size_t i = 0; i < jobs.size() && !stop.stop_requested(); ++i) {
             const auto done = static_cast<std::int32_t>(i + 1);
             QMetaObject::invokeMethod(this, [total, done] { ShowLoadProgress(total, done); }, Qt::QueuedConnection);
-            item_->Load(jobs[i].Security, jobs[i].ReportDate);
+            item_->Load(jobs[i].Security, jobs[i].ReportDate, stop);
         }
-        QMetaObject::invokeMethod(this, [this] { Finished(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, run] { Finished(run); }, Qt::QueuedConnection);
     });
 }
 
-void TReportLoader::Finished() {
-    if (worker_.joinable()) worker_.join();
+void TReportLoader::Cancel() {
+    if (!running_) return;
+    stop_.request_stop();
+    running_ = false;
+    done_ = nullptr;
+    if (TEnd end = std::move(end_)) end(std::nullopt);
+}
+
+void TReportLoader::Finished(std::uint64_t run) {
+    if (run != run_ || !running_) return;  // a cancelled run: it ended when it was cancelled
+    JoinWorker();
     running_ = false;
     TDone done = std::move(done_);
     TEnd end = std::move(end_);
     std::vector<f10::TStatementRecord> reports;
     reports.swap(collected_);
+    // The reports are in: what follows is the dialog's, and is not cancelled half way.
+    if (TShowAnimationFrm* busy = TShowAnimationFrm::Instance()) {
+        busy->CancelButton()->disconnect(this);
+        TShowAnimationFrm::ShowProgress(false);
+    }
     std::optional<QString> failure;
     try {
         if (done) done(std::move(reports));

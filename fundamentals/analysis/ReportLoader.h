@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -31,12 +32,17 @@ public:
 
     // Loads every job's report of `generation`; `done` then runs on the user-interface thread with
     // the reports that came, in job order, and `end` after it. The busy window, when shown, follows
-    // the progress.
+    // the progress, and its Cancel button cancels the run; once the reports are in, the button
+    // goes (the dialog's own work then cannot be stopped half way).
     void Start(const f10::TExportJobList& jobs, f10::TGeneration generation, TDone done, TEnd end);
+    // Ends the run at once: the download under way is cut, no later job is loaded, `done` does not
+    // run, and `end` runs now without a failure. The reports stored so far stay in the cache.
+    void Cancel();
     bool Running() const { return running_; }
 
 private:
-    void Finished();
+    void Finished(std::uint64_t run);
+    void JoinWorker();
 
     std::unique_ptr<f10::TExportDataItem> item_;
     f10::TGeneration generation_ = f10::TGeneration::Pre2007;  // fixed while a run loads
@@ -45,6 +51,8 @@ private:
     TDone done_;
     TEnd end_;
     bool running_ = false;
+    std::uint64_t run_ = 0;  // counts the runs: a cancelled run's late end is told from the next one's
+    std::stop_source stop_;
     std::thread worker_;
 };
 

@@ -15,9 +15,16 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <sys/socket.h>
+
+#include <condition_variable>
 #include <cstring>
-#include <stdexcept>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
 
 #include "common/TestFolder.h"
 #include "excel/XlsxReader.h"
@@ -38,6 +45,7 @@
 #include "fundamentals_core/F10ItemsHarness.h"
 #include "platform/GbText.h"
 #include "platform/Paths.h"
+#include "support/LoopbackServer.h"
 
 using namespace corvane;
 using viewertest::ProcessUntil;
@@ -110,6 +118,15 @@ protected:
     }
     static std::string Relative(const std::string& code, std::uint32_t date) {
         return "Stock/ZCFZ2/" + code + "/" + code + "_" + std::to_string(date) + ".F10";
+    }
+    // The fundamentals address of the dialogs opened from here on.
+    void UseServer(const std::string& url) {
+        std::ofstream(platform::RootFolder() / "System" / "Setwell.ini", std::ios::trunc)
+            << "[Addresses]\nF10URL=" << url << "\n";
+        env_.config.reset();
+        env_.config = common::CreateSetwellCenterObject();
+        env_.config->SetUserNumber(1);
+        ASSERT_EQ(env_.config->GetF10URL(), url);
     }
 
     f10test::F10Environment env_;
@@ -243,6 +260,96 @@ TEST_F(ExportDialogTest, JobsFollowTheTypesAndYearsInDateListOrder) {
     for (const auto& n : numbers) EXPECT_EQ(d.SecurityNumber(env_.InnerCode(n.code, n.market)), n.number) << n.code;
 }
 
+// A fundamentals server of the test's own on loopback: each path answered whole, or in one of
+// the hostile ways below, or 404.
+enum class THostile {
+    Silent,    // reads the request, then says nothing until the client goes
+    Trickle,   // a 200 without a length, then 100 bytes every 150 ms for ever
+    Endless,   // a 200 without a length, then bytes as fast as they go, for ever
+};
+
+class THostileReportServer {
+public:
+    THostileReportServer() : server_([this](int fd) { Answer(fd); }) {}
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(server_.Port()) + "/"; }
+    void Whole(const std::string& path, const platform::Bytes& file) {
+        std::lock_guard lock(mutex_);
+        files_[path] = file;
+    }
+    void Hostile(const std::string& path, THostile how) {
+        std::lock_guard lock(mutex_);
+        hostile_[path] = how;
+    }
+    // Waits until `count` requests for the path have come.
+    bool WaitForRequests(const std::string& path, std::size_t count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(60), [&] { return requests_[path] >= count; });
+    }
+    // Waits until every connection has ended (the client closed the hostile ones).
+    bool WaitUntilAllEnded() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(60), [&] { return open_ == 0; });
+    }
+    std::size_t Requests(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        return requests_[path];
+    }
+    std::uint64_t BodyBytesSent(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        return sent_[path];
+    }
+
+private:
+    void Answer(int fd) {
+        std::string request;
+        if (!testsupport::ReceiveUntil(fd, "\r\n\r\n", 8192, request)) return;
+        const std::size_t from = request.find(' ') + 1;
+        const std::string path = request.substr(from, request.find(' ', from) - from);
+        std::optional<platform::Bytes> file;
+        std::optional<THostile> how;
+        {
+            std::lock_guard lock(mutex_);
+            ++requests_[path];
+            ++open_;
+            if (auto found = files_.find(path); found != files_.end()) file = found->second;
+            if (auto found = hostile_.find(path); found != hostile_.end()) how = found->second;
+        }
+        changed_.notify_all();
+        if (file) {
+            testsupport::SendAll(fd, "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(file->size()) + "\r\n\r\n" +
+                                         std::string(file->begin(), file->end()));
+        } else if (!how) {
+            testsupport::SendAll(fd, "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+        } else if (*how == THostile::Silent) {
+            testsupport::DrainUntilClosed(fd);
+        } else {
+            testsupport::SendAll(fd, "HTTP/1.0 200 OK\r\n\r\n");
+            const std::string piece(*how == THostile::Trickle ? 100 : 64 * 1024, 'x');
+            while (::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL) > 0) {
+                {
+                    std::lock_guard lock(mutex_);
+                    sent_[path] += piece.size();
+                }
+                if (*how == THostile::Trickle) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            }
+        }
+        {
+            std::lock_guard lock(mutex_);
+            --open_;
+        }
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<std::string, platform::Bytes> files_;
+    std::map<std::string, THostile> hostile_;
+    std::map<std::string, std::size_t> requests_;
+    std::map<std::string, std::uint64_t> sent_;
+    int open_ = 0;
+    testsupport::LoopbackServer server_;  // last: its connections end before the rest goes
+};
+
 TEST_F(ExportDialogTest, ARunLoadsFromTheServerWritesTheWorkbookAndRefusesToCloseMeanwhile) {
     // Shenzhen 000001: its files are asked for under its own code; one date has no report.
     Serve("000001", 20081231, 77);
@@ -279,6 +386,47 @@ TEST_F(ExportDialogTest, ARunLoadsFromTheServerWritesTheWorkbookAndRefusesToClos
     EXPECT_TRUE(book.HasValue("B2"));
     EXPECT_TRUE(book.HasValue("C2"));
     EXPECT_FALSE(book.HasValue("D2"));
+}
+
+TEST_F(ExportDialogTest, AHostileServerCostsAReportAFewSecondsAndAnotherDatesReportIsNone) {
+    // Before: a silent server was asked four times over some 21 s, a trickling one held the run
+    // 600 s, an endless body was taken up to 256 MiB, and a report of another date was stored under
+    // the requested date's name and exported as that date's.
+    const struct {
+        const char* what;
+        std::optional<THostile> how;  // else the report of another date
+    } cases[] = {{"silent", THostile::Silent}, {"trickling", THostile::Trickle}, {"endless", THostile::Endless},
+                 {"another date's report", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        THostileReportServer server;
+        UseServer(server.Url());
+        const std::string middle = "/" + Relative("600000", 20080630);
+        server.Whole("/" + Relative("600000", 20081231), BalanceFile(600000, 20081231));
+        server.Whole("/" + Relative("600000", 20071231), BalanceFile(600000, 20071231));
+        if (c.how) server.Hostile(middle, *c.how);
+        else server.Whole(middle, BalanceFile(600000, 20071231));
+        opened_.clear();
+        TExportFrm& d = Open({20081231, 20080630, 20071231});
+        Check(d, {rtAll});
+        Choose(d.BeginYears(), "2007年");
+        d.Export();
+        ASSERT_TRUE(ProcessUntil([&] { return !d.Running(); }, 120000));
+        EXPECT_TRUE(messages_.empty());
+        EXPECT_EQ(server.Requests(middle), 1u);  // given up, not asked again
+        EXPECT_FALSE(env_.Cached(Relative("600000", 20080630)));
+        EXPECT_LE(server.BodyBytesSent(middle), std::uint64_t{32} << 20);  // socket buffers at most
+        // The two reports that came, each in its column.
+        ASSERT_EQ(opened_.size(), 1u);
+        excel_test::TXlsxReader book(opened_[0]);
+        ASSERT_TRUE(book.Ok());
+        EXPECT_TRUE(book.HasValue("B2"));
+        EXPECT_TRUE(book.HasValue("C2"));
+        EXPECT_FALSE(book.HasValue("D2"));
+        delete dialog_.data();
+        for (std::uint32_t date : {20081231u, 20080630u, 20071231u})
+            std::filesystem::remove(env_.CacheFile(Relative("600000", date)));
+    }
 }
 
 // --- The trend dialog ------------------------------------------------------------------------
@@ -555,6 +703,70 @@ TEST_F(TrendDialogTest, ARunShowsTheViewOfTheLoadedReportsAndRefusesToCloseMeanw
     EXPECT_EQ(book.Title(), "趋势比较－资产负债表");
     EXPECT_EQ(book.Cell("B4")->Number, 2.5e8);
     EXPECT_EQ(book.Cell("C4")->Number, 1.0e8);
+}
+
+TEST_F(TrendDialogTest, CancelInTheBusyWindowEndsTheRunAtOnceAndKeepsWhatCame) {
+    // Before, the busy window had no Cancel button: a run went on until every report had come or
+    // failed, and only then could the dialog close.
+    const struct {
+        const char* what;
+        std::function<QDialog*()> open;
+        std::function<void(QDialog&)> start;
+        std::function<bool(QDialog&)> running;
+    } dialogs[] = {
+        {"export",
+         [&] {
+             TExportFrm& d = Open({20081231, 20080630, 20071231});
+             Check(d, {rtAll});
+             Choose(d.BeginYears(), "2007年");
+             return static_cast<QDialog*>(&d);
+         },
+         [](QDialog& d) { static_cast<TExportFrm&>(d).Export(); },
+         [](QDialog& d) { return static_cast<TExportFrm&>(d).Running(); }},
+        {"trend",
+         [&] {
+             TTrendFrm& d = OpenTrend({20081231, 20080630, 20071231});
+             d.Periods()->ReportType(rtAll)->setChecked(true);
+             Choose(d.Periods()->BeginYears(), "2007年");
+             Content(d, "货币资金")->setCheckState(0, Qt::Checked);
+             return static_cast<QDialog*>(&d);
+         },
+         [](QDialog& d) { static_cast<TTrendFrm&>(d).Trend(); },
+         [](QDialog& d) { return static_cast<TTrendFrm&>(d).Running(); }},
+    };
+    for (const auto& c : dialogs) {
+        SCOPED_TRACE(c.what);
+        THostileReportServer server;
+        UseServer(server.Url());
+        const std::string first = Relative("600000", 20081231), silent = Relative("600000", 20080630),
+                          last = Relative("600000", 20071231);
+        server.Whole("/" + first, BalanceFile(600000, 20081231));
+        server.Hostile("/" + silent, THostile::Silent);
+        server.Whole("/" + last, BalanceFile(600000, 20071231));
+        opened_.clear();
+        QPointer<QDialog> d = c.open();
+        c.start(*d);
+        ASSERT_TRUE(c.running(*d));
+        ASSERT_TRUE(server.WaitForRequests("/" + silent, 1));
+        TShowAnimationFrm* busy = TShowAnimationFrm::Instance();
+        ASSERT_NE(busy, nullptr);
+        ASSERT_TRUE(busy->CancelButton()->isVisible());
+        QTest::mouseClick(busy->CancelButton(), Qt::LeftButton);
+        ASSERT_TRUE(ProcessUntil([&] { return !c.running(*d); }, 60000));
+        EXPECT_EQ(TShowAnimationFrm::Instance(), nullptr);
+        // The download under way was cut; no later report was asked for, nothing was shown or written.
+        EXPECT_TRUE(server.WaitUntilAllEnded());
+        EXPECT_EQ(server.Requests("/" + last), 0u);
+        EXPECT_TRUE(opened_.empty());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(messages_.empty());
+        // What came before stays for the next run; the cut one left nothing behind.
+        EXPECT_TRUE(env_.Cached(first));
+        EXPECT_FALSE(env_.Cached(silent));
+        EXPECT_TRUE(d->close());
+        delete d.data();
+        std::filesystem::remove(env_.CacheFile(first));
+    }
 }
 
 TEST_F(TrendDialogTest, JobsWithoutAnyReportStillOpenTheEmptyView) {

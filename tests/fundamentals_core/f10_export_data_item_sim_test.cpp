@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
+#include <stop_token>
 
 #include "fundamentals/core/items/ExportDataItem.h"
 #include "tests/fundamentals_core/F10Fixtures.h"
@@ -80,9 +82,13 @@ TEST_F(ExportDataItemTest, CacheAndServerCases) {
         {"reply of another statement", true, "", Str(BalanceFile(4242, d, 7.5, 2, 19)), kNone, "-", 1},
         {"reply without a report", true, "", Str(BalanceFile(0, d, 7.5)), kNone, "-", 1},
         {"reply beyond the size limit", true, "", Str(BalanceFile(4242, d, 7.5, 2, 20, 120 * 1024)), kNone, "-", 1},
-        // Kept under the requested date's name, whatever date its body carries.
-        {"reply dated otherwise", true, "", Str(BalanceFile(4242, 20061231, 7.5)), kReport,
-         Str(BalanceFile(4242, 20061231, 7.5)), 1},
+        // Another date's report is none: before, it was kept under the requested date's name,
+        // where the statement pages showed it as that date's.
+        {"reply dated otherwise", true, "", Str(BalanceFile(4242, 20061231, 7.5)), kNone, "-", 1},
+        {"cached file dated otherwise, fetched again", true, Str(BalanceFile(4242, 20061231, 7.5)), good, kReport,
+         good, 1},
+        {"cached file dated otherwise, off line", false, Str(BalanceFile(4242, 20061231, 7.5)), "-", kNone,
+         Str(BalanceFile(4242, 20061231, 7.5)), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,6 +159,34 @@ TEST_F(ExportDataItemTest, AStallingServerEndsInNoReport) {
     EXPECT_EQ(none, 1);
     EXPECT_EQ(reports, 0);
     EXPECT_FALSE(env_.Cached(Relative(20071231)));
+}
+
+TEST_F(ExportDataItemTest, AStopCutsTheDownloadWhereverItComesAndStoresNothing) {
+    constexpr std::uint32_t d = 20071231;
+    std::filesystem::create_directories(env_.ServerFile(Relative(d)).parent_path());
+    std::ofstream(env_.ServerFile(Relative(d)), std::ios::binary) << Str(BalanceFile(1, d, 1.0));
+    const std::string path = "/" + Relative(d);
+    for (const bool during : {false, true}) {
+        SCOPED_TRACE(during ? "while the server holds the reply" : "before the download begins");
+        // Before the download begins, the server would answer at once: nothing is asked.
+        if (during) env_.server->HoldReplies(path);
+        std::stop_source stop;
+        if (!during) stop.request_stop();
+        const std::size_t before = env_.Gets(Relative(d));
+        auto loaded = std::async(std::launch::async, [&] {
+            events_.clear();
+            item_.Load(600000, d, stop.get_token());
+            return events_;
+        });
+        if (during) {
+            ASSERT_TRUE(env_.server->WaitForArrivals(path, 1, std::chrono::seconds(30)));
+            stop.request_stop();
+        }
+        EXPECT_EQ(loaded.get(), kNone);
+        EXPECT_EQ(env_.Gets(Relative(d)), before);
+        EXPECT_FALSE(env_.Cached(Relative(d)));
+    }
+    env_.server->ReleaseReplies(path);
 }
 
 }  // namespace

@@ -43,6 +43,19 @@ common::THttpClientOptions F10ClientOptions() {
     return options;
 }
 
+common::THttpClientOptions ReportClientOptions() {
+    using std::chrono::milliseconds;
+    common::THttpClientOptions options;
+    options.ReadTimeout = milliseconds(5000);
+    options.MaxFruitlessResumes = 0;  // a stall that brought nothing ends the report
+    options.ConnectTimeout = milliseconds(5000);
+    options.MaxBodyBytes = kMaxPackedReportSize;
+    options.DeadlineBase = milliseconds(5000);
+    options.DeadlineBytesPerSecond = 4096;
+    options.MaxLifetime = milliseconds(60000);
+    return options;
+}
+
 common::THttpConfigSource ProcessConfigSource() {
     return common::HttpConfigFrom(std::shared_ptr<common::ISetwellCenter>(common::CreateSetwellCenterObject()));
 }
@@ -55,7 +68,7 @@ common::THttpDownCenter& THttpDownCenterFactory::GetHttpDownCenter() {
 void THttpDownCenterFactory::FreeHttpDownCenter() { g_viewerCentre.Free(); }
 
 common::THttpBlockDownCenter& THttpBlockDownCenterFactory::GetHttpBlockDownCenter() {
-    return g_viewerBlockCentre.Get([] { return std::make_unique<common::THttpBlockDownCenter>(F10ClientOptions()); });
+    return g_viewerBlockCentre.Get([] { return std::make_unique<common::THttpBlockDownCenter>(ReportClientOptions()); });
 }
 
 void THttpBlockDownCenterFactory::FreeHttpBlockDownCenter() { g_viewerBlockCentre.Free(); }

@@ -1,6 +1,7 @@
 // The download centres of the fundamentals deliverables, on the one centre of common/download.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "common/DataReq.h"
@@ -17,11 +18,22 @@
 // | offline downloader| none                                  | NewOfflineDownloader, one per object  |
 //
 // All read with a 5000 ms stall time-out (a stall resumes with a range request) and take the
-// on-line flag and the proxy settings from the process's configuration centre.
+// on-line flag and the proxy settings from the process's configuration centre. The viewer's
+// blocking centre fetches statement reports, one after another while the user waits: it gives a
+// report up sooner (ReportClientOptions).
 namespace f10 {
+
+// A statement file unpacks to less than this; a container announcing more is damaged.
+inline constexpr std::uint32_t kMaxReportFileSize = 100 * 1024;
+// A packed report is smaller than what it unpacks to, give or take the container.
+inline constexpr std::uint32_t kMaxPackedReportSize = 2 * kMaxReportFileSize;
 
 // Client settings of every fundamentals centre.
 common::THttpClientOptions F10ClientOptions();
+// Client settings of the statement reports: a report fails after 5 s without a byte, or past 5 s
+// plus its announced size at 4 KiB/s (a minute at most), and its body is bounded at what a packed
+// report can be.
+common::THttpClientOptions ReportClientOptions();
 
 // The on-line flag and proxy settings through the process's own reference to the configuration
 // centre, as every queued centre of these deliverables reads them.
@@ -38,8 +50,9 @@ public:
     static void FreeHttpDownCenter();
 };
 
-// The viewer's blocking centre (statement export dialogs): created on first use without a
-// configuration (direct connection until THttpBlockDownCenter::SetConfig).
+// The viewer's blocking centre (the analysis dialogs' statement reports, ReportClientOptions):
+// created on first use without a configuration (direct connection until
+// THttpBlockDownCenter::SetConfig).
 class THttpBlockDownCenterFactory {
 public:
     static common::THttpBlockDownCenter& GetHttpBlockDownCenter();

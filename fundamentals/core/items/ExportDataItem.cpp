@@ -40,7 +40,7 @@ void TExportDataItem::Fire(const TEvent& event) {
     if (event) event(*this);
 }
 
-void TExportDataItem::Load(std::int32_t number, std::uint32_t reportDate) {
+void TExportDataItem::Load(std::int32_t number, std::uint32_t reportDate, std::stop_token stop) {
     number_ = number;
     requested_ = reportDate;
     code_.clear();
@@ -51,14 +51,14 @@ void TExportDataItem::Load(std::int32_t number, std::uint32_t reportDate) {
     records_[static_cast<int>(GenerationOf(reportDate))] = EmptyStatement(files_, GenerationOf(reportDate), false);
     bool report = false;
     try {
-        report = RequestReport();
+        report = RequestReport(std::move(stop));
     } catch (...) {
         report = false;  // a failure of the disk or the network is a report that cannot be had
     }
     Fire(report ? OnReport : OnNoReport);
 }
 
-bool TExportDataItem::RequestReport() {
+bool TExportDataItem::RequestReport(std::stop_token stop) {
     // The code text becomes a folder, a file name and part of an address: six letters or digits only.
     if (code_.size() != kCodeLength || !common::IsSafeCodeText(code_)) return false;
     const std::string name = code_ + "_" + std::to_string(requested_) + ".F10";
@@ -66,7 +66,7 @@ bool TExportDataItem::RequestReport() {
 
     std::string cached;
     // A packed file is smaller than what it unpacks to, give or take the container.
-    if (platform::ReadLocalFile(common::F10CacheFile(relative), cached, 2 * kMaxReportFileSize) ==
+    if (platform::ReadLocalFile(common::F10CacheFile(relative), cached, kMaxPackedReportSize) ==
             platform::FileRead::Read &&
         !cached.empty()) {
         const auto* data = reinterpret_cast<const std::uint8_t*>(cached.data());
@@ -81,10 +81,11 @@ bool TExportDataItem::RequestReport() {
     if (base.empty()) return false;
 
     platform::MemoryStream reply;
-    centre_.Download(common::F10RemoteAddress(base, relative), reply);
+    centre_.Download(common::F10RemoteAddress(base, relative), reply, std::move(stop));
     const std::span<const std::uint8_t> packed(reply.Data());
     if (packed.empty() || Parse(packed, false) != TParse::Report) return false;
-    // Kept as received under the requested date's name, where the statement pages look for it.
+    // Kept as received under the requested date's name, where the statement pages look for it
+    // (Parse refused a report of any other date).
     const auto file = common::F10CacheFile(relative);
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
@@ -106,6 +107,8 @@ TExportDataItem::TParse TExportDataItem::Parse(std::span<const std::uint8_t> pac
     TStatementRecord rec = EmptyStatement(files_, generation, false);
     if (!LoadStatement(files_, generation, content, rec)) return TParse::Unusable;
     if (rec.Stamp() == 0) return TParse::NoReport;
+    // Another date's report would stand in for the requested one, and be stored under its name.
+    if (rec.ReportDate() != requested_) return cached ? TParse::Unusable : TParse::NoReport;
     // The report names the security that was asked for, whatever number the file carries.
     const std::int32_t number = number_;
     std::memcpy(rec.Image().data(), &number, sizeof number);

@@ -7,17 +7,16 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <stop_token>
 #include <string>
 
 #include "common/SetwellCenter.h"
 #include "common/Tickerbook.h"
 #include "common/download/HttpDownCenter.h"
+#include "fundamentals/core/download/F10DownCentres.h"
 #include "fundamentals/core/decoders/StatementFiles.h"
 
 namespace f10 {
-
-// A statement file unpacks to less than this; a container announcing more is damaged.
-inline constexpr std::uint32_t kMaxReportFileSize = 100 * 1024;
 
 // Reads and writes the statement pages' own cache files ("<folder>/<code>/<code>_<date>.F10"
 // below Data/F10 of the root folder) and fetches missing ones from the fundamentals server.
@@ -39,7 +38,9 @@ public:
 
     // Fires exactly one of OnReport (the record of the date's generation holds the report, its
     // security number set to `number`) and OnNoReport, on the calling thread, before returning.
-    void Load(std::int32_t number, std::uint32_t reportDate);
+    // A file whose report is of another date is no report, and is not stored. A stop requested
+    // on `stop` cuts the download (no report; nothing stored).
+    void Load(std::int32_t number, std::uint32_t reportDate, std::stop_token stop = {});
 
     const TStatementRecord& Record(TGeneration generation) const { return records_[static_cast<int>(generation)]; }
     std::int32_t SecurityNumber() const { return number_; }
@@ -51,7 +52,7 @@ private:
     enum class TParse { Report, NoReport, Unusable };
     // Decodes packed file bytes into the requested generation's record.
     TParse Parse(std::span<const std::uint8_t> packed, bool cached);
-    bool RequestReport();
+    bool RequestReport(std::stop_token stop);
     void Fire(const TEvent& event);
 
     const TStatementFiles& files_;
