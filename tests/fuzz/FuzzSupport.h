@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +38,17 @@ struct Choice {
 inline Choice Choose(const std::uint8_t* data, std::size_t size, std::size_t choices) {
     if (size == 0) return {0, {}};
     return {data[0] % choices, std::span<const std::uint8_t>(data + 1, size - 1)};
+}
+
+// Two files from one input: the first two bytes (little-endian) say where the rest divides.
+struct TwoFiles {
+    std::span<const std::uint8_t> First, Second;
+};
+inline TwoFiles SplitInTwo(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return {};
+    const std::span<const std::uint8_t> input(data + 2, size - 2);
+    const std::size_t cut = std::min<std::size_t>(data[0] | data[1] << 8, input.size());
+    return {input.first(cut), input.subspan(cut)};
 }
 
 }  // namespace fuzzsupport

@@ -13,10 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    const std::span<const std::uint8_t> input(data + 2, size - 2);
-    const std::size_t cut = std::min<std::size_t>(data[0] | data[1] << 8, input.size());
-    const auto catas = input.first(cut);
-    const auto stocks = input.subspan(cut);
+    const auto [catas, stocks] = fuzzsupport::SplitInTwo(data, size);
     const auto folder = fuzzsupport::ScratchFolder();
     common::PackStreamToFile(platform::MemoryStream(platform::Bytes(catas.begin(), catas.end())), folder / "catas.dat",
                              common::PackLevel::Fastest);

@@ -5,19 +5,14 @@
 // only when it unpacks and carries the class and kind the viewer reads.
 // Input: a byte that picks the module, then the index file, "=====", the answer.
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "FuzzSupport.h"
+#include "RawHttpServer.h"
 #include "common/F10CachePaths.h"
 #include "fundamentals/core/F10File.h"
 #include "fundamentals/core/items/ModuleItems.h"
@@ -32,64 +27,10 @@ constexpr std::string_view kIndexNames[] = {"%s_DateList.F10", "%s_ChangeDates.F
                                             "DateList.F10",    "%s_Titles.F10",      "FileList.F10",
                                             "Titles_1.F10",    "%s_Open.F10"};
 
-// Answers every request with the same reply, one connection at a time.
-class TAnswerServer {
-public:
-    TAnswerServer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_, 16) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            __builtin_trap();
-        port_ = ntohs(address.sin_port);
-        std::thread([this] { Serve(); }).detach();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-    void SetBody(std::string_view body) {
-        std::lock_guard lock(mutex_);
-        reply_ = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
-    }
-
-private:
-    void Serve() {
-        for (;;) {
-            const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0) continue;
-            std::string head;
-            char buffer[4096];
-            while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536) {
-                const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-                if (got <= 0) break;
-                head.append(buffer, static_cast<std::size_t>(got));
-            }
-            std::string reply;
-            {
-                std::lock_guard lock(mutex_);
-                reply = reply_;
-            }
-            std::string_view left = reply;
-            while (!left.empty()) {
-                const ssize_t sent = ::send(fd, left.data(), left.size(), MSG_NOSIGNAL);
-                if (sent <= 0) break;
-                left.remove_prefix(static_cast<std::size_t>(sent));
-            }
-            ::close(fd);
-        }
-    }
-
-    int listener_ = -1;
-    std::uint16_t port_ = 0;
-    std::mutex mutex_;
-    std::string reply_;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static TAnswerServer server;
+    static fuzzsupport::TRawServer server;
     static const fs::path root = [] {
         platform::SetRootFolder(fuzzsupport::ScratchFolder());
         return fuzzsupport::ScratchFolder();
@@ -100,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::size_t cut = rest.find("=====");
     const std::string_view index = rest.substr(0, cut);
-    server.SetBody(cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 5));
+    const std::string_view answer = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 5);
+    server.SetReplies({{"HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(answer.size()) + "\r\n\r\n" +
+                        std::string(answer)}});
 
     const fs::path cache = common::F10CacheFile("");
     fs::remove_all(cache);
@@ -111,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzsupport::WriteInput(common::F10CacheFile(common::F10RelativePath(module.Folder, "", name)),
                                 {reinterpret_cast<const std::uint8_t*>(index.data()), index.size()});
     }
-    stashel::TOfflineSession session(server.Url(), nullptr, false);
+    stashel::TOfflineSession session("http://127.0.0.1:" + std::to_string(server.Port()) + "/", nullptr, false);
     auto object = stashel::OfflineModuleFactory(module.Module, session);
     if (!object) return 0;
     object->SetCode("600000");

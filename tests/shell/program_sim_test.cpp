@@ -106,6 +106,15 @@ protected:
     // installation's account password when one is given, and presses "登录" in its login dialog;
     // `seen_` is what the dialog showed after that click. A dialog still open afterwards is
     // closed with "取消".
+    // The K-line chart's indicator table as the program installs it; returns the shipped file.
+    std::filesystem::path InstallShippedTechParam() const {
+        const std::filesystem::path shipped =
+            std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "System" / "techparam.cfg";
+        std::filesystem::create_directories(root_ / "System");
+        std::filesystem::copy_file(shipped, root_ / "System" / "techparam.cfg",
+                                   std::filesystem::copy_options::overwrite_existing);
+        return shipped;
+    }
     void StartAndLogIn(const std::string& accountPassword = {}) {
         const std::string web = http_->Url("/");
         {
@@ -246,11 +255,7 @@ TEST_F(ProgramAgainstSimulator, LogsInFetchesTheBaseDataAndShowsBothCompositeInd
 TEST_F(ProgramAgainstSimulator, TheStartRegistersTheFeaturesViewsAndTypedCommands) {
     // The K-line chart's indicator table as the program installs it: without it the chart window
     // is a placeholder that says the file is missing.
-    const std::filesystem::path shipped =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "System" / "techparam.cfg";
-    std::filesystem::create_directories(root_ / "System");
-    std::filesystem::copy_file(shipped, root_ / "System" / "techparam.cfg",
-                               std::filesystem::copy_options::overwrite_existing);
+    InstallShippedTechParam();
     charts::TTechParamFactory::Reset();
     StartAndLogIn();
     TfrmMain& window = *program_->MainWindow();
@@ -584,11 +589,7 @@ TEST_F(ProgramAgainstSimulator, TheIndicatorMenuOpensTheParameterDialogsOrSaysTh
 }
 
 TEST_F(ProgramAgainstSimulator, ADamagedDrawingsFileIsKeptAsideWhenTheFirstChartReadsItAndTheUserTold) {
-    const std::filesystem::path shipped =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "System" / "techparam.cfg";
-    std::filesystem::create_directories(root_ / "System");
-    std::filesystem::copy_file(shipped, root_ / "System" / "techparam.cfg",
-                               std::filesystem::copy_options::overwrite_existing);
+    InstallShippedTechParam();
     std::filesystem::create_directories(root_ / "Data");
     const std::string damaged("VKDW\x01\0\0\0\xff\xff\xff\xff", 12);
     std::ofstream(root_ / "Data" / "KLineDraw.dat", std::ios::binary) << damaged;
@@ -609,11 +610,7 @@ TEST_F(ProgramAgainstSimulator, ADamagedDrawingsFileIsKeptAsideWhenTheFirstChart
 }
 
 TEST_F(ProgramAgainstSimulator, ADamagedUserParameterFileIsReplacedByTheShippedOneAndTheUserTold) {
-    const std::filesystem::path shipped =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "System" / "techparam.cfg";
-    std::filesystem::create_directories(root_ / "System");
-    std::filesystem::copy_file(shipped, root_ / "System" / "techparam.cfg",
-                               std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path shipped = InstallShippedTechParam();
     // A NUL inside a value: before, the client hung on it while its memory grew.
     const std::string damaged("[MA1]\r\nParamSet=N1[5],\0N2[10]\r\n", 31);
     std::ofstream(root_ / "System" / "userparam.cfg", std::ios::binary) << damaged;
