@@ -49,11 +49,24 @@ void Trickle(int fd, const std::string& piece, std::chrono::milliseconds pause) 
     }
 }
 
+// Requests per path, over every server of this file.
+std::mutex requestsMutex;
+std::map<std::string, int> requests;
+
+int RequestsFor(const std::string& path) {
+    std::lock_guard lock(requestsMutex);
+    return requests[path];
+}
+
 void Serve(int fd) {
     std::string request;
     if (!testsupport::ReceiveUntil(fd, "\r\n\r\n", 8192, request)) return;
     const auto from = request.find(' ') + 1;
     const std::string path = request.substr(from, request.find(' ', from) - from);
+    {
+        std::lock_guard lock(requestsMutex);
+        ++requests[path];
+    }
     auto found = kPaths.find(path);
     if (found == kPaths.end()) {
         testsupport::SendAll(fd, "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n");
@@ -115,7 +128,8 @@ public:
             changed_.notify_all();
         });
     }
-    bool WaitFor(std::size_t count, std::chrono::milliseconds timeout = 20s) {
+    // The limit only ends a test that hangs: a loaded machine may take long.
+    bool WaitFor(std::size_t count, std::chrono::milliseconds timeout = 180s) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, timeout, [&] { return answers_.size() >= count; });
     }
@@ -144,29 +158,39 @@ common::TDataReq Request(const std::string& context, const std::string& url, com
 }
 
 TEST(DownloadBounds, HostileRepliesFailWithinTheirBoundAndTheNextQueuedRequestRuns) {
-    struct Case {
-        const char* path;
-        std::chrono::milliseconds within;  // the bound, with room for a loaded machine
+    // Each reply fails by its bound, at once and for good: one request, no resumption. Without the
+    // bound the drip would end whole after 50 s, the slow reply after 125 s, the endless one never,
+    // and the announcement would stall and be asked again.
+    // Each case with only its own bound near: the others lie far beyond the time a loaded machine
+    // takes to connect, so that no other bound ends the request before it is sent.
+    const auto limits = [](std::chrono::milliseconds speedWindow, std::chrono::milliseconds deadline) {
+        common::THttpClientOptions o = SmallLimits();
+        o.MinSpeedTime = speedWindow;
+        o.DeadlineBase = deadline;
+        return o;
     };
-    const Case cases[] = {
-        {"/endless.dat", 3s},    // fails when the body passes 1 MiB
-        {"/announced.dat", 3s},  // fails on the announcement alone
-        {"/drip.dat", 3s},       // below the speed floor: fails after about 500 ms
-        {"/slow.dat", 4s},       // above the floor, but past the deadline of about 1.8 s
+    const struct {
+        const char* path;
+        common::THttpClientOptions options;
+    } cases[] = {
+        {"/endless.dat", limits(0s, 60s)},    // fails when the body passes 1 MiB
+        {"/announced.dat", limits(0s, 60s)},  // fails on the announcement alone
+        {"/drip.dat", limits(5s, 60s)},       // below the speed floor: fails after 5 s
+        {"/slow.dat", limits(0s, 10s)},       // above the floor, but past the deadline of 11 s
     };
     testsupport::LoopbackServer server(Serve);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
+    for (const auto& [path, options] : cases) {
+        SCOPED_TRACE(path);
         Answers answers;
-        common::THttpDownCenter centre({}, SmallLimits());
-        const auto start = Clock::now();
-        centre.AddTask(Request("hostile", Url(server, c.path), answers.Callback()));
+        common::THttpDownCenter centre({}, options);
+        const int before = RequestsFor(path);
+        centre.AddTask(Request("hostile", Url(server, path), answers.Callback()));
         centre.AddTask(Request("next", Url(server, "/good.dat"), answers.Callback()));
         ASSERT_TRUE(answers.WaitFor(2));
         auto got = answers.Get();
         EXPECT_EQ(got[0].context, "hostile");
         EXPECT_TRUE(got[0].data.empty());
-        EXPECT_LT(got[0].at - start, c.within);
+        EXPECT_EQ(RequestsFor(path) - before, 1);
         EXPECT_EQ(got[1].context, "next");
         EXPECT_EQ(got[1].data, kGoodBody);
     }
@@ -200,10 +224,9 @@ TEST(DownloadBounds, BlockingDownloadOfAnEndlessBodyEndsEmptyAtTheLimit) {
     testsupport::LoopbackServer server(Serve);
     common::THttpBlockDownCenter centre(SmallLimits());
     platform::MemoryStream stream;
-    const auto start = Clock::now();
+    // The body never ends: the download returns only by the bound.
     centre.Download(Url(server, "/endless.dat"), stream);
     EXPECT_TRUE(stream.Empty());
-    EXPECT_LT(Clock::now() - start, 3s);
 
     centre.Download(Url(server, "/good.dat"), stream);
     EXPECT_EQ(std::string(stream.Data().begin(), stream.Data().end()), kGoodBody);

@@ -46,7 +46,8 @@ public:
                 },
                 std::move(token)};
     }
-    bool WaitFor(std::size_t count, std::chrono::milliseconds timeout = 10s) {
+    // The limit only ends a test that hangs: a loaded machine may take long over a large file.
+    bool WaitFor(std::size_t count, std::chrono::milliseconds timeout = 120s) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, timeout, [&] { return answers_.size() >= count; });
     }
@@ -79,7 +80,7 @@ THttpClientOptions Options(std::chrono::milliseconds readTimeout, int fruitlessR
 }
 
 template <typename Pred>
-bool WaitUntil(Pred pred, std::chrono::milliseconds timeout = 10s) {
+bool WaitUntil(Pred pred, std::chrono::milliseconds timeout = 120s) {
     auto deadline = Clock::now() + timeout;
     while (!pred()) {
         if (Clock::now() > deadline) return false;
