@@ -335,7 +335,8 @@ TEST_F(ProgramAgainstSimulator, TheTypedCommandOpensTheOrderBookOfTheCurrentShar
                stock.tickSegments[0].startIndex == 0 && stock.tickSegments[0].ticks.Size() == ticks->size() &&
                !stock.deals.Empty() && stock.now.bids[0].price > 0;
     };
-    ASSERT_TRUE(shelltest::ProcessUntil(arrived, 30000));
+    // The limit only ends a hang: on a loaded machine the day's pages take their time.
+    ASSERT_TRUE(shelltest::ProcessUntil(arrived, 150000));
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return view->Host().width() > 900; }));
 
     const QImage grab = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -475,9 +476,11 @@ TEST_F(ProgramAgainstSimulator, AConnectionCutDuringTheBaseDataDownloadsEndsWith
         const int connections = market_.Connections();
         StartAndLogIn();
         EXPECT_FALSE(seen_.stillOpen) << seen_.status.toStdString();
+        // The limits only end a hang: the login again and the downloads take their time on a
+        // loaded machine.
         for (const char* file : {"CodeTable.dat", "catas.dat", "stocks.dat", "Finance.dat", "HisStockName.dat", "quanG.dat"})
             EXPECT_TRUE(shelltest::ProcessUntil(
-                [&] { return std::filesystem::exists(platform::LocalPath(std::string("System\\") + file)); }, 10000))
+                [&] { return std::filesystem::exists(platform::LocalPath(std::string("System\\") + file)); }, 120000))
                 << file;
         EXPECT_GE(market_.Connections(), connections + 2);
         EXPECT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
@@ -486,7 +489,7 @@ TEST_F(ProgramAgainstSimulator, AConnectionCutDuringTheBaseDataDownloadsEndsWith
             TIndexData data;
             hub.Quotes().GetIndexData(0, data, kShanghaiComposite);
             return data.now.value > 0;
-        }, 10000));
+        }, 60000));
         program_->MainWindow()->close();
         program_.reset();
         for (const char* file : {"CodeTable.dat", "catas.dat", "stocks.dat", "Finance.dat", "HisStockName.dat", "quanG.dat"})
