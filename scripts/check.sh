@@ -25,7 +25,16 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -gline-tables-only -DNDEBUG" \
   -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=ON -DVELMORA_CONTRACTS=ON -DVELMORA_BENCH=OFF
 timed_phase check-build cmake --build "$build" --parallel "$(nproc)"
-# A failed test runs once more before it fails the run: the end-to-end tests race the program's
-# threads, the web engine and the simulators on a loaded machine. A fault fails both runs; both
-# outputs stay in the log.
-timed_phase tests ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 --repeat until-pass:2
+# Every test runs once. A test that fails runs once more, and the log names each test that ran
+# again and counts them, so that a test that passes only at its second try is seen and mended
+# (a test waits for the event it checks, not for a time); a fault fails both runs.
+tests_status=0
+timed_phase tests ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 || tests_status=$?
+if [ "$tests_status" -ne 0 ]; then
+  failed_list="$build/Testing/Temporary/LastTestsFailed.log"
+  retried=$(cut -d: -f2- "$failed_list" | paste -sd' ' -)
+  retried_count=$(wc -l < "$failed_list")
+  echo "check.sh: $retried_count test(s) failed and run once more: $retried"
+  timed_phase tests-again ctest --test-dir "$build" --output-on-failure --timeout 600 --rerun-failed
+  echo "check.sh: $retried_count test(s) passed only when run again: $retried"
+fi
