@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 #include <fstream>
+#include <stop_token>
 #include <thread>
 
 #include "common/Zip.h"
@@ -34,6 +35,8 @@ struct TfrmDownloadFile::Transfer {
     std::atomic<std::int64_t> count{0};
     std::atomic<bool> done{false};
     std::atomic<bool> cut{false};
+    // A close before the transfer has begun cuts it as well as one during it.
+    std::stop_source stop;
 };
 
 TfrmDownloadFile::TfrmDownloadFile(QWidget* owner, common::THttpConfigSource config)
@@ -60,7 +63,7 @@ TfrmDownloadFile::TfrmDownloadFile(QWidget* owner, common::THttpConfigSource con
 }
 
 TfrmDownloadFile::~TfrmDownloadFile() {
-    if (transfer_ && !transfer_->done) downloader_.Disconnect();
+    if (transfer_ && !transfer_->done) transfer_->stop.request_stop();
 }
 
 void TfrmDownloadFile::SetTargetFile(const std::filesystem::path& path) {
@@ -84,7 +87,7 @@ void TfrmDownloadFile::Run() {
         transfer->count = 0;
     };
     std::thread worker([this, transfer] {
-        downloader_.Download(address_, transfer->stream);
+        downloader_.Download(address_, transfer->stream, transfer->stop.get_token());
         transfer->done = true;
     });
     platform::PumpMessagesUntil(
@@ -123,7 +126,7 @@ void TfrmDownloadFile::Run() {
 void TfrmDownloadFile::closeEvent(QCloseEvent* event) {
     if (transfer_ && !transfer_->done) {
         transfer_->cut = true;
-        downloader_.Disconnect();
+        transfer_->stop.request_stop();
     }
     TfrmBase<QDialog>::closeEvent(event);
 }

@@ -99,10 +99,10 @@ TEST_F(DownloadFileTest, ClosingTheDialogCutsTheDownload) {
     dialog.SetTargetFile(target);
     dialog.SetSourceAddress(http_->Url("/Soft/Help.zip"));
     QTimer::singleShot(300, &dialog, [&] { dialog.close(); });
-    QElapsedTimer clock;
-    clock.start();
     dialog.Run();
-    EXPECT_LT(clock.elapsed(), 4000);
+    // Cut at once, whether the transfer had begun or not: never resumed after its stall (before, a
+    // close that came before the transfer began was lost on a loaded machine, and the stalls ran on).
+    EXPECT_LE(http_->RequestsFor("/Soft/Help.zip").size(), 1u);
     EXPECT_FALSE(dialog.Success());
     EXPECT_FALSE(fs::exists(target));
 }
