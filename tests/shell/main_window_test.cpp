@@ -261,6 +261,9 @@ TEST_F(MainWindowTest, ActionStatesFollowTheirEventsWithoutATimer) {
     other->show();
     first->show();
     window.MdiArea()->setActiveSubWindow(first);
+    // The windows' activation comes late on a loaded machine; arriving during a case, it would
+    // update the states before that case's event.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
     QTest::qWait(300);
 
     using State = bool (QAction::*)() const;
