@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/download/CurlLibrary.h"
 #include "common/download/HttpTransfer.h"
 
 namespace common {
@@ -139,6 +140,8 @@ private:
     std::shared_ptr<const download::WorkEvents> events_;
     std::thread worker_;  // last: starts after everything above exists
 };
+
+bool PrepareHttpTransfers() { return download::LoadCurl() != nullptr; }
 
 THttpDownCenter::THttpDownCenter(THttpConfigSource config, THttpClientOptions options)
     : impl_(std::make_unique<Impl>(std::move(config), options)) {}

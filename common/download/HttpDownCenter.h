@@ -85,6 +85,12 @@ using TWorkBeginEvent = std::function<void(TWorkMode mode, std::int64_t maximum)
 using TWorkEvent = std::function<void(TWorkMode mode, std::int64_t count)>;
 using TWorkEndEvent = std::function<void(TWorkMode mode)>;
 
+// Loads and initialises the transfer library now, on the calling thread, where it would
+// otherwise load on a worker's first transfer. Its initialisation reads the environment, which
+// the web engine writes when it starts: the program calls this on its user-interface thread before
+// any page can start the engine. False when the library could not be loaded.
+COMMON_API bool PrepareHttpTransfers();
+
 // The queued download centre: requests from any thread, one worker thread of idle priority that
 // fetches them one at a time, highest priority first, and answers each on the worker thread.
 // Every deliverable that needs one owns its own; instances share nothing.
