@@ -104,6 +104,7 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
     float_ = new TTrendFloat({U("占资产净值比例变化图"), U("持股数量"), kAllocationHistoryBar, U("占资产净值变化与上证综指走势叠加图"),
                               U("占资产净值变化"), U("上证综指走势")},
                              this);
+    HoldFloat(float_);
 
     connect(List(), &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row, int column) {
         ClickCell(List()->indexOfTopLevelItem(row), column);

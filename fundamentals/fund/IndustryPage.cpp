@@ -76,6 +76,7 @@ TFundHYTZFrame::TFundHYTZFrame() : TListPage(IndustryPlan()) {
     float_ = new TTrendFloat({U("行业投资净值占比变化图"), U("持股数量"), kIndustryHistoryBar, U("基金净值与行业投资净值变化趋势图"),
                               U("基金净值变化趋势"), U("行业投资净值占比变化趋势")},
                              this);
+    HoldFloat(float_);
     connect(List(), &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row, int column) {
         ClickCell(List()->indexOfTopLevelItem(row), column);
     });
