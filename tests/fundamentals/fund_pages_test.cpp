@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include "fundamentals/ViewerTestSupport.h"
@@ -566,8 +567,11 @@ TEST_F(FundPagesTest, ExpansionColumnsAndTheSecondDocument) {
     EXPECT_EQ(env_.Gets(ContentPath(*fund_, "JJKM", 2002)), 1u);
     EXPECT_EQ(env_.Gets(ContentPath(*fund_, "JJKM", 2001)), 0u);
     EXPECT_EQ(page.Content()->Title()->text(), U("扩募书二"));
-    EXPECT_EQ(page.Content()->height(), std::abs(page.Content()->Memo()->font().pixelSize()) * 3 +
-                                            TNotePanel::kTitleHeight + TNotePanel::kBottomHeight);
+    // Three lines, each as high as the font draws it (more than the font's 12 pixels): all three show.
+    const QFontMetrics metrics(page.Content()->Memo()->font());
+    const int line = metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap, U("一")).height();
+    EXPECT_GE(page.Content()->Memo()->height(), 3 * line);
+    EXPECT_EQ(page.Content()->Memo()->verticalScrollBar()->maximum(), 0);
 }
 
 // --- Field tables -------------------------------------------------------------------------------
