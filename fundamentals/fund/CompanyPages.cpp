@@ -223,6 +223,7 @@ TListPagePlan ManagersPlan() {
     plan.width = 623;
     plan.title = U(" 基金经理 ");
     for (const TField<Manager>& field : TFundJJJLFrame::Fields()) plan.columns.push_back(field.column);
+    plan.autoWidth = true;
     plan.emptyHeight = 53;
     plan.dashZeros = true;
     plan.cellFocus = true;

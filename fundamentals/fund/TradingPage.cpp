@@ -44,6 +44,7 @@ TListPagePlan TradingPlan() {
         const QColor colour = t == 1 || t == 2 ? WinColor(16612439) : QColor(Qt::blue);
         plan.bands.push_back({TypeNames()[t], 1 + 2 * t, 2, colour, true});
     }
+    plan.autoWidth = true;
     plan.emptyHeight = 86;
     plan.dateListMessage = WM_TRADING_DATELIST;
     plan.dataMessage = WM_TRADING_DATA;
