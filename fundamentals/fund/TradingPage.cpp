@@ -32,7 +32,8 @@ const QStringList& TypeNames() {
 TListPagePlan TradingPlan() {
     TListPagePlan plan;
     plan.module = 47;
-    plan.width = 664;
+    // Wider than the form: the venues, the five bands' amounts and ratios show whole.
+    plan.width = 692;
     plan.title = U(" 基金操盘统计 ");
     plan.dates = true;
     plan.dateCaption = U(" 报告日期 ");

@@ -34,6 +34,7 @@
 #include "fundamentals_core/BodyFixture.h"
 #include "fundamentals_core/F10ItemsHarness.h"
 #include "platform/GbText.h"
+#include "support/DrawnCheck.h"
 #include "tools/sim/http/SampleF10Files.h"
 
 using namespace corvane;
@@ -89,6 +90,57 @@ protected:
     const sim::SampleSecurity* fund_ = nullptr;
     const sim::SampleSecurity* moneyFund_ = nullptr;
 };
+
+// --- What is drawn -------------------------------------------------------------------------------
+
+// The list pages of the sample fund and money fund as a person sees them: every date, figure and
+// caption whole, the charts' bars beside their rows, floats inside the page.
+TEST_F(FundPagesTest, ListPagesDrawEveryTextWhole) {
+    struct Case {
+        const char* name;
+        const sim::SampleSecurity* fund;
+        std::function<std::unique_ptr<TListPage>()> make;
+        int row = -1, column = -1;  // a cell clicked to open the page's float
+    };
+    const Case cases[] = {
+        {"基金净值", fund_, [] { return std::unique_ptr<TListPage>(NewFundJJJZPage()); }},
+        {"基金升贴水", fund_, [] { return std::unique_ptr<TListPage>(NewFundSTSLPage()); }},
+        {"货币基金每万份收益", moneyFund_, [] { return std::unique_ptr<TListPage>(NewFundSYQKPage()); }},
+        {"基金分红", fund_, [] { return std::make_unique<TFundFHSPFrame>(); }},
+        {"基金十大持有人", fund_, [] { return std::make_unique<TFundSDCYFrame>(); }},
+        {"基金操盘统计", fund_, [] { return std::make_unique<TFundCPTJFrame>(); }},
+        {"基金经理", fund_, [] { return std::make_unique<TFundJJJLFrame>(); }, 0, 0},
+        {"基金发起人", fund_, [] { return std::make_unique<TFundFQRFrame>(); }, 0, 4},
+        {"基金托管人", fund_, [] { return std::make_unique<TFundTGRFrame>(); }, 0, 1},
+        {"行业投资", fund_, [] { return std::make_unique<TFundHYTZFrame>(); }, 0, 0},
+        {"资产配置", fund_, [] { return std::make_unique<TFundZCTZFrame>(); }, 0, 0},
+        {"交叉持股", fund_, [] { return std::make_unique<TFundGSCCFrame>(); }, 0, 0},
+    };
+    sim::WriteSampleF10Files(env_.market, env_.ServerFile("."), {fund_->code, moneyFund_->code});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TListPage> page = c.make();
+        // Filled: the first row has its value (the custodian's rows stand from the start).
+        TF10ListView* list = page->List();
+        Open(*page, *c.fund, [&] { return list->topLevelItemCount() > 0 && !list->topLevelItem(0)->text(1).isEmpty(); });
+        QTest::qWait(0);
+        auto findings = drawncheck::DrawnFindings(page.get());
+        EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+        if (c.row < 0) continue;
+        Click(page->List(), c.row, c.column);
+        QWidget* shown = nullptr;
+        ASSERT_TRUE(ProcessUntil([&] {
+            for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if ((child->objectName() == "pnlFloat" || child->objectName() == "pnlHint") && child->isVisible()) shown = child;
+            return shown != nullptr;
+        }, 30000));
+        QTest::qWait(0);
+        // The float lies inside the page, its texts whole.
+        EXPECT_TRUE(page->rect().contains(shown->geometry()));
+        findings = drawncheck::DrawnFindings(page.get());
+        EXPECT_TRUE(findings.empty()) << "with its float\n" << drawncheck::FindingsText(findings).toStdString();
+    }
+}
 
 // --- Code table ---------------------------------------------------------------------------------
 

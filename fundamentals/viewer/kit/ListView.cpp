@@ -242,8 +242,9 @@ int TF10ListView::LeastColumnWidth(int column) const {
     const QFontMetrics captionMetrics(captionFont.isValid() ? captionFont.value<QFont>() : header()->font());
     int least = caption.isEmpty() ? 0 : WrappedWidth(captionMetrics, caption, headerLines_) + kCaptionPadding;
     // A column without a width of its own holds the long texts (titles, names): they may be cut,
-    // the other columns show theirs whole.
-    if (column < static_cast<int>(planned_.size()) && planned_[static_cast<std::size_t>(column)] == 0) return least;
+    // the other columns show theirs whole. Columns scaled to the width show every text.
+    if (column < static_cast<int>(planned_.size()) && planned_[static_cast<std::size_t>(column)] == 0 && !autoWidth_)
+        return least;
     QFont bold = font();
     bold.setBold(true);
     const QFontMetrics plainMetrics(font());
