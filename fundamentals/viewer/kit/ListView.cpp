@@ -224,6 +224,12 @@ void TF10ListView::SetColumns(const std::vector<TColumnPlan>& columns) {
     header()->updateGeometry();  // with or without captions, the header's height
 }
 
+void TF10ListView::SetPlannedWidth(int column, int width) {
+    if (column < 0 || column >= static_cast<int>(planned_.size())) return;
+    planned_[static_cast<std::size_t>(column)] = width;
+    FitColumns();
+}
+
 void TF10ListView::SetAutoWidth(bool on) {
     autoWidth_ = on;
     FitColumns();

@@ -54,6 +54,9 @@ public:
 
     void SetColumns(const std::vector<TColumnPlan>& columns);
     const std::vector<TColumnPlan>& Columns() const { return columns_; }
+    // A column's width as the page plans it (0: a share of the rest), hidden or shown; fitted to
+    // its texts like the plan's.
+    void SetPlannedWidth(int column, int width);
     // Columns scaled to fill the list's width instead of keeping their planned widths.
     void SetAutoWidth(bool on);
     bool AutoWidth() const { return autoWidth_; }
