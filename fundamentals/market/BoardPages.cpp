@@ -125,7 +125,7 @@ TIndexFinanceFrame::TIndexFinanceFrame() {
     bar->setContentsMargins(12, 4, 12, 4);
     lblTitle_ = new QLabel(QStringLiteral(" 财务数据 "), pnlTop1_);
     lblTitle_->setObjectName("lblTitle");
-    lblTitle_->setFont(ViewerFont(15, true));
+    SetTitleLook(lblTitle_);
     bar->addWidget(lblTitle_);
     bar->addStretch(1);
     bar->addWidget(new QLabel(QStringLiteral(" 变动日期 "), pnlTop1_));

@@ -27,6 +27,9 @@ inline constexpr unsigned kColorProgress = 16542597;  // the download bar of a c
 // The forms' font: 12 pixels high, a font with the Chinese characters.
 QFont ViewerFont(int pixelSize = 12, bool bold = false);
 
+// A page's title: the font 15 pixels high, bold, in the title colour.
+void SetTitleLook(QWidget* title);
+
 // Fills the widget's background with a designed colour.
 void SetBackground(QWidget* widget, QColor colour);
 inline void SetBackground(QWidget* widget, unsigned bgr) { SetBackground(widget, WinColor(bgr)); }

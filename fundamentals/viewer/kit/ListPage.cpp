@@ -25,10 +25,7 @@ TListPage::TListPage(const TListPagePlan& plan) : plan_(plan) {
     bar->setContentsMargins(kListMargin, 6, kListMargin, 6);
     title_ = new QLabel(plan.title, titleBar_);
     title_->setObjectName("lblTitle");
-    title_->setFont(ViewerFont(15, true));
-    QPalette titleColour = title_->palette();
-    titleColour.setColor(QPalette::WindowText, WinColor(kColorTitle));
-    title_->setPalette(titleColour);
+    SetTitleLook(title_);
     bar->addWidget(title_);
     bar->addStretch(1);
     if (plan.dates) {
