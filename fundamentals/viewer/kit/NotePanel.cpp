@@ -78,7 +78,8 @@ void TNotePanel::ShowNote(const QString& text, int extraLines) {
     const int line = metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap, QStringLiteral("X")).height();
     const int drawn = lines * line + 2 * static_cast<int>(memo_->document()->documentMargin()) + 2;
     const int memo = std::max(std::abs(memo_->font().pixelSize()) * (lines + extraLines), drawn);
-    setFixedHeight(memo + kTitleHeight + kBottomHeight);
+    // Resized, not fixed: a page may still give the panel the size of its form.
+    resize(width(), memo + kTitleHeight + kBottomHeight);
     show();
     raise();
 }
