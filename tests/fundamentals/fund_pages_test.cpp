@@ -101,13 +101,14 @@ TEST_F(FundPagesTest, ListPagesDrawEveryTextWhole) {
         const sim::SampleSecurity* fund;
         std::function<std::unique_ptr<TListPage>()> make;
         int row = -1, column = -1;  // a cell clicked to open the page's float
+        bool floats = true;         // the click opens a float (else a detail on the page)
     };
     const Case cases[] = {
         {"基金净值", fund_, [] { return std::unique_ptr<TListPage>(NewFundJJJZPage()); }},
         {"基金升贴水", fund_, [] { return std::unique_ptr<TListPage>(NewFundSTSLPage()); }},
         {"货币基金每万份收益", moneyFund_, [] { return std::unique_ptr<TListPage>(NewFundSYQKPage()); }},
         {"基金分红", fund_, [] { return std::make_unique<TFundFHSPFrame>(); }},
-        {"基金十大持有人", fund_, [] { return std::make_unique<TFundSDCYFrame>(); }},
+        {"基金十大持有人", fund_, [] { return std::make_unique<TFundSDCYFrame>(); }, 0, 1, false},
         {"基金操盘统计", fund_, [] { return std::make_unique<TFundCPTJFrame>(); }},
         {"基金经理", fund_, [] { return std::make_unique<TFundJJJLFrame>(); }, 0, 0},
         {"基金发起人", fund_, [] { return std::make_unique<TFundFQRFrame>(); }, 0, 4},
@@ -128,6 +129,13 @@ TEST_F(FundPagesTest, ListPagesDrawEveryTextWhole) {
         EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
         if (c.row < 0) continue;
         Click(page->List(), c.row, c.column);
+        if (!c.floats) {
+            env_.Settle();
+            viewertest::Settle();
+            findings = drawncheck::DrawnFindings(page.get());
+            EXPECT_TRUE(findings.empty()) << "with its detail\n" << drawncheck::FindingsText(findings).toStdString();
+            continue;
+        }
         QWidget* shown = nullptr;
         ASSERT_TRUE(ProcessUntil([&] {
             for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

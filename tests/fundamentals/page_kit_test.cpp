@@ -287,6 +287,9 @@ TEST(ListView, ColumnsShowTheirDateFigureAndCaptionWhole) {
          {date, QStringLiteral("1.25%"), QStringLiteral("-0.0500")}, 656, false},
         {"a large amount", {{QStringLiteral("名称"), 60}, {QStringLiteral("成交金额"), 70}},
          {QStringLiteral("浦发银行"), QStringLiteral("18,774,999,999.00")}, 400, false},
+        {"figures in a column without a width beside a long caption",
+         {{QStringLiteral("项目"), 150}, {QStringLiteral("本年数")}},
+         {QStringLiteral("处置固定资产、无形资产收回的现金"), QStringLiteral("26,001,234.56")}, 330, false},
         {"auto width keeps every column inside the list",
          {{QStringLiteral("日期"), 80}, {QStringLiteral("佣金(元)"), 300}, {QStringLiteral("比例"), 300}},
          {date, QStringLiteral("1,234,567.00"), QStringLiteral("12.50%")}, 500, true},
@@ -643,6 +646,13 @@ TEST(FloatHolder, FloatsLieInsideTheirPage) {
         Settle();
         EXPECT_EQ(page.height(), 200);
     }
+    // A height the page gives itself while hidden stays when a float comes or goes.
+    page.hide();
+    page.setFixedHeight(260);
+    QFrame other(&page);
+    other.hide();
+    holder.Hold(&other);
+    EXPECT_EQ(page.height(), 260);
 }
 
 // --- The table-driven list page --------------------------------------------------------------------

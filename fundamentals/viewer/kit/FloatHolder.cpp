@@ -37,6 +37,8 @@ bool TFloatHolder::eventFilter(QObject* watched, QEvent* event) {
 void TFloatHolder::Fit() {
     if (fitting_) return;
     fitting_ = true;
+    // A height the page gave itself while hidden (its resize event comes only when it shows).
+    if (page_->height() != applied_) contentHeight_ = page_->height();
     int bottom = contentHeight_;
     for (const QPointer<QWidget>& panel : panels_) {
         if (!panel || panel->isHidden()) continue;
@@ -51,6 +53,7 @@ void TFloatHolder::Fit() {
         if (page_->minimumHeight() == page_->maximumHeight()) page_->setFixedHeight(bottom);
         else page_->setMinimumHeight(bottom == contentHeight_ ? 0 : bottom);
     }
+    applied_ = page_->height();
     fitting_ = false;
 }
 

@@ -31,6 +31,7 @@ private:
     QWidget* page_;
     std::vector<QPointer<QWidget>> panels_;
     int contentHeight_ = 0;
+    int applied_ = -1;  // the page's height as the last fit left it
     bool fitting_ = false;
 };
 

@@ -24,6 +24,17 @@ constexpr int kCellPadding = 2 * 4 + 1;     // the text's margins in a cell and 
 constexpr int kCaptionPadding = 2 * 3 + 2;  // a caption's margins and its frame
 constexpr int kAutoWidthDefault = 100;      // a column without a width, scaled with the others
 
+// A figure or a date: digits with signs, separators, units of time and "%", no words.
+bool IsFigure(const QString& text) {
+    static const QString kMarks = QStringLiteral("+-.,%:/()年月日 ");
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isDigit()) digit = true;
+        else if (!kMarks.contains(c)) return false;
+    }
+    return digit;
+}
+
 // The widest line of a text.
 int TextWidth(const QFontMetrics& metrics, const QString& text) {
     int widest = 0;
@@ -197,6 +208,8 @@ TF10ListView::TF10ListView(QWidget* parent) : QTreeWidget(parent) {
     setFrameShape(QFrame::Box);
     setFont(ViewerFont());
     header()->setStretchLastSection(false);
+    // Columns as narrow as planned (a 1-pixel column holding a key), not the style's least.
+    header()->setMinimumSectionSize(1);
     // A width the page gives a column itself becomes the width the column is fitted from.
     connect(header(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
         if (fitting_ || size <= 0 || column >= static_cast<int>(planned_.size()) || header()->isSectionHidden(column))
@@ -248,9 +261,11 @@ int TF10ListView::LeastColumnWidth(int column) const {
     const QFontMetrics captionMetrics(captionFont.isValid() ? captionFont.value<QFont>() : header()->font());
     int least = caption.isEmpty() ? 0 : WrappedWidth(captionMetrics, caption, headerLines_) + kCaptionPadding;
     // A column without a width of its own holds the long texts (titles, names): they may be cut,
-    // the other columns show theirs whole. Columns scaled to the width show every text.
-    if (column < static_cast<int>(planned_.size()) && planned_[static_cast<std::size_t>(column)] == 0 && !autoWidth_)
-        return least;
+    // its figures and dates show whole like every text of the other columns. Columns scaled to
+    // the width show every text. Rows that grow with their text wrap a long one in its column.
+    const bool figuresOnly =
+        (column < static_cast<int>(planned_.size()) && planned_[static_cast<std::size_t>(column)] == 0 && !autoWidth_) ||
+        wordWrap();
     QFont bold = font();
     bold.setBold(true);
     const QFontMetrics plainMetrics(font());
@@ -258,7 +273,7 @@ int TF10ListView::LeastColumnWidth(int column) const {
     for (QTreeWidgetItemIterator it(const_cast<TF10ListView*>(this)); *it; ++it) {
         if ((*it)->isHidden()) continue;
         const QString shown = ShownText(*it, column);
-        if (shown.isEmpty()) continue;
+        if (shown.isEmpty() || (figuresOnly && !IsFigure(shown))) continue;
         least = std::max(least, TextWidth(DrawnBold(*it, column) ? boldMetrics : plainMetrics, shown) + kCellPadding);
     }
     return least;
