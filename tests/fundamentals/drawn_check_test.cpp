@@ -93,7 +93,7 @@ TEST(DrawnCheck, ListsEveryTextThatDoesNotFitAndNothingElse) {
         std::function<void(QWidget&, bool)> build;
         const char* found;  // a part of the finding of the wrong page; null: none
     } cases[] = {
-        {"owner-drawn cell", KitList, "cell row 1 column 1 (公告日期): \"2026年12月14日\" reaches past its cell"},
+        {"owner-drawn cell", KitList, "lvDates: column 1 (公告日期), 1 row(s), row 1: \"2026年12月14日\" reaches past its cell"},
         {"owner-drawn header", KitHeader, "header \"升贴水值(元)\" reaches past its section"},
         {"elided cell", PlainList, "is elided (the text is \"1877499900.00\")"},
         {"cut label", Label, "lbPlace: text \"上市地点：上海证券交易所\" reaches past its widget"},

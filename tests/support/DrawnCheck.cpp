@@ -27,6 +27,7 @@
 #include <QTreeView>
 #include <algorithm>
 #include <climits>
+#include <map>
 
 namespace drawncheck {
 namespace {
@@ -46,6 +47,7 @@ struct TRun {
     QString text;
     QRectF box;   // the line box in the painted device's coordinates
     QRectF clip;  // the painter's clip then (its bounding box); null without one
+    bool underlined = false;
 };
 
 // A paint engine that keeps the text runs and draws nothing.
@@ -73,7 +75,7 @@ public:
         QPainter* painter = this->painter();
         const QTransform transform = painter ? painter->combinedTransform() : QTransform();
         const QRectF line(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-        TRun run{item.text(), transform.mapRect(line), QRectF()};
+        TRun run{item.text(), transform.mapRect(line), QRectF(), item.font().underline()};
         if (painter && painter->hasClipping()) run.clip = transform.mapRect(painter->clipBoundingRect());
         runs.push_back(run);
     }
@@ -244,20 +246,10 @@ QHeaderView* ColumnsHeader(const QAbstractItemView& view) {
     return nullptr;
 }
 
-void CheckCell(QWidget* root, QAbstractItemView& view, const QModelIndex& index, const QStyleOptionViewItem& base,
-               const QRect& visible, std::vector<TFinding>& findings) {
-    const QRect cell = view.visualRect(index);
-    if (cell.width() <= 0 || cell.height() <= 0) return;
-    const QRect port = view.viewport()->rect();
-    const bool scrollsX = view.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
-    const bool scrollsY = view.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
-    // A cell the view can scroll to is read there.
-    if (scrollsX && (cell.left() < port.left() || cell.right() > port.right())) return;
-    if (scrollsY && (cell.top() < port.top() || cell.bottom() > port.bottom())) return;
-    if (DeclaresElision(&view, index.column())) return;
-
+// The runs of one cell as the view's delegate paints it, in the viewport's coordinates.
+std::vector<TRun> PaintedCell(QAbstractItemView& view, const QModelIndex& index, const QStyleOptionViewItem& base) {
     QStyleOptionViewItem option = base;
-    option.rect = cell;
+    option.rect = view.visualRect(index);
     if (view.selectionModel() && view.selectionModel()->isSelected(index)) option.state |= QStyle::State_Selected;
     if (index == view.currentIndex() && view.hasFocus()) option.state |= QStyle::State_HasFocus;
     TRecorder recorder(view);
@@ -269,14 +261,26 @@ void CheckCell(QWidget* root, QAbstractItemView& view, const QModelIndex& index,
     std::vector<TRun> runs;
     for (const TRun& run : recorder.Runs())
         if (run.box.width() > 0.5) runs.push_back(run);
-    if (runs.empty()) return;
+    return runs;
+}
+
+// What is wrong with a cell as drawn ("" when nothing): its text and the fault.
+QString CellFault(QAbstractItemView& view, const QModelIndex& index, const QStyleOptionViewItem& base,
+                  const QRect& visible) {
+    const QRect cell = view.visualRect(index);
+    if (cell.width() <= 0 || cell.height() <= 0) return {};
+    const QRect port = view.viewport()->rect();
+    const bool scrollsX = view.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    const bool scrollsY = view.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    // A cell the view can scroll to is read there.
+    if (scrollsX && (cell.left() < port.left() || cell.right() > port.right())) return {};
+    if (scrollsY && (cell.top() < port.top() || cell.bottom() > port.bottom())) return {};
+    if (DeclaresElision(&view, index.column())) return {};
+
+    const std::vector<TRun> runs = PaintedCell(view, index, base);
+    if (runs.empty()) return {};
     const QString source = index.data(Qt::DisplayRole).toString();
     const QString drawn = Joined(runs);
-    const QString caption = HeaderCaption(view, index.column()).simplified();
-    const QString name = QStringLiteral("row %1 column %2%3")
-                             .arg(index.row() + 1)
-                             .arg(index.column() + 1)
-                             .arg(caption.isEmpty() ? QString() : QStringLiteral(" (") + caption + ')');
     QString fault;
     for (const TRun& run : runs) {
         if (!Holds(cell, run.box)) {
@@ -294,8 +298,7 @@ void CheckCell(QWidget* root, QAbstractItemView& view, const QModelIndex& index,
     }
     if (fault.isEmpty() && Elided(drawn, source))
         fault = QStringLiteral("is elided (the text is %1)").arg(Quoted(source));
-    if (!fault.isEmpty())
-        findings.push_back({WidgetPath(root, &view), QStringLiteral("cell %1: %2 %3").arg(name, Quoted(drawn), fault)});
+    return fault.isEmpty() ? QString() : Quoted(drawn) + ' ' + fault;
 }
 
 void CheckCells(QWidget* root, QAbstractItemView& view, std::vector<TFinding>& findings) {
@@ -321,6 +324,9 @@ void CheckCells(QWidget* root, QAbstractItemView& view, std::vector<TFinding>& f
     };
     QModelIndex row = view.indexAt(QPoint(view.visualRect(model->index(0, columns.front(), view.rootIndex())).left() + 1, 1));
     if (!row.isValid()) row = model->index(0, columns.front(), view.rootIndex());
+    // A column's fault once, at its first row, with the number of rows alike.
+    std::map<int, std::pair<QString, int>> faults;
+    std::vector<int> order;
     for (; row.isValid(); row = rowBelow(row)) {
         const QRect rect = view.visualRect(row);
         if (rect.top() >= height) {
@@ -329,7 +335,23 @@ void CheckCells(QWidget* root, QAbstractItemView& view, std::vector<TFinding>& f
                                     QStringLiteral("rows from row %1 on lie below the list's bottom").arg(row.row() + 1)});
             break;
         }
-        for (int column : columns) CheckCell(root, view, row.siblingAtColumn(column), base, visible, findings);
+        for (int column : columns) {
+            const QString fault = CellFault(view, row.siblingAtColumn(column), base, visible);
+            if (fault.isEmpty()) continue;
+            auto [at, first] = faults.try_emplace(column, QStringLiteral("row %1: ").arg(row.row() + 1) + fault, 0);
+            if (first) order.push_back(column);
+            ++at->second.second;
+        }
+    }
+    for (int column : order) {
+        const auto& [fault, rows] = faults[column];
+        const QString caption = HeaderCaption(view, column).simplified();
+        findings.push_back({WidgetPath(root, &view),
+                            QStringLiteral("column %1%2, %3 row(s), %4")
+                                .arg(column + 1)
+                                .arg(caption.isEmpty() ? QString() : QStringLiteral(" (") + caption + ')')
+                                .arg(rows)
+                                .arg(fault)});
     }
 }
 
@@ -531,6 +553,28 @@ std::vector<TFinding> DrawnFindings(QWidget* root) {
     }
     for (TFinding& finding : ChartFindings(root)) findings.push_back(std::move(finding));
     return findings;
+}
+
+std::vector<QModelIndex> DrawnLinks(QAbstractItemView& view) {
+    std::vector<QModelIndex> links;
+    QAbstractItemModel* model = view.model();
+    if (!model || !view.isVisible()) return links;
+    QStyleOptionViewItem base;
+    TViewAccess::Init(view, &base);
+    const QModelIndex first = view.indexAt(QPoint(1, 1)).isValid() ? view.indexAt(QPoint(1, 1))
+                                                                  : model->index(0, 0, view.rootIndex());
+    if (!first.isValid()) return links;
+    for (int column = 0; column < model->columnCount(first.parent()); ++column) {
+        const QModelIndex cell = first.siblingAtColumn(column);
+        const QRect rect = view.visualRect(cell);
+        if (rect.isEmpty() || !view.viewport()->rect().intersects(rect)) continue;
+        for (const TRun& run : PaintedCell(view, cell, base))
+            if (run.underlined && !run.text.trimmed().isEmpty()) {
+                links.push_back(cell);
+                break;
+            }
+    }
+    return links;
 }
 
 }  // namespace drawncheck

@@ -21,6 +21,8 @@
 
 #include "support/DrawnCharts.h"
 
+class QAbstractItemView;
+class QModelIndex;
 class QWidget;
 
 namespace drawncheck {
@@ -29,5 +31,9 @@ using TFinding = TChartFinding;
 
 // Every finding under `root` (root included; hidden widgets are skipped).
 std::vector<TFinding> DrawnFindings(QWidget* root);
+
+// The cells of a list's first shown row that are drawn as links (underlined), for a walk that
+// opens what they open.
+std::vector<QModelIndex> DrawnLinks(QAbstractItemView& view);
 
 }  // namespace drawncheck
