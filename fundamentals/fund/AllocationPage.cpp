@@ -91,7 +91,7 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
     hint_->setGeometry(width - 70, 241 - 22, 60, 20);
     auto* heading = new QLabel(U(" 基金资产配置明细表 "), charts);
     heading->setObjectName("pnlTop2");
-    heading->setFont(ViewerFont(15, true));
+    SetTitleLook(heading);  // the list's title, in the title style
     heading->setGeometry(12, 241, 220, 40);
     netAssets_ = new QLabel(charts);
     netAssets_->setObjectName("lblZCJZ");

@@ -69,7 +69,7 @@ TFundHYTZFrame::TFundHYTZFrame() : TListPage(IndustryPlan()) {
     pieChart_->setGeometry(0, 0, width, 230);
     auto* heading = new QLabel(U(" 行业配置及调整表 "), charts);
     heading->setObjectName("Label2");
-    heading->setFont(ViewerFont(15, true));
+    SetTitleLook(heading);  // the list's title, in the title style
     heading->setGeometry(12, 230, 220, 40);
     SetAbove(charts, kChartHeight);
 
