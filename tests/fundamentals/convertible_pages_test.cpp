@@ -854,7 +854,8 @@ TEST_F(ConvertiblePagesTest, ListPagesDrawEveryTextWhole) {
     const struct {
         TModule module;
         const char* name;
-    } cases[] = {{101, "存货明细"}, {100, "应收账款账龄分析"}, {98, "资产减值准备明细表"}, {93, "分红送股"}, {92, "业绩概况"}};
+    } cases[] = {{101, "存货明细"}, {100, "应收账款账龄分析"}, {98, "资产减值准备明细表"}, {93, "分红送股"},
+                 {92, "业绩概况"}, {91, "十大持有人"}, {88, "份额变动"}, {95, "资产负债表"}, {97, "现金流量表"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<TChildBaseFrame> page = registry.CreateModule(c.module);

@@ -14,6 +14,7 @@
 
 #include "fundamentals/ViewerTestSupport.h"
 #include "fundamentals/stock/DividendsPage.h"
+#include "fundamentals/stock/HoldersPage.h"
 #include "fundamentals/stock/ItemRowsPage.h"
 #include "fundamentals/stock/ManagersPage.h"
 #include "fundamentals/stock/ProfilePage.h"
@@ -384,6 +385,7 @@ TEST_F(StockPagesTest, PagesDrawEveryTextWhole) {
         {"分红送股", [] { return std::make_unique<TFHSPFrame>(); }},
         {"存货明细", [] { return std::make_unique<TItemRowsFrame>(TItemRowsKind::Inventory); }},
         {"应收账款账龄", [] { return std::make_unique<TItemRowsFrame>(TItemRowsKind::Ageing); }},
+        {"十大股东", [] { return std::make_unique<THoldersFrame>(f10::THolderKind::All); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
