@@ -5,6 +5,7 @@
 
 #include "common/PackedStream.h"
 #include "platform/GbText.h"
+#include "tools/sim/SampleIndustries.h"
 
 namespace sim {
 namespace {
@@ -131,7 +132,7 @@ SampleBaseData::SampleBaseData(const SampleMarket& market) : TradeDate(market.Tr
             HistoryNamesText += Line({s.nameGb, "20060102", "0"});
         }
         auto [at, added] = industries.emplace(s.industry, 100 + static_cast<std::int32_t>(industries.size()));
-        if (added) WriteCatalog(catalogWriter, at->second, "行业" + s.industry, kIndustryBoards, 2, 1);
+        if (added) WriteCatalog(catalogWriter, at->second, SampleIndustryName(s.industry), kIndustryBoards, 2, 1);
         const std::int32_t region = s.market == common::kMarketShanghai ? kShanghaiBoard : kShenzhenBoard;
         memberWriter.I32(SampleBaseDataSecurityNumber(s));
         memberWriter.U8(1);

@@ -8,6 +8,7 @@
 #include "common/InnerCode.h"
 #include "platform/Bytes.h"
 #include "platform/GbText.h"
+#include "tools/sim/SampleIndustries.h"
 #include "tools/sim/SimReplies.h"
 
 namespace sim {
@@ -88,13 +89,16 @@ SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day) : day
             lists.push_back(std::move(entries));
         }
     }
-    static const char* const kIndustryCodes[] = {"A",  "B",  "C0", "C1", "C2", "C3", "C4", "C5",
-                                                 "C6", "C7", "C8", "C9", "D",  "E",  "F",  "G",
-                                                 "H",  "I",  "J",  "K",  "L",  "M",  "O"};
-    for (std::size_t i = 0; i < std::size(kIndustryCodes); ++i) {
+    // Each industry's turnover: the day's traded shares of its shares over their float.
+    for (const auto& industry : kSampleIndustries) {
+        double traded = 0, floating = 0;
+        for (const SampleSecurity* s : shares) {
+            if (s->industry != industry.code || s->circulatingShares <= 0) continue;
+            traded += double(day_->TodayBar(*s).lots) * MarketDay::LotSize(s->kind);
+            floating += double(s->circulatingShares) * 10000;
+        }
         Entry e;
-        e.first = 0.001f * static_cast<float>(i + 1);
-        e.count = static_cast<std::int32_t>(i);
+        e.first = floating > 0 ? static_cast<float>(traded / floating) : 0.0f;
         industryStats_.push_back(e);
     }
     for (std::size_t list = 0; list < kActivityThresholds.size(); ++list)
@@ -172,25 +176,48 @@ std::array<std::uint8_t, 40> StockStatDay(const SampleSecurity& share, const Mar
 }  // namespace
 
 std::vector<std::array<std::uint8_t, 21>> SampleLevel2Lists::TractorRuns(const SampleSecurity& share, std::uint8_t days) const {
-    std::vector<std::array<std::uint8_t, 21>> runs;
+    struct Run {
+        std::int32_t date = 0, time = 0;
+        std::uint8_t sell = 0;
+        float price = 0;
+        std::int32_t orders = 0;
+        float lots = 0;
+    };
+    std::vector<Run> found;
     const float close = day_->TodayBar(share).close;
     const float tick = MarketDay::Tick(share.kind);
-    const std::size_t n = 3 + static_cast<std::size_t>(Hash01(share, 400) * 10);
+    // Most shares see a few runs in five days, a few shares many.
+    const float busy = Hash01(share, 400);
+    const std::size_t n = 1 + static_cast<std::size_t>(busy * busy * busy * 30);
     for (std::size_t i = 0; i < n; ++i) {
         const auto salt = static_cast<std::uint32_t>(410 + i * 8);
         const std::size_t day = static_cast<std::size_t>(Hash01(share, salt) * 5);  // 0 = the newest day
         if (day >= days || day >= recentDates_.size()) continue;
+        Run run;
+        run.date = recentDates_[day];
+        run.time = TimeOfEvent(static_cast<std::size_t>(Hash01(share, salt + 1) * 240), 240);
+        run.sell = Hash01(share, salt + 2) < 0.5f ? 0 : 1;
+        run.price = std::round((close + (Hash01(share, salt + 3) - 0.5f) * 20 * tick) / tick) * tick;
+        run.orders = 5 + static_cast<std::int32_t>(Hash01(share, salt + 4) * 25);
+        run.lots = std::round(10 + Hash01(share, salt + 5) * 190);
+        found.push_back(run);
+    }
+    // In time order, the oldest first.
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Run& a, const Run& b) { return a.date != b.date ? a.date < b.date : a.time < b.time; });
+    std::vector<std::array<std::uint8_t, 21>> runs;
+    for (const Run& run : found) {
         Bytes bytes;
         ByteWriter out(bytes);
-        out.I32(recentDates_[day]);
-        out.I32(TimeOfEvent(static_cast<std::size_t>(Hash01(share, salt + 1) * 240), 240));
-        out.U8(Hash01(share, salt + 2) < 0.5f ? 0 : 1);
-        out.F32(std::round((close + (Hash01(share, salt + 3) - 0.5f) * 20 * tick) / tick) * tick);
-        out.I32(5 + static_cast<std::int32_t>(Hash01(share, salt + 4) * 25));
-        out.F32(std::round(10 + Hash01(share, salt + 5) * 190));
-        std::array<std::uint8_t, 21> run{};
-        std::copy(bytes.begin(), bytes.end(), run.begin());
-        runs.push_back(run);
+        out.I32(run.date);
+        out.I32(run.time);
+        out.U8(run.sell);
+        out.F32(run.price);
+        out.I32(run.orders);
+        out.F32(run.lots);
+        std::array<std::uint8_t, 21> record{};
+        std::copy(bytes.begin(), bytes.end(), record.begin());
+        runs.push_back(record);
     }
     return runs;
 }
@@ -261,8 +288,15 @@ std::vector<std::pair<const SampleSecurity*, std::vector<std::array<std::uint8_t
         auto runs = TractorRuns(*s, days);
         if (!runs.empty()) items.emplace_back(s, std::move(runs));
     }
-    // Most runs first.
-    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
+    // Most runs first; among equals, most orders in them.
+    const auto orders = [](const std::vector<std::array<std::uint8_t, 21>>& runs) {
+        std::int64_t sum = 0;
+        for (const auto& run : runs) sum += ByteReader(run.data() + 13, 4).I32();
+        return sum;
+    };
+    std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
+        return a.second.size() != b.second.size() ? a.second.size() > b.second.size() : orders(a.second) > orders(b.second);
+    });
     items.resize(std::min<std::size_t>(items.size(), kRankedStocks));
     return items;
 }
@@ -447,13 +481,11 @@ void RegisterLevel2ListHandlers(MarketServer& server, std::shared_ptr<const Samp
         Bytes data;
         ByteWriter out(data);
         out.I32(0);
-        static const char* const kCodes[] = {"A",  "B",  "C0", "C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9",
-                                             "D",  "E",  "F",  "G",  "H",  "I",  "J",  "K",  "L",  "M",  "O"};
         const auto& stats = lists->IndustryStats();
         for (std::size_t i = 0; i < stats.size(); ++i) {
-            out.FixedString(kCodes[i], 7);
+            out.FixedString(kSampleIndustries[i].code, 7);
             out.F32(stats[i].first);
-            out.U8(static_cast<std::uint8_t>(stats[i].count));
+            out.U8(0);  // not used
         }
         return Answer(request.Type, std::move(data));
     });

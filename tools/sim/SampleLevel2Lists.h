@@ -62,7 +62,8 @@ public:
     const MarketDay& Day() const { return *day_; }
     // Page 80-89: 12 lists of 10 entries (price, value).
     const std::vector<std::vector<Entry>>& RankingPage(int page) const { return rankingPages_.at(page); }
-    // 23 entries of the 276-byte block: code, turnover fraction, flag byte.
+    // 23 entries of the 276-byte block, in the order of kSampleIndustries: the industry's turnover
+    // fraction of the day.
     const std::vector<Entry>& IndustryStats() const { return industryStats_; }
     // The shares of an industry code, with their prices.
     std::vector<Entry> IndustryStocks(const std::string& industry) const;
