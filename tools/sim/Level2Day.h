@@ -15,7 +15,8 @@ namespace sim {
 
 // Ticks follow the day's minute points of MarketDay: each minute's lots are split into ticks (up
 // to kMaxTicksPerMinute; the busiest shares get tens of thousands a day) whose prices walk to the
-// minute's price. Everything else is derived from the ticks and the book. Volumes are in lots.
+// minute's price. Everything else is derived from the ticks and the book. Volumes are in lots,
+// but for the orders at the best prices and at one price level: shares, as the wire carries them.
 // The day stands at its clock (hhmmss, the close by default): only what happened up to then is
 // told, and the order queues are those of that moment.
 class Level2Day {

@@ -16,7 +16,8 @@ namespace sim {
 // Market-wide lists and per-stock statistics of the sample market's day, the same for the same
 // day: rankings, industries, active stocks, big deals, high turnover, Level-2 ranking groups,
 // alerts through the day, the statistics blocks and lists of each share, its day series and the
-// market-wide statistic lists. Values are plausible, not meaningful; the hub keeps most as received.
+// market-wide statistic lists. Most values are plausible rather than derived; the industries'
+// turnover comes from the day's volumes, and the tractor ranking shows each stock's own runs.
 class SampleLevel2Lists {
 public:
     // One listed security with its values as sent (`count` is an int32 where a list sends one).
