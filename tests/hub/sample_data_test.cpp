@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "common/PackedStream.h"
 #include "platform/Bytes.h"
@@ -206,6 +207,44 @@ void IndustryTurnoverIsItsSharesVolumeOverTheirFloat(const Sample& sample) {
     }
 }
 
+void RankingPagesRankTheSharesOwnFigures(const Sample& sample) {
+    for (const auto& [page, market, kind] : {std::tuple{81, common::kMarketShanghai, common::kKindAShare},
+                                             std::tuple{83, common::kMarketShenzhen, common::kKindAShare}}) {
+        SCOPED_TRACE(page);
+        const auto& lists = sample.lists.RankingPage(page);
+        ASSERT_EQ(lists.size(), 12u);
+        // Gainers, volume ratio (shown divided by 0.01), losers, turnover: what the stock's quote shows.
+        const struct {
+            std::size_t list;
+            std::function<double(const velmora::TStockData&)> figure;
+            bool ascending;
+        } ranked[] = {
+            {0, [](const velmora::TStockData& r) { return double(r.now.changePercent); }, false},
+            {2, [](const velmora::TStockData& r) { return r.now.volumeRatio * 0.01; }, false},
+            {4, [](const velmora::TStockData& r) { return double(r.now.changePercent); }, true},
+            {5, [](const velmora::TStockData& r) { return r.now.turnover * 100.0; }, false},
+        };
+        for (const auto& [list, figure, ascending] : ranked) {
+            SCOPED_TRACE(list + 1);
+            const auto& entries = lists[list];
+            for (std::size_t k = 0; k < entries.size() && entries[k].security; ++k) {
+                const SampleSecurity& s = *entries[k].security;
+                EXPECT_EQ(s.market, market);
+                EXPECT_EQ(s.kind, kind);
+                const velmora::TStockData record = ClosingRecord(sample, s);
+                EXPECT_FLOAT_EQ(entries[k].first, record.now.price) << s.code;
+                EXPECT_NEAR(entries[k].second, figure(record), std::fabs(figure(record)) * 1e-3 + 1e-5) << s.code;
+                if (k > 0) EXPECT_EQ(entries[k - 1].second < entries[k].second, ascending && entries[k - 1].second != entries[k].second);
+            }
+        }
+    }
+    // The threshold lists hold what their threshold asks for.
+    for (std::size_t k = 0; k < sim::SampleLevel2Lists::kActivityThresholds.size(); ++k)
+        for (const auto& e : sample.lists.ActiveStocks(k)) EXPECT_GE(e.count, sim::SampleLevel2Lists::kActivityThresholds[k]);
+    for (std::size_t k = 0; k < sim::SampleLevel2Lists::kHandRates.size(); ++k)
+        for (const auto& e : sample.lists.HighTurnover(k)) EXPECT_GE(e.second, sim::SampleLevel2Lists::kHandRates[k]);
+}
+
 void NoDayBarsWhenTheExchangesAreClosed(const Sample& sample) {
     // The National Day and spring festival weeks and New Year's Day of years the bars cover.
     const std::set<std::int32_t> closed{20061002, 20070219, 20081003, 20100215, 20150101, 20160208, 20200128,
@@ -278,6 +317,7 @@ TEST(SampleData, FiguresAgreeWhereverTwoWindowsShowThem) {
         {"the tractor ranking lists each stock's own runs, in time order, ranked by them",
          TractorRankingListsEachStocksRunsInTimeOrder},
         {"an industry's turnover is its shares' volume over their float", IndustryTurnoverIsItsSharesVolumeOverTheirFloat},
+        {"the composite ranking and the threshold lists show the stocks' own figures", RankingPagesRankTheSharesOwnFigures},
         {"no day bars on exchange holidays", NoDayBarsWhenTheExchangesAreClosed},
         {"prices stay within the daily limits: 5 % under special treatment", PricesStayWithinTheDailyLimits},
         {"the README's sample securities are in the demo's market", TheREADMEsSampleSecuritiesAreThere},

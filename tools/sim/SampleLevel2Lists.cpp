@@ -8,6 +8,7 @@
 #include "common/InnerCode.h"
 #include "platform/Bytes.h"
 #include "platform/GbText.h"
+#include "tools/sim/PriceTableHandlers.h"
 #include "tools/sim/SampleIndustries.h"
 #include "tools/sim/SimReplies.h"
 
@@ -35,6 +36,43 @@ std::int32_t TimeOfEvent(std::size_t i, std::size_t count) {
     const std::size_t minutes = 240 * i / std::max<std::size_t>(count, 1);  // 0..239 trading minutes
     const std::size_t clock = minutes < 120 ? 9 * 60 + 30 + minutes : 13 * 60 + (minutes - 120);
     return static_cast<std::int32_t>(clock / 60 * 10000 + clock % 60 * 100 + i % 60);
+}
+
+// Pages 81-84 hold one market's A or B shares; the other pages both markets' shares.
+bool InRankingPage(const SampleSecurity& s, int page) {
+    switch (page) {
+        case 81: return s.market == common::kMarketShanghai && s.kind == common::kKindAShare;
+        case 82: return s.market == common::kMarketShanghai && s.kind == common::kKindBShare;
+        case 83: return s.market == common::kMarketShenzhen && s.kind == common::kKindAShare;
+        case 84: return s.market == common::kMarketShenzhen && s.kind == common::kKindBShare;
+        default: return true;
+    }
+}
+
+// The figure list 1-12 of a ranking page ranks, in the unit the client shows it in: change,
+// amplitude, turnover, five-minute change and order ratio in percent, the fund flow in yuan, the
+// volume ratio in hundredths, prices in yuan.
+float RankedFigure(int list, const SampleSecurity& s, const PriceRow& row, const MarketDay& day) {
+    const double lot = MarketDay::LotSize(s.kind);
+    const double change = s.prevClose > 0 ? (row.price - s.prevClose) / s.prevClose * 100 : 0;
+    const auto fiveMinuteChange = [&] {
+        const auto points = day.Minutes(s);
+        const float before = points[points.size() - 6].price;
+        return before > 0 ? (row.price - before) / before * 100 : 0.0;
+    };
+    switch (list) {
+        case 1:
+        case 5: return static_cast<float>(change);
+        case 2: return static_cast<float>((row.outer - row.inner) * lot * row.price);
+        case 3: return s.volumeRatioBase > 0 ? static_cast<float>(row.lots * lot / 100 / s.volumeRatioBase * 0.01) : 0;
+        case 4: return s.prevClose > 0 ? (row.high - row.low) / s.prevClose * 100 : 0;
+        case 6: return s.circulatingShares > 0 ? static_cast<float>(row.lots * lot / (s.circulatingShares * 10000.0) * 100) : 0;
+        case 7:
+        case 11: return static_cast<float>(fiveMinuteChange());
+        case 9:
+        case 12: return row.orderRatio / 100;
+        default: return row.price;  // 8 the lowest, 10 the highest
+    }
 }
 
 }  // namespace
@@ -71,20 +109,28 @@ SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day) : day
         }
         return entries;
     };
+    // The composite ranking pages rank the shares' own figures of the day, as their quotes show them.
+    std::map<const SampleSecurity*, PriceRow> rows;
+    for (const PriceRow& row : PriceRowsOf(*day_)) rows.emplace(row.security, row);
     for (int page = 80; page <= 89; ++page) {
-        const std::uint8_t market = page == 81 || page == 82 ? common::kMarketShanghai
-                                    : page == 83 || page == 84 ? common::kMarketShenzhen
-                                                               : 0;
+        std::vector<const SampleSecurity*> pool;
+        for (const SampleSecurity* s : shares)
+            if (InRankingPage(*s, page)) pool.push_back(s);
         auto& lists = rankingPages_[page];
-        for (std::uint32_t list = 1; list <= 12; ++list) {
-            auto entries = top(static_cast<std::uint32_t>(page * 100) + list, 10, market);
-            // Each list ranks its own figure: falls and the lowest order ratio are negative, the
-            // money flow is in yuan; the first row holds the largest figure.
-            const bool falling = list == 5 || list == 11 || list == 12;
-            const double scale = list == 2 ? 1e8 : 1.0;
-            for (Entry& e : entries) e.second = static_cast<float>((falling ? -1.0 : 1.0) * scale * e.second);
-            std::stable_sort(entries.begin(), entries.end(),
-                             [](const Entry& a, const Entry& b) { return std::fabs(a.second) > std::fabs(b.second); });
+        for (int list = 1; list <= 12; ++list) {
+            std::vector<Entry> entries;
+            for (const SampleSecurity* s : pool) {
+                Entry e;
+                e.security = s;
+                e.first = rows.at(s).price;
+                e.second = RankedFigure(list, *s, rows.at(s), *day_);
+                entries.push_back(e);
+            }
+            // Losers, the lowest prices and order ratios ascending; the rest descending.
+            const bool ascending = list == 5 || list == 8 || list == 11 || list == 12;
+            std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+                return ascending ? a.second < b.second : a.second > b.second;
+            });
             entries.resize(10);  // a small market leaves empty places
             lists.push_back(std::move(entries));
         }
@@ -101,8 +147,13 @@ SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day) : day
         e.first = floating > 0 ? static_cast<float>(traded / floating) : 0.0f;
         industryStats_.push_back(e);
     }
-    for (std::size_t list = 0; list < kActivityThresholds.size(); ++list)
-        active_.push_back(top(7000 + static_cast<std::uint32_t>(list), 40 / (list + 1), 0));
+    // A threshold's list holds stocks with at least that many trades.
+    for (std::size_t list = 0; list < kActivityThresholds.size(); ++list) {
+        auto entries = top(7000 + static_cast<std::uint32_t>(list), 40 / (list + 1), 0);
+        for (Entry& e : entries)
+            e.count = kActivityThresholds[list] + static_cast<std::int32_t>(Hash01(*e.security, 7050) * float(kActivityThresholds[list]));
+        active_.push_back(std::move(entries));
+    }
     // The day's big trades, a pair just under and at each threshold among them; a threshold's list
     // holds the trades of at least that many lots, in time order.
     std::vector<Entry> trades;
@@ -124,8 +175,12 @@ SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day) : day
             if (e.count >= threshold) list.push_back(e);
         bigDeals_.push_back(std::move(list));
     }
-    for (std::size_t list = 0; list < kHandRates.size(); ++list)
-        highTurnover_.push_back(top(7200 + static_cast<std::uint32_t>(list), 35 / (list + 1), 0));
+    // A rate's list holds trades of at least that turnover (percent).
+    for (std::size_t list = 0; list < kHandRates.size(); ++list) {
+        auto entries = top(7200 + static_cast<std::uint32_t>(list), 35 / (list + 1), 0);
+        for (Entry& e : entries) e.second = kHandRates[list] * (1 + Hash01(*e.security, 7250) * 4);
+        highTurnover_.push_back(std::move(entries));
+    }
     for (std::uint32_t group = 1; group <= 9; ++group) {
         auto entries = top(7300 + group, 10, 0);
         entries.resize(10);

@@ -61,7 +61,8 @@ public:
     explicit SampleLevel2Lists(std::shared_ptr<const MarketDay> day);
 
     const MarketDay& Day() const { return *day_; }
-    // Page 80-89: 12 lists of 10 entries (price, value).
+    // Page 80-89: 12 lists of 10 entries (price, value): the shares ranked by their own figures of
+    // the day (81-84 one market's A or B shares, the others all shares).
     const std::vector<std::vector<Entry>>& RankingPage(int page) const { return rankingPages_.at(page); }
     // 23 entries of the 276-byte block, in the order of kSampleIndustries: the industry's turnover
     // fraction of the day.
