@@ -245,6 +245,29 @@ void RankingPagesRankTheSharesOwnFigures(const Sample& sample) {
         for (const auto& e : sample.lists.HighTurnover(k)) EXPECT_GE(e.second, sim::SampleLevel2Lists::kHandRates[k]);
 }
 
+void DealStatisticsAddUpToTheDaysTrades(const Sample& sample) {
+    for (const char* code : {"600000", "600005", "600002"}) {
+        SCOPED_TRACE(code);
+        const SampleSecurity& s = *sample.market.Find(code, common::kMarketShanghai);
+        const auto stats = sample.lists.Stats(s);
+        double traded = 0, auction = 0;
+        for (const auto& tick : *sample.level2.Ticks(s)) (tick.direction == 0 ? auction : traded) += tick.lots;
+        EXPECT_NEAR(traded + auction, sample.day->TodayBar(s).lots, 0.5) << "the ticks are the day's volume";
+        double classified = 0;
+        for (std::size_t word = 0; word < 16; word += 2) classified += stats.dealStat[word];
+        EXPECT_NEAR(classified, traded, traded * 1e-5) << "big, medium and small buys and sells: the continuous trading";
+        EXPECT_GT(stats.dealStat[0] + stats.dealStat[2], 0.0f);
+        EXPECT_GT(stats.dealStat[6], 0.0f);
+        EXPECT_FLOAT_EQ(stats.bigOrderStat[0], stats.dealStat[0] + stats.dealStat[2]) << "the 大单 tab's big buys";
+        EXPECT_FLOAT_EQ(stats.bigOrderStat[2], stats.dealStat[8] + stats.dealStat[10]);
+        for (int side : {0, 1}) {
+            float cancelled = 0;
+            for (const auto& cancel : sample.level2.Cancels(s, side)) cancelled += cancel.lots;
+            EXPECT_FLOAT_EQ(stats.bigCancelStat[static_cast<std::size_t>(side * 2)], cancelled) << side;
+        }
+    }
+}
+
 void NoDayBarsWhenTheExchangesAreClosed(const Sample& sample) {
     // The National Day and spring festival weeks and New Year's Day of years the bars cover.
     const std::set<std::int32_t> closed{20061002, 20070219, 20081003, 20100215, 20150101, 20160208, 20200128,
@@ -318,6 +341,8 @@ TEST(SampleData, FiguresAgreeWhereverTwoWindowsShowThem) {
          TractorRankingListsEachStocksRunsInTimeOrder},
         {"an industry's turnover is its shares' volume over their float", IndustryTurnoverIsItsSharesVolumeOverTheirFloat},
         {"the composite ranking and the threshold lists show the stocks' own figures", RankingPagesRankTheSharesOwnFigures},
+        {"the deal statistics divide the day's trades; the big-order and cancellation tabs agree with them",
+         DealStatisticsAddUpToTheDaysTrades},
         {"no day bars on exchange holidays", NoDayBarsWhenTheExchangesAreClosed},
         {"prices stay within the daily limits: 5 % under special treatment", PricesStayWithinTheDailyLimits},
         {"the README's sample securities are in the demo's market", TheREADMEsSampleSecuritiesAreThere},

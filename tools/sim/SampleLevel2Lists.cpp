@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 
 #include "common/InnerCode.h"
 #include "platform/Bytes.h"
 #include "platform/GbText.h"
+#include "tools/sim/Level2Day.h"
 #include "tools/sim/PriceTableHandlers.h"
 #include "tools/sim/SampleIndustries.h"
 #include "tools/sim/SimReplies.h"
@@ -279,10 +281,44 @@ std::vector<std::array<std::uint8_t, 21>> SampleLevel2Lists::TractorRuns(const S
 
 SampleLevel2Lists::StockStats SampleLevel2Lists::Stats(const SampleSecurity& share) const {
     StockStats stats;
-    for (std::size_t i = 0; i < stats.dealStat.size(); ++i) stats.dealStat[i] = Hash01(share, 100 + static_cast<std::uint32_t>(i)) * 1e6f;
-    for (std::size_t i = 0; i < 4; ++i) {
-        stats.bigOrderStat[i] = Hash01(share, 200 + static_cast<std::uint32_t>(i)) * 1e5f;
-        stats.bigCancelStat[i] = Hash01(share, 300 + static_cast<std::uint32_t>(i)) * 1e4f;
+    // The day's trades by aggressive order (the ticks of one order group), in lots: the largest
+    // tenth of the orders are big ones (the largest fiftieth among them the biggest), the next
+    // three tenths medium, the rest small. Even words the lots, odd ones the amount in yuan:
+    // 0-7 buys (big, biggest, medium, small), 8-15 sells in the same order.
+    const Level2Day level2(day_);
+    std::map<std::uint32_t, std::array<double, 3>> orders;  // group -> lots, amount, side
+    for (const auto& tick : *level2.Ticks(share)) {
+        if (tick.direction == 0) continue;  // the opening auction has no aggressor
+        auto& order = orders[tick.orderGroup];
+        order[0] += tick.lots;
+        order[1] += double(tick.lots) * MarketDay::LotSize(share.kind) * tick.price;
+        order[2] = tick.direction == 1 ? 0 : 1;
+    }
+    std::vector<double> sizes;
+    for (const auto& [group, order] : orders) sizes.push_back(order[0]);
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    const auto atRank = [&](double fraction) {
+        return sizes.empty() ? 0.0 : sizes[std::min(sizes.size() - 1, static_cast<std::size_t>(double(sizes.size()) * fraction))];
+    };
+    const double biggest = atRank(0.02), big = atRank(0.1), medium = atRank(0.4);
+    std::array<double, 16> deals{};
+    for (const auto& [group, order] : orders) {
+        const std::size_t kind = order[0] > biggest ? 1 : order[0] > big ? 0 : order[0] > medium ? 2 : 3;
+        const std::size_t word = (order[2] != 0 ? 8 : 0) + kind * 2;
+        deals[word] += order[0];
+        deals[word + 1] += order[1];
+    }
+    for (std::size_t i = 0; i < deals.size(); ++i) stats.dealStat[i] = static_cast<float>(deals[i]);
+    // Big orders: buys and sells of the two big classes, lots and amount; cancellations: lots and
+    // count of each side's cancelled orders.
+    stats.bigOrderStat = {stats.dealStat[0] + stats.dealStat[2], stats.dealStat[1] + stats.dealStat[3],
+                          stats.dealStat[8] + stats.dealStat[10], stats.dealStat[9] + stats.dealStat[11]};
+    for (int side : {0, 1}) {
+        const auto cancels = level2.Cancels(share, side);
+        float lots = 0;
+        for (const auto& cancel : cancels) lots += cancel.lots;
+        stats.bigCancelStat[static_cast<std::size_t>(side * 2)] = lots;
+        stats.bigCancelStat[static_cast<std::size_t>(side * 2 + 1)] = static_cast<float>(cancels.size());
     }
     // The newest trading days first.
     const auto bars = day_->DayBars(share);
