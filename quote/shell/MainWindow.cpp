@@ -17,7 +17,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "common/download/HttpDownCenter.h"
 #include "platform/Desktop.h"
 #include "platform/Paths.h"
 #include "platform/qt/TypingFocus.h"
@@ -310,10 +309,6 @@ void TfrmMain::ConnectServices() {
     };
     research_ = std::make_unique<TResearchWindows>(*this, *hub_, cc);
     AfterLoginShown([this] { research_->PrivatePlacement(); });
-    // The web engine writes the environment when it starts (after the login, on this thread), and
-    // the transfer library reads it while it initialises: loaded here, the two never meet, and
-    // after the dialog's first paint the load costs the start nothing.
-    AfterLoginShown([] { common::PrepareHttpTransfers(); });
     cc.Services().runDownloadFile = [this](const std::string& target, const std::string& title,
                                            const std::string& address) {
         return research_->RunDownloadFile(target, title, address);
