@@ -116,6 +116,12 @@ TEST_F(FundPagesTest, ListPagesDrawEveryTextWhole) {
         {"行业投资", fund_, [] { return std::make_unique<TFundHYTZFrame>(); }, 0, 0},
         {"资产配置", fund_, [] { return std::make_unique<TFundZCTZFrame>(); }, 0, 0},
         {"交叉持股", fund_, [] { return std::make_unique<TFundGSCCFrame>(); }, 0, 0},
+        {"基金持仓调整", fund_, [] { return std::make_unique<TFundCCTZFrame>(); }},
+        {"基金投资明细", fund_, [] { return std::make_unique<TFundTZMXFrame>(); }},
+        {"基金份额结构", fund_, [] { return std::make_unique<TFundFEJGFrame>(); }},
+        {"基金首次发行", fund_, [] { return std::make_unique<TFundSCFXFrame>(); }},
+        {"基金扩募", fund_, [] { return std::make_unique<TFundJJKMFrame>(); }},
+        {"基金管理公司", fund_, [] { return std::make_unique<TFundGLRFrame>(); }},
     };
     sim::WriteSampleF10Files(env_.market, env_.ServerFile("."), {fund_->code, moneyFund_->code});
     for (const Case& c : cases) {
