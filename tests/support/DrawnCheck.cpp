@@ -166,20 +166,24 @@ bool IsViewport(const QWidget* widget) {
 QRect VisibleArea(const QWidget* widget) {
     QRect area = widget->rect();
     QPoint offset(0, 0);
+    // Past a scroll area's viewport, the directions it scrolls in are no longer cut.
+    bool freeX = false, freeY = false;
     for (const QWidget* w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
         const QWidget* parent = w->parentWidget();
         offset += w->pos();
-        QRect room = parent->rect().translated(-offset);
         if (IsViewport(parent)) {
             const auto* scroll = static_cast<const QAbstractScrollArea*>(parent->parentWidget());
-            if (scroll->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
-                room.setLeft(-kFar);
-                room.setRight(kFar);
-            }
-            if (scroll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
-                room.setTop(-kFar);
-                room.setBottom(kFar);
-            }
+            freeX = freeX || scroll->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+            freeY = freeY || scroll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        }
+        QRect room = parent->rect().translated(-offset);
+        if (freeX) {
+            room.setLeft(-kFar);
+            room.setRight(kFar);
+        }
+        if (freeY) {
+            room.setTop(-kFar);
+            room.setBottom(kFar);
         }
         area &= room;
     }
@@ -491,10 +495,12 @@ void CheckCaption(QWidget* root, QWidget& window, std::vector<TFinding>& finding
                                                       .arg(window.frameGeometry().width())});
 }
 
-// A widget placed over a sibling painted before it, not by a layout.
+// A panel placed over a sibling painted before it, not by a layout.
 bool IsFloating(const QWidget& widget) {
     const QWidget* parent = widget.parentWidget();
     if (!parent || widget.isWindow() || InLayout(parent->layout(), &widget)) return false;
+    // A label's text is checked where it is drawn; a panel is what floats.
+    if (qobject_cast<const QLabel*>(&widget)) return false;
     const QRect rect = widget.geometry();
     for (QObject* object : parent->children()) {
         if (object == &widget) break;
