@@ -385,7 +385,7 @@ TEST_F(FundPagesTest, SponsorsTotalTheirSharesAndOpenAProfile) {
     env_.Settle();
     viewertest::Settle();
     EXPECT_EQ(list->topLevelItemCount(), 0);
-    EXPECT_EQ(page.ListPanel()->height(), 72);
+    EXPECT_TRUE(viewertest::HoldsEmptyList(page, 72));
     EXPECT_TRUE(page.Total()->topLevelItem(0)->text(1).isEmpty());
 }
 
@@ -922,7 +922,7 @@ TEST_F(FundPagesTest, AnEmptyHoldingChangesReportTakesItsEmptyHeight) {
     const std::string report = "Fund/CCTZ/" + fund_->code + "/" + fund_->code + "_" + std::to_string(kReport) + ".F10";
     Open(empty, *fund_, [&] { return env_.Gets(report) == 1; });
     EXPECT_EQ(empty.List()->topLevelItemCount(), 0);
-    EXPECT_EQ(empty.ListPanel()->height(), 66);
+    EXPECT_TRUE(viewertest::HoldsEmptyList(empty, 66));
 }
 
 // --- Manager performance ------------------------------------------------------------------------
@@ -1197,7 +1197,7 @@ TEST_F(FundPagesTest, AnEmptyIndustryReportHasTheWholePieAsTheRest) {
     const std::string report = "Fund/HYTZ/" + fund_->code + "/" + fund_->code + "_" + std::to_string(kReport) + ".F10";
     Open(page, *fund_, [&] { return env_.Gets(report) == 1; });
     ProcessUntil([] { return false; }, 200);
-    EXPECT_EQ(page.ListPanel()->height(), 55);
+    EXPECT_TRUE(viewertest::HoldsEmptyList(page, 55));
     ASSERT_EQ(page.Pie().points.size(), 1u);
     EXPECT_DOUBLE_EQ(page.Pie().points[0].value, 100);
     EXPECT_FALSE(exported);
@@ -1356,7 +1356,7 @@ TEST_F(FundPagesTest, AnEmptyCrossHoldingsReportTakesItsEmptyHeight) {
     const std::string report = "Fund/GSCC/" + fund_->code + "/" + fund_->code + "_" + std::to_string(kReport) + ".F10";
     Open(page, *fund_, [&] { return env_.Gets(report) == 1; });
     ProcessUntil([] { return false; }, 200);
-    EXPECT_EQ(page.ListPanel()->height(), 91);
+    EXPECT_TRUE(viewertest::HoldsEmptyList(page, 91));
 }
 
 // --- Top-ten holders ----------------------------------------------------------------------------

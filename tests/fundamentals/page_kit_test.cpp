@@ -210,8 +210,11 @@ TEST(ListView, FitHeightHoldsEveryRowAndAnEmptyListGetsItsFixedHeight) {
     TF10ListView list(&panel);
     SetFieldColumns(&list, HolderFields());
     list.resize(500, 40);
-    EXPECT_EQ(list.FitHeight(&panel, 53, 33, 10), 53);
+    EXPECT_EQ(list.FitHeight(&panel, 53, 12, 10), 53);
     EXPECT_EQ(panel.height(), 53);
+    // A designed height that cannot hold the header in this font grows to it.
+    EXPECT_EQ(list.FitHeight(&panel, 53, 33, 10), 33 + list.EmptyHeight() + 10);
+    EXPECT_GT(panel.height(), 53);
 
     std::vector<Holder> many;
     for (int i = 0; i < 25; ++i) many.push_back(kHolders[i % 3]);
@@ -720,7 +723,7 @@ TEST_F(ListPageTest, DatesDataAndUnitsFlowThroughMessages) {
     page.show();
     page.SetInnerCode(77);
     EXPECT_EQ(page.item_->codes, std::vector<std::int64_t>{77});
-    EXPECT_EQ(page.ListPanel()->height(), 53);  // no rows yet
+    EXPECT_TRUE(viewertest::HoldsEmptyList(page, 53));  // no rows yet
 
     page.item_->dates = {20071231, 20070930};
     page.dateListReady();  // from the download worker, in the page's time

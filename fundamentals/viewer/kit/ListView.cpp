@@ -485,10 +485,16 @@ int TF10ListView::ContentHeight(int emptyHeight) const {
     return visualItemRect(last).bottom() + 1 + header()->sizeHint().height() + 2 * frameWidth();
 }
 
+int TF10ListView::EmptyHeight() const {
+    return (isHeaderHidden() ? 0 : header()->sizeHint().height()) + 2 * frameWidth();
+}
+
 int TF10ListView::FitHeight(QWidget* panel, int emptyHeight, int above, int below) {
     if (topLevelItemCount() == 0) {
-        panel->setFixedHeight(emptyHeight);
-        return emptyHeight;
+        // The designed height, or more where the header is higher in this font.
+        const int height = std::max(emptyHeight, above + EmptyHeight() + below);
+        panel->setFixedHeight(height);
+        return height;
     }
     const int listHeight = ContentHeight(emptyHeight);
     resize(width(), listHeight);

@@ -106,8 +106,11 @@ public:
 
     // The exact height of the list with all its rows (header included); `emptyHeight` without rows.
     int ContentHeight(int emptyHeight) const;
-    // Sizes the list's panel by the list height rule: `emptyHeight` without rows, else the bottom
-    // of the last row + `above` + `below` + 13. Returns the panel's new height.
+    // The height of the list without rows: its header and frame.
+    int EmptyHeight() const;
+    // Sizes the list's panel by the list height rule: `emptyHeight` without rows (at least the
+    // empty list with `above` and `below`), else the bottom of the last row + `above` + `below`
+    // + 13. Returns the panel's new height.
     int FitHeight(QWidget* panel, int emptyHeight, int above, int below);
 
     // The colour a cell is drawn with (background, text) and its text as drawn.
