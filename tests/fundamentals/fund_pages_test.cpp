@@ -984,7 +984,9 @@ TEST_F(FundPagesTest, ManagerPerformanceChartsRelativeToTheOldestPointAndTotalsP
     Serve(*moneyFund_, "GSYJ", "_Manage.F10", PerformanceFile({}, {}, {{1, "开放A", 30, 1.2, 4, 8}}));
     P other;
     Open(other, *moneyFund_, [&] { return other.Detail(P::OpenEnd)->topLevelItemCount() == 1; });
-    EXPECT_EQ(other.Detail(P::ClosedEnd)->height(), P::kEmptyListHeight);
+    // The designed empty height, or the header's where it is higher in this font: never cut.
+    TF10ListView* closed = other.Detail(P::ClosedEnd);
+    EXPECT_EQ(closed->height(), std::max(P::kEmptyListHeight, closed->EmptyHeight()));
     EXPECT_TRUE(other.Total(P::ClosedEnd)->topLevelItem(0)->text(1).isEmpty());
     EXPECT_EQ(other.Total(P::ClosedEnd)->topLevelItem(0)->text(0), U("总       计"));
     EXPECT_EQ(other.Manager(), U("基金管理人：示例基金管理公司"));
