@@ -98,6 +98,11 @@ private:
         ReplaceAll(text, "$i", std::to_string(row));
         ReplaceAll(text, "$o", std::to_string(row % 2));
         ReplaceAll(text, "$d", std::to_string(values_.fileNumber));
+        if (!values_.shares.empty()) {
+            const auto& share = values_.shares[static_cast<std::size_t>(row > 0 ? row - 1 : 0) % values_.shares.size()];
+            ReplaceAll(text, "$s", share.first);
+            ReplaceAll(text, "$m", share.second);
+        }
         return text;
     }
 

@@ -47,6 +47,12 @@ struct F10SampleRoles {
     const SampleSecurity* convertibleBond = nullptr;
     const SampleSecurity* repo = nullptr;
     const SampleSecurity* index = nullptr;  // the market-information channels
+    // Besides: the first two convertible bonds (the first is convertibleBond), the first Shanghai
+    // share under special treatment and a financial company (a Shanghai share of industry "I"
+    // besides `share`), whose statements are of the financial layouts. Null where the market has none.
+    std::vector<const SampleSecurity*> convertibleBonds;
+    const SampleSecurity* specialTreatment = nullptr;
+    const SampleSecurity* financial = nullptr;
     const SampleSecurity* Of(F10Role role) const;
 };
 F10SampleRoles SampleF10Roles(const SampleMarket& market);
@@ -83,8 +89,10 @@ F10FileWriter SampleCashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, 
 // The income statements, balance sheets and cash flows of one A share: each a date list
 // (`reportDates`, then 20061231 and 20060630) and a report per date below "Stock/LRFP2/<code>",
 // "Stock/ZCFZ2/<code>" and "Stock/XJLL2/<code>".
+// A financial company's reports are all of the financial layouts; a general company's are of
+// the general layouts but for the half-year report of 2006.
 void WriteSampleStatements(const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates,
-                           const std::filesystem::path& folder);
+                           const std::filesystem::path& folder, bool financial = false);
 
 // Writes the fundamentals tree of the sample market below `folder`, in the server's layout
 // ("Stock/GLGS/600000/600000_DateList.F10"): for each A share the related-companies module (a

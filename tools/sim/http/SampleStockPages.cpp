@@ -3,6 +3,7 @@
 
 #include "platform/GbText.h"
 #include "tools/sim/http/SampleF10Files.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 namespace sim {
 namespace {
@@ -66,7 +67,7 @@ void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std
     const double figures[11] = {1.75 + seed / 100.0, 0, 0, 15.32, 0, 2.87, 1.94, 3.05, 7.21,
                                 share.circulatingShares, share.totalShares};
     for (double v : figures) b.F64(v);
-    b.I32(214733 + seed);
+    b.I32(SampleHolderAccounts(share));
     // Texts.
     const char* texts[13] = {"2025年度：10派4.10元(含税)", "", "2024年：增发普通股18亿股", "预计全年净利润同比增长5%-10%",
                              "吸收公众存款；发放短期、中期和长期贷款；办理结算。", "", "", "", "", "",
