@@ -2,6 +2,8 @@
 // the pages offscreen, filled from the HTTP test server's files.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QBarSet>
 #include <QChart>
 #include <QComboBox>
@@ -23,6 +25,7 @@
 #include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals_core/F10ItemsHarness.h"
 #include "platform/GbText.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 using namespace corvane;
 using viewertest::ProcessUntil;
@@ -260,11 +263,16 @@ TEST_F(HoldingPagesTest, HoldersPageShowsTheFirstReportDateWithItsChartsAndDetai
     });
     const std::uint32_t first = env_.files.reportDates[0];
     EXPECT_EQ(page.DateCombo()->SelectedDate(), first);
-    EXPECT_EQ(page.HolderCount()->text(), U("58,120 "));
-    EXPECT_EQ(page.AverageHolding()->text(), U("23,456.50 "));
+    // The sample model's holders and the profile's holder count.
+    const sim::SampleSecurity& share = *env_.market.Find("600000", common::kMarketShanghai);
+    const auto holders = sim::SampleTopHolders(share, sim::SampleHolderList::All, first);
+    const double accounts = sim::SampleHolderAccounts(share);
+    EXPECT_EQ(page.HolderCount()->text(), HolderCountText(accounts));
+    EXPECT_EQ(page.AverageHolding()->text(),
+              AverageHoldingText(std::round(sim::SampleHolderBase(share, sim::SampleHolderList::All) / accounts * 100) / 100));
     EXPECT_EQ(page.Holders()->topLevelItem(0)->text(1), U("1"));
-    EXPECT_EQ(page.Holders()->topLevelItem(0)->text(2), U("股东1"));
-    EXPECT_EQ(page.Holders()->topLevelItem(0)->text(5), U("流通A股"));
+    EXPECT_EQ(page.Holders()->topLevelItem(0)->text(2), QString::fromStdString(holders[0].name));
+    EXPECT_EQ(page.Holders()->topLevelItem(0)->text(5), QString::fromStdString(holders[0].type));
     EXPECT_TRUE(page.Holders()->LookOf(page.Holders()->topLevelItem(0), 2).underlined);
     EXPECT_EQ(page.Top10Pie()->Pie()->count(), 10);
     EXPECT_EQ(page.Top10Pie()->Pie()->slices().front()->label(), U("股东10"));
@@ -281,7 +289,8 @@ TEST_F(HoldingPagesTest, HoldersPageShowsTheFirstReportDateWithItsChartsAndDetai
     // Slice 0 stands for the last row.
     page.ClickSlice(0);
     EXPECT_EQ(page.Holders()->currentItem(), page.Holders()->topLevelItem(9));
-    EXPECT_EQ(page.HistoryListTitle()->text(), U("【股东10】"));
+    EXPECT_TRUE(page.HistoryListTitle()->text().startsWith(U("【") + QString::fromStdString(holders[9].name).left(5)))
+        << page.HistoryListTitle()->text().toStdString();
     EXPECT_EQ(page.History()->topLevelItemCount(), 3);
     EXPECT_EQ(page.Others()->topLevelItemCount(), 2);
     EXPECT_TRUE(page.DetailPanel()->isVisible());

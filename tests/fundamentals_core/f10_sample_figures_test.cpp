@@ -77,7 +77,8 @@ TEST_F(SampleFigures, TheNewSampleSecuritiesAreThere) {
     ASSERT_EQ(roles.convertibleBonds.size(), 2u);
     ASSERT_NE(roles.financial, nullptr);
     EXPECT_EQ(roles.financial->industry, "I");
-    EXPECT_NE(roles.financial, roles.share);
+    EXPECT_EQ(roles.financial->code, "600002");
+    EXPECT_EQ(roles.convertibleBonds[1]->code, "110002");
 }
 
 // Top-ten holder lists of every kind: named holders ranked by holding, the ratio each holding's
@@ -272,7 +273,8 @@ TEST_F(SampleFigures, StatementsBalanceAndChangeFromPeriodToPeriod) {
     const auto roles = Roles();
     ASSERT_NE(roles.financial, nullptr);
     std::set<std::pair<int, int>> checked;  // statement, slot
-    for (const sim::SampleSecurity* share : {roles.share, roles.financial}) {
+    const sim::SampleSecurity* bank = Market().Find("600000", common::kMarketShanghai);
+    for (const sim::SampleSecurity* share : {bank, roles.financial}) {
         for (TStatement statement : {TStatement::Income, TStatement::BalanceSheet, TStatement::CashFlow}) {
             const TStatementFiles& files = StatementFiles(statement);
             const auto dir = Root() / files.Folder / share->code;

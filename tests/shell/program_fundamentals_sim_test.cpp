@@ -376,19 +376,19 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre200
     ASSERT_NE(stock, nullptr);
     ClickTree(*stock, "利润及利润分配表");
 
-    // The newest report is of 2007 on, general layout: the server's amounts (the sample's first
-    // slot of 600000 holds 14,001,234.56) and earnings per share in yuan.
+    // The newest report is of 2007 on, general layout: the server's amounts (600000's revenue to
+    // the third quarter of the sample's year) and earnings per share in yuan.
     const auto shows = [&](const char* list, int row, int column, const char* text) {
         return shelltest::ProcessUntil([&] { return Cell(*stock, list, row, column) == QString::fromUtf8(text); }, 30000);
     };
-    ASSERT_TRUE(shows("lstFJRNewRpt", 0, 1, "14,001,234.56"));
-    EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 33, 1), QStringLiteral("0.35"));
+    ASSERT_TRUE(shows("lstFJRNewRpt", 0, 1, "77,814,679,516.56"));
+    EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 33, 1), QStringLiteral("1.67"));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 32, 0), QStringLiteral("五、每股收益： "));
     Save(stock->grab().toImage(), "viewer-income-statement.png");
 
     // The year-end report of 2006 from the date combo: the pre-2007 general sheet.
     ChooseDate(*stock, 20061231);
-    ASSERT_TRUE(shows("TLInfoFJR", 0, 1, "14,001,234.56"));
+    ASSERT_TRUE(shows("TLInfoFJR", 0, 1, "23,818,200,000.00"));
     QTreeWidget* old = nullptr;
     for (QTreeWidget* l : stock->findChildren<QTreeWidget*>("TLInfoFJR"))
         if (l->isVisible()) old = l;
@@ -411,9 +411,9 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
         return shelltest::ProcessUntil([&] { return Cell(*stock, list, row, column) == QString::fromUtf8(text); }, 30000);
     };
     // The balance sheet's newest report (2007 on, general): the left half's first amount of the
-    // sample (14,001,234.56), the right half's label and the guarantee line.
+    // sample (600000's cash), the right half's label and the guarantee line.
     ClickTree(*stock, "资产负债表");
-    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, "14,001,234.56"));
+    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, "41,735,841,601.03"));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 1, 2), QStringLiteral("  短期借款"));
     bool guarantee = false;
     for (QLabel* l : stock->findChildren<QLabel*>("pnlBottom"))
@@ -422,7 +422,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
     Save(stock->grab().toImage(), "viewer-balance-sheet.png");
     // 2006's year-end report: a click on 货币资金's amount opens its note.
     ChooseDate(*stock, 20061231);
-    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "50,001,234.56"));
+    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "9,200,800,000.00"));
     QTreeWidget* old = nullptr;
     for (QTreeWidget* l : stock->findChildren<QTreeWidget*>("TLInfoFJR"))
         if (l->isVisible()) old = l;
@@ -437,11 +437,11 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
 
     // The cash flow: its 2007 report with the year before, then 2006's year-end report in one column.
     ClickTree(*stock, "现金流量表");
-    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, "26,001,234.56"));
+    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, "82,310,638,777.52"));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 0, 0), QStringLiteral("一、经营活动产生的现金流量："));
     Save(stock->grab().toImage(), "viewer-cash-flow.png");
     ChooseDate(*stock, 20061231);
-    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "16,001,234.56"));
+    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "26,676,384,000.00"));
     EXPECT_EQ(Cell(*stock, "TLInfoFJR", 1, 0), QStringLiteral("  销售商品、提供劳务收到的现金"));
     EXPECT_GE(http_->RequestsFor("/Stock/XJLL2/600000/600000_20061231.F10").size(), 1u);
 }

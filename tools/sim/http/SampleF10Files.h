@@ -49,7 +49,8 @@ struct F10SampleRoles {
     const SampleSecurity* index = nullptr;  // the market-information channels
     // Besides: the first two convertible bonds (the first is convertibleBond), the first Shanghai
     // share under special treatment and a financial company (a Shanghai share of industry "I"
-    // besides `share`), whose statements are of the financial layouts. Null where the market has none.
+    // other than `share` and the first Shanghai share), whose statements are of the financial
+    // layouts. Null where the market has none.
     std::vector<const SampleSecurity*> convertibleBonds;
     const SampleSecurity* specialTreatment = nullptr;
     const SampleSecurity* financial = nullptr;

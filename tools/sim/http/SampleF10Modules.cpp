@@ -783,10 +783,16 @@ F10SampleRoles SampleF10Roles(const SampleMarket& market) {
     roles.treasuryBond = first(common::kKindGovernmentBond);
     roles.corporateBond = first(common::kKindCorporateBond);
     roles.convertibleBond = first(common::kKindConvertibleBond);
+    // The first Shanghai share (600000) keeps the general layouts its pages are shown with.
+    const SampleSecurity* firstShanghai = nullptr;
     for (const auto& security : market.Securities()) {
         if (security.kind == common::kKindConvertibleBond && roles.convertibleBonds.size() < 2)
             roles.convertibleBonds.push_back(&security);
         if (security.kind != common::kKindAShare || security.market != common::kMarketShanghai) continue;
+        if (!firstShanghai) {
+            firstShanghai = &security;
+            continue;
+        }
         if (!roles.specialTreatment && (security.name.starts_with("*ST") || security.name.starts_with("ST")))
             roles.specialTreatment = &security;
         if (!roles.financial && &security != roles.share && security.industry == "I") roles.financial = &security;
