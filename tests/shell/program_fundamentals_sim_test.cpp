@@ -831,7 +831,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheHoldersStructureAndFundPages
     // The start page's button opens the ten largest shareholders of the latest report date.
     stock->findChild<QAbstractButton*>("btnSDGD")->click();
     ASSERT_TRUE(rows("tlTop10Holder", 10));
-    EXPECT_EQ(Cell(*stock, "tlTop10Holder", 0, 2), QStringLiteral("股东1"));
+    EXPECT_EQ(Cell(*stock, "tlTop10Holder", 0, 2), QStringLiteral("国有资本投资运营集团有限公司"));
     ASSERT_TRUE(rows("tlNewChange", 5));
     Save(stock->grab().toImage(), "viewer-stock-holders.png");
     // Another report date is fetched once.
@@ -949,17 +949,17 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnTheSampleBondsAndRepoOpensTheirCon
           {"概况信息", "TLDetail", 4, 1, "100.00元"},
           {"付息资料", "TLDetail", 0, 1, "1次"},
           {"债券公告", "reditContent", 0, 0, ""},
-          {"相同发行人", "TLDetail", 4, 2, "财政部"},
-          {"相近到期日", "TLDetail", 4, 7, "按年付息"},
-          {"相同付息方式", "TLDetail", 4, 7, "按年付息"}}},
+          {"相同发行人", "TLDetail", 0, 2, "财政部"},
+          {"相近到期日", "TLDetail", 0, 7, "按年付息"},
+          {"相同付息方式", "TLDetail", 0, 7, "按年付息"}}},
         {roles.corporateBond, "TDebt_QZForm", "btnGKXX", "viewer-bond-corporate-navigation.png",
          {{"发行资料", "TLList", 1, 2, "担保人2"},
           {"概况信息", "TLDetail", 6, 1, "AAA"},
-          {"付息资料", "TLList", 2, 4, "基准利率调整"},
+          {"付息资料", "TLList", 0, 4, "发行定价"},
           {"债券公告", "reditContent", 0, 0, ""},
-          {"相同发行人", "TLDetail", 4, 2, "财政部"},
-          {"相近到期日", "TLDetail", 4, 0, ""},
-          {"相同付息方式", "TLDetail", 4, 0, ""}}},
+          {"相同发行人", "TLDetail", 0, 2, "发行股份有限公司"},
+          {"相近到期日", "TLDetail", 0, 0, ""},
+          {"相同付息方式", "TLDetail", 0, 0, ""}}},
         {roles.repo, "TDebt_HGForm", "btnDebt_HG_HGGK", "viewer-repo-navigation.png",
          {{"国债回购概况", "TLDetail", 3, 1, "010004"},
           {"回购规则", "Memo", 0, 0, "回购期满按约定价格购回债券，资金与债券同时交割。"},
@@ -1092,7 +1092,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
         {"高级管理人员", "TLManager", 0, 1, "张明"},
         {"业绩预告", "TLSummary", 0, 1, "预增"},
         {"业绩状况", "TLProfits", 0, 0, "2024年三季报"},
-        {"十大持有人一览", "tlTop10Holder", 0, 2, "股东1"},
+        {"十大持有人一览", "tlTop10Holder", 0, 2, "中国工商银行股份有限公司－可转债基金"},
         {"分红送配", "TLfhsg", 0, 0, "2025(预案)"},
         {"重要财务指标", "TLylzk", 0, 1, "12.50%"},
         {"资产减值准备明细表", "TLInfo", 0, 1, "123,456,789.00"},
@@ -1234,7 +1234,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
         {"基金持仓", 32, "TZMX", "TLStocks", 0, 0, "1"},
         {"资产配置及调整", 45, "ZCTZ", "TLInfo", 0, 3, "增持"},
         {"行业配置及调整", 34, "HYTZ", "TLIndustry", 0, 3, "增持"},
-        {"基金十大持有人", 41, "SDCY", "tlTop10Holder", 0, 2, "股东1"},
+        {"基金十大持有人", 41, "SDCY", "tlTop10Holder", 0, 2, "中国人寿保险股份有限公司－分红"},
         {"基金管理公司交叉持仓", 46, "GSCC", "TLInfo", 0, 5, "基金1"},
         {"基金操盘统计", 47, "CPTJ", "TLInfo", 0, 0, "证券公司1营业部"},
     };
@@ -1377,7 +1377,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
     // The money fund's largest holders also hold the sample fund: a double click on it opens the
     // sample fund's holders.
     f10->GoToModule(41, roles.moneyFund->InnerCode());
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "tlTop10Holder", 0, 2) == QStringLiteral("持有人1"); }, 30000));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "tlTop10Holder", 0, 2) == QStringLiteral("中国人寿保险股份有限公司－分红"); }, 30000));
     QTreeWidget* holders = nullptr;
     for (QTreeWidget* l : fund->findChildren<QTreeWidget*>("tlTop10Holder"))
         if (l->isVisible()) holders = l;
@@ -1392,7 +1392,11 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
     const QPoint other = others->visualItemRect(others->topLevelItem(0)).center();
     QTest::mouseClick(others->viewport(), Qt::LeftButton, {}, other);  // a double click follows a press
     QTest::mouseDClick(others->viewport(), Qt::LeftButton, {}, other);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "tlTop10Holder", 0, 2) == QStringLiteral("股东1"); }, 30000));
+    // The sample fund's own holders, fetched for it.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        return http_->RequestsFor("/Fund/SDCY/" + code + "/" + code + "_DateList.F10").size() > 0 &&
+               Cell(*fund, "tlTop10Holder", 0, 2) == QStringLiteral("中国人寿保险股份有限公司－分红");
+    }, 30000));
     Save(fund->grab().toImage(), "viewer-fund-holders.png");
 
     // Its company's cross holdings name the sample fund: a click on its name opens its holdings.

@@ -492,7 +492,13 @@ std::string HoldersLayout(const LayoutContext& c) {
     std::string out = "S d=0 d=0 d=" + Int(static_cast<std::int64_t>(accounts)) + " d=" + Num(std::round(base / accounts * 100) / 100);
     const std::vector<SampleHolder> holders = SampleTopHolders(c.security, list, date);
     const std::uint8_t otherKind = list == SampleHolderList::Fund ? c.security.kind : common::kKindAShare;
-    const auto others = OfKind(c.market, otherKind, &c.security, 2);
+    // A fund's holders hold the other sample fund first (a link between the two funds' pages).
+    std::vector<const SampleSecurity*> others;
+    if (list == SampleHolderList::Fund)
+        for (const SampleSecurity* fund : {c.roles.fund, c.roles.moneyFund})
+            if (fund && fund != &c.security) others.push_back(fund);
+    for (const SampleSecurity* other : OfKind(c.market, otherKind, &c.security, 3))
+        if (others.size() < 2 && std::find(others.begin(), others.end(), other) == others.end()) others.push_back(other);
     const std::vector<std::uint32_t> history = DatesFrom(c.reportDates, date, 3);
     out += " w=" + Int(static_cast<std::int64_t>(holders.size()));
     for (std::size_t i = 0; i < holders.size(); ++i) {

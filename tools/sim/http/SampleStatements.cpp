@@ -273,7 +273,7 @@ const Place kCashFlowNewFinancial[] = {
     {1400, &F::investBack},  {1480, &F::invIn},         {1504, &F::buildCash},   {1552, &F::invOut},
     {1560, &F::invNet},      {1600, &F::loansIn},       {1624, &F::finIn},       {1632, &F::repay},
     {1656, &F::dividends},   {1704, &F::finOut},        {1712, &F::finNet},      {1720, &F::fx},
-    {1736, &F::netChange},   {1744, &F::openingCash},   {1752, &F::closingCash}};
+    {1736, &F::netChange},   {1744, &F::openingCash},   {1752, &F::closingCash}, {2384, &F::netChange}};
 const Place kCashFlowOldGeneral[] = {
     {32, &F::salesCash},     {2072, &F::opIn},          {2080, &F::goodsCash},   {3096, &F::staffCash},
     {5128, &F::opOut},       {5136, &F::opNet},         {5392, &F::investBack},  {8456, &F::invIn},
