@@ -393,7 +393,7 @@ TEST_F(SampleFigures, BondsHaveTheirTermsOnEveryPage) {
 TEST_F(SampleFigures, EveryPageOfTheSampleSecuritiesHasItsFiles) {
     const auto roles = Roles();
     std::vector<std::pair<std::string, const sim::SampleSecurity*>> areas = {
-        {"Stock/", roles.share},          {"Fund/", roles.fund},    {"Debt/GZ/", roles.treasuryBond},
+        {"Stock/", roles.share},          {"Fund/", roles.fund},    {"Fund/", roles.moneyFund}, {"Debt/GZ/", roles.treasuryBond},
         {"Debt/QZ/", roles.corporateBond}, {"Debt/HG/", roles.repo}};
     for (const sim::SampleSecurity* share : {roles.financial, roles.specialTreatment})
         if (share) areas.push_back({"Stock/", share});

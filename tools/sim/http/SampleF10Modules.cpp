@@ -860,6 +860,15 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
         std::vector<const SampleSecurity*> securities;
         if (module.role == F10Role::Share) {
             securities = shares;
+        } else if (module.role == F10Role::Fund) {
+            // The money fund's pages are the fund's, but where it has files of its own.
+            const auto ownFile = [&](const ModuleFile& m) {
+                return m.role == F10Role::MoneyFund && m.folder == module.folder && m.name == module.name;
+            };
+            for (const SampleSecurity* fund : {roles.fund, roles.moneyFund})
+                if (fund && (onlyCodes.empty() || named(*fund)) &&
+                    (fund == roles.fund || std::none_of(std::begin(kModules), std::end(kModules), ownFile)))
+                    securities.push_back(fund);
         } else if (module.role == F10Role::ConvertibleBond) {
             for (const SampleSecurity* bond : roles.convertibleBonds)
                 if (onlyCodes.empty() || named(*bond)) securities.push_back(bond);
