@@ -103,6 +103,8 @@ private:
             ReplaceAll(text, "$s", share.first);
             ReplaceAll(text, "$m", share.second);
         }
+        if (!values_.industries.empty())
+            ReplaceAll(text, "$h", values_.industries[static_cast<std::size_t>(row > 0 ? row - 1 : 0) % values_.industries.size()]);
         return text;
     }
 

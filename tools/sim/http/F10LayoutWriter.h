@@ -25,7 +25,8 @@
 // A number or text may carry its value after "=" ("d=100", "t101=$n债券"), where $n is the
 // security's name, $c its code, $i the row number (from 1), $o the row number modulo 2, $d the
 // number in the file's name, $s and $m the code and name of the row's sample share (the market's
-// A shares in turn), so that a ranking or list names real securities. Numbers without a value get varied sample values. Any token or list
+// A shares in turn) and $h the row's industry, so that a ranking or list names real securities
+// and industries. Numbers without a value get varied sample values. Any token or list
 // may be repeated: "d*21", "[10 ... ]*18". Texts are written as GB2312 bytes.
 namespace sim {
 
@@ -36,6 +37,7 @@ struct F10LayoutValues {
     std::int64_t fileNumber = 0;  // the %d of the file's name, 0 when it has none
     std::vector<std::uint32_t> reportDates;  // newest first
     std::vector<std::pair<std::string, std::string>> shares;  // code and UTF-8 name of the A shares
+    std::vector<std::string> industries;                      // UTF-8 industry names
 };
 
 // Appends the body described by `layout` to `out`; throws std::invalid_argument for a layout it

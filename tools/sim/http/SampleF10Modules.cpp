@@ -127,7 +127,7 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Fund, 24, 34, "Fund/STSL", "%s_%d.F10", Numbers::Years, "{PREMIUM}"},
     {F10Role::Fund, 25, 0, "Fund/HYTZ", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 25, 35, "Fund/HYTZ", "%s_%d.F10", Numbers::ReportDates,
-     "S u [5 t52=行业$i f] [5 t51=行业$i d f t21=增持 f d [4 R f] [4 R f f]]"},
+     "S u [5 t52=$h f] [5 t51=$h d f t21=增持 f d [4 R f] [4 R f f]]"},
     {F10Role::Fund, 26, 0, "Fund/ZCFZ", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 26, 36, "Fund/ZCFZ", "%s_%d.F10", Numbers::ReportDates, "S x4 d*39"},
     {F10Role::Fund, 27, 0, "Fund/LRFP", "%s_DateList.F10", Numbers::None, kDateList},
@@ -762,9 +762,10 @@ F10FileWriter WriteModuleFile(const ModuleFile& module, const SampleSecurity& se
                               const std::vector<std::uint32_t>& reportDates, std::int64_t number,
                               const F10SampleRoles& roles) {
     F10FileWriter file(module.fileClass, module.kind);
-    F10LayoutValues values{security.name, security.code, market.TradeDate(), number, reportDates, {}};
+    F10LayoutValues values{security.name, security.code, market.TradeDate(), number, reportDates, {}, {}};
     for (const SampleSecurity* share : OfKind(market, common::kKindAShare, nullptr, 10))
         values.shares.emplace_back(share->code, share->name);
+    values.industries = {"金融、保险业", "制造业", "房地产业", "交通运输、仓储业", "信息技术业"};
     WriteF10Layout(file, Layout({market, roles, module, security, number, reportDates}), values);
     return file;
 }
