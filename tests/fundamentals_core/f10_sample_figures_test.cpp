@@ -305,6 +305,30 @@ TEST_F(SampleFigures, StatementsBalanceAndChangeFromPeriodToPeriod) {
         }
     }
     EXPECT_EQ(checked.size(), 12u) << "every statement in all four layouts";
+
+    // The profile of either company: the newest report's earnings per share, its total shares the
+    // balance sheet's capital.
+    for (const sim::SampleSecurity* share : {bank, roles.financial}) {
+        const auto profileFile = Root() / "Stock/GSGK" / share->code / (share->code + "_General.F10");
+        TStockGSGKData profile;
+        LoadStockGSGK(Content(profileFile), profile);
+        const std::uint32_t newest = files_->reportDates.front();
+        const bool financial = share == roles.financial;
+        const TLayoutSlot slot = SlotOf(TGeneration::From2007, financial);
+        for (TStatement statement : {TStatement::Income, TStatement::BalanceSheet}) {
+            const TStatementFiles& files = StatementFiles(statement);
+            TStatementRecord rec;
+            ASSERT_TRUE(LoadStatement(files, TGeneration::From2007,
+                                      Content(Root() / files.Folder / share->code / (share->code + "_" + std::to_string(newest) + ".F10")), rec));
+            const TStatementLayout& layout = StatementLayout(statement, slot);
+            if (statement == TStatement::Income)
+                EXPECT_DOUBLE_EQ(profile.Figures[TStockGSGKData::kEps], RowValue(layout, rec, "（一）基本每股收益")) << share->code;
+            else
+                EXPECT_DOUBLE_EQ(profile.Figures[TStockGSGKData::kTotalShares] * 10000,
+                                 RowValue(layout, rec, financial ? "实收资本（或股本)" : "实收资本（或股本）"))
+                    << share->code;
+        }
+    }
 }
 
 // A fund's net values walk: one file a year holding that year's dates, the cumulative value at or

@@ -381,14 +381,14 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre200
     const auto shows = [&](const char* list, int row, int column, const char* text) {
         return shelltest::ProcessUntil([&] { return Cell(*stock, list, row, column) == QString::fromUtf8(text); }, 30000);
     };
-    ASSERT_TRUE(shows("lstFJRNewRpt", 0, 1, "77,814,679,516.56"));
+    ASSERT_TRUE(shows("lstFJRNewRpt", 0, 1, "17,418,742,599.71"));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 33, 1), QStringLiteral("1.67"));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 32, 0), QStringLiteral("五、每股收益： "));
     Save(stock->grab().toImage(), "viewer-income-statement.png");
 
     // The year-end report of 2006 from the date combo: the pre-2007 general sheet.
     ChooseDate(*stock, 20061231);
-    ASSERT_TRUE(shows("TLInfoFJR", 0, 1, "23,818,200,000.00"));
+    ASSERT_TRUE(shows("TLInfoFJR", 0, 1, "5,331,681,600.00"));
     QTreeWidget* old = nullptr;
     for (QTreeWidget* l : stock->findChildren<QTreeWidget*>("TLInfoFJR"))
         if (l->isVisible()) old = l;
@@ -413,7 +413,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
     // The balance sheet's newest report (2007 on, general): the left half's first amount of the
     // sample (600000's cash), the right half's label and the guarantee line.
     ClickTree(*stock, "资产负债表");
-    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, "41,735,841,601.03"));
+    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, "9,342,528,768.95"));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 1, 2), QStringLiteral("  短期借款"));
     bool guarantee = false;
     for (QLabel* l : stock->findChildren<QLabel*>("pnlBottom"))
@@ -422,7 +422,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
     Save(stock->grab().toImage(), "viewer-balance-sheet.png");
     // 2006's year-end report: a click on 货币资金's amount opens its note.
     ChooseDate(*stock, 20061231);
-    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "9,200,800,000.00"));
+    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "2,059,590,400.00"));
     QTreeWidget* old = nullptr;
     for (QTreeWidget* l : stock->findChildren<QTreeWidget*>("TLInfoFJR"))
         if (l->isVisible()) old = l;
@@ -437,11 +437,11 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
 
     // The cash flow: its 2007 report with the year before, then 2006's year-end report in one column.
     ClickTree(*stock, "现金流量表");
-    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, "82,310,638,777.52"));
+    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, "18,425,158,838.80"));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 0, 0), QStringLiteral("一、经营活动产生的现金流量："));
     Save(stock->grab().toImage(), "viewer-cash-flow.png");
     ChooseDate(*stock, 20061231);
-    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "26,676,384,000.00"));
+    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "5,971,483,392.00"));
     EXPECT_EQ(Cell(*stock, "TLInfoFJR", 1, 0), QStringLiteral("  销售商品、提供劳务收到的现金"));
     EXPECT_GE(http_->RequestsFor("/Stock/XJLL2/600000/600000_20061231.F10").size(), 1u);
 }

@@ -152,7 +152,7 @@ SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesy
             continue;
         WriteRelated(security, files.reportDates, files.emptyReportDate, folder);
         WriteAudit(security, market.TradeDate(), folder);
-        WriteSampleStockPages(security, market.TradeDate(), folder);
+        WriteSampleStockPages(security, market.TradeDate(), folder, &security == roles.financial);
         WriteSampleStatements(security, files.reportDates, folder, &security == roles.financial);
         files.codes.push_back(security.code);
     }

@@ -74,8 +74,10 @@ struct SampleF10Files {
     std::uint32_t emptyReportDate = 0;       // the one report of each list that has no rows
 };
 
-// The company profile, senior managers, dividends and results files of one A share.
-void WriteSampleStockPages(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder);
+// The company profile, senior managers, dividends and results files of one A share; the profile's
+// earnings per share those of the newest report (of the financial layouts for a financial company).
+void WriteSampleStockPages(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder,
+                           bool financial = false);
 
 // The values of a statement report: sample amounts, or each value its own record offset.
 enum class StatementValues { Sample, Offsets };
@@ -90,6 +92,9 @@ F10FileWriter SampleCashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, 
 // The income statements, balance sheets and cash flows of one A share: each a date list
 // (`reportDates`, then 20061231 and 20060630) and a report per date below "Stock/LRFP2/<code>",
 // "Stock/ZCFZ2/<code>" and "Stock/XJLL2/<code>".
+// The earnings per share of a share's report of a date (WriteSampleStatements): its capital is
+// its total shares.
+double SampleEarningsPerShare(const SampleSecurity& share, std::uint32_t date, bool financial);
 // A financial company's reports are all of the financial layouts; a general company's are of
 // the general layouts but for the half-year report of 2006.
 void WriteSampleStatements(const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates,

@@ -73,11 +73,12 @@ struct Figures {
         loansIn, finIn, repay, dividends, finOut, finNet, fx, netChange, openingCash, closingCash;
 };
 
-Figures FiguresOf(std::uint32_t date, bool financial, int seed) {
+// `scale`: the company's size, its share capital in units of 2,000 million shares of 1 yuan.
+Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale) {
     Figures f{};
     const int year = static_cast<int>(date / 10000);
     const double months = static_cast<double>(date / 100 % 100);
-    const double size = (1.0 + seed * 0.15) * std::pow(1.08, year - 2006);  // 8 % a year
+    const double size = scale * std::pow(1.08, year - 2006);  // 8 % a year
     const double part = months / 12.0 * (1.0 + static_cast<double>((date / 100 * 7 + static_cast<std::uint32_t>(seed)) % 9) / 100.0);
     const auto round = [](double v) { return std::round(v * 100) / 100; };
     const auto amount = [&](double yearly) { return round(yearly * size * part); };
@@ -123,7 +124,7 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed) {
     f.parentProfit = f.netProfit - (old ? 0 : f.minority);
 
     const auto stock = [&](double value) { return round(value * size * (1.0 + months / 100.0)); };
-    f.capital = round(2.0e9 * (1.0 + seed * 0.15));
+    f.capital = round(2.0e9 * scale);
     f.eps = std::round(f.parentProfit / f.capital * 1000) / 1000;
     if (financial) {
         f.cash = stock(12e9);
@@ -293,7 +294,8 @@ enum class Statement { Income, Balance, CashFlow };
 
 // Writes a report's figures into its record image (all other values stay zero), the prior year's
 // where the layout keeps them: `prior` bytes behind the current value.
-void PutFigures(platform::Bytes& image, Statement statement, std::uint32_t date, std::uint8_t layoutFlag, int seed) {
+void PutFigures(platform::Bytes& image, Statement statement, std::uint32_t date, std::uint8_t layoutFlag, int seed,
+                double scale) {
     const bool old = date < 20061232, financial = layoutFlag == 0;
     std::span<const Place> places;
     std::uint32_t prior = 0;
@@ -313,7 +315,7 @@ void PutFigures(platform::Bytes& image, Statement statement, std::uint32_t date,
             prior = old ? 0 : 2376;
             break;
     }
-    const Figures now = FiguresOf(date, financial, seed), before = FiguresOf(date - 10000, financial, seed);
+    const Figures now = FiguresOf(date, financial, seed, scale), before = FiguresOf(date - 10000, financial, seed, scale);
     for (const Place& place : places) {
         PutF64(image, place.at, now.*place.figure);
         if (prior) PutF64(image, place.at + prior, before.*place.figure);
@@ -377,7 +379,11 @@ F10FileWriter DateListFile(std::uint8_t fileClass, const std::vector<std::uint32
 
 }  // namespace
 
-F10FileWriter SampleIncomeReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
+namespace {
+
+// The reports of a company of a size (FiguresOf); the sample functions below take the size from
+// the seed.
+F10FileWriter IncomeReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed, double scale) {
     static const BreakdownRow kRows[] = {
         {0, "存贷款业务", 1234567890.0, 82.5, 456789000.0, 75.0, 777778890.0, 85.25, "主营"},
         {0, "中间业务", 261832110.0, 17.5, 152263000.0, 25.0, 109569110.0, 14.75, ""},
@@ -396,13 +402,13 @@ F10FileWriter SampleIncomeReport(std::uint32_t date, std::uint8_t layoutFlag, St
         const std::string profit = platform::Utf8ToGb("主营业务利润较上年同期增长12.5%。");
         std::copy(profit.begin(), profit.end(), image.begin() + 5288 + 24);
         std::fill(image.begin() + 6320 + 24, image.begin() + 6320 + 30, ' ');  // a note of blanks only
-        if (values == StatementValues::Sample) PutFigures(image, Statement::Income, date, layoutFlag, seed);
+        if (values == StatementValues::Sample) PutFigures(image, Statement::Income, date, layoutFlag, seed, scale);
         Append(f, image, 0, 9);
         Append(f, image, 16, 18944);
         WriteRows(f, kRows);
         Append(f, image, 18968, 4240);
     } else {
-        if (values == StatementValues::Sample) PutFigures(image, Statement::Income, date, layoutFlag, seed);
+        if (values == StatementValues::Sample) PutFigures(image, Statement::Income, date, layoutFlag, seed, scale);
         Append(f, image, 0, 9);
         WriteRows(f, std::span(kRows, 2));
         Append(f, image, 16, 344);
@@ -413,7 +419,7 @@ F10FileWriter SampleIncomeReport(std::uint32_t date, std::uint8_t layoutFlag, St
     return f;
 }
 
-F10FileWriter SampleBalanceReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
+F10FileWriter BalanceReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed, double scale) {
     const bool old = date < 20061232;
     platform::Bytes image =
         old ? WholeRecord(kOldBalanceSize, date, layoutFlag, values, seed, kBalanceNotes,
@@ -424,21 +430,41 @@ F10FileWriter SampleBalanceReport(std::uint32_t date, std::uint8_t layoutFlag, S
             : WholeRecord(kNewBalanceSize, date, layoutFlag, values, seed, {}, {});
     // The total external guarantees (in 10,000 yuan) end the record.
     if (values == StatementValues::Sample) {
-        PutFigures(image, Statement::Balance, date, layoutFlag, seed);
+        PutFigures(image, Statement::Balance, date, layoutFlag, seed, scale);
         PutF64(image, image.size() - 8, 1500.5);
     }
     return WholeRecordFile(20, 28, image);
 }
 
-F10FileWriter SampleCashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
+F10FileWriter CashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed, double scale) {
     platform::Bytes image =
         date >= 20061232 ? WholeRecord(kNewCashFlowSize, date, layoutFlag, values, seed, {}, {})
                          : WholeRecord(kOldCashFlowSize, date, layoutFlag, values, seed, kCashFlowNotes,
                                        {{40, "销售商品收到的现金较上年同期增长8.3%。"},
                                         {18744, "净利润调节项目见财务报表附注。"},
                                         {1064, " \t \r\n "}});
-    if (values == StatementValues::Sample) PutFigures(image, Statement::CashFlow, date, layoutFlag, seed);
+    if (values == StatementValues::Sample) PutFigures(image, Statement::CashFlow, date, layoutFlag, seed, scale);
     return WholeRecordFile(18, 26, image);
+}
+
+double SeedScale(int seed) { return 1.0 + seed * 0.15; }
+// A share's size: its capital its total shares.
+double ShareScale(const SampleSecurity& share) { return share.totalShares > 0 ? share.totalShares * 10000.0 / 2.0e9 : 1.0; }
+
+}  // namespace
+
+F10FileWriter SampleIncomeReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
+    return IncomeReport(date, layoutFlag, values, seed, SeedScale(seed));
+}
+F10FileWriter SampleBalanceReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
+    return BalanceReport(date, layoutFlag, values, seed, SeedScale(seed));
+}
+F10FileWriter SampleCashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
+    return CashFlowReport(date, layoutFlag, values, seed, SeedScale(seed));
+}
+
+double SampleEarningsPerShare(const SampleSecurity& share, std::uint32_t date, bool financial) {
+    return FiguresOf(date, financial, std::stoi(share.code) % 13, ShareScale(share)).eps;
 }
 
 void WriteSampleStatements(const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates,
@@ -452,18 +478,18 @@ void WriteSampleStatements(const SampleSecurity& share, const std::vector<std::u
     struct Statement {
         const char* folder;
         std::uint8_t fileClass;
-        F10FileWriter (*report)(std::uint32_t, std::uint8_t, StatementValues, int);
+        F10FileWriter (*report)(std::uint32_t, std::uint8_t, StatementValues, int, double);
     };
-    for (const Statement& statement : {Statement{"LRFP2", 19, &SampleIncomeReport},
-                                       Statement{"ZCFZ2", 20, &SampleBalanceReport},
-                                       Statement{"XJLL2", 18, &SampleCashFlowReport}}) {
+    for (const Statement& statement : {Statement{"LRFP2", 19, &IncomeReport}, Statement{"ZCFZ2", 20, &BalanceReport},
+                                       Statement{"XJLL2", 18, &CashFlowReport}}) {
         const auto file = [&](const std::string& name) {
             return folder / "Stock" / statement.folder / share.code / (share.code + name);
         };
         DateListFile(statement.fileClass, dates).Save(file("_DateList.F10"));
         for (std::uint32_t date : dates) {
             const std::uint8_t flag = financial || date == 20060630 ? 0 : 1;
-            statement.report(date, flag, StatementValues::Sample, seed).Save(file("_" + std::to_string(date) + ".F10"));
+            statement.report(date, flag, StatementValues::Sample, seed, ShareScale(share))
+                .Save(file("_" + std::to_string(date) + ".F10"));
         }
     }
 }

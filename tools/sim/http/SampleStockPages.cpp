@@ -15,10 +15,16 @@ std::filesystem::path StockFile(const std::filesystem::path& folder, std::string
 }
 
 // Company profile: class 16, kind 24; the 1344-byte identity block of version 2.
-void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder) {
+// The newest quarter end before the trading date.
+std::uint32_t NewestReport(std::int32_t tradeDate) {
+    for (int year = tradeDate / 10000;; --year)
+        for (int mmdd : {1231, 930, 630, 331})
+            if (year * 10000 + mmdd < tradeDate) return static_cast<std::uint32_t>(year * 10000 + mmdd);
+}
+
+void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder, bool financial) {
     F10FileWriter f(16, 24);
     auto& b = f.Body();
-    const int seed = std::stoi(share.code) % 89;
     b.I32(tradeDate);
     // Identity block.
     f.Text(share.nameGb, 41);
@@ -64,7 +70,7 @@ void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std
     b.F64(390000);
     for (int i = 0; i < 24; ++i) b.U8(0);
     // Figures.
-    const double figures[11] = {1.75 + seed / 100.0, 0, 0, 15.32, 0, 2.87, 1.94, 3.05, 7.21,
+    const double figures[11] = {SampleEarningsPerShare(share, NewestReport(tradeDate), financial), 0, 0, 15.32, 0, 2.87, 1.94, 3.05, 7.21,
                                 share.circulatingShares, share.totalShares};
     for (double v : figures) b.F64(v);
     b.I32(SampleHolderAccounts(share));
@@ -210,8 +216,9 @@ void WriteResults(const SampleSecurity& share, std::int32_t tradeDate, const std
 
 }  // namespace
 
-void WriteSampleStockPages(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder) {
-    WriteProfile(share, tradeDate, folder);
+void WriteSampleStockPages(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder,
+                           bool financial) {
+    WriteProfile(share, tradeDate, folder, financial);
     WriteManagers(share, tradeDate, folder);
     WriteDividends(share, tradeDate, folder);
     WriteResults(share, tradeDate, folder);
