@@ -140,6 +140,7 @@ TEST_F(SampleFigures, HolderListsAreRankedAndAgreeWithTheProfile) {
             EXPECT_EQ(names.size(), 10u);
             EXPECT_LE(sum, 100.0);
             EXPECT_GT(rec.HolderCount, 0);
+            EXPECT_LT(rec.HolderCount, 1e7);
             if (base > 0) EXPECT_NEAR(rec.AverageHolding, base / rec.HolderCount, 0.01);
         }
         const TTop10HolderDataRec newest =
@@ -151,8 +152,11 @@ TEST_F(SampleFigures, HolderListsAreRankedAndAgreeWithTheProfile) {
             TTop10Last12HolderNumRec last12;
             (c.tradable ? TStockLTGDFile::LoadLast12HolderNum
                         : TStockSDGDFile::LoadLast12HolderNum)(Content(dir / (c.security->code + "_Last12.F10")), last12);
-            ASSERT_FALSE(last12.Periods.empty());
+            ASSERT_EQ(last12.Periods.size(), 12u);
             EXPECT_EQ(last12.Periods.front().HolderCount, newest.HolderCount);
+            // Earlier periods a few percent off the newest, never a runaway count.
+            for (const auto& period : last12.Periods)
+                EXPECT_NEAR(period.HolderCount, newest.HolderCount, newest.HolderCount * 0.07) << period.Date;
         }
     }
     // A fund's latest changes name the fund by its number (the page's heading shows its name).

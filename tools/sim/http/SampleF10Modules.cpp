@@ -479,7 +479,8 @@ std::vector<std::uint32_t> DatesFrom(const std::vector<std::uint32_t>& dates, st
 double AccountsAt(const SampleSecurity& security, std::uint32_t date, std::uint32_t newest) {
     const double accounts = SampleHolderAccounts(security);
     if (date >= newest) return accounts;
-    return std::round(accounts * (1.0 + static_cast<double>((date / 100 * 7 + security.code.back()) % 13 - 6) / 100.0));
+    const int move = static_cast<int>((date / 100 * 7 + static_cast<std::uint32_t>(security.code.back())) % 13) - 6;
+    return std::round(accounts * (1.0 + move / 100.0));
 }
 
 // The ten largest holders of the file's class at the file's date, each with its last periods and
