@@ -1567,6 +1567,14 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheIndexsMarketWidePagesFromIts
         {"新股发行信息", "TLInfo", nullptr},
         {"股改方案一览", "TLList", nullptr},
         {"已经实施", "TLList", "viewer-index-reforms.png"},
+        // The start page's buttons' channels and a column of each kind besides.
+        {"个股公告", "TLList", nullptr},
+        {"实时股评", "TLList", nullptr},
+        {"股改公告", "TLList", nullptr},
+        {"振幅", "TLTop50", nullptr},
+        {"连续下跌", "TLInfo", nullptr},
+        {"地域板块", "TLInfo", nullptr},
+        {"新股上市信息", "TLInfo", nullptr},
     };
     for (const Page& page : pages) {
         SCOPED_TRACE(page.node);
