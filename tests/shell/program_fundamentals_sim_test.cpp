@@ -126,9 +126,9 @@ protected:
 
     // Makes 600000 the current security and opens the fundamentals viewer on it (F9): its stock
     // form once shown with its buttons; nullptr when it does not come.
-    QWidget* OpenStockForm(TF10ChildForm** viewer = nullptr) {
-        const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
-        Choose("600000");
+    QWidget* OpenStockForm(TF10ChildForm** viewer = nullptr, const char* code = "600000") {
+        const std::int64_t pufa = sample_.Find(code, 1)->InnerCode();
+        Choose(code);
         if (!shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == pufa; }, 30000))
             return nullptr;
         QTest::keyClick(KeyTarget(), Qt::Key_F9);
@@ -401,6 +401,34 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre200
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return panel && panel->isVisible(); }, 30000));
     EXPECT_EQ(stock->findChild<QLabel*>("pnlFloatTop")->text(), QStringLiteral("主营业务收入产品分布表"));
     Save(stock->grab().toImage(), "viewer-income-breakdown.png");
+}
+
+// The sample's securities company: its balance sheets in the financial layouts, 2007 on and
+// before, each balanced where the page shows its totals side by side.
+TEST_F(FundamentalsHostsAgainstSimulator, TheFinancialCompanysBalanceSheetsShowTheFinancialLayouts) {
+    const sim::SampleSecurity* company = sim::SampleF10Roles(sample_).financial;
+    ASSERT_NE(company, nullptr);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {company->code});
+    StartAndLogIn();
+    QWidget* stock = OpenStockForm(nullptr, company->code.c_str());
+    ASSERT_NE(stock, nullptr);
+    // The row whose left label is `left`: its left and right amounts.
+    const auto totals = [&](const char* list, const QString& left) -> std::pair<QString, QString> {
+        for (QTreeWidget* l : stock->findChildren<QTreeWidget*>(list))
+            if (l->isVisible())
+                for (int r = 0; r < l->topLevelItemCount(); ++r)
+                    if (l->topLevelItem(r)->text(0).trimmed() == left) return {l->topLevelItem(r)->text(1), l->topLevelItem(r)->text(3)};
+        return {};
+    };
+    ClickTree(*stock, "资产负债表");
+    std::pair<QString, QString> now;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !(now = totals("lstJRNewRpt", QStringLiteral("资产总计"))).first.isEmpty(); }, 30000));
+    EXPECT_EQ(now.first, now.second) << now.first.toStdString() << " / " << now.second.toStdString();
+    ChooseDate(*stock, 20061231);
+    std::pair<QString, QString> old;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !(old = totals("TLInfoJR", QStringLiteral("资产总计"))).first.isEmpty(); }, 30000));
+    EXPECT_EQ(old.first, old.second) << old.first.toStdString() << " / " << old.second.toStdString();
+    EXPECT_NE(old.first, now.first);
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheServersReports) {
