@@ -20,6 +20,7 @@
 #include "fundamentals/core/statements/StatementRows.h"
 #include "fundamentals_core/F10ItemsHarness.h"
 #include "platform/GbText.h"
+#include "tools/sim/SampleIndustries.h"
 #include "tools/sim/http/SampleF10Files.h"
 
 using namespace f10;
@@ -79,6 +80,8 @@ TEST_F(SampleFigures, TheNewSampleSecuritiesAreThere) {
     EXPECT_EQ(roles.financial->industry, "I");
     EXPECT_EQ(roles.financial->code, "600002");
     EXPECT_EQ(roles.convertibleBonds[1]->code, "110002");
+    ASSERT_NE(roles.specialTreatment, nullptr);
+    EXPECT_EQ(roles.specialTreatment->code, "600005");
 }
 
 // Top-ten holder lists of every kind: named holders ranked by holding, the ratio each holding's
@@ -316,6 +319,7 @@ TEST_F(SampleFigures, StatementsBalanceAndChangeFromPeriodToPeriod) {
         const auto profileFile = Root() / "Stock/GSGK" / share->code / (share->code + "_General.F10");
         TStockGSGKData profile;
         LoadStockGSGK(Content(profileFile), profile);
+        EXPECT_EQ(Utf8(profile.Identity.Industry.Text()), sim::SampleIndustryName(share->industry)) << share->code;
         const std::uint32_t newest = files_->reportDates.front();
         const bool financial = share == roles.financial;
         const TLayoutSlot slot = SlotOf(TGeneration::From2007, financial);
@@ -356,6 +360,7 @@ TEST_F(SampleFigures, NetValuesWalkByYearAndTheMoneyFundYieldsAFewPercent) {
             for (std::size_t i = 0; i < rec.Values.size(); ++i) {
                 const auto& v = rec.Values[i];
                 EXPECT_EQ(v.Date / 10000, year);
+                EXPECT_TRUE(sim::IsTradingDay(static_cast<std::int32_t>(v.Date))) << v.Date;
                 EXPECT_LT(static_cast<std::int32_t>(v.Date), Market().TradeDate());
                 if (i > 0) EXPECT_LT(v.Date, rec.Values[i - 1].Date) << "newest first";
                 values.push_back(v.UnitValue);

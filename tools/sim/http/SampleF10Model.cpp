@@ -74,11 +74,11 @@ std::int32_t DateOf(Days day) {
     return int(ymd.year()) * 10000 + static_cast<int>(unsigned(ymd.month())) * 100 + static_cast<int>(unsigned(ymd.day()));
 }
 
-// The last weekday of a month.
+// The last trading day of a month.
 std::int32_t MonthEnd(int year, int month) {
     using namespace std::chrono;
     Days day{std::chrono::year(year) / std::chrono::month(static_cast<unsigned>(month)) / last};
-    while (weekday(day) == Saturday || weekday(day) == Sunday) day -= days(1);
+    while (!IsTradingDay(DateOf(day))) day -= days(1);
     return DateOf(day);
 }
 

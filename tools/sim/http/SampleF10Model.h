@@ -30,7 +30,8 @@ double SampleHolderBase(const SampleSecurity& security, SampleHolderList list);
 // holdings moving a little from period to period without changing the order).
 std::vector<SampleHolder> SampleTopHolders(const SampleSecurity& security, SampleHolderList list, std::uint32_t date);
 
-// A fund's net values at the month ends of a year up to the trading date, newest first: a walk
+// A fund's net values at the month ends (their last trading days) of a year up to the trading
+// date, newest first: a walk
 // from 1.00 at the fund's start, the cumulative value the unit value plus the dividends paid.
 struct SampleNetValue {
     std::uint32_t date = 0;

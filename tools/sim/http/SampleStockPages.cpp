@@ -3,6 +3,7 @@
 
 #include "platform/GbText.h"
 #include "tools/sim/http/SampleF10Files.h"
+#include "tools/sim/SampleIndustries.h"
 #include "tools/sim/http/SampleF10Model.h"
 
 namespace sim {
@@ -29,7 +30,7 @@ void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std
     // Identity block.
     f.Text(share.nameGb, 41);
     f.Text(share.code, 7);
-    f.Text(platform::Utf8ToGb("金融业"), 51);
+    f.Text(platform::Utf8ToGb(std::string(SampleIndustryName(share.industry))), 51);
     f.Text(platform::Utf8ToGb("上海本地股;融资融券;沪股通"), 256);
     f.Text(platform::Utf8ToGb("上海"), 51);
     f.Text(platform::Utf8ToGb("上海证券交易所"), 11);
@@ -75,8 +76,11 @@ void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std
     for (double v : figures) b.F64(v);
     b.I32(SampleHolderAccounts(share));
     // Texts.
+    // The business scope of a bank, or of a company of its industry.
+    const std::string scope = share.industry == "I" ? "吸收公众存款；发放短期、中期和长期贷款；办理结算。"
+                                                    : std::string(SampleIndustryName(share.industry)) + "产品的研发、生产和销售。";
     const char* texts[13] = {"2025年度：10派4.10元(含税)", "", "2024年：增发普通股18亿股", "预计全年净利润同比增长5%-10%",
-                             "吸收公众存款；发放短期、中期和长期贷款；办理结算。", "", "", "", "", "",
+                             scope.c_str(), "", "", "", "", "",
                              "关于召开2026年第一次临时股东大会的通知", "",
                              "公司于1992年经批准设立，\r\n总部设在上海。\r\n1999年在上海证券交易所上市。"};
     for (const char* text : texts) f.CountedText32(platform::Utf8ToGb(text));
