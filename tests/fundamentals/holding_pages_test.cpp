@@ -23,6 +23,7 @@
 #include "fundamentals/viewer/kit/DateCombo.h"
 #include "fundamentals/viewer/kit/ListView.h"
 #include "fundamentals/viewer/kit/PageChart.h"
+#include "fundamentals/viewer/kit/PageFormat.h"
 #include "fundamentals_core/F10ItemsHarness.h"
 #include "platform/GbText.h"
 #include "tools/sim/http/SampleF10Model.h"
@@ -367,16 +368,18 @@ TEST_F(HoldingPagesTest, HoldersWithoutEntriesAndAShortFile) {
 
 TEST_F(HoldingPagesTest, ShareStructurePageShowsTheTreeThePiesAndTheHistory) {
     TGBJGFrame page;
+    // The sample model's structure of 600000: its total and tradable A shares the profile's.
+    const auto amounts = sim::SampleShareStructure(*env_.market.Find("600000", common::kMarketShanghai));
     Open(page, "600000", [&] {
-        return page.Structure()->topLevelItemCount() == 1 && page.Structure()->topLevelItem(0)->text(1) == U("1,000,000.00") &&
+        return page.Structure()->topLevelItemCount() == 1 && page.Structure()->topLevelItem(0)->text(1) == AmountText(amounts[0], 2) &&
                page.History()->topLevelItemCount() == 4;
     });
     QTreeWidgetItem* root = page.Structure()->topLevelItem(0);
     ASSERT_EQ(root->childCount(), 3);
     QTreeWidgetItem* tradable = root->child(0);
     EXPECT_EQ(tradable->text(0), U("流通股"));
-    EXPECT_EQ(tradable->text(2), U("80.00%"));
-    EXPECT_EQ(tradable->child(0)->text(1), U("700,000.00"));
+    EXPECT_EQ(tradable->text(2), AmountText(amounts[1] / amounts[0] * 100, 2) + '%');
+    EXPECT_EQ(tradable->child(0)->text(1), AmountText(amounts[2], 2));
     EXPECT_EQ(root->child(2)->text(1), U("-"));  // no issued but unlisted shares
     EXPECT_EQ(root->foreground(0).color(), QColor(Qt::red));
     EXPECT_EQ(tradable->foreground(0).color(), QColor(Qt::blue));
@@ -386,7 +389,7 @@ TEST_F(HoldingPagesTest, ShareStructurePageShowsTheTreeThePiesAndTheHistory) {
     EXPECT_EQ(page.ProportionPie()->Pie()->count(), 5);  // A, B, H, other, non-tradable
     EXPECT_EQ(page.StructurePie()->Pie()->count(), 9);   // A, B, H, other, three founders, raised, transferred
     // The history list runs last row first.
-    EXPECT_EQ(page.History()->topLevelItem(0)->text(1), U("　股权分置改革第4步"));
+    EXPECT_EQ(page.History()->topLevelItem(0)->text(1), U("　股权分置改革第1步"));
 
     // Report dates: the other date list once; the history's columns renamed.
     const std::string reportDates = "Stock/GBJG/600000/600000_ReportDates.F10";

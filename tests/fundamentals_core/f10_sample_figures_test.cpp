@@ -15,6 +15,7 @@
 #include "fundamentals/core/decoders/BondFiles.h"
 #include "fundamentals/core/decoders/FundFiles.h"
 #include "fundamentals/core/decoders/HolderFiles.h"
+#include "fundamentals/core/decoders/HoldingPageFiles.h"
 #include "fundamentals/core/decoders/StatementFiles.h"
 #include "fundamentals/core/decoders/StockPageFiles.h"
 #include "fundamentals/core/statements/StatementRows.h"
@@ -167,6 +168,36 @@ TEST_F(SampleFigures, HolderListsAreRankedAndAgreeWithTheProfile) {
     TFundSDCYFile::LoadNewChangeHolders(
         Content(Root() / "Fund/SDCY" / roles.fund->code / (roles.fund->code + "_NewChange.F10")), changes);
     EXPECT_EQ(changes.Stamp, static_cast<std::uint32_t>(std::stoll(roles.fund->code)));
+}
+
+// The share structure: the profile's total and tradable A shares, every subtotal the sum of its
+// parts, the change history ending at today's A shares.
+TEST_F(SampleFigures, TheShareStructureAgreesWithTheProfile) {
+    const auto roles = Roles();
+    for (const sim::SampleSecurity* share : {Market().Find("600000", common::kMarketShanghai), roles.financial, roles.specialTreatment}) {
+        ASSERT_NE(share, nullptr);
+        SCOPED_TRACE(share->code);
+        TStockGSGKData profile;
+        LoadStockGSGK(Content(Root() / "Stock/GSGK" / share->code / (share->code + "_General.F10")), profile);
+        const auto dir = Root() / "Stock/GBJG" / share->code;
+        const auto dates = Dates(dir / (share->code + "_ReportDates.F10"));
+        ASSERT_FALSE(dates.empty());
+        TStockGBJGData structure;
+        TStockGBJGFile::LoadStructure(Content(dir / (share->code + "_" + std::to_string(dates.front()) + ".F10")), structure);
+        const auto& a = structure.Amounts;
+        EXPECT_NEAR(a[0], profile.Figures[TStockGSGKData::kTotalShares], 0.005);
+        EXPECT_NEAR(a[2], profile.Figures[TStockGSGKData::kTradableShares], 0.005);
+        EXPECT_NEAR(a[0], a[1] + a[6], 0.005);
+        EXPECT_NEAR(a[1], a[2] + a[3] + a[4] + a[5], 0.005);
+        EXPECT_NEAR(a[6], a[7] + a[13] + a[14] + a[15] + a[16] + a[17], 0.005);
+        EXPECT_NEAR(a[7], a[8] + a[9] + a[10] + a[11] + a[12], 0.005);
+        for (double amount : a) EXPECT_GE(amount, 0);
+        TStockGBJGHistory changes;
+        TStockGBJGFile::LoadHistory(Content(dir / (share->code + "_ChangeHistory.F10")), changes);
+        ASSERT_FALSE(changes.Rows.empty());
+        EXPECT_NEAR(changes.Rows.front().TradableA, a[2], 0.005);
+        EXPECT_NEAR(changes.Rows.front().Total, a[0], 0.005);
+    }
 }
 
 namespace {

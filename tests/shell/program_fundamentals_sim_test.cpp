@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
@@ -61,6 +62,7 @@
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/http/HttpSimServer.h"
 #include "tools/sim/http/SampleF10Files.h"
+#include "tools/sim/http/SampleF10Model.h"
 #include "tools/sim/http/SampleTextF10Files.h"
 
 namespace {
@@ -880,7 +882,9 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheHoldersStructureAndFundPages
     Save(stock->grab().toImage(), "viewer-stock-tradable-holders.png");
 
     ClickTree(*stock, "股本结构");
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLChange", 0, 1) == QStringLiteral("1,000,000.00"); }, 30000));
+    // The structure's total: the profile's total shares.
+    const QString total = QLocale(QLocale::English).toString(sim::SampleShareStructure(*sample_.Find("600000", 1))[0], 'f', 2);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLChange", 0, 1) == total; }, 30000));
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*stock, "TLHistory", 3, 1).isEmpty(); }, 30000));
     Save(stock->grab().toImage(), "viewer-stock-structure.png");
 

@@ -2,6 +2,7 @@
 #include "tools/sim/http/SampleF10Model.h"
 
 #include <array>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -117,6 +118,28 @@ std::vector<SampleHolder> SampleTopHolders(const SampleSecurity& security, Sampl
         holders.push_back({table.names[i], shares, Round(shares / base * 100.0, 0.01), type});
     }
     return holders;
+}
+
+std::array<double, 24> SampleShareStructure(const SampleSecurity& share) {
+    const auto round = [](double v) { return std::round(v * 100) / 100; };
+    const double total = round(share.totalShares), a = round(std::min(share.circulatingShares, share.totalShares));
+    const double rest = total - a;
+    std::array<double, 24> amounts{};
+    amounts[3] = round(rest * 0.1);    // B
+    amounts[4] = round(rest * 0.06);   // H
+    amounts[8] = round(rest * 0.4);    // state
+    amounts[9] = round(rest * 0.12);   // domestic legal persons
+    amounts[11] = round(rest * 0.08);  // state-owned legal persons
+    amounts[13] = round(rest * 0.12);  // raised legal-person shares
+    amounts[16] = round(rest * 0.08);  // transferred allotments
+    amounts[7] = amounts[8] + amounts[9] + amounts[11];
+    amounts[6] = amounts[7] + amounts[13] + amounts[16];
+    amounts[2] = a;
+    amounts[5] = round(rest - amounts[3] - amounts[4] - amounts[6]);  // other tradable: what is left
+    amounts[1] = amounts[2] + amounts[3] + amounts[4] + amounts[5];
+    amounts[0] = amounts[1] + amounts[6];
+    for (double& amount : amounts) amount = round(amount);  // as the file's text carries them
+    return amounts;
 }
 
 std::vector<SampleNetValue> SampleNetValues(const SampleSecurity& fund, int year, std::int32_t tradeDate) {

@@ -3,6 +3,7 @@
 // values by year and its trend) agree, and every figure keeps the proportions of a real market.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ double SampleHolderBase(const SampleSecurity& security, SampleHolderList list);
 // The ten largest holders at a report date, ranked by holding (the same names at every date, the
 // holdings moving a little from period to period without changing the order).
 std::vector<SampleHolder> SampleTopHolders(const SampleSecurity& security, SampleHolderList list, std::uint32_t date);
+
+// A share's capital structure in 10,000 shares, in the 24 amounts of the structure file: the
+// total and the tradable A shares the code table's (the profile's), the rest of the capital split
+// into B, H and other tradable shares and the non-tradable kinds; every subtotal the sum of its
+// parts.
+std::array<double, 24> SampleShareStructure(const SampleSecurity& share);
 
 // A fund's net values at the month ends (their last trading days) of a year up to the trading
 // date, newest first: a walk

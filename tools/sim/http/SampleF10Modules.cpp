@@ -70,17 +70,16 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Share, 3, 7, "Stock/LTGD", "%s_Last12.F10", Numbers::None, kLast12},
     {F10Role::Share, 3, 8, "Stock/LTGD", "%s_%d.F10", Numbers::ReportDates, kHolders},
     {F10Role::Share, 3, 9, "Stock/LTGD", "%s_NewChange.F10", Numbers::None, kNewChange},
-    // Share structure: a consistent tree (tradable 800,000 = 700,000 A + 50,000 B + 30,000 H +
-    // 20,000 other; non-tradable 200,000 = founders 150,000 + raised 30,000 + transferred 20,000).
+    // Share structure: the model's tree (SampleShareStructure), its history the A shares growing
+    // to today's.
     {F10Role::Share, 1, 0, "Stock/GBJG", "%s_ChangeDates.F10", Numbers::None, kDateList},
     {F10Role::Share, 1, 0, "Stock/GBJG", "%s_ReportDates.F10", Numbers::None, kDateList},
     {F10Role::Share, 1, 4, "Stock/GBJG", "%s_%d.F10", Numbers::ReportDates,
-     "i=$d x4 d=1000000 d=800000 d=700000 d=50000 d=30000 d=20000 d=200000 d=150000 d=100000 d=30000 d=0 "
-     "d=20000 d=0 d=30000 d=0 d=0 d=20000 d=0 d=0 d=0 d=0 d=0 d=0 d=0"},
+     "i=$d x4 {STRUCTURE}"},
     {F10Role::Share, 1, 5, "Stock/GBJG", "%s_ChangeHistory.F10", Numbers::None,
-     "u [4 D x4 d=1000000 d=$i00000 d=50000 d=30000 d=20000 t256=股权分置改革第$i步]"},
+     "{CHANGES}"},
     {F10Role::Share, 1, 5, "Stock/GBJG", "%s_ReportHistory.F10", Numbers::None,
-     "u [4 R x4 d=1000000 d=$i50000 d=50000 d=30000 d=20000 t256=定期报告]"},
+     "{REPORTS}"},
     // Fund holdings: five funds of two companies, each with six periods of its own history.
     {F10Role::Share, 4, 0, "Stock/JJCC", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Share, 4, 10, "Stock/JJCC", "%s_History.F10", Numbers::None, "u [4 R d=$i2000.5 d=$i.25]"},
@@ -644,6 +643,27 @@ std::string AllocationLayout(const LayoutContext& c) {
     return out;
 }
 
+// The structure's amounts; the histories: four rows, the newest first, the A shares growing by a
+// tenth of today's a row to today's, the rest of the structure as today.
+std::string StructureLayout(const LayoutContext& c) {
+    std::string out;
+    for (double amount : SampleShareStructure(c.security)) out += " d=" + Num(amount);
+    return out.substr(1);
+}
+std::string StructureHistory(const LayoutContext& c, bool reports) {
+    const auto amounts = SampleShareStructure(c.security);
+    std::string out = "u=0 w=4";
+    for (int i = 0; i < 4; ++i) {
+        const std::int64_t date = reports ? c.reportDates.at(static_cast<std::size_t>(i))
+                                          : static_cast<std::int64_t>(c.reportDates.front()) - i * 10000;
+        const double a = std::round(amounts[2] * (1.0 - 0.1 * i) * 100) / 100;
+        out += " u=" + Int(date) + " x4 d=" + Num(amounts[0] - (amounts[2] - a)) + " d=" + Num(a) + " d=" + Num(amounts[3]) +
+               " d=" + Num(amounts[4]) + " d=" + Num(amounts[5]) +
+               (reports ? std::string(" t256=定期报告") : " t256=股权分置改革第" + Int(4 - i) + "步");
+    }
+    return out;
+}
+
 // The boards of a board column, each with its averages.
 std::string BoardsLayout(const LayoutContext& c) {
     static constexpr std::pair<std::string_view, std::array<const char*, 5>> kBoards[] = {
@@ -702,6 +722,9 @@ std::string Layout(const LayoutContext& c) {
         {"{ALLOCATION}", &AllocationLayout},
         {"{BONDLIST}", &BondListLayout},
         {"{BOARDS}", &BoardsLayout},
+        {"{STRUCTURE}", &StructureLayout},
+        {"{CHANGES}", [](const LayoutContext& x) { return StructureHistory(x, false); }},
+        {"{REPORTS}", [](const LayoutContext& x) { return StructureHistory(x, true); }},
         {"{NAV}", [](const LayoutContext& x) {
              return NetValuesLayout(SampleNetValues(x.security, static_cast<int>(x.number), x.market.TradeDate()));
          }},
