@@ -170,6 +170,56 @@ TEST_F(SampleFigures, HolderListsAreRankedAndAgreeWithTheProfile) {
     EXPECT_EQ(changes.Stamp, static_cast<std::uint32_t>(std::stoll(roles.fund->code)));
 }
 
+// Both funds' balance sheets and income statements: each total the sum of its items, assets =
+// liabilities + holders' equity = the net assets plus the liabilities, the unit value the walk's.
+TEST_F(SampleFigures, FundStatementsBalance) {
+    const auto roles = Roles();
+    for (const sim::SampleSecurity* fund : {roles.fund, roles.moneyFund}) {
+        SCOPED_TRACE(fund->code);
+        const auto sum = [](const auto& values, int from, int to) {
+            double total = 0;
+            for (int i = from; i <= to; ++i) total += values[static_cast<std::size_t>(i)];
+            return total;
+        };
+        const auto balances = Root() / "Fund/ZCFZ" / fund->code;
+        const auto dates = Dates(balances / (fund->code + "_DateList.F10"));
+        ASSERT_FALSE(dates.empty());
+        for (std::uint32_t date : dates) {
+            const auto b = Load(balances / (fund->code + "_" + std::to_string(date) + ".F10"), TFundZCFZFile::LoadFromStream);
+            const auto& a = b.Assets;
+            const auto& l = b.Liabilities;
+            EXPECT_NEAR(a[10], a[11] + a[12], 0.005);
+            EXPECT_NEAR(a[13], sum(a, 14, 18), 0.005);
+            EXPECT_NEAR(a[19], sum(a, 0, 10) + a[13], 0.005) << date;
+            EXPECT_NEAR(l[10], sum(l, 0, 9), 0.005);
+            EXPECT_NEAR(l[15], sum(l, 11, 14), 0.005);
+            EXPECT_NEAR(l[16], l[10] + l[15], 0.005);
+            EXPECT_NEAR(a[19], l[16], 0.005) << date;
+            EXPECT_NEAR(a[20], l[15], 0.005);
+            EXPECT_GT(l[17], 0.2);
+        }
+        const auto incomes = Root() / "Fund/LRFP" / fund->code;
+        for (std::uint32_t date : Dates(incomes / (fund->code + "_DateList.F10"))) {
+            const auto rec = Load(incomes / (fund->code + "_" + std::to_string(date) + ".F10"), TFundLRFPFile::LoadFromStream);
+            for (double TFundLRFPRow::*year : {&TFundLRFPRow::ThisYear, &TFundLRFPRow::LastYear}) {
+                std::array<double, 45> r{};
+                for (std::size_t i = 0; i < r.size(); ++i) r[i] = rec.Rows[i].*year;
+                EXPECT_NEAR(r[1], sum(r, 2, 6), 0.005);
+                EXPECT_NEAR(r[7], sum(r, 8, 11), 0.005);
+                EXPECT_NEAR(r[12], sum(r, 13, 20), 0.005);
+                EXPECT_NEAR(r[0], r[1] + r[7] + r[12], 0.005) << date;
+                EXPECT_NEAR(r[27], sum(r, 28, 33), 0.005);
+                EXPECT_NEAR(r[21], sum(r, 22, 27), 0.005);
+                EXPECT_NEAR(r[34], r[0] - r[21], 0.005);
+                EXPECT_NEAR(r[37], r[34] + r[35] + r[36], 0.005);
+                EXPECT_NEAR(r[42], r[39] + r[40] + r[41], 0.005);
+                EXPECT_NEAR(r[44], r[42] - r[43], 0.005);
+                EXPECT_GT(r[0], 0);
+            }
+        }
+    }
+}
+
 // The share structure: the profile's total and tradable A shares, every subtotal the sum of its
 // parts, the change history ending at today's A shares.
 TEST_F(SampleFigures, TheShareStructureAgreesWithTheProfile) {

@@ -128,9 +128,9 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Fund, 25, 35, "Fund/HYTZ", "%s_%d.F10", Numbers::ReportDates,
      "S u [5 t52=$h f] [5 t51=$h d f t21=增持 f d [4 R f] [4 R f f]]"},
     {F10Role::Fund, 26, 0, "Fund/ZCFZ", "%s_DateList.F10", Numbers::None, kDateList},
-    {F10Role::Fund, 26, 36, "Fund/ZCFZ", "%s_%d.F10", Numbers::ReportDates, "S x4 d*39"},
+    {F10Role::Fund, 26, 36, "Fund/ZCFZ", "%s_%d.F10", Numbers::ReportDates, "S x4 {FUNDBALANCE}"},
     {F10Role::Fund, 27, 0, "Fund/LRFP", "%s_DateList.F10", Numbers::None, kDateList},
-    {F10Role::Fund, 27, 37, "Fund/LRFP", "%s_%d.F10", Numbers::ReportDates, "S x4 d*90"},
+    {F10Role::Fund, 27, 37, "Fund/LRFP", "%s_%d.F10", Numbers::ReportDates, "S x4 {FUNDINCOME}"},
     {F10Role::Fund, 28, 0, "Fund/CPTJ", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 28, 38, "Fund/CPTJ", "%s_%d.F10", Numbers::ReportDates, "S u [3 t104=证券公司$i营业部 d*10]"},
     {F10Role::Fund, 29, 39, "Fund/FEJG", "%s_Struct.F10", Numbers::None, "S [3 D x4 d*7 t104=基金扩募]"},
@@ -443,6 +443,8 @@ std::string Num(double value) {
     return text;
 }
 std::string Int(std::int64_t value) { return std::to_string(value); }
+// A fund's units: those of the code table, else a thousand million.
+double FundUnits(const SampleSecurity& fund) { return fund.totalShares > 0 ? fund.totalShares * 10000.0 : 1.0e9; }
 // A name as one token of a layout line.
 std::string NoBlanks(std::string text) {
     std::erase(text, ' ');
@@ -625,7 +627,7 @@ std::string AllocationLayout(const LayoutContext& c) {
                              {"现金", 12},              {"除国债以外债券", 8},            {"金融债", 5},
                              {"其他资产", 100 - stocks - (30 - seed / 20.0) - 8}};
     const auto latest = LatestNetValues(c.security, c.market.TradeDate(), 6);
-    const double units = std::max(1.0f, c.security.totalShares);  // 10,000 units
+    const double units = FundUnits(c.security) / 10000.0;  // 10,000 units, as the balance sheet's
     const double netAssets = std::round(units * (latest.empty() ? 1.0 : latest.front().unit) * 100) / 100;
     std::string out = "S u=0 d=" + Num(netAssets) + " d=" + Num(std::round(netAssets * 0.012 * 100) / 100) + " w=" +
                       Int(static_cast<std::int64_t>(latest.size()));
@@ -662,6 +664,91 @@ std::string StructureHistory(const LayoutContext& c, bool reports) {
                (reports ? std::string(" t256=定期报告") : " t256=股权分置改革第" + Int(4 - i) + "步");
     }
     return out;
+}
+
+// A fund's net value at a report date: the walk's value of that month (a money fund: 1 yuan).
+double FundUnitValueAt(const LayoutContext& c, std::uint32_t date) {
+    if (c.security.market == kMoneyFundMarket) return 1.0;
+    for (const SampleNetValue& r : SampleNetValues(c.security, static_cast<int>(date / 10000), c.market.TradeDate()))
+        if (r.date / 100 == date / 100) return r.unit;
+    return 1.0;
+}
+
+// A fund's balance sheet at the report date: 21 assets, 18 liabilities and equity; the net assets
+// the units at their net value, each total the sum of its items.
+std::string FundBalanceLayout(const LayoutContext& c) {
+    const auto date = static_cast<std::uint32_t>(c.number);
+    const auto round = [](double v) { return std::round(v * 100) / 100; };
+    const double unit = FundUnitValueAt(c, date), units = FundUnits(c.security);
+    const double net = round(units * unit), total = round(net / 0.995);
+    std::array<double, 21> a{};
+    std::array<double, 18> l{};
+    a[1] = round(total * 0.01);
+    a[6] = round(total * 0.005);
+    a[11] = round(total * 0.6);
+    a[12] = round(total * 0.05);
+    a[10] = a[11] + a[12];
+    a[14] = round(total * 0.25);
+    a[16] = round(total * 0.005);
+    a[13] = a[14] + a[16];
+    a[0] = total - a[1] - a[6] - a[10] - a[13];  // the bank deposits close the assets
+    a[19] = total;
+    l[2] = round(total * 0.002);
+    l[3] = round(total * 0.0005);
+    l[4] = round(total * 0.0005);
+    l[7] = total - net - l[2] - l[3] - l[4];
+    l[10] = l[2] + l[3] + l[4] + l[7];
+    l[11] = round(units);  // paid-in at 1 yuan a unit
+    l[13] = a[12] + a[16];
+    l[14] = net - l[11] - l[13];  // undistributed: what the net value adds
+    l[15] = l[11] + l[13] + l[14];
+    l[16] = l[10] + l[15];
+    a[20] = l[15];
+    l[17] = unit;
+    std::string out;
+    for (double v : a) out += " d=" + Num(v);
+    for (double v : l) out += " d=" + Num(v);
+    return out.substr(1);
+}
+
+// A fund's income statement for the year to the report date and the year before: 45 rows, each
+// total the sum of its items.
+std::string FundIncomeLayout(const LayoutContext& c) {
+    const auto round = [](double v) { return std::round(v * 100) / 100; };
+    const auto year = [&](std::uint32_t date) {
+        std::array<double, 45> r{};
+        const double size = FundUnits(c.security) * FundUnitValueAt(c, date) * static_cast<double>(date / 100 % 100) / 12.0;
+        r[2] = round(size * 0.06);   // shares' price differences
+        r[3] = round(size * 0.01);   // bonds'
+        r[1] = r[2] + r[3];
+        r[8] = round(size * 0.008);  // bond interest
+        r[9] = round(size * 0.001);  // deposit interest
+        r[10] = round(size * 0.01);  // dividends
+        r[7] = r[8] + r[9] + r[10];
+        r[15] = round(size * 0.0002);
+        r[12] = r[15];
+        r[0] = r[1] + r[7] + r[12];
+        r[22] = round(size * 0.015);  // management fee
+        r[24] = round(size * 0.0025);  // custody
+        r[29] = round(size * 0.0001);  // auditors
+        r[31] = round(size * 0.0002);  // disclosure
+        r[27] = r[29] + r[31];
+        r[21] = r[22] + r[24] + r[27];
+        r[34] = r[0] - r[21];
+        r[35] = round(size * 0.02);
+        r[37] = r[34] + r[35];
+        r[39] = r[34];
+        r[40] = round(size * 0.03);
+        r[42] = r[39] + r[40];
+        r[43] = round(r[42] * 0.5);
+        r[44] = r[42] - r[43];
+        return r;
+    };
+    const auto date = static_cast<std::uint32_t>(c.number);
+    const auto now = year(date), before = year(date - 10000);
+    std::string out;
+    for (std::size_t i = 0; i < now.size(); ++i) out += " d=" + Num(now[i]) + " d=" + Num(before[i]);
+    return out.substr(1);
 }
 
 // The boards of a board column, each with its averages.
@@ -722,6 +809,8 @@ std::string Layout(const LayoutContext& c) {
         {"{ALLOCATION}", &AllocationLayout},
         {"{BONDLIST}", &BondListLayout},
         {"{BOARDS}", &BoardsLayout},
+        {"{FUNDBALANCE}", &FundBalanceLayout},
+        {"{FUNDINCOME}", &FundIncomeLayout},
         {"{STRUCTURE}", &StructureLayout},
         {"{CHANGES}", [](const LayoutContext& x) { return StructureHistory(x, false); }},
         {"{REPORTS}", [](const LayoutContext& x) { return StructureHistory(x, true); }},
