@@ -52,12 +52,12 @@ IndexValues ValuesOf(const TAllIndexNowData& data) {
 
 }  // namespace
 
-TStatusBar::TStatusBar(TCanvas& canvas, platform::WindowHandle notify, TStatusFeed feed,
-                       std::shared_ptr<common::IL2SetwellCenter> config)
+TStatusBar::TStatusBar(TCanvas& canvas, platform::WindowHandle notify, TBulletinRepaint repaintBulletin,
+                       TStatusFeed feed, std::shared_ptr<common::IL2SetwellCenter> config)
     : canvas_(canvas),
       config_(std::move(config)),
       theme_(TColorTheme::Create()),
-      broadcast_(canvas, notify, feed.headlines),
+      broadcast_(canvas, std::move(repaintBulletin), feed.headlines),
       feed_(std::move(feed)) {
     colors_ = theme_->Colors();
     broadcast_.SetText(QStringLiteral(" "));
