@@ -21,9 +21,9 @@ using TBulletinRepaint = std::function<void()>;
 
 // The scrolling bulletin line of the status line: one headline at a time moves to the left by
 // 4 pixels per paint; a timer asks the window for a repaint of the bulletin line alone every 80 ms,
-// directly: a posted message per step would cost the idle client a turn of its loop more. When a
-// headline has left
-// the area the next one comes; after the last one the headlines are copied from the hub again.
+// directly (a posted message per step would cost the idle client a turn of its loop more). When a
+// headline has left the area the next one comes; after the last one the headlines are copied from
+// the hub again.
 // The timer runs only while there is something to see move: a text, an area with room for it and
 // a window on screen (SetShown), so a hidden or minimised client is not woken for it.
 class TBroadcost {

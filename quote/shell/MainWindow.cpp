@@ -374,16 +374,17 @@ QRect TfrmMain::BulletinArea() const {
 }
 
 void TfrmMain::PaintStatus(TCanvas&, const QRect& area) {
-    // The bulletin line's scroll steps: that line alone, as the whole status line would paint it.
+    // The bulletin line's scroll steps: that line alone, as the whole status line would paint it;
+    // nothing where its own window shows it (a paint would move it on between two steps).
     if (BulletinArea().contains(area)) {
-        statusBar_->PaintBulletin();
+        if (!bulletinSurface_) statusBar_->PaintBulletin();
         return;
     }
     if (const TChartState chart = commandHub_->ChartState(); chart.present) chartMode_ = chart.mode;
     // Only the two now-blocks, through the views' read interface.
     const IViewHub& reader = *hubLink_;
     statusBar_->SetIndexes(reader.GetIndexNow(kShanghaiComposite), reader.GetIndexNow(kShenzhenComponent));
-    statusBar_->Paint(Online());
+    statusBar_->Paint(Online(), !bulletinSurface_);
 }
 
 void TfrmMain::LayoutStatus() {

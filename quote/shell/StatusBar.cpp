@@ -88,7 +88,7 @@ void TStatusBar::SetIndexes(const TAllIndexNowData& shanghai, const TAllIndexNow
 
 int TStatusBar::Middle() const { return rect_.Left + (rect_.Width() - 128) / 2; }
 
-void TStatusBar::Paint(bool online) {
+void TStatusBar::Paint(bool online, bool bulletin) {
     online_ = online;
     painted_ = true;
     colors_ = theme_->Colors();
@@ -97,7 +97,7 @@ void TStatusBar::Paint(bool online) {
     PaintShenzhen();
     PaintMessages();
     PaintBrand();
-    broadcast_.Paint();
+    if (bulletin) broadcast_.Paint();
 }
 
 void TStatusBar::PaintBulletin() { broadcast_.Paint(); }

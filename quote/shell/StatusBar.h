@@ -58,7 +58,9 @@ public:
     void SetBounds(const TRect& rect);
     // Copies of the two composite indexes' now-blocks, taken from the hub before each paint.
     void SetIndexes(const TAllIndexNowData& shanghai, const TAllIndexNowData& shenzhen);
-    void Paint(bool online);
+    // `bulletin` false leaves the bulletin line out (a window of its own shows it), and its
+    // scroll where it was.
+    void Paint(bool online, bool bulletin = true);
     // The bulletin line alone, as Paint leaves it: what the scroll timer's repaint asks for.
     void PaintBulletin();
     // Whether a whole paint with these figures would show anything the last one did not, the

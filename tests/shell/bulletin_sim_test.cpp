@@ -218,6 +218,11 @@ TEST_F(BulletinOnDesktop, TheLineMovesAStepATickNothingElseIsRepaintedAndAStepWa
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return labelShown() || line.TextX() > uncovered; }));
     EXPECT_TRUE(labelShown());
 
+    // A whole repaint of the status line leaves the line's scroll to its timer.
+    const int before = line.TextX();
+    window.StatusArea()->repaint();
+    EXPECT_EQ(line.TextX(), before);
+
     // The wake-ups of the program's thread and of Qt's X event thread over steps: the timer's
     // alone. (A repaint through the window's backing store waits for the server once a step, and
     // the reply wakes the event thread too.) Some other event may come in a turn: the fewest of a
