@@ -164,8 +164,10 @@ TfrmMain::TfrmMain(TMainWindowPrompts prompts)
     setCentralWidget(central);
 
     // The status line, with the hub's message counters and headlines.
-    statusBar_ = std::make_unique<TStatusBar>(canvas_, Handle(), HubStatusFeed(*hub_), common::CreateSetwellCenterObject());
+    statusBar_ = std::make_unique<TStatusBar>(canvas_, Handle(), [this] { BulletinStep(); }, HubStatusFeed(*hub_),
+                                              common::CreateSetwellCenterObject());
     statusBar_->SetBounds(TRect{0, 0, width(), kStatusHeight});
+    bulletinSurface_ = TBulletinSurface::Create(*statusBar_, canvas_, *statusArea_);
 
     QApplication::setApplicationDisplayName(MainCaption());
     setWindowTitle(MainCaption());
@@ -238,6 +240,7 @@ TfrmMain::~TfrmMain() {
     research_.reset();
     if (hintwisp_) hintwisp_->SetView(nullptr);
     commandHub_->AttachHintwisp(nullptr);
+    bulletinSurface_.reset();
     statusBar_.reset();
     FreeDataCenter();
 }
@@ -323,8 +326,7 @@ platform::LResult TfrmMain::HandleMessage(std::uint32_t msg, platform::WParam wP
     if (msg != WM_STATUS_REPAINT && actionStates_) actionStates_->Request();
     switch (msg) {
         case WM_STATUS_REPAINT:
-            if (wParam == kBulletinRepaint) statusArea_->update(BulletinArea());
-            else statusArea_->update();
+            statusArea_->update();
             break;
         case WM_REBUILD_BOARD_MENU:
             RebuildCustomBoardMenu();
@@ -372,21 +374,31 @@ QRect TfrmMain::BulletinArea() const {
 }
 
 void TfrmMain::PaintStatus(TCanvas&, const QRect& area) {
-    // The bulletin line's scroll steps: that line alone, as the whole status line would paint it.
+    // The bulletin line's scroll steps: that line alone, as the whole status line would paint it;
+    // nothing where its own window shows it (a paint would move it on between two steps).
     if (BulletinArea().contains(area)) {
-        statusBar_->PaintBulletin();
+        if (!bulletinSurface_) statusBar_->PaintBulletin();
         return;
     }
     if (const TChartState chart = commandHub_->ChartState(); chart.present) chartMode_ = chart.mode;
     // Only the two now-blocks, through the views' read interface.
     const IViewHub& reader = *hubLink_;
     statusBar_->SetIndexes(reader.GetIndexNow(kShanghaiComposite), reader.GetIndexNow(kShenzhenComponent));
-    statusBar_->Paint(Online());
+    statusBar_->Paint(Online(), !bulletinSurface_);
 }
 
 void TfrmMain::LayoutStatus() {
     statusBar_->SetBounds(TRect{0, 0, statusArea_->width(), kStatusHeight});
+    if (bulletinSurface_) bulletinSurface_->Layout();
     statusArea_->update();
+}
+
+void TfrmMain::BulletinStep() {
+    if (bulletinSurface_) {
+        bulletinSurface_->Step();
+    } else {
+        statusArea_->update(BulletinArea());
+    }
 }
 
 void TfrmMain::StatusAreaClicked(int x, int y) {
