@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <set>
 
 namespace drawncheck {
 namespace {
@@ -188,6 +189,15 @@ QRect VisibleArea(const QWidget* widget) {
         area &= room;
     }
     return area;
+}
+
+// A widget inside a panel folded to nothing (of no width or height) is not shown by intent.
+bool Collapsed(const QWidget& widget) {
+    for (const QWidget* w = &widget; w; w = w->parentWidget()) {
+        if (w->width() <= 0 || w->height() <= 0) return true;
+        if (w->isWindow()) break;
+    }
+    return false;
 }
 
 bool Holds(const QRectF& room, const QRectF& box) {
@@ -364,6 +374,10 @@ void CheckHeader(QWidget* root, QHeaderView& header, std::vector<TFinding>& find
     const QRect visible = VisibleArea(header.viewport());
     const bool across = header.orientation() == Qt::Horizontal;
     const QWidget* where = header.parentWidget() ? header.parentWidget() : &header;
+    // A caption once, at its first run that does not fit (a caption may be drawn in several runs:
+    // its lines, and the fonts its characters come from).
+    std::set<int> listed;
+    std::set<QString> listedTexts;
     for (const TRun& run : PaintedRuns(*header.viewport())) {
         QString text = run.text.trimmed();
         if (text.isEmpty()) continue;
@@ -405,12 +419,13 @@ void CheckHeader(QWidget* root, QHeaderView& header, std::vector<TFinding>& find
             fault = QStringLiteral("is cut by its clip: %1").arg(Overhang(run.clip, run.box));
         if (fault.isEmpty() && !Holds(visible, run.box))
             fault = QStringLiteral("lies outside what the list shows: %1").arg(Overhang(visible, run.box));
-        if (!fault.isEmpty())
-            findings.push_back({WidgetPath(root, where), QStringLiteral("header %1%2 %3")
-                                                        .arg(Quoted(text),
-                                                             caption == text ? QString()
-                                                                             : QStringLiteral(" (of ") + Quoted(caption) + ')',
-                                                             fault)});
+        if (fault.isEmpty()) continue;
+        if (section >= 0 ? !listed.insert(section).second : !listedTexts.insert(text).second) continue;
+        findings.push_back({WidgetPath(root, where), QStringLiteral("header %1%2 %3")
+                                                    .arg(Quoted(caption),
+                                                         caption == text ? QString()
+                                                                         : QStringLiteral(" (drawn \"%1\")").arg(text),
+                                                         fault)});
     }
 }
 
@@ -546,7 +561,7 @@ std::vector<TFinding> DrawnFindings(QWidget* root) {
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     for (QWidget* widget : widgets) {
-        if (!widget->isVisible() || widget->size().isEmpty()) continue;
+        if (!widget->isVisible() || Collapsed(*widget)) continue;
         if (widget->isWindow()) CheckCaption(root, *widget, findings);
         CheckFloat(root, *widget, findings);
         if (auto* header = qobject_cast<QHeaderView*>(widget)) {
