@@ -44,6 +44,9 @@
 #include "common/PackedStream.h"
 #include "platform/GbText.h"
 #include "excel/XlsxReader.h"
+#include "fundamentals/core/F10File.h"
+#include "fundamentals/core/F10Texts.h"
+#include "fundamentals/core/decoders/FundFiles.h"
 #include "common/SetwellCenter.h"
 #include "common/TestFolder.h"
 #include "quote/hub/DataCenter.h"
@@ -125,6 +128,57 @@ protected:
             if (label->isVisible() && label->text() == text) return true;
         return false;
     }
+
+    // A dated report as the test server serves it, read with the client's own decoders: the date
+    // list of `module` (below "Fund/") and the report of its first date.
+    template <class File>
+    struct ServedReport {
+        std::vector<std::uint32_t> dates;
+        typename File::TRecord first;
+    };
+    template <class File>
+    ServedReport<File> Served(const char* module, const std::string& code) const {
+        const std::filesystem::path folder = root_ / "web" / "Fund" / module / code;
+        const auto content = [](const std::filesystem::path& file) {
+            const std::string packed = ReadFile(file);
+            platform::Bytes bytes;
+            EXPECT_TRUE(f10::UnpackF10(std::span(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()), bytes))
+                << file;
+            return bytes;
+        };
+        ServedReport<File> served;
+        f10::TF10DateListRec list;
+        File::LoadDateList(content(folder / (code + "_DateList.F10")), list);
+        served.dates = list.Dates;
+        if (!served.dates.empty())
+            File::LoadFromStream(content(folder / (code + "_" + std::to_string(served.dates.front()) + ".F10")), served.first);
+        return served;
+    }
+    static QStringList ComboTexts(const QWidget& form) {
+        QStringList texts;
+        for (QComboBox* c : form.findChildren<QComboBox*>("comboDateList"))
+            if (c->isVisible())
+                for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+        return texts;
+    }
+    static QStringList DateTexts(const std::vector<std::uint32_t>& dates) {
+        QStringList texts;
+        for (std::uint32_t date : dates) texts << QString::fromStdString(f10::TTimeUtil::IntToDateText(date));
+        return texts;
+    }
+    // Waits until a dated page offers the served report dates and shows `text` in the cell. The
+    // page shown while its files are on their way ("日期列表为空" and a dash in every cell) does
+    // not pass.
+    static void ExpectReport(const QWidget& form, const std::vector<std::uint32_t>& dates, const char* list, int row,
+                             int column, const QString& text) {
+        ASSERT_FALSE(dates.empty());
+        shelltest::ProcessUntil([&] {
+            return ComboTexts(form) == DateTexts(dates) && Cell(form, list, row, column) == text;
+        }, 30000);
+        EXPECT_EQ(ComboTexts(form).join(' ').toStdString(), DateTexts(dates).join(' ').toStdString());
+        EXPECT_EQ(Cell(form, list, row, column).toStdString(), text.toStdString()) << row << "," << column;
+    }
+    static QString Amount(double value) { return QString::fromStdString(f10::FormatAmountIn(value, 1)); }
 
     // Makes 600000 the current security and opens the fundamentals viewer on it (F9): its stock
     // form once shown with its buttons; nullptr when it does not come.
@@ -1247,6 +1301,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
         int row, column;
         const char* text;  // "" for any text
     };
+    const auto income = Served<f10::TFundLRFPFile>("LRFP", code);
+    const auto balance = Served<f10::TFundZCFZFile>("ZCFZ", code);
     const Page pages[] = {
         {"利润表", 50, "LRFP", "TLInfo", 0, 1, ""},
         {"资产负债表", 49, "ZCFZ", "TLInfo", 1, 1, ""},
@@ -1301,6 +1357,12 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
         ASSERT_TRUE(shelltest::ProcessUntil([&] { return asked(page) > before; }, 30000));
         ASSERT_TRUE(shows(page));
         EXPECT_FALSE(ShowsLabel(*fund, notBuilt));
+        // The statements show the served report of the first date before their picture is taken.
+        if (page.module == 50) {
+            ExpectReport(*fund, income.dates, "TLInfo", 0, 1, Amount(income.first.Rows[0].ThisYear));
+            EXPECT_EQ(Cell(*fund, "TLInfo", 0, 2).toStdString(), Amount(income.first.Rows[0].LastYear).toStdString());
+        }
+        if (page.module == 49) ExpectReport(*fund, balance.dates, "TLInfo", 1, 1, Amount(balance.first.Assets[0]));
         if (page.module == 50) Save(fund->grab().toImage(), "viewer-fund-income.png");
         if (page.module == 37) Save(fund->grab().toImage(), "viewer-fund-expansions.png");
         if (page.module == 44) Save(fund->grab().toImage(), "viewer-fund-net-values.png");
@@ -1391,6 +1453,15 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
     EXPECT_EQ(Cell(*fund, "TLFund1", 3, 3), QStringLiteral("0.25%"));
     EXPECT_FALSE(Cell(*fund, "TLFund1", 3, 1).isEmpty());
     EXPECT_NE(Cell(*fund, "TLFund1", 3, 1), QStringLiteral("-"));
+
+    // Its statements: its own served reports.
+    const auto moneyIncome = Served<f10::TFundLRFPFile>("LRFP", roles.moneyFund->code);
+    f10->GoToModule(50, roles.moneyFund->InnerCode());
+    ExpectReport(*fund, moneyIncome.dates, "TLInfo", 0, 1, Amount(moneyIncome.first.Rows[0].ThisYear));
+    EXPECT_EQ(Cell(*fund, "TLInfo", 0, 2).toStdString(), Amount(moneyIncome.first.Rows[0].LastYear).toStdString());
+    const auto moneyBalance = Served<f10::TFundZCFZFile>("ZCFZ", roles.moneyFund->code);
+    f10->GoToModule(49, roles.moneyFund->InnerCode());
+    ExpectReport(*fund, moneyBalance.dates, "TLInfo", 1, 1, Amount(moneyBalance.first.Assets[0]));
 
     // Its income per 10,000 units from its tree; another year is fetched once.
     ClickTree(*fund, "货币基金每万份收益");
