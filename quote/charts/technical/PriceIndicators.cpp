@@ -92,7 +92,9 @@ void CopyBars(const TIndicatorInput& in, TTechValue& r) {
     const std::size_t bandStart = std::min(2 * N - 1, n);
     std::fill(upper, upper + bandStart, 0.0f);
     std::fill(lower, lower + bandStart, 0.0f);
-    constexpr std::size_t kBlock = 256;
+    // Blocks small enough that a block's roots and bands and the next block's sums fit the processor's
+    // window together, which overlaps them: the sums are chains of dependent adds and leave it idle.
+    constexpr std::size_t kBlock = 40;
     float runs[kBlock];
     double sums[kBlock], squares[kBlock];
     for (std::size_t first = N; first < n; first += kBlock) {
