@@ -123,6 +123,21 @@ void CopyBars(const TIndicatorInput& in, TTechValue& r) {
     }
 }
 
+// The vectors of the wide kernels (eight floats) and of the baseline ones (four floats, as many as
+// the baseline registers compare at once).
+template <std::size_t kLanes>
+struct LaneTypes;
+template <>
+struct LaneTypes<4> {
+    using Values = float __attribute__((vector_size(16)));
+    using Masks = std::int32_t __attribute__((vector_size(16)));
+};
+template <>
+struct LaneTypes<8> {
+    using Values = Floats;
+    using Masks = routines::Masks;
+};
+
 // DMI's PDI, MDI and DX of one bar from the float window sums of true range and moves; a divisor
 // of 0 gives 0.
 struct Directions {
@@ -134,29 +149,30 @@ Directions DirectionsOf(float sumTr, float sumUp, float sumDown) {
     return {p, m, p + m == 0 ? 0.0f : std::fabs(p - m) * 100.0f / std::fabs(p + m)};
 }
 
-// The same for bars from..n-1, eight bars at a time: the divisions apart from any chain and from
+// The same for bars from..n-1, kLanes bars at a time: the divisions apart from any chain and from
 // one another. The divisor 0 is replaced by 1 before dividing and its quotient by 0 after.
+template <std::size_t kLanes>
 [[gnu::always_inline]] inline void DirectionLines(const float* st, const float* sp, const float* sm, float* pdi,
                                                   float* mdi, float* dx, std::size_t from, std::size_t n) {
-    constexpr Floats kZero = {0, 0, 0, 0, 0, 0, 0, 0}, kOne = {1, 1, 1, 1, 1, 1, 1, 1};
-    constexpr Floats kHundred = {100, 100, 100, 100, 100, 100, 100, 100};
-    constexpr Masks kMagnitude = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF,
-                                  0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
+    using Lanes = typename LaneTypes<kLanes>::Values;
+    using LaneMasks = typename LaneTypes<kLanes>::Masks;
+    const Lanes kZero = {}, kOne = kZero + 1.0f, kHundred = kZero + 100.0f;
+    const LaneMasks kMagnitude = LaneMasks{} + 0x7FFFFFFF;
     std::size_t i = from;
-    for (; i + 8 <= n; i += 8) {
-        Floats tr, up, down;
+    for (; i + kLanes <= n; i += kLanes) {
+        Lanes tr, up, down;
         std::memcpy(&tr, st + i, sizeof tr);
         std::memcpy(&up, sp + i, sizeof up);
         std::memcpy(&down, sm + i, sizeof down);
-        const Masks none = tr == kZero;
-        const Floats den = reinterpret_cast<Floats>((reinterpret_cast<Masks>(tr) & ~none) | (reinterpret_cast<Masks>(kOne) & none));
-        const Floats p = reinterpret_cast<Floats>(reinterpret_cast<Masks>(up * kHundred / den) & ~none);
-        const Floats m = reinterpret_cast<Floats>(reinterpret_cast<Masks>(down * kHundred / den) & ~none);
-        const Floats both = p + m;
-        const Masks flat = both == kZero;
-        const Floats size = reinterpret_cast<Floats>((reinterpret_cast<Masks>(both) & kMagnitude & ~flat) | (reinterpret_cast<Masks>(kOne) & flat));
-        const Floats gap = reinterpret_cast<Floats>(reinterpret_cast<Masks>(p - m) & kMagnitude);
-        const Floats d = reinterpret_cast<Floats>(reinterpret_cast<Masks>(gap * kHundred / size) & ~flat);
+        const LaneMasks none = tr == kZero;
+        const Lanes den = reinterpret_cast<Lanes>((reinterpret_cast<LaneMasks>(tr) & ~none) | (reinterpret_cast<LaneMasks>(kOne) & none));
+        const Lanes p = reinterpret_cast<Lanes>(reinterpret_cast<LaneMasks>(up * kHundred / den) & ~none);
+        const Lanes m = reinterpret_cast<Lanes>(reinterpret_cast<LaneMasks>(down * kHundred / den) & ~none);
+        const Lanes both = p + m;
+        const LaneMasks flat = both == kZero;
+        const Lanes size = reinterpret_cast<Lanes>((reinterpret_cast<LaneMasks>(both) & kMagnitude & ~flat) | (reinterpret_cast<LaneMasks>(kOne) & flat));
+        const Lanes gap = reinterpret_cast<Lanes>(reinterpret_cast<LaneMasks>(p - m) & kMagnitude);
+        const Lanes d = reinterpret_cast<Lanes>(reinterpret_cast<LaneMasks>(gap * kHundred / size) & ~flat);
         std::memcpy(pdi + i, &p, sizeof p);
         std::memcpy(mdi + i, &m, sizeof m);
         std::memcpy(dx + i, &d, sizeof d);
@@ -177,32 +193,36 @@ struct DmiWork {
     float *tr, *up, *down, *sumTr, *sumUp, *sumDown, *dx;
 };
 
-// Each bar's true range and directional moves for bars from..to-1 (from >= 1), eight bars at a
+// Each bar's true range and directional moves for bars from..to-1 (from >= 1), kLanes bars at a
 // time: the range is the first of the largest of the three, as std::max over the list takes it,
 // and a move below 0 (as std::max(move, 0) compares) becomes 0. No branch on the bars' values.
+template <std::size_t kLanes>
 [[gnu::always_inline]] inline void MovesOf(const DmiBars& bars, const DmiWork& w, std::size_t from, std::size_t to) {
+    using Lanes = typename LaneTypes<kLanes>::Values;
+    using LaneMasks = typename LaneTypes<kLanes>::Masks;
     const float *H = bars.high, *L = bars.low, *C = bars.close;
-    constexpr Floats kZero = {0, 0, 0, 0, 0, 0, 0, 0};
-    constexpr Masks kMagnitude = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF,
-                                  0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
+    const Lanes kZero = {};
+    const LaneMasks kMagnitude = LaneMasks{} + 0x7FFFFFFF;
     std::size_t i = from;
-    for (; i + 8 <= to; i += 8) {
-        Floats h, l, c, hp, lp, cp;
+    for (; i + kLanes <= to; i += kLanes) {
+        Lanes h, l, c, hp, lp, cp;
         std::memcpy(&h, H + i, sizeof h);
         std::memcpy(&l, L + i, sizeof l);
         std::memcpy(&c, C + i, sizeof c);
         std::memcpy(&hp, H + i - 1, sizeof hp);
         std::memcpy(&lp, L + i - 1, sizeof lp);
         std::memcpy(&cp, C + i - 1, sizeof cp);
-        const Masks a = reinterpret_cast<Masks>(c - l) & kMagnitude, b = reinterpret_cast<Masks>(h - c) & kMagnitude,
-                    d = reinterpret_cast<Masks>(l - cp) & kMagnitude;
-        const Masks aBelowB = reinterpret_cast<Floats>(a) < reinterpret_cast<Floats>(b);
-        const Masks first = (a & ~aBelowB) | (b & aBelowB);
-        const Masks belowD = reinterpret_cast<Floats>(first) < reinterpret_cast<Floats>(d);
-        const Masks range = (first & ~belowD) | (d & belowD);
-        const Floats rise = h - hp, fall = lp - l;
-        const Masks u = reinterpret_cast<Masks>(rise) & ~(rise < kZero);
-        const Masks v = reinterpret_cast<Masks>(fall) & ~(fall < kZero);
+        const LaneMasks a = reinterpret_cast<LaneMasks>(c - l) & kMagnitude,
+                        b = reinterpret_cast<LaneMasks>(h - c) & kMagnitude,
+                        d = reinterpret_cast<LaneMasks>(l - cp) & kMagnitude;
+        const LaneMasks aBelowB = reinterpret_cast<Lanes>(a) < reinterpret_cast<Lanes>(b);
+        const LaneMasks first = (a & ~aBelowB) | (b & aBelowB);
+        const LaneMasks belowD = reinterpret_cast<Lanes>(first) < reinterpret_cast<Lanes>(d);
+        const LaneMasks range = (first & ~belowD) | (d & belowD);
+        const Lanes rise = h - hp, fall = lp - l;
+        const LaneMasks riseBelow = rise < kZero, fallBelow = fall < kZero;
+        const LaneMasks u = reinterpret_cast<LaneMasks>(rise) & ~riseBelow;
+        const LaneMasks v = reinterpret_cast<LaneMasks>(fall) & ~fallBelow;
         std::memcpy(w.tr + i, &range, sizeof range);
         std::memcpy(w.up + i, &u, sizeof u);
         std::memcpy(w.down + i, &v, sizeof v);
@@ -219,6 +239,7 @@ struct DmiWork {
 // the ADX of the block before, so that the two chains overlap, then PDI, MDI and DX of the block
 // (several bars at a time). ADX starts at bar 2N as the mean of DX over N + 1..2N and ADXR at bar
 // 3N + 1; fewer bars leave them 0.
+template <std::size_t kLanes>
 [[gnu::always_inline]] inline void DmiLines(DmiBars bars, DmiWork w, float* pdi, float* mdi, float* adx, float* adxr) {
     const std::size_t n = bars.n, N = bars.period;
     std::fill(pdi, pdi + N, 0.0f);
@@ -235,7 +256,7 @@ struct DmiWork {
     std::size_t smoothed = 1;  // bars whose ADX is taken
     while (smoothed < n) {
         const std::size_t next = std::min(n, done + kBlock);
-        MovesOf(bars, w, done, next);
+        MovesOf<kLanes>(bars, w, done, next);
         const std::size_t count = next - done, adxTo = std::min(done, smoothed + kBlock);
         for (std::size_t k = 0; k < std::max(count, adxTo - smoothed); ++k) {
             if (k < count) {
@@ -258,7 +279,7 @@ struct DmiWork {
         }
         smoothed = adxTo;
         const std::size_t from = std::max(done, N);
-        if (from < next) DirectionLines(w.sumTr, w.sumUp, w.sumDown, pdi, mdi, w.dx, from, next);
+        if (from < next) DirectionLines<kLanes>(w.sumTr, w.sumUp, w.sumDown, pdi, mdi, w.dx, from, next);
         done = next;
     }
 }
@@ -543,9 +564,12 @@ TTechValue Dmi(const TIndicatorInput& in) {
     TFloatArray &sumTr = in.UnfilledWork(n), &sumUp = in.UnfilledWork(n), &sumDown = in.UnfilledWork(n),
                 &dx = in.UnfilledWork(n);
     TTechValue r = in.UnfilledLines(4, n);
-    Run<DmiLines>(DmiBars{H.data(), L.data(), C.data(), n, N},
-                  DmiWork{tr.data(), up.data(), down.data(), sumTr.data(), sumUp.data(), sumDown.data(), dx.data()},
-                  r[0].data(), r[1].data(), r[2].data(), r[3].data());
+    const DmiBars bars{H.data(), L.data(), C.data(), n, N};
+    const DmiWork work{tr.data(), up.data(), down.data(), sumTr.data(), sumUp.data(), sumDown.data(), dx.data()};
+    // Eight bars a vector in the wide form, four in the baseline form, whose 128-bit registers take
+    // the comparisons of four lanes at once (eight lanes' comparisons are split lane by lane there).
+    if (WideVectors()) RunWide<DmiLines<8>>(bars, work, r[0].data(), r[1].data(), r[2].data(), r[3].data());
+    else DmiLines<4>(bars, work, r[0].data(), r[1].data(), r[2].data(), r[3].data());
     return r;
 }
 
