@@ -91,7 +91,7 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
     hint_->setGeometry(width - 70, 241 - 22, 60, 20);
     auto* heading = new QLabel(U(" 基金资产配置明细表 "), charts);
     heading->setObjectName("pnlTop2");
-    heading->setFont(ViewerFont(15, true));
+    SetTitleLook(heading);  // the list's title, in the title style
     heading->setGeometry(12, 241, 220, 40);
     netAssets_ = new QLabel(charts);
     netAssets_->setObjectName("lblZCJZ");
@@ -104,6 +104,7 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
     float_ = new TTrendFloat({U("占资产净值比例变化图"), U("持股数量"), kAllocationHistoryBar, U("占资产净值变化与上证综指走势叠加图"),
                               U("占资产净值变化"), U("上证综指走势")},
                              this);
+    HoldFloat(float_);
 
     connect(List(), &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row, int column) {
         ClickCell(List()->indexOfTopLevelItem(row), column);

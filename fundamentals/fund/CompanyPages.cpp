@@ -168,6 +168,7 @@ TFundTGRFrame::TFundTGRFrame() : TListPage(ProfilePlan(55, " 基金托管人 ", 
     close->setGeometry(0, 444 - TNotePanel::kBottomHeight, 454, TNotePanel::kBottomHeight);
     connect(close, &QToolButton::clicked, pnlFloat_, &QWidget::hide);
     pnlFloat_->hide();
+    HoldFloat(pnlFloat_);
 
     auto item = fund::NewSingleItem<f10::TFundTGRFile>(kFundTGRFiles, [](const Custodian& r) { return !r.Funds.empty(); });
     item_ = item.get();
@@ -222,6 +223,7 @@ TListPagePlan ManagersPlan() {
     plan.width = 623;
     plan.title = U(" 基金经理 ");
     for (const TField<Manager>& field : TFundJJJLFrame::Fields()) plan.columns.push_back(field.column);
+    plan.autoWidth = true;
     plan.emptyHeight = 53;
     plan.dashZeros = true;
     plan.cellFocus = true;
@@ -271,7 +273,7 @@ void TFundJJJLFrame::ClickCell(int row, int column) {
     Note()->Title()->setText(node->text(0) + U(" 个人简历"));
     Note()->ShowNote(ConvertText(shown_->Managers[row].Resume));
     const QRect cell = List()->visualRect(List()->indexFromItem(node, 0)).translated(List()->viewport()->pos());
-    Note()->PlaceAt(cell, List()->y(), ListPanel()->height());
+    PlaceNote(cell, true);
     Note()->move(List()->x() + cell.right() + 1, Note()->y());
 }
 

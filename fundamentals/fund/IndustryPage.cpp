@@ -69,13 +69,14 @@ TFundHYTZFrame::TFundHYTZFrame() : TListPage(IndustryPlan()) {
     pieChart_->setGeometry(0, 0, width, 230);
     auto* heading = new QLabel(U(" 行业配置及调整表 "), charts);
     heading->setObjectName("Label2");
-    heading->setFont(ViewerFont(15, true));
+    SetTitleLook(heading);  // the list's title, in the title style
     heading->setGeometry(12, 230, 220, 40);
     SetAbove(charts, kChartHeight);
 
     float_ = new TTrendFloat({U("行业投资净值占比变化图"), U("持股数量"), kIndustryHistoryBar, U("基金净值与行业投资净值变化趋势图"),
                               U("基金净值变化趋势"), U("行业投资净值占比变化趋势")},
                              this);
+    HoldFloat(float_);
     connect(List(), &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row, int column) {
         ClickCell(List()->indexOfTopLevelItem(row), column);
     });

@@ -44,6 +44,7 @@ TListPagePlan DividendsPlan() {
     plan.width = 739;
     plan.title = U(" 基金分红 ");
     for (const TField<Dividend>& field : TFundFHSPFrame::Fields()) plan.columns.push_back(field.column);
+    plan.autoWidth = true;
     plan.emptyHeight = 71;
     plan.dashZeros = true;
     plan.footnote = U("*数量为每10基金单位派送单位数量");

@@ -41,7 +41,7 @@ TRankingPage::TRankingPage() {
     pnlTop1_->setObjectName("pnlTop1");
     lblTitle_ = new QLabel(pnlTop1_);
     lblTitle_->setObjectName("lblTitle");
-    lblTitle_->setFont(ViewerFont(15, true));
+    SetTitleLook(lblTitle_);
     lblTitle_->setGeometry(kRankingMargin, 8, 400, 28);
     pnlInfo_ = new QWidget(this);
     pnlInfo_->setObjectName("pnlInfo");
@@ -102,6 +102,7 @@ TIndexTradeFrame::TIndexTradeFrame() {
     auto makeList = [&](const char* name, const QString& band) {
         auto* list = new TF10ListView(pnlInfo_);
         list->setObjectName(name);
+        list->SetAutoWidth(true);  // columns fitted to the width
         list->SetColumns({{QStringLiteral("名次"), 40, Qt::AlignCenter},
                           {QStringLiteral("代码"), 60, Qt::AlignCenter},
                           {QStringLiteral("证券名称"), 70, Qt::AlignCenter},
@@ -226,6 +227,7 @@ TIndexRankFrame::TIndexRankFrame() {
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     TLInfo_ = new TF10ListView(pnlInfo_);
     TLInfo_->setObjectName("TLInfo");
+    TLInfo_->SetAutoWidth(true);  // columns fitted to the width
     TLInfo_->SetColumns({{QStringLiteral("连续上涨天数"), 100, Qt::AlignCenter},
                          {QStringLiteral("证券代码"), 80, Qt::AlignCenter},
                          {QStringLiteral("证券名称"), 90, Qt::AlignCenter},
@@ -298,6 +300,7 @@ TIndexNewStockFrame::TIndexNewStockFrame() {
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     TLInfo_ = new TF10ListView(pnlInfo_);
     TLInfo_->setObjectName("TLInfo");
+    TLInfo_->SetAutoWidth(true);  // columns fitted to the width
     TLInfo_->SetColumns({{QStringLiteral("上市日期"), 110, Qt::AlignCenter},
                          {QStringLiteral("股票代码"), 90, Qt::AlignCenter},
                          {QStringLiteral("股票名称"), 100, Qt::AlignCenter},
