@@ -259,6 +259,7 @@ void TStatementFrame::FillReport() {
         pnlBottom_->setText(QStringLiteral("注：本公司本期对外担保总额为") +
                             QString::fromStdString(f10::FormatAmount(rec->Value(guarantee))) + QStringLiteral("万元"));
     AfterFill(slot, rec);
+    FitWidth(*list);
     list->setUpdatesEnabled(true);
 }
 
@@ -297,15 +298,26 @@ void TStatementFrame::ShowNote(TLayoutSlot slot, QTreeWidgetItem* node, int colu
     note_->raise();
 }
 
+void TStatementFrame::FitWidth(const TF10ListView& list) {
+    int need = 2 * (kStatementMargin + list.frameWidth());
+    for (int c = 0; c < list.columnCount(); ++c)
+        if (!list.isColumnHidden(c)) need += list.LeastColumnWidth(c);
+    const int width = std::max(kWidth, need);
+    if (width == width_) return;
+    width_ = width;
+    setFixedWidth(width_);
+    Place(pnlInfo_->height());
+}
+
 void TStatementFrame::Place(int height) {
-    titleBar_->setGeometry(0, 0, kWidth, kTitleBarHeight);
-    pnlInfo_->setGeometry(0, kTitleBarHeight, kWidth, height);
-    pnlTop_->setGeometry(0, 0, kWidth, kUnitBarHeight);
-    unitButton_->setGeometry(kWidth - kStatementMargin - 130, 5, 130, 23);
+    titleBar_->setGeometry(0, 0, width_, kTitleBarHeight);
+    pnlInfo_->setGeometry(0, kTitleBarHeight, width_, height);
+    pnlTop_->setGeometry(0, 0, width_, kUnitBarHeight);
+    unitButton_->setGeometry(width_ - kStatementMargin - 130, 5, 130, 23);
     const bool guarantee = policy_.guarantee[0] != f10::kNoOffset || policy_.guarantee[1] != f10::kNoOffset;
     const int bottom = guarantee ? kGuaranteeHeight : 0;
-    pcInfo_->setGeometry(kStatementMargin, kUnitBarHeight, kWidth - 2 * kStatementMargin, std::max(0, height - kUnitBarHeight - bottom));
-    pnlBottom_->setGeometry(kStatementMargin, height - bottom, kWidth - 2 * kStatementMargin, bottom);
+    pcInfo_->setGeometry(kStatementMargin, kUnitBarHeight, width_ - 2 * kStatementMargin, std::max(0, height - kUnitBarHeight - bottom));
+    pnlBottom_->setGeometry(kStatementMargin, height - bottom, width_ - 2 * kStatementMargin, bottom);
     setFixedHeight(kTitleBarHeight + height + kBottomSpace);
 }
 

@@ -117,6 +117,9 @@ private:
     void ClearValues(f10::TGeneration generation);
     void ShowNote(f10::TLayoutSlot slot, QTreeWidgetItem* node, int column, std::uint32_t note);
     void Place(int height);
+    // Widens the page where the list's captions and amounts need more than kWidth (a financial
+    // company's two-sided balance sheet): the texts show whole and the page scrolls sideways.
+    void FitWidth(const TF10ListView& list);
     // The dialog's setters in the order every statement hands them over.
     void HandOver(int kind);
     // The page's two row lists of its variant, its report's generation last.
@@ -124,6 +127,7 @@ private:
     void HandOverRows(Dialog& dialog) const;
 
     TStatementPolicy policy_;
+    int width_ = kWidth;  // kWidth, or what the shown report's texts need (FitWidth)
     f10::TStatementItem* item_ = nullptr;
     std::uint32_t reportDate_ = 0;
     // The records of the last fill (notes read from the record shown).

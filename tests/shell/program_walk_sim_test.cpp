@@ -70,9 +70,9 @@ namespace {
 using namespace velmora;
 using namespace std::chrono_literals;
 
-// Pages that show "暂无数据" or "日期列表为空" fail the walk too once this is on (it waits for the
-// sample data of every page).
-constexpr bool kEmptyPagesFail = false;
+// Pages that show "暂无数据" or "日期列表为空" fail the walk too: the sample data fill every page
+// the demo reaches.
+constexpr bool kEmptyPagesFail = true;
 
 // A security of the walk: how a trader reaches it (typed into the keyboard wizard, Enter takes the
 // first row) and the container F9 shows for it.
@@ -88,12 +88,16 @@ struct TSecurityStop {
 
 const TSecurityStop kShare{"600000", nullptr, "600000", 1, "600000", "TStockFrm", true};
 const TSecurityStop kShenzhenShare{"000001", nullptr, "000001", 2, "000001", "TStockFrm"};
+// The securities company (statements in the financial layouts) and the special-treatment share.
+const TSecurityStop kFinancialShare{"600002", nullptr, "600002", 1, "600002", "TStockFrm"};
+const TSecurityStop kSpecialShare{"600005", nullptr, "600005", 1, "600005", "TStockFrm"};
 const TSecurityStop kFund{"fund 500001", &sim::F10SampleRoles::fund, nullptr, 0, nullptr, "TFundFrm"};
 const TSecurityStop kMoneyFund{"money fund 510011", &sim::F10SampleRoles::moneyFund, nullptr, 0, nullptr, "TFundFrm"};
 const TSecurityStop kTreasury{"treasury bond 010107", &sim::F10SampleRoles::treasuryBond, nullptr, 0, nullptr, "TDebt_GZForm"};
 const TSecurityStop kCorporate{"corporate bond", &sim::F10SampleRoles::corporateBond, nullptr, 0, nullptr, "TDebt_QZForm"};
 const TSecurityStop kRepo{"repo", &sim::F10SampleRoles::repo, nullptr, 0, nullptr, "TDebt_HGForm"};
 const TSecurityStop kConvertible{"convertible 110001", &sim::F10SampleRoles::convertibleBond, nullptr, 0, nullptr, "TDebt_ZZForm"};
+const TSecurityStop kSecondConvertible{"convertible 110002", nullptr, "110002", 1, "110002", "TDebt_ZZForm"};
 // "03" in the wizard: 上证指数 (000001 alone is the Shenzhen share, the wizard's first row).
 const TSecurityStop kIndex{"index 上证指数", &sim::F10SampleRoles::index, nullptr, 0, "03", "TIndexForm"};
 
@@ -109,7 +113,8 @@ const TLeg kLegs[] = {
     {"Shares", {kShare, kShenzhenShare}},
     {"Funds", {kFund, kMoneyFund}},
     {"Bonds", {kTreasury, kCorporate, kRepo}},
-    {"Convertible", {kConvertible}},
+    {"Convertible", {kConvertible, kSecondConvertible}},
+    {"MoreShares", {kFinancialShare, kSpecialShare}},
     {"Index", {kIndex}},
     {"ClientWindows", {}, true},
     {"UpdateList", {}, false, true},
