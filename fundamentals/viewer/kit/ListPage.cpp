@@ -126,6 +126,12 @@ void TListPage::SetSide(QWidget* widget, int width, int below) {
     Refit();
 }
 
+void TListPage::ForwardCellClicks(std::function<void(int row, int column)> click) {
+    connect(list_, &QTreeWidget::itemClicked, this, [this, click = std::move(click)](QTreeWidgetItem* row, int column) {
+        click(list_->indexOfTopLevelItem(row), column);
+    });
+}
+
 void TListPage::PostRefill() { platform::PostMessage(Handle(), plan_.dataMessage); }
 
 void TListPage::PageMessage(std::uint32_t msg, platform::WParam, platform::LParam) {
