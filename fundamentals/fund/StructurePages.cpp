@@ -27,28 +27,14 @@ using platform::U;
 const TColumnPlan kLabelColumn{U("项目序号"), TFundFEJGFrame::kLabelWidth, kLeft, csTitle};
 
 TListPagePlan StructurePlan() {
-    TListPagePlan plan;
-    plan.module = 40;
-    plan.width = 652;
-    plan.title = U(" 基金份额结构 ");
-    plan.columns = {kLabelColumn};
-    plan.dashZeros = true;
-    plan.cellFocus = true;
-    plan.dataMessage = WM_STRUCTURE_DATA;
-    return plan;
+    return {.module = 40, .width = 652, .title = U(" 基金份额结构 "), .columns = {kLabelColumn}, .cellFocus = true,
+            .dashZeros = true, .dataMessage = WM_STRUCTURE_DATA};
 }
 
 TListPagePlan DividendsPlan() {
-    TListPagePlan plan;
-    plan.module = 39;
-    plan.width = 739;
-    plan.title = U(" 基金分红 ");
-    for (const TField<Dividend>& field : TFundFHSPFrame::Fields()) plan.columns.push_back(field.column);
-    plan.emptyHeight = 71;
-    plan.dashZeros = true;
-    plan.footnote = U("*数量为每10基金单位派送单位数量");
-    plan.dataMessage = WM_STRUCTURE_DATA;
-    return plan;
+    return {.module = 39, .width = 739, .title = U(" 基金分红 "), .columns = FieldColumns(TFundFHSPFrame::Fields()),
+            .emptyHeight = 71, .footnote = U("*数量为每10基金单位派送单位数量"), .dashZeros = true,
+            .dataMessage = WM_STRUCTURE_DATA};
 }
 
 }  // namespace
@@ -56,7 +42,7 @@ TListPagePlan DividendsPlan() {
 const std::vector<TField<StructureChange>>& TFundFEJGFrame::Fields() {
     using C = StructureChange;
     const auto units = [](const char* label, double C::*m) {
-        return F<C>(U(label), TValueFormat::Number, [m](const C& c) { return c.*m; }, kRight);
+        return F<C>(U(label), TValueFormat::Number, m, kRight);
     };
     static const std::vector<TField<C>> fields = {
         Custom<C>(U("变动日期"), [](const C& c) { return c.Date; }, &DateCell, kCentre),
@@ -76,10 +62,8 @@ TFundFEJGFrame::TFundFEJGFrame() : TListPage(StructurePlan()) {
     List()->setObjectName("TLDetail");
     ListPanel()->setObjectName("pnlDetail");
     List()->setHeaderHidden(true);
-    auto item = fund::NewSingleItem<f10::TFundFEJGFile>(kFundFEJGFiles, [](const f10::TFundFEJGData& r) { return !r.Changes.empty(); });
-    item_ = item.get();
-    item_->SetOnDataReady([post = PostHook(WM_STRUCTURE_DATA)](f10::TF10DataItem&) { post(); });
-    SetDataItem(std::move(item));
+    item_ = TakeSingleItem(
+        fund::NewSingleItem<f10::TFundFEJGFile>(kFundFEJGFiles, [](const f10::TFundFEJGData& r) { return !r.Changes.empty(); }));
     Fill = [this](TF10ListView* list, double) {
         const auto data = item_->Data();
         std::vector<const StructureChange*> changes;
@@ -113,10 +97,8 @@ const std::vector<TField<Dividend>>& TFundFHSPFrame::Fields() {
 
 TFundFHSPFrame::TFundFHSPFrame() : TListPage(DividendsPlan()) {
     List()->setObjectName("TLInfo");
-    auto item = fund::NewSingleItem<f10::TFundFHSPFile>(kFundFHSPFiles, [](const f10::TFundFHSPData& r) { return !r.Dividends.empty(); });
-    item_ = item.get();
-    item_->SetOnDataReady([post = PostHook(WM_STRUCTURE_DATA)](f10::TF10DataItem&) { post(); });
-    SetDataItem(std::move(item));
+    item_ = TakeSingleItem(
+        fund::NewSingleItem<f10::TFundFHSPFile>(kFundFHSPFiles, [](const f10::TFundFHSPData& r) { return !r.Dividends.empty(); }));
     Fill = [this](TF10ListView* list, double) {
         const auto data = item_->Data();
         static const f10::TFundFHSPData kEmpty;
