@@ -220,23 +220,10 @@ void TGSGKFrame::ShowData() {
 }
 
 void TGSGKFrame::Layout() {
-    int y = 0;
-    const std::vector<std::vector<List>> sectionLists = {{Stock1, Stock2}, {Company1, Company2, Company3}, {First}};
-    for (int s = 0; s < 3; ++s) {
-        titleBars_[s]->setGeometry(0, y, kWidth, titleBars_[s]->height());
-        y += titleBars_[s]->height();
-        int inner = kProfileMargin;
-        for (List l : sectionLists[s]) {
-            lists_[l]->move(kProfileMargin, inner);
-            FitRowsToText(lists_[l]);
-            const int height = ListRowsBottom(lists_[l]) + 3;
-            lists_[l]->setFixedHeight(height);
-            inner += height;
-        }
-        const int sectionHeight = inner + kProfileMargin + (s == 2 ? 12 : 13);
-        sections_[s]->setGeometry(0, y, kWidth, sectionHeight);
-        y += sectionHeight;
-    }
+    const int y = StackSections({{titleBars_[0], sections_[0], {lists_[Stock1], lists_[Stock2]}},
+                                 {titleBars_[1], sections_[1], {lists_[Company1], lists_[Company2], lists_[Company3]}},
+                                 {titleBars_[2], sections_[2], {lists_[First]}, 12}},
+                                kWidth, kProfileMargin);
     setFixedHeight(y + 25);
 }
 
