@@ -8,6 +8,7 @@
 
 #include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/GridFill.h"
 #include "fundamentals/viewer/kit/ListView.h"
 #include "fundamentals/viewer/kit/NotePanel.h"
 
@@ -113,24 +114,14 @@ const TGridPlan kGrids[TGSGKFrame::ListCount] = {
 };
 
 TF10ListView* NewGrid(QWidget* parent, const TGridPlan& grid) {
-    auto* list = new TF10ListView(parent);
-    std::vector<TColumnPlan> columns;
+    std::vector<int> widths, labels;
     for (int width : grid.valueWidths) {
-        columns.push_back({QString(), kLabelWidth, Qt::AlignLeft | Qt::AlignVCenter, csTitle});
-        columns.push_back({QString(), width, Qt::AlignLeft | Qt::AlignVCenter, csPlain});
+        labels.push_back(static_cast<int>(widths.size()));
+        widths.push_back(kLabelWidth);
+        widths.push_back(width);
     }
-    list->SetColumns(columns);
-    list->setHeaderHidden(true);
-    list->SetDashZeros(true);
-    list->SetCellFocus(true);
-    list->setUniformRowHeights(false);
-    list->setWordWrap(true);
+    TF10ListView* list = NewGridList(parent, "", grid.rows, widths, labels);
     list->setFixedWidth(kProfileListWidth);
-    for (int r = 0; r < grid.rows; ++r) {
-        auto* row = new QTreeWidgetItem(list);
-        for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-            row->setData(c, Qt::TextAlignmentRole, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
-    }
     return list;
 }
 
