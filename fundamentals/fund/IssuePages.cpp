@@ -24,7 +24,6 @@ using Expansion = f10::TFundJJKMInfo;
 
 constexpr std::uint32_t WM_ISSUE_DATA = 1125;
 constexpr std::uint32_t WM_CONTENT = 1126;
-constexpr int kIssueMargin = 12;
 constexpr int kIssueSeparator = 41;
 constexpr int kTitlesHeight = 24;
 
@@ -217,11 +216,7 @@ TFundJJKMFrame::TFundJJKMFrame() : TFundOfferingPage(ExpansionPlan(), "基金扩
                 expansions.push_back(&e);
                 headers.push_back(DateCell(fund::Cell(e.Date)));
             }
-        const int count = static_cast<int>(expansions.size());
-        const int width = TransposedColumnWidth(Plan().width - 2 * kIssueMargin, kLabelWidth, count, {.fixedFrom = 3, .fixedWidth = 150});
-        FillTransposed(list, Plan().columns.front(), expansions, Fields(), width, headers);
-        list->setHorizontalScrollBarPolicy(count > 3 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        ScrollBarRoom = count > 3 ? 17 : 0;
+        FillTransposedList(expansions, Fields(), {.fixedFrom = 3, .fixedWidth = 150}, 17, headers);
         FitRowsToText(list);
         FillDocuments();
     };

@@ -19,7 +19,6 @@ using StructureChange = f10::TFundFEJG;
 using Dividend = f10::TFundFHSP;
 
 constexpr std::uint32_t WM_STRUCTURE_DATA = 1125;
-constexpr int kStructureMargin = 12;
 constexpr int kScrollBarRoom = 16;
 
 using platform::U;
@@ -69,12 +68,8 @@ TFundFEJGFrame::TFundFEJGFrame() : TListPage(StructurePlan()) {
         std::vector<const StructureChange*> changes;
         if (data)
             for (const StructureChange& c : data->Changes) changes.push_back(&c);
-        const int count = static_cast<int>(changes.size());
-        const int width = TransposedColumnWidth(Plan().width - 2 * kStructureMargin, kLabelWidth, count, {.fixedFrom = 3});
-        FillTransposed(list, kLabelColumn, changes, Fields(), width);
+        FillTransposedList(changes, Fields(), {.fixedFrom = 3}, kScrollBarRoom);
         list->setHeaderHidden(true);
-        list->setHorizontalScrollBarPolicy(count > 3 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        ScrollBarRoom = count > 3 ? kScrollBarRoom : 0;
         FitRowsToText(list);
     };
     Fill(List(), 1);

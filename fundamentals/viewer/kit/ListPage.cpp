@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/GridFill.h"
 
 namespace corvane {
 namespace {
@@ -130,6 +131,12 @@ void TListPage::ForwardCellClicks(std::function<void(int row, int column)> click
     connect(list_, &QTreeWidget::itemClicked, this, [this, click = std::move(click)](QTreeWidgetItem* row, int column) {
         click(list_->indexOfTopLevelItem(row), column);
     });
+}
+
+int TListPage::PrepareTransposed(int count, const TTransposedWidths& rule, int scrollRoom) {
+    list_->setHorizontalScrollBarPolicy(count > 3 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    ScrollBarRoom = count > 3 ? scrollRoom : 0;
+    return TransposedColumnWidth(plan_.width - 2 * kListMargin, plan_.columns.front().width, count, rule);
 }
 
 void TListPage::PostRefill() { platform::PostMessage(Handle(), plan_.dataMessage); }

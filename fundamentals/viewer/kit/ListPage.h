@@ -10,11 +10,14 @@
 #include "fundamentals/viewer/kit/DateCombo.h"
 #include "fundamentals/viewer/kit/ListView.h"
 #include "fundamentals/viewer/kit/NotePanel.h"
+#include "fundamentals/viewer/kit/TableFill.h"
 #include "fundamentals/viewer/kit/UnitButton.h"
 
 class QLabel;
 
 namespace corvane {
+
+struct TTransposedWidths;  // kit/GridFill.h, with FillTransposed
 
 // What a list page is made of. A page of a later module is this table plus its data item and the
 // hooks below.
@@ -121,6 +124,15 @@ protected:
         SetDataItem(std::move(item));
         return held;
     }
+    // Fills the list with a column per record (FillTransposed, kit/GridFill.h) beside the plan's first column: the
+    // records' width by `rule` in the list's room; from the fourth record a horizontal scroll bar,
+    // `scrollRoom` high under the list.
+    template <class Record>
+    void FillTransposedList(const std::vector<const Record*>& records, const std::vector<TField<Record>>& fields,
+                            const TTransposedWidths& rule, int scrollRoom, const std::vector<QString>& headers = {}) {
+        const int width = PrepareTransposed(static_cast<int>(records.size()), rule, scrollRoom);
+        FillTransposed(list_, plan_.columns.front(), records, fields, width, headers);
+    }
     // Export may start once a report shows rows.
     void EnableExportWith(bool rows) {
         if (rows && OnExportEnabled) OnExportEnabled(true);
@@ -129,6 +141,8 @@ protected:
 private:
     void FillDates();
     void FillData();
+    // The scroll bar and its room for `count` records; returns their column width.
+    int PrepareTransposed(int count, const TTransposedWidths& rule, int scrollRoom);
 
     TListPagePlan plan_;
     QWidget* titleBar_ = nullptr;
