@@ -123,7 +123,9 @@ const std::vector<TField<TDebt_GZ_FXZLData>>& TreasuryIssueFields() {
     return IssueFields("发行主体", &TDebt_GZ_FXZLData::Issuer);
 }
 using TIssueBlock = TDebt_QZ_FXZLBlock;
-const std::vector<TField<TIssueBlock>>& CorporateIssueFields() { return IssueFields("发债公司全称", &TIssueBlock::CompanyName); }
+const std::vector<TField<TIssueBlock>>& CorporateIssueFields() {
+    return IssueFields("发债公司全称", &TIssueBlock::CompanyName);
+}
 
 const std::vector<TField<TIssueBlock>>& IssuerFields() {
     using R = TIssueBlock;

@@ -94,7 +94,8 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
 
     ForwardCellClicks([this](int row, int column) { ClickCell(row, column); });
 
-    item_ = TakeDatedItem(fund::NewDatedItem<f10::TFundZCTZFile>(kFundZCTZFiles, &fund::StampPositive<f10::TFundZCTZData>));
+    item_ = TakeDatedItem(
+        fund::NewDatedItem<f10::TFundZCTZFile>(kFundZCTZFiles, &fund::StampPositive<f10::TFundZCTZData>));
     DateText = &fund::ComboDateText;
     Dates = [this, dates = Dates] {
         float_->hide();

@@ -159,7 +159,8 @@ TFundTGRFrame::TFundTGRFrame() : TListPage(ProfilePlan(55, " 基金托管人 ", 
     connect(close, &QToolButton::clicked, pnlFloat_, &QWidget::hide);
     pnlFloat_->hide();
 
-    item_ = TakeSingleItem(fund::NewSingleItem<f10::TFundTGRFile>(kFundTGRFiles, [](const Custodian& r) { return !r.Funds.empty(); }));
+    item_ = TakeSingleItem(
+        fund::NewSingleItem<f10::TFundTGRFile>(kFundTGRFiles, [](const Custodian& r) { return !r.Funds.empty(); }));
     Fill = [this](TF10ListView* list, double) {
         pnlFloat_->hide();
         shown_ = item_->Data();

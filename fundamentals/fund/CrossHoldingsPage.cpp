@@ -103,7 +103,8 @@ TFundGSCCFrame::TFundGSCCFrame() : TListPage(CrossPlan()) {
 
     ForwardCellClicks([this](int row, int column) { ClickCell(row, column); });
 
-    item_ = TakeDatedItem(fund::NewDatedItem<f10::TFundGSCCFile>(kFundGSCCFiles, &fund::StampPositive<f10::TFundGSCCData>));
+    item_ = TakeDatedItem(
+        fund::NewDatedItem<f10::TFundGSCCFile>(kFundGSCCFiles, &fund::StampPositive<f10::TFundGSCCData>));
     DateText = &fund::ComboDateText;
     Dates = [this, dates = Dates] {
         float_->hide();

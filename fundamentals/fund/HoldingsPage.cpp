@@ -145,7 +145,8 @@ TFundTZMXFrame::TFundTZMXFrame() : TListPage(HoldingsPlan()) {
     span->setGeometry(right, kChartsHeight - 20, rightWidth, 20);
     SetAbove(charts, kChartsHeight);
 
-    item_ = TakeDatedItem(fund::NewDatedItem<f10::TFundTZMXFile>(kFundTZMXFiles, &fund::StampPositive<f10::TFundTZMXData>));
+    item_ = TakeDatedItem(
+        fund::NewDatedItem<f10::TFundTZMXFile>(kFundTZMXFiles, &fund::StampPositive<f10::TFundTZMXData>));
     DateText = &fund::ComboDateText;
     Fill = [this](TF10ListView* list, double) {
         const auto data = item_->Data();

@@ -66,7 +66,8 @@ TFundHYTZFrame::TFundHYTZFrame() : TListPage(IndustryPlan()) {
                              this);
     ForwardCellClicks([this](int row, int column) { ClickCell(row, column); });
 
-    item_ = TakeDatedItem(fund::NewDatedItem<f10::TFundHYTZFile>(kFundHYTZFiles, &fund::StampPositive<f10::TFundHYTZData>));
+    item_ = TakeDatedItem(
+        fund::NewDatedItem<f10::TFundHYTZFile>(kFundHYTZFiles, &fund::StampPositive<f10::TFundHYTZData>));
     DateText = &fund::ComboDateText;
     Dates = [this, dates = Dates] {
         float_->hide();
