@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPointer>
@@ -65,6 +66,9 @@ TCompareFrm::TCompareFrm(const TStatementDescriptor& statement, const QString& c
     content_ = new QTreeWidget(contentGroup);
     content_->setObjectName("CheckTreeContent");
     content_->setHeaderHidden(true);
+    // Row captions whole: the column as wide as the longest, scrolled sideways where it is wider.
+    content_->header()->setStretchLastSection(false);
+    content_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     content_->viewport()->installEventFilter(this);
     auto* selAll = new QPushButton(QStringLiteral("全选"), contentGroup);
     selAll->setObjectName("btnContentSelAll");

@@ -70,6 +70,9 @@ TTrendFrm::TTrendFrm(const TStatementDescriptor& statement, const QString& class
     content_ = new QTreeWidget(contentBox);
     content_->setObjectName("CheckTreeContent");
     content_->setHeaderHidden(true);
+    // Row captions whole: the column as wide as the longest, scrolled sideways where it is wider.
+    content_->header()->setStretchLastSection(false);
+    content_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     content_->setColumnCount(1);
     content_->viewport()->installEventFilter(this);
     connect(content_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { ContentChanged(item); });

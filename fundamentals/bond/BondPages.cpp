@@ -391,9 +391,9 @@ std::unique_ptr<TBondPage> NewBondListPage(TModule module) {
     list->setSortingEnabled(true);
     list->SetSortColumnBlue(true);
     list->header()->setSectionsClickable(true);
-    QFont headerFont = list->header()->font();
-    headerFont.setUnderline(true);
-    list->header()->setFont(headerFont);
+    // The captions sort the list: blue and underlined; the columns fitted to the width.
+    for (int c = 0; c < list->columnCount(); ++c) list->SetHeaderLook(c, Qt::blue, true);
+    list->SetAutoWidth(true);
     const TBondListMember m = *member;
     list->sortByColumn(m.sortColumn, Qt::DescendingOrder);
     page->Fill = [list, data, m] {

@@ -91,6 +91,7 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
     float_ = new TTrendFloat({U("占资产净值比例变化图"), U("持股数量"), kAllocationHistoryBar, U("占资产净值变化与上证综指走势叠加图"),
                               U("占资产净值变化"), U("上证综指走势")},
                              this);
+    HoldFloat(float_);
 
     ForwardCellClicks([this](int row, int column) { ClickCell(row, column); });
 

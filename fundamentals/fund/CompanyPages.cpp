@@ -158,6 +158,7 @@ TFundTGRFrame::TFundTGRFrame() : TListPage(ProfilePlan(55, " 基金托管人 ", 
     close->setGeometry(0, 444 - TNotePanel::kBottomHeight, 454, TNotePanel::kBottomHeight);
     connect(close, &QToolButton::clicked, pnlFloat_, &QWidget::hide);
     pnlFloat_->hide();
+    HoldFloat(pnlFloat_);
 
     item_ = TakeSingleItem(
         fund::NewSingleItem<f10::TFundTGRFile>(kFundTGRFiles, [](const Custodian& r) { return !r.Funds.empty(); }));
@@ -205,7 +206,8 @@ namespace {
 
 TListPagePlan ManagersPlan() {
     return {.module = 38, .width = 623, .title = U(" 基金经理 "), .columns = FieldColumns(TFundJJJLFrame::Fields()),
-            .emptyHeight = 53, .cellFocus = true, .dashZeros = true, .note = U("个人简历"), .dataMessage = WM_COMPANY_DATA};
+            .autoWidth = true, .emptyHeight = 53, .cellFocus = true, .dashZeros = true, .note = U("个人简历"),
+            .dataMessage = WM_COMPANY_DATA};
 }
 
 }  // namespace
@@ -246,7 +248,7 @@ void TFundJJJLFrame::ClickCell(int row, int column) {
     Note()->Title()->setText(node->text(0) + U(" 个人简历"));
     Note()->ShowNote(ConvertText(shown_->Managers[row].Resume));
     const QRect cell = List()->visualRect(List()->indexFromItem(node, 0)).translated(List()->viewport()->pos());
-    Note()->PlaceAt(cell, List()->y(), ListPanel()->height());
+    PlaceNote(cell, true);
     Note()->move(List()->x() + cell.right() + 1, Note()->y());
 }
 

@@ -100,6 +100,7 @@ TFundGSCCFrame::TFundGSCCFrame() : TListPage(CrossPlan()) {
     bottom->setGeometry(0, kFloatHeight - 20, kFloatWidth, 20);
     bottom->installEventFilter(new TCloseOnClick(float_));
     float_->hide();
+    HoldFloat(float_);
 
     ForwardCellClicks([this](int row, int column) { ClickCell(row, column); });
 

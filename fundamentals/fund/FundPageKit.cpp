@@ -29,7 +29,7 @@ void ColourHoldingRows(TF10ListView* list, unsigned stockColour, const std::func
 QLabel* NewTableHeading(QWidget* charts, const QString& text, const char* name, int top) {
     auto* heading = new QLabel(text, charts);
     heading->setObjectName(name);
-    heading->setFont(ViewerFont(15, true));
+    SetTitleLook(heading);  // the list's title, in the title style
     heading->setGeometry(12, top, 220, 40);
     return heading;
 }

@@ -43,7 +43,7 @@ QString ComboDateText(std::uint32_t date);
 // The holdings tables' colours: a stock's row in `stockColour`, a bond's in black.
 void ColourHoldingRows(TF10ListView* list, unsigned stockColour, const std::function<bool(int row)>& stock);
 
-// The bold heading between a page's charts and its table, at `top` in the charts' panel.
+// The heading between a page's charts and its table, in the title style, at `top` in the charts' panel.
 QLabel* NewTableHeading(QWidget* charts, const QString& text, const char* name, int top);
 
 // A field of record R: its caption (a label or a column caption), its format and its value (a

@@ -64,6 +64,7 @@ TFundHYTZFrame::TFundHYTZFrame() : TListPage(IndustryPlan()) {
     float_ = new TTrendFloat({U("行业投资净值占比变化图"), U("持股数量"), kIndustryHistoryBar, U("基金净值与行业投资净值变化趋势图"),
                               U("基金净值变化趋势"), U("行业投资净值占比变化趋势")},
                              this);
+    HoldFloat(float_);
     ForwardCellClicks([this](int row, int column) { ClickCell(row, column); });
 
     item_ = TakeDatedItem(

@@ -236,8 +236,8 @@ void TFundJJKMFrame::FillDocuments() {
             }
     }
     const int height = tlList_->topLevelItemCount() == 0 ? 0 : tlList_->ContentHeight(0);
-    tlList_->setVisible(height > 0);
     SetBottom(tlList_, height);
+    tlList_->setVisible(height > 0);  // after SetBottom, which shows it
 }
 
 void TFundJJKMFrame::ClickDocument(int row) {

@@ -111,6 +111,8 @@ TNetValuePlan MakeSYQKPlan() {
     plan.fields = {DateField(), ValueField("每万份基金单位收益(元)", 0, &FourPlacesOrDash, 150),
                    ValueField("最近七日收益所折算的年资产收益率", 1, &FourPlacesPercentOrDash)};
     plan.list = ListPlan(43, " 货币基金每万份收益", 468, plan.fields);
+    // Wider than the form: the yield's caption shows whole beside the bars.
+    plan.list.width = 704;
     plan.listName = "TLIncome";
     plan.bars = {{U("基金净值"), 0, U("每万份收益"), "SYQKbtn", U("%.4f元")},
                  {U("基金累计净值"), 1, U("七日年化收益率"), "LJJZbtn", U("%.4f%%")}};

@@ -2,6 +2,7 @@
 #include "fundamentals/fund/PerformancePage.h"
 
 #include <QLabel>
+#include <algorithm>
 
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/fund/FundPageKit.h"
@@ -204,7 +205,9 @@ void TFundGSYJFrame::Layout() {
         if (k == OpenEnd) y += kPerformanceSeparator;
         TF10ListView* detail = details_[k];
         detail->setGeometry(kPerformanceMargin, y, width, detail->height());
-        const int height = detail->topLevelItemCount() == 0 ? kEmptyListHeight : ListRowsBottom(detail) + 3;
+        // Empty: the designed height, or the header's where it is higher in this font.
+        const int height = detail->topLevelItemCount() == 0 ? std::max(kEmptyListHeight, detail->EmptyHeight())
+                                                             : ListRowsBottom(detail) + 3;
         detail->setFixedHeight(height);
         y += height;
         totals_[k]->setGeometry(kPerformanceMargin, y, width, kPerformanceTotalHeight);

@@ -119,7 +119,7 @@ void TFundFQRFrame::ClickCell(int row, int column) {
     List()->setCurrentItem(node, column);
     Note()->ShowNote(ConvertText(shown_->Sponsors[row].Profile));
     const QRect cell = List()->visualItemRect(node).translated(List()->viewport()->pos());
-    Note()->PlaceAt(cell, List()->y(), ListPanel()->height());
+    PlaceNote(cell, true);
 }
 
 }  // namespace corvane

@@ -32,7 +32,7 @@ TListPagePlan StructurePlan() {
 
 TListPagePlan DividendsPlan() {
     return {.module = 39, .width = 739, .title = U(" 基金分红 "), .columns = FieldColumns(TFundFHSPFrame::Fields()),
-            .emptyHeight = 71, .footnote = U("*数量为每10基金单位派送单位数量"), .dashZeros = true,
+            .autoWidth = true, .emptyHeight = 71, .footnote = U("*数量为每10基金单位派送单位数量"), .dashZeros = true,
             .dataMessage = WM_STRUCTURE_DATA};
 }
 

@@ -50,6 +50,7 @@ TListPagePlan TopHoldersPlan() {
     plan.caption = U(" 十大持有人明细表　【点击可查看该持有人历史持有情况变化和持有其他基金情况】");
     plan.columns = Columns({{U("排名"), 49, kCentre}, {U("持有人名称"), 292, kLeft, csLink}, {U("持有数量(份)"), 91, kRight},
                             {U("持有比例"), 70, kRight}, {U("备注"), 0, kCentre}});
+    plan.autoWidth = true;
     plan.emptyHeight = 62;
     plan.dateListMessage = WM_TOP_HOLDERS_DATELIST;
     plan.dataMessage = WM_HOLDERS;

@@ -32,7 +32,8 @@ const QStringList& TypeNames() {
 TListPagePlan TradingPlan() {
     TListPagePlan plan;
     plan.module = 47;
-    plan.width = 664;
+    // Wider than the form: the venues, the five bands' amounts and ratios show whole.
+    plan.width = 692;
     plan.title = U(" 基金操盘统计 ");
     plan.dates = true;
     plan.dateCaption = U(" 报告日期 ");
@@ -44,6 +45,7 @@ TListPagePlan TradingPlan() {
         const QColor colour = t == 1 || t == 2 ? WinColor(16612439) : QColor(Qt::blue);
         plan.bands.push_back({TypeNames()[t], 1 + 2 * t, 2, colour, true});
     }
+    plan.autoWidth = true;
     plan.emptyHeight = 86;
     plan.dateListMessage = WM_TRADING_DATELIST;
     plan.dataMessage = WM_TRADING_DATA;

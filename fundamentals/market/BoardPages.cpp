@@ -39,6 +39,8 @@ TListPagePlan BoardPlan() {
                     {QStringLiteral("平均每股净资产(元)"), 65, right},
                     {QStringLiteral("平均主营业务收入(万元)"), 75, right},
                     {QStringLiteral("平均净资产收益率"), 60, right}};
+    plan.autoWidth = true;
+    plan.headerLines = 2;
     plan.emptyHeight = 70;
     plan.dateListMessage = kDatesMessage;
     plan.dataMessage = kBoardDataMessage;
@@ -123,7 +125,7 @@ TIndexFinanceFrame::TIndexFinanceFrame() {
     bar->setContentsMargins(12, 4, 12, 4);
     lblTitle_ = new QLabel(QStringLiteral(" 财务数据 "), pnlTop1_);
     lblTitle_->setObjectName("lblTitle");
-    lblTitle_->setFont(ViewerFont(15, true));
+    SetTitleLook(lblTitle_);
     bar->addWidget(lblTitle_);
     bar->addStretch(1);
     bar->addWidget(new QLabel(QStringLiteral(" 变动日期 "), pnlTop1_));
@@ -143,6 +145,9 @@ TIndexFinanceFrame::TIndexFinanceFrame() {
         for (const QString& caption : kIndicators) columns.push_back({caption, 75, Qt::AlignRight | Qt::AlignVCenter});
         list->SetColumns(columns);
         list->SetBands({{band, 0, 11}});
+        // Columns fitted to the list's width, captions on up to two lines.
+        list->SetAutoWidth(true);
+        list->SetHeaderLines(2);
         // The indicator captions are the choices: blue and underlined.
         for (int c = 3; c < 11; ++c) list->SetHeaderLook(c, Qt::blue, true);
         list->header()->setSectionsClickable(true);

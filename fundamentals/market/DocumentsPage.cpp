@@ -58,7 +58,7 @@ TGSWDFrame::TGSWDFrame() {
     TLList_ = new TF10ListView(this);
     TLList_->setObjectName("TLList");
     TLList_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    TLList_->SetColumns({{QStringLiteral("标题"), 271, Qt::AlignLeft | Qt::AlignVCenter},
+    TLList_->SetColumns({{QStringLiteral("标题"), 0, Qt::AlignLeft | Qt::AlignVCenter},
                          {QStringLiteral("类型"), 69, Qt::AlignCenter},
                          {QStringLiteral("日期"), 95, Qt::AlignCenter}});
     TLList_->SetRowHeight(24);
@@ -172,8 +172,7 @@ void TGSWDFrame::resizeEvent(QResizeEvent* event) {
     lblName_->setGeometry(0, 8, w - 190, 28);
     pnlTypeList_->setGeometry(w - 180, 0, 180, kDocumentsTopBarHeight);
     TLList_->setGeometry(kDocumentsMargin, kDocumentsTopBarHeight, w, kDocumentsListHeight);
-    int others = TLList_->header()->sectionSize(2) + (TLList_->isColumnHidden(1) ? 0 : TLList_->header()->sectionSize(1));
-    TLList_->header()->resizeSection(0, std::max(120, w - others - 4));
+    // The title column takes what the others leave (a column of the list without a width).
     const int top = kDocumentsTopBarHeight + kDocumentsListHeight + 8;
     pnlTitle1_->setGeometry(kDocumentsMargin, top, w, kDocumentsHeadingHeight);
     lblTitle_->setGeometry(4, 0, w - 8, kDocumentsHeadingHeight);

@@ -47,7 +47,7 @@ TIndexNewsFrame::TIndexNewsFrame() {
     TLList_->setObjectName("TLList");
     TLList_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     TLList_->SetColumns({{QStringLiteral("作者"), 80, Qt::AlignCenter},
-                         {QStringLiteral("题目"), 200, Qt::AlignLeft | Qt::AlignVCenter},
+                         {QStringLiteral("题目"), 0, Qt::AlignLeft | Qt::AlignVCenter},
                          {QStringLiteral("备注"), 95, Qt::AlignCenter},
                          {QStringLiteral("日期"), 50, Qt::AlignCenter}});
     TLList_->SetRowHeight(24);
@@ -78,33 +78,29 @@ QTreeWidget* TIndexNewsFrame::TitleList() const { return TLList_; }
 void TIndexNewsFrame::SetKind(int channel) {
     channel_ = channel;
     const TNewsChannel* row = FindNewsChannel(channel);
-    QHeaderView* header = TLList_->header();
     // Experts' and institutions' views name their author; other channels show the title alone.
     if (channel == 51) {
         TLList_->headerItem()->setText(0, QStringLiteral("专家名称"));
         TLList_->headerItem()->setText(1, QStringLiteral("最近观点"));
-        header->resizeSection(0, 50);
-        header->resizeSection(1, 150);
+        TLList_->SetPlannedWidth(0, 50);
         TLList_->setColumnHidden(0, false);
         TLList_->setColumnHidden(2, true);
     } else if (channel == 52) {
         TLList_->headerItem()->setText(0, QStringLiteral("机构名称"));
         TLList_->headerItem()->setText(1, QStringLiteral("机构观点"));
         TLList_->headerItem()->setText(2, QStringLiteral("趋势"));
-        header->resizeSection(0, 50);
-        header->resizeSection(1, 130);
-        header->resizeSection(2, 20);
+        TLList_->SetPlannedWidth(0, 50);
+        TLList_->SetPlannedWidth(2, 20);
         TLList_->setColumnHidden(0, false);
         TLList_->setColumnHidden(2, false);
     } else {
         TLList_->headerItem()->setText(1, QStringLiteral("题目"));
-        header->resizeSection(1, 200);
         TLList_->setColumnHidden(0, true);
         TLList_->setColumnHidden(2, true);
     }
     TLList_->setColumnHidden(1, false);
     TLList_->setColumnHidden(3, false);
-    header->resizeSection(3, 50);
+    TLList_->SetPlannedWidth(3, 50);
     SetModule(row ? row->Module : 0);
     if (row) item_->SetChannelFolder(row->Folder, row->PerSecurity);
     else item_->SetChannelFolder({}, false);
@@ -201,11 +197,7 @@ void TIndexNewsFrame::resizeEvent(QResizeEvent* event) {
     TimeListCombobox_->setGeometry(w - 112, 10, 112, 22);
     lblTimeList_->setGeometry(w - 190, 10, 76, 22);
     TLList_->setGeometry(kNewsMargin, kNewsTopBarHeight, w, kNewsListHeight);
-    // The title column takes what the others leave.
-    int others = 0;
-    for (int c : {0, 2, 3})
-        if (!TLList_->isColumnHidden(c)) others += TLList_->header()->sectionSize(c);
-    TLList_->header()->resizeSection(1, std::max(80, w - others - 4));
+    // The title column takes what the others leave (a column of the list without a width).
     const int top = kNewsTopBarHeight + kNewsListHeight + 8;
     pnlTitle_->setGeometry(kNewsMargin, top, w, kNewsHeadingHeight);
     lblTitle_->setGeometry(4, 0, w - 8, kNewsHeadingHeight);

@@ -49,7 +49,7 @@ TRankingPage::TRankingPage() {
     pnlTop1_->setObjectName("pnlTop1");
     lblTitle_ = new QLabel(pnlTop1_);
     lblTitle_->setObjectName("lblTitle");
-    lblTitle_->setFont(ViewerFont(15, true));
+    SetTitleLook(lblTitle_);
     lblTitle_->setGeometry(kRankingMargin, 8, 400, 28);
     pnlInfo_ = new QWidget(this);
     pnlInfo_->setObjectName("pnlInfo");
@@ -99,6 +99,7 @@ QButtonGroup* TRankingPage::AddChoice(const char* name, const QString& caption, 
 void TRankingListPage::AddList(const std::vector<TColumnPlan>& columns) {
     TLInfo_ = new TF10ListView(pnlInfo_);
     TLInfo_->setObjectName("TLInfo");
+    TLInfo_->SetAutoWidth(true);  // columns fitted to the width
     TLInfo_->SetColumns(columns);
 }
 
@@ -129,6 +130,7 @@ TIndexTradeFrame::TIndexTradeFrame() {
     auto makeList = [&](const char* name, const QString& band) {
         auto* list = new TF10ListView(pnlInfo_);
         list->setObjectName(name);
+        list->SetAutoWidth(true);  // columns fitted to the width
         list->SetColumns({{QStringLiteral("名次"), 40, Qt::AlignCenter},
                           {QStringLiteral("代码"), 60, Qt::AlignCenter},
                           {QStringLiteral("证券名称"), 70, Qt::AlignCenter},

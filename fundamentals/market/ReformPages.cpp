@@ -107,7 +107,9 @@ std::pair<f10::TF10ItemPtr<f10::TF10DataItem>, std::function<TReformData()>> New
 TListPagePlan ListPlan(const TPagePlan& plan, TReformPage page) {
     TListPagePlan list;
     list.module = plan.module;
-    list.width = 780;
+    // The list of shares not yet reformed is wider than the form: its ten columns and their
+    // dates show whole.
+    list.width = page == TReformPage::NotCarriedOut ? 812 : 780;
     list.title = plan.heading;
     for (const TReformColumn& column : plan.columns)
         list.columns.push_back({column.caption, column.width, Qt::AlignCenter});

@@ -75,7 +75,7 @@ TStatementFrame::TStatementFrame(const TStatementPolicy& policy) : policy_(polic
     bar->setContentsMargins(kStatementMargin, 6, kStatementMargin, 6);
     title_ = new QLabel(policy.title, titleBar_);
     title_->setObjectName("lblStock");
-    title_->setFont(ViewerFont(15, true));
+    SetTitleLook(title_);
     bar->addWidget(title_);
     bar->addStretch(1);
     auto* period = new QLabel(QStringLiteral(" 报告期 "), titleBar_);

@@ -89,7 +89,9 @@ public:
     TNotePanel* Note() const { return note_; }
     QLabel* GuaranteeLine() const { return pnlBottom_; }
 
-    static constexpr int kWidth = 601;
+    // Wider than the forms' 601: the longest item captions of the cash flows beside both years'
+    // amounts and their dated captions show whole.
+    static constexpr int kWidth = 621;
     static constexpr int kTitleBarHeight = 41;
     static constexpr int kUnitBarHeight = 33;
     static constexpr int kGuaranteeHeight = 20;

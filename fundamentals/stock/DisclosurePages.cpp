@@ -456,7 +456,7 @@ void TGLJYFrame::ClickCell(int row, int column) {
     List()->setCurrentItem(node, column);
     Note()->ShowNote(GbText(shown_->Rows[row].Content).trimmed());
     const QRect cell = List()->visualItemRect(node).translated(List()->viewport()->pos());
-    Note()->PlaceAt(cell, List()->y(), ListPanel()->height());
+    PlaceNote(cell, false);
 }
 
 }  // namespace corvane

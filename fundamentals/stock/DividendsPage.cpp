@@ -166,6 +166,9 @@ TFHSPFrame::TFHSPFrame(std::string_view area) {
     const bool bond = area == f10::kConvertibleArea;
     tlFhsg_ = DividendsNewList(detailPage_, "TLfhsg", bond ? kBondDividendColumns : kDividendColumns);
     tlPg_ = DividendsNewList(detailPage_, "TLpg", bond ? kBondRightsColumns : kRightsColumns);
+    // The bond's lists fit their columns to their width.
+    tlFhsg_->SetAutoWidth(bond);
+    tlPg_->SetAutoWidth(bond);
     tlZf_ = DividendsNewList(detailPage_, "TLzf", {{QStringLiteral("项目序号"), kLabelColumn, kDividendsRight, csTitle}});
     tlZf_->setHeaderHidden(true);
     dividendsSection_ = NewSection(detailPage_, QStringLiteral(" 分红送股 "),

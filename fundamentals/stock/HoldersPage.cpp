@@ -306,7 +306,9 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
     historyTitle->setFixedWidth(200);
     lblHistoryList_ = new QLabel(pnlHistory_);
     lblHistoryList_->setObjectName("lblHistoryList");
-    lblHistoryList_->setGeometry(210, 0, historyWidth - 210, kHoldersTitleHeight);
+    // Right after the caption as drawn (at most where the form has it), so that a holder's name fits.
+    const int historyListLeft = std::min(210, 12 + historyTitle->sizeHint().width() + 4);
+    lblHistoryList_->setGeometry(historyListLeft, 0, historyWidth - historyListLeft, kHoldersTitleHeight);
     TLHistory_ = NewHolderList(pnlHistory_, "TLHistory", plan_.historyColumns);
     QLabel* chartTitle = nullptr;
     NewTitleBar(pnlHistory_, U(plan_.historyChartCaption), kHoldersTitleHeight, &chartTitle)
@@ -469,6 +471,10 @@ void THoldersFrame::SelectHolder(int row) {
     }
     const QString title = DetailTitle(GbText(holder.Name.Text()), plan_.nameCut);
     lblHistoryList_->setText(title);
+    // The name whole: the label reaches over the chart title's leading blank where it must.
+    lblHistoryList_->resize(std::max(plan_.historyWidth - lblHistoryList_->x(), lblHistoryList_->sizeHint().width()),
+                            lblHistoryList_->height());
+    lblHistoryList_->raise();
     lblHistoryChartTitle_->setText(title);
     lblHoldOther_->setText(title);
     Relayout();

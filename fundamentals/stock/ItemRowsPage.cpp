@@ -28,6 +28,7 @@ TListPagePlan ItemRowsPlan(TItemRowsKind kind, std::string_view area) {
         if (area == f10::kConvertibleArea) {
             plan.width = 673;  // the bond's page keeps its designed width, every column 150
             plan.columns[0].width = 150;
+            plan.autoWidth = true;  // its five columns sized to the list's width
         }
         plan.emptyHeight = 53;
         plan.dashZeros = true;

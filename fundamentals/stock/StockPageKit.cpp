@@ -23,7 +23,8 @@ QWidget* NewTitleBar(QWidget* parent, const QString& caption, int height, QLabel
     QPalette palette = text->palette();
     palette.setColor(QPalette::WindowText, WinColor(235));
     text->setPalette(palette);
-    text->setGeometry(12, 0, 400, height);
+    // 400 wide as designed, a longer caption as wide as it is drawn.
+    text->setGeometry(12, 0, std::max(400, text->sizeHint().width()), height);
     text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (label) *label = text;
     return bar;

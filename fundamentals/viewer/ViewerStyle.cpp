@@ -13,6 +13,13 @@ QFont ViewerFont(int pixelSize, bool bold) {
     return font;
 }
 
+void SetTitleLook(QWidget* title) {
+    title->setFont(ViewerFont(15, true));
+    QPalette palette = title->palette();
+    palette.setColor(QPalette::WindowText, WinColor(kColorTitle));
+    title->setPalette(palette);
+}
+
 void SetBackground(QWidget* widget, QColor colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);

@@ -21,10 +21,14 @@ inline constexpr unsigned kColorRowEven = 0xEEFFFF;   // even rows, the first ro
 inline constexpr unsigned kColorSelected = 15135487;  // $E6F2FF: the selected row
 inline constexpr unsigned kColorNote = 15461355;      // floating panels
 inline constexpr unsigned kColorNoteTitle = 13815758; // their title bars
+inline constexpr unsigned kColorTitle = 235;        // $0000EB: the pages' titles
 inline constexpr unsigned kColorProgress = 16542597;  // the download bar of a container
 
 // The forms' font: 12 pixels high, a font with the Chinese characters.
 QFont ViewerFont(int pixelSize = 12, bool bold = false);
+
+// A page's title: the font 15 pixels high, bold, in the title colour.
+void SetTitleLook(QWidget* title);
 
 // Fills the widget's background with a designed colour.
 void SetBackground(QWidget* widget, QColor colour);

@@ -2,7 +2,6 @@
 #include "quote/shell/Broadcost.h"
 
 #include "quote/panels/DrawUtils.h"
-#include "common/ClientMessages.h"
 
 namespace velmora {
 
@@ -21,12 +20,14 @@ void UseLabelFont(TCanvas& canvas, int size, TColor color) {
 
 }  // namespace
 
-TBroadcost::TBroadcost(TCanvas& canvas, platform::WindowHandle notify, THeadlineSource headlines)
+TBroadcost::TBroadcost(TCanvas& canvas, TBulletinRepaint repaint, THeadlineSource headlines)
     : canvas_(canvas), theme_(TColorTheme::Create()), headlines_(std::move(headlines)) {
     colors_ = theme_->Colors();
     x_ = rect_.Right;
     timer_.setInterval(kScrollIntervalMs);
-    QObject::connect(&timer_, &QTimer::timeout, [notify] { platform::PostMessage(notify, WM_STATUS_REPAINT, kBulletinRepaint); });
+    QObject::connect(&timer_, &QTimer::timeout, [repaint = std::move(repaint)] {
+        if (repaint) repaint();
+    });
     FollowScrollState();
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/WindowMessages.h"
 #include "quote/panels/Canvas.h"
 #include "quote/panels/ColorTheme.h"
 
@@ -17,14 +16,14 @@ namespace velmora {
 // The names of the hub's news headlines (UTF-8), copied under the hub's message lock.
 using THeadlineSource = std::function<std::vector<std::string>()>;
 
-// The status line's repaint message (WM_STATUS_REPAINT) with this word asks for the bulletin line
-// alone: the scroll's steps repaint nothing else.
-inline constexpr platform::WParam kBulletinRepaint = 1;
+// Asks the window for a repaint of the bulletin line alone; the scroll's steps repaint nothing else.
+using TBulletinRepaint = std::function<void()>;
 
 // The scrolling bulletin line of the status line: one headline at a time moves to the left by
-// 4 pixels per paint; a timer asks the window for a repaint of the bulletin line alone
-// (kBulletinRepaint) every 80 ms. When a headline has left
-// the area the next one comes; after the last one the headlines are copied from the hub again.
+// 4 pixels per paint; a timer asks the window for a repaint of the bulletin line alone every 80 ms,
+// directly (a posted message per step would cost the idle client a turn of its loop more). When a
+// headline has left the area the next one comes; after the last one the headlines are copied from
+// the hub again.
 // The timer runs only while there is something to see move: a text, an area with room for it and
 // a window on screen (SetShown), so a hidden or minimised client is not woken for it.
 class TBroadcost {
@@ -32,8 +31,8 @@ public:
     static constexpr int kStepPixels = 4;
     static constexpr int kScrollIntervalMs = 80;
 
-    // `notify` gets the status line's repaint message from the scroll timer.
-    TBroadcost(TCanvas& canvas, platform::WindowHandle notify, THeadlineSource headlines);
+    // `repaint` is called by the scroll timer.
+    TBroadcost(TCanvas& canvas, TBulletinRepaint repaint, THeadlineSource headlines);
     ~TBroadcost();
     TBroadcost(const TBroadcost&) = delete;
     TBroadcost& operator=(const TBroadcost&) = delete;
@@ -48,7 +47,11 @@ public:
     void Reload();
 
     const QString& Text() const { return text_; }
+    // Where the next paint draws the text's left edge.
+    int TextX() const { return x_; }
     bool ScrollTimerActive() const { return timer_.isActive(); }
+    // Its timeout is the step; a receiver connected after the window's comes after the step's work.
+    const QTimer& ScrollTimer() const { return timer_; }
 
 private:
     // Starts or stops the scroll timer as the text, the area and the window allow.

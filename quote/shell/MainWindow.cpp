@@ -17,7 +17,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "common/download/HttpDownCenter.h"
 #include "platform/Desktop.h"
 #include "platform/Paths.h"
 #include "platform/qt/TypingFocus.h"
@@ -165,8 +164,10 @@ TfrmMain::TfrmMain(TMainWindowPrompts prompts)
     setCentralWidget(central);
 
     // The status line, with the hub's message counters and headlines.
-    statusBar_ = std::make_unique<TStatusBar>(canvas_, Handle(), HubStatusFeed(*hub_), common::CreateSetwellCenterObject());
+    statusBar_ = std::make_unique<TStatusBar>(canvas_, Handle(), [this] { BulletinStep(); }, HubStatusFeed(*hub_),
+                                              common::CreateSetwellCenterObject());
     statusBar_->SetBounds(TRect{0, 0, width(), kStatusHeight});
+    bulletinSurface_ = TBulletinSurface::Create(*statusBar_, canvas_, *statusArea_);
 
     QApplication::setApplicationDisplayName(MainCaption());
     setWindowTitle(MainCaption());
@@ -239,6 +240,7 @@ TfrmMain::~TfrmMain() {
     research_.reset();
     if (hintwisp_) hintwisp_->SetView(nullptr);
     commandHub_->AttachHintwisp(nullptr);
+    bulletinSurface_.reset();
     statusBar_.reset();
     FreeDataCenter();
 }
@@ -310,10 +312,6 @@ void TfrmMain::ConnectServices() {
     };
     research_ = std::make_unique<TResearchWindows>(*this, *hub_, cc);
     AfterLoginShown([this] { research_->PrivatePlacement(); });
-    // The web engine writes the environment when it starts (after the login, on this thread), and
-    // the transfer library reads it while it initialises: loaded here, the two never meet, and
-    // after the dialog's first paint the load costs the start nothing.
-    AfterLoginShown([] { common::PrepareHttpTransfers(); });
     cc.Services().runDownloadFile = [this](const std::string& target, const std::string& title,
                                            const std::string& address) {
         return research_->RunDownloadFile(target, title, address);
@@ -328,8 +326,7 @@ platform::LResult TfrmMain::HandleMessage(std::uint32_t msg, platform::WParam wP
     if (msg != WM_STATUS_REPAINT && actionStates_) actionStates_->Request();
     switch (msg) {
         case WM_STATUS_REPAINT:
-            if (wParam == kBulletinRepaint) statusArea_->update(BulletinArea());
-            else statusArea_->update();
+            statusArea_->update();
             break;
         case WM_REBUILD_BOARD_MENU:
             RebuildCustomBoardMenu();
@@ -377,21 +374,31 @@ QRect TfrmMain::BulletinArea() const {
 }
 
 void TfrmMain::PaintStatus(TCanvas&, const QRect& area) {
-    // The bulletin line's scroll steps: that line alone, as the whole status line would paint it.
+    // The bulletin line's scroll steps: that line alone, as the whole status line would paint it;
+    // nothing where its own window shows it (a paint would move it on between two steps).
     if (BulletinArea().contains(area)) {
-        statusBar_->PaintBulletin();
+        if (!bulletinSurface_) statusBar_->PaintBulletin();
         return;
     }
     if (const TChartState chart = commandHub_->ChartState(); chart.present) chartMode_ = chart.mode;
     // Only the two now-blocks, through the views' read interface.
     const IViewHub& reader = *hubLink_;
     statusBar_->SetIndexes(reader.GetIndexNow(kShanghaiComposite), reader.GetIndexNow(kShenzhenComponent));
-    statusBar_->Paint(Online());
+    statusBar_->Paint(Online(), !bulletinSurface_);
 }
 
 void TfrmMain::LayoutStatus() {
     statusBar_->SetBounds(TRect{0, 0, statusArea_->width(), kStatusHeight});
+    if (bulletinSurface_) bulletinSurface_->Layout();
     statusArea_->update();
+}
+
+void TfrmMain::BulletinStep() {
+    if (bulletinSurface_) {
+        bulletinSurface_->Step();
+    } else {
+        statusArea_->update(BulletinArea());
+    }
 }
 
 void TfrmMain::StatusAreaClicked(int x, int y) {

@@ -19,6 +19,7 @@
 #include "quote/hub/store/UserProfile.h"
 #include "quote/panels/Canvas.h"
 #include "quote/shell/ActionStateFollower.h"
+#include "quote/shell/BulletinSurface.h"
 #include "quote/shell/MarketIndexRefresh.h"
 #include "quote/shell/StatusBar.h"
 #include "quote/views/ViewBase.h"
@@ -96,6 +97,8 @@ public:
     QToolBar* ToolBar() const { return toolBar_; }
     QWidget* StatusArea() const;
     TStatusBar& StatusBar() { return *statusBar_; }
+    // The bulletin line's own window; null where the status line shows the line itself.
+    TBulletinSurface* BulletinSurface() const { return bulletinSurface_.get(); }
     QMdiArea* MdiArea() const { return mdiArea_; }
     QTimer& SystemCheckTimer() { return systemCheck_; }
     QTimer& MessageTimer() { return messageCheck_; }
@@ -157,6 +160,8 @@ private:
     void PaintStatus(TCanvas& canvas, const QRect& area);
     QRect BulletinArea() const;
     void LayoutStatus();
+    // The bulletin line's scroll step.
+    void BulletinStep();
     void SystemCheckTick();
     void MessageTick();
     void CheckTradeDate();
@@ -193,6 +198,7 @@ private:
     StatusLine* statusArea_ = nullptr;
     TCanvas canvas_;
     std::unique_ptr<TStatusBar> statusBar_;
+    std::unique_ptr<TBulletinSurface> bulletinSurface_;
     std::unique_ptr<TMarketIndexRefresh> indexRefresh_;
     QSystemTrayIcon* tray_ = nullptr;
     bool inTray_ = false;

@@ -52,12 +52,12 @@ IndexValues ValuesOf(const TAllIndexNowData& data) {
 
 }  // namespace
 
-TStatusBar::TStatusBar(TCanvas& canvas, platform::WindowHandle notify, TStatusFeed feed,
-                       std::shared_ptr<common::IL2SetwellCenter> config)
+TStatusBar::TStatusBar(TCanvas& canvas, platform::WindowHandle notify, TBulletinRepaint repaintBulletin,
+                       TStatusFeed feed, std::shared_ptr<common::IL2SetwellCenter> config)
     : canvas_(canvas),
       config_(std::move(config)),
       theme_(TColorTheme::Create()),
-      broadcast_(canvas, notify, feed.headlines),
+      broadcast_(canvas, std::move(repaintBulletin), feed.headlines),
       feed_(std::move(feed)) {
     colors_ = theme_->Colors();
     broadcast_.SetText(QStringLiteral(" "));
@@ -88,7 +88,7 @@ void TStatusBar::SetIndexes(const TAllIndexNowData& shanghai, const TAllIndexNow
 
 int TStatusBar::Middle() const { return rect_.Left + (rect_.Width() - 128) / 2; }
 
-void TStatusBar::Paint(bool online) {
+void TStatusBar::Paint(bool online, bool bulletin) {
     online_ = online;
     painted_ = true;
     colors_ = theme_->Colors();
@@ -97,7 +97,7 @@ void TStatusBar::Paint(bool online) {
     PaintShenzhen();
     PaintMessages();
     PaintBrand();
-    broadcast_.Paint();
+    if (bulletin) broadcast_.Paint();
 }
 
 void TStatusBar::PaintBulletin() { broadcast_.Paint(); }

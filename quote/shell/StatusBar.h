@@ -39,7 +39,8 @@ enum TStatusArea : int {
 // The owner-drawn two-row status line at the bottom of the main window: the Shanghai and Shenzhen
 // index summaries, the instant-message counters with their blinking light, the online mark and the
 // brand, and the scrolling bulletin line. It paints on the canvas it is given; its two timers only
-// ask `notify` for a repaint (message 1124).
+// ask for a repaint: the message light's `notify` (message 1124), the bulletin line's
+// `repaintBulletin`.
 class TStatusBar {
 public:
     static constexpr int kBlinkIntervalMs = 200;
@@ -48,7 +49,7 @@ public:
     static constexpr int kValuesWidth = 195;  // price, change and percent of an index
     static constexpr int kAmountWidth = 258;  // with the amount in 100 millions and "亿"
 
-    TStatusBar(TCanvas& canvas, platform::WindowHandle notify, TStatusFeed feed,
+    TStatusBar(TCanvas& canvas, platform::WindowHandle notify, TBulletinRepaint repaintBulletin, TStatusFeed feed,
                std::shared_ptr<common::IL2SetwellCenter> config);
     ~TStatusBar();
     TStatusBar(const TStatusBar&) = delete;
@@ -57,7 +58,9 @@ public:
     void SetBounds(const TRect& rect);
     // Copies of the two composite indexes' now-blocks, taken from the hub before each paint.
     void SetIndexes(const TAllIndexNowData& shanghai, const TAllIndexNowData& shenzhen);
-    void Paint(bool online);
+    // `bulletin` false leaves the bulletin line out (a window of its own shows it), and its
+    // scroll where it was.
+    void Paint(bool online, bool bulletin = true);
     // The bulletin line alone, as Paint leaves it: what the scroll timer's repaint asks for.
     void PaintBulletin();
     // Whether a whole paint with these figures would show anything the last one did not, the

@@ -22,9 +22,22 @@
 #include "platform/WindowMessages.h"
 #include "platform/qt/QtMessageLoop.h"
 #include "platform/qt/WindowWidgets.h"
+#include "fundamentals/viewer/kit/ListPage.h"
 #include "tools/sim/SampleMarket.h"
 
 namespace viewertest {
+
+// An empty list page's panel: its designed height where the list's header fits in it, else just
+// high enough for the header (a header is never cut).
+inline ::testing::AssertionResult HoldsEmptyList(const corvane::TListPage& page, int designed) {
+    const int panel = page.ListPanel()->height();
+    const int headerBottom = page.List()->geometry().top() + page.List()->EmptyHeight();
+    if (headerBottom > panel) return ::testing::AssertionFailure() << "header to " << headerBottom << " in " << panel;
+    if (panel < designed) return ::testing::AssertionFailure() << panel << " below the designed " << designed;
+    if (panel > designed && page.List()->height() != page.List()->EmptyHeight())
+        return ::testing::AssertionFailure() << panel << " above the designed " << designed << " with room to spare";
+    return ::testing::AssertionSuccess();
+}
 
 // The tests write their texts in UTF-8; the pages show QStrings and the files hold GBK.
 inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }

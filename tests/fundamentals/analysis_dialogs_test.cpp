@@ -26,6 +26,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/DrawnCheck.h"
 #include "common/TestFolder.h"
 #include "excel/XlsxReader.h"
 #include "fundamentals/ViewerTestSupport.h"
@@ -1373,6 +1374,13 @@ TEST_F(CompareDialogTest, ContentTreeChecksFollowTheStatement) {
     TCompareFrm& balance = Open(TStatement::BalanceSheet, {20071231}, 20071231);
     EXPECT_EQ(Tops(balance.ContentTree()).front(), U("流动资产"));
     EXPECT_EQ(Tops(balance.ContentTree()).back(), U("负债和所有者权益（或股东权益）总计"));
+    // Every caption whole as the tree draws it, the longest ones reached by scrolling sideways.
+    for (TStatement statement : {TStatement::BalanceSheet, TStatement::Income}) {
+        TCompareFrm& shown = Open(statement, {20071231}, 20071231);
+        viewertest::Settle();
+        const auto findings = drawncheck::DrawnFindings(shown.ContentTree());
+        EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+    }
     QTreeWidgetItem* current = Node(balance.ContentTree(), "流动资产");
     ASSERT_NE(current, nullptr);
     ASSERT_GE(current->childCount(), 2);

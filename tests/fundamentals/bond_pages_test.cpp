@@ -16,6 +16,7 @@
 #include "fundamentals/viewer/kit/NotePanel.h"
 #include "fundamentals_core/F10Fixtures.h"
 #include "fundamentals_core/F10ItemsHarness.h"
+#include "support/DrawnCheck.h"
 #include "platform/GbText.h"
 
 using namespace corvane;
@@ -351,6 +352,12 @@ TEST_F(BondPagesTest, TheInterestPageOffersTheExplanationOnlyForARealText) {
     ASSERT_TRUE(page.Note()->isVisible());
     EXPECT_EQ(page.Note()->Memo()->toPlainText(), U("利率每年调整"));
     EXPECT_EQ(page.Note()->Title()->text(), U("利率说明"));
+    // As the form places it: 277 x 173, inside the page, its texts whole.
+    viewertest::Settle();
+    EXPECT_EQ(page.Note()->geometry(), QRect(121, 127, 277, 173));
+    EXPECT_TRUE(page.rect().contains(page.Note()->geometry()));
+    const auto findings = drawncheck::DrawnFindings(&page);
+    EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
     page.DoClick();
     EXPECT_FALSE(page.Note()->isVisible());
 }
@@ -372,6 +379,19 @@ TEST_F(BondPagesTest, RelatedListsSortByTheirColumnAndNumbersAsNumbers) {
     EXPECT_EQ(list->LookOf(list->topLevelItem(0), 4).text, QColor(Qt::blue));
     EXPECT_EQ(list->LookOf(list->topLevelItem(0), 3).text, QColor(Qt::black));
     EXPECT_TRUE(list->isColumnHidden(8));
+    // The captions as drawn: blue (they sort the list), each whole inside the page.
+    viewertest::Settle();
+    const QImage header = list->header()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int c = 0; c < 8; ++c) {
+        int blue = 0;
+        const int left = list->header()->sectionViewportPosition(c);
+        for (int y = 0; y < header.height(); ++y)
+            for (int x = left; x < left + list->header()->sectionSize(c) && x < header.width(); ++x)
+                if (qBlue(header.pixel(x, y)) > 200 && qRed(header.pixel(x, y)) < 90 && qGreen(header.pixel(x, y)) < 90) ++blue;
+        EXPECT_GT(blue, 20) << c;
+    }
+    const auto findings = drawncheck::DrawnFindings(page.get());
+    EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
     EXPECT_EQ(Text(list, 0, 8), U("1.50"));
     EXPECT_EQ(Text(list, 0, 5), U("280"));
     list->sortByColumn(6, Qt::AscendingOrder);

@@ -34,6 +34,8 @@
 #include "fundamentals_core/BodyFixture.h"
 #include "fundamentals_core/F10ItemsHarness.h"
 #include "platform/GbText.h"
+#include "support/DrawnCheck.h"
+#include "tools/sim/http/SampleF10Files.h"
 
 using namespace corvane;
 using f10test::Block;
@@ -840,6 +842,37 @@ TEST_F(ConvertiblePagesTest, TheIssuersStatementsReadTheBondsFoldersAndOfferNoDi
         ExpectEveryCellAtItsOffset(*page, statement, f10::TLayoutSlot::OldGeneral);
         EXPECT_EQ(raised, 0);
         EXPECT_EQ(env_.Gets(std::string("Stock/") + s.folder + "/" + code + "/" + code + "_DateList.F10"), 0u);
+    }
+}
+
+// The convertible bond's list pages as a person sees them with the sample files: every caption,
+// date and figure whole inside the page, titles in the title colour.
+TEST_F(ConvertiblePagesTest, ListPagesDrawEveryTextWhole) {
+    sim::WriteSampleF10Files(env_.market, env_.ServerFile("."), {bond_->code});
+    TFrameRegistry registry;
+    RegisterConvertiblePages(registry);
+    const struct {
+        TModule module;
+        const char* name;
+    } cases[] = {{101, "存货明细"}, {100, "应收账款账龄分析"}, {98, "资产减值准备明细表"}, {93, "分红送股"},
+                 {92, "业绩概况"}, {91, "十大持有人"}, {88, "份额变动"}, {95, "资产负债表"}, {97, "现金流量表"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TChildBaseFrame> page = registry.CreateModule(c.module);
+        ASSERT_NE(page, nullptr);
+        Open(*page, [&] {
+            const auto lists = page->findChildren<TF10ListView*>();
+            return std::any_of(lists.begin(), lists.end(), [](TF10ListView* list) {
+                for (int r = 0; list->isVisible() && r < list->topLevelItemCount(); ++r)
+                    if (!list->topLevelItem(r)->text(1).isEmpty()) return true;
+                return false;
+            });
+        });
+        Settle();
+        const auto findings = drawncheck::DrawnFindings(page.get());
+        EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+        if (auto* list = dynamic_cast<TListPage*>(page.get()))
+            EXPECT_EQ(list->TitleLabel()->palette().color(QPalette::WindowText), WinColor(kColorTitle));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include "fundamentals/ViewerTestSupport.h"
@@ -33,6 +34,7 @@
 #include "fundamentals_core/BodyFixture.h"
 #include "fundamentals_core/F10ItemsHarness.h"
 #include "platform/GbText.h"
+#include "support/DrawnCheck.h"
 #include "tools/sim/http/SampleF10Files.h"
 
 using namespace corvane;
@@ -88,6 +90,71 @@ protected:
     const sim::SampleSecurity* fund_ = nullptr;
     const sim::SampleSecurity* moneyFund_ = nullptr;
 };
+
+// --- What is drawn -------------------------------------------------------------------------------
+
+// The list pages of the sample fund and money fund as a person sees them: every date, figure and
+// caption whole, the charts' bars beside their rows, floats inside the page.
+TEST_F(FundPagesTest, ListPagesDrawEveryTextWhole) {
+    struct Case {
+        const char* name;
+        const sim::SampleSecurity* fund;
+        std::function<std::unique_ptr<TListPage>()> make;
+        int row = -1, column = -1;  // a cell clicked to open the page's float
+        bool floats = true;         // the click opens a float (else a detail on the page)
+    };
+    const Case cases[] = {
+        {"基金净值", fund_, [] { return std::unique_ptr<TListPage>(NewFundJJJZPage()); }},
+        {"基金升贴水", fund_, [] { return std::unique_ptr<TListPage>(NewFundSTSLPage()); }},
+        {"货币基金每万份收益", moneyFund_, [] { return std::unique_ptr<TListPage>(NewFundSYQKPage()); }},
+        {"基金分红", fund_, [] { return std::make_unique<TFundFHSPFrame>(); }},
+        {"基金十大持有人", fund_, [] { return std::make_unique<TFundSDCYFrame>(); }, 0, 1, false},
+        {"基金操盘统计", fund_, [] { return std::make_unique<TFundCPTJFrame>(); }},
+        {"基金经理", fund_, [] { return std::make_unique<TFundJJJLFrame>(); }, 0, 0},
+        {"基金发起人", fund_, [] { return std::make_unique<TFundFQRFrame>(); }, 0, 4},
+        {"基金托管人", fund_, [] { return std::make_unique<TFundTGRFrame>(); }, 0, 1},
+        {"行业投资", fund_, [] { return std::make_unique<TFundHYTZFrame>(); }, 0, 0},
+        {"资产配置", fund_, [] { return std::make_unique<TFundZCTZFrame>(); }, 0, 0},
+        {"交叉持股", fund_, [] { return std::make_unique<TFundGSCCFrame>(); }, 0, 0},
+        {"基金持仓调整", fund_, [] { return std::make_unique<TFundCCTZFrame>(); }},
+        {"基金投资明细", fund_, [] { return std::make_unique<TFundTZMXFrame>(); }},
+        {"基金份额结构", fund_, [] { return std::make_unique<TFundFEJGFrame>(); }},
+        {"基金首次发行", fund_, [] { return std::make_unique<TFundSCFXFrame>(); }},
+        {"基金扩募", fund_, [] { return std::make_unique<TFundJJKMFrame>(); }},
+        {"基金管理公司", fund_, [] { return std::make_unique<TFundGLRFrame>(); }},
+    };
+    sim::WriteSampleF10Files(env_.market, env_.ServerFile("."), {fund_->code, moneyFund_->code});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TListPage> page = c.make();
+        // Filled: the first row has its value (the custodian's rows stand from the start).
+        TF10ListView* list = page->List();
+        Open(*page, *c.fund, [&] { return list->topLevelItemCount() > 0 && !list->topLevelItem(0)->text(1).isEmpty(); });
+        QTest::qWait(0);
+        auto findings = drawncheck::DrawnFindings(page.get());
+        EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+        if (c.row < 0) continue;
+        Click(page->List(), c.row, c.column);
+        if (!c.floats) {
+            env_.Settle();
+            viewertest::Settle();
+            findings = drawncheck::DrawnFindings(page.get());
+            EXPECT_TRUE(findings.empty()) << "with its detail\n" << drawncheck::FindingsText(findings).toStdString();
+            continue;
+        }
+        QWidget* shown = nullptr;
+        ASSERT_TRUE(ProcessUntil([&] {
+            for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if ((child->objectName() == "pnlFloat" || child->objectName() == "pnlHint") && child->isVisible()) shown = child;
+            return shown != nullptr;
+        }, 30000));
+        QTest::qWait(0);
+        // The float lies inside the page, its texts whole.
+        EXPECT_TRUE(page->rect().contains(shown->geometry()));
+        findings = drawncheck::DrawnFindings(page.get());
+        EXPECT_TRUE(findings.empty()) << "with its float\n" << drawncheck::FindingsText(findings).toStdString();
+    }
+}
 
 // --- Code table ---------------------------------------------------------------------------------
 
@@ -318,7 +385,7 @@ TEST_F(FundPagesTest, SponsorsTotalTheirSharesAndOpenAProfile) {
     env_.Settle();
     viewertest::Settle();
     EXPECT_EQ(list->topLevelItemCount(), 0);
-    EXPECT_EQ(page.ListPanel()->height(), 72);
+    EXPECT_TRUE(viewertest::HoldsEmptyList(page, 72));
     EXPECT_TRUE(page.Total()->topLevelItem(0)->text(1).isEmpty());
 }
 
@@ -566,8 +633,11 @@ TEST_F(FundPagesTest, ExpansionColumnsAndTheSecondDocument) {
     EXPECT_EQ(env_.Gets(ContentPath(*fund_, "JJKM", 2002)), 1u);
     EXPECT_EQ(env_.Gets(ContentPath(*fund_, "JJKM", 2001)), 0u);
     EXPECT_EQ(page.Content()->Title()->text(), U("扩募书二"));
-    EXPECT_EQ(page.Content()->height(), std::abs(page.Content()->Memo()->font().pixelSize()) * 3 +
-                                            TNotePanel::kTitleHeight + TNotePanel::kBottomHeight);
+    // Three lines, each as high as the font draws it (more than the font's 12 pixels): all three show.
+    const QFontMetrics metrics(page.Content()->Memo()->font());
+    const int line = metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap, U("一")).height();
+    EXPECT_GE(page.Content()->Memo()->height(), 3 * line);
+    EXPECT_EQ(page.Content()->Memo()->verticalScrollBar()->maximum(), 0);
 }
 
 // --- Field tables -------------------------------------------------------------------------------
@@ -852,7 +922,7 @@ TEST_F(FundPagesTest, AnEmptyHoldingChangesReportTakesItsEmptyHeight) {
     const std::string report = "Fund/CCTZ/" + fund_->code + "/" + fund_->code + "_" + std::to_string(kReport) + ".F10";
     Open(empty, *fund_, [&] { return env_.Gets(report) == 1; });
     EXPECT_EQ(empty.List()->topLevelItemCount(), 0);
-    EXPECT_EQ(empty.ListPanel()->height(), 66);
+    EXPECT_TRUE(viewertest::HoldsEmptyList(empty, 66));
 }
 
 // --- Manager performance ------------------------------------------------------------------------
@@ -914,7 +984,9 @@ TEST_F(FundPagesTest, ManagerPerformanceChartsRelativeToTheOldestPointAndTotalsP
     Serve(*moneyFund_, "GSYJ", "_Manage.F10", PerformanceFile({}, {}, {{1, "开放A", 30, 1.2, 4, 8}}));
     P other;
     Open(other, *moneyFund_, [&] { return other.Detail(P::OpenEnd)->topLevelItemCount() == 1; });
-    EXPECT_EQ(other.Detail(P::ClosedEnd)->height(), P::kEmptyListHeight);
+    // The designed empty height, or the header's where it is higher in this font: never cut.
+    TF10ListView* closed = other.Detail(P::ClosedEnd);
+    EXPECT_EQ(closed->height(), std::max(P::kEmptyListHeight, closed->EmptyHeight()));
     EXPECT_TRUE(other.Total(P::ClosedEnd)->topLevelItem(0)->text(1).isEmpty());
     EXPECT_EQ(other.Total(P::ClosedEnd)->topLevelItem(0)->text(0), U("总       计"));
     EXPECT_EQ(other.Manager(), U("基金管理人：示例基金管理公司"));
@@ -1127,7 +1199,7 @@ TEST_F(FundPagesTest, AnEmptyIndustryReportHasTheWholePieAsTheRest) {
     const std::string report = "Fund/HYTZ/" + fund_->code + "/" + fund_->code + "_" + std::to_string(kReport) + ".F10";
     Open(page, *fund_, [&] { return env_.Gets(report) == 1; });
     ProcessUntil([] { return false; }, 200);
-    EXPECT_EQ(page.ListPanel()->height(), 55);
+    EXPECT_TRUE(viewertest::HoldsEmptyList(page, 55));
     ASSERT_EQ(page.Pie().points.size(), 1u);
     EXPECT_DOUBLE_EQ(page.Pie().points[0].value, 100);
     EXPECT_FALSE(exported);
@@ -1286,7 +1358,7 @@ TEST_F(FundPagesTest, AnEmptyCrossHoldingsReportTakesItsEmptyHeight) {
     const std::string report = "Fund/GSCC/" + fund_->code + "/" + fund_->code + "_" + std::to_string(kReport) + ".F10";
     Open(page, *fund_, [&] { return env_.Gets(report) == 1; });
     ProcessUntil([] { return false; }, 200);
-    EXPECT_EQ(page.ListPanel()->height(), 91);
+    EXPECT_TRUE(viewertest::HoldsEmptyList(page, 91));
 }
 
 // --- Top-ten holders ----------------------------------------------------------------------------

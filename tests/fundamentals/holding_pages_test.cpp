@@ -2,6 +2,8 @@
 // the pages offscreen, filled from the HTTP test server's files.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QBarSet>
 #include <QChart>
 #include <QComboBox>
@@ -21,8 +23,10 @@
 #include "fundamentals/viewer/kit/DateCombo.h"
 #include "fundamentals/viewer/kit/ListView.h"
 #include "fundamentals/viewer/kit/PageChart.h"
+#include "fundamentals/viewer/kit/PageFormat.h"
 #include "fundamentals_core/F10ItemsHarness.h"
 #include "platform/GbText.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 using namespace corvane;
 using viewertest::ProcessUntil;
@@ -260,11 +264,16 @@ TEST_F(HoldingPagesTest, HoldersPageShowsTheFirstReportDateWithItsChartsAndDetai
     });
     const std::uint32_t first = env_.files.reportDates[0];
     EXPECT_EQ(page.DateCombo()->SelectedDate(), first);
-    EXPECT_EQ(page.HolderCount()->text(), U("58,120 "));
-    EXPECT_EQ(page.AverageHolding()->text(), U("23,456.50 "));
+    // The sample model's holders and the profile's holder count.
+    const sim::SampleSecurity& share = *env_.market.Find("600000", common::kMarketShanghai);
+    const auto holders = sim::SampleTopHolders(share, sim::SampleHolderList::All, first);
+    const double accounts = sim::SampleHolderAccounts(share);
+    EXPECT_EQ(page.HolderCount()->text(), HolderCountText(accounts));
+    EXPECT_EQ(page.AverageHolding()->text(),
+              AverageHoldingText(std::round(sim::SampleHolderBase(share, sim::SampleHolderList::All) / accounts * 100) / 100));
     EXPECT_EQ(page.Holders()->topLevelItem(0)->text(1), U("1"));
-    EXPECT_EQ(page.Holders()->topLevelItem(0)->text(2), U("股东1"));
-    EXPECT_EQ(page.Holders()->topLevelItem(0)->text(5), U("流通A股"));
+    EXPECT_EQ(page.Holders()->topLevelItem(0)->text(2), QString::fromStdString(holders[0].name));
+    EXPECT_EQ(page.Holders()->topLevelItem(0)->text(5), QString::fromStdString(holders[0].type));
     EXPECT_TRUE(page.Holders()->LookOf(page.Holders()->topLevelItem(0), 2).underlined);
     EXPECT_EQ(page.Top10Pie()->Pie()->count(), 10);
     EXPECT_EQ(page.Top10Pie()->Pie()->slices().front()->label(), U("股东10"));
@@ -281,7 +290,8 @@ TEST_F(HoldingPagesTest, HoldersPageShowsTheFirstReportDateWithItsChartsAndDetai
     // Slice 0 stands for the last row.
     page.ClickSlice(0);
     EXPECT_EQ(page.Holders()->currentItem(), page.Holders()->topLevelItem(9));
-    EXPECT_EQ(page.HistoryListTitle()->text(), U("【股东10】"));
+    EXPECT_TRUE(page.HistoryListTitle()->text().startsWith(U("【") + QString::fromStdString(holders[9].name).left(5)))
+        << page.HistoryListTitle()->text().toStdString();
     EXPECT_EQ(page.History()->topLevelItemCount(), 3);
     EXPECT_EQ(page.Others()->topLevelItemCount(), 2);
     EXPECT_TRUE(page.DetailPanel()->isVisible());
@@ -358,16 +368,18 @@ TEST_F(HoldingPagesTest, HoldersWithoutEntriesAndAShortFile) {
 
 TEST_F(HoldingPagesTest, ShareStructurePageShowsTheTreeThePiesAndTheHistory) {
     TGBJGFrame page;
+    // The sample model's structure of 600000: its total and tradable A shares the profile's.
+    const auto amounts = sim::SampleShareStructure(*env_.market.Find("600000", common::kMarketShanghai));
     Open(page, "600000", [&] {
-        return page.Structure()->topLevelItemCount() == 1 && page.Structure()->topLevelItem(0)->text(1) == U("1,000,000.00") &&
+        return page.Structure()->topLevelItemCount() == 1 && page.Structure()->topLevelItem(0)->text(1) == AmountText(amounts[0], 2) &&
                page.History()->topLevelItemCount() == 4;
     });
     QTreeWidgetItem* root = page.Structure()->topLevelItem(0);
     ASSERT_EQ(root->childCount(), 3);
     QTreeWidgetItem* tradable = root->child(0);
     EXPECT_EQ(tradable->text(0), U("流通股"));
-    EXPECT_EQ(tradable->text(2), U("80.00%"));
-    EXPECT_EQ(tradable->child(0)->text(1), U("700,000.00"));
+    EXPECT_EQ(tradable->text(2), AmountText(amounts[1] / amounts[0] * 100, 2) + '%');
+    EXPECT_EQ(tradable->child(0)->text(1), AmountText(amounts[2], 2));
     EXPECT_EQ(root->child(2)->text(1), U("-"));  // no issued but unlisted shares
     EXPECT_EQ(root->foreground(0).color(), QColor(Qt::red));
     EXPECT_EQ(tradable->foreground(0).color(), QColor(Qt::blue));
@@ -377,7 +389,7 @@ TEST_F(HoldingPagesTest, ShareStructurePageShowsTheTreeThePiesAndTheHistory) {
     EXPECT_EQ(page.ProportionPie()->Pie()->count(), 5);  // A, B, H, other, non-tradable
     EXPECT_EQ(page.StructurePie()->Pie()->count(), 9);   // A, B, H, other, three founders, raised, transferred
     // The history list runs last row first.
-    EXPECT_EQ(page.History()->topLevelItem(0)->text(1), U("　股权分置改革第4步"));
+    EXPECT_EQ(page.History()->topLevelItem(0)->text(1), U("　股权分置改革第1步"));
 
     // Report dates: the other date list once; the history's columns renamed.
     const std::string reportDates = "Stock/GBJG/600000/600000_ReportDates.F10";

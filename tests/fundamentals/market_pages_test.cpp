@@ -19,6 +19,7 @@
 #include "fundamentals_core/F10Fixtures.h"
 #include "fundamentals_core/F10ItemsHarness.h"
 #include "platform/GbText.h"
+#include "support/DrawnCheck.h"
 
 using namespace corvane;
 using namespace f10test;
@@ -347,6 +348,19 @@ TEST_F(MarketPagesTest, ChannelColumnsAndFoldersOfASecuritysChannel) {
     page.SetInnerCode(env_.InnerCode("600016"));
     env_.Settle();
     EXPECT_EQ(env_.Gets("Stock/News/600016/FileList.F10"), 1u);
+}
+
+// The institutions' views as a person sees them: names, trend and date whole beside the titles.
+TEST_F(MarketPagesTest, InstitutionsViewsDrawTheirNamesTrendAndDateWhole) {
+    Serve("Index/JGGD/FileList.F10", FileList(4, {2006}));
+    Serve("Index/JGGD/Titles_1.F10", Titles({{5, "中信证券研究所", "大盘有望震荡走高，关注银行与地产板块的轮动机会", "看多"},
+                                             {6, "国泰君安", "短期调整不改中期向上格局", "看空"}}));
+    TIndexNewsFrame page;
+    Open(page, 52, Index());
+    ASSERT_TRUE(ProcessUntil([&] { return page.TitleList()->topLevelItemCount() == 2; }, 30000));
+    viewertest::Settle();
+    const auto findings = drawncheck::DrawnFindings(&page);
+    EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
 }
 
 TEST_F(MarketPagesTest, AHostileArticleRunsAndFetchesNothing) {

@@ -22,6 +22,8 @@
 #include "fundamentals/market/BoardPages.h"
 #include "fundamentals/market/FloatDetail.h"
 #include "fundamentals/market/MarketKinds.h"
+#include "fundamentals/market/NewsPage.h"
+#include "fundamentals/market/DocumentsPage.h"
 #include "fundamentals/market/RankingPages.h"
 #include "fundamentals/market/ReformPages.h"
 #include "fundamentals/viewer/kit/DateCombo.h"
@@ -30,6 +32,8 @@
 #include "fundamentals_core/F10Fixtures.h"
 #include "fundamentals_core/F10ItemsHarness.h"
 #include "platform/GbText.h"
+#include "support/DrawnCheck.h"
+#include "tools/sim/http/SampleF10Files.h"
 
 using namespace corvane;
 using namespace f10test;
@@ -91,6 +95,40 @@ TInk CaptionInk(TF10ListView* list, int column, bool (*ink)(QRgb)) {
 bool BlueInk(QRgb p) { return qBlue(p) > 200 && qRed(p) < 90 && qGreen(p) < 90; }
 bool NavyInk(QRgb p) { return qBlue(p) > 90 && qBlue(p) < 170 && qRed(p) < 50 && qGreen(p) < 50; }
 bool BlackInk(QRgb p) { return qRed(p) < 70 && qGreen(p) < 70 && qBlue(p) < 70 && qAbs(qBlue(p) - qRed(p)) < 10; }
+
+// The index's lists as a person sees them with the sample files: dates, figures and captions whole
+// (captions on two lines where the lists ask for them).
+TEST_F(MarketWidePagesTest, ListsDrawEveryTextWhole) {
+    sim::WriteSampleF10Files(env_.market, env_.ServerFile("."), {"000001"});
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<TChildBaseFrame>()> make;
+        int kind;
+    };
+    const Case cases[] = {
+        {"今日提示", [] { return std::make_unique<TIndexNewsFrame>(); }, 1},
+        {"行业板块", [] { return std::make_unique<TIndexBoardFrame>(); }, 1},
+        {"财务数据", [] { return std::make_unique<TIndexFinanceFrame>(); }, 0},
+        {"已实施", [] { return std::make_unique<TReformListFrame>(TReformPage::CarriedOut); }, 0},
+        {"未实施", [] { return std::make_unique<TReformListFrame>(TReformPage::NotCarriedOut); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TChildBaseFrame> page = c.make();
+        Open(*page, c.kind);
+        // Filled: every list of the page has its rows.
+        ASSERT_TRUE(ProcessUntil([&] {
+            const auto lists = page->findChildren<TF10ListView*>();
+            return !lists.empty() && std::all_of(lists.begin(), lists.end(), [](TF10ListView* list) {
+                return !list->isVisible() || list->topLevelItemCount() > 0;
+            });
+        }, 30000));
+        env_.Settle();
+        QTest::qWait(0);
+        const auto findings = drawncheck::DrawnFindings(page.get());
+        EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+    }
+}
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "fundamentals/viewer/ScrollBox.h"
 #include "fundamentals/core/download/F10DownCentres.h"
 #include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/FloatHolder.h"
 #include "fundamentals/viewer/kit/ListPage.h"
 #include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals/viewer/kit/PageFormat.h"
@@ -209,8 +210,11 @@ TEST(ListView, FitHeightHoldsEveryRowAndAnEmptyListGetsItsFixedHeight) {
     TF10ListView list(&panel);
     SetFieldColumns(&list, HolderFields());
     list.resize(500, 40);
-    EXPECT_EQ(list.FitHeight(&panel, 53, 33, 10), 53);
+    EXPECT_EQ(list.FitHeight(&panel, 53, 12, 10), 53);
     EXPECT_EQ(panel.height(), 53);
+    // A designed height that cannot hold the header in this font grows to it.
+    EXPECT_EQ(list.FitHeight(&panel, 53, 33, 10), 33 + list.EmptyHeight() + 10);
+    EXPECT_GT(panel.height(), 53);
 
     std::vector<Holder> many;
     for (int i = 0; i < 25; ++i) many.push_back(kHolders[i % 3]);
@@ -232,6 +236,116 @@ TEST(ListView, BandsSitAboveTheirColumns) {
     const int plain = list.header()->sizeHint().height();
     list.SetBands({{QStringLiteral("金额"), 1, 2}});
     EXPECT_GT(list.header()->sizeHint().height(), plain);
+}
+
+TEST(ListView, ColumnWidthsFromThePlanAndTheTexts) {
+    const struct {
+        const char* name;
+        std::vector<int> planned, least;
+        int available;
+        bool autoWidth;
+        std::vector<int> widths;
+    } cases[] = {
+        {"planned widths that hold their texts", {100, 80}, {60, 70}, 300, false, {100, 80}},
+        {"columns without a width share the rest", {100, 0, 0}, {0, 0, 0}, 301, false, {100, 100, 101}},
+        {"a date wider than its column", {80, 0}, {92, 10}, 300, false, {92, 208}},
+        {"what the texts add comes from room to spare", {100, 200}, {150, 50}, 300, false, {150, 150}},
+        {"auto width scales to the list", {100, 300}, {0, 0}, 200, true, {50, 150}},
+        {"auto width, then the texts win", {100, 300}, {80, 0}, 200, true, {80, 120}},
+        {"auto width counts a column without a width as 100", {100, 0}, {0, 0}, 400, true, {200, 200}},
+        {"columns wider than the list by design stay", {200, 200}, {0, 0}, 300, false, {200, 200}},
+        {"a hidden column keeps out of it", {-1, 100, 0}, {50, 0, 0}, 300, false, {-1, 100, 200}},
+        {"texts that cannot fit win over the list's width", {80, 80}, {150, 150}, 200, false, {150, 150}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitColumnWidths(c.planned, c.least, c.available, c.autoWidth), c.widths) << c.name;
+}
+
+// The height of one line of wrapped text.
+int OneLine(const QFontMetrics& metrics) {
+    return metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap, QStringLiteral("X")).height();
+}
+
+// The width a caption or a cell text needs as the list draws it (margins and grid line included).
+int DrawnWidth(const QFont& font, const QString& text, int padding) {
+    return QFontMetrics(font).horizontalAdvance(text) + padding;
+}
+
+TEST(ListView, ColumnsShowTheirDateFigureAndCaptionWhole) {
+    const QString date = QStringLiteral("2026年12月14日");
+    const struct {
+        const char* name;
+        std::vector<TColumnPlan> columns;
+        QStringList row;
+        int listWidth;
+        bool autoWidth;
+    } cases[] = {
+        {"a date column of the news lists", {{QStringLiteral("标题")}, {QStringLiteral("日期"), 80}}, {QStringLiteral("公告"), date},
+         600, false},
+        {"a long caption beside a fixed column",
+         {{QStringLiteral("每万份基金单位收益(元)"), 150}, {QStringLiteral("最近七日收益所折算的年资产收益率")}},
+         {QStringLiteral("1.2345"), QStringLiteral("2.5000%")}, 468, false},
+        {"a caption wider than its planned width",
+         {{QStringLiteral("日期"), 100}, {QStringLiteral("升贴水率"), 80}, {QStringLiteral("升贴水值(元)"), 40}},
+         {date, QStringLiteral("1.25%"), QStringLiteral("-0.0500")}, 656, false},
+        {"a large amount", {{QStringLiteral("名称"), 60}, {QStringLiteral("成交金额"), 70}},
+         {QStringLiteral("浦发银行"), QStringLiteral("18,774,999,999.00")}, 400, false},
+        {"figures in a column without a width beside a long caption",
+         {{QStringLiteral("项目"), 150}, {QStringLiteral("本年数")}},
+         {QStringLiteral("处置固定资产、无形资产收回的现金"), QStringLiteral("26,001,234.56")}, 330, false},
+        {"auto width keeps every column inside the list",
+         {{QStringLiteral("日期"), 80}, {QStringLiteral("佣金(元)"), 300}, {QStringLiteral("比例"), 300}},
+         {date, QStringLiteral("1,234,567.00"), QStringLiteral("12.50%")}, 500, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TF10ListView list;
+        list.SetColumns(c.columns);
+        list.SetAutoWidth(c.autoWidth);
+        {
+            TListFill fill(&list);
+            new QTreeWidgetItem(&list, c.row);
+        }
+        list.resize(c.listWidth, 80);
+        list.show();
+        Settle();
+        int total = 0;
+        for (int column = 0; column < list.columnCount(); ++column) {
+            const int width = list.header()->sectionSize(column);
+            total += width;
+            EXPECT_GE(width, DrawnWidth(list.header()->font(), c.columns[column].caption, 8)) << column;
+            EXPECT_GE(width, DrawnWidth(list.font(), c.row[column], 9)) << column;
+        }
+        EXPECT_LE(total, list.viewport()->width());  // and nothing beyond the list's right edge
+    }
+}
+
+TEST(ListView, CaptionsOnTwoLinesFitTheirColumns) {
+    TF10ListView list;
+    list.SetColumns({{QStringLiteral("板块名称"), 90},
+                     {QStringLiteral("上市公司数量"), 60, Qt::AlignRight | Qt::AlignVCenter},
+                     {QStringLiteral("平均流通股本(万股)"), 55, Qt::AlignRight | Qt::AlignVCenter},
+                     {QStringLiteral("平均主营业务收入(万元)"), 75, Qt::AlignRight | Qt::AlignVCenter}});
+    list.SetAutoWidth(true);
+    const int oneLine = list.header()->sizeHint().height();
+    list.SetHeaderLines(2);
+    new QTreeWidgetItem(&list, {QStringLiteral("电子"), QStringLiteral("120"), QStringLiteral("12,345.67"),
+                                QStringLiteral("1,234,567.89")});
+    list.resize(280, 120);
+    list.show();
+    Settle();
+    const QFontMetrics metrics(list.header()->font());
+    EXPECT_GE(list.header()->height(), oneLine + metrics.lineSpacing());
+    int total = 0;
+    for (int column = 0; column < list.columnCount(); ++column) {
+        const int width = list.header()->sectionSize(column) - 6;
+        total += list.header()->sectionSize(column);
+        const QString caption = list.headerItem()->text(column);
+        const QRect drawn = metrics.boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, caption);
+        EXPECT_LE(drawn.width(), width) << caption.toStdString();
+        EXPECT_LE(drawn.height(), 2 * OneLine(metrics)) << caption.toStdString();
+    }
+    EXPECT_LE(total, list.viewport()->width());
 }
 
 TEST(ListView, FieldsAsRowsWithHeadings) {
@@ -485,6 +599,65 @@ TEST(NotePanel, SizesToItsLinesAndCloses) {
     EXPECT_FALSE(note.isVisible());
 }
 
+TEST(NotePanel, ALongParagraphGrowsThePanelByItsWrappedLines) {
+    QWidget parent;
+    parent.resize(600, 500);
+    TNotePanel note(QStringLiteral("发起人简介"), &parent);
+    note.setGeometry(182, 0, 406, 236);
+    parent.show();
+    const QString profile = QString(QStringLiteral("公司成立于一九九八年，注册资本一亿元，主要从事基金的发起与管理。")).repeated(6);
+    note.ShowNote(profile);
+    Settle();
+    const QFontMetrics metrics(note.Memo()->font());
+    const int lines = DisplayedLines(profile, note.Memo()->font(), note.Memo()->viewport()->width() - 8);
+    EXPECT_GT(lines, 3);
+    // Every line of the paragraph lies inside the memo: nothing to scroll.
+    EXPECT_EQ(note.Memo()->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(note.Memo()->height(), lines * OneLine(metrics));
+}
+
+// A page with a float: the float lies inside the page wherever it is shown, the page grows to hold
+// it and gets its height back when it hides.
+TEST(FloatHolder, FloatsLieInsideTheirPage) {
+    QWidget page;
+    page.setFixedSize(581, 200);
+    TFloatHolder holder(&page);
+    QFrame panel(&page);
+    panel.resize(277, 173);
+    auto* close = new QLabel(QStringLiteral("关闭该窗口"), &panel);
+    close->setGeometry(0, 173 - 26, 277, 26);
+    panel.hide();
+    holder.Hold(&panel);
+    page.show();
+    const struct {
+        const char* name;
+        QPoint at;
+    } cases[] = {
+        {"inside already", {20, 10}},
+        {"below the page's end", {100, 150}},
+        {"past the right edge", {450, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel.move(c.at);
+        panel.show();
+        Settle();
+        EXPECT_TRUE(page.rect().contains(panel.geometry())) << panel.geometry().x() << "," << panel.geometry().y();
+        EXPECT_TRUE(page.rect().contains(QRect(close->mapTo(&page, QPoint(0, 0)), close->size())));
+        EXPECT_EQ(panel.size(), QSize(277, 173));
+        panel.hide();
+        Settle();
+        EXPECT_EQ(page.height(), 200);
+    }
+    // A height the page gives itself while hidden stays when a float comes or goes.
+    page.hide();
+    page.setFixedHeight(260);
+    QFrame other(&page);
+    other.hide();
+    holder.Hold(&other);
+    EXPECT_EQ(page.height(), 260);
+}
+
 // --- The table-driven list page --------------------------------------------------------------------
 
 // A data item whose records a test sets.
@@ -550,7 +723,7 @@ TEST_F(ListPageTest, DatesDataAndUnitsFlowThroughMessages) {
     page.show();
     page.SetInnerCode(77);
     EXPECT_EQ(page.item_->codes, std::vector<std::int64_t>{77});
-    EXPECT_EQ(page.ListPanel()->height(), 53);  // no rows yet
+    EXPECT_TRUE(viewertest::HoldsEmptyList(page, 53));  // no rows yet
 
     page.item_->dates = {20071231, 20070930};
     page.dateListReady();  // from the download worker, in the page's time
@@ -632,6 +805,55 @@ TEST_F(ListPageTest, FocusOnAListKeepsTheScrollBoxWhereItIs) {
     page->List()->setFocus(Qt::MouseFocusReason);
     Settle();
     EXPECT_EQ(bar->value(), 250);
+}
+
+// What a person sees of a list page's own parts: the title in its colour, a note of three lines
+// on three lines, a note panel opened for the last row below it and inside the page.
+TEST_F(ListPageTest, TitleFootnoteAndNoteAsDrawn) {
+    TListPagePlan plan = HolderPage::Plan();
+    plan.width = 680;
+    plan.footnote = QStringLiteral("本栏目反映的是同一基金管理公司旗下的基金交叉持有某一只个股的情况，\r"
+                                   "即只有当个股被两只以及两只以上的基金持有时才做统计。\r"
+                                   "所以明细数相加不一定等于合计数。");
+    plan.note = QStringLiteral("发起人简介");
+    TListPage page(plan);
+    page.Fill = [](TF10ListView* list, double divisor) { FillRecords(list, kHolders, HolderFields(), divisor); };
+    page.show();
+    page.PostRefill();
+    ASSERT_TRUE(ProcessUntil([&] { return page.List()->topLevelItemCount() == 3; }));
+    Settle();
+
+    // The title: colour 235 ($0000EB), as drawn.
+    const QImage title = page.TitleLabel()->grab().toImage();
+    int titlePixels = 0;
+    for (int y = 0; y < title.height(); ++y)
+        for (int x = 0; x < title.width(); ++x)
+            if (QColor(title.pixel(x, y)) == QColor(235, 0, 0)) ++titlePixels;
+    EXPECT_GT(titlePixels, 20);
+
+    // The note under the list: three lines, each whole inside its label.
+    QLabel* footnote = page.Footnote();
+    ASSERT_NE(footnote, nullptr);
+    const QFontMetrics metrics(footnote->font());
+    const QRect drawn = metrics.boundingRect(QRect(0, 0, footnote->width(), 1000), Qt::TextWordWrap, footnote->text());
+    EXPECT_EQ(drawn.height() / OneLine(metrics), 3);
+    EXPECT_LE(drawn.height(), footnote->height());
+    EXPECT_LE(drawn.width(), footnote->width());
+    EXPECT_TRUE(page.rect().contains(QRect(footnote->mapTo(&page, QPoint(0, 0)), footnote->size())));
+
+    // A note opened for the last row: below the row, whole inside the page.
+    QTreeWidgetItem* last = page.List()->topLevelItem(2);
+    const QRect cell = page.List()->visualItemRect(last).translated(page.List()->viewport()->pos());
+    page.Note()->ShowNote(QStringList(12, QStringLiteral("简介的一行")).join('\n'));
+    page.PlaceNote(cell, true);
+    Settle();
+    const QRect note(page.Note()->mapTo(&page, QPoint(0, 0)), page.Note()->size());
+    EXPECT_GE(note.top(), page.List()->mapTo(&page, cell.bottomLeft()).y());
+    EXPECT_TRUE(page.rect().contains(note)) << note.bottom() << " " << page.height();
+    EXPECT_TRUE(page.Note()->CloseBar()->isVisible());
+    page.Note()->hide();
+    Settle();
+    EXPECT_LT(page.height(), note.bottom());
 }
 
 }  // namespace

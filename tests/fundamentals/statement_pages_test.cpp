@@ -28,6 +28,7 @@
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/UnitButton.h"
 #include "fundamentals_core/F10ItemsHarness.h"
+#include "support/DrawnCheck.h"
 
 using namespace corvane;
 using f10::TLayoutSlot;
@@ -740,6 +741,38 @@ TEST_F(CashFlowPageTest, NotesOfTheGeneralPre2007ListOpenRightAlignedToTheirCell
     EXPECT_EQ(compared.reportDate, 20060630u);
     ASSERT_FALSE(compared.tops.isEmpty());
     EXPECT_EQ(compared.tops.front(), U("一、经营活动产生的现金流量"));
+}
+
+// The share's three statements as a person sees them with the sample files: every caption of the
+// item column and every amount whole.
+TEST(StatementsAsDrawn, EveryCaptionAndAmountWhole) {
+    platform::InstallQtMessageLoop();
+    f10test::F10Environment env;
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<TStatementFrame>()> make;
+    } cases[] = {
+        {"利润分配", [] { return std::make_unique<TLRFPFrame>(); }},
+        {"资产负债", [] { return std::make_unique<TStatementFrame>(BalanceSheetPolicy()); }},
+        {"现金流量", [] { return std::make_unique<TStatementFrame>(CashFlowPolicy()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TStatementFrame> page = c.make();
+        page->SetCodeTable(env.codeTable);
+        page->SetConfig(env.config);
+        page->show();
+        page->SetInnerCode(env.InnerCode("600000"));
+        ASSERT_TRUE(ProcessUntil([&] {
+            TF10ListView* list = page->List(page->ShownSlot());
+            for (int r = 0; list && r < list->topLevelItemCount(); ++r)
+                if (!list->topLevelItem(r)->text(1).isEmpty()) return true;
+            return false;
+        }, 30000));
+        viewertest::Settle();
+        const auto findings = drawncheck::DrawnFindings(page.get());
+        EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+    }
 }
 
 }  // namespace

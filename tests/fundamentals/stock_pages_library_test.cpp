@@ -139,16 +139,18 @@ TEST_F(StockPagesInLibrary, ProfileFromCacheThenServerAndThePagesOfTheTree) {
 TEST_F(StockPagesInLibrary, TheIncomeStatementShowsA2007AndAPre2007Report) {
     Start(env_.InnerCode("600000"));
     ClickTree("利润及利润分配表");
-    // The newest report is of 2007 on, general layout: the server's amounts (the sample's first
-    // slot of 600000 holds 14,001,234.56) and earnings per share in yuan.
-    ASSERT_TRUE(ProcessUntil([&] { return Cell("lstFJRNewRpt", 0, 1) == QString::fromUtf8("14,001,234.56"); }, 30000));
-    EXPECT_EQ(Cell("lstFJRNewRpt", 33, 1), QString::fromUtf8("0.35"));
+    // The newest report is of 2007 on, general layout: the server's amounts (600000's revenue to
+    // the third quarter of the sample's year) and earnings per share in yuan.
+    ASSERT_TRUE(ProcessUntil([&] { return Cell("lstFJRNewRpt", 0, 1) == QString::fromUtf8("17,418,742,599.71"); }, 30000))
+        << Cell("lstFJRNewRpt", 0, 1).toStdString();
+    EXPECT_EQ(Cell("lstFJRNewRpt", 33, 1), QString::fromUtf8("1.67")) << Cell("lstFJRNewRpt", 33, 1).toStdString();
     EXPECT_EQ(Cell("lstFJRNewRpt", 32, 0), QString::fromUtf8("五、每股收益： "));
     Picture("viewer-income-statement.png");
 
     // The year-end report of 2006 from the date combo: the pre-2007 general sheet.
     ChooseDate(20061231);
-    ASSERT_TRUE(ProcessUntil([&] { return Cell("TLInfoFJR", 0, 1) == QString::fromUtf8("14,001,234.56"); }, 30000));
+    ASSERT_TRUE(ProcessUntil([&] { return Cell("TLInfoFJR", 0, 1) == QString::fromUtf8("5,331,681,600.00"); }, 30000))
+        << Cell("TLInfoFJR", 0, 1).toStdString();
     QTreeWidget* old = List("TLInfoFJR");
     EXPECT_EQ(old->headerItem()->text(1), QString::fromUtf8("本年数 (2006-12-31)"));
     // Its first row opens the main-business breakdown.
@@ -171,14 +173,14 @@ TEST_F(StockPagesInLibrary, TheBalanceSheetAndTheCashFlowShowTheServersReports) 
     };
     // The balance sheet's newest report, 2007 on, general layout: both halves and the guarantees.
     ClickTree("资产负债表");
-    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, "14,001,234.56"));
+    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, "9,342,528,768.95")) << Cell("lstFJRNewRpt", 1, 1).toStdString();
     EXPECT_EQ(Cell("lstFJRNewRpt", 1, 2), QString::fromUtf8("  短期借款"));
     EXPECT_FALSE(Cell("lstFJRNewRpt", 1, 3).isEmpty());
     EXPECT_EQ(line(), QString::fromUtf8("注：本公司本期对外担保总额为1,500.50万元"));
     Picture("viewer-balance-sheet.png");
     // 2006's year-end report with the note of 货币资金 open.
     ChooseDate(20061231);
-    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "50,001,234.56"));
+    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "2,059,590,400.00")) << Cell("TLInfoFJR", 1, 1).toStdString();
     QTreeWidget* old = List("TLInfoFJR");
     QTest::mouseClick(old->viewport(), Qt::LeftButton, {}, old->visualRect(old->model()->index(1, 1)).center());
     ASSERT_TRUE(ProcessUntil([&] {
@@ -190,13 +192,13 @@ TEST_F(StockPagesInLibrary, TheBalanceSheetAndTheCashFlowShowTheServersReports) 
 
     // The cash flow: the period and the year before under their captions.
     ClickTree("现金流量表");
-    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, "26,001,234.56")) << Cell("lstFJRNewRpt", 1, 2).toStdString() << " / "
+    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, "18,425,158,838.80")) << Cell("lstFJRNewRpt", 1, 2).toStdString() << " / "
                                                                << Cell("lstFJRNewRpt", 1, 0).toStdString();
     EXPECT_EQ(Cell("lstFJRNewRpt", 0, 0), QString::fromUtf8("一、经营活动产生的现金流量："));
     EXPECT_TRUE(List("lstFJRNewRpt")->headerItem()->text(2).startsWith(QString::fromUtf8("上年同期数 (")));
     Picture("viewer-cash-flow.png");
     ChooseDate(20061231);
-    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "16,001,234.56"));
+    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "5,971,483,392.00")) << Cell("TLInfoFJR", 1, 1).toStdString();
     EXPECT_EQ(List("TLInfoFJR")->columnCount(), 2);
 }
 

@@ -2,6 +2,8 @@
 // HTTP test server's files: display rules, clicks, refills and the switch to a security without files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QPieSeries>
 #include <QPlainTextEdit>
@@ -12,6 +14,8 @@
 
 #include "fundamentals/ViewerTestSupport.h"
 #include "fundamentals/stock/DividendsPage.h"
+#include "fundamentals/stock/HoldersPage.h"
+#include "fundamentals/stock/ItemRowsPage.h"
 #include "fundamentals/stock/ManagersPage.h"
 #include "fundamentals/stock/ProfilePage.h"
 #include "fundamentals/stock/ResultsPage.h"
@@ -21,6 +25,7 @@
 #include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals_core/F10ItemsHarness.h"
 #include "platform/GbText.h"
+#include "support/DrawnCheck.h"
 
 using namespace corvane;
 using viewertest::ProcessUntil;
@@ -365,6 +370,40 @@ TEST_F(StockPagesTest, ResultsFilterChartsAndQuarterPie) {
     // Another column closes the panel.
     Click(page.Profits(), 1, 2);
     EXPECT_FALSE(page.QuarterPanel()->isVisible());
+}
+
+// The share's pages as a person sees them with the sample files: every date, figure and caption
+// whole (the profile's exchange, the results' captions, the inventory's fifth column).
+TEST_F(StockPagesTest, PagesDrawEveryTextWhole) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<TChildBaseFrame>()> make;
+    };
+    const Case cases[] = {
+        {"公司概况", [] { return std::make_unique<TGSGKFrame>(); }},
+        {"业绩概况", [] { return std::make_unique<TYJZKFrame>(); }},
+        {"分红送股", [] { return std::make_unique<TFHSPFrame>(); }},
+        {"存货明细", [] { return std::make_unique<TItemRowsFrame>(TItemRowsKind::Inventory); }},
+        {"应收账款账龄", [] { return std::make_unique<TItemRowsFrame>(TItemRowsKind::Ageing); }},
+        {"十大股东", [] { return std::make_unique<THoldersFrame>(f10::THolderKind::All); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TChildBaseFrame> page = c.make();
+        // Filled: every shown list has a value in its second column.
+        Open(*page, "600000", [&] {
+            const auto lists = page->findChildren<TF10ListView*>();
+            return !lists.empty() && std::all_of(lists.begin(), lists.end(), [](TF10ListView* list) {
+                if (!list->isVisible() || list->columnCount() < 2) return true;
+                for (int r = 0; r < list->topLevelItemCount(); ++r)
+                    if (!list->topLevelItem(r)->text(1).isEmpty()) return true;
+                return false;
+            });
+        });
+        QTest::qWait(0);
+        const auto findings = drawncheck::DrawnFindings(page.get());
+        EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "fundamentals/core/decoders/HoldingPageFiles.h"
 #include "fundamentals_core/F10ItemsHarness.h"
 #include "platform/GbText.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 using namespace f10test;
 
@@ -88,7 +89,7 @@ TEST(HoldingItems, ShareStructureFetchesTheChosenDateListAndHistoryOnce) {
     item->SelectDate(date);
     env.Settle();
     EXPECT_EQ(item->Data()->Date, static_cast<std::int32_t>(date));
-    EXPECT_EQ(item->Data()->Amounts[0], 1000000);
+    EXPECT_EQ(item->Data()->Amounts[0], sim::SampleShareStructure(*env.market.Find("600016", common::kMarketShanghai))[0]);
 }
 
 TEST(HoldingItems, FundHoldingsOfTheLatestHalfYearAreFetchedFreshOthersFromTheCache) {

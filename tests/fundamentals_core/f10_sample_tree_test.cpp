@@ -15,6 +15,7 @@
 #include "fundamentals/core/decoders/MarketInfoFiles.h"
 #include "fundamentals_core/F10ItemsHarness.h"
 #include "platform/GbText.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 using namespace f10;
 using namespace f10test;
@@ -140,7 +141,9 @@ TEST(F10SampleTree, DataItemsShowHoldersFundProfileAndBoardsFromTheServer) {
     holders->SelectDate(holders->DateList()->Dates.at(0));
     ASSERT_TRUE(holdersProbe.WaitFor([&] { return !holdersProbe.statuses.empty() && holdersProbe.dataReady >= 3; }));
     ASSERT_EQ(holders->Data()->Holders.size(), 10u);
-    EXPECT_EQ(holders->Data()->Holders[2].Name.Text(), platform::Utf8ToGb("股东3"));
+    const auto model = sim::SampleTopHolders(*roles.share, sim::SampleHolderList::All, holders->DateList()->Dates.at(0));
+    EXPECT_EQ(holders->Data()->Holders[2].Name.Text(), platform::Utf8ToGb(model[2].name));
+    EXPECT_EQ(holders->Data()->Holders[2].Shares, model[2].shares);
     EXPECT_EQ(holdersProbe.Statuses().back(), kStatusData);
 
     // The fund's profile: a single file.
@@ -168,7 +171,7 @@ TEST(F10SampleTree, DataItemsShowHoldersFundProfileAndBoardsFromTheServer) {
     boards->SelectDate(boards->DateList()->Dates.at(0));
     ASSERT_TRUE(boardsProbe.WaitFor([&] { return boardsProbe.dataReady >= 3 && !boardsProbe.statuses.empty(); }));
     EXPECT_EQ(boards->Data()->Boards.size(), 5u);
-    EXPECT_EQ(boards->Data()->Boards[0].Name.Text(), platform::Utf8ToGb("板块1"));
+    EXPECT_EQ(boards->Data()->Boards[0].Name.Text(), platform::Utf8ToGb("金融、保险业"));
 }
 
 // The demo's server (no codes chosen) has the same files for 600000 and for the first Shenzhen

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
@@ -43,6 +44,9 @@
 #include "common/PackedStream.h"
 #include "platform/GbText.h"
 #include "excel/XlsxReader.h"
+#include "fundamentals/core/F10File.h"
+#include "fundamentals/core/F10Texts.h"
+#include "fundamentals/core/decoders/FundFiles.h"
 #include "common/SetwellCenter.h"
 #include "common/TestFolder.h"
 #include "quote/hub/DataCenter.h"
@@ -61,6 +65,7 @@
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/http/HttpSimServer.h"
 #include "tools/sim/http/SampleF10Files.h"
+#include "tools/sim/http/SampleF10Model.h"
 #include "tools/sim/http/SampleTextF10Files.h"
 
 namespace {
@@ -124,11 +129,62 @@ protected:
         return false;
     }
 
+    // A dated report as the test server serves it, read with the client's own decoders: the date
+    // list of `module` (below "Fund/") and the report of its first date.
+    template <class File>
+    struct ServedReport {
+        std::vector<std::uint32_t> dates;
+        typename File::TRecord first;
+    };
+    template <class File>
+    ServedReport<File> Served(const char* module, const std::string& code) const {
+        const std::filesystem::path folder = root_ / "web" / "Fund" / module / code;
+        const auto content = [](const std::filesystem::path& file) {
+            const std::string packed = ReadFile(file);
+            platform::Bytes bytes;
+            EXPECT_TRUE(f10::UnpackF10(std::span(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()), bytes))
+                << file;
+            return bytes;
+        };
+        ServedReport<File> served;
+        f10::TF10DateListRec list;
+        File::LoadDateList(content(folder / (code + "_DateList.F10")), list);
+        served.dates = list.Dates;
+        if (!served.dates.empty())
+            File::LoadFromStream(content(folder / (code + "_" + std::to_string(served.dates.front()) + ".F10")), served.first);
+        return served;
+    }
+    static QStringList ComboTexts(const QWidget& form) {
+        QStringList texts;
+        for (QComboBox* c : form.findChildren<QComboBox*>("comboDateList"))
+            if (c->isVisible())
+                for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+        return texts;
+    }
+    static QStringList DateTexts(const std::vector<std::uint32_t>& dates) {
+        QStringList texts;
+        for (std::uint32_t date : dates) texts << QString::fromStdString(f10::TTimeUtil::IntToDateText(date));
+        return texts;
+    }
+    // Waits until a dated page offers the served report dates and shows `text` in the cell. The
+    // page shown while its files are on their way ("日期列表为空" and a dash in every cell) does
+    // not pass.
+    static void ExpectReport(const QWidget& form, const std::vector<std::uint32_t>& dates, const char* list, int row,
+                             int column, const QString& text) {
+        ASSERT_FALSE(dates.empty());
+        shelltest::ProcessUntil([&] {
+            return ComboTexts(form) == DateTexts(dates) && Cell(form, list, row, column) == text;
+        }, 30000);
+        EXPECT_EQ(ComboTexts(form).join(' ').toStdString(), DateTexts(dates).join(' ').toStdString());
+        EXPECT_EQ(Cell(form, list, row, column).toStdString(), text.toStdString()) << row << "," << column;
+    }
+    static QString Amount(double value) { return QString::fromStdString(f10::FormatAmountIn(value, 1)); }
+
     // Makes 600000 the current security and opens the fundamentals viewer on it (F9): its stock
     // form once shown with its buttons; nullptr when it does not come.
-    QWidget* OpenStockForm(TF10ChildForm** viewer = nullptr) {
-        const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
-        Choose("600000");
+    QWidget* OpenStockForm(TF10ChildForm** viewer = nullptr, const char* code = "600000") {
+        const std::int64_t pufa = sample_.Find(code, 1)->InnerCode();
+        Choose(code);
         if (!shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == pufa; }, 30000))
             return nullptr;
         QTest::keyClick(KeyTarget(), Qt::Key_F9);
@@ -376,19 +432,19 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre200
     ASSERT_NE(stock, nullptr);
     ClickTree(*stock, "利润及利润分配表");
 
-    // The newest report is of 2007 on, general layout: the server's amounts (the sample's first
-    // slot of 600000 holds 14,001,234.56) and earnings per share in yuan.
+    // The newest report is of 2007 on, general layout: the server's amounts (600000's revenue to
+    // the third quarter of the sample's year) and earnings per share in yuan.
     const auto shows = [&](const char* list, int row, int column, const char* text) {
         return shelltest::ProcessUntil([&] { return Cell(*stock, list, row, column) == QString::fromUtf8(text); }, 30000);
     };
-    ASSERT_TRUE(shows("lstFJRNewRpt", 0, 1, "14,001,234.56"));
-    EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 33, 1), QStringLiteral("0.35"));
+    ASSERT_TRUE(shows("lstFJRNewRpt", 0, 1, "17,418,742,599.71"));
+    EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 33, 1), QStringLiteral("1.67"));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 32, 0), QStringLiteral("五、每股收益： "));
     Save(stock->grab().toImage(), "viewer-income-statement.png");
 
     // The year-end report of 2006 from the date combo: the pre-2007 general sheet.
     ChooseDate(*stock, 20061231);
-    ASSERT_TRUE(shows("TLInfoFJR", 0, 1, "14,001,234.56"));
+    ASSERT_TRUE(shows("TLInfoFJR", 0, 1, "5,331,681,600.00"));
     QTreeWidget* old = nullptr;
     for (QTreeWidget* l : stock->findChildren<QTreeWidget*>("TLInfoFJR"))
         if (l->isVisible()) old = l;
@@ -403,6 +459,34 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre200
     Save(stock->grab().toImage(), "viewer-income-breakdown.png");
 }
 
+// The sample's securities company: its balance sheets in the financial layouts, 2007 on and
+// before, each balanced where the page shows its totals side by side.
+TEST_F(FundamentalsHostsAgainstSimulator, TheFinancialCompanysBalanceSheetsShowTheFinancialLayouts) {
+    const sim::SampleSecurity* company = sim::SampleF10Roles(sample_).financial;
+    ASSERT_NE(company, nullptr);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {company->code});
+    StartAndLogIn();
+    QWidget* stock = OpenStockForm(nullptr, company->code.c_str());
+    ASSERT_NE(stock, nullptr);
+    // The row whose left label is `left`: its left and right amounts.
+    const auto totals = [&](const char* list, const QString& left) -> std::pair<QString, QString> {
+        for (QTreeWidget* l : stock->findChildren<QTreeWidget*>(list))
+            if (l->isVisible())
+                for (int r = 0; r < l->topLevelItemCount(); ++r)
+                    if (l->topLevelItem(r)->text(0).trimmed() == left) return {l->topLevelItem(r)->text(1), l->topLevelItem(r)->text(3)};
+        return {};
+    };
+    ClickTree(*stock, "资产负债表");
+    std::pair<QString, QString> now;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !(now = totals("lstJRNewRpt", QStringLiteral("资产总计"))).first.isEmpty(); }, 30000));
+    EXPECT_EQ(now.first, now.second) << now.first.toStdString() << " / " << now.second.toStdString();
+    ChooseDate(*stock, 20061231);
+    std::pair<QString, QString> old;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !(old = totals("TLInfoJR", QStringLiteral("资产总计"))).first.isEmpty(); }, 30000));
+    EXPECT_EQ(old.first, old.second) << old.first.toStdString() << " / " << old.second.toStdString();
+    EXPECT_NE(old.first, now.first);
+}
+
 TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheServersReports) {
     StartAndLogIn();
     QWidget* stock = OpenStockForm();
@@ -411,9 +495,9 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
         return shelltest::ProcessUntil([&] { return Cell(*stock, list, row, column) == QString::fromUtf8(text); }, 30000);
     };
     // The balance sheet's newest report (2007 on, general): the left half's first amount of the
-    // sample (14,001,234.56), the right half's label and the guarantee line.
+    // sample (600000's cash), the right half's label and the guarantee line.
     ClickTree(*stock, "资产负债表");
-    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, "14,001,234.56"));
+    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, "9,342,528,768.95"));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 1, 2), QStringLiteral("  短期借款"));
     bool guarantee = false;
     for (QLabel* l : stock->findChildren<QLabel*>("pnlBottom"))
@@ -422,7 +506,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
     Save(stock->grab().toImage(), "viewer-balance-sheet.png");
     // 2006's year-end report: a click on 货币资金's amount opens its note.
     ChooseDate(*stock, 20061231);
-    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "50,001,234.56"));
+    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "2,059,590,400.00"));
     QTreeWidget* old = nullptr;
     for (QTreeWidget* l : stock->findChildren<QTreeWidget*>("TLInfoFJR"))
         if (l->isVisible()) old = l;
@@ -437,11 +521,11 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
 
     // The cash flow: its 2007 report with the year before, then 2006's year-end report in one column.
     ClickTree(*stock, "现金流量表");
-    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, "26,001,234.56"));
+    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, "18,425,158,838.80"));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 0, 0), QStringLiteral("一、经营活动产生的现金流量："));
     Save(stock->grab().toImage(), "viewer-cash-flow.png");
     ChooseDate(*stock, 20061231);
-    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "16,001,234.56"));
+    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "5,971,483,392.00"));
     EXPECT_EQ(Cell(*stock, "TLInfoFJR", 1, 0), QStringLiteral("  销售商品、提供劳务收到的现金"));
     EXPECT_GE(http_->RequestsFor("/Stock/XJLL2/600000/600000_20061231.F10").size(), 1u);
 }
@@ -831,7 +915,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheHoldersStructureAndFundPages
     // The start page's button opens the ten largest shareholders of the latest report date.
     stock->findChild<QAbstractButton*>("btnSDGD")->click();
     ASSERT_TRUE(rows("tlTop10Holder", 10));
-    EXPECT_EQ(Cell(*stock, "tlTop10Holder", 0, 2), QStringLiteral("股东1"));
+    EXPECT_EQ(Cell(*stock, "tlTop10Holder", 0, 2), QStringLiteral("国有资本投资运营集团有限公司"));
     ASSERT_TRUE(rows("tlNewChange", 5));
     Save(stock->grab().toImage(), "viewer-stock-holders.png");
     // Another report date is fetched once.
@@ -852,7 +936,9 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheHoldersStructureAndFundPages
     Save(stock->grab().toImage(), "viewer-stock-tradable-holders.png");
 
     ClickTree(*stock, "股本结构");
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLChange", 0, 1) == QStringLiteral("1,000,000.00"); }, 30000));
+    // The structure's total: the profile's total shares.
+    const QString total = QLocale(QLocale::English).toString(sim::SampleShareStructure(*sample_.Find("600000", 1))[0], 'f', 2);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLChange", 0, 1) == total; }, 30000));
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*stock, "TLHistory", 3, 1).isEmpty(); }, 30000));
     Save(stock->grab().toImage(), "viewer-stock-structure.png");
 
@@ -949,17 +1035,17 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnTheSampleBondsAndRepoOpensTheirCon
           {"概况信息", "TLDetail", 4, 1, "100.00元"},
           {"付息资料", "TLDetail", 0, 1, "1次"},
           {"债券公告", "reditContent", 0, 0, ""},
-          {"相同发行人", "TLDetail", 4, 2, "财政部"},
-          {"相近到期日", "TLDetail", 4, 7, "按年付息"},
-          {"相同付息方式", "TLDetail", 4, 7, "按年付息"}}},
+          {"相同发行人", "TLDetail", 0, 2, "财政部"},
+          {"相近到期日", "TLDetail", 0, 7, "按年付息"},
+          {"相同付息方式", "TLDetail", 0, 7, "按年付息"}}},
         {roles.corporateBond, "TDebt_QZForm", "btnGKXX", "viewer-bond-corporate-navigation.png",
          {{"发行资料", "TLList", 1, 2, "担保人2"},
           {"概况信息", "TLDetail", 6, 1, "AAA"},
-          {"付息资料", "TLList", 2, 4, "基准利率调整"},
+          {"付息资料", "TLList", 0, 4, "发行定价"},
           {"债券公告", "reditContent", 0, 0, ""},
-          {"相同发行人", "TLDetail", 4, 2, "财政部"},
-          {"相近到期日", "TLDetail", 4, 0, ""},
-          {"相同付息方式", "TLDetail", 4, 0, ""}}},
+          {"相同发行人", "TLDetail", 0, 2, "发行股份有限公司"},
+          {"相近到期日", "TLDetail", 0, 0, ""},
+          {"相同付息方式", "TLDetail", 0, 0, ""}}},
         {roles.repo, "TDebt_HGForm", "btnDebt_HG_HGGK", "viewer-repo-navigation.png",
          {{"国债回购概况", "TLDetail", 3, 1, "010004"},
           {"回购规则", "Memo", 0, 0, "回购期满按约定价格购回债券，资金与债券同时交割。"},
@@ -1092,7 +1178,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
         {"高级管理人员", "TLManager", 0, 1, "张明"},
         {"业绩预告", "TLSummary", 0, 1, "预增"},
         {"业绩状况", "TLProfits", 0, 0, "2024年三季报"},
-        {"十大持有人一览", "tlTop10Holder", 0, 2, "股东1"},
+        {"十大持有人一览", "tlTop10Holder", 0, 2, "中国工商银行股份有限公司－可转债基金"},
         {"分红送配", "TLfhsg", 0, 0, "2025(预案)"},
         {"重要财务指标", "TLylzk", 0, 1, "12.50%"},
         {"资产减值准备明细表", "TLInfo", 0, 1, "123,456,789.00"},
@@ -1215,6 +1301,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
         int row, column;
         const char* text;  // "" for any text
     };
+    const auto income = Served<f10::TFundLRFPFile>("LRFP", code);
+    const auto balance = Served<f10::TFundZCFZFile>("ZCFZ", code);
     const Page pages[] = {
         {"利润表", 50, "LRFP", "TLInfo", 0, 1, ""},
         {"资产负债表", 49, "ZCFZ", "TLInfo", 1, 1, ""},
@@ -1234,7 +1322,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
         {"基金持仓", 32, "TZMX", "TLStocks", 0, 0, "1"},
         {"资产配置及调整", 45, "ZCTZ", "TLInfo", 0, 3, "增持"},
         {"行业配置及调整", 34, "HYTZ", "TLIndustry", 0, 3, "增持"},
-        {"基金十大持有人", 41, "SDCY", "tlTop10Holder", 0, 2, "股东1"},
+        {"基金十大持有人", 41, "SDCY", "tlTop10Holder", 0, 2, "中国人寿保险股份有限公司－分红"},
         {"基金管理公司交叉持仓", 46, "GSCC", "TLInfo", 0, 5, "基金1"},
         {"基金操盘统计", 47, "CPTJ", "TLInfo", 0, 0, "证券公司1营业部"},
     };
@@ -1269,6 +1357,12 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
         ASSERT_TRUE(shelltest::ProcessUntil([&] { return asked(page) > before; }, 30000));
         ASSERT_TRUE(shows(page));
         EXPECT_FALSE(ShowsLabel(*fund, notBuilt));
+        // The statements show the served report of the first date before their picture is taken.
+        if (page.module == 50) {
+            ExpectReport(*fund, income.dates, "TLInfo", 0, 1, Amount(income.first.Rows[0].ThisYear));
+            EXPECT_EQ(Cell(*fund, "TLInfo", 0, 2).toStdString(), Amount(income.first.Rows[0].LastYear).toStdString());
+        }
+        if (page.module == 49) ExpectReport(*fund, balance.dates, "TLInfo", 1, 1, Amount(balance.first.Assets[0]));
         if (page.module == 50) Save(fund->grab().toImage(), "viewer-fund-income.png");
         if (page.module == 37) Save(fund->grab().toImage(), "viewer-fund-expansions.png");
         if (page.module == 44) Save(fund->grab().toImage(), "viewer-fund-net-values.png");
@@ -1360,6 +1454,15 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
     EXPECT_FALSE(Cell(*fund, "TLFund1", 3, 1).isEmpty());
     EXPECT_NE(Cell(*fund, "TLFund1", 3, 1), QStringLiteral("-"));
 
+    // Its statements: its own served reports.
+    const auto moneyIncome = Served<f10::TFundLRFPFile>("LRFP", roles.moneyFund->code);
+    f10->GoToModule(50, roles.moneyFund->InnerCode());
+    ExpectReport(*fund, moneyIncome.dates, "TLInfo", 0, 1, Amount(moneyIncome.first.Rows[0].ThisYear));
+    EXPECT_EQ(Cell(*fund, "TLInfo", 0, 2).toStdString(), Amount(moneyIncome.first.Rows[0].LastYear).toStdString());
+    const auto moneyBalance = Served<f10::TFundZCFZFile>("ZCFZ", roles.moneyFund->code);
+    f10->GoToModule(49, roles.moneyFund->InnerCode());
+    ExpectReport(*fund, moneyBalance.dates, "TLInfo", 1, 1, Amount(moneyBalance.first.Assets[0]));
+
     // Its income per 10,000 units from its tree; another year is fetched once.
     ClickTree(*fund, "货币基金每万份收益");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*fund, "TLIncome", 0, 1).isEmpty(); }, 30000));
@@ -1377,7 +1480,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
     // The money fund's largest holders also hold the sample fund: a double click on it opens the
     // sample fund's holders.
     f10->GoToModule(41, roles.moneyFund->InnerCode());
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "tlTop10Holder", 0, 2) == QStringLiteral("持有人1"); }, 30000));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "tlTop10Holder", 0, 2) == QStringLiteral("中国人寿保险股份有限公司－分红"); }, 30000));
     QTreeWidget* holders = nullptr;
     for (QTreeWidget* l : fund->findChildren<QTreeWidget*>("tlTop10Holder"))
         if (l->isVisible()) holders = l;
@@ -1392,7 +1495,11 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
     const QPoint other = others->visualItemRect(others->topLevelItem(0)).center();
     QTest::mouseClick(others->viewport(), Qt::LeftButton, {}, other);  // a double click follows a press
     QTest::mouseDClick(others->viewport(), Qt::LeftButton, {}, other);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "tlTop10Holder", 0, 2) == QStringLiteral("股东1"); }, 30000));
+    // The sample fund's own holders, fetched for it.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        return http_->RequestsFor("/Fund/SDCY/" + code + "/" + code + "_DateList.F10").size() > 0 &&
+               Cell(*fund, "tlTop10Holder", 0, 2) == QStringLiteral("中国人寿保险股份有限公司－分红");
+    }, 30000));
     Save(fund->grab().toImage(), "viewer-fund-holders.png");
 
     // Its company's cross holdings name the sample fund: a click on its name opens its holdings.
@@ -1563,6 +1670,14 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheIndexsMarketWidePagesFromIts
         {"新股发行信息", "TLInfo", nullptr},
         {"股改方案一览", "TLList", nullptr},
         {"已经实施", "TLList", "viewer-index-reforms.png"},
+        // The start page's buttons' channels and a column of each kind besides.
+        {"个股公告", "TLList", nullptr},
+        {"实时股评", "TLList", nullptr},
+        {"股改公告", "TLList", nullptr},
+        {"振幅", "TLTop50", nullptr},
+        {"连续下跌", "TLInfo", nullptr},
+        {"地域板块", "TLInfo", nullptr},
+        {"新股上市信息", "TLInfo", nullptr},
     };
     for (const Page& page : pages) {
         SCOPED_TRACE(page.node);

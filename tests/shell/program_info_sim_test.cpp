@@ -99,7 +99,7 @@ protected:
         TCanvasScope scope(canvas, image);
         TStatusFeed feed;
         feed.messages = [counts] { return counts; };
-        TStatusBar bar(canvas, platform::kNoWindow, feed, common::CreateSetwellCenterObject());
+        TStatusBar bar(canvas, platform::kNoWindow, {}, feed, common::CreateSetwellCenterObject());
         bar.SetBounds(TRect{0, 0, width, TfrmMain::kStatusHeight});
         bar.Paint(true);
         return image.convertToFormat(QImage::Format_RGB32);

@@ -21,6 +21,7 @@
 #include "common/SetwellCenter.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/basedata/BaseDataService.h"
+#include "quote/hub/level2lists/Level2ListReplies.h"
 #include "quote/hub/level2lists/Level2ListService.h"
 #include "quote/hub/store/UserProfile.h"
 #include "quote/hub/tables/BrowseList.h"
@@ -433,7 +434,11 @@ TEST_F(ListsAgainstSimulator, TheBoardWindowsShowTheCatalogueOfTheFirstLoginByPa
     EXPECT_EQ(children[QStringLiteral("地区板块")], (QStringList{QStringLiteral("上海"), QStringLiteral("深圳")}));
     const QStringList industries = children[QStringLiteral("行业板块")];
     ASSERT_FALSE(industries.isEmpty());
-    for (const QString& industry : industries) EXPECT_TRUE(industry.startsWith(QStringLiteral("行业"))) << industry.toStdString();
+    // Named as the industry table names them, as the Level-2 statistics show them too.
+    QStringList named;
+    for (const auto& known : velmora::kIndustries) named << QString::fromUtf8(known.name);
+    for (const QString& industry : industries) EXPECT_TRUE(named.contains(industry)) << industry.toStdString();
+    EXPECT_TRUE(industries.contains(QStringLiteral("金融、保险业"))) << "600000's industry";
 
     QStringList belongs;
     QString title;

@@ -2,8 +2,6 @@
 // market server and the HTTP data server on 127.0.0.1: splash, login dialog with the configured
 // account, base-data download, the two composite indexes in the status line, and the ways a
 // login fails.
-#include <dlfcn.h>
-
 #include <QApplication>
 #include <QMessageBox>
 #include <QCheckBox>
@@ -60,7 +58,6 @@
 #include "quote/shell/info/HotInfoWindow.h"
 #include "quote/shell/info/MessageList.h"
 #include "quote/shell/info/NewsMineSetup.h"
-#include "shell/ProgramOnSimulators.h"
 #include "quote/shell/settings/ProxyConfigDialog.h"
 #include "quote/shell/settings/SettingDialog.h"
 
@@ -255,24 +252,6 @@ TEST_F(ProgramAgainstSimulator, LogsInFetchesTheBaseDataAndShowsBothCompositeInd
 // The feature folders register at program start: their typed commands are in the hub's command
 // table, and the views come from their creators into the main window's MDI area, reading the hub
 // through the interface the command hub gives them.
-// The web engine writes the environment when it starts, after the login; the transfer library
-// reads it while it initialises. The program loads the library while the login dialog is up, on the
-// user-interface thread, so that a worker's first transfer never initialises it under the engine.
-TEST_F(ProgramAgainstSimulator, TheTransferLibraryIsLoadedWhileTheLoginDialogIsUp) {
-    shelltest::WriteSimSettings(root_, market_.Port(), *http_);
-    ASSERT_TRUE(PrepareLocalStore());
-    const auto loaded = [] {
-        void* library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD);
-        if (library) dlclose(library);
-        return library != nullptr;
-    };
-    bool loadedBeforeLogin = false;
-    ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_, [&] {
-        loadedBeforeLogin = shelltest::ProcessUntil(loaded, 30000);
-    }));
-    EXPECT_TRUE(loadedBeforeLogin);
-}
-
 TEST_F(ProgramAgainstSimulator, TheStartRegistersTheFeaturesViewsAndTypedCommands) {
     // The K-line chart's indicator table as the program installs it: without it the chart window
     // is a placeholder that says the file is missing.

@@ -33,8 +33,8 @@ class StatusBarTest : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        bar_ = std::make_unique<TStatusBar>(canvas_, receiver_.Handle(), TStatusFeed{[this] { return counts_; },
-                                                                                      [this] { return headlines_; }},
+        bar_ = std::make_unique<TStatusBar>(canvas_, receiver_.Handle(), [this] { ++bulletinRepaints_; },
+                                            TStatusFeed{[this] { return counts_; }, [this] { return headlines_; }},
                                             common::CreateSetwellCenterObject());
     }
 
@@ -51,6 +51,7 @@ protected:
     static int Middle(int width) { return (width - 128) / 2; }
 
     RecordingReceiver receiver_;
+    int bulletinRepaints_ = 0;
     TCanvas canvas_;
     TMessageCounts counts_;
     std::vector<std::string> headlines_;
@@ -176,8 +177,7 @@ TEST_F(StatusBarTest, UnreadMessagesBlinkTheLightAndTimersAskForRepaints) {
     Render(800, kRising, kFalling);
     EXPECT_FALSE(bar_->BlinkTimerActive());
     EXPECT_TRUE(bar_->Broadcast().ScrollTimerActive());
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return receiver_.Count() >= 2; }));
-    EXPECT_EQ(receiver_.Messages().front().msg, 1124u);
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return bulletinRepaints_ >= 2; }));
 }
 
 // The 3 s refresh repaints the status line only when a whole paint would show something new.
@@ -243,7 +243,7 @@ TEST_F(StatusBarTest, TheBulletinScrollsOnlyWhileThereIsSomethingToSeeMove) {
 // The scroll steps ask for the bulletin line alone, and painting it alone leaves the status line
 // exactly as a whole paint would: a second bar, painted whole twice, is the reference.
 TEST_F(StatusBarTest, ScrollStepsRepaintTheBulletinLineAloneAsTheWholeLineWouldPaintIt) {
-    TStatusBar reference(canvas_, receiver_.Handle(), TStatusFeed{[this] { return counts_; }, [this] { return headlines_; }},
+    TStatusBar reference(canvas_, receiver_.Handle(), {}, TStatusFeed{[this] { return counts_; }, [this] { return headlines_; }},
                          common::CreateSetwellCenterObject());
     headlines_ = {"[09:31] A"};
     for (int width : {800, 1280}) {
@@ -268,11 +268,9 @@ TEST_F(StatusBarTest, ScrollStepsRepaintTheBulletinLineAloneAsTheWholeLineWouldP
         EXPECT_EQ(QRect(l, t, r - l, b - t), QRect(0, 20, width - 210, 20));
     }
 
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return receiver_.Count() >= 2; }));
-    for (const auto& message : receiver_.Messages()) {
-        EXPECT_EQ(message.msg, 1124u);
-        EXPECT_EQ(message.wParam, kBulletinRepaint);
-    }
+    // The steps call for the bulletin line's repaint; the status line's message is not posted.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return bulletinRepaints_ >= 2; }));
+    EXPECT_EQ(receiver_.Count(), 0u);
 }
 
 TEST_F(StatusBarTest, TheMessageLightIsTheSkinsPictureWithoutItsCornerColour) {

@@ -52,7 +52,7 @@ void FillMinuteRecords(TDataCenter& hub, const sim::SampleSecurity& security, co
     TStockData& record = hub.Tables().StockAt(at);
     MergeTodayMinutes(record.minutes, ReplyOf(security, points), lot, false);
     const float tick = sim::MarketDay::Tick(security.kind);
-    const float base = std::max(1.0f, security.volumeRatioBase);
+    const auto base = static_cast<float>(sim::MarketDay::LotsPerMinute(security));
     std::vector<float> bids, offers, bidVolumes, offerVolumes;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const float wave = 1 + 0.2f * static_cast<float>((i * 7) % 10) / 10;

@@ -23,6 +23,28 @@ std::int32_t AddSeconds(std::int32_t hhmmss, int seconds) {
     return total / 3600 * 10000 + total / 60 % 60 * 100 + total % 60;
 }
 
+// A size a trader would type: exact below 10 lots, whole tens below 100, whole hundreds above.
+std::int32_t RoundLots(double lots) {
+    if (lots < 10) return std::max(1, static_cast<std::int32_t>(lots));
+    if (lots < 100) return static_cast<std::int32_t>(lots / 10) * 10;
+    return static_cast<std::int32_t>(lots / 100) * 100;
+}
+
+// Orders adding up to a level's lots, at most Level2Day::kMaxQueueEntries: sizes around a
+// fifteenth of the level, the last order the rest.
+std::vector<std::int32_t> OrdersOf(std::int32_t total, SeededRandom& random) {
+    std::vector<std::int32_t> orders;
+    const double typical = std::max(1.0, total / 15.0);
+    std::int32_t left = total;
+    while (left > 0) {
+        const bool last = orders.size() + 1 == Level2Day::kMaxQueueEntries;
+        const std::int32_t lots = last ? left : std::min(left, RoundLots(typical * random.Range(0.05, 2.0)));
+        orders.push_back(lots);
+        left -= lots;
+    }
+    return orders;
+}
+
 }  // namespace
 
 Level2Day::Level2Day(std::shared_ptr<const MarketDay> day, std::int32_t clock) : day_(std::move(day)), clock_(clock) {}
@@ -131,16 +153,20 @@ std::vector<Level2Day::Cancel> Level2Day::Cancels(const SampleSecurity& security
 }
 
 Level2Day::BestQueue Level2Day::BestQueueNow(const SampleSecurity& security, bool bid) const {
+    // The orders of the first level of the full queue, in shares as the wire carries them.
     BestQueue queue;
     const auto levels = FullQueue(security, bid);
-    queue.price = levels.front().price;
+    const auto& best = levels.front();
+    queue.price = best.price;
+    queue.totalOrders = static_cast<std::int32_t>(best.orders.size());
+    const auto lot = static_cast<std::int32_t>(MarketDay::LotSize(security.kind));
     SeededRandom random(Level2DaySeedOf(security, clock_, bid ? 31 : 32));
-    queue.totalOrders = 5 + random.Below(400);
-    const std::size_t shown = std::min<std::size_t>(kMaxQueueEntries, static_cast<std::size_t>(queue.totalOrders));
-    for (std::size_t k = 0; k < shown; ++k) {
-        const std::int32_t lots = 1 + random.Below(300);
+    for (const std::int32_t lots : best.orders) {
+        // Now and then an order was cut down since the last look: it shows its earlier volume.
         const bool changed = random.Below(8) == 0;
-        queue.entries.push_back({lots, static_cast<std::uint8_t>(changed), changed ? lots + 1 + random.Below(50) : lots});
+        const std::int32_t shares = lots * lot;
+        queue.entries.push_back({shares, static_cast<std::uint8_t>(changed),
+                                 changed ? shares + lot * (1 + random.Below(50)) : shares});
     }
     return queue;
 }
@@ -153,7 +179,7 @@ std::vector<Level2Day::QueueLevel> Level2Day::FullQueue(const SampleSecurity& se
     const auto ticks = Ticks(security);
     const float last = ticks->empty() ? day_->Minutes(security)[MarketDay::kFirstTrade].price : ticks->back().price;
     SeededRandom random(Level2DaySeedOf(security, clock_, bid ? 41 : 42));
-    const double base = std::max(1.0f, security.volumeRatioBase);
+    const double base = MarketDay::LotsPerMinute(security);
     std::vector<QueueLevel> levels;
     for (int level = 0; level < kFullQueueLevels; ++level) {
         QueueLevel q;
@@ -171,27 +197,25 @@ std::vector<Level2Day::QueueLevel> Level2Day::FullQueue(const SampleSecurity& se
                                   : static_cast<std::int32_t>(std::floor(base * random.Range(0.05, 0.6)) + 1);
         q.time = AddSeconds(clock_, -random.Below(600));
         q.increment = random.Below(200) - 100;
-        // Orders adding up to the level's lots, at most 30 of them.
-        std::int32_t left = total;
-        const int orders = std::min(30, std::max(1, total / 20));
-        for (int k = 0; k < orders && left > 0; ++k) {
-            const std::int32_t lots = k + 1 == orders ? left : std::max(1, std::min(left, 1 + random.Below(2 * total / orders + 1)));
-            q.orders.push_back(lots);
-            left -= lots;
-        }
-        q.totalLots = total - left;
+        q.orders = OrdersOf(total, random);
+        q.totalLots = total;
         levels.push_back(std::move(q));
     }
     return levels;
 }
 
 Level2Day::PriceLevelOrders Level2Day::OrdersAt(const SampleSecurity& security, std::int16_t side, float price) const {
+    // The orders of that level of the full queue (side 0 the bids), in shares; none off the queue.
     PriceLevelOrders level;
     level.price = price;
-    SeededRandom random(Level2DaySeedOf(security, static_cast<std::int32_t>(std::lround(price * 1000)), side != 0 ? 51 : 52));
-    level.totalOrders = 1 + random.Below(120);
-    level.time = AddSeconds(clock_, -random.Below(600));
-    for (int k = 0; k < std::min(level.totalOrders, 60); ++k) level.orders.push_back(1 + random.Below(500));
+    const auto lot = static_cast<std::int32_t>(MarketDay::LotSize(security.kind));
+    for (const auto& queued : FullQueue(security, side == 0)) {
+        if (std::lround(queued.price * 1000) != std::lround(price * 1000)) continue;
+        level.totalOrders = static_cast<std::int32_t>(queued.orders.size());
+        level.time = queued.time;
+        for (const std::int32_t lots : queued.orders) level.orders.push_back(lots * lot);
+        break;
+    }
     return level;
 }
 

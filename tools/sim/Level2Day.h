@@ -15,7 +15,8 @@ namespace sim {
 
 // Ticks follow the day's minute points of MarketDay: each minute's lots are split into ticks (up
 // to kMaxTicksPerMinute; the busiest shares get tens of thousands a day) whose prices walk to the
-// minute's price. Everything else is derived from the ticks and the book. Volumes are in lots.
+// minute's price. Everything else is derived from the ticks and the book. Volumes are in lots,
+// but for the orders at the best prices and at one price level: shares, as the wire carries them.
 // The day stands at its clock (hhmmss, the close by default): only what happened up to then is
 // told, and the order queues are those of that moment.
 class Level2Day {
@@ -44,10 +45,11 @@ public:
         float price = 0;
         float lots = 0;
     };
+    // An order at the best price, in shares as the wire carries them.
     struct QueueEntry {
-        std::int32_t lots = 0;
+        std::int32_t shares = 0;
         std::uint8_t status = 0;      // 1 when the order changed since the last look
-        std::int32_t earlierLots = 0;
+        std::int32_t earlierShares = 0;
     };
     struct BestQueue {
         float price = 0;
@@ -89,13 +91,15 @@ public:
     std::vector<PriceLevel> PriceLevels(const SampleSecurity& security) const;
     // Cancelled orders of one side (0 buy, 1 sell) up to the clock, in time order.
     std::vector<Cancel> Cancels(const SampleSecurity& security, int side) const;
-    // The queue at the best bid (bid true) or ask at the clock.
+    // The queue at the best bid (bid true) or ask at the clock: the orders of the full queue's
+    // first level.
     BestQueue BestQueueNow(const SampleSecurity& security, bool bid) const;
     // Fifty levels of one side of the queues at the clock, with their orders; at the close the
     // first ten are the book the quotes show.
     static constexpr int kFullQueueLevels = 50;
     std::vector<QueueLevel> FullQueue(const SampleSecurity& security, bool bid) const;
-    // The orders queued at one price on one side.
+    // The orders queued at one price on one side (0 the bids), in shares; none at a price off the
+    // full queue.
     PriceLevelOrders OrdersAt(const SampleSecurity& security, std::int16_t side, float price) const;
     RelatedValues Related(const SampleSecurity& security) const;
 

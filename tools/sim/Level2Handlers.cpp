@@ -93,9 +93,9 @@ void WriteBestQueue(ByteWriter& out, const Level2Day::BestQueue& queue) {
     out.I32(queue.totalOrders);
     out.U16(static_cast<std::uint16_t>(queue.entries.size()));
     for (const auto& entry : queue.entries) {
-        out.I32(entry.lots);
+        out.I32(entry.shares);
         out.U8(entry.status);
-        out.I32(entry.earlierLots);
+        out.I32(entry.earlierShares);
     }
 }
 
@@ -187,7 +187,7 @@ std::vector<SubRecord> OrderDetails(const Level2Day& day, const Request& request
     out.I32(level.time);
     out.U16(static_cast<std::uint16_t>(level.orders.size()));
     out.U16(0);  // not used
-    for (std::int32_t lots : level.orders) out.I32(lots);
+    for (std::int32_t shares : level.orders) out.I32(shares);
     return Answer(request.Type, std::move(data));
 }
 

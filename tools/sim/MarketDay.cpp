@@ -16,19 +16,18 @@ std::uint64_t MarketDaySeedOf(std::uint32_t seed, const SampleSecurity& security
     return mix.Next() ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(date)) << 8) ^ salt;
 }
 
-// Weekdays from the first of January `years` before `last` up to `last`, oldest first.
-std::vector<std::int32_t> Weekdays(std::int32_t last, int years) {
+// Trading days from the first of January `years` before `last` up to `last`, oldest first.
+std::vector<std::int32_t> TradingDays(std::int32_t last, int years) {
     using namespace std::chrono;
     const year_month_day end{year{last / 10000}, month{static_cast<unsigned>(last / 100 % 100)},
                              day{static_cast<unsigned>(last % 100)}};
     std::vector<std::int32_t> dates;
     if (!end.ok()) return dates;
     for (sys_days d = sys_days{year{int(end.year()) - years} / January / 1}; d <= sys_days{end}; d += days{1}) {
-        const weekday w{d};
-        if (w == Saturday || w == Sunday) continue;
         const year_month_day ymd{d};
-        dates.push_back(int(ymd.year()) * 10000 + static_cast<int>(unsigned(ymd.month())) * 100 +
-                        static_cast<int>(unsigned(ymd.day())));
+        const std::int32_t date = int(ymd.year()) * 10000 + static_cast<int>(unsigned(ymd.month())) * 100 +
+                                  static_cast<int>(unsigned(ymd.day()));
+        if (IsTradingDay(date)) dates.push_back(date);
     }
     return dates;
 }
@@ -36,22 +35,42 @@ std::vector<std::int32_t> Weekdays(std::int32_t last, int years) {
 // The average price of a share, at which an index's traded lots are counted.
 constexpr double kIndexSharePrice = 12.0;
 
+// The day's shape: more at the opening auction, the first half hour and the last ten minutes,
+// scaled so that the 241 trading minutes add up to an average day.
+double Shape(int point) {
+    constexpr double kFirst = 5.0, kEarly = 1.4, kLate = 1.6;
+    constexpr double kSum = kFirst + 29 * kEarly + 10 * kLate + 201;
+    const double shape = point == MarketDay::kFirstTrade ? kFirst : point > 240 ? kLate : point < 40 ? kEarly : 1.0;
+    return shape * 241 / kSum;
+}
+
 // Lots of one minute: around the security's average, more at the open and the close.
 double MinuteLots(const SampleSecurity& security, int point, SeededRandom& random) {
-    const double base = std::max(1.0f, security.volumeRatioBase);
-    const double shape = point == MarketDay::kFirstTrade ? 5.0 : point > 240 ? 1.6 : point < 40 ? 1.4 : 1.0;
-    return std::floor(base * shape * random.Range(0.3, 1.7));
+    return std::floor(MarketDay::LotsPerMinute(security) * Shape(point) * random.Range(0.3, 1.7));
 }
 
 }  // namespace
 
 MarketDay::MarketDay(const SampleMarket& market, std::uint32_t seed) : market_(market), seed_(seed) {}
 
-float MarketDay::LotSize(std::uint8_t kind) {
-    return kind == common::kKindGovernmentBond || kind == common::kKindCorporateBond ||
-                   kind == common::kKindConvertibleBond || kind == common::kKindRepo
-               ? 10.0f
-               : 100.0f;
+float MarketDay::LotSize(std::uint8_t kind) { return LotShares(kind); }
+
+double MarketDay::LotsPerMinute(const SampleSecurity& security) {
+    return std::max(1.0, double(security.volumeRatioBase) * 100 / LotSize(security.kind) / 241);
+}
+
+std::pair<float, float> MarketDay::Limits(const SampleSecurity& security, float prevClose) {
+    // In whole price steps, half up, as the exchange sets them.
+    const double steps = 1 / double(Tick(security.kind));
+    const auto close = std::llround(prevClose * steps);
+    const auto percent = std::llround(LimitRatio(security) * 100);
+    return {static_cast<float>(double((close * (100 - percent) + 50) / 100) / steps),
+            static_cast<float>(double((close * (100 + percent) + 50) / 100) / steps)};
+}
+
+float MarketDay::LimitRatio(const SampleSecurity& security) {
+    if (security.kind == common::kKindIndex) return 0;
+    return IsSpecialTreatment(security) ? 0.05f : 0.1f;
 }
 
 float MarketDay::Tick(std::uint8_t kind) { return kind >= 3 && kind <= 6 ? 0.001f : 0.01f; }
@@ -61,8 +80,9 @@ std::vector<MarketDay::Point> MarketDay::Walk(const SampleSecurity& security, st
     SeededRandom random(seed);
     const float tick = Tick(security.kind);
     const float lot = LotSize(security.kind);
-    const bool limited = security.kind != common::kKindIndex;
-    const double top = prevClose * 1.1, bottom = prevClose * 0.9;
+    const double limit = LimitRatio(security);
+    const bool limited = limit > 0;
+    const auto [bottom, top] = limited ? Limits(security, prevClose) : std::pair<float, float>{0, 0};
     std::vector<Point> points(kPoints);
     double price = open;
     double amount = 0, lots = 0;
@@ -72,7 +92,7 @@ std::vector<MarketDay::Point> MarketDay::Walk(const SampleSecurity& security, st
             continue;
         }
         if (i > kFirstTrade) price *= 1 + random.Range(-0.003, 0.003);
-        if (limited) price = std::clamp(price, bottom, top);
+        if (limited) price = std::clamp(price, double(bottom), double(top));
         const float traded = RoundTo(price, tick);
         const double minuteLots = MinuteLots(security, i, random);
         lots += minuteLots;
@@ -117,7 +137,7 @@ MarketDay::Book MarketDay::OrderBook(const SampleSecurity& security) const {
     SeededRandom random(MarketDaySeedOf(seed_, security, market_.TradeDate(), 3));
     const float tick = Tick(security.kind);
     const float last = Minutes(security).back().price;
-    const double base = std::max(1.0f, security.volumeRatioBase);
+    const double base = LotsPerMinute(security);
     Book book;
     for (int level = 0; level < 10; ++level) {
         book.offerPrices[level] = RoundTo(last + tick * float(level + 1), tick);
@@ -129,10 +149,10 @@ MarketDay::Book MarketDay::OrderBook(const SampleSecurity& security) const {
 }
 
 std::vector<MarketDay::Bar> MarketDay::DayBars(const SampleSecurity& security) const {
-    const auto dates = Weekdays(market_.PrevTradeDate(), kYears);
+    const auto dates = TradingDays(market_.PrevTradeDate(), kYears);
     SeededRandom random(MarketDaySeedOf(seed_, security, 0, 4));
     const float tick = Tick(security.kind);
-    const double base = std::max(1.0f, security.volumeRatioBase) * 241;
+    const double base = LotsPerMinute(security) * 241;
     std::vector<Bar> bars(dates.size());
     // Walk backwards from the previous close, so the newest bar meets today's quote.
     double close = security.prevClose;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "tools/sim/SampleMarket.h"
@@ -12,7 +13,7 @@ namespace sim {
 // Prices, volumes and books of the sample market, the same for the same seed: a trading day of
 // 251 Level-2 minute points for every security (the 09:15-09:24 call auction without trades, the
 // opening auction at point 10, then prices that walk within the daily limits), the day's ten-level
-// book, and 20 years of day bars (weekdays, ending at the previous close) with 5-minute bars of any
+// book, and 20 years of day bars (trading days, ending at the previous close) with 5-minute bars of any
 // of those days. Volumes are in lots; a lot is 10 shares for bonds and repos, 100 otherwise.
 class MarketDay {
 public:
@@ -55,6 +56,14 @@ public:
     // Shares in one lot, and the price step, of a code-table kind.
     static float LotSize(std::uint8_t kind);
     static float Tick(std::uint8_t kind);
+    // The security's average lots a minute, from its volume-ratio base (an average day's volume in
+    // lots of 100 shares).
+    static double LotsPerMinute(const SampleSecurity& security);
+    // The daily price limit as a fraction of the previous close: 0.05 under special treatment, 0.1
+    // for other securities, 0 for an index.
+    static float LimitRatio(const SampleSecurity& security);
+    // The day's lowest and highest price from a previous close.
+    static std::pair<float, float> Limits(const SampleSecurity& security, float prevClose);
 
 private:
     std::vector<Point> Walk(const SampleSecurity& security, std::uint64_t seed, float open, float prevClose) const;

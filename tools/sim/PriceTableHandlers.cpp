@@ -191,7 +191,8 @@ float SortKeyOf(const PriceRow& row, int field) {
         case 18: return s.prevClose > 0 ? (row.price - s.prevClose) / s.prevClose * 100 : 0;
         case 19: return row.price - s.prevClose;
         case 20: return s.circulatingShares * row.price;
-        case 21: return s.volumeRatioBase > 0 ? row.lots / (s.volumeRatioBase * 241) : 0;
+        // The day's volume in lots of 100 shares over the base: the volume ratio at the close.
+        case 21: return s.volumeRatioBase > 0 ? row.lots * lot / 100 / s.volumeRatioBase : 0;
         case 22: return s.prevClose > 0 ? (row.high - row.low) / s.prevClose * 100 : 0;
         case 23: return row.trades > 0 ? row.lots / static_cast<float>(row.trades) : 0;
         case 24: return s.totalShares * row.price;

@@ -217,7 +217,7 @@ std::vector<SubRecord> AverageSeries(const MarketDay& day, const Request& reques
     const auto points = day.Minutes(*security);
     const std::size_t from = std::min<std::size_t>(start, points.size());
     const float tick = MarketDay::Tick(security->kind);
-    const float base = std::max(1.0f, security->volumeRatioBase);
+    const auto base = static_cast<float>(MarketDay::LotsPerMinute(*security));
     Bytes data;
     ByteWriter out(data);
     WriteSecurity(out, *security);

@@ -5,6 +5,7 @@
 
 #include "common/PackedStream.h"
 #include "platform/GbText.h"
+#include "tools/sim/SampleIndustries.h"
 
 namespace sim {
 namespace {
@@ -127,11 +128,12 @@ SampleBaseData::SampleBaseData(const SampleMarket& market) : TradeDate(market.Tr
         }
         if (k % 4 == 0) {  // a former name
             HistoryNamesText += s.code + "\r\n2\r\n";
-            HistoryNamesText += Line({platform::Utf8ToGb("S" + s.name.substr(0, 6) + "实业"), "19990701", "0"});
+            const std::string plain = s.name.substr(s.name.starts_with("*ST") ? 3 : s.name.starts_with("ST") ? 2 : 0);
+            HistoryNamesText += Line({platform::Utf8ToGb("S" + plain.substr(0, 6) + "实业"), "19990701", "0"});
             HistoryNamesText += Line({s.nameGb, "20060102", "0"});
         }
         auto [at, added] = industries.emplace(s.industry, 100 + static_cast<std::int32_t>(industries.size()));
-        if (added) WriteCatalog(catalogWriter, at->second, "行业" + s.industry, kIndustryBoards, 2, 1);
+        if (added) WriteCatalog(catalogWriter, at->second, SampleIndustryName(s.industry), kIndustryBoards, 2, 1);
         const std::int32_t region = s.market == common::kMarketShanghai ? kShanghaiBoard : kShenzhenBoard;
         memberWriter.I32(SampleBaseDataSecurityNumber(s));
         memberWriter.U8(1);

@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 
 #include "common/InnerCode.h"
 #include "platform/Bytes.h"
 #include "platform/GbText.h"
+#include "tools/sim/Level2Day.h"
+#include "tools/sim/PriceTableHandlers.h"
+#include "tools/sim/SampleIndustries.h"
 #include "tools/sim/SimReplies.h"
 
 namespace sim {
@@ -34,6 +38,43 @@ std::int32_t TimeOfEvent(std::size_t i, std::size_t count) {
     const std::size_t minutes = 240 * i / std::max<std::size_t>(count, 1);  // 0..239 trading minutes
     const std::size_t clock = minutes < 120 ? 9 * 60 + 30 + minutes : 13 * 60 + (minutes - 120);
     return static_cast<std::int32_t>(clock / 60 * 10000 + clock % 60 * 100 + i % 60);
+}
+
+// Pages 81-84 hold one market's A or B shares; the other pages both markets' shares.
+bool InRankingPage(const SampleSecurity& s, int page) {
+    switch (page) {
+        case 81: return s.market == common::kMarketShanghai && s.kind == common::kKindAShare;
+        case 82: return s.market == common::kMarketShanghai && s.kind == common::kKindBShare;
+        case 83: return s.market == common::kMarketShenzhen && s.kind == common::kKindAShare;
+        case 84: return s.market == common::kMarketShenzhen && s.kind == common::kKindBShare;
+        default: return true;
+    }
+}
+
+// The figure list 1-12 of a ranking page ranks, in the unit the client shows it in: change,
+// amplitude, turnover, five-minute change and order ratio in percent, the fund flow in yuan, the
+// volume ratio in hundredths, prices in yuan.
+float RankedFigure(int list, const SampleSecurity& s, const PriceRow& row, const MarketDay& day) {
+    const double lot = MarketDay::LotSize(s.kind);
+    const double change = s.prevClose > 0 ? (row.price - s.prevClose) / s.prevClose * 100 : 0;
+    const auto fiveMinuteChange = [&] {
+        const auto points = day.Minutes(s);
+        const float before = points[points.size() - 6].price;
+        return before > 0 ? (row.price - before) / before * 100 : 0.0;
+    };
+    switch (list) {
+        case 1:
+        case 5: return static_cast<float>(change);
+        case 2: return static_cast<float>((row.outer - row.inner) * lot * row.price);
+        case 3: return s.volumeRatioBase > 0 ? static_cast<float>(row.lots * lot / 100 / s.volumeRatioBase * 0.01) : 0;
+        case 4: return s.prevClose > 0 ? (row.high - row.low) / s.prevClose * 100 : 0;
+        case 6: return s.circulatingShares > 0 ? static_cast<float>(row.lots * lot / (s.circulatingShares * 10000.0) * 100) : 0;
+        case 7:
+        case 11: return static_cast<float>(fiveMinuteChange());
+        case 9:
+        case 12: return row.orderRatio / 100;
+        default: return row.price;  // 8 the lowest, 10 the highest
+    }
 }
 
 }  // namespace
@@ -70,35 +111,51 @@ SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day) : day
         }
         return entries;
     };
+    // The composite ranking pages rank the shares' own figures of the day, as their quotes show them.
+    std::map<const SampleSecurity*, PriceRow> rows;
+    for (const PriceRow& row : PriceRowsOf(*day_)) rows.emplace(row.security, row);
     for (int page = 80; page <= 89; ++page) {
-        const std::uint8_t market = page == 81 || page == 82 ? common::kMarketShanghai
-                                    : page == 83 || page == 84 ? common::kMarketShenzhen
-                                                               : 0;
+        std::vector<const SampleSecurity*> pool;
+        for (const SampleSecurity* s : shares)
+            if (InRankingPage(*s, page)) pool.push_back(s);
         auto& lists = rankingPages_[page];
-        for (std::uint32_t list = 1; list <= 12; ++list) {
-            auto entries = top(static_cast<std::uint32_t>(page * 100) + list, 10, market);
-            // Each list ranks its own figure: falls and the lowest order ratio are negative, the
-            // money flow is in yuan; the first row holds the largest figure.
-            const bool falling = list == 5 || list == 11 || list == 12;
-            const double scale = list == 2 ? 1e8 : 1.0;
-            for (Entry& e : entries) e.second = static_cast<float>((falling ? -1.0 : 1.0) * scale * e.second);
-            std::stable_sort(entries.begin(), entries.end(),
-                             [](const Entry& a, const Entry& b) { return std::fabs(a.second) > std::fabs(b.second); });
+        for (int list = 1; list <= 12; ++list) {
+            std::vector<Entry> entries;
+            for (const SampleSecurity* s : pool) {
+                Entry e;
+                e.security = s;
+                e.first = rows.at(s).price;
+                e.second = RankedFigure(list, *s, rows.at(s), *day_);
+                entries.push_back(e);
+            }
+            // Losers, the lowest prices and order ratios ascending; the rest descending.
+            const bool ascending = list == 5 || list == 8 || list == 11 || list == 12;
+            std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+                return ascending ? a.second < b.second : a.second > b.second;
+            });
             entries.resize(10);  // a small market leaves empty places
             lists.push_back(std::move(entries));
         }
     }
-    static const char* const kIndustryCodes[] = {"A",  "B",  "C0", "C1", "C2", "C3", "C4", "C5",
-                                                 "C6", "C7", "C8", "C9", "D",  "E",  "F",  "G",
-                                                 "H",  "I",  "J",  "K",  "L",  "M",  "O"};
-    for (std::size_t i = 0; i < std::size(kIndustryCodes); ++i) {
+    // Each industry's turnover: the day's traded shares of its shares over their float.
+    for (const auto& industry : kSampleIndustries) {
+        double traded = 0, floating = 0;
+        for (const SampleSecurity* s : shares) {
+            if (s->industry != industry.code || s->circulatingShares <= 0) continue;
+            traded += double(day_->TodayBar(*s).lots) * MarketDay::LotSize(s->kind);
+            floating += double(s->circulatingShares) * 10000;
+        }
         Entry e;
-        e.first = 0.001f * static_cast<float>(i + 1);
-        e.count = static_cast<std::int32_t>(i);
+        e.first = floating > 0 ? static_cast<float>(traded / floating) : 0.0f;
         industryStats_.push_back(e);
     }
-    for (std::size_t list = 0; list < kActivityThresholds.size(); ++list)
-        active_.push_back(top(7000 + static_cast<std::uint32_t>(list), 40 / (list + 1), 0));
+    // A threshold's list holds stocks with at least that many trades.
+    for (std::size_t list = 0; list < kActivityThresholds.size(); ++list) {
+        auto entries = top(7000 + static_cast<std::uint32_t>(list), 40 / (list + 1), 0);
+        for (Entry& e : entries)
+            e.count = kActivityThresholds[list] + static_cast<std::int32_t>(Hash01(*e.security, 7050) * float(kActivityThresholds[list]));
+        active_.push_back(std::move(entries));
+    }
     // The day's big trades, a pair just under and at each threshold among them; a threshold's list
     // holds the trades of at least that many lots, in time order.
     std::vector<Entry> trades;
@@ -120,8 +177,12 @@ SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day) : day
             if (e.count >= threshold) list.push_back(e);
         bigDeals_.push_back(std::move(list));
     }
-    for (std::size_t list = 0; list < kHandRates.size(); ++list)
-        highTurnover_.push_back(top(7200 + static_cast<std::uint32_t>(list), 35 / (list + 1), 0));
+    // A rate's list holds trades of at least that turnover (percent).
+    for (std::size_t list = 0; list < kHandRates.size(); ++list) {
+        auto entries = top(7200 + static_cast<std::uint32_t>(list), 35 / (list + 1), 0);
+        for (Entry& e : entries) e.second = kHandRates[list] * (1 + Hash01(*e.security, 7250) * 4);
+        highTurnover_.push_back(std::move(entries));
+    }
     for (std::uint32_t group = 1; group <= 9; ++group) {
         auto entries = top(7300 + group, 10, 0);
         entries.resize(10);
@@ -172,35 +233,92 @@ std::array<std::uint8_t, 40> StockStatDay(const SampleSecurity& share, const Mar
 }  // namespace
 
 std::vector<std::array<std::uint8_t, 21>> SampleLevel2Lists::TractorRuns(const SampleSecurity& share, std::uint8_t days) const {
-    std::vector<std::array<std::uint8_t, 21>> runs;
+    struct Run {
+        std::int32_t date = 0, time = 0;
+        std::uint8_t sell = 0;
+        float price = 0;
+        std::int32_t orders = 0;
+        float lots = 0;
+    };
+    std::vector<Run> found;
     const float close = day_->TodayBar(share).close;
     const float tick = MarketDay::Tick(share.kind);
-    const std::size_t n = 3 + static_cast<std::size_t>(Hash01(share, 400) * 10);
+    // Most shares see a few runs in five days, a few shares many.
+    const float busy = Hash01(share, 400);
+    const std::size_t n = 1 + static_cast<std::size_t>(busy * busy * busy * 30);
     for (std::size_t i = 0; i < n; ++i) {
         const auto salt = static_cast<std::uint32_t>(410 + i * 8);
         const std::size_t day = static_cast<std::size_t>(Hash01(share, salt) * 5);  // 0 = the newest day
         if (day >= days || day >= recentDates_.size()) continue;
+        Run run;
+        run.date = recentDates_[day];
+        run.time = TimeOfEvent(static_cast<std::size_t>(Hash01(share, salt + 1) * 240), 240);
+        run.sell = Hash01(share, salt + 2) < 0.5f ? 0 : 1;
+        run.price = std::round((close + (Hash01(share, salt + 3) - 0.5f) * 20 * tick) / tick) * tick;
+        run.orders = 5 + static_cast<std::int32_t>(Hash01(share, salt + 4) * 25);
+        run.lots = std::round(10 + Hash01(share, salt + 5) * 190);
+        found.push_back(run);
+    }
+    // In time order, the oldest first.
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Run& a, const Run& b) { return a.date != b.date ? a.date < b.date : a.time < b.time; });
+    std::vector<std::array<std::uint8_t, 21>> runs;
+    for (const Run& run : found) {
         Bytes bytes;
         ByteWriter out(bytes);
-        out.I32(recentDates_[day]);
-        out.I32(TimeOfEvent(static_cast<std::size_t>(Hash01(share, salt + 1) * 240), 240));
-        out.U8(Hash01(share, salt + 2) < 0.5f ? 0 : 1);
-        out.F32(std::round((close + (Hash01(share, salt + 3) - 0.5f) * 20 * tick) / tick) * tick);
-        out.I32(5 + static_cast<std::int32_t>(Hash01(share, salt + 4) * 25));
-        out.F32(std::round(10 + Hash01(share, salt + 5) * 190));
-        std::array<std::uint8_t, 21> run{};
-        std::copy(bytes.begin(), bytes.end(), run.begin());
-        runs.push_back(run);
+        out.I32(run.date);
+        out.I32(run.time);
+        out.U8(run.sell);
+        out.F32(run.price);
+        out.I32(run.orders);
+        out.F32(run.lots);
+        std::array<std::uint8_t, 21> record{};
+        std::copy(bytes.begin(), bytes.end(), record.begin());
+        runs.push_back(record);
     }
     return runs;
 }
 
 SampleLevel2Lists::StockStats SampleLevel2Lists::Stats(const SampleSecurity& share) const {
     StockStats stats;
-    for (std::size_t i = 0; i < stats.dealStat.size(); ++i) stats.dealStat[i] = Hash01(share, 100 + static_cast<std::uint32_t>(i)) * 1e6f;
-    for (std::size_t i = 0; i < 4; ++i) {
-        stats.bigOrderStat[i] = Hash01(share, 200 + static_cast<std::uint32_t>(i)) * 1e5f;
-        stats.bigCancelStat[i] = Hash01(share, 300 + static_cast<std::uint32_t>(i)) * 1e4f;
+    // The day's trades by aggressive order (the ticks of one order group), in lots: the largest
+    // tenth of the orders are big ones (the largest fiftieth among them the biggest), the next
+    // three tenths medium, the rest small. Even words the lots, odd ones the amount in yuan:
+    // 0-7 buys (big, biggest, medium, small), 8-15 sells in the same order.
+    const Level2Day level2(day_);
+    std::map<std::uint32_t, std::array<double, 3>> orders;  // group -> lots, amount, side
+    for (const auto& tick : *level2.Ticks(share)) {
+        if (tick.direction == 0) continue;  // the opening auction has no aggressor
+        auto& order = orders[tick.orderGroup];
+        order[0] += tick.lots;
+        order[1] += double(tick.lots) * MarketDay::LotSize(share.kind) * tick.price;
+        order[2] = tick.direction == 1 ? 0 : 1;
+    }
+    std::vector<double> sizes;
+    for (const auto& [group, order] : orders) sizes.push_back(order[0]);
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    const auto atRank = [&](double fraction) {
+        return sizes.empty() ? 0.0 : sizes[std::min(sizes.size() - 1, static_cast<std::size_t>(double(sizes.size()) * fraction))];
+    };
+    const double biggest = atRank(0.02), big = atRank(0.1), medium = atRank(0.4);
+    std::array<double, 16> deals{};
+    for (const auto& [group, order] : orders) {
+        const std::size_t kind = order[0] > biggest ? 1 : order[0] > big ? 0 : order[0] > medium ? 2 : 3;
+        const std::size_t word = (order[2] != 0 ? 8 : 0) + kind * 2;
+        deals[word] += order[0];
+        deals[word + 1] += order[1];
+    }
+    for (std::size_t i = 0; i < deals.size(); ++i) stats.dealStat[i] = static_cast<float>(deals[i]);
+    // Big orders: buys and sells of the two big classes, lots and amount; cancellations: lots and
+    // count of each side's cancelled orders.
+    stats.bigOrderStat = {stats.dealStat[0] + stats.dealStat[2], stats.dealStat[1] + stats.dealStat[3],
+                          stats.dealStat[8] + stats.dealStat[10], stats.dealStat[9] + stats.dealStat[11]};
+    for (int side : {0, 1}) {
+        const auto cancels = level2.Cancels(share, side);
+        float lots = 0;
+        for (const auto& cancel : cancels) lots += cancel.lots;
+        stats.bigCancelStat[static_cast<std::size_t>(side * 2)] = lots;
+        stats.bigCancelStat[static_cast<std::size_t>(side * 2 + 1)] = static_cast<float>(cancels.size());
     }
     // The newest trading days first.
     const auto bars = day_->DayBars(share);
@@ -261,8 +379,15 @@ std::vector<std::pair<const SampleSecurity*, std::vector<std::array<std::uint8_t
         auto runs = TractorRuns(*s, days);
         if (!runs.empty()) items.emplace_back(s, std::move(runs));
     }
-    // Most runs first.
-    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
+    // Most runs first; among equals, most orders in them.
+    const auto orders = [](const std::vector<std::array<std::uint8_t, 21>>& runs) {
+        std::int64_t sum = 0;
+        for (const auto& run : runs) sum += ByteReader(run.data() + 13, 4).I32();
+        return sum;
+    };
+    std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
+        return a.second.size() != b.second.size() ? a.second.size() > b.second.size() : orders(a.second) > orders(b.second);
+    });
     items.resize(std::min<std::size_t>(items.size(), kRankedStocks));
     return items;
 }
@@ -447,13 +572,11 @@ void RegisterLevel2ListHandlers(MarketServer& server, std::shared_ptr<const Samp
         Bytes data;
         ByteWriter out(data);
         out.I32(0);
-        static const char* const kCodes[] = {"A",  "B",  "C0", "C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9",
-                                             "D",  "E",  "F",  "G",  "H",  "I",  "J",  "K",  "L",  "M",  "O"};
         const auto& stats = lists->IndustryStats();
         for (std::size_t i = 0; i < stats.size(); ++i) {
-            out.FixedString(kCodes[i], 7);
+            out.FixedString(kSampleIndustries[i].code, 7);
             out.F32(stats[i].first);
-            out.U8(static_cast<std::uint8_t>(stats[i].count));
+            out.U8(0);  // not used
         }
         return Answer(request.Type, std::move(data));
     });

@@ -16,7 +16,8 @@ namespace sim {
 // Market-wide lists and per-stock statistics of the sample market's day, the same for the same
 // day: rankings, industries, active stocks, big deals, high turnover, Level-2 ranking groups,
 // alerts through the day, the statistics blocks and lists of each share, its day series and the
-// market-wide statistic lists. Values are plausible, not meaningful; the hub keeps most as received.
+// market-wide statistic lists. Most values are plausible rather than derived; the industries'
+// turnover comes from the day's volumes, and the tractor ranking shows each stock's own runs.
 class SampleLevel2Lists {
 public:
     // One listed security with its values as sent (`count` is an int32 where a list sends one).
@@ -60,9 +61,11 @@ public:
     explicit SampleLevel2Lists(std::shared_ptr<const MarketDay> day);
 
     const MarketDay& Day() const { return *day_; }
-    // Page 80-89: 12 lists of 10 entries (price, value).
+    // Page 80-89: 12 lists of 10 entries (price, value): the shares ranked by their own figures of
+    // the day (81-84 one market's A or B shares, the others all shares).
     const std::vector<std::vector<Entry>>& RankingPage(int page) const { return rankingPages_.at(page); }
-    // 23 entries of the 276-byte block: code, turnover fraction, flag byte.
+    // 23 entries of the 276-byte block, in the order of kSampleIndustries: the industry's turnover
+    // fraction of the day.
     const std::vector<Entry>& IndustryStats() const { return industryStats_; }
     // The shares of an industry code, with their prices.
     std::vector<Entry> IndustryStocks(const std::string& industry) const;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <random>
 
@@ -94,6 +95,9 @@ constexpr Group kGroups[] = {
 };
 constexpr std::size_t kGroupCount = std::size(kGroups);
 
+// The position of the special-treatment share among the Shanghai shares (600005).
+constexpr int kSpecialTreatmentShare = 5;
+
 // Repos are left out of bulk history downloads.
 constexpr std::int32_t kNoBulkHistory = 0x03000000;
 
@@ -155,13 +159,48 @@ std::int32_t SampleMarketYmdOf(std::chrono::sys_days d) {
            static_cast<int>(static_cast<unsigned>(ymd.day()));
 }
 
-std::chrono::sys_days Weekday(std::chrono::sys_days d) {
-    using namespace std::chrono;
-    while (weekday{d} == Saturday || weekday{d} == Sunday) d -= days{1};
+// The last trading day on or before d.
+std::chrono::sys_days LastTradingDay(std::chrono::sys_days d) {
+    while (!IsTradingDay(SampleMarketYmdOf(d))) d -= std::chrono::days{1};
     return d;
 }
 
+// New Year's days of the lunar calendar, 2000-2030: the exchanges close for the spring festival.
+constexpr std::int32_t kSpringFestivals[] = {
+    20000205, 20010124, 20020212, 20030201, 20040122, 20050209, 20060129, 20070218, 20080207, 20090126, 20100214,
+    20110203, 20120123, 20130210, 20140131, 20150219, 20160208, 20170128, 20180216, 20190205, 20200125, 20210212,
+    20220201, 20230122, 20240210, 20250129, 20260217, 20270206, 20280126, 20290213, 20300203,
+};
+
 }  // namespace
+
+bool IsTradingDay(std::int32_t ymd) {
+    using namespace std::chrono;
+    const year_month_day date{year{ymd / 10000}, month{static_cast<unsigned>(ymd / 100 % 100)},
+                              day{static_cast<unsigned>(ymd % 100)}};
+    if (!date.ok()) return false;
+    const sys_days d{date};
+    if (weekday{d} == Saturday || weekday{d} == Sunday) return false;
+    const int md = ymd % 10000;
+    // New Year's Day, Labour Day, and the National Day week.
+    if (md == 101 || md == 501 || (md >= 1001 && md <= 1007)) return false;
+    // The spring festival week: from the lunar New Year's Eve six days on.
+    for (const std::int32_t festival : kSpringFestivals) {
+        const sys_days first = DayOf(festival) - days{1};
+        if (d >= first && d <= first + days{6}) return false;
+    }
+    return true;
+}
+
+float LotShares(std::uint8_t kind) {
+    return kind == kKindGovernmentBond || kind == kKindCorporateBond || kind == kKindConvertibleBond || kind == kKindRepo
+               ? 10.0f
+               : 100.0f;
+}
+
+bool IsSpecialTreatment(const SampleSecurity& security) {
+    return security.name.starts_with("*ST") || security.name.starts_with("ST");
+}
 
 TTickerbookItem SampleSecurity::ToItem() const {
     TTickerbookItem item;
@@ -182,9 +221,9 @@ TTickerbookItem SampleSecurity::ToItem() const {
 SampleMarket::SampleMarket(const SampleMarketOptions& options) {
     Random random(options.seed);
     int count = std::clamp(options.securities, kMinSecurities, kMaxSecurities);
-    auto day = Weekday(DayOf(options.tradeDate));
+    auto day = LastTradingDay(DayOf(options.tradeDate));
     tradeDate_ = SampleMarketYmdOf(day);
-    prevTradeDate_ = SampleMarketYmdOf(Weekday(day - std::chrono::days{1}));
+    prevTradeDate_ = SampleMarketYmdOf(LastTradingDay(day - std::chrono::days{1}));
 
     auto add = [&](SampleSecurity s) {
         s.nameGb = platform::Utf8ToGb(s.name);
@@ -201,7 +240,7 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
         s.name = e.name;
         s.pinyin = e.pinyin;
         s.prevClose = random.Price(e.level * 0.95, e.level * 1.05, 2);
-        s.volumeRatioBase = static_cast<float>(random.Uniform(50000, 500000));
+        s.volumeRatioBase = static_cast<float>(random.Uniform(50000, 500000) * 241);
         add(std::move(s));
     }
 
@@ -297,12 +336,23 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
                     break;
                 }
             }
+            // The sixth Shanghai share is under special treatment: its name says so, and its
+            // daily limits are 5 %.
+            if (group.naming == Naming::Share && group.market == kMarketShanghai && i == kSpecialTreatmentShare) {
+                s.name = "*ST" + two;
+                s.pinyin = "ST" + twoInitials;
+            }
             bool traded = group.naming == Naming::Share || group.naming == Naming::BShare;
             s.totalShares = traded ? static_cast<float>(static_cast<long>(random.Uniform(5000, 500000))) : 0;
             s.circulatingShares = traded ? static_cast<float>(static_cast<long>(s.totalShares *
                                                                                  random.Uniform(0.4, 1.0)))
                                          : static_cast<float>(static_cast<long>(random.Uniform(1000, 50000)));
-            s.volumeRatioBase = static_cast<float>(static_cast<long>(random.Uniform(10, 5000)));
+            // The base is the average day's volume in lots of 100 shares, as the volume ratio
+            // divides by it; a share trades 0.4 % to 4.4 % of its float on an average day.
+            const double activity = random.Uniform(0, 1);
+            const double dayShares = traded ? s.circulatingShares * 10000.0 * (0.004 + 0.04 * activity)
+                                            : (10 + 4990 * activity) * 241 * LotShares(s.kind);
+            s.volumeRatioBase = static_cast<float>(std::floor(dayShares / 100));
             if (group.naming == Naming::Share) sharesOf[group.market].push_back(securities_.size());
             add(std::move(s));
         }

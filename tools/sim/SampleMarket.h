@@ -28,7 +28,7 @@ struct SampleSecurity {
     float prevClose = 0;             // yuan
     float totalShares = 0;           // in 10,000 shares
     float circulatingShares = 0;     // in 10,000 shares
-    float volumeRatioBase = 0;       // average lots per minute of the past days
+    float volumeRatioBase = 0;       // average volume of the past days, in lots of 100 shares
     std::string industry;            // industry code ("C5") of a share; empty for others
     std::int32_t historyWord = 0;    // highest byte 3: left out of bulk history downloads
     // Warrants and convertible bonds: the underlying share; warrants: 'C' call or 'P' put.
@@ -40,10 +40,19 @@ struct SampleSecurity {
     common::TTickerbookItem ToItem() const;
 };
 
+// Whether the exchanges trade on a day yyyymmdd: a weekday other than New Year's Day, Labour Day,
+// the National Day week (1-7 October) and the spring festival week.
+bool IsTradingDay(std::int32_t ymd);
+
+// Shares in one lot of a code-table kind: 10 for bonds and repos, 100 otherwise.
+float LotShares(std::uint8_t kind);
+// A share under special treatment ("ST" or "*ST" before its name): daily limits of 5 %.
+bool IsSpecialTreatment(const SampleSecurity& security);
+
 struct SampleMarketOptions {
     std::uint32_t seed = 1;
     int securities = 200;            // 20 to 5,000
-    std::int32_t tradeDate = 20261214;  // yyyymmdd; a weekend day moves back to the Friday
+    std::int32_t tradeDate = 20261214;  // yyyymmdd; a day without trading moves back to the last trading day
 };
 
 // A small but complete market, the same for the same options: the Shanghai composite (000001) and

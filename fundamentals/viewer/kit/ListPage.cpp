@@ -2,9 +2,11 @@
 #include "fundamentals/viewer/kit/ListPage.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QLabel>
 
 #include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/FloatHolder.h"
 #include "fundamentals/viewer/kit/GridFill.h"
 
 namespace corvane {
@@ -24,7 +26,7 @@ TListPage::TListPage(const TListPagePlan& plan) : plan_(plan) {
     bar->setContentsMargins(kListMargin, 6, kListMargin, 6);
     title_ = new QLabel(plan.title, titleBar_);
     title_->setObjectName("lblTitle");
-    title_->setFont(ViewerFont(15, true));
+    SetTitleLook(title_);
     bar->addWidget(title_);
     bar->addStretch(1);
     if (plan.dates) {
@@ -53,12 +55,18 @@ TListPage::TListPage(const TListPagePlan& plan) : plan_(plan) {
     list_->setObjectName("lstInfo");
     list_->SetColumns(plan.columns);
     list_->SetBands(plan.bands);
+    list_->SetAutoWidth(plan.autoWidth);
+    list_->SetHeaderLines(plan.headerLines);
     list_->SetCellFocus(plan.cellFocus);
     list_->SetDashZeros(plan.dashZeros);
     if (!plan.footnote.isEmpty()) {
-        footnote_ = new QLabel(plan.footnote, listPanel_);
+        // Lines joined by carriage returns show as lines; a long one wraps.
+        QString footnote = plan.footnote;
+        footnote.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        footnote_ = new QLabel(footnote, listPanel_);
         footnote_->setObjectName("pnlBottom");
         footnote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        footnote_->setWordWrap(true);
         bottom_ = footnote_;
         bottomHeight_ = kFootnoteHeight;
     }
@@ -68,9 +76,11 @@ TListPage::TListPage(const TListPagePlan& plan) : plan_(plan) {
         headnote_->setWordWrap(true);
         headnote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
+    floats_ = new TFloatHolder(this);
     if (!plan.note.isEmpty()) {
-        note_ = new TNotePanel(plan.note, listPanel_);
+        note_ = new TNotePanel(plan.note, this);
         note_->setGeometry(93, 0, 473, 217);
+        floats_->Hold(note_);
     }
     Refit();
 }
@@ -87,6 +97,14 @@ void TListPage::DoClick() {
 }
 
 void TListPage::SetTitle(const QString& title) { title_->setText(title); }
+
+void TListPage::HoldFloat(QWidget* panel) { floats_->Hold(panel); }
+
+void TListPage::PlaceNote(const QRect& cell, bool belowOnly) {
+    const int listTop = listPanel_->y() + list_->y();
+    note_->move(note_->x(), belowOnly ? listTop + cell.bottom() + 1
+                                      : NotePanelTop(note_->height(), cell, listTop, floats_->ContentHeight()));
+}
 
 void TListPage::SetBottom(QWidget* widget, int height) {
     bottom_ = widget;
@@ -186,6 +204,8 @@ void TListPage::Refit() {
     }
     listPanel_->move(0, y);
     listPanel_->setFixedWidth(width);
+    if (bottom_ && bottom_ == footnote_)
+        bottomHeight_ = std::max(kFootnoteHeight, footnote_->heightForWidth(width - 2 * kListMargin) + 8);
     int above = unitBar_ || caption_ ? kUnitBarHeight : 0;
     if (caption_) caption_->setGeometry(kListMargin, 0, width - 2 * kListMargin, kUnitBarHeight);
     if (unitBar_) {

@@ -17,6 +17,7 @@ class QLabel;
 
 namespace corvane {
 
+class TFloatHolder;
 struct TTransposedWidths;  // kit/GridFill.h, with FillTransposed
 
 // What a list page is made of. A page of a later module is this table plus its data item and the
@@ -31,6 +32,8 @@ struct TListPagePlan {
     QString caption;                 // a line above the list, inside its panel ("" for none)
     std::vector<TColumnPlan> columns;
     std::vector<TBandPlan> bands;
+    bool autoWidth = false;          // columns scaled to fill the list's width
+    int headerLines = 1;             // column captions wrapped onto up to this many lines
     int emptyHeight = 56;            // the list panel without rows
     int fixedHeight = 0;             // the list panel's height whatever its rows (0: fitted to them)
     QString footnote;                // a line under the list, inside its panel ("" for none)
@@ -89,6 +92,12 @@ public:
     // A widget at the list's right, as high as the list (bars beside the rows) and `below` more
     // (the bars' value axis under the last row), `width` wide.
     void SetSide(QWidget* widget, int width, int below = 0);
+    // A floating panel of the page (a child of the page): kept inside the page, which grows to
+    // hold it while it is shown. The note panel is held from the start.
+    void HoldFloat(QWidget* panel);
+    // Places the note panel for a cell of the list (`cell` in the list's coordinates): below the
+    // cell; unless `belowOnly`, above it where below would pass the page's end and above is room.
+    void PlaceNote(const QRect& cell, bool belowOnly);
     // The data message again: the list is refilled from what the item holds.
     void PostRefill();
     // Lays the page out again and fits the list panel to the rows.
@@ -153,6 +162,7 @@ private:
     QWidget* listPanel_ = nullptr;
     TF10ListView* list_ = nullptr;
     TNotePanel* note_ = nullptr;
+    TFloatHolder* floats_ = nullptr;
     QLabel* footnote_ = nullptr;
     QLabel* headnote_ = nullptr;
     QLabel* caption_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QTreeWidgetItemIterator>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -19,6 +20,47 @@ constexpr int kBoldCellRole = Qt::UserRole + 42;
 constexpr int kCellColourRole = Qt::UserRole + 43;
 constexpr int kPlainCellRole = Qt::UserRole + 44;
 constexpr int kRowHeight = 20;
+constexpr int kCellPadding = 2 * 4 + 1;     // the text's margins in a cell and its grid line
+constexpr int kCaptionPadding = 2 * 3 + 2;  // a caption's margins and its frame
+constexpr int kAutoWidthDefault = 100;      // a column without a width, scaled with the others
+
+// A figure or a date: digits with signs, separators, units of time and "%", no words.
+bool IsFigure(const QString& text) {
+    static const QString kMarks = QStringLiteral("+-.,%:/()年月日 ");
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isDigit()) digit = true;
+        else if (!kMarks.contains(c)) return false;
+    }
+    return digit;
+}
+
+// The widest line of a text.
+int TextWidth(const QFontMetrics& metrics, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// The height of one line of wrapped text.
+int LineHeight(const QFontMetrics& metrics) {
+    return metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap, QStringLiteral("X")).height();
+}
+
+// The least width at which a text wraps onto at most `lines` lines.
+int WrappedWidth(const QFontMetrics& metrics, const QString& text, int lines) {
+    int high = TextWidth(metrics, text);
+    if (lines <= 1) return high;
+    int low = high / lines;
+    const int limit = lines * LineHeight(metrics);
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        const QRect box = metrics.boundingRect(QRect(0, 0, mid, 10000), Qt::TextWordWrap, text);
+        if (box.height() <= limit && box.width() <= mid) high = mid;
+        else low = mid + 1;
+    }
+    return high;
+}
 
 // Draws every cell by the list's conventions, with grid lines.
 class TCellDelegate : public QStyledItemDelegate {
@@ -73,8 +115,14 @@ public:
         QSize size = QHeaderView::sizeHint();
         // Bands over columns without captions: the band row alone, no empty row of captions.
         const bool captionRow = list_->Bands().empty() || HasCaptions();
-        size.setHeight((captionRow ? kRowHeight : 0) + 2 + (list_->Bands().empty() ? 0 : kRowHeight));
+        size.setHeight((captionRow ? CaptionRowHeight() : 0) + 2 + (list_->Bands().empty() ? 0 : kRowHeight));
         return size;
+    }
+
+    // Captions of one line in a row of the usual height; more lines as high as they need.
+    int CaptionRowHeight() const {
+        if (list_->HeaderLines() <= 1) return kRowHeight;
+        return std::max(kRowHeight, list_->HeaderLines() * LineHeight(fontMetrics()) + 6);
     }
 
 protected:
@@ -116,7 +164,8 @@ protected:
             const QString caption = model()->headerData(c, Qt::Horizontal).toString();
             const auto align = static_cast<Qt::Alignment>(
                 model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
-            painter.drawText(area.adjusted(3, 0, -3, 0), align ? align : Qt::AlignCenter, caption);
+            const int wrap = list_->HeaderLines() > 1 ? Qt::TextWordWrap : 0;
+            painter.drawText(area.adjusted(3, 0, -3, 0), static_cast<int>(align ? align : Qt::AlignCenter) | wrap, caption);
             painter.setPen(QColor(0xC0, 0xC0, 0xC0));
         }
         (void)event;
@@ -159,6 +208,15 @@ TF10ListView::TF10ListView(QWidget* parent) : QTreeWidget(parent) {
     setFrameShape(QFrame::Box);
     setFont(ViewerFont());
     header()->setStretchLastSection(false);
+    // Columns as narrow as planned (a 1-pixel column holding a key), not the style's least.
+    header()->setMinimumSectionSize(1);
+    // A width the page gives a column itself becomes the width the column is fitted from.
+    connect(header(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (fitting_ || size <= 0 || column >= static_cast<int>(planned_.size()) || header()->isSectionHidden(column))
+            return;
+        planned_[static_cast<std::size_t>(column)] = size;
+        FitColumns();
+    });
     // Wheel turns go to the page's scroll box: the list itself never scrolls.
     setAttribute(Qt::WA_NoMousePropagation, false);
 }
@@ -169,22 +227,167 @@ void TF10ListView::SetColumns(const std::vector<TColumnPlan>& columns) {
     QStringList captions;
     for (const TColumnPlan& column : columns) captions << column.caption;
     setHeaderLabels(captions);
+    planned_.clear();
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         headerItem()->setTextAlignment(c, Qt::AlignCenter);
-        if (columns[c].width > 0) {
-            header()->setSectionResizeMode(c, QHeaderView::Fixed);
-            header()->resizeSection(c, columns[c].width);
-        } else {
-            header()->setSectionResizeMode(c, QHeaderView::Stretch);
-        }
+        header()->setSectionResizeMode(c, QHeaderView::Fixed);
+        planned_.push_back(columns[c].width);
     }
+    FitColumns();
     header()->updateGeometry();  // with or without captions, the header's height
+}
+
+void TF10ListView::SetPlannedWidth(int column, int width) {
+    if (column < 0 || column >= static_cast<int>(planned_.size())) return;
+    planned_[static_cast<std::size_t>(column)] = width;
+    FitColumns();
+}
+
+void TF10ListView::SetAutoWidth(bool on) {
+    autoWidth_ = on;
+    FitColumns();
+}
+
+void TF10ListView::SetHeaderLines(int lines) {
+    headerLines_ = std::max(1, lines);
+    header()->updateGeometry();
+    updateGeometries();
+    FitColumns();
+}
+
+int TF10ListView::LeastColumnWidth(int column) const {
+    const QString caption = headerItem()->text(column);
+    const QVariant captionFont = headerItem()->data(column, Qt::FontRole);
+    const QFontMetrics captionMetrics(captionFont.isValid() ? captionFont.value<QFont>() : header()->font());
+    int least = caption.isEmpty() ? 0 : WrappedWidth(captionMetrics, caption, headerLines_) + kCaptionPadding;
+    // A column without a width of its own holds the long texts (titles, names): they may be cut,
+    // its figures and dates show whole like every text of the other columns. Columns scaled to
+    // the width show every text. Rows that grow with their text wrap a long one in its column.
+    const bool figuresOnly =
+        (column < static_cast<int>(planned_.size()) && planned_[static_cast<std::size_t>(column)] == 0 && !autoWidth_) ||
+        wordWrap();
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics plainMetrics(font());
+    const QFontMetrics boldMetrics(bold);
+    for (QTreeWidgetItemIterator it(const_cast<TF10ListView*>(this)); *it; ++it) {
+        if ((*it)->isHidden()) continue;
+        const QString shown = ShownText(*it, column);
+        if (shown.isEmpty() || (figuresOnly && !IsFigure(shown))) continue;
+        least = std::max(least, TextWidth(DrawnBold(*it, column) ? boldMetrics : plainMetrics, shown) + kCellPadding);
+    }
+    return least;
+}
+
+void TF10ListView::FitColumns() {
+    const int count = columnCount();
+    if (count == 0 || fitting_) return;
+    fitting_ = true;
+    std::vector<int> planned(static_cast<std::size_t>(count), 0);
+    std::vector<int> least(static_cast<std::size_t>(count), 0);
+    for (int c = 0; c < count; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        if (header()->isSectionHidden(c)) {
+            planned[i] = -1;
+            continue;
+        }
+        planned[i] = c < static_cast<int>(planned_.size()) ? planned_[i] : header()->sectionSize(c);
+        least[i] = LeastColumnWidth(c);
+    }
+    // A band's caption is spread over its columns.
+    for (const TBandPlan& band : bands_) {
+        const int need = QFontMetrics(header()->font()).horizontalAdvance(band.caption) + kCaptionPadding;
+        int have = 0, shown = 0;
+        for (int c = band.firstColumn; c < band.firstColumn + band.columns && c < count; ++c)
+            if (planned[static_cast<std::size_t>(c)] >= 0) have += least[static_cast<std::size_t>(c)], ++shown;
+        for (int c = band.firstColumn; need > have && shown > 0 && c < band.firstColumn + band.columns && c < count; ++c)
+            if (planned[static_cast<std::size_t>(c)] >= 0) least[static_cast<std::size_t>(c)] += (need - have + shown - 1) / shown;
+    }
+    const std::vector<int> widths = FitColumnWidths(planned, least, viewport()->width(), autoWidth_);
+    for (int c = 0; c < count; ++c) {
+        const int width = widths[static_cast<std::size_t>(c)];
+        if (width >= 0 && header()->sectionSize(c) != width) header()->resizeSection(c, width);
+    }
+    fitting_ = false;
+}
+
+void TF10ListView::doItemsLayout() {
+    FitColumns();
+    QTreeWidget::doItemsLayout();
+}
+
+void TF10ListView::resizeEvent(QResizeEvent* event) {
+    QTreeWidget::resizeEvent(event);
+    FitColumns();
+}
+
+std::vector<int> FitColumnWidths(const std::vector<int>& planned, const std::vector<int>& least, int available,
+                                 bool autoWidth) {
+    const std::size_t count = planned.size();
+    std::vector<int> widths(planned);
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < count; ++i)
+        if (planned[i] >= 0) shown.push_back(i);
+    if (shown.empty()) return widths;
+    available = std::max(0, available);
+    if (autoWidth) {
+        long weights = 0;
+        for (std::size_t i : shown) weights += planned[i] > 0 ? planned[i] : kAutoWidthDefault;
+        int given = 0;
+        for (std::size_t i : shown) {
+            widths[i] = static_cast<int>((planned[i] > 0 ? planned[i] : kAutoWidthDefault) * static_cast<long>(available) / weights);
+            given += widths[i];
+        }
+        widths[shown.back()] += available - given;
+    } else {
+        int fixed = 0;
+        std::vector<std::size_t> stretch;
+        for (std::size_t i : shown) {
+            if (planned[i] > 0) fixed += planned[i];
+            else stretch.push_back(i);
+        }
+        const int left = std::max(0, available - fixed);
+        for (std::size_t k = 0; k < stretch.size(); ++k)
+            widths[stretch[k]] = left / static_cast<int>(stretch.size()) +
+                                 (k + 1 == stretch.size() ? left % static_cast<int>(stretch.size()) : 0);
+    }
+    // The texts win; what they add beyond the list's width comes from the columns with room to spare.
+    int total = 0, added = 0;
+    for (std::size_t i : shown) {
+        const int need = i < least.size() ? least[i] : 0;
+        if (widths[i] < need) {
+            added += need - widths[i];
+            widths[i] = need;
+        }
+        total += widths[i];
+    }
+    int over = std::min(added, total - available);
+    if (over <= 0) return widths;
+    long slack = 0;
+    for (std::size_t i : shown) slack += std::max(0, widths[i] - least[i]);
+    if (slack <= 0) return widths;
+    over = static_cast<int>(std::min<long>(over, slack));
+    int taken = 0;
+    for (std::size_t i : shown) {
+        const int room = std::max(0, widths[i] - least[i]);
+        const int take = static_cast<int>(static_cast<long>(over) * room / slack);
+        widths[i] -= take;
+        taken += take;
+    }
+    for (std::size_t k = shown.size(); taken < over && k-- > 0;) {
+        const std::size_t i = shown[k];
+        const int take = std::min(over - taken, std::max(0, widths[i] - least[i]));
+        widths[i] -= take;
+        taken += take;
+    }
+    return widths;
 }
 
 void TF10ListView::SetBands(const std::vector<TBandPlan>& bands) {
     bands_ = bands;
     header()->updateGeometry();
     updateGeometries();
+    FitColumns();
 }
 
 void TF10ListView::SetBoldCell(QTreeWidgetItem* row, int column, bool bold) { row->setData(column, kBoldCellRole, bold); }
@@ -242,8 +445,7 @@ TF10ListView::TCellLook TF10ListView::LookOf(const QTreeWidgetItem* row, int col
         look.background = WinColor(index % 2 == 1 ? kColorRowOdd : kColorRowEven);
     }
     const QString text = row->text(column);
-    const bool plain = (style & csNoDash) || row->data(column, kPlainCellRole).toBool();
-    look.shown = !plain && DrawnAsDash(text.toStdString(), dashZeros_) ? QStringLiteral("-") : text;
+    look.shown = ShownText(row, column);
     look.text = sortColumnBlue_ && isSortingEnabled() && column == sortColumn() ? Qt::blue : Qt::black;
     if ((style & csLink) || row->data(column, kLinkRole).toBool()) {
         look.text = row == hotRow_ && column == hotColumn_ ? Qt::red : Qt::blue;
@@ -252,8 +454,20 @@ TF10ListView::TCellLook TF10ListView::LookOf(const QTreeWidgetItem* row, int col
     if (style & csChange) look.text = ChangeValue(text.toStdString()) >= 0 ? Qt::red : QColor(0, 0x80, 0);
     // A cell given a text colour of its own (by a rule of its row, not of its own text).
     if (const QVariant own = row->data(column, Qt::ForegroundRole); own.isValid()) look.text = own.value<QBrush>().color();
-    look.bold = (style & csBold) || row->data(0, kBoldRole).toBool() || row->data(column, kBoldCellRole).toBool();
+    look.bold = DrawnBold(row, column);
     return look;
+}
+
+QString TF10ListView::ShownText(const QTreeWidgetItem* row, int column) const {
+    const unsigned style = column < static_cast<int>(columns_.size()) ? columns_[column].style : csPlain;
+    const QString text = row->text(column);
+    const bool plain = (style & csNoDash) || row->data(column, kPlainCellRole).toBool();
+    return !plain && DrawnAsDash(text.toStdString(), dashZeros_) ? QStringLiteral("-") : text;
+}
+
+bool TF10ListView::DrawnBold(const QTreeWidgetItem* row, int column) const {
+    const unsigned style = column < static_cast<int>(columns_.size()) ? columns_[column].style : csPlain;
+    return (style & csBold) || row->data(0, kBoldRole).toBool() || row->data(column, kBoldCellRole).toBool();
 }
 
 int TF10ListView::ContentHeight(int emptyHeight) const {
@@ -271,10 +485,16 @@ int TF10ListView::ContentHeight(int emptyHeight) const {
     return visualItemRect(last).bottom() + 1 + header()->sizeHint().height() + 2 * frameWidth();
 }
 
+int TF10ListView::EmptyHeight() const {
+    return (isHeaderHidden() ? 0 : header()->sizeHint().height()) + 2 * frameWidth();
+}
+
 int TF10ListView::FitHeight(QWidget* panel, int emptyHeight, int above, int below) {
     if (topLevelItemCount() == 0) {
-        panel->setFixedHeight(emptyHeight);
-        return emptyHeight;
+        // The designed height, or more where the header is higher in this font.
+        const int height = std::max(emptyHeight, above + EmptyHeight() + below);
+        panel->setFixedHeight(height);
+        return height;
     }
     const int listHeight = ContentHeight(emptyHeight);
     resize(width(), listHeight);

@@ -35,6 +35,14 @@ struct TBandPlan {
     bool underlined = false;  // a caption that acts as a choice
 };
 
+// The widths of a list's columns. `planned`: each column's width (0: a share of what the others
+// leave; -1: a hidden column, kept as it is); with `autoWidth` every shown column is scaled from
+// its planned width (0 counts as 100) so that together they fill `available`. Then the texts win:
+// a column narrower than `least` (the width its drawn texts need) grows to it, and what that adds
+// beyond `available` is taken back from the columns wider than their texts need.
+std::vector<int> FitColumnWidths(const std::vector<int>& planned, const std::vector<int>& least, int available,
+                                 bool autoWidth);
+
 // A read-only tree list drawn by the pages' conventions: rows whose index within their parent is
 // even (the first row included) on $EEFFFF, odd ones white, the selected row $E6F2FF; caption
 // columns in the band colour; "0.00" (and on request "", "0", "0.00%") drawn as "-"; link cells
@@ -46,6 +54,21 @@ public:
 
     void SetColumns(const std::vector<TColumnPlan>& columns);
     const std::vector<TColumnPlan>& Columns() const { return columns_; }
+    // A column's width as the page plans it (0: a share of the rest), hidden or shown; fitted to
+    // its texts like the plan's.
+    void SetPlannedWidth(int column, int width);
+    // Columns scaled to fill the list's width instead of keeping their planned widths.
+    void SetAutoWidth(bool on);
+    bool AutoWidth() const { return autoWidth_; }
+    // Column captions wrapped onto up to `lines` lines (the header grows to that many lines).
+    void SetHeaderLines(int lines);
+    int HeaderLines() const { return headerLines_; }
+    // The width a column's drawn texts (its caption and every cell as drawn) need.
+    int LeastColumnWidth(int column) const;
+    // Sizes the columns (FitColumnWidths) for the list's width and its texts; runs on every
+    // layout of the rows and every resize.
+    void FitColumns();
+    void doItemsLayout() override;
     void SetBands(const std::vector<TBandPlan>& bands);
     const std::vector<TBandPlan>& Bands() const { return bands_; }
     // A click on the caption of band `index`.
@@ -83,8 +106,11 @@ public:
 
     // The exact height of the list with all its rows (header included); `emptyHeight` without rows.
     int ContentHeight(int emptyHeight) const;
-    // Sizes the list's panel by the list height rule: `emptyHeight` without rows, else the bottom
-    // of the last row + `above` + `below` + 13. Returns the panel's new height.
+    // The height of the list without rows: its header and frame.
+    int EmptyHeight() const;
+    // Sizes the list's panel by the list height rule: `emptyHeight` without rows (at least the
+    // empty list with `above` and `below`), else the bottom of the last row + `above` + `below`
+    // + 13. Returns the panel's new height.
     int FitHeight(QWidget* panel, int emptyHeight, int above, int below);
 
     // The colour a cell is drawn with (background, text) and its text as drawn.
@@ -96,9 +122,20 @@ public:
         bool bold = false;
     };
     TCellLook LookOf(const QTreeWidgetItem* row, int column) const;
+    // A cell's text as drawn ("-" for the texts the list dashes) and whether it is drawn bold.
+    QString ShownText(const QTreeWidgetItem* row, int column) const;
+    bool DrawnBold(const QTreeWidgetItem* row, int column) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     std::vector<TColumnPlan> columns_;
+    // The widths the page asked for (the plan's, or what the page set since); -1 for none yet.
+    std::vector<int> planned_;
+    bool autoWidth_ = false;
+    int headerLines_ = 1;
+    bool fitting_ = false;
     std::vector<TBandPlan> bands_;
     bool dashZeros_ = false;
     int rowHeight_ = 0;

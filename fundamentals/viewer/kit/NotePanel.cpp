@@ -4,8 +4,11 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdlib>
 
 #include "fundamentals/viewer/ViewerStyle.h"
@@ -13,8 +16,25 @@
 namespace corvane {
 
 int NotePanelTop(int panelHeight, const QRect& cell, int listTop, int containerHeight) {
-    if (panelHeight + cell.bottom() + listTop > containerHeight) return listTop + cell.top() - panelHeight;
+    // Above only where it has room; below, the page grows to hold it.
+    const int above = listTop + cell.top() - panelHeight;
+    if (panelHeight + cell.bottom() + listTop > containerHeight && above >= 0) return above;
     return listTop + cell.bottom();
+}
+
+int DisplayedLines(const QString& text, const QFont& font, int width) {
+    const QFontMetrics metrics(font);
+    int lines = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        if (paragraph.isEmpty() || width <= 0) {
+            ++lines;
+            continue;
+        }
+        const QRect box = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, paragraph);
+        const int line = metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap, QStringLiteral("X")).height();
+        lines += std::max(1, (box.height() + line / 2) / line);
+    }
+    return lines;
 }
 
 TNotePanel::TNotePanel(const QString& title, QWidget* parent) : QFrame(parent) {
@@ -48,8 +68,18 @@ TNotePanel::TNotePanel(const QString& title, QWidget* parent) : QFrame(parent) {
 
 void TNotePanel::ShowNote(const QString& text, int extraLines) {
     memo_->setPlainText(text);
-    const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
-    setFixedHeight(std::abs(memo_->font().pixelSize()) * (lines + extraLines) + kTitleHeight + kBottomHeight);
+    // The lines as the memo shows them: a long paragraph wraps onto several.
+    const int textWidth = width() - 2 - 2 * static_cast<int>(memo_->document()->documentMargin()) -
+                          memo_->verticalScrollBar()->sizeHint().width();
+    const int lines = DisplayedLines(text, memo_->font(), textWidth);
+    // |font height| per line as designed, but a long text's lines as they are drawn where that is
+    // more: the memo never hides a line.
+    const QFontMetrics metrics(memo_->font());
+    const int line = metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap, QStringLiteral("X")).height();
+    const int drawn = lines * line + 2 * static_cast<int>(memo_->document()->documentMargin()) + 2;
+    const int memo = std::max(std::abs(memo_->font().pixelSize()) * (lines + extraLines), drawn);
+    // Resized, not fixed: a page may still give the panel the size of its form.
+    resize(width(), memo + kTitleHeight + kBottomHeight);
     show();
     raise();
 }

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -83,7 +84,7 @@ TfrmAdvStocks::TfrmAdvStocks(TAlertMonitorLinks links, QWidget* parent)
     setWindowTitle(QString::fromUtf8("盘中监控系统"));
     setObjectName(QStringLiteral("frmAdvStocks"));
     BuildControls();
-    resize(kClientWidth + 2 * kBorder, kClientHeight + 2 * kBorder);
+    resize(FloatingWidth(kClientWidth + 2 * kBorder), kClientHeight + 2 * kBorder);
     timReq_.setInterval(kRequestInterval);
     timGetData_.setInterval(kMergeInterval);
     timHint_.setInterval(kHintInterval);
@@ -99,6 +100,16 @@ TfrmAdvStocks::TfrmAdvStocks(TAlertMonitorLinks links, QWidget* parent)
 
 TfrmAdvStocks::~TfrmAdvStocks() {
     if (followed_) followed_->removeEventFilter(this);
+}
+
+int TfrmAdvStocks::FloatingWidth(int design) const {
+    // Text wins over the design's width: beside the fixed columns and the scroll bar, the name
+    // column holds a name of four characters.
+    int fixed = 0;
+    for (int column : {0, 2, 3}) fixed += list_->columnWidth(column);
+    const int bar = list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
+    const int name = list_->fontMetrics().horizontalAdvance(QString::fromUtf8("四字名称")) + 8;
+    return std::max(design, 2 * kBorder + kTabColumnWidth + 2 * list_->frameWidth() + bar + fixed + name);
 }
 
 void TfrmAdvStocks::BuildControls() {
@@ -367,7 +378,7 @@ void TfrmAdvStocks::ToggleDocking() {
     } else {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        setGeometry(frame.left() + kFloatingLeft, frame.top() + kFloatingTop, kFloatingWidth, height());
+        setGeometry(frame.left() + kFloatingLeft, frame.top() + kFloatingTop, FloatingWidth(kFloatingWidth), height());
     }
 }
 

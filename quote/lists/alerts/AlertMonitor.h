@@ -113,6 +113,8 @@ protected:
 
 private:
     void BuildControls();
+    // The floating width: the design's, or wider when the list's names need it.
+    int FloatingWidth(int design) const;
     bool PassKey(QKeyEvent* event);  // true when the key went to the command hub
     void FocusRow(int row);
     QWidget* MainWindow() const;

@@ -98,11 +98,12 @@ void TfrmGroupEditor::PlaceControls() {
         members_->setGeometry(8, 26, 130, 240);
         add_->setGeometry(146, 80, 80, 25);
         remove_->setGeometry(146, 115, 80, 25);
-        allLabel_->setGeometry(234, 6, 126, 18);
-        search_->setGeometry(234, 26, 126, 22);
-        all_->setGeometry(234, 52, 126, 214);
-        ok_->setGeometry(190, 276, 80, 25);
-        cancel_->setGeometry(280, 276, 80, 25);
+        // As wide as the board editor's list: a name of four characters reads whole beside the code.
+        allLabel_->setGeometry(234, 6, 138, 18);
+        search_->setGeometry(234, 26, 138, 22);
+        all_->setGeometry(234, 52, 138, 214);
+        ok_->setGeometry(202, 276, 80, 25);
+        cancel_->setGeometry(292, 276, 80, 25);
     }
 }
 

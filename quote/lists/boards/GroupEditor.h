@@ -34,7 +34,7 @@ struct TGroupEditorLinks {
 class TfrmGroupEditor : public QDialog {
 public:
     static constexpr QSize kBoardEditorSize{518, 324};
-    static constexpr QSize kOwnStockEditorSize{368, 309};
+    static constexpr QSize kOwnStockEditorSize{380, 309};
 
     TfrmGroupEditor(TGroupKind kind, TGroupEditorLinks links, QWidget* parent = nullptr);
 

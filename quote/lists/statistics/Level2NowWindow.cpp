@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "common/ClientMessages.h"
@@ -25,6 +26,8 @@ namespace {
 
 using common::messages::WM_LEVEL2NOW_REFRESH;
 constexpr int kCodeRole = Qt::UserRole;  // a row's security, or an industry row's table index
+// What a list cell draws beside its text: the item's margins and the grid.
+constexpr int kCellPadding = 12;
 
 QString Fixed2(double value) { return QString::number(std::isfinite(value) ? value : 0.0, 'f', 2); }
 
@@ -129,6 +132,11 @@ TfrmLevel2Now::TfrmLevel2Now(std::unique_ptr<ILevel2NowHub> hub, ICommandHub& co
     industryColumn->addWidget(band);
     industryList_ = MakeList(industryPage, {{"行业名称", 138}, {"换手率", 149}});
     industryList_->setFixedWidth(289);
+    // The longest industry name reads whole: its column takes what it needs of the list's width.
+    int widestIndustry = 0;
+    for (const TIndustry& industry : kIndustries)
+        widestIndustry = std::max(widestIndustry, industryList_->fontMetrics().horizontalAdvance(QString::fromUtf8(industry.name)));
+    industryList_->setColumnWidth(0, std::max(138, widestIndustry + kCellPadding));
     industryList_->header()->setStyleSheet(
         QStringLiteral("QHeaderView::section{background:black;color:lime;font-weight:bold;}"));
     industryColumn->addWidget(industryList_);
@@ -139,6 +147,11 @@ TfrmLevel2Now::TfrmLevel2Now(std::unique_ptr<ILevel2NowHub> hub, ICommandHub& co
     activity_ = MakeList(pages_, {{"时间", 77}, {"股票名称", 112}, {"成交价", 61}, {"成交笔数", 67}, {"所属行业", 218}});
     bigDeals_ = MakeList(pages_, {{"时间", 77}, {"股票名称", 112}, {"成交价", 61}, {"成交手数", 67}, {"成交金额", 81},
                                   {"所属行业", 218}});
+    // An amount of a big deal reaches nine figures before the point: its column holds them, and
+    // the industry column beside it gives up what it takes, so that the list keeps its width.
+    const int amount = std::max(81, bigDeals_->fontMetrics().horizontalAdvance(QStringLiteral("000000000.00")) + kCellPadding);
+    bigDeals_->setColumnWidth(4, amount);
+    bigDeals_->setColumnWidth(5, 218 - (amount - 81));
     highRate_ = MakeList(pages_, {{"时间", 66}, {"股票名称", 97}, {"换手率", 52}, {"成交价", 58}, {"成交手数", 69},
                                   {"成交金额", 125}, {"所属行业", 149}});
     highRate_->sortByColumn(0, Qt::AscendingOrder);

@@ -1,6 +1,7 @@
 // Loading the web part on first use.
 #include "quote/shell/browser/WebPart.h"
 
+#include "common/download/HttpDownCenter.h"
 #include "platform/qt/ProgramPart.h"
 
 namespace velmora {
@@ -16,6 +17,10 @@ platform::TProgramPart& Part() {
 std::filesystem::path TWebPart::DefaultFile() { return Part().File(); }
 
 TCreateWebView TWebPart::Factory() {
+    // The web engine writes the process's environment as it starts, while the transfer library
+    // reads it as it initialises, perhaps on a download worker: initialised first, here on the
+    // user-interface thread (waiting for a worker that is at it), it never reads under the engine.
+    if (!Part().Loaded()) common::PrepareHttpTransfers();
     Part().Load();
     return reinterpret_cast<TCreateWebView>(Part().Export(kCreateWebViewName));
 }

@@ -285,6 +285,24 @@ TEST_F(AlertMonitorTest, TheWindowShowsItsFrameTheBlackListAndTheTypeColours) {
     EXPECT_LE(shown, list->viewport()->width());
 }
 
+// A security's name of four characters reads whole in the list beside its scroll bar, at the
+// width the monitor opens with and at the width it floats with again after docking.
+TEST_F(AlertMonitorTest, ANameOfFourCharactersReadsWholeBesideTheScrollBar) {
+    for (int i = 0; i < 40; ++i) lists_.unusual.push_back(Alert(94000 + i, 5 + i % 4, 1));
+    monitor_->show();
+    monitor_->ShowAll();
+    QCoreApplication::processEvents();
+    QTreeView* list = monitor_->List();
+    ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+    const int needed = QFontMetrics(list->font()).horizontalAdvance(QString::fromUtf8("国泰银行")) + 4;
+    EXPECT_GE(list->columnWidth(1), needed);
+    monitor_->ToggleDocking();
+    monitor_->ToggleDocking();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(monitor_->IsDocking());
+    EXPECT_GE(list->columnWidth(1), needed);
+}
+
 TEST_F(AlertMonitorTest, TheOptionsDialogStoresBothSwitchesOnlyWithOk) {
     const auto profileText = [] {
         std::ifstream in(TUserProfile().File());

@@ -12,6 +12,7 @@
 #include "quote/lists/statistics/IndustryTable.h"
 #include "quote/lists/statistics/Level2NowWindow.h"
 #include "quote/panels/ColorTheme.h"
+#include "support/DrawnCheck.h"
 
 namespace {
 
@@ -216,6 +217,23 @@ TEST_F(Level2NowTest, PausingStopsTimedRequestsAndRebuildsAndShowsThePlaySign) {
     EXPECT_EQ(window_->BigDealList().topLevelItem(0)->text(4), "600250.00");
     window_->hide();
     EXPECT_FALSE(window_->Timer().isActive());
+}
+
+// Every industry's name, the longest included, and a big deal's amount of nine figures read whole
+// at the window's width, as drawn.
+TEST_F(Level2NowTest, TheLongestIndustryAndANineFigureAmountReadWhole) {
+    window_->show();
+    for (int i = 0; i < 4; ++i) ListsArrived();
+    ASSERT_EQ(window_->IndustryList().topLevelItemCount(), 22);
+    auto findings = drawncheck::DrawnFindings(window_.get());
+    EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+    hub_->bigDeals = {{93000, 1, 99.5f, 90000.0f}};
+    window_->Header().setCurrentIndex(TfrmLevel2Now::kBigDealTab);
+    ListsArrived();
+    ASSERT_EQ(window_->BigDealList().topLevelItemCount(), 1);
+    EXPECT_EQ(window_->BigDealList().topLevelItem(0)->text(4), "895500000.00");
+    findings = drawncheck::DrawnFindings(window_.get());
+    EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
 }
 
 TEST_F(Level2NowTest, TheSinkOutlivesTheWindowAndPostsNothingAfterIt) {

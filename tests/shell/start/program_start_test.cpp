@@ -3,6 +3,8 @@
 // login that opens no web page, once a web window is opened, and once the institution stock pool
 // (the one chart of Qt Charts) is opened; that no audio library is there before a sound is played,
 // nor Qt's network module, libzip or libcrypto at the login dialog.
+#include <link.h>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -82,12 +84,32 @@ struct TRun {
     bool quoteListBehindTheLoginDialog = false;
     bool statPagesInTheBrowser = false;
     bool institutionChartShown = false;
+    int curlLoaded = -1, webEngineLoaded = -1;  // load positions, once the first web window is up
     std::string programFolder;
     std::filesystem::path webFolder;
     QString error;
 } run;
 int waits_ = 0;  // 5 ms turns spent waiting for the first page's drawing widget
 int loginWaits_ = 0;  // 5 ms turns spent waiting for the quote list behind the login dialog
+
+// The position in the process's load order (the dynamic linker's list) of the first library whose
+// name holds the part; -1 when none is loaded.
+int LoadPosition(const char* part) {
+    struct Search {
+        const char* part;
+        int position = -1, index = 0;
+    } search{part};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto& s = *static_cast<Search*>(data);
+            if (s.position < 0 && info->dlpi_name && std::string(info->dlpi_name).find(s.part) != std::string::npos)
+                s.position = s.index;
+            ++s.index;
+            return 0;
+        },
+        &search);
+    return search.position;
+}
 
 TStep Take() {
     return {true, Mapped(kWebEngine), Mapped(kOpenGlDriver), Mapped(kAudio), Mapped(kCurl), Mapped(kCharts),
@@ -147,6 +169,8 @@ void DriveTheProgram() {
         if (host && host->View() && !host->View()->focusProxy() && ++waits_ < 4000) return;
         run.statPagesInTheBrowser = host && host->View();
         run.firstWebWindow = Take();
+        run.curlLoaded = LoadPosition("libcurl");
+        run.webEngineLoaded = LoadPosition("libQt6WebEngineCore");
         if (QAction* entry = main->Action(QStringLiteral("actInstitutionStocks"))) entry->trigger();
         const TfrmInstitutionStocks& pool = main->Research().InstitutionStocks();
         // This program has no Qt Charts headers: the chart is known by its class name.
@@ -211,6 +235,11 @@ TEST(ProgramStartMaps, NoWebEngineNorOpenGlDriverUntilTheFirstWebWindow) {
     EXPECT_TRUE(run.statPagesInTheBrowser) << TWebPart::Error().toStdString();
     EXPECT_TRUE(TWebPart::Loaded());
     EXPECT_FALSE(run.firstWebWindow.webEngine.empty());
+    // The engine writes the environment as it starts; the transfer library reads it as it
+    // initialises, on a download worker unless the program did it first: loaded before the engine.
+    EXPECT_GE(run.curlLoaded, 0);
+    EXPECT_GE(run.webEngineLoaded, 0);
+    EXPECT_LT(run.curlLoaded, run.webEngineLoaded) << "the web engine was loaded before the transfer library";
 
     // The institution stock pool brings the chart part, and Qt Charts with it, from the program's
     // folder.

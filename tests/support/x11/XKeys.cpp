@@ -274,6 +274,12 @@ bool TXInput::DoubleClick(const QWidget& widget, std::optional<QPoint> at) {
            FakeButton(1, false) && Deliver();
 }
 
+bool TXInput::Hover(const QWidget& widget, std::optional<QPoint> at) {
+    if (!MovePointer(widget, at)) return false;
+    xcb_flush(connection_->handle);
+    return true;
+}
+
 bool TXInput::Deliver() {
     const int expected = counter_->Count() + sent_;
     sent_ = 0;

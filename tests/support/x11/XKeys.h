@@ -58,6 +58,8 @@ public:
     // the screen, and clicks, or double-clicks.
     bool Click(const QWidget& widget, std::optional<QPoint> at = std::nullopt, Qt::MouseButton button = Qt::LeftButton);
     bool DoubleClick(const QWidget& widget, std::optional<QPoint> at = std::nullopt);
+    // Moves the pointer there without a click; the move reaches the program later.
+    bool Hover(const QWidget& widget, std::optional<QPoint> at = std::nullopt);
     // Why the last call failed.
     const QString& Failure() const { return failure_; }
 

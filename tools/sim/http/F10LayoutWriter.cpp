@@ -98,6 +98,13 @@ private:
         ReplaceAll(text, "$i", std::to_string(row));
         ReplaceAll(text, "$o", std::to_string(row % 2));
         ReplaceAll(text, "$d", std::to_string(values_.fileNumber));
+        if (!values_.shares.empty()) {
+            const auto& share = values_.shares[static_cast<std::size_t>(row > 0 ? row - 1 : 0) % values_.shares.size()];
+            ReplaceAll(text, "$s", share.first);
+            ReplaceAll(text, "$m", share.second);
+        }
+        if (!values_.industries.empty())
+            ReplaceAll(text, "$h", values_.industries[static_cast<std::size_t>(row > 0 ? row - 1 : 0) % values_.industries.size()]);
         return text;
     }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tools/sim/http/SampleF10Files.h"
@@ -22,8 +23,10 @@
 //   [N ... ]  a UInt16 count N and N rows            {N ... }  a UInt32 count N and N rows
 //
 // A number or text may carry its value after "=" ("d=100", "t101=$n债券"), where $n is the
-// security's name, $c its code, $i the row number (from 1), $o the row number modulo 2 and $d the
-// number in the file's name. Numbers without a value get varied sample values. Any token or list
+// security's name, $c its code, $i the row number (from 1), $o the row number modulo 2, $d the
+// number in the file's name, $s and $m the code and name of the row's sample share (the market's
+// A shares in turn) and $h the row's industry, so that a ranking or list names real securities
+// and industries. Numbers without a value get varied sample values. Any token or list
 // may be repeated: "d*21", "[10 ... ]*18". Texts are written as GB2312 bytes.
 namespace sim {
 
@@ -33,6 +36,8 @@ struct F10LayoutValues {
     std::int32_t tradeDate = 0;
     std::int64_t fileNumber = 0;  // the %d of the file's name, 0 when it has none
     std::vector<std::uint32_t> reportDates;  // newest first
+    std::vector<std::pair<std::string, std::string>> shares;  // code and UTF-8 name of the A shares
+    std::vector<std::string> industries;                      // UTF-8 industry names
 };
 
 // Appends the body described by `layout` to `out`; throws std::invalid_argument for a layout it

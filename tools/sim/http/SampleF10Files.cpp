@@ -145,19 +145,20 @@ SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesy
     SampleF10Files files;
     files.reportDates = ReportDates(market.TradeDate());
     files.emptyReportDate = files.reportDates.back();
+    const F10SampleRoles roles = SampleF10Roles(market);
     for (const auto& security : market.Securities()) {
         if (security.kind != common::kKindAShare) continue;
         if (!onlyCodes.empty() && std::find(onlyCodes.begin(), onlyCodes.end(), security.code) == onlyCodes.end())
             continue;
         WriteRelated(security, files.reportDates, files.emptyReportDate, folder);
         WriteAudit(security, market.TradeDate(), folder);
-        WriteSampleStockPages(security, market.TradeDate(), folder);
-        WriteSampleStatements(security, files.reportDates, folder);
+        WriteSampleStockPages(security, market.TradeDate(), folder, &security == roles.financial);
+        WriteSampleStatements(security, files.reportDates, folder, &security == roles.financial);
         files.codes.push_back(security.code);
     }
-    if (const SampleSecurity* bond = SampleF10Roles(market).convertibleBond;
-        bond && (onlyCodes.empty() || std::find(onlyCodes.begin(), onlyCodes.end(), bond->code) != onlyCodes.end()))
-        WriteIssuerFiles(*bond, files, market.TradeDate(), folder);
+    for (const SampleSecurity* bond : roles.convertibleBonds)
+        if (onlyCodes.empty() || std::find(onlyCodes.begin(), onlyCodes.end(), bond->code) != onlyCodes.end())
+            WriteIssuerFiles(*bond, files, market.TradeDate(), folder);
     WriteSampleF10Modules(market, files.reportDates, folder, onlyCodes);
     return files;
 }

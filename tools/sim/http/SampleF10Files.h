@@ -47,6 +47,13 @@ struct F10SampleRoles {
     const SampleSecurity* convertibleBond = nullptr;
     const SampleSecurity* repo = nullptr;
     const SampleSecurity* index = nullptr;  // the market-information channels
+    // Besides: the first two convertible bonds (the first is convertibleBond), the first Shanghai
+    // share under special treatment and a financial company (a Shanghai share of industry "I"
+    // other than `share` and the first Shanghai share), whose statements are of the financial
+    // layouts. Null where the market has none.
+    std::vector<const SampleSecurity*> convertibleBonds;
+    const SampleSecurity* specialTreatment = nullptr;
+    const SampleSecurity* financial = nullptr;
     const SampleSecurity* Of(F10Role role) const;
 };
 F10SampleRoles SampleF10Roles(const SampleMarket& market);
@@ -67,8 +74,10 @@ struct SampleF10Files {
     std::uint32_t emptyReportDate = 0;       // the one report of each list that has no rows
 };
 
-// The company profile, senior managers, dividends and results files of one A share.
-void WriteSampleStockPages(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder);
+// The company profile, senior managers, dividends and results files of one A share; the profile's
+// earnings per share those of the newest report (of the financial layouts for a financial company).
+void WriteSampleStockPages(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder,
+                           bool financial = false);
 
 // The values of a statement report: sample amounts, or each value its own record offset.
 enum class StatementValues { Sample, Offsets };
@@ -83,8 +92,13 @@ F10FileWriter SampleCashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, 
 // The income statements, balance sheets and cash flows of one A share: each a date list
 // (`reportDates`, then 20061231 and 20060630) and a report per date below "Stock/LRFP2/<code>",
 // "Stock/ZCFZ2/<code>" and "Stock/XJLL2/<code>".
+// The earnings per share of a share's report of a date (WriteSampleStatements): its capital is
+// its total shares.
+double SampleEarningsPerShare(const SampleSecurity& share, std::uint32_t date, bool financial);
+// A financial company's reports are all of the financial layouts; a general company's are of
+// the general layouts but for the half-year report of 2006.
 void WriteSampleStatements(const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates,
-                           const std::filesystem::path& folder);
+                           const std::filesystem::path& folder, bool financial = false);
 
 // Writes the fundamentals tree of the sample market below `folder`, in the server's layout
 // ("Stock/GLGS/600000/600000_DateList.F10"): for each A share the related-companies module (a

@@ -1,10 +1,14 @@
 // The fundamentals files of one sample security of each kind and of the market-information channels.
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "common/InnerCode.h"
 #include "tools/sim/http/F10LayoutWriter.h"
 #include "tools/sim/http/SampleF10Files.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 namespace sim {
 namespace {
@@ -36,14 +40,17 @@ constexpr std::string_view kDateList = "u [4 R]";
 constexpr std::string_view kYearList = "u [3 Y]";
 constexpr std::string_view kTitles = "S b [3 i=$i t24=类型$i] [3 i=100$i i=$i t144=$n公告第$i号 D]";
 constexpr std::string_view kContent = "u u c=$n公告正文：本公司董事会保证公告内容真实、准确和完整。";
-constexpr std::string_view kHolders =
-    "S d d d=58120 d=23456.5 [10 w=$i t101=股东$i d d t51=流通A股 [3 R w=$i x2 d d d x56] [2 i=$i x4 d d t56=流通A股]]";
-constexpr std::string_view kLast12 = "u [12 D x4 d d]";
-constexpr std::string_view kNewChange = "u [5 D w=$i t58=股东$i d d t56=流通A股]";
-constexpr std::string_view kInterest = "S u=1 d d=3.5 c=利率自起息日起每年调整一次 t41=每年6月1日 D d d t31=按年付息 t21=单利 {3 D D f t24=基准利率调整}";
-constexpr std::string_view kBondList = "S [5 t51=债券$i t22=01000$i t103=财政部 D D d f t32=按年付息 f]";
+// The holder files, generated from the model (SampleF10Model.h) by the file's class and date.
+constexpr std::string_view kHolders = "{HOLDERS}";
+constexpr std::string_view kLast12 = "{LAST12}";
+constexpr std::string_view kNewChange = "{NEWCHANGE}";
+// A fixed-rate bond's interest: its coupon and maturity from its terms.
+constexpr std::string_view kInterest =
+    "S u=1 d=0 d={COUPON} c=票面利率在债券存续期内固定不变 t41=每年{PAYDAY}日 i={MATURITY} d=0 d=0 t31=按年付息 t21=单利 "
+    "{1 i={START} i={MATURITY} f={COUPON} t24=发行定价}";
+constexpr std::string_view kBondList = "{BONDLIST}";
 constexpr std::string_view kRepoText = "S c=回购期满按约定价格购回债券，资金与债券同时交割。";
-constexpr std::string_view kTradeRows = "[10 u=$i t7=60000$i t21=股票$i f f f f x4 f f f d d]*18";
+constexpr std::string_view kTradeRows = "[10 u=$i t7=$s t21=$m f f f f x4 f f f d d]*18";
 
 constexpr ModuleFile kModules[] = {
     // A share: documents and the two holder modules.
@@ -63,17 +70,16 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Share, 3, 7, "Stock/LTGD", "%s_Last12.F10", Numbers::None, kLast12},
     {F10Role::Share, 3, 8, "Stock/LTGD", "%s_%d.F10", Numbers::ReportDates, kHolders},
     {F10Role::Share, 3, 9, "Stock/LTGD", "%s_NewChange.F10", Numbers::None, kNewChange},
-    // Share structure: a consistent tree (tradable 800,000 = 700,000 A + 50,000 B + 30,000 H +
-    // 20,000 other; non-tradable 200,000 = founders 150,000 + raised 30,000 + transferred 20,000).
+    // Share structure: the model's tree (SampleShareStructure), its history the A shares growing
+    // to today's.
     {F10Role::Share, 1, 0, "Stock/GBJG", "%s_ChangeDates.F10", Numbers::None, kDateList},
     {F10Role::Share, 1, 0, "Stock/GBJG", "%s_ReportDates.F10", Numbers::None, kDateList},
     {F10Role::Share, 1, 4, "Stock/GBJG", "%s_%d.F10", Numbers::ReportDates,
-     "i=$d x4 d=1000000 d=800000 d=700000 d=50000 d=30000 d=20000 d=200000 d=150000 d=100000 d=30000 d=0 "
-     "d=20000 d=0 d=30000 d=0 d=0 d=20000 d=0 d=0 d=0 d=0 d=0 d=0 d=0"},
+     "i=$d x4 {STRUCTURE}"},
     {F10Role::Share, 1, 5, "Stock/GBJG", "%s_ChangeHistory.F10", Numbers::None,
-     "u [4 D x4 d=1000000 d=$i00000 d=50000 d=30000 d=20000 t256=股权分置改革第$i步]"},
+     "{CHANGES}"},
     {F10Role::Share, 1, 5, "Stock/GBJG", "%s_ReportHistory.F10", Numbers::None,
-     "u [4 R x4 d=1000000 d=$i50000 d=50000 d=30000 d=20000 t256=定期报告]"},
+     "{REPORTS}"},
     // Fund holdings: five funds of two companies, each with six periods of its own history.
     {F10Role::Share, 4, 0, "Stock/JJCC", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Share, 4, 10, "Stock/JJCC", "%s_History.F10", Numbers::None, "u [4 R d=$i2000.5 d=$i.25]"},
@@ -111,20 +117,20 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Fund, 10, 18, "Fund/YJBG", "%s_%d_Content.F10", Numbers::Documents, kContent},
     {F10Role::Fund, 22, 0, "Fund/TZMX", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 22, 30, "Fund/TZMX", "%s_%d.F10", Numbers::ReportDates,
-     "S u [10 t7=60000$i t11=股票$i d [4 R x4 d d]] [12 t11=股票$i t13=60000$i d d d d d]"},
+     "S u [10 t7=$s t11=$m d [4 R x4 d d]] [12 t11=$m t13=$s d d d d d]"},
     {F10Role::Fund, 23, 0, "Fund/JJJZ", "%s_DateList.F10", Numbers::None, kYearList},
-    {F10Role::Fund, 23, 31, "Fund/JJJZ", "%s_Trend.F10", Numbers::None, "S b u [20 D f d] [12 D f d] [6 D f d]"},
-    {F10Role::Fund, 23, 32, "Fund/JJJZ", "%s_%d.F10", Numbers::Years, "S b w [12 D f f]"},
+    {F10Role::Fund, 23, 31, "Fund/JJJZ", "%s_Trend.F10", Numbers::None, "{NAVTREND}"},
+    {F10Role::Fund, 23, 32, "Fund/JJJZ", "%s_%d.F10", Numbers::Years, "{NAV}"},
     {F10Role::Fund, 24, 0, "Fund/STSL", "%s_DateList.F10", Numbers::None, kYearList},
-    {F10Role::Fund, 24, 33, "Fund/STSL", "%s_Trend.F10", Numbers::None, "S u [12 D f f] [6 D f f]"},
-    {F10Role::Fund, 24, 34, "Fund/STSL", "%s_%d.F10", Numbers::Years, "S w [12 D f f f f]"},
+    {F10Role::Fund, 24, 33, "Fund/STSL", "%s_Trend.F10", Numbers::None, "{PREMIUMTREND}"},
+    {F10Role::Fund, 24, 34, "Fund/STSL", "%s_%d.F10", Numbers::Years, "{PREMIUM}"},
     {F10Role::Fund, 25, 0, "Fund/HYTZ", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 25, 35, "Fund/HYTZ", "%s_%d.F10", Numbers::ReportDates,
-     "S u [5 t52=行业$i f] [5 t51=行业$i d f t21=增持 f d [4 R f] [4 R f f]]"},
+     "S u [5 t52=$h f] [5 t51=$h d f t21=增持 f d [4 R f] [4 R f f]]"},
     {F10Role::Fund, 26, 0, "Fund/ZCFZ", "%s_DateList.F10", Numbers::None, kDateList},
-    {F10Role::Fund, 26, 36, "Fund/ZCFZ", "%s_%d.F10", Numbers::ReportDates, "S x4 d*39"},
+    {F10Role::Fund, 26, 36, "Fund/ZCFZ", "%s_%d.F10", Numbers::ReportDates, "S x4 {FUNDBALANCE}"},
     {F10Role::Fund, 27, 0, "Fund/LRFP", "%s_DateList.F10", Numbers::None, kDateList},
-    {F10Role::Fund, 27, 37, "Fund/LRFP", "%s_%d.F10", Numbers::ReportDates, "S x4 d*90"},
+    {F10Role::Fund, 27, 37, "Fund/LRFP", "%s_%d.F10", Numbers::ReportDates, "S x4 {FUNDINCOME}"},
     {F10Role::Fund, 28, 0, "Fund/CPTJ", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 28, 38, "Fund/CPTJ", "%s_%d.F10", Numbers::ReportDates, "S u [3 t104=证券公司$i营业部 d*10]"},
     {F10Role::Fund, 29, 39, "Fund/FEJG", "%s_Struct.F10", Numbers::None, "S [3 D x4 d*7 t104=基金扩募]"},
@@ -144,10 +150,10 @@ constexpr ModuleFile kModules[] = {
      "S [2 t21=经理$i D D t3=男 i=19700101 t11=硕士 t21=中国 c=经理$i曾任研究员。]"},
     {F10Role::Fund, 36, 0, "Fund/CCTZ", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 36, 46, "Fund/CCTZ", "%s_%d.F10", Numbers::ReportDates,
-     "S u [6 t41=证券$i t7=60000$i b=$o t23=增持 d f x4 d f x4]"},
+     "S u [6 t41=$m t7=$s b=$o t23=增持 d f x4 d f x4]"},
     {F10Role::Fund, 37, 0, "Fund/ZCTZ", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 37, 47, "Fund/ZCTZ", "%s_%d.F10", Numbers::ReportDates,
-     "S u d d [6 R x4 d d] [4 t51=资产$i d f t21=增持 f d [4 R f] [4 R f d]]"},
+     "{ALLOCATION}"},
     {F10Role::Fund, 38, 0, "Fund/SDCY", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 38, 48, "Fund/SDCY", "%s_%d.F10", Numbers::ReportDates, kHolders},
     {F10Role::Fund, 38, 49, "Fund/SDCY", "%s_NewChange.F10", Numbers::None, kNewChange},
@@ -163,7 +169,7 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Fund, 41, 54, "Fund/JJKM", "%s_%d_Content.F10", Numbers::Documents, kContent},
     {F10Role::Fund, 42, 0, "Fund/GSCC", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 42, 55, "Fund/GSCC", "%s_%d.F10", Numbers::ReportDates,
-     "S u t101=$n管理公司 [3 t51=股票$i d f d f [2 t56=基金$i d f x4 d f x4] [6 R x4 d]]"},
+     "S u t101=$n管理公司 [3 t51=$m d f d f [2 t56=基金$i d f x4 d f x4] [6 R x4 d]]"},
     {F10Role::Fund, 43, 56, "Fund/JJGK", "%s_General.F10", Numbers::None,
      "S t51=$n t7=$c t21=契约型开放式 t21=成长型 f*5 D f f t256=每10份派1元 t101=$n t101=北京市西城区 "
      "t101=基金管理公司 t7=100000 t11=上海证券交易所 t21=联系人 t81=fund@example.com t51=010-1 t51=010-2 x3 "
@@ -172,7 +178,7 @@ constexpr ModuleFile kModules[] = {
 
     // A money-market fund: its income page and its profile.
     {F10Role::MoneyFund, 23, 0, "Fund/SYQK", "%s_DateList.F10", Numbers::None, kYearList},
-    {F10Role::MoneyFund, 23, 32, "Fund/SYQK", "%s_%d.F10", Numbers::Years, "S b w [12 D f f]"},
+    {F10Role::MoneyFund, 23, 32, "Fund/SYQK", "%s_%d.F10", Numbers::Years, "{INCOME}"},
     {F10Role::MoneyFund, 43, 56, "Fund/JJGK", "%s_General.F10", Numbers::None,
      "S t51=$n t7=$c t21=货币市场型 t21=收益型 f=1 f=1 f=0 f=0.5 f=1000 D f=0.25 f=0 t256=按日分配 t101=$n t101=上海市 t101=基金管理公司 "
      "t7=200000 t11=上海证券交易所 t21=联系人 t81=fund@example.com t51=021-1 t51=021-2 x3 f f D D t41=上网定价 "
@@ -181,21 +187,22 @@ constexpr ModuleFile kModules[] = {
     // The money fund's largest holders, who also hold the sample fund (a link to its own holders).
     {F10Role::MoneyFund, 38, 0, "Fund/SDCY", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::MoneyFund, 38, 48, "Fund/SDCY", "%s_%d.F10", Numbers::ReportDates,
-     "S d d d=1200 d=50000 [3 w=$i t101=持有人$i d d t51=基金份额 [2 R w=$i x2 d d d x56] [1 i={FUND} x4 d d t56=基金份额]]"},
-    {F10Role::MoneyFund, 38, 49, "Fund/SDCY", "%s_NewChange.F10", Numbers::None, "u [2 D w=$i t58=持有人$i d d t56=基金份额]"},
+     kHolders},
+    {F10Role::MoneyFund, 38, 49, "Fund/SDCY", "%s_NewChange.F10", Numbers::None, kNewChange},
     // Its company's cross holdings, where the sample fund holds a stock too (a link to its holdings).
     {F10Role::MoneyFund, 42, 0, "Fund/GSCC", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::MoneyFund, 42, 55, "Fund/GSCC", "%s_%d.F10", Numbers::ReportDates,
-     "S u t101=$n管理公司 [1 t51=股票1 d f d f [1 t56={FUNDNAME} d f x4 d f x4] [6 R x4 d]]"},
+     "S u t101=$n管理公司 [1 t51=$m d f d f [1 t56={FUNDNAME} d f x4 d f x4] [6 R x4 d]]"},
 
     // A treasury bond.
     {F10Role::TreasuryBond, 44, 57, "Debt/GZ/ZQGG", "%s_Titles.F10", Numbers::None, kTitles},
     {F10Role::TreasuryBond, 44, 58, "Debt/GZ/ZQGG", "%s_%d_Content.F10", Numbers::Documents, kContent},
     {F10Role::TreasuryBond, 45, 59, "Debt/GZ/GKXX", "%s_Info.F10", Numbers::None,
-     "S x4 t101=$n t51=$n t11=记账式 t13=$c d=100 i=7 D D D D x4 d=3.2 t24=固定利率"},
+     "S x4 t101=$n t51=$n t11=记账式 t13=$c d=100 i={YEARS} i={START} i={END} i={LISTING} i={MATURITY} x4 d={COUPON} "
+     "t24=固定利率"},
     {F10Role::TreasuryBond, 46, 60, "Debt/GZ/ZQFX", "%s_Data.F10", Numbers::None, kInterest},
     {F10Role::TreasuryBond, 47, 61, "Debt/GZ/FXZL", "%s_Issue.F10", Numbers::None,
-     "S x4 t24=财政部 d D D i=7 t12=上海 d d=100 D t28=固定利率"},
+     "S x4 t24=财政部 d=300 i={ISSUE} i={LISTING} i={YEARS} t12=上海 d=300 d=100 i={START} t28=固定利率"},
     {F10Role::TreasuryBond, 48, 62, "Debt/GZ/TFXR", "%s_Issuer.F10", Numbers::None, kBondList},
     {F10Role::TreasuryBond, 49, 63, "Debt/GZ/XJQX", "%s_Remain.F10", Numbers::None, kBondList},
     {F10Role::TreasuryBond, 51, 65, "Debt/GZ/XTFX", "%s_Pay.F10", Numbers::None, kBondList},
@@ -205,9 +212,10 @@ constexpr ModuleFile kModules[] = {
     {F10Role::CorporateBond, 44, 58, "Debt/QZ/ZQGG", "%s_%d_Content.F10", Numbers::Documents, kContent},
     {F10Role::CorporateBond, 52, 66, "Debt/QZ/ZQFX", "%s_Data.F10", Numbers::None, kInterest},
     {F10Role::CorporateBond, 53, 67, "Debt/QZ/GKXX", "%s_Info.F10", Numbers::None,
-     "S x4 t101=$n t27=公司债 d=100 D D d t11=AAA t101=发行股份有限公司 t12=$c i=5 D D t21=固定利率 t107=信用评级有限公司"},
+     "S x4 t101=$n t27=公司债 d=100 i={START} i={LISTING} d={COUPON} t11=AAA t101=发行股份有限公司 t12=$c i={YEARS} i={END} "
+     "i={MATURITY} t21=固定利率 t107=信用评级有限公司"},
     {F10Role::CorporateBond, 55, 69, "Debt/QZ/FXZL", "%s_Issue.F10", Numbers::None,
-     "S t104=发行股份有限公司 d D D i=5 t12=上海 d d=100 D t21=固定利率 t101=发行股份有限公司 t21=法人代表 "
+     "S t104=发行股份有限公司 d=20 i={ISSUE} i={LISTING} i={YEARS} t12=上海 d=20 d=100 i={START} t21=固定利率 t101=发行股份有限公司 t21=法人代表 "
      "t101=上海市浦东新区 {2 D t31=企业法人 t101=担保人$i t31=五年 t33=连带责任保证}"},
     {F10Role::CorporateBond, 57, 71, "Debt/QZ/TFXR", "%s_Issuer.F10", Numbers::None, kBondList},
     {F10Role::CorporateBond, 58, 72, "Debt/QZ/XJQX", "%s_Interest.F10", Numbers::None, kBondList},
@@ -222,10 +230,10 @@ constexpr ModuleFile kModules[] = {
 
     // A convertible bond.
     {F10Role::ConvertibleBond, 64, 78, "Debt/ZZ/JBZL", "%s_Info.F10", Numbers::None,
-     "S t101=$n t101=发行股份有限公司 t21=上海 t17=可转换债券 d d D x4 d=100 i=5 x4 d=100 D D D D t21=固定利率 "
-     "t31=按年付息 i=1 d d d d t31=逐年递增 t11=AA t101=信用评级有限公司 b=1 b=0 t15=$c d t256=正股"},
+     "S t101=$n t101=发行股份有限公司 t21=上海 t17=可转换债券 d=15 d=15 i={ISSUE} x4 d=100 i={YEARS} x4 d=100 i={LISTING} "
+     "i={MATURITY} i={START} i={END} t21=固定利率 t31=按年付息 i=1 d={COUPON} d=0 d=0 d=0.2 t31=逐年递增 t11=AA t101=信用评级有限公司 b=1 b=0 t15=$c d t256=正股"},
     {F10Role::ConvertibleBond, 65, 79, "Debt/ZZ/ZQFX", "%s_Data.F10", Numbers::None,
-     "S d i=1 t31=按年付息 t21=单利 d d d c=票面利率逐年递增 t41=每年6月1日 D"},
+     "S d={COUPON} i=1 t31=按年付息 t21=单利 d=0.2 d=0 d=0 c=票面利率逐年递增 t41=每年{PAYDAY}日 i={MATURITY}"},
     {F10Role::ConvertibleBond, 66, 80, "Debt/ZZ/FXZL", "%s_Issue.F10", Numbers::None,
      "S d d=100 d=100 D D c=原股东和社会公众投资者 t51=网上定价 t11=733001 d d d c=发行成功 t31=余额包销 d d d d d "
      "{3 t101=承销商$i t35=主承销商 d d d}"},
@@ -264,6 +272,8 @@ constexpr ModuleFile kModules[] = {
      "S u c=<html><body><p>全部基金代码</p>{LINKS}</body></html> x8"},
     {F10Role::Index, 81, 98, "Index/ZXCX", "1_Content.F10", Numbers::None,
      "S u c=<html><body><p>全部中小板代码</p>{LINKS}</body></html> x8"},
+    {F10Role::Index, 81, 98, "Index/ZQCX", "1_Content.F10", Numbers::None,
+     "S u c=<html><body><p>全部债券代码</p>{BONDLINKS}</body></html> x8"},
     {F10Role::Share, 81, 96, "Stock/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
     {F10Role::Share, 81, 97, "Stock/News", "Titles_%d.F10", Numbers::Periods,
      "S u {3 i=$d$i t256=记者$i t256=$n公司新闻$d$i t256= t256=备注 u T}"},
@@ -271,26 +281,26 @@ constexpr ModuleFile kModules[] = {
      "S u c=<html><body><p>$n公司新闻第$d篇。</p></body></html> x8"},
     {F10Role::Index, 82, 99, "Index/ZDF", "IndexTrade.F10", Numbers::None, "S T {TRADE}"},
     {F10Role::Index, 83, 100, "Index/LXSZ", "IndexRank.F10", Numbers::None,
-     "S T [10 i=$i t7=60000$i t21=股票$i f f f]*3"},
+     "S T [10 i=$i t7=$s t21=$m f f f]*3"},
     {F10Role::Index, 84, 0, "Index/HYBK", "DateList.F10", Numbers::None, kDateList},
     {F10Role::Index, 84, 101, "Index/HYBK", "%d_IndexBoard.F10", Numbers::ReportDates,
-     "S u [5 t44=板块$i i=30 d d d d d d]"},
+     "{BOARDS}"},
     {F10Role::Index, 85, 102, "Index/XGFX", "IndexNewStock.F10", Numbers::None, "S T [5 D t21=新股$i t7=60100$i d d]"},
     // The share-reform files: reforms carried out and not yet, compared within a board, related
     // holdings, plans by month.
     {F10Role::Index, 91, 108, "Index/YJSS", "YJSS.F10", Numbers::None,
-     "S [3 t11=60000$i t21=股票$i c=每10股送$i股 D f=3.5 c=承诺$i f]"},
-    {F10Role::Index, 92, 109, "Index/WSS", "WSS.F10", Numbers::None, "S [3 t11=60001$i t21=股票$i c=方案$i c= D D D D f]"},
+     "S [3 t11=$s t21=$m c=每10股送$i股 D f=3.5 c=承诺$i f]"},
+    {F10Role::Index, 92, 109, "Index/WSS", "WSS.F10", Numbers::None, "S [3 t11=$s t21=$m c=方案$i c= D D D D f]"},
     {F10Role::Index, 93, 110, "Index/TYBK", "QLTTYBK.F10", Numbers::None,
-     "S [3 t21=股票$i t11=60000$i c=方案$i f f f f f f] [3 t11=60000$i t51=银行] [1 t51=银行] [1 t51=上海] "
+     "S [3 t21=$m t11=$s c=方案$i f f f f f f] [3 t11=$s t51=银行] [1 t51=银行] [1 t51=上海] "
      "[1 t51=金融] [1 t51=主力]"},
-    {F10Role::Index, 94, 111, "Index/GGGL", "GGGL.F10", Numbers::None, "S [3 t11=60000$i t21=股票$i t104=股东$i f u]"},
+    {F10Role::Index, 94, 111, "Index/GGGL", "GGGL.F10", Numbers::None, "S [3 t11=$s t21=$m t104=国有资本投资运营集团有限公司 f u]"},
     {F10Role::Index, 96, 0, "Index/GGFA", "GGFAList.F10", Numbers::None, "u=1 [2 u=20060$i]"},
     {F10Role::Index, 96, 113, "Index/GGFA", "GGFA_%d.F10", Numbers::Months,
-     "S u [3 t11=60000$i t13=股票$i t101=送股 C=每10股送$i股]"},
+     "S u [3 t11=$s t13=$m t101=送股 C=每10股送$i股]"},
     {F10Role::Index, 89, 0, "Index/CWSJ", "DateList.F10", Numbers::None, kDateList},
     {F10Role::Index, 89, 106, "Index/CWSJ", "%d_IndexFinanceRank.F10", Numbers::ReportDates,
-     "S u {10 t7=00000$i t25=股票$i d*8}*16"},
+     "S u {10 t7=$s t25=$m d*8}*16"},
     // The news channels of the treasury bonds, corporate bonds and repos: one folder each.
     {F10Role::TreasuryBond, 81, 96, "Debt/GZ/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}", true},
     {F10Role::TreasuryBond, 81, 97, "Debt/GZ/News", "Titles_%d.F10", Numbers::Periods,
@@ -321,6 +331,87 @@ constexpr ModuleFile kModules[] = {
      "S u c=<html><body><p>$n第$d期评论。</p></body></html> x8"},
 };
 
+// The news and comment channels besides those above: each a file list, title pages and articles,
+// its titles naming the channel.
+struct NewsChannel {
+    F10Role role;  // Share: a folder per share; otherwise one folder
+    std::string_view folder;
+    std::string_view caption;
+};
+constexpr NewsChannel kNewsChannels[] = {
+    {F10Role::Index, "Index/SSGG", "深市公告摘要"},
+    {F10Role::Index, "Index/YZBW", "一周备忘"},
+    {F10Role::Index, "Index/GSLH", "异常交易信息"},
+    {F10Role::Index, "Index/ZXLH", "中小板异常交易信息"},
+    {F10Role::Index, "Index/GGGG", "个股公告"},
+    {F10Role::Index, "Index/JJGG", "基金公告"},
+    {F10Role::Index, "Index/ZQGG", "债券公告"},
+    {F10Role::Index, "Index/CJTT", "每日财经要闻"},
+    {F10Role::Index, "Index/GNCJ", "国内财讯"},
+    {F10Role::Index, "Index/GSZX", "股市快讯"},
+    {F10Role::Index, "Index/JRDD", "时政要闻"},
+    {F10Role::Index, "Index/GJCJ", "国际财讯"},
+    {F10Role::Index, "Index/JJDT", "基金快讯"},
+    {F10Role::Index, "Index/HYDT", "行业新闻"},
+    {F10Role::Index, "Index/ZBSC", "综合财经消息"},
+    {F10Role::Index, "Index/LZFT", "CEO专访"},
+    {F10Role::Index, "Index/GSZB", "实时股评"},
+    {F10Role::Index, "Index/DPZS", "股市分析"},
+    {F10Role::Index, "Index/HMTJ", "个股评述"},
+    {F10Role::Index, "Index/YDGG", "交易异动股点评"},
+    {F10Role::Index, "Index/BKJJ", "股市板块分析"},
+    {F10Role::Index, "Index/GGDP", "个股评论"},
+    {F10Role::Index, "Index/YJBG", "研究报告"},
+    {F10Role::Index, "Index/BJZM", "投资技巧"},
+    {F10Role::Index, "Index/GSSZ", "股市实战"},
+    {F10Role::Index, "Index/HGSJ", "宏观数据"},
+    {F10Role::Index, "Index/HYSJ", "行业数据"},
+    {F10Role::Index, "Index/RDGN", "热点概念股"},
+    {F10Role::Index, "Index/JJSJ", "基金数据"},
+    {F10Role::Index, "Index/JJSB", "基金新闻"},
+    {F10Role::Index, "Index/JJPL", "基金评论"},
+    {F10Role::Index, "Index/ZCDP", "基金所持股票点评"},
+    {F10Role::Index, "Index/JJZS", "基金知识"},
+    {F10Role::Index, "Index/SGZQ", "新股申购中签"},
+    {F10Role::Index, "Index/XGQZ", "新股评论"},
+    {F10Role::Index, "Index/XGYJ", "定价分析"},
+    {F10Role::Index, "Index/XGTJ", "新股统计"},
+    {F10Role::Index, "Index/ZXKX", "中小板动态"},
+    {F10Role::Index, "Index/GGZX", "个股快讯"},
+    {F10Role::Index, "Index/ZXPL", "中小板评论"},
+    {F10Role::Index, "Index/GGPL", "公告点评"},
+    {F10Role::Index, "Index/ZQZX", "债券新闻"},
+    {F10Role::Index, "Index/ZSPL", "债市评论"},
+    {F10Role::Index, "Index/GGQJ", "个股新闻"},
+    {F10Role::Index, "Index/MJZL", "名人名家"},
+    {F10Role::Index, "Index/JGGD", "机构看盘"},
+    {F10Role::Index, "Index/BGZL", "B股资讯"},
+    {F10Role::Share, "Stock/Comment", "公司评论"},
+    {F10Role::Fund, "Fund/News", "资讯与评论"},
+    {F10Role::Index, "Index/QLTGGGG", "股改公告"},
+    {F10Role::Index, "Index/FADP", "方案点评"},
+    {F10Role::Index, "Index/FAYC", "方案预测"},
+    {F10Role::Index, "Index/XSZN", "新手指南"},
+    {F10Role::Index, "Index/ZCDT", "政策动态"},
+    {F10Role::Index, "Index/QZZX", "权证资讯"},
+    {F10Role::Index, "Index/SCFX", "市场分析"},
+    {F10Role::Index, "Index/CSDT", "创设动态"},
+    {F10Role::Index, "Index/QZXT", "权证学堂"},
+};
+
+// The ranking, board and new-issue columns that share a layout with a column above: the same
+// files in their own folders.
+struct ColumnCopies {
+    std::string_view from;
+    std::array<std::string_view, 5> to;
+};
+constexpr ColumnCopies kColumnCopies[] = {
+    {"Index/ZDF", {"Index/ZF", "Index/HSL", "Index/CJL", "Index/CJE"}},
+    {"Index/LXSZ", {"Index/LXXD", "Index/ZDSP", "Index/ZGSP", "Index/CJTJ", "Index/CJTZ"}},
+    {"Index/HYBK", {"Index/DYBK", "Index/GNBK", "Index/ZLBK"}},
+    {"Index/XGFX", {"Index/XGSS"}},
+};
+
 // The share modules that the convertible bond's issuer pages repeat in the bond's area.
 bool IssuerModule(std::string_view folder) {
     for (std::string_view issuer : {"Stock/YJYG", "Stock/GLJY", "Stock/CWZB", "Stock/JZZB", "Stock/QYZJ", "Stock/CHMX",
@@ -329,25 +420,428 @@ bool IssuerModule(std::string_view folder) {
     return false;
 }
 
-// A code list's link to a security: "view:" and the security's number (Shenzhen + 1,000,000); a tab
-// separates the attribute, as the layout line splits at blanks.
-std::int64_t SampleF10ModulesSecurityNumber(const SampleSecurity& security) {
-    return std::stoll(security.code) + (security.market == common::kMarketShenzhen ? 1'000'000 : 0);
-}
+// A code list's link to a security: "view:" and the security's number; a tab separates the
+// attribute, as the layout line splits at blanks.
 std::string ViewLink(const SampleSecurity* security) {
     if (!security) return {};
-    return "<p><a\thref=view:" + std::to_string(SampleF10ModulesSecurityNumber(*security)) + ">" + security->code + "</a></p>";
+    return "<p><a\thref=view:" + std::to_string(SampleSecurityNumber(*security)) + ">" + security->code + "</a></p>";
 }
 
-std::string Layout(const ModuleFile& module, const F10SampleRoles& roles) {
-    std::string layout(module.layout);
-    if (const auto at = layout.find("{TRADE}"); at != std::string::npos) layout.replace(at, 7, kTradeRows);
-    if (const auto at = layout.find("{LINKS}"); at != std::string::npos)
-        layout.replace(at, 7, ViewLink(roles.fund) + ViewLink(roles.share));
-    if (const auto at = layout.find("{FUND}"); at != std::string::npos && roles.fund)
-        layout.replace(at, 6, std::to_string(SampleF10ModulesSecurityNumber(*roles.fund)));
-    if (const auto at = layout.find("{FUNDNAME}"); at != std::string::npos && roles.fund)
-        layout.replace(at, 10, roles.fund->name);
+// What a generated layout is written for.
+struct LayoutContext {
+    const SampleMarket& market;
+    const F10SampleRoles& roles;
+    const ModuleFile& module;
+    const SampleSecurity& security;
+    std::int64_t number;  // the %d of the file's name
+    const std::vector<std::uint32_t>& reportDates;
+};
+
+std::string Num(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    return text;
+}
+std::string Int(std::int64_t value) { return std::to_string(value); }
+// A fund's units: those of the code table, else a thousand million.
+double FundUnits(const SampleSecurity& fund) { return fund.totalShares > 0 ? fund.totalShares * 10000.0 : 1.0e9; }
+// A name as one token of a layout line.
+std::string NoBlanks(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+std::vector<const SampleSecurity*> OfKind(const SampleMarket& market, std::uint8_t kind, const SampleSecurity* besides,
+                                          std::size_t most) {
+    std::vector<const SampleSecurity*> found;
+    for (const auto& security : market.Securities())
+        if (security.kind == kind && &security != besides && found.size() < most) found.push_back(&security);
+    return found;
+}
+
+SampleHolderList HolderListOf(std::uint8_t fileClass) {
+    switch (fileClass) {
+        case 3: return SampleHolderList::Tradable;
+        case 38: return SampleHolderList::Fund;
+        case 70: return SampleHolderList::Bond;
+        default: return SampleHolderList::All;
+    }
+}
+
+// The report dates from `date` back, newest first (the dates a holder's history covers).
+std::vector<std::uint32_t> DatesFrom(const std::vector<std::uint32_t>& dates, std::uint32_t date, std::size_t most) {
+    std::vector<std::uint32_t> from;
+    for (std::uint32_t d : dates)
+        if (d <= date && from.size() < most) from.push_back(d);
+    return from;
+}
+
+// The accounts at a report date: the profile's at the newest, a little fewer or more before.
+double AccountsAt(const SampleSecurity& security, std::uint32_t date, std::uint32_t newest) {
+    const double accounts = SampleHolderAccounts(security);
+    if (date >= newest) return accounts;
+    const int move = static_cast<int>((date / 100 * 7 + static_cast<std::uint32_t>(security.code.back())) % 13) - 6;
+    return std::round(accounts * (1.0 + move / 100.0));
+}
+
+// The ten largest holders of the file's class at the file's date, each with its last periods and
+// two other holdings of the same kind of security (other funds for a fund's holders).
+std::string HoldersLayout(const LayoutContext& c) {
+    const SampleHolderList list = HolderListOf(c.module.fileClass);
+    const auto date = static_cast<std::uint32_t>(c.number);
+    const double accounts = AccountsAt(c.security, date, c.reportDates.front());
+    const double base = SampleHolderBase(c.security, list);
+    std::string out = "S d=0 d=0 d=" + Int(static_cast<std::int64_t>(accounts)) + " d=" + Num(std::round(base / accounts * 100) / 100);
+    const std::vector<SampleHolder> holders = SampleTopHolders(c.security, list, date);
+    const std::uint8_t otherKind = list == SampleHolderList::Fund ? c.security.kind : common::kKindAShare;
+    // A fund's holders hold the other sample fund first (a link between the two funds' pages).
+    std::vector<const SampleSecurity*> others;
+    if (list == SampleHolderList::Fund)
+        for (const SampleSecurity* fund : {c.roles.fund, c.roles.moneyFund})
+            if (fund && fund != &c.security) others.push_back(fund);
+    for (const SampleSecurity* other : OfKind(c.market, otherKind, &c.security, 3))
+        if (others.size() < 2 && std::find(others.begin(), others.end(), other) == others.end()) others.push_back(other);
+    const std::vector<std::uint32_t> history = DatesFrom(c.reportDates, date, 3);
+    out += " w=" + Int(static_cast<std::int64_t>(holders.size()));
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        const SampleHolder& h = holders[i];
+        out += " w=" + Int(static_cast<std::int64_t>(i + 1)) + " t101=" + h.name + " d=" + Num(h.shares) + " d=" + Num(h.percent) +
+               " t51=" + h.type + " w=" + Int(static_cast<std::int64_t>(history.size()));
+        for (std::size_t k = 0; k < history.size(); ++k) {
+            const SampleHolder then = SampleTopHolders(c.security, list, history[k])[i];
+            const std::uint32_t before = k + 1 < history.size() ? history[k + 1] : 0;
+            const double change = before ? then.shares - SampleTopHolders(c.security, list, before)[i].shares : 0;
+            out += " u=" + Int(history[k]) + " w=" + Int(static_cast<std::int64_t>(i + 1)) + " x2 d=" + Num(then.shares) +
+                   " d=" + Num(then.percent) + " d=" + Num(change) + " x56";
+        }
+        out += " w=" + Int(static_cast<std::int64_t>(others.size()));
+        for (std::size_t k = 0; k < others.size(); ++k) {
+            const double otherBase = SampleHolderBase(*others[k], list);
+            const double percent = std::round((0.35 + 0.15 * static_cast<double>((i + k) % 4)) * 100) / 100;
+            out += " i=" + Int(SampleSecurityNumber(*others[k])) + " x4 d=" + Num(std::round(otherBase * percent / 100)) + " d=" +
+                   Num(percent) + " t56=" + (list == SampleHolderList::Fund ? "基金份额" : "流通A股");
+        }
+    }
+    return out;
+}
+
+// The holder counts of the last twelve quarter ends, newest first.
+std::string Last12Layout(const LayoutContext& c) {
+    const double base = SampleHolderBase(c.security, HolderListOf(c.module.fileClass));
+    std::string out = "u=" + Int(c.market.TradeDate()) + " w=12";
+    std::uint32_t date = c.reportDates.front();
+    for (int i = 0; i < 12; ++i) {
+        const double accounts = AccountsAt(c.security, date, c.reportDates.front());
+        out += " u=" + Int(date) + " x4 d=" + Int(static_cast<std::int64_t>(accounts)) + " d=" + Num(std::round(base / accounts * 100) / 100);
+        const int mmdd = static_cast<int>(date % 10000), year = static_cast<int>(date / 10000);
+        date = static_cast<std::uint32_t>(mmdd == 331 ? (year - 1) * 10000 + 1231
+                                          : mmdd == 630 ? year * 10000 + 331
+                                          : mmdd == 930 ? year * 10000 + 630
+                                                        : year * 10000 + 930);
+    }
+    return out;
+}
+
+// The latest changes among the largest holders: the first five of the newest list. A fund's file
+// names the fund by its number.
+std::string NewChangeLayout(const LayoutContext& c) {
+    const bool fund = c.module.fileClass == 38;
+    const SampleHolderList list = fund ? SampleHolderList::Fund : HolderListOf(c.module.fileClass == 3 ? 3 : 0);
+    const std::uint32_t date = c.reportDates.front();
+    const std::vector<SampleHolder> holders = SampleTopHolders(c.security, list, date);
+    std::string out = "u=" + Int(fund ? SampleSecurityNumber(c.security) : c.market.TradeDate()) + " w=5";
+    for (std::size_t i = 0; i < 5; ++i)
+        out += " u=" + Int(date) + " w=" + Int(static_cast<std::int64_t>(i + 1)) + " t58=" + holders[i].name + " d=" +
+               Num(holders[i].shares) + " d=" + Num(holders[i].percent) + " t56=" + holders[i].type;
+    return out;
+}
+
+// A year's net values (kind 32) or a money fund's income (the same record).
+std::string NetValuesLayout(const std::vector<SampleNetValue>& rows) {
+    std::string out = "S b=0 w=0 w=" + Int(static_cast<std::int64_t>(rows.size()));
+    for (const SampleNetValue& r : rows) out += " u=" + Int(r.date) + " f=" + Num(r.unit) + " f=" + Num(r.cumulative);
+    return out;
+}
+
+// The newest `count` month-end net values, newest first, across the years.
+std::vector<SampleNetValue> LatestNetValues(const SampleSecurity& fund, std::int32_t tradeDate, std::size_t count) {
+    std::vector<SampleNetValue> rows;
+    for (int year = tradeDate / 10000; rows.size() < count && year > tradeDate / 10000 - 6; --year)
+        for (const SampleNetValue& r : SampleNetValues(fund, year, tradeDate))
+            if (rows.size() < count) rows.push_back(r);
+    return rows;
+}
+
+// The Shanghai composite at a month end: a slow wave around 3,200.
+double IndexAt(std::uint32_t date) {
+    const double months = static_cast<double>(date / 10000 * 12 + date / 100 % 100);
+    return std::round((3200 + 350 * std::sin(months / 7.0)) * 100) / 100;
+}
+
+std::string NetValueTrendLayout(const LayoutContext& c) {
+    std::string out = "S b=0 u=0";
+    for (std::size_t count : {20u, 12u, 6u}) {
+        const auto rows = LatestNetValues(c.security, c.market.TradeDate(), count);
+        out += " w=" + Int(static_cast<std::int64_t>(rows.size()));
+        for (const SampleNetValue& r : rows) out += " u=" + Int(r.date) + " f=" + Num(r.cumulative) + " d=" + Num(IndexAt(r.date));
+    }
+    return out;
+}
+
+// A closed-end fund trades below its net value: a discount of 8 to 15 %.
+double PriceOf(const SampleNetValue& r) {
+    return std::round(r.unit * (0.85 + static_cast<double>(r.date % 8) / 100.0) * 1000) / 1000;
+}
+
+std::string PremiumLayout(const LayoutContext& c) {
+    const auto rows = SampleNetValues(c.security, static_cast<int>(c.number), c.market.TradeDate());
+    std::string out = "S w=0 w=" + Int(static_cast<std::int64_t>(rows.size()));
+    for (const SampleNetValue& r : rows) {
+        const double price = PriceOf(r);
+        out += " u=" + Int(r.date) + " f=" + Num(r.unit) + " f=" + Num(price) + " f=" + Num(price - r.unit) + " f=" +
+               Num((price - r.unit) / r.unit * 100);
+    }
+    return out;
+}
+
+std::string PremiumTrendLayout(const LayoutContext& c) {
+    std::string out = "S u=0";
+    for (std::size_t count : {12u, 6u}) {
+        const auto rows = LatestNetValues(c.security, c.market.TradeDate(), count);
+        out += " w=" + Int(static_cast<std::int64_t>(rows.size()));
+        for (const SampleNetValue& r : rows) out += " u=" + Int(r.date) + " f=" + Num(r.unit) + " f=" + Num(PriceOf(r));
+    }
+    return out;
+}
+
+// The asset classes by the names the allocation page draws its pies of; the shares of the main
+// classes add up to 100 %, the treasury classes split theirs.
+std::string AllocationLayout(const LayoutContext& c) {
+    struct Class {
+        const char* name;
+        double share;
+    };
+    const int seed = static_cast<int>(c.number / 100 % 100);  // the report month moves the mix
+    const double stocks = 58 + seed / 10.0;
+    const Class classes[] = {{"股票", stocks},          {"国债及现金", 30 - seed / 20.0}, {"国债", 18 - seed / 20.0},
+                             {"现金", 12},              {"除国债以外债券", 8},            {"金融债", 5},
+                             {"其他资产", 100 - stocks - (30 - seed / 20.0) - 8}};
+    const auto latest = LatestNetValues(c.security, c.market.TradeDate(), 6);
+    const double units = FundUnits(c.security) / 10000.0;  // 10,000 units, as the balance sheet's
+    const double netAssets = std::round(units * (latest.empty() ? 1.0 : latest.front().unit) * 100) / 100;
+    std::string out = "S u=0 d=" + Num(netAssets) + " d=" + Num(std::round(netAssets * 0.012 * 100) / 100) + " w=" +
+                      Int(static_cast<std::int64_t>(latest.size()));
+    for (const SampleNetValue& r : latest)
+        out += " u=" + Int(r.date) + " x4 d=" + Num(std::round(units * r.unit * 100) / 100) + " d=" + Num(IndexAt(r.date));
+    out += " w=" + Int(static_cast<std::int64_t>(std::size(classes)));
+    const std::vector<std::uint32_t> dates = DatesFrom(c.reportDates, static_cast<std::uint32_t>(c.number), 4);
+    for (const Class& k : classes) {
+        out += std::string(" t51=") + k.name + " d=" + Num(std::round(netAssets * k.share) / 100) + " f=" + Num(k.share) +
+               " t21=增持 f=0.5 d=" + Num(std::round(netAssets * 0.5) / 100) + " w=" + Int(static_cast<std::int64_t>(dates.size()));
+        for (std::uint32_t d : dates) out += " u=" + Int(d) + " f=" + Num(k.share);
+        out += " w=" + Int(static_cast<std::int64_t>(dates.size()));
+        for (std::uint32_t d : dates) out += " u=" + Int(d) + " f=" + Num(k.share) + " d=" + Num(std::round(units * 100) / 100);
+    }
+    return out;
+}
+
+// The structure's amounts; the histories: four rows, the newest first, the A shares growing by a
+// tenth of today's a row to today's, the rest of the structure as today.
+std::string StructureLayout(const LayoutContext& c) {
+    std::string out;
+    for (double amount : SampleShareStructure(c.security)) out += " d=" + Num(amount);
+    return out.substr(1);
+}
+std::string StructureHistory(const LayoutContext& c, bool reports) {
+    const auto amounts = SampleShareStructure(c.security);
+    std::string out = "u=0 w=4";
+    for (int i = 0; i < 4; ++i) {
+        const std::int64_t date = reports ? c.reportDates.at(static_cast<std::size_t>(i))
+                                          : static_cast<std::int64_t>(c.reportDates.front()) - i * 10000;
+        const double a = std::round(amounts[2] * (1.0 - 0.1 * i) * 100) / 100;
+        out += " u=" + Int(date) + " x4 d=" + Num(amounts[0] - (amounts[2] - a)) + " d=" + Num(a) + " d=" + Num(amounts[3]) +
+               " d=" + Num(amounts[4]) + " d=" + Num(amounts[5]) +
+               (reports ? std::string(" t256=定期报告") : " t256=股权分置改革第" + Int(4 - i) + "步");
+    }
+    return out;
+}
+
+// A fund's net value at a report date: the walk's value of that month (a money fund: 1 yuan).
+double FundUnitValueAt(const LayoutContext& c, std::uint32_t date) {
+    if (c.security.market == kMoneyFundMarket) return 1.0;
+    for (const SampleNetValue& r : SampleNetValues(c.security, static_cast<int>(date / 10000), c.market.TradeDate()))
+        if (r.date / 100 == date / 100) return r.unit;
+    return 1.0;
+}
+
+// A fund's balance sheet at the report date: 21 assets, 18 liabilities and equity; the net assets
+// the units at their net value, each total the sum of its items.
+std::string FundBalanceLayout(const LayoutContext& c) {
+    const auto date = static_cast<std::uint32_t>(c.number);
+    const auto round = [](double v) { return std::round(v * 100) / 100; };
+    const double unit = FundUnitValueAt(c, date), units = FundUnits(c.security);
+    const double net = round(units * unit), total = round(net / 0.995);
+    std::array<double, 21> a{};
+    std::array<double, 18> l{};
+    a[1] = round(total * 0.01);
+    a[6] = round(total * 0.005);
+    a[11] = round(total * 0.6);
+    a[12] = round(total * 0.05);
+    a[10] = a[11] + a[12];
+    a[14] = round(total * 0.25);
+    a[16] = round(total * 0.005);
+    a[13] = a[14] + a[16];
+    a[0] = total - a[1] - a[6] - a[10] - a[13];  // the bank deposits close the assets
+    a[19] = total;
+    l[2] = round(total * 0.002);
+    l[3] = round(total * 0.0005);
+    l[4] = round(total * 0.0005);
+    l[7] = total - net - l[2] - l[3] - l[4];
+    l[10] = l[2] + l[3] + l[4] + l[7];
+    l[11] = round(units);  // paid-in at 1 yuan a unit
+    l[13] = a[12] + a[16];
+    l[14] = net - l[11] - l[13];  // undistributed: what the net value adds
+    l[15] = l[11] + l[13] + l[14];
+    l[16] = l[10] + l[15];
+    a[20] = l[15];
+    l[17] = unit;
+    std::string out;
+    for (double v : a) out += " d=" + Num(v);
+    for (double v : l) out += " d=" + Num(v);
+    return out.substr(1);
+}
+
+// A fund's income statement for the year to the report date and the year before: 45 rows, each
+// total the sum of its items.
+std::string FundIncomeLayout(const LayoutContext& c) {
+    const auto round = [](double v) { return std::round(v * 100) / 100; };
+    const auto year = [&](std::uint32_t date) {
+        std::array<double, 45> r{};
+        const double size = FundUnits(c.security) * FundUnitValueAt(c, date) * static_cast<double>(date / 100 % 100) / 12.0;
+        r[2] = round(size * 0.06);   // shares' price differences
+        r[3] = round(size * 0.01);   // bonds'
+        r[1] = r[2] + r[3];
+        r[8] = round(size * 0.008);  // bond interest
+        r[9] = round(size * 0.001);  // deposit interest
+        r[10] = round(size * 0.01);  // dividends
+        r[7] = r[8] + r[9] + r[10];
+        r[15] = round(size * 0.0002);
+        r[12] = r[15];
+        r[0] = r[1] + r[7] + r[12];
+        r[22] = round(size * 0.015);  // management fee
+        r[24] = round(size * 0.0025);  // custody
+        r[29] = round(size * 0.0001);  // auditors
+        r[31] = round(size * 0.0002);  // disclosure
+        r[27] = r[29] + r[31];
+        r[21] = r[22] + r[24] + r[27];
+        r[34] = r[0] - r[21];
+        r[35] = round(size * 0.02);
+        r[37] = r[34] + r[35];
+        r[39] = r[34];
+        r[40] = round(size * 0.03);
+        r[42] = r[39] + r[40];
+        r[43] = round(r[42] * 0.5);
+        r[44] = r[42] - r[43];
+        return r;
+    };
+    const auto date = static_cast<std::uint32_t>(c.number);
+    const auto now = year(date), before = year(date - 10000);
+    std::string out;
+    for (std::size_t i = 0; i < now.size(); ++i) out += " d=" + Num(now[i]) + " d=" + Num(before[i]);
+    return out.substr(1);
+}
+
+// The boards of a board column, each with its averages.
+std::string BoardsLayout(const LayoutContext& c) {
+    static constexpr std::pair<std::string_view, std::array<const char*, 5>> kBoards[] = {
+        {"Index/HYBK", {"金融、保险业", "制造业", "房地产业", "交通运输、仓储业", "信息技术业"}},
+        {"Index/DYBK", {"上海", "北京", "广东", "江苏", "浙江"}},
+        {"Index/GNBK", {"融资融券", "沪股通", "新能源", "基建", "高股息"}},
+        {"Index/ZLBK", {"基金重仓", "社保重仓", "券商重仓", "保险重仓", "QFII重仓"}},
+    };
+    const auto* names = &kBoards[0].second;
+    for (const auto& [folder, list] : kBoards)
+        if (folder == c.module.folder) names = &list;
+    std::string out = "S u=0 w=5";
+    for (std::size_t i = 0; i < names->size(); ++i) {
+        const double k = 1.0 + static_cast<double>(i) * 0.17;
+        out += std::string(" t44=") + (*names)[i] + " i=" + Int(static_cast<std::int64_t>(12 + i * 7)) + " d=" + Num(std::round(180000 / k)) +
+               " d=" + Num(std::round(120000 / k)) + " d=" + Num(std::round(45 / k) / 100) + " d=" + Num(std::round(420 / k) / 100) +
+               " d=" + Num(std::round(560000 / k)) + " d=" + Num(std::round(1050 / k) / 100);
+    }
+    return out;
+}
+
+// The market's bonds of the security's kind with their terms.
+std::string BondListLayout(const LayoutContext& c) {
+    const auto bonds = OfKind(c.market, c.security.kind, nullptr, 5);
+    std::string out = "S w=" + Int(static_cast<std::int64_t>(bonds.size()));
+    for (const SampleSecurity* bond : bonds) {
+        const SampleBondTerms terms = SampleBondTermsOf(*bond, c.market.TradeDate());
+        const double remaining = static_cast<double>(terms.maturity - c.market.TradeDate()) / 10000.0;
+        out += " t51=" + NoBlanks(bond->name) + " t22=" + bond->code + " t103=" +
+               (bond->kind == common::kKindGovernmentBond ? "财政部" : "发行股份有限公司") + " i=" + Int(terms.issueDate) +
+               " i=" + Int(terms.maturity) + " d=300 f=" + Num(terms.coupon) + " t32=按年付息 f=" + Num(std::round(remaining * 100) / 100);
+    }
+    return out;
+}
+
+void Replace(std::string& layout, std::string_view key, const std::string& value) {
+    for (std::size_t at = layout.find(key); at != std::string::npos; at = layout.find(key, at + value.size()))
+        layout.replace(at, key.size(), value);
+}
+
+std::string Layout(const LayoutContext& c) {
+    std::string layout(c.module.layout);
+    const F10SampleRoles& roles = c.roles;
+    const std::int32_t tradeDate = c.market.TradeDate();
+    struct Generated {
+        std::string_view key;
+        std::string (*write)(const LayoutContext&);
+    };
+    static constexpr Generated kGenerated[] = {
+        {"{HOLDERS}", &HoldersLayout},
+        {"{LAST12}", &Last12Layout},
+        {"{NEWCHANGE}", &NewChangeLayout},
+        {"{NAVTREND}", &NetValueTrendLayout},
+        {"{PREMIUMTREND}", &PremiumTrendLayout},
+        {"{PREMIUM}", &PremiumLayout},
+        {"{ALLOCATION}", &AllocationLayout},
+        {"{BONDLIST}", &BondListLayout},
+        {"{BOARDS}", &BoardsLayout},
+        {"{FUNDBALANCE}", &FundBalanceLayout},
+        {"{FUNDINCOME}", &FundIncomeLayout},
+        {"{STRUCTURE}", &StructureLayout},
+        {"{CHANGES}", [](const LayoutContext& x) { return StructureHistory(x, false); }},
+        {"{REPORTS}", [](const LayoutContext& x) { return StructureHistory(x, true); }},
+        {"{NAV}", [](const LayoutContext& x) {
+             return NetValuesLayout(SampleNetValues(x.security, static_cast<int>(x.number), x.market.TradeDate()));
+         }},
+        {"{INCOME}", [](const LayoutContext& x) {
+             return NetValuesLayout(SampleMoneyFundIncome(x.security, static_cast<int>(x.number), x.market.TradeDate()));
+         }},
+    };
+    for (const Generated& g : kGenerated)
+        if (layout.find(g.key) != std::string::npos) Replace(layout, g.key, g.write(c));
+    Replace(layout, "{TRADE}", std::string(kTradeRows));
+    Replace(layout, "{LINKS}", ViewLink(roles.fund) + ViewLink(roles.share));
+    Replace(layout, "{BONDLINKS}", ViewLink(roles.treasuryBond) + ViewLink(roles.corporateBond) + ViewLink(roles.convertibleBond));
+    if (roles.fund) {
+        Replace(layout, "{FUND}", std::to_string(SampleSecurityNumber(*roles.fund)));
+        Replace(layout, "{FUNDNAME}", NoBlanks(roles.fund->name));
+    }
+    if (layout.find("{START}") != std::string::npos || layout.find("{COUPON}") != std::string::npos ||
+        layout.find("{MATURITY}") != std::string::npos) {
+        const SampleBondTerms terms = SampleBondTermsOf(c.security, tradeDate);
+        Replace(layout, "{ISSUE}", Int(terms.issueDate));
+        Replace(layout, "{START}", Int(terms.start));
+        Replace(layout, "{LISTING}", Int(terms.listingDate));
+        Replace(layout, "{MATURITY}", Int(terms.maturity));
+        Replace(layout, "{END}", Int(terms.interestEnd));
+        Replace(layout, "{YEARS}", Int(terms.years));
+        Replace(layout, "{COUPON}", Num(terms.coupon));
+        Replace(layout, "{PAYDAY}", Int(terms.start / 100 % 100) + "月" + Int(terms.start % 100));
+    }
     return layout;
 }
 
@@ -377,12 +871,15 @@ std::string FileName(std::string_view pattern, const std::string& code, std::int
     return name;
 }
 
-F10FileWriter WriteModuleFile(const ModuleFile& module, const SampleSecurity& security, std::int32_t tradeDate,
+F10FileWriter WriteModuleFile(const ModuleFile& module, const SampleSecurity& security, const SampleMarket& market,
                               const std::vector<std::uint32_t>& reportDates, std::int64_t number,
                               const F10SampleRoles& roles) {
     F10FileWriter file(module.fileClass, module.kind);
-    const F10LayoutValues values{security.name, security.code, tradeDate, number, reportDates};
-    WriteF10Layout(file, Layout(module, roles), values);
+    F10LayoutValues values{security.name, security.code, market.TradeDate(), number, reportDates, {}, {}};
+    for (const SampleSecurity* share : OfKind(market, common::kKindAShare, nullptr, 10))
+        values.shares.emplace_back(share->code, share->name);
+    values.industries = {"金融、保险业", "制造业", "房地产业", "交通运输、仓储业", "信息技术业"};
+    WriteF10Layout(file, Layout({market, roles, module, security, number, reportDates}), values);
     return file;
 }
 
@@ -406,6 +903,20 @@ F10SampleRoles SampleF10Roles(const SampleMarket& market) {
     roles.treasuryBond = first(common::kKindGovernmentBond);
     roles.corporateBond = first(common::kKindCorporateBond);
     roles.convertibleBond = first(common::kKindConvertibleBond);
+    // The first Shanghai share (600000) keeps the general layouts its pages are shown with.
+    const SampleSecurity* firstShanghai = nullptr;
+    for (const auto& security : market.Securities()) {
+        if (security.kind == common::kKindConvertibleBond && roles.convertibleBonds.size() < 2)
+            roles.convertibleBonds.push_back(&security);
+        if (security.kind != common::kKindAShare || security.market != common::kMarketShanghai) continue;
+        if (!firstShanghai) {
+            firstShanghai = &security;
+            continue;
+        }
+        if (!roles.specialTreatment && (security.name.starts_with("*ST") || security.name.starts_with("ST")))
+            roles.specialTreatment = &security;
+        if (!roles.financial && &security != roles.share && security.industry == "I") roles.financial = &security;
+    }
     roles.repo = first(common::kKindRepo);
     roles.index = market.Find("000001", common::kMarketShanghai);
     return roles;
@@ -437,8 +948,11 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
     for (const auto& security : market.Securities())
         if (security.kind == common::kKindAShare && &security != roles.share && named(security)) shares.push_back(&security);
     // Without a choice (the demo's server): the first share of each market, so that 600000 and a
-    // Shenzhen share have every module's files.
+    // Shenzhen share have every module's files, and the special-treatment share and the financial
+    // company.
     if (onlyCodes.empty()) {
+        for (const SampleSecurity* extra : {roles.specialTreatment, roles.financial})
+            if (extra && std::find(shares.begin(), shares.end(), extra) == shares.end()) shares.push_back(extra);
         for (const std::uint8_t area : {common::kMarketShanghai, common::kMarketShenzhen}) {
             const auto first = std::find_if(market.Securities().begin(), market.Securities().end(), [&](const SampleSecurity& s) {
                 return s.kind == common::kKindAShare && s.market == area;
@@ -447,27 +961,64 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
                 shares.push_back(&*first);
         }
     }
-    for (const auto& module : kModules) {
-        std::vector<const SampleSecurity*> securities;
-        if (module.role == F10Role::Share) {
-            securities = shares;
-        } else if (const SampleSecurity* security = roles.Of(module.role);
-                   security && (onlyCodes.empty() || named(*security))) {
-            securities.push_back(security);
-        }
+    const auto WriteModule = [&](const ModuleFile& module, const std::vector<const SampleSecurity*>& securities) {
         const bool perSecurity = module.role != F10Role::Index && !module.marketWide;
         for (const SampleSecurity* security : securities) {
             const std::filesystem::path dir = perSecurity ? folder / module.folder / security->code : folder / module.folder;
             for (std::int64_t number : FileNumbers(module.numbers, reportDates, market.TradeDate()))
-                WriteModuleFile(module, *security, market.TradeDate(), reportDates, number, roles)
+                WriteModuleFile(module, *security, market, reportDates, number, roles)
                     .Save(dir / FileName(module.name, security->code, number));
         }
-        // The convertible bond's issuer: the same files below "Debt/ZZ".
-        const SampleSecurity* bond = roles.convertibleBond;
-        if (IssuerModule(module.folder) && bond && (onlyCodes.empty() || named(*bond))) {
+    };
+    for (const auto& module : kModules) {
+        std::vector<const SampleSecurity*> securities;
+        if (module.role == F10Role::Share) {
+            securities = shares;
+        } else if (module.role == F10Role::Fund) {
+            // The money fund's pages are the fund's, but where it has files of its own.
+            const auto ownFile = [&](const ModuleFile& m) {
+                return m.role == F10Role::MoneyFund && m.folder == module.folder && m.name == module.name;
+            };
+            for (const SampleSecurity* fund : {roles.fund, roles.moneyFund})
+                if (fund && (onlyCodes.empty() || named(*fund)) &&
+                    (fund == roles.fund || std::none_of(std::begin(kModules), std::end(kModules), ownFile)))
+                    securities.push_back(fund);
+        } else if (module.role == F10Role::ConvertibleBond) {
+            for (const SampleSecurity* bond : roles.convertibleBonds)
+                if (onlyCodes.empty() || named(*bond)) securities.push_back(bond);
+        } else if (const SampleSecurity* security = roles.Of(module.role);
+                   security && (onlyCodes.empty() || named(*security))) {
+            securities.push_back(security);
+        }
+        std::vector<ModuleFile> columns{module};
+        for (const ColumnCopies& copies : kColumnCopies)
+            if (copies.from == module.folder)
+                for (std::string_view to : copies.to)
+                    if (!to.empty()) columns.push_back(module), columns.back().folder = to;
+        for (const ModuleFile& column : columns) WriteModule(column, securities);
+    }
+    // The other news channels: a file list, title pages and articles each.
+    for (const NewsChannel& channel : kNewsChannels) {
+        std::vector<const SampleSecurity*> securities;
+        if (channel.role == F10Role::Share) securities = shares;
+        else if (const SampleSecurity* security = roles.Of(channel.role); security && (onlyCodes.empty() || named(*security)))
+            securities.push_back(security);
+        const std::string caption(channel.caption);
+        const std::string titles = "S u {3 i=$d$i t256=记者$i t256=" + caption + "第$d$i期 t256= t256=备注 u T}";
+        const std::string content = "S u c=<html><body><p>" + caption + "第$d期：$m等个股今日正常交易。</p></body></html> x8";
+        const bool marketWide = channel.role != F10Role::Share;
+        for (const ModuleFile& file : {ModuleFile{channel.role, 81, 96, channel.folder, "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}", marketWide},
+                                       ModuleFile{channel.role, 81, 97, channel.folder, "Titles_%d.F10", Numbers::Periods, titles, marketWide},
+                                       ModuleFile{channel.role, 81, 98, channel.folder, "%d_Content.F10", Numbers::Articles, content, marketWide}})
+            WriteModule(file, securities);
+    }
+    for (const auto& module : kModules) {
+        // The convertible bonds' issuers: the same files below "Debt/ZZ".
+        for (const SampleSecurity* bond : roles.convertibleBonds) {
+            if (!IssuerModule(module.folder) || !(onlyCodes.empty() || named(*bond))) continue;
             const std::filesystem::path dir = folder / "Debt" / "ZZ" / module.folder.substr(6) / bond->code;
             for (std::int64_t number : FileNumbers(module.numbers, reportDates, market.TradeDate()))
-                WriteModuleFile(module, *bond, market.TradeDate(), reportDates, number, roles)
+                WriteModuleFile(module, *bond, market, reportDates, number, roles)
                     .Save(dir / FileName(module.name, bond->code, number));
         }
     }
@@ -481,7 +1032,7 @@ platform::Bytes SampleF10Content(const SampleMarket& market, std::uint8_t fileCl
         const SampleSecurity* security = roles.Of(module.role);
         if (!security) break;
         const std::int64_t number = FileNumbers(module.numbers, reportDates, market.TradeDate()).front();
-        return WriteModuleFile(module, *security, market.TradeDate(), reportDates, number, roles).Content();
+        return WriteModuleFile(module, *security, market, reportDates, number, roles).Content();
     }
     throw std::invalid_argument("no sample fundamentals file of class " + std::to_string(fileClass) + " kind " +
                                 std::to_string(kind));

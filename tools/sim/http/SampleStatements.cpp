@@ -1,6 +1,8 @@
 // The sample market's financial statements of an A share: income, balance sheet and cash flow, each
 // a date list and one report per date.
+#include <cmath>
 #include <cstring>
+#include <span>
 
 #include "platform/GbText.h"
 #include "tools/sim/http/SampleF10Files.h"
@@ -43,15 +45,281 @@ void PutU32(platform::Bytes& image, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) image[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-// A record image whose every 8-byte slot after the head holds a value: its own offset, or a
-// sample amount.
+// A record image whose every 8-byte slot after the head holds its own offset, or all zeros for
+// the sample figures (PutFigures).
 platform::Bytes ValuedImage(std::size_t size, StatementValues values, int seed) {
     platform::Bytes image(size);
-    for (std::size_t at = 16; at + 8 <= size; at += 8) {
-        const double sample = 1000000.0 * static_cast<double>((at / 8 + seed) % 57 + 1) + 1234.56;
-        PutF64(image, at, values == StatementValues::Offsets ? static_cast<double>(at) : sample);
-    }
+    (void)seed;
+    if (values == StatementValues::Offsets)
+        for (std::size_t at = 16; at + 8 <= size; at += 8) PutF64(image, at, static_cast<double>(at));
     return image;
+}
+
+// The figures of a company's report (yuan, the year to the report date), from which every
+// layout's values are taken: each subtotal is the sum of its rows, the balance sheet balances
+// and the cash flow's net change is the sum of its sections. They grow from period to period.
+struct Figures {
+    // Income: general companies sell goods; financial ones earn interest and fees.
+    double revenue, cost, tax, grossProfit, selling, admin, finance, impairment, invest, opProfit, nonOpIn, nonOpOut, totalProfit,
+        incomeTax, netProfit, minority, parentProfit, eps;
+    double interestIn, interestOut, interestNet, fees, opExpenses;
+    // Balance sheet.
+    double cash, centralBank, interbank, receivables, inventory, shortLoans, currentAssets, longLoans, longInvest,
+        fixedAssets, intangible, nonCurrentAssets, totalAssets;
+    double borrowings, payables, deposits, interbankDeposits, staffPay, taxPayable, currentLiab, longBorrowings, bonds,
+        nonCurrentLiab, totalLiab, capital, capitalReserve, surplus, riskReserve, retained, equity, totalLE;
+    // Cash flow.
+    double salesCash, opIn, goodsCash, staffCash, taxCash, opOut, opNet, investBack, invIn, buildCash, invOut, invNet,
+        loansIn, finIn, repay, dividends, finOut, finNet, fx, netChange, openingCash, closingCash;
+};
+
+// `scale`: the company's size, its share capital in units of 2,000 million shares of 1 yuan.
+Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale) {
+    Figures f{};
+    const int year = static_cast<int>(date / 10000);
+    const double months = static_cast<double>(date / 100 % 100);
+    const double size = scale * std::pow(1.08, year - 2006);  // 8 % a year
+    const double part = months / 12.0 * (1.0 + static_cast<double>((date / 100 * 7 + static_cast<std::uint32_t>(seed)) % 9) / 100.0);
+    const auto round = [](double v) { return std::round(v * 100) / 100; };
+    const auto amount = [&](double yearly) { return round(yearly * size * part); };
+    // Before 2007 the operating profit leaves out investment income, and no impairment is shown.
+    const bool old = date < 20070101;
+    if (financial) {
+        f.interestIn = amount(9.6e9);
+        f.interestOut = amount(4.1e9);
+        f.interestNet = f.interestIn - f.interestOut;
+        f.fees = amount(1.2e9);
+        f.invest = amount(0.3e9);
+        f.revenue = f.interestNet + f.fees + f.invest;
+        f.tax = amount(0.4e9);
+        f.admin = amount(2.3e9);
+        f.impairment = old ? 0 : amount(0.9e9);
+        f.opExpenses = f.tax + f.admin + f.impairment;
+        f.opProfit = f.revenue - f.opExpenses;
+        if (old) {
+            f.revenue = f.interestIn + f.fees;
+            f.grossProfit = f.revenue - f.interestOut - f.tax;
+            f.opProfit = f.grossProfit - f.admin;
+        }
+    } else {
+        f.revenue = amount(8.4e9);
+        f.cost = amount(6.1e9);
+        f.tax = amount(0.08e9);
+        f.selling = amount(0.52e9);
+        f.admin = amount(0.41e9);
+        f.finance = amount(0.09e9);
+        f.impairment = old ? 0 : amount(0.03e9);
+        f.invest = amount(0.12e9);
+        f.opProfit = f.revenue - f.cost - f.tax - f.selling - f.admin - f.finance - f.impairment + f.invest;
+        f.grossProfit = f.revenue - f.cost - f.tax;
+        if (old) f.opProfit = f.grossProfit - f.selling - f.admin - f.finance;
+    }
+    f.nonOpIn = amount(0.02e9);
+    f.nonOpOut = amount(0.01e9);
+    f.totalProfit = f.opProfit + f.nonOpIn - f.nonOpOut + (old ? f.invest : 0);
+    f.incomeTax = round(f.totalProfit * 0.25);
+    f.minority = round((f.totalProfit - f.incomeTax) * 0.02);
+    // From 2007 the net profit includes the minority's share; before, it is after it.
+    f.netProfit = f.totalProfit - f.incomeTax - (old ? f.minority : 0);
+    f.parentProfit = f.netProfit - (old ? 0 : f.minority);
+
+    const auto stock = [&](double value) { return round(value * size * (1.0 + months / 100.0)); };
+    f.capital = round(2.0e9 * scale);
+    f.eps = std::round(f.parentProfit / f.capital * 1000) / 1000;
+    if (financial) {
+        f.cash = stock(12e9);
+        f.centralBank = stock(38e9);
+        f.interbank = stock(9e9);
+        f.shortLoans = stock(95e9);
+        f.currentAssets = f.cash + f.centralBank + f.interbank + f.shortLoans;
+        f.longLoans = stock(120e9);
+        f.fixedAssets = stock(3e9);
+        f.nonCurrentAssets = f.longLoans + f.fixedAssets;
+        f.deposits = stock(210e9);
+        f.interbankDeposits = stock(22e9);
+        f.staffPay = stock(1.1e9);
+        f.currentLiab = f.deposits + f.interbankDeposits + f.staffPay;
+        f.bonds = stock(12e9);
+        f.riskReserve = stock(2.5e9);
+    } else {
+        f.cash = stock(3.1e9);
+        f.receivables = stock(1.7e9);
+        f.inventory = stock(2.4e9);
+        f.currentAssets = f.cash + f.receivables + f.inventory;
+        f.longInvest = stock(0.8e9);
+        f.fixedAssets = stock(5.6e9);
+        f.intangible = stock(0.6e9);
+        f.nonCurrentAssets = f.longInvest + f.fixedAssets + f.intangible;
+        f.borrowings = stock(1.9e9);
+        f.payables = stock(2.2e9);
+        f.taxPayable = stock(0.3e9);
+        f.currentLiab = f.borrowings + f.payables + f.taxPayable;
+        f.longBorrowings = stock(1.6e9);
+        f.bonds = stock(0.5e9);
+    }
+    f.totalAssets = f.currentAssets + f.nonCurrentAssets;
+    f.nonCurrentLiab = f.longBorrowings + f.bonds;
+    f.totalLiab = f.currentLiab + f.nonCurrentLiab;
+    f.capitalReserve = round(f.capital * 0.8);
+    f.surplus = round(f.capital * 0.3);
+    // The retained profit closes the balance.
+    f.retained = f.totalAssets - f.totalLiab - f.capital - f.capitalReserve - f.surplus - f.riskReserve;
+    f.equity = f.capital + f.capitalReserve + f.surplus + f.riskReserve + f.retained;
+    f.totalLE = f.totalLiab + f.equity;
+
+    f.salesCash = financial ? f.interestIn + f.fees : round(f.revenue * 1.12);
+    f.opIn = f.salesCash;
+    f.goodsCash = financial ? f.interestOut : round(f.cost * 1.05);
+    f.staffCash = amount(financial ? 1.4e9 : 0.6e9);
+    f.taxCash = round(f.incomeTax + f.tax);
+    f.opOut = f.goodsCash + f.staffCash + f.taxCash;
+    f.opNet = f.opIn - f.opOut;
+    f.investBack = amount(0.2e9);
+    f.invIn = f.investBack;
+    f.buildCash = amount(0.9e9);
+    f.invOut = f.buildCash;
+    f.invNet = f.invIn - f.invOut;
+    f.loansIn = amount(0.7e9);
+    f.finIn = f.loansIn;
+    f.repay = amount(0.5e9);
+    f.dividends = amount(0.3e9);
+    f.finOut = f.repay + f.dividends;
+    f.finNet = f.finIn - f.finOut;
+    f.fx = amount(-0.004e9);
+    f.netChange = f.opNet + f.invNet + f.finNet + f.fx;
+    f.closingCash = f.cash;
+    f.openingCash = f.closingCash - f.netChange;
+    return f;
+}
+
+// Where a layout keeps a figure: the offset of its current-year value.
+struct Place {
+    std::uint32_t at;
+    double Figures::*figure;
+};
+using F = Figures;
+// From 2007: income values are runs of Doubles (general at 16, financial at 360, by row number).
+constexpr std::uint32_t NewGeneralIncome(std::uint32_t n) { return 16 + 8 * n; }
+constexpr std::uint32_t NewFinancialIncome(std::uint32_t n) { return 360 + 8 * n; }
+const Place kIncomeNewGeneral[] = {
+    {NewGeneralIncome(0), &F::revenue},     {NewGeneralIncome(2), &F::revenue},    {NewGeneralIncome(3), &F::cost},
+    {NewGeneralIncome(4), &F::tax},         {NewGeneralIncome(5), &F::selling},    {NewGeneralIncome(7), &F::admin},
+    {NewGeneralIncome(8), &F::finance},     {NewGeneralIncome(10), &F::impairment}, {NewGeneralIncome(12), &F::invest},
+    {NewGeneralIncome(15), &F::opProfit},   {NewGeneralIncome(18), &F::nonOpIn},   {NewGeneralIncome(19), &F::nonOpOut},
+    {NewGeneralIncome(22), &F::totalProfit}, {NewGeneralIncome(23), &F::incomeTax}, {NewGeneralIncome(26), &F::netProfit},
+    {NewGeneralIncome(29), &F::parentProfit}, {NewGeneralIncome(30), &F::minority}, {NewGeneralIncome(32), &F::eps},
+    {NewGeneralIncome(33), &F::eps}};
+const Place kIncomeNewFinancial[] = {
+    {NewFinancialIncome(0), &F::revenue},      {NewFinancialIncome(1), &F::interestNet},
+    {NewFinancialIncome(2), &F::interestIn},   {NewFinancialIncome(3), &F::interestOut},
+    {NewFinancialIncome(11), &F::fees},        {NewFinancialIncome(24), &F::invest},
+    {NewFinancialIncome(30), &F::opExpenses},  {NewFinancialIncome(42), &F::tax},
+    {NewFinancialIncome(43), &F::admin},       {NewFinancialIncome(52), &F::impairment},
+    {NewFinancialIncome(55), &F::opProfit},    {NewFinancialIncome(57), &F::nonOpIn},
+    {NewFinancialIncome(59), &F::nonOpOut},    {NewFinancialIncome(63), &F::totalProfit},
+    {NewFinancialIncome(64), &F::incomeTax},   {NewFinancialIncome(66), &F::netProfit},
+    {NewFinancialIncome(67), &F::parentProfit}, {NewFinancialIncome(68), &F::minority},
+    {NewFinancialIncome(85), &F::eps},         {NewFinancialIncome(86), &F::eps}};
+// Before 2007 every income item has its own place (the prior year 8 bytes behind).
+const Place kIncomeOldGeneral[] = {
+    {16, &F::revenue},    {32, &F::cost},          {48, &F::tax},          {5288, &F::grossProfit},
+    {7352, &F::selling},  {8384, &F::admin},       {9416, &F::finance},    {10448, &F::opProfit},
+    {11480, &F::invest},  {13544, &F::nonOpIn},    {14576, &F::nonOpOut},  {15608, &F::totalProfit},
+    {16640, &F::incomeTax}, {17672, &F::minority}, {17704, &F::netProfit}};
+const Place kIncomeOldFinancial[] = {
+    {16, &F::revenue},       {1080, &F::interestIn},   {2128, &F::fees},         {18968, &F::interestOut},
+    {18984, &F::interestOut}, {23192, &F::tax},        {5288, &F::grossProfit},  {8384, &F::admin},
+    {10448, &F::opProfit},   {11480, &F::invest},      {13544, &F::nonOpIn},     {14576, &F::nonOpOut},
+    {15608, &F::totalProfit}, {16640, &F::incomeTax},  {17672, &F::minority},    {17704, &F::netProfit}};
+const Place kBalanceNewGeneral[] = {
+    {16, &F::cash},          {40, &F::receivables},     {104, &F::inventory},    {160, &F::currentAssets},
+    {184, &F::longInvest},   {200, &F::fixedAssets},    {256, &F::fixedAssets},  {264, &F::intangible},
+    {320, &F::intangible},   {352, &F::nonCurrentAssets}, {360, &F::totalAssets}, {368, &F::borrowings},
+    {392, &F::payables},     {440, &F::taxPayable},     {504, &F::currentLiab},  {512, &F::longBorrowings},
+    {520, &F::bonds},        {552, &F::nonCurrentLiab}, {584, &F::nonCurrentLiab}, {592, &F::totalLiab},
+    {600, &F::capital},      {624, &F::capitalReserve}, {640, &F::surplus},      {664, &F::retained},
+    {696, &F::equity},       {704, &F::totalLE}};
+const Place kBalanceNewFinancial[] = {
+    {712, &F::centralBank},  {720, &F::interbank},      {992, &F::shortLoans},   {1344, &F::currentAssets},
+    {1352, &F::longLoans},   {1656, &F::longLoans},     {1600, &F::fixedAssets}, {1800, &F::nonCurrentAssets},
+    {1808, &F::totalAssets}, {1816, &F::interbankDeposits}, {1936, &F::deposits}, {2128, &F::staffPay},
+    {2152, &F::bonds},       {2240, &F::nonCurrentLiab}, {2256, &F::totalLiab},  {2264, &F::capital},
+    {2272, &F::capitalReserve}, {2288, &F::surplus},    {2296, &F::riskReserve}, {2304, &F::retained},
+    {2344, &F::equity},      {2352, &F::equity},        {2360, &F::totalLE}};
+const Place kBalanceOldGeneral[] = {
+    {6232, &F::cash},        {11320, &F::receivables},  {15384, &F::inventory},  {18448, &F::currentAssets},
+    {24, &F::longInvest},    {40, &F::longInvest},      {1064, &F::longInvest},  {1120, &F::fixedAssets},
+    {6200, &F::fixedAssets}, {37880, &F::intangible},   {40936, &F::intangible}, {44000, &F::totalAssets},
+    {44016, &F::borrowings}, {46048, &F::payables},     {50120, &F::taxPayable}, {56224, &F::currentLiab},
+    {63408, &F::longBorrowings}, {64424, &F::bonds},    {67480, &F::nonCurrentLiab}, {69568, &F::totalLiab},
+    {69592, &F::capital},    {69608, &F::capital},      {69616, &F::capitalReserve}, {70632, &F::surplus},
+    {71656, &F::retained},   {72680, &F::equity},       {72688, &F::totalLE}};
+const Place kBalanceOldFinancial[] = {
+    {6232, &F::cash},        {18464, &F::centralBank},  {19480, &F::interbank},  {22536, &F::shortLoans},
+    {18448, &F::currentAssets}, {32760, &F::longLoans}, {37864, &F::longLoans},  {1120, &F::fixedAssets},
+    {6200, &F::fixedAssets}, {44000, &F::totalAssets},  {56232, &F::deposits},   {57272, &F::interbankDeposits},
+    {48080, &F::staffPay},   {56224, &F::currentLiab},  {64424, &F::bonds},      {67480, &F::nonCurrentLiab},
+    {69568, &F::totalLiab},  {69592, &F::capital},      {69608, &F::capital},    {69616, &F::capitalReserve},
+    {70632, &F::surplus},    {71656, &F::retained},     {72680, &F::equity},     {72688, &F::totalLE}};
+const Place kCashFlowNewGeneral[] = {
+    {16, &F::salesCash},     {48, &F::opIn},            {56, &F::goodsCash},     {72, &F::staffCash},
+    {104, &F::taxCash},      {120, &F::opOut},          {128, &F::opNet},        {136, &F::investBack},
+    {192, &F::invIn},        {200, &F::buildCash},      {248, &F::invOut},       {256, &F::invNet},
+    {280, &F::loansIn},      {296, &F::finIn},          {304, &F::repay},        {320, &F::dividends},
+    {360, &F::finOut},       {368, &F::finNet},         {376, &F::fx},           {384, &F::netChange},
+    {392, &F::openingCash},  {480, &F::closingCash}};
+const Place kCashFlowNewFinancial[] = {
+    {688, &F::salesCash},    {864, &F::opIn},           {1104, &F::staffCash},   {1176, &F::taxCash},
+    {1192, &F::goodsCash},   {1200, &F::opOut},         {1208, &F::opNet},       {1392, &F::opNet},
+    {1400, &F::investBack},  {1480, &F::invIn},         {1504, &F::buildCash},   {1552, &F::invOut},
+    {1560, &F::invNet},      {1600, &F::loansIn},       {1624, &F::finIn},       {1632, &F::repay},
+    {1656, &F::dividends},   {1704, &F::finOut},        {1712, &F::finNet},      {1720, &F::fx},
+    {1736, &F::netChange},   {1744, &F::openingCash},   {1752, &F::closingCash}, {2384, &F::netChange}};
+const Place kCashFlowOldGeneral[] = {
+    {32, &F::salesCash},     {2072, &F::opIn},          {2080, &F::goodsCash},   {3096, &F::staffCash},
+    {5128, &F::opOut},       {5136, &F::opNet},         {5392, &F::investBack},  {8456, &F::invIn},
+    {8464, &F::buildCash},   {10512, &F::invOut},       {11528, &F::invNet},     {13584, &F::loansIn},
+    {15616, &F::finIn},      {15624, &F::repay},        {16640, &F::dividends},  {18672, &F::finOut},
+    {18680, &F::finNet},     {16, &F::fx},              {18728, &F::netChange},  {19752, &F::netProfit},
+    {20888, &F::opNet},      {23992, &F::netChange}};
+const Place kCashFlowOldFinancial[] = {
+    {5144, &F::salesCash},   {5280, &F::opIn},          {5288, &F::goodsCash},   {3096, &F::staffCash},
+    {5128, &F::opOut},       {5136, &F::opNet},         {24560, &F::opNet},      {5392, &F::investBack},
+    {8456, &F::invIn},       {8464, &F::buildCash},     {10512, &F::invOut},     {11528, &F::invNet},
+    {13584, &F::loansIn},    {15616, &F::finIn},        {15624, &F::repay},      {16640, &F::dividends},
+    {18672, &F::finOut},     {18680, &F::finNet},       {16, &F::fx},            {18728, &F::netChange},
+    {19752, &F::netProfit},  {23992, &F::netChange}};
+
+enum class Statement { Income, Balance, CashFlow };
+
+// Writes a report's figures into its record image (all other values stay zero), the prior year's
+// where the layout keeps them: `prior` bytes behind the current value.
+void PutFigures(platform::Bytes& image, Statement statement, std::uint32_t date, std::uint8_t layoutFlag, int seed,
+                double scale) {
+    const bool old = date < 20061232, financial = layoutFlag == 0;
+    std::span<const Place> places;
+    std::uint32_t prior = 0;
+    switch (statement) {
+        case Statement::Income:
+            places = old ? (financial ? std::span<const Place>(kIncomeOldFinancial) : kIncomeOldGeneral)
+                         : (financial ? std::span<const Place>(kIncomeNewFinancial) : kIncomeNewGeneral);
+            prior = old ? 8 : 1040;
+            break;
+        case Statement::Balance:
+            places = old ? (financial ? std::span<const Place>(kBalanceOldFinancial) : kBalanceOldGeneral)
+                         : (financial ? std::span<const Place>(kBalanceNewFinancial) : kBalanceNewGeneral);
+            break;
+        case Statement::CashFlow:
+            places = old ? (financial ? std::span<const Place>(kCashFlowOldFinancial) : kCashFlowOldGeneral)
+                         : (financial ? std::span<const Place>(kCashFlowNewFinancial) : kCashFlowNewGeneral);
+            prior = old ? 0 : 2376;
+            break;
+    }
+    const Figures now = FiguresOf(date, financial, seed, scale), before = FiguresOf(date - 10000, financial, seed, scale);
+    for (const Place& place : places) {
+        PutF64(image, place.at, now.*place.figure);
+        if (prior) PutF64(image, place.at + prior, before.*place.figure);
+    }
 }
 
 struct BreakdownRow {
@@ -111,7 +379,11 @@ F10FileWriter DateListFile(std::uint8_t fileClass, const std::vector<std::uint32
 
 }  // namespace
 
-F10FileWriter SampleIncomeReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
+namespace {
+
+// The reports of a company of a size (FiguresOf); the sample functions below take the size from
+// the seed.
+F10FileWriter IncomeReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed, double scale) {
     static const BreakdownRow kRows[] = {
         {0, "存贷款业务", 1234567890.0, 82.5, 456789000.0, 75.0, 777778890.0, 85.25, "主营"},
         {0, "中间业务", 261832110.0, 17.5, 152263000.0, 25.0, 109569110.0, 14.75, ""},
@@ -130,15 +402,13 @@ F10FileWriter SampleIncomeReport(std::uint32_t date, std::uint8_t layoutFlag, St
         const std::string profit = platform::Utf8ToGb("主营业务利润较上年同期增长12.5%。");
         std::copy(profit.begin(), profit.end(), image.begin() + 5288 + 24);
         std::fill(image.begin() + 6320 + 24, image.begin() + 6320 + 30, ' ');  // a note of blanks only
+        if (values == StatementValues::Sample) PutFigures(image, Statement::Income, date, layoutFlag, seed, scale);
         Append(f, image, 0, 9);
         Append(f, image, 16, 18944);
         WriteRows(f, kRows);
         Append(f, image, 18968, 4240);
     } else {
-        if (values == StatementValues::Sample) {
-            // Earnings per share in yuan, general and financial layouts, current and prior year.
-            for (std::size_t at : {272u, 280u, 1312u, 1320u, 1032u, 1040u, 1048u, 2072u, 2080u, 2088u}) PutF64(image, at, 0.35);
-        }
+        if (values == StatementValues::Sample) PutFigures(image, Statement::Income, date, layoutFlag, seed, scale);
         Append(f, image, 0, 9);
         WriteRows(f, std::span(kRows, 2));
         Append(f, image, 16, 344);
@@ -149,7 +419,7 @@ F10FileWriter SampleIncomeReport(std::uint32_t date, std::uint8_t layoutFlag, St
     return f;
 }
 
-F10FileWriter SampleBalanceReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
+F10FileWriter BalanceReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed, double scale) {
     const bool old = date < 20061232;
     platform::Bytes image =
         old ? WholeRecord(kOldBalanceSize, date, layoutFlag, values, seed, kBalanceNotes,
@@ -159,20 +429,46 @@ F10FileWriter SampleBalanceReport(std::uint32_t date, std::uint8_t layoutFlag, S
                            {7256, "      "}})
             : WholeRecord(kNewBalanceSize, date, layoutFlag, values, seed, {}, {});
     // The total external guarantees (in 10,000 yuan) end the record.
-    if (values == StatementValues::Sample) PutF64(image, image.size() - 8, 1500.5);
+    if (values == StatementValues::Sample) {
+        PutFigures(image, Statement::Balance, date, layoutFlag, seed, scale);
+        PutF64(image, image.size() - 8, 1500.5);
+    }
     return WholeRecordFile(20, 28, image);
 }
 
+F10FileWriter CashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed, double scale) {
+    platform::Bytes image =
+        date >= 20061232 ? WholeRecord(kNewCashFlowSize, date, layoutFlag, values, seed, {}, {})
+                         : WholeRecord(kOldCashFlowSize, date, layoutFlag, values, seed, kCashFlowNotes,
+                                       {{40, "销售商品收到的现金较上年同期增长8.3%。"},
+                                        {18744, "净利润调节项目见财务报表附注。"},
+                                        {1064, " \t \r\n "}});
+    if (values == StatementValues::Sample) PutFigures(image, Statement::CashFlow, date, layoutFlag, seed, scale);
+    return WholeRecordFile(18, 26, image);
+}
+
+double SeedScale(int seed) { return 1.0 + seed * 0.15; }
+// A share's size: its capital its total shares.
+double ShareScale(const SampleSecurity& share) { return share.totalShares > 0 ? share.totalShares * 10000.0 / 2.0e9 : 1.0; }
+
+}  // namespace
+
+F10FileWriter SampleIncomeReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
+    return IncomeReport(date, layoutFlag, values, seed, SeedScale(seed));
+}
+F10FileWriter SampleBalanceReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
+    return BalanceReport(date, layoutFlag, values, seed, SeedScale(seed));
+}
 F10FileWriter SampleCashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
-    if (date >= 20061232) return WholeRecordFile(18, 26, WholeRecord(kNewCashFlowSize, date, layoutFlag, values, seed, {}, {}));
-    return WholeRecordFile(18, 26, WholeRecord(kOldCashFlowSize, date, layoutFlag, values, seed, kCashFlowNotes,
-                                               {{40, "销售商品收到的现金较上年同期增长8.3%。"},
-                                                {18744, "净利润调节项目见财务报表附注。"},
-                                                {1064, " \t \r\n "}}));
+    return CashFlowReport(date, layoutFlag, values, seed, SeedScale(seed));
+}
+
+double SampleEarningsPerShare(const SampleSecurity& share, std::uint32_t date, bool financial) {
+    return FiguresOf(date, financial, std::stoi(share.code) % 13, ShareScale(share)).eps;
 }
 
 void WriteSampleStatements(const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates,
-                           const std::filesystem::path& folder) {
+                           const std::filesystem::path& folder, bool financial) {
     // The sample's quarter ends, then two reports of the first generation; the half-year report of
     // 2006 is one of the financial layout.
     std::vector<std::uint32_t> dates = reportDates;
@@ -182,18 +478,18 @@ void WriteSampleStatements(const SampleSecurity& share, const std::vector<std::u
     struct Statement {
         const char* folder;
         std::uint8_t fileClass;
-        F10FileWriter (*report)(std::uint32_t, std::uint8_t, StatementValues, int);
+        F10FileWriter (*report)(std::uint32_t, std::uint8_t, StatementValues, int, double);
     };
-    for (const Statement& statement : {Statement{"LRFP2", 19, &SampleIncomeReport},
-                                       Statement{"ZCFZ2", 20, &SampleBalanceReport},
-                                       Statement{"XJLL2", 18, &SampleCashFlowReport}}) {
+    for (const Statement& statement : {Statement{"LRFP2", 19, &IncomeReport}, Statement{"ZCFZ2", 20, &BalanceReport},
+                                       Statement{"XJLL2", 18, &CashFlowReport}}) {
         const auto file = [&](const std::string& name) {
             return folder / "Stock" / statement.folder / share.code / (share.code + name);
         };
         DateListFile(statement.fileClass, dates).Save(file("_DateList.F10"));
         for (std::uint32_t date : dates) {
-            const std::uint8_t flag = date == 20060630 ? 0 : 1;
-            statement.report(date, flag, StatementValues::Sample, seed).Save(file("_" + std::to_string(date) + ".F10"));
+            const std::uint8_t flag = financial || date == 20060630 ? 0 : 1;
+            statement.report(date, flag, StatementValues::Sample, seed, ShareScale(share))
+                .Save(file("_" + std::to_string(date) + ".F10"));
         }
     }
 }

@@ -3,6 +3,8 @@
 
 #include "platform/GbText.h"
 #include "tools/sim/http/SampleF10Files.h"
+#include "tools/sim/SampleIndustries.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 namespace sim {
 namespace {
@@ -14,15 +16,21 @@ std::filesystem::path StockFile(const std::filesystem::path& folder, std::string
 }
 
 // Company profile: class 16, kind 24; the 1344-byte identity block of version 2.
-void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder) {
+// The newest quarter end before the trading date.
+std::uint32_t NewestReport(std::int32_t tradeDate) {
+    for (int year = tradeDate / 10000;; --year)
+        for (int mmdd : {1231, 930, 630, 331})
+            if (year * 10000 + mmdd < tradeDate) return static_cast<std::uint32_t>(year * 10000 + mmdd);
+}
+
+void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder, bool financial) {
     F10FileWriter f(16, 24);
     auto& b = f.Body();
-    const int seed = std::stoi(share.code) % 89;
     b.I32(tradeDate);
     // Identity block.
     f.Text(share.nameGb, 41);
     f.Text(share.code, 7);
-    f.Text(platform::Utf8ToGb("金融业"), 51);
+    f.Text(platform::Utf8ToGb(std::string(SampleIndustryName(share.industry))), 51);
     f.Text(platform::Utf8ToGb("上海本地股;融资融券;沪股通"), 256);
     f.Text(platform::Utf8ToGb("上海"), 51);
     f.Text(platform::Utf8ToGb("上海证券交易所"), 11);
@@ -63,13 +71,16 @@ void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std
     b.F64(390000);
     for (int i = 0; i < 24; ++i) b.U8(0);
     // Figures.
-    const double figures[11] = {1.75 + seed / 100.0, 0, 0, 15.32, 0, 2.87, 1.94, 3.05, 7.21,
+    const double figures[11] = {SampleEarningsPerShare(share, NewestReport(tradeDate), financial), 0, 0, 15.32, 0, 2.87, 1.94, 3.05, 7.21,
                                 share.circulatingShares, share.totalShares};
     for (double v : figures) b.F64(v);
-    b.I32(214733 + seed);
+    b.I32(SampleHolderAccounts(share));
     // Texts.
+    // The business scope of a bank, or of a company of its industry.
+    const std::string scope = share.industry == "I" ? "吸收公众存款；发放短期、中期和长期贷款；办理结算。"
+                                                    : std::string(SampleIndustryName(share.industry)) + "产品的研发、生产和销售。";
     const char* texts[13] = {"2025年度：10派4.10元(含税)", "", "2024年：增发普通股18亿股", "预计全年净利润同比增长5%-10%",
-                             "吸收公众存款；发放短期、中期和长期贷款；办理结算。", "", "", "", "", "",
+                             scope.c_str(), "", "", "", "", "",
                              "关于召开2026年第一次临时股东大会的通知", "",
                              "公司于1992年经批准设立，\r\n总部设在上海。\r\n1999年在上海证券交易所上市。"};
     for (const char* text : texts) f.CountedText32(platform::Utf8ToGb(text));
@@ -209,8 +220,9 @@ void WriteResults(const SampleSecurity& share, std::int32_t tradeDate, const std
 
 }  // namespace
 
-void WriteSampleStockPages(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder) {
-    WriteProfile(share, tradeDate, folder);
+void WriteSampleStockPages(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder,
+                           bool financial) {
+    WriteProfile(share, tradeDate, folder, financial);
     WriteManagers(share, tradeDate, folder);
     WriteDividends(share, tradeDate, folder);
     WriteResults(share, tradeDate, folder);

@@ -1,0 +1,124 @@
+// The check of what a window draws: each fixture is a small page, once laid out so that every text
+// shows and once made wrong on purpose; the check must list the wrong one and nothing else.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+
+#include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/ListView.h"
+#include "support/DrawnCheck.h"
+
+using namespace corvane;
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A date too wide for the kit's owner-drawn list when its column is narrowed.
+void KitList(QWidget& page, bool wrong) {
+    auto* list = new TF10ListView(&page);
+    list->setObjectName("lvDates");
+    list->SetColumns({{U("公告日期"), wrong ? 40 : 120}, {U("内容"), 0}});
+    auto* row = new QTreeWidgetItem(list);
+    row->setText(0, U("2026年12月14日"));
+    row->setText(1, U("分红"));
+    list->setGeometry(10, 10, 360, 60);
+}
+
+// The kit's header caption wider than its fixed section.
+void KitHeader(QWidget& page, bool wrong) {
+    auto* list = new TF10ListView(&page);
+    list->setObjectName("lvPremium");
+    list->SetColumns({{U("升贴水值(元)"), wrong ? 30 : 110}, {U("日期"), 0}});
+    auto* row = new QTreeWidgetItem(list);
+    row->setText(0, U("0.25"));
+    row->setText(1, U("2026-12-14"));
+    list->setGeometry(10, 10, 360, 60);
+}
+
+// A plain list elides what its column cannot hold.
+void PlainList(QWidget& page, bool wrong) {
+    auto* list = new QTreeWidget(&page);
+    list->setObjectName("lvDeals");
+    list->setColumnCount(2);
+    list->setHeaderLabels({U("名称"), U("金额")});
+    list->header()->setStretchLastSection(false);
+    list->setColumnWidth(0, 90);
+    list->setColumnWidth(1, wrong ? 60 : 150);
+    auto* row = new QTreeWidgetItem(list);
+    row->setText(0, U("浦发银行"));
+    row->setText(1, U("1877499900.00"));
+    list->setGeometry(10, 10, 300, 120);
+}
+
+// A label narrower than its text.
+void Label(QWidget& page, bool wrong) {
+    auto* label = new QLabel(U("上市地点：上海证券交易所"), &page);
+    label->setObjectName("lbPlace");
+    label->setGeometry(10, 10, wrong ? 70 : 300, 20);
+}
+
+// A floating panel over a list that reaches below its page.
+void Float(QWidget& page, bool wrong) {
+    auto* list = new QTreeWidget(&page);
+    list->setGeometry(0, 0, 380, 200);
+    auto* panel = new QFrame(&page);
+    panel->setObjectName("pnlFloat");
+    panel->setFrameShape(QFrame::Box);
+    panel->setGeometry(40, wrong ? 180 : 60, 200, 100);
+    auto* close = new QLabel(U("关闭该窗口"), panel);
+    close->setGeometry(0, 80, 200, 20);
+    close->setAlignment(Qt::AlignCenter);
+    panel->raise();
+}
+
+// A page that asks for its label to be elided: not listed, however short.
+void DeclaredElision(QWidget& page, bool wrong) {
+    auto* label = new QLabel(&page);
+    label->setGeometry(10, 10, 60, 20);
+    const QString text = U("中国工商银行股份有限公司");
+    label->setText(wrong ? text : label->fontMetrics().elidedText(text, Qt::ElideRight, 60));
+    label->setProperty("drawncheck_elides", true);
+}
+
+TEST(DrawnCheck, ListsEveryTextThatDoesNotFitAndNothingElse) {
+    const struct {
+        const char* name;
+        std::function<void(QWidget&, bool)> build;
+        const char* found;  // a part of the finding of the wrong page; null: none
+    } cases[] = {
+        {"owner-drawn cell", KitList, "lvDates: column 1 (公告日期), 1 row(s), row 1: \"2026年12月14日\" reaches past its cell"},
+        {"owner-drawn header", KitHeader, "header \"升贴水值(元)\" reaches past its section"},
+        {"elided cell", PlainList, "is elided (the text is \"1877499900.00\")"},
+        {"cut label", Label, "lbPlace: text \"上市地点：上海证券交易所\" reaches past its widget"},
+        {"float below its page", Float, "pnlFloat: floating panel (200 x 100) reaches out of what its page shows: 80 px down"},
+        {"declared elision", DeclaredElision, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool wrong : {false, true}) {
+            QWidget page;
+            page.setObjectName("page");
+            page.setFont(ViewerFont());
+            page.setFixedSize(380, 200);
+            c.build(page, wrong);
+            page.show();
+            QApplication::processEvents();
+            const auto findings = drawncheck::DrawnFindings(&page);
+            const QString text = drawncheck::FindingsText(findings);
+            if (!wrong || !c.found) {
+                EXPECT_TRUE(findings.empty()) << (wrong ? "wrong: " : "right: ") << text.toStdString();
+            } else {
+                EXPECT_TRUE(text.contains(U(c.found))) << text.toStdString();
+            }
+        }
+    }
+}
+
+}  // namespace

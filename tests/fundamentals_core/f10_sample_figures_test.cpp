@@ -1,0 +1,543 @@
+// The HTTP test server's fundamentals tree read with the client's own decoders: its figures agree
+// wherever two files describe the same thing, and every page of the sample securities has files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "common/InnerCode.h"
+#include "common/TestFolder.h"
+#include "fundamentals/core/F10Classes.h"
+#include "fundamentals/core/F10File.h"
+#include "fundamentals/core/decoders/BondFiles.h"
+#include "fundamentals/core/decoders/FundFiles.h"
+#include "fundamentals/core/decoders/HolderFiles.h"
+#include "fundamentals/core/decoders/HoldingPageFiles.h"
+#include "fundamentals/core/decoders/StatementFiles.h"
+#include "fundamentals/core/decoders/StockPageFiles.h"
+#include "fundamentals/core/statements/StatementRows.h"
+#include "fundamentals_core/F10ItemsHarness.h"
+#include "platform/GbText.h"
+#include "tools/sim/SampleIndustries.h"
+#include "tools/sim/http/SampleF10Files.h"
+
+using namespace f10;
+using namespace f10test;
+
+namespace {
+
+// One tree for every case: the demo's server writes the whole market.
+class SampleFigures : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new TestFolder;
+        market_ = new sim::SampleMarket;
+        files_ = new sim::SampleF10Files(sim::WriteSampleF10Files(*market_, folder_->Path()));
+    }
+    static void TearDownTestSuite() {
+        delete files_;
+        delete market_;
+        delete folder_;
+    }
+
+    static std::filesystem::path Root() { return folder_->Path(); }
+    static const sim::SampleMarket& Market() { return *market_; }
+    static const sim::F10SampleRoles Roles() { return sim::SampleF10Roles(*market_); }
+
+    static platform::Bytes Content(const std::filesystem::path& file) {
+        const std::string packed = ReadFile(file);
+        platform::Bytes content;
+        EXPECT_TRUE(UnpackF10(std::span(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()), content))
+            << file;
+        return content;
+    }
+    template <typename Record>
+    static Record Load(const std::filesystem::path& file, void (*load)(std::span<const std::uint8_t>, Record&)) {
+        Record rec;
+        load(Content(file), rec);
+        return rec;
+    }
+    static std::vector<std::uint32_t> Dates(const std::filesystem::path& list) {
+        TF10DateListRec dates;
+        LoadDateList(Content(list), dates);
+        return dates.Dates;
+    }
+    static std::string Utf8(std::string_view gb) { return platform::GbToUtf8(std::string(gb)); }
+
+    static inline TestFolder* folder_ = nullptr;
+    static inline sim::SampleMarket* market_ = nullptr;
+    static inline sim::SampleF10Files* files_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SampleFigures, TheNewSampleSecuritiesAreThere) {
+    const auto roles = Roles();
+    ASSERT_EQ(roles.convertibleBonds.size(), 2u);
+    ASSERT_NE(roles.financial, nullptr);
+    EXPECT_EQ(roles.financial->industry, "I");
+    EXPECT_EQ(roles.financial->code, "600002");
+    EXPECT_EQ(roles.convertibleBonds[1]->code, "110002");
+    ASSERT_NE(roles.specialTreatment, nullptr);
+    EXPECT_EQ(roles.specialTreatment->code, "600005");
+}
+
+// Top-ten holder lists of every kind: named holders ranked by holding, the ratio each holding's
+// part of the base it is measured against, the count of accounts the profile's and the last
+// periods' newest, other holdings naming securities of the right kind.
+TEST_F(SampleFigures, HolderListsAreRankedAndAgreeWithTheProfile) {
+    const auto roles = Roles();
+    struct Case {
+        const sim::SampleSecurity* security;
+        std::string folder;
+        void (*load)(std::span<const std::uint8_t>, TTop10HolderDataRec&);
+        bool tradable;
+        std::uint8_t otherKind;
+    };
+    std::vector<Case> cases;
+    for (const sim::SampleSecurity* share : {roles.share, roles.financial, roles.specialTreatment}) {
+        if (!share) continue;
+        cases.push_back({share, "Stock/SDGD", TStockSDGDFile::LoadTop10Holders, false, common::kKindAShare});
+        cases.push_back({share, "Stock/LTGD", TStockLTGDFile::LoadTop10Holders, true, common::kKindAShare});
+    }
+    for (const sim::SampleSecurity* fund : {roles.fund, roles.moneyFund})
+        cases.push_back({fund, "Fund/SDCY", TFundSDCYFile::LoadTop10Holders, false, common::kKindFund});
+    for (const sim::SampleSecurity* bond : roles.convertibleBonds)
+        cases.push_back({bond, "Debt/ZZ/SDCY", TDEBT_ZZ_SDCYFile::LoadTop10Holders, false, common::kKindAShare});
+
+    const std::regex counter("(股东|持有人)[0-9]+");
+    for (const Case& c : cases) {
+        const auto dir = Root() / c.folder / c.security->code;
+        const auto dates = Dates(dir / (c.security->code + "_DateList.F10"));
+        ASSERT_FALSE(dates.empty()) << dir;
+        const double base = (c.tradable ? c.security->circulatingShares : c.security->totalShares) * 10000.0;
+        for (std::uint32_t date : dates) {
+            const auto file = dir / (c.security->code + "_" + std::to_string(date) + ".F10");
+            const TTop10HolderDataRec rec = Load(file, c.load);
+            SCOPED_TRACE(file.string());
+            ASSERT_EQ(rec.Holders.size(), 10u);
+            std::set<std::string> names;
+            double sum = 0;
+            for (std::size_t i = 0; i < rec.Holders.size(); ++i) {
+                const auto& h = rec.Holders[i];
+                const std::string name = Utf8(h.Name.Text());
+                EXPECT_FALSE(std::regex_match(name, counter)) << name;
+                names.insert(name);
+                EXPECT_EQ(h.Rank, i + 1);
+                if (i > 0) EXPECT_LT(h.Shares, rec.Holders[i - 1].Shares) << name;
+                if (base > 0) EXPECT_NEAR(h.Percent, h.Shares / base * 100, 0.006) << name;
+                sum += h.Percent;
+                for (const auto& other : h.Others) {
+                    const sim::SampleSecurity* held = nullptr;
+                    for (const auto& s : Market().Securities())
+                        if (std::stoll(s.code) + (s.market == common::kMarketShenzhen ? 1000000 : 0) == other.SecurityNumber)
+                            held = &s;
+                    ASSERT_NE(held, nullptr) << other.SecurityNumber;
+                    EXPECT_EQ(held->kind, c.otherKind) << held->code;
+                    EXPECT_NE(held, c.security);
+                }
+                for (const auto& then : h.History) EXPECT_LE(then.Date, date);
+            }
+            EXPECT_EQ(names.size(), 10u);
+            EXPECT_LE(sum, 100.0);
+            EXPECT_GT(rec.HolderCount, 0);
+            EXPECT_LT(rec.HolderCount, 1e7);
+            if (base > 0) EXPECT_NEAR(rec.AverageHolding, base / rec.HolderCount, 0.01);
+        }
+        const TTop10HolderDataRec newest =
+            Load(dir / (c.security->code + "_" + std::to_string(dates.front()) + ".F10"), c.load);
+        if (c.folder.starts_with("Stock/")) {
+            TStockGSGKData profile;
+            LoadStockGSGK(Content(Root() / "Stock/GSGK" / c.security->code / (c.security->code + "_General.F10")), profile);
+            EXPECT_EQ(newest.HolderCount, profile.Shareholders) << c.folder << " " << c.security->code;
+            TTop10Last12HolderNumRec last12;
+            (c.tradable ? TStockLTGDFile::LoadLast12HolderNum
+                        : TStockSDGDFile::LoadLast12HolderNum)(Content(dir / (c.security->code + "_Last12.F10")), last12);
+            ASSERT_EQ(last12.Periods.size(), 12u);
+            EXPECT_EQ(last12.Periods.front().HolderCount, newest.HolderCount);
+            // Earlier periods a few percent off the newest, never a runaway count.
+            for (const auto& period : last12.Periods)
+                EXPECT_NEAR(period.HolderCount, newest.HolderCount, newest.HolderCount * 0.07) << period.Date;
+        }
+    }
+    // A fund's latest changes name the fund by its number (the page's heading shows its name).
+    TTop10NewChangeDataRec changes;
+    TFundSDCYFile::LoadNewChangeHolders(
+        Content(Root() / "Fund/SDCY" / roles.fund->code / (roles.fund->code + "_NewChange.F10")), changes);
+    EXPECT_EQ(changes.Stamp, static_cast<std::uint32_t>(std::stoll(roles.fund->code)));
+}
+
+// Both funds' balance sheets and income statements: each total the sum of its items, assets =
+// liabilities + holders' equity = the net assets plus the liabilities, the unit value the walk's.
+TEST_F(SampleFigures, FundStatementsBalance) {
+    const auto roles = Roles();
+    for (const sim::SampleSecurity* fund : {roles.fund, roles.moneyFund}) {
+        SCOPED_TRACE(fund->code);
+        const auto sum = [](const auto& values, int from, int to) {
+            double total = 0;
+            for (int i = from; i <= to; ++i) total += values[static_cast<std::size_t>(i)];
+            return total;
+        };
+        const auto balances = Root() / "Fund/ZCFZ" / fund->code;
+        const auto dates = Dates(balances / (fund->code + "_DateList.F10"));
+        ASSERT_FALSE(dates.empty());
+        for (std::uint32_t date : dates) {
+            const auto b = Load(balances / (fund->code + "_" + std::to_string(date) + ".F10"), TFundZCFZFile::LoadFromStream);
+            const auto& a = b.Assets;
+            const auto& l = b.Liabilities;
+            EXPECT_NEAR(a[10], a[11] + a[12], 0.005);
+            EXPECT_NEAR(a[13], sum(a, 14, 18), 0.005);
+            EXPECT_NEAR(a[19], sum(a, 0, 10) + a[13], 0.005) << date;
+            EXPECT_NEAR(l[10], sum(l, 0, 9), 0.005);
+            EXPECT_NEAR(l[15], sum(l, 11, 14), 0.005);
+            EXPECT_NEAR(l[16], l[10] + l[15], 0.005);
+            EXPECT_NEAR(a[19], l[16], 0.005) << date;
+            EXPECT_NEAR(a[20], l[15], 0.005);
+            EXPECT_GT(l[17], 0.2);
+        }
+        const auto incomes = Root() / "Fund/LRFP" / fund->code;
+        for (std::uint32_t date : Dates(incomes / (fund->code + "_DateList.F10"))) {
+            const auto rec = Load(incomes / (fund->code + "_" + std::to_string(date) + ".F10"), TFundLRFPFile::LoadFromStream);
+            for (double TFundLRFPRow::*year : {&TFundLRFPRow::ThisYear, &TFundLRFPRow::LastYear}) {
+                std::array<double, 45> r{};
+                for (std::size_t i = 0; i < r.size(); ++i) r[i] = rec.Rows[i].*year;
+                EXPECT_NEAR(r[1], sum(r, 2, 6), 0.005);
+                EXPECT_NEAR(r[7], sum(r, 8, 11), 0.005);
+                EXPECT_NEAR(r[12], sum(r, 13, 20), 0.005);
+                EXPECT_NEAR(r[0], r[1] + r[7] + r[12], 0.005) << date;
+                EXPECT_NEAR(r[27], sum(r, 28, 33), 0.005);
+                EXPECT_NEAR(r[21], sum(r, 22, 27), 0.005);
+                EXPECT_NEAR(r[34], r[0] - r[21], 0.005);
+                EXPECT_NEAR(r[37], r[34] + r[35] + r[36], 0.005);
+                EXPECT_NEAR(r[42], r[39] + r[40] + r[41], 0.005);
+                EXPECT_NEAR(r[44], r[42] - r[43], 0.005);
+                EXPECT_GT(r[0], 0);
+            }
+        }
+    }
+}
+
+// The share structure: the profile's total and tradable A shares, every subtotal the sum of its
+// parts, the change history ending at today's A shares.
+TEST_F(SampleFigures, TheShareStructureAgreesWithTheProfile) {
+    const auto roles = Roles();
+    for (const sim::SampleSecurity* share : {Market().Find("600000", common::kMarketShanghai), roles.financial, roles.specialTreatment}) {
+        ASSERT_NE(share, nullptr);
+        SCOPED_TRACE(share->code);
+        TStockGSGKData profile;
+        LoadStockGSGK(Content(Root() / "Stock/GSGK" / share->code / (share->code + "_General.F10")), profile);
+        const auto dir = Root() / "Stock/GBJG" / share->code;
+        const auto dates = Dates(dir / (share->code + "_ReportDates.F10"));
+        ASSERT_FALSE(dates.empty());
+        TStockGBJGData structure;
+        TStockGBJGFile::LoadStructure(Content(dir / (share->code + "_" + std::to_string(dates.front()) + ".F10")), structure);
+        const auto& a = structure.Amounts;
+        EXPECT_NEAR(a[0], profile.Figures[TStockGSGKData::kTotalShares], 0.005);
+        EXPECT_NEAR(a[2], profile.Figures[TStockGSGKData::kTradableShares], 0.005);
+        EXPECT_NEAR(a[0], a[1] + a[6], 0.005);
+        EXPECT_NEAR(a[1], a[2] + a[3] + a[4] + a[5], 0.005);
+        EXPECT_NEAR(a[6], a[7] + a[13] + a[14] + a[15] + a[16] + a[17], 0.005);
+        EXPECT_NEAR(a[7], a[8] + a[9] + a[10] + a[11] + a[12], 0.005);
+        for (double amount : a) EXPECT_GE(amount, 0);
+        TStockGBJGHistory changes;
+        TStockGBJGFile::LoadHistory(Content(dir / (share->code + "_ChangeHistory.F10")), changes);
+        ASSERT_FALSE(changes.Rows.empty());
+        EXPECT_NEAR(changes.Rows.front().TradableA, a[2], 0.005);
+        EXPECT_NEAR(changes.Rows.front().Total, a[0], 0.005);
+    }
+}
+
+namespace {
+
+// The value of a row found by its label (blanks trimmed) in either half of a layout.
+double RowValue(const TStatementLayout& layout, const TStatementRecord& rec, std::string_view label) {
+    const auto trim = [](std::string_view text) {
+        const auto first = text.find_first_not_of(' ');
+        return first == std::string_view::npos ? std::string_view{} : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    };
+    for (auto rows : {layout.Rows, layout.RightRows})
+        for (const TStatementRow& row : rows)
+            if (trim(row.Label) == label) {
+                const auto at = layout.Offsets(row).Current;
+                return at == kNoOffset ? 0 : rec.Value(at);
+            }
+    ADD_FAILURE() << "no row " << label << " in " << layout.Name;
+    return 0;
+}
+
+// A subtotal and the rows it sums ('-' before a label subtracts the row).
+struct Sum {
+    TStatement statement;
+    TLayoutSlot slot;
+    const char* total;
+    std::vector<const char*> rows;
+};
+
+const std::vector<Sum>& Sums() {
+    using S = TStatement;
+    using L = TLayoutSlot;
+    static const std::vector<Sum> sums = {
+        // Income statements.
+        {S::Income, L::NewGeneral, "二、营业利润",
+         {"一、营业收入", "-减：营业成本", "-营业税金及附加", "-销售费用", "-营业费用", "-管理费用", "-财务费用", "-勘探费用",
+          "-资产减值损失", "加：公允价值变动净收益（损失以“-”号填列）", "投资收益（损失以“-”号填列）", "加：其他业务利润"}},
+        {S::Income, L::NewGeneral, "三、利润总额",
+         {"二、营业利润", "加：投资收益", "补贴收入", "营业外收入", "-减：营业外支出", "影响营业利润的其他科目"}},
+        {S::Income, L::NewGeneral, "四、净利润", {"三、利润总额", "-减：所得税", "影响利润总额的其他科目"}},
+        {S::Income, L::NewGeneral, "四、净利润", {"（一）、归属于母公司所有者的净利润", "（二）、少数股东损益"}},
+        {S::Income, L::NewFinancial, "利息净收入", {"利息收入", "-利息支出"}},
+        {S::Income, L::NewFinancial, "一、营业收入",
+         {"利息净收入", "已赚保费", "手续费及佣金净收入", "投资收益", "公允价值变动收益", "汇兑收益", "其他业务收入"}},
+        {S::Income, L::NewFinancial, "二、营业支出",
+         {"营业税金及附加（其他业务成本后）", "业务及管理费", "资产减值损失", "其他业务成本"}},
+        {S::Income, L::NewFinancial, "三、营业利润", {"一、营业收入", "-二、营业支出"}},
+        {S::Income, L::NewFinancial, "四、利润总额", {"三、营业利润", "加：营业外收入", "-减：营业外支出"}},
+        {S::Income, L::NewFinancial, "五、净利润", {"四、利润总额", "-减：所得税费用"}},
+        {S::Income, L::NewFinancial, "五、净利润", {"归属于母公司所有者的净利润", "少数股东损益"}},
+        {S::Income, L::OldGeneral, "二、主营业务利润", {"一、主营业务收入", "-减：主营业务成本", "-主营业务税金及附加"}},
+        {S::Income, L::OldGeneral, "三、营业利润", {"二、主营业务利润", "加：其他业务利润", "-减：营业费用", "-管理费用", "-财务费用"}},
+        {S::Income, L::OldGeneral, "四、利润总额", {"三、营业利润", "加：投资收益", "补贴收入", "营业外收入", "-减：营业外支出"}},
+        {S::Income, L::OldGeneral, "五、净利润", {"四、利润总额", "-减：所得税", "-少数股东损益", "加：未确认的投资损失"}},
+        {S::Income, L::OldFinancial, "四、主营业务利润", {"一、主营业务收入", "-二、主营业务支出", "-三、主营业务税金及附加"}},
+        {S::Income, L::OldFinancial, "六、利润总额", {"五、营业利润", "加：投资收益", "营业外收入", "-减：营业外支出"}},
+        {S::Income, L::OldFinancial, "七、净利润", {"六、利润总额", "-减：所得税", "-少数股东权益"}},
+        // Balance sheets.
+        {S::BalanceSheet, L::NewGeneral, "流动资产合计",
+         {"货币资金", "交易性金融资产", "应收票据", "应收账款净额", "预付帐款", "应收利息", "应收股利", "其他应收款", "存货",
+          "待摊费用", "一年内到期的非流动资产", "其他流动资产"}},
+        {S::BalanceSheet, L::NewGeneral, "资产总计", {"流动资产合计", "非流动资产合计"}},
+        {S::BalanceSheet, L::NewGeneral, "负债合计", {"流动负债合计", "非流动负债合计"}},
+        {S::BalanceSheet, L::NewGeneral, "所有者权益（或股东权益）合计",
+         {"实收资本（或股本）", "资本公积", "-库存股", "盈余公积", "未分配利润", "少数股东权益"}},
+        {S::BalanceSheet, L::NewGeneral, "负债和所有者权益（或股东权益）总计", {"负债合计", "所有者权益（或股东权益）合计"}},
+        {S::BalanceSheet, L::NewGeneral, "负债和所有者权益（或股东权益）总计", {"资产总计"}},
+        {S::BalanceSheet, L::NewFinancial, "资产总计", {"流动资产合计", "非流动资产合计"}},
+        {S::BalanceSheet, L::NewFinancial, "所有者权益合计", {"归属于母公司所有者权益合计"}},
+        {S::BalanceSheet, L::NewFinancial, "负债和所有者权益总计", {"负债合计", "所有者权益合计"}},
+        {S::BalanceSheet, L::NewFinancial, "负债和所有者权益总计", {"资产总计"}},
+        {S::BalanceSheet, L::OldGeneral, "资产总计",
+         {"流动资产合计", "长期投资净额", "固定资产合计", "无形资产及其他资产合计", "递延税项借项"}},
+        {S::BalanceSheet, L::OldGeneral, "负债合计", {"流动负债合计", "长期负债合计", "递延税项贷项"}},
+        {S::BalanceSheet, L::OldGeneral, "负债和股东权益合计", {"负债合计", "少数股东权益", "所有者权益"}},
+        {S::BalanceSheet, L::OldGeneral, "负债和股东权益合计", {"资产总计"}},
+        {S::BalanceSheet, L::OldFinancial, "资产总计",
+         {"流动资产合计", "长期资产合计", "长期投资合计", "固定资产合计", "无形资产及其他资产合计"}},
+        {S::BalanceSheet, L::OldFinancial, "负债合计", {"流动负债合计", "长期负债合计"}},
+        {S::BalanceSheet, L::OldFinancial, "负债及股东权益合计", {"负债合计", "股东权益合计"}},
+        {S::BalanceSheet, L::OldFinancial, "负债及股东权益合计", {"资产总计"}},
+        // Cash flows: each section's net the inflow less the outflow, the net change their sum.
+        {S::CashFlow, L::NewGeneral, "经营活动产生的现金流量净额", {"经营活动现金流入小计", "-经营活动现金流出小计"}},
+        {S::CashFlow, L::NewGeneral, "投资活动产生的现金流量净额", {"投资活动现金流入小计", "-投资活动现金流出小计"}},
+        {S::CashFlow, L::NewGeneral, "筹资活动产生的现金流量净额", {"筹资活动现金流入小计", "-筹资活动现金流出小计"}},
+        {S::CashFlow, L::NewGeneral, "五、现金及现金等价物净增加额",
+         {"经营活动产生的现金流量净额", "投资活动产生的现金流量净额", "筹资活动产生的现金流量净额",
+          "四、汇率变动对现金及现金等价物的影响"}},
+        {S::CashFlow, L::NewGeneral, "六、期末现金及现金等价物余额",
+         {"五、现金及现金等价物净增加额", "加:期初现金及现金等价物余额"}},
+        {S::CashFlow, L::NewFinancial, "经营活动产生的现金流量净额", {"经营活动现金流入小计", "-经营活动现金流出小计"}},
+        {S::CashFlow, L::NewFinancial, "五、现金及现金等价物净增加额",
+         {"营业活动产生的现金流量净额", "投资活动产生的现金流量净额", "筹资活动产生的现金流量净额", "汇率变动对现金的影响",
+          "其他原因对现金的影响"}},
+        {S::CashFlow, L::NewFinancial, "期末现金及现金等价物余额",
+         {"五、现金及现金等价物净增加额", "加：期初现金及现金等价物余额"}},
+        {S::CashFlow, L::OldGeneral, "经营活动产生的现金流量净额", {"经营活动现金流入小计", "-经营活动现金流出小计"}},
+        {S::CashFlow, L::OldGeneral, "五、现金及现金等价物净增加额",
+         {"经营活动产生的现金流量净额", "投资活动产生的现金流量净额", "筹资活动产生的现金流量净额", "四、汇率变动对现金的影响"}},
+        {S::CashFlow, L::OldFinancial, "经营活动产生的现金流量净额", {"经营活动现金流入小计", "-经营活动现金流出小计"}},
+        {S::CashFlow, L::OldFinancial, "六、现金及现金等价物净增加额",
+         {"营业活动产生的现金流量净额", "投资活动产生的现金流量净额", "筹资活动产生的现金流量净额", "五、汇率变动对现金的影响"}},
+    };
+    return sums;
+}
+
+}  // namespace
+
+// Every report of a general and of the financial company: each subtotal the sum of its rows, the
+// balance sheet balanced, and the figures moving from one report to the next.
+TEST_F(SampleFigures, StatementsBalanceAndChangeFromPeriodToPeriod) {
+    const auto roles = Roles();
+    ASSERT_NE(roles.financial, nullptr);
+    std::set<std::pair<int, int>> checked;  // statement, slot
+    const sim::SampleSecurity* bank = Market().Find("600000", common::kMarketShanghai);
+    for (const sim::SampleSecurity* share : {bank, roles.financial}) {
+        for (TStatement statement : {TStatement::Income, TStatement::BalanceSheet, TStatement::CashFlow}) {
+            const TStatementFiles& files = StatementFiles(statement);
+            const auto dir = Root() / files.Folder / share->code;
+            const auto dates = Dates(dir / (share->code + "_DateList.F10"));
+            std::map<int, std::vector<double>> firstValues;  // by slot: the first sum's total, report by report
+            for (std::uint32_t date : dates) {
+                TStatementRecord rec;
+                ASSERT_TRUE(LoadStatement(files, GenerationOf(date), Content(dir / (share->code + "_" + std::to_string(date) + ".F10")), rec));
+                const TLayoutSlot slot = SlotOf(GenerationOf(date), rec.IsFinancial());
+                EXPECT_EQ(rec.IsFinancial(), share == roles.financial || date == 20060630) << share->code << " " << date;
+                const TStatementLayout& layout = StatementLayout(statement, slot);
+                bool first = true;
+                for (const Sum& sum : Sums()) {
+                    if (sum.statement != statement || sum.slot != slot) continue;
+                    double expected = 0;
+                    for (const char* row : sum.rows)
+                        expected += row[0] == '-' ? -RowValue(layout, rec, row + 1) : RowValue(layout, rec, row);
+                    const double total = RowValue(layout, rec, sum.total);
+                    EXPECT_NEAR(total, expected, 0.011) << share->code << " " << date << " " << layout.Name << " " << sum.total;
+                    EXPECT_NE(total, 0) << share->code << " " << date << " " << sum.total;
+                    if (first) firstValues[static_cast<int>(slot)].push_back(total);
+                    first = false;
+                }
+                checked.insert({static_cast<int>(statement), static_cast<int>(slot)});
+            }
+            for (const auto& [slot, totals] : firstValues)
+                for (std::size_t i = 1; i < totals.size(); ++i) EXPECT_NE(totals[i], totals[i - 1]) << share->code;
+        }
+    }
+    EXPECT_EQ(checked.size(), 12u) << "every statement in all four layouts";
+
+    // The profile of either company: the newest report's earnings per share, its total shares the
+    // balance sheet's capital.
+    for (const sim::SampleSecurity* share : {bank, roles.financial}) {
+        const auto profileFile = Root() / "Stock/GSGK" / share->code / (share->code + "_General.F10");
+        TStockGSGKData profile;
+        LoadStockGSGK(Content(profileFile), profile);
+        EXPECT_EQ(Utf8(profile.Identity.Industry.Text()), sim::SampleIndustryName(share->industry)) << share->code;
+        const std::uint32_t newest = files_->reportDates.front();
+        const bool financial = share == roles.financial;
+        const TLayoutSlot slot = SlotOf(TGeneration::From2007, financial);
+        for (TStatement statement : {TStatement::Income, TStatement::BalanceSheet}) {
+            const TStatementFiles& files = StatementFiles(statement);
+            TStatementRecord rec;
+            ASSERT_TRUE(LoadStatement(files, TGeneration::From2007,
+                                      Content(Root() / files.Folder / share->code / (share->code + "_" + std::to_string(newest) + ".F10")), rec));
+            const TStatementLayout& layout = StatementLayout(statement, slot);
+            if (statement == TStatement::Income)
+                EXPECT_DOUBLE_EQ(profile.Figures[TStockGSGKData::kEps], RowValue(layout, rec, "（一）基本每股收益")) << share->code;
+            else
+                EXPECT_DOUBLE_EQ(profile.Figures[TStockGSGKData::kTotalShares] * 10000,
+                                 RowValue(layout, rec, financial ? "实收资本（或股本)" : "实收资本（或股本）"))
+                    << share->code;
+        }
+    }
+}
+
+// A fund's net values walk: one file a year holding that year's dates, the cumulative value at or
+// above the unit value, no month moving more than a tenth; the money fund's yield a few percent.
+TEST_F(SampleFigures, NetValuesWalkByYearAndTheMoneyFundYieldsAFewPercent) {
+    const auto roles = Roles();
+    struct Case {
+        const sim::SampleSecurity* fund;
+        const char* folder;
+        bool money;
+    };
+    for (const Case c : {Case{roles.fund, "Fund/JJJZ", false}, Case{roles.moneyFund, "Fund/SYQK", true}}) {
+        const auto dir = Root() / c.folder / c.fund->code;
+        const auto years = Dates(dir / (c.fund->code + "_DateList.F10"));
+        ASSERT_EQ(years.size(), 3u);
+        std::set<std::vector<float>> contents;
+        for (std::uint32_t year : years) {
+            const auto rec = Load(dir / (c.fund->code + "_" + std::to_string(year) + ".F10"), TFundJJJZFile::LoadList);
+            ASSERT_FALSE(rec.Values.empty()) << year;
+            std::vector<float> values;
+            for (std::size_t i = 0; i < rec.Values.size(); ++i) {
+                const auto& v = rec.Values[i];
+                EXPECT_EQ(v.Date / 10000, year);
+                EXPECT_TRUE(sim::IsTradingDay(static_cast<std::int32_t>(v.Date))) << v.Date;
+                EXPECT_LT(static_cast<std::int32_t>(v.Date), Market().TradeDate());
+                if (i > 0) EXPECT_LT(v.Date, rec.Values[i - 1].Date) << "newest first";
+                values.push_back(v.UnitValue);
+                if (c.money) {
+                    EXPECT_GE(v.TotalValue, 1.0f) << v.Date;
+                    EXPECT_LE(v.TotalValue, 4.0f) << v.Date;
+                    EXPECT_NEAR(v.UnitValue, v.TotalValue / 100 * 10000 / 365, 0.01) << v.Date;
+                } else {
+                    EXPECT_GE(v.TotalValue, v.UnitValue) << v.Date;
+                    EXPECT_GT(v.UnitValue, 0.2f);
+                    if (i > 0) EXPECT_LT(std::fabs(v.UnitValue / rec.Values[i - 1].UnitValue - 1), 0.1) << v.Date;
+                }
+            }
+            contents.insert(values);
+        }
+        EXPECT_EQ(contents.size(), years.size()) << "each year its own values";
+    }
+}
+
+// Bonds with real terms: the maturity the start plus the term, the coupon a few percent and the
+// same on every page of the bond.
+TEST_F(SampleFigures, BondsHaveTheirTermsOnEveryPage) {
+    const auto roles = Roles();
+    const std::int32_t today = Market().TradeDate();
+    {
+        const auto code = roles.treasuryBond->code;
+        const auto info = Load(Root() / "Debt/GZ/GKXX" / code / (code + "_Info.F10"), TDebt_GZ_GKXXFile::LoadFromStream);
+        EXPECT_EQ(info.MaturityDate, info.InterestStart + info.Years * 10000);
+        EXPECT_LT(info.InterestStart, today);
+        EXPECT_GT(info.MaturityDate, today);
+        EXPECT_LE(info.InterestStart, info.ListingDate);
+        EXPECT_LT(info.InterestEnd, info.MaturityDate);
+        EXPECT_GT(info.Yield, 1.0);
+        EXPECT_LT(info.Yield, 6.0);
+        const auto issue = Load(Root() / "Debt/GZ/FXZL" / code / (code + "_Issue.F10"), TDebt_GZ_FXZLFile::LoadFromStream);
+        EXPECT_EQ(issue.InterestStart, info.InterestStart);
+        EXPECT_EQ(issue.Years, info.Years);
+        const auto data = Load(Root() / "Debt/GZ/ZQFX" / code / (code + "_Data.F10"), TDEBT_GZ_ZQFXFile::LoadFromStream);
+        EXPECT_DOUBLE_EQ(data.CouponRate, info.Yield);
+        EXPECT_EQ(data.MaturityDate, info.MaturityDate);
+        EXPECT_EQ(data.StepRate, 0);
+    }
+    {
+        const auto code = roles.corporateBond->code;
+        const auto info = Load(Root() / "Debt/QZ/GKXX" / code / (code + "_Info.F10"), TDebt_QZ_GKXXFile::LoadFromStream);
+        EXPECT_EQ(info.MaturityDate, info.InterestStart + info.Years * 10000);
+        EXPECT_GT(info.Yield, 1.0);
+        EXPECT_LT(info.Yield, 8.0);
+        const auto data = Load(Root() / "Debt/QZ/ZQFX" / code / (code + "_Data.F10"), TDEBT_QZ_ZQFXFile::LoadFromStream);
+        EXPECT_EQ(data.MaturityDate, info.MaturityDate);
+    }
+    for (const sim::SampleSecurity* bond : roles.convertibleBonds) {
+        const auto info = Load(Root() / "Debt/ZZ/JBZL" / bond->code / (bond->code + "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream);
+        EXPECT_EQ(info.Info.MaturityDate, info.Info.InterestStart + info.Info.Years * 10000) << bond->code;
+        EXPECT_GT(info.Info.CouponRate, 0);
+        EXPECT_LT(info.Info.CouponRate, 3.0);
+    }
+}
+
+// Every folder of the client's class table that a page of the sample securities or the index
+// reads holds that security's files, and every list names files that are there; the fund's
+// allocation classes carry the names its pies are drawn of.
+TEST_F(SampleFigures, EveryPageOfTheSampleSecuritiesHasItsFiles) {
+    const auto roles = Roles();
+    std::vector<std::pair<std::string, const sim::SampleSecurity*>> areas = {
+        {"Stock/", roles.share},          {"Fund/", roles.fund},    {"Fund/", roles.moneyFund}, {"Debt/GZ/", roles.treasuryBond},
+        {"Debt/QZ/", roles.corporateBond}, {"Debt/HG/", roles.repo}};
+    for (const sim::SampleSecurity* share : {roles.financial, roles.specialTreatment})
+        if (share) areas.push_back({"Stock/", share});
+    for (const sim::SampleSecurity* bond : roles.convertibleBonds) areas.push_back({"Debt/ZZ/", bond});
+    // Folders of one kind of security only, and the channels that are no security's.
+    const std::set<std::string> notPerSecurity = {"Fund/SYQK", "Fund/News", "Debt/GZ/News", "Debt/QZ/News", "Debt/HG/News"};
+    std::vector<std::string> missing;
+    for (const TF10ClassFolder& row : F10ClassFolders()) {
+        const std::string folder(row.Folder);
+        if (folder.starts_with("Index/")) {
+            if (!std::filesystem::exists(Root() / folder) || std::filesystem::is_empty(Root() / folder)) missing.push_back(folder);
+            continue;
+        }
+        if (notPerSecurity.contains(folder)) {
+            if (!std::filesystem::exists(Root() / folder)) missing.push_back(folder);
+            continue;
+        }
+        for (const auto& [area, security] : areas)
+            if (security && folder.starts_with(area) && !std::filesystem::exists(Root() / folder / security->code))
+                missing.push_back(folder + "/" + security->code);
+    }
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+
+    const auto code = roles.fund->code;
+    const auto dates = Dates(Root() / "Fund/ZCTZ" / code / (code + "_DateList.F10"));
+    ASSERT_FALSE(dates.empty());
+    const auto allocation = Load(Root() / "Fund/ZCTZ" / code / (code + "_" + std::to_string(dates.front()) + ".F10"),
+                                 TFundZCTZFile::LoadFromStream);
+    std::map<std::string, double> classes;
+    for (const auto& a : allocation.Assets) classes[Utf8(a.Item.Text())] = a.Share;
+    EXPECT_NEAR(classes["股票"] + classes["国债及现金"] + classes["除国债以外债券"] + classes["其他资产"], 100, 0.01);
+    EXPECT_NEAR(classes["国债"] + classes["现金"], classes["国债及现金"], 0.01);
+}

@@ -1,0 +1,356 @@
+// The simulated servers' sample market as a trader checks it: wherever two windows show the same
+// figure, or the client derives one from another, the sample's numbers agree, in the client's units.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "common/PackedStream.h"
+#include "platform/Bytes.h"
+#include "platform/GbText.h"
+#include "quote/hub/PriceLimits.h"
+#include "quote/hub/level2lists/Level2ListReplies.h"
+#include "quote/hub/quotes/QuoteReplies.h"
+#include "quote/hub/records/SecurityRecords.h"
+#include "tools/sim/Level2Day.h"
+#include "tools/sim/MarketDay.h"
+#include "tools/sim/PriceTableHandlers.h"
+#include "tools/sim/SampleBaseData.h"
+#include "tools/sim/SampleLevel2Lists.h"
+#include "tools/sim/SampleMarket.h"
+
+namespace {
+
+using sim::SampleSecurity;
+
+// The demo's market, its day at the close, and what the servers build from them.
+struct Sample {
+    sim::SampleMarket market;
+    std::shared_ptr<const sim::MarketDay> day = std::make_shared<sim::MarketDay>(market);
+    sim::Level2Day level2{day};
+    sim::SampleLevel2Lists lists{day};
+    sim::SampleBaseData baseData{market};
+
+    std::vector<const SampleSecurity*> Shares() const {
+        std::vector<const SampleSecurity*> shares;
+        for (const auto& s : market.Securities())
+            if (s.kind == common::kKindAShare || s.kind == common::kKindBShare) shares.push_back(&s);
+        return shares;
+    }
+    std::vector<const SampleSecurity*> Traded() const {
+        std::vector<const SampleSecurity*> traded;
+        for (const auto& s : market.Securities())
+            if (s.kind != common::kKindIndex) traded.push_back(&s);
+        return traded;
+    }
+};
+
+struct TractorRun {
+    std::int32_t date = 0, time = 0, orders = 0;
+};
+TractorRun RunOf(const std::array<std::uint8_t, 21>& record) {
+    platform::ByteReader in(record.data(), record.size());
+    TractorRun run;
+    run.date = in.I32();
+    run.time = in.I32();
+    in.U8();
+    in.F32();
+    run.orders = in.I32();
+    return run;
+}
+
+// The client's record of a share after the closing snapshot: volume in shares, stamped 15:00.
+velmora::TStockData ClosingRecord(const Sample& sample, const SampleSecurity& s) {
+    velmora::TStockData record;
+    record.item = s.ToItem();
+    const auto bar = sample.day->TodayBar(s);
+    record.now.price = bar.close;
+    record.now.volume = bar.lots * sim::MarketDay::LotSize(s.kind);
+    record.now.amount = bar.amount;
+    record.updateTime = 150000;
+    velmora::RecalcStockFigures(record);
+    return record;
+}
+
+void OrdersAtTheBestPricesAddUpToTheBook(const Sample& sample) {
+    for (const SampleSecurity* s : sample.Traded()) {
+        SCOPED_TRACE(s->code);
+        const auto book = sample.day->OrderBook(*s);
+        const auto lot = static_cast<std::int32_t>(sim::MarketDay::LotSize(s->kind));
+        for (const bool bid : {true, false}) {
+            const auto queue = sample.level2.BestQueueNow(*s, bid);
+            EXPECT_EQ(queue.price, bid ? book.bidPrices[0] : book.offerPrices[0]);
+            EXPECT_EQ(static_cast<std::size_t>(queue.totalOrders), queue.entries.size()) << "every order shown";
+            std::int64_t shares = 0;
+            std::vector<std::int32_t> orders;
+            for (const auto& entry : queue.entries) {
+                EXPECT_GE(entry.shares, lot) << "at least a lot";
+                EXPECT_EQ(entry.shares % lot, 0) << "whole lots";
+                EXPECT_GE(entry.earlierShares, entry.shares);
+                shares += entry.shares;
+                orders.push_back(entry.shares);
+            }
+            EXPECT_EQ(shares, std::llround((bid ? book.bidLots[0] : book.offerLots[0]) * float(lot)))
+                << (bid ? "bid" : "ask") << ": the book's volume at that price, in shares";
+            // The order pop-up at that price shows the same orders.
+            EXPECT_EQ(sample.level2.OrdersAt(*s, bid ? 0 : 1, queue.price).orders, orders);
+        }
+    }
+}
+
+void AQuietDaysVolumeRatioReadsNearOne(const Sample& sample) {
+    const auto rows = sim::PriceRowsOf(*sample.day);
+    std::map<const SampleSecurity*, float> tableRatio;
+    for (const auto& row : rows) tableRatio[row.security] = sim::SortKeyOf(row, 21);
+    for (const SampleSecurity* s : sample.Traded()) {
+        SCOPED_TRACE(s->code);
+        const float ratio = ClosingRecord(sample, *s).now.volumeRatio;
+        EXPECT_GT(ratio, 0.8f);
+        EXPECT_LT(ratio, 1.25f);
+        EXPECT_NEAR(tableRatio[s], ratio, ratio * 1e-3) << "the price table ranks by the same ratio";
+    }
+    // The base is an average day of the day bars too.
+    for (const SampleSecurity* s : sample.Shares()) {
+        const auto bars = sample.day->DayBars(*s);
+        double lots = 0;
+        for (std::size_t k = bars.size() - 60; k < bars.size(); ++k) lots += bars[k].lots;
+        EXPECT_NEAR(lots / 60 / s->volumeRatioBase, 1.0, 0.15) << s->code;
+    }
+}
+
+void IndustryBoardsCarryTheIndustryTablesNames(const Sample& sample) {
+    platform::Bytes catalogs, members;
+    ASSERT_TRUE(common::UnpackBytes(sample.baseData.Catalogs, catalogs));
+    ASSERT_TRUE(common::UnpackBytes(sample.baseData.CatalogMembers, members));
+    std::map<std::int32_t, std::string> boardNames;  // industry boards by id
+    for (platform::ByteReader in(catalogs); in.Remaining() >= 64;) {
+        const std::int32_t id = in.I32();
+        const std::string name = platform::GbToUtf8(in.ShortString(51));
+        const std::int32_t parent = in.I32();
+        in.View(4);
+        if (parent == sim::kIndustryBoards) boardNames[id] = name;
+    }
+    std::map<std::int32_t, std::int32_t> boardOf;  // member number -> industry board
+    for (platform::ByteReader in(members); in.Remaining() >= 15;) {
+        const std::int32_t number = in.I32();
+        in.View(3);
+        boardOf[number] = in.I32();
+        in.I32();
+    }
+    ASSERT_FALSE(boardNames.empty());
+    for (const auto& s : sample.market.Securities()) {
+        if (s.kind != common::kKindAShare) continue;
+        const std::int32_t number = std::stoi(s.code) + (s.market == common::kMarketShenzhen ? 1000000 : 0);
+        ASSERT_TRUE(boardOf.contains(number)) << s.code;
+        const int industry = velmora::IndustryIndexOf(s.industry);
+        ASSERT_GE(industry, 0) << s.code << " " << s.industry;
+        EXPECT_EQ(boardNames[boardOf[number]], velmora::kIndustries[static_cast<std::size_t>(industry)].name) << s.code;
+    }
+}
+
+void TractorRankingListsEachStocksRunsInTimeOrder(const Sample& sample) {
+    std::set<std::size_t> counts;
+    for (const std::uint8_t days : {1, 3, 5}) {
+        SCOPED_TRACE(int(days));
+        const auto ranking = sample.lists.MarketTractors(days);
+        ASSERT_EQ(ranking.size(), sim::SampleLevel2Lists::kRankedStocks);
+        std::pair<std::size_t, std::int64_t> previous{SIZE_MAX, INT64_MAX};
+        for (const auto& [share, runs] : ranking) {
+            SCOPED_TRACE(share->code);
+            // The runs under the ranking are the ones the stock's own tractor list shows.
+            EXPECT_EQ(runs, sample.lists.TractorRuns(*share, days));
+            std::int64_t orders = 0;
+            for (std::size_t k = 0; k < runs.size(); ++k) {
+                const TractorRun run = RunOf(runs[k]);
+                orders += run.orders;
+                const auto newest = sample.lists.RecentDates();
+                EXPECT_GE(run.date, newest[days - 1]);
+                if (k > 0) {
+                    const TractorRun before = RunOf(runs[k - 1]);
+                    EXPECT_LE(std::pair(before.date, before.time), std::pair(run.date, run.time)) << "time order";
+                }
+            }
+            // Ranked by their count of runs, then by the orders in them (the ranking's total).
+            EXPECT_LE(std::pair(runs.size(), orders), previous);
+            previous = {runs.size(), orders};
+            if (days == 5) counts.insert(runs.size());
+        }
+    }
+    EXPECT_GT(counts.size(), 2u) << "the ten most active stocks differ in their counts of runs";
+}
+
+void IndustryTurnoverIsItsSharesVolumeOverTheirFloat(const Sample& sample) {
+    const auto& stats = sample.lists.IndustryStats();
+    ASSERT_EQ(stats.size(), velmora::kIndustries.size());
+    for (std::size_t i = 0; i < stats.size(); ++i) {
+        SCOPED_TRACE(velmora::kIndustries[i].code);
+        double traded = 0, floating = 0;
+        for (const SampleSecurity* s : sample.Shares()) {
+            if (s->industry != velmora::kIndustries[i].code) continue;
+            // The client's turnover of each share, weighted by its float.
+            const velmora::TStockData record = ClosingRecord(sample, *s);
+            traded += record.now.turnover * s->circulatingShares;
+            floating += s->circulatingShares;
+        }
+        const double expected = floating > 0 ? traded / floating : 0;
+        EXPECT_NEAR(stats[i].first, expected, expected * 1e-4 + 1e-9);
+        if (floating > 0) {
+            EXPECT_GT(stats[i].first, 0.002f) << "a day's turnover of a few percent";
+            EXPECT_LT(stats[i].first, 0.06f);
+        }
+    }
+}
+
+void RankingPagesRankTheSharesOwnFigures(const Sample& sample) {
+    for (const auto& [page, market, kind] : {std::tuple{81, common::kMarketShanghai, common::kKindAShare},
+                                             std::tuple{83, common::kMarketShenzhen, common::kKindAShare}}) {
+        SCOPED_TRACE(page);
+        const auto& lists = sample.lists.RankingPage(page);
+        ASSERT_EQ(lists.size(), 12u);
+        // Gainers, volume ratio (shown divided by 0.01), losers, turnover: what the stock's quote shows.
+        const struct {
+            std::size_t list;
+            std::function<double(const velmora::TStockData&)> figure;
+            bool ascending;
+        } ranked[] = {
+            {0, [](const velmora::TStockData& r) { return double(r.now.changePercent); }, false},
+            {2, [](const velmora::TStockData& r) { return r.now.volumeRatio * 0.01; }, false},
+            {4, [](const velmora::TStockData& r) { return double(r.now.changePercent); }, true},
+            {5, [](const velmora::TStockData& r) { return r.now.turnover * 100.0; }, false},
+        };
+        for (const auto& [list, figure, ascending] : ranked) {
+            SCOPED_TRACE(list + 1);
+            const auto& entries = lists[list];
+            for (std::size_t k = 0; k < entries.size() && entries[k].security; ++k) {
+                const SampleSecurity& s = *entries[k].security;
+                EXPECT_EQ(s.market, market);
+                EXPECT_EQ(s.kind, kind);
+                const velmora::TStockData record = ClosingRecord(sample, s);
+                EXPECT_FLOAT_EQ(entries[k].first, record.now.price) << s.code;
+                EXPECT_NEAR(entries[k].second, figure(record), std::fabs(figure(record)) * 1e-3 + 1e-5) << s.code;
+                if (k > 0) EXPECT_EQ(entries[k - 1].second < entries[k].second, ascending && entries[k - 1].second != entries[k].second);
+            }
+        }
+    }
+    // The threshold lists hold what their threshold asks for.
+    for (std::size_t k = 0; k < sim::SampleLevel2Lists::kActivityThresholds.size(); ++k)
+        for (const auto& e : sample.lists.ActiveStocks(k)) EXPECT_GE(e.count, sim::SampleLevel2Lists::kActivityThresholds[k]);
+    for (std::size_t k = 0; k < sim::SampleLevel2Lists::kHandRates.size(); ++k)
+        for (const auto& e : sample.lists.HighTurnover(k)) EXPECT_GE(e.second, sim::SampleLevel2Lists::kHandRates[k]);
+}
+
+void DealStatisticsAddUpToTheDaysTrades(const Sample& sample) {
+    for (const char* code : {"600000", "600005", "600002"}) {
+        SCOPED_TRACE(code);
+        const SampleSecurity& s = *sample.market.Find(code, common::kMarketShanghai);
+        const auto stats = sample.lists.Stats(s);
+        double traded = 0, auction = 0;
+        for (const auto& tick : *sample.level2.Ticks(s)) (tick.direction == 0 ? auction : traded) += tick.lots;
+        EXPECT_NEAR(traded + auction, sample.day->TodayBar(s).lots, 0.5) << "the ticks are the day's volume";
+        double classified = 0;
+        for (std::size_t word = 0; word < 16; word += 2) classified += stats.dealStat[word];
+        EXPECT_NEAR(classified, traded, traded * 1e-5) << "big, medium and small buys and sells: the continuous trading";
+        EXPECT_GT(stats.dealStat[0] + stats.dealStat[2], 0.0f);
+        EXPECT_GT(stats.dealStat[6], 0.0f);
+        EXPECT_FLOAT_EQ(stats.bigOrderStat[0], stats.dealStat[0] + stats.dealStat[2]) << "the 大单 tab's big buys";
+        EXPECT_FLOAT_EQ(stats.bigOrderStat[2], stats.dealStat[8] + stats.dealStat[10]);
+        for (int side : {0, 1}) {
+            float cancelled = 0;
+            for (const auto& cancel : sample.level2.Cancels(s, side)) cancelled += cancel.lots;
+            EXPECT_FLOAT_EQ(stats.bigCancelStat[static_cast<std::size_t>(side * 2)], cancelled) << side;
+        }
+    }
+}
+
+void NoDayBarsWhenTheExchangesAreClosed(const Sample& sample) {
+    // The National Day and spring festival weeks and New Year's Day of years the bars cover.
+    const std::set<std::int32_t> closed{20061002, 20070219, 20081003, 20100215, 20150101, 20160208, 20200128,
+                                        20250129, 20251001, 20251006, 20260216, 20260220, 20261002, 20261007};
+    const std::set<std::int32_t> open{20260213, 20260224, 20260930, 20261008, 20261211};
+    for (const SampleSecurity* s : {sample.market.Find("600000", 1), sample.market.Find("000001", 1)}) {
+        ASSERT_NE(s, nullptr);
+        std::set<std::int32_t> dates;
+        for (const auto& bar : sample.day->DayBars(*s)) dates.insert(bar.date);
+        for (std::int32_t date : closed) EXPECT_FALSE(dates.contains(date)) << s->code << " " << date;
+        for (std::int32_t date : open) EXPECT_TRUE(dates.contains(date)) << s->code << " " << date;
+        EXPECT_TRUE(sample.day->Minutes(*s, 20261002).empty());
+    }
+    // A day without trading gives the last trading day before it.
+    EXPECT_EQ(sim::SampleMarket(sim::SampleMarketOptions{1, 20, 20261005}).TradeDate(), 20260930);
+    EXPECT_EQ(sim::SampleMarket(sim::SampleMarketOptions{1, 20, 20261008}).PrevTradeDate(), 20260930);
+}
+
+void PricesStayWithinTheDailyLimits(const Sample& sample) {
+    const SampleSecurity* special = sample.market.Find("600005", common::kMarketShanghai);
+    ASSERT_NE(special, nullptr);
+    EXPECT_TRUE(special->name.starts_with("*ST")) << special->name << ": the prefix the chart reads as 5 % limits";
+    EXPECT_EQ(special->kind, common::kKindAShare);
+    for (const SampleSecurity* s : sample.Shares()) {
+        SCOPED_TRACE(s->code);
+        const int percent = s == special ? 5 : 10;
+        const bool three = s->kind == common::kKindBShare;
+        const auto limits = velmora::DailyPriceLimits(s->prevClose, percent, three ? 3 : 2);
+        const auto [low, high] = sim::MarketDay::Limits(*s, s->prevClose);
+        EXPECT_FLOAT_EQ(low, float(limits.down));
+        EXPECT_FLOAT_EQ(high, float(limits.up));
+        const auto bar = sample.day->TodayBar(*s);
+        EXPECT_GE(bar.low, float(limits.down) - 1e-4f);
+        EXPECT_LE(bar.high, float(limits.up) + 1e-4f);
+    }
+}
+
+void TheREADMEsSampleSecuritiesAreThere(const Sample& sample) {
+    const struct {
+        const char* code;
+        std::uint8_t market, kind;
+        const char* underlying;
+    } securities[] = {
+        {"600000", 1, common::kKindAShare, ""},          {"000001", 2, common::kKindAShare, ""},
+        {"600002", 1, common::kKindAShare, ""},          {"600005", 1, common::kKindAShare, ""},
+        {"500001", 1, common::kKindFund, ""},            {"510011", sim::kMoneyFundMarket, common::kKindFund, ""},
+        {"010107", 1, common::kKindGovernmentBond, ""},  {"110001", 1, common::kKindConvertibleBond, "600044"},
+        {"110002", 1, common::kKindConvertibleBond, "600067"},
+    };
+    for (const auto& expected : securities) {
+        SCOPED_TRACE(expected.code);
+        const SampleSecurity* s = sample.market.Find(expected.code, expected.market);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->kind, expected.kind);
+        EXPECT_EQ(s->underlyingCode, expected.underlying);
+    }
+    EXPECT_EQ(sample.market.Find("600002", 1)->industry, "I") << "the financial company";
+}
+
+TEST(SampleData, FiguresAgreeWhereverTwoWindowsShowThem) {
+    const Sample sample;
+    const struct {
+        const char* agreement;
+        std::function<void(const Sample&)> check;
+    } agreements[] = {
+        {"the orders queued at each best price, in shares, add up to the book's volume there",
+         OrdersAtTheBestPricesAddUpToTheBook},
+        {"a quiet day's volume ratio reads near 1 in the client's formula", AQuietDaysVolumeRatioReadsNearOne},
+        {"industry boards carry the industry table's names", IndustryBoardsCarryTheIndustryTablesNames},
+        {"the tractor ranking lists each stock's own runs, in time order, ranked by them",
+         TractorRankingListsEachStocksRunsInTimeOrder},
+        {"an industry's turnover is its shares' volume over their float", IndustryTurnoverIsItsSharesVolumeOverTheirFloat},
+        {"the composite ranking and the threshold lists show the stocks' own figures", RankingPagesRankTheSharesOwnFigures},
+        {"the deal statistics divide the day's trades; the big-order and cancellation tabs agree with them",
+         DealStatisticsAddUpToTheDaysTrades},
+        {"no day bars on exchange holidays", NoDayBarsWhenTheExchangesAreClosed},
+        {"prices stay within the daily limits: 5 % under special treatment", PricesStayWithinTheDailyLimits},
+        {"the README's sample securities are in the demo's market", TheREADMEsSampleSecuritiesAreThere},
+    };
+    for (const auto& a : agreements) {
+        SCOPED_TRACE(a.agreement);
+        a.check(sample);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,690 @@
+// A walk through the program as a trader meets it, started as main() starts it, offscreen, against
+// the simulated servers: F9 on each security of the table, every node of its module tree, every
+// start-page button and every link of a page's lists that opens a float; then the client's own
+// windows. On each, the check of what is drawn (tests/support/DrawnCheck.h) lists every text that
+// does not fit where it is drawn, every float outside its page and every chart label cut or bar
+// beside the wrong row; the walk fails listing them all. The legs of the walk run as tests of
+// their own, so that each fits the time a test may take.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "common/SetwellCenter.h"
+#include "quote/charts/technical/TechParam.h"
+#include "quote/charts/window/ChartHost.h"
+#include "quote/charts/window/ChartWindow.h"
+#include "common/UpdateFolder.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/hub/info/InfoService.h"
+#include "quote/hub/level2lists/Level2ListService.h"
+#include "quote/hub/tables/BrowseList.h"
+#include "quote/lists/alerts/AlertListModel.h"
+#include "quote/lists/alerts/AlertMonitor.h"
+#include "quote/lists/alerts/AlertMonitorFeature.h"
+#include "quote/lists/boards/BoardListDialogs.h"
+#include "quote/lists/pricetable/PriceTableWindow.h"
+#include "quote/lists/statistics/Level2NowWindow.h"
+#include "quote/lists/statistics/Level2StatWindow.h"
+#include "quote/panels/Level2Window.h"
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/MainWindow.h"
+#include "quote/shell/ProgramStart.h"
+#include "quote/shell/fundamentals/FundamentalsHost.h"
+#include "quote/shell/info/MessageList.h"
+#include "shell/ProgramOnSimulators.h"
+#include "shell/ShellTestSupport.h"
+#include "support/DrawnCheck.h"
+#include "tools/sim/MarketHandlers.h"
+#include "tools/sim/MarketServer.h"
+#include "tools/sim/SessionHandlers.h"
+#include "tools/sim/http/HttpSimServer.h"
+#include "tools/sim/http/SampleF10Files.h"
+#include "tools/sim/http/SampleInfoFiles.h"
+#include "tools/sim/http/SampleUpdateFiles.h"
+
+namespace {
+
+using namespace velmora;
+using namespace std::chrono_literals;
+
+// Pages that show "暂无数据" or "日期列表为空" fail the walk too once this is on (it waits for the
+// sample data of every page).
+constexpr bool kEmptyPagesFail = false;
+
+// A security of the walk: how a trader reaches it (typed into the keyboard wizard, Enter takes the
+// first row) and the container F9 shows for it.
+struct TSecurityStop {
+    const char* label;
+    const sim::SampleSecurity* sim::F10SampleRoles::*role;  // null: by code in the Shanghai market
+    const char* code;
+    int market;
+    const char* typed;
+    const char* form;
+    bool statementDialogs = false;  // the income statement's compare and trend dialogs too
+};
+
+const TSecurityStop kShare{"600000", nullptr, "600000", 1, "600000", "TStockFrm", true};
+const TSecurityStop kShenzhenShare{"000001", nullptr, "000001", 2, "000001", "TStockFrm"};
+const TSecurityStop kFund{"fund 500001", &sim::F10SampleRoles::fund, nullptr, 0, nullptr, "TFundFrm"};
+const TSecurityStop kMoneyFund{"money fund 510011", &sim::F10SampleRoles::moneyFund, nullptr, 0, nullptr, "TFundFrm"};
+const TSecurityStop kTreasury{"treasury bond 010107", &sim::F10SampleRoles::treasuryBond, nullptr, 0, nullptr, "TDebt_GZForm"};
+const TSecurityStop kCorporate{"corporate bond", &sim::F10SampleRoles::corporateBond, nullptr, 0, nullptr, "TDebt_QZForm"};
+const TSecurityStop kRepo{"repo", &sim::F10SampleRoles::repo, nullptr, 0, nullptr, "TDebt_HGForm"};
+const TSecurityStop kConvertible{"convertible 110001", &sim::F10SampleRoles::convertibleBond, nullptr, 0, nullptr, "TDebt_ZZForm"};
+// "03" in the wizard: 上证指数 (000001 alone is the Shenzhen share, the wizard's first row).
+const TSecurityStop kIndex{"index 上证指数", &sim::F10SampleRoles::index, nullptr, 0, "03", "TIndexForm"};
+
+// One leg of the walk.
+struct TLeg {
+    const char* name;
+    std::vector<TSecurityStop> securities;
+    bool clientWindows = false;
+    bool updateList = false;  // the login announces a newer version: the updater's list window
+};
+
+const TLeg kLegs[] = {
+    {"Shares", {kShare, kShenzhenShare}},
+    {"Funds", {kFund, kMoneyFund}},
+    {"Bonds", {kTreasury, kCorporate, kRepo, kConvertible}},
+    {"Index", {kIndex}},
+    {"ClientWindows", {}, true},
+    {"UpdateList", {}, false, true},
+};
+
+void PrintTo(const TLeg& leg, std::ostream* out) { *out << leg.name; }
+
+// What the walk found, each once, in the order found.
+class TWalkLog {
+public:
+    void Check(QWidget* root, const QString& at) {
+        if (!root) return;
+        for (const drawncheck::TFinding& f : drawncheck::DrawnFindings(root)) {
+            const QString line = at + " | " + f.where + ": " + f.what;
+            const QString key = f.where + ": " + f.what;
+            if (seen_.insert(key).second) findings << line;
+        }
+        ++checks_;
+    }
+    void Empty(const QString& at, const QString& what) {
+        const QString line = at + ": " + what;
+        if (!empties.contains(line)) empties << line;
+    }
+    int Checks() const { return checks_; }
+
+    QStringList findings;
+    QStringList empties;
+
+private:
+    std::set<QString> seen_;
+    int checks_ = 0;
+};
+
+// Runs the event loop through whatever is posted now, the deferred deletions included.
+void Drain() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+template <class W>
+W* VisibleChild(const QWidget* parent, const char* name = nullptr) {
+    for (W* w : parent->findChildren<W*>(name ? QString::fromUtf8(name) : QString()))
+        if (w->isVisible()) return w;
+    return nullptr;
+}
+
+class WalkAgainstSimulators : public shelltest::ShellTest, public testing::WithParamInterface<TLeg> {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(temp_.isValid());
+        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
+        cwd_ = std::filesystem::current_path();
+        roles_ = sim::SampleF10Roles(sample_);
+        std::vector<std::string> codes;
+        for (const TSecurityStop& stop : GetParam().securities) codes.push_back(Security(stop).code);
+        if (GetParam().clientWindows) codes.push_back("600000");
+        sim::WriteSampleF10Files(sample_, root_ / "web", codes);
+        if (GetParam().clientWindows) infoFiles_ = sim::WriteSampleInfoFiles(sample_, root_ / "web");
+        if (GetParam().updateList) {
+            std::filesystem::create_directories(root_ / "System");
+            const std::string key = sim::WriteUpdateFiles(
+                root_ / "web", 2, {{.name = "libsample.so", .content = "a newer library", .kind = 2}});
+            std::ofstream(root_ / "System" / "UpdatePublisher.pem") << key;
+            // The launcher: a stand-in that only notes that it ran.
+            std::ofstream(root_ / "pellion") << "#!/bin/sh\ntouch launcher.txt\n";
+            std::filesystem::permissions(root_ / "pellion", std::filesystem::perms::owner_all);
+        }
+        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
+        sim::RegisterMarketHandlers(market_, sample_);
+        if (GetParam().updateList) {
+            sim::SimAccount account;
+            account.NewestVersion = 2;
+            sim::RegisterLoginHandler(market_, account);
+        }
+        TDataCenterTimes times;
+        times.LoginWait = 700ms;
+        times.UpdateExitPause = 50ms;
+        SetDataCenterTimes(times);
+    }
+    void TearDown() override {
+        program_.reset();
+        http_.reset();
+        SetDataCenterTimes({});
+        common::CreateSetwellCenterObject()->SetUserNumber(0);
+        std::filesystem::current_path(cwd_);
+        qunsetenv("TMPDIR");
+        ShellTest::TearDown();
+    }
+
+    const sim::SampleSecurity& Security(const TSecurityStop& stop) const {
+        const sim::SampleSecurity* security = stop.role ? roles_.*stop.role : sample_.Find(stop.code, stop.market);
+        if (!security) throw std::runtime_error(std::string("no sample security for ") + stop.label);
+        return *security;
+    }
+
+    void StartAndLogIn() {
+        shelltest::WriteSimSettings(root_, market_.Port(), *http_);
+        GetControlCenter()->SetLogoutWait(200ms);
+        ASSERT_TRUE(PrepareLocalStore());
+        // The indicator parameters the program installs: without them a chart window is a
+        // placeholder that says the file is missing.
+        const std::filesystem::path installed =
+            std::filesystem::path(VELMORA_PROGRAM).parent_path() / "System" / "techparam.cfg";
+        std::filesystem::copy_file(installed, root_ / "System" / "techparam.cfg",
+                                   std::filesystem::copy_options::overwrite_existing);
+        charts::TTechParamFactory::Reset();
+        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
+        ASSERT_NE(program_->MainWindow(), nullptr);
+        ASSERT_TRUE(shelltest::ProcessUntil([] { return common::CreateSetwellCenterObject()->GetOnline(); }, 30000));
+        TfrmMain& window = *program_->MainWindow();
+        window.setWindowState(Qt::WindowNoState);
+        window.setGeometry(0, 0, 1024, 768);
+        ASSERT_TRUE(shelltest::ProcessUntil([] { return GetDataCenter()->Tickerbook()->GetCount() > 0; }, 30000));
+    }
+
+    // Where the keys go: the view on screen, else the main window.
+    QWidget* KeyTarget() const {
+        TfrmMain& window = *program_->MainWindow();
+        QMdiSubWindow* sub = window.MdiArea()->activeSubWindow();
+        return sub && sub->widget() ? sub->widget() : static_cast<QWidget*>(&window);
+    }
+
+    // Waits until the page a click opened has its data: the viewer's download bar gone and no new
+    // request reached the server through a whole round of the event loop; a page whose files came
+    // before shows them from the cache at once.
+    void Settle(QWidget& form, std::size_t askedBefore) {
+        auto* bar = form.findChild<QWidget*>("pnlProgressBar");
+        const auto barGone = [bar] { return !bar || !bar->isVisible(); };
+        // The first request of a page not yet fetched, its no-data picture or its cached data.
+        shelltest::ProcessUntil([&] { return http_->Requests().size() > askedBefore || NoData(form) || Filled(form); }, 5000);
+        std::size_t asked = askedBefore;
+        const auto quiet = [&] {
+            for (int round = 0; round < 100; ++round) {
+                Drain();
+                shelltest::ProcessUntil(barGone, 30000);
+                Drain();
+                const std::size_t now = http_->Requests().size();
+                if (now == asked && barGone()) return;
+                asked = now;
+            }
+        };
+        quiet();
+        // A page that shows no data must have been told so by the server (a file it does not
+        // have); until then its request is still on its way (the download worker runs at the
+        // lowest priority, late on a loaded machine).
+        const auto refused = [&] {
+            const std::vector<sim::HttpSimRequest> requests = http_->Requests();
+            for (std::size_t i = askedBefore; i < requests.size(); ++i)
+                if (requests[i].status != 200 && requests[i].status != 206) return true;
+            return false;
+        };
+        for (int round = 0; round < 10 && LooksEmpty(form) && !refused(); ++round) {
+            if (!shelltest::ProcessUntil([&] { return http_->Requests().size() > asked; }, 10000)) break;
+            quiet();
+        }
+    }
+    static bool LooksEmpty(const QWidget& form) {
+        if (NoData(form)) return true;
+        for (QComboBox* combo : form.findChildren<QComboBox*>())
+            if (combo->isVisible() && combo->currentText() == QStringLiteral("日期列表为空")) return true;
+        return false;
+    }
+    // The page's no-data picture is up.
+    static bool NoData(const QWidget& form) {
+        const QWidget* frame = PageFrame(form);
+        return frame && VisibleChild<QWidget>(frame, "pnlNoData") != nullptr;
+    }
+    // A list of the page has a row with a figure, or a text view or chart shows something.
+    static bool Filled(const QWidget& form) {
+        const QWidget* box = VisibleChild<QWidget>(&form, "ScrollBox");
+        if (!box) return false;
+        for (QTreeWidget* list : box->findChildren<QTreeWidget*>())
+            if (list->isVisible() && list->topLevelItemCount() > 0)
+                for (int c = 1; c < list->columnCount(); ++c)
+                    if (!list->topLevelItem(0)->text(c).trimmed().isEmpty()) return true;
+        return false;
+    }
+
+    // The page on screen, found empty: the switch decides whether that fails the walk.
+    void NoteEmpty(QWidget& form, const QString& at) {
+        if (NoData(form)) log_.Empty(at, QStringLiteral("暂无数据"));
+        for (QComboBox* combo : form.findChildren<QComboBox*>())
+            if (combo->isVisible() && combo->currentText() == QStringLiteral("日期列表为空"))
+                log_.Empty(at, QStringLiteral("日期列表为空"));
+    }
+
+    static void Dump(const QWidget& w, int depth) {
+        if (!w.isVisible()) return;
+        std::printf("%*s%s %s %d,%d %dx%d\n", depth * 2, "", w.metaObject()->className(), qPrintable(w.objectName()),
+                    w.x(), w.y(), w.width(), w.height());
+        for (QWidget* c : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) Dump(*c, depth + 1);
+    }
+    void CheckPage(QWidget& form, const QString& at) {
+        if (!qEnvironmentVariableIsEmpty("VELMORA_WALK_DUMP") && at.endsWith(qEnvironmentVariable("VELMORA_WALK_DUMP")))
+            if (QWidget* box = form.findChild<QWidget*>("ScrollBox")) Dump(*box, 0);
+        log_.Check(&form, at);
+        NoteEmpty(form, at);
+    }
+
+    // Clicks a node of the module tree as the mouse does.
+    static void ClickNode(QTreeWidget& tree, QTreeWidgetItem* node) {
+        tree.scrollToItem(node);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
+    }
+
+    // The page frame on screen: the scroll box's visible frame.
+    static QWidget* PageFrame(const QWidget& form) {
+        const QWidget* canvas = VisibleChild<QWidget>(&form, "ScrollCanvas");
+        if (!canvas) return nullptr;
+        for (QWidget* child : canvas->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible()) return child;
+        return nullptr;
+    }
+
+    // Opens every link of the page's lists that opens a float there, one after another, and checks
+    // the page with it; a link that leads elsewhere is followed back by the node.
+    void OpenFloats(QWidget*& form, const TSecurityStop& stop, QTreeWidget& tree, QTreeWidgetItem* node, const QString& at) {
+        QWidget* frame = PageFrame(*form);
+        if (!frame) return;
+        std::vector<std::pair<QString, QModelIndex>> links;
+        for (QTreeWidget* list : frame->findChildren<QTreeWidget*>())
+            if (list->isVisible())
+                for (const QModelIndex& cell : drawncheck::DrawnLinks(*list))
+                    links.emplace_back(list->objectName(), cell);
+        const QString item = ItemName(*form);
+        for (const auto& [name, cell] : links) {
+            QWidget* now = PageFrame(*form);
+            if (now != frame || ItemName(*form) != item) {
+                ClickNode(tree, node);
+                Settle(*form, http_->Requests().size());
+                frame = PageFrame(*form);
+                if (!frame) return;
+            }
+            QTreeWidget* list = nullptr;
+            for (QTreeWidget* l : frame->findChildren<QTreeWidget*>(name))
+                if (l->isVisible()) list = l;
+            if (!list || cell.row() >= list->topLevelItemCount()) continue;
+            const std::size_t asked = http_->Requests().size();
+            list->scrollTo(list->model()->index(cell.row(), cell.column()));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->model()->index(cell.row(), cell.column())).center());
+            QWidget* shown = VisibleChild<QWidget>(program_->MainWindow(), stop.form);
+            if (!shown) shown = form;
+            Settle(*shown, asked);
+            const QString linkAt = at + QStringLiteral(" > link %1 row %2 column %3")
+                                             .arg(name)
+                                             .arg(cell.row() + 1)
+                                             .arg(cell.column() + 1);
+            QWidget* front = FrontForm();
+            if (front) CheckPage(*front, linkAt);
+            // A click on the page closes its floats.
+            if (QWidget* page = PageFrame(*form); page && page == frame)
+                QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(1, 1));
+            Drain();
+        }
+    }
+
+    static QString ItemName(const QWidget& form) {
+        auto* label = form.findChild<QLabel*>("lblItemName");
+        return label ? label->text() : QString();
+    }
+
+    // The container in front of the viewer's panel.
+    QWidget* FrontForm() const {
+        auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
+        if (!f10) return nullptr;
+        QWidget* panel = f10->Panel();
+        QWidget* w = panel->childAt(panel->rect().center());
+        while (w && w->parentWidget() != panel) w = w->parentWidget();
+        return w && w->findChild<QWidget*>("ScrollBox") ? w : nullptr;
+    }
+
+    // F9 on a security, then its module tree, its start page's buttons and its floats.
+    void WalkSecurity(const TSecurityStop& stop) {
+        const sim::SampleSecurity& security = Security(stop);
+        const QString name = QString::fromUtf8(stop.label);
+        const std::string typed = stop.typed ? stop.typed : security.code;
+        QTest::keyClicks(KeyTarget(), QString::fromStdString(typed));
+        QTest::keyClick(KeyTarget(), Qt::Key_Return);
+        ASSERT_TRUE(shelltest::ProcessUntil(
+            [&] { return GetDataCenter()->Browse().CurrentSecurity() == security.InnerCode(); }, 30000))
+            << stop.label << ": typing " << typed << " chose another security";
+        QTest::keyClick(KeyTarget(), Qt::Key_F9);
+        QWidget* form = nullptr;
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            form = FrontForm();
+            return form && form->objectName() == QString::fromUtf8(stop.form);
+        }, 30000)) << stop.label << ": F9 shows " << (FrontForm() ? FrontForm()->objectName().toStdString() : "nothing")
+                    << " in front, view " << GetControlCenter()->CurrentView();
+        Settle(*form, 0);
+        CheckPage(*form, name + QStringLiteral(" start"));
+
+        auto* tree = form->findChild<QWidget*>("RzSizePanel")->findChild<QTreeWidget*>();
+        ASSERT_NE(tree, nullptr);
+        tree->expandAll();
+        std::vector<QTreeWidgetItem*> nodes;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) nodes.push_back(*it);
+        for (QTreeWidgetItem* node : nodes) {
+            const QString at = name + " > " + node->text(0);
+            const std::size_t asked = http_->Requests().size();
+            ClickNode(*tree, node);
+            Settle(*form, asked);
+            if (FrontForm() != form) {
+                // A node that opens another container (the market-wide channels): checked there,
+                // then back.
+                if (QWidget* other = FrontForm()) CheckPage(*other, at);
+                QTest::keyClick(KeyTarget(), Qt::Key_F9);
+                ASSERT_TRUE(shelltest::ProcessUntil([&] { return FrontForm() == form; }, 30000)) << at.toStdString();
+                continue;
+            }
+            CheckPage(*form, at);
+            OpenFloats(form, stop, *tree, node, at);
+        }
+
+        // The start page's buttons, each from the start page.
+        const auto startPage = [&] {
+            const auto found = tree->findItems(QStringLiteral("快速导航"), Qt::MatchExactly | Qt::MatchRecursive);
+            if (found.isEmpty()) return false;
+            const std::size_t asked = http_->Requests().size();
+            ClickNode(*tree, found.front());
+            Settle(*form, asked);
+            return true;
+        };
+        if (!startPage()) return;
+        QStringList buttons;
+        if (QWidget* frame = PageFrame(*form))
+            for (QAbstractButton* button : frame->findChildren<QAbstractButton*>())
+                if (button->isVisible() && button->objectName().startsWith(QStringLiteral("btn"))) buttons << button->objectName();
+        for (const QString& button : buttons) {
+            startPage();
+            QWidget* frame = PageFrame(*form);
+            auto* press = frame ? frame->findChild<QAbstractButton*>(button) : nullptr;
+            if (!press) continue;
+            const std::size_t asked = http_->Requests().size();
+            QTest::mouseClick(press, Qt::LeftButton);
+            Settle(*form, asked);
+            if (QWidget* front = FrontForm()) CheckPage(*front, name + " > start button " + button);
+        }
+        if (stop.statementDialogs) StatementDialogs(*form, *tree, name);
+    }
+
+    // The compare and trend dialogs of the income statement.
+    void StatementDialogs(QWidget& form, QTreeWidget& tree, const QString& name) {
+        const auto found = tree.findItems(QStringLiteral("利润及利润分配表"), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(found.isEmpty());
+        const std::size_t asked = http_->Requests().size();
+        ClickNode(tree, found.front());
+        Settle(form, asked);
+        for (const char* button : {"btnCompare", "btnTrend"}) {
+            auto* open = form.findChild<QAbstractButton*>(button);
+            ASSERT_NE(open, nullptr) << button;
+            ASSERT_TRUE(shelltest::ProcessUntil([&] { return open->isEnabled(); }, 30000)) << button;
+            InModal([&] { QTest::mouseClick(open, Qt::LeftButton); },
+                    [&](QWidget& dialog) { log_.Check(&dialog, name + " > " + QString::fromLatin1(button)); });
+        }
+    }
+
+    // Runs `check` on the modal window that `open` opens, then closes it.
+    static void InModal(const std::function<void()>& open, const std::function<void(QWidget&)>& check) {
+        bool seen = false;
+        QTimer driver;
+        driver.setInterval(5);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || seen) return;
+            seen = true;
+            driver.stop();
+            Drain();
+            check(*dialog);
+            dialog->close();
+        });
+        driver.start();
+        open();
+        driver.stop();
+        EXPECT_TRUE(seen) << "no window came";
+    }
+
+    // The client's own windows.
+    void WalkClientWindows() {
+        TControlCenter& cc = *GetControlCenter();
+        TfrmMain& window = *program_->MainWindow();
+        const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
+
+        // The price table and the market lists.
+        for (const char* action : {"actShowGrid", "actIndexPrice", "actSHAPrice", "actSHBPrice", "actSHFundPrice",
+                                   "actSHWarrantPrice", "actSZAPrice", "actSZBPrice", "actSZFundPrice", "actSZWarrantPrice"}) {
+            window.Action(QString::fromLatin1(action))->trigger();
+            auto* table = dynamic_cast<TfrmPriceTable*>(cc.EnsureView(cwtGrid));
+            ASSERT_NE(table, nullptr);
+            shelltest::ProcessUntil([&] {
+                table->repaint();
+                return table->Table().Row(0).hasData;
+            }, 10000);
+            Drain();
+            log_.Check(&window, QStringLiteral("price table ") + QString::fromLatin1(action));
+        }
+
+        // The modal windows of the boards and the own stocks.
+        InModal([&] { window.Action(QStringLiteral("actSystemBoard"))->trigger(); },
+                [&](QWidget& dialog) { log_.Check(&dialog, QStringLiteral("系统板块")); });
+        InModal([&] { cc.ShowBelongModul(pufa); }, [&](QWidget& dialog) { log_.Check(&dialog, QStringLiteral("所属板块")); });
+        InModal([&] { window.Action(QStringLiteral("actSetCustomStock"))->trigger(); },
+                [&](QWidget& dialog) { log_.Check(&dialog, QStringLiteral("板块管理")); });
+        QAction* maintain = nullptr;
+        if (QMenu* menu = window.Menu(QStringLiteral("自选股")))
+            for (QAction* entry : menu->actions())
+                if (entry->text() == QStringLiteral("自选股维护")) maintain = entry;
+        EXPECT_NE(maintain, nullptr);
+        if (maintain)
+            InModal([&] { maintain->trigger(); }, [&](QWidget& dialog) { log_.Check(&dialog, QStringLiteral("自选股维护")); });
+
+        // The alert monitor with the day's alerts.
+        window.Action(QStringLiteral("actAttack"))->trigger();
+        if (TfrmAdvStocks* monitor = AlertMonitor()) {
+            // "显示全部内容" lists the day's alerts once they came.
+            TLevel2ListService& lists = GetDataCenter()->Level2Lists();
+            EXPECT_TRUE(shelltest::ProcessUntil([&] { return lists.NextAlertNumber() > 0; }, 10000));
+            QTest::mouseClick(monitor->ShowAllButton(), Qt::LeftButton);
+            EXPECT_TRUE(shelltest::ProcessUntil([&] { return monitor->Model().rowCount() > 0; }, 10000));
+            Drain();
+            log_.Check(monitor, QStringLiteral("alert monitor"));
+            cc.Execute({.id = TCommandId::HideAlertMonitor});
+        } else {
+            ADD_FAILURE() << "no alert monitor";
+        }
+
+        // Level-2统计数据 from the strip of the minute chart, each tab filled.
+        cc.SelectSecurity(pufa);
+        cc.Execute({.id = TCommandId::ShowMinuteChart, .code = pufa});
+        if (auto* chart = dynamic_cast<TfrmGraph*>(cc.View(cwtGraph))) {
+            chart->grab();
+            TLevel2Window& strip = chart->Holder().Level2Strip();
+            const TRect tab = strip.Tabs().TabRects(TLevel2Window::kStatTab).Tab;
+            strip.MouseDown(TMouseButton::mbLeft, {}, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+            if (auto* statistics = dynamic_cast<TfrmLevel2Now*>(strip.StatWindow())) {
+                for (int round = 0; round < 4 && statistics->IndustryList().topLevelItemCount() == 0; ++round) {
+                    statistics->TimerTick();
+                    shelltest::ProcessUntil([&] { return statistics->IndustryList().topLevelItemCount() > 0; }, 3000);
+                }
+                log_.Check(statistics, QStringLiteral("Level-2统计数据 活跃行业"));
+                for (int t = TfrmLevel2Now::kActivityTab; t <= TfrmLevel2Now::kHighRateTab; ++t) {
+                    statistics->Header().setCurrentIndex(t);
+                    QTreeWidget* list = t == TfrmLevel2Now::kActivityTab ? &statistics->ActivityList()
+                                        : t == TfrmLevel2Now::kBigDealTab ? &statistics->BigDealList()
+                                                                          : &statistics->HighRateList();
+                    shelltest::ProcessUntil([&] { return list->topLevelItemCount() > 0; }, 10000);
+                    Drain();
+                    log_.Check(statistics, QStringLiteral("Level-2统计数据 ") + statistics->Header().tabText(t));
+                }
+                statistics->hide();
+            } else {
+                ADD_FAILURE() << "the strip opened no statistics window";
+            }
+        }
+
+        // 数据统计分析.
+        window.Action(QStringLiteral("actLevel2Stat"))->trigger();
+        if (QWidget* pages = cc.Level2StatWindow()) {
+            Drain();
+            log_.Check(pages, QStringLiteral("数据统计分析"));
+            pages->hide();
+        }
+
+        // Today's messages pop up their notifiers; a click on the status line's message area opens
+        // the message list.
+        EXPECT_TRUE(shelltest::ProcessUntil(
+            [&] { return GetDataCenter()->Info().MessageCount() == infoFiles_.todayMessages; }, 30000));
+        Drain();
+        log_.Check(&window, QStringLiteral("main window with the message notifiers"));
+        QTest::mouseClick(window.StatusArea(), Qt::LeftButton, {}, QPoint(window.StatusArea()->width() - 160, 30));
+        TFrmJSXX* messages = nullptr;
+        EXPECT_TRUE(shelltest::ProcessUntil([&] {
+            for (QWidget* child : window.findChildren<QWidget*>())
+                if (auto* found = dynamic_cast<TFrmJSXX*>(child); found && found->isVisible()) messages = found;
+            return messages != nullptr;
+        }, 10000));
+        if (messages) {
+            Drain();
+            log_.Check(messages, QStringLiteral("message list"));
+            messages->close();
+        }
+
+        // The offline downloader.
+        InModal([&] { window.Action(QStringLiteral("actDownInfo"))->trigger(); },
+                [&](QWidget& dialog) { log_.Check(&dialog, QStringLiteral("offline downloader")); });
+    }
+
+    // The login announces a newer version: the updater's list window, checked and closed.
+    void WalkUpdateList() {
+        shelltest::WriteSimSettings(root_, market_.Port(), *http_);
+        GetControlCenter()->SetLogoutWait(200ms);
+        ASSERT_TRUE(PrepareLocalStore());
+        // The user looks at the list, starts the download and looks again when it is done.
+        bool offered = false, done = false;
+        const auto press = [](QWidget& window, const QString& text) {
+            for (QPushButton* button : window.findChildren<QPushButton*>())
+                if (button->text() == text && button->isVisible()) return button->click(), true;
+            return false;
+        };
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QWidget* list = QApplication::activeModalWidget();
+            if (!list || list->objectName() != QStringLiteral("TfrmUpdateList")) return;
+            if (!offered) {
+                auto* files = list->findChild<QTreeWidget*>();
+                if (!files || files->topLevelItemCount() == 0) return;
+                offered = true;
+                log_.Check(list, QStringLiteral("update list offered"));
+                press(*list, QStringLiteral("开始下载"));
+                return;
+            }
+            for (QPushButton* button : list->findChildren<QPushButton*>())
+                if (!done && button->text() == QStringLiteral("完成") && button->isVisible()) {
+                    done = true;
+                    log_.Check(list, QStringLiteral("update list done"));
+                    button->click();
+                }
+        });
+        user.start(10);
+        shelltest::StartAndPressLogin(program_, prompts_);
+        EXPECT_TRUE(shelltest::ProcessUntil([&] { return done; }, 60000)) << "the update list did not come to its end";
+        user.stop();
+        shelltest::ProcessUntil([&] { return program_->Ended(); }, 30000);
+    }
+
+    // Fails listing every finding; writes them to $VELMORA_WALK_FINDINGS when set.
+    void Report() {
+        const QByteArray file = qgetenv("VELMORA_WALK_FINDINGS");
+        if (!file.isEmpty()) {
+            std::ofstream out(file.toStdString(), std::ios::app);
+            for (const QString& line : log_.findings) out << line.toStdString() << "\n";
+            for (const QString& line : log_.empties) out << "(empty) " << line.toStdString() << "\n";
+        }
+        std::printf("walk %s: %d checks, %lld findings, %lld empty pages\n", GetParam().name, log_.Checks(),
+                    static_cast<long long>(log_.findings.size()), static_cast<long long>(log_.empties.size()));
+        EXPECT_TRUE(log_.findings.isEmpty()) << log_.findings.size() << " findings:\n"
+                                             << log_.findings.join('\n').toStdString();
+        if (kEmptyPagesFail)
+            EXPECT_TRUE(log_.empties.isEmpty()) << "pages without data:\n" << log_.empties.join('\n').toStdString();
+        else if (!log_.empties.isEmpty())
+            std::printf("pages without data:\n%s\n", log_.empties.join('\n').toStdString().c_str());
+    }
+
+    QTemporaryDir temp_;
+    std::filesystem::path cwd_;
+    sim::SampleMarket sample_;
+    sim::F10SampleRoles roles_;
+    sim::SampleInfoFiles infoFiles_;
+    sim::MarketServer market_;
+    std::unique_ptr<sim::HttpSimServer> http_;
+    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
+                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
+    std::unique_ptr<TProgramStart> program_;
+    TWalkLog log_;
+};
+
+TEST_P(WalkAgainstSimulators, EveryTextShowsWholeAndEveryFloatInsideItsPage) {
+    QElapsedTimer clock;
+    clock.start();
+    if (GetParam().updateList) {
+        WalkUpdateList();
+        Report();
+        return;
+    }
+    StartAndLogIn();
+    for (const TSecurityStop& stop : GetParam().securities) {
+        SCOPED_TRACE(stop.label);
+        WalkSecurity(stop);
+    }
+    if (GetParam().clientWindows) WalkClientWindows();
+    Report();
+    std::printf("walk %s took %lld ms\n", GetParam().name, static_cast<long long>(clock.elapsed()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Legs, WalkAgainstSimulators, testing::ValuesIn(kLegs),
+                         [](const testing::TestParamInfo<TLeg>& leg) { return std::string(leg.param.name); });
+
+}  // namespace

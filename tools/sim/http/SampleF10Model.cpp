@@ -1,0 +1,195 @@
+// The figures behind the sample fundamentals files.
+#include "tools/sim/http/SampleF10Model.h"
+
+#include <array>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "common/InnerCode.h"
+
+namespace sim {
+namespace {
+
+std::uint32_t Mix(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
+    h ^= h >> 15;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    return h;
+}
+
+std::uint32_t CodeSeed(const SampleSecurity& security) {
+    return static_cast<std::uint32_t>(std::stoul(security.code)) + security.market * 1'000'000u;
+}
+
+double Round(double value, double unit) { return std::round(value / unit) * unit; }
+
+// The holders of each list, largest first, with the percentages of a typical list; each holder's
+// share moves at most 4 % from period to period, less than the gap to its neighbours.
+struct HolderTable {
+    std::array<const char*, 10> names;
+    std::array<double, 10> percents;
+    const char* type;
+};
+const HolderTable& TableOf(SampleHolderList list) {
+    static const HolderTable kAll{{"国有资本投资运营集团有限公司", "中国证券金融股份有限公司", "香港中央结算有限公司",
+                                   "中央汇金资产管理有限责任公司", "城市建设投资开发有限公司", "中国人寿保险股份有限公司－分红",
+                                   "全国社保基金一一八组合", "中国平安人寿保险股份有限公司－传统", "实业发展集团有限公司",
+                                   "上证50交易型开放式指数证券投资基金"},
+                                  {28.4, 10.6, 5.2, 3.1, 2.2, 1.6, 1.15, 0.85, 0.62, 0.48},
+                                  "流通A股"};
+    static const HolderTable kTradable{{"香港中央结算有限公司", "中国证券金融股份有限公司", "中央汇金资产管理有限责任公司",
+                                        "中国人寿保险股份有限公司－分红", "全国社保基金一一八组合",
+                                        "中国平安人寿保险股份有限公司－传统", "上证50交易型开放式指数证券投资基金",
+                                        "沪深300交易型开放式指数证券投资基金", "价值精选混合型证券投资基金", "全国社保基金四一三组合"},
+                                       {12.4, 6.3, 3.8, 2.5, 1.8, 1.3, 0.98, 0.74, 0.56, 0.42},
+                                       "流通A股"};
+    static const HolderTable kFund{{"中国人寿保险股份有限公司－分红", "中国平安人寿保险股份有限公司－传统", "太平洋人寿保险股份有限公司",
+                                    "新华人寿保险股份有限公司－分红", "泰康人寿保险有限责任公司－投连", "证券股份有限公司",
+                                    "全国社保基金一零三组合", "企业年金计划－工商银行", "张建国", "李秀英"},
+                                   {4.8, 3.1, 2.2, 1.5, 1.1, 0.84, 0.62, 0.47, 0.35, 0.27},
+                                   "基金份额"};
+    static const HolderTable kBond{{"中国工商银行股份有限公司－可转债基金", "中国人寿保险股份有限公司－分红", "全国社保基金二零一组合",
+                                    "企业年金计划－建设银行", "中国平安财产保险股份有限公司－传统", "债券增强型证券投资基金",
+                                    "证券股份有限公司", "太平洋人寿保险股份有限公司", "信用债券型证券投资基金", "新华人寿保险股份有限公司"},
+                                   {9.6, 6.2, 4.4, 3.1, 2.2, 1.6, 1.2, 0.9, 0.68, 0.5},
+                                   "可转债"};
+    switch (list) {
+        case SampleHolderList::All: return kAll;
+        case SampleHolderList::Tradable: return kTradable;
+        case SampleHolderList::Fund: return kFund;
+        case SampleHolderList::Bond: return kBond;
+    }
+    return kAll;
+}
+
+using Days = std::chrono::sys_days;
+Days DayOf(std::int32_t yyyymmdd) {
+    using namespace std::chrono;
+    return sys_days{year(yyyymmdd / 10000) / month(static_cast<unsigned>(yyyymmdd / 100 % 100)) /
+                    day(static_cast<unsigned>(yyyymmdd % 100))};
+}
+std::int32_t DateOf(Days day) {
+    const std::chrono::year_month_day ymd{day};
+    return int(ymd.year()) * 10000 + static_cast<int>(unsigned(ymd.month())) * 100 + static_cast<int>(unsigned(ymd.day()));
+}
+
+// The last trading day of a month.
+std::int32_t MonthEnd(int year, int month) {
+    using namespace std::chrono;
+    Days day{std::chrono::year(year) / std::chrono::month(static_cast<unsigned>(month)) / last};
+    while (!IsTradingDay(DateOf(day))) day -= days(1);
+    return DateOf(day);
+}
+
+// The month ends of a year before the trading date, newest first.
+std::vector<std::int32_t> MonthEnds(int year, std::int32_t tradeDate) {
+    std::vector<std::int32_t> ends;
+    for (int month = 12; month >= 1; --month)
+        if (const std::int32_t end = MonthEnd(year, month); end < tradeDate) ends.push_back(end);
+    return ends;
+}
+
+// The fund's start: January six years before the trading year.
+int StartYear(std::int32_t tradeDate) { return tradeDate / 10000 - 6; }
+
+}  // namespace
+
+int SampleHolderAccounts(const SampleSecurity& security) {
+    const int seed = static_cast<int>(std::stoul(security.code) % 89);
+    return security.kind == common::kKindAShare ? 214733 + seed : 12000 + seed * 37;
+}
+
+double SampleHolderBase(const SampleSecurity& security, SampleHolderList list) {
+    const double shares = (list == SampleHolderList::Tradable ? security.circulatingShares : security.totalShares) * 10000.0;
+    return shares > 0 ? shares : 100'000'000.0;
+}
+
+std::vector<SampleHolder> SampleTopHolders(const SampleSecurity& security, SampleHolderList list, std::uint32_t date) {
+    const HolderTable& table = TableOf(list);
+    const double base = SampleHolderBase(security, list);
+    const double scale = 0.9 + static_cast<double>(CodeSeed(security) % 11) * 0.02;
+    std::vector<SampleHolder> holders;
+    for (std::size_t i = 0; i < table.names.size(); ++i) {
+        const double move = (static_cast<double>(Mix(CodeSeed(security) + static_cast<std::uint32_t>(i), date) % 9) - 4) / 100.0;
+        const double shares = Round(base * table.percents[i] * scale * (1 + move) / 100.0, 100);
+        const char* type = list == SampleHolderList::All && i == 0 ? "限售流通A股" : table.type;
+        holders.push_back({table.names[i], shares, Round(shares / base * 100.0, 0.01), type});
+    }
+    return holders;
+}
+
+std::array<double, 24> SampleShareStructure(const SampleSecurity& share) {
+    const auto round = [](double v) { return std::round(v * 100) / 100; };
+    const double total = round(share.totalShares), a = round(std::min(share.circulatingShares, share.totalShares));
+    const double rest = total - a;
+    std::array<double, 24> amounts{};
+    amounts[3] = round(rest * 0.1);    // B
+    amounts[4] = round(rest * 0.06);   // H
+    amounts[8] = round(rest * 0.4);    // state
+    amounts[9] = round(rest * 0.12);   // domestic legal persons
+    amounts[11] = round(rest * 0.08);  // state-owned legal persons
+    amounts[13] = round(rest * 0.12);  // raised legal-person shares
+    amounts[16] = round(rest * 0.08);  // transferred allotments
+    amounts[7] = amounts[8] + amounts[9] + amounts[11];
+    amounts[6] = amounts[7] + amounts[13] + amounts[16];
+    amounts[2] = a;
+    amounts[5] = round(rest - amounts[3] - amounts[4] - amounts[6]);  // other tradable: what is left
+    amounts[1] = amounts[2] + amounts[3] + amounts[4] + amounts[5];
+    amounts[0] = amounts[1] + amounts[6];
+    for (double& amount : amounts) amount = round(amount);  // as the file's text carries them
+    return amounts;
+}
+
+std::vector<SampleNetValue> SampleNetValues(const SampleSecurity& fund, int year, std::int32_t tradeDate) {
+    // The walk month by month from the start; each December a dividend of 0.05 leaves the unit
+    // value and stays in the cumulative one.
+    double unit = 1.0, paid = 0;
+    std::vector<SampleNetValue> rows;
+    for (int y = StartYear(tradeDate); y <= year; ++y)
+        for (int month = 1; month <= 12; ++month) {
+            const double step = (static_cast<double>(Mix(CodeSeed(fund), static_cast<std::uint32_t>(y * 100 + month)) % 111) - 50) / 1000.0;
+            unit *= 1 + step;
+            if (month == 12 && unit > 1.05) unit -= 0.05, paid += 0.05;
+            const std::int32_t end = MonthEnd(y, month);
+            if (y == year && end < tradeDate)
+                rows.insert(rows.begin(), {static_cast<std::uint32_t>(end), static_cast<float>(Round(unit, 0.0001)),
+                                           static_cast<float>(Round(unit + paid, 0.0001))});
+        }
+    return rows;
+}
+
+std::vector<SampleNetValue> SampleMoneyFundIncome(const SampleSecurity& fund, int year, std::int32_t tradeDate) {
+    std::vector<SampleNetValue> rows;
+    for (std::int32_t end : MonthEnds(year, tradeDate)) {
+        const double yield = 1.5 + static_cast<double>(Mix(CodeSeed(fund), static_cast<std::uint32_t>(end)) % 230) / 100.0;
+        const double income = yield / 100.0 * 10000.0 / 365.0;
+        rows.push_back({static_cast<std::uint32_t>(end), static_cast<float>(Round(income, 0.0001)),
+                        static_cast<float>(Round(yield, 0.001))});
+    }
+    return rows;
+}
+
+SampleBondTerms SampleBondTermsOf(const SampleSecurity& bond, std::int32_t tradeDate) {
+    const std::uint32_t seed = CodeSeed(bond);
+    SampleBondTerms terms;
+    terms.years = bond.kind == common::kKindGovernmentBond ? 7 : 5;
+    const int startYear = tradeDate / 10000 - 1 - static_cast<int>(seed % 3);
+    const int month = 1 + static_cast<int>(seed % 12);
+    terms.start = startYear * 10000 + month * 100 + 15;
+    terms.issueDate = terms.start;
+    terms.listingDate = DateOf(DayOf(terms.start) + std::chrono::days(21));
+    terms.maturity = terms.start + terms.years * 10000;
+    terms.interestEnd = DateOf(DayOf(terms.maturity) - std::chrono::days(1));
+    terms.coupon = bond.kind == common::kKindGovernmentBond  ? 2.5 + static_cast<double>(seed % 5) * 0.2
+                   : bond.kind == common::kKindConvertibleBond ? 0.4
+                                                               : 3.8 + static_cast<double>(seed % 5) * 0.25;
+    return terms;
+}
+
+std::int64_t SampleSecurityNumber(const SampleSecurity& security) {
+    return std::stoll(security.code) + (security.market == common::kMarketShenzhen ? 1'000'000 : 0);
+}
+
+}  // namespace sim
