@@ -20,26 +20,27 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// A date too wide for the kit's owner-drawn list when its column is narrowed.
+// A date the kit's owner-drawn list cannot show when the list is narrowed (the kit fits its
+// columns to their texts, but not past the list's width).
 void KitList(QWidget& page, bool wrong) {
     auto* list = new TF10ListView(&page);
     list->setObjectName("lvDates");
-    list->SetColumns({{U("公告日期"), wrong ? 40 : 120}, {U("内容"), 0}});
+    list->SetColumns({{U("公告日期"), 120}, {U("内容"), 0}});
     auto* row = new QTreeWidgetItem(list);
     row->setText(0, U("2026年12月14日"));
     row->setText(1, U("分红"));
-    list->setGeometry(10, 10, 360, 60);
+    list->setGeometry(10, 10, wrong ? 60 : 360, 60);
 }
 
 // The kit's header caption wider than its fixed section.
 void KitHeader(QWidget& page, bool wrong) {
     auto* list = new TF10ListView(&page);
     list->setObjectName("lvPremium");
-    list->SetColumns({{U("升贴水值(元)"), wrong ? 30 : 110}, {U("日期"), 0}});
+    list->SetColumns({{U("升贴水值(元)"), 110}, {U("日期"), 0}});
     auto* row = new QTreeWidgetItem(list);
     row->setText(0, U("0.25"));
     row->setText(1, U("2026-12-14"));
-    list->setGeometry(10, 10, 360, 60);
+    list->setGeometry(10, 10, wrong ? 50 : 360, 60);
 }
 
 // A plain list elides what its column cannot hold.
@@ -93,8 +94,8 @@ TEST(DrawnCheck, ListsEveryTextThatDoesNotFitAndNothingElse) {
         std::function<void(QWidget&, bool)> build;
         const char* found;  // a part of the finding of the wrong page; null: none
     } cases[] = {
-        {"owner-drawn cell", KitList, "lvDates: column 1 (公告日期), 1 row(s), row 1: \"2026年12月14日\" reaches past its cell"},
-        {"owner-drawn header", KitHeader, "header \"升贴水值(元)\" reaches past its section"},
+        {"owner-drawn cell", KitList, "lvDates: column 1 (公告日期), 1 row(s), row 1: \"2026年12月14日\" lies outside what the list shows"},
+        {"owner-drawn header", KitHeader, "lvPremium: header \"升贴水值(元)\" lies outside what the list shows"},
         {"elided cell", PlainList, "is elided (the text is \"1877499900.00\")"},
         {"cut label", Label, "lbPlace: text \"上市地点：上海证券交易所\" reaches past its widget"},
         {"float below its page", Float, "pnlFloat: floating panel (200 x 100) reaches out of what its page shows: 80 px down"},

@@ -28,7 +28,10 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
+#include <sys/syscall.h>
 
+#include "common/F10CachePaths.h"
 #include "common/SetwellCenter.h"
 #include "quote/charts/technical/TechParam.h"
 #include "quote/charts/window/ChartHost.h"
@@ -105,7 +108,8 @@ struct TLeg {
 const TLeg kLegs[] = {
     {"Shares", {kShare, kShenzhenShare}},
     {"Funds", {kFund, kMoneyFund}},
-    {"Bonds", {kTreasury, kCorporate, kRepo, kConvertible}},
+    {"Bonds", {kTreasury, kCorporate, kRepo}},
+    {"Convertible", {kConvertible}},
     {"Index", {kIndex}},
     {"ClientWindows", {}, true},
     {"UpdateList", {}, false, true},
@@ -138,6 +142,33 @@ private:
     std::set<QString> seen_;
     int checks_ = 0;
 };
+
+// The download centres' workers (the program's threads at the lowest priority) all wait for
+// work: each sleeps on its queue (a futex). A request handed to a worker wakes it at once, so a
+// worker that is not sleeping there still has a transfer to make or to finish.
+bool DownloadWorkersIdle() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", error)) {
+        std::ifstream statFile(task.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(stat.substr(close + 2));
+        std::string state;
+        std::vector<std::string> rest;
+        fields >> state;
+        for (std::string field; fields >> field && rest.size() < 16;) rest.push_back(field);
+        // The nice value: the 19th field of the line, the 16th after the state.
+        if (rest.size() < 16 || rest[15] != "19") continue;
+        if (state != "S") return false;
+        std::ifstream syscallFile(task.path() / "syscall");
+        long number = -1;
+        syscallFile >> number;
+        if (number != SYS_futex) return false;
+    }
+    return true;
+}
 
 // Runs the event loop through whatever is posted now, the deferred deletions included.
 void Drain() {
@@ -235,59 +266,52 @@ protected:
     // Waits until the page a click opened has its data: the viewer's download bar gone and no new
     // request reached the server through a whole round of the event loop; a page whose files came
     // before shows them from the cache at once.
-    void Settle(QWidget& form, std::size_t askedBefore) {
+    // What the server had answered before a click, and when.
+    struct TMark {
+        std::size_t requests = 0;
+        std::filesystem::file_time_type time{};
+    };
+    TMark Mark() const { return {http_->Requests().size(), std::filesystem::file_time_type::clock::now()}; }
+
+    // Every file of the viewer the server sent since the mark has been taken: the viewer writes a
+    // file to its cache once it has handed its records to the page.
+    bool Taken(const TMark& mark) const {
+        const std::vector<sim::HttpSimRequest> requests = http_->Requests();
+        for (std::size_t i = mark.requests; i < requests.size(); ++i) {
+            const sim::HttpSimRequest& r = requests[i];
+            if (r.status != 200 || !r.path.ends_with(".F10")) continue;
+            std::error_code error;
+            const auto written = std::filesystem::last_write_time(common::F10CacheFile(r.path.substr(1)), error);
+            if (error || written < mark.time) return false;
+        }
+        return true;
+    }
+
+    // Waits until the page a click opened shows its data: every request the viewer made since the
+    // mark answered and handed to the page, its download workers idle and no new request made
+    // while the page took what came.
+    void Settle(QWidget& form, const TMark& mark) {
         auto* bar = form.findChild<QWidget*>("pnlProgressBar");
         const auto barGone = [bar] { return !bar || !bar->isVisible(); };
-        // The first request of a page not yet fetched, its no-data picture or its cached data.
-        shelltest::ProcessUntil([&] { return http_->Requests().size() > askedBefore || NoData(form) || Filled(form); }, 5000);
-        std::size_t asked = askedBefore;
-        const auto quiet = [&] {
-            for (int round = 0; round < 100; ++round) {
-                Drain();
-                shelltest::ProcessUntil(barGone, 30000);
-                Drain();
-                const std::size_t now = http_->Requests().size();
-                if (now == asked && barGone()) return;
-                asked = now;
-            }
-        };
-        quiet();
-        // A page that shows no data must have been told so by the server (a file it does not
-        // have); until then its request is still on its way (the download worker runs at the
-        // lowest priority, late on a loaded machine).
-        const auto refused = [&] {
-            const std::vector<sim::HttpSimRequest> requests = http_->Requests();
-            for (std::size_t i = askedBefore; i < requests.size(); ++i)
-                if (requests[i].status != 200 && requests[i].status != 206) return true;
-            return false;
-        };
-        for (int round = 0; round < 10 && LooksEmpty(form) && !refused(); ++round) {
-            if (!shelltest::ProcessUntil([&] { return http_->Requests().size() > asked; }, 10000)) break;
-            quiet();
+        TMark pending = mark;
+        std::size_t asked = mark.requests;
+        for (int round = 0; round < 100; ++round) {
+            Drain();
+            // A file the viewer does not keep (an answer it no longer waits for) is waited for
+            // once only.
+            if (!shelltest::ProcessUntil([&] { return barGone() && Taken(pending) && DownloadWorkersIdle(); }, 10000))
+                pending.requests = http_->Requests().size();
+            Drain();
+            const std::size_t now = http_->Requests().size();
+            if (now == asked && barGone() && DownloadWorkersIdle()) return;
+            asked = now;
         }
-    }
-    static bool LooksEmpty(const QWidget& form) {
-        if (NoData(form)) return true;
-        for (QComboBox* combo : form.findChildren<QComboBox*>())
-            if (combo->isVisible() && combo->currentText() == QStringLiteral("日期列表为空")) return true;
-        return false;
     }
     // The page's no-data picture is up.
     static bool NoData(const QWidget& form) {
         const QWidget* frame = PageFrame(form);
         return frame && VisibleChild<QWidget>(frame, "pnlNoData") != nullptr;
     }
-    // A list of the page has a row with a figure, or a text view or chart shows something.
-    static bool Filled(const QWidget& form) {
-        const QWidget* box = VisibleChild<QWidget>(&form, "ScrollBox");
-        if (!box) return false;
-        for (QTreeWidget* list : box->findChildren<QTreeWidget*>())
-            if (list->isVisible() && list->topLevelItemCount() > 0)
-                for (int c = 1; c < list->columnCount(); ++c)
-                    if (!list->topLevelItem(0)->text(c).trimmed().isEmpty()) return true;
-        return false;
-    }
-
     // The page on screen, found empty: the switch decides whether that fails the walk.
     void NoteEmpty(QWidget& form, const QString& at) {
         if (NoData(form)) log_.Empty(at, QStringLiteral("暂无数据"));
@@ -296,15 +320,7 @@ protected:
                 log_.Empty(at, QStringLiteral("日期列表为空"));
     }
 
-    static void Dump(const QWidget& w, int depth) {
-        if (!w.isVisible()) return;
-        std::printf("%*s%s %s %d,%d %dx%d\n", depth * 2, "", w.metaObject()->className(), qPrintable(w.objectName()),
-                    w.x(), w.y(), w.width(), w.height());
-        for (QWidget* c : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) Dump(*c, depth + 1);
-    }
     void CheckPage(QWidget& form, const QString& at) {
-        if (!qEnvironmentVariableIsEmpty("VELMORA_WALK_DUMP") && at.endsWith(qEnvironmentVariable("VELMORA_WALK_DUMP")))
-            if (QWidget* box = form.findChild<QWidget*>("ScrollBox")) Dump(*box, 0);
         log_.Check(&form, at);
         NoteEmpty(form, at);
     }
@@ -338,8 +354,9 @@ protected:
         for (const auto& [name, cell] : links) {
             QWidget* now = PageFrame(*form);
             if (now != frame || ItemName(*form) != item) {
+                const TMark back = Mark();
                 ClickNode(tree, node);
-                Settle(*form, http_->Requests().size());
+                Settle(*form, back);
                 frame = PageFrame(*form);
                 if (!frame) return;
             }
@@ -347,7 +364,7 @@ protected:
             for (QTreeWidget* l : frame->findChildren<QTreeWidget*>(name))
                 if (l->isVisible()) list = l;
             if (!list || cell.row() >= list->topLevelItemCount()) continue;
-            const std::size_t asked = http_->Requests().size();
+            const TMark asked = Mark();
             list->scrollTo(list->model()->index(cell.row(), cell.column()));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                               list->visualRect(list->model()->index(cell.row(), cell.column())).center());
@@ -392,6 +409,7 @@ protected:
         ASSERT_TRUE(shelltest::ProcessUntil(
             [&] { return GetDataCenter()->Browse().CurrentSecurity() == security.InnerCode(); }, 30000))
             << stop.label << ": typing " << typed << " chose another security";
+        const TMark opened = Mark();
         QTest::keyClick(KeyTarget(), Qt::Key_F9);
         QWidget* form = nullptr;
         ASSERT_TRUE(shelltest::ProcessUntil([&] {
@@ -399,7 +417,7 @@ protected:
             return form && form->objectName() == QString::fromUtf8(stop.form);
         }, 30000)) << stop.label << ": F9 shows " << (FrontForm() ? FrontForm()->objectName().toStdString() : "nothing")
                     << " in front, view " << GetControlCenter()->CurrentView();
-        Settle(*form, 0);
+        Settle(*form, opened);
         CheckPage(*form, name + QStringLiteral(" start"));
 
         auto* tree = form->findChild<QWidget*>("RzSizePanel")->findChild<QTreeWidget*>();
@@ -409,7 +427,7 @@ protected:
         for (QTreeWidgetItemIterator it(tree); *it; ++it) nodes.push_back(*it);
         for (QTreeWidgetItem* node : nodes) {
             const QString at = name + " > " + node->text(0);
-            const std::size_t asked = http_->Requests().size();
+            const TMark asked = Mark();
             ClickNode(*tree, node);
             Settle(*form, asked);
             if (FrontForm() != form) {
@@ -428,7 +446,7 @@ protected:
         const auto startPage = [&] {
             const auto found = tree->findItems(QStringLiteral("快速导航"), Qt::MatchExactly | Qt::MatchRecursive);
             if (found.isEmpty()) return false;
-            const std::size_t asked = http_->Requests().size();
+            const TMark asked = Mark();
             ClickNode(*tree, found.front());
             Settle(*form, asked);
             return true;
@@ -443,7 +461,7 @@ protected:
             QWidget* frame = PageFrame(*form);
             auto* press = frame ? frame->findChild<QAbstractButton*>(button) : nullptr;
             if (!press) continue;
-            const std::size_t asked = http_->Requests().size();
+            const TMark asked = Mark();
             QTest::mouseClick(press, Qt::LeftButton);
             Settle(*form, asked);
             if (QWidget* front = FrontForm()) CheckPage(*front, name + " > start button " + button);
@@ -455,7 +473,7 @@ protected:
     void StatementDialogs(QWidget& form, QTreeWidget& tree, const QString& name) {
         const auto found = tree.findItems(QStringLiteral("利润及利润分配表"), Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_FALSE(found.isEmpty());
-        const std::size_t asked = http_->Requests().size();
+        const TMark asked = Mark();
         ClickNode(tree, found.front());
         Settle(form, asked);
         for (const char* button : {"btnCompare", "btnTrend"}) {

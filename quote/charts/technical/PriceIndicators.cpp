@@ -92,7 +92,9 @@ void CopyBars(const TIndicatorInput& in, TTechValue& r) {
     const std::size_t bandStart = std::min(2 * N - 1, n);
     std::fill(upper, upper + bandStart, 0.0f);
     std::fill(lower, lower + bandStart, 0.0f);
-    constexpr std::size_t kBlock = 256;
+    // Blocks small enough that a block's roots and bands and the next block's sums fit the processor's
+    // window together, which overlaps them: the sums are chains of dependent adds and leave it idle.
+    constexpr std::size_t kBlock = 40;
     float runs[kBlock];
     double sums[kBlock], squares[kBlock];
     for (std::size_t first = N; first < n; first += kBlock) {
@@ -121,6 +123,21 @@ void CopyBars(const TIndicatorInput& in, TTechValue& r) {
     }
 }
 
+// The vectors of the wide kernels (eight floats) and of the baseline ones (four floats, as many as
+// the baseline registers compare at once).
+template <std::size_t kLanes>
+struct LaneTypes;
+template <>
+struct LaneTypes<4> {
+    using Values = float __attribute__((vector_size(16)));
+    using Masks = std::int32_t __attribute__((vector_size(16)));
+};
+template <>
+struct LaneTypes<8> {
+    using Values = Floats;
+    using Masks = routines::Masks;
+};
+
 // DMI's PDI, MDI and DX of one bar from the float window sums of true range and moves; a divisor
 // of 0 gives 0.
 struct Directions {
@@ -132,29 +149,30 @@ Directions DirectionsOf(float sumTr, float sumUp, float sumDown) {
     return {p, m, p + m == 0 ? 0.0f : std::fabs(p - m) * 100.0f / std::fabs(p + m)};
 }
 
-// The same for bars from..n-1, eight bars at a time: the divisions apart from any chain and from
+// The same for bars from..n-1, kLanes bars at a time: the divisions apart from any chain and from
 // one another. The divisor 0 is replaced by 1 before dividing and its quotient by 0 after.
+template <std::size_t kLanes>
 [[gnu::always_inline]] inline void DirectionLines(const float* st, const float* sp, const float* sm, float* pdi,
                                                   float* mdi, float* dx, std::size_t from, std::size_t n) {
-    constexpr Floats kZero = {0, 0, 0, 0, 0, 0, 0, 0}, kOne = {1, 1, 1, 1, 1, 1, 1, 1};
-    constexpr Floats kHundred = {100, 100, 100, 100, 100, 100, 100, 100};
-    constexpr Masks kMagnitude = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF,
-                                  0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
+    using Lanes = typename LaneTypes<kLanes>::Values;
+    using LaneMasks = typename LaneTypes<kLanes>::Masks;
+    const Lanes kZero = {}, kOne = kZero + 1.0f, kHundred = kZero + 100.0f;
+    const LaneMasks kMagnitude = LaneMasks{} + 0x7FFFFFFF;
     std::size_t i = from;
-    for (; i + 8 <= n; i += 8) {
-        Floats tr, up, down;
+    for (; i + kLanes <= n; i += kLanes) {
+        Lanes tr, up, down;
         std::memcpy(&tr, st + i, sizeof tr);
         std::memcpy(&up, sp + i, sizeof up);
         std::memcpy(&down, sm + i, sizeof down);
-        const Masks none = tr == kZero;
-        const Floats den = reinterpret_cast<Floats>((reinterpret_cast<Masks>(tr) & ~none) | (reinterpret_cast<Masks>(kOne) & none));
-        const Floats p = reinterpret_cast<Floats>(reinterpret_cast<Masks>(up * kHundred / den) & ~none);
-        const Floats m = reinterpret_cast<Floats>(reinterpret_cast<Masks>(down * kHundred / den) & ~none);
-        const Floats both = p + m;
-        const Masks flat = both == kZero;
-        const Floats size = reinterpret_cast<Floats>((reinterpret_cast<Masks>(both) & kMagnitude & ~flat) | (reinterpret_cast<Masks>(kOne) & flat));
-        const Floats gap = reinterpret_cast<Floats>(reinterpret_cast<Masks>(p - m) & kMagnitude);
-        const Floats d = reinterpret_cast<Floats>(reinterpret_cast<Masks>(gap * kHundred / size) & ~flat);
+        const LaneMasks none = tr == kZero;
+        const Lanes den = reinterpret_cast<Lanes>((reinterpret_cast<LaneMasks>(tr) & ~none) | (reinterpret_cast<LaneMasks>(kOne) & none));
+        const Lanes p = reinterpret_cast<Lanes>(reinterpret_cast<LaneMasks>(up * kHundred / den) & ~none);
+        const Lanes m = reinterpret_cast<Lanes>(reinterpret_cast<LaneMasks>(down * kHundred / den) & ~none);
+        const Lanes both = p + m;
+        const LaneMasks flat = both == kZero;
+        const Lanes size = reinterpret_cast<Lanes>((reinterpret_cast<LaneMasks>(both) & kMagnitude & ~flat) | (reinterpret_cast<LaneMasks>(kOne) & flat));
+        const Lanes gap = reinterpret_cast<Lanes>(reinterpret_cast<LaneMasks>(p - m) & kMagnitude);
+        const Lanes d = reinterpret_cast<Lanes>(reinterpret_cast<LaneMasks>(gap * kHundred / size) & ~flat);
         std::memcpy(pdi + i, &p, sizeof p);
         std::memcpy(mdi + i, &m, sizeof m);
         std::memcpy(dx + i, &d, sizeof d);
@@ -165,6 +183,106 @@ Directions DirectionsOf(float sumTr, float sumUp, float sumDown) {
     }
 }
 
+
+// DMI's bars and period, and its work arrays (n floats each).
+struct DmiBars {
+    const float *high, *low, *close;
+    std::size_t n, period;
+};
+struct DmiWork {
+    float *tr, *up, *down, *sumTr, *sumUp, *sumDown, *dx;
+};
+
+// Each bar's true range and directional moves for bars from..to-1 (from >= 1), kLanes bars at a
+// time: the range is the first of the largest of the three, as std::max over the list takes it,
+// and a move below 0 (as std::max(move, 0) compares) becomes 0. No branch on the bars' values.
+template <std::size_t kLanes>
+[[gnu::always_inline]] inline void MovesOf(const DmiBars& bars, const DmiWork& w, std::size_t from, std::size_t to) {
+    using Lanes = typename LaneTypes<kLanes>::Values;
+    using LaneMasks = typename LaneTypes<kLanes>::Masks;
+    const float *H = bars.high, *L = bars.low, *C = bars.close;
+    const Lanes kZero = {};
+    const LaneMasks kMagnitude = LaneMasks{} + 0x7FFFFFFF;
+    std::size_t i = from;
+    for (; i + kLanes <= to; i += kLanes) {
+        Lanes h, l, c, hp, lp, cp;
+        std::memcpy(&h, H + i, sizeof h);
+        std::memcpy(&l, L + i, sizeof l);
+        std::memcpy(&c, C + i, sizeof c);
+        std::memcpy(&hp, H + i - 1, sizeof hp);
+        std::memcpy(&lp, L + i - 1, sizeof lp);
+        std::memcpy(&cp, C + i - 1, sizeof cp);
+        const LaneMasks a = reinterpret_cast<LaneMasks>(c - l) & kMagnitude,
+                        b = reinterpret_cast<LaneMasks>(h - c) & kMagnitude,
+                        d = reinterpret_cast<LaneMasks>(l - cp) & kMagnitude;
+        const LaneMasks aBelowB = reinterpret_cast<Lanes>(a) < reinterpret_cast<Lanes>(b);
+        const LaneMasks first = (a & ~aBelowB) | (b & aBelowB);
+        const LaneMasks belowD = reinterpret_cast<Lanes>(first) < reinterpret_cast<Lanes>(d);
+        const LaneMasks range = (first & ~belowD) | (d & belowD);
+        const Lanes rise = h - hp, fall = lp - l;
+        const LaneMasks riseBelow = rise < kZero, fallBelow = fall < kZero;
+        const LaneMasks u = reinterpret_cast<LaneMasks>(rise) & ~riseBelow;
+        const LaneMasks v = reinterpret_cast<LaneMasks>(fall) & ~fallBelow;
+        std::memcpy(w.tr + i, &range, sizeof range);
+        std::memcpy(w.up + i, &u, sizeof u);
+        std::memcpy(w.down + i, &v, sizeof v);
+    }
+    for (; i < to; ++i) {
+        w.tr[i] = std::max({std::fabs(C[i] - L[i]), std::fabs(H[i] - C[i]), std::fabs(L[i] - C[i - 1])});
+        w.up[i] = std::max(H[i] - H[i - 1], 0.0f);
+        w.down[i] = std::max(L[i - 1] - L[i], 0.0f);
+    }
+}
+
+// DMI's four lines. Block by block: the moves of a block (several bars at a time), then their
+// window sums (in double, adding each bar and taking back the one N bars before) in one loop with
+// the ADX of the block before, so that the two chains overlap, then PDI, MDI and DX of the block
+// (several bars at a time). ADX starts at bar 2N as the mean of DX over N + 1..2N and ADXR at bar
+// 3N + 1; fewer bars leave them 0.
+template <std::size_t kLanes>
+[[gnu::always_inline]] inline void DmiLines(DmiBars bars, DmiWork w, float* pdi, float* mdi, float* adx, float* adxr) {
+    const std::size_t n = bars.n, N = bars.period;
+    std::fill(pdi, pdi + N, 0.0f);
+    std::fill(mdi, mdi + N, 0.0f);
+    std::fill(adx, adx + std::min(2 * N, n), 0.0f);
+    std::fill(adxr, adxr + std::min(3 * N + 1, n), 0.0f);
+    const float *tr = w.tr, *up = w.up, *down = w.down, *dx = w.dx;
+    double st = 0, sp = 0, sm = 0;
+    float mean = 0, a = 0;
+    const float fn = static_cast<float>(N);
+    const std::size_t meanFrom = N + 1, adxFrom = 2 * N, adxrFrom = 3 * N + 1;
+    constexpr std::size_t kBlock = 128;
+    std::size_t done = 1;      // bars whose sums are taken
+    std::size_t smoothed = 1;  // bars whose ADX is taken
+    while (smoothed < n) {
+        const std::size_t next = std::min(n, done + kBlock);
+        MovesOf<kLanes>(bars, w, done, next);
+        const std::size_t count = next - done, adxTo = std::min(done, smoothed + kBlock);
+        for (std::size_t k = 0; k < std::max(count, adxTo - smoothed); ++k) {
+            if (k < count) {
+                const std::size_t i = done + k;
+                st += tr[i], sp += up[i], sm += down[i];
+                if (i > N) st -= tr[i - N], sp -= up[i - N], sm -= down[i - N];
+                w.sumTr[i] = static_cast<float>(st), w.sumUp[i] = static_cast<float>(sp), w.sumDown[i] = static_cast<float>(sm);
+            }
+            const std::size_t i = smoothed + k;
+            if (i >= adxTo || i < meanFrom) continue;
+            if (i < adxFrom) {
+                mean += dx[i];
+            } else if (i == adxFrom) {
+                mean += dx[i];
+                adx[i] = a = mean / fn;
+            } else {
+                adx[i] = a = ((fn - 1) * a + dx[i]) / fn;
+                if (i >= adxrFrom) adxr[i] = (a + adx[i - N]) / 2;
+            }
+        }
+        smoothed = adxTo;
+        const std::size_t from = std::max(done, N);
+        if (from < next) DirectionLines<kLanes>(w.sumTr, w.sumUp, w.sumDown, pdi, mdi, w.dx, from, next);
+        done = next;
+    }
+}
 }  // namespace
 
 TTechValue Expma(const TIndicatorInput& in) {
@@ -440,62 +558,18 @@ TTechValue Dmi(const TIndicatorInput& in) {
     const auto &H = in.H(), &L = in.L(), &C = in.C();
     const std::size_t n = C.size(), N = in.P(0);
     if (n - 1 < N) return {};
-    // Each bar's true range and directional moves, evaluated once and kept for the bar that leaves
-    // the window N bars later.
+    // Each bar's true range and directional moves, kept for the bar that leaves the window N bars
+    // later; their window sums, and the bars' DX.
     TFloatArray &tr = in.UnfilledWork(n), &up = in.UnfilledWork(n), &down = in.UnfilledWork(n);
     TFloatArray &sumTr = in.UnfilledWork(n), &sumUp = in.UnfilledWork(n), &sumDown = in.UnfilledWork(n),
                 &dx = in.UnfilledWork(n);
     TTechValue r = in.UnfilledLines(4, n);
-    float *pdi = r[0].data(), *mdi = r[1].data(), *adx = r[2].data(), *adxr = r[3].data();
-    std::fill(pdi, pdi + N, 0.0f);
-    std::fill(mdi, mdi + N, 0.0f);
-    std::fill(adx, adx + std::min(2 * N, n), 0.0f);
-    std::fill(adxr, adxr + std::min(3 * N + 1, n), 0.0f);
-    // Block by block: the window sums of a block (in double, adding each bar and taking back the
-    // one N bars before), then PDI, MDI and DX of its bars, whose divisions take several bars at a
-    // time; the sums of the next block run in one loop with the ADX of this one, so that the two
-    // chains overlap. ADX starts at bar 2N as the mean of DX over N + 1..2N and ADXR at bar 3N + 1;
-    // fewer bars leave them 0.
-    double st = 0, sp = 0, sm = 0;
-    float mean = 0, a = 0;
-    const float fn = static_cast<float>(N);
-    const std::size_t meanFrom = N + 1, adxFrom = 2 * N, adxrFrom = 3 * N + 1;
-    constexpr std::size_t kBlock = 128;
-    auto directions = [&](std::size_t from, std::size_t to) {
-        from = std::max(from, N);
-        if (from < to) Run<DirectionLines>(sumTr.data(), sumUp.data(), sumDown.data(), pdi, mdi, dx.data(), from, to);
-    };
-    std::size_t done = 1;  // bars whose sums are taken
-    std::size_t smoothed = 1;  // bars whose ADX is taken
-    while (smoothed < n) {
-        const std::size_t next = std::min(n, done + kBlock);
-        const std::size_t count = next - done, adxTo = std::min(done, smoothed + kBlock);
-        for (std::size_t k = 0; k < std::max(count, adxTo - smoothed); ++k) {
-            if (k < count) {
-                const std::size_t i = done + k;
-                tr[i] = std::max({std::fabs(C[i] - L[i]), std::fabs(H[i] - C[i]), std::fabs(L[i] - C[i - 1])});
-                up[i] = std::max(H[i] - H[i - 1], 0.0f);
-                down[i] = std::max(L[i - 1] - L[i], 0.0f);
-                st += tr[i], sp += up[i], sm += down[i];
-                if (i > N) st -= tr[i - N], sp -= up[i - N], sm -= down[i - N];
-                sumTr[i] = static_cast<float>(st), sumUp[i] = static_cast<float>(sp), sumDown[i] = static_cast<float>(sm);
-            }
-            const std::size_t i = smoothed + k;
-            if (i >= adxTo || i < meanFrom) continue;
-            if (i < adxFrom) {
-                mean += dx[i];
-            } else if (i == adxFrom) {
-                mean += dx[i];
-                adx[i] = a = mean / fn;
-            } else {
-                adx[i] = a = ((fn - 1) * a + dx[i]) / fn;
-                if (i >= adxrFrom) adxr[i] = (a + adx[i - N]) / 2;
-            }
-        }
-        smoothed = adxTo;
-        directions(done, next);
-        done = next;
-    }
+    const DmiBars bars{H.data(), L.data(), C.data(), n, N};
+    const DmiWork work{tr.data(), up.data(), down.data(), sumTr.data(), sumUp.data(), sumDown.data(), dx.data()};
+    // Eight bars a vector in the wide form, four in the baseline form, whose 128-bit registers take
+    // the comparisons of four lanes at once (eight lanes' comparisons are split lane by lane there).
+    if (WideVectors()) RunWide<DmiLines<8>>(bars, work, r[0].data(), r[1].data(), r[2].data(), r[3].data());
+    else DmiLines<4>(bars, work, r[0].data(), r[1].data(), r[2].data(), r[3].data());
     return r;
 }
 

@@ -136,7 +136,9 @@ TfrmLevel2Now::TfrmLevel2Now(std::unique_ptr<ILevel2NowHub> hub, ICommandHub& co
     int widestIndustry = 0;
     for (const TIndustry& industry : kIndustries)
         widestIndustry = std::max(widestIndustry, industryList_->fontMetrics().horizontalAdvance(QString::fromUtf8(industry.name)));
-    industryList_->setColumnWidth(0, std::max(138, widestIndustry + kCellPadding));
+    const int nameWidth = std::max(138, widestIndustry + kCellPadding);
+    industryList_->setColumnWidth(0, nameWidth);
+    industryList_->setColumnWidth(1, 289 - 2 * industryList_->frameWidth() - nameWidth);
     industryList_->header()->setStyleSheet(
         QStringLiteral("QHeaderView::section{background:black;color:lime;font-weight:bold;}"));
     industryColumn->addWidget(industryList_);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <chrono>
 #include <cstring>
@@ -225,6 +226,8 @@ TEST_F(Level2NowTest, TheLongestIndustryAndANineFigureAmountReadWhole) {
     window_->show();
     for (int i = 0; i < 4; ++i) ListsArrived();
     ASSERT_EQ(window_->IndustryList().topLevelItemCount(), 22);
+    // The name column widened, the turnover column narrowed: the list keeps its width, no sideways bar.
+    EXPECT_FALSE(window_->IndustryList().horizontalScrollBar()->isVisible());
     auto findings = drawncheck::DrawnFindings(window_.get());
     EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
     hub_->bigDeals = {{93000, 1, 99.5f, 90000.0f}};
