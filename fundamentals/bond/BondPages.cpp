@@ -102,10 +102,11 @@ std::unique_ptr<TBondPage> LabelTablePage(TModule module, int width, const char*
 
 // --- Issue ----------------------------------------------------------------------------------------
 
-const std::vector<TField<TDebt_GZ_FXZLData>>& TreasuryIssueFields() {
-    using R = TDebt_GZ_FXZLData;
+// The issue's terms: the same rows for both families after the first, the issuer's name.
+template <class R, class Name>
+const std::vector<TField<R>>& IssueFields(const char* issuerCaption, Name R::*issuer) {
     static const std::vector<TField<R>> fields = {
-        GbField<R>("发行主体", Text(&R::Issuer)),
+        GbField<R>(issuerCaption, Text(issuer)),
         GbField<R>("上市市场", Text(&R::Market)),
         AmountField<R>("计划发行规模", Number(&R::Planned), "亿元"),
         AmountField<R>("实际发行规模", Number(&R::Actual), "亿元"),
@@ -118,23 +119,12 @@ const std::vector<TField<TDebt_GZ_FXZLData>>& TreasuryIssueFields() {
     };
     return fields;
 }
-
+const std::vector<TField<TDebt_GZ_FXZLData>>& TreasuryIssueFields() {
+    return IssueFields("发行主体", &TDebt_GZ_FXZLData::Issuer);
+}
 using TIssueBlock = TDebt_QZ_FXZLBlock;
 const std::vector<TField<TIssueBlock>>& CorporateIssueFields() {
-    using R = TIssueBlock;
-    static const std::vector<TField<R>> fields = {
-        GbField<R>("发债公司全称", Text(&R::CompanyName)),
-        GbField<R>("上市市场", Text(&R::Market)),
-        AmountField<R>("计划发行规模", Number(&R::Planned), "亿元"),
-        AmountField<R>("实际发行规模", Number(&R::Actual), "亿元"),
-        DateField<R>("发行日期", Whole(&R::IssueDate)),
-        AmountField<R>("发行价格", Number(&R::Price), "元"),
-        DateField<R>("上市日期", Whole(&R::ListingDate)),
-        DateField<R>("起息日期", Whole(&R::InterestStart)),
-        WholeField<R>("债券年限", Whole(&R::Years), "年"),
-        GbField<R>("计息方式", Text(&R::InterestMode)),
-    };
-    return fields;
+    return IssueFields("发债公司全称", &TIssueBlock::CompanyName);
 }
 
 const std::vector<TField<TIssueBlock>>& IssuerFields() {

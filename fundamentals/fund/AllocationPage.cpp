@@ -24,23 +24,13 @@ constexpr std::uint32_t WM_ALLOCATION_DATA = 1124;
 constexpr std::uint32_t WM_ALLOCATION_DATELIST = 1125;
 constexpr std::size_t kAllocationPieRows = 10;
 constexpr unsigned kAllocationHistoryBar = 0xE29650;
-constexpr int kFloatWidth = TTrendFloat::kWidth;
 
 using platform::U;
 
 TListPagePlan AllocationPlan() {
-    TListPagePlan plan;
-    plan.module = 45;
-    plan.width = 684;
-    plan.title = U(" 资产配置及调整 ");
-    plan.dates = true;
-    plan.dateCaption = U(" 选择日期 ");
-    for (const TField<Asset>& field : TFundZCTZFrame::Fields()) plan.columns.push_back(field.column);
-    plan.emptyHeight = 93;
-    plan.footnote = fund::kDisclosureNote;
-    plan.dateListMessage = WM_ALLOCATION_DATELIST;
-    plan.dataMessage = WM_ALLOCATION_DATA;
-    return plan;
+    return {.module = 45, .width = 684, .title = U(" 资产配置及调整 "), .dates = true, .dateCaption = U(" 选择日期 "),
+            .columns = FieldColumns(TFundZCTZFrame::Fields()), .emptyHeight = 93, .footnote = fund::kDisclosureNote,
+            .dateListMessage = WM_ALLOCATION_DATELIST, .dataMessage = WM_ALLOCATION_DATA};
 }
 
 }  // namespace
@@ -89,10 +79,7 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
                            charts, this);
     hint_->setObjectName("Label3");
     hint_->setGeometry(width - 70, 241 - 22, 60, 20);
-    auto* heading = new QLabel(U(" 基金资产配置明细表 "), charts);
-    heading->setObjectName("pnlTop2");
-    SetTitleLook(heading);  // the list's title, in the title style
-    heading->setGeometry(12, 241, 220, 40);
+    fund::NewTableHeading(charts, U(" 基金资产配置明细表 "), "pnlTop2", 241);
     netAssets_ = new QLabel(charts);
     netAssets_->setObjectName("lblZCJZ");
     netAssets_->setGeometry(240, 241, 220, 40);
@@ -106,23 +93,16 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
                              this);
     HoldFloat(float_);
 
-    connect(List(), &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row, int column) {
-        ClickCell(List()->indexOfTopLevelItem(row), column);
-    });
+    ForwardCellClicks([this](int row, int column) { ClickCell(row, column); });
 
-    auto item = fund::NewDatedItem<f10::TFundZCTZFile>(kFundZCTZFiles, &fund::StampPositive<f10::TFundZCTZData>);
-    item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_ALLOCATION_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_ALLOCATION_DATA)](f10::TF10DataItem&) { post(); });
-    SetDataItem(std::move(item));
-    Dates = [this] {
+    item_ = TakeDatedItem(
+        fund::NewDatedItem<f10::TFundZCTZFile>(kFundZCTZFiles, &fund::StampPositive<f10::TFundZCTZData>));
+    DateText = &fund::ComboDateText;
+    Dates = [this, dates = Dates] {
         float_->hide();
         hint_->Panel()->hide();
-        const auto list = item_->DateList();
-        return list ? list->Dates : std::vector<std::uint32_t>{};
+        return dates();
     };
-    DateText = [](std::uint32_t date) { return fund::DateCell(TCell{static_cast<std::int64_t>(date)}); };
-    RequestDate = [this](std::uint32_t date) { item_->SelectDate(date); };
     Fill = [this](TF10ListView* list, double) {
         float_->hide();
         hint_->Panel()->hide();
@@ -132,7 +112,7 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
         // The names of the first two classes open their floating panel.
         for (int r = 0; r < std::min(2, list->topLevelItemCount()); ++r) TF10ListView::SetLinkCell(list->topLevelItem(r), 0, true);
         FillCharts();
-        if (data && !data->Assets.empty() && OnExportEnabled) OnExportEnabled(true);
+        EnableExportWith(data && !data->Assets.empty());
     };
     FillCharts();
 }
@@ -179,22 +159,9 @@ void TFundZCTZFrame::ClickCell(int row, int column) {
     QTreeWidgetItem* node = List()->topLevelItem(row);
     const QRect cell = List()->visualItemRect(node);
     const QPoint at = List()->mapTo(this, QPoint(List()->columnWidth(0), cell.bottom()));
-    float_->move(std::min(at.x(), Plan().width - kFloatWidth), at.y());
-    ShowClassTrend(row);
-}
-
-void TFundZCTZFrame::ShowClassTrend(int row) {
-    const Asset& asset = item_->Data()->Assets[static_cast<std::size_t>(row)];
-    std::vector<std::pair<QString, double>> bars;
-    for (const auto& h : asset.History) bars.emplace_back(MonthText(h.Date), h.Share);
-    std::vector<double> share, index;
-    QStringList labels;
-    for (const auto& t : asset.Trend) {
-        share.push_back(t.Share);
-        index.push_back(t.NetValue);
-        labels << MonthText(t.Date);
-    }
-    float_->ShowTrend(bars, share, index, labels);
+    float_->PlaceAt(at, Plan().width);
+    float_->ShowRow(data->Assets[static_cast<std::size_t>(row)], &f10::TFundZCTZ_Proportion::Share,
+                    &f10::TFundZCTZ_Trend::Share, &f10::TFundZCTZ_Trend::NetValue);
 }
 
 }  // namespace corvane

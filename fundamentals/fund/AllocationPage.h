@@ -44,7 +44,6 @@ public:
 
 private:
     void FillCharts();
-    void ShowClassTrend(int row);
 
     f10::TDatedReportItem<f10::TFundZCTZData>* item_ = nullptr;
     TPageChart* mainPieChart_ = nullptr;

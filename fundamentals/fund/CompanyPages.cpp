@@ -32,16 +32,9 @@ using platform::U;
 
 // A profile page's plan: the label column, the value column, no rows until the labels come.
 TListPagePlan ProfilePlan(TModule module, const char* title, const char* band, int labelWidth) {
-    TListPagePlan plan;
-    plan.module = module;
-    plan.width = 581;
-    plan.title = U(title);
-    plan.columns = {{U("项目"), labelWidth, kLeft, csTitle}, {U("内容"), 0, kCentre}};
-    plan.bands = {{U(band), 0, 2}};
-    plan.dashZeros = true;
-    plan.cellFocus = true;
-    plan.dataMessage = WM_COMPANY_DATA;
-    return plan;
+    return {.module = module, .width = 581, .title = U(title),
+            .columns = {{U("项目"), labelWidth, kLeft, csTitle}, {U("内容"), 0, kCentre}}, .bands = {{U(band), 0, 2}},
+            .cellFocus = true, .dashZeros = true, .dataMessage = WM_COMPANY_DATA};
 }
 
 void WrapRows(TF10ListView* list) {
@@ -87,10 +80,7 @@ TFundGLRFrame::TFundGLRFrame() : TListPage(ProfilePlan(30, " 基金管理公司�
     List()->setObjectName("TLDetail");
     ListPanel()->setObjectName("pnlDetail");
     WrapRows(List());
-    auto item = fund::NewSingleItem<f10::TFundGLRFile>(kFundGLRFiles, &fund::StampPositive<Company>);
-    item_ = item.get();
-    item_->SetOnDataReady([post = PostHook(WM_COMPANY_DATA)](f10::TF10DataItem&) { post(); });
-    SetDataItem(std::move(item));
+    item_ = TakeSingleItem(fund::NewSingleItem<f10::TFundGLRFile>(kFundGLRFiles, &fund::StampPositive<Company>));
     Fill = [this](TF10ListView* list, double) {
         const auto data = item_->Data();
         FillGrid<Company>(list, data ? *data : Company{}, Cells());
@@ -170,10 +160,8 @@ TFundTGRFrame::TFundTGRFrame() : TListPage(ProfilePlan(55, " 基金托管人 ", 
     pnlFloat_->hide();
     HoldFloat(pnlFloat_);
 
-    auto item = fund::NewSingleItem<f10::TFundTGRFile>(kFundTGRFiles, [](const Custodian& r) { return !r.Funds.empty(); });
-    item_ = item.get();
-    item_->SetOnDataReady([post = PostHook(WM_COMPANY_DATA)](f10::TF10DataItem&) { post(); });
-    SetDataItem(std::move(item));
+    item_ = TakeSingleItem(
+        fund::NewSingleItem<f10::TFundTGRFile>(kFundTGRFiles, [](const Custodian& r) { return !r.Funds.empty(); }));
     Fill = [this](TF10ListView* list, double) {
         pnlFloat_->hide();
         shown_ = item_->Data();
@@ -181,8 +169,7 @@ TFundTGRFrame::TFundTGRFrame() : TListPage(ProfilePlan(55, " 基金托管人 ", 
         TF10ListView::SetLinkCell(list->topLevelItem(0), 1, !list->topLevelItem(0)->text(1).isEmpty());
         FitRowsToText(list);
     };
-    connect(List(), &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* row, int column) { ClickCell(List()->indexOfTopLevelItem(row), column); });
+    ForwardCellClicks([this](int row, int column) { ClickCell(row, column); });
     ResetView();
     Refit();
 }
@@ -218,18 +205,9 @@ void TFundTGRFrame::ShowCustodyFunds() {
 namespace {
 
 TListPagePlan ManagersPlan() {
-    TListPagePlan plan;
-    plan.module = 38;
-    plan.width = 623;
-    plan.title = U(" 基金经理 ");
-    for (const TField<Manager>& field : TFundJJJLFrame::Fields()) plan.columns.push_back(field.column);
-    plan.autoWidth = true;
-    plan.emptyHeight = 53;
-    plan.dashZeros = true;
-    plan.cellFocus = true;
-    plan.note = U("个人简历");
-    plan.dataMessage = WM_COMPANY_DATA;
-    return plan;
+    return {.module = 38, .width = 623, .title = U(" 基金经理 "), .columns = FieldColumns(TFundJJJLFrame::Fields()),
+            .autoWidth = true, .emptyHeight = 53, .cellFocus = true, .dashZeros = true, .note = U("个人简历"),
+            .dataMessage = WM_COMPANY_DATA};
 }
 
 }  // namespace
@@ -251,17 +229,14 @@ const std::vector<TField<Manager>>& TFundJJJLFrame::Fields() {
 TFundJJJLFrame::TFundJJJLFrame() : TListPage(ManagersPlan()) {
     List()->setObjectName("TLInfo");
     ListPanel()->setObjectName("pnlInfo");
-    auto item = fund::NewSingleItem<f10::TFundJJJLFile>(kFundJJJLFiles, [](const f10::TFundJJJLData& r) { return !r.Managers.empty(); });
-    item_ = item.get();
-    item_->SetOnDataReady([post = PostHook(WM_COMPANY_DATA)](f10::TF10DataItem&) { post(); });
-    SetDataItem(std::move(item));
+    item_ = TakeSingleItem(
+        fund::NewSingleItem<f10::TFundJJJLFile>(kFundJJJLFiles, [](const f10::TFundJJJLData& r) { return !r.Managers.empty(); }));
     Fill = [this](TF10ListView* list, double) {
         shown_ = item_->Data();
         static const f10::TFundJJJLData kEmpty;
         FillRecords(list, (shown_ ? *shown_ : kEmpty).Managers, Fields());
     };
-    connect(List(), &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* row, int column) { ClickCell(List()->indexOfTopLevelItem(row), column); });
+    ForwardCellClicks([this](int row, int column) { ClickCell(row, column); });
 }
 
 void TFundJJJLFrame::ClickCell(int row, int column) {

@@ -102,23 +102,16 @@ TFundGSCCFrame::TFundGSCCFrame() : TListPage(CrossPlan()) {
     float_->hide();
     HoldFloat(float_);
 
-    connect(List(), &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row, int column) {
-        ClickCell(List()->indexOfTopLevelItem(row), column);
-    });
+    ForwardCellClicks([this](int row, int column) { ClickCell(row, column); });
 
-    auto item = fund::NewDatedItem<f10::TFundGSCCFile>(kFundGSCCFiles, &fund::StampPositive<f10::TFundGSCCData>);
-    item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_CROSS_HOLDINGS_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_CROSS_HOLDINGS_DATA)](f10::TF10DataItem&) { post(); });
-    SetDataItem(std::move(item));
-    Dates = [this] {
+    item_ = TakeDatedItem(
+        fund::NewDatedItem<f10::TFundGSCCFile>(kFundGSCCFiles, &fund::StampPositive<f10::TFundGSCCData>));
+    DateText = &fund::ComboDateText;
+    Dates = [this, dates = Dates] {
         float_->hide();
         Caption()->clear();
-        const auto list = item_->DateList();
-        return list ? list->Dates : std::vector<std::uint32_t>{};
+        return dates();
     };
-    DateText = [](std::uint32_t date) { return fund::DateCell(TCell{static_cast<std::int64_t>(date)}); };
-    RequestDate = [this](std::uint32_t date) { item_->SelectDate(date); };
     Fill = [this](TF10ListView* list, double) { FillStocks(list); };
 }
 
@@ -163,7 +156,7 @@ void TFundGSCCFrame::FillStocks(TF10ListView* list) {
             ++stock;
         }
     }
-    if (!rec.Shares.empty() && OnExportEnabled) OnExportEnabled(true);
+    EnableExportWith(!rec.Shares.empty());
 }
 
 int TFundGSCCFrame::StockOfRow(int row) const {

@@ -3,11 +3,15 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <type_traits>
 
 #include "fundamentals/core/items/ModuleItems.h"
 #include "fundamentals/viewer/kit/TableFill.h"
+
+class QLabel;
+class QWidget;
 
 namespace corvane::fund {
 
@@ -33,15 +37,24 @@ inline TCell Cell(std::uint32_t value) { return TCell{static_cast<std::int64_t>(
 QString DateCell(const TCell& cell);      // yyyy年mm月dd日, "-" for 0 or an invalid date
 QString PlainCell(const TCell& cell);     // a text as stored, not converted (codes)
 QString WholeCell(const TCell& cell);     // "%-.0n": no decimals, thousands separated
+// A report date in the date combo: yyyy年mm月dd日.
+QString ComboDateText(std::uint32_t date);
 
-// A field of record R: its caption (a label or a column caption), its format and its value.
+// The holdings tables' colours: a stock's row in `stockColour`, a bond's in black.
+void ColourHoldingRows(TF10ListView* list, unsigned stockColour, const std::function<bool(int row)>& stock);
+
+// The heading between a page's charts and its table, in the title style, at `top` in the charts' panel.
+QLabel* NewTableHeading(QWidget* charts, const QString& text, const char* name, int top);
+
+// A field of record R: its caption (a label or a column caption), its format and its value (a
+// function of the record or a member of it).
 template <class R, class Get>
 TField<R> F(const QString& caption, TValueFormat format, Get get, Qt::Alignment align = kLeft, int width = 0,
             unsigned style = csPlain) {
     TField<R> field;
     field.column = {caption, width, align, style};
     field.format = format;
-    field.value = [get](const R& r) { return Cell(get(r)); };
+    field.value = [get](const R& r) { return Cell(std::invoke(get, r)); };
     return field;
 }
 template <class R, class Get>

@@ -23,20 +23,11 @@ constexpr std::uint8_t kBond = 1;
 using platform::U;
 
 TListPagePlan ChangesPlan() {
-    TListPagePlan plan;
-    plan.module = 33;
-    plan.width = 700;
-    plan.title = U(" 基金持仓调整 ");
-    plan.dates = true;
-    plan.dateCaption = U(" 报告期 ");
-    for (const TField<FundHoldingChange>& field : TFundCCTZFrame::Fields()) plan.columns.push_back(field.column);
-    plan.caption = U("表中紫色文字为基金对个股持仓变化情况，黑色文字为基金对债券持仓变化的情况");
-    plan.footnote = U("说明：本栏数据来源于基金公开发布的半年报与年报。");
-    plan.emptyHeight = 66;
-    plan.dashZeros = true;
-    plan.dateListMessage = WM_HOLDING_CHANGES_DATELIST;
-    plan.dataMessage = WM_HOLDING_CHANGES_DATA;
-    return plan;
+    return {.module = 33, .width = 700, .title = U(" 基金持仓调整 "), .dates = true, .dateCaption = U(" 报告期 "),
+            .caption = U("表中紫色文字为基金对个股持仓变化情况，黑色文字为基金对债券持仓变化的情况"),
+            .columns = FieldColumns(TFundCCTZFrame::Fields()), .emptyHeight = 66,
+            .footnote = U("说明：本栏数据来源于基金公开发布的半年报与年报。"), .dashZeros = true,
+            .dateListMessage = WM_HOLDING_CHANGES_DATELIST, .dataMessage = WM_HOLDING_CHANGES_DATA};
 }
 
 }  // namespace
@@ -57,18 +48,9 @@ const std::vector<TField<FundHoldingChange>>& TFundCCTZFrame::Fields() {
 
 TFundCCTZFrame::TFundCCTZFrame() : TListPage(ChangesPlan()) {
     List()->setObjectName("TLInfo");
-    auto item = fund::NewDatedItem<f10::TFundCCTZFile>(kFundCCTZFiles,
-                                                       [](const f10::TFundCCTZData& r) { return !r.Changes.empty(); });
-    item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_HOLDING_CHANGES_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_HOLDING_CHANGES_DATA)](f10::TF10DataItem&) { post(); });
-    SetDataItem(std::move(item));
-    Dates = [this] {
-        const auto list = item_->DateList();
-        return list ? list->Dates : std::vector<std::uint32_t>{};
-    };
-    DateText = [](std::uint32_t date) { return fund::DateCell(TCell{static_cast<std::int64_t>(date)}); };
-    RequestDate = [this](std::uint32_t date) { item_->SelectDate(date); };
+    item_ = TakeDatedItem(fund::NewDatedItem<f10::TFundCCTZFile>(
+        kFundCCTZFiles, [](const f10::TFundCCTZData& r) { return !r.Changes.empty(); }));
+    DateText = &fund::ComboDateText;
     Fill = [this](TF10ListView* list, double) {
         const auto data = item_->Data();
         std::vector<FundHoldingChange> rows;
@@ -82,10 +64,8 @@ TFundCCTZFrame::TFundCCTZFrame() : TListPage(ChangesPlan()) {
                         stockCount_ += type == kStock;
                     }
         FillRecords(list, rows, Fields());
-        for (int r = 0; r < list->topLevelItemCount(); ++r)
-            for (int c = 0; c < list->columnCount(); ++c)
-                list->topLevelItem(r)->setForeground(c, r < stockCount_ ? WinColor(kStockColour) : QColor(Qt::black));
-        if (data && !data->Changes.empty() && OnExportEnabled) OnExportEnabled(true);
+        fund::ColourHoldingRows(list, kStockColour, [this](int r) { return r < stockCount_; });
+        EnableExportWith(data && !data->Changes.empty());
     };
 }
 

@@ -47,20 +47,11 @@ QString Whole(const TCell& cell) {
 }
 
 TListPagePlan HoldingsPlan() {
-    TListPagePlan plan;
-    plan.module = 32;
-    plan.width = 720;
-    plan.title = U(" 基金持仓 ");
-    plan.dates = true;
-    plan.dateCaption = U(" 公布日期");
-    for (const TField<HoldingsRow>& field : TFundTZMXFrame::Fields()) plan.columns.push_back(field.column);
-    plan.caption = U("　表中紫色文字为基金对个股持仓变化情况，黑色文字为基金对债券持仓变化的情况");
-    plan.footnote = U("　说明：本栏数据完全取自基金公开发布的定期报告");
-    plan.emptyHeight = 55;
-    plan.dashZeros = true;
-    plan.dateListMessage = WM_HOLDINGS_DATELIST;
-    plan.dataMessage = WM_HOLDINGS_DATA;
-    return plan;
+    return {.module = 32, .width = 720, .title = U(" 基金持仓 "), .dates = true, .dateCaption = U(" 公布日期"),
+            .caption = U("　表中紫色文字为基金对个股持仓变化情况，黑色文字为基金对债券持仓变化的情况"),
+            .columns = FieldColumns(TFundTZMXFrame::Fields()), .emptyHeight = 55,
+            .footnote = U("　说明：本栏数据完全取自基金公开发布的定期报告"), .dashZeros = true,
+            .dateListMessage = WM_HOLDINGS_DATELIST, .dataMessage = WM_HOLDINGS_DATA};
 }
 
 // First and third quarter reports (31 March, 30 September) against half-year and annual ones.
@@ -154,29 +145,18 @@ TFundTZMXFrame::TFundTZMXFrame() : TListPage(HoldingsPlan()) {
     span->setGeometry(right, kChartsHeight - 20, rightWidth, 20);
     SetAbove(charts, kChartsHeight);
 
-    auto item = fund::NewDatedItem<f10::TFundTZMXFile>(kFundTZMXFiles, &fund::StampPositive<f10::TFundTZMXData>);
-    item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_HOLDINGS_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_HOLDINGS_DATA)](f10::TF10DataItem&) { post(); });
-    SetDataItem(std::move(item));
-    Dates = [this] {
-        const auto list = item_->DateList();
-        return list ? list->Dates : std::vector<std::uint32_t>{};
-    };
-    DateText = [](std::uint32_t date) { return fund::DateCell(TCell{static_cast<std::int64_t>(date)}); };
-    RequestDate = [this](std::uint32_t date) { item_->SelectDate(date); };
+    item_ = TakeDatedItem(
+        fund::NewDatedItem<f10::TFundTZMXFile>(kFundTZMXFiles, &fund::StampPositive<f10::TFundTZMXData>));
+    DateText = &fund::ComboDateText;
     Fill = [this](TF10ListView* list, double) {
         const auto data = item_->Data();
         std::vector<HoldingsRow> rows;
         if (data)
             for (const auto& stock : data->Holdings) rows.push_back({static_cast<int>(rows.size()) + 1, stock});
         FillRecords(list, rows, Fields());
-        for (int r = 0; r < list->topLevelItemCount(); ++r)
-            for (int c = 0; c < list->columnCount(); ++c)
-                list->topLevelItem(r)->setForeground(
-                    c, rows[static_cast<std::size_t>(r)].stock.IsBond() ? QColor(Qt::black) : WinColor(kStockColour));
+        fund::ColourHoldingRows(list, kStockColour, [&rows](int r) { return !rows[static_cast<std::size_t>(r)].stock.IsBond(); });
         FillCharts();
-        if (!rows.empty() && OnExportEnabled) OnExportEnabled(true);
+        EnableExportWith(!rows.empty());
     };
     FillCharts();
 }

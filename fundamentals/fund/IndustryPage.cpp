@@ -26,18 +26,9 @@ constexpr unsigned kIndustryHistoryBar = 14849616;
 using platform::U;
 
 TListPagePlan IndustryPlan() {
-    TListPagePlan plan;
-    plan.module = 34;
-    plan.width = 684;
-    plan.title = U(" 行业投资组合 ");
-    plan.dates = true;
-    plan.dateCaption = U(" 选择日期");
-    for (const TField<Industry>& field : TFundHYTZFrame::Fields()) plan.columns.push_back(field.column);
-    plan.emptyHeight = 55;
-    plan.footnote = fund::kDisclosureNote;
-    plan.dateListMessage = WM_INDUSTRY_DATELIST;
-    plan.dataMessage = WM_INDUSTRY_DATA;
-    return plan;
+    return {.module = 34, .width = 684, .title = U(" 行业投资组合 "), .dates = true, .dateCaption = U(" 选择日期"),
+            .columns = FieldColumns(TFundHYTZFrame::Fields()), .emptyHeight = 55, .footnote = fund::kDisclosureNote,
+            .dateListMessage = WM_INDUSTRY_DATELIST, .dataMessage = WM_INDUSTRY_DATA};
 }
 
 }  // namespace
@@ -67,39 +58,29 @@ TFundHYTZFrame::TFundHYTZFrame() : TListPage(IndustryPlan()) {
     pieChart_ = new TPageChart(pie, charts);
     pieChart_->setObjectName("chrJZZB");
     pieChart_->setGeometry(0, 0, width, 230);
-    auto* heading = new QLabel(U(" 行业配置及调整表 "), charts);
-    heading->setObjectName("Label2");
-    SetTitleLook(heading);  // the list's title, in the title style
-    heading->setGeometry(12, 230, 220, 40);
+    fund::NewTableHeading(charts, U(" 行业配置及调整表 "), "Label2", 230);
     SetAbove(charts, kChartHeight);
 
     float_ = new TTrendFloat({U("行业投资净值占比变化图"), U("持股数量"), kIndustryHistoryBar, U("基金净值与行业投资净值变化趋势图"),
                               U("基金净值变化趋势"), U("行业投资净值占比变化趋势")},
                              this);
     HoldFloat(float_);
-    connect(List(), &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row, int column) {
-        ClickCell(List()->indexOfTopLevelItem(row), column);
-    });
+    ForwardCellClicks([this](int row, int column) { ClickCell(row, column); });
 
-    auto item = fund::NewDatedItem<f10::TFundHYTZFile>(kFundHYTZFiles, &fund::StampPositive<f10::TFundHYTZData>);
-    item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_INDUSTRY_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_INDUSTRY_DATA)](f10::TF10DataItem&) { post(); });
-    SetDataItem(std::move(item));
-    Dates = [this] {
+    item_ = TakeDatedItem(
+        fund::NewDatedItem<f10::TFundHYTZFile>(kFundHYTZFiles, &fund::StampPositive<f10::TFundHYTZData>));
+    DateText = &fund::ComboDateText;
+    Dates = [this, dates = Dates] {
         float_->hide();
-        const auto list = item_->DateList();
-        return list ? list->Dates : std::vector<std::uint32_t>{};
+        return dates();
     };
-    DateText = [](std::uint32_t date) { return fund::DateCell(TCell{static_cast<std::int64_t>(date)}); };
-    RequestDate = [this](std::uint32_t date) { item_->SelectDate(date); };
     Fill = [this](TF10ListView* list, double) {
         float_->hide();
         const auto data = item_->Data();
         const std::vector<Industry> none;
         FillRecords(list, data ? data->Industries : none, Fields());
         FillPie();
-        if (data && !data->Industries.empty() && OnExportEnabled) OnExportEnabled(true);
+        EnableExportWith(data && !data->Industries.empty());
     };
     FillPie();
 }
@@ -119,22 +100,9 @@ void TFundHYTZFrame::ClickCell(int row, int column) {
     if (column != 0 || row < 0 || !data || row >= static_cast<int>(data->Industries.size())) return;
     const QRect cell = List()->visualRect(List()->indexFromItem(List()->topLevelItem(row), 0));
     const QPoint at = List()->mapTo(this, QPoint(cell.right(), cell.bottom()));
-    float_->move(std::min(at.x(), Plan().width - TTrendFloat::kWidth), at.y());
-    ShowIndustryHistory(row);
-}
-
-void TFundHYTZFrame::ShowIndustryHistory(int row) {
-    const Industry& industry = item_->Data()->Industries[static_cast<std::size_t>(row)];
-    std::vector<std::pair<QString, double>> bars;
-    for (const auto& h : industry.History) bars.emplace_back(MonthText(h.Date), h.NetShare);
-    std::vector<double> netValue, share;
-    QStringList labels;
-    for (const auto& t : industry.Trend) {
-        netValue.push_back(t.NetValue);
-        share.push_back(t.IndustryShare);
-        labels << MonthText(t.Date);
-    }
-    float_->ShowTrend(bars, netValue, share, labels);
+    float_->PlaceAt(at, Plan().width);
+    float_->ShowRow(data->Industries[static_cast<std::size_t>(row)], &f10::TFundHYTZ_Proportion::NetShare,
+                    &f10::TFundHYTZ_Trend::NetValue, &f10::TFundHYTZ_Trend::IndustryShare);
 }
 
 }  // namespace corvane

@@ -30,7 +30,6 @@ public:
 
 private:
     void FillPie();
-    void ShowIndustryHistory(int row);
 
     f10::TDatedReportItem<f10::TFundHYTZData>* item_ = nullptr;
     TPageChart* pieChart_ = nullptr;

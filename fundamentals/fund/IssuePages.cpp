@@ -24,50 +24,21 @@ using Expansion = f10::TFundJJKMInfo;
 
 constexpr std::uint32_t WM_ISSUE_DATA = 1125;
 constexpr std::uint32_t WM_CONTENT = 1126;
-constexpr int kIssueMargin = 12;
 constexpr int kIssueSeparator = 41;
 constexpr int kTitlesHeight = 24;
 
 using platform::U;
 
-TNotePanel* NewContentPanel(const char* title) {
-    auto* panel = new TNotePanel(U(title), nullptr);
-    panel->setObjectName("pnlContent");
-    panel->Title()->setObjectName("pnlContentTitle");
-    panel->hide();
-    return panel;
-}
-
-// The text of a document, shown whole; the panel is shown only for a text that is not empty.
-void ShowContent(TNotePanel* panel, const f10::TStockGSWDContentData* content, int extraLines) {
-    const QString text = content ? TChildBaseFrame::ConvertText(content->Text) : QString();
-    panel->hide();
-    if (text.isEmpty()) return;
-    panel->ShowNote(text, extraLines);
-}
-
 TListPagePlan IssuePlan() {
-    TListPagePlan plan;
-    plan.module = 36;
-    plan.width = 581;
-    plan.title = U(" 基金首次发行 ");
-    plan.columns = {{U("项目"), 160, kLeft, csTitle}, {U("内容"), 0, kLeft}};
-    plan.dashZeros = true;
-    plan.cellFocus = true;
-    plan.dataMessage = WM_ISSUE_DATA;
-    return plan;
+    return {.module = 36, .width = 581, .title = U(" 基金首次发行 "),
+            .columns = {{U("项目"), 160, kLeft, csTitle}, {U("内容"), 0, kLeft}}, .cellFocus = true, .dashZeros = true,
+            .dataMessage = WM_ISSUE_DATA};
 }
 
 TListPagePlan ExpansionPlan() {
-    TListPagePlan plan;
-    plan.module = 37;
-    plan.width = 581;
-    plan.title = U(" 基金扩募 ");
-    plan.columns = {{U("年度"), TFundJJKMFrame::kLabelWidth, kLeft, csTitle}};
-    plan.dashZeros = true;
-    plan.cellFocus = true;
-    plan.dataMessage = WM_ISSUE_DATA;
-    return plan;
+    return {.module = 37, .width = 581, .title = U(" 基金扩募 "),
+            .columns = {{U("年度"), TFundJJKMFrame::kLabelWidth, kLeft, csTitle}}, .cellFocus = true, .dashZeros = true,
+            .dataMessage = WM_ISSUE_DATA};
 }
 
 QString FirstTitle(const Issue& r) {
@@ -75,6 +46,52 @@ QString FirstTitle(const Issue& r) {
 }
 
 }  // namespace
+
+// --- Either page --------------------------------------------------------------------------------
+
+TFundOfferingPage::TFundOfferingPage(const TListPagePlan& plan, const char* contentTitle, int extraLines)
+    : TListPage(plan), extraLines_(extraLines) {
+    List()->setObjectName("TLDetail");
+    ListPanel()->setObjectName("pnlDetail");
+    List()->setUniformRowHeights(false);
+    List()->setWordWrap(true);
+    pnlContent_ = new TNotePanel(U(contentTitle), nullptr);
+    pnlContent_->setObjectName("pnlContent");
+    pnlContent_->Title()->setObjectName("pnlContentTitle");
+    pnlContent_->hide();
+    SetTail(pnlContent_, kIssueSeparator);
+}
+
+void TFundOfferingPage::HookCatalogue(f10::TCatalogueItemBase* catalogue) {
+    catalogue_ = catalogue;
+    catalogue_->SetOnCatalogueReady([post = PostHook(Plan().dataMessage)](f10::TF10DataItem&) { post(); });
+    catalogue_->SetOnContentReady([post = PostHook(WM_CONTENT)](f10::TF10DataItem&) { post(); });
+}
+
+void TFundOfferingPage::PageMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) {
+    if (msg != WM_CONTENT) {
+        TListPage::PageMessage(msg, wParam, lParam);
+        return;
+    }
+    // The text of a document, shown whole; the panel is shown only for a text that is not empty.
+    const auto content = catalogue_->Content();
+    const QString text = content ? ConvertText(content->Text) : QString();
+    pnlContent_->hide();
+    if (!text.isEmpty()) pnlContent_->ShowNote(text, extraLines_);
+    Refit();
+}
+
+void TFundOfferingPage::CloseDocument() {
+    pnlContent_->hide();
+    pnlContent_->Memo()->clear();
+    pnlContent_->Title()->clear();
+    Refit();
+}
+
+void TFundOfferingPage::OpenDocument(const QString& title, std::int32_t id) {
+    pnlContent_->Title()->setText(title);
+    catalogue_->SelectDocument(id);
+}
 
 // --- First issue --------------------------------------------------------------------------------
 
@@ -100,24 +117,13 @@ const std::vector<TGridCell<Issue>>& TFundSCFXFrame::Cells() {
     return cells;
 }
 
-TFundSCFXFrame::TFundSCFXFrame() : TListPage(IssuePlan()) {
-    List()->setObjectName("TLDetail");
-    ListPanel()->setObjectName("pnlDetail");
+TFundSCFXFrame::TFundSCFXFrame() : TFundOfferingPage(IssuePlan(), "发行文档全文", 2) {
     List()->setHeaderHidden(true);
-    List()->setUniformRowHeights(false);
-    List()->setWordWrap(true);
-    pnlContent_ = NewContentPanel("发行文档全文");
-    SetTail(pnlContent_, kIssueSeparator);
-
-    auto item = f10::MakeItem<f10::TCatalogueItem<Issue>>(
+    item_ = TakeCatalogueItem(f10::MakeItem<f10::TCatalogueItem<Issue>>(
         kFundSCFXFiles, f10::TRecordDecoder<Issue>{f10::TFundSCFXFile::LoadInfo, [](const Issue& r) { return static_cast<std::int32_t>(r.Stamp) >= 1; }},
-        f10::TFundSCFXFile::LoadContent);
-    item_ = item.get();
-    item_->SetOnCatalogueReady([post = PostHook(WM_ISSUE_DATA)](f10::TF10DataItem&) { post(); });
-    item_->SetOnContentReady([post = PostHook(WM_CONTENT)](f10::TF10DataItem&) { post(); });
-    SetDataItem(std::move(item));
+        f10::TFundSCFXFile::LoadContent));
     Fill = [this](TF10ListView* list, double) {
-        pnlContent_->hide();
+        Content()->hide();
         shown_ = item_->Catalog();
         const Issue& rec = shown_ ? *shown_ : Issue{};
         FillGrid<Issue>(list, rec, Cells());
@@ -126,38 +132,19 @@ TFundSCFXFrame::TFundSCFXFrame() : TListPage(IssuePlan()) {
         TF10ListView::SetLinkCell(list->topLevelItem(kDocumentRow), 1, !title.isEmpty());
         FitRowsToText(list);
     };
-    connect(List(), &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* row, int column) { ClickCell(List()->indexOfTopLevelItem(row), column); });
+    ForwardCellClicks([this](int row, int column) { ClickCell(row, column); });
     ResetView();
     Refit();
 }
 
 void TFundSCFXFrame::ResetView() { WriteGridLabels<Issue>(List(), Cells()); }
 
-void TFundSCFXFrame::PageMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) {
-    if (msg == WM_CONTENT) {
-        ShowDocument();
-        return;
-    }
-    TListPage::PageMessage(msg, wParam, lParam);
-}
-
 void TFundSCFXFrame::ClickCell(int row, int column) {
-    pnlContent_->hide();
-    pnlContent_->Memo()->clear();
-    pnlContent_->Title()->clear();
-    Refit();
+    CloseDocument();
     if (row != kDocumentRow || column != 1 || !shown_ || shown_->Documents.empty()) return;
     const QString text = List()->topLevelItem(kDocumentRow)->text(1);
     if (text.isEmpty()) return;
-    pnlContent_->Title()->setText(text);
-    item_->SelectDocument(shown_->Documents.front().DocumentNo);
-}
-
-void TFundSCFXFrame::ShowDocument() {
-    const auto content = item_->Content();
-    ShowContent(pnlContent_, content.get(), 2);
-    Refit();
+    OpenDocument(text, shown_->Documents.front().DocumentNo);
 }
 
 // --- Expansions ---------------------------------------------------------------------------------
@@ -165,19 +152,16 @@ void TFundSCFXFrame::ShowDocument() {
 const std::vector<TField<Expansion>>& TFundJJKMFrame::Fields() {
     using E = Expansion;
     const auto whole = [](const char* label, double E::*m) {
-        return Custom<E>(U(label), [m](const E& e) { return e.*m; }, &fund::WholeCell, kCentre);
+        return Custom<E>(U(label), m, &fund::WholeCell, kCentre);
     };
-    const auto amount = [](const char* label, auto E::*m) {
-        return F<E>(U(label), Format::Number, [m](const E& e) { return e.*m; }, kCentre);
-    };
-    const auto date = [](const char* label, std::int32_t E::*m) {
-        return Custom<E>(U(label), [m](const E& e) { return e.*m; }, &DateCell, kCentre);
-    };
+    const auto amount = [](const char* label, auto E::*m) { return F<E>(U(label), Format::Number, m, kCentre); };
+    const auto date = [](const char* label, std::int32_t E::*m) { return Custom<E>(U(label), m, &DateCell, kCentre); };
     static const std::vector<TField<E>> fields = {
         whole("扩募配售总数(份)", &E::PlacedTotal),
         whole("向持有人派送(份)", &E::GivenToHolders),
         amount("配售价格(元)", &E::PlacingPrice),
-        F<E>(U("配售比例"), Format::Percent, [](const E& e) { return e.PlacingRatio; }, kCentre),
+        F<E>(
+            U("配售比例"), Format::Percent, [](const E& e) { return e.PlacingRatio; }, kCentre),
         date("权益登记日期", &E::RecordDate),
         date("除权日期", &E::ExDate),
         date("持有人缴款起始日期", &E::HolderPayStart),
@@ -186,7 +170,8 @@ const std::vector<TField<Expansion>>& TFundJJKMFrame::Fields() {
         amount("募集资金合计(元)", &E::Raised),
         amount("配售费用(元)", &E::PlacingCost),
         amount("实际募集资金(元)", &E::NetRaised),
-        F<E>(U("主承销商"), Format::Text, [](const E& e) { return e.Underwriter; }, kCentre),
+        F<E>(
+            U("主承销商"), Format::Text, [](const E& e) { return e.Underwriter; }, kCentre),
         amount("持有人理论配售数量(份)", &E::HolderEntitled),
         amount("持有人实际认购数量(份)", &E::HolderSubscribed),
         amount("发起人认购价格(元)", &E::SponsorPrice),
@@ -209,30 +194,20 @@ const std::vector<TField<Expansion>>& TFundJJKMFrame::Fields() {
     return fields;
 }
 
-TFundJJKMFrame::TFundJJKMFrame() : TListPage(ExpansionPlan()) {
-    List()->setObjectName("TLDetail");
-    ListPanel()->setObjectName("pnlDetail");
-    List()->setUniformRowHeights(false);
-    List()->setWordWrap(true);
+TFundJJKMFrame::TFundJJKMFrame() : TFundOfferingPage(ExpansionPlan(), "基金扩募书全文", 0) {
     tlList_ = new TF10ListView;
     tlList_->setObjectName("TLList");
     tlList_->SetColumns({{U("标题"), 271, kLeft}, {U("日期"), 0, kCentre}});
     tlList_->SetBands({{U("基金扩募书列表"), 0, 2}});
     tlList_->SetRowHeight(kTitlesHeight);
-    pnlContent_ = NewContentPanel("基金扩募书全文");
-    SetTail(pnlContent_, kIssueSeparator);
 
-    auto item = f10::MakeItem<f10::TCatalogueItem<f10::TFundJJKMData>>(
+    item_ = TakeCatalogueItem(f10::MakeItem<f10::TCatalogueItem<f10::TFundJJKMData>>(
         kFundJJKMFiles,
         f10::TRecordDecoder<f10::TFundJJKMData>{f10::TFundJJKMFile::LoadInfo,
                                                 [](const f10::TFundJJKMData& r) { return !r.Expansions.empty(); }},
-        f10::TFundJJKMFile::LoadContent);
-    item_ = item.get();
-    item_->SetOnCatalogueReady([post = PostHook(WM_ISSUE_DATA)](f10::TF10DataItem&) { post(); });
-    item_->SetOnContentReady([post = PostHook(WM_CONTENT)](f10::TF10DataItem&) { post(); });
-    SetDataItem(std::move(item));
+        f10::TFundJJKMFile::LoadContent));
     Fill = [this](TF10ListView* list, double) {
-        pnlContent_->hide();
+        Content()->hide();
         shown_ = item_->Catalog();
         std::vector<const Expansion*> expansions;
         std::vector<QString> headers;
@@ -241,11 +216,7 @@ TFundJJKMFrame::TFundJJKMFrame() : TListPage(ExpansionPlan()) {
                 expansions.push_back(&e);
                 headers.push_back(DateCell(fund::Cell(e.Date)));
             }
-        const int count = static_cast<int>(expansions.size());
-        const int width = TransposedColumnWidth(Plan().width - 2 * kIssueMargin, kLabelWidth, count, {.fixedFrom = 3, .fixedWidth = 150});
-        FillTransposed(list, Plan().columns.front(), expansions, Fields(), width, headers);
-        list->setHorizontalScrollBarPolicy(count > 3 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        ScrollBarRoom = count > 3 ? 17 : 0;
+        FillTransposedList(expansions, Fields(), {.fixedFrom = 3, .fixedWidth = 150}, 17, headers);
         FitRowsToText(list);
         FillDocuments();
     };
@@ -269,29 +240,11 @@ void TFundJJKMFrame::FillDocuments() {
     tlList_->setVisible(height > 0);  // after SetBottom, which shows it
 }
 
-void TFundJJKMFrame::PageMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) {
-    if (msg == WM_CONTENT) {
-        ShowDocument();
-        return;
-    }
-    TListPage::PageMessage(msg, wParam, lParam);
-}
-
 void TFundJJKMFrame::ClickDocument(int row) {
-    pnlContent_->hide();
-    pnlContent_->Memo()->clear();
-    pnlContent_->Title()->clear();
-    Refit();
+    CloseDocument();
     if (!shown_ || row < 0 || row >= static_cast<int>(shown_->Documents.size())) return;
     if (tlList_->topLevelItem(row)->text(1).isEmpty()) return;
-    pnlContent_->Title()->setText(tlList_->topLevelItem(row)->text(0));
-    item_->SelectDocument(shown_->Documents[row].DocumentNo);
-}
-
-void TFundJJKMFrame::ShowDocument() {
-    const auto content = item_->Content();
-    ShowContent(pnlContent_, content.get(), 0);
-    Refit();
+    OpenDocument(tlList_->topLevelItem(row)->text(0), shown_->Documents[row].DocumentNo);
 }
 
 }  // namespace corvane

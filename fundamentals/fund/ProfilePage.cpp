@@ -147,23 +147,9 @@ void TFundJJGKFrame::ShowData() {
 }
 
 void TFundJJGKFrame::Layout() {
-    int y = 0;
-    const std::vector<std::vector<List>> sectionLists = {{Fund1, Fund2}, {Base1, Base2, Base3}};
-    for (int s = 0; s < 2; ++s) {
-        titleBars_[s]->setGeometry(0, y, kWidth, titleBars_[s]->height());
-        y += titleBars_[s]->height();
-        int inner = kProfileMargin;
-        for (List l : sectionLists[s]) {
-            lists_[l]->move(kProfileMargin, inner);
-            FitRowsToText(lists_[l]);
-            const int height = ListRowsBottom(lists_[l]) + 3;
-            lists_[l]->setFixedHeight(height);
-            inner += height;
-        }
-        const int sectionHeight = inner + kProfileMargin + 13;
-        sections_[s]->setGeometry(0, y, kWidth, sectionHeight);
-        y += sectionHeight;
-    }
+    const int y = StackSections({{titleBars_[0], sections_[0], {lists_[Fund1], lists_[Fund2]}},
+                                 {titleBars_[1], sections_[1], {lists_[Base1], lists_[Base2], lists_[Base3]}}},
+                                kWidth, kProfileMargin);
     setFixedHeight(y + 66);
 }
 

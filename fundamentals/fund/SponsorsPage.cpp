@@ -73,17 +73,11 @@ TFundFQRFrame::TFundFQRFrame() : TListPage(SponsorsPlan()) {
     new QTreeWidgetItem(total_);
     SetBottom(total_, kSponsorsTotalHeight);
 
-    auto item = fund::NewDatedItem<f10::TFundFQRFile>(kFundFQRFiles, [](const f10::TFundFQRData& r) { return !r.Sponsors.empty(); });
-    item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_SPONSORS_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_SPONSORS_DATA)](f10::TF10DataItem&) { post(); });
-    SetDataItem(std::move(item));
-    Dates = [this] { return item_->DateList()->Dates; };
-    DateText = [](std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToDateText(date)); };
-    RequestDate = [this](std::uint32_t date) { item_->SelectDate(date); };
+    item_ = TakeDatedItem(
+        fund::NewDatedItem<f10::TFundFQRFile>(kFundFQRFiles, [](const f10::TFundFQRData& r) { return !r.Sponsors.empty(); }));
+    DateText = &fund::ComboDateText;
     Fill = [this](TF10ListView* list, double) { FillRows(list); };
-    connect(List(), &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* row, int column) { ClickCell(List()->indexOfTopLevelItem(row), column); });
+    ForwardCellClicks([this](int row, int column) { ClickCell(row, column); });
     ResetView();
 }
 

@@ -153,15 +153,9 @@ TFundStatementFrame<File>::TFundStatementFrame(const TListPagePlan& plan, const 
     : TListPage(plan), cells_(cells), headings_(headings) {
     List()->setObjectName("TLInfo");
     DateCombo()->setObjectName("comboDateList");
-    auto item = fund::NewDatedItem<File>(files, &Stamped<Record>);
-    item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(Plan().dateListMessage)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(Plan().dataMessage)](f10::TF10DataItem&) { post(); });
-    SetDataItem(std::move(item));
+    item_ = TakeDatedItem(fund::NewDatedItem<File>(files, &Stamped<Record>));
     EnableAnalysisWithDates = true;
-    Dates = [this] { return item_->DateList()->Dates; };
     DateText = &ReportDateText;
-    RequestDate = [this](std::uint32_t date) { item_->SelectDate(date); };
     Fill = [this](TF10ListView* list, double divisor) {
         const auto data = item_->Data();
         FillGrid<Record>(list, data ? *data : Record{}, cells_, divisor);

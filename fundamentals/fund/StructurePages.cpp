@@ -19,7 +19,6 @@ using StructureChange = f10::TFundFEJG;
 using Dividend = f10::TFundFHSP;
 
 constexpr std::uint32_t WM_STRUCTURE_DATA = 1125;
-constexpr int kStructureMargin = 12;
 constexpr int kScrollBarRoom = 16;
 
 using platform::U;
@@ -27,29 +26,14 @@ using platform::U;
 const TColumnPlan kLabelColumn{U("项目序号"), TFundFEJGFrame::kLabelWidth, kLeft, csTitle};
 
 TListPagePlan StructurePlan() {
-    TListPagePlan plan;
-    plan.module = 40;
-    plan.width = 652;
-    plan.title = U(" 基金份额结构 ");
-    plan.columns = {kLabelColumn};
-    plan.dashZeros = true;
-    plan.cellFocus = true;
-    plan.dataMessage = WM_STRUCTURE_DATA;
-    return plan;
+    return {.module = 40, .width = 652, .title = U(" 基金份额结构 "), .columns = {kLabelColumn}, .cellFocus = true,
+            .dashZeros = true, .dataMessage = WM_STRUCTURE_DATA};
 }
 
 TListPagePlan DividendsPlan() {
-    TListPagePlan plan;
-    plan.module = 39;
-    plan.width = 739;
-    plan.title = U(" 基金分红 ");
-    for (const TField<Dividend>& field : TFundFHSPFrame::Fields()) plan.columns.push_back(field.column);
-    plan.autoWidth = true;
-    plan.emptyHeight = 71;
-    plan.dashZeros = true;
-    plan.footnote = U("*数量为每10基金单位派送单位数量");
-    plan.dataMessage = WM_STRUCTURE_DATA;
-    return plan;
+    return {.module = 39, .width = 739, .title = U(" 基金分红 "), .columns = FieldColumns(TFundFHSPFrame::Fields()),
+            .autoWidth = true, .emptyHeight = 71, .footnote = U("*数量为每10基金单位派送单位数量"), .dashZeros = true,
+            .dataMessage = WM_STRUCTURE_DATA};
 }
 
 }  // namespace
@@ -57,7 +41,7 @@ TListPagePlan DividendsPlan() {
 const std::vector<TField<StructureChange>>& TFundFEJGFrame::Fields() {
     using C = StructureChange;
     const auto units = [](const char* label, double C::*m) {
-        return F<C>(U(label), TValueFormat::Number, [m](const C& c) { return c.*m; }, kRight);
+        return F<C>(U(label), TValueFormat::Number, m, kRight);
     };
     static const std::vector<TField<C>> fields = {
         Custom<C>(U("变动日期"), [](const C& c) { return c.Date; }, &DateCell, kCentre),
@@ -77,21 +61,15 @@ TFundFEJGFrame::TFundFEJGFrame() : TListPage(StructurePlan()) {
     List()->setObjectName("TLDetail");
     ListPanel()->setObjectName("pnlDetail");
     List()->setHeaderHidden(true);
-    auto item = fund::NewSingleItem<f10::TFundFEJGFile>(kFundFEJGFiles, [](const f10::TFundFEJGData& r) { return !r.Changes.empty(); });
-    item_ = item.get();
-    item_->SetOnDataReady([post = PostHook(WM_STRUCTURE_DATA)](f10::TF10DataItem&) { post(); });
-    SetDataItem(std::move(item));
+    item_ = TakeSingleItem(
+        fund::NewSingleItem<f10::TFundFEJGFile>(kFundFEJGFiles, [](const f10::TFundFEJGData& r) { return !r.Changes.empty(); }));
     Fill = [this](TF10ListView* list, double) {
         const auto data = item_->Data();
         std::vector<const StructureChange*> changes;
         if (data)
             for (const StructureChange& c : data->Changes) changes.push_back(&c);
-        const int count = static_cast<int>(changes.size());
-        const int width = TransposedColumnWidth(Plan().width - 2 * kStructureMargin, kLabelWidth, count, {.fixedFrom = 3});
-        FillTransposed(list, kLabelColumn, changes, Fields(), width);
+        FillTransposedList(changes, Fields(), {.fixedFrom = 3}, kScrollBarRoom);
         list->setHeaderHidden(true);
-        list->setHorizontalScrollBarPolicy(count > 3 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        ScrollBarRoom = count > 3 ? kScrollBarRoom : 0;
         FitRowsToText(list);
     };
     Fill(List(), 1);
@@ -114,10 +92,8 @@ const std::vector<TField<Dividend>>& TFundFHSPFrame::Fields() {
 
 TFundFHSPFrame::TFundFHSPFrame() : TListPage(DividendsPlan()) {
     List()->setObjectName("TLInfo");
-    auto item = fund::NewSingleItem<f10::TFundFHSPFile>(kFundFHSPFiles, [](const f10::TFundFHSPData& r) { return !r.Dividends.empty(); });
-    item_ = item.get();
-    item_->SetOnDataReady([post = PostHook(WM_STRUCTURE_DATA)](f10::TF10DataItem&) { post(); });
-    SetDataItem(std::move(item));
+    item_ = TakeSingleItem(
+        fund::NewSingleItem<f10::TFundFHSPFile>(kFundFHSPFiles, [](const f10::TFundFHSPData& r) { return !r.Dividends.empty(); }));
     Fill = [this](TF10ListView* list, double) {
         const auto data = item_->Data();
         static const f10::TFundFHSPData kEmpty;

@@ -134,22 +134,13 @@ TFundSDCYFrame::TFundSDCYFrame() : TListPage(TopHoldersPlan()) {
     connect(List(), &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* row) { SelectHolder(row ? List()->indexOfTopLevelItem(row) : -1); });
 
-    auto item = f10::MakeItem<TFundSDCYItem>(
+    item_ = TakeDatedItem(f10::MakeItem<TFundSDCYItem>(
         kFundSDCYFiles,
         f10::TRecordDecoder<f10::TTop10HolderDataRec>{
             f10::TFundSDCYFile::LoadTop10Holders, [](const f10::TTop10HolderDataRec& rec) { return rec.Count > 0; }},
-        f10::TFundSDCYFile::LoadNewChangeHolders);
-    item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_TOP_HOLDERS_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_HOLDERS)](f10::TF10DataItem&) { post(); });
+        f10::TFundSDCYFile::LoadNewChangeHolders));
     item_->SetOnSideReady(0, [post = PostHook(WM_NEWCHANGE)](f10::TF10DataItem&) { post(); });
-    SetDataItem(std::move(item));
-    Dates = [this] {
-        const auto list = item_->DateList();
-        return list ? list->Dates : std::vector<std::uint32_t>{};
-    };
     DateText = [](std::uint32_t date) { return ReportDate(date); };
-    RequestDate = [this](std::uint32_t date) { item_->SelectDate(date); };
     Fill = [this](TF10ListView* list, double) { FillHolders(list); };
     FillHolders(List());
     FillNewChange();
@@ -190,7 +181,7 @@ void TFundSDCYFrame::FillHolders(TF10ListView* list) {
     ShowHolderSlices(chrTop10InTotal_, pies_.inTotal);
     QTreeWidgetItem* current = list->currentItem();
     SelectHolder(current ? list->indexOfTopLevelItem(current) : -1);
-    if (!rec.Holders.empty() && OnExportEnabled) OnExportEnabled(true);
+    EnableExportWith(!rec.Holders.empty());
 }
 
 void TFundSDCYFrame::SelectHolder(int row) {

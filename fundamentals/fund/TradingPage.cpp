@@ -113,20 +113,14 @@ TFundCPTJFrame::TFundCPTJFrame() : TListPage(TradingPlan()) {
         if (band >= 1 && band <= kTypes) types_->setCurrentIndex(band - 1);
     };
 
-    auto item = fund::NewDatedItem<f10::TFundCPTJFile>(
-        kFundCPTJFiles, [](const f10::TFundCPTJData& rec) { return !rec.Rows.empty(); });
-    item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_TRADING_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_TRADING_DATA)](f10::TF10DataItem&) { post(); });
-    SetDataItem(std::move(item));
-    Dates = [this] {
+    item_ = TakeDatedItem(fund::NewDatedItem<f10::TFundCPTJFile>(
+        kFundCPTJFiles, [](const f10::TFundCPTJData& rec) { return !rec.Rows.empty(); }));
+    DateText = &fund::ComboDateText;
+    Dates = [this, dates = Dates] {
         hint_->Panel()->hide();
         types_->setCurrentIndex(0);
-        const auto list = item_->DateList();
-        return list ? list->Dates : std::vector<std::uint32_t>{};
+        return dates();
     };
-    DateText = [](std::uint32_t date) { return fund::DateCell(TCell{static_cast<std::int64_t>(date)}); };
-    RequestDate = [this](std::uint32_t date) { item_->SelectDate(date); };
     Fill = [this](TF10ListView* list, double) {
         hint_->Panel()->hide();
         const auto data = item_->Data();
@@ -136,7 +130,7 @@ TFundCPTJFrame::TFundCPTJFrame() : TListPage(TradingPlan()) {
         const QSignalBlocker quiet(types_);
         types_->setCurrentIndex(0);
         DrawPie(0);
-        if (data && !data->Rows.empty() && OnExportEnabled) OnExportEnabled(true);
+        EnableExportWith(data && !data->Rows.empty());
     };
     DrawPie(0);
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/PageChart.h"
 #include "platform/qt/Utf8Text.h"
@@ -75,6 +76,21 @@ void TTrendFloat::ShowTrend(const std::vector<std::pair<QString, double>>& bars,
     raise();
     show();
 }
+
+void TTrendFloat::ShowDated(const std::vector<std::pair<std::uint32_t, double>>& bars, const std::vector<TDatedPair>& trend) {
+    std::vector<std::pair<QString, double>> labelled;
+    for (const auto& [date, value] : bars) labelled.emplace_back(MonthText(date), value);
+    std::vector<double> first, second;
+    QStringList labels;
+    for (const TDatedPair& t : trend) {
+        first.push_back(t.first);
+        second.push_back(t.second);
+        labels << MonthText(t.date);
+    }
+    ShowTrend(labelled, first, second, labels);
+}
+
+void TTrendFloat::PlaceAt(QPoint at, int pageWidth) { move(std::min(at.x(), pageWidth - kWidth), at.y()); }
 
 bool TTrendFloat::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) hide();

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 #include "fundamentals/viewer/kit/ChartModel.h"
@@ -34,6 +35,18 @@ public:
     // no-data picture instead of the lines.
     void ShowTrend(const std::vector<std::pair<QString, double>>& bars, const std::vector<double>& first,
                    const std::vector<double>& second, const QStringList& labels);
+    // A report row's history: its `History` rows as bars of member `bar`, its `Trend` rows as the
+    // lines of members `first` and `second`, each labelled with its row's month.
+    template <class Row, class Bar, class First, class Second>
+    void ShowRow(const Row& row, Bar bar, First first, Second second) {
+        std::vector<std::pair<std::uint32_t, double>> bars;
+        for (const auto& h : row.History) bars.emplace_back(h.Date, h.*bar);
+        std::vector<TDatedPair> trend;
+        for (const auto& t : row.Trend) trend.push_back({t.Date, t.*first, t.*second});
+        ShowDated(bars, trend);
+    }
+    // Moves to `at` (under a row's name, in the page's coordinates), inside the page's width.
+    void PlaceAt(QPoint at, int pageWidth);
 
     const TChartModel& Bars() const;
     const TChartModel& Lines() const;
@@ -46,6 +59,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;  // "关闭该窗口" closes
 
 private:
+    struct TDatedPair {
+        std::uint32_t date = 0;
+        double first = 0, second = 0;
+    };
+    void ShowDated(const std::vector<std::pair<std::uint32_t, double>>& bars, const std::vector<TDatedPair>& trend);
+
     TTitles titles_;
     TPageChart* barChart_;
     TPageChart* lineChart_;

@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kRankingTitleHeight = 41;
 constexpr int kChoicesHeight = 56;
+constexpr int kNoteHeight = 28;  // the new-issue page's cut-off note
 constexpr int kRankingMargin = 12;
 const QColor kGreen(0, 0x80, 0);
 const QColor kNavy(0, 0, 0x80);
@@ -30,6 +31,13 @@ QColor SignColour(const QString& text) { return ChangeValue(text.toStdString()) 
 f10::TModuleFiles MarketWide(std::string_view folder, std::uint8_t fileClass, std::uint8_t kind, std::string_view file) {
     return f10::TModuleFiles{.Folder = folder, .FileClass = fileClass, .DataKind = kind, .DataFile = file,
                              .PerSecurity = false};
+}
+
+// The files of a kind of `kinds`: its folder (none for a kind without a row) and the page's file.
+template <typename Table>
+f10::TModuleFiles KindFiles(const Table& kinds, int kind, std::uint8_t fileClass, std::uint8_t dataKind, std::string_view file) {
+    const auto* row = FindKind(kinds, kind);
+    return MarketWide(row ? row->Folder : std::string_view{}, fileClass, dataKind, file);
 }
 
 }  // namespace
@@ -86,6 +94,26 @@ QButtonGroup* TRankingPage::AddChoice(const char* name, const QString& caption, 
     return group;
 }
 
+// --- The one-list pages ----------------------------------------------------------------------------
+
+void TRankingListPage::AddList(const std::vector<TColumnPlan>& columns) {
+    TLInfo_ = new TF10ListView(pnlInfo_);
+    TLInfo_->setObjectName("TLInfo");
+    TLInfo_->SetAutoWidth(true);  // columns fitted to the width
+    TLInfo_->SetColumns(columns);
+}
+
+void TRankingListPage::resizeEvent(QResizeEvent* event) {
+    if (event) TChildBaseFrame::resizeEvent(event);
+    const int w = width() - 2 * kRankingMargin;
+    pnlTop1_->setGeometry(0, 0, width(), kRankingTitleHeight);
+    pnlTop_->setGeometry(kRankingMargin, 0, w, strip_);
+    TLInfo_->setGeometry(kRankingMargin, strip_, w, TLInfo_->height());
+    const int list = TLInfo_->ContentHeight(emptyHeight_);
+    TLInfo_->setGeometry(kRankingMargin, strip_, w, list);
+    pnlInfo_->setGeometry(0, kRankingTitleHeight, width(), strip_ + list + 13);
+}
+
 // --- Trade rankings -------------------------------------------------------------------------------
 
 TIndexTradeFrame::TIndexTradeFrame() {
@@ -124,10 +152,7 @@ TIndexTradeFrame::TIndexTradeFrame() {
     SetKind(0);
 }
 
-f10::TModuleFiles TIndexTradeFrame::FilesOf(int kind) const {
-    const TTradeKind* row = FindKind(kTradeKinds, kind);
-    return MarketWide(row ? row->Folder : std::string_view{}, 82, 99, "IndexTrade.F10");
-}
+f10::TModuleFiles TIndexTradeFrame::FilesOf(int kind) const { return KindFiles(kTradeKinds, kind, 82, 99, "IndexTrade.F10"); }
 
 void TIndexTradeFrame::MakeItem() {
     item_ = NewItem<TTradeItem, f10::TIndexTradeData>([](const f10::TIndexTradeData& r) { return r.Stamp > 0; },
@@ -135,8 +160,7 @@ void TIndexTradeFrame::MakeItem() {
 }
 
 void TIndexTradeFrame::SetKind(int kind) {
-    kind_ = kind;
-    const TTradeKind* row = FindKind(kTradeKinds, kind);
+    const TTradeKind* row = ChooseKind(kTradeKinds, kind);
     for (TF10ListView* list : {TLTop50_, TLBottom50_}) {
         for (int c = 0; c < tcCount; ++c) list->setColumnHidden(c, false);
         if (!row) continue;
@@ -150,7 +174,6 @@ void TIndexTradeFrame::SetKind(int kind) {
         const int ranked = list->header()->logicalIndex(3);
         for (int c = 0; c < tcCount; ++c) list->SetHeaderLook(c, c == ranked ? kNavy : QColor());
     }
-    SetModule(row ? row->Module : 0);
 }
 
 int TIndexTradeFrame::ColumnAt(int position) const { return TLTop50_->header()->logicalIndex(position); }
@@ -216,7 +239,7 @@ void TIndexTradeFrame::resizeEvent(QResizeEvent* event) {
 
 // --- Market rankings ------------------------------------------------------------------------------
 
-TIndexRankFrame::TIndexRankFrame() {
+TIndexRankFrame::TIndexRankFrame() : TRankingListPage(kChoicesHeight, 98 - kChoicesHeight) {
     resize(640, 400);
     rgMarket_ = AddChoice("rgMarket", QStringLiteral("选择市场"), {QStringLiteral("沪深"), QStringLiteral("深市"), QStringLiteral("沪市")}, 0, 230);
     auto* dateBox = new QGroupBox(QStringLiteral("数据日期"), pnlTop_);
@@ -225,22 +248,16 @@ TIndexRankFrame::TIndexRankFrame() {
     lblDate_->setParent(dateBox);
     lblDate_->setGeometry(10, 20, 180, 20);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    TLInfo_ = new TF10ListView(pnlInfo_);
-    TLInfo_->setObjectName("TLInfo");
-    TLInfo_->SetAutoWidth(true);  // columns fitted to the width
-    TLInfo_->SetColumns({{QStringLiteral("连续上涨天数"), 100, Qt::AlignCenter},
-                         {QStringLiteral("证券代码"), 80, Qt::AlignCenter},
-                         {QStringLiteral("证券名称"), 90, Qt::AlignCenter},
-                         {QStringLiteral("收盘价(元)"), 90, right},
-                         {QStringLiteral("增减幅"), 90, right},
-                         {QStringLiteral("累计涨跌幅"), 90, right}});
+    AddList({{QStringLiteral("连续上涨天数"), 100, Qt::AlignCenter},
+             {QStringLiteral("证券代码"), 80, Qt::AlignCenter},
+             {QStringLiteral("证券名称"), 90, Qt::AlignCenter},
+             {QStringLiteral("收盘价(元)"), 90, right},
+             {QStringLiteral("增减幅"), 90, right},
+             {QStringLiteral("累计涨跌幅"), 90, right}});
     SetKind(0);
 }
 
-f10::TModuleFiles TIndexRankFrame::FilesOf(int kind) const {
-    const TRankKind* row = FindKind(kRankKinds, kind);
-    return MarketWide(row ? row->Folder : std::string_view{}, 83, 100, "IndexRank.F10");
-}
+f10::TModuleFiles TIndexRankFrame::FilesOf(int kind) const { return KindFiles(kRankKinds, kind, 83, 100, "IndexRank.F10"); }
 
 void TIndexRankFrame::MakeItem() {
     item_ = NewItem<TRankItem, f10::TIndexRankData>([](const f10::TIndexRankData& r) { return r.Stamp > 0; },
@@ -248,9 +265,7 @@ void TIndexRankFrame::MakeItem() {
 }
 
 void TIndexRankFrame::SetKind(int kind) {
-    kind_ = kind;
-    const TRankKind* row = FindKind(kRankKinds, kind);
-    SetModule(row ? row->Module : 0);
+    const TRankKind* row = ChooseKind(kRankKinds, kind);
     if (!row) return;
     TLInfo_->headerItem()->setText(0, Utf8(row->RankCaption));
     TLInfo_->headerItem()->setText(5, Utf8(row->ChangeCaption));
@@ -281,37 +296,22 @@ void TIndexRankFrame::FillPage() {
     resizeEvent(nullptr);
 }
 
-void TIndexRankFrame::resizeEvent(QResizeEvent* event) {
-    if (event) TChildBaseFrame::resizeEvent(event);
-    const int w = width() - 2 * kRankingMargin;
-    pnlTop1_->setGeometry(0, 0, width(), kRankingTitleHeight);
-    pnlTop_->setGeometry(kRankingMargin, 0, w, kChoicesHeight);
-    TLInfo_->setGeometry(kRankingMargin, kChoicesHeight, w, TLInfo_->height());
-    const int list = TLInfo_->ContentHeight(98 - kChoicesHeight);
-    TLInfo_->setGeometry(kRankingMargin, kChoicesHeight, w, list);
-    pnlInfo_->setGeometry(0, kRankingTitleHeight, width(), kChoicesHeight + list + 13);
-}
-
 // --- New issues -----------------------------------------------------------------------------------
 
-TIndexNewStockFrame::TIndexNewStockFrame() {
+TIndexNewStockFrame::TIndexNewStockFrame() : TRankingListPage(kNoteHeight, 66 - kNoteHeight) {
     resize(640, 300);
     lblDate_->setGeometry(0, 4, 600, 20);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    TLInfo_ = new TF10ListView(pnlInfo_);
-    TLInfo_->setObjectName("TLInfo");
-    TLInfo_->SetAutoWidth(true);  // columns fitted to the width
-    TLInfo_->SetColumns({{QStringLiteral("上市日期"), 110, Qt::AlignCenter},
-                         {QStringLiteral("股票代码"), 90, Qt::AlignCenter},
-                         {QStringLiteral("股票名称"), 100, Qt::AlignCenter},
-                         {QStringLiteral("发行总量(万股)"), 130, right},
-                         {QStringLiteral("发行价格(元)"), 110, right}});
+    AddList({{QStringLiteral("上市日期"), 110, Qt::AlignCenter},
+             {QStringLiteral("股票代码"), 90, Qt::AlignCenter},
+             {QStringLiteral("股票名称"), 100, Qt::AlignCenter},
+             {QStringLiteral("发行总量(万股)"), 130, right},
+             {QStringLiteral("发行价格(元)"), 110, right}});
     SetKind(0);
 }
 
 f10::TModuleFiles TIndexNewStockFrame::FilesOf(int kind) const {
-    const TNewIssueKind* row = FindKind(kNewIssueKinds, kind);
-    return MarketWide(row ? row->Folder : std::string_view{}, 85, 102, "IndexNewStock.F10");
+    return KindFiles(kNewIssueKinds, kind, 85, 102, "IndexNewStock.F10");
 }
 
 void TIndexNewStockFrame::MakeItem() {
@@ -320,9 +320,7 @@ void TIndexNewStockFrame::MakeItem() {
 }
 
 void TIndexNewStockFrame::SetKind(int kind) {
-    kind_ = kind;
-    const TNewIssueKind* row = FindKind(kNewIssueKinds, kind);
-    SetModule(row ? row->Module : 0);
+    const TNewIssueKind* row = ChooseKind(kNewIssueKinds, kind);
     if (!row) return;
     TLInfo_->headerItem()->setText(0, Utf8(row->DateCaption));
     TLInfo_->headerItem()->setText(1, Utf8(row->CodeCaption));
@@ -345,18 +343,6 @@ void TIndexNewStockFrame::FillPage() {
     if (!data->Stocks.empty() || data->Stamp > 0)
         lblDate_->setText(QStringLiteral("下表显示的是最新三个月数据，截止日期：") + DayText(data->EndDate));
     resizeEvent(nullptr);
-}
-
-void TIndexNewStockFrame::resizeEvent(QResizeEvent* event) {
-    if (event) TChildBaseFrame::resizeEvent(event);
-    constexpr int kNoteHeight = 28;
-    const int w = width() - 2 * kRankingMargin;
-    pnlTop1_->setGeometry(0, 0, width(), kRankingTitleHeight);
-    pnlTop_->setGeometry(kRankingMargin, 0, w, kNoteHeight);
-    TLInfo_->setGeometry(kRankingMargin, kNoteHeight, w, TLInfo_->height());
-    const int list = TLInfo_->ContentHeight(66 - kNoteHeight);
-    TLInfo_->setGeometry(kRankingMargin, kNoteHeight, w, list);
-    pnlInfo_->setGeometry(0, kRankingTitleHeight, width(), kNoteHeight + list + 13);
 }
 
 }  // namespace corvane

@@ -5,11 +5,13 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "fundamentals/core/decoders/MarketInfoFiles.h"
 #include "fundamentals/core/items/ModuleItems.h"
 #include "fundamentals/market/MarketKinds.h"
 #include "fundamentals/viewer/ChildBaseFrame.h"
+#include "fundamentals/viewer/kit/ListView.h"
 
 class QButtonGroup;
 class QLabel;
@@ -47,6 +49,14 @@ protected:
         if (config_) raw->SetConfig(config_.get());
         return raw;
     }
+    // Shows `kind`: its row of `kinds` (nullptr for none) gives the module.
+    template <typename Table>
+    auto ChooseKind(const Table& kinds, int kind) {
+        kind_ = kind;
+        const auto* row = FindKind(kinds, kind);
+        SetModule(row ? row->Module : 0);
+        return row;
+    }
     // A radio group in the choices panel; a change refills the lists.
     QButtonGroup* AddChoice(const char* name, const QString& caption, const QStringList& entries, int x, int width);
     void PostFill();
@@ -59,6 +69,25 @@ protected:
     QWidget* pnlInfo_;
     QWidget* pnlTop_;
     QLabel* lblDate_;
+};
+
+// The market rankings and new-issue pages: one list under a strip `strip` high (choices or a
+// note), the list fitted to its rows and `emptyHeight` high without them.
+class TRankingListPage : public TRankingPage {
+public:
+    TF10ListView* List() const { return TLInfo_; }
+
+protected:
+    TRankingListPage(int strip, int emptyHeight) : strip_(strip), emptyHeight_(emptyHeight) {}
+    // The list, made where the page's own widgets are made (its place in the focus order).
+    void AddList(const std::vector<TColumnPlan>& columns);
+    void resizeEvent(QResizeEvent* event) override;
+
+    TF10ListView* TLInfo_ = nullptr;
+
+private:
+    const int strip_;
+    const int emptyHeight_;
 };
 
 // Trade rankings (kinds 1-5): the top and bottom 50 of a market and period.
@@ -90,44 +119,38 @@ private:
 };
 
 // Market rankings (kinds 1-6): rises or falls in a row, closes at lows or highs, amount jumps.
-class TIndexRankFrame : public TRankingPage {
+class TIndexRankFrame : public TRankingListPage {
 public:
     TIndexRankFrame();
     std::optional<TPageFamily> Family() const override { return TPageFamily::MarketRanking; }
     void SetKind(int kind) override;
-    TF10ListView* List() const { return TLInfo_; }
     QButtonGroup* Market() const { return rgMarket_; }
 
 protected:
     f10::TModuleFiles FilesOf(int kind) const override;
     void MakeItem() override;
     void FillPage() override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     TRankItem* item_ = nullptr;
     QButtonGroup* rgMarket_;
-    TF10ListView* TLInfo_;
 };
 
 // New issues (kind 1) and new listings (kind 2) of the last three months.
-class TIndexNewStockFrame : public TRankingPage {
+class TIndexNewStockFrame : public TRankingListPage {
 public:
     TIndexNewStockFrame();
     std::optional<TPageFamily> Family() const override { return TPageFamily::NewStocks; }
     void SetKind(int kind) override;
-    TF10ListView* List() const { return TLInfo_; }
     QLabel* CutOff() const { return lblDate_; }
 
 protected:
     f10::TModuleFiles FilesOf(int kind) const override;
     void MakeItem() override;
     void FillPage() override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     TNewIssueItem* item_ = nullptr;
-    TF10ListView* TLInfo_;
 };
 
 }  // namespace corvane

@@ -387,20 +387,14 @@ TListPagePlan MonthPlan() {
 
 TIndexGGFAFrame::TIndexGGFAFrame() : TListPage(MonthPlan()) {
     List()->setObjectName("TLList");
-    auto item = f10::MakeItem<f10::TDatedReportItem<f10::TIndexGGFAData>>(
+    item_ = TakeDatedItem(f10::MakeItem<f10::TDatedReportItem<f10::TIndexGGFAData>>(
         f10::TModuleFiles{.Folder = "Index/GGFA", .FileClass = 96, .DataKind = 113, .DataFile = "GGFA_%d.F10",
                           .DateListFile = "GGFAList.F10", .PerSecurity = false, .ReportCacheThenFresh = true,
                           .DateStampStatus = true},
         f10::TRecordDecoder<f10::TIndexGGFAData>{f10::LoadGGFA, [](const f10::TIndexGGFAData& r) {
                                                      return static_cast<std::int32_t>(r.Stamp) > 0;
-                                                 }});
-    item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(kMonthsMessage)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(kReformDataMessage)](f10::TF10DataItem&) { post(); });
-    SetDataItem(std::move(item));
-    Dates = [this] { return item_->DateList()->Dates; };
+                                                 }}));
     DateText = [](std::uint32_t month) { return ReformMonthText(month); };
-    RequestDate = [this](std::uint32_t month) { item_->SelectDate(month); };
     Fill = [this](TF10ListView* list, double) { FillRows(list); };
 }
 

@@ -10,6 +10,7 @@
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/ListView.h"
+#include "fundamentals/viewer/kit/TitledFloat.h"
 
 namespace corvane {
 namespace {
@@ -74,22 +75,11 @@ QString BreakdownAmount(double yuan) {
 }
 
 TLRFPFrame::TLRFPFrame(const TStatementPolicy& policy) : TStatementFrame(policy) {
-    pnlFloat_ = new QFrame(Center());
-    pnlFloat_->setObjectName("pnlFloat");
-    static_cast<QFrame*>(pnlFloat_)->setFrameShape(QFrame::Box);
-    SetBackground(pnlFloat_, kColorNote);
-    pnlFloatTop_ = new QLabel(pnlFloat_);
-    pnlFloatTop_->setObjectName("pnlFloatTop");
-    pnlFloatTop_->setAlignment(Qt::AlignCenter);
+    const TTitledFloat breakdown =
+        NewTitledFloat(Center(), kFloatWidth, kIncomeTitleHeight, "btnHide", QRect(kFloatWidth - 22, 2, 20, 20));
+    pnlFloat_ = breakdown.panel;
+    pnlFloatTop_ = breakdown.title;
     pnlFloatTop_->setFont(ViewerFont(12, true));
-    SetBackground(pnlFloatTop_, kColorNoteTitle);
-    pnlFloatTop_->setGeometry(0, 0, kFloatWidth, kIncomeTitleHeight);
-    auto* hide = new QToolButton(pnlFloatTop_);
-    hide->setObjectName("btnHide");
-    hide->setText(QStringLiteral("×"));
-    hide->setAutoRaise(true);
-    hide->setGeometry(kFloatWidth - 22, 2, 20, 20);
-    connect(hide, &QToolButton::clicked, pnlFloat_, &QWidget::hide);
     pnlFloatGroup_ = new QWidget(pnlFloat_);
     pnlFloatGroup_->setObjectName("pnlFloatGroup");
     pnlFloatGroup_->setGeometry(0, kIncomeTitleHeight, kFloatWidth, kGroupHeight);

@@ -210,16 +210,10 @@ TListPagePlan RelatedPlan() {
 
 TGLGSFrame::TGLGSFrame() : TListPage(RelatedPlan()) {
     List()->setObjectName("TLList");
-    auto item = f10::NewRelatedCompaniesItem();
-    item_ = item.get();
-    item_->SetOnDatesReady([post = PostHook(WM_DISCLOSURE_DATELIST)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(WM_DISCLOSURE_DATA)](f10::TF10DataItem&) { post(); });
-    SetDataItem(std::move(item));
-    Dates = [this] { return item_->DateList()->Dates; };
+    item_ = TakeDatedItem(f10::NewRelatedCompaniesItem());
     DateText = [](std::uint32_t date) {
         return QString::number(date / 10000) + QString::fromStdString(f10::TF10DataItem::ReportPeriodText(date));
     };
-    RequestDate = [this](std::uint32_t date) { item_->SelectDate(date); };
     Fill = [this](TF10ListView* list, double) { FillRows(list); };
     List()->header()->setSectionsClickable(true);
     connect(List()->header(), &QHeaderView::sectionClicked, this, [this](int column) { SortBy(column); });

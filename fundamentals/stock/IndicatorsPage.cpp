@@ -17,6 +17,7 @@
 #include "fundamentals/viewer/kit/ListView.h"
 #include "fundamentals/viewer/kit/NotePanel.h"
 #include "fundamentals/viewer/kit/PageChart.h"
+#include "fundamentals/viewer/kit/TitledFloat.h"
 #include "platform/qt/Utf8Text.h"
 
 namespace corvane {
@@ -253,21 +254,10 @@ TCWZBFrame::TCWZBFrame(std::string_view area) {
     pnlBottom_->setAlignment(Qt::AlignCenter);
 
     // The float of an indicator's history and share.
-    pnlFloat_ = new QFrame(this);
-    pnlFloat_->setObjectName("pnlFloat");
-    static_cast<QFrame*>(pnlFloat_)->setFrameShape(QFrame::Box);
-    SetBackground(pnlFloat_, kColorNote);
-    pnlFloatTop_ = new QLabel(pnlFloat_);
-    pnlFloatTop_->setObjectName("pnlFloatTop");
-    pnlFloatTop_->setAlignment(Qt::AlignCenter);
-    SetBackground(pnlFloatTop_, kColorNoteTitle);
-    pnlFloatTop_->setGeometry(0, 0, kFloatWidth, kFloatTitleHeight);
-    auto* hide = new QToolButton(pnlFloatTop_);
-    hide->setObjectName("btnHideHistory");
-    hide->setText(QStringLiteral("×"));
-    hide->setAutoRaise(true);
-    hide->setGeometry(kFloatWidth - kFloatTitleHeight, 0, kFloatTitleHeight, kFloatTitleHeight);
-    connect(hide, &QToolButton::clicked, pnlFloat_, &QWidget::hide);
+    const TTitledFloat history = NewTitledFloat(this, kFloatWidth, kFloatTitleHeight, "btnHideHistory",
+                                                QRect(kFloatWidth - kFloatTitleHeight, 0, kFloatTitleHeight, kFloatTitleHeight));
+    pnlFloat_ = history.panel;
+    pnlFloatTop_ = history.title;
     pnlHistory_ = new QWidget(pnlFloat_);
     pnlHistory_->setObjectName("pnlHistory");
     TLHis_ = new TF10ListView(pnlHistory_);

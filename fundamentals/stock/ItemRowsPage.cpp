@@ -106,22 +106,11 @@ TItemRowsFrame::TItemRowsFrame(TItemRowsKind kind, std::string_view area)
       kind_(kind),
       captionUnit_(area == f10::kConvertibleArea ? TCaptionUnit::LastRow : TCaptionUnit::FirstRow) {
     List()->setObjectName("TLInfo");
-    if (kind == TItemRowsKind::Inventory) {
-        auto item = f10::NewInventoryItem(area);
-        inventory_ = item.get();
-        item_ = inventory_;
-        SetDataItem(std::move(item));
-    } else {
-        auto item = f10::NewAgeingItem(area);
-        ageing_ = item.get();
-        item_ = ageing_;
-        SetDataItem(std::move(item));
-    }
-    item_->SetOnDatesReady([post = PostHook(Plan().dateListMessage)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(Plan().dataMessage)](f10::TF10DataItem&) { post(); });
-    Dates = [this] { return item_->DateList()->Dates; };
+    if (kind == TItemRowsKind::Inventory)
+        item_ = inventory_ = TakeDatedItem(f10::NewInventoryItem(area));
+    else
+        item_ = ageing_ = TakeDatedItem(f10::NewAgeingItem(area));
     DateText = [kind](std::uint32_t date) { return ItemRowsDateText(kind, date); };
-    RequestDate = [this](std::uint32_t date) { item_->SelectDate(date); };
     Fill = [this](TF10ListView* list, double) { FillRows(list); };
     EnableExportWithDates = true;
 }

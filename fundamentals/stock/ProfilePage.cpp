@@ -8,6 +8,7 @@
 
 #include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
+#include "fundamentals/viewer/kit/GridFill.h"
 #include "fundamentals/viewer/kit/ListView.h"
 #include "fundamentals/viewer/kit/NotePanel.h"
 
@@ -113,24 +114,14 @@ const TGridPlan kGrids[TGSGKFrame::ListCount] = {
 };
 
 TF10ListView* NewGrid(QWidget* parent, const TGridPlan& grid) {
-    auto* list = new TF10ListView(parent);
-    std::vector<TColumnPlan> columns;
+    std::vector<int> widths, labels;
     for (int width : grid.valueWidths) {
-        columns.push_back({QString(), kLabelWidth, Qt::AlignLeft | Qt::AlignVCenter, csTitle});
-        columns.push_back({QString(), width, Qt::AlignLeft | Qt::AlignVCenter, csPlain});
+        labels.push_back(static_cast<int>(widths.size()));
+        widths.push_back(kLabelWidth);
+        widths.push_back(width);
     }
-    list->SetColumns(columns);
-    list->setHeaderHidden(true);
-    list->SetDashZeros(true);
-    list->SetCellFocus(true);
-    list->setUniformRowHeights(false);
-    list->setWordWrap(true);
+    TF10ListView* list = NewGridList(parent, "", grid.rows, widths, labels);
     list->setFixedWidth(kProfileListWidth);
-    for (int r = 0; r < grid.rows; ++r) {
-        auto* row = new QTreeWidgetItem(list);
-        for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-            row->setData(c, Qt::TextAlignmentRole, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
-    }
     return list;
 }
 
@@ -220,23 +211,10 @@ void TGSGKFrame::ShowData() {
 }
 
 void TGSGKFrame::Layout() {
-    int y = 0;
-    const std::vector<std::vector<List>> sectionLists = {{Stock1, Stock2}, {Company1, Company2, Company3}, {First}};
-    for (int s = 0; s < 3; ++s) {
-        titleBars_[s]->setGeometry(0, y, kWidth, titleBars_[s]->height());
-        y += titleBars_[s]->height();
-        int inner = kProfileMargin;
-        for (List l : sectionLists[s]) {
-            lists_[l]->move(kProfileMargin, inner);
-            FitRowsToText(lists_[l]);
-            const int height = ListRowsBottom(lists_[l]) + 3;
-            lists_[l]->setFixedHeight(height);
-            inner += height;
-        }
-        const int sectionHeight = inner + kProfileMargin + (s == 2 ? 12 : 13);
-        sections_[s]->setGeometry(0, y, kWidth, sectionHeight);
-        y += sectionHeight;
-    }
+    const int y = StackSections({{titleBars_[0], sections_[0], {lists_[Stock1], lists_[Stock2]}},
+                                 {titleBars_[1], sections_[1], {lists_[Company1], lists_[Company2], lists_[Company3]}},
+                                 {titleBars_[2], sections_[2], {lists_[First]}, 12}},
+                                kWidth, kProfileMargin);
     setFixedHeight(y + 25);
 }
 

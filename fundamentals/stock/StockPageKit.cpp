@@ -50,6 +50,26 @@ void FitRowsToText(QTreeWidget* list) {
     }
 }
 
+int StackSections(const std::vector<TStackedSection>& sections, int width, int margin) {
+    int y = 0;
+    for (const TStackedSection& section : sections) {
+        section.titleBar->setGeometry(0, y, width, section.titleBar->height());
+        y += section.titleBar->height();
+        int inner = margin;
+        for (QTreeWidget* list : section.lists) {
+            list->move(margin, inner);
+            FitRowsToText(list);
+            const int height = ListRowsBottom(list) + 3;
+            list->setFixedHeight(height);
+            inner += height;
+        }
+        const int sectionHeight = inner + margin + section.below;
+        section.panel->setGeometry(0, y, width, sectionHeight);
+        y += sectionHeight;
+    }
+    return y;
+}
+
 int ListRowsBottom(QTreeWidget* list) {
     const int frame = 2 * list->frameWidth();
     const int header = list->isHeaderHidden() ? 0 : list->header()->sizeHint().height();

@@ -115,23 +115,15 @@ TYearOnYearFrame::TYearOnYearFrame(TYearOnYearKind kind, std::string_view area)
     List()->setObjectName("TLInfo");
     EnableExportWithDates = true;
     if (kind == TYearOnYearKind::Impairment) {
-        auto item = f10::NewImpairmentItem(area);
-        auto* held = item.get();
+        auto* held = TakeDatedItem(f10::NewImpairmentItem(area));
         item_ = held;
         cells_ = [held](double divisor) { return ImpairmentCells(*held->Data(), divisor); };
-        SetDataItem(std::move(item));
     } else {
-        auto item = f10::NewEquityChangesItem(area);
-        auto* held = item.get();
+        auto* held = TakeDatedItem(f10::NewEquityChangesItem(area));
         item_ = held;
         cells_ = [held](double divisor) { return EquityChangesCells(*held->Data(), divisor); };
-        SetDataItem(std::move(item));
     }
-    item_->SetOnDatesReady([post = PostHook(Plan().dateListMessage)](f10::TF10DataItem&) { post(); });
-    item_->SetOnDataReady([post = PostHook(Plan().dataMessage)](f10::TF10DataItem&) { post(); });
-    Dates = [this] { return item_->DateList()->Dates; };
     DateText = [](std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToDateText(date)); };
-    RequestDate = [this](std::uint32_t date) { item_->SelectDate(date); };
     Fill = [this](TF10ListView* list, double divisor) { FillTable(list, divisor); };
     PostRefill();
 }

@@ -2,6 +2,7 @@
 #include "fundamentals/viewer/Containers.h"
 
 #include <array>
+#include <span>
 
 #include "common/ClientMessages.h"
 
@@ -37,6 +38,16 @@ TActionPlan WithListExpanded(TActionPlan action, const char* list) {
 }
 TActionPlan Start(const char* name, const char* caption, TModule module) {
     return Action(name, caption, module, TActionPage::Start);
+}
+// A form's actions by category, in order: each action takes its category's name.
+using TCategory = std::pair<const char*, std::vector<TActionPlan>>;
+void AddCategorised(TContainerPlan& plan, std::span<const TCategory> categories) {
+    for (const auto& [category, actions] : categories) {
+        for (TActionPlan action : actions) {
+            action.category = category;
+            plan.actions.push_back(std::move(action));
+        }
+    }
 }
 
 // Stocks, and every security the hub does not route elsewhere: modules 1-28.
@@ -180,16 +191,14 @@ TContainerPlan RepoPlan() {
         {"资讯与评论", {}},
         {"回购相关概念", {{"回购规则", {}}, {"回购概念", {}}, {"回购品种", {}}}},
     };
-    plan.actions = {
-        Start("ActHG_Navigate", "快速导航", 74),
-        Page("ActHG_HGGZ", "回购规则", 75),
-        Listed("ActHG_News", "资讯与评论", 76, TPageFamily::News, 61, " 资讯与评论 "),
-        Page("ActHG_HGGK", "国债回购概况", 77),
-        Page("ActHG_HGGN", "回购概念", 78),
-        Page("ActHG_HGPZ", "回购品种", 79),
+    const TCategory categories[] = {
+        {"开始界面", {Start("ActHG_Navigate", "快速导航", 74)}},
+        {"回购相关概念", {Page("ActHG_HGGZ", "回购规则", 75)}},
+        {"资讯与评论", {Listed("ActHG_News", "资讯与评论", 76, TPageFamily::News, 61, " 资讯与评论 ")}},
+        {"国债回购概况", {Page("ActHG_HGGK", "国债回购概况", 77)}},
+        {"回购相关概念", {Page("ActHG_HGGN", "回购概念", 78), Page("ActHG_HGPZ", "回购品种", 79)}},
     };
-    const char* categories[] = {"开始界面", "回购相关概念", "资讯与评论", "国债回购概况", "回购相关概念", "回购相关概念"};
-    for (std::size_t i = 0; i < plan.actions.size(); ++i) plan.actions[i].category = categories[i];
+    AddCategorised(plan, categories);
     plan.start = {74, 580, 404,
                   {{"btnDebt_HG_HGGK", 88, 40, 165, 125, "ActHG_HGGK"},
                    {"btnDebt_HG_HGPL", 352, 40, 165, 125, "ActHG_News"},
@@ -226,7 +235,7 @@ TContainerPlan ConvertiblePlan() {
     };
     // The two chart actions stay without a tree node: nothing runs them.
     auto quote = [](const char* name, const char* caption, TActionPage chart) { return Action(name, caption, 0, chart); };
-    const std::pair<const char*, std::vector<TActionPlan>> categories[] = {
+    const TCategory categories[] = {
         {"开始界面", {Start("ActZZ_Navigate", "快速导航", 80)}},
         {"资讯与评论",
          {Listed("ActZZ_News", "公司资讯", 81, F::News, 59, " 公司资讯 "),
@@ -249,12 +258,7 @@ TContainerPlan ConvertiblePlan() {
          {quote("actDebt_ZZ_Minute", "债券分时走势", TActionPage::MinuteChart),
           quote("actDebt_ZZ_History", "债券历史K线", TActionPage::KLineChart)}},
     };
-    for (const auto& [category, actions] : categories) {
-        for (TActionPlan action : actions) {
-            action.category = category;
-            plan.actions.push_back(std::move(action));
-        }
-    }
+    AddCategorised(plan, categories);
     plan.start = {80, 604, 468,
                   {{"btnDebt_ZZ_JBZL", 40, 0, 165, 125, "ActZZ_ZQGY"},
                    {"btnDebt_ZZ_YJYG", 216, 0, 165, 125, "ActZZ_YJYG"},
@@ -369,24 +373,14 @@ TContainerPlan IndexPlan() {
     // area: news columns, code lists and trade rankings do; rankings, boards and new issues keep
     // their design size.
     using F = TPageFamily;
-    auto news = [](const char* name, const char* caption, TModule module, int channel, const char* title) {
-        return Listed(name, caption, module, F::News, channel, title);
+    const auto opener = [](F family, bool fillClient) {
+        return [family, fillClient](const char* name, const char* caption, TModule module, int kind, const char* title) {
+            return Listed(name, caption, module, family, kind, title, fillClient);
+        };
     };
-    auto codes = [](const char* name, const char* caption, TModule module, int kind, const char* title) {
-        return Listed(name, caption, module, F::CodeList, kind, title);
-    };
-    auto trade = [](const char* name, const char* caption, TModule module, int kind, const char* title) {
-        return Listed(name, caption, module, F::TradeRanking, kind, title);
-    };
-    auto rank = [](const char* name, const char* caption, TModule module, int kind, const char* title) {
-        return Listed(name, caption, module, F::MarketRanking, kind, title, false);
-    };
-    auto board = [](const char* name, const char* caption, TModule module, int kind, const char* title) {
-        return Listed(name, caption, module, F::Boards, kind, title, false);
-    };
-    auto newIssue = [](const char* name, const char* caption, TModule module, int kind, const char* title) {
-        return Listed(name, caption, module, F::NewStocks, kind, title, false);
-    };
+    const auto news = opener(F::News, true), codes = opener(F::CodeList, true), trade = opener(F::TradeRanking, true);
+    const auto rank = opener(F::MarketRanking, false), board = opener(F::Boards, false),
+               newIssue = opener(F::NewStocks, false);
     // The share-reform pages depend on the index and fill the client area.
     auto reform = [](const char* name, const char* caption, TModule module) {
         TActionPlan action = Page(name, caption, module);
@@ -394,7 +388,7 @@ TContainerPlan IndexPlan() {
         return action;
     };
 
-    const std::pair<const char*, std::vector<TActionPlan>> categories[] = {
+    const TCategory categories[] = {
         {"交易资讯",
          {news("actJRTS", "今日提示", 120, 1, " 今日提示 "), news("actHSGG", "沪市公告摘要", 121, 2, " 沪市公告摘要 "),
           news("actSSGG", "深市公告摘要", 122, 3, " 深市公告摘要 "), news("actYZBW", "一周备忘", 123, 4, " 一周备忘 "),
@@ -456,12 +450,7 @@ TContainerPlan IndexPlan() {
          {news("actQZZX", "权证资讯", 211, 110, " 权证资讯 "), news("actSCFX", "市场分析", 212, 111, " 市场分析 "),
           news("actCSDT", "创设动态", 213, 112, " 创设动态 "), news("actQZXT", "权证学堂", 214, 113, " 权证学堂 ")}},
     };
-    for (const auto& [category, actions] : categories) {
-        for (TActionPlan action : actions) {
-            action.category = category;
-            plan.actions.push_back(std::move(action));
-        }
-    }
+    AddCategorised(plan, categories);
     plan.start = {119, 590, 454,
                   {{"btnIndexJRTS", 40, 0, 165, 125, "actJRTS"},
                    {"btnIndexGGGG", 216, 0, 165, 125, "actGGGG"},

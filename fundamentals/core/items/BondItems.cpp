@@ -50,20 +50,6 @@ constexpr std::uint8_t kNoticeClass = 44;
 constexpr std::uint8_t kTitlesKind = 57;
 constexpr std::uint8_t kContentKind = 58;
 
-void FireEvent(std::mutex& mutex, const TF10DataItem::TItemEvent& event, TF10DataItem& sender) {
-    TF10DataItem::TItemEvent handler;
-    {
-        std::lock_guard lock(mutex);
-        handler = event;
-    }
-    if (!handler) return;
-    try {
-        handler(sender);
-    } catch (...) {
-        // A page's handler must not break the item's work.
-    }
-}
-
 }  // namespace
 
 const TModuleFiles* BondModuleFiles(int module) {
@@ -132,9 +118,9 @@ void TBondNoticesItem::Clear() {
     }
     if (!content.empty()) ForgetShown(content);
     titles_.Reset();
-    FireEvent(pageEventsMutex_, onTitles_, *this);
+    FireItemEvent(pageEventsMutex_, onTitles_, *this);
     content_.Reset();
-    FireEvent(pageEventsMutex_, onContent_, *this);
+    FireItemEvent(pageEventsMutex_, onContent_, *this);
 }
 
 void TBondNoticesItem::Refresh() {
@@ -172,7 +158,7 @@ void TBondNoticesItem::RequestContent(std::int32_t noticeId, bool force) {
     if (!force) {
         if (!before.empty()) ForgetShown(before);
         content_.Reset();
-        FireEvent(pageEventsMutex_, onContent_, *this);
+        FireItemEvent(pageEventsMutex_, onContent_, *this);
     }
     FetchFile(kFetchCacheFirst, path, force, RemoteFolder() + name);
 }
@@ -205,7 +191,7 @@ bool TBondNoticesItem::ParseData(std::span<const std::uint8_t> content) {
         auto rec = std::make_shared<TStockGSWDTitleData>();
         TDebt_ZQGGFile::LoadTitles(content, *rec);
         titles_.Publish(std::move(rec));
-        FireEvent(pageEventsMutex_, onTitles_, *this);
+        FireItemEvent(pageEventsMutex_, onTitles_, *this);
         return true;
     }
     auto rec = std::make_shared<TStockGSWDContentData>();
@@ -213,7 +199,7 @@ bool TBondNoticesItem::ParseData(std::span<const std::uint8_t> content) {
     const bool hasText = !rec->Text.empty();
     content_.Publish(std::move(rec));
     SetStatus(hasText ? kStatusData : kStatusEmpty);
-    FireEvent(pageEventsMutex_, onContent_, *this);
+    FireItemEvent(pageEventsMutex_, onContent_, *this);
     return true;
 }
 

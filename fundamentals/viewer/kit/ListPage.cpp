@@ -7,6 +7,7 @@
 
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/FloatHolder.h"
+#include "fundamentals/viewer/kit/GridFill.h"
 
 namespace corvane {
 namespace {
@@ -142,6 +143,18 @@ void TListPage::SetSide(QWidget* widget, int width, int below) {
     sideBelow_ = below;
     widget->setParent(listPanel_);
     Refit();
+}
+
+void TListPage::ForwardCellClicks(std::function<void(int row, int column)> click) {
+    connect(list_, &QTreeWidget::itemClicked, this, [this, click = std::move(click)](QTreeWidgetItem* row, int column) {
+        click(list_->indexOfTopLevelItem(row), column);
+    });
+}
+
+int TListPage::PrepareTransposed(int count, const TTransposedWidths& rule, int scrollRoom) {
+    list_->setHorizontalScrollBarPolicy(count > 3 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    ScrollBarRoom = count > 3 ? scrollRoom : 0;
+    return TransposedColumnWidth(plan_.width - 2 * kListMargin, plan_.columns.front().width, count, rule);
 }
 
 void TListPage::PostRefill() { platform::PostMessage(Handle(), plan_.dataMessage); }

@@ -10,6 +10,7 @@
 #include "fundamentals/viewer/kit/DateCombo.h"
 #include "fundamentals/viewer/kit/ListView.h"
 #include "fundamentals/viewer/kit/NotePanel.h"
+#include "fundamentals/viewer/kit/TableFill.h"
 #include "fundamentals/viewer/kit/UnitButton.h"
 
 class QLabel;
@@ -17,6 +18,7 @@ class QLabel;
 namespace corvane {
 
 class TFloatHolder;
+struct TTransposedWidths;  // kit/GridFill.h, with FillTransposed
 
 // What a list page is made of. A page of a later module is this table plus its data item and the
 // hooks below.
@@ -100,16 +102,56 @@ public:
     void PostRefill();
     // Lays the page out again and fits the list panel to the rows.
     void Refit();
+    // A click on a cell of the list, as the mouse gives it, goes to `click` as (row, column).
+    void ForwardCellClicks(std::function<void(int row, int column)> click);
 
     static constexpr int kTitleBarHeight = 41;
     static constexpr int kUnitBarHeight = 33;
 
 protected:
     void PageMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) override;
+    // The page takes a dated report item: its events post the plan's date-list and data messages,
+    // the combo lists its dates and a chosen date asks it for that date's report.
+    template <class Item>
+    Item* TakeDatedItem(f10::TF10ItemPtr<Item> item) {
+        Item* held = item.get();
+        held->SetOnDatesReady([post = PostHook(plan_.dateListMessage)](f10::TF10DataItem&) { post(); });
+        held->SetOnDataReady([post = PostHook(plan_.dataMessage)](f10::TF10DataItem&) { post(); });
+        SetDataItem(std::move(item));
+        Dates = [held] {
+            const auto list = held->DateList();
+            return list ? list->Dates : std::vector<std::uint32_t>{};
+        };
+        RequestDate = [held](std::uint32_t date) { held->SelectDate(date); };
+        return held;
+    }
+    // The page takes an item of one file: its event posts the plan's data message.
+    template <class Item>
+    Item* TakeSingleItem(f10::TF10ItemPtr<Item> item) {
+        Item* held = item.get();
+        held->SetOnDataReady([post = PostHook(plan_.dataMessage)](f10::TF10DataItem&) { post(); });
+        SetDataItem(std::move(item));
+        return held;
+    }
+    // Fills the list with a column per record (FillTransposed, kit/GridFill.h) beside the plan's first column: the
+    // records' width by `rule` in the list's room; from the fourth record a horizontal scroll bar,
+    // `scrollRoom` high under the list.
+    template <class Record>
+    void FillTransposedList(const std::vector<const Record*>& records, const std::vector<TField<Record>>& fields,
+                            const TTransposedWidths& rule, int scrollRoom, const std::vector<QString>& headers = {}) {
+        const int width = PrepareTransposed(static_cast<int>(records.size()), rule, scrollRoom);
+        FillTransposed(list_, plan_.columns.front(), records, fields, width, headers);
+    }
+    // Export may start once a report shows rows.
+    void EnableExportWith(bool rows) {
+        if (rows && OnExportEnabled) OnExportEnabled(true);
+    }
 
 private:
     void FillDates();
     void FillData();
+    // The scroll bar and its room for `count` records; returns their column width.
+    int PrepareTransposed(int count, const TTransposedWidths& rule, int scrollRoom);
 
     TListPagePlan plan_;
     QWidget* titleBar_ = nullptr;

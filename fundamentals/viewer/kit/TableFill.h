@@ -46,12 +46,16 @@ QString FieldText(const TField<Record>& field, const Record& record, double divi
     return ValueText(cell, field.format, divisor);
 }
 
-// The list's columns from a record-per-row field table.
+// The columns of a record-per-row field table.
 template <class Record>
-void SetFieldColumns(TF10ListView* list, const std::vector<TField<Record>>& fields) {
+std::vector<TColumnPlan> FieldColumns(const std::vector<TField<Record>>& fields) {
     std::vector<TColumnPlan> columns;
     for (const TField<Record>& field : fields) columns.push_back(field.column);
-    list->SetColumns(columns);
+    return columns;
+}
+template <class Record>
+void SetFieldColumns(TF10ListView* list, const std::vector<TField<Record>>& fields) {
+    list->SetColumns(FieldColumns(fields));
 }
 
 // One row per record, one column per field.
