@@ -104,7 +104,7 @@ VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
 # The offline downloader's window, opened from the running client's menu, saved by its end-to-end test.
 cmake --build "$build" --target shell_tests stashel >/dev/null
 VELMORA_PICTURES_DIR="$PWD/$out" "$build/bin/shell_tests" \
-  --gtest_filter='OfflineDownloaderAgainstSimulator.*' >/dev/null
+  --gtest_filter='OfflineDownloaderAgainstSimulator.TheMenuRunFillsTheCacheThatF9ReadsWithoutAServer' >/dev/null
 # The composite ranking (pop-up and embedded page) and the two Level-2 statistics windows in the
 # running client against the simulators, saved by their end-to-end tests. The statistics pages are
 # web pages, which only a real display draws: on a virtual X display their pictures are taken from
