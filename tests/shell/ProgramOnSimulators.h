@@ -33,6 +33,17 @@ inline void WriteSimSettings(const std::filesystem::path& root, std::uint16_t ma
     if (!program.empty()) ini << "[Program]\n" << program;
 }
 
+// The K-line chart's indicator table as the program installs it, copied under `root`: without it a
+// chart window is a placeholder that says the file is missing. Returns the installed file.
+inline std::filesystem::path InstallShippedTechParam(const std::filesystem::path& root) {
+    const std::filesystem::path shipped =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "System" / "techparam.cfg";
+    std::filesystem::create_directories(root / "System");
+    std::filesystem::copy_file(shipped, root / "System" / "techparam.cfg",
+                               std::filesystem::copy_options::overwrite_existing);
+    return shipped;
+}
+
 // Starts the program as main() does and presses "登录" in its login dialog, closing the dialog
 // when it is still open afterwards. False when the start failed or no login dialog came up.
 // `beforeLogin` runs while the login dialog is up, before the press.

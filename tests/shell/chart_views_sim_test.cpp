@@ -230,8 +230,7 @@ TEST_F(ChartViewsAgainstSimulator, ASixteenCellGridOfABoardRefreshesItsPageAndOp
 
 TEST_F(ChartViewsAgainstSimulator, TheSpecialChartsChartTheKLineChartsBarsAndVisibleRange) {
     // The installation's indicator parameters, which every bar series reads.
-    const std::filesystem::path installed = std::filesystem::path(VELMORA_PROGRAM).parent_path() / "System" / "techparam.cfg";
-    std::filesystem::copy_file(installed, root_ / "System" / "techparam.cfg", std::filesystem::copy_options::overwrite_existing);
+    shelltest::InstallShippedTechParam(root_);
     charts::TTechParamFactory::Reset();
     StartAndLogIn();
     TDataCenter& hub = *GetDataCenter();

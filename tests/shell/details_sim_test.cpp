@@ -62,10 +62,7 @@ protected:
         shelltest::WriteSimSettings(root_, market_.Port(), *http_);
         GetControlCenter()->SetLogoutWait(200ms);
         ASSERT_TRUE(PrepareLocalStore());
-        const std::filesystem::path installed =
-            std::filesystem::path(VELMORA_PROGRAM).parent_path() / "System" / "techparam.cfg";
-        std::filesystem::copy_file(installed, root_ / "System" / "techparam.cfg",
-                                   std::filesystem::copy_options::overwrite_existing);
+        shelltest::InstallShippedTechParam(root_);
         charts::TTechParamFactory::Reset();
         ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
         ASSERT_NE(program_->MainWindow(), nullptr);

@@ -92,10 +92,7 @@ protected:
         GetControlCenter()->SetLogoutWait(200ms);
         ASSERT_TRUE(PrepareLocalStore());
         // The K-line chart's indicator table as the program installs it.
-        const std::filesystem::path installed =
-            std::filesystem::path(VELMORA_PROGRAM).parent_path() / "System" / "techparam.cfg";
-        std::filesystem::copy_file(installed, root_ / "System" / "techparam.cfg",
-                                   std::filesystem::copy_options::overwrite_existing);
+        shelltest::InstallShippedTechParam(root_);
         charts::TTechParamFactory::Reset();
         ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
         ASSERT_NE(program_->MainWindow(), nullptr);

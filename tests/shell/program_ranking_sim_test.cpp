@@ -64,10 +64,7 @@ protected:
         ASSERT_TRUE(PrepareLocalStore());
         // The indicator parameters the program installs: without them the chart window is a
         // placeholder that says the file is missing.
-        const std::filesystem::path installed =
-            std::filesystem::path(VELMORA_PROGRAM).parent_path() / "System" / "techparam.cfg";
-        std::filesystem::copy_file(installed, root_ / "System" / "techparam.cfg",
-                                   std::filesystem::copy_options::overwrite_existing);
+        shelltest::InstallShippedTechParam(root_);
         charts::TTechParamFactory::Reset();
         ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
         ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());

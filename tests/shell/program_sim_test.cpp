@@ -59,6 +59,7 @@
 #include "quote/shell/info/MessageList.h"
 #include "quote/shell/info/NewsMineSetup.h"
 #include "quote/shell/settings/ProxyConfigDialog.h"
+#include "shell/ProgramOnSimulators.h"
 #include "quote/shell/settings/SettingDialog.h"
 
 namespace {
@@ -107,14 +108,7 @@ protected:
     // `seen_` is what the dialog showed after that click. A dialog still open afterwards is
     // closed with "取消".
     // The K-line chart's indicator table as the program installs it; returns the shipped file.
-    std::filesystem::path InstallShippedTechParam() const {
-        const std::filesystem::path shipped =
-            std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "System" / "techparam.cfg";
-        std::filesystem::create_directories(root_ / "System");
-        std::filesystem::copy_file(shipped, root_ / "System" / "techparam.cfg",
-                                   std::filesystem::copy_options::overwrite_existing);
-        return shipped;
-    }
+    std::filesystem::path InstallShippedTechParam() const { return shelltest::InstallShippedTechParam(root_); }
     void StartAndLogIn(const std::string& accountPassword = {}) {
         const std::string web = http_->Url("/");
         {
