@@ -284,7 +284,7 @@ void TCompareFrm::Run(TAction action) {
     for (QWidget* w : {static_cast<QWidget*>(btnCompare_), static_cast<QWidget*>(btnExcel_),
                        static_cast<QWidget*>(btnClose_), choices_})
         w->setEnabled(false);
-    TShowAnimationFrm::ShowProgress(true);
+    TShowAnimationFrm::ShowProgress(true, this);
     loader_->Start(
         jobs_, generation,
         [this, action, generation](const std::vector<f10::TStatementRecord>& reports) {

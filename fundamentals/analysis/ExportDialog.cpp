@@ -136,7 +136,7 @@ void TExportFrm::Export() {
     btnExport_->setEnabled(false);
     btnClose_->setEnabled(false);
     periods_->setEnabled(false);
-    TShowAnimationFrm::ShowProgress(true);
+    TShowAnimationFrm::ShowProgress(true, this);
     LoadJobs();
 }
 

@@ -80,7 +80,7 @@ void TReportLoader::Finished(std::uint64_t run) {
     // The reports are in: what follows is the dialog's, and is not cancelled half way.
     if (TShowAnimationFrm* busy = TShowAnimationFrm::Instance()) {
         busy->CancelButton()->disconnect(this);
-        TShowAnimationFrm::ShowProgress(false);
+        TShowAnimationFrm::ShowProgress(false, busy->parentWidget());
     }
     std::optional<QString> failure;
     try {

@@ -382,9 +382,9 @@ void ExportWorkbook(QWidget* owner, const std::function<excel::TExportResult()>&
     {
         // Undone on every way out, an exception included.
         struct TBusy {
-            TBusy() {
+            explicit TBusy(QWidget* over) {
                 QApplication::setOverrideCursor(Qt::BusyCursor);
-                TShowAnimationFrm::ShowProgress(false);
+                TShowAnimationFrm::ShowProgress(false, over);
                 excel::SetProgressReceiver([](std::uint32_t message, std::int32_t wParam, std::int32_t lParam) {
                     if (TShowAnimationFrm* busy = TShowAnimationFrm::Instance()) {
                         busy->HandleMessage(message, wParam, lParam);
@@ -398,7 +398,7 @@ void ExportWorkbook(QWidget* owner, const std::function<excel::TExportResult()>&
                 TShowAnimationFrm::HideProgress();
                 QApplication::restoreOverrideCursor();
             }
-        } busy;
+        } busy(owner);
         result = write();
     }
     if (result.Written)

@@ -259,7 +259,7 @@ void TTrendFrm::Run(TRun run) {
 
     running_ = true;
     SetControlsEnabled(false);
-    TShowAnimationFrm::ShowProgress(true);
+    TShowAnimationFrm::ShowProgress(true, this);
     const f10::TGeneration generation = NewLayout() ? f10::TGeneration::From2007 : f10::TGeneration::Pre2007;
     loader_->Start(
         jobs_, generation,

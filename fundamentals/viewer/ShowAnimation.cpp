@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -13,11 +14,12 @@
 
 namespace corvane {
 namespace {
-TShowAnimationFrm* g_window = nullptr;
+// Cleared also when the owner frees the window with itself.
+QPointer<TShowAnimationFrm> g_window;
 }  // namespace
 
-TShowAnimationFrm::TShowAnimationFrm()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+TShowAnimationFrm::TShowAnimationFrm(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFont(ViewerFont());
     setAutoFillBackground(true);
@@ -46,9 +48,12 @@ TShowAnimationFrm::TShowAnimationFrm()
 
 TShowAnimationFrm::~TShowAnimationFrm() { Unregister(); }
 
-TShowAnimationFrm* TShowAnimationFrm::ShowProgress(bool withCancel) {
-    if (!g_window) g_window = new TShowAnimationFrm;
+TShowAnimationFrm* TShowAnimationFrm::ShowProgress(bool withCancel, QWidget* owner) {
+    // Owned by the job's window: a modal window lets through only the input of the windows it owns.
+    QWidget* ownerWindow = owner ? owner->window() : nullptr;
+    if (!g_window) g_window = new TShowAnimationFrm(ownerWindow);
     TShowAnimationFrm& w = *g_window;
+    if (w.parentWidget() != ownerWindow) w.setParent(ownerWindow, w.windowFlags());
     w.setFixedSize(330, withCancel ? 100 : 80);
     w.btnCancel_->setVisible(withCancel);
     w.cancelled_ = false;
@@ -60,10 +65,7 @@ TShowAnimationFrm* TShowAnimationFrm::ShowProgress(bool withCancel) {
     return g_window;
 }
 
-void TShowAnimationFrm::HideProgress() {
-    delete g_window;
-    g_window = nullptr;
-}
+void TShowAnimationFrm::HideProgress() { delete g_window.data(); }
 
 TShowAnimationFrm* TShowAnimationFrm::Instance() { return g_window; }
 

@@ -25,7 +25,9 @@ class TShowAnimationFrm : public QWidget, public platform::MessageReceiver {
 public:
     // Creates the window when there is none and shows it (not modal): 100 pixels high with the
     // Cancel button, 80 without (the button then lies below the visible area). Resets Cancelled.
-    static TShowAnimationFrm* ShowProgress(bool withCancel);
+    // `owner` is the window the job runs in (nullptr: none): the busy window stays over it, and
+    // while the owner runs modal, the clicks the window system delivers still reach the button.
+    static TShowAnimationFrm* ShowProgress(bool withCancel, QWidget* owner);
     // Frees the window; nothing when there is none.
     static void HideProgress();
     // The window while it exists, else nullptr.
@@ -39,7 +41,7 @@ public:
     platform::LResult HandleMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) override;
 
 private:
-    TShowAnimationFrm();
+    explicit TShowAnimationFrm(QWidget* owner);
     ~TShowAnimationFrm() override;
 
     QLabel* lblInfo_;

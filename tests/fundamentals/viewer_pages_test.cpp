@@ -183,14 +183,14 @@ protected:
 };
 
 TEST_F(BusyWindowTest, HeightsWithAndWithoutCancel) {
-    TShowAnimationFrm* window = TShowAnimationFrm::ShowProgress(false);
+    TShowAnimationFrm* window = TShowAnimationFrm::ShowProgress(false, nullptr);
     EXPECT_EQ(window->height(), 80);
     EXPECT_EQ(window->width(), 330);
     EXPECT_FALSE(window->CancelButton()->isVisible());
     EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
     window->CancelButton()->click();
     EXPECT_TRUE(window->Cancelled());
-    EXPECT_EQ(TShowAnimationFrm::ShowProgress(true), window);  // reused, Cancelled reset
+    EXPECT_EQ(TShowAnimationFrm::ShowProgress(true, nullptr), window);  // reused, Cancelled reset
     EXPECT_EQ(window->height(), 100);
     EXPECT_TRUE(window->CancelButton()->isVisible());
     EXPECT_FALSE(window->Cancelled());
@@ -198,7 +198,7 @@ TEST_F(BusyWindowTest, HeightsWithAndWithoutCancel) {
 }
 
 TEST_F(BusyWindowTest, MessagesSetTextAndBar) {
-    TShowAnimationFrm* window = TShowAnimationFrm::ShowProgress(true);
+    TShowAnimationFrm* window = TShowAnimationFrm::ShowProgress(true, nullptr);
     const struct {
         std::uint32_t msg;
         const char* text;
@@ -220,10 +220,28 @@ TEST_F(BusyWindowTest, MessagesSetTextAndBar) {
     EXPECT_EQ(viewertest::CountColor(bar, bar.rect(), QColor(0x3c, 0x78, 0xd8)), 0);  // no chunk drawn
 }
 
+TEST_F(BusyWindowTest, BelongsToItsOwnersWindowAndGoesWithIt) {
+    auto* owner = new QWidget;
+    auto* inner = new QWidget(owner);
+    TShowAnimationFrm* window = TShowAnimationFrm::ShowProgress(true, inner);
+    EXPECT_EQ(window->parentWidget(), owner);
+    EXPECT_TRUE(window->isWindow());
+    // Reused by a job without an owner, then by one with it again.
+    EXPECT_EQ(TShowAnimationFrm::ShowProgress(false, nullptr), window);
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(TShowAnimationFrm::ShowProgress(true, owner), window);
+    EXPECT_TRUE(window->isVisible());
+    // An owner freed first takes the window along: nothing is left to free.
+    delete owner;
+    EXPECT_EQ(TShowAnimationFrm::Instance(), nullptr);
+    TShowAnimationFrm::HideProgress();
+}
+
 TEST_F(BusyWindowTest, HideWithoutAWindowDoesNothing) {
     TShowAnimationFrm::HideProgress();
     EXPECT_EQ(TShowAnimationFrm::Instance(), nullptr);
-    QPointer<TShowAnimationFrm> window = TShowAnimationFrm::ShowProgress(false);
+    QPointer<TShowAnimationFrm> window = TShowAnimationFrm::ShowProgress(false, nullptr);
     TShowAnimationFrm::HideProgress();
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(TShowAnimationFrm::Instance(), nullptr);

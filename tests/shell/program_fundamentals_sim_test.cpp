@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -839,6 +840,93 @@ TEST_F(FundamentalsOnDesktop, TheCashFlowsTrendFollowsOneLineOverTheChosenYears)
     EXPECT_EQ(book.Cell("A4")->Text, seen.names[0].toStdString());
     EXPECT_TRUE(book.HasValue("B6"));
     EXPECT_FALSE(book.HasValue("F3"));
+}
+
+// The busy window's 取消, clicked as a mouse clicks it while the dialog runs modal, ends the run
+// at once: the report on its way is cut, no later report is asked for, nothing is shown or written.
+TEST_F(FundamentalsOnDesktop, TheBusyWindowsCancelEndsTheRunAtOnce) {
+    const struct {
+        const char* open;  // the page's button that opens the dialog, and the dialog's that runs
+        bool content;      // whether the run needs a line checked
+    } cases[] = {{"btnExport", false}, {"btnTrend", true}};
+    // The balance sheet's reports over all the sample's years: the server holds them back.
+    const std::vector<std::uint32_t> dates = sim::SampleF10ReportDates(sample_);
+    std::vector<std::string> reports;
+    for (std::uint32_t date : dates) reports.push_back("/Stock/ZCFZ2/600000/600000_" + std::to_string(date) + ".F10");
+    const auto asked = [&] {
+        std::size_t count = 0;
+        for (const std::string& report : reports) count += http_->Arrivals(report);
+        return count;
+    };
+    // The busy window on screen, found as a person sees it: the window with the bar and 取消.
+    const auto busy = []() -> QPushButton* {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->findChild<QWidget*>("barProgress"))
+                if (auto* cancel = window->findChild<QPushButton*>("btnCancel"); cancel && cancel->isVisible()) return cancel;
+        return nullptr;
+    };
+
+    StartAndLogIn();
+    QWidget* stock = OpenStockForm();
+    ASSERT_NE(stock, nullptr);
+    ClickTree(*stock, "资产负债表");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*stock, "lstFJRNewRpt", 1, 1).isEmpty(); }, 30000));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.open);
+        auto* open = stock->findChild<QAbstractButton*>(c.open);
+        ASSERT_NE(open, nullptr);
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return open->isEnabled(); }, 30000));
+        for (const std::string& report : reports) http_->HoldReplies(report);
+        const std::size_t before = asked();
+        bool clicked = false, ended = false;
+        std::size_t whileRunning = 0;
+        QPointer<QWidget> dialog;
+        InModal([&] { QTest::mouseClick(open, Qt::LeftButton); }, [&](QWidget& d) {
+            dialog = &d;
+            for (QCheckBox* box : d.findChildren<QCheckBox*>())
+                if (box->text() == QStringLiteral("全部类型")) box->setChecked(true);
+            for (auto [name, date] : {std::pair{"comboBeginDate", dates.back()}, std::pair{"comboEndDate", dates.front()}}) {
+                auto* combo = d.findChild<QComboBox*>(name);
+                const int at = combo ? combo->findText(QStringLiteral("%1年").arg(date / 10000)) : -1;
+                ASSERT_GE(at, 0) << name;
+                combo->setCurrentIndex(at);
+                emit combo->activated(at);
+            }
+            if (c.content) {
+                auto* tree = d.findChild<QTreeWidget*>("CheckTreeContent");
+                ASSERT_NE(tree, nullptr);
+                QTreeWidgetItemIterator line(tree, QTreeWidgetItemIterator::UserFlag);
+                while (*line && !((*line)->flags() & Qt::ItemIsUserCheckable)) ++line;
+                ASSERT_TRUE(*line);
+                (*line)->setCheckState(0, Qt::Checked);
+            }
+            auto* run = d.findChild<QPushButton*>(c.open);
+            auto* close = d.findChild<QPushButton*>("btnClose");
+            ASSERT_TRUE(run && close);
+            ASSERT_TRUE(input_.Click(*run)) << input_.Failure().toStdString();
+            // A report on its way, held back by the server, under the busy window.
+            ASSERT_TRUE(shelltest::ProcessUntil([&] { return asked() > before && busy(); }, 30000));
+            clicked = input_.Click(*busy());
+            EXPECT_TRUE(clicked) << input_.Failure().toStdString();
+            // The run ends while that report is still held, before any other is asked for.
+            shelltest::ProcessUntil([&] { return !busy() || asked() > before + 1; }, 60000);
+            ended = !busy() && close->isEnabled();
+            whileRunning = asked() - before;
+            // Either way the run ends before the dialog closes.
+            for (const std::string& report : reports) http_->ReleaseReplies(report);
+            shelltest::ProcessUntil([&] { return close->isEnabled(); }, 120000);
+        });
+        // The dialog gone with its loader: no report was asked for after the cut one.
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return dialog.isNull(); }, 30000));
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(whileRunning, 1u);
+        EXPECT_EQ(asked() - before, 1u);
+        EXPECT_TRUE(modal_.strays.isEmpty()) << modal_.strays.join(", ").toStdString();
+        modal_.strays.clear();
+    }
+    // No workbook, whole or half.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
+        EXPECT_NE(entry.path().extension(), ".xlsx") << entry.path();
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementsCompareAndTrendOfferItsFirstSectionWithItsRows) {

@@ -174,6 +174,11 @@ void HttpSimServer::ReleaseReplies(const std::string& path) {
     }
     changed_.notify_all();
 }
+std::size_t HttpSimServer::Arrivals(std::string_view path) const {
+    std::lock_guard lock(mutex_);
+    const auto it = arrivals_.find(path);
+    return it == arrivals_.end() ? 0 : it->second;
+}
 bool HttpSimServer::WaitForArrivals(const std::string& path, std::size_t count, std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] {

@@ -68,6 +68,8 @@ public:
 
     std::vector<HttpSimRequest> Requests() const;
     std::vector<HttpSimRequest> RequestsFor(std::string_view path) const;
+    // The GET requests for the path that have arrived so far, answered or not.
+    std::size_t Arrivals(std::string_view path) const;
     // Waits until `count` GET requests for the path have arrived (answered or not); false on time-out.
     bool WaitForArrivals(const std::string& path, std::size_t count, std::chrono::milliseconds timeout);
     // Receives one line per request ("GET /a.dat bytes=100- -> 206"), on the connection's thread.
