@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/Bytes.h"
 #include "platform/Export.h"
 
 // Both files are compressed containers that the market data hub stores as the market server sends
@@ -42,10 +43,36 @@ struct TCatalogMemberEntry {
 };
 using TCatalogMemberEntries = std::vector<TCatalogMemberEntry>;
 
+// Ceilings no real catalogue approaches (a market has some thousands of boards and securities):
+// past them only the first entries are read, so that a damaged or hostile file costs bounded time
+// and memory. Catalogue entries are in tree order, so the first ones keep every parent they need.
+inline constexpr std::size_t kMaxCatalogEntries = 200'000;
+inline constexpr std::size_t kMaxMemberEntries = 200'000;
+inline constexpr std::size_t kMaxMemberBoardIds = 2'000'000;
+
+// The fields of the entry at `index` of catas.dat's plain content, which holds at least
+// index + 1 whole entries; the name read apart, so that walks over the catalogue copy no text.
+struct TCatalogHead {
+    std::int32_t Id = 0;
+    std::int32_t ParentId = 0;
+    std::uint8_t Level = 0;
+    std::uint8_t Kind = 0;
+};
+COMMON_API TCatalogHead CatalogHeadAt(std::span<const std::uint8_t> plain, std::size_t index);
+COMMON_API std::string CatalogNameAt(std::span<const std::uint8_t> plain, std::size_t index);
+COMMON_API TBoardCatalog CatalogAt(std::span<const std::uint8_t> plain, std::size_t index);
+
 // Whole 64-byte entries of the plain content; a remainder is ignored.
 COMMON_API TBoardCatalogs DecodeCatalogs(std::span<const std::uint8_t> plain);
-// The entries up to the end of the plain content; a cut last entry keeps what could be read (an
-// entry cut before its count is dropped).
+
+// Where the entries of stocks.dat's plain content start, up to its end or the member ceilings; an
+// entry cut before its count is dropped, one cut in its ids kept. `cut` tells whether entries
+// were left out at a ceiling.
+COMMON_API std::vector<std::uint32_t> MemberOffsets(std::span<const std::uint8_t> plain, bool& cut);
+// The entry at an offset that MemberOffsets gave: the ids that are there in full.
+COMMON_API TCatalogMemberEntry MemberAt(std::span<const std::uint8_t> plain, std::uint32_t offset);
+// The entries up to the end of the plain content or the member ceilings; a cut last entry keeps
+// what could be read (an entry cut before its count is dropped).
 COMMON_API TCatalogMemberEntries DecodeCatalogMembers(std::span<const std::uint8_t> plain);
 
 // Parent id -> child id, of the entries of one kind.
@@ -54,7 +81,20 @@ using TCatalogChildren = std::unordered_multimap<std::int32_t, std::int32_t>;
 // catalogue whatever its order or depth, and a cycle ends where it closes.
 COMMON_API std::unordered_set<std::int32_t> IdsAtAndBelow(std::int32_t id, const TCatalogChildren& children);
 
-// The files read and unpacked; a missing, empty or damaged file gives an empty list.
+// The plain bytes of a catalogue file as far as its ceilings reach: unpacked piece by piece, so
+// that a huge file is never unpacked whole. A missing, empty or damaged file gives no bytes.
+struct TCatalogFileStart {
+    platform::Bytes Plain;
+    std::size_t Announced = 0;  // the file's plain length
+    bool Whole() const { return Plain.size() == Announced; }
+};
+// catas.dat: at most kMaxCatalogEntries entries of 64 bytes.
+COMMON_API TCatalogFileStart ReadCatalogFileStart(const std::filesystem::path& file);
+// stocks.dat: as many bytes as entries within both member ceilings can take.
+COMMON_API TCatalogFileStart ReadMemberFileStart(const std::filesystem::path& file);
+
+// The files read and decoded within the ceilings; a missing, empty or damaged file gives an
+// empty list.
 COMMON_API TBoardCatalogs ReadCatalogFile(const std::filesystem::path& file);
 COMMON_API TCatalogMemberEntries ReadCatalogMemberFile(const std::filesystem::path& file);
 

@@ -3,7 +3,11 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <climits>
+#include <fstream>
+#include <istream>
 #include <new>
 #include <optional>
 #include <span>
@@ -33,12 +37,16 @@ int ZlibLevel(PackLevel level) {
     return Z_DEFAULT_COMPRESSION;
 }
 
+bool AnnouncedLengthFits(std::size_t length, std::size_t streamSize) {
+    return length <= kMaxPackedLength && length / kMaxDeflateRatio <= streamSize;
+}
+
 // The plain length a container announces, or nothing when the header is short or impossible.
 std::optional<std::size_t> AnnouncedLength(ByteSpan container) {
     platform::ByteReader reader(container);
     const std::int32_t length = reader.I32();
-    if (!reader.Ok() || length < 0 || static_cast<std::uint32_t>(length) > kMaxPackedLength) return std::nullopt;
-    if (static_cast<std::size_t>(length) / kMaxDeflateRatio > reader.Remaining()) return std::nullopt;
+    if (!reader.Ok() || length < 0 || !AnnouncedLengthFits(static_cast<std::size_t>(length), reader.Remaining()))
+        return std::nullopt;
     return static_cast<std::size_t>(length);
 }
 
@@ -160,6 +168,80 @@ bool LoadPackedFile(const std::filesystem::path& file, platform::MemoryStream& d
     } catch (const std::exception&) {
         return false;  // the file could not be read: as if missing
     }
+}
+
+namespace {
+
+// Inflates `in` into `prefix.Plain` (sized to the bytes wanted). With `whole` the stream must end
+// exactly after them, as InflateExactly requires.
+bool InflatePiecewise(std::istream& in, TPackedPrefix& prefix, bool whole) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    std::array<char, 64 * 1024> piece;
+    Bytef spare = 0;  // after the wanted bytes: a byte written here means the stream is longer
+    z.next_out = prefix.Plain.data();
+    z.avail_out = static_cast<uInt>(prefix.Plain.size());  // at most kMaxPackedLength
+    bool ok = false, past = false;
+    for (;;) {
+        if (z.avail_out == 0) {
+            if (!whole) {  // the prefix is complete
+                ok = true;
+                break;
+            }
+            if (past) break;  // the stream goes on past its length
+            past = true;
+            z.next_out = &spare;
+            z.avail_out = 1;
+        }
+        if (z.avail_in == 0) {
+            in.read(piece.data(), piece.size());
+            const auto got = in.gcount();
+            if (got <= 0) break;  // the stream is cut short
+            z.next_in = reinterpret_cast<Bytef*>(piece.data());
+            z.avail_in = static_cast<uInt>(got);
+        }
+        const int rc = inflate(&z, Z_NO_FLUSH);
+        if (rc == Z_STREAM_END) {
+            // Ended exactly after the announced length (a prefix's stream never ends that early).
+            ok = whole && z.avail_out == (past ? 1u : 0u);
+            break;
+        }
+        if (rc != Z_OK) break;
+    }
+    inflateEnd(&z);
+    return ok;
+}
+
+}  // namespace
+
+bool UnpackPrefix(std::istream& in, std::size_t limit, TPackedPrefix& prefix) {
+    prefix = {};
+    try {
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0);
+        if (size <= 0 || !in) return size == 0;
+        std::array<char, kHeaderSize> header{};
+        if (!in.read(header.data(), header.size())) return false;
+        const std::int32_t length = platform::ByteReader(header.data(), header.size()).I32();
+        if (length < 0 ||
+            !AnnouncedLengthFits(static_cast<std::size_t>(length), static_cast<std::size_t>(size) - kHeaderSize))
+            return false;
+        prefix.Announced = static_cast<std::size_t>(length);
+        prefix.Plain.resize(std::min(prefix.Announced, limit));
+        if (InflatePiecewise(in, prefix, prefix.Whole())) return true;
+    } catch (const std::exception&) {
+    }
+    prefix = {};
+    return false;
+}
+
+bool LoadPackedFilePrefix(const std::filesystem::path& file, std::size_t limit, TPackedPrefix& prefix) {
+    prefix = {};
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    std::ifstream in(file, std::ios::binary);
+    return in && UnpackPrefix(in, limit, prefix);
 }
 
 }  // namespace common

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <span>
 #include <stdexcept>
 
@@ -55,5 +56,19 @@ COMMON_API bool PackStreamToFile(const platform::MemoryStream& source, const std
 // A missing or unreadable file leaves `dest` unchanged. False unless the file held a sound
 // container (or was empty). Never throws.
 COMMON_API bool LoadPackedFile(const std::filesystem::path& file, platform::MemoryStream& dest);
+
+// The start of a container's plain bytes, inflated as the container is read piece by piece, so
+// that a large container costs no more time and memory than the bytes kept.
+struct TPackedPrefix {
+    platform::Bytes Plain;      // at most the limit
+    std::size_t Announced = 0;  // the plain length the header gives
+    bool Whole() const { return Plain.size() == Announced; }
+};
+// Keeps at most `limit` plain bytes. A container within the limit is checked whole, as
+// UnpackBytes checks it; past the limit the rest is neither read nor checked. An empty container
+// gives no bytes; a damaged one leaves `prefix` empty and returns false. Never throws.
+COMMON_API bool UnpackPrefix(std::istream& container, std::size_t limit, TPackedPrefix& prefix);
+// The same of a file; a missing or unreadable file gives no bytes and false.
+COMMON_API bool LoadPackedFilePrefix(const std::filesystem::path& file, std::size_t limit, TPackedPrefix& prefix);
 
 }  // namespace common

@@ -70,6 +70,39 @@ public:
 
 }  // namespace
 
+// The board box's rows: a model of its own, so that a catalogue of many entries costs a small row
+// each and is laid out only as far as the drop-down shows.
+class TBoardRows : public QAbstractListModel {
+public:
+    struct TRow {
+        std::int32_t Id = 0;
+        int Depth = 0;     // leading blanks of the text
+        std::string Name;  // GB2312 bytes
+    };
+    using QAbstractListModel::QAbstractListModel;
+
+    void Set(std::vector<TRow> rows) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount()) return {};
+        const TRow& row = rows_[static_cast<std::size_t>(index.row())];
+        if (role == Qt::UserRole) return row.Id;
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return QString(static_cast<qsizetype>(row.Depth), QLatin1Char(' ')) +
+                   TChildBaseFrame::ConvertText(row.Name);
+        return {};
+    }
+
+private:
+    std::vector<TRow> rows_;
+};
+
 TSecurityList::TSecurityList(const TSecurityListParams& params, QWidget* parent)
     : QWidget(parent), params_(params), catalogue_(std::make_unique<f10::TF10ModulAndStock>(CatalogueFolder())) {
     setObjectName("SecurityList");
@@ -78,8 +111,14 @@ TSecurityList::TSecurityList(const TSecurityListParams& params, QWidget* parent)
     GroupBoxBoard_->setObjectName("GroupBoxBoard");
     ComboBoard_ = new QComboBox(GroupBoxBoard_);
     ComboBoard_->setObjectName("ComboBoard");
+    boardRows_ = new TBoardRows(ComboBoard_);
+    ComboBoard_->setModel(boardRows_);
     ComboBoard_->setItemDelegate(new TBoardItemDelegate(ComboBoard_));
     ComboBoard_->setMaxVisibleItems(20);
+    // Its width from the layout, not from measuring every row; rows of one height.
+    ComboBoard_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboBoard_->setMinimumContentsLength(12);
+    if (auto* rows = qobject_cast<QListView*>(ComboBoard_->view())) rows->setUniformItemSizes(true);
     btnAllBoard_ = new QPushButton(QStringLiteral("全部板块"), GroupBoxBoard_);
     btnAllBoard_->setObjectName("btnAllBoard");
     auto* boardRow = new QHBoxLayout(GroupBoxBoard_);
@@ -284,7 +323,7 @@ void TSecurityList::QuickCheckBy(const std::function<bool(std::int32_t number, b
 void TSecurityList::FillBoards() {
     if (!catalogue_) return;
     GroupBoxBoard_->setEnabled(false);
-    ComboBoard_->clear();
+    std::vector<TBoardRows::TRow> rows;
     if (kind_ == TReferenceKind::Stock) {
         f10::TModulInfos paths;
         catalogue_->GetStockCatalogPaths(number_, kSecurityListShareCatalogue, paths);
@@ -293,21 +332,23 @@ void TSecurityList::FillBoards() {
             if (levels == 0 || TChildBaseFrame::ConvertText(path.CatalogNames[levels - 1]) == kConceptBoards) continue;
             for (std::size_t depth = 0; depth < levels; ++depth) {
                 const std::size_t at = levels - 1 - depth;
-                ComboBoard_->addItem(QString(static_cast<qsizetype>(depth), QLatin1Char(' ')) +
-                                         TChildBaseFrame::ConvertText(path.CatalogNames[at]),
-                                     static_cast<int>(path.CatalogIds[at]));
+                rows.push_back(
+                    {static_cast<std::int32_t>(path.CatalogIds[at]), static_cast<int>(depth), path.CatalogNames[at]});
             }
         }
     } else if (kind_ == TReferenceKind::Fund) {
-        common::TBoardCatalogs entries;
-        catalogue_->GetCatalogs(0, kFundCatalogue, entries);
-        for (const common::TBoardCatalog& entry : entries)
-            ComboBoard_->addItem(QString(std::max(0, entry.Level - 1), QLatin1Char(' ')) +
-                                     TChildBaseFrame::ConvertText(entry.Name),
-                                 entry.Id);
+        for (std::uint32_t at : catalogue_->CatalogPositions(0, kFundCatalogue)) {
+            const common::TCatalogHead head = catalogue_->CatalogHead(at);
+            rows.push_back({head.Id, std::max(0, head.Level - 1), catalogue_->CatalogName(at)});
+        }
     }
+    boardRows_->Set(std::move(rows));
     ComboBoard_->setCurrentIndex(-1);
     GroupBoxBoard_->setEnabled(true);
+    if (!toldCuts_) {
+        toldCuts_ = true;
+        TellCatalogueCuts(this, *catalogue_);
+    }
 }
 
 void TSecurityList::ChooseBoard(int index) {

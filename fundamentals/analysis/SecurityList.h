@@ -26,6 +26,8 @@ class QToolButton;
 
 namespace corvane {
 
+class TBoardRows;
+
 // What differs between the dialogs that use the list.
 struct TSecurityListParams {
     int Limit = 200;  // checked entries a run may take, the reference included
@@ -110,6 +112,8 @@ private:
 
     QGroupBox* GroupBoxBoard_;
     QComboBox* ComboBoard_;
+    TBoardRows* boardRows_;
+    bool toldCuts_ = false;
     QPushButton* btnAllBoard_;
     QGroupBox* GroupBoxAddStock_;
     TSecurityCombo* ComboStock_;

@@ -7,12 +7,13 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTreeWidget>
+#include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <unordered_map>
 
 #include "fundamentals/viewer/ChildBaseFrame.h"
+#include "fundamentals/viewer/ViewerServices.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "platform/Paths.h"
 
@@ -73,6 +74,30 @@ std::filesystem::path CatalogueFolder() {
     return folder;
 }
 
+void TellCatalogueCuts(QWidget* owner, const f10::TF10ModulAndStock& catalogue) {
+    QStringList lines;
+    for (const f10::TCatalogueCut& cut : catalogue.Cuts()) {
+        const QString file = QString::fromStdString(cut.File.string());
+        if (cut.Held > 0)
+            lines << QStringLiteral("板块目录文件 %1 有 %2 条目录，超过上限 %3 条，只读入了前 %4 条。")
+                         .arg(file)
+                         .arg(cut.Held)
+                         .arg(common::kMaxCatalogEntries)
+                         .arg(cut.Kept);
+        else
+            lines << QStringLiteral("板块成分文件 %1 超过上限（%2 个证券或共 %3 个板块编号），只读入了前 %4 个证券。")
+                         .arg(file)
+                         .arg(common::kMaxMemberEntries)
+                         .arg(common::kMaxMemberBoardIds)
+                         .arg(cut.Kept);
+    }
+    if (lines.isEmpty()) return;
+    lines << QStringLiteral("文件本身未作改动。");
+    QTimer::singleShot(0, owner, [owner, text = lines.join(QChar(13))] {
+        ViewerServices().message(owner, QStringLiteral("系统提示"), text, true);
+    });
+}
+
 TfrmAddOtherStock::TfrmAddOtherStock(QWidget* parent)
     : QDialog(parent), catalogue_(std::make_unique<f10::TF10ModulAndStock>(CatalogueFolder())) {
     setObjectName("frmAddOtherStock");
@@ -91,10 +116,13 @@ TfrmAddOtherStock::TfrmAddOtherStock(QWidget* parent)
     lblCount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
-    TVGroups_ = new QTreeWidget(splitter);
+    groups_ = new TBoardTreeModel(this);
+    TVGroups_ = new QTreeView(splitter);
     TVGroups_->setObjectName("TVGroups");
     TVGroups_->setHeaderHidden(true);
     TVGroups_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TVGroups_->setUniformRowHeights(true);  // a long level lays out at once
+    TVGroups_->setModel(groups_);
     listStocks_ = SecurityListView(members_, splitter, "listStocks");
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
@@ -144,7 +172,8 @@ TfrmAddOtherStock::TfrmAddOtherStock(QWidget* parent)
     grid->setColumnStretch(3, 2);
     resize(640, 420);
 
-    connect(TVGroups_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) { ChooseNode(node); });
+    connect(TVGroups_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& node) { ChooseNode(node); });
     connect(btnAddOne, &QPushButton::clicked, this, &TfrmAddOtherStock::AddSelected);
     connect(listStocks_, &QListView::doubleClicked, this, &TfrmAddOtherStock::AddSelected);
     connect(btnAddAll, &QPushButton::clicked, this, &TfrmAddOtherStock::AddAll);
@@ -173,38 +202,15 @@ void TfrmAddOtherStock::SetTickerbook(std::shared_ptr<common::ITickerbook> table
 int TfrmAddOtherStock::ShowModal() { return exec(); }
 
 void TfrmAddOtherStock::BuildTree() {
-    TVGroups_->setUpdatesEnabled(false);
-    const QSignalBlocker quiet(TVGroups_);
-    TVGroups_->clear();
-    if (ListKinds & plShares) {
-        common::TBoardCatalogs entries;
-        catalogue_->GetCatalogs(0, kSecurityPickerShareCatalogue, entries);
-        // A node hangs below the node of its parent's id: a gap in the levels never attaches it to
-        // the wrong branch, and one whose parent is not in the tree is left out.
-        std::unordered_map<std::int32_t, QTreeWidgetItem*> nodes;
-        for (const common::TBoardCatalog& entry : entries) {
-            QTreeWidgetItem* node = nullptr;
-            if (entry.Level == 1) {
-                node = new QTreeWidgetItem(TVGroups_);
-            } else if (entry.Level > 1) {
-                const auto parent = nodes.find(entry.ParentId);
-                if (parent == nodes.end()) continue;
-                node = new QTreeWidgetItem(parent->second);
-            } else {
-                continue;
-            }
-            node->setText(0, TChildBaseFrame::ConvertText(entry.Name));
-            node->setData(0, Qt::UserRole, entry.Id);
-            nodes.try_emplace(entry.Id, node);
-        }
-    }
-    for (const TFixedNode& fixed : FixedNodes()) {
-        if (!(ListKinds & fixed.Lists)) continue;
-        auto* node = new QTreeWidgetItem(TVGroups_);
-        node->setText(0, QString::fromUtf8(fixed.Text));
-        node->setData(0, Qt::UserRole, fixed.Number);
-    }
-    TVGroups_->setUpdatesEnabled(true);
+    TVGroups_->setEnabled(false);
+    const QSignalBlocker quiet(TVGroups_->selectionModel());
+    std::vector<TBoardTreeModel::TFixedRow> fixed;
+    for (const TFixedNode& node : FixedNodes())
+        if (ListKinds & node.Lists) fixed.push_back({QString::fromUtf8(node.Text), node.Number});
+    groups_->Set(catalogue_.get(),
+                 ListKinds & plShares ? f10::TBoardTree(*catalogue_, kSecurityPickerShareCatalogue) : f10::TBoardTree(),
+                 std::move(fixed));
+    TVGroups_->setEnabled(true);
 }
 
 void TfrmAddOtherStock::showEvent(QShowEvent* event) {
@@ -212,7 +218,8 @@ void TfrmAddOtherStock::showEvent(QShowEvent* event) {
     if (shownOnce_) return;
     shownOnce_ = true;
     // The first node's members, without choosing the node.
-    ChooseNode(TVGroups_->topLevelItem(0));
+    ChooseNode(groups_->index(0, 0));
+    TellCatalogueCuts(this, *catalogue_);
 }
 
 void TfrmAddOtherStock::ListMarketClass(std::uint8_t kind, std::uint8_t market, TSecurityEntries& into) const {
@@ -224,10 +231,10 @@ void TfrmAddOtherStock::ListMarketClass(std::uint8_t kind, std::uint8_t market, 
     }
 }
 
-void TfrmAddOtherStock::ChooseNode(QTreeWidgetItem* node) {
+void TfrmAddOtherStock::ChooseNode(const QModelIndex& node) {
     TSecurityEntries entries;
-    if (node && table_) {
-        const int number = node->data(0, Qt::UserRole).toInt();
+    if (node.isValid() && table_) {
+        const int number = node.data(Qt::UserRole).toInt();
         const auto fixed = std::find_if(FixedNodes().begin(), FixedNodes().end(),
                                         [&](const TFixedNode& f) { return f.Number == number; });
         if (fixed != FixedNodes().end()) {

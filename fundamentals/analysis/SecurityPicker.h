@@ -9,14 +9,15 @@
 #include <string>
 
 #include "common/Tickerbook.h"
+#include "fundamentals/analysis/BoardTreeModel.h"
 #include "fundamentals/analysis/SecurityItems.h"
 #include "fundamentals/core/BoardCatalogue.h"
 
 class QLabel;
 class QListView;
+class QModelIndex;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace corvane {
 
@@ -42,7 +43,7 @@ public:
     int ShowModal();
 
     // What the dialog shows and does, for its callers' tests.
-    QTreeWidget* Tree() const { return TVGroups_; }
+    QTreeView* Tree() const { return TVGroups_; }
     TSecurityItems* Members() const { return members_; }
     TSecurityItems* Joined() const { return joined_; }
     QListView* MemberList() const { return listStocks_; }
@@ -50,7 +51,7 @@ public:
     QLabel* CountLabel() const { return lblCount_; }
     TSecurityCombo* TypingBox() const { return ComboStock_; }
     // Lists the members of a tree node as a choice of it would.
-    void ChooseNode(QTreeWidgetItem* node);
+    void ChooseNode(const QModelIndex& node);
     // Adds the selected members ("添加 >"), or every member ("添加全部").
     void AddSelected();
     void AddAll();
@@ -74,7 +75,8 @@ private:
     std::unique_ptr<f10::TF10ModulAndStock> catalogue_;
     bool shownOnce_ = false;
 
-    QTreeWidget* TVGroups_;
+    TBoardTreeModel* groups_;
+    QTreeView* TVGroups_;
     QListView* listStocks_;
     QListView* listJoined_;
     TSecurityItems* members_;
@@ -85,5 +87,8 @@ private:
 
 // The folder of the board catalogue files: the program's "System" folder, created when missing.
 std::filesystem::path CatalogueFolder();
+
+// Tells the user, once `owner` is up, which catalogue files were read only in part.
+void TellCatalogueCuts(QWidget* owner, const f10::TF10ModulAndStock& catalogue);
 
 }  // namespace corvane

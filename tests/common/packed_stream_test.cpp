@@ -6,6 +6,9 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <optional>
+#include <sstream>
+
 #include "TestFolder.h"
 
 using common::PackLevel;
@@ -37,6 +40,17 @@ std::string Text(const MemoryStream& stream) {
     return std::string(stream.Data().begin(), stream.Data().end());
 }
 
+// The container read piece by piece, keeping at most `limit` plain bytes.
+std::optional<common::TPackedPrefix> Prefix(const Bytes& container, std::size_t limit) {
+    std::istringstream in(std::string(container.begin(), container.end()));
+    common::TPackedPrefix prefix;
+    if (!common::UnpackPrefix(in, limit, prefix)) {
+        EXPECT_TRUE(prefix.Plain.empty());
+        return std::nullopt;
+    }
+    return prefix;
+}
+
 MemoryStream Stream(const std::string& text) {
     return MemoryStream(Bytes(text.begin(), text.end()));
 }
@@ -64,7 +78,31 @@ TEST(PackedStream, UnpacksHandMadeContainers) {
         common::UnpackStream(inPlace);
         EXPECT_EQ(Text(inPlace), c.plain);
         EXPECT_EQ(inPlace.Position(), 0u);
+
+        // Within its limit the start read piece by piece is the whole.
+        const auto prefix = Prefix(c.container, c.plain.size());
+        ASSERT_TRUE(prefix);
+        EXPECT_EQ(std::string(prefix->Plain.begin(), prefix->Plain.end()), c.plain);
+        EXPECT_TRUE(prefix->Whole());
     }
+}
+
+TEST(PackedStream, TheStartOfALongerContainerIsReadAlone) {
+    const Bytes longer = Join({0xE7, 0x03, 0, 0}, k999A);
+    // Past the limit only the start is inflated; the rest, damaged or not, is not read.
+    for (const Bytes& container : {longer, Cut(longer, 6)}) {
+        const auto prefix = Prefix(container, 10);
+        ASSERT_TRUE(prefix);
+        EXPECT_EQ(std::string(prefix->Plain.begin(), prefix->Plain.end()), std::string(10, 'A'));
+        EXPECT_EQ(prefix->Announced, 999u);
+        EXPECT_FALSE(prefix->Whole());
+    }
+    EXPECT_FALSE(Prefix(Join({0xE7, 0x03, 0, 0}, {0x78, 0x9C, 0xFF, 0xFF}), 10));  // bad zlib data at its start
+    const auto empty = Prefix({}, 10);
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->Plain.empty());
+    common::TPackedPrefix missing;
+    EXPECT_FALSE(common::LoadPackedFilePrefix("/nonexistent/catas.dat", 10, missing));
 }
 
 TEST(PackedStream, DamagedContainersAreRefused) {
@@ -99,6 +137,8 @@ TEST(PackedStream, DamagedContainersAreRefused) {
         MemoryStream inPlace(c.container);
         EXPECT_THROW(common::UnpackStream(inPlace), common::PackedStreamError);
         EXPECT_EQ(inPlace.Data(), c.container);
+
+        EXPECT_FALSE(Prefix(c.container, 1 << 20));
     }
 }
 

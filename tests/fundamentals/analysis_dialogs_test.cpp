@@ -912,21 +912,19 @@ protected:
     std::vector<QString> messages_;
 };
 
-QStringList TopTexts(const QTreeWidget* tree) {
+QStringList ChildTexts(const QAbstractItemModel* model, const QModelIndex& node) {
     QStringList out;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) out << tree->topLevelItem(i)->text(0);
+    for (int i = 0; i < model->rowCount(node); ++i) out << model->index(i, 0, node).data().toString();
     return out;
 }
 
-QStringList ChildTexts(const QTreeWidgetItem* node) {
-    QStringList out;
-    for (int i = 0; i < node->childCount(); ++i) out << node->child(i)->text(0);
-    return out;
-}
+QStringList TopTexts(const QTreeView* tree) { return ChildTexts(tree->model(), {}); }
 
-QTreeWidgetItem* NodeOf(const QTreeWidget* tree, const QString& text) {
-    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.front();
+QModelIndex NodeOf(const QTreeView* tree, const QString& text) {
+    const QAbstractItemModel* model = tree->model();
+    const auto found =
+        model->match(model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? QModelIndex() : found.front();
 }
 
 TEST_F(SecuritiesTest, PickerTreeFollowsTheListKinds) {
@@ -947,9 +945,10 @@ TEST_F(SecuritiesTest, PickerTreeFollowsTheListKinds) {
     // its level-1 parent) goes to 地区板块, not to the branch read last.
     TfrmAddOtherStock picker;
     picker.SetTickerbook(table_);
-    EXPECT_EQ(ChildTexts(NodeOf(picker.Tree(), U("地区板块"))), (QStringList{U("上海"), U("浦西")}));
-    EXPECT_EQ(ChildTexts(NodeOf(picker.Tree(), U("上海"))), QStringList{U("浦东")});
-    EXPECT_EQ(NodeOf(picker.Tree(), U("孤儿")), nullptr);
+    const QAbstractItemModel* model = picker.Tree()->model();
+    EXPECT_EQ(ChildTexts(model, NodeOf(picker.Tree(), U("地区板块"))), (QStringList{U("上海"), U("浦西")}));
+    EXPECT_EQ(ChildTexts(model, NodeOf(picker.Tree(), U("上海"))), QStringList{U("浦东")});
+    EXPECT_FALSE(NodeOf(picker.Tree(), U("孤儿")).isValid());
 }
 
 TEST_F(SecuritiesTest, PickerListsNodesWithOneNumberPerSecurityAndHandsBackTheChosenInOrder) {
@@ -958,7 +957,7 @@ TEST_F(SecuritiesTest, PickerListsNodesWithOneNumberPerSecurityAndHandsBackTheCh
     picker.SetTickerbook(table_);
     picker.show();
     // Shown: the first node's members, the node itself not chosen.
-    EXPECT_EQ(picker.Tree()->currentItem(), nullptr);
+    EXPECT_FALSE(picker.Tree()->currentIndex().isValid());
     EXPECT_EQ(Texts(picker.Members()),
               (QStringList{U(" 600000 [浦发银行]"), U(" 600016 [民生银行]"), U(" 600036 [招商银行]"),
                            U(" 000001 [平安银行]"), U(" 600999 []")}));
@@ -976,17 +975,17 @@ TEST_F(SecuritiesTest, PickerListsNodesWithOneNumberPerSecurityAndHandsBackTheCh
         {"上海", {U(" 600000 [浦发银行]"), U(" 000001 [平安银行]")}, {600000, 1000001}, U("总数[2]")},
     };
     for (const auto& c : cases) {
-        picker.Tree()->setCurrentItem(NodeOf(picker.Tree(), U(c.node)));
+        picker.Tree()->setCurrentIndex(NodeOf(picker.Tree(), U(c.node)));
         EXPECT_EQ(Texts(picker.Members()), c.texts) << c.node;
         EXPECT_EQ(Numbers(picker.Members()), c.numbers) << c.node;
         EXPECT_EQ(picker.CountLabel()->text(), c.count) << c.node;
     }
 
     // Shenzhen 000001 from 深市Ａ股, again from a board and by typing its pinyin: one entry.
-    picker.Tree()->setCurrentItem(NodeOf(picker.Tree(), U("深市Ａ股")));
+    picker.Tree()->setCurrentIndex(NodeOf(picker.Tree(), U("深市Ａ股")));
     picker.MemberList()->selectAll();
     picker.AddSelected();
-    picker.Tree()->setCurrentItem(NodeOf(picker.Tree(), U("上海")));
+    picker.Tree()->setCurrentIndex(NodeOf(picker.Tree(), U("上海")));
     picker.AddAll();
     Type(picker.TypingBox(), "PAYH");
     EXPECT_EQ(picker.TypingBox()->Chosen(), (TSecurityEntry{U("平安银行"), 1000001}));
@@ -1251,7 +1250,7 @@ TEST_F(SecurityListTest, ThePickerAppendsItsSecuritiesUnchecked) {
         auto* picker = dynamic_cast<TfrmAddOtherStock*>(QApplication::activeModalWidget());
         if (!picker) return;
         kinds = picker->ListKinds;
-        picker->Tree()->setCurrentItem(NodeOf(picker->Tree(), U("银行")));
+        picker->Tree()->setCurrentIndex(NodeOf(picker->Tree(), U("银行")));
         picker->AddAll();
         picker->Confirm();
     });

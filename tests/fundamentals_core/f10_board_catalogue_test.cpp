@@ -25,7 +25,10 @@ Bytes Entry(std::int32_t id, std::string_view name, std::int32_t parent, int lev
 // A member entry: security number, kind, uint16 count, the board ids.
 Bytes Member(std::int32_t number, int kind, const std::vector<std::uint32_t>& boards) {
     Bytes out = Cat({I32(number), B({kind}), U16(static_cast<std::uint16_t>(boards.size()))});
-    for (std::uint32_t id : boards) out = Cat({out, U32(id)});
+    for (std::uint32_t id : boards) {
+        const Bytes bytes = U32(id);
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    }
     return out;
 }
 
@@ -58,8 +61,8 @@ std::vector<std::int32_t> Numbers(const f10::TStocks& stocks) {
 TEST_F(BoardCatalogueTest, ReadsEntriesAndAnswersLookupsByIdAndKind) {
     WriteSample();
     TF10ModulAndStock catalogue(folder_.Path());
-    ASSERT_EQ(catalogue.Catalogs().size(), 7u);  // the 10 trailing bytes make no entry
-    EXPECT_EQ(catalogue.Catalogs()[5].Name, std::string(51, 'S'));
+    ASSERT_EQ(catalogue.CatalogCount(), 7u);  // the 10 trailing bytes make no entry
+    EXPECT_EQ(catalogue.Catalog(5).Name, std::string(51, 'S'));
 
     const struct {
         int level;
@@ -149,10 +152,10 @@ TEST_F(BoardCatalogueTest, DamagedFilesGiveWhatCanBeReadAndCyclesEnd) {
                 .write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
         }
         TF10ModulAndStock catalogue(folder.Path());
-        EXPECT_EQ(catalogue.Catalogs().size(), c.entries) << c.what;
-        ASSERT_EQ(catalogue.Members().size(), c.members) << c.what;
+        EXPECT_EQ(catalogue.CatalogCount(), c.entries) << c.what;
+        ASSERT_EQ(catalogue.MemberCount(), c.members) << c.what;
         if (c.members) {
-            EXPECT_EQ(catalogue.Members().back().BoardIds.size(), c.lastBoards) << c.what;
+            EXPECT_EQ(catalogue.Member(catalogue.MemberCount() - 1).BoardIds.size(), c.lastBoards) << c.what;
         }
     }
 
@@ -220,6 +223,65 @@ TEST_F(BoardCatalogueTest, HostileCataloguesFromTheServerAreWalkedOnceAndTheirCh
         ASSERT_EQ(paths.size(), c.chains);
         EXPECT_EQ(paths[0].CatalogIds.size(), c.longest);
         EXPECT_EQ(std::vector<std::uint32_t>(paths[0].CatalogIds.begin(), paths[0].CatalogIds.begin() + 2), c.climb);
+    }
+}
+
+TEST_F(BoardCatalogueTest, FilesPastTheCeilingsAreReadAsFarAsTheCeilingsAndSaySo) {
+    constexpr std::size_t kEntries = common::kMaxCatalogEntries;
+    constexpr std::size_t kMembers = common::kMaxMemberEntries;
+    const auto append = [](Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), more.end()); };
+    // A top entry and `count` - 1 boards below it; `count` members of `ids` boards each.
+    const auto catalogue = [&](std::size_t count) {
+        Bytes plain = Entry(1, "Top", 0, 1, 1);
+        plain.reserve(count * 64);
+        Bytes board = Entry(0, "B", 1, 2, 1);
+        for (std::size_t i = 2; i <= count; ++i) {
+            const Bytes id = I32(static_cast<std::int32_t>(i));
+            std::copy(id.begin(), id.end(), board.begin());
+            append(plain, board);
+        }
+        return plain;
+    };
+    const auto members = [&](std::size_t count, std::size_t ids) {
+        const Bytes list = Member(600000, 1, std::vector<std::uint32_t>(ids, 2));
+        Bytes plain;
+        plain.reserve(count * list.size());
+        for (std::size_t n = 0; n < count; ++n) append(plain, list);
+        return plain;
+    };
+    const struct {
+        const char* what;
+        std::size_t entries, members, ids;  // in the files
+        std::size_t keptEntries, keptMembers;
+        std::vector<f10::TCatalogueCut> cuts;
+    } cases[] = {
+        {"both files at their ceilings", kEntries, kMembers, 1, kEntries, kMembers, {}},
+        {"both past them",
+         kEntries + 3,
+         kMembers + 1,
+         1,
+         kEntries,
+         kMembers,
+         {{folder_.Path() / "catas.dat", kEntries, kEntries + 3}, {folder_.Path() / "stocks.dat", kMembers, 0}}},
+        // 31 lists of 65,535 boards pass the ceiling of all boards ids: the 31st is left out.
+        {"board ids past their ceiling", 2, 31, 65535, 2, 30, {{folder_.Path() / "stocks.dat", 30, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("catas.dat", catalogue(c.entries));
+        Write("stocks.dat", members(c.members, c.ids));
+        const TF10ModulAndStock read(folder_.Path());
+        EXPECT_EQ(read.CatalogCount(), c.keptEntries);
+        EXPECT_EQ(read.MemberCount(), c.keptMembers);
+        EXPECT_EQ(read.Cuts(), c.cuts);
+        // What was kept is whole: the last entry kept named, its tree complete below the top.
+        std::string name;
+        read.GetCatalogName(static_cast<std::int32_t>(c.keptEntries), 1, name);
+        EXPECT_EQ(name, "B");
+        const f10::TBoardTree tree(read, 1);
+        ASSERT_EQ(tree.ChildCount(f10::TBoardTree::kTop), 1u);
+        EXPECT_EQ(tree.ChildCount(0), c.keptEntries - 1);
+        EXPECT_EQ(read.Member(c.keptMembers - 1).BoardIds.size(), c.ids);
     }
 }
 

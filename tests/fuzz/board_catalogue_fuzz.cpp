@@ -21,16 +21,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              common::PackLevel::Fastest);
 
     const f10::TF10ModulAndStock catalogue(folder);
-    for (const common::TBoardCatalog& entry : catalogue.Catalogs()) {
+    for (std::size_t i = 0; i < catalogue.CatalogCount(); ++i) {
+        const common::TBoardCatalog entry = catalogue.Catalog(i);
         f10::TStocks stocks;
         catalogue.GetCatalogStocks(entry.Id, entry.Kind, stocks);
         // Each member once at most.
-        if (stocks.size() > catalogue.Members().size()) __builtin_trap();
+        if (stocks.size() > catalogue.MemberCount()) __builtin_trap();
         std::string name;
         catalogue.GetCatalogName(entry.Id, entry.Kind, name);
         (void)catalogue.IsInCatalog(entry.ParentId, entry.Id, entry.Kind);
     }
-    for (const common::TCatalogMemberEntry& member : catalogue.Members()) {
+    // The picker's tree: every node once, each below the node it names as parent.
+    const f10::TBoardTree tree(catalogue, 1);
+    std::size_t reached = 0;
+    for (std::uint32_t node = 0; node < tree.Size(); ++node) {
+        const std::uint32_t parent = tree.Parent(node);
+        if (tree.Child(parent, tree.Row(node)) != node) __builtin_trap();
+        reached += tree.ChildCount(node);
+    }
+    if (reached + tree.ChildCount(f10::TBoardTree::kTop) != tree.Size()) __builtin_trap();
+    for (std::size_t i = 0; i < catalogue.MemberCount(); ++i) {
+        const common::TCatalogMemberEntry member = catalogue.Member(i);
         f10::TModulInfos paths;
         catalogue.GetStockCatalogPaths(member.Number, member.Kind, paths);
         std::size_t entries = 0;

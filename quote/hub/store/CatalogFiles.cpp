@@ -43,9 +43,7 @@ void TF10ModulAndStock::ReadCatalogFile(const std::filesystem::path& file) {
 }
 
 void TF10ModulAndStock::ReadStockFile(const std::filesystem::path& file) {
-    platform::MemoryStream plain;
-    if (!common::LoadPackedFile(file, plain)) plain = platform::MemoryStream();
-    TL2StockInfos members = DecodeCatalogMembers(plain.Data());
+    TL2StockInfos members = DecodeCatalogMembers(common::ReadMemberFileStart(file).Plain);
     std::lock_guard guard(lock_);
     if (tickerbook_)
         for (auto& m : members) m.InnerCode = tickerbook_->InnerCodeOfNumber(static_cast<std::int32_t>(m.InnerCode));
