@@ -48,6 +48,24 @@ void CloseFd(int fd) {
     if (fd >= 0) ::close(fd);
 }
 
+// Removes the lock when the process it names has ended (also one not yet reaped) while its files
+// may still be open: a killed process's first thread ends (a zombie) before the others have
+// closed its files. QLockFile takes such a lock for stale as well (and one whose id went to another
+// program), but removes it only once no process holds the file any more; until then a later start
+// would take the ending process for the first one and ask it in vain. The id of the ended holder
+// when the lock was removed.
+std::optional<qint64> RemoveLockOfEndedHolder(const QString& lockPath) {
+    // One remover at a time, QLockFile's own included.
+    QLockFile guard(lockPath + QStringLiteral(".rmlock"));
+    if (!guard.tryLock(0)) return std::nullopt;
+    qint64 pid = 0;
+    QString host, program;
+    if (!QLockFile(lockPath).getLockInfo(&pid, &host, &program) || pid <= 0) return std::nullopt;
+    if (ProcessRunning(pid)) return std::nullopt;
+    if (!QFile::remove(lockPath)) return std::nullopt;
+    return pid;
+}
+
 using Clock = std::chrono::steady_clock;
 
 // Waits until the socket is ready for `events` or the deadline passes.
@@ -157,7 +175,11 @@ bool SingleInstance::TryBecomeFirst() {
     if (lock_) return true;
     auto lock = std::make_unique<QLockFile>(lockPath_);
     lock->setStaleLockTime(0);  // a lock whose process has gone is taken over at once
-    if (!lock->tryLock(0)) return false;
+    if (!lock->tryLock(0)) {
+        const std::optional<qint64> ended = RemoveLockOfEndedHolder(lockPath_);
+        if (!ended || !lock->tryLock(0)) return false;
+        endedHolder_ = ended;
+    }
     lock_ = std::move(lock);
     // The lock is ours, so a socket file left by an ended first process can go.
     ::unlink(QFile::encodeName(socketPath_).constData());

@@ -24,8 +24,12 @@ public:
     ~SingleInstance() override;
 
     // True when this process is the first: it holds the lock from now on and listens for later
-    // starts. False when another process holds it.
+    // starts. False when another running copy holds it. A lock left by a process that has ended
+    // (also one not yet reaped whose files are still open, or whose id another program has now)
+    // is taken over.
     bool TryBecomeFirst();
+    // The process id of the ended holder whose lock TryBecomeFirst took over.
+    std::optional<qint64> EndedHolder() const { return endedHolder_; }
     // In a later process: asks the first one to come forward; true when it took the request.
     bool AskFirstToComeForward(int timeoutMs = 2000);
 
@@ -53,6 +57,7 @@ private:
     QString lockPath_;
     QString socketPath_;
     std::unique_ptr<QLockFile> lock_;
+    std::optional<qint64> endedHolder_;
     int listenFd_ = -1;
     QSocketNotifier* listener_ = nullptr;
     std::map<int, std::unique_ptr<TPeer>> peers_;  // by socket

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -19,6 +21,7 @@
 #include "platform/ProcessStart.h"
 #include "platform/qt/SingleInstance.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/DebugLog.h"
 #include "quote/hub/store/LocalData.h"
 #include "quote/shell/Application.h"
 #include "quote/shell/ControlCenter.h"
@@ -82,9 +85,15 @@ bool TProgramStart::Start(TVelmoraApplication* app) {
     // One running copy: a later start brings the first one forward and ends without a window.
     instance_ = std::make_unique<platform::SingleInstance>(MainCaption());
     if (!instance_->TryBecomeFirst()) {
-        instance_->AskFirstToComeForward();
+        const std::optional<qint64> first = instance_->FirstProcessId();
+        const std::string running = first ? " (process " + std::to_string(*first) + ")" : std::string();
+        DebugLogToFile(instance_->AskFirstToComeForward()
+                           ? "Another copy of the program runs" + running + ": brought it forward, this start ends"
+                           : "Another copy of the program runs" + running + " but did not answer: this start ends");
         return false;
     }
+    if (const std::optional<qint64> ended = instance_->EndedHolder())
+        DebugLogToFile("The single-instance lock of an ended copy (process " + std::to_string(*ended) + ") taken over");
     // Only the one running copy may do this: another copy's writes would lose their files.
     platform::RemoveLeftoverTempFiles(platform::RootFolder());
 

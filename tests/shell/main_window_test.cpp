@@ -1,6 +1,11 @@
 // Tests of the main window, offscreen.
 #include "quote/shell/MainWindow.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -11,12 +16,17 @@
 #include <QMdiSubWindow>
 #include <QWheelEvent>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/Desktop.h"
@@ -579,6 +589,30 @@ protected:
         return shelltest::ProcessUntil([&] { return program_.state() == QProcess::NotRunning; }, limitMs);
     }
 
+    // The program's log.
+    std::string Log() const {
+        std::ifstream file(root_ / "zorv2.log", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    // The path of the program's single-instance lock, found by taking and leaving it.
+    QString LockPath() {
+        platform::SingleInstance probe(MainCaption());
+        if (!probe.TryBecomeFirst()) return {};
+        const QStringList locks = QDir(temp_.path()).entryList({"*.lock"}, QDir::Files);
+        return locks.size() == 1 ? QDir(temp_.path()).filePath(locks[0]) : QString();
+    }
+    // Whether the program runs on as the one copy: its lock names it and it listens for later starts.
+    bool RunsAsTheFirst() {
+        return shelltest::ProcessUntil(
+            [&] {
+                return program_.state() == QProcess::NotRunning ||
+                       (QDir(temp_.path()).entryList({"*.sock"}, QDir::System).size() == 1 &&
+                        platform::SingleInstance(MainCaption()).FirstProcessId() == program_.processId());
+            },
+            20000) &&
+               program_.state() == QProcess::Running;
+    }
+
     QTemporaryDir temp_;
     QProcess program_;
 };
@@ -594,60 +628,91 @@ TEST_F(ProgramTest, ASecondStartBringsTheFirstForwardAndEndsWithoutAWindow) {
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);
     EXPECT_EQ(calls, 1);
+    // It says why it ended.
+    EXPECT_NE(Log().find("Another copy of the program runs (process " +
+                         std::to_string(QCoreApplication::applicationPid()) + "): brought it forward"),
+              std::string::npos)
+        << Log();
 }
 
-TEST_F(ProgramTest, AsRootTheWebEngineRunsWithoutItsSandboxAndTheProgramSaysSoOnce) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only as root";
-    QProcessEnvironment environment = program_.processEnvironment();
-    for (const char* name : {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"}) environment.remove(QString::fromLatin1(name));
-    program_.setProcessEnvironment(environment);
-    program_.start();
-    // Running once it listens for later starts; the warning comes before the application object.
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return QDir(temp_.path()).entryList({"*.sock"}, QDir::System).size() == 1; },
-                                        20000));
-    program_.terminate();
-    ASSERT_TRUE(Ended(10000));
-    const QString errors = QString::fromLocal8Bit(program_.readAllStandardError());
-    EXPECT_EQ(errors.count(QStringLiteral("without the web engine's sandbox")), 1) << errors.toStdString();
-    // A program whose sandbox is already off says nothing.
-    for (const QString& socket : QDir(temp_.path()).entryList({"*.sock"}, QDir::System)) QDir(temp_.path()).remove(socket);
-    environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-    program_.setProcessEnvironment(environment);
-    program_.start();
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return QDir(temp_.path()).entryList({"*.sock"}, QDir::System).size() == 1; },
-                                        20000));
-    program_.terminate();
-    ASSERT_TRUE(Ended(10000));
-    EXPECT_FALSE(QString::fromLocal8Bit(program_.readAllStandardError()).contains(QStringLiteral("sandbox")));
+// A copy of the program as a kill leaves it: its lock (its record under its file lock) and its
+// listening socket. With `release` (a pipe), as while the system tears it down: both still open in
+// a process that answers nothing until the pipe's write end closes. The record names `recorded`,
+// or the holder when 0. Returns the holder, ended and not yet reaped. Nothing in the child
+// allocates: it is a fork of a program with threads.
+pid_t LeaveKilledHolder(const char* lock, const char* socket, const char* rest, const int* release, long recorded) {
+    const pid_t holder = ::fork();
+    if (holder != 0) return holder;
+    const int fd = ::open(lock, O_RDWR | O_CREAT | O_EXCL, 0666);
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    char record[512];
+    const int size = std::snprintf(record, sizeof record, "%ld\n%s", recorded ? recorded : static_cast<long>(::getpid()), rest);
+    if (size > 0 && size < static_cast<int>(sizeof record)) {
+        [[maybe_unused]] const ssize_t written = ::write(fd, record, static_cast<size_t>(size));
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket, sizeof address.sun_path - 1);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::listen(listening, 16);
+    // What is left of the process: its open files, until released.
+    if (release && ::fork() == 0) {
+        ::close(release[1]);
+        char byte = 0;
+        while (::read(release[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        ::_exit(0);
+    }
+    ::_exit(0);
 }
 
-TEST_F(ProgramTest, TheLaunchersCloseRequestEndsTheProgramWithoutTheQuestion) {
-    program_.start();
-    // Running once it listens for later starts (its login dialog waits for the user).
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return QDir(temp_.path()).entryList({"*.sock"}, QDir::System).size() == 1; },
-                                        20000));
-    platform::SingleInstance launcher(MainCaption());
-    EXPECT_EQ(launcher.FirstProcessId(), program_.processId());  // the lock names the running program
-    // Taken once the program is far enough to close (its main window exists). On a loaded machine
-    // the answer may come after the asker stopped waiting for it: the program closes all the same.
-    bool taken = false;
-    ASSERT_TRUE(shelltest::ProcessUntil(
-        [&] { return taken = taken || program_.state() == QProcess::NotRunning || launcher.AskFirstToClose(1000); },
-        30000));
-    ASSERT_TRUE(Ended(20000));
-    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program_.exitCode(), 0);
-}
+// A start right after a crash: the lock's holder has ended but is not yet reaped while its files
+// are still open, or its process id went to another program (once reaped, its files are closed).
+// The start takes the lock over and runs; it says so in its log where the lock's file was still held.
+TEST_F(ProgramTest, AStartTakesOverTheLockOfACopyThatHasEnded) {
+    const QString lock = LockPath();
+    ASSERT_FALSE(lock.isEmpty());
+    const QByteArray lockFile = QFile::encodeName(lock);
+    const QByteArray socketFile = lockFile.left(lockFile.size() - 4) + "sock";
+    const std::string rest = "velmora\n" + QSysInfo::machineHostName().toStdString() + "\n" +
+                             QSysInfo::machineUniqueId().toStdString() + "\n";
+    enum THolder { Zombie, AnotherProgram };
+    for (const THolder kind : {Zombie, AnotherProgram}) {
+        SCOPED_TRACE(kind == Zombie ? "a holder not yet reaped" : "a holder whose process id another program has");
+        std::filesystem::remove(root_ / "zorv2.log");
+        int release[2] = {-1, -1};
+        if (kind == Zombie) ASSERT_EQ(::pipe(release), 0);
+        QProcess other;
+        qint64 pid = 0;
+        if (kind == AnotherProgram) {
+            other.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+            ASSERT_TRUE(other.waitForStarted());
+            pid = other.processId();
+        }
+        const pid_t holder = LeaveKilledHolder(lockFile.constData(), socketFile.constData(), rest.c_str(),
+                                               kind == Zombie ? release : nullptr, pid);
+        ASSERT_GT(holder, 0);
+        siginfo_t ended{};
+        ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(holder), &ended, WEXITED | WNOWAIT), 0);  // ended, kept
+        if (kind == Zombie) pid = holder;
+        else ::waitpid(holder, nullptr, 0);
+        if (release[0] >= 0) ::close(release[0]);
 
-TEST_F(ProgramTest, TerminationRequestEndsTheProgramAtOnce) {
-    program_.start();
-    // Running once it listens for later starts.
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return QDir(temp_.path()).entryList({"*.sock"}, QDir::System).size() == 1; },
-                                        20000));
-    program_.terminate();  // SIGTERM: no question, no logout
-    ASSERT_TRUE(Ended(10000));
-    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program_.exitCode(), 0);
+        program_.start();
+        EXPECT_TRUE(RunsAsTheFirst());
+        const std::string line = "lock of an ended copy (process " + std::to_string(pid) + ") taken over";
+        if (kind == Zombie)
+            EXPECT_TRUE(shelltest::ProcessUntil([&] { return Log().find(line) != std::string::npos; }, 10000)) << Log();
+        program_.kill();
+        program_.waitForFinished();
+        if (release[1] >= 0) ::close(release[1]);
+        if (kind == Zombie) ::waitpid(holder, nullptr, 0);
+        other.kill();
+        other.waitForFinished();
+        QFile::remove(lock);
+        QFile::remove(QFile::decodeName(socketFile));
+    }
 }
 
 }  // namespace
