@@ -362,4 +362,66 @@ TEST_F(TypingOnDesktop, TheChartTakesTheKeysAgainAfterATextNote) {
     ASSERT_TRUE(input_.Press(Qt::Key_Escape)) << input_.Failure().toStdString();
 }
 
+// The window's pixels as the X server shows them.
+QImage OnScreen(QWidget& window) {
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The colour most pixels of the rectangle have.
+TColor MostPixels(const QImage& picture, const QRect& rect) {
+    std::map<TColor, int> counts;
+    const QRect inside = rect & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); y += 2)
+        for (int x = inside.left(); x <= inside.right(); x += 2) ++counts[shelltest::PixelAt(picture, x, y)];
+    TColor most = 0;
+    int count = -1;
+    for (const auto& [colour, n] : counts)
+        if (n > count) most = colour, count = n;
+    return most;
+}
+
+// A colour scheme typed over the price table shows on the table at once, not at its next refresh
+// (held off here, so that only applying the scheme can repaint it).
+TEST_F(TypingOnDesktop, AColourSchemeTypedOverThePriceTableShowsAtOnce) {
+    TfrmMain* window = StartOnThePriceTable();
+    ASSERT_NE(window, nullptr);
+    auto* table = dynamic_cast<TfrmBaseMDI*>(ActiveView(*window));
+    ASSERT_NE(table, nullptr);
+    const QRect area(table->mapTo(window, QPoint(0, 0)), table->size());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return MostPixels(OnScreen(*window), area) == table->Colors()[0]; }));
+    const TColor before = MostPixels(OnScreen(*window), area);
+    table->RefreshTimer().stop();
+    ASSERT_TRUE(input_.Click(*table) && input_.Type("C2")) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::WizardShown());
+    ASSERT_TRUE(input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
+    const TColor scheme = TColorTheme::Create()->Colors()[0];
+    ASSERT_NE(scheme, before) << "the second scheme has a background of its own";
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return MostPixels(OnScreen(*window), area) == scheme; }, 8000))
+        << "the table keeps its old colours";
+}
+
+// The main window's caption names the chart in front, also when the chart comes back after the
+// price table.
+TEST_F(TypingOnDesktop, TheCaptionNamesTheChartAgainAfterThePriceTable) {
+    TfrmMain* window = StartOnThePriceTable();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ChooseTyped(*window, "600000")) << input_.Failure().toStdString();
+    window->Action(QStringLiteral("actKLine"))->trigger();  // the toolbar's K线
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGraph && ActiveView(*window); }));
+    const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
+    const QString name = QString::fromStdString(platform::GbToUtf8(GetDataCenter()->Tables().GetSecurityName(pufa)));
+    const QString chart = QStringLiteral("[历史Ｋ线 :: ") + name + QStringLiteral("]");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return window->windowTitle().contains(chart); }))
+        << window->windowTitle().toStdString();
+    window->Action(QStringLiteral("actShowGrid"))->trigger();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGrid && ActiveView(*window); }));
+    EXPECT_FALSE(window->windowTitle().contains(chart)) << window->windowTitle().toStdString();
+    // Escape goes back to the K-lines.
+    ASSERT_TRUE(input_.Click(*ActiveView(*window)) && input_.Press(Qt::Key_Escape)) << input_.Failure().toStdString();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGraph && ActiveView(*window); }))
+        << int(GetControlCenter()->CurrentView());
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return window->windowTitle().contains(chart); }))
+        << window->windowTitle().toStdString();
+}
+
 }  // namespace
