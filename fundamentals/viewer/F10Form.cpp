@@ -2,6 +2,7 @@
 #include "fundamentals/viewer/F10Form.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -682,6 +683,16 @@ bool TF10Frm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TF10Frm::PreviewKey(QObject* watched, std::uint16_t& key, std::uint8_t shift) {
+    // A drop-down of a page with the focus keeps the keys that move in it: the paging keys step
+    // through its entries there, not to the next security.
+    if (qobject_cast<QComboBox*>(watched)) {
+        switch (key) {
+            case common::VK_PRIOR: case common::VK_NEXT: case common::VK_HOME: case common::VK_END:
+            case common::VK_UP: case common::VK_DOWN:
+                return false;
+            default: break;
+        }
+    }
     if (keyDown_) {
         keyDown_(key, shift);
         if (key == 0) return true;

@@ -11,7 +11,8 @@
 namespace platform {
 
 bool TakesTypedKeys(const QWidget* widget) {
-    if (!widget) return false;
+    // A hidden or disabled input (a closed editing box that kept the focus) takes nothing.
+    if (!widget || !widget->isVisibleTo(widget->window()) || !widget->isEnabled()) return false;
     // A line edit takes its keys even when read-only: a key box reads the keys pressed in it.
     if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)) return true;
     if (const auto* combo = qobject_cast<const QComboBox*>(widget)) return combo->isEditable();

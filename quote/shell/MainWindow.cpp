@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -208,7 +209,10 @@ TfrmMain::TfrmMain(TMainWindowPrompts prompts)
     connect(&systemCheck_, &QTimer::timeout, this, [this] { SystemCheckTick(); });
     // The action states follow the events that change them; the first update comes at once.
     actionStates_ = std::make_unique<TActionStateFollower>([this] { UpdateActions(); });
-    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { actionStates_->Request(); });
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* view) {
+        actionStates_->Request();
+        FollowViewCaption(view);
+    });
     actionStates_->Request();
     FollowWindowShown();
 }
@@ -429,6 +433,23 @@ void TfrmMain::showEvent(QShowEvent* event) {
 void TfrmMain::hideEvent(QHideEvent* event) {
     TfrmBase<QMainWindow>::hideEvent(event);
     FollowWindowShown();
+}
+
+void TfrmMain::FollowViewCaption(QMdiSubWindow* view) {
+    disconnect(viewCaption_);
+    if (view) viewCaption_ = connect(view, &QWidget::windowTitleChanged, this, [this] { ShowViewCaption(); });
+    ShowViewCaption();
+}
+
+// After the sub-window area's own caption handling, which leaves the view's part out when a view
+// comes back to the front unchanged, or repeats an earlier view's part.
+void TfrmMain::ShowViewCaption() {
+    QTimer::singleShot(0, this, [this] {
+        QMdiSubWindow* view = mdiArea_->activeSubWindow();
+        const QString shown = view ? view->windowTitle() : QString();
+        const QString caption = shown.isEmpty() ? MainCaption() : QStringLiteral("%1 - [%2]").arg(MainCaption(), shown);
+        if (windowTitle() != caption) setWindowTitle(caption);
+    });
 }
 
 void TfrmMain::FollowWindowShown() {

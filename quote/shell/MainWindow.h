@@ -26,6 +26,7 @@
 
 class QActionGroup;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QMenuBar;
 class QSystemTrayIcon;
@@ -145,6 +146,10 @@ private:
 
     // The bulletin line scrolls only while the window is on screen.
     void FollowWindowShown();
+    // The caption names the view in front, "<caption> - [<view's caption>]", also when a view
+    // comes back to the front with its caption unchanged.
+    void FollowViewCaption(QMdiSubWindow* view);
+    void ShowViewCaption();
 
     void ConnectServices();
     // A new action of the action list, named as the design names it.
@@ -216,6 +221,7 @@ private:
     QTimer systemCheck_;
     QTimer messageCheck_;
     std::unique_ptr<TActionStateFollower> actionStates_;
+    QMetaObject::Connection viewCaption_;  // the caption of the view in front, followed
     std::uint16_t hideKey_ = 0;
     std::uint16_t hideModifiers_ = 0;
     std::uint8_t chartMode_ = 0;  // the chart host's mode, copied on every paint

@@ -92,11 +92,9 @@ platform::LResult TfrmBaseMDI::HandleMessage(std::uint32_t msg, platform::WParam
 }
 
 void TfrmBaseMDI::paintEvent(QPaintEvent*) {
-  {
-    TCanvasScope scope(canvas_, *this);
-    Paint(canvas_);
-  }
-  colors_ = theme_->Colors();  // a new scheme shows from the next paint on
+  colors_ = theme_->Colors();  // a scheme just applied shows in this very paint
+  TCanvasScope scope(canvas_, *this);
+  Paint(canvas_);
 }
 
 // Every key with a key number is the view's and its sink's, whether they used it or not: it is

@@ -2049,6 +2049,48 @@ TEST_F(FundamentalsOnDesktop, TheReformDetailFollowsTheArrowKeys) {
     EXPECT_TRUE(shelltest::ProcessUntil([] { return ShownDetail() == nullptr; }));
 }
 
+// A page's drop-down with the focus keeps its keys: Page Down there neither goes to the next
+// security nor jumps in the list; Down steps to its next entry.
+TEST_F(FundamentalsOnDesktop, APagesDropDownKeepsThePagingKeys) {
+    const sim::SampleSecurity* bond = sim::SampleF10Roles(sample_).treasuryBond;
+    ASSERT_NE(bond, nullptr);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {bond->code});
+    StartAndLogIn();
+    Choose(bond->code.c_str());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == bond->InnerCode(); }, 30000));
+    QTest::keyClick(KeyTarget(), Qt::Key_F9);
+    auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
+    ASSERT_NE(f10, nullptr);
+    QWidget* form = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return (form = VisibleChild<QWidget>(f10->Panel(), "TDebt_GZForm")) != nullptr; }, 30000));
+    ClickTree(*form, "资讯与评论");
+    QComboBox* times = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        times = VisibleChild<QComboBox>(form, "TimeListCombobox");
+        return times && times->count() >= 2;
+    }, 30000));
+    const auto codeShown = [&] {
+        QWidget* shown = VisibleChild<QWidget>(f10->Panel(), "TDebt_GZForm");
+        auto* label = shown ? shown->findChild<QLabel*>("RzLabelCodeNum") : nullptr;
+        return label ? label->text() : QString();
+    };
+    ASSERT_EQ(codeShown(), QString::fromStdString(bond->code));
+    // A click opens the list, Escape closes it: the drop-down has the focus.
+    ASSERT_TRUE(input_.Click(*times)) << input_.Failure().toStdString();
+    if (times->view()->isVisible()) ASSERT_TRUE(input_.Press(Qt::Key_Escape)) << input_.Failure().toStdString();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return times->hasFocus() && !times->view()->isVisible(); }));
+    const QString first = times->currentText();
+    for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageUp}) {
+        ASSERT_TRUE(input_.Press(key)) << input_.Failure().toStdString();
+        EXPECT_EQ(GetDataCenter()->Browse().CurrentSecurity(), bond->InnerCode()) << key;
+        EXPECT_EQ(codeShown().toStdString(), bond->code) << key;
+        EXPECT_EQ(times->currentText().toStdString(), first.toStdString()) << key;
+    }
+    ASSERT_TRUE(input_.Press(Qt::Key_Down)) << input_.Failure().toStdString();
+    EXPECT_EQ(times->currentText(), times->itemText(1));
+    EXPECT_EQ(codeShown().toStdString(), bond->code);
+}
+
 // --- What the charts draw -----------------------------------------------------------------------
 
 // Lets the charts of a page lay themselves out once its data is shown.

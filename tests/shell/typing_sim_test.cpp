@@ -1,6 +1,7 @@
-// The program on a private desktop against the simulated servers: every text input of its windows,
-// clicked and typed into through XTest as a person does, gets what is typed, and the keyboard
-// wizard stays closed.
+// The program on a private desktop against the simulated servers, typed and clicked through XTest
+// as a person does: every text input of its windows gets what is typed and the keyboard wizard
+// stays closed; outside an input the keys reach the view in front (the chart after a text note,
+// the home page), and what they apply (a colour scheme) shows at once.
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -11,26 +12,41 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <vector>
 
 #include "common/SetwellCenter.h"
+#include "platform/GbText.h"
 #include "platform/qt/TypingFocus.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/tables/BrowseList.h"
+#include "quote/hub/tables/SecurityTables.h"
+#include "quote/charts/window/ChartHost.h"
+#include "quote/charts/window/ChartWindow.h"
+#include "quote/charts/kline/DrawObjects.h"
+#include "quote/charts/technical/TechParam.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/MainWindow.h"
 #include "quote/shell/ProgramStart.h"
 #include "quote/shell/settings/ProxyConfigDialog.h"
+#include "quote/shell/browser/BrowserHost.h"
+#include "quote/shell/web/KeshTopWindow.h"
+#include "quote/panels/ColorTheme.h"
 #include "shell/OnDesktop.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
@@ -38,6 +54,7 @@
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/http/HttpSimServer.h"
+#include "tools/sim/http/SampleWebWindowFiles.h"
 
 namespace {
 
@@ -148,6 +165,46 @@ protected:
         }
     }
 
+    // Starts the program as main() does and logs in (`program`: lines of the settings' section
+    // Program); its main window, or nullptr.
+    TfrmMain* StartAndLogIn(const std::string& program = {}) {
+        shelltest::WriteSimSettings(root_, market_.Port(), *http_, {}, program);
+        // The indicator parameters the program installs: without them the chart is a placeholder.
+        shelltest::InstallShippedTechParam(root_);
+        charts::TTechParamFactory::Reset();
+        GetControlCenter()->SetLogoutWait(200ms);
+        if (!PrepareLocalStore() || !shelltest::StartAndPressLogin(program_, prompts_) || !program_->MainWindow())
+            return nullptr;
+        if (!shelltest::ProcessUntil([] { return common::CreateSetwellCenterObject()->GetOnline(); }, 30000))
+            return nullptr;
+        return program_->MainWindow();
+    }
+    // The same, then the price table in front.
+    TfrmMain* StartOnThePriceTable() {
+        TfrmMain* window = StartAndLogIn();
+        if (!window) return nullptr;
+        window->Action(QStringLiteral("actShowGrid"))->trigger();
+        return shelltest::ProcessUntil([&] { return ActiveView(*window) && GetControlCenter()->CurrentView() == cwtGrid; })
+                   ? window
+                   : nullptr;
+    }
+    // The view in the main window's front, when shown.
+    static QWidget* ActiveView(TfrmMain& window) {
+        QMdiSubWindow* sub = window.MdiArea()->activeSubWindow();
+        QWidget* view = sub ? sub->widget() : nullptr;
+        return view && view->isVisible() ? view : nullptr;
+    }
+    // Clicks the view in front and types the code into the keyboard wizard, Enter: the share is
+    // the current security.
+    bool ChooseTyped(TfrmMain& window, const char* code) {
+        const std::int64_t share = sample_.Find(code, 1)->InnerCode();
+        QWidget* view = ActiveView(window);
+        if (!view || !input_.Click(*view) || !input_.Type(code) || !shelltest::WizardShown() ||
+            !input_.Press(Qt::Key_Return))
+            return false;
+        return shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == share; }, 30000);
+    }
+
     QTemporaryDir temp_;
     std::filesystem::path cwd_;
     sim::SampleMarket sample_;
@@ -163,27 +220,12 @@ protected:
 
 TEST_F(TypingOnDesktop, EveryTextInputTakesWhatIsTypedAndTheWizardStaysClosed) {
     // (The login dialog's account boxes are disabled: the account is the configured one.)
-    shelltest::WriteSimSettings(root_, market_.Port(), *http_);
-    GetControlCenter()->SetLogoutWait(200ms);
-    ASSERT_TRUE(PrepareLocalStore());
-    ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
-    ASSERT_NE(program_->MainWindow(), nullptr);
-    ASSERT_TRUE(shelltest::ProcessUntil([] { return common::CreateSetwellCenterObject()->GetOnline(); }, 30000));
-    TfrmMain& window = *program_->MainWindow();
+    TfrmMain* main = StartOnThePriceTable();
+    ASSERT_NE(main, nullptr);
+    TfrmMain& window = *main;
     // Outside a text input typing goes to the keyboard wizard: a share chosen in it from the price
     // table.
-    const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
-    window.Action(QStringLiteral("actShowGrid"))->trigger();
-    QWidget* table = nullptr;
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        QMdiSubWindow* sub = window.MdiArea()->activeSubWindow();
-        table = sub ? sub->widget() : nullptr;
-        return table && table->isVisible() && GetControlCenter()->CurrentView() == cwtGrid;
-    }));
-    ASSERT_TRUE(input_.Click(*table) && input_.Type("600000")) << input_.Failure().toStdString();
-    EXPECT_TRUE(shelltest::WizardShown());
-    ASSERT_TRUE(input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == pufa; }, 30000));
+    ASSERT_TRUE(ChooseTyped(window, "600000")) << input_.Failure().toStdString();
 
     const auto action = [&](const char* name) {
         return [&window, name] {
@@ -249,6 +291,137 @@ TEST_F(TypingOnDesktop, EveryTextInputTakesWhatIsTypedAndTheWizardStaysClosed) {
     for (const Window& w : windows) visit(w);
     EXPECT_TRUE(modal_.strays.isEmpty()) << modal_.strays.join(", ").toStdString();
     std::cout << "Inputs typed into: " << covered_.join("; ").toStdString() << "\n";
+}
+
+// A text note on the K-line chart: typed into its box, Enter draws it; then the chart takes the
+// keys again (zoom, cursor, Escape, typed codes) and a click in the pane opens no second box.
+TEST_F(TypingOnDesktop, TheChartTakesTheKeysAgainAfterATextNote) {
+    TfrmMain* window = StartOnThePriceTable();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ChooseTyped(*window, "600000")) << input_.Failure().toStdString();
+    window->Action(QStringLiteral("actKLine"))->trigger();  // the toolbar's K线
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGraph && ActiveView(*window); }));
+    auto* view = dynamic_cast<TfrmGraph*>(GetControlCenter()->View(cwtGraph));
+    ASSERT_NE(view, nullptr);
+    TGraphHolder& holder = view->Holder();
+    const charts::TKLineModel& model = holder.KLineChart().Model;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->repaint();
+        return holder.GetMode() == kKLineMode && model.Painted && model.BarCount > 20;
+    }, 30000));
+
+    // 画线 > 文字, a click in the price pane, abc123 and Enter.
+    window->Action(QStringLiteral("actDrawText"))->trigger();
+    const auto pane = model.KLineRect;
+    const QPoint at(pane.Left + 40, (pane.Top + pane.Bottom) / 2);
+    const QRect note(at, QSize(60, 24));
+    const TColor ink = clYellow ^ view->Colors()[0];  // yellow drawn exclusive-or
+    view->repaint();
+    const int before = shelltest::CountColor(view->grab().toImage(), note, ink);
+    ASSERT_TRUE(input_.Click(*view, at)) << input_.Failure().toStdString();
+    QPointer<QLineEdit> box = charts::DrawTextEditor(holder.KLineChart().DrawCentre);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return box->isVisible() && box->hasFocus(); }));
+    ASSERT_TRUE(input_.Type("abc123") && input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_TRUE(shelltest::ProcessUntil([&] {
+        view->repaint();
+        return shelltest::CountColor(view->grab().toImage(), note, ink) > before + 15;
+    })) << "the note is not drawn";
+
+    // The tool is back at select: a click in the pane opens no box.
+    ASSERT_TRUE(input_.Click(*view, QPoint(pane.Left + 200, pane.Top + 60))) << input_.Failure().toStdString();
+    QLineEdit* opened = charts::DrawTextEditor(holder.KLineChart().DrawCentre);
+    EXPECT_FALSE(opened && opened->isVisible()) << "the click opened another box";
+    if (opened && opened->isVisible()) ASSERT_TRUE(input_.Press(Qt::Key_Escape));
+
+    // Up zooms in: fewer bars drawn.
+    view->repaint();
+    const std::int64_t shown = model.VisibleCount;
+    ASSERT_TRUE(input_.Press(Qt::Key_Up)) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::ProcessUntil([&] {
+        view->repaint();
+        return model.VisibleCount < shown;
+    })) << "Up did not zoom in";
+    // Left shows the cursor; Escape first ends the drawing tool, then hides the cursor.
+    ASSERT_TRUE(input_.Press(Qt::Key_Left)) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::ProcessUntil([&] {
+        view->repaint();
+        return model.CursorShown;
+    })) << "Left showed no cursor";
+    ASSERT_TRUE(input_.Press(Qt::Key_Escape)) << input_.Failure().toStdString();
+    EXPECT_EQ(holder.GetDrawTool(), 0);
+    ASSERT_TRUE(input_.Press(Qt::Key_Escape)) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::ProcessUntil([&] {
+        view->repaint();
+        return !model.CursorShown;
+    })) << "Escape kept the cursor";
+    // A typed code opens the keyboard wizard.
+    ASSERT_TRUE(input_.Type("600")) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::WizardShown());
+    ASSERT_TRUE(input_.Press(Qt::Key_Escape)) << input_.Failure().toStdString();
+}
+
+// The window's pixels as the X server shows them.
+QImage OnScreen(QWidget& window) {
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The colour most pixels of the rectangle have.
+TColor MostPixels(const QImage& picture, const QRect& rect) {
+    std::map<TColor, int> counts;
+    const QRect inside = rect & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); y += 2)
+        for (int x = inside.left(); x <= inside.right(); x += 2) ++counts[shelltest::PixelAt(picture, x, y)];
+    TColor most = 0;
+    int count = -1;
+    for (const auto& [colour, n] : counts)
+        if (n > count) most = colour, count = n;
+    return most;
+}
+
+// A colour scheme typed over the price table shows on the table at once, not at its next refresh
+// (held off here, so that only applying the scheme can repaint it).
+TEST_F(TypingOnDesktop, AColourSchemeTypedOverThePriceTableShowsAtOnce) {
+    TfrmMain* window = StartOnThePriceTable();
+    ASSERT_NE(window, nullptr);
+    auto* table = dynamic_cast<TfrmBaseMDI*>(ActiveView(*window));
+    ASSERT_NE(table, nullptr);
+    const QRect area(table->mapTo(window, QPoint(0, 0)), table->size());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return MostPixels(OnScreen(*window), area) == table->Colors()[0]; }));
+    const TColor before = MostPixels(OnScreen(*window), area);
+    table->RefreshTimer().stop();
+    ASSERT_TRUE(input_.Click(*table) && input_.Type("C2")) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::WizardShown());
+    ASSERT_TRUE(input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
+    const TColor scheme = TColorTheme::Create()->Colors()[0];
+    ASSERT_NE(scheme, before) << "the second scheme has a background of its own";
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return MostPixels(OnScreen(*window), area) == scheme; }, 8000))
+        << "the table keeps its old colours";
+}
+
+// The main window's caption names the chart in front, also when the chart comes back after the
+// price table.
+TEST_F(TypingOnDesktop, TheCaptionNamesTheChartAgainAfterThePriceTable) {
+    TfrmMain* window = StartOnThePriceTable();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ChooseTyped(*window, "600000")) << input_.Failure().toStdString();
+    window->Action(QStringLiteral("actKLine"))->trigger();  // the toolbar's K线
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGraph && ActiveView(*window); }));
+    const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
+    const QString name = QString::fromStdString(platform::GbToUtf8(GetDataCenter()->Tables().GetSecurityName(pufa)));
+    const QString chart = QStringLiteral("[历史Ｋ线 :: ") + name + QStringLiteral("]");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return window->windowTitle().contains(chart); }))
+        << window->windowTitle().toStdString();
+    window->Action(QStringLiteral("actShowGrid"))->trigger();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGrid && ActiveView(*window); }));
+    EXPECT_FALSE(window->windowTitle().contains(chart)) << window->windowTitle().toStdString();
+    // Escape goes back to the K-lines.
+    ASSERT_TRUE(input_.Click(*ActiveView(*window)) && input_.Press(Qt::Key_Escape)) << input_.Failure().toStdString();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGraph && ActiveView(*window); }))
+        << int(GetControlCenter()->CurrentView());
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return window->windowTitle().contains(chart); }))
+        << window->windowTitle().toStdString();
 }
 
 }  // namespace

@@ -766,12 +766,15 @@ public:
         edit_->installEventFilter(&keys_);
         edit_->show();
         edit_->setFocus();
-        // Keeps the pointer's clicks on the box until Enter or Escape.
-        edit_->grabMouse();
+    }
+    // Once the click that opened the box is over (its release is the chart's, which then returns
+    // to the select tool), the pointer's clicks stay on the box until Enter or Escape.
+    void MouseUp(int, int) override {
+        if (edit_ != nullptr && !edit_->isHidden()) edit_->grabMouse();
     }
     // Enter and Escape; true when the key was used.
     bool EditKeyDown(int key) {
-        if (edit_ == nullptr) return false;
+        if (edit_ == nullptr || edit_->isHidden()) return false;
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (edit_->text().isEmpty()) return true;
             if (SelectedItem >= 0) DeleteSelected();
@@ -793,9 +796,11 @@ public:
         }
         return false;
     }
+    // The box closes and the chart takes the keys again.
     void Release() {
         if (edit_ == nullptr) return;
-        edit_->releaseMouse();
+        if (QWidget::mouseGrabber() == edit_) edit_->releaseMouse();
+        if (edit_->hasFocus() && HostForm != nullptr) HostForm->setFocus(Qt::OtherFocusReason);
         edit_->hide();
     }
     void DrawItem(int index) override {
