@@ -37,6 +37,9 @@ constexpr double kRunSlack = 2.0;   // pixels a run may reach past its room side
                                     // holds the last glyph's bearing
 constexpr double kLineSlack = 3.0;  // up or down: a run's box holds the font's whole line height
 constexpr int kFar = INT_MAX / 4;   // "no limit" for an area
+// Pixels a column may reach past what its list shows: its cells' margins and grid line, no text
+// (a text cut there is listed with its cell or caption).
+constexpr int kColumnSlack = 8;
 // Room the window manager's title bar takes beside the caption: the window's icon, three buttons
 // and the margins between them.
 constexpr int kCaptionReserve = 96;
@@ -405,7 +408,7 @@ void CheckColumnReach(QWidget* root, QAbstractItemView& view, std::vector<TFindi
         if (header->isSectionHidden(column) || header->sectionSize(column) <= 2) continue;
         const int start = header->sectionViewportPosition(column);
         const int end = start + header->sectionSize(column) - 1;
-        if (start >= left - kRunSlack && end <= right + kRunSlack) continue;
+        if (start >= left - kColumnSlack && end <= right + kColumnSlack) continue;
         const QString caption = HeaderCaption(view, column).simplified();
         findings.push_back({WidgetPath(root, &view),
                             QStringLiteral("column %1%2 lies beyond what the list shows and can scroll to: %3")
@@ -426,33 +429,43 @@ bool IsPlaceholder(const QString& text) {
     return true;
 }
 
-// Cells drawn in a link's style (underlined) whose text stands for a missing value: nothing to
-// open there, yet the list invites a click.
+// Cells drawn in a link's style (underlined) whose text stands for a missing value, in a column
+// whose links are captions of what they open ("点击查看"): nothing to open there, yet the list
+// invites a click. (In a column of linked figures a missing figure may still open its history.)
 void CheckLinkStyle(QWidget* root, QAbstractItemView& view, std::vector<TFinding>& findings) {
     QAbstractItemModel* model = view.model();
     if (!model) return;
     QStyleOptionViewItem base;
     TViewAccess::Init(view, &base);
     const int height = view.viewport()->height();
-    std::set<int> listed;
-    for (int r = 0; r < model->rowCount(view.rootIndex()); ++r) {
-        for (int c = 0; c < model->columnCount(view.rootIndex()); ++c) {
+    const auto isCaption = [](const QString& text) {
+        return !IsPlaceholder(text) && std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    };
+    for (int c = 0; c < model->columnCount(view.rootIndex()); ++c) {
+        bool captions = false;
+        int placeholderRow = -1;
+        QString placeholder;
+        for (int r = 0; r < model->rowCount(view.rootIndex()); ++r) {
             const QModelIndex cell = model->index(r, c, view.rootIndex());
             const QRect rect = view.visualRect(cell);
-            if (rect.isEmpty() || rect.top() >= height || listed.count(c)) continue;
+            if (rect.isEmpty() || rect.top() >= height) continue;
             for (const TRun& run : PaintedCell(view, cell, base)) {
-                if (!run.underlined || !IsPlaceholder(run.text)) continue;
-                listed.insert(c);
-                const QString caption = HeaderCaption(view, c).simplified();
-                findings.push_back({WidgetPath(root, &view),
-                                    QStringLiteral("column %1%2, row %3: %4 is drawn as a link where there is nothing to open")
-                                        .arg(c + 1)
-                                        .arg(caption.isEmpty() ? QString() : QStringLiteral(" (") + caption + ')')
-                                        .arg(r + 1)
-                                        .arg(Quoted(run.text))});
-                break;
+                if (!run.underlined) continue;
+                captions = captions || isCaption(run.text.trimmed());
+                if (placeholderRow < 0 && IsPlaceholder(run.text)) {
+                    placeholderRow = r;
+                    placeholder = run.text;
+                }
             }
         }
+        if (!captions || placeholderRow < 0) continue;
+        const QString caption = HeaderCaption(view, c).simplified();
+        findings.push_back({WidgetPath(root, &view),
+                            QStringLiteral("column %1%2, row %3: %4 is drawn as a link where there is nothing to open")
+                                .arg(c + 1)
+                                .arg(caption.isEmpty() ? QString() : QStringLiteral(" (") + caption + ')')
+                                .arg(placeholderRow + 1)
+                                .arg(Quoted(placeholder))});
     }
 }
 
