@@ -211,6 +211,8 @@ void TFundGSYJFrame::Layout() {
         detail->setFixedHeight(height);
         y += height;
         totals_[k]->setGeometry(kPerformanceMargin, y, width, kPerformanceTotalHeight);
+        // The totals' texts change without a new layout of the row: their columns fit them again.
+        totals_[k]->FitColumns();
         y += kPerformanceTotalHeight;
     }
     detailPanel_->setGeometry(0, detailPanel_->y(), kWidth, y + 20);

@@ -54,7 +54,8 @@ const std::vector<TField<Sponsor>>& TFundFQRFrame::Fields() {
         F<Sponsor>(U("法定代表人"), TValueFormat::Text, [](const Sponsor& s) { return s.LegalRepresentative; }, kCentre, 60),
         F<Sponsor>(U("持有份额(万份)"), TValueFormat::Number, [](const Sponsor& s) { return s.Holding; }, kRight, 90),
         F<Sponsor>(U("占基金份额比例"), TValueFormat::Percent, [](const Sponsor& s) { return s.Share; }, kRight, 80),
-        fund::Custom<Sponsor>(U("发起人简介"), [](const Sponsor& s) { return s.Profile; }, &ProfileLink, kCentre, 60, csLink),
+        // Only "点击查看" is a link (FillRows); the "-" of a sponsor without a profile is not.
+        fund::Custom<Sponsor>(U("发起人简介"), [](const Sponsor& s) { return s.Profile; }, &ProfileLink, kCentre, 60),
     };
     return fields;
 }
@@ -88,7 +89,10 @@ void TFundFQRFrame::AlignTotal() {
     total_->setColumnWidth(2, columns->sectionSize(3));
 }
 
-void TFundFQRFrame::ResetView() { total_->topLevelItem(0)->setText(0, U("总       计")); }
+void TFundFQRFrame::ResetView() {
+    total_->topLevelItem(0)->setText(0, U("总       计"));
+    total_->topLevelItem(0)->setTextAlignment(0, kCentre);
+}
 
 void TFundFQRFrame::FillRows(TF10ListView* list) {
     shown_ = item_->Data();

@@ -387,6 +387,9 @@ TListPagePlan MonthPlan() {
 
 TIndexGGFAFrame::TIndexGGFAFrame() : TListPage(MonthPlan()) {
     List()->setObjectName("TLList");
+    // A plan of several lines reads whole: its row grows, a long line wraps in its column.
+    List()->setUniformRowHeights(false);
+    List()->setWordWrap(true);
     item_ = TakeDatedItem(f10::MakeItem<f10::TDatedReportItem<f10::TIndexGGFAData>>(
         f10::TModuleFiles{.Folder = "Index/GGFA", .FileClass = 96, .DataKind = 113, .DataFile = "GGFA_%d.F10",
                           .DateListFile = "GGFAList.F10", .PerSecurity = false, .ReportCacheThenFresh = true,
@@ -401,10 +404,13 @@ TIndexGGFAFrame::TIndexGGFAFrame() : TListPage(MonthPlan()) {
 void TIndexGGFAFrame::FillRows(TF10ListView* list) {
     TListFill fill(list);
     for (const f10::TIndexGGFA& plan : item_->Data()->Rows) {
+        QString text = Gb(plan.Plan);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
         auto* row = new QTreeWidgetItem(list, {QString::fromStdString(plan.Code.Text()), Gb(plan.Name.Text()),
-                                               Gb(plan.Method.Text()), Gb(plan.Plan)});
+                                               Gb(plan.Method.Text()), text});
         row->setTextAlignment(0, Qt::AlignCenter);
         row->setTextAlignment(1, Qt::AlignCenter);
+        row->setData(3, Qt::TextAlignmentRole, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
     }
 }
 

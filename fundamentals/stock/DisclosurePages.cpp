@@ -100,7 +100,13 @@ TYJYGFrame::TYJYGFrame(std::string_view area) {
                             {U("预告类型"), 252, Qt::AlignCenter},
                             {U("上期每股收益(元)"), 0, Qt::AlignRight | Qt::AlignVCenter}});
     TLSummary_->SetDashZeros(true);
-    new QTreeWidgetItem(TLSummary_);
+    auto* summary = new QTreeWidgetItem(TLSummary_);
+    if (area == f10::kConvertibleArea) {
+        // The bond's summary cells may be retyped (a double click or F2); an edit changes only
+        // what is shown, the next fill writes the forecast again.
+        summary->setFlags(summary->flags() | Qt::ItemIsEditable);
+        TLSummary_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    }
     reasonTitle_ = NewTitleBar(this, U(" 预告业绩改变原因"), 30);
     TLReason_ = NewMemoList(this, "TLReason");
     effectTitle_ = NewTitleBar(this, U(" 预告业绩结果"), 30);

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QStringList>
 #include <QTreeWidget>
+#include <algorithm>
 #include <typeinfo>
 
 #include "fundamentals/viewer/ControlCenter.h"
@@ -115,9 +116,34 @@ void TChildBaseFrame::ShowStatus(std::uint8_t kind) {
         pnlNoData_->move((width() - pnlNoData_->width()) / 2, kStatusTop);
         pnlNoData_->show();
         pnlNoData_->raise();
+        HoldStatus();
     } else {
         pnlNoData_->hide();
+        ReleaseStatus();
     }
+}
+
+void TChildBaseFrame::HoldStatus() {
+    const int bottom = kStatusTop + kStatusHeight;
+    if (pnlNoData_->isHidden() || height() >= bottom) return;
+    if (!grown_) ownHeights_ = {minimumHeight(), maximumHeight()};
+    grown_ = true;
+    setMinimumHeight(bottom);
+    setMaximumHeight(std::max(bottom, maximumHeight()));
+}
+
+void TChildBaseFrame::ReleaseStatus() {
+    if (!grown_) return;
+    grown_ = false;
+    setMinimumHeight(ownHeights_.first);
+    setMaximumHeight(ownHeights_.second);
+}
+
+void TChildBaseFrame::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    // A page that sized itself again while the picture shows (its own fixed height) still holds it.
+    if (grown_ && minimumHeight() != kStatusTop + kStatusHeight) grown_ = false;
+    HoldStatus();
 }
 
 void TChildBaseFrame::PostStatus(std::uint8_t kind) { platform::PostMessage(Handle(), WM_F10_FRAMESTATUS, kind); }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "common/SetwellCenter.h"
 #include "common/Tickerbook.h"
@@ -121,12 +122,18 @@ protected:
     virtual void PageMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) {}
 
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     std::shared_ptr<common::ISetwellCenter> config_;
     std::shared_ptr<common::ITickerbook> codeTable_;
 
 private:
     void HookStatus();
+    // The frame sizes itself to its content: while the status picture shows, a page shorter than
+    // the picture's bottom grows to it; the page's own least and most heights come back when the
+    // picture hides.
+    void HoldStatus();
+    void ReleaseStatus();
 
     QWidget* pnlNoData_;
     QLabel* imgStatus_;
@@ -135,6 +142,8 @@ private:
     std::int64_t innerCode_ = 0;
     std::string codeText_;
     bool clientAligned_ = false;
+    bool grown_ = false;
+    std::pair<int, int> ownHeights_{0, 0};
 };
 
 }  // namespace corvane

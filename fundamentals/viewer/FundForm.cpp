@@ -6,26 +6,19 @@
 namespace corvane {
 namespace {
 
-// The nodes that differ, the group they join, the node they follow there (so that the group's
-// order does not change with the funds shown before) and whether a money-market fund shows them.
+// The nodes that differ, the group they join as its last child and whether a money-market fund
+// shows them. A group holds one of them at a time, so its order does not change with the funds
+// shown before.
 struct TFundVariantNode {
     const char* caption;
     const char* group;
-    const char* after;
     bool moneyFund;
 };
 constexpr TFundVariantNode kVariantNodes[] = {
-    {"基金升贴水", "价值分析", "基金净值", false},
-    {"货币基金每万份收益", "价值分析", "基金净值", true},
-    {"基金十大持有人", "持有人结构", "基金份额结构", false},
+    {"基金升贴水", "价值分析", false},
+    {"货币基金每万份收益", "价值分析", true},
+    {"基金十大持有人", "持有人结构", false},
 };
-
-// The place after the child captioned `after`; the end of the group when it has none.
-int PlaceAfter(const QTreeWidgetItem& group, const char* after) {
-    for (int i = 0; i < group.childCount(); ++i)
-        if (group.child(i)->text(0) == QString::fromUtf8(after)) return i + 1;
-    return group.childCount();
-}
 
 }  // namespace
 
@@ -50,10 +43,7 @@ void TFundFrm::AdjustFundModules(bool isMoneyFund) {
             if (index >= 0) continue;
             const int group = FindModuleNode(QString::fromUtf8(variant.group));
             if (group < 0) continue;
-            QTreeWidgetItem* parent = Tree()->NodesInOrder()[group];
-            const int place = PlaceAfter(*parent, variant.after);
-            QTreeWidgetItem* node = Tree()->AddLeaf(parent, QString::fromUtf8(variant.caption));
-            parent->insertChild(place, parent->takeChild(parent->indexOfChild(node)));
+            Tree()->AddLeaf(Tree()->NodesInOrder()[group], QString::fromUtf8(variant.caption));
         } else if (index >= 0) {
             Tree()->RemoveNode(Tree()->NodesInOrder()[index]);
         }

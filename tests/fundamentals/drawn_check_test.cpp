@@ -88,6 +88,40 @@ void DeclaredElision(QWidget& page, bool wrong) {
     label->setProperty("drawncheck_elides", true);
 }
 
+// A banded amount list without scroll bars whose last columns lie past its right edge, with no
+// row to show them; the right one is wide enough.
+void ColumnsBeyondTheList(QWidget& page, bool wrong) {
+    auto* list = new QTreeWidget(&page);
+    list->setObjectName("lvSeats");
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setHeaderLabels({U("操盘场所"), U("金额(万元)"), U("比例")});
+    list->header()->setStretchLastSection(false);
+    for (int c = 0; c < 3; ++c) list->setColumnWidth(c, 110);
+    list->setGeometry(10, 10, wrong ? 200 : 360, 120);
+}
+
+// The same list scrolling sideways: every column can be scrolled to, however narrow the list.
+void ColumnsScrolledTo(QWidget& page, bool wrong) {
+    ColumnsBeyondTheList(page, true);
+    auto* list = page.findChild<QTreeWidget*>("lvSeats");
+    list->setHorizontalScrollBarPolicy(wrong ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+// A profile column of the kit's list where only "点击查看" opens a profile: a "-" in the link's
+// style invites a click that opens nothing.
+void LinkStyledPlaceholder(QWidget& page, bool wrong) {
+    auto* list = new TF10ListView(&page);
+    list->setObjectName("lvSponsors");
+    list->SetColumns({{U("发起人名称"), 120}, {U("发起人简介"), 0, Qt::AlignCenter}});
+    for (const char* profile : {"点击查看", "-"}) {
+        auto* row = new QTreeWidgetItem(list);
+        row->setText(0, U("发起人"));
+        row->setText(1, U(profile));
+        TF10ListView::SetLinkCell(row, 1, wrong || row->text(1) == U("点击查看"));
+    }
+    list->setGeometry(10, 10, 360, 100);
+}
+
 TEST(DrawnCheck, ListsEveryTextThatDoesNotFitAndNothingElse) {
     const struct {
         const char* name;
@@ -100,6 +134,12 @@ TEST(DrawnCheck, ListsEveryTextThatDoesNotFitAndNothingElse) {
         {"cut label", Label, "lbPlace: text \"上市地点：上海证券交易所\" reaches past its widget"},
         {"float below its page", Float, "pnlFloat: floating panel (200 x 100) reaches out of what its page shows: 80 px down"},
         {"declared elision", DeclaredElision, nullptr},
+        {"column beyond a list that cannot scroll", ColumnsBeyondTheList,
+         "lvSeats: column 3 (比例) lies beyond what the list shows and can scroll to"},
+        {"column a scroll bar reaches", ColumnsScrolledTo,
+         "lvSeats: column 3 (比例) lies beyond what the list shows and can scroll to"},
+        {"link style without a link", LinkStyledPlaceholder,
+         "lvSponsors: column 2 (发起人简介), row 2: \"-\" is drawn as a link where there is nothing to open"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "fundamentals/FundFileBodies.h"
 #include "fundamentals/ViewerTestSupport.h"
 #include "fundamentals/fund/AllocationPage.h"
 #include "fundamentals/fund/CompanyPages.h"
@@ -40,6 +41,8 @@
 using namespace corvane;
 using f10test::Block;
 using f10test::Body;
+using f10test::PerformanceFile;
+using f10test::SeatRow;
 using viewertest::ProcessUntil;
 
 namespace {
@@ -927,30 +930,6 @@ TEST_F(FundPagesTest, AnEmptyHoldingChangesReportTakesItsEmptyHeight) {
 
 // --- Manager performance ------------------------------------------------------------------------
 
-struct PerformanceFund {
-    std::uint8_t kind;
-    const char* name;
-    double size, unitValue, months, year;
-};
-Body PerformanceFile(const std::vector<std::pair<std::uint32_t, float>>& closedEnd,
-                     const std::vector<std::pair<std::uint32_t, float>>& openEnd,
-                     const std::vector<PerformanceFund>& funds) {
-    Body body(39, 50);
-    body.U32(1).Text(101, Gb("示例基金管理公司"));
-    for (const auto* series : {&closedEnd, &openEnd}) {
-        body.U16(static_cast<std::uint16_t>(series->size()));
-        for (const auto& [date, value] : *series) body.U32(date).F32(value).U32(0);
-    }
-    body.U16(static_cast<std::uint16_t>(funds.size()));
-    for (const PerformanceFund& f : funds) {
-        Block row(112);
-        row.U8(0, f.kind).Text(1, 51, Gb(f.name)).Text(52, 12, "500001").F64(64, f.size).I32(80, 19980325);
-        row.F64(88, f.unitValue).F64(96, f.months).F64(104, f.year);
-        body.Add(row);
-    }
-    return body;
-}
-
 TEST_F(FundPagesTest, ManagerPerformanceChartsRelativeToTheOldestPointAndTotalsPerKind) {
     using P = TFundGSYJFrame;
     // A zero oldest closed-end value leaves that chart empty; the open-end chart and the lists fill.
@@ -1208,13 +1187,6 @@ TEST_F(FundPagesTest, AnEmptyIndustryReportHasTheWholePieAsTheRest) {
 // --- Trading statistics -------------------------------------------------------------------------
 
 // A seat's 184-byte row: its name, then each trade type's amount and share.
-Block SeatRow(const std::string& name, const std::array<double, 5>& shares) {
-    Block row(184);
-    row.Text(0, 104, Gb(name));
-    for (std::size_t t = 0; t < 5; ++t) row.F64(104 + 16 * t, 1000.5 * (t + 1)).F64(112 + 16 * t, shares[t]);
-    return row;
-}
-
 TEST(FundTrading, SeatsWithoutAShareMakeNoSliceAndKeepTheirColourFreeUpToTheThirtiethSeat) {
     std::vector<f10::TFundCPTJ> rows(31);
     for (std::size_t i = 0; i < rows.size(); ++i) {

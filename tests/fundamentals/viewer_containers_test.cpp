@@ -115,8 +115,8 @@ TEST_F(ContainerTest, EveryTreeLeafShowsItsModule) {
           "  日常公告=23", "  季报中报年报=24", "  发行新股与配股=25", "  公司章程=26"}},
         {TFormKind::Fund,  // as stored, before a fund is shown: every page of the actions has a node
          {"开始界面", "  快速导航=29", "基金基本资料", "  基金概况=35", "  基金首次发行=36", "  基金扩募=37",
-          "  基金经理=38", "  基金发起人=42", "  基金托管人=55", "价值分析", "  基金净值=44", "  基金升贴水=54",
-          "  基金操盘统计=47", "投资组合分析", "  基金持仓=32", "  基金持仓调整=33", "  行业配置及调整=34",
+          "  基金经理=38", "  基金发起人=42", "  基金托管人=55", "价值分析", "  基金净值=44", "  基金操盘统计=47",
+          "  基金升贴水=54", "投资组合分析", "  基金持仓=32", "  基金持仓调整=33", "  行业配置及调整=34",
           "  资产配置及调整=45", "基金分红=39", "财务状况", "  资产负债表=49", "  利润表=50", "  财务指标=48",
           "基金管理公司", "  基金管理公司概况=30", "  基金管理公司业绩=31", "  基金管理公司交叉持仓=46", "持有人结构",
           "  基金份额结构=40", "基金文档", "  基金公告=51", "  业绩报告=52", "  资讯与评论=53"}},
@@ -684,7 +684,7 @@ TEST_F(ContainerTest, AMoneyMarketFundSwapsThePremiumAndTopHolderNodesForTheYiel
     TFundFrm* fund = Fund();
     ASSERT_NE(fund, nullptr);
     const std::vector<std::string> stored = Outline(fund);
-    // "group/the node before it": a node keeps its place in its group whatever was shown before.
+    // "group/the node before it": a variant node is its group's last child whatever was shown before.
     auto placeOf = [&](const char* caption) -> std::string {
         QTreeWidgetItem* node = Node(fund, caption);
         if (!node || !node->parent()) return "";
@@ -695,7 +695,7 @@ TEST_F(ContainerTest, AMoneyMarketFundSwapsThePremiumAndTopHolderNodesForTheYiel
 
     Hub().ShowSecurity(true, funds_[0]);  // money-market
     EXPECT_TRUE(fund->IsMoneyFund());
-    EXPECT_EQ(placeOf("货币基金每万份收益"), "价值分析/基金净值");
+    EXPECT_EQ(placeOf("货币基金每万份收益"), "价值分析/基金操盘统计");
     EXPECT_EQ(placeOf("基金升贴水"), "");
     EXPECT_EQ(placeOf("基金十大持有人"), "");
     // Its yield page from the tree.
@@ -705,7 +705,7 @@ TEST_F(ContainerTest, AMoneyMarketFundSwapsThePremiumAndTopHolderNodesForTheYiel
     Hub().ShowSecurity(true, funds_[1]);  // then an equity fund reverses it
     EXPECT_FALSE(fund->IsMoneyFund());
     EXPECT_EQ(placeOf("货币基金每万份收益"), "");
-    EXPECT_EQ(placeOf("基金升贴水"), "价值分析/基金净值");
+    EXPECT_EQ(placeOf("基金升贴水"), "价值分析/基金操盘统计");
     EXPECT_EQ(placeOf("基金十大持有人"), "持有人结构/基金份额结构");
     // The selected node went with the money-market fund: nothing is selected, the page stays.
     EXPECT_EQ(fund->Tree()->SelectedNode(), nullptr);
@@ -723,7 +723,7 @@ TEST_F(ContainerTest, AMoneyMarketFundSwapsThePremiumAndTopHolderNodesForTheYiel
     Hub().ShowSecurity(true, funds_[0]);  // the selection stays where it is
     EXPECT_EQ(fund->Tree()->SelectedNode(), Node(fund, "基金净值"));
     EXPECT_EQ(fund->FindModuleNode(QStringLiteral("快速导航")), 1);
-    EXPECT_EQ(fund->FindModuleNode(QStringLiteral("货币基金每万份收益")), 11);
+    EXPECT_EQ(fund->FindModuleNode(QStringLiteral("货币基金每万份收益")), 12);
     EXPECT_EQ(fund->FindModuleNode(QStringLiteral("基金十大持有人")), -1);
 }
 

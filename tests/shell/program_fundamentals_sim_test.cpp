@@ -26,6 +26,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -45,6 +46,8 @@
 #include "common/PackedStream.h"
 #include "platform/GbText.h"
 #include "excel/XlsxReader.h"
+#include "fundamentals/FundFileBodies.h"
+#include "fundamentals_core/BodyFixture.h"
 #include "fundamentals/core/F10File.h"
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/core/decoders/FundFiles.h"
@@ -61,6 +64,7 @@
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "support/DrawnCharts.h"
+#include "support/DrawnCheck.h"
 #include "support/x11/XKeys.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
@@ -325,6 +329,22 @@ protected:
     // Runs `body` on the modal window that `open` opens (shelltest::TModalRunner).
     void InModal(const std::function<void()>& open, const std::function<void(QWidget&)>& body) {
         EXPECT_TRUE(modal_.Run(open, body)) << "no window came";
+    }
+    // A double click on the first row's cell of `column` opens its editor; "AB7" typed there goes
+    // into it, not to the keyboard wizard, and shows in the cell after Enter; the security stays.
+    void ExpectCellTakesTypedText(QTreeWidget& list, int column) {
+        const QRect cell = list.visualRect(list.model()->index(0, column));
+        ASSERT_TRUE(input_.DoubleClick(*list.viewport(), cell.center())) << input_.Failure().toStdString();
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        const std::int64_t current = GetDataCenter()->Browse().CurrentSecurity();
+        ASSERT_TRUE(input_.Press(Qt::Key_A, Qt::ControlModifier) && input_.Type("AB7")) << input_.Failure().toStdString();
+        EXPECT_EQ(editor->text(), QStringLiteral("AB7"));
+        EXPECT_FALSE(shelltest::WizardShown());
+        ASSERT_TRUE(input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
+        EXPECT_EQ(list.topLevelItem(0)->text(column), QStringLiteral("AB7"));
+        EXPECT_FALSE(shelltest::WizardShown());
+        EXPECT_EQ(GetDataCenter()->Browse().CurrentSecurity(), current);
     }
     // The text of every row of a list.
     static QStringList Rows(const QAbstractItemView& list) {
@@ -1821,6 +1841,149 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheFundArchiveOnAShareShowsTheDefaultF
 }
 
 
+// --- Figures as wide as a real market's -----------------------------------------------------------
+
+// Serves a fundamentals file (a hand-written body) at `path` below the server's root.
+void ServeBody(const std::filesystem::path& web, const std::string& path, const f10test::Body& body) {
+    const platform::Bytes packed = f10test::Pack(body.bytes());
+    std::filesystem::create_directories((web / path).parent_path());
+    std::ofstream(web / path, std::ios::binary).write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
+}
+
+// The fund's trading statistics with seven-figure commissions and twelve-digit amounts, and its
+// manager's results in the millions of percent: every band and column shows whole (the page grows
+// sideways and its box scrolls to it), the totals on one line, the sponsors' links only where a
+// profile opens.
+TEST_F(FundamentalsHostsAgainstSimulator, FundListsShowMarketWideFiguresWhole) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    const std::string code = roles.fund->code;
+    sim::WriteSampleF10Files(sample_, root_ / "web", {code});
+    const auto trading = Served<f10::TFundCPTJFile>("CPTJ", code);
+    ASSERT_FALSE(trading.dates.empty());
+    f10test::Body report(28, 38);
+    report.U32(1).U32(trading.dates.front()).U16(2);
+    report.Add(f10test::SeatRow("证券公司1营业部", {61.25, 58.5, 70, 40, 61.25},
+                                {987654321098.76, 876543210987.65, 111111111111.11, 222222222222.22, 5829496.45}));
+    report.Add(f10test::SeatRow("证券公司2营业部", {38.75, 41.5, 30, 60, 38.75},
+                                {623456789012.34, 512345678901.23, 48765432109.87, 333333333333.33, 3687563.10}));
+    ServeBody(root_ / "web", "Fund/CPTJ/" + code + "/" + code + "_" + std::to_string(trading.dates.front()) + ".F10", report);
+    ServeBody(root_ / "web", "Fund/GSYJ/" + code + "/" + code + "_Manage.F10",
+              f10test::PerformanceFile({{20251231, 1.2f}, {20250630, 1.0f}}, {{20251231, 1.1f}, {20250630, 1.0f}},
+                                       {{0, "封闭A", 987654321.5, 1.2345, 4773702.16, 9547404.32},
+                                        {0, "封闭B", 123456789.5, 1.5, 4773702.16, 9547404.32},
+                                        {1, "开放A", 30, 1.2, 4773702.16, 9547404.32}}));
+    StartAndLogIn();
+    Choose(code.c_str());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == roles.fund->InnerCode(); }, 30000));
+    QTest::keyClick(KeyTarget(), Qt::Key_F9);
+    auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
+    ASSERT_NE(f10, nullptr);
+    QWidget* fund = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        fund = f10->Panel()->findChild<QWidget*>("TFundFrm");
+        return fund && fund->isVisible() && fund->findChild<QAbstractButton*>("btnFundJJGK");
+    }, 30000));
+    const struct {
+        const char* node;
+        const char* list;
+        int row, column;
+        const char* text;
+    } pages[] = {
+        {"基金操盘统计", "TLInfo", 0, 9, "5,829,496.45"},
+        {"基金管理公司业绩", "TLFBTotal", 0, 4, "4,773,702.16%"},
+        {"基金发起人", "TLInfo", 0, 0, "发起人1"},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.node);
+        ClickTree(*fund, page.node);
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, page.list, page.row, page.column) == QString::fromUtf8(page.text); }, 30000))
+            << Cell(*fund, page.list, page.row, page.column).toStdString();
+        QTest::qWait(0);
+        const auto findings = drawncheck::DrawnFindings(fund);
+        EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+    }
+    // The sponsors' totals caption stands in the middle of its cell.
+    QTreeWidget* total = VisibleChild<QTreeWidget>(fund, "TLTotal");
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->topLevelItem(0)->textAlignment(0) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+// The month's share-reform plans: a plan of three lines, the last one long, reads whole in its row.
+TEST_F(FundamentalsHostsAgainstSimulator, AThreeLinePlanReadsWholeInTheMonthsReformList) {
+    sim::WriteSampleF10Files(sample_, root_ / "web", {"000001"});
+    f10test::Body plans(96, 113);
+    plans.U32(1).U32(0).U16(2);
+    const std::string plan = platform::Utf8ToGb(
+        "流通股股东每10股获得3.2股股份对价；\r\n非流通股股东承诺所持股份自获得上市流通权之日起36个月内不上市交易；\r\n"
+        "控股股东承诺在未来三年内提出不低于当年实现可分配利润百分之五十的现金分红议案并在股东大会上投赞成票。");
+    for (const char* code : {"600000", "600001"}) {
+        plans.Text(11, code).Text(13, platform::Utf8ToGb("示例股份")).Text(101, platform::Utf8ToGb("送股"));
+        plans.U16(static_cast<std::uint16_t>(plan.size())).Add(platform::Bytes(plan.begin(), plan.end()));
+    }
+    ServeBody(root_ / "web", "Index/GGFA/GGFA_200601.F10", plans);
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+    f10->GoToModule(120, sim::SampleF10Roles(sample_).index->InnerCode());
+    QWidget* form = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return (form = VisibleChild<QWidget>(f10->Panel(), "TIndexForm")) != nullptr; }, 30000));
+    ClickTree(*form, "股改方案一览");
+    QTreeWidget* list = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        list = VisibleChild<QTreeWidget>(f10->Panel(), "TLList");
+        return list && list->topLevelItemCount() == 2 && list->topLevelItem(0)->text(3).contains(QStringLiteral("现金分红"));
+    }, 30000));
+    QTest::qWait(0);
+    const auto findings = drawncheck::DrawnFindings(form);
+    EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+    // Each row holds at least the plan's three lines.
+    const int line = list->fontMetrics().height();
+    for (int r = 0; r < 2; ++r) EXPECT_GE(list->visualItemRect(list->topLevelItem(r)).height(), 3 * line) << r;
+}
+
+// The empty-data picture on pages shorter than where it stands: the related-bond lists of a bond
+// the server has no files for, and a board page whose date list is empty. The page grows to show
+// the whole picture.
+TEST_F(FundamentalsHostsAgainstSimulator, ShortPagesGrowToShowTheEmptyDataPicture) {
+    sim::WriteSampleF10Files(sample_, root_ / "web", {"000001"});
+    ServeBody(root_ / "web", "Index/HYBK/DateList.F10", f10test::Body(84, 0).U32(1).U16(0));
+    StartAndLogIn();
+    const auto expectPictureShown = [&](QWidget& panel) {
+        QWidget* picture = nullptr;
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return (picture = VisibleChild<QWidget>(&panel, "pnlNoData")) != nullptr; }, 30000));
+        QTest::qWait(0);
+        QWidget* page = picture->parentWidget();
+        EXPECT_TRUE(page->rect().contains(picture->geometry()))
+            << "picture at " << picture->y() << ".." << picture->geometry().bottom() << " in a page " << page->height() << " high";
+    };
+    for (const char* code : {"010109", "112002"}) {
+        SCOPED_TRACE(code);
+        const sim::SampleSecurity* bond = sample_.Find(code, code[0] == '0' ? 1 : 2);
+        ASSERT_NE(bond, nullptr);
+        Choose(code);
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == bond->InnerCode(); }, 30000));
+        QTest::keyClick(KeyTarget(), Qt::Key_F9);
+        auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
+        ASSERT_NE(f10, nullptr);
+        const char* formName = code[0] == '0' ? "TDebt_GZForm" : "TDebt_QZForm";
+        QWidget* form = nullptr;
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return (form = VisibleChild<QWidget>(f10->Panel(), formName)) != nullptr; }, 30000));
+        for (const char* node : {"相同发行人", "相近到期日", "相同付息方式"}) {
+            SCOPED_TRACE(node);
+            ClickTree(*form, node);
+            expectPictureShown(*f10->Panel());
+        }
+    }
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+    f10->GoToModule(120, sim::SampleF10Roles(sample_).index->InnerCode());
+    QWidget* form = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return (form = VisibleChild<QWidget>(f10->Panel(), "TIndexForm")) != nullptr; }, 30000));
+    ClickTree(*form, "行业板块");
+    expectPictureShown(*f10->Panel());
+}
+
+
 // --- Keys as a keyboard sends them ----------------------------------------------------------------
 
 // The index's container on screen, reached from the share's viewer; nullptr when it does not come.
@@ -1997,19 +2160,30 @@ TEST_F(FundamentalsOnDesktop, ACellOfTheReformComparisonTakesTheTypedText) {
     ASSERT_NE(list, nullptr);
     const int column = static_cast<int>(HeaderTexts(*list).indexOf(QStringLiteral("市盈率")));
     ASSERT_GE(column, 0);
-    const QRect cell = list->visualRect(list->model()->index(0, column));
-    ASSERT_TRUE(input_.DoubleClick(*list->viewport(), cell.center())) << input_.Failure().toStdString();
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }));
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    const std::int64_t current = GetDataCenter()->Browse().CurrentSecurity();
-    ASSERT_TRUE(input_.Press(Qt::Key_A, Qt::ControlModifier) && input_.Type("AB7")) << input_.Failure().toStdString();
-    EXPECT_EQ(editor->text(), QStringLiteral("AB7"));
-    EXPECT_FALSE(shelltest::WizardShown());
-    ASSERT_TRUE(input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
-    EXPECT_EQ(list->topLevelItem(0)->text(column), QStringLiteral("AB7"));
-    EXPECT_FALSE(shelltest::WizardShown());
-    EXPECT_EQ(GetDataCenter()->Browse().CurrentSecurity(), current);
+    ExpectCellTakesTypedText(*list, column);
     EXPECT_EQ(VisibleChild<QTreeWidget>(f10->Panel(), "TLList"), list);
+}
+
+// The convertible bond's forecast summary: a double click on a cell opens its editor, the typed
+// text goes into it (not to the keyboard wizard) and shows in the cell after Enter.
+TEST_F(FundamentalsOnDesktop, TheBondsForecastSummaryTakesTheTypedText) {
+    const sim::SampleSecurity* bond = sim::SampleF10Roles(sample_).convertibleBond;
+    sim::WriteSampleF10Files(sample_, root_ / "web", {bond->code});
+    StartAndLogIn();
+    Choose(bond->code.c_str());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == bond->InnerCode(); }, 30000));
+    QTest::keyClick(KeyTarget(), Qt::Key_F9);
+    auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
+    ASSERT_NE(f10, nullptr);
+    QWidget* form = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return (form = VisibleChild<QWidget>(f10->Panel(), "TDebt_ZZForm")) != nullptr; }, 30000));
+    ClickTree(*form, "业绩预告");
+    QTreeWidget* summary = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        summary = VisibleChild<QTreeWidget>(f10->Panel(), "TLSummary");
+        return summary && summary->topLevelItem(0)->text(0) != QStringLiteral("-");
+    }, 30000));
+    ExpectCellTakesTypedText(*summary, 1);
 }
 
 // The detail window of a share-reform list follows the focused cell as the arrow keys move it down
@@ -2037,6 +2211,14 @@ TEST_F(FundamentalsOnDesktop, TheReformDetailFollowsTheArrowKeys) {
     ASSERT_TRUE(input_.Click(*list->viewport(), list->visualRect(list->model()->index(row, summary)).center()))
         << input_.Failure().toStdString();
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return detailOf(row); }));
+    // Framed by the window manager, it stands at the bottom right of the work area, wholly on it.
+    const QRect area = ShownDetail()->screen()->availableGeometry();
+    const auto placed = [&] {
+        const QRect frame = ShownDetail()->frameGeometry();
+        return frame.size() != ShownDetail()->size() && frame.bottomRight() == area.bottomRight();
+    };
+    EXPECT_TRUE(shelltest::ProcessUntil(placed, 5000))
+        << "frame " << ShownDetail()->frameGeometry().bottom() << " in an area to " << area.bottom();
     // The detail window stays on top, the keys go to the list.
     QWidget* window = list->window();
     if (!window->isActiveWindow()) ASSERT_TRUE(input_.Click(*list->viewport(), list->visualRect(list->model()->index(row, summary)).center()));

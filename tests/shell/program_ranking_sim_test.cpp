@@ -31,6 +31,7 @@
 #include "quote/shell/ProgramStart.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
+#include "support/DrawnCheck.h"
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
@@ -73,6 +74,21 @@ protected:
             auto lock = hub.Tables().Lock();
             return hub.Tables().StockCount() > 0;
         }));
+    }
+    // 600000's minute chart, and "Level-2统计数据" opened from its Level-2 strip's statistics tab;
+    // nullptr when the strip opened none (or a stand-in).
+    TfrmLevel2Now* OpenStatisticsWindow() {
+        TControlCenter& cc = *GetControlCenter();
+        const std::int64_t code = sample_.Find("600000", 1)->InnerCode();
+        cc.SelectSecurity(code);
+        cc.Execute({.id = TCommandId::ShowMinuteChart, .code = code});
+        auto* chart = dynamic_cast<TfrmGraph*>(cc.View(cwtGraph));
+        if (!chart) return nullptr;
+        chart->grab();  // lays the strip out
+        TLevel2Window& strip = chart->Holder().Level2Strip();
+        const TRect tab = strip.Tabs().TabRects(TLevel2Window::kStatTab).Tab;
+        strip.MouseDown(TMouseButton::mbLeft, {}, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+        return dynamic_cast<TfrmLevel2Now*>(strip.StatWindow());
     }
     // Pictures for the README when the pictures script asks for them.
     static void KeepPicture(QWidget& widget, const char* name) {
@@ -178,6 +194,25 @@ TEST_F(ProgramListsAgainstSimulator, TheLevel2StripOpensTheStatisticsWindowFille
     // The strip's button closes it again.
     strip.MouseDown(TMouseButton::mbLeft, {}, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
     EXPECT_FALSE(window->isVisible());
+}
+
+// 换手率提示 shows each stock's industry whole, the longest ones too, as the other tabs do: where
+// the list is narrower than its columns, its scroll bar reaches the whole column.
+TEST_F(ProgramListsAgainstSimulator, TheTurnoverTabShowsEveryIndustryWhole) {
+    StartAndLogIn();
+    TfrmLevel2Now* window = OpenStatisticsWindow();
+    ASSERT_NE(window, nullptr);
+    window->Header().setCurrentIndex(TfrmLevel2Now::kHighRateTab);
+    QTreeWidget& list = window->HighRateList();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return list.topLevelItemCount() > 0; }, 10000));
+    QTest::qWait(0);
+    const int column = TfrmLevel2Now::kHighRateIndustryColumn;
+    int widest = 0;
+    for (int r = 0; r < list.topLevelItemCount(); ++r)
+        widest = std::max(widest, list.fontMetrics().horizontalAdvance(list.topLevelItem(r)->text(column)));
+    EXPECT_GE(list.columnWidth(column), widest);
+    const auto findings = drawncheck::DrawnFindings(window);
+    EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
 }
 
 // "数据统计" from the main menu: page 5 from the server, and a click on a row shows its runs; the
@@ -299,20 +334,7 @@ TEST_F(ProgramListsAgainstSimulator, TheStatisticsPagesShowTheServersRecordsCell
 // keeps the server's trade of exactly that many lots and drops the one a lot under it.
 TEST_F(ProgramListsAgainstSimulator, TheBigDealTabListsTradesOfAtLeastTheChosenLots) {
     StartAndLogIn();
-    TfrmLevel2Now* window = nullptr;
-    {
-        TControlCenter& cc = *GetControlCenter();
-        const std::int64_t code = sample_.Find("600000", 1)->InnerCode();
-        cc.SelectSecurity(code);
-        cc.Execute({.id = TCommandId::ShowMinuteChart, .code = code});
-        auto* chart = dynamic_cast<TfrmGraph*>(cc.View(cwtGraph));
-        ASSERT_NE(chart, nullptr);
-        chart->grab();
-        TLevel2Window& strip = chart->Holder().Level2Strip();
-        const TRect tab = strip.Tabs().TabRects(TLevel2Window::kStatTab).Tab;
-        strip.MouseDown(TMouseButton::mbLeft, {}, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
-        window = dynamic_cast<TfrmLevel2Now*>(strip.StatWindow());
-    }
+    TfrmLevel2Now* window = OpenStatisticsWindow();
     ASSERT_NE(window, nullptr);
     window->Header().setCurrentIndex(TfrmLevel2Now::kBigDealTab);
     QMenu* menu = window->ThresholdMenu(TfrmLevel2Now::kBigDealTab);

@@ -37,6 +37,9 @@ constexpr double kRunSlack = 2.0;   // pixels a run may reach past its room side
                                     // holds the last glyph's bearing
 constexpr double kLineSlack = 3.0;  // up or down: a run's box holds the font's whole line height
 constexpr int kFar = INT_MAX / 4;   // "no limit" for an area
+// Pixels a column may reach past what its list shows: its cells' margins and grid line, no text
+// (a text cut there is listed with its cell or caption).
+constexpr int kColumnSlack = 8;
 // Room the window manager's title bar takes beside the caption: the window's icon, three buttons
 // and the margins between them.
 constexpr int kCaptionReserve = 96;
@@ -260,6 +263,27 @@ QHeaderView* ColumnsHeader(const QAbstractItemView& view) {
     return nullptr;
 }
 
+// What a view's scrolling brings into its viewport, in the viewport's coordinates: the viewport
+// itself, widened in each direction the view scrolls in by what its scroll bar has left that way.
+// A bar that scrolls by items counts items, not pixels: it reaches as far as there is to go.
+QRect ScrollReach(const QAbstractItemView& view) {
+    QRect reach = view.viewport()->rect();
+    const auto room = [](const QScrollBar* bar, bool perPixel, int& before, int& after) {
+        before = perPixel ? bar->value() - bar->minimum() : (bar->value() > bar->minimum() ? kFar : 0);
+        after = perPixel ? bar->maximum() - bar->value() : (bar->maximum() > bar->value() ? kFar : 0);
+    };
+    int before = 0, after = 0;
+    if (view.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+        room(view.horizontalScrollBar(), view.horizontalScrollMode() == QAbstractItemView::ScrollPerPixel, before, after);
+        reach.adjust(-before, 0, after, 0);
+    }
+    if (view.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+        room(view.verticalScrollBar(), view.verticalScrollMode() == QAbstractItemView::ScrollPerPixel, before, after);
+        reach.adjust(0, -before, 0, after);
+    }
+    return reach;
+}
+
 // The runs of one cell as the view's delegate paints it, in the viewport's coordinates.
 std::vector<TRun> PaintedCell(QAbstractItemView& view, const QModelIndex& index, const QStyleOptionViewItem& base) {
     QStyleOptionViewItem option = base;
@@ -284,11 +308,10 @@ QString CellFault(QAbstractItemView& view, const QModelIndex& index, const QStyl
     const QRect cell = view.visualRect(index);
     if (cell.width() <= 0 || cell.height() <= 0) return {};
     const QRect port = view.viewport()->rect();
-    const bool scrollsX = view.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
-    const bool scrollsY = view.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
-    // A cell the view can scroll to is read there.
-    if (scrollsX && (cell.left() < port.left() || cell.right() > port.right())) return {};
-    if (scrollsY && (cell.top() < port.top() || cell.bottom() > port.bottom())) return {};
+    // A cell the view can scroll to is read there (only where its scroll bars reach): only an
+    // elided text counts.
+    const QRect reach = ScrollReach(view);
+    const bool scrolledTo = reach.contains(cell) && !port.contains(cell);
     if (DeclaresElision(&view, index.column())) return {};
 
     const std::vector<TRun> runs = PaintedCell(view, index, base);
@@ -296,7 +319,7 @@ QString CellFault(QAbstractItemView& view, const QModelIndex& index, const QStyl
     const QString source = index.data(Qt::DisplayRole).toString();
     const QString drawn = Joined(runs);
     QString fault;
-    for (const TRun& run : runs) {
+    for (const TRun& run : scrolledTo ? std::vector<TRun>{} : runs) {
         if (!Holds(cell, run.box)) {
             fault = QStringLiteral("reaches past its cell (%1 wide): %2").arg(cell.width()).arg(Overhang(cell, run.box));
             break;
@@ -366,6 +389,83 @@ void CheckCells(QWidget* root, QAbstractItemView& view, std::vector<TFinding>& f
                                 .arg(caption.isEmpty() ? QString() : QStringLiteral(" (") + caption + ')')
                                 .arg(rows)
                                 .arg(fault)});
+    }
+}
+
+// Columns (and the bands over them) of a list that lie, whole or in part, beyond what the list
+// shows and can scroll to: a column nobody can read, with or without rows.
+void CheckColumnReach(QWidget* root, QAbstractItemView& view, std::vector<TFinding>& findings) {
+    QHeaderView* header = ColumnsHeader(view);
+    if (!header || !header->model()) return;
+    const QRect reach = ScrollReach(view);
+    // What the list's parents show of it, where the view itself does not scroll further.
+    const QRect shown = VisibleArea(view.viewport());
+    const int left = std::max(reach.left(), view.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ? reach.left() : shown.left());
+    const int right = std::min(reach.right(), view.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ? reach.right() : shown.right());
+    for (int v = 0; v < header->count(); ++v) {
+        const int column = header->logicalIndex(v);
+        // A column of a pixel or two holds a key, not a text.
+        if (header->isSectionHidden(column) || header->sectionSize(column) <= 2) continue;
+        const int start = header->sectionViewportPosition(column);
+        const int end = start + header->sectionSize(column) - 1;
+        if (start >= left - kColumnSlack && end <= right + kColumnSlack) continue;
+        const QString caption = HeaderCaption(view, column).simplified();
+        findings.push_back({WidgetPath(root, &view),
+                            QStringLiteral("column %1%2 lies beyond what the list shows and can scroll to: %3")
+                                .arg(column + 1)
+                                .arg(caption.isEmpty() ? QString() : QStringLiteral(" (") + caption + ')')
+                                .arg(end > right ? QStringLiteral("%1 px right").arg(end - right)
+                                                 : QStringLiteral("%1 px left").arg(left - start))});
+    }
+}
+
+// Whether a cell's text stands for a missing value ("-", "--", "无"): such a cell opens nothing.
+bool IsPlaceholder(const QString& text) {
+    const QString bare = text.trimmed();
+    if (bare.isEmpty()) return false;
+    if (bare == QStringLiteral("无")) return true;
+    for (const QChar c : bare)
+        if (c != '-' && c != QChar(0x2014) && c != QChar(0xFF0D)) return false;
+    return true;
+}
+
+// Cells drawn in a link's style (underlined) whose text stands for a missing value, in a column
+// whose links are captions of what they open ("点击查看"): nothing to open there, yet the list
+// invites a click. (In a column of linked figures a missing figure may still open its history.)
+void CheckLinkStyle(QWidget* root, QAbstractItemView& view, std::vector<TFinding>& findings) {
+    QAbstractItemModel* model = view.model();
+    if (!model) return;
+    QStyleOptionViewItem base;
+    TViewAccess::Init(view, &base);
+    const int height = view.viewport()->height();
+    const auto isCaption = [](const QString& text) {
+        return !IsPlaceholder(text) && std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    };
+    for (int c = 0; c < model->columnCount(view.rootIndex()); ++c) {
+        bool captions = false;
+        int placeholderRow = -1;
+        QString placeholder;
+        for (int r = 0; r < model->rowCount(view.rootIndex()); ++r) {
+            const QModelIndex cell = model->index(r, c, view.rootIndex());
+            const QRect rect = view.visualRect(cell);
+            if (rect.isEmpty() || rect.top() >= height) continue;
+            for (const TRun& run : PaintedCell(view, cell, base)) {
+                if (!run.underlined) continue;
+                captions = captions || isCaption(run.text.trimmed());
+                if (placeholderRow < 0 && IsPlaceholder(run.text)) {
+                    placeholderRow = r;
+                    placeholder = run.text;
+                }
+            }
+        }
+        if (!captions || placeholderRow < 0) continue;
+        const QString caption = HeaderCaption(view, c).simplified();
+        findings.push_back({WidgetPath(root, &view),
+                            QStringLiteral("column %1%2, row %3: %4 is drawn as a link where there is nothing to open")
+                                .arg(c + 1)
+                                .arg(caption.isEmpty() ? QString() : QStringLiteral(" (") + caption + ')')
+                                .arg(placeholderRow + 1)
+                                .arg(Quoted(placeholder))});
     }
 }
 
@@ -568,6 +668,8 @@ std::vector<TFinding> DrawnFindings(QWidget* root) {
             CheckHeader(root, *header, findings);
         } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
             CheckCells(root, *view, findings);
+            CheckColumnReach(root, *view, findings);
+            CheckLinkStyle(root, *view, findings);
         } else if (PaintsOwnTexts(*widget)) {
             CheckWidgetTexts(root, *widget, findings);
         }

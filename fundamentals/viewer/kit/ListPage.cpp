@@ -189,8 +189,15 @@ void TListPage::FillData() {
     if (EnableExportWithDates && list_->topLevelItemCount() > 0 && OnExportEnabled) OnExportEnabled(true);
 }
 
+int TListPage::FittedWidth() const {
+    // A list that scrolls sideways itself keeps the page's width.
+    if (list_->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) return plan_.width;
+    return std::max(plan_.width, list_->LeastWidth() + 2 * kListMargin + (side_ ? sideWidth_ : 0));
+}
+
 void TListPage::Refit() {
-    const int width = plan_.width;
+    const int width = FittedWidth();
+    if (width != this->width()) setFixedWidth(width);
     int y = 0;
     if (head_) {
         head_->setGeometry(0, 0, width, headHeight_);

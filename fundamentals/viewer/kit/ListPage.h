@@ -152,6 +152,9 @@ private:
     void FillData();
     // The scroll bar and its room for `count` records; returns their column width.
     int PrepareTransposed(int count, const TTransposedWidths& rule, int scrollRoom);
+    // The plan's width, or more where the list's columns need more to show their texts whole (a
+    // list without scroll bars: the page grows and its scroll box scrolls sideways).
+    int FittedWidth() const;
 
     TListPagePlan plan_;
     QWidget* titleBar_ = nullptr;

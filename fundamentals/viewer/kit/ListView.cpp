@@ -94,6 +94,15 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         size.setHeight(list_->RowHeight() > 0 ? list_->RowHeight() : std::max(kRowHeight, size.height()));
+        // A cell that wraps its text as it is drawn: as high as its lines at its column's width.
+        const QTreeWidgetItem* row = list_->itemFromIndex(index);
+        const int align = row ? row->data(index.column(), Qt::TextAlignmentRole).toInt() : 0;
+        const int width = list_->columnWidth(index.column()) - 8;
+        if (list_->RowHeight() <= 0 && (align & Qt::TextWordWrap) && width > 0) {
+            const QRect box = QFontMetrics(option.font).boundingRect(QRect(0, 0, width, 1 << 20), align,
+                                                                     list_->ShownText(row, index.column()));
+            size.setHeight(std::max(size.height(), box.height() + 4));
+        }
         return size;
     }
 
@@ -279,12 +288,10 @@ int TF10ListView::LeastColumnWidth(int column) const {
     return least;
 }
 
-void TF10ListView::FitColumns() {
+void TF10ListView::PlannedAndLeast(std::vector<int>& planned, std::vector<int>& least) const {
     const int count = columnCount();
-    if (count == 0 || fitting_) return;
-    fitting_ = true;
-    std::vector<int> planned(static_cast<std::size_t>(count), 0);
-    std::vector<int> least(static_cast<std::size_t>(count), 0);
+    planned.assign(static_cast<std::size_t>(count), 0);
+    least.assign(static_cast<std::size_t>(count), 0);
     for (int c = 0; c < count; ++c) {
         const auto i = static_cast<std::size_t>(c);
         if (header()->isSectionHidden(c)) {
@@ -303,6 +310,23 @@ void TF10ListView::FitColumns() {
         for (int c = band.firstColumn; need > have && shown > 0 && c < band.firstColumn + band.columns && c < count; ++c)
             if (planned[static_cast<std::size_t>(c)] >= 0) least[static_cast<std::size_t>(c)] += (need - have + shown - 1) / shown;
     }
+}
+
+int TF10ListView::LeastWidth() const {
+    std::vector<int> planned, least;
+    PlannedAndLeast(planned, least);
+    int width = 2 * frameWidth();
+    for (std::size_t c = 0; c < planned.size(); ++c)
+        if (planned[c] >= 0) width += least[c];
+    return width;
+}
+
+void TF10ListView::FitColumns() {
+    const int count = columnCount();
+    if (count == 0 || fitting_) return;
+    fitting_ = true;
+    std::vector<int> planned, least;
+    PlannedAndLeast(planned, least);
     const std::vector<int> widths = FitColumnWidths(planned, least, viewport()->width(), autoWidth_);
     for (int c = 0; c < count; ++c) {
         const int width = widths[static_cast<std::size_t>(c)];

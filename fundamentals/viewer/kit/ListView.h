@@ -65,6 +65,8 @@ public:
     int HeaderLines() const { return headerLines_; }
     // The width a column's drawn texts (its caption and every cell as drawn) need.
     int LeastColumnWidth(int column) const;
+    // The width the list needs to show every shown column's texts whole, its frame included.
+    int LeastWidth() const;
     // Sizes the columns (FitColumnWidths) for the list's width and its texts; runs on every
     // layout of the rows and every resize.
     void FitColumns();
@@ -130,6 +132,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Each column's planned width (-1: hidden) and the width its texts need, the bands' captions
+    // spread over their columns.
+    void PlannedAndLeast(std::vector<int>& planned, std::vector<int>& least) const;
+
     std::vector<TColumnPlan> columns_;
     // The widths the page asked for (the plan's, or what the page set since); -1 for none yet.
     std::vector<int> planned_;

@@ -156,6 +156,12 @@ TfrmLevel2Now::TfrmLevel2Now(std::unique_ptr<ILevel2NowHub> hub, ICommandHub& co
     bigDeals_->setColumnWidth(5, 218 - (amount - 81));
     highRate_ = MakeList(pages_, {{"时间", 66}, {"股票名称", 97}, {"换手率", 52}, {"成交价", 58}, {"成交手数", 69},
                                   {"成交金额", 125}, {"所属行业", 149}});
+    // The industry reads whole here too: the amount column gives up what the industry takes, down
+    // to a nine-figure amount; past that the list scrolls sideways to the whole column.
+    const int industryWidth = std::max(149, widestIndustry + kCellPadding);
+    const int amountGiven = std::min(industryWidth - 149, std::max(0, 125 - amount));
+    highRate_->setColumnWidth(5, 125 - amountGiven);
+    highRate_->setColumnWidth(kHighRateIndustryColumn, industryWidth);
     highRate_->sortByColumn(0, Qt::AscendingOrder);
     for (QTreeWidget* list : {activity_, bigDeals_, highRate_}) pages_->addWidget(list);
     layout->addWidget(pages_);
