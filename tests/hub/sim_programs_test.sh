@@ -75,6 +75,30 @@ else
     fail "start_sim_server did not start velmora-httpsim on the free port $port"
   fi
   stop_sim_servers
+
+  # With --sample-info it listens while it writes: the files written before it listened are answered
+  # at once, an older file only once the sample files are all written.
+  mkdir -p "$tmp/web"
+  echo old >"$tmp/web/stale.txt"
+  touch -d '1 hour ago' "$tmp/web/stale.txt"
+  if start_sim_server velmora-httpsim "$port" "$tmp/web.log" "$httpsim" --sample-info --trade-date 20261214 "$tmp/web" "$port"; then
+    get() {
+      exec 3<>"/dev/tcp/127.0.0.1/$port"
+      printf 'GET %s HTTP/1.0\r\n\r\n' "$1" >&3
+      head -n 1 <&3 | tr -d '\r'
+      exec 3<&-
+    }
+    [ "$(get /FileV2.Dat)" = "HTTP/1.0 200 OK" ] || fail "the update list is not served while the sample files are written"
+    [ "$(get /stale.txt)" = "HTTP/1.0 200 OK" ] || fail "the older file is not served"
+    grep -q "^sample files of 20261214 written" "$tmp/web.log" || fail "the older file was answered before the sample files were written"
+    serving=$(grep -n "^Serving" "$tmp/web.log" | cut -d: -f1)
+    writing=$(grep -n "^writing the fundamentals" "$tmp/web.log" | cut -d: -f1)
+    [ -n "$serving" ] && [ -n "$writing" ] && [ "$serving" -lt "$writing" ] ||
+      fail "the server did not listen before writing the fundamentals: $(cat "$tmp/web.log")"
+  else
+    fail "velmora-httpsim --sample-info did not listen"
+  fi
+  stop_sim_servers
 fi
 
 [ $failures = 0 ] && echo "all passed"

@@ -136,9 +136,9 @@ int main(int argc, char** argv) {
             Writing("the research files", [&] { sim::WriteSampleResearchFiles(market, folder); });
             Writing("the fundamentals", [&] { sim::WriteSampleF10Files(market, folder); });
             Writing("the text fundamentals", [&] { sim::WriteSampleTextF10Files(market, folder); });
-            server.ReleaseStaleReplies();
             std::printf("sample files of %d written in %.1f s; answering\n", market.TradeDate(), SecondsSince(start));
             std::fflush(stdout);
+            server.ReleaseStaleReplies();
         }
         stop.Wait();
     } catch (const std::exception& e) {
