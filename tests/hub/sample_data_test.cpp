@@ -503,6 +503,32 @@ void MovingPricesAreATradingSession(const Sample&) {
     }
 }
 
+void TheQuotesPriceEarningsAreThePriceTables(const Sample&) {
+    ProgramServer program({"--still-quotes", "--trade-date", "20261214"});
+    // The finance file as the client downloads, stores and reads it.
+    const auto file = std::filesystem::path(::testing::TempDir()) / "sample_data_program_Finance.dat";
+    ASSERT_TRUE(velmora::StoreFinanceContainer(file, program.Ask(10100, {})));
+    std::map<std::string, velmora::TFinanceBlock> blocks;
+    for (const auto& record : velmora::ReadFinanceFile(file)) blocks[record.Code] = velmora::DecodeFinanceBlock(record);
+    std::filesystem::remove(file);
+    int shares = 0;
+    for (const auto& s : program.Market().Securities()) {
+        if (s.kind != common::kKindAShare && s.kind != common::kKindBShare) continue;
+        if (++shares > 12) break;
+        SCOPED_TRACE(s.code);
+        const auto quote = velmora::DecodeStockQuoteReply(program.AskSecurity(10101, s));
+        ASSERT_TRUE(quote);
+        velmora::TStockData record;
+        record.item = s.ToItem();
+        record.finance = blocks.at(s.code);
+        record.now.price = quote->price;
+        // The finance tab shows the quote's ratios, the price table works them out.
+        EXPECT_NEAR(quote->pe1, velmora::CalcPE1(record), std::fabs(velmora::CalcPE1(record)) * 1e-4 + 1e-4);
+        EXPECT_NEAR(quote->pe2, velmora::CalcPE2(record), std::fabs(velmora::CalcPE2(record)) * 1e-4 + 1e-4);
+        EXPECT_GT(quote->pe1, 0);
+    }
+}
+
 TEST(SampleData, FiguresAgreeWhereverTwoWindowsShowThem) {
     const Sample sample;
     const struct {
@@ -529,6 +555,8 @@ TEST(SampleData, FiguresAgreeWhereverTwoWindowsShowThem) {
         {"the program trades on the last trading day up to today, and its code table and minutes carry that day",
          TheProgramTradesOnTheLastTradingDayUpToToday},
         {"moving prices are a trading session: continuous trading, the volume growing", MovingPricesAreATradingSession},
+        {"a quote's price-earnings ratios are the ones the price table works out from the finance file",
+         TheQuotesPriceEarningsAreThePriceTables},
     };
     for (const auto& a : agreements) {
         SCOPED_TRACE(a.agreement);

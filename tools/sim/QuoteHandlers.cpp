@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/Bytes.h"
+#include "tools/sim/SampleShareFinance.h"
 
 namespace sim {
 namespace {
@@ -104,8 +105,9 @@ void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& 
     out.F32(outer * bookScale);                 // volume A
     out.F32((bar.lots - outer) * bookScale);    // volume B
     out.U8(trading ? kPhaseTrading : kPhaseAtClose);  // flag: the trading phase
-    out.F32(bar.close / 0.4f);                  // P/E 1
-    out.F32(bar.close / 0.38f);                 // P/E 2
+    const auto [pe1, pe2] = SamplePriceEarnings(security, SampleShareFinanceOf(day.Market(), security), bar.close);
+    out.F32(pe1);
+    out.F32(pe2);
 }
 
 std::vector<SubRecord> StockQuote(const MarketDay& day, const QuoteMotion& motion, const Request& request) {

@@ -37,4 +37,18 @@ SampleShareFinance SampleShareFinanceOf(const SampleSecurity& share, std::int32_
     return f;
 }
 
+SampleShareFinance SampleShareFinanceOf(const SampleMarket& market, const SampleSecurity& security) {
+    if (!(security.totalShares > 0)) return {};
+    return SampleShareFinanceOf(security, market.TradeDate(), &security == SampleF10Roles(market).financial);
+}
+
+std::pair<float, float> SamplePriceEarnings(const SampleSecurity& security, const SampleShareFinance& finance, float price) {
+    if (!(finance.earningsPerShare > 0) || !(finance.netProfit > 0) || finance.reportDate == 0) return {0.0f, 0.0f};
+    const double year = finance.reportDate / 100 % 100 / 12.0;
+    const double dollars = security.kind == common::kKindBShare && security.market == common::kMarketShanghai ? 8 : 1;
+    const double profitPerShare = finance.netProfit / (security.totalShares * 10000.0);
+    return {static_cast<float>(year * price / profitPerShare * dollars),
+            static_cast<float>(year * security.prevClose / finance.earningsPerShare * dollars)};
+}
+
 }  // namespace sim

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "tools/sim/SampleMarket.h"
 
@@ -23,5 +24,12 @@ std::int32_t NewestReportDate(std::int32_t tradeDate);
 
 // `financial`: a company of the financial statement layouts.
 SampleShareFinance SampleShareFinanceOf(const SampleSecurity& share, std::int32_t tradeDate, bool financial);
+// The same for a share of the market on its trading date (nothing but zeros for other securities).
+SampleShareFinance SampleShareFinanceOf(const SampleMarket& market, const SampleSecurity& security);
+
+// A quote's price-earnings ratios at a price, as the client works them out from the finance file:
+// the price over the net profit per share, and the previous close over the earnings per share,
+// both for a whole year (a Shanghai B share's dollar price at 8 yuan); 0 without earnings.
+std::pair<float, float> SamplePriceEarnings(const SampleSecurity& security, const SampleShareFinance& finance, float price);
 
 }  // namespace sim
