@@ -17,22 +17,16 @@ cmake --build "$build" --parallel "$(nproc)" --target velmora pellion velmora-si
 mkdir -p "$root/System" "$root/web"
 # The installation's shipped indicator parameters.
 [ -f "$root/System/techparam.cfg" ] || cp "$build/bin/System/techparam.cfg" "$root/System/"
-pids=()
-stop_servers() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-}
-trap stop_servers EXIT
-"$build/bin/velmora-sim" --port 27501 --newest-version 2 >"$root/velmora-sim.log" 2>&1 &
-pids+=($!)
-"$build/bin/velmora-httpsim" --sample-info "$root/web" 27580 >"$root/velmora-httpsim.log" 2>&1 &
-pids+=($!)
-for port in 27501 27580; do
-  for _ in $(seq 1 100); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-    sleep 0.1
-  done
-done
+source scripts/sim-servers.sh
+trap stop_sim_servers EXIT
+start_sim_server velmora-sim 27501 "$root/velmora-sim.log" \
+  "$build/bin/velmora-sim" --port 27501 --newest-version 2 || exit 1
+echo "The HTTP simulator listens and writes the sample files (progress in $root/velmora-httpsim.log) ..."
+start_sim_server velmora-httpsim 27580 "$root/velmora-httpsim.log" \
+  "$build/bin/velmora-httpsim" --sample-info "$root/web" 27580 || exit 1
+# Its progress, until the files are all written (the client starts meanwhile).
+tail -n +1 -f --pid="${sim_pids[-1]}" "$root/velmora-httpsim.log" |
+  awk '/^(writing|sample files)/ { print "  " $0; fflush() } /^sample files/ { exit }' &
 # The add-ons of the home page run only with the publisher's signature: the HTTP test server signs
 # them with a fresh key each start and writes its public half, which the client reads from here.
 cp "$root/web/AddOnPublisher.pem" "$root/System/AddOnPublisher.pem"

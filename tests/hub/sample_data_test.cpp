@@ -12,18 +12,25 @@
 #include <tuple>
 
 #include "common/PackedStream.h"
+#include "hub/ChannelHarness.h"
 #include "platform/Bytes.h"
 #include "platform/GbText.h"
 #include "quote/hub/PriceLimits.h"
 #include "quote/hub/level2lists/Level2ListReplies.h"
 #include "quote/hub/quotes/QuoteReplies.h"
+#include "quote/hub/basedata/SecurityBaseData.h"
 #include "quote/hub/records/SecurityRecords.h"
+#include "quote/hub/store/BaseDataFiles.h"
+#include "tools/sim/FaultPlan.h"
 #include "tools/sim/Level2Day.h"
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/PriceTableHandlers.h"
 #include "tools/sim/SampleBaseData.h"
 #include "tools/sim/SampleLevel2Lists.h"
 #include "tools/sim/SampleMarket.h"
+#include "tools/sim/SampleShareFinance.h"
+#include "tools/sim/http/SampleF10Files.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 namespace {
 
@@ -327,6 +334,201 @@ void TheREADMEsSampleSecuritiesAreThere(const Sample& sample) {
     EXPECT_EQ(sample.market.Find("600002", 1)->industry, "I") << "the financial company";
 }
 
+
+// The market server as the program starts it from its command line (on any free port), and a market
+// channel of the client's talking to it.
+class ProgramServer {
+public:
+    explicit ProgramServer(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--port", "0"});
+        std::string error;
+        const auto line = sim::ParseSimCommandLine(args, error);
+        EXPECT_TRUE(line) << error;
+        service_ = std::make_unique<sim::SimMarketService>(line.value_or(sim::SimCommandLine{}));
+        channel_ = std::make_unique<velmora::TTcpDownCenter>(config_, velmora::testing::FastTimes());
+        channel_->SetHost("127.0.0.1");
+        channel_->SetPort(service_->Server().Port());
+    }
+    ~ProgramServer() { channel_.reset(); }
+    const sim::SampleMarket& Market() const { return service_->Market(); }
+
+    // The reply data to one request (after its status byte); empty when none came.
+    platform::Bytes Ask(std::int32_t type, const platform::Bytes& fields) {
+        platform::Bytes body;
+        platform::ByteWriter w(body);
+        w.I32(type);
+        w.U32(static_cast<std::uint32_t>(8 + fields.size()));
+        w.Write(fields);
+        common::TDataReq req;
+        req.Context = std::to_string(asked_);
+        req.Body = std::string(body.begin(), body.end());
+        req.Priority = 3;
+        req.Callback = answers_.Callback();
+        if (!channel_->AddRequest(req) || !answers_.WaitFor(++asked_)) return {};
+        return answers_.All().back().Reply;
+    }
+    platform::Bytes AskSecurity(std::int32_t type, const SampleSecurity& s, std::size_t extra = 0) {
+        platform::Bytes fields;
+        platform::ByteWriter w(fields);
+        w.FixedString(s.code, 9);
+        w.U8(s.market);
+        w.Zeros(extra);
+        return Ask(type, fields);
+    }
+
+private:
+    std::shared_ptr<velmora::testing::FakeConfig> config_ = std::make_shared<velmora::testing::FakeConfig>();
+    velmora::testing::AnswerLog answers_;
+    std::size_t asked_ = 0;
+    std::unique_ptr<sim::SimMarketService> service_;
+    std::unique_ptr<velmora::TTcpDownCenter> channel_;
+};
+
+// The finance file as the client stores and reads it, by code.
+std::map<std::string, velmora::TFinanceBlock> FinanceBlocks(const Sample& sample) {
+    const auto file = std::filesystem::path(::testing::TempDir()) / "sample_data_Finance.dat";
+    EXPECT_TRUE(velmora::StoreFinanceContainer(file, sample.baseData.Finance));
+    std::map<std::string, velmora::TFinanceBlock> blocks;
+    for (const auto& record : velmora::ReadFinanceFile(file)) blocks[record.Code] = velmora::DecodeFinanceBlock(record);
+    std::filesystem::remove(file);
+    return blocks;
+}
+
+void TheFinanceTabShowsTheSharesOwnReport(const Sample& sample) {
+    const auto blocks = FinanceBlocks(sample);
+    const SampleSecurity* financial = sim::SampleF10Roles(sample.market).financial;
+    const std::int32_t report = sim::NewestReportDate(sample.market.TradeDate());
+    for (const SampleSecurity* s : sample.Shares()) {
+        SCOPED_TRACE(s->code);
+        ASSERT_TRUE(blocks.contains(s->code));
+        const velmora::TFinanceBlock& f = blocks.at(s->code);
+        // What the company profile and the income statement of the same report say.
+        const double eps = sim::SampleEarningsPerShare(*s, static_cast<std::uint32_t>(report), s == financial);
+        EXPECT_EQ(f.reportDate, report);
+        EXPECT_NEAR(f.earningsPerShare, eps, 5e-4);
+        EXPECT_NEAR(f.figures[2], 15.32, 5e-4) << "net assets per share";
+        EXPECT_NEAR(f.netProfit / (f.totalShares * 10000.0), eps, 5e-4) << "the net profit is the earnings of the capital";
+        EXPECT_EQ(f.shareholders, sim::SampleHolderAccounts(*s)) << "the profile's holder accounts";
+        EXPECT_GT(f.figures[0], f.figures[1]) << "total assets above current assets";
+        EXPECT_GT(f.figures[3], f.netProfit) << "revenue above the net profit";
+    }
+    const auto& first = blocks.at("600000");
+    EXPECT_NEAR(first.figures[2], 15.32, 5e-4);
+}
+
+void ABondsTermsAreItsPagesTerms(const Sample& sample) {
+    const auto blocks = FinanceBlocks(sample);
+    int bonds = 0;
+    for (const auto& s : sample.market.Securities()) {
+        if (s.kind != common::kKindGovernmentBond && s.kind != common::kKindCorporateBond &&
+            s.kind != common::kKindConvertibleBond)
+            continue;
+        SCOPED_TRACE(s.code);
+        const velmora::TFinanceBlock& f = blocks.at(s.code);
+        const auto terms = sim::SampleBondTermsOf(s, sample.market.TradeDate());
+        EXPECT_NEAR(f.couponRate, terms.coupon, 1e-4);
+        EXPECT_EQ(f.valueDate, terms.start);
+        EXPECT_EQ(f.maturityDate, terms.maturity);
+        ++bonds;
+    }
+    EXPECT_GT(bonds, 3);
+}
+
+void NamesFitTheirFieldsInWholeCharacters(const Sample& sample) {
+    platform::Bytes plain;
+    ASSERT_TRUE(common::UnpackBytes(sample.baseData.CodeTable, plain));
+    common::CodeTableFile table;
+    ASSERT_TRUE(common::CodeTableFile::Decode(plain, table));
+    ASSERT_EQ(table.items.size(), sample.market.Securities().size());
+    for (std::size_t i = 0; i < table.items.size(); ++i) {
+        const SampleSecurity& s = sample.market.Securities()[i];
+        EXPECT_EQ(platform::GbToUtf8(table.items[i].name), s.name) << s.code << ": the whole name, no character cut";
+    }
+}
+
+void TheProgramTradesOnTheLastTradingDayUpToToday(const Sample&) {
+    ProgramServer program({});
+    const std::int32_t today = sim::MachineDate();
+    const std::int32_t day = sim::LatestTradingDay(today);
+    EXPECT_EQ(program.Market().TradeDate(), day);
+    // The code table it sends carries that day, the date a login compares with today's.
+    platform::Bytes packed = program.Ask(10001, {});
+    platform::Bytes plain;
+    ASSERT_TRUE(common::UnpackBytes(packed, plain));
+    common::CodeTableFile table;
+    ASSERT_TRUE(common::CodeTableFile::Decode(plain, table));
+    EXPECT_EQ(table.tradeDate, day);
+    if (sim::IsTradingDay(today)) EXPECT_EQ(table.tradeDate, today) << "a login today keeps the base data";
+    // The K-line's day bars end on the trading day before it (today's bar comes with the quote).
+    const SampleSecurity& share = *program.Market().Find("600000", common::kMarketShanghai);
+    platform::Bytes fields;
+    platform::ByteWriter w(fields);
+    w.FixedString(share.code, 9);
+    w.U8(share.market);
+    w.U16(1);
+    w.I32(sim::LatestTradingDay(day - 10000));
+    w.I32(day);
+    const auto history = velmora::DecodeHistoryReply(program.Ask(10027, fields));
+    ASSERT_TRUE(history);
+    ASSERT_FALSE(history->bars.empty());
+    EXPECT_EQ(history->bars.back().date, program.Market().PrevTradeDate());
+    EXPECT_LT(program.Market().PrevTradeDate(), day);
+    // A pinned day stays pinned.
+    EXPECT_EQ(ProgramServer({"--trade-date", "20261005"}).Market().TradeDate(), 20260930);
+}
+
+void MovingPricesAreATradingSession(const Sample&) {
+    for (const bool moving : {true, false}) {
+        SCOPED_TRACE(moving ? "moving quotes" : "still quotes");
+        ProgramServer program(moving ? std::vector<std::string>{} : std::vector<std::string>{"--still-quotes"});
+        const SampleSecurity& share = *program.Market().Find("600000", common::kMarketShanghai);
+        std::vector<velmora::TStockSnapshot> quotes;
+        for (int i = 0; i < 3; ++i) {
+            const platform::Bytes reply = program.AskSecurity(10101, share);
+            const auto quote = velmora::DecodeStockQuoteReply(reply);
+            ASSERT_TRUE(quote);
+            quotes.push_back(*quote);
+        }
+        for (std::size_t i = 1; i < quotes.size(); ++i) {
+            // 2: continuous trading, 5: the call auction closed.
+            EXPECT_EQ(quotes[i].flag, moving ? 2 : 5);
+            EXPECT_EQ(quotes[i].price != quotes[i - 1].price, moving);
+            if (moving) {
+                EXPECT_GT(quotes[i].volume, quotes[i - 1].volume) << "the volume grows while prices move";
+                EXPECT_GT(quotes[i].amount, quotes[i - 1].amount);
+            } else {
+                EXPECT_EQ(quotes[i].volume, quotes[i - 1].volume);
+            }
+        }
+    }
+}
+
+void TheQuotesPriceEarningsAreThePriceTables(const Sample&) {
+    ProgramServer program({"--still-quotes", "--trade-date", "20261214"});
+    // The finance file as the client downloads, stores and reads it.
+    const auto file = std::filesystem::path(::testing::TempDir()) / "sample_data_program_Finance.dat";
+    ASSERT_TRUE(velmora::StoreFinanceContainer(file, program.Ask(10100, {})));
+    std::map<std::string, velmora::TFinanceBlock> blocks;
+    for (const auto& record : velmora::ReadFinanceFile(file)) blocks[record.Code] = velmora::DecodeFinanceBlock(record);
+    std::filesystem::remove(file);
+    int shares = 0;
+    for (const auto& s : program.Market().Securities()) {
+        if (s.kind != common::kKindAShare && s.kind != common::kKindBShare) continue;
+        if (++shares > 12) break;
+        SCOPED_TRACE(s.code);
+        const auto quote = velmora::DecodeStockQuoteReply(program.AskSecurity(10101, s));
+        ASSERT_TRUE(quote);
+        velmora::TStockData record;
+        record.item = s.ToItem();
+        record.finance = blocks.at(s.code);
+        record.now.price = quote->price;
+        // The finance tab shows the quote's ratios, the price table works them out.
+        EXPECT_NEAR(quote->pe1, velmora::CalcPE1(record), std::fabs(velmora::CalcPE1(record)) * 1e-4 + 1e-4);
+        EXPECT_NEAR(quote->pe2, velmora::CalcPE2(record), std::fabs(velmora::CalcPE2(record)) * 1e-4 + 1e-4);
+        EXPECT_GT(quote->pe1, 0);
+    }
+}
+
 TEST(SampleData, FiguresAgreeWhereverTwoWindowsShowThem) {
     const Sample sample;
     const struct {
@@ -346,6 +548,15 @@ TEST(SampleData, FiguresAgreeWhereverTwoWindowsShowThem) {
         {"no day bars on exchange holidays", NoDayBarsWhenTheExchangesAreClosed},
         {"prices stay within the daily limits: 5 % under special treatment", PricesStayWithinTheDailyLimits},
         {"the README's sample securities are in the demo's market", TheREADMEsSampleSecuritiesAreThere},
+        {"the quote column's finance tab shows the share's own report: its pages' earnings and net assets per share",
+         TheFinanceTabShowsTheSharesOwnReport},
+        {"a bond's coupon, value date and maturity in the finance file are its pages' terms", ABondsTermsAreItsPagesTerms},
+        {"names fit their fields in whole characters", NamesFitTheirFieldsInWholeCharacters},
+        {"the program trades on the last trading day up to today, and its code table and minutes carry that day",
+         TheProgramTradesOnTheLastTradingDayUpToToday},
+        {"moving prices are a trading session: continuous trading, the volume growing", MovingPricesAreATradingSession},
+        {"a quote's price-earnings ratios are the ones the price table works out from the finance file",
+         TheQuotesPriceEarningsAreThePriceTables},
     };
     for (const auto& a : agreements) {
         SCOPED_TRACE(a.agreement);

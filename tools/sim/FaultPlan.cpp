@@ -37,6 +37,8 @@ bool ParseTypeSwitch(std::string_view text, bool withValue, std::int32_t& type, 
 
 std::string SimUsage() {
     return "usage: velmora-sim [--port N] [switches]   (port 27501 by default, 0 = any free port)\n"
+           "The simulated market server on 127.0.0.1, answering from the sample market.\n"
+           "  -h, --help              this text\n"
            "  --delay MS              every reply waits MS milliseconds\n"
            "  --close-after BYTES     a connection is closed once BYTES reply bytes went out on it\n"
            "  --split records         every sub-record of a reply in a packet of its own\n"
@@ -49,7 +51,8 @@ std::string SimUsage() {
            "  --compress-from BYTES   replies of at least BYTES bytes are compressed (1024; 0 = never)\n"
            "  --plain-base-data       the whole code table and finance file as plain content, not packed\n"
            "  --still-quotes          every quote is the day's close (by default quotes move)\n"
-           "  --newest-version N      the login reply announces program version N (1 by default)\n";
+           "  --newest-version N      the login reply announces program version N (1 by default)\n"
+           "  --trade-date YYYYMMDD   the sample day (by default the last trading day up to today)\n";
 }
 
 std::optional<SimCommandLine> ParseSimCommandLine(std::span<const std::string> args, std::string& error) {
@@ -67,7 +70,7 @@ std::optional<SimCommandLine> ParseSimCommandLine(std::span<const std::string> a
         const auto takesValue = [&] {
             return name == "--port" || name == "--delay" || name == "--close-after" || name == "--split" ||
                    name == "--error" || name == "--silent" || name == "--cut" || name == "--compress-from" ||
-                   name == "--newest-version";
+                   name == "--newest-version" || name == "--trade-date";
         };
         if (takesValue() && value.empty()) {
             if (i + 1 >= args.size()) {
@@ -120,6 +123,8 @@ std::optional<SimCommandLine> ParseSimCommandLine(std::span<const std::string> a
             line.Handlers.PlainWholeFiles = true;
         } else if (name == "--newest-version") {
             ok = ParseNumber(value, line.NewestVersion) && line.NewestVersion > 0;
+        } else if (name == "--trade-date") {
+            ok = ParseNumber(value, line.TradeDate) && IsValidSampleDate(line.TradeDate);
         } else if (name == "--still-quotes") {
             line.Handlers.MovingQuotes = false;
         } else {
@@ -140,7 +145,8 @@ void ApplyFaultPlan(MarketServer& server, const FaultPlan& plan) {
 }
 
 SimMarketService::SimMarketService(const SimCommandLine& commandLine)
-    : server_(std::make_unique<MarketServer>(commandLine.Port)) {
+    : market_(SampleMarketOptions{.tradeDate = SampleDayOf(commandLine.TradeDate)}),
+      server_(std::make_unique<MarketServer>(commandLine.Port)) {
     RegisterMarketHandlers(*server_, market_, commandLine.Handlers);
     SimAccount account;
     account.NewestVersion = commandLine.NewestVersion;

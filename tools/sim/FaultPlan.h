@@ -29,6 +29,9 @@ struct SimCommandLine {
     FaultPlan Faults;
     // The newest program version the login reply announces (--newest-version).
     std::int32_t NewestVersion = 1;
+    // The sample day yyyymmdd (--trade-date); 0: the machine's date. A day without trading gives the
+    // last trading day before it.
+    std::int32_t TradeDate = 0;
 };
 
 // Reads the switches (program name not included); nothing, with `error` set, for a bad one.

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/Bytes.h"
+#include "tools/sim/SampleShareFinance.h"
 
 namespace sim {
 namespace {
@@ -17,20 +18,28 @@ using platform::Bytes;
 using platform::ByteWriter;
 
 constexpr std::int32_t kCloseTime = 150000;
-// The trading phase of a snapshot taken at the close: the centralised call auction has ended
-// ("集中竞价闭市"); block trades would still run until 15:30.
+// Trading phases of the snapshot's flag byte: still quotes are the day at the close, after the
+// centralised call auction ("集中竞价闭市"); moving quotes are a market still trading ("连续竞价阶段").
+constexpr std::uint8_t kPhaseTrading = 2;
 constexpr std::uint8_t kPhaseAtClose = 5;
 
-// Quotes that keep moving: the n-th quote of a security sits this many steps off the day's close
-// (the first one on it), so that a screen refreshing its quotes sees them change.
+// Quotes that keep moving: the n-th quote of a security sits a few price steps off the day's close
+// (the first one on it) and has traded n more rounds since it, so that a screen refreshing its
+// quotes sees prices change with the volume growing, as in a trading session.
 class QuoteMotion {
 public:
+    struct Move {
+        int step = 0;    // price steps off the close
+        int rounds = 0;  // trading rounds since the first quote
+    };
     explicit QuoteMotion(bool moving) : moving_(moving) {}
-    int NextStep(std::int64_t code) const {
-        if (!moving_) return 0;
+    bool Moving() const { return moving_; }
+    Move Next(std::int64_t code) const {
+        if (!moving_) return {};
         static constexpr int kWave[] = {0, 1, 2, 1, 0, -1, -2, -1};
         std::lock_guard guard(lock_);
-        return kWave[counts_[code]++ % 8];
+        const int n = counts_[code]++;
+        return {kWave[n % 8], n};
     }
 
 private:
@@ -39,18 +48,27 @@ private:
     mutable std::map<std::int64_t, int> counts_;
 };
 
-// The day's bar with its close moved by `step` price steps (high and low follow).
-MarketDay::Bar Moved(MarketDay::Bar bar, int step, float stepSize) {
-    bar.close += static_cast<float>(step) * stepSize;
+// The day's bar after a move: its close `step` price steps off (high and low follow), and each
+// round a few seconds' trading more at that price.
+MarketDay::Bar Moved(MarketDay::Bar bar, QuoteMotion::Move move, float stepSize, double lotsPerRound, float amountPerLot) {
+    bar.close += static_cast<float>(move.step) * stepSize;
     bar.high = std::max(bar.high, bar.close);
     bar.low = std::min(bar.low, bar.close);
+    const double lots = std::max(1.0, std::floor(lotsPerRound)) * move.rounds;
+    bar.lots += static_cast<float>(lots);
+    bar.amount += static_cast<float>(lots * amountPerLot);
     return bar;
 }
 
 // The 225-byte snapshot after the day's last point. Warrants (kinds 3 and 5) deliver their book
 // in shares, everything else in lots.
-void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& security, int step) {
-    const auto bar = Moved(day.TodayBar(security), step, MarketDay::Tick(security.kind));
+void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& security, QuoteMotion::Move move,
+                   bool trading) {
+    const auto today = day.TodayBar(security);
+    // A round is a twentieth of an average minute's lots.
+    const auto bar = Moved(today, move, MarketDay::Tick(security.kind), MarketDay::LotsPerMinute(security) / 20,
+                           (today.close + static_cast<float>(move.step) * MarketDay::Tick(security.kind)) *
+                               MarketDay::LotSize(security.kind));
     const auto book = day.OrderBook(security);
     const bool bookInShares = security.kind == common::kKindCallWarrant || security.kind == common::kKindPutWarrant;
     const float bookScale = bookInShares ? MarketDay::LotSize(security.kind) : 1.0f;
@@ -86,9 +104,10 @@ void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& 
     const float outer = std::floor(bar.lots * 0.52f);
     out.F32(outer * bookScale);                 // volume A
     out.F32((bar.lots - outer) * bookScale);    // volume B
-    out.U8(kPhaseAtClose);                      // flag: the trading phase
-    out.F32(bar.close / 0.4f);                  // P/E 1
-    out.F32(bar.close / 0.38f);                 // P/E 2
+    out.U8(trading ? kPhaseTrading : kPhaseAtClose);  // flag: the trading phase
+    const auto [pe1, pe2] = SamplePriceEarnings(security, SampleShareFinanceOf(day.Market(), security), bar.close);
+    out.F32(pe1);
+    out.F32(pe2);
 }
 
 std::vector<SubRecord> StockQuote(const MarketDay& day, const QuoteMotion& motion, const Request& request) {
@@ -98,17 +117,18 @@ std::vector<SubRecord> StockQuote(const MarketDay& day, const QuoteMotion& motio
     Bytes data;
     ByteWriter out(data);
     WriteSecurity(out, *security);
-    WriteSnapshot(out, day, *security, motion.NextStep(security->InnerCode()));
+    WriteSnapshot(out, day, *security, motion.Next(security->InnerCode()), motion.Moving());
     return Answer(request.Type, std::move(data));
 }
 
-// An index moves by a thousandth of its close per step.
+// An index moves by a thousandth of its close per step; its market trades on.
 std::vector<SubRecord> IndexQuote(const MarketDay& day, const QuoteMotion& motion, const Request& request) {
     ByteReader in(request.Fields());
     const SampleSecurity* security = SecurityOf(day.Market(), in);
     if (!security || !IsIndex(*security)) return NoSuchSecurity(request.Type);
     const auto today = day.TodayBar(*security);
-    const auto bar = Moved(today, motion.NextStep(security->InnerCode()), today.close / 1000);
+    const auto bar = Moved(today, motion.Next(security->InnerCode()), today.close / 1000,
+                           MarketDay::LotsPerMinute(*security) / 20, today.amount / std::max(today.lots, 1.0f));
     Bytes data;
     ByteWriter out(data);
     WriteSecurity(out, *security);

@@ -6,6 +6,9 @@
 #include "common/PackedStream.h"
 #include "platform/GbText.h"
 #include "tools/sim/SampleIndustries.h"
+#include "tools/sim/SampleShareFinance.h"
+#include "tools/sim/http/SampleF10Files.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 namespace sim {
 namespace {
@@ -40,28 +43,37 @@ std::uint8_t BondType(std::uint8_t kind) {
     }
 }
 
-// One 133-byte finance record: code, market and the 123-byte block.
-void WriteFinance(platform::ByteWriter& w, const SampleSecurity& s, std::int32_t year, std::size_t n) {
+// One 133-byte finance record: code, market and the 123-byte block. A share's figures are those of
+// its newest report, as its fundamentals pages show them.
+void WriteFinance(platform::ByteWriter& w, const SampleSecurity& s, std::int32_t tradeDate, bool financial) {
+    const std::int32_t year = tradeDate / 10000;
     const bool warrant = s.kind == common::kKindCallWarrant || s.kind == common::kKindPutWarrant;
-    const float shares = s.totalShares;
-    const float netProfit = shares * 10000 * s.prevClose * 0.05f;
+    const bool share = s.totalShares > 0;
+    const SampleShareFinance f = share ? SampleShareFinanceOf(s, tradeDate, financial) : SampleShareFinance{};
     w.FixedString(s.code, 9);
     w.U8(s.market);
-    w.F32(shares);                                                     // 0: total shares (10,000s)
-    for (float part : {9.0f, 4.5f, 3.2f, 1.3f, 0.8f, 0.4f})             // 4: statement figures
-        w.F32(netProfit * part);
-    w.F32(netProfit);                                                  // 28
-    w.I32(shares > 0 ? static_cast<std::int32_t>(20000 + n * 37 % 90000) : 0);  // 32: shareholders
-    w.I32(shares > 0 ? (year - 1) * 10000 + 1231 : 0);                 // 36: report date
-    w.F32(shares > 0 ? netProfit / (shares * 10000) : 0);              // 40: earnings per share
-    for (float ratio : {s.prevClose * 0.4f, 0.12f, 0.45f, 0.08f}) w.F32(shares > 0 ? ratio : 0);  // 44
+    w.F32(s.totalShares);                                              // 0: total shares (10,000s)
+    // 4: total and current assets, net assets per share, revenue, a figure no column shows, total profit
+    for (double figure : {f.totalAssets, f.currentAssets, f.netAssetsPerShare, f.revenue, 0.0, f.totalProfit})
+        w.F32(static_cast<float>(figure));
+    w.F32(static_cast<float>(f.netProfit));                            // 28
+    w.I32(f.shareholders);                                             // 32: shareholders
+    w.I32(f.reportDate);                                               // 36: report date
+    w.F32(static_cast<float>(f.earningsPerShare));                     // 40: earnings per share
+    // 44: current and quick ratio, last year's and this year's earnings per share
+    for (float ratio : {1.6f, 1.1f, static_cast<float>(f.earningsPerShare), static_cast<float>(f.earningsPerShare)})
+        w.F32(share ? ratio : 0);
     w.FixedString(s.underlyingCode, 9);                                // 60
     w.U8(s.underlyingMarket);                                          // 69
     w.U8(BondType(s.kind));                                            // 70
-    w.F32(BondType(s.kind) ? 3.5f : 0);                                // 71: coupon
+    // 71: a bond's terms, as its fundamentals pages state them
+    const bool bond = BondType(s.kind) == 1 || BondType(s.kind) == 2;
+    SampleBondTerms terms = bond ? SampleBondTermsOf(s, tradeDate) : SampleBondTerms{};
+    if (BondType(s.kind) == 3) terms = {.start = (year - 2) * 10000 + 301, .maturity = (year + 4) * 10000 + 301, .coupon = 3.5};
+    w.F32(static_cast<float>(terms.coupon));                           // 71: coupon
     w.F32(s.kind == common::kKindConvertibleBond ? s.prevClose * 0.09f : 0);  // 75: conversion price
-    w.I32(BondType(s.kind) ? (year - 2) * 10000 + 301 : 0);            // 79: value date
-    w.I32(BondType(s.kind) ? (year + 4) * 10000 + 301 : 0);            // 83: maturity
+    w.I32(terms.start);                                                // 79: value date
+    w.I32(terms.maturity);                                             // 83: maturity
     w.U8(s.kind == common::kKindConvertibleBond);                      // 87: conversion allowed
     w.U8(s.kind == common::kKindConvertibleBond);                      // 88: put-back allowed
     w.I32(BondType(s.kind) == 1 ? 95 : 0);                             // 89: standard-bond rate
@@ -115,10 +127,10 @@ SampleBaseData::SampleBaseData(const SampleMarket& market) : TradeDate(market.Tr
     std::map<std::string, std::int32_t> industries;
 
     std::size_t shares = 0;
-    std::size_t n = 0;
+    const SampleSecurity* financial = SampleF10Roles(market).financial;
     for (const auto& s : market.Securities()) {
         if (s.kind == common::kKindIndex) continue;
-        WriteFinance(finance, s, year, n++);
+        WriteFinance(finance, s, TradeDate, &s == financial);
         if (s.kind != kKindAShare) continue;
         const std::size_t k = shares++;
         if (k % 3 == 0) {  // a cash dividend last year, bonus and transferred shares this year

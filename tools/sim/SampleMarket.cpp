@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <random>
 
 #include "common/PackedStream.h"
@@ -191,6 +192,24 @@ bool IsTradingDay(std::int32_t ymd) {
     }
     return true;
 }
+
+std::int32_t LatestTradingDay(std::int32_t ymd) { return SampleMarketYmdOf(LastTradingDay(DayOf(ymd))); }
+
+std::int32_t MachineDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+bool IsValidSampleDate(std::int32_t ymd) {
+    using namespace std::chrono;
+    return ymd >= 19900101 && year_month_day{year{ymd / 10000}, month{static_cast<unsigned>(ymd / 100 % 100)},
+                                             day{static_cast<unsigned>(ymd % 100)}}
+                                  .ok();
+}
+
+std::int32_t SampleDayOf(std::int32_t ymd) { return LatestTradingDay(ymd == 0 ? MachineDate() : ymd); }
 
 float LotShares(std::uint8_t kind) {
     return kind == kKindGovernmentBond || kind == kKindCorporateBond || kind == kKindConvertibleBond || kind == kKindRepo

@@ -43,6 +43,16 @@ struct SampleSecurity {
 // Whether the exchanges trade on a day yyyymmdd: a weekday other than New Year's Day, Labour Day,
 // the National Day week (1-7 October) and the spring festival week.
 bool IsTradingDay(std::int32_t ymd);
+// The last trading day on or before yyyymmdd.
+std::int32_t LatestTradingDay(std::int32_t ymd);
+// The machine's local date, yyyymmdd: the day the simulated servers' programs trade on unless told
+// another (the client compares its code table's date with the same local date).
+std::int32_t MachineDate();
+// Whether yyyymmdd is a date the sample market can trade up to (from 1990 on).
+bool IsValidSampleDate(std::int32_t ymd);
+// The day the simulated servers' programs trade on: the last trading day up to yyyymmdd, or up to
+// the machine's date for 0.
+std::int32_t SampleDayOf(std::int32_t ymd);
 
 // Shares in one lot of a code-table kind: 10 for bonds and repos, 100 otherwise.
 float LotShares(std::uint8_t kind);

@@ -1,10 +1,14 @@
-// Serves a folder over HTTP on 127.0.0.1 for the demo: velmora-httpsim [--sample-info] [--ignore-range] FOLDER [PORT]
+// Serves a folder over HTTP on 127.0.0.1 for the demo (velmora-httpsim --help).
+#include <chrono>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
+#include <filesystem>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/sim/Loopback.h"
 #include "tools/sim/SampleMarket.h"
@@ -16,56 +20,129 @@
 #include "tools/sim/http/SampleUpdateFiles.h"
 #include "tools/sim/http/SampleWebWindowFiles.h"
 
-int main(int argc, char** argv) {
-    // --sample-info first writes the sample market's info files (info mines, messages, news,
-    // private placement, web-service pages, institution lists, the web windows' pages and signed
-    // add-ons, the update server's version list with signed update files, the fundamentals tree,
-    // the text fundamentals) into the folder. --ignore-range answers range requests with the
-    // whole file, as a server without ranges does.
+namespace {
+
+constexpr const char* kUsage =
+    "usage: velmora-httpsim [options] FOLDER [PORT]   (port 27580 by default)\n"
+    "Serves the files below FOLDER (an existing folder) on 127.0.0.1.\n"
+    "  --sample-info          first writes the sample market's files into FOLDER: info mines, messages,\n"
+    "                         news, web-service pages, the web windows' pages and signed add-ons, the\n"
+    "                         update files, the fundamentals; the server listens while they are written\n"
+    "                         and answers for a file once it is written\n"
+    "  --trade-date YYYYMMDD  the sample day (by default the last trading day up to today)\n"
+    "  --ignore-range         answer range requests with the whole file, as a server without ranges does\n"
+    "  -h, --help             this text\n";
+
+struct CommandLine {
     bool sampleInfo = false;
     bool ignoreRange = false;
-    for (;;) {
-        if (argc > 1 && std::strcmp(argv[1], "--sample-info") == 0) {
-            sampleInfo = true;
-        } else if (argc > 1 && std::strcmp(argv[1], "--ignore-range") == 0) {
-            ignoreRange = true;
+    std::int32_t tradeDate = 0;
+    std::filesystem::path folder;
+    std::uint16_t port = 27580;
+};
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine line;
+    std::vector<std::string> operands;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--sample-info") {
+            line.sampleInfo = true;
+        } else if (arg == "--ignore-range") {
+            line.ignoreRange = true;
+        } else if (arg == "--trade-date") {
+            if (i + 1 >= args.size() || !ParseNumber(args[i + 1], line.tradeDate) || !sim::IsValidSampleDate(line.tradeDate)) {
+                error = "--trade-date needs a date YYYYMMDD";
+                return std::nullopt;
+            }
+            ++i;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option " + arg;
+            return std::nullopt;
         } else {
-            break;
+            operands.push_back(arg);
         }
-        --argc;
-        ++argv;
     }
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: velmora-httpsim [--sample-info] [--ignore-range] FOLDER [PORT]   (default port 27580)\n");
+    if (operands.empty() || operands.size() > 2) {
+        error = operands.empty() ? "no folder given" : "too many arguments";
+        return std::nullopt;
+    }
+    line.folder = operands[0];
+    std::error_code ec;
+    if (!std::filesystem::is_directory(line.folder, ec)) {
+        error = "no such folder: " + operands[0];
+        return std::nullopt;
+    }
+    if (operands.size() == 2 && (!ParseNumber(operands[1], line.port) || line.port == 0)) {
+        error = "bad port: " + operands[1];
+        return std::nullopt;
+    }
+    return line;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs one writer, saying what it writes.
+void Writing(const char* what, const std::function<void()>& write) {
+    std::cout << "writing " << what << " ..." << std::endl;
+    write();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (const auto& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    std::string error;
+    const auto line = Parse(args, error);
+    if (!line) {
+        std::fprintf(stderr, "velmora-httpsim: %s\n%s", error.c_str(), kUsage);
         return 2;
-    }
-    unsigned long port = 27580;
-    if (argc == 3) {
-        char* end = nullptr;
-        port = std::strtoul(argv[2], &end, 10);
-        if (*end != '\0' || port == 0 || port > 65535) {
-            std::fprintf(stderr, "bad port: %s\n", argv[2]);
-            return 2;
-        }
     }
     // Wait for Ctrl-C or a termination request on this thread; the server runs on its own.
     sim::StopSignals stop;
     try {
-        if (sampleInfo) {
-            sim::WriteSampleInfoFiles(sim::SampleMarket{}, argv[1]);
-            sim::WriteSampleResearchFiles(sim::SampleMarket{}, argv[1]);
-            sim::WriteSampleWebWindowFiles(argv[1]);
-            sim::WriteSampleUpdateFiles(argv[1]);
-            sim::WriteSampleF10Files(sim::SampleMarket{}, argv[1]);
-            sim::WriteSampleTextF10Files(sim::SampleMarket{}, argv[1]);
+        const auto start = std::chrono::steady_clock::now();
+        const std::filesystem::path& folder = line->folder;
+        // The publishers' keys first: the demo hands their public halves to the client as soon
+        // as the server listens.
+        const auto since = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
+        if (line->sampleInfo) {
+            Writing("the web windows' pages and signed add-ons", [&] { sim::WriteSampleWebWindowFiles(folder); });
+            Writing("the update files", [&] { sim::WriteSampleUpdateFiles(folder); });
         }
-        sim::HttpSimServer server(argv[1], static_cast<std::uint16_t>(port));
-        server.SetIgnoreRange(ignoreRange);
-        server.SetLogSink([](const std::string& line) { std::cout << line + "\n" << std::flush; });
-        std::cout << "Serving " << argv[1] << " on " << server.Url("/") << std::endl;
+        sim::HttpSimServer server(folder, line->port);
+        server.SetIgnoreRange(line->ignoreRange);
+        server.SetLogSink([](const std::string& text) { std::cout << text + "\n" << std::flush; });
+        if (line->sampleInfo) server.HoldStaleReplies(since);
+        std::cout << "Serving " << folder.string() << " on " << server.Url("/") << std::endl;
+        if (line->sampleInfo) {
+            std::cout << "replies for files older than this start wait until the sample files are written" << std::endl;
+            const sim::SampleMarket market{sim::SampleMarketOptions{.tradeDate = sim::SampleDayOf(line->tradeDate)}};
+            Writing("the info files", [&] { sim::WriteSampleInfoFiles(market, folder); });
+            Writing("the research files", [&] { sim::WriteSampleResearchFiles(market, folder); });
+            Writing("the fundamentals", [&] { sim::WriteSampleF10Files(market, folder); });
+            Writing("the text fundamentals", [&] { sim::WriteSampleTextF10Files(market, folder); });
+            std::printf("sample files of %d written in %.1f s; answering\n", market.TradeDate(), SecondsSince(start));
+            std::fflush(stdout);
+            server.ReleaseStaleReplies();
+        }
         stop.Wait();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "velmora-httpsim: %s\n", e.what());
         return 1;
     }
     return 0;

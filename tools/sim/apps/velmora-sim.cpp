@@ -15,9 +15,11 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        std::fputs(sim::SimUsage().c_str(), stdout);
-        return 0;
+    for (const auto& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(sim::SimUsage().c_str(), stdout);
+            return 0;
+        }
     }
     std::string error;
     const auto commandLine = sim::ParseSimCommandLine(args, error);
@@ -39,7 +41,7 @@ int main(int argc, char** argv) {
             account.NewestVersion = commandLine->NewestVersion;
             sim::RegisterLoginHandler(service.Server(), account);
         }
-        std::printf("market server on 127.0.0.1:%u\n", service.Server().Port());
+        std::printf("market server on 127.0.0.1:%u, sample day %d\n", service.Server().Port(), service.Market().TradeDate());
         std::fflush(stdout);
         stop.Wait();
     } catch (const std::exception& e) {

@@ -179,6 +179,17 @@ std::size_t HttpSimServer::Arrivals(std::string_view path) const {
     const auto it = arrivals_.find(path);
     return it == arrivals_.end() ? 0 : it->second;
 }
+void HttpSimServer::HoldStaleReplies(std::filesystem::file_time_type since) {
+    std::lock_guard lock(mutex_);
+    freshSince_ = since;
+}
+void HttpSimServer::ReleaseStaleReplies() {
+    {
+        std::lock_guard lock(mutex_);
+        freshSince_.reset();
+    }
+    changed_.notify_all();
+}
 bool HttpSimServer::WaitForArrivals(const std::string& path, std::size_t count, std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] {
@@ -371,10 +382,17 @@ bool HttpSimServer::ServeRequest(int fd, std::string& received) {
 
     // Decide the reply, once a hold on the path is released.
     Control control;
+    const auto fresh = [&] {
+        std::error_code ec;
+        const auto written = path ? std::filesystem::last_write_time(platform::ResolvePath(folder_, path->substr(1)), ec)
+                                  : std::filesystem::file_time_type{};
+        return !ec && written >= *freshSince_;
+    };
     {
         std::unique_lock lock(mutex_);
         if (request.method == "GET") ++arrivals_[request.path];
         changed_.notify_all();
+        while (!stopping_ && freshSince_ && !fresh()) changed_.wait_for(lock, std::chrono::milliseconds(200));
         changed_.wait(lock, [&] {
             auto it = controls_.find(request.path);
             return stopping_ || it == controls_.end() || !it->second.hold;

@@ -57,6 +57,10 @@ public:
     // Replies for the path wait (the request already counts as arrived) until released or the server stops.
     void HoldReplies(const std::string& path);
     void ReleaseReplies(const std::string& path);
+    // While the folder is being written (the server listens meanwhile): a reply waits unless its
+    // file was written at or after `since`, until released.
+    void HoldStaleReplies(std::filesystem::file_time_type since);
+    void ReleaseStaleReplies();
     void NotFound(const std::string& path);                               // answer 404
     // On: a request asking to keep its connection ("Connection: keep-alive") is answered so, and
     // the connection waits for the next request after a reply sent whole. Off (the default): every
@@ -109,6 +113,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<bool> ignoreAllRanges_{false};
     std::atomic<bool> keepAlive_{false};
+    std::optional<std::filesystem::file_time_type> freshSince_;  // guarded by mutex_
     std::atomic<std::size_t> accepted_{0};
     std::thread acceptThread_;
 

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The simulated servers' programs as the demo starts them: usage on --help, a clear refusal of a bad
+# command line or a taken port, and the demo's start refusing a port another program holds.
+# Usage: sim_programs_test.sh VELMORA_SIM VELMORA_HTTPSIM SIM_SERVERS_SCRIPT
+set -u
+sim=$1 httpsim=$2 servers=$3
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+tmp=$(mktemp -d)
+holder=
+cleanup() { [ -n "$holder" ] && kill "$holder" 2>/dev/null; wait 2>/dev/null; rm -rf "$tmp"; }
+trap cleanup EXIT
+
+for program in "$sim" "$httpsim"; do
+  out=$(timeout 20 "$program" --help 2>&1)
+  rc=$?
+  [ $rc = 0 ] || fail "$(basename "$program") --help exits with $rc"
+  grep -q "^usage: $(basename "$program") " <<<"$out" || fail "$(basename "$program") --help prints no usage: $out"
+done
+
+# refused WHAT PROGRAM ARGS...: the program ends at once with a non-zero code and says WHAT.
+refused() {
+  local what=$1
+  shift
+  local err rc
+  err=$(timeout 20 "$@" 2>&1 >/dev/null)
+  rc=$?
+  if [ $rc = 124 ]; then
+    fail "$(basename "$1") ${*:2}: kept running"
+  elif [ $rc = 0 ]; then
+    fail "$(basename "$1") ${*:2}: exit code 0"
+  elif ! grep -qF -- "$what" <<<"$err"; then
+    fail "$(basename "$1") ${*:2}: no '$what' in: $err"
+  fi
+}
+refused "unknown option --bogus" "$httpsim" --bogus "$tmp"
+refused "unknown option --sample-infos" "$httpsim" --sample-infos "$tmp"
+refused "no such folder: $tmp/missing" "$httpsim" "$tmp/missing"
+refused "no such folder: $tmp/missing" "$httpsim" --sample-info "$tmp/missing" 27999
+refused "no folder given" "$httpsim"
+refused "bad port: 70000" "$httpsim" "$tmp" 70000
+refused "--trade-date needs a date" "$httpsim" --trade-date 20261345 "$tmp"
+refused "unknown switch --bogus" "$sim" --bogus
+refused "unknown switch folder" "$sim" folder
+refused "bad value for --trade-date" "$sim" --trade-date 20261345
+
+# A port held by another program: both servers refuse it, naming it, and so does the demo's start.
+"$sim" --port 0 >"$tmp/holder.log" 2>&1 &
+holder=$!
+port=
+for _ in $(seq 1 300); do
+  port=$(sed -n 's/^market server on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$tmp/holder.log")
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+if [ -z "$port" ]; then
+  fail "velmora-sim --port 0 did not say its port"
+else
+  refused "127.0.0.1:$port" "$sim" --port "$port"
+  refused "127.0.0.1:$port" "$httpsim" "$tmp" "$port"
+  # shellcheck source=/dev/null
+  source "$servers"
+  err=$(start_sim_server velmora-httpsim "$port" "$tmp/httpsim.log" "$httpsim" "$tmp" "$port" 2>&1)
+  rc=$?
+  [ $rc != 0 ] || fail "start_sim_server accepted the taken port $port"
+  grep -q "port $port on 127.0.0.1 is taken" <<<"$err" || fail "start_sim_server does not name the taken port: $err"
+  [ ! -e "$tmp/httpsim.log" ] || fail "start_sim_server started a server on the taken port"
+  # Once the port is free the server starts there and is the one listening.
+  kill "$holder"
+  wait "$holder" 2>/dev/null
+  holder=
+  if start_sim_server velmora-httpsim "$port" "$tmp/httpsim.log" "$httpsim" "$tmp" "$port"; then
+    grep -q "^Serving $tmp on http://127.0.0.1:$port/" "$tmp/httpsim.log" || fail "velmora-httpsim log: $(cat "$tmp/httpsim.log")"
+  else
+    fail "start_sim_server did not start velmora-httpsim on the free port $port"
+  fi
+  stop_sim_servers
+
+  # With --sample-info it listens while it writes: the files written before it listened are answered
+  # at once, an older file only once the sample files are all written.
+  mkdir -p "$tmp/web"
+  echo old >"$tmp/web/stale.txt"
+  touch -d '1 hour ago' "$tmp/web/stale.txt"
+  if start_sim_server velmora-httpsim "$port" "$tmp/web.log" "$httpsim" --sample-info --trade-date 20261214 "$tmp/web" "$port"; then
+    get() {
+      exec 3<>"/dev/tcp/127.0.0.1/$port"
+      printf 'GET %s HTTP/1.0\r\n\r\n' "$1" >&3
+      head -n 1 <&3 | tr -d '\r'
+      exec 3<&-
+    }
+    [ "$(get /FileV2.Dat)" = "HTTP/1.0 200 OK" ] || fail "the update list is not served while the sample files are written"
+    [ "$(get /stale.txt)" = "HTTP/1.0 200 OK" ] || fail "the older file is not served"
+    grep -q "^sample files of 20261214 written" "$tmp/web.log" || fail "the older file was answered before the sample files were written"
+    serving=$(grep -n "^Serving" "$tmp/web.log" | cut -d: -f1)
+    writing=$(grep -n "^writing the fundamentals" "$tmp/web.log" | cut -d: -f1)
+    [ -n "$serving" ] && [ -n "$writing" ] && [ "$serving" -lt "$writing" ] ||
+      fail "the server did not listen before writing the fundamentals: $(cat "$tmp/web.log")"
+  else
+    fail "velmora-httpsim --sample-info did not listen"
+  fi
+  stop_sim_servers
+fi
+
+[ $failures = 0 ] && echo "all passed"
+exit $((failures > 0))
