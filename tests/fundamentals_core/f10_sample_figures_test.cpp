@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -540,4 +542,262 @@ TEST_F(SampleFigures, EveryPageOfTheSampleSecuritiesHasItsFiles) {
     for (const auto& a : allocation.Assets) classes[Utf8(a.Item.Text())] = a.Share;
     EXPECT_NEAR(classes["股票"] + classes["国债及现金"] + classes["除国债以外债券"] + classes["其他资产"], 100, 0.01);
     EXPECT_NEAR(classes["国债"] + classes["现金"], classes["国债及现金"], 0.01);
+}
+
+namespace {
+
+// One kind of agreement between the sample pages: a check that lists every figure that breaks it.
+using Faults = std::vector<std::string>;
+struct Agreement {
+    const char* what;
+    std::function<void(Faults&)> check;
+};
+
+// Runs a table of agreements: each row fails on its own with the figures that break it.
+void ExpectAgreements(const std::vector<Agreement>& rows) {
+    int broken = 0;
+    for (const Agreement& row : rows) {
+        Faults faults;
+        row.check(faults);
+        if (faults.empty()) continue;
+        ++broken;
+        if (faults.size() > 6) faults.resize(6);
+        ADD_FAILURE() << row.what << ":\n  " << ::testing::PrintToString(faults);
+    }
+    std::printf("%d of %zu agreements broken\n", broken, rows.size());
+}
+
+std::string Fault(const std::string& where, double shown, double expected) {
+    return where + ": " + std::to_string(shown) + " against " + std::to_string(expected);
+}
+void Near(Faults& faults, const std::string& where, double shown, double expected, double tolerance) {
+    if (!(std::fabs(shown - expected) <= tolerance)) faults.push_back(Fault(where, shown, expected));
+}
+
+// Whether GB2312 bytes end on a whole character.
+bool WholeCharacters(std::string_view gb) {
+    std::size_t at = 0;
+    while (at < gb.size()) at += static_cast<std::uint8_t>(gb[at]) >= 0x80 ? 2 : 1;
+    return at == gb.size();
+}
+
+}  // namespace
+
+// The share pages of every sample share: the key indicators, the results, the holders and the
+// notes derive from the statements, the holder lists and the profile.
+TEST_F(SampleFigures, ThePagesOfAShareAgree) {
+    const auto roles = Roles();
+    std::vector<const sim::SampleSecurity*> shares = {Market().Find("600000", common::kMarketShanghai), roles.share};
+    for (const sim::SampleSecurity* s : {roles.financial, roles.specialTreatment})
+        if (s && std::find(shares.begin(), shares.end(), s) == shares.end()) shares.push_back(s);
+    if (shares[1] == shares[0]) shares.erase(shares.begin() + 1);
+    const auto financial = [&](const sim::SampleSecurity* s) { return s == roles.financial; };
+    const auto file = [&](const char* folder, const sim::SampleSecurity* s, const std::string& name) {
+        return Root() / folder / s->code / (s->code + name);
+    };
+    const auto dated = [&](const char* folder, const sim::SampleSecurity* s, std::uint32_t date) {
+        return file(folder, s, "_" + std::to_string(date) + ".F10");
+    };
+    const auto profile = [&](const sim::SampleSecurity* s) {
+        TStockGSGKData rec;
+        LoadStockGSGK(Content(file("Stock/GSGK", s, "_General.F10")), rec);
+        return rec;
+    };
+    // A statement's row of a report of the newest generation.
+    const auto statement = [&](const sim::SampleSecurity* s, TStatement which, std::uint32_t date, std::string_view general,
+                               std::string_view financialLabel) {
+        const TStatementFiles& files = StatementFiles(which);
+        TStatementRecord rec;
+        if (!LoadStatement(files, GenerationOf(date), Content(dated(std::string(files.Folder).c_str(), s, date)), rec)) return 0.0;
+        const TLayoutSlot slot = SlotOf(GenerationOf(date), rec.IsFinancial());
+        return RowValue(StatementLayout(which, slot), rec, rec.IsFinancial() ? financialLabel : general);
+    };
+    const auto eps = [&](const sim::SampleSecurity* s, std::uint32_t d) {
+        return statement(s, TStatement::Income, d, "（一）基本每股收益", "（一）基本每股收益");
+    };
+    const auto equity = [&](const sim::SampleSecurity* s, std::uint32_t d) {
+        return statement(s, TStatement::BalanceSheet, d, "所有者权益（或股东权益）合计", "所有者权益合计");
+    };
+    const auto capital = [&](const sim::SampleSecurity* s, std::uint32_t d) {
+        return statement(s, TStatement::BalanceSheet, d, "实收资本（或股本）", "实收资本（或股本)");
+    };
+    const auto parentProfit = [&](const sim::SampleSecurity* s, std::uint32_t d) {
+        return statement(s, TStatement::Income, d, "（一）、归属于母公司所有者的净利润", "归属于母公司所有者的净利润");
+    };
+    const auto reportDates = files_->reportDates;
+    const auto where = [](const sim::SampleSecurity* s, const char* page, std::uint32_t date) {
+        return s->code + " " + page + " " + std::to_string(date);
+    };
+
+    ExpectAgreements({
+        {"重要财务指标's earnings and net assets per share are the statements' and the profile's",
+         [&](Faults& f) {
+             for (const auto* s : shares) {
+                 for (std::uint32_t d : reportDates) {
+                     const auto rec = Load(dated("Stock/CWZB", s, d), TStockCWZBFile::LoadFromStream);
+                     Near(f, where(s, "每股收益", d), rec.At(8), eps(s, d), 0.0005);
+                     Near(f, where(s, "每股净资产", d), rec.At(48), equity(s, d) / capital(s, d), 0.006);
+                 }
+                 const auto newest = Load(dated("Stock/CWZB", s, reportDates.front()), TStockCWZBFile::LoadFromStream);
+                 const auto p = profile(s);
+                 Near(f, where(s, "公司概况 每股收益", 0), p.Figures[TStockGSGKData::kEps], newest.At(8), 0.0005);
+                 Near(f, where(s, "公司概况 每股净资产", 0), p.Figures[TStockGSGKData::kNetAssets], newest.At(48), 0.0005);
+             }
+         }},
+        {"重要财务指标's ratios are those of the statements",
+         [&](Faults& f) {
+             for (const auto* s : shares)
+                 for (std::uint32_t d : reportDates) {
+                     const auto rec = Load(dated("Stock/CWZB", s, d), TStockCWZBFile::LoadFromStream);
+                     const double revenue = statement(s, TStatement::Income, d, "一、营业收入", "一、营业收入");
+                     const double net = statement(s, TStatement::Income, d, "四、净利润", "五、净利润");
+                     const double assets = statement(s, TStatement::BalanceSheet, d, "资产总计", "资产总计");
+                     const double debt = statement(s, TStatement::BalanceSheet, d, "负债合计", "负债合计");
+                     Near(f, where(s, "净资产收益率", d), rec.At(88), parentProfit(s, d) / equity(s, d) * 100, 0.006);
+                     Near(f, where(s, "净利润率", d), rec.At(184), net / revenue * 100, 0.006);
+                     Near(f, where(s, "资产负债率", d), rec.At(696), debt / assets * 100, 0.006);
+                 }
+         }},
+        {"业绩状况: the period's profit within the year's, both the statements'",
+         [&](Faults& f) {
+             for (const auto* s : shares) {
+                 TStockYJZKData rec;
+                 LoadStockYJZK(Content(file("Stock/YJZK", s, "_Profits.F10")), rec);
+                 for (const auto& row : rec.Rows) {
+                     const auto d = static_cast<std::uint32_t>(row.Date);
+                     if (row.YearProfit > 0 && row.PeriodProfit > row.YearProfit)
+                         f.push_back(Fault(where(s, "当期 above 累计", d), row.PeriodProfit, row.YearProfit));
+                     if (std::find(reportDates.begin(), reportDates.end(), d) == reportDates.end()) continue;
+                     Near(f, where(s, "累计净利润", d), row.YearProfit, parentProfit(s, d), 0.01);
+                     Near(f, where(s, "每股收益", d), row.Eps, eps(s, d), 0.0005);
+                 }
+             }
+         }},
+        {"a holder on 大股东 and 大流通股东 holds the same tradable shares",
+         [&](Faults& f) {
+             for (const auto* s : shares)
+                 for (std::uint32_t d : Dates(file("Stock/SDGD", s, "_DateList.F10"))) {
+                     const auto all = Load(dated("Stock/SDGD", s, d), TStockSDGDFile::LoadTop10Holders);
+                     const auto tradable = Load(dated("Stock/LTGD", s, d), TStockLTGDFile::LoadTop10Holders);
+                     for (const auto& h : all.Holders)
+                         for (const auto& t : tradable.Holders)
+                             if (h.Name.Text() == t.Name.Text() && Utf8(h.ShareType.Text()) == "流通A股")
+                                 Near(f, where(s, Utf8(h.Name.Text()).c_str(), d), h.Shares, t.Shares, 0.5);
+                 }
+         }},
+        {"基金持仓: each fund's part of the float is its holding over the float, the total the funds' sum",
+         [&](Faults& f) {
+             for (const auto* s : shares) {
+                 const double tradable = s->circulatingShares;  // 10,000 shares
+                 TStockJJCCAllHistoryData history;
+                 TStockJJCCFile::LoadHistory(Content(file("Stock/JJCC", s, "_History.F10")), history);
+                 for (std::uint32_t d : Dates(file("Stock/JJCC", s, "_DateList.F10"))) {
+                     TStockJJCCData rec;
+                     TStockJJCCFile::LoadInFund(Content(dated("Stock/JJCC", s, d)), rec);
+                     double shares = 0, percent = 0;
+                     for (const auto& fund : rec.Funds) {
+                         Near(f, where(s, "基金持仓比例", d), fund.PercentOfTradable, fund.Shares / tradable * 100, 0.006);
+                         shares += fund.Shares;
+                         percent += fund.PercentOfTradable;
+                         std::set<std::uint32_t> periods;
+                         for (const auto& then : fund.History) {
+                             periods.insert(then.Date);
+                             if (then.Date == d) Near(f, where(s, "基金持仓历史", d), then.Shares, fund.Shares, 0.00005);
+                         }
+                         if (periods.size() != fund.History.size()) f.push_back(where(s, "基金持仓历史 repeats a date", d));
+                     }
+                     Near(f, where(s, "基金持仓比例之和", d), percent, shares / tradable * 100, 0.03);
+                     for (const auto& row : history.Rows)
+                         if (row.Date == d) Near(f, where(s, "基金持仓合计", d), row.Shares, shares, 0.0005);
+                 }
+             }
+         }},
+        {"总经理 on 高级管理人员 is the profile's",
+         [&](Faults& f) {
+             for (const auto* s : shares) {
+                 TStockGGRYRec managers;
+                 LoadStockGGRY(Content(file("Stock/GGRY", s, "_Manager.F10")), managers);
+                 const std::string manager = Utf8(profile(s).Identity.GeneralManager.Text());
+                 for (const auto& m : managers.Rows)
+                     if (Utf8(m.Post.Text()) == "总经理" && m.List != TStockGGRYInfo::kChanges && Utf8(m.Name.Text()) != manager)
+                         f.push_back(s->code + " 总经理 " + Utf8(m.Name.Text()) + " against " + manager);
+             }
+         }},
+        {"上市地点 fits its field whole",
+         [&](Faults& f) {
+             for (const auto* s : shares) {
+                 const std::string place = profile(s).Identity.ListingPlace.Text();
+                 const std::string expected = s->market == common::kMarketShenzhen ? "深交所" : "上交所";
+                 if (!WholeCharacters(place) || Utf8(place) != expected) f.push_back(s->code + " 上市地点 " + Utf8(place));
+             }
+         }},
+        {"存货明细: provisions below their amounts, the net the balance sheet's inventory",
+         [&](Faults& f) {
+             for (const auto* s : shares)
+                 for (std::uint32_t d : reportDates) {
+                     const auto rec = Load(dated("Stock/CHMX", s, d), TStockCHMXFile::LoadFromStream);
+                     double net = 0;
+                     for (const auto& row : rec.Rows) {
+                         if (row.ClosingProvision >= row.ClosingAmount && row.ClosingAmount > 0)
+                             f.push_back(Fault(where(s, "期末跌价准备", d), row.ClosingProvision, row.ClosingAmount));
+                         if (row.OpeningProvision >= row.OpeningAmount && row.OpeningAmount > 0)
+                             f.push_back(Fault(where(s, "期初跌价准备", d), row.OpeningProvision, row.OpeningAmount));
+                         net += row.ClosingAmount - row.ClosingProvision;
+                     }
+                     if (!financial(s)) Near(f, where(s, "存货", d), net, statement(s, TStatement::BalanceSheet, d, "存货", "存货"), 0.05);
+                 }
+         }},
+        {"股东权益增减变动表: opening + increase - decrease = closing, the closing the balance sheet's",
+         [&](Faults& f) {
+             for (const auto* s : shares)
+                 for (std::uint32_t d : reportDates) {
+                     TStockQYZJData rec;
+                     LoadStockQYZJ(Content(dated("Stock/QYZJ", s, d)), rec);
+                     for (std::size_t section = 0; section < TStockQYZJData::kSections; ++section) {
+                         Near(f, where(s, "本期", d) + " section " + std::to_string(section),
+                              rec.Current(section, 1) + rec.Current(section, 2) - rec.Current(section, 3), rec.Current(section, 4), 0.05);
+                         Near(f, where(s, "上年", d) + " section " + std::to_string(section),
+                              rec.PriorYear(section, 1) + rec.PriorYear(section, 2) - rec.PriorYear(section, 3),
+                              rec.PriorYear(section, 4), 0.05);
+                     }
+                     Near(f, where(s, "期末股本", d), rec.Current(0, 4), capital(s, d), 0.05);
+                     Near(f, where(s, "期末股东权益合计", d), rec.Current(5, 4), equity(s, d), 0.05);
+                 }
+         }},
+        {"资产减值准备明细表: each total the sum of its items, the inventory's that of 存货明细",
+         [&](Faults& f) {
+             const std::pair<std::size_t, std::vector<std::size_t>> totals[] = {
+                 {0, {1, 2}}, {3, {4, 5}}, {6, {7, 8}}, {9, {10, 11}}, {12, {13, 14}}, {15, {16, 17}}};
+             for (const auto* s : shares)
+                 for (std::uint32_t d : reportDates) {
+                     const auto rec = Load(dated("Stock/JZZB", s, d), TStockJZZBFile::LoadFromStream);
+                     for (const auto& [total, items] : totals) {
+                         double sum = 0, prior = 0;
+                         for (std::size_t item : items) sum += rec.Current(item), prior += rec.PriorYear(item);
+                         Near(f, where(s, "减值准备合计", d) + " row " + std::to_string(total), rec.Current(total), sum, 0.005);
+                         Near(f, where(s, "上年减值准备合计", d) + " row " + std::to_string(total), rec.PriorYear(total), prior, 0.005);
+                     }
+                     const auto inventory = Load(dated("Stock/CHMX", s, d), TStockCHMXFile::LoadFromStream);
+                     double provisions = 0;
+                     for (const auto& row : inventory.Rows) provisions += row.ClosingProvision;
+                     Near(f, where(s, "存货跌价准备", d), rec.Current(6), provisions, 0.005);
+                 }
+         }},
+        {"利润表's revenue breakdown sums to the revenue",
+         [&](Faults& f) {
+             const TStatementFiles& files = StatementFiles(TStatement::Income);
+             for (const auto* s : shares)
+                 for (std::uint32_t d : Dates(file("Stock/LRFP2", s, "_DateList.F10"))) {
+                     TStatementRecord rec;
+                     if (!LoadStatement(files, GenerationOf(d), Content(dated("Stock/LRFP2", s, d)), rec)) continue;
+                     const TLayoutSlot slot = SlotOf(GenerationOf(d), rec.IsFinancial());
+                     const double revenue = RowValue(StatementLayout(TStatement::Income, slot), rec,
+                                                     GenerationOf(d) == TGeneration::From2007 ? "一、营业收入" : "一、主营业务收入");
+                     std::map<int, double> byKind;
+                     for (const auto& row : rec.Breakdown) byKind[row.Kind] += row.Income;
+                     for (const auto& [kind, sum] : byKind)
+                         Near(f, where(s, "主营构成", d) + " kind " + std::to_string(kind), sum, revenue, 0.05);
+                 }
+         }},
+    });
 }

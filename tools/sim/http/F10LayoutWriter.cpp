@@ -2,6 +2,7 @@
 #include "tools/sim/http/F10LayoutWriter.h"
 
 #include <chrono>
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/GbText.h"
@@ -205,6 +206,12 @@ private:
 };
 
 }  // namespace
+
+std::string LayoutNumber(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    return text;
+}
 
 void WriteF10Layout(F10FileWriter& out, std::string_view layout, const F10LayoutValues& values) {
     LayoutWriter(out, layout, values).Write();

@@ -40,6 +40,9 @@ struct F10LayoutValues {
     std::vector<std::string> industries;                      // UTF-8 industry names
 };
 
+// A number as the value of a layout token ("d=" + LayoutNumber(v)), to four decimals.
+std::string LayoutNumber(double value);
+
 // Appends the body described by `layout` to `out`; throws std::invalid_argument for a layout it
 // cannot read.
 void WriteF10Layout(F10FileWriter& out, std::string_view layout, const F10LayoutValues& values);

@@ -25,26 +25,14 @@ std::uint32_t CodeSeed(const SampleSecurity& security) {
 
 double Round(double value, double unit) { return std::round(value / unit) * unit; }
 
-// The holders of each list, largest first, with the percentages of a typical list; each holder's
-// share moves at most 4 % from period to period, less than the gap to its neighbours.
+// The holders of a fund's and a bond's list, largest first, with the percentages of a typical list;
+// each holder's share moves at most 4 % from period to period, less than the gap to its neighbours.
 struct HolderTable {
     std::array<const char*, 10> names;
     std::array<double, 10> percents;
     const char* type;
 };
 const HolderTable& TableOf(SampleHolderList list) {
-    static const HolderTable kAll{{"国有资本投资运营集团有限公司", "中国证券金融股份有限公司", "香港中央结算有限公司",
-                                   "中央汇金资产管理有限责任公司", "城市建设投资开发有限公司", "中国人寿保险股份有限公司－分红",
-                                   "全国社保基金一一八组合", "中国平安人寿保险股份有限公司－传统", "实业发展集团有限公司",
-                                   "上证50交易型开放式指数证券投资基金"},
-                                  {28.4, 10.6, 5.2, 3.1, 2.2, 1.6, 1.15, 0.85, 0.62, 0.48},
-                                  "流通A股"};
-    static const HolderTable kTradable{{"香港中央结算有限公司", "中国证券金融股份有限公司", "中央汇金资产管理有限责任公司",
-                                        "中国人寿保险股份有限公司－分红", "全国社保基金一一八组合",
-                                        "中国平安人寿保险股份有限公司－传统", "上证50交易型开放式指数证券投资基金",
-                                        "沪深300交易型开放式指数证券投资基金", "价值精选混合型证券投资基金", "全国社保基金四一三组合"},
-                                       {12.4, 6.3, 3.8, 2.5, 1.8, 1.3, 0.98, 0.74, 0.56, 0.42},
-                                       "流通A股"};
     static const HolderTable kFund{{"中国人寿保险股份有限公司－分红", "中国平安人寿保险股份有限公司－传统", "太平洋人寿保险股份有限公司",
                                     "新华人寿保险股份有限公司－分红", "泰康人寿保险有限责任公司－投连", "证券股份有限公司",
                                     "全国社保基金一零三组合", "企业年金计划－工商银行", "张建国", "李秀英"},
@@ -56,12 +44,9 @@ const HolderTable& TableOf(SampleHolderList list) {
                                    {9.6, 6.2, 4.4, 3.1, 2.2, 1.6, 1.2, 0.9, 0.68, 0.5},
                                    "可转债"};
     switch (list) {
-        case SampleHolderList::All: return kAll;
-        case SampleHolderList::Tradable: return kTradable;
-        case SampleHolderList::Fund: return kFund;
         case SampleHolderList::Bond: return kBond;
+        default: return kFund;
     }
-    return kAll;
 }
 
 using Days = std::chrono::sys_days;
@@ -106,16 +91,85 @@ double SampleHolderBase(const SampleSecurity& security, SampleHolderList list) {
     return shares > 0 ? shares : 100'000'000.0;
 }
 
-std::vector<SampleHolder> SampleTopHolders(const SampleSecurity& security, SampleHolderList list, std::uint32_t date) {
-    const HolderTable& table = TableOf(list);
-    const double base = SampleHolderBase(security, list);
-    const double scale = 0.9 + static_cast<double>(CodeSeed(security) % 11) * 0.02;
+namespace {
+
+// A share's holders: the controlling holder with restricted shares (28.4 % of the capital, at most
+// what is not tradable) and the holders of tradable shares, each a fixed part of the float; a
+// holder appears on the list of all holders and on the tradable list with the same holding.
+struct TradableHolder {
+    const char* name;
+    double percent;  // of the float
+};
+constexpr const char* kControllingHolder = "国有资本投资运营集团有限公司";
+constexpr TradableHolder kTradableHolders[] = {
+    {"香港中央结算有限公司", 12.4},
+    {"中国证券金融股份有限公司", 6.3},
+    {"中央汇金资产管理有限责任公司", 3.8},
+    {"城市建设投资开发有限公司", 3.1},
+    {"中国人寿保险股份有限公司－分红", 2.5},
+    {"全国社保基金一一八组合", 1.8},
+    {"中国平安人寿保险股份有限公司－传统", 1.3},
+    {"实业发展集团有限公司", 1.1},
+    {"上证50交易型开放式指数证券投资基金", 0.98},
+    {"沪深300交易型开放式指数证券投资基金", 0.74},
+    {"价值精选混合型证券投资基金", 0.56},
+    {"全国社保基金四一三组合", 0.42},
+    {"成长先锋混合型证券投资基金", 0.35},
+    {"红利优选股票型证券投资基金", 0.28},
+};
+
+// A holding's move from period to period: at most 4 %, less than the gap to the neighbours.
+double HoldingMove(const SampleSecurity& security, std::size_t holder, std::uint32_t date) {
+    return (static_cast<double>(Mix(CodeSeed(security) + static_cast<std::uint32_t>(holder), date) % 9) - 4) / 100.0;
+}
+double HoldingScale(const SampleSecurity& security) { return 0.9 + static_cast<double>(CodeSeed(security) % 11) * 0.02; }
+
+// Every holder of the share at a date with its holding, unranked.
+std::vector<SampleHolder> ShareHolders(const SampleSecurity& share, std::uint32_t date) {
+    const double total = SampleHolderBase(share, SampleHolderList::All), tradable = SampleHolderBase(share, SampleHolderList::Tradable);
+    const double scale = HoldingScale(share);
     std::vector<SampleHolder> holders;
+    const double restricted = std::floor(std::max(0.0, total - tradable) / 100) * 100;
+    const double controlling = std::min(Round(total * 0.284 * scale * (1 + HoldingMove(share, 99, date)), 100), restricted);
+    if (controlling > 0) holders.push_back({kControllingHolder, controlling, 0, "限售流通A股"});
+    for (std::size_t i = 0; i < std::size(kTradableHolders); ++i) {
+        const TradableHolder& h = kTradableHolders[i];
+        holders.push_back({h.name, Round(tradable * h.percent * scale * (1 + HoldingMove(share, i, date)) / 100.0, 100), 0, "流通A股"});
+    }
+    return holders;
+}
+
+}  // namespace
+
+double SampleHolding(const SampleSecurity& share, std::string_view holder, std::uint32_t date) {
+    for (const SampleHolder& h : ShareHolders(share, date))
+        if (h.name == holder) return h.shares;
+    return 0;
+}
+
+std::vector<std::string_view> SampleFundHolders() {
+    std::vector<std::string_view> funds;
+    for (const TradableHolder& h : kTradableHolders)
+        if (std::string_view(h.name).ends_with("证券投资基金")) funds.push_back(h.name);
+    return funds;
+}
+
+std::vector<SampleHolder> SampleTopHolders(const SampleSecurity& security, SampleHolderList list, std::uint32_t date) {
+    const double base = SampleHolderBase(security, list);
+    std::vector<SampleHolder> holders;
+    if (list == SampleHolderList::All || list == SampleHolderList::Tradable) {
+        for (SampleHolder& h : ShareHolders(security, date))
+            if (list == SampleHolderList::All || h.type == "流通A股") holders.push_back(std::move(h));
+        std::stable_sort(holders.begin(), holders.end(), [](const SampleHolder& a, const SampleHolder& b) { return a.shares > b.shares; });
+        holders.resize(std::min<std::size_t>(holders.size(), 10));
+        for (SampleHolder& h : holders) h.percent = Round(h.shares / base * 100.0, 0.01);
+        return holders;
+    }
+    const HolderTable& table = TableOf(list);
+    const double scale = HoldingScale(security);
     for (std::size_t i = 0; i < table.names.size(); ++i) {
-        const double move = (static_cast<double>(Mix(CodeSeed(security) + static_cast<std::uint32_t>(i), date) % 9) - 4) / 100.0;
-        const double shares = Round(base * table.percents[i] * scale * (1 + move) / 100.0, 100);
-        const char* type = list == SampleHolderList::All && i == 0 ? "限售流通A股" : table.type;
-        holders.push_back({table.names[i], shares, Round(shares / base * 100.0, 0.01), type});
+        const double shares = Round(base * table.percents[i] * scale * (1 + HoldingMove(security, i, date)) / 100.0, 100);
+        holders.push_back({table.names[i], shares, Round(shares / base * 100.0, 0.01), table.type});
     }
     return holders;
 }

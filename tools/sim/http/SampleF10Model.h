@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/sim/SampleMarket.h"
@@ -28,8 +29,13 @@ struct SampleHolder {
 // The base a list's ratios are taken of: total shares, tradable shares, fund units or bonds.
 double SampleHolderBase(const SampleSecurity& security, SampleHolderList list);
 // The ten largest holders at a report date, ranked by holding (the same names at every date, the
-// holdings moving a little from period to period without changing the order).
+// holdings moving a little from period to period); a share's holders of tradable shares hold the
+// same on its list of all holders and on its tradable list.
 std::vector<SampleHolder> SampleTopHolders(const SampleSecurity& security, SampleHolderList list, std::uint32_t date);
+// A share holder's holding at a date (0 for one that holds none): the same on every list naming it.
+double SampleHolding(const SampleSecurity& share, std::string_view holder, std::uint32_t date);
+// The funds among a share's holders of tradable shares, largest first (its page of fund holdings).
+std::vector<std::string_view> SampleFundHolders();
 
 // A share's capital structure in 10,000 shares, in the 24 amounts of the structure file: the
 // total and the tradable A shares the code table's (the profile's), the rest of the capital split
@@ -61,6 +67,30 @@ struct SampleBondTerms {
     double coupon = 0;  // %
 };
 SampleBondTerms SampleBondTermsOf(const SampleSecurity& bond, std::int32_t tradeDate);
+
+// The figures of a company's report (yuan, the year to the report date), from which every
+// statement, indicator and note of its pages is taken: each subtotal is the sum of its rows, the
+// balance sheet balances and the cash flow's net change is the sum of its sections. They grow from
+// period to period.
+struct SampleReport {
+    // Income: general companies sell goods; financial ones earn interest and fees.
+    double revenue, cost, tax, grossProfit, selling, admin, finance, impairment, invest, opProfit, nonOpIn, nonOpOut, totalProfit,
+        incomeTax, netProfit, minority, parentProfit, eps;
+    double interestIn, interestOut, interestNet, fees, opExpenses;
+    // Balance sheet.
+    double cash, centralBank, interbank, receivables, inventory, shortLoans, currentAssets, longLoans, longInvest,
+        fixedAssets, intangible, nonCurrentAssets, totalAssets;
+    double borrowings, payables, deposits, interbankDeposits, staffPay, taxPayable, currentLiab, longBorrowings, bonds,
+        nonCurrentLiab, totalLiab, capital, capitalReserve, surplus, riskReserve, retained, equity, totalLE;
+    // Cash flow.
+    double salesCash, opIn, goodsCash, staffCash, taxCash, opOut, opNet, investBack, invIn, buildCash, invOut, invNet,
+        loansIn, finIn, repay, dividends, finOut, finNet, fx, netChange, openingCash, closingCash;
+};
+// A share's report of a date (its statements' figures); `financial` for a company of the financial
+// layouts. Any date works: the year-end before a report gives its opening figures.
+SampleReport SampleReportOf(const SampleSecurity& share, std::uint32_t date, bool financial);
+// The share's net assets per share at a report date: its equity over its capital.
+double SampleNetAssetsPerShare(const SampleReport& report);
 
 // The number a code list and a holder's other holdings name a security by (Shenzhen + 1,000,000).
 std::int64_t SampleSecurityNumber(const SampleSecurity& security);

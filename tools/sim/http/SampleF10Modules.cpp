@@ -9,6 +9,7 @@
 #include "tools/sim/http/F10LayoutWriter.h"
 #include "tools/sim/http/SampleF10Files.h"
 #include "tools/sim/http/SampleF10Model.h"
+#include "tools/sim/http/SampleReportLayouts.h"
 
 namespace sim {
 namespace {
@@ -80,32 +81,30 @@ constexpr ModuleFile kModules[] = {
      "{CHANGES}"},
     {F10Role::Share, 1, 5, "Stock/GBJG", "%s_ReportHistory.F10", Numbers::None,
      "{REPORTS}"},
-    // Fund holdings: five funds of two companies, each with six periods of its own history.
+    // Fund holdings: the funds among the tradable holders, each with six periods of its own history.
     {F10Role::Share, 4, 0, "Stock/JJCC", "%s_DateList.F10", Numbers::None, kDateList},
-    {F10Role::Share, 4, 10, "Stock/JJCC", "%s_History.F10", Numbers::None, "u [4 R d=$i2000.5 d=$i.25]"},
-    {F10Role::Share, 4, 11, "Stock/JJCC", "%s_%d.F10", Numbers::ReportDates,
-     "u u x8 [5 t51=基金管理公司$o t51=基金$i i=$i d=$i200.5 d=$i.75 d=$i.5 [6 R d=$i00.5 d=$i.1]]"},
-    // The report pages: results forecast, related-party trades, key indicators (ROE 12.5 / 10.25 / 8,
-    // main-business reliability not available, debt ratio 62.5), impairment, equity changes,
-    // inventory and receivables ageing.
+    {F10Role::Share, 4, 10, "Stock/JJCC", "%s_History.F10", Numbers::None, "{FUNDHOLDINGHISTORY}"},
+    {F10Role::Share, 4, 11, "Stock/JJCC", "%s_%d.F10", Numbers::ReportDates, "{FUNDHOLDINGS}"},
+    // The report pages: results forecast, related-party trades, key indicators, impairment, equity
+    // changes and inventory from the statements' figures (SampleReportLayouts.h); receivables ageing.
     {F10Role::Share, 8, 0, "Stock/YJYG", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Share, 8, 15, "Stock/YJYG", "%s_%d.F10", Numbers::ReportDates,
-     "S R i d=0.35 t101=预增 c=主营业务收入增长，投资收益增加。 c=预计净利润同比增长50%以上。"},
+     "{FORECAST}"},
     {F10Role::Share, 9, 16, "Stock/GLJY", "%s_Trade.F10", Numbers::None,
      "S w=3 D t11=万元 t201=关联方1 t101=同一控制人 t101=购销商品 d=1234.5 C=采购原材料。 "
      "D t11=元 t201=关联方2 t101=参股公司 t101=提供劳务 d=56000 C "
      "D t11=元 t201=关联方3 t101=合营企业 t101=担保 d=0 C=为关联方提供担保。"},
     {F10Role::Share, 15, 0, "Stock/CWZB", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Share, 15, 23, "Stock/CWZB", "%s_%d.F10", Numbers::ReportDates,
-     "S x4 d*10 d=12.5 d=10.25 d=8 d*41 d=9999 d*31 d=62.5 d*15 t56=10派3元(含税)"},
+     "{INDICATORS}"},
     {F10Role::Share, 12, 0, "Stock/JZZB", "%s_DateList.F10", Numbers::None, kDateList},
-    {F10Role::Share, 12, 20, "Stock/JZZB", "%s_%d.F10", Numbers::ReportDates, "S x4 d=123456789 d*39"},
+    {F10Role::Share, 12, 20, "Stock/JZZB", "%s_%d.F10", Numbers::ReportDates, "{IMPAIRMENT}"},
     {F10Role::Share, 13, 0, "Stock/QYZJ", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Share, 13, 21, "Stock/QYZJ", "%s_%d.F10", Numbers::ReportDates,
-     "S x4 d*62 c=送红股转增 c=资本公积转增股本 c c c=本期利润分配"},
+     "{EQUITYCHANGES}"},
     {F10Role::Share, 11, 0, "Stock/CHMX", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Share, 11, 19, "Stock/CHMX", "%s_%d.F10", Numbers::ReportDates,
-     "S x4 [4 t101=存货项目$i t11=元 d d d d]"},
+     "{INVENTORY}"},
     {F10Role::Share, 14, 0, "Stock/ZLFX", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Share, 14, 22, "Stock/ZLFX", "%s_%d.F10", Numbers::ReportDates,
      "S x4 w=2 t104=一年以内 d=1000 d=40 d=10 d=800 d=50 d=8 t104=一至二年 d=1500 d=60 d=20 d=800 d=50 d=12"},
@@ -437,11 +436,7 @@ struct LayoutContext {
     const std::vector<std::uint32_t>& reportDates;
 };
 
-std::string Num(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    return text;
-}
+std::string Num(double value) { return LayoutNumber(value); }
 std::string Int(std::int64_t value) { return std::to_string(value); }
 // A fund's units: those of the code table, else a thousand million.
 double FundUnits(const SampleSecurity& fund) { return fund.totalShares > 0 ? fund.totalShares * 10000.0 : 1.0e9; }
@@ -484,6 +479,14 @@ double AccountsAt(const SampleSecurity& security, std::uint32_t date, std::uint3
     return std::round(accounts * (1.0 + move / 100.0));
 }
 
+// A holder's holding at a date, found by its name.
+double HoldingAt(const SampleSecurity& security, SampleHolderList list, const std::string& name, std::uint32_t date) {
+    if (list == SampleHolderList::All || list == SampleHolderList::Tradable) return SampleHolding(security, name, date);
+    for (const SampleHolder& h : SampleTopHolders(security, list, date))
+        if (h.name == name) return h.shares;
+    return 0;
+}
+
 // The ten largest holders of the file's class at the file's date, each with its last periods and
 // two other holdings of the same kind of security (other funds for a fund's holders).
 std::string HoldersLayout(const LayoutContext& c) {
@@ -499,8 +502,11 @@ std::string HoldersLayout(const LayoutContext& c) {
     if (list == SampleHolderList::Fund)
         for (const SampleSecurity* fund : {c.roles.fund, c.roles.moneyFund})
             if (fund && fund != &c.security) others.push_back(fund);
-    for (const SampleSecurity* other : OfKind(c.market, otherKind, &c.security, 3))
-        if (others.size() < 2 && std::find(others.begin(), others.end(), other) == others.end()) others.push_back(other);
+    // Other securities only where the demo serves their pages: a fund's holders hold the other
+    // sample fund alone.
+    if (list != SampleHolderList::Fund)
+        for (const SampleSecurity* other : OfKind(c.market, otherKind, &c.security, 3))
+            if (others.size() < 2 && std::find(others.begin(), others.end(), other) == others.end()) others.push_back(other);
     const std::vector<std::uint32_t> history = DatesFrom(c.reportDates, date, 3);
     out += " w=" + Int(static_cast<std::int64_t>(holders.size()));
     for (std::size_t i = 0; i < holders.size(); ++i) {
@@ -508,11 +514,11 @@ std::string HoldersLayout(const LayoutContext& c) {
         out += " w=" + Int(static_cast<std::int64_t>(i + 1)) + " t101=" + h.name + " d=" + Num(h.shares) + " d=" + Num(h.percent) +
                " t51=" + h.type + " w=" + Int(static_cast<std::int64_t>(history.size()));
         for (std::size_t k = 0; k < history.size(); ++k) {
-            const SampleHolder then = SampleTopHolders(c.security, list, history[k])[i];
+            const double then = HoldingAt(c.security, list, h.name, history[k]);
             const std::uint32_t before = k + 1 < history.size() ? history[k + 1] : 0;
-            const double change = before ? then.shares - SampleTopHolders(c.security, list, before)[i].shares : 0;
-            out += " u=" + Int(history[k]) + " w=" + Int(static_cast<std::int64_t>(i + 1)) + " x2 d=" + Num(then.shares) +
-                   " d=" + Num(then.percent) + " d=" + Num(change) + " x56";
+            const double change = before ? then - HoldingAt(c.security, list, h.name, before) : 0;
+            out += " u=" + Int(history[k]) + " w=" + Int(static_cast<std::int64_t>(i + 1)) + " x2 d=" + Num(then) +
+                   " d=" + Num(std::round(then / base * 10000) / 100) + " d=" + Num(change) + " x56";
         }
         out += " w=" + Int(static_cast<std::int64_t>(others.size()));
         for (std::size_t k = 0; k < others.size(); ++k) {
@@ -791,6 +797,15 @@ void Replace(std::string& layout, std::string_view key, const std::string& value
         layout.replace(at, key.size(), value);
 }
 
+// A report page of the company behind the file's security (a convertible bond's: its share's),
+// for the file's report date.
+std::string Issuer(const LayoutContext& c, std::string (*write)(const SampleSecurity&, std::uint32_t, bool)) {
+    const SampleSecurity* company = &c.security;
+    if (c.security.kind == common::kKindConvertibleBond)
+        if (const SampleSecurity* share = c.market.Find(c.security.underlyingCode, c.security.underlyingMarket)) company = share;
+    return write(*company, static_cast<std::uint32_t>(c.number), company == c.roles.financial);
+}
+
 std::string Layout(const LayoutContext& c) {
     std::string layout(c.module.layout);
     const F10SampleRoles& roles = c.roles;
@@ -800,6 +815,15 @@ std::string Layout(const LayoutContext& c) {
         std::string (*write)(const LayoutContext&);
     };
     static constexpr Generated kGenerated[] = {
+        {"{INDICATORS}", [](const LayoutContext& x) { return Issuer(x, &SampleIndicatorsLayout); }},
+        {"{IMPAIRMENT}", [](const LayoutContext& x) { return Issuer(x, &SampleImpairmentLayout); }},
+        {"{EQUITYCHANGES}", [](const LayoutContext& x) { return Issuer(x, &SampleEquityChangesLayout); }},
+        {"{INVENTORY}", [](const LayoutContext& x) { return Issuer(x, &SampleInventoryLayout); }},
+        {"{FORECAST}", [](const LayoutContext& x) { return Issuer(x, &SampleForecastLayout); }},
+        {"{FUNDHOLDINGS}", [](const LayoutContext& x) {
+             return SampleFundHoldingsLayout(x.security, static_cast<std::uint32_t>(x.number));
+         }},
+        {"{FUNDHOLDINGHISTORY}", [](const LayoutContext& x) { return SampleFundHoldingHistoryLayout(x.security, x.reportDates); }},
         {"{HOLDERS}", &HoldersLayout},
         {"{LAST12}", &Last12Layout},
         {"{NEWCHANGE}", &NewChangeLayout},
