@@ -25,6 +25,7 @@
 #include "platform/GbText.h"
 #include "tools/sim/SampleIndustries.h"
 #include "tools/sim/http/SampleF10Files.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 using namespace f10;
 using namespace f10test;
@@ -798,6 +799,162 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
                      for (const auto& [kind, sum] : byKind)
                          Near(f, where(s, "主营构成", d) + " kind " + std::to_string(kind), sum, revenue, 0.05);
                  }
+         }},
+    });
+}
+
+// The pages of both sample funds: the profile's figures those of the net-value pages, the holdings
+// and industries within the net assets and of one portfolio, each report date its own figures.
+TEST_F(SampleFigures, ThePagesOfAFundAgree) {
+    const auto roles = Roles();
+    const std::vector<const sim::SampleSecurity*> funds = {roles.fund, roles.moneyFund};
+    const sim::SampleSecurity* fund = roles.fund;
+    const auto file = [&](const char* folder, const sim::SampleSecurity* s, const std::string& name) {
+        return Root() / folder / s->code / (s->code + name);
+    };
+    const auto dated = [&](const char* folder, const sim::SampleSecurity* s, std::uint32_t date) {
+        return file(folder, s, "_" + std::to_string(date) + ".F10");
+    };
+    const auto dates = [&](const char* folder, const sim::SampleSecurity* s) { return Dates(file(folder, s, "_DateList.F10")); };
+    const auto where = [](const sim::SampleSecurity* s, const char* page, std::uint32_t date) {
+        return s->code + " " + page + " " + std::to_string(date);
+    };
+    // The newest net value of a fund's net-value page (its newest year's first row).
+    const auto newestValue = [&](const sim::SampleSecurity* s) {
+        const auto years = dates("Fund/JJJZ", s);
+        if (years.empty()) return TFundJJJZ_List{};
+        const auto rec = Load(dated("Fund/JJJZ", s, years.front()), TFundJJJZFile::LoadList);
+        return rec.Values.empty() ? TFundJJJZ_List{} : rec.Values.front();
+    };
+    const auto netAssets = [&](std::uint32_t d) {  // 万元, the allocation page's
+        return Load(dated("Fund/ZCTZ", fund, d), TFundZCTZFile::LoadFromStream).NetAssets;
+    };
+
+    ExpectAgreements({
+        {"基金概况's 最新净值, 累计净值 and 升贴水率 are those of 基金净值 and 基金升贴水; the fees a few percent",
+         [&](Faults& f) {
+             for (const auto* s : funds) {
+                 const auto profile = Load(file("Fund/JJGK", s, "_General.F10"), TFundJJGKFile::LoadFromStream);
+                 const auto value = newestValue(s);
+                 Near(f, where(s, "最新净值", value.Date), profile.A.NetValue, value.UnitValue, 0.00005);
+                 Near(f, where(s, "累计净值", value.Date), profile.A.TotalValue, value.TotalValue, 0.00005);
+                 if (profile.A.TotalValue < profile.A.NetValue) f.push_back(Fault(where(s, "累计净值 below 净值", 0), profile.A.TotalValue, profile.A.NetValue));
+                 if (!(profile.B.ManagementFee > 0 && profile.B.ManagementFee < 3)) f.push_back(Fault(where(s, "管理费率", 0), profile.B.ManagementFee, 1.5));
+                 if (!WholeCharacters(profile.B.Exchange.Text())) f.push_back(where(s, "上市地点 cut", 0));
+                 if (s->market == sim::kMoneyFundMarket) {
+                     Near(f, where(s, "货币基金净值", 0), profile.A.NetValue, 1.0, 0.00005);
+                     continue;
+                 }
+                 const auto years = dates("Fund/STSL", s);
+                 const auto premium = Load(dated("Fund/STSL", s, years.front()), TFundSTSLFile::LoadList);
+                 if (!premium.Rows.empty()) Near(f, where(s, "升贴水率", 0), profile.A.PremiumRate, premium.Rows.front().PremiumRate, 0.005);
+             }
+         }},
+        {"the sponsors hold parts of the units that sum within 100 %",
+         [&](Faults& f) {
+             const double units = sim::SampleFundUnits(*fund) / 10000;
+             for (std::uint32_t d : dates("Fund/FQR", fund)) {
+                 const auto rec = Load(dated("Fund/FQR", fund, d), TFundFQRFile::LoadFromStream);
+                 double sum = 0;
+                 for (const auto& sponsor : rec.Sponsors) {
+                     sum += sponsor.Share;
+                     Near(f, where(fund, "发起人份额", d), sponsor.Holding / units * 100, sponsor.Share, 0.01);
+                 }
+                 if (sum > 100) f.push_back(Fault(where(fund, "发起人合计", d), sum, 100));
+             }
+         }},
+        {"投资明细: holdings within the net assets, no security twice, values the units at their price",
+         [&](Faults& f) {
+             for (std::uint32_t d : dates("Fund/TZMX", fund)) {
+                 const auto rec = Load(dated("Fund/TZMX", fund, d), TFundTZMXFile::LoadFromStream);
+                 std::set<std::string> codes;
+                 double sum = 0, stocks = 0;
+                 for (const auto& h : rec.Holdings) {
+                     const std::string code = h.Code.Text();
+                     if (!codes.insert(code).second) f.push_back(where(fund, ("持仓 twice " + code).c_str(), d));
+                     sum += h.NetShare;
+                     Near(f, where(fund, ("占净值 " + code).c_str(), d), h.NetShare, h.MarketValue / netAssets(d) * 100, 0.02);
+                     if (h.TotalShare > 1e-12) {
+                         stocks += h.NetShare;
+                         const sim::SampleSecurity* share = Market().Find(code, code.starts_with("6") ? common::kMarketShanghai : common::kMarketShenzhen);
+                         if (share) Near(f, where(fund, ("市值 " + code).c_str(), d), h.MarketValue, h.Holding * share->prevClose, 0.05);
+                         if (share) Near(f, where(fund, ("占流通 " + code).c_str(), d), h.FloatShare, h.Holding / share->circulatingShares * 100, 0.006);
+                     }
+                 }
+                 if (sum > 100) f.push_back(Fault(where(fund, "持仓合计", d), sum, 100));
+                 std::map<std::string, double> classes;
+                 for (const auto& a : Load(dated("Fund/ZCTZ", fund, d), TFundZCTZFile::LoadFromStream).Assets) classes[Utf8(a.Item.Text())] = a.Share;
+                 Near(f, where(fund, "股票占净值", d), stocks, classes["股票"], 0.06);
+             }
+         }},
+        {"行业配置: the pie and the table the same industries, their sum the shares' part of the net assets",
+         [&](Faults& f) {
+             for (std::uint32_t d : dates("Fund/HYTZ", fund)) {
+                 const auto rec = Load(dated("Fund/HYTZ", fund, d), TFundHYTZFile::LoadFromStream);
+                 std::map<std::string, double> pie, table;
+                 double sum = 0;
+                 for (const auto& t : rec.Top10) pie[Utf8(t.Industry.Text())] = t.NetShare;
+                 for (const auto& t : rec.Industries) table[Utf8(t.Industry.Text())] = t.NetShare, sum += t.NetShare;
+                 if (pie != table) f.push_back(where(fund, "饼图 and 表 differ", d));
+                 if (sum > 100) f.push_back(Fault(where(fund, "行业合计", d), sum, 100));
+                 double stocks = 0;
+                 for (const auto& h : Load(dated("Fund/TZMX", fund, d), TFundTZMXFile::LoadFromStream).Holdings)
+                     if (h.TotalShare > 1e-12) stocks += h.NetShare;
+                 Near(f, where(fund, "行业合计 against 股票", d), sum, stocks, 0.06);
+             }
+         }},
+        {"each report date its own holdings and trading statistics",
+         [&](Faults& f) {
+             std::set<std::set<std::string>> holdings;
+             std::set<std::string> trading;
+             const auto list = dates("Fund/TZMX", fund);
+             for (std::uint32_t d : list) {
+                 std::set<std::string> codes;
+                 for (const auto& h : Load(dated("Fund/TZMX", fund, d), TFundTZMXFile::LoadFromStream).Top10) codes.insert(h.Spare.Text());
+                 holdings.insert(codes);
+                 const auto bytes = Content(dated("Fund/CPTJ", fund, d));
+                 trading.insert(std::string(bytes.begin() + 15, bytes.end()));
+             }
+             if (holdings.size() != list.size()) f.push_back(fund->code + " 基金持仓 repeat across dates");
+             if (trading.size() != dates("Fund/CPTJ", fund).size()) f.push_back(fund->code + " 操盘统计 repeat across dates");
+         }},
+        {"the company's cross holdings: six distinct periods up to the report date, the funds' sum",
+         [&](Faults& f) {
+             for (const auto* s : funds)
+                 for (std::uint32_t d : dates("Fund/GSCC", s)) {
+                     const auto rec = Load(dated("Fund/GSCC", s, d), TFundGSCCFile::LoadFromStream);
+                     for (const auto& share : rec.Shares) {
+                         std::set<std::uint32_t> periods;
+                         double funds = 0;
+                         for (const auto& then : share.History) {
+                             periods.insert(then.Date);
+                             if (then.Date > d) f.push_back(where(s, "交叉持股 period after the report", then.Date));
+                         }
+                         if (periods.size() != share.History.size()) f.push_back(where(s, "交叉持股 periods repeat", d));
+                         for (const auto& fundRow : share.Funds) funds += fundRow.Holding;
+                         Near(f, where(s, "交叉持股合计", d), share.Holding, funds, 0.011);
+                     }
+                 }
+         }},
+        {"the fund's financial indicators: its net value that of 基金净值 at the date",
+         [&](Faults& f) {
+             for (std::uint32_t d : dates("Fund/CWZB", fund)) {
+                 const auto rec = Load(dated("Fund/CWZB", fund, d), TFundCWZBFile::LoadFromStream);
+                 const auto year = Load(dated("Fund/JJJZ", fund, d / 10000), TFundJJJZFile::LoadList);
+                 for (const auto& v : year.Values)
+                     if (v.Date / 100 == d / 100) Near(f, where(fund, "单位资产净值", d), rec.Values[8], v.UnitValue, 0.00005);
+                 Near(f, where(fund, "资产净值", d), rec.Values[7], netAssets(d), 0.011);
+             }
+         }},
+        {"a fund's holders hold only funds the demo serves",
+         [&](Faults& f) {
+             for (const auto* s : funds)
+                 for (std::uint32_t d : dates("Fund/SDCY", s))
+                     for (const auto& h : Load(dated("Fund/SDCY", s, d), TFundSDCYFile::LoadTop10Holders).Holders)
+                         for (const auto& other : h.Others)
+                             if (other.SecurityNumber != sim::SampleSecurityNumber(*roles.fund) &&
+                                 other.SecurityNumber != sim::SampleSecurityNumber(*roles.moneyFund))
+                                 f.push_back(where(s, "holder's other fund", static_cast<std::uint32_t>(other.SecurityNumber)));
          }},
     });
 }

@@ -203,7 +203,9 @@ std::vector<SampleNetValue> SampleNetValues(const SampleSecurity& fund, int year
     std::vector<SampleNetValue> rows;
     for (int y = StartYear(tradeDate); y <= year; ++y)
         for (int month = 1; month <= 12; ++month) {
-            const double step = (static_cast<double>(Mix(CodeSeed(fund), static_cast<std::uint32_t>(y * 100 + month)) % 111) - 50) / 1000.0;
+            const double step = fund.market == kMoneyFundMarket
+                                    ? 0
+                                    : (static_cast<double>(Mix(CodeSeed(fund), static_cast<std::uint32_t>(y * 100 + month)) % 111) - 50) / 1000.0;
             unit *= 1 + step;
             if (month == 12 && unit > 1.05) unit -= 0.05, paid += 0.05;
             const std::int32_t end = MonthEnd(y, month);
@@ -212,6 +214,71 @@ std::vector<SampleNetValue> SampleNetValues(const SampleSecurity& fund, int year
                                            static_cast<float>(Round(unit + paid, 0.0001))});
         }
     return rows;
+}
+
+std::vector<SampleNetValue> SampleLatestNetValues(const SampleSecurity& fund, std::int32_t tradeDate, std::size_t count) {
+    std::vector<SampleNetValue> rows;
+    for (int year = tradeDate / 10000; rows.size() < count && year > tradeDate / 10000 - 6; --year)
+        for (const SampleNetValue& r : SampleNetValues(fund, year, tradeDate))
+            if (rows.size() < count) rows.push_back(r);
+    return rows;
+}
+
+double SampleFundUnits(const SampleSecurity& fund) { return fund.totalShares > 0 ? fund.totalShares * 10000.0 : 1.0e9; }
+
+double SampleFundUnitValue(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate) {
+    if (fund.market == kMoneyFundMarket) return 1.0;
+    for (const SampleNetValue& r : SampleNetValues(fund, static_cast<int>(date / 10000), tradeDate))
+        if (r.date / 100 == date / 100) return r.unit;
+    return 1.0;
+}
+
+double SampleFundPrice(const SampleNetValue& value) {
+    return std::round(value.unit * (0.85 + static_cast<double>(value.date % 8) / 100.0) * 1000) / 1000;
+}
+
+double SampleFundNetAssets(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate) {
+    return Round(SampleFundUnits(fund) / 10000.0 * SampleFundUnitValue(fund, date, tradeDate), 0.01);
+}
+
+double SampleFundStockShare(std::uint32_t date) { return 58 + static_cast<double>(date / 100 % 100) / 10.0; }
+double SampleFundTreasuryShare(std::uint32_t date) { return 18 - static_cast<double>(date / 100 % 100) / 20.0; }
+
+std::vector<SampleFundHolding> SampleFundPortfolio(const SampleMarket& market, const SampleSecurity& fund, std::uint32_t date) {
+    std::vector<const SampleSecurity*> shares, bonds;
+    for (const SampleSecurity& s : market.Securities()) {
+        if (s.kind == common::kKindAShare && s.prevClose > 0 && s.circulatingShares > 0 && shares.size() < 30) shares.push_back(&s);
+        if ((s.kind == common::kKindGovernmentBond || s.kind == common::kKindCorporateBond) &&
+            std::none_of(bonds.begin(), bonds.end(), [&](const SampleSecurity* b) { return b->kind == s.kind; }))
+            bonds.push_back(&s);
+    }
+    std::vector<SampleFundHolding> holdings;
+    if (shares.empty()) return holdings;
+    static constexpr double kWeights[] = {0.16, 0.14, 0.12, 0.11, 0.10, 0.09, 0.08, 0.075, 0.07, 0.055};
+    const double netAssets = SampleFundNetAssets(fund, date, market.TradeDate());
+    // The shares held and their order move with the quarter.
+    const std::size_t quarter = date / 10000 * 4 + date / 100 % 100 / 3;
+    const std::size_t count = std::min(std::size(kWeights), shares.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const SampleSecurity* share = shares[(quarter + i * 7) % shares.size()];
+        if (std::any_of(holdings.begin(), holdings.end(), [&](const SampleFundHolding& h) { return h.security == share; })) continue;
+        const double netShare = Round(SampleFundStockShare(date) * kWeights[i], 0.01);
+        const double units = Round(netAssets * netShare / 100 / share->prevClose, 0.01);
+        holdings.push_back({share, units, Round(units * share->prevClose, 0.01), netShare});
+    }
+    for (const SampleSecurity* bond : bonds) {
+        const double netShare = Round((bond->kind == common::kKindGovernmentBond ? SampleFundTreasuryShare(date) : 8.0) / 2, 0.01);
+        const double value = Round(netAssets * netShare / 100, 0.01);
+        holdings.push_back({bond, Round(value / 100, 0.01), value, netShare});
+    }
+    return holdings;
+}
+
+double SampleFundHoldingOf(const SampleMarket& market, const SampleSecurity& fund, const SampleSecurity& security,
+                           std::uint32_t date) {
+    for (const SampleFundHolding& h : SampleFundPortfolio(market, fund, date))
+        if (h.security == &security) return h.units;
+    return 0;
 }
 
 std::vector<SampleNetValue> SampleMoneyFundIncome(const SampleSecurity& fund, int year, std::int32_t tradeDate) {

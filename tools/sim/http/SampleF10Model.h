@@ -45,16 +45,45 @@ std::array<double, 24> SampleShareStructure(const SampleSecurity& share);
 
 // A fund's net values at the month ends (their last trading days) of a year up to the trading
 // date, newest first: a walk
-// from 1.00 at the fund's start, the cumulative value the unit value plus the dividends paid.
+// from 1.00 at the fund's start, the cumulative value the unit value plus the dividends paid; a
+// money fund's stays at 1.00.
 struct SampleNetValue {
     std::uint32_t date = 0;
     float unit = 0;
     float cumulative = 0;
 };
 std::vector<SampleNetValue> SampleNetValues(const SampleSecurity& fund, int year, std::int32_t tradeDate);
+// The newest `count` month-end net values, newest first, across the years.
+std::vector<SampleNetValue> SampleLatestNetValues(const SampleSecurity& fund, std::int32_t tradeDate, std::size_t count);
+// A fund's units: those of the code table, else a thousand million.
+double SampleFundUnits(const SampleSecurity& fund);
+// A fund's unit net value at a report date: the walk's value of that month (a money fund: 1 yuan).
+double SampleFundUnitValue(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate);
+// A closed-end fund's price at a month end: below its net value, a discount of 8 to 15 %.
+double SampleFundPrice(const SampleNetValue& value);
 // A money fund's daily income per 10,000 units and seven-day annualised yield (%) at the month
 // ends of a year up to the trading date, newest first (in the fields of SampleNetValue).
 std::vector<SampleNetValue> SampleMoneyFundIncome(const SampleSecurity& fund, int year, std::int32_t tradeDate);
+
+// A fund's net assets at a report date (10,000 yuan): its units at the date's net value.
+double SampleFundNetAssets(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate);
+// The part of a fund's net assets in shares and in treasury bonds at a report date (%): the report
+// month moves the mix.
+double SampleFundStockShare(std::uint32_t date);
+double SampleFundTreasuryShare(std::uint32_t date);
+// A fund's holdings at a report date, largest first: ten A shares of the market (changing from
+// quarter to quarter) making up its part in shares, then a treasury and a corporate
+// bond with half of their classes each.
+struct SampleFundHolding {
+    const SampleSecurity* security = nullptr;
+    double units = 0;     // 10,000 shares or bonds
+    double value = 0;     // 10,000 yuan: the units at the share's price (a bond's at 100 yuan)
+    double netShare = 0;  // % of the net assets
+};
+std::vector<SampleFundHolding> SampleFundPortfolio(const SampleMarket& market, const SampleSecurity& fund, std::uint32_t date);
+// A fund's holding of a security at a date (10,000 units; 0 when it holds none).
+double SampleFundHoldingOf(const SampleMarket& market, const SampleSecurity& fund, const SampleSecurity& security,
+                           std::uint32_t date);
 
 // A bond's terms: issued and interest from `start`, maturing `years` later, a fixed coupon.
 struct SampleBondTerms {

@@ -9,6 +9,7 @@
 #include "tools/sim/http/F10LayoutWriter.h"
 #include "tools/sim/http/SampleF10Files.h"
 #include "tools/sim/http/SampleF10Model.h"
+#include "tools/sim/http/SampleFundLayouts.h"
 #include "tools/sim/http/SampleReportLayouts.h"
 
 namespace sim {
@@ -116,7 +117,7 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Fund, 10, 18, "Fund/YJBG", "%s_%d_Content.F10", Numbers::Documents, kContent},
     {F10Role::Fund, 22, 0, "Fund/TZMX", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 22, 30, "Fund/TZMX", "%s_%d.F10", Numbers::ReportDates,
-     "S u [10 t7=$s t11=$m d [4 R x4 d d]] [12 t11=$m t13=$s d d d d d]"},
+     "{FUNDPORTFOLIO}"},
     {F10Role::Fund, 23, 0, "Fund/JJJZ", "%s_DateList.F10", Numbers::None, kYearList},
     {F10Role::Fund, 23, 31, "Fund/JJJZ", "%s_Trend.F10", Numbers::None, "{NAVTREND}"},
     {F10Role::Fund, 23, 32, "Fund/JJJZ", "%s_%d.F10", Numbers::Years, "{NAV}"},
@@ -125,20 +126,20 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Fund, 24, 34, "Fund/STSL", "%s_%d.F10", Numbers::Years, "{PREMIUM}"},
     {F10Role::Fund, 25, 0, "Fund/HYTZ", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 25, 35, "Fund/HYTZ", "%s_%d.F10", Numbers::ReportDates,
-     "S u [5 t52=$h f] [5 t51=$h d f t21=增持 f d [4 R f] [4 R f f]]"},
+     "{FUNDINDUSTRIES}"},
     {F10Role::Fund, 26, 0, "Fund/ZCFZ", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 26, 36, "Fund/ZCFZ", "%s_%d.F10", Numbers::ReportDates, "S x4 {FUNDBALANCE}"},
     {F10Role::Fund, 27, 0, "Fund/LRFP", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 27, 37, "Fund/LRFP", "%s_%d.F10", Numbers::ReportDates, "S x4 {FUNDINCOME}"},
     {F10Role::Fund, 28, 0, "Fund/CPTJ", "%s_DateList.F10", Numbers::None, kDateList},
-    {F10Role::Fund, 28, 38, "Fund/CPTJ", "%s_%d.F10", Numbers::ReportDates, "S u [3 t104=证券公司$i营业部 d*10]"},
+    {F10Role::Fund, 28, 38, "Fund/CPTJ", "%s_%d.F10", Numbers::ReportDates, "{FUNDTRADING}"},
     {F10Role::Fund, 29, 39, "Fund/FEJG", "%s_Struct.F10", Numbers::None, "S [3 D x4 d*7 t104=基金扩募]"},
     {F10Role::Fund, 30, 40, "Fund/FHSP", "%s_Bonus.F10", Numbers::None, "S [3 t24=第$i次分红 d d d D D D x4]"},
     {F10Role::Fund, 31, 0, "Fund/CWZB", "%s_DateList.F10", Numbers::None, kDateList},
-    {F10Role::Fund, 31, 41, "Fund/CWZB", "%s_%d.F10", Numbers::ReportDates, "S x4 d*14"},
+    {F10Role::Fund, 31, 41, "Fund/CWZB", "%s_%d.F10", Numbers::ReportDates, "{FUNDINDICATORS}"},
     {F10Role::Fund, 32, 0, "Fund/FQR", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 32, 42, "Fund/FQR", "%s_%d.F10", Numbers::ReportDates,
-     "S u [2 t101=发起人$i t21=法人$i d f x8 x4 c=发起人$i成立于一九九八年。]"},
+     "{SPONSORS}"},
     {F10Role::Fund, 33, 43, "Fund/TGR", "%s_owner.F10", Numbers::None,
      "S t101=托管银行 D t21=王五 d t101=北京市西城区 t21=赵六 t21=钱七 t51=010-66000000 t51=010-66000001 t7=100000 "
      "c=托管银行成立于一九八四年。 [3 t101=基金管理公司$i t51=基金$i t7=50000$i]"},
@@ -149,7 +150,7 @@ constexpr ModuleFile kModules[] = {
      "S [2 t21=经理$i D D t3=男 i=19700101 t11=硕士 t21=中国 c=经理$i曾任研究员。]"},
     {F10Role::Fund, 36, 0, "Fund/CCTZ", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 36, 46, "Fund/CCTZ", "%s_%d.F10", Numbers::ReportDates,
-     "S u [6 t41=$m t7=$s b=$o t23=增持 d f x4 d f x4]"},
+     "{FUNDCHANGES}"},
     {F10Role::Fund, 37, 0, "Fund/ZCTZ", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 37, 47, "Fund/ZCTZ", "%s_%d.F10", Numbers::ReportDates,
      "{ALLOCATION}"},
@@ -168,20 +169,23 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Fund, 41, 54, "Fund/JJKM", "%s_%d_Content.F10", Numbers::Documents, kContent},
     {F10Role::Fund, 42, 0, "Fund/GSCC", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 42, 55, "Fund/GSCC", "%s_%d.F10", Numbers::ReportDates,
-     "S u t101=$n管理公司 [3 t51=$m d f d f [2 t56=基金$i d f x4 d f x4] [6 R x4 d]]"},
+     "{CROSSHOLDINGS}"},
     {F10Role::Fund, 43, 56, "Fund/JJGK", "%s_General.F10", Numbers::None,
-     "S t51=$n t7=$c t21=契约型开放式 t21=成长型 f*5 D f f t256=每10份派1元 t101=$n t101=北京市西城区 "
-     "t101=基金管理公司 t7=100000 t11=上海证券交易所 t21=联系人 t81=fund@example.com t51=010-1 t51=010-2 x3 "
-     "f f D D t41=上网定价 t103=个人和机构投资者 d d d i=15 D D t256=发起人 t101=托管银行 t101=发行协调人 "
+     "S t51=$n t7=$c t21=契约型封闭式 t21=成长型 f={UNIT} f={CUMULATIVE} f={PREMIUMRATE} f={PAID} f=0 i=0 f=0 f=0 "
+     "t256=每10份派0.5元 t101=$n t101=北京市西城区 "
+     "t101=基金管理公司 t7=100000 t11=上交所 t21=联系人 t81=fund@example.com t51=010-1 t51=010-2 x3 "
+     "f=1.5 f=0.25 i={FUNDSTART} i={FUNDLISTING} t41=上网定价 t103=个人和机构投资者 d={UNITSYI} d={UNITSYI} d=1500 i=15 "
+     "i={FUNDSTART} i={FUNDEND} t256=发起人 t101=托管银行 t101=发行协调人 "
      "t101=律师事务所 t101=上市推荐人 t104=会计师事务所 c=追求长期稳定增值。 c=投资于上市股票和债券。 c=公司成立于一九九八年。"},
 
     // A money-market fund: its income page and its profile.
     {F10Role::MoneyFund, 23, 0, "Fund/SYQK", "%s_DateList.F10", Numbers::None, kYearList},
     {F10Role::MoneyFund, 23, 32, "Fund/SYQK", "%s_%d.F10", Numbers::Years, "{INCOME}"},
     {F10Role::MoneyFund, 43, 56, "Fund/JJGK", "%s_General.F10", Numbers::None,
-     "S t51=$n t7=$c t21=货币市场型 t21=收益型 f=1 f=1 f=0 f=0.5 f=1000 D f=0.25 f=0 t256=按日分配 t101=$n t101=上海市 t101=基金管理公司 "
-     "t7=200000 t11=上海证券交易所 t21=联系人 t81=fund@example.com t51=021-1 t51=021-2 x3 f f D D t41=上网定价 "
-     "t103=个人和机构投资者 d d d i=0 D D t256=发起人 t101=托管银行 t101=发行协调人 t101=律师事务所 t101=上市推荐人 "
+     "S t51=$n t7=$c t21=货币市场型 t21=收益型 f={UNIT} f={CUMULATIVE} f=0 f=0 f=1000 i={FUNDLISTING} f=0 f=0 t256=按日分配 t101=$n "
+     "t101=上海市 t101=基金管理公司 "
+     "t7=200000 t11=上交所 t21=联系人 t81=fund@example.com t51=021-1 t51=021-2 x3 f=0.33 f=0.1 i={FUNDSTART} i={FUNDLISTING} "
+     "t41=上网定价 t103=个人和机构投资者 d={UNITSYI} d={UNITSYI} d=800 i=0 i={FUNDSTART} i=0 t256=发起人 t101=托管银行 t101=发行协调人 t101=律师事务所 t101=上市推荐人 "
      "t104=会计师事务所 c=保持本金安全。 c=投资于货币市场工具。 c=公司成立于二〇〇二年。"},
     // The money fund's largest holders, who also hold the sample fund (a link to its own holders).
     {F10Role::MoneyFund, 38, 0, "Fund/SDCY", "%s_DateList.F10", Numbers::None, kDateList},
@@ -191,7 +195,7 @@ constexpr ModuleFile kModules[] = {
     // Its company's cross holdings, where the sample fund holds a stock too (a link to its holdings).
     {F10Role::MoneyFund, 42, 0, "Fund/GSCC", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::MoneyFund, 42, 55, "Fund/GSCC", "%s_%d.F10", Numbers::ReportDates,
-     "S u t101=$n管理公司 [1 t51=$m d f d f [1 t56={FUNDNAME} d f x4 d f x4] [6 R x4 d]]"},
+     "{SIBLINGCROSSHOLDINGS}"},
 
     // A treasury bond.
     {F10Role::TreasuryBond, 44, 57, "Debt/GZ/ZQGG", "%s_Titles.F10", Numbers::None, kTitles},
@@ -438,8 +442,6 @@ struct LayoutContext {
 
 std::string Num(double value) { return LayoutNumber(value); }
 std::string Int(std::int64_t value) { return std::to_string(value); }
-// A fund's units: those of the code table, else a thousand million.
-double FundUnits(const SampleSecurity& fund) { return fund.totalShares > 0 ? fund.totalShares * 10000.0 : 1.0e9; }
 // A name as one token of a layout line.
 std::string NoBlanks(std::string text) {
     std::erase(text, ' ');
@@ -569,15 +571,6 @@ std::string NetValuesLayout(const std::vector<SampleNetValue>& rows) {
     return out;
 }
 
-// The newest `count` month-end net values, newest first, across the years.
-std::vector<SampleNetValue> LatestNetValues(const SampleSecurity& fund, std::int32_t tradeDate, std::size_t count) {
-    std::vector<SampleNetValue> rows;
-    for (int year = tradeDate / 10000; rows.size() < count && year > tradeDate / 10000 - 6; --year)
-        for (const SampleNetValue& r : SampleNetValues(fund, year, tradeDate))
-            if (rows.size() < count) rows.push_back(r);
-    return rows;
-}
-
 // The Shanghai composite at a month end: a slow wave around 3,200.
 double IndexAt(std::uint32_t date) {
     const double months = static_cast<double>(date / 10000 * 12 + date / 100 % 100);
@@ -587,23 +580,18 @@ double IndexAt(std::uint32_t date) {
 std::string NetValueTrendLayout(const LayoutContext& c) {
     std::string out = "S b=0 u=0";
     for (std::size_t count : {20u, 12u, 6u}) {
-        const auto rows = LatestNetValues(c.security, c.market.TradeDate(), count);
+        const auto rows = SampleLatestNetValues(c.security, c.market.TradeDate(), count);
         out += " w=" + Int(static_cast<std::int64_t>(rows.size()));
         for (const SampleNetValue& r : rows) out += " u=" + Int(r.date) + " f=" + Num(r.cumulative) + " d=" + Num(IndexAt(r.date));
     }
     return out;
 }
 
-// A closed-end fund trades below its net value: a discount of 8 to 15 %.
-double PriceOf(const SampleNetValue& r) {
-    return std::round(r.unit * (0.85 + static_cast<double>(r.date % 8) / 100.0) * 1000) / 1000;
-}
-
 std::string PremiumLayout(const LayoutContext& c) {
     const auto rows = SampleNetValues(c.security, static_cast<int>(c.number), c.market.TradeDate());
     std::string out = "S w=0 w=" + Int(static_cast<std::int64_t>(rows.size()));
     for (const SampleNetValue& r : rows) {
-        const double price = PriceOf(r);
+        const double price = SampleFundPrice(r);
         out += " u=" + Int(r.date) + " f=" + Num(r.unit) + " f=" + Num(price) + " f=" + Num(price - r.unit) + " f=" +
                Num((price - r.unit) / r.unit * 100);
     }
@@ -613,9 +601,9 @@ std::string PremiumLayout(const LayoutContext& c) {
 std::string PremiumTrendLayout(const LayoutContext& c) {
     std::string out = "S u=0";
     for (std::size_t count : {12u, 6u}) {
-        const auto rows = LatestNetValues(c.security, c.market.TradeDate(), count);
+        const auto rows = SampleLatestNetValues(c.security, c.market.TradeDate(), count);
         out += " w=" + Int(static_cast<std::int64_t>(rows.size()));
-        for (const SampleNetValue& r : rows) out += " u=" + Int(r.date) + " f=" + Num(r.unit) + " f=" + Num(PriceOf(r));
+        for (const SampleNetValue& r : rows) out += " u=" + Int(r.date) + " f=" + Num(r.unit) + " f=" + Num(SampleFundPrice(r));
     }
     return out;
 }
@@ -627,14 +615,14 @@ std::string AllocationLayout(const LayoutContext& c) {
         const char* name;
         double share;
     };
-    const int seed = static_cast<int>(c.number / 100 % 100);  // the report month moves the mix
-    const double stocks = 58 + seed / 10.0;
-    const Class classes[] = {{"股票", stocks},          {"国债及现金", 30 - seed / 20.0}, {"国债", 18 - seed / 20.0},
-                             {"现金", 12},              {"除国债以外债券", 8},            {"金融债", 5},
-                             {"其他资产", 100 - stocks - (30 - seed / 20.0) - 8}};
-    const auto latest = LatestNetValues(c.security, c.market.TradeDate(), 6);
-    const double units = FundUnits(c.security) / 10000.0;  // 10,000 units, as the balance sheet's
-    const double netAssets = std::round(units * (latest.empty() ? 1.0 : latest.front().unit) * 100) / 100;
+    const auto date = static_cast<std::uint32_t>(c.number);
+    const double stocks = SampleFundStockShare(date), treasury = SampleFundTreasuryShare(date);
+    const Class classes[] = {{"股票", stocks},          {"国债及现金", treasury + 12}, {"国债", treasury},
+                             {"现金", 12},              {"除国债以外债券", 8},         {"金融债", 5},
+                             {"其他资产", 100 - stocks - (treasury + 12) - 8}};
+    const auto latest = SampleLatestNetValues(c.security, c.market.TradeDate(), 6);
+    const double units = SampleFundUnits(c.security) / 10000.0;  // 10,000 units, as the balance sheet's
+    const double netAssets = SampleFundNetAssets(c.security, static_cast<std::uint32_t>(c.number), c.market.TradeDate());
     std::string out = "S u=0 d=" + Num(netAssets) + " d=" + Num(std::round(netAssets * 0.012 * 100) / 100) + " w=" +
                       Int(static_cast<std::int64_t>(latest.size()));
     for (const SampleNetValue& r : latest)
@@ -672,20 +660,12 @@ std::string StructureHistory(const LayoutContext& c, bool reports) {
     return out;
 }
 
-// A fund's net value at a report date: the walk's value of that month (a money fund: 1 yuan).
-double FundUnitValueAt(const LayoutContext& c, std::uint32_t date) {
-    if (c.security.market == kMoneyFundMarket) return 1.0;
-    for (const SampleNetValue& r : SampleNetValues(c.security, static_cast<int>(date / 10000), c.market.TradeDate()))
-        if (r.date / 100 == date / 100) return r.unit;
-    return 1.0;
-}
-
 // A fund's balance sheet at the report date: 21 assets, 18 liabilities and equity; the net assets
 // the units at their net value, each total the sum of its items.
 std::string FundBalanceLayout(const LayoutContext& c) {
     const auto date = static_cast<std::uint32_t>(c.number);
     const auto round = [](double v) { return std::round(v * 100) / 100; };
-    const double unit = FundUnitValueAt(c, date), units = FundUnits(c.security);
+    const double unit = SampleFundUnitValue(c.security, date, c.market.TradeDate()), units = SampleFundUnits(c.security);
     const double net = round(units * unit), total = round(net / 0.995);
     std::array<double, 21> a{};
     std::array<double, 18> l{};
@@ -719,42 +699,67 @@ std::string FundBalanceLayout(const LayoutContext& c) {
 
 // A fund's income statement for the year to the report date and the year before: 45 rows, each
 // total the sum of its items.
-std::string FundIncomeLayout(const LayoutContext& c) {
+std::array<double, 45> FundIncomeOf(const LayoutContext& c, std::uint32_t date) {
     const auto round = [](double v) { return std::round(v * 100) / 100; };
-    const auto year = [&](std::uint32_t date) {
-        std::array<double, 45> r{};
-        const double size = FundUnits(c.security) * FundUnitValueAt(c, date) * static_cast<double>(date / 100 % 100) / 12.0;
-        r[2] = round(size * 0.06);   // shares' price differences
-        r[3] = round(size * 0.01);   // bonds'
-        r[1] = r[2] + r[3];
-        r[8] = round(size * 0.008);  // bond interest
-        r[9] = round(size * 0.001);  // deposit interest
-        r[10] = round(size * 0.01);  // dividends
-        r[7] = r[8] + r[9] + r[10];
-        r[15] = round(size * 0.0002);
-        r[12] = r[15];
-        r[0] = r[1] + r[7] + r[12];
-        r[22] = round(size * 0.015);  // management fee
-        r[24] = round(size * 0.0025);  // custody
-        r[29] = round(size * 0.0001);  // auditors
-        r[31] = round(size * 0.0002);  // disclosure
-        r[27] = r[29] + r[31];
-        r[21] = r[22] + r[24] + r[27];
-        r[34] = r[0] - r[21];
-        r[35] = round(size * 0.02);
-        r[37] = r[34] + r[35];
-        r[39] = r[34];
-        r[40] = round(size * 0.03);
-        r[42] = r[39] + r[40];
-        r[43] = round(r[42] * 0.5);
-        r[44] = r[42] - r[43];
-        return r;
-    };
+    std::array<double, 45> r{};
+    const double size = SampleFundUnits(c.security) * SampleFundUnitValue(c.security, date, c.market.TradeDate()) * static_cast<double>(date / 100 % 100) / 12.0;
+    r[2] = round(size * 0.06);   // shares' price differences
+    r[3] = round(size * 0.01);   // bonds'
+    r[1] = r[2] + r[3];
+    r[8] = round(size * 0.008);  // bond interest
+    r[9] = round(size * 0.001);  // deposit interest
+    r[10] = round(size * 0.01);  // dividends
+    r[7] = r[8] + r[9] + r[10];
+    r[15] = round(size * 0.0002);
+    r[12] = r[15];
+    r[0] = r[1] + r[7] + r[12];
+    r[22] = round(size * 0.015);  // management fee
+    r[24] = round(size * 0.0025);  // custody
+    r[29] = round(size * 0.0001);  // auditors
+    r[31] = round(size * 0.0002);  // disclosure
+    r[27] = r[29] + r[31];
+    r[21] = r[22] + r[24] + r[27];
+    r[34] = r[0] - r[21];
+    r[35] = round(size * 0.02);
+    r[37] = r[34] + r[35];
+    r[39] = r[34];
+    r[40] = round(size * 0.03);
+    r[42] = r[39] + r[40];
+    r[43] = round(r[42] * 0.5);
+    r[44] = r[42] - r[43];
+    return r;
+}
+
+std::string FundIncomeLayout(const LayoutContext& c) {
+    const auto year = [&](std::uint32_t date) { return FundIncomeOf(c, date); };
     const auto date = static_cast<std::uint32_t>(c.number);
     const auto now = year(date), before = year(date - 10000);
     std::string out;
     for (std::size_t i = 0; i < now.size(); ++i) out += " d=" + Num(now[i]) + " d=" + Num(before[i]);
     return out.substr(1);
+}
+
+// A fund's financial indicators at the report date: its income statement's and balance sheet's
+// figures per unit and as rates (amounts in 10,000 yuan).
+std::string FundIndicatorsLayout(const LayoutContext& c) {
+    const auto date = static_cast<std::uint32_t>(c.number);
+    const auto round = [](double v) { return std::round(v * 100) / 100; };
+    const double units = SampleFundUnits(c.security), unit = SampleFundUnitValue(c.security, date, c.market.TradeDate());
+    const double net = round(units * unit), total = round(net / 0.995);
+    const auto income = FundIncomeOf(c, date);
+    const double earned = income[34], distributable = income[42];
+    const double yearAgo = SampleFundUnitValue(c.security, date - 10000, c.market.TradeDate());
+    double cumulative = unit;
+    for (const SampleNetValue& r : SampleNetValues(c.security, static_cast<int>(date / 10000), c.market.TradeDate()))
+        if (r.date / 100 == date / 100) cumulative = r.cumulative;
+    const double values[14] = {round(earned / 10000),           round(earned / 10000),           earned / units,
+                               earned / units,                  round(distributable / 10000),    round(distributable / net * 100),
+                               distributable / units,           round(net / 10000),              unit,
+                               round(earned / net * 100),       round((unit / yearAgo - 1) * 100), round((cumulative - 1) * 100),
+                               round(total / 10000),            round(net / total * 100)};
+    std::string out = "S x4";
+    for (double v : values) out += " d=" + Num(v);
+    return out;
 }
 
 // The boards of a board column, each with its averages.
@@ -797,6 +802,10 @@ void Replace(std::string& layout, std::string_view key, const std::string& value
         layout.replace(at, key.size(), value);
 }
 
+FundPage FundPageOf(const LayoutContext& c) {
+    return {c.market, c.security, static_cast<std::uint32_t>(c.number), c.reportDates};
+}
+
 // A report page of the company behind the file's security (a convertible bond's: its share's),
 // for the file's report date.
 std::string Issuer(const LayoutContext& c, std::string (*write)(const SampleSecurity&, std::uint32_t, bool)) {
@@ -815,6 +824,16 @@ std::string Layout(const LayoutContext& c) {
         std::string (*write)(const LayoutContext&);
     };
     static constexpr Generated kGenerated[] = {
+        {"{FUNDPORTFOLIO}", [](const LayoutContext& x) { return SampleFundHoldingsPage(FundPageOf(x)); }},
+        {"{FUNDINDUSTRIES}", [](const LayoutContext& x) { return SampleFundIndustriesPage(FundPageOf(x)); }},
+        {"{FUNDCHANGES}", [](const LayoutContext& x) { return SampleFundChangesPage(FundPageOf(x)); }},
+        {"{FUNDTRADING}", [](const LayoutContext& x) { return SampleFundTradingPage(FundPageOf(x)); }},
+        {"{SPONSORS}", [](const LayoutContext& x) { return SampleFundSponsorsPage(FundPageOf(x)); }},
+        {"{CROSSHOLDINGS}", [](const LayoutContext& x) { return SampleFundCrossHoldingsPage(FundPageOf(x), nullptr, 3); }},
+        {"{SIBLINGCROSSHOLDINGS}", [](const LayoutContext& x) {
+             return x.roles.fund ? SampleFundCrossHoldingsPage(FundPageOf(x), x.roles.fund, 1) : std::string("S u=0 t101=管理公司 w=0");
+         }},
+        {"{FUNDINDICATORS}", &FundIndicatorsLayout},
         {"{INDICATORS}", [](const LayoutContext& x) { return Issuer(x, &SampleIndicatorsLayout); }},
         {"{IMPAIRMENT}", [](const LayoutContext& x) { return Issuer(x, &SampleImpairmentLayout); }},
         {"{EQUITYCHANGES}", [](const LayoutContext& x) { return Issuer(x, &SampleEquityChangesLayout); }},
@@ -853,6 +872,21 @@ std::string Layout(const LayoutContext& c) {
     if (roles.fund) {
         Replace(layout, "{FUND}", std::to_string(SampleSecurityNumber(*roles.fund)));
         Replace(layout, "{FUNDNAME}", NoBlanks(roles.fund->name));
+    }
+    if (layout.find("{UNIT}") != std::string::npos) {
+        // The profile's figures: the newest net value and premium, the dividends paid, the units.
+        const auto newest = SampleLatestNetValues(c.security, tradeDate, 1);
+        const SampleNetValue value = newest.empty() ? SampleNetValue{0, 1, 1} : newest.front();
+        const bool money = c.security.market == kMoneyFundMarket;
+        Replace(layout, "{UNIT}", Num(value.unit));
+        Replace(layout, "{CUMULATIVE}", Num(value.cumulative));
+        Replace(layout, "{PREMIUMRATE}", Num(money ? 0 : (SampleFundPrice(value) - value.unit) / value.unit * 100));
+        Replace(layout, "{PAID}", Num(value.cumulative - value.unit));
+        Replace(layout, "{UNITSYI}", Num(SampleFundUnits(c.security) / 1e8));
+        const int start = tradeDate / 10000 - 6;
+        Replace(layout, "{FUNDSTART}", Int(start * 10000 + 115));
+        Replace(layout, "{FUNDLISTING}", Int(start * 10000 + 228));
+        Replace(layout, "{FUNDEND}", Int((start + 15) * 10000 + 114));
     }
     if (layout.find("{START}") != std::string::npos || layout.find("{COUPON}") != std::string::npos ||
         layout.find("{MATURITY}") != std::string::npos) {
