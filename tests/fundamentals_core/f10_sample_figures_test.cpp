@@ -958,3 +958,118 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
          }},
     });
 }
+
+// The pages of the sample bonds: the issue size, dates, coupon and term the bond's on every page
+// that shows them, lists naming each bond once, each convertible bond its own conversions.
+TEST_F(SampleFigures, ThePagesOfABondAgree) {
+    const auto roles = Roles();
+    const std::int32_t today = Market().TradeDate();
+    const auto file = [&](const char* folder, const sim::SampleSecurity* s, const char* name) {
+        return Root() / folder / s->code / (s->code + name);
+    };
+    // The bond lists of a treasury and a corporate bond, by folder.
+    struct ListFile {
+        const sim::SampleSecurity* bond;
+        const char* folder;
+        const char* name;
+        void (*load)(std::span<const std::uint8_t>, TDebtBondListData&);
+    };
+    const std::vector<ListFile> lists = {
+        {roles.treasuryBond, "Debt/GZ/TFXR", "_Issuer.F10", TDebt_GZ_TFXRFile::LoadFromStream},
+        {roles.treasuryBond, "Debt/GZ/XJQX", "_Remain.F10", TDebt_GZ_XJQXFile::LoadFromStream},
+        {roles.treasuryBond, "Debt/GZ/XTFX", "_Pay.F10", TDebt_GZ_XTFXFile::LoadFromStream},
+        {roles.corporateBond, "Debt/QZ/TFXR", "_Issuer.F10", TDebt_QZ_TFXRFile::LoadFromStream},
+        {roles.corporateBond, "Debt/QZ/XJQX", "_Interest.F10", TDebt_QZ_XJQXFile::LoadFromStream},
+        {roles.corporateBond, "Debt/QZ/XTFX", "_Pay.F10", TDebt_QZ_XTFXFile::LoadFromStream},
+    };
+    const auto treasuryIssue = Load(file("Debt/GZ/FXZL", roles.treasuryBond, "_Issue.F10"), TDebt_GZ_FXZLFile::LoadFromStream);
+    const auto treasuryInfo = Load(file("Debt/GZ/GKXX", roles.treasuryBond, "_Info.F10"), TDebt_GZ_GKXXFile::LoadFromStream);
+    const auto corporateIssue = Load(file("Debt/QZ/FXZL", roles.corporateBond, "_Issue.F10"), TDebt_QZ_FXZLFile::LoadFromStream);
+    const auto corporateInfo = Load(file("Debt/QZ/GKXX", roles.corporateBond, "_Info.F10"), TDebt_QZ_GKXXFile::LoadFromStream);
+
+    ExpectAgreements({
+        {"发行规模 the same on a bond's issue page, its basic data and the bond lists",
+         [&](Faults& f) {
+             Near(f, "010107 实际发行", treasuryIssue.Actual, treasuryIssue.Planned, 0.005);
+             Near(f, "112001 实际发行", corporateIssue.Issue.Actual, corporateIssue.Issue.Planned, 0.005);
+             for (const ListFile& l : lists)
+                 for (const auto& b : Load(file(l.folder, l.bond, l.name), l.load).Bonds)
+                     if (b.Code.Text() == l.bond->code)
+                         Near(f, std::string(l.folder) + " 发行量",
+                              b.Amount, l.bond == roles.treasuryBond ? treasuryIssue.Planned : corporateIssue.Issue.Planned, 0.005);
+             for (const auto* bond : roles.convertibleBonds) {
+                 const auto info = Load(file("Debt/ZZ/JBZL", bond, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info;
+                 const auto issue = Load(file("Debt/ZZ/FXZL", bond, "_Issue.F10"), TDebt_ZZ_FXZLFile::LoadFromStream);
+                 const auto profile = Load(file("Debt/ZZ/ZQGK", bond, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream);
+                 Near(f, bond->code + " 发行规模 (发行资料)", issue.Size, info.Actual, 0.005);
+                 Near(f, bond->code + " 发行规模 (证券概况)", profile.Security.Issued, info.Actual, 0.005);
+                 Near(f, bond->code + " 计划发行", info.Planned, info.Actual, 0.005);
+             }
+         }},
+        {"a bond is issued before it lists",
+         [&](Faults& f) {
+             if (treasuryIssue.IssueDate >= treasuryIssue.ListingDate) f.push_back("010107 发行日 after 上市日");
+             if (corporateIssue.Issue.IssueDate >= corporateIssue.Issue.ListingDate) f.push_back("112001 发行日 after 上市日");
+             for (const auto* bond : roles.convertibleBonds) {
+                 const auto info = Load(file("Debt/ZZ/JBZL", bond, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info;
+                 const auto issue = Load(file("Debt/ZZ/FXZL", bond, "_Issue.F10"), TDebt_ZZ_FXZLFile::LoadFromStream);
+                 const auto profile = Load(file("Debt/ZZ/ZQGK", bond, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream);
+                 if (!(issue.IssueStart <= issue.IssueEnd && issue.IssueEnd < info.ListingDate))
+                     f.push_back(bond->code + " 发行期 " + std::to_string(issue.IssueStart) + "-" + std::to_string(issue.IssueEnd) +
+                                 " against 上市 " + std::to_string(info.ListingDate));
+                 if (profile.Security.OnlineIssueDate >= profile.Security.ListingDate || profile.Security.ListingDate != info.ListingDate)
+                     f.push_back(bond->code + " 证券概况's dates");
+             }
+         }},
+        {"coupon and term the bond's on every page",
+         [&](Faults& f) {
+             for (const ListFile& l : lists)
+                 for (const auto& b : Load(file(l.folder, l.bond, l.name), l.load).Bonds) {
+                     if (b.Code.Text() != l.bond->code) continue;
+                     Near(f, std::string(l.folder) + " 利率", b.CouponRate,
+                          l.bond == roles.treasuryBond ? treasuryInfo.Yield : corporateInfo.Yield, 0.0001);
+                 }
+             for (const auto* bond : roles.convertibleBonds) {
+                 const auto info = Load(file("Debt/ZZ/JBZL", bond, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info;
+                 const auto profile = Load(file("Debt/ZZ/ZQGK", bond, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream);
+                 Near(f, bond->code + " 证券概况 票面利率", profile.Security.CouponRate, info.CouponRate, 0.0001);
+                 Near(f, bond->code + " 证券概况 期限", profile.Security.Years, info.Years, 0.0001);
+             }
+         }},
+        {"each convertible bond its own conversions, converted and unconverted making the issue",
+         [&](Faults& f) {
+             std::set<std::string> contents;
+             for (const auto* bond : roles.convertibleBonds) {
+                 const auto bytes = Content(file("Debt/ZZ/FEBD", bond, "_Change.F10"));
+                 contents.insert(std::string(bytes.begin() + 15, bytes.end()));
+                 const auto changes = Load(file("Debt/ZZ/FEBD", bond, "_Change.F10"), TDebt_ZZ_FEBDFile::LoadFromStream);
+                 for (const auto& h : changes.History)
+                     Near(f, bond->code + " 份额占比 " + std::to_string(h.Date), h.ConvertedBefore + h.ConvertedNow + h.Unconverted, 100, 0.01);
+                 const auto profile = Load(file("Debt/ZZ/ZQGK", bond, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream).Security;
+                 Near(f, bond->code + " 已转换 + 未转换", profile.Changed + profile.Unconverted, profile.Issued * 10000, 0.05);
+             }
+             if (contents.size() != roles.convertibleBonds.size()) f.push_back("two convertible bonds with the same conversions");
+         }},
+        {"a list of bonds names each bond once",
+         [&](Faults& f) {
+             for (const ListFile& l : lists) {
+                 std::set<std::string> names;
+                 for (const auto& b : Load(file(l.folder, l.bond, l.name), l.load).Bonds)
+                     if (!names.insert(Utf8(b.ShortName.Text())).second) f.push_back(std::string(l.folder) + " twice " + Utf8(b.ShortName.Text()));
+             }
+         }},
+        {"the repo's bonds have their remaining terms, its three texts differ",
+         [&](Faults& f) {
+             const auto info = Load(file("Debt/HG/HGGK", roles.repo, "_Info.F10"), TDebt_HG_HGGKFile::LoadFromStream);
+             for (const auto& rate : info.Rates) {
+                 if (!(rate.Years > 0 && rate.Years <= 30)) f.push_back(Fault("回购 期限(年) " + rate.Code.Text(), rate.Years, 10));
+                 if (rate.MaturityDate <= today) f.push_back("回购 到期日 " + std::to_string(rate.MaturityDate));
+                 Near(f, "回购 期限 against 到期日 " + rate.Code.Text(), rate.Years, (rate.MaturityDate - today) / 10000.0, 0.1);
+             }
+             const auto rule = Load(file("Debt/HG/HGGZ", roles.repo, "_Rule.F10"), TDebt_HG_HGGZFile::LoadFromStream).Text;
+             const auto idea = Load(file("Debt/HG/HGGN", roles.repo, "_Idea.F10"), TDebt_HG_HGGNFile::LoadFromStream).Text;
+             const auto kind = Load(file("Debt/HG/HGPZ", roles.repo, "_Kind.F10"), TDebt_HG_HGPZFile::LoadFromStream).Text;
+             if (rule == idea || rule == kind || idea == kind) f.push_back("回购规则, 回购概念 and 回购品种 repeat a text");
+         }},
+    });
+}

@@ -303,10 +303,22 @@ SampleBondTerms SampleBondTermsOf(const SampleSecurity& bond, std::int32_t trade
     terms.listingDate = DateOf(DayOf(terms.start) + std::chrono::days(21));
     terms.maturity = terms.start + terms.years * 10000;
     terms.interestEnd = DateOf(DayOf(terms.maturity) - std::chrono::days(1));
+    terms.issueEnd = DateOf(DayOf(terms.start) + std::chrono::days(4));
+    terms.issueSize = bond.kind == common::kKindGovernmentBond      ? 280 + static_cast<double>(seed % 5) * 20
+                      : bond.kind == common::kKindConvertibleBond ? 15 + static_cast<double>(seed % 4) * 5
+                                                                  : 20 + static_cast<double>(seed % 3) * 10;
     terms.coupon = bond.kind == common::kKindGovernmentBond  ? 2.5 + static_cast<double>(seed % 5) * 0.2
                    : bond.kind == common::kKindConvertibleBond ? 0.4
                                                                : 3.8 + static_cast<double>(seed % 5) * 0.25;
     return terms;
+}
+
+double SampleConvertedPart(const SampleSecurity& bond, std::int32_t date, std::int32_t tradeDate) {
+    const SampleBondTerms terms = SampleBondTermsOf(bond, tradeDate);
+    if (date < terms.listingDate) return 0;
+    const int quarters = (date / 10000 - terms.listingDate / 10000) * 4 + (date / 100 % 100 - terms.listingDate / 100 % 100) / 3;
+    const double pace = 0.02 + static_cast<double>(CodeSeed(bond) % 5) * 0.012;
+    return std::min(0.9, Round(pace * (quarters + 1), 0.0001));
 }
 
 std::int64_t SampleSecurityNumber(const SampleSecurity& security) {

@@ -94,6 +94,8 @@ struct SampleBondTerms {
     std::int32_t interestEnd = 0;  // the day before maturity
     int years = 0;
     double coupon = 0;  // %
+    double issueSize = 0;  // 100 million yuan
+    std::int32_t issueEnd = 0;  // the last day of the subscription, before the listing
 };
 SampleBondTerms SampleBondTermsOf(const SampleSecurity& bond, std::int32_t tradeDate);
 
@@ -120,6 +122,10 @@ struct SampleReport {
 SampleReport SampleReportOf(const SampleSecurity& share, std::uint32_t date, bool financial);
 // The share's net assets per share at a report date: its equity over its capital.
 double SampleNetAssetsPerShare(const SampleReport& report);
+
+// The part of a convertible bond converted into shares by a date (0 to 0.9), growing each quarter
+// from its listing at a pace of its own.
+double SampleConvertedPart(const SampleSecurity& bond, std::int32_t date, std::int32_t tradeDate);
 
 // The number a code list and a holder's other holdings name a security by (Shenzhen + 1,000,000).
 std::int64_t SampleSecurityNumber(const SampleSecurity& security);

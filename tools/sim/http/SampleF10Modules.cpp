@@ -11,6 +11,7 @@
 #include "tools/sim/http/SampleF10Model.h"
 #include "tools/sim/http/SampleFundLayouts.h"
 #include "tools/sim/http/SampleReportLayouts.h"
+#include "tools/sim/SampleIndustries.h"
 
 namespace sim {
 namespace {
@@ -51,7 +52,6 @@ constexpr std::string_view kInterest =
     "S u=1 d=0 d={COUPON} c=票面利率在债券存续期内固定不变 t41=每年{PAYDAY}日 i={MATURITY} d=0 d=0 t31=按年付息 t21=单利 "
     "{1 i={START} i={MATURITY} f={COUPON} t24=发行定价}";
 constexpr std::string_view kBondList = "{BONDLIST}";
-constexpr std::string_view kRepoText = "S c=回购期满按约定价格购回债券，资金与债券同时交割。";
 constexpr std::string_view kTradeRows = "[10 u=$i t7=$s t21=$m f f f f x4 f f f d d]*18";
 
 constexpr ModuleFile kModules[] = {
@@ -205,7 +205,7 @@ constexpr ModuleFile kModules[] = {
      "t24=固定利率"},
     {F10Role::TreasuryBond, 46, 60, "Debt/GZ/ZQFX", "%s_Data.F10", Numbers::None, kInterest},
     {F10Role::TreasuryBond, 47, 61, "Debt/GZ/FXZL", "%s_Issue.F10", Numbers::None,
-     "S x4 t24=财政部 d=300 i={ISSUE} i={LISTING} i={YEARS} t12=上海 d=300 d=100 i={START} t28=固定利率"},
+     "S x4 t24=财政部 d={SIZE} i={ISSUE} i={LISTING} i={YEARS} t12=上海 d={SIZE} d=100 i={START} t28=固定利率"},
     {F10Role::TreasuryBond, 48, 62, "Debt/GZ/TFXR", "%s_Issuer.F10", Numbers::None, kBondList},
     {F10Role::TreasuryBond, 49, 63, "Debt/GZ/XJQX", "%s_Remain.F10", Numbers::None, kBondList},
     {F10Role::TreasuryBond, 51, 65, "Debt/GZ/XTFX", "%s_Pay.F10", Numbers::None, kBondList},
@@ -218,7 +218,7 @@ constexpr ModuleFile kModules[] = {
      "S x4 t101=$n t27=公司债 d=100 i={START} i={LISTING} d={COUPON} t11=AAA t101=发行股份有限公司 t12=$c i={YEARS} i={END} "
      "i={MATURITY} t21=固定利率 t107=信用评级有限公司"},
     {F10Role::CorporateBond, 55, 69, "Debt/QZ/FXZL", "%s_Issue.F10", Numbers::None,
-     "S t104=发行股份有限公司 d=20 i={ISSUE} i={LISTING} i={YEARS} t12=上海 d=20 d=100 i={START} t21=固定利率 t101=发行股份有限公司 t21=法人代表 "
+     "S t104=发行股份有限公司 d={SIZE} i={ISSUE} i={LISTING} i={YEARS} t12=上海 d={SIZE} d=100 i={START} t21=固定利率 t101=发行股份有限公司 t21=法人代表 "
      "t101=上海市浦东新区 {2 D t31=企业法人 t101=担保人$i t31=五年 t33=连带责任保证}"},
     {F10Role::CorporateBond, 57, 71, "Debt/QZ/TFXR", "%s_Issuer.F10", Numbers::None, kBondList},
     {F10Role::CorporateBond, 58, 72, "Debt/QZ/XJQX", "%s_Interest.F10", Numbers::None, kBondList},
@@ -226,30 +226,37 @@ constexpr ModuleFile kModules[] = {
 
     // A repo.
     {F10Role::Repo, 60, 74, "Debt/HG/HGGK", "%s_Info.F10", Numbers::None,
-     "S t51=$n t7=$c t256=国债质押式回购 [4 t51=国债$i t9=01000$i f D i=100 f]"},
-    {F10Role::Repo, 61, 75, "Debt/HG/HGGZ", "%s_Rule.F10", Numbers::None, kRepoText},
-    {F10Role::Repo, 62, 76, "Debt/HG/HGGN", "%s_Idea.F10", Numbers::None, kRepoText},
-    {F10Role::Repo, 63, 77, "Debt/HG/HGPZ", "%s_Kind.F10", Numbers::None, kRepoText},
+     "{REPOBONDS}"},
+    {F10Role::Repo, 61, 75, "Debt/HG/HGGZ", "%s_Rule.F10", Numbers::None,
+     "S c=回购期满按约定价格购回债券，资金与债券同时交割。"},
+    {F10Role::Repo, 62, 76, "Debt/HG/HGGN", "%s_Idea.F10", Numbers::None,
+     "S c=融资方以债券质押融入资金，到期还本付息；融券方融出资金，收取利息。"},
+    {F10Role::Repo, 63, 77, "Debt/HG/HGPZ", "%s_Kind.F10", Numbers::None,
+     "S c=国债质押式回购：1天、2天、3天、4天、7天、14天、28天、91天和182天九个品种。"},
 
     // A convertible bond.
     {F10Role::ConvertibleBond, 64, 78, "Debt/ZZ/JBZL", "%s_Info.F10", Numbers::None,
-     "S t101=$n t101=发行股份有限公司 t21=上海 t17=可转换债券 d=15 d=15 i={ISSUE} x4 d=100 i={YEARS} x4 d=100 i={LISTING} "
+     "S t101=$n t101=发行股份有限公司 t21=上海 t17=可转换债券 d={SIZE} d={SIZE} i={ISSUE} x4 d=100 i={YEARS} x4 d=100 i={LISTING} "
      "i={MATURITY} i={START} i={END} t21=固定利率 t31=按年付息 i=1 d={COUPON} d=0 d=0 d=0.2 t31=逐年递增 t11=AA t101=信用评级有限公司 b=1 b=0 t15=$c d t256=正股"},
     {F10Role::ConvertibleBond, 65, 79, "Debt/ZZ/ZQFX", "%s_Data.F10", Numbers::None,
      "S d={COUPON} i=1 t31=按年付息 t21=单利 d=0.2 d=0 d=0 c=票面利率逐年递增 t41=每年{PAYDAY}日 i={MATURITY}"},
     {F10Role::ConvertibleBond, 66, 80, "Debt/ZZ/FXZL", "%s_Issue.F10", Numbers::None,
-     "S d d=100 d=100 D D c=原股东和社会公众投资者 t51=网上定价 t11=733001 d d d c=发行成功 t31=余额包销 d d d d d "
-     "{3 t101=承销商$i t35=主承销商 d d d}"},
+     "S d={SIZE} d=100 d=100 i={ISSUE} i={ISSUEEND} c=原股东和社会公众投资者 t51=网上定价 t11=733001 d=1000 d={FEE} "
+     "d={SIZE} c=发行成功 t31=余额包销 d=0 d=0 d={FEE} d=0 d={SIZE} "
+     "{3 t101=承销商$i t35=主承销商 d={UNDERWRITTEN} d={UNDERWRITTENPART} d=0}"},
     {F10Role::ConvertibleBond, 67, 81, "Debt/ZZ/ZQGK", "%s_Info.F10", Numbers::None,
-     "S t52=$n f f t52=制造业 f=100 t52=正股 D D b=1 t7=$c D x4 d t24=上海 f f t21=上海证券交易所 t259=新能源 d d f x4 d "
+     "S t52=$n f={CONVPRICE} f={CONVPRICE} t52={SHAREINDUSTRY} f=100 t52={SHARENAME} i={ISSUE} i={MATURITY} b=1 t7=$c "
+     "i={LISTING} x4 d={UNCONVERTED} t24=上海 f={COUPON} f={SHAREEPS} t21=上海证券交易所 t259=新能源 d={CONVERTED} d={SIZE} "
+     "f={YEARS} x4 d={SHARETOTAL} "
      "t101=发行股份有限公司 t101=Issuer t81=上海市 t81=上海市 t51=上海 t81=ir@example.com t7=021 t51=021-1 t51=021-2 "
-     "t21=联系人 t21=法人代表 t21=总经理 t7=200000 t85=www.example.com d t24=3100001000000 D t21=律师 t21=会计师 "
-     "t26=评估师 t44=网上定价 D D f d d f x4 d f t28=人民币 c c=制造和销售 c c c c=公司成立于一九九八年。 "
+     "t21=联系人 t21=法人代表 t21=总经理 t7=200000 t85=www.example.com d={SHARETOTAL} t24=3100001000000 i=19921019 "
+     "t21=律师 t21=会计师 t26=评估师 t44=网上定价 i=19990924 i=19991110 f=10 d=40000 d=400000 f=18.75 x4 d=15005000 f=0.5 "
+     "t28=人民币 c c=制造和销售 c c c c=公司成立于一九九八年。 "
      "c=承销证券公司 c=上市推荐人 c=票面利率逐年递增"},
     {F10Role::ConvertibleBond, 68, 82, "Debt/ZZ/ZGTK", "%s_Info.F10", Numbers::None,
-     "S D D d d c=调整标准 c=确定标准 c=赎回条款 c=回售条款 c=强制性转股条款 c=转换余股处理 c=转股价格修正 c=特别向下修正条款"},
+     "S i={LISTING} i={MATURITY} d={CONVRATIO} d={CONVPRICE} c=调整标准 c=确定标准 c=赎回条款 c=回售条款 c=强制性转股条款 c=转换余股处理 c=转股价格修正 c=特别向下修正条款"},
     {F10Role::ConvertibleBond, 69, 83, "Debt/ZZ/FEBD", "%s_Change.F10", Numbers::None,
-     "S [6 D x4 d d d] [3 t48=转股 d d d D D x16]"},
+     "{CONVERSIONS}"},
     {F10Role::ConvertibleBond, 70, 0, "Debt/ZZ/SDCY", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::ConvertibleBond, 70, 84, "Debt/ZZ/SDCY", "%s_%d.F10", Numbers::ReportDates, kHolders},
 
@@ -783,16 +790,59 @@ std::string BoardsLayout(const LayoutContext& c) {
     return out;
 }
 
+// The market's bonds of a kind, each name once (the code table may repeat a short name).
+std::vector<const SampleSecurity*> DistinctBonds(const SampleMarket& market, std::uint8_t kind, std::size_t most) {
+    std::vector<const SampleSecurity*> bonds;
+    for (const SampleSecurity* bond : OfKind(market, kind, nullptr, 1000))
+        if (bonds.size() < most && std::none_of(bonds.begin(), bonds.end(), [&](const SampleSecurity* b) { return b->name == bond->name; }))
+            bonds.push_back(bond);
+    return bonds;
+}
+
+// A repo's pledged treasury bonds with their remaining terms and conversion rates.
+std::string RepoBondsLayout(const LayoutContext& c) {
+    const auto bonds = DistinctBonds(c.market, common::kKindGovernmentBond, 4);
+    std::string out = "S t51=" + NoBlanks(c.security.name) + " t7=" + c.security.code + " t256=国债质押式回购 w=" +
+                      Int(static_cast<std::int64_t>(bonds.size()));
+    for (std::size_t i = 0; i < bonds.size(); ++i) {
+        const SampleBondTerms terms = SampleBondTermsOf(*bonds[i], c.market.TradeDate());
+        const double remaining = std::round(static_cast<double>(terms.maturity - c.market.TradeDate()) / 100.0) / 100.0;
+        out += " t51=" + NoBlanks(bonds[i]->name) + " t9=" + bonds[i]->code + " f=" + Num(remaining) + " i=" + Int(terms.maturity) +
+               " i=100 f=" + Num(0.98 - 0.02 * static_cast<double>(i));
+    }
+    return out;
+}
+
+// A convertible bond's conversions: the parts converted at the last six quarter ends and the
+// amounts of the last three quarters (10,000 yuan).
+std::string ConversionsLayout(const LayoutContext& c) {
+    const std::int32_t today = c.market.TradeDate();
+    const double issued = SampleBondTermsOf(c.security, today).issueSize * 10000;
+    const auto part = [&](std::uint32_t date) { return SampleConvertedPart(c.security, static_cast<std::int32_t>(date), today); };
+    const auto ends = SampleQuarterEnds(static_cast<std::uint32_t>(today), 7);
+    std::string out = "S w=6";
+    for (std::size_t i = 0; i < 6; ++i)
+        out += " u=" + Int(ends[i]) + " x4 d=" + Num(part(ends[i + 1]) * 100) + " d=" + Num((part(ends[i]) - part(ends[i + 1])) * 100) +
+               " d=" + Num((1 - part(ends[i])) * 100);
+    out += " w=3";
+    for (std::size_t i = 0; i < 3; ++i) {
+        const double now = std::round(issued * part(ends[i]) * 100) / 100, before = std::round(issued * part(ends[i + 1]) * 100) / 100;
+        out += " t48=转股 d=" + Num(now - before) + " d=" + Num(before) + " d=" + Num(issued - now) + " i=" + Int(ends[i]) + " i=" +
+               Int(ends[i]) + " x16";
+    }
+    return out;
+}
+
 // The market's bonds of the security's kind with their terms.
 std::string BondListLayout(const LayoutContext& c) {
-    const auto bonds = OfKind(c.market, c.security.kind, nullptr, 5);
+    const auto bonds = DistinctBonds(c.market, c.security.kind, 5);
     std::string out = "S w=" + Int(static_cast<std::int64_t>(bonds.size()));
     for (const SampleSecurity* bond : bonds) {
         const SampleBondTerms terms = SampleBondTermsOf(*bond, c.market.TradeDate());
         const double remaining = static_cast<double>(terms.maturity - c.market.TradeDate()) / 10000.0;
         out += " t51=" + NoBlanks(bond->name) + " t22=" + bond->code + " t103=" +
                (bond->kind == common::kKindGovernmentBond ? "财政部" : "发行股份有限公司") + " i=" + Int(terms.issueDate) +
-               " i=" + Int(terms.maturity) + " d=300 f=" + Num(terms.coupon) + " t32=按年付息 f=" + Num(std::round(remaining * 100) / 100);
+               " i=" + Int(terms.maturity) + " d=" + Num(terms.issueSize) + " f=" + Num(terms.coupon) + " t32=按年付息 f=" + Num(std::round(remaining * 100) / 100);
     }
     return out;
 }
@@ -824,6 +874,8 @@ std::string Layout(const LayoutContext& c) {
         std::string (*write)(const LayoutContext&);
     };
     static constexpr Generated kGenerated[] = {
+        {"{REPOBONDS}", &RepoBondsLayout},
+        {"{CONVERSIONS}", &ConversionsLayout},
         {"{FUNDPORTFOLIO}", [](const LayoutContext& x) { return SampleFundHoldingsPage(FundPageOf(x)); }},
         {"{FUNDINDUSTRIES}", [](const LayoutContext& x) { return SampleFundIndustriesPage(FundPageOf(x)); }},
         {"{FUNDCHANGES}", [](const LayoutContext& x) { return SampleFundChangesPage(FundPageOf(x)); }},
@@ -888,9 +940,29 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{FUNDLISTING}", Int(start * 10000 + 228));
         Replace(layout, "{FUNDEND}", Int((start + 15) * 10000 + 114));
     }
-    if (layout.find("{START}") != std::string::npos || layout.find("{COUPON}") != std::string::npos ||
-        layout.find("{MATURITY}") != std::string::npos) {
+    if (c.security.kind == common::kKindConvertibleBond) {
+        // A convertible bond's share and conversions.
+        const SampleSecurity* share = c.market.Find(c.security.underlyingCode, c.security.underlyingMarket);
         const SampleBondTerms terms = SampleBondTermsOf(c.security, tradeDate);
+        const double price = share ? std::round(share->prevClose * 110) / 100 : 10;
+        const double issued = terms.issueSize * 10000, converted = std::round(issued * SampleConvertedPart(c.security, tradeDate, tradeDate) * 100) / 100;
+        Replace(layout, "{CONVPRICE}", Num(price));
+        Replace(layout, "{CONVRATIO}", Num(std::round(100 / price * 10000) / 10000));
+        Replace(layout, "{SHARENAME}", share ? NoBlanks(share->name) : "正股");
+        Replace(layout, "{SHAREINDUSTRY}", share ? std::string(SampleIndustryName(share->industry)) : "制造业");
+        Replace(layout, "{SHAREEPS}", Num(share ? SampleEarningsPerShare(*share, c.reportDates.front(), share == c.roles.financial) : 0));
+        Replace(layout, "{SHARETOTAL}", Num(share ? share->totalShares : 0));
+        Replace(layout, "{CONVERTED}", Num(converted));
+        Replace(layout, "{UNCONVERTED}", Num(issued - converted));
+        Replace(layout, "{FEE}", Num(std::round(issued * 0.012 * 100) / 100));
+        Replace(layout, "{UNDERWRITTEN}", Num(terms.issueSize / 3));
+        Replace(layout, "{UNDERWRITTENPART}", Num(100.0 / 3));
+    }
+    if (layout.find("{START}") != std::string::npos || layout.find("{COUPON}") != std::string::npos ||
+        layout.find("{MATURITY}") != std::string::npos || layout.find("{SIZE}") != std::string::npos) {
+        const SampleBondTerms terms = SampleBondTermsOf(c.security, tradeDate);
+        Replace(layout, "{SIZE}", Num(terms.issueSize));
+        Replace(layout, "{ISSUEEND}", Int(terms.issueEnd));
         Replace(layout, "{ISSUE}", Int(terms.issueDate));
         Replace(layout, "{START}", Int(terms.start));
         Replace(layout, "{LISTING}", Int(terms.listingDate));
