@@ -18,6 +18,8 @@
 #include "fundamentals/core/decoders/FundFiles.h"
 #include "fundamentals/core/decoders/HolderFiles.h"
 #include "fundamentals/core/decoders/HoldingPageFiles.h"
+#include "fundamentals/core/decoders/MarketInfoFiles.h"
+#include "fundamentals/core/decoders/ReportPageFiles.h"
 #include "fundamentals/core/decoders/StatementFiles.h"
 #include "fundamentals/core/decoders/StockPageFiles.h"
 #include "fundamentals/core/statements/StatementRows.h"
@@ -1070,6 +1072,133 @@ TEST_F(SampleFigures, ThePagesOfABondAgree) {
              const auto idea = Load(file("Debt/HG/HGGN", roles.repo, "_Idea.F10"), TDebt_HG_HGGNFile::LoadFromStream).Text;
              const auto kind = Load(file("Debt/HG/HGPZ", roles.repo, "_Kind.F10"), TDebt_HG_HGPZFile::LoadFromStream).Text;
              if (rule == idea || rule == kind || idea == kind) f.push_back("回购规则, 回购概念 and 回购品种 repeat a text");
+         }},
+    });
+}
+
+// The index's rankings: each list sorted by its figure, naming shares of its market, with moves
+// within the daily limits and prices about the share's; the financial rankings the shares' reports.
+TEST_F(SampleFigures, TheRankingsRankTheirFigures) {
+    const auto index = Root() / "Index";
+    const auto share = [&](const std::string& code) {
+        return Market().Find(code, code.starts_with("6") ? common::kMarketShanghai : common::kMarketShenzhen);
+    };
+    // Whether a list of a market names only its shares: 0 both, else the market.
+    const auto ofMarket = [](const std::string& code, std::uint8_t area) {
+        return area == 0 || (area == common::kMarketShanghai) == code.starts_with("6");
+    };
+    const auto trade = [&](const char* column) { return Load(index / column / "IndexTrade.F10", TIndexTradeFile::LoadFromStream); };
+    const auto lists = [](const TIndexMarketTrade& p) {
+        return std::vector<std::tuple<const std::vector<TIndexTrade>*, bool, std::uint8_t>>{
+            {&p.TopBoth, false, 0}, {&p.TopShenzhen, false, common::kMarketShenzhen}, {&p.TopShanghai, false, common::kMarketShanghai},
+            {&p.BottomBoth, true, 0}, {&p.BottomShenzhen, true, common::kMarketShenzhen},
+            {&p.BottomShanghai, true, common::kMarketShanghai}};
+    };
+    const auto sorted = [](Faults& f, const std::string& where, const std::vector<double>& values, bool ascending) {
+        for (std::size_t i = 1; i < values.size(); ++i)
+            if (ascending ? values[i] < values[i - 1] : values[i] > values[i - 1]) f.push_back(Fault(where, values[i], values[i - 1]));
+    };
+
+    ExpectAgreements({
+        {"涨跌幅排行: sorted by the move, 前 the rises and 后 the falls, each list of its market",
+         [&](Faults& f) {
+             const auto rec = trade("ZDF");
+             for (std::size_t period = 0; period < 3; ++period)
+                 for (const auto& [rows, bottom, area] : lists(rec.Periods[period])) {
+                     const std::string where = "ZDF period " + std::to_string(period) + (bottom ? " 后" : " 前") + std::to_string(area);
+                     std::vector<double> moves;
+                     for (const auto& r : *rows) {
+                         moves.push_back(r.Change);
+                         if (bottom ? r.Change >= 0 : r.Change <= 0) f.push_back(Fault(where + " " + r.Code.Text(), r.Change, 0));
+                         if (!ofMarket(r.Code.Text(), area)) f.push_back(where + " names " + r.Code.Text());
+                     }
+                     if (rows->empty()) f.push_back(where + " empty");
+                     sorted(f, where, moves, bottom);
+                 }
+         }},
+        {"the trading rankings: each column sorted by its own figure",
+         [&](Faults& f) {
+             const std::pair<const char*, float TIndexTrade::*> columns[] = {
+                 {"ZF", &TIndexTrade::Amplitude}, {"HSL", &TIndexTrade::Turnover}};
+             for (const auto& [column, figure] : columns) {
+                 const auto rec = trade(column);
+                 for (const auto& [rows, bottom, area] : lists(rec.Periods[0])) {
+                     std::vector<double> values;
+                     for (const auto& r : *rows) values.push_back(r.*figure);
+                     sorted(f, std::string(column) + (bottom ? " 后" : " 前") + std::to_string(area), values, bottom);
+                 }
+             }
+             for (const char* column : {"CJL", "CJE"}) {
+                 const auto rec = trade(column);
+                 for (const auto& [rows, bottom, area] : lists(rec.Periods[0])) {
+                     std::vector<double> values;
+                     for (const auto& r : *rows) values.push_back(std::string(column) == "CJL" ? r.Volume : r.Amount);
+                     sorted(f, std::string(column) + (bottom ? " 后" : " 前") + std::to_string(area), values, bottom);
+                 }
+             }
+         }},
+        {"a ranked share's day: moves within its limit, open, close, high and low about its price",
+         [&](Faults& f) {
+             for (const char* column : {"ZDF", "ZF", "HSL", "CJL", "CJE"}) {
+                 const auto rec = trade(column);
+                 for (const auto& [rows, bottom, area] : lists(rec.Periods[0]))
+                     for (const auto& r : *rows) {
+                         const sim::SampleSecurity* s = share(r.Code.Text());
+                         if (!s) {
+                             f.push_back(std::string(column) + " names no share " + r.Code.Text());
+                             continue;
+                         }
+                         const double limit = sim::IsSpecialTreatment(*s) ? 5 : 10;
+                         const std::string where = std::string(column) + " " + s->code;
+                         if (std::fabs(r.Change) > limit) f.push_back(Fault(where + " 涨跌幅", r.Change, limit));
+                         for (double price : {r.Open, r.Close, r.High, r.Low})
+                             if (std::fabs(price / s->prevClose - 1) > limit / 100 + 0.0001) f.push_back(Fault(where + " price", price, s->prevClose));
+                         if (!(r.Low <= std::min(r.Open, r.Close) && std::max(r.Open, r.Close) <= r.High)) f.push_back(where + " outside high and low");
+                         Near(f, where + " 收盘", r.Close, s->prevClose * (1 + r.Change / 100), 0.0051);
+                     }
+             }
+         }},
+        {"连续上涨 rises and 连续下跌 falls, each sorted",
+         [&](Faults& f) {
+             for (const auto& [column, falls] : {std::pair{"LXSZ", false}, std::pair{"LXXD", true}}) {
+                 const auto rec = Load(index / column / "IndexRank.F10", TIndexRankFile::LoadFromStream);
+                 for (const auto* rows : {&rec.Both, &rec.Shenzhen, &rec.Shanghai}) {
+                     std::vector<double> values;
+                     for (const auto& r : *rows) {
+                         values.push_back(r.Accumulated);
+                         if (falls ? r.Accumulated >= 0 : r.Accumulated <= 0) f.push_back(Fault(std::string(column) + " " + r.Code.Text(), r.Accumulated, 0));
+                     }
+                     sorted(f, column, values, falls);
+                 }
+             }
+         }},
+        {"financial rankings: each list in its indicator's order, naming shares of its market",
+         [&](Faults& f) {
+             for (std::uint32_t d : Dates(index / "CWSJ" / "DateList.F10")) {
+                 const auto rec = Load(index / "CWSJ" / (std::to_string(d) + "_IndexFinanceRank.F10"), TIndexFinanceRankFile::LoadFromStream);
+                 for (const auto& [lists, area] : {std::pair{&rec.Shenzhen, common::kMarketShenzhen}, std::pair{&rec.Shanghai, common::kMarketShanghai}})
+                     for (std::size_t k = 0; k < 8; ++k) {
+                         std::vector<double> values;
+                         for (const auto& r : (*lists)[k]) {
+                             values.push_back(r.Indicators[k]);
+                             if (!ofMarket(r.Code.Text(), area)) f.push_back("CWSJ " + std::to_string(d) + " names " + r.Code.Text());
+                         }
+                         sorted(f, "CWSJ " + std::to_string(d) + " indicator " + std::to_string(k), values, false);
+                     }
+             }
+         }},
+        {"a financial ranking's return on equity is the share's key indicator's",
+         [&](Faults& f) {
+             for (std::uint32_t d : Dates(index / "CWSJ" / "DateList.F10")) {
+                 const auto rec = Load(index / "CWSJ" / (std::to_string(d) + "_IndexFinanceRank.F10"), TIndexFinanceRankFile::LoadFromStream);
+                 for (const auto* lists : {&rec.Shenzhen, &rec.Shanghai})
+                     for (const auto& list : *lists)
+                         for (const auto& r : list) {
+                             const auto file = Root() / "Stock/CWZB" / r.Code.Text() / (r.Code.Text() + "_" + std::to_string(d) + ".F10");
+                             if (!std::filesystem::exists(file)) continue;
+                             Near(f, "CWSJ ROE " + r.Code.Text(), r.Indicators[2], Load(file, TStockCWZBFile::LoadFromStream).At(88), 0.006);
+                         }
+             }
          }},
     });
 }

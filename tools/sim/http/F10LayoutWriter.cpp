@@ -79,7 +79,10 @@ private:
     };
     static Token Parse(std::string_view text) {
         Token token;
-        if (const auto star = text.rfind('*'); star != std::string_view::npos) {
+        // A repetition is digits after the last '*' (a value may hold a '*' of its own: "*ST").
+        if (const auto star = text.rfind('*');
+            star != std::string_view::npos && star + 1 < text.size() &&
+            text.find_first_not_of("0123456789", star + 1) == std::string_view::npos) {
             token.repeat = std::stoi(std::string(text.substr(star + 1)));
             text = text.substr(0, star);
         }

@@ -127,6 +127,22 @@ double SampleNetAssetsPerShare(const SampleReport& report);
 // from its listing at a pace of its own.
 double SampleConvertedPart(const SampleSecurity& bond, std::int32_t date, std::int32_t tradeDate);
 
+// A share's trading over a period ending at the trading date (0 the day, 1 the week, 2 the
+// month): its move within the daily limit (5 % under special treatment, else 10 %) from its
+// previous close, the prices about it and the trade.
+struct SampleMove {
+    double open = 0, high = 0, low = 0, close = 0;  // yuan
+    double change = 0;     // % of the previous close
+    double amplitude = 0;  // (high - low) of the previous close, %
+    double turnover = 0;   // % of the float
+    double volume = 0;     // lots of 100 shares
+    double amount = 0;     // 10,000 yuan
+    double amountChange = 0;  // % against the usual day's amount
+    int days = 0;          // days in a row the share has moved the way it moves today (1-6)
+    double accumulated = 0;  // % over those days
+};
+SampleMove SampleMoveOf(const SampleSecurity& share, std::int32_t tradeDate, int period);
+
 // The number a code list and a holder's other holdings name a security by (Shenzhen + 1,000,000).
 std::int64_t SampleSecurityNumber(const SampleSecurity& security);
 

@@ -10,6 +10,7 @@
 #include "tools/sim/http/SampleF10Files.h"
 #include "tools/sim/http/SampleF10Model.h"
 #include "tools/sim/http/SampleFundLayouts.h"
+#include "tools/sim/http/SampleRankingLayouts.h"
 #include "tools/sim/http/SampleReportLayouts.h"
 #include "tools/sim/SampleIndustries.h"
 
@@ -52,7 +53,6 @@ constexpr std::string_view kInterest =
     "S u=1 d=0 d={COUPON} c=票面利率在债券存续期内固定不变 t41=每年{PAYDAY}日 i={MATURITY} d=0 d=0 t31=按年付息 t21=单利 "
     "{1 i={START} i={MATURITY} f={COUPON} t24=发行定价}";
 constexpr std::string_view kBondList = "{BONDLIST}";
-constexpr std::string_view kTradeRows = "[10 u=$i t7=$s t21=$m f f f f x4 f f f d d]*18";
 
 constexpr ModuleFile kModules[] = {
     // A share: documents and the two holder modules.
@@ -289,13 +289,13 @@ constexpr ModuleFile kModules[] = {
      "S u {3 i=$d$i t256=记者$i t256=$n公司新闻$d$i t256= t256=备注 u T}"},
     {F10Role::Share, 81, 98, "Stock/News", "%d_Content.F10", Numbers::Articles,
      "S u c=<html><body><p>$n公司新闻第$d篇。</p></body></html> x8"},
-    {F10Role::Index, 82, 99, "Index/ZDF", "IndexTrade.F10", Numbers::None, "S T {TRADE}"},
+    {F10Role::Index, 82, 99, "Index/ZDF", "IndexTrade.F10", Numbers::None, "{TRADERANKING}"},
     {F10Role::Index, 83, 100, "Index/LXSZ", "IndexRank.F10", Numbers::None,
-     "S T [10 i=$i t7=$s t21=$m f f f]*3"},
+     "{MARKETRANKING}"},
     {F10Role::Index, 84, 0, "Index/HYBK", "DateList.F10", Numbers::None, kDateList},
     {F10Role::Index, 84, 101, "Index/HYBK", "%d_IndexBoard.F10", Numbers::ReportDates,
      "{BOARDS}"},
-    {F10Role::Index, 85, 102, "Index/XGFX", "IndexNewStock.F10", Numbers::None, "S T [5 D t21=新股$i t7=60100$i d d]"},
+    {F10Role::Index, 85, 102, "Index/XGFX", "IndexNewStock.F10", Numbers::None, "S T [5 D t21=新股$i t7=60100$i d=$i8000 d=1$i.20]"},
     // The share-reform files: reforms carried out and not yet, compared within a board, related
     // holdings, plans by month.
     {F10Role::Index, 91, 108, "Index/YJSS", "YJSS.F10", Numbers::None,
@@ -310,7 +310,7 @@ constexpr ModuleFile kModules[] = {
      "S u [3 t11=$s t13=$m t101=送股 C=每10股送$i股]"},
     {F10Role::Index, 89, 0, "Index/CWSJ", "DateList.F10", Numbers::None, kDateList},
     {F10Role::Index, 89, 106, "Index/CWSJ", "%d_IndexFinanceRank.F10", Numbers::ReportDates,
-     "S u {10 t7=$s t25=$m d*8}*16"},
+     "{FINANCERANKING}"},
     // The news channels of the treasury bonds, corporate bonds and repos: one folder each.
     {F10Role::TreasuryBond, 81, 96, "Debt/GZ/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}", true},
     {F10Role::TreasuryBond, 81, 97, "Debt/GZ/News", "Titles_%d.F10", Numbers::Periods,
@@ -874,6 +874,11 @@ std::string Layout(const LayoutContext& c) {
         std::string (*write)(const LayoutContext&);
     };
     static constexpr Generated kGenerated[] = {
+        {"{TRADERANKING}", [](const LayoutContext& x) { return SampleTradeRankingLayout(x.market, x.module.folder); }},
+        {"{MARKETRANKING}", [](const LayoutContext& x) { return SampleMarketRankingLayout(x.market, x.module.folder); }},
+        {"{FINANCERANKING}", [](const LayoutContext& x) {
+             return SampleFinanceRankingLayout(x.market, static_cast<std::uint32_t>(x.number), x.roles.financial);
+         }},
         {"{REPOBONDS}", &RepoBondsLayout},
         {"{CONVERSIONS}", &ConversionsLayout},
         {"{FUNDPORTFOLIO}", [](const LayoutContext& x) { return SampleFundHoldingsPage(FundPageOf(x)); }},
@@ -918,7 +923,6 @@ std::string Layout(const LayoutContext& c) {
     };
     for (const Generated& g : kGenerated)
         if (layout.find(g.key) != std::string::npos) Replace(layout, g.key, g.write(c));
-    Replace(layout, "{TRADE}", std::string(kTradeRows));
     Replace(layout, "{LINKS}", ViewLink(roles.fund) + ViewLink(roles.share));
     Replace(layout, "{BONDLINKS}", ViewLink(roles.treasuryBond) + ViewLink(roles.corporateBond) + ViewLink(roles.convertibleBond));
     if (roles.fund) {
