@@ -112,10 +112,10 @@ private:
         return text;
     }
 
+    // Every number a file carries comes from the layout: the model's figures or a stated value.
     double Number(const Token& token, int row) {
-        if (token.hasValue) return std::stod(Substitute(token.value, row));
-        ++counter_;
-        return static_cast<double>((counter_ * 7919 + values_.tradeDate % 97) % 9973) / 100.0;
+        if (!token.hasValue) Bad("a number without its value: " + std::string(token.code));
+        return std::stod(Substitute(token.value, row));
     }
 
     std::int32_t FileDate() const {
@@ -205,7 +205,6 @@ private:
     F10FileWriter& out_;
     const F10LayoutValues& values_;
     std::vector<std::string_view> tokens_;
-    std::int64_t counter_ = 0;
 };
 
 }  // namespace

@@ -40,10 +40,10 @@ struct ModuleFile {
 };
 
 // Layouts shared by several classes.
-constexpr std::string_view kDateList = "u [4 R]";
-constexpr std::string_view kYearList = "u [3 Y]";
-constexpr std::string_view kTitles = "S b [3 i=$i t24=类型$i] [3 i=100$i i=$i t144=$n公告第$i号 D]";
-constexpr std::string_view kContent = "u u c=$n公告正文：本公司董事会保证公告内容真实、准确和完整。";
+constexpr std::string_view kDateList = "u=1 [4 R]";
+constexpr std::string_view kYearList = "u=1 [3 Y]";
+constexpr std::string_view kTitles = "S b=0 [3 i=$i t24=类型$i] [3 i=100$i i=$i t144=$n公告第$i号 D]";
+constexpr std::string_view kContent = "u=1 u=0 c=$n公告正文：本公司董事会保证公告内容真实、准确和完整。";
 // The holder files, generated from the model (SampleF10Model.h) by the file's class and date.
 constexpr std::string_view kHolders = "{HOLDERS}";
 constexpr std::string_view kLast12 = "{LAST12}";
@@ -133,18 +133,18 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Fund, 27, 37, "Fund/LRFP", "%s_%d.F10", Numbers::ReportDates, "S x4 {FUNDINCOME}"},
     {F10Role::Fund, 28, 0, "Fund/CPTJ", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 28, 38, "Fund/CPTJ", "%s_%d.F10", Numbers::ReportDates, "{FUNDTRADING}"},
-    {F10Role::Fund, 29, 39, "Fund/FEJG", "%s_Struct.F10", Numbers::None, "S [3 D x4 d*7 t104=基金扩募]"},
-    {F10Role::Fund, 30, 40, "Fund/FHSP", "%s_Bonus.F10", Numbers::None, "S [3 t24=第$i次分红 d d d D D D x4]"},
+    {F10Role::Fund, 29, 39, "Fund/FEJG", "%s_Struct.F10", Numbers::None, "{FUNDUNITS}"},
+    {F10Role::Fund, 30, 40, "Fund/FHSP", "%s_Bonus.F10", Numbers::None, "{FUNDDIVIDENDS}"},
     {F10Role::Fund, 31, 0, "Fund/CWZB", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 31, 41, "Fund/CWZB", "%s_%d.F10", Numbers::ReportDates, "{FUNDINDICATORS}"},
     {F10Role::Fund, 32, 0, "Fund/FQR", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 32, 42, "Fund/FQR", "%s_%d.F10", Numbers::ReportDates,
      "{SPONSORS}"},
     {F10Role::Fund, 33, 43, "Fund/TGR", "%s_owner.F10", Numbers::None,
-     "S t101=托管银行 D t21=王五 d t101=北京市西城区 t21=赵六 t21=钱七 t51=010-66000000 t51=010-66000001 t7=100000 "
+     "S t101=托管银行 D t21=王五 d=8.5 t101=北京市西城区 t21=赵六 t21=钱七 t51=010-66000000 t51=010-66000001 t7=100000 "
      "c=托管银行成立于一九八四年。 [3 t101=基金管理公司$i t51=基金$i t7=50000$i]"},
     {F10Role::Fund, 34, 44, "Fund/GLR", "%s_Manage.F10", Numbers::None,
-     "S t101=$n管理公司 D t21=李四 d t101=上海市浦东新区 t21=王五 t21=赵六 t51=021-50000000 t51=021-50000001 "
+     "S t101=$n管理公司 D t21=李四 d=1.5 t101=上海市浦东新区 t21=王五 t21=赵六 t51=021-50000000 t51=021-50000001 "
      "t81=service@example.com t7=200120 c=公司成立于一九九八年。"},
     {F10Role::Fund, 35, 45, "Fund/JJJL", "%s_Manager.F10", Numbers::None,
      "S [2 t21=经理$i D D t3=男 i=19700101 t11=硕士 t21=中国 c=经理$i曾任研究员。]"},
@@ -158,13 +158,15 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Fund, 38, 48, "Fund/SDCY", "%s_%d.F10", Numbers::ReportDates, kHolders},
     {F10Role::Fund, 38, 49, "Fund/SDCY", "%s_NewChange.F10", Numbers::None, kNewChange},
     {F10Role::Fund, 39, 50, "Fund/GSYJ", "%s_Manage.F10", Numbers::None,
-     "S t101=$n管理公司 [6 D f x4] [6 D f x4] [4 b=$o t51=基金$i t12=50000$i d x8 D x4 d d d]"},
+     "S t101=$n管理公司 [6 D f=1.0$i x4] [6 D f=1.1$i x4] [4 b=$o t51=基金$i t12=50000$i d=2$i x8 D x4 d=1.0$i d=$i.5 d=1$i.2]"},
     {F10Role::Fund, 40, 51, "Fund/SCFX", "%s_Open.F10", Numbers::None,
-     "S t21=契约型封闭式 f=1 d=20 D D t101=承销证券公司 t101=上市推荐证券公司 t41=上网定价 f=0.5 d d "
+     "S t21=契约型封闭式 f=1 d={UNITSYI} i={FUNDSTART} i={FUNDLISTING} t101=承销证券公司 t101=上市推荐证券公司 t41=上网定价 f=0.5 "
+     "d=125000 d={UNITSYI} "
      "[3 i=100$i t104=$n发行公告第$i号]"},
     {F10Role::Fund, 40, 52, "Fund/SCFX", "%s_%d_Content.F10", Numbers::Documents, kContent},
     {F10Role::Fund, 41, 53, "Fund/JJKM", "%s_Open.F10", Numbers::None,
-     "S [2 D f f D D D D D d d d t104=承销证券公司 d d f x4 d d d D D d f D D x4 d D D D x4 d D x4 d d] "
+     "S [2 D f=1.02 f=0.5 D D D D D d=10.2 d=0.1 d=10.1 t104=承销证券公司 d=5 d=4.8 f=1.02 x4 d=1 d=1 d=0 D D d=4 f=1.02 D D x4 "
+     "d=0.2 D D D x4 d={UNITSYI} D x4 d=10 d=0] "
      "[3 i=100$i D t104=$n扩募公告第$i号]"},
     {F10Role::Fund, 41, 54, "Fund/JJKM", "%s_%d_Content.F10", Numbers::Documents, kContent},
     {F10Role::Fund, 42, 0, "Fund/GSCC", "%s_DateList.F10", Numbers::None, kDateList},
@@ -237,7 +239,7 @@ constexpr ModuleFile kModules[] = {
     // A convertible bond.
     {F10Role::ConvertibleBond, 64, 78, "Debt/ZZ/JBZL", "%s_Info.F10", Numbers::None,
      "S t101=$n t101=发行股份有限公司 t21=上海 t17=可转换债券 d={SIZE} d={SIZE} i={ISSUE} x4 d=100 i={YEARS} x4 d=100 i={LISTING} "
-     "i={MATURITY} i={START} i={END} t21=固定利率 t31=按年付息 i=1 d={COUPON} d=0 d=0 d=0.2 t31=逐年递增 t11=AA t101=信用评级有限公司 b=1 b=0 t15=$c d t256=正股"},
+     "i={MATURITY} i={START} i={END} t21=固定利率 t31=按年付息 i=1 d={COUPON} d=0 d=0 d=0.2 t31=逐年递增 t11=AA t101=信用评级有限公司 b=1 b=0 t15=$c d=0 t256=正股"},
     {F10Role::ConvertibleBond, 65, 79, "Debt/ZZ/ZQFX", "%s_Data.F10", Numbers::None,
      "S d={COUPON} i=1 t31=按年付息 t21=单利 d=0.2 d=0 d=0 c=票面利率逐年递增 t41=每年{PAYDAY}日 i={MATURITY}"},
     {F10Role::ConvertibleBond, 66, 80, "Debt/ZZ/FXZL", "%s_Issue.F10", Numbers::None,
@@ -263,32 +265,32 @@ constexpr ModuleFile kModules[] = {
     // Market information (no folder per security).
     {F10Role::Index, 81, 96, "Index/JJCX", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
     {F10Role::Index, 81, 97, "Index/JJCX", "Titles_%d.F10", Numbers::Periods,
-     "S u {3 i=$d$i t256=记者$i t256=基金周评第$d$i期 t256= t256=备注 u T}"},
+     "S u=0 {3 i=$d$i t256=记者$i t256=基金周评第$d$i期 t256= t256=备注 u=0 T}"},
     {F10Role::Index, 81, 98, "Index/JJCX", "%d_Content.F10", Numbers::Articles,
-     "S u c=<html><body><p>第$d期：市场平稳运行。</p></body></html> x8"},
+     "S u=0 c=<html><body><p>第$d期：市场平稳运行。</p></body></html> x8"},
     // Two channels of the index container, the share's company news and the fund code list with
     // links to the sample fund and share.
     {F10Role::Index, 81, 96, "Index/JRTS", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
     {F10Role::Index, 81, 97, "Index/JRTS", "Titles_%d.F10", Numbers::Periods,
-     "S u {3 i=$d$i t256= t256=今日提示第$d$i期 t256= t256= u T}"},
+     "S u=0 {3 i=$d$i t256= t256=今日提示第$d$i期 t256= t256= u=0 T}"},
     {F10Role::Index, 81, 98, "Index/JRTS", "%d_Content.F10", Numbers::Articles,
-     "S u c=<html><body><p>今日提示第$d期：沪深两市今日正常交易。</p></body></html> x8"},
+     "S u=0 c=<html><body><p>今日提示第$d期：沪深两市今日正常交易。</p></body></html> x8"},
     {F10Role::Index, 81, 96, "Index/HSGG", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
     {F10Role::Index, 81, 97, "Index/HSGG", "Titles_%d.F10", Numbers::Periods,
-     "S u {3 i=$d$i t256= t256=沪市公告摘要$i t256= t256= u T}"},
+     "S u=0 {3 i=$d$i t256= t256=沪市公告摘要$i t256= t256= u=0 T}"},
     {F10Role::Index, 81, 98, "Index/HSGG", "%d_Content.F10", Numbers::Articles,
-     "S u c=<html><body><p>沪市公告摘要$d。</p></body></html> x8"},
+     "S u=0 c=<html><body><p>沪市公告摘要$d。</p></body></html> x8"},
     {F10Role::Index, 81, 98, "Index/JJCX", "1_Content.F10", Numbers::None,
-     "S u c=<html><body><p>全部基金代码</p>{LINKS}</body></html> x8"},
+     "S u=0 c=<html><body><p>全部基金代码</p>{LINKS}</body></html> x8"},
     {F10Role::Index, 81, 98, "Index/ZXCX", "1_Content.F10", Numbers::None,
-     "S u c=<html><body><p>全部中小板代码</p>{LINKS}</body></html> x8"},
+     "S u=0 c=<html><body><p>全部中小板代码</p>{LINKS}</body></html> x8"},
     {F10Role::Index, 81, 98, "Index/ZQCX", "1_Content.F10", Numbers::None,
-     "S u c=<html><body><p>全部债券代码</p>{BONDLINKS}</body></html> x8"},
+     "S u=0 c=<html><body><p>全部债券代码</p>{BONDLINKS}</body></html> x8"},
     {F10Role::Share, 81, 96, "Stock/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
     {F10Role::Share, 81, 97, "Stock/News", "Titles_%d.F10", Numbers::Periods,
-     "S u {3 i=$d$i t256=记者$i t256=$n公司新闻$d$i t256= t256=备注 u T}"},
+     "S u=0 {3 i=$d$i t256=记者$i t256=$n公司新闻$d$i t256= t256=备注 u=0 T}"},
     {F10Role::Share, 81, 98, "Stock/News", "%d_Content.F10", Numbers::Articles,
-     "S u c=<html><body><p>$n公司新闻第$d篇。</p></body></html> x8"},
+     "S u=0 c=<html><body><p>$n公司新闻第$d篇。</p></body></html> x8"},
     {F10Role::Index, 82, 99, "Index/ZDF", "IndexTrade.F10", Numbers::None, "{TRADERANKING}"},
     {F10Role::Index, 83, 100, "Index/LXSZ", "IndexRank.F10", Numbers::None,
      "{MARKETRANKING}"},
@@ -299,46 +301,46 @@ constexpr ModuleFile kModules[] = {
     // The share-reform files: reforms carried out and not yet, compared within a board, related
     // holdings, plans by month.
     {F10Role::Index, 91, 108, "Index/YJSS", "YJSS.F10", Numbers::None,
-     "S [3 t11=$s t21=$m c=每10股送$i股 D f=3.5 c=承诺$i f]"},
-    {F10Role::Index, 92, 109, "Index/WSS", "WSS.F10", Numbers::None, "S [3 t11=$s t21=$m c=方案$i c= D D D D f]"},
+     "S [3 t11=$s t21=$m c=每10股送$i股 D f=3.5 c=承诺$i f=1$i.5]"},
+    {F10Role::Index, 92, 109, "Index/WSS", "WSS.F10", Numbers::None, "S [3 t11=$s t21=$m c=方案$i c= D D D D f=1$i.2]"},
     {F10Role::Index, 93, 110, "Index/TYBK", "QLTTYBK.F10", Numbers::None,
-     "S [3 t21=$m t11=$s c=方案$i f f f f f f] [3 t11=$s t51=银行] [1 t51=银行] [1 t51=上海] "
+     "S [3 t21=$m t11=$s c=方案$i f=$i.1 f=$i.2 f=$i.3 f=$i.4 f=$i.5 f=$i.6] [3 t11=$s t51=银行] [1 t51=银行] [1 t51=上海] "
      "[1 t51=金融] [1 t51=主力]"},
-    {F10Role::Index, 94, 111, "Index/GGGL", "GGGL.F10", Numbers::None, "S [3 t11=$s t21=$m t104=国有资本投资运营集团有限公司 f u]"},
+    {F10Role::Index, 94, 111, "Index/GGGL", "GGGL.F10", Numbers::None, "S [3 t11=$s t21=$m t104=国有资本投资运营集团有限公司 f=$i5.5 u=2006010$i]"},
     {F10Role::Index, 96, 0, "Index/GGFA", "GGFAList.F10", Numbers::None, "u=1 [2 u=20060$i]"},
     {F10Role::Index, 96, 113, "Index/GGFA", "GGFA_%d.F10", Numbers::Months,
-     "S u [3 t11=$s t13=$m t101=送股 C=每10股送$i股]"},
+     "S u=0 [3 t11=$s t13=$m t101=送股 C=每10股送$i股]"},
     {F10Role::Index, 89, 0, "Index/CWSJ", "DateList.F10", Numbers::None, kDateList},
     {F10Role::Index, 89, 106, "Index/CWSJ", "%d_IndexFinanceRank.F10", Numbers::ReportDates,
      "{FINANCERANKING}"},
     // The news channels of the treasury bonds, corporate bonds and repos: one folder each.
     {F10Role::TreasuryBond, 81, 96, "Debt/GZ/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}", true},
     {F10Role::TreasuryBond, 81, 97, "Debt/GZ/News", "Titles_%d.F10", Numbers::Periods,
-     "S u {3 i=$d$i t256=记者$i t256=国债市场第$d$i期 t256= t256=备注 u T}", true},
+     "S u=0 {3 i=$d$i t256=记者$i t256=国债市场第$d$i期 t256= t256=备注 u=0 T}", true},
     {F10Role::TreasuryBond, 81, 98, "Debt/GZ/News", "%d_Content.F10", Numbers::Articles,
-     "S u c=<html><body><p>第$d期：国债市场平稳。</p></body></html> x8", true},
+     "S u=0 c=<html><body><p>第$d期：国债市场平稳。</p></body></html> x8", true},
     {F10Role::CorporateBond, 81, 96, "Debt/QZ/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}", true},
     {F10Role::CorporateBond, 81, 97, "Debt/QZ/News", "Titles_%d.F10", Numbers::Periods,
-     "S u {3 i=$d$i t256=记者$i t256=企债市场第$d$i期 t256= t256=备注 u T}", true},
+     "S u=0 {3 i=$d$i t256=记者$i t256=企债市场第$d$i期 t256= t256=备注 u=0 T}", true},
     {F10Role::CorporateBond, 81, 98, "Debt/QZ/News", "%d_Content.F10", Numbers::Articles,
-     "S u c=<html><body><p>第$d期：企债市场平稳。</p></body></html> x8", true},
+     "S u=0 c=<html><body><p>第$d期：企债市场平稳。</p></body></html> x8", true},
     {F10Role::Repo, 81, 96, "Debt/HG/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}", true},
     {F10Role::Repo, 81, 97, "Debt/HG/News", "Titles_%d.F10", Numbers::Periods,
-     "S u {3 i=$d$i t256=记者$i t256=回购市场第$d$i期 t256= t256=备注 u T}", true},
+     "S u=0 {3 i=$d$i t256=记者$i t256=回购市场第$d$i期 t256= t256=备注 u=0 T}", true},
     {F10Role::Repo, 81, 98, "Debt/HG/News", "%d_Content.F10", Numbers::Articles,
-     "S u c=<html><body><p>第$d期：回购利率平稳。</p></body></html> x8", true},
+     "S u=0 c=<html><body><p>第$d期：回购利率平稳。</p></body></html> x8", true},
 
     // The convertible bond's news (channel 59) and comment (channel 60) columns, in its own folders.
     {F10Role::ConvertibleBond, 81, 96, "Debt/ZZ/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
     {F10Role::ConvertibleBond, 81, 97, "Debt/ZZ/News", "Titles_%d.F10", Numbers::Periods,
-     "S u {3 i=$d$i t256=记者$i t256=$n公司新闻第$d$i期 t256= t256=备注 u T}"},
+     "S u=0 {3 i=$d$i t256=记者$i t256=$n公司新闻第$d$i期 t256= t256=备注 u=0 T}"},
     {F10Role::ConvertibleBond, 81, 98, "Debt/ZZ/News", "%d_Content.F10", Numbers::Articles,
-     "S u c=<html><body><p>$n第$d期新闻。</p></body></html> x8"},
+     "S u=0 c=<html><body><p>$n第$d期新闻。</p></body></html> x8"},
     {F10Role::ConvertibleBond, 81, 96, "Debt/ZZ/Comment", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
     {F10Role::ConvertibleBond, 81, 97, "Debt/ZZ/Comment", "Titles_%d.F10", Numbers::Periods,
-     "S u {3 i=$d$i t256=分析师$i t256=$n公司评论第$d$i期 t256= t256=备注 u T}"},
+     "S u=0 {3 i=$d$i t256=分析师$i t256=$n公司评论第$d$i期 t256= t256=备注 u=0 T}"},
     {F10Role::ConvertibleBond, 81, 98, "Debt/ZZ/Comment", "%d_Content.F10", Numbers::Articles,
-     "S u c=<html><body><p>$n第$d期评论。</p></body></html> x8"},
+     "S u=0 c=<html><body><p>$n第$d期评论。</p></body></html> x8"},
 };
 
 // The news and comment channels besides those above: each a file list, title pages and articles,
@@ -769,6 +771,36 @@ std::string FundIndicatorsLayout(const LayoutContext& c) {
     return out;
 }
 
+// A fund's unit structure (10,000 units) at its last three changes: its units, nearly all of them
+// tradable, the public's, the insurers' and the sponsors' parts.
+std::string FundUnitsLayout(const LayoutContext& c) {
+    const double units = std::round(SampleFundUnits(c.security)) / 10000;
+    const auto part = [&](double share) { return Num(std::round(units * share * 100) / 100); };
+    std::string out = "S w=3";
+    for (int i = 0; i < 3; ++i)
+        out += " D x4 d=" + Num(units) + " d=" + part(0.975) + " d=0 d=" + part(0.9) + " d=" + part(0.075) + " d=" + part(0.025) +
+               " d=" + part(0.025) + " t104=" + (i == 2 ? "基金设立" : "基金扩募");
+    return out;
+}
+
+// A fund's dividends: the walk's December payments (SampleNetValues), per ten units, newest first.
+std::string FundDividendsLayout(const LayoutContext& c) {
+    const std::int32_t today = c.market.TradeDate();
+    std::vector<std::pair<std::uint32_t, double>> paid;  // December's date, the cumulative paid
+    for (int year = today / 10000 - 6; year <= today / 10000; ++year)
+        for (const SampleNetValue& r : SampleNetValues(c.security, year, today))
+            if (r.date / 100 % 100 == 12 && r.cumulative - r.unit > (paid.empty() ? 0.0001 : paid.back().second + 0.0001))
+                paid.emplace_back(r.date, r.cumulative - r.unit);
+    std::string out = "S w=" + Int(static_cast<std::int64_t>(paid.size()));
+    for (std::size_t i = paid.size(); i-- > 0;) {
+        const std::uint32_t date = paid[i].first;
+        const std::int64_t next = (date / 10000 + 1) * 10000;  // recorded and paid in the January after
+        out += " t24=" + Int(date / 10000) + "年度 d=0.5 d=0.5 d=" + Num(std::round(paid[i].second * 1000) / 100) + " i=" +
+               Int(next + 115) + " i=" + Int(next + 116) + " i=" + Int(date - 5) + " x4";
+    }
+    return out;
+}
+
 // The boards of a board column, each with its averages.
 std::string BoardsLayout(const LayoutContext& c) {
     static constexpr std::pair<std::string_view, std::array<const char*, 5>> kBoards[] = {
@@ -874,6 +906,8 @@ std::string Layout(const LayoutContext& c) {
         std::string (*write)(const LayoutContext&);
     };
     static constexpr Generated kGenerated[] = {
+        {"{FUNDUNITS}", &FundUnitsLayout},
+        {"{FUNDDIVIDENDS}", &FundDividendsLayout},
         {"{TRADERANKING}", [](const LayoutContext& x) { return SampleTradeRankingLayout(x.market, x.module.folder); }},
         {"{MARKETRANKING}", [](const LayoutContext& x) { return SampleMarketRankingLayout(x.market, x.module.folder); }},
         {"{FINANCERANKING}", [](const LayoutContext& x) {
@@ -929,7 +963,7 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{FUND}", std::to_string(SampleSecurityNumber(*roles.fund)));
         Replace(layout, "{FUNDNAME}", NoBlanks(roles.fund->name));
     }
-    if (layout.find("{UNIT}") != std::string::npos) {
+    if (c.security.kind == common::kKindFund) {
         // The profile's figures: the newest net value and premium, the dividends paid, the units.
         const auto newest = SampleLatestNetValues(c.security, tradeDate, 1);
         const SampleNetValue value = newest.empty() ? SampleNetValue{0, 1, 1} : newest.front();
@@ -1138,8 +1172,8 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
         else if (const SampleSecurity* security = roles.Of(channel.role); security && (onlyCodes.empty() || named(*security)))
             securities.push_back(security);
         const std::string caption(channel.caption);
-        const std::string titles = "S u {3 i=$d$i t256=记者$i t256=" + caption + "第$d$i期 t256= t256=备注 u T}";
-        const std::string content = "S u c=<html><body><p>" + caption + "第$d期：$m等个股今日正常交易。</p></body></html> x8";
+        const std::string titles = "S u=0 {3 i=$d$i t256=记者$i t256=" + caption + "第$d$i期 t256= t256=备注 u=0 T}";
+        const std::string content = "S u=0 c=<html><body><p>" + caption + "第$d期：$m等个股今日正常交易。</p></body></html> x8";
         const bool marketWide = channel.role != F10Role::Share;
         for (const ModuleFile& file : {ModuleFile{channel.role, 81, 96, channel.folder, "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}", marketWide},
                                        ModuleFile{channel.role, 81, 97, channel.folder, "Titles_%d.F10", Numbers::Periods, titles, marketWide},

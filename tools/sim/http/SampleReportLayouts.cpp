@@ -203,7 +203,7 @@ std::string SampleFundHoldingsLayout(const SampleSecurity& share, std::uint32_t 
     const double tradable = SampleHolderBase(share, SampleHolderList::Tradable);
     const auto funds = SampleFundHolders();
     const auto history = SampleQuarterEnds(date, 6);
-    std::string out = "u u x8 w=" + std::to_string(funds.size());
+    std::string out = "u=0 u=0 x8 w=" + std::to_string(funds.size());
     for (std::size_t i = 0; i < funds.size(); ++i) {
         const double shares = SampleHolding(share, funds[i], date);
         out += std::string(" t51=") + kCompanies[i % 2] + " t51=" + std::string(funds[i]) + " i=" + std::to_string(i + 1) +
