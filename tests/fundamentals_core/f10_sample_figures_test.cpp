@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -16,6 +18,8 @@
 #include "fundamentals/core/decoders/FundFiles.h"
 #include "fundamentals/core/decoders/HolderFiles.h"
 #include "fundamentals/core/decoders/HoldingPageFiles.h"
+#include "fundamentals/core/decoders/MarketInfoFiles.h"
+#include "fundamentals/core/decoders/ReportPageFiles.h"
 #include "fundamentals/core/decoders/StatementFiles.h"
 #include "fundamentals/core/decoders/StockPageFiles.h"
 #include "fundamentals/core/statements/StatementRows.h"
@@ -23,6 +27,7 @@
 #include "platform/GbText.h"
 #include "tools/sim/SampleIndustries.h"
 #include "tools/sim/http/SampleF10Files.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 using namespace f10;
 using namespace f10test;
@@ -540,4 +545,819 @@ TEST_F(SampleFigures, EveryPageOfTheSampleSecuritiesHasItsFiles) {
     for (const auto& a : allocation.Assets) classes[Utf8(a.Item.Text())] = a.Share;
     EXPECT_NEAR(classes["股票"] + classes["国债及现金"] + classes["除国债以外债券"] + classes["其他资产"], 100, 0.01);
     EXPECT_NEAR(classes["国债"] + classes["现金"], classes["国债及现金"], 0.01);
+}
+
+namespace {
+
+// One kind of agreement between the sample pages: a check that lists every figure that breaks it.
+using Faults = std::vector<std::string>;
+struct Agreement {
+    const char* what;
+    std::function<void(Faults&)> check;
+};
+
+// Runs a table of agreements: each row fails on its own with the figures that break it.
+void ExpectAgreements(const std::vector<Agreement>& rows) {
+    int broken = 0;
+    for (const Agreement& row : rows) {
+        Faults faults;
+        row.check(faults);
+        if (faults.empty()) continue;
+        ++broken;
+        if (faults.size() > 6) faults.resize(6);
+        ADD_FAILURE() << row.what << ":\n  " << ::testing::PrintToString(faults);
+    }
+    std::printf("%d of %zu agreements broken\n", broken, rows.size());
+}
+
+std::string Fault(const std::string& where, double shown, double expected) {
+    return where + ": " + std::to_string(shown) + " against " + std::to_string(expected);
+}
+void Near(Faults& faults, const std::string& where, double shown, double expected, double tolerance) {
+    if (!(std::fabs(shown - expected) <= tolerance)) faults.push_back(Fault(where, shown, expected));
+}
+
+// Whether GB2312 bytes end on a whole character.
+bool WholeCharacters(std::string_view gb) {
+    std::size_t at = 0;
+    while (at < gb.size()) at += static_cast<std::uint8_t>(gb[at]) >= 0x80 ? 2 : 1;
+    return at == gb.size();
+}
+
+}  // namespace
+
+// The share pages of every sample share: the key indicators, the results, the holders and the
+// notes derive from the statements, the holder lists and the profile.
+TEST_F(SampleFigures, ThePagesOfAShareAgree) {
+    const auto roles = Roles();
+    std::vector<const sim::SampleSecurity*> shares = {Market().Find("600000", common::kMarketShanghai), roles.share};
+    for (const sim::SampleSecurity* s : {roles.financial, roles.specialTreatment})
+        if (s && std::find(shares.begin(), shares.end(), s) == shares.end()) shares.push_back(s);
+    if (shares[1] == shares[0]) shares.erase(shares.begin() + 1);
+    const auto financial = [&](const sim::SampleSecurity* s) { return s == roles.financial; };
+    const auto file = [&](const char* folder, const sim::SampleSecurity* s, const std::string& name) {
+        return Root() / folder / s->code / (s->code + name);
+    };
+    const auto dated = [&](const char* folder, const sim::SampleSecurity* s, std::uint32_t date) {
+        return file(folder, s, "_" + std::to_string(date) + ".F10");
+    };
+    const auto profile = [&](const sim::SampleSecurity* s) {
+        TStockGSGKData rec;
+        LoadStockGSGK(Content(file("Stock/GSGK", s, "_General.F10")), rec);
+        return rec;
+    };
+    // A statement's row of a report of the newest generation.
+    const auto statement = [&](const sim::SampleSecurity* s, TStatement which, std::uint32_t date, std::string_view general,
+                               std::string_view financialLabel) {
+        const TStatementFiles& files = StatementFiles(which);
+        TStatementRecord rec;
+        if (!LoadStatement(files, GenerationOf(date), Content(dated(std::string(files.Folder).c_str(), s, date)), rec)) return 0.0;
+        const TLayoutSlot slot = SlotOf(GenerationOf(date), rec.IsFinancial());
+        return RowValue(StatementLayout(which, slot), rec, rec.IsFinancial() ? financialLabel : general);
+    };
+    const auto eps = [&](const sim::SampleSecurity* s, std::uint32_t d) {
+        return statement(s, TStatement::Income, d, "（一）基本每股收益", "（一）基本每股收益");
+    };
+    const auto equity = [&](const sim::SampleSecurity* s, std::uint32_t d) {
+        return statement(s, TStatement::BalanceSheet, d, "所有者权益（或股东权益）合计", "所有者权益合计");
+    };
+    const auto capital = [&](const sim::SampleSecurity* s, std::uint32_t d) {
+        return statement(s, TStatement::BalanceSheet, d, "实收资本（或股本）", "实收资本（或股本)");
+    };
+    const auto parentProfit = [&](const sim::SampleSecurity* s, std::uint32_t d) {
+        return statement(s, TStatement::Income, d, "（一）、归属于母公司所有者的净利润", "归属于母公司所有者的净利润");
+    };
+    const auto reportDates = files_->reportDates;
+    const auto where = [](const sim::SampleSecurity* s, const char* page, std::uint32_t date) {
+        return s->code + " " + page + " " + std::to_string(date);
+    };
+
+    ExpectAgreements({
+        {"重要财务指标's earnings and net assets per share are the statements' and the profile's",
+         [&](Faults& f) {
+             for (const auto* s : shares) {
+                 for (std::uint32_t d : reportDates) {
+                     const auto rec = Load(dated("Stock/CWZB", s, d), TStockCWZBFile::LoadFromStream);
+                     Near(f, where(s, "每股收益", d), rec.At(8), eps(s, d), 0.0005);
+                     Near(f, where(s, "每股净资产", d), rec.At(48), equity(s, d) / capital(s, d), 0.006);
+                 }
+                 const auto newest = Load(dated("Stock/CWZB", s, reportDates.front()), TStockCWZBFile::LoadFromStream);
+                 const auto p = profile(s);
+                 Near(f, where(s, "公司概况 每股收益", 0), p.Figures[TStockGSGKData::kEps], newest.At(8), 0.0005);
+                 Near(f, where(s, "公司概况 每股净资产", 0), p.Figures[TStockGSGKData::kNetAssets], newest.At(48), 0.0005);
+             }
+         }},
+        {"重要财务指标's ratios are those of the statements",
+         [&](Faults& f) {
+             for (const auto* s : shares)
+                 for (std::uint32_t d : reportDates) {
+                     const auto rec = Load(dated("Stock/CWZB", s, d), TStockCWZBFile::LoadFromStream);
+                     const double revenue = statement(s, TStatement::Income, d, "一、营业收入", "一、营业收入");
+                     const double net = statement(s, TStatement::Income, d, "四、净利润", "五、净利润");
+                     const double assets = statement(s, TStatement::BalanceSheet, d, "资产总计", "资产总计");
+                     const double debt = statement(s, TStatement::BalanceSheet, d, "负债合计", "负债合计");
+                     Near(f, where(s, "净资产收益率", d), rec.At(88), parentProfit(s, d) / equity(s, d) * 100, 0.006);
+                     Near(f, where(s, "净利润率", d), rec.At(184), net / revenue * 100, 0.006);
+                     Near(f, where(s, "资产负债率", d), rec.At(696), debt / assets * 100, 0.006);
+                 }
+         }},
+        {"业绩状况: the period's profit within the year's, both the statements'",
+         [&](Faults& f) {
+             for (const auto* s : shares) {
+                 TStockYJZKData rec;
+                 LoadStockYJZK(Content(file("Stock/YJZK", s, "_Profits.F10")), rec);
+                 for (const auto& row : rec.Rows) {
+                     const auto d = static_cast<std::uint32_t>(row.Date);
+                     if (row.YearProfit > 0 && row.PeriodProfit > row.YearProfit)
+                         f.push_back(Fault(where(s, "当期 above 累计", d), row.PeriodProfit, row.YearProfit));
+                     if (std::find(reportDates.begin(), reportDates.end(), d) == reportDates.end()) continue;
+                     Near(f, where(s, "累计净利润", d), row.YearProfit, parentProfit(s, d), 0.01);
+                     Near(f, where(s, "每股收益", d), row.Eps, eps(s, d), 0.0005);
+                 }
+             }
+         }},
+        {"a holder on 大股东 and 大流通股东 holds the same tradable shares",
+         [&](Faults& f) {
+             for (const auto* s : shares)
+                 for (std::uint32_t d : Dates(file("Stock/SDGD", s, "_DateList.F10"))) {
+                     const auto all = Load(dated("Stock/SDGD", s, d), TStockSDGDFile::LoadTop10Holders);
+                     const auto tradable = Load(dated("Stock/LTGD", s, d), TStockLTGDFile::LoadTop10Holders);
+                     for (const auto& h : all.Holders)
+                         for (const auto& t : tradable.Holders)
+                             if (h.Name.Text() == t.Name.Text() && Utf8(h.ShareType.Text()) == "流通A股")
+                                 Near(f, where(s, Utf8(h.Name.Text()).c_str(), d), h.Shares, t.Shares, 0.5);
+                 }
+         }},
+        {"基金持仓: each fund's part of the float is its holding over the float, the total the funds' sum",
+         [&](Faults& f) {
+             for (const auto* s : shares) {
+                 const double tradable = s->circulatingShares;  // 10,000 shares
+                 TStockJJCCAllHistoryData history;
+                 TStockJJCCFile::LoadHistory(Content(file("Stock/JJCC", s, "_History.F10")), history);
+                 for (std::uint32_t d : Dates(file("Stock/JJCC", s, "_DateList.F10"))) {
+                     TStockJJCCData rec;
+                     TStockJJCCFile::LoadInFund(Content(dated("Stock/JJCC", s, d)), rec);
+                     double shares = 0, percent = 0;
+                     for (const auto& fund : rec.Funds) {
+                         Near(f, where(s, "基金持仓比例", d), fund.PercentOfTradable, fund.Shares / tradable * 100, 0.006);
+                         shares += fund.Shares;
+                         percent += fund.PercentOfTradable;
+                         std::set<std::uint32_t> periods;
+                         for (const auto& then : fund.History) {
+                             periods.insert(then.Date);
+                             if (then.Date == d) Near(f, where(s, "基金持仓历史", d), then.Shares, fund.Shares, 0.00005);
+                         }
+                         if (periods.size() != fund.History.size()) f.push_back(where(s, "基金持仓历史 repeats a date", d));
+                     }
+                     Near(f, where(s, "基金持仓比例之和", d), percent, shares / tradable * 100, 0.03);
+                     for (const auto& row : history.Rows)
+                         if (row.Date == d) Near(f, where(s, "基金持仓合计", d), row.Shares, shares, 0.0005);
+                 }
+             }
+         }},
+        {"总经理 on 高级管理人员 is the profile's",
+         [&](Faults& f) {
+             for (const auto* s : shares) {
+                 TStockGGRYRec managers;
+                 LoadStockGGRY(Content(file("Stock/GGRY", s, "_Manager.F10")), managers);
+                 const std::string manager = Utf8(profile(s).Identity.GeneralManager.Text());
+                 for (const auto& m : managers.Rows)
+                     if (Utf8(m.Post.Text()) == "总经理" && m.List != TStockGGRYInfo::kChanges && Utf8(m.Name.Text()) != manager)
+                         f.push_back(s->code + " 总经理 " + Utf8(m.Name.Text()) + " against " + manager);
+             }
+         }},
+        {"上市地点 fits its field whole",
+         [&](Faults& f) {
+             for (const auto* s : shares) {
+                 const std::string place = profile(s).Identity.ListingPlace.Text();
+                 const std::string expected = s->market == common::kMarketShenzhen ? "深交所" : "上交所";
+                 if (!WholeCharacters(place) || Utf8(place) != expected) f.push_back(s->code + " 上市地点 " + Utf8(place));
+             }
+         }},
+        {"存货明细: provisions below their amounts, the net the balance sheet's inventory",
+         [&](Faults& f) {
+             for (const auto* s : shares)
+                 for (std::uint32_t d : reportDates) {
+                     const auto rec = Load(dated("Stock/CHMX", s, d), TStockCHMXFile::LoadFromStream);
+                     double net = 0;
+                     for (const auto& row : rec.Rows) {
+                         if (row.ClosingProvision >= row.ClosingAmount && row.ClosingAmount > 0)
+                             f.push_back(Fault(where(s, "期末跌价准备", d), row.ClosingProvision, row.ClosingAmount));
+                         if (row.OpeningProvision >= row.OpeningAmount && row.OpeningAmount > 0)
+                             f.push_back(Fault(where(s, "期初跌价准备", d), row.OpeningProvision, row.OpeningAmount));
+                         net += row.ClosingAmount - row.ClosingProvision;
+                     }
+                     if (!financial(s)) Near(f, where(s, "存货", d), net, statement(s, TStatement::BalanceSheet, d, "存货", "存货"), 0.05);
+                 }
+         }},
+        {"股东权益增减变动表: opening + increase - decrease = closing, the closing the balance sheet's",
+         [&](Faults& f) {
+             for (const auto* s : shares)
+                 for (std::uint32_t d : reportDates) {
+                     TStockQYZJData rec;
+                     LoadStockQYZJ(Content(dated("Stock/QYZJ", s, d)), rec);
+                     for (std::size_t section = 0; section < TStockQYZJData::kSections; ++section) {
+                         Near(f, where(s, "本期", d) + " section " + std::to_string(section),
+                              rec.Current(section, 1) + rec.Current(section, 2) - rec.Current(section, 3), rec.Current(section, 4), 0.05);
+                         Near(f, where(s, "上年", d) + " section " + std::to_string(section),
+                              rec.PriorYear(section, 1) + rec.PriorYear(section, 2) - rec.PriorYear(section, 3),
+                              rec.PriorYear(section, 4), 0.05);
+                     }
+                     Near(f, where(s, "期末股本", d), rec.Current(0, 4), capital(s, d), 0.05);
+                     Near(f, where(s, "期末股东权益合计", d), rec.Current(5, 4), equity(s, d), 0.05);
+                 }
+         }},
+        {"资产减值准备明细表: each total the sum of its items, the inventory's that of 存货明细",
+         [&](Faults& f) {
+             const std::pair<std::size_t, std::vector<std::size_t>> totals[] = {
+                 {0, {1, 2}}, {3, {4, 5}}, {6, {7, 8}}, {9, {10, 11}}, {12, {13, 14}}, {15, {16, 17}}};
+             for (const auto* s : shares)
+                 for (std::uint32_t d : reportDates) {
+                     const auto rec = Load(dated("Stock/JZZB", s, d), TStockJZZBFile::LoadFromStream);
+                     for (const auto& [total, items] : totals) {
+                         double sum = 0, prior = 0;
+                         for (std::size_t item : items) sum += rec.Current(item), prior += rec.PriorYear(item);
+                         Near(f, where(s, "减值准备合计", d) + " row " + std::to_string(total), rec.Current(total), sum, 0.005);
+                         Near(f, where(s, "上年减值准备合计", d) + " row " + std::to_string(total), rec.PriorYear(total), prior, 0.005);
+                     }
+                     const auto inventory = Load(dated("Stock/CHMX", s, d), TStockCHMXFile::LoadFromStream);
+                     double provisions = 0;
+                     for (const auto& row : inventory.Rows) provisions += row.ClosingProvision;
+                     Near(f, where(s, "存货跌价准备", d), rec.Current(6), provisions, 0.005);
+                 }
+         }},
+        {"利润表's revenue breakdown sums to the revenue",
+         [&](Faults& f) {
+             const TStatementFiles& files = StatementFiles(TStatement::Income);
+             for (const auto* s : shares)
+                 for (std::uint32_t d : Dates(file("Stock/LRFP2", s, "_DateList.F10"))) {
+                     TStatementRecord rec;
+                     if (!LoadStatement(files, GenerationOf(d), Content(dated("Stock/LRFP2", s, d)), rec)) continue;
+                     const TLayoutSlot slot = SlotOf(GenerationOf(d), rec.IsFinancial());
+                     const double revenue = RowValue(StatementLayout(TStatement::Income, slot), rec,
+                                                     GenerationOf(d) == TGeneration::From2007 ? "一、营业收入" : "一、主营业务收入");
+                     std::map<int, double> byKind;
+                     for (const auto& row : rec.Breakdown) byKind[row.Kind] += row.Income;
+                     for (const auto& [kind, sum] : byKind)
+                         Near(f, where(s, "主营构成", d) + " kind " + std::to_string(kind), sum, revenue, 0.05);
+                 }
+         }},
+    });
+}
+
+// The pages of both sample funds: the profile's figures those of the net-value pages, the holdings
+// and industries within the net assets and of one portfolio, each report date its own figures.
+TEST_F(SampleFigures, ThePagesOfAFundAgree) {
+    const auto roles = Roles();
+    const std::vector<const sim::SampleSecurity*> funds = {roles.fund, roles.moneyFund};
+    const sim::SampleSecurity* fund = roles.fund;
+    const auto file = [&](const char* folder, const sim::SampleSecurity* s, const std::string& name) {
+        return Root() / folder / s->code / (s->code + name);
+    };
+    const auto dated = [&](const char* folder, const sim::SampleSecurity* s, std::uint32_t date) {
+        return file(folder, s, "_" + std::to_string(date) + ".F10");
+    };
+    const auto dates = [&](const char* folder, const sim::SampleSecurity* s) { return Dates(file(folder, s, "_DateList.F10")); };
+    const auto where = [](const sim::SampleSecurity* s, const char* page, std::uint32_t date) {
+        return s->code + " " + page + " " + std::to_string(date);
+    };
+    // The newest net value of a fund's net-value page (its newest year's first row).
+    const auto newestValue = [&](const sim::SampleSecurity* s) {
+        const auto years = dates("Fund/JJJZ", s);
+        if (years.empty()) return TFundJJJZ_List{};
+        const auto rec = Load(dated("Fund/JJJZ", s, years.front()), TFundJJJZFile::LoadList);
+        return rec.Values.empty() ? TFundJJJZ_List{} : rec.Values.front();
+    };
+    const auto netAssets = [&](std::uint32_t d) {  // 万元, the allocation page's
+        return Load(dated("Fund/ZCTZ", fund, d), TFundZCTZFile::LoadFromStream).NetAssets;
+    };
+
+    ExpectAgreements({
+        {"基金概况's 最新净值, 累计净值 and 升贴水率 are those of 基金净值 and 基金升贴水; the fees a few percent",
+         [&](Faults& f) {
+             for (const auto* s : funds) {
+                 const auto profile = Load(file("Fund/JJGK", s, "_General.F10"), TFundJJGKFile::LoadFromStream);
+                 const auto value = newestValue(s);
+                 Near(f, where(s, "最新净值", value.Date), profile.A.NetValue, value.UnitValue, 0.00005);
+                 Near(f, where(s, "累计净值", value.Date), profile.A.TotalValue, value.TotalValue, 0.00005);
+                 if (profile.A.TotalValue < profile.A.NetValue) f.push_back(Fault(where(s, "累计净值 below 净值", 0), profile.A.TotalValue, profile.A.NetValue));
+                 if (!(profile.B.ManagementFee > 0 && profile.B.ManagementFee < 3)) f.push_back(Fault(where(s, "管理费率", 0), profile.B.ManagementFee, 1.5));
+                 if (!WholeCharacters(profile.B.Exchange.Text())) f.push_back(where(s, "上市地点 cut", 0));
+                 if (s->market == sim::kMoneyFundMarket) {
+                     Near(f, where(s, "货币基金净值", 0), profile.A.NetValue, 1.0, 0.00005);
+                     continue;
+                 }
+                 const auto years = dates("Fund/STSL", s);
+                 const auto premium = Load(dated("Fund/STSL", s, years.front()), TFundSTSLFile::LoadList);
+                 if (!premium.Rows.empty()) Near(f, where(s, "升贴水率", 0), profile.A.PremiumRate, premium.Rows.front().PremiumRate, 0.005);
+             }
+         }},
+        {"the sponsors hold parts of the units that sum within 100 %",
+         [&](Faults& f) {
+             const double units = fund->totalShares > 0 ? fund->totalShares : 100000.0;  // 10,000 units, the code table's
+             for (std::uint32_t d : dates("Fund/FQR", fund)) {
+                 const auto rec = Load(dated("Fund/FQR", fund, d), TFundFQRFile::LoadFromStream);
+                 double sum = 0;
+                 for (const auto& sponsor : rec.Sponsors) {
+                     sum += sponsor.Share;
+                     Near(f, where(fund, "发起人份额", d), sponsor.Holding / units * 100, sponsor.Share, 0.01);
+                 }
+                 if (sum > 100) f.push_back(Fault(where(fund, "发起人合计", d), sum, 100));
+             }
+         }},
+        {"投资明细: holdings within the net assets, no security twice, values the units at their price",
+         [&](Faults& f) {
+             for (std::uint32_t d : dates("Fund/TZMX", fund)) {
+                 const auto rec = Load(dated("Fund/TZMX", fund, d), TFundTZMXFile::LoadFromStream);
+                 std::set<std::string> codes;
+                 double sum = 0, stocks = 0;
+                 for (const auto& h : rec.Holdings) {
+                     const std::string code = h.Code.Text();
+                     if (!codes.insert(code).second) f.push_back(where(fund, ("持仓 twice " + code).c_str(), d));
+                     sum += h.NetShare;
+                     Near(f, where(fund, ("占净值 " + code).c_str(), d), h.NetShare, h.MarketValue / netAssets(d) * 100, 0.02);
+                     if (h.TotalShare > 1e-12) {
+                         stocks += h.NetShare;
+                         const sim::SampleSecurity* share = Market().Find(code, code.starts_with("6") ? common::kMarketShanghai : common::kMarketShenzhen);
+                         if (share) Near(f, where(fund, ("市值 " + code).c_str(), d), h.MarketValue, h.Holding * share->prevClose, 0.05);
+                         if (share) Near(f, where(fund, ("占流通 " + code).c_str(), d), h.FloatShare, h.Holding / share->circulatingShares * 100, 0.006);
+                     }
+                 }
+                 if (sum > 100) f.push_back(Fault(where(fund, "持仓合计", d), sum, 100));
+                 std::map<std::string, double> classes;
+                 for (const auto& a : Load(dated("Fund/ZCTZ", fund, d), TFundZCTZFile::LoadFromStream).Assets) classes[Utf8(a.Item.Text())] = a.Share;
+                 Near(f, where(fund, "股票占净值", d), stocks, classes["股票"], 0.06);
+             }
+         }},
+        {"行业配置: the pie and the table the same industries, their sum the shares' part of the net assets",
+         [&](Faults& f) {
+             for (std::uint32_t d : dates("Fund/HYTZ", fund)) {
+                 const auto rec = Load(dated("Fund/HYTZ", fund, d), TFundHYTZFile::LoadFromStream);
+                 std::map<std::string, double> pie, table;
+                 double sum = 0;
+                 for (const auto& t : rec.Top10) pie[Utf8(t.Industry.Text())] = t.NetShare;
+                 for (const auto& t : rec.Industries) table[Utf8(t.Industry.Text())] = t.NetShare, sum += t.NetShare;
+                 if (pie != table) f.push_back(where(fund, "饼图 and 表 differ", d));
+                 if (sum > 100) f.push_back(Fault(where(fund, "行业合计", d), sum, 100));
+                 double stocks = 0;
+                 for (const auto& h : Load(dated("Fund/TZMX", fund, d), TFundTZMXFile::LoadFromStream).Holdings)
+                     if (h.TotalShare > 1e-12) stocks += h.NetShare;
+                 Near(f, where(fund, "行业合计 against 股票", d), sum, stocks, 0.06);
+             }
+         }},
+        {"each report date its own holdings and trading statistics",
+         [&](Faults& f) {
+             std::set<std::set<std::string>> holdings;
+             std::set<std::string> trading;
+             const auto list = dates("Fund/TZMX", fund);
+             for (std::uint32_t d : list) {
+                 std::set<std::string> codes;
+                 for (const auto& h : Load(dated("Fund/TZMX", fund, d), TFundTZMXFile::LoadFromStream).Top10) codes.insert(h.Spare.Text());
+                 holdings.insert(codes);
+                 const auto bytes = Content(dated("Fund/CPTJ", fund, d));
+                 trading.insert(std::string(bytes.begin() + 15, bytes.end()));
+             }
+             if (holdings.size() != list.size()) f.push_back(fund->code + " 基金持仓 repeat across dates");
+             if (trading.size() != dates("Fund/CPTJ", fund).size()) f.push_back(fund->code + " 操盘统计 repeat across dates");
+         }},
+        {"the company's cross holdings: six distinct periods up to the report date, the funds' sum",
+         [&](Faults& f) {
+             for (const auto* s : funds)
+                 for (std::uint32_t d : dates("Fund/GSCC", s)) {
+                     const auto rec = Load(dated("Fund/GSCC", s, d), TFundGSCCFile::LoadFromStream);
+                     for (const auto& share : rec.Shares) {
+                         std::set<std::uint32_t> periods;
+                         double funds = 0;
+                         for (const auto& then : share.History) {
+                             periods.insert(then.Date);
+                             if (then.Date > d) f.push_back(where(s, "交叉持股 period after the report", then.Date));
+                         }
+                         if (periods.size() != share.History.size()) f.push_back(where(s, "交叉持股 periods repeat", d));
+                         for (const auto& fundRow : share.Funds) funds += fundRow.Holding;
+                         Near(f, where(s, "交叉持股合计", d), share.Holding, funds, 0.011);
+                     }
+                 }
+         }},
+        {"the fund's financial indicators: its net value that of 基金净值 at the date",
+         [&](Faults& f) {
+             for (std::uint32_t d : dates("Fund/CWZB", fund)) {
+                 const auto rec = Load(dated("Fund/CWZB", fund, d), TFundCWZBFile::LoadFromStream);
+                 const auto year = Load(dated("Fund/JJJZ", fund, d / 10000), TFundJJJZFile::LoadList);
+                 for (const auto& v : year.Values)
+                     if (v.Date / 100 == d / 100) Near(f, where(fund, "单位资产净值", d), rec.Values[8], v.UnitValue, 0.00005);
+                 Near(f, where(fund, "资产净值", d), rec.Values[7], netAssets(d), 0.011);
+             }
+         }},
+        {"a fund's holders hold only funds the demo serves",
+         [&](Faults& f) {
+             for (const auto* s : funds)
+                 for (std::uint32_t d : dates("Fund/SDCY", s))
+                     for (const auto& h : Load(dated("Fund/SDCY", s, d), TFundSDCYFile::LoadTop10Holders).Holders)
+                         for (const auto& other : h.Others)
+                             if (other.SecurityNumber != sim::SampleSecurityNumber(*roles.fund) &&
+                                 other.SecurityNumber != sim::SampleSecurityNumber(*roles.moneyFund))
+                                 f.push_back(where(s, "holder's other fund", static_cast<std::uint32_t>(other.SecurityNumber)));
+         }},
+    });
+}
+
+// The pages of the sample bonds: the issue size, dates, coupon and term the bond's on every page
+// that shows them, lists naming each bond once, each convertible bond its own conversions.
+TEST_F(SampleFigures, ThePagesOfABondAgree) {
+    const auto roles = Roles();
+    const std::int32_t today = Market().TradeDate();
+    const auto file = [&](const char* folder, const sim::SampleSecurity* s, const char* name) {
+        return Root() / folder / s->code / (s->code + name);
+    };
+    // The bond lists of a treasury and a corporate bond, by folder.
+    struct ListFile {
+        const sim::SampleSecurity* bond;
+        const char* folder;
+        const char* name;
+        void (*load)(std::span<const std::uint8_t>, TDebtBondListData&);
+    };
+    const std::vector<ListFile> lists = {
+        {roles.treasuryBond, "Debt/GZ/TFXR", "_Issuer.F10", TDebt_GZ_TFXRFile::LoadFromStream},
+        {roles.treasuryBond, "Debt/GZ/XJQX", "_Remain.F10", TDebt_GZ_XJQXFile::LoadFromStream},
+        {roles.treasuryBond, "Debt/GZ/XTFX", "_Pay.F10", TDebt_GZ_XTFXFile::LoadFromStream},
+        {roles.corporateBond, "Debt/QZ/TFXR", "_Issuer.F10", TDebt_QZ_TFXRFile::LoadFromStream},
+        {roles.corporateBond, "Debt/QZ/XJQX", "_Interest.F10", TDebt_QZ_XJQXFile::LoadFromStream},
+        {roles.corporateBond, "Debt/QZ/XTFX", "_Pay.F10", TDebt_QZ_XTFXFile::LoadFromStream},
+    };
+    const auto treasuryIssue = Load(file("Debt/GZ/FXZL", roles.treasuryBond, "_Issue.F10"), TDebt_GZ_FXZLFile::LoadFromStream);
+    const auto treasuryInfo = Load(file("Debt/GZ/GKXX", roles.treasuryBond, "_Info.F10"), TDebt_GZ_GKXXFile::LoadFromStream);
+    const auto corporateIssue = Load(file("Debt/QZ/FXZL", roles.corporateBond, "_Issue.F10"), TDebt_QZ_FXZLFile::LoadFromStream);
+    const auto corporateInfo = Load(file("Debt/QZ/GKXX", roles.corporateBond, "_Info.F10"), TDebt_QZ_GKXXFile::LoadFromStream);
+
+    ExpectAgreements({
+        {"发行规模 the same on a bond's issue page, its basic data and the bond lists",
+         [&](Faults& f) {
+             Near(f, "010107 实际发行", treasuryIssue.Actual, treasuryIssue.Planned, 0.005);
+             Near(f, "112001 实际发行", corporateIssue.Issue.Actual, corporateIssue.Issue.Planned, 0.005);
+             for (const ListFile& l : lists)
+                 for (const auto& b : Load(file(l.folder, l.bond, l.name), l.load).Bonds)
+                     if (b.Code.Text() == l.bond->code)
+                         Near(f, std::string(l.folder) + " 发行量",
+                              b.Amount, l.bond == roles.treasuryBond ? treasuryIssue.Planned : corporateIssue.Issue.Planned, 0.005);
+             for (const auto* bond : roles.convertibleBonds) {
+                 const auto info = Load(file("Debt/ZZ/JBZL", bond, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info;
+                 const auto issue = Load(file("Debt/ZZ/FXZL", bond, "_Issue.F10"), TDebt_ZZ_FXZLFile::LoadFromStream);
+                 const auto profile = Load(file("Debt/ZZ/ZQGK", bond, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream);
+                 Near(f, bond->code + " 发行规模 (发行资料)", issue.Size, info.Actual, 0.005);
+                 Near(f, bond->code + " 发行规模 (证券概况)", profile.Security.Issued, info.Actual, 0.005);
+                 Near(f, bond->code + " 计划发行", info.Planned, info.Actual, 0.005);
+             }
+         }},
+        {"a bond is issued before it lists",
+         [&](Faults& f) {
+             if (treasuryIssue.IssueDate >= treasuryIssue.ListingDate) f.push_back("010107 发行日 after 上市日");
+             if (corporateIssue.Issue.IssueDate >= corporateIssue.Issue.ListingDate) f.push_back("112001 发行日 after 上市日");
+             for (const auto* bond : roles.convertibleBonds) {
+                 const auto info = Load(file("Debt/ZZ/JBZL", bond, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info;
+                 const auto issue = Load(file("Debt/ZZ/FXZL", bond, "_Issue.F10"), TDebt_ZZ_FXZLFile::LoadFromStream);
+                 const auto profile = Load(file("Debt/ZZ/ZQGK", bond, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream);
+                 if (!(issue.IssueStart <= issue.IssueEnd && issue.IssueEnd < info.ListingDate))
+                     f.push_back(bond->code + " 发行期 " + std::to_string(issue.IssueStart) + "-" + std::to_string(issue.IssueEnd) +
+                                 " against 上市 " + std::to_string(info.ListingDate));
+                 if (profile.Security.OnlineIssueDate >= profile.Security.ListingDate || profile.Security.ListingDate != info.ListingDate)
+                     f.push_back(bond->code + " 证券概况's dates");
+             }
+         }},
+        {"coupon and term the bond's on every page",
+         [&](Faults& f) {
+             for (const ListFile& l : lists)
+                 for (const auto& b : Load(file(l.folder, l.bond, l.name), l.load).Bonds) {
+                     if (b.Code.Text() != l.bond->code) continue;
+                     Near(f, std::string(l.folder) + " 利率", b.CouponRate,
+                          l.bond == roles.treasuryBond ? treasuryInfo.Yield : corporateInfo.Yield, 0.0001);
+                 }
+             for (const auto* bond : roles.convertibleBonds) {
+                 const auto info = Load(file("Debt/ZZ/JBZL", bond, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info;
+                 const auto profile = Load(file("Debt/ZZ/ZQGK", bond, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream);
+                 Near(f, bond->code + " 证券概况 票面利率", profile.Security.CouponRate, info.CouponRate, 0.0001);
+                 Near(f, bond->code + " 证券概况 期限", profile.Security.Years, info.Years, 0.0001);
+             }
+         }},
+        {"each convertible bond its own conversions, converted and unconverted making the issue",
+         [&](Faults& f) {
+             std::set<std::string> contents;
+             for (const auto* bond : roles.convertibleBonds) {
+                 const auto bytes = Content(file("Debt/ZZ/FEBD", bond, "_Change.F10"));
+                 contents.insert(std::string(bytes.begin() + 15, bytes.end()));
+                 const auto changes = Load(file("Debt/ZZ/FEBD", bond, "_Change.F10"), TDebt_ZZ_FEBDFile::LoadFromStream);
+                 for (const auto& h : changes.History)
+                     Near(f, bond->code + " 份额占比 " + std::to_string(h.Date), h.ConvertedBefore + h.ConvertedNow + h.Unconverted, 100, 0.01);
+                 const auto profile = Load(file("Debt/ZZ/ZQGK", bond, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream).Security;
+                 Near(f, bond->code + " 已转换 + 未转换", profile.Changed + profile.Unconverted, profile.Issued * 10000, 0.05);
+             }
+             if (contents.size() != roles.convertibleBonds.size()) f.push_back("two convertible bonds with the same conversions");
+         }},
+        {"a list of bonds names each bond once",
+         [&](Faults& f) {
+             for (const ListFile& l : lists) {
+                 std::set<std::string> names;
+                 for (const auto& b : Load(file(l.folder, l.bond, l.name), l.load).Bonds)
+                     if (!names.insert(Utf8(b.ShortName.Text())).second) f.push_back(std::string(l.folder) + " twice " + Utf8(b.ShortName.Text()));
+             }
+         }},
+        {"the repo's bonds have their remaining terms, its three texts differ",
+         [&](Faults& f) {
+             const auto info = Load(file("Debt/HG/HGGK", roles.repo, "_Info.F10"), TDebt_HG_HGGKFile::LoadFromStream);
+             for (const auto& rate : info.Rates) {
+                 if (!(rate.Years > 0 && rate.Years <= 30)) f.push_back(Fault("回购 期限(年) " + rate.Code.Text(), rate.Years, 10));
+                 if (rate.MaturityDate <= today) f.push_back("回购 到期日 " + std::to_string(rate.MaturityDate));
+                 Near(f, "回购 期限 against 到期日 " + rate.Code.Text(), rate.Years, (rate.MaturityDate - today) / 10000.0, 0.1);
+             }
+             const auto rule = Load(file("Debt/HG/HGGZ", roles.repo, "_Rule.F10"), TDebt_HG_HGGZFile::LoadFromStream).Text;
+             const auto idea = Load(file("Debt/HG/HGGN", roles.repo, "_Idea.F10"), TDebt_HG_HGGNFile::LoadFromStream).Text;
+             const auto kind = Load(file("Debt/HG/HGPZ", roles.repo, "_Kind.F10"), TDebt_HG_HGPZFile::LoadFromStream).Text;
+             if (rule == idea || rule == kind || idea == kind) f.push_back("回购规则, 回购概念 and 回购品种 repeat a text");
+         }},
+    });
+}
+
+// The index's rankings: each list sorted by its figure, naming shares of its market, with moves
+// within the daily limits and prices about the share's; the financial rankings the shares' reports.
+TEST_F(SampleFigures, TheRankingsRankTheirFigures) {
+    const auto index = Root() / "Index";
+    const auto share = [&](const std::string& code) {
+        return Market().Find(code, code.starts_with("6") ? common::kMarketShanghai : common::kMarketShenzhen);
+    };
+    // Whether a list of a market names only its shares: 0 both, else the market.
+    const auto ofMarket = [](const std::string& code, std::uint8_t area) {
+        return area == 0 || (area == common::kMarketShanghai) == code.starts_with("6");
+    };
+    const auto trade = [&](const char* column) { return Load(index / column / "IndexTrade.F10", TIndexTradeFile::LoadFromStream); };
+    const auto lists = [](const TIndexMarketTrade& p) {
+        return std::vector<std::tuple<const std::vector<TIndexTrade>*, bool, std::uint8_t>>{
+            {&p.TopBoth, false, 0}, {&p.TopShenzhen, false, common::kMarketShenzhen}, {&p.TopShanghai, false, common::kMarketShanghai},
+            {&p.BottomBoth, true, 0}, {&p.BottomShenzhen, true, common::kMarketShenzhen},
+            {&p.BottomShanghai, true, common::kMarketShanghai}};
+    };
+    const auto sorted = [](Faults& f, const std::string& where, const std::vector<double>& values, bool ascending) {
+        for (std::size_t i = 1; i < values.size(); ++i)
+            if (ascending ? values[i] < values[i - 1] : values[i] > values[i - 1]) f.push_back(Fault(where, values[i], values[i - 1]));
+    };
+
+    ExpectAgreements({
+        {"涨跌幅排行: sorted by the move, 前 the rises and 后 the falls, each list of its market",
+         [&](Faults& f) {
+             const auto rec = trade("ZDF");
+             for (std::size_t period = 0; period < 3; ++period)
+                 for (const auto& [rows, bottom, area] : lists(rec.Periods[period])) {
+                     const std::string where = "ZDF period " + std::to_string(period) + (bottom ? " 后" : " 前") + std::to_string(area);
+                     std::vector<double> moves;
+                     for (const auto& r : *rows) {
+                         moves.push_back(r.Change);
+                         if (bottom ? r.Change >= 0 : r.Change <= 0) f.push_back(Fault(where + " " + r.Code.Text(), r.Change, 0));
+                         if (!ofMarket(r.Code.Text(), area)) f.push_back(where + " names " + r.Code.Text());
+                     }
+                     if (rows->empty()) f.push_back(where + " empty");
+                     sorted(f, where, moves, bottom);
+                 }
+         }},
+        {"the trading rankings: each column sorted by its own figure",
+         [&](Faults& f) {
+             const std::pair<const char*, float TIndexTrade::*> columns[] = {
+                 {"ZF", &TIndexTrade::Amplitude}, {"HSL", &TIndexTrade::Turnover}};
+             for (const auto& [column, figure] : columns) {
+                 const auto rec = trade(column);
+                 for (const auto& [rows, bottom, area] : lists(rec.Periods[0])) {
+                     std::vector<double> values;
+                     for (const auto& r : *rows) values.push_back(r.*figure);
+                     sorted(f, std::string(column) + (bottom ? " 后" : " 前") + std::to_string(area), values, bottom);
+                 }
+             }
+             for (const char* column : {"CJL", "CJE"}) {
+                 const auto rec = trade(column);
+                 for (const auto& [rows, bottom, area] : lists(rec.Periods[0])) {
+                     std::vector<double> values;
+                     for (const auto& r : *rows) values.push_back(std::string(column) == "CJL" ? r.Volume : r.Amount);
+                     sorted(f, std::string(column) + (bottom ? " 后" : " 前") + std::to_string(area), values, bottom);
+                 }
+             }
+         }},
+        {"a ranked share's day: moves within its limit, open, close, high and low about its price",
+         [&](Faults& f) {
+             for (const char* column : {"ZDF", "ZF", "HSL", "CJL", "CJE"}) {
+                 const auto rec = trade(column);
+                 for (const auto& [rows, bottom, area] : lists(rec.Periods[0]))
+                     for (const auto& r : *rows) {
+                         const sim::SampleSecurity* s = share(r.Code.Text());
+                         if (!s) {
+                             f.push_back(std::string(column) + " names no share " + r.Code.Text());
+                             continue;
+                         }
+                         const double limit = sim::IsSpecialTreatment(*s) ? 5 : 10;
+                         const std::string where = std::string(column) + " " + s->code;
+                         if (std::fabs(r.Change) > limit) f.push_back(Fault(where + " 涨跌幅", r.Change, limit));
+                         for (double price : {r.Open, r.Close, r.High, r.Low})
+                             if (std::fabs(price / s->prevClose - 1) > limit / 100 + 0.0001) f.push_back(Fault(where + " price", price, s->prevClose));
+                         if (!(r.Low <= std::min(r.Open, r.Close) && std::max(r.Open, r.Close) <= r.High)) f.push_back(where + " outside high and low");
+                         Near(f, where + " 收盘", r.Close, s->prevClose * (1 + r.Change / 100), 0.0051);
+                     }
+             }
+         }},
+        {"连续上涨 rises and 连续下跌 falls, each sorted",
+         [&](Faults& f) {
+             for (const auto& [column, falls] : {std::pair{"LXSZ", false}, std::pair{"LXXD", true}}) {
+                 const auto rec = Load(index / column / "IndexRank.F10", TIndexRankFile::LoadFromStream);
+                 for (const auto* rows : {&rec.Both, &rec.Shenzhen, &rec.Shanghai}) {
+                     std::vector<double> values;
+                     for (const auto& r : *rows) {
+                         values.push_back(r.Accumulated);
+                         if (falls ? r.Accumulated >= 0 : r.Accumulated <= 0) f.push_back(Fault(std::string(column) + " " + r.Code.Text(), r.Accumulated, 0));
+                     }
+                     sorted(f, column, values, falls);
+                 }
+             }
+         }},
+        {"financial rankings: each list in its indicator's order, naming shares of its market",
+         [&](Faults& f) {
+             for (std::uint32_t d : Dates(index / "CWSJ" / "DateList.F10")) {
+                 const auto rec = Load(index / "CWSJ" / (std::to_string(d) + "_IndexFinanceRank.F10"), TIndexFinanceRankFile::LoadFromStream);
+                 for (const auto& [lists, area] : {std::pair{&rec.Shenzhen, common::kMarketShenzhen}, std::pair{&rec.Shanghai, common::kMarketShanghai}})
+                     for (std::size_t k = 0; k < 8; ++k) {
+                         std::vector<double> values;
+                         for (const auto& r : (*lists)[k]) {
+                             values.push_back(r.Indicators[k]);
+                             if (!ofMarket(r.Code.Text(), area)) f.push_back("CWSJ " + std::to_string(d) + " names " + r.Code.Text());
+                         }
+                         sorted(f, "CWSJ " + std::to_string(d) + " indicator " + std::to_string(k), values, false);
+                     }
+             }
+         }},
+        {"a financial ranking's return on equity is the share's key indicator's",
+         [&](Faults& f) {
+             for (std::uint32_t d : Dates(index / "CWSJ" / "DateList.F10")) {
+                 const auto rec = Load(index / "CWSJ" / (std::to_string(d) + "_IndexFinanceRank.F10"), TIndexFinanceRankFile::LoadFromStream);
+                 for (const auto* lists : {&rec.Shenzhen, &rec.Shanghai})
+                     for (const auto& list : *lists)
+                         for (const auto& r : list) {
+                             const auto file = Root() / "Stock/CWZB" / r.Code.Text() / (r.Code.Text() + "_" + std::to_string(d) + ".F10");
+                             if (!std::filesystem::exists(file)) continue;
+                             Near(f, "CWSJ ROE " + r.Code.Text(), r.Indicators[2], Load(file, TStockCWZBFile::LoadFromStream).At(88), 0.006);
+                         }
+             }
+         }},
+    });
+}
+
+namespace {
+
+// The figures the pages of the sample securities show, by security and figure: every page that
+// shows a figure adds what it shows.
+class Ledger {
+public:
+    void Add(const std::string& figure, const std::string& page, double value) { numbers_[figure].push_back({page, value}); }
+    void Add(const std::string& figure, const std::string& page, const std::string& text) { texts_[figure].push_back({page, text}); }
+    // The figures two pages show differently (beyond the precision of a Single).
+    std::vector<std::string> Disagreements() const {
+        std::vector<std::string> found;
+        for (const auto& [figure, shown] : numbers_)
+            for (const auto& [page, value] : shown)
+                if (std::fabs(value - shown.front().second) > 0.00006 + std::fabs(value) * 2e-7)
+                    found.push_back(figure + ": " + shown.front().first + " " + std::to_string(shown.front().second) + ", " + page + " " +
+                                    std::to_string(value));
+        for (const auto& [figure, shown] : texts_)
+            for (const auto& [page, text] : shown)
+                if (text != shown.front().second) found.push_back(figure + ": " + shown.front().first + " " + shown.front().second + ", " + page + " " + text);
+        return found;
+    }
+    std::size_t Shared() const {
+        std::size_t shared = 0;
+        for (const auto& [figure, shown] : numbers_) shared += shown.size() > 1;
+        for (const auto& [figure, shown] : texts_) shared += shown.size() > 1;
+        return shared;
+    }
+
+private:
+    std::map<std::string, std::vector<std::pair<std::string, double>>> numbers_;
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> texts_;
+};
+
+}  // namespace
+
+// No two pages of a sample security show one figure differently: earnings and net assets per
+// share, holdings, net values, issue sizes, coupons, terms and the manager, read from every page
+// that shows them.
+TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
+    const auto roles = Roles();
+    const std::uint32_t newest = files_->reportDates.front();
+    Ledger ledger;
+    const auto file = [&](const char* folder, const std::string& code, const std::string& name) {
+        return Root() / folder / code / (code + name);
+    };
+    const auto at = [](std::uint32_t date) { return " " + std::to_string(date); };
+    std::vector<const sim::SampleSecurity*> shares = {Market().Find("600000", common::kMarketShanghai), roles.share};
+    for (const sim::SampleSecurity* s : {roles.financial, roles.specialTreatment})
+        if (s) shares.push_back(s);
+    for (const sim::SampleSecurity* s : shares) {
+        const std::string c = s->code;
+        TStockGSGKData profile;
+        LoadStockGSGK(Content(file("Stock/GSGK", c, "_General.F10")), profile);
+        ledger.Add(c + " 每股收益" + at(newest), "公司概况", profile.Figures[TStockGSGKData::kEps]);
+        ledger.Add(c + " 每股净资产" + at(newest), "公司概况", profile.Figures[TStockGSGKData::kNetAssets]);
+        ledger.Add(c + " 总经理", "公司概况", Utf8(profile.Identity.GeneralManager.Text()));
+        TStockGGRYRec managers;
+        LoadStockGGRY(Content(file("Stock/GGRY", c, "_Manager.F10")), managers);
+        for (const auto& m : managers.Rows)
+            if (Utf8(m.Post.Text()) == "总经理" && m.List != TStockGGRYInfo::kChanges) ledger.Add(c + " 总经理", "高级管理人员", Utf8(m.Name.Text()));
+        for (std::uint32_t d : files_->reportDates) {
+            const auto indicators = Load(file("Stock/CWZB", c, "_" + std::to_string(d) + ".F10"), TStockCWZBFile::LoadFromStream);
+            ledger.Add(c + " 每股收益" + at(d), "重要财务指标", indicators.At(8));
+            ledger.Add(c + " 每股净资产" + at(d), "重要财务指标", indicators.At(48));
+            TStatementRecord income;
+            if (LoadStatement(StatementFiles(TStatement::Income), GenerationOf(d), Content(file("Stock/LRFP2", c, "_" + std::to_string(d) + ".F10")), income))
+                ledger.Add(c + " 每股收益" + at(d), "利润表",
+                           RowValue(StatementLayout(TStatement::Income, SlotOf(GenerationOf(d), income.IsFinancial())), income, "（一）基本每股收益"));
+            for (const auto& [folder, page, load] :
+                 {std::tuple{"Stock/SDGD", "大股东", TStockSDGDFile::LoadTop10Holders}, std::tuple{"Stock/LTGD", "大流通股东", TStockLTGDFile::LoadTop10Holders}})
+                for (const auto& h : Load(file(folder, c, "_" + std::to_string(d) + ".F10"), load).Holders) {
+                    if (Utf8(h.ShareType.Text()) == "流通A股") ledger.Add(c + " " + Utf8(h.Name.Text()) + at(d), page, h.Shares);
+                    for (const auto& then : h.History)
+                        if (Utf8(h.ShareType.Text()) == "流通A股")
+                            ledger.Add(c + " " + Utf8(h.Name.Text()) + at(then.Date), std::string(page) + " history", then.Shares);
+                }
+            TStockJJCCData funds;
+            TStockJJCCFile::LoadInFund(Content(file("Stock/JJCC", c, "_" + std::to_string(d) + ".F10")), funds);
+            for (const auto& fund : funds.Funds) {
+                ledger.Add(c + " " + Utf8(fund.FundName.Text()) + at(d), "基金持仓", fund.Shares * 10000);
+                for (const auto& then : fund.History) ledger.Add(c + " " + Utf8(fund.FundName.Text()) + at(then.Date), "基金持仓 history", then.Shares * 10000);
+            }
+        }
+        TStockYJZKData results;
+        LoadStockYJZK(Content(file("Stock/YJZK", c, "_Profits.F10")), results);
+        for (const auto& row : results.Rows) ledger.Add(c + " 每股收益" + at(static_cast<std::uint32_t>(row.Date)), "业绩状况", row.Eps);
+    }
+    // The funds' net values.
+    for (const sim::SampleSecurity* fund : {roles.fund, roles.moneyFund}) {
+        const std::string c = fund->code;
+        const auto years = Dates(file("Fund/JJJZ", c, "_DateList.F10"));
+        for (std::uint32_t year : years)
+            for (const auto& v : Load(file("Fund/JJJZ", c, "_" + std::to_string(year) + ".F10"), TFundJJJZFile::LoadList).Values)
+                ledger.Add(c + " 净值" + at(v.Date / 100), "基金净值", v.UnitValue);
+        if (!years.empty()) {
+            const auto newestValue = Load(file("Fund/JJJZ", c, "_" + std::to_string(years.front()) + ".F10"), TFundJJJZFile::LoadList).Values.front();
+            ledger.Add(c + " 净值" + at(newestValue.Date / 100), "基金概况",
+                       Load(file("Fund/JJGK", c, "_General.F10"), TFundJJGKFile::LoadFromStream).A.NetValue);
+        }
+        if (std::filesystem::exists(Root() / "Fund/STSL" / c))
+            for (std::uint32_t year : Dates(file("Fund/STSL", c, "_DateList.F10")))
+                for (const auto& row : Load(file("Fund/STSL", c, "_" + std::to_string(year) + ".F10"), TFundSTSLFile::LoadList).Rows)
+                    ledger.Add(c + " 净值" + at(row.Date / 100), "基金升贴水", row.NetValue);
+        if (std::filesystem::exists(Root() / "Fund/CWZB" / c))
+            for (std::uint32_t d : Dates(file("Fund/CWZB", c, "_DateList.F10")))
+                ledger.Add(c + " 净值" + at(d / 100), "财务指标",
+                           Load(file("Fund/CWZB", c, "_" + std::to_string(d) + ".F10"), TFundCWZBFile::LoadFromStream).Values[8]);
+    }
+    // The bonds' issue sizes, coupons and terms.
+    {
+        const std::string t = roles.treasuryBond->code, q = roles.corporateBond->code;
+        const auto gz = Load(file("Debt/GZ/GKXX", t, "_Info.F10"), TDebt_GZ_GKXXFile::LoadFromStream);
+        const auto gzIssue = Load(file("Debt/GZ/FXZL", t, "_Issue.F10"), TDebt_GZ_FXZLFile::LoadFromStream);
+        const auto gzData = Load(file("Debt/GZ/ZQFX", t, "_Data.F10"), TDEBT_GZ_ZQFXFile::LoadFromStream);
+        ledger.Add(t + " 票面利率", "基本资料", gz.Yield);
+        ledger.Add(t + " 票面利率", "付息资料", gzData.CouponRate);
+        ledger.Add(t + " 期限", "基本资料", gz.Years);
+        ledger.Add(t + " 期限", "发行资料", gzIssue.Years);
+        ledger.Add(t + " 发行量", "发行资料", gzIssue.Planned);
+        const auto qz = Load(file("Debt/QZ/GKXX", q, "_Info.F10"), TDebt_QZ_GKXXFile::LoadFromStream);
+        const auto qzIssue = Load(file("Debt/QZ/FXZL", q, "_Issue.F10"), TDebt_QZ_FXZLFile::LoadFromStream);
+        ledger.Add(q + " 票面利率", "基本资料", qz.Yield);
+        ledger.Add(q + " 期限", "基本资料", qz.Years);
+        ledger.Add(q + " 期限", "发行资料", qzIssue.Issue.Years);
+        ledger.Add(q + " 发行量", "发行资料", qzIssue.Issue.Planned);
+        for (const auto& [code, folder, name, load] :
+             {std::tuple{t, "Debt/GZ/TFXR", "_Issuer.F10", TDebt_GZ_TFXRFile::LoadFromStream},
+              std::tuple{t, "Debt/GZ/XJQX", "_Remain.F10", TDebt_GZ_XJQXFile::LoadFromStream},
+              std::tuple{t, "Debt/GZ/XTFX", "_Pay.F10", TDebt_GZ_XTFXFile::LoadFromStream},
+              std::tuple{q, "Debt/QZ/TFXR", "_Issuer.F10", TDebt_QZ_TFXRFile::LoadFromStream},
+              std::tuple{q, "Debt/QZ/XJQX", "_Interest.F10", TDebt_QZ_XJQXFile::LoadFromStream},
+              std::tuple{q, "Debt/QZ/XTFX", "_Pay.F10", TDebt_QZ_XTFXFile::LoadFromStream}})
+            for (const auto& b : Load(file(folder, code, name), load).Bonds) {
+                ledger.Add(b.Code.Text() + " 发行量", folder, b.Amount);
+                ledger.Add(b.Code.Text() + " 票面利率", folder, b.CouponRate);
+            }
+        for (const sim::SampleSecurity* bond : roles.convertibleBonds) {
+            const std::string c = bond->code;
+            const auto info = Load(file("Debt/ZZ/JBZL", c, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info;
+            const auto profile = Load(file("Debt/ZZ/ZQGK", c, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream).Security;
+            const auto data = Load(file("Debt/ZZ/ZQFX", c, "_Data.F10"), TDEBT_ZZ_ZQFXFile::LoadFromStream);
+            ledger.Add(c + " 发行规模", "基本资料", info.Actual);
+            ledger.Add(c + " 发行规模", "可转债发行资料", Load(file("Debt/ZZ/FXZL", c, "_Issue.F10"), TDebt_ZZ_FXZLFile::LoadFromStream).Size);
+            ledger.Add(c + " 发行规模", "证券概况", profile.Issued);
+            ledger.Add(c + " 票面利率", "基本资料", info.CouponRate);
+            ledger.Add(c + " 票面利率", "证券概况", profile.CouponRate);
+            ledger.Add(c + " 票面利率", "付息资料", data.CouponRate);
+            ledger.Add(c + " 期限", "基本资料", info.Years);
+            ledger.Add(c + " 期限", "证券概况", profile.Years);
+            ledger.Add(bond->underlyingCode + " 每股收益" + at(newest), c + " 证券概况", profile.EarningsPerShare);
+        }
+    }
+    const auto disagreements = ledger.Disagreements();
+    EXPECT_TRUE(disagreements.empty()) << disagreements.size() << " figures disagree: "
+                                       << ::testing::PrintToString(std::vector(disagreements.begin(),
+                                                                               disagreements.begin() + std::min<std::size_t>(disagreements.size(), 12)));
+    EXPECT_GT(ledger.Shared(), 100u) << "figures shown on two pages or more";
 }

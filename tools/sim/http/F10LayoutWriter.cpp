@@ -2,6 +2,7 @@
 #include "tools/sim/http/F10LayoutWriter.h"
 
 #include <chrono>
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/GbText.h"
@@ -78,7 +79,10 @@ private:
     };
     static Token Parse(std::string_view text) {
         Token token;
-        if (const auto star = text.rfind('*'); star != std::string_view::npos) {
+        // A repetition is digits after the last '*' (a value may hold a '*' of its own: "*ST").
+        if (const auto star = text.rfind('*');
+            star != std::string_view::npos && star + 1 < text.size() &&
+            text.find_first_not_of("0123456789", star + 1) == std::string_view::npos) {
             token.repeat = std::stoi(std::string(text.substr(star + 1)));
             text = text.substr(0, star);
         }
@@ -108,10 +112,10 @@ private:
         return text;
     }
 
+    // Every number a file carries comes from the layout: the model's figures or a stated value.
     double Number(const Token& token, int row) {
-        if (token.hasValue) return std::stod(Substitute(token.value, row));
-        ++counter_;
-        return static_cast<double>((counter_ * 7919 + values_.tradeDate % 97) % 9973) / 100.0;
+        if (!token.hasValue) Bad("a number without its value: " + std::string(token.code));
+        return std::stod(Substitute(token.value, row));
     }
 
     std::int32_t FileDate() const {
@@ -201,10 +205,15 @@ private:
     F10FileWriter& out_;
     const F10LayoutValues& values_;
     std::vector<std::string_view> tokens_;
-    std::int64_t counter_ = 0;
 };
 
 }  // namespace
+
+std::string LayoutNumber(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    return text;
+}
 
 void WriteF10Layout(F10FileWriter& out, std::string_view layout, const F10LayoutValues& values) {
     LayoutWriter(out, layout, values).Write();

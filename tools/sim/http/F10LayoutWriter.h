@@ -26,7 +26,7 @@
 // security's name, $c its code, $i the row number (from 1), $o the row number modulo 2, $d the
 // number in the file's name, $s and $m the code and name of the row's sample share (the market's
 // A shares in turn) and $h the row's industry, so that a ranking or list names real securities
-// and industries. Numbers without a value get varied sample values. Any token or list
+// and industries. Every number carries its value (a layout with a bare number is refused). Any token or list
 // may be repeated: "d*21", "[10 ... ]*18". Texts are written as GB2312 bytes.
 namespace sim {
 
@@ -39,6 +39,9 @@ struct F10LayoutValues {
     std::vector<std::pair<std::string, std::string>> shares;  // code and UTF-8 name of the A shares
     std::vector<std::string> industries;                      // UTF-8 industry names
 };
+
+// A number as the value of a layout token ("d=" + LayoutNumber(v)), to four decimals.
+std::string LayoutNumber(double value);
 
 // Appends the body described by `layout` to `out`; throws std::invalid_argument for a layout it
 // cannot read.

@@ -90,7 +90,14 @@ F10FileWriter::F10FileWriter(std::uint8_t fileClass, std::uint8_t kind, std::uin
 
 void F10FileWriter::Text(std::string_view gb, std::size_t n) {
     if (n == 0) return;
-    out_.ShortString(gb.substr(0, std::min<std::size_t>(gb.size(), std::min<std::size_t>(n - 1, 255))), n - 1);
+    // A text longer than its field ends at the last whole character that fits.
+    std::size_t size = 0;
+    for (const std::size_t room = std::min<std::size_t>(n - 1, 255); size < gb.size();) {
+        const std::size_t next = size + (static_cast<std::uint8_t>(gb[size]) >= 0x80 ? 2 : 1);
+        if (next > room || next > gb.size()) break;
+        size = next;
+    }
+    out_.ShortString(gb.substr(0, size), n - 1);
 }
 
 void F10FileWriter::CountedText32(std::string_view gb) {

@@ -25,26 +25,14 @@ std::uint32_t CodeSeed(const SampleSecurity& security) {
 
 double Round(double value, double unit) { return std::round(value / unit) * unit; }
 
-// The holders of each list, largest first, with the percentages of a typical list; each holder's
-// share moves at most 4 % from period to period, less than the gap to its neighbours.
+// The holders of a fund's and a bond's list, largest first, with the percentages of a typical list;
+// each holder's share moves at most 4 % from period to period, less than the gap to its neighbours.
 struct HolderTable {
     std::array<const char*, 10> names;
     std::array<double, 10> percents;
     const char* type;
 };
 const HolderTable& TableOf(SampleHolderList list) {
-    static const HolderTable kAll{{"国有资本投资运营集团有限公司", "中国证券金融股份有限公司", "香港中央结算有限公司",
-                                   "中央汇金资产管理有限责任公司", "城市建设投资开发有限公司", "中国人寿保险股份有限公司－分红",
-                                   "全国社保基金一一八组合", "中国平安人寿保险股份有限公司－传统", "实业发展集团有限公司",
-                                   "上证50交易型开放式指数证券投资基金"},
-                                  {28.4, 10.6, 5.2, 3.1, 2.2, 1.6, 1.15, 0.85, 0.62, 0.48},
-                                  "流通A股"};
-    static const HolderTable kTradable{{"香港中央结算有限公司", "中国证券金融股份有限公司", "中央汇金资产管理有限责任公司",
-                                        "中国人寿保险股份有限公司－分红", "全国社保基金一一八组合",
-                                        "中国平安人寿保险股份有限公司－传统", "上证50交易型开放式指数证券投资基金",
-                                        "沪深300交易型开放式指数证券投资基金", "价值精选混合型证券投资基金", "全国社保基金四一三组合"},
-                                       {12.4, 6.3, 3.8, 2.5, 1.8, 1.3, 0.98, 0.74, 0.56, 0.42},
-                                       "流通A股"};
     static const HolderTable kFund{{"中国人寿保险股份有限公司－分红", "中国平安人寿保险股份有限公司－传统", "太平洋人寿保险股份有限公司",
                                     "新华人寿保险股份有限公司－分红", "泰康人寿保险有限责任公司－投连", "证券股份有限公司",
                                     "全国社保基金一零三组合", "企业年金计划－工商银行", "张建国", "李秀英"},
@@ -56,12 +44,9 @@ const HolderTable& TableOf(SampleHolderList list) {
                                    {9.6, 6.2, 4.4, 3.1, 2.2, 1.6, 1.2, 0.9, 0.68, 0.5},
                                    "可转债"};
     switch (list) {
-        case SampleHolderList::All: return kAll;
-        case SampleHolderList::Tradable: return kTradable;
-        case SampleHolderList::Fund: return kFund;
         case SampleHolderList::Bond: return kBond;
+        default: return kFund;
     }
-    return kAll;
 }
 
 using Days = std::chrono::sys_days;
@@ -106,16 +91,85 @@ double SampleHolderBase(const SampleSecurity& security, SampleHolderList list) {
     return shares > 0 ? shares : 100'000'000.0;
 }
 
-std::vector<SampleHolder> SampleTopHolders(const SampleSecurity& security, SampleHolderList list, std::uint32_t date) {
-    const HolderTable& table = TableOf(list);
-    const double base = SampleHolderBase(security, list);
-    const double scale = 0.9 + static_cast<double>(CodeSeed(security) % 11) * 0.02;
+namespace {
+
+// A share's holders: the controlling holder with restricted shares (28.4 % of the capital, at most
+// what is not tradable) and the holders of tradable shares, each a fixed part of the float; a
+// holder appears on the list of all holders and on the tradable list with the same holding.
+struct TradableHolder {
+    const char* name;
+    double percent;  // of the float
+};
+constexpr const char* kControllingHolder = "国有资本投资运营集团有限公司";
+constexpr TradableHolder kTradableHolders[] = {
+    {"香港中央结算有限公司", 12.4},
+    {"中国证券金融股份有限公司", 6.3},
+    {"中央汇金资产管理有限责任公司", 3.8},
+    {"城市建设投资开发有限公司", 3.1},
+    {"中国人寿保险股份有限公司－分红", 2.5},
+    {"全国社保基金一一八组合", 1.8},
+    {"中国平安人寿保险股份有限公司－传统", 1.3},
+    {"实业发展集团有限公司", 1.1},
+    {"上证50交易型开放式指数证券投资基金", 0.98},
+    {"沪深300交易型开放式指数证券投资基金", 0.74},
+    {"价值精选混合型证券投资基金", 0.56},
+    {"全国社保基金四一三组合", 0.42},
+    {"成长先锋混合型证券投资基金", 0.35},
+    {"红利优选股票型证券投资基金", 0.28},
+};
+
+// A holding's move from period to period: at most 4 %, less than the gap to the neighbours.
+double HoldingMove(const SampleSecurity& security, std::size_t holder, std::uint32_t date) {
+    return (static_cast<double>(Mix(CodeSeed(security) + static_cast<std::uint32_t>(holder), date) % 9) - 4) / 100.0;
+}
+double HoldingScale(const SampleSecurity& security) { return 0.9 + static_cast<double>(CodeSeed(security) % 11) * 0.02; }
+
+// Every holder of the share at a date with its holding, unranked.
+std::vector<SampleHolder> ShareHolders(const SampleSecurity& share, std::uint32_t date) {
+    const double total = SampleHolderBase(share, SampleHolderList::All), tradable = SampleHolderBase(share, SampleHolderList::Tradable);
+    const double scale = HoldingScale(share);
     std::vector<SampleHolder> holders;
+    const double restricted = std::floor(std::max(0.0, total - tradable) / 100) * 100;
+    const double controlling = std::min(Round(total * 0.284 * scale * (1 + HoldingMove(share, 99, date)), 100), restricted);
+    if (controlling > 0) holders.push_back({kControllingHolder, controlling, 0, "限售流通A股"});
+    for (std::size_t i = 0; i < std::size(kTradableHolders); ++i) {
+        const TradableHolder& h = kTradableHolders[i];
+        holders.push_back({h.name, Round(tradable * h.percent * scale * (1 + HoldingMove(share, i, date)) / 100.0, 100), 0, "流通A股"});
+    }
+    return holders;
+}
+
+}  // namespace
+
+double SampleHolding(const SampleSecurity& share, std::string_view holder, std::uint32_t date) {
+    for (const SampleHolder& h : ShareHolders(share, date))
+        if (h.name == holder) return h.shares;
+    return 0;
+}
+
+std::vector<std::string_view> SampleFundHolders() {
+    std::vector<std::string_view> funds;
+    for (const TradableHolder& h : kTradableHolders)
+        if (std::string_view(h.name).ends_with("证券投资基金")) funds.push_back(h.name);
+    return funds;
+}
+
+std::vector<SampleHolder> SampleTopHolders(const SampleSecurity& security, SampleHolderList list, std::uint32_t date) {
+    const double base = SampleHolderBase(security, list);
+    std::vector<SampleHolder> holders;
+    if (list == SampleHolderList::All || list == SampleHolderList::Tradable) {
+        for (SampleHolder& h : ShareHolders(security, date))
+            if (list == SampleHolderList::All || h.type == "流通A股") holders.push_back(std::move(h));
+        std::stable_sort(holders.begin(), holders.end(), [](const SampleHolder& a, const SampleHolder& b) { return a.shares > b.shares; });
+        holders.resize(std::min<std::size_t>(holders.size(), 10));
+        for (SampleHolder& h : holders) h.percent = Round(h.shares / base * 100.0, 0.01);
+        return holders;
+    }
+    const HolderTable& table = TableOf(list);
+    const double scale = HoldingScale(security);
     for (std::size_t i = 0; i < table.names.size(); ++i) {
-        const double move = (static_cast<double>(Mix(CodeSeed(security) + static_cast<std::uint32_t>(i), date) % 9) - 4) / 100.0;
-        const double shares = Round(base * table.percents[i] * scale * (1 + move) / 100.0, 100);
-        const char* type = list == SampleHolderList::All && i == 0 ? "限售流通A股" : table.type;
-        holders.push_back({table.names[i], shares, Round(shares / base * 100.0, 0.01), type});
+        const double shares = Round(base * table.percents[i] * scale * (1 + HoldingMove(security, i, date)) / 100.0, 100);
+        holders.push_back({table.names[i], shares, Round(shares / base * 100.0, 0.01), table.type});
     }
     return holders;
 }
@@ -149,7 +203,9 @@ std::vector<SampleNetValue> SampleNetValues(const SampleSecurity& fund, int year
     std::vector<SampleNetValue> rows;
     for (int y = StartYear(tradeDate); y <= year; ++y)
         for (int month = 1; month <= 12; ++month) {
-            const double step = (static_cast<double>(Mix(CodeSeed(fund), static_cast<std::uint32_t>(y * 100 + month)) % 111) - 50) / 1000.0;
+            const double step = fund.market == kMoneyFundMarket
+                                    ? 0
+                                    : (static_cast<double>(Mix(CodeSeed(fund), static_cast<std::uint32_t>(y * 100 + month)) % 111) - 50) / 1000.0;
             unit *= 1 + step;
             if (month == 12 && unit > 1.05) unit -= 0.05, paid += 0.05;
             const std::int32_t end = MonthEnd(y, month);
@@ -158,6 +214,71 @@ std::vector<SampleNetValue> SampleNetValues(const SampleSecurity& fund, int year
                                            static_cast<float>(Round(unit + paid, 0.0001))});
         }
     return rows;
+}
+
+std::vector<SampleNetValue> SampleLatestNetValues(const SampleSecurity& fund, std::int32_t tradeDate, std::size_t count) {
+    std::vector<SampleNetValue> rows;
+    for (int year = tradeDate / 10000; rows.size() < count && year > tradeDate / 10000 - 6; --year)
+        for (const SampleNetValue& r : SampleNetValues(fund, year, tradeDate))
+            if (rows.size() < count) rows.push_back(r);
+    return rows;
+}
+
+double SampleFundUnits(const SampleSecurity& fund) { return fund.totalShares > 0 ? fund.totalShares * 10000.0 : 1.0e9; }
+
+double SampleFundUnitValue(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate) {
+    if (fund.market == kMoneyFundMarket) return 1.0;
+    for (const SampleNetValue& r : SampleNetValues(fund, static_cast<int>(date / 10000), tradeDate))
+        if (r.date / 100 == date / 100) return r.unit;
+    return 1.0;
+}
+
+double SampleFundPrice(const SampleNetValue& value) {
+    return std::round(value.unit * (0.85 + static_cast<double>(value.date % 8) / 100.0) * 1000) / 1000;
+}
+
+double SampleFundNetAssets(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate) {
+    return Round(SampleFundUnits(fund) / 10000.0 * SampleFundUnitValue(fund, date, tradeDate), 0.01);
+}
+
+double SampleFundStockShare(std::uint32_t date) { return 58 + static_cast<double>(date / 100 % 100) / 10.0; }
+double SampleFundTreasuryShare(std::uint32_t date) { return 18 - static_cast<double>(date / 100 % 100) / 20.0; }
+
+std::vector<SampleFundHolding> SampleFundPortfolio(const SampleMarket& market, const SampleSecurity& fund, std::uint32_t date) {
+    std::vector<const SampleSecurity*> shares, bonds;
+    for (const SampleSecurity& s : market.Securities()) {
+        if (s.kind == common::kKindAShare && s.prevClose > 0 && s.circulatingShares > 0 && shares.size() < 30) shares.push_back(&s);
+        if ((s.kind == common::kKindGovernmentBond || s.kind == common::kKindCorporateBond) &&
+            std::none_of(bonds.begin(), bonds.end(), [&](const SampleSecurity* b) { return b->kind == s.kind; }))
+            bonds.push_back(&s);
+    }
+    std::vector<SampleFundHolding> holdings;
+    if (shares.empty()) return holdings;
+    static constexpr double kWeights[] = {0.16, 0.14, 0.12, 0.11, 0.10, 0.09, 0.08, 0.075, 0.07, 0.055};
+    const double netAssets = SampleFundNetAssets(fund, date, market.TradeDate());
+    // The shares held and their order move with the quarter.
+    const std::size_t quarter = date / 10000 * 4 + date / 100 % 100 / 3;
+    const std::size_t count = std::min(std::size(kWeights), shares.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const SampleSecurity* share = shares[(quarter + i * 7) % shares.size()];
+        if (std::any_of(holdings.begin(), holdings.end(), [&](const SampleFundHolding& h) { return h.security == share; })) continue;
+        const double netShare = Round(SampleFundStockShare(date) * kWeights[i], 0.01);
+        const double units = Round(netAssets * netShare / 100 / share->prevClose, 0.01);
+        holdings.push_back({share, units, Round(units * share->prevClose, 0.01), netShare});
+    }
+    for (const SampleSecurity* bond : bonds) {
+        const double netShare = Round((bond->kind == common::kKindGovernmentBond ? SampleFundTreasuryShare(date) : 8.0) / 2, 0.01);
+        const double value = Round(netAssets * netShare / 100, 0.01);
+        holdings.push_back({bond, Round(value / 100, 0.01), value, netShare});
+    }
+    return holdings;
+}
+
+double SampleFundHoldingOf(const SampleMarket& market, const SampleSecurity& fund, const SampleSecurity& security,
+                           std::uint32_t date) {
+    for (const SampleFundHolding& h : SampleFundPortfolio(market, fund, date))
+        if (h.security == &security) return h.units;
+    return 0;
 }
 
 std::vector<SampleNetValue> SampleMoneyFundIncome(const SampleSecurity& fund, int year, std::int32_t tradeDate) {
@@ -182,10 +303,45 @@ SampleBondTerms SampleBondTermsOf(const SampleSecurity& bond, std::int32_t trade
     terms.listingDate = DateOf(DayOf(terms.start) + std::chrono::days(21));
     terms.maturity = terms.start + terms.years * 10000;
     terms.interestEnd = DateOf(DayOf(terms.maturity) - std::chrono::days(1));
+    terms.issueEnd = DateOf(DayOf(terms.start) + std::chrono::days(4));
+    terms.issueSize = bond.kind == common::kKindGovernmentBond      ? 280 + static_cast<double>(seed % 5) * 20
+                      : bond.kind == common::kKindConvertibleBond ? 15 + static_cast<double>(seed % 4) * 5
+                                                                  : 20 + static_cast<double>(seed % 3) * 10;
     terms.coupon = bond.kind == common::kKindGovernmentBond  ? 2.5 + static_cast<double>(seed % 5) * 0.2
                    : bond.kind == common::kKindConvertibleBond ? 0.4
                                                                : 3.8 + static_cast<double>(seed % 5) * 0.25;
     return terms;
+}
+
+double SampleConvertedPart(const SampleSecurity& bond, std::int32_t date, std::int32_t tradeDate) {
+    const SampleBondTerms terms = SampleBondTermsOf(bond, tradeDate);
+    if (date < terms.listingDate) return 0;
+    const int quarters = (date / 10000 - terms.listingDate / 10000) * 4 + (date / 100 % 100 - terms.listingDate / 100 % 100) / 3;
+    const double pace = 0.02 + static_cast<double>(CodeSeed(bond) % 5) * 0.012;
+    return std::min(0.9, Round(pace * (quarters + 1), 0.0001));
+}
+
+SampleMove SampleMoveOf(const SampleSecurity& share, std::int32_t tradeDate, int period) {
+    const std::uint32_t seed = Mix(CodeSeed(share), static_cast<std::uint32_t>(tradeDate * 4 + period));
+    const double limit = IsSpecialTreatment(share) ? 5.0 : 10.0;
+    SampleMove m;
+    m.change = Round(limit * (static_cast<double>(seed % 1901) - 950) / 1000.0, 0.01);  // within 95 % of the limit
+    const double base = share.prevClose > 0 ? share.prevClose : 1.0;
+    m.close = Round(base * (1 + m.change / 100), 0.01);
+    m.open = Round(base * (1 + m.change * 0.3 / 100), 0.01);
+    const double spread = static_cast<double>(Mix(seed, 1) % 40) / 10000.0;  // up to 0.4 % beyond
+    m.high = Round(std::min(std::max(m.open, m.close) * (1 + spread), base * (1 + limit / 100)), 0.01);
+    m.low = Round(std::max(std::min(m.open, m.close) * (1 - spread), base * (1 - limit / 100)), 0.01);
+    m.amplitude = Round((m.high - m.low) / base * 100, 0.01);
+    const double ratio = 0.5 + static_cast<double>(Mix(seed, 2) % 150) / 100.0;  // the day's volume against the usual
+    const double days = period == 0 ? 1 : period == 1 ? 5 : 21;
+    m.volume = std::round(share.volumeRatioBase * ratio * days);
+    m.amount = Round(m.volume * 100 * (m.open + m.close) / 2 / 10000, 0.01);
+    m.turnover = share.circulatingShares > 0 ? Round(m.volume * 100 / (share.circulatingShares * 10000) * 100, 0.01) : 0;
+    m.amountChange = Round((ratio - 1) * 100, 0.01);
+    m.days = 1 + static_cast<int>(Mix(seed, 3) % 6);
+    m.accumulated = Round(m.change + (m.change >= 0 ? 1 : -1) * 0.9 * (m.days - 1), 0.01);
+    return m;
 }
 
 std::int64_t SampleSecurityNumber(const SampleSecurity& security) {

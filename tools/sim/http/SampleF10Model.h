@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/sim/SampleMarket.h"
@@ -28,8 +29,13 @@ struct SampleHolder {
 // The base a list's ratios are taken of: total shares, tradable shares, fund units or bonds.
 double SampleHolderBase(const SampleSecurity& security, SampleHolderList list);
 // The ten largest holders at a report date, ranked by holding (the same names at every date, the
-// holdings moving a little from period to period without changing the order).
+// holdings moving a little from period to period); a share's holders of tradable shares hold the
+// same on its list of all holders and on its tradable list.
 std::vector<SampleHolder> SampleTopHolders(const SampleSecurity& security, SampleHolderList list, std::uint32_t date);
+// A share holder's holding at a date (0 for one that holds none): the same on every list naming it.
+double SampleHolding(const SampleSecurity& share, std::string_view holder, std::uint32_t date);
+// The funds among a share's holders of tradable shares, largest first (its page of fund holdings).
+std::vector<std::string_view> SampleFundHolders();
 
 // A share's capital structure in 10,000 shares, in the 24 amounts of the structure file: the
 // total and the tradable A shares the code table's (the profile's), the rest of the capital split
@@ -39,16 +45,45 @@ std::array<double, 24> SampleShareStructure(const SampleSecurity& share);
 
 // A fund's net values at the month ends (their last trading days) of a year up to the trading
 // date, newest first: a walk
-// from 1.00 at the fund's start, the cumulative value the unit value plus the dividends paid.
+// from 1.00 at the fund's start, the cumulative value the unit value plus the dividends paid; a
+// money fund's stays at 1.00.
 struct SampleNetValue {
     std::uint32_t date = 0;
     float unit = 0;
     float cumulative = 0;
 };
 std::vector<SampleNetValue> SampleNetValues(const SampleSecurity& fund, int year, std::int32_t tradeDate);
+// The newest `count` month-end net values, newest first, across the years.
+std::vector<SampleNetValue> SampleLatestNetValues(const SampleSecurity& fund, std::int32_t tradeDate, std::size_t count);
+// A fund's units: those of the code table, else a thousand million.
+double SampleFundUnits(const SampleSecurity& fund);
+// A fund's unit net value at a report date: the walk's value of that month (a money fund: 1 yuan).
+double SampleFundUnitValue(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate);
+// A closed-end fund's price at a month end: below its net value, a discount of 8 to 15 %.
+double SampleFundPrice(const SampleNetValue& value);
 // A money fund's daily income per 10,000 units and seven-day annualised yield (%) at the month
 // ends of a year up to the trading date, newest first (in the fields of SampleNetValue).
 std::vector<SampleNetValue> SampleMoneyFundIncome(const SampleSecurity& fund, int year, std::int32_t tradeDate);
+
+// A fund's net assets at a report date (10,000 yuan): its units at the date's net value.
+double SampleFundNetAssets(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate);
+// The part of a fund's net assets in shares and in treasury bonds at a report date (%): the report
+// month moves the mix.
+double SampleFundStockShare(std::uint32_t date);
+double SampleFundTreasuryShare(std::uint32_t date);
+// A fund's holdings at a report date, largest first: ten A shares of the market (changing from
+// quarter to quarter) making up its part in shares, then a treasury and a corporate
+// bond with half of their classes each.
+struct SampleFundHolding {
+    const SampleSecurity* security = nullptr;
+    double units = 0;     // 10,000 shares or bonds
+    double value = 0;     // 10,000 yuan: the units at the share's price (a bond's at 100 yuan)
+    double netShare = 0;  // % of the net assets
+};
+std::vector<SampleFundHolding> SampleFundPortfolio(const SampleMarket& market, const SampleSecurity& fund, std::uint32_t date);
+// A fund's holding of a security at a date (10,000 units; 0 when it holds none).
+double SampleFundHoldingOf(const SampleMarket& market, const SampleSecurity& fund, const SampleSecurity& security,
+                           std::uint32_t date);
 
 // A bond's terms: issued and interest from `start`, maturing `years` later, a fixed coupon.
 struct SampleBondTerms {
@@ -59,8 +94,54 @@ struct SampleBondTerms {
     std::int32_t interestEnd = 0;  // the day before maturity
     int years = 0;
     double coupon = 0;  // %
+    double issueSize = 0;  // 100 million yuan
+    std::int32_t issueEnd = 0;  // the last day of the subscription, before the listing
 };
 SampleBondTerms SampleBondTermsOf(const SampleSecurity& bond, std::int32_t tradeDate);
+
+// The figures of a company's report (yuan, the year to the report date), from which every
+// statement, indicator and note of its pages is taken: each subtotal is the sum of its rows, the
+// balance sheet balances and the cash flow's net change is the sum of its sections. They grow from
+// period to period.
+struct SampleReport {
+    // Income: general companies sell goods; financial ones earn interest and fees.
+    double revenue, cost, tax, grossProfit, selling, admin, finance, impairment, invest, opProfit, nonOpIn, nonOpOut, totalProfit,
+        incomeTax, netProfit, minority, parentProfit, eps;
+    double interestIn, interestOut, interestNet, fees, opExpenses;
+    // Balance sheet.
+    double cash, centralBank, interbank, receivables, inventory, shortLoans, currentAssets, longLoans, longInvest,
+        fixedAssets, intangible, nonCurrentAssets, totalAssets;
+    double borrowings, payables, deposits, interbankDeposits, staffPay, taxPayable, currentLiab, longBorrowings, bonds,
+        nonCurrentLiab, totalLiab, capital, capitalReserve, surplus, riskReserve, retained, equity, totalLE;
+    // Cash flow.
+    double salesCash, opIn, goodsCash, staffCash, taxCash, opOut, opNet, investBack, invIn, buildCash, invOut, invNet,
+        loansIn, finIn, repay, dividends, finOut, finNet, fx, netChange, openingCash, closingCash;
+};
+// A share's report of a date (its statements' figures); `financial` for a company of the financial
+// layouts. Any date works: the year-end before a report gives its opening figures.
+SampleReport SampleReportOf(const SampleSecurity& share, std::uint32_t date, bool financial);
+// The share's net assets per share at a report date: its equity over its capital.
+double SampleNetAssetsPerShare(const SampleReport& report);
+
+// The part of a convertible bond converted into shares by a date (0 to 0.9), growing each quarter
+// from its listing at a pace of its own.
+double SampleConvertedPart(const SampleSecurity& bond, std::int32_t date, std::int32_t tradeDate);
+
+// A share's trading over a period ending at the trading date (0 the day, 1 the week, 2 the
+// month): its move within the daily limit (5 % under special treatment, else 10 %) from its
+// previous close, the prices about it and the trade.
+struct SampleMove {
+    double open = 0, high = 0, low = 0, close = 0;  // yuan
+    double change = 0;     // % of the previous close
+    double amplitude = 0;  // (high - low) of the previous close, %
+    double turnover = 0;   // % of the float
+    double volume = 0;     // lots of 100 shares
+    double amount = 0;     // 10,000 yuan
+    double amountChange = 0;  // % against the usual day's amount
+    int days = 0;          // days in a row the share has moved the way it moves today (1-6)
+    double accumulated = 0;  // % over those days
+};
+SampleMove SampleMoveOf(const SampleSecurity& share, std::int32_t tradeDate, int period);
 
 // The number a code list and a holder's other holdings name a security by (Shenzhen + 1,000,000).
 std::int64_t SampleSecurityNumber(const SampleSecurity& security);

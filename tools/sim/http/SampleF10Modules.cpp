@@ -9,6 +9,10 @@
 #include "tools/sim/http/F10LayoutWriter.h"
 #include "tools/sim/http/SampleF10Files.h"
 #include "tools/sim/http/SampleF10Model.h"
+#include "tools/sim/http/SampleFundLayouts.h"
+#include "tools/sim/http/SampleRankingLayouts.h"
+#include "tools/sim/http/SampleReportLayouts.h"
+#include "tools/sim/SampleIndustries.h"
 
 namespace sim {
 namespace {
@@ -36,10 +40,10 @@ struct ModuleFile {
 };
 
 // Layouts shared by several classes.
-constexpr std::string_view kDateList = "u [4 R]";
-constexpr std::string_view kYearList = "u [3 Y]";
-constexpr std::string_view kTitles = "S b [3 i=$i t24=类型$i] [3 i=100$i i=$i t144=$n公告第$i号 D]";
-constexpr std::string_view kContent = "u u c=$n公告正文：本公司董事会保证公告内容真实、准确和完整。";
+constexpr std::string_view kDateList = "u=1 [4 R]";
+constexpr std::string_view kYearList = "u=1 [3 Y]";
+constexpr std::string_view kTitles = "S b=0 [3 i=$i t24=类型$i] [3 i=100$i i=$i t144=$n公告第$i号 D]";
+constexpr std::string_view kContent = "u=1 u=0 c=$n公告正文：本公司董事会保证公告内容真实、准确和完整。";
 // The holder files, generated from the model (SampleF10Model.h) by the file's class and date.
 constexpr std::string_view kHolders = "{HOLDERS}";
 constexpr std::string_view kLast12 = "{LAST12}";
@@ -49,8 +53,6 @@ constexpr std::string_view kInterest =
     "S u=1 d=0 d={COUPON} c=票面利率在债券存续期内固定不变 t41=每年{PAYDAY}日 i={MATURITY} d=0 d=0 t31=按年付息 t21=单利 "
     "{1 i={START} i={MATURITY} f={COUPON} t24=发行定价}";
 constexpr std::string_view kBondList = "{BONDLIST}";
-constexpr std::string_view kRepoText = "S c=回购期满按约定价格购回债券，资金与债券同时交割。";
-constexpr std::string_view kTradeRows = "[10 u=$i t7=$s t21=$m f f f f x4 f f f d d]*18";
 
 constexpr ModuleFile kModules[] = {
     // A share: documents and the two holder modules.
@@ -80,32 +82,30 @@ constexpr ModuleFile kModules[] = {
      "{CHANGES}"},
     {F10Role::Share, 1, 5, "Stock/GBJG", "%s_ReportHistory.F10", Numbers::None,
      "{REPORTS}"},
-    // Fund holdings: five funds of two companies, each with six periods of its own history.
+    // Fund holdings: the funds among the tradable holders, each with six periods of its own history.
     {F10Role::Share, 4, 0, "Stock/JJCC", "%s_DateList.F10", Numbers::None, kDateList},
-    {F10Role::Share, 4, 10, "Stock/JJCC", "%s_History.F10", Numbers::None, "u [4 R d=$i2000.5 d=$i.25]"},
-    {F10Role::Share, 4, 11, "Stock/JJCC", "%s_%d.F10", Numbers::ReportDates,
-     "u u x8 [5 t51=基金管理公司$o t51=基金$i i=$i d=$i200.5 d=$i.75 d=$i.5 [6 R d=$i00.5 d=$i.1]]"},
-    // The report pages: results forecast, related-party trades, key indicators (ROE 12.5 / 10.25 / 8,
-    // main-business reliability not available, debt ratio 62.5), impairment, equity changes,
-    // inventory and receivables ageing.
+    {F10Role::Share, 4, 10, "Stock/JJCC", "%s_History.F10", Numbers::None, "{FUNDHOLDINGHISTORY}"},
+    {F10Role::Share, 4, 11, "Stock/JJCC", "%s_%d.F10", Numbers::ReportDates, "{FUNDHOLDINGS}"},
+    // The report pages: results forecast, related-party trades, key indicators, impairment, equity
+    // changes and inventory from the statements' figures (SampleReportLayouts.h); receivables ageing.
     {F10Role::Share, 8, 0, "Stock/YJYG", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Share, 8, 15, "Stock/YJYG", "%s_%d.F10", Numbers::ReportDates,
-     "S R i d=0.35 t101=预增 c=主营业务收入增长，投资收益增加。 c=预计净利润同比增长50%以上。"},
+     "{FORECAST}"},
     {F10Role::Share, 9, 16, "Stock/GLJY", "%s_Trade.F10", Numbers::None,
      "S w=3 D t11=万元 t201=关联方1 t101=同一控制人 t101=购销商品 d=1234.5 C=采购原材料。 "
      "D t11=元 t201=关联方2 t101=参股公司 t101=提供劳务 d=56000 C "
      "D t11=元 t201=关联方3 t101=合营企业 t101=担保 d=0 C=为关联方提供担保。"},
     {F10Role::Share, 15, 0, "Stock/CWZB", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Share, 15, 23, "Stock/CWZB", "%s_%d.F10", Numbers::ReportDates,
-     "S x4 d*10 d=12.5 d=10.25 d=8 d*41 d=9999 d*31 d=62.5 d*15 t56=10派3元(含税)"},
+     "{INDICATORS}"},
     {F10Role::Share, 12, 0, "Stock/JZZB", "%s_DateList.F10", Numbers::None, kDateList},
-    {F10Role::Share, 12, 20, "Stock/JZZB", "%s_%d.F10", Numbers::ReportDates, "S x4 d=123456789 d*39"},
+    {F10Role::Share, 12, 20, "Stock/JZZB", "%s_%d.F10", Numbers::ReportDates, "{IMPAIRMENT}"},
     {F10Role::Share, 13, 0, "Stock/QYZJ", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Share, 13, 21, "Stock/QYZJ", "%s_%d.F10", Numbers::ReportDates,
-     "S x4 d*62 c=送红股转增 c=资本公积转增股本 c c c=本期利润分配"},
+     "{EQUITYCHANGES}"},
     {F10Role::Share, 11, 0, "Stock/CHMX", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Share, 11, 19, "Stock/CHMX", "%s_%d.F10", Numbers::ReportDates,
-     "S x4 [4 t101=存货项目$i t11=元 d d d d]"},
+     "{INVENTORY}"},
     {F10Role::Share, 14, 0, "Stock/ZLFX", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Share, 14, 22, "Stock/ZLFX", "%s_%d.F10", Numbers::ReportDates,
      "S x4 w=2 t104=一年以内 d=1000 d=40 d=10 d=800 d=50 d=8 t104=一至二年 d=1500 d=60 d=20 d=800 d=50 d=12"},
@@ -117,7 +117,7 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Fund, 10, 18, "Fund/YJBG", "%s_%d_Content.F10", Numbers::Documents, kContent},
     {F10Role::Fund, 22, 0, "Fund/TZMX", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 22, 30, "Fund/TZMX", "%s_%d.F10", Numbers::ReportDates,
-     "S u [10 t7=$s t11=$m d [4 R x4 d d]] [12 t11=$m t13=$s d d d d d]"},
+     "{FUNDPORTFOLIO}"},
     {F10Role::Fund, 23, 0, "Fund/JJJZ", "%s_DateList.F10", Numbers::None, kYearList},
     {F10Role::Fund, 23, 31, "Fund/JJJZ", "%s_Trend.F10", Numbers::None, "{NAVTREND}"},
     {F10Role::Fund, 23, 32, "Fund/JJJZ", "%s_%d.F10", Numbers::Years, "{NAV}"},
@@ -126,31 +126,31 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Fund, 24, 34, "Fund/STSL", "%s_%d.F10", Numbers::Years, "{PREMIUM}"},
     {F10Role::Fund, 25, 0, "Fund/HYTZ", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 25, 35, "Fund/HYTZ", "%s_%d.F10", Numbers::ReportDates,
-     "S u [5 t52=$h f] [5 t51=$h d f t21=增持 f d [4 R f] [4 R f f]]"},
+     "{FUNDINDUSTRIES}"},
     {F10Role::Fund, 26, 0, "Fund/ZCFZ", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 26, 36, "Fund/ZCFZ", "%s_%d.F10", Numbers::ReportDates, "S x4 {FUNDBALANCE}"},
     {F10Role::Fund, 27, 0, "Fund/LRFP", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 27, 37, "Fund/LRFP", "%s_%d.F10", Numbers::ReportDates, "S x4 {FUNDINCOME}"},
     {F10Role::Fund, 28, 0, "Fund/CPTJ", "%s_DateList.F10", Numbers::None, kDateList},
-    {F10Role::Fund, 28, 38, "Fund/CPTJ", "%s_%d.F10", Numbers::ReportDates, "S u [3 t104=证券公司$i营业部 d*10]"},
-    {F10Role::Fund, 29, 39, "Fund/FEJG", "%s_Struct.F10", Numbers::None, "S [3 D x4 d*7 t104=基金扩募]"},
-    {F10Role::Fund, 30, 40, "Fund/FHSP", "%s_Bonus.F10", Numbers::None, "S [3 t24=第$i次分红 d d d D D D x4]"},
+    {F10Role::Fund, 28, 38, "Fund/CPTJ", "%s_%d.F10", Numbers::ReportDates, "{FUNDTRADING}"},
+    {F10Role::Fund, 29, 39, "Fund/FEJG", "%s_Struct.F10", Numbers::None, "{FUNDUNITS}"},
+    {F10Role::Fund, 30, 40, "Fund/FHSP", "%s_Bonus.F10", Numbers::None, "{FUNDDIVIDENDS}"},
     {F10Role::Fund, 31, 0, "Fund/CWZB", "%s_DateList.F10", Numbers::None, kDateList},
-    {F10Role::Fund, 31, 41, "Fund/CWZB", "%s_%d.F10", Numbers::ReportDates, "S x4 d*14"},
+    {F10Role::Fund, 31, 41, "Fund/CWZB", "%s_%d.F10", Numbers::ReportDates, "{FUNDINDICATORS}"},
     {F10Role::Fund, 32, 0, "Fund/FQR", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 32, 42, "Fund/FQR", "%s_%d.F10", Numbers::ReportDates,
-     "S u [2 t101=发起人$i t21=法人$i d f x8 x4 c=发起人$i成立于一九九八年。]"},
+     "{SPONSORS}"},
     {F10Role::Fund, 33, 43, "Fund/TGR", "%s_owner.F10", Numbers::None,
-     "S t101=托管银行 D t21=王五 d t101=北京市西城区 t21=赵六 t21=钱七 t51=010-66000000 t51=010-66000001 t7=100000 "
+     "S t101=托管银行 D t21=王五 d=8.5 t101=北京市西城区 t21=赵六 t21=钱七 t51=010-66000000 t51=010-66000001 t7=100000 "
      "c=托管银行成立于一九八四年。 [3 t101=基金管理公司$i t51=基金$i t7=50000$i]"},
     {F10Role::Fund, 34, 44, "Fund/GLR", "%s_Manage.F10", Numbers::None,
-     "S t101=$n管理公司 D t21=李四 d t101=上海市浦东新区 t21=王五 t21=赵六 t51=021-50000000 t51=021-50000001 "
+     "S t101=$n管理公司 D t21=李四 d=1.5 t101=上海市浦东新区 t21=王五 t21=赵六 t51=021-50000000 t51=021-50000001 "
      "t81=service@example.com t7=200120 c=公司成立于一九九八年。"},
     {F10Role::Fund, 35, 45, "Fund/JJJL", "%s_Manager.F10", Numbers::None,
      "S [2 t21=经理$i D D t3=男 i=19700101 t11=硕士 t21=中国 c=经理$i曾任研究员。]"},
     {F10Role::Fund, 36, 0, "Fund/CCTZ", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 36, 46, "Fund/CCTZ", "%s_%d.F10", Numbers::ReportDates,
-     "S u [6 t41=$m t7=$s b=$o t23=增持 d f x4 d f x4]"},
+     "{FUNDCHANGES}"},
     {F10Role::Fund, 37, 0, "Fund/ZCTZ", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 37, 47, "Fund/ZCTZ", "%s_%d.F10", Numbers::ReportDates,
      "{ALLOCATION}"},
@@ -158,31 +158,36 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Fund, 38, 48, "Fund/SDCY", "%s_%d.F10", Numbers::ReportDates, kHolders},
     {F10Role::Fund, 38, 49, "Fund/SDCY", "%s_NewChange.F10", Numbers::None, kNewChange},
     {F10Role::Fund, 39, 50, "Fund/GSYJ", "%s_Manage.F10", Numbers::None,
-     "S t101=$n管理公司 [6 D f x4] [6 D f x4] [4 b=$o t51=基金$i t12=50000$i d x8 D x4 d d d]"},
+     "S t101=$n管理公司 [6 D f=1.0$i x4] [6 D f=1.1$i x4] [4 b=$o t51=基金$i t12=50000$i d=2$i x8 D x4 d=1.0$i d=$i.5 d=1$i.2]"},
     {F10Role::Fund, 40, 51, "Fund/SCFX", "%s_Open.F10", Numbers::None,
-     "S t21=契约型封闭式 f=1 d=20 D D t101=承销证券公司 t101=上市推荐证券公司 t41=上网定价 f=0.5 d d "
+     "S t21=契约型封闭式 f=1 d={UNITSYI} i={FUNDSTART} i={FUNDLISTING} t101=承销证券公司 t101=上市推荐证券公司 t41=上网定价 f=0.5 "
+     "d=125000 d={UNITSYI} "
      "[3 i=100$i t104=$n发行公告第$i号]"},
     {F10Role::Fund, 40, 52, "Fund/SCFX", "%s_%d_Content.F10", Numbers::Documents, kContent},
     {F10Role::Fund, 41, 53, "Fund/JJKM", "%s_Open.F10", Numbers::None,
-     "S [2 D f f D D D D D d d d t104=承销证券公司 d d f x4 d d d D D d f D D x4 d D D D x4 d D x4 d d] "
+     "S [2 D f=1.02 f=0.5 D D D D D d=10.2 d=0.1 d=10.1 t104=承销证券公司 d=5 d=4.8 f=1.02 x4 d=1 d=1 d=0 D D d=4 f=1.02 D D x4 "
+     "d=0.2 D D D x4 d={UNITSYI} D x4 d=10 d=0] "
      "[3 i=100$i D t104=$n扩募公告第$i号]"},
     {F10Role::Fund, 41, 54, "Fund/JJKM", "%s_%d_Content.F10", Numbers::Documents, kContent},
     {F10Role::Fund, 42, 0, "Fund/GSCC", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 42, 55, "Fund/GSCC", "%s_%d.F10", Numbers::ReportDates,
-     "S u t101=$n管理公司 [3 t51=$m d f d f [2 t56=基金$i d f x4 d f x4] [6 R x4 d]]"},
+     "{CROSSHOLDINGS}"},
     {F10Role::Fund, 43, 56, "Fund/JJGK", "%s_General.F10", Numbers::None,
-     "S t51=$n t7=$c t21=契约型开放式 t21=成长型 f*5 D f f t256=每10份派1元 t101=$n t101=北京市西城区 "
-     "t101=基金管理公司 t7=100000 t11=上海证券交易所 t21=联系人 t81=fund@example.com t51=010-1 t51=010-2 x3 "
-     "f f D D t41=上网定价 t103=个人和机构投资者 d d d i=15 D D t256=发起人 t101=托管银行 t101=发行协调人 "
+     "S t51=$n t7=$c t21=契约型封闭式 t21=成长型 f={UNIT} f={CUMULATIVE} f={PREMIUMRATE} f={PAID} f=0 i=0 f=0 f=0 "
+     "t256=每10份派0.5元 t101=$n t101=北京市西城区 "
+     "t101=基金管理公司 t7=100000 t11=上交所 t21=联系人 t81=fund@example.com t51=010-1 t51=010-2 x3 "
+     "f=1.5 f=0.25 i={FUNDSTART} i={FUNDLISTING} t41=上网定价 t103=个人和机构投资者 d={UNITSYI} d={UNITSYI} d=1500 i=15 "
+     "i={FUNDSTART} i={FUNDEND} t256=发起人 t101=托管银行 t101=发行协调人 "
      "t101=律师事务所 t101=上市推荐人 t104=会计师事务所 c=追求长期稳定增值。 c=投资于上市股票和债券。 c=公司成立于一九九八年。"},
 
     // A money-market fund: its income page and its profile.
     {F10Role::MoneyFund, 23, 0, "Fund/SYQK", "%s_DateList.F10", Numbers::None, kYearList},
     {F10Role::MoneyFund, 23, 32, "Fund/SYQK", "%s_%d.F10", Numbers::Years, "{INCOME}"},
     {F10Role::MoneyFund, 43, 56, "Fund/JJGK", "%s_General.F10", Numbers::None,
-     "S t51=$n t7=$c t21=货币市场型 t21=收益型 f=1 f=1 f=0 f=0.5 f=1000 D f=0.25 f=0 t256=按日分配 t101=$n t101=上海市 t101=基金管理公司 "
-     "t7=200000 t11=上海证券交易所 t21=联系人 t81=fund@example.com t51=021-1 t51=021-2 x3 f f D D t41=上网定价 "
-     "t103=个人和机构投资者 d d d i=0 D D t256=发起人 t101=托管银行 t101=发行协调人 t101=律师事务所 t101=上市推荐人 "
+     "S t51=$n t7=$c t21=货币市场型 t21=收益型 f={UNIT} f={CUMULATIVE} f=0 f=0 f=1000 i={FUNDLISTING} f=0 f=0 t256=按日分配 t101=$n "
+     "t101=上海市 t101=基金管理公司 "
+     "t7=200000 t11=上交所 t21=联系人 t81=fund@example.com t51=021-1 t51=021-2 x3 f=0.33 f=0.1 i={FUNDSTART} i={FUNDLISTING} "
+     "t41=上网定价 t103=个人和机构投资者 d={UNITSYI} d={UNITSYI} d=800 i=0 i={FUNDSTART} i=0 t256=发起人 t101=托管银行 t101=发行协调人 t101=律师事务所 t101=上市推荐人 "
      "t104=会计师事务所 c=保持本金安全。 c=投资于货币市场工具。 c=公司成立于二〇〇二年。"},
     // The money fund's largest holders, who also hold the sample fund (a link to its own holders).
     {F10Role::MoneyFund, 38, 0, "Fund/SDCY", "%s_DateList.F10", Numbers::None, kDateList},
@@ -192,7 +197,7 @@ constexpr ModuleFile kModules[] = {
     // Its company's cross holdings, where the sample fund holds a stock too (a link to its holdings).
     {F10Role::MoneyFund, 42, 0, "Fund/GSCC", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::MoneyFund, 42, 55, "Fund/GSCC", "%s_%d.F10", Numbers::ReportDates,
-     "S u t101=$n管理公司 [1 t51=$m d f d f [1 t56={FUNDNAME} d f x4 d f x4] [6 R x4 d]]"},
+     "{SIBLINGCROSSHOLDINGS}"},
 
     // A treasury bond.
     {F10Role::TreasuryBond, 44, 57, "Debt/GZ/ZQGG", "%s_Titles.F10", Numbers::None, kTitles},
@@ -202,7 +207,7 @@ constexpr ModuleFile kModules[] = {
      "t24=固定利率"},
     {F10Role::TreasuryBond, 46, 60, "Debt/GZ/ZQFX", "%s_Data.F10", Numbers::None, kInterest},
     {F10Role::TreasuryBond, 47, 61, "Debt/GZ/FXZL", "%s_Issue.F10", Numbers::None,
-     "S x4 t24=财政部 d=300 i={ISSUE} i={LISTING} i={YEARS} t12=上海 d=300 d=100 i={START} t28=固定利率"},
+     "S x4 t24=财政部 d={SIZE} i={ISSUE} i={LISTING} i={YEARS} t12=上海 d={SIZE} d=100 i={START} t28=固定利率"},
     {F10Role::TreasuryBond, 48, 62, "Debt/GZ/TFXR", "%s_Issuer.F10", Numbers::None, kBondList},
     {F10Role::TreasuryBond, 49, 63, "Debt/GZ/XJQX", "%s_Remain.F10", Numbers::None, kBondList},
     {F10Role::TreasuryBond, 51, 65, "Debt/GZ/XTFX", "%s_Pay.F10", Numbers::None, kBondList},
@@ -215,7 +220,7 @@ constexpr ModuleFile kModules[] = {
      "S x4 t101=$n t27=公司债 d=100 i={START} i={LISTING} d={COUPON} t11=AAA t101=发行股份有限公司 t12=$c i={YEARS} i={END} "
      "i={MATURITY} t21=固定利率 t107=信用评级有限公司"},
     {F10Role::CorporateBond, 55, 69, "Debt/QZ/FXZL", "%s_Issue.F10", Numbers::None,
-     "S t104=发行股份有限公司 d=20 i={ISSUE} i={LISTING} i={YEARS} t12=上海 d=20 d=100 i={START} t21=固定利率 t101=发行股份有限公司 t21=法人代表 "
+     "S t104=发行股份有限公司 d={SIZE} i={ISSUE} i={LISTING} i={YEARS} t12=上海 d={SIZE} d=100 i={START} t21=固定利率 t101=发行股份有限公司 t21=法人代表 "
      "t101=上海市浦东新区 {2 D t31=企业法人 t101=担保人$i t31=五年 t33=连带责任保证}"},
     {F10Role::CorporateBond, 57, 71, "Debt/QZ/TFXR", "%s_Issuer.F10", Numbers::None, kBondList},
     {F10Role::CorporateBond, 58, 72, "Debt/QZ/XJQX", "%s_Interest.F10", Numbers::None, kBondList},
@@ -223,112 +228,119 @@ constexpr ModuleFile kModules[] = {
 
     // A repo.
     {F10Role::Repo, 60, 74, "Debt/HG/HGGK", "%s_Info.F10", Numbers::None,
-     "S t51=$n t7=$c t256=国债质押式回购 [4 t51=国债$i t9=01000$i f D i=100 f]"},
-    {F10Role::Repo, 61, 75, "Debt/HG/HGGZ", "%s_Rule.F10", Numbers::None, kRepoText},
-    {F10Role::Repo, 62, 76, "Debt/HG/HGGN", "%s_Idea.F10", Numbers::None, kRepoText},
-    {F10Role::Repo, 63, 77, "Debt/HG/HGPZ", "%s_Kind.F10", Numbers::None, kRepoText},
+     "{REPOBONDS}"},
+    {F10Role::Repo, 61, 75, "Debt/HG/HGGZ", "%s_Rule.F10", Numbers::None,
+     "S c=回购期满按约定价格购回债券，资金与债券同时交割。"},
+    {F10Role::Repo, 62, 76, "Debt/HG/HGGN", "%s_Idea.F10", Numbers::None,
+     "S c=融资方以债券质押融入资金，到期还本付息；融券方融出资金，收取利息。"},
+    {F10Role::Repo, 63, 77, "Debt/HG/HGPZ", "%s_Kind.F10", Numbers::None,
+     "S c=国债质押式回购：1天、2天、3天、4天、7天、14天、28天、91天和182天九个品种。"},
 
     // A convertible bond.
     {F10Role::ConvertibleBond, 64, 78, "Debt/ZZ/JBZL", "%s_Info.F10", Numbers::None,
-     "S t101=$n t101=发行股份有限公司 t21=上海 t17=可转换债券 d=15 d=15 i={ISSUE} x4 d=100 i={YEARS} x4 d=100 i={LISTING} "
-     "i={MATURITY} i={START} i={END} t21=固定利率 t31=按年付息 i=1 d={COUPON} d=0 d=0 d=0.2 t31=逐年递增 t11=AA t101=信用评级有限公司 b=1 b=0 t15=$c d t256=正股"},
+     "S t101=$n t101=发行股份有限公司 t21=上海 t17=可转换债券 d={SIZE} d={SIZE} i={ISSUE} x4 d=100 i={YEARS} x4 d=100 i={LISTING} "
+     "i={MATURITY} i={START} i={END} t21=固定利率 t31=按年付息 i=1 d={COUPON} d=0 d=0 d=0.2 t31=逐年递增 t11=AA t101=信用评级有限公司 b=1 b=0 t15=$c d=0 t256=正股"},
     {F10Role::ConvertibleBond, 65, 79, "Debt/ZZ/ZQFX", "%s_Data.F10", Numbers::None,
      "S d={COUPON} i=1 t31=按年付息 t21=单利 d=0.2 d=0 d=0 c=票面利率逐年递增 t41=每年{PAYDAY}日 i={MATURITY}"},
     {F10Role::ConvertibleBond, 66, 80, "Debt/ZZ/FXZL", "%s_Issue.F10", Numbers::None,
-     "S d d=100 d=100 D D c=原股东和社会公众投资者 t51=网上定价 t11=733001 d d d c=发行成功 t31=余额包销 d d d d d "
-     "{3 t101=承销商$i t35=主承销商 d d d}"},
+     "S d={SIZE} d=100 d=100 i={ISSUE} i={ISSUEEND} c=原股东和社会公众投资者 t51=网上定价 t11=733001 d=1000 d={FEE} "
+     "d={SIZE} c=发行成功 t31=余额包销 d=0 d=0 d={FEE} d=0 d={SIZE} "
+     "{3 t101=承销商$i t35=主承销商 d={UNDERWRITTEN} d={UNDERWRITTENPART} d=0}"},
     {F10Role::ConvertibleBond, 67, 81, "Debt/ZZ/ZQGK", "%s_Info.F10", Numbers::None,
-     "S t52=$n f f t52=制造业 f=100 t52=正股 D D b=1 t7=$c D x4 d t24=上海 f f t21=上海证券交易所 t259=新能源 d d f x4 d "
+     "S t52=$n f={CONVPRICE} f={CONVPRICE} t52={SHAREINDUSTRY} f=100 t52={SHARENAME} i={ISSUE} i={MATURITY} b=1 t7=$c "
+     "i={LISTING} x4 d={UNCONVERTED} t24=上海 f={COUPON} f={SHAREEPS} t21=上海证券交易所 t259=新能源 d={CONVERTED} d={SIZE} "
+     "f={YEARS} x4 d={SHARETOTAL} "
      "t101=发行股份有限公司 t101=Issuer t81=上海市 t81=上海市 t51=上海 t81=ir@example.com t7=021 t51=021-1 t51=021-2 "
-     "t21=联系人 t21=法人代表 t21=总经理 t7=200000 t85=www.example.com d t24=3100001000000 D t21=律师 t21=会计师 "
-     "t26=评估师 t44=网上定价 D D f d d f x4 d f t28=人民币 c c=制造和销售 c c c c=公司成立于一九九八年。 "
+     "t21=联系人 t21=法人代表 t21=总经理 t7=200000 t85=www.example.com d={SHARETOTAL} t24=3100001000000 i=19921019 "
+     "t21=律师 t21=会计师 t26=评估师 t44=网上定价 i=19990924 i=19991110 f=10 d=40000 d=400000 f=18.75 x4 d=15005000 f=0.5 "
+     "t28=人民币 c c=制造和销售 c c c c=公司成立于一九九八年。 "
      "c=承销证券公司 c=上市推荐人 c=票面利率逐年递增"},
     {F10Role::ConvertibleBond, 68, 82, "Debt/ZZ/ZGTK", "%s_Info.F10", Numbers::None,
-     "S D D d d c=调整标准 c=确定标准 c=赎回条款 c=回售条款 c=强制性转股条款 c=转换余股处理 c=转股价格修正 c=特别向下修正条款"},
+     "S i={LISTING} i={MATURITY} d={CONVRATIO} d={CONVPRICE} c=调整标准 c=确定标准 c=赎回条款 c=回售条款 c=强制性转股条款 c=转换余股处理 c=转股价格修正 c=特别向下修正条款"},
     {F10Role::ConvertibleBond, 69, 83, "Debt/ZZ/FEBD", "%s_Change.F10", Numbers::None,
-     "S [6 D x4 d d d] [3 t48=转股 d d d D D x16]"},
+     "{CONVERSIONS}"},
     {F10Role::ConvertibleBond, 70, 0, "Debt/ZZ/SDCY", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::ConvertibleBond, 70, 84, "Debt/ZZ/SDCY", "%s_%d.F10", Numbers::ReportDates, kHolders},
 
     // Market information (no folder per security).
     {F10Role::Index, 81, 96, "Index/JJCX", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
     {F10Role::Index, 81, 97, "Index/JJCX", "Titles_%d.F10", Numbers::Periods,
-     "S u {3 i=$d$i t256=记者$i t256=基金周评第$d$i期 t256= t256=备注 u T}"},
+     "S u=0 {3 i=$d$i t256=记者$i t256=基金周评第$d$i期 t256= t256=备注 u=0 T}"},
     {F10Role::Index, 81, 98, "Index/JJCX", "%d_Content.F10", Numbers::Articles,
-     "S u c=<html><body><p>第$d期：市场平稳运行。</p></body></html> x8"},
+     "S u=0 c=<html><body><p>第$d期：市场平稳运行。</p></body></html> x8"},
     // Two channels of the index container, the share's company news and the fund code list with
     // links to the sample fund and share.
     {F10Role::Index, 81, 96, "Index/JRTS", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
     {F10Role::Index, 81, 97, "Index/JRTS", "Titles_%d.F10", Numbers::Periods,
-     "S u {3 i=$d$i t256= t256=今日提示第$d$i期 t256= t256= u T}"},
+     "S u=0 {3 i=$d$i t256= t256=今日提示第$d$i期 t256= t256= u=0 T}"},
     {F10Role::Index, 81, 98, "Index/JRTS", "%d_Content.F10", Numbers::Articles,
-     "S u c=<html><body><p>今日提示第$d期：沪深两市今日正常交易。</p></body></html> x8"},
+     "S u=0 c=<html><body><p>今日提示第$d期：沪深两市今日正常交易。</p></body></html> x8"},
     {F10Role::Index, 81, 96, "Index/HSGG", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
     {F10Role::Index, 81, 97, "Index/HSGG", "Titles_%d.F10", Numbers::Periods,
-     "S u {3 i=$d$i t256= t256=沪市公告摘要$i t256= t256= u T}"},
+     "S u=0 {3 i=$d$i t256= t256=沪市公告摘要$i t256= t256= u=0 T}"},
     {F10Role::Index, 81, 98, "Index/HSGG", "%d_Content.F10", Numbers::Articles,
-     "S u c=<html><body><p>沪市公告摘要$d。</p></body></html> x8"},
+     "S u=0 c=<html><body><p>沪市公告摘要$d。</p></body></html> x8"},
     {F10Role::Index, 81, 98, "Index/JJCX", "1_Content.F10", Numbers::None,
-     "S u c=<html><body><p>全部基金代码</p>{LINKS}</body></html> x8"},
+     "S u=0 c=<html><body><p>全部基金代码</p>{LINKS}</body></html> x8"},
     {F10Role::Index, 81, 98, "Index/ZXCX", "1_Content.F10", Numbers::None,
-     "S u c=<html><body><p>全部中小板代码</p>{LINKS}</body></html> x8"},
+     "S u=0 c=<html><body><p>全部中小板代码</p>{LINKS}</body></html> x8"},
     {F10Role::Index, 81, 98, "Index/ZQCX", "1_Content.F10", Numbers::None,
-     "S u c=<html><body><p>全部债券代码</p>{BONDLINKS}</body></html> x8"},
+     "S u=0 c=<html><body><p>全部债券代码</p>{BONDLINKS}</body></html> x8"},
     {F10Role::Share, 81, 96, "Stock/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
     {F10Role::Share, 81, 97, "Stock/News", "Titles_%d.F10", Numbers::Periods,
-     "S u {3 i=$d$i t256=记者$i t256=$n公司新闻$d$i t256= t256=备注 u T}"},
+     "S u=0 {3 i=$d$i t256=记者$i t256=$n公司新闻$d$i t256= t256=备注 u=0 T}"},
     {F10Role::Share, 81, 98, "Stock/News", "%d_Content.F10", Numbers::Articles,
-     "S u c=<html><body><p>$n公司新闻第$d篇。</p></body></html> x8"},
-    {F10Role::Index, 82, 99, "Index/ZDF", "IndexTrade.F10", Numbers::None, "S T {TRADE}"},
+     "S u=0 c=<html><body><p>$n公司新闻第$d篇。</p></body></html> x8"},
+    {F10Role::Index, 82, 99, "Index/ZDF", "IndexTrade.F10", Numbers::None, "{TRADERANKING}"},
     {F10Role::Index, 83, 100, "Index/LXSZ", "IndexRank.F10", Numbers::None,
-     "S T [10 i=$i t7=$s t21=$m f f f]*3"},
+     "{MARKETRANKING}"},
     {F10Role::Index, 84, 0, "Index/HYBK", "DateList.F10", Numbers::None, kDateList},
     {F10Role::Index, 84, 101, "Index/HYBK", "%d_IndexBoard.F10", Numbers::ReportDates,
      "{BOARDS}"},
-    {F10Role::Index, 85, 102, "Index/XGFX", "IndexNewStock.F10", Numbers::None, "S T [5 D t21=新股$i t7=60100$i d d]"},
+    {F10Role::Index, 85, 102, "Index/XGFX", "IndexNewStock.F10", Numbers::None, "S T [5 D t21=新股$i t7=60100$i d=$i8000 d=1$i.20]"},
     // The share-reform files: reforms carried out and not yet, compared within a board, related
     // holdings, plans by month.
     {F10Role::Index, 91, 108, "Index/YJSS", "YJSS.F10", Numbers::None,
-     "S [3 t11=$s t21=$m c=每10股送$i股 D f=3.5 c=承诺$i f]"},
-    {F10Role::Index, 92, 109, "Index/WSS", "WSS.F10", Numbers::None, "S [3 t11=$s t21=$m c=方案$i c= D D D D f]"},
+     "S [3 t11=$s t21=$m c=每10股送$i股 D f=3.5 c=承诺$i f=1$i.5]"},
+    {F10Role::Index, 92, 109, "Index/WSS", "WSS.F10", Numbers::None, "S [3 t11=$s t21=$m c=方案$i c= D D D D f=1$i.2]"},
     {F10Role::Index, 93, 110, "Index/TYBK", "QLTTYBK.F10", Numbers::None,
-     "S [3 t21=$m t11=$s c=方案$i f f f f f f] [3 t11=$s t51=银行] [1 t51=银行] [1 t51=上海] "
+     "S [3 t21=$m t11=$s c=方案$i f=$i.1 f=$i.2 f=$i.3 f=$i.4 f=$i.5 f=$i.6] [3 t11=$s t51=银行] [1 t51=银行] [1 t51=上海] "
      "[1 t51=金融] [1 t51=主力]"},
-    {F10Role::Index, 94, 111, "Index/GGGL", "GGGL.F10", Numbers::None, "S [3 t11=$s t21=$m t104=国有资本投资运营集团有限公司 f u]"},
+    {F10Role::Index, 94, 111, "Index/GGGL", "GGGL.F10", Numbers::None, "S [3 t11=$s t21=$m t104=国有资本投资运营集团有限公司 f=$i5.5 u=2006010$i]"},
     {F10Role::Index, 96, 0, "Index/GGFA", "GGFAList.F10", Numbers::None, "u=1 [2 u=20060$i]"},
     {F10Role::Index, 96, 113, "Index/GGFA", "GGFA_%d.F10", Numbers::Months,
-     "S u [3 t11=$s t13=$m t101=送股 C=每10股送$i股]"},
+     "S u=0 [3 t11=$s t13=$m t101=送股 C=每10股送$i股]"},
     {F10Role::Index, 89, 0, "Index/CWSJ", "DateList.F10", Numbers::None, kDateList},
     {F10Role::Index, 89, 106, "Index/CWSJ", "%d_IndexFinanceRank.F10", Numbers::ReportDates,
-     "S u {10 t7=$s t25=$m d*8}*16"},
+     "{FINANCERANKING}"},
     // The news channels of the treasury bonds, corporate bonds and repos: one folder each.
     {F10Role::TreasuryBond, 81, 96, "Debt/GZ/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}", true},
     {F10Role::TreasuryBond, 81, 97, "Debt/GZ/News", "Titles_%d.F10", Numbers::Periods,
-     "S u {3 i=$d$i t256=记者$i t256=国债市场第$d$i期 t256= t256=备注 u T}", true},
+     "S u=0 {3 i=$d$i t256=记者$i t256=国债市场第$d$i期 t256= t256=备注 u=0 T}", true},
     {F10Role::TreasuryBond, 81, 98, "Debt/GZ/News", "%d_Content.F10", Numbers::Articles,
-     "S u c=<html><body><p>第$d期：国债市场平稳。</p></body></html> x8", true},
+     "S u=0 c=<html><body><p>第$d期：国债市场平稳。</p></body></html> x8", true},
     {F10Role::CorporateBond, 81, 96, "Debt/QZ/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}", true},
     {F10Role::CorporateBond, 81, 97, "Debt/QZ/News", "Titles_%d.F10", Numbers::Periods,
-     "S u {3 i=$d$i t256=记者$i t256=企债市场第$d$i期 t256= t256=备注 u T}", true},
+     "S u=0 {3 i=$d$i t256=记者$i t256=企债市场第$d$i期 t256= t256=备注 u=0 T}", true},
     {F10Role::CorporateBond, 81, 98, "Debt/QZ/News", "%d_Content.F10", Numbers::Articles,
-     "S u c=<html><body><p>第$d期：企债市场平稳。</p></body></html> x8", true},
+     "S u=0 c=<html><body><p>第$d期：企债市场平稳。</p></body></html> x8", true},
     {F10Role::Repo, 81, 96, "Debt/HG/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}", true},
     {F10Role::Repo, 81, 97, "Debt/HG/News", "Titles_%d.F10", Numbers::Periods,
-     "S u {3 i=$d$i t256=记者$i t256=回购市场第$d$i期 t256= t256=备注 u T}", true},
+     "S u=0 {3 i=$d$i t256=记者$i t256=回购市场第$d$i期 t256= t256=备注 u=0 T}", true},
     {F10Role::Repo, 81, 98, "Debt/HG/News", "%d_Content.F10", Numbers::Articles,
-     "S u c=<html><body><p>第$d期：回购利率平稳。</p></body></html> x8", true},
+     "S u=0 c=<html><body><p>第$d期：回购利率平稳。</p></body></html> x8", true},
 
     // The convertible bond's news (channel 59) and comment (channel 60) columns, in its own folders.
     {F10Role::ConvertibleBond, 81, 96, "Debt/ZZ/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
     {F10Role::ConvertibleBond, 81, 97, "Debt/ZZ/News", "Titles_%d.F10", Numbers::Periods,
-     "S u {3 i=$d$i t256=记者$i t256=$n公司新闻第$d$i期 t256= t256=备注 u T}"},
+     "S u=0 {3 i=$d$i t256=记者$i t256=$n公司新闻第$d$i期 t256= t256=备注 u=0 T}"},
     {F10Role::ConvertibleBond, 81, 98, "Debt/ZZ/News", "%d_Content.F10", Numbers::Articles,
-     "S u c=<html><body><p>$n第$d期新闻。</p></body></html> x8"},
+     "S u=0 c=<html><body><p>$n第$d期新闻。</p></body></html> x8"},
     {F10Role::ConvertibleBond, 81, 96, "Debt/ZZ/Comment", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
     {F10Role::ConvertibleBond, 81, 97, "Debt/ZZ/Comment", "Titles_%d.F10", Numbers::Periods,
-     "S u {3 i=$d$i t256=分析师$i t256=$n公司评论第$d$i期 t256= t256=备注 u T}"},
+     "S u=0 {3 i=$d$i t256=分析师$i t256=$n公司评论第$d$i期 t256= t256=备注 u=0 T}"},
     {F10Role::ConvertibleBond, 81, 98, "Debt/ZZ/Comment", "%d_Content.F10", Numbers::Articles,
-     "S u c=<html><body><p>$n第$d期评论。</p></body></html> x8"},
+     "S u=0 c=<html><body><p>$n第$d期评论。</p></body></html> x8"},
 };
 
 // The news and comment channels besides those above: each a file list, title pages and articles,
@@ -437,14 +449,8 @@ struct LayoutContext {
     const std::vector<std::uint32_t>& reportDates;
 };
 
-std::string Num(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    return text;
-}
+std::string Num(double value) { return LayoutNumber(value); }
 std::string Int(std::int64_t value) { return std::to_string(value); }
-// A fund's units: those of the code table, else a thousand million.
-double FundUnits(const SampleSecurity& fund) { return fund.totalShares > 0 ? fund.totalShares * 10000.0 : 1.0e9; }
 // A name as one token of a layout line.
 std::string NoBlanks(std::string text) {
     std::erase(text, ' ');
@@ -484,6 +490,14 @@ double AccountsAt(const SampleSecurity& security, std::uint32_t date, std::uint3
     return std::round(accounts * (1.0 + move / 100.0));
 }
 
+// A holder's holding at a date, found by its name.
+double HoldingAt(const SampleSecurity& security, SampleHolderList list, const std::string& name, std::uint32_t date) {
+    if (list == SampleHolderList::All || list == SampleHolderList::Tradable) return SampleHolding(security, name, date);
+    for (const SampleHolder& h : SampleTopHolders(security, list, date))
+        if (h.name == name) return h.shares;
+    return 0;
+}
+
 // The ten largest holders of the file's class at the file's date, each with its last periods and
 // two other holdings of the same kind of security (other funds for a fund's holders).
 std::string HoldersLayout(const LayoutContext& c) {
@@ -499,8 +513,11 @@ std::string HoldersLayout(const LayoutContext& c) {
     if (list == SampleHolderList::Fund)
         for (const SampleSecurity* fund : {c.roles.fund, c.roles.moneyFund})
             if (fund && fund != &c.security) others.push_back(fund);
-    for (const SampleSecurity* other : OfKind(c.market, otherKind, &c.security, 3))
-        if (others.size() < 2 && std::find(others.begin(), others.end(), other) == others.end()) others.push_back(other);
+    // Other securities only where the demo serves their pages: a fund's holders hold the other
+    // sample fund alone.
+    if (list != SampleHolderList::Fund)
+        for (const SampleSecurity* other : OfKind(c.market, otherKind, &c.security, 3))
+            if (others.size() < 2 && std::find(others.begin(), others.end(), other) == others.end()) others.push_back(other);
     const std::vector<std::uint32_t> history = DatesFrom(c.reportDates, date, 3);
     out += " w=" + Int(static_cast<std::int64_t>(holders.size()));
     for (std::size_t i = 0; i < holders.size(); ++i) {
@@ -508,11 +525,11 @@ std::string HoldersLayout(const LayoutContext& c) {
         out += " w=" + Int(static_cast<std::int64_t>(i + 1)) + " t101=" + h.name + " d=" + Num(h.shares) + " d=" + Num(h.percent) +
                " t51=" + h.type + " w=" + Int(static_cast<std::int64_t>(history.size()));
         for (std::size_t k = 0; k < history.size(); ++k) {
-            const SampleHolder then = SampleTopHolders(c.security, list, history[k])[i];
+            const double then = HoldingAt(c.security, list, h.name, history[k]);
             const std::uint32_t before = k + 1 < history.size() ? history[k + 1] : 0;
-            const double change = before ? then.shares - SampleTopHolders(c.security, list, before)[i].shares : 0;
-            out += " u=" + Int(history[k]) + " w=" + Int(static_cast<std::int64_t>(i + 1)) + " x2 d=" + Num(then.shares) +
-                   " d=" + Num(then.percent) + " d=" + Num(change) + " x56";
+            const double change = before ? then - HoldingAt(c.security, list, h.name, before) : 0;
+            out += " u=" + Int(history[k]) + " w=" + Int(static_cast<std::int64_t>(i + 1)) + " x2 d=" + Num(then) +
+                   " d=" + Num(std::round(then / base * 10000) / 100) + " d=" + Num(change) + " x56";
         }
         out += " w=" + Int(static_cast<std::int64_t>(others.size()));
         for (std::size_t k = 0; k < others.size(); ++k) {
@@ -563,15 +580,6 @@ std::string NetValuesLayout(const std::vector<SampleNetValue>& rows) {
     return out;
 }
 
-// The newest `count` month-end net values, newest first, across the years.
-std::vector<SampleNetValue> LatestNetValues(const SampleSecurity& fund, std::int32_t tradeDate, std::size_t count) {
-    std::vector<SampleNetValue> rows;
-    for (int year = tradeDate / 10000; rows.size() < count && year > tradeDate / 10000 - 6; --year)
-        for (const SampleNetValue& r : SampleNetValues(fund, year, tradeDate))
-            if (rows.size() < count) rows.push_back(r);
-    return rows;
-}
-
 // The Shanghai composite at a month end: a slow wave around 3,200.
 double IndexAt(std::uint32_t date) {
     const double months = static_cast<double>(date / 10000 * 12 + date / 100 % 100);
@@ -581,23 +589,18 @@ double IndexAt(std::uint32_t date) {
 std::string NetValueTrendLayout(const LayoutContext& c) {
     std::string out = "S b=0 u=0";
     for (std::size_t count : {20u, 12u, 6u}) {
-        const auto rows = LatestNetValues(c.security, c.market.TradeDate(), count);
+        const auto rows = SampleLatestNetValues(c.security, c.market.TradeDate(), count);
         out += " w=" + Int(static_cast<std::int64_t>(rows.size()));
         for (const SampleNetValue& r : rows) out += " u=" + Int(r.date) + " f=" + Num(r.cumulative) + " d=" + Num(IndexAt(r.date));
     }
     return out;
 }
 
-// A closed-end fund trades below its net value: a discount of 8 to 15 %.
-double PriceOf(const SampleNetValue& r) {
-    return std::round(r.unit * (0.85 + static_cast<double>(r.date % 8) / 100.0) * 1000) / 1000;
-}
-
 std::string PremiumLayout(const LayoutContext& c) {
     const auto rows = SampleNetValues(c.security, static_cast<int>(c.number), c.market.TradeDate());
     std::string out = "S w=0 w=" + Int(static_cast<std::int64_t>(rows.size()));
     for (const SampleNetValue& r : rows) {
-        const double price = PriceOf(r);
+        const double price = SampleFundPrice(r);
         out += " u=" + Int(r.date) + " f=" + Num(r.unit) + " f=" + Num(price) + " f=" + Num(price - r.unit) + " f=" +
                Num((price - r.unit) / r.unit * 100);
     }
@@ -607,9 +610,9 @@ std::string PremiumLayout(const LayoutContext& c) {
 std::string PremiumTrendLayout(const LayoutContext& c) {
     std::string out = "S u=0";
     for (std::size_t count : {12u, 6u}) {
-        const auto rows = LatestNetValues(c.security, c.market.TradeDate(), count);
+        const auto rows = SampleLatestNetValues(c.security, c.market.TradeDate(), count);
         out += " w=" + Int(static_cast<std::int64_t>(rows.size()));
-        for (const SampleNetValue& r : rows) out += " u=" + Int(r.date) + " f=" + Num(r.unit) + " f=" + Num(PriceOf(r));
+        for (const SampleNetValue& r : rows) out += " u=" + Int(r.date) + " f=" + Num(r.unit) + " f=" + Num(SampleFundPrice(r));
     }
     return out;
 }
@@ -621,14 +624,14 @@ std::string AllocationLayout(const LayoutContext& c) {
         const char* name;
         double share;
     };
-    const int seed = static_cast<int>(c.number / 100 % 100);  // the report month moves the mix
-    const double stocks = 58 + seed / 10.0;
-    const Class classes[] = {{"股票", stocks},          {"国债及现金", 30 - seed / 20.0}, {"国债", 18 - seed / 20.0},
-                             {"现金", 12},              {"除国债以外债券", 8},            {"金融债", 5},
-                             {"其他资产", 100 - stocks - (30 - seed / 20.0) - 8}};
-    const auto latest = LatestNetValues(c.security, c.market.TradeDate(), 6);
-    const double units = FundUnits(c.security) / 10000.0;  // 10,000 units, as the balance sheet's
-    const double netAssets = std::round(units * (latest.empty() ? 1.0 : latest.front().unit) * 100) / 100;
+    const auto date = static_cast<std::uint32_t>(c.number);
+    const double stocks = SampleFundStockShare(date), treasury = SampleFundTreasuryShare(date);
+    const Class classes[] = {{"股票", stocks},          {"国债及现金", treasury + 12}, {"国债", treasury},
+                             {"现金", 12},              {"除国债以外债券", 8},         {"金融债", 5},
+                             {"其他资产", 100 - stocks - (treasury + 12) - 8}};
+    const auto latest = SampleLatestNetValues(c.security, c.market.TradeDate(), 6);
+    const double units = SampleFundUnits(c.security) / 10000.0;  // 10,000 units, as the balance sheet's
+    const double netAssets = SampleFundNetAssets(c.security, static_cast<std::uint32_t>(c.number), c.market.TradeDate());
     std::string out = "S u=0 d=" + Num(netAssets) + " d=" + Num(std::round(netAssets * 0.012 * 100) / 100) + " w=" +
                       Int(static_cast<std::int64_t>(latest.size()));
     for (const SampleNetValue& r : latest)
@@ -666,20 +669,12 @@ std::string StructureHistory(const LayoutContext& c, bool reports) {
     return out;
 }
 
-// A fund's net value at a report date: the walk's value of that month (a money fund: 1 yuan).
-double FundUnitValueAt(const LayoutContext& c, std::uint32_t date) {
-    if (c.security.market == kMoneyFundMarket) return 1.0;
-    for (const SampleNetValue& r : SampleNetValues(c.security, static_cast<int>(date / 10000), c.market.TradeDate()))
-        if (r.date / 100 == date / 100) return r.unit;
-    return 1.0;
-}
-
 // A fund's balance sheet at the report date: 21 assets, 18 liabilities and equity; the net assets
 // the units at their net value, each total the sum of its items.
 std::string FundBalanceLayout(const LayoutContext& c) {
     const auto date = static_cast<std::uint32_t>(c.number);
     const auto round = [](double v) { return std::round(v * 100) / 100; };
-    const double unit = FundUnitValueAt(c, date), units = FundUnits(c.security);
+    const double unit = SampleFundUnitValue(c.security, date, c.market.TradeDate()), units = SampleFundUnits(c.security);
     const double net = round(units * unit), total = round(net / 0.995);
     std::array<double, 21> a{};
     std::array<double, 18> l{};
@@ -713,42 +708,97 @@ std::string FundBalanceLayout(const LayoutContext& c) {
 
 // A fund's income statement for the year to the report date and the year before: 45 rows, each
 // total the sum of its items.
-std::string FundIncomeLayout(const LayoutContext& c) {
+std::array<double, 45> FundIncomeOf(const LayoutContext& c, std::uint32_t date) {
     const auto round = [](double v) { return std::round(v * 100) / 100; };
-    const auto year = [&](std::uint32_t date) {
-        std::array<double, 45> r{};
-        const double size = FundUnits(c.security) * FundUnitValueAt(c, date) * static_cast<double>(date / 100 % 100) / 12.0;
-        r[2] = round(size * 0.06);   // shares' price differences
-        r[3] = round(size * 0.01);   // bonds'
-        r[1] = r[2] + r[3];
-        r[8] = round(size * 0.008);  // bond interest
-        r[9] = round(size * 0.001);  // deposit interest
-        r[10] = round(size * 0.01);  // dividends
-        r[7] = r[8] + r[9] + r[10];
-        r[15] = round(size * 0.0002);
-        r[12] = r[15];
-        r[0] = r[1] + r[7] + r[12];
-        r[22] = round(size * 0.015);  // management fee
-        r[24] = round(size * 0.0025);  // custody
-        r[29] = round(size * 0.0001);  // auditors
-        r[31] = round(size * 0.0002);  // disclosure
-        r[27] = r[29] + r[31];
-        r[21] = r[22] + r[24] + r[27];
-        r[34] = r[0] - r[21];
-        r[35] = round(size * 0.02);
-        r[37] = r[34] + r[35];
-        r[39] = r[34];
-        r[40] = round(size * 0.03);
-        r[42] = r[39] + r[40];
-        r[43] = round(r[42] * 0.5);
-        r[44] = r[42] - r[43];
-        return r;
-    };
+    std::array<double, 45> r{};
+    const double size = SampleFundUnits(c.security) * SampleFundUnitValue(c.security, date, c.market.TradeDate()) * static_cast<double>(date / 100 % 100) / 12.0;
+    r[2] = round(size * 0.06);   // shares' price differences
+    r[3] = round(size * 0.01);   // bonds'
+    r[1] = r[2] + r[3];
+    r[8] = round(size * 0.008);  // bond interest
+    r[9] = round(size * 0.001);  // deposit interest
+    r[10] = round(size * 0.01);  // dividends
+    r[7] = r[8] + r[9] + r[10];
+    r[15] = round(size * 0.0002);
+    r[12] = r[15];
+    r[0] = r[1] + r[7] + r[12];
+    r[22] = round(size * 0.015);  // management fee
+    r[24] = round(size * 0.0025);  // custody
+    r[29] = round(size * 0.0001);  // auditors
+    r[31] = round(size * 0.0002);  // disclosure
+    r[27] = r[29] + r[31];
+    r[21] = r[22] + r[24] + r[27];
+    r[34] = r[0] - r[21];
+    r[35] = round(size * 0.02);
+    r[37] = r[34] + r[35];
+    r[39] = r[34];
+    r[40] = round(size * 0.03);
+    r[42] = r[39] + r[40];
+    r[43] = round(r[42] * 0.5);
+    r[44] = r[42] - r[43];
+    return r;
+}
+
+std::string FundIncomeLayout(const LayoutContext& c) {
+    const auto year = [&](std::uint32_t date) { return FundIncomeOf(c, date); };
     const auto date = static_cast<std::uint32_t>(c.number);
     const auto now = year(date), before = year(date - 10000);
     std::string out;
     for (std::size_t i = 0; i < now.size(); ++i) out += " d=" + Num(now[i]) + " d=" + Num(before[i]);
     return out.substr(1);
+}
+
+// A fund's financial indicators at the report date: its income statement's and balance sheet's
+// figures per unit and as rates (amounts in 10,000 yuan).
+std::string FundIndicatorsLayout(const LayoutContext& c) {
+    const auto date = static_cast<std::uint32_t>(c.number);
+    const auto round = [](double v) { return std::round(v * 100) / 100; };
+    const double units = SampleFundUnits(c.security), unit = SampleFundUnitValue(c.security, date, c.market.TradeDate());
+    const double net = round(units * unit), total = round(net / 0.995);
+    const auto income = FundIncomeOf(c, date);
+    const double earned = income[34], distributable = income[42];
+    const double yearAgo = SampleFundUnitValue(c.security, date - 10000, c.market.TradeDate());
+    double cumulative = unit;
+    for (const SampleNetValue& r : SampleNetValues(c.security, static_cast<int>(date / 10000), c.market.TradeDate()))
+        if (r.date / 100 == date / 100) cumulative = r.cumulative;
+    const double values[14] = {round(earned / 10000),           round(earned / 10000),           earned / units,
+                               earned / units,                  round(distributable / 10000),    round(distributable / net * 100),
+                               distributable / units,           round(net / 10000),              unit,
+                               round(earned / net * 100),       round((unit / yearAgo - 1) * 100), round((cumulative - 1) * 100),
+                               round(total / 10000),            round(net / total * 100)};
+    std::string out = "S x4";
+    for (double v : values) out += " d=" + Num(v);
+    return out;
+}
+
+// A fund's unit structure (10,000 units) at its last three changes: its units, nearly all of them
+// tradable, the public's, the insurers' and the sponsors' parts.
+std::string FundUnitsLayout(const LayoutContext& c) {
+    const double units = std::round(SampleFundUnits(c.security)) / 10000;
+    const auto part = [&](double share) { return Num(std::round(units * share * 100) / 100); };
+    std::string out = "S w=3";
+    for (int i = 0; i < 3; ++i)
+        out += " D x4 d=" + Num(units) + " d=" + part(0.975) + " d=0 d=" + part(0.9) + " d=" + part(0.075) + " d=" + part(0.025) +
+               " d=" + part(0.025) + " t104=" + (i == 2 ? "基金设立" : "基金扩募");
+    return out;
+}
+
+// A fund's dividends: the walk's December payments (SampleNetValues), per ten units, newest first.
+std::string FundDividendsLayout(const LayoutContext& c) {
+    const std::int32_t today = c.market.TradeDate();
+    std::vector<std::pair<std::uint32_t, double>> paid;  // December's date, the cumulative paid
+    for (int year = today / 10000 - 6; year <= today / 10000; ++year)
+        for (const SampleNetValue& r : SampleNetValues(c.security, year, today))
+            if (r.date / 100 % 100 == 12 && r.cumulative - r.unit > (paid.empty() ? 0.0001 : paid.back().second + 0.0001))
+                paid.emplace_back(r.date, r.cumulative - r.unit);
+    std::string out = "S w=" + Int(static_cast<std::int64_t>(paid.size()));
+    for (std::size_t i = paid.size(); i-- > 0;) {
+        const std::uint32_t date = paid[i].first;
+        const std::int64_t next = (date / 10000 + 1) * 10000;  // recorded and paid in the January after
+        out += " t24=" + Int(date / 10000) + "年度 d=0.5 d=0.5 d=" + Num(std::round(paid[i].second * 1000) / 100) + " i=" +
+               Int(next + 115) + " i=" + Int(next + 116) + " i=" + Int(date - 5) + " x4";
+    }
+    return out;
 }
 
 // The boards of a board column, each with its averages.
@@ -772,16 +822,59 @@ std::string BoardsLayout(const LayoutContext& c) {
     return out;
 }
 
+// The market's bonds of a kind, each name once (the code table may repeat a short name).
+std::vector<const SampleSecurity*> DistinctBonds(const SampleMarket& market, std::uint8_t kind, std::size_t most) {
+    std::vector<const SampleSecurity*> bonds;
+    for (const SampleSecurity* bond : OfKind(market, kind, nullptr, 1000))
+        if (bonds.size() < most && std::none_of(bonds.begin(), bonds.end(), [&](const SampleSecurity* b) { return b->name == bond->name; }))
+            bonds.push_back(bond);
+    return bonds;
+}
+
+// A repo's pledged treasury bonds with their remaining terms and conversion rates.
+std::string RepoBondsLayout(const LayoutContext& c) {
+    const auto bonds = DistinctBonds(c.market, common::kKindGovernmentBond, 4);
+    std::string out = "S t51=" + NoBlanks(c.security.name) + " t7=" + c.security.code + " t256=国债质押式回购 w=" +
+                      Int(static_cast<std::int64_t>(bonds.size()));
+    for (std::size_t i = 0; i < bonds.size(); ++i) {
+        const SampleBondTerms terms = SampleBondTermsOf(*bonds[i], c.market.TradeDate());
+        const double remaining = std::round(static_cast<double>(terms.maturity - c.market.TradeDate()) / 100.0) / 100.0;
+        out += " t51=" + NoBlanks(bonds[i]->name) + " t9=" + bonds[i]->code + " f=" + Num(remaining) + " i=" + Int(terms.maturity) +
+               " i=100 f=" + Num(0.98 - 0.02 * static_cast<double>(i));
+    }
+    return out;
+}
+
+// A convertible bond's conversions: the parts converted at the last six quarter ends and the
+// amounts of the last three quarters (10,000 yuan).
+std::string ConversionsLayout(const LayoutContext& c) {
+    const std::int32_t today = c.market.TradeDate();
+    const double issued = SampleBondTermsOf(c.security, today).issueSize * 10000;
+    const auto part = [&](std::uint32_t date) { return SampleConvertedPart(c.security, static_cast<std::int32_t>(date), today); };
+    const auto ends = SampleQuarterEnds(static_cast<std::uint32_t>(today), 7);
+    std::string out = "S w=6";
+    for (std::size_t i = 0; i < 6; ++i)
+        out += " u=" + Int(ends[i]) + " x4 d=" + Num(part(ends[i + 1]) * 100) + " d=" + Num((part(ends[i]) - part(ends[i + 1])) * 100) +
+               " d=" + Num((1 - part(ends[i])) * 100);
+    out += " w=3";
+    for (std::size_t i = 0; i < 3; ++i) {
+        const double now = std::round(issued * part(ends[i]) * 100) / 100, before = std::round(issued * part(ends[i + 1]) * 100) / 100;
+        out += " t48=转股 d=" + Num(now - before) + " d=" + Num(before) + " d=" + Num(issued - now) + " i=" + Int(ends[i]) + " i=" +
+               Int(ends[i]) + " x16";
+    }
+    return out;
+}
+
 // The market's bonds of the security's kind with their terms.
 std::string BondListLayout(const LayoutContext& c) {
-    const auto bonds = OfKind(c.market, c.security.kind, nullptr, 5);
+    const auto bonds = DistinctBonds(c.market, c.security.kind, 5);
     std::string out = "S w=" + Int(static_cast<std::int64_t>(bonds.size()));
     for (const SampleSecurity* bond : bonds) {
         const SampleBondTerms terms = SampleBondTermsOf(*bond, c.market.TradeDate());
         const double remaining = static_cast<double>(terms.maturity - c.market.TradeDate()) / 10000.0;
         out += " t51=" + NoBlanks(bond->name) + " t22=" + bond->code + " t103=" +
                (bond->kind == common::kKindGovernmentBond ? "财政部" : "发行股份有限公司") + " i=" + Int(terms.issueDate) +
-               " i=" + Int(terms.maturity) + " d=300 f=" + Num(terms.coupon) + " t32=按年付息 f=" + Num(std::round(remaining * 100) / 100);
+               " i=" + Int(terms.maturity) + " d=" + Num(terms.issueSize) + " f=" + Num(terms.coupon) + " t32=按年付息 f=" + Num(std::round(remaining * 100) / 100);
     }
     return out;
 }
@@ -789,6 +882,19 @@ std::string BondListLayout(const LayoutContext& c) {
 void Replace(std::string& layout, std::string_view key, const std::string& value) {
     for (std::size_t at = layout.find(key); at != std::string::npos; at = layout.find(key, at + value.size()))
         layout.replace(at, key.size(), value);
+}
+
+FundPage FundPageOf(const LayoutContext& c) {
+    return {c.market, c.security, static_cast<std::uint32_t>(c.number), c.reportDates};
+}
+
+// A report page of the company behind the file's security (a convertible bond's: its share's),
+// for the file's report date.
+std::string Issuer(const LayoutContext& c, std::string (*write)(const SampleSecurity&, std::uint32_t, bool)) {
+    const SampleSecurity* company = &c.security;
+    if (c.security.kind == common::kKindConvertibleBond)
+        if (const SampleSecurity* share = c.market.Find(c.security.underlyingCode, c.security.underlyingMarket)) company = share;
+    return write(*company, static_cast<std::uint32_t>(c.number), company == c.roles.financial);
 }
 
 std::string Layout(const LayoutContext& c) {
@@ -800,6 +906,34 @@ std::string Layout(const LayoutContext& c) {
         std::string (*write)(const LayoutContext&);
     };
     static constexpr Generated kGenerated[] = {
+        {"{FUNDUNITS}", &FundUnitsLayout},
+        {"{FUNDDIVIDENDS}", &FundDividendsLayout},
+        {"{TRADERANKING}", [](const LayoutContext& x) { return SampleTradeRankingLayout(x.market, x.module.folder); }},
+        {"{MARKETRANKING}", [](const LayoutContext& x) { return SampleMarketRankingLayout(x.market, x.module.folder); }},
+        {"{FINANCERANKING}", [](const LayoutContext& x) {
+             return SampleFinanceRankingLayout(x.market, static_cast<std::uint32_t>(x.number), x.roles.financial);
+         }},
+        {"{REPOBONDS}", &RepoBondsLayout},
+        {"{CONVERSIONS}", &ConversionsLayout},
+        {"{FUNDPORTFOLIO}", [](const LayoutContext& x) { return SampleFundHoldingsPage(FundPageOf(x)); }},
+        {"{FUNDINDUSTRIES}", [](const LayoutContext& x) { return SampleFundIndustriesPage(FundPageOf(x)); }},
+        {"{FUNDCHANGES}", [](const LayoutContext& x) { return SampleFundChangesPage(FundPageOf(x)); }},
+        {"{FUNDTRADING}", [](const LayoutContext& x) { return SampleFundTradingPage(FundPageOf(x)); }},
+        {"{SPONSORS}", [](const LayoutContext& x) { return SampleFundSponsorsPage(FundPageOf(x)); }},
+        {"{CROSSHOLDINGS}", [](const LayoutContext& x) { return SampleFundCrossHoldingsPage(FundPageOf(x), nullptr, 3); }},
+        {"{SIBLINGCROSSHOLDINGS}", [](const LayoutContext& x) {
+             return x.roles.fund ? SampleFundCrossHoldingsPage(FundPageOf(x), x.roles.fund, 1) : std::string("S u=0 t101=管理公司 w=0");
+         }},
+        {"{FUNDINDICATORS}", &FundIndicatorsLayout},
+        {"{INDICATORS}", [](const LayoutContext& x) { return Issuer(x, &SampleIndicatorsLayout); }},
+        {"{IMPAIRMENT}", [](const LayoutContext& x) { return Issuer(x, &SampleImpairmentLayout); }},
+        {"{EQUITYCHANGES}", [](const LayoutContext& x) { return Issuer(x, &SampleEquityChangesLayout); }},
+        {"{INVENTORY}", [](const LayoutContext& x) { return Issuer(x, &SampleInventoryLayout); }},
+        {"{FORECAST}", [](const LayoutContext& x) { return Issuer(x, &SampleForecastLayout); }},
+        {"{FUNDHOLDINGS}", [](const LayoutContext& x) {
+             return SampleFundHoldingsLayout(x.security, static_cast<std::uint32_t>(x.number));
+         }},
+        {"{FUNDHOLDINGHISTORY}", [](const LayoutContext& x) { return SampleFundHoldingHistoryLayout(x.security, x.reportDates); }},
         {"{HOLDERS}", &HoldersLayout},
         {"{LAST12}", &Last12Layout},
         {"{NEWCHANGE}", &NewChangeLayout},
@@ -823,16 +957,50 @@ std::string Layout(const LayoutContext& c) {
     };
     for (const Generated& g : kGenerated)
         if (layout.find(g.key) != std::string::npos) Replace(layout, g.key, g.write(c));
-    Replace(layout, "{TRADE}", std::string(kTradeRows));
     Replace(layout, "{LINKS}", ViewLink(roles.fund) + ViewLink(roles.share));
     Replace(layout, "{BONDLINKS}", ViewLink(roles.treasuryBond) + ViewLink(roles.corporateBond) + ViewLink(roles.convertibleBond));
     if (roles.fund) {
         Replace(layout, "{FUND}", std::to_string(SampleSecurityNumber(*roles.fund)));
         Replace(layout, "{FUNDNAME}", NoBlanks(roles.fund->name));
     }
-    if (layout.find("{START}") != std::string::npos || layout.find("{COUPON}") != std::string::npos ||
-        layout.find("{MATURITY}") != std::string::npos) {
+    if (c.security.kind == common::kKindFund) {
+        // The profile's figures: the newest net value and premium, the dividends paid, the units.
+        const auto newest = SampleLatestNetValues(c.security, tradeDate, 1);
+        const SampleNetValue value = newest.empty() ? SampleNetValue{0, 1, 1} : newest.front();
+        const bool money = c.security.market == kMoneyFundMarket;
+        Replace(layout, "{UNIT}", Num(value.unit));
+        Replace(layout, "{CUMULATIVE}", Num(value.cumulative));
+        Replace(layout, "{PREMIUMRATE}", Num(money ? 0 : (SampleFundPrice(value) - value.unit) / value.unit * 100));
+        Replace(layout, "{PAID}", Num(value.cumulative - value.unit));
+        Replace(layout, "{UNITSYI}", Num(SampleFundUnits(c.security) / 1e8));
+        const int start = tradeDate / 10000 - 6;
+        Replace(layout, "{FUNDSTART}", Int(start * 10000 + 115));
+        Replace(layout, "{FUNDLISTING}", Int(start * 10000 + 228));
+        Replace(layout, "{FUNDEND}", Int((start + 15) * 10000 + 114));
+    }
+    if (c.security.kind == common::kKindConvertibleBond) {
+        // A convertible bond's share and conversions.
+        const SampleSecurity* share = c.market.Find(c.security.underlyingCode, c.security.underlyingMarket);
         const SampleBondTerms terms = SampleBondTermsOf(c.security, tradeDate);
+        const double price = share ? std::round(share->prevClose * 110) / 100 : 10;
+        const double issued = terms.issueSize * 10000, converted = std::round(issued * SampleConvertedPart(c.security, tradeDate, tradeDate) * 100) / 100;
+        Replace(layout, "{CONVPRICE}", Num(price));
+        Replace(layout, "{CONVRATIO}", Num(std::round(100 / price * 10000) / 10000));
+        Replace(layout, "{SHARENAME}", share ? NoBlanks(share->name) : "正股");
+        Replace(layout, "{SHAREINDUSTRY}", share ? std::string(SampleIndustryName(share->industry)) : "制造业");
+        Replace(layout, "{SHAREEPS}", Num(share ? SampleEarningsPerShare(*share, c.reportDates.front(), share == c.roles.financial) : 0));
+        Replace(layout, "{SHARETOTAL}", Num(share ? share->totalShares : 0));
+        Replace(layout, "{CONVERTED}", Num(converted));
+        Replace(layout, "{UNCONVERTED}", Num(issued - converted));
+        Replace(layout, "{FEE}", Num(std::round(issued * 0.012 * 100) / 100));
+        Replace(layout, "{UNDERWRITTEN}", Num(terms.issueSize / 3));
+        Replace(layout, "{UNDERWRITTENPART}", Num(100.0 / 3));
+    }
+    if (layout.find("{START}") != std::string::npos || layout.find("{COUPON}") != std::string::npos ||
+        layout.find("{MATURITY}") != std::string::npos || layout.find("{SIZE}") != std::string::npos) {
+        const SampleBondTerms terms = SampleBondTermsOf(c.security, tradeDate);
+        Replace(layout, "{SIZE}", Num(terms.issueSize));
+        Replace(layout, "{ISSUEEND}", Int(terms.issueEnd));
         Replace(layout, "{ISSUE}", Int(terms.issueDate));
         Replace(layout, "{START}", Int(terms.start));
         Replace(layout, "{LISTING}", Int(terms.listingDate));
@@ -1004,8 +1172,8 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
         else if (const SampleSecurity* security = roles.Of(channel.role); security && (onlyCodes.empty() || named(*security)))
             securities.push_back(security);
         const std::string caption(channel.caption);
-        const std::string titles = "S u {3 i=$d$i t256=记者$i t256=" + caption + "第$d$i期 t256= t256=备注 u T}";
-        const std::string content = "S u c=<html><body><p>" + caption + "第$d期：$m等个股今日正常交易。</p></body></html> x8";
+        const std::string titles = "S u=0 {3 i=$d$i t256=记者$i t256=" + caption + "第$d$i期 t256= t256=备注 u=0 T}";
+        const std::string content = "S u=0 c=<html><body><p>" + caption + "第$d期：$m等个股今日正常交易。</p></body></html> x8";
         const bool marketWide = channel.role != F10Role::Share;
         for (const ModuleFile& file : {ModuleFile{channel.role, 81, 96, channel.folder, "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}", marketWide},
                                        ModuleFile{channel.role, 81, 97, channel.folder, "Titles_%d.F10", Numbers::Periods, titles, marketWide},

@@ -1,11 +1,13 @@
 // The sample market's financial statements of an A share: income, balance sheet and cash flow, each
 // a date list and one report per date.
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <span>
 
 #include "platform/GbText.h"
 #include "tools/sim/http/SampleF10Files.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 namespace sim {
 namespace {
@@ -55,23 +57,7 @@ platform::Bytes ValuedImage(std::size_t size, StatementValues values, int seed) 
     return image;
 }
 
-// The figures of a company's report (yuan, the year to the report date), from which every
-// layout's values are taken: each subtotal is the sum of its rows, the balance sheet balances
-// and the cash flow's net change is the sum of its sections. They grow from period to period.
-struct Figures {
-    // Income: general companies sell goods; financial ones earn interest and fees.
-    double revenue, cost, tax, grossProfit, selling, admin, finance, impairment, invest, opProfit, nonOpIn, nonOpOut, totalProfit,
-        incomeTax, netProfit, minority, parentProfit, eps;
-    double interestIn, interestOut, interestNet, fees, opExpenses;
-    // Balance sheet.
-    double cash, centralBank, interbank, receivables, inventory, shortLoans, currentAssets, longLoans, longInvest,
-        fixedAssets, intangible, nonCurrentAssets, totalAssets;
-    double borrowings, payables, deposits, interbankDeposits, staffPay, taxPayable, currentLiab, longBorrowings, bonds,
-        nonCurrentLiab, totalLiab, capital, capitalReserve, surplus, riskReserve, retained, equity, totalLE;
-    // Cash flow.
-    double salesCash, opIn, goodsCash, staffCash, taxCash, opOut, opNet, investBack, invIn, buildCash, invOut, invNet,
-        loansIn, finIn, repay, dividends, finOut, finNet, fx, netChange, openingCash, closingCash;
-};
+using Figures = SampleReport;
 
 // `scale`: the company's size, its share capital in units of 2,000 million shares of 1 yuan.
 Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale) {
@@ -391,6 +377,28 @@ F10FileWriter IncomeReport(std::uint32_t date, std::uint8_t layoutFlag, Statemen
     };
     F10FileWriter f(19, 27);
     const bool old = date < 20061232;
+    // The breakdown of the report's own revenue: two lines of business and the one region.
+    BreakdownRow rows[3];
+    std::copy(std::begin(kRows), std::end(kRows), rows);
+    if (values == StatementValues::Sample) {
+        const Figures figures = FiguresOf(date, layoutFlag == 0, seed, scale);
+        const double cost = layoutFlag == 0 ? figures.interestOut : figures.cost;
+        const auto round = [](double v) { return std::round(v * 100) / 100; };
+        const double income0 = round(figures.revenue * 0.825), cost0 = round(cost * 0.75);
+        const double incomes[] = {income0, figures.revenue - income0, figures.revenue};
+        const double costs[] = {cost0, cost - cost0, cost};
+        const double profit = figures.revenue - cost;
+        for (int i = 0; i < 3; ++i) {
+            BreakdownRow& r = rows[i];
+            r.income = incomes[i];
+            r.cost = costs[i];
+            r.profit = incomes[i] - costs[i];
+            r.incomeShare = round(incomes[i] / figures.revenue * 100);
+            r.costShare = cost > 0 ? round(costs[i] / cost * 100) : 0;
+            r.profitShare = profit != 0 ? round(r.profit / profit * 100) : 0;
+            if (layoutFlag != 0 && i < 2) r.name = i == 0 ? "主营产品" : "其他产品";
+        }
+    }
     platform::Bytes image = ValuedImage(old ? kOldIncomeSize : kNewIncomeSize, values, seed);
     PutU32(image, 0, 20000 + static_cast<std::uint32_t>(seed));
     PutU32(image, 4, date);
@@ -405,12 +413,12 @@ F10FileWriter IncomeReport(std::uint32_t date, std::uint8_t layoutFlag, Statemen
         if (values == StatementValues::Sample) PutFigures(image, Statement::Income, date, layoutFlag, seed, scale);
         Append(f, image, 0, 9);
         Append(f, image, 16, 18944);
-        WriteRows(f, kRows);
+        WriteRows(f, rows);
         Append(f, image, 18968, 4240);
     } else {
         if (values == StatementValues::Sample) PutFigures(image, Statement::Income, date, layoutFlag, seed, scale);
         Append(f, image, 0, 9);
-        WriteRows(f, std::span(kRows, 2));
+        WriteRows(f, std::span(rows, 2));
         Append(f, image, 16, 344);
         Append(f, image, 1056, 344);
         Append(f, image, 360, 696);
@@ -463,8 +471,16 @@ F10FileWriter SampleCashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, 
     return CashFlowReport(date, layoutFlag, values, seed, SeedScale(seed));
 }
 
+SampleReport SampleReportOf(const SampleSecurity& share, std::uint32_t date, bool financial) {
+    return FiguresOf(date, financial, std::stoi(share.code) % 13, ShareScale(share));
+}
+
+double SampleNetAssetsPerShare(const SampleReport& report) {
+    return report.capital > 0 ? std::round(report.equity / report.capital * 100) / 100 : 0;
+}
+
 double SampleEarningsPerShare(const SampleSecurity& share, std::uint32_t date, bool financial) {
-    return FiguresOf(date, financial, std::stoi(share.code) % 13, ShareScale(share)).eps;
+    return SampleReportOf(share, date, financial).eps;
 }
 
 void WriteSampleStatements(const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates,

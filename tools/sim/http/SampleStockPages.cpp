@@ -1,6 +1,8 @@
 // The sample market's company profile, senior managers, dividends and results files of an A share.
 #include <cmath>
 
+#include "common/InnerCode.h"
+
 #include "platform/GbText.h"
 #include "tools/sim/http/SampleF10Files.h"
 #include "tools/sim/SampleIndustries.h"
@@ -8,6 +10,9 @@
 
 namespace sim {
 namespace {
+
+// The general manager, on the profile and on the list of senior managers.
+constexpr const char* kGeneralManager = "赵强";
 
 
 std::filesystem::path StockFile(const std::filesystem::path& folder, std::string_view module, const std::string& code,
@@ -33,7 +38,7 @@ void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std
     f.Text(platform::Utf8ToGb(std::string(SampleIndustryName(share.industry))), 51);
     f.Text(platform::Utf8ToGb("上海本地股;融资融券;沪股通"), 256);
     f.Text(platform::Utf8ToGb("上海"), 51);
-    f.Text(platform::Utf8ToGb("上海证券交易所"), 11);
+    f.Text(platform::Utf8ToGb(share.market == common::kMarketShenzhen ? "深交所" : "上交所"), 11);
     f.Text(share.nameGb + platform::Utf8ToGb("股份有限公司"), 101);
     f.Text("Sample Holdings Co., Ltd.", 101);
     f.Text(platform::Utf8ToGb("上海市中山东一路12号"), 81);
@@ -41,7 +46,7 @@ void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std
     f.Text(platform::Utf8ToGb("上海市"), 41);
     f.Text("200002", 7);
     f.Text(platform::Utf8ToGb("张明"), 21);
-    f.Text(platform::Utf8ToGb("李华"), 21);
+    f.Text(platform::Utf8ToGb(kGeneralManager), 21);
     f.Text(platform::Utf8ToGb("王芳"), 41);
     b.F64(1953522.37);
     f.Text("310000000013047", 21);
@@ -71,7 +76,11 @@ void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std
     b.F64(390000);
     for (int i = 0; i < 24; ++i) b.U8(0);
     // Figures.
-    const double figures[11] = {SampleEarningsPerShare(share, NewestReport(tradeDate), financial), 0, 0, 15.32, 0, 2.87, 1.94, 3.05, 7.21,
+    // The newest report's figures per share, as its key indicators show them.
+    const SampleReport report = SampleReportOf(share, NewestReport(tradeDate), financial);
+    const auto perShare = [&](double amount) { return std::round(amount / report.capital * 1000) / 1000; };
+    const double figures[11] = {report.eps, 0, 0, SampleNetAssetsPerShare(report), 0, perShare(report.capitalReserve),
+                                perShare(report.surplus), perShare(report.opNet), perShare(report.retained),
                                 share.circulatingShares, share.totalShares};
     for (double v : figures) b.F64(v);
     b.I32(SampleHolderAccounts(share));
@@ -107,7 +116,7 @@ void WriteManagers(const SampleSecurity& share, std::int32_t tradeDate, const st
         {0, "董事会", "张明", "董事长", 120000, 20010518, 0, 1850000, 1, 1962, "经济学博士。\r\n曾任某银行行长。", "某集团董事"},
         {2, "董事会", "李华", "董事", 0, 200105, 0, 0, 0, 1968, "硕士研究生。", ""},
         {0, "监事会", "王芳", "监事长", 5600, 2001, 0, 960000, 0, 1970, "", ""},
-        {0, "高管", "赵强", "总经理", 80000, 20150301, 0, 1620000.5, 1, 1966, "高级经济师。", "某证券公司独立董事"},
+        {0, "高管", kGeneralManager, "总经理", 80000, 20150301, 0, 1620000.5, 1, 1966, "高级经济师。", "某证券公司独立董事"},
         {1, "高管", "陈刚", "副总经理", 0, 20100101, 20260630, 0, 1, 1959, "", ""},
         {7, "高管", "不显示", "顾问", 0, 0, 0, 0, 2, 0, "", ""},
     };
@@ -192,28 +201,26 @@ void WriteDividends(const SampleSecurity& share, std::int32_t tradeDate, const s
 }
 
 // Results overview: class 5, kind 12, rows of 28 bytes: the quarter ends of the last two years
-// and this year's up to the trading date; the second quarter of the year before last lost money.
-void WriteResults(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder) {
+// and this year's up to the trading date, each the statements' net profit of the year to the date
+// and the quarter's part of it.
+void WriteResults(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder, bool financial) {
     F10FileWriter f(5, 12);
     auto& b = f.Body();
-    const int seed = std::stoi(share.code) % 53;
     std::vector<std::int32_t> dates;
     for (int year = tradeDate / 10000 - 2; year <= tradeDate / 10000; ++year)
         for (int mmdd : {331, 630, 930, 1231})
             if (year * 10000 + mmdd < tradeDate) dates.push_back(year * 10000 + mmdd);
     b.I32(tradeDate);
     b.U16(static_cast<std::uint16_t>(dates.size()));
-    double yearProfit = 0;
+    double before = 0;  // the year's profit up to the quarter before
     for (std::int32_t date : dates) {
-        const int quarter = date % 10000 / 300;
-        if (quarter == 1) yearProfit = 0;
-        const bool loss = date / 10000 == tradeDate / 10000 - 2 && quarter == 2;
-        const double period = (loss ? -6.0e8 : 4.5e8 + seed * 1e6 + quarter * 3e7);
-        yearProfit += period;
+        if (date % 10000 == 331) before = 0;
+        const SampleReport report = SampleReportOf(share, static_cast<std::uint32_t>(date), financial);
         b.I32(date);
-        b.F64(std::round(yearProfit / 1.0e9 * 100) / 100);
-        b.F64(yearProfit);
-        b.F64(period);
+        b.F64(report.eps);
+        b.F64(report.parentProfit);
+        b.F64(report.parentProfit - before);
+        before = report.parentProfit;
     }
     f.Save(StockFile(folder, "YJZK", share.code, "_Profits.F10"));
 }
@@ -225,7 +232,7 @@ void WriteSampleStockPages(const SampleSecurity& share, std::int32_t tradeDate, 
     WriteProfile(share, tradeDate, folder, financial);
     WriteManagers(share, tradeDate, folder);
     WriteDividends(share, tradeDate, folder);
-    WriteResults(share, tradeDate, folder);
+    WriteResults(share, tradeDate, folder, financial);
 }
 
 }  // namespace sim

@@ -1,0 +1,231 @@
+// The report pages of a sample share from its statements' figures.
+#include "tools/sim/http/SampleReportLayouts.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "tools/sim/http/F10LayoutWriter.h"
+#include "tools/sim/http/SampleF10Model.h"
+
+namespace sim {
+namespace {
+
+double ToUnit(double value, double unit) { return std::round(value / unit) * unit; }
+double Cents(double value) { return ToUnit(value, 0.01); }
+// a as a percentage of b, 0 where b is 0.
+double Percent(double a, double b) { return b != 0 ? Cents(a / b * 100) : 0; }
+double Growth(double now, double before) { return before != 0 ? Cents((now / before - 1) * 100) : 0; }
+double Ratio(double a, double b) { return b != 0 ? ToUnit(a / b, 0.001) : 0; }
+
+// The year-end before a report date: the opening figures of its year.
+std::uint32_t OpeningDate(std::uint32_t date) { return (date / 10000 - 1) * 10000 + 1231; }
+
+// The inventory a report carries: a general company's, or the repossessed assets of a financial
+// one (a thousandth of its assets).
+double InventoryBase(const SampleReport& r) { return r.inventory > 0 ? r.inventory : Cents(r.totalAssets * 0.001); }
+
+// The inventory's four items, each an amount and its provision; the amounts less the provisions
+// make the balance sheet's inventory.
+struct InventoryItem {
+    const char* name;
+    double amount;
+    double provision;
+};
+std::array<InventoryItem, 4> InventoryOf(const SampleReport& r) {
+    const double base = InventoryBase(r);
+    std::array<InventoryItem, 4> items{{{"原材料", Cents(base * 0.36), 0},
+                                        {"在产品", Cents(base * 0.20), 0},
+                                        {"库存商品", Cents(base * 0.41), 0},
+                                        {"周转材料", 0, 0}}};
+    items[0].provision = Cents(items[0].amount * 0.03);
+    items[2].provision = Cents(items[2].amount * 0.04);
+    items[3].amount = base - (items[0].amount - items[0].provision) - items[1].amount - (items[2].amount - items[2].provision);
+    return items;
+}
+
+// The twenty rows of the impairment provisions (each total the sum of its items).
+std::array<double, 20> ImpairmentOf(const SampleReport& r) {
+    std::array<double, 20> rows{};
+    const double receivables = r.receivables > 0 ? r.receivables : r.shortLoans;
+    rows[1] = Cents(receivables * 0.05);
+    rows[2] = Cents(receivables * 0.004);
+    rows[0] = rows[1] + rows[2];
+    rows[4] = Cents(r.cash * 0.001);
+    rows[5] = Cents(r.cash * 0.0005);
+    rows[3] = rows[4] + rows[5];
+    const auto inventory = InventoryOf(r);
+    rows[7] = inventory[2].provision;
+    rows[8] = inventory[0].provision;
+    rows[6] = rows[7] + rows[8];
+    rows[10] = Cents((r.longInvest > 0 ? r.longInvest : r.longLoans * 0.01) * 0.01);
+    rows[9] = rows[10] + rows[11];
+    rows[13] = Cents(r.fixedAssets * 0.004);
+    rows[14] = Cents(r.fixedAssets * 0.002);
+    rows[12] = rows[13] + rows[14];
+    rows[16] = Cents(r.intangible * 0.01);
+    rows[15] = rows[16] + rows[17];
+    return rows;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> SampleQuarterEnds(std::uint32_t date, std::size_t count) {
+    std::vector<std::uint32_t> ends;
+    for (std::uint32_t year = date / 10000; ends.size() < count; --year)
+        for (std::uint32_t mmdd : {1231u, 930u, 630u, 331u})
+            if (year * 10000 + mmdd <= date && ends.size() < count) ends.push_back(year * 10000 + mmdd);
+    return ends;
+}
+
+std::string SampleIndicatorsLayout(const SampleSecurity& share, std::uint32_t date, bool financial) {
+    const auto report = [&](int yearsBack) { return SampleReportOf(share, date - static_cast<std::uint32_t>(yearsBack) * 10000, financial); };
+    const SampleReport r = report(0);
+    std::array<double, 102> v{};
+    const auto put = [&](std::size_t offset, double value) { v[(offset - 8) / 8] = value; };
+    // An indicator with its history: the report, one and two years earlier.
+    const auto history = [&](std::size_t offset, double (*of)(const SampleReport&, const SampleReport&)) {
+        for (int k = 0; k < 3; ++k) put(offset + 8 * static_cast<std::size_t>(k), of(report(k), report(k + 1)));
+    };
+    const double capital = r.capital;
+    put(8, r.eps);
+    put(16, r.eps);
+    put(24, Ratio(r.parentProfit - (r.nonOpIn - r.nonOpOut) * 0.75, capital));
+    put(32, Ratio(r.capitalReserve, capital));
+    put(40, Ratio(r.surplus, capital));
+    put(48, SampleNetAssetsPerShare(r));
+    put(56, SampleNetAssetsPerShare(r));
+    put(64, Ratio(r.opNet, capital));
+    put(72, Ratio(r.retained, capital));
+    put(80, Ratio(r.retained, capital));
+    history(88, [](const SampleReport& x, const SampleReport&) { return Percent(x.parentProfit, x.equity); });
+    history(112, [](const SampleReport& x, const SampleReport&) { return Percent(x.totalProfit, x.totalAssets); });
+    history(136, [](const SampleReport& x, const SampleReport&) { return Percent(x.netProfit, x.totalAssets); });
+    history(160, [](const SampleReport& x, const SampleReport& y) {
+        return Growth(x.parentProfit / x.equity, y.parentProfit / y.equity);
+    });
+    history(184, [](const SampleReport& x, const SampleReport&) { return Percent(x.netProfit, x.revenue); });
+    put(208, Percent(r.parentProfit, (r.equity + report(1).equity) / 2));
+    history(224, [](const SampleReport& x, const SampleReport& y) { return Growth(x.revenue, y.revenue); });
+    history(248, [](const SampleReport& x, const SampleReport& y) { return Growth(x.totalProfit, y.totalProfit); });
+    history(272, [](const SampleReport& x, const SampleReport& y) { return Growth(x.totalAssets, y.totalAssets); });
+    history(296, [](const SampleReport& x, const SampleReport& y) { return Growth(x.opProfit, y.opProfit); });
+    history(320, [](const SampleReport& x, const SampleReport& y) { return Growth(x.netProfit, y.netProfit); });
+    history(344, [](const SampleReport& x, const SampleReport& y) { return Growth(x.equity, y.equity); });
+    history(368, [](const SampleReport& x, const SampleReport&) { return Percent(x.revenue - x.cost, x.revenue); });
+    history(392, [](const SampleReport& x, const SampleReport&) { return Percent(x.opProfit, x.revenue); });
+    history(416, [](const SampleReport& x, const SampleReport&) { return Percent(x.cost, x.revenue); });
+    for (std::size_t k = 0; k < 3; ++k) put(440 + 8 * k, 9999);
+    history(464, [](const SampleReport& x, const SampleReport&) { return Percent(x.selling, x.revenue); });
+    history(488, [](const SampleReport& x, const SampleReport&) { return Percent(x.finance, x.revenue); });
+    history(512, [](const SampleReport& x, const SampleReport&) { return Ratio(x.revenue, x.receivables); });
+    history(536, [](const SampleReport& x, const SampleReport&) { return Ratio(x.cost, x.inventory); });
+    history(560, [](const SampleReport& x, const SampleReport&) { return Percent(x.admin, x.revenue); });
+    history(584, [](const SampleReport& x, const SampleReport&) { return Ratio(x.revenue, x.totalAssets); });
+    const double days = static_cast<double>(date / 100 % 100) * 30;
+    put(608, r.revenue > 0 && r.receivables > 0 ? Cents(days * r.receivables / r.revenue) : 0);
+    put(616, r.cost > 0 && r.inventory > 0 ? Cents(days * r.inventory / r.cost) : 0);
+    history(624, [](const SampleReport& x, const SampleReport&) { return Percent(x.salesCash, x.revenue); });
+    history(648, [](const SampleReport& x, const SampleReport&) { return Percent(x.opNet, x.netProfit); });
+    put(672, Percent(r.opNet, r.currentLiab));
+    put(680, Ratio(r.currentAssets, r.currentLiab));
+    put(688, Percent(r.nonCurrentLiab, r.totalAssets));
+    put(696, Percent(r.totalLiab, r.totalAssets));
+    put(704, Ratio(r.currentAssets - r.inventory, r.currentLiab));
+    put(712, Percent(r.currentLiab, r.totalLiab));
+    put(720, Percent(r.totalLiab, r.equity));
+    history(728, [](const SampleReport& x, const SampleReport&) { return Percent(x.equity, x.totalAssets); });
+    for (std::size_t k = 0; k < 3; ++k) put(752 + 8 * k, 9999);
+    history(776, [](const SampleReport& x, const SampleReport&) { return Percent(x.fixedAssets, x.totalAssets); });
+    for (std::size_t k = 0; k < 3; ++k) put(800 + 8 * k, 9999);
+    std::string out = "S x4";
+    for (double value : v) out += " d=" + LayoutNumber(value);
+    return out + (date % 10000 == 1231 ? " t56=10派4.10元(含税)" : " t56=不分配不转增");
+}
+
+std::string SampleImpairmentLayout(const SampleSecurity& share, std::uint32_t date, bool financial) {
+    const auto now = ImpairmentOf(SampleReportOf(share, date, financial));
+    const auto before = ImpairmentOf(SampleReportOf(share, date - 10000, financial));
+    std::string out = "S x4";
+    for (std::size_t i = 0; i < now.size(); ++i) out += " d=" + LayoutNumber(now[i]) + " d=" + LayoutNumber(before[i]);
+    return out;
+}
+
+std::string SampleEquityChangesLayout(const SampleSecurity& share, std::uint32_t date, bool financial) {
+    // Each section's opening, increase, decrease and closing for the year to `to`.
+    const auto changes = [&](std::uint32_t to) {
+        const SampleReport open = SampleReportOf(share, OpeningDate(to), financial), close = SampleReportOf(share, to, financial);
+        std::array<std::array<double, 4>, 6> sections{};
+        const double opening[] = {open.capital, open.capitalReserve, open.surplus, 0, open.retained};
+        const double closing[] = {close.capital, close.capitalReserve, close.surplus, 0, close.retained};
+        for (std::size_t s = 0; s < 5; ++s) {
+            const double change = closing[s] - opening[s];
+            // The undistributed profit earns the year's profit and pays dividends besides.
+            const double paid = s == 4 ? Cents(std::fabs(opening[s]) * 0.05) : 0;
+            sections[s] = {opening[s], std::max(change, 0.0) + paid, std::max(-change, 0.0) + paid, closing[s]};
+        }
+        // The total: the equity, the risk reserve of a financial company among its changes.
+        const double risk = close.riskReserve - open.riskReserve;
+        sections[5] = {open.equity, std::max(risk, 0.0), std::max(-risk, 0.0), close.equity};
+        for (std::size_t s = 0; s < 5; ++s) sections[5][1] += sections[s][1], sections[5][2] += sections[s][2];
+        return sections;
+    };
+    const auto now = changes(date), before = changes(date - 10000);
+    std::string out = "S x4 d=0 d=0";
+    for (std::size_t s = 0; s < 6; ++s) {
+        out += " d=0 d=0";
+        for (std::size_t k = 0; k < 4; ++k) out += " d=" + LayoutNumber(now[s][k]) + " d=" + LayoutNumber(before[s][k]);
+    }
+    return out + " c=送红股转增 c=资本公积转增股本 c c c=本期利润分配";
+}
+
+std::string SampleInventoryLayout(const SampleSecurity& share, std::uint32_t date, bool financial) {
+    const auto opening = InventoryOf(SampleReportOf(share, OpeningDate(date), financial));
+    const auto closing = InventoryOf(SampleReportOf(share, date, financial));
+    std::string out = "S x4 w=" + std::to_string(closing.size());
+    for (std::size_t i = 0; i < closing.size(); ++i)
+        out += std::string(" t101=") + closing[i].name + " t11=元 d=" + LayoutNumber(opening[i].amount) + " d=" + LayoutNumber(opening[i].provision) +
+               " d=" + LayoutNumber(closing[i].amount) + " d=" + LayoutNumber(closing[i].provision);
+    return out;
+}
+
+std::string SampleForecastLayout(const SampleSecurity& share, std::uint32_t date, bool financial) {
+    const SampleReport now = SampleReportOf(share, date, financial), before = SampleReportOf(share, date - 10000, financial);
+    const double growth = Growth(now.parentProfit, before.parentProfit);
+    char result[96];
+    std::snprintf(result, sizeof result, "预计净利润同比%s%.0f%%左右。", growth >= 0 ? "增长" : "下降", std::fabs(growth));
+    return "S i=" + std::to_string(date) + " i=0 d=" + LayoutNumber(before.eps) + (growth >= 0 ? " t101=预增" : " t101=预减") +
+           " c=主营业务收入变动，投资收益变动。 c=" + result;
+}
+
+std::string SampleFundHoldingsLayout(const SampleSecurity& share, std::uint32_t date) {
+    static constexpr const char* kCompanies[] = {"恒远基金管理有限公司", "泰和基金管理有限公司"};
+    const double tradable = SampleHolderBase(share, SampleHolderList::Tradable);
+    const auto funds = SampleFundHolders();
+    const auto history = SampleQuarterEnds(date, 6);
+    std::string out = "u=0 u=0 x8 w=" + std::to_string(funds.size());
+    for (std::size_t i = 0; i < funds.size(); ++i) {
+        const double shares = SampleHolding(share, funds[i], date);
+        out += std::string(" t51=") + kCompanies[i % 2] + " t51=" + std::string(funds[i]) + " i=" + std::to_string(i + 1) +
+               " d=" + LayoutNumber(shares / 10000) + " d=" + LayoutNumber(2.0 + 0.9 * static_cast<double>(i)) + " d=" + LayoutNumber(Percent(shares, tradable)) +
+               " w=" + std::to_string(history.size());
+        for (std::uint32_t then : history) {
+            const double held = SampleHolding(share, funds[i], then);
+            out += " u=" + std::to_string(then) + " d=" + LayoutNumber(held / 10000) + " d=" + LayoutNumber(Percent(held, tradable));
+        }
+    }
+    return out;
+}
+
+std::string SampleFundHoldingHistoryLayout(const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates) {
+    const double tradable = SampleHolderBase(share, SampleHolderList::Tradable);
+    std::string out = "u=1 w=" + std::to_string(reportDates.size());
+    for (std::uint32_t date : reportDates) {
+        double shares = 0;
+        for (std::string_view fund : SampleFundHolders()) shares += SampleHolding(share, fund, date);
+        out += " u=" + std::to_string(date) + " d=" + LayoutNumber(shares / 10000) + " d=" + LayoutNumber(Percent(shares, tradable));
+    }
+    return out;
+}
+
+}  // namespace sim

@@ -1,0 +1,28 @@
+// The report pages of a sample share, written from its statements' figures (SampleReportOf): key
+// indicators, impairment provisions, equity changes, inventory, the results forecast and the
+// funds holding it. Each function returns a body layout for F10LayoutWriter.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/sim/SampleMarket.h"
+
+namespace sim {
+
+std::string SampleIndicatorsLayout(const SampleSecurity& share, std::uint32_t date, bool financial);
+std::string SampleImpairmentLayout(const SampleSecurity& share, std::uint32_t date, bool financial);
+std::string SampleEquityChangesLayout(const SampleSecurity& share, std::uint32_t date, bool financial);
+std::string SampleInventoryLayout(const SampleSecurity& share, std::uint32_t date, bool financial);
+std::string SampleForecastLayout(const SampleSecurity& share, std::uint32_t date, bool financial);
+
+// The funds among the share's tradable holders at a report date (SampleHolding), each with its
+// holdings at the six quarter ends up to the date; and the funds' total at each report date.
+std::string SampleFundHoldingsLayout(const SampleSecurity& share, std::uint32_t date);
+std::string SampleFundHoldingHistoryLayout(const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates);
+
+// The quarter ends up to `date` (itself first when it is one), newest first.
+std::vector<std::uint32_t> SampleQuarterEnds(std::uint32_t date, std::size_t count);
+
+}  // namespace sim
