@@ -873,16 +873,24 @@ TEST_F(FundamentalsOnDesktop, TheBusyWindowsCancelEndsTheRunAtOnce) {
     const std::vector<std::uint32_t> dates = sim::SampleF10ReportDates(sample_);
     std::vector<std::string> reports;
     for (std::uint32_t date : dates) reports.push_back("/Stock/ZCFZ2/600000/600000_" + std::to_string(date) + ".F10");
-    const auto asked = [&] {
+    // The reports asked for since `before` (a report asked again after a stall counts once).
+    const auto arrivals = [&] {
+        std::vector<std::size_t> counts;
+        for (const std::string& report : reports) counts.push_back(http_->Arrivals(report));
+        return counts;
+    };
+    const auto asked = [&](const std::vector<std::size_t>& before) {
+        const std::vector<std::size_t> now = arrivals();
         std::size_t count = 0;
-        for (const std::string& report : reports) count += http_->Arrivals(report);
+        for (std::size_t i = 0; i < now.size(); ++i) count += now[i] > before[i];
         return count;
     };
-    // The busy window on screen, found as a person sees it: the window with the bar and 取消.
+    // The 取消 of the busy window on screen (the window with the bar), shown or not; nullptr
+    // without that window.
     const auto busy = []() -> QPushButton* {
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window->isVisible() && window->findChild<QWidget*>("barProgress"))
-                if (auto* cancel = window->findChild<QPushButton*>("btnCancel"); cancel && cancel->isVisible()) return cancel;
+                return window->findChild<QPushButton*>("btnCancel");
         return nullptr;
     };
 
@@ -897,12 +905,22 @@ TEST_F(FundamentalsOnDesktop, TheBusyWindowsCancelEndsTheRunAtOnce) {
         ASSERT_NE(open, nullptr);
         ASSERT_TRUE(shelltest::ProcessUntil([&] { return open->isEnabled(); }, 30000));
         for (const std::string& report : reports) http_->HoldReplies(report);
-        const std::size_t before = asked();
+        const std::vector<std::size_t> before = arrivals();
         bool clicked = false, ended = false;
         std::size_t whileRunning = 0;
+        QStringList unasked;  // windows the run opened
         QPointer<QWidget> dialog;
         InModal([&] { QTest::mouseClick(open, Qt::LeftButton); }, [&](QWidget& d) {
             dialog = &d;
+            // Closed as they come, also inside a wait of the test, so that a run that goes on ends.
+            QTimer others;
+            QObject::connect(&others, &QTimer::timeout, [&] {
+                QWidget* top = QApplication::activeModalWidget();
+                if (!top || top == &d) return;
+                unasked << top->objectName();
+                top->close();
+            });
+            others.start(50);
             for (QCheckBox* box : d.findChildren<QCheckBox*>())
                 if (box->text() == QStringLiteral("全部类型")) box->setChecked(true);
             for (auto [name, date] : {std::pair{"comboBeginDate", dates.back()}, std::pair{"comboEndDate", dates.front()}}) {
@@ -925,13 +943,13 @@ TEST_F(FundamentalsOnDesktop, TheBusyWindowsCancelEndsTheRunAtOnce) {
             ASSERT_TRUE(run && close);
             ASSERT_TRUE(input_.Click(*run)) << input_.Failure().toStdString();
             // A report on its way, held back by the server, under the busy window.
-            ASSERT_TRUE(shelltest::ProcessUntil([&] { return asked() > before && busy(); }, 30000));
+            ASSERT_TRUE(shelltest::ProcessUntil([&] { return asked(before) >= 1 && busy() && busy()->isVisible(); }, 30000));
             clicked = input_.Click(*busy());
             EXPECT_TRUE(clicked) << input_.Failure().toStdString();
             // The run ends while that report is still held, before any other is asked for.
-            shelltest::ProcessUntil([&] { return !busy() || asked() > before + 1; }, 60000);
+            shelltest::ProcessUntil([&] { return !busy() || asked(before) > 1; }, 60000);
             ended = !busy() && close->isEnabled();
-            whileRunning = asked() - before;
+            whileRunning = asked(before);
             // Either way the run ends before the dialog closes.
             for (const std::string& report : reports) http_->ReleaseReplies(report);
             shelltest::ProcessUntil([&] { return close->isEnabled(); }, 120000);
@@ -940,9 +958,8 @@ TEST_F(FundamentalsOnDesktop, TheBusyWindowsCancelEndsTheRunAtOnce) {
         ASSERT_TRUE(shelltest::ProcessUntil([&] { return dialog.isNull(); }, 30000));
         EXPECT_TRUE(ended);
         EXPECT_EQ(whileRunning, 1u);
-        EXPECT_EQ(asked() - before, 1u);
-        EXPECT_TRUE(modal_.strays.isEmpty()) << modal_.strays.join(", ").toStdString();
-        modal_.strays.clear();
+        EXPECT_EQ(asked(before), 1u);
+        EXPECT_TRUE(unasked.isEmpty()) << unasked.join(", ").toStdString();
     }
     // No workbook, whole or half.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
