@@ -7,7 +7,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QStandardItemModel>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 
 #include "common/PackedStream.h"
@@ -130,7 +130,7 @@ void PickerBoard(benchmark::State& state) {
     corvane::TfrmAddOtherStock picker;
     picker.SetTickerbook(sample.table);
     picker.show();
-    QTreeWidgetItem* board = picker.Tree()->topLevelItem(0)->child(0);
+    const QModelIndex board = picker.Tree()->model()->index(0, 0, picker.Tree()->model()->index(0, 0));
     for (auto _ : state) {
         picker.ChooseNode(board);
         QCoreApplication::processEvents();
