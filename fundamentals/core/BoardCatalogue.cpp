@@ -124,12 +124,15 @@ std::unordered_set<std::int32_t> TF10ModulAndStock::CatalogAndBelow(std::int32_t
 
 void TF10ModulAndStock::GetCatalogStocks(std::int32_t catalogId, std::uint8_t kind, TStocks& stocks) const {
     const std::unordered_set<std::int32_t> wanted = CatalogAndBelow(catalogId, kind);
-    for (std::size_t i = 0; i < MemberCount(); ++i) {
-        const common::TCatalogMemberEntry member = Member(i);
-        if (member.Kind != kind) continue;
-        for (std::uint32_t board : member.BoardIds) {
-            if (!wanted.contains(static_cast<std::int32_t>(board))) continue;
-            stocks.push_back({member.Number, NameOf(member.Number)});
+    // Read in place: a long member list costs no copy of each entry.
+    for (std::uint32_t at : memberAt_) {
+        platform::ByteReader r(std::span<const std::uint8_t>(members_).subspan(at));
+        const std::int32_t number = r.I32();
+        if (r.U8() != kind) continue;
+        const std::size_t whole = std::min<std::size_t>(r.U16(), r.Remaining() / 4);
+        for (std::size_t b = 0; b < whole; ++b) {
+            if (!wanted.contains(r.I32())) continue;
+            stocks.push_back({number, NameOf(number)});
             break;
         }
     }

@@ -3,6 +3,7 @@
 // whole unpacking's; past it a sound container gives exactly the start of its plain bytes, and a
 // refusal leaves nothing.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>

@@ -7,12 +7,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -30,6 +32,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QtCharts/QBarSet>
@@ -40,20 +43,23 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <span>
 
+#include "common/BoardCatalogFiles.h"
 #include "common/F10CachePaths.h"
 #include "common/PackedStream.h"
-#include "platform/GbText.h"
+#include "common/SetwellCenter.h"
+#include "common/TestFolder.h"
 #include "excel/XlsxReader.h"
 #include "fundamentals/FundFileBodies.h"
 #include "fundamentals_core/BodyFixture.h"
 #include "fundamentals/core/F10File.h"
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/core/decoders/FundFiles.h"
-#include "common/SetwellCenter.h"
-#include "common/TestFolder.h"
+#include "platform/GbText.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/basedata/BaseDataService.h"
 #include "quote/hub/tables/BrowseList.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/MainWindow.h"
@@ -2160,6 +2166,179 @@ TEST_F(FundamentalsOnDesktop, TheSecurityBoxesTakeTypedCodesEnterAddsEscapeStays
         EXPECT_FALSE(s.wizard);
     }
     EXPECT_TRUE(modal_.strays.isEmpty()) << modal_.strays.join(", ").toStdString();
+}
+
+// A board catalogue past its ceilings (common/BoardCatalogFiles.h): the compare dialog and the
+// picker open on it, each says which files it read only in part, and the picker shows the top
+// level and fills a node when it is opened, all through clicks on the desktop.
+TEST_F(FundamentalsOnDesktop, ACatalogueBeyondItsCeilingsIsCutWithAMessageAndThePickerFillsANodeWhenOpened) {
+    const sim::SampleSecurity* peer = nullptr;
+    for (const auto& s : sample_.Securities())
+        if (!peer && s.kind == common::kKindAShare && s.market == common::kMarketShanghai && s.code != "600000")
+            peer = &s;
+    ASSERT_NE(peer, nullptr);
+    StartAndLogIn();
+    // The market server's files stored and read by the hub: then ours replace them.
+    ASSERT_TRUE(shelltest::ProcessUntil(
+        [] {
+            return std::filesystem::exists(platform::LocalPath("System\\catas.dat")) &&
+                   std::filesystem::exists(platform::LocalPath("System\\stocks.dat")) &&
+                   !GetDataCenter()->BaseData().Boards().Members().empty();
+        },
+        30000));
+    // 行业板块 (1) > 银行 (10); 超大目录 (2) with boards below it up to 3 past the ceiling.
+    platform::MemoryStream catalogs, members;
+    const auto entry = [&](std::int32_t id, const char* name, std::int32_t parent, std::uint8_t level) {
+        platform::ByteWriter w(catalogs.Data());
+        std::string field = platform::Utf8ToGb(name);
+        w.I32(id);
+        w.U8(static_cast<std::uint8_t>(field.size()));
+        field.resize(51, '\0');
+        w.Write(field.data(), field.size());
+        w.I32(parent);
+        w.U8(level);
+        w.U8(1);
+        w.U16(0);
+    };
+    entry(1, "行业板块", 0, 1);
+    entry(10, "银行", 1, 2);
+    entry(2, "超大目录", 0, 1);
+    const std::size_t entries = common::kMaxCatalogEntries + 3;
+    for (std::size_t i = 3; i < entries; ++i) entry(static_cast<std::int32_t>(100 + i), "板块", 2, 2);
+    // 600000 and a peer on 银行, then fillers on a board of 超大目录, one past the ceiling.
+    platform::ByteWriter m(members.Data());
+    const std::int32_t peerNumber = std::stoi(peer->code);
+    for (std::int32_t number : {600000, peerNumber}) {
+        m.I32(number);
+        m.U8(1);
+        m.U16(1);
+        m.U32(10);
+    }
+    for (std::size_t n = 0; n < common::kMaxMemberEntries; ++n) {
+        m.I32(static_cast<std::int32_t>(n + 1));
+        m.U8(1);
+        m.U16(1);
+        m.U32(103);
+    }
+    ASSERT_TRUE(
+        common::PackStreamToFile(catalogs, platform::LocalPath("System\\catas.dat"), common::PackLevel::Fastest));
+    ASSERT_TRUE(
+        common::PackStreamToFile(members, platform::LocalPath("System\\stocks.dat"), common::PackLevel::Fastest));
+
+    QWidget* stock = OpenStockForm();
+    ASSERT_NE(stock, nullptr);
+    ClickTree(*stock, "利润及利润分配表");
+    auto* compare = stock->findChild<QAbstractButton*>("btnCompare");
+    ASSERT_NE(compare, nullptr);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return compare->isEnabled(); }, 30000));
+
+    // Each window handled as it comes on top; a click that opens a window is sent from a timer of
+    // its own, so that the watch goes on inside the window's loop.
+    QStringList told;
+    bool pickerAsked = false, pickerDone = false, compareClosed = false;
+    struct Seen {
+        QStringList tops;
+        bool topDrawn = false, childHidden = false, childDrawn = false;
+        QStringList members;
+        QString count;
+        QString failure;
+    } seen;
+    std::set<QWidget*> answered;
+    const auto later = [&](QAbstractButton* button) {
+        QTimer::singleShot(0, [&, button = QPointer<QAbstractButton>(button)] {
+            if (button && !input_.Click(*button)) seen.failure = input_.Failure();
+        });
+    };
+    const auto inPicker = [&](QWidget& picker) {
+        auto* tree = picker.findChild<QTreeView*>("TVGroups");
+        auto* list = picker.findChild<QAbstractItemView*>("listStocks");
+        auto* count = picker.findChild<QLabel*>("lblCount");
+        if (!tree || !list || !count) return void(seen.failure = "no tree, list or count");
+        const QAbstractItemModel& model = *tree->model();
+        for (int r = 0; r < model.rowCount(); ++r) seen.tops << model.index(r, 0).data().toString();
+        const QModelIndex top = model.index(0, 0);
+        const QRect shown = tree->viewport()->rect();
+        seen.topDrawn = shown.contains(tree->visualRect(top));
+        const QModelIndex child = model.index(0, 0, top);
+        seen.childHidden = tree->visualRect(child).isEmpty();
+        // Opened by a double click on its text, as a person opens it.
+        if (!input_.DoubleClick(*tree->viewport(), tree->visualRect(top).center()))
+            return void(seen.failure = input_.Failure());
+        seen.childDrawn = shelltest::ProcessUntil(
+            [&] {
+                const QRect at = tree->visualRect(model.index(0, 0, top));
+                return !at.isEmpty() && shown.contains(at);
+            },
+            10000);
+        const QModelIndex bank = model.index(0, 0, top);
+        if (bank.data().toString() != QStringLiteral("银行"))
+            return void(seen.failure = "first child " + bank.data().toString());
+        if (!input_.Click(*tree->viewport(), tree->visualRect(bank).center()))
+            return void(seen.failure = input_.Failure());
+        shelltest::ProcessUntil([&] { return count->text() == QStringLiteral("总数[2]"); }, 10000);
+        seen.members = Rows(*list);
+        seen.count = count->text();
+    };
+    QTimer watch;
+    watch.setInterval(20);
+    bool busy = false;
+    // A window's message comes right after it shows; without one the run goes on after a bound.
+    std::map<QString, QElapsedTimer> shown;
+    const auto toldOrLate = [&](const QWidget& window, qsizetype messages) {
+        auto [at, first] = shown.try_emplace(window.objectName());
+        if (first) at->second.start();
+        return told.size() >= messages || at->second.hasExpired(30000);
+    };
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* top = QApplication::activeModalWidget();
+        if (busy || !top || answered.contains(top)) return;
+        busy = true;
+        if (auto* box = qobject_cast<QMessageBox*>(top)) {
+            answered.insert(box);
+            told << box->text();
+            later(box->button(QMessageBox::Ok));
+        } else if (top->objectName() == "TStockLRFPCompareFrm" && !pickerAsked && toldOrLate(*top, 1)) {
+            pickerAsked = true;
+            later(top->findChild<QPushButton*>("btnAllBoard"));
+        } else if (top->objectName() == "TStockLRFPCompareFrm" && pickerDone && !compareClosed) {
+            compareClosed = true;
+            answered.insert(top);
+            later(top->findChild<QPushButton*>("btnClose"));
+        } else if (top->objectName() == "frmAddOtherStock" && !pickerDone && toldOrLate(*top, 2)) {
+            inPicker(*top);
+            pickerDone = true;
+            answered.insert(top);
+            later(top->findChild<QPushButton*>("btnCancel"));
+        }
+        busy = false;
+    });
+    watch.start();
+    EXPECT_TRUE(input_.Click(*compare)) << input_.Failure().toStdString();
+    shelltest::ProcessUntil([&] { return compareClosed && !QApplication::activeModalWidget(); }, 120000);
+    watch.stop();
+
+    EXPECT_TRUE(seen.failure.isEmpty()) << seen.failure.toStdString();
+    // Each window said which files it cut, naming them: both past their ceilings.
+    ASSERT_EQ(told.size(), 2) << told.join(" | ").toStdString();
+    for (const QString& text : told) {
+        EXPECT_TRUE(text.contains(QStringLiteral("System/catas.dat 有 %1 条目录，超过上限 %2 条，只读入了前 %2 条")
+                                      .arg(entries)
+                                      .arg(common::kMaxCatalogEntries)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("System/stocks.dat 超过上限"))) << text.toStdString();
+    }
+    // The top level drawn with the fixed share lists; the node's child drawn once it was opened.
+    EXPECT_EQ(seen.tops,
+              (QStringList{QStringLiteral("行业板块"), QStringLiteral("超大目录"), QStringLiteral("沪市Ａ股"),
+                           QStringLiteral("沪市Ｂ股"), QStringLiteral("深市Ａ股"), QStringLiteral("深市Ｂ股")}));
+    EXPECT_TRUE(seen.topDrawn);
+    EXPECT_TRUE(seen.childHidden);
+    EXPECT_TRUE(seen.childDrawn);
+    EXPECT_EQ(seen.count, QStringLiteral("总数[2]"));
+    EXPECT_EQ(seen.members,
+              (QStringList{QStringLiteral(" 600000 [") + QString::fromStdString(sample_.Find("600000", 1)->name) + "]",
+                           QStringLiteral(" ") + QString::fromStdString(peer->code) + " [" +
+                               QString::fromStdString(peer->name) + "]"}));
 }
 
 // A cell of the share-reform comparison, retyped in place: the keys go to the cell's editor, not to
