@@ -1,6 +1,7 @@
 // The program on a private desktop against the simulated servers: every text input of its windows,
 // clicked and typed into through XTest as a person does, gets what is typed, and the keyboard
-// wizard stays closed.
+// wizard stays closed; a dialog opened while windows that stay on top are shown opens in front of
+// them and takes a click.
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -10,11 +11,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -28,8 +31,11 @@
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/tables/BrowseList.h"
 #include "quote/shell/ControlCenter.h"
+#include "quote/shell/InstitutionStocks.h"
 #include "quote/shell/MainWindow.h"
+#include "quote/shell/PrivatePlacementWindow.h"
 #include "quote/shell/ProgramStart.h"
+#include "quote/shell/ResearchWindows.h"
 #include "quote/shell/settings/ProxyConfigDialog.h"
 #include "shell/OnDesktop.h"
 #include "shell/ProgramOnSimulators.h"
@@ -148,6 +154,32 @@ protected:
         }
     }
 
+    // Starts the program as main() does and logs in with the configured account.
+    void StartAndLogIn() {
+        shelltest::WriteSimSettings(root_, market_.Port(), *http_);
+        GetControlCenter()->SetLogoutWait(200ms);
+        ASSERT_TRUE(PrepareLocalStore());
+        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
+        ASSERT_NE(program_->MainWindow(), nullptr);
+        ASSERT_TRUE(shelltest::ProcessUntil([] { return common::CreateSetwellCenterObject()->GetOnline(); }, 30000));
+    }
+    // Clicks the entry of the main window's menu bar through the display.
+    bool ClickMenuBar(TfrmMain& window, const char* action) {
+        QMenuBar* bar = window.menuBar();
+        QAction* entry = window.Action(QString::fromLatin1(action));
+        if (!bar || !entry || bar->actionGeometry(entry).isEmpty()) return false;
+        return input_.Click(*bar, bar->actionGeometry(entry).center());
+    }
+    // Where the window lies in the window manager's stacking order; -1 when it is not listed. (Its
+    // X window: one made anew for other hints is its window handle's.)
+    int StackPlace(const QWidget& window) {
+        const std::vector<std::uint32_t> stacking = input_.ClientStacking();
+        const QWindow* handle = window.windowHandle();
+        if (!handle) return -1;
+        const auto found = std::find(stacking.begin(), stacking.end(), static_cast<std::uint32_t>(handle->winId()));
+        return found == stacking.end() ? -1 : static_cast<int>(found - stacking.begin());
+    }
+
     QTemporaryDir temp_;
     std::filesystem::path cwd_;
     sim::SampleMarket sample_;
@@ -163,12 +195,7 @@ protected:
 
 TEST_F(TypingOnDesktop, EveryTextInputTakesWhatIsTypedAndTheWizardStaysClosed) {
     // (The login dialog's account boxes are disabled: the account is the configured one.)
-    shelltest::WriteSimSettings(root_, market_.Port(), *http_);
-    GetControlCenter()->SetLogoutWait(200ms);
-    ASSERT_TRUE(PrepareLocalStore());
-    ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
-    ASSERT_NE(program_->MainWindow(), nullptr);
-    ASSERT_TRUE(shelltest::ProcessUntil([] { return common::CreateSetwellCenterObject()->GetOnline(); }, 30000));
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     TfrmMain& window = *program_->MainWindow();
     // Outside a text input typing goes to the keyboard wizard: a share chosen in it from the price
     // table.
@@ -249,6 +276,46 @@ TEST_F(TypingOnDesktop, EveryTextInputTakesWhatIsTypedAndTheWizardStaysClosed) {
     for (const Window& w : windows) visit(w);
     EXPECT_TRUE(modal_.strays.isEmpty()) << modal_.strays.join(", ").toStdString();
     std::cout << "Inputs typed into: " << covered_.join("; ").toStdString() << "\n";
+}
+
+TEST_F(TypingOnDesktop, ADialogOpensInFrontOfTheWindowsThatStayOnTopAndTakesAClick) {
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    TfrmMain& window = *program_->MainWindow();
+
+    // The two windows that stay on top, opened from the menu bar.
+    ASSERT_TRUE(ClickMenuBar(window, "actInstitutionStocks")) << input_.Failure().toStdString();
+    ASSERT_TRUE(ClickMenuBar(window, "actPrivateInvest")) << input_.Failure().toStdString();
+    QWidget& institution = window.Research().InstitutionStocks();
+    QWidget& placement = window.Research().PrivatePlacement();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return StackPlace(institution) >= 0 && StackPlace(placement) >= 0; }));
+
+    // 系统 → 通讯设置, clicked.
+    QMenu* system = window.Menu(QStringLiteral("系统(&S)"));
+    ASSERT_NE(system, nullptr);
+    QAction* settings = window.Action(QStringLiteral("actSetupNetwork"));
+    const auto open = [&] {
+        ASSERT_TRUE(input_.Click(*window.menuBar(), window.menuBar()->actionGeometry(system->menuAction()).center()))
+            << input_.Failure().toStdString();
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return system->isVisible() && !system->actionGeometry(settings).isEmpty(); }));
+        ASSERT_TRUE(input_.Click(*system, system->actionGeometry(settings).center())) << input_.Failure().toStdString();
+    };
+    bool closedByTheClick = false;
+    EXPECT_TRUE(modal_.Run(open, [&](QWidget& dialog) {
+        ASSERT_NE(dynamic_cast<TProxyConfigFrm*>(&dialog), nullptr) << dialog.windowTitle().toStdString();
+        // Above both in the window manager's stacking order.
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return StackPlace(dialog) >= 0; }));
+        EXPECT_GT(StackPlace(dialog), StackPlace(institution));
+        EXPECT_GT(StackPlace(dialog), StackPlace(placement));
+        // Its 放弃 button, clicked where it shows, closes it.
+        QPushButton* cancel = nullptr;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("放弃")) cancel = button;
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_TRUE(input_.Click(*cancel)) << input_.Failure().toStdString();
+        closedByTheClick = shelltest::ProcessUntil([&] { return !dialog.isVisible(); }, 5000);
+    }));
+    EXPECT_TRUE(closedByTheClick);
+    EXPECT_TRUE(modal_.strays.isEmpty()) << modal_.strays.join(", ").toStdString();
 }
 
 }  // namespace
