@@ -24,6 +24,11 @@ std::unique_ptr<TBulletinSurface> TBulletinSurface::Create(TStatusBar& bar, TCan
 TBulletinSurface::TBulletinSurface(TStatusBar& bar, TCanvas& canvas, QWidget& statusLine)
     : bar_(bar), canvas_(canvas), theme_(TColorTheme::Create()) {
     window_ = new platform::ServerPictureWindow([this] { ShowWhole(); });
+    // The embedded window is a child of the top-level window, stacked over its siblings when it is
+    // made. A web page later gives the work area and the status line windows of their own (the
+    // page's window needs native ancestors); made then, they would cover the line. Made now, they
+    // lie under it, and later native windows come inside them.
+    statusLine.winId();
     container_ = QWidget::createWindowContainer(window_, &statusLine);
     // Clicks and the pointer's shape stay the status line's.
     container_->setAttribute(Qt::WA_TransparentForMouseEvents);

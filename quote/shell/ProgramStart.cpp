@@ -16,6 +16,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/Paths.h"
+#include "platform/qt/ModalInFront.h"
 #include "platform/qt/Process.h"
 #include "platform/qt/QtMessageLoop.h"
 #include "platform/ProcessStart.h"
@@ -104,6 +105,8 @@ bool TProgramStart::Start(TVelmoraApplication* app) {
     QApplication::setApplicationDisplayName(QStringLiteral("证券分析系统"));
     if (app) app->setStyle(new TProgramStyle);
     InstallQtChineseTexts();
+    // Dialogs and message boxes open in front of the windows that stay on top.
+    platform::ModalInFront::Install();
 
     // The features' views and typed commands, before the main window wires the command hub.
     RegisterFeatures(*GetControlCenter());

@@ -1,6 +1,6 @@
 // The program on a private desktop: the status line's bulletin line moves a step a tick in a
 // window of its own and nothing else is repainted; a step wakes the program's thread once (its
-// timer) and Qt's X event thread not at all.
+// timer) and Qt's X event thread not at all. After a login it shows the headlines the server sent.
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -32,6 +32,7 @@
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/http/HttpSimServer.h"
+#include "tools/sim/http/SampleInfoFiles.h"
 
 namespace {
 
@@ -83,6 +84,19 @@ long ThreadNamed(const std::string& name) {
 // The window's pixels as the X server shows them.
 QImage OnScreen(QWidget& window) {
     return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The bulletin line within `bounds` of a status line of `size`, as the program paints `text` when
+// its next paint is to draw it at `nextX`; a null image when no paint of the text leaves it there.
+QImage LineDrawn(const TRect& bounds, QSize size, const QString& text, int nextX) {
+    QImage image(size, QImage::Format_RGB32);
+    TCanvas canvas;
+    TCanvasScope scope(canvas, image);
+    TBroadcost line(canvas, {}, {});
+    line.SetBounds(bounds);
+    line.SetText(text);
+    while (line.TextX() > nextX && line.Text() == text) line.Paint();
+    return line.TextX() == nextX && line.Text() == text ? image : QImage();
 }
 
 class BulletinOnDesktop : public shelltest::ShellTest {
@@ -255,6 +269,48 @@ TEST_F(BulletinOnDesktop, TheLineMovesAStepATickNothingElseIsRepaintedAndAStepWa
     xtest::TXInput input(shelltest::DesktopDisplay());
     ASSERT_TRUE(input.Hover(area, QPoint(l + 200, t + 10))) << input.Failure().toStdString();
     EXPECT_TRUE(shelltest::ProcessUntil([&] { return area.cursor().shape() == Qt::PointingHandCursor; }));
+}
+
+// After a login the line shows the headlines the server sent, on screen as the program paints them.
+TEST_F(BulletinOnDesktop, AfterTheLoginTheLineShowsTheServedHeadlines) {
+    const sim::SampleInfoFiles files = sim::WriteSampleInfoFiles(sample_, root_ / "web");
+    shelltest::WriteSimSettings(root_, market_.Port(), *http_);
+    ASSERT_TRUE(PrepareLocalStore());
+    ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
+    ASSERT_NE(program_->MainWindow(), nullptr);
+    ASSERT_TRUE(shelltest::ProcessUntil([] { return common::CreateSetwellCenterObject()->GetOnline(); }, 30000));
+    TfrmMain& window = *program_->MainWindow();
+    const TBroadcost& line = window.StatusBar().Broadcast();
+
+    // The welcome text scrolls away and the first headline comes, as the news list gives it, and
+    // moves in from the right.
+    const QString headline = QStringLiteral("[09:30]") + QString::fromStdString(files.firstHeadlineTitle);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return line.Text() == headline && line.TextX() < line.Bounds().Right - 40; },
+                                        240000))
+        << line.Text().toStdString();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return window.isVisible() && window.windowHandle()->isExposed(); }));
+
+    // The line on screen at a few steps: its label, edges and the headline where the program draws
+    // them (the picture taken between two steps).
+    const auto [l, t, r, b] = window.StatusBar().BulletinBounds();
+    const QRect lineRect(window.StatusArea()->mapTo(&window, QPoint(l, t)), QSize(r - l + 1, b - t));
+    const QRect drawnRect(l, t, r - l + 1, b - t);
+    const QRect textRect = lineRect.adjusted(61, 0, -1, 0);
+    int shown = 0;
+    for (int turn = 0; turn < 60 && shown < 3 && line.Text() == headline; ++turn) {
+        const int x = line.TextX();
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return line.TextX() != x; }, 10000));
+        const int nextX = line.TextX();
+        const QImage screen = OnScreen(window);
+        if (line.TextX() != nextX || line.Text() != headline) continue;
+        const QImage drawn = LineDrawn(line.Bounds(), window.StatusArea()->size(), headline, nextX);
+        ASSERT_FALSE(drawn.isNull()) << nextX;
+        SCOPED_TRACE(nextX);
+        ASSERT_GT(shelltest::CountColor(screen, textRect, theme_->Color(10)), 0) << "no text in the line";
+        ASSERT_EQ(screen.copy(lineRect), drawn.copy(drawnRect));
+        ++shown;
+    }
+    EXPECT_EQ(shown, 3);
 }
 
 }  // namespace

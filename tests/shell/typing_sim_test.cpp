@@ -1,7 +1,8 @@
 // The program on a private desktop against the simulated servers, typed and clicked through XTest
 // as a person does: every text input of its windows gets what is typed and the keyboard wizard
 // stays closed; outside an input the keys reach the view in front (the chart after a text note,
-// the home page), and what they apply (a colour scheme) shows at once.
+// the home page), and what they apply (a colour scheme) shows at once; a dialog opened while
+// windows that stay on top are shown opens in front of them and takes a click.
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include <QTextEdit>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -41,8 +44,11 @@
 #include "quote/charts/kline/DrawObjects.h"
 #include "quote/charts/technical/TechParam.h"
 #include "quote/shell/ControlCenter.h"
+#include "quote/shell/InstitutionStocks.h"
 #include "quote/shell/MainWindow.h"
+#include "quote/shell/PrivatePlacementWindow.h"
 #include "quote/shell/ProgramStart.h"
+#include "quote/shell/ResearchWindows.h"
 #include "quote/shell/settings/ProxyConfigDialog.h"
 #include "quote/shell/browser/BrowserHost.h"
 #include "quote/shell/web/KeshTopWindow.h"
@@ -203,6 +209,22 @@ protected:
             !input_.Press(Qt::Key_Return))
             return false;
         return shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == share; }, 30000);
+    }
+    // Clicks the entry of the main window's menu bar through the display.
+    bool ClickMenuBar(TfrmMain& window, const char* action) {
+        QMenuBar* bar = window.menuBar();
+        QAction* entry = window.Action(QString::fromLatin1(action));
+        if (!bar || !entry || bar->actionGeometry(entry).isEmpty()) return false;
+        return input_.Click(*bar, bar->actionGeometry(entry).center());
+    }
+    // Where the window lies in the window manager's stacking order; -1 when it is not listed. (Its
+    // X window: one made anew for other hints is its window handle's.)
+    int StackPlace(const QWidget& window) {
+        const std::vector<std::uint32_t> stacking = input_.ClientStacking();
+        const QWindow* handle = window.windowHandle();
+        if (!handle) return -1;
+        const auto found = std::find(stacking.begin(), stacking.end(), static_cast<std::uint32_t>(handle->winId()));
+        return found == stacking.end() ? -1 : static_cast<int>(found - stacking.begin());
     }
 
     QTemporaryDir temp_;
@@ -422,6 +444,47 @@ TEST_F(TypingOnDesktop, TheCaptionNamesTheChartAgainAfterThePriceTable) {
         << int(GetControlCenter()->CurrentView());
     EXPECT_TRUE(shelltest::ProcessUntil([&] { return window->windowTitle().contains(chart); }))
         << window->windowTitle().toStdString();
+}
+
+TEST_F(TypingOnDesktop, ADialogOpensInFrontOfTheWindowsThatStayOnTopAndTakesAClick) {
+    TfrmMain* main = StartAndLogIn();
+    ASSERT_NE(main, nullptr);
+    TfrmMain& window = *main;
+
+    // The two windows that stay on top, opened from the menu bar.
+    ASSERT_TRUE(ClickMenuBar(window, "actInstitutionStocks")) << input_.Failure().toStdString();
+    ASSERT_TRUE(ClickMenuBar(window, "actPrivateInvest")) << input_.Failure().toStdString();
+    QWidget& institution = window.Research().InstitutionStocks();
+    QWidget& placement = window.Research().PrivatePlacement();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return StackPlace(institution) >= 0 && StackPlace(placement) >= 0; }));
+
+    // 系统 → 通讯设置, clicked.
+    QMenu* system = window.Menu(QStringLiteral("系统(&S)"));
+    ASSERT_NE(system, nullptr);
+    QAction* settings = window.Action(QStringLiteral("actSetupNetwork"));
+    const auto open = [&] {
+        ASSERT_TRUE(input_.Click(*window.menuBar(), window.menuBar()->actionGeometry(system->menuAction()).center()))
+            << input_.Failure().toStdString();
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return system->isVisible() && !system->actionGeometry(settings).isEmpty(); }));
+        ASSERT_TRUE(input_.Click(*system, system->actionGeometry(settings).center())) << input_.Failure().toStdString();
+    };
+    bool closedByTheClick = false;
+    EXPECT_TRUE(modal_.Run(open, [&](QWidget& dialog) {
+        ASSERT_NE(dynamic_cast<TProxyConfigFrm*>(&dialog), nullptr) << dialog.windowTitle().toStdString();
+        // Above both in the window manager's stacking order.
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return StackPlace(dialog) >= 0; }));
+        EXPECT_GT(StackPlace(dialog), StackPlace(institution));
+        EXPECT_GT(StackPlace(dialog), StackPlace(placement));
+        // Its 放弃 button, clicked where it shows, closes it.
+        QPushButton* cancel = nullptr;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("放弃")) cancel = button;
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_TRUE(input_.Click(*cancel)) << input_.Failure().toStdString();
+        closedByTheClick = shelltest::ProcessUntil([&] { return !dialog.isVisible(); }, 5000);
+    }));
+    EXPECT_TRUE(closedByTheClick);
+    EXPECT_TRUE(modal_.strays.isEmpty()) << modal_.strays.join(", ").toStdString();
 }
 
 }  // namespace

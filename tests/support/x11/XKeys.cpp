@@ -280,6 +280,20 @@ bool TXInput::Hover(const QWidget& widget, std::optional<QPoint> at) {
     return true;
 }
 
+std::vector<std::uint32_t> TXInput::ClientStacking() const {
+    static constexpr char kName[] = "_NET_CLIENT_LIST_STACKING";
+    xcb_connection_t* c = connection_->handle;
+    ReplyPtr<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kName - 1, kName), nullptr),
+                                           &std::free);
+    if (!atom || atom->atom == XCB_NONE) return {};
+    ReplyPtr<xcb_get_property_reply_t> property(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, connection_->root, atom->atom, XCB_ATOM_WINDOW, 0, 1 << 16), nullptr),
+        &std::free);
+    if (!property || property->format != 32) return {};
+    const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(property.get()));
+    return std::vector<std::uint32_t>(windows, windows + xcb_get_property_value_length(property.get()) / 4);
+}
+
 bool TXInput::Deliver() {
     const int expected = counter_->Count() + sent_;
     sent_ = 0;

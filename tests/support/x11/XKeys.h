@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -60,6 +61,9 @@ public:
     bool DoubleClick(const QWidget& widget, std::optional<QPoint> at = std::nullopt);
     // Moves the pointer there without a click; the move reaches the program later.
     bool Hover(const QWidget& widget, std::optional<QPoint> at = std::nullopt);
+    // The windows the window manager manages, from the bottom to the top of its stacking order
+    // (_NET_CLIENT_LIST_STACKING); empty when it tells none.
+    std::vector<std::uint32_t> ClientStacking() const;
     // Why the last call failed.
     const QString& Failure() const { return failure_; }
 
