@@ -424,4 +424,66 @@ TEST_F(TypingOnDesktop, TheCaptionNamesTheChartAgainAfterThePriceTable) {
         << window->windowTitle().toStdString();
 }
 
+// Over the home page, once clicked, the function keys work as elsewhere and a typed code opens the
+// keyboard wizard; a text field of the page takes what is typed into it.
+TEST_F(TypingOnDesktop, TheHomePageLeavesTheFunctionKeysAndTypedCodesToTheProgram) {
+    sim::WriteSampleWebWindowFiles(root_ / "web");
+    std::ofstream(root_ / "web" / "Quenlo" / "index.html", std::ios::trunc)
+        << "<html><head><meta charset=\"utf-8\"><title>Utester</title></head><body style=\"margin:0\">"
+           "<input id=\"find\" style=\"position:absolute;left:10px;top:10px;width:200px;height:30px\">"
+           "<p style=\"position:absolute;top:80px\">行情首页</p></body></html>";
+    std::string hosts;
+    for (const char* key : {"AddOnHost", "WebProductHost", "WebInfoHost", "SimTradeHost", "SignOnHost"})
+        hosts += std::string(key) + "=" + http_->Url("") + "\n";
+    TfrmMain* window = StartAndLogIn(hosts);
+    ASSERT_NE(window, nullptr);
+    TControlCenter& center = *GetControlCenter();
+    const auto homeInFront = [&]() -> TfrmKeshTop* {
+        auto* home = dynamic_cast<TfrmKeshTop*>(center.View(cwtKeshIndex));
+        const bool shown = home && center.CurrentView() == cwtKeshIndex && home->Browser().Seen() &&
+                           home->Browser().Title() == QStringLiteral("Utester");
+        return shown ? home : nullptr;
+    };
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return homeInFront() != nullptr; }, 30000));
+    const QPoint blank(400, 300), field(60, 25);
+
+    // A code typed after a click on the page: the wizard, Enter chooses.
+    ASSERT_TRUE(input_.Click(homeInFront()->Browser(), blank)) << input_.Failure().toStdString();
+    ASSERT_TRUE(input_.Type("600000")) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::WizardShown());
+    ASSERT_TRUE(input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
+    const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == pufa; }));
+
+    // F9 after a click on the page: the fundamentals viewer in front.
+    center.ShowChildWindow(cwtKeshIndex);  // the home page back in front, as it was
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return homeInFront() != nullptr; }, 30000));
+    ASSERT_TRUE(input_.Click(homeInFront()->Browser(), blank)) << input_.Failure().toStdString();
+    ASSERT_TRUE(input_.Press(Qt::Key_F9)) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return center.CurrentView() == cwtStockInfo && ActiveView(*window); }, 30000))
+        << "F9 over the page did nothing";
+
+    // The page's text field takes what is typed into it.
+    center.ShowChildWindow(cwtKeshIndex);  // the home page back in front, as it was
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return homeInFront() != nullptr; }, 30000));
+    TfrmKeshTop& home = *homeInFront();
+    ASSERT_TRUE(input_.Click(home.Browser(), field)) << input_.Failure().toStdString();
+    auto* view = qobject_cast<QWebEngineView*>(home.Browser().View());
+    ASSERT_NE(view, nullptr);
+    const auto fieldText = [&] {
+        QString text;
+        bool done = false;
+        view->page()->runJavaScript(QStringLiteral("document.getElementById('find').value"), [&](const QVariant& v) {
+            text = v.toString();
+            done = true;
+        });
+        shelltest::ProcessUntil([&] { return done; });
+        return text;
+    };
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return home.Browser().TextFieldFocused(); })) << "the page did not tell";
+    ASSERT_TRUE(input_.Type("abc7")) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return fieldText() == QStringLiteral("abc7"); })) << fieldText().toStdString();
+    EXPECT_FALSE(shelltest::WizardShown());
+}
+
 }  // namespace
