@@ -335,6 +335,23 @@ TEST_F(TypingOnDesktop, TheChartTakesTheKeysAgainAfterATextNote) {
     EXPECT_FALSE(opened && opened->isVisible()) << "the click opened another box";
     if (opened && opened->isVisible()) ASSERT_TRUE(input_.Press(Qt::Key_Escape));
 
+    // A second note elsewhere: both show.
+    const QPoint second(pane.Left + 200, pane.Top + 60);
+    const QRect secondNote(second, QSize(60, 24));
+    view->repaint();
+    const int secondBefore = shelltest::CountColor(view->grab().toImage(), secondNote, ink);
+    window->Action(QStringLiteral("actDrawText"))->trigger();
+    ASSERT_TRUE(input_.Click(*view, second)) << input_.Failure().toStdString();
+    box = charts::DrawTextEditor(holder.KLineChart().DrawCentre);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return box && box->isVisible() && box->hasFocus(); }));
+    ASSERT_TRUE(input_.Type("xyz9") && input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::ProcessUntil([&] {
+        view->repaint();
+        const QImage drawn = view->grab().toImage();
+        return shelltest::CountColor(drawn, secondNote, ink) > secondBefore + 15 &&
+               shelltest::CountColor(drawn, note, ink) > before + 15;
+    })) << "the notes are not both drawn";
+
     // Up zooms in: fewer bars drawn.
     view->repaint();
     const std::int64_t shown = model.VisibleCount;
