@@ -173,7 +173,8 @@ TEST_F(ProgramAgainstSimulator, LogsInFetchesTheBaseDataAndShowsBothCompositeInd
     EXPECT_TRUE(config->GetOnline());
     TfrmMain& window = *program_->MainWindow();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("澜石投资信息平台"));
+    // The program's caption, followed by the caption of the view in front.
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("澜石投资信息平台"))) << window.windowTitle().toStdString();
 
     // The base data is in the root folder and in the hub's tables.
     for (const char* file : {"CodeTable.dat", "catas.dat", "stocks.dat", "Finance.dat", "HisStockName.dat", "quanG.dat"})

@@ -205,6 +205,14 @@ protected:
         return shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == share; }, 30000);
     }
 
+    // The share chosen as typed over the view in front, then the toolbar's K线: the chart in front.
+    TfrmGraph* OpenKLines(TfrmMain& window, const char* code) {
+        if (!ChooseTyped(window, code)) return nullptr;
+        window.Action(QStringLiteral("actKLine"))->trigger();
+        const bool shown = shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGraph && ActiveView(window); });
+        return shown ? dynamic_cast<TfrmGraph*>(GetControlCenter()->View(cwtGraph)) : nullptr;
+    }
+
     QTemporaryDir temp_;
     std::filesystem::path cwd_;
     sim::SampleMarket sample_;
@@ -298,11 +306,8 @@ TEST_F(TypingOnDesktop, EveryTextInputTakesWhatIsTypedAndTheWizardStaysClosed) {
 TEST_F(TypingOnDesktop, TheChartTakesTheKeysAgainAfterATextNote) {
     TfrmMain* window = StartOnThePriceTable();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(ChooseTyped(*window, "600000")) << input_.Failure().toStdString();
-    window->Action(QStringLiteral("actKLine"))->trigger();  // the toolbar's K线
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGraph && ActiveView(*window); }));
-    auto* view = dynamic_cast<TfrmGraph*>(GetControlCenter()->View(cwtGraph));
-    ASSERT_NE(view, nullptr);
+    TfrmGraph* view = OpenKLines(*window, "600000");
+    ASSERT_NE(view, nullptr) << input_.Failure().toStdString();
     TGraphHolder& holder = view->Holder();
     const charts::TKLineModel& model = holder.KLineChart().Model;
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
@@ -422,9 +427,7 @@ TEST_F(TypingOnDesktop, AColourSchemeTypedOverThePriceTableShowsAtOnce) {
 TEST_F(TypingOnDesktop, TheCaptionNamesTheChartAgainAfterThePriceTable) {
     TfrmMain* window = StartOnThePriceTable();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(ChooseTyped(*window, "600000")) << input_.Failure().toStdString();
-    window->Action(QStringLiteral("actKLine"))->trigger();  // the toolbar's K线
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGraph && ActiveView(*window); }));
+    ASSERT_NE(OpenKLines(*window, "600000"), nullptr) << input_.Failure().toStdString();
     const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
     const QString name = QString::fromStdString(platform::GbToUtf8(GetDataCenter()->Tables().GetSecurityName(pufa)));
     const QString chart = QStringLiteral("[历史Ｋ线 :: ") + name + QStringLiteral("]");
