@@ -87,8 +87,6 @@ QString OwnAddress(const QUrl& url) {
     return url.toString();
 }
 
-// The page that asks the host before each main-frame navigation and hands the navigations to an
-// own scheme to the host's own-link hook.
 // The page tells where its focus is: whether the focused element takes typed text. Its words
 // come as console messages with this prefix.
 constexpr QLatin1StringView kTextFieldNote("velmora-text-field:");
@@ -103,6 +101,8 @@ const char kTextFieldScript[] =
     "document.addEventListener('focusout',function(){setTimeout(tell,0);},true);"
     "})();";
 
+// The page that asks the host before each main-frame navigation and hands the navigations to an
+// own scheme to the host's own-link hook, and notes whether its focused element takes text.
 class TBrowserPage : public QWebEnginePage {
 public:
     TBrowserPage(TBrowserHost& host, const TBrowserSettings& settings, QObject* parent)
