@@ -209,6 +209,22 @@ protected:
         }, 30000);
         return shown ? stock : nullptr;
     }
+    // Makes the security the current one as typed and opens the viewer on it (F9): its container
+    // `name` once shown; nullptr when it does not come.
+    QWidget* OpenForm(const sim::SampleSecurity& security, const char* name, TF10ChildForm** viewer = nullptr) {
+        Choose(security.code.c_str());
+        if (!shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == security.InnerCode(); }, 30000))
+            return nullptr;
+        QTest::keyClick(KeyTarget(), Qt::Key_F9);
+        auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
+        if (viewer) *viewer = f10;
+        QWidget* form = nullptr;
+        const bool shown = f10 && shelltest::ProcessUntil([&] {
+            form = f10->Panel()->findChild<QWidget*>(name);
+            return form && form->isVisible();
+        }, 30000);
+        return shown ? form : nullptr;
+    }
     // A list of the stock form's page on screen, by name, and one of its cells.
     static QString Cell(const QWidget& stock, const char* list, int row, int column) {
         for (QTreeWidget* l : stock.findChildren<QTreeWidget*>(list))
@@ -1224,16 +1240,9 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
     ASSERT_NE(bond, nullptr);
     sim::WriteSampleF10Files(sample_, root_ / "web", {bond->code});
     StartAndLogIn();
-    Choose(bond->code.c_str());
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == bond->InnerCode(); }, 30000));
-    QTest::keyClick(KeyTarget(), Qt::Key_F9);
-    auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
-    ASSERT_NE(f10, nullptr);
-    QWidget* form = nullptr;
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        form = f10->Panel()->findChild<QWidget*>("TDebt_ZZForm");
-        return form && form->isVisible() && form->findChild<QAbstractButton*>("btnDebt_ZZ_JBZL");
-    }, 30000));
+    QWidget* form = OpenForm(*bond, "TDebt_ZZForm");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return form->findChild<QAbstractButton*>("btnDebt_ZZ_JBZL") != nullptr; }, 30000));
     Save(form->grab().toImage(), "viewer-convertible-navigation.png");
     const QString name = QString::fromStdString(bond->name);
     const auto shows = [&](const char* list, int row, int column, const QString& text) {
@@ -2434,13 +2443,9 @@ TEST_F(FundamentalsOnDesktop, APagesDropDownKeepsThePagingKeys) {
     ASSERT_NE(bond, nullptr);
     sim::WriteSampleF10Files(sample_, root_ / "web", {bond->code});
     StartAndLogIn();
-    Choose(bond->code.c_str());
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == bond->InnerCode(); }, 30000));
-    QTest::keyClick(KeyTarget(), Qt::Key_F9);
-    auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
-    ASSERT_NE(f10, nullptr);
-    QWidget* form = nullptr;
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return (form = VisibleChild<QWidget>(f10->Panel(), "TDebt_GZForm")) != nullptr; }, 30000));
+    TF10ChildForm* f10 = nullptr;
+    QWidget* form = OpenForm(*bond, "TDebt_GZForm", &f10);
+    ASSERT_NE(form, nullptr);
     ClickTree(*form, "资讯与评论");
     QComboBox* times = nullptr;
     ASSERT_TRUE(shelltest::ProcessUntil([&] {

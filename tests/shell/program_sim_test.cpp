@@ -173,7 +173,8 @@ TEST_F(ProgramAgainstSimulator, LogsInFetchesTheBaseDataAndShowsBothCompositeInd
     EXPECT_TRUE(config->GetOnline());
     TfrmMain& window = *program_->MainWindow();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("澜石投资信息平台"));
+    // The program's caption, followed by the caption of the view in front.
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("澜石投资信息平台"))) << window.windowTitle().toStdString();
 
     // The base data is in the root folder and in the hub's tables.
     for (const char* file : {"CodeTable.dat", "catas.dat", "stocks.dat", "Finance.dat", "HisStockName.dat", "quanG.dat"})
@@ -720,23 +721,27 @@ TEST_F(ProgramAgainstSimulator, TheStatusLineOpensTheMessageListAndTheMenuTheInf
     EXPECT_NE(TUserProfile().GetFlag(NewsMineBoxes()[0].flag), before);
 }
 
-TEST_F(ProgramAgainstSimulator, KeysTypedIntoPagesGoToTheCommandHubExceptOnTheWebQuotePages) {
+TEST_F(ProgramAgainstSimulator, KeysTypedIntoPagesGoToTheCommandHubUnlessATextFieldOfThePageTakesThem) {
     StartAndLogIn();
     const TBrowserHost::KeyHook& hook = TBrowserHost::ApplicationKeyHook();
     ASSERT_TRUE(hook);
     TControlCenter& center = *GetControlCenter();
-    // On the web-quote home page its own forms take the typing.
+    // On the web-quote home page a text field of the page takes the typing; keys without text
+    // stay with the page.
     center.ShowChildWindow(cwtKeshIndex);
     ASSERT_EQ(center.CurrentView(), cwtKeshIndex);
     QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
-    EXPECT_FALSE(hook(seven));
-    // Elsewhere a key with text goes to the command hub and the page does not get it.
+    EXPECT_FALSE(hook(seven, true));
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_FALSE(hook(down, false));
+    // The function keys work over every page, a text field or not.
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    EXPECT_TRUE(hook(f2, true));
+    // Outside a text field a key with text goes to the command hub and the page does not get it.
     center.ShowChildWindow(cwtGrid);
     ASSERT_EQ(center.CurrentView(), cwtGrid);
     QKeyEvent six(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
-    EXPECT_TRUE(hook(six));
-    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
-    EXPECT_FALSE(hook(f2));  // no text: the page keeps it
+    EXPECT_TRUE(hook(six, false));
 }
 
 TEST_F(ProgramAgainstSimulator, CommunicationSettingsFromTheLoginDialogAndTheMenuStoreOnOkAndOfferANewLogin) {

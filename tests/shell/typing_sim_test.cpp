@@ -227,6 +227,14 @@ protected:
         return found == stacking.end() ? -1 : static_cast<int>(found - stacking.begin());
     }
 
+    // The share chosen as typed over the view in front, then the toolbar's K线: the chart in front.
+    TfrmGraph* OpenKLines(TfrmMain& window, const char* code) {
+        if (!ChooseTyped(window, code)) return nullptr;
+        window.Action(QStringLiteral("actKLine"))->trigger();
+        const bool shown = shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGraph && ActiveView(window); });
+        return shown ? dynamic_cast<TfrmGraph*>(GetControlCenter()->View(cwtGraph)) : nullptr;
+    }
+
     QTemporaryDir temp_;
     std::filesystem::path cwd_;
     sim::SampleMarket sample_;
@@ -320,11 +328,8 @@ TEST_F(TypingOnDesktop, EveryTextInputTakesWhatIsTypedAndTheWizardStaysClosed) {
 TEST_F(TypingOnDesktop, TheChartTakesTheKeysAgainAfterATextNote) {
     TfrmMain* window = StartOnThePriceTable();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(ChooseTyped(*window, "600000")) << input_.Failure().toStdString();
-    window->Action(QStringLiteral("actKLine"))->trigger();  // the toolbar's K线
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGraph && ActiveView(*window); }));
-    auto* view = dynamic_cast<TfrmGraph*>(GetControlCenter()->View(cwtGraph));
-    ASSERT_NE(view, nullptr);
+    TfrmGraph* view = OpenKLines(*window, "600000");
+    ASSERT_NE(view, nullptr) << input_.Failure().toStdString();
     TGraphHolder& holder = view->Holder();
     const charts::TKLineModel& model = holder.KLineChart().Model;
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
@@ -356,6 +361,23 @@ TEST_F(TypingOnDesktop, TheChartTakesTheKeysAgainAfterATextNote) {
     QLineEdit* opened = charts::DrawTextEditor(holder.KLineChart().DrawCentre);
     EXPECT_FALSE(opened && opened->isVisible()) << "the click opened another box";
     if (opened && opened->isVisible()) ASSERT_TRUE(input_.Press(Qt::Key_Escape));
+
+    // A second note elsewhere: both show.
+    const QPoint second(pane.Left + 200, pane.Top + 60);
+    const QRect secondNote(second, QSize(60, 24));
+    view->repaint();
+    const int secondBefore = shelltest::CountColor(view->grab().toImage(), secondNote, ink);
+    window->Action(QStringLiteral("actDrawText"))->trigger();
+    ASSERT_TRUE(input_.Click(*view, second)) << input_.Failure().toStdString();
+    box = charts::DrawTextEditor(holder.KLineChart().DrawCentre);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return box && box->isVisible() && box->hasFocus(); }));
+    ASSERT_TRUE(input_.Type("xyz9") && input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::ProcessUntil([&] {
+        view->repaint();
+        const QImage drawn = view->grab().toImage();
+        return shelltest::CountColor(drawn, secondNote, ink) > secondBefore + 15 &&
+               shelltest::CountColor(drawn, note, ink) > before + 15;
+    })) << "the notes are not both drawn";
 
     // Up zooms in: fewer bars drawn.
     view->repaint();
@@ -427,9 +449,7 @@ TEST_F(TypingOnDesktop, AColourSchemeTypedOverThePriceTableShowsAtOnce) {
 TEST_F(TypingOnDesktop, TheCaptionNamesTheChartAgainAfterThePriceTable) {
     TfrmMain* window = StartOnThePriceTable();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(ChooseTyped(*window, "600000")) << input_.Failure().toStdString();
-    window->Action(QStringLiteral("actKLine"))->trigger();  // the toolbar's K线
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGraph && ActiveView(*window); }));
+    ASSERT_NE(OpenKLines(*window, "600000"), nullptr) << input_.Failure().toStdString();
     const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
     const QString name = QString::fromStdString(platform::GbToUtf8(GetDataCenter()->Tables().GetSecurityName(pufa)));
     const QString chart = QStringLiteral("[历史Ｋ线 :: ") + name + QStringLiteral("]");
@@ -485,6 +505,68 @@ TEST_F(TypingOnDesktop, ADialogOpensInFrontOfTheWindowsThatStayOnTopAndTakesACli
     }));
     EXPECT_TRUE(closedByTheClick);
     EXPECT_TRUE(modal_.strays.isEmpty()) << modal_.strays.join(", ").toStdString();
+}
+
+// Over the home page, once clicked, the function keys work as elsewhere and a typed code opens the
+// keyboard wizard; a text field of the page takes what is typed into it.
+TEST_F(TypingOnDesktop, TheHomePageLeavesTheFunctionKeysAndTypedCodesToTheProgram) {
+    sim::WriteSampleWebWindowFiles(root_ / "web");
+    std::ofstream(root_ / "web" / "Quenlo" / "index.html", std::ios::trunc)
+        << "<html><head><meta charset=\"utf-8\"><title>Utester</title></head><body style=\"margin:0\">"
+           "<input id=\"find\" style=\"position:absolute;left:10px;top:10px;width:200px;height:30px\">"
+           "<p style=\"position:absolute;top:80px\">行情首页</p></body></html>";
+    std::string hosts;
+    for (const char* key : {"AddOnHost", "WebProductHost", "WebInfoHost", "SimTradeHost", "SignOnHost"})
+        hosts += std::string(key) + "=" + http_->Url("") + "\n";
+    TfrmMain* window = StartAndLogIn(hosts);
+    ASSERT_NE(window, nullptr);
+    TControlCenter& center = *GetControlCenter();
+    const auto homeInFront = [&]() -> TfrmKeshTop* {
+        auto* home = dynamic_cast<TfrmKeshTop*>(center.View(cwtKeshIndex));
+        const bool shown = home && center.CurrentView() == cwtKeshIndex && home->Browser().Seen() &&
+                           home->Browser().Title() == QStringLiteral("Utester");
+        return shown ? home : nullptr;
+    };
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return homeInFront() != nullptr; }, 30000));
+    const QPoint blank(400, 300), field(60, 25);
+
+    // A code typed after a click on the page: the wizard, Enter chooses.
+    ASSERT_TRUE(input_.Click(homeInFront()->Browser(), blank)) << input_.Failure().toStdString();
+    ASSERT_TRUE(input_.Type("600000")) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::WizardShown());
+    ASSERT_TRUE(input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
+    const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == pufa; }));
+
+    // F9 after a click on the page: the fundamentals viewer in front.
+    center.ShowChildWindow(cwtKeshIndex);  // the home page back in front, as it was
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return homeInFront() != nullptr; }, 30000));
+    ASSERT_TRUE(input_.Click(homeInFront()->Browser(), blank)) << input_.Failure().toStdString();
+    ASSERT_TRUE(input_.Press(Qt::Key_F9)) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return center.CurrentView() == cwtStockInfo && ActiveView(*window); }, 30000))
+        << "F9 over the page did nothing";
+
+    // The page's text field takes what is typed into it.
+    center.ShowChildWindow(cwtKeshIndex);  // the home page back in front, as it was
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return homeInFront() != nullptr; }, 30000));
+    TfrmKeshTop& home = *homeInFront();
+    ASSERT_TRUE(input_.Click(home.Browser(), field)) << input_.Failure().toStdString();
+    auto* view = qobject_cast<QWebEngineView*>(home.Browser().View());
+    ASSERT_NE(view, nullptr);
+    const auto fieldText = [&] {
+        QString text;
+        bool done = false;
+        view->page()->runJavaScript(QStringLiteral("document.getElementById('find').value"), [&](const QVariant& v) {
+            text = v.toString();
+            done = true;
+        });
+        shelltest::ProcessUntil([&] { return done; });
+        return text;
+    };
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return home.Browser().TextFieldFocused(); })) << "the page did not tell";
+    ASSERT_TRUE(input_.Type("abc7")) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return fieldText() == QStringLiteral("abc7"); })) << fieldText().toStdString();
+    EXPECT_FALSE(shelltest::WizardShown());
 }
 
 }  // namespace

@@ -90,6 +90,7 @@ void TBrowserHost::RunScript(const QString& script, std::function<void(const QVa
 QUrl TBrowserHost::Url() const { return view_ ? view_->Url() : QUrl(); }
 QString TBrowserHost::Title() const { return view_ ? view_->Title() : QString(); }
 QWidget* TBrowserHost::View() const { return view_ ? view_->Widget() : nullptr; }
+bool TBrowserHost::TextFieldFocused() const { return view_ && view_->TextFieldFocused(); }
 
 void TBrowserHost::WatchKeys(QObject* object) {
     object->installEventFilter(this);
@@ -139,7 +140,7 @@ bool TBrowserHost::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (onKeyPreview && onKeyPreview(*key)) return true;
         const KeyHook& hook = KeyHookSlot();
-        if (applicationKeys && hook && hook(*key)) return true;
+        if (applicationKeys && hook && hook(*key, TextFieldFocused())) return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -60,6 +60,8 @@ public:
     QWidget* View() const;
     // Whether the page is shown to the user now (false while covered, hidden or minimised).
     bool Seen() const { return seen_; }
+    // Whether a text field of the page has the focus (the page tells it a moment after a click).
+    bool TextFieldFocused() const;
 
     // Before every navigation of the main frame (links, scripts, redirects and Navigate) but those
     // to an own scheme: the address and a cancel flag; set it to refuse the navigation.
@@ -82,9 +84,10 @@ public:
     // application's hook below is then not asked.
     bool applicationKeys = true;
 
-    // Keys typed into any embedded page go next to this hook; true consumes the key (the page
-    // does not get it). The main window sets it once for the whole program.
-    using KeyHook = std::function<bool(QKeyEvent& event)>;
+    // Keys typed into any embedded page go next to this hook, told whether a text field of the
+    // page has the focus; true consumes the key (the page does not get it). The main window sets
+    // it once for the whole program.
+    using KeyHook = std::function<bool(QKeyEvent& event, bool textFieldFocused)>;
     static void SetApplicationKeyHook(KeyHook hook);
     static const KeyHook& ApplicationKeyHook();
 

@@ -10,14 +10,17 @@
 namespace velmora {
 
 void ConnectBrowserKeys(TControlCenter& center) {
-    TBrowserHost::SetApplicationKeyHook([&center](QKeyEvent& event) {
-        if (event.text().isEmpty()) return false;
-        const TChildWindowType view = center.CurrentView();
-        if (view == cwtKeshIndex || view == cwtCGDSIndex) return false;
+    TBrowserHost::SetApplicationKeyHook([&center](QKeyEvent& event, bool textFieldFocused) {
         std::uint16_t key = 0;
         common::TShiftState shift = 0;
         if (!VirtualKeyOf(event, key, shift)) return false;
-        center.HandleKeyDown(key, 0);
+        // The function keys work over a page as over any view; typed text opens the keyboard
+        // wizard unless a text field of the page takes it; while the wizard is open, its keys
+        // (Enter, the arrows, the paging keys) choose in it.
+        const bool functionKey = key >= common::VK_F1 && key <= common::VK_F12;
+        const bool typed = !event.text().isEmpty() && !textFieldFocused;
+        if (!functionKey && !typed && !center.TypingOpen()) return false;
+        center.HandleKeyDown(key, functionKey ? shift : 0);
         return true;
     });
 }

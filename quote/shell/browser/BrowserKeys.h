@@ -5,9 +5,10 @@ namespace velmora {
 
 class TControlCenter;
 
-// Sets the browser host's application key hook: a key that gives text goes to the command hub's
-// HandleKeyDown (no shift keys) and the page does not get it, except while the current view is
-// one of the web-quote pages, whose own forms take the typing.
+// Sets the browser host's application key hook: the function keys go to the command hub's
+// HandleKeyDown, and so does a key that gives text (no shift keys) unless a text field of the page
+// has the focus; while the keyboard wizard is open every key goes there. The page does not get
+// what the hub took.
 void ConnectBrowserKeys(TControlCenter& center);
 
 }  // namespace velmora

@@ -36,6 +36,9 @@ public:
     // False while no one can see the page (its window covered, hidden or minimised): it then
     // draws nothing and its scripts and timers rest until it is seen again.
     virtual void SetSeen(bool seen) = 0;
+    // Whether the element of the page with the focus takes typed text (a text field, a password
+    // field too).
+    virtual bool TextFieldFocused() const = 0;
 };
 
 // The web part's one export: a view for the host, with the host's settings, reporting to the

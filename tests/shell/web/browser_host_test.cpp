@@ -122,7 +122,7 @@ TEST_F(BrowserHostTest, KeysTypedIntoAPageGoToTheApplicationHookFirst) {
     host.Navigate(Page("a.html"));
     ASSERT_TRUE(ProcessUntil([&] { return loaded; }));
     std::vector<int> seen;
-    TBrowserHost::SetApplicationKeyHook([&](QKeyEvent& event) {
+    TBrowserHost::SetApplicationKeyHook([&](QKeyEvent& event, bool) {
         seen.push_back(event.key());
         return event.key() == Qt::Key_6;  // consumed; others go on to the page
     });

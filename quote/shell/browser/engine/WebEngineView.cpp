@@ -87,12 +87,34 @@ QString OwnAddress(const QUrl& url) {
     return url.toString();
 }
 
+// The page tells where its focus is: whether the focused element takes typed text. Its words
+// come as console messages with this prefix.
+constexpr QLatin1StringView kTextFieldNote("velmora-text-field:");
+const char kTextFieldScript[] =
+    "(function(){"
+    "function takesText(e){if(!e||e.disabled||e.readOnly)return false;if(e.isContentEditable)return true;"
+    "if(e.tagName==='TEXTAREA')return true;if(e.tagName!=='INPUT')return false;"
+    "return ['button','checkbox','radio','submit','reset','image','file','color','range','hidden']"
+    ".indexOf((e.type||'text').toLowerCase())<0;}"
+    "function tell(){console.debug('velmora-text-field:'+(takesText(document.activeElement)?1:0));}"
+    "document.addEventListener('focusin',tell,true);"
+    "document.addEventListener('focusout',function(){setTimeout(tell,0);},true);"
+    "})();";
+
 // The page that asks the host before each main-frame navigation and hands the navigations to an
-// own scheme to the host's own-link hook.
+// own scheme to the host's own-link hook, and notes whether its focused element takes text.
 class TBrowserPage : public QWebEnginePage {
 public:
     TBrowserPage(TBrowserHost& host, const TBrowserSettings& settings, QObject* parent)
         : QWebEnginePage(parent), host_(host), ownSchemes_(settings.ownSchemes) {
+        QWebEngineScript focus;
+        focus.setName(QStringLiteral("hostTextField"));
+        focus.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        focus.setWorldId(QWebEngineScript::ApplicationWorld);
+        focus.setRunsOnSubFrames(true);
+        focus.setSourceCode(QString::fromLatin1(kTextFieldScript));
+        scripts().insert(focus);
+        connect(this, &QWebEnginePage::loadStarted, this, [this] { textField_ = false; });
         for (QString& scheme : ownSchemes_) scheme = scheme.toLower();
         if (ownSchemes_.isEmpty()) return;
         // The engine asks about a scheme it does not load only when a person followed the link;
@@ -107,7 +129,17 @@ public:
         scripts().insert(links);
     }
 
+    bool TextField() const { return textField_; }
+
 protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override {
+        if (message.startsWith(kTextFieldNote)) {
+            textField_ = message.endsWith(QLatin1Char('1'));
+            return;
+        }
+        QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+    }
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
         const QString scheme = url.scheme().toLower();
         if (ownSchemes_.contains(scheme)) {
@@ -123,6 +155,7 @@ protected:
 private:
     TBrowserHost& host_;
     QStringList ownSchemes_;
+    bool textField_ = false;  // the focused element takes typed text
 };
 
 // Keeps the page's window as large as its holder.
@@ -246,6 +279,7 @@ public:
         delete holder_;
     }
 
+    bool TextFieldFocused() const override { return page_->TextField(); }
     QWidget* Widget() override { return view_; }
     QWidget* Holder() override { return holder_; }
     void Navigate(const QUrl& url) override { view_->load(url); }
