@@ -69,7 +69,7 @@ TDebt_ZZ_FEBDFrame::TDebt_ZZ_FEBDFrame() {
     model.margins = QMargins(5, 0, 5, 0);
     model.legend = true;
     model.legendSide = Qt::AlignRight;
-    model.valueFormat = QStringLiteral("%.0f%%");
+    model.valueFormat = QStringLiteral("0%");
     for (const TBarPart& part : kParts)
         model.series.push_back({TSeriesKind::PercentBar, QString::fromUtf8(part.title), WinColor(part.colour), {}});
     chart_ = new TPageChart(model, pnlChart_);

@@ -33,6 +33,16 @@ TListPagePlan AllocationPlan() {
             .dateListMessage = WM_ALLOCATION_DATELIST, .dataMessage = WM_ALLOCATION_DATA};
 }
 
+// The allocation pies: a legend of plain labels under each, on the page's ground.
+TChartModel AllocationPie(const QString& title) {
+    TChartModel model = PieChartModel(title);
+    model.legend = true;
+    model.legendSide = Qt::AlignBottom;
+    model.legendColour = WinColor(16448250);
+    model.legendRows = 11;
+    return model;
+}
+
 }  // namespace
 
 const std::vector<QColor>& TFundZCTZFrame::AssetPalette() {
@@ -62,10 +72,10 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
 
     auto* charts = new QWidget;
     charts->setObjectName("pnlTop3");
-    mainPieChart_ = new TPageChart(PieChartModel(U("基金资产配置明细")), charts);
+    mainPieChart_ = new TPageChart(AllocationPie(U("基金资产配置明细")), charts);
     mainPieChart_->setObjectName("ChartGGX");
     mainPieChart_->setGeometry(0, 0, 182, 241);
-    treasuryPieChart_ = new TPageChart(PieChartModel(U("国债及现金资产配置占比")), charts);
+    treasuryPieChart_ = new TPageChart(AllocationPie(U("国债及现金资产配置占比")), charts);
     treasuryPieChart_->setObjectName("ChartGXZ");
     treasuryPieChart_->setGeometry(182, 0, 172, 241);
     lines_ = new TPageChart({}, charts);

@@ -91,6 +91,8 @@ TFundGSCCFrame::TFundGSCCFrame() : TListPage(CrossPlan()) {
                                      WinColor(kCrossHoldingsHistoryBar));
     bars.reversed = true;
     bars.valueMarks = true;
+    bars.markFormat = U("#,##0.##");
+    bars.valueFormat = U("#,##0");
     historyChart_ = new TPageChart(bars, float_);
     historyChart_->setObjectName("chrHistory");
     historyChart_->setGeometry(kFloatWidth / 2, 22, kFloatWidth / 2 - 2, kFloatHeight - 44);
@@ -113,6 +115,11 @@ TFundGSCCFrame::TFundGSCCFrame() : TListPage(CrossPlan()) {
         return dates();
     };
     Fill = [this](TF10ListView* list, double) { FillStocks(list); };
+}
+
+void TFundGSCCFrame::DoClick() {
+    TListPage::DoClick();
+    float_->hide();
 }
 
 void TFundGSCCFrame::FillStocks(TF10ListView* list) {

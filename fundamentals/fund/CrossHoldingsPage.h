@@ -23,6 +23,8 @@ public:
     int StockOfRow(int row) const;
     // A click on a cell of the table, as the mouse gives it.
     void ClickCell(int row, int column);
+    // A click beside the page's controls hides the float.
+    void DoClick() override;
 
     QFrame* Float() const { return float_; }
     const TChartSeries& FundsPie() const { return fundsPie_; }

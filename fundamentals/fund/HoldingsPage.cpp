@@ -187,8 +187,15 @@ void TFundTZMXFrame::FillCharts() {
         const TChartPoint& p = investPie.points[i];
         const bool rest = i >= top_.size();
         auto* node = new QTreeWidgetItem(tree_, {rest ? kRest + " " + AmountText(p.value) + "%" : p.label + " " + AmountText(p.value) + "%"});
-        node->setForeground(0, p.colour);
         if (rest) node->setFlags(Qt::ItemIsEnabled);  // the remainder cannot be chosen
+        // The nodes read as links (the selected one in the selection's text colour, which the view
+        // gives it), the last in plain text.
+        if (i + 1 < investPie.points.size()) {
+            QFont font = tree_->font();
+            font.setUnderline(true);
+            node->setFont(0, font);
+            node->setForeground(0, WinColor(kColorHotLight));
+        }
     }
     if (!top_.empty()) tree_->setCurrentItem(tree_->topLevelItem(0));
     ShowHistory();

@@ -77,8 +77,8 @@ TNetValuePlan MakeJJJZPlan() {
     plan.fields = {DateField(), ValueField("单位净值(元)", 0, &NetValueFourPlaces, 100), ValueField("累计净值(元)", 1, &NetValueFourPlaces)};
     plan.list = ListPlan(44, " 基金净值变化表 ", 40, plan.fields);
     plan.pageTitle = U(" 基金净值 ");
-    plan.bars = {{U("基金净值"), 0, U("单位净值"), "JJJZbtn", U("%.4f元")},
-                 {U("基金累计净值"), 1, U("累计净值"), "LJJZbtn", U("%.4f元")}};
+    plan.bars = {{U("基金净值"), 0, U("单位净值"), "JJJZbtn", U("#,##0.####元")},
+                 {U("基金累计净值"), 1, U("累计净值"), "LJJZbtn", U("#,##0.####元")}};
     plan.axis = TNetValuePlan::Axis::NetValue;
     plan.trend = TNetValuePlan::Trend::Growth;
     plan.trendTitle = U("基金净值增长率折线图");
@@ -98,7 +98,7 @@ TNetValuePlan MakeSTSLPlan() {
     plan.list = ListPlan(54, " 基金升贴水变化表 ", 40, plan.fields);
     plan.listName = "TLPremium";
     plan.pageTitle = U(" 基金升贴水 ");
-    plan.bars = {{U("基金升贴水"), 2, {}, "", U("%.4f元")}};
+    plan.bars = {{U("基金升贴水"), 2, {}, "", U("#,##0.####元")}};
     plan.trend = TNetValuePlan::Trend::Plain;
     plan.trendTitle = U("元                       基金净值与价格走势对比图");
     plan.trendNames = {U("基金净值"), U("基金价格")};
@@ -114,8 +114,8 @@ TNetValuePlan MakeSYQKPlan() {
     // Wider than the form: the yield's caption shows whole beside the bars.
     plan.list.width = 704;
     plan.listName = "TLIncome";
-    plan.bars = {{U("基金净值"), 0, U("每万份收益"), "SYQKbtn", U("%.4f元")},
-                 {U("基金累计净值"), 1, U("七日年化收益率"), "LJJZbtn", U("%.4f%%")}};
+    plan.bars = {{U("基金净值"), 0, U("每万份收益"), "SYQKbtn", U("#,##0.####元")},
+                 {U("基金累计净值"), 1, U("七日年化收益率"), "LJJZbtn", U("#,##0.####%")}};
     plan.axis = TNetValuePlan::Axis::FromZero;
     return plan;
 }
@@ -346,6 +346,7 @@ void TNetValuePage::ShowBars(bool first) {
     model.reversed = true;  // bar i beside row i: the first at the top
     model.categoryLabels = false;
     model.valueMarks = true;
+    model.markFormat = U("#0.####");
     model.valueFormat = plan.axisFormat;
     if (member_.axis == TNetValuePlan::Axis::NetValue) {
         model.valueRange = BarAxis(values, 0.5, 1.2);
@@ -380,7 +381,7 @@ void TNetValuePage::DrawTrend() {
     model.title = member_.trendTitle;
     model.reversed = true;
     model.legend = true;
-    model.valueFormat = member_.trend == TNetValuePlan::Trend::Growth ? U("%.0f%%") : U("%.2f");
+    model.valueFormat = member_.trend == TNetValuePlan::Trend::Growth ? U("#,##0%") : U("0.00");
     TChartSeries first{TSeriesKind::Line, member_.trendNames[0], WinColor(255), {}};
     TChartSeries second{TSeriesKind::Line, member_.trendNames[1], WinColor(0xFF0000), {}};
     const TNetValueTrend trend = trend_ ? trend_() : TNetValueTrend{};

@@ -151,7 +151,7 @@ void TFundGSYJFrame::FillData() {
         TChartModel model;
         model.title = U("元") + QString(88, ' ') + U(kinds[k]);
         model.reversed = true;  // rows come newest first: the oldest at the left
-        model.valueFormat = U("%.2f");
+        model.valueFormat = U("0.00");
         TChartSeries line{TSeriesKind::Line, U("累计净值"), WinColor(255), {}};
         std::vector<double> values;
         for (const auto& row : *series[k]) values.push_back(row.AverageValue);

@@ -21,7 +21,7 @@ TChartModel GrowthLinesModel(const QString& title, const QString& first, const Q
     model.title = title;
     model.reversed = true;  // rows come newest first: the oldest at the left
     model.legend = true;
-    model.valueFormat = U("%.0f%%");
+    model.valueFormat = U("#,##0%");
     TChartSeries one{TSeriesKind::Line, first, WinColor(255), {}};
     TChartSeries two{TSeriesKind::Line, second, WinColor(0xFF0000), {}};
     const std::vector<double> ga = GrowthLine(a), gb = GrowthLine(b);

@@ -264,15 +264,13 @@ TCWZBFrame::TCWZBFrame(std::string_view area) {
     TLHis_->setObjectName("TLHis");
     TLHis_->SetColumns({{U("年份"), 60, Qt::AlignCenter}, {U("数值"), 59, Qt::AlignRight | Qt::AlignVCenter}});
     TLHis_->SetDashZeros(true);
-    TLHis_->setGeometry(2, 4, 123, kHistoryHeight - 8);
-    chrHistory_ =
-        new TPageChart(BarChartModel(U("连续三年同期历史数据"), TSeriesKind::Bar, {}, WinColor(kOrange)), pnlHistory_);
+    TChartModel historyModel = BarChartModel(U("连续三年同期历史数据"), TSeriesKind::Bar, {}, WinColor(kOrange));
+    historyModel.valueFormat = U("#,##0.###%");
+    chrHistory_ = new TPageChart(historyModel, pnlHistory_);
     chrHistory_->setObjectName("chrHistory");
-    chrHistory_->setGeometry(127, 0, kFloatWidth - 129, kHistoryHeight - 16);
     historyFoot_ = new QLabel(pnlHistory_);
     historyFoot_->setObjectName("chrHistoryFoot");
     historyFoot_->setAlignment(Qt::AlignCenter);
-    historyFoot_->setGeometry(127, kHistoryHeight - 16, kFloatWidth - 129, 16);
     chrNow_ = new TPageChart(PieChartModel(U("当期数据所占比例")), pnlFloat_);
     chrNow_->setObjectName("chrNow");
     auto* close = new QToolButton(pnlFloat_);
@@ -405,7 +403,12 @@ void TCWZBFrame::ShowFloat(const TIndicatorCell& cell, const QString& caption) {
             auto* row = new QTreeWidgetItem(TLHis_, {year, value});
             row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         }
-        pnlHistory_->setGeometry(0, kFloatTitleHeight, kFloatWidth, kHistoryHeight);
+        // Alone, the history takes the float's whole body: its foot stays above the close bar.
+        const int historyHeight = share ? kHistoryHeight : body;
+        pnlHistory_->setGeometry(0, kFloatTitleHeight, kFloatWidth, historyHeight);
+        TLHis_->setGeometry(2, 4, 123, historyHeight - 8);
+        chrHistory_->setGeometry(127, 0, kFloatWidth - 129, historyHeight - 16);
+        historyFoot_->setGeometry(127, historyHeight - 16, kFloatWidth - 129, 16);
     }
     if (share) {
         chrNow_->SetPoints(LabelledPoints(SharePie(static_cast<float>(current)), {WinColor(kOrange), WinColor(kBlue)}));

@@ -59,6 +59,7 @@ TPageChart* NewBars(QWidget* parent, QTreeWidget* rows, const QString& foot) {
     TChartModel model = BarChartModel({}, TSeriesKind::HorizontalBar, {}, WinColor(kPositive));
     model.foot = foot;
     model.valueMarks = true;
+    model.markFormat = model.valueFormat = QStringLiteral("#,##0.##");
     model.categoryLabels = false;  // the table beside names the periods
     auto* chart = new TPageChart(model, parent);
     chart->SetRowsBeside(rows);

@@ -203,6 +203,7 @@ TGBJGFrame::TGBJGFrame() {
     TChartModel history;
     history.legend = true;
     history.valueMarks = true;
+    history.markFormat = U("###0.###");
     history.barWidth = 0.8;
     history.valueTitle = U("股本数量(单位：万股)");
     chrHistory_ = new TPageChart(history, pnlHistory_);

@@ -22,6 +22,7 @@ inline constexpr unsigned kColorSelected = 15135487;  // $E6F2FF: the selected r
 inline constexpr unsigned kColorNote = 15461355;      // floating panels
 inline constexpr unsigned kColorNoteTitle = 13815758; // their title bars
 inline constexpr unsigned kColorTitle = 235;        // $0000EB: the pages' titles
+inline constexpr unsigned kColorHotLight = 0xCC6600;  // $CC6600: the system's colour of links
 inline constexpr unsigned kColorProgress = 16542597;  // the download bar of a container
 
 // The forms' font: 12 pixels high, a font with the Chinese characters.

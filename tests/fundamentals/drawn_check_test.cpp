@@ -7,11 +7,23 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QPieSeries>
+#include <QtCharts/QPieSlice>
+#include <QtCharts/QValueAxis>
+#include <QGraphicsTextItem>
+#include <QTextDocument>
 #include <functional>
 #include <memory>
 
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/ListView.h"
+#include "fundamentals/viewer/kit/PageChart.h"
 #include "support/DrawnCheck.h"
 
 using namespace corvane;
@@ -122,6 +134,95 @@ void LinkStyledPlaceholder(QWidget& page, bool wrong) {
     list->setGeometry(10, 10, 360, 100);
 }
 
+// --- Charts ---
+
+QChartView* NewChart(QWidget& page, const char* name, QAbstractSeries* series) {
+    auto* view = new QChartView(&page);
+    view->setObjectName(name);
+    view->chart()->addSeries(series);
+    view->setGeometry(0, 0, 380, 200);
+    return view;
+}
+
+QPieSeries* TwoFunds() {
+    auto* pie = new QPieSeries;
+    pie->append(U("基金1"), 20.63);
+    pie->append(U("基金2"), 79.37);
+    return pie;
+}
+
+// A pie whose page asks for a legend: drawn, or left out.
+void DeclaredLegend(QWidget& page, bool wrong) {
+    QChartView* view = NewChart(page, "chrNow", TwoFunds());
+    view->setProperty("drawncheck_legend", true);
+    view->chart()->legend()->setVisible(!wrong);
+}
+
+// A pie's legend entry: the label, a gap and the part; or the part glued to the label.
+void PieLegendGap(QWidget& page, bool wrong) {
+    QPieSeries* pie = TwoFunds();
+    QChartView* view = NewChart(page, "chrNow", pie);
+    view->chart()->legend()->setAlignment(Qt::AlignRight);
+    const QList<QLegendMarker*> markers = view->chart()->legend()->markers(pie);
+    for (qsizetype i = 0; i < markers.size(); ++i) {
+        const QPieSlice* slice = pie->slices().at(i);
+        const QString share = QString::number(slice->percentage() * 100, 'f', 2) + '%';
+        markers[i]->setLabel(slice->label() + (wrong ? QString() : QStringLiteral("  ")) + share);
+    }
+}
+
+// A bar's figure in the chart's own labels: a large one comes out in scientific notation.
+void ScientificMark(QWidget& page, bool wrong) {
+    auto* set = new QBarSet(U("基金净值"));
+    *set << (wrong ? 7828978.5 : 78.5);
+    auto* bars = new QBarSeries;
+    bars->append(set);
+    bars->setLabelsVisible(true);
+    bars->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+    QChartView* view = NewChart(page, "chrHistory", bars);
+    view->chart()->legend()->hide();
+}
+
+// Six periods under their bars: each labelled, or the newest left without its label.
+void CategoryLabels(QWidget& page, bool wrong) {
+    auto* set = new QBarSet(U("份额"));
+    *set << 3 << 4 << 5 << 4 << 6 << 7;
+    auto* bars = new QBarSeries;
+    bars->append(set);
+    QChartView* view = NewChart(page, "chrChange", bars);
+    view->chart()->legend()->hide();
+    auto* periods = new QCategoryAxis;
+    periods->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    periods->setRange(-0.5, 5.5);
+    for (int i = 0; i < (wrong ? 5 : 6); ++i) periods->append(QStringLiteral("%1月").arg(i + 1), i);
+    auto* values = new QValueAxis;
+    values->setRange(0, 8);
+    view->chart()->addAxis(periods, Qt::AlignBottom);
+    view->chart()->addAxis(values, Qt::AlignLeft);
+    bars->attachAxis(periods);
+    bars->attachAxis(values);
+}
+
+// The figures of two small bars side by side: apart, or one over the other.
+void MarksApart(QWidget& page, bool wrong) {
+    auto* set = new QBarSet(U("股本"));
+    *set << 1 << 2;
+    auto* bars = new QBarSeries;
+    bars->append(set);
+    QChartView* view = NewChart(page, "chrHistory", bars);
+    view->chart()->legend()->hide();
+    auto* values = new QValueAxis;
+    values->setRange(0, 8);
+    values->setLabelsVisible(false);
+    view->chart()->addAxis(values, Qt::AlignLeft);
+    bars->attachAxis(values);
+    for (int i = 0; i < 2; ++i) {
+        auto* mark = new QGraphicsTextItem(QStringLiteral("12,345.6"), view->chart());
+        mark->document()->setDocumentMargin(0);
+        mark->setPos(150 + (wrong ? 10 : 80) * i, 100);
+    }
+}
+
 TEST(DrawnCheck, ListsEveryTextThatDoesNotFitAndNothingElse) {
     const struct {
         const char* name;
@@ -140,6 +241,11 @@ TEST(DrawnCheck, ListsEveryTextThatDoesNotFitAndNothingElse) {
          "lvSeats: column 3 (比例) lies beyond what the list shows and can scroll to"},
         {"link style without a link", LinkStyledPlaceholder,
          "lvSponsors: column 2 (发起人简介), row 2: \"-\" is drawn as a link where there is nothing to open"},
+        {"declared legend left out", DeclaredLegend, "chrNow: declares a legend and draws none (2 slices)"},
+        {"legend share glued to its label", PieLegendGap, "legend entry \"基金120.63%\" is not the label \"基金1\", a gap and its part"},
+        {"scientific notation", ScientificMark, "figure \"7.82898e+06\" drawn in scientific notation"},
+        {"a category without its label", CategoryLabels, "5 of 6 categories labelled though each has the room"},
+        {"marks over each other", MarksApart, "value labels \"12,345.6\" and \"12,345.6\" are drawn over each other"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,7 +256,7 @@ TEST(DrawnCheck, ListsEveryTextThatDoesNotFitAndNothingElse) {
             page.setFixedSize(380, 200);
             c.build(page, wrong);
             page.show();
-            QApplication::processEvents();
+            for (int i = 0; i < 3; ++i) QApplication::processEvents();
             const auto findings = drawncheck::DrawnFindings(&page);
             const QString text = drawncheck::FindingsText(findings);
             if (!wrong || !c.found) {

@@ -514,10 +514,10 @@ TEST(PageCharts, AxisLabelsAreFewerNotElided) {
         QString format;
         QSize size;
     } cases[] = {
-        {"fifty-two quarters on a trend", dates(52, TSeriesKind::Line), QStringLiteral("%.0f%%"), {700, 224}},
+        {"fifty-two quarters on a trend", dates(52, TSeriesKind::Line), QStringLiteral("#,##0%"), {700, 224}},
         {"twelve periods under narrow bars", dates(12, TSeriesKind::Bar, "yyyy.MM"), QString(), {290, 187}},
-        {"a short results chart", dates(30, TSeriesKind::Line), QStringLiteral("%.2f"), {700, 117}},
-        {"an empty growth trend", dates(0, TSeriesKind::Line), QStringLiteral("%.0f%%"), {700, 224}},
+        {"a short results chart", dates(30, TSeriesKind::Line), QStringLiteral("0.00"), {700, 117}},
+        {"an empty growth trend", dates(0, TSeriesKind::Line), QStringLiteral("#,##0%"), {700, 224}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,12 +3,14 @@
 // current security.
 #include <QAbstractButton>
 #include <QAction>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -40,6 +43,7 @@
 #include <QtCharts/QHorizontalBarSeries>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QPieSeries>
+#include <QtCharts/QPieSlice>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -2494,6 +2498,38 @@ void ClickCell(const QWidget& form, const char* name, int row, int column) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
+// Clicks where the page draws nothing of its own: a free spot of the page, else beside it in the
+// scroll box that holds it.
+void ClickBesidePage(QWidget& page) {
+    for (QWidget* w = &page; w && !w->isWindow(); w = w->parentWidget()) {
+        for (int y = w->height() - 3; y > 0; y -= 5)
+            for (int x = w->width() - 3; x > 0; x -= 5)
+                if (!w->childAt(x, y)) {
+                    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(x, y));
+                    return;
+                }
+        if (qobject_cast<QAbstractScrollArea*>(w)) break;
+    }
+    FAIL() << "no free spot on the page";
+}
+
+// The pixels of exactly `colour` inside `rect` of `image`.
+int CountPixels(const QImage& image, const QRect& rect, QColor colour) {
+    int count = 0;
+    for (int y = std::max(0, rect.top()); y <= std::min(image.height() - 1, rect.bottom()); ++y)
+        for (int x = std::max(0, rect.left()); x <= std::min(image.width() - 1, rect.right()); ++x)
+            count += image.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+    return count;
+}
+
+// Every text a chart's scene draws.
+QStringList SceneTexts(const QChartView& chart) {
+    QStringList texts;
+    for (QGraphicsItem* item : chart.items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()) texts << text->toPlainText();
+    return texts;
+}
+
 // The dates under a chart's plot area as drawn, left to right ("2026-12-14" or "2026.12").
 QStringList DrawnDates(const QChartView& chart) {
     QStringList dates;
@@ -2535,6 +2571,49 @@ TEST_F(FundamentalsHostsAgainstSimulator, ChartsDrawWholeLabelsEveryLegendEntryA
             for (const QString& entry : legend) EXPECT_TRUE(entry.endsWith('%')) << name << ": " << entry.toStdString();
         };
     };
+    const auto legendOfLabels = [&](const char* name) {
+        return [&chart, name](QWidget& form) {
+            QChartView* view = chart(form, name);
+            ASSERT_NE(view, nullptr) << name;
+            auto* pie = qobject_cast<QPieSeries*>(view->chart()->series().value(0));
+            ASSERT_TRUE(pie && pie->count() > 0) << name;
+            QStringList labels;
+            for (const QPieSlice* slice : pie->slices()) labels << slice->label();
+            EXPECT_EQ(drawncheck::DrawnLegend(*view), labels) << name;  // plain labels, each slice's
+        };
+    };
+    const auto floatHidesOnAClickBeside = [](QWidget& form) {
+        auto* panel = VisibleChild<QWidget>(&form, "pnlFloat");
+        ASSERT_NE(panel, nullptr);
+        ClickBesidePage(*panel->parentWidget());
+        EXPECT_FALSE(panel->isVisible());
+    };
+    const auto holdingsReadAsLinks = [](QWidget& form) {
+        auto* tree = VisibleChild<QTreeWidget>(&form, "StockTV");
+        ASSERT_NE(tree, nullptr);
+        ASSERT_GE(tree->topLevelItemCount(), 3);
+        // The holdings underlined in the hot-light colour (the selected first one in the
+        // selection's), the last node plain.
+        EXPECT_FALSE(drawncheck::DrawnLinks(*tree).empty());
+        const QImage image = tree->viewport()->grab().toImage();
+        const QColor hotLight(0x00, 0x66, 0xCC);
+        EXPECT_GT(CountPixels(image, tree->visualItemRect(tree->topLevelItem(1)), hotLight), 10);
+        const int last = tree->topLevelItemCount() - 1;
+        EXPECT_EQ(CountPixels(image, tree->visualItemRect(tree->topLevelItem(last)), hotLight), 0);
+    };
+    const auto historyFloatWhole = [&chart](QWidget& form) {
+        auto* foot = VisibleChild<QLabel>(&form, "chrHistoryFoot");
+        auto* close = VisibleChild<QWidget>(&form, "pnlFloatBottom");
+        ASSERT_TRUE(foot && close);
+        const QRect footRect(foot->mapTo(&form, QPoint()), foot->size());
+        const QRect closeRect(close->mapTo(&form, QPoint()), close->size());
+        EXPECT_FALSE(footRect.intersects(closeRect));
+        QChartView* view = chart(form, "chrHistory");
+        ASSERT_NE(view, nullptr);
+        const QStringList ticks = drawncheck::DrawnLeftTexts(*view);
+        ASSERT_GE(ticks.size(), 2) << ticks.join(", ").toStdString();
+        for (const QString& tick : ticks) EXPECT_TRUE(tick.endsWith('%')) << tick.toStdString();
+    };
     const auto click = [](const char* list, int row, int column) {
         return [list, row, column](QWidget& form) { ClickCell(form, list, row, column); };
     };
@@ -2563,7 +2642,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, ChartsDrawWholeLabelsEveryLegendEntryA
          {{"大股东", 2, "tlTop10Holder", {click("tlTop10Holder", 0, 2)}},
           {"股本结构", 3, "TLChange", {}},
           {"基金持仓", 6, "TLFunds", {click("TLFunds", 1, 2)}},
-          {"业绩状况", 7, "TLProfits", {}}}},
+          {"业绩状况", 7, "TLProfits", {}},
+          {"重要财务指标", 15, "TLylzk", {click("TLylzk", 0, 1), historyFloatWhole}}}},
         {roles.fund,
          "TFundFrm",
          {{"基金净值", 44, "TLNetValue", {press("MonthBtn"), oldestLeft("LineChart"), press("LJJZbtn")}},
@@ -2576,11 +2656,12 @@ TEST_F(FundamentalsHostsAgainstSimulator, ChartsDrawWholeLabelsEveryLegendEntryA
                    << legend.join(", ").toStdString();
                EXPECT_TRUE(legend.contains(QStringLiteral("基金一季度、三季度持有该证券的数据统计")))
                    << legend.join(", ").toStdString();
-           }}},
-          {"资产配置及调整", 45, "TLInfo", {click("TLInfo", 0, 0)}},
+           },
+           holdingsReadAsLinks}},
+          {"资产配置及调整", 45, "TLInfo", {legendOfLabels("ChartGGX"), legendOfLabels("ChartGXZ"), click("TLInfo", 0, 0)}},
           {"行业配置及调整", 34, "TLIndustry", {sharesInLegend("chrJZZB"), click("TLIndustry", 0, 0)}},
           {"基金十大持有人", 41, "tlTop10Holder", {click("tlTop10Holder", 0, 2)}},
-          {"基金管理公司交叉持仓", 46, "TLInfo", {click("TLInfo", 0, 0), sharesInLegend("chrNow")}},
+          {"基金管理公司交叉持仓", 46, "TLInfo", {click("TLInfo", 0, 0), sharesInLegend("chrNow"), floatHidesOnAClickBeside}},
           {"基金操盘统计", 47, "TLInfo", {sharesInLegend("chrPercent")}},
           {"基金管理公司业绩", 31, "TLFBDetail", {oldestLeft("ChartFB"), oldestLeft("ChartKF")}}}},
         {roles.moneyFund, "TFundFrm", {{"货币基金每万份收益", 43, "TLIncome", {press("LJJZbtn")}}}},
@@ -2649,6 +2730,59 @@ TEST_F(FundamentalsHostsAgainstSimulator, ChartsDrawWholeLabelsEveryLegendEntryA
     const auto findings = drawncheck::ChartFindings(fund);
     ASSERT_FALSE(findings.empty());
     for (const auto& f : findings) EXPECT_TRUE(f.what.contains(QStringLiteral("beside row"))) << f.what.toStdString();
+}
+
+// Net values as wide as a real market's: the bars' figures and the value axis in their pictures
+// ("#0.####", "#,##0.####元"), never in scientific notation.
+TEST_F(FundamentalsHostsAgainstSimulator, WideNetValuesShowInTheirPicturesNotInScientificNotation) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    ASSERT_TRUE(roles.fund);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {roles.fund->code});
+    const std::string code = roles.fund->code;
+    const std::filesystem::path folder = root_ / "web" / "Fund" / "JJJZ" / code;
+    const std::int32_t tradeDate = sample_.TradeDate();
+    const std::uint32_t year = static_cast<std::uint32_t>(tradeDate / 10000);
+    sim::F10FileWriter years(23, 0);
+    years.Body().U32(1);
+    years.Body().U16(1);
+    years.Body().U32(year);
+    years.Save(folder / (code + "_DateList.F10"));
+    sim::F10FileWriter values(23, 32);
+    values.Body().I32(tradeDate);
+    values.Body().U8(0);
+    values.Body().U16(0);
+    const float unit[] = {7828978.5f, 5998540.5f, 4213307.5f};
+    values.Body().U16(3);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        values.Body().U32(year * 10000 + (10 - i) * 100 + 28);
+        values.Body().F32(unit[i]);
+        values.Body().F32(unit[i] + 1.5f);
+    }
+    values.Save(folder / (code + "_" + std::to_string(year) + ".F10"));
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+    f10->GoToModule(44, roles.fund->InnerCode());
+    QWidget* form = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil(
+        [&] {
+            form = f10->Panel()->findChild<QWidget*>("TFundFrm");
+            auto* list = form && form->isVisible() ? VisibleChild<QTreeWidget>(form, "TLNetValue") : nullptr;
+            return list && list->topLevelItemCount() == 3;
+        },
+        30000));
+    SettleCharts();
+    QChartView* bars = VisibleChild<QChartView>(form, "chrHistory");
+    ASSERT_NE(bars, nullptr);
+    const auto findings = drawncheck::ChartFindings(form);
+    EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+    const QStringList texts = SceneTexts(*bars);
+    EXPECT_TRUE(texts.contains(QStringLiteral("7828978.5"))) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("5998540.5"))) << texts.join(" | ").toStdString();
+    const QRegularExpression axis(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})+(\\.[0-9]{1,4})?元$"));
+    int axisLabels = 0;
+    for (const QString& text : drawncheck::DrawnBottomTexts(*bars)) axisLabels += axis.match(text).hasMatch() ? 1 : 0;
+    EXPECT_GE(axisLabels, 1) << drawncheck::DrawnBottomTexts(*bars).join(" | ").toStdString();
 }
 
 }  // namespace

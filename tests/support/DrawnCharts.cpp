@@ -11,6 +11,10 @@
 #include <QHorizontalBarSeries>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <algorithm>
@@ -53,7 +57,7 @@ std::vector<TDrawnText> DrawnTexts(const QChartView& view) {
         const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
         if (!text || !text->isVisible() || text->opacity() <= 0) continue;
         const QString plain = text->toPlainText();
-        if (plain.trimmed().isEmpty()) continue;
+        if (QString(plain).remove(QChar(0x200B)).trimmed().isEmpty()) continue;  // drawn as nothing
         const double margin = text->document() ? text->document()->documentMargin() : 0;
         const QRectF scene = text->sceneBoundingRect().adjusted(margin, margin, -margin, -margin);
         const QRectF rect = view.mapFromScene(scene).boundingRect();
@@ -270,7 +274,175 @@ void CheckBarsBesideRows(QWidget* root, const QChartView& view, const QString& w
     }
 }
 
+// --- Legends, figures and category labels ------------------------------------------------------
+
+const char* const kDeclaresLegend = "drawncheck_legend";
+
+std::vector<const TDrawnText*> LegendTexts(const std::vector<TDrawnText>& texts) {
+    std::vector<const TDrawnText*> legend;
+    for (const TDrawnText& t : texts)
+        if (t.legend) legend.push_back(&t);
+    return legend;
+}
+
+void CheckDeclaredLegend(const QChartView& view, const std::vector<TDrawnText>& texts, const QString& where,
+                         std::vector<TChartFinding>& findings) {
+    if (!view.property(kDeclaresLegend).toBool()) return;
+    int expected = 0;
+    QString what = QStringLiteral("series");
+    for (QAbstractSeries* series : view.chart()->series()) {
+        if (auto* pie = qobject_cast<QPieSeries*>(series)) {
+            expected += static_cast<int>(pie->count());
+            what = QStringLiteral("slices");
+        } else if (auto* bars = qobject_cast<QAbstractBarSeries*>(series)) {
+            for (QBarSet* set : bars->barSets()) expected += set->label().isEmpty() ? 0 : 1;
+        } else if (!series->name().isEmpty()) {
+            ++expected;
+        }
+    }
+    const int drawn = static_cast<int>(LegendTexts(texts).size());
+    if (expected == 0 || drawn >= expected) return;
+    findings.push_back({where, drawn == 0 ? QStringLiteral("declares a legend and draws none (%1 %2)").arg(expected).arg(what)
+                                          : QStringLiteral("draws %1 legend entries for %2 %3").arg(drawn).arg(expected).arg(what)});
+}
+
+void CheckPieLegendTexts(const QChartView& view, const std::vector<TDrawnText>& texts, const QString& where,
+                         std::vector<TChartFinding>& findings) {
+    static const QRegularExpression share(QStringLiteral("^\\s+(-?[0-9][0-9,]*(?:\\.[0-9]+)?)%$"));
+    for (QAbstractSeries* series : view.chart()->series()) {
+        auto* pie = qobject_cast<QPieSeries*>(series);
+        if (!pie) continue;
+        for (const TDrawnText* entry : LegendTexts(texts)) {
+            const QString text = entry->text.trimmed();
+            // The slice whose label the entry begins with, the longest label where several do.
+            const QPieSlice* slice = nullptr;
+            for (const QPieSlice* s : pie->slices()) {
+                const QString label = s->label().trimmed();
+                if (!label.isEmpty() && text.startsWith(label) &&
+                    (!slice || label.size() > slice->label().trimmed().size()))
+                    slice = s;
+            }
+            if (!slice) continue;
+            const QString label = slice->label().trimmed();
+            const QString rest = text.mid(label.size());
+            if (rest.isEmpty()) continue;
+            const QRegularExpressionMatch match = share.match(rest);
+            if (!match.hasMatch()) {
+                findings.push_back({where, QStringLiteral("legend entry \"%1\" is not the label \"%2\", a gap and its part")
+                                               .arg(text, label)});
+                continue;
+            }
+            const double part = QString(match.captured(1)).remove(',').toDouble();
+            if (std::abs(part - slice->percentage() * 100) > 0.011)
+                findings.push_back({where, QStringLiteral("legend entry \"%1\" gives %2% where the slice is %3% of the pie")
+                                               .arg(text)
+                                               .arg(part)
+                                               .arg(slice->percentage() * 100, 0, 'f', 2)});
+        }
+    }
+}
+
+void CheckScientificFigures(const std::vector<TDrawnText>& texts, const QString& where,
+                            std::vector<TChartFinding>& findings) {
+    for (const TDrawnText& t : texts)
+        if (IsScientific(t.text))
+            findings.push_back({where, QStringLiteral("figure \"%1\" drawn in scientific notation").arg(t.text)});
+}
+
+// The number of categories: the most bars of a set, or points of a line.
+int Categories(const QChart& chart, bool* across) {
+    int count = 0;
+    *across = false;
+    for (QAbstractSeries* series : chart.series()) {
+        if (auto* bars = qobject_cast<QAbstractBarSeries*>(series)) {
+            *across = *across || bars->type() == QAbstractSeries::SeriesTypeHorizontalBar ||
+                      bars->type() == QAbstractSeries::SeriesTypeHorizontalStackedBar ||
+                      bars->type() == QAbstractSeries::SeriesTypeHorizontalPercentBar;
+            for (QBarSet* set : bars->barSets()) count = std::max(count, static_cast<int>(set->count()));
+        } else if (auto* line = qobject_cast<QXYSeries*>(series)) {
+            count = std::max(count, static_cast<int>(line->count()));
+        }
+    }
+    return count;
+}
+
+void CheckCategoryLabels(const QChartView& view, const std::vector<TDrawnText>& texts, const QString& where,
+                         std::vector<TChartFinding>& findings) {
+    const QChart& chart = *view.chart();
+    bool across = false;  // bars lying along the rows: the categories down the left side
+    const int count = Categories(chart, &across);
+    if (count == 0) return;
+    const QList<QAbstractAxis*> axes = chart.axes(across ? Qt::Vertical : Qt::Horizontal);
+    if (axes.isEmpty() || !axes.front()->isVisible() || !axes.front()->labelsVisible()) return;
+    QStringList titles{chart.title()};
+    for (QAbstractAxis* axis : chart.axes()) titles << axis->titleText();
+    const QRectF plot = view.mapFromScene(chart.plotArea()).boundingRect();
+    const double slot = (across ? plot.height() : plot.width()) / count;
+    std::vector<bool> labelled(static_cast<std::size_t>(count), false);
+    double widest = 0;
+    int drawn = 0;
+    for (const TDrawnText& t : texts) {
+        if (t.legend || titles.contains(t.text)) continue;
+        const bool beside = across ? t.rect.right() <= plot.left() + 1 : t.rect.top() >= plot.bottom() - 1;
+        if (!beside) continue;
+        const double along = across ? t.rect.center().y() - plot.top() : t.rect.center().x() - plot.left();
+        const int at = std::clamp(static_cast<int>(std::floor(along / slot)), 0, count - 1);
+        labelled[static_cast<std::size_t>(at)] = true;
+        widest = std::max(widest, across ? t.rect.height() : t.rect.width());
+        ++drawn;
+    }
+    const int shown = static_cast<int>(std::count(labelled.begin(), labelled.end(), true));
+    if (shown == count) return;
+    if (drawn == 0) {
+        findings.push_back({where, QStringLiteral("no category label drawn for %1 categories").arg(count)});
+        return;
+    }
+    // Room: a label and a gap (wider between labels side by side) in each category's share of the axis.
+    if (widest + (across ? 4 : 8) <= slot) {
+        findings.push_back({where, QStringLiteral("%1 of %2 categories labelled though each has the room (%3 px for a label of %4 px)")
+                                       .arg(shown)
+                                       .arg(count)
+                                       .arg(qRound(slot))
+                                       .arg(qRound(widest))});
+        return;
+    }
+    if (!labelled.front() || !labelled.back())
+        findings.push_back({where, QStringLiteral("the %1 category of %2 has no label")
+                                       .arg(!labelled.front() ? QStringLiteral("first") : QStringLiteral("last"))
+                                       .arg(count)});
+}
+
+void CheckMarksApart(const QChartView& view, const std::vector<TDrawnText>& texts, const QString& where,
+                     std::vector<TChartFinding>& findings) {
+    const QRectF plot = view.mapFromScene(view.chart()->plotArea()).boundingRect();
+    std::vector<const TDrawnText*> inside;
+    for (const TDrawnText& t : texts)
+        if (!t.legend && plot.contains(t.rect.center())) inside.push_back(&t);
+    for (std::size_t a = 0; a < inside.size(); ++a)
+        for (std::size_t b = a + 1; b < inside.size(); ++b) {
+            const QRectF both = inside[a]->rect.intersected(inside[b]->rect);
+            if (both.width() > 1 && both.height() > 1)
+                findings.push_back({where, QStringLiteral("value labels \"%1\" and \"%2\" are drawn over each other")
+                                               .arg(inside[a]->text, inside[b]->text)});
+        }
+}
+
+void CheckLegendsFiguresAndCategories(const QChartView& view, const QString& where,
+                                      std::vector<TChartFinding>& findings) {
+    const std::vector<TDrawnText> texts = DrawnTexts(view);
+    CheckDeclaredLegend(view, texts, where, findings);
+    CheckPieLegendTexts(view, texts, where, findings);
+    CheckScientificFigures(texts, where, findings);
+    CheckCategoryLabels(view, texts, where, findings);
+    CheckMarksApart(view, texts, where, findings);
+}
+
 }  // namespace
+
+bool IsScientific(const QString& text) {
+    static const QRegularExpression scientific(QStringLiteral("[0-9](?:\\.[0-9]+)?[eE][+-]?[0-9]+"));
+    return scientific.match(text).hasMatch();
+}
 
 std::vector<TChartFinding> ChartFindings(QWidget* root) {
     std::vector<TChartFinding> findings;
@@ -282,6 +454,7 @@ std::vector<TChartFinding> ChartFindings(QWidget* root) {
         const QString where = Where(root, view);
         CheckTexts(*view, where, findings);
         CheckBarsBesideRows(root, *view, where, findings);
+        CheckLegendsFiguresAndCategories(*view, where, findings);
     }
     return findings;
 }

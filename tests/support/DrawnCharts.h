@@ -8,7 +8,14 @@
 //   must lie whole inside the chart like every other text;
 // - horizontal bars beside a list (a visible list at the chart's side with a row per bar): the
 //   bar drawn beside row i must show the figure of row i in the list column the bars follow
-//   (found as the column whose figures, scaled alike, are the bars' lengths).
+//   (found as the column whose figures, scaled alike, are the bars' lengths);
+// - a chart that declares a legend (the view's property "drawncheck_legend": true) and draws
+//   none, or fewer entries than the pie has slices (or the chart named series);
+// - a pie's legend entry that is neither the slice's label nor the label, a gap and the slice's
+//   part in percent ("基金1  20.63%", never "基金120.63%"), or gives another part;
+// - any figure drawn in scientific notation ("7.82898e+06");
+// - a category axis that leaves categories without their label though each has the room, or
+//   that drops the label of its first or last category; value marks drawn over each other.
 // Self-contained: Qt Widgets and Qt Charts only, so a test of any program can call it.
 #pragma once
 
@@ -28,6 +35,9 @@ struct TChartFinding {
 
 // Every finding of the charts shown under `root` (hidden charts are skipped).
 std::vector<TChartFinding> ChartFindings(QWidget* root);
+
+// Whether a text holds a figure in scientific notation ("7.82898e+06").
+bool IsScientific(const QString& text);
 
 // The findings one per line, for a test's failure message.
 QString FindingsText(const std::vector<TChartFinding>& findings);

@@ -335,6 +335,7 @@ QString CellFault(QAbstractItemView& view, const QModelIndex& index, const QStyl
     }
     if (fault.isEmpty() && Elided(drawn, source))
         fault = QStringLiteral("is elided (the text is %1)").arg(Quoted(source));
+    if (fault.isEmpty() && IsScientific(drawn)) fault = QStringLiteral("is a figure in scientific notation");
     return fault.isEmpty() ? QString() : Quoted(drawn) + ' ' + fault;
 }
 
@@ -589,6 +590,7 @@ void CheckWidgetTexts(QWidget* root, QWidget& widget, std::vector<TFinding>& fin
     }
     const QString drawn = Joined(runs);
     if (fault.isEmpty() && Elided(drawn, source)) fault = QStringLiteral("is elided");
+    if (fault.isEmpty() && IsScientific(drawn)) fault = QStringLiteral("is a figure in scientific notation");
     if (fault.isEmpty()) return;
     const QString text = source.isNull() ? drawn : source;
     findings.push_back({WidgetPath(root, &widget), QStringLiteral("text %1 %2").arg(Quoted(text.left(120)), fault)});

@@ -7,7 +7,7 @@
 //   section or below the header, or is elided;
 // - labels, buttons, tabs, captions of child frames and custom-painted widgets whose texts reach
 //   past their widget, past a clip the widget paints with, or out of the area its parents show;
-//   elided texts ("…") there;
+//   elided texts ("…") there; figures in scientific notation in cells and widgets alike;
 // - captions of windows that their frame cannot hold (the window manager cuts them);
 // - floating panels (a widget placed over its siblings) that reach out of the area their page
 //   shows, and hint windows outside their window;

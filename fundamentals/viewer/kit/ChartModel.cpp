@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/FloatFormat.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 
 namespace corvane {
@@ -69,6 +70,14 @@ QString PieShareText(double percent) {
     while (text.endsWith('0')) text.chop(1);
     if (text.endsWith('.')) text.chop(1);
     return text + '%';
+}
+
+QString PieLegendText(const QString& label, double percent) {
+    return label.trimmed() + QStringLiteral("  ") + PieShareText(percent);
+}
+
+QString FormattedFigure(const QString& picture, double value) {
+    return QString::fromStdString(common::FormatFloat(picture.toStdString(), value));
 }
 
 std::vector<double> GrowthLine(const std::vector<double>& values) {

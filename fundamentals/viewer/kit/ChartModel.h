@@ -39,8 +39,10 @@ struct TChartModel {
     std::vector<TChartSeries> series;
     std::optional<std::pair<double, double>> valueRange;  // none: the axis fits the points
     bool reversed = false;  // the categories run from the far end (the first point at the right, or at the top)
-    QString valueFormat;    // the value axis's labels (printf); empty: as many decimals as the steps need
-    // The value axis's labels where a printf format cannot write them (thousands separators).
+    // The value axis's labels: a FormatFloat picture ("#,##0.####元"); empty: as many decimals as the
+    // steps need.
+    QString valueFormat;
+    // The value axis's labels where a picture cannot write them.
     std::function<QString(double)> valueText;
     int valueSteps = 5;      // at most this many steps between value labels; fewer where they would not fit
     QString valueTitle;      // the value axis's title
@@ -48,11 +50,14 @@ struct TChartModel {
     QStringList categories;  // the category labels; empty: the labels of the longest series' points
     bool categoryLabels = true;
     bool valueMarks = false;  // each bar labelled with its value
+    QString markFormat = QStringLiteral("#,##0.###");  // the value marks' FormatFloat picture
     double barWidth = 0.5;    // of a category's room
     bool legend = false;
     Qt::Alignment legendSide = Qt::AlignBottom;
     bool legendReversed = false;
     bool legendShares = false;  // a pie's legend gives each slice's part of the pie after its label
+    QColor legendColour;        // the legend's ground; invalid: the chart's
+    int legendRows = 0;         // a legend under or over the chart: at most this many rows; 0: as many as it needs
     int legendFont = 11;        // pixels
     QMargins margins{4, 4, 4, 4};
 };
@@ -78,6 +83,10 @@ std::vector<TChartPoint> LabelledPoints(const std::vector<std::pair<QString, dou
 
 // A part of a pie in a legend: two decimals at most, trailing zeros dropped, and "%".
 QString PieShareText(double percent);
+// A pie's legend entry with the slice's part: the label, a gap, the part ("基金1  20.63%").
+QString PieLegendText(const QString& label, double percent);
+// The text of a figure through a FormatFloat picture.
+QString FormattedFigure(const QString& picture, double value);
 
 // Growth of each value against the series' oldest one (its last row), in percent and single
 // precision: (v - base) / base x 100. Empty when the base is 0.

@@ -28,9 +28,11 @@ namespace corvane {
 namespace {
 
 constexpr int kAxisFont = 11;
-constexpr int kLabelRoom = 12;  // around an axis label's text: the axis's padding on both sides and a gap
+constexpr int kLabelRoom = 12;  // around a value label's text: the axis's padding on both sides and a gap
+constexpr int kLabelGap = 6;    // between two category labels side by side
+constexpr int kCategoryPadding = 5;  // between the plot and its category labels
 constexpr int kSmallestLegendFont = 9;
-constexpr QChar kInvisible(0x200B);  // makes equal labels distinct for the axis, drawn as nothing
+constexpr QChar kInvisible(0x200B);  // drawn as nothing: the category axis's one label, keeping the labels' room
 
 bool IsBars(TSeriesKind kind) { return kind != TSeriesKind::Pie && kind != TSeriesKind::Line; }
 
@@ -62,8 +64,32 @@ void ActivateLayout(QChart* chart) {
     }
 }
 
-// A label axis's labels fit whole when each has 1/(n + 1) of the axis's length less the padding.
-int LabelsThatFit(double length, double need) { return std::max(0, static_cast<int>(length / need) - 1); }
+// A value axis's labels show whole when each has 1/(n + 1) of the axis's length less the padding
+// (the axis cuts them to that).
+int ValueLabelsThatFit(double length, double need) { return std::max(0, static_cast<int>(length / need) - 1); }
+
+// The categories that keep their labels when only every `step`th has room: from the oldest on,
+// and the newest always, in place of the last one before it that would crowd it.
+std::vector<int> ThinnedPlaces(int count, int step) {
+    std::vector<int> places;
+    if (count <= 0) return places;
+    for (int place = 0; place < count; place += step) places.push_back(place);
+    if (places.back() != count - 1) {
+        if (places.size() > 1 && count - 1 - places.back() < step) places.pop_back();
+        places.push_back(count - 1);
+    }
+    return places;
+}
+
+QGraphicsTextItem* NewChartText(QGraphicsItem* parent, const QString& text, int pixels, const char* key) {
+    auto* item = new QGraphicsTextItem(parent);
+    item->document()->setDocumentMargin(0);
+    item->setFont(ViewerFont(pixels));
+    item->setPlainText(text);
+    item->setDefaultTextColor(Qt::black);
+    item->setData(TPageChart::kLegendKey, QString::fromLatin1(key));
+    return item;
+}
 
 }  // namespace
 
@@ -138,7 +164,7 @@ QString TPageChart::CategoryLabel(int index) const {
 
 QString TPageChart::ValueText(double value, double step) const {
     if (model_.valueText) return model_.valueText(value);
-    if (!model_.valueFormat.isEmpty()) return QString::asprintf(model_.valueFormat.toUtf8().constData(), value);
+    if (!model_.valueFormat.isEmpty()) return FormattedFigure(model_.valueFormat, value);
     const int decimals = step > 0 ? std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 6) : 0;
     return QString::number(value, 'f', decimals);
 }
@@ -188,9 +214,15 @@ std::optional<std::pair<double, double>> TPageChart::FittedRange() const {
 
 void TPageChart::Build() {
     QChart* chart = this->chart();
+    setProperty("drawncheck_legend", model_.legend);  // for the check of what is drawn
     chart->setTitle(model_.title.toHtmlEscaped());
     chart->setPlotArea(QRectF());
     chart->removeAllSeries();
+    for (const TMark& mark : marks_) delete mark.text;
+    marks_.clear();
+    for (QGraphicsTextItem* text : categoryTexts_) delete text;
+    categoryTexts_.clear();
+    categoryLabels_.clear();
 
     const int count = CategoryCount();
     horizontal_ = false;
@@ -254,15 +286,20 @@ void TPageChart::Build() {
         if (!group) {
             group = NewBarSeries(s.kind);
             group->setBarWidth(model_.barWidth);
-            if (model_.valueMarks) {
-                group->setLabelsVisible(true);
-                group->setLabelsFormat(QStringLiteral("@value"));
-                group->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);  // the bar's figure after its end
-            }
+            // The figures are the view's own marks: Qt's labels write large values in scientific notation.
+            group->setLabelsVisible(false);
             if (!s.points.empty()) barGroups.emplace_back(s.kind, group);
             onAxes.push_back(group);
         }
         group->append(set);
+        // The figures of the points' bars (a share of 100 % says its figure by its length).
+        if (model_.valueMarks && s.kind != TSeriesKind::PercentBar)
+            for (std::size_t i = 0; i < s.points.size(); ++i) {
+                const TChartPoint& p = s.points[i];
+                const int place = Place(p.at >= 0 ? static_cast<int>(p.at) : static_cast<int>(i));
+                marks_.push_back({NewChartText(chart, FormattedFigure(model_.markFormat, p.value), kAxisFont, "mark"),
+                                  group, set, place});
+            }
     }
     for (QAbstractSeries* series : onAxes) chart->addSeries(series);
     BuildAxes(!onAxes.empty(), anyBars);
@@ -272,6 +309,63 @@ void TPageChart::Build() {
     }
     BuildLegend();
     Fit();
+}
+
+void TPageChart::PlaceMarks() {
+    if (marks_.empty()) return;
+    const QRectF plot = chart()->plotArea();
+    std::vector<QRectF> placed;
+    for (const TMark& mark : marks_) {
+        // Where the bar ends: bars of one category side by side, each 1/n of the bar width, or
+        // stacked on those before it on its side of zero (as Qt places them).
+        const QList<QBarSet*> sets = mark.group->barSets();
+        const qsizetype index = sets.indexOf(mark.set);
+        const double value = mark.set->at(mark.place);
+        double at = mark.place, base = 0;
+        if (mark.group->type() == QAbstractSeries::SeriesTypeStackedBar) {
+            for (qsizetype k = 0; k < index; ++k)
+                if (const double v = sets[k]->at(mark.place); (v >= 0) == (value >= 0)) base += v;
+        } else {
+            const double width = mark.group->barWidth() / static_cast<double>(sets.size());
+            at += -mark.group->barWidth() / 2 + (static_cast<double>(index) + 0.5) * width;
+        }
+        const double end = base + value;
+        const QSizeF size = mark.text->boundingRect().size();
+        QRectF box;
+        if (horizontal_) {
+            const QPointF p = chart()->mapToPosition(QPointF(end, at), mark.group);
+            const double x = value >= 0 ? p.x() + 3 : p.x() - 3 - size.width();
+            box = QRectF(QPointF(x, p.y() - size.height() / 2), size);
+        } else {
+            const QPointF p = chart()->mapToPosition(QPointF(at, end), mark.group);
+            const double y = value >= 0 ? p.y() - 2 - size.height() : p.y() + 2;
+            box = QRectF(QPointF(p.x() - size.width() / 2, y), size);
+        }
+        // Figures of neighbouring bars never on top of each other: a mark that meets one moves on
+        // past it, away from the bars' base.
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRectF& other : placed) {
+                if (!box.intersects(other.adjusted(-1, -1, 1, 1))) continue;
+                if (horizontal_)
+                    box.moveLeft(value >= 0 ? other.right() + 4 : other.left() - 4 - box.width());
+                else
+                    box.moveTop(value >= 0 ? other.top() - 1 - box.height() : other.bottom() + 1);
+                moved = true;
+            }
+        }
+        // Inside the plot area, over the bar's end where the room beyond it is short.
+        box.moveLeft(std::clamp(box.left(), plot.left(), std::max(plot.left(), plot.right() - box.width())));
+        box.moveTop(std::clamp(box.top(), plot.top(), std::max(plot.top(), plot.bottom() - box.height())));
+        placed.push_back(box);
+        mark.text->setPos(box.topLeft());
+    }
+}
+
+QStringList TPageChart::MarkTexts() const {
+    QStringList texts;
+    for (const TMark& mark : marks_) texts << mark.text->toPlainText();
+    return texts;
 }
 
 void TPageChart::BuildAxes(bool anySeries, bool bars) {
@@ -302,6 +396,8 @@ void TPageChart::BuildAxes(bool anySeries, bool bars) {
     categoryAxis_->setRange(-0.5, std::max(count, 1) - 0.5);
     categoryAxis_->setGridLineVisible(!bars);
     categoryAxis_->setLabelsVisible(model_.categoryLabels);
+    ClearLabels(categoryAxis_);
+    if (model_.categoryLabels && count > 0) categoryAxis_->append(QString(kInvisible), 0);
     const auto range = FittedRange();
     valueAxis_->setStartValue(range ? range->first : 0);
     valueAxis_->setRange(range ? range->first : 0, range ? range->second : 1);
@@ -315,13 +411,15 @@ void TPageChart::BuildLegend() {
         delete item.text;
     }
     legend_.clear();
+    delete legendGround_;
+    legendGround_ = nullptr;
     if (!model_.legend) return;
     std::vector<std::pair<QColor, QString>> entries;
     for (QAbstractSeries* series : chart()->series()) {
         if (auto* pie = qobject_cast<QPieSeries*>(series)) {
             for (QPieSlice* slice : pie->slices())
                 entries.emplace_back(slice->color(), model_.legendShares
-                                                         ? slice->label() + PieShareText(slice->percentage() * 100)
+                                                         ? PieLegendText(slice->label(), slice->percentage() * 100)
                                                          : slice->label());
         } else if (auto* bars = qobject_cast<QAbstractBarSeries*>(series)) {
             for (QBarSet* set : bars->barSets())
@@ -331,15 +429,16 @@ void TPageChart::BuildLegend() {
         }
     }
     if (model_.legendReversed) std::reverse(entries.begin(), entries.end());
+    if (model_.legendColour.isValid() && !entries.empty()) {
+        legendGround_ = new QGraphicsRectItem(chart());
+        legendGround_->setBrush(model_.legendColour);
+        legendGround_->setPen(Qt::NoPen);
+    }
     for (const auto& [colour, text] : entries) {
         auto* box = new QGraphicsRectItem(chart());
         box->setBrush(colour);
         box->setPen(QPen(colour.darker(130)));
-        auto* label = new QGraphicsTextItem(chart());
-        label->document()->setDocumentMargin(0);
-        label->setPlainText(text);
-        label->setDefaultTextColor(Qt::black);
-        label->setData(kLegendKey, QStringLiteral("legend"));
+        auto* label = NewChartText(chart(), text, model_.legendFont, "legend");
         box->setData(kLegendKey, QStringLiteral("legend"));
         legend_.push_back({box, label});
     }
@@ -354,6 +453,7 @@ double TPageChart::PlaceLegend() {
     // Every entry whole: in columns beside the chart, or rows under it; smaller type only where
     // even that leaves the chart too little room.
     for (int pixels = model_.legendFont;; --pixels) {
+        for (const TLegendItem& item : legend_) item.text->show();
         const QFont font = ViewerFont(pixels);
         const QFontMetrics metrics(font);
         const double pitch = metrics.height() + 2;
@@ -389,6 +489,13 @@ double TPageChart::PlaceLegend() {
                 rows.back().push_back(i);
                 used += widths[static_cast<std::size_t>(i)];
             }
+            // Entries beyond the legend's rows are not drawn.
+            if (model_.legendRows > 0 && static_cast<int>(rows.size()) > model_.legendRows) {
+                if (pixels > kSmallestLegendFont) continue;
+                for (std::size_t r = static_cast<std::size_t>(model_.legendRows); r < rows.size(); ++r)
+                    for (int i : rows[r]) legend_[static_cast<std::size_t>(i)].text->hide();
+                rows.resize(static_cast<std::size_t>(model_.legendRows));
+            }
             height = static_cast<double>(rows.size()) * pitch;
             if (height > area.height() * 0.4 && pixels > kSmallestLegendFont) continue;
             const double top = model_.legendSide & Qt::AlignTop ? margins.top() + titleHeight
@@ -404,51 +511,97 @@ double TPageChart::PlaceLegend() {
                 }
             }
         }
+        QRectF ground;
         for (int i = 0; i < n; ++i) {
             const TLegendItem& item = legend_[static_cast<std::size_t>(i)];
+            item.box->setVisible(item.text->isVisible());
+            if (!item.text->isVisible()) continue;
             const QPointF p = at[static_cast<std::size_t>(i)];
             item.box->setRect(p.x(), p.y() + (pitch - box) / 2, box, box);
             item.text->setFont(font);
             item.text->setPos(p.x() + box + 4, p.y() + (pitch - metrics.height()) / 2);
+            ground |= QRectF(p, QSizeF(widths[static_cast<std::size_t>(i)], pitch));
         }
+        if (legendGround_) legendGround_->setRect(ground.adjusted(-2, -1, 2, 1));
         return side ? width + 4 : height + 2;
     }
 }
 
+double TPageChart::CategoryLabelRoom() const {
+    const QFontMetrics metrics(ViewerFont(kAxisFont));
+    if (horizontal_) return metrics.height() + 2;  // labels stacked down the left side
+    int widest = 1;
+    for (int i = 0; i < CategoryCount(); ++i) widest = std::max(widest, metrics.horizontalAdvance(CategoryLabel(i)));
+    return widest + kLabelGap;
+}
+
+QMargins TPageChart::EndLabelsRoom() const {
+    // Beside the plot the labels' width; under it, the labels of the first and last category are
+    // centred on them and reach half their width past: the chart's sides keep that room.
+    const int count = CategoryCount();
+    if (!categoryAxis_ || !model_.categoryLabels || count == 0) return {};
+    const QRectF plot = chart()->plotArea();
+    const QFontMetrics metrics(ViewerFont(kAxisFont));
+    if (horizontal_) {
+        int widest = 0;
+        for (int i = 0; i < count; ++i) widest = std::max(widest, metrics.horizontalAdvance(CategoryLabel(i)));
+        return {std::max(0, static_cast<int>(std::ceil(widest + kCategoryPadding + 2 - plot.left()))), 0, 0, 0};
+    }
+    const double slot = plot.width() / count;
+    const double left = metrics.horizontalAdvance(CategoryLabel(Place(0))) / 2.0 - slot / 2 - plot.left() + 2;
+    const double right = metrics.horizontalAdvance(CategoryLabel(Place(count - 1))) / 2.0 - slot / 2 -
+                         (chart()->size().width() - plot.right()) + 2;
+    return {std::max(0, static_cast<int>(std::ceil(left))), 0, std::max(0, static_cast<int>(std::ceil(right))), 0};
+}
+
 bool TPageChart::ShowCategories(double length) {
+    // The view draws the category labels itself: the axis would cut each to 1/(n + 1) of its
+    // length, whatever room the categories have.
     const int count = CategoryCount();
     std::vector<std::pair<int, QString>> placed;
     if (model_.categoryLabels && count > 0 && length > 0) {
-        // Labels a whole number of categories apart, so that none overlaps the next, and half a
-        // label away from the ends, which they would hang over.
-        const QFontMetrics metrics(ViewerFont(kAxisFont));
-        double need = metrics.height() + kLabelRoom;
-        if (!horizontal_) {
-            int widest = 1;
-            for (int i = 0; i < count; ++i) widest = std::max(widest, metrics.horizontalAdvance(CategoryLabel(i)));
-            need = widest + kLabelRoom;
-        }
+        // Every category its label where each has its room; else every step-th, whole numbers of
+        // categories apart, the oldest and the newest always.
         const double slot = length / count;
-        const int step = std::max(1, static_cast<int>(std::ceil(need / slot)));
-        const int edge = std::max(0, static_cast<int>(std::ceil(need / 2 / slot - 0.5)));
-        const int span = count - 1 - 2 * edge;
-        const int shown = span < 0 ? 0 : std::min(span / step + 1, LabelsThatFit(length, need));
-        const int offset = (count - 1 - (shown - 1) * step) / 2;
+        const int step = std::max(1, static_cast<int>(std::ceil(CategoryLabelRoom() / slot - 1e-9)));
         QSet<QString> taken;
-        for (int k = 0; k < shown; ++k) {
-            const int place = offset + k * step;
+        for (int place : ThinnedPlaces(count, step)) {
             QString label = CategoryLabel(model_.reversed ? count - 1 - place : place);
-            while (taken.contains(label)) label += kInvisible;
+            while (taken.contains(label)) label += kInvisible;  // equal labels stay distinct, as drawn
             taken.insert(label);
             placed.emplace_back(place, label);
         }
     }
-    QStringList labels;
-    for (const auto& [place, label] : placed) labels << label;
-    if (labels == categoryAxis_->categoriesLabels()) return false;
-    ClearLabels(categoryAxis_);
-    for (const auto& [place, label] : placed) categoryAxis_->append(label, place);
-    return true;
+    if (placed == categoryLabels_) return false;
+    for (QGraphicsTextItem* text : categoryTexts_) delete text;
+    categoryTexts_.clear();
+    categoryLabels_ = placed;
+    for (const auto& [place, label] : placed) categoryTexts_.push_back(NewChartText(chart(), label, kAxisFont, "category"));
+    return false;  // the axis keeps its room: the layout stays
+}
+
+void TPageChart::PlaceCategoryLabels() {
+    const int count = CategoryCount();
+    if (count == 0) return;
+    const QRectF plot = chart()->plotArea();
+    for (std::size_t i = 0; i < categoryTexts_.size(); ++i) {
+        QGraphicsTextItem* text = categoryTexts_[i];
+        const QSizeF size = text->boundingRect().size();
+        const double middle = categoryLabels_[i].first + 0.5;
+        if (horizontal_)
+            text->setPos(plot.left() - kCategoryPadding - size.width(),
+                         plot.bottom() - middle * plot.height() / count - size.height() / 2);
+        else
+            text->setPos(plot.left() + middle * plot.width() / count - size.width() / 2, plot.bottom() + kCategoryPadding);
+    }
+}
+
+bool TPageChart::FirstLabelHangsLeft() const {
+    // A label under the first category reaching left past the plot would meet the lowest value
+    // label, centred on the plot's bottom edge: that value label is left out then.
+    if (horizontal_ || categoryLabels_.empty() || categoryLabels_.front().first != 0) return false;
+    const double slot = chart()->plotArea().width() / CategoryCount();
+    return QFontMetrics(ViewerFont(kAxisFont)).horizontalAdvance(categoryLabels_.front().second) / 2.0 > slot / 2 - 2;
 }
 
 bool TPageChart::ShowValues(int most) {
@@ -458,7 +611,7 @@ bool TPageChart::ShowValues(int most) {
     // A label at an end of the axis is centred on the plot's edge and reaches past it: along a
     // vertical axis into the title, along a horizontal one over the chart's sides. The top label,
     // and both end labels of a horizontal axis, are left out.
-    const int first = horizontal_ ? 1 : 0;
+    const int first = horizontal_ || FirstLabelHangsLeft() ? 1 : 0;
     const int skipped = first + 1;
     if (range && most > 0) {
         const auto [low, high] = *range;
@@ -545,6 +698,11 @@ void TPageChart::Fit() {
         chart->setPlotArea(plot);
         ActivateLayout(chart);
     }
+    if (const QMargins room = EndLabelsRoom(); !room.isNull()) {
+        chart->setMargins(margins + room);
+        chart->setPlotArea(QRectF());
+        ActivateLayout(chart);
+    }
     if (const auto span = RowsSpan()) {
         const QRectF plot = chart->plotArea();
         chart->setPlotArea(QRectF(plot.left(), span->first, plot.width(), span->second - span->first));
@@ -553,18 +711,25 @@ void TPageChart::Fit() {
     if (categoryAxis_) {
         // Labels that fit whole: fewer of them where the room is short. Twice, as the plot area
         // follows the value labels' width.
-        const QFontMetrics metrics(ViewerFont(kAxisFont));
-        const double across = metrics.height() + kLabelRoom;  // a label's room along a vertical axis
         for (int pass = 0; pass < 2; ++pass) {
             const QRectF plot = chart->plotArea();
-            bool changed = ShowCategories(horizontal_ ? plot.height() : plot.width());
-            changed = ShowValues(horizontal_ ? LabelsThatFit(plot.width(), WidestValueLabel() + kLabelRoom)
-                                             : LabelsThatFit(plot.height(), across)) ||
+            // A vertical axis too short for two labels takes them in smaller type.
+            const auto across = [](int pixels) { return QFontMetrics(ViewerFont(pixels)).height() + kLabelRoom - 3; };
+            const int pixels = !horizontal_ && ValueLabelsThatFit(plot.height(), across(kAxisFont)) < 2
+                                   ? kSmallestLegendFont
+                                   : kAxisFont;
+            bool changed = pixels != valueAxis_->labelsFont().pixelSize();
+            valueAxis_->setLabelsFont(ViewerFont(pixels));
+            changed = ShowCategories(horizontal_ ? plot.height() : plot.width()) || changed;
+            changed = ShowValues(horizontal_ ? ValueLabelsThatFit(plot.width(), WidestValueLabel() + kLabelRoom)
+                                             : ValueLabelsThatFit(plot.height(), across(pixels))) ||
                       changed;
             if (!changed) break;
             ActivateLayout(chart);
         }
     }
+    PlaceCategoryLabels();
+    PlaceMarks();
     fitting_ = false;
 }
 
@@ -653,8 +818,8 @@ std::pair<double, double> TPageChart::ValueRange() const {
 QStringList TPageChart::ValueLabels() const { return valueAxis_ ? valueAxis_->categoriesLabels() : QStringList(); }
 
 QStringList TPageChart::CategoryLabels() const {
-    QStringList labels = categoryAxis_ ? categoryAxis_->categoriesLabels() : QStringList();
-    for (QString& label : labels) label.remove(kInvisible);
+    QStringList labels;
+    for (const auto& [place, label] : categoryLabels_) labels << QString(label).remove(kInvisible);
     return labels;
 }
 

@@ -14,6 +14,8 @@
 
 #include "fundamentals/viewer/kit/ChartModel.h"
 
+class QAbstractBarSeries;
+class QBarSet;
 class QCategoryAxis;
 class QGraphicsRectItem;
 class QGraphicsTextItem;
@@ -50,6 +52,7 @@ public:
     std::pair<double, double> ValueRange() const;
     QStringList ValueLabels() const;
     QStringList CategoryLabels() const;
+    QStringList MarkTexts() const;  // the bars' value marks, series by series
     QStringList LegendTexts() const;
     QString Foot() const { return model_.foot; }
 
@@ -67,9 +70,18 @@ private:
         QGraphicsRectItem* box;
         QGraphicsTextItem* text;
     };
+    // A bar's figure: the bar is the value at `place` of `set` in `group`.
+    struct TMark {
+        QGraphicsTextItem* text;
+        QAbstractBarSeries* group;
+        QBarSet* set;
+        int place;
+    };
 
     void Build();
     void BuildAxes(bool anySeries, bool bars);
+    void PlaceMarks();
+    void PlaceCategoryLabels();
     void BuildLegend();
     void Fit();
     double PlaceLegend();  // the legend's width beside the chart, or its height above or under it
@@ -82,7 +94,10 @@ private:
     // The vertical span of the list's rows in this view's coordinates; none when they do not match the bars.
     std::optional<std::pair<double, double>> RowsSpan() const;
     bool ShowCategories(double length);  // as many labels as fit along `length` pixels
+    double CategoryLabelRoom() const;     // along the axis, a category label and its gap
+    QMargins EndLabelsRoom() const;       // what the chart's sides lack for the end labels
     bool ShowValues(int most);
+    bool FirstLabelHangsLeft() const;
     int WidestValueLabel() const;
 
     TChartModel model_;
@@ -90,6 +105,10 @@ private:
     QCategoryAxis* categoryAxis_ = nullptr;
     QCategoryAxis* valueAxis_ = nullptr;
     std::vector<TLegendItem> legend_;
+    QGraphicsRectItem* legendGround_ = nullptr;
+    std::vector<TMark> marks_;
+    std::vector<std::pair<int, QString>> categoryLabels_;  // (place, label) of the labels drawn
+    std::vector<QGraphicsTextItem*> categoryTexts_;
     bool horizontal_ = false;  // bars lie along the rows: the categories on the left
     bool fitting_ = false;
 };
