@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <utility>
 
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/fund/FundPageKit.h"
@@ -103,6 +104,7 @@ void TFundFQRFrame::FillRows(TF10ListView* list) {
     FitRowsToText(list);
     QTreeWidgetItem* total = total_->topLevelItem(0);
     for (int c = 1; c < 4; ++c) total->setText(c, QString());
+    for (int column : {2, 3}) list->SetLeastWidth(column, 0);
     if (rec.Sponsors.empty()) return;
     double holdings = 0;
     float shares = 0;
@@ -113,6 +115,8 @@ void TFundFQRFrame::FillRows(TF10ListView* list) {
     total->setText(1, QString::fromStdString(f10::FormatAmount(holdings)));
     total->setText(2, QString::fromStdString(f10::FormatAmount(shares)) + U("%"));
     for (int c = 1; c < 3; ++c) total->setTextAlignment(c, kRight);
+    // The sums stand under the columns they sum: those columns hold them whole too.
+    for (auto [column, sum] : {std::pair{2, 1}, std::pair{3, 2}}) list->SetLeastWidth(column, total_->LeastColumnWidth(sum));
 }
 
 void TFundFQRFrame::ClickCell(int row, int column) {

@@ -106,23 +106,6 @@ void TFloatDetail::resizeEvent(QResizeEvent* event) {
     SetText(text_);  // the lines wrapped anew to the new width
 }
 
-void TFloatDetail::PlaceIn(const QRect& workArea) {
-    workArea_ = workArea;
-    placing_ = 3;
-    move(FloatDetailPlace(workArea_, frameGeometry().size()));
-}
-
-bool TFloatDetail::event(QEvent* event) {
-    const bool handled = QWidget::event(event);
-    const bool framed = frameGeometry().size() != size();
-    if (placing_ > 0 && framed && (event->type() == QEvent::Move || event->type() == QEvent::Show)) {
-        const QPoint place = FloatDetailPlace(workArea_, frameGeometry().size());
-        placing_ = frameGeometry().topLeft() == place ? 0 : placing_ - 1;
-        if (placing_ > 0) move(place);
-    }
-    return handled;
-}
-
 void TFloatDetail::CopyToClipboard() const { QGuiApplication::clipboard()->setText(text_); }
 
 void ShowFloatDetail(const QString& title, const QString& text) {
@@ -130,7 +113,7 @@ void ShowFloatDetail(const QString& title, const QString& text) {
         g_detail = new TFloatDetail;
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-        g_detail->PlaceIn(area);
+        g_detail->move(FloatDetailPlace(area, g_detail->frameGeometry().size()));
     }
     g_detail->setWindowTitle(title);
     g_detail->SetText(text);

@@ -37,18 +37,11 @@ public:
     static constexpr int kClientHeight = 242;
     static constexpr int kRowHeight = 20;
 
-    // Puts the window's frame at the bottom right of the work area; again once the window
-    // manager has framed the shown window (its frame is not known before).
-    void PlaceIn(const QRect& workArea);
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     QString text_;
-    QRect workArea_;
-    int placing_ = 0;  // moves left to make while the frame settles
     QTreeWidget* TLContent_;
 };
 

@@ -13,18 +13,28 @@ struct TFundVariantNode {
     const char* caption;
     const char* group;
     bool moneyFund;
+    TModule module;
 };
 constexpr TFundVariantNode kVariantNodes[] = {
-    {"基金升贴水", "价值分析", false},
-    {"货币基金每万份收益", "价值分析", true},
-    {"基金十大持有人", "持有人结构", false},
+    {"基金升贴水", "价值分析", false, 54},
+    {"货币基金每万份收益", "价值分析", true, 43},
+    {"基金十大持有人", "持有人结构", false, 41},
 };
 
 }  // namespace
 
 void TFundFrm::SetInnerCode(std::int64_t innerCode) {
     TF10Frm::SetInnerCode(innerCode);
-    if (CodeTable()) AdjustFundModules((CodeTable()->GetMarket(innerCode) & 0xFF) == kMoneyFundMarket);
+    if (!CodeTable()) return;
+    const bool moneyFund = (CodeTable()->GetMarket(innerCode) & 0xFF) == kMoneyFundMarket;
+    AdjustFundModules(moneyFund);
+    // A page of the other kind of fund (the premium or top holders on a money-market fund, its
+    // yield on another) gives way to the start page: the new fund's tree does not list it.
+    for (const TFundVariantNode& variant : kVariantNodes)
+        if (CurrentFrame() && CurrentFrame()->Module() == variant.module && variant.moneyFund != moneyFund) {
+            ExecuteAction("actNav");
+            break;
+        }
 }
 
 int TFundFrm::FindModuleNode(const QString& caption) const {

@@ -707,9 +707,9 @@ TEST_F(ContainerTest, AMoneyMarketFundSwapsThePremiumAndTopHolderNodesForTheYiel
     EXPECT_EQ(placeOf("货币基金每万份收益"), "");
     EXPECT_EQ(placeOf("基金升贴水"), "价值分析/基金操盘统计");
     EXPECT_EQ(placeOf("基金十大持有人"), "持有人结构/基金份额结构");
-    // The selected node went with the money-market fund: nothing is selected, the page stays.
-    EXPECT_EQ(fund->Tree()->SelectedNode(), nullptr);
-    EXPECT_EQ(PageShown(fund), 43);
+    // The yield page went with the money-market fund: the equity fund's start page shows.
+    EXPECT_EQ(PageShown(fund), 29);
+    EXPECT_EQ(fund->Tree()->SelectedNode(), Node(fund, "快速导航"));
     EXPECT_EQ(fund->CurrentFrame()->InnerCode(), funds_[1]);
 
     std::vector<std::string> equity = stored;

@@ -213,19 +213,22 @@ protected:
         }, 30000);
         return shown ? stock : nullptr;
     }
-    // Makes the security the current one as typed and opens the viewer on it (F9): its container
-    // `name` once shown; nullptr when it does not come.
-    QWidget* OpenForm(const sim::SampleSecurity& security, const char* name, TF10ChildForm** viewer = nullptr) {
+    // Makes `security` the current one as typed and opens the viewer on it (F9): its container
+    // `formName` once shown, with `ready` (a button of its start page) when given; nullptr when
+    // it does not come.
+    QWidget* OpenForm(const sim::SampleSecurity& security, const char* formName, const char* ready = nullptr,
+                      TF10ChildForm** viewer = nullptr) {
         Choose(security.code.c_str());
         if (!shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == security.InnerCode(); }, 30000))
             return nullptr;
         QTest::keyClick(KeyTarget(), Qt::Key_F9);
         auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
         if (viewer) *viewer = f10;
+        if (!f10) return nullptr;
         QWidget* form = nullptr;
-        const bool shown = f10 && shelltest::ProcessUntil([&] {
-            form = f10->Panel()->findChild<QWidget*>(name);
-            return form && form->isVisible();
+        const bool shown = shelltest::ProcessUntil([&] {
+            form = f10->Panel()->findChild<QWidget*>(formName);
+            return form && form->isVisible() && (!ready || form->findChild<QAbstractButton*>(ready));
         }, 30000);
         return shown ? form : nullptr;
     }
@@ -1416,16 +1419,9 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
     http_->HoldReplies("/" + profile);
 
     StartAndLogIn();
-    Choose(code.c_str());
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == roles.fund->InnerCode(); }, 30000));
-    QTest::keyClick(KeyTarget(), Qt::Key_F9);
-    auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
-    ASSERT_NE(f10, nullptr);
-    QWidget* fund = nullptr;
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        fund = f10->Panel()->findChild<QWidget*>("TFundFrm");
-        return fund && fund->isVisible() && fund->findChild<QAbstractButton*>("btnFundJJGK");
-    }, 30000));
+    TF10ChildForm* f10 = nullptr;
+    QWidget* fund = OpenForm(*roles.fund, "TFundFrm", "btnFundJJGK", &f10);
+    ASSERT_NE(fund, nullptr);
     fund->findChild<QAbstractButton*>("btnFundJJGK")->click();
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "TLFund1", 0, 1) == "CACHED"; }, 30000));
     http_->ReleaseReplies("/" + profile);
@@ -1903,22 +1899,25 @@ TEST_F(FundamentalsHostsAgainstSimulator, FundListsShowMarketWideFiguresWhole) {
     report.Add(f10test::SeatRow("证券公司2营业部", {38.75, 41.5, 30, 60, 38.75},
                                 {623456789012.34, 512345678901.23, 48765432109.87, 333333333333.33, 3687563.10}));
     ServeBody(root_ / "web", "Fund/CPTJ/" + code + "/" + code + "_" + std::to_string(trading.dates.front()) + ".F10", report);
+    // Sponsors, the second without a profile: its "-" is no link.
+    const auto sponsors = Served<f10::TFundFQRFile>("FQR", code);
+    ASSERT_FALSE(sponsors.dates.empty());
+    f10test::Body sponsorReport(32, 42);
+    sponsorReport.U32(1).U32(sponsors.dates.front()).U16(2);
+    for (const char* profile : {"发起人1成立于一九九八年。", ""}) {
+        sponsorReport.Text(101, platform::Utf8ToGb(*profile ? "发起人1" : "发起人2")).Text(21, platform::Utf8ToGb("法人"));
+        sponsorReport.F64(987654321.5).F32(50).Zeros(12).Counted(platform::Utf8ToGb(profile));
+    }
+    ServeBody(root_ / "web", "Fund/FQR/" + code + "/" + code + "_" + std::to_string(sponsors.dates.front()) + ".F10",
+              sponsorReport);
     ServeBody(root_ / "web", "Fund/GSYJ/" + code + "/" + code + "_Manage.F10",
               f10test::PerformanceFile({{20251231, 1.2f}, {20250630, 1.0f}}, {{20251231, 1.1f}, {20250630, 1.0f}},
                                        {{0, "封闭A", 987654321.5, 1.2345, 4773702.16, 9547404.32},
                                         {0, "封闭B", 123456789.5, 1.5, 4773702.16, 9547404.32},
                                         {1, "开放A", 30, 1.2, 4773702.16, 9547404.32}}));
     StartAndLogIn();
-    Choose(code.c_str());
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == roles.fund->InnerCode(); }, 30000));
-    QTest::keyClick(KeyTarget(), Qt::Key_F9);
-    auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
-    ASSERT_NE(f10, nullptr);
-    QWidget* fund = nullptr;
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        fund = f10->Panel()->findChild<QWidget*>("TFundFrm");
-        return fund && fund->isVisible() && fund->findChild<QAbstractButton*>("btnFundJJGK");
-    }, 30000));
+    QWidget* fund = OpenForm(*roles.fund, "TFundFrm", "btnFundJJGK");
+    ASSERT_NE(fund, nullptr);
     const struct {
         const char* node;
         const char* list;
@@ -1927,7 +1926,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, FundListsShowMarketWideFiguresWhole) {
     } pages[] = {
         {"基金操盘统计", "TLInfo", 0, 9, "5,829,496.45"},
         {"基金管理公司业绩", "TLFBTotal", 0, 4, "4,773,702.16%"},
-        {"基金发起人", "TLInfo", 0, 0, "发起人1"},
+        {"基金发起人", "TLInfo", 1, 4, "-"},
     };
     for (const auto& page : pages) {
         SCOPED_TRACE(page.node);
@@ -1942,6 +1941,39 @@ TEST_F(FundamentalsHostsAgainstSimulator, FundListsShowMarketWideFiguresWhole) {
     QTreeWidget* total = VisibleChild<QTreeWidget>(fund, "TLTotal");
     ASSERT_NE(total, nullptr);
     EXPECT_EQ(total->topLevelItem(0)->textAlignment(0) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+// The fund's top holders shown, the money-market fund typed: its tree lists neither the top
+// holders nor the premium, and the page shown is one it lists (its start page); its yield is the
+// last page of 价值分析, where the other fund's premium stood.
+TEST_F(FundamentalsHostsAgainstSimulator, AMoneyFundTypedOverAnotherFundsPageShowsAPageOfItsOwnTree) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {roles.fund->code, roles.moneyFund->code});
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    QWidget* fund = OpenForm(*roles.fund, "TFundFrm", "btnFundJJGK", &f10);
+    ASSERT_NE(fund, nullptr);
+    auto* tree = fund->findChild<QWidget*>("RzSizePanel")->findChild<QTreeWidget*>();
+    ASSERT_NE(tree, nullptr);
+    const auto group = [&] {
+        QStringList children;
+        const auto groups = tree->findItems(QStringLiteral("价值分析"), Qt::MatchExactly | Qt::MatchRecursive);
+        for (int i = 0; !groups.isEmpty() && i < groups.front()->childCount(); ++i) children << groups.front()->child(i)->text(0);
+        return children.join('|').toStdString();
+    };
+    EXPECT_EQ(group(), "基金净值|基金操盘统计|基金升贴水");
+    ClickTree(*fund, "基金十大持有人");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return VisibleChild<QTreeWidget>(fund, "tlTop10Holder") != nullptr; }, 30000));
+    Choose(roles.moneyFund->code.c_str());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return f10->GetShownSecurity() == roles.moneyFund->InnerCode(); }, 30000));
+    EXPECT_TRUE(shelltest::ProcessUntil([&] {
+        fund = VisibleChild<QWidget>(f10->Panel(), "TFundFrm");
+        return fund && !VisibleChild<QTreeWidget>(fund, "tlTop10Holder") && VisibleChild<QAbstractButton>(fund, "btnFundJJGK");
+    }, 30000));
+    ASSERT_NE(fund, nullptr);
+    tree = fund->findChild<QWidget*>("RzSizePanel")->findChild<QTreeWidget*>();
+    EXPECT_TRUE(tree->findItems(QStringLiteral("基金十大持有人"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+    EXPECT_EQ(group(), "基金净值|基金操盘统计|货币基金每万份收益");
 }
 
 // The month's share-reform plans: a plan of three lines, the last one long, reads whole in its row.
@@ -1996,14 +2028,9 @@ TEST_F(FundamentalsHostsAgainstSimulator, ShortPagesGrowToShowTheEmptyDataPictur
         SCOPED_TRACE(code);
         const sim::SampleSecurity* bond = sample_.Find(code, code[0] == '0' ? 1 : 2);
         ASSERT_NE(bond, nullptr);
-        Choose(code);
-        ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == bond->InnerCode(); }, 30000));
-        QTest::keyClick(KeyTarget(), Qt::Key_F9);
-        auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
-        ASSERT_NE(f10, nullptr);
-        const char* formName = code[0] == '0' ? "TDebt_GZForm" : "TDebt_QZForm";
-        QWidget* form = nullptr;
-        ASSERT_TRUE(shelltest::ProcessUntil([&] { return (form = VisibleChild<QWidget>(f10->Panel(), formName)) != nullptr; }, 30000));
+        TF10ChildForm* f10 = nullptr;
+        QWidget* form = OpenForm(*bond, code[0] == '0' ? "TDebt_GZForm" : "TDebt_QZForm", nullptr, &f10);
+        ASSERT_NE(form, nullptr);
         for (const char* node : {"相同发行人", "相近到期日", "相同付息方式"}) {
             SCOPED_TRACE(node);
             ClickTree(*form, node);
@@ -2379,18 +2406,25 @@ TEST_F(FundamentalsOnDesktop, TheBondsForecastSummaryTakesTheTypedText) {
     const sim::SampleSecurity* bond = sim::SampleF10Roles(sample_).convertibleBond;
     sim::WriteSampleF10Files(sample_, root_ / "web", {bond->code});
     StartAndLogIn();
-    Choose(bond->code.c_str());
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == bond->InnerCode(); }, 30000));
-    QTest::keyClick(KeyTarget(), Qt::Key_F9);
-    auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
-    ASSERT_NE(f10, nullptr);
-    QWidget* form = nullptr;
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return (form = VisibleChild<QWidget>(f10->Panel(), "TDebt_ZZForm")) != nullptr; }, 30000));
+    TF10ChildForm* f10 = nullptr;
+    QWidget* form = OpenForm(*bond, "TDebt_ZZForm", nullptr, &f10);
+    ASSERT_NE(form, nullptr);
     ClickTree(*form, "业绩预告");
+    // Each date list the page asked for selects its first forecast, which clears the summary
+    // before it is asked for: once every list has its forecast asked and the summary shows one,
+    // no later fill writes over the edit.
+    const auto asked = [&](const std::string& name) {
+        std::size_t count = 0;
+        for (const auto& request : http_->Requests())
+            count += request.path.starts_with("/Debt/ZZ/YJYG/") && request.path.ends_with(name);
+        return count;
+    };
     QTreeWidget* summary = nullptr;
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
         summary = VisibleChild<QTreeWidget>(f10->Panel(), "TLSummary");
-        return summary && summary->topLevelItem(0)->text(0) != QStringLiteral("-");
+        const std::size_t lists = asked("_DateList.F10");
+        return summary && summary->topLevelItem(0)->text(0) != QStringLiteral("-") && lists > 0 &&
+               asked(".F10") - lists >= lists;
     }, 30000));
     ExpectCellTakesTypedText(*summary, 1);
 }
@@ -2448,7 +2482,7 @@ TEST_F(FundamentalsOnDesktop, APagesDropDownKeepsThePagingKeys) {
     sim::WriteSampleF10Files(sample_, root_ / "web", {bond->code});
     StartAndLogIn();
     TF10ChildForm* f10 = nullptr;
-    QWidget* form = OpenForm(*bond, "TDebt_GZForm", &f10);
+    QWidget* form = OpenForm(*bond, "TDebt_GZForm", nullptr, &f10);
     ASSERT_NE(form, nullptr);
     ClickTree(*form, "资讯与评论");
     QComboBox* times = nullptr;

@@ -264,6 +264,13 @@ void TF10ListView::SetHeaderLines(int lines) {
     FitColumns();
 }
 
+void TF10ListView::SetLeastWidth(int column, int width) {
+    if (column < 0) return;
+    if (asked_.size() <= static_cast<std::size_t>(column)) asked_.resize(static_cast<std::size_t>(column) + 1, 0);
+    asked_[static_cast<std::size_t>(column)] = width;
+    FitColumns();
+}
+
 int TF10ListView::LeastColumnWidth(int column) const {
     const QString caption = headerItem()->text(column);
     const QVariant captionFont = headerItem()->data(column, Qt::FontRole);
@@ -285,6 +292,7 @@ int TF10ListView::LeastColumnWidth(int column) const {
         if (shown.isEmpty() || (figuresOnly && !IsFigure(shown))) continue;
         least = std::max(least, TextWidth(DrawnBold(*it, column) ? boldMetrics : plainMetrics, shown) + kCellPadding);
     }
+    if (static_cast<std::size_t>(column) < asked_.size()) least = std::max(least, asked_[static_cast<std::size_t>(column)]);
     return least;
 }
 

@@ -63,8 +63,11 @@ public:
     // Column captions wrapped onto up to `lines` lines (the header grows to that many lines).
     void SetHeaderLines(int lines);
     int HeaderLines() const { return headerLines_; }
-    // The width a column's drawn texts (its caption and every cell as drawn) need.
+    // The width a column's drawn texts (its caption and every cell as drawn) need, and at least
+    // what SetLeastWidth asked for it.
     int LeastColumnWidth(int column) const;
+    // A width a column needs for a text drawn elsewhere under it (a total row of its own list).
+    void SetLeastWidth(int column, int width);
     // The width the list needs to show every shown column's texts whole, its frame included.
     int LeastWidth() const;
     // Sizes the columns (FitColumnWidths) for the list's width and its texts; runs on every
@@ -139,6 +142,7 @@ private:
     std::vector<TColumnPlan> columns_;
     // The widths the page asked for (the plan's, or what the page set since); -1 for none yet.
     std::vector<int> planned_;
+    std::vector<int> asked_;  // SetLeastWidth's widths by column
     bool autoWidth_ = false;
     int headerLines_ = 1;
     bool fitting_ = false;
