@@ -117,8 +117,9 @@ int main(int argc, char** argv) {
     try {
         const auto start = std::chrono::steady_clock::now();
         const std::filesystem::path& folder = line->folder;
-        // The publishers' keys first: the demo hands their public halves to the client as soon
-        // as the server listens.
+        // Files stamped from a second before this start on are this start's (file times run on a
+        // coarse clock). The publishers' keys first: the demo hands their public halves to the
+        // client as soon as the server listens.
         const auto since = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
         if (line->sampleInfo) {
             Writing("the web windows' pages and signed add-ons", [&] { sim::WriteSampleWebWindowFiles(folder); });
