@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QHorizontalBarSeries>
 #include <QLabel>
+#include <QLocale>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QStackedBarSeries>
@@ -411,21 +412,32 @@ TEST_F(HoldingPagesTest, FundHoldingsPageGroupsFundsAndOpensAFundsHistory) {
     TJJCCFrame page;
     Open(page, "600000", [&] { return page.Funds()->topLevelItemCount() == 5; });
     TF10ListView* funds = page.Funds();
-    // Funds 1, 3, 5 of company 1 and 2, 4 of company 0: F1, F5, F3, then F2, F4.
+    // The funds among the share's holders, of two companies in turn: the first company's funds 1,
+    // 5 and 3, then the other's 2 and 4 (the page's order within a company).
+    const sim::SampleSecurity& share = *env_.market.Find("600000", common::kMarketShanghai);
+    const auto holders = sim::SampleFundHolders();
+    ASSERT_EQ(holders.size(), 5u);
+    const auto name = [&](std::size_t i) { return QString::fromUtf8(holders[i].data(), static_cast<int>(holders[i].size())); };
     QStringList order;
     for (int r = 0; r < 5; ++r) order << funds->topLevelItem(r)->text(1);
-    EXPECT_EQ(order, (QStringList{U("基金1"), U("基金5"), U("基金3"), U("基金2"), U("基金4")}));
-    EXPECT_EQ(funds->topLevelItem(0)->text(0), U("基金管理公司1"));
+    EXPECT_EQ(order, (QStringList{name(0), name(4), name(2), name(1), name(3)}));
+    EXPECT_EQ(funds->topLevelItem(0)->text(0), U("恒远基金管理有限公司"));
     EXPECT_TRUE(funds->LookOf(funds->topLevelItem(0), 0).bold);
     EXPECT_EQ(funds->LookOf(funds->topLevelItem(0), 0).background, WinColor(0xF7FBFF));
     EXPECT_FALSE(funds->LookOf(funds->topLevelItem(0), 1).bold);
-    EXPECT_EQ(funds->topLevelItem(0)->text(2), U("1,200.50"));
-    EXPECT_EQ(funds->topLevelItem(0)->text(4), U("1.50%"));
-    // The pie: 1.5 + ... + 5.5 = 17.5 held by funds.
+    // Each fund's holding in 10,000 shares and its part of the float.
+    const std::uint32_t date = env_.files.reportDates.front();
+    const double tradable = sim::SampleHolderBase(share, sim::SampleHolderList::Tradable);
+    const auto part = [&](std::size_t i) { return std::round(sim::SampleHolding(share, holders[i], date) / tradable * 10000) / 100; };
+    EXPECT_EQ(funds->topLevelItem(0)->text(2), QLocale(QLocale::English).toString(sim::SampleHolding(share, holders[0], date) / 10000, 'f', 2));
+    EXPECT_EQ(funds->topLevelItem(0)->text(4), QString::asprintf("%.2f%%", part(0)));
+    // The pie: the funds' parts and the rest of the float.
+    double held = 0;
+    for (std::size_t i = 0; i < holders.size(); ++i) held += part(i);
     const auto slices = page.PercentPie()->Pie()->slices();
     ASSERT_EQ(slices.size(), 2);
-    EXPECT_DOUBLE_EQ(slices[0]->value(), 17.5);
-    EXPECT_DOUBLE_EQ(slices[1]->value(), 82.5);
+    EXPECT_NEAR(slices[0]->value(), held, 1e-9);
+    EXPECT_NEAR(slices[1]->value(), 100 - held, 1e-9);
     ASSERT_TRUE(ProcessUntil([&] { return !page.TotalHistory()->chart()->series().isEmpty() &&
                                           static_cast<QStackedBarSeries*>(page.TotalHistory()->chart()->series()[0])
                                                   ->barSets()[0]->count() == 4; }, 30000));
@@ -433,7 +445,7 @@ TEST_F(HoldingPagesTest, FundHoldingsPageGroupsFundsAndOpensAFundsHistory) {
     // The shares cell opens the fund's history right under its row; another cell closes it.
     Click(funds, 1, 2);
     ASSERT_TRUE(page.HistoryPanel()->isVisible());
-    EXPECT_TRUE(page.HistoryTitle()->text().startsWith(U("[基金5]对[")));
+    EXPECT_TRUE(page.HistoryTitle()->text().startsWith(U("[") + name(4) + U("]对[")));
     EXPECT_EQ(page.OneHistory()->BarCount(), 6);
     const QRect cell = funds->visualItemRect(funds->topLevelItem(1));
     EXPECT_GT(page.HistoryPanel()->y(), funds->mapTo(&page, cell.topLeft()).y());

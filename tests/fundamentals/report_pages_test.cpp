@@ -2,6 +2,7 @@
 // inventory and ageing): their display rules as tables, and the pages offscreen against the HTTP test server.
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals/viewer/kit/UnitButton.h"
 #include "fundamentals_core/F10ItemsHarness.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 using namespace corvane;
 using viewertest::ProcessUntil;
@@ -326,13 +328,23 @@ protected:
 };
 
 TEST_F(ReportPagesTest, IndicatorsPageFillsItsListsAndOpensItsPopups) {
+    // The indicators of the newest report: its return on equity (and two years earlier) and debt
+    // ratio from its statements.
+    const sim::SampleSecurity& share = *env_.market.Find("600000", common::kMarketShanghai);
+    const std::uint32_t date = env_.files.reportDates[0];
+    const auto roe = [&](std::uint32_t d) {
+        const sim::SampleReport r = sim::SampleReportOf(share, d, false);
+        return std::round(r.parentProfit / r.equity * 10000) / 100;
+    };
+    const sim::SampleReport report = sim::SampleReportOf(share, date, false);
+    const double debt = std::round(report.totalLiab / report.totalAssets * 10000) / 100;
     TCWZBFrame page;
-    Open(page, [&] { return Text(page.List(1), 0, 1) == U("12.50%"); });
+    Open(page, [&] { return Text(page.List(1), 0, 1) == QString::asprintf("%.2f%%", roe(date)); });
     EXPECT_EQ(page.SelectedDate(), env_.files.reportDates[0]);
     EXPECT_EQ(Text(page.List(1), 0, 0), U("净资产收益率*"));
     EXPECT_EQ(Text(page.List(3), 1, 3), U("-"));  // main-business reliability not available
-    EXPECT_EQ(Text(page.List(6), 3, 1), U("62.50%"));
-    EXPECT_EQ(Text(page.List(8), 0, 0), U("10派3元(含税)"));
+    EXPECT_EQ(Text(page.List(6), 3, 1), QString::asprintf("%.2f%%", debt));
+    EXPECT_EQ(Text(page.List(8), 0, 0), date % 10000 == 1231 ? U("10派4.10元(含税)") : U("不分配不转增"));
     Save(page, "viewer-stock-indicators.png");
     EXPECT_TRUE(page.List(1)->LookOf(page.List(1)->topLevelItem(0), 1).underlined);
     EXPECT_FALSE(page.List(1)->LookOf(page.List(1)->topLevelItem(0), 3).underlined);  // the weighted one
@@ -344,9 +356,9 @@ TEST_F(ReportPagesTest, IndicatorsPageFillsItsListsAndOpensItsPopups) {
     EXPECT_EQ(page.FloatPanel()->height(), TCWZBFrame::kFloatShortHeight);
     EXPECT_FALSE(page.SharePieChart()->isVisible());
     ASSERT_EQ(page.HistoryChart()->BarCount(), 3);
-    EXPECT_EQ(page.HistoryChart()->Bars()[2].second, 12.5);
+    EXPECT_NEAR(page.HistoryChart()->Bars()[2].second, roe(date), 1e-5);
     EXPECT_EQ(page.HistoryChart()->BarColour(1), WinColor(14849616));
-    EXPECT_EQ(Text(page.HistoryList(), 2, 1), U("8.00%"));
+    EXPECT_EQ(Text(page.HistoryList(), 2, 1), QString::asprintf("%.2f%%", roe(date - 20000)));
     EXPECT_EQ(page.HistoryFooter()->text(),
               U("数据来源：") + QString::fromStdString(f10::TF10DataItem::ReportPeriodText(page.SelectedDate())));
 
@@ -357,7 +369,7 @@ TEST_F(ReportPagesTest, IndicatorsPageFillsItsListsAndOpensItsPopups) {
     EXPECT_EQ(page.FloatTitle()->text(), U("资产负债率"));
     EXPECT_FALSE(page.HistoryPanel()->isVisible());
     ASSERT_EQ(page.SharePieChart()->Pie()->count(), 2);
-    EXPECT_EQ(page.SharePieChart()->Pie()->slices()[1]->value(), 37.5);
+    EXPECT_NEAR(page.SharePieChart()->Pie()->slices()[1]->value(), 100 - debt, 1e-5);
     // The capital lists: pie and history, the tall float.
     Click(page.List(7), 0, 3);
     EXPECT_EQ(page.FloatPanel()->height(), TCWZBFrame::kFloatTallHeight);
@@ -388,14 +400,19 @@ TEST_F(ReportPagesTest, ImpairmentPageSwitchesUnitsAndEquityPageShowsReasons) {
     {
         TYearOnYearFrame impairment(TYearOnYearKind::Impairment);
         TF10ListView* list = impairment.List();
-        Open(impairment, [&] { return Text(list, 0, 1) == U("123,456,789.00"); });
+        // The bad debts' provisions: those of the receivables and the other receivables.
+        const sim::SampleReport report = sim::SampleReportOf(*env_.market.Find("600000", common::kMarketShanghai),
+                                                             env_.files.reportDates[0], false);
+        const double badDebts = std::round(report.receivables * 5) + std::round(report.receivables * 0.4);  // cents
+        const QLocale english(QLocale::English);
+        Open(impairment, [&] { return Text(list, 0, 1) == english.toString(badDebts / 100, 'f', 2); });
         const std::uint32_t first = env_.files.reportDates[0];
         EXPECT_EQ(list->headerItem()->text(1),
                   U("本年数 (") + QString::fromStdString(f10::TTimeUtil::DateToSepText('-', f10::TTimeUtil::IntToDate(first))) + U(")"));
         EXPECT_EQ(list->topLevelItemCount(), 20);
         Save(impairment, "viewer-stock-impairment.png");
         impairment.UnitButton()->Choose(1);
-        ASSERT_TRUE(ProcessUntil([&] { return Text(list, 0, 1) == U("12,345.68"); }));
+        ASSERT_TRUE(ProcessUntil([&] { return Text(list, 0, 1) == english.toString(badDebts / 100 / 10000, 'f', 2); }));
         // A new security starts again in 元.
         impairment.UnitButton()->Choose(3);
         impairment.SetInnerCode(env_.InnerCode("600016"));
@@ -418,7 +435,7 @@ TEST_F(ReportPagesTest, InventoryAndAgeingPagesShowTheirRows) {
     TItemRowsFrame inventory(TItemRowsKind::Inventory);
     Open(inventory, [&] { return inventory.List()->topLevelItemCount() == 4; });
     EXPECT_EQ(inventory.List()->headerItem()->text(1), U("期初金额(元)"));
-    EXPECT_EQ(Text(inventory.List(), 0, 0), U("存货项目1"));
+    EXPECT_EQ(Text(inventory.List(), 0, 0), U("原材料"));
     Save(inventory, "viewer-stock-inventory.png");
     EXPECT_EQ(inventory.DateCombo()->currentText(),
               ItemRowsDateText(TItemRowsKind::Inventory, env_.files.reportDates[0]));
@@ -435,7 +452,12 @@ TEST_F(ReportPagesTest, InventoryAndAgeingPagesShowTheirRows) {
 
 TEST_F(ReportPagesTest, ForecastRelatedAuditAndTradePages) {
     TYJYGFrame forecast;
-    Open(forecast, [&] { return Text(forecast.Effect(), 0, 0) == U("预计净利润同比增长50%以上。"); });
+    // The forecast of the newest report: its net profit against the same report a year earlier.
+    const sim::SampleSecurity& share = *env_.market.Find("600000", common::kMarketShanghai);
+    const std::uint32_t date = env_.files.reportDates[0];
+    const double growth = sim::SampleReportOf(share, date, false).parentProfit / sim::SampleReportOf(share, date - 10000, false).parentProfit - 1;
+    ASSERT_GT(growth, 0);
+    Open(forecast, [&] { return Text(forecast.Effect(), 0, 0) == QString::asprintf("预计净利润同比增长%.0f%%左右。", growth * 100); });
     EXPECT_EQ(Text(forecast.Summary(), 0, 1), U("预增"));
     EXPECT_EQ(Text(forecast.Reason(), 0, 0), U("主营业务收入增长，投资收益增加。"));
     Save(forecast, "viewer-stock-forecast.png");

@@ -12,9 +12,11 @@
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <QTimer>
+#include <cmath>
 #include <cstring>
 
 #include "fundamentals/ViewerTestSupport.h"
+#include "fundamentals/core/decoders/StatementFiles.h"
 #include "fundamentals/statements/IncomePage.h"
 #include "fundamentals/analysis/CompareDialog.h"
 #include "fundamentals/analysis/ExportDialog.h"
@@ -343,7 +345,17 @@ TEST_F(IncomePageTest, BreakdownPanelOfThePre2007GeneralLayoutOnly) {
     EXPECT_EQ(page.BreakdownTitle()->text(), U("主营业务收入产品分布表"));
     TF10ListView* rows = page.BreakdownList();
     ASSERT_EQ(rows->topLevelItemCount(), 2);
-    const QStringList first = {U("存贷款业务"), U("123457"), U("82.50%"), U("77778"), U("85.25%"), U("45679"), U("75.00%"), U("主营")};
+    // The first line of business of the served report, in 10,000 yuan: its income, profit and cost.
+    f10::TStatementRecord served;
+    ASSERT_TRUE(f10::LoadStatement(f10::StatementFiles(f10::TStatement::Income), f10::TGeneration::Pre2007,
+                              sim::SampleIncomeReport(20061231, 1, sim::StatementValues::Sample).Content(), served));
+    ASSERT_FALSE(served.Breakdown.empty());
+    const f10::TStockLRFP_SRFB& line = served.Breakdown.front();
+    const auto tenThousands = [](double yuan) { return QString::number(std::llround(yuan / 10000)); };
+    const QStringList first = {QString::fromStdString(platform::GbToUtf8(line.Name.Text())), tenThousands(line.Income),
+                               QString::asprintf("%.2f%%", line.IncomeShare), tenThousands(line.Profit),
+                               QString::asprintf("%.2f%%", line.ProfitShare), tenThousands(line.Cost),
+                               QString::asprintf("%.2f%%", line.CostShare), U("主营")};
     for (int c = 0; c < 8; ++c) EXPECT_EQ(rows->topLevelItem(0)->text(c), first[c]) << c;
     EXPECT_EQ(rows->LookOf(rows->topLevelItem(1), 7).shown, U("-"));  // an empty remark
     EXPECT_FALSE(page.BreakdownNoData()->isVisible());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <QLabel>
 #include <QPieSeries>
@@ -25,6 +26,7 @@
 #include "fundamentals/viewer/kit/PageChart.h"
 #include "fundamentals_core/F10ItemsHarness.h"
 #include "platform/GbText.h"
+#include "tools/sim/http/SampleF10Model.h"
 #include "support/DrawnCheck.h"
 
 using namespace corvane;
@@ -77,7 +79,9 @@ TEST_F(StockPagesTest, ProfileShowsTheFileByItsRules) {
     EXPECT_EQ(page.Value(L::Stock1, 0, 0), QString::fromStdString(pufa->name));
     EXPECT_EQ(page.Value(L::Stock1, 0, 2), U("600000"));
     EXPECT_EQ(page.ListOf(L::Stock1)->topLevelItem(4)->text(0), U("流通A股(万股)"));
-    EXPECT_EQ(page.Value(L::Stock1, 2, 2), U("15.32"));
+    // The net assets per share of the newest report.
+    const double netAssets = sim::SampleNetAssetsPerShare(sim::SampleReportOf(*pufa, env_.files.reportDates.front(), false));
+    EXPECT_EQ(page.Value(L::Stock1, 2, 2), QString::asprintf("%.2f", netAssets));
     EXPECT_EQ(page.Value(L::Company2, 1, 0), U("ir@sample.example office@sample.example"));
     // Rows grow with their text: the two addresses wrap in their 207-pixel cell.
     TF10ListView* company2 = page.ListOf(L::Company2);
@@ -333,6 +337,24 @@ TEST(ResultsRules, LatestReportSelectsTheFilter) {
 }
 
 TEST_F(StockPagesTest, ResultsFilterChartsAndQuarterPie) {
+    // The sample share never loses money: results whose 2024 interim lost it, the quarter ends of
+    // 2024 to the third quarter of 2026.
+    sim::F10FileWriter results(5, 12);
+    auto& b = results.Body();
+    b.I32(env_.market.TradeDate());
+    b.U16(11);
+    double yearProfit = 0;
+    for (int year = 2024; year <= 2026; ++year)
+        for (int quarter = 1; quarter <= 4 && year * 10000 + quarter * 300 + (quarter == 1 || quarter == 4 ? 31 : 30) < 20261001; ++quarter) {
+            if (quarter == 1) yearProfit = 0;
+            const double period = year == 2024 && quarter == 2 ? -6.0e8 : 4.5e8 + quarter * 3e7;
+            yearProfit += period;
+            b.I32(year * 10000 + quarter * 300 + (quarter == 1 || quarter == 4 ? 31 : 30));
+            b.F64(std::round(yearProfit / 1.0e9 * 100) / 100);
+            b.F64(yearProfit);
+            b.F64(period);
+        }
+    Serve("Stock/YJZK/600000/600000_Profits.F10", results);
     TYJZKFrame page;
     Open(page, "600000", [&] { return page.Profits()->topLevelItemCount() > 0; });
     // The latest report is the third quarter of 2026: the third quarters only.

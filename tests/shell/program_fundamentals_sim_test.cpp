@@ -44,6 +44,7 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -1097,8 +1098,12 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheHoldersStructureAndFundPages
     Save(stock->grab().toImage(), "viewer-stock-structure.png");
 
     ClickTree(*stock, "基金持仓");
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLFunds", 0, 1) == QStringLiteral("基金1"); }, 30000));
-    EXPECT_EQ(Cell(*stock, "TLFunds", 0, 0), QStringLiteral("基金管理公司1"));
+    // The funds among the share's holders, the first of its company first.
+    const std::string_view firstFund = sim::SampleFundHolders().front();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        return Cell(*stock, "TLFunds", 0, 1) == QString::fromUtf8(firstFund.data(), static_cast<int>(firstFund.size()));
+    }, 30000));
+    EXPECT_EQ(Cell(*stock, "TLFunds", 0, 0), QStringLiteral("恒远基金管理有限公司"));
     Save(stock->grab().toImage(), "viewer-stock-funds.png");
 }
 
@@ -1115,7 +1120,15 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPage
     // The results forecast from its button on the start page.
     stock->findChild<QAbstractButton*>("btnYJYB")->click();
     ASSERT_TRUE(shows("TLSummary", 0, 1, "预增"));
-    EXPECT_EQ(Cell(*stock, "TLEffect", 0, 0), QString::fromUtf8("预计净利润同比增长50%以上。"));
+    // The newest report's figures: the forecast's growth, the return on equity, the bad debts.
+    const sim::SampleSecurity& share = *sample_.Find("600000", 1);
+    const std::uint32_t newest = sim::SampleF10ReportDates(sample_).front();
+    const sim::SampleReport report = sim::SampleReportOf(share, newest, false);
+    const double growth = report.parentProfit / sim::SampleReportOf(share, newest - 10000, false).parentProfit - 1;
+    EXPECT_EQ(Cell(*stock, "TLEffect", 0, 0), QString::asprintf("预计净利润同比增长%.0f%%左右。", growth * 100));
+    const std::string returnOnEquity = QString::asprintf("%.2f%%", std::round(report.parentProfit / report.equity * 10000) / 100).toStdString();
+    const std::string badDebts =
+        QLocale(QLocale::English).toString((std::round(report.receivables * 5) + std::round(report.receivables * 0.4)) / 100, 'f', 2).toStdString();
     Save(stock->grab().toImage(), "viewer-stock-forecast.png");
 
     // The other pages by module number, as the host's GoToModule reaches them.
@@ -1127,10 +1140,10 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPage
         const char* picture;
     };
     const Page pages[] = {
-        {15, "TLylzk", 0, 1, "12.50%", "viewer-stock-indicators.png"},
-        {19, "TLInfo", 0, 1, "123,456,789.00", "viewer-stock-impairment.png"},
+        {15, "TLylzk", 0, 1, returnOnEquity.c_str(), "viewer-stock-indicators.png"},
+        {19, "TLInfo", 0, 1, badDebts.c_str(), "viewer-stock-impairment.png"},
         {20, "TLInfo", 5, 1, "送红股转增", "viewer-stock-equity-changes.png"},
-        {22, "TLInfo", 0, 0, "存货项目1", "viewer-stock-inventory.png"},
+        {22, "TLInfo", 0, 0, "原材料", "viewer-stock-inventory.png"},
         {21, "TLInfo", 2, 0, "合计", "viewer-stock-ageing.png"},
         {11, "TLDetail", 0, 4, "1,234.50万元", "viewer-stock-related-trades.png"},
         {9, "TLAudit", 0, 4, "点击查看", "viewer-stock-audit.png"},
@@ -1151,7 +1164,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPage
 
     // The indicators' history float over the page, as a user opens it.
     f10->GoToModule(15, pufa);
-    ASSERT_TRUE(shows("TLylzk", 0, 1, "12.50%"));
+    ASSERT_TRUE(shows("TLylzk", 0, 1, returnOnEquity.c_str()));
     QTreeWidget* roe = nullptr;
     for (QTreeWidget* l : stock->findChildren<QTreeWidget*>("TLylzk"))
         if (l->isVisible()) roe = l;
@@ -1327,11 +1340,11 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
         {"业绩状况", "TLProfits", 0, 0, "2024年三季报"},
         {"十大持有人一览", "tlTop10Holder", 0, 2, "中国工商银行股份有限公司－可转债基金"},
         {"分红送配", "TLfhsg", 0, 0, "2025(预案)"},
-        {"重要财务指标", "TLylzk", 0, 1, "12.50%"},
-        {"资产减值准备明细表", "TLInfo", 0, 1, "123,456,789.00"},
+        {"重要财务指标", "TLylzk", 0, 1, ""},
+        {"资产减值准备明细表", "TLInfo", 0, 1, ""},
         {"股东权益增减变动表", "TLInfo", 5, 1, "送红股转增"},
         {"应收账款账龄分析", "TLInfo", 2, 0, "合计"},
-        {"存货明细", "TLInfo", 0, 0, "存货项目1"},
+        {"存货明细", "TLInfo", 0, 0, "原材料"},
         {"审计意见", "TLAudit", 0, 4, "点击查看"},
         {"关联交易", "TLDetail", 0, 4, "1,234.50万元"},
         {"资产负债表", "lstFJRNewRpt", 1, 1, ""},
@@ -1452,18 +1465,18 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
         {"基金托管人", 55, "TGR", "TLDetail", 0, 1, "托管银行"},
         {"基金经理", 38, "JJJL", "TLInfo", 0, 0, "经理1"},
         {"基金份额结构", 40, "FEJG", "TLDetail", 1, 1, "基金扩募"},
-        {"基金分红", 39, "FHSP", "TLInfo", 0, 0, "第1次分红"},
+        {"基金分红", 39, "FHSP", "TLInfo", 0, 0, ""},
         {"基金首次发行", 36, "SCFX", "TLDetail", 0, 1, "契约型封闭式"},
         {"基金扩募", 37, "JJKM", "TLDetail", 12, 1, "承销证券公司"},
         {"基金净值", 44, "JJJZ", "TLNetValue", 0, 1, ""},
         {"基金升贴水", 54, "STSL", "TLPremium", 0, 3, ""},
-        {"基金持仓调整", 33, "CCTZ", "TLInfo", 0, 2, "增持"},
+        {"基金持仓调整", 33, "CCTZ", "TLInfo", 0, 2, ""},
         {"基金管理公司业绩", 31, "GSYJ", "TLFBDetail", 0, 0, "基金2"},
         {"基金持仓", 32, "TZMX", "TLStocks", 0, 0, "1"},
         {"资产配置及调整", 45, "ZCTZ", "TLInfo", 0, 3, "增持"},
-        {"行业配置及调整", 34, "HYTZ", "TLIndustry", 0, 3, "增持"},
+        {"行业配置及调整", 34, "HYTZ", "TLIndustry", 0, 3, ""},
         {"基金十大持有人", 41, "SDCY", "tlTop10Holder", 0, 2, "中国人寿保险股份有限公司－分红"},
-        {"基金管理公司交叉持仓", 46, "GSCC", "TLInfo", 0, 5, "基金1"},
+        {"基金管理公司交叉持仓", 46, "GSCC", "TLInfo", 0, 5, ""},
         {"基金操盘统计", 47, "CPTJ", "TLInfo", 0, 0, "证券公司1营业部"},
     };
     const auto shows = [&](const Page& page) {

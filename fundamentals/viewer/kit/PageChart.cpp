@@ -392,8 +392,10 @@ void TPageChart::BuildAxes(bool anySeries, bool bars) {
     // The foot is the bottom axis's title.
     categoryAxis_->setTitleText(horizontal_ ? QString() : model_.foot);
     valueAxis_->setTitleText(horizontal_ && !model_.foot.isEmpty() ? model_.foot : model_.valueTitle);
-    categoryAxis_->setStartValue(-0.5);
-    categoryAxis_->setRange(-0.5, std::max(count, 1) - 0.5);
+    // Figures standing on upright bars are wider than a narrow bar: room for the outer ones' halves.
+    const double side = model_.valueMarks && bars && !horizontal_ ? 0.8 : 0.5;
+    categoryAxis_->setStartValue(-side);
+    categoryAxis_->setRange(-side, std::max(count, 1) - 1 + side);
     categoryAxis_->setGridLineVisible(!bars);
     categoryAxis_->setLabelsVisible(model_.categoryLabels);
     ClearLabels(categoryAxis_);

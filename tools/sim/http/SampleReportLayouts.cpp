@@ -195,7 +195,7 @@ std::string SampleForecastLayout(const SampleSecurity& share, std::uint32_t date
     char result[96];
     std::snprintf(result, sizeof result, "预计净利润同比%s%.0f%%左右。", growth >= 0 ? "增长" : "下降", std::fabs(growth));
     return "S i=" + std::to_string(date) + " i=0 d=" + LayoutNumber(before.eps) + (growth >= 0 ? " t101=预增" : " t101=预减") +
-           " c=主营业务收入变动，投资收益变动。 c=" + result;
+           (growth >= 0 ? " c=主营业务收入增长，投资收益增加。 c=" : " c=主营业务收入下降，投资收益减少。 c=") + result;
 }
 
 std::string SampleFundHoldingsLayout(const SampleSecurity& share, std::uint32_t date) {

@@ -395,7 +395,8 @@ F10FileWriter IncomeReport(std::uint32_t date, std::uint8_t layoutFlag, Statemen
             r.profit = incomes[i] - costs[i];
             r.incomeShare = round(incomes[i] / figures.revenue * 100);
             r.costShare = cost > 0 ? round(costs[i] / cost * 100) : 0;
-            r.profitShare = profit != 0 ? round(r.profit / profit * 100) : 0;
+            // A region's line discloses its income and cost, not its part of the profit.
+            r.profitShare = profit != 0 && r.kind == 0 ? round(r.profit / profit * 100) : 0;
             if (layoutFlag != 0 && i < 2) r.name = i == 0 ? "主营产品" : "其他产品";
         }
     }
