@@ -403,17 +403,16 @@ void TheFinanceTabShowsTheSharesOwnReport(const Sample& sample) {
         ASSERT_TRUE(blocks.contains(s->code));
         const velmora::TFinanceBlock& f = blocks.at(s->code);
         // What the company profile and the income statement of the same report say.
-        const double eps = sim::SampleEarningsPerShare(*s, static_cast<std::uint32_t>(report), s == financial);
+        const sim::SampleReport statements = sim::SampleReportOf(*s, static_cast<std::uint32_t>(report), s == financial);
+        const double eps = statements.eps;
         EXPECT_EQ(f.reportDate, report);
         EXPECT_NEAR(f.earningsPerShare, eps, 5e-4);
-        EXPECT_NEAR(f.figures[2], 15.32, 5e-4) << "net assets per share";
+        EXPECT_NEAR(f.figures[2], sim::SampleNetAssetsPerShare(statements), 5e-4) << "net assets per share";
         EXPECT_NEAR(f.netProfit / (f.totalShares * 10000.0), eps, 5e-4) << "the net profit is the earnings of the capital";
         EXPECT_EQ(f.shareholders, sim::SampleHolderAccounts(*s)) << "the profile's holder accounts";
         EXPECT_GT(f.figures[0], f.figures[1]) << "total assets above current assets";
         EXPECT_GT(f.figures[3], f.netProfit) << "revenue above the net profit";
     }
-    const auto& first = blocks.at("600000");
-    EXPECT_NEAR(first.figures[2], 15.32, 5e-4);
 }
 
 void ABondsTermsAreItsPagesTerms(const Sample& sample) {

@@ -5,18 +5,6 @@
 #include "tools/sim/http/SampleF10Model.h"
 
 namespace sim {
-namespace {
-
-// The net assets per share the company profile states for every share.
-constexpr double kNetAssetsPerShare = 15.32;
-
-// The other amounts keep the statements model's proportions of a general company's year to its
-// parent's net profit.
-constexpr double kRevenueToProfit = 8.8, kTotalProfitToProfit = 1.36, kTotalAssetsToProfit = 14.9,
-                 kCurrentAssetsToProfit = 7.5;
-
-}  // namespace
-
 std::int32_t NewestReportDate(std::int32_t tradeDate) {
     for (int year = tradeDate / 10000;; --year)
         for (int mmdd : {1231, 930, 630, 331})
@@ -26,13 +14,17 @@ std::int32_t NewestReportDate(std::int32_t tradeDate) {
 SampleShareFinance SampleShareFinanceOf(const SampleSecurity& share, std::int32_t tradeDate, bool financial) {
     SampleShareFinance f;
     f.reportDate = NewestReportDate(tradeDate);
-    f.earningsPerShare = SampleEarningsPerShare(share, static_cast<std::uint32_t>(f.reportDate), financial);
-    f.netAssetsPerShare = kNetAssetsPerShare;
+    const SampleReport report = SampleReportOf(share, static_cast<std::uint32_t>(f.reportDate), financial);
+    f.earningsPerShare = report.eps;
+    f.netAssetsPerShare = SampleNetAssetsPerShare(report);
+    // The finance file counts the market's shares: its profit is the earnings of that capital, and
+    // the other amounts keep the report's proportions to it.
     f.netProfit = f.earningsPerShare * share.totalShares * 10000.0;
-    f.revenue = f.netProfit * kRevenueToProfit;
-    f.totalProfit = f.netProfit * kTotalProfitToProfit;
-    f.totalAssets = f.netProfit * kTotalAssetsToProfit;
-    f.currentAssets = f.netProfit * kCurrentAssetsToProfit;
+    const double scale = report.parentProfit != 0 ? f.netProfit / report.parentProfit : 0;
+    f.revenue = report.revenue * scale;
+    f.totalProfit = report.totalProfit * scale;
+    f.totalAssets = report.totalAssets * scale;
+    f.currentAssets = report.currentAssets * scale;
     f.shareholders = SampleHolderAccounts(share);
     return f;
 }
