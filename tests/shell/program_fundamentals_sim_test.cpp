@@ -199,20 +199,7 @@ protected:
     // Makes 600000 the current security and opens the fundamentals viewer on it (F9): its stock
     // form once shown with its buttons; nullptr when it does not come.
     QWidget* OpenStockForm(TF10ChildForm** viewer = nullptr, const char* code = "600000") {
-        const std::int64_t pufa = sample_.Find(code, 1)->InnerCode();
-        Choose(code);
-        if (!shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == pufa; }, 30000))
-            return nullptr;
-        QTest::keyClick(KeyTarget(), Qt::Key_F9);
-        auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
-        if (viewer) *viewer = f10;
-        if (!f10) return nullptr;
-        QWidget* stock = nullptr;
-        const bool shown = shelltest::ProcessUntil([&] {
-            stock = f10->Panel()->findChild<QWidget*>("TStockFrm");
-            return stock && stock->isVisible() && stock->findChild<QAbstractButton*>("btnGSGK");
-        }, 30000);
-        return shown ? stock : nullptr;
+        return OpenForm(*sample_.Find(code, 1), "TStockFrm", "btnGSGK", viewer);
     }
     // Makes `security` the current one as typed and opens the viewer on it (F9): its container
     // `formName` once shown, with `ready` (a button of its start page) when given; nullptr when
