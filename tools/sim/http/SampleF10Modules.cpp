@@ -184,7 +184,7 @@ constexpr ModuleFile kModules[] = {
     {F10Role::MoneyFund, 23, 0, "Fund/SYQK", "%s_DateList.F10", Numbers::None, kYearList},
     {F10Role::MoneyFund, 23, 32, "Fund/SYQK", "%s_%d.F10", Numbers::Years, "{INCOME}"},
     {F10Role::MoneyFund, 43, 56, "Fund/JJGK", "%s_General.F10", Numbers::None,
-     "S t51=$n t7=$c t21=货币市场型 t21=收益型 f={UNIT} f={CUMULATIVE} f=0 f=0 f=1000 i={FUNDLISTING} f=0 f=0 t256=按日分配 t101=$n "
+     "S t51=$n t7=$c t21=货币市场型 t21=收益型 f={UNIT} f={CUMULATIVE} f=0 f=0 f=1000 i={FUNDLISTING} f=0.25 f=0 t256=按日分配 t101=$n "
      "t101=上海市 t101=基金管理公司 "
      "t7=200000 t11=上交所 t21=联系人 t81=fund@example.com t51=021-1 t51=021-2 x3 f=0.33 f=0.1 i={FUNDSTART} i={FUNDLISTING} "
      "t41=上网定价 t103=个人和机构投资者 d={UNITSYI} d={UNITSYI} d=800 i=0 i={FUNDSTART} i=0 t256=发起人 t101=托管银行 t101=发行协调人 t101=律师事务所 t101=上市推荐人 "
