@@ -1,9 +1,13 @@
 // The shared pieces of the security picker and the security list.
 #include "fundamentals/analysis/SecurityItems.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <algorithm>
 #include <charconv>
 #include <unordered_set>
@@ -185,6 +189,8 @@ TSecurityCombo::TSecurityCombo(QWidget* parent) : QComboBox(parent) {
     // The keys come to the box itself (its text field is its focus proxy), and to the list while
     // it is open: typing goes on there, the keys are handed to the box.
     view()->installEventFilter(this);
+    // A click outside the open list closes it; on a button of the box's window it also presses it.
+    view()->parentWidget()->installEventFilter(this);
 }
 
 TSecurityEntry TSecurityCombo::Chosen() const {
@@ -272,7 +278,30 @@ void TSecurityCombo::keyReleaseEvent(QKeyEvent* event) {
     if (!event->isAutoRepeat()) KeyUp(event->key());
 }
 
+void TSecurityCombo::PressButtonUnder(QWidget& list, const QMouseEvent& press) {
+    if (list.rect().contains(press.position().toPoint())) return;
+    QPointer<QAbstractButton> button = qobject_cast<QAbstractButton*>(QApplication::widgetAt(press.globalPosition().toPoint()));
+    if (!button || button->window() != window() || !button->isEnabled()) return;
+    // Pressed once the list has closed (its close-up chooses the entry the button then takes);
+    // the press itself is not replayed, else a platform that replays it would press twice.
+    const bool replay = !list.testAttribute(Qt::WA_NoMouseReplay);
+    list.setAttribute(Qt::WA_NoMouseReplay);
+    QPointer<QWidget> guard = &list;
+    QMetaObject::invokeMethod(
+        this,
+        [button, guard, replay] {
+            if (guard) guard->setAttribute(Qt::WA_NoMouseReplay, !replay);
+            if (button && button->isEnabled()) button->click();
+        },
+        Qt::QueuedConnection);
+}
+
 bool TSecurityCombo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view()->parentWidget() && event->type() == QEvent::MouseButtonPress) {
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton) PressButtonUnder(*view()->parentWidget(), *press);
+        return QComboBox::eventFilter(watched, event);
+    }
     if (watched != view() || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
         return QComboBox::eventFilter(watched, event);
     auto* keyEvent = static_cast<QKeyEvent*>(event);

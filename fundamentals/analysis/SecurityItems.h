@@ -16,6 +16,8 @@
 
 #include "common/Tickerbook.h"
 
+class QMouseEvent;
+
 namespace corvane {
 
 // One security as the lists show it: its text and its security number (0: a blank filler row).
@@ -90,7 +92,8 @@ private:
 // The typing box: an editable drop-down whose entries are the securities matching the typed code
 // or pinyin. A key other than Up, Down and Enter pads the list with blank rows up to five and opens
 // it; on its release the entries become the matches of the trimmed text (unless that text is
-// itself an entry). Enter runs OnEnter; Escape stays in the box.
+// itself an entry). Enter runs OnEnter; Escape stays in the box. A click on a button beside the
+// open list closes the list and presses the button.
 class TSecurityCombo : public QComboBox {
 public:
     explicit TSecurityCombo(QWidget* parent = nullptr);
@@ -116,6 +119,11 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hidePopup() override;
+
+private:
+    // A press outside the open list on an enabled button of the box's window: the button is
+    // clicked after the list has closed.
+    void PressButtonUnder(QWidget& list, const QMouseEvent& press);
 };
 
 }  // namespace corvane

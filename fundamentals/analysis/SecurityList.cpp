@@ -403,7 +403,17 @@ void TSecurityList::LoadBoard(std::int32_t catalogId) {
 
 void TSecurityList::AddTyped() {
     const TSecurityEntry chosen = ComboStock_->Chosen();
-    if (chosen.Number == 0) return;
+    if (chosen.Number == 0) {
+        // Nothing matches what was typed: say so and keep the text for correcting it.
+        const QString typed = ComboStock_->currentText().trimmed();
+        if (typed.isEmpty()) return;
+        ViewerServices().message(this, QStringLiteral("系统提示"),
+                                 QStringLiteral("找不到代码或拼音为“%1”的%2，请检查后重新输入")
+                                     .arg(typed, kindWord_.isEmpty() ? QStringLiteral("证券") : kindWord_),
+                                 false);
+        ComboStock_->setFocus();
+        return;
+    }
     const int at = AddSecurity(chosen.Number, chosen.Text);
     // A security that cannot be added checks and selects nothing.
     if (at >= 0) {

@@ -343,6 +343,27 @@ protected:
         ASSERT_FALSE(shelltest::DesktopDisplay().empty());
         ASSERT_TRUE(input_.Connected());
     }
+    // The first Shenzhen A share of the sample: a peer that 600000's dialogs add by its code.
+    const sim::SampleSecurity* ShenzhenShare() const {
+        for (const auto& s : sample_.Securities())
+            if (s.kind == common::kKindAShare && s.market == common::kMarketShenzhen) return &s;
+        return nullptr;
+    }
+    // After login, with the board catalogue stored: 600000's income statement, its compare and
+    // trend buttons enabled; nullptr when it does not come.
+    QWidget* OpenIncomeStatementAfterLogin() {
+        StartAndLogIn();
+        if (!shelltest::ProcessUntil([] { return std::filesystem::exists(platform::LocalPath("System\\stocks.dat")); }))
+            return nullptr;
+        QWidget* stock = OpenStockForm();
+        if (!stock) return nullptr;
+        ClickTree(*stock, "利润及利润分配表");
+        auto* compare = stock->findChild<QAbstractButton*>("btnCompare");
+        auto* trend = stock->findChild<QAbstractButton*>("btnTrend");
+        if (!compare || !trend) return nullptr;
+        const bool ready = shelltest::ProcessUntil([&] { return compare->isEnabled() && trend->isEnabled(); }, 30000);
+        return ready ? stock : nullptr;
+    }
     // Runs `body` on the modal window that `open` opens (shelltest::TModalRunner).
     void InModal(const std::function<void()>& open, const std::function<void(QWidget&)>& body) {
         EXPECT_TRUE(modal_.Run(open, body)) << "no window came";
@@ -2144,20 +2165,13 @@ TEST_F(FundamentalsHostsAgainstSimulator, EachShareReformNodeShowsItsOwnListAndN
 // and Escape keeps the focus in the box, the dialog open.
 TEST_F(FundamentalsOnDesktop, TheSecurityBoxesTakeTypedCodesEnterAddsEscapeStays) {
     // A Shenzhen share other than the reference: its code typed, its name offered.
-    const sim::SampleSecurity* peer = nullptr;
-    for (const auto& s : sample_.Securities())
-        if (!peer && s.kind == common::kKindAShare && s.market == common::kMarketShenzhen) peer = &s;
+    const sim::SampleSecurity* peer = ShenzhenShare();
     ASSERT_NE(peer, nullptr);
     const QString name = QString::fromStdString(peer->name);
-    StartAndLogIn();
-    ASSERT_TRUE(shelltest::ProcessUntil([] { return std::filesystem::exists(platform::LocalPath("System\\stocks.dat")); }));
-    QWidget* stock = OpenStockForm();
+    QWidget* stock = OpenIncomeStatementAfterLogin();
     ASSERT_NE(stock, nullptr);
-    ClickTree(*stock, "利润及利润分配表");
     auto* compare = stock->findChild<QAbstractButton*>("btnCompare");
     auto* trend = stock->findChild<QAbstractButton*>("btnTrend");
-    ASSERT_TRUE(compare && trend);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return compare->isEnabled() && trend->isEnabled(); }, 30000));
 
     struct Seen {
         bool offered = false, added = false, stayed = false, wizard = false;
@@ -2205,6 +2219,51 @@ TEST_F(FundamentalsOnDesktop, TheSecurityBoxesTakeTypedCodesEnterAddsEscapeStays
         EXPECT_TRUE(s.stayed);
         EXPECT_FALSE(s.wizard);
     }
+    EXPECT_TRUE(modal_.strays.isEmpty()) << modal_.strays.join(", ").toStdString();
+}
+
+// "添加" clicked while the typed code's drop-down is open adds the code in that one click; a code
+// the table does not know is refused with a message naming it, and the typed text stays.
+TEST_F(FundamentalsOnDesktop, TheCompareDialogAddsOnOneClickBesideTheOpenListAndNamesAnUnknownCode) {
+    const sim::SampleSecurity* peer = ShenzhenShare();
+    ASSERT_NE(peer, nullptr);
+    const std::string unknown = "987654";
+    for (const auto& s : sample_.Securities()) ASSERT_NE(s.code.substr(0, 4), unknown.substr(0, 4));
+    const QString name = QString::fromStdString(peer->name);
+    QWidget* stock = OpenIncomeStatementAfterLogin();
+    ASSERT_NE(stock, nullptr);
+    auto* compare = stock->findChild<QAbstractButton*>("btnCompare");
+
+    bool listOpen = false, added = false, drawn = false, stays = false;
+    QString told, failure;
+    InModal([&] { EXPECT_TRUE(input_.Click(*compare)) << input_.Failure().toStdString(); }, [&](QWidget& dialog) {
+        auto* box = dialog.findChild<QComboBox*>("ComboStock");
+        auto* add = dialog.findChild<QPushButton*>("btnAddStock");
+        auto* list = dialog.findChild<QListView*>("CheckListStock");
+        if (!box || !add || !list) return void(failure = "no box, button or list");
+        const auto row = [&] { return Rows(*list).indexOf(name); };
+        if (!input_.Click(*box) || !input_.Type(peer->code)) return void(failure = input_.Failure());
+        listOpen = box->view()->isVisible() && box->findText(name) >= 0;
+        if (!input_.Click(*add)) return void(failure = input_.Failure());
+        added = shelltest::ProcessUntil([&] { return row() >= 0; }, 5000);
+        // Drawn: its row lies inside the list's visible area.
+        if (added) drawn = list->viewport()->rect().contains(list->visualRect(list->model()->index(row(), 0)));
+
+        if (!input_.Click(*box) || !input_.Type(unknown)) return void(failure = input_.Failure());
+        if (box->view()->isVisible() && !input_.Press(Qt::Key_Escape)) return void(failure = input_.Failure());
+        const QString typed = box->currentText();
+        InModal([&] { EXPECT_TRUE(input_.Click(*add)) << input_.Failure().toStdString(); }, [&](QWidget& message) {
+            if (auto* m = qobject_cast<QMessageBox*>(&message)) told = m->windowTitle() + "|" + m->text();
+        });
+        stays = dialog.isVisible() && box->currentText() == typed && typed.contains(QString::fromStdString(unknown));
+    });
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_TRUE(listOpen);
+    EXPECT_TRUE(added);
+    EXPECT_TRUE(drawn);
+    EXPECT_TRUE(told.startsWith(QStringLiteral("系统提示|"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromStdString(unknown))) << told.toStdString();
+    EXPECT_TRUE(stays);
     EXPECT_TRUE(modal_.strays.isEmpty()) << modal_.strays.join(", ").toStdString();
 }
 
