@@ -1201,6 +1201,11 @@ TEST_F(SampleFigures, TheRankingsRankTheirFigures) {
              }
          }},
     });
+    // Every market ranking has shares to show in each of its lists (a page with data).
+    for (const char* column : {"LXSZ", "LXXD", "ZDSP", "ZGSP", "CJTJ", "CJTZ"}) {
+        const auto rec = Load(index / column / "IndexRank.F10", TIndexRankFile::LoadFromStream);
+        for (const auto* rows : {&rec.Both, &rec.Shenzhen, &rec.Shanghai}) EXPECT_FALSE(rows->empty()) << column;
+    }
 }
 
 namespace {

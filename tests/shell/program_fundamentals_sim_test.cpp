@@ -1222,10 +1222,10 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnTheSampleBondsAndRepoOpensTheirCon
           {"相近到期日", "TLDetail", 0, 0, ""},
           {"相同付息方式", "TLDetail", 0, 0, ""}}},
         {roles.repo, "TDebt_HGForm", "btnDebt_HG_HGGK", "viewer-repo-navigation.png",
-         {{"国债回购概况", "TLDetail", 3, 1, "010004"},
+         {{"国债回购概况", "TLDetail", 0, 1, ""},
           {"回购规则", "Memo", 0, 0, "回购期满按约定价格购回债券，资金与债券同时交割。"},
-          {"回购概念", "Memo", 0, 0, "回购期满按约定价格购回债券，资金与债券同时交割。"},
-          {"回购品种", "Memo", 0, 0, "回购期满按约定价格购回债券，资金与债券同时交割。"}}},
+          {"回购概念", "Memo", 0, 0, "融资方以债券质押融入资金，到期还本付息；融券方融出资金，收取利息。"},
+          {"回购品种", "Memo", 0, 0, "国债质押式回购：1天、2天、3天、4天、7天、14天、28天、91天和182天九个品种。"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form);

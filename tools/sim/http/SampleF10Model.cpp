@@ -332,6 +332,8 @@ SampleMove SampleMoveOf(const SampleSecurity& share, std::int32_t tradeDate, int
     const double spread = static_cast<double>(Mix(seed, 1) % 40) / 10000.0;  // up to 0.4 % beyond
     m.high = Round(std::min(std::max(m.open, m.close) * (1 + spread), base * (1 + limit / 100)), 0.01);
     m.low = Round(std::max(std::min(m.open, m.close) * (1 - spread), base * (1 - limit / 100)), 0.01);
+    // A quarter of the shares close at their day's high (a rise) or low (a fall).
+    if (Mix(seed, 4) % 4 == 0) (m.change >= 0 ? m.high : m.low) = m.close;
     m.amplitude = Round((m.high - m.low) / base * 100, 0.01);
     const double ratio = 0.5 + static_cast<double>(Mix(seed, 2) % 150) / 100.0;  // the day's volume against the usual
     const double days = period == 0 ? 1 : period == 1 ? 5 : 21;
