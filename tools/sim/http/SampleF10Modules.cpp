@@ -783,14 +783,28 @@ std::string FundUnitsLayout(const LayoutContext& c) {
     return out;
 }
 
-// A fund's dividends: the walk's December payments (SampleNetValues), per ten units, newest first.
+// A fund's dividends per ten units, newest first: what the walk's cumulative net value gained over
+// its unit value by each December (SampleNetValues); a money fund pays out its daily income
+// (SampleMoneyFundIncome) once a year, over the year's month ends.
 std::string FundDividendsLayout(const LayoutContext& c) {
     const std::int32_t today = c.market.TradeDate();
-    std::vector<std::pair<std::uint32_t, double>> paid;  // December's date, the cumulative paid
-    for (int year = today / 10000 - 6; year <= today / 10000; ++year)
+    std::vector<std::pair<std::uint32_t, double>> paid;  // December's date, the year's payment per unit
+    double paidBefore = 0;
+    for (int year = today / 10000 - 6; year <= today / 10000; ++year) {
+        if (c.security.market == kMoneyFundMarket) {
+            const std::vector<SampleNetValue> income = SampleMoneyFundIncome(c.security, year, today);
+            if (income.empty() || income.front().date / 100 % 100 != 12) continue;  // the year not ended
+            double perUnit = 0;  // income per 10,000 units a day, for the days of each month
+            for (const SampleNetValue& month : income) perUnit += month.unit / 10000.0 * 365.0 / 12.0;
+            paid.emplace_back(income.front().date, perUnit);
+            continue;
+        }
         for (const SampleNetValue& r : SampleNetValues(c.security, year, today))
-            if (r.date / 100 % 100 == 12 && r.cumulative - r.unit > (paid.empty() ? 0.0001 : paid.back().second + 0.0001))
-                paid.emplace_back(r.date, r.cumulative - r.unit);
+            if (r.date / 100 % 100 == 12 && r.cumulative - r.unit > paidBefore + 0.0001) {
+                paid.emplace_back(r.date, r.cumulative - r.unit - paidBefore);
+                paidBefore = r.cumulative - r.unit;
+            }
+    }
     std::string out = "S w=" + Int(static_cast<std::int64_t>(paid.size()));
     for (std::size_t i = paid.size(); i-- > 0;) {
         const std::uint32_t date = paid[i].first;
