@@ -380,7 +380,9 @@ protected:
         EXPECT_EQ(editor->text(), QStringLiteral("AB7"));
         EXPECT_FALSE(shelltest::WizardShown());
         ASSERT_TRUE(input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
-        EXPECT_EQ(list.topLevelItem(0)->text(column), QStringLiteral("AB7"));
+        // The editor commits when the X server's Enter has reached it.
+        EXPECT_TRUE(shelltest::ProcessUntil([&] { return list.topLevelItem(0)->text(column) == QStringLiteral("AB7"); }))
+            << list.topLevelItem(0)->text(column).toStdString();
         EXPECT_FALSE(shelltest::WizardShown());
         EXPECT_EQ(GetDataCenter()->Browse().CurrentSecurity(), current);
     }
