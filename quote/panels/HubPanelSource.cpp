@@ -31,7 +31,7 @@ TPanelQuote THubPanelSource::Quote(std::int64_t code) const {
         const TStockData& record = hub_.Tables().StockAt(at);
         quote.item = record.item;
         quote.stock = record.now;
-        quote.statusCode = static_cast<char>(record.financeSpare);
+        quote.statusCode = static_cast<char>(record.finance.statusCode);
         quote.bestBid = record.bestBid;
         quote.bestAsk = record.bestAsk;
         quote.orderQueues = record.orderQueues;

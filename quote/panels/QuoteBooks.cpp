@@ -108,18 +108,8 @@ private:
 }  // namespace
 
 QString SecurityStatusText(char code) {
-    switch (code) {
-        case '>': return QStringLiteral("停牌");
-        case '?': return QStringLiteral("恢复");
-        case 'e': return QStringLiteral("首日上市");
-        case 'f': return QStringLiteral("增发新股");
-        case 'g': return QStringLiteral("正常状态");
-        case 'h': return QStringLiteral("上网定价发行");
-        case 'i': return QStringLiteral("上网竞价发行");
-        case 'j': return QStringLiteral("国债挂牌分销");
-        case 'k': return QStringLiteral("长期停牌");
-        default: return QStringLiteral("未知");
-    }
+    const std::string_view text = SecurityStatusTextOf(static_cast<std::uint8_t>(code));
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString TradingPhaseText(std::uint8_t code) {

@@ -147,9 +147,9 @@ TEST_F(BaseDataFileTest, ACorruptCodeTableKeepsTheOldFile) {
 
 TEST_F(BaseDataFileTest, FinanceRecords) {
     // One 133-byte record: code, market, then the block: total shares 1000.0, an underlying
-    // security "600000" in Shanghai and warrant side 'C'.
+    // security "600000" in Shanghai, the status 'g' at 95 and warrant side 'C'.
     const Bytes block = Join({{0x00, 0x00, 0x7A, 0x44}, Zeros(56), {'6', '0', '0', '0', '0', '0', 0, 0, 0}, {0x01},
-                              Zeros(52), {'C'}});
+                              Zeros(25), {'g'}, Zeros(26), {'C'}});
     ASSERT_EQ(block.size(), kFinanceBlockSize);
     const Bytes record = Join({{'5', '8', '0', '0', '0', '1', 0, 0, 0}, {0x01}, block});
     const auto file = root_ / "System" / "Finance.dat";
@@ -166,6 +166,9 @@ TEST_F(BaseDataFileTest, FinanceRecords) {
     EXPECT_EQ(TextOf(decoded.underlyingCode), "600000");
     EXPECT_EQ(decoded.underlyingMarket, 1);
     EXPECT_EQ(decoded.warrantSide, 'C');
+    EXPECT_EQ(decoded.statusCode, 'g');
+    EXPECT_EQ(SecurityStatusTextOf(decoded.statusCode), std::string_view("正常状态")) << "the quote book's status strip";
+    EXPECT_EQ(SecurityStatusTextOf(0), std::string_view("未知"));
 
     // A file whose count runs past its records reads the records present.
     ASSERT_TRUE(common::PackStreamToFile(platform::MemoryStream(Join({{0x05, 0x00}, record, record})), file,

@@ -433,6 +433,14 @@ void ABondsTermsAreItsPagesTerms(const Sample& sample) {
     EXPECT_GT(bonds, 3);
 }
 
+void TheQuoteBooksStatusStripReadsTradingNormally(const Sample& sample) {
+    const auto blocks = FinanceBlocks(sample);
+    for (const SampleSecurity* s : sample.Traded()) {
+        ASSERT_TRUE(blocks.contains(s->code)) << s->code;
+        EXPECT_EQ(velmora::SecurityStatusTextOf(blocks.at(s->code).statusCode), std::string_view("正常状态")) << s->code;
+    }
+}
+
 void NamesFitTheirFieldsInWholeCharacters(const Sample& sample) {
     platform::Bytes plain;
     ASSERT_TRUE(common::UnpackBytes(sample.baseData.CodeTable, plain));
@@ -550,6 +558,8 @@ TEST(SampleData, FiguresAgreeWhereverTwoWindowsShowThem) {
         {"the quote column's finance tab shows the share's own report: its pages' earnings and net assets per share",
          TheFinanceTabShowsTheSharesOwnReport},
         {"a bond's coupon, value date and maturity in the finance file are its pages' terms", ABondsTermsAreItsPagesTerms},
+        {"the quote book's status strip reads every security of the finance file as trading normally",
+         TheQuoteBooksStatusStripReadsTradingNormally},
         {"names fit their fields in whole characters", NamesFitTheirFieldsInWholeCharacters},
         {"the program trades on the last trading day up to today, and its code table and minutes carry that day",
          TheProgramTradesOnTheLastTradingDayUpToToday},

@@ -22,7 +22,7 @@ TEST_F(PanelHubTest, AQuoteCopiesWhatPanelsPaintFromTheRecord) {
         TStockData& record = hub->Tables().StockAt(hub->Tables().FindSecurity(code));
         record.now.offers[0] = {10.5f, 1200};
         record.now.flag = 2;
-        record.financeSpare = 'g';
+        record.finance.statusCode = 'g';
         record.bestBid.header = {10.4f, 31, 2};
         record.bestBid.entries = TL2SubOrderList(std::vector<TL2SubOrder>{{100, 2, 0}, {50000, 1, 100}});
     }

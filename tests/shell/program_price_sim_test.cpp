@@ -224,6 +224,10 @@ TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServers
                         << level << " " << price;
                 }
             }
+            // A Shenzhen stock's book draws its status from the finance file in its strip.
+            EXPECT_EQ(graph.StockContainer().Book().ShowsStatusStrip(), item.market == common::kMarketShenzhen);
+            EXPECT_EQ(std::find(texts.begin(), texts.end(), QStringLiteral("正常状态")) != texts.end(),
+                      item.market == common::kMarketShenzhen);
             // The related tab exists exactly for a Shenzhen stock.
             const int tabs = graph.StockContainer().Tabs().GetTabCount();
             EXPECT_EQ(tabs, item.market == common::kMarketShenzhen ? 8 : 7);

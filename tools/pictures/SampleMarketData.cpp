@@ -54,7 +54,7 @@ void FillQuote(TStockData& record, const sim::SampleSecurity& security, const si
     now.averageBidPrice = book.bidPrices[5];
     now.flag = 2;  // continuous trading
     record.updateTime = 150000;
-    record.financeSpare = 'g';
+    record.finance.statusCode = 'g';
 }
 
 // The orders at a best price: forty orders, a few of them changed, removed or new; the level's

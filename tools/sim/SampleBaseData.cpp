@@ -43,6 +43,10 @@ std::uint8_t BondType(std::uint8_t kind) {
     }
 }
 
+// The status character of a security that trades as usual ("正常状态"): every one of the sample,
+// those under special treatment too (they trade, within narrower limits).
+constexpr std::uint8_t kTradingNormally = 'g';
+
 // One 133-byte finance record: code, market and the 123-byte block. A share's figures are those of
 // its newest report, as its fundamentals pages show them.
 void WriteFinance(platform::ByteWriter& w, const SampleSecurity& s, std::int32_t tradeDate, bool financial) {
@@ -79,7 +83,7 @@ void WriteFinance(platform::ByteWriter& w, const SampleSecurity& s, std::int32_t
     w.I32(BondType(s.kind) == 1 ? 95 : 0);                             // 89: standard-bond rate
     w.U8(0);                                                           // 93
     w.U8(0);                                                           // 94
-    w.U8(0);                                                           // 95
+    w.U8(kTradingNormally);                                            // 95: status
     w.I32(warrant ? static_cast<std::int32_t>(s.prevClose * 1000) : 0);  // 96: exercise price
     w.U8(warrant ? 'E' : 0);                                           // 100
     w.I32(warrant ? 1 : 0);                                            // 101

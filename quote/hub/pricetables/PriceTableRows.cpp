@@ -377,7 +377,7 @@ TPTStockFinanceRow FinanceRowOf(const TPriceTableSource& s, TRowOrigin origin) {
     row.StdBondRate = static_cast<float>(finance.stdBondRate);
     row.SubscribeAllowed = YesNo(finance.subscribeAllowed);
     row.RedeemAllowed = YesNo(finance.redeemAllowed);
-    row.ExercisePeriod = finance.byte95;
+    row.ExercisePeriod = finance.statusCode;  // the row's byte at that place; no column shows it
     row.ExercisePrice = static_cast<float>(finance.exercisePrice);
     row.ExerciseStyle = ExerciseStyleText(finance.exerciseStyle);
     row.ExerciseRatio = static_cast<float>(finance.exerciseRatio);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <tuple>
 
 #include "common/RecordCodec.h"
@@ -31,7 +32,7 @@ struct TFinanceBlock {
     std::int32_t stdBondRate = 0;          // 89: standard-bond conversion rate
     std::uint8_t subscribeAllowed = 0;     // 93
     std::uint8_t redeemAllowed = 0;        // 94
-    std::uint8_t byte95 = 0;               // 95
+    std::uint8_t statusCode = 0;           // 95: the security's status character ('g' trading normally)
     std::int32_t exercisePrice = 0;        // 96
     std::uint8_t exerciseStyle = 0;        // 100: letter, American or European
     std::int32_t exerciseRatio = 0;        // 101
@@ -47,11 +48,28 @@ struct TFinanceBlock {
                           &T::earningsPerShare, &T::ratios, &T::underlyingCode, &T::underlyingMarket, &T::bondType,
                           &T::couponRate, &T::conversionPrice, &T::valueDate, &T::maturityDate,
                           &T::conversionAllowed, &T::putAllowed, &T::stdBondRate, &T::subscribeAllowed,
-                          &T::redeemAllowed, &T::byte95, &T::exercisePrice, &T::exerciseStyle, &T::exerciseRatio,
+                          &T::redeemAllowed, &T::statusCode, &T::exercisePrice, &T::exerciseStyle, &T::exerciseRatio,
                           &T::exerciseStart, &T::exerciseEnd, &T::unread, &T::warrantSide};
     }
     bool operator==(const TFinanceBlock&) const = default;
 };
 VELMORA_RECORD_SIZE(TFinanceBlock, 123);
+
+// The texts of the status characters of the finance block.
+struct TSecurityStatus {
+    char code;
+    std::string_view text;
+};
+inline constexpr std::array<TSecurityStatus, 9> kSecurityStatuses{{
+    {'>', "停牌"}, {'?', "恢复"}, {'e', "首日上市"}, {'f', "增发新股"}, {'g', "正常状态"},
+    {'h', "上网定价发行"}, {'i', "上网竞价发行"}, {'j', "国债挂牌分销"}, {'k', "长期停牌"},
+}};
+
+// The text of a status character; "未知" for one the table does not hold.
+constexpr std::string_view SecurityStatusTextOf(std::uint8_t code) {
+    for (const TSecurityStatus& status : kSecurityStatuses)
+        if (static_cast<std::uint8_t>(status.code) == code) return status.text;
+    return "未知";
+}
 
 }  // namespace velmora

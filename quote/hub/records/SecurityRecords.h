@@ -63,7 +63,6 @@ struct TStockData {
 
     TQuanDataList exRights;
     TFinanceBlock finance;
-    std::uint8_t financeSpare = 0; // the byte after the 123-byte block
 
     TNewsMine newsMine;
     TNewsMineDateIndexItem newsMineIndex;
