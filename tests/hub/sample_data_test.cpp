@@ -484,6 +484,11 @@ void TheProgramTradesOnTheLastTradingDayUpToToday(const Sample&) {
     EXPECT_EQ(ProgramServer({"--trade-date", "20261005"}).Market().TradeDate(), 20260930);
 }
 
+// Whether hhmmss lies in continuous trading: 09:30-11:30, 13:00 up to the closing call auction at 14:57.
+bool InContinuousTrading(std::int32_t time) {
+    return (time >= 93000 && time <= 113000) || (time >= 130000 && time < 145700);
+}
+
 void MovingPricesAreATradingSession(const Sample&) {
     for (const bool moving : {true, false}) {
         SCOPED_TRACE(moving ? "moving quotes" : "still quotes");
@@ -503,9 +508,35 @@ void MovingPricesAreATradingSession(const Sample&) {
             if (moving) {
                 EXPECT_GT(quotes[i].volume, quotes[i - 1].volume) << "the volume grows while prices move";
                 EXPECT_GT(quotes[i].amount, quotes[i - 1].amount);
+                EXPECT_GT(quotes[i].time, quotes[i - 1].time) << "each move comes later";
+                EXPECT_TRUE(InContinuousTrading(quotes[i].time)) << quotes[i].time;
             } else {
                 EXPECT_EQ(quotes[i].volume, quotes[i - 1].volume);
+                EXPECT_EQ(quotes[i].time, 150000) << "the close";
             }
+        }
+        // The quote's time fits the day's volume it carries: the client's volume ratio stays near
+        // that of the same volume at the close.
+        velmora::TStockData record;
+        record.item = share.ToItem();
+        velmora::ApplyStockSnapshot(record, quotes.back(), sim::MarketDay::LotSize(share.kind));
+        velmora::TStockData atClose = record;
+        atClose.updateTime = 150000;
+        velmora::RecalcStockFigures(atClose);
+        EXPECT_NEAR(record.now.volumeRatio, atClose.now.volumeRatio, atClose.now.volumeRatio * 0.2f) << record.updateTime;
+        // An index quote moves and advances alike.
+        const SampleSecurity& index = *program.Market().Find("000001", common::kMarketShanghai);
+        std::vector<velmora::TIndexQuoteRecord> indexQuotes;
+        for (int i = 0; i < 2; ++i) {
+            const auto quote = velmora::DecodeIndexQuoteReply(program.AskSecurity(10007, index));
+            ASSERT_TRUE(quote);
+            indexQuotes.push_back(*quote);
+        }
+        if (moving) {
+            EXPECT_GT(indexQuotes[1].time, indexQuotes[0].time);
+            EXPECT_TRUE(InContinuousTrading(indexQuotes[1].time)) << indexQuotes[1].time;
+        } else {
+            EXPECT_EQ(indexQuotes[1].time, 150000);
         }
     }
 }
@@ -563,7 +594,9 @@ TEST(SampleData, FiguresAgreeWhereverTwoWindowsShowThem) {
         {"names fit their fields in whole characters", NamesFitTheirFieldsInWholeCharacters},
         {"the program trades on the last trading day up to today, and its code table and minutes carry that day",
          TheProgramTradesOnTheLastTradingDayUpToToday},
-        {"moving prices are a trading session: continuous trading, the volume growing", MovingPricesAreATradingSession},
+        {"moving prices are a trading session: continuous trading, the volume growing, each quote's time later "
+         "inside the session and fitting the day's volume",
+         MovingPricesAreATradingSession},
         {"a quote's price-earnings ratios are the ones the price table works out from the finance file",
          TheQuotesPriceEarningsAreThePriceTables},
     };

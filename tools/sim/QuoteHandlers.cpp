@@ -23,14 +23,29 @@ constexpr std::int32_t kCloseTime = 150000;
 constexpr std::uint8_t kPhaseTrading = 2;
 constexpr std::uint8_t kPhaseAtClose = 5;
 
+// Moving quotes trade the last half hour of continuous trading: the first at 14:27:00, each further
+// one a round of 3 s later, up to the last round before the closing call auction at 14:57:00, where
+// they stay. An earlier time would not fit the quote, which carries the whole day's volume:
+// the client divides it by the minutes traded up to the quote's time (the volume ratio).
+constexpr int kFirstMoveSecond = 14 * 3600 + 27 * 60;
+constexpr int kClosingAuctionSecond = 14 * 3600 + 57 * 60;
+constexpr int kSecondsPerRound = 3;
+
+std::int32_t MoveTime(int rounds) {
+    const int last = (kClosingAuctionSecond - kFirstMoveSecond) / kSecondsPerRound - 1;
+    const int second = kFirstMoveSecond + kSecondsPerRound * std::clamp(rounds, 0, last);
+    return second / 3600 * 10000 + second / 60 % 60 * 100 + second % 60;
+}
+
 // Quotes that keep moving: the n-th quote of a security sits a few price steps off the day's close
 // (the first one on it) and has traded n more rounds since it, so that a screen refreshing its
-// quotes sees prices change with the volume growing, as in a trading session.
+// quotes sees prices change with the volume growing and the time advancing, as in a trading session.
 class QuoteMotion {
 public:
     struct Move {
-        int step = 0;    // price steps off the close
-        int rounds = 0;  // trading rounds since the first quote
+        int step = 0;                    // price steps off the close
+        int rounds = 0;                  // trading rounds since the first quote
+        std::int32_t time = kCloseTime;  // hhmmss of the quote
     };
     explicit QuoteMotion(bool moving) : moving_(moving) {}
     bool Moving() const { return moving_; }
@@ -39,7 +54,7 @@ public:
         static constexpr int kWave[] = {0, 1, 2, 1, 0, -1, -2, -1};
         std::lock_guard guard(lock_);
         const int n = counts_[code]++;
-        return {kWave[n % 8], n};
+        return {kWave[n % 8], n, MoveTime(n)};
     }
 
 private:
@@ -65,7 +80,7 @@ MarketDay::Bar Moved(MarketDay::Bar bar, QuoteMotion::Move move, float stepSize,
 void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& security, QuoteMotion::Move move,
                    bool trading) {
     const auto today = day.TodayBar(security);
-    // A round is a twentieth of an average minute's lots.
+    // A round of 3 s trades a twentieth of an average minute's lots.
     const auto bar = Moved(today, move, MarketDay::Tick(security.kind), MarketDay::LotsPerMinute(security) / 20,
                            (today.close + static_cast<float>(move.step) * MarketDay::Tick(security.kind)) *
                                MarketDay::LotSize(security.kind));
@@ -81,7 +96,7 @@ void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& 
     }
     // Orders beyond the tenth level: three to five times the visible ones, a little further out.
     const float totalOffer = static_cast<float>(offerSum * 4), totalBid = static_cast<float>(bidSum * 4);
-    out.I32(kCloseTime);
+    out.I32(move.time);
     out.F32(totalOffer * bookScale);
     out.F32(static_cast<float>(offerValue / offerSum * 1.01));
     for (int level = 0; level < 10; ++level) {
@@ -127,12 +142,13 @@ std::vector<SubRecord> IndexQuote(const MarketDay& day, const QuoteMotion& motio
     const SampleSecurity* security = SecurityOf(day.Market(), in);
     if (!security || !IsIndex(*security)) return NoSuchSecurity(request.Type);
     const auto today = day.TodayBar(*security);
-    const auto bar = Moved(today, motion.Next(security->InnerCode()), today.close / 1000,
-                           MarketDay::LotsPerMinute(*security) / 20, today.amount / std::max(today.lots, 1.0f));
+    const QuoteMotion::Move move = motion.Next(security->InnerCode());
+    const auto bar = Moved(today, move, today.close / 1000, MarketDay::LotsPerMinute(*security) / 20,
+                           today.amount / std::max(today.lots, 1.0f));
     Bytes data;
     ByteWriter out(data);
     WriteSecurity(out, *security);
-    out.I32(kCloseTime);
+    out.I32(move.time);
     for (float v : {bar.close, bar.amount, bar.lots, bar.open, bar.high, bar.low}) out.F32(v);
     return Answer(request.Type, std::move(data));
 }

@@ -18,7 +18,8 @@ inline constexpr int kFiveMinuteHistoryDays = 100;
 // of these), the four Level-2 average series sent with them (10052, 10053, 10200, 10201), history
 // bars (10027) and today's bar of every security (10030), answered from `day`.
 // `movingQuotes`: each further quote of a security moves its price a little around the close (the
-// first one is the close), as a live market's quotes do; otherwise every quote is the close.
+// first one is the close) and comes a round of 3 s later within the session's last half hour of
+// continuous trading, as a live market's quotes do; otherwise every quote is the close at 15:00:00.
 void RegisterQuoteHandlers(MarketServer& server, std::shared_ptr<const MarketDay> day, bool movingQuotes = false);
 
 }  // namespace sim
