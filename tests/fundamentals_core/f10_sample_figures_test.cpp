@@ -802,6 +802,68 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
                          Near(f, where(s, "主营构成", d) + " kind " + std::to_string(kind), sum, revenue, 0.05);
                  }
          }},
+        {"应收账款账龄: parts of 100 %, the provisions the impairment page's bad debts, the net the balance sheet's receivables",
+         [&](Faults& f) {
+             for (const auto* s : shares)
+                 for (std::uint32_t d : reportDates) {
+                     const auto rec = Load(dated("Stock/ZLFX", s, d), TStockZLFXFile::LoadFromStream);
+                     for (const std::size_t column : {0u, 3u}) {  // closing, opening
+                         double amounts = 0, parts = 0, provisions = 0;
+                         for (const auto& row : rec.Rows) {
+                             amounts += row.Values[column], parts += row.Values[column + 1], provisions += row.Values[column + 2];
+                             if (row.Values[column + 2] >= row.Values[column]) f.push_back(Fault(where(s, "坏账准备 above 金额", d), row.Values[column + 2], row.Values[column]));
+                         }
+                         Near(f, where(s, "账龄比例合计", d), parts, 100, 0.05);
+                         for (const auto& row : rec.Rows) Near(f, where(s, "账龄比例", d), row.Values[column + 1], row.Values[column] / amounts * 100, 0.02);
+                         if (column != 0) continue;
+                         Near(f, where(s, "坏账准备", d), provisions, Load(dated("Stock/JZZB", s, d), TStockJZZBFile::LoadFromStream).Current(1), 0.005);
+                         if (!financial(s))
+                             Near(f, where(s, "应收账款", d), amounts - provisions, statement(s, TStatement::BalanceSheet, d, "应收账款净额", "应收账款净额"), 0.05);
+                     }
+                 }
+         }},
+        {"公司概况's dividend and issue texts are 分红送配's rows, whose schemes by year are the year's dividend",
+         [&](Faults& f) {
+             const auto number = [](double v) {
+                 char text[32];
+                 std::snprintf(text, sizeof text, "%g", v);
+                 return std::string(text);
+             };
+             for (const auto* s : shares) {
+                 TStockFHSPData rec;
+                 LoadStockFHSP(Content(file("Stock/FHSP", s, "_Bonus.F10")), rec);
+                 std::map<int, std::string> schemes;
+                 for (const auto& scheme : rec.Schemes) {
+                     std::string text = Utf8(scheme.Text);
+                     text.erase(0, text.find_first_not_of(' '));
+                     text.erase(text.find_last_not_of(' ') + 1);
+                     schemes[scheme.Year] = text;
+                 }
+                 std::string newest;  // the newest dividend carried out and paying something
+                 for (const auto& row : rec.Dividends) {
+                     const bool paid = row.Cash > 0 || row.Bonus > 0 || row.Reserve > 0;
+                     if (newest.empty() && paid && Utf8(row.Status.Text()) == "实施")
+                         newest = std::to_string(row.Year) + "年度：" + schemes[row.Year];
+                     if (!schemes.contains(row.Year)) continue;
+                     char cash[32];
+                     std::snprintf(cash, sizeof cash, "10派%.2f元", row.Cash);
+                     const std::string& text = schemes[row.Year];
+                     const auto has = [&](const std::string& part) { return text.find(part) != std::string::npos; };
+                     const bool agrees = (row.Cash > 0) == has(cash) && (row.Bonus > 0) == has("送" + number(row.Bonus) + "股") &&
+                                         (row.Reserve > 0) == has("转增" + number(row.Reserve) + "股") && paid != has("不分配");
+                     if (!agrees) f.push_back(s->code + " " + std::to_string(row.Year) + " 分配方案 " + text);
+                 }
+                 const auto p = profile(s);
+                 if (Utf8(p.Texts[TStockGSGKData::kDividendScheme]) != newest)
+                     f.push_back(s->code + " 公司概况 " + Utf8(p.Texts[TStockGSGKData::kDividendScheme]) + " against " + newest);
+                 if (!rec.Additional.empty()) {
+                     const auto& issue = rec.Additional.front();
+                     const std::string expected = std::to_string(issue.Year) + "年：增发普通股" + number(issue.PublicShares / 10000) + "亿股";
+                     if (Utf8(p.Texts[TStockGSGKData::kAdditionalScheme]) != expected)
+                         f.push_back(s->code + " 公司概况 " + Utf8(p.Texts[TStockGSGKData::kAdditionalScheme]) + " against " + expected);
+                 }
+             }
+         }},
     });
 }
 

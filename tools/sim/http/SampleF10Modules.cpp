@@ -108,7 +108,7 @@ constexpr ModuleFile kModules[] = {
      "{INVENTORY}"},
     {F10Role::Share, 14, 0, "Stock/ZLFX", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Share, 14, 22, "Stock/ZLFX", "%s_%d.F10", Numbers::ReportDates,
-     "S x4 w=2 t104=一年以内 d=1000 d=40 d=10 d=800 d=50 d=8 t104=一至二年 d=1500 d=60 d=20 d=800 d=50 d=12"},
+     "{AGEING}"},
 
     // A fund.
     {F10Role::Fund, 10, 17, "Fund/JJGG", "%s_Titles.F10", Numbers::None, kTitles},
@@ -944,6 +944,7 @@ std::string Layout(const LayoutContext& c) {
         {"{EQUITYCHANGES}", [](const LayoutContext& x) { return Issuer(x, &SampleEquityChangesLayout); }},
         {"{INVENTORY}", [](const LayoutContext& x) { return Issuer(x, &SampleInventoryLayout); }},
         {"{FORECAST}", [](const LayoutContext& x) { return Issuer(x, &SampleForecastLayout); }},
+        {"{AGEING}", [](const LayoutContext& x) { return Issuer(x, &SampleAgeingLayout); }},
         {"{FUNDHOLDINGS}", [](const LayoutContext& x) {
              return SampleFundHoldingsLayout(x.security, static_cast<std::uint32_t>(x.number));
          }},
