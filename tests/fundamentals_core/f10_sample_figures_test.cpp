@@ -20,6 +20,7 @@
 #include "fundamentals/core/decoders/HoldingPageFiles.h"
 #include "fundamentals/core/decoders/MarketInfoFiles.h"
 #include "fundamentals/core/decoders/ReportPageFiles.h"
+#include "fundamentals/core/decoders/ShareReformFiles.h"
 #include "fundamentals/core/decoders/StatementFiles.h"
 #include "fundamentals/core/decoders/StockPageFiles.h"
 #include "fundamentals/core/statements/StatementRows.h"
@@ -1270,6 +1271,171 @@ TEST_F(SampleFigures, TheRankingsRankTheirFigures) {
     }
 }
 
+// The index's market pages: the boards' averages their shares' figures, the new issues and the
+// share reforms real shares with their own prices, holders and figures, one consideration a share.
+TEST_F(SampleFigures, TheMarketPagesAgree) {
+    const auto roles = Roles();
+    const auto index = Root() / "Index";
+    const std::int32_t today = Market().TradeDate();
+    const std::uint32_t newest = files_->reportDates.front();
+    const auto share = [&](const std::string& code) {
+        return Market().Find(code, code.starts_with("6") ? common::kMarketShanghai : common::kMarketShenzhen);
+    };
+    const auto report = [&](const sim::SampleSecurity* s, std::uint32_t d) { return sim::SampleReportOf(*s, d, s == roles.financial); };
+    const auto noBlanks = [](std::string text) {
+        std::erase(text, ' ');
+        return text;
+    };
+    const auto number = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", v);
+        return std::string(text);
+    };
+    std::vector<const sim::SampleSecurity*> shares;  // the A shares the boards share out
+    for (const auto& s : Market().Securities())
+        if (s.kind == common::kKindAShare && s.totalShares > 0) shares.push_back(&s);
+    // The considerations of the reforms carried out, by code.
+    const auto carriedOut = Load(index / "YJSS" / "YJSS.F10", LoadYJSS);
+    std::map<std::string, double> considerations;
+    for (const auto& row : carriedOut.Rows) considerations[row.Code.Text()] = row.Consideration;
+    const auto plan = [&](double consideration) { return "每10股送" + number(consideration) + "股"; };
+
+    ExpectAgreements({
+        {"板块: each column's boards share out the A shares, an industry board's averages those of its shares",
+         [&](Faults& f) {
+             double totalShares = 0, eps = 0;
+             for (const auto* s : shares) totalShares += s->totalShares, eps += report(s, newest).eps;
+             for (const char* column : {"HYBK", "DYBK", "GNBK", "ZLBK"}) {
+                 const auto rec = Load(index / column / (std::to_string(newest) + "_IndexBoard.F10"), TIndexBoardFile::LoadFromStream);
+                 double companies = 0, boardShares = 0, boardEps = 0;
+                 for (const auto& b : rec.Boards) {
+                     const std::string where = std::string(column) + " " + Utf8(b.Name.Text());
+                     companies += b.Companies, boardShares += b.Companies * b.AverageShares, boardEps += b.Companies * b.AverageEarnings;
+                     if (b.AverageTradableShares > b.AverageShares + 0.01) f.push_back(Fault(where + " 流通股本", b.AverageTradableShares, b.AverageShares));
+                     if (std::string(column) != "HYBK") continue;
+                     std::vector<const sim::SampleSecurity*> members;
+                     for (const auto* s : shares)
+                         if (sim::SampleIndustryName(s->industry) == Utf8(b.Name.Text())) members.push_back(s);
+                     Near(f, where + " 公司数", b.Companies, static_cast<double>(members.size()), 0);
+                     if (members.empty()) continue;
+                     double total = 0, tradable = 0, e = 0, nav = 0, revenue = 0, roe = 0;
+                     for (const auto* s : members) {
+                         const sim::SampleReport r = report(s, newest);
+                         total += s->totalShares, tradable += s->circulatingShares, e += r.eps, nav += sim::SampleNetAssetsPerShare(r);
+                         revenue += r.revenue / 10000, roe += r.parentProfit / r.equity * 100;
+                     }
+                     const double n = static_cast<double>(members.size());
+                     Near(f, where + " 平均总股本", b.AverageShares, total / n, 0.01);
+                     Near(f, where + " 平均流通股本", b.AverageTradableShares, tradable / n, 0.01);
+                     Near(f, where + " 平均每股收益", b.AverageEarnings, e / n, 0.0006);
+                     Near(f, where + " 平均每股净资产", b.AverageNetAssets, nav / n, 0.0006);
+                     Near(f, where + " 平均主营收入", b.AverageRevenue, revenue / n, 0.01);
+                     Near(f, where + " 平均净资产收益率", b.AverageReturnOnEquity, roe / n, 0.006);
+                 }
+                 Near(f, std::string(column) + " 公司数合计", companies, static_cast<double>(shares.size()), 0);
+                 Near(f, std::string(column) + " 总股本合计", boardShares, totalShares, 0.05 * static_cast<double>(rec.Boards.size()));
+                 Near(f, std::string(column) + " 每股收益合计", boardEps, eps, 0.001 * static_cast<double>(rec.Boards.size()));
+             }
+         }},
+        {"新股: the market's shares by their names, listed within the three months, issued below their price and within their float",
+         [&](Faults& f) {
+             const auto months = [](std::int32_t date) { return date / 10000 * 12 + date / 100 % 100; };
+             for (const char* column : {"XGFX", "XGSS"}) {
+                 const auto rec = Load(index / column / "IndexNewStock.F10", TIndexNewStockFile::LoadFromStream);
+                 if (rec.Stocks.empty()) f.push_back(std::string(column) + " empty");
+                 for (std::size_t i = 0; i < rec.Stocks.size(); ++i) {
+                     const auto& r = rec.Stocks[i];
+                     const std::string where = std::string(column) + " " + r.Code.Text();
+                     const sim::SampleSecurity* s = share(r.Code.Text());
+                     if (!s || s->kind != common::kKindAShare) {
+                         f.push_back(where + " names no share");
+                         continue;
+                     }
+                     if (Utf8(r.Name.Text()) != noBlanks(s->name)) f.push_back(where + " " + Utf8(r.Name.Text()) + " against " + s->name);
+                     if (!(r.Shares > 0 && r.Shares <= s->circulatingShares)) f.push_back(Fault(where + " 发行量", r.Shares, s->circulatingShares));
+                     if (!(r.Price > 0 && r.Price < s->prevClose)) f.push_back(Fault(where + " 发行价", r.Price, s->prevClose));
+                     if (r.ListingDate > today || months(today) - months(r.ListingDate) > 3) f.push_back(Fault(where + " 上市日", r.ListingDate, today));
+                     if (i > 0 && r.ListingDate > rec.Stocks[i - 1].ListingDate) f.push_back(where + " not newest first");
+                 }
+             }
+         }},
+        {"股改: real shares at their price, one consideration a share on every page, a reform carried out or not",
+         [&](Faults& f) {
+             for (const auto& row : carriedOut.Rows) {
+                 const std::string where = "YJSS " + row.Code.Text();
+                 const sim::SampleSecurity* s = share(row.Code.Text());
+                 if (!s || Utf8(row.Name.Text()) != noBlanks(s->name)) {
+                     f.push_back(where + " names no share");
+                     continue;
+                 }
+                 Near(f, where + " 昨收价", row.PrevClose, s->prevClose, 0.0051);
+                 if (Utf8(row.Summary) != plan(row.Consideration)) f.push_back(where + " " + Utf8(row.Summary) + " against " + number(row.Consideration));
+             }
+             for (const auto& row : Load(index / "WSS" / "WSS.F10", LoadWSS).Rows) {
+                 const std::string where = "WSS " + row.Code.Text();
+                 const sim::SampleSecurity* s = share(row.Code.Text());
+                 if (!s || Utf8(row.Name.Text()) != noBlanks(s->name)) {
+                     f.push_back(where + " names no share");
+                     continue;
+                 }
+                 if (considerations.contains(row.Code.Text())) f.push_back(where + " also carried out");
+                 Near(f, where + " 停盘价", row.SuspendPrice, s->prevClose, 0.0051);
+                 if (!(row.RegisterDate < row.VoteDate && row.VoteDate <= row.MeetingDate && row.MeetingDate < row.ResumeDate))
+                     f.push_back(where + " dates out of order");
+             }
+             const auto tybk = Load(index / "TYBK" / "QLTTYBK.F10", LoadTYBK);
+             for (const auto& row : tybk.Rows) {
+                 const std::string where = "TYBK " + row.Code.Text();
+                 const sim::SampleSecurity* s = share(row.Code.Text());
+                 if (!s || Utf8(row.Name.Text()) != noBlanks(s->name)) {
+                     f.push_back(where + " names no share");
+                     continue;
+                 }
+                 if (!considerations.contains(row.Code.Text())) f.push_back(where + " not carried out");
+                 else Near(f, where + " 对价", row.Consideration, considerations[row.Code.Text()], 0.00001);
+                 if (Utf8(row.Summary) != plan(row.Consideration)) f.push_back(where + " " + Utf8(row.Summary));
+                 const sim::SampleReport r = report(s, newest);
+                 Near(f, where + " 昨收盘", row.PrevClose, s->prevClose, 0.0051);
+                 Near(f, where + " 市盈率", row.PE, s->prevClose / r.eps, 0.01);
+                 Near(f, where + " 市净率", row.PB, s->prevClose / sim::SampleNetAssetsPerShare(r), 0.01);
+                 const double after = s->circulatingShares / s->totalShares * 100;
+                 Near(f, where + " 股改后可流通股比例", row.RatioAfter, after, 0.01);
+                 Near(f, where + " 股改前流通股比例", row.RatioBefore, after / (1 + row.Consideration / 10), 0.01);
+                 std::set<std::string> boards;
+                 for (const auto& m : tybk.Members)
+                     if (m.Code.Text() == row.Code.Text()) boards.insert(Utf8(m.Board.Text()));
+                 if (!boards.contains(std::string(sim::SampleIndustryName(s->industry)))) f.push_back(where + " not in its industry");
+                 for (const auto& list : tybk.Boards)
+                     if (std::none_of(list.begin(), list.end(), [&](const auto& b) { return boards.contains(Utf8(b.Text())); }))
+                         f.push_back(where + " in no board of a filter");
+             }
+             for (const auto& row : Load(index / "GGGL" / "GGGL.F10", LoadGGGL).Rows) {
+                 const std::string where = "GGGL " + row.Code.Text();
+                 const sim::SampleSecurity* s = share(row.Code.Text());
+                 if (!s || Utf8(row.Name.Text()) != noBlanks(s->name)) {
+                     f.push_back(where + " names no share");
+                     continue;
+                 }
+                 const double holding = sim::SampleHolding(*s, Utf8(row.Holder.Text()), newest);
+                 Near(f, where + " 持股数", row.Shares, holding, 0.5);
+                 Near(f, where + " 持股比例", row.Ratio, holding / (s->totalShares * 10000) * 100, 0.006);
+             }
+             for (std::uint32_t month : Dates(index / "GGFA" / "GGFAList.F10"))
+                 for (const auto& row : Load(index / "GGFA" / ("GGFA_" + std::to_string(month) + ".F10"), LoadGGFA).Rows) {
+                     const std::string where = "GGFA " + std::to_string(month) + " " + row.Code.Text();
+                     if (!considerations.contains(row.Code.Text())) {
+                         f.push_back(where + " not carried out");
+                         continue;
+                     }
+                     if (Utf8(row.Plan) != plan(considerations[row.Code.Text()])) f.push_back(where + " " + Utf8(row.Plan));
+                     for (const auto& done : carriedOut.Rows)
+                         if (done.Code.Text() == row.Code.Text() && static_cast<std::uint32_t>(done.Date) / 100 != month)
+                             f.push_back(Fault(where + " 实施日期", done.Date, month));
+                 }
+         }},
+    });
+}
+
 namespace {
 
 // The figures the pages of the sample securities show, by security and figure: every page that
@@ -1377,6 +1543,37 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             for (std::uint32_t d : Dates(file("Fund/CWZB", c, "_DateList.F10")))
                 ledger.Add(c + " 净值" + at(d / 100), "财务指标",
                            Load(file("Fund/CWZB", c, "_" + std::to_string(d) + ".F10"), TFundCWZBFile::LoadFromStream).Values[8]);
+    }
+    // The shares' dividend texts, bad debts and the reforms' holders.
+    for (const sim::SampleSecurity* s : shares) {
+        const std::string c = s->code;
+        TStockGSGKData profile;
+        LoadStockGSGK(Content(file("Stock/GSGK", c, "_General.F10")), profile);
+        TStockFHSPData dividends;
+        LoadStockFHSP(Content(file("Stock/FHSP", c, "_Bonus.F10")), dividends);
+        const std::string text = Utf8(profile.Texts[TStockGSGKData::kDividendScheme]);
+        const auto year = std::atoi(text.c_str());
+        ledger.Add(c + " 分配方案 " + std::to_string(year), "公司概况", text.substr(text.find("：") == std::string::npos ? text.size() : text.find("：") + 3));
+        for (const auto& scheme : dividends.Schemes)
+            if (scheme.Year == year) {
+                std::string shown = Utf8(scheme.Text);
+                shown.erase(0, shown.find_first_not_of(' '));
+                shown.erase(shown.find_last_not_of(' ') + 1);
+                ledger.Add(c + " 分配方案 " + std::to_string(year), "分红送配", shown);
+            }
+        for (std::uint32_t d : files_->reportDates) {
+            double provisions = 0;
+            for (const auto& row : Load(file("Stock/ZLFX", c, "_" + std::to_string(d) + ".F10"), TStockZLFXFile::LoadFromStream).Rows) provisions += row.Values[2];
+            ledger.Add(c + " 应收账款坏账准备" + at(d), "应收账款账龄", provisions);
+            ledger.Add(c + " 应收账款坏账准备" + at(d), "资产减值准备",
+                       Load(file("Stock/JZZB", c, "_" + std::to_string(d) + ".F10"), TStockJZZBFile::LoadFromStream).Current(1));
+        }
+        for (const auto& row : Load(Root() / "Index/GGGL/GGGL.F10", LoadGGGL).Rows)
+            if (row.Code.Text() == c) {
+                ledger.Add(c + " " + Utf8(row.Holder.Text()) + at(newest), "个股关联", row.Shares);
+                for (const auto& h : Load(file("Stock/SDGD", c, "_" + std::to_string(newest) + ".F10"), TStockSDGDFile::LoadTop10Holders).Holders)
+                    if (h.Name.Text() == row.Holder.Text()) ledger.Add(c + " " + Utf8(h.Name.Text()) + at(newest), "大股东", h.Shares);
+            }
     }
     // The bonds' issue sizes, coupons and terms.
     {

@@ -10,6 +10,7 @@
 #include "tools/sim/http/SampleF10Files.h"
 #include "tools/sim/http/SampleF10Model.h"
 #include "tools/sim/http/SampleFundLayouts.h"
+#include "tools/sim/http/SampleMarketPages.h"
 #include "tools/sim/http/SampleRankingLayouts.h"
 #include "tools/sim/http/SampleReportLayouts.h"
 #include "tools/sim/SampleIndustries.h"
@@ -297,19 +298,15 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Index, 84, 0, "Index/HYBK", "DateList.F10", Numbers::None, kDateList},
     {F10Role::Index, 84, 101, "Index/HYBK", "%d_IndexBoard.F10", Numbers::ReportDates,
      "{BOARDS}"},
-    {F10Role::Index, 85, 102, "Index/XGFX", "IndexNewStock.F10", Numbers::None, "S T [5 D t21=新股$i t7=60100$i d=$i8000 d=1$i.20]"},
+    {F10Role::Index, 85, 102, "Index/XGFX", "IndexNewStock.F10", Numbers::None, "{NEWISSUES}"},
     // The share-reform files: reforms carried out and not yet, compared within a board, related
     // holdings, plans by month.
-    {F10Role::Index, 91, 108, "Index/YJSS", "YJSS.F10", Numbers::None,
-     "S [3 t11=$s t21=$m c=每10股送$i股 D f=3.5 c=承诺$i f=1$i.5]"},
-    {F10Role::Index, 92, 109, "Index/WSS", "WSS.F10", Numbers::None, "S [3 t11=$s t21=$m c=方案$i c= D D D D f=1$i.2]"},
-    {F10Role::Index, 93, 110, "Index/TYBK", "QLTTYBK.F10", Numbers::None,
-     "S [3 t21=$m t11=$s c=方案$i f=$i.1 f=$i.2 f=$i.3 f=$i.4 f=$i.5 f=$i.6] [3 t11=$s t51=银行] [1 t51=银行] [1 t51=上海] "
-     "[1 t51=金融] [1 t51=主力]"},
-    {F10Role::Index, 94, 111, "Index/GGGL", "GGGL.F10", Numbers::None, "S [3 t11=$s t21=$m t104=国有资本投资运营集团有限公司 f=$i5.5 u=2006010$i]"},
+    {F10Role::Index, 91, 108, "Index/YJSS", "YJSS.F10", Numbers::None, "{REFORM}"},
+    {F10Role::Index, 92, 109, "Index/WSS", "WSS.F10", Numbers::None, "{REFORM}"},
+    {F10Role::Index, 93, 110, "Index/TYBK", "QLTTYBK.F10", Numbers::None, "{REFORM}"},
+    {F10Role::Index, 94, 111, "Index/GGGL", "GGGL.F10", Numbers::None, "{REFORM}"},
     {F10Role::Index, 96, 0, "Index/GGFA", "GGFAList.F10", Numbers::None, "u=1 [2 u=20060$i]"},
-    {F10Role::Index, 96, 113, "Index/GGFA", "GGFA_%d.F10", Numbers::Months,
-     "S u=0 [3 t11=$s t13=$m t101=送股 C=每10股送$i股]"},
+    {F10Role::Index, 96, 113, "Index/GGFA", "GGFA_%d.F10", Numbers::Months, "{REFORM}"},
     {F10Role::Index, 89, 0, "Index/CWSJ", "DateList.F10", Numbers::None, kDateList},
     {F10Role::Index, 89, 106, "Index/CWSJ", "%d_IndexFinanceRank.F10", Numbers::ReportDates,
      "{FINANCERANKING}"},
@@ -815,27 +812,6 @@ std::string FundDividendsLayout(const LayoutContext& c) {
     return out;
 }
 
-// The boards of a board column, each with its averages.
-std::string BoardsLayout(const LayoutContext& c) {
-    static constexpr std::pair<std::string_view, std::array<const char*, 5>> kBoards[] = {
-        {"Index/HYBK", {"金融、保险业", "制造业", "房地产业", "交通运输、仓储业", "信息技术业"}},
-        {"Index/DYBK", {"上海", "北京", "广东", "江苏", "浙江"}},
-        {"Index/GNBK", {"融资融券", "沪股通", "新能源", "基建", "高股息"}},
-        {"Index/ZLBK", {"基金重仓", "社保重仓", "券商重仓", "保险重仓", "QFII重仓"}},
-    };
-    const auto* names = &kBoards[0].second;
-    for (const auto& [folder, list] : kBoards)
-        if (folder == c.module.folder) names = &list;
-    std::string out = "S u=0 w=5";
-    for (std::size_t i = 0; i < names->size(); ++i) {
-        const double k = 1.0 + static_cast<double>(i) * 0.17;
-        out += std::string(" t44=") + (*names)[i] + " i=" + Int(static_cast<std::int64_t>(12 + i * 7)) + " d=" + Num(std::round(180000 / k)) +
-               " d=" + Num(std::round(120000 / k)) + " d=" + Num(std::round(45 / k) / 100) + " d=" + Num(std::round(420 / k) / 100) +
-               " d=" + Num(std::round(560000 / k)) + " d=" + Num(std::round(1050 / k) / 100);
-    }
-    return out;
-}
-
 // The market's bonds of a kind, each name once (the code table may repeat a short name).
 std::vector<const SampleSecurity*> DistinctBonds(const SampleMarket& market, std::uint8_t kind, std::size_t most) {
     std::vector<const SampleSecurity*> bonds;
@@ -957,7 +933,13 @@ std::string Layout(const LayoutContext& c) {
         {"{PREMIUM}", &PremiumLayout},
         {"{ALLOCATION}", &AllocationLayout},
         {"{BONDLIST}", &BondListLayout},
-        {"{BOARDS}", &BoardsLayout},
+        {"{BOARDS}", [](const LayoutContext& x) {
+             return SampleBoardsLayout(x.market, x.module.folder, static_cast<std::uint32_t>(x.number), x.roles.financial);
+         }},
+        {"{NEWISSUES}", [](const LayoutContext& x) { return SampleNewIssuesLayout(x.market); }},
+        {"{REFORM}", [](const LayoutContext& x) {
+             return SampleReformLayout(x.market, x.module.folder, x.number, x.reportDates.front(), x.roles.financial);
+         }},
         {"{FUNDBALANCE}", &FundBalanceLayout},
         {"{FUNDINCOME}", &FundIncomeLayout},
         {"{STRUCTURE}", &StructureLayout},

@@ -1,0 +1,188 @@
+// The index's market pages of the sample market.
+#include "tools/sim/http/SampleMarketPages.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "common/InnerCode.h"
+#include "tools/sim/SampleIndustries.h"
+#include "tools/sim/http/F10LayoutWriter.h"
+#include "tools/sim/http/SampleF10Model.h"
+
+namespace sim {
+namespace {
+
+// A name as one token of a layout line.
+std::string NameToken(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+double RoundedCents(double value) { return std::round(value * 100) / 100; }
+
+// The A shares with a capital, in the market's order.
+std::vector<const SampleSecurity*> ListedAShares(const SampleMarket& market) {
+    std::vector<const SampleSecurity*> shares;
+    for (const SampleSecurity& s : market.Securities())
+        if (s.kind == common::kKindAShare && s.totalShares > 0 && s.prevClose > 0) shares.push_back(&s);
+    return shares;
+}
+
+// The share reform of a share among the first of the market: two of three carried out in one of
+// the two plan months, each with its consideration per 10 tradable shares.
+struct Reform {
+    const SampleSecurity* share;
+    bool carriedOut;
+    std::int32_t date;     // carried out (yyyymmdd)
+    double consideration;  // shares per 10 tradable shares
+};
+constexpr std::array<std::int32_t, 2> kReformMonths = {200601, 200602};
+std::vector<Reform> ReformsOf(const SampleMarket& market) {
+    std::vector<Reform> reforms;
+    const auto shares = ListedAShares(market);
+    for (std::size_t i = 0; i < shares.size() && i < 9; ++i)
+        reforms.push_back({shares[i], i % 3 != 2, kReformMonths[i % 2] * 100 + 10 + static_cast<std::int32_t>(i),
+                           static_cast<double>(25 + i * 7 % 16) / 10});
+    return reforms;
+}
+std::string PlanText(const Reform& r) {
+    char text[48];
+    std::snprintf(text, sizeof text, "每10股送%g股", r.consideration);
+    return text;
+}
+constexpr std::string_view kCommitment = "c=非流通股自获得上市流通权之日起十二个月内不上市交易。";
+
+// The boards of a column other than the industries, with their shares in turn.
+struct BoardColumn {
+    std::string_view folder;
+    std::array<const char*, 5> names;
+};
+constexpr BoardColumn kBoardColumns[] = {
+    {"Index/DYBK", {"上海", "北京", "广东", "江苏", "浙江"}},
+    {"Index/GNBK", {"融资融券", "沪股通", "新能源", "基建", "高股息"}},
+    {"Index/ZLBK", {"基金重仓", "社保重仓", "券商重仓", "保险重仓", "QFII重仓"}},
+};
+
+}  // namespace
+
+std::string SampleBoardsLayout(const SampleMarket& market, std::string_view folder, std::uint32_t date,
+                               const SampleSecurity* financial) {
+    const auto shares = ListedAShares(market);
+    std::vector<std::pair<std::string, std::vector<const SampleSecurity*>>> boards;
+    const BoardColumn* column = nullptr;
+    for (const BoardColumn& c : kBoardColumns)
+        if (c.folder == folder) column = &c;
+    if (column) {
+        for (const char* name : column->names) boards.push_back({name, {}});
+        for (std::size_t i = 0; i < shares.size(); ++i) boards[i % boards.size()].second.push_back(shares[i]);
+    } else {
+        for (const SampleIndustry& industry : kSampleIndustries) {
+            std::vector<const SampleSecurity*> members;
+            for (const SampleSecurity* s : shares)
+                if (SampleIndustryName(s->industry) == industry.name) members.push_back(s);
+            if (!members.empty()) boards.push_back({std::string(industry.name), members});
+        }
+    }
+    std::string out = "S u=0 w=" + std::to_string(boards.size());
+    for (const auto& [name, members] : boards) {
+        std::array<double, 6> sums{};  // capital, tradable, eps, net assets per share, revenue, return on equity
+        for (const SampleSecurity* s : members) {
+            const SampleReport r = SampleReportOf(*s, date, s == financial);
+            const std::array<double, 6> figures = {s->totalShares, s->circulatingShares, r.eps, SampleNetAssetsPerShare(r),
+                                                   r.revenue / 10000, r.equity != 0 ? r.parentProfit / r.equity * 100 : 0};
+            for (std::size_t k = 0; k < sums.size(); ++k) sums[k] += figures[k];
+        }
+        out += " t44=" + NameToken(name) + " i=" + std::to_string(members.size());
+        for (double sum : sums) out += " d=" + LayoutNumber(members.empty() ? 0 : sum / static_cast<double>(members.size()));
+    }
+    return out;
+}
+
+std::string SampleNewIssuesLayout(const SampleMarket& market) {
+    const auto shares = ListedAShares(market);
+    const std::size_t count = std::min<std::size_t>(5, shares.size());
+    using namespace std::chrono;
+    const std::int32_t today = market.TradeDate();
+    const sys_days day{year(today / 10000) / month(static_cast<unsigned>(today / 100 % 100)) / std::chrono::day(static_cast<unsigned>(today % 100))};
+    std::string out = "S T w=" + std::to_string(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const SampleSecurity& s = *shares[shares.size() - 1 - i];
+        const year_month_day listed{day - days(3 + 12 * static_cast<int>(i))};
+        const std::int32_t date = LatestTradingDay(int(listed.year()) * 10000 + static_cast<int>(unsigned(listed.month())) * 100 +
+                                                   static_cast<int>(unsigned(listed.day())));
+        out += " i=" + std::to_string(date) + " t21=" + NameToken(s.name) + " t7=" + s.code + " d=" + LayoutNumber(RoundedCents(s.circulatingShares * 0.25)) +
+               " d=" + LayoutNumber(RoundedCents(s.prevClose * 0.55));
+    }
+    return out;
+}
+
+std::string SampleReformLayout(const SampleMarket& market, std::string_view folder, std::int64_t month, std::uint32_t report,
+                               const SampleSecurity* financial) {
+    const auto reforms = ReformsOf(market);
+    std::vector<const Reform*> rows;
+    for (const Reform& r : reforms) {
+        const bool carriedOut = folder != "Index/WSS";
+        if (r.carriedOut == carriedOut && (folder != "Index/GGFA" || r.date / 100 == month)) rows.push_back(&r);
+    }
+    if (folder == "Index/GGGL") {
+        rows.clear();
+        for (const Reform& r : reforms) rows.push_back(&r);
+    }
+    const std::string count = std::to_string(rows.size());
+    const std::int32_t today = market.TradeDate();
+    std::string out = folder == "Index/GGFA" ? "S u=0 w=" + count : "S w=" + count;
+    // A reform not yet carried out: its holders register and meet in the month after the trading date.
+    const std::int32_t next = today / 100 % 100 == 12 ? (today / 10000 + 1) * 10000 + 100 : today / 100 * 100 + 100;
+    for (const Reform* r : rows) {
+        const SampleSecurity& s = *r->share;
+        const std::string code = " t11=" + s.code, name = NameToken(s.name), plan = PlanText(*r);
+        if (folder == "Index/YJSS") {
+            out += code + " t21=" + name + " c=" + plan + " i=" + std::to_string(r->date) + " f=" + LayoutNumber(r->consideration) + " " +
+                   std::string(kCommitment) + " f=" + LayoutNumber(s.prevClose);
+        } else if (folder == "Index/WSS") {
+            out += code + " t21=" + name + " c=" + plan + " " + std::string(kCommitment) + " i=" + std::to_string(next + 20) + " i=" +
+                   std::to_string(next + 5) + " i=" + std::to_string(next + 10) + " i=" + std::to_string(next + 15) + " f=" +
+                   LayoutNumber(s.prevClose);
+        } else if (folder == "Index/TYBK") {
+            const SampleReport rep = SampleReportOf(s, report, &s == financial);
+            const double after = s.circulatingShares / s.totalShares * 100;
+            out += " t21=" + name + code + " c=" + plan + " f=" + LayoutNumber(r->consideration) + " f=" + LayoutNumber(s.prevClose / rep.eps) + " f=" +
+                   LayoutNumber(s.prevClose / SampleNetAssetsPerShare(rep)) + " f=" + LayoutNumber(after / (1 + r->consideration / 10)) + " f=" +
+                   LayoutNumber(after) + " f=" + LayoutNumber(s.prevClose);
+        } else if (folder == "Index/GGGL") {
+            const SampleHolder holder = SampleTopHolders(s, SampleHolderList::All, report).front();
+            out += code + " t21=" + name + " t104=" + holder.name + " f=" + LayoutNumber(holder.percent) + " u=" +
+                   std::to_string(static_cast<std::uint32_t>(holder.shares));
+        } else {
+            out += code + " t13=" + name + " t101=送股 C=" + plan;
+        }
+    }
+    if (folder == "Index/TYBK") {
+        // Each share in its industry, its exchange's region, the reform concept and a main-force
+        // board: the four filters' boards.
+        std::array<std::vector<std::string>, 4> boards;
+        std::string members;
+        std::size_t memberships = 0;
+        for (const Reform* r : rows) {
+            const SampleSecurity& s = *r->share;
+            const std::array<std::string, 4> of = {std::string(SampleIndustryName(s.industry)),
+                                                   s.market == common::kMarketShenzhen ? "深圳" : "上海", "股权分置", "基金重仓"};
+            for (std::size_t b = 0; b < of.size(); ++b) {
+                members += " t11=" + s.code + " t51=" + NameToken(of[b]);
+                ++memberships;
+                if (std::find(boards[b].begin(), boards[b].end(), of[b]) == boards[b].end()) boards[b].push_back(of[b]);
+            }
+        }
+        out += " w=" + std::to_string(memberships) + members;
+        for (const auto& names : boards) {
+            out += " w=" + std::to_string(names.size());
+            for (const std::string& n : names) out += " t51=" + NameToken(n);
+        }
+    }
+    return out;
+}
+
+}  // namespace sim
