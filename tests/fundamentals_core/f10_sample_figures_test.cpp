@@ -1011,6 +1011,84 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                  Near(f, where(fund, "资产净值", d), rec.Values[7], netAssets(d), 0.011);
              }
          }},
+        {"基金管理人's results: the company's funds with their profile's size, founding and net values, its averages theirs",
+         [&](Faults& f) {
+             for (const auto* s : funds) {
+                 const auto rec = Load(file("Fund/GSYJ", s, "_Manage.F10"), TFundGSYJFile::LoadFromStream);
+                 if (Utf8(rec.Company.Text()) != Utf8(Load(file("Fund/JJGK", s, "_General.F10"), TFundJJGKFile::LoadFromStream).B.Company.Text()))
+                     f.push_back(s->code + " 基金管理人 " + Utf8(rec.Company.Text()));
+                 std::map<std::uint8_t, std::vector<const sim::SampleSecurity*>> byKind;
+                 for (const auto& row : rec.Funds) {
+                     const std::string place = s->code + " 旗下基金 " + row.Code.Text();
+                     const sim::SampleSecurity* held = nullptr;
+                     for (const auto* other : funds)
+                         if (other->code == row.Code.Text()) held = other;
+                     if (!held) {
+                         f.push_back(place + " not a sample fund");
+                         continue;
+                     }
+                     byKind[row.Kind].push_back(held);
+                     const auto profile = Load(file("Fund/JJGK", held, "_General.F10"), TFundJJGKFile::LoadFromStream);
+                     const auto units = Load(file("Fund/FEJG", held, "_Struct.F10"), TFundFEJGFile::LoadFromStream).Changes;
+                     if (!units.empty()) Near(f, place + " 规模", row.Size * 10000, units.front().Total, 0.005);
+                     Near(f, place + " 成立日", row.FoundingDate, profile.B.FoundingDate, 0);
+                     if (Utf8(row.Name.Text()) != Utf8(profile.A.ShortName.Text())) f.push_back(place + " " + Utf8(row.Name.Text()));
+                     std::vector<TFundJJJZ_List> values;  // newest first across the years
+                     for (std::uint32_t year : dates("Fund/JJJZ", held))
+                         for (const auto& v : Load(dated("Fund/JJJZ", held, year), TFundJJJZFile::LoadList).Values) values.push_back(v);
+                     if (values.size() < 13) continue;
+                     Near(f, place + " 净值", row.UnitValue, values[0].UnitValue, 0.00005);
+                     Near(f, place + " 近三月", row.Last3Months, (values[0].UnitValue / values[3].UnitValue - 1) * 100, 0.006);
+                     Near(f, place + " 近一年", row.LastYear, (values[0].UnitValue / values[12].UnitValue - 1) * 100, 0.006);
+                 }
+                 for (const auto& [kind, points] : {std::pair{std::uint8_t{0}, &rec.ClosedEnd}, std::pair{std::uint8_t{1}, &rec.OpenEnd}})
+                     for (const auto& point : *points) {
+                         double sum = 0;
+                         for (const auto* held : byKind[kind])
+                             for (const auto& v : Load(dated("Fund/JJJZ", held, point.Date / 10000), TFundJJJZFile::LoadList).Values)
+                                 if (v.Date == point.Date) sum += v.UnitValue;
+                         const double n = static_cast<double>(byKind[kind].size());
+                         Near(f, where(s, "平均净值", point.Date), point.AverageValue, n > 0 ? sum / n : 0, 0.00005);
+                     }
+             }
+         }},
+        {"市场发行 and 扩募: the issue the profile's, each expansion placed at its day's net value, the unit structure after each",
+         [&](Faults& f) {
+             for (const auto* s : funds) {
+                 const auto profile = Load(file("Fund/JJGK", s, "_General.F10"), TFundJJGKFile::LoadFromStream);
+                 const auto issue = Load(file("Fund/SCFX", s, "_Open.F10"), TFundSCFXFile::LoadInfo);
+                 Near(f, where(s, "发行份额", 0), issue.Amount, profile.B.IssueShares, 0.00005);
+                 Near(f, where(s, "募集资金", 0), issue.Amount * issue.Price, profile.B.Raised, 0.00005);
+                 Near(f, where(s, "发行日", 0), issue.IssueDate, profile.B.IssueDate, 0);
+                 Near(f, where(s, "上市日", 0), issue.ListingDate, profile.B.ListingDate, 0);
+                 Near(f, where(s, "中签率", 0), issue.LotRate, issue.Amount / issue.AppliedShares * 100, 0.0001);
+                 if (Utf8(issue.FundType.Text()) != Utf8(profile.A.FundType.Text())) f.push_back(s->code + " 基金类型 " + Utf8(issue.FundType.Text()));
+                 const auto expansions = Load(file("Fund/JJKM", s, "_Open.F10"), TFundJJKMFile::LoadInfo).Expansions;
+                 const auto units = Load(file("Fund/FEJG", s, "_Struct.F10"), TFundFEJGFile::LoadFromStream).Changes;
+                 if (units.empty()) f.push_back(s->code + " 份额结构 empty");
+                 else Near(f, where(s, "最新份额", 0), units.front().Total, (s->totalShares > 0 ? s->totalShares : 100000.0), 0.005);
+                 for (const auto& change : units)
+                     if (Utf8(change.Reason.Text()) == "基金设立") Near(f, where(s, "设立份额", change.Date), change.Total, profile.B.IssueShares * 10000, 0.005);
+                 double base = profile.B.IssueShares;  // 亿份: the units before each expansion, oldest first
+                 for (auto e = expansions.rbegin(); e != expansions.rend(); ++e) {
+                     const auto d = static_cast<std::uint32_t>(e->Date);
+                     Near(f, where(s, "扩募前份额", d), e->BaseShares, base, 0.00005);
+                     // The ratio carries four decimals.
+                     Near(f, where(s, "应配售", d), e->HolderEntitled, e->BaseShares * e->PlacingRatio, e->BaseShares * 0.00005 + 0.00005);
+                     Near(f, where(s, "配售合计", d), e->PlacedTotal, e->HolderSubscribed + e->SponsorSubscribed + e->InstitutionSubscribed + e->UnderwriterRemainder, 0.00005);
+                     Near(f, where(s, "募集资金", d), e->Raised, e->PlacedTotal * e->PlacingPrice, 0.0001);
+                     Near(f, where(s, "募集净额", d), e->NetRaised, e->Raised - e->PlacingCost, 0.00005);
+                     for (const auto& v : Load(dated("Fund/JJJZ", s, d / 10000), TFundJJJZFile::LoadList).Values)
+                         if (v.Date / 100 == d / 100) Near(f, where(s, "配售价", d), e->PlacingPrice, v.UnitValue, 0.00005);
+                     base += e->PlacedTotal;
+                     bool listed = false;
+                     for (const auto& change : units)
+                         if (change.Date == d) listed = true, Near(f, where(s, "扩募后份额", d), change.Total, base * 10000, 0.005);
+                     if (!listed) f.push_back(where(s, "扩募 not in 份额结构", d));
+                 }
+                 if (!expansions.empty()) Near(f, where(s, "扩募后总份额", 0), base * 10000, (s->totalShares > 0 ? s->totalShares : 100000.0), 0.005);
+             }
+         }},
         {"a fund's holders hold only funds the demo serves",
          [&](Faults& f) {
              for (const auto* s : funds)
@@ -1299,6 +1377,13 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
     std::map<std::string, double> considerations;
     for (const auto& row : carriedOut.Rows) considerations[row.Code.Text()] = row.Consideration;
     const auto plan = [&](double consideration) { return "每10股送" + number(consideration) + "股"; };
+    // The share a row names by its code and name, or none (a fault).
+    const auto named = [&](Faults& f, const std::string& where, const std::string& code, const std::string& name) {
+        const sim::SampleSecurity* s = share(code);
+        if (s && Utf8(name) == noBlanks(s->name)) return s;
+        f.push_back(where + " names no share");
+        return static_cast<const sim::SampleSecurity*>(nullptr);
+    };
 
     ExpectAgreements({
         {"板块: each column's boards share out the A shares, an industry board's averages those of its shares",
@@ -1363,21 +1448,15 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
          [&](Faults& f) {
              for (const auto& row : carriedOut.Rows) {
                  const std::string where = "YJSS " + row.Code.Text();
-                 const sim::SampleSecurity* s = share(row.Code.Text());
-                 if (!s || Utf8(row.Name.Text()) != noBlanks(s->name)) {
-                     f.push_back(where + " names no share");
-                     continue;
-                 }
+                 const sim::SampleSecurity* s = named(f, where, row.Code.Text(), row.Name.Text());
+                 if (!s) continue;
                  Near(f, where + " 昨收价", row.PrevClose, s->prevClose, 0.0051);
                  if (Utf8(row.Summary) != plan(row.Consideration)) f.push_back(where + " " + Utf8(row.Summary) + " against " + number(row.Consideration));
              }
              for (const auto& row : Load(index / "WSS" / "WSS.F10", LoadWSS).Rows) {
                  const std::string where = "WSS " + row.Code.Text();
-                 const sim::SampleSecurity* s = share(row.Code.Text());
-                 if (!s || Utf8(row.Name.Text()) != noBlanks(s->name)) {
-                     f.push_back(where + " names no share");
-                     continue;
-                 }
+                 const sim::SampleSecurity* s = named(f, where, row.Code.Text(), row.Name.Text());
+                 if (!s) continue;
                  if (considerations.contains(row.Code.Text())) f.push_back(where + " also carried out");
                  Near(f, where + " 停盘价", row.SuspendPrice, s->prevClose, 0.0051);
                  if (!(row.RegisterDate < row.VoteDate && row.VoteDate <= row.MeetingDate && row.MeetingDate < row.ResumeDate))
@@ -1386,11 +1465,8 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
              const auto tybk = Load(index / "TYBK" / "QLTTYBK.F10", LoadTYBK);
              for (const auto& row : tybk.Rows) {
                  const std::string where = "TYBK " + row.Code.Text();
-                 const sim::SampleSecurity* s = share(row.Code.Text());
-                 if (!s || Utf8(row.Name.Text()) != noBlanks(s->name)) {
-                     f.push_back(where + " names no share");
-                     continue;
-                 }
+                 const sim::SampleSecurity* s = named(f, where, row.Code.Text(), row.Name.Text());
+                 if (!s) continue;
                  if (!considerations.contains(row.Code.Text())) f.push_back(where + " not carried out");
                  else Near(f, where + " 对价", row.Consideration, considerations[row.Code.Text()], 0.00001);
                  if (Utf8(row.Summary) != plan(row.Consideration)) f.push_back(where + " " + Utf8(row.Summary));
@@ -1411,11 +1487,8 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
              }
              for (const auto& row : Load(index / "GGGL" / "GGGL.F10", LoadGGGL).Rows) {
                  const std::string where = "GGGL " + row.Code.Text();
-                 const sim::SampleSecurity* s = share(row.Code.Text());
-                 if (!s || Utf8(row.Name.Text()) != noBlanks(s->name)) {
-                     f.push_back(where + " names no share");
-                     continue;
-                 }
+                 const sim::SampleSecurity* s = named(f, where, row.Code.Text(), row.Name.Text());
+                 if (!s) continue;
                  const double holding = sim::SampleHolding(*s, Utf8(row.Holder.Text()), newest);
                  Near(f, where + " 持股数", row.Shares, holding, 0.5);
                  Near(f, where + " 持股比例", row.Ratio, holding / (s->totalShares * 10000) * 100, 0.006);
@@ -1543,6 +1616,26 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             for (std::uint32_t d : Dates(file("Fund/CWZB", c, "_DateList.F10")))
                 ledger.Add(c + " 净值" + at(d / 100), "财务指标",
                            Load(file("Fund/CWZB", c, "_" + std::to_string(d) + ".F10"), TFundCWZBFile::LoadFromStream).Values[8]);
+    }
+    // The funds' issues, expansions and their company's results.
+    for (const sim::SampleSecurity* fund : {roles.fund, roles.moneyFund}) {
+        const std::string c = fund->code;
+        const auto profile = Load(file("Fund/JJGK", c, "_General.F10"), TFundJJGKFile::LoadFromStream);
+        ledger.Add(c + " 发行份额", "基金概况", profile.B.IssueShares);
+        ledger.Add(c + " 发行份额", "市场发行", Load(file("Fund/SCFX", c, "_Open.F10"), TFundSCFXFile::LoadInfo).Amount);
+        ledger.Add(c + " 成立日", "基金概况", profile.B.FoundingDate);
+        ledger.Add(c + " 基金管理人", "基金概况", Utf8(profile.B.Company.Text()));
+        const auto units = Load(file("Fund/FEJG", c, "_Struct.F10"), TFundFEJGFile::LoadFromStream).Changes;
+        if (!units.empty()) ledger.Add(c + " 份额", "份额结构", units.front().Total);
+        const auto expansions = Load(file("Fund/JJKM", c, "_Open.F10"), TFundJJKMFile::LoadInfo).Expansions;
+        if (!expansions.empty()) ledger.Add(c + " 发行份额", "扩募", expansions.back().BaseShares);
+        for (const auto& e : expansions) ledger.Add(c + " 净值" + at(static_cast<std::uint32_t>(e.Date) / 100), "扩募", e.PlacingPrice);
+        const auto results = Load(file("Fund/GSYJ", c, "_Manage.F10"), TFundGSYJFile::LoadFromStream);
+        ledger.Add(c + " 基金管理人", "基金管理人", Utf8(results.Company.Text()));
+        for (const auto& row : results.Funds) {
+            ledger.Add(row.Code.Text() + " 成立日", c + " 基金管理人", row.FoundingDate);
+            ledger.Add(row.Code.Text() + " 份额", c + " 基金管理人", row.Size * 10000);
+        }
     }
     // The shares' dividend texts, bad debts and the reforms' holders.
     for (const sim::SampleSecurity* s : shares) {

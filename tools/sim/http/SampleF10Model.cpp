@@ -233,6 +233,22 @@ double SampleFundUnitValue(const SampleSecurity& fund, std::uint32_t date, std::
     return 1.0;
 }
 
+std::vector<SampleFundExpansion> SampleFundExpansions(const SampleSecurity& fund, std::int32_t tradeDate) {
+    if (fund.market == kMoneyFundMarket) return {};
+    const double units = SampleFundUnits(fund), placed = Round(units * 0.1, 1e6);
+    std::vector<SampleFundExpansion> expansions;
+    for (int yearsBack = 1; yearsBack <= 2; ++yearsBack) {
+        const auto date = static_cast<std::uint32_t>(MonthEnd(tradeDate / 10000 - yearsBack, 6));
+        expansions.push_back({date, SampleFundUnitValue(fund, date, tradeDate), units - placed * yearsBack, placed});
+    }
+    return expansions;
+}
+
+double SampleFundFoundingUnits(const SampleSecurity& fund, std::int32_t tradeDate) {
+    const auto expansions = SampleFundExpansions(fund, tradeDate);
+    return expansions.empty() ? SampleFundUnits(fund) : expansions.back().before;
+}
+
 double SampleFundPrice(const SampleNetValue& value) {
     return std::round(value.unit * (0.85 + static_cast<double>(value.date % 8) / 100.0) * 1000) / 1000;
 }
