@@ -1386,15 +1386,18 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
     };
 
     ExpectAgreements({
-        {"板块: each column's boards share out the A shares, an industry board's averages those of its shares",
+        {"板块: the industry, region and main-force boards share out the A shares, an industry board's averages those of its shares; "
+         "a profile's region and concepts and a reform's boards are boards of the board pages",
          [&](Faults& f) {
              double totalShares = 0, eps = 0;
+             std::set<std::string> boardNames;
              for (const auto* s : shares) totalShares += s->totalShares, eps += report(s, newest).eps;
              for (const char* column : {"HYBK", "DYBK", "GNBK", "ZLBK"}) {
                  const auto rec = Load(index / column / (std::to_string(newest) + "_IndexBoard.F10"), TIndexBoardFile::LoadFromStream);
                  double companies = 0, boardShares = 0, boardEps = 0;
                  for (const auto& b : rec.Boards) {
                      const std::string where = std::string(column) + " " + Utf8(b.Name.Text());
+                     boardNames.insert(Utf8(b.Name.Text()));
                      companies += b.Companies, boardShares += b.Companies * b.AverageShares, boardEps += b.Companies * b.AverageEarnings;
                      if (b.AverageTradableShares > b.AverageShares + 0.01) f.push_back(Fault(where + " 流通股本", b.AverageTradableShares, b.AverageShares));
                      if (std::string(column) != "HYBK") continue;
@@ -1417,10 +1420,23 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
                      Near(f, where + " 平均主营收入", b.AverageRevenue, revenue / n, 0.01);
                      Near(f, where + " 平均净资产收益率", b.AverageReturnOnEquity, roe / n, 0.006);
                  }
+                 if (std::string(column) == "GNBK") continue;  // a share has several concepts
                  Near(f, std::string(column) + " 公司数合计", companies, static_cast<double>(shares.size()), 0);
                  Near(f, std::string(column) + " 总股本合计", boardShares, totalShares, 0.05 * static_cast<double>(rec.Boards.size()));
                  Near(f, std::string(column) + " 每股收益合计", boardEps, eps, 0.001 * static_cast<double>(rec.Boards.size()));
              }
+             for (const sim::SampleSecurity* s : {roles.share, roles.financial, roles.specialTreatment}) {
+                 TStockGSGKData profile;
+                 LoadStockGSGK(Content(Root() / "Stock/GSGK" / s->code / (s->code + "_General.F10")), profile);
+                 std::vector<std::string> named = {Utf8(profile.Identity.Region.Text())};
+                 std::string concepts = Utf8(profile.Identity.HotTopics.Text()) + ";";
+                 for (std::size_t at = concepts.find(';'); at != std::string::npos; concepts.erase(0, at + 1), at = concepts.find(';'))
+                     named.push_back(concepts.substr(0, at));
+                 for (const std::string& board : named)
+                     if (!boardNames.contains(board)) f.push_back(s->code + " 公司概况 names board " + board);
+             }
+             for (const auto& m : Load(index / "TYBK" / "QLTTYBK.F10", LoadTYBK).Members)
+                 if (!boardNames.contains(Utf8(m.Board.Text()))) f.push_back("TYBK " + m.Code.Text() + " in board " + Utf8(m.Board.Text()));
          }},
         {"新股: the market's shares by their names, listed within the three months, issued below their price and within their float",
          [&](Faults& f) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "common/InnerCode.h"
+#include "tools/sim/SampleIndustries.h"
 
 namespace sim {
 namespace {
@@ -360,6 +361,14 @@ SampleMove SampleMoveOf(const SampleSecurity& share, std::int32_t tradeDate, int
     m.days = 1 + static_cast<int>(Mix(seed, 3) % 6);
     m.accumulated = Round(m.change + (m.change >= 0 ? 1 : -1) * 0.9 * (m.days - 1), 0.01);
     return m;
+}
+
+SampleShareBoards SampleBoardsOf(const SampleSecurity& share) {
+    static constexpr const char* kMainForce[] = {"基金重仓", "社保重仓", "券商重仓", "保险重仓", "QFII重仓"};
+    const bool shenzhen = share.market == common::kMarketShenzhen;
+    return {std::string(SampleIndustryName(share.industry)), shenzhen ? "深圳" : "上海",
+            shenzhen ? std::vector<std::string>{"深圳本地股", "融资融券", "深股通"} : std::vector<std::string>{"上海本地股", "融资融券", "沪股通"},
+            kMainForce[CodeSeed(share) % std::size(kMainForce)]};
 }
 
 std::int64_t SampleSecurityNumber(const SampleSecurity& security) {

@@ -154,6 +154,15 @@ struct SampleMove {
 };
 SampleMove SampleMoveOf(const SampleSecurity& share, std::int32_t tradeDate, int period);
 
+// The boards a share belongs to, as its profile and the index's board pages name them: its
+// industry's, its exchange's region, its concepts and one main-force board.
+struct SampleShareBoards {
+    std::string industry, region;  // UTF-8
+    std::vector<std::string> concepts;
+    std::string mainForce;
+};
+SampleShareBoards SampleBoardsOf(const SampleSecurity& share);
+
 // The number a code list and a holder's other holdings name a security by (Shenzhen + 1,000,000).
 std::int64_t SampleSecurityNumber(const SampleSecurity& security);
 

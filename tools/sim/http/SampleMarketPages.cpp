@@ -55,37 +55,28 @@ std::string PlanText(const Reform& r) {
 }
 constexpr std::string_view kCommitment = "c=非流通股自获得上市流通权之日起十二个月内不上市交易。";
 
-// The boards of a column other than the industries, with their shares in turn.
-struct BoardColumn {
-    std::string_view folder;
-    std::array<const char*, 5> names;
-};
-constexpr BoardColumn kBoardColumns[] = {
-    {"Index/DYBK", {"上海", "北京", "广东", "江苏", "浙江"}},
-    {"Index/GNBK", {"融资融券", "沪股通", "新能源", "基建", "高股息"}},
-    {"Index/ZLBK", {"基金重仓", "社保重仓", "券商重仓", "保险重仓", "QFII重仓"}},
-};
-
 }  // namespace
 
 std::string SampleBoardsLayout(const SampleMarket& market, std::string_view folder, std::uint32_t date,
                                const SampleSecurity* financial) {
-    const auto shares = ListedAShares(market);
+    // Each share in the boards of its column, the boards in the order met (the industries in
+    // the industry table's).
     std::vector<std::pair<std::string, std::vector<const SampleSecurity*>>> boards;
-    const BoardColumn* column = nullptr;
-    for (const BoardColumn& c : kBoardColumns)
-        if (c.folder == folder) column = &c;
-    if (column) {
-        for (const char* name : column->names) boards.push_back({name, {}});
-        for (std::size_t i = 0; i < shares.size(); ++i) boards[i % boards.size()].second.push_back(shares[i]);
-    } else {
-        for (const SampleIndustry& industry : kSampleIndustries) {
-            std::vector<const SampleSecurity*> members;
-            for (const SampleSecurity* s : shares)
-                if (SampleIndustryName(s->industry) == industry.name) members.push_back(s);
-            if (!members.empty()) boards.push_back({std::string(industry.name), members});
+    if (folder == "Index/HYBK")
+        for (const SampleIndustry& industry : kSampleIndustries) boards.push_back({std::string(industry.name), {}});
+    for (const SampleSecurity* s : ListedAShares(market)) {
+        const SampleShareBoards of = SampleBoardsOf(*s);
+        const std::vector<std::string> names = folder == "Index/DYBK"   ? std::vector<std::string>{of.region}
+                                               : folder == "Index/GNBK" ? of.concepts
+                                               : folder == "Index/ZLBK" ? std::vector<std::string>{of.mainForce}
+                                                                        : std::vector<std::string>{of.industry};
+        for (const std::string& name : names) {
+            auto board = std::find_if(boards.begin(), boards.end(), [&](const auto& b) { return b.first == name; });
+            if (board == boards.end()) board = boards.insert(boards.end(), {name, {}});
+            board->second.push_back(s);
         }
     }
+    std::erase_if(boards, [](const auto& b) { return b.second.empty(); });
     std::string out = "S u=0 w=" + std::to_string(boards.size());
     for (const auto& [name, members] : boards) {
         std::array<double, 6> sums{};  // capital, tradable, eps, net assets per share, revenue, return on equity
@@ -161,15 +152,15 @@ std::string SampleReformLayout(const SampleMarket& market, std::string_view fold
         }
     }
     if (folder == "Index/TYBK") {
-        // Each share in its industry, its exchange's region, the reform concept and a main-force
-        // board: the four filters' boards.
+        // Each share in its industry, region, first concept and main-force board (SampleBoardsOf):
+        // the four filters' boards.
         std::array<std::vector<std::string>, 4> boards;
         std::string members;
         std::size_t memberships = 0;
         for (const Reform* r : rows) {
             const SampleSecurity& s = *r->share;
-            const std::array<std::string, 4> of = {std::string(SampleIndustryName(s.industry)),
-                                                   s.market == common::kMarketShenzhen ? "深圳" : "上海", "股权分置", "基金重仓"};
+            const SampleShareBoards boardsOf = SampleBoardsOf(s);
+            const std::array<std::string, 4> of = {boardsOf.industry, boardsOf.region, boardsOf.concepts.front(), boardsOf.mainForce};
             for (std::size_t b = 0; b < of.size(); ++b) {
                 members += " t11=" + s.code + " t51=" + NameToken(of[b]);
                 ++memberships;

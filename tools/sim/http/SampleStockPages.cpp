@@ -72,8 +72,11 @@ void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std
     f.Text(share.nameGb, 41);
     f.Text(share.code, 7);
     f.Text(platform::Utf8ToGb(std::string(SampleIndustryName(share.industry))), 51);
-    f.Text(platform::Utf8ToGb("上海本地股;融资融券;沪股通"), 256);
-    f.Text(platform::Utf8ToGb("上海"), 51);
+    const SampleShareBoards boards = SampleBoardsOf(share);
+    std::string concepts;
+    for (const std::string& name : boards.concepts) concepts += (concepts.empty() ? "" : ";") + name;
+    f.Text(platform::Utf8ToGb(concepts), 256);
+    f.Text(platform::Utf8ToGb(boards.region), 51);
     f.Text(platform::Utf8ToGb(share.market == common::kMarketShenzhen ? "深交所" : "上交所"), 11);
     f.Text(share.nameGb + platform::Utf8ToGb("股份有限公司"), 101);
     f.Text("Sample Holdings Co., Ltd.", 101);
