@@ -22,6 +22,8 @@ std::string NameToken(std::string text) {
     return text;
 }
 double RoundedCents(double value) { return std::round(value * 100) / 100; }
+// a over b, 0 where b is 0 (a price-earnings ratio without earnings).
+double PriceRatio(double a, double b) { return b != 0 ? a / b : 0; }
 
 // The A shares with a capital, in the market's order.
 std::vector<const SampleSecurity*> ListedAShares(const SampleMarket& market) {
@@ -82,12 +84,17 @@ std::string SampleBoardsLayout(const SampleMarket& market, std::string_view fold
         std::array<double, 6> sums{};  // capital, tradable, eps, net assets per share, revenue, return on equity
         for (const SampleSecurity* s : members) {
             const SampleReport r = SampleReportOf(*s, date, s == financial);
-            const std::array<double, 6> figures = {s->totalShares, s->circulatingShares, r.eps, SampleNetAssetsPerShare(r),
-                                                   r.revenue / 10000, r.equity != 0 ? r.parentProfit / r.equity * 100 : 0};
+            const std::array<double, 6> figures = {s->totalShares,
+                                                   s->circulatingShares,
+                                                   r.eps,
+                                                   SampleNetAssetsPerShare(r),
+                                                   r.revenue / 10000,
+                                                   r.equity != 0 ? r.parentProfit / r.equity * 100 : 0};
             for (std::size_t k = 0; k < sums.size(); ++k) sums[k] += figures[k];
         }
         out += " t44=" + NameToken(name) + " i=" + std::to_string(members.size());
-        for (double sum : sums) out += " d=" + LayoutNumber(members.empty() ? 0 : sum / static_cast<double>(members.size()));
+        for (double sum : sums)
+            out += " d=" + LayoutNumber(members.empty() ? 0 : sum / static_cast<double>(members.size()));
     }
     return out;
 }
@@ -97,21 +104,24 @@ std::string SampleNewIssuesLayout(const SampleMarket& market) {
     const std::size_t count = std::min<std::size_t>(5, shares.size());
     using namespace std::chrono;
     const std::int32_t today = market.TradeDate();
-    const sys_days day{year(today / 10000) / month(static_cast<unsigned>(today / 100 % 100)) / std::chrono::day(static_cast<unsigned>(today % 100))};
+    const sys_days day{year(today / 10000) / month(static_cast<unsigned>(today / 100 % 100)) /
+                       std::chrono::day(static_cast<unsigned>(today % 100))};
     std::string out = "S T w=" + std::to_string(count);
     for (std::size_t i = 0; i < count; ++i) {
         const SampleSecurity& s = *shares[shares.size() - 1 - i];
         const year_month_day listed{day - days(3 + 12 * static_cast<int>(i))};
-        const std::int32_t date = LatestTradingDay(int(listed.year()) * 10000 + static_cast<int>(unsigned(listed.month())) * 100 +
-                                                   static_cast<int>(unsigned(listed.day())));
-        out += " i=" + std::to_string(date) + " t21=" + NameToken(s.name) + " t7=" + s.code + " d=" + LayoutNumber(RoundedCents(s.circulatingShares * 0.25)) +
+        const std::int32_t date =
+            LatestTradingDay(int(listed.year()) * 10000 + static_cast<int>(unsigned(listed.month())) * 100 +
+                             static_cast<int>(unsigned(listed.day())));
+        out += " i=" + std::to_string(date) + " t21=" + NameToken(s.name) + " t7=" + s.code +
+               " d=" + LayoutNumber(RoundedCents(s.circulatingShares * 0.25)) +
                " d=" + LayoutNumber(RoundedCents(s.prevClose * 0.55));
     }
     return out;
 }
 
-std::string SampleReformLayout(const SampleMarket& market, std::string_view folder, std::int64_t month, std::uint32_t report,
-                               const SampleSecurity* financial) {
+std::string SampleReformLayout(const SampleMarket& market, std::string_view folder, std::int64_t month,
+                               std::uint32_t report, const SampleSecurity* financial) {
     const auto reforms = ReformsOf(market);
     std::vector<const Reform*> rows;
     for (const Reform& r : reforms) {
@@ -131,22 +141,27 @@ std::string SampleReformLayout(const SampleMarket& market, std::string_view fold
         const SampleSecurity& s = *r->share;
         const std::string code = " t11=" + s.code, name = NameToken(s.name), plan = PlanText(*r);
         if (folder == "Index/YJSS") {
-            out += code + " t21=" + name + " c=" + plan + " i=" + std::to_string(r->date) + " f=" + LayoutNumber(r->consideration) + " " +
-                   std::string(kCommitment) + " f=" + LayoutNumber(s.prevClose);
+            out += code + " t21=" + name + " c=" + plan + " i=" + std::to_string(r->date) +
+                   " f=" + LayoutNumber(r->consideration) + " " + std::string(kCommitment) +
+                   " f=" + LayoutNumber(s.prevClose);
         } else if (folder == "Index/WSS") {
-            out += code + " t21=" + name + " c=" + plan + " " + std::string(kCommitment) + " i=" + std::to_string(next + 20) + " i=" +
-                   std::to_string(next + 5) + " i=" + std::to_string(next + 10) + " i=" + std::to_string(next + 15) + " f=" +
-                   LayoutNumber(s.prevClose);
+            out += code + " t21=" + name + " c=" + plan + " " + std::string(kCommitment) +
+                   " i=" + std::to_string(next + 20) + " i=" + std::to_string(next + 5) +
+                   " i=" + std::to_string(next + 10) + " i=" + std::to_string(next + 15) +
+                   " f=" + LayoutNumber(s.prevClose);
         } else if (folder == "Index/TYBK") {
             const SampleReport rep = SampleReportOf(s, report, &s == financial);
             const double after = s.circulatingShares / s.totalShares * 100;
-            out += " t21=" + name + code + " c=" + plan + " f=" + LayoutNumber(r->consideration) + " f=" + LayoutNumber(s.prevClose / rep.eps) + " f=" +
-                   LayoutNumber(s.prevClose / SampleNetAssetsPerShare(rep)) + " f=" + LayoutNumber(after / (1 + r->consideration / 10)) + " f=" +
-                   LayoutNumber(after) + " f=" + LayoutNumber(s.prevClose);
+            out += " t21=" + name + code + " c=" + plan + " f=" + LayoutNumber(r->consideration) +
+                   " f=" + LayoutNumber(PriceRatio(s.prevClose, rep.eps)) +
+                   " f=" + LayoutNumber(PriceRatio(s.prevClose, SampleNetAssetsPerShare(rep))) +
+                   " f=" + LayoutNumber(after / (1 + r->consideration / 10)) + " f=" + LayoutNumber(after) +
+                   " f=" + LayoutNumber(s.prevClose);
         } else if (folder == "Index/GGGL") {
             const SampleHolder holder = SampleTopHolders(s, SampleHolderList::All, report).front();
-            out += code + " t21=" + name + " t104=" + holder.name + " f=" + LayoutNumber(holder.percent) + " u=" +
-                   std::to_string(static_cast<std::uint32_t>(holder.shares));
+            // The file's field holds at most 2^32 - 1 shares.
+            out += code + " t21=" + name + " t104=" + holder.name + " f=" + LayoutNumber(holder.percent) +
+                   " u=" + std::to_string(static_cast<std::uint32_t>(std::min(holder.shares, 4294967295.0)));
         } else {
             out += code + " t13=" + name + " t101=送股 C=" + plan;
         }
@@ -160,7 +175,8 @@ std::string SampleReformLayout(const SampleMarket& market, std::string_view fold
         for (const Reform* r : rows) {
             const SampleSecurity& s = *r->share;
             const SampleShareBoards boardsOf = SampleBoardsOf(s);
-            const std::array<std::string, 4> of = {boardsOf.industry, boardsOf.region, boardsOf.concepts.front(), boardsOf.mainForce};
+            const std::array<std::string, 4> of = {boardsOf.industry, boardsOf.region, boardsOf.concepts.front(),
+                                                   boardsOf.mainForce};
             for (std::size_t b = 0; b < of.size(); ++b) {
                 members += " t11=" + s.code + " t51=" + NameToken(of[b]);
                 ++memberships;

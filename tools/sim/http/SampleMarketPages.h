@@ -24,7 +24,7 @@ std::string SampleNewIssuesLayout(const SampleMarket& market);
 // compared within the boards, "Index/GGGL" the largest holders at `report`, "Index/GGFA" the plans
 // carried out in the month `month` yyyymm, 200601 or 200602): one consideration per share on every
 // page, the shares at their price.
-std::string SampleReformLayout(const SampleMarket& market, std::string_view folder, std::int64_t month, std::uint32_t report,
-                               const SampleSecurity* financial);
+std::string SampleReformLayout(const SampleMarket& market, std::string_view folder, std::int64_t month,
+                               std::uint32_t report, const SampleSecurity* financial);
 
 }  // namespace sim
