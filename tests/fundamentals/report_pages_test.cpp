@@ -440,13 +440,16 @@ TEST_F(ReportPagesTest, InventoryAndAgeingPagesShowTheirRows) {
     EXPECT_EQ(inventory.DateCombo()->currentText(),
               ItemRowsDateText(TItemRowsKind::Inventory, env_.files.reportDates[0]));
 
+    // Four age brackets and their total: the receivables before their bad-debt provisions.
+    const sim::SampleReport report = sim::SampleReportOf(*env_.market.Find("600000", common::kMarketShanghai), env_.files.reportDates[0], false);
+    const double gross = report.receivables + std::round(report.receivables * 5) / 100;
     TItemRowsFrame ageing(TItemRowsKind::Ageing);
-    Open(ageing, [&] { return ageing.List()->topLevelItemCount() == 3; });
-    EXPECT_EQ(Text(ageing.List(), 2, 0), U("合计"));
+    Open(ageing, [&] { return ageing.List()->topLevelItemCount() == 5; });
+    EXPECT_EQ(Text(ageing.List(), 4, 0), U("合计"));
     Save(ageing, "viewer-stock-ageing.png");
-    EXPECT_EQ(Text(ageing.List(), 2, 1), U("2,500.00"));
-    EXPECT_EQ(Text(ageing.List(), 2, 2), U("100%"));
-    EXPECT_EQ(ageing.List()->LookOf(ageing.List()->topLevelItem(2), 3).background, WinColor(kColorBand));
+    EXPECT_EQ(Text(ageing.List(), 4, 1), QLocale(QLocale::English).toString(gross, 'f', 2));
+    EXPECT_EQ(Text(ageing.List(), 4, 2), U("100%"));
+    EXPECT_EQ(ageing.List()->LookOf(ageing.List()->topLevelItem(4), 3).background, WinColor(kColorBand));
     EXPECT_EQ(ageing.List()->Bands()[1].caption, AgeingBands(env_.files.reportDates[0]).first);
 }
 

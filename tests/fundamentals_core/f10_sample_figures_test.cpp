@@ -20,6 +20,7 @@
 #include "fundamentals/core/decoders/HoldingPageFiles.h"
 #include "fundamentals/core/decoders/MarketInfoFiles.h"
 #include "fundamentals/core/decoders/ReportPageFiles.h"
+#include "fundamentals/core/decoders/ShareReformFiles.h"
 #include "fundamentals/core/decoders/StatementFiles.h"
 #include "fundamentals/core/decoders/StockPageFiles.h"
 #include "fundamentals/core/statements/StatementRows.h"
@@ -802,6 +803,68 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
                          Near(f, where(s, "主营构成", d) + " kind " + std::to_string(kind), sum, revenue, 0.05);
                  }
          }},
+        {"应收账款账龄: parts of 100 %, the provisions the impairment page's bad debts, the net the balance sheet's receivables",
+         [&](Faults& f) {
+             for (const auto* s : shares)
+                 for (std::uint32_t d : reportDates) {
+                     const auto rec = Load(dated("Stock/ZLFX", s, d), TStockZLFXFile::LoadFromStream);
+                     for (const std::size_t column : {0u, 3u}) {  // closing, opening
+                         double amounts = 0, parts = 0, provisions = 0;
+                         for (const auto& row : rec.Rows) {
+                             amounts += row.Values[column], parts += row.Values[column + 1], provisions += row.Values[column + 2];
+                             if (row.Values[column + 2] >= row.Values[column]) f.push_back(Fault(where(s, "坏账准备 above 金额", d), row.Values[column + 2], row.Values[column]));
+                         }
+                         Near(f, where(s, "账龄比例合计", d), parts, 100, 0.05);
+                         for (const auto& row : rec.Rows) Near(f, where(s, "账龄比例", d), row.Values[column + 1], row.Values[column] / amounts * 100, 0.02);
+                         if (column != 0) continue;
+                         Near(f, where(s, "坏账准备", d), provisions, Load(dated("Stock/JZZB", s, d), TStockJZZBFile::LoadFromStream).Current(1), 0.005);
+                         if (!financial(s))
+                             Near(f, where(s, "应收账款", d), amounts - provisions, statement(s, TStatement::BalanceSheet, d, "应收账款净额", "应收账款净额"), 0.05);
+                     }
+                 }
+         }},
+        {"公司概况's dividend and issue texts are 分红送配's rows, whose schemes by year are the year's dividend",
+         [&](Faults& f) {
+             const auto number = [](double v) {
+                 char text[32];
+                 std::snprintf(text, sizeof text, "%g", v);
+                 return std::string(text);
+             };
+             for (const auto* s : shares) {
+                 TStockFHSPData rec;
+                 LoadStockFHSP(Content(file("Stock/FHSP", s, "_Bonus.F10")), rec);
+                 std::map<int, std::string> schemes;
+                 for (const auto& scheme : rec.Schemes) {
+                     std::string text = Utf8(scheme.Text);
+                     text.erase(0, text.find_first_not_of(' '));
+                     text.erase(text.find_last_not_of(' ') + 1);
+                     schemes[scheme.Year] = text;
+                 }
+                 std::string newest;  // the newest dividend carried out and paying something
+                 for (const auto& row : rec.Dividends) {
+                     const bool paid = row.Cash > 0 || row.Bonus > 0 || row.Reserve > 0;
+                     if (newest.empty() && paid && Utf8(row.Status.Text()) == "实施")
+                         newest = std::to_string(row.Year) + "年度：" + schemes[row.Year];
+                     if (!schemes.contains(row.Year)) continue;
+                     char cash[32];
+                     std::snprintf(cash, sizeof cash, "10派%.2f元", row.Cash);
+                     const std::string& text = schemes[row.Year];
+                     const auto has = [&](const std::string& part) { return text.find(part) != std::string::npos; };
+                     const bool agrees = (row.Cash > 0) == has(cash) && (row.Bonus > 0) == has("送" + number(row.Bonus) + "股") &&
+                                         (row.Reserve > 0) == has("转增" + number(row.Reserve) + "股") && paid != has("不分配");
+                     if (!agrees) f.push_back(s->code + " " + std::to_string(row.Year) + " 分配方案 " + text);
+                 }
+                 const auto p = profile(s);
+                 if (Utf8(p.Texts[TStockGSGKData::kDividendScheme]) != newest)
+                     f.push_back(s->code + " 公司概况 " + Utf8(p.Texts[TStockGSGKData::kDividendScheme]) + " against " + newest);
+                 if (!rec.Additional.empty()) {
+                     const auto& issue = rec.Additional.front();
+                     const std::string expected = std::to_string(issue.Year) + "年：增发普通股" + number(issue.PublicShares / 10000) + "亿股";
+                     if (Utf8(p.Texts[TStockGSGKData::kAdditionalScheme]) != expected)
+                         f.push_back(s->code + " 公司概况 " + Utf8(p.Texts[TStockGSGKData::kAdditionalScheme]) + " against " + expected);
+                 }
+             }
+         }},
     });
 }
 
@@ -946,6 +1009,84 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                  for (const auto& v : year.Values)
                      if (v.Date / 100 == d / 100) Near(f, where(fund, "单位资产净值", d), rec.Values[8], v.UnitValue, 0.00005);
                  Near(f, where(fund, "资产净值", d), rec.Values[7], netAssets(d), 0.011);
+             }
+         }},
+        {"基金管理人's results: the company's funds with their profile's size, founding and net values, its averages theirs",
+         [&](Faults& f) {
+             for (const auto* s : funds) {
+                 const auto rec = Load(file("Fund/GSYJ", s, "_Manage.F10"), TFundGSYJFile::LoadFromStream);
+                 if (Utf8(rec.Company.Text()) != Utf8(Load(file("Fund/JJGK", s, "_General.F10"), TFundJJGKFile::LoadFromStream).B.Company.Text()))
+                     f.push_back(s->code + " 基金管理人 " + Utf8(rec.Company.Text()));
+                 std::map<std::uint8_t, std::vector<const sim::SampleSecurity*>> byKind;
+                 for (const auto& row : rec.Funds) {
+                     const std::string place = s->code + " 旗下基金 " + row.Code.Text();
+                     const sim::SampleSecurity* held = nullptr;
+                     for (const auto* other : funds)
+                         if (other->code == row.Code.Text()) held = other;
+                     if (!held) {
+                         f.push_back(place + " not a sample fund");
+                         continue;
+                     }
+                     byKind[row.Kind].push_back(held);
+                     const auto profile = Load(file("Fund/JJGK", held, "_General.F10"), TFundJJGKFile::LoadFromStream);
+                     const auto units = Load(file("Fund/FEJG", held, "_Struct.F10"), TFundFEJGFile::LoadFromStream).Changes;
+                     if (!units.empty()) Near(f, place + " 规模", row.Size * 10000, units.front().Total, 0.005);
+                     Near(f, place + " 成立日", row.FoundingDate, profile.B.FoundingDate, 0);
+                     if (Utf8(row.Name.Text()) != Utf8(profile.A.ShortName.Text())) f.push_back(place + " " + Utf8(row.Name.Text()));
+                     std::vector<TFundJJJZ_List> values;  // newest first across the years
+                     for (std::uint32_t year : dates("Fund/JJJZ", held))
+                         for (const auto& v : Load(dated("Fund/JJJZ", held, year), TFundJJJZFile::LoadList).Values) values.push_back(v);
+                     if (values.size() < 13) continue;
+                     Near(f, place + " 净值", row.UnitValue, values[0].UnitValue, 0.00005);
+                     Near(f, place + " 近三月", row.Last3Months, (values[0].UnitValue / values[3].UnitValue - 1) * 100, 0.006);
+                     Near(f, place + " 近一年", row.LastYear, (values[0].UnitValue / values[12].UnitValue - 1) * 100, 0.006);
+                 }
+                 for (const auto& [kind, points] : {std::pair{std::uint8_t{0}, &rec.ClosedEnd}, std::pair{std::uint8_t{1}, &rec.OpenEnd}})
+                     for (const auto& point : *points) {
+                         double sum = 0;
+                         for (const auto* held : byKind[kind])
+                             for (const auto& v : Load(dated("Fund/JJJZ", held, point.Date / 10000), TFundJJJZFile::LoadList).Values)
+                                 if (v.Date == point.Date) sum += v.UnitValue;
+                         const double n = static_cast<double>(byKind[kind].size());
+                         Near(f, where(s, "平均净值", point.Date), point.AverageValue, n > 0 ? sum / n : 0, 0.00005);
+                     }
+             }
+         }},
+        {"市场发行 and 扩募: the issue the profile's, each expansion placed at its day's net value, the unit structure after each",
+         [&](Faults& f) {
+             for (const auto* s : funds) {
+                 const auto profile = Load(file("Fund/JJGK", s, "_General.F10"), TFundJJGKFile::LoadFromStream);
+                 const auto issue = Load(file("Fund/SCFX", s, "_Open.F10"), TFundSCFXFile::LoadInfo);
+                 Near(f, where(s, "发行份额", 0), issue.Amount, profile.B.IssueShares, 0.00005);
+                 Near(f, where(s, "募集资金", 0), issue.Amount * issue.Price, profile.B.Raised, 0.00005);
+                 Near(f, where(s, "发行日", 0), issue.IssueDate, profile.B.IssueDate, 0);
+                 Near(f, where(s, "上市日", 0), issue.ListingDate, profile.B.ListingDate, 0);
+                 Near(f, where(s, "中签率", 0), issue.LotRate, issue.Amount / issue.AppliedShares * 100, 0.0001);
+                 if (Utf8(issue.FundType.Text()) != Utf8(profile.A.FundType.Text())) f.push_back(s->code + " 基金类型 " + Utf8(issue.FundType.Text()));
+                 const auto expansions = Load(file("Fund/JJKM", s, "_Open.F10"), TFundJJKMFile::LoadInfo).Expansions;
+                 const auto units = Load(file("Fund/FEJG", s, "_Struct.F10"), TFundFEJGFile::LoadFromStream).Changes;
+                 if (units.empty()) f.push_back(s->code + " 份额结构 empty");
+                 else Near(f, where(s, "最新份额", 0), units.front().Total, (s->totalShares > 0 ? s->totalShares : 100000.0), 0.005);
+                 for (const auto& change : units)
+                     if (Utf8(change.Reason.Text()) == "基金设立") Near(f, where(s, "设立份额", change.Date), change.Total, profile.B.IssueShares * 10000, 0.005);
+                 double base = profile.B.IssueShares;  // 亿份: the units before each expansion, oldest first
+                 for (auto e = expansions.rbegin(); e != expansions.rend(); ++e) {
+                     const auto d = static_cast<std::uint32_t>(e->Date);
+                     Near(f, where(s, "扩募前份额", d), e->BaseShares, base, 0.00005);
+                     // The ratio carries four decimals.
+                     Near(f, where(s, "应配售", d), e->HolderEntitled, e->BaseShares * e->PlacingRatio, e->BaseShares * 0.00005 + 0.00005);
+                     Near(f, where(s, "配售合计", d), e->PlacedTotal, e->HolderSubscribed + e->SponsorSubscribed + e->InstitutionSubscribed + e->UnderwriterRemainder, 0.00005);
+                     Near(f, where(s, "募集资金", d), e->Raised, e->PlacedTotal * e->PlacingPrice, 0.0001);
+                     Near(f, where(s, "募集净额", d), e->NetRaised, e->Raised - e->PlacingCost, 0.00005);
+                     for (const auto& v : Load(dated("Fund/JJJZ", s, d / 10000), TFundJJJZFile::LoadList).Values)
+                         if (v.Date / 100 == d / 100) Near(f, where(s, "配售价", d), e->PlacingPrice, v.UnitValue, 0.00005);
+                     base += e->PlacedTotal;
+                     bool listed = false;
+                     for (const auto& change : units)
+                         if (change.Date == d) listed = true, Near(f, where(s, "扩募后份额", d), change.Total, base * 10000, 0.005);
+                     if (!listed) f.push_back(where(s, "扩募 not in 份额结构", d));
+                 }
+                 if (!expansions.empty()) Near(f, where(s, "扩募后总份额", 0), base * 10000, (s->totalShares > 0 ? s->totalShares : 100000.0), 0.005);
              }
          }},
         {"a fund's holders hold only funds the demo serves",
@@ -1208,6 +1349,182 @@ TEST_F(SampleFigures, TheRankingsRankTheirFigures) {
     }
 }
 
+// The index's market pages: the boards' averages their shares' figures, the new issues and the
+// share reforms real shares with their own prices, holders and figures, one consideration a share.
+TEST_F(SampleFigures, TheMarketPagesAgree) {
+    const auto roles = Roles();
+    const auto index = Root() / "Index";
+    const std::int32_t today = Market().TradeDate();
+    const std::uint32_t newest = files_->reportDates.front();
+    const auto share = [&](const std::string& code) {
+        return Market().Find(code, code.starts_with("6") ? common::kMarketShanghai : common::kMarketShenzhen);
+    };
+    const auto report = [&](const sim::SampleSecurity* s, std::uint32_t d) { return sim::SampleReportOf(*s, d, s == roles.financial); };
+    const auto noBlanks = [](std::string text) {
+        std::erase(text, ' ');
+        return text;
+    };
+    const auto number = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", v);
+        return std::string(text);
+    };
+    std::vector<const sim::SampleSecurity*> shares;  // the A shares the boards share out
+    for (const auto& s : Market().Securities())
+        if (s.kind == common::kKindAShare && s.totalShares > 0) shares.push_back(&s);
+    // The considerations of the reforms carried out, by code.
+    const auto carriedOut = Load(index / "YJSS" / "YJSS.F10", LoadYJSS);
+    std::map<std::string, double> considerations;
+    for (const auto& row : carriedOut.Rows) considerations[row.Code.Text()] = row.Consideration;
+    const auto plan = [&](double consideration) { return "每10股送" + number(consideration) + "股"; };
+    // The share a row names by its code and name, or none (a fault).
+    const auto named = [&](Faults& f, const std::string& where, const std::string& code, const std::string& name) {
+        const sim::SampleSecurity* s = share(code);
+        if (s && Utf8(name) == noBlanks(s->name)) return s;
+        f.push_back(where + " names no share");
+        return static_cast<const sim::SampleSecurity*>(nullptr);
+    };
+
+    ExpectAgreements({
+        {"板块: the industry, region and main-force boards share out the A shares, an industry board's averages those of its shares; "
+         "a profile's region and concepts and a reform's boards are boards of the board pages",
+         [&](Faults& f) {
+             double totalShares = 0, eps = 0;
+             std::set<std::string> boardNames;
+             for (const auto* s : shares) totalShares += s->totalShares, eps += report(s, newest).eps;
+             for (const char* column : {"HYBK", "DYBK", "GNBK", "ZLBK"}) {
+                 const auto rec = Load(index / column / (std::to_string(newest) + "_IndexBoard.F10"), TIndexBoardFile::LoadFromStream);
+                 double companies = 0, boardShares = 0, boardEps = 0;
+                 for (const auto& b : rec.Boards) {
+                     const std::string where = std::string(column) + " " + Utf8(b.Name.Text());
+                     boardNames.insert(Utf8(b.Name.Text()));
+                     companies += b.Companies, boardShares += b.Companies * b.AverageShares, boardEps += b.Companies * b.AverageEarnings;
+                     if (b.AverageTradableShares > b.AverageShares + 0.01) f.push_back(Fault(where + " 流通股本", b.AverageTradableShares, b.AverageShares));
+                     if (std::string(column) != "HYBK") continue;
+                     std::vector<const sim::SampleSecurity*> members;
+                     for (const auto* s : shares)
+                         if (sim::SampleIndustryName(s->industry) == Utf8(b.Name.Text())) members.push_back(s);
+                     Near(f, where + " 公司数", b.Companies, static_cast<double>(members.size()), 0);
+                     if (members.empty()) continue;
+                     double total = 0, tradable = 0, e = 0, nav = 0, revenue = 0, roe = 0;
+                     for (const auto* s : members) {
+                         const sim::SampleReport r = report(s, newest);
+                         total += s->totalShares, tradable += s->circulatingShares, e += r.eps, nav += sim::SampleNetAssetsPerShare(r);
+                         revenue += r.revenue / 10000, roe += r.parentProfit / r.equity * 100;
+                     }
+                     const double n = static_cast<double>(members.size());
+                     Near(f, where + " 平均总股本", b.AverageShares, total / n, 0.01);
+                     Near(f, where + " 平均流通股本", b.AverageTradableShares, tradable / n, 0.01);
+                     Near(f, where + " 平均每股收益", b.AverageEarnings, e / n, 0.0006);
+                     Near(f, where + " 平均每股净资产", b.AverageNetAssets, nav / n, 0.0006);
+                     Near(f, where + " 平均主营收入", b.AverageRevenue, revenue / n, 0.01);
+                     Near(f, where + " 平均净资产收益率", b.AverageReturnOnEquity, roe / n, 0.006);
+                 }
+                 if (std::string(column) == "GNBK") continue;  // a share has several concepts
+                 Near(f, std::string(column) + " 公司数合计", companies, static_cast<double>(shares.size()), 0);
+                 Near(f, std::string(column) + " 总股本合计", boardShares, totalShares, 0.05 * static_cast<double>(rec.Boards.size()));
+                 Near(f, std::string(column) + " 每股收益合计", boardEps, eps, 0.001 * static_cast<double>(rec.Boards.size()));
+             }
+             for (const sim::SampleSecurity* s : {roles.share, roles.financial, roles.specialTreatment}) {
+                 TStockGSGKData profile;
+                 LoadStockGSGK(Content(Root() / "Stock/GSGK" / s->code / (s->code + "_General.F10")), profile);
+                 std::vector<std::string> named = {Utf8(profile.Identity.Region.Text())};
+                 std::string concepts = Utf8(profile.Identity.HotTopics.Text()) + ";";
+                 for (std::size_t at = concepts.find(';'); at != std::string::npos; concepts.erase(0, at + 1), at = concepts.find(';'))
+                     named.push_back(concepts.substr(0, at));
+                 for (const std::string& board : named)
+                     if (!boardNames.contains(board)) f.push_back(s->code + " 公司概况 names board " + board);
+             }
+             for (const auto& m : Load(index / "TYBK" / "QLTTYBK.F10", LoadTYBK).Members)
+                 if (!boardNames.contains(Utf8(m.Board.Text()))) f.push_back("TYBK " + m.Code.Text() + " in board " + Utf8(m.Board.Text()));
+         }},
+        {"新股: the market's shares by their names, listed within the three months, issued below their price and within their float",
+         [&](Faults& f) {
+             const auto months = [](std::int32_t date) { return date / 10000 * 12 + date / 100 % 100; };
+             for (const char* column : {"XGFX", "XGSS"}) {
+                 const auto rec = Load(index / column / "IndexNewStock.F10", TIndexNewStockFile::LoadFromStream);
+                 if (rec.Stocks.empty()) f.push_back(std::string(column) + " empty");
+                 for (std::size_t i = 0; i < rec.Stocks.size(); ++i) {
+                     const auto& r = rec.Stocks[i];
+                     const std::string where = std::string(column) + " " + r.Code.Text();
+                     const sim::SampleSecurity* s = share(r.Code.Text());
+                     if (!s || s->kind != common::kKindAShare) {
+                         f.push_back(where + " names no share");
+                         continue;
+                     }
+                     if (Utf8(r.Name.Text()) != noBlanks(s->name)) f.push_back(where + " " + Utf8(r.Name.Text()) + " against " + s->name);
+                     if (!(r.Shares > 0 && r.Shares <= s->circulatingShares)) f.push_back(Fault(where + " 发行量", r.Shares, s->circulatingShares));
+                     if (!(r.Price > 0 && r.Price < s->prevClose)) f.push_back(Fault(where + " 发行价", r.Price, s->prevClose));
+                     if (r.ListingDate > today || months(today) - months(r.ListingDate) > 3) f.push_back(Fault(where + " 上市日", r.ListingDate, today));
+                     if (i > 0 && r.ListingDate > rec.Stocks[i - 1].ListingDate) f.push_back(where + " not newest first");
+                 }
+             }
+         }},
+        {"股改: real shares at their price, one consideration a share on every page, a reform carried out or not",
+         [&](Faults& f) {
+             for (const auto& row : carriedOut.Rows) {
+                 const std::string where = "YJSS " + row.Code.Text();
+                 const sim::SampleSecurity* s = named(f, where, row.Code.Text(), row.Name.Text());
+                 if (!s) continue;
+                 Near(f, where + " 昨收价", row.PrevClose, s->prevClose, 0.0051);
+                 if (Utf8(row.Summary) != plan(row.Consideration)) f.push_back(where + " " + Utf8(row.Summary) + " against " + number(row.Consideration));
+             }
+             for (const auto& row : Load(index / "WSS" / "WSS.F10", LoadWSS).Rows) {
+                 const std::string where = "WSS " + row.Code.Text();
+                 const sim::SampleSecurity* s = named(f, where, row.Code.Text(), row.Name.Text());
+                 if (!s) continue;
+                 if (considerations.contains(row.Code.Text())) f.push_back(where + " also carried out");
+                 Near(f, where + " 停盘价", row.SuspendPrice, s->prevClose, 0.0051);
+                 if (!(row.RegisterDate < row.VoteDate && row.VoteDate <= row.MeetingDate && row.MeetingDate < row.ResumeDate))
+                     f.push_back(where + " dates out of order");
+             }
+             const auto tybk = Load(index / "TYBK" / "QLTTYBK.F10", LoadTYBK);
+             for (const auto& row : tybk.Rows) {
+                 const std::string where = "TYBK " + row.Code.Text();
+                 const sim::SampleSecurity* s = named(f, where, row.Code.Text(), row.Name.Text());
+                 if (!s) continue;
+                 if (!considerations.contains(row.Code.Text())) f.push_back(where + " not carried out");
+                 else Near(f, where + " 对价", row.Consideration, considerations[row.Code.Text()], 0.00001);
+                 if (Utf8(row.Summary) != plan(row.Consideration)) f.push_back(where + " " + Utf8(row.Summary));
+                 const sim::SampleReport r = report(s, newest);
+                 Near(f, where + " 昨收盘", row.PrevClose, s->prevClose, 0.0051);
+                 Near(f, where + " 市盈率", row.PE, s->prevClose / r.eps, 0.01);
+                 Near(f, where + " 市净率", row.PB, s->prevClose / sim::SampleNetAssetsPerShare(r), 0.01);
+                 const double after = s->circulatingShares / s->totalShares * 100;
+                 Near(f, where + " 股改后可流通股比例", row.RatioAfter, after, 0.01);
+                 Near(f, where + " 股改前流通股比例", row.RatioBefore, after / (1 + row.Consideration / 10), 0.01);
+                 std::set<std::string> boards;
+                 for (const auto& m : tybk.Members)
+                     if (m.Code.Text() == row.Code.Text()) boards.insert(Utf8(m.Board.Text()));
+                 if (!boards.contains(std::string(sim::SampleIndustryName(s->industry)))) f.push_back(where + " not in its industry");
+                 for (const auto& list : tybk.Boards)
+                     if (std::none_of(list.begin(), list.end(), [&](const auto& b) { return boards.contains(Utf8(b.Text())); }))
+                         f.push_back(where + " in no board of a filter");
+             }
+             for (const auto& row : Load(index / "GGGL" / "GGGL.F10", LoadGGGL).Rows) {
+                 const std::string where = "GGGL " + row.Code.Text();
+                 const sim::SampleSecurity* s = named(f, where, row.Code.Text(), row.Name.Text());
+                 if (!s) continue;
+                 const double holding = sim::SampleHolding(*s, Utf8(row.Holder.Text()), newest);
+                 Near(f, where + " 持股数", row.Shares, holding, 0.5);
+                 Near(f, where + " 持股比例", row.Ratio, holding / (s->totalShares * 10000) * 100, 0.006);
+             }
+             for (std::uint32_t month : Dates(index / "GGFA" / "GGFAList.F10"))
+                 for (const auto& row : Load(index / "GGFA" / ("GGFA_" + std::to_string(month) + ".F10"), LoadGGFA).Rows) {
+                     const std::string where = "GGFA " + std::to_string(month) + " " + row.Code.Text();
+                     if (!considerations.contains(row.Code.Text())) {
+                         f.push_back(where + " not carried out");
+                         continue;
+                     }
+                     if (Utf8(row.Plan) != plan(considerations[row.Code.Text()])) f.push_back(where + " " + Utf8(row.Plan));
+                     for (const auto& done : carriedOut.Rows)
+                         if (done.Code.Text() == row.Code.Text() && static_cast<std::uint32_t>(done.Date) / 100 != month)
+                             f.push_back(Fault(where + " 实施日期", done.Date, month));
+                 }
+         }},
+    });
+}
+
 namespace {
 
 // The figures the pages of the sample securities show, by security and figure: every page that
@@ -1315,6 +1632,57 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             for (std::uint32_t d : Dates(file("Fund/CWZB", c, "_DateList.F10")))
                 ledger.Add(c + " 净值" + at(d / 100), "财务指标",
                            Load(file("Fund/CWZB", c, "_" + std::to_string(d) + ".F10"), TFundCWZBFile::LoadFromStream).Values[8]);
+    }
+    // The funds' issues, expansions and their company's results.
+    for (const sim::SampleSecurity* fund : {roles.fund, roles.moneyFund}) {
+        const std::string c = fund->code;
+        const auto profile = Load(file("Fund/JJGK", c, "_General.F10"), TFundJJGKFile::LoadFromStream);
+        ledger.Add(c + " 发行份额", "基金概况", profile.B.IssueShares);
+        ledger.Add(c + " 发行份额", "市场发行", Load(file("Fund/SCFX", c, "_Open.F10"), TFundSCFXFile::LoadInfo).Amount);
+        ledger.Add(c + " 成立日", "基金概况", profile.B.FoundingDate);
+        ledger.Add(c + " 基金管理人", "基金概况", Utf8(profile.B.Company.Text()));
+        const auto units = Load(file("Fund/FEJG", c, "_Struct.F10"), TFundFEJGFile::LoadFromStream).Changes;
+        if (!units.empty()) ledger.Add(c + " 份额", "份额结构", units.front().Total);
+        const auto expansions = Load(file("Fund/JJKM", c, "_Open.F10"), TFundJJKMFile::LoadInfo).Expansions;
+        if (!expansions.empty()) ledger.Add(c + " 发行份额", "扩募", expansions.back().BaseShares);
+        for (const auto& e : expansions) ledger.Add(c + " 净值" + at(static_cast<std::uint32_t>(e.Date) / 100), "扩募", e.PlacingPrice);
+        const auto results = Load(file("Fund/GSYJ", c, "_Manage.F10"), TFundGSYJFile::LoadFromStream);
+        ledger.Add(c + " 基金管理人", "基金管理人", Utf8(results.Company.Text()));
+        for (const auto& row : results.Funds) {
+            ledger.Add(row.Code.Text() + " 成立日", c + " 基金管理人", row.FoundingDate);
+            ledger.Add(row.Code.Text() + " 份额", c + " 基金管理人", row.Size * 10000);
+        }
+    }
+    // The shares' dividend texts, bad debts and the reforms' holders.
+    for (const sim::SampleSecurity* s : shares) {
+        const std::string c = s->code;
+        TStockGSGKData profile;
+        LoadStockGSGK(Content(file("Stock/GSGK", c, "_General.F10")), profile);
+        TStockFHSPData dividends;
+        LoadStockFHSP(Content(file("Stock/FHSP", c, "_Bonus.F10")), dividends);
+        const std::string text = Utf8(profile.Texts[TStockGSGKData::kDividendScheme]);
+        const auto year = std::atoi(text.c_str());
+        ledger.Add(c + " 分配方案 " + std::to_string(year), "公司概况", text.substr(text.find("：") == std::string::npos ? text.size() : text.find("：") + 3));
+        for (const auto& scheme : dividends.Schemes)
+            if (scheme.Year == year) {
+                std::string shown = Utf8(scheme.Text);
+                shown.erase(0, shown.find_first_not_of(' '));
+                shown.erase(shown.find_last_not_of(' ') + 1);
+                ledger.Add(c + " 分配方案 " + std::to_string(year), "分红送配", shown);
+            }
+        for (std::uint32_t d : files_->reportDates) {
+            double provisions = 0;
+            for (const auto& row : Load(file("Stock/ZLFX", c, "_" + std::to_string(d) + ".F10"), TStockZLFXFile::LoadFromStream).Rows) provisions += row.Values[2];
+            ledger.Add(c + " 应收账款坏账准备" + at(d), "应收账款账龄", provisions);
+            ledger.Add(c + " 应收账款坏账准备" + at(d), "资产减值准备",
+                       Load(file("Stock/JZZB", c, "_" + std::to_string(d) + ".F10"), TStockJZZBFile::LoadFromStream).Current(1));
+        }
+        for (const auto& row : Load(Root() / "Index/GGGL/GGGL.F10", LoadGGGL).Rows)
+            if (row.Code.Text() == c) {
+                ledger.Add(c + " " + Utf8(row.Holder.Text()) + at(newest), "个股关联", row.Shares);
+                for (const auto& h : Load(file("Stock/SDGD", c, "_" + std::to_string(newest) + ".F10"), TStockSDGDFile::LoadTop10Holders).Holders)
+                    if (h.Name.Text() == row.Holder.Text()) ledger.Add(c + " " + Utf8(h.Name.Text()) + at(newest), "大股东", h.Shares);
+            }
     }
     // The bonds' issue sizes, coupons and terms.
     {

@@ -1,6 +1,7 @@
 // The HTTP test server's fundamentals tree: a file of every class, every file its lists name, read by the data items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -15,6 +16,7 @@
 #include "fundamentals/core/decoders/MarketInfoFiles.h"
 #include "fundamentals_core/F10ItemsHarness.h"
 #include "platform/GbText.h"
+#include "tools/sim/SampleIndustries.h"
 #include "tools/sim/http/SampleF10Model.h"
 
 using namespace f10;
@@ -170,8 +172,15 @@ TEST(F10SampleTree, DataItemsShowHoldersFundProfileAndBoardsFromTheServer) {
     ASSERT_TRUE(boardsProbe.WaitFor([&] { return boardsProbe.datesReady == 2; }));
     boards->SelectDate(boards->DateList()->Dates.at(0));
     ASSERT_TRUE(boardsProbe.WaitFor([&] { return boardsProbe.dataReady >= 3 && !boardsProbe.statuses.empty(); }));
-    EXPECT_EQ(boards->Data()->Boards.size(), 5u);
-    EXPECT_EQ(boards->Data()->Boards[0].Name.Text(), platform::Utf8ToGb("金融、保险业"));
+    // One board for each industry of the market's shares, in the industry table's order.
+    std::vector<std::string> industries;
+    for (const sim::SampleIndustry& industry : sim::kSampleIndustries)
+        if (std::any_of(env.market.Securities().begin(), env.market.Securities().end(), [&](const sim::SampleSecurity& s) {
+                return s.kind == common::kKindAShare && s.totalShares > 0 && s.prevClose > 0 && sim::SampleIndustryName(s.industry) == industry.name;
+            }))
+            industries.push_back(platform::Utf8ToGb(std::string(industry.name)));
+    ASSERT_EQ(boards->Data()->Boards.size(), industries.size());
+    EXPECT_EQ(boards->Data()->Boards[0].Name.Text(), industries.front());
 }
 
 // The demo's server (no codes chosen) has the same files for 600000 and for the first Shenzhen

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "common/InnerCode.h"
+#include "tools/sim/SampleIndustries.h"
 
 namespace sim {
 namespace {
@@ -233,6 +234,22 @@ double SampleFundUnitValue(const SampleSecurity& fund, std::uint32_t date, std::
     return 1.0;
 }
 
+std::vector<SampleFundExpansion> SampleFundExpansions(const SampleSecurity& fund, std::int32_t tradeDate) {
+    if (fund.market == kMoneyFundMarket) return {};
+    const double units = SampleFundUnits(fund), placed = Round(units * 0.1, 1e6);
+    std::vector<SampleFundExpansion> expansions;
+    for (int yearsBack = 1; yearsBack <= 2; ++yearsBack) {
+        const auto date = static_cast<std::uint32_t>(MonthEnd(tradeDate / 10000 - yearsBack, 6));
+        expansions.push_back({date, SampleFundUnitValue(fund, date, tradeDate), units - placed * yearsBack, placed});
+    }
+    return expansions;
+}
+
+double SampleFundFoundingUnits(const SampleSecurity& fund, std::int32_t tradeDate) {
+    const auto expansions = SampleFundExpansions(fund, tradeDate);
+    return expansions.empty() ? SampleFundUnits(fund) : expansions.back().before;
+}
+
 double SampleFundPrice(const SampleNetValue& value) {
     return std::round(value.unit * (0.85 + static_cast<double>(value.date % 8) / 100.0) * 1000) / 1000;
 }
@@ -344,6 +361,14 @@ SampleMove SampleMoveOf(const SampleSecurity& share, std::int32_t tradeDate, int
     m.days = 1 + static_cast<int>(Mix(seed, 3) % 6);
     m.accumulated = Round(m.change + (m.change >= 0 ? 1 : -1) * 0.9 * (m.days - 1), 0.01);
     return m;
+}
+
+SampleShareBoards SampleBoardsOf(const SampleSecurity& share) {
+    static constexpr const char* kMainForce[] = {"基金重仓", "社保重仓", "券商重仓", "保险重仓", "QFII重仓"};
+    const bool shenzhen = share.market == common::kMarketShenzhen;
+    return {std::string(SampleIndustryName(share.industry)), shenzhen ? "深圳" : "上海",
+            shenzhen ? std::vector<std::string>{"深圳本地股", "融资融券", "深股通"} : std::vector<std::string>{"上海本地股", "融资融券", "沪股通"},
+            kMainForce[CodeSeed(share) % std::size(kMainForce)]};
 }
 
 std::int64_t SampleSecurityNumber(const SampleSecurity& security) {

@@ -57,6 +57,17 @@ std::vector<SampleNetValue> SampleNetValues(const SampleSecurity& fund, int year
 std::vector<SampleNetValue> SampleLatestNetValues(const SampleSecurity& fund, std::int32_t tradeDate, std::size_t count);
 // A fund's units: those of the code table, else a thousand million.
 double SampleFundUnits(const SampleSecurity& fund);
+// A closed-end fund's expansions, newest first: two placements of a tenth of today's units each,
+// in the Junes of the last two years, at the month's net value; the units it was founded with
+// are today's less those placed (a money fund's: today's, without expansions).
+struct SampleFundExpansion {
+    std::uint32_t date = 0;  // the month end the units were placed at
+    double price = 0;        // yuan a unit: the month's unit net value
+    double before = 0;       // units before the placement
+    double placed = 0;       // units placed
+};
+std::vector<SampleFundExpansion> SampleFundExpansions(const SampleSecurity& fund, std::int32_t tradeDate);
+double SampleFundFoundingUnits(const SampleSecurity& fund, std::int32_t tradeDate);
 // A fund's unit net value at a report date: the walk's value of that month (a money fund: 1 yuan).
 double SampleFundUnitValue(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate);
 // A closed-end fund's price at a month end: below its net value, a discount of 8 to 15 %.
@@ -142,6 +153,15 @@ struct SampleMove {
     double accumulated = 0;  // % over those days
 };
 SampleMove SampleMoveOf(const SampleSecurity& share, std::int32_t tradeDate, int period);
+
+// The boards a share belongs to, as its profile and the index's board pages name them: its
+// industry's, its exchange's region, its concepts and one main-force board.
+struct SampleShareBoards {
+    std::string industry, region;  // UTF-8
+    std::vector<std::string> concepts;
+    std::string mainForce;
+};
+SampleShareBoards SampleBoardsOf(const SampleSecurity& share);
 
 // The number a code list and a holder's other holdings name a security by (Shenzhen + 1,000,000).
 std::int64_t SampleSecurityNumber(const SampleSecurity& security);

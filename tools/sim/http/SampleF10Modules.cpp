@@ -10,6 +10,7 @@
 #include "tools/sim/http/SampleF10Files.h"
 #include "tools/sim/http/SampleF10Model.h"
 #include "tools/sim/http/SampleFundLayouts.h"
+#include "tools/sim/http/SampleMarketPages.h"
 #include "tools/sim/http/SampleRankingLayouts.h"
 #include "tools/sim/http/SampleReportLayouts.h"
 #include "tools/sim/SampleIndustries.h"
@@ -108,7 +109,7 @@ constexpr ModuleFile kModules[] = {
      "{INVENTORY}"},
     {F10Role::Share, 14, 0, "Stock/ZLFX", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Share, 14, 22, "Stock/ZLFX", "%s_%d.F10", Numbers::ReportDates,
-     "S x4 w=2 t104=一年以内 d=1000 d=40 d=10 d=800 d=50 d=8 t104=一至二年 d=1500 d=60 d=20 d=800 d=50 d=12"},
+     "{AGEING}"},
 
     // A fund.
     {F10Role::Fund, 10, 17, "Fund/JJGG", "%s_Titles.F10", Numbers::None, kTitles},
@@ -144,7 +145,7 @@ constexpr ModuleFile kModules[] = {
      "S t101=托管银行 D t21=王五 d=8.5 t101=北京市西城区 t21=赵六 t21=钱七 t51=010-66000000 t51=010-66000001 t7=100000 "
      "c=托管银行成立于一九八四年。 [3 t101=基金管理公司$i t51=基金$i t7=50000$i]"},
     {F10Role::Fund, 34, 44, "Fund/GLR", "%s_Manage.F10", Numbers::None,
-     "S t101=$n管理公司 D t21=李四 d=1.5 t101=上海市浦东新区 t21=王五 t21=赵六 t51=021-50000000 t51=021-50000001 "
+     "S t101={COMPANY} D t21=李四 d=1.5 t101=上海市浦东新区 t21=王五 t21=赵六 t51=021-50000000 t51=021-50000001 "
      "t81=service@example.com t7=200120 c=公司成立于一九九八年。"},
     {F10Role::Fund, 35, 45, "Fund/JJJL", "%s_Manager.F10", Numbers::None,
      "S [2 t21=经理$i D D t3=男 i=19700101 t11=硕士 t21=中国 c=经理$i曾任研究员。]"},
@@ -158,15 +159,14 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Fund, 38, 48, "Fund/SDCY", "%s_%d.F10", Numbers::ReportDates, kHolders},
     {F10Role::Fund, 38, 49, "Fund/SDCY", "%s_NewChange.F10", Numbers::None, kNewChange},
     {F10Role::Fund, 39, 50, "Fund/GSYJ", "%s_Manage.F10", Numbers::None,
-     "S t101=$n管理公司 [6 D f=1.0$i x4] [6 D f=1.1$i x4] [4 b=$o t51=基金$i t12=50000$i d=2$i x8 D x4 d=1.0$i d=$i.5 d=1$i.2]"},
+     "{FUNDCOMPANY}"},
     {F10Role::Fund, 40, 51, "Fund/SCFX", "%s_Open.F10", Numbers::None,
-     "S t21=契约型封闭式 f=1 d={UNITSYI} i={FUNDSTART} i={FUNDLISTING} t101=承销证券公司 t101=上市推荐证券公司 t41=上网定价 f=0.5 "
-     "d=125000 d={UNITSYI} "
+     "S t21={FUNDTYPE} f=1 d={ISSUEDYI} i={FUNDSTART} i={FUNDLISTING} t101=承销证券公司 t101=上市推荐证券公司 t41=上网定价 f={LOTRATE} "
+     "d=125000 d={APPLIEDYI} "
      "[3 i=100$i t104=$n发行公告第$i号]"},
     {F10Role::Fund, 40, 52, "Fund/SCFX", "%s_%d_Content.F10", Numbers::Documents, kContent},
     {F10Role::Fund, 41, 53, "Fund/JJKM", "%s_Open.F10", Numbers::None,
-     "S [2 D f=1.02 f=0.5 D D D D D d=10.2 d=0.1 d=10.1 t104=承销证券公司 d=5 d=4.8 f=1.02 x4 d=1 d=1 d=0 D D d=4 f=1.02 D D x4 "
-     "d=0.2 D D D x4 d={UNITSYI} D x4 d=10 d=0] "
+     "S {EXPANSIONS} "
      "[3 i=100$i D t104=$n扩募公告第$i号]"},
     {F10Role::Fund, 41, 54, "Fund/JJKM", "%s_%d_Content.F10", Numbers::Documents, kContent},
     {F10Role::Fund, 42, 0, "Fund/GSCC", "%s_DateList.F10", Numbers::None, kDateList},
@@ -175,8 +175,8 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Fund, 43, 56, "Fund/JJGK", "%s_General.F10", Numbers::None,
      "S t51=$n t7=$c t21=契约型封闭式 t21=成长型 f={UNIT} f={CUMULATIVE} f={PREMIUMRATE} f={PAID} f=0 i=0 f=0 f=0 "
      "t256=每10份派0.5元 t101=$n t101=北京市西城区 "
-     "t101=基金管理公司 t7=100000 t11=上交所 t21=联系人 t81=fund@example.com t51=010-1 t51=010-2 x3 "
-     "f=1.5 f=0.25 i={FUNDSTART} i={FUNDLISTING} t41=上网定价 t103=个人和机构投资者 d={UNITSYI} d={UNITSYI} d=1500 i=15 "
+     "t101={COMPANY} t7=100000 t11=上交所 t21=联系人 t81=fund@example.com t51=010-1 t51=010-2 x3 "
+     "f=1.5 f=0.25 i={FUNDSTART} i={FUNDLISTING} t41=上网定价 t103=个人和机构投资者 d={ISSUEDYI} d={ISSUEDYI} d=1500 i=15 "
      "i={FUNDSTART} i={FUNDEND} t256=发起人 t101=托管银行 t101=发行协调人 "
      "t101=律师事务所 t101=上市推荐人 t104=会计师事务所 c=追求长期稳定增值。 c=投资于上市股票和债券。 c=公司成立于一九九八年。"},
 
@@ -185,9 +185,9 @@ constexpr ModuleFile kModules[] = {
     {F10Role::MoneyFund, 23, 32, "Fund/SYQK", "%s_%d.F10", Numbers::Years, "{INCOME}"},
     {F10Role::MoneyFund, 43, 56, "Fund/JJGK", "%s_General.F10", Numbers::None,
      "S t51=$n t7=$c t21=货币市场型 t21=收益型 f={UNIT} f={CUMULATIVE} f=0 f=0 f=1000 i={FUNDLISTING} f=0.25 f=0 t256=按日分配 t101=$n "
-     "t101=上海市 t101=基金管理公司 "
+     "t101=上海市 t101={COMPANY} "
      "t7=200000 t11=上交所 t21=联系人 t81=fund@example.com t51=021-1 t51=021-2 x3 f=0.33 f=0.1 i={FUNDSTART} i={FUNDLISTING} "
-     "t41=上网定价 t103=个人和机构投资者 d={UNITSYI} d={UNITSYI} d=800 i=0 i={FUNDSTART} i=0 t256=发起人 t101=托管银行 t101=发行协调人 t101=律师事务所 t101=上市推荐人 "
+     "t41=上网定价 t103=个人和机构投资者 d={ISSUEDYI} d={ISSUEDYI} d=800 i=0 i={FUNDSTART} i=0 t256=发起人 t101=托管银行 t101=发行协调人 t101=律师事务所 t101=上市推荐人 "
      "t104=会计师事务所 c=保持本金安全。 c=投资于货币市场工具。 c=公司成立于二〇〇二年。"},
     // The money fund's largest holders, who also hold the sample fund (a link to its own holders).
     {F10Role::MoneyFund, 38, 0, "Fund/SDCY", "%s_DateList.F10", Numbers::None, kDateList},
@@ -297,19 +297,15 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Index, 84, 0, "Index/HYBK", "DateList.F10", Numbers::None, kDateList},
     {F10Role::Index, 84, 101, "Index/HYBK", "%d_IndexBoard.F10", Numbers::ReportDates,
      "{BOARDS}"},
-    {F10Role::Index, 85, 102, "Index/XGFX", "IndexNewStock.F10", Numbers::None, "S T [5 D t21=新股$i t7=60100$i d=$i8000 d=1$i.20]"},
+    {F10Role::Index, 85, 102, "Index/XGFX", "IndexNewStock.F10", Numbers::None, "{NEWISSUES}"},
     // The share-reform files: reforms carried out and not yet, compared within a board, related
     // holdings, plans by month.
-    {F10Role::Index, 91, 108, "Index/YJSS", "YJSS.F10", Numbers::None,
-     "S [3 t11=$s t21=$m c=每10股送$i股 D f=3.5 c=承诺$i f=1$i.5]"},
-    {F10Role::Index, 92, 109, "Index/WSS", "WSS.F10", Numbers::None, "S [3 t11=$s t21=$m c=方案$i c= D D D D f=1$i.2]"},
-    {F10Role::Index, 93, 110, "Index/TYBK", "QLTTYBK.F10", Numbers::None,
-     "S [3 t21=$m t11=$s c=方案$i f=$i.1 f=$i.2 f=$i.3 f=$i.4 f=$i.5 f=$i.6] [3 t11=$s t51=银行] [1 t51=银行] [1 t51=上海] "
-     "[1 t51=金融] [1 t51=主力]"},
-    {F10Role::Index, 94, 111, "Index/GGGL", "GGGL.F10", Numbers::None, "S [3 t11=$s t21=$m t104=国有资本投资运营集团有限公司 f=$i5.5 u=2006010$i]"},
+    {F10Role::Index, 91, 108, "Index/YJSS", "YJSS.F10", Numbers::None, "{REFORM}"},
+    {F10Role::Index, 92, 109, "Index/WSS", "WSS.F10", Numbers::None, "{REFORM}"},
+    {F10Role::Index, 93, 110, "Index/TYBK", "QLTTYBK.F10", Numbers::None, "{REFORM}"},
+    {F10Role::Index, 94, 111, "Index/GGGL", "GGGL.F10", Numbers::None, "{REFORM}"},
     {F10Role::Index, 96, 0, "Index/GGFA", "GGFAList.F10", Numbers::None, "u=1 [2 u=20060$i]"},
-    {F10Role::Index, 96, 113, "Index/GGFA", "GGFA_%d.F10", Numbers::Months,
-     "S u=0 [3 t11=$s t13=$m t101=送股 C=每10股送$i股]"},
+    {F10Role::Index, 96, 113, "Index/GGFA", "GGFA_%d.F10", Numbers::Months, "{REFORM}"},
     {F10Role::Index, 89, 0, "Index/CWSJ", "DateList.F10", Numbers::None, kDateList},
     {F10Role::Index, 89, 106, "Index/CWSJ", "%d_IndexFinanceRank.F10", Numbers::ReportDates,
      "{FINANCERANKING}"},
@@ -771,15 +767,80 @@ std::string FundIndicatorsLayout(const LayoutContext& c) {
     return out;
 }
 
-// A fund's unit structure (10,000 units) at its last three changes: its units, nearly all of them
-// tradable, the public's, the insurers' and the sponsors' parts.
+// The sample funds' founding: January six years before the trading year, as their net values start.
+std::int32_t FundFoundingDate(std::int32_t tradeDate) { return (tradeDate / 10000 - 6) * 10000 + 115; }
+
+// A fund's unit structure (10,000 units) after each expansion and at its founding, newest first:
+// its units, nearly all of them tradable, the public's, the insurers' and the sponsors' parts.
 std::string FundUnitsLayout(const LayoutContext& c) {
-    const double units = std::round(SampleFundUnits(c.security)) / 10000;
-    const auto part = [&](double share) { return Num(std::round(units * share * 100) / 100); };
-    std::string out = "S w=3";
-    for (int i = 0; i < 3; ++i)
-        out += " D x4 d=" + Num(units) + " d=" + part(0.975) + " d=0 d=" + part(0.9) + " d=" + part(0.075) + " d=" + part(0.025) +
-               " d=" + part(0.025) + " t104=" + (i == 2 ? "基金设立" : "基金扩募");
+    const std::int32_t today = c.market.TradeDate();
+    std::vector<std::pair<std::uint32_t, double>> changes;  // date, units after
+    for (const SampleFundExpansion& e : SampleFundExpansions(c.security, today)) changes.emplace_back(e.date, e.before + e.placed);
+    changes.emplace_back(static_cast<std::uint32_t>(FundFoundingDate(today)), SampleFundFoundingUnits(c.security, today));
+    std::string out = "S w=" + Int(static_cast<std::int64_t>(changes.size()));
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const double units = std::round(changes[i].second) / 10000;
+        const auto part = [&](double share) { return Num(std::round(units * share * 100) / 100); };
+        out += " u=" + Int(changes[i].first) + " x4 d=" + Num(units) + " d=" + part(0.975) + " d=0 d=" + part(0.9) + " d=" + part(0.075) +
+               " d=" + part(0.025) + " d=" + part(0.025) + " t104=" + (i + 1 == changes.size() ? "基金设立" : "基金扩募");
+    }
+    return out;
+}
+
+// A fund's expansions (100 million units and yuan), newest first: the holders entitled to the
+// units placed in proportion to their units, the sponsors, institutions and underwriters taking
+// their parts, all at the month's net value.
+std::string FundExpansionsLayout(const LayoutContext& c) {
+    const auto expansions = SampleFundExpansions(c.security, c.market.TradeDate());
+    const auto yi = [](double units) { return std::round(units / 1e4) / 1e4; };
+    const auto four = [](double v) { return std::round(v * 10000) / 10000; };
+    std::string out = "w=" + Int(static_cast<std::int64_t>(expansions.size()));
+    for (const SampleFundExpansion& e : expansions) {
+        const double before = yi(e.before), placed = yi(e.placed), price = four(e.price);
+        const double holders = four(placed * 0.48), sponsors = four(placed * 0.1), institutions = four(placed * 0.4);
+        const double raised = four(placed * price), cost = four(raised * 0.01);
+        const std::string month = Int(e.date / 100);
+        const auto day = [&](int d) { return " i=" + month + (d < 10 ? "0" : "") + Int(d); };
+        out += " i=" + Int(e.date) + " f=" + Num(price) + " f=" + Num(placed / before) + day(5) + day(6) + day(8) + day(14) + " i=" +
+               Int(e.date) + " d=" + Num(raised) + " d=" + Num(cost) + " d=" + Num(raised - cost) + " t104=承销证券公司 d=" + Num(placed) +
+               " d=" + Num(holders) + " f=" + Num(price) + " x4 d=" + Num(sponsors) + " d=" + Num(sponsors) + " d=0" + day(8) + day(14) +
+               " d=" + Num(institutions) + " f=" + Num(price) + day(8) + day(14) + " x4 d=" +
+               Num(four(placed - holders - sponsors - institutions)) + day(15) + day(16) + day(4) + " x4 d=" + Num(before) + day(1) +
+               " x4 d=" + Num(placed) + " d=0";
+    }
+    return out;
+}
+
+// The fund company's results: its funds (the sample fund and the money fund) with their units,
+// founding and newest net values, and the average net values of its closed-end and open-end funds
+// at the last six month ends.
+std::string FundCompanyLayout(const LayoutContext& c) {
+    const std::int32_t today = c.market.TradeDate();
+    std::vector<const SampleSecurity*> funds;
+    for (const SampleSecurity* f : {c.roles.fund, c.roles.moneyFund})
+        if (f) funds.push_back(f);
+    const auto open = [](const SampleSecurity* f) { return f->market == kMoneyFundMarket; };
+    std::string out = "S t101=" + (c.roles.fund ? NoBlanks(c.roles.fund->name) : NoBlanks(c.security.name)) + "管理公司";
+    for (const bool openEnd : {false, true}) {
+        std::vector<std::vector<SampleNetValue>> values;
+        for (const SampleSecurity* f : funds)
+            if (open(f) == openEnd) values.push_back(SampleLatestNetValues(*f, today, 6));
+        const std::size_t count = values.empty() ? 0 : values.front().size();
+        out += " w=" + Int(static_cast<std::int64_t>(count));
+        for (std::size_t i = 0; i < count; ++i) {
+            double sum = 0;
+            for (const auto& v : values) sum += v[i].unit;
+            out += " u=" + Int(values.front()[i].date) + " f=" + Num(sum / static_cast<double>(values.size())) + " x4";
+        }
+    }
+    out += " w=" + Int(static_cast<std::int64_t>(funds.size()));
+    for (const SampleSecurity* f : funds) {
+        const auto v = SampleLatestNetValues(*f, today, 13);
+        const auto change = [&](std::size_t back) { return v.size() > back ? (v[0].unit / v[back].unit - 1) * 100 : 0.0; };
+        out += " b=" + Int(open(f) ? 1 : 0) + " t51=" + NoBlanks(f->name) + " t12=" + f->code + " d=" + Num(SampleFundUnits(*f) / 1e8) +
+               " x8 i=" + Int(FundFoundingDate(today)) + " x4 d=" + Num(v.empty() ? 1.0 : v[0].unit) + " d=" + Num(change(3)) +
+               " d=" + Num(change(12));
+    }
     return out;
 }
 
@@ -811,27 +872,6 @@ std::string FundDividendsLayout(const LayoutContext& c) {
         const std::int64_t next = (date / 10000 + 1) * 10000;  // recorded and paid in the January after
         out += " t24=" + Int(date / 10000) + "年度 d=0.5 d=0.5 d=" + Num(std::round(paid[i].second * 1000) / 100) + " i=" +
                Int(next + 115) + " i=" + Int(next + 116) + " i=" + Int(date - 5) + " x4";
-    }
-    return out;
-}
-
-// The boards of a board column, each with its averages.
-std::string BoardsLayout(const LayoutContext& c) {
-    static constexpr std::pair<std::string_view, std::array<const char*, 5>> kBoards[] = {
-        {"Index/HYBK", {"金融、保险业", "制造业", "房地产业", "交通运输、仓储业", "信息技术业"}},
-        {"Index/DYBK", {"上海", "北京", "广东", "江苏", "浙江"}},
-        {"Index/GNBK", {"融资融券", "沪股通", "新能源", "基建", "高股息"}},
-        {"Index/ZLBK", {"基金重仓", "社保重仓", "券商重仓", "保险重仓", "QFII重仓"}},
-    };
-    const auto* names = &kBoards[0].second;
-    for (const auto& [folder, list] : kBoards)
-        if (folder == c.module.folder) names = &list;
-    std::string out = "S u=0 w=5";
-    for (std::size_t i = 0; i < names->size(); ++i) {
-        const double k = 1.0 + static_cast<double>(i) * 0.17;
-        out += std::string(" t44=") + (*names)[i] + " i=" + Int(static_cast<std::int64_t>(12 + i * 7)) + " d=" + Num(std::round(180000 / k)) +
-               " d=" + Num(std::round(120000 / k)) + " d=" + Num(std::round(45 / k) / 100) + " d=" + Num(std::round(420 / k) / 100) +
-               " d=" + Num(std::round(560000 / k)) + " d=" + Num(std::round(1050 / k) / 100);
     }
     return out;
 }
@@ -921,6 +961,8 @@ std::string Layout(const LayoutContext& c) {
     };
     static constexpr Generated kGenerated[] = {
         {"{FUNDUNITS}", &FundUnitsLayout},
+        {"{EXPANSIONS}", &FundExpansionsLayout},
+        {"{FUNDCOMPANY}", &FundCompanyLayout},
         {"{FUNDDIVIDENDS}", &FundDividendsLayout},
         {"{TRADERANKING}", [](const LayoutContext& x) { return SampleTradeRankingLayout(x.market, x.module.folder); }},
         {"{MARKETRANKING}", [](const LayoutContext& x) { return SampleMarketRankingLayout(x.market, x.module.folder); }},
@@ -944,6 +986,7 @@ std::string Layout(const LayoutContext& c) {
         {"{EQUITYCHANGES}", [](const LayoutContext& x) { return Issuer(x, &SampleEquityChangesLayout); }},
         {"{INVENTORY}", [](const LayoutContext& x) { return Issuer(x, &SampleInventoryLayout); }},
         {"{FORECAST}", [](const LayoutContext& x) { return Issuer(x, &SampleForecastLayout); }},
+        {"{AGEING}", [](const LayoutContext& x) { return Issuer(x, &SampleAgeingLayout); }},
         {"{FUNDHOLDINGS}", [](const LayoutContext& x) {
              return SampleFundHoldingsLayout(x.security, static_cast<std::uint32_t>(x.number));
          }},
@@ -956,7 +999,13 @@ std::string Layout(const LayoutContext& c) {
         {"{PREMIUM}", &PremiumLayout},
         {"{ALLOCATION}", &AllocationLayout},
         {"{BONDLIST}", &BondListLayout},
-        {"{BOARDS}", &BoardsLayout},
+        {"{BOARDS}", [](const LayoutContext& x) {
+             return SampleBoardsLayout(x.market, x.module.folder, static_cast<std::uint32_t>(x.number), x.roles.financial);
+         }},
+        {"{NEWISSUES}", [](const LayoutContext& x) { return SampleNewIssuesLayout(x.market); }},
+        {"{REFORM}", [](const LayoutContext& x) {
+             return SampleReformLayout(x.market, x.module.folder, x.number, x.reportDates.front(), x.roles.financial);
+         }},
         {"{FUNDBALANCE}", &FundBalanceLayout},
         {"{FUNDINCOME}", &FundIncomeLayout},
         {"{STRUCTURE}", &StructureLayout},
@@ -976,6 +1025,7 @@ std::string Layout(const LayoutContext& c) {
     if (roles.fund) {
         Replace(layout, "{FUND}", std::to_string(SampleSecurityNumber(*roles.fund)));
         Replace(layout, "{FUNDNAME}", NoBlanks(roles.fund->name));
+        Replace(layout, "{COMPANY}", NoBlanks(roles.fund->name) + "管理公司");
     }
     if (c.security.kind == common::kKindFund) {
         // The profile's figures: the newest net value and premium, the dividends paid, the units.
@@ -986,9 +1036,14 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{CUMULATIVE}", Num(value.cumulative));
         Replace(layout, "{PREMIUMRATE}", Num(money ? 0 : (SampleFundPrice(value) - value.unit) / value.unit * 100));
         Replace(layout, "{PAID}", Num(value.cumulative - value.unit));
-        Replace(layout, "{UNITSYI}", Num(SampleFundUnits(c.security) / 1e8));
+        // The first issue: the founding units, subscribed two hundred times over.
+        const double issued = SampleFundFoundingUnits(c.security, tradeDate) / 1e8;
+        Replace(layout, "{FUNDTYPE}", money ? "货币市场型" : "契约型封闭式");
+        Replace(layout, "{ISSUEDYI}", Num(issued));
+        Replace(layout, "{LOTRATE}", Num(0.5));
+        Replace(layout, "{APPLIEDYI}", Num(issued / 0.005));
         const int start = tradeDate / 10000 - 6;
-        Replace(layout, "{FUNDSTART}", Int(start * 10000 + 115));
+        Replace(layout, "{FUNDSTART}", Int(FundFoundingDate(tradeDate)));
         Replace(layout, "{FUNDLISTING}", Int(start * 10000 + 228));
         Replace(layout, "{FUNDEND}", Int((start + 15) * 10000 + 114));
     }

@@ -189,6 +189,44 @@ std::string SampleInventoryLayout(const SampleSecurity& share, std::uint32_t dat
     return out;
 }
 
+std::string SampleAgeingLayout(const SampleSecurity& share, std::uint32_t date, bool financial) {
+    // The receivables by age, each bracket's part of the amount and its provision rate; the
+    // provisions make the impairment page's bad debts on receivables and the amounts less the
+    // provisions the balance sheet's receivables.
+    struct Bracket {
+        const char* name;
+        double part, rate;
+    };
+    static constexpr Bracket kBrackets[] = {{"一年以内", 0.78, 0.02}, {"一至二年", 0.14, 0.1}, {"二至三年", 0.05, 0.3}, {"三年以上", 0.03, 0.5}};
+    using Row = std::array<double, 3>;  // amount, part (%), provision
+    const auto rows = [&](std::uint32_t at) {
+        const SampleReport r = SampleReportOf(share, at, financial);
+        const double provisions = ImpairmentOf(r)[1];
+        const double net = r.receivables > 0 ? r.receivables : r.shortLoans, gross = net + provisions;
+        double weights = 0;
+        for (const Bracket& b : kBrackets) weights += b.part * b.rate;
+        std::array<Row, std::size(kBrackets)> out{};
+        // The last bracket takes what the others leave, so that the parts make the totals whole.
+        double amounts = 0, parts = 0, provided = 0;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const bool last = i + 1 == out.size();
+            const double amount = last ? Cents(gross - amounts) : Cents(gross * kBrackets[i].part);
+            const double provision = last ? Cents(provisions - provided) : Cents(provisions * kBrackets[i].part * kBrackets[i].rate / weights);
+            out[i] = {amount, last ? Cents(100 - parts) : Percent(amount, gross), provision};
+            amounts += amount, parts += out[i][1], provided += provision;
+        }
+        return out;
+    };
+    const auto closing = rows(date), opening = rows(OpeningDate(date));
+    std::string out = "S x4 w=" + std::to_string(closing.size());
+    for (std::size_t i = 0; i < closing.size(); ++i) {
+        out += std::string(" t104=") + kBrackets[i].name;
+        for (const Row* row : {&closing[i], &opening[i]})
+            for (double v : *row) out += " d=" + LayoutNumber(v);
+    }
+    return out;
+}
+
 std::string SampleForecastLayout(const SampleSecurity& share, std::uint32_t date, bool financial) {
     const SampleReport now = SampleReportOf(share, date, financial), before = SampleReportOf(share, date - 10000, financial);
     const double growth = Growth(now.parentProfit, before.parentProfit);

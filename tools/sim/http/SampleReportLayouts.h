@@ -15,6 +15,8 @@ std::string SampleIndicatorsLayout(const SampleSecurity& share, std::uint32_t da
 std::string SampleImpairmentLayout(const SampleSecurity& share, std::uint32_t date, bool financial);
 std::string SampleEquityChangesLayout(const SampleSecurity& share, std::uint32_t date, bool financial);
 std::string SampleInventoryLayout(const SampleSecurity& share, std::uint32_t date, bool financial);
+// The receivables by age at the date and at the year-end before, with their bad-debt provisions.
+std::string SampleAgeingLayout(const SampleSecurity& share, std::uint32_t date, bool financial);
 std::string SampleForecastLayout(const SampleSecurity& share, std::uint32_t date, bool financial);
 
 // The funds among the share's tradable holders at a report date (SampleHolding), each with its

@@ -1,5 +1,7 @@
 // The sample market's company profile, senior managers, dividends and results files of an A share.
+#include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "common/InnerCode.h"
 
@@ -20,6 +22,40 @@ std::filesystem::path StockFile(const std::filesystem::path& folder, std::string
     return folder / "Stock" / std::string(module) / code / (code + std::string(suffix));
 }
 
+// The dividends of the last six years, newest first: what the dividend page lists and the
+// profile's latest scheme names.
+struct Bonus {
+    int year;
+    double cash, bonus, reserve;  // per 10 shares
+    int dates;
+    const char* status;
+};
+std::array<Bonus, 6> DividendsOf(int year) {
+    return {{
+        {year - 1, 0, 0, 0, 0, "预案"},           // the leading proposal
+        {year - 2, 4.1, 0, 0, 1, "实施"},
+        {year - 3, 3.9, 1, 2, 1, "实施"},
+        {year - 4, 2.0, 0, 0, 0, "股东大会未通过"},
+        {year - 5, 0, 0, 0, 1, "实施"},           // nothing paid: not listed
+        {year - 6, 5.0, 0, 0, 1, "预案"},         // a later proposal: never listed
+    }};
+}
+bool Paid(const Bonus& r) { return r.cash > 0 || r.bonus > 0 || r.reserve > 0; }
+// A dividend's scheme as the pages word it: "10派4.10元(含税)", "10派3.90元送1股转增2股".
+std::string SchemeText(const Bonus& r) {
+    if (!Paid(r)) return "不分配不转增";
+    char text[96];
+    std::string out = "10";
+    if (r.cash > 0) std::snprintf(text, sizeof text, "派%.2f元", r.cash), out += text;
+    if (r.bonus > 0) std::snprintf(text, sizeof text, "送%g股", r.bonus), out += text;
+    if (r.reserve > 0) std::snprintf(text, sizeof text, "转增%g股", r.reserve), out += text;
+    if (r.cash > 0 && r.bonus == 0 && r.reserve == 0) out += "(含税)";
+    return out;
+}
+// The one additional issue: its year and public shares (10,000 shares).
+int AdditionalIssueYear(int year) { return year - 7; }
+constexpr double kAdditionalShares = 180000;
+
 // Company profile: class 16, kind 24; the 1344-byte identity block of version 2.
 // The newest quarter end before the trading date.
 std::uint32_t NewestReport(std::int32_t tradeDate) {
@@ -36,8 +72,11 @@ void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std
     f.Text(share.nameGb, 41);
     f.Text(share.code, 7);
     f.Text(platform::Utf8ToGb(std::string(SampleIndustryName(share.industry))), 51);
-    f.Text(platform::Utf8ToGb("上海本地股;融资融券;沪股通"), 256);
-    f.Text(platform::Utf8ToGb("上海"), 51);
+    const SampleShareBoards boards = SampleBoardsOf(share);
+    std::string concepts;
+    for (const std::string& name : boards.concepts) concepts += (concepts.empty() ? "" : ";") + name;
+    f.Text(platform::Utf8ToGb(concepts), 256);
+    f.Text(platform::Utf8ToGb(boards.region), 51);
     f.Text(platform::Utf8ToGb(share.market == common::kMarketShenzhen ? "深交所" : "上交所"), 11);
     f.Text(share.nameGb + platform::Utf8ToGb("股份有限公司"), 101);
     f.Text("Sample Holdings Co., Ltd.", 101);
@@ -88,11 +127,17 @@ void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std
     // The business scope of a bank, or of a company of its industry.
     const std::string scope = share.industry == "I" ? "吸收公众存款；发放短期、中期和长期贷款；办理结算。"
                                                     : std::string(SampleIndustryName(share.industry)) + "产品的研发、生产和销售。";
-    const char* texts[13] = {"2025年度：10派4.10元(含税)", "", "2024年：增发普通股18亿股", "预计全年净利润同比增长5%-10%",
-                             scope.c_str(), "", "", "", "", "",
-                             "关于召开2026年第一次临时股东大会的通知", "",
-                             "公司于1992年经批准设立，\r\n总部设在上海。\r\n1999年在上海证券交易所上市。"};
-    for (const char* text : texts) f.CountedText32(platform::Utf8ToGb(text));
+    // The latest dividend carried out and the additional issue, as the dividend page lists them.
+    std::string dividend;
+    for (const Bonus& r : DividendsOf(tradeDate / 10000))
+        if (dividend.empty() && Paid(r) && std::string_view(r.status) == "实施") dividend = std::to_string(r.year) + "年度：" + SchemeText(r);
+    char issue[64];
+    std::snprintf(issue, sizeof issue, "%d年：增发普通股%g亿股", AdditionalIssueYear(tradeDate / 10000), kAdditionalShares / 10000);
+    const std::string texts[13] = {dividend, "", issue, "预计全年净利润同比增长5%-10%",
+                                   scope, "", "", "", "", "",
+                                   "关于召开2026年第一次临时股东大会的通知", "",
+                                   "公司于1992年经批准设立，\r\n总部设在上海。\r\n1999年在上海证券交易所上市。"};
+    for (const std::string& text : texts) f.CountedText32(platform::Utf8ToGb(text));
     f.Save(StockFile(folder, "GSGK", share.code, "_General.F10"));
 }
 
@@ -153,15 +198,7 @@ void WriteDividends(const SampleSecurity& share, std::int32_t tradeDate, const s
     auto& b = f.Body();
     const int year = tradeDate / 10000;
     b.I32(tradeDate);
-    struct Bonus { int year; double cash, bonus, reserve; int dates; const char* status; };
-    const Bonus bonus[] = {
-        {year - 1, 0, 0, 0, 0, "预案"},           // the leading proposal
-        {year - 2, 4.1, 0, 0, 1, "实施"},
-        {year - 3, 3.9, 1, 2, 1, "实施"},
-        {year - 4, 2.0, 0, 0, 0, "股东大会未通过"},
-        {year - 5, 0, 0, 0, 1, "实施"},           // nothing paid: not listed
-        {year - 6, 5.0, 0, 0, 1, "预案"},         // a later proposal: never listed
-    };
+    const auto bonus = DividendsOf(year);
     b.U16(static_cast<std::uint16_t>(std::size(bonus)));
     for (const Bonus& r : bonus) {
         b.I32(r.year);
@@ -181,21 +218,25 @@ void WriteDividends(const SampleSecurity& share, std::int32_t tradeDate, const s
     for (int d : {301, 315, 316, 317, 328, 410}) b.I32((year - 8) * 10000 + d);
     f.Text(platform::Utf8ToGb("实施"), 24);
     b.U16(1);  // one additional issue
-    b.I32(year - 7);
+    b.I32(AdditionalIssueYear(year));
     f.Text(platform::Utf8ToGb("人民币普通股"), 108);
-    b.F64(180000);
+    b.F64(kAdditionalShares);
     b.F64(15.5);
     b.F64(279000);
     b.F64(0);  // no placement for existing holders: shown "-"
     b.F64(90000);
     b.F64(90000);
-    for (int d : {901, 905, 0, 920}) b.I32(d ? (year - 7) * 10000 + d : 0);
+    for (int d : {901, 905, 0, 920}) b.I32(d ? AdditionalIssueYear(year) * 10000 + d : 0);
     f.Text(platform::Utf8ToGb("余额包销"), 101);
     f.Text(platform::Utf8ToGb("实施"), 67);
-    b.U16(3);  // schemes by year
-    for (int i = 0; i < 3; ++i) {
-        b.I32(year - 1 - i);
-        f.CountedText32(platform::Utf8ToGb(i == 0 ? " 10派4.10元(含税) " : i == 1 ? "10派3.90元送1股转增2股" : "不分配不转增"));
+    // The schemes of the years carried out, newest first, blank-padded as the files carry them.
+    std::vector<const Bonus*> schemes;
+    for (const Bonus& r : bonus)
+        if (std::string_view(r.status) == "实施") schemes.push_back(&r);
+    b.U16(static_cast<std::uint16_t>(schemes.size()));
+    for (const Bonus* r : schemes) {
+        b.I32(r->year);
+        f.CountedText32(platform::Utf8ToGb(" " + SchemeText(*r) + " "));
     }
     f.Save(StockFile(folder, "FHSP", share.code, "_Bonus.F10"));
 }

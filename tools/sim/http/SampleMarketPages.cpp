@@ -1,0 +1,195 @@
+// The index's market pages of the sample market.
+#include "tools/sim/http/SampleMarketPages.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "common/InnerCode.h"
+#include "tools/sim/SampleIndustries.h"
+#include "tools/sim/http/F10LayoutWriter.h"
+#include "tools/sim/http/SampleF10Model.h"
+
+namespace sim {
+namespace {
+
+// A name as one token of a layout line.
+std::string NameToken(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+double RoundedCents(double value) { return std::round(value * 100) / 100; }
+// a over b, 0 where b is 0 (a price-earnings ratio without earnings).
+double PriceRatio(double a, double b) { return b != 0 ? a / b : 0; }
+
+// The A shares with a capital, in the market's order.
+std::vector<const SampleSecurity*> ListedAShares(const SampleMarket& market) {
+    std::vector<const SampleSecurity*> shares;
+    for (const SampleSecurity& s : market.Securities())
+        if (s.kind == common::kKindAShare && s.totalShares > 0 && s.prevClose > 0) shares.push_back(&s);
+    return shares;
+}
+
+// The share reform of a share among the first of the market: two of three carried out in one of
+// the two plan months, each with its consideration per 10 tradable shares.
+struct Reform {
+    const SampleSecurity* share;
+    bool carriedOut;
+    std::int32_t date;     // carried out (yyyymmdd)
+    double consideration;  // shares per 10 tradable shares
+};
+constexpr std::array<std::int32_t, 2> kReformMonths = {200601, 200602};
+std::vector<Reform> ReformsOf(const SampleMarket& market) {
+    std::vector<Reform> reforms;
+    const auto shares = ListedAShares(market);
+    for (std::size_t i = 0; i < shares.size() && i < 9; ++i)
+        reforms.push_back({shares[i], i % 3 != 2, kReformMonths[i % 2] * 100 + 10 + static_cast<std::int32_t>(i),
+                           static_cast<double>(25 + i * 7 % 16) / 10});
+    return reforms;
+}
+std::string PlanText(const Reform& r) {
+    char text[48];
+    std::snprintf(text, sizeof text, "每10股送%g股", r.consideration);
+    return text;
+}
+constexpr std::string_view kCommitment = "c=非流通股自获得上市流通权之日起十二个月内不上市交易。";
+
+}  // namespace
+
+std::string SampleBoardsLayout(const SampleMarket& market, std::string_view folder, std::uint32_t date,
+                               const SampleSecurity* financial) {
+    // Each share in the boards of its column, the boards in the order met (the industries in
+    // the industry table's).
+    std::vector<std::pair<std::string, std::vector<const SampleSecurity*>>> boards;
+    if (folder == "Index/HYBK")
+        for (const SampleIndustry& industry : kSampleIndustries) boards.push_back({std::string(industry.name), {}});
+    for (const SampleSecurity* s : ListedAShares(market)) {
+        const SampleShareBoards of = SampleBoardsOf(*s);
+        const std::vector<std::string> names = folder == "Index/DYBK"   ? std::vector<std::string>{of.region}
+                                               : folder == "Index/GNBK" ? of.concepts
+                                               : folder == "Index/ZLBK" ? std::vector<std::string>{of.mainForce}
+                                                                        : std::vector<std::string>{of.industry};
+        for (const std::string& name : names) {
+            auto board = std::find_if(boards.begin(), boards.end(), [&](const auto& b) { return b.first == name; });
+            if (board == boards.end()) board = boards.insert(boards.end(), {name, {}});
+            board->second.push_back(s);
+        }
+    }
+    std::erase_if(boards, [](const auto& b) { return b.second.empty(); });
+    std::string out = "S u=0 w=" + std::to_string(boards.size());
+    for (const auto& [name, members] : boards) {
+        std::array<double, 6> sums{};  // capital, tradable, eps, net assets per share, revenue, return on equity
+        for (const SampleSecurity* s : members) {
+            const SampleReport r = SampleReportOf(*s, date, s == financial);
+            const std::array<double, 6> figures = {s->totalShares,
+                                                   s->circulatingShares,
+                                                   r.eps,
+                                                   SampleNetAssetsPerShare(r),
+                                                   r.revenue / 10000,
+                                                   r.equity != 0 ? r.parentProfit / r.equity * 100 : 0};
+            for (std::size_t k = 0; k < sums.size(); ++k) sums[k] += figures[k];
+        }
+        out += " t44=" + NameToken(name) + " i=" + std::to_string(members.size());
+        for (double sum : sums)
+            out += " d=" + LayoutNumber(members.empty() ? 0 : sum / static_cast<double>(members.size()));
+    }
+    return out;
+}
+
+std::string SampleNewIssuesLayout(const SampleMarket& market) {
+    const auto shares = ListedAShares(market);
+    const std::size_t count = std::min<std::size_t>(5, shares.size());
+    using namespace std::chrono;
+    const std::int32_t today = market.TradeDate();
+    const sys_days day{year(today / 10000) / month(static_cast<unsigned>(today / 100 % 100)) /
+                       std::chrono::day(static_cast<unsigned>(today % 100))};
+    std::string out = "S T w=" + std::to_string(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const SampleSecurity& s = *shares[shares.size() - 1 - i];
+        const year_month_day listed{day - days(3 + 12 * static_cast<int>(i))};
+        const std::int32_t date =
+            LatestTradingDay(int(listed.year()) * 10000 + static_cast<int>(unsigned(listed.month())) * 100 +
+                             static_cast<int>(unsigned(listed.day())));
+        out += " i=" + std::to_string(date) + " t21=" + NameToken(s.name) + " t7=" + s.code +
+               " d=" + LayoutNumber(RoundedCents(s.circulatingShares * 0.25)) +
+               " d=" + LayoutNumber(RoundedCents(s.prevClose * 0.55));
+    }
+    return out;
+}
+
+std::string SampleReformLayout(const SampleMarket& market, std::string_view folder, std::int64_t month,
+                               std::uint32_t report, const SampleSecurity* financial) {
+    const auto reforms = ReformsOf(market);
+    std::vector<const Reform*> rows;
+    for (const Reform& r : reforms) {
+        const bool carriedOut = folder != "Index/WSS";
+        if (r.carriedOut == carriedOut && (folder != "Index/GGFA" || r.date / 100 == month)) rows.push_back(&r);
+    }
+    if (folder == "Index/GGGL") {
+        rows.clear();
+        for (const Reform& r : reforms) rows.push_back(&r);
+    }
+    const std::string count = std::to_string(rows.size());
+    const std::int32_t today = market.TradeDate();
+    std::string out = folder == "Index/GGFA" ? "S u=0 w=" + count : "S w=" + count;
+    // A reform not yet carried out: its holders register and meet in the month after the trading date.
+    const std::int32_t next = today / 100 % 100 == 12 ? (today / 10000 + 1) * 10000 + 100 : today / 100 * 100 + 100;
+    for (const Reform* r : rows) {
+        const SampleSecurity& s = *r->share;
+        const std::string code = " t11=" + s.code, name = NameToken(s.name), plan = PlanText(*r);
+        if (folder == "Index/YJSS") {
+            out += code + " t21=" + name + " c=" + plan + " i=" + std::to_string(r->date) +
+                   " f=" + LayoutNumber(r->consideration) + " " + std::string(kCommitment) +
+                   " f=" + LayoutNumber(s.prevClose);
+        } else if (folder == "Index/WSS") {
+            out += code + " t21=" + name + " c=" + plan + " " + std::string(kCommitment) +
+                   " i=" + std::to_string(next + 20) + " i=" + std::to_string(next + 5) +
+                   " i=" + std::to_string(next + 10) + " i=" + std::to_string(next + 15) +
+                   " f=" + LayoutNumber(s.prevClose);
+        } else if (folder == "Index/TYBK") {
+            const SampleReport rep = SampleReportOf(s, report, &s == financial);
+            const double after = s.circulatingShares / s.totalShares * 100;
+            out += " t21=" + name + code + " c=" + plan + " f=" + LayoutNumber(r->consideration) +
+                   " f=" + LayoutNumber(PriceRatio(s.prevClose, rep.eps)) +
+                   " f=" + LayoutNumber(PriceRatio(s.prevClose, SampleNetAssetsPerShare(rep))) +
+                   " f=" + LayoutNumber(after / (1 + r->consideration / 10)) + " f=" + LayoutNumber(after) +
+                   " f=" + LayoutNumber(s.prevClose);
+        } else if (folder == "Index/GGGL") {
+            const SampleHolder holder = SampleTopHolders(s, SampleHolderList::All, report).front();
+            // The file's field holds at most 2^32 - 1 shares.
+            out += code + " t21=" + name + " t104=" + holder.name + " f=" + LayoutNumber(holder.percent) +
+                   " u=" + std::to_string(static_cast<std::uint32_t>(std::min(holder.shares, 4294967295.0)));
+        } else {
+            out += code + " t13=" + name + " t101=送股 C=" + plan;
+        }
+    }
+    if (folder == "Index/TYBK") {
+        // Each share in its industry, region, first concept and main-force board (SampleBoardsOf):
+        // the four filters' boards.
+        std::array<std::vector<std::string>, 4> boards;
+        std::string members;
+        std::size_t memberships = 0;
+        for (const Reform* r : rows) {
+            const SampleSecurity& s = *r->share;
+            const SampleShareBoards boardsOf = SampleBoardsOf(s);
+            const std::array<std::string, 4> of = {boardsOf.industry, boardsOf.region, boardsOf.concepts.front(),
+                                                   boardsOf.mainForce};
+            for (std::size_t b = 0; b < of.size(); ++b) {
+                members += " t11=" + s.code + " t51=" + NameToken(of[b]);
+                ++memberships;
+                if (std::find(boards[b].begin(), boards[b].end(), of[b]) == boards[b].end()) boards[b].push_back(of[b]);
+            }
+        }
+        out += " w=" + std::to_string(memberships) + members;
+        for (const auto& names : boards) {
+            out += " w=" + std::to_string(names.size());
+            for (const std::string& n : names) out += " t51=" + NameToken(n);
+        }
+    }
+    return out;
+}
+
+}  // namespace sim

@@ -1,0 +1,30 @@
+// The index's market pages of the sample market, written from its shares' model (SampleF10Model.h):
+// the board statistics, the new issues and the share-reform pages. Each function returns a body
+// layout for F10LayoutWriter.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tools/sim/SampleMarket.h"
+
+namespace sim {
+
+// A board column's boards at a report date ("Index/HYBK" the industries, "Index/DYBK" regions,
+// "Index/GNBK" concepts, "Index/ZLBK" main-force boards), which share out the A shares, each with
+// the averages of its shares' capital and report figures; `financial` the company of the
+// financial layouts.
+std::string SampleBoardsLayout(const SampleMarket& market, std::string_view folder, std::uint32_t date,
+                               const SampleSecurity* financial);
+// The newest listings: the market's last A shares, newest first within the last two months, each
+// issued at a part of its price and of its float.
+std::string SampleNewIssuesLayout(const SampleMarket& market);
+// A share-reform page of its folder ("Index/YJSS" carried out, "Index/WSS" not yet, "Index/TYBK"
+// compared within the boards, "Index/GGGL" the largest holders at `report`, "Index/GGFA" the plans
+// carried out in the month `month` yyyymm, 200601 or 200602): one consideration per share on every
+// page, the shares at their price.
+std::string SampleReformLayout(const SampleMarket& market, std::string_view folder, std::int64_t month,
+                               std::uint32_t report, const SampleSecurity* financial);
+
+}  // namespace sim
