@@ -21,6 +21,7 @@ TChartModel GrowthLinesModel(const QString& title, const QString& first, const Q
     model.title = title;
     model.reversed = true;  // rows come newest first: the oldest at the left
     model.legend = true;
+    model.legendSide = Qt::AlignTop;
     model.valueFormat = U("#,##0%");
     TChartSeries one{TSeriesKind::Line, first, WinColor(255), {}};
     TChartSeries two{TSeriesKind::Line, second, WinColor(0xFF0000), {}};

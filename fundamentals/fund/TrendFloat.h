@@ -16,7 +16,7 @@ class QLabel;
 namespace corvane {
 
 // Two lines relative to their oldest row (the last), in percent, the first red and the second
-// blue, the oldest at the left; no line at all when either base is 0.
+// blue, the oldest at the left, their legend on top; no line at all when either base is 0.
 TChartModel GrowthLinesModel(const QString& title, const QString& first, const QString& second,
                              const std::vector<double>& a, const std::vector<double>& b, const QStringList& labels);
 

@@ -58,6 +58,7 @@ struct TChartModel {
     bool legendShares = false;  // a pie's legend gives each slice's part of the pie after its label
     QColor legendColour;        // the legend's ground; invalid: the chart's
     int legendRows = 0;         // a legend under or over the chart: at most this many rows; 0: as many as it needs
+    int legendBoxWidth = 0;     // the colour boxes' width in pixels; 0: square, as high as the text
     int legendFont = 11;        // pixels
     QMargins margins{4, 4, 4, 4};
 };

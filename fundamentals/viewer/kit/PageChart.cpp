@@ -32,6 +32,7 @@ constexpr int kLabelRoom = 12;  // around a value label's text: the axis's paddi
 constexpr int kLabelGap = 6;    // between two category labels side by side
 constexpr int kCategoryPadding = 5;  // between the plot and its category labels
 constexpr int kSmallestLegendFont = 9;
+constexpr int kLegendGap = 6;        // between a legend over the plot area and its top value label
 constexpr QChar kInvisible(0x200B);  // drawn as nothing: the category axis's one label, keeping the labels' room
 
 bool IsBars(TSeriesKind kind) { return kind != TSeriesKind::Pie && kind != TSeriesKind::Line; }
@@ -460,9 +461,10 @@ double TPageChart::PlaceLegend() {
         const QFontMetrics metrics(font);
         const double pitch = metrics.height() + 2;
         const double box = metrics.height() - 4;
+        const double boxWidth = model_.legendBoxWidth > 0 ? model_.legendBoxWidth : box;
         std::vector<double> widths;
         for (const TLegendItem& item : legend_)
-            widths.push_back(box + 4 + metrics.horizontalAdvance(item.text->toPlainText()) + 10);
+            widths.push_back(boxWidth + 4 + metrics.horizontalAdvance(item.text->toPlainText()) + 10);
         const auto n = static_cast<int>(legend_.size());
         std::vector<QPointF> at;
         double width = 0, height = 0;
@@ -519,12 +521,16 @@ double TPageChart::PlaceLegend() {
             item.box->setVisible(item.text->isVisible());
             if (!item.text->isVisible()) continue;
             const QPointF p = at[static_cast<std::size_t>(i)];
-            item.box->setRect(p.x(), p.y() + (pitch - box) / 2, box, box);
+            item.box->setPos(0, 0);
+            item.box->setRect(p.x(), p.y() + (pitch - box) / 2, boxWidth, box);
             item.text->setFont(font);
-            item.text->setPos(p.x() + box + 4, p.y() + (pitch - metrics.height()) / 2);
+            item.text->setPos(p.x() + boxWidth + 4, p.y() + (pitch - metrics.height()) / 2);
             ground |= QRectF(p, QSizeF(widths[static_cast<std::size_t>(i)], pitch));
         }
-        if (legendGround_) legendGround_->setRect(ground.adjusted(-2, -1, 2, 1));
+        if (legendGround_) {
+            legendGround_->setPos(0, 0);
+            legendGround_->setRect(ground.adjusted(-2, -1, 2, 1));
+        }
         return side ? width + 4 : height + 2;
     }
 }
@@ -676,14 +682,13 @@ void TPageChart::Fit() {
     // else in the margin on its side.
     const int legend = static_cast<int>(std::ceil(PlaceLegend()));
     const bool side = model_.legendSide & (Qt::AlignLeft | Qt::AlignRight);
+    const bool top = !side && (model_.legendSide & Qt::AlignTop);
     QMargins margins = model_.margins;
-    if (legend > 0 && (categoryAxis_ || !side)) {
+    if (legend > 0 && (categoryAxis_ || !side) && !top) {
         if (model_.legendSide & Qt::AlignLeft)
             margins.setLeft(margins.left() + legend);
         else if (model_.legendSide & Qt::AlignRight)
             margins.setRight(margins.right() + legend);
-        else if (model_.legendSide & Qt::AlignTop)
-            margins.setTop(margins.top() + legend);
         else
             margins.setBottom(margins.bottom() + legend);
     }
@@ -708,6 +713,19 @@ void TPageChart::Fit() {
     if (const auto span = RowsSpan()) {
         const QRectF plot = chart->plotArea();
         chart->setPlotArea(QRectF(plot.left(), span->first, plot.width(), span->second - span->first));
+        ActivateLayout(chart);
+    }
+    if (legend > 0 && top) {
+        // Under the title, however many lines it takes: the plot area gives up its top.
+        QRectF plot = chart->plotArea();
+        const double down = plot.top() - legend_.front().box->sceneBoundingRect().top() + 2;
+        for (const TLegendItem& item : legend_) {
+            item.box->moveBy(0, down);
+            item.text->moveBy(0, down);
+        }
+        if (legendGround_) legendGround_->moveBy(0, down);
+        plot.setTop(plot.top() + legend + kLegendGap);
+        chart->setPlotArea(plot);
         ActivateLayout(chart);
     }
     if (categoryAxis_) {
