@@ -2919,6 +2919,66 @@ TEST_F(FundamentalsHostsAgainstSimulator, LegendsDrawnWhereAndAsTheirPagesDeclar
     }
 }
 
+// The pies whose pages mark their slices: each slice's part of the pie drawn beside it, two
+// decimals at most ("##0.##%"), the marks apart from each other and inside the chart.
+TEST_F(FundamentalsHostsAgainstSimulator, MarkedPiesDrawEachSlicesPartOfThePie) {
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+    const sim::SampleSecurity* share = sample_.Find("600000", 1);
+    ASSERT_NE(share, nullptr);
+    struct Case {
+        int module;
+        const char* list;       // filled once the page has its data
+        const char* clickList;  // a click on its cell opens the pie's float; none: the pie is on the page
+        int row, column;
+        const char* chart;
+    };
+    const Case cases[] = {
+        {6, "TLFunds", nullptr, 0, 0, "chrPercent"},
+        {15, "TLylzk", "TLzczk", 0, 1, "chrNow"},  // 股东权益比: its share of the whole, and its history
+    };
+    const auto part = [](double percent) {
+        QString text = QString::number(percent, 'f', 2);
+        while (text.endsWith('0')) text.chop(1);
+        if (text.endsWith('.')) text.chop(1);
+        return text + '%';
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chart);
+        f10->GoToModule(static_cast<std::uint8_t>(c.module), share->InnerCode());
+        QWidget* form = FilledForm(*f10, "TStockFrm", c.list);
+        ASSERT_NE(form, nullptr);
+        // The server's figures after the cached ones close the float: the user clicks again.
+        if (c.clickList)
+            ASSERT_TRUE(shelltest::ProcessUntil(
+                [&] {
+                    if (VisibleChild<QChartView>(form, c.chart)) return true;
+                    ClickCell(*form, c.clickList, c.row, c.column);
+                    return false;
+                },
+                30000));
+        SettleCharts();
+        auto* view = VisibleChild<QChartView>(form, c.chart);
+        ASSERT_NE(view, nullptr);
+        auto* pie = qobject_cast<QPieSeries*>(view->chart()->series().value(0));
+        ASSERT_TRUE(pie && pie->count() > 0);
+        QStringList parts;
+        const QPieSlice* largest = pie->slices().front();
+        for (const QPieSlice* slice : pie->slices()) {
+            parts << part(slice->percentage() * 100);
+            if (slice->value() > largest->value()) largest = slice;
+        }
+        const QStringList drawn = drawncheck::DrawnPlotTexts(*view);
+        EXPECT_TRUE(drawn.contains(part(largest->percentage() * 100))) << drawn.join(", ").toStdString();
+        if (pie->count() <= 2) EXPECT_EQ(drawn.size(), pie->count()) << drawn.join(", ").toStdString();
+        for (const QString& mark : drawn) EXPECT_TRUE(parts.contains(mark)) << mark.toStdString();
+        const auto findings = drawncheck::ChartFindings(form);
+        EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+        Save(view->grab().toImage(), std::string("marks-") + c.chart + ".png");
+    }
+}
+
 // Net values as wide as a real market's: the bars' figures and the value axis in their pictures
 // ("#0.####", "#,##0.####元"), never in scientific notation.
 TEST_F(FundamentalsHostsAgainstSimulator, WideNetValuesShowInTheirPicturesNotInScientificNotation) {

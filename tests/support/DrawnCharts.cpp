@@ -519,6 +519,14 @@ std::vector<TDrawnLegendEntry> DrawnLegendEntries(const QChartView& chart) {
     return entries;
 }
 
+QStringList DrawnPlotTexts(const QChartView& chart) {
+    const QRectF plot = chart.mapFromScene(chart.chart()->plotArea()).boundingRect();
+    std::vector<TDrawnText> inside;
+    for (const TDrawnText& t : DrawnTexts(chart))
+        if (!t.legend && plot.contains(t.rect.center())) inside.push_back(t);
+    return Ordered(inside, false);
+}
+
 QStringList DrawnBottomTexts(const QChartView& chart) {
     const QRectF plot = chart.mapFromScene(chart.chart()->plotArea()).boundingRect();
     std::vector<TDrawnText> below;

@@ -59,6 +59,9 @@ struct TDrawnLegendEntry {
 // beside the chart, then the next column.
 std::vector<TDrawnLegendEntry> DrawnLegendEntries(const QChartView& chart);
 
+// The texts drawn inside the plot area (the marks), top to bottom.
+QStringList DrawnPlotTexts(const QChartView& chart);
+
 // The texts drawn under the plot area (the bottom axis's labels and title), left to right.
 QStringList DrawnBottomTexts(const QChartView& chart);
 

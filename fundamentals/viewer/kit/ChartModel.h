@@ -49,7 +49,7 @@ struct TChartModel {
     QString foot;            // bars and lines: the category axis's title; a pie: the text under it
     QStringList categories;  // the category labels; empty: the labels of the longest series' points
     bool categoryLabels = true;
-    bool valueMarks = false;  // each bar labelled with its value
+    bool valueMarks = false;  // each bar labelled with its value; each slice of a pie with its part of the pie
     QString markFormat = QStringLiteral("#,##0.###");  // the value marks' FormatFloat picture
     double barWidth = 0.5;    // of a category's room
     bool legend = false;

@@ -32,6 +32,7 @@ constexpr int kLabelRoom = 12;  // around a value label's text: the axis's paddi
 constexpr int kLabelGap = 6;    // between two category labels side by side
 constexpr int kCategoryPadding = 5;  // between the plot and its category labels
 constexpr int kSmallestLegendFont = 9;
+constexpr double kMarkedPieSize = 0.6;  // of the plot area, leaving room around the pie for its marks
 constexpr int kLegendGap = 6;        // between a legend over the plot area and its top value label
 constexpr QChar kInvisible(0x200B);  // drawn as nothing: the category axis's one label, keeping the labels' room
 
@@ -221,6 +222,8 @@ void TPageChart::Build() {
     chart->removeAllSeries();
     for (const TMark& mark : marks_) delete mark.text;
     marks_.clear();
+    for (const auto& [slice, text] : sliceMarks_) delete text;
+    sliceMarks_.clear();
     for (QGraphicsTextItem* text : categoryTexts_) delete text;
     categoryTexts_.clear();
     categoryLabels_.clear();
@@ -240,6 +243,13 @@ void TPageChart::Build() {
                 // An invalid colour leaves the slice the chart's own.
                 if (p.colour.isValid()) slice->setColor(p.colour);
                 slice->setLabelFont(ViewerFont());
+            }
+            if (model_.valueMarks) {
+                // Under the marks' room the pie keeps to the middle of the plot area.
+                pie->setPieSize(kMarkedPieSize);
+                for (QPieSlice* slice : pie->slices())
+                    sliceMarks_.emplace_back(
+                        slice, NewChartText(chart, PieShareText(slice->percentage() * 100), kAxisFont, "mark"));
             }
             connect(pie, &QPieSeries::clicked, this, [this, pie](QPieSlice* slice) {
                 if (OnPointClicked) OnPointClicked(static_cast<int>(pie->slices().indexOf(slice)));
@@ -363,9 +373,39 @@ void TPageChart::PlaceMarks() {
     }
 }
 
+void TPageChart::PlaceSliceMarks() {
+    if (sliceMarks_.empty()) return;
+    const QRectF plot = chart()->plotArea();
+    const double radius = std::min(plot.width(), plot.height()) / 2 * kMarkedPieSize;
+    const QPointF centre = plot.center();
+    std::vector<QRectF> placed;
+    for (const auto& [slice, text] : sliceMarks_) {
+        // Beside the middle of its slice's arc, outward; a mark that would lie on another, or
+        // reach past the plot area, moves out along its ray, and is left out where it still does.
+        const double angle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
+        const QSizeF size = text->boundingRect().size();
+        const QPointF ray(std::sin(angle), -std::cos(angle));
+        QRectF box;
+        bool fits = false;
+        for (double out = radius + 3; !fits && out < radius + 3 + 3 * size.height(); out += 3) {
+            box = QRectF(QPointF(), size);
+            box.moveCenter(centre + ray * out + QPointF(ray.x() * size.width() / 2, ray.y() * size.height() / 2));
+            fits = plot.contains(box) && std::none_of(placed.begin(), placed.end(), [&box](const QRectF& other) {
+                       return box.intersects(other.adjusted(-1, -1, 1, 1));
+                   });
+        }
+        text->setVisible(fits && slice->value() > 0);
+        if (!text->isVisible()) continue;
+        placed.push_back(box);
+        text->setPos(box.topLeft());
+    }
+}
+
 QStringList TPageChart::MarkTexts() const {
     QStringList texts;
     for (const TMark& mark : marks_) texts << mark.text->toPlainText();
+    for (const auto& [slice, text] : sliceMarks_)
+        if (text->isVisible()) texts << text->toPlainText();
     return texts;
 }
 
@@ -750,6 +790,7 @@ void TPageChart::Fit() {
     }
     PlaceCategoryLabels();
     PlaceMarks();
+    PlaceSliceMarks();
     fitting_ = false;
 }
 
