@@ -70,6 +70,7 @@ void TTrendFloat::ShowTrend(const std::vector<std::pair<QString, double>>& bars,
                             const std::vector<double>& second, const QStringList& labels) {
     TChartModel model = BarChartModel(titles_.bars, TSeriesKind::Bar, titles_.barSeries, WinColor(titles_.barColour));
     model.reversed = true;  // rows come newest first: the oldest at the left
+    model.valueFormat = U("#,##0.###%");
     model.series[0].points = LabelledPoints(bars);
     barChart_->SetModel(model);
     noTrend_->setVisible(first.empty());

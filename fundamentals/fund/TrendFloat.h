@@ -31,8 +31,8 @@ public:
     };
     TTrendFloat(const TTitles& titles, QWidget* parent);
 
-    // Shows the bars (label, value) and the two lines over `labels`; `trend` false shows the
-    // no-data picture instead of the lines.
+    // Shows the bars (label, value: a part in percent) and the two lines over `labels`; `trend`
+    // false shows the no-data picture instead of the lines.
     void ShowTrend(const std::vector<std::pair<QString, double>>& bars, const std::vector<double>& first,
                    const std::vector<double>& second, const QStringList& labels);
     // A report row's history: its `History` rows as bars of member `bar`, its `Trend` rows as the

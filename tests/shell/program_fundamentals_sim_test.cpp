@@ -2979,6 +2979,51 @@ TEST_F(FundamentalsHostsAgainstSimulator, MarkedPiesDrawEachSlicesPartOfThePie) 
     }
 }
 
+// The floats' value axes in their pages' pictures: the parts of the net assets ("#,##0.###%")
+// and the growth lines ("#,##0%") each with its "%".
+TEST_F(FundamentalsHostsAgainstSimulator, TrendFloatsLabelTheirValueAxesAsPercent) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    ASSERT_TRUE(roles.fund);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {roles.fund->code});
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+    struct Case {
+        int module;
+        const char* list;  // a click on its first row's name opens the float
+        const char* chart;
+    };
+    const Case cases[] = {
+        {45, "TLInfo", "chrProportion"},
+        {45, "TLInfo", "chrTrend"},
+        {34, "TLIndustry", "chrProportion"},
+        {34, "TLIndustry", "chrTrend"},
+    };
+    int shown = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.module) + " " + c.chart);
+        // A page shown again would fetch its data anew and close its float.
+        if (std::exchange(shown, c.module) != c.module)
+            f10->GoToModule(static_cast<std::uint8_t>(c.module), roles.fund->InnerCode());
+        QWidget* form = FilledForm(*f10, "TFundFrm", c.list);
+        ASSERT_NE(form, nullptr);
+        // The server's figures after the cached ones close the float: the user clicks again.
+        ASSERT_TRUE(shelltest::ProcessUntil(
+            [&] {
+                if (VisibleChild<QChartView>(form, c.chart)) return true;
+                ClickCell(*form, c.list, 0, 0);
+                return false;
+            },
+            30000));
+        SettleCharts();
+        QChartView* view = VisibleChild<QChartView>(form, c.chart);
+        ASSERT_NE(view, nullptr);
+        const QStringList ticks = drawncheck::DrawnLeftTexts(*view);
+        ASSERT_GE(ticks.size(), 2) << ticks.join(", ").toStdString();
+        for (const QString& tick : ticks) EXPECT_TRUE(tick.endsWith('%')) << ticks.join(", ").toStdString();
+    }
+}
+
 // Net values as wide as a real market's: the bars' figures and the value axis in their pictures
 // ("#0.####", "#,##0.####元"), never in scientific notation.
 TEST_F(FundamentalsHostsAgainstSimulator, WideNetValuesShowInTheirPicturesNotInScientificNotation) {
