@@ -2607,6 +2607,20 @@ void ClickCell(const QWidget& form, const char* name, int row, int column) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
+// Clicks a cell of the list `name` until the float it opens shows the chart `chart`: the
+// server's figures after the cached ones close a float, and the user clicks again.
+QChartView* OpenFloatChart(QWidget& form, const char* name, int row, int column, const char* chart) {
+    QChartView* view = nullptr;
+    shelltest::ProcessUntil(
+        [&] {
+            view = VisibleChild<QChartView>(&form, chart);
+            if (!view) ClickCell(form, name, row, column);
+            return view != nullptr;
+        },
+        30000);
+    return view;
+}
+
 // Clicks where the page draws nothing of its own: a free spot of the page, else beside it in the
 // scroll box that holds it.
 void ClickBesidePage(QWidget& page) {
@@ -2949,15 +2963,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, MarkedPiesDrawEachSlicesPartOfThePie) 
         f10->GoToModule(static_cast<std::uint8_t>(c.module), share->InnerCode());
         QWidget* form = FilledForm(*f10, "TStockFrm", c.list);
         ASSERT_NE(form, nullptr);
-        // The server's figures after the cached ones close the float: the user clicks again.
-        if (c.clickList)
-            ASSERT_TRUE(shelltest::ProcessUntil(
-                [&] {
-                    if (VisibleChild<QChartView>(form, c.chart)) return true;
-                    ClickCell(*form, c.clickList, c.row, c.column);
-                    return false;
-                },
-                30000));
+        if (c.clickList) ASSERT_NE(OpenFloatChart(*form, c.clickList, c.row, c.column, c.chart), nullptr);
         SettleCharts();
         auto* view = VisibleChild<QChartView>(form, c.chart);
         ASSERT_NE(view, nullptr);
@@ -3007,14 +3013,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TrendFloatsLabelTheirValueAxesAsPercen
             f10->GoToModule(static_cast<std::uint8_t>(c.module), roles.fund->InnerCode());
         QWidget* form = FilledForm(*f10, "TFundFrm", c.list);
         ASSERT_NE(form, nullptr);
-        // The server's figures after the cached ones close the float: the user clicks again.
-        ASSERT_TRUE(shelltest::ProcessUntil(
-            [&] {
-                if (VisibleChild<QChartView>(form, c.chart)) return true;
-                ClickCell(*form, c.list, 0, 0);
-                return false;
-            },
-            30000));
+        ASSERT_NE(OpenFloatChart(*form, c.list, 0, 0, c.chart), nullptr);
         SettleCharts();
         QChartView* view = VisibleChild<QChartView>(form, c.chart);
         ASSERT_NE(view, nullptr);
