@@ -69,7 +69,10 @@ TDebt_ZZ_FEBDFrame::TDebt_ZZ_FEBDFrame() {
     model.margins = QMargins(5, 0, 5, 0);
     model.legend = true;
     model.legendSide = Qt::AlignRight;
-    model.valueFormat = QStringLiteral("0%");
+    model.legendColour = WinColor(kColorBase);
+    model.legendBoxWidth = 10;
+    model.legendRows = 11;
+    model.valueFormat = QStringLiteral("#,##0%");
     for (const TBarPart& part : kParts)
         model.series.push_back({TSeriesKind::PercentBar, QString::fromUtf8(part.title), WinColor(part.colour), {}});
     chart_ = new TPageChart(model, pnlChart_);

@@ -57,6 +57,14 @@ TListPagePlan TopHoldersPlan() {
     return plan;
 }
 
+// The capital pie's legend on the page's ground, with boxes 20 pixels wide.
+TChartModel FundInTotalPieModel() {
+    TChartModel model = InTotalPieModel(U("占总股本比例"), U("前十大持有人在总份额中比例"));
+    model.legendColour = WinColor(kColorBase);
+    model.legendBoxWidth = 20;
+    return model;
+}
+
 TF10ListView* NewTopHoldersList(QWidget* parent, const char* name, const std::vector<TColumnPlan>& columns) {
     TF10ListView* list = NewHolderList(parent, name, columns);
     list->SetHeaderColour(15987699);
@@ -76,7 +84,7 @@ TFundSDCYFrame::TFundSDCYFrame() : TListPage(TopHoldersPlan()) {
     chrTop10_ = new TPageChart(PieChartModel(U("占10大股东比例"), U("前十大持有人持有比例比较")), pies);
     chrTop10_->setObjectName("chrTop10");
     chrTop10_->setGeometry(10, kHeading, kHistoryChartWidth, 170);
-    chrTop10InTotal_ = new TPageChart(InTotalPieModel(U("占总股本比例"), U("前十大持有人在总份额中比例")), pies);
+    chrTop10InTotal_ = new TPageChart(FundInTotalPieModel(), pies);
     chrTop10InTotal_->setObjectName("chrTop10InTotal");
     chrTop10InTotal_->setGeometry(kWidth / 2, kHeading, kWidth / 2 - 10, 170);
     chrTop10_->OnPointClicked = [this](int slice) { ClickSlice(slice); };

@@ -90,6 +90,8 @@ TFundCPTJFrame::TFundCPTJFrame() : TListPage(TradingPlan()) {
     charts->setObjectName("pnlChart");
     TChartModel pie = SharesPieModel({});
     pie.legendFont = 12;
+    pie.legendColour = WinColor(kColorBase);
+    pie.legendBoxWidth = 10;
     pieChart_ = new TPageChart(pie, charts);
     pieChart_->setObjectName("chrPercent");
     pieChart_->setGeometry(0, 0, width, 224);

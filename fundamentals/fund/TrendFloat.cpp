@@ -21,6 +21,7 @@ TChartModel GrowthLinesModel(const QString& title, const QString& first, const Q
     model.title = title;
     model.reversed = true;  // rows come newest first: the oldest at the left
     model.legend = true;
+    model.legendSide = Qt::AlignTop;
     model.valueFormat = U("#,##0%");
     TChartSeries one{TSeriesKind::Line, first, WinColor(255), {}};
     TChartSeries two{TSeriesKind::Line, second, WinColor(0xFF0000), {}};
@@ -69,6 +70,7 @@ void TTrendFloat::ShowTrend(const std::vector<std::pair<QString, double>>& bars,
                             const std::vector<double>& second, const QStringList& labels) {
     TChartModel model = BarChartModel(titles_.bars, TSeriesKind::Bar, titles_.barSeries, WinColor(titles_.barColour));
     model.reversed = true;  // rows come newest first: the oldest at the left
+    model.valueFormat = U("#,##0.###%");
     model.series[0].points = LabelledPoints(bars);
     barChart_->SetModel(model);
     noTrend_->setVisible(first.empty());

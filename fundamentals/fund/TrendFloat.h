@@ -16,7 +16,7 @@ class QLabel;
 namespace corvane {
 
 // Two lines relative to their oldest row (the last), in percent, the first red and the second
-// blue, the oldest at the left; no line at all when either base is 0.
+// blue, the oldest at the left, their legend on top; no line at all when either base is 0.
 TChartModel GrowthLinesModel(const QString& title, const QString& first, const QString& second,
                              const std::vector<double>& a, const std::vector<double>& b, const QStringList& labels);
 
@@ -31,8 +31,8 @@ public:
     };
     TTrendFloat(const TTitles& titles, QWidget* parent);
 
-    // Shows the bars (label, value) and the two lines over `labels`; `trend` false shows the
-    // no-data picture instead of the lines.
+    // Shows the bars (label, value: a part in percent) and the two lines over `labels`; `trend`
+    // false shows the no-data picture instead of the lines.
     void ShowTrend(const std::vector<std::pair<QString, double>>& bars, const std::vector<double>& first,
                    const std::vector<double>& second, const QStringList& labels);
     // A report row's history: its `History` rows as bars of member `bar`, its `Trend` rows as the

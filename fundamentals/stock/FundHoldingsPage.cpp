@@ -117,6 +117,7 @@ TJJCCFrame::TJJCCFrame() {
     foot->setGeometry(8, kChartsHeight - 20, kHistoryWidth, 20);
     TChartModel percentPie = PieChartModel(U("占流通A股比例图"));
     percentPie.legend = true;
+    percentPie.valueMarks = true;
     chrPercent_ = new TPageChart(percentPie, RzPanel1_);
     chrPercent_->setObjectName("chrPercent");
     chrPercent_->setGeometry(kHistoryWidth, 0, kWidth - kHistoryWidth, kChartsHeight);

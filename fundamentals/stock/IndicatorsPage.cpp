@@ -271,7 +271,9 @@ TCWZBFrame::TCWZBFrame(std::string_view area) {
     historyFoot_ = new QLabel(pnlHistory_);
     historyFoot_->setObjectName("chrHistoryFoot");
     historyFoot_->setAlignment(Qt::AlignCenter);
-    chrNow_ = new TPageChart(PieChartModel(U("当期数据所占比例")), pnlFloat_);
+    TChartModel now = PieChartModel(U("当期数据所占比例"));
+    now.valueMarks = true;
+    chrNow_ = new TPageChart(now, pnlFloat_);
     chrNow_->setObjectName("chrNow");
     auto* close = new QToolButton(pnlFloat_);
     close->setObjectName("pnlFloatBottom");

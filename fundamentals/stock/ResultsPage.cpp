@@ -194,6 +194,7 @@ TYJZKFrame::TYJZKFrame(std::string_view area) {
     TChartModel quarters = PieChartModel(QStringLiteral("各季度利润构成情况"));
     quarters.legend = true;
     quarters.legendFont = 12;
+    quarters.legendColour = WinColor(kColorNote);
     chrQuarter_ = new TPageChart(quarters, pnlQuarter_);
     chrQuarter_->setObjectName("chrQuarter");
     chrQuarter_->setGeometry(181, 24, 385 - 181, 216 - 24 - 26);

@@ -2584,6 +2584,20 @@ void SettleCharts() {
     }
 }
 
+// The viewer's form `form` once its list `list` shows the figures of its first row; none when
+// they do not come.
+QWidget* FilledForm(TF10ChildForm& f10, const char* form, const char* list) {
+    QWidget* shown = nullptr;
+    const bool filled = shelltest::ProcessUntil(
+        [&] {
+            shown = f10.Panel()->findChild<QWidget*>(form);
+            auto* rows = shown && shown->isVisible() ? VisibleChild<QTreeWidget>(shown, list) : nullptr;
+            return rows && rows->topLevelItemCount() > 0 && !rows->topLevelItem(0)->text(1).isEmpty();
+        },
+        30000);
+    return filled ? shown : nullptr;
+}
+
 // Clicks a cell of the visible list `name` below `form`, as the mouse does.
 void ClickCell(const QWidget& form, const char* name, int row, int column) {
     auto* list = VisibleChild<QTreeWidget>(&form, name);
@@ -2591,6 +2605,20 @@ void ClickCell(const QWidget& form, const char* name, int row, int column) {
     ASSERT_LT(row, list->topLevelItemCount()) << name;
     const QRect cell = list->visualRect(list->model()->index(row, column));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// Clicks a cell of the list `name` until the float it opens shows the chart `chart`: the
+// server's figures after the cached ones close a float, and the user clicks again.
+QChartView* OpenFloatChart(QWidget& form, const char* name, int row, int column, const char* chart) {
+    QChartView* view = nullptr;
+    shelltest::ProcessUntil(
+        [&] {
+            view = VisibleChild<QChartView>(&form, chart);
+            if (!view) ClickCell(form, name, row, column);
+            return view != nullptr;
+        },
+        30000);
+    return view;
 }
 
 // Clicks where the page draws nothing of its own: a free spot of the page, else beside it in the
@@ -2781,14 +2809,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, ChartsDrawWholeLabelsEveryLegendEntryA
         for (const Page& page : s.pages) {
             SCOPED_TRACE(page.caption);
             f10->GoToModule(static_cast<std::uint8_t>(page.module), s.security->InnerCode());
-            QWidget* form = nullptr;
-            ASSERT_TRUE(shelltest::ProcessUntil(
-                [&] {
-                    form = f10->Panel()->findChild<QWidget*>(s.form);
-                    auto* list = form && form->isVisible() ? VisibleChild<QTreeWidget>(form, page.list) : nullptr;
-                    return list && list->topLevelItemCount() > 0 && !list->topLevelItem(0)->text(1).isEmpty();
-                },
-                30000));
+            QWidget* form = FilledForm(*f10, s.form, page.list);
+            ASSERT_NE(form, nullptr);
             SettleCharts();
             const auto check = [&](const char* when) {
                 SettleCharts();
@@ -2825,6 +2847,180 @@ TEST_F(FundamentalsHostsAgainstSimulator, ChartsDrawWholeLabelsEveryLegendEntryA
     const auto findings = drawncheck::ChartFindings(fund);
     ASSERT_FALSE(findings.empty());
     for (const auto& f : findings) EXPECT_TRUE(f.what.contains(QStringLiteral("beside row"))) << f.what.toStdString();
+}
+
+// Each legend drawn where its page places it, on its ground, with colour boxes of the page's
+// width and its entries in the page's order: read from the chart's drawn items and pixels.
+TEST_F(FundamentalsHostsAgainstSimulator, LegendsDrawnWhereAndAsTheirPagesDeclareThem) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    ASSERT_TRUE(roles.fund && roles.convertibleBond);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {roles.fund->code, roles.convertibleBond->code});
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+
+    const QColor pageGround(0xFA, 0xFA, 0xFA), floatGround(0xEB, 0xEB, 0xEB);
+    struct Case {
+        const sim::SampleSecurity* security;
+        const char* form;
+        int module;
+        const char* list;  // filled once the page has its data
+        int clickRow;      // a click on this row's first cell opens the chart's float; -1: none
+        const char* chart;
+        Qt::Alignment side;       // where the legend lies beside the plot area
+        QColor ground;            // under the entries; invalid: not checked
+        int boxWidth;             // the colour boxes' width; 0: not checked
+        bool holdersInRankOrder;  // plain labels, the first holder first and "其他" last
+    };
+    const Case cases[] = {
+        {sample_.Find("600000", 1), "TStockFrm", 2, "tlTop10Holder", -1, "chrTop10InTotal", Qt::AlignLeft, {}, 0, true},
+        {sample_.Find("600000", 1), "TStockFrm", 7, "TLProfits", 0, "chrQuarter", Qt::AlignBottom, floatGround, 0,
+         false},
+        {roles.fund, "TFundFrm", 41, "tlTop10Holder", -1, "chrTop10InTotal", Qt::AlignLeft, pageGround, 20, true},
+        {roles.fund, "TFundFrm", 47, "TLInfo", -1, "chrPercent", Qt::AlignRight, pageGround, 10, false},
+        {roles.fund, "TFundFrm", 45, "TLInfo", -1, "LineChart", Qt::AlignTop, {}, 0, false},
+        {roles.fund, "TFundFrm", 45, "TLInfo", 0, "chrTrend", Qt::AlignTop, {}, 0, false},
+        {roles.fund, "TFundFrm", 34, "TLIndustry", 0, "chrTrend", Qt::AlignTop, {}, 0, false},
+        {roles.convertibleBond, "TDebt_ZZForm", 88, "TLDetail", -1, "Chart", Qt::AlignRight, pageGround, 10, false},
+    };
+    const Case* shown = nullptr;
+    for (const Case& c : cases) {
+        ASSERT_NE(c.security, nullptr);
+        SCOPED_TRACE(c.security->code + " " + std::to_string(c.module) + " " + c.chart);
+        // A page shown again would fetch its data anew and close its float.
+        if (!shown || shown->security != c.security || shown->module != c.module)
+            f10->GoToModule(static_cast<std::uint8_t>(c.module), c.security->InnerCode());
+        shown = &c;
+        QWidget* form = FilledForm(*f10, c.form, c.list);
+        ASSERT_NE(form, nullptr);
+        if (c.clickRow >= 0) ClickCell(*form, c.list, c.clickRow, 0);
+        SettleCharts();
+        auto* view = VisibleChild<QChartView>(form, c.chart);
+        ASSERT_NE(view, nullptr);
+        const auto findings = drawncheck::ChartFindings(form);  // nothing over the title or the axes
+        EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+        const auto entries = drawncheck::DrawnLegendEntries(*view);
+        ASSERT_FALSE(entries.empty());
+        const QRectF plot = view->mapFromScene(view->chart()->plotArea()).boundingRect();
+        const QImage picture = view->grab().toImage();
+        for (const drawncheck::TDrawnLegendEntry& entry : entries) {
+            SCOPED_TRACE(entry.text.toStdString());
+            ASSERT_FALSE(entry.box.isNull());
+            const QRectF whole = entry.rect | entry.box;
+            if (c.side == Qt::AlignLeft) EXPECT_LE(whole.right(), plot.left() + 1);
+            if (c.side == Qt::AlignRight) EXPECT_GE(whole.left(), plot.right() - 1);
+            if (c.side == Qt::AlignTop) EXPECT_LE(whole.bottom(), plot.top() + 1);
+            if (c.side == Qt::AlignBottom) EXPECT_GE(whole.top(), plot.bottom() - 1);
+            if (c.boxWidth > 0) EXPECT_NEAR(entry.box.width(), c.boxWidth, 1.5);
+            // Just right of the text lies the legend's ground.
+            const QPoint beside(static_cast<int>(entry.rect.right()) + 4, static_cast<int>(entry.rect.center().y()));
+            if (c.ground.isValid())
+                EXPECT_EQ(picture.pixelColor(beside).name().toStdString(), c.ground.name().toStdString());
+        }
+        if (c.holdersInRankOrder) {
+            QStringList drawn;
+            for (const auto& entry : entries) drawn << entry.text;
+            auto* pie = qobject_cast<QPieSeries*>(view->chart()->series().value(0));
+            ASSERT_NE(pie, nullptr);
+            QStringList labels;
+            for (const QPieSlice* slice : pie->slices()) labels.prepend(slice->label());
+            EXPECT_EQ(drawn, labels);
+            EXPECT_EQ(drawn.value(0).right(1), QStringLiteral("1"));
+            EXPECT_EQ(drawn.value(drawn.size() - 1), QStringLiteral("其他"));
+        }
+        Save(view->grab().toImage(),
+             "legend-" + c.security->code + "-" + std::to_string(c.module) + "-" + c.chart + ".png");
+    }
+}
+
+// The pies whose pages mark their slices: each slice's part of the pie drawn beside it, two
+// decimals at most ("##0.##%"), the marks apart from each other and inside the chart.
+TEST_F(FundamentalsHostsAgainstSimulator, MarkedPiesDrawEachSlicesPartOfThePie) {
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+    const sim::SampleSecurity* share = sample_.Find("600000", 1);
+    ASSERT_NE(share, nullptr);
+    struct Case {
+        int module;
+        const char* list;       // filled once the page has its data
+        const char* clickList;  // a click on its cell opens the pie's float; none: the pie is on the page
+        int row, column;
+        const char* chart;
+    };
+    const Case cases[] = {
+        {6, "TLFunds", nullptr, 0, 0, "chrPercent"},
+        {15, "TLylzk", "TLzczk", 0, 1, "chrNow"},  // 股东权益比: its share of the whole, and its history
+    };
+    const auto part = [](double percent) {
+        QString text = QString::number(percent, 'f', 2);
+        while (text.endsWith('0')) text.chop(1);
+        if (text.endsWith('.')) text.chop(1);
+        return text + '%';
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chart);
+        f10->GoToModule(static_cast<std::uint8_t>(c.module), share->InnerCode());
+        QWidget* form = FilledForm(*f10, "TStockFrm", c.list);
+        ASSERT_NE(form, nullptr);
+        if (c.clickList) ASSERT_NE(OpenFloatChart(*form, c.clickList, c.row, c.column, c.chart), nullptr);
+        SettleCharts();
+        auto* view = VisibleChild<QChartView>(form, c.chart);
+        ASSERT_NE(view, nullptr);
+        auto* pie = qobject_cast<QPieSeries*>(view->chart()->series().value(0));
+        ASSERT_TRUE(pie && pie->count() > 0);
+        QStringList parts;
+        const QPieSlice* largest = pie->slices().front();
+        for (const QPieSlice* slice : pie->slices()) {
+            parts << part(slice->percentage() * 100);
+            if (slice->value() > largest->value()) largest = slice;
+        }
+        const QStringList drawn = drawncheck::DrawnPlotTexts(*view);
+        EXPECT_TRUE(drawn.contains(part(largest->percentage() * 100))) << drawn.join(", ").toStdString();
+        if (pie->count() <= 2) EXPECT_EQ(drawn.size(), pie->count()) << drawn.join(", ").toStdString();
+        for (const QString& mark : drawn) EXPECT_TRUE(parts.contains(mark)) << mark.toStdString();
+        const auto findings = drawncheck::ChartFindings(form);
+        EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+        Save(view->grab().toImage(), std::string("marks-") + c.chart + ".png");
+    }
+}
+
+// The floats' value axes in their pages' pictures: the parts of the net assets ("#,##0.###%")
+// and the growth lines ("#,##0%") each with its "%".
+TEST_F(FundamentalsHostsAgainstSimulator, TrendFloatsLabelTheirValueAxesAsPercent) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    ASSERT_TRUE(roles.fund);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {roles.fund->code});
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+    struct Case {
+        int module;
+        const char* list;  // a click on its first row's name opens the float
+        const char* chart;
+    };
+    const Case cases[] = {
+        {45, "TLInfo", "chrProportion"},
+        {45, "TLInfo", "chrTrend"},
+        {34, "TLIndustry", "chrProportion"},
+        {34, "TLIndustry", "chrTrend"},
+    };
+    int shown = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.module) + " " + c.chart);
+        // A page shown again would fetch its data anew and close its float.
+        if (std::exchange(shown, c.module) != c.module)
+            f10->GoToModule(static_cast<std::uint8_t>(c.module), roles.fund->InnerCode());
+        QWidget* form = FilledForm(*f10, "TFundFrm", c.list);
+        ASSERT_NE(form, nullptr);
+        ASSERT_NE(OpenFloatChart(*form, c.list, 0, 0, c.chart), nullptr);
+        SettleCharts();
+        QChartView* view = VisibleChild<QChartView>(form, c.chart);
+        ASSERT_NE(view, nullptr);
+        const QStringList ticks = drawncheck::DrawnLeftTexts(*view);
+        ASSERT_GE(ticks.size(), 2) << ticks.join(", ").toStdString();
+        for (const QString& tick : ticks) EXPECT_TRUE(tick.endsWith('%')) << ticks.join(", ").toStdString();
+    }
 }
 
 // Net values as wide as a real market's: the bars' figures and the value axis in their pictures

@@ -487,6 +487,46 @@ QStringList DrawnLegend(const QChartView& chart) {
     return Ordered(legend, false);
 }
 
+std::vector<TDrawnLegendEntry> DrawnLegendEntries(const QChartView& chart) {
+    std::vector<TDrawnLegendEntry> entries;
+    std::vector<const QGraphicsRectItem*> boxes;
+    for (QGraphicsItem* item : chart.items())
+        if (const auto* box = dynamic_cast<const QGraphicsRectItem*>(item);
+            box && box->isVisible() && box->data(kLegendKey).toString() == QStringLiteral("legend"))
+            boxes.push_back(box);
+    for (const TDrawnText& t : DrawnTexts(chart)) {
+        if (!t.legend) continue;
+        TDrawnLegendEntry entry{t.text, t.rect, {}, {}};
+        // The entry's box: the nearest one left of the text on its line.
+        double gap = 1e9;
+        for (const QGraphicsRectItem* box : boxes) {
+            const QRectF rect = chart.mapFromScene(box->mapToScene(box->rect())).boundingRect();
+            const double apart = t.rect.left() - rect.right();
+            if (apart < -kSlack || apart >= gap ||
+                std::abs(rect.center().y() - t.rect.center().y()) > t.rect.height() / 2)
+                continue;
+            gap = apart;
+            entry.box = rect;
+            entry.colour = box->brush().color();
+        }
+        entries.push_back(entry);
+    }
+    std::sort(entries.begin(), entries.end(), [](const TDrawnLegendEntry& a, const TDrawnLegendEntry& b) {
+        const double ax = a.box.isNull() ? a.rect.left() : a.box.left(),
+                     bx = b.box.isNull() ? b.rect.left() : b.box.left();
+        return std::abs(ax - bx) > 2 ? ax < bx : a.rect.center().y() < b.rect.center().y();
+    });
+    return entries;
+}
+
+QStringList DrawnPlotTexts(const QChartView& chart) {
+    const QRectF plot = chart.mapFromScene(chart.chart()->plotArea()).boundingRect();
+    std::vector<TDrawnText> inside;
+    for (const TDrawnText& t : DrawnTexts(chart))
+        if (!t.legend && plot.contains(t.rect.center())) inside.push_back(t);
+    return Ordered(inside, false);
+}
+
 QStringList DrawnBottomTexts(const QChartView& chart) {
     const QRectF plot = chart.mapFromScene(chart.chart()->plotArea()).boundingRect();
     std::vector<TDrawnText> below;

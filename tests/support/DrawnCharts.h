@@ -19,6 +19,8 @@
 // Self-contained: Qt Widgets and Qt Charts only, so a test of any program can call it.
 #pragma once
 
+#include <QColor>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -44,6 +46,21 @@ QString FindingsText(const std::vector<TChartFinding>& findings);
 
 // The texts of a chart's legend as drawn, top to bottom, then left to right.
 QStringList DrawnLegend(const QChartView& chart);
+
+// An entry of a legend that a chart draws itself, in the view's coordinates: its text, the
+// text's box, and the colour box beside it with its colour.
+struct TDrawnLegendEntry {
+    QString text;
+    QRectF rect;
+    QRectF box;
+    QColor colour;
+};
+// Such a legend's entries by their left edge, then top to bottom: down each column of a legend
+// beside the chart, then the next column.
+std::vector<TDrawnLegendEntry> DrawnLegendEntries(const QChartView& chart);
+
+// The texts drawn inside the plot area (the marks), top to bottom.
+QStringList DrawnPlotTexts(const QChartView& chart);
 
 // The texts drawn under the plot area (the bottom axis's labels and title), left to right.
 QStringList DrawnBottomTexts(const QChartView& chart);

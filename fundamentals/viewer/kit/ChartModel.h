@@ -49,7 +49,7 @@ struct TChartModel {
     QString foot;            // bars and lines: the category axis's title; a pie: the text under it
     QStringList categories;  // the category labels; empty: the labels of the longest series' points
     bool categoryLabels = true;
-    bool valueMarks = false;  // each bar labelled with its value
+    bool valueMarks = false;  // each bar labelled with its value; each slice of a pie with its part of the pie
     QString markFormat = QStringLiteral("#,##0.###");  // the value marks' FormatFloat picture
     double barWidth = 0.5;    // of a category's room
     bool legend = false;
@@ -58,6 +58,7 @@ struct TChartModel {
     bool legendShares = false;  // a pie's legend gives each slice's part of the pie after its label
     QColor legendColour;        // the legend's ground; invalid: the chart's
     int legendRows = 0;         // a legend under or over the chart: at most this many rows; 0: as many as it needs
+    int legendBoxWidth = 0;     // the colour boxes' width in pixels; 0: square, as high as the text
     int legendFont = 11;        // pixels
     QMargins margins{4, 4, 4, 4};
 };

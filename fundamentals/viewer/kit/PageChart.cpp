@@ -32,6 +32,8 @@ constexpr int kLabelRoom = 12;  // around a value label's text: the axis's paddi
 constexpr int kLabelGap = 6;    // between two category labels side by side
 constexpr int kCategoryPadding = 5;  // between the plot and its category labels
 constexpr int kSmallestLegendFont = 9;
+constexpr double kMarkedPieSize = 0.6;  // of the plot area, leaving room around the pie for its marks
+constexpr int kLegendGap = 6;        // between a legend over the plot area and its top value label
 constexpr QChar kInvisible(0x200B);  // drawn as nothing: the category axis's one label, keeping the labels' room
 
 bool IsBars(TSeriesKind kind) { return kind != TSeriesKind::Pie && kind != TSeriesKind::Line; }
@@ -220,6 +222,8 @@ void TPageChart::Build() {
     chart->removeAllSeries();
     for (const TMark& mark : marks_) delete mark.text;
     marks_.clear();
+    for (const auto& [slice, text] : sliceMarks_) delete text;
+    sliceMarks_.clear();
     for (QGraphicsTextItem* text : categoryTexts_) delete text;
     categoryTexts_.clear();
     categoryLabels_.clear();
@@ -239,6 +243,13 @@ void TPageChart::Build() {
                 // An invalid colour leaves the slice the chart's own.
                 if (p.colour.isValid()) slice->setColor(p.colour);
                 slice->setLabelFont(ViewerFont());
+            }
+            if (model_.valueMarks) {
+                // Under the marks' room the pie keeps to the middle of the plot area.
+                pie->setPieSize(kMarkedPieSize);
+                for (QPieSlice* slice : pie->slices())
+                    sliceMarks_.emplace_back(
+                        slice, NewChartText(chart, PieShareText(slice->percentage() * 100), kAxisFont, "mark"));
             }
             connect(pie, &QPieSeries::clicked, this, [this, pie](QPieSlice* slice) {
                 if (OnPointClicked) OnPointClicked(static_cast<int>(pie->slices().indexOf(slice)));
@@ -362,9 +373,39 @@ void TPageChart::PlaceMarks() {
     }
 }
 
+void TPageChart::PlaceSliceMarks() {
+    if (sliceMarks_.empty()) return;
+    const QRectF plot = chart()->plotArea();
+    const double radius = std::min(plot.width(), plot.height()) / 2 * kMarkedPieSize;
+    const QPointF centre = plot.center();
+    std::vector<QRectF> placed;
+    for (const auto& [slice, text] : sliceMarks_) {
+        // Beside the middle of its slice's arc, outward; a mark that would lie on another, or
+        // reach past the plot area, moves out along its ray, and is left out where it still does.
+        const double angle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
+        const QSizeF size = text->boundingRect().size();
+        const QPointF ray(std::sin(angle), -std::cos(angle));
+        QRectF box;
+        bool fits = false;
+        for (double out = radius + 3; !fits && out < radius + 3 + 3 * size.height(); out += 3) {
+            box = QRectF(QPointF(), size);
+            box.moveCenter(centre + ray * out + QPointF(ray.x() * size.width() / 2, ray.y() * size.height() / 2));
+            fits = plot.contains(box) && std::none_of(placed.begin(), placed.end(), [&box](const QRectF& other) {
+                       return box.intersects(other.adjusted(-1, -1, 1, 1));
+                   });
+        }
+        text->setVisible(fits && slice->value() > 0);
+        if (!text->isVisible()) continue;
+        placed.push_back(box);
+        text->setPos(box.topLeft());
+    }
+}
+
 QStringList TPageChart::MarkTexts() const {
     QStringList texts;
     for (const TMark& mark : marks_) texts << mark.text->toPlainText();
+    for (const auto& [slice, text] : sliceMarks_)
+        if (text->isVisible()) texts << text->toPlainText();
     return texts;
 }
 
@@ -460,9 +501,10 @@ double TPageChart::PlaceLegend() {
         const QFontMetrics metrics(font);
         const double pitch = metrics.height() + 2;
         const double box = metrics.height() - 4;
+        const double boxWidth = model_.legendBoxWidth > 0 ? model_.legendBoxWidth : box;
         std::vector<double> widths;
         for (const TLegendItem& item : legend_)
-            widths.push_back(box + 4 + metrics.horizontalAdvance(item.text->toPlainText()) + 10);
+            widths.push_back(boxWidth + 4 + metrics.horizontalAdvance(item.text->toPlainText()) + 10);
         const auto n = static_cast<int>(legend_.size());
         std::vector<QPointF> at;
         double width = 0, height = 0;
@@ -519,12 +561,16 @@ double TPageChart::PlaceLegend() {
             item.box->setVisible(item.text->isVisible());
             if (!item.text->isVisible()) continue;
             const QPointF p = at[static_cast<std::size_t>(i)];
-            item.box->setRect(p.x(), p.y() + (pitch - box) / 2, box, box);
+            item.box->setPos(0, 0);
+            item.box->setRect(p.x(), p.y() + (pitch - box) / 2, boxWidth, box);
             item.text->setFont(font);
-            item.text->setPos(p.x() + box + 4, p.y() + (pitch - metrics.height()) / 2);
+            item.text->setPos(p.x() + boxWidth + 4, p.y() + (pitch - metrics.height()) / 2);
             ground |= QRectF(p, QSizeF(widths[static_cast<std::size_t>(i)], pitch));
         }
-        if (legendGround_) legendGround_->setRect(ground.adjusted(-2, -1, 2, 1));
+        if (legendGround_) {
+            legendGround_->setPos(0, 0);
+            legendGround_->setRect(ground.adjusted(-2, -1, 2, 1));
+        }
         return side ? width + 4 : height + 2;
     }
 }
@@ -676,14 +722,13 @@ void TPageChart::Fit() {
     // else in the margin on its side.
     const int legend = static_cast<int>(std::ceil(PlaceLegend()));
     const bool side = model_.legendSide & (Qt::AlignLeft | Qt::AlignRight);
+    const bool top = !side && (model_.legendSide & Qt::AlignTop);
     QMargins margins = model_.margins;
-    if (legend > 0 && (categoryAxis_ || !side)) {
+    if (legend > 0 && (categoryAxis_ || !side) && !top) {
         if (model_.legendSide & Qt::AlignLeft)
             margins.setLeft(margins.left() + legend);
         else if (model_.legendSide & Qt::AlignRight)
             margins.setRight(margins.right() + legend);
-        else if (model_.legendSide & Qt::AlignTop)
-            margins.setTop(margins.top() + legend);
         else
             margins.setBottom(margins.bottom() + legend);
     }
@@ -710,6 +755,19 @@ void TPageChart::Fit() {
         chart->setPlotArea(QRectF(plot.left(), span->first, plot.width(), span->second - span->first));
         ActivateLayout(chart);
     }
+    if (legend > 0 && top) {
+        // Under the title, however many lines it takes: the plot area gives up its top.
+        QRectF plot = chart->plotArea();
+        const double down = plot.top() - legend_.front().box->sceneBoundingRect().top() + 2;
+        for (const TLegendItem& item : legend_) {
+            item.box->moveBy(0, down);
+            item.text->moveBy(0, down);
+        }
+        if (legendGround_) legendGround_->moveBy(0, down);
+        plot.setTop(plot.top() + legend + kLegendGap);
+        chart->setPlotArea(plot);
+        ActivateLayout(chart);
+    }
     if (categoryAxis_) {
         // Labels that fit whole: fewer of them where the room is short. Twice, as the plot area
         // follows the value labels' width.
@@ -732,6 +790,7 @@ void TPageChart::Fit() {
     }
     PlaceCategoryLabels();
     PlaceMarks();
+    PlaceSliceMarks();
     fitting_ = false;
 }
 

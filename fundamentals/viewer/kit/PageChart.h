@@ -21,6 +21,7 @@ class QGraphicsRectItem;
 class QGraphicsTextItem;
 class QLineSeries;
 class QPieSeries;
+class QPieSlice;
 class QTreeWidget;
 
 namespace corvane {
@@ -52,7 +53,7 @@ public:
     std::pair<double, double> ValueRange() const;
     QStringList ValueLabels() const;
     QStringList CategoryLabels() const;
-    QStringList MarkTexts() const;  // the bars' value marks, series by series
+    QStringList MarkTexts() const;  // the bars' value marks, series by series; the pie's drawn marks
     QStringList LegendTexts() const;
     QString Foot() const { return model_.foot; }
 
@@ -81,6 +82,7 @@ private:
     void Build();
     void BuildAxes(bool anySeries, bool bars);
     void PlaceMarks();
+    void PlaceSliceMarks();
     void PlaceCategoryLabels();
     void BuildLegend();
     void Fit();
@@ -107,6 +109,7 @@ private:
     std::vector<TLegendItem> legend_;
     QGraphicsRectItem* legendGround_ = nullptr;
     std::vector<TMark> marks_;
+    std::vector<std::pair<QPieSlice*, QGraphicsTextItem*>> sliceMarks_;
     std::vector<std::pair<int, QString>> categoryLabels_;  // (place, label) of the labels drawn
     std::vector<QGraphicsTextItem*> categoryTexts_;
     bool horizontal_ = false;  // bars lie along the rows: the categories on the left
