@@ -54,9 +54,12 @@
 #include "quote/shell/ProgramStart.h"
 #include "quote/shell/fundamentals/FundamentalsHost.h"
 #include "quote/shell/info/MessageList.h"
+#include "shell/ClientOnDesktop.h"
+#include "shell/OnDesktop.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "support/DrawnCheck.h"
+#include "support/x11/XKeys.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/SessionHandlers.h"
@@ -705,6 +708,51 @@ TEST_P(WalkAgainstSimulators, EveryTextShowsWholeAndEveryFloatInsideItsPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Legs, WalkAgainstSimulators, testing::ValuesIn(kLegs),
+                         [](const testing::TestParamInfo<TLeg>& leg) { return std::string(leg.param.name); });
+
+// The client leg on a private desktop, as the X server shows the client and with the keys and
+// clicks it sends: what mechanisms every window shares must keep showing, each broken once by a
+// change that the offscreen walk did not see. A served headline in the bulletin line after the
+// login, the chart's keys after a text note's box closes, a dialog in front of the windows that
+// stay on top.
+class ClientLegOnDesktop : public WalkAgainstSimulators {
+protected:
+    xtest::TXInput input_{shelltest::DesktopDisplay()};
+    shelltest::TModalRunner modal_;
+};
+
+TEST_P(ClientLegOnDesktop, TheSharedMechanismsKeepTheirOutcomesOnScreen) {
+    ASSERT_FALSE(shelltest::DesktopDisplay().empty());
+    ASSERT_TRUE(input_.Connected());
+    StartAndLogIn();
+    if (HasFatalFailure()) return;
+    TfrmMain& window = *program_->MainWindow();
+    {
+        SCOPED_TRACE("the bulletin line after the login");
+        shelltest::ExpectServedHeadlineOnScreen(window,
+                                                QStringLiteral("[09:30]") + QString::fromStdString(infoFiles_.firstHeadlineTitle));
+    }
+    {
+        SCOPED_TRACE("a text note on the K-lines");
+        window.Action(QStringLiteral("actShowGrid"))->trigger();
+        ASSERT_TRUE(shelltest::ProcessUntil(
+            [&] { return GetControlCenter()->CurrentView() == cwtGrid && shelltest::ActiveView(window); }));
+        TfrmGraph* chart = shelltest::OpenKLines(input_, window, sample_, "600000");
+        ASSERT_NE(chart, nullptr) << input_.Failure().toStdString();
+        shelltest::ExpectTheChartTakesTheKeysAgainAfterATextNote(input_, window, *chart);
+    }
+    {
+        SCOPED_TRACE("a dialog over the windows that stay on top");
+        shelltest::ExpectADialogInFrontOfTheWindowsThatStayOnTop(input_, modal_, window);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Legs, ClientLegOnDesktop, testing::ValuesIn([] {
+                             std::vector<TLeg> client;
+                             for (const TLeg& leg : kLegs)
+                                 if (leg.clientWindows) client.push_back(leg);
+                             return client;
+                         }()),
                          [](const testing::TestParamInfo<TLeg>& leg) { return std::string(leg.param.name); });
 
 }  // namespace
