@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ private:
 
 // The times a thread of this process gave up the processor to wait (each ends in a wake-up).
 long WaitsOf(long tid) {
-    std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
+    std::istringstream status(shelltest::ProcText("/proc/self/task/" + std::to_string(tid) + "/status"));
     for (std::string line; std::getline(status, line);)
         if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(line.find(':') + 1));
     return -1;
@@ -74,7 +75,7 @@ long WaitsOf(long tid) {
 // The thread of this process with the name; 0 when there is none.
 long ThreadNamed(const std::string& name) {
     for (const auto& task : fs::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
+        std::istringstream comm(shelltest::ProcText(task.path() / "comm"));
         std::string own;
         std::getline(comm, own);
         if (own == name) return std::stol(task.path().filename().string());

@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -158,10 +159,10 @@ bool DownloadWorkersIdle() {
     namespace fs = std::filesystem;
     std::error_code error;
     for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", error)) {
-        std::ifstream statFile(task.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+        // A thread that ended meanwhile has no files left: it waits for nothing.
+        const std::string stat = shelltest::ProcText(task.path() / "stat");
         const std::size_t close = stat.rfind(')');
-        if (close == std::string::npos) continue;
+        if (close == std::string::npos || close + 2 > stat.size()) continue;
         std::istringstream fields(stat.substr(close + 2));
         std::string state;
         std::vector<std::string> rest;
@@ -170,10 +171,9 @@ bool DownloadWorkersIdle() {
         // The nice value: the 19th field of the line, the 16th after the state.
         if (rest.size() < 16 || rest[15] != "19") continue;
         if (state != "S") return false;
-        std::ifstream syscallFile(task.path() / "syscall");
-        long number = -1;
-        syscallFile >> number;
-        if (number != SYS_futex) return false;
+        const std::string call = shelltest::ProcText(task.path() / "syscall");
+        if (call.empty()) continue;
+        if (std::strtol(call.c_str(), nullptr, 10) != SYS_futex) return false;
     }
     return true;
 }
