@@ -7,8 +7,12 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QRect>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "outside/TempRoot.h"
 #include "platform/Paths.h"
@@ -49,6 +53,19 @@ inline int LeftmostOf(const QImage& image, QRect area, velmora::TColor color) {
         for (int y = area.top(); y <= area.bottom(); ++y)
             if (PixelAt(image, x, y) == color) return x;
     return -1;
+}
+
+// The text of a file of /proc; empty when it cannot be read. A thread's files go when the thread
+// ends, also while they are read (a stream's read then throws).
+inline std::string ProcText(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string text;
+    char chunk[1024];
+    ssize_t got = 0;
+    while ((got = ::read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<std::size_t>(got));
+    ::close(fd);
+    return got < 0 ? std::string() : text;
 }
 
 // Runs the event loop until `done()` or the limit. The default limit is generous: a program

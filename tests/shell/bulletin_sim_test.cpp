@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "quote/shell/LoginDialog.h"
 #include "quote/shell/MainWindow.h"
 #include "quote/shell/ProgramStart.h"
+#include "shell/ClientOnDesktop.h"
 #include "shell/OnDesktop.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
@@ -64,7 +66,7 @@ private:
 
 // The times a thread of this process gave up the processor to wait (each ends in a wake-up).
 long WaitsOf(long tid) {
-    std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
+    std::istringstream status(shelltest::ProcText("/proc/self/task/" + std::to_string(tid) + "/status"));
     for (std::string line; std::getline(status, line);)
         if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(line.find(':') + 1));
     return -1;
@@ -73,30 +75,12 @@ long WaitsOf(long tid) {
 // The thread of this process with the name; 0 when there is none.
 long ThreadNamed(const std::string& name) {
     for (const auto& task : fs::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
+        std::istringstream comm(shelltest::ProcText(task.path() / "comm"));
         std::string own;
         std::getline(comm, own);
         if (own == name) return std::stol(task.path().filename().string());
     }
     return 0;
-}
-
-// The window's pixels as the X server shows them.
-QImage OnScreen(QWidget& window) {
-    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// The bulletin line within `bounds` of a status line of `size`, as the program paints `text` when
-// its next paint is to draw it at `nextX`; a null image when no paint of the text leaves it there.
-QImage LineDrawn(const TRect& bounds, QSize size, const QString& text, int nextX) {
-    QImage image(size, QImage::Format_RGB32);
-    TCanvas canvas;
-    TCanvasScope scope(canvas, image);
-    TBroadcost line(canvas, {}, {});
-    line.SetBounds(bounds);
-    line.SetText(text);
-    while (line.TextX() > nextX && line.Text() == text) line.Paint();
-    return line.TextX() == nextX && line.Text() == text ? image : QImage();
 }
 
 class BulletinOnDesktop : public shelltest::ShellTest {
@@ -191,7 +175,7 @@ TEST_F(BulletinOnDesktop, TheLineMovesAStepATickNothingElseIsRepaintedAndAStepWa
         const int x = line.TextX();
         paints.Reset();
         ASSERT_TRUE(shelltest::ProcessUntil([&] { return line.TextX() != x; }, 10000));
-        Shot shot{line.TextX(), line.Text(), OnScreen(window)};
+        Shot shot{line.TextX(), line.Text(), shelltest::OnScreen(window)};
         if (line.TextX() != shot.x || paints.Count() > 0 || (!shots.empty() && shots.back().x - shot.x != 4)) {
             shots.clear();
             continue;
@@ -217,7 +201,7 @@ TEST_F(BulletinOnDesktop, TheLineMovesAStepATickNothingElseIsRepaintedAndAStepWa
     }
 
     // Covered and uncovered, the line shows again whole from the picture the server keeps.
-    const auto labelShown = [&] { return OnScreen(window).copy(QRect(lineRect.topLeft(), label.size())) == reference.copy(label); };
+    const auto labelShown = [&] { return shelltest::OnScreen(window).copy(QRect(lineRect.topLeft(), label.size())) == reference.copy(label); };
     ASSERT_TRUE(labelShown());
     {
         QWidget cover(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
@@ -279,38 +263,8 @@ TEST_F(BulletinOnDesktop, AfterTheLoginTheLineShowsTheServedHeadlines) {
     ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
     ASSERT_NE(program_->MainWindow(), nullptr);
     ASSERT_TRUE(shelltest::ProcessUntil([] { return common::CreateSetwellCenterObject()->GetOnline(); }, 30000));
-    TfrmMain& window = *program_->MainWindow();
-    const TBroadcost& line = window.StatusBar().Broadcast();
-
-    // The welcome text scrolls away and the first headline comes, as the news list gives it, and
-    // moves in from the right.
-    const QString headline = QStringLiteral("[09:30]") + QString::fromStdString(files.firstHeadlineTitle);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return line.Text() == headline && line.TextX() < line.Bounds().Right - 40; },
-                                        240000))
-        << line.Text().toStdString();
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return window.isVisible() && window.windowHandle()->isExposed(); }));
-
-    // The line on screen at a few steps: its label, edges and the headline where the program draws
-    // them (the picture taken between two steps).
-    const auto [l, t, r, b] = window.StatusBar().BulletinBounds();
-    const QRect lineRect(window.StatusArea()->mapTo(&window, QPoint(l, t)), QSize(r - l + 1, b - t));
-    const QRect drawnRect(l, t, r - l + 1, b - t);
-    const QRect textRect = lineRect.adjusted(61, 0, -1, 0);
-    int shown = 0;
-    for (int turn = 0; turn < 60 && shown < 3 && line.Text() == headline; ++turn) {
-        const int x = line.TextX();
-        ASSERT_TRUE(shelltest::ProcessUntil([&] { return line.TextX() != x; }, 10000));
-        const int nextX = line.TextX();
-        const QImage screen = OnScreen(window);
-        if (line.TextX() != nextX || line.Text() != headline) continue;
-        const QImage drawn = LineDrawn(line.Bounds(), window.StatusArea()->size(), headline, nextX);
-        ASSERT_FALSE(drawn.isNull()) << nextX;
-        SCOPED_TRACE(nextX);
-        ASSERT_GT(shelltest::CountColor(screen, textRect, theme_->Color(10)), 0) << "no text in the line";
-        ASSERT_EQ(screen.copy(lineRect), drawn.copy(drawnRect));
-        ++shown;
-    }
-    EXPECT_EQ(shown, 3);
+    shelltest::ExpectServedHeadlineOnScreen(*program_->MainWindow(),
+                                            QStringLiteral("[09:30]") + QString::fromStdString(files.firstHeadlineTitle));
 }
 
 }  // namespace

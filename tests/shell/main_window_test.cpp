@@ -601,14 +601,16 @@ protected:
         const QStringList locks = QDir(temp_.path()).entryList({"*.lock"}, QDir::Files);
         return locks.size() == 1 ? QDir(temp_.path()).filePath(locks[0]) : QString();
     }
-    // Whether the program runs on as the one copy: its lock names it and it listens for later starts.
+    // Whether the program runs on as the one copy: its lock names it and it answers a later start.
+    // (A socket file there may be the one the ended copy left, which the program removes before it
+    // puts its own in its place.)
     bool RunsAsTheFirst() {
+        const auto first = [&] {
+            platform::SingleInstance later(MainCaption());
+            return later.FirstProcessId() == program_.processId() && later.AskFirstToComeForward();
+        };
         return shelltest::ProcessUntil(
-            [&] {
-                return program_.state() == QProcess::NotRunning ||
-                       (QDir(temp_.path()).entryList({"*.sock"}, QDir::System).size() == 1 &&
-                        platform::SingleInstance(MainCaption()).FirstProcessId() == program_.processId());
-            },
+            [&] { return program_.state() == QProcess::NotRunning || (program_.state() == QProcess::Running && first()); },
             20000) &&
                program_.state() == QProcess::Running;
     }

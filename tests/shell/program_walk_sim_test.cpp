@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -54,9 +55,12 @@
 #include "quote/shell/ProgramStart.h"
 #include "quote/shell/fundamentals/FundamentalsHost.h"
 #include "quote/shell/info/MessageList.h"
+#include "shell/ClientOnDesktop.h"
+#include "shell/OnDesktop.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "support/DrawnCheck.h"
+#include "support/x11/XKeys.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/SessionHandlers.h"
@@ -155,10 +159,10 @@ bool DownloadWorkersIdle() {
     namespace fs = std::filesystem;
     std::error_code error;
     for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", error)) {
-        std::ifstream statFile(task.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+        // A thread that ended meanwhile has no files left: it waits for nothing.
+        const std::string stat = shelltest::ProcText(task.path() / "stat");
         const std::size_t close = stat.rfind(')');
-        if (close == std::string::npos) continue;
+        if (close == std::string::npos || close + 2 > stat.size()) continue;
         std::istringstream fields(stat.substr(close + 2));
         std::string state;
         std::vector<std::string> rest;
@@ -167,10 +171,9 @@ bool DownloadWorkersIdle() {
         // The nice value: the 19th field of the line, the 16th after the state.
         if (rest.size() < 16 || rest[15] != "19") continue;
         if (state != "S") return false;
-        std::ifstream syscallFile(task.path() / "syscall");
-        long number = -1;
-        syscallFile >> number;
-        if (number != SYS_futex) return false;
+        const std::string call = shelltest::ProcText(task.path() / "syscall");
+        if (call.empty()) continue;
+        if (std::strtol(call.c_str(), nullptr, 10) != SYS_futex) return false;
     }
     return true;
 }
@@ -705,6 +708,51 @@ TEST_P(WalkAgainstSimulators, EveryTextShowsWholeAndEveryFloatInsideItsPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Legs, WalkAgainstSimulators, testing::ValuesIn(kLegs),
+                         [](const testing::TestParamInfo<TLeg>& leg) { return std::string(leg.param.name); });
+
+// The client leg on a private desktop, as the X server shows the client and with the keys and
+// clicks it sends: what mechanisms every window shares must keep showing, each broken once by a
+// change that the offscreen walk did not see. A served headline in the bulletin line after the
+// login, the chart's keys after a text note's box closes, a dialog in front of the windows that
+// stay on top.
+class ClientLegOnDesktop : public WalkAgainstSimulators {
+protected:
+    xtest::TXInput input_{shelltest::DesktopDisplay()};
+    shelltest::TModalRunner modal_;
+};
+
+TEST_P(ClientLegOnDesktop, TheSharedMechanismsKeepTheirOutcomesOnScreen) {
+    ASSERT_FALSE(shelltest::DesktopDisplay().empty());
+    ASSERT_TRUE(input_.Connected());
+    StartAndLogIn();
+    if (HasFatalFailure()) return;
+    TfrmMain& window = *program_->MainWindow();
+    {
+        SCOPED_TRACE("the bulletin line after the login");
+        shelltest::ExpectServedHeadlineOnScreen(window,
+                                                QStringLiteral("[09:30]") + QString::fromStdString(infoFiles_.firstHeadlineTitle));
+    }
+    {
+        SCOPED_TRACE("a text note on the K-lines");
+        window.Action(QStringLiteral("actShowGrid"))->trigger();
+        ASSERT_TRUE(shelltest::ProcessUntil(
+            [&] { return GetControlCenter()->CurrentView() == cwtGrid && shelltest::ActiveView(window); }));
+        TfrmGraph* chart = shelltest::OpenKLines(input_, window, sample_, "600000");
+        ASSERT_NE(chart, nullptr) << input_.Failure().toStdString();
+        shelltest::ExpectTheChartTakesTheKeysAgainAfterATextNote(input_, window, *chart);
+    }
+    {
+        SCOPED_TRACE("a dialog over the windows that stay on top");
+        shelltest::ExpectADialogInFrontOfTheWindowsThatStayOnTop(input_, modal_, window);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Legs, ClientLegOnDesktop, testing::ValuesIn([] {
+                             std::vector<TLeg> client;
+                             for (const TLeg& leg : kLegs)
+                                 if (leg.clientWindows) client.push_back(leg);
+                             return client;
+                         }()),
                          [](const testing::TestParamInfo<TLeg>& leg) { return std::string(leg.param.name); });
 
 }  // namespace

@@ -53,6 +53,7 @@
 #include "quote/shell/browser/BrowserHost.h"
 #include "quote/shell/web/KeshTopWindow.h"
 #include "quote/panels/ColorTheme.h"
+#include "shell/ClientOnDesktop.h"
 #include "shell/OnDesktop.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
@@ -190,51 +191,10 @@ protected:
         TfrmMain* window = StartAndLogIn();
         if (!window) return nullptr;
         window->Action(QStringLiteral("actShowGrid"))->trigger();
-        return shelltest::ProcessUntil([&] { return ActiveView(*window) && GetControlCenter()->CurrentView() == cwtGrid; })
+        return shelltest::ProcessUntil([&] { return shelltest::ActiveView(*window) && GetControlCenter()->CurrentView() == cwtGrid; })
                    ? window
                    : nullptr;
     }
-    // The view in the main window's front, when shown.
-    static QWidget* ActiveView(TfrmMain& window) {
-        QMdiSubWindow* sub = window.MdiArea()->activeSubWindow();
-        QWidget* view = sub ? sub->widget() : nullptr;
-        return view && view->isVisible() ? view : nullptr;
-    }
-    // Clicks the view in front and types the code into the keyboard wizard, Enter: the share is
-    // the current security.
-    bool ChooseTyped(TfrmMain& window, const char* code) {
-        const std::int64_t share = sample_.Find(code, 1)->InnerCode();
-        QWidget* view = ActiveView(window);
-        if (!view || !input_.Click(*view) || !input_.Type(code) || !shelltest::WizardShown() ||
-            !input_.Press(Qt::Key_Return))
-            return false;
-        return shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == share; }, 30000);
-    }
-    // Clicks the entry of the main window's menu bar through the display.
-    bool ClickMenuBar(TfrmMain& window, const char* action) {
-        QMenuBar* bar = window.menuBar();
-        QAction* entry = window.Action(QString::fromLatin1(action));
-        if (!bar || !entry || bar->actionGeometry(entry).isEmpty()) return false;
-        return input_.Click(*bar, bar->actionGeometry(entry).center());
-    }
-    // Where the window lies in the window manager's stacking order; -1 when it is not listed. (Its
-    // X window: one made anew for other hints is its window handle's.)
-    int StackPlace(const QWidget& window) {
-        const std::vector<std::uint32_t> stacking = input_.ClientStacking();
-        const QWindow* handle = window.windowHandle();
-        if (!handle) return -1;
-        const auto found = std::find(stacking.begin(), stacking.end(), static_cast<std::uint32_t>(handle->winId()));
-        return found == stacking.end() ? -1 : static_cast<int>(found - stacking.begin());
-    }
-
-    // The share chosen as typed over the view in front, then the toolbar's K线: the chart in front.
-    TfrmGraph* OpenKLines(TfrmMain& window, const char* code) {
-        if (!ChooseTyped(window, code)) return nullptr;
-        window.Action(QStringLiteral("actKLine"))->trigger();
-        const bool shown = shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGraph && ActiveView(window); });
-        return shown ? dynamic_cast<TfrmGraph*>(GetControlCenter()->View(cwtGraph)) : nullptr;
-    }
-
     QTemporaryDir temp_;
     std::filesystem::path cwd_;
     sim::SampleMarket sample_;
@@ -255,7 +215,7 @@ TEST_F(TypingOnDesktop, EveryTextInputTakesWhatIsTypedAndTheWizardStaysClosed) {
     TfrmMain& window = *main;
     // Outside a text input typing goes to the keyboard wizard: a share chosen in it from the price
     // table.
-    ASSERT_TRUE(ChooseTyped(window, "600000")) << input_.Failure().toStdString();
+    ASSERT_TRUE(shelltest::ChooseTyped(input_, window, sample_, "600000")) << input_.Failure().toStdString();
 
     const auto action = [&](const char* name) {
         return [&window, name] {
@@ -328,87 +288,9 @@ TEST_F(TypingOnDesktop, EveryTextInputTakesWhatIsTypedAndTheWizardStaysClosed) {
 TEST_F(TypingOnDesktop, TheChartTakesTheKeysAgainAfterATextNote) {
     TfrmMain* window = StartOnThePriceTable();
     ASSERT_NE(window, nullptr);
-    TfrmGraph* view = OpenKLines(*window, "600000");
+    TfrmGraph* view = shelltest::OpenKLines(input_, *window, sample_, "600000");
     ASSERT_NE(view, nullptr) << input_.Failure().toStdString();
-    TGraphHolder& holder = view->Holder();
-    const charts::TKLineModel& model = holder.KLineChart().Model;
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        view->repaint();
-        return holder.GetMode() == kKLineMode && model.Painted && model.BarCount > 20;
-    }, 30000));
-
-    // 画线 > 文字, a click in the price pane, abc123 and Enter.
-    window->Action(QStringLiteral("actDrawText"))->trigger();
-    const auto pane = model.KLineRect;
-    const QPoint at(pane.Left + 40, (pane.Top + pane.Bottom) / 2);
-    const QRect note(at, QSize(60, 24));
-    const TColor ink = clYellow ^ view->Colors()[0];  // yellow drawn exclusive-or
-    view->repaint();
-    const int before = shelltest::CountColor(view->grab().toImage(), note, ink);
-    ASSERT_TRUE(input_.Click(*view, at)) << input_.Failure().toStdString();
-    QPointer<QLineEdit> box = charts::DrawTextEditor(holder.KLineChart().DrawCentre);
-    ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return box->isVisible() && box->hasFocus(); }));
-    ASSERT_TRUE(input_.Type("abc123") && input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
-    EXPECT_FALSE(box->isVisible());
-    EXPECT_TRUE(shelltest::ProcessUntil([&] {
-        view->repaint();
-        return shelltest::CountColor(view->grab().toImage(), note, ink) > before + 15;
-    })) << "the note is not drawn";
-
-    // The tool is back at select: a click in the pane opens no box.
-    ASSERT_TRUE(input_.Click(*view, QPoint(pane.Left + 200, pane.Top + 60))) << input_.Failure().toStdString();
-    QLineEdit* opened = charts::DrawTextEditor(holder.KLineChart().DrawCentre);
-    EXPECT_FALSE(opened && opened->isVisible()) << "the click opened another box";
-    if (opened && opened->isVisible()) ASSERT_TRUE(input_.Press(Qt::Key_Escape));
-
-    // A second note elsewhere: both show.
-    const QPoint second(pane.Left + 200, pane.Top + 60);
-    const QRect secondNote(second, QSize(60, 24));
-    view->repaint();
-    const int secondBefore = shelltest::CountColor(view->grab().toImage(), secondNote, ink);
-    window->Action(QStringLiteral("actDrawText"))->trigger();
-    ASSERT_TRUE(input_.Click(*view, second)) << input_.Failure().toStdString();
-    box = charts::DrawTextEditor(holder.KLineChart().DrawCentre);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return box && box->isVisible() && box->hasFocus(); }));
-    ASSERT_TRUE(input_.Type("xyz9") && input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
-    EXPECT_TRUE(shelltest::ProcessUntil([&] {
-        view->repaint();
-        const QImage drawn = view->grab().toImage();
-        return shelltest::CountColor(drawn, secondNote, ink) > secondBefore + 15 &&
-               shelltest::CountColor(drawn, note, ink) > before + 15;
-    })) << "the notes are not both drawn";
-
-    // Up zooms in: fewer bars drawn.
-    view->repaint();
-    const std::int64_t shown = model.VisibleCount;
-    ASSERT_TRUE(input_.Press(Qt::Key_Up)) << input_.Failure().toStdString();
-    EXPECT_TRUE(shelltest::ProcessUntil([&] {
-        view->repaint();
-        return model.VisibleCount < shown;
-    })) << "Up did not zoom in";
-    // Left shows the cursor; Escape first ends the drawing tool, then hides the cursor.
-    ASSERT_TRUE(input_.Press(Qt::Key_Left)) << input_.Failure().toStdString();
-    EXPECT_TRUE(shelltest::ProcessUntil([&] {
-        view->repaint();
-        return model.CursorShown;
-    })) << "Left showed no cursor";
-    ASSERT_TRUE(input_.Press(Qt::Key_Escape)) << input_.Failure().toStdString();
-    EXPECT_EQ(holder.GetDrawTool(), 0);
-    ASSERT_TRUE(input_.Press(Qt::Key_Escape)) << input_.Failure().toStdString();
-    EXPECT_TRUE(shelltest::ProcessUntil([&] {
-        view->repaint();
-        return !model.CursorShown;
-    })) << "Escape kept the cursor";
-    // A typed code opens the keyboard wizard.
-    ASSERT_TRUE(input_.Type("600")) << input_.Failure().toStdString();
-    EXPECT_TRUE(shelltest::WizardShown());
-    ASSERT_TRUE(input_.Press(Qt::Key_Escape)) << input_.Failure().toStdString();
-}
-
-// The window's pixels as the X server shows them.
-QImage OnScreen(QWidget& window) {
-    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    shelltest::ExpectTheChartTakesTheKeysAgainAfterATextNote(input_, *window, *view);
 }
 
 // The colour most pixels of the rectangle have.
@@ -429,18 +311,18 @@ TColor MostPixels(const QImage& picture, const QRect& rect) {
 TEST_F(TypingOnDesktop, AColourSchemeTypedOverThePriceTableShowsAtOnce) {
     TfrmMain* window = StartOnThePriceTable();
     ASSERT_NE(window, nullptr);
-    auto* table = dynamic_cast<TfrmBaseMDI*>(ActiveView(*window));
+    auto* table = dynamic_cast<TfrmBaseMDI*>(shelltest::ActiveView(*window));
     ASSERT_NE(table, nullptr);
     const QRect area(table->mapTo(window, QPoint(0, 0)), table->size());
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return MostPixels(OnScreen(*window), area) == table->Colors()[0]; }));
-    const TColor before = MostPixels(OnScreen(*window), area);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return MostPixels(shelltest::OnScreen(*window), area) == table->Colors()[0]; }));
+    const TColor before = MostPixels(shelltest::OnScreen(*window), area);
     table->RefreshTimer().stop();
     ASSERT_TRUE(input_.Click(*table) && input_.Type("C2")) << input_.Failure().toStdString();
     EXPECT_TRUE(shelltest::WizardShown());
     ASSERT_TRUE(input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
     const TColor scheme = TColorTheme::Create()->Colors()[0];
     ASSERT_NE(scheme, before) << "the second scheme has a background of its own";
-    EXPECT_TRUE(shelltest::ProcessUntil([&] { return MostPixels(OnScreen(*window), area) == scheme; }, 8000))
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return MostPixels(shelltest::OnScreen(*window), area) == scheme; }, 8000))
         << "the table keeps its old colours";
 }
 
@@ -449,18 +331,18 @@ TEST_F(TypingOnDesktop, AColourSchemeTypedOverThePriceTableShowsAtOnce) {
 TEST_F(TypingOnDesktop, TheCaptionNamesTheChartAgainAfterThePriceTable) {
     TfrmMain* window = StartOnThePriceTable();
     ASSERT_NE(window, nullptr);
-    ASSERT_NE(OpenKLines(*window, "600000"), nullptr) << input_.Failure().toStdString();
+    ASSERT_NE(shelltest::OpenKLines(input_, *window, sample_, "600000"), nullptr) << input_.Failure().toStdString();
     const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
     const QString name = QString::fromStdString(platform::GbToUtf8(GetDataCenter()->Tables().GetSecurityName(pufa)));
     const QString chart = QStringLiteral("[历史Ｋ线 :: ") + name + QStringLiteral("]");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return window->windowTitle().contains(chart); }))
         << window->windowTitle().toStdString();
     window->Action(QStringLiteral("actShowGrid"))->trigger();
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGrid && ActiveView(*window); }));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGrid && shelltest::ActiveView(*window); }));
     EXPECT_FALSE(window->windowTitle().contains(chart)) << window->windowTitle().toStdString();
     // Escape goes back to the K-lines.
-    ASSERT_TRUE(input_.Click(*ActiveView(*window)) && input_.Press(Qt::Key_Escape)) << input_.Failure().toStdString();
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGraph && ActiveView(*window); }))
+    ASSERT_TRUE(input_.Click(*shelltest::ActiveView(*window)) && input_.Press(Qt::Key_Escape)) << input_.Failure().toStdString();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGraph && shelltest::ActiveView(*window); }))
         << int(GetControlCenter()->CurrentView());
     EXPECT_TRUE(shelltest::ProcessUntil([&] { return window->windowTitle().contains(chart); }))
         << window->windowTitle().toStdString();
@@ -469,42 +351,7 @@ TEST_F(TypingOnDesktop, TheCaptionNamesTheChartAgainAfterThePriceTable) {
 TEST_F(TypingOnDesktop, ADialogOpensInFrontOfTheWindowsThatStayOnTopAndTakesAClick) {
     TfrmMain* main = StartAndLogIn();
     ASSERT_NE(main, nullptr);
-    TfrmMain& window = *main;
-
-    // The two windows that stay on top, opened from the menu bar.
-    ASSERT_TRUE(ClickMenuBar(window, "actInstitutionStocks")) << input_.Failure().toStdString();
-    ASSERT_TRUE(ClickMenuBar(window, "actPrivateInvest")) << input_.Failure().toStdString();
-    QWidget& institution = window.Research().InstitutionStocks();
-    QWidget& placement = window.Research().PrivatePlacement();
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return StackPlace(institution) >= 0 && StackPlace(placement) >= 0; }));
-
-    // 系统 → 通讯设置, clicked.
-    QMenu* system = window.Menu(QStringLiteral("系统(&S)"));
-    ASSERT_NE(system, nullptr);
-    QAction* settings = window.Action(QStringLiteral("actSetupNetwork"));
-    const auto open = [&] {
-        ASSERT_TRUE(input_.Click(*window.menuBar(), window.menuBar()->actionGeometry(system->menuAction()).center()))
-            << input_.Failure().toStdString();
-        ASSERT_TRUE(shelltest::ProcessUntil([&] { return system->isVisible() && !system->actionGeometry(settings).isEmpty(); }));
-        ASSERT_TRUE(input_.Click(*system, system->actionGeometry(settings).center())) << input_.Failure().toStdString();
-    };
-    bool closedByTheClick = false;
-    EXPECT_TRUE(modal_.Run(open, [&](QWidget& dialog) {
-        ASSERT_NE(dynamic_cast<TProxyConfigFrm*>(&dialog), nullptr) << dialog.windowTitle().toStdString();
-        // Above both in the window manager's stacking order.
-        ASSERT_TRUE(shelltest::ProcessUntil([&] { return StackPlace(dialog) >= 0; }));
-        EXPECT_GT(StackPlace(dialog), StackPlace(institution));
-        EXPECT_GT(StackPlace(dialog), StackPlace(placement));
-        // Its 放弃 button, clicked where it shows, closes it.
-        QPushButton* cancel = nullptr;
-        for (QPushButton* button : dialog.findChildren<QPushButton*>())
-            if (button->text() == QStringLiteral("放弃")) cancel = button;
-        ASSERT_NE(cancel, nullptr);
-        EXPECT_TRUE(input_.Click(*cancel)) << input_.Failure().toStdString();
-        closedByTheClick = shelltest::ProcessUntil([&] { return !dialog.isVisible(); }, 5000);
-    }));
-    EXPECT_TRUE(closedByTheClick);
-    EXPECT_TRUE(modal_.strays.isEmpty()) << modal_.strays.join(", ").toStdString();
+    shelltest::ExpectADialogInFrontOfTheWindowsThatStayOnTop(input_, modal_, *main);
 }
 
 // Over the home page, once clicked, the function keys work as elsewhere and a typed code opens the
@@ -543,7 +390,7 @@ TEST_F(TypingOnDesktop, TheHomePageLeavesTheFunctionKeysAndTypedCodesToTheProgra
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return homeInFront() != nullptr; }, 30000));
     ASSERT_TRUE(input_.Click(homeInFront()->Browser(), blank)) << input_.Failure().toStdString();
     ASSERT_TRUE(input_.Press(Qt::Key_F9)) << input_.Failure().toStdString();
-    EXPECT_TRUE(shelltest::ProcessUntil([&] { return center.CurrentView() == cwtStockInfo && ActiveView(*window); }, 30000))
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return center.CurrentView() == cwtStockInfo && shelltest::ActiveView(*window); }, 30000))
         << "F9 over the page did nothing";
 
     // The page's text field takes what is typed into it.
