@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -264,14 +266,31 @@ bool TXInput::MovePointer(const QWidget& widget, std::optional<QPoint> at) {
     return true;
 }
 
+namespace {
+std::int64_t NowMs() {
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    return clock.elapsed();
+}
+}  // namespace
+
 bool TXInput::Click(const QWidget& widget, std::optional<QPoint> at, Qt::MouseButton button) {
     const int number = button == Qt::RightButton ? 3 : button == Qt::MiddleButton ? 2 : 1;
-    return MovePointer(widget, at) && FakeButton(number, true) && FakeButton(number, false) && Deliver();
+    // Two clicks closer than the double-click interval are a double-click to the application.
+    if (lastClickMs_ >= 0) {
+        const std::int64_t interval = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50;
+        while (NowMs() - lastClickMs_ < interval) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    const bool delivered = MovePointer(widget, at) && FakeButton(number, true) && FakeButton(number, false) && Deliver();
+    lastClickMs_ = NowMs();
+    return delivered;
 }
 
 bool TXInput::DoubleClick(const QWidget& widget, std::optional<QPoint> at) {
-    return MovePointer(widget, at) && FakeButton(1, true) && FakeButton(1, false) && FakeButton(1, true) &&
-           FakeButton(1, false) && Deliver();
+    const bool delivered = MovePointer(widget, at) && FakeButton(1, true) && FakeButton(1, false) &&
+                           FakeButton(1, true) && FakeButton(1, false) && Deliver();
+    lastClickMs_ = NowMs();
+    return delivered;
 }
 
 bool TXInput::Hover(const QWidget& widget, std::optional<QPoint> at) {

@@ -56,7 +56,8 @@ public:
     // Presses and releases one key, with the modifiers held meanwhile.
     bool Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Moves the pointer to the widget's point (its centre by default) once its window is shown on
-    // the screen, and clicks, or double-clicks.
+    // the screen, and clicks, or double-clicks. A click comes as a person's next click does: after
+    // the double-click interval since the last one, so that it never ends a double-click.
     bool Click(const QWidget& widget, std::optional<QPoint> at = std::nullopt, Qt::MouseButton button = Qt::LeftButton);
     bool DoubleClick(const QWidget& widget, std::optional<QPoint> at = std::nullopt);
     // Moves the pointer there without a click; the move reaches the program later.
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<Keyboard> keyboard_;
     std::unique_ptr<DeliveryCounter> counter_;
     int sent_ = 0;  // key and button events sent since the last delivery
+    std::int64_t lastClickMs_ = -1;  // when the last click was delivered (QElapsedTimer's clock)
     QString failure_;
 };
 
