@@ -8,6 +8,7 @@
 #include "common/PackedStream.h"
 #include "platform/GbText.h"
 #include "platform/Paths.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 namespace sim {
 namespace {
@@ -88,8 +89,38 @@ F10FileWriter::F10FileWriter(std::uint8_t fileClass, std::uint8_t kind, std::uin
     out_.U8(kind);
 }
 
-void F10FileWriter::Text(std::string_view gb, std::size_t n) {
+namespace {
+
+bool HasChinese(std::string_view gb) {
+    return std::any_of(gb.begin(), gb.end(), [](char c) { return static_cast<std::uint8_t>(c) >= 0x80; });
+}
+
+// Market-wide figures fill a name or a description to its field's full length (the field cuts it
+// at a whole character); codes, kinds and other short texts stay as they are.
+constexpr std::size_t kWidenedField = 41;
+std::string Widened(std::string_view gb, std::size_t n) {
+    std::string text(gb);
+    if (CurrentSampleFigures() != SampleFigures::MarketWide || n < kWidenedField || !HasChinese(gb)) return text;
+    static const std::string filler = platform::Utf8ToGb("及其关联方综合发展投资控股集团有限责任公司");
+    while (text.size() < n) text += filler;
+    return text;
+}
+
+// And gives a description three lines.
+std::string ThreeLines(std::string_view gb) {
+    std::string text(gb);
+    if (CurrentSampleFigures() != SampleFigures::MarketWide || !HasChinese(gb)) return text;
+    return text + platform::Utf8ToGb("\r\n实施后公司总股本不变，每股收益、每股净资产和每股经营现金流量相应摊薄，"
+                                     "流通股股东获得的对价股份于方案实施股权登记日的次一交易日上市流通。"
+                                     "\r\n非流通股股东承诺所持股份自获得上市流通权之日起三十六个月内不上市交易或者转让。");
+}
+
+}  // namespace
+
+void F10FileWriter::Text(std::string_view plain, std::size_t n) {
     if (n == 0) return;
+    const std::string widened = Widened(plain, n);
+    const std::string_view gb = widened;
     // A text longer than its field ends at the last whole character that fits.
     std::size_t size = 0;
     for (const std::size_t room = std::min<std::size_t>(n - 1, 255); size < gb.size();) {
@@ -100,12 +131,16 @@ void F10FileWriter::Text(std::string_view gb, std::size_t n) {
     out_.ShortString(gb.substr(0, size), n - 1);
 }
 
-void F10FileWriter::CountedText32(std::string_view gb) {
+void F10FileWriter::CountedText32(std::string_view plain) {
+    const std::string lines = ThreeLines(plain);
+    const std::string_view gb = lines;
     out_.U32(static_cast<std::uint32_t>(gb.size()));
     out_.Write(gb.data(), gb.size());
 }
 
-void F10FileWriter::CountedText16(std::string_view gb) {
+void F10FileWriter::CountedText16(std::string_view plain) {
+    const std::string lines = ThreeLines(plain);
+    std::string_view gb = lines;
     gb = gb.substr(0, std::min<std::size_t>(gb.size(), 0xFFFF));
     out_.U16(static_cast<std::uint16_t>(gb.size()));
     out_.Write(gb.data(), gb.size());
@@ -148,7 +183,8 @@ void WriteIssuerFiles(const SampleSecurity& bond, const SampleF10Files& files, s
 }  // namespace
 
 SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesystem::path& folder,
-                                   const std::vector<std::string>& onlyCodes) {
+                                   const std::vector<std::string>& onlyCodes, SampleFigures figures) {
+    const SampleFiguresScope scope(figures);
     SampleF10Files files;
     files.reportDates = ReportDates(market.TradeDate());
     files.emptyReportDate = files.reportDates.back();
