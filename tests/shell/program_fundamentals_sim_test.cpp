@@ -1966,6 +1966,41 @@ TEST_F(FundamentalsHostsAgainstSimulator, FundListsShowMarketWideFiguresWhole) {
     EXPECT_EQ(total->topLevelItem(0)->textAlignment(0) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
+// With market-wide figures a holder's or a related party's name fills its field: the list wraps it
+// in its column, its row grows, and every other column stays in sight.
+TEST_F(FundamentalsHostsAgainstSimulator, ShareListsWrapMarketWideNamesInTheirColumns) {
+    sim::WriteSampleF10Files(sample_, root_ / "web", {"600000"}, sim::SampleFigures::MarketWide);
+    StartAndLogIn();
+    QWidget* stock = OpenStockForm();
+    ASSERT_NE(stock, nullptr);
+    const struct {
+        const char* node;
+        const char* list;
+        int column;  // of the long name
+        const char* name;  // its start
+    } pages[] = {
+        {"大股东", "tlTop10Holder", 2, "国有资本投资运营集团有限公司及其"},
+        {"大流通股东", "tlTop10Holder", 2, "香港中央结算有限公司及其"},
+        {"关联交易", "TLDetail", 2, "同一控制人"},  // the next row's party ends in 公司: filled
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.node);
+        ClickTree(*stock, page.node);
+        QTreeWidget* list = nullptr;
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            list = VisibleChild<QTreeWidget>(stock, page.list);
+            return list && list->topLevelItemCount() > 0 && list->topLevelItem(0)->text(page.column).startsWith(QString::fromUtf8(page.name));
+        }, 30000));
+        QTest::qWait(0);
+        const auto findings = drawncheck::DrawnFindings(list);
+        EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+        int tallest = 0;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            tallest = std::max(tallest, list->visualItemRect(list->topLevelItem(row)).height());
+        EXPECT_GT(tallest, 20) << "a long name's row grew";
+    }
+}
+
 // The fund's top holders shown, the money-market fund typed: its tree lists neither the top
 // holders nor the premium, and the page shown is one it lists (its start page); its yield is the
 // last page of 价值分析, where the other fund's premium stood.

@@ -95,12 +95,20 @@ bool HasChinese(std::string_view gb) {
     return std::any_of(gb.begin(), gb.end(), [](char c) { return static_cast<std::uint8_t>(c) >= 0x80; });
 }
 
-// Market-wide figures fill a name or a description to its field's full length (the field cuts it
-// at a whole character); codes, kinds and other short texts stay as they are.
-constexpr std::size_t kWidenedField = 41;
+// Market-wide figures fill the name of a company, a fund or a branch to its field's full length
+// (the field cuts it at a whole character); codes, kinds, industries and other texts of a fixed
+// vocabulary stay as they are.
+bool IsEntityName(std::string_view gb) {
+    static const std::vector<std::string> endings = [] {
+        std::vector<std::string> gbEndings;
+        for (const char* ending : {"公司", "基金", "营业部", "组合", "集团"}) gbEndings.push_back(platform::Utf8ToGb(ending));
+        return gbEndings;
+    }();
+    return std::any_of(endings.begin(), endings.end(), [&](const std::string& ending) { return gb.ends_with(ending); });
+}
 std::string Widened(std::string_view gb, std::size_t n) {
     std::string text(gb);
-    if (CurrentSampleFigures() != SampleFigures::MarketWide || n < kWidenedField || !HasChinese(gb)) return text;
+    if (CurrentSampleFigures() != SampleFigures::MarketWide || !IsEntityName(gb)) return text;
     static const std::string filler = platform::Utf8ToGb("及其关联方综合发展投资控股集团有限责任公司");
     while (text.size() < n) text += filler;
     return text;

@@ -91,7 +91,7 @@ SampleFigures CurrentSampleFigures() { return currentFigures; }
 
 int SampleHolderAccounts(const SampleSecurity& security) {
     const int seed = static_cast<int>(std::stoul(security.code) % 89);
-    if (Wide()) return (security.kind == common::kKindAShare ? 9876000 : 3457000) + seed * 7;
+    if (Wide()) return (security.kind == common::kKindAShare ? 7654000 : 3457000) + seed * 7;
     return security.kind == common::kKindAShare ? 214733 + seed : 12000 + seed * 37;
 }
 
