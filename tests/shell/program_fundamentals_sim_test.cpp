@@ -2001,6 +2001,41 @@ TEST_F(FundamentalsHostsAgainstSimulator, ShareListsWrapMarketWideNamesInTheirCo
     }
 }
 
+// A fund company's name as long as its field: the titles that name it wrap and their panels grow,
+// and the cross holdings' pie legend wraps the fund's name beside the pie.
+TEST_F(FundamentalsHostsAgainstSimulator, FundPagesShowMarketWideCompanyNamesWhole) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {roles.fund->code}, sim::SampleFigures::MarketWide);
+    StartAndLogIn();
+    QWidget* fund = OpenForm(*roles.fund, "TFundFrm", "btnFundJJGK");
+    ASSERT_NE(fund, nullptr);
+    ClickTree(*fund, "基金管理公司业绩");
+    QLabel* manager = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        manager = VisibleChild<QLabel>(fund, "pnlTop");
+        return manager && manager->text().contains(QStringLiteral("及其关联方"));
+    }, 30000));
+    QTest::qWait(0);
+    for (const char* panel : {"pnlTop", "pnlLineTitle"}) {
+        const auto findings = drawncheck::DrawnFindings(VisibleChild<QLabel>(fund, panel));
+        EXPECT_TRUE(findings.empty()) << panel << ": " << drawncheck::FindingsText(findings).toStdString();
+    }
+
+    ClickTree(*fund, "基金管理公司交叉持仓");
+    QTreeWidget* list = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        list = VisibleChild<QTreeWidget>(fund, "TLInfo");
+        return list && list->topLevelItemCount() > 0;
+    }, 30000));
+    QTest::qWait(0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QWidget* pie = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return (pie = VisibleChild<QWidget>(fund, "chrNow")) != nullptr; }, 30000));
+    QTest::qWait(0);
+    const auto findings = drawncheck::DrawnFindings(pie);
+    EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+}
+
 // The fund's top holders shown, the money-market fund typed: its tree lists neither the top
 // holders nor the premium, and the page shown is one it lists (its start page); its yield is the
 // last page of 价值分析, where the other fund's premium stood.

@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "fundamentals/viewer/ViewerStyle.h"
 
@@ -465,8 +466,37 @@ double TPageChart::PlaceLegend() {
             widths.push_back(box + 4 + metrics.horizontalAdvance(item.text->toPlainText()) + 10);
         const auto n = static_cast<int>(legend_.size());
         std::vector<QPointF> at;
+        std::vector<double> heights(static_cast<std::size_t>(n), pitch);
+        for (const TLegendItem& item : legend_) item.text->setTextWidth(-1);
         double width = 0, height = 0;
-        if (side) {
+        // An entry wider than its room takes smaller type first, then wraps onto lines of its own.
+        const auto wrapWiderThan = [&](double most) {
+            bool wrapped = false;
+            for (int i = 0; i < n; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                if (widths[k] <= most) continue;
+                QGraphicsTextItem* text = legend_[k].text;
+                text->setFont(font);
+                text->setTextWidth(std::max(box, most - box - 14));
+                widths[k] = most;
+                heights[k] = std::max(pitch, text->boundingRect().height());
+                wrapped = true;
+            }
+            return wrapped;
+        };
+        if (side && pixels <= kSmallestLegendFont && wrapWiderThan(area.width() * 0.6)) {
+            // Wrapped entries stand in one column, each as high as its lines.
+            const double room = area.height() - margins.top() - margins.bottom() - titleHeight;
+            width = *std::max_element(widths.begin(), widths.end());
+            height = std::accumulate(heights.begin(), heights.end(), 0.0);
+            const double left =
+                model_.legendSide & Qt::AlignLeft ? margins.left() : area.width() - margins.right() - width;
+            double y = margins.top() + titleHeight + std::max(0.0, (room - height) / 2);
+            for (int i = 0; i < n; ++i) {
+                at.emplace_back(left, y);
+                y += heights[static_cast<std::size_t>(i)];
+            }
+        } else if (side) {
             const double room = area.height() - margins.top() - margins.bottom() - titleHeight;
             const int rows = std::max(1, static_cast<int>(room / pitch));
             const int columns = (n + rows - 1) / rows;
@@ -481,6 +511,8 @@ double TPageChart::PlaceLegend() {
             if (width > area.width() * 0.6 && pixels > kSmallestLegendFont) continue;
         } else {
             const double room = area.width() - margins.left() - margins.right();
+            if (pixels > kSmallestLegendFont && *std::max_element(widths.begin(), widths.end()) > room) continue;
+            wrapWiderThan(room);
             std::vector<std::vector<int>> rows(1);
             double used = 0;
             for (int i = 0; i < n; ++i) {
@@ -498,19 +530,27 @@ double TPageChart::PlaceLegend() {
                     for (int i : rows[r]) legend_[static_cast<std::size_t>(i)].text->hide();
                 rows.resize(static_cast<std::size_t>(model_.legendRows));
             }
-            height = static_cast<double>(rows.size()) * pitch;
+            std::vector<double> rowHeights;
+            for (const std::vector<int>& row : rows) {
+                double rowHeight = pitch;
+                for (int i : row) rowHeight = std::max(rowHeight, heights[static_cast<std::size_t>(i)]);
+                rowHeights.push_back(rowHeight);
+            }
+            height = std::accumulate(rowHeights.begin(), rowHeights.end(), 0.0);
             if (height > area.height() * 0.4 && pixels > kSmallestLegendFont) continue;
             const double top = model_.legendSide & Qt::AlignTop ? margins.top() + titleHeight
                                                                 : area.height() - margins.bottom() - height;
             at.resize(static_cast<std::size_t>(n));
+            double y = top;
             for (std::size_t r = 0; r < rows.size(); ++r) {
                 double rowWidth = 0;
                 for (int i : rows[r]) rowWidth += widths[static_cast<std::size_t>(i)];
                 double x = margins.left() + std::max(0.0, (room - rowWidth) / 2);
                 for (int i : rows[r]) {
-                    at[static_cast<std::size_t>(i)] = QPointF(x, top + static_cast<double>(r) * pitch);
+                    at[static_cast<std::size_t>(i)] = QPointF(x, y);
                     x += widths[static_cast<std::size_t>(i)];
                 }
+                y += rowHeights[r];
             }
         }
         QRectF ground;
@@ -522,7 +562,7 @@ double TPageChart::PlaceLegend() {
             item.box->setRect(p.x(), p.y() + (pitch - box) / 2, box, box);
             item.text->setFont(font);
             item.text->setPos(p.x() + box + 4, p.y() + (pitch - metrics.height()) / 2);
-            ground |= QRectF(p, QSizeF(widths[static_cast<std::size_t>(i)], pitch));
+            ground |= QRectF(p, QSizeF(widths[static_cast<std::size_t>(i)], heights[static_cast<std::size_t>(i)]));
         }
         if (legendGround_) legendGround_->setRect(ground.adjusted(-2, -1, 2, 1));
         return side ? width + 4 : height + 2;

@@ -91,10 +91,6 @@ F10FileWriter::F10FileWriter(std::uint8_t fileClass, std::uint8_t kind, std::uin
 
 namespace {
 
-bool HasChinese(std::string_view gb) {
-    return std::any_of(gb.begin(), gb.end(), [](char c) { return static_cast<std::uint8_t>(c) >= 0x80; });
-}
-
 // Market-wide figures fill the name of a company, a fund or a branch to its field's full length
 // (the field cuts it at a whole character); codes, kinds, industries and other texts of a fixed
 // vocabulary stay as they are.
@@ -114,15 +110,6 @@ std::string Widened(std::string_view gb, std::size_t n) {
     return text;
 }
 
-// And gives a description three lines.
-std::string ThreeLines(std::string_view gb) {
-    std::string text(gb);
-    if (CurrentSampleFigures() != SampleFigures::MarketWide || !HasChinese(gb)) return text;
-    return text + platform::Utf8ToGb("\r\n实施后公司总股本不变，每股收益、每股净资产和每股经营现金流量相应摊薄，"
-                                     "流通股股东获得的对价股份于方案实施股权登记日的次一交易日上市流通。"
-                                     "\r\n非流通股股东承诺所持股份自获得上市流通权之日起三十六个月内不上市交易或者转让。");
-}
-
 }  // namespace
 
 void F10FileWriter::Text(std::string_view plain, std::size_t n) {
@@ -139,16 +126,12 @@ void F10FileWriter::Text(std::string_view plain, std::size_t n) {
     out_.ShortString(gb.substr(0, size), n - 1);
 }
 
-void F10FileWriter::CountedText32(std::string_view plain) {
-    const std::string lines = ThreeLines(plain);
-    const std::string_view gb = lines;
+void F10FileWriter::CountedText32(std::string_view gb) {
     out_.U32(static_cast<std::uint32_t>(gb.size()));
     out_.Write(gb.data(), gb.size());
 }
 
-void F10FileWriter::CountedText16(std::string_view plain) {
-    const std::string lines = ThreeLines(plain);
-    std::string_view gb = lines;
+void F10FileWriter::CountedText16(std::string_view gb) {
     gb = gb.substr(0, std::min<std::size_t>(gb.size(), 0xFFFF));
     out_.U16(static_cast<std::uint16_t>(gb.size()));
     out_.Write(gb.data(), gb.size());

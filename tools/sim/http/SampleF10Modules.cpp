@@ -301,15 +301,15 @@ constexpr ModuleFile kModules[] = {
     // The share-reform files: reforms carried out and not yet, compared within a board, related
     // holdings, plans by month.
     {F10Role::Index, 91, 108, "Index/YJSS", "YJSS.F10", Numbers::None,
-     "S [3 t11=$s t21=$m c=每10股送$i股 D f=3.5 c=承诺$i f=1$i.5]"},
-    {F10Role::Index, 92, 109, "Index/WSS", "WSS.F10", Numbers::None, "S [3 t11=$s t21=$m c=方案$i c= D D D D f=1$i.2]"},
+     "S [3 t11=$s t21=$m c=每10股送$i股$p D f=3.5 c=承诺$i f=1$i.5]"},
+    {F10Role::Index, 92, 109, "Index/WSS", "WSS.F10", Numbers::None, "S [3 t11=$s t21=$m c=方案$i$p c= D D D D f=1$i.2]"},
     {F10Role::Index, 93, 110, "Index/TYBK", "QLTTYBK.F10", Numbers::None,
-     "S [3 t21=$m t11=$s c=方案$i f=$i.1 f=$i.2 f=$i.3 f=$i.4 f=$i.5 f=$i.6] [3 t11=$s t51=银行] [1 t51=银行] [1 t51=上海] "
+     "S [3 t21=$m t11=$s c=方案$i$p f=$i.1 f=$i.2 f=$i.3 f=$i.4 f=$i.5 f=$i.6] [3 t11=$s t51=银行] [1 t51=银行] [1 t51=上海] "
      "[1 t51=金融] [1 t51=主力]"},
     {F10Role::Index, 94, 111, "Index/GGGL", "GGGL.F10", Numbers::None, "S [3 t11=$s t21=$m t104=国有资本投资运营集团有限公司 f=$i5.5 u=2006010$i]"},
     {F10Role::Index, 96, 0, "Index/GGFA", "GGFAList.F10", Numbers::None, "u=1 [2 u=20060$i]"},
     {F10Role::Index, 96, 113, "Index/GGFA", "GGFA_%d.F10", Numbers::Months,
-     "S u=0 [3 t11=$s t13=$m t101=送股 C=每10股送$i股]"},
+     "S u=0 [3 t11=$s t13=$m t101=送股 C=每10股送$i股$p]"},
     {F10Role::Index, 89, 0, "Index/CWSJ", "DateList.F10", Numbers::None, kDateList},
     {F10Role::Index, 89, 106, "Index/CWSJ", "%d_IndexFinanceRank.F10", Numbers::ReportDates,
      "{FINANCERANKING}"},
