@@ -2036,6 +2036,34 @@ TEST_F(FundamentalsHostsAgainstSimulator, FundPagesShowMarketWideCompanyNamesWho
     EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
 }
 
+// A growth rate from a tiny base runs to millions of percent: the indicator's history float shows
+// it whole in its list and on its chart's value axis.
+TEST_F(FundamentalsHostsAgainstSimulator, TheIndicatorHistoryShowsGrowthInTheMillionsWhole) {
+    sim::WriteSampleF10Files(sample_, root_ / "web", {"600000"}, sim::SampleFigures::MarketWide);
+    StartAndLogIn();
+    QWidget* stock = OpenStockForm();
+    ASSERT_NE(stock, nullptr);
+    ClickTree(*stock, "重要财务指标");
+    QTreeWidget* growth = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        growth = VisibleChild<QTreeWidget>(stock, "TLxjl");
+        return growth && growth->topLevelItemCount() > 0 && growth->topLevelItem(0)->text(3).contains(QRegularExpression("[1-9]"));
+    }, 30000)) << (growth && growth->topLevelItemCount() > 0 ? growth->topLevelItem(0)->text(3).toStdString() : "");
+    QTest::qWait(0);
+    QTest::mouseClick(growth->viewport(), Qt::LeftButton, {}, growth->visualRect(growth->model()->index(0, 3)).center());
+    QWidget* history = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return (history = VisibleChild<QWidget>(stock, "pnlHistory")) != nullptr; }, 30000));
+    QTest::qWait(0);
+    auto* list = history->findChild<QTreeWidget*>("TLHis");
+    ASSERT_NE(list, nullptr);
+    QStringList values;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) values << list->topLevelItem(row)->text(1);
+    EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](const QString& v) { return v.size() >= 12; }))
+        << "a growth rate in the millions of percent: " << values.join(' ').toStdString();
+    const auto findings = drawncheck::DrawnFindings(history);
+    EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+}
+
 // The fund's top holders shown, the money-market fund typed: its tree lists neither the top
 // holders nor the premium, and the page shown is one it lists (its start page); its yield is the
 // last page of 价值分析, where the other fund's premium stood.

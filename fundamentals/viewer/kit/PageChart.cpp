@@ -657,13 +657,18 @@ bool TPageChart::ShowValues(int most) {
     const int skipped = first + 1;
     if (range && most > 0) {
         const auto [low, high] = *range;
+        // Qt cuts a vertical axis's labels to 40 % of the chart's width: figures in the millions
+        // there drop the decimals their steps do not need.
+        const bool whole = !horizontal_ && WidestValueLabel() + kLabelRoom > 0.4 * width();
         // The most steps whose labels all differ ("1%, 1%, 0%" says nothing).
         for (int k = std::min(model_.valueSteps, most - 1 + skipped); k >= 2 && labels.isEmpty(); --k) {
             QStringList texts;
             std::vector<double> values;
+            const double step = (high - low) / k;
             for (int j = first; j < k; ++j) {
-                values.push_back(low + (high - low) * j / k);
-                texts << ValueText(values.back(), (high - low) / k);
+                const double value = low + (high - low) * j / k;
+                values.push_back(whole && step >= 1 ? std::round(value) : value);
+                texts << ValueText(values.back(), step);
             }
             if (QSet<QString>(texts.begin(), texts.end()).size() == texts.size()) {
                 labels = texts;
@@ -679,6 +684,13 @@ bool TPageChart::ShowValues(int most) {
     ClearLabels(valueAxis_);
     for (int j = 0; j < labels.size(); ++j) valueAxis_->append(labels[j], at[static_cast<std::size_t>(j)]);
     return true;
+}
+
+int TPageChart::WidestShownValue(int pixels) const {
+    const QFontMetrics metrics(ViewerFont(pixels));
+    int widest = 0;
+    for (const QString& label : valueAxis_->categoriesLabels()) widest = std::max(widest, metrics.horizontalAdvance(label));
+    return widest;
 }
 
 int TPageChart::WidestValueLabel() const {
@@ -757,7 +769,9 @@ void TPageChart::Fit() {
             const QRectF plot = chart->plotArea();
             // A vertical axis too short for two labels takes them in smaller type.
             const auto across = [](int pixels) { return QFontMetrics(ViewerFont(pixels)).height() + kLabelRoom - 3; };
-            const int pixels = !horizontal_ && ValueLabelsThatFit(plot.height(), across(kAxisFont)) < 2
+            // So does one whose labels are wider than Qt leaves them (40 % of the chart's width).
+            const int pixels = !horizontal_ && (ValueLabelsThatFit(plot.height(), across(kAxisFont)) < 2 ||
+                                                WidestShownValue(kAxisFont) + kLabelRoom > 0.4 * width())
                                    ? kSmallestLegendFont
                                    : kAxisFont;
             bool changed = pixels != valueAxis_->labelsFont().pixelSize();
