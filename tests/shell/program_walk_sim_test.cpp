@@ -167,6 +167,16 @@ private:
     int checks_ = 0;
 };
 
+// A thread's stat line; empty for a thread that ended while it was read (the read fails).
+std::string TaskStat(const std::filesystem::path& task) {
+    try {
+        std::ifstream statFile(task / "stat");
+        return std::string((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 // The download centres' workers (the program's threads at the lowest priority) all wait for
 // work: each sleeps on its queue (a futex). A request handed to a worker wakes it at once, so a
 // worker that is not sleeping there still has a transfer to make or to finish.
@@ -174,8 +184,7 @@ bool DownloadWorkersIdle() {
     namespace fs = std::filesystem;
     std::error_code error;
     for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", error)) {
-        std::ifstream statFile(task.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+        const std::string stat = TaskStat(task.path());
         const std::size_t close = stat.rfind(')');
         if (close == std::string::npos) continue;
         std::istringstream fields(stat.substr(close + 2));
