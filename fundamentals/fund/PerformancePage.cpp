@@ -75,28 +75,26 @@ TFundGSYJFrame::TFundGSYJFrame() {
     title->setObjectName("pnlTitle");
     title->setGeometry(0, 0, kWidth, kPerformanceTitleHeight);
 
-    auto* chartPanel = NewSectionPanel(this);
-    chartPanel->setObjectName("RzPanel2");
-    chartPanel->setGeometry(0, kPerformanceTitleHeight, kWidth, kLineTitleHeight + 2 * kChartHeight);
-    lineTitle_ = new QLabel(chartPanel);
+    chartPanel_ = NewSectionPanel(this);
+    chartPanel_->setObjectName("RzPanel2");
+    // A company's name as long as its field wraps the titles that name it: their panels grow.
+    lineTitle_ = new QLabel(chartPanel_);
     lineTitle_->setObjectName("pnlLineTitle");
-    lineTitle_->setGeometry(kPerformanceMargin, 0, kWidth - 2 * kPerformanceMargin, kLineTitleHeight);
+    lineTitle_->setWordWrap(true);
     const char* chartNames[KindCount] = {"ChartFB", "ChartKF"};
     for (int k = 0; k < KindCount; ++k) {
-        charts_[k] = new TPageChart({}, chartPanel);
+        charts_[k] = new TPageChart({}, chartPanel_);
         charts_[k]->setObjectName(chartNames[k]);
-        charts_[k]->setGeometry(0, kLineTitleHeight + k * kChartHeight, kWidth, kChartHeight);
     }
 
-    auto* listTitle = NewTitleBar(this, U(" 基金管理情况 "), 40);
-    listTitle->setObjectName("RzPanel4");
-    listTitle->setGeometry(0, chartPanel->geometry().bottom() + 1, kWidth, 40);
+    listTitle_ = NewTitleBar(this, U(" 基金管理情况 "), 40);
+    listTitle_->setObjectName("RzPanel4");
     detailPanel_ = NewSectionPanel(this);
     detailPanel_->setObjectName("pnlDetail");
-    detailPanel_->move(0, listTitle->geometry().bottom() + 1);
     manager_ = new QLabel(detailPanel_);
     manager_->setObjectName("pnlTop");
     manager_->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    manager_->setWordWrap(true);
     const char* detailNames[KindCount] = {"TLFBDetail", "TLKFDetail"};
     const char* totalNames[KindCount] = {"TLFBTotal", "TLKFTotal"};
     const char* bands[KindCount] = {"封闭式基金", "开放式基金"};
@@ -199,8 +197,15 @@ void TFundGSYJFrame::FillData() {
 
 void TFundGSYJFrame::Layout() {
     const int width = kWidth - 2 * kPerformanceMargin;
-    manager_->setGeometry(kPerformanceMargin, 0, width, kTopHeight);
-    int y = kTopHeight;
+    const int lineTitle = std::max(kLineTitleHeight, lineTitle_->heightForWidth(width));
+    lineTitle_->setGeometry(kPerformanceMargin, 0, width, lineTitle);
+    for (int k = 0; k < KindCount; ++k) charts_[k]->setGeometry(0, lineTitle + k * kChartHeight, kWidth, kChartHeight);
+    chartPanel_->setGeometry(0, kPerformanceTitleHeight, kWidth, lineTitle + 2 * kChartHeight);
+    listTitle_->setGeometry(0, chartPanel_->geometry().bottom() + 1, kWidth, 40);
+    detailPanel_->move(0, listTitle_->geometry().bottom() + 1);
+    const int top = std::max(kTopHeight, manager_->heightForWidth(width));
+    manager_->setGeometry(kPerformanceMargin, 0, width, top);
+    int y = top;
     for (int k = 0; k < KindCount; ++k) {
         if (k == OpenEnd) y += kPerformanceSeparator;
         TF10ListView* detail = details_[k];

@@ -49,6 +49,8 @@ private:
     f10::TSingleFileItem<f10::TFundGSYJData>* item_ = nullptr;
     QLabel* lineTitle_ = nullptr;
     QLabel* manager_ = nullptr;
+    QWidget* chartPanel_ = nullptr;
+    QWidget* listTitle_ = nullptr;
     QWidget* detailPanel_ = nullptr;
     std::array<TPageChart*, KindCount> charts_{};
     std::array<TF10ListView*, KindCount> details_{};

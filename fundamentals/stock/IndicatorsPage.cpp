@@ -408,9 +408,11 @@ void TCWZBFrame::ShowFloat(const TIndicatorCell& cell, const QString& caption) {
         // Alone, the history takes the float's whole body: its foot stays above the close bar.
         const int historyHeight = share ? kHistoryHeight : body;
         pnlHistory_->setGeometry(0, kFloatTitleHeight, kFloatWidth, historyHeight);
-        TLHis_->setGeometry(2, 4, 123, historyHeight - 8);
-        chrHistory_->setGeometry(127, 0, kFloatWidth - 129, historyHeight - 16);
-        historyFoot_->setGeometry(127, historyHeight - 16, kFloatWidth - 129, 16);
+        // The list as wide as its figures need (growth rates run to millions of percent).
+        const int listWidth = std::max(123, TLHis_->LeastWidth());
+        TLHis_->setGeometry(2, 4, listWidth, historyHeight - 8);
+        chrHistory_->setGeometry(listWidth + 4, 0, kFloatWidth - listWidth - 6, historyHeight - 16);
+        historyFoot_->setGeometry(listWidth + 4, historyHeight - 16, kFloatWidth - listWidth - 6, 16);
     }
     if (share) {
         chrNow_->SetPoints(LabelledPoints(SharePie(static_cast<float>(current)), {WinColor(kOrange), WinColor(kBlue)}));

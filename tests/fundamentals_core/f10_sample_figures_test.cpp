@@ -917,7 +917,7 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
          }},
         {"the sponsors hold parts of the units that sum within 100 %",
          [&](Faults& f) {
-             const double units = fund->totalShares > 0 ? fund->totalShares : 100000.0;  // 10,000 units, the code table's
+             const double units = sim::SampleFundUnits(*fund) / 10000;  // 10,000 units
              for (std::uint32_t d : dates("Fund/FQR", fund)) {
                  const auto rec = Load(dated("Fund/FQR", fund, d), TFundFQRFile::LoadFromStream);
                  double sum = 0;
@@ -1562,175 +1562,186 @@ private:
 
 // No two pages of a sample security show one figure differently: earnings and net assets per
 // share, holdings, net values, issue sizes, coupons, terms and the manager, read from every page
-// that shows them.
+// that shows them; with the normal and with market-wide figures.
 TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
     const auto roles = Roles();
     const std::uint32_t newest = files_->reportDates.front();
-    Ledger ledger;
-    const auto file = [&](const char* folder, const std::string& code, const std::string& name) {
-        return Root() / folder / code / (code + name);
-    };
-    const auto at = [](std::uint32_t date) { return " " + std::to_string(date); };
-    std::vector<const sim::SampleSecurity*> shares = {Market().Find("600000", common::kMarketShanghai), roles.share};
-    for (const sim::SampleSecurity* s : {roles.financial, roles.specialTreatment})
-        if (s) shares.push_back(s);
-    for (const sim::SampleSecurity* s : shares) {
-        const std::string c = s->code;
-        TStockGSGKData profile;
-        LoadStockGSGK(Content(file("Stock/GSGK", c, "_General.F10")), profile);
-        ledger.Add(c + " 每股收益" + at(newest), "公司概况", profile.Figures[TStockGSGKData::kEps]);
-        ledger.Add(c + " 每股净资产" + at(newest), "公司概况", profile.Figures[TStockGSGKData::kNetAssets]);
-        ledger.Add(c + " 总经理", "公司概况", Utf8(profile.Identity.GeneralManager.Text()));
-        TStockGGRYRec managers;
-        LoadStockGGRY(Content(file("Stock/GGRY", c, "_Manager.F10")), managers);
-        for (const auto& m : managers.Rows)
-            if (Utf8(m.Post.Text()) == "总经理" && m.List != TStockGGRYInfo::kChanges) ledger.Add(c + " 总经理", "高级管理人员", Utf8(m.Name.Text()));
-        for (std::uint32_t d : files_->reportDates) {
-            const auto indicators = Load(file("Stock/CWZB", c, "_" + std::to_string(d) + ".F10"), TStockCWZBFile::LoadFromStream);
-            ledger.Add(c + " 每股收益" + at(d), "重要财务指标", indicators.At(8));
-            ledger.Add(c + " 每股净资产" + at(d), "重要财务指标", indicators.At(48));
-            TStatementRecord income;
-            if (LoadStatement(StatementFiles(TStatement::Income), GenerationOf(d), Content(file("Stock/LRFP2", c, "_" + std::to_string(d) + ".F10")), income))
-                ledger.Add(c + " 每股收益" + at(d), "利润表",
-                           RowValue(StatementLayout(TStatement::Income, SlotOf(GenerationOf(d), income.IsFinancial())), income, "（一）基本每股收益"));
-            for (const auto& [folder, page, load] :
-                 {std::tuple{"Stock/SDGD", "大股东", TStockSDGDFile::LoadTop10Holders}, std::tuple{"Stock/LTGD", "大流通股东", TStockLTGDFile::LoadTop10Holders}})
-                for (const auto& h : Load(file(folder, c, "_" + std::to_string(d) + ".F10"), load).Holders) {
-                    if (Utf8(h.ShareType.Text()) == "流通A股") ledger.Add(c + " " + Utf8(h.Name.Text()) + at(d), page, h.Shares);
-                    for (const auto& then : h.History)
-                        if (Utf8(h.ShareType.Text()) == "流通A股")
-                            ledger.Add(c + " " + Utf8(h.Name.Text()) + at(then.Date), std::string(page) + " history", then.Shares);
+    std::vector<std::string> codes = {"600000", "000001"};
+    for (const sim::SampleSecurity* s : {roles.share, roles.financial, roles.specialTreatment, roles.fund, roles.moneyFund,
+                                         roles.treasuryBond, roles.corporateBond})
+        if (s) codes.push_back(s->code);
+    for (const sim::SampleSecurity* s : roles.convertibleBonds) codes.push_back(s->code);
+    TestFolder wideFolder;
+    sim::WriteSampleF10Files(Market(), wideFolder.Path(), codes, sim::SampleFigures::MarketWide);
+    for (const auto& tree : {std::pair{"normal", Root()}, std::pair{"market-wide", wideFolder.Path()}}) {
+        SCOPED_TRACE(tree.first);
+        const std::filesystem::path& root = tree.second;
+        Ledger ledger;
+        const auto file = [&](const char* folder, const std::string& code, const std::string& name) {
+            return root / folder / code / (code + name);
+        };
+        const auto at = [](std::uint32_t date) { return " " + std::to_string(date); };
+        std::vector<const sim::SampleSecurity*> shares = {Market().Find("600000", common::kMarketShanghai), roles.share};
+        for (const sim::SampleSecurity* s : {roles.financial, roles.specialTreatment})
+            if (s) shares.push_back(s);
+        for (const sim::SampleSecurity* s : shares) {
+            const std::string c = s->code;
+            TStockGSGKData profile;
+            LoadStockGSGK(Content(file("Stock/GSGK", c, "_General.F10")), profile);
+            ledger.Add(c + " 每股收益" + at(newest), "公司概况", profile.Figures[TStockGSGKData::kEps]);
+            ledger.Add(c + " 每股净资产" + at(newest), "公司概况", profile.Figures[TStockGSGKData::kNetAssets]);
+            ledger.Add(c + " 总经理", "公司概况", Utf8(profile.Identity.GeneralManager.Text()));
+            TStockGGRYRec managers;
+            LoadStockGGRY(Content(file("Stock/GGRY", c, "_Manager.F10")), managers);
+            for (const auto& m : managers.Rows)
+                if (Utf8(m.Post.Text()) == "总经理" && m.List != TStockGGRYInfo::kChanges) ledger.Add(c + " 总经理", "高级管理人员", Utf8(m.Name.Text()));
+            for (std::uint32_t d : files_->reportDates) {
+                const auto indicators = Load(file("Stock/CWZB", c, "_" + std::to_string(d) + ".F10"), TStockCWZBFile::LoadFromStream);
+                ledger.Add(c + " 每股收益" + at(d), "重要财务指标", indicators.At(8));
+                ledger.Add(c + " 每股净资产" + at(d), "重要财务指标", indicators.At(48));
+                TStatementRecord income;
+                if (LoadStatement(StatementFiles(TStatement::Income), GenerationOf(d), Content(file("Stock/LRFP2", c, "_" + std::to_string(d) + ".F10")), income))
+                    ledger.Add(c + " 每股收益" + at(d), "利润表",
+                               RowValue(StatementLayout(TStatement::Income, SlotOf(GenerationOf(d), income.IsFinancial())), income, "（一）基本每股收益"));
+                for (const auto& [folder, page, load] :
+                     {std::tuple{"Stock/SDGD", "大股东", TStockSDGDFile::LoadTop10Holders}, std::tuple{"Stock/LTGD", "大流通股东", TStockLTGDFile::LoadTop10Holders}})
+                    for (const auto& h : Load(file(folder, c, "_" + std::to_string(d) + ".F10"), load).Holders) {
+                        if (Utf8(h.ShareType.Text()) == "流通A股") ledger.Add(c + " " + Utf8(h.Name.Text()) + at(d), page, h.Shares);
+                        for (const auto& then : h.History)
+                            if (Utf8(h.ShareType.Text()) == "流通A股")
+                                ledger.Add(c + " " + Utf8(h.Name.Text()) + at(then.Date), std::string(page) + " history", then.Shares);
+                    }
+                TStockJJCCData funds;
+                TStockJJCCFile::LoadInFund(Content(file("Stock/JJCC", c, "_" + std::to_string(d) + ".F10")), funds);
+                for (const auto& fund : funds.Funds) {
+                    ledger.Add(c + " " + Utf8(fund.FundName.Text()) + at(d), "基金持仓", fund.Shares * 10000);
+                    for (const auto& then : fund.History) ledger.Add(c + " " + Utf8(fund.FundName.Text()) + at(then.Date), "基金持仓 history", then.Shares * 10000);
                 }
-            TStockJJCCData funds;
-            TStockJJCCFile::LoadInFund(Content(file("Stock/JJCC", c, "_" + std::to_string(d) + ".F10")), funds);
-            for (const auto& fund : funds.Funds) {
-                ledger.Add(c + " " + Utf8(fund.FundName.Text()) + at(d), "基金持仓", fund.Shares * 10000);
-                for (const auto& then : fund.History) ledger.Add(c + " " + Utf8(fund.FundName.Text()) + at(then.Date), "基金持仓 history", then.Shares * 10000);
+            }
+            TStockYJZKData results;
+            LoadStockYJZK(Content(file("Stock/YJZK", c, "_Profits.F10")), results);
+            for (const auto& row : results.Rows) ledger.Add(c + " 每股收益" + at(static_cast<std::uint32_t>(row.Date)), "业绩状况", row.Eps);
+        }
+        // The funds' net values.
+        for (const sim::SampleSecurity* fund : {roles.fund, roles.moneyFund}) {
+            const std::string c = fund->code;
+            const auto years = Dates(file("Fund/JJJZ", c, "_DateList.F10"));
+            for (std::uint32_t year : years)
+                for (const auto& v : Load(file("Fund/JJJZ", c, "_" + std::to_string(year) + ".F10"), TFundJJJZFile::LoadList).Values)
+                    ledger.Add(c + " 净值" + at(v.Date / 100), "基金净值", v.UnitValue);
+            if (!years.empty()) {
+                const auto newestValue = Load(file("Fund/JJJZ", c, "_" + std::to_string(years.front()) + ".F10"), TFundJJJZFile::LoadList).Values.front();
+                ledger.Add(c + " 净值" + at(newestValue.Date / 100), "基金概况",
+                           Load(file("Fund/JJGK", c, "_General.F10"), TFundJJGKFile::LoadFromStream).A.NetValue);
+            }
+            if (std::filesystem::exists(root / "Fund/STSL" / c))
+                for (std::uint32_t year : Dates(file("Fund/STSL", c, "_DateList.F10")))
+                    for (const auto& row : Load(file("Fund/STSL", c, "_" + std::to_string(year) + ".F10"), TFundSTSLFile::LoadList).Rows)
+                        ledger.Add(c + " 净值" + at(row.Date / 100), "基金升贴水", row.NetValue);
+            if (std::filesystem::exists(root / "Fund/CWZB" / c))
+                for (std::uint32_t d : Dates(file("Fund/CWZB", c, "_DateList.F10")))
+                    ledger.Add(c + " 净值" + at(d / 100), "财务指标",
+                               Load(file("Fund/CWZB", c, "_" + std::to_string(d) + ".F10"), TFundCWZBFile::LoadFromStream).Values[8]);
+        }
+        // The bonds' issue sizes, coupons and terms.
+        {
+            const std::string t = roles.treasuryBond->code, q = roles.corporateBond->code;
+            const auto gz = Load(file("Debt/GZ/GKXX", t, "_Info.F10"), TDebt_GZ_GKXXFile::LoadFromStream);
+            const auto gzIssue = Load(file("Debt/GZ/FXZL", t, "_Issue.F10"), TDebt_GZ_FXZLFile::LoadFromStream);
+            const auto gzData = Load(file("Debt/GZ/ZQFX", t, "_Data.F10"), TDEBT_GZ_ZQFXFile::LoadFromStream);
+            ledger.Add(t + " 票面利率", "基本资料", gz.Yield);
+            ledger.Add(t + " 票面利率", "付息资料", gzData.CouponRate);
+            ledger.Add(t + " 期限", "基本资料", gz.Years);
+            ledger.Add(t + " 期限", "发行资料", gzIssue.Years);
+            ledger.Add(t + " 发行量", "发行资料", gzIssue.Planned);
+            const auto qz = Load(file("Debt/QZ/GKXX", q, "_Info.F10"), TDebt_QZ_GKXXFile::LoadFromStream);
+            const auto qzIssue = Load(file("Debt/QZ/FXZL", q, "_Issue.F10"), TDebt_QZ_FXZLFile::LoadFromStream);
+            ledger.Add(q + " 票面利率", "基本资料", qz.Yield);
+            ledger.Add(q + " 期限", "基本资料", qz.Years);
+            ledger.Add(q + " 期限", "发行资料", qzIssue.Issue.Years);
+            ledger.Add(q + " 发行量", "发行资料", qzIssue.Issue.Planned);
+            for (const auto& [code, folder, name, load] :
+                 {std::tuple{t, "Debt/GZ/TFXR", "_Issuer.F10", TDebt_GZ_TFXRFile::LoadFromStream},
+                  std::tuple{t, "Debt/GZ/XJQX", "_Remain.F10", TDebt_GZ_XJQXFile::LoadFromStream},
+                  std::tuple{t, "Debt/GZ/XTFX", "_Pay.F10", TDebt_GZ_XTFXFile::LoadFromStream},
+                  std::tuple{q, "Debt/QZ/TFXR", "_Issuer.F10", TDebt_QZ_TFXRFile::LoadFromStream},
+                  std::tuple{q, "Debt/QZ/XJQX", "_Interest.F10", TDebt_QZ_XJQXFile::LoadFromStream},
+                  std::tuple{q, "Debt/QZ/XTFX", "_Pay.F10", TDebt_QZ_XTFXFile::LoadFromStream}})
+                for (const auto& b : Load(file(folder, code, name), load).Bonds) {
+                    ledger.Add(b.Code.Text() + " 发行量", folder, b.Amount);
+                    ledger.Add(b.Code.Text() + " 票面利率", folder, b.CouponRate);
+                }
+            for (const sim::SampleSecurity* bond : roles.convertibleBonds) {
+                const std::string c = bond->code;
+                const auto info = Load(file("Debt/ZZ/JBZL", c, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info;
+                const auto profile = Load(file("Debt/ZZ/ZQGK", c, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream).Security;
+                const auto data = Load(file("Debt/ZZ/ZQFX", c, "_Data.F10"), TDEBT_ZZ_ZQFXFile::LoadFromStream);
+                ledger.Add(c + " 发行规模", "基本资料", info.Actual);
+                ledger.Add(c + " 发行规模", "可转债发行资料", Load(file("Debt/ZZ/FXZL", c, "_Issue.F10"), TDebt_ZZ_FXZLFile::LoadFromStream).Size);
+                ledger.Add(c + " 发行规模", "证券概况", profile.Issued);
+                ledger.Add(c + " 票面利率", "基本资料", info.CouponRate);
+                ledger.Add(c + " 票面利率", "证券概况", profile.CouponRate);
+                ledger.Add(c + " 票面利率", "付息资料", data.CouponRate);
+                ledger.Add(c + " 期限", "基本资料", info.Years);
+                ledger.Add(c + " 期限", "证券概况", profile.Years);
+                ledger.Add(bond->underlyingCode + " 每股收益" + at(newest), c + " 证券概况", profile.EarningsPerShare);
             }
         }
-        TStockYJZKData results;
-        LoadStockYJZK(Content(file("Stock/YJZK", c, "_Profits.F10")), results);
-        for (const auto& row : results.Rows) ledger.Add(c + " 每股收益" + at(static_cast<std::uint32_t>(row.Date)), "业绩状况", row.Eps);
-    }
-    // The funds' net values.
-    for (const sim::SampleSecurity* fund : {roles.fund, roles.moneyFund}) {
-        const std::string c = fund->code;
-        const auto years = Dates(file("Fund/JJJZ", c, "_DateList.F10"));
-        for (std::uint32_t year : years)
-            for (const auto& v : Load(file("Fund/JJJZ", c, "_" + std::to_string(year) + ".F10"), TFundJJJZFile::LoadList).Values)
-                ledger.Add(c + " 净值" + at(v.Date / 100), "基金净值", v.UnitValue);
-        if (!years.empty()) {
-            const auto newestValue = Load(file("Fund/JJJZ", c, "_" + std::to_string(years.front()) + ".F10"), TFundJJJZFile::LoadList).Values.front();
-            ledger.Add(c + " 净值" + at(newestValue.Date / 100), "基金概况",
-                       Load(file("Fund/JJGK", c, "_General.F10"), TFundJJGKFile::LoadFromStream).A.NetValue);
-        }
-        if (std::filesystem::exists(Root() / "Fund/STSL" / c))
-            for (std::uint32_t year : Dates(file("Fund/STSL", c, "_DateList.F10")))
-                for (const auto& row : Load(file("Fund/STSL", c, "_" + std::to_string(year) + ".F10"), TFundSTSLFile::LoadList).Rows)
-                    ledger.Add(c + " 净值" + at(row.Date / 100), "基金升贴水", row.NetValue);
-        if (std::filesystem::exists(Root() / "Fund/CWZB" / c))
-            for (std::uint32_t d : Dates(file("Fund/CWZB", c, "_DateList.F10")))
-                ledger.Add(c + " 净值" + at(d / 100), "财务指标",
-                           Load(file("Fund/CWZB", c, "_" + std::to_string(d) + ".F10"), TFundCWZBFile::LoadFromStream).Values[8]);
-    }
-    // The funds' issues, expansions and their company's results.
-    for (const sim::SampleSecurity* fund : {roles.fund, roles.moneyFund}) {
-        const std::string c = fund->code;
-        const auto profile = Load(file("Fund/JJGK", c, "_General.F10"), TFundJJGKFile::LoadFromStream);
-        ledger.Add(c + " 发行份额", "基金概况", profile.B.IssueShares);
-        ledger.Add(c + " 发行份额", "市场发行", Load(file("Fund/SCFX", c, "_Open.F10"), TFundSCFXFile::LoadInfo).Amount);
-        ledger.Add(c + " 成立日", "基金概况", profile.B.FoundingDate);
-        ledger.Add(c + " 基金管理人", "基金概况", Utf8(profile.B.Company.Text()));
-        const auto units = Load(file("Fund/FEJG", c, "_Struct.F10"), TFundFEJGFile::LoadFromStream).Changes;
-        if (!units.empty()) ledger.Add(c + " 份额", "份额结构", units.front().Total);
-        const auto expansions = Load(file("Fund/JJKM", c, "_Open.F10"), TFundJJKMFile::LoadInfo).Expansions;
-        if (!expansions.empty()) ledger.Add(c + " 发行份额", "扩募", expansions.back().BaseShares);
-        for (const auto& e : expansions) ledger.Add(c + " 净值" + at(static_cast<std::uint32_t>(e.Date) / 100), "扩募", e.PlacingPrice);
-        const auto results = Load(file("Fund/GSYJ", c, "_Manage.F10"), TFundGSYJFile::LoadFromStream);
-        ledger.Add(c + " 基金管理人", "基金管理人", Utf8(results.Company.Text()));
-        for (const auto& row : results.Funds) {
-            ledger.Add(row.Code.Text() + " 成立日", c + " 基金管理人", row.FoundingDate);
-            ledger.Add(row.Code.Text() + " 份额", c + " 基金管理人", row.Size * 10000);
-        }
-    }
-    // The shares' dividend texts, bad debts and the reforms' holders.
-    for (const sim::SampleSecurity* s : shares) {
-        const std::string c = s->code;
-        TStockGSGKData profile;
-        LoadStockGSGK(Content(file("Stock/GSGK", c, "_General.F10")), profile);
-        TStockFHSPData dividends;
-        LoadStockFHSP(Content(file("Stock/FHSP", c, "_Bonus.F10")), dividends);
-        const std::string text = Utf8(profile.Texts[TStockGSGKData::kDividendScheme]);
-        const auto year = std::atoi(text.c_str());
-        ledger.Add(c + " 分配方案 " + std::to_string(year), "公司概况", text.substr(text.find("：") == std::string::npos ? text.size() : text.find("：") + 3));
-        for (const auto& scheme : dividends.Schemes)
-            if (scheme.Year == year) {
-                std::string shown = Utf8(scheme.Text);
-                shown.erase(0, shown.find_first_not_of(' '));
-                shown.erase(shown.find_last_not_of(' ') + 1);
-                ledger.Add(c + " 分配方案 " + std::to_string(year), "分红送配", shown);
+        // The funds' issues, expansions and their company's results.
+        for (const sim::SampleSecurity* fund : {roles.fund, roles.moneyFund}) {
+            const std::string c = fund->code;
+            const auto profile = Load(file("Fund/JJGK", c, "_General.F10"), TFundJJGKFile::LoadFromStream);
+            ledger.Add(c + " 发行份额", "基金概况", profile.B.IssueShares);
+            ledger.Add(c + " 发行份额", "市场发行", Load(file("Fund/SCFX", c, "_Open.F10"), TFundSCFXFile::LoadInfo).Amount);
+            ledger.Add(c + " 成立日", "基金概况", profile.B.FoundingDate);
+            ledger.Add(c + " 基金管理人", "基金概况", Utf8(profile.B.Company.Text()));
+            const auto units = Load(file("Fund/FEJG", c, "_Struct.F10"), TFundFEJGFile::LoadFromStream).Changes;
+            if (!units.empty()) ledger.Add(c + " 份额", "份额结构", units.front().Total);
+            const auto expansions = Load(file("Fund/JJKM", c, "_Open.F10"), TFundJJKMFile::LoadInfo).Expansions;
+            if (!expansions.empty()) ledger.Add(c + " 发行份额", "扩募", expansions.back().BaseShares);
+            for (const auto& e : expansions) ledger.Add(c + " 净值" + at(static_cast<std::uint32_t>(e.Date) / 100), "扩募", e.PlacingPrice);
+            const auto results = Load(file("Fund/GSYJ", c, "_Manage.F10"), TFundGSYJFile::LoadFromStream);
+            ledger.Add(c + " 基金管理人", "基金管理人", Utf8(results.Company.Text()));
+            for (const auto& row : results.Funds) {
+                ledger.Add(row.Code.Text() + " 成立日", c + " 基金管理人", row.FoundingDate);
+                ledger.Add(row.Code.Text() + " 份额", c + " 基金管理人", row.Size * 10000);
             }
-        for (std::uint32_t d : files_->reportDates) {
-            double provisions = 0;
-            for (const auto& row : Load(file("Stock/ZLFX", c, "_" + std::to_string(d) + ".F10"), TStockZLFXFile::LoadFromStream).Rows) provisions += row.Values[2];
-            ledger.Add(c + " 应收账款坏账准备" + at(d), "应收账款账龄", provisions);
-            ledger.Add(c + " 应收账款坏账准备" + at(d), "资产减值准备",
-                       Load(file("Stock/JZZB", c, "_" + std::to_string(d) + ".F10"), TStockJZZBFile::LoadFromStream).Current(1));
         }
-        for (const auto& row : Load(Root() / "Index/GGGL/GGGL.F10", LoadGGGL).Rows)
-            if (row.Code.Text() == c) {
-                ledger.Add(c + " " + Utf8(row.Holder.Text()) + at(newest), "个股关联", row.Shares);
-                for (const auto& h : Load(file("Stock/SDGD", c, "_" + std::to_string(newest) + ".F10"), TStockSDGDFile::LoadTop10Holders).Holders)
-                    if (h.Name.Text() == row.Holder.Text()) ledger.Add(c + " " + Utf8(h.Name.Text()) + at(newest), "大股东", h.Shares);
+        // The shares' dividend texts, bad debts and the reforms' holders.
+        for (const sim::SampleSecurity* s : shares) {
+            const std::string c = s->code;
+            TStockGSGKData profile;
+            LoadStockGSGK(Content(file("Stock/GSGK", c, "_General.F10")), profile);
+            TStockFHSPData dividends;
+            LoadStockFHSP(Content(file("Stock/FHSP", c, "_Bonus.F10")), dividends);
+            const std::string text = Utf8(profile.Texts[TStockGSGKData::kDividendScheme]);
+            const auto year = std::atoi(text.c_str());
+            ledger.Add(c + " 分配方案 " + std::to_string(year), "公司概况", text.substr(text.find("：") == std::string::npos ? text.size() : text.find("：") + 3));
+            for (const auto& scheme : dividends.Schemes)
+                if (scheme.Year == year) {
+                    std::string shown = Utf8(scheme.Text);
+                    shown.erase(0, shown.find_first_not_of(' '));
+                    shown.erase(shown.find_last_not_of(' ') + 1);
+                    ledger.Add(c + " 分配方案 " + std::to_string(year), "分红送配", shown);
+                }
+            for (std::uint32_t d : files_->reportDates) {
+                double provisions = 0;
+                for (const auto& row : Load(file("Stock/ZLFX", c, "_" + std::to_string(d) + ".F10"), TStockZLFXFile::LoadFromStream).Rows) provisions += row.Values[2];
+                ledger.Add(c + " 应收账款坏账准备" + at(d), "应收账款账龄", provisions);
+                ledger.Add(c + " 应收账款坏账准备" + at(d), "资产减值准备",
+                           Load(file("Stock/JZZB", c, "_" + std::to_string(d) + ".F10"), TStockJZZBFile::LoadFromStream).Current(1));
             }
-    }
-    // The bonds' issue sizes, coupons and terms.
-    {
-        const std::string t = roles.treasuryBond->code, q = roles.corporateBond->code;
-        const auto gz = Load(file("Debt/GZ/GKXX", t, "_Info.F10"), TDebt_GZ_GKXXFile::LoadFromStream);
-        const auto gzIssue = Load(file("Debt/GZ/FXZL", t, "_Issue.F10"), TDebt_GZ_FXZLFile::LoadFromStream);
-        const auto gzData = Load(file("Debt/GZ/ZQFX", t, "_Data.F10"), TDEBT_GZ_ZQFXFile::LoadFromStream);
-        ledger.Add(t + " 票面利率", "基本资料", gz.Yield);
-        ledger.Add(t + " 票面利率", "付息资料", gzData.CouponRate);
-        ledger.Add(t + " 期限", "基本资料", gz.Years);
-        ledger.Add(t + " 期限", "发行资料", gzIssue.Years);
-        ledger.Add(t + " 发行量", "发行资料", gzIssue.Planned);
-        const auto qz = Load(file("Debt/QZ/GKXX", q, "_Info.F10"), TDebt_QZ_GKXXFile::LoadFromStream);
-        const auto qzIssue = Load(file("Debt/QZ/FXZL", q, "_Issue.F10"), TDebt_QZ_FXZLFile::LoadFromStream);
-        ledger.Add(q + " 票面利率", "基本资料", qz.Yield);
-        ledger.Add(q + " 期限", "基本资料", qz.Years);
-        ledger.Add(q + " 期限", "发行资料", qzIssue.Issue.Years);
-        ledger.Add(q + " 发行量", "发行资料", qzIssue.Issue.Planned);
-        for (const auto& [code, folder, name, load] :
-             {std::tuple{t, "Debt/GZ/TFXR", "_Issuer.F10", TDebt_GZ_TFXRFile::LoadFromStream},
-              std::tuple{t, "Debt/GZ/XJQX", "_Remain.F10", TDebt_GZ_XJQXFile::LoadFromStream},
-              std::tuple{t, "Debt/GZ/XTFX", "_Pay.F10", TDebt_GZ_XTFXFile::LoadFromStream},
-              std::tuple{q, "Debt/QZ/TFXR", "_Issuer.F10", TDebt_QZ_TFXRFile::LoadFromStream},
-              std::tuple{q, "Debt/QZ/XJQX", "_Interest.F10", TDebt_QZ_XJQXFile::LoadFromStream},
-              std::tuple{q, "Debt/QZ/XTFX", "_Pay.F10", TDebt_QZ_XTFXFile::LoadFromStream}})
-            for (const auto& b : Load(file(folder, code, name), load).Bonds) {
-                ledger.Add(b.Code.Text() + " 发行量", folder, b.Amount);
-                ledger.Add(b.Code.Text() + " 票面利率", folder, b.CouponRate);
-            }
-        for (const sim::SampleSecurity* bond : roles.convertibleBonds) {
-            const std::string c = bond->code;
-            const auto info = Load(file("Debt/ZZ/JBZL", c, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info;
-            const auto profile = Load(file("Debt/ZZ/ZQGK", c, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream).Security;
-            const auto data = Load(file("Debt/ZZ/ZQFX", c, "_Data.F10"), TDEBT_ZZ_ZQFXFile::LoadFromStream);
-            ledger.Add(c + " 发行规模", "基本资料", info.Actual);
-            ledger.Add(c + " 发行规模", "可转债发行资料", Load(file("Debt/ZZ/FXZL", c, "_Issue.F10"), TDebt_ZZ_FXZLFile::LoadFromStream).Size);
-            ledger.Add(c + " 发行规模", "证券概况", profile.Issued);
-            ledger.Add(c + " 票面利率", "基本资料", info.CouponRate);
-            ledger.Add(c + " 票面利率", "证券概况", profile.CouponRate);
-            ledger.Add(c + " 票面利率", "付息资料", data.CouponRate);
-            ledger.Add(c + " 期限", "基本资料", info.Years);
-            ledger.Add(c + " 期限", "证券概况", profile.Years);
-            ledger.Add(bond->underlyingCode + " 每股收益" + at(newest), c + " 证券概况", profile.EarningsPerShare);
+            for (const auto& row : Load(root / "Index/GGGL/GGGL.F10", LoadGGGL).Rows)
+                if (row.Code.Text() == c) {
+                    ledger.Add(c + " " + Utf8(row.Holder.Text()) + at(newest), "个股关联", row.Shares);
+                    for (const auto& h : Load(file("Stock/SDGD", c, "_" + std::to_string(newest) + ".F10"), TStockSDGDFile::LoadTop10Holders).Holders)
+                        if (h.Name.Text() == row.Holder.Text()) ledger.Add(c + " " + Utf8(h.Name.Text()) + at(newest), "大股东", h.Shares);
+                }
         }
+        const auto disagreements = ledger.Disagreements();
+        EXPECT_TRUE(disagreements.empty()) << disagreements.size() << " figures disagree: "
+                                           << ::testing::PrintToString(std::vector(disagreements.begin(),
+                                                                                   disagreements.begin() + std::min<std::size_t>(disagreements.size(), 12)));
+        EXPECT_GT(ledger.Shared(), 100u) << "figures shown on two pages or more";
     }
-    const auto disagreements = ledger.Disagreements();
-    EXPECT_TRUE(disagreements.empty()) << disagreements.size() << " figures disagree: "
-                                       << ::testing::PrintToString(std::vector(disagreements.begin(),
-                                                                               disagreements.begin() + std::min<std::size_t>(disagreements.size(), 12)));
-    EXPECT_GT(ledger.Shared(), 100u) << "figures shown on two pages or more";
 }

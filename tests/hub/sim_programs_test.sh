@@ -40,6 +40,7 @@ refused "no such folder: $tmp/missing" "$httpsim" --sample-info "$tmp/missing" 2
 refused "no folder given" "$httpsim"
 refused "bad port: 70000" "$httpsim" "$tmp" 70000
 refused "--trade-date needs a date" "$httpsim" --trade-date 20261345 "$tmp"
+refused "--market-wide-figures needs --sample-info" "$httpsim" --market-wide-figures "$tmp"
 refused "unknown switch --bogus" "$sim" --bogus
 refused "unknown switch folder" "$sim" folder
 refused "bad value for --trade-date" "$sim" --trade-date 20261345

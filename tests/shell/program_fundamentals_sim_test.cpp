@@ -1966,6 +1966,104 @@ TEST_F(FundamentalsHostsAgainstSimulator, FundListsShowMarketWideFiguresWhole) {
     EXPECT_EQ(total->topLevelItem(0)->textAlignment(0) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
+// With market-wide figures a holder's or a related party's name fills its field: the list wraps it
+// in its column, its row grows, and every other column stays in sight.
+TEST_F(FundamentalsHostsAgainstSimulator, ShareListsWrapMarketWideNamesInTheirColumns) {
+    sim::WriteSampleF10Files(sample_, root_ / "web", {"600000"}, sim::SampleFigures::MarketWide);
+    StartAndLogIn();
+    QWidget* stock = OpenStockForm();
+    ASSERT_NE(stock, nullptr);
+    const struct {
+        const char* node;
+        const char* list;
+        int column;  // of the long name
+        const char* name;  // its start
+    } pages[] = {
+        {"大股东", "tlTop10Holder", 2, "国有资本投资运营集团有限公司及其"},
+        {"大流通股东", "tlTop10Holder", 2, "香港中央结算有限公司及其"},
+        {"关联交易", "TLDetail", 2, "同一控制人"},  // the next row's party ends in 公司: filled
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.node);
+        ClickTree(*stock, page.node);
+        QTreeWidget* list = nullptr;
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            list = VisibleChild<QTreeWidget>(stock, page.list);
+            return list && list->topLevelItemCount() > 0 && list->topLevelItem(0)->text(page.column).startsWith(QString::fromUtf8(page.name));
+        }, 30000));
+        QTest::qWait(0);
+        const auto findings = drawncheck::DrawnFindings(list);
+        EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+        int tallest = 0;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            tallest = std::max(tallest, list->visualItemRect(list->topLevelItem(row)).height());
+        EXPECT_GT(tallest, 20) << "a long name's row grew";
+    }
+}
+
+// A fund company's name as long as its field: the titles that name it wrap and their panels grow,
+// and the cross holdings' pie legend wraps the fund's name beside the pie.
+TEST_F(FundamentalsHostsAgainstSimulator, FundPagesShowMarketWideCompanyNamesWhole) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {roles.fund->code}, sim::SampleFigures::MarketWide);
+    StartAndLogIn();
+    QWidget* fund = OpenForm(*roles.fund, "TFundFrm", "btnFundJJGK");
+    ASSERT_NE(fund, nullptr);
+    ClickTree(*fund, "基金管理公司业绩");
+    QLabel* manager = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        manager = VisibleChild<QLabel>(fund, "pnlTop");
+        return manager && manager->text().contains(QStringLiteral("及其关联方"));
+    }, 30000));
+    QTest::qWait(0);
+    for (const char* panel : {"pnlTop", "pnlLineTitle"}) {
+        const auto findings = drawncheck::DrawnFindings(VisibleChild<QLabel>(fund, panel));
+        EXPECT_TRUE(findings.empty()) << panel << ": " << drawncheck::FindingsText(findings).toStdString();
+    }
+
+    ClickTree(*fund, "基金管理公司交叉持仓");
+    QTreeWidget* list = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        list = VisibleChild<QTreeWidget>(fund, "TLInfo");
+        return list && list->topLevelItemCount() > 0;
+    }, 30000));
+    QTest::qWait(0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QWidget* pie = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return (pie = VisibleChild<QWidget>(fund, "chrNow")) != nullptr; }, 30000));
+    QTest::qWait(0);
+    const auto findings = drawncheck::DrawnFindings(pie);
+    EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+}
+
+// A growth rate from a tiny base runs to millions of percent: the indicator's history float shows
+// it whole in its list and on its chart's value axis.
+TEST_F(FundamentalsHostsAgainstSimulator, TheIndicatorHistoryShowsGrowthInTheMillionsWhole) {
+    sim::WriteSampleF10Files(sample_, root_ / "web", {"600000"}, sim::SampleFigures::MarketWide);
+    StartAndLogIn();
+    QWidget* stock = OpenStockForm();
+    ASSERT_NE(stock, nullptr);
+    ClickTree(*stock, "重要财务指标");
+    QTreeWidget* growth = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        growth = VisibleChild<QTreeWidget>(stock, "TLxjl");
+        return growth && growth->topLevelItemCount() > 0 && growth->topLevelItem(0)->text(3).contains(QRegularExpression("[1-9]"));
+    }, 30000)) << (growth && growth->topLevelItemCount() > 0 ? growth->topLevelItem(0)->text(3).toStdString() : "");
+    QTest::qWait(0);
+    QTest::mouseClick(growth->viewport(), Qt::LeftButton, {}, growth->visualRect(growth->model()->index(0, 3)).center());
+    QWidget* history = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return (history = VisibleChild<QWidget>(stock, "pnlHistory")) != nullptr; }, 30000));
+    QTest::qWait(0);
+    auto* list = history->findChild<QTreeWidget*>("TLHis");
+    ASSERT_NE(list, nullptr);
+    QStringList values;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) values << list->topLevelItem(row)->text(1);
+    EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](const QString& v) { return v.size() >= 12; }))
+        << "a growth rate in the millions of percent: " << values.join(' ').toStdString();
+    const auto findings = drawncheck::DrawnFindings(history);
+    EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+}
+
 // The fund's top holders shown, the money-market fund typed: its tree lists neither the top
 // holders nor the premium, and the page shown is one it lists (its start page); its yield is the
 // last page of 价值分析, where the other fund's premium stood.

@@ -4,7 +4,8 @@
 // windows. On each, the check of what is drawn (tests/support/DrawnCheck.h) lists every text that
 // does not fit where it is drawn, every float outside its page and every chart label cut or bar
 // beside the wrong row; the walk fails listing them all. The legs of the walk run as tests of
-// their own, so that each fits the time a test may take.
+// their own, so that each fits the time a test may take; each leg of the viewer runs with the
+// sample's normal figures and with figures as wide as a real market's.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -107,22 +108,40 @@ const TSecurityStop kIndex{"index 上证指数", &sim::F10SampleRoles::index, nu
 
 // One leg of the walk.
 struct TLeg {
-    const char* name;
+    std::string name;
     std::vector<TSecurityStop> securities;
     bool clientWindows = false;
     bool updateList = false;  // the login announces a newer version: the updater's list window
+    sim::SampleFigures figures = sim::SampleFigures::Normal;  // of the fundamentals the server writes
 };
 
-const TLeg kLegs[] = {
+const TLeg kViewerLegs[] = {
     {"Shares", {kShare, kShenzhenShare}},
     {"Funds", {kFund, kMoneyFund}},
     {"Bonds", {kTreasury, kCorporate, kRepo}},
     {"Convertible", {kConvertible, kSecondConvertible}},
     {"MoreShares", {kFinancialShare, kSpecialShare}},
     {"Index", {kIndex}},
+};
+const TLeg kClientLegs[] = {
     {"ClientWindows", {}, true},
     {"UpdateList", {}, false, true},
 };
+
+// Every viewer leg with the normal and with market-wide figures ("Shares", "SharesWide"); the
+// client's own windows once.
+std::vector<TLeg> Legs() {
+    std::vector<TLeg> legs;
+    for (const TLeg& leg : kViewerLegs) {
+        legs.push_back(leg);
+        TLeg wide = leg;
+        wide.name += "Wide";
+        wide.figures = sim::SampleFigures::MarketWide;
+        legs.push_back(wide);
+    }
+    legs.insert(legs.end(), std::begin(kClientLegs), std::end(kClientLegs));
+    return legs;
+}
 
 void PrintTo(const TLeg& leg, std::ostream* out) { *out << leg.name; }
 
@@ -205,7 +224,7 @@ protected:
         std::vector<std::string> codes;
         for (const TSecurityStop& stop : GetParam().securities) codes.push_back(Security(stop).code);
         if (GetParam().clientWindows) codes.push_back("600000");
-        sim::WriteSampleF10Files(sample_, root_ / "web", codes);
+        sim::WriteSampleF10Files(sample_, root_ / "web", codes, GetParam().figures);
         if (GetParam().clientWindows) infoFiles_ = sim::WriteSampleInfoFiles(sample_, root_ / "web");
         if (GetParam().updateList) {
             std::filesystem::create_directories(root_ / "System");
@@ -666,7 +685,7 @@ protected:
             for (const QString& line : log_.findings) out << line.toStdString() << "\n";
             for (const QString& line : log_.empties) out << "(empty) " << line.toStdString() << "\n";
         }
-        std::printf("walk %s: %d checks, %lld findings, %lld empty pages\n", GetParam().name, log_.Checks(),
+        std::printf("walk %s: %d checks, %lld findings, %lld empty pages\n", GetParam().name.c_str(), log_.Checks(),
                     static_cast<long long>(log_.findings.size()), static_cast<long long>(log_.empties.size()));
         EXPECT_TRUE(log_.findings.isEmpty()) << log_.findings.size() << " findings:\n"
                                              << log_.findings.join('\n').toStdString();
@@ -704,11 +723,11 @@ TEST_P(WalkAgainstSimulators, EveryTextShowsWholeAndEveryFloatInsideItsPage) {
     }
     if (GetParam().clientWindows) WalkClientWindows();
     Report();
-    std::printf("walk %s took %lld ms\n", GetParam().name, static_cast<long long>(clock.elapsed()));
+    std::printf("walk %s took %lld ms\n", GetParam().name.c_str(), static_cast<long long>(clock.elapsed()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Legs, WalkAgainstSimulators, testing::ValuesIn(kLegs),
-                         [](const testing::TestParamInfo<TLeg>& leg) { return std::string(leg.param.name); });
+INSTANTIATE_TEST_SUITE_P(Legs, WalkAgainstSimulators, testing::ValuesIn(Legs()),
+                         [](const testing::TestParamInfo<TLeg>& leg) { return leg.param.name; });
 
 // The client leg on a private desktop, as the X server shows the client and with the keys and
 // clicks it sends: what mechanisms every window shares must keep showing, each broken once by a
@@ -749,10 +768,10 @@ TEST_P(ClientLegOnDesktop, TheSharedMechanismsKeepTheirOutcomesOnScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Legs, ClientLegOnDesktop, testing::ValuesIn([] {
                              std::vector<TLeg> client;
-                             for (const TLeg& leg : kLegs)
+                             for (const TLeg& leg : kClientLegs)
                                  if (leg.clientWindows) client.push_back(leg);
                              return client;
                          }()),
-                         [](const testing::TestParamInfo<TLeg>& leg) { return std::string(leg.param.name); });
+                         [](const testing::TestParamInfo<TLeg>& leg) { return leg.param.name; });
 
 }  // namespace

@@ -23,6 +23,7 @@ constexpr int kRowHeight = 20;
 constexpr int kCellPadding = 2 * 4 + 1;     // the text's margins in a cell and its grid line
 constexpr int kCaptionPadding = 2 * 3 + 2;  // a caption's margins and its frame
 constexpr int kAutoWidthDefault = 100;      // a column without a width, scaled with the others
+constexpr int kWrapCharacters = 8;          // a long text wraps in no less than this many characters
 
 // A figure or a date: digits with signs, separators, units of time and "%", no words.
 bool IsFigure(const QString& text) {
@@ -81,9 +82,10 @@ public:
         font.setBold(look.bold);
         painter->setFont(font);
         painter->setPen(look.text);
-        const auto align = static_cast<Qt::Alignment>(row->textAlignment(index.column()));
-        painter->drawText(option.rect.adjusted(4, 0, -4, 0), align ? align : Qt::AlignLeft | Qt::AlignVCenter,
-                          look.shown);
+        int align = row->textAlignment(index.column());
+        if (!align) align = Qt::AlignLeft | Qt::AlignVCenter;
+        if (list_->WrapsCell(row, index.column())) align |= Qt::TextWordWrap;
+        painter->drawText(option.rect.adjusted(4, 0, -4, 0), align, look.shown);
         if (option.state & QStyle::State_HasFocus && list_->selectionBehavior() == QAbstractItemView::SelectItems) {
             painter->setPen(QPen(QColor(0x55, 0x77, 0xAA), 1, Qt::DotLine));
             painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
@@ -98,8 +100,9 @@ public:
         const QTreeWidgetItem* row = list_->itemFromIndex(index);
         const int align = row ? row->data(index.column(), Qt::TextAlignmentRole).toInt() : 0;
         const int width = list_->columnWidth(index.column()) - 8;
-        if (list_->RowHeight() <= 0 && (align & Qt::TextWordWrap) && width > 0) {
-            const QRect box = QFontMetrics(option.font).boundingRect(QRect(0, 0, width, 1 << 20), align,
+        const bool wraps = (align & Qt::TextWordWrap) || (row && list_->WrapsCell(row, index.column()));
+        if (list_->RowHeight() <= 0 && wraps && width > 0) {
+            const QRect box = QFontMetrics(option.font).boundingRect(QRect(0, 0, width, 1 << 20), align | Qt::TextWordWrap,
                                                                      list_->ShownText(row, index.column()));
             size.setHeight(std::max(size.height(), box.height() + 4));
         }
@@ -271,7 +274,7 @@ void TF10ListView::SetLeastWidth(int column, int width) {
     FitColumns();
 }
 
-int TF10ListView::LeastColumnWidth(int column) const {
+int TF10ListView::LeastColumnWidth(int column, bool wrapLong) const {
     const QString caption = headerItem()->text(column);
     const QVariant captionFont = headerItem()->data(column, Qt::FontRole);
     const QFontMetrics captionMetrics(captionFont.isValid() ? captionFont.value<QFont>() : header()->font());
@@ -286,17 +289,19 @@ int TF10ListView::LeastColumnWidth(int column) const {
     bold.setBold(true);
     const QFontMetrics plainMetrics(font());
     const QFontMetrics boldMetrics(bold);
+    const int wrapWidth = kWrapCharacters * boldMetrics.horizontalAdvance(QChar(0x4E2D)) + kCellPadding;
     for (QTreeWidgetItemIterator it(const_cast<TF10ListView*>(this)); *it; ++it) {
         if ((*it)->isHidden()) continue;
         const QString shown = ShownText(*it, column);
         if (shown.isEmpty() || (figuresOnly && !IsFigure(shown))) continue;
-        least = std::max(least, TextWidth(DrawnBold(*it, column) ? boldMetrics : plainMetrics, shown) + kCellPadding);
+        const int need = TextWidth(DrawnBold(*it, column) ? boldMetrics : plainMetrics, shown) + kCellPadding;
+        least = std::max(least, wrapLong && !IsFigure(shown) ? std::min(need, wrapWidth) : need);
     }
     if (static_cast<std::size_t>(column) < asked_.size()) least = std::max(least, asked_[static_cast<std::size_t>(column)]);
     return least;
 }
 
-void TF10ListView::PlannedAndLeast(std::vector<int>& planned, std::vector<int>& least) const {
+void TF10ListView::PlannedAndLeast(std::vector<int>& planned, std::vector<int>& least, bool wrapLong) const {
     const int count = columnCount();
     planned.assign(static_cast<std::size_t>(count), 0);
     least.assign(static_cast<std::size_t>(count), 0);
@@ -307,7 +312,7 @@ void TF10ListView::PlannedAndLeast(std::vector<int>& planned, std::vector<int>& 
             continue;
         }
         planned[i] = c < static_cast<int>(planned_.size()) ? planned_[i] : header()->sectionSize(c);
-        least[i] = LeastColumnWidth(c);
+        least[i] = LeastColumnWidth(c, wrapLong);
     }
     // A band's caption is spread over its columns.
     for (const TBandPlan& band : bands_) {
@@ -322,7 +327,7 @@ void TF10ListView::PlannedAndLeast(std::vector<int>& planned, std::vector<int>& 
 
 int TF10ListView::LeastWidth() const {
     std::vector<int> planned, least;
-    PlannedAndLeast(planned, least);
+    PlannedAndLeast(planned, least, false);
     int width = 2 * frameWidth();
     for (std::size_t c = 0; c < planned.size(); ++c)
         if (planned[c] >= 0) width += least[c];
@@ -334,11 +339,33 @@ void TF10ListView::FitColumns() {
     if (count == 0 || fitting_) return;
     fitting_ = true;
     std::vector<int> planned, least;
-    PlannedAndLeast(planned, least);
+    PlannedAndLeast(planned, least, false);
+    // The texts win: where the list cannot give them their width whole, the long ones wrap.
+    const auto shownWidth = [&] {
+        int sum = 0;
+        for (std::size_t c = 0; c < planned.size(); ++c)
+            if (planned[c] >= 0) sum += least[c];
+        return sum;
+    };
+    if (RowHeight() <= 0 && shownWidth() > viewport()->width()) PlannedAndLeast(planned, least, true);
     const std::vector<int> widths = FitColumnWidths(planned, least, viewport()->width(), autoWidth_);
     for (int c = 0; c < count; ++c) {
         const int width = widths[static_cast<std::size_t>(c)];
         if (width >= 0 && header()->sectionSize(c) != width) header()->resizeSection(c, width);
+    }
+    // A text its column cannot hold wraps there (a cut one in a column of the rest's width too).
+    bool wrap = false;
+    if (RowHeight() <= 0) {
+        const bool was = wrapsLongTexts_;
+        wrapsLongTexts_ = true;
+        for (QTreeWidgetItemIterator it(this); *it && !wrap; ++it)
+            for (int c = 0; c < count && !wrap; ++c) wrap = !(*it)->isHidden() && !header()->isSectionHidden(c) && WrapsCell(*it, c);
+        wrapsLongTexts_ = was;
+    }
+    if (wrap != wrapsLongTexts_) {
+        if (wrap) uniformBeforeWrap_ = uniformRowHeights();
+        wrapsLongTexts_ = wrap;
+        setUniformRowHeights(!wrap && uniformBeforeWrap_);
     }
     fitting_ = false;
 }
@@ -351,6 +378,15 @@ void TF10ListView::doItemsLayout() {
 void TF10ListView::resizeEvent(QResizeEvent* event) {
     QTreeWidget::resizeEvent(event);
     FitColumns();
+}
+
+bool TF10ListView::WrapsCell(const QTreeWidgetItem* row, int column) const {
+    if (!wrapsLongTexts_ || RowHeight() > 0) return false;
+    const QString shown = ShownText(row, column);
+    if (shown.isEmpty() || IsFigure(shown)) return false;
+    QFont drawn = font();
+    drawn.setBold(DrawnBold(row, column));
+    return TextWidth(QFontMetrics(drawn), shown) + kCellPadding > columnWidth(column);
 }
 
 std::vector<int> FitColumnWidths(const std::vector<int>& planned, const std::vector<int>& least, int available,

@@ -65,14 +65,18 @@ public:
     int HeaderLines() const { return headerLines_; }
     // The width a column's drawn texts (its caption and every cell as drawn) need, and at least
     // what SetLeastWidth asked for it.
-    int LeastColumnWidth(int column) const;
+    int LeastColumnWidth(int column) const { return LeastColumnWidth(column, false); }
     // A width a column needs for a text drawn elsewhere under it (a total row of its own list).
     void SetLeastWidth(int column, int width);
     // The width the list needs to show every shown column's texts whole, its frame included.
     int LeastWidth() const;
     // Sizes the columns (FitColumnWidths) for the list's width and its texts; runs on every
-    // layout of the rows and every resize.
+    // layout of the rows and every resize. Where the list is too narrow for its texts whole, the
+    // long ones (names, descriptions: no figures) wrap in their columns and their rows grow.
     void FitColumns();
+    bool WrapsLongTexts() const { return wrapsLongTexts_; }
+    // A cell whose text is drawn wrapped because its column is narrower than the text.
+    bool WrapsCell(const QTreeWidgetItem* row, int column) const;
     void doItemsLayout() override;
     void SetBands(const std::vector<TBandPlan>& bands);
     const std::vector<TBandPlan>& Bands() const { return bands_; }
@@ -137,7 +141,9 @@ protected:
 private:
     // Each column's planned width (-1: hidden) and the width its texts need, the bands' captions
     // spread over their columns.
-    void PlannedAndLeast(std::vector<int>& planned, std::vector<int>& least) const;
+    // `wrapLong`: a long text counts only with the width it wraps in.
+    void PlannedAndLeast(std::vector<int>& planned, std::vector<int>& least, bool wrapLong) const;
+    int LeastColumnWidth(int column, bool wrapLong) const;
 
     std::vector<TColumnPlan> columns_;
     // The widths the page asked for (the plan's, or what the page set since); -1 for none yet.
@@ -148,6 +154,8 @@ private:
     bool fitting_ = false;
     std::vector<TBandPlan> bands_;
     bool dashZeros_ = false;
+    bool wrapsLongTexts_ = false;
+    bool uniformBeforeWrap_ = true;  // the rows' uniform heights the page chose, back when nothing wraps
     int rowHeight_ = 0;
     unsigned headerColour_ = 0;
     const QTreeWidgetItem* hotRow_ = nullptr;

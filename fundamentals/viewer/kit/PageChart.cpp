@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "fundamentals/viewer/ViewerStyle.h"
 
@@ -507,8 +508,37 @@ double TPageChart::PlaceLegend() {
             widths.push_back(boxWidth + 4 + metrics.horizontalAdvance(item.text->toPlainText()) + 10);
         const auto n = static_cast<int>(legend_.size());
         std::vector<QPointF> at;
+        std::vector<double> heights(static_cast<std::size_t>(n), pitch);
+        for (const TLegendItem& item : legend_) item.text->setTextWidth(-1);
         double width = 0, height = 0;
-        if (side) {
+        // An entry wider than its room takes smaller type first, then wraps onto lines of its own.
+        const auto wrapWiderThan = [&](double most) {
+            bool wrapped = false;
+            for (int i = 0; i < n; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                if (widths[k] <= most) continue;
+                QGraphicsTextItem* text = legend_[k].text;
+                text->setFont(font);
+                text->setTextWidth(std::max(box, most - boxWidth - 14));
+                widths[k] = most;
+                heights[k] = std::max(pitch, text->boundingRect().height());
+                wrapped = true;
+            }
+            return wrapped;
+        };
+        if (side && pixels <= kSmallestLegendFont && wrapWiderThan(area.width() * 0.6)) {
+            // Wrapped entries stand in one column, each as high as its lines.
+            const double room = area.height() - margins.top() - margins.bottom() - titleHeight;
+            width = *std::max_element(widths.begin(), widths.end());
+            height = std::accumulate(heights.begin(), heights.end(), 0.0);
+            const double left =
+                model_.legendSide & Qt::AlignLeft ? margins.left() : area.width() - margins.right() - width;
+            double y = margins.top() + titleHeight + std::max(0.0, (room - height) / 2);
+            for (int i = 0; i < n; ++i) {
+                at.emplace_back(left, y);
+                y += heights[static_cast<std::size_t>(i)];
+            }
+        } else if (side) {
             const double room = area.height() - margins.top() - margins.bottom() - titleHeight;
             const int rows = std::max(1, static_cast<int>(room / pitch));
             const int columns = (n + rows - 1) / rows;
@@ -523,6 +553,8 @@ double TPageChart::PlaceLegend() {
             if (width > area.width() * 0.6 && pixels > kSmallestLegendFont) continue;
         } else {
             const double room = area.width() - margins.left() - margins.right();
+            if (pixels > kSmallestLegendFont && *std::max_element(widths.begin(), widths.end()) > room) continue;
+            wrapWiderThan(room);
             std::vector<std::vector<int>> rows(1);
             double used = 0;
             for (int i = 0; i < n; ++i) {
@@ -540,19 +572,27 @@ double TPageChart::PlaceLegend() {
                     for (int i : rows[r]) legend_[static_cast<std::size_t>(i)].text->hide();
                 rows.resize(static_cast<std::size_t>(model_.legendRows));
             }
-            height = static_cast<double>(rows.size()) * pitch;
+            std::vector<double> rowHeights;
+            for (const std::vector<int>& row : rows) {
+                double rowHeight = pitch;
+                for (int i : row) rowHeight = std::max(rowHeight, heights[static_cast<std::size_t>(i)]);
+                rowHeights.push_back(rowHeight);
+            }
+            height = std::accumulate(rowHeights.begin(), rowHeights.end(), 0.0);
             if (height > area.height() * 0.4 && pixels > kSmallestLegendFont) continue;
             const double top = model_.legendSide & Qt::AlignTop ? margins.top() + titleHeight
                                                                 : area.height() - margins.bottom() - height;
             at.resize(static_cast<std::size_t>(n));
+            double y = top;
             for (std::size_t r = 0; r < rows.size(); ++r) {
                 double rowWidth = 0;
                 for (int i : rows[r]) rowWidth += widths[static_cast<std::size_t>(i)];
                 double x = margins.left() + std::max(0.0, (room - rowWidth) / 2);
                 for (int i : rows[r]) {
-                    at[static_cast<std::size_t>(i)] = QPointF(x, top + static_cast<double>(r) * pitch);
+                    at[static_cast<std::size_t>(i)] = QPointF(x, y);
                     x += widths[static_cast<std::size_t>(i)];
                 }
+                y += rowHeights[r];
             }
         }
         QRectF ground;
@@ -565,7 +605,7 @@ double TPageChart::PlaceLegend() {
             item.box->setRect(p.x(), p.y() + (pitch - box) / 2, boxWidth, box);
             item.text->setFont(font);
             item.text->setPos(p.x() + boxWidth + 4, p.y() + (pitch - metrics.height()) / 2);
-            ground |= QRectF(p, QSizeF(widths[static_cast<std::size_t>(i)], pitch));
+            ground |= QRectF(p, QSizeF(widths[static_cast<std::size_t>(i)], heights[static_cast<std::size_t>(i)]));
         }
         if (legendGround_) {
             legendGround_->setPos(0, 0);
@@ -663,13 +703,18 @@ bool TPageChart::ShowValues(int most) {
     const int skipped = first + 1;
     if (range && most > 0) {
         const auto [low, high] = *range;
+        // Qt cuts a vertical axis's labels to 40 % of the chart's width: figures in the millions
+        // there drop the decimals their steps do not need.
+        const bool whole = !horizontal_ && WidestValueLabel() + kLabelRoom > 0.4 * width();
         // The most steps whose labels all differ ("1%, 1%, 0%" says nothing).
         for (int k = std::min(model_.valueSteps, most - 1 + skipped); k >= 2 && labels.isEmpty(); --k) {
             QStringList texts;
             std::vector<double> values;
+            const double step = (high - low) / k;
             for (int j = first; j < k; ++j) {
-                values.push_back(low + (high - low) * j / k);
-                texts << ValueText(values.back(), (high - low) / k);
+                const double value = low + (high - low) * j / k;
+                values.push_back(whole && step >= 1 ? std::round(value) : value);
+                texts << ValueText(values.back(), step);
             }
             if (QSet<QString>(texts.begin(), texts.end()).size() == texts.size()) {
                 labels = texts;
@@ -685,6 +730,13 @@ bool TPageChart::ShowValues(int most) {
     ClearLabels(valueAxis_);
     for (int j = 0; j < labels.size(); ++j) valueAxis_->append(labels[j], at[static_cast<std::size_t>(j)]);
     return true;
+}
+
+int TPageChart::WidestShownValue(int pixels) const {
+    const QFontMetrics metrics(ViewerFont(pixels));
+    int widest = 0;
+    for (const QString& label : valueAxis_->categoriesLabels()) widest = std::max(widest, metrics.horizontalAdvance(label));
+    return widest;
 }
 
 int TPageChart::WidestValueLabel() const {
@@ -775,7 +827,9 @@ void TPageChart::Fit() {
             const QRectF plot = chart->plotArea();
             // A vertical axis too short for two labels takes them in smaller type.
             const auto across = [](int pixels) { return QFontMetrics(ViewerFont(pixels)).height() + kLabelRoom - 3; };
-            const int pixels = !horizontal_ && ValueLabelsThatFit(plot.height(), across(kAxisFont)) < 2
+            // So does one whose labels are wider than Qt leaves them (40 % of the chart's width).
+            const int pixels = !horizontal_ && (ValueLabelsThatFit(plot.height(), across(kAxisFont)) < 2 ||
+                                                WidestShownValue(kAxisFont) + kLabelRoom > 0.4 * width())
                                    ? kSmallestLegendFont
                                    : kAxisFont;
             bool changed = pixels != valueAxis_->labelsFont().pixelSize();

@@ -101,6 +101,8 @@ private:
     bool ShowValues(int most);
     bool FirstLabelHangsLeft() const;
     int WidestValueLabel() const;
+    // The widest of the value labels shown, in type of `pixels`.
+    int WidestShownValue(int pixels) const;
 
     TChartModel model_;
     QPointer<QTreeWidget> rows_;

@@ -29,6 +29,9 @@ constexpr const char* kUsage =
     "                         news, web-service pages, the web windows' pages and signed add-ons, the\n"
     "                         update files, the fundamentals; the server listens while they are written\n"
     "                         and answers for a file once it is written\n"
+    "  --market-wide-figures  with --sample-info: the fundamentals' figures as wide as a real market's\n"
+    "                         (amounts of 12 digits, percentages in the millions, names at their\n"
+    "                         fields' full length, plans of three lines)\n"
     "  --trade-date YYYYMMDD  the sample day (by default the last trading day up to today)\n"
     "  --ignore-range         answer range requests with the whole file, as a server without ranges does\n"
     "  -h, --help             this text\n";
@@ -36,6 +39,7 @@ constexpr const char* kUsage =
 struct CommandLine {
     bool sampleInfo = false;
     bool ignoreRange = false;
+    sim::SampleFigures figures = sim::SampleFigures::Normal;
     std::int32_t tradeDate = 0;
     std::filesystem::path folder;
     std::uint16_t port = 27580;
@@ -54,6 +58,8 @@ std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::stri
         const std::string& arg = args[i];
         if (arg == "--sample-info") {
             line.sampleInfo = true;
+        } else if (arg == "--market-wide-figures") {
+            line.figures = sim::SampleFigures::MarketWide;
         } else if (arg == "--ignore-range") {
             line.ignoreRange = true;
         } else if (arg == "--trade-date") {
@@ -68,6 +74,10 @@ std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::stri
         } else {
             operands.push_back(arg);
         }
+    }
+    if (line.figures == sim::SampleFigures::MarketWide && !line.sampleInfo) {
+        error = "--market-wide-figures needs --sample-info";
+        return std::nullopt;
     }
     if (operands.empty() || operands.size() > 2) {
         error = operands.empty() ? "no folder given" : "too many arguments";
@@ -135,7 +145,7 @@ int main(int argc, char** argv) {
             const sim::SampleMarket market{sim::SampleMarketOptions{.tradeDate = sim::SampleDayOf(line->tradeDate)}};
             Writing("the info files", [&] { sim::WriteSampleInfoFiles(market, folder); });
             Writing("the research files", [&] { sim::WriteSampleResearchFiles(market, folder); });
-            Writing("the fundamentals", [&] { sim::WriteSampleF10Files(market, folder); });
+            Writing("the fundamentals", [&] { sim::WriteSampleF10Files(market, folder, {}, line->figures); });
             Writing("the text fundamentals", [&] { sim::WriteSampleTextF10Files(market, folder); });
             std::printf("sample files of %d written in %.1f s; answering\n", market.TradeDate(), SecondsSince(start));
             std::fflush(stdout);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/GbText.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 namespace sim {
 namespace {
@@ -24,6 +25,11 @@ double DateTimeOf(std::int32_t yyyymmdd) {
     const sys_days zero{year(1899) / 12 / 30};
     return (day - zero).count() + 0.625;
 }
+
+// A share-reform plan's further lines with market-wide figures: a real plan runs to three.
+constexpr std::string_view kPlanLines =
+    "\r\n实施后公司总股本不变，每股收益、每股净资产和每股经营现金流量相应摊薄，流通股股东获得的对价股份于方案实施"
+    "股权登记日的次一交易日上市流通。\r\n非流通股股东承诺所持股份自获得上市流通权之日起三十六个月内不上市交易或者转让。";
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -102,6 +108,7 @@ private:
         ReplaceAll(text, "$i", std::to_string(row));
         ReplaceAll(text, "$o", std::to_string(row % 2));
         ReplaceAll(text, "$d", std::to_string(values_.fileNumber));
+        ReplaceAll(text, "$p", CurrentSampleFigures() == SampleFigures::MarketWide ? kPlanLines : "");
         if (!values_.shares.empty()) {
             const auto& share = values_.shares[static_cast<std::size_t>(row > 0 ? row - 1 : 0) % values_.shares.size()];
             ReplaceAll(text, "$s", share.first);

@@ -23,7 +23,8 @@
 //   [N ... ]  a UInt16 count N and N rows            {N ... }  a UInt32 count N and N rows
 //
 // A number or text may carry its value after "=" ("d=100", "t101=$n债券"), where $n is the
-// security's name, $c its code, $i the row number (from 1), $o the row number modulo 2, $d the
+// security's name, $p a share-reform plan's further lines (two with market-wide figures, else
+// none), $c its code, $i the row number (from 1), $o the row number modulo 2, $d the
 // number in the file's name, $s and $m the code and name of the row's sample share (the market's
 // A shares in turn) and $h the row's industry, so that a ranking or list names real securities
 // and industries. Every number carries its value (a layout with a bare number is refused). Any token or list

@@ -8,6 +8,7 @@
 #include "common/PackedStream.h"
 #include "platform/GbText.h"
 #include "platform/Paths.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 namespace sim {
 namespace {
@@ -88,8 +89,33 @@ F10FileWriter::F10FileWriter(std::uint8_t fileClass, std::uint8_t kind, std::uin
     out_.U8(kind);
 }
 
-void F10FileWriter::Text(std::string_view gb, std::size_t n) {
+namespace {
+
+// Market-wide figures fill the name of a company, a fund or a branch to its field's full length
+// (the field cuts it at a whole character); codes, kinds, industries and other texts of a fixed
+// vocabulary stay as they are.
+bool IsEntityName(std::string_view gb) {
+    static const std::vector<std::string> endings = [] {
+        std::vector<std::string> gbEndings;
+        for (const char* ending : {"公司", "基金", "营业部", "组合", "集团"}) gbEndings.push_back(platform::Utf8ToGb(ending));
+        return gbEndings;
+    }();
+    return std::any_of(endings.begin(), endings.end(), [&](const std::string& ending) { return gb.ends_with(ending); });
+}
+std::string Widened(std::string_view gb, std::size_t n) {
+    std::string text(gb);
+    if (CurrentSampleFigures() != SampleFigures::MarketWide || !IsEntityName(gb)) return text;
+    static const std::string filler = platform::Utf8ToGb("及其关联方综合发展投资控股集团有限责任公司");
+    while (text.size() < n) text += filler;
+    return text;
+}
+
+}  // namespace
+
+void F10FileWriter::Text(std::string_view plain, std::size_t n) {
     if (n == 0) return;
+    const std::string widened = Widened(plain, n);
+    const std::string_view gb = widened;
     // A text longer than its field ends at the last whole character that fits.
     std::size_t size = 0;
     for (const std::size_t room = std::min<std::size_t>(n - 1, 255); size < gb.size();) {
@@ -148,7 +174,8 @@ void WriteIssuerFiles(const SampleSecurity& bond, const SampleF10Files& files, s
 }  // namespace
 
 SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesystem::path& folder,
-                                   const std::vector<std::string>& onlyCodes) {
+                                   const std::vector<std::string>& onlyCodes, SampleFigures figures) {
+    const SampleFiguresScope scope(figures);
     SampleF10Files files;
     files.reportDates = ReportDates(market.TradeDate());
     files.emptyReportDate = files.reportDates.back();

@@ -9,6 +9,7 @@
 
 #include "platform/Bytes.h"
 #include "tools/sim/SampleMarket.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 namespace sim {
 
@@ -111,7 +112,9 @@ void WriteSampleStatements(const SampleSecurity& share, const std::vector<std::u
 void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::uint32_t>& reportDates,
                            const std::filesystem::path& folder, const std::vector<std::string>& onlyCodes);
 
+// `figures`: the model's figures of a mid-sized market or as wide as a real market's.
 SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesystem::path& folder,
-                                   const std::vector<std::string>& onlyCodes = {});
+                                   const std::vector<std::string>& onlyCodes = {},
+                                   SampleFigures figures = SampleFigures::Normal);
 
 }  // namespace sim

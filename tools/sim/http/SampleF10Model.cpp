@@ -80,14 +80,24 @@ std::vector<std::int32_t> MonthEnds(int year, std::int32_t tradeDate) {
 // The fund's start: January six years before the trading year.
 int StartYear(std::int32_t tradeDate) { return tradeDate / 10000 - 6; }
 
+thread_local SampleFigures currentFigures = SampleFigures::Normal;
+
+bool Wide() { return currentFigures == SampleFigures::MarketWide; }
+
 }  // namespace
+
+SampleFiguresScope::SampleFiguresScope(SampleFigures figures) : previous_(currentFigures) { currentFigures = figures; }
+SampleFiguresScope::~SampleFiguresScope() { currentFigures = previous_; }
+SampleFigures CurrentSampleFigures() { return currentFigures; }
 
 int SampleHolderAccounts(const SampleSecurity& security) {
     const int seed = static_cast<int>(std::stoul(security.code) % 89);
+    if (Wide()) return (security.kind == common::kKindAShare ? 7654000 : 3457000) + seed * 7;
     return security.kind == common::kKindAShare ? 214733 + seed : 12000 + seed * 37;
 }
 
 double SampleHolderBase(const SampleSecurity& security, SampleHolderList list) {
+    if (Wide() && list == SampleHolderList::Fund) return SampleFundUnits(security);
     const double shares = (list == SampleHolderList::Tradable ? security.circulatingShares : security.totalShares) * 10000.0;
     return shares > 0 ? shares : 100'000'000.0;
 }
@@ -225,7 +235,11 @@ std::vector<SampleNetValue> SampleLatestNetValues(const SampleSecurity& fund, st
     return rows;
 }
 
-double SampleFundUnits(const SampleSecurity& fund) { return fund.totalShares > 0 ? fund.totalShares * 10000.0 : 1.0e9; }
+// A market-wide fund is one of the largest: 150 thousand million units.
+double SampleFundUnits(const SampleSecurity& fund) {
+    if (Wide()) return 1.5e11;
+    return fund.totalShares > 0 ? fund.totalShares * 10000.0 : 1.0e9;
+}
 
 double SampleFundUnitValue(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate) {
     if (fund.market == kMoneyFundMarket) return 1.0;
@@ -264,10 +278,16 @@ double SampleFundTreasuryShare(std::uint32_t date) { return 18 - static_cast<dou
 std::vector<SampleFundHolding> SampleFundPortfolio(const SampleMarket& market, const SampleSecurity& fund, std::uint32_t date) {
     std::vector<const SampleSecurity*> shares, bonds;
     for (const SampleSecurity& s : market.Securities()) {
-        if (s.kind == common::kKindAShare && s.prevClose > 0 && s.circulatingShares > 0 && shares.size() < 30) shares.push_back(&s);
+        if (s.kind == common::kKindAShare && s.prevClose > 0 && s.circulatingShares > 0 && (Wide() || shares.size() < 30)) shares.push_back(&s);
         if ((s.kind == common::kKindGovernmentBond || s.kind == common::kKindCorporateBond) &&
             std::none_of(bonds.begin(), bonds.end(), [&](const SampleSecurity* b) { return b->kind == s.kind; }))
             bonds.push_back(&s);
+    }
+    // A market-wide fund holds the shares of the largest float: its holdings stay within them.
+    if (Wide()) {
+        std::stable_sort(shares.begin(), shares.end(),
+                         [](const SampleSecurity* a, const SampleSecurity* b) { return a->circulatingShares > b->circulatingShares; });
+        if (shares.size() > 30) shares.resize(30);
     }
     std::vector<SampleFundHolding> holdings;
     if (shares.empty()) return holdings;

@@ -13,6 +13,23 @@
 
 namespace sim {
 
+// How wide the sample's figures run: a mid-sized market's, or as wide as a real market reaches
+// (amounts of 12 integer digits, growth rates from a tiny base in the millions of percent, names
+// at their fields' full length, plans of three lines). The same model gives both.
+enum class SampleFigures { Normal, MarketWide };
+// The figures the model gives on this thread while the scope lives (Normal outside any scope).
+class SampleFiguresScope {
+public:
+    explicit SampleFiguresScope(SampleFigures figures);
+    ~SampleFiguresScope();
+    SampleFiguresScope(const SampleFiguresScope&) = delete;
+    SampleFiguresScope& operator=(const SampleFiguresScope&) = delete;
+
+private:
+    SampleFigures previous_;
+};
+SampleFigures CurrentSampleFigures();
+
 // The shareholder accounts of a security (the profile's 股东户数 and the holder files' count).
 int SampleHolderAccounts(const SampleSecurity& security);
 

@@ -50,10 +50,11 @@ std::vector<Reform> ReformsOf(const SampleMarket& market) {
                            static_cast<double>(25 + i * 7 % 16) / 10});
     return reforms;
 }
+// With market-wide figures the layout writer's "$p" gives the plan the further lines of a real one.
 std::string PlanText(const Reform& r) {
     char text[48];
     std::snprintf(text, sizeof text, "每10股送%g股", r.consideration);
-    return text;
+    return std::string(text) + "$p";
 }
 constexpr std::string_view kCommitment = "c=非流通股自获得上市流通权之日起十二个月内不上市交易。";
 

@@ -64,7 +64,10 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale) {
     Figures f{};
     const int year = static_cast<int>(date / 10000);
     const double months = static_cast<double>(date / 100 % 100);
-    const double size = scale * std::pow(1.08, year - 2006);  // 8 % a year
+    // Market-wide figures: a company of the largest size (its amounts to 12 integer digits) whose
+    // profit in odd years is next to nothing, so that its growth runs to millions of percent.
+    const bool wide = CurrentSampleFigures() == SampleFigures::MarketWide;
+    const double size = (wide ? (financial ? 0.5 : 7.0) : scale) * std::pow(1.08, year - 2006);  // 8 % a year
     const double part = months / 12.0 * (1.0 + static_cast<double>((date / 100 * 7 + static_cast<std::uint32_t>(seed)) % 9) / 100.0);
     const auto round = [](double v) { return std::round(v * 100) / 100; };
     const auto amount = [&](double yearly) { return round(yearly * size * part); };
@@ -102,6 +105,7 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale) {
     }
     f.nonOpIn = amount(0.02e9);
     f.nonOpOut = amount(0.01e9);
+    if (wide && year % 2 == 1) f.nonOpOut = f.opProfit + f.nonOpIn + (old ? f.invest : 0) - amount(2e4);
     f.totalProfit = f.opProfit + f.nonOpIn - f.nonOpOut + (old ? f.invest : 0);
     f.incomeTax = round(f.totalProfit * 0.25);
     f.minority = round((f.totalProfit - f.incomeTax) * 0.02);
