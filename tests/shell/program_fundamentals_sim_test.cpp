@@ -2705,15 +2705,20 @@ void ClickCell(const QWidget& form, const char* name, int row, int column) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
-// Clicks a cell of the list `name` until the float it opens shows the chart `chart`: the
-// server's figures after the cached ones close a float, and the user clicks again.
+// Clicks a cell of the list `name`, once it shows a figure, until the float it opens shows the
+// chart `chart`: a page shows the empty record's zeros until its security's figures arrive, and
+// every refill of the page closes its float, so the user clicks again.
 QChartView* OpenFloatChart(QWidget& form, const char* name, int row, int column, const char* chart) {
+    static const QStringList kNoFigure = {"", "0", "0.00", "0.00%"};
     QChartView* view = nullptr;
     shelltest::ProcessUntil(
         [&] {
             view = VisibleChild<QChartView>(&form, chart);
-            if (!view) ClickCell(form, name, row, column);
-            return view != nullptr;
+            if (view) return true;
+            auto* list = VisibleChild<QTreeWidget>(&form, name);
+            auto* node = list && row < list->topLevelItemCount() ? list->topLevelItem(row) : nullptr;
+            if (node && !kNoFigure.contains(node->text(column))) ClickCell(form, name, row, column);
+            return false;
         },
         30000);
     return view;
