@@ -249,7 +249,6 @@ double SampleFundUnitValue(const SampleSecurity& fund, std::uint32_t date, std::
 }
 
 std::vector<SampleFundExpansion> SampleFundExpansions(const SampleSecurity& fund, std::int32_t tradeDate) {
-    if (fund.market == kMoneyFundMarket) return {};
     const double units = SampleFundUnits(fund), placed = Round(units * 0.1, 1e6);
     std::vector<SampleFundExpansion> expansions;
     for (int yearsBack = 1; yearsBack <= 2; ++yearsBack) {
