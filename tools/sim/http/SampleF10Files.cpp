@@ -130,11 +130,12 @@ namespace {
 
 // The issuer of the sample convertible bond: the share page families' files in the bond's area
 // ("Debt/ZZ/<module>/<code>/"), written as a share's and moved there.
-void WriteIssuerFiles(const SampleSecurity& bond, const SampleF10Files& files, std::int32_t tradeDate,
+void WriteIssuerFiles(const SampleMarket& market, const SampleSecurity& bond, const SampleF10Files& files,
                       const std::filesystem::path& folder) {
+    const std::int32_t tradeDate = market.TradeDate();
     const std::filesystem::path staging = folder / ".issuer";
     WriteAudit(bond, tradeDate, staging);
-    WriteSampleStockPages(bond, tradeDate, staging);
+    WriteSampleStockPages(market, bond, staging);
     WriteSampleStatements(bond, files.reportDates, staging);
     for (const char* module : {"GGRY", "FHSP", "YJZK", "SJYJ", "LRFP2", "ZCFZ2", "XJLL2"}) {
         const std::filesystem::path to = folder / "Debt" / "ZZ" / module / bond.code;
@@ -159,13 +160,13 @@ SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesy
             continue;
         WriteRelated(security, files.reportDates, files.emptyReportDate, folder);
         WriteAudit(security, market.TradeDate(), folder);
-        WriteSampleStockPages(security, market.TradeDate(), folder, &security == roles.financial);
+        WriteSampleStockPages(market, security, folder, &security == roles.financial);
         WriteSampleStatements(security, files.reportDates, folder, &security == roles.financial);
         files.codes.push_back(security.code);
     }
     for (const SampleSecurity* bond : roles.convertibleBonds)
         if (onlyCodes.empty() || std::find(onlyCodes.begin(), onlyCodes.end(), bond->code) != onlyCodes.end())
-            WriteIssuerFiles(*bond, files, market.TradeDate(), folder);
+            WriteIssuerFiles(market, *bond, files, folder);
     WriteSampleF10Modules(market, files.reportDates, folder, onlyCodes);
     return files;
 }

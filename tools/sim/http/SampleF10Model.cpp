@@ -371,6 +371,29 @@ SampleShareBoards SampleBoardsOf(const SampleSecurity& share) {
             kMainForce[CodeSeed(share) % std::size(kMainForce)]};
 }
 
+SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecurity& share) {
+    const std::uint32_t seed = CodeSeed(share);
+    SampleFirstIssue issue;
+    std::vector<const SampleSecurity*> listed;
+    for (const SampleSecurity& s : market.Securities())
+        if (s.kind == common::kKindAShare && s.totalShares > 0 && s.prevClose > 0) listed.push_back(&s);
+    const auto at = std::find(listed.begin(), listed.end(), &share);
+    const auto fromNewest = static_cast<int>(listed.end() - at) - 1;
+    const bool newest = at != listed.end() && fromNewest < 5;
+    const Days today = DayOf(market.TradeDate());
+    issue.listingDate = newest ? LatestTradingDay(DateOf(today - std::chrono::days(3 + 12 * fromNewest)))
+                               : LatestTradingDay((1994 + static_cast<int>(seed % 12)) * 10000 + static_cast<int>(1 + seed % 12) * 100 + 20);
+    issue.issueDate = LatestTradingDay(DateOf(DayOf(issue.listingDate) - std::chrono::days(14)));
+    const double price = share.prevClose > 0 ? share.prevClose : 10.0;
+    issue.price = Round(price * (newest ? 0.55 : 0.3 + static_cast<double>(seed % 20) / 100.0), 0.01);
+    issue.shares = Round(share.circulatingShares * 0.25, 0.01);
+    // Newly listed: today's capital; years ago: the part of today's capital not added since.
+    issue.sharesAfter = newest ? Round(share.totalShares, 0.01) : Round(std::max(issue.shares, share.totalShares * 0.8), 0.01);
+    return issue;
+}
+
+std::int32_t SampleFoundingDate(const SampleFirstIssue& issue) { return (issue.listingDate / 10000 - 2) * 10000 + 1019; }
+
 std::int64_t SampleSecurityNumber(const SampleSecurity& security) {
     return std::stoll(security.code) + (security.market == common::kMarketShenzhen ? 1'000'000 : 0);
 }

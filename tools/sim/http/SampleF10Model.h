@@ -163,6 +163,19 @@ struct SampleShareBoards {
 };
 SampleShareBoards SampleBoardsOf(const SampleSecurity& share);
 
+// A share's first public issue: the market's five newest listings (its last A shares) listed within
+// the last months, the others years ago, each from its own seed; issued two weeks before the listing
+// below today's price, a quarter of today's float, the shares after it within today's capital.
+struct SampleFirstIssue {
+    std::int32_t issueDate = 0, listingDate = 0;
+    double price = 0;        // yuan
+    double shares = 0;       // 10,000 shares
+    double sharesAfter = 0;  // 10,000 shares
+};
+SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecurity& share);
+// The day a company was founded: two years before its first issue.
+std::int32_t SampleFoundingDate(const SampleFirstIssue& issue);
+
 // The number a code list and a holder's other holdings name a security by (Shenzhen + 1,000,000).
 std::int64_t SampleSecurityNumber(const SampleSecurity& security);
 

@@ -52,9 +52,18 @@ std::string SchemeText(const Bonus& r) {
     if (r.cash > 0 && r.bonus == 0 && r.reserve == 0) out += "(含税)";
     return out;
 }
-// The one additional issue: its year and public shares (10,000 shares).
-int AdditionalIssueYear(int year) { return year - 7; }
-constexpr double kAdditionalShares = 180000;
+// The one additional issue, seven years ago (or, for a share listed since, none): a tenth of today's
+// capital, at the price of its first issue, below today's.
+struct AdditionalIssue {
+    int year = 0;
+    double shares = 0;  // 10,000 shares
+    double price = 0;   // yuan
+};
+std::vector<AdditionalIssue> AdditionalIssuesOf(const SampleSecurity& share, const SampleFirstIssue& first, std::int32_t tradeDate) {
+    const int year = tradeDate / 10000 - 7;
+    if (first.listingDate / 10000 >= year) return {};
+    return {{year, std::round(share.totalShares * 0.1), std::round(share.prevClose * 80) / 100}};
+}
 
 // Company profile: class 16, kind 24; the 1344-byte identity block of version 2.
 // The newest quarter end before the trading date.
@@ -64,7 +73,8 @@ std::uint32_t NewestReport(std::int32_t tradeDate) {
             if (year * 10000 + mmdd < tradeDate) return static_cast<std::uint32_t>(year * 10000 + mmdd);
 }
 
-void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder, bool financial) {
+void WriteProfile(const SampleSecurity& share, const SampleFirstIssue& issue, std::int32_t tradeDate, const std::filesystem::path& folder,
+                  bool financial) {
     F10FileWriter f(16, 24);
     auto& b = f.Body();
     b.I32(tradeDate);
@@ -87,10 +97,10 @@ void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std
     f.Text(platform::Utf8ToGb("张明"), 21);
     f.Text(platform::Utf8ToGb(kGeneralManager), 21);
     f.Text(platform::Utf8ToGb("王芳"), 41);
-    b.F64(1953522.37);
+    b.F64(share.totalShares);  // registered capital: the shares at 1 yuan
     f.Text("310000000013047", 21);
     f.Text("021-63232036", 51);
-    b.I32(19921019);
+    b.I32(SampleFoundingDate(issue));
     f.Text("021", 7);
     f.Text("021-61618888", 51);
     f.Text("ir@sample.example;office@sample.example", 81);
@@ -98,21 +108,23 @@ void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std
     f.Text(platform::Utf8ToGb("国浩律师事务所"), 41);
     f.Text(platform::Utf8ToGb("安永华明会计师事务所"), 41);
     f.Text(platform::Utf8ToGb("不详"), 46);
-    // First issue.
+    // First issue: at the earnings of the year before it, its costs a fortieth of what it raised.
+    const double raised = std::round(issue.price * issue.shares * 100) / 100;
+    const double earnings = SampleReportOf(share, static_cast<std::uint32_t>((issue.issueDate / 10000 - 1) * 10000 + 1231), financial).eps;
     f.Text(platform::Utf8ToGb("上网定价发行"), 48);
-    b.F64(10.0);
-    b.F64(18.75);
+    b.F64(issue.price);
+    b.F64(earnings > 0 ? std::round(issue.price / earnings * 100) / 100 : 0);
     f.Text(platform::Utf8ToGb("中信证券股份有限公司"), 104);
-    b.I32(19990924);
+    b.I32(issue.issueDate);
     b.I32(0);
-    b.F64(40000);
-    b.F64(1500.5);
+    b.F64(issue.shares);
+    b.F64(std::round(raised * 2.5) / 100);
     f.Text(platform::Utf8ToGb("中信证券股份有限公司"), 104);
-    b.I32(19991110);
+    b.I32(issue.listingDate);
     b.I32(0);
-    b.F64(398500);
+    b.F64(raised);
     b.F64(0);  // lottery rate unknown: shown "-"
-    b.F64(390000);
+    b.F64(issue.sharesAfter);
     for (int i = 0; i < 24; ++i) b.U8(0);
     // Figures.
     // The newest report's figures per share, as its key indicators show them.
@@ -131,12 +143,18 @@ void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std
     std::string dividend;
     for (const Bonus& r : DividendsOf(tradeDate / 10000))
         if (dividend.empty() && Paid(r) && std::string_view(r.status) == "实施") dividend = std::to_string(r.year) + "年度：" + SchemeText(r);
-    char issue[64];
-    std::snprintf(issue, sizeof issue, "%d年：增发普通股%g亿股", AdditionalIssueYear(tradeDate / 10000), kAdditionalShares / 10000);
-    const std::string texts[13] = {dividend, "", issue, "预计全年净利润同比增长5%-10%",
+    std::string additional;
+    for (const AdditionalIssue& a : AdditionalIssuesOf(share, issue, tradeDate)) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%d年：增发普通股%g亿股", a.year, a.shares / 10000);
+        additional = text;
+    }
+    const std::string exchange = share.market == common::kMarketShenzhen ? "深圳证券交易所" : "上海证券交易所";
+    const std::string texts[13] = {dividend, "", additional, "预计全年净利润同比增长5%-10%",
                                    scope, "", "", "", "", "",
                                    "关于召开2026年第一次临时股东大会的通知", "",
-                                   "公司于1992年经批准设立，\r\n总部设在上海。\r\n1999年在上海证券交易所上市。"};
+                                   "公司于" + std::to_string(SampleFoundingDate(issue) / 10000) + "年经批准设立，\r\n总部设在上海。\r\n" +
+                                       std::to_string(issue.listingDate / 10000) + "年在" + exchange + "上市。"};
     for (const std::string& text : texts) f.CountedText32(platform::Utf8ToGb(text));
     f.Save(StockFile(folder, "GSGK", share.code, "_General.F10"));
 }
@@ -193,7 +211,7 @@ void WriteManagers(const SampleSecurity& share, std::int32_t tradeDate, const st
 }
 
 // Dividends and placements: class 17, kind 25.
-void WriteDividends(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder) {
+void WriteDividends(const SampleSecurity& share, const SampleFirstIssue& issue, std::int32_t tradeDate, const std::filesystem::path& folder) {
     F10FileWriter f(17, 25);
     auto& b = f.Body();
     const int year = tradeDate / 10000;
@@ -210,25 +228,33 @@ void WriteDividends(const SampleSecurity& share, std::int32_t tradeDate, const s
         for (int d : {320, 610, 611, 612, 618}) b.I32(r.dates ? base + d : 0);
         f.Text(platform::Utf8ToGb(r.status), 28);
     }
-    b.U16(1);  // one rights issue
-    b.I32(year - 8);
-    b.I32(0);
-    b.F64(3);
-    b.F64(8.8);
-    for (int d : {301, 315, 316, 317, 328, 410}) b.I32((year - 8) * 10000 + d);
-    f.Text(platform::Utf8ToGb("实施"), 24);
-    b.U16(1);  // one additional issue
-    b.I32(AdditionalIssueYear(year));
-    f.Text(platform::Utf8ToGb("人民币普通股"), 108);
-    b.F64(kAdditionalShares);
-    b.F64(15.5);
-    b.F64(279000);
-    b.F64(0);  // no placement for existing holders: shown "-"
-    b.F64(90000);
-    b.F64(90000);
-    for (int d : {901, 905, 0, 920}) b.I32(d ? AdditionalIssueYear(year) * 10000 + d : 0);
-    f.Text(platform::Utf8ToGb("余额包销"), 101);
-    f.Text(platform::Utf8ToGb("实施"), 67);
+    // One rights issue eight years ago, 3 for 10 below today's price, for a share listed before it.
+    const bool rights = issue.listingDate / 10000 < year - 8;
+    b.U16(rights ? 1 : 0);
+    if (rights) {
+        b.I32(year - 8);
+        b.I32(0);
+        b.F64(3);
+        b.F64(std::round(share.prevClose * 70) / 100);
+        for (int d : {301, 315, 316, 317, 328, 410}) b.I32((year - 8) * 10000 + d);
+        f.Text(platform::Utf8ToGb("实施"), 24);
+    }
+    const auto additional = AdditionalIssuesOf(share, issue, tradeDate);
+    b.U16(static_cast<std::uint16_t>(additional.size()));
+    for (const AdditionalIssue& a : additional) {
+        b.I32(a.year);
+        f.Text(platform::Utf8ToGb("人民币普通股"), 108);
+        b.F64(a.shares);
+        b.F64(a.price);
+        b.F64(std::round(a.shares * a.price * 100) / 100);
+        b.F64(0);  // no placement for existing holders: shown "-"
+        const double offline = std::round(a.shares * 50) / 100;
+        b.F64(offline);
+        b.F64(a.shares - offline);
+        for (int d : {901, 905, 0, 920}) b.I32(d ? a.year * 10000 + d : 0);
+        f.Text(platform::Utf8ToGb("余额包销"), 101);
+        f.Text(platform::Utf8ToGb("实施"), 67);
+    }
     // The schemes of the years carried out, newest first, blank-padded as the files carry them.
     std::vector<const Bonus*> schemes;
     for (const Bonus& r : bonus)
@@ -268,11 +294,13 @@ void WriteResults(const SampleSecurity& share, std::int32_t tradeDate, const std
 
 }  // namespace
 
-void WriteSampleStockPages(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder,
+void WriteSampleStockPages(const SampleMarket& market, const SampleSecurity& share, const std::filesystem::path& folder,
                            bool financial) {
-    WriteProfile(share, tradeDate, folder, financial);
+    const std::int32_t tradeDate = market.TradeDate();
+    const SampleFirstIssue issue = SampleFirstIssueOf(market, share);
+    WriteProfile(share, issue, tradeDate, folder, financial);
     WriteManagers(share, tradeDate, folder);
-    WriteDividends(share, tradeDate, folder);
+    WriteDividends(share, issue, tradeDate, folder);
     WriteResults(share, tradeDate, folder, financial);
 }
 
