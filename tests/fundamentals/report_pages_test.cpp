@@ -494,10 +494,13 @@ TEST_F(ReportPagesTest, ForecastRelatedAuditAndTradePages) {
 
     TGLJYFrame trades;
     Open(trades, [&] { return trades.List()->topLevelItemCount() == 3; });
-    // 万元 and 元 rows: each amount with its own unit.
-    EXPECT_EQ(Text(trades.List(), 0, 4), U("1,234.50万元"));
-    EXPECT_EQ(Text(trades.List(), 1, 4), U("56,000.00元"));
-    EXPECT_EQ(trades.List()->LookOf(trades.List()->topLevelItem(2), 4).shown, U("0.00元"));
+    // 万元 and 元 rows: each amount with its own unit; purchases from the controlling holder, services
+    // to and a guarantee for the other related holders, parts of the newest report's costs and revenue.
+    const sim::SampleReport report = sim::SampleReportOf(*env_.market.Find("600000", common::kMarketShanghai), env_.files.reportDates[0], false);
+    const auto amount = [](double value) { return QLocale(QLocale::English).toString(std::round(value * 100) / 100, 'f', 2); };
+    EXPECT_EQ(Text(trades.List(), 0, 4), amount(report.cost * 0.04 / 10000) + U("万元"));
+    EXPECT_EQ(Text(trades.List(), 1, 4), amount(report.revenue * 0.006) + U("元"));
+    EXPECT_EQ(trades.List()->LookOf(trades.List()->topLevelItem(2), 4).shown, amount(report.revenue * 0.02) + U("元"));
     EXPECT_FALSE(trades.UnitLabel()->isVisible());
     EXPECT_EQ(Text(trades.List(), 1, 5), U("-"));
     trades.ClickCell(0, 5);

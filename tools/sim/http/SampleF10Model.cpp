@@ -148,6 +148,13 @@ double SampleHolding(const SampleSecurity& share, std::string_view holder, std::
     return 0;
 }
 
+std::vector<SampleHolder> SampleRelatedParties(const SampleSecurity& share, std::uint32_t date) {
+    std::vector<SampleHolder> parties;
+    for (SampleHolder& h : ShareHolders(share, date))
+        if (h.name == kControllingHolder || h.name.ends_with("集团有限公司") || h.name.ends_with("开发有限公司")) parties.push_back(std::move(h));
+    return parties;
+}
+
 std::vector<std::string_view> SampleFundHolders() {
     std::vector<std::string_view> funds;
     for (const TradableHolder& h : kTradableHolders)
@@ -226,6 +233,12 @@ std::vector<SampleNetValue> SampleLatestNetValues(const SampleSecurity& fund, st
 }
 
 double SampleFundUnits(const SampleSecurity& fund) { return fund.totalShares > 0 ? fund.totalShares * 10000.0 : 1.0e9; }
+
+double SampleFundSponsorsPart() {
+    double percent = 0;
+    for (double p : kSampleFundSponsorPercents) percent += p;
+    return percent / 100;
+}
 
 double SampleFundUnitValue(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate) {
     if (fund.market == kMoneyFundMarket) return 1.0;

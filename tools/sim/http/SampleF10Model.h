@@ -34,6 +34,9 @@ double SampleHolderBase(const SampleSecurity& security, SampleHolderList list);
 std::vector<SampleHolder> SampleTopHolders(const SampleSecurity& security, SampleHolderList list, std::uint32_t date);
 // A share holder's holding at a date (0 for one that holds none): the same on every list naming it.
 double SampleHolding(const SampleSecurity& share, std::string_view holder, std::uint32_t date);
+// The holders a share's company trades with (its related parties), largest first: the controlling
+// holder and the industrial groups among its holders of tradable shares.
+std::vector<SampleHolder> SampleRelatedParties(const SampleSecurity& share, std::uint32_t date);
 // The funds among a share's holders of tradable shares, largest first (its page of fund holdings).
 std::vector<std::string_view> SampleFundHolders();
 
@@ -57,6 +60,11 @@ std::vector<SampleNetValue> SampleNetValues(const SampleSecurity& fund, int year
 std::vector<SampleNetValue> SampleLatestNetValues(const SampleSecurity& fund, std::int32_t tradeDate, std::size_t count);
 // A fund's units: those of the code table, else a thousand million.
 double SampleFundUnits(const SampleSecurity& fund);
+// How a closed-end fund's units are held (parts of 1): the public's and the insurers' tradable, the
+// sponsors' not, each sponsor's part of the units in percent; an expansion is placed in the same parts.
+inline constexpr double kSampleFundPublicPart = 0.9, kSampleFundInsurersPart = 0.075;
+inline constexpr std::array<double, 2> kSampleFundSponsorPercents = {1.5, 1.0};
+double SampleFundSponsorsPart();
 // A closed-end fund's expansions, newest first: two placements of a tenth of today's units each,
 // in the Junes of the last two years, at the month's net value; the units it was founded with
 // are today's less those placed (a money fund's: today's, without expansions).
@@ -175,6 +183,10 @@ struct SampleFirstIssue {
 SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecurity& share);
 // The day a company was founded: two years before its first issue.
 std::int32_t SampleFoundingDate(const SampleFirstIssue& issue);
+
+// The officers every sample company's profile names, and the pages of a fund a sample bank keeps.
+inline constexpr const char* kSampleChairman = "张明";  // the legal person
+inline constexpr const char* kSampleGeneralManager = "赵强";
 
 // The number a code list and a holder's other holdings name a security by (Shenzhen + 1,000,000).
 std::int64_t SampleSecurityNumber(const SampleSecurity& security);

@@ -13,9 +13,6 @@
 namespace sim {
 namespace {
 
-// The general manager, on the profile and on the list of senior managers.
-constexpr const char* kGeneralManager = "赵强";
-
 
 std::filesystem::path StockFile(const std::filesystem::path& folder, std::string_view module, const std::string& code,
                                 std::string_view suffix) {
@@ -94,8 +91,8 @@ void WriteProfile(const SampleSecurity& share, const SampleFirstIssue& issue, st
     f.Text(platform::Utf8ToGb("上海市北京东路689号"), 81);
     f.Text(platform::Utf8ToGb("上海市"), 41);
     f.Text("200002", 7);
-    f.Text(platform::Utf8ToGb("张明"), 21);
-    f.Text(platform::Utf8ToGb(kGeneralManager), 21);
+    f.Text(platform::Utf8ToGb(kSampleChairman), 21);
+    f.Text(platform::Utf8ToGb(kSampleGeneralManager), 21);
     f.Text(platform::Utf8ToGb("王芳"), 41);
     b.F64(share.totalShares);  // registered capital: the shares at 1 yuan
     f.Text("310000000013047", 21);
@@ -176,10 +173,10 @@ struct ManagerRow {
 
 void WriteManagers(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder) {
     static const ManagerRow rows[] = {
-        {0, "董事会", "张明", "董事长", 120000, 20010518, 0, 1850000, 1, 1962, "经济学博士。\r\n曾任某银行行长。", "某集团董事"},
+        {0, "董事会", kSampleChairman, "董事长", 120000, 20010518, 0, 1850000, 1, 1962, "经济学博士。\r\n曾任某银行行长。", "某集团董事"},
         {2, "董事会", "李华", "董事", 0, 200105, 0, 0, 0, 1968, "硕士研究生。", ""},
         {0, "监事会", "王芳", "监事长", 5600, 2001, 0, 960000, 0, 1970, "", ""},
-        {0, "高管", kGeneralManager, "总经理", 80000, 20150301, 0, 1620000.5, 1, 1966, "高级经济师。", "某证券公司独立董事"},
+        {0, "高管", kSampleGeneralManager, "总经理", 80000, 20150301, 0, 1620000.5, 1, 1966, "高级经济师。", "某证券公司独立董事"},
         {1, "高管", "陈刚", "副总经理", 0, 20100101, 20260630, 0, 1, 1959, "", ""},
         {7, "高管", "不显示", "顾问", 0, 0, 0, 0, 2, 0, "", ""},
     };
