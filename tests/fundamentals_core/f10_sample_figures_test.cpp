@@ -1338,6 +1338,26 @@ TEST_F(SampleFigures, ThePagesOfABondAgree) {
                      if (!names.insert(Utf8(b.ShortName.Text())).second) f.push_back(std::string(l.folder) + " twice " + Utf8(b.ShortName.Text()));
              }
          }},
+        {"证券概况's issuer: founded and first issued as its share's profile says, below the share's price",
+         [&](Faults& f) {
+             for (const sim::SampleSecurity* bond : roles.convertibleBonds) {
+                 const auto rec = Load(file("Debt/ZZ/ZQGK", bond, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream);
+                 const sim::SampleSecurity* share = Market().Find(bond->underlyingCode, bond->underlyingMarket);
+                 if (!share) continue;
+                 TStockGSGKData profile;
+                 LoadStockGSGK(Content(Root() / "Stock/GSGK" / share->code / (share->code + "_General.F10")), profile);
+                 const auto& issue = rec.FirstIssue;
+                 const std::string w = bond->code + " 证券概况 ";
+                 Near(f, w + "成立日期", rec.Company.FoundingDate, profile.Identity.Founded, 0);
+                 Near(f, w + "发行日期", issue.IssueDate, profile.FirstIssue.IssueDate, 0);
+                 Near(f, w + "上市日期", issue.ListingDate, profile.FirstIssue.ListingDate, 0);
+                 Near(f, w + "发行价", issue.IssuePrice, profile.FirstIssue.Price, 0.0005);
+                 Near(f, w + "发行量", issue.IssueShares, profile.FirstIssue.Shares, 0.005);
+                 Near(f, w + "募集资金", issue.Raised, profile.FirstIssue.Raised, 0.005);
+                 Near(f, w + "发行费用", issue.IssueCost, profile.FirstIssue.Costs * 10000, 0.5);
+                 if (!(issue.IssuePrice > 0 && issue.IssuePrice < share->prevClose)) f.push_back(Fault(w + "发行价", issue.IssuePrice, share->prevClose));
+             }
+         }},
         {"the repo's bonds have their remaining terms, its three texts differ",
          [&](Faults& f) {
              const auto info = Load(file("Debt/HG/HGGK", roles.repo, "_Info.F10"), TDebt_HG_HGGKFile::LoadFromStream);

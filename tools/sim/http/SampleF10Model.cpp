@@ -402,7 +402,14 @@ SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecu
     issue.shares = Round(share.circulatingShares * 0.25, 0.01);
     // Newly listed: today's capital; years ago: the part of today's capital not added since.
     issue.sharesAfter = newest ? Round(share.totalShares, 0.01) : Round(std::max(issue.shares, share.totalShares * 0.8), 0.01);
+    issue.raised = Round(issue.price * issue.shares, 0.01);
+    issue.costs = Round(issue.raised / 40, 0.01);
     return issue;
+}
+
+double SampleIssuePriceEarnings(const SampleSecurity& share, const SampleFirstIssue& issue, bool financial) {
+    const double earnings = SampleReportOf(share, static_cast<std::uint32_t>((issue.issueDate / 10000 - 1) * 10000 + 1231), financial).eps;
+    return earnings > 0 ? Round(issue.price / earnings, 0.01) : 0;
 }
 
 std::int32_t SampleFoundingDate(const SampleFirstIssue& issue) { return (issue.listingDate / 10000 - 2) * 10000 + 1019; }

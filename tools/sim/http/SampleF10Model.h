@@ -179,8 +179,12 @@ struct SampleFirstIssue {
     double price = 0;        // yuan
     double shares = 0;       // 10,000 shares
     double sharesAfter = 0;  // 10,000 shares
+    double raised = 0;       // 10,000 yuan: the price times the shares
+    double costs = 0;        // 10,000 yuan: a fortieth of what it raised
 };
 SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecurity& share);
+// The issue's price over the earnings per share of the year before it (0 without earnings).
+double SampleIssuePriceEarnings(const SampleSecurity& share, const SampleFirstIssue& issue, bool financial);
 // The day a company was founded: two years before its first issue.
 std::int32_t SampleFoundingDate(const SampleFirstIssue& issue);
 

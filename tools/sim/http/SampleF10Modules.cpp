@@ -247,8 +247,8 @@ constexpr ModuleFile kModules[] = {
      "i={LISTING} x4 d={UNCONVERTED} t24=上海 f={COUPON} f={SHAREEPS} t21=上海证券交易所 t259=新能源 d={CONVERTED} d={SIZE} "
      "f={YEARS} x4 d={SHARETOTAL} "
      "t101=发行股份有限公司 t101=Issuer t81=上海市 t81=上海市 t51=上海 t81=ir@example.com t7=021 t51=021-1 t51=021-2 "
-     "t21=联系人 t21=法人代表 t21=总经理 t7=200000 t85=www.example.com d={SHARETOTAL} t24=3100001000000 i=19921019 "
-     "t21=律师 t21=会计师 t26=评估师 t44=网上定价 i=19990924 i=19991110 f=10 d=40000 d=400000 f=18.75 x4 d=15005000 f=0.5 "
+     "t21=联系人 t21=法人代表 t21=总经理 t7=200000 t85=www.example.com d={SHARETOTAL} t24=3100001000000 i={SHAREFOUNDED} "
+     "t21=律师 t21=会计师 t26=评估师 t44=网上定价 {SHAREFIRSTISSUE} f=0.5 "
      "t28=人民币 c c=制造和销售 c c c c=公司成立于一九九八年。 "
      "c=承销证券公司 c=上市推荐人 c=票面利率逐年递增"},
     {F10Role::ConvertibleBond, 68, 82, "Debt/ZZ/ZGTK", "%s_Info.F10", Numbers::None,
@@ -1112,6 +1112,14 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{SHAREINDUSTRY}", share ? std::string(SampleIndustryName(share->industry)) : "制造业");
         Replace(layout, "{SHAREEPS}", Num(share ? SampleEarningsPerShare(*share, c.reportDates.front(), share == c.roles.financial) : 0));
         Replace(layout, "{SHARETOTAL}", Num(share ? share->totalShares : 0));
+        // The share's first issue, as its profile shows it (the costs in yuan).
+        const SampleSecurity& company = share ? *share : c.security;
+        const SampleFirstIssue first = SampleFirstIssueOf(c.market, company);
+        Replace(layout, "{SHAREFOUNDED}", Int(SampleFoundingDate(first)));
+        Replace(layout, "{SHAREFIRSTISSUE}", "i=" + Int(first.issueDate) + " i=" + Int(first.listingDate) + " f=" + Num(first.price) + " d=" +
+                                                 Num(first.shares) + " d=" + Num(first.raised) + " f=" +
+                                                 Num(SampleIssuePriceEarnings(company, first, share == c.roles.financial)) + " x4 d=" +
+                                                 Num(first.costs * 10000));
         Replace(layout, "{CONVERTED}", Num(converted));
         Replace(layout, "{UNCONVERTED}", Num(issued - converted));
         Replace(layout, "{FEE}", Num(std::round(issued * 0.012 * 100) / 100));

@@ -105,21 +105,19 @@ void WriteProfile(const SampleSecurity& share, const SampleFirstIssue& issue, st
     f.Text(platform::Utf8ToGb("国浩律师事务所"), 41);
     f.Text(platform::Utf8ToGb("安永华明会计师事务所"), 41);
     f.Text(platform::Utf8ToGb("不详"), 46);
-    // First issue: at the earnings of the year before it, its costs a fortieth of what it raised.
-    const double raised = std::round(issue.price * issue.shares * 100) / 100;
-    const double earnings = SampleReportOf(share, static_cast<std::uint32_t>((issue.issueDate / 10000 - 1) * 10000 + 1231), financial).eps;
+    // First issue.
     f.Text(platform::Utf8ToGb("上网定价发行"), 48);
     b.F64(issue.price);
-    b.F64(earnings > 0 ? std::round(issue.price / earnings * 100) / 100 : 0);
+    b.F64(SampleIssuePriceEarnings(share, issue, financial));
     f.Text(platform::Utf8ToGb("中信证券股份有限公司"), 104);
     b.I32(issue.issueDate);
     b.I32(0);
     b.F64(issue.shares);
-    b.F64(std::round(raised * 2.5) / 100);
+    b.F64(issue.costs);
     f.Text(platform::Utf8ToGb("中信证券股份有限公司"), 104);
     b.I32(issue.listingDate);
     b.I32(0);
-    b.F64(raised);
+    b.F64(issue.raised);
     b.F64(0);  // lottery rate unknown: shown "-"
     b.F64(issue.sharesAfter);
     for (int i = 0; i < 24; ++i) b.U8(0);
