@@ -1139,6 +1139,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPage
     const std::string returnOnEquity = QString::asprintf("%.2f%%", std::round(report.parentProfit / report.equity * 10000) / 100).toStdString();
     const std::string badDebts =
         QLocale(QLocale::English).toString((std::round(report.receivables * 5) + std::round(report.receivables * 0.4)) / 100, 'f', 2).toStdString();
+    // The purchases from the controlling holder: a part of the report's costs.
+    const std::string purchases = QLocale(QLocale::English).toString(std::round(report.cost * 0.04 / 100) / 100, 'f', 2).toStdString() + "万元";
     Save(stock->grab().toImage(), "viewer-stock-forecast.png");
 
     // The other pages by module number, as the host's GoToModule reaches them.
@@ -1154,8 +1156,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPage
         {19, "TLInfo", 0, 1, badDebts.c_str(), "viewer-stock-impairment.png"},
         {20, "TLInfo", 5, 1, "送红股转增", "viewer-stock-equity-changes.png"},
         {22, "TLInfo", 0, 0, "原材料", "viewer-stock-inventory.png"},
-        {21, "TLInfo", 2, 0, "合计", "viewer-stock-ageing.png"},
-        {11, "TLDetail", 0, 4, "1,234.50万元", "viewer-stock-related-trades.png"},
+        {21, "TLInfo", 4, 0, "合计", "viewer-stock-ageing.png"},  // after the four age brackets
+        {11, "TLDetail", 0, 4, purchases.c_str(), "viewer-stock-related-trades.png"},
         {9, "TLAudit", 0, 4, "点击查看", "viewer-stock-audit.png"},
     };
     for (const Page& page : pages) {
