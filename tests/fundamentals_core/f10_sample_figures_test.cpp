@@ -689,6 +689,23 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
                                  Near(f, where(s, Utf8(h.Name.Text()).c_str(), d), h.Shares, t.Shares, 0.5);
                  }
          }},
+        {"a holder's holdings of other shares are those the other share's 大股东 list shows at the date",
+         [&](Faults& f) {
+             for (const auto* s : shares)
+                 for (std::uint32_t d : Dates(file("Stock/SDGD", s, "_DateList.F10")))
+                     for (const auto& h : Load(dated("Stock/SDGD", s, d), TStockSDGDFile::LoadTop10Holders).Holders)
+                         for (const auto& other : h.Others) {
+                             char code[8];
+                             std::snprintf(code, sizeof code, "%06d", other.SecurityNumber % 1000000);
+                             const auto list = Root() / "Stock/SDGD" / code / (std::string(code) + "_" + std::to_string(d) + ".F10");
+                             const std::string w = where(s, Utf8(h.Name.Text()).c_str(), d) + " in " + code;
+                             if (!std::filesystem::exists(list)) continue;
+                             double shown = -1;
+                             for (const auto& there : Load(list, TStockSDGDFile::LoadTop10Holders).Holders)
+                                 if (there.Name.Text() == h.Name.Text()) shown = there.Shares;
+                             Near(f, w, other.Shares, shown, 0.5);
+                         }
+         }},
         {"基金持仓: each fund's part of the float is its holding over the float, the total the funds' sum",
          [&](Faults& f) {
              for (const auto* s : shares) {

@@ -491,7 +491,7 @@ double HoldingAt(const SampleSecurity& security, SampleHolderList list, const st
 }
 
 // The ten largest holders of the file's class at the file's date, each with its last periods and
-// two other holdings of the same kind of security (other funds for a fund's holders).
+// its holdings of two other securities of the same kind as their own lists show them (other funds for a fund's holders).
 std::string HoldersLayout(const LayoutContext& c) {
     const SampleHolderList list = HolderListOf(c.module.fileClass);
     const auto date = static_cast<std::uint32_t>(c.number);
@@ -523,13 +523,14 @@ std::string HoldersLayout(const LayoutContext& c) {
             out += " u=" + Int(history[k]) + " w=" + Int(static_cast<std::int64_t>(i + 1)) + " x2 d=" + Num(then) +
                    " d=" + Num(std::round(then / base * 10000) / 100) + " d=" + Num(change) + " x56";
         }
-        out += " w=" + Int(static_cast<std::int64_t>(others.size()));
-        for (std::size_t k = 0; k < others.size(); ++k) {
-            const double otherBase = SampleHolderBase(*others[k], list);
-            const double percent = std::round((0.35 + 0.15 * static_cast<double>((i + k) % 4)) * 100) / 100;
-            out += " i=" + Int(SampleSecurityNumber(*others[k])) + " x4 d=" + Num(std::round(otherBase * percent / 100)) + " d=" +
-                   Num(percent) + " t56=" + (list == SampleHolderList::Fund ? "基金份额" : "流通A股");
-        }
+        // Its holdings of the other securities: those of their own holder lists at the date.
+        std::vector<std::pair<const SampleSecurity*, SampleHolder>> held;
+        for (const SampleSecurity* other : others)
+            for (SampleHolder& entry : SampleTopHolders(*other, list == SampleHolderList::Fund ? list : SampleHolderList::All, date))
+                if (entry.name == h.name) held.emplace_back(other, std::move(entry));
+        out += " w=" + Int(static_cast<std::int64_t>(held.size()));
+        for (const auto& [other, entry] : held)
+            out += " i=" + Int(SampleSecurityNumber(*other)) + " x4 d=" + Num(entry.shares) + " d=" + Num(entry.percent) + " t56=" + entry.type;
     }
     return out;
 }
