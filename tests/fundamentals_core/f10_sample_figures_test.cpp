@@ -1372,6 +1372,7 @@ TEST_F(SampleFigures, ThePagesOfABondAgree) {
                  Near(f, w + "发行量", issue.IssueShares, profile.FirstIssue.Shares, 0.005);
                  Near(f, w + "募集资金", issue.Raised, profile.FirstIssue.Raised, 0.005);
                  Near(f, w + "发行费用", issue.IssueCost, profile.FirstIssue.Costs * 10000, 0.5);
+                 Near(f, w + "中签率", issue.LotRate, profile.FirstIssue.LotteryRate, 0.00005);
                  if (!(issue.IssuePrice > 0 && issue.IssuePrice < share->prevClose)) f.push_back(Fault(w + "发行价", issue.IssuePrice, share->prevClose));
              }
          }},

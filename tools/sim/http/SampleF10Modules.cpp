@@ -172,7 +172,7 @@ constexpr ModuleFile kModules[] = {
      "S t51=$n t7=$c t21=契约型封闭式 t21=成长型 f={UNIT} f={CUMULATIVE} f={PREMIUMRATE} f={PAID} f=0 i=0 f=0 f=0 "
      "t256=每10份派0.5元 t101=$n t101=北京市西城区 "
      "t101={COMPANY} t7=100000 t11=上交所 t21=联系人 t81=fund@example.com t51=010-1 t51=010-2 x3 "
-     "f=1.5 f=0.25 i={FUNDSTART} i={FUNDLISTING} t41=上网定价 t103=个人和机构投资者 d={ISSUEDYI} d={ISSUEDYI} d=1500 i=15 "
+     "f=1.5 f=0.25 i={FUNDSTART} i={FUNDLISTING} t41=上网定价 t103=个人和机构投资者 d={ISSUEDYI} d={ISSUEDYI} d={ISSUECOST} i=15 "
      "i={FUNDSTART} i={FUNDEND} t256=发起人 t101={CUSTODIANNAME} t101=发行协调人 "
      "t101=律师事务所 t101=上市推荐人 t104=会计师事务所 c=追求长期稳定增值。 c=投资于上市股票和债券。 c=公司成立于一九九八年。"},
 
@@ -183,7 +183,7 @@ constexpr ModuleFile kModules[] = {
      "S t51=$n t7=$c t21=货币市场型 t21=收益型 f={UNIT} f={CUMULATIVE} f=0 f=0 f=1000 i={FUNDLISTING} f=0.25 f=0 t256=按日分配 t101=$n "
      "t101=上海市 t101={COMPANY} "
      "t7=200000 t11=上交所 t21=联系人 t81=fund@example.com t51=021-1 t51=021-2 x3 f=0.33 f=0.1 i={FUNDSTART} i={FUNDLISTING} "
-     "t41=上网定价 t103=个人和机构投资者 d={ISSUEDYI} d={ISSUEDYI} d=800 i=0 i={FUNDSTART} i=0 t256=发起人 t101={CUSTODIANNAME} t101=发行协调人 t101=律师事务所 t101=上市推荐人 "
+     "t41=上网定价 t103=个人和机构投资者 d={ISSUEDYI} d={ISSUEDYI} d={ISSUECOST} i=0 i={FUNDSTART} i=0 t256=发起人 t101={CUSTODIANNAME} t101=发行协调人 t101=律师事务所 t101=上市推荐人 "
      "t104=会计师事务所 c=保持本金安全。 c=投资于货币市场工具。 c=公司成立于二〇〇二年。"},
     // The money fund's largest holders, who also hold the sample fund (a link to its own holders).
     {F10Role::MoneyFund, 38, 0, "Fund/SDCY", "%s_DateList.F10", Numbers::None, kDateList},
@@ -248,7 +248,7 @@ constexpr ModuleFile kModules[] = {
      "f={YEARS} x4 d={SHARETOTAL} "
      "t101=发行股份有限公司 t101=Issuer t81=上海市 t81=上海市 t51=上海 t81=ir@example.com t7=021 t51=021-1 t51=021-2 "
      "t21=联系人 t21=法人代表 t21=总经理 t7=200000 t85=www.example.com d={SHARETOTAL} t24=3100001000000 i={SHAREFOUNDED} "
-     "t21=律师 t21=会计师 t26=评估师 t44=网上定价 {SHAREFIRSTISSUE} f=0.5 "
+     "t21=律师 t21=会计师 t26=评估师 t44=网上定价 {SHAREFIRSTISSUE} f=0 "
      "t28=人民币 c c=制造和销售 c c c c=公司成立于一九九八年。 "
      "c=承销证券公司 c=上市推荐人 c=票面利率逐年递增"},
     {F10Role::ConvertibleBond, 68, 82, "Debt/ZZ/ZGTK", "%s_Info.F10", Numbers::None,
@@ -1093,6 +1093,8 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{ISSUEDYI}", Num(issued));
         Replace(layout, "{LOTRATE}", Num(0.5));
         Replace(layout, "{APPLIEDYI}", Num(issued / 0.005));
+        // The issue's costs (10,000 yuan): 1.5 % of what it raised at 1 yuan a unit.
+        Replace(layout, "{ISSUECOST}", Num(std::round(issued * 1e4 * 1.5) / 100));
         // Each of the fund's holder accounts won a lot of its application.
         Replace(layout, "{APPLICANTS}", Num(std::round(SampleHolderAccounts(c.security) / 0.005)));
         Replace(layout, "{CUSTODIANNAME}", CustodianName(c));
