@@ -344,7 +344,8 @@ TEST_F(ReportPagesTest, IndicatorsPageFillsItsListsAndOpensItsPopups) {
     EXPECT_EQ(Text(page.List(1), 0, 0), U("净资产收益率*"));
     EXPECT_EQ(Text(page.List(3), 1, 3), U("-"));  // main-business reliability not available
     EXPECT_EQ(Text(page.List(6), 3, 1), QString::asprintf("%.2f%%", debt));
-    EXPECT_EQ(Text(page.List(8), 0, 0), date % 10000 == 1231 ? U("10派4.10元(含税)") : U("不分配不转增"));
+    // A year-end's plan is the year's dividend, the newest year-end's the leading proposal paying nothing.
+    EXPECT_EQ(Text(page.List(8), 0, 0), U("不分配不转增"));
     Save(page, "viewer-stock-indicators.png");
     EXPECT_TRUE(page.List(1)->LookOf(page.List(1)->topLevelItem(0), 1).underlined);
     EXPECT_FALSE(page.List(1)->LookOf(page.List(1)->topLevelItem(0), 3).underlined);  // the weighted one

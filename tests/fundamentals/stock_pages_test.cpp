@@ -259,7 +259,10 @@ TEST_F(StockPagesTest, DividendsListsProposalsAndRejectionsAndKeepsTheView) {
     // The leading proposal with nothing paid, two paid years, a rejected one; the zero row and the
     // later proposal are not listed.
     EXPECT_EQ(Column(page.Dividends(), 0), (QStringList{U("2025(预案)"), "2024", "2023", U("2022(股东大会未通过)")}));
-    EXPECT_EQ(Column(page.Dividends(), 1), (QStringList{U("不分配不转增"), "4.10", "3.90", "2.00"}));
+    // The cash of each year a part of the year's earnings.
+    const auto dividends = sim::SampleDividendsOf(*env_.market.Find("600000", common::kMarketShanghai), env_.market.TradeDate() / 10000, false);
+    const auto cash = [&](std::size_t row) { return QString::asprintf("%.2f", dividends[row].cash); };
+    EXPECT_EQ(Column(page.Dividends(), 1), (QStringList{U("不分配不转增"), cash(1), cash(2), cash(3)}));
     EXPECT_EQ(page.Dividends()->topLevelItem(2)->text(3), "2.00");
     EXPECT_EQ(page.Dividends()->topLevelItem(1)->text(4), "2025-03-20");
     EXPECT_EQ(page.Dividends()->LookOf(page.Dividends()->topLevelItem(0), 4).shown, "-");
@@ -274,7 +277,7 @@ TEST_F(StockPagesTest, DividendsListsProposalsAndRejectionsAndKeepsTheView) {
     EXPECT_EQ(issues->LookOf(issues->topLevelItem(5), 1).shown, "-");
     EXPECT_EQ(issues->topLevelItem(10)->text(1), "-");
     EXPECT_TRUE(page.RightsSection()->isVisible());
-    EXPECT_EQ(Column(page.Schemes(), 1).front(), U("10派4.10元(含税)"));
+    EXPECT_EQ(Column(page.Schemes(), 1).front(), U("10派") + cash(1) + U("元(含税)"));
 
     // The by-year view stays chosen when the data come again.
     page.ByYearButton()->click();

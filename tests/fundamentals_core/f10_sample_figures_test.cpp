@@ -922,6 +922,28 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
                  }
              }
          }},
+        {"分红送配's cash dividends within the year's earnings; 重要财务指标's year-end plan the year's row",
+         [&](Faults& f) {
+             for (const auto* s : shares) {
+                 TStockFHSPData rec;
+                 LoadStockFHSP(Content(file("Stock/FHSP", s, "_Bonus.F10")), rec);
+                 TStockYJZKData results;
+                 LoadStockYJZK(Content(file("Stock/YJZK", s, "_Profits.F10")), results);
+                 for (const auto& row : rec.Dividends) {
+                     for (const auto& r : results.Rows)
+                         if (r.Date == row.Year * 10000 + 1231 && row.Cash / 10 > std::max(r.Eps, 0.0))
+                             f.push_back(Fault(s->code + " " + std::to_string(row.Year) + " 每股派息", row.Cash / 10, r.Eps));
+                     const auto d = static_cast<std::uint32_t>(row.Year * 10000 + 1231);
+                     if (std::find(reportDates.begin(), reportDates.end(), d) == reportDates.end()) continue;
+                     const std::string plan = Utf8(Load(dated("Stock/CWZB", s, d), TStockCWZBFile::LoadFromStream).DividendPlan.Text());
+                     char cash[32];
+                     std::snprintf(cash, sizeof cash, "10派%.2f元", row.Cash);
+                     const bool paid = row.Cash > 0 || row.Bonus > 0 || row.Reserve > 0;
+                     if ((row.Cash > 0) != (plan.find(cash) != std::string::npos) || paid == (plan.find("不分配") != std::string::npos))
+                         f.push_back(s->code + " " + std::to_string(row.Year) + " 分配预案 " + plan);
+                 }
+             }
+         }},
         {"关联交易: the parties among the share's largest holders, each amount within the newest report's revenue",
          [&](Faults& f) {
              for (const auto* s : shares) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "common/InnerCode.h"
 #include "tools/sim/SampleIndustries.h"
@@ -341,6 +342,43 @@ SampleBondTerms SampleBondTermsOf(const SampleSecurity& bond, std::int32_t trade
                    : bond.kind == common::kKindConvertibleBond ? 0.4
                                                                : 3.8 + static_cast<double>(seed % 5) * 0.25;
     return terms;
+}
+
+std::array<SampleDividend, 6> SampleDividendsOf(const SampleSecurity& share, int tradeYear, bool financial) {
+    struct Kind {
+        double payout, bonus, reserve;  // the part of the year's earnings paid in cash, shares per 10
+        int dates;
+        const char* status;
+    };
+    static constexpr Kind kKinds[] = {
+        {0, 0, 0, 0, "预案"},              // the leading proposal
+        {0.25, 0, 0, 1, "实施"},
+        {0.24, 1, 2, 1, "实施"},
+        {0.12, 0, 0, 0, "股东大会未通过"},
+        {0, 0, 0, 1, "实施"},              // nothing paid: not listed
+        {0.3, 0, 0, 1, "预案"},            // a later proposal: never listed
+    };
+    std::array<SampleDividend, 6> dividends;
+    for (std::size_t i = 0; i < dividends.size(); ++i) {
+        const int year = tradeYear - 1 - static_cast<int>(i);
+        const double eps = SampleReportOf(share, static_cast<std::uint32_t>(year * 10000 + 1231), financial).eps;
+        const Kind& k = kKinds[i];
+        dividends[i] = {year, eps > 0 ? Round(eps * 10 * k.payout, 0.01) : 0, k.bonus, k.reserve, k.dates, k.status};
+    }
+    return dividends;
+}
+
+bool SamplePaid(const SampleDividend& r) { return r.cash > 0 || r.bonus > 0 || r.reserve > 0; }
+
+std::string SampleSchemeText(const SampleDividend& r) {
+    if (!SamplePaid(r)) return "不分配不转增";
+    char text[96];
+    std::string out = "10";
+    if (r.cash > 0) std::snprintf(text, sizeof text, "派%.2f元", r.cash), out += text;
+    if (r.bonus > 0) std::snprintf(text, sizeof text, "送%g股", r.bonus), out += text;
+    if (r.reserve > 0) std::snprintf(text, sizeof text, "转增%g股", r.reserve), out += text;
+    if (r.cash > 0 && r.bonus == 0 && r.reserve == 0) out += "(含税)";
+    return out;
 }
 
 double SampleConvertedPart(const SampleSecurity& bond, std::int32_t date, std::int32_t tradeDate) {

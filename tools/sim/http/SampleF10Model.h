@@ -142,6 +142,21 @@ SampleReport SampleReportOf(const SampleSecurity& share, std::uint32_t date, boo
 // The share's net assets per share at a report date: its equity over its capital.
 double SampleNetAssetsPerShare(const SampleReport& report);
 
+// A share's dividends of the six years before the trading year, newest first, as its dividend
+// page, its profile and its key indicators name them: the leading proposal paying nothing, two
+// years carried out, one the holders rejected, one paying nothing and an old proposal; the cash per
+// 10 shares a part of the year's earnings per share.
+struct SampleDividend {
+    int year = 0;
+    double cash = 0, bonus = 0, reserve = 0;  // per 10 shares
+    int dates = 0;  // 1 when its dates are set
+    const char* status = "";
+};
+std::array<SampleDividend, 6> SampleDividendsOf(const SampleSecurity& share, int tradeYear, bool financial);
+bool SamplePaid(const SampleDividend& dividend);
+// A dividend's scheme as the pages word it: "10派4.10元(含税)", "10派3.90元送1股转增2股".
+std::string SampleSchemeText(const SampleDividend& dividend);
+
 // The part of a convertible bond converted into shares by a date (0 to 0.9), growing each quarter
 // from its listing at a pace of its own.
 double SampleConvertedPart(const SampleSecurity& bond, std::int32_t date, std::int32_t tradeDate);

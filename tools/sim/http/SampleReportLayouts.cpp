@@ -142,7 +142,10 @@ std::string SampleIndicatorsLayout(const SampleSecurity& share, std::uint32_t da
     for (std::size_t k = 0; k < 3; ++k) put(800 + 8 * k, 9999);
     std::string out = "S x4";
     for (double value : v) out += " d=" + LayoutNumber(value);
-    return out + (date % 10000 == 1231 ? " t56=10派4.10元(含税)" : " t56=不分配不转增");
+    // A year-end's plan: the year's dividend (the newest year-end's the leading proposal).
+    std::string plan = "不分配不转增";
+    if (date % 10000 == 1231) plan = SampleSchemeText(SampleDividendsOf(share, static_cast<int>(date / 10000) + 1, financial).front());
+    return out + " t56=" + plan;
 }
 
 std::string SampleImpairmentLayout(const SampleSecurity& share, std::uint32_t date, bool financial) {

@@ -19,36 +19,6 @@ std::filesystem::path StockFile(const std::filesystem::path& folder, std::string
     return folder / "Stock" / std::string(module) / code / (code + std::string(suffix));
 }
 
-// The dividends of the last six years, newest first: what the dividend page lists and the
-// profile's latest scheme names.
-struct Bonus {
-    int year;
-    double cash, bonus, reserve;  // per 10 shares
-    int dates;
-    const char* status;
-};
-std::array<Bonus, 6> DividendsOf(int year) {
-    return {{
-        {year - 1, 0, 0, 0, 0, "预案"},           // the leading proposal
-        {year - 2, 4.1, 0, 0, 1, "实施"},
-        {year - 3, 3.9, 1, 2, 1, "实施"},
-        {year - 4, 2.0, 0, 0, 0, "股东大会未通过"},
-        {year - 5, 0, 0, 0, 1, "实施"},           // nothing paid: not listed
-        {year - 6, 5.0, 0, 0, 1, "预案"},         // a later proposal: never listed
-    }};
-}
-bool Paid(const Bonus& r) { return r.cash > 0 || r.bonus > 0 || r.reserve > 0; }
-// A dividend's scheme as the pages word it: "10派4.10元(含税)", "10派3.90元送1股转增2股".
-std::string SchemeText(const Bonus& r) {
-    if (!Paid(r)) return "不分配不转增";
-    char text[96];
-    std::string out = "10";
-    if (r.cash > 0) std::snprintf(text, sizeof text, "派%.2f元", r.cash), out += text;
-    if (r.bonus > 0) std::snprintf(text, sizeof text, "送%g股", r.bonus), out += text;
-    if (r.reserve > 0) std::snprintf(text, sizeof text, "转增%g股", r.reserve), out += text;
-    if (r.cash > 0 && r.bonus == 0 && r.reserve == 0) out += "(含税)";
-    return out;
-}
 // The one additional issue, seven years ago (or, for a share listed since, none): a tenth of today's
 // capital, at the price of its first issue, below today's.
 struct AdditionalIssue {
@@ -136,8 +106,8 @@ void WriteProfile(const SampleSecurity& share, const SampleFirstIssue& issue, st
                                                     : std::string(SampleIndustryName(share.industry)) + "产品的研发、生产和销售。";
     // The latest dividend carried out and the additional issue, as the dividend page lists them.
     std::string dividend;
-    for (const Bonus& r : DividendsOf(tradeDate / 10000))
-        if (dividend.empty() && Paid(r) && std::string_view(r.status) == "实施") dividend = std::to_string(r.year) + "年度：" + SchemeText(r);
+    for (const SampleDividend& r : SampleDividendsOf(share, tradeDate / 10000, financial))
+        if (dividend.empty() && SamplePaid(r) && std::string_view(r.status) == "实施") dividend = std::to_string(r.year) + "年度：" + SampleSchemeText(r);
     std::string additional;
     for (const AdditionalIssue& a : AdditionalIssuesOf(share, issue, tradeDate)) {
         char text[64];
@@ -206,14 +176,15 @@ void WriteManagers(const SampleSecurity& share, std::int32_t tradeDate, const st
 }
 
 // Dividends and placements: class 17, kind 25.
-void WriteDividends(const SampleSecurity& share, const SampleFirstIssue& issue, std::int32_t tradeDate, const std::filesystem::path& folder) {
+void WriteDividends(const SampleSecurity& share, const SampleFirstIssue& issue, std::int32_t tradeDate, const std::filesystem::path& folder,
+                    bool financial) {
     F10FileWriter f(17, 25);
     auto& b = f.Body();
     const int year = tradeDate / 10000;
     b.I32(tradeDate);
-    const auto bonus = DividendsOf(year);
+    const auto bonus = SampleDividendsOf(share, year, financial);
     b.U16(static_cast<std::uint16_t>(std::size(bonus)));
-    for (const Bonus& r : bonus) {
+    for (const SampleDividend& r : bonus) {
         b.I32(r.year);
         b.I32(0);
         b.F64(r.cash);
@@ -251,13 +222,13 @@ void WriteDividends(const SampleSecurity& share, const SampleFirstIssue& issue, 
         f.Text(platform::Utf8ToGb("实施"), 67);
     }
     // The schemes of the years carried out, newest first, blank-padded as the files carry them.
-    std::vector<const Bonus*> schemes;
-    for (const Bonus& r : bonus)
+    std::vector<const SampleDividend*> schemes;
+    for (const SampleDividend& r : bonus)
         if (std::string_view(r.status) == "实施") schemes.push_back(&r);
     b.U16(static_cast<std::uint16_t>(schemes.size()));
-    for (const Bonus* r : schemes) {
+    for (const SampleDividend* r : schemes) {
         b.I32(r->year);
-        f.CountedText32(platform::Utf8ToGb(" " + SchemeText(*r) + " "));
+        f.CountedText32(platform::Utf8ToGb(" " + SampleSchemeText(*r) + " "));
     }
     f.Save(StockFile(folder, "FHSP", share.code, "_Bonus.F10"));
 }
@@ -295,7 +266,7 @@ void WriteSampleStockPages(const SampleMarket& market, const SampleSecurity& sha
     const SampleFirstIssue issue = SampleFirstIssueOf(market, share);
     WriteProfile(share, issue, tradeDate, folder, financial);
     WriteManagers(share, tradeDate, folder);
-    WriteDividends(share, issue, tradeDate, folder);
+    WriteDividends(share, issue, tradeDate, folder, financial);
     WriteResults(share, tradeDate, folder, financial);
 }
 
