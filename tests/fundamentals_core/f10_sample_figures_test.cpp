@@ -944,6 +944,22 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
                  }
              }
          }},
+        {"关联企业: a related company holding a part of the share holds the part 大股东 shows",
+         [&](Faults& f) {
+             for (const auto* s : shares)
+                 for (std::uint32_t d : Dates(file("Stock/GLGS", s, "_DateList.F10"))) {
+                     TStockGLGSData related;
+                     TStockGLGSFile::LoadFromStream(Content(dated("Stock/GLGS", s, d)), related);
+                     const auto holders = Load(dated("Stock/SDGD", s, d), TStockSDGDFile::LoadTop10Holders).Holders;
+                     for (const auto& row : related.Rows) {
+                         if (row.TheirShare <= 0) continue;
+                         double shown = -1;
+                         for (const auto& h : holders)
+                             if (h.Name.Text() == row.Name.Text()) shown = h.Percent;
+                         Near(f, where(s, Utf8(row.Name.Text()).c_str(), d), row.TheirShare, shown, 0.006);
+                     }
+                 }
+         }},
         {"关联交易: the parties among the share's largest holders, each amount within the newest report's revenue",
          [&](Faults& f) {
              for (const auto* s : shares) {
