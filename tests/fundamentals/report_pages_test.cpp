@@ -344,7 +344,8 @@ TEST_F(ReportPagesTest, IndicatorsPageFillsItsListsAndOpensItsPopups) {
     EXPECT_EQ(Text(page.List(1), 0, 0), U("净资产收益率*"));
     EXPECT_EQ(Text(page.List(3), 1, 3), U("-"));  // main-business reliability not available
     EXPECT_EQ(Text(page.List(6), 3, 1), QString::asprintf("%.2f%%", debt));
-    EXPECT_EQ(Text(page.List(8), 0, 0), date % 10000 == 1231 ? U("10派4.10元(含税)") : U("不分配不转增"));
+    // A year-end's plan is the year's dividend, the newest year-end's the leading proposal paying nothing.
+    EXPECT_EQ(Text(page.List(8), 0, 0), U("不分配不转增"));
     Save(page, "viewer-stock-indicators.png");
     EXPECT_TRUE(page.List(1)->LookOf(page.List(1)->topLevelItem(0), 1).underlined);
     EXPECT_FALSE(page.List(1)->LookOf(page.List(1)->topLevelItem(0), 3).underlined);  // the weighted one
@@ -494,10 +495,13 @@ TEST_F(ReportPagesTest, ForecastRelatedAuditAndTradePages) {
 
     TGLJYFrame trades;
     Open(trades, [&] { return trades.List()->topLevelItemCount() == 3; });
-    // 万元 and 元 rows: each amount with its own unit.
-    EXPECT_EQ(Text(trades.List(), 0, 4), U("1,234.50万元"));
-    EXPECT_EQ(Text(trades.List(), 1, 4), U("56,000.00元"));
-    EXPECT_EQ(trades.List()->LookOf(trades.List()->topLevelItem(2), 4).shown, U("0.00元"));
+    // 万元 and 元 rows: each amount with its own unit; purchases from the controlling holder, services
+    // to and a guarantee for the other related holders, parts of the newest report's costs and revenue.
+    const sim::SampleReport report = sim::SampleReportOf(*env_.market.Find("600000", common::kMarketShanghai), env_.files.reportDates[0], false);
+    const auto amount = [](double value) { return QLocale(QLocale::English).toString(std::round(value * 100) / 100, 'f', 2); };
+    EXPECT_EQ(Text(trades.List(), 0, 4), amount(report.cost * 0.04 / 10000) + U("万元"));
+    EXPECT_EQ(Text(trades.List(), 1, 4), amount(report.revenue * 0.006) + U("元"));
+    EXPECT_EQ(trades.List()->LookOf(trades.List()->topLevelItem(2), 4).shown, amount(report.revenue * 0.02) + U("元"));
     EXPECT_FALSE(trades.UnitLabel()->isVisible());
     EXPECT_EQ(Text(trades.List(), 1, 5), U("-"));
     trades.ClickCell(0, 5);

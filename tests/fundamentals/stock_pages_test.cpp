@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <QLabel>
+#include <QLocale>
 #include <QPieSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -87,10 +88,15 @@ TEST_F(StockPagesTest, ProfileShowsTheFileByItsRules) {
     TF10ListView* company2 = page.ListOf(L::Company2);
     EXPECT_GT(company2->visualItemRect(company2->topLevelItem(1)).height(),
               company2->visualItemRect(company2->topLevelItem(0)).height() + 8);
-    EXPECT_EQ(page.Value(L::Company2, 4, 2), U("1992年10月19日"));
-    EXPECT_EQ(page.Value(L::Company2, 2, 2), U("1,953,522.37"));
-    EXPECT_EQ(page.Value(L::Company3, 0, 0), U("公司于1992年经批准设立，总部设在上海。1999年在上海证券交易所上市。"));
-    EXPECT_EQ(page.Value(L::First, 0, 2), U("1999年09月24日"));
+    // The founding, capital and first issue of the share's model.
+    const sim::SampleFirstIssue issue = sim::SampleFirstIssueOf(env_.market, *pufa);
+    const int founded = sim::SampleFoundingDate(issue);
+    EXPECT_EQ(page.Value(L::Company2, 4, 2), QString::asprintf("%d年%02d月%02d日", founded / 10000, founded / 100 % 100, founded % 100));
+    EXPECT_EQ(page.Value(L::Company2, 2, 2), QLocale(QLocale::English).toString(double(pufa->totalShares), 'f', 2));
+    EXPECT_EQ(page.Value(L::Company3, 0, 0), QString::asprintf("公司于%d年经批准设立，总部设在上海。%d年在上海证券交易所上市。", founded / 10000,
+                                                               issue.listingDate / 10000));
+    EXPECT_EQ(page.Value(L::First, 0, 2),
+              QString::asprintf("%d年%02d月%02d日", issue.issueDate / 10000, issue.issueDate / 100 % 100, issue.issueDate % 100));
     // A lottery rate of 0 reads "0.00%", drawn "-".
     TF10ListView* first = page.ListOf(L::First);
     EXPECT_EQ(page.Value(L::First, 2, 4), U("0.00%"));
@@ -253,7 +259,10 @@ TEST_F(StockPagesTest, DividendsListsProposalsAndRejectionsAndKeepsTheView) {
     // The leading proposal with nothing paid, two paid years, a rejected one; the zero row and the
     // later proposal are not listed.
     EXPECT_EQ(Column(page.Dividends(), 0), (QStringList{U("2025(预案)"), "2024", "2023", U("2022(股东大会未通过)")}));
-    EXPECT_EQ(Column(page.Dividends(), 1), (QStringList{U("不分配不转增"), "4.10", "3.90", "2.00"}));
+    // The cash of each year a part of the year's earnings.
+    const auto dividends = sim::SampleDividendsOf(*env_.market.Find("600000", common::kMarketShanghai), env_.market.TradeDate() / 10000, false);
+    const auto cash = [&](std::size_t row) { return QString::asprintf("%.2f", dividends[row].cash); };
+    EXPECT_EQ(Column(page.Dividends(), 1), (QStringList{U("不分配不转增"), cash(1), cash(2), cash(3)}));
     EXPECT_EQ(page.Dividends()->topLevelItem(2)->text(3), "2.00");
     EXPECT_EQ(page.Dividends()->topLevelItem(1)->text(4), "2025-03-20");
     EXPECT_EQ(page.Dividends()->LookOf(page.Dividends()->topLevelItem(0), 4).shown, "-");
@@ -262,11 +271,13 @@ TEST_F(StockPagesTest, DividendsListsProposalsAndRejectionsAndKeepsTheView) {
     ASSERT_EQ(issues->columnCount(), 2);
     EXPECT_EQ(issues->columnWidth(1), (issues->width() - 120) - 2);
     EXPECT_EQ(issues->topLevelItem(0)->text(0), U("增发年度"));
-    EXPECT_EQ(issues->topLevelItem(2)->text(1), U("180,000.00万股"));
+    // A tenth of today's capital.
+    const double added = std::round(env_.market.Find("600000", common::kMarketShanghai)->totalShares * 0.1);
+    EXPECT_EQ(issues->topLevelItem(2)->text(1), QLocale(QLocale::English).toString(added, 'f', 2) + U("万股"));
     EXPECT_EQ(issues->LookOf(issues->topLevelItem(5), 1).shown, "-");
     EXPECT_EQ(issues->topLevelItem(10)->text(1), "-");
     EXPECT_TRUE(page.RightsSection()->isVisible());
-    EXPECT_EQ(Column(page.Schemes(), 1).front(), U("10派4.10元(含税)"));
+    EXPECT_EQ(Column(page.Schemes(), 1).front(), U("10派") + cash(1) + U("元(含税)"));
 
     // The by-year view stays chosen when the data come again.
     page.ByYearButton()->click();

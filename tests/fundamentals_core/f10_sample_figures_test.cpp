@@ -689,6 +689,23 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
                                  Near(f, where(s, Utf8(h.Name.Text()).c_str(), d), h.Shares, t.Shares, 0.5);
                  }
          }},
+        {"a holder's holdings of other shares are those the other share's 大股东 list shows at the date",
+         [&](Faults& f) {
+             for (const auto* s : shares)
+                 for (std::uint32_t d : Dates(file("Stock/SDGD", s, "_DateList.F10")))
+                     for (const auto& h : Load(dated("Stock/SDGD", s, d), TStockSDGDFile::LoadTop10Holders).Holders)
+                         for (const auto& other : h.Others) {
+                             char code[8];
+                             std::snprintf(code, sizeof code, "%06d", other.SecurityNumber % 1000000);
+                             const auto list = Root() / "Stock/SDGD" / code / (std::string(code) + "_" + std::to_string(d) + ".F10");
+                             const std::string w = where(s, Utf8(h.Name.Text()).c_str(), d) + " in " + code;
+                             if (!std::filesystem::exists(list)) continue;
+                             double shown = -1;
+                             for (const auto& there : Load(list, TStockSDGDFile::LoadTop10Holders).Holders)
+                                 if (there.Name.Text() == h.Name.Text()) shown = there.Shares;
+                             Near(f, w, other.Shares, shown, 0.5);
+                         }
+         }},
         {"基金持仓: each fund's part of the float is its holding over the float, the total the funds' sum",
          [&](Faults& f) {
              for (const auto* s : shares) {
@@ -862,6 +879,99 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
                      const std::string expected = std::to_string(issue.Year) + "年：增发普通股" + number(issue.PublicShares / 10000) + "亿股";
                      if (Utf8(p.Texts[TStockGSGKData::kAdditionalScheme]) != expected)
                          f.push_back(s->code + " 公司概况 " + Utf8(p.Texts[TStockGSGKData::kAdditionalScheme]) + " against " + expected);
+                 }
+             }
+         }},
+        {"公司概况's first issue: issued before it lists, after the company's founding, below today's price and within the float, "
+         "raising its price times its shares; each share its own, the newest listings those of 新股",
+         [&](Faults& f) {
+             const std::int32_t today = Market().TradeDate();
+             std::set<std::pair<std::int32_t, double>> issues;
+             for (const auto* s : shares) {
+                 const auto p = profile(s);
+                 const auto& i = p.FirstIssue;
+                 const std::string w = s->code + " 首发";
+                 if (!(p.Identity.Founded < i.IssueDate && i.IssueDate < i.ListingDate && i.ListingDate <= today))
+                     f.push_back(w + " dates " + std::to_string(p.Identity.Founded) + " " + std::to_string(i.IssueDate) + " " + std::to_string(i.ListingDate));
+                 if (!(i.Price > 0 && i.Price < s->prevClose)) f.push_back(Fault(w + " 发行价", i.Price, s->prevClose));
+                 if (!(i.Shares > 0 && i.Shares <= s->circulatingShares)) f.push_back(Fault(w + " 发行量", i.Shares, s->circulatingShares));
+                 if (!(i.SharesAfter >= i.Shares && i.SharesAfter <= s->totalShares)) f.push_back(Fault(w + " 发行后总股本", i.SharesAfter, s->totalShares));
+                 Near(f, w + " 募集资金", i.Raised, i.Price * i.Shares, 0.01);
+                 issues.insert({i.IssueDate, i.Price});
+             }
+             if (shares.size() > 1 && issues.size() == 1) f.push_back("every share's first issue the same");
+             for (const auto& r : Load(Root() / "Index/XGFX/IndexNewStock.F10", TIndexNewStockFile::LoadFromStream).Stocks) {
+                 TStockGSGKData p;
+                 LoadStockGSGK(Content(Root() / "Stock/GSGK" / r.Code.Text() / (r.Code.Text() + "_General.F10")), p);
+                 const std::string w = r.Code.Text() + " 新股";
+                 Near(f, w + " 上市日", p.FirstIssue.ListingDate, r.ListingDate, 0);
+                 Near(f, w + " 发行价", p.FirstIssue.Price, r.Price, 0.00005);
+                 Near(f, w + " 发行量", p.FirstIssue.Shares, r.Shares, 0.005);
+             }
+         }},
+        {"分红送配's additional issue: within the share's capital, below today's price, raising its price times its shares",
+         [&](Faults& f) {
+             for (const auto* s : shares) {
+                 TStockFHSPData rec;
+                 LoadStockFHSP(Content(file("Stock/FHSP", s, "_Bonus.F10")), rec);
+                 for (const auto& issue : rec.Additional) {
+                     const std::string w = s->code + " 增发";
+                     if (!(issue.PublicShares > 0 && issue.PublicShares < s->totalShares)) f.push_back(Fault(w + " 发行量", issue.PublicShares, s->totalShares));
+                     if (!(issue.Price > 0 && issue.Price < s->prevClose)) f.push_back(Fault(w + " 发行价", issue.Price, s->prevClose));
+                     Near(f, w + " 募集资金", issue.Raised, issue.Price * issue.PublicShares, 0.01);
+                 }
+             }
+         }},
+        {"分红送配's cash dividends within the year's earnings; 重要财务指标's year-end plan the year's row",
+         [&](Faults& f) {
+             for (const auto* s : shares) {
+                 TStockFHSPData rec;
+                 LoadStockFHSP(Content(file("Stock/FHSP", s, "_Bonus.F10")), rec);
+                 TStockYJZKData results;
+                 LoadStockYJZK(Content(file("Stock/YJZK", s, "_Profits.F10")), results);
+                 for (const auto& row : rec.Dividends) {
+                     for (const auto& r : results.Rows)
+                         if (r.Date == row.Year * 10000 + 1231 && row.Cash / 10 > std::max(r.Eps, 0.0))
+                             f.push_back(Fault(s->code + " " + std::to_string(row.Year) + " 每股派息", row.Cash / 10, r.Eps));
+                     const auto d = static_cast<std::uint32_t>(row.Year * 10000 + 1231);
+                     if (std::find(reportDates.begin(), reportDates.end(), d) == reportDates.end()) continue;
+                     const std::string plan = Utf8(Load(dated("Stock/CWZB", s, d), TStockCWZBFile::LoadFromStream).DividendPlan.Text());
+                     char cash[32];
+                     std::snprintf(cash, sizeof cash, "10派%.2f元", row.Cash);
+                     const bool paid = row.Cash > 0 || row.Bonus > 0 || row.Reserve > 0;
+                     if ((row.Cash > 0) != (plan.find(cash) != std::string::npos) || paid == (plan.find("不分配") != std::string::npos))
+                         f.push_back(s->code + " " + std::to_string(row.Year) + " 分配预案 " + plan);
+                 }
+             }
+         }},
+        {"关联企业: a related company holding a part of the share holds the part 大股东 shows",
+         [&](Faults& f) {
+             for (const auto* s : shares)
+                 for (std::uint32_t d : Dates(file("Stock/GLGS", s, "_DateList.F10"))) {
+                     TStockGLGSData related;
+                     TStockGLGSFile::LoadFromStream(Content(dated("Stock/GLGS", s, d)), related);
+                     const auto holders = Load(dated("Stock/SDGD", s, d), TStockSDGDFile::LoadTop10Holders).Holders;
+                     for (const auto& row : related.Rows) {
+                         if (row.TheirShare <= 0) continue;
+                         double shown = -1;
+                         for (const auto& h : holders)
+                             if (h.Name.Text() == row.Name.Text()) shown = h.Percent;
+                         Near(f, where(s, Utf8(row.Name.Text()).c_str(), d), row.TheirShare, shown, 0.006);
+                     }
+                 }
+         }},
+        {"关联交易: the parties among the share's largest holders, each amount within the newest report's revenue",
+         [&](Faults& f) {
+             for (const auto* s : shares) {
+                 const std::uint32_t d = reportDates.front();
+                 std::set<std::string> holders;
+                 for (const auto& h : Load(dated("Stock/SDGD", s, d), TStockSDGDFile::LoadTop10Holders).Holders) holders.insert(Utf8(h.Name.Text()));
+                 const double revenue = statement(s, TStatement::Income, d, "一、营业收入", "一、营业收入");
+                 for (const auto& row : Load(file("Stock/GLJY", s, "_Trade.F10"), TStockGLJYFile::LoadFromStream).Rows) {
+                     const std::string party = Utf8(row.Party.Text());
+                     if (!holders.contains(party)) f.push_back(s->code + " 关联方 " + party + " no holder");
+                     const double yuan = row.Amount * (Utf8(row.Unit.Text()) == "万元" ? 10000 : 1);
+                     if (!(yuan > 0 && yuan < revenue)) f.push_back(Fault(s->code + " 关联交易金额 " + party, yuan, revenue));
                  }
              }
          }},
@@ -1099,6 +1209,88 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                                  other.SecurityNumber != sim::SampleSecurityNumber(*roles.moneyFund))
                                  f.push_back(where(s, "holder's other fund", static_cast<std::uint32_t>(other.SecurityNumber)));
          }},
+        {"托管人: the bank 基金概况 names, with its profile's founding, legal person and capital; the funds in its custody the sample funds",
+         [&](Faults& f) {
+             for (const auto* s : funds) {
+                 const auto profile = Load(file("Fund/JJGK", s, "_General.F10"), TFundJJGKFile::LoadFromStream);
+                 const auto custodian = Load(file("Fund/TGR", s, "_owner.F10"), TFundTGRFile::LoadFromStream);
+                 const std::string name = Utf8(custodian.Name.Text());
+                 if (name != Utf8(profile.B.Custodian.Text())) f.push_back(s->code + " 托管人 " + name + " against " + Utf8(profile.B.Custodian.Text()));
+                 const sim::SampleSecurity* bank = nullptr;
+                 for (const auto& share : Market().Securities())
+                     if (share.kind == common::kKindAShare && name == share.name + "股份有限公司") bank = &share;
+                 if (!bank) {
+                     f.push_back(s->code + " 托管人 " + name + " no sample share");
+                 } else {
+                     TStockGSGKData bankProfile;
+                     LoadStockGSGK(Content(Root() / "Stock/GSGK" / bank->code / (bank->code + "_General.F10")), bankProfile);
+                     Near(f, where(s, "托管人成立日期", 0), custodian.FoundingDate, bankProfile.Identity.Founded, 0);
+                     Near(f, where(s, "托管人注册资本", 0), custodian.Capital * 10000, bankProfile.Identity.Capital, 0.01);
+                     if (Utf8(custodian.LegalRepresentative.Text()) != Utf8(bankProfile.Identity.LegalPerson.Text()))
+                         f.push_back(s->code + " 托管人法人代表 " + Utf8(custodian.LegalRepresentative.Text()));
+                 }
+                 for (const auto& held : custodian.Funds) {
+                     const sim::SampleSecurity* heldFund = nullptr;
+                     for (const auto* other : funds)
+                         if (other->code == held.FundCode.Text()) heldFund = other;
+                     if (!heldFund) {
+                         f.push_back(s->code + " 托管基金 " + held.FundCode.Text() + " not a sample fund");
+                         continue;
+                     }
+                     const auto heldProfile = Load(file("Fund/JJGK", heldFund, "_General.F10"), TFundJJGKFile::LoadFromStream);
+                     if (Utf8(held.FundName.Text()) != Utf8(heldProfile.A.ShortName.Text()) || Utf8(held.Company.Text()) != Utf8(heldProfile.B.Company.Text()))
+                         f.push_back(s->code + " 托管基金 " + Utf8(held.FundName.Text()) + " " + Utf8(held.Company.Text()));
+                 }
+             }
+         }},
+        {"基金经理: one manager after another from the fund's founding, the newest in office; their company founded before the fund",
+         [&](Faults& f) {
+             const std::int32_t today = Market().TradeDate();
+             for (const auto* s : funds) {
+                 const auto profile = Load(file("Fund/JJGK", s, "_General.F10"), TFundJJGKFile::LoadFromStream);
+                 auto managers = Load(file("Fund/JJJL", s, "_Manager.F10"), TFundJJJLFile::LoadFromStream).Managers;
+                 std::sort(managers.begin(), managers.end(), [](const TFundJJJL& a, const TFundJJJL& b) { return a.StartDate < b.StartDate; });
+                 if (managers.empty()) f.push_back(s->code + " 基金经理 empty");
+                 for (std::size_t i = 0; i < managers.size(); ++i) {
+                     const auto& m = managers[i];
+                     const std::string w = s->code + " 基金经理 " + Utf8(m.Name.Text());
+                     const std::int32_t from = i == 0 ? profile.B.FoundingDate : managers[i - 1].EndDate;
+                     Near(f, w + " 任职日期", m.StartDate, from, 0);
+                     if (i + 1 == managers.size() ? m.EndDate != 0 : !(m.EndDate > m.StartDate && m.EndDate <= today))
+                         f.push_back(Fault(w + " 离任日期", m.EndDate, m.StartDate));
+                 }
+                 const auto company = Load(file("Fund/GLR", s, "_Manage.F10"), TFundGLRFile::LoadFromStream);
+                 if (Utf8(company.Name.Text()) != Utf8(profile.B.Company.Text())) f.push_back(s->code + " 基金管理人 " + Utf8(company.Name.Text()));
+                 if (!(company.FoundingDate > 0 && company.FoundingDate < profile.B.FoundingDate))
+                     f.push_back(Fault(s->code + " 基金管理人成立日期", company.FoundingDate, profile.B.FoundingDate));
+             }
+         }},
+        {"市场发行 and 扩募: the applicants a lot to a hundred lots each; the sponsors and insurers subscribe their parts of the units "
+         "that 份额结构 and 发起人 show",
+         [&](Faults& f) {
+             for (const auto* s : funds) {
+                 const auto issue = Load(file("Fund/SCFX", s, "_Open.F10"), TFundSCFXFile::LoadInfo);
+                 const double each = issue.Applicants > 0 ? issue.AppliedShares * 1e8 / issue.Applicants : 0;
+                 if (!(each >= 1000 && each <= 100000)) f.push_back(Fault(where(s, "每户申购份额", 0), each, 100000));
+                 const auto units = Load(file("Fund/FEJG", s, "_Struct.F10"), TFundFEJGFile::LoadFromStream).Changes;
+                 const auto part = [&](std::uint32_t date, double TFundFEJG::*field) {
+                     for (const auto& change : units)
+                         if (change.Date == date && change.Total > 0) return change.*field / change.Total;
+                     return -1.0;
+                 };
+                 const auto sponsorDates = dates("Fund/FQR", s);
+                 if (!sponsorDates.empty() && !units.empty()) {
+                     double sponsors = 0;
+                     for (const auto& sponsor : Load(dated("Fund/FQR", s, sponsorDates.front()), TFundFQRFile::LoadFromStream).Sponsors) sponsors += sponsor.Share;
+                     Near(f, where(s, "发起人份额", 0), sponsors / 100, part(units.front().Date, &TFundFEJG::SponsorNonTradable), 0.0001);
+                 }
+                 for (const auto& e : Load(file("Fund/JJKM", s, "_Open.F10"), TFundJJKMFile::LoadInfo).Expansions) {
+                     const auto d = static_cast<std::uint32_t>(e.Date);
+                     Near(f, where(s, "发起人认购", d), e.SponsorSubscribed, e.PlacedTotal * part(d, &TFundFEJG::SponsorNonTradable), 0.0002);
+                     Near(f, where(s, "机构认购", d), e.InstitutionSubscribed, e.PlacedTotal * part(d, &TFundFEJG::Insurers), 0.0002);
+                 }
+             }
+         }},
     });
 }
 
@@ -1199,6 +1391,27 @@ TEST_F(SampleFigures, ThePagesOfABondAgree) {
                  std::set<std::string> names;
                  for (const auto& b : Load(file(l.folder, l.bond, l.name), l.load).Bonds)
                      if (!names.insert(Utf8(b.ShortName.Text())).second) f.push_back(std::string(l.folder) + " twice " + Utf8(b.ShortName.Text()));
+             }
+         }},
+        {"证券概况's issuer: founded and first issued as its share's profile says, below the share's price",
+         [&](Faults& f) {
+             for (const sim::SampleSecurity* bond : roles.convertibleBonds) {
+                 const auto rec = Load(file("Debt/ZZ/ZQGK", bond, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream);
+                 const sim::SampleSecurity* share = Market().Find(bond->underlyingCode, bond->underlyingMarket);
+                 if (!share) continue;
+                 TStockGSGKData profile;
+                 LoadStockGSGK(Content(Root() / "Stock/GSGK" / share->code / (share->code + "_General.F10")), profile);
+                 const auto& issue = rec.FirstIssue;
+                 const std::string w = bond->code + " 证券概况 ";
+                 Near(f, w + "成立日期", rec.Company.FoundingDate, profile.Identity.Founded, 0);
+                 Near(f, w + "发行日期", issue.IssueDate, profile.FirstIssue.IssueDate, 0);
+                 Near(f, w + "上市日期", issue.ListingDate, profile.FirstIssue.ListingDate, 0);
+                 Near(f, w + "发行价", issue.IssuePrice, profile.FirstIssue.Price, 0.0005);
+                 Near(f, w + "发行量", issue.IssueShares, profile.FirstIssue.Shares, 0.005);
+                 Near(f, w + "募集资金", issue.Raised, profile.FirstIssue.Raised, 0.005);
+                 Near(f, w + "发行费用", issue.IssueCost, profile.FirstIssue.Costs * 10000, 0.5);
+                 Near(f, w + "中签率", issue.LotRate, profile.FirstIssue.LotteryRate, 0.00005);
+                 if (!(issue.IssuePrice > 0 && issue.IssuePrice < share->prevClose)) f.push_back(Fault(w + "发行价", issue.IssuePrice, share->prevClose));
              }
          }},
         {"the repo's bonds have their remaining terms, its three texts differ",

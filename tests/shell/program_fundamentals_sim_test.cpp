@@ -1139,6 +1139,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPage
     const std::string returnOnEquity = QString::asprintf("%.2f%%", std::round(report.parentProfit / report.equity * 10000) / 100).toStdString();
     const std::string badDebts =
         QLocale(QLocale::English).toString((std::round(report.receivables * 5) + std::round(report.receivables * 0.4)) / 100, 'f', 2).toStdString();
+    // The purchases from the controlling holder: a part of the report's costs.
+    const std::string purchases = QLocale(QLocale::English).toString(std::round(report.cost * 0.04 / 100) / 100, 'f', 2).toStdString() + "万元";
     Save(stock->grab().toImage(), "viewer-stock-forecast.png");
 
     // The other pages by module number, as the host's GoToModule reaches them.
@@ -1154,8 +1156,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPage
         {19, "TLInfo", 0, 1, badDebts.c_str(), "viewer-stock-impairment.png"},
         {20, "TLInfo", 5, 1, "送红股转增", "viewer-stock-equity-changes.png"},
         {22, "TLInfo", 0, 0, "原材料", "viewer-stock-inventory.png"},
-        {21, "TLInfo", 2, 0, "合计", "viewer-stock-ageing.png"},
-        {11, "TLDetail", 0, 4, "1,234.50万元", "viewer-stock-related-trades.png"},
+        {21, "TLInfo", 4, 0, "合计", "viewer-stock-ageing.png"},  // after the four age brackets
+        {11, "TLDetail", 0, 4, purchases.c_str(), "viewer-stock-related-trades.png"},
         {9, "TLAudit", 0, 4, "点击查看", "viewer-stock-audit.png"},
     };
     for (const Page& page : pages) {
@@ -1338,7 +1340,14 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
     }, 30000));
     Save(form->grab().toImage(), "viewer-convertible-profile.png");
 
-    // The issuer's pages from the tree, on the share's page families with the bond's files.
+    // The issuer's pages from the tree, on the share's page families with the bond's files; its
+    // purchases from its controlling holder a part of its newest report's costs.
+    const sim::SampleSecurity* issuerShare = sample_.Find(bond->underlyingCode, bond->underlyingMarket);
+    const sim::SampleSecurity& company = issuerShare ? *issuerShare : *bond;
+    const sim::SampleReport issuerReport =
+        sim::SampleReportOf(company, sim::SampleF10ReportDates(sample_).front(), &company == sim::SampleF10Roles(sample_).financial);
+    const double purchases = (issuerReport.cost > 0 ? issuerReport.cost : issuerReport.opExpenses) * 0.04 / 10000;
+    const std::string purchasesText = QLocale(QLocale::English).toString(std::round(purchases * 100) / 100, 'f', 2).toStdString() + "万元";
     const struct {
         const char* node;
         const char* list;
@@ -1353,10 +1362,10 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
         {"重要财务指标", "TLylzk", 0, 1, ""},
         {"资产减值准备明细表", "TLInfo", 0, 1, ""},
         {"股东权益增减变动表", "TLInfo", 5, 1, "送红股转增"},
-        {"应收账款账龄分析", "TLInfo", 2, 0, "合计"},
+        {"应收账款账龄分析", "TLInfo", 4, 0, "合计"},  // after the four age brackets
         {"存货明细", "TLInfo", 0, 0, "原材料"},
         {"审计意见", "TLAudit", 0, 4, "点击查看"},
-        {"关联交易", "TLDetail", 0, 4, "1,234.50万元"},
+        {"关联交易", "TLDetail", 0, 4, purchasesText.c_str()},
         {"资产负债表", "lstFJRNewRpt", 1, 1, ""},
         {"利润及利润分配表", "lstFJRNewRpt", 0, 1, ""},
         {"现金流量表", "lstFJRNewRpt", 1, 2, ""},
@@ -1466,14 +1475,21 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
     };
     const auto income = Served<f10::TFundLRFPFile>("LRFP", code);
     const auto balance = Served<f10::TFundZCFZFile>("ZCFZ", code);
+    // The custodian: the sample bank, by its profile's name.
+    ASSERT_NE(roles.financial, nullptr);
+    std::string custodian = roles.financial->name + "股份有限公司";
+    std::erase(custodian, ' ');
+    // The company's results list its funds by their names, the sample fund first.
+    std::string fundName = roles.fund->name;
+    std::erase(fundName, ' ');
     const Page pages[] = {
         {"利润表", 50, "LRFP", "TLInfo", 0, 1, ""},
         {"资产负债表", 49, "ZCFZ", "TLInfo", 1, 1, ""},
         {"财务指标", 48, "CWZB", "TLsyfx", 0, 1, ""},
         {"基金发起人", 42, "FQR", "TLInfo", 0, 0, "发起人1"},
         {"基金管理公司概况", 30, "GLR", "TLDetail", 1, 1, "李四"},
-        {"基金托管人", 55, "TGR", "TLDetail", 0, 1, "托管银行"},
-        {"基金经理", 38, "JJJL", "TLInfo", 0, 0, "经理1"},
+        {"基金托管人", 55, "TGR", "TLDetail", 0, 1, custodian.c_str()},
+        {"基金经理", 38, "JJJL", "TLInfo", 0, 0, "吴静怡"},
         {"基金份额结构", 40, "FEJG", "TLDetail", 1, 1, "基金扩募"},
         {"基金分红", 39, "FHSP", "TLInfo", 0, 0, ""},
         {"基金首次发行", 36, "SCFX", "TLDetail", 0, 1, "契约型封闭式"},
@@ -1481,7 +1497,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
         {"基金净值", 44, "JJJZ", "TLNetValue", 0, 1, ""},
         {"基金升贴水", 54, "STSL", "TLPremium", 0, 3, ""},
         {"基金持仓调整", 33, "CCTZ", "TLInfo", 0, 2, ""},
-        {"基金管理公司业绩", 31, "GSYJ", "TLFBDetail", 0, 0, "基金2"},
+        {"基金管理公司业绩", 31, "GSYJ", "TLFBDetail", 0, 0, fundName.c_str()},
         {"基金持仓", 32, "TZMX", "TLStocks", 0, 0, "1"},
         {"资产配置及调整", 45, "ZCTZ", "TLInfo", 0, 3, "增持"},
         {"行业配置及调整", 34, "HYTZ", "TLIndustry", 0, 3, ""},

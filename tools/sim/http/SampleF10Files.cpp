@@ -2,7 +2,9 @@
 #include "tools/sim/http/SampleF10Files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "common/InnerCode.h"
 #include "common/PackedStream.h"
@@ -45,18 +47,27 @@ void WriteRelated(const SampleSecurity& share, const std::vector<std::uint32_t>&
     list.Save(ModulePath(folder, "GLGS", share.code, share.code + "_DateList.F10"));
 
     const int seed = std::stoi(share.code) % 97;
-    const char* relations[] = {"控股子公司", "参股公司", "同一控制人", "合营企业"};
+    const char* relations[] = {"控股子公司", "参股公司", "合营企业"};
     for (std::uint32_t date : dates) {
         F10FileWriter report(kRelatedClass, kRelatedKind);
         report.Body().I32(static_cast<std::int32_t>(date));
         report.Body().I32(0);
-        const int rows = date == emptyDate ? 0 : 2 + (seed + static_cast<int>(date % 7)) % 3;
-        report.Body().U16(static_cast<std::uint16_t>(rows));
-        for (int r = 0; r < rows; ++r) {
+        // Its related holders with their part of the company (as its holder list shows it), then
+        // the companies it holds a part of.
+        const std::vector<SampleHolder> holders = date == emptyDate ? std::vector<SampleHolder>{} : SampleRelatedParties(share, date);
+        const int companies = date == emptyDate ? 0 : 1 + (seed + static_cast<int>(date % 7)) % 3;
+        report.Body().U16(static_cast<std::uint16_t>(holders.size() + static_cast<std::size_t>(companies)));
+        for (const SampleHolder& h : holders) {
+            report.Text(platform::Utf8ToGb(h.name), 104);
+            report.Body().F64(0);
+            report.Body().F64(std::round(h.shares / SampleHolderBase(share, SampleHolderList::All) * 10000) / 100);
+            report.Text(platform::Utf8ToGb(h.type == "流通A股" ? "参股股东" : "控股股东"), 104);
+        }
+        for (int r = 0; r < companies; ++r) {
             report.Text(platform::Utf8ToGb(share.name + "关联公司" + std::to_string(r + 1)), 104);
             report.Body().F64(10.0 + (seed + r * 13) % 80 + 0.25);
-            report.Body().F64(r == 0 ? 0.0 : 1.5 * r);
-            report.Text(platform::Utf8ToGb(relations[(seed + r) % 4]), 104);
+            report.Body().F64(0);
+            report.Text(platform::Utf8ToGb(relations[(seed + r) % 3]), 104);
         }
         report.Save(ModulePath(folder, "GLGS", share.code, share.code + "_" + std::to_string(date) + ".F10"));
     }
@@ -156,11 +167,12 @@ namespace {
 
 // The issuer of the sample convertible bond: the share page families' files in the bond's area
 // ("Debt/ZZ/<module>/<code>/"), written as a share's and moved there.
-void WriteIssuerFiles(const SampleSecurity& bond, const SampleF10Files& files, std::int32_t tradeDate,
+void WriteIssuerFiles(const SampleMarket& market, const SampleSecurity& bond, const SampleF10Files& files,
                       const std::filesystem::path& folder) {
+    const std::int32_t tradeDate = market.TradeDate();
     const std::filesystem::path staging = folder / ".issuer";
     WriteAudit(bond, tradeDate, staging);
-    WriteSampleStockPages(bond, tradeDate, staging);
+    WriteSampleStockPages(market, bond, staging);
     WriteSampleStatements(bond, files.reportDates, staging);
     for (const char* module : {"GGRY", "FHSP", "YJZK", "SJYJ", "LRFP2", "ZCFZ2", "XJLL2"}) {
         const std::filesystem::path to = folder / "Debt" / "ZZ" / module / bond.code;
@@ -186,13 +198,13 @@ SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesy
             continue;
         WriteRelated(security, files.reportDates, files.emptyReportDate, folder);
         WriteAudit(security, market.TradeDate(), folder);
-        WriteSampleStockPages(security, market.TradeDate(), folder, &security == roles.financial);
+        WriteSampleStockPages(market, security, folder, &security == roles.financial);
         WriteSampleStatements(security, files.reportDates, folder, &security == roles.financial);
         files.codes.push_back(security.code);
     }
     for (const SampleSecurity* bond : roles.convertibleBonds)
         if (onlyCodes.empty() || std::find(onlyCodes.begin(), onlyCodes.end(), bond->code) != onlyCodes.end())
-            WriteIssuerFiles(*bond, files, market.TradeDate(), folder);
+            WriteIssuerFiles(market, *bond, files, folder);
     WriteSampleF10Modules(market, files.reportDates, folder, onlyCodes);
     return files;
 }

@@ -76,8 +76,9 @@ struct SampleF10Files {
 };
 
 // The company profile, senior managers, dividends and results files of one A share; the profile's
-// earnings per share those of the newest report (of the financial layouts for a financial company).
-void WriteSampleStockPages(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder,
+// earnings per share those of the newest report (of the financial layouts for a financial company),
+// its first issue the market's (SampleFirstIssueOf).
+void WriteSampleStockPages(const SampleMarket& market, const SampleSecurity& share, const std::filesystem::path& folder,
                            bool financial = false);
 
 // The values of a statement report: sample amounts, or each value its own record offset.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "common/InnerCode.h"
 #include "tools/sim/SampleIndustries.h"
@@ -158,6 +159,13 @@ double SampleHolding(const SampleSecurity& share, std::string_view holder, std::
     return 0;
 }
 
+std::vector<SampleHolder> SampleRelatedParties(const SampleSecurity& share, std::uint32_t date) {
+    std::vector<SampleHolder> parties;
+    for (SampleHolder& h : ShareHolders(share, date))
+        if (h.name == kControllingHolder || h.name.ends_with("集团有限公司") || h.name.ends_with("开发有限公司")) parties.push_back(std::move(h));
+    return parties;
+}
+
 std::vector<std::string_view> SampleFundHolders() {
     std::vector<std::string_view> funds;
     for (const TradableHolder& h : kTradableHolders)
@@ -239,6 +247,12 @@ std::vector<SampleNetValue> SampleLatestNetValues(const SampleSecurity& fund, st
 double SampleFundUnits(const SampleSecurity& fund) {
     if (Wide()) return 1.5e11;
     return fund.totalShares > 0 ? fund.totalShares * 10000.0 : 1.0e9;
+}
+
+double SampleFundSponsorsPart() {
+    double percent = 0;
+    for (double p : kSampleFundSponsorPercents) percent += p;
+    return percent / 100;
 }
 
 double SampleFundUnitValue(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate) {
@@ -349,6 +363,43 @@ SampleBondTerms SampleBondTermsOf(const SampleSecurity& bond, std::int32_t trade
     return terms;
 }
 
+std::array<SampleDividend, 6> SampleDividendsOf(const SampleSecurity& share, int tradeYear, bool financial) {
+    struct Kind {
+        double payout, bonus, reserve;  // the part of the year's earnings paid in cash, shares per 10
+        int dates;
+        const char* status;
+    };
+    static constexpr Kind kKinds[] = {
+        {0, 0, 0, 0, "预案"},              // the leading proposal
+        {0.25, 0, 0, 1, "实施"},
+        {0.24, 1, 2, 1, "实施"},
+        {0.12, 0, 0, 0, "股东大会未通过"},
+        {0, 0, 0, 1, "实施"},              // nothing paid: not listed
+        {0.3, 0, 0, 1, "预案"},            // a later proposal: never listed
+    };
+    std::array<SampleDividend, 6> dividends;
+    for (std::size_t i = 0; i < dividends.size(); ++i) {
+        const int year = tradeYear - 1 - static_cast<int>(i);
+        const double eps = SampleReportOf(share, static_cast<std::uint32_t>(year * 10000 + 1231), financial).eps;
+        const Kind& k = kKinds[i];
+        dividends[i] = {year, eps > 0 ? Round(eps * 10 * k.payout, 0.01) : 0, k.bonus, k.reserve, k.dates, k.status};
+    }
+    return dividends;
+}
+
+bool SamplePaid(const SampleDividend& r) { return r.cash > 0 || r.bonus > 0 || r.reserve > 0; }
+
+std::string SampleSchemeText(const SampleDividend& r) {
+    if (!SamplePaid(r)) return "不分配不转增";
+    char text[96];
+    std::string out = "10";
+    if (r.cash > 0) std::snprintf(text, sizeof text, "派%.2f元", r.cash), out += text;
+    if (r.bonus > 0) std::snprintf(text, sizeof text, "送%g股", r.bonus), out += text;
+    if (r.reserve > 0) std::snprintf(text, sizeof text, "转增%g股", r.reserve), out += text;
+    if (r.cash > 0 && r.bonus == 0 && r.reserve == 0) out += "(含税)";
+    return out;
+}
+
 double SampleConvertedPart(const SampleSecurity& bond, std::int32_t date, std::int32_t tradeDate) {
     const SampleBondTerms terms = SampleBondTermsOf(bond, tradeDate);
     if (date < terms.listingDate) return 0;
@@ -389,6 +440,36 @@ SampleShareBoards SampleBoardsOf(const SampleSecurity& share) {
             shenzhen ? std::vector<std::string>{"深圳本地股", "融资融券", "深股通"} : std::vector<std::string>{"上海本地股", "融资融券", "沪股通"},
             kMainForce[CodeSeed(share) % std::size(kMainForce)]};
 }
+
+SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecurity& share) {
+    const std::uint32_t seed = CodeSeed(share);
+    SampleFirstIssue issue;
+    std::vector<const SampleSecurity*> listed;
+    for (const SampleSecurity& s : market.Securities())
+        if (s.kind == common::kKindAShare && s.totalShares > 0 && s.prevClose > 0) listed.push_back(&s);
+    const auto at = std::find(listed.begin(), listed.end(), &share);
+    const auto fromNewest = static_cast<int>(listed.end() - at) - 1;
+    const bool newest = at != listed.end() && fromNewest < 5;
+    const Days today = DayOf(market.TradeDate());
+    issue.listingDate = newest ? LatestTradingDay(DateOf(today - std::chrono::days(3 + 12 * fromNewest)))
+                               : LatestTradingDay((1994 + static_cast<int>(seed % 12)) * 10000 + static_cast<int>(1 + seed % 12) * 100 + 20);
+    issue.issueDate = LatestTradingDay(DateOf(DayOf(issue.listingDate) - std::chrono::days(14)));
+    const double price = share.prevClose > 0 ? share.prevClose : 10.0;
+    issue.price = Round(price * (newest ? 0.55 : 0.3 + static_cast<double>(seed % 20) / 100.0), 0.01);
+    issue.shares = Round(share.circulatingShares * 0.25, 0.01);
+    // Newly listed: today's capital; years ago: the part of today's capital not added since.
+    issue.sharesAfter = newest ? Round(share.totalShares, 0.01) : Round(std::max(issue.shares, share.totalShares * 0.8), 0.01);
+    issue.raised = Round(issue.price * issue.shares, 0.01);
+    issue.costs = Round(issue.raised / 40, 0.01);
+    return issue;
+}
+
+double SampleIssuePriceEarnings(const SampleSecurity& share, const SampleFirstIssue& issue, bool financial) {
+    const double earnings = SampleReportOf(share, static_cast<std::uint32_t>((issue.issueDate / 10000 - 1) * 10000 + 1231), financial).eps;
+    return earnings > 0 ? Round(issue.price / earnings, 0.01) : 0;
+}
+
+std::int32_t SampleFoundingDate(const SampleFirstIssue& issue) { return (issue.listingDate / 10000 - 2) * 10000 + 1019; }
 
 std::int64_t SampleSecurityNumber(const SampleSecurity& security) {
     return std::stoll(security.code) + (security.market == common::kMarketShenzhen ? 1'000'000 : 0);

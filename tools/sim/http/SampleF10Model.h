@@ -51,6 +51,9 @@ double SampleHolderBase(const SampleSecurity& security, SampleHolderList list);
 std::vector<SampleHolder> SampleTopHolders(const SampleSecurity& security, SampleHolderList list, std::uint32_t date);
 // A share holder's holding at a date (0 for one that holds none): the same on every list naming it.
 double SampleHolding(const SampleSecurity& share, std::string_view holder, std::uint32_t date);
+// The holders a share's company trades with (its related parties), largest first: the controlling
+// holder and the industrial groups among its holders of tradable shares.
+std::vector<SampleHolder> SampleRelatedParties(const SampleSecurity& share, std::uint32_t date);
 // The funds among a share's holders of tradable shares, largest first (its page of fund holdings).
 std::vector<std::string_view> SampleFundHolders();
 
@@ -74,6 +77,11 @@ std::vector<SampleNetValue> SampleNetValues(const SampleSecurity& fund, int year
 std::vector<SampleNetValue> SampleLatestNetValues(const SampleSecurity& fund, std::int32_t tradeDate, std::size_t count);
 // A fund's units: those of the code table, else a thousand million.
 double SampleFundUnits(const SampleSecurity& fund);
+// How a closed-end fund's units are held (parts of 1): the public's and the insurers' tradable, the
+// sponsors' not, each sponsor's part of the units in percent; an expansion is placed in the same parts.
+inline constexpr double kSampleFundPublicPart = 0.9, kSampleFundInsurersPart = 0.075;
+inline constexpr std::array<double, 2> kSampleFundSponsorPercents = {1.5, 1.0};
+double SampleFundSponsorsPart();
 // A closed-end fund's expansions, newest first: two placements of a tenth of today's units each,
 // in the Junes of the last two years, at the month's net value; the units it was founded with
 // are today's less those placed (a money fund's: today's, without expansions).
@@ -151,6 +159,21 @@ SampleReport SampleReportOf(const SampleSecurity& share, std::uint32_t date, boo
 // The share's net assets per share at a report date: its equity over its capital.
 double SampleNetAssetsPerShare(const SampleReport& report);
 
+// A share's dividends of the six years before the trading year, newest first, as its dividend
+// page, its profile and its key indicators name them: the leading proposal paying nothing, two
+// years carried out, one the holders rejected, one paying nothing and an old proposal; the cash per
+// 10 shares a part of the year's earnings per share.
+struct SampleDividend {
+    int year = 0;
+    double cash = 0, bonus = 0, reserve = 0;  // per 10 shares
+    int dates = 0;  // 1 when its dates are set
+    const char* status = "";
+};
+std::array<SampleDividend, 6> SampleDividendsOf(const SampleSecurity& share, int tradeYear, bool financial);
+bool SamplePaid(const SampleDividend& dividend);
+// A dividend's scheme as the pages word it: "10派4.10元(含税)", "10派3.90元送1股转增2股".
+std::string SampleSchemeText(const SampleDividend& dividend);
+
 // The part of a convertible bond converted into shares by a date (0 to 0.9), growing each quarter
 // from its listing at a pace of its own.
 double SampleConvertedPart(const SampleSecurity& bond, std::int32_t date, std::int32_t tradeDate);
@@ -179,6 +202,27 @@ struct SampleShareBoards {
     std::string mainForce;
 };
 SampleShareBoards SampleBoardsOf(const SampleSecurity& share);
+
+// A share's first public issue: the market's five newest listings (its last A shares) listed within
+// the last months, the others years ago, each from its own seed; issued two weeks before the listing
+// below today's price, a quarter of today's float, the shares after it within today's capital.
+struct SampleFirstIssue {
+    std::int32_t issueDate = 0, listingDate = 0;
+    double price = 0;        // yuan
+    double shares = 0;       // 10,000 shares
+    double sharesAfter = 0;  // 10,000 shares
+    double raised = 0;       // 10,000 yuan: the price times the shares
+    double costs = 0;        // 10,000 yuan: a fortieth of what it raised
+};
+SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecurity& share);
+// The issue's price over the earnings per share of the year before it (0 without earnings).
+double SampleIssuePriceEarnings(const SampleSecurity& share, const SampleFirstIssue& issue, bool financial);
+// The day a company was founded: two years before its first issue.
+std::int32_t SampleFoundingDate(const SampleFirstIssue& issue);
+
+// The officers every sample company's profile names, and the pages of a fund a sample bank keeps.
+inline constexpr const char* kSampleChairman = "张明";  // the legal person
+inline constexpr const char* kSampleGeneralManager = "赵强";
 
 // The number a code list and a holder's other holdings name a security by (Shenzhen + 1,000,000).
 std::int64_t SampleSecurityNumber(const SampleSecurity& security);

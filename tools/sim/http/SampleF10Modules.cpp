@@ -92,10 +92,7 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Share, 8, 0, "Stock/YJYG", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Share, 8, 15, "Stock/YJYG", "%s_%d.F10", Numbers::ReportDates,
      "{FORECAST}"},
-    {F10Role::Share, 9, 16, "Stock/GLJY", "%s_Trade.F10", Numbers::None,
-     "S w=3 D t11=万元 t201=关联方1 t101=同一控制人 t101=购销商品 d=1234.5 C=采购原材料。 "
-     "D t11=元 t201=关联方2 t101=参股公司 t101=提供劳务 d=56000 C "
-     "D t11=元 t201=关联方3 t101=合营企业 t101=担保 d=0 C=为关联方提供担保。"},
+    {F10Role::Share, 9, 16, "Stock/GLJY", "%s_Trade.F10", Numbers::None, "{RELATEDTRADES}"},
     {F10Role::Share, 15, 0, "Stock/CWZB", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Share, 15, 23, "Stock/CWZB", "%s_%d.F10", Numbers::ReportDates,
      "{INDICATORS}"},
@@ -142,13 +139,12 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Fund, 32, 42, "Fund/FQR", "%s_%d.F10", Numbers::ReportDates,
      "{SPONSORS}"},
     {F10Role::Fund, 33, 43, "Fund/TGR", "%s_owner.F10", Numbers::None,
-     "S t101=托管银行 D t21=王五 d=8.5 t101=北京市西城区 t21=赵六 t21=钱七 t51=010-66000000 t51=010-66000001 t7=100000 "
-     "c=托管银行成立于一九八四年。 [3 t101=基金管理公司$i t51=基金$i t7=50000$i]"},
+     "{CUSTODIAN}"},
     {F10Role::Fund, 34, 44, "Fund/GLR", "%s_Manage.F10", Numbers::None,
-     "S t101={COMPANY} D t21=李四 d=1.5 t101=上海市浦东新区 t21=王五 t21=赵六 t51=021-50000000 t51=021-50000001 "
+     "S t101={COMPANY} i=19980327 t21=李四 d=1.5 t101=上海市浦东新区 t21=王五 t21=赵六 t51=021-50000000 t51=021-50000001 "
      "t81=service@example.com t7=200120 c=公司成立于一九九八年。"},
     {F10Role::Fund, 35, 45, "Fund/JJJL", "%s_Manager.F10", Numbers::None,
-     "S [2 t21=经理$i D D t3=男 i=19700101 t11=硕士 t21=中国 c=经理$i曾任研究员。]"},
+     "{MANAGERS}"},
     {F10Role::Fund, 36, 0, "Fund/CCTZ", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 36, 46, "Fund/CCTZ", "%s_%d.F10", Numbers::ReportDates,
      "{FUNDCHANGES}"},
@@ -162,7 +158,7 @@ constexpr ModuleFile kModules[] = {
      "{FUNDCOMPANY}"},
     {F10Role::Fund, 40, 51, "Fund/SCFX", "%s_Open.F10", Numbers::None,
      "S t21={FUNDTYPE} f=1 d={ISSUEDYI} i={FUNDSTART} i={FUNDLISTING} t101=承销证券公司 t101=上市推荐证券公司 t41=上网定价 f={LOTRATE} "
-     "d=125000 d={APPLIEDYI} "
+     "d={APPLICANTS} d={APPLIEDYI} "
      "[3 i=100$i t104=$n发行公告第$i号]"},
     {F10Role::Fund, 40, 52, "Fund/SCFX", "%s_%d_Content.F10", Numbers::Documents, kContent},
     {F10Role::Fund, 41, 53, "Fund/JJKM", "%s_Open.F10", Numbers::None,
@@ -176,8 +172,8 @@ constexpr ModuleFile kModules[] = {
      "S t51=$n t7=$c t21=契约型封闭式 t21=成长型 f={UNIT} f={CUMULATIVE} f={PREMIUMRATE} f={PAID} f=0 i=0 f=0 f=0 "
      "t256=每10份派0.5元 t101=$n t101=北京市西城区 "
      "t101={COMPANY} t7=100000 t11=上交所 t21=联系人 t81=fund@example.com t51=010-1 t51=010-2 x3 "
-     "f=1.5 f=0.25 i={FUNDSTART} i={FUNDLISTING} t41=上网定价 t103=个人和机构投资者 d={ISSUEDYI} d={ISSUEDYI} d=1500 i=15 "
-     "i={FUNDSTART} i={FUNDEND} t256=发起人 t101=托管银行 t101=发行协调人 "
+     "f=1.5 f=0.25 i={FUNDSTART} i={FUNDLISTING} t41=上网定价 t103=个人和机构投资者 d={ISSUEDYI} d={ISSUEDYI} d={ISSUECOST} i=15 "
+     "i={FUNDSTART} i={FUNDEND} t256=发起人 t101={CUSTODIANNAME} t101=发行协调人 "
      "t101=律师事务所 t101=上市推荐人 t104=会计师事务所 c=追求长期稳定增值。 c=投资于上市股票和债券。 c=公司成立于一九九八年。"},
 
     // A money-market fund: its income page and its profile.
@@ -187,7 +183,7 @@ constexpr ModuleFile kModules[] = {
      "S t51=$n t7=$c t21=货币市场型 t21=收益型 f={UNIT} f={CUMULATIVE} f=0 f=0 f=1000 i={FUNDLISTING} f=0.25 f=0 t256=按日分配 t101=$n "
      "t101=上海市 t101={COMPANY} "
      "t7=200000 t11=上交所 t21=联系人 t81=fund@example.com t51=021-1 t51=021-2 x3 f=0.33 f=0.1 i={FUNDSTART} i={FUNDLISTING} "
-     "t41=上网定价 t103=个人和机构投资者 d={ISSUEDYI} d={ISSUEDYI} d=800 i=0 i={FUNDSTART} i=0 t256=发起人 t101=托管银行 t101=发行协调人 t101=律师事务所 t101=上市推荐人 "
+     "t41=上网定价 t103=个人和机构投资者 d={ISSUEDYI} d={ISSUEDYI} d={ISSUECOST} i=0 i={FUNDSTART} i=0 t256=发起人 t101={CUSTODIANNAME} t101=发行协调人 t101=律师事务所 t101=上市推荐人 "
      "t104=会计师事务所 c=保持本金安全。 c=投资于货币市场工具。 c=公司成立于二〇〇二年。"},
     // The money fund's largest holders, who also hold the sample fund (a link to its own holders).
     {F10Role::MoneyFund, 38, 0, "Fund/SDCY", "%s_DateList.F10", Numbers::None, kDateList},
@@ -251,8 +247,8 @@ constexpr ModuleFile kModules[] = {
      "i={LISTING} x4 d={UNCONVERTED} t24=上海 f={COUPON} f={SHAREEPS} t21=上海证券交易所 t259=新能源 d={CONVERTED} d={SIZE} "
      "f={YEARS} x4 d={SHARETOTAL} "
      "t101=发行股份有限公司 t101=Issuer t81=上海市 t81=上海市 t51=上海 t81=ir@example.com t7=021 t51=021-1 t51=021-2 "
-     "t21=联系人 t21=法人代表 t21=总经理 t7=200000 t85=www.example.com d={SHARETOTAL} t24=3100001000000 i=19921019 "
-     "t21=律师 t21=会计师 t26=评估师 t44=网上定价 i=19990924 i=19991110 f=10 d=40000 d=400000 f=18.75 x4 d=15005000 f=0.5 "
+     "t21=联系人 t21=法人代表 t21=总经理 t7=200000 t85=www.example.com d={SHARETOTAL} t24=3100001000000 i={SHAREFOUNDED} "
+     "t21=律师 t21=会计师 t26=评估师 t44=网上定价 {SHAREFIRSTISSUE} f=0 "
      "t28=人民币 c c=制造和销售 c c c c=公司成立于一九九八年。 "
      "c=承销证券公司 c=上市推荐人 c=票面利率逐年递增"},
     {F10Role::ConvertibleBond, 68, 82, "Debt/ZZ/ZGTK", "%s_Info.F10", Numbers::None,
@@ -495,7 +491,7 @@ double HoldingAt(const SampleSecurity& security, SampleHolderList list, const st
 }
 
 // The ten largest holders of the file's class at the file's date, each with its last periods and
-// two other holdings of the same kind of security (other funds for a fund's holders).
+// its holdings of two other securities of the same kind as their own lists show them (other funds for a fund's holders).
 std::string HoldersLayout(const LayoutContext& c) {
     const SampleHolderList list = HolderListOf(c.module.fileClass);
     const auto date = static_cast<std::uint32_t>(c.number);
@@ -527,13 +523,14 @@ std::string HoldersLayout(const LayoutContext& c) {
             out += " u=" + Int(history[k]) + " w=" + Int(static_cast<std::int64_t>(i + 1)) + " x2 d=" + Num(then) +
                    " d=" + Num(std::round(then / base * 10000) / 100) + " d=" + Num(change) + " x56";
         }
-        out += " w=" + Int(static_cast<std::int64_t>(others.size()));
-        for (std::size_t k = 0; k < others.size(); ++k) {
-            const double otherBase = SampleHolderBase(*others[k], list);
-            const double percent = std::round((0.35 + 0.15 * static_cast<double>((i + k) % 4)) * 100) / 100;
-            out += " i=" + Int(SampleSecurityNumber(*others[k])) + " x4 d=" + Num(std::round(otherBase * percent / 100)) + " d=" +
-                   Num(percent) + " t56=" + (list == SampleHolderList::Fund ? "基金份额" : "流通A股");
-        }
+        // Its holdings of the other securities: those of their own holder lists at the date.
+        std::vector<std::pair<const SampleSecurity*, SampleHolder>> held;
+        for (const SampleSecurity* other : others)
+            for (SampleHolder& entry : SampleTopHolders(*other, list == SampleHolderList::Fund ? list : SampleHolderList::All, date))
+                if (entry.name == h.name) held.emplace_back(other, std::move(entry));
+        out += " w=" + Int(static_cast<std::int64_t>(held.size()));
+        for (const auto& [other, entry] : held)
+            out += " i=" + Int(SampleSecurityNumber(*other)) + " x4 d=" + Num(entry.shares) + " d=" + Num(entry.percent) + " t56=" + entry.type;
     }
     return out;
 }
@@ -781,15 +778,16 @@ std::string FundUnitsLayout(const LayoutContext& c) {
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const double units = std::round(changes[i].second) / 10000;
         const auto part = [&](double share) { return Num(std::round(units * share * 100) / 100); };
-        out += " u=" + Int(changes[i].first) + " x4 d=" + Num(units) + " d=" + part(0.975) + " d=0 d=" + part(0.9) + " d=" + part(0.075) +
-               " d=" + part(0.025) + " d=" + part(0.025) + " t104=" + (i + 1 == changes.size() ? "基金设立" : "基金扩募");
+        out += " u=" + Int(changes[i].first) + " x4 d=" + Num(units) + " d=" + part(kSampleFundPublicPart + kSampleFundInsurersPart) +
+               " d=0 d=" + part(kSampleFundPublicPart) + " d=" + part(kSampleFundInsurersPart) + " d=" + part(SampleFundSponsorsPart()) +
+               " d=" + part(SampleFundSponsorsPart()) + " t104=" + (i + 1 == changes.size() ? "基金设立" : "基金扩募");
     }
     return out;
 }
 
 // A fund's expansions (100 million units and yuan), newest first: the holders entitled to the
-// units placed in proportion to their units, the sponsors, institutions and underwriters taking
-// their parts, all at the month's net value.
+// units placed in proportion to their units, the public, the sponsors and the insurers taking their
+// parts of the units (the underwriters what rounding leaves), all at the month's net value.
 std::string FundExpansionsLayout(const LayoutContext& c) {
     const auto expansions = SampleFundExpansions(c.security, c.market.TradeDate());
     const auto yi = [](double units) { return std::round(units / 1e4) / 1e4; };
@@ -797,7 +795,8 @@ std::string FundExpansionsLayout(const LayoutContext& c) {
     std::string out = "w=" + Int(static_cast<std::int64_t>(expansions.size()));
     for (const SampleFundExpansion& e : expansions) {
         const double before = yi(e.before), placed = yi(e.placed), price = four(e.price);
-        const double holders = four(placed * 0.48), sponsors = four(placed * 0.1), institutions = four(placed * 0.4);
+        const double holders = four(placed * kSampleFundPublicPart), sponsors = four(placed * SampleFundSponsorsPart()),
+                     institutions = four(placed * kSampleFundInsurersPart);
         const double raised = four(placed * price), cost = four(raised * 0.01);
         const std::string month = Int(e.date / 100);
         const auto day = [&](int d) { return " i=" + month + (d < 10 ? "0" : "") + Int(d); };
@@ -841,6 +840,51 @@ std::string FundCompanyLayout(const LayoutContext& c) {
                " x8 i=" + Int(FundFoundingDate(today)) + " x4 d=" + Num(v.empty() ? 1.0 : v[0].unit) + " d=" + Num(change(3)) +
                " d=" + Num(change(12));
     }
+    return out;
+}
+
+// The bank keeping the sample funds: the financial company among the sample shares, as its profile
+// names it (SampleStockPages), else a plain name.
+const SampleSecurity* CustodianBank(const LayoutContext& c) { return c.roles.financial; }
+std::string CustodianName(const LayoutContext& c) {
+    const SampleSecurity* bank = CustodianBank(c);
+    return bank ? NoBlanks(bank->name) + "股份有限公司" : std::string("托管银行");
+}
+
+// The custodian: the bank's founding, legal person and capital (10,000 shares at 1 yuan: 100
+// million yuan over 10,000), and the sample funds in its keeping with their company.
+std::string CustodianLayout(const LayoutContext& c) {
+    const SampleSecurity* bank = CustodianBank(c);
+    const std::int32_t founded = bank ? SampleFoundingDate(SampleFirstIssueOf(c.market, *bank)) : 19921019;
+    std::string out = "S t101=" + CustodianName(c) + " i=" + Int(founded) + " t21=" + kSampleChairman + " d=" +
+                      Num(bank ? std::round(bank->totalShares) / 10000 : 1) +
+                      " t101=上海市中山东一路12号 t21=赵六 t21=钱七 t51=021-66000000 t51=021-66000001 t7=200002 c=" +
+                      (bank ? NoBlanks(bank->name) : std::string("本行")) + "成立于" + Int(founded / 10000) + "年。";
+    std::vector<const SampleSecurity*> funds;
+    for (const SampleSecurity* f : {c.roles.fund, c.roles.moneyFund})
+        if (f) funds.push_back(f);
+    out += " w=" + Int(static_cast<std::int64_t>(funds.size()));
+    for (const SampleSecurity* f : funds)
+        out += " t101=" + NoBlanks(c.roles.fund->name) + "管理公司 t51=" + NoBlanks(f->name) + " t7=" + f->code;
+    return out;
+}
+
+// The fund's managers, the current first: one from the fund's founding to three years ago, the
+// other since.
+std::string ManagersLayout(const LayoutContext& c) {
+    const std::int32_t founded = FundFoundingDate(c.market.TradeDate());
+    const std::int32_t handover = (c.market.TradeDate() / 10000 - 3) * 10000 + 701;
+    struct Manager {
+        const char* name;
+        std::int32_t start, end;
+        const char* sex;
+        std::int32_t birth;
+    };
+    const Manager managers[] = {{"吴静怡", handover, 0, "女", 19780612}, {"周明远", founded, handover, "男", 19690315}};
+    std::string out = "S w=" + Int(static_cast<std::int64_t>(std::size(managers)));
+    for (const Manager& m : managers)
+        out += std::string(" t21=") + m.name + " i=" + Int(m.start) + " i=" + Int(m.end) + " t3=" + m.sex + " i=" + Int(m.birth) +
+               " t11=硕士 t21=中国 c=" + m.name + "曾任" + NoBlanks(c.roles.fund ? c.roles.fund->name : c.security.name) + "管理公司研究员。";
     return out;
 }
 
@@ -964,6 +1008,8 @@ std::string Layout(const LayoutContext& c) {
         {"{EXPANSIONS}", &FundExpansionsLayout},
         {"{FUNDCOMPANY}", &FundCompanyLayout},
         {"{FUNDDIVIDENDS}", &FundDividendsLayout},
+        {"{CUSTODIAN}", &CustodianLayout},
+        {"{MANAGERS}", &ManagersLayout},
         {"{TRADERANKING}", [](const LayoutContext& x) { return SampleTradeRankingLayout(x.market, x.module.folder); }},
         {"{MARKETRANKING}", [](const LayoutContext& x) { return SampleMarketRankingLayout(x.market, x.module.folder); }},
         {"{FINANCERANKING}", [](const LayoutContext& x) {
@@ -987,6 +1033,11 @@ std::string Layout(const LayoutContext& c) {
         {"{INVENTORY}", [](const LayoutContext& x) { return Issuer(x, &SampleInventoryLayout); }},
         {"{FORECAST}", [](const LayoutContext& x) { return Issuer(x, &SampleForecastLayout); }},
         {"{AGEING}", [](const LayoutContext& x) { return Issuer(x, &SampleAgeingLayout); }},
+        {"{RELATEDTRADES}", [](const LayoutContext& x) {
+             LayoutContext newest = x;  // the file has no date: the newest report's trades
+             newest.number = x.reportDates.front();
+             return Issuer(newest, &SampleRelatedTradesLayout);
+         }},
         {"{FUNDHOLDINGS}", [](const LayoutContext& x) {
              return SampleFundHoldingsLayout(x.security, static_cast<std::uint32_t>(x.number));
          }},
@@ -1042,6 +1093,11 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{ISSUEDYI}", Num(issued));
         Replace(layout, "{LOTRATE}", Num(0.5));
         Replace(layout, "{APPLIEDYI}", Num(issued / 0.005));
+        // The issue's costs (10,000 yuan): 1.5 % of what it raised at 1 yuan a unit.
+        Replace(layout, "{ISSUECOST}", Num(std::round(issued * 1e4 * 1.5) / 100));
+        // Each of the fund's holder accounts won a lot of its application.
+        Replace(layout, "{APPLICANTS}", Num(std::round(SampleHolderAccounts(c.security) / 0.005)));
+        Replace(layout, "{CUSTODIANNAME}", CustodianName(c));
         const int start = tradeDate / 10000 - 6;
         Replace(layout, "{FUNDSTART}", Int(FundFoundingDate(tradeDate)));
         Replace(layout, "{FUNDLISTING}", Int(start * 10000 + 228));
@@ -1059,6 +1115,14 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{SHAREINDUSTRY}", share ? std::string(SampleIndustryName(share->industry)) : "制造业");
         Replace(layout, "{SHAREEPS}", Num(share ? SampleEarningsPerShare(*share, c.reportDates.front(), share == c.roles.financial) : 0));
         Replace(layout, "{SHARETOTAL}", Num(share ? share->totalShares : 0));
+        // The share's first issue, as its profile shows it (the costs in yuan).
+        const SampleSecurity& company = share ? *share : c.security;
+        const SampleFirstIssue first = SampleFirstIssueOf(c.market, company);
+        Replace(layout, "{SHAREFOUNDED}", Int(SampleFoundingDate(first)));
+        Replace(layout, "{SHAREFIRSTISSUE}", "i=" + Int(first.issueDate) + " i=" + Int(first.listingDate) + " f=" + Num(first.price) + " d=" +
+                                                 Num(first.shares) + " d=" + Num(first.raised) + " f=" +
+                                                 Num(SampleIssuePriceEarnings(company, first, share == c.roles.financial)) + " x4 d=" +
+                                                 Num(first.costs * 10000));
         Replace(layout, "{CONVERTED}", Num(converted));
         Replace(layout, "{UNCONVERTED}", Num(issued - converted));
         Replace(layout, "{FEE}", Num(std::round(issued * 0.012 * 100) / 100));

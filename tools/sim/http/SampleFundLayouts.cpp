@@ -164,7 +164,7 @@ std::string SampleFundCrossHoldingsPage(const FundPage& page, const SampleSecuri
 }
 
 std::string SampleFundSponsorsPage(const FundPage& page) {
-    static constexpr double kParts[] = {1.5, 1.0};  // % of the units
+    const auto& kParts = kSampleFundSponsorPercents;
     const double units = SampleFundUnits(page.fund) / 10000.0;
     std::string out = "S u=0 w=" + I(static_cast<std::int64_t>(std::size(kParts)));
     for (std::size_t i = 0; i < std::size(kParts); ++i) {

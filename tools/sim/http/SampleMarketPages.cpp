@@ -21,7 +21,6 @@ std::string NameToken(std::string text) {
     std::erase(text, ' ');
     return text;
 }
-double RoundedCents(double value) { return std::round(value * 100) / 100; }
 // a over b, 0 where b is 0 (a price-earnings ratio without earnings).
 double PriceRatio(double a, double b) { return b != 0 ? a / b : 0; }
 
@@ -103,20 +102,12 @@ std::string SampleBoardsLayout(const SampleMarket& market, std::string_view fold
 std::string SampleNewIssuesLayout(const SampleMarket& market) {
     const auto shares = ListedAShares(market);
     const std::size_t count = std::min<std::size_t>(5, shares.size());
-    using namespace std::chrono;
-    const std::int32_t today = market.TradeDate();
-    const sys_days day{year(today / 10000) / month(static_cast<unsigned>(today / 100 % 100)) /
-                       std::chrono::day(static_cast<unsigned>(today % 100))};
     std::string out = "S T w=" + std::to_string(count);
     for (std::size_t i = 0; i < count; ++i) {
         const SampleSecurity& s = *shares[shares.size() - 1 - i];
-        const year_month_day listed{day - days(3 + 12 * static_cast<int>(i))};
-        const std::int32_t date =
-            LatestTradingDay(int(listed.year()) * 10000 + static_cast<int>(unsigned(listed.month())) * 100 +
-                             static_cast<int>(unsigned(listed.day())));
-        out += " i=" + std::to_string(date) + " t21=" + NameToken(s.name) + " t7=" + s.code +
-               " d=" + LayoutNumber(RoundedCents(s.circulatingShares * 0.25)) +
-               " d=" + LayoutNumber(RoundedCents(s.prevClose * 0.55));
+        const SampleFirstIssue issue = SampleFirstIssueOf(market, s);
+        out += " i=" + std::to_string(issue.listingDate) + " t21=" + NameToken(s.name) + " t7=" + s.code +
+               " d=" + LayoutNumber(issue.shares) + " d=" + LayoutNumber(issue.price);
     }
     return out;
 }

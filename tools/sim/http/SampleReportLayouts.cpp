@@ -1,9 +1,11 @@
 // The report pages of a sample share from its statements' figures.
 #include "tools/sim/http/SampleReportLayouts.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "tools/sim/http/F10LayoutWriter.h"
 #include "tools/sim/http/SampleF10Model.h"
@@ -140,7 +142,10 @@ std::string SampleIndicatorsLayout(const SampleSecurity& share, std::uint32_t da
     for (std::size_t k = 0; k < 3; ++k) put(800 + 8 * k, 9999);
     std::string out = "S x4";
     for (double value : v) out += " d=" + LayoutNumber(value);
-    return out + (date % 10000 == 1231 ? " t56=10派4.10元(含税)" : " t56=不分配不转增");
+    // A year-end's plan: the year's dividend (the newest year-end's the leading proposal).
+    std::string plan = "不分配不转增";
+    if (date % 10000 == 1231) plan = SampleSchemeText(SampleDividendsOf(share, static_cast<int>(date / 10000) + 1, financial).front());
+    return out + " t56=" + plan;
 }
 
 std::string SampleImpairmentLayout(const SampleSecurity& share, std::uint32_t date, bool financial) {
@@ -186,6 +191,31 @@ std::string SampleInventoryLayout(const SampleSecurity& share, std::uint32_t dat
     for (std::size_t i = 0; i < closing.size(); ++i)
         out += std::string(" t101=") + closing[i].name + " t11=元 d=" + LayoutNumber(opening[i].amount) + " d=" + LayoutNumber(opening[i].provision) +
                " d=" + LayoutNumber(closing[i].amount) + " d=" + LayoutNumber(closing[i].provision);
+    return out;
+}
+
+std::string SampleRelatedTradesLayout(const SampleSecurity& share, std::uint32_t date, bool financial) {
+    struct Trade {
+        const char* kind;
+        const char* content;
+        bool tenThousands;  // the amount in 10,000 yuan
+        double part;        // of the costs (purchases) or the revenue
+    };
+    static constexpr Trade kTrades[] = {{"购销商品", "采购原材料。", true, 0.04}, {"提供劳务", "", false, 0.006}, {"担保", "为关联方提供担保。", false, 0.02}};
+    const SampleReport r = SampleReportOf(share, date, financial);
+    const double purchases = r.cost > 0 ? r.cost : r.opExpenses;
+    const std::vector<SampleHolder> parties = SampleRelatedParties(share, date);
+    const std::size_t count = std::min(parties.size(), std::size(kTrades));
+    std::string out = "S w=" + std::to_string(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Trade& t = kTrades[i];
+        const double yuan = (i == 0 ? purchases : r.revenue) * t.part;
+        std::string name = parties[i].name;
+        std::erase(name, ' ');
+        out += std::string(" D t11=") + (t.tenThousands ? "万元" : "元") + " t201=" + name + " t101=" +
+               (i == 0 && parties[i].type != "流通A股" ? "控股股东" : "参股股东") + " t101=" + t.kind + " d=" +
+               LayoutNumber(t.tenThousands ? Cents(yuan / 10000) : Cents(yuan)) + (*t.content ? std::string(" C=") + t.content : std::string(" C"));
+    }
     return out;
 }
 

@@ -18,6 +18,9 @@ std::string SampleInventoryLayout(const SampleSecurity& share, std::uint32_t dat
 // The receivables by age at the date and at the year-end before, with their bad-debt provisions.
 std::string SampleAgeingLayout(const SampleSecurity& share, std::uint32_t date, bool financial);
 std::string SampleForecastLayout(const SampleSecurity& share, std::uint32_t date, bool financial);
+// The related-party trades: purchases from the controlling holder, services to and a guarantee for
+// the other related holders (SampleRelatedParties), each a part of the report's revenue or costs.
+std::string SampleRelatedTradesLayout(const SampleSecurity& share, std::uint32_t date, bool financial);
 
 // The funds among the share's tradable holders at a report date (SampleHolding), each with its
 // holdings at the six quarter ends up to the date; and the funds' total at each report date.

@@ -13,48 +13,24 @@
 namespace sim {
 namespace {
 
-// The general manager, on the profile and on the list of senior managers.
-constexpr const char* kGeneralManager = "赵强";
-
 
 std::filesystem::path StockFile(const std::filesystem::path& folder, std::string_view module, const std::string& code,
                                 std::string_view suffix) {
     return folder / "Stock" / std::string(module) / code / (code + std::string(suffix));
 }
 
-// The dividends of the last six years, newest first: what the dividend page lists and the
-// profile's latest scheme names.
-struct Bonus {
-    int year;
-    double cash, bonus, reserve;  // per 10 shares
-    int dates;
-    const char* status;
+// The one additional issue, seven years ago (or, for a share listed since, none): a tenth of today's
+// capital, at the price of its first issue, below today's.
+struct AdditionalIssue {
+    int year = 0;
+    double shares = 0;  // 10,000 shares
+    double price = 0;   // yuan
 };
-std::array<Bonus, 6> DividendsOf(int year) {
-    return {{
-        {year - 1, 0, 0, 0, 0, "预案"},           // the leading proposal
-        {year - 2, 4.1, 0, 0, 1, "实施"},
-        {year - 3, 3.9, 1, 2, 1, "实施"},
-        {year - 4, 2.0, 0, 0, 0, "股东大会未通过"},
-        {year - 5, 0, 0, 0, 1, "实施"},           // nothing paid: not listed
-        {year - 6, 5.0, 0, 0, 1, "预案"},         // a later proposal: never listed
-    }};
+std::vector<AdditionalIssue> AdditionalIssuesOf(const SampleSecurity& share, const SampleFirstIssue& first, std::int32_t tradeDate) {
+    const int year = tradeDate / 10000 - 7;
+    if (first.listingDate / 10000 >= year) return {};
+    return {{year, std::round(share.totalShares * 0.1), std::round(share.prevClose * 80) / 100}};
 }
-bool Paid(const Bonus& r) { return r.cash > 0 || r.bonus > 0 || r.reserve > 0; }
-// A dividend's scheme as the pages word it: "10派4.10元(含税)", "10派3.90元送1股转增2股".
-std::string SchemeText(const Bonus& r) {
-    if (!Paid(r)) return "不分配不转增";
-    char text[96];
-    std::string out = "10";
-    if (r.cash > 0) std::snprintf(text, sizeof text, "派%.2f元", r.cash), out += text;
-    if (r.bonus > 0) std::snprintf(text, sizeof text, "送%g股", r.bonus), out += text;
-    if (r.reserve > 0) std::snprintf(text, sizeof text, "转增%g股", r.reserve), out += text;
-    if (r.cash > 0 && r.bonus == 0 && r.reserve == 0) out += "(含税)";
-    return out;
-}
-// The one additional issue: its year and public shares (10,000 shares).
-int AdditionalIssueYear(int year) { return year - 7; }
-constexpr double kAdditionalShares = 180000;
 
 // Company profile: class 16, kind 24; the 1344-byte identity block of version 2.
 // The newest quarter end before the trading date.
@@ -64,7 +40,8 @@ std::uint32_t NewestReport(std::int32_t tradeDate) {
             if (year * 10000 + mmdd < tradeDate) return static_cast<std::uint32_t>(year * 10000 + mmdd);
 }
 
-void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder, bool financial) {
+void WriteProfile(const SampleSecurity& share, const SampleFirstIssue& issue, std::int32_t tradeDate, const std::filesystem::path& folder,
+                  bool financial) {
     F10FileWriter f(16, 24);
     auto& b = f.Body();
     b.I32(tradeDate);
@@ -84,13 +61,13 @@ void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std
     f.Text(platform::Utf8ToGb("上海市北京东路689号"), 81);
     f.Text(platform::Utf8ToGb("上海市"), 41);
     f.Text("200002", 7);
-    f.Text(platform::Utf8ToGb("张明"), 21);
-    f.Text(platform::Utf8ToGb(kGeneralManager), 21);
+    f.Text(platform::Utf8ToGb(kSampleChairman), 21);
+    f.Text(platform::Utf8ToGb(kSampleGeneralManager), 21);
     f.Text(platform::Utf8ToGb("王芳"), 41);
-    b.F64(1953522.37);
+    b.F64(share.totalShares);  // registered capital: the shares at 1 yuan
     f.Text("310000000013047", 21);
     f.Text("021-63232036", 51);
-    b.I32(19921019);
+    b.I32(SampleFoundingDate(issue));
     f.Text("021", 7);
     f.Text("021-61618888", 51);
     f.Text("ir@sample.example;office@sample.example", 81);
@@ -100,19 +77,19 @@ void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std
     f.Text(platform::Utf8ToGb("不详"), 46);
     // First issue.
     f.Text(platform::Utf8ToGb("上网定价发行"), 48);
-    b.F64(10.0);
-    b.F64(18.75);
+    b.F64(issue.price);
+    b.F64(SampleIssuePriceEarnings(share, issue, financial));
     f.Text(platform::Utf8ToGb("中信证券股份有限公司"), 104);
-    b.I32(19990924);
+    b.I32(issue.issueDate);
     b.I32(0);
-    b.F64(40000);
-    b.F64(1500.5);
+    b.F64(issue.shares);
+    b.F64(issue.costs);
     f.Text(platform::Utf8ToGb("中信证券股份有限公司"), 104);
-    b.I32(19991110);
+    b.I32(issue.listingDate);
     b.I32(0);
-    b.F64(398500);
+    b.F64(issue.raised);
     b.F64(0);  // lottery rate unknown: shown "-"
-    b.F64(390000);
+    b.F64(issue.sharesAfter);
     for (int i = 0; i < 24; ++i) b.U8(0);
     // Figures.
     // The newest report's figures per share, as its key indicators show them.
@@ -129,14 +106,20 @@ void WriteProfile(const SampleSecurity& share, std::int32_t tradeDate, const std
                                                     : std::string(SampleIndustryName(share.industry)) + "产品的研发、生产和销售。";
     // The latest dividend carried out and the additional issue, as the dividend page lists them.
     std::string dividend;
-    for (const Bonus& r : DividendsOf(tradeDate / 10000))
-        if (dividend.empty() && Paid(r) && std::string_view(r.status) == "实施") dividend = std::to_string(r.year) + "年度：" + SchemeText(r);
-    char issue[64];
-    std::snprintf(issue, sizeof issue, "%d年：增发普通股%g亿股", AdditionalIssueYear(tradeDate / 10000), kAdditionalShares / 10000);
-    const std::string texts[13] = {dividend, "", issue, "预计全年净利润同比增长5%-10%",
+    for (const SampleDividend& r : SampleDividendsOf(share, tradeDate / 10000, financial))
+        if (dividend.empty() && SamplePaid(r) && std::string_view(r.status) == "实施") dividend = std::to_string(r.year) + "年度：" + SampleSchemeText(r);
+    std::string additional;
+    for (const AdditionalIssue& a : AdditionalIssuesOf(share, issue, tradeDate)) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%d年：增发普通股%g亿股", a.year, a.shares / 10000);
+        additional = text;
+    }
+    const std::string exchange = share.market == common::kMarketShenzhen ? "深圳证券交易所" : "上海证券交易所";
+    const std::string texts[13] = {dividend, "", additional, "预计全年净利润同比增长5%-10%",
                                    scope, "", "", "", "", "",
                                    "关于召开2026年第一次临时股东大会的通知", "",
-                                   "公司于1992年经批准设立，\r\n总部设在上海。\r\n1999年在上海证券交易所上市。"};
+                                   "公司于" + std::to_string(SampleFoundingDate(issue) / 10000) + "年经批准设立，\r\n总部设在上海。\r\n" +
+                                       std::to_string(issue.listingDate / 10000) + "年在" + exchange + "上市。"};
     for (const std::string& text : texts) f.CountedText32(platform::Utf8ToGb(text));
     f.Save(StockFile(folder, "GSGK", share.code, "_General.F10"));
 }
@@ -158,10 +141,10 @@ struct ManagerRow {
 
 void WriteManagers(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder) {
     static const ManagerRow rows[] = {
-        {0, "董事会", "张明", "董事长", 120000, 20010518, 0, 1850000, 1, 1962, "经济学博士。\r\n曾任某银行行长。", "某集团董事"},
+        {0, "董事会", kSampleChairman, "董事长", 120000, 20010518, 0, 1850000, 1, 1962, "经济学博士。\r\n曾任某银行行长。", "某集团董事"},
         {2, "董事会", "李华", "董事", 0, 200105, 0, 0, 0, 1968, "硕士研究生。", ""},
         {0, "监事会", "王芳", "监事长", 5600, 2001, 0, 960000, 0, 1970, "", ""},
-        {0, "高管", kGeneralManager, "总经理", 80000, 20150301, 0, 1620000.5, 1, 1966, "高级经济师。", "某证券公司独立董事"},
+        {0, "高管", kSampleGeneralManager, "总经理", 80000, 20150301, 0, 1620000.5, 1, 1966, "高级经济师。", "某证券公司独立董事"},
         {1, "高管", "陈刚", "副总经理", 0, 20100101, 20260630, 0, 1, 1959, "", ""},
         {7, "高管", "不显示", "顾问", 0, 0, 0, 0, 2, 0, "", ""},
     };
@@ -193,14 +176,15 @@ void WriteManagers(const SampleSecurity& share, std::int32_t tradeDate, const st
 }
 
 // Dividends and placements: class 17, kind 25.
-void WriteDividends(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder) {
+void WriteDividends(const SampleSecurity& share, const SampleFirstIssue& issue, std::int32_t tradeDate, const std::filesystem::path& folder,
+                    bool financial) {
     F10FileWriter f(17, 25);
     auto& b = f.Body();
     const int year = tradeDate / 10000;
     b.I32(tradeDate);
-    const auto bonus = DividendsOf(year);
+    const auto bonus = SampleDividendsOf(share, year, financial);
     b.U16(static_cast<std::uint16_t>(std::size(bonus)));
-    for (const Bonus& r : bonus) {
+    for (const SampleDividend& r : bonus) {
         b.I32(r.year);
         b.I32(0);
         b.F64(r.cash);
@@ -210,33 +194,41 @@ void WriteDividends(const SampleSecurity& share, std::int32_t tradeDate, const s
         for (int d : {320, 610, 611, 612, 618}) b.I32(r.dates ? base + d : 0);
         f.Text(platform::Utf8ToGb(r.status), 28);
     }
-    b.U16(1);  // one rights issue
-    b.I32(year - 8);
-    b.I32(0);
-    b.F64(3);
-    b.F64(8.8);
-    for (int d : {301, 315, 316, 317, 328, 410}) b.I32((year - 8) * 10000 + d);
-    f.Text(platform::Utf8ToGb("实施"), 24);
-    b.U16(1);  // one additional issue
-    b.I32(AdditionalIssueYear(year));
-    f.Text(platform::Utf8ToGb("人民币普通股"), 108);
-    b.F64(kAdditionalShares);
-    b.F64(15.5);
-    b.F64(279000);
-    b.F64(0);  // no placement for existing holders: shown "-"
-    b.F64(90000);
-    b.F64(90000);
-    for (int d : {901, 905, 0, 920}) b.I32(d ? AdditionalIssueYear(year) * 10000 + d : 0);
-    f.Text(platform::Utf8ToGb("余额包销"), 101);
-    f.Text(platform::Utf8ToGb("实施"), 67);
+    // One rights issue eight years ago, 3 for 10 below today's price, for a share listed before it.
+    const bool rights = issue.listingDate / 10000 < year - 8;
+    b.U16(rights ? 1 : 0);
+    if (rights) {
+        b.I32(year - 8);
+        b.I32(0);
+        b.F64(3);
+        b.F64(std::round(share.prevClose * 70) / 100);
+        for (int d : {301, 315, 316, 317, 328, 410}) b.I32((year - 8) * 10000 + d);
+        f.Text(platform::Utf8ToGb("实施"), 24);
+    }
+    const auto additional = AdditionalIssuesOf(share, issue, tradeDate);
+    b.U16(static_cast<std::uint16_t>(additional.size()));
+    for (const AdditionalIssue& a : additional) {
+        b.I32(a.year);
+        f.Text(platform::Utf8ToGb("人民币普通股"), 108);
+        b.F64(a.shares);
+        b.F64(a.price);
+        b.F64(std::round(a.shares * a.price * 100) / 100);
+        b.F64(0);  // no placement for existing holders: shown "-"
+        const double offline = std::round(a.shares * 50) / 100;
+        b.F64(offline);
+        b.F64(a.shares - offline);
+        for (int d : {901, 905, 0, 920}) b.I32(d ? a.year * 10000 + d : 0);
+        f.Text(platform::Utf8ToGb("余额包销"), 101);
+        f.Text(platform::Utf8ToGb("实施"), 67);
+    }
     // The schemes of the years carried out, newest first, blank-padded as the files carry them.
-    std::vector<const Bonus*> schemes;
-    for (const Bonus& r : bonus)
+    std::vector<const SampleDividend*> schemes;
+    for (const SampleDividend& r : bonus)
         if (std::string_view(r.status) == "实施") schemes.push_back(&r);
     b.U16(static_cast<std::uint16_t>(schemes.size()));
-    for (const Bonus* r : schemes) {
+    for (const SampleDividend* r : schemes) {
         b.I32(r->year);
-        f.CountedText32(platform::Utf8ToGb(" " + SchemeText(*r) + " "));
+        f.CountedText32(platform::Utf8ToGb(" " + SampleSchemeText(*r) + " "));
     }
     f.Save(StockFile(folder, "FHSP", share.code, "_Bonus.F10"));
 }
@@ -268,11 +260,13 @@ void WriteResults(const SampleSecurity& share, std::int32_t tradeDate, const std
 
 }  // namespace
 
-void WriteSampleStockPages(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder,
+void WriteSampleStockPages(const SampleMarket& market, const SampleSecurity& share, const std::filesystem::path& folder,
                            bool financial) {
-    WriteProfile(share, tradeDate, folder, financial);
+    const std::int32_t tradeDate = market.TradeDate();
+    const SampleFirstIssue issue = SampleFirstIssueOf(market, share);
+    WriteProfile(share, issue, tradeDate, folder, financial);
     WriteManagers(share, tradeDate, folder);
-    WriteDividends(share, tradeDate, folder);
+    WriteDividends(share, issue, tradeDate, folder, financial);
     WriteResults(share, tradeDate, folder, financial);
 }
 
