@@ -1,6 +1,8 @@
 // The fund management company, custodian and managers pages.
 #include "fundamentals/fund/CompanyPages.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -139,7 +141,8 @@ TFundTGRFrame::TFundTGRFrame() : TListPage(ProfilePlan(55, " 基金托管人 ", 
     pnlFloat_->setGeometry(107, 92, 454, 444);
     pnlHeader_ = new QLabel(U("基金托管人："), pnlFloat_);
     pnlHeader_->setObjectName("pnlHeader");
-    pnlHeader_->setGeometry(4, 0, 420, TNotePanel::kTitleHeight);
+    // A custodian's name as long as its field wraps the header: it grows and the list below gives way.
+    pnlHeader_->setWordWrap(true);
     auto* hide = new QToolButton(pnlFloat_);
     hide->setObjectName("btnHideFloat");
     hide->setText(U("×"));
@@ -149,7 +152,7 @@ TFundTGRFrame::TFundTGRFrame() : TListPage(ProfilePlan(55, " 基金托管人 ", 
     tlFloat_->setObjectName("TLFloat");
     tlFloat_->SetColumns({{U("基金管理公司"), 150, kCentre, csTitle}, {U("基金名称"), 111, kCentre}, {U("基金代码"), 50, kCentre}});
     tlFloat_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    tlFloat_->setGeometry(4, TNotePanel::kTitleHeight, 446, 444 - TNotePanel::kTitleHeight - TNotePanel::kBottomHeight);
+    FitFloatHeader();
     auto* close = new QToolButton(pnlFloat_);
     close->setObjectName("RzPanel4");
     close->setText(U("关闭该窗口"));
@@ -186,8 +189,16 @@ void TFundTGRFrame::ClickCell(int row, int column) {
     if (row == 0 && column == 1 && !List()->topLevelItem(0)->text(1).isEmpty()) ShowCustodyFunds();
 }
 
+void TFundTGRFrame::FitFloatHeader() {
+    constexpr int kHeaderWidth = 420, kFloatHeight = 444;
+    const int header = std::max(TNotePanel::kTitleHeight, pnlHeader_->heightForWidth(kHeaderWidth));
+    pnlHeader_->setGeometry(4, 0, kHeaderWidth, header);
+    tlFloat_->setGeometry(4, header, 446, kFloatHeight - header - TNotePanel::kBottomHeight);
+}
+
 void TFundTGRFrame::ShowCustodyFunds() {
     pnlHeader_->setText(U("托管在 ") + List()->topLevelItem(0)->text(1) + U(" 的基金及其基金管理公司名录"));
+    FitFloatHeader();
     {
         TListFill fill(tlFloat_);
         if (shown_)

@@ -49,6 +49,8 @@ public:
 
 private:
     void ShowCustodyFunds();
+    // The header as tall as its text wraps to, the list below it.
+    void FitFloatHeader();
 
     f10::TSingleFileItem<f10::TFundTGRData>* item_ = nullptr;
     std::shared_ptr<const f10::TFundTGRData> shown_;

@@ -1989,15 +1989,20 @@ TEST_F(FundamentalsHostsAgainstSimulator, ShareListsWrapMarketWideNamesInTheirCo
     StartAndLogIn();
     QWidget* stock = OpenStockForm();
     ASSERT_NE(stock, nullptr);
+    // The newest report's largest related party, a company: its name filled to the field.
+    const std::string party = [&] {
+        const sim::SampleFiguresScope wide(sim::SampleFigures::MarketWide);
+        return sim::SampleRelatedParties(*sample_.Find("600000", 1), sim::SampleF10ReportDates(sample_).front()).front().name;
+    }();
     const struct {
         const char* node;
         const char* list;
         int column;  // of the long name
-        const char* name;  // its start
+        std::string name;  // its start
     } pages[] = {
         {"大股东", "tlTop10Holder", 2, "国有资本投资运营集团有限公司及其"},
         {"大流通股东", "tlTop10Holder", 2, "香港中央结算有限公司及其"},
-        {"关联交易", "TLDetail", 2, "同一控制人"},  // the next row's party ends in 公司: filled
+        {"关联交易", "TLDetail", 1, party + "及其"},
     };
     for (const auto& page : pages) {
         SCOPED_TRACE(page.node);
@@ -2005,8 +2010,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, ShareListsWrapMarketWideNamesInTheirCo
         QTreeWidget* list = nullptr;
         ASSERT_TRUE(shelltest::ProcessUntil([&] {
             list = VisibleChild<QTreeWidget>(stock, page.list);
-            return list && list->topLevelItemCount() > 0 && list->topLevelItem(0)->text(page.column).startsWith(QString::fromUtf8(page.name));
-        }, 30000));
+            return list && list->topLevelItemCount() > 0 && list->topLevelItem(0)->text(page.column).startsWith(QString::fromStdString(page.name));
+        }, 30000)) << (list && list->topLevelItemCount() > 0 ? list->topLevelItem(0)->text(page.column).toStdString() : std::string());
         QTest::qWait(0);
         const auto findings = drawncheck::DrawnFindings(list);
         EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
@@ -2018,7 +2023,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, ShareListsWrapMarketWideNamesInTheirCo
 }
 
 // A fund company's name as long as its field: the titles that name it wrap and their panels grow,
-// and the cross holdings' pie legend wraps the fund's name beside the pie.
+// the cross holdings' pie legend wraps the fund's name beside the pie, and the custodian's funds
+// float wraps the custodian's name in its header.
 TEST_F(FundamentalsHostsAgainstSimulator, FundPagesShowMarketWideCompanyNamesWhole) {
     const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
     sim::WriteSampleF10Files(sample_, root_ / "web", {roles.fund->code}, sim::SampleFigures::MarketWide);
@@ -2050,6 +2056,20 @@ TEST_F(FundamentalsHostsAgainstSimulator, FundPagesShowMarketWideCompanyNamesWho
     QTest::qWait(0);
     const auto findings = drawncheck::DrawnFindings(pie);
     EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+
+    ClickTree(*fund, "基金托管人");
+    QTreeWidget* custodian = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        custodian = VisibleChild<QTreeWidget>(fund, "TLDetail");
+        return custodian && custodian->topLevelItemCount() > 0 && custodian->topLevelItem(0)->text(1).contains(QStringLiteral("及其关联方"));
+    }, 30000));
+    QTest::qWait(0);
+    QTest::mouseClick(custodian->viewport(), Qt::LeftButton, {}, custodian->visualRect(custodian->model()->index(0, 1)).center());
+    QLabel* header = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return (header = VisibleChild<QLabel>(fund, "pnlHeader")) != nullptr; }, 30000));
+    QTest::qWait(0);
+    const auto headerFindings = drawncheck::DrawnFindings(header);
+    EXPECT_TRUE(headerFindings.empty()) << drawncheck::FindingsText(headerFindings).toStdString();
 }
 
 // A growth rate from a tiny base runs to millions of percent: the indicator's history float shows

@@ -1275,6 +1275,10 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
         std::vector<const SampleSecurity*> securities;
         if (module.role == F10Role::Share) {
             securities = shares;
+            // The reform pages' notices links open the listed shares' daily notices.
+            if (module.folder == "Stock/RCGG" && roles.index && (onlyCodes.empty() || named(*roles.index)))
+                for (const SampleSecurity* listed : SampleReformShares(market))
+                    if (std::find(securities.begin(), securities.end(), listed) == securities.end()) securities.push_back(listed);
         } else if (module.role == F10Role::Fund) {
             // The money fund's pages are the fund's, but where it has files of its own.
             const auto ownFile = [&](const ModuleFile& m) {

@@ -59,6 +59,12 @@ constexpr std::string_view kCommitment = "c=非流通股自获得上市流通权
 
 }  // namespace
 
+std::vector<const SampleSecurity*> SampleReformShares(const SampleMarket& market) {
+    std::vector<const SampleSecurity*> shares;
+    for (const Reform& r : ReformsOf(market)) shares.push_back(r.share);
+    return shares;
+}
+
 std::string SampleBoardsLayout(const SampleMarket& market, std::string_view folder, std::uint32_t date,
                                const SampleSecurity* financial) {
     // Each share in the boards of its column, the boards in the order met (the industries in

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/sim/SampleMarket.h"
 
@@ -20,6 +21,9 @@ std::string SampleBoardsLayout(const SampleMarket& market, std::string_view fold
 // The newest listings: the market's last A shares, newest first within the last two months, each
 // issued at a part of its price and of its float.
 std::string SampleNewIssuesLayout(const SampleMarket& market);
+// The shares the share-reform pages list, in their order: each row's notices link opens the share's
+// notices, so whoever writes the pages writes those notices too.
+std::vector<const SampleSecurity*> SampleReformShares(const SampleMarket& market);
 // A share-reform page of its folder ("Index/YJSS" carried out, "Index/WSS" not yet, "Index/TYBK"
 // compared within the boards, "Index/GGGL" the largest holders at `report`, "Index/GGFA" the plans
 // carried out in the month `month` yyyymm, 200601 or 200602): one consideration per share on every
