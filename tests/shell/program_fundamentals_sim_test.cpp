@@ -2879,6 +2879,10 @@ TEST_F(FundamentalsHostsAgainstSimulator, ChartsDrawWholeLabelsEveryLegendEntryA
     const auto click = [](const char* list, int row, int column) {
         return [list, row, column](QWidget& form) { ClickCell(form, list, row, column); };
     };
+    // A float opened before the page's figures arrive closes with the refill: clicked again.
+    const auto openFloat = [](const char* list, int row, int column, const char* chart) {
+        return [=](QWidget& form) { ASSERT_NE(OpenFloatChart(form, list, row, column, chart), nullptr) << chart; };
+    };
     const auto press = [](const char* button) {
         return [button](QWidget& form) {
             auto* b = VisibleChild<QAbstractButton>(&form, button);
@@ -2905,7 +2909,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, ChartsDrawWholeLabelsEveryLegendEntryA
           {"股本结构", 3, "TLChange", {}},
           {"基金持仓", 6, "TLFunds", {click("TLFunds", 1, 2)}},
           {"业绩状况", 7, "TLProfits", {}},
-          {"重要财务指标", 15, "TLylzk", {click("TLylzk", 0, 1), historyFloatWhole}}}},
+          {"重要财务指标", 15, "TLylzk", {openFloat("TLylzk", 0, 1, "chrHistory"), historyFloatWhole}}}},
         {roles.fund,
          "TFundFrm",
          {{"基金净值", 44, "TLNetValue", {press("MonthBtn"), oldestLeft("LineChart"), press("LJJZbtn")}},
