@@ -38,8 +38,10 @@ protected:
         const auto heard = HeardSoFar();
         return static_cast<std::size_t>(std::count(heard.begin(), heard.end(), hubtest::Heard{kind, code}));
     }
+    // The bound only ends a run that would never hear: a loaded machine builds the five-minute
+    // series of 60 days well past ten seconds under the sanitizers.
     bool WaitToHear(TDataArrivedKind kind, std::int64_t code, std::size_t times = 1) const {
-        return platform::PumpMessagesUntil([&] { return Heard(kind, code) >= times; }, 10s);
+        return platform::PumpMessagesUntil([&] { return Heard(kind, code) >= times; }, 90s);
     }
     // The requests of one type the server received, in order.
     std::vector<sim::Request> Received(std::int32_t type) const {

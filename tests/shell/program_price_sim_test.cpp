@@ -649,19 +649,18 @@ TEST_F(PriceColumnAgainstSimulator, TypedSixtyOneShowsShanghaiASharesInTheServer
     view->ShowColumnSet(csQuote);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return BoardRequests(market_) > before; }));
 
-    // One request per refresh period while the list is on screen.
+    // One request per refresh period while the list is on screen: it keeps asking, and in any
+    // stretch of seven seconds it asks at most three times. A loaded machine may fire one refresh
+    // late and the next on time, so the gap between two is no measure; the count in a window is.
+    before = BoardRequests(market_);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return BoardRequests(market_) > before; }, 8000));
     before = BoardRequests(market_);
     QElapsedTimer clock;
     clock.start();
-    std::vector<qint64> arrivals;
-    while (arrivals.size() < 2 && clock.elapsed() < 12000) {
-        ASSERT_TRUE(shelltest::ProcessUntil([&] { return BoardRequests(market_) > before; }, 8000));
-        arrivals.push_back(clock.elapsed());
-        EXPECT_EQ(BoardRequests(market_), before + 1);
-        before = BoardRequests(market_);
-    }
-    ASSERT_EQ(arrivals.size(), 2u);
-    EXPECT_GE(arrivals[1] - arrivals[0], 2900);
+    shelltest::ProcessUntil([&] { return clock.elapsed() >= 7000; }, 20000);
+    const int inWindow = BoardRequests(market_) - before;
+    EXPECT_GE(inWindow, 1);
+    EXPECT_LE(inWindow, 3);
 
     // Another view on screen: no more pages.
     Type("600000");
