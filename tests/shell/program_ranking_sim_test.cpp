@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -361,6 +362,43 @@ TEST_F(ProgramListsAgainstSimulator, TheBigDealTabListsTradesOfAtLeastTheChosenL
         const auto shown = lots();
         EXPECT_EQ(std::count(shown.begin(), shown.end(), threshold - 1), 0);
     }
+}
+
+// 系统 → 退出 with both statistics windows open ends the program as it runs (its event loop ends),
+// the windows go with it, and a start right after it starts and logs in.
+TEST_F(ProgramListsAgainstSimulator, ExitEndsTheProgramWhileTheStatisticsWindowsAreOpen) {
+    StartAndLogIn();
+    TControlCenter& cc = *GetControlCenter();
+    program_->MainWindow()->Action(QStringLiteral("actLevel2Stat"))->trigger();  // "数据统计"
+    const QPointer<QWidget> pages = cc.Level2StatWindow();
+    const QPointer<QWidget> statistics = OpenStatisticsWindow();
+    ASSERT_FALSE(pages.isNull());
+    ASSERT_FALSE(statistics.isNull());
+    ASSERT_TRUE(pages->isVisible() && statistics->isVisible());
+
+    // The program's event loop, as main() runs it, with 退出 chosen in it; the guard only ends a
+    // program that runs on.
+    bool ranOn = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        ranOn = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(60000);
+    QTimer::singleShot(0, [&] { program_->MainWindow()->Action(QStringLiteral("actExit"))->trigger(); });
+    const int code = QApplication::exec();
+    guard.stop();
+    ASSERT_FALSE(ranOn) << "the program ran on after 退出";
+    EXPECT_EQ(code, 0);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->windowTitle().toStdString();
+
+    // main() returns; a start right after it comes up and logs in.
+    program_.reset();
+    StartAndLogIn();
+    ASSERT_NE(program_->MainWindow(), nullptr);
+    EXPECT_TRUE(program_->MainWindow()->isVisible());
 }
 
 }  // namespace
