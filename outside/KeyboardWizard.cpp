@@ -1,5 +1,6 @@
 // Our keyboard wizard: matches typed text against codes, spellings and commands.
 #include "common/Hintwisp.h"
+#include "common/TypedCodeKeys.h"
 
 #include <algorithm>
 #include <array>
@@ -20,19 +21,6 @@ using common::TShiftState;
 constexpr std::array<std::uint8_t, 15> kKindOrder = {2, 1, 4, 6, 3, 5, 13, 7, 8, 10, 11, 9, 12, 14, 15};
 constexpr int kMovingAverageGroups = 6;  // "MA0" (none) to "MA5"
 constexpr int kPageLines = 10;
-
-// The character a key types into the wizard, or 0: letters (Shift allowed) and digits of the
-// main and the keypad keys, never with Ctrl or Alt.
-char TypedChar(std::uint16_t key, TShiftState shift) {
-    if (shift & (common::ssCtrl | common::ssAlt)) return 0;
-    if (key >= common::VK_A && key < common::VK_A + 26) return static_cast<char>(key);
-    if (shift & common::ssShift) return 0;
-    if (key >= common::VK_0 && key <= common::VK_0 + 9) return static_cast<char>(key);
-    if (key >= common::VK_NUMPAD0 && key <= common::VK_NUMPAD0 + 9) {
-        return static_cast<char>('0' + (key - common::VK_NUMPAD0));
-    }
-    return 0;
-}
 
 bool IsNavigationKey(std::uint16_t key) { return key >= common::VK_PRIOR && key <= common::VK_DOWN; }
 
@@ -120,7 +108,7 @@ private:
             key = 0;
             return;
         }
-        if (const char c = TypedChar(key, shift)) {
+        if (const char c = common::TypedCodeChar(key, shift)) {
             typed_.assign(1, platform::AsciiUpper(c));
             open_ = true;
             Rematch();
@@ -146,7 +134,7 @@ private:
 
     // A key while the list is open; false when it closed the list and is to be handled as usual.
     bool KeyInList(std::uint16_t key, TShiftState shift) {
-        if (const char c = TypedChar(key, shift)) {
+        if (const char c = common::TypedCodeChar(key, shift)) {
             if (typed_.size() < kMaxTyped) {
                 typed_.push_back(platform::AsciiUpper(c));
                 Rematch();

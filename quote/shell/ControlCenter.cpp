@@ -17,6 +17,7 @@
 #include "quote/panels/ColorTheme.h"
 #include "quote/shell/OfflineDownloader.h"
 #include "common/ClientMessages.h"
+#include "quote/views/ToolWindowPlace.h"
 #include "quote/views/ViewBase.h"
 
 namespace velmora {
@@ -531,10 +532,7 @@ void TControlCenter::ShowRanking(const std::string& code) {
   popup->setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   popup->setWindowState(Qt::WindowNoState);
-  if (const QScreen* screen = QApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    popup->move(area.right() + 1 - popup->frameGeometry().width(), area.bottom() + 1 - popup->frameGeometry().height());
-  }
+  if (const QScreen* screen = QApplication::primaryScreen()) PlaceAtBottomRight(*popup, screen->availableGeometry());
   if (auto* ranking = dynamic_cast<IRankingView*>(popup)) ranking->SelectMarket(market);
   popup->show();
 }

@@ -653,6 +653,9 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         if (Online()) commandHub_->Logout();
         hub_->Quotes().SaveSnapshots();
         if (tray_) tray_->hide();
+        // The program ends with its main window, whatever windows are still open (the floating
+        // statistics windows, a notifier): the event loop quits once this close is over.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     }
     TfrmBase<QMainWindow>::closeEvent(event);
 }

@@ -2,7 +2,9 @@
 #include "quote/views/ToolWindowPlace.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
+#include <QMargins>
 #include <QWidget>
 #include <algorithm>
 
@@ -29,6 +31,52 @@ void PlaceInWorkArea(QWidget& window, const QWidget* mainWindow) {
     at.setX(std::max(at.x(), area.left()));
     at.setY(std::max(at.y(), area.top()));
     window.move(at);
+}
+
+namespace {
+
+QMargins FrameMargins(const QWidget& window) {
+    const QRect frame = window.frameGeometry(), inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+// Keeps a window in its corner while its frame changes; a move by the user leaves the frame as it
+// is and the window where the user put it.
+class TCornerKeeper final : public QObject {
+public:
+    explicit TCornerKeeper(QWidget& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
+
+    void Place(const QRect& area) {
+        area_ = area;
+        margins_ = FrameMargins(window_);
+        const QSize size = window_.frameGeometry().size();
+        window_.move(area_.right() + 1 - size.width(), area_.bottom() + 1 - size.height());
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) && window_.isVisible() &&
+            !window_.isMinimized() && FrameMargins(window_) != margins_) {
+            Place(area_);
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    QRect area_;
+    QMargins margins_;
+};
+
+}  // namespace
+
+void PlaceAtBottomRight(QWidget& window, const QRect& area) {
+    TCornerKeeper* keeper = nullptr;
+    for (QObject* child : window.children())
+        if (!keeper) keeper = dynamic_cast<TCornerKeeper*>(child);
+    if (!keeper) keeper = new TCornerKeeper(window);
+    keeper->Place(area);
 }
 
 void PlaceOnFirstShow(QWidget& window, bool& placed) {

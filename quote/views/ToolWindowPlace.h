@@ -22,4 +22,9 @@ void PlaceInWorkArea(QWidget& window, const QWidget* mainWindow);
 // shows keep where the user put it. `placed` is the window's own flag.
 void PlaceOnFirstShow(QWidget& window, bool& placed);
 
+// Moves `window` (a top-level window) so that its frame fills the bottom-right corner of `area`
+// (the screen's work area), and moves it there again when the window manager's frame around it
+// becomes known or changes: before its first show a window's frame has no title bar yet.
+void PlaceAtBottomRight(QWidget& window, const QRect& area);
+
 }  // namespace velmora

@@ -138,8 +138,9 @@ inline void ExpectServedHeadlineOnScreen(velmora::TfrmMain& window, const QStrin
 }
 
 // On the K-line chart in front: 画线 > 文字, a click in the price pane, a text typed and Enter draw
-// the note; then the chart takes the keys again (zoom, cursor, Escape, typed codes), a click in
-// the pane opens no second box, and a second note shows beside the first.
+// the note; then the chart takes the keys again (zoom, cursor, one Escape for the tool and the
+// cursor, typed codes), a click in the pane opens no second box, and a second note shows beside
+// the first.
 inline void ExpectTheChartTakesTheKeysAgainAfterATextNote(xtest::TXInput& input, velmora::TfrmMain& window,
                                                      velmora::TfrmGraph& view) {
     using namespace velmora;
@@ -199,15 +200,15 @@ inline void ExpectTheChartTakesTheKeysAgainAfterATextNote(xtest::TXInput& input,
         view.repaint();
         return model.VisibleCount < shown;
     })) << "Up did not zoom in";
-    // Left shows the cursor; Escape first ends the drawing tool, then hides the cursor.
+    // Left shows the cursor; one Escape ends the select tool the note left and hides the cursor.
     ASSERT_TRUE(input.Press(Qt::Key_Left)) << input.Failure().toStdString();
     EXPECT_TRUE(ProcessUntil([&] {
         view.repaint();
         return model.CursorShown;
     })) << "Left showed no cursor";
+    EXPECT_NE(holder.GetDrawTool(), 0) << "the note left no tool to end";
     ASSERT_TRUE(input.Press(Qt::Key_Escape)) << input.Failure().toStdString();
     EXPECT_EQ(holder.GetDrawTool(), 0);
-    ASSERT_TRUE(input.Press(Qt::Key_Escape)) << input.Failure().toStdString();
     EXPECT_TRUE(ProcessUntil([&] {
         view.repaint();
         return !model.CursorShown;

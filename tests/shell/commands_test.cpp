@@ -174,18 +174,21 @@ TEST_F(CommandsTest, FunctionKeys) {
   EXPECT_EQ(messages_.size(), 1u);
 }
 
-TEST_F(CommandsTest, EscapeInTheChartUndoesToolThenCursorThenView) {
+TEST_F(CommandsTest, EscapeInTheChartUndoesToolAndCursorThenView) {
   Start({cwtGrid, kKLineMode, 1, 0});
   center_->ShowChildWindow(cwtGraph);
   graph_.tool = 2;
   graph_.cursorShown = true;
 
+  // One press ends the tool and hides the cursor; the next one goes back.
   Key(common::VK_ESCAPE);
   EXPECT_EQ(graph_.tool, 0);
-  EXPECT_TRUE(graph_.cursorShown);
-  EXPECT_EQ(center_->CurrentView(), cwtGraph);
-  Key(common::VK_ESCAPE);
   EXPECT_FALSE(graph_.cursorShown);
+  EXPECT_EQ(center_->CurrentView(), cwtGraph);
+  // A tool alone, without a cursor: the press ends it and stays on the chart.
+  graph_.tool = 2;
+  Key(common::VK_ESCAPE);
+  EXPECT_EQ(graph_.tool, 0);
   EXPECT_EQ(center_->CurrentView(), cwtGraph);
   Key(common::VK_ESCAPE);
   EXPECT_EQ(center_->CurrentView(), cwtGrid);

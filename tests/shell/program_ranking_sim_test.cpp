@@ -2,8 +2,11 @@
 // the simulated market server on 127.0.0.1 (logging in switches Level-2 on).
 #include <QScreen>
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -361,6 +364,82 @@ TEST_F(ProgramListsAgainstSimulator, TheBigDealTabListsTradesOfAtLeastTheChosenL
         const auto shown = lots();
         EXPECT_EQ(std::count(shown.begin(), shown.end(), threshold - 1), 0);
     }
+}
+
+// 系统 → 退出 with both statistics windows open ends the program as it runs (its event loop ends),
+// the windows go with it, and a start right after it starts and logs in.
+TEST_F(ProgramListsAgainstSimulator, ExitEndsTheProgramWhileTheStatisticsWindowsAreOpen) {
+    StartAndLogIn();
+    TControlCenter& cc = *GetControlCenter();
+    program_->MainWindow()->Action(QStringLiteral("actLevel2Stat"))->trigger();  // "数据统计"
+    const QPointer<QWidget> pages = cc.Level2StatWindow();
+    const QPointer<QWidget> statistics = OpenStatisticsWindow();
+    ASSERT_FALSE(pages.isNull());
+    ASSERT_FALSE(statistics.isNull());
+    ASSERT_TRUE(pages->isVisible() && statistics->isVisible());
+
+    // The program's event loop, as main() runs it, with 退出 chosen in it; the guard only ends a
+    // program that runs on.
+    bool ranOn = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        ranOn = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(60000);
+    QTimer::singleShot(0, [&] { program_->MainWindow()->Action(QStringLiteral("actExit"))->trigger(); });
+    const int code = QApplication::exec();
+    guard.stop();
+    ASSERT_FALSE(ranOn) << "the program ran on after 退出";
+    EXPECT_EQ(code, 0);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->windowTitle().toStdString();
+
+    // main() returns; a start right after it comes up and logs in.
+    program_.reset();
+    StartAndLogIn();
+    ASSERT_NE(program_->MainWindow(), nullptr);
+    EXPECT_TRUE(program_->MainWindow()->isVisible());
+}
+
+// 换手率提示 shows the longest industry name whole as the tab opens, beside the list's scroll bar,
+// without scrolling sideways, and the timed refresh keeps the list where the user scrolled it.
+TEST_F(ProgramListsAgainstSimulator, TheTurnoverTabShowsTheLongestIndustryWithoutScrollingAndARefreshKeepsThePlace) {
+    StartAndLogIn();
+    TfrmLevel2Now* window = OpenStatisticsWindow();
+    ASSERT_NE(window, nullptr);
+    window->Header().setCurrentIndex(TfrmLevel2Now::kHighRateTab);
+    QTreeWidget& turnover = window->HighRateList();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return turnover.topLevelItemCount() > 0; }, 10000));
+    QApplication::processEvents();
+    ASSERT_TRUE(turnover.verticalScrollBar()->isVisible()) << "too few rows to show the scroll bar";
+    const int column = TfrmLevel2Now::kHighRateIndustryColumn;
+    QHeaderView& header = *turnover.header();
+    const int end = header.sectionViewportPosition(column) + header.sectionSize(column);
+    EXPECT_EQ(turnover.horizontalScrollBar()->value(), 0);
+    EXPECT_LE(end, turnover.viewport()->width()) << "the industry column ends beyond the list's right edge";
+    int widest = 0;
+    for (int r = 0; r < turnover.topLevelItemCount(); ++r)
+        widest = std::max(widest, turnover.fontMetrics().horizontalAdvance(turnover.topLevelItem(r)->text(column)));
+    EXPECT_GE(header.sectionSize(column), widest);
+    const auto findings = drawncheck::DrawnFindings(window);
+    EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+
+    // Scrolled down, the timed refresh fills the list again and keeps it where it was, the
+    // industries whole.
+    int filled = 0;
+    QObject::connect(turnover.model(), &QAbstractItemModel::rowsInserted, [&] { ++filled; });
+    QScrollBar& down = *turnover.verticalScrollBar();
+    down.setValue(down.maximum() / 2);
+    const int scrolled = down.value();
+    ASSERT_GT(scrolled, 0);
+    window->TimerTick();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return filled > 0 && turnover.topLevelItemCount() > 0; }, 10000));
+    QApplication::processEvents();
+    EXPECT_EQ(down.value(), scrolled) << "the refresh scrolled the list";
+    EXPECT_EQ(turnover.horizontalScrollBar()->value(), 0);
+    EXPECT_LE(header.sectionViewportPosition(column) + header.sectionSize(column), turnover.viewport()->width());
 }
 
 }  // namespace

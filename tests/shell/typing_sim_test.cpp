@@ -1,11 +1,13 @@
 // The program on a private desktop against the simulated servers, typed and clicked through XTest
 // as a person does: every text input of its windows gets what is typed and the keyboard wizard
 // stays closed; outside an input the keys reach the view in front (the chart after a text note,
-// the home page), and what they apply (a colour scheme) shows at once; a dialog opened while
-// windows that stay on top are shown opens in front of them and takes a click.
+// the home page, which keeps its own keys), and what they apply (a colour scheme) shows at once;
+// any key closes the ex-rights record; a dialog opened while windows that stay on top are shown
+// opens in front of them and takes a click; the ranking pop-up opens within the work area.
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -37,10 +39,12 @@
 #include "platform/GbText.h"
 #include "platform/qt/TypingFocus.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/basedata/BaseDataService.h"
 #include "quote/hub/tables/BrowseList.h"
 #include "quote/hub/tables/SecurityTables.h"
 #include "quote/charts/window/ChartHost.h"
 #include "quote/charts/window/ChartWindow.h"
+#include "quote/charts/window/ExRightsWindow.h"
 #include "quote/charts/kline/DrawObjects.h"
 #include "quote/charts/technical/TechParam.h"
 #include "quote/shell/ControlCenter.h"
@@ -60,6 +64,7 @@
 #include "support/x11/XKeys.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
+#include "tools/sim/SampleBaseData.h"
 #include "tools/sim/http/HttpSimServer.h"
 #include "tools/sim/http/SampleWebWindowFiles.h"
 
@@ -352,6 +357,142 @@ TEST_F(TypingOnDesktop, ADialogOpensInFrontOfTheWindowsThatStayOnTopAndTakesACli
     TfrmMain* main = StartAndLogIn();
     ASSERT_NE(main, nullptr);
     shelltest::ExpectADialogInFrontOfTheWindowsThatStayOnTop(input_, modal_, *main);
+}
+
+// Over the home page the page keeps every key but the function keys and those that start a typed
+// code: Tab reaches its link, Space scrolls it, Escape stays on it, Ctrl+C copies what is selected
+// and Enter follows the link that has the focus.
+TEST_F(TypingOnDesktop, TheHomePageKeepsItsOwnKeys) {
+    sim::WriteSampleWebWindowFiles(root_ / "web");
+    std::ofstream(root_ / "web" / "Quenlo" / "index.html", std::ios::trunc)
+        << "<html><head><meta charset=\"utf-8\"><title>Utester</title></head><body style=\"margin:0;height:4000px\">"
+           "<a id=\"next\" href=\"#below\" style=\"position:absolute;left:10px;top:10px\">下一段</a>"
+           "<p id=\"words\" style=\"position:absolute;top:80px\">行情首页</p>"
+           "<p id=\"below\" style=\"position:absolute;top:3000px\">下面</p></body></html>";
+    std::string hosts;
+    for (const char* key : {"AddOnHost", "WebProductHost", "WebInfoHost", "SimTradeHost", "SignOnHost"})
+        hosts += std::string(key) + "=" + http_->Url("") + "\n";
+    TfrmMain* window = StartAndLogIn(hosts);
+    ASSERT_NE(window, nullptr);
+    TControlCenter& center = *GetControlCenter();
+    auto* home = dynamic_cast<TfrmKeshTop*>(center.View(cwtKeshIndex));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        home = dynamic_cast<TfrmKeshTop*>(center.View(cwtKeshIndex));
+        return home && center.CurrentView() == cwtKeshIndex && home->Browser().Seen() &&
+               home->Browser().Title() == QStringLiteral("Utester");
+    }, 30000));
+    auto* view = qobject_cast<QWebEngineView*>(home->Browser().View());
+    ASSERT_NE(view, nullptr);
+    const auto script = [&](const QString& js) {
+        QVariant result;
+        bool done = false;
+        view->page()->runJavaScript(js, [&](const QVariant& v) { result = v, done = true; });
+        shelltest::ProcessUntil([&] { return done; });
+        return result;
+    };
+    const QPoint blank(400, 300);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* before;  // the page made ready after a click on it
+        const char* shown;   // true once the page used the key
+    };
+    const Case cases[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, "", "document.activeElement.id == 'next'"},
+        {"Space", Qt::Key_Space, Qt::NoModifier, "window.scrollTo(0, 0)", "window.scrollY > 0"},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, "", "true"},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "getSelection().selectAllChildren(document.getElementById('words'))", "true"},
+        {"Enter", Qt::Key_Return, Qt::NoModifier, "window.scrollTo(0, 0); document.getElementById('next').focus()",
+         "location.hash == '#below' && window.scrollY > 1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(input_.Click(home->Browser(), blank)) << input_.Failure().toStdString();
+        script(QString::fromUtf8(c.before));
+        ASSERT_TRUE(input_.Press(c.key, c.modifiers)) << input_.Failure().toStdString();
+        EXPECT_TRUE(shelltest::ProcessUntil([&] { return script(QString::fromUtf8(c.shown)).toBool(); }, 10000));
+        EXPECT_FALSE(shelltest::WizardShown());
+        EXPECT_EQ(center.CurrentView(), cwtKeshIndex);
+        if (shelltest::WizardShown()) ASSERT_TRUE(input_.Press(Qt::Key_Escape));
+        if (c.key == Qt::Key_C) {
+            EXPECT_TRUE(shelltest::ProcessUntil([] { return QGuiApplication::clipboard()->text() == QStringLiteral("行情首页"); }, 10000))
+                << QGuiApplication::clipboard()->text().toStdString();
+        }
+    }
+}
+
+// A double click on an ex-rights marker of the K-line chart opens "复权记录"; any key closes it,
+// also the keys its grid would use (letters, the arrows) and Tab.
+TEST_F(TypingOnDesktop, AnyKeyClosesTheExRightsRecord) {
+    TfrmMain* window = StartOnThePriceTable();
+    ASSERT_NE(window, nullptr);
+    TDataCenter& hub = *GetDataCenter();
+    const sim::SampleBaseData baseData(sample_);
+    const std::string exCode = baseData.ExRightsText.substr(0, baseData.ExRightsText.find("\r\n"));
+    ASSERT_TRUE(hub.BaseData().RequestExRights());
+    TfrmGraph* view = shelltest::OpenKLines(input_, *window, sample_, "600000");
+    ASSERT_NE(view, nullptr) << input_.Failure().toStdString();
+    TGraphHolder& holder = view->Holder();
+    const charts::TKLineModel& model = holder.KLineChart().Model;
+    // The share typed over the chart, Enter.
+    ASSERT_TRUE(input_.Type(exCode) && shelltest::WizardShown() && input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->repaint();
+        common::TTickerbookItem current;
+        const std::int64_t security = hub.Browse().CurrentSecurity();
+        return hub.Tickerbook()->GetItemByInnerCode(current, security) && current.code == exCode &&
+               holder.KLineChart().Key() == security && holder.GetMode() == kKLineMode && model.BarCount > 20 &&
+               model.Stock.exRights.Size() > 0;
+    }, 30000)) << exCode;
+    for (int i = 0; i < 6; ++i) holder.ZoomOut();
+    view->repaint();
+    const int markerY = model.KLineRect.Bottom - 3;
+    int markerX = -1, markerIndex = -1;
+    for (int x = model.KLineRect.Left + 1; x < model.KLineRect.Right && markerX < 0; ++x)
+        if (holder.KLineChart().HitQuanMarker(x, markerY, markerIndex)) markerX = x;
+    ASSERT_GE(markerX, 0) << "no ex-rights marker among " << model.VisibleCount << " bars";
+
+    const std::pair<const char*, Qt::Key> keys[] = {{"a letter", Qt::Key_A}, {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down},
+                                                    {"Tab", Qt::Key_Tab}, {"Space", Qt::Key_Space}};
+    for (const auto& [name, pressed] : keys) {
+        SCOPED_TRACE(name);
+        const Qt::Key key = pressed;
+        bool closed = false;
+        EXPECT_TRUE(modal_.Run([&] { ASSERT_TRUE(input_.DoubleClick(*view, QPoint(markerX, markerY))) << input_.Failure().toStdString(); },
+                               [&](QWidget& dialog) {
+                                   ASSERT_NE(dynamic_cast<TfrmQuanInfo*>(&dialog), nullptr) << dialog.windowTitle().toStdString();
+                                   ASSERT_TRUE(shelltest::ProcessUntil([&] { return dialog.isActiveWindow(); }));
+                                   ASSERT_TRUE(input_.Press(key)) << input_.Failure().toStdString();
+                                   closed = shelltest::ProcessUntil([&] { return !dialog.isVisible(); }, 5000);
+                               }));
+        EXPECT_TRUE(closed) << "the key left the window open";
+    }
+    EXPECT_TRUE(modal_.strays.isEmpty()) << modal_.strays.join(", ").toStdString();
+}
+
+// "81" typed over the price table opens the composite ranking's pop-up in the bottom-right corner
+// of the screen's work area: its frame, title bar included, lies within the work area.
+TEST_F(TypingOnDesktop, TheRankingPopupLiesWithinTheWorkArea) {
+    TfrmMain* window = StartOnThePriceTable();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(input_.Click(*shelltest::ActiveView(*window)) && input_.Type("81")) << input_.Failure().toStdString();
+    ASSERT_TRUE(shelltest::WizardShown());
+    ASSERT_TRUE(input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
+    TControlCenter& center = *GetControlCenter();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return center.RankingPopup() && center.RankingPopup()->isVisible(); }));
+    QWidget& popup = *center.RankingPopup();
+    const QRect area = popup.screen()->availableGeometry();
+    // Once the window manager has framed it (a title bar above the window).
+    const auto framed = [&] { return popup.frameGeometry().top() < popup.geometry().top(); };
+    const auto inside = [&] { return framed() && area.contains(popup.frameGeometry()); };
+    EXPECT_TRUE(shelltest::ProcessUntil(inside, 10000))
+        << "frame " << popup.frameGeometry().x() << "," << popup.frameGeometry().y() << " "
+        << popup.frameGeometry().width() << "x" << popup.frameGeometry().height() << " in " << area.width() << "x"
+        << area.height();
+    // In the corner.
+    EXPECT_EQ(popup.frameGeometry().bottomRight(), area.bottomRight());
 }
 
 // Over the home page, once clicked, the function keys work as elsewhere and a typed code opens the

@@ -175,17 +175,16 @@ void TChartCommands::NavigationKey(std::uint16_t key, common::TShiftState shift)
 
 bool TChartCommands::Escape() {
     if (!graph_) return false;
-    if (graph_->GetDrawTool() != kDrawToolNone) {
+    // One press ends a drawing tool and, with it, the cursor or the selected region.
+    const bool toolEnded = graph_->GetDrawTool() != kDrawToolNone;
+    if (toolEnded) {
         graph_->SetDrawTool(kDrawToolNone);
         SetLineTool(kDrawToolNone);
-        RepaintGraph();
-        return true;
     }
-    if (!graph_->CancelCursor()) {
-        RepaintGraph();
-        return true;
-    }
-    return false;
+    const bool cancelled = !graph_->CancelCursor();
+    if (!toolEnded && !cancelled) return false;
+    RepaintGraph();
+    return true;
 }
 
 // --- Charts of a security -----------------------------------------------------------------------

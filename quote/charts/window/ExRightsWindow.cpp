@@ -56,6 +56,9 @@ TfrmQuanInfo::TfrmQuanInfo(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::Windo
     layout->addWidget(comments);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
     resize(480, 300);
+    // The grid would take the arrows and letters for itself, the button Space and Enter.
+    for (QWidget* control : {static_cast<QWidget*>(grid_), grid_->viewport(), static_cast<QWidget*>(ok)})
+        control->installEventFilter(this);
 }
 
 void TfrmQuanInfo::Reset() {
@@ -97,5 +100,18 @@ void TfrmQuanInfo::showEvent(QShowEvent* event) {
 }
 
 void TfrmQuanInfo::keyPressEvent(QKeyEvent*) { accept(); }
+
+bool TfrmQuanInfo::eventFilter(QObject* watched, QEvent* event) {
+    // Tab and the arrows come as a shortcut check first; taken here, they come as key presses.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        accept();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 }  // namespace velmora

@@ -33,6 +33,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The window sees its controls' keys first: any key closes it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Reset();

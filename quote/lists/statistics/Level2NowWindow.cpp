@@ -157,11 +157,12 @@ TfrmLevel2Now::TfrmLevel2Now(std::unique_ptr<ILevel2NowHub> hub, ICommandHub& co
     highRate_ = MakeList(pages_, {{"时间", 66}, {"股票名称", 97}, {"换手率", 52}, {"成交价", 58}, {"成交手数", 69},
                                   {"成交金额", 125}, {"所属行业", 149}});
     // The industry reads whole here too: the amount column gives up what the industry takes, down
-    // to a nine-figure amount; past that the list scrolls sideways to the whole column.
-    const int industryWidth = std::max(149, widestIndustry + kCellPadding);
-    const int amountGiven = std::min(industryWidth - 149, std::max(0, 125 - amount));
-    highRate_->setColumnWidth(5, 125 - amountGiven);
-    highRate_->setColumnWidth(kHighRateIndustryColumn, industryWidth);
+    // to a nine-figure amount (more once the list's width is known, see FitTurnoverColumns).
+    highRateIndustryWidth_ = std::max(149, widestIndustry + kCellPadding);
+    amountWidth_ = amount;
+    const int amountGiven = std::min(highRateIndustryWidth_ - 149, std::max(0, 125 - amount));
+    highRate_->setColumnWidth(kHighRateAmountColumn, 125 - amountGiven);
+    highRate_->setColumnWidth(kHighRateIndustryColumn, highRateIndustryWidth_);
     highRate_->sortByColumn(0, Qt::AscendingOrder);
     for (QTreeWidget* list : {activity_, bigDeals_, highRate_}) pages_->addWidget(list);
     layout->addWidget(pages_);
@@ -296,6 +297,7 @@ void TfrmLevel2Now::showEvent(QShowEvent* event) {
     if (!sized_) {
         sized_ = true;
         FitIndustries();
+        FitTurnoverColumns();
     }
     PlaceOnFirstShow(*this, placed_);  // inside the main window, never over its menus
     if (event->spontaneous()) return;
@@ -316,6 +318,24 @@ void TfrmLevel2Now::FitIndustries() {
     const int rows = static_cast<int>(kIndustryCount) - 1;
     const int grow = row * rows + 2 - industryList_->viewport()->height();
     if (grow > 0) resize(width(), height() + grow);
+}
+
+void TfrmLevel2Now::FitTurnoverColumns() {
+    // Beside its vertical scroll bar the turnover list shows every column whole, so that the
+    // longest industry reads whole without scrolling: the amount column gives up what is missing,
+    // down to a nine-figure amount, and past that the window widens.
+    QTreeWidget& list = *highRate_;
+    const int last = list.columnCount() - 1;
+    int columns = highRateIndustryWidth_;  // the last column's own need, not what stretches it
+    for (int c = 0; c < last; ++c) columns += list.columnWidth(c);
+    const int shown = pages_->width() - 2 * list.frameWidth() - list.verticalScrollBar()->sizeHint().width();
+    int missing = columns - shown;
+    if (missing <= 0) return;
+    const int amount = list.columnWidth(kHighRateAmountColumn);
+    const int given = std::min(missing, std::max(0, amount - amountWidth_));
+    list.setColumnWidth(kHighRateAmountColumn, amount - given);
+    missing -= given;
+    if (missing > 0) resize(width() + missing, height());
 }
 
 void TfrmLevel2Now::hideEvent(QHideEvent* event) {
@@ -427,6 +447,8 @@ void TfrmLevel2Now::RefreshCurrentTab() {
 template <typename Fill>
 void TfrmLevel2Now::RebuildKeepingScroll(QTreeWidget& list, Fill&& fill) {
     const int position = list.verticalScrollBar()->value();
+    // Focusing a row scrolls to its first column: the list stays where the user scrolled it.
+    const int across = list.horizontalScrollBar()->value();
     list.setUpdatesEnabled(false);
     list.setSortingEnabled(false);
     list.clear();
@@ -435,6 +457,7 @@ void TfrmLevel2Now::RebuildKeepingScroll(QTreeWidget& list, Fill&& fill) {
     list.setUpdatesEnabled(true);
     if (const int rows = list.topLevelItemCount(); rows > 0) list.setCurrentItem(list.topLevelItem(rows - 1));
     list.verticalScrollBar()->setValue(position);
+    list.horizontalScrollBar()->setValue(across);
 }
 
 void TfrmLevel2Now::FillActivityList() {

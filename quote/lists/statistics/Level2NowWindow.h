@@ -27,6 +27,7 @@ public:
     enum TTab { kIndustryTab, kActivityTab, kBigDealTab, kHighRateTab };
     // The industry column of the three alert lists.
     static constexpr int kActivityIndustryColumn = 4, kBigDealIndustryColumn = 5, kHighRateIndustryColumn = 6;
+    static constexpr int kHighRateAmountColumn = 5;
 
     TfrmLevel2Now(std::unique_ptr<ILevel2NowHub> hub, ICommandHub& commands, QWidget* parent = nullptr);
     ~TfrmLevel2Now() override;
@@ -80,6 +81,7 @@ protected:
 private:
     QTreeWidget* MakeList(QWidget* parent, const std::vector<std::pair<const char*, int>>& columns);
     void FitIndustries();
+    void FitTurnoverColumns();
     void ShowTab(int tab);
     void ApplyColors();
     void AlertListClicked(QTreeWidget& list, int industryColumn, QTreeWidgetItem* item, int column);
@@ -114,6 +116,8 @@ private:
     QTimer timer_;
     bool placed_ = false;  // the first show placed it in the main window
     bool sized_ = false;   // the first show made it tall enough for every industry
+    int highRateIndustryWidth_ = 0;  // what the turnover list's industry column needs
+    int amountWidth_ = 0;            // what an amount of nine figures needs
 };
 
 }  // namespace velmora
