@@ -3219,4 +3219,63 @@ TEST_F(FundamentalsHostsAgainstSimulator, WideNetValuesShowInTheirPicturesNotInS
     EXPECT_GE(axisLabels, 1) << drawncheck::DrawnBottomTexts(*bars).join(" | ").toStdString();
 }
 
+// With market-wide figures the related parties' names fill their field (the share's page and the
+// convertible bond's): each name wraps in its column, the columns keep their widths so that every
+// one of them stands inside the viewer's page box, and a row is as tall as its text.
+TEST_F(FundamentalsHostsAgainstSimulator, RelatedTradesWrapLongPartyNamesInTheirColumn) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    ASSERT_NE(roles.convertibleBond, nullptr);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {"600005", roles.convertibleBond->code}, sim::SampleFigures::MarketWide);
+    StartAndLogIn();
+    program_->MainWindow()->resize(1280, 960);  // a viewer wider than the pages as designed
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10, "600005"), nullptr);
+    const struct {
+        const sim::SampleSecurity* security;
+        const char* form;
+        std::uint8_t module;
+    } pages[] = {{sample_.Find("600005", 1), "TStockFrm", 11}, {roles.convertibleBond, "TDebt_ZZForm", 103}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.form);
+        f10->GoToModule(page.module, page.security->InnerCode());
+        QWidget* form = nullptr;
+        QTreeWidget* list = nullptr;
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            form = VisibleChild<QWidget>(f10->Panel(), page.form);
+            list = form ? VisibleChild<QTreeWidget>(form, "TLDetail") : nullptr;
+            return list && list->topLevelItemCount() > 0 && !list->topLevelItem(0)->text(1).isEmpty();
+        }, 30000));
+        QTest::qWait(0);
+        const auto findings = drawncheck::DrawnFindings(list);
+        EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+        // Every column inside the page box as the viewer shows it, nothing to scroll sideways to.
+        QAbstractScrollArea* box = nullptr;
+        for (QWidget* w = list->parentWidget(); w && !box; w = w->parentWidget()) box = qobject_cast<QAbstractScrollArea*>(w);
+        ASSERT_NE(box, nullptr);
+        const int last = list->columnCount() - 1;
+        const QPoint right = list->viewport()->mapTo(box->viewport(),
+                                                     QPoint(list->header()->sectionViewportPosition(last) + list->columnWidth(last), 0));
+        EXPECT_LE(right.x(), box->viewport()->width()) << "the last column ends at " << right.x() << " in a box of "
+                                                        << box->viewport()->width();
+        // Each row as tall as its tallest cell's text at its column's width: a long name on
+        // several lines, a row of short texts on one.
+        const QFontMetrics metrics(list->font());
+        bool wrapped = false;
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            QTreeWidgetItem* row = list->topLevelItem(r);
+            int text = 0;
+            for (int c = 0; c <= last; ++c) {
+                const QRect box = metrics.boundingRect(QRect(0, 0, list->columnWidth(c) - 8, 1 << 20),
+                                                       Qt::TextWordWrap | Qt::AlignCenter, row->text(c));
+                text = std::max(text, box.height());
+            }
+            const int height = list->visualItemRect(row).height();
+            wrapped = wrapped || text > metrics.lineSpacing() * 3 / 2;
+            EXPECT_GE(height, text) << "row " << r << ": " << row->text(1).toStdString();
+            EXPECT_LE(height, std::max(20, text + 8)) << "row " << r << ": " << row->text(1).toStdString();
+        }
+        EXPECT_TRUE(wrapped) << "a long name wraps";
+    }
+}
+
 }  // namespace
