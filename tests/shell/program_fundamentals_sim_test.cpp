@@ -32,6 +32,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -3276,6 +3277,89 @@ TEST_F(FundamentalsHostsAgainstSimulator, RelatedTradesWrapLongPartyNamesInTheir
         }
         EXPECT_TRUE(wrapped) << "a long name wraps";
     }
+}
+
+// The first holder clicked after the fund's top-holders page opens shows its other funds at once:
+// one row per holding the served report gives it, each drawn with its code and name. A double
+// click on the money-market fund among them, whose tree lists no top holders, opens its start
+// page, as typing its code over the page does.
+TEST_F(FundamentalsHostsAgainstSimulator, AHoldersOtherFundsShowAtTheFirstClickAndOpenAPageOfTheirTree) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    ASSERT_TRUE(roles.fund && roles.moneyFund);
+    const std::string code = roles.fund->code;
+    sim::WriteSampleF10Files(sample_, root_ / "web", {code, roles.moneyFund->code});
+    const std::filesystem::path folder = root_ / "web" / "Fund" / "SDCY" / code;
+    const auto content = [](const std::filesystem::path& file) {
+        const std::string packed = ReadFile(file);
+        platform::Bytes bytes;
+        EXPECT_TRUE(f10::UnpackF10(std::span(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()), bytes)) << file;
+        return bytes;
+    };
+    f10::TF10DateListRec dates;
+    f10::TFundSDCYFile::LoadDateList(content(folder / (code + "_DateList.F10")), dates);
+    ASSERT_FALSE(dates.Dates.empty());
+    f10::TTop10HolderDataRec served;
+    f10::TFundSDCYFile::LoadTop10Holders(content(folder / (code + "_" + std::to_string(dates.Dates.front()) + ".F10")), served);
+    int holder = -1;
+    for (std::size_t i = 0; i < served.Holders.size() && holder < 0; ++i)
+        if (!served.Holders[i].Others.empty()) holder = static_cast<int>(i);
+    ASSERT_GE(holder, 0) << "a holder of other funds";
+
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    QWidget* fund = OpenForm(*roles.fund, "TFundFrm", "btnFundJJGK", &f10);
+    ASSERT_NE(fund, nullptr);
+    ClickTree(*fund, "基金十大持有人");
+    QTreeWidget* holders = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        holders = VisibleChild<QTreeWidget>(fund, "tlTop10Holder");
+        return holders && holders->topLevelItemCount() == static_cast<int>(served.Holders.size());
+    }, 30000));
+    QTest::qWait(0);
+    QAbstractScrollArea* box = nullptr;
+    for (QWidget* w = holders->parentWidget(); w && !box; w = w->parentWidget()) box = qobject_cast<QAbstractScrollArea*>(w);
+    ASSERT_NE(box, nullptr);
+    auto* scroll = qobject_cast<QScrollArea*>(box);
+    ASSERT_NE(scroll, nullptr);
+    QTreeWidgetItem* row = holders->topLevelItem(holder);
+    scroll->ensureWidgetVisible(holders);
+    holders->scrollToItem(row);
+    QTest::qWait(0);
+    QTest::mouseClick(holders->viewport(), Qt::LeftButton, {}, holders->visualRect(holders->model()->index(holder, 2)).center());
+    QTreeWidget* others = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return (others = VisibleChild<QTreeWidget>(fund, "TLOther")) != nullptr; }, 30000));
+    QTest::qWait(0);
+    scroll->ensureWidgetVisible(others);
+    QTest::qWait(0);
+    const auto& held = served.Holders[static_cast<std::size_t>(holder)].Others;
+    ASSERT_EQ(others->topLevelItemCount(), static_cast<int>(held.size()));
+    for (int r = 0; r < others->topLevelItemCount(); ++r) {
+        SCOPED_TRACE(r);
+        QTreeWidgetItem* other = others->topLevelItem(r);
+        EXPECT_TRUE(others->viewport()->rect().contains(others->visualItemRect(other))) << "the row shows whole";
+        EXPECT_EQ(other->text(3).toStdString(), f10::FormatAmount(held[static_cast<std::size_t>(r)].Shares, 0));
+        for (int column : {1, 2, 3}) EXPECT_FALSE(DrawnBlank(*fund, *others, r, column)) << "column " << column;
+    }
+
+    int money = -1;
+    for (int r = 0; r < others->topLevelItemCount(); ++r)
+        if (others->topLevelItem(r)->text(1) == QString::fromStdString(roles.moneyFund->code)) money = r;
+    ASSERT_GE(money, 0) << "the holder holds the money-market fund";
+    const QPoint at = others->visualItemRect(others->topLevelItem(money)).center();
+    QTest::mouseClick(others->viewport(), Qt::LeftButton, {}, at);  // a double click follows a press
+    QTest::mouseDClick(others->viewport(), Qt::LeftButton, {}, at);
+    // The money fund's tree (its yield listed), its start page shown.
+    const auto listed = [&](const char* caption) {
+        auto* tree = fund ? fund->findChild<QWidget*>("RzSizePanel")->findChild<QTreeWidget*>() : nullptr;
+        return tree && !tree->findItems(QString::fromUtf8(caption), Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+    };
+    EXPECT_TRUE(shelltest::ProcessUntil([&] {
+        fund = VisibleChild<QWidget>(f10->Panel(), "TFundFrm");
+        return fund && listed("货币基金每万份收益") && VisibleChild<QAbstractButton>(fund, "btnFundJJGK");
+    }, 30000));
+    ASSERT_NE(fund, nullptr);
+    EXPECT_FALSE(listed("基金十大持有人"));
+    EXPECT_EQ(VisibleChild<QTreeWidget>(fund, "tlTop10Holder"), nullptr);
 }
 
 }  // namespace
