@@ -3362,4 +3362,83 @@ TEST_F(FundamentalsHostsAgainstSimulator, AHoldersOtherFundsShowAtTheFirstClickA
     EXPECT_EQ(VisibleChild<QTreeWidget>(fund, "tlTop10Holder"), nullptr);
 }
 
+// A trend run over the share's four quarter ends whose server has lost three of their reports:
+// the view shows the one the cache holds and names the three that did not come.
+TEST_F(FundamentalsHostsAgainstSimulator, ATrendRunNamesTheReportsThatDidNotCome) {
+    StartAndLogIn();
+    QWidget* stock = OpenStockForm();
+    ASSERT_NE(stock, nullptr);
+    auto* trendButton = stock->findChild<QAbstractButton*>("btnTrend");
+    ASSERT_NE(trendButton, nullptr);
+    ClickTree(*stock, "利润及利润分配表");
+    const auto reportFile = [](std::uint32_t date) { return "600000_" + std::to_string(date) + ".F10"; };
+    std::uint32_t shown = 0;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto* combo = VisibleChild<QComboBox>(stock, "comboDateList");
+        shown = combo ? combo->currentData().toUInt() : 0;
+        return shown != 0 && trendButton->isEnabled() &&
+               std::filesystem::exists(common::F10CacheFile(common::F10RelativePath("Stock/LRFP2", "600000", reportFile(shown))));
+    }, 30000));
+    const std::vector<std::uint32_t> quarters = sim::SampleF10ReportDates(sample_);
+    ASSERT_NE(std::find(quarters.begin(), quarters.end(), shown), quarters.end());
+    QStringList lost;
+    for (std::uint32_t date : quarters) {
+        if (date == shown) continue;
+        std::filesystem::remove(root_ / "web" / "Stock" / "LRFP2" / "600000" / reportFile(date));
+        lost << QString::fromStdString(f10::TTimeUtil::DateToSepText('-', f10::TTimeUtil::IntToDate(date)));
+    }
+    ASSERT_EQ(lost.size(), 3);
+    const std::uint32_t firstYear = *std::min_element(quarters.begin(), quarters.end()) / 10000;
+    const std::uint32_t lastYear = *std::max_element(quarters.begin(), quarters.end()) / 10000;
+
+    QString told;
+    bool toldWhole = false, viewed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* view = QApplication::activeModalWidget();
+        if (viewed || !view || view->objectName() != "TTrendViewStockFrm") return;
+        viewed = true;
+        if (auto* note = VisibleChild<QLabel>(view, "lblMissing")) {
+            told = note->text();
+            toldWhole = drawncheck::DrawnFindings(note).empty();
+        }
+        view->close();
+    });
+    poll.start(20);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+            if (box->text() == QStringLiteral("全部类型")) box->setChecked(true);
+        for (auto [name, year] : {std::pair{"comboBeginDate", firstYear}, std::pair{"comboEndDate", lastYear}}) {
+            auto* combo = dialog->findChild<QComboBox*>(name);
+            const int at = combo ? combo->findText(QString::number(year) + QStringLiteral("年")) : -1;
+            if (at < 0) return dialog->close(), void();
+            combo->setCurrentIndex(at);
+            emit combo->activated(at);
+        }
+        auto* tree = dialog->findChild<QTreeWidget*>("CheckTreeContent");
+        for (QTreeWidgetItemIterator it(tree); tree && *it; ++it)
+            if ((*it)->flags() & Qt::ItemIsUserCheckable) {
+                (*it)->setCheckState(0, Qt::Checked);
+                break;
+            }
+        auto* start = dialog->findChild<QPushButton*>("btnTrend");
+        auto* close = dialog->findChild<QPushButton*>("btnClose");
+        if (start && close && start->isEnabled()) {
+            QTest::mouseClick(start, Qt::LeftButton);
+            ran = shelltest::ProcessUntil([&] { return viewed && close->isEnabled(); }, 60000);
+        }
+        dialog->close();
+    });
+    QTest::mouseClick(trendButton, Qt::LeftButton);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(told.contains(QString::fromStdString(sample_.Find("600000", 1)->name))) << told.toStdString();
+    for (const QString& date : lost) EXPECT_TRUE(told.contains(date)) << date.toStdString() << " in " << told.toStdString();
+    EXPECT_FALSE(told.contains(QString::fromStdString(f10::TTimeUtil::DateToSepText('-', f10::TTimeUtil::IntToDate(shown)))))
+        << told.toStdString();
+    EXPECT_TRUE(toldWhole);
+}
+
 }  // namespace
