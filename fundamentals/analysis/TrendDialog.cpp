@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "fundamentals/analysis/ReportLoader.h"
 #include "fundamentals/analysis/ResultGrid.h"
@@ -265,7 +266,7 @@ void TTrendFrm::Run(TRun run) {
         jobs_, generation,
         [this, run](const std::vector<f10::TStatementRecord>& reports) {
             const excel::TReportList list{NewLayout() ? f10::TGeneration::From2007 : f10::TGeneration::Pre2007, reports};
-            if (run == TRun::View) ShowTrendView(list);
+            if (run == TRun::View) ShowTrendView(list, MissingJobs(reports));
             else ExportToExcel(list);
         },
         [this](const std::optional<QString>& failure) {
@@ -274,9 +275,20 @@ void TTrendFrm::Run(TRun run) {
         });
 }
 
-void TTrendFrm::ShowTrendView(const excel::TReportList& reports) {
+f10::TExportJobList TTrendFrm::MissingJobs(const std::vector<f10::TStatementRecord>& reports) const {
+    f10::TExportJobList missing;
+    for (const f10::TExportJobRow& job : jobs_)
+        if (std::none_of(reports.begin(), reports.end(), [&](const f10::TStatementRecord& rec) {
+                return rec.Stamp() == job.Security && rec.ReportDate() == job.ReportDate;
+            }))
+            missing.push_back(job);
+    return missing;
+}
+
+void TTrendFrm::ShowTrendView(const excel::TReportList& reports, const f10::TExportJobList& missing) {
     QPointer<TTrendView> view = new TTrendView(statement_.Statement);
     view->SetReports(reports, CheckedContent(), ChosenSecurities());
+    view->SetMissing(missing);
     TShowAnimationFrm::HideProgress();
     view->exec();
     // The view reads the reports of this run, which end with it.

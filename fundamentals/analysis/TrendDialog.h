@@ -79,7 +79,9 @@ private:
     void RangeChecked(bool inOneLayout);
     void ContentChanged(QTreeWidgetItem* item);
     void Refuse(const QString& text, bool warning = false);
-    void ShowTrendView(const excel::TReportList& reports);
+    // The jobs of the run whose report is not among `reports`.
+    f10::TExportJobList MissingJobs(const std::vector<f10::TStatementRecord>& reports) const;
+    void ShowTrendView(const excel::TReportList& reports, const f10::TExportJobList& missing);
     void ExportToExcel(const excel::TReportList& reports);
     void EndRun();
     void SetControlsEnabled(bool enabled);

@@ -36,7 +36,32 @@ QToolButton* ModeButton(const QString& text, const char* name, QWidget* parent) 
     return button;
 }
 
+QString DateText(std::uint32_t date) {
+    return QString::fromStdString(f10::TTimeUtil::DateToSepText('-', f10::TTimeUtil::IntToDate(date)));
+}
+
 }  // namespace
+
+QString MissingReportsText(const f10::TExportJobList& missing, const std::vector<excel::TSecurity>& securities) {
+    QStringList parts;
+    int listed = 0, count = 0;
+    for (const excel::TSecurity& security : securities) {
+        QStringList dates;
+        for (const f10::TExportJobRow& job : missing) {
+            if (job.Security != security.Number) continue;
+            ++count;
+            if (listed < kMissingListed) {
+                dates << DateText(job.ReportDate);
+                ++listed;
+            }
+        }
+        if (!dates.isEmpty()) parts << SecurityText(security) + QStringLiteral(" ") + dates.join(QStringLiteral("、"));
+    }
+    if (count == 0) return {};
+    QString text = QStringLiteral("未能取得的报告：") + parts.join(QStringLiteral("；"));
+    if (count > listed) text += QStringLiteral(" 等，共%1份").arg(count);
+    return text;
+}
 
 TTrendView::TTrendView(f10::TStatement statement, QWidget* parent) : QDialog(parent), statement_(statement) {
     setObjectName("TTrendViewStockFrm");
@@ -86,6 +111,15 @@ TTrendView::TTrendView(f10::TStatement statement, QWidget* parent) : QDialog(par
     unit_ = strip->Unit();  // starts at 元
     export_ = strip->ExportButton();
     lowerLayout->addWidget(strip);
+    missing_ = new QLabel(lower);
+    missing_->setObjectName("lblMissing");
+    missing_->setWordWrap(true);
+    missing_->setContentsMargins(6, 2, 6, 4);
+    QPalette maroon = missing_->palette();
+    maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    missing_->setPalette(maroon);
+    missing_->hide();
+    lowerLayout->addWidget(missing_);
     grid_ = new TResultGrid(3, lower);
     grid_->setObjectName("dtrlTrendView");
     grid_->Model()->SetNameCaption(QStringLiteral("股票简称"));
@@ -121,6 +155,12 @@ void TTrendView::SetReports(const excel::TReportList& reports, std::string conte
     number_->setChecked(true);
     FillGrid();
     DrawChart();
+}
+
+void TTrendView::SetMissing(const f10::TExportJobList& missing) {
+    const QString text = MissingReportsText(missing, securities_);
+    missing_->setText(text);
+    missing_->setVisible(!text.isEmpty());
 }
 
 void TTrendView::FillGrid() {

@@ -10,6 +10,7 @@
 
 #include "fundamentals/analysis/ResultGrid.h"
 #include "fundamentals/analysis/TrendChart.h"
+#include "fundamentals/core/ExportLists.h"
 #include "fundamentals/core/decoders/StatementFiles.h"
 #include "fundamentals/excel/StatementSheets.h"
 
@@ -22,6 +23,12 @@ namespace corvane {
 class TPageChart;
 class TUnitButton;
 
+// The line that names a run's reports that did not come, security by security in the list's
+// order, each with its report dates in the run's order ("" when none is missing). A run asks for
+// many: past the first `kMissingListed` it gives their number.
+inline constexpr int kMissingListed = 12;
+QString MissingReportsText(const f10::TExportJobList& missing, const std::vector<excel::TSecurity>& securities);
+
 // Shown modally by the trend dialog and freed when closed. The report list stays the dialog's; it
 // must outlive the view.
 class TTrendView : public QDialog {
@@ -31,6 +38,9 @@ public:
     // The reports of one layout in the order loaded (date by date, the page's order), the cleaned
     // content label and the securities, the reference first; builds the dates and the matrix.
     void SetReports(const excel::TReportList& reports, std::string content, std::vector<excel::TSecurity> securities);
+    // The run's jobs whose report did not come, named under the strip: the grid and the chart
+    // cannot tell them (a date without any report has no column). After SetReports.
+    void SetMissing(const f10::TExportJobList& missing);
 
     const std::vector<std::uint32_t>& Dates() const { return dates_; }
     const excel::TMatrix& Matrix() const { return matrix_; }
@@ -64,6 +74,7 @@ private:
     QToolButton* number_;
     QToolButton* percent_;
     QLabel* label_;
+    QLabel* missing_;
     TUnitButton* unit_;
     QPushButton* export_;
     TResultGrid* grid_;

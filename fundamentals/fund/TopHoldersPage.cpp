@@ -6,6 +6,7 @@
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/fund/FundPageKit.h"
 #include "fundamentals/stock/StockPageKit.h"
+#include "fundamentals/viewer/FundForm.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/ListView.h"
 #include "platform/qt/Utf8Text.h"
@@ -241,7 +242,10 @@ void TFundSDCYFrame::OpenOther(int row) {
     if (!holders_ || shownHolder_ < 0 || !codeTable_) return;
     const auto& others = holders_->Holders[static_cast<std::size_t>(shownHolder_)].Others;
     if (row < 0 || row >= static_cast<int>(others.size())) return;
-    GoToSecurityModule(Module(), codeTable_->InnerCodeOfNumber(others[static_cast<std::size_t>(row)].SecurityNumber));
+    const std::int64_t fund = codeTable_->InnerCodeOfNumber(others[static_cast<std::size_t>(row)].SecurityNumber);
+    // A fund of the other kind does not list this page: its start page, as for its code typed.
+    const bool moneyFund = (codeTable_->GetMarket(fund) & 0xFF) == kMoneyFundMarket;
+    GoToSecurityModule(TFundFrm::ListsModule(moneyFund, Module()) ? Module() : kFundStartModule, fund);
 }
 
 void TFundSDCYFrame::FillNewChange() {
@@ -261,6 +265,10 @@ void TFundSDCYFrame::Relayout() {
     const int listWidth = kWidth - kHistoryChartWidth;
     const bool history = TLHistory_->topLevelItemCount() > 0;
     const bool other = TLOther_->topLevelItemCount() > 0;
+    // Shown before they are sized: a list never shown yet lays its rows out wrong.
+    pnlHistory_->setVisible(history);
+    pnlOther_->setVisible(other);
+    pnlAddition_->setVisible(history || other);
     int detail = 0;
     if (history) {
         TLHistory_->resize(listWidth, TLHistory_->height());
@@ -278,9 +286,6 @@ void TFundSDCYFrame::Relayout() {
         pnlOther_->setGeometry(0, detail, kWidth, kHeading + listHeight + 13);
         detail += pnlOther_->height();
     }
-    pnlHistory_->setVisible(history);
-    pnlOther_->setVisible(other);
-    pnlAddition_->setVisible(history || other);
     pnlAddition_->setGeometry(0, kGap, kWidth, detail);
     int y = history || other ? kGap + detail : 0;
     // The announcement: shown exactly when it has rows, else its container is 1 pixel high.

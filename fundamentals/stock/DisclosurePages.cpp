@@ -423,6 +423,9 @@ TListPagePlan TradesPlan(std::string_view area) {
 
 TGLJYFrame::TGLJYFrame(std::string_view area) : TListPage(TradesPlan(area)) {
     List()->setObjectName("TLDetail");
+    // The columns keep their widths: a long party, relation or kind wraps and its row grows.
+    List()->setUniformRowHeights(false);
+    List()->setWordWrap(true);
     lblDataUnit_ = new QLabel(U(" 单位：元"), TitleLabel()->parentWidget());
     lblDataUnit_->setObjectName("lblDataUnit");
     TitleLabel()->parentWidget()->layout()->addWidget(lblDataUnit_);
@@ -451,7 +454,6 @@ void TGLJYFrame::FillRows(TF10ListView* list) {
         for (int c = 0; c < 6; ++c) row->setTextAlignment(c, list->Columns()[c].align);
         TF10ListView::SetLinkCell(row, 5, content);
     }
-    FitRowsToText(list);
 }
 
 void TGLJYFrame::ClickCell(int row, int column) {

@@ -30,11 +30,13 @@ void TFundFrm::SetInnerCode(std::int64_t innerCode) {
     AdjustFundModules(moneyFund);
     // A page of the other kind of fund (the premium or top holders on a money-market fund, its
     // yield on another) gives way to the start page: the new fund's tree does not list it.
+    if (CurrentFrame() && !ListsModule(moneyFund, CurrentFrame()->Module())) ExecuteAction("actNav");
+}
+
+bool TFundFrm::ListsModule(bool moneyFund, TModule module) {
     for (const TFundVariantNode& variant : kVariantNodes)
-        if (CurrentFrame() && CurrentFrame()->Module() == variant.module && variant.moneyFund != moneyFund) {
-            ExecuteAction("actNav");
-            break;
-        }
+        if (variant.module == module && variant.moneyFund != moneyFund) return false;
+    return true;
 }
 
 int TFundFrm::FindModuleNode(const QString& caption) const {

@@ -21,6 +21,8 @@ public:
     // The index in tree order of the first node with this text; -1 when there is none.
     int FindModuleNode(const QString& caption) const;
     bool IsMoneyFund() const { return moneyFund_; }
+    // Whether the tree of a fund of this kind lists `module`: the pages of the other kind it does not.
+    static bool ListsModule(bool moneyFund, TModule module);
 
 private:
     bool moneyFund_ = false;
@@ -28,5 +30,7 @@ private:
 
 // The market value of the code table that marks a money-market fund.
 inline constexpr int kMoneyFundMarket = 7;
+// The fund container's start page.
+inline constexpr TModule kFundStartModule = 29;
 
 }  // namespace corvane

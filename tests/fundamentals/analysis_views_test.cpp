@@ -367,3 +367,25 @@ TEST(TrendView, NoReportsOpensEmpty) {
     EXPECT_EQ(view->Chart()->ValueRange(), (std::pair<double, double>{-0.1, 0.1}));
     delete view;
 }
+
+// The line that names a run's missing reports: security by security in the list's order, each
+// with its dates in the run's order; a security the list does not hold is left out, as the view
+// leaves it out; past the first twelve reports only their number.
+TEST(TrendView, MissingReportsNamedBySecurity) {
+    const std::vector<excel::TSecurity> securities = {Security(600000, "浦发银行"), Security(600010, "东岭实业")};
+    f10::TExportJobList many;
+    for (std::uint32_t year = 2001; year <= 2014; ++year) many.push_back({600010, year * 10000 + 1231});
+    const struct {
+        f10::TExportJobList missing;
+        const char* text;
+    } cases[] = {
+        {{}, ""},
+        {{{600010, 20251231}, {600000, 20250930}, {600000, 20251231}},
+         "未能取得的报告：浦发银行 2025-09-30、2025-12-31；东岭实业 2025-12-31"},
+        {{{999999, 20251231}}, ""},
+        {many,
+         "未能取得的报告：东岭实业 2001-12-31、2002-12-31、2003-12-31、2004-12-31、2005-12-31、2006-12-31、"
+         "2007-12-31、2008-12-31、2009-12-31、2010-12-31、2011-12-31、2012-12-31 等，共14份"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MissingReportsText(c.missing, securities).toStdString(), c.text);
+}

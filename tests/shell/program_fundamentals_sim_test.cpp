@@ -32,6 +32,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -3217,6 +3218,227 @@ TEST_F(FundamentalsHostsAgainstSimulator, WideNetValuesShowInTheirPicturesNotInS
     int axisLabels = 0;
     for (const QString& text : drawncheck::DrawnBottomTexts(*bars)) axisLabels += axis.match(text).hasMatch() ? 1 : 0;
     EXPECT_GE(axisLabels, 1) << drawncheck::DrawnBottomTexts(*bars).join(" | ").toStdString();
+}
+
+// With market-wide figures the related parties' names fill their field (the share's page and the
+// convertible bond's): each name wraps in its column, the columns keep their widths so that every
+// one of them stands inside the viewer's page box, and a row is as tall as its text.
+TEST_F(FundamentalsHostsAgainstSimulator, RelatedTradesWrapLongPartyNamesInTheirColumn) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    ASSERT_NE(roles.convertibleBond, nullptr);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {"600005", roles.convertibleBond->code}, sim::SampleFigures::MarketWide);
+    StartAndLogIn();
+    program_->MainWindow()->resize(1280, 960);  // a viewer wider than the pages as designed
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10, "600005"), nullptr);
+    const struct {
+        const sim::SampleSecurity* security;
+        const char* form;
+        std::uint8_t module;
+    } pages[] = {{sample_.Find("600005", 1), "TStockFrm", 11}, {roles.convertibleBond, "TDebt_ZZForm", 103}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.form);
+        f10->GoToModule(page.module, page.security->InnerCode());
+        QWidget* form = nullptr;
+        QTreeWidget* list = nullptr;
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            form = VisibleChild<QWidget>(f10->Panel(), page.form);
+            list = form ? VisibleChild<QTreeWidget>(form, "TLDetail") : nullptr;
+            return list && list->topLevelItemCount() > 0 && !list->topLevelItem(0)->text(1).isEmpty();
+        }, 30000));
+        QTest::qWait(0);
+        const auto findings = drawncheck::DrawnFindings(list);
+        EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+        // Every column inside the page box as the viewer shows it, nothing to scroll sideways to.
+        QAbstractScrollArea* box = nullptr;
+        for (QWidget* w = list->parentWidget(); w && !box; w = w->parentWidget()) box = qobject_cast<QAbstractScrollArea*>(w);
+        ASSERT_NE(box, nullptr);
+        const int last = list->columnCount() - 1;
+        const QPoint right = list->viewport()->mapTo(box->viewport(),
+                                                     QPoint(list->header()->sectionViewportPosition(last) + list->columnWidth(last), 0));
+        EXPECT_LE(right.x(), box->viewport()->width()) << "the last column ends at " << right.x() << " in a box of "
+                                                        << box->viewport()->width();
+        // Each row as tall as its tallest cell's text at its column's width: a long name on
+        // several lines, a row of short texts on one.
+        const QFontMetrics metrics(list->font());
+        bool wrapped = false;
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            QTreeWidgetItem* row = list->topLevelItem(r);
+            int text = 0;
+            for (int c = 0; c <= last; ++c) {
+                const QRect box = metrics.boundingRect(QRect(0, 0, list->columnWidth(c) - 8, 1 << 20),
+                                                       Qt::TextWordWrap | Qt::AlignCenter, row->text(c));
+                text = std::max(text, box.height());
+            }
+            const int height = list->visualItemRect(row).height();
+            wrapped = wrapped || text > metrics.lineSpacing() * 3 / 2;
+            EXPECT_GE(height, text) << "row " << r << ": " << row->text(1).toStdString();
+            EXPECT_LE(height, std::max(20, text + 8)) << "row " << r << ": " << row->text(1).toStdString();
+        }
+        EXPECT_TRUE(wrapped) << "a long name wraps";
+    }
+}
+
+// The first holder clicked after the fund's top-holders page opens shows its other funds at once:
+// one row per holding the served report gives it, each drawn with its code and name. A double
+// click on the money-market fund among them, whose tree lists no top holders, opens its start
+// page, as typing its code over the page does.
+TEST_F(FundamentalsHostsAgainstSimulator, AHoldersOtherFundsShowAtTheFirstClickAndOpenAPageOfTheirTree) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    ASSERT_TRUE(roles.fund && roles.moneyFund);
+    const std::string code = roles.fund->code;
+    sim::WriteSampleF10Files(sample_, root_ / "web", {code, roles.moneyFund->code});
+    const std::filesystem::path folder = root_ / "web" / "Fund" / "SDCY" / code;
+    const auto content = [](const std::filesystem::path& file) {
+        const std::string packed = ReadFile(file);
+        platform::Bytes bytes;
+        EXPECT_TRUE(f10::UnpackF10(std::span(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()), bytes)) << file;
+        return bytes;
+    };
+    f10::TF10DateListRec dates;
+    f10::TFundSDCYFile::LoadDateList(content(folder / (code + "_DateList.F10")), dates);
+    ASSERT_FALSE(dates.Dates.empty());
+    f10::TTop10HolderDataRec served;
+    f10::TFundSDCYFile::LoadTop10Holders(content(folder / (code + "_" + std::to_string(dates.Dates.front()) + ".F10")), served);
+    int holder = -1;
+    for (std::size_t i = 0; i < served.Holders.size() && holder < 0; ++i)
+        if (!served.Holders[i].Others.empty()) holder = static_cast<int>(i);
+    ASSERT_GE(holder, 0) << "a holder of other funds";
+
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    QWidget* fund = OpenForm(*roles.fund, "TFundFrm", "btnFundJJGK", &f10);
+    ASSERT_NE(fund, nullptr);
+    ClickTree(*fund, "基金十大持有人");
+    QTreeWidget* holders = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        holders = VisibleChild<QTreeWidget>(fund, "tlTop10Holder");
+        return holders && holders->topLevelItemCount() == static_cast<int>(served.Holders.size());
+    }, 30000));
+    QTest::qWait(0);
+    QAbstractScrollArea* box = nullptr;
+    for (QWidget* w = holders->parentWidget(); w && !box; w = w->parentWidget()) box = qobject_cast<QAbstractScrollArea*>(w);
+    ASSERT_NE(box, nullptr);
+    auto* scroll = qobject_cast<QScrollArea*>(box);
+    ASSERT_NE(scroll, nullptr);
+    QTreeWidgetItem* row = holders->topLevelItem(holder);
+    scroll->ensureWidgetVisible(holders);
+    holders->scrollToItem(row);
+    QTest::qWait(0);
+    QTest::mouseClick(holders->viewport(), Qt::LeftButton, {}, holders->visualRect(holders->model()->index(holder, 2)).center());
+    QTreeWidget* others = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return (others = VisibleChild<QTreeWidget>(fund, "TLOther")) != nullptr; }, 30000));
+    QTest::qWait(0);
+    scroll->ensureWidgetVisible(others);
+    QTest::qWait(0);
+    const auto& held = served.Holders[static_cast<std::size_t>(holder)].Others;
+    ASSERT_EQ(others->topLevelItemCount(), static_cast<int>(held.size()));
+    for (int r = 0; r < others->topLevelItemCount(); ++r) {
+        SCOPED_TRACE(r);
+        QTreeWidgetItem* other = others->topLevelItem(r);
+        EXPECT_TRUE(others->viewport()->rect().contains(others->visualItemRect(other))) << "the row shows whole";
+        EXPECT_EQ(other->text(3).toStdString(), f10::FormatAmount(held[static_cast<std::size_t>(r)].Shares, 0));
+        for (int column : {1, 2, 3}) EXPECT_FALSE(DrawnBlank(*fund, *others, r, column)) << "column " << column;
+    }
+
+    int money = -1;
+    for (int r = 0; r < others->topLevelItemCount(); ++r)
+        if (others->topLevelItem(r)->text(1) == QString::fromStdString(roles.moneyFund->code)) money = r;
+    ASSERT_GE(money, 0) << "the holder holds the money-market fund";
+    const QPoint at = others->visualItemRect(others->topLevelItem(money)).center();
+    QTest::mouseClick(others->viewport(), Qt::LeftButton, {}, at);  // a double click follows a press
+    QTest::mouseDClick(others->viewport(), Qt::LeftButton, {}, at);
+    // The money fund's tree (its yield listed), its start page shown.
+    const auto listed = [&](const char* caption) {
+        auto* tree = fund ? fund->findChild<QWidget*>("RzSizePanel")->findChild<QTreeWidget*>() : nullptr;
+        return tree && !tree->findItems(QString::fromUtf8(caption), Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+    };
+    EXPECT_TRUE(shelltest::ProcessUntil([&] {
+        fund = VisibleChild<QWidget>(f10->Panel(), "TFundFrm");
+        return fund && listed("货币基金每万份收益") && VisibleChild<QAbstractButton>(fund, "btnFundJJGK");
+    }, 30000));
+    ASSERT_NE(fund, nullptr);
+    EXPECT_FALSE(listed("基金十大持有人"));
+    EXPECT_EQ(VisibleChild<QTreeWidget>(fund, "tlTop10Holder"), nullptr);
+}
+
+// A trend run over the share's four quarter ends whose server has lost three of their reports:
+// the view shows the one the cache holds and names the three that did not come.
+TEST_F(FundamentalsHostsAgainstSimulator, ATrendRunNamesTheReportsThatDidNotCome) {
+    StartAndLogIn();
+    QWidget* stock = OpenStockForm();
+    ASSERT_NE(stock, nullptr);
+    auto* trendButton = stock->findChild<QAbstractButton*>("btnTrend");
+    ASSERT_NE(trendButton, nullptr);
+    ClickTree(*stock, "利润及利润分配表");
+    const auto reportFile = [](std::uint32_t date) { return "600000_" + std::to_string(date) + ".F10"; };
+    std::uint32_t shown = 0;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto* combo = VisibleChild<QComboBox>(stock, "comboDateList");
+        shown = combo ? combo->currentData().toUInt() : 0;
+        return shown != 0 && trendButton->isEnabled() &&
+               std::filesystem::exists(common::F10CacheFile(common::F10RelativePath("Stock/LRFP2", "600000", reportFile(shown))));
+    }, 30000));
+    const std::vector<std::uint32_t> quarters = sim::SampleF10ReportDates(sample_);
+    ASSERT_NE(std::find(quarters.begin(), quarters.end(), shown), quarters.end());
+    QStringList lost;
+    for (std::uint32_t date : quarters) {
+        if (date == shown) continue;
+        std::filesystem::remove(root_ / "web" / "Stock" / "LRFP2" / "600000" / reportFile(date));
+        lost << QString::fromStdString(f10::TTimeUtil::DateToSepText('-', f10::TTimeUtil::IntToDate(date)));
+    }
+    ASSERT_EQ(lost.size(), 3);
+    const std::uint32_t firstYear = *std::min_element(quarters.begin(), quarters.end()) / 10000;
+    const std::uint32_t lastYear = *std::max_element(quarters.begin(), quarters.end()) / 10000;
+
+    QString told;
+    bool toldWhole = false, viewed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* view = QApplication::activeModalWidget();
+        if (viewed || !view || view->objectName() != "TTrendViewStockFrm") return;
+        viewed = true;
+        if (auto* note = VisibleChild<QLabel>(view, "lblMissing")) {
+            told = note->text();
+            toldWhole = drawncheck::DrawnFindings(note).empty();
+        }
+        view->close();
+    });
+    poll.start(20);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+            if (box->text() == QStringLiteral("全部类型")) box->setChecked(true);
+        for (auto [name, year] : {std::pair{"comboBeginDate", firstYear}, std::pair{"comboEndDate", lastYear}}) {
+            auto* combo = dialog->findChild<QComboBox*>(name);
+            const int at = combo ? combo->findText(QString::number(year) + QStringLiteral("年")) : -1;
+            if (at < 0) return dialog->close(), void();
+            combo->setCurrentIndex(at);
+            emit combo->activated(at);
+        }
+        auto* tree = dialog->findChild<QTreeWidget*>("CheckTreeContent");
+        for (QTreeWidgetItemIterator it(tree); tree && *it; ++it)
+            if ((*it)->flags() & Qt::ItemIsUserCheckable) {
+                (*it)->setCheckState(0, Qt::Checked);
+                break;
+            }
+        auto* start = dialog->findChild<QPushButton*>("btnTrend");
+        auto* close = dialog->findChild<QPushButton*>("btnClose");
+        if (start && close && start->isEnabled()) {
+            QTest::mouseClick(start, Qt::LeftButton);
+            ran = shelltest::ProcessUntil([&] { return viewed && close->isEnabled(); }, 60000);
+        }
+        dialog->close();
+    });
+    QTest::mouseClick(trendButton, Qt::LeftButton);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(told.contains(QString::fromStdString(sample_.Find("600000", 1)->name))) << told.toStdString();
+    for (const QString& date : lost) EXPECT_TRUE(told.contains(date)) << date.toStdString() << " in " << told.toStdString();
+    EXPECT_FALSE(told.contains(QString::fromStdString(f10::TTimeUtil::DateToSepText('-', f10::TTimeUtil::IntToDate(shown)))))
+        << told.toStdString();
+    EXPECT_TRUE(toldWhole);
 }
 
 }  // namespace
