@@ -24,6 +24,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -31,6 +32,7 @@
 
 #include "common/SetwellCenter.h"
 #include "platform/ProcessStart.h"
+#include "fundamentals/core/download/F10DownCentres.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/tables/BrowseList.h"
 #include "quote/shell/ControlCenter.h"
@@ -150,6 +152,15 @@ private:
     testsupport::LoopbackServer server_;  // last: serves once everything above exists
 };
 
+// The resident and the peak memory of this process, in KiB.
+long ProcStatusKb(const char* field) {
+    std::istringstream status(shelltest::ProcText("/proc/self/status"));
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with(field)) return std::stol(line.substr(std::string(field).size()));
+    return 0;
+}
+
 class ProgramAgainstMisbehavingPeers : public shelltest::ShellTest {
 protected:
     void SetUp() override {
@@ -252,6 +263,72 @@ protected:
                                 [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
     std::unique_ptr<TProgramStart> program_;
 };
+
+// Every file of the holders page answered with an endless body: each is given up once it is larger
+// than a file of its kind can be (a date list far sooner than the 64 MiB the server would send),
+// the page shows its no-data picture and nothing is cached.
+TEST_F(ProgramAgainstMisbehavingPeers, AnEndlessPageFileIsCutAtWhatItsKindCanBeAndShowsNoData) {
+    const std::string folder = "/Stock/SDGD/600000/";
+    MisbehavingDataServer data(http_->Port(), folder, MisbehavingDataServer::TReply::Endless);
+    QWidget* stock = StartAndOpenStockForm(data);
+    ASSERT_NE(stock, nullptr);
+    const long residentBefore = ProcStatusKb("VmRSS:");
+    ClickTree(*stock, "大股东");
+    // The page gives up every file it asked for, and says it has no data.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        return data.ArrivalsBelow(folder) > 0 && data.Served().size() == data.ArrivalsBelow(folder) &&
+               Visible<QWidget>(*stock, "pnlNoData");
+    }, 120000)) << data.Served().size() << " of " << data.ArrivalsBelow(folder) << " replies ended";
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return Visible<QWidget>(*stock, "pnlNoData") != nullptr; }));
+    for (const auto& served : data.Served()) {
+        SCOPED_TRACE(served.path);
+        const std::uint64_t bound = f10::PageFileBound(served.path);
+        // The client ended each reply, past its file's bound by no more than the bytes on their way.
+        EXPECT_TRUE(served.clientClosed) << served.sent;
+        EXPECT_LE(served.sent, bound + (std::uint64_t{8} << 20)) << bound;
+        std::cout << served.path << ": " << served.sent << " bytes sent, bound " << bound << "\n";
+    }
+    std::cout << "resident " << residentBefore << " -> " << ProcStatusKb("VmRSS:") << " KiB, peak "
+              << ProcStatusKb("VmHWM:") << " KiB\n";
+    EXPECT_EQ(Cached("SDGD"), 0u);
+}
+
+// The tradable holders' files trickle in; the user leaves that page for the related companies,
+// served normally. Those load at once: the left page's file in flight is given up and its other
+// files are not fetched.
+TEST_F(ProgramAgainstMisbehavingPeers, APageOpenedWhileAnotherPagesFilesTrickleLoadsWithoutWaitingForThem) {
+    const std::string slow = "/Stock/LTGD/600000/";
+    const std::string related = "/Stock/GLGS/600000/";
+    MisbehavingDataServer data(http_->Port(), slow, MisbehavingDataServer::TReply::Trickle);
+    QWidget* stock = StartAndOpenStockForm(data);
+    ASSERT_NE(stock, nullptr);
+    ClickTree(*stock, "大流通股东");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return data.ArrivalsBelow(slow) > 0; }, 30000));
+
+    QElapsedTimer clicked;
+    clicked.start();
+    ClickTree(*stock, "关联公司");
+    qint64 firstRequest = -1;
+    const bool shown = shelltest::ProcessUntil([&] {
+        if (firstRequest < 0 && data.ArrivalsBelow(related) > 0) firstRequest = clicked.elapsed();
+        const QTreeWidget* list = Visible<QTreeWidget>(*stock, "TLList");
+        return list && list->topLevelItemCount() > 0;
+    }, 60000);
+    std::cout << "the related companies' first request " << firstRequest << " ms after the click\n";
+    ASSERT_TRUE(shown);
+    // Nothing of the left page was asked for after its file in flight, before the page shown now.
+    const std::vector<std::string> arrivals = data.Arrivals();
+    std::size_t slowFirst = 0;
+    for (const std::string& path : arrivals) {
+        if (path.starts_with(related)) break;
+        slowFirst += path.starts_with(slow);
+    }
+    EXPECT_EQ(slowFirst, 1u);
+    const QComboBox* dates = Visible<QComboBox>(*stock, "comboDateList");
+    if (!dates) dates = Visible<QComboBox>(*stock, "ComboDateList");
+    ASSERT_NE(dates, nullptr);
+    EXPECT_NE(dates->currentText(), QStringLiteral("日期列表为空"));
+}
 
 // The desktop's opener, a script first on the search path: one that fails as an opener without a
 // program for the file's type does, and one that opens it. The user is told where the exported
