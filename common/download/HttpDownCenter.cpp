@@ -73,6 +73,25 @@ public:
         disposed.swap(queue_);
     }
 
+    void Withdraw(const std::vector<std::string>& urls) {
+        std::deque<TDataReq> disposed;  // released outside the lock, as in ClearTasks
+        std::lock_guard lock(mutex_);
+        const auto listed = [&](const std::string& url) { return std::find(urls.begin(), urls.end(), url) != urls.end(); };
+        for (auto it = queue_.begin(); it != queue_.end();) {
+            if (listed(it->Body)) {
+                disposed.push_back(std::move(*it));
+                it = queue_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (!runningUrl_.empty() && listed(runningUrl_)) {
+            // Inside the lock, as in Cancel: the transfer of that request is the one cut.
+            transfer_.Cut();
+            runningUrl_.clear();
+        }
+    }
+
     void ResetProxy() { transfer_.SetProxy(ReadProxy(config_)); }
 
     template <typename Member, typename Handler>
@@ -151,6 +170,7 @@ void THttpDownCenter::AddTask(TDataReq req) { impl_->AddTask(std::move(req)); }
 void THttpDownCenter::StopAll() { impl_->StopAll(); }
 void THttpDownCenter::CancelAll() { impl_->CancelAll(); }
 void THttpDownCenter::ClearTasks() { impl_->ClearTasks(); }
+void THttpDownCenter::Withdraw(const std::vector<std::string>& urls) { impl_->Withdraw(urls); }
 void THttpDownCenter::ResetProxy() { impl_->ResetProxy(); }
 void THttpDownCenter::SetOnWorkBegin(TWorkBeginEvent h) { impl_->SetEvent(&download::WorkEvents::begin, std::move(h)); }
 void THttpDownCenter::SetOnWork(TWorkEvent h) { impl_->SetEvent(&download::WorkEvents::work, std::move(h)); }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 #include "common/DataReq.h"
 #include "platform/Bytes.h"
@@ -65,6 +66,9 @@ struct THttpClientOptions {
     int MaxFruitlessResumes = 3;
     // A reply body larger than this (received or announced) fails the request at once.
     std::uint64_t MaxBodyBytes = std::uint64_t{256} << 20;
+    // A smaller bound for the reply of one address (0: MaxBodyBytes), where a centre fetches
+    // files of known kinds whose largest size it knows.
+    std::function<std::uint64_t(const std::string& url)> BodyBoundOf;
     // A request fails when fewer than MinSpeedBytesPerSecond arrive on average over MinSpeedTime.
     std::uint64_t MinSpeedBytesPerSecond = 512;
     std::chrono::milliseconds MinSpeedTime{30000};
@@ -116,6 +120,9 @@ public:
     void CancelAll();
     // Disposes every queued request unanswered.
     void ClearTasks();
+    // Disposes the queued requests for these addresses unanswered and cuts the transfer of one of
+    // them that is running (its request is answered with an empty stream); the rest stays queued.
+    void Withdraw(const std::vector<std::string>& urls);
     // Re-reads the proxy settings; they apply from the next transfer, a running one is cut.
     void ResetProxy();
 

@@ -54,16 +54,20 @@ void Raise(const Event& event, Args... args) {
 // size up to the whole-life cap, and a floor under the average speed over each window of MinSpeedTime.
 class RequestBounds {
 public:
-    explicit RequestBounds(const THttpClientOptions& options)
-        : options_(options), start_(Clock::now()), deadline_(Capped(start_ + options.DeadlineBase)), windowStart_(start_) {}
+    RequestBounds(const THttpClientOptions& options, const std::string& url)
+        : options_(options),
+          maxBody_(BodyBound(options, url)),
+          start_(Clock::now()),
+          deadline_(Capped(start_ + options.DeadlineBase)),
+          windowStart_(start_) {}
 
     Clock::time_point Deadline() const { return deadline_; }
-    bool TooLarge(std::uint64_t size) const { return size > options_.MaxBodyBytes; }
+    bool TooLarge(std::uint64_t size) const { return size > maxBody_; }
 
     // The server said how large the whole file is.
     void Announce(std::uint64_t total) {
         const std::uint64_t rate = std::max<std::uint64_t>(options_.DeadlineBytesPerSecond, 1);
-        const std::uint64_t bounded = std::min(total, options_.MaxBodyBytes);
+        const std::uint64_t bounded = std::min(total, maxBody_);
         const auto extra = std::chrono::milliseconds(bounded / rate * 1000 + bounded % rate * 1000 / rate);
         deadline_ = Capped(std::max(deadline_, start_ + options_.DeadlineBase + extra));
     }
@@ -82,11 +86,16 @@ public:
     }
 
 private:
+    static std::uint64_t BodyBound(const THttpClientOptions& options, const std::string& url) {
+        const std::uint64_t own = options.BodyBoundOf ? options.BodyBoundOf(url) : 0;
+        return own > 0 ? std::min(own, options.MaxBodyBytes) : options.MaxBodyBytes;
+    }
     Clock::time_point Capped(Clock::time_point deadline) const {
         return options_.MaxLifetime.count() > 0 ? std::min(deadline, start_ + options_.MaxLifetime) : deadline;
     }
 
     const THttpClientOptions& options_;
+    const std::uint64_t maxBody_;
     const Clock::time_point start_;
     Clock::time_point deadline_;
     std::uint64_t received_ = 0;  // body bytes of every attempt
@@ -323,7 +332,7 @@ bool HttpTransfer::GetWithResume(const std::string& url, platform::MemoryStream&
     std::uint64_t offset = 0;   // bytes of the file held in dest
     std::uint64_t highest = 0;  // the most ever held, to tell progress from going round in circles
     int fruitless = 0;
-    RequestBounds bounds(options_);
+    RequestBounds bounds(options_, url);
     for (;;) {
         Attempt a;
         a.events = &events;

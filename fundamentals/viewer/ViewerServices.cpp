@@ -5,10 +5,44 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QUrl>
+#include <memory>
 
 namespace corvane {
+namespace {
+
+// The desktop's opener takes the file: its exit status says whether a program took it ("no method
+// available" on a desktop without one for the file's type), where the desktop's own launch only
+// says that the opener started. It runs in the background of a shell that waits for it, so that
+// the owner going (which ends the shell) leaves the opener and the program it started running;
+// they write nowhere this process reads.
+void OpenOnDesktop(QObject* owner, const QString& file, std::function<void()> notOpened) {
+    auto* opener = new QProcess(owner);
+    opener->setProgram(QStringLiteral("/bin/sh"));
+    opener->setArguments({QStringLiteral("-c"), QStringLiteral("xdg-open \"$1\" & wait $!"), QStringLiteral("sh"), file});
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    auto ended = std::make_shared<bool>(false);
+    auto end = [opener, ended, notOpened = std::move(notOpened)](bool opened) {
+        if (*ended) return;
+        *ended = true;
+        opener->deleteLater();
+        if (!opened && notOpened) notOpened();
+    };
+    QObject::connect(opener, &QProcess::finished, opener, [end](int code, QProcess::ExitStatus status) {
+        end(status == QProcess::NormalExit && code == 0);
+    });
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [end](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) end(false);
+    });
+    opener->start();
+}
+
+}  // namespace
 
 TViewerServices TViewerServices::Defaults() {
     TViewerServices services;
@@ -25,8 +59,8 @@ TViewerServices TViewerServices::Defaults() {
     services.openHelp = [](const std::string& file, int) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
     };
-    services.openFile = [](const std::string& file) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+    services.openFile = [](QWidget* owner, const std::string& file, std::function<void()> notOpened) {
+        OpenOnDesktop(owner, QString::fromStdString(file), std::move(notOpened));
     };
     services.openFolder = [](const std::string& folder) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
@@ -59,7 +93,11 @@ TViewerServices& ViewerServices() {
 }
 
 void OpenWrittenFile(QWidget* owner, const std::string& file) {
-    if (!ViewerServices().openFile(file)) ViewerServices().showWritten(owner, file);
+    const QPointer<QWidget> alive(owner);
+    ViewerServices().openFile(owner, file, [alive, owned = owner != nullptr, file] {
+        if (owned && !alive) return;
+        ViewerServices().showWritten(alive, file);
+    });
 }
 
 }  // namespace corvane

@@ -19,9 +19,10 @@ struct TViewerServices {
     // file to the desktop's viewer, which opens it at its start (it takes no topic), as the client
     // opens its own help.
     std::function<bool(const std::string& file, int context)> openHelp;
-    // Opens a written file (an exported workbook) with the desktop's default program; false when
-    // nothing could open it.
-    std::function<bool(const std::string& file)> openFile;
+    // Hands a written file (an exported workbook) to the desktop's default program. `notOpened`
+    // runs on the user-interface thread when no program opens it: at once, or once the desktop's
+    // opener has given up; never after `owner` (when given) has gone.
+    std::function<void(QWidget* owner, const std::string& file, std::function<void()> notOpened)> openFile;
     // Opens a folder with the desktop's file manager; false when nothing could open it.
     std::function<bool(const std::string& folder)> openFolder;
     // Says where a file was written that the desktop did not open, with a button that opens its
@@ -36,8 +37,8 @@ struct TViewerServices {
 // The services of the process; the defaults until something replaces an entry.
 TViewerServices& ViewerServices();
 
-// Hands a written file (an exported workbook) to the desktop; where the desktop does not open it,
-// says where the file was written.
+// Hands a written file (an exported workbook) to the desktop; whenever no program opens it, says
+// where the file was written.
 void OpenWrittenFile(QWidget* owner, const std::string& file);
 
 }  // namespace corvane

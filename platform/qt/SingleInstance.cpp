@@ -175,7 +175,17 @@ bool SingleInstance::TryBecomeFirst() {
     if (lock_) return true;
     auto lock = std::make_unique<QLockFile>(lockPath_);
     lock->setStaleLockTime(0);  // a lock whose process has gone is taken over at once
-    if (!lock->tryLock(0)) {
+    // The holder the lock names now. QLockFile takes a stale lock over by itself and says nothing
+    // of it: a lock taken while it named another process was taken over, unless that process was
+    // still running when looked at here and has ended since (it released its lock on the way out).
+    qint64 named = 0;
+    QString host, program;
+    const bool held = QLockFile(lockPath_).getLockInfo(&named, &host, &program) && named > 0 &&
+                      named != QCoreApplication::applicationPid();
+    const bool namedRunning = held && ProcessRunning(named);
+    if (lock->tryLock(0)) {
+        if (held && (!namedRunning || ProcessRunning(named))) endedHolder_ = named;
+    } else {
         const std::optional<qint64> ended = RemoveLockOfEndedHolder(lockPath_);
         if (!ended || !lock->tryLock(0)) return false;
         endedHolder_ = ended;

@@ -28,7 +28,8 @@ public:
     // (also one not yet reaped whose files are still open, or whose id another program has now)
     // is taken over.
     bool TryBecomeFirst();
-    // The process id of the ended holder whose lock TryBecomeFirst took over.
+    // The process id of the ended holder whose lock TryBecomeFirst took over (also where the
+    // lock file's own stale check took it, and where that id now belongs to another program).
     std::optional<qint64> EndedHolder() const { return endedHolder_; }
     // In a later process: asks the first one to come forward; true when it took the request.
     bool AskFirstToComeForward(int timeoutMs = 2000);

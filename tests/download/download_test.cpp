@@ -363,6 +363,34 @@ TEST_F(DownloadTest, CuttingARunningTransfer) {
     }
 }
 
+// A withdrawn address goes, queued or running (the running one answered empty); the others stay
+// queued and are fetched.
+TEST_F(DownloadTest, WithdrawnAddressesGoAndTheOthersAreFetched) {
+    AddFile("/running.dat", 4 << 20);
+    AddFile("/queued.dat", 2000);
+    const std::string kept = AddFile("/kept.dat", 3000);
+    server_->StallOnce("/running.dat", 1 << 20);
+    ThreadAnswers running, queued, others;
+    std::atomic<std::int64_t> received{0};
+    // The stall would end only at its minute-long time-out: the cut did not wait for it.
+    THttpDownCenter centre(THttpConfigSource{}, Options(60s));
+    centre.SetOnWork([&](common::TWorkMode, std::int64_t count) { received = count; });
+    centre.AddTask(Request("running", Url("/running.dat"), 1, running.Callback()));
+    ASSERT_TRUE(WaitUntil([&] { return received.load() == 1 << 20; }));
+    centre.AddTask(Request("queued", Url("/queued.dat"), 1, queued.Callback()));
+    centre.AddTask(Request("kept", Url("/kept.dat"), 1, others.Callback()));
+    centre.Withdraw({Url("/running.dat"), Url("/queued.dat")});
+    ASSERT_TRUE(running.WaitFor(1, 20s));
+    EXPECT_TRUE(running.Get()[0].data.empty());
+    ASSERT_TRUE(others.WaitFor(1));
+    EXPECT_EQ(others.Get()[0].data, kept);
+    // Asked for again, a withdrawn address is fetched anew.
+    centre.AddTask(Request("again", Url("/queued.dat"), 1, others.Callback()));
+    ASSERT_TRUE(others.WaitFor(2));
+    EXPECT_TRUE(queued.Get().empty());
+    EXPECT_EQ(server_->RequestsFor("/queued.dat").size(), 1u);
+}
+
 // A logout cancels the downloads and the next login asks for the same addresses at once.
 TEST_F(DownloadTest, AnAddressCutByCancelAllIsFetchedWhenAskedForAgain) {
     const std::string content = AddFile("/again.dat", 4 << 20);

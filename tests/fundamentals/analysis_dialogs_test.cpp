@@ -79,9 +79,8 @@ protected:
         ViewerServices().message = [this](QWidget*, const QString& caption, const QString& text, bool warning) {
             messages_.push_back(caption + "|" + text + (warning ? "|!" : ""));
         };
-        ViewerServices().openFile = [this](const std::string& file) {
+        ViewerServices().openFile = [this](QWidget*, const std::string& file, const std::function<void()>&) {
             opened_.push_back(file);
-            return true;
         };
     }
     void TearDown() override {
@@ -1315,9 +1314,8 @@ protected:
         ViewerServices().message = [this](QWidget*, const QString& caption, const QString& text, bool warning) {
             messages_.push_back(caption + "|" + text + (warning ? "|!" : ""));
         };
-        ViewerServices().openFile = [this](const std::string& file) {
+        ViewerServices().openFile = [this](QWidget*, const std::string& file, const std::function<void()>&) {
             opened_.push_back(file);
-            return true;
         };
     }
     void TearDown() override {
@@ -1567,7 +1565,9 @@ TEST_F(CompareDialogTest, AFailureAtTheEndOfARunRestoresTheDialog) {
     Add(d, "600016");
     d.CheckAllContents();
     // The desktop fails on the written workbook.
-    ViewerServices().openFile = [](const std::string&) -> bool { throw std::runtime_error("no desktop"); };
+    ViewerServices().openFile = [](QWidget*, const std::string&, const std::function<void()>&) {
+        throw std::runtime_error("no desktop");
+    };
     d.ExportToExcel();
     ASSERT_TRUE(d.Running());
     ASSERT_TRUE(ProcessUntil([&] { return !d.Running(); }, 60000));
@@ -1579,9 +1579,8 @@ TEST_F(CompareDialogTest, AFailureAtTheEndOfARunRestoresTheDialog) {
 
     // The next run goes through, and the dialog closes.
     messages_.clear();
-    ViewerServices().openFile = [this](const std::string& file) {
+    ViewerServices().openFile = [this](QWidget*, const std::string& file, const std::function<void()>&) {
         opened_.push_back(file);
-        return true;
     };
     d.ExportToExcel();
     ASSERT_TRUE(ProcessUntil([&] { return !d.Running(); }, 60000));

@@ -175,9 +175,8 @@ TEST(CompareView, ReportsToGridAndWorkbookInYuan) {
     platform::SetRootFolder(folder.Path());
     std::string opened;
     const auto savedOpen = ViewerServices().openFile;
-    ViewerServices().openFile = [&](const std::string& file) {
+    ViewerServices().openFile = [&](QWidget*, const std::string& file, const std::function<void()>&) {
         opened = file;
-        return true;
     };
 
     const std::vector<f10::TStatementRecord> records{
@@ -288,9 +287,8 @@ TEST(TrendView, GridChartSortAndWorkbook) {
     platform::SetRootFolder(folder.Path());
     std::string opened;
     const auto savedOpen = ViewerServices().openFile;
-    ViewerServices().openFile = [&](const std::string& file) {
+    ViewerServices().openFile = [&](QWidget*, const std::string& file, const std::function<void()>&) {
         opened = file;
-        return true;
     };
 
     const char* label = "现金及现金等价物净增加额";

@@ -100,3 +100,34 @@ TEST(F10DownCentres, FreeingTheViewersCentreCutsARunningTransferAndEndsItsWorker
     EXPECT_EQ(Fetch(f10::THttpDownCenterFactory::GetHttpDownCenter(), env.server->Url("/" + file)),
               env.ServerBytes(file));
 }
+
+// Page files are bounded by their kind: a date list by its 16-bit count, a statement report as the
+// export's reports are, every other page file far above what the server makes; other addresses
+// keep the centre's own bound.
+TEST(F10DownCentres, APageFilesReplyIsBoundedByWhatAFileOfItsKindCanBe) {
+    const std::uint64_t dateList = f10::PackedSizeBound(11 + 4 + 2 + 65535 * 4);
+    const struct {
+        const char* url;
+        std::uint64_t bound;
+    } cases[] = {
+        {"http://h/f10/Stock/SDGD/600000/600000_DateList.F10", dateList},
+        {"http://h/f10/Stock/GBJG/600000/600000_ChangeDates.F10", dateList},
+        {"http://h/f10/Stock/GBJG/600000/600000_ReportDates.F10", dateList},
+        {"http://h/f10/Index/CWSJ/DateList.F10", dateList},
+        {"http://h/f10/Index/GGFA/GGFAList.F10", dateList},
+        {"http://h/f10/STOCK/SDGD/600000/600000_datelist.f10", dateList},
+        {"http://h/f10/Stock/LRFP2/600000/600000_20081231.F10", f10::kMaxPackedReportSize},
+        {"http://h/f10/Stock/ZCFZ2/600000/600000_20081231.F10", f10::kMaxPackedReportSize},
+        {"http://h/f10/Debt/ZZ/XJLL2/110001/110001_20071231.F10", f10::kMaxPackedReportSize},
+        {"http://h/f10/Stock/SDGD/600000/600000_20081231.F10", f10::kMaxPackedPageFileSize},
+        {"http://h/f10/Stock/LRFP2/600000/600000_Trend.F10", f10::kMaxPackedPageFileSize},
+        {"http://h/f10/Stock/RCGG/600000/600000_12_Content.F10", f10::kMaxPackedPageFileSize},
+        {"http://h/f10/Index/CWSJ/20081231_IndexFinanceRank.F10", f10::kMaxPackedPageFileSize},
+        {"http://h/update/list.txt", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(f10::PageFileBound(c.url), c.bound) << c.url;
+    // Incompressible bytes pack a little larger than they are.
+    EXPECT_GT(dateList, 11u + 4 + 2 + 65535 * 4);
+    EXPECT_LT(dateList, 11u + 4 + 2 + 65535 * 4 + 512);
+    EXPECT_EQ(f10::PageClientOptions().BodyBoundOf("http://h/f10/Stock/SDGD/600000/600000_DateList.F10"), dateList);
+}

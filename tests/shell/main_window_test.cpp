@@ -670,8 +670,8 @@ pid_t LeaveKilledHolder(const char* lock, const char* socket, const char* rest, 
 }
 
 // A start right after a crash: the lock's holder has ended but is not yet reaped while its files
-// are still open, or its process id went to another program (once reaped, its files are closed).
-// The start takes the lock over and runs; it says so in its log where the lock's file was still held.
+// are still open, or it has ended and is gone (its files closed), or its process id went to
+// another program. The start takes the lock over, runs, and says so in its log every time.
 TEST_F(ProgramTest, AStartTakesOverTheLockOfACopyThatHasEnded) {
     const QString lock = LockPath();
     ASSERT_FALSE(lock.isEmpty());
@@ -679,9 +679,11 @@ TEST_F(ProgramTest, AStartTakesOverTheLockOfACopyThatHasEnded) {
     const QByteArray socketFile = lockFile.left(lockFile.size() - 4) + "sock";
     const std::string rest = "velmora\n" + QSysInfo::machineHostName().toStdString() + "\n" +
                              QSysInfo::machineUniqueId().toStdString() + "\n";
-    enum THolder { Zombie, AnotherProgram };
-    for (const THolder kind : {Zombie, AnotherProgram}) {
-        SCOPED_TRACE(kind == Zombie ? "a holder not yet reaped" : "a holder whose process id another program has");
+    enum THolder { Zombie, Gone, AnotherProgram };
+    for (const THolder kind : {Zombie, Gone, AnotherProgram}) {
+        SCOPED_TRACE(kind == Zombie ? "a holder not yet reaped"
+                     : kind == Gone ? "a holder ended and reaped"
+                                    : "a holder whose process id another program has");
         std::filesystem::remove(root_ / "zorv2.log");
         int release[2] = {-1, -1};
         if (kind == Zombie) ASSERT_EQ(::pipe(release), 0);
@@ -697,15 +699,14 @@ TEST_F(ProgramTest, AStartTakesOverTheLockOfACopyThatHasEnded) {
         ASSERT_GT(holder, 0);
         siginfo_t ended{};
         ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(holder), &ended, WEXITED | WNOWAIT), 0);  // ended, kept
-        if (kind == Zombie) pid = holder;
-        else ::waitpid(holder, nullptr, 0);
+        if (kind != AnotherProgram) pid = holder;
+        if (kind != Zombie) ::waitpid(holder, nullptr, 0);
         if (release[0] >= 0) ::close(release[0]);
 
         program_.start();
         EXPECT_TRUE(RunsAsTheFirst());
         const std::string line = "lock of an ended copy (process " + std::to_string(pid) + ") taken over";
-        if (kind == Zombie)
-            EXPECT_TRUE(shelltest::ProcessUntil([&] { return Log().find(line) != std::string::npos; }, 10000)) << Log();
+        EXPECT_TRUE(shelltest::ProcessUntil([&] { return Log().find(line) != std::string::npos; }, 10000)) << Log();
         program_.kill();
         program_.waitForFinished();
         if (release[1] >= 0) ::close(release[1]);

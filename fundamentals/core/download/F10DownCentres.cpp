@@ -1,7 +1,13 @@
 // The download centres of the fundamentals deliverables and their singletons.
 #include "fundamentals/core/download/F10DownCentres.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <mutex>
+#include <string_view>
+
+#include "fundamentals/core/decoders/StatementFiles.h"
 
 namespace f10 {
 namespace {
@@ -35,11 +41,57 @@ Singleton<common::THttpDownCenter> g_viewerCentre;
 Singleton<common::THttpBlockDownCenter> g_viewerBlockCentre;
 Singleton<TTextViewDownCenter> g_textViewCentre;
 
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && EqualNoCase(text.substr(text.size() - end.size()), end);
+}
+
+// "<code>_<date>.F10": one report date's file of the security.
+bool IsReportName(std::string_view name, std::string_view code) {
+    if (code.empty() || name.size() <= code.size() + 5 || !name.starts_with(code) || name[code.size()] != '_')
+        return false;
+    const std::string_view date = name.substr(code.size() + 1, name.size() - code.size() - 5);
+    return std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 common::THttpClientOptions F10ClientOptions() {
     common::THttpClientOptions options;
     options.ReadTimeout = std::chrono::milliseconds(5000);
+    return options;
+}
+
+std::uint64_t PageFileBound(const std::string& url) {
+    std::string_view path(url);
+    path = path.substr(0, path.find_first_of("?#"));
+    // The last three parts of the path: module, security, file name.
+    std::array<std::string_view, 3> parts{};
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+        const std::size_t slash = path.rfind('/');
+        *part = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+    }
+    const auto [module, security, name] = parts;
+    if (!EndsWithNoCase(name, ".F10")) return 0;
+    for (std::string_view list : {"DateList.F10", "_ChangeDates.F10", "_ReportDates.F10", "GGFAList.F10"})
+        if (EndsWithNoCase(name, list)) return PackedSizeBound(kMaxDateListFileSize);
+    for (TStatement statement : {TStatement::Income, TStatement::BalanceSheet, TStatement::CashFlow}) {
+        const std::string_view folder = StatementFiles(statement).Folder;
+        if (EqualNoCase(module, folder.substr(folder.rfind('/') + 1)) && IsReportName(name, security))
+            return kMaxPackedReportSize;
+    }
+    return kMaxPackedPageFileSize;
+}
+
+common::THttpClientOptions PageClientOptions() {
+    common::THttpClientOptions options = F10ClientOptions();
+    options.BodyBoundOf = PageFileBound;
     return options;
 }
 
@@ -62,7 +114,7 @@ common::THttpConfigSource ProcessConfigSource() {
 
 common::THttpDownCenter& THttpDownCenterFactory::GetHttpDownCenter() {
     return g_viewerCentre.Get(
-        [] { return std::make_unique<common::THttpDownCenter>(ProcessConfigSource(), F10ClientOptions()); });
+        [] { return std::make_unique<common::THttpDownCenter>(ProcessConfigSource(), PageClientOptions()); });
 }
 
 void THttpDownCenterFactory::FreeHttpDownCenter() { g_viewerCentre.Free(); }

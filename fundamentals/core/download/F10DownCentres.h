@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "common/DataReq.h"
 #include "common/SetwellCenter.h"
@@ -13,7 +14,8 @@
 //
 // | deliverable       | queued centre                         | blocking centre                       |
 // |-------------------|---------------------------------------|---------------------------------------|
-// | viewer            | THttpDownCenterFactory, with progress | THttpBlockDownCenterFactory, freeable |
+// | viewer            | THttpDownCenterFactory, with progress,| THttpBlockDownCenterFactory, freeable |
+// |                   | each page file bounded by its kind    |                                       |
 // | text viewer       | TTextViewDownCenter, no progress      | none                                  |
 // | offline downloader| none                                  | NewOfflineDownloader, one per object  |
 //
@@ -28,8 +30,28 @@ inline constexpr std::uint32_t kMaxReportFileSize = 100 * 1024;
 // A packed report is smaller than what it unpacks to, give or take the container.
 inline constexpr std::uint32_t kMaxPackedReportSize = 2 * kMaxReportFileSize;
 
+// The most a packed file of `plain` bytes can take: zlib's worst case (bytes that do not
+// compress) and the container's length field.
+constexpr std::uint64_t PackedSizeBound(std::uint64_t plain) {
+    return 4 + plain + (plain >> 12) + (plain >> 14) + (plain >> 25) + 13;
+}
+// A date list: the header, a stamp, a 16-bit count and at most that many four-byte dates.
+inline constexpr std::uint64_t kMaxDateListFileSize = 11 + 4 + 2 + 65535 * 4;
+// Any other page file: one security's or one channel's records, or one document. The largest the
+// server makes (the market's financial rankings, a long announcement) unpack to a few MiB and
+// pack to less.
+inline constexpr std::uint64_t kMaxPackedPageFileSize = std::uint64_t{16} << 20;
+
+// The largest reply a page file at `url` can be, packed as the server sends it, by the kind its
+// name and module give: a date list, a statement report, any other page file; 0 for an address
+// that names no fundamentals file.
+std::uint64_t PageFileBound(const std::string& url);
+
 // Client settings of every fundamentals centre.
 common::THttpClientOptions F10ClientOptions();
+// Client settings of the viewer's page downloads: as F10ClientOptions, and a reply fails once it
+// is larger than its file can be (PageFileBound).
+common::THttpClientOptions PageClientOptions();
 // Client settings of the statement reports: a report fails after 5 s without a byte, or past 5 s
 // plus its announced size at 4 KiB/s (a minute at most), and its body is bounded at what a packed
 // report can be.

@@ -218,7 +218,7 @@ void TF10DataItem::RequestDownload(const std::string& url, const std::string& lo
     try {
         g_latestRequester.store(serial_);
         TLatestRequests::Instance().Request(
-            centre_, url, localPath, priority,
+            centre_, url, localPath, priority, serial_,
             common::TReqCallback([this](const std::string& context, platform::MemoryStream& reply) { DownloadDone(context, reply); },
                                  token_));
     } catch (...) {

@@ -34,20 +34,34 @@ TLatestRequests& TLatestRequests::Instance() {
 }
 
 void TLatestRequests::Request(common::THttpDownCenter& centre, const std::string& url, const std::string& context,
-                              std::uint8_t priority, common::TReqCallback answer) {
+                              std::uint8_t priority, std::uint64_t requester, common::TReqCallback answer) {
+    std::lock_guard requesting(requesting_);
     std::uint64_t id = 0;
+    std::map<common::THttpDownCenter*, std::vector<std::string>> withdrawn;
     {
         std::lock_guard lock(mutex_);
         auto it = entries_.find(url);
         if (it != entries_.end()) {
+            it->second.requester = requester;
             it->second.context = context;
             it->second.answer = std::move(answer);
-            return;
+        } else {
+            id = ++nextId_;
+            entries_.emplace(url, Entry{id, requester, &centre, context, std::move(answer)});
         }
-        id = ++nextId_;
-        entries_.emplace(url, Entry{id, context, std::move(answer)});
+        for (auto other = entries_.begin(); other != entries_.end();) {
+            if (other->second.requester == requester) {
+                ++other;
+                continue;
+            }
+            withdrawn[other->second.centre].push_back(other->first);
+            other = entries_.erase(other);
+        }
     }
-    // Outside the lock: a refused request is destroyed inside AddTask, and its guard takes the lock.
+    // Outside the lock: requests the centre disposes or refuses are destroyed inside its calls,
+    // and their guards take the lock.
+    for (auto& [owner, urls] : withdrawn) owner->Withdraw(urls);
+    if (id == 0) return;  // the download in flight answers this requester now
     auto guard = std::make_shared<Guard>(*this, url, id);
     common::TDataReq req;
     req.Context = context;

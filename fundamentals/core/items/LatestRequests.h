@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "common/DataReq.h"
 #include "common/download/HttpDownCenter.h"
@@ -16,16 +17,21 @@ namespace f10 {
 // of the same module) would then never be answered. The router keeps one entry per address in
 // flight: a second request for it takes the entry over, and the one download answers the
 // requester that asked last, with that requester's context.
+//
+// Only the latest requester is served, so the downloads of every other requester are of no use
+// once it asks: they are withdrawn from their centre (queued ones dropped, a running one cut), and
+// the page the user opens now is not kept waiting behind the files of a page already left.
 class TLatestRequests {
 public:
     // The router of the deliverable's queued centre.
     static TLatestRequests& Instance();
 
-    // Queues `url` on `centre`, or hands the download already in flight for it to `answer`.
-    // `answer` runs on the centre's worker, at most once; a request the centre refuses or
-    // disposes is forgotten and answers nobody.
+    // Queues `url` on `centre` for `requester`, or hands the download already in flight for it to
+    // `answer`, and withdraws the downloads of every other requester. `answer` runs on the centre's
+    // worker, at most once; a request the centre refuses, disposes or has withdrawn is forgotten
+    // and answers nobody.
     void Request(common::THttpDownCenter& centre, const std::string& url, const std::string& context,
-                 std::uint8_t priority, common::TReqCallback answer);
+                 std::uint8_t priority, std::uint64_t requester, common::TReqCallback answer);
 
     // Addresses in flight (for the tests).
     std::size_t InFlight() const;
@@ -33,12 +39,18 @@ public:
 private:
     struct Entry {
         std::uint64_t id = 0;
+        std::uint64_t requester = 0;
+        common::THttpDownCenter* centre = nullptr;
         std::string context;
         common::TReqCallback answer;
     };
     class Guard;
 
-    mutable std::mutex mutex_;
+    // One request at a time, from the entries' change to the centre's: between them another
+    // request for a withdrawn address would find the centre still holding it and be refused.
+    // Never held by a guard, which the centre may release inside any of its calls.
+    std::mutex requesting_;
+    mutable std::mutex mutex_;  // guards the entries
     std::map<std::string, Entry, std::less<>> entries_;
     std::uint64_t nextId_ = 0;
 };

@@ -1,0 +1,430 @@
+// The program started as main() starts it, offscreen, against peers that misbehave: a data server
+// in front of the simulated one that misbehaves for the files of one page (an endless reply is cut
+// at what a file of its kind can be, a page whose files trickle keeps no other page waiting), and a
+// desktop whose opener fails on the workbook an export wrote (the user is told where it went).
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/SetwellCenter.h"
+#include "platform/ProcessStart.h"
+#include "fundamentals/core/download/F10DownCentres.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/hub/tables/BrowseList.h"
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/MainWindow.h"
+#include "quote/shell/ProgramStart.h"
+#include "quote/shell/fundamentals/FundamentalsHost.h"
+#include "shell/ProgramOnSimulators.h"
+#include "shell/ShellTestSupport.h"
+#include "support/LoopbackServer.h"
+#include "tools/sim/MarketHandlers.h"
+#include "tools/sim/MarketServer.h"
+#include "tools/sim/http/HttpSimServer.h"
+#include "tools/sim/http/SampleF10Files.h"
+#include "tools/sim/http/SampleF10Model.h"
+
+namespace {
+
+using namespace velmora;
+using namespace std::chrono_literals;
+
+// A data server in front of the simulated one: requests for files below `folder` get a reply that
+// misbehaves, every other request goes to the simulator. What it sends is bounded in bytes and in
+// time, and it stops with the test.
+class MisbehavingDataServer {
+public:
+    enum class TReply {
+        Endless,  // 64 KiB chunks for ever (up to kMostSent)
+        Trickle,  // a 5,000-byte file at 600 bytes a second, just above the client's speed floor
+    };
+    struct TServed {
+        std::string path;
+        std::uint64_t sent = 0;     // body bytes the connection took
+        bool clientClosed = false;  // the client ended it, not the server's own bound
+    };
+    static constexpr std::uint64_t kMostSent = std::uint64_t{64} << 20;
+
+    MisbehavingDataServer(std::uint16_t simulator, std::string folder, TReply reply)
+        : simulator_(simulator), folder_(std::move(folder)), reply_(reply),
+          server_([this](int fd) { Serve(fd); }) {}
+
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(server_.Port()) + "/"; }
+    // The paths asked for, in the order the requests arrived.
+    std::vector<std::string> Arrivals() const {
+        std::lock_guard lock(mutex_);
+        return arrivals_;
+    }
+    std::size_t ArrivalsBelow(const std::string& folder) const {
+        std::size_t count = 0;
+        for (const std::string& path : Arrivals()) count += path.starts_with(folder);
+        return count;
+    }
+    // The misbehaving replies that have ended.
+    std::vector<TServed> Served() const {
+        std::lock_guard lock(mutex_);
+        return served_;
+    }
+
+private:
+    void Serve(int fd) {
+        std::string head;
+        if (!testsupport::ReceiveUntil(fd, "\r\n\r\n", 16384, head)) return;
+        std::istringstream line(head);
+        std::string method, path;
+        line >> method >> path;
+        {
+            std::lock_guard lock(mutex_);
+            arrivals_.push_back(path);
+        }
+        if (!path.starts_with(folder_)) {
+            const int simulator = testsupport::ConnectLoopback(simulator_);
+            if (simulator < 0) return;
+            if (testsupport::SendAll(simulator, head)) testsupport::Relay(fd, simulator);
+            ::close(simulator);
+            return;
+        }
+        // A small send buffer: what the connection took is close to what the client read.
+        const int buffer = 64 * 1024;
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
+        TServed served{path};
+        served.clientClosed = reply_ == TReply::Endless ? SendEndless(fd, served.sent) : Trickle(fd, served.sent);
+        std::lock_guard lock(mutex_);
+        served_.push_back(served);
+    }
+
+    // True when the client ended the reply before the server's bound.
+    static bool SendEndless(int fd, std::uint64_t& sent) {
+        if (!testsupport::SendAll(fd, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"))
+            return true;
+        const std::string chunk = "10000\r\n" + std::string(65536, 'x') + "\r\n";
+        while (sent < kMostSent) {
+            if (!testsupport::SendAll(fd, chunk)) return true;
+            sent += 65536;
+        }
+        return false;
+    }
+    static bool Trickle(int fd, std::uint64_t& sent) {
+        constexpr std::uint64_t kSize = 5000;
+        if (!testsupport::SendAll(fd, "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(kSize) + "\r\n\r\n"))
+            return true;
+        const auto end = std::chrono::steady_clock::now() + 150s;
+        while (sent < kSize && std::chrono::steady_clock::now() < end) {
+            // 60 bytes every 100 ms; the client closing (or the server stopping) ends the wait.
+            pollfd watched{fd, POLLRDHUP, 0};
+            if (::poll(&watched, 1, 100) != 0) return true;
+            if (!testsupport::SendAll(fd, std::string(60, 'x'))) return true;
+            sent += 60;
+        }
+        return false;
+    }
+
+    const std::uint16_t simulator_;
+    const std::string folder_;
+    const TReply reply_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> arrivals_;
+    std::vector<TServed> served_;
+    testsupport::LoopbackServer server_;  // last: serves once everything above exists
+};
+
+// The resident and the peak memory of this process, in KiB.
+long ProcStatusKb(const char* field) {
+    std::istringstream status(shelltest::ProcText("/proc/self/status"));
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with(field)) return std::stol(line.substr(std::string(field).size()));
+    return 0;
+}
+
+class ProgramAgainstMisbehavingPeers : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(temp_.isValid());
+        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
+        cwd_ = std::filesystem::current_path();
+        sim::WriteSampleF10Files(sample_, root_ / "web", {"600000"});
+        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
+        sim::RegisterMarketHandlers(market_, sample_);
+        TDataCenterTimes times;
+        times.LoginWait = 700ms;
+        SetDataCenterTimes(times);
+    }
+    void TearDown() override {
+        program_.reset();
+        http_.reset();
+        SetDataCenterTimes({});
+        common::CreateSetwellCenterObject()->SetUserNumber(0);
+        std::filesystem::current_path(cwd_);
+        qunsetenv("TMPDIR");
+        ShellTest::TearDown();
+    }
+
+    // Logs in with the fundamentals files taken from `data` and opens the viewer on 600000 (F9):
+    // its stock form once shown; nullptr when it does not come.
+    QWidget* StartAndOpenStockForm(const MisbehavingDataServer& data) {
+        shelltest::WriteSimSettings(root_, market_.Port(), *http_);
+        {
+            const std::filesystem::path file = root_ / "System" / "Setwell.ini";
+            std::string text = ReadText(file);
+            const std::string served = "F10URL=" + http_->Url("/") + "\n";
+            const std::size_t at = text.find(served);
+            if (at == std::string::npos) return nullptr;
+            text.replace(at, served.size(), "F10URL=" + data.Url() + "\n");
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        }
+        GetControlCenter()->SetLogoutWait(200ms);
+        if (!PrepareLocalStore() || !shelltest::StartAndPressLogin(program_, prompts_) || !program_->MainWindow())
+            return nullptr;
+        if (!shelltest::ProcessUntil([] { return common::CreateSetwellCenterObject()->GetOnline(); }, 30000))
+            return nullptr;
+        const std::int64_t security = sample_.Find("600000", 1)->InnerCode();
+        QTest::keyClicks(KeyTarget(), "600000");
+        QTest::keyClick(KeyTarget(), Qt::Key_Return);
+        if (!shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == security; }, 30000))
+            return nullptr;
+        QTest::keyClick(KeyTarget(), Qt::Key_F9);
+        auto* f10 = dynamic_cast<TF10ChildForm*>(GetControlCenter()->View(cwtStockInfo));
+        if (!f10) return nullptr;
+        QWidget* form = nullptr;
+        const bool shown = shelltest::ProcessUntil([&] {
+            form = f10->Panel()->findChild<QWidget*>("TStockFrm");
+            return form && form->isVisible() && form->findChild<QAbstractButton*>("btnGSGK");
+        }, 30000);
+        return shown ? form : nullptr;
+    }
+    // Where the keys go: the view on screen, else the main window.
+    QWidget* KeyTarget() const {
+        TfrmMain& window = *program_->MainWindow();
+        QMdiSubWindow* sub = window.MdiArea()->activeSubWindow();
+        return sub && sub->widget() ? sub->widget() : static_cast<QWidget*>(&window);
+    }
+    static std::string ReadText(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // Clicks a node of the stock form's module tree.
+    static void ClickTree(const QWidget& stock, const char* caption) {
+        auto* tree = stock.findChild<QWidget*>("RzSizePanel")->findChild<QTreeWidget*>();
+        ASSERT_NE(tree, nullptr);
+        const auto nodes = tree->findItems(QString::fromUtf8(caption), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(nodes.isEmpty()) << caption;
+        tree->scrollToItem(nodes.front());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(nodes.front()).center());
+    }
+    template <class W>
+    static W* Visible(const QWidget& parent, const char* name) {
+        for (W* w : parent.findChildren<W*>(name))
+            if (w->isVisible()) return w;
+        return nullptr;
+    }
+    // The files of a module of 600000 in the cache.
+    std::size_t Cached(const char* module) const {
+        const std::filesystem::path folder = root_ / "Data" / "F10" / "Stock" / module / "600000";
+        std::error_code error;
+        std::size_t count = 0;
+        for (auto it = std::filesystem::directory_iterator(folder, error); !error && it != std::filesystem::directory_iterator();
+             it.increment(error))
+            ++count;
+        return count;
+    }
+
+    QTemporaryDir temp_;
+    std::filesystem::path cwd_;
+    sim::SampleMarket sample_;
+    sim::MarketServer market_;
+    std::unique_ptr<sim::HttpSimServer> http_;
+    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
+                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
+    std::unique_ptr<TProgramStart> program_;
+};
+
+// Every file of the holders page answered with an endless body: each is given up once it is larger
+// than a file of its kind can be (a date list far sooner than the 64 MiB the server would send),
+// the page shows its no-data picture and nothing is cached.
+TEST_F(ProgramAgainstMisbehavingPeers, AnEndlessPageFileIsCutAtWhatItsKindCanBeAndShowsNoData) {
+    const std::string folder = "/Stock/SDGD/600000/";
+    MisbehavingDataServer data(http_->Port(), folder, MisbehavingDataServer::TReply::Endless);
+    QWidget* stock = StartAndOpenStockForm(data);
+    ASSERT_NE(stock, nullptr);
+    const long residentBefore = ProcStatusKb("VmRSS:");
+    ClickTree(*stock, "大股东");
+    // The page gives up every file it asked for, and says it has no data.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        return data.ArrivalsBelow(folder) > 0 && data.Served().size() == data.ArrivalsBelow(folder) &&
+               Visible<QWidget>(*stock, "pnlNoData");
+    }, 120000)) << data.Served().size() << " of " << data.ArrivalsBelow(folder) << " replies ended";
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return Visible<QWidget>(*stock, "pnlNoData") != nullptr; }));
+    for (const auto& served : data.Served()) {
+        SCOPED_TRACE(served.path);
+        const std::uint64_t bound = f10::PageFileBound(served.path);
+        // The client ended each reply, past its file's bound by no more than the bytes on their way.
+        EXPECT_TRUE(served.clientClosed) << served.sent;
+        EXPECT_LE(served.sent, bound + (std::uint64_t{8} << 20)) << bound;
+        std::cout << served.path << ": " << served.sent << " bytes sent, bound " << bound << "\n";
+    }
+    std::cout << "resident " << residentBefore << " -> " << ProcStatusKb("VmRSS:") << " KiB, peak "
+              << ProcStatusKb("VmHWM:") << " KiB\n";
+    EXPECT_EQ(Cached("SDGD"), 0u);
+}
+
+// The tradable holders' files trickle in; the user leaves that page for the related companies,
+// served normally. Those load at once: the left page's file in flight is given up and its other
+// files are not fetched.
+TEST_F(ProgramAgainstMisbehavingPeers, APageOpenedWhileAnotherPagesFilesTrickleLoadsWithoutWaitingForThem) {
+    const std::string slow = "/Stock/LTGD/600000/";
+    const std::string related = "/Stock/GLGS/600000/";
+    MisbehavingDataServer data(http_->Port(), slow, MisbehavingDataServer::TReply::Trickle);
+    QWidget* stock = StartAndOpenStockForm(data);
+    ASSERT_NE(stock, nullptr);
+    ClickTree(*stock, "大流通股东");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return data.ArrivalsBelow(slow) > 0; }, 30000));
+
+    QElapsedTimer clicked;
+    clicked.start();
+    ClickTree(*stock, "关联公司");
+    qint64 firstRequest = -1;
+    const bool shown = shelltest::ProcessUntil([&] {
+        if (firstRequest < 0 && data.ArrivalsBelow(related) > 0) firstRequest = clicked.elapsed();
+        const QTreeWidget* list = Visible<QTreeWidget>(*stock, "TLList");
+        return list && list->topLevelItemCount() > 0;
+    }, 60000);
+    std::cout << "the related companies' first request " << firstRequest << " ms after the click\n";
+    ASSERT_TRUE(shown);
+    // Nothing of the left page was asked for after its file in flight, before the page shown now.
+    const std::vector<std::string> arrivals = data.Arrivals();
+    std::size_t slowFirst = 0;
+    for (const std::string& path : arrivals) {
+        if (path.starts_with(related)) break;
+        slowFirst += path.starts_with(slow);
+    }
+    EXPECT_EQ(slowFirst, 1u);
+    const QComboBox* dates = Visible<QComboBox>(*stock, "comboDateList");
+    if (!dates) dates = Visible<QComboBox>(*stock, "ComboDateList");
+    ASSERT_NE(dates, nullptr);
+    EXPECT_NE(dates->currentText(), QStringLiteral("日期列表为空"));
+}
+
+// The desktop's opener, a script first on the search path: one that fails as an opener without a
+// program for the file's type does, and one that opens it. The user is told where the exported
+// workbook went exactly when no program opened it.
+TEST_F(ProgramAgainstMisbehavingPeers, AnExportedWorkbookNoProgramOpensIsToldWhereItWent) {
+    const std::filesystem::path folder = root_ / "web" / "Stock" / "ZCFZ2" / "600000";
+    std::vector<std::uint32_t> dates = sim::SampleF10ReportDates(sample_);
+    for (std::uint32_t date : {20081231u, 20071231u}) dates.push_back(date);
+    sim::F10FileWriter list(20, 0);
+    list.Body().U32(1);
+    list.Body().U16(static_cast<std::uint16_t>(dates.size()));
+    for (std::uint32_t date : dates) list.Body().U32(date);
+    list.Save(folder / "600000_DateList.F10");
+    for (std::uint32_t date : {20081231u, 20071231u})
+        sim::SampleBalanceReport(date, 1, sim::StatementValues::Sample).Save(folder / ("600000_" + std::to_string(date) + ".F10"));
+    const std::filesystem::path bin = root_ / "bin";
+    const std::filesystem::path opened = root_ / "opened.txt";
+    std::filesystem::create_directories(bin);
+    struct PathFirst {
+        const QByteArray kept = qgetenv("PATH");
+        explicit PathFirst(const std::filesystem::path& folder) { qputenv("PATH", QByteArray::fromStdString(folder.string()) + ":" + kept); }
+        ~PathFirst() { qputenv("PATH", kept); }
+    } pathFirst(bin);
+
+    MisbehavingDataServer data(http_->Port(), "/none/", MisbehavingDataServer::TReply::Endless);
+    QWidget* stock = StartAndOpenStockForm(data);
+    ASSERT_NE(stock, nullptr);
+    auto* exportButton = stock->findChild<QAbstractButton*>("btnExport");
+    ASSERT_NE(exportButton, nullptr);
+    ClickTree(*stock, "资产负债表");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return exportButton->isEnabled(); }, 30000));
+
+    const struct {
+        const char* name;
+        const char* script;  // after "#!/bin/sh"; the opener's process id and argument go to opened.txt
+        bool told;
+    } openers[] = {
+        {"no program for the type", "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n", true},
+        {"a program opens it", "exit 0\n", false},
+    };
+    for (const auto& opener : openers) {
+        SCOPED_TRACE(opener.name);
+        std::filesystem::remove(opened);
+        {
+            std::ofstream script(bin / "xdg-open", std::ios::trunc);
+            script << "#!/bin/sh\necho \"$$ $1\" > '" << opened.string() << ".part'\nmv '" << opened.string()
+                   << ".part' '" << opened.string() << "'\n" << opener.script;
+        }
+        std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        bool ran = false;
+        QString told;
+        std::string handed;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || dialog->objectName() != "TStockZCFZExportFrm") return;
+            for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+                if (box->text() == QStringLiteral("全部类型")) box->setChecked(true);
+            auto* run = dialog->findChild<QPushButton*>("btnExport");
+            auto* close = dialog->findChild<QPushButton*>("btnClose");
+            if (!run || !close || !run->isEnabled()) return;
+            QTest::mouseClick(run, Qt::LeftButton);
+            ran = shelltest::ProcessUntil([&] { return close->isEnabled(); }, 60000);
+            // The opener has been handed the workbook and has ended.
+            std::string line;
+            shelltest::ProcessUntil([&] {
+                std::ifstream in(opened);
+                return std::getline(in, line) && !platform::ProcessRunning(std::stoll(line));
+            }, 30000);
+            handed = line.substr(std::min(line.size(), line.find(' ') + 1));
+            const auto message = [&] {
+                for (QMessageBox* box : dialog->findChildren<QMessageBox*>("WrittenFileMessage"))
+                    if (box->isVisible()) return box->text();
+                return QString();
+            };
+            // Told: the message comes. Not told: none came by the time the opener's end is long known.
+            shelltest::ProcessUntil([&] { return !(told = message()).isEmpty(); }, opener.told ? 30000 : 2000);
+            dialog->close();
+        });
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+        ASSERT_TRUE(ran);
+        std::vector<std::filesystem::path> books;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
+            if (entry.path().extension() == ".xlsx") books.push_back(entry.path());
+        ASSERT_FALSE(books.empty());
+        std::sort(books.begin(), books.end(), [](const auto& a, const auto& b) {
+            return std::filesystem::last_write_time(a) < std::filesystem::last_write_time(b);
+        });
+        const QString book = QFileInfo(QString::fromStdString(books.back().string())).canonicalFilePath();
+        EXPECT_EQ(QFileInfo(QString::fromStdString(handed)).canonicalFilePath(), book);
+        if (opener.told) {
+            ASSERT_TRUE(told.startsWith(QStringLiteral("数据已导出到文件："))) << told.toStdString();
+            EXPECT_EQ(QFileInfo(told.section('\n', 1, 1)).canonicalFilePath(), book);
+        } else {
+            EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+        }
+    }
+}
+
+}  // namespace
