@@ -3,7 +3,6 @@
 
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <functional>
 
@@ -245,56 +244,6 @@ TEST(CrossMarks, AgreeWithThePlainDefinition) {
                 EXPECT_TRUE(want.empty());
             else if (c.bars > 100)
                 EXPECT_GT(want.size(), c.bars / 20);
-        }
-    }
-    AllowWideVectors(true);
-}
-
-// The chart takes MACD's marks while the lines are computed: the same marks as over the finished
-// lines, for series around the groups of sixteen and the blocks the marks are handed over in,
-// prices near a cent where the lines often round equal, and a close that spoils them.
-TEST(CrossMarks, TheMacdTakesTheMarksOfItsFinishedLines) {
-    chartstest::TestParams setup("[MACD]\nParamSet=SHORT[12],LONG[26],MID[9]\n");
-    struct Case {
-        const char* what;
-        std::size_t bars;
-        float start, move;  // the walk of the closes
-        bool spoiled = false;  // the last close not a number
-    } cases[] = {
-        {"one bar", 1, 10, 0.2f},         {"a group less one", 15, 10, 0.2f}, {"one group", 16, 10, 0.2f},
-        {"a group and one", 17, 10, 0.2f}, {"many groups", 2061, 10, 0.2f},  {"near a cent", 3000, 2, 0.03f},
-        {"a long walk", 7500, 10, 0.3f},  {"spoiled", 700, 10, 0.2f, true},
-    };
-    std::uint64_t seed = 777;
-    for (const bool wide : {false, true}) {
-        AllowWideVectors(wide);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (wide ? ", wide vectors" : ", baseline vectors"));
-            std::vector<chartstest::Bar> walk;
-            float close = c.start;
-            for (std::size_t i = 0; i < c.bars; ++i) {
-                seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
-                close += (static_cast<float>(seed % 2001) / 1000.0f - 1.0f) * c.move;
-                walk.push_back({120000000u + static_cast<std::uint32_t>(i), close, close, close, close, 1, 1});
-            }
-            if (c.spoiled) walk.back().close = std::nanf("");
-            const THisData2 bars = chartstest::MakeBars(walk);
-            TStaticTechCalcEngine engine;
-            engine.SetTechParam(&setup.params);
-            engine.SetData(bars);
-            TTechValue values, alone;
-            TTechMarkerData marks;
-            marks.marks.push_back({1, 1});  // the last calculation's
-            engine.CalcWithMarkers("MACD", values, marks);
-            engine.Calc("MACD", alone);
-            ASSERT_EQ(values.size(), 3u);
-            ASSERT_EQ(alone.size(), 3u);
-            for (std::size_t k = 0; k < 3; ++k)  // bit for bit, a NaN too
-                EXPECT_EQ(std::memcmp(values[k].data(), alone[k].data(), c.bars * sizeof(float)), 0) << "line " << k;
-            const auto want = PlainCrossMarks(bars.dates.Items(), values[0], values[1]);
-            EXPECT_EQ(marks.marks, want);
-            if (c.spoiled) EXPECT_TRUE(want.empty());
-            if (c.bars > 2000) EXPECT_GT(want.size(), c.bars / 100);
         }
     }
     AllowWideVectors(true);

@@ -67,7 +67,8 @@ void TBaseTech::Calc(const THisData2& bars) {
         values_.clear();
         return;
     }
-    engine_->CalcWithMarkers(name_, values_, markers_);
+    engine_->Calc(name_, values_);
+    engine_->CalcMarkers(name_, values_, markers_);
 }
 
 void TBaseTech::CalcRange(std::int64_t first, std::int64_t last, std::int64_t warmup, const THisData2& bars) {

@@ -107,101 +107,66 @@ constexpr std::array<TLaneList, 256> kLaneLists = [] {
     found += list.count;
 }
 
-using TState = TCrossMarkBuilder::TState;
-constexpr std::size_t kGroup = TCrossMarkBuilder::kGroup;
-// The turned bars are handed to the marks once this many have been found.
-constexpr std::size_t kFlushAt = 1024;
-static_assert(sizeof(TState::turned) / sizeof(std::uint32_t) >= kFlushAt + kGroup);
-
-// The turns of the groups of sixteen bars from..to-1 (a multiple of sixteen apart): the bars that
-// turn are listed without a branch.
+// The marks of bars first..first+count-1 (count at most kBlock), sixteen bars at a time: the bars
+// that turn are listed without a branch; the marks alternate, a turn up following a turn down.
 template <__m128i (*kSides)(const float*, const float*, __m128i&)>
-[[gnu::always_inline]] inline void Groups(const float* a, const float* b, std::size_t from, std::size_t to,
-                                          TState& state) {
-    // In locals: the vector stores into the list could otherwise alias them.
+[[gnu::always_inline]] inline void Marks(std::span<const std::uint32_t> dates, const float* a, const float* b,
+                                         std::vector<TTechMarker>& marks) {
+    const std::size_t n = dates.size();
+    constexpr std::size_t kBlock = 1024;
+    std::uint32_t turned[kBlock + 16];
     __m128i bad = _mm_setzero_si128();
-    std::int8_t last = state.last;
-    std::size_t found = state.found;
-    std::uint32_t* turned = state.turned;
-    for (std::size_t i = from; i < to; i += kGroup) {
-        const unsigned turns = TurnedSides(kSides(a + i, b + i, bad), last);
-        AppendLanes(turns & 0xFF, static_cast<std::uint32_t>(i), turned, found);
-        AppendLanes(turns >> 8, static_cast<std::uint32_t>(i + 8), turned, found);
+    std::int8_t last = 0;  // 0 until the lines first differ
+    bool upFirst = false;  // the kind of the first mark
+    for (std::size_t from = 0; from < n; from += kBlock) {
+        const std::size_t count = std::min(kBlock, n - from);
+        std::size_t found = 0;
+        auto group = [&](std::size_t i, __m128i sides) {
+            const unsigned turns = TurnedSides(sides, last);
+            AppendLanes(turns & 0xFF, static_cast<std::uint32_t>(i), turned, found);
+            AppendLanes(turns >> 8, static_cast<std::uint32_t>(i + 8), turned, found);
+        };
+        std::size_t i = from;
+        for (; i + 16 <= from + count; i += 16) group(i, kSides(a + i, b + i, bad));
+        if (i < from + count) {  // the last bars, beside equal zeros that turn nothing
+            float restA[16] = {}, restB[16] = {};
+            std::copy(a + i, a + from + count, restA);
+            std::copy(b + i, b + from + count, restB);
+            group(i, kSides(restA, restB, bad));
+        }
+        if (found > 0 && marks.empty()) {
+            const std::uint32_t bar = turned[0];
+            upFirst = routines::RoundToEven(a[bar] * 100.0f) > routines::RoundToEven(b[bar] * 100.0f);
+        }
+        for (std::size_t k = 0; k < found; ++k) {
+            const bool up = (marks.size() % 2 == 0) == upFirst;
+            marks.push_back(
+                {static_cast<std::int32_t>(dates[turned[k]] % 100000000u), up ? kMarkCrossUp : kMarkCrossDown});
+        }
     }
-    state.last = last;
-    state.found = found;
-    state.badLanes |= static_cast<unsigned>(_mm_movemask_epi8(bad));
+    if (_mm_movemask_epi8(bad) != 0) marks.clear();
 }
 
-void GroupsBaseline(const float* a, const float* b, std::size_t from, std::size_t to, TState& state) {
-    Groups<SixteenSides>(a, b, from, to, state);
+void MarksBaseline(std::span<const std::uint32_t> dates, const float* a, const float* b,
+                   std::vector<TTechMarker>& marks) {
+    Marks<SixteenSides>(dates, a, b, marks);
 }
 
-[[gnu::target("avx2")]] void GroupsWide(const float* a, const float* b, std::size_t from, std::size_t to,
-                                        TState& state) {
-    Groups<SixteenSidesWide>(a, b, from, to, state);
+[[gnu::target("avx2")]] void MarksWide(std::span<const std::uint32_t> dates, const float* a, const float* b,
+                                       std::vector<TTechMarker>& marks) {
+    Marks<SixteenSidesWide>(dates, a, b, marks);
 }
 
 }  // namespace
-
-TCrossMarkBuilder::TCrossMarkBuilder(std::span<const std::uint32_t> dates, const float* first, const float* second,
-                                     std::vector<TTechMarker>& marks)
-    : dates_(dates), first_(first), second_(second), marks_(marks), wide_(routines::WideVectors()) {
-    marks_.clear();
-}
-
-void TCrossMarkBuilder::Groups(std::size_t from, std::size_t to) {
-    for (std::size_t chunk = from; chunk < to;) {
-        const std::size_t end = std::min(to, chunk + kFlushAt);
-        if (state_.found + (end - chunk) > kFlushAt) Flush();  // room for a turn at every bar
-        if (wide_)
-            GroupsWide(first_, second_, chunk, end, state_);
-        else
-            GroupsBaseline(first_, second_, chunk, end, state_);
-        chunk = end;
-    }
-}
-
-void TCrossMarkBuilder::Finish(std::size_t from) {
-    const std::size_t n = dates_.size();
-    if (from < n) {  // the last bars, beside equal zeros that turn nothing
-        float restA[kGroup] = {}, restB[kGroup] = {};
-        std::copy(first_ + from, first_ + n, restA);
-        std::copy(second_ + from, second_ + n, restB);
-        if (state_.found + kGroup > kFlushAt) Flush();
-        const std::size_t turnedBefore = state_.found;
-        if (wide_)
-            GroupsWide(restA, restB, 0, kGroup, state_);
-        else
-            GroupsBaseline(restA, restB, 0, kGroup, state_);
-        for (std::size_t k = turnedBefore; k < state_.found; ++k) state_.turned[k] += static_cast<std::uint32_t>(from);
-    }
-    Flush();
-    if (state_.badLanes != 0) marks_.clear();
-}
-
-// The marks alternate, a turn up following a turn down.
-void TCrossMarkBuilder::Flush() {
-    if (state_.found > 0 && marks_.empty()) {
-        const std::uint32_t bar = state_.turned[0];
-        upFirst_ = routines::RoundToEven(first_[bar] * 100.0f) > routines::RoundToEven(second_[bar] * 100.0f);
-    }
-    for (std::size_t k = 0; k < state_.found; ++k) {
-        const bool up = (marks_.size() % 2 == 0) == upFirst_;
-        marks_.push_back(
-            {static_cast<std::int32_t>(dates_[state_.turned[k]] % 100000000u), up ? kMarkCrossUp : kMarkCrossDown});
-    }
-    state_.found = 0;
-}
 
 void CrossMarks(std::span<const std::uint32_t> dates, const TTechLine& first, const TTechLine& second,
                 std::vector<TTechMarker>& marks) {
     marks.clear();
     if (first.size() < dates.size() || second.size() < dates.size()) return;
-    TCrossMarkBuilder builder(dates, first.data(), second.data(), marks);
-    const std::size_t whole = dates.size() / kGroup * kGroup;
-    builder.Groups(0, whole);
-    builder.Finish(whole);
+    if (routines::WideVectors())
+        MarksWide(dates, first.data(), second.data(), marks);
+    else
+        MarksBaseline(dates, first.data(), second.data(), marks);
 }
 
 std::vector<TTechMarker> CrossMarks(std::span<const std::uint32_t> dates, const TTechLine& first,

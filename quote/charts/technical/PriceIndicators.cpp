@@ -314,26 +314,11 @@ TTechValue Macd(const TIndicatorInput& in) {
     dif[0] = fast.Start(C[0]) - slow.Start(C[0]);
     dea[0] = signal.Start(dif[0]);
     macd[0] = dif[0] - dea[0];
-    const auto step = [&](std::size_t i) {
+    for (std::size_t i = 1; i < n; ++i) {
         dif[i] = fast.Next(C[i]) - slow.Next(C[i]);
         dea[i] = signal.Next(dif[i]);
         macd[i] = dif[i] - dea[i];
-    };
-    if (!in.marks) {
-        for (std::size_t i = 1; i < n; ++i) step(i);
-        return r;
     }
-    // The crossing marks of DIF and DEA group by group, worked out while the averages' chain goes on.
-    TCrossMarkBuilder marks(in.bars->dates.Items(), dif, dea, *in.marks);
-    constexpr std::size_t kGroup = TCrossMarkBuilder::kGroup;
-    std::size_t i = 1, group = 0;
-    for (; group + kGroup <= n; group += kGroup) {
-        for (; i < group + kGroup; ++i) step(i);
-        marks.Group(group);
-    }
-    for (; i < n; ++i) step(i);
-    marks.Finish(group);
-    *in.marksTaken = true;
     return r;
 }
 

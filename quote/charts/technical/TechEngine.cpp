@@ -107,21 +107,6 @@ void TStaticTechCalcEngine::Calc(const std::string& name, TTechValue& values) {
     values = entry->calc(input);
 }
 
-void TStaticTechCalcEngine::CalcWithMarkers(const std::string& name, TTechValue& values, TTechMarkerData& marks) {
-    TTechValue previous = std::move(values);
-    values.clear();
-    const TIndicatorEntry* entry = FindIndicator(name);
-    if (!entry || bars_.Size() == 0) {
-        marks.marks.clear();
-        return;
-    }
-    work_.ReleaseAll();
-    bool taken = false;
-    TIndicatorInput input{&bars_, &stock_, params_, name, &previous, &work_, &marks.marks, &taken};
-    values = entry->calc(input);
-    if (!taken) CalcMarkers(name, values, marks);
-}
-
 void TStaticTechCalcEngine::CalcMarkers(const std::string& name, const TTechValue& values, TTechMarkerData& marks) {
     marks.marks.clear();
     const TIndicatorEntry* entry = FindIndicator(name);

@@ -37,11 +37,6 @@ public:
     virtual ~ITechCalcEngine() = default;
     virtual void Calc(const std::string& name, TTechValue& values) = 0;
     virtual void CalcMarkers(const std::string& name, const TTechValue& values, TTechMarkerData& marks) = 0;
-    // Both at once: an engine may take the marks while it computes the lines.
-    virtual void CalcWithMarkers(const std::string& name, TTechValue& values, TTechMarkerData& marks) {
-        Calc(name, values);
-        CalcMarkers(name, values, marks);
-    }
     virtual void SetData(const THisData2& bars) = 0;
     virtual void SetTechParam(const TTechParam* params) = 0;
     virtual void SetStockData(const TStockData& stock) = 0;
@@ -73,10 +68,6 @@ struct TIndicatorInput {
     // Lines of the previous result, whose memory a new result may take over.
     TTechValue* recycle = nullptr;
     TIndicatorWork* work = nullptr;
-    // When set, an indicator that can takes the crossing marks of its pair of lines here as it
-    // computes them (TCrossMarkBuilder), and sets marksTaken.
-    std::vector<TTechMarker>* marks = nullptr;
-    bool* marksTaken = nullptr;
 
     std::size_t Size() const { return bars->close.Size(); }
     // `count` lines of n zeros, reusing recycled memory where there is some.
@@ -121,7 +112,6 @@ class TStaticTechCalcEngine : public ITechCalcEngine {
 public:
     void Calc(const std::string& name, TTechValue& values) override;
     void CalcMarkers(const std::string& name, const TTechValue& values, TTechMarkerData& marks) override;
-    void CalcWithMarkers(const std::string& name, TTechValue& values, TTechMarkerData& marks) override;
     void SetData(const THisData2& bars) override;
     void SetTechParam(const TTechParam* params) override { params_ = params; }
     void SetStockData(const TStockData& stock) override { stock_ = stock; }
@@ -142,44 +132,6 @@ std::vector<TTechMarker> CrossMarks(std::span<const std::uint32_t> dates, const 
                                     const TTechLine& second);
 void CrossMarks(std::span<const std::uint32_t> dates, const TTechLine& first, const TTechLine& second,
                 std::vector<TTechMarker>& marks);
-
-// The crossing marks of two lines taken while the lines are computed, sixteen bars at a time: the
-// same marks as CrossMarks over the finished lines, at no cost beyond the lines' own where their
-// computation waits on a chain of steps (the marks of one group are worked out while the next
-// group's values are computed).
-class TCrossMarkBuilder {
-public:
-    static constexpr std::size_t kGroup = 16;
-
-    // Both lines hold dates.size() values; `marks` is filled from empty.
-    TCrossMarkBuilder(std::span<const std::uint32_t> dates, const float* first, const float* second,
-                      std::vector<TTechMarker>& marks);
-    // Bars from..from+15 of both lines are final; groups come in order from bar 0.
-    void Group(std::size_t from) { Groups(from, from + kGroup); }
-    // Bars from..to-1 are final, whole groups.
-    void Groups(std::size_t from, std::size_t to);
-    // The bars from `from` (after the last whole group) to the end are final: the marks are complete.
-    void Finish(std::size_t from);
-
-    // What the groups have found so far (the builder's own, not for callers).
-    struct TState {
-        std::int8_t last = 0;      // side of the last bar where the lines differed, 0 before
-        unsigned badLanes = 0;     // set when a product could not be compared
-        std::size_t found = 0;     // bars in `turned`
-        std::uint32_t turned[1024 + kGroup];
-    };
-
-private:
-    void Flush();
-
-    std::span<const std::uint32_t> dates_;
-    const float* first_;
-    const float* second_;
-    std::vector<TTechMarker>& marks_;
-    bool wide_;
-    bool upFirst_ = false;  // the kind of the first mark
-    TState state_;
-};
 
 class TTechEngineFactory {
 public:
