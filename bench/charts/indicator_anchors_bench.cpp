@@ -7,11 +7,14 @@
 // as the floats it keeps. Each indicator's runs are registered one after the other, so that a
 // drift of the machine's speed touches all of them; times are the CPU time of the benchmark's thread. Each side computes the same lines,
 // named beside each comparison; the libraries write into arrays they are handed and the engine
-// reuses its result lines and work arrays, made by a first call before the timing.
+// reuses its result lines and work arrays, made by a first call before the timing. Where an anchor
+// computes the engine's very lines (EXPMA: Tulip's averages; MACD: TA-Lib's three lines), the
+// engine's values are checked against it before the timing, and the run fails when they differ.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +95,44 @@ void RunLibrary(benchmark::State& state, std::size_t lines, const LibraryRun& ru
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Where an anchor computes the same lines as the engine, how far the engine's values lie from the
+// anchor's, before any timing: the largest difference over the bars compared, against the largest
+// close. A library's k-th value belongs to bar begin + k; bars before `from` are left out, where the
+// libraries start their averages otherwise than the engine (TA-Lib from the mean of the first
+// bars, the engine from the first close) and the difference has not yet died away. Tulip's
+// MACD(12, 26) runs with the fixed factors 0.15 and 0.075 instead of 2/13 and 2/27: the same work,
+// other lines, so the engine's MACD is compared with TA-Lib's.
+struct Agreement {
+    const char* with;
+    double worst;  // relative to the largest close
+};
+constexpr double kAgreementLimit = 1e-5;  // the engine keeps floats: about ten of their steps
+
+double WorstDifference(const TTechValue& engine, const Outputs& library, std::size_t lines, std::size_t begin,
+                       std::size_t from, const Walk& w) {
+    const double scale = *std::max_element(w.close.begin(), w.close.end());
+    double worst = 0;
+    for (std::size_t k = 0; k < lines; ++k)
+        for (std::size_t bar = std::max(begin, from); bar < w.close.size(); ++bar)
+            worst = std::max(worst, std::abs(engine[k][bar] - library.lines[k][bar - begin]) / scale);
+    return worst;
+}
+
+std::vector<Agreement> Agreements(const std::string& name, const TTechValue& engine, const Walk& w);
+
+// Fails the run when the engine's lines differ from an anchor's that computes the same lines, and
+// shows the largest difference.
+bool CheckAgreement(benchmark::State& state, const std::string& name, const TTechValue& values, const Walk& w) {
+    for (const Agreement& a : Agreements(name, values, w)) {
+        state.counters[std::string("diff_") + a.with] = a.worst;
+        if (!(a.worst <= kAgreementLimit)) {
+            state.SkipWithError((name + ": the engine's lines differ from " + a.with + "'s").c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 void RunEngine(benchmark::State& state, const std::string& name) {
     const Walk& w = Series(static_cast<std::size_t>(state.range(0)));
     TStaticTechCalcEngine engine;
@@ -99,6 +140,7 @@ void RunEngine(benchmark::State& state, const std::string& name) {
     engine.SetData(w.bars);
     TTechValue values;
     engine.Calc(name, values);  // the first call over these bars makes the engine's arrays
+    if (!CheckAgreement(state, name, values, w)) return;
     for (auto _ : state) {
         engine.Calc(name, values);
         benchmark::DoNotOptimize(values.data());
@@ -115,6 +157,7 @@ void RunChart(benchmark::State& state, const std::string& name) {
     engine->SetTechParam(&Params());
     TBaseTech tech(engine, name);
     tech.Calc(w.bars);  // the first call over these bars makes the engine's arrays
+    if (!CheckAgreement(state, name, tech.GetValues(), w)) return;
     for (auto _ : state) {
         tech.Calc(w.bars);
         benchmark::DoNotOptimize(tech.GetValues().data());
@@ -282,6 +325,31 @@ void TalibBoll(const TalibApi& ta, const Walk& w, Outputs& o) {
     int begin, count;
     ta.bbands(0, static_cast<int>(w.close.size()) - 1, w.close.data(), 20, 2, 2, TA_MAType_SMA, &begin, &count, o[1],
               o[0], o[2]);
+}
+
+// The anchors, baseline and AVX2 builds, that compute the engine's lines: EXPMA's two averages
+// (Tulip's ema from the first close, as the engine), MACD's DIF, DEA and MACD (TA-Lib's, from bar
+// 300 on: the mean TA-Lib starts from has then died away far below a float's precision).
+std::vector<Agreement> Agreements(const std::string& name, const TTechValue& engine, const Walk& w) {
+    const bool avx2 = __builtin_cpu_supports("avx2");
+    std::vector<Agreement> found;
+    Outputs out(3, w.close.size());
+    if (name == "EXPMA") {
+        for (const auto& [with, api] : {std::pair{"tulip", &kTulip}, std::pair{"tulip_avx2", &kTulipAvx2}}) {
+            if (api == &kTulipAvx2 && !avx2) continue;
+            TulipExpma(*api, w, out);
+            found.push_back({with, WorstDifference(engine, out, 2, 0, 0, w)});
+        }
+    } else if (name == "MACD") {
+        for (const auto& [with, api] : {std::pair{"talib", &kTalib}, std::pair{"talib_avx2", &kTalibAvx2}}) {
+            if (api == &kTalibAvx2 && !avx2) continue;
+            int begin = 0, count = 0;
+            api->macd(0, static_cast<int>(w.close.size()) - 1, w.close.data(), 12, 26, 9, &begin, &count, out[0], out[1],
+                      out[2]);
+            found.push_back({with, WorstDifference(engine, out, 3, static_cast<std::size_t>(begin), 300, w)});
+        }
+    }
+    return found;
 }
 
 struct Comparison {

@@ -28,6 +28,7 @@
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/SampleMarket.h"
 #include "tools/sim/http/HttpSimServer.h"
+#include "tools/sim/http/SampleInfoFiles.h"
 #include "tools/sim/http/SampleWebWindowFiles.h"
 
 namespace {
@@ -284,13 +285,20 @@ struct Stage {
         fs::create_directories(folder / "tmp");
         fs::copy_file(VELMORA_TECHPARAM_FILE, folder / "root" / "System" / "techparam.cfg");
         sim::WriteSampleWebWindowFiles(folder / "root" / "web");
+        // The news list, so that the bulletin line scrolls served headlines (the sample's other
+        // info files apart: their messages would pop up notifiers).
+        sim::WriteSampleInfoFiles(sample, folder / "info");
+        fs::copy_file(folder / "info" / sim::kSampleNewsFile, folder / "root" / "web" / sim::kSampleNewsFile);
         http = std::make_unique<sim::HttpSimServer>(folder / "root" / "web");
         sim::RegisterMarketHandlers(market, sample);
-        // The web windows' pages (the home page among them) from the HTTP server too.
+        // Every web address from the HTTP server too (the home page among them): nothing is taken
+        // from whatever else listens on the default port.
         std::string hosts;
-        for (const char* key : {"AddOnHost", "WebProductHost", "WebInfoHost", "SimTradeHost", "SignOnHost"})
+        for (const char* key : {"HomePageURL", "ExchangeInfoURL", "WebInfoHost", "ExpertChatHost", "ForumHost",
+                                "HelpArchiveHost", "AddOnHost", "WebProductHost", "SimTradeHost", "SignOnHost"})
             hosts += std::string(key) + "=" + http->Url("") + "\n";
-        shelltest::WriteSimSettings(folder / "root", market.Port(), *http, {}, hosts);
+        shelltest::WriteSimSettings(folder / "root", market.Port(), *http, "NewsMinePath=" + http->Url("/NewsMine/") + "\n",
+                                    hosts);
         if (const auto program = xtest::FindProgram("Xvfb")) display = server.Start(*program, "1280x1024x24");
         if (!display.empty()) x = std::make_unique<Display>(display);
     }

@@ -509,8 +509,11 @@ TEST_F(HubTest, ADownloadReportsToTheFormThatShowedAPageLast) {
     req.Body = http.Url("/file.dat");
     req.Callback = common::TReqCallback([&answered](const std::string&, platform::MemoryStream&) { answered = true; });
     f10::THttpDownCenterFactory::GetHttpDownCenter().AddTask(std::move(req));
-    ASSERT_TRUE(ProcessUntil([&] { return answered && fund->ProgressBar()->value() == 5000; }));
-    ASSERT_TRUE(ProcessUntil([&] { return !fund->ProgressPanel()->isVisible(); }));
+    // The download worker runs at the lowest priority: on a busy machine the file comes when the
+    // processor is free, the bound is only for a download that never comes.
+    constexpr int kDownloadBoundMs = 120000;
+    ASSERT_TRUE(ProcessUntil([&] { return answered && fund->ProgressBar()->value() == 5000; }, kDownloadBoundMs));
+    ASSERT_TRUE(ProcessUntil([&] { return !fund->ProgressPanel()->isVisible(); }, kDownloadBoundMs));
     EXPECT_EQ(fund->ProgressBar()->maximum(), 5000);
     EXPECT_NE(Hub().Form(TFormKind::Stock)->ProgressBar()->maximum(), 5000);  // the other forms hear nothing
     config_->SetUserNumber(-3);

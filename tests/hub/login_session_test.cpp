@@ -29,11 +29,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr auto kLoginWait = 800ms;
+// A login's wait for its reply: one that is answered never runs into it, however busy the machine
+// (a re-login that ran out of time would try again on a connection more). The bound itself is
+// tested with a short one.
+constexpr auto kLoginWait = 60s;
+constexpr auto kShortLoginWait = 800ms;
 
-// A hub with short waits over a fresh root folder, pointed at a simulated market server and an
-// HTTP data server on 127.0.0.1. The market server answers login and base data from a sample
-// market of 617 securities.
+// A hub over a fresh root folder, pointed at a simulated market server and an HTTP data server on
+// 127.0.0.1. The market server answers login and base data from a sample market of 617 securities.
 class Session : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,8 +45,12 @@ protected:
         std::ofstream(root_ / "System/Setwell.ini") << "[Addresses]\nInfoURL=" << http_.Url("/") << "\n";
         sim::RegisterLoginHandler(server_, account_);
         sim::RegisterBaseDataHandlers(server_, data_);
+        MakeHub(kLoginWait);
+    }
+    void MakeHub(std::chrono::milliseconds loginWait) {
+        hub_.reset();
         TDataCenterTimes times;
-        times.LoginWait = kLoginWait;
+        times.LoginWait = loginWait;
         times.UpdateExitPause = 10ms;
         hub_ = std::make_unique<TDataCenter>(times);
         hub_->Config()->SetServerList({"sim=127.0.0.1:" + std::to_string(server_.Port())});
@@ -164,14 +171,15 @@ TEST_F(Session, FailedLogins) {
 }
 
 TEST_F(Session, ASilentServerGivesNoReplyWithinTheBound) {
+    MakeHub(kShortLoginWait);
     server_.SetBehaviour(1, sim::Behaviour::Silence());
     std::int32_t code = 0;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(LogIn(code, account_.Password), kSessionNoReply);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(code, 1003);
-    EXPECT_GE(took, kLoginWait);
-    EXPECT_LT(took, kLoginWait + 2s);
+    EXPECT_GE(took, kShortLoginWait);
+    EXPECT_LT(took, kShortLoginWait + 2s);
 
     // The next login runs on a new connection and is answered normally.
     server_.SetBehaviour(1, {});
@@ -525,8 +533,8 @@ TEST_F(Session, ABaseDownloadThatCannotBeCompletedIsReported) {
         server_.SetBehaviour(kReqFinance, c.behaviour);
         ASSERT_TRUE(hub_->BaseData().RequestFinance());
         ASSERT_TRUE(hub_->BaseData().RequestHistoryNames());
-        ASSERT_TRUE(WaitFor([&] { return !warnings.empty(); }, 10s));
-        EXPECT_TRUE(WaitFor([&] { return fs::exists(root_ / "System/HisStockName.dat"); }));
+        ASSERT_TRUE(WaitFor([&] { return !warnings.empty(); }, kLoginWait));
+        EXPECT_TRUE(WaitFor([&] { return fs::exists(root_ / "System/HisStockName.dat"); }, kLoginWait));
         platform::DrainMessages();
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_EQ(warnings[0], "基础数据未能下载完整，部分行情资料可能缺失。请稍后重新登录。");

@@ -12,6 +12,7 @@
 
 #include "UpdateTestSupport.h"
 #include "common/UpdateFolder.h"
+#include "update/library/SizeText.h"
 #include "update/library/UpdateListWindow.h"
 
 namespace {
@@ -102,6 +103,27 @@ TEST_F(UpdateListWindowTest, TheColumnsFitTheWindowAndShowTheFileNameWhole) {
     const QRect name = files.visualItemRect(files.topLevelItem(0)).intersected(
         QRect(files.header()->sectionPosition(0), 0, files.columnWidth(0), files.viewport()->height()));
     EXPECT_GT(name.width(), files.fontMetrics().horizontalAdvance(QStringLiteral("UpdateNotice.dat")) + 8);
+}
+
+// The counts come from the download while it runs: the progress line has room for them from the
+// start, not only once the layout has caught up with a new text.
+TEST_F(UpdateListWindowTest, TheProgressLineHasRoomForItsCountsBeforeTheyArrive) {
+    Serve(3, {{.name = "a.dll", .content = "a"}});
+    TfrmUpdateList window(Options());
+    window.LoadList(AllListed());
+    window.show();
+    ASSERT_TRUE(ProcessUntil([&] { return window.isVisible(); }));
+    const QLabel& progress = *window.ProgressLabel();
+    constexpr std::int64_t kMegabyte = 1048576;
+    const std::pair<std::int64_t, std::int64_t> counts[] = {
+        {12, 12}, {1536, 3 * 1024}, {kMegabyte, kMegabyte}, {5 * kMegabyte, 700 * kMegabyte}, {1024 * kMegabyte, 2048 * kMegabyte}};
+    for (const auto& [done, total] : counts) {
+        const QString text = QString::fromStdString(ProgressText(done, total));
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_GE(progress.contentsRect().width(), progress.fontMetrics().horizontalAdvance(text));
+    }
+    // The file name beside it keeps room for a name.
+    EXPECT_GT(window.FileNameLabel()->width(), window.FileNameLabel()->fontMetrics().horizontalAdvance(QStringLiteral("libsample.so")));
 }
 
 TEST_F(UpdateListWindowTest, AnOptionalListStopsAfterTheFileBeingLoaded) {

@@ -100,6 +100,11 @@ TfrmUpdateList::TfrmUpdateList(Options options, QWidget* parent)
     fileName_ = new QLabel(this);
     progress_ = new QLabel(QStringLiteral("0/0"), this);
     progress_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Room for the widest counts from the start: the counts arrive while the download runs, and a
+    // label sized for "0/0" would show them cut until the layout caught up.
+    constexpr std::int64_t kWidestCount = std::int64_t{9999} * 1048576;
+    progress_->setMinimumWidth(
+        progress_->fontMetrics().horizontalAdvance(QString::fromStdString(ProgressText(kWidestCount, kWidestCount))));
     bar_ = new QProgressBar(this);
     bar_->setTextVisible(false);
     bar_->setRange(0, 1);
