@@ -273,6 +273,9 @@ void TPageChart::Build() {
     for (QGraphicsTextItem* text : categoryTexts_) delete text;
     categoryTexts_.clear();
     categoryLabels_.clear();
+    for (QGraphicsTextItem* text : valueTexts_) delete text;
+    valueTexts_.clear();
+    valueLabels_.clear();
 
     const int count = CategoryCount();
     horizontal_ = false;
@@ -828,9 +831,9 @@ std::optional<TPageChart::TValueLabels> TPageChart::NiceLabels(double low, doubl
                 texts.insert(text);
                 widest = std::max(widest, metrics.horizontalAdvance(text));
             }
-            // Along a horizontal axis each label has its share of the length, or Qt cuts it.
+            // Along a horizontal axis, drawn by the view, the labels keep apart.
             const int count = static_cast<int>(labels.last - labels.first + 1);
-            if (horizontal_ && count > 2 && count > ValueLabelsThatFit(chart()->plotArea().width(), widest + kLabelRoom)) continue;
+            if (horizontal_ && count > 3 && (count - 1) * (widest + kLabelRoom) > chart()->plotArea().width()) continue;
             if (texts.size() == count) return labels;  // "1%, 1%, 0%" says nothing
         }
     }
@@ -907,16 +910,41 @@ bool TPageChart::ShowValues(int most) {
         valueAxis_->setRange(ends.first, ends.second);
     }
     labelled_ = at.empty() ? std::pair{0.0, 0.0} : std::pair{at.front(), at.back()};
-    if (labels == valueAxis_->categoriesLabels()) return false;
+    if (labels == valueLabels_) return false;
+    valueLabels_ = labels;
     ClearLabels(valueAxis_);
-    for (int j = 0; j < labels.size(); ++j) valueAxis_->append(labels[j], at[static_cast<std::size_t>(j)]);
+    for (QGraphicsTextItem* text : valueTexts_) delete text;
+    valueTexts_.clear();
+    valueAt_ = at;
+    for (int j = 0; j < labels.size(); ++j) {
+        // Along a horizontal axis Qt cuts each label to 1/(n + 1) of the length: the view draws
+        // them, the axis keeps their room and gridlines under labels drawn as nothing.
+        valueAxis_->append(horizontal_ ? QString(j + 1, kInvisible) : labels[j], at[static_cast<std::size_t>(j)]);
+        if (horizontal_) valueTexts_.push_back(NewChartText(chart(), labels[j], valueAxis_->labelsFont().pixelSize(), "value"));
+    }
     return true;
+}
+
+void TPageChart::PlaceValueLabels() {
+    if (valueTexts_.empty() || valueLabels_.isEmpty()) return;
+    const QRectF plot = chart()->plotArea();
+    for (std::size_t j = 0; j < valueTexts_.size() && j < valueAt_.size(); ++j) {
+        const double x = chart()->mapToPosition(QPointF(valueAt_[j], 0), LabelledSeries()).x();
+        QGraphicsTextItem* text = valueTexts_[j];
+        text->setPos(x - text->boundingRect().width() / 2, plot.bottom() + kCategoryPadding);
+    }
+}
+
+QAbstractSeries* TPageChart::LabelledSeries() const {
+    for (QAbstractSeries* series : chart()->series())
+        if (!qobject_cast<QPieSeries*>(series)) return series;
+    return nullptr;
 }
 
 int TPageChart::WidestShownValue(int pixels) const {
     const QFontMetrics metrics(ViewerFont(pixels));
     int widest = 0;
-    for (const QString& label : valueAxis_->categoriesLabels()) widest = std::max(widest, metrics.horizontalAdvance(label));
+    for (const QString& label : valueLabels_) widest = std::max(widest, metrics.horizontalAdvance(label));
     return widest;
 }
 
@@ -1016,7 +1044,7 @@ void TPageChart::Fit() {
             bool changed = pixels != valueAxis_->labelsFont().pixelSize();
             valueAxis_->setLabelsFont(ViewerFont(pixels));
             changed = ShowCategories(horizontal_ ? plot.height() : plot.width()) || changed;
-            changed = ShowValues(horizontal_ ? ValueLabelsThatFit(plot.width(), WidestValueLabel() + kLabelRoom)
+            changed = ShowValues(horizontal_ ? model_.valueSteps + 1
                                              : ValueLabelsThatFit(plot.height(), across(pixels))) ||
                       changed;
             if (!changed) break;
@@ -1027,12 +1055,14 @@ void TPageChart::Fit() {
         ShowCategories(horizontal_ ? plot.height() : plot.width());
     }
     PlaceCategoryLabels();
+    PlaceValueLabels();
     // A figure without room beyond its bar: the value axis runs on for it, then it is placed again.
     for (int round = 0; PlaceMarks() && categoryAxis_ && round < 3; ++round) {
         if (ShowValues(valueRoom_)) {
             ActivateLayout(chart);
             PlaceCategoryLabels();
         }
+        PlaceValueLabels();
     }
     PlaceSliceMarks();
     Record();
@@ -1129,7 +1159,7 @@ QColor TPageChart::BarColour(int index) const {
 
 std::pair<double, double> TPageChart::ValueRange() const { return valueAxis_ ? labelled_ : std::pair{0.0, 0.0}; }
 
-QStringList TPageChart::ValueLabels() const { return valueAxis_ ? valueAxis_->categoriesLabels() : QStringList(); }
+QStringList TPageChart::ValueLabels() const { return valueAxis_ ? valueLabels_ : QStringList(); }
 
 QStringList TPageChart::CategoryLabels() const {
     QStringList labels;

@@ -17,6 +17,7 @@
 #include "fundamentals/viewer/kit/ChartModel.h"
 
 class QAbstractBarSeries;
+class QAbstractSeries;
 class QBarSet;
 class QCategoryAxis;
 class QGraphicsRectItem;
@@ -128,6 +129,8 @@ private:
     // The axis's ends around the labels: room for the end labels and the bars' figures.
     std::pair<double, double> AxisEnds(const TValueLabels& labels, const QStringList& texts) const;
     void Record();  // what is drawn, for the check of what a chart means
+    void PlaceValueLabels();  // a horizontal value axis's labels, drawn by the view
+    QAbstractSeries* LabelledSeries() const;  // a series on the axes, for their mapping
     bool FirstLabelHangsLeft() const;
     int WidestValueLabel() const;
     // The widest of the value labels shown, in type of `pixels`.
@@ -146,6 +149,9 @@ private:
     bool horizontal_ = false;  // bars lie along the rows: the categories on the left
     int valueRoom_ = 0;  // the most value labels that fit along the axis
     std::pair<double, double> labelled_{0, 0};
+    QStringList valueLabels_;                    // the value labels shown
+    std::vector<double> valueAt_;                // their values
+    std::vector<QGraphicsTextItem*> valueTexts_;  // a horizontal axis's labels as the view draws them
     double side_ = 0.5;  // the category axis's room before the first and after the last category
     bool fitting_ = false;
 };
