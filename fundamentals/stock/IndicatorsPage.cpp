@@ -160,8 +160,9 @@ QString IndicatorText(const TIndicatorCell& cell, const f10::TStockCWZBData& dat
 
 THistoryView HistoryView(const QString& caption, std::uint32_t date, double current, double oneYearEarlier,
                          double twoYearsEarlier) {
-    const double values[3] = {static_cast<float>(twoYearsEarlier), static_cast<float>(oneYearEarlier),
-                              static_cast<float>(current)};
+    // The page's own figures: in single precision a figure in the millions would read otherwise
+    // than the cell that opened the float.
+    const double values[3] = {twoYearsEarlier, oneYearEarlier, current};
     THistoryView view;
     view.title = CaptionWithoutStars(caption);
     view.footer = U("数据来源：") + QString::fromStdString(f10::TF10DataItem::ReportPeriodText(date));

@@ -79,7 +79,7 @@ struct THistoryView {
     std::vector<TBar> bars;                        // two years earlier, one year earlier, the report
     std::vector<std::pair<QString, QString>> rows;  // the report first: "2007年", "12.50%"
 };
-// The values arrive as the record holds them and pass through single precision, as shown.
+// The values as the record holds them: the rows read as the cells of the page do.
 THistoryView HistoryView(const QString& caption, std::uint32_t date, double current, double oneYearEarlier,
                          double twoYearsEarlier);
 

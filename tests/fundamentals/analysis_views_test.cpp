@@ -332,7 +332,9 @@ TEST(TrendView, GridChartSortAndWorkbook) {
     EXPECT_EQ(series[0]->count(), 3);
     EXPECT_EQ(series[1]->count(), 1);
     EXPECT_EQ(series[2]->count(), 2);  // -500, then repeated
-    EXPECT_EQ(view->Chart()->ValueLabels().front(), TrendAxisText(view->ChartData().Low, false));
+    // The lowest label at or below the lowest point, written as the trend writes its figures.
+    EXPECT_LE(view->Chart()->ValueRange().first, view->ChartData().Low);
+    EXPECT_EQ(view->Chart()->ValueLabels().front(), TrendAxisText(view->Chart()->ValueRange().first, false));
 
     // Percent: the unit does not reach the points; 亿元 divides the absolute ones.
     view->PercentButton()->click();

@@ -12,6 +12,7 @@
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLegend>
+#include <QtCharts/QLineSeries>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
@@ -223,6 +224,124 @@ void MarksApart(QWidget& page, bool wrong) {
     }
 }
 
+// --- What a chart means: charts that record what they draw, as the page kit's do ---
+
+// A chart with a fixed plot area (60, 20)-(360, 160), as the kit records it: the value axis's
+// picture and the categories' labels.
+QChartView* RecordedChart(QWidget& page, const char* name, QAbstractSeries* series, const char* picture,
+                          const QStringList& categories) {
+    QChartView* view = NewChart(page, name, series);
+    view->chart()->legend()->hide();
+    view->chart()->setMargins({});
+    view->chart()->setPlotArea(QRectF(60, 20, 300, 140));
+    view->setProperty(TPageChart::kValuePictureProperty, QString::fromUtf8(picture));
+    view->setProperty(TPageChart::kCategoriesProperty, categories);
+    return view;
+}
+
+// Value labels on their gridlines: `labels` are (text, value) pairs; the categories run -0.5 .. n - 0.5.
+void ValueAxis(QChartView* view, QAbstractSeries* series, double low, double high,
+               const std::vector<std::pair<const char*, double>>& labels, int categories) {
+    auto* values = new QCategoryAxis;
+    values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    values->setStartValue(low);
+    values->setRange(low, high);
+    for (const auto& [text, at] : labels) values->append(QString::fromUtf8(text), at);
+    auto* places = new QCategoryAxis;
+    places->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    places->setRange(-0.5, categories - 0.5);
+    places->setLabelsVisible(false);  // the kit draws its category labels itself
+    view->chart()->addAxis(places, Qt::AlignBottom);
+    view->chart()->addAxis(values, Qt::AlignLeft);
+    series->attachAxis(places);
+    series->attachAxis(values);
+}
+
+QLineSeries* Rates(std::initializer_list<double> values) {
+    auto* line = new QLineSeries;
+    int x = 0;
+    for (const double v : values) line->append(x++, v);
+    return line;
+}
+
+// A rate axis in steps of 1.5 labelled as whole percent ("2%" at 1.5), or in steps of 2.
+void LabelsAtTheirGridlines(QWidget& page, bool wrong) {
+    QLineSeries* line = Rates({0, 3, 4.5});
+    QChartView* view = RecordedChart(page, "chrTrend", line, "#,##0%", {});
+    if (wrong)
+        ValueAxis(view, line, 0, 6, {{"0%", 0}, {"2%", 1.5}, {"3%", 3}, {"5%", 4.5}, {"6%", 6}}, 3);
+    else
+        ValueAxis(view, line, 0, 6, {{"0%", 0}, {"2%", 2}, {"4%", 4}, {"6%", 6}}, 3);
+}
+
+// A line reaching past the highest label: the axis labelled to 6%, or only to 4%.
+void PointsInsideTheLabels(QWidget& page, bool wrong) {
+    QLineSeries* line = Rates({0, 3, 5.5});
+    QChartView* view = RecordedChart(page, "chrTrend", line, "#,##0%", {});
+    std::vector<std::pair<const char*, double>> labels = {{"0%", 0}, {"2%", 2}, {"4%", 4}};
+    if (!wrong) labels.push_back({"6%", 6});
+    ValueAxis(view, line, 0, 6, labels, 3);
+}
+
+// A range from -2% to 4% with its base labelled, or without.
+void BaseLabelled(QWidget& page, bool wrong) {
+    QLineSeries* line = Rates({-2, 0, 4});
+    QChartView* view = RecordedChart(page, "chrTrend", line, "#,##0%", {});
+    std::vector<std::pair<const char*, double>> labels = {{"-2%", -2}, {"2%", 2}, {"4%", 4}};
+    if (!wrong) labels.insert(labels.begin() + 1, {"0%", 0});
+    ValueAxis(view, line, -2, 4, labels, 3);
+}
+
+// One bar of 2,920.92 on an axis 0 .. 4,000 and its figure over the bar's end: the whole figure
+// drawn over the bar in a colour that shows, or the figure under the bar, or only its end.
+void FigureOnItsBar(QWidget& page, const char* text, bool under, QColor colour) {
+    auto* set = new QBarSet(QString());
+    set->setColor(QColor(0xFF, 0x33, 0x22));
+    *set << 2920.92;
+    auto* bars = new QBarSeries;
+    bars->append(set);
+    QChartView* view = RecordedChart(page, "chrHistory", bars, "#,##0.##", {});
+    ValueAxis(view, bars, 0, 4000, {{"0", 0}, {"2,000", 2000}, {"4,000", 4000}}, 1);
+    auto* figure = new QGraphicsTextItem(QString::fromUtf8(text), view->chart());
+    figure->document()->setDocumentMargin(0);
+    figure->setData(TPageChart::kLegendKey, QStringLiteral("mark"));
+    figure->setData(TPageChart::kFigureKey, 2920.92);
+    figure->setData(TPageChart::kPictureKey, QStringLiteral("#,##0.##"));
+    figure->setDefaultTextColor(colour);
+    figure->setZValue(under ? -50 : 100);
+    figure->setPos(180, 80);  // over the bar: 160 .. 260 across, from 57.6 down
+}
+void CoveredFigure(QWidget& page, bool wrong) { FigureOnItsBar(page, "2,920.92", wrong, Qt::black); }
+void UnseenFigure(QWidget& page, bool wrong) {
+    FigureOnItsBar(page, "2,920.92", false, wrong ? QColor(0xFF, 0x55, 0x44) : QColor(Qt::black));
+}
+void CutFigure(QWidget& page, bool wrong) { FigureOnItsBar(page, wrong ? "920.92" : "2,920.92", false, Qt::black); }
+
+// Three years under three bars, each labelled, or the middle one left out with room for it; and
+// a label under another year's bar.
+void YearsUnderBars(QWidget& page, const QStringList& drawn) {
+    auto* set = new QBarSet(QString());
+    *set << 3 << 4 << 5;
+    auto* bars = new QBarSeries;
+    bars->append(set);
+    const QStringList years = {U("2024年"), U("2025年"), U("2026年")};
+    QChartView* view = RecordedChart(page, "chrHistory", bars, "#,##0.###%", years);
+    ValueAxis(view, bars, 0, 6, {{"0%", 0}, {"2%", 2}, {"4%", 4}, {"6%", 6}}, 3);
+    for (int place = 0; place < 3; ++place) {
+        if (drawn.value(place).isEmpty()) continue;
+        auto* label = new QGraphicsTextItem(drawn[place], view->chart());
+        label->document()->setDocumentMargin(0);
+        label->setData(TPageChart::kLegendKey, QStringLiteral("category"));
+        label->setPos(60 + (place + 0.5) * 100 - label->boundingRect().width() / 2, 165);
+    }
+}
+void CategoryWithRoom(QWidget& page, bool wrong) {
+    YearsUnderBars(page, {U("2024年"), wrong ? QString() : U("2025年"), U("2026年")});
+}
+void CategoryMisplaced(QWidget& page, bool wrong) {
+    YearsUnderBars(page, {U("2024年"), wrong ? U("2026年") : U("2025年"), wrong ? U("2025年") : U("2026年")});
+}
+
 TEST(DrawnCheck, ListsEveryTextThatDoesNotFitAndNothingElse) {
     const struct {
         const char* name;
@@ -246,6 +365,17 @@ TEST(DrawnCheck, ListsEveryTextThatDoesNotFitAndNothingElse) {
         {"scientific notation", ScientificMark, "figure \"7.82898e+06\" drawn in scientific notation"},
         {"a category without its label", CategoryLabels, "5 of 6 categories labelled though each has the room"},
         {"marks over each other", MarksApart, "value labels \"12,345.6\" and \"12,345.6\" are drawn over each other"},
+        {"a value label off its gridline", LabelsAtTheirGridlines, "chrTrend: value label \"2%\" stands at the gridline of 1."},
+        {"a value beyond the labels", PointsInsideTheLabels, "chrTrend: 1 value(s) drawn outside the labelled range 0 .. 4, as far as 5.5"},
+        {"a base without its label", BaseLabelled, "chrTrend: the labelled range -2 .. 4 holds 0 and does not label it"},
+        {"a figure under its bar", CoveredFigure, "chrHistory: figure \"2,920.92\" is covered by a bar"},
+        {"a figure that does not show on its bar", UnseenFigure,
+         "chrHistory: figure \"2,920.92\" stands on a bar in a colour that does not show"},
+        {"a figure cut short", CutFigure, "chrHistory: figure \"920.92\" is not 2920.92 in the picture \"#,##0.##\""},
+        {"a category without its label though it fits", CategoryWithRoom,
+         "chrHistory: category \"2025年\" has the room for its label and none is drawn"},
+        {"a category label under another category", CategoryMisplaced,
+         "chrHistory: category label \"2026年\" stands under \"2025年\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

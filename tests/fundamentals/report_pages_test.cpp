@@ -121,8 +121,8 @@ TEST(IndicatorRules, HistoryOfThreeYearsFromTheReportDate) {
 
     EXPECT_EQ(HistoryView(U("x"), 20070515, 1, 1, 1).footer, U("数据来源： 05.15"));
     EXPECT_EQ(HistoryView(U("x"), 20071231, 1, 1, 1).footer, U("数据来源：年报"));
-    // The values pass through single precision.
-    EXPECT_EQ(HistoryView(U("x"), 20071231, 1234567.891, 0, 0).rows[0].second, U("1,234,567.88%"));
+    // The figures as the page's cells write them, never through single precision (1,234,567.88%).
+    EXPECT_EQ(HistoryView(U("x"), 20071231, 1234567.891, 0, 0).rows[0].second, U("1,234,567.89%"));
 }
 
 TEST(IndicatorRules, PieSlicesAreNeverNegative) {

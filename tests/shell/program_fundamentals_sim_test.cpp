@@ -3442,3 +3442,169 @@ TEST_F(FundamentalsHostsAgainstSimulator, ATrendRunNamesTheReportsThatDidNotCome
 }
 
 }  // namespace
+
+namespace {
+
+// What the charts mean, with the sample's normal figures and with figures as wide as a real
+// market's: every chart page the demo reaches, with what the user opens on it.
+class ChartMeanings : public FundamentalsHostsAgainstSimulator, public testing::WithParamInterface<sim::SampleFigures> {
+protected:
+    struct TPage {
+        const char* what;
+        const sim::SampleSecurity* sim::F10SampleRoles::*role;  // null: `code` in the Shanghai market
+        const char* code;
+        const char* form;
+        int module;
+        const char* list;  // filled once the page shows its data
+        std::vector<const char*> buttons;  // pressed in turn: another period, the other bars
+        const char* clickList = nullptr;   // a cell of it opens a float with the chart `floatChart`
+        int row = 0, column = 0;
+        const char* floatChart = nullptr;
+    };
+
+    // Opens each page and lets `check` look at it after every step the user takes on it.
+    void Walk(const std::vector<TPage>& pages, const std::function<void(const TPage&, QWidget& form)>& check) {
+        const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+        std::vector<std::string> codes;
+        for (const TPage& page : pages) codes.push_back(Security(roles, page)->code);
+        sim::WriteSampleF10Files(sample_, root_ / "web", codes, GetParam());
+        StartAndLogIn();
+        TF10ChildForm* f10 = nullptr;
+        ASSERT_NE(OpenStockForm(&f10), nullptr);
+        for (const TPage& page : pages) {
+            const sim::SampleSecurity* security = Security(roles, page);
+            SCOPED_TRACE(std::string(page.what) + " of " + security->code);
+            f10->GoToModule(static_cast<std::uint8_t>(page.module), security->InnerCode());
+            QWidget* form = FilledForm(*f10, page.form, page.list);
+            ASSERT_NE(form, nullptr);
+            SettleCharts();
+            check(page, *form);
+            for (const char* text : page.buttons) {
+                SCOPED_TRACE(text);
+                QAbstractButton* button = nullptr;
+                for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
+                    if (b->isVisible() && (b->text() == QString::fromUtf8(text) || b->objectName() == QLatin1String(text))) button = b;
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(button, Qt::LeftButton);
+                SettleCharts();
+                check(page, *form);
+            }
+            if (page.clickList) {
+                ASSERT_NE(OpenFloatChart(*form, page.clickList, page.row, page.column, page.floatChart), nullptr);
+                SettleCharts();
+                check(page, *form);
+            }
+        }
+    }
+    const sim::SampleSecurity* Security(const sim::F10SampleRoles& roles, const TPage& page) const {
+        return page.role ? roles.*page.role : sample_.Find(page.code, 1);
+    }
+};
+
+// The chart check's findings of one kind, one per line.
+QString FindingsAbout(QWidget& form, const QStringList& kinds) {
+    QStringList lines;
+    for (const drawncheck::TChartFinding& f : drawncheck::ChartFindings(&form))
+        for (const QString& kind : kinds)
+            if (f.what.contains(kind)) {
+                lines << f.where + ": " + f.what;
+                break;
+            }
+    return lines.join('\n');
+}
+
+// Every value axis labels the values at its gridlines, in steps its picture writes exactly, over
+// a range that holds every value drawn; a rate axis that starts at 0 labels it.
+TEST_P(ChartMeanings, ValueAxesLabelTheValuesAtTheirGridlines) {
+    using R = sim::F10SampleRoles;
+    const std::vector<TPage> pages = {
+        {"资产配置及调整", &R::fund, nullptr, "TFundFrm", 45, "TLInfo", {}, "TLInfo", 0, 0, "chrTrend"},
+        {"基金净值", &R::fund, nullptr, "TFundFrm", 44, "TLNetValue", {"LJJZbtn"}},
+        {"基金升贴水", &R::fund, nullptr, "TFundFrm", 54, "TLPremium", {}},
+        {"货币基金每万份收益", &R::moneyFund, nullptr, "TFundFrm", 43, "TLIncome", {}},
+        {"股本结构", nullptr, "600000", "TStockFrm", 3, "TLChange", {}},
+        {"业绩状况", nullptr, "600000", "TStockFrm", 7, "TLProfits", {"三季报", "全部"}},
+    };
+    Walk(pages, [](const TPage& page, QWidget& form) {
+        EXPECT_EQ(FindingsAbout(form, {"value label", "labelled range", "no value label"}).toStdString(), "");
+        if (page.module != 45) return;
+        // The growth lines start together at the base, 0 %, labelled where they start.
+        for (const char* name : {"LineChart", "chrTrend"})
+            if (auto* view = VisibleChild<QChartView>(&form, name))
+                EXPECT_TRUE(drawncheck::DrawnLeftTexts(*view).contains("0%"))
+                    << name << ": " << drawncheck::DrawnLeftTexts(*view).join(", ").toStdString();
+    });
+}
+
+// The bars' figures read whole where a person sees them: beyond the bar's end, or inside it in a
+// colour that shows, never under a bar, cut, or over another bar or text.
+TEST_P(ChartMeanings, BarFiguresReadWholeWhereTheyCanBeSeen) {
+    using R = sim::F10SampleRoles;
+    const std::vector<TPage> pages = {
+        {"业绩状况", nullptr, "600000", "TStockFrm", 7, "TLProfits", {"三季报", "全部"}},
+        {"业绩状况", nullptr, "110002", "TDebt_ZZForm", 92, "TLProfits", {"三季报", "全部"}},
+        {"基金升贴水", &R::fund, nullptr, "TFundFrm", 54, "TLPremium", {}},
+        {"基金净值", &R::fund, nullptr, "TFundFrm", 44, "TLNetValue", {"LJJZbtn"}},
+        {"货币基金每万份收益", &R::moneyFund, nullptr, "TFundFrm", 43, "TLIncome", {"LJJZbtn"}},
+        {"股本结构", nullptr, "600000", "TStockFrm", 3, "TLChange", {}},
+    };
+    Walk(pages, [](const TPage&, QWidget& form) {
+        EXPECT_EQ(FindingsAbout(form, {"figure", "value labels", "cut by the plot area", "reaches out of the chart"}).toStdString(), "");
+        int figures = 0;
+        for (QChartView* view : form.findChildren<QChartView*>())
+            if (view->isVisible()) figures += static_cast<int>(drawncheck::DrawnPlotTexts(*view).size());
+        EXPECT_GT(figures, 0);
+    });
+}
+
+// The indicators' tall float: each of its three years labelled under its bar, as each label fits.
+TEST_P(ChartMeanings, EveryCategoryWhoseLabelFitsHasIt) {
+    const std::vector<TPage> pages = {
+        {"重要财务指标", nullptr, "600000", "TStockFrm", 15, "TLylzk", {}, "TLzczk", 0, 1, "chrHistory"},
+    };
+    Walk(pages, [](const TPage& page, QWidget& form) {
+        EXPECT_EQ(FindingsAbout(form, {"categor"}).toStdString(), "");
+        auto* view = page.floatChart ? VisibleChild<QChartView>(&form, page.floatChart) : nullptr;
+        if (!view) return;
+        const QStringList years = drawncheck::DrawnBottomTexts(*view).filter(QRegularExpression("^[0-9]{4}年$"));
+        EXPECT_EQ(years.size(), 3) << drawncheck::DrawnBottomTexts(*view).join(", ").toStdString();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, ChartMeanings, testing::Values(sim::SampleFigures::Normal, sim::SampleFigures::MarketWide),
+                         [](const testing::TestParamInfo<sim::SampleFigures>& info) {
+                             return info.param == sim::SampleFigures::Normal ? std::string("Normal") : std::string("MarketWide");
+                         });
+
+// Each indicator's float reads its report's figure as the cell that opened it does, however
+// large the figure.
+TEST_F(FundamentalsHostsAgainstSimulator, TheIndicatorFloatReadsEachFigureAsItsCell) {
+    sim::WriteSampleF10Files(sample_, root_ / "web", {"600000"}, sim::SampleFigures::MarketWide);
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+    f10->GoToModule(15, sample_.Find("600000", 1)->InnerCode());
+    QWidget* form = FilledForm(*f10, "TStockFrm", "TLylzk");
+    ASSERT_NE(form, nullptr);
+    int compared = 0;
+    for (const char* name : {"TLylzk", "TLczfx", "TLzyyw", "TLglnl", "TLxjl", "TLzczk"}) {
+        auto* list = VisibleChild<QTreeWidget>(form, name);
+        ASSERT_NE(list, nullptr) << name;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            for (const int column : {1, 3}) {
+                const QString cell = list->topLevelItem(row)->text(column);
+                if (cell.isEmpty() || cell == "-") continue;
+                list->scrollToItem(list->topLevelItem(row));
+                ClickCell(*form, name, row, column);
+                SettleCharts();
+                auto* history = VisibleChild<QTreeWidget>(form, "TLHis");
+                if (!history || history->topLevelItemCount() == 0) continue;  // a cell without history
+                EXPECT_EQ(history->topLevelItem(0)->text(1).toStdString(), cell.toStdString())
+                    << name << " row " << row << " column " << column;
+                ++compared;
+            }
+    }
+    EXPECT_GT(compared, 10);
+}
+
+}  // namespace

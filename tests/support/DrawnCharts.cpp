@@ -17,6 +17,9 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTreeWidget>
+#include <QXYSeries>
+#include <QGraphicsScene>
+#include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -427,6 +430,315 @@ void CheckMarksApart(const QChartView& view, const std::vector<TDrawnText>& text
         }
 }
 
+// --- What a chart means -----------------------------------------------------------------------
+// The kit's charts record what they draw: the value axis's picture and every category's label
+// (view properties), and on each figure's text its value and picture.
+
+const char* const kValuePicture = "drawncheck_valuepicture";
+const char* const kCategories = "drawncheck_categories";
+constexpr int kFigureKey = 1;
+constexpr int kPictureKey = 2;
+
+struct TPicture {
+    int decimals = 0;
+    bool grouped = false;  // thousands separators
+};
+
+TPicture ReadPicture(const QString& picture) {
+    TPicture read;
+    bool quoted = false, after = false;
+    for (const QChar c : picture) {
+        if (c == '"' || c == '\'') {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted) continue;
+        if (c == ';') break;
+        if (c == '.' && !after) {
+            after = true;
+        } else if (c == ',' && !after) {
+            read.grouped = true;
+        } else if (after && (c == '0' || c == '#')) {
+            ++read.decimals;
+        } else if (after && c != ',') {
+            break;
+        }
+    }
+    return read;
+}
+
+// The figure a text writes: one number, its separators where the picture puts them; none when
+// the text holds no such figure.
+std::optional<double> WrittenFigure(const QString& text, bool grouped) {
+    static const QRegularExpression number(QStringLiteral("-?[0-9][0-9,]*(?:\\.[0-9]+)?"));
+    static const QRegularExpression groups(QStringLiteral("^-?[0-9]{1,3}(?:,[0-9]{3})*(?:\\.[0-9]+)?$"));
+    QRegularExpressionMatchIterator all = number.globalMatch(text);
+    if (!all.hasNext()) return std::nullopt;
+    const QString figure = all.next().captured(0);
+    if (all.hasNext()) return std::nullopt;
+    if (figure.contains(',') && (!grouped || !groups.match(figure).hasMatch())) return std::nullopt;
+    bool ok = false;
+    const double value = QString(figure).remove(',').toDouble(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+bool KitText(const TDrawnText& t, const char* key) { return t.item->data(kLegendKey).toString() == QLatin1String(key); }
+
+// The bars, lines and axes of a chart as it maps them.
+struct TPlotted {
+    QAbstractSeries* mapping = nullptr;  // a series on the chart's axes
+    bool across = false;                 // bars lying along the rows: the values run left to right
+    std::vector<double> values;          // every value drawn: the lines' points and the bars' ends
+    std::vector<QBarSet*> sets;
+};
+
+TPlotted Plotted(const QChart& chart) {
+    TPlotted plotted;
+    for (QAbstractSeries* series : chart.series()) {
+        if (auto* line = qobject_cast<QXYSeries*>(series)) {
+            plotted.mapping = plotted.mapping ? plotted.mapping : series;
+            for (const QPointF& p : line->points()) plotted.values.push_back(p.y());
+        } else if (auto* bars = qobject_cast<QAbstractBarSeries*>(series)) {
+            plotted.mapping = plotted.mapping ? plotted.mapping : series;
+            const auto type = bars->type();
+            plotted.across = plotted.across || type == QAbstractSeries::SeriesTypeHorizontalBar ||
+                             type == QAbstractSeries::SeriesTypeHorizontalStackedBar ||
+                             type == QAbstractSeries::SeriesTypeHorizontalPercentBar;
+            const bool stacked = type == QAbstractSeries::SeriesTypeStackedBar ||
+                                 type == QAbstractSeries::SeriesTypeHorizontalStackedBar;
+            if (type == QAbstractSeries::SeriesTypePercentBar || type == QAbstractSeries::SeriesTypeHorizontalPercentBar)
+                continue;
+            std::vector<double> above, below;
+            for (QBarSet* set : bars->barSets()) {
+                plotted.sets.push_back(set);
+                for (int i = 0; i < set->count(); ++i) {
+                    if (!stacked) {
+                        plotted.values.push_back(set->at(i));
+                        continue;
+                    }
+                    const auto at = static_cast<std::size_t>(i);
+                    above.resize(std::max(above.size(), at + 1));
+                    below.resize(std::max(below.size(), at + 1));
+                    (set->at(i) >= 0 ? above[at] : below[at]) += set->at(i);
+                }
+            }
+            plotted.values.insert(plotted.values.end(), above.begin(), above.end());
+            plotted.values.insert(plotted.values.end(), below.begin(), below.end());
+        }
+    }
+    return plotted;
+}
+
+QString FigureText(double value) { return QString::number(value, 'g', 10); }
+
+// (a) Each value label is the value at its gridline, in the axis's picture; every value drawn lies
+// within the labelled range; 0 is labelled where the range holds it.
+void CheckValueLabels(const QChartView& view, const std::vector<TDrawnText>& texts, const QString& where,
+                      std::vector<TChartFinding>& findings) {
+    const QVariant recorded = view.property(kValuePicture);
+    if (!recorded.isValid()) return;
+    QChart& chart = *view.chart();
+    const TPlotted plotted = Plotted(chart);
+    if (!plotted.mapping || plotted.values.empty()) return;
+    const TPicture picture = ReadPicture(recorded.toString());
+    QStringList titles{chart.title()};
+    for (QAbstractAxis* axis : chart.axes()) titles << axis->titleText();
+    const QRectF plot = view.mapFromScene(chart.plotArea()).boundingRect();
+    const auto valueAt = [&](const QPointF& inView) {
+        const QPointF value = chart.mapToValue(view.mapToScene(inView.toPoint()), plotted.mapping);
+        return plotted.across ? value.x() : value.y();
+    };
+    std::vector<double> labelled;
+    for (const TDrawnText& t : texts) {
+        if (t.legend || KitText(t, "category") || KitText(t, "mark") || titles.contains(t.text)) continue;
+        const bool beside = plotted.across ? t.rect.top() >= plot.bottom() - 1 : t.rect.right() <= plot.left() + 1;
+        if (!beside) continue;
+        const std::optional<double> written = WrittenFigure(t.text, picture.grouped);
+        if (!written) {
+            findings.push_back({where, QStringLiteral("value label \"%1\" is no figure of the axis's picture").arg(t.text)});
+            continue;
+        }
+        const QPointF centre = t.rect.center();
+        const double at = valueAt(centre);
+        const QPointF next = plotted.across ? centre + QPointF(1, 0) : centre + QPointF(0, 1);
+        const double perPixel = std::abs(valueAt(next) - at);
+        if (std::abs(*written - at) > 2.5 * perPixel + 1e-9 * std::abs(at))
+            findings.push_back({where, QStringLiteral("value label \"%1\" stands at the gridline of %2").arg(t.text, FigureText(at))});
+        labelled.push_back(*written);
+    }
+    if (labelled.empty()) {
+        findings.push_back({where, QStringLiteral("no value label for %1 values drawn").arg(plotted.values.size())});
+        return;
+    }
+    const auto [low, high] = std::minmax_element(labelled.begin(), labelled.end());
+    const double slack = 1e-6 * std::max(*high - *low, std::abs(*high));
+    int outside = 0;
+    double farthest = *low;
+    for (const double v : plotted.values) {
+        if (v >= *low - slack && v <= *high + slack) continue;
+        if (outside++ == 0 || std::abs(v - (*low + *high) / 2) > std::abs(farthest - (*low + *high) / 2)) farthest = v;
+    }
+    if (outside > 0)
+        findings.push_back({where, QStringLiteral("%1 value(s) drawn outside the labelled range %2 .. %3, as far as %4")
+                                       .arg(outside)
+                                       .arg(FigureText(*low), FigureText(*high), FigureText(farthest))});
+    if (*low < 0 && *high > 0 && std::none_of(labelled.begin(), labelled.end(), [](double v) { return v == 0; }))
+        findings.push_back({where, QStringLiteral("the labelled range %1 .. %2 holds 0 and does not label it").arg(FigureText(*low), FigureText(*high))});
+}
+
+double Luminance(const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double x = Luminance(a), y = Luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+bool SegmentMeets(QLineF segment, const QRectF& rect) {
+    if (rect.contains(segment.p1()) || rect.contains(segment.p2())) return true;
+    const QLineF sides[] = {{rect.topLeft(), rect.topRight()},
+                            {rect.topRight(), rect.bottomRight()},
+                            {rect.bottomRight(), rect.bottomLeft()},
+                            {rect.bottomLeft(), rect.topLeft()}};
+    for (const QLineF& side : sides)
+        if (segment.intersects(side, nullptr) == QLineF::BoundedIntersection) return true;
+    return false;
+}
+
+// (b) Each figure is its value in its picture, and nothing lies over it: no bar drawn above it,
+// none under it in a colour it does not show on, no line through it, no other text on it.
+void CheckFigures(const QChartView& view, const std::vector<TDrawnText>& texts, const QString& where,
+                  std::vector<TChartFinding>& findings) {
+    QChart& chart = *view.chart();
+    const TPlotted plotted = Plotted(chart);
+    const QRectF plot = view.mapFromScene(chart.plotArea()).boundingRect();
+    std::vector<const QGraphicsRectItem*> bars;
+    for (QGraphicsItem* item : view.items()) {
+        const auto* rect = dynamic_cast<const QGraphicsRectItem*>(item);
+        if (!rect || !rect->isVisible() || rect->data(kLegendKey).toString() == QStringLiteral("legend")) continue;
+        const QColor colour = rect->brush().color();
+        for (QBarSet* set : plotted.sets)
+            if (rect->brush().style() != Qt::NoBrush && (colour == set->color() || colour == set->selectedColor())) {
+                bars.push_back(rect);
+                break;
+            }
+    }
+    for (const TDrawnText& t : texts) {
+        if (!KitText(t, "mark") || !t.item->data(kFigureKey).isValid()) continue;
+        const double value = t.item->data(kFigureKey).toDouble();
+        const QString picture = t.item->data(kPictureKey).toString();
+        const TPicture read = ReadPicture(picture);
+        const std::optional<double> written = WrittenFigure(t.text, read.grouped);
+        const double unit = std::pow(10.0, -read.decimals);
+        if (!written || std::abs(*written - value) > unit * 0.5001 + 1e-9 * std::abs(value)) {
+            findings.push_back({where, QStringLiteral("figure \"%1\" is not %2 in the picture \"%3\"").arg(t.text, FigureText(value), picture)});
+            continue;
+        }
+        const QRectF glyphs = t.rect.adjusted(1, 1, -1, -1);
+        const QRectF scene = view.mapToScene(glyphs.toRect()).boundingRect();
+        for (const QGraphicsRectItem* bar : bars) {
+            const QRectF drawn = view.mapFromScene(bar->sceneBoundingRect()).boundingRect();
+            const QRectF both = drawn.intersected(glyphs);
+            if (both.width() <= 1 || both.height() <= 1) continue;
+            // Which of the two the scene paints last where they meet.
+            const QList<QGraphicsItem*> stack =
+                view.scene()->items(view.mapToScene(both.center().toPoint()), Qt::IntersectsItemShape, Qt::DescendingOrder);
+            const qsizetype barAt = stack.indexOf(const_cast<QGraphicsRectItem*>(bar));
+            const qsizetype textAt = stack.indexOf(const_cast<QGraphicsTextItem*>(t.item));
+            if (barAt >= 0 && (textAt < 0 || barAt < textAt)) {
+                findings.push_back({where, QStringLiteral("figure \"%1\" is covered by a bar").arg(t.text)});
+                break;
+            }
+            if (Contrast(t.item->defaultTextColor(), bar->brush().color()) < 3) {
+                findings.push_back({where, QStringLiteral("figure \"%1\" stands on a bar in a colour that does not show").arg(t.text)});
+                break;
+            }
+        }
+        for (QAbstractSeries* series : chart.series()) {
+            auto* line = qobject_cast<QXYSeries*>(series);
+            if (!line || !line->isVisible()) continue;
+            const QList<QPointF> points = line->points();
+            bool crossed = false;
+            for (qsizetype i = 0; i + 1 < points.size() && !crossed; ++i)
+                crossed = SegmentMeets(QLineF(chart.mapToPosition(points[i], line), chart.mapToPosition(points[i + 1], line)), scene);
+            if (crossed) findings.push_back({where, QStringLiteral("figure \"%1\" is crossed by the line \"%2\"").arg(t.text, line->name())});
+        }
+        // Other figures inside the plot are compared by the check of marks apart.
+        for (const TDrawnText& other : texts) {
+            if (&other == &t || (plot.contains(other.rect.center()) && plot.contains(t.rect.center()))) continue;
+            const QRectF both = other.rect.intersected(t.rect);
+            if (both.width() > 1 && both.height() > 1)
+                findings.push_back({where, QStringLiteral("figure \"%1\" lies on the text \"%2\"").arg(t.text, other.text)});
+        }
+    }
+}
+
+// (c) Every category whose label would fit, centred under its category and apart from every
+// other text, has it; each label drawn stands under its own category.
+void CheckCategoriesLabelled(const QChartView& view, const std::vector<TDrawnText>& texts, const QString& where,
+                             std::vector<TChartFinding>& findings) {
+    const QStringList categories = view.property(kCategories).toStringList();
+    QChart& chart = *view.chart();
+    const TPlotted plotted = Plotted(chart);
+    if (categories.isEmpty() || !plotted.mapping) return;
+    const QRectF plot = view.mapFromScene(chart.plotArea()).boundingRect();
+    const auto middle = [&](int place) {
+        const QPointF at = view.mapFromScene(chart.mapToPosition(
+            plotted.across ? QPointF(0, place) : QPointF(place, 0), plotted.mapping));
+        return plotted.across ? at.y() : at.x();
+    };
+    const int count = static_cast<int>(categories.size());
+    std::vector<bool> labelled(static_cast<std::size_t>(count), false);
+    std::optional<QFont> font;
+    std::optional<double> under;  // where the labels' tops (or right ends) lie
+    for (const TDrawnText& t : texts) {
+        if (!KitText(t, "category")) continue;
+        const QString label = QString(t.text).remove(QChar(0x200B));
+        const double along = plotted.across ? t.rect.center().y() : t.rect.center().x();
+        int nearest = 0;
+        for (int p = 1; p < count; ++p)
+            if (std::abs(middle(p) - along) < std::abs(middle(nearest) - along)) nearest = p;
+        if (categories[nearest] != label) {
+            findings.push_back({where, QStringLiteral("category label \"%1\" stands under \"%2\"").arg(label, categories[nearest])});
+            continue;
+        }
+        labelled[static_cast<std::size_t>(nearest)] = true;
+        font = t.item->font();
+        under = plotted.across ? t.rect.right() : t.rect.top();
+    }
+    if (!font) return;  // labels left out altogether are the check of category labels' concern
+    const QFontMetricsF metrics(*font);
+    const QRectF room = QRectF(view.viewport()->rect());
+    for (int p = 0; p < count; ++p) {
+        if (labelled[static_cast<std::size_t>(p)] || categories[p].trimmed().isEmpty()) continue;
+        const QRectF ink = metrics.tightBoundingRect(categories[p]);
+        const QSizeF size(metrics.horizontalAdvance(categories[p]), ink.height());
+        QRectF box(QPointF(), size);
+        if (plotted.across) {
+            box.moveRight(*under);
+            box.moveTop(middle(p) - size.height() / 2);
+        } else {
+            box.moveTop(*under);
+            box.moveLeft(middle(p) - size.width() / 2);
+        }
+        // A gap between labels side by side (4 px), half on each.
+        const QRectF needs = plotted.across ? box.adjusted(0, -1, 0, 1) : box.adjusted(-2, 0, 2, 0);
+        if (!room.contains(box)) continue;
+        bool free = true;
+        for (const TDrawnText& t : texts) {
+            const QRectF other = plotted.across ? t.rect.adjusted(0, -1, 0, 1) : t.rect.adjusted(-2, 0, 2, 0);
+            if (other.intersected(needs).width() > 0.5 && other.intersected(needs).height() > 0.5) free = false;
+        }
+        if (free)
+            findings.push_back({where, QStringLiteral("category \"%1\" has the room for its label and none is drawn (%2 px for %3 px)")
+                                           .arg(categories[p])
+                                           .arg(qRound(plotted.across ? plot.height() / count : plot.width() / count))
+                                           .arg(qRound(size.width()))});
+    }
+}
+
 void CheckLegendsFiguresAndCategories(const QChartView& view, const QString& where,
                                       std::vector<TChartFinding>& findings) {
     const std::vector<TDrawnText> texts = DrawnTexts(view);
@@ -435,6 +747,9 @@ void CheckLegendsFiguresAndCategories(const QChartView& view, const QString& whe
     CheckScientificFigures(texts, where, findings);
     CheckCategoryLabels(view, texts, where, findings);
     CheckMarksApart(view, texts, where, findings);
+    CheckValueLabels(view, texts, where, findings);
+    CheckFigures(view, texts, where, findings);
+    CheckCategoriesLabelled(view, texts, where, findings);
 }
 
 }  // namespace

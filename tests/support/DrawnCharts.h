@@ -15,7 +15,15 @@
 //   part in percent ("基金1  20.63%", never "基金120.63%"), or gives another part;
 // - any figure drawn in scientific notation ("7.82898e+06");
 // - a category axis that leaves categories without their label though each has the room, or
-//   that drops the label of its first or last category; value marks drawn over each other.
+//   that drops the label of its first or last category; value marks drawn over each other;
+// - what a chart of the page kit means, from its own record of what it drew (the value axis's
+//   picture and every category's label as view properties, each figure's value and picture on its
+//   text): a value label that is not the value at its gridline in that picture, values drawn
+//   outside the labelled range, a range holding 0 without labelling it; a figure that is not its
+//   value in its picture, or that a bar covers (or stands under in a colour it does not show on),
+//   a line crosses or another text lies on; a category without its label where the label, centred
+//   under it, would keep apart from every other text inside the chart, and a label under another
+//   category than its own.
 // Self-contained: Qt Widgets and Qt Charts only, so a test of any program can call it.
 #pragma once
 

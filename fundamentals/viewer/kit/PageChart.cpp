@@ -30,11 +30,13 @@ namespace {
 
 constexpr int kAxisFont = 11;
 constexpr int kLabelRoom = 12;  // around a value label's text: the axis's padding on both sides and a gap
-constexpr int kLabelGap = 6;    // between two category labels side by side
+constexpr int kLabelGap = 4;    // between two category labels side by side
 constexpr int kCategoryPadding = 5;  // between the plot and its category labels
 constexpr int kSmallestLegendFont = 9;
 constexpr double kMarkedPieSize = 0.6;  // of the plot area, leaving room around the pie for its marks
 constexpr int kLegendGap = 6;        // between a legend over the plot area and its top value label
+constexpr double kMarksAbove = 100;  // the figures' place in the chart's stack: over the series
+constexpr int kMarkGap = 3;          // between a bar's end and its figure
 constexpr QChar kInvisible(0x200B);  // drawn as nothing: the category axis's one label, keeping the labels' room
 
 bool IsBars(TSeriesKind kind) { return kind != TSeriesKind::Pie && kind != TSeriesKind::Line; }
@@ -83,6 +85,31 @@ std::vector<int> ThinnedPlaces(int count, int step) {
     }
     return places;
 }
+
+// The decimals a picture writes: its placeholders after the point ("#,##0.###%": 3).
+int PictureDecimals(const QString& picture) {
+    int decimals = 0;
+    bool quoted = false, after = false;
+    for (const QChar c : picture) {
+        if (c == '"' || c == '\'') {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted) continue;
+        if (c == ';') break;
+        if (c == '.' && !after) {
+            after = true;
+        } else if (after && (c == '0' || c == '#')) {
+            ++decimals;
+        } else if (after && c != ',') {
+            break;
+        }
+    }
+    return decimals;
+}
+
+// A text colour that shows on `ground`.
+QColor TextOn(const QColor& ground) { return ground.lightnessF() < 0.55 ? QColor(Qt::white) : QColor(Qt::black); }
 
 QGraphicsTextItem* NewChartText(QGraphicsItem* parent, const QString& text, int pixels, const char* key) {
     auto* item = new QGraphicsTextItem(parent);
@@ -155,6 +182,10 @@ int TPageChart::CategoryCount() const {
     return count;
 }
 
+double TPageChart::CategorySpan() const { return std::max(CategoryCount(), 1) - 1 + 2 * side_; }
+
+double TPageChart::CategoryMiddle(int place, double length) const { return (place + side_) * length / CategorySpan(); }
+
 int TPageChart::Place(int index) const { return model_.reversed ? CategoryCount() - 1 - index : index; }
 
 QString TPageChart::CategoryLabel(int index) const {
@@ -173,7 +204,26 @@ QString TPageChart::ValueText(double value, double step) const {
 }
 
 std::optional<std::pair<double, double>> TPageChart::FittedRange() const {
-    if (model_.valueRange) return model_.valueRange;
+    bool bars = false, percent = false;
+    const auto extent = DataExtent(&bars, &percent);
+    if (model_.valueRange) {
+        // The page's range, and as far as a value beyond it: none is drawn off the labels.
+        if (!extent) return model_.valueRange;
+        return std::pair{std::min(model_.valueRange->first, extent->first), std::max(model_.valueRange->second, extent->second)};
+    }
+    if (percent) return std::pair{0.0, 100.0};
+    if (!extent) return std::nullopt;
+    double low = extent->first, high = extent->second;
+    if (bars) {
+        // Bars grow from zero, with a little room beyond the longest.
+        low = std::min(low, 0.0);
+        high = std::max(high, 0.0);
+        return std::pair{low < 0 ? low * 1.1 : low, high > low ? high * 1.1 : low + 1};
+    }
+    return std::pair{low, high > low ? high : low + 1};
+}
+
+std::optional<std::pair<double, double>> TPageChart::DataExtent(bool* barsOut, bool* percentOut) const {
     bool any = false, bars = false, percent = false;
     double low = 0, high = 0;
     std::vector<double> above, below;  // stacked bars: the sums on each side of zero per category
@@ -204,15 +254,10 @@ std::optional<std::pair<double, double>> TPageChart::FittedRange() const {
         take(below[i]);
         take(above[i]);
     }
-    if (percent) return std::pair{0.0, 100.0};
+    *barsOut = bars;
+    *percentOut = percent;
     if (!any) return std::nullopt;
-    if (bars) {
-        // Bars grow from zero, with a little room beyond the longest.
-        low = std::min(low, 0.0);
-        high = std::max(high, 0.0);
-        return std::pair{low < 0 ? low * 1.1 : low, high > low ? high * 1.1 : low + 1};
-    }
-    return std::pair{low, high > low ? high : low + 1};
+    return std::pair{low, high};
 }
 
 void TPageChart::Build() {
@@ -228,6 +273,9 @@ void TPageChart::Build() {
     for (QGraphicsTextItem* text : categoryTexts_) delete text;
     categoryTexts_.clear();
     categoryLabels_.clear();
+    for (QGraphicsTextItem* text : valueTexts_) delete text;
+    valueTexts_.clear();
+    valueLabels_.clear();
 
     const int count = CategoryCount();
     horizontal_ = false;
@@ -248,9 +296,12 @@ void TPageChart::Build() {
             if (model_.valueMarks) {
                 // Under the marks' room the pie keeps to the middle of the plot area.
                 pie->setPieSize(kMarkedPieSize);
-                for (QPieSlice* slice : pie->slices())
-                    sliceMarks_.emplace_back(
-                        slice, NewChartText(chart, PieShareText(slice->percentage() * 100), kAxisFont, "mark"));
+                for (QPieSlice* slice : pie->slices()) {
+                    QGraphicsTextItem* text = NewChartText(chart, PieShareText(slice->percentage() * 100), kAxisFont, "mark");
+                    text->setData(kFigureKey, slice->percentage() * 100);
+                    text->setData(kPictureKey, QStringLiteral("0.##%"));
+                    sliceMarks_.emplace_back(slice, text);
+                }
             }
             connect(pie, &QPieSeries::clicked, this, [this, pie](QPieSlice* slice) {
                 if (OnPointClicked) OnPointClicked(static_cast<int>(pie->slices().indexOf(slice)));
@@ -309,8 +360,12 @@ void TPageChart::Build() {
             for (std::size_t i = 0; i < s.points.size(); ++i) {
                 const TChartPoint& p = s.points[i];
                 const int place = Place(p.at >= 0 ? static_cast<int>(p.at) : static_cast<int>(i));
-                marks_.push_back({NewChartText(chart, FormattedFigure(model_.markFormat, p.value), kAxisFont, "mark"),
-                                  group, set, place});
+                QGraphicsTextItem* text = NewChartText(chart, FormattedFigure(model_.markFormat, p.value), kAxisFont, "mark");
+                // Over the bars: a figure is never under one.
+                text->setZValue(kMarksAbove);
+                text->setData(kFigureKey, p.value);
+                text->setData(kPictureKey, model_.markFormat);
+                marks_.push_back({text, group, set, place});
             }
     }
     for (QAbstractSeries* series : onAxes) chart->addSeries(series);
@@ -323,55 +378,100 @@ void TPageChart::Build() {
     Fit();
 }
 
-void TPageChart::PlaceMarks() {
-    if (marks_.empty()) return;
+QPointF TPageChart::MarkEnd(const TMark& mark) const {
+    // Bars of one category side by side, each 1/n of the bar width, or stacked on those before it
+    // on its side of zero (as Qt places them).
+    const QList<QBarSet*> sets = mark.group->barSets();
+    const qsizetype index = sets.indexOf(mark.set);
+    const double value = mark.set->at(mark.place);
+    double at = mark.place, base = 0;
+    if (mark.group->type() == QAbstractSeries::SeriesTypeStackedBar) {
+        for (qsizetype k = 0; k < index; ++k)
+            if (const double v = sets[k]->at(mark.place); (v >= 0) == (value >= 0)) base += v;
+    } else {
+        const double width = mark.group->barWidth() / static_cast<double>(sets.size());
+        at += -mark.group->barWidth() / 2 + (static_cast<double>(index) + 0.5) * width;
+    }
+    return {at, base + value};
+}
+
+bool TPageChart::PlaceMarks() {
+    if (marks_.empty()) return false;
     const QRectF plot = chart()->plotArea();
+    // The bars as drawn: a figure stands on none but its own.
+    const auto barRect = [this](const TMark& mark) {
+        const QPointF end = MarkEnd(mark);
+        const bool stacked = mark.group->type() == QAbstractSeries::SeriesTypeStackedBar;
+        const double half = mark.group->barWidth() / (stacked ? 2.0 : 2.0 * mark.group->barSets().size());
+        const double base = end.y() - mark.set->at(mark.place);
+        const QPointF a = horizontal_ ? QPointF(base, end.x() - half) : QPointF(end.x() - half, base);
+        const QPointF b = horizontal_ ? QPointF(end.y(), end.x() + half) : QPointF(end.x() + half, end.y());
+        return QRectF(chart()->mapToPosition(a, mark.group), chart()->mapToPosition(b, mark.group)).normalized();
+    };
+    std::vector<QRectF> bars;
+    for (const TMark& mark : marks_) bars.push_back(barRect(mark));
     std::vector<QRectF> placed;
-    for (const TMark& mark : marks_) {
-        // Where the bar ends: bars of one category side by side, each 1/n of the bar width, or
-        // stacked on those before it on its side of zero (as Qt places them).
-        const QList<QBarSet*> sets = mark.group->barSets();
-        const qsizetype index = sets.indexOf(mark.set);
+    bool short_ = false;
+    for (std::size_t m = 0; m < marks_.size(); ++m) {
+        TMark& mark = marks_[m];
         const double value = mark.set->at(mark.place);
-        double at = mark.place, base = 0;
-        if (mark.group->type() == QAbstractSeries::SeriesTypeStackedBar) {
-            for (qsizetype k = 0; k < index; ++k)
-                if (const double v = sets[k]->at(mark.place); (v >= 0) == (value >= 0)) base += v;
-        } else {
-            const double width = mark.group->barWidth() / static_cast<double>(sets.size());
-            at += -mark.group->barWidth() / 2 + (static_cast<double>(index) + 0.5) * width;
-        }
-        const double end = base + value;
+        const QPointF at = MarkEnd(mark);
+        const QPointF end = chart()->mapToPosition(horizontal_ ? QPointF(at.y(), at.x()) : at, mark.group);
         const QSizeF size = mark.text->boundingRect().size();
         QRectF box;
         if (horizontal_) {
-            const QPointF p = chart()->mapToPosition(QPointF(end, at), mark.group);
-            const double x = value >= 0 ? p.x() + 3 : p.x() - 3 - size.width();
-            box = QRectF(QPointF(x, p.y() - size.height() / 2), size);
+            const double x = value >= 0 ? end.x() + kMarkGap : end.x() - kMarkGap - size.width();
+            box = QRectF(QPointF(x, end.y() - size.height() / 2), size);
         } else {
-            const QPointF p = chart()->mapToPosition(QPointF(at, end), mark.group);
-            const double y = value >= 0 ? p.y() - 2 - size.height() : p.y() + 2;
-            box = QRectF(QPointF(p.x() - size.width() / 2, y), size);
+            const double y = value >= 0 ? end.y() - kMarkGap - size.height() : end.y() + kMarkGap;
+            box = QRectF(QPointF(end.x() - size.width() / 2, y), size);
         }
-        // Figures of neighbouring bars never on top of each other: a mark that meets one moves on
-        // past it, away from the bars' base.
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (const QRectF& other : placed) {
+        // Across the bars, inside the plot area.
+        if (horizontal_)
+            box.moveTop(std::clamp(box.top(), plot.top(), std::max(plot.top(), plot.bottom() - box.height())));
+        else
+            box.moveLeft(std::clamp(box.left(), plot.left(), std::max(plot.left(), plot.right() - box.width())));
+        // Figures never on each other nor on another bar: a figure that meets one moves on past
+        // it, away from the bars' base.
+        for (int turns = 0, moved = 1; moved && turns < 100; ++turns) {
+            moved = 0;
+            std::vector<QRectF> others = placed;
+            for (std::size_t b = 0; b < bars.size(); ++b)
+                if (b != m && bars[b].width() > 0.5 && bars[b].height() > 0.5) others.push_back(bars[b]);
+            for (const QRectF& other : others) {
                 if (!box.intersects(other.adjusted(-1, -1, 1, 1))) continue;
                 if (horizontal_)
-                    box.moveLeft(value >= 0 ? other.right() + 4 : other.left() - 4 - box.width());
+                    box.moveLeft(value >= 0 ? other.right() + 2 : other.left() - 2 - box.width());
                 else
-                    box.moveTop(value >= 0 ? other.top() - 1 - box.height() : other.bottom() + 1);
-                moved = true;
+                    box.moveTop(value >= 0 ? other.top() - 2 - box.height() : other.bottom() + 2);
+                moved = 1;
             }
         }
-        // Inside the plot area, over the bar's end where the room beyond it is short.
-        box.moveLeft(std::clamp(box.left(), plot.left(), std::max(plot.left(), plot.right() - box.width())));
-        box.moveTop(std::clamp(box.top(), plot.top(), std::max(plot.top(), plot.bottom() - box.height())));
+        mark.reach = horizontal_ ? (value >= 0 ? box.right() - end.x() : end.x() - box.left())
+                                 : (value >= 0 ? end.y() - box.top() : box.bottom() - end.y());
+        const QRectF room = plot.adjusted(-0.5, -0.5, 0.5, 0.5);
+        QColor colour = Qt::black;
+        if (!room.contains(box)) {
+            // No room beyond the bar's end: inside it, where it is long enough, in a colour that shows.
+            short_ = true;
+            const QRectF& bar = bars[m];
+            const bool inside = horizontal_ ? bar.width() >= size.width() + 2 * kMarkGap : bar.height() >= size.height() + 2 * kMarkGap;
+            if (inside) {
+                if (horizontal_)
+                    box.moveLeft(value >= 0 ? end.x() - kMarkGap - size.width() : end.x() + kMarkGap);
+                else
+                    box.moveTop(value >= 0 ? end.y() + kMarkGap : end.y() - kMarkGap - size.height());
+                const QColor ground = mark.set->isBarSelected(mark.place) ? mark.set->selectedColor() : mark.set->color();
+                colour = TextOn(ground);
+            }
+            box.moveLeft(std::clamp(box.left(), plot.left(), std::max(plot.left(), plot.right() - box.width())));
+            box.moveTop(std::clamp(box.top(), plot.top(), std::max(plot.top(), plot.bottom() - box.height())));
+        }
+        mark.text->setDefaultTextColor(colour);
         placed.push_back(box);
         mark.text->setPos(box.topLeft());
     }
+    return short_;
 }
 
 void TPageChart::PlaceSliceMarks() {
@@ -435,9 +535,9 @@ void TPageChart::BuildAxes(bool anySeries, bool bars) {
     categoryAxis_->setTitleText(horizontal_ ? QString() : model_.foot);
     valueAxis_->setTitleText(horizontal_ && !model_.foot.isEmpty() ? model_.foot : model_.valueTitle);
     // Figures standing on upright bars are wider than a narrow bar: room for the outer ones' halves.
-    const double side = model_.valueMarks && bars && !horizontal_ ? 0.8 : 0.5;
-    categoryAxis_->setStartValue(-side);
-    categoryAxis_->setRange(-side, std::max(count, 1) - 1 + side);
+    side_ = model_.valueMarks && bars && !horizontal_ ? 0.8 : 0.5;
+    categoryAxis_->setStartValue(-side_);
+    categoryAxis_->setRange(-side_, std::max(count, 1) - 1 + side_);
     categoryAxis_->setGridLineVisible(!bars);
     categoryAxis_->setLabelsVisible(model_.categoryLabels);
     ClearLabels(categoryAxis_);
@@ -635,9 +735,9 @@ QMargins TPageChart::EndLabelsRoom() const {
         for (int i = 0; i < count; ++i) widest = std::max(widest, metrics.horizontalAdvance(CategoryLabel(i)));
         return {std::max(0, static_cast<int>(std::ceil(widest + kCategoryPadding + 2 - plot.left()))), 0, 0, 0};
     }
-    const double slot = plot.width() / count;
-    const double left = metrics.horizontalAdvance(CategoryLabel(Place(0))) / 2.0 - slot / 2 - plot.left() + 2;
-    const double right = metrics.horizontalAdvance(CategoryLabel(Place(count - 1))) / 2.0 - slot / 2 -
+    const double first = CategoryMiddle(0, plot.width());
+    const double left = metrics.horizontalAdvance(CategoryLabel(Place(0))) / 2.0 - first - plot.left() + 2;
+    const double right = metrics.horizontalAdvance(CategoryLabel(Place(count - 1))) / 2.0 - first -
                          (chart()->size().width() - plot.right()) + 2;
     return {std::max(0, static_cast<int>(std::ceil(left))), 0, std::max(0, static_cast<int>(std::ceil(right))), 0};
 }
@@ -650,10 +750,26 @@ bool TPageChart::ShowCategories(double length) {
     if (model_.categoryLabels && count > 0 && length > 0) {
         // Every category its label where each has its room; else every step-th, whole numbers of
         // categories apart, the oldest and the newest always.
-        const double slot = length / count;
+        const double slot = length / CategorySpan();
         const int step = std::max(1, static_cast<int>(std::ceil(CategoryLabelRoom() / slot - 1e-9)));
+        std::vector<int> places = ThinnedPlaces(count, step);
+        // Then every other label that has its room between those beside it.
+        const QFontMetrics metrics(ViewerFont(kAxisFont));
+        const auto extent = [&](int place) {
+            const QString label = CategoryLabel(model_.reversed ? count - 1 - place : place);
+            return (horizontal_ ? metrics.height() + 2 : metrics.horizontalAdvance(label) + kLabelGap) / 2.0;
+        };
+        for (std::size_t k = 0; k + 1 < places.size(); ++k)
+            for (int place = places[k] + 1; place < places[k + 1]; ++place) {
+                const double middle = CategoryMiddle(place, length);
+                if (CategoryMiddle(places[k], length) + extent(places[k]) <= middle - extent(place) &&
+                    middle + extent(place) <= CategoryMiddle(places[k + 1], length) - extent(places[k + 1])) {
+                    places.insert(places.begin() + static_cast<std::ptrdiff_t>(k) + 1, place);
+                    break;
+                }
+            }
         QSet<QString> taken;
-        for (int place : ThinnedPlaces(count, step)) {
+        for (int place : places) {
             QString label = CategoryLabel(model_.reversed ? count - 1 - place : place);
             while (taken.contains(label)) label += kInvisible;  // equal labels stay distinct, as drawn
             taken.insert(label);
@@ -675,12 +791,12 @@ void TPageChart::PlaceCategoryLabels() {
     for (std::size_t i = 0; i < categoryTexts_.size(); ++i) {
         QGraphicsTextItem* text = categoryTexts_[i];
         const QSizeF size = text->boundingRect().size();
-        const double middle = categoryLabels_[i].first + 0.5;
+        const int place = categoryLabels_[i].first;
         if (horizontal_)
             text->setPos(plot.left() - kCategoryPadding - size.width(),
-                         plot.bottom() - middle * plot.height() / count - size.height() / 2);
+                         plot.bottom() - CategoryMiddle(place, plot.height()) - size.height() / 2);
         else
-            text->setPos(plot.left() + middle * plot.width() / count - size.width() / 2, plot.bottom() + kCategoryPadding);
+            text->setPos(plot.left() + CategoryMiddle(place, plot.width()) - size.width() / 2, plot.bottom() + kCategoryPadding);
     }
 }
 
@@ -688,54 +804,147 @@ bool TPageChart::FirstLabelHangsLeft() const {
     // A label under the first category reaching left past the plot would meet the lowest value
     // label, centred on the plot's bottom edge: that value label is left out then.
     if (horizontal_ || categoryLabels_.empty() || categoryLabels_.front().first != 0) return false;
-    const double slot = chart()->plotArea().width() / CategoryCount();
-    return QFontMetrics(ViewerFont(kAxisFont)).horizontalAdvance(categoryLabels_.front().second) / 2.0 > slot / 2 - 2;
+    return QFontMetrics(ViewerFont(kAxisFont)).horizontalAdvance(categoryLabels_.front().second) / 2.0 >
+           CategoryMiddle(0, chart()->plotArea().width()) - 2;
+}
+
+std::optional<TPageChart::TValueLabels> TPageChart::NiceLabels(double low, double high, int most, bool whole) const {
+    // Steps of 1, 2 or 5 times a power of ten, no finer than the picture writes: every label is
+    // the value at its gridline, and the labels run from a multiple of the step at or below the
+    // lowest value to one at or above the highest.
+    if (high < low) std::swap(low, high);
+    const int decimals = whole ? 0 : model_.valueFormat.isEmpty() || model_.valueText ? 6 : PictureDecimals(model_.valueFormat);
+    most = std::max(most, 3);  // a range about zero takes three labels whatever the step
+    const int from = std::max(-decimals, static_cast<int>(std::floor(std::log10(std::max((high - low) / most, 1e-12)))) - 1);
+    for (int power = from; power < 20; ++power) {
+        for (const int digit : {1, 2, 5}) {
+            const double step = power < 0 ? digit / std::pow(10.0, -power) : digit * std::pow(10.0, power);
+            TValueLabels labels{step, static_cast<long long>(std::floor(low / step + 1e-9)),
+                                static_cast<long long>(std::ceil(high / step - 1e-9))};
+            if (labels.last <= labels.first) labels.last = labels.first + 1;
+            if (labels.last - labels.first + 1 > most) continue;
+            QSet<QString> texts;
+            int widest = 0;
+            const QFontMetrics metrics(valueAxis_->labelsFont());
+            for (long long i = labels.first; i <= labels.last; ++i) {
+                const QString text = ValueText(static_cast<double>(i) * step, step);
+                texts.insert(text);
+                widest = std::max(widest, metrics.horizontalAdvance(text));
+            }
+            // Along a horizontal axis, drawn by the view, the labels keep apart.
+            const int count = static_cast<int>(labels.last - labels.first + 1);
+            if (horizontal_ && count > 3 && (count - 1) * (widest + kLabelRoom) > chart()->plotArea().width()) continue;
+            if (texts.size() == count) return labels;  // "1%, 1%, 0%" says nothing
+        }
+    }
+    return std::nullopt;
+}
+
+std::pair<double, double> TPageChart::AxisEnds(const TValueLabels& labels, const QStringList& texts) const {
+    const double low = static_cast<double>(labels.first) * labels.step, high = static_cast<double>(labels.last) * labels.step;
+    const QRectF plot = chart()->plotArea();
+    const double length = horizontal_ ? plot.width() : plot.height();
+    if (length <= 0 || texts.isEmpty()) return {low, high};
+    // An end label is centred on its gridline: where it would reach past the plot area's sides,
+    // into the title or onto the first category's label, the axis runs on a little past it.
+    const QFontMetrics metrics(valueAxis_->labelsFont());
+    double before = 0, after = 0;
+    if (horizontal_) {
+        // Qt draws no label of a horizontal axis that reaches past the plot area's sides.
+        before = metrics.horizontalAdvance(texts.front()) / 2.0 + 2;
+        after = metrics.horizontalAdvance(texts.back()) / 2.0 + 2;
+    } else {
+        after = metrics.height() / 2.0 + 1;
+        before = FirstLabelHangsLeft() ? metrics.height() / 2.0 + 1 : 0;
+    }
+    // Qt leaves out a label at the very end of its axis: the axis runs on at least a pixel.
+    before = std::max(before, 1.0);
+    after = std::max(after, 1.0);
+    const double span = (high - low) * length / std::max(length / 2, length - before - after);
+    return {low - before * span / length, high + after * span / length};
 }
 
 bool TPageChart::ShowValues(int most) {
-    const auto range = FittedRange();
+    valueRoom_ = most;
+    auto range = FittedRange();
     QStringList labels;
     std::vector<double> at;
-    // A label at an end of the axis is centred on the plot's edge and reaches past it: along a
-    // vertical axis into the title, along a horizontal one over the chart's sides. The top label,
-    // and both end labels of a horizontal axis, are left out.
-    const int first = horizontal_ || FirstLabelHangsLeft() ? 1 : 0;
-    const int skipped = first + 1;
+    std::pair<double, double> ends = range.value_or(std::pair{0.0, 1.0});
     if (range && most > 0) {
-        const auto [low, high] = *range;
         // Qt cuts a vertical axis's labels to 40 % of the chart's width: figures in the millions
         // there drop the decimals their steps do not need.
         const bool whole = !horizontal_ && WidestValueLabel() + kLabelRoom > 0.4 * width();
-        // The most steps whose labels all differ ("1%, 1%, 0%" says nothing).
-        for (int k = std::min(model_.valueSteps, most - 1 + skipped); k >= 2 && labels.isEmpty(); --k) {
-            QStringList texts;
-            std::vector<double> values;
-            const double step = (high - low) / k;
-            for (int j = first; j < k; ++j) {
-                const double value = low + (high - low) * j / k;
-                values.push_back(whole && step >= 1 ? std::round(value) : value);
-                texts << ValueText(values.back(), step);
+        const QRectF plot = chart()->plotArea();
+        const double length = horizontal_ ? plot.width() : plot.height();
+        for (int round = 0; round < 4; ++round) {
+            const auto nice = NiceLabels(range->first, range->second, std::min(model_.valueSteps + 1, most), whole);
+            if (!nice) break;
+            labels.clear();
+            at.clear();
+            for (long long i = nice->first; i <= nice->last; ++i) {
+                at.push_back(static_cast<double>(i) * nice->step);
+                labels << ValueText(at.back(), nice->step);
             }
-            if (QSet<QString>(texts.begin(), texts.end()).size() == texts.size()) {
-                labels = texts;
-                at = values;
+            ends = AxisEnds(*nice, labels);
+            // The bars' figures beyond their ends: the axis runs on where they need the room.
+            bool further = false;
+            for (const TMark& mark : marks_) {
+                const double end = MarkEnd(mark).y();
+                const double room = length - 1 - mark.reach;
+                if (mark.reach <= 0 || room < length / 3) continue;  // none, or it goes inside its bar
+                const double span = ends.second - ends.first;
+                if (end >= 0 && (end - ends.first) / span * length > room) {
+                    range->second = std::max(range->second, ends.first + (end - ends.first) * length / room);
+                    further = true;
+                } else if (end < 0 && (ends.second - end) / span * length > room) {
+                    range->first = std::min(range->first, ends.second - (ends.second - end) * length / room);
+                    further = true;
+                }
             }
-        }
-        if (labels.isEmpty()) {  // room for one label, or none that differ: the middle one
-            labels << ValueText((low + high) / 2, high - low);
-            at.push_back((low + high) / 2);
+            if (!further) break;
         }
     }
-    if (labels == valueAxis_->categoriesLabels()) return false;
+    const bool moved = ends != std::pair{valueAxis_->min(), valueAxis_->max()};
+    if (moved) {
+        valueAxis_->setStartValue(ends.first);
+        valueAxis_->setRange(ends.first, ends.second);
+    }
+    labelled_ = at.empty() ? std::pair{0.0, 0.0} : std::pair{at.front(), at.back()};
+    if (labels == valueLabels_) return false;
+    valueLabels_ = labels;
     ClearLabels(valueAxis_);
-    for (int j = 0; j < labels.size(); ++j) valueAxis_->append(labels[j], at[static_cast<std::size_t>(j)]);
+    for (QGraphicsTextItem* text : valueTexts_) delete text;
+    valueTexts_.clear();
+    valueAt_ = at;
+    for (int j = 0; j < labels.size(); ++j) {
+        // Along a horizontal axis Qt cuts each label to 1/(n + 1) of the length: the view draws
+        // them, the axis keeps their room and gridlines under labels drawn as nothing.
+        valueAxis_->append(horizontal_ ? QString(j + 1, kInvisible) : labels[j], at[static_cast<std::size_t>(j)]);
+        if (horizontal_) valueTexts_.push_back(NewChartText(chart(), labels[j], valueAxis_->labelsFont().pixelSize(), "value"));
+    }
     return true;
+}
+
+void TPageChart::PlaceValueLabels() {
+    if (valueTexts_.empty() || valueLabels_.isEmpty()) return;
+    const QRectF plot = chart()->plotArea();
+    for (std::size_t j = 0; j < valueTexts_.size() && j < valueAt_.size(); ++j) {
+        const double x = chart()->mapToPosition(QPointF(valueAt_[j], 0), LabelledSeries()).x();
+        QGraphicsTextItem* text = valueTexts_[j];
+        text->setPos(x - text->boundingRect().width() / 2, plot.bottom() + kCategoryPadding);
+    }
+}
+
+QAbstractSeries* TPageChart::LabelledSeries() const {
+    for (QAbstractSeries* series : chart()->series())
+        if (!qobject_cast<QPieSeries*>(series)) return series;
+    return nullptr;
 }
 
 int TPageChart::WidestShownValue(int pixels) const {
     const QFontMetrics metrics(ViewerFont(pixels));
     int widest = 0;
-    for (const QString& label : valueAxis_->categoriesLabels()) widest = std::max(widest, metrics.horizontalAdvance(label));
+    for (const QString& label : valueLabels_) widest = std::max(widest, metrics.horizontalAdvance(label));
     return widest;
 }
 
@@ -835,17 +1044,39 @@ void TPageChart::Fit() {
             bool changed = pixels != valueAxis_->labelsFont().pixelSize();
             valueAxis_->setLabelsFont(ViewerFont(pixels));
             changed = ShowCategories(horizontal_ ? plot.height() : plot.width()) || changed;
-            changed = ShowValues(horizontal_ ? ValueLabelsThatFit(plot.width(), WidestValueLabel() + kLabelRoom)
+            changed = ShowValues(horizontal_ ? model_.valueSteps + 1
                                              : ValueLabelsThatFit(plot.height(), across(pixels))) ||
                       changed;
             if (!changed) break;
             ActivateLayout(chart);
         }
+        // The categories' labels for the plot area as it ends up.
+        const QRectF plot = chart->plotArea();
+        ShowCategories(horizontal_ ? plot.height() : plot.width());
     }
     PlaceCategoryLabels();
-    PlaceMarks();
+    PlaceValueLabels();
+    // A figure without room beyond its bar: the value axis runs on for it, then it is placed again.
+    for (int round = 0; PlaceMarks() && categoryAxis_ && round < 3; ++round) {
+        if (ShowValues(valueRoom_)) {
+            ActivateLayout(chart);
+            PlaceCategoryLabels();
+        }
+        PlaceValueLabels();
+    }
     PlaceSliceMarks();
+    Record();
     fitting_ = false;
+}
+
+void TPageChart::Record() {
+    // The check of what a chart means reads the value labels in this picture and finds each
+    // category's label among these.
+    setProperty(kValuePictureProperty, model_.valueText ? QString() : model_.valueFormat);
+    QStringList categories;
+    if (model_.categoryLabels)
+        for (int place = 0; place < CategoryCount(); ++place) categories << CategoryLabel(Place(place));
+    setProperty(kCategoriesProperty, categories);
 }
 
 QString TPageChart::WrappedTitle(const QMargins& margins) const {
@@ -926,11 +1157,9 @@ QColor TPageChart::BarColour(int index) const {
     return {};
 }
 
-std::pair<double, double> TPageChart::ValueRange() const {
-    return valueAxis_ ? std::pair{valueAxis_->min(), valueAxis_->max()} : std::pair{0.0, 0.0};
-}
+std::pair<double, double> TPageChart::ValueRange() const { return valueAxis_ ? labelled_ : std::pair{0.0, 0.0}; }
 
-QStringList TPageChart::ValueLabels() const { return valueAxis_ ? valueAxis_->categoriesLabels() : QStringList(); }
+QStringList TPageChart::ValueLabels() const { return valueAxis_ ? valueLabels_ : QStringList(); }
 
 QStringList TPageChart::CategoryLabels() const {
     QStringList labels;

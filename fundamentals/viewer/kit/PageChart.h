@@ -1,6 +1,8 @@
 // The one chart view of the pages and views: draws a `TChartModel` (pies, bars, lines) on Qt
 // Charts. The view places the categories itself (a reversed model runs from the far end on
-// screen), shows as many category labels as fit whole and value labels that fit and differ, draws
+// screen), shows as many category labels as fit whole, value labels at the values of their
+// gridlines in steps the value picture writes exactly (the labelled range holding every value),
+// each bar's figure whole beyond its end or inside it, draws
 // a legend whose every entry fits (in columns or smaller type where the room is short), and can
 // put bar i beside row i of a list.
 #pragma once
@@ -15,6 +17,7 @@
 #include "fundamentals/viewer/kit/ChartModel.h"
 
 class QAbstractBarSeries;
+class QAbstractSeries;
 class QBarSet;
 class QCategoryAxis;
 class QGraphicsRectItem;
@@ -50,15 +53,22 @@ public:
     int BarCount() const;
     std::vector<std::pair<QString, double>> Bars() const;  // (label, value) of the first series, in model order
     QColor BarColour(int index) const;                     // bar `index` in model order
-    std::pair<double, double> ValueRange() const;
+    std::pair<double, double> ValueRange() const;  // the values of the lowest and the highest value label
     QStringList ValueLabels() const;
     QStringList CategoryLabels() const;
     QStringList MarkTexts() const;  // the bars' value marks, series by series; the pie's drawn marks
     QStringList LegendTexts() const;
     QString Foot() const { return model_.foot; }
 
-    // The data key the legend's items carry ("legend"), for checks of what is drawn.
+    // For checks of what is drawn: the data key the legend's items carry ("legend"), as the
+    // figures ("mark") and category labels ("category") do; a figure's value and its picture.
     static constexpr int kLegendKey = 0;
+    static constexpr int kFigureKey = 1;
+    static constexpr int kPictureKey = 2;
+    // The view's properties naming the value axis's picture (empty: figures as they come) and
+    // every category's label in the order of their places, as the chart has them to draw.
+    static constexpr const char* kValuePictureProperty = "drawncheck_valuepicture";
+    static constexpr const char* kCategoriesProperty = "drawncheck_categories";
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -77,11 +87,19 @@ private:
         QAbstractBarSeries* group;
         QBarSet* set;
         int place;
+        double reach = 0;  // pixels its figure takes beyond the bar's end, where it stands beyond it
+    };
+    // The value axis's labels: at whole multiples of `step`, from `first` to `last` of them.
+    struct TValueLabels {
+        double step = 0;
+        long long first = 0, last = 0;
     };
 
     void Build();
     void BuildAxes(bool anySeries, bool bars);
-    void PlaceMarks();
+    bool PlaceMarks();  // whether a figure found no room beyond its bar
+    // Where the bar of `mark` ends, in values along both axes (category, value).
+    QPointF MarkEnd(const TMark& mark) const;
     void PlaceSliceMarks();
     void PlaceCategoryLabels();
     void BuildLegend();
@@ -89,16 +107,30 @@ private:
     double PlaceLegend();  // the legend's width beside the chart, or its height above or under it
     QString WrappedTitle(const QMargins& margins) const;
     int CategoryCount() const;
+    // The category axis's length in categories, and where the middle of place `place` lies along
+    // `length` pixels of it from the axis's start.
+    double CategorySpan() const;
+    double CategoryMiddle(int place, double length) const;
     int Place(int index) const;
     QString CategoryLabel(int index) const;
     QString ValueText(double value, double step) const;
     std::optional<std::pair<double, double>> FittedRange() const;
+    // The least and the greatest value drawn (stacked bars: their sums on each side of zero).
+    std::optional<std::pair<double, double>> DataExtent(bool* bars, bool* percent) const;
     // The vertical span of the list's rows in this view's coordinates; none when they do not match the bars.
     std::optional<std::pair<double, double>> RowsSpan() const;
     bool ShowCategories(double length);  // as many labels as fit along `length` pixels
     double CategoryLabelRoom() const;     // along the axis, a category label and its gap
     QMargins EndLabelsRoom() const;       // what the chart's sides lack for the end labels
     bool ShowValues(int most);
+    // The fewest labels in steps the value picture writes exactly that cover `low` .. `high`
+    // with at most `most` labels.
+    std::optional<TValueLabels> NiceLabels(double low, double high, int most, bool whole) const;
+    // The axis's ends around the labels: room for the end labels and the bars' figures.
+    std::pair<double, double> AxisEnds(const TValueLabels& labels, const QStringList& texts) const;
+    void Record();  // what is drawn, for the check of what a chart means
+    void PlaceValueLabels();  // a horizontal value axis's labels, drawn by the view
+    QAbstractSeries* LabelledSeries() const;  // a series on the axes, for their mapping
     bool FirstLabelHangsLeft() const;
     int WidestValueLabel() const;
     // The widest of the value labels shown, in type of `pixels`.
@@ -115,6 +147,12 @@ private:
     std::vector<std::pair<int, QString>> categoryLabels_;  // (place, label) of the labels drawn
     std::vector<QGraphicsTextItem*> categoryTexts_;
     bool horizontal_ = false;  // bars lie along the rows: the categories on the left
+    int valueRoom_ = 0;  // the most value labels that fit along the axis
+    std::pair<double, double> labelled_{0, 0};
+    QStringList valueLabels_;                    // the value labels shown
+    std::vector<double> valueAt_;                // their values
+    std::vector<QGraphicsTextItem*> valueTexts_;  // a horizontal axis's labels as the view draws them
+    double side_ = 0.5;  // the category axis's room before the first and after the last category
     bool fitting_ = false;
 };
 
