@@ -123,12 +123,11 @@ std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security)
 
 std::vector<Level2Day::PriceLevel> Level2Day::PriceLevels(const SampleSecurity& security) const {
     std::map<float, PriceLevel> levels;
-    const float lot = MarketDay::LotSize(security.kind);
     for (const auto& tick : *Ticks(security)) {
         auto& level = levels[tick.price];
         level.price = tick.price;
-        level.shares += tick.lots * lot;
-        (tick.direction == 255 ? level.sellShares : level.buyShares) += tick.lots * lot;
+        level.lots += tick.lots;
+        (tick.direction == 255 ? level.sellLots : level.buyLots) += tick.lots;
     }
     std::vector<PriceLevel> list;
     for (auto it = levels.rbegin(); it != levels.rend(); ++it) list.push_back(it->second);
