@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
+#include <mutex>
 
 #include "tools/sim/SampleTrading.h"
 #include "tools/sim/SimReplies.h"
@@ -18,7 +20,7 @@ std::uint64_t MarketDaySeedOf(std::uint32_t seed, const SampleSecurity& security
 }
 
 // Trading days from the first of January `years` before `last` up to `last`, oldest first.
-std::vector<std::int32_t> TradingDays(std::int32_t last, int years) {
+std::vector<std::int32_t> CountTradingDays(std::int32_t last, int years) {
     using namespace std::chrono;
     const year_month_day end{year{last / 10000}, month{static_cast<unsigned>(last / 100 % 100)},
                              day{static_cast<unsigned>(last % 100)}};
@@ -31,6 +33,16 @@ std::vector<std::int32_t> TradingDays(std::int32_t last, int years) {
         if (IsTradingDay(date)) dates.push_back(date);
     }
     return dates;
+}
+
+// The same, counted once per end date: every day bar, ranking and chart of the day walks them.
+const std::vector<std::int32_t>& TradingDays(std::int32_t last, int years) {
+    static std::mutex lock;
+    static std::map<std::pair<std::int32_t, int>, std::vector<std::int32_t>> counted;
+    std::lock_guard guard(lock);
+    auto it = counted.find({last, years});
+    if (it == counted.end()) it = counted.emplace(std::pair{last, years}, CountTradingDays(last, years)).first;
+    return it->second;
 }
 
 // The average price of a share, at which an index's traded lots are counted.
