@@ -33,6 +33,7 @@
 #include "quote/hub/info/InstantMessages.h"
 #include "quote/hub/level2/Level2Replies.h"
 #include "quote/hub/level2lists/Level2ListReplies.h"
+#include "quote/hub/pricetables/PriceTableRows.h"
 #include "quote/hub/quotes/QuoteReplies.h"
 #include "quote/hub/store/BaseDataFiles.h"
 #include "quote/hub/store/HistoryTextFiles.h"
@@ -1864,6 +1865,18 @@ public:
         }
         return stock;
     }
+    std::optional<velmora::TQuoteListRow> PriceTableRow(const sim::SampleSecurity& s) {
+        platform::Bytes body;
+        platform::ByteWriter w(body);
+        w.I32(10104);
+        w.I32(8 + 4 + 10);
+        w.I32(1);
+        w.FixedString(s.code, 9);
+        w.U8(s.market);
+        const auto rows = velmora::DecodeCustomQuotesReply(Ask(body));
+        if (!rows || rows->size() != 1) return std::nullopt;
+        return rows->front();
+    }
     std::vector<velmora::TL2FullTrans> NewestTicks(const sim::SampleSecurity& s, std::int32_t count) {
         platform::Bytes rest;
         platform::ByteWriter w(rest);
@@ -2204,11 +2217,12 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 for (const auto& bar : bars)
                     ledger.Add(key(s->code, "换手率(%)", bar.date), "日K线 数据提示", AsShown(velmora::TurnoverRate(double(bar.volume) * lot, s->ToItem()) * 100));
                 ledger.Add(key(s->code, "换手率(%)", today), "日K线 数据提示", AsShown(velmora::TurnoverRate(double(quote->volume) * lot, s->ToItem()) * 100));
+                // Today's day in the series too (-1 where it is missing), as the chart's last bar is today's.
+                float outer = -1, inner = -1;
                 for (std::size_t k = 0; k < series.innerOuter.Size(); ++k)
-                    if (series.innerOuter[k].date == today) {
-                        ledger.Add(key(s->code, "外盘(手)", today), "BVSV", series.innerOuter[k].outer);
-                        ledger.Add(key(s->code, "内盘(手)", today), "BVSV", series.innerOuter[k].inner);
-                    }
+                    if (series.innerOuter[k].date == today) outer = series.innerOuter[k].outer, inner = series.innerOuter[k].inner;
+                ledger.Add(key(s->code, "外盘(手)", today), "BVSV", outer);
+                ledger.Add(key(s->code, "内盘(手)", today), "BVSV", inner);
                 ledger.Add(key(s->code, "外盘(手)", today), "分时 价格面板", quote->volumeA);
                 ledger.Add(key(s->code, "内盘(手)", today), "分时 价格面板", quote->volumeB);
                 double dealt = 0;
@@ -2270,6 +2284,26 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                         if (bar.date == static_cast<std::int32_t>(row.Date)) ledger.Add(key("000001", "收盘点位", row.Date), "日K线", AsShown(Hundredths(bar.close)));
                 }
             }
+            // With moving quotes: the price table moves with the quotes (a round's volume between
+            // two quotes), the ticks stop where the moves stop, in the phase the quote gives, at
+            // prices on whole cents.
+            MarketAnswers moving(Market(), true);
+            for (const sim::SampleSecurity* s : shares) {
+                const auto first = moving.Quote(*s);
+                const auto row = moving.PriceTableRow(*s);
+                const auto third = moving.Quote(*s);
+                ASSERT_TRUE(first && row && third);
+                ledger.Add(key(s->code, "每轮成交量(手)", today), "行情", (third->volume - first->volume) / 2);
+                ledger.Add(key(s->code, "每轮成交量(手)", today), "价格表", row->volume - first->volume);
+                const auto ticks = moving.NewestTicks(*s, 50);
+                ASSERT_FALSE(ticks.empty());
+                ledger.Add(key(s->code, "交易阶段", today), "行情", third->flag == 2 ? "连续竞价" : "收盘");
+                ledger.Add(key(s->code, "交易阶段", today), "逐笔成交", ticks.back().time < 145700 ? "连续竞价" : "收盘");
+                for (const auto& tick : ticks)
+                    ledger.Add(key(s->code, "成交价(整分)", tick.time), "逐笔成交",
+                               tick.price == static_cast<float>(std::round(double(tick.price) * 100) / 100) ? "yes" : "no");
+                ledger.Add(key(s->code, "成交价(整分)", ticks.back().time), "最小价位", "yes");
+            }
             // The notifier's closing comment against the composites' day.
             TestFolder infoFolder;
             sim::WriteSampleInfoFiles(Market(), infoFolder.Path());
@@ -2292,11 +2326,41 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             const auto first = figure.find(' '), last = figure.rfind(' ');
             ++byQuantity[first == last ? figure : figure.substr(first + 1, last - first - 1)];
         }
-        EXPECT_TRUE(disagreements.empty()) << ::testing::PrintToString(byQuantity) << "\n" << disagreements.size() << " figures disagree: "
+        std::string tally;
+        for (const auto& [quantity, count] : byQuantity) tally += quantity + " x" + std::to_string(count) + "; ";
+        EXPECT_TRUE(disagreements.empty()) << tally << "\n" << disagreements.size() << " figures disagree: "
                                            << ::testing::PrintToString(std::vector(disagreements.begin(),
                                                                                    disagreements.begin() + std::min<std::size_t>(disagreements.size(), 12)));
         EXPECT_GT(ledger.Shared(), 100u) << "figures shown on two pages or more";
         std::cout << "[ ledger   ] " << tree.first << ": " << ledger.Compared() << " figures compared, " << ledger.Shared()
                   << " shown on two pages or more, " << disagreements.size() << " disagree\n";
     }
+}
+
+// The notifier's closing comment says what the composites did on the day of the market server,
+// on rising and on falling days alike.
+TEST_F(SampleFigures, TheClosingCommentFollowsTheComposites) {
+    std::set<std::string> ways;
+    for (std::int32_t date = 20261201; date <= 20261231 && ways.size() < 2; date += 1) {
+        if (!sim::IsTradingDay(date)) continue;
+        const sim::SampleMarket market(sim::SampleMarketOptions{.tradeDate = date});
+        const sim::SampleSecurity* composite = market.Find("000001", common::kMarketShanghai);
+        ASSERT_NE(composite, nullptr);
+        const float close = sim::MarketDay(market).TodayBar(*composite).close;
+        const std::string way = close > composite->prevClose ? "收涨" : close < composite->prevClose ? "收跌" : "平盘";
+        ways.insert(way);
+        TestFolder folder;
+        sim::WriteSampleInfoFiles(market, folder.Path());
+        velmora::TJSXX messages;
+        ASSERT_TRUE(velmora::TJSXXFile::LoadFromFile(folder.Path() / (std::to_string(sim::SampleInfoOptions{}.messageSet) + "TodayjsxxList.dat"), messages));
+        bool commented = false;
+        for (const auto& m : messages.messages) {
+            const std::string title = platform::GbToUtf8(m.title);
+            if (!title.starts_with("收盘点评")) continue;
+            commented = true;
+            EXPECT_NE(title.find(way), std::string::npos) << date << " " << title;
+        }
+        EXPECT_TRUE(commented) << date;
+    }
+    EXPECT_EQ(ways.size(), 2u) << "a rising and a falling day among those tried";
 }
