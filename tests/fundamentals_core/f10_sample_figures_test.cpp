@@ -1877,6 +1877,9 @@ public:
         if (!rows || rows->size() != 1) return std::nullopt;
         return rows->front();
     }
+    std::optional<velmora::TBestQueueReply> BestQueues(const sim::SampleSecurity& s) {
+        return velmora::DecodeBestQueueReply(Ask(Request(10019, s)));
+    }
     std::vector<velmora::TL2FullTrans> NewestTicks(const sim::SampleSecurity& s, std::int32_t count) {
         platform::Bytes rest;
         platform::ByteWriter w(rest);
@@ -2303,6 +2306,13 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                     ledger.Add(key(s->code, "成交价(整分)", tick.time), "逐笔成交",
                                tick.price == static_cast<float>(std::round(double(tick.price) * 100) / 100) ? "yes" : "no");
                 ledger.Add(key(s->code, "成交价(整分)", ticks.back().time), "最小价位", "yes");
+                // The queues at the best prices are the book the moving quote shows.
+                const auto queues = moving.BestQueues(*s);
+                ASSERT_TRUE(queues);
+                ledger.Add(key(s->code, "买一价(元)", today), "买卖队列", queues->bid.header.price);
+                ledger.Add(key(s->code, "买一价(元)", today), "行情", third->bids[0].price);
+                ledger.Add(key(s->code, "卖一价(元)", today), "买卖队列", queues->ask.header.price);
+                ledger.Add(key(s->code, "卖一价(元)", today), "行情", third->offers[0].price);
             }
             // The notifier's closing comment against the composites' day.
             TestFolder infoFolder;
