@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <fstream>
+#include <iostream>
+#include <optional>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -25,8 +28,21 @@
 #include "fundamentals/core/decoders/StockPageFiles.h"
 #include "fundamentals/core/statements/StatementRows.h"
 #include "fundamentals_core/F10ItemsHarness.h"
+#include "hub/ChannelHarness.h"
+#include "quote/hub/basedata/SecurityBaseData.h"
+#include "quote/hub/info/InstantMessages.h"
+#include "quote/hub/level2/Level2Replies.h"
+#include "quote/hub/level2lists/Level2ListReplies.h"
+#include "quote/hub/pricetables/PriceTableRows.h"
+#include "quote/hub/quotes/QuoteReplies.h"
+#include "quote/hub/store/BaseDataFiles.h"
+#include "quote/hub/store/HistoryTextFiles.h"
 #include "platform/GbText.h"
+#include "tools/sim/FaultPlan.h"
+#include "tools/sim/MarketDay.h"
+#include "tools/sim/SampleBaseData.h"
 #include "tools/sim/SampleIndustries.h"
+#include "tools/sim/http/SampleInfoFiles.h"
 #include "tools/sim/http/SampleF10Files.h"
 #include "tools/sim/http/SampleF10Model.h"
 
@@ -1759,6 +1775,13 @@ public:
                 if (text != shown.front().second) found.push_back(figure + ": " + shown.front().first + " " + shown.front().second + ", " + page + " " + text);
         return found;
     }
+    // The figures shown on two pages or more, counted once per page that shows them.
+    std::size_t Compared() const {
+        std::size_t compared = 0;
+        for (const auto& [figure, shown] : numbers_) compared += shown.size() > 1 ? shown.size() : 0;
+        for (const auto& [figure, shown] : texts_) compared += shown.size() > 1 ? shown.size() : 0;
+        return compared;
+    }
     std::size_t Shared() const {
         std::size_t shared = 0;
         for (const auto& [figure, shown] : numbers_) shared += shown.size() > 1;
@@ -1771,6 +1794,127 @@ private:
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> texts_;
 };
 
+
+// The market server the demo runs beside the HTTP server, on the same day, asked over 127.0.0.1
+// through the client's channel: its replies are read with the client's own decoders.
+class MarketAnswers {
+public:
+    MarketAnswers(const sim::SampleMarket& market, bool moving) {
+        std::string error;
+        std::vector<std::string> args = {"--port", "0", "--trade-date", std::to_string(market.TradeDate())};
+        if (!moving) args.push_back("--still-quotes");
+        service_ = std::make_unique<sim::SimMarketService>(*sim::ParseSimCommandLine(args, error));
+        channel_ = std::make_unique<velmora::TTcpDownCenter>(config_, velmora::testing::FastTimes());
+        channel_->SetHost("127.0.0.1");
+        channel_->SetPort(service_->Server().Port());
+    }
+    ~MarketAnswers() { channel_.reset(); }
+
+    platform::Bytes Ask(const platform::Bytes& body) {
+        common::TDataReq req;
+        req.Context = std::to_string(asked_);
+        req.Body.assign(body.begin(), body.end());
+        req.Priority = 3;
+        req.Callback = answers_.Callback();
+        EXPECT_TRUE(channel_->AddRequest(req));
+        EXPECT_TRUE(answers_.WaitFor(++asked_));
+        const auto answer = answers_.Find(req.Context);
+        return answer ? answer->Reply : platform::Bytes{};
+    }
+    // type, length, the code text in 9 bytes, the market, then `rest`.
+    static platform::Bytes Request(std::int32_t type, const sim::SampleSecurity& s, const platform::Bytes& rest = {}) {
+        platform::Bytes body;
+        platform::ByteWriter w(body);
+        w.I32(type);
+        w.I32(static_cast<std::int32_t>(18 + rest.size()));
+        w.FixedString(s.code, 9);
+        w.U8(s.market);
+        w.Write(rest.data(), rest.size());
+        return body;
+    }
+    std::optional<velmora::TStockSnapshot> Quote(const sim::SampleSecurity& s) { return velmora::DecodeStockQuoteReply(Ask(Request(10101, s))); }
+    std::optional<velmora::TIndexQuoteRecord> IndexQuote(const sim::SampleSecurity& s) {
+        return velmora::DecodeIndexQuoteReply(Ask(Request(10007, s)));
+    }
+    std::vector<velmora::THisData> DayBars(const sim::SampleSecurity& s, std::int32_t from, std::int32_t to) {
+        platform::Bytes rest;
+        platform::ByteWriter w(rest);
+        w.U16(1);
+        w.I32(from);
+        w.I32(to);
+        const auto reply = velmora::DecodeHistoryReply(Ask(Request(10027, s, rest)));
+        return reply ? reply->bars : std::vector<velmora::THisData>{};
+    }
+    std::vector<velmora::TMinutePoint> Minutes(const sim::SampleSecurity& s, std::int32_t date) {
+        platform::Bytes rest;
+        platform::ByteWriter w(rest);
+        w.I32(date);
+        w.I16(0);
+        const auto reply = velmora::DecodeMinuteReply(Ask(Request(10004, s, rest)));
+        return reply ? reply->points : std::vector<velmora::TMinutePoint>{};
+    }
+    std::vector<velmora::TL2PriceTrans> PriceLevels(const sim::SampleSecurity& s) {
+        return velmora::DecodePriceLevelReply(Ask(Request(10015, s))).value_or(std::vector<velmora::TL2PriceTrans>{});
+    }
+    velmora::TStockData Series(const sim::SampleSecurity& s, std::int32_t from, std::int32_t to) {
+        velmora::TStockData stock;
+        for (const std::int32_t type : {velmora::kHandRateRequestType, velmora::kInnerOuterRequestType}) {
+            const std::string body = velmora::BuildSeriesRequest(type, s.code, s.market, from, to);
+            const platform::Bytes reply = Ask(platform::Bytes(body.begin(), body.end()));
+            if (reply.size() > 10) velmora::ApplySeriesReply(type, std::span(reply).subspan(10), stock);
+        }
+        return stock;
+    }
+    std::optional<velmora::TQuoteListRow> PriceTableRow(const sim::SampleSecurity& s) {
+        platform::Bytes body;
+        platform::ByteWriter w(body);
+        w.I32(10104);
+        w.I32(8 + 4 + 10);
+        w.I32(1);
+        w.FixedString(s.code, 9);
+        w.U8(s.market);
+        const auto rows = velmora::DecodeCustomQuotesReply(Ask(body));
+        if (!rows || rows->size() != 1) return std::nullopt;
+        return rows->front();
+    }
+    std::optional<velmora::TBestQueueReply> BestQueues(const sim::SampleSecurity& s) {
+        return velmora::DecodeBestQueueReply(Ask(Request(10019, s)));
+    }
+    std::vector<velmora::TL2FullTrans> NewestTicks(const sim::SampleSecurity& s, std::int32_t count) {
+        platform::Bytes rest;
+        platform::ByteWriter w(rest);
+        w.I32(-1);
+        w.I32(count);
+        const auto reply = velmora::DecodeTickReply(Ask(Request(10014, s, rest)));
+        return reply ? reply->ticks : std::vector<velmora::TL2FullTrans>{};
+    }
+
+private:
+    std::shared_ptr<velmora::testing::FakeConfig> config_ = std::make_shared<velmora::testing::FakeConfig>();
+    std::unique_ptr<sim::SimMarketService> service_;
+    std::unique_ptr<velmora::TTcpDownCenter> channel_;
+    velmora::testing::AnswerLog answers_;
+    std::size_t asked_ = 0;
+};
+
+double Hundredths(double value) { return std::round(value * 100) / 100; }
+float AsShown(double value) { return static_cast<float>(value); }
+
+// The value of a statement row by any of its labels (blanks trimmed), if the layout has one.
+std::optional<double> StatementRow(const TStatementLayout& layout, const TStatementRecord& rec, std::initializer_list<std::string_view> labels) {
+    const auto trim = [](std::string_view text) {
+        const auto first = text.find_first_not_of(' ');
+        return first == std::string_view::npos ? std::string_view{} : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    };
+    for (auto rows : {layout.Rows, layout.RightRows})
+        for (const TStatementRow& row : rows)
+            for (std::string_view label : labels)
+                if (trim(row.Label) == label) {
+                    const auto at = layout.Offsets(row).Current;
+                    if (at != kNoOffset) return rec.Value(at);
+                }
+    return std::nullopt;
+}
 }  // namespace
 
 // No two pages of a sample security show one figure differently: earnings and net assets per
@@ -1951,10 +2095,282 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                         if (h.Name.Text() == row.Holder.Text()) ledger.Add(c + " " + Utf8(h.Name.Text()) + at(newest), "大股东", h.Shares);
                 }
         }
+        // Across the two servers (normal figures: the market server has no market-wide day): what
+        // the market server sends of a security's day, history, Level-2 series, finance file and
+        // ex-rights against the pages that show the same figure, keyed by security, quantity with
+        // its unit and date.
+        if (std::string_view(tree.first) == "normal") {
+            MarketAnswers market(Market(), false);
+            const std::int32_t today = Market().TradeDate();
+            const auto key = [](const std::string& code, const char* quantity, std::int64_t date) {
+                return code + " " + quantity + " " + std::to_string(date);
+            };
+            const auto shareOf = [&](const std::string& code) {
+                return Market().Find(code, code[0] == '6' || code[0] == '9' || code[0] == '5' ? common::kMarketShanghai : common::kMarketShenzhen);
+            };
+            // The rankings against the shares' own day (its quote) and its week (its day bars).
+            std::set<const sim::SampleSecurity*> ranked;
+            const auto trade = Load(root / "Index/ZDF/IndexTrade.F10", TIndexTradeFile::LoadFromStream);
+            for (std::size_t period = 0; period < 2; ++period)
+                for (const auto* list : {&trade.Periods[period].TopBoth, &trade.Periods[period].BottomBoth})
+                    for (const TIndexTrade& row : *list) {
+                        const sim::SampleSecurity* s = shareOf(row.Code.Text());
+                        ASSERT_NE(s, nullptr) << row.Code.Text();
+                        const std::string page = period == 0 ? "交易数据 涨跌幅 日报" : "交易数据 涨跌幅 周报";
+                        if (period == 0) {
+                            ranked.insert(s);
+                            ledger.Add(key(s->code, "收盘价(元)", today), page, row.Close);
+                            ledger.Add(key(s->code, "最高价(元)", today), page, row.High);
+                            ledger.Add(key(s->code, "最低价(元)", today), page, row.Low);
+                            ledger.Add(key(s->code, "开盘价(元)", today), page, row.Open);
+                            ledger.Add(key(s->code, "涨跌幅(%)", today), page, row.Change);
+                            ledger.Add(key(s->code, "成交量(手)", today), page, row.Volume);
+                            ledger.Add(key(s->code, "成交额(万元)", today), page, row.Amount);
+                        } else {
+                            ledger.Add(key(s->code, "5日涨跌幅(%)", today), page, row.Change);
+                            const auto bars = market.DayBars(*s, today - 10000, today);
+                            ASSERT_GE(bars.size(), 5u);
+                            const auto quote = market.Quote(*s);
+                            ASSERT_TRUE(quote);
+                            const double before = bars[bars.size() - 5].close;
+                            ledger.Add(key(s->code, "5日涨跌幅(%)", today), "日K线", AsShown(Hundredths((quote->price - before) / before * 100)));
+                        }
+                    }
+            for (const char* folder : {"Index/LXSZ", "Index/LXXD", "Index/CJTZ", "Index/CJTJ"})
+                for (const auto& row : Load(root / folder / "IndexRank.F10", TIndexRankFile::LoadFromStream).Both) {
+                    const sim::SampleSecurity* s = shareOf(row.Code.Text());
+                    ASSERT_NE(s, nullptr);
+                    ranked.insert(s);
+                    ledger.Add(key(s->code, "收盘价(元)", today), folder, row.Close);
+                    if (std::string_view(folder) != "Index/CJTZ" && std::string_view(folder) != "Index/CJTJ")
+                        ledger.Add(key(s->code, "涨跌幅(%)", today), folder, row.Change);
+                }
+            for (const sim::SampleSecurity* s : ranked) {
+                const auto quote = market.Quote(*s);
+                ASSERT_TRUE(quote);
+                ledger.Add(key(s->code, "收盘价(元)", today), "行情", quote->price);
+                ledger.Add(key(s->code, "最高价(元)", today), "行情", quote->high);
+                ledger.Add(key(s->code, "最低价(元)", today), "行情", quote->low);
+                ledger.Add(key(s->code, "开盘价(元)", today), "行情", quote->open);
+                ledger.Add(key(s->code, "涨跌幅(%)", today), "行情", AsShown(Hundredths((quote->price - s->prevClose) / s->prevClose * 100)));
+                ledger.Add(key(s->code, "成交量(手)", today), "行情", quote->volume);
+                ledger.Add(key(s->code, "成交额(万元)", today), "行情", Hundredths(double(quote->amount) / 10000));
+            }
+            // The quote column's 财 tab (the finance file) against the statements and the fund's units.
+            TestFolder baseFolder;
+            const sim::SampleBaseData base(Market());
+            {
+                std::ofstream out(baseFolder.Path() / "Finance.dat", std::ios::binary);
+                out.write(reinterpret_cast<const char*>(base.Finance.data()), static_cast<std::streamsize>(base.Finance.size()));
+            }
+            std::map<std::string, velmora::TFinanceBlock> finance;
+            for (const auto& record : velmora::ReadFinanceFile(baseFolder.Path() / "Finance.dat"))
+                finance[record.Code] = velmora::DecodeFinanceBlock(record);
+            for (const sim::SampleSecurity* s : shares) {
+                const velmora::TFinanceBlock& f = finance[s->code];
+                const std::uint32_t d = static_cast<std::uint32_t>(f.reportDate);
+                ledger.Add(key(s->code, "报告期", 0), "财", f.reportDate);
+                ledger.Add(key(s->code, "报告期", 0), "利润表", newest);
+                ledger.Add(key(s->code, "每股收益(元)", d), "财", f.earningsPerShare);
+                ledger.Add(key(s->code, "总股本(万股)", 0), "财", f.totalShares);
+                ledger.Add(key(s->code, "总股本(万股)", 0), "码表", s->totalShares);
+                TStatementRecord income, balance;
+                if (LoadStatement(StatementFiles(TStatement::Income), GenerationOf(newest), Content(file("Stock/LRFP2", s->code, "_" + std::to_string(newest) + ".F10")), income)) {
+                    const auto& layout = StatementLayout(TStatement::Income, SlotOf(GenerationOf(newest), income.IsFinancial()));
+                    ledger.Add(key(s->code, "每股收益(元)", newest), "利润表", AsShown(RowValue(layout, income, "（一）基本每股收益")));
+                    if (const auto v = StatementRow(layout, income, {"一、营业收入", "一、营业总收入"})) {
+                        ledger.Add(key(s->code, "营业收入(元)", newest), "利润表", AsShown(*v));
+                        ledger.Add(key(s->code, "营业收入(元)", d), "财", f.figures[3]);
+                    }
+                    if (const auto v = StatementRow(layout, income, {"归属于母公司所有者的净利润", "（一）、归属于母公司所有者的净利润"})) {
+                        ledger.Add(key(s->code, "净利润(元)", newest), "利润表", AsShown(*v));
+                        ledger.Add(key(s->code, "净利润(元)", d), "财", f.netProfit);
+                    }
+                }
+                if (LoadStatement(StatementFiles(TStatement::BalanceSheet), GenerationOf(newest), Content(file("Stock/ZCFZ2", s->code, "_" + std::to_string(newest) + ".F10")), balance)) {
+                    const auto& layout = StatementLayout(TStatement::BalanceSheet, SlotOf(GenerationOf(newest), balance.IsFinancial()));
+                    if (const auto v = StatementRow(layout, balance, {"资产总计"})) {
+                        ledger.Add(key(s->code, "资产总计(元)", newest), "资产负债表", AsShown(*v));
+                        ledger.Add(key(s->code, "资产总计(元)", d), "财", f.figures[0]);
+                    }
+                }
+            }
+            for (const sim::SampleSecurity* fund : {roles.fund}) {
+                const velmora::TFinanceBlock& f = finance[fund->code];
+                const auto units = Load(file("Fund/FEJG", fund->code, "_Struct.F10"), TFundFEJGFile::LoadFromStream).Changes;
+                ASSERT_FALSE(units.empty());
+                ledger.Add(key(fund->code, "总份额(万份)", 0), "财", f.totalShares);
+                ledger.Add(key(fund->code, "总份额(万份)", 0), "基金份额结构", units.front().Total);
+                ledger.Add(key(fund->code, "流通份额(万份)", 0), "码表", fund->circulatingShares);
+                ledger.Add(key(fund->code, "流通份额(万份)", 0), "基金份额结构", units.front().Tradable);
+                ledger.Add(key(fund->code, "报告期", 0), "财", f.reportDate);
+                ledger.Add(key(fund->code, "报告期", 0), "财务指标", Dates(file("Fund/CWZB", fund->code, "_DateList.F10")).front());
+            }
+            // Level-2 day series against the day's data tip and price panel, the deals by price
+            // against the day's volume, a past day's minutes against its bar.
+            for (const sim::SampleSecurity* s : shares) {
+                const auto quote = market.Quote(*s);
+                ASSERT_TRUE(quote);
+                const auto bars = market.DayBars(*s, today - 100, today);
+                ASSERT_GE(bars.size(), 2u);
+                const velmora::TStockData series = market.Series(*s, bars.front().date, today);
+                const float lot = sim::MarketDay::LotSize(s->kind);
+                for (std::size_t k = 0; k < series.handRates.Size(); ++k)
+                    ledger.Add(key(s->code, "换手率(%)", series.handRates[k].date), "VOLER", series.handRates[k].rate);
+                for (const auto& bar : bars)
+                    ledger.Add(key(s->code, "换手率(%)", bar.date), "日K线 数据提示", AsShown(velmora::TurnoverRate(double(bar.volume) * lot, s->ToItem()) * 100));
+                ledger.Add(key(s->code, "换手率(%)", today), "日K线 数据提示", AsShown(velmora::TurnoverRate(double(quote->volume) * lot, s->ToItem()) * 100));
+                // Today's day in the series too (-1 where it is missing), as the chart's last bar is today's.
+                float outer = -1, inner = -1;
+                for (std::size_t k = 0; k < series.innerOuter.Size(); ++k)
+                    if (series.innerOuter[k].date == today) outer = series.innerOuter[k].outer, inner = series.innerOuter[k].inner;
+                ledger.Add(key(s->code, "外盘(手)", today), "BVSV", outer);
+                ledger.Add(key(s->code, "内盘(手)", today), "BVSV", inner);
+                ledger.Add(key(s->code, "外盘(手)", today), "分时 价格面板", quote->volumeA);
+                ledger.Add(key(s->code, "内盘(手)", today), "分时 价格面板", quote->volumeB);
+                double dealt = 0;
+                for (const auto& level : market.PriceLevels(*s)) dealt += level.volume;
+                ledger.Add(key(s->code, "成交量(手)", today), "分价成交明细", dealt);
+                ledger.Add(key(s->code, "成交量(手)", today), "行情", quote->volume);
+                const velmora::THisData& before = bars[bars.size() - 2];
+                const auto minutes = market.Minutes(*s, before.date);
+                ASSERT_FALSE(minutes.empty());
+                float high = 0, low = 1e9f;
+                for (std::size_t i = sim::MarketDay::kFirstTrade; i < minutes.size(); ++i) {
+                    high = std::max(high, minutes[i].price);
+                    low = std::min(low, minutes[i].price);
+                }
+                for (const auto& [quantity, minute, bar] : {std::tuple{"最高价(元)", high, before.high}, std::tuple{"最低价(元)", low, before.low},
+                                                            std::tuple{"收盘价(元)", minutes.back().price, before.close},
+                                                            std::tuple{"成交量(手)", minutes.back().volume, before.volume}}) {
+                    ledger.Add(key(s->code, quantity, before.date), "历史分时", minute);
+                    ledger.Add(key(s->code, quantity, before.date), "日K线", bar);
+                }
+            }
+            // The ex-rights the dividend page lists drop the bars: the first bar after an ex-rights
+            // date opens within 2 % of the exchange's reference price, not at the price before.
+            velmora::TQuan quan;
+            ASSERT_TRUE(velmora::THistoryTextFiles::ParseQuanText(base.ExRightsText, quan));
+            for (const sim::SampleSecurity* s : shares) {
+                TStockFHSPData dividends;
+                LoadStockFHSP(Content(file("Stock/FHSP", s->code, "_Bonus.F10")), dividends);
+                const auto held = std::find_if(quan.begin(), quan.end(), [&](const velmora::TDiskQuanData& q) { return q.Code == s->code; });
+                const auto bars = market.DayBars(*s, 19900101, today);
+                for (const auto& b : dividends.Dividends)
+                    if (b.ExDate != 0 && b.ExDate < today && Utf8(b.Status.Text()) == "实施" && (b.Cash > 0 || b.Bonus > 0 || b.Reserve > 0)) {
+                        const std::string figure = key(s->code, "除权(每10股送转派)", b.ExDate);
+                        ledger.Add(figure, "分红送配", std::to_string(b.Bonus + b.Reserve) + " " + std::to_string(b.Cash));
+                        bool listed = false;
+                        if (held != quan.end())
+                            for (const auto& r : held->Records)
+                                if (r.date == b.ExDate) {
+                                    listed = true;
+                                    ledger.Add(figure, "除权数据", std::to_string(double(r.bonusShares + r.transferredShares)) + " " + std::to_string(double(r.cashDividend)));
+                                }
+                        if (!listed) ledger.Add(figure, "除权数据", "none");
+                        const auto first = std::find_if(bars.begin(), bars.end(), [&](const velmora::THisData& bar) { return bar.date >= b.ExDate; });
+                        if (first == bars.begin() || first == bars.end()) continue;
+                        const double reference = (std::prev(first)->close - b.Cash / 10) / (1 + (b.Bonus + b.Reserve) / 10);
+                        const std::string drop = key(s->code, "除权后开盘(距参考价2%内)", b.ExDate);
+                        ledger.Add(drop, "分红送配", "yes");
+                        ledger.Add(drop, "日K线", std::fabs(first->open / reference - 1) < 0.02 ? "yes" : "no");
+                    }
+            }
+            // The funds' trend pages draw the composite at its own K-line's closes.
+            const sim::SampleSecurity* composite = Market().Find("000001", common::kMarketShanghai);
+            const auto compositeBars = market.DayBars(*composite, 19900101, today);
+            for (const sim::SampleSecurity* fund : {roles.fund}) {
+                const auto trend = Load(file("Fund/JJJZ", fund->code, "_Trend.F10"), TFundJJJZFile::LoadTrend);
+                for (const auto& row : trend.Monthly) {
+                    ledger.Add(key("000001", "收盘点位", row.Date), fund->code + " 基金净值走势", AsShown(row.IndexClose));
+                    for (const auto& bar : compositeBars)
+                        if (bar.date == static_cast<std::int32_t>(row.Date)) ledger.Add(key("000001", "收盘点位", row.Date), "日K线", AsShown(Hundredths(bar.close)));
+                }
+            }
+            // With moving quotes: the price table moves with the quotes (a round's volume between
+            // two quotes), the ticks stop where the moves stop, in the phase the quote gives, at
+            // prices on whole cents.
+            MarketAnswers moving(Market(), true);
+            for (const sim::SampleSecurity* s : shares) {
+                const auto first = moving.Quote(*s);
+                const auto row = moving.PriceTableRow(*s);
+                const auto third = moving.Quote(*s);
+                ASSERT_TRUE(first && row && third);
+                ledger.Add(key(s->code, "每轮成交量(手)", today), "行情", (third->volume - first->volume) / 2);
+                ledger.Add(key(s->code, "每轮成交量(手)", today), "价格表", row->volume - first->volume);
+                const auto ticks = moving.NewestTicks(*s, 50);
+                ASSERT_FALSE(ticks.empty());
+                ledger.Add(key(s->code, "交易阶段", today), "行情", third->flag == 2 ? "连续竞价" : "收盘");
+                ledger.Add(key(s->code, "交易阶段", today), "逐笔成交", ticks.back().time < 145700 ? "连续竞价" : "收盘");
+                for (const auto& tick : ticks)
+                    ledger.Add(key(s->code, "成交价(整分)", tick.time), "逐笔成交",
+                               tick.price == static_cast<float>(std::round(double(tick.price) * 100) / 100) ? "yes" : "no");
+                ledger.Add(key(s->code, "成交价(整分)", ticks.back().time), "最小价位", "yes");
+                // The queues at the best prices are the book the moving quote shows.
+                const auto queues = moving.BestQueues(*s);
+                ASSERT_TRUE(queues);
+                ledger.Add(key(s->code, "买一价(元)", today), "买卖队列", queues->bid.header.price);
+                ledger.Add(key(s->code, "买一价(元)", today), "行情", third->bids[0].price);
+                ledger.Add(key(s->code, "卖一价(元)", today), "买卖队列", queues->ask.header.price);
+                ledger.Add(key(s->code, "卖一价(元)", today), "行情", third->offers[0].price);
+            }
+            // The notifier's closing comment against the composites' day.
+            TestFolder infoFolder;
+            sim::WriteSampleInfoFiles(Market(), infoFolder.Path());
+            velmora::TJSXX messages;
+            ASSERT_TRUE(velmora::TJSXXFile::LoadFromFile(infoFolder.Path() / (std::to_string(sim::SampleInfoOptions{}.messageSet) + "TodayjsxxList.dat"), messages));
+            const auto shanghai = market.IndexQuote(*composite);
+            ASSERT_TRUE(shanghai);
+            for (const auto& m : messages.messages) {
+                const std::string title = platform::GbToUtf8(m.title);
+                if (!title.starts_with("收盘点评")) continue;
+                ledger.Add(key("000001", "收盘涨跌", today), "即时消息", title.find("收涨") != std::string::npos ? "涨" : title.find("收跌") != std::string::npos ? "跌" : "平");
+                ledger.Add(key("000001", "收盘涨跌", today), "行情", shanghai->value > composite->prevClose ? "涨" : shanghai->value < composite->prevClose ? "跌" : "平");
+            }
+        }
         const auto disagreements = ledger.Disagreements();
-        EXPECT_TRUE(disagreements.empty()) << disagreements.size() << " figures disagree: "
+        // Which quantities disagree, each with its count (the security and date left out).
+        std::map<std::string, int> byQuantity;
+        for (const std::string& d : disagreements) {
+            const std::string figure = d.substr(0, d.find(':'));
+            const auto first = figure.find(' '), last = figure.rfind(' ');
+            ++byQuantity[first == last ? figure : figure.substr(first + 1, last - first - 1)];
+        }
+        std::string tally;
+        for (const auto& [quantity, count] : byQuantity) tally += quantity + " x" + std::to_string(count) + "; ";
+        EXPECT_TRUE(disagreements.empty()) << tally << "\n" << disagreements.size() << " figures disagree: "
                                            << ::testing::PrintToString(std::vector(disagreements.begin(),
                                                                                    disagreements.begin() + std::min<std::size_t>(disagreements.size(), 12)));
         EXPECT_GT(ledger.Shared(), 100u) << "figures shown on two pages or more";
+        std::cout << "[ ledger   ] " << tree.first << ": " << ledger.Compared() << " figures compared, " << ledger.Shared()
+                  << " shown on two pages or more, " << disagreements.size() << " disagree\n";
     }
+}
+
+// The notifier's closing comment says what the composites did on the day of the market server,
+// on rising and on falling days alike.
+TEST_F(SampleFigures, TheClosingCommentFollowsTheComposites) {
+    std::set<std::string> ways;
+    for (std::int32_t date = 20261201; date <= 20261231 && ways.size() < 2; date += 1) {
+        if (!sim::IsTradingDay(date)) continue;
+        const sim::SampleMarket market(sim::SampleMarketOptions{.tradeDate = date});
+        const sim::SampleSecurity* composite = market.Find("000001", common::kMarketShanghai);
+        ASSERT_NE(composite, nullptr);
+        const float close = sim::MarketDay(market).TodayBar(*composite).close;
+        const std::string way = close > composite->prevClose ? "收涨" : close < composite->prevClose ? "收跌" : "平盘";
+        ways.insert(way);
+        TestFolder folder;
+        sim::WriteSampleInfoFiles(market, folder.Path());
+        velmora::TJSXX messages;
+        ASSERT_TRUE(velmora::TJSXXFile::LoadFromFile(folder.Path() / (std::to_string(sim::SampleInfoOptions{}.messageSet) + "TodayjsxxList.dat"), messages));
+        bool commented = false;
+        for (const auto& m : messages.messages) {
+            const std::string title = platform::GbToUtf8(m.title);
+            if (!title.starts_with("收盘点评")) continue;
+            commented = true;
+            EXPECT_NE(title.find(way), std::string::npos) << date << " " << title;
+        }
+        EXPECT_TRUE(commented) << date;
+    }
+    EXPECT_EQ(ways.size(), 2u) << "a rising and a falling day among those tried";
 }

@@ -336,7 +336,7 @@ TEST_F(Level2OnSimulator, PriceLevelsCancellationsQueuesAndRelatedQuotes) {
 
     const auto levels = level2.PriceLevels(s);
     ASSERT_EQ(stock.priceLevels.Size(), levels.size());
-    EXPECT_EQ(stock.priceLevels[0], (TL2PriceTrans{levels[0].price, levels[0].shares, levels[0].buyShares, levels[0].sellShares}));
+    EXPECT_EQ(stock.priceLevels[0], (TL2PriceTrans{levels[0].price, levels[0].lots, levels[0].sellLots, levels[0].buyLots}));
     for (int side : {0, 1}) {
         const auto sent = level2.Cancels(s, side);
         const auto& held = side == 0 ? stock.cancelledBuys : stock.cancelledSells;

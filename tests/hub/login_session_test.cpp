@@ -20,6 +20,7 @@
 #include "quote/hub/session/SessionService.h"
 #include "quote/hub/store/LocalData.h"
 #include "quote/hub/tables/SecurityTables.h"
+#include "tools/sim/SampleTrading.h"
 #include "tools/sim/SessionHandlers.h"
 #include "tools/sim/http/HttpSimServer.h"
 
@@ -385,12 +386,14 @@ TEST_F(Session, ExRightsFinanceAndFormerNamesReachTheRecords) {
     EXPECT_EQ(text, data_->HistoryNamesText);
     EXPECT_GT(PagesAsked(kReqExRightsPage).size(), 1u);
 
-    // The first share has a cash dividend, a former name and finance figures.
+    // The first share has the dividends its dividend page carries out (the newest ex-rights on
+    // 11 June last year), a former name and finance figures.
     const auto& share = FirstOf(common::kKindAShare);
     TStockData stock;
     hub_->Quotes().GetStockData(1, stock, share.InnerCode());
-    ASSERT_EQ(stock.exRights.Size(), 2u);
-    EXPECT_EQ(stock.exRights[0].date, (market_.TradeDate() / 10000 - 1) * 10000 + 615);
+    ASSERT_EQ(stock.exRights.Size(), sim::SampleExRightsOf(market_, share).size());
+    ASSERT_GE(stock.exRights.Size(), 2u);
+    EXPECT_EQ(stock.exRights.Back().date, (market_.TradeDate() / 10000 - 1) * 10000 + 611);
     EXPECT_EQ(stock.finance.totalShares, share.totalShares);
     EXPECT_EQ(hub_->BaseData().GetNameAtDate(20000101, share.InnerCode()),
               platform::Utf8ToGb("S" + share.name.substr(0, 6) + "实业"));

@@ -135,8 +135,8 @@ TEST_F(ProgramInfoAgainstSimulator, MessagesNewsAndInfoMinesArriveAfterTheLogin)
         [&] { return Notifiers(window).size() == files_.todayMessages; }));
     for (TFormPopup* notifier : Notifiers(window)) {
         EXPECT_TRUE(notifier->isVisible());
-        EXPECT_EQ(notifier->TitleLabel()->text(),
-                  QStringLiteral("收盘点评：指数小幅收涨"));
+        // The closing comment on the composites' day (its words follow the day).
+        EXPECT_TRUE(notifier->TitleLabel()->text().startsWith(QStringLiteral("收盘点评：沪指"))) << notifier->TitleLabel()->text().toStdString();
     }
     shelltest::SavePicture(Notifiers(window).front()->grab().toImage(), "message-notifier.png");
     EXPECT_EQ(hub.Info().UnreadMessageCount(), files_.todayMessages);

@@ -458,13 +458,16 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
                holder.KLineChart().Model.Stock.exRights.Size() > 0;
     }, 8000));
     ASSERT_EQ(holder.GetMode(), kKLineMode);
-    for (int i = 0; i < 6; ++i) holder.ZoomOut();
-    view->repaint();
+    // Zoomed out until the chart reaches back to an ex-rights date (the dividend page's, a year or more ago).
     const auto& klineModel = holder.KLineChart().Model;
     const int markerY = klineModel.KLineRect.Bottom - 3;
     int markerX = -1, markerIndex = -1;
-    for (int x = klineModel.KLineRect.Left + 1; x < klineModel.KLineRect.Right && markerX < 0; ++x)
-        if (holder.KLineChart().HitQuanMarker(x, markerY, markerIndex)) markerX = x;
+    for (int zoom = 0; zoom < 16 && markerX < 0; ++zoom) {
+        holder.ZoomOut();
+        view->repaint();
+        for (int x = klineModel.KLineRect.Left + 1; x < klineModel.KLineRect.Right && markerX < 0; ++x)
+            if (holder.KLineChart().HitQuanMarker(x, markerY, markerIndex)) markerX = x;
+    }
     ASSERT_GE(markerX, 0) << "no ex-rights marker among " << klineModel.VisibleCount << " bars";
     QString listed, selectedDate;
     // Looks for the dialog until it is up: the mouse events may take longer than one look under load.

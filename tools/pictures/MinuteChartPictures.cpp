@@ -67,7 +67,7 @@ void FillMinuteRecords(TDataCenter& hub, const sim::SampleSecurity& security, co
     record.aveOfferVolumes = TL2AveOfferVolumeData(offerVolumes);
     std::vector<TL2PriceTrans> levels;
     for (const auto& level : level2.PriceLevels(security))
-        levels.push_back({level.price, level.shares, level.sellShares, level.buyShares});
+        levels.push_back({level.price, level.lots, level.sellLots, level.buyLots});
     record.priceLevels = TL2PriceTransList(levels);
     // Orders resting at every fifth price the day traded at, a share of what traded there.
     std::vector<TOrderChip> chips;

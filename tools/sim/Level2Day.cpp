@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/sim/QuoteMotion.h"
 #include "tools/sim/SimReplies.h"
 
 namespace sim {
@@ -123,12 +124,11 @@ std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security)
 
 std::vector<Level2Day::PriceLevel> Level2Day::PriceLevels(const SampleSecurity& security) const {
     std::map<float, PriceLevel> levels;
-    const float lot = MarketDay::LotSize(security.kind);
     for (const auto& tick : *Ticks(security)) {
         auto& level = levels[tick.price];
         level.price = tick.price;
-        level.shares += tick.lots * lot;
-        (tick.direction == 255 ? level.sellShares : level.buyShares) += tick.lots * lot;
+        level.lots += tick.lots;
+        (tick.direction == 255 ? level.sellLots : level.buyLots) += tick.lots;
     }
     std::vector<PriceLevel> list;
     for (auto it = levels.rbegin(); it != levels.rend(); ++it) list.push_back(it->second);
@@ -172,9 +172,10 @@ Level2Day::BestQueue Level2Day::BestQueueNow(const SampleSecurity& security, boo
 }
 
 std::vector<Level2Day::QueueLevel> Level2Day::FullQueue(const SampleSecurity& security, bool bid) const {
-    // At the close the book the quotes show; before it, ten steps either side of the last trade.
+    // From where the moving quotes stop (and at the close) the book the quotes show; before, ten
+    // steps either side of the last trade.
     const float tick = MarketDay::Tick(security.kind);
-    const bool closed = clock_ >= kCloseTime;
+    const bool closed = clock_ >= QuoteMotion::LastMoveTime();
     const auto book = day_->OrderBook(security);
     const auto ticks = Ticks(security);
     const float last = ticks->empty() ? day_->Minutes(security)[MarketDay::kFirstTrade].price : ticks->back().price;

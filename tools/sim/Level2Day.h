@@ -34,11 +34,12 @@ public:
         std::uint32_t orderGroup = 0; // ticks of one aggressive order share it
         std::int8_t orderSide = 0;    // that order's side when it took several ticks: 1 buy, -1 sell
     };
+    // The day's trades at one price, in lots as the deals-by-price table shows them.
     struct PriceLevel {
         float price = 0;
-        float shares = 0;
-        float buyShares = 0;   // buy-initiated
-        float sellShares = 0;  // sell-initiated
+        float lots = 0;
+        float buyLots = 0;   // buy-initiated: the outer volume (外盘)
+        float sellLots = 0;  // sell-initiated: the inner volume (内盘)
     };
     struct Cancel {
         std::int32_t time = 0;

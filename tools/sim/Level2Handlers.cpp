@@ -58,10 +58,11 @@ std::vector<SubRecord> PriceLevelDeals(const Level2Day& day, const Request& requ
     WriteSecurity(out, *security);
     out.I32(static_cast<std::int32_t>(levels.size()));
     for (const auto& level : levels) {
+        // Lots, as the client's table heads them "成交量(手)"; the inner volume before the outer.
         out.F32(level.price);
-        out.F32(level.shares);
-        out.F32(level.buyShares);
-        out.F32(level.sellShares);
+        out.F32(level.lots);
+        out.F32(level.sellLots);
+        out.F32(level.buyLots);
     }
     return Answer(request.Type, std::move(data));
 }

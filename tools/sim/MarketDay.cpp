@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
+#include <mutex>
 
+#include "tools/sim/SampleTrading.h"
 #include "tools/sim/SimReplies.h"
 
 namespace sim {
@@ -17,7 +20,7 @@ std::uint64_t MarketDaySeedOf(std::uint32_t seed, const SampleSecurity& security
 }
 
 // Trading days from the first of January `years` before `last` up to `last`, oldest first.
-std::vector<std::int32_t> TradingDays(std::int32_t last, int years) {
+std::vector<std::int32_t> CountTradingDays(std::int32_t last, int years) {
     using namespace std::chrono;
     const year_month_day end{year{last / 10000}, month{static_cast<unsigned>(last / 100 % 100)},
                              day{static_cast<unsigned>(last % 100)}};
@@ -30,6 +33,16 @@ std::vector<std::int32_t> TradingDays(std::int32_t last, int years) {
         if (IsTradingDay(date)) dates.push_back(date);
     }
     return dates;
+}
+
+// The same, counted once per end date: every day bar, ranking and chart of the day walks them.
+const std::vector<std::int32_t>& TradingDays(std::int32_t last, int years) {
+    static std::mutex lock;
+    static std::map<std::pair<std::int32_t, int>, std::vector<std::int32_t>> counted;
+    std::lock_guard guard(lock);
+    auto it = counted.find({last, years});
+    if (it == counted.end()) it = counted.emplace(std::pair{last, years}, CountTradingDays(last, years)).first;
+    return it->second;
 }
 
 // The average price of a share, at which an index's traded lots are counted.
@@ -114,7 +127,48 @@ std::vector<MarketDay::Point> MarketDay::Minutes(const SampleSecurity& security,
     const auto it = std::find_if(bars.begin(), bars.end(), [date](const Bar& bar) { return bar.date == date; });
     if (it == bars.end()) return {};
     const float prevClose = it == bars.begin() ? it->open : std::prev(it)->close;
-    return Walk(security, MarketDaySeedOf(seed_, security, date, 2), it->open, prevClose);
+    return FitToBar(security, Walk(security, MarketDaySeedOf(seed_, security, date, 2), it->open, prevClose), *it);
+}
+
+// A past day's walk bent onto its day bar: it opens at the bar's open, closes at its close, reaches
+// its high and low and no further, and trades its volume and amount, so that the day's minutes and
+// its bar tell one day.
+std::vector<MarketDay::Point> MarketDay::FitToBar(const SampleSecurity& security, std::vector<Point> points, const Bar& bar) {
+    const float tick = Tick(security.kind);
+    const int last = kPoints - 1;
+    std::vector<double> path(kPoints);
+    const double drift = double(bar.close) - points[last].price;
+    for (int i = kFirstTrade; i < kPoints; ++i)
+        path[i] = points[i].price + drift * (i - kFirstTrade) / (last - kFirstTrade);
+    // Above the higher of open and close the path is stretched to the high, below the lower to the low.
+    const double top = std::max(bar.open, bar.close), bottom = std::min(bar.open, bar.close);
+    const auto highest = std::max_element(path.begin() + kFirstTrade + 1, path.begin() + last);
+    const auto lowest = std::min_element(path.begin() + kFirstTrade + 1, path.begin() + last);
+    const double above = *highest - top, below = bottom - *lowest;
+    for (int i = kFirstTrade + 1; i < last; ++i) {
+        if (path[i] > top) path[i] = top + (path[i] - top) / above * (bar.high - top);
+        if (path[i] < bottom) path[i] = bottom - (bottom - path[i]) / below * (bottom - bar.low);
+    }
+    // A walk that never left the open and close still touches the bar's high and low once.
+    if (!(above > 0)) *highest = bar.high;
+    if (!(below > 0)) *lowest = bar.low;
+    path[kFirstTrade] = bar.open;
+    path[last] = bar.close;
+    // The minutes' volumes scaled to the bar's, the amounts to its amount.
+    const double lots = std::max(1.0f, points[last].cumLots), amount = std::max(1.0f, points[last].cumAmount);
+    double given = 0;
+    for (int i = 0; i < kPoints; ++i) {
+        if (i < kFirstTrade) {
+            points[i].price = bar.open;
+            continue;
+        }
+        const double share = i == last ? double(bar.lots) : std::floor(points[i].cumLots / lots * bar.lots);
+        given = std::max(given, share);
+        points[i].price = std::clamp(RoundTo(path[i], tick), bar.low, bar.high);
+        points[i].cumLots = static_cast<float>(given);
+        points[i].cumAmount = i == last ? bar.amount : static_cast<float>(points[i].cumAmount / amount * bar.amount);
+    }
+    return points;
 }
 
 MarketDay::Bar MarketDay::TodayBar(const SampleSecurity& security) const {
@@ -154,10 +208,20 @@ std::vector<MarketDay::Bar> MarketDay::DayBars(const SampleSecurity& security) c
     const float tick = Tick(security.kind);
     const double base = LotsPerMinute(security) * 241;
     std::vector<Bar> bars(dates.size());
+    // The ex-rights dates, newest first: the bars before one trade at the price before the drop.
+    std::vector<SampleExRight> exRights = SampleExRightsOf(market_, security);
     // Walk backwards from the previous close, so the newest bar meets today's quote.
     double close = security.prevClose;
     for (std::size_t k = bars.size(); k-- > 0;) {
         Bar& bar = bars[k];
+        // Crossing an ex-rights date backwards: the close before it is the one the exchange's
+        // reference price (this bar's previous close) was worked out from.
+        if (k + 1 < bars.size())
+            while (!exRights.empty() && exRights.back().date > dates[k] && exRights.back().date <= dates[k + 1]) {
+                const SampleExRight& e = exRights.back();
+                close = close * (1 + (e.bonus + e.reserve + e.rights) / 10) + e.cash / 10 - e.rightsPrice * e.rights / 10;
+                exRights.pop_back();
+            }
         bar.date = dates[k];
         bar.close = RoundTo(close, tick);
         const double open = close * (1 + random.Range(-0.015, 0.015));

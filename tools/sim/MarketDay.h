@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -65,7 +66,11 @@ public:
     // The day's lowest and highest price from a previous close.
     static std::pair<float, float> Limits(const SampleSecurity& security, float prevClose);
 
+    // The lots of a day's volume traded at the offer (the outer volume, 外盘); the rest at the bid.
+    static float OuterLots(float lots) { return std::floor(lots * 0.52f); }
+
 private:
+    static std::vector<Point> FitToBar(const SampleSecurity& security, std::vector<Point> points, const Bar& bar);
     std::vector<Point> Walk(const SampleSecurity& security, std::uint64_t seed, float open, float prevClose) const;
 
     const SampleMarket& market_;

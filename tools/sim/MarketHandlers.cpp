@@ -4,6 +4,7 @@
 #include "tools/sim/Level2Handlers.h"
 #include "tools/sim/PriceTableHandlers.h"
 #include "tools/sim/QuoteHandlers.h"
+#include "tools/sim/QuoteMotion.h"
 #include "tools/sim/SampleLevel2Lists.h"
 #include "tools/sim/SessionHandlers.h"
 
@@ -14,9 +15,13 @@ void RegisterMarketHandlers(MarketServer& server, const SampleMarket& market, Ma
     RegisterLoginHandler(server);
     RegisterBaseDataHandlers(server, std::make_shared<const SampleBaseData>(market), options.PlainWholeFiles);
     auto day = std::make_shared<const MarketDay>(market);
-    RegisterQuoteHandlers(server, day, options.MovingQuotes);
-    RegisterPriceTableHandlers(server, day);
-    RegisterLevel2Handlers(server, std::make_shared<const Level2Day>(day));
+    // One motion for the quotes and the price table: both show a security's same moving quote.
+    auto motion = std::make_shared<const QuoteMotion>(options.MovingQuotes);
+    RegisterQuoteHandlers(server, day, motion);
+    RegisterPriceTableHandlers(server, day, motion);
+    // A market still trading has traded up to where its moves stop; a closed one the whole day.
+    RegisterLevel2Handlers(server, std::make_shared<const Level2Day>(
+                                       day, options.MovingQuotes ? QuoteMotion::LastMoveTime() : Level2Day::kCloseTime));
     RegisterLevel2ListHandlers(server, std::make_shared<const SampleLevel2Lists>(day));
 }
 

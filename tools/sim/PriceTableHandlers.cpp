@@ -11,6 +11,8 @@
 
 #include "platform/Bytes.h"
 #include "tools/sim/QuoteHandlers.h"
+#include "tools/sim/QuoteMotion.h"
+#include "tools/sim/http/SampleF10Files.h"
 
 namespace sim {
 namespace {
@@ -29,7 +31,27 @@ float CodeNumber(const std::string& code) {
     return error == std::errc() && end == code.data() + code.size() ? static_cast<float>(value) : 0.0f;
 }
 
-PriceRow RowOf(const MarketDay& day, const SampleSecurity& security) {
+// A row's trade after the day's bar `bar`: volumes, the inner and outer parts and the P/E ratios
+// at its price, as the quote reply gives them.
+void SetTrade(PriceRow& row, const MarketDay::Bar& bar, const SampleShareFinance& finance) {
+    const SampleSecurity& security = *row.security;
+    const float bookScale = IsWarrant(security.kind) ? MarketDay::LotSize(security.kind) : 1.0f;
+    row.price = bar.close;
+    row.open = bar.open;
+    row.high = bar.high;
+    row.low = bar.low;
+    row.lots = bar.lots;
+    row.amount = bar.amount;
+    row.trades = static_cast<std::uint32_t>(bar.lots / 7) + 1;
+    const float outer = MarketDay::OuterLots(bar.lots);
+    row.outer = outer * bookScale;
+    row.inner = (bar.lots - outer) * bookScale;
+    const auto [pe1, pe2] = SamplePriceEarnings(security, finance, bar.close);
+    row.tail[1] = pe1;
+    row.tail[2] = pe2;
+}
+
+PriceRow RowOf(const MarketDay& day, const SampleSecurity& security, const SampleSecurity* financial) {
     const auto bar = day.TodayBar(security);
     const auto book = day.OrderBook(security);
     const auto points = day.Minutes(security);
@@ -43,17 +65,12 @@ PriceRow RowOf(const MarketDay& day, const SampleSecurity& security) {
     }
     PriceRow row;
     row.security = &security;
-    row.price = bar.close;
-    row.open = bar.open;
-    row.high = bar.high;
-    row.low = bar.low;
-    row.lots = bar.lots;
-    row.amount = bar.amount;
     row.orderRatio = bidSum + offerSum > 0 ? static_cast<float>((bidSum - offerSum) / (bidSum + offerSum) * 10000) : 0;
-    row.trades = static_cast<std::uint32_t>(bar.lots / 7) + 1;
-    const float outer = std::floor(bar.lots * 0.52f);
-    row.outer = outer * bookScale;
-    row.inner = (bar.lots - outer) * bookScale;
+    const SampleShareFinance finance = HasShareFinance(security)
+                                           ? SampleShareFinanceOf(security, day.Market().TradeDate(), &security == financial)
+                                           : SampleShareFinance{};
+    SetTrade(row, bar, finance);
+    row.finance = finance;
     row.bidTotal = static_cast<float>(bidSum * 4) * bookScale;
     row.askTotal = static_cast<float>(offerSum * 4) * bookScale;
     row.bidAverage = bidSum > 0 ? static_cast<float>(bidValue / bidSum * 0.99) : 0;
@@ -61,9 +78,23 @@ PriceRow RowOf(const MarketDay& day, const SampleSecurity& security) {
     row.bidPrice = book.bidPrices[0];
     row.askPrice = book.offerPrices[0];
     const std::size_t last = points.size() - 1;
-    row.tail = {points.size() > 1 ? points[last].cumLots - points[last - 1].cumLots : 0, bar.close / 0.4f,
-                bar.close / 0.38f};
+    row.tail[0] = points.size() > 1 ? points[last].cumLots - points[last - 1].cumLots : 0;
     return row;
+}
+
+// A row as the security's quote shows it now: with moving quotes, its next move.
+PriceRow Now(const PriceRow& row, const QuoteMotion& motion) {
+    if (!motion.Moving()) return row;
+    MarketDay::Bar bar;
+    bar.open = row.open;
+    bar.high = row.high;
+    bar.low = row.low;
+    bar.close = row.price;
+    bar.lots = row.lots;
+    bar.amount = row.amount;
+    PriceRow moved = row;
+    SetTrade(moved, QuoteMotion::Moved(*row.security, bar, motion.Next(row.security->InnerCode())), row.finance);
+    return moved;
 }
 
 void WriteRow(ByteWriter& out, const PriceRow& row) {
@@ -80,8 +111,10 @@ void WriteRow(ByteWriter& out, const PriceRow& row) {
 // The rows of the whole market, computed once on first use.
 class PriceTable {
 public:
-    explicit PriceTable(std::shared_ptr<const MarketDay> day) : day_(std::move(day)) {}
+    PriceTable(std::shared_ptr<const MarketDay> day, std::shared_ptr<const QuoteMotion> motion)
+        : day_(std::move(day)), motion_(std::move(motion)) {}
     const MarketDay& Day() const { return *day_; }
+    const QuoteMotion& Motion() const { return *motion_; }
     const std::vector<PriceRow>& Rows() const {
         std::call_once(once_, [this] { rows_ = PriceRowsOf(*day_); });
         return rows_;
@@ -89,6 +122,7 @@ public:
 
 private:
     std::shared_ptr<const MarketDay> day_;
+    std::shared_ptr<const QuoteMotion> motion_;
     mutable std::once_flag once_;
     mutable std::vector<PriceRow> rows_;
 };
@@ -102,7 +136,9 @@ std::vector<SubRecord> BoardQuotes(const PriceTable& table, const Request& reque
     const std::int32_t first = in.I32();
     const std::int32_t count = in.I32();
     if (!in.Ok()) return NoSuchSecurity(request.Type);
-    const auto sorted = BoardOrder(table.Rows(), board, field, order != 0);
+    std::vector<PriceRow> members = BoardOrder(table.Rows(), board, field, order != 0);
+    for (PriceRow& row : members) row = Now(row, table.Motion());
+    const auto sorted = table.Motion().Moving() ? BoardOrder(members, board, field, order != 0) : std::move(members);
     const std::int64_t n = static_cast<std::int64_t>(sorted.size());
     std::int64_t from = std::max(first, 0), rows = std::max(count, 0);
     if (from >= n) from = std::max<std::int64_t>(0, n - rows);  // beyond the end: the last page
@@ -126,17 +162,17 @@ std::vector<SubRecord> CustomQuotes(const PriceTable& table, const Request& requ
         return NoSuchSecurity(request.Type);
     const auto& all = table.Rows();
     const auto& securities = table.Day().Market().Securities();
-    std::vector<const PriceRow*> listed;
+    std::vector<PriceRow> listed;
     for (std::int32_t k = 0; k < count; ++k) {
         const std::string code = in.FixedString(kCodeField);
         const std::uint8_t market = in.U8();
         if (const SampleSecurity* security = table.Day().Market().Find(code, market))
-            listed.push_back(&all[static_cast<std::size_t>(security - securities.data())]);
+            listed.push_back(Now(all[static_cast<std::size_t>(security - securities.data())], table.Motion()));
     }
     Bytes data;
     ByteWriter out(data);
     out.I32(static_cast<std::int32_t>(listed.size()));
-    for (const PriceRow* row : listed) WriteRow(out, *row);
+    for (const PriceRow& row : listed) WriteRow(out, row);
     return Answer(request.Type, std::move(data));
 }
 
@@ -144,16 +180,16 @@ std::vector<SubRecord> IndexList(const PriceTable& table, const Request& request
     ByteReader in(request.Fields());
     const std::uint8_t market = in.U8();
     if (!in.Ok()) return NoSuchSecurity(request.Type);
-    std::vector<const PriceRow*> indexes;
+    std::vector<PriceRow> indexes;
     for (const auto& row : table.Rows())
-        if (IsIndex(*row.security) && row.security->market == market) indexes.push_back(&row);
+        if (IsIndex(*row.security) && row.security->market == market) indexes.push_back(Now(row, table.Motion()));
     Bytes data;
     ByteWriter out(data);
     out.I32(static_cast<std::int32_t>(indexes.size()));
-    for (const PriceRow* row : indexes) {
-        out.FixedString(row->security->code, kCodeField);
-        out.U8(row->security->market);
-        for (float v : {row->price, row->open, row->high, row->low, row->lots, row->amount}) out.F32(v);
+    for (const PriceRow& row : indexes) {
+        out.FixedString(row.security->code, kCodeField);
+        out.U8(row.security->market);
+        for (float v : {row.price, row.open, row.high, row.low, row.lots, row.amount}) out.F32(v);
     }
     return Answer(request.Type, std::move(data));
 }
@@ -163,7 +199,8 @@ std::vector<SubRecord> IndexList(const PriceTable& table, const Request& request
 std::vector<PriceRow> PriceRowsOf(const MarketDay& day) {
     std::vector<PriceRow> rows;
     rows.reserve(day.Market().Securities().size());
-    for (const auto& security : day.Market().Securities()) rows.push_back(RowOf(day, security));
+    const SampleSecurity* financial = SampleF10Roles(day.Market()).financial;
+    for (const auto& security : day.Market().Securities()) rows.push_back(RowOf(day, security, financial));
     return rows;
 }
 
@@ -221,8 +258,10 @@ std::vector<PriceRow> BoardOrder(const std::vector<PriceRow>& rows, int board, i
     return members;
 }
 
-void RegisterPriceTableHandlers(MarketServer& server, std::shared_ptr<const MarketDay> day) {
-    auto table = std::make_shared<const PriceTable>(std::move(day));
+void RegisterPriceTableHandlers(MarketServer& server, std::shared_ptr<const MarketDay> day,
+                                std::shared_ptr<const QuoteMotion> motion) {
+    if (!motion) motion = std::make_shared<const QuoteMotion>(false);
+    auto table = std::make_shared<const PriceTable>(std::move(day), std::move(motion));
     using Answerer = std::vector<SubRecord> (*)(const PriceTable&, const Request&);
     const std::pair<std::int32_t, Answerer> handlers[] = {{10102, BoardQuotes}, {10104, CustomQuotes}, {10012, IndexList}};
     for (const auto& [type, answerer] : handlers)

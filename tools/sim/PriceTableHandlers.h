@@ -8,6 +8,7 @@
 
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/MarketServer.h"
+#include "tools/sim/SampleShareFinance.h"
 
 namespace sim {
 
@@ -22,6 +23,7 @@ struct PriceRow {
     float inner = 0, outer = 0, bidTotal = 0, bidAverage = 0, askTotal = 0, askAverage = 0, bidPrice = 0,
           askPrice = 0;
     std::array<float, 3> tail{};  // the last minute's lots, P/E 1, P/E 2
+    SampleShareFinance finance;   // the newest report's figures the P/E ratios are taken of
 };
 
 // The rows of every security of the sample market, in its (inner-code) order.
@@ -36,6 +38,9 @@ std::vector<PriceRow> BoardOrder(const std::vector<PriceRow>& rows, int board, i
 
 // Board quotes sorted and paged by the server (10102), quotes of a list of securities (10104) and
 // the index quotes of a market (10012), answered from `day`.
-void RegisterPriceTableHandlers(MarketServer& server, std::shared_ptr<const MarketDay> day);
+// With `motion`, each row is its security's next moving quote, as the quote replies move it.
+class QuoteMotion;
+void RegisterPriceTableHandlers(MarketServer& server, std::shared_ptr<const MarketDay> day,
+                                std::shared_ptr<const QuoteMotion> motion = nullptr);
 
 }  // namespace sim

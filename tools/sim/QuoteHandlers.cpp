@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/Bytes.h"
+#include "tools/sim/QuoteMotion.h"
 #include "tools/sim/SampleShareFinance.h"
 
 namespace sim {
@@ -17,73 +18,16 @@ using platform::ByteReader;
 using platform::Bytes;
 using platform::ByteWriter;
 
-constexpr std::int32_t kCloseTime = 150000;
 // Trading phases of the snapshot's flag byte: still quotes are the day at the close, after the
 // centralised call auction ("集中竞价闭市"); moving quotes are a market still trading ("连续竞价阶段").
 constexpr std::uint8_t kPhaseTrading = 2;
 constexpr std::uint8_t kPhaseAtClose = 5;
 
-// Moving quotes trade the last half hour of continuous trading: the first at 14:27:00, each further
-// one a round of 3 s later, up to the last round before the closing call auction at 14:57:00, where
-// they stay. An earlier time would not fit the quote, which carries the whole day's volume:
-// the client divides it by the minutes traded up to the quote's time (the volume ratio).
-constexpr int kFirstMoveSecond = 14 * 3600 + 27 * 60;
-constexpr int kClosingAuctionSecond = 14 * 3600 + 57 * 60;
-constexpr int kSecondsPerRound = 3;
-
-std::int32_t MoveTime(int rounds) {
-    const int last = (kClosingAuctionSecond - kFirstMoveSecond) / kSecondsPerRound - 1;
-    const int second = kFirstMoveSecond + kSecondsPerRound * std::clamp(rounds, 0, last);
-    return second / 3600 * 10000 + second / 60 % 60 * 100 + second % 60;
-}
-
-// Quotes that keep moving: the n-th quote of a security sits a few price steps off the day's close
-// (the first one on it) and has traded n more rounds since it, so that a screen refreshing its
-// quotes sees prices change with the volume growing and the time advancing, as in a trading session.
-class QuoteMotion {
-public:
-    struct Move {
-        int step = 0;                    // price steps off the close
-        int rounds = 0;                  // trading rounds since the first quote
-        std::int32_t time = kCloseTime;  // hhmmss of the quote
-    };
-    explicit QuoteMotion(bool moving) : moving_(moving) {}
-    bool Moving() const { return moving_; }
-    Move Next(std::int64_t code) const {
-        if (!moving_) return {};
-        static constexpr int kWave[] = {0, 1, 2, 1, 0, -1, -2, -1};
-        std::lock_guard guard(lock_);
-        const int n = counts_[code]++;
-        return {kWave[n % 8], n, MoveTime(n)};
-    }
-
-private:
-    const bool moving_;
-    mutable std::mutex lock_;
-    mutable std::map<std::int64_t, int> counts_;
-};
-
-// The day's bar after a move: its close `step` price steps off (high and low follow), and each
-// round a few seconds' trading more at that price.
-MarketDay::Bar Moved(MarketDay::Bar bar, QuoteMotion::Move move, float stepSize, double lotsPerRound, float amountPerLot) {
-    bar.close += static_cast<float>(move.step) * stepSize;
-    bar.high = std::max(bar.high, bar.close);
-    bar.low = std::min(bar.low, bar.close);
-    const double lots = std::max(1.0, std::floor(lotsPerRound)) * move.rounds;
-    bar.lots += static_cast<float>(lots);
-    bar.amount += static_cast<float>(lots * amountPerLot);
-    return bar;
-}
-
 // The 225-byte snapshot after the day's last point. Warrants (kinds 3 and 5) deliver their book
 // in shares, everything else in lots.
 void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& security, QuoteMotion::Move move,
                    bool trading) {
-    const auto today = day.TodayBar(security);
-    // A round of 3 s trades a twentieth of an average minute's lots.
-    const auto bar = Moved(today, move, MarketDay::Tick(security.kind), MarketDay::LotsPerMinute(security) / 20,
-                           (today.close + static_cast<float>(move.step) * MarketDay::Tick(security.kind)) *
-                               MarketDay::LotSize(security.kind));
+    const auto bar = QuoteMotion::Moved(security, day.TodayBar(security), move);
     const auto book = day.OrderBook(security);
     const bool bookInShares = security.kind == common::kKindCallWarrant || security.kind == common::kKindPutWarrant;
     const float bookScale = bookInShares ? MarketDay::LotSize(security.kind) : 1.0f;
@@ -116,7 +60,7 @@ void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& 
     out.F32(bar.lots);
     out.F32(bar.amount);
     out.I32(static_cast<std::int32_t>(bar.lots / 7) + 1);  // trades
-    const float outer = std::floor(bar.lots * 0.52f);
+    const float outer = MarketDay::OuterLots(bar.lots);
     out.F32(outer * bookScale);                 // volume A
     out.F32((bar.lots - outer) * bookScale);    // volume B
     out.U8(trading ? kPhaseTrading : kPhaseAtClose);  // flag: the trading phase
@@ -141,10 +85,8 @@ std::vector<SubRecord> IndexQuote(const MarketDay& day, const QuoteMotion& motio
     ByteReader in(request.Fields());
     const SampleSecurity* security = SecurityOf(day.Market(), in);
     if (!security || !IsIndex(*security)) return NoSuchSecurity(request.Type);
-    const auto today = day.TodayBar(*security);
     const QuoteMotion::Move move = motion.Next(security->InnerCode());
-    const auto bar = Moved(today, move, today.close / 1000, MarketDay::LotsPerMinute(*security) / 20,
-                           today.amount / std::max(today.lots, 1.0f));
+    const auto bar = QuoteMotion::Moved(*security, day.TodayBar(*security), move);
     Bytes data;
     ByteWriter out(data);
     WriteSecurity(out, *security);
@@ -289,7 +231,10 @@ std::vector<SubRecord> TodayBars(const MarketDay& day, const Request& request) {
 }  // namespace
 
 void RegisterQuoteHandlers(MarketServer& server, std::shared_ptr<const MarketDay> day, bool movingQuotes) {
-    auto motion = std::make_shared<const QuoteMotion>(movingQuotes);
+    RegisterQuoteHandlers(server, std::move(day), std::make_shared<const QuoteMotion>(movingQuotes));
+}
+
+void RegisterQuoteHandlers(MarketServer& server, std::shared_ptr<const MarketDay> day, std::shared_ptr<const QuoteMotion> motion) {
     server.SetHandler(10101, [day, motion](const Request& request) { return StockQuote(*day, *motion, request); });
     server.SetHandler(10007, [day, motion](const Request& request) { return IndexQuote(*day, *motion, request); });
     using Answerer = std::vector<SubRecord> (*)(const MarketDay&, const Request&);

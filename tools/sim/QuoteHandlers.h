@@ -21,5 +21,8 @@ inline constexpr int kFiveMinuteHistoryDays = 100;
 // first one is the close) and comes a round of 3 s later within the session's last half hour of
 // continuous trading, as a live market's quotes do; otherwise every quote is the close at 15:00:00.
 void RegisterQuoteHandlers(MarketServer& server, std::shared_ptr<const MarketDay> day, bool movingQuotes = false);
+// The same with the moves shared by the price table's replies, so that both show one quote.
+class QuoteMotion;
+void RegisterQuoteHandlers(MarketServer& server, std::shared_ptr<const MarketDay> day, std::shared_ptr<const QuoteMotion> motion);
 
 }  // namespace sim

@@ -7,6 +7,7 @@
 #include "platform/GbText.h"
 #include "tools/sim/SampleIndustries.h"
 #include "tools/sim/SampleShareFinance.h"
+#include "tools/sim/SampleTrading.h"
 #include "tools/sim/http/SampleF10Files.h"
 #include "tools/sim/http/SampleF10Model.h"
 
@@ -52,8 +53,10 @@ constexpr std::uint8_t kTradingNormally = 'g';
 void WriteFinance(platform::ByteWriter& w, const SampleSecurity& s, std::int32_t tradeDate, bool financial) {
     const std::int32_t year = tradeDate / 10000;
     const bool warrant = s.kind == common::kKindCallWarrant || s.kind == common::kKindPutWarrant;
-    const bool share = s.totalShares > 0;
-    const SampleShareFinance f = share ? SampleShareFinanceOf(s, tradeDate, financial) : SampleShareFinance{};
+    const bool share = HasShareFinance(s);
+    const SampleShareFinance f = share                            ? SampleShareFinanceOf(s, tradeDate, financial)
+                                 : s.kind == common::kKindFund ? SampleFundFinanceOf(s, tradeDate)
+                                                               : SampleShareFinance{};
     w.FixedString(s.code, 9);
     w.U8(s.market);
     w.F32(s.totalShares);                                              // 0: total shares (10,000s)
@@ -111,7 +114,6 @@ std::int32_t SampleBaseDataSecurityNumber(const SampleSecurity& s) {
 }  // namespace
 
 SampleBaseData::SampleBaseData(const SampleMarket& market) : TradeDate(market.TradeDate()) {
-    const std::int32_t year = TradeDate / 10000;
     const common::CodeTableFile table = market.CodeTable();
     platform::ByteWriter items(CodeTableItems);
     for (const auto& item : table.items) common::CodeTableFile::EncodeItem(item, items);
@@ -137,10 +139,13 @@ SampleBaseData::SampleBaseData(const SampleMarket& market) : TradeDate(market.Tr
         WriteFinance(finance, s, TradeDate, &s == financial);
         if (s.kind != kKindAShare) continue;
         const std::size_t k = shares++;
-        if (k % 3 == 0) {  // a cash dividend last year, bonus and transferred shares this year
-            ExRightsText += s.code + "\r\n2\r\n";
-            ExRightsText += Line({std::to_string((year - 1) * 10000 + 615), "0", "0", SampleBaseDataFigure(1.5 + k % 5 * 0.3), "0", "0", "0"});
-            ExRightsText += Line({std::to_string(year * 10000 + 520), "3", "2", "", "0", "0", "0"});
+        // The dividends and rights issues the share's dividend page lists, as its day bars drop at them.
+        if (const auto exRights = SampleExRightsOf(market, s); !exRights.empty()) {
+            ExRightsText += s.code + "\r\n" + std::to_string(exRights.size()) + "\r\n";
+            for (const SampleExRight& e : exRights)
+                ExRightsText += Line({std::to_string(e.date), SampleBaseDataFigure(e.bonus), SampleBaseDataFigure(e.reserve),
+                                      SampleBaseDataFigure(e.cash), SampleBaseDataFigure(e.rights),
+                                      SampleBaseDataFigure(e.rightsPrice), "0"});
         }
         if (k % 4 == 0) {  // a former name
             HistoryNamesText += s.code + "\r\n2\r\n";

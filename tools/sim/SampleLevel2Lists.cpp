@@ -335,11 +335,21 @@ SampleLevel2Lists::StockStats SampleLevel2Lists::Stats(const SampleSecurity& sha
 std::vector<SampleLevel2Lists::DayValue> SampleLevel2Lists::Series(std::int32_t type, const SampleSecurity& share,
                                                                    std::int32_t fromDate, std::int32_t toDate) const {
     std::vector<DayValue> values;
-    for (const auto& bar : day_->DayBars(share)) {
+    auto bars = day_->DayBars(share);
+    bars.push_back(day_->TodayBar(share));
+    const float lot = MarketDay::LotSize(share.kind);
+    for (const auto& bar : bars) {
         if (bar.date < fromDate || bar.date > toDate) continue;
         const float a = Hash01(share, static_cast<std::uint32_t>(bar.date + type));
         if (type == 10062) {
             values.push_back({bar.date, std::floor(a * 50), 0});
+        } else if (type == 10060) {
+            // The day's volume over the float, in percent, as the day's data tip shows it.
+            values.push_back({bar.date, share.circulatingShares > 0 ? bar.lots * lot / (share.circulatingShares * 10000) * 100 : 0, 0});
+        } else if (type == 10061) {
+            // The day's inner and outer volume in lots, as the price panel shows today's.
+            const float outer = MarketDay::OuterLots(bar.lots);
+            values.push_back({bar.date, bar.lots - outer, outer});
         } else {
             values.push_back({bar.date, a * 3, Hash01(share, static_cast<std::uint32_t>(bar.date - type)) * 3});
         }

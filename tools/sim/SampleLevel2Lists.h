@@ -78,7 +78,9 @@ public:
     // The day's alerts in order of their numbers.
     const std::vector<Alert>& Alerts() const { return alerts_; }
     StockStats Stats(const SampleSecurity& share) const;
-    // Series 10060-10063 of a share for the day-bar dates from `fromDate` to `toDate`.
+    // Series 10060-10063 of a share for the day-bar dates and today from `fromDate` to `toDate`: its
+    // turnover in percent of the float (10060) and inner and outer volume in lots (10061) those of
+    // its bars, as the chart's data tip and the price panel show them.
     std::vector<DayValue> Series(std::int32_t type, const SampleSecurity& share, std::int32_t fromDate,
                                  std::int32_t toDate) const;
     // Market-wide rankings 10070-10073 (values: first, second, third) and 10074, over the last

@@ -372,6 +372,12 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
             const double dayShares = traded ? s.circulatingShares * 10000.0 * (0.004 + 0.04 * activity)
                                             : (10 + 4990 * activity) * 241 * LotShares(s.kind);
             s.volumeRatioBase = static_cast<float>(std::floor(dayShares / 100));
+            // A fund's units as its fundamentals pages state them: a thousand million, of which the
+            // public's and the insurers' (97.5 %) trade and the sponsors' do not.
+            if (group.naming == Naming::Fund) {
+                s.totalShares = 100000;
+                s.circulatingShares = 97500;
+            }
             if (group.naming == Naming::Share) sharesOf[group.market].push_back(securities_.size());
             add(std::move(s));
         }

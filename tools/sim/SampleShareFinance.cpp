@@ -17,20 +17,32 @@ SampleShareFinance SampleShareFinanceOf(const SampleSecurity& share, std::int32_
     const SampleReport report = SampleReportOf(share, static_cast<std::uint32_t>(f.reportDate), financial);
     f.earningsPerShare = report.eps;
     f.netAssetsPerShare = SampleNetAssetsPerShare(report);
-    // The finance file counts the market's shares: its profit is the earnings of that capital, and
-    // the other amounts keep the report's proportions to it.
-    f.netProfit = f.earningsPerShare * share.totalShares * 10000.0;
-    const double scale = report.parentProfit != 0 ? f.netProfit / report.parentProfit : 0;
-    f.revenue = report.revenue * scale;
-    f.totalProfit = report.totalProfit * scale;
-    f.totalAssets = report.totalAssets * scale;
-    f.currentAssets = report.currentAssets * scale;
+    // The statements' own amounts (their capital is the market's shares), not amounts rebuilt from
+    // the rounded earnings per share: the quote column's 财 tab shows the statements' figures.
+    f.netProfit = report.parentProfit;
+    f.revenue = report.revenue;
+    f.totalProfit = report.totalProfit;
+    f.totalAssets = report.totalAssets;
+    f.currentAssets = report.currentAssets;
     f.shareholders = SampleHolderAccounts(share);
     return f;
 }
 
+SampleShareFinance SampleFundFinanceOf(const SampleSecurity& fund, std::int32_t tradeDate) {
+    SampleShareFinance f;
+    f.reportDate = NewestReportDate(tradeDate);
+    f.netAssetsPerShare = SampleFundUnitValue(fund, static_cast<std::uint32_t>(f.reportDate), tradeDate);
+    f.shareholders = SampleHolderAccounts(fund);
+    return f;
+}
+
+bool HasShareFinance(const SampleSecurity& security) {
+    return (security.kind == common::kKindAShare || security.kind == common::kKindBShare) && security.totalShares > 0;
+}
+
 SampleShareFinance SampleShareFinanceOf(const SampleMarket& market, const SampleSecurity& security) {
-    if (!(security.totalShares > 0)) return {};
+    if (security.kind == common::kKindFund) return SampleFundFinanceOf(security, market.TradeDate());
+    if (!HasShareFinance(security)) return {};
     return SampleShareFinanceOf(security, market.TradeDate(), &security == SampleF10Roles(market).financial);
 }
 

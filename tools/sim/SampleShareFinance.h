@@ -24,7 +24,12 @@ std::int32_t NewestReportDate(std::int32_t tradeDate);
 
 // `financial`: a company of the financial statement layouts.
 SampleShareFinance SampleShareFinanceOf(const SampleSecurity& share, std::int32_t tradeDate, bool financial);
-// The same for a share of the market on its trading date (nothing but zeros for other securities).
+// A fund's: its newest report date, its unit net value then and its holder accounts.
+SampleShareFinance SampleFundFinanceOf(const SampleSecurity& fund, std::int32_t tradeDate);
+// Whether a security has a company's report: an A or B share with a capital.
+bool HasShareFinance(const SampleSecurity& security);
+// The same for a share or a fund of the market on its trading date (nothing but zeros for other
+// securities).
 SampleShareFinance SampleShareFinanceOf(const SampleMarket& market, const SampleSecurity& security);
 
 // A quote's price-earnings ratios at a price, as the client works them out from the finance file:

@@ -13,8 +13,12 @@
 
 namespace sim {
 
-// A price rounded to the nearest tick.
-inline float RoundTo(double value, float tick) { return static_cast<float>(std::round(value / tick) * tick); }
+// A price rounded to the nearest tick: whole steps divided in double, so that the float is the
+// nearest to the cent (51.45, not 51.449997) and a volume times the price comes to whole cents.
+inline float RoundTo(double value, float tick) {
+    const double steps = std::round(1.0 / tick);
+    return static_cast<float>(std::round(value * steps) / steps);
+}
 
 inline constexpr std::size_t kCodeField = 9;  // a code text, zero-terminated
 // Answer of a request for a security the sample market does not hold.

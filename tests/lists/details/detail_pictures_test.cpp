@@ -54,7 +54,7 @@ TEST_F(DetailPictures, TheBusiestSharesDealDetailsShowTheSimulatorsDay) {
     for (const auto& t : *level2_.Ticks(*busiest)) {
         state_.ticks.push_back({static_cast<std::uint32_t>(t.time), t.price, t.lots * lot, t.direction, t.orderGroup, t.orderSide});
     }
-    for (const auto& l : level2_.PriceLevels(*busiest)) Push(state_.snapshot.priceLevels, {l.price, l.shares, l.sellShares, l.buyShares});
+    for (const auto& l : level2_.PriceLevels(*busiest)) Push(state_.snapshot.priceLevels, {l.price, l.lots, l.sellLots, l.buyLots});
     for (const auto& c : level2_.Cancels(*busiest, 0)) Push(state_.snapshot.cancelledBuys, {c.time, c.price, c.lots * lot});
     for (const auto& c : level2_.Cancels(*busiest, 1)) Push(state_.snapshot.cancelledSells, {c.time, c.price, c.lots * lot});
 

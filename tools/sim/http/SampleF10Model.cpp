@@ -408,31 +408,6 @@ double SampleConvertedPart(const SampleSecurity& bond, std::int32_t date, std::i
     return std::min(0.9, Round(pace * (quarters + 1), 0.0001));
 }
 
-SampleMove SampleMoveOf(const SampleSecurity& share, std::int32_t tradeDate, int period) {
-    const std::uint32_t seed = Mix(CodeSeed(share), static_cast<std::uint32_t>(tradeDate * 4 + period));
-    const double limit = IsSpecialTreatment(share) ? 5.0 : 10.0;
-    SampleMove m;
-    m.change = Round(limit * (static_cast<double>(seed % 1901) - 950) / 1000.0, 0.01);  // within 95 % of the limit
-    const double base = share.prevClose > 0 ? share.prevClose : 1.0;
-    m.close = Round(base * (1 + m.change / 100), 0.01);
-    m.open = Round(base * (1 + m.change * 0.3 / 100), 0.01);
-    const double spread = static_cast<double>(Mix(seed, 1) % 40) / 10000.0;  // up to 0.4 % beyond
-    m.high = Round(std::min(std::max(m.open, m.close) * (1 + spread), base * (1 + limit / 100)), 0.01);
-    m.low = Round(std::max(std::min(m.open, m.close) * (1 - spread), base * (1 - limit / 100)), 0.01);
-    // A quarter of the shares close at their day's high (a rise) or low (a fall).
-    if (Mix(seed, 4) % 4 == 0) (m.change >= 0 ? m.high : m.low) = m.close;
-    m.amplitude = Round((m.high - m.low) / base * 100, 0.01);
-    const double ratio = 0.5 + static_cast<double>(Mix(seed, 2) % 150) / 100.0;  // the day's volume against the usual
-    const double days = period == 0 ? 1 : period == 1 ? 5 : 21;
-    m.volume = std::round(share.volumeRatioBase * ratio * days);
-    m.amount = Round(m.volume * 100 * (m.open + m.close) / 2 / 10000, 0.01);
-    m.turnover = share.circulatingShares > 0 ? Round(m.volume * 100 / (share.circulatingShares * 10000) * 100, 0.01) : 0;
-    m.amountChange = Round((ratio - 1) * 100, 0.01);
-    m.days = 1 + static_cast<int>(Mix(seed, 3) % 6);
-    m.accumulated = Round(m.change + (m.change >= 0 ? 1 : -1) * 0.9 * (m.days - 1), 0.01);
-    return m;
-}
-
 SampleShareBoards SampleBoardsOf(const SampleSecurity& share) {
     static constexpr const char* kMainForce[] = {"基金重仓", "社保重仓", "券商重仓", "保险重仓", "QFII重仓"};
     const bool shenzhen = share.market == common::kMarketShenzhen;

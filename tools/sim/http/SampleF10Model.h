@@ -179,8 +179,7 @@ std::string SampleSchemeText(const SampleDividend& dividend);
 double SampleConvertedPart(const SampleSecurity& bond, std::int32_t date, std::int32_t tradeDate);
 
 // A share's trading over a period ending at the trading date (0 the day, 1 the week, 2 the
-// month): its move within the daily limit (5 % under special treatment, else 10 %) from its
-// previous close, the prices about it and the trade.
+// month), as the market server's day and bars give it (SampleTrading.h: SampleMoveOf).
 struct SampleMove {
     double open = 0, high = 0, low = 0, close = 0;  // yuan
     double change = 0;     // % of the previous close
@@ -192,7 +191,6 @@ struct SampleMove {
     int days = 0;          // days in a row the share has moved the way it moves today (1-6)
     double accumulated = 0;  // % over those days
 };
-SampleMove SampleMoveOf(const SampleSecurity& share, std::int32_t tradeDate, int period);
 
 // The boards a share belongs to, as its profile and the index's board pages name them: its
 // industry's, its exchange's region, its concepts and one main-force board.

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "common/InnerCode.h"
+#include "tools/sim/MarketDay.h"
 #include "tools/sim/http/F10LayoutWriter.h"
 #include "tools/sim/http/SampleF10Files.h"
 #include "tools/sim/http/SampleF10Model.h"
@@ -573,10 +574,16 @@ std::string NetValuesLayout(const std::vector<SampleNetValue>& rows) {
     return out;
 }
 
-// The Shanghai composite at a month end: a slow wave around 3,200.
-double IndexAt(std::uint32_t date) {
-    const double months = static_cast<double>(date / 10000 * 12 + date / 100 % 100);
-    return std::round((3200 + 350 * std::sin(months / 7.0)) * 100) / 100;
+// The Shanghai composite's close on a day (the last trading day up to it), as its own K-line shows it.
+double IndexAt(const SampleMarket& market, std::uint32_t date) {
+    const SampleSecurity* composite = market.Find("000001", common::kMarketShanghai);
+    if (composite == nullptr || composite->kind != common::kKindIndex) return 0;
+    const MarketDay day(market);
+    double close = 0;
+    for (const MarketDay::Bar& bar : day.DayBars(*composite))
+        if (bar.date <= static_cast<std::int32_t>(date)) close = bar.close;
+    if (static_cast<std::int32_t>(date) >= market.TradeDate()) close = day.TodayBar(*composite).close;
+    return std::round(close * 100) / 100;
 }
 
 std::string NetValueTrendLayout(const LayoutContext& c) {
@@ -584,7 +591,7 @@ std::string NetValueTrendLayout(const LayoutContext& c) {
     for (std::size_t count : {20u, 12u, 6u}) {
         const auto rows = SampleLatestNetValues(c.security, c.market.TradeDate(), count);
         out += " w=" + Int(static_cast<std::int64_t>(rows.size()));
-        for (const SampleNetValue& r : rows) out += " u=" + Int(r.date) + " f=" + Num(r.cumulative) + " d=" + Num(IndexAt(r.date));
+        for (const SampleNetValue& r : rows) out += " u=" + Int(r.date) + " f=" + Num(r.cumulative) + " d=" + Num(IndexAt(c.market, r.date));
     }
     return out;
 }
@@ -628,7 +635,7 @@ std::string AllocationLayout(const LayoutContext& c) {
     std::string out = "S u=0 d=" + Num(netAssets) + " d=" + Num(std::round(netAssets * 0.012 * 100) / 100) + " w=" +
                       Int(static_cast<std::int64_t>(latest.size()));
     for (const SampleNetValue& r : latest)
-        out += " u=" + Int(r.date) + " x4 d=" + Num(std::round(units * r.unit * 100) / 100) + " d=" + Num(IndexAt(r.date));
+        out += " u=" + Int(r.date) + " x4 d=" + Num(std::round(units * r.unit * 100) / 100) + " d=" + Num(IndexAt(c.market, r.date));
     out += " w=" + Int(static_cast<std::int64_t>(std::size(classes)));
     const std::vector<std::uint32_t> dates = DatesFrom(c.reportDates, static_cast<std::uint32_t>(c.number), 4);
     for (const Class& k : classes) {

@@ -10,6 +10,7 @@
 #include "common/PackedStream.h"
 #include "platform/Bytes.h"
 #include "platform/GbText.h"
+#include "tools/sim/MarketDay.h"
 
 namespace sim {
 namespace {
@@ -60,11 +61,27 @@ struct Message {
 constexpr Message kMessages[] = {
     {1, "沪深两市早盘震荡整理", "两市早盘小幅低开，随后震荡整理，成交量较昨日略有放大。", 93500, 0},
     {2, "银行板块午后走强", "午后银行板块集体走强，带动大盘翻红。", 131000, 0},
-    {3, "收盘点评：指数小幅收涨", "沪指收涨，深成指同步上行，两市成交额维持高位。", 150500, 0},
+    {3, "", "", 150500, 0},  // the closing comment: the composites' day (ClosingComment)
     {4, "周末要闻回顾", "周末发布的多项政策利好资本市场。", 200000, 3},
     {5, "新股申购提示", "本周共有三只新股申购，请留意申购日期。", 83000, 4},
 };
 constexpr int kTodayMessages = 3;
+
+// The closing comment on the two composites' day as the market server's day closes them.
+std::pair<std::string, std::string> ClosingComment(const SampleMarket& market) {
+    const MarketDay day(market);
+    const auto move = [&](const char* code, std::uint8_t area) {
+        const SampleSecurity* index = market.Find(code, area);
+        return index ? (day.TodayBar(*index).close - index->prevClose) / index->prevClose * 100 : 0.0f;
+    };
+    const float shanghai = move("000001", common::kMarketShanghai), shenzhen = move("399001", common::kMarketShenzhen);
+    const auto way = [](float change) {
+        return change >= 1 ? "大幅收涨" : change > 0 ? "小幅收涨" : change <= -1 ? "大幅收跌" : change < 0 ? "小幅收跌" : "平盘报收";
+    };
+    return {std::string("收盘点评：沪指") + way(shanghai),
+            std::string("沪指") + (shanghai > 0 ? "收涨" : shanghai < 0 ? "收跌" : "平收") + "，深成指" +
+                (shenzhen > 0 ? "收涨" : shenzhen < 0 ? "收跌" : "平收") + "，两市成交额维持高位。"};
+}
 
 platform::Bytes MessageList(std::int32_t today, const Message* first, int count) {
     platform::Bytes out;
@@ -185,8 +202,14 @@ SampleInfoFiles WriteSampleInfoFiles(const SampleMarket& market, const std::file
     // Instant messages: the stamp, today's list and all messages.
     const std::string set = std::to_string(options.messageSet);
     WriteFile(folder / (set + "update.txt"), SampleDateTimeText(today, 150500) + "\r\n");
-    SampleInfoFilesWritePacked(folder / (set + "TodayjsxxList.dat"), MessageList(today, kMessages, kTodayMessages));
-    SampleInfoFilesWritePacked(folder / (set + "jsxxList.dat"), MessageList(today, kMessages, static_cast<int>(std::size(kMessages))));
+    Message messages[std::size(kMessages)];
+    const auto [closingTitle, closingText] = ClosingComment(market);
+    for (std::size_t i = 0; i < std::size(kMessages); ++i) {
+        messages[i] = kMessages[i];
+        if (messages[i].id == 3) messages[i].title = closingTitle.c_str(), messages[i].text = closingText.c_str();
+    }
+    SampleInfoFilesWritePacked(folder / (set + "TodayjsxxList.dat"), MessageList(today, messages, kTodayMessages));
+    SampleInfoFilesWritePacked(folder / (set + "jsxxList.dat"), MessageList(today, messages, static_cast<int>(std::size(kMessages))));
     made.todayMessages = kTodayMessages;
     made.allMessages = static_cast<int>(std::size(kMessages));
 

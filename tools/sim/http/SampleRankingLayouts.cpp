@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "common/InnerCode.h"
+#include "tools/sim/SampleTrading.h"
 #include "tools/sim/http/F10LayoutWriter.h"
 #include "tools/sim/http/SampleF10Model.h"
 
@@ -22,12 +23,21 @@ struct Ranked {
     SampleMove move;
 };
 
-// The market's A shares with a price, of one market or both (0).
-std::vector<Ranked> Shares(const SampleMarket& market, std::uint8_t area, int period) {
+// The market's A shares with a price and their moves over a period, as the market server's day
+// and day bars give them.
+std::vector<Ranked> Moves(const SampleMarket& market, int period) {
+    const MarketDay day(market);
     std::vector<Ranked> shares;
     for (const SampleSecurity& s : market.Securities())
-        if (s.kind == common::kKindAShare && s.prevClose > 0 && (area == 0 || s.market == area))
-            shares.push_back({&s, SampleMoveOf(s, market.TradeDate(), period)});
+        if (s.kind == common::kKindAShare && s.prevClose > 0) shares.push_back({&s, SampleMoveOf(day, s, period)});
+    return shares;
+}
+
+// Those of one market or both (0).
+std::vector<Ranked> Shares(const std::vector<Ranked>& moves, std::uint8_t area) {
+    std::vector<Ranked> shares;
+    for (const Ranked& r : moves)
+        if (area == 0 || r.share->market == area) shares.push_back(r);
     return shares;
 }
 
@@ -55,11 +65,12 @@ std::string SampleTradeRankingLayout(const SampleMarket& market, std::string_vie
     if (folder == "Index/CJE") key = [](const SampleMove& m) { return m.amount; };
     const bool byMove = folder == "Index/ZDF";
     std::string out = "S T";
-    for (int period = 0; period < 3; ++period)
+    for (int period = 0; period < 3; ++period) {
+        const std::vector<Ranked> moves = Moves(market, period);
         for (const bool bottom : {false, true})
             for (const std::uint8_t area : kAreas) {
                 const auto keep = [&](const SampleMove& m) { return !byMove || (bottom ? m.change < 0 : m.change > 0); };
-                const auto rows = Rank(Shares(market, area, period), key, bottom, keep, 10);
+                const auto rows = Rank(Shares(moves, area), key, bottom, keep, 10);
                 out += " w=" + std::to_string(rows.size());
                 for (std::size_t i = 0; i < rows.size(); ++i) {
                     const SampleMove& m = rows[i].move;
@@ -69,6 +80,7 @@ std::string SampleTradeRankingLayout(const SampleMarket& market, std::string_vie
                            " f=" + LayoutNumber(m.low) + " d=" + LayoutNumber(m.volume) + " d=" + LayoutNumber(m.amount);
                 }
             }
+    }
     return out;
 }
 
@@ -97,8 +109,9 @@ std::string SampleMarketRankingLayout(const SampleMarket& market, std::string_vi
     for (const Column& c : columns)
         if (c.folder == folder) column = &c;
     std::string out = "S T";
+    const std::vector<Ranked> moves = Moves(market, 0);
     for (const std::uint8_t area : kAreas) {
-        const auto rows = Rank(Shares(market, area, 0), column->key, column->ascending, column->keep, 10);
+        const auto rows = Rank(Shares(moves, area), column->key, column->ascending, column->keep, 10);
         out += " w=" + std::to_string(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const SampleMove& m = rows[i].move;

@@ -1,0 +1,85 @@
+// Quotes that keep moving, shared by every reply that shows a security's quote.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+#include "tools/sim/MarketDay.h"
+
+namespace sim {
+
+// Moving quotes trade the last half hour of continuous trading: the first at 14:27:00, each further
+// one a round of 3 s later, up to the last round before the closing call auction at 14:57:00, where
+// they stay. An earlier time would not fit the quote, which carries the whole day's volume:
+// the client divides it by the minutes traded up to the quote's time (the volume ratio).
+class QuoteMotion {
+public:
+    static constexpr std::int32_t kCloseTime = 150000;
+    static constexpr int kFirstMoveSecond = 14 * 3600 + 27 * 60;
+    static constexpr int kClosingAuctionSecond = 14 * 3600 + 57 * 60;
+    static constexpr int kSecondsPerRound = 3;
+
+    struct Move {
+        int step = 0;                    // price steps off the close
+        int rounds = 0;                  // trading rounds since the first quote
+        std::int32_t time = kCloseTime;  // hhmmss of the quote
+    };
+
+    explicit QuoteMotion(bool moving) : moving_(moving) {}
+    bool Moving() const { return moving_; }
+
+    // hhmmss of a quote `rounds` rounds after the first.
+    static std::int32_t MoveTime(int rounds) {
+        const int last = (kClosingAuctionSecond - kFirstMoveSecond) / kSecondsPerRound - 1;
+        const int second = kFirstMoveSecond + kSecondsPerRound * std::clamp(rounds, 0, last);
+        return second / 3600 * 10000 + second / 60 % 60 * 100 + second % 60;
+    }
+    // Where the moves stop (14:56:57): a market still trading has traded up to then, and no further.
+    static std::int32_t LastMoveTime() { return MoveTime(1 << 20); }
+
+    // The n-th quote of a security sits a few price steps off the day's close (the first one on
+    // it) and has traded n more rounds since it, so that a screen refreshing its quotes sees prices
+    // change with the volume growing and the time advancing, as in a trading session.
+    Move Next(std::int64_t code) const {
+        if (!moving_) return {};
+        static constexpr int kWave[] = {0, 1, 2, 1, 0, -1, -2, -1};
+        std::lock_guard guard(lock_);
+        const int n = counts_[code]++;
+        return {kWave[n % 8], n, MoveTime(n)};
+    }
+
+    // The day's bar after a move: its close `step` price steps off (high and low follow), and each
+    // round a twentieth of an average minute's lots more at that price.
+    static MarketDay::Bar Moved(MarketDay::Bar bar, Move move, float stepSize, double lotsPerMinute, float amountPerLot) {
+        bar.close += static_cast<float>(move.step) * stepSize;
+        bar.high = std::max(bar.high, bar.close);
+        bar.low = std::min(bar.low, bar.close);
+        const double lots = std::max(1.0, std::floor(lotsPerMinute / 20)) * move.rounds;
+        bar.lots += static_cast<float>(lots);
+        bar.amount += static_cast<float>(lots * amountPerLot);
+        return bar;
+    }
+    // A security's bar after a move: a stock moves by price steps, an index by a thousandth of its close.
+    static MarketDay::Bar Moved(const SampleSecurity& security, const MarketDay::Bar& today, Move move) {
+        if (security.kind == common::kKindIndex)
+            return Moved(today, move, today.close / 1000, MarketDay::LotsPerMinute(security),
+                         today.amount / std::max(today.lots, 1.0f));
+        const float step = MarketDay::Tick(security.kind);
+        const double steps = std::round(1.0 / step);
+        MarketDay::Bar bar = Moved(today, move, step, MarketDay::LotsPerMinute(security),
+                                   (today.close + static_cast<float>(move.step) * step) * MarketDay::LotSize(security.kind));
+        // Whole price steps, as the exchange trades them.
+        for (float* price : {&bar.close, &bar.high, &bar.low}) *price = static_cast<float>(std::round(*price * steps) / steps);
+        return bar;
+    }
+
+private:
+    const bool moving_;
+    mutable std::mutex lock_;
+    mutable std::map<std::int64_t, int> counts_;
+};
+
+}  // namespace sim
