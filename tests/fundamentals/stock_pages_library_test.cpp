@@ -123,7 +123,7 @@ TEST_F(StockPagesInLibrary, ProfileFromCacheThenServerAndThePagesOfTheTree) {
 
     // The host (and links in pages) go to the managers page by number.
     Find<common::TF10GoToModule>(common::kF10GoToModuleName)(pufa, 4);
-    ASSERT_TRUE(ProcessUntil([&] { return Cell("TLManager", 0, 1) == QString::fromUtf8("张明"); }, 30000));
+    ASSERT_TRUE(ProcessUntil([&] { return Cell("TLManager", 0, 1) == QString::fromUtf8("张明辉"); }, 30000));
     Picture("viewer-stock-managers.png");
     ClickTree("分红送配");
     ASSERT_TRUE(ProcessUntil([&] { return Cell("TLfhsg", 0, 0) == QString::fromUtf8("2025(预案)"); }, 30000));

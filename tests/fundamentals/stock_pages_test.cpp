@@ -199,7 +199,7 @@ TEST_F(StockPagesTest, ManagersListsCategoriesDatesAndThePersonPanel) {
     Open(page, "600000", [&] { return page.Managers()->topLevelItemCount() > 0; });
     TF10ListView* current = page.Managers();
     // Rows with list byte 0 or 2; category on its first row only; 7 is in neither list.
-    EXPECT_EQ(Column(current, 1), (QStringList{U("张明"), U("李华"), U("王芳"), U("赵强")}));
+    EXPECT_EQ(Column(current, 1), (QStringList{U("张明辉"), U("李华"), U("王芳"), U("刘文杰")}));  // 600000's chairman and manager
     EXPECT_EQ(Column(current, 0), (QStringList{U("董事会"), "", U("监事会"), U("高管")}));
     EXPECT_EQ(Column(page.Changes(), 1), (QStringList{U("李华"), U("陈刚")}));
     EXPECT_EQ(Column(page.Changes(), 0), (QStringList{U("董事会"), U("高管")}));
@@ -217,7 +217,7 @@ TEST_F(StockPagesTest, ManagersListsCategoriesDatesAndThePersonPanel) {
     // A name opens the person under the cell; the resume is one paragraph; a post cell closes it.
     Click(current, 0, 1);
     ASSERT_TRUE(page.Detail()->isVisible());
-    EXPECT_EQ(page.DetailTitle()->text(), U("张明 个人资料"));
+    EXPECT_EQ(page.DetailTitle()->text(), U("张明辉 个人资料"));
     EXPECT_EQ(page.Resume()->topLevelItem(0)->text(1), U("男"));
     EXPECT_EQ(page.Resume()->topLevelItem(0)->text(5), U("1962"));
     EXPECT_EQ(page.ResumeMemo()->toPlainText(), U("经济学博士。曾任某银行行长。"));

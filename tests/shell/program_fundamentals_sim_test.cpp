@@ -474,7 +474,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheProfileFromCacheThenServerAn
     const auto shows = [&](const char* list, int column, const char* text) {
         return shelltest::ProcessUntil([&] { return Cell(*stock, list, 0, column) == QString::fromUtf8(text); }, 30000);
     };
-    ASSERT_TRUE(shows("TLManager", 1, "张明"));
+    ASSERT_TRUE(shows("TLManager", 1, sim::SampleCompanyOf(*sample_.Find("600000", 1)).chairman.c_str()));
     Save(stock->grab().toImage(), "viewer-stock-managers.png");
     ClickTree(*stock, "分红送配");
     ASSERT_TRUE(shows("TLfhsg", 0, "2025(预案)"));
@@ -1218,11 +1218,11 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnTheSampleBondsAndRepoOpensTheirCon
           {"相近到期日", "TLDetail", 0, 7, "按年付息"},
           {"相同付息方式", "TLDetail", 0, 7, "按年付息"}}},
         {roles.corporateBond, "TDebt_QZForm", "btnGKXX", "viewer-bond-corporate-navigation.png",
-         {{"发行资料", "TLList", 1, 2, "担保人2"},
+         {{"发行资料", "TLList", 1, 2, "东泰银行股份有限公司"},
           {"概况信息", "TLDetail", 6, 1, "AAA"},
           {"付息资料", "TLList", 0, 4, "发行定价"},
           {"债券公告", "reditContent", 0, 0, ""},
-          {"相同发行人", "TLDetail", 0, 2, "发行股份有限公司"},
+          {"相同发行人", "TLDetail", 0, 2, "新天地产股份有限公司"},
           {"相近到期日", "TLDetail", 0, 0, ""},
           {"相同付息方式", "TLDetail", 0, 0, ""}}},
         {roles.repo, "TDebt_HGForm", "btnDebt_HG_HGGK", "viewer-repo-navigation.png",
@@ -1347,6 +1347,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
     const sim::SampleReport issuerReport =
         sim::SampleReportOf(company, sim::SampleF10ReportDates(sample_).front(), &company == sim::SampleF10Roles(sample_).financial);
     const double purchases = (issuerReport.cost > 0 ? issuerReport.cost : issuerReport.opExpenses) * 0.04 / 10000;
+    const std::string issuerChairman = sim::SampleCompanyOf(company).chairman;
     const std::string purchasesText = QLocale(QLocale::English).toString(std::round(purchases * 100) / 100, 'f', 2).toStdString() + "万元";
     const struct {
         const char* node;
@@ -1354,7 +1355,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
         int row, column;
         const char* text;  // "": any value
     } issuer[] = {
-        {"高级管理人员", "TLManager", 0, 1, "张明"},
+        {"高级管理人员", "TLManager", 0, 1, issuerChairman.c_str()},
         {"业绩预告", "TLSummary", 0, 1, "预增"},
         {"业绩状况", "TLProfits", 0, 0, "2024年三季报"},
         {"十大持有人一览", "tlTop10Holder", 0, 2, "中国工商银行股份有限公司－可转债基金"},

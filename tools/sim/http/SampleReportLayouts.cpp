@@ -130,10 +130,10 @@ std::string SampleIndicatorsLayout(const SampleSecurity& share, std::uint32_t da
     history(624, [](const SampleReport& x, const SampleReport&) { return Percent(x.salesCash, x.revenue); });
     history(648, [](const SampleReport& x, const SampleReport&) { return Percent(x.opNet, x.netProfit); });
     put(672, Percent(r.opNet, r.currentLiab));
-    put(680, Ratio(r.currentAssets, r.currentLiab));
+    put(680, Percent(r.currentAssets, r.currentLiab));  // the page defines both ratios ×100 %
     put(688, Percent(r.nonCurrentLiab, r.totalAssets));
     put(696, Percent(r.totalLiab, r.totalAssets));
-    put(704, Ratio(r.currentAssets - r.inventory, r.currentLiab));
+    put(704, Percent(r.currentAssets - r.inventory, r.currentLiab));
     put(712, Percent(r.currentLiab, r.totalLiab));
     put(720, Percent(r.totalLiab, r.equity));
     history(728, [](const SampleReport& x, const SampleReport&) { return Percent(x.equity, x.totalAssets); });
@@ -181,7 +181,12 @@ std::string SampleEquityChangesLayout(const SampleSecurity& share, std::uint32_t
         out += " d=0 d=0";
         for (std::size_t k = 0; k < 4; ++k) out += " d=" + LayoutNumber(now[s][k]) + " d=" + LayoutNumber(before[s][k]);
     }
-    return out + " c=送红股转增 c=资本公积转增股本 c c c=本期利润分配";
+    // A reason for each section that changed this period, none for one that did not.
+    static constexpr const char* kReasons[] = {"送红股、资本公积转增股本", "资本公积转增股本、股本溢价", "提取法定盈余公积", "提取法定公益金",
+                                               "本期实现净利润，分配现金股利"};
+    for (std::size_t s = 0; s < std::size(kReasons); ++s)
+        out += now[s][1] != 0 || now[s][2] != 0 ? std::string(" c=") + kReasons[s] : std::string(" c");
+    return out;
 }
 
 std::string SampleInventoryLayout(const SampleSecurity& share, std::uint32_t date, bool financial) {
@@ -261,6 +266,10 @@ std::string SampleForecastLayout(const SampleSecurity& share, std::uint32_t date
     const SampleReport now = SampleReportOf(share, date, financial), before = SampleReportOf(share, date - 10000, financial);
     const double growth = Growth(now.parentProfit, before.parentProfit);
     char result[96];
+    if (now.parentProfit < 0) {  // a loss: forecast as one, whatever it is against the year before
+        std::snprintf(result, sizeof result, "预计净利润亏损%.0f万元左右。", std::fabs(now.parentProfit) / 10000);
+        return "S i=" + std::to_string(date) + " i=0 d=" + LayoutNumber(before.eps) + " t101=预亏 c=主营业务成本高于收入，持续亏损。 c=" + result;
+    }
     std::snprintf(result, sizeof result, "预计净利润同比%s%.0f%%左右。", growth >= 0 ? "增长" : "下降", std::fabs(growth));
     return "S i=" + std::to_string(date) + " i=0 d=" + LayoutNumber(before.eps) + (growth >= 0 ? " t101=预增" : " t101=预减") +
            (growth >= 0 ? " c=主营业务收入增长，投资收益增加。 c=" : " c=主营业务收入下降，投资收益减少。 c=") + result;

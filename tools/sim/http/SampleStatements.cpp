@@ -60,7 +60,13 @@ platform::Bytes ValuedImage(std::size_t size, StatementValues values, int seed) 
 using Figures = SampleReport;
 
 // `scale`: the company's size, its share capital in units of 2,000 million shares of 1 yuan.
+// A seed of kWeakSeed or more: a company under special treatment, whose costs exceed its sales.
+constexpr int kWeakSeed = 1000;
+int SeedOf(const SampleSecurity& share) { return std::stoi(share.code) % 13 + (IsSpecialTreatment(share) ? kWeakSeed : 0); }
+
 Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale) {
+    const bool weak = seed >= kWeakSeed;
+    seed %= kWeakSeed;
     Figures f{};
     const int year = static_cast<int>(date / 10000);
     const double months = static_cast<double>(date / 100 % 100);
@@ -92,7 +98,7 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale) {
         }
     } else {
         f.revenue = amount(8.4e9);
-        f.cost = amount(6.1e9);
+        f.cost = amount(weak ? 8.2e9 : 6.1e9);
         f.tax = amount(0.08e9);
         f.selling = amount(0.52e9);
         f.admin = amount(0.41e9);
@@ -477,7 +483,7 @@ F10FileWriter SampleCashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, 
 }
 
 SampleReport SampleReportOf(const SampleSecurity& share, std::uint32_t date, bool financial) {
-    return FiguresOf(date, financial, std::stoi(share.code) % 13, ShareScale(share));
+    return FiguresOf(date, financial, SeedOf(share), ShareScale(share));
 }
 
 double SampleNetAssetsPerShare(const SampleReport& report) {
@@ -495,7 +501,7 @@ void WriteSampleStatements(const SampleSecurity& share, const std::vector<std::u
     std::vector<std::uint32_t> dates = reportDates;
     dates.push_back(20061231);
     dates.push_back(20060630);
-    const int seed = std::stoi(share.code) % 13;
+    const int seed = SeedOf(share);
     struct Statement {
         const char* folder;
         std::uint8_t fileClass;
