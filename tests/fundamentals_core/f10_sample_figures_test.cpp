@@ -31,6 +31,7 @@
 #include "tools/sim/SampleIndustries.h"
 #include "tools/sim/http/SampleF10Files.h"
 #include "tools/sim/http/SampleF10Model.h"
+#include "tools/sim/http/SampleTextF10Files.h"
 
 using namespace f10;
 using namespace f10test;
@@ -2205,6 +2206,60 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                                  }
                              }});
         }
+        // The text fundamentals' sections carry the figures of the pages (the served text is the
+        // normal figures').
+        if (std::string(tree.first) == "normal")
+            for (const sim::SampleSecurity* s : shares) {
+                const std::string c = s->code;
+                const sim::SampleTextF10 text = sim::SampleTextF10Of(Market(), *s);
+                const auto u32 = [&](std::size_t at) {
+                    return static_cast<std::uint32_t>(text.titleFile[at] | text.titleFile[at + 1] << 8 | text.titleFile[at + 2] << 16 |
+                                                      static_cast<std::uint32_t>(text.titleFile[at + 3]) << 24);
+                };
+                std::map<std::string, std::string> sections;
+                for (std::size_t i = 0; i < static_cast<std::size_t>(text.titleFile[10] | text.titleFile[11] << 8); ++i) {
+                    const std::size_t entry = 16 + 256 * i;
+                    const std::string title(reinterpret_cast<const char*>(&text.titleFile[entry + 11]));
+                    const std::uint32_t offset = u32(entry + 155), length = u32(entry + 159);
+                    if (offset + length <= text.textFile.size())
+                        sections[Utf8(title)] = Utf8(std::string(reinterpret_cast<const char*>(text.textFile.data()) + offset, length));
+                }
+                TStockGSGKData profile;
+                LoadStockGSGK(Content(file("Stock/GSGK", c, "_General.F10")), profile);
+                std::smatch m;
+                const std::string& latest = sections["最新提示"];
+                rules.push_back({named(c + " F10 最新提示: the figures of the pages"), [=](Faults& f) {
+                                     if (!std::regex_search(latest, std::regex("每股收益：-?[0-9.]+元")) ||
+                                         !std::regex_search(latest, std::regex("股东户数：[0-9]+户")))
+                                         f.push_back(c + " 最新提示 without its figures: " + latest);
+                                 }});
+                if (std::regex_search(latest, m, std::regex("每股收益：(-?[0-9.]+)元"))) {
+                    ledger.Add(c + " 每股收益" + at(newest), "F10 最新提示", std::stod(m[1].str()));
+                    ledger.Add(c + " 股东户数", "公司概况", profile.Shareholders);
+                }
+                if (std::regex_search(latest, m, std::regex("股东户数：([0-9]+)户"))) ledger.Add(c + " 股东户数", "F10 最新提示", std::stod(m[1].str()));
+                const std::string& general = sections["公司概况"];
+                if (std::regex_search(general, m, std::regex("法人代表：([^\\n]+)"))) ledger.Add(c + " 法人代表", "F10 公司概况", m[1].str());
+                ledger.Add(c + " 法人代表", "公司概况", Utf8(profile.Identity.LegalPerson.Text()));
+            }
+        // Each company its own ratios: no two share their margins, debts or reserves per share.
+        rules.push_back({"每家公司: its own ratios", [&](Faults& f) {
+                             std::map<std::string, std::vector<std::pair<std::string, double>>> ratios;
+                             for (const sim::SampleSecurity* s : shares) {
+                                 const auto indicators = Load(file("Stock/CWZB", s->code, "_" + std::to_string(newest) + ".F10"), TStockCWZBFile::LoadFromStream);
+                                 TStockGSGKData p;
+                                 LoadStockGSGK(Content(file("Stock/GSGK", s->code, "_General.F10")), p);
+                                 for (const auto& [what, value] : {std::pair{"净利润率", indicators.At(184)}, std::pair{"资产负债率", indicators.At(696)},
+                                                                   std::pair{"每股资本公积", p.Figures[TStockGSGKData::kCapitalReserve]},
+                                                                   std::pair{"每股盈余公积", p.Figures[TStockGSGKData::kSurplusReserve]}})
+                                     ratios[what].emplace_back(s->code, value);
+                             }
+                             for (const auto& [what, values] : ratios)
+                                 for (std::size_t i = 0; i < values.size(); ++i)
+                                     for (std::size_t k = i + 1; k < values.size(); ++k)
+                                         if (values[i].second == values[k].second)
+                                             f.push_back(values[i].first + " and " + values[k].first + " " + what + " " + std::to_string(values[i].second));
+                         }});
         for (const auto& [what, values] : identities)
             for (std::size_t i = 0; i < values.size(); ++i)
                 for (std::size_t k = i + 1; k < values.size(); ++k)
