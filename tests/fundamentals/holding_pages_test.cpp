@@ -373,7 +373,7 @@ TEST_F(HoldingPagesTest, ShareStructurePageShowsTheTreeThePiesAndTheHistory) {
     const auto amounts = sim::SampleShareStructure(*env_.market.Find("600000", common::kMarketShanghai));
     Open(page, "600000", [&] {
         return page.Structure()->topLevelItemCount() == 1 && page.Structure()->topLevelItem(0)->text(1) == AmountText(amounts[0], 2) &&
-               page.History()->topLevelItemCount() == 4;
+               page.History()->topLevelItemCount() == 3;  // listed, a bonus issue, restricted shares listed
     });
     QTreeWidgetItem* root = page.Structure()->topLevelItem(0);
     ASSERT_EQ(root->childCount(), 3);

@@ -83,7 +83,8 @@ TEST_F(StockPagesTest, ProfileShowsTheFileByItsRules) {
     // The net assets per share of the newest report.
     const double netAssets = sim::SampleNetAssetsPerShare(sim::SampleReportOf(*pufa, env_.files.reportDates.front(), false));
     EXPECT_EQ(page.Value(L::Stock1, 2, 2), QString::asprintf("%.2f", netAssets));
-    EXPECT_EQ(page.Value(L::Company2, 1, 0), U("ir@sample.example office@sample.example"));
+    QString emails = QString::fromStdString(sim::SampleCompanyOf(*pufa).email);
+    EXPECT_EQ(page.Value(L::Company2, 1, 0), emails.replace(';', ' '));
     // Rows grow with their text: the two addresses wrap in their 207-pixel cell.
     TF10ListView* company2 = page.ListOf(L::Company2);
     EXPECT_GT(company2->visualItemRect(company2->topLevelItem(1)).height(),

@@ -1476,9 +1476,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
     };
     const auto income = Served<f10::TFundLRFPFile>("LRFP", code);
     const auto balance = Served<f10::TFundZCFZFile>("ZCFZ", code);
-    // The custodian: the sample bank, by its profile's name.
-    ASSERT_NE(roles.financial, nullptr);
-    std::string custodian = roles.financial->name + "股份有限公司";
+    // The custodian: the sample bank 600000, by its profile's name.
+    std::string custodian = sample_.Find("600000", 1)->name + "股份有限公司";
     std::erase(custodian, ' ');
     // The company's results list its funds by their names, the sample fund first.
     std::string fundName = roles.fund->name;

@@ -556,8 +556,9 @@ SampleCompany SampleCompanyOf(const SampleSecurity& share) {
     const std::string english = kEnglish[seed % std::size(kEnglish)];
     const bool bank = share.name.ends_with("银行"), broker = share.name.ends_with("证券");
     c.nameEn = english + (bank ? " Bank" : broker ? " Securities" : " Holdings") + " Co., Ltd. (" + share.code + ")";
-    c.email = "ir" + share.code + "@" + (shenzhen ? "sz" : "sh") + ".example.com";
-    c.homePage = "www." + share.code + ".example.com";
+    const std::string domain = std::string(shenzhen ? "sz" : "sh") + share.code + ".example.com";
+    c.email = "ir@" + domain + ";office@" + domain;
+    c.homePage = "www." + domain + ";en." + domain;
     c.business = bank     ? "吸收公众存款；发放短期、中期和长期贷款；办理国内外结算；办理票据承兑与贴现。"
                  : broker ? "证券经纪；证券投资咨询；证券承销与保荐；证券自营；证券资产管理。"
                           : std::string(SampleIndustryName(share.industry)) + "产品的研发、生产和销售。";

@@ -245,7 +245,7 @@ struct SampleCompany {
     std::string city;  // UTF-8: 上海, 深圳
     std::string nameEn, registeredAddress, officeAddress, postCode, areaCode, phone, fax, registration;
     std::string chairman, generalManager, secretary;  // the legal person, the manager, the board's secretary
-    std::string email, homePage, business;
+    std::string email, homePage, business;  // email and home page: two each, ";" between
 };
 SampleCompany SampleCompanyOf(const SampleSecurity& share);
 

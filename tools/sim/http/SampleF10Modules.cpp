@@ -873,9 +873,13 @@ std::string FundCompanyLayout(const LayoutContext& c) {
     return out;
 }
 
-// The bank keeping the sample funds: the financial company among the sample shares, as its profile
-// names it (SampleStockPages), else a plain name.
-const SampleSecurity* CustodianBank(const LayoutContext& c) { return c.roles.financial; }
+// The bank keeping the sample funds: the market's first bank, as its profile names it
+// (SampleStockPages), else a plain name.
+const SampleSecurity* CustodianBank(const LayoutContext& c) {
+    for (const SampleSecurity& s : c.market.Securities())
+        if (s.kind == common::kKindAShare && s.name.ends_with("银行")) return &s;
+    return nullptr;
+}
 std::string CustodianName(const LayoutContext& c) {
     const SampleSecurity* bank = CustodianBank(c);
     return bank ? NoBlanks(bank->name) + "股份有限公司" : std::string("托管银行");
