@@ -719,10 +719,15 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
         {"基金持仓: each fund's part of the float is its holding over the float, the total the funds' sum",
          [&](Faults& f) {
              for (const auto* s : shares) {
-                 const double tradable = s->circulatingShares;  // 10,000 shares
+                 // The float of the report's date (10,000 shares), as the capital history has it.
+                 TStockGBJGHistory reports;
+                 TStockGBJGFile::LoadHistory(Content(file("Stock/GBJG", s, "_ReportHistory.F10")), reports);
                  TStockJJCCAllHistoryData history;
                  TStockJJCCFile::LoadHistory(Content(file("Stock/JJCC", s, "_History.F10")), history);
                  for (std::uint32_t d : Dates(file("Stock/JJCC", s, "_DateList.F10"))) {
+                     double tradable = s->circulatingShares;
+                     for (const auto& row : reports.Rows)
+                         if (row.Date == d) tradable = row.TradableA;
                      TStockJJCCData rec;
                      TStockJJCCFile::LoadInFund(Content(dated("Stock/JJCC", s, d)), rec);
                      double shares = 0, percent = 0;
@@ -2173,6 +2178,21 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                         if (floatAt(then.Date) > 0) ledger.Add(c + " " + name + " 占流通股(%)" + at(then.Date), "大流通股东 history", then.Percent);
                     for (const auto& other : h.Others)
                         ledger.Add(codeOf(other.SecurityNumber) + " " + name + " 占流通股(%)" + at(d), c + " 大流通股东 其他持股", other.Percent);
+                }
+            }
+            // The funds' holdings: parts of the float at their date too.
+            for (std::uint32_t d : files_->reportDates) {
+                TStockJJCCData funds;
+                TStockJJCCFile::LoadInFund(Content(file("Stock/JJCC", c, "_" + std::to_string(d) + ".F10")), funds);
+                for (const auto& fund : funds.Funds) {
+                    const std::string key = c + " " + Utf8(fund.FundName.Text()) + " 基金占流通股(%)";
+                    ledger.Add(key + at(d), "基金持仓", fund.PercentOfTradable);
+                    if (floatAt(d) > 0) ledger.Add(key + at(d), "股本结构 当期流通A股", std::round(fund.Shares * 1e4 / floatAt(d) * 10000) / 100);
+                    for (const auto& then : fund.History)
+                        if (floatAt(then.Date) > 0) {
+                            ledger.Add(key + at(then.Date), "基金持仓 history", then.Percent);
+                            ledger.Add(key + at(then.Date), "股本结构 当期流通A股", std::round(then.Shares * 1e4 / floatAt(then.Date) * 10000) / 100);
+                        }
                 }
             }
             // The capital history: each bonus issue carried out after the listing a change of its own.

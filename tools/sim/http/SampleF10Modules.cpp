@@ -1113,9 +1113,13 @@ std::string Layout(const LayoutContext& c) {
              return Issuer(newest, &SampleRelatedTradesLayout);
          }},
         {"{FUNDHOLDINGS}", [](const LayoutContext& x) {
-             return SampleFundHoldingsLayout(x.security, static_cast<std::uint32_t>(x.number));
+             const auto capital = SampleCapitalChanges(x.market, x.security, &x.security == x.roles.financial);
+             return SampleFundHoldingsLayout(x.security, static_cast<std::uint32_t>(x.number), &capital);
          }},
-        {"{FUNDHOLDINGHISTORY}", [](const LayoutContext& x) { return SampleFundHoldingHistoryLayout(x.security, x.reportDates); }},
+        {"{FUNDHOLDINGHISTORY}", [](const LayoutContext& x) {
+             const auto capital = SampleCapitalChanges(x.market, x.security, &x.security == x.roles.financial);
+             return SampleFundHoldingHistoryLayout(x.security, x.reportDates, &capital);
+         }},
         {"{HOLDERS}", &HoldersLayout},
         {"{LAST12}", &Last12Layout},
         {"{NEWCHANGE}", &NewChangeLayout},

@@ -275,9 +275,16 @@ std::string SampleForecastLayout(const SampleSecurity& share, std::uint32_t date
            (growth >= 0 ? " c=主营业务收入增长，投资收益增加。 c=" : " c=主营业务收入下降，投资收益减少。 c=") + result;
 }
 
-std::string SampleFundHoldingsLayout(const SampleSecurity& share, std::uint32_t date) {
+namespace {
+double TradableAt(const SampleSecurity& share, std::uint32_t date, const std::vector<SampleCapitalChange>* capital) {
+    const double then = capital ? SampleCapitalAt(*capital, date).tradable * 10000.0 : 0;
+    return then > 0 ? then : SampleHolderBase(share, SampleHolderList::Tradable);
+}
+}  // namespace
+
+std::string SampleFundHoldingsLayout(const SampleSecurity& share, std::uint32_t date, const std::vector<SampleCapitalChange>* capital) {
     static constexpr const char* kCompanies[] = {"恒远基金管理有限公司", "泰和基金管理有限公司"};
-    const double tradable = SampleHolderBase(share, SampleHolderList::Tradable);
+    const double tradable = TradableAt(share, date, capital);
     const auto funds = SampleFundHolders();
     const auto history = SampleQuarterEnds(date, 6);
     std::string out = "u=0 u=0 x8 w=" + std::to_string(funds.size());
@@ -288,19 +295,19 @@ std::string SampleFundHoldingsLayout(const SampleSecurity& share, std::uint32_t 
                " w=" + std::to_string(history.size());
         for (std::uint32_t then : history) {
             const double held = SampleHolding(share, funds[i], then);
-            out += " u=" + std::to_string(then) + " d=" + LayoutNumber(held / 10000) + " d=" + LayoutNumber(Percent(held, tradable));
+            out += " u=" + std::to_string(then) + " d=" + LayoutNumber(held / 10000) + " d=" + LayoutNumber(Percent(held, TradableAt(share, then, capital)));
         }
     }
     return out;
 }
 
-std::string SampleFundHoldingHistoryLayout(const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates) {
-    const double tradable = SampleHolderBase(share, SampleHolderList::Tradable);
+std::string SampleFundHoldingHistoryLayout(const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates,
+                                           const std::vector<SampleCapitalChange>* capital) {
     std::string out = "u=1 w=" + std::to_string(reportDates.size());
     for (std::uint32_t date : reportDates) {
         double shares = 0;
         for (std::string_view fund : SampleFundHolders()) shares += SampleHolding(share, fund, date);
-        out += " u=" + std::to_string(date) + " d=" + LayoutNumber(shares / 10000) + " d=" + LayoutNumber(Percent(shares, tradable));
+        out += " u=" + std::to_string(date) + " d=" + LayoutNumber(shares / 10000) + " d=" + LayoutNumber(Percent(shares, TradableAt(share, date, capital)));
     }
     return out;
 }
