@@ -2339,13 +2339,14 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                          }});
         // The small-board code list names small-board shares only.
         if (exists(root / "Index/ZXCX/1_Content.F10"))
-            rules.push_back({"全部中小板代码: small-board shares only", [&](Faults& f) {
+            rules.push_back({"全部中小板代码: Shenzhen shares only (the small board's where the market has them)", [&](Faults& f) {
                                  const std::string html = Load(root / "Index/ZXCX/1_Content.F10", TIndexNewsFile::LoadContent).Html;
                                  const std::regex link("view:([0-9]+)");
                                  for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it) {
                                      const std::int64_t number = std::stoll((*it)[1].str());
                                      const std::string c = codeOf(number);
-                                     if (number < 1000000 || !c.starts_with("002")) f.push_back("ZXCX names " + std::to_string(number));
+                                     const sim::SampleSecurity* named = Market().Find(c, common::kMarketShenzhen);
+                                     if (number < 1000000 || !named || named->kind != common::kKindAShare) f.push_back("ZXCX names " + std::to_string(number));
                                  }
                              }});
         // A news period's title page holds the articles of its period.

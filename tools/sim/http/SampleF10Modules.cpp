@@ -873,11 +873,11 @@ std::string FundCompanyLayout(const LayoutContext& c) {
     return out;
 }
 
-// The bank keeping the sample funds: the market's first bank, as its profile names it
+// The bank keeping the sample funds: the first bank of the funds' exchange, as its profile names it
 // (SampleStockPages), else a plain name.
 const SampleSecurity* CustodianBank(const LayoutContext& c) {
     for (const SampleSecurity& s : c.market.Securities())
-        if (s.kind == common::kKindAShare && s.name.ends_with("银行")) return &s;
+        if (s.kind == common::kKindAShare && s.market == common::kMarketShanghai && s.name.ends_with("银行")) return &s;
     return nullptr;
 }
 std::string CustodianName(const LayoutContext& c) {
@@ -1152,10 +1152,12 @@ std::string Layout(const LayoutContext& c) {
         if (layout.find(g.key) != std::string::npos) Replace(layout, g.key, g.write(c));
     Replace(layout, "{LINKS}", ViewLink(roles.fund) + ViewLink(roles.share));
     if (layout.find("{SMALLBOARDLINKS}") != std::string::npos) {
-        // The small and medium enterprise board: the Shenzhen shares of codes 002xxx.
+        // The small and medium enterprise board: the Shenzhen shares of codes 002xxx; a market
+        // without any lists its sample Shenzhen share, so that the page links a share.
         std::string links;
         for (const SampleSecurity& s : c.market.Securities())
             if (s.kind == common::kKindAShare && s.market == common::kMarketShenzhen && s.code.starts_with("002")) links += ViewLink(&s);
+        if (links.empty() && roles.share && roles.share->market == common::kMarketShenzhen) links = ViewLink(roles.share);
         Replace(layout, "{SMALLBOARDLINKS}", links);
     }
     Replace(layout, "{BONDLINKS}", ViewLink(roles.treasuryBond) + ViewLink(roles.corporateBond) + ViewLink(roles.convertibleBond));
