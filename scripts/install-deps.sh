@@ -13,9 +13,14 @@ packages=(
   libxcb1-dev libx11-dev libxcb-xtest0-dev
   fonts-wqy-microhei fonts-dejavu-core xvfb xauth openbox
 )
+# One question to the package database for all of them: the installed ones answer "installed".
+declare -A installed=()
+while read -r name state; do
+  [ "$state" = installed ] && installed[${name%%:*}]=1
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

@@ -12,7 +12,22 @@ root=${VELMORA_DEMO_ROOT:-build/demo-root}
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BENCH=OFF >/dev/null
 fi
-cmake --build "$build" --parallel "$(nproc)" --target velmora pellion velmora-sim velmora-httpsim
+# A tree built since the last change of any file needs no build (a build that finds nothing to do
+# still spends seconds scanning the Qt sources). The stamp holds the time the last good build began.
+programs=(velmora pellion velmora-sim velmora-httpsim)
+stamp=$build/demo-built.stamp
+built_since_last_change() {
+  local p
+  [ -f "$stamp" ] || return 1
+  for p in "${programs[@]}"; do [ -x "$build/bin/$p" ] || return 1; done
+  [ -z "$(find . -path ./.git -prune -o -path ./build -prune -o -path "./${build#./}" -prune -o -path "./${root#./}" -prune \
+    -o -type f -newer "$stamp" -print -quit)" ]
+}
+if ! built_since_last_change; then
+  touch "$stamp.new"
+  cmake --build "$build" --parallel "$(nproc)" --target "${programs[@]}"
+  mv "$stamp.new" "$stamp"
+fi
 
 mkdir -p "$root/System" "$root/web"
 # The installation's shipped indicator parameters.
@@ -25,8 +40,7 @@ echo "The HTTP simulator listens and writes the sample files (progress in $root/
 start_sim_server velmora-httpsim 27580 "$root/velmora-httpsim.log" \
   "$build/bin/velmora-httpsim" --sample-info "$root/web" 27580 || exit 1
 # Its progress, until the files are all written (the client starts meanwhile).
-tail -n +1 -f --pid="${sim_pids[-1]}" "$root/velmora-httpsim.log" |
-  awk '/^(writing|sample files)/ { print "  " $0; fflush() } /^sample files/ { exit }' &
+show_sim_progress "${sim_pids[-1]}" "$root/velmora-httpsim.log" &
 # The add-ons of the home page run only with the publisher's signature: the HTTP test server signs
 # them with a fresh key each start and writes its public half, which the client reads from here.
 cp "$root/web/AddOnPublisher.pem" "$root/System/AddOnPublisher.pem"

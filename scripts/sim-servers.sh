@@ -42,3 +42,16 @@ stop_sim_servers() {
   for pid in "${sim_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
 }
+
+# show_sim_progress PID LOG: prints the HTTP simulator's progress lines ("writing ...", then
+# "sample files ...") indented as it writes them, ending at the last or when PID ends. Read line by
+# line by the shell: a buffering reader behind `tail -f` would hold them back until PID ends.
+show_sim_progress() {
+  local line
+  tail -n +1 -f --pid="$1" "$2" | while IFS= read -r line; do
+    case $line in
+      writing*) echo "  $line" ;;
+      "sample files"*) echo "  $line"; break ;;
+    esac
+  done
+}

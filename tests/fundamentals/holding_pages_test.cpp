@@ -373,7 +373,7 @@ TEST_F(HoldingPagesTest, ShareStructurePageShowsTheTreeThePiesAndTheHistory) {
     const auto amounts = sim::SampleShareStructure(*env_.market.Find("600000", common::kMarketShanghai));
     Open(page, "600000", [&] {
         return page.Structure()->topLevelItemCount() == 1 && page.Structure()->topLevelItem(0)->text(1) == AmountText(amounts[0], 2) &&
-               page.History()->topLevelItemCount() == 4;
+               page.History()->topLevelItemCount() == 3;  // listed, a bonus issue, restricted shares listed
     });
     QTreeWidgetItem* root = page.Structure()->topLevelItem(0);
     ASSERT_EQ(root->childCount(), 3);
@@ -390,7 +390,7 @@ TEST_F(HoldingPagesTest, ShareStructurePageShowsTheTreeThePiesAndTheHistory) {
     EXPECT_EQ(page.ProportionPie()->Pie()->count(), 5);  // A, B, H, other, non-tradable
     EXPECT_EQ(page.StructurePie()->Pie()->count(), 9);   // A, B, H, other, three founders, raised, transferred
     // The history list runs last row first.
-    EXPECT_EQ(page.History()->topLevelItem(0)->text(1), U("　股权分置改革第1步"));
+    EXPECT_EQ(page.History()->topLevelItem(0)->text(1), U("　首次公开发行上市"));
 
     // Report dates: the other date list once; the history's columns renamed.
     const std::string reportDates = "Stock/GBJG/600000/600000_ReportDates.F10";

@@ -424,11 +424,14 @@ TEST_F(ReportPagesTest, ImpairmentPageSwitchesUnitsAndEquityPageShowsReasons) {
     }
 
     TYearOnYearFrame equity(TYearOnYearKind::EquityChanges);
-    Open(equity, [&] { return Text(equity.List(), 5, 1) == U("送红股转增"); });
+    // A reason under each section that changed (the undistributed profit), none under one that
+    // did not (the capital).
+    Open(equity, [&] { return Text(equity.List(), 29, 1) == U("本期实现净利润，分配现金股利"); });
     EXPECT_EQ(equity.List()->topLevelItemCount(), 35);
     Save(equity, "viewer-stock-equity-changes.png");
     EXPECT_EQ(Text(equity.List(), 5, 2), U("-"));
-    EXPECT_EQ(Text(equity.List(), 17, 1), QString());  // the third reason is empty
+    EXPECT_EQ(Text(equity.List(), 5, 1), QString());
+    EXPECT_EQ(Text(equity.List(), 17, 1), QString());
     EXPECT_FALSE(TYearOnYearFrame(TYearOnYearKind::Impairment).SameClassAs(equity));
 }
 

@@ -351,7 +351,8 @@ TEST_F(IncomePageTest, BreakdownPanelOfThePre2007GeneralLayoutOnly) {
                               sim::SampleIncomeReport(20061231, 1, sim::StatementValues::Sample).Content(), served));
     ASSERT_FALSE(served.Breakdown.empty());
     const f10::TStockLRFP_SRFB& line = served.Breakdown.front();
-    const auto tenThousands = [](double yuan) { return QString::number(std::llround(yuan / 10000)); };
+    // Halves round to the even neighbour (a line's cost can fall on one: 451552.5).
+    const auto tenThousands = [](double yuan) { return QString::number(static_cast<qlonglong>(std::nearbyint(yuan / 10000))); };
     const QStringList first = {QString::fromStdString(platform::GbToUtf8(line.Name.Text())), tenThousands(line.Income),
                                QString::asprintf("%.2f%%", line.IncomeShare), tenThousands(line.Profit),
                                QString::asprintf("%.2f%%", line.ProfitShare), tenThousands(line.Cost),

@@ -13,6 +13,7 @@
 #include "common/F10Viewer.h"
 #include "fundamentals/ViewerTestSupport.h"
 #include "fundamentals_core/F10ItemsHarness.h"
+#include "tools/sim/http/SampleF10Model.h"
 #include "platform/GbText.h"
 
 using viewertest::ProcessUntil;
@@ -123,7 +124,7 @@ TEST_F(StockPagesInLibrary, ProfileFromCacheThenServerAndThePagesOfTheTree) {
 
     // The host (and links in pages) go to the managers page by number.
     Find<common::TF10GoToModule>(common::kF10GoToModuleName)(pufa, 4);
-    ASSERT_TRUE(ProcessUntil([&] { return Cell("TLManager", 0, 1) == QString::fromUtf8("张明"); }, 30000));
+    ASSERT_TRUE(ProcessUntil([&] { return Cell("TLManager", 0, 1) == QString::fromUtf8("张明辉"); }, 30000));
     Picture("viewer-stock-managers.png");
     ClickTree("分红送配");
     ASSERT_TRUE(ProcessUntil([&] { return Cell("TLfhsg", 0, 0) == QString::fromUtf8("2025(预案)"); }, 30000));
@@ -143,7 +144,8 @@ TEST_F(StockPagesInLibrary, TheIncomeStatementShowsA2007AndAPre2007Report) {
     // the third quarter of the sample's year) and earnings per share in yuan.
     ASSERT_TRUE(ProcessUntil([&] { return Cell("lstFJRNewRpt", 0, 1) == QString::fromUtf8("17,418,742,599.71"); }, 30000))
         << Cell("lstFJRNewRpt", 0, 1).toStdString();
-    EXPECT_EQ(Cell("lstFJRNewRpt", 33, 1), QString::fromUtf8("1.67")) << Cell("lstFJRNewRpt", 33, 1).toStdString();
+    const double eps = sim::SampleReportOf(*env_.market.Find("600000", 1), env_.files.reportDates.front(), false).eps;
+    EXPECT_EQ(Cell("lstFJRNewRpt", 33, 1), QString::asprintf("%.2f", eps)) << Cell("lstFJRNewRpt", 33, 1).toStdString();
     EXPECT_EQ(Cell("lstFJRNewRpt", 32, 0), QString::fromUtf8("五、每股收益： "));
     Picture("viewer-income-statement.png");
 

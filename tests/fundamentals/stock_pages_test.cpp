@@ -83,7 +83,8 @@ TEST_F(StockPagesTest, ProfileShowsTheFileByItsRules) {
     // The net assets per share of the newest report.
     const double netAssets = sim::SampleNetAssetsPerShare(sim::SampleReportOf(*pufa, env_.files.reportDates.front(), false));
     EXPECT_EQ(page.Value(L::Stock1, 2, 2), QString::asprintf("%.2f", netAssets));
-    EXPECT_EQ(page.Value(L::Company2, 1, 0), U("ir@sample.example office@sample.example"));
+    QString emails = QString::fromStdString(sim::SampleCompanyOf(*pufa).email);
+    EXPECT_EQ(page.Value(L::Company2, 1, 0), emails.replace(';', ' '));
     // Rows grow with their text: the two addresses wrap in their 207-pixel cell.
     TF10ListView* company2 = page.ListOf(L::Company2);
     EXPECT_GT(company2->visualItemRect(company2->topLevelItem(1)).height(),
@@ -199,7 +200,7 @@ TEST_F(StockPagesTest, ManagersListsCategoriesDatesAndThePersonPanel) {
     Open(page, "600000", [&] { return page.Managers()->topLevelItemCount() > 0; });
     TF10ListView* current = page.Managers();
     // Rows with list byte 0 or 2; category on its first row only; 7 is in neither list.
-    EXPECT_EQ(Column(current, 1), (QStringList{U("张明"), U("李华"), U("王芳"), U("赵强")}));
+    EXPECT_EQ(Column(current, 1), (QStringList{U("张明辉"), U("李华"), U("王芳"), U("刘文杰")}));  // 600000's chairman and manager
     EXPECT_EQ(Column(current, 0), (QStringList{U("董事会"), "", U("监事会"), U("高管")}));
     EXPECT_EQ(Column(page.Changes(), 1), (QStringList{U("李华"), U("陈刚")}));
     EXPECT_EQ(Column(page.Changes(), 0), (QStringList{U("董事会"), U("高管")}));
@@ -217,7 +218,7 @@ TEST_F(StockPagesTest, ManagersListsCategoriesDatesAndThePersonPanel) {
     // A name opens the person under the cell; the resume is one paragraph; a post cell closes it.
     Click(current, 0, 1);
     ASSERT_TRUE(page.Detail()->isVisible());
-    EXPECT_EQ(page.DetailTitle()->text(), U("张明 个人资料"));
+    EXPECT_EQ(page.DetailTitle()->text(), U("张明辉 个人资料"));
     EXPECT_EQ(page.Resume()->topLevelItem(0)->text(1), U("男"));
     EXPECT_EQ(page.Resume()->topLevelItem(0)->text(5), U("1962"));
     EXPECT_EQ(page.ResumeMemo()->toPlainText(), U("经济学博士。曾任某银行行长。"));

@@ -2,7 +2,9 @@
 // wherever two files describe the same thing, and every page of the sample securities has files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <deque>
 #include <cstdio>
 #include <functional>
 #include <fstream>
@@ -45,6 +47,7 @@
 #include "tools/sim/http/SampleInfoFiles.h"
 #include "tools/sim/http/SampleF10Files.h"
 #include "tools/sim/http/SampleF10Model.h"
+#include "tools/sim/http/SampleTextF10Files.h"
 
 using namespace f10;
 using namespace f10test;
@@ -135,8 +138,15 @@ TEST_F(SampleFigures, HolderListsAreRankedAndAgreeWithTheProfile) {
         const auto dir = Root() / c.folder / c.security->code;
         const auto dates = Dates(dir / (c.security->code + "_DateList.F10"));
         ASSERT_FALSE(dates.empty()) << dir;
-        const double base = (c.tradable ? c.security->circulatingShares : c.security->totalShares) * 10000.0;
+        // A share's lists are measured against its capital or float at their date (its capital
+        // history's report rows), a fund's against its units.
+        TStockGBJGHistory reports;
+        if (c.folder.starts_with("Stock/"))
+            TStockGBJGFile::LoadHistory(Content(Root() / "Stock/GBJG" / c.security->code / (c.security->code + "_ReportHistory.F10")), reports);
         for (std::uint32_t date : dates) {
+            double base = (c.tradable ? c.security->circulatingShares : c.security->totalShares) * 10000.0;
+            for (const auto& row : reports.Rows)
+                if (row.Date == date) base = (c.tradable ? row.TradableA : row.Total) * 10000.0;
             const auto file = dir / (c.security->code + "_" + std::to_string(date) + ".F10");
             const TTop10HolderDataRec rec = Load(file, c.load);
             SCOPED_TRACE(file.string());
@@ -725,10 +735,15 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
         {"基金持仓: each fund's part of the float is its holding over the float, the total the funds' sum",
          [&](Faults& f) {
              for (const auto* s : shares) {
-                 const double tradable = s->circulatingShares;  // 10,000 shares
+                 // The float of the report's date (10,000 shares), as the capital history has it.
+                 TStockGBJGHistory reports;
+                 TStockGBJGFile::LoadHistory(Content(file("Stock/GBJG", s, "_ReportHistory.F10")), reports);
                  TStockJJCCAllHistoryData history;
                  TStockJJCCFile::LoadHistory(Content(file("Stock/JJCC", s, "_History.F10")), history);
                  for (std::uint32_t d : Dates(file("Stock/JJCC", s, "_DateList.F10"))) {
+                     double tradable = s->circulatingShares;
+                     for (const auto& row : reports.Rows)
+                         if (row.Date == d) tradable = row.TradableA;
                      TStockJJCCData rec;
                      TStockJJCCFile::LoadInFund(Content(dated("Stock/JJCC", s, d)), rec);
                      double shares = 0, percent = 0;
@@ -920,7 +935,7 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
                  TStockGSGKData p;
                  LoadStockGSGK(Content(Root() / "Stock/GSGK" / r.Code.Text() / (r.Code.Text() + "_General.F10")), p);
                  const std::string w = r.Code.Text() + " 新股";
-                 Near(f, w + " 上市日", p.FirstIssue.ListingDate, r.ListingDate, 0);
+                 Near(f, w + " 发行日", p.FirstIssue.IssueDate, r.ListingDate, 0);  // the issues' page dates its rows by their issue
                  Near(f, w + " 发行价", p.FirstIssue.Price, r.Price, 0.00005);
                  Near(f, w + " 发行量", p.FirstIssue.Shares, r.Shares, 0.005);
              }
@@ -1187,7 +1202,7 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                  Near(f, where(s, "募集资金", 0), issue.Amount * issue.Price, profile.B.Raised, 0.00005);
                  Near(f, where(s, "发行日", 0), issue.IssueDate, profile.B.IssueDate, 0);
                  Near(f, where(s, "上市日", 0), issue.ListingDate, profile.B.ListingDate, 0);
-                 Near(f, where(s, "中签率", 0), issue.LotRate, issue.Amount / issue.AppliedShares * 100, 0.0001);
+                 Near(f, where(s, "中签率", 0), issue.LotRate, issue.Amount * 1e8 / issue.AppliedShares * 100, 0.0001);
                  if (Utf8(issue.FundType.Text()) != Utf8(profile.A.FundType.Text())) f.push_back(s->code + " 基金类型 " + Utf8(issue.FundType.Text()));
                  const auto expansions = Load(file("Fund/JJKM", s, "_Open.F10"), TFundJJKMFile::LoadInfo).Expansions;
                  const auto units = Load(file("Fund/FEJG", s, "_Struct.F10"), TFundFEJGFile::LoadFromStream).Changes;
@@ -1195,24 +1210,25 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                  else Near(f, where(s, "最新份额", 0), units.front().Total, (s->totalShares > 0 ? s->totalShares : 100000.0), 0.005);
                  for (const auto& change : units)
                      if (Utf8(change.Reason.Text()) == "基金设立") Near(f, where(s, "设立份额", change.Date), change.Total, profile.B.IssueShares * 10000, 0.005);
-                 double base = profile.B.IssueShares;  // 亿份: the units before each expansion, oldest first
+                 double base = profile.B.IssueShares * 1e8;  // units before each expansion, oldest first
                  for (auto e = expansions.rbegin(); e != expansions.rend(); ++e) {
                      const auto d = static_cast<std::uint32_t>(e->Date);
-                     Near(f, where(s, "扩募前份额", d), e->BaseShares, base, 0.00005);
+                     Near(f, where(s, "扩募前份额", d), e->BaseShares, base, 0.5);
                      // The ratio carries four decimals.
                      Near(f, where(s, "应配售", d), e->HolderEntitled, e->BaseShares * e->PlacingRatio, e->BaseShares * 0.00005 + 0.00005);
-                     Near(f, where(s, "配售合计", d), e->PlacedTotal, e->HolderSubscribed + e->SponsorSubscribed + e->InstitutionSubscribed + e->UnderwriterRemainder, 0.00005);
-                     Near(f, where(s, "募集资金", d), e->Raised, e->PlacedTotal * e->PlacingPrice, 0.0001);
+                     Near(f, where(s, "配售合计", d), e->PlacedTotal, e->HolderSubscribed + e->SponsorSubscribed + e->InstitutionSubscribed + e->UnderwriterRemainder, 0.5);
+                     // The price is a Single: its last digit moves the yuan of a large placement.
+                     Near(f, where(s, "募集资金", d), e->Raised, e->PlacedTotal * e->PlacingPrice, e->Raised * 1e-6);
                      Near(f, where(s, "募集净额", d), e->NetRaised, e->Raised - e->PlacingCost, 0.00005);
                      for (const auto& v : Load(dated("Fund/JJJZ", s, d / 10000), TFundJJJZFile::LoadList).Values)
                          if (v.Date / 100 == d / 100) Near(f, where(s, "配售价", d), e->PlacingPrice, v.UnitValue, 0.00005);
                      base += e->PlacedTotal;
                      bool listed = false;
                      for (const auto& change : units)
-                         if (change.Date == d) listed = true, Near(f, where(s, "扩募后份额", d), change.Total, base * 10000, 0.005);
+                         if (change.Date == d) listed = true, Near(f, where(s, "扩募后份额", d), change.Total, base / 10000, 0.005);
                      if (!listed) f.push_back(where(s, "扩募 not in 份额结构", d));
                  }
-                 if (!expansions.empty()) Near(f, where(s, "扩募后总份额", 0), base * 10000, (s->totalShares > 0 ? s->totalShares : 100000.0), 0.005);
+                 if (!expansions.empty()) Near(f, where(s, "扩募后总份额", 0), base / 10000, (s->totalShares > 0 ? s->totalShares : 100000.0), 0.005);
              }
          }},
         {"a fund's holders hold only funds the demo serves",
@@ -1286,7 +1302,7 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
          [&](Faults& f) {
              for (const auto* s : funds) {
                  const auto issue = Load(file("Fund/SCFX", s, "_Open.F10"), TFundSCFXFile::LoadInfo);
-                 const double each = issue.Applicants > 0 ? issue.AppliedShares * 1e8 / issue.Applicants : 0;
+                 const double each = issue.Applicants > 0 ? issue.AppliedShares / issue.Applicants : 0;
                  if (!(each >= 1000 && each <= 100000)) f.push_back(Fault(where(s, "每户申购份额", 0), each, 100000));
                  const auto units = Load(file("Fund/FEJG", s, "_Struct.F10"), TFundFEJGFile::LoadFromStream).Changes;
                  const auto part = [&](std::uint32_t date, double TFundFEJG::*field) {
@@ -1436,7 +1452,11 @@ TEST_F(SampleFigures, ThePagesOfABondAgree) {
              for (const auto& rate : info.Rates) {
                  if (!(rate.Years > 0 && rate.Years <= 30)) f.push_back(Fault("回购 期限(年) " + rate.Code.Text(), rate.Years, 10));
                  if (rate.MaturityDate <= today) f.push_back("回购 到期日 " + std::to_string(rate.MaturityDate));
-                 Near(f, "回购 期限 against 到期日 " + rate.Code.Text(), rate.Years, (rate.MaturityDate - today) / 10000.0, 0.1);
+                 const auto day = [](std::int32_t d) {
+                     return std::chrono::sys_days(std::chrono::year(d / 10000) / std::chrono::month(static_cast<unsigned>(d / 100 % 100)) /
+                                                  std::chrono::day(static_cast<unsigned>(d % 100)));
+                 };
+                 Near(f, "回购 期限 against 到期日 " + rate.Code.Text(), rate.Years, (day(rate.MaturityDate) - day(today)).count() / 365.0, 0.01);
              }
              const auto rule = Load(file("Debt/HG/HGGZ", roles.repo, "_Rule.F10"), TDebt_HG_HGGZFile::LoadFromStream).Text;
              const auto idea = Load(file("Debt/HG/HGGN", roles.repo, "_Idea.F10"), TDebt_HG_HGGNFile::LoadFromStream).Text;
@@ -1652,7 +1672,8 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
                  if (std::string(column) == "GNBK") continue;  // a share has several concepts
                  Near(f, std::string(column) + " 公司数合计", companies, static_cast<double>(shares.size()), 0);
                  Near(f, std::string(column) + " 总股本合计", boardShares, totalShares, 0.05 * static_cast<double>(rec.Boards.size()));
-                 Near(f, std::string(column) + " 每股收益合计", boardEps, eps, 0.001 * static_cast<double>(rec.Boards.size()));
+                 // Each board's average carries four decimals: its rounding times its companies.
+                 Near(f, std::string(column) + " 每股收益合计", boardEps, eps, 0.00005 * companies);
              }
              for (const sim::SampleSecurity* s : {roles.share, roles.financial, roles.specialTreatment}) {
                  TStockGSGKData profile;
@@ -2055,7 +2076,6 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             const auto units = Load(file("Fund/FEJG", c, "_Struct.F10"), TFundFEJGFile::LoadFromStream).Changes;
             if (!units.empty()) ledger.Add(c + " 份额", "份额结构", units.front().Total);
             const auto expansions = Load(file("Fund/JJKM", c, "_Open.F10"), TFundJJKMFile::LoadInfo).Expansions;
-            if (!expansions.empty()) ledger.Add(c + " 发行份额", "扩募", expansions.back().BaseShares);
             for (const auto& e : expansions) ledger.Add(c + " 净值" + at(static_cast<std::uint32_t>(e.Date) / 100), "扩募", e.PlacingPrice);
             const auto results = Load(file("Fund/GSYJ", c, "_Manage.F10"), TFundGSYJFile::LoadFromStream);
             ledger.Add(c + " 基金管理人", "基金管理人", Utf8(results.Company.Text()));
@@ -2328,7 +2348,438 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(key("000001", "收盘涨跌", today), "行情", shanghai->value > composite->prevClose ? "涨" : shanghai->value < composite->prevClose ? "跌" : "平");
             }
         }
+        // The items of the closing round: each figure in its caption's unit, each entity once, each
+        // company its own, histories that hold their own period. Figures two pages show go to the
+        // ledger; what one page must hold by itself goes to a table of rules.
+        std::vector<Agreement> rules;
+        std::deque<std::string> whats;  // the rows' names, alive while the rows run
+        const auto named = [&](std::string text) { return whats.emplace_back(std::move(text)).c_str(); };
+        const auto exists = [](const std::filesystem::path& p) { return std::filesystem::exists(p); };
+        const std::int32_t today = Market().TradeDate();
+        const auto codeOf = [](std::int64_t number) {
+            char text[8];
+            std::snprintf(text, sizeof text, "%06lld", static_cast<long long>(number % 1000000));
+            return std::string(text);
+        };
+        // New issues by their issue date, new listings by their listing date: the company profile's.
+        for (const auto& [column, figure, page] : {std::tuple{"XGFX", " 发行日期", "新股发行信息"}, std::tuple{"XGSS", " 上市日期", "新股上市信息"}}) {
+            if (!exists(root / "Index" / column / "IndexNewStock.F10")) continue;
+            for (const auto& r : Load(root / "Index" / column / "IndexNewStock.F10", TIndexNewStockFile::LoadFromStream).Stocks) {
+                const std::string c = r.Code.Text();
+                ledger.Add(c + figure, page, r.ListingDate);
+                if (!exists(file("Stock/GSGK", c, "_General.F10"))) continue;
+                TStockGSGKData p;
+                LoadStockGSGK(Content(file("Stock/GSGK", c, "_General.F10")), p);
+                ledger.Add(c + " 发行日期", "公司概况", p.FirstIssue.IssueDate);
+                ledger.Add(c + " 上市日期", "公司概况", p.FirstIssue.ListingDate);
+            }
+        }
+        // A fund's issue and expansions in units and yuan, its company written once.
+        for (const sim::SampleSecurity* fund : {roles.fund, roles.moneyFund}) {
+            const std::string c = fund->code;
+            const auto profile = Load(file("Fund/JJGK", c, "_General.F10"), TFundJJGKFile::LoadFromStream);
+            const auto issue = Load(file("Fund/SCFX", c, "_Open.F10"), TFundSCFXFile::LoadInfo);
+            ledger.Add(c + " 发行份额(份)", "基金概况", profile.B.IssueShares * 1e8);
+            ledger.Add(c + " 发行份额(份)", "市场发行", issue.Amount * 1e8);
+            ledger.Add(c + " 发行份额(份)", "市场发行 有效申购份额×中签率", std::round(issue.AppliedShares * issue.LotRate / 100));
+            const auto units = Load(file("Fund/FEJG", c, "_Struct.F10"), TFundFEJGFile::LoadFromStream).Changes;
+            for (std::size_t i = 0; i + 1 < units.size(); ++i)
+                ledger.Add(c + " 扩募份额(份)" + at(units[i].Date), "份额结构", (units[i].Total - units[i + 1].Total) * 1e4);
+            const auto expansions = Load(file("Fund/JJKM", c, "_Open.F10"), TFundJJKMFile::LoadInfo).Expansions;
+            if (!expansions.empty()) ledger.Add(c + " 发行份额(份)", "基金扩募 基准份额", expansions.back().BaseShares);
+            for (const auto& e : expansions) {
+                const auto when = at(static_cast<std::uint32_t>(e.Date));
+                ledger.Add(c + " 扩募份额(份)" + when, "基金扩募", e.PlacedTotal);
+                ledger.Add(c + " 扩募募集资金(元)" + when, "基金扩募", e.Raised);
+                ledger.Add(c + " 扩募募集资金(元)" + when, "基金扩募 配售总数×配售价格", std::round(e.PlacedTotal * e.PlacingPrice * 100) / 100);
+            }
+            const auto company = Load(file("Fund/GLR", c, "_Manage.F10"), TFundGLRFile::LoadFromStream);
+            for (const auto& [figure, jjgk, glr] :
+                 {std::tuple{" 地址", Utf8(profile.B.Address.Text()), Utf8(company.Address.Text())},
+                  std::tuple{" 电话", Utf8(profile.B.Phone.Text()), Utf8(company.Phone.Text())},
+                  std::tuple{" 邮编", Utf8(profile.B.PostCode.Text()), Utf8(company.PostCode.Text())},
+                  std::tuple{" 公司简介", Utf8(profile.CompanyProfile), Utf8(company.Profile)}}) {
+                ledger.Add(Utf8(profile.B.Company.Text()) + figure, c + " 基金概况", jjgk);
+                ledger.Add(Utf8(company.Name.Text()) + figure, c + " 基金管理人", glr);
+            }
+            ledger.Add(Utf8(company.Name.Text()) + " 成立年份", c + " 基金管理人", company.FoundingDate / 10000);
+            // The net income in yuan where the caption says yuan.
+            if (exists(root / "Fund/CWZB" / c))
+                for (std::uint32_t d : Dates(file("Fund/CWZB", c, "_DateList.F10"))) {
+                    const auto v = Load(file("Fund/CWZB", c, "_" + std::to_string(d) + ".F10"), TFundCWZBFile::LoadFromStream).Values;
+                    ledger.Add(c + " 净收益(元)" + at(d), "财务指标 净收益(万元)", v[0] * 1e4);
+                    ledger.Add(c + " 净收益(元)" + at(d), "财务指标 折合净收益(元)", v[1]);
+                }
+            // The dividends paid: the dividend page's sum, the profile's total.
+            const auto paid = Load(file("Fund/FHSP", c, "_Bonus.F10"), TFundFHSPFile::LoadFromStream).Dividends;
+            double total = 0;
+            for (const auto& d : paid) total += d.Paid;
+            ledger.Add(c + " 累计分红(元/份)", "分红送配 各年之和", total / 10);
+            if (!paid.empty()) ledger.Add(c + " 累计分红(元/份)", "分红送配 累计", paid.front().Accumulated / 10);
+            ledger.Add(c + " 累计分红(元/份)", "基金概况", profile.A.Dividends);
+            rules.push_back({named(c + " 基金经理: born in a year"), [&, c](Faults& f) {
+                                 for (const auto& m : Load(file("Fund/JJJL", c, "_Manager.F10"), TFundJJJLFile::LoadFromStream).Managers)
+                                     if (m.Birth < 1930 || m.Birth > today / 10000 - 20) f.push_back(Fault(c + " 出生日期", m.Birth, 1970));
+                             }});
+        }
+        // The convertible bonds: the issue in yuan, the unconverted amount once, the issuer's figures
+        // its share's, its conversion code the share's code.
+        for (const sim::SampleSecurity* bond : roles.convertibleBonds) {
+            const std::string c = bond->code, share = bond->underlyingCode;
+            const auto issue = Load(file("Debt/ZZ/FXZL", c, "_Issue.F10"), TDebt_ZZ_FXZLFile::LoadFromStream);
+            ledger.Add(c + " 发行规模(元)", "可转债发行资料 发行规模", issue.Size * 1e8);
+            ledger.Add(c + " 发行规模(元)", "可转债发行资料 实际募集金额+发行费用", issue.Raised + issue.Cost);
+            ledger.Add(c + " 发行规模(元)", "可转债发行资料 总承销数量(张)", issue.Underwritten * 100);
+            ledger.Add(c + " 发行规模(元)", "可转债发行资料 总承销金额(万元)", issue.UnderwrittenAmount * 1e4);
+            double rows = 0;
+            for (const auto& u : issue.Underwriters) rows += u.Amount;
+            ledger.Add(c + " 发行规模(元)", "可转债发行资料 承销数量(张)之和", rows * 100);
+            const auto profile = Load(file("Debt/ZZ/ZQGK", c, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream);
+            ledger.Add(c + " 未转股份额(万元)", "证券概况", profile.Security.Unconverted);
+            const auto changes = Load(file("Debt/ZZ/FEBD", c, "_Change.F10"), TDebt_ZZ_FEBDFile::LoadFromStream).Changes;
+            const auto newestChange = std::max_element(changes.begin(), changes.end(), [](const auto& a, const auto& b) { return a.ChangeDate < b.ChangeDate; });
+            if (newestChange != changes.end()) ledger.Add(c + " 未转股份额(万元)", "份额变动", newestChange->Unconverted);
+            const auto info = Load(file("Debt/ZZ/JBZL", c, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info;
+            ledger.Add(c + " 可转股代码", "基本资料", std::string(info.ConversionCode.Text()));
+            ledger.Add(c + " 可转股代码", "正股", share);
+            // The issuer: its share's company and results.
+            ledger.Add(share + " 总股本(万股)", c + " 证券概况", profile.Security.TotalShares);
+            ledger.Add(share + " 总股本(万股)", c + " 证券概况 注册资本", profile.Company.Capital);
+            ledger.Add(share + " 中文名称", c + " 证券概况", Utf8(profile.Company.ChineseName.Text()));
+            ledger.Add(share + " 英文名称", c + " 证券概况", Utf8(profile.Company.EnglishName.Text()));
+            ledger.Add(share + " 注册地址", c + " 证券概况", Utf8(profile.Company.RegisteredAddress.Text()));
+            ledger.Add(share + " 法人代表", c + " 证券概况", Utf8(profile.Company.LegalRepresentative.Text()));
+            ledger.Add(share + " 总经理", c + " 证券概况", Utf8(profile.Company.GeneralManager.Text()));
+            ledger.Add(share + " 中文名称", c + " 基本资料 发行人", Utf8(info.Company.Text()));
+            for (std::uint32_t d : files_->reportDates) {
+                ledger.Add(share + " 每股收益" + at(d), c + " 重要财务指标",
+                           Load(file("Debt/ZZ/CWZB", c, "_" + std::to_string(d) + ".F10"), TStockCWZBFile::LoadFromStream).At(8));
+                TStatementRecord income, balance;
+                if (LoadStatement(StatementFiles(TStatement::Income), GenerationOf(d), Content(file("Debt/ZZ/LRFP2", c, "_" + std::to_string(d) + ".F10")), income))
+                    ledger.Add(share + " 每股收益" + at(d), c + " 利润表",
+                               RowValue(StatementLayout(TStatement::Income, SlotOf(GenerationOf(d), income.IsFinancial())), income, "（一）基本每股收益"));
+                if (LoadStatement(StatementFiles(TStatement::BalanceSheet), GenerationOf(d), Content(file("Debt/ZZ/ZCFZ2", c, "_" + std::to_string(d) + ".F10")), balance) &&
+                    !balance.IsFinancial())
+                    ledger.Add(share + " 总股本(万股)", c + " 资产负债表 实收资本",
+                               RowValue(StatementLayout(TStatement::BalanceSheet, SlotOf(GenerationOf(d), false)), balance, "实收资本（或股本）") / 1e4);
+            }
+            TStockYJZKData results;
+            LoadStockYJZK(Content(file("Debt/ZZ/YJZK", c, "_Profits.F10")), results);
+            for (const auto& row : results.Rows) ledger.Add(share + " 每股收益" + at(static_cast<std::uint32_t>(row.Date)), c + " 业绩状况", row.Eps);
+            if (exists(file("Stock/GSGK", share, "_General.F10"))) {
+                TStockGSGKData p;
+                LoadStockGSGK(Content(file("Stock/GSGK", share, "_General.F10")), p);
+                ledger.Add(share + " 总股本(万股)", "公司概况", p.Figures[TStockGSGKData::kTotalShares]);
+                ledger.Add(share + " 中文名称", "公司概况", Utf8(p.Identity.NameCn.Text()));
+                ledger.Add(share + " 英文名称", "公司概况", Utf8(p.Identity.NameEn.Text()));
+                ledger.Add(share + " 注册地址", "公司概况", Utf8(p.Identity.RegisteredAddress.Text()));
+                ledger.Add(share + " 法人代表", "公司概况", Utf8(p.Identity.LegalPerson.Text()));
+                ledger.Add(share + " 总经理", "公司概况", Utf8(p.Identity.GeneralManager.Text()));
+            }
+            rules.push_back({named(c + " 发行资料: the costs a part of the issue, the underwriters and people named"), [&, c, issue](Faults& f) {
+                                 if (!(issue.Cost > issue.Size * 1e8 * 0.001 && issue.Cost < issue.Size * 1e8 * 0.05))
+                                     f.push_back(Fault(c + " 发行费用(元)", issue.Cost, issue.Size * 1e8 * 0.012));
+                                 for (const auto& u : issue.Underwriters)
+                                     if (std::regex_search(Utf8(u.Name.Text()), std::regex("承销商[0-9]"))) f.push_back(c + " 承销商 " + Utf8(u.Name.Text()));
+                             }});
+        }
+        // The repo's conversion rates: a percent, the term left to the bond's maturity.
+        if (exists(file("Debt/HG/HGGK", roles.repo->code, "_Info.F10")))
+            rules.push_back({"回购概况: 折算比例 a percent, 期限 the years left to the maturity", [&](Faults& f) {
+                                 const auto days = [](std::int32_t d) {
+                                     return std::chrono::sys_days(std::chrono::year_month_day(std::chrono::year(d / 10000), std::chrono::month(d / 100 % 100),
+                                                                                            std::chrono::day(d % 100)));
+                                 };
+                                 for (const auto& r : Load(file("Debt/HG/HGGK", roles.repo->code, "_Info.F10"), TDebt_HG_HGGKFile::LoadFromStream).Rates) {
+                                     if (!(r.Ratio > 50 && r.Ratio <= 100)) f.push_back(Fault(r.Code.Text() + " 折算比例", r.Ratio, 95));
+                                     Near(f, r.Code.Text() + " 期限(年)", r.Years, std::round((days(r.MaturityDate) - days(today)).count() / 365.0 * 100) / 100, 0.0051);
+                                 }
+                             }});
+        // The shares: ratios as the page defines them, holdings against the float of their date,
+        // each company its own.
+        std::map<std::string, std::vector<std::string>> identities;  // what no two companies share
+        for (const sim::SampleSecurity* s : shares) {
+            const std::string c = s->code;
+            TStockGSGKData profile;
+            LoadStockGSGK(Content(file("Stock/GSGK", c, "_General.F10")), profile);
+            const auto& id = profile.Identity;
+            for (const auto& [what, text] : {std::pair{"注册地址", id.RegisteredAddress.Text()}, std::pair{"办公地址", id.OfficeAddress.Text()},
+                                             std::pair{"电话", id.Phone.Text()}, std::pair{"工商登记号", id.RegistrationNumber.Text()},
+                                             std::pair{"英文名称", id.NameEn.Text()}, std::pair{"法人代表", id.LegalPerson.Text()},
+                                             std::pair{"总经理", id.GeneralManager.Text()}})
+                identities[what].push_back(Utf8(text));
+            const std::string region = Utf8(id.Region.Text()), name = Utf8(s->nameGb);
+            rules.push_back({named(c + " 公司概况: its region's address and headquarters, its own business"), [=](Faults& f) {
+                                 const std::string registered = Utf8(profile.Identity.RegisteredAddress.Text()), office = Utf8(profile.Identity.OfficeAddress.Text());
+                                 if (!registered.starts_with(region) || !office.starts_with(region)) f.push_back(c + " " + region + ": " + registered + " / " + office);
+                                 const std::string intro = Utf8(profile.Texts[TStockGSGKData::kIntroduction]);
+                                 if (intro.find("总部设在" + region) == std::string::npos) f.push_back(c + " " + region + ": " + intro);
+                                 const std::string business = Utf8(profile.Texts[TStockGSGKData::kMainBusiness]);
+                                 const bool bank = name.find("银行") != std::string::npos, broker = name.find("证券") != std::string::npos;
+                                 if (bank != (business.find("存款") != std::string::npos)) f.push_back(c + " " + name + ": " + business);
+                                 if (broker != (business.find("证券经纪") != std::string::npos)) f.push_back(c + " " + name + ": " + business);
+                             }});
+            for (std::uint32_t d : files_->reportDates) {
+                const auto indicators = Load(file("Stock/CWZB", c, "_" + std::to_string(d) + ".F10"), TStockCWZBFile::LoadFromStream);
+                TStatementRecord balance;
+                if (LoadStatement(StatementFiles(TStatement::BalanceSheet), GenerationOf(d), Content(file("Stock/ZCFZ2", c, "_" + std::to_string(d) + ".F10")), balance) &&
+                    !balance.IsFinancial()) {
+                    const auto layout = StatementLayout(TStatement::BalanceSheet, SlotOf(GenerationOf(d), false));
+                    const double current = RowValue(layout, balance, "流动资产合计"), liabilities = RowValue(layout, balance, "流动负债合计"),
+                                 inventory = RowValue(layout, balance, "存货");
+                    ledger.Add(c + " 流动比(%)" + at(d), "重要财务指标", indicators.At(680));
+                    ledger.Add(c + " 流动比(%)" + at(d), "资产负债表 流动资产÷流动负债×100%", std::round(current / liabilities * 10000) / 100);
+                    ledger.Add(c + " 速动比(%)" + at(d), "重要财务指标", indicators.At(704));
+                    ledger.Add(c + " 速动比(%)" + at(d), "资产负债表 (流动资产-存货)÷流动负债×100%", std::round((current - inventory) / liabilities * 10000) / 100);
+                }
+            }
+            // The tradable holders' parts: of the float at their date, as the capital history has it.
+            TStockGBJGHistory reports;
+            TStockGBJGFile::LoadHistory(Content(file("Stock/GBJG", c, "_ReportHistory.F10")), reports);
+            const auto floatAt = [&](std::uint32_t date) {
+                double tradable = 0;
+                std::uint32_t found = 0;
+                for (const auto& row : reports.Rows)
+                    if (row.Date <= date && row.Date >= found) found = row.Date, tradable = row.TradableA;
+                return tradable * 10000;
+            };
+            for (std::uint32_t d : files_->reportDates) {
+                const auto list = Load(file("Stock/LTGD", c, "_" + std::to_string(d) + ".F10"), TStockLTGDFile::LoadTop10Holders);
+                for (const auto& h : list.Holders) {
+                    const std::string name = Utf8(h.Name.Text());
+                    if (floatAt(d) > 0) {
+                        ledger.Add(c + " " + name + " 占流通股(%)" + at(d), "大流通股东", h.Percent);
+                        ledger.Add(c + " " + name + " 占流通股(%)" + at(d), "股本结构 当期流通A股", std::round(h.Shares / floatAt(d) * 10000) / 100);
+                    }
+                    for (const auto& then : h.History)
+                        if (floatAt(then.Date) > 0) ledger.Add(c + " " + name + " 占流通股(%)" + at(then.Date), "大流通股东 history", then.Percent);
+                    for (const auto& other : h.Others)
+                        ledger.Add(codeOf(other.SecurityNumber) + " " + name + " 占流通股(%)" + at(d), c + " 大流通股东 其他持股", other.Percent);
+                }
+            }
+            // The funds' holdings: parts of the float at their date too.
+            for (std::uint32_t d : files_->reportDates) {
+                TStockJJCCData funds;
+                TStockJJCCFile::LoadInFund(Content(file("Stock/JJCC", c, "_" + std::to_string(d) + ".F10")), funds);
+                for (const auto& fund : funds.Funds) {
+                    const std::string key = c + " " + Utf8(fund.FundName.Text()) + " 基金占流通股(%)";
+                    ledger.Add(key + at(d), "基金持仓", fund.PercentOfTradable);
+                    if (floatAt(d) > 0) ledger.Add(key + at(d), "股本结构 当期流通A股", std::round(fund.Shares * 1e4 / floatAt(d) * 10000) / 100);
+                    for (const auto& then : fund.History)
+                        if (floatAt(then.Date) > 0) {
+                            ledger.Add(key + at(then.Date), "基金持仓 history", then.Percent);
+                            ledger.Add(key + at(then.Date), "股本结构 当期流通A股", std::round(then.Shares * 1e4 / floatAt(then.Date) * 10000) / 100);
+                        }
+                }
+            }
+            // The capital history: each bonus issue carried out after the listing a change of its own.
+            rules.push_back({named(c + " 股本结构: every bonus issue a change"), [&, c, profile](Faults& f) {
+                                 TStockFHSPData dividends;
+                                 LoadStockFHSP(Content(file("Stock/FHSP", c, "_Bonus.F10")), dividends);
+                                 TStockGBJGHistory changes;
+                                 TStockGBJGFile::LoadHistory(Content(file("Stock/GBJG", c, "_ChangeHistory.F10")), changes);
+                                 for (const auto& d : dividends.Dividends) {
+                                     if (d.Bonus + d.Reserve <= 0 || d.ExDate <= profile.FirstIssue.ListingDate) continue;
+                                     bool found = false;
+                                     for (std::size_t i = 0; i + 1 < changes.Rows.size(); ++i)
+                                         if (static_cast<std::int32_t>(changes.Rows[i].Date) == d.ExDate &&
+                                             std::fabs(changes.Rows[i].Total - changes.Rows[i + 1].Total * (1 + (d.Bonus + d.Reserve) / 10)) < 0.02)
+                                             found = true;
+                                     if (!found) f.push_back(c + " no change on " + std::to_string(d.ExDate));
+                                 }
+                                 for (const auto& row : changes.Rows)
+                                     if (Utf8(row.Reason.Text()).find("股权分置改革第") != std::string::npos) f.push_back(c + " " + Utf8(row.Reason.Text()));
+                             }});
+            // The changes of equity: a reason only where its row changed.
+            rules.push_back({named(c + " 股东权益增减变动表: reasons only for rows that changed"), [&, c](Faults& f) {
+                                 for (std::uint32_t d : files_->reportDates) {
+                                     TStockQYZJData q;
+                                     LoadStockQYZJ(Content(file("Stock/QYZJ", c, "_" + std::to_string(d) + ".F10")), q);
+                                     for (std::size_t s = 0; s < TStockQYZJData::kReasons; ++s) {
+                                         const bool changed = q.Current(s, 2) != 0 || q.Current(s, 3) != 0;
+                                         if (!changed && !q.Reasons[s].empty()) f.push_back(c + at(d) + " section " + std::to_string(s) + ": " + Utf8(q.Reasons[s]));
+                                         if (changed && q.Reasons[s].empty()) f.push_back(c + at(d) + " section " + std::to_string(s) + " without a reason");
+                                     }
+                                 }
+                             }});
+        }
+        // The text fundamentals' sections carry the figures of the pages (the served text is the
+        // normal figures').
+        if (std::string(tree.first) == "normal")
+            for (const sim::SampleSecurity* s : shares) {
+                const std::string c = s->code;
+                const sim::SampleTextF10 text = sim::SampleTextF10Of(Market(), *s);
+                const auto u32 = [&](std::size_t at) {
+                    return static_cast<std::uint32_t>(text.titleFile[at] | text.titleFile[at + 1] << 8 | text.titleFile[at + 2] << 16 |
+                                                      static_cast<std::uint32_t>(text.titleFile[at + 3]) << 24);
+                };
+                std::map<std::string, std::string> sections;
+                for (std::size_t i = 0; i < static_cast<std::size_t>(text.titleFile[10] | text.titleFile[11] << 8); ++i) {
+                    const std::size_t entry = 16 + 256 * i;
+                    const std::string title(reinterpret_cast<const char*>(&text.titleFile[entry + 11]));
+                    const std::uint32_t offset = u32(entry + 155), length = u32(entry + 159);
+                    if (offset + length <= text.textFile.size())
+                        sections[Utf8(title)] = Utf8(std::string(reinterpret_cast<const char*>(text.textFile.data()) + offset, length));
+                }
+                TStockGSGKData profile;
+                LoadStockGSGK(Content(file("Stock/GSGK", c, "_General.F10")), profile);
+                std::smatch m;
+                const std::string& latest = sections["最新提示"];
+                rules.push_back({named(c + " F10 最新提示: the figures of the pages"), [=](Faults& f) {
+                                     if (!std::regex_search(latest, std::regex("每股收益：-?[0-9.]+元")) ||
+                                         !std::regex_search(latest, std::regex("股东户数：[0-9]+户")))
+                                         f.push_back(c + " 最新提示 without its figures: " + latest);
+                                 }});
+                if (std::regex_search(latest, m, std::regex("每股收益：(-?[0-9.]+)元"))) {
+                    ledger.Add(c + " 每股收益" + at(newest), "F10 最新提示", std::stod(m[1].str()));
+                    ledger.Add(c + " 股东户数", "公司概况", profile.Shareholders);
+                }
+                if (std::regex_search(latest, m, std::regex("股东户数：([0-9]+)户"))) ledger.Add(c + " 股东户数", "F10 最新提示", std::stod(m[1].str()));
+                const std::string& general = sections["公司概况"];
+                if (std::regex_search(general, m, std::regex("法人代表：([^\\n]+)"))) ledger.Add(c + " 法人代表", "F10 公司概况", m[1].str());
+                ledger.Add(c + " 法人代表", "公司概况", Utf8(profile.Identity.LegalPerson.Text()));
+            }
+        // Each company its own ratios: no two share their margins, debts or reserves per share.
+        rules.push_back({"每家公司: its own ratios", [&](Faults& f) {
+                             std::map<std::string, std::vector<std::pair<std::string, double>>> ratios;
+                             for (const sim::SampleSecurity* s : shares) {
+                                 const auto indicators = Load(file("Stock/CWZB", s->code, "_" + std::to_string(newest) + ".F10"), TStockCWZBFile::LoadFromStream);
+                                 TStockGSGKData p;
+                                 LoadStockGSGK(Content(file("Stock/GSGK", s->code, "_General.F10")), p);
+                                 for (const auto& [what, value] : {std::pair{"净利润率", indicators.At(184)}, std::pair{"资产负债率", indicators.At(696)},
+                                                                   std::pair{"每股资本公积", p.Figures[TStockGSGKData::kCapitalReserve]},
+                                                                   std::pair{"每股盈余公积", p.Figures[TStockGSGKData::kSurplusReserve]}})
+                                     ratios[what].emplace_back(s->code, value);
+                             }
+                             for (const auto& [what, values] : ratios)
+                                 for (std::size_t i = 0; i < values.size(); ++i)
+                                     for (std::size_t k = i + 1; k < values.size(); ++k)
+                                         if (values[i].second == values[k].second)
+                                             f.push_back(values[i].first + " and " + values[k].first + " " + what + " " + std::to_string(values[i].second));
+                         }});
+        for (const auto& [what, values] : identities)
+            for (std::size_t i = 0; i < values.size(); ++i)
+                for (std::size_t k = i + 1; k < values.size(); ++k)
+                    if (values[i] == values[k]) {
+                        ledger.Add(std::string("two companies' ") + what, "every company", "its own");
+                        ledger.Add(std::string("two companies' ") + what, shares[i]->code + " and " + shares[k]->code, "the same: " + values[i]);
+                    }
+        // The special-treatment share's weak results: small or no earnings, no rise forecast, no cash paid.
+        if (roles.specialTreatment && exists(file("Stock/GSGK", roles.specialTreatment->code, "_General.F10")))
+            rules.push_back({"*ST: weak results", [&](Faults& f) {
+                                 const std::string c = roles.specialTreatment->code;
+                                 TStockGSGKData p;
+                                 LoadStockGSGK(Content(file("Stock/GSGK", c, "_General.F10")), p);
+                                 if (p.Figures[TStockGSGKData::kEps] > 0.1) f.push_back(Fault(c + " 每股收益", p.Figures[TStockGSGKData::kEps], 0));
+                                 const auto forecast = Load(file("Stock/YJYG", c, "_" + std::to_string(newest) + ".F10"), TStockYJYGFile::LoadFromStream);
+                                 const std::string kind = Utf8(forecast.Kind.Text());
+                                 if (kind.find("预增") != std::string::npos || kind.find("略增") != std::string::npos) f.push_back(c + " 业绩预告 " + kind);
+                                 TStockFHSPData dividends;
+                                 LoadStockFHSP(Content(file("Stock/FHSP", c, "_Bonus.F10")), dividends);
+                                 for (const auto& d : dividends.Dividends)
+                                     if (d.Year >= today / 10000 - 3 && d.Cash > 0) f.push_back(Fault(c + " 派现 " + std::to_string(d.Year), d.Cash, 0));
+                             }});
+        // A convertible bond's holders within its issue.
+        rules.push_back({"可转债持有人: parts of the bonds issued, within the issue", [&](Faults& f) {
+                             for (const sim::SampleSecurity* bond : roles.convertibleBonds) {
+                                 const std::string c = bond->code;
+                                 const double bonds = Load(file("Debt/ZZ/JBZL", c, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info.Actual * 1e6;  // 100 yuan each
+                                 for (std::uint32_t d : Dates(file("Debt/ZZ/SDCY", c, "_DateList.F10"))) {
+                                     double sum = 0;
+                                     for (const auto& h : Load(file("Debt/ZZ/SDCY", c, "_" + std::to_string(d) + ".F10"), TDEBT_ZZ_SDCYFile::LoadTop10Holders).Holders) {
+                                         sum += h.Shares;
+                                         Near(f, c + at(d) + " " + Utf8(h.Name.Text()), h.Percent, h.Shares / bonds * 100, 0.006);
+                                     }
+                                     if (sum > bonds) f.push_back(Fault(c + at(d) + " 前十名持有", sum, bonds));
+                                 }
+                             }
+                         }});
+        // Bonds named by their year issued that year.
+        rules.push_back({"债券: a bond named by its year issued that year", [&](Faults& f) {
+                             for (const sim::SampleSecurity* bond : {roles.treasuryBond, roles.corporateBond}) {
+                                 std::smatch m;
+                                 const std::string name = bond->name;
+                                 if (!std::regex_search(name, m, std::regex("([0-9]{2})([0-9]{2})?$"))) continue;
+                                 const int year = 2000 + std::stoi(m[1].str());
+                                 const auto gz = bond->kind == common::kKindGovernmentBond
+                                                     ? Load(file("Debt/GZ/FXZL", bond->code, "_Issue.F10"), TDebt_GZ_FXZLFile::LoadFromStream).IssueDate
+                                                     : Load(file("Debt/QZ/FXZL", bond->code, "_Issue.F10"), TDebt_QZ_FXZLFile::LoadFromStream).Issue.IssueDate;
+                                 if (gz / 10000 != year) f.push_back(name + " issued " + std::to_string(gz));
+                             }
+                         }});
+        // The funds' allocation charts end at their report date.
+        rules.push_back({"资产配置: a report's charts end at its date", [&](Faults& f) {
+                             const std::string c = roles.fund->code;
+                             for (std::uint32_t d : Dates(file("Fund/ZCTZ", c, "_DateList.F10")))
+                                 for (const auto& w : Load(file("Fund/ZCTZ", c, "_" + std::to_string(d) + ".F10"), TFundZCTZFile::LoadFromStream).WorthTrend)
+                                     if (w.Date > d) f.push_back(c + at(d) + " draws " + std::to_string(w.Date));
+                         }});
+        // The small-board code list names small-board shares only.
+        if (exists(root / "Index/ZXCX/1_Content.F10"))
+            rules.push_back({"全部中小板代码: Shenzhen shares only (the small board's where the market has them)", [&](Faults& f) {
+                                 const std::string html = Load(root / "Index/ZXCX/1_Content.F10", TIndexNewsFile::LoadContent).Html;
+                                 const std::regex link("view:([0-9]+)");
+                                 for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it) {
+                                     const std::int64_t number = std::stoll((*it)[1].str());
+                                     const std::string c = codeOf(number);
+                                     const sim::SampleSecurity* named = Market().Find(c, common::kMarketShenzhen);
+                                     if (number < 1000000 || !named || named->kind != common::kKindAShare) f.push_back("ZXCX names " + std::to_string(number));
+                                 }
+                             }});
+        // A news period's title page holds the articles of its period.
+        rules.push_back({"资讯: a year's titles dated in that year", [&](Faults& f) {
+                             for (const char* folder : {"Index/JJCX", "Index/JRTS", "Index/SSGG", "Debt/GZ/News"}) {
+                                 if (!exists(root / folder)) continue;
+                                 for (int year = today / 10000 - 2; year < today / 10000; ++year) {
+                                     const auto titles = root / folder / ("Titles_" + std::to_string(year) + ".F10");
+                                     if (!exists(titles)) continue;
+                                     for (const auto& t : Load(titles, TIndexNewsFile::LoadTitles).Titles) {
+                                         const auto day = std::chrono::year_month_day(std::chrono::sys_days(std::chrono::year(1899) / 12 / 30) +
+                                                                                      std::chrono::days(static_cast<int>(t.DateTime)));
+                                         if (static_cast<int>(day.year()) != year) f.push_back(std::string(folder) + " " + std::to_string(year) + " holds " + Utf8(t.Title.Text()));
+                                     }
+                                 }
+                             }
+                         }});
+        // No filler where a page shows a name, a person or a number.
+        rules.push_back({"placeholders: names, people and numbers a reader can use", [&](Faults& f) {
+                             std::vector<std::pair<std::string, std::string>> shown;
+                             for (const sim::SampleSecurity* fund : {roles.fund, roles.moneyFund}) {
+                                 const auto p = Load(file("Fund/JJGK", fund->code, "_General.F10"), TFundJJGKFile::LoadFromStream);
+                                 for (const auto& text : {p.B.Contact.Text(), p.B.Phone.Text(), p.B.Fax.Text(), p.B.IssueCoordinator.Text(), p.B.Lawyers.Text(),
+                                                          p.B.ListingSponsor.Text(), p.B.Accountants.Text(), p.B.Sponsors.Text()})
+                                     shown.emplace_back(fund->code + " 基金概况", Utf8(text));
+                                 if (p.B.Duration <= 0 && fund->market != sim::kMoneyFundMarket) f.push_back(fund->code + " 存续期 " + std::to_string(p.B.Duration));
+                             }
+                             const std::string q = roles.corporateBond->code;
+                             const auto qz = Load(file("Debt/QZ/GKXX", q, "_Info.F10"), TDebt_QZ_GKXXFile::LoadFromStream);
+                             shown.emplace_back(q + " 基本资料", Utf8(qz.Company.Text()));
+                             shown.emplace_back(q + " 基本资料", Utf8(qz.RatingAgency.Text()));
+                             const auto qi = Load(file("Debt/QZ/FXZL", q, "_Issue.F10"), TDebt_QZ_FXZLFile::LoadFromStream);
+                             for (const auto& text : {qi.Issue.CompanyName.Text(), qi.Issue.LegalName.Text(), qi.Issue.LegalRepresentative.Text()})
+                                 shown.emplace_back(q + " 发行资料", Utf8(text));
+                             for (const auto& g : qi.Guarantees) shown.emplace_back(q + " 担保", Utf8(g.Guarantor.Text()));
+                             for (const sim::SampleSecurity* bond : roles.convertibleBonds) {
+                                 const auto info = Load(file("Debt/ZZ/JBZL", bond->code, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info;
+                                 shown.emplace_back(bond->code + " 基本资料", Utf8(info.Company.Text()));
+                                 shown.emplace_back(bond->code + " 基本资料", Utf8(info.RatingAgency.Text()));
+                                 shown.emplace_back(bond->code + " 基本资料", Utf8(info.Related.Text()));
+                                 const auto p = Load(file("Debt/ZZ/ZQGK", bond->code, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream);
+                                 for (const auto& text : {p.Company.ChineseName.Text(), p.Company.EnglishName.Text(), p.Company.Contact.Text(),
+                                                          p.Company.LegalRepresentative.Text(), p.Company.GeneralManager.Text(), p.Company.Phone.Text(),
+                                                          p.Company.Lawyers.Text(), p.Company.Accountants.Text(), p.Company.Appraisers.Text()})
+                                     shown.emplace_back(bond->code + " 证券概况", Utf8(text));
+                                 shown.emplace_back(bond->code + " 证券概况", Utf8(p.Underwriter));
+                                 shown.emplace_back(bond->code + " 证券概况", Utf8(p.ListingSponsor));
+                             }
+                             const std::regex filler("联系人|发行协调人|律师事务所|会计师事务所|上市推荐人|发起人|发行股份有限公司|法人代表|总经理|信用评级有限公司|"
+                                                     "Issuer|正股|律师|会计师|评估师|承销证券公司|担保人[0-9]|承销商[0-9]|0[0-9]{2,3}-[0-9]{1,4}");
+                             for (const auto& [where, text] : shown)
+                                 if (text.empty() || std::regex_match(text, filler)) f.push_back(where + " \"" + text + "\"");
+                         }});
+        ExpectAgreements(rules);
         const auto disagreements = ledger.Disagreements();
+        for (const std::string& d : disagreements) std::printf("  disagrees: %s\n", d.c_str());
         // Which quantities disagree, each with its count (the security and date left out).
         std::map<std::string, int> byQuantity;
         for (const std::string& d : disagreements) {

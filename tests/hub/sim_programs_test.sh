@@ -83,6 +83,8 @@ else
   echo old >"$tmp/web/stale.txt"
   touch -d '1 hour ago' "$tmp/web/stale.txt"
   if start_sim_server velmora-httpsim "$port" "$tmp/web.log" "$httpsim" --sample-info --trade-date 20261214 "$tmp/web" "$port"; then
+    # The demo shows the progress lines while the server writes, not once it has ended.
+    show_sim_progress "${sim_pids[-1]}" "$tmp/web.log" >"$tmp/progress.txt" &
     get() {
       exec 3<>"/dev/tcp/127.0.0.1/$port"
       printf 'GET %s HTTP/1.0\r\n\r\n' "$1" >&3
@@ -96,6 +98,13 @@ else
     writing=$(grep -n "^writing the fundamentals" "$tmp/web.log" | cut -d: -f1)
     [ -n "$serving" ] && [ -n "$writing" ] && [ "$serving" -lt "$writing" ] ||
       fail "the server did not listen before writing the fundamentals: $(cat "$tmp/web.log")"
+    for _ in $(seq 1 600); do
+      grep -q "^  sample files of 20261214 written" "$tmp/progress.txt" && break
+      sleep 0.1
+    done
+    grep -q "^  sample files of 20261214 written" "$tmp/progress.txt" ||
+      fail "the progress lines did not show while the server ran: $(cat "$tmp/progress.txt")"
+    grep -q "^  writing the fundamentals" "$tmp/progress.txt" || fail "no progress line before the last: $(cat "$tmp/progress.txt")"
   else
     fail "velmora-httpsim --sample-info did not listen"
   fi

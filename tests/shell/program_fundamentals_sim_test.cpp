@@ -475,7 +475,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheProfileFromCacheThenServerAn
     const auto shows = [&](const char* list, int column, const char* text) {
         return shelltest::ProcessUntil([&] { return Cell(*stock, list, 0, column) == QString::fromUtf8(text); }, 30000);
     };
-    ASSERT_TRUE(shows("TLManager", 1, "张明"));
+    ASSERT_TRUE(shows("TLManager", 1, sim::SampleCompanyOf(*sample_.Find("600000", 1)).chairman.c_str()));
     Save(stock->grab().toImage(), "viewer-stock-managers.png");
     ClickTree(*stock, "分红送配");
     ASSERT_TRUE(shows("TLfhsg", 0, "2025(预案)"));
@@ -500,7 +500,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre200
         return shelltest::ProcessUntil([&] { return Cell(*stock, list, row, column) == QString::fromUtf8(text); }, 30000);
     };
     ASSERT_TRUE(shows("lstFJRNewRpt", 0, 1, "17,418,742,599.71"));
-    EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 33, 1), QStringLiteral("1.67"));
+    EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 33, 1),
+              QString::asprintf("%.2f", sim::SampleReportOf(*sample_.Find("600000", 1), sim::SampleF10ReportDates(sample_).front(), false).eps));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 32, 0), QStringLiteral("五、每股收益： "));
     Save(stock->grab().toImage(), "viewer-income-statement.png");
 
@@ -1105,7 +1106,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheHoldersStructureAndFundPages
     // The structure's total: the profile's total shares.
     const QString total = QLocale(QLocale::English).toString(sim::SampleShareStructure(*sample_.Find("600000", 1))[0], 'f', 2);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLChange", 0, 1) == total; }, 30000));
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*stock, "TLHistory", 3, 1).isEmpty(); }, 30000));
+    // Its history: listed, a bonus issue, restricted shares listed.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*stock, "TLHistory", 2, 1).isEmpty(); }, 30000));
     Save(stock->grab().toImage(), "viewer-stock-structure.png");
 
     ClickTree(*stock, "基金持仓");
@@ -1155,7 +1157,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPage
     const Page pages[] = {
         {15, "TLylzk", 0, 1, returnOnEquity.c_str(), "viewer-stock-indicators.png"},
         {19, "TLInfo", 0, 1, badDebts.c_str(), "viewer-stock-impairment.png"},
-        {20, "TLInfo", 5, 1, "送红股转增", "viewer-stock-equity-changes.png"},
+        {20, "TLInfo", 29, 1, "本期实现净利润，分配现金股利", "viewer-stock-equity-changes.png"},
         {22, "TLInfo", 0, 0, "原材料", "viewer-stock-inventory.png"},
         {21, "TLInfo", 4, 0, "合计", "viewer-stock-ageing.png"},  // after the four age brackets
         {11, "TLDetail", 0, 4, purchases.c_str(), "viewer-stock-related-trades.png"},
@@ -1219,11 +1221,11 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnTheSampleBondsAndRepoOpensTheirCon
           {"相近到期日", "TLDetail", 0, 7, "按年付息"},
           {"相同付息方式", "TLDetail", 0, 7, "按年付息"}}},
         {roles.corporateBond, "TDebt_QZForm", "btnGKXX", "viewer-bond-corporate-navigation.png",
-         {{"发行资料", "TLList", 1, 2, "担保人2"},
+         {{"发行资料", "TLList", 1, 2, "国泰银行股份有限公司"},
           {"概况信息", "TLDetail", 6, 1, "AAA"},
           {"付息资料", "TLList", 0, 4, "发行定价"},
           {"债券公告", "reditContent", 0, 0, ""},
-          {"相同发行人", "TLDetail", 0, 2, "发行股份有限公司"},
+          {"相同发行人", "TLDetail", 0, 2, "新天地产股份有限公司"},
           {"相近到期日", "TLDetail", 0, 0, ""},
           {"相同付息方式", "TLDetail", 0, 0, ""}}},
         {roles.repo, "TDebt_HGForm", "btnDebt_HG_HGGK", "viewer-repo-navigation.png",
@@ -1348,6 +1350,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
     const sim::SampleReport issuerReport =
         sim::SampleReportOf(company, sim::SampleF10ReportDates(sample_).front(), &company == sim::SampleF10Roles(sample_).financial);
     const double purchases = (issuerReport.cost > 0 ? issuerReport.cost : issuerReport.opExpenses) * 0.04 / 10000;
+    const std::string issuerChairman = sim::SampleCompanyOf(company).chairman;
     const std::string purchasesText = QLocale(QLocale::English).toString(std::round(purchases * 100) / 100, 'f', 2).toStdString() + "万元";
     const struct {
         const char* node;
@@ -1355,14 +1358,14 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
         int row, column;
         const char* text;  // "": any value
     } issuer[] = {
-        {"高级管理人员", "TLManager", 0, 1, "张明"},
+        {"高级管理人员", "TLManager", 0, 1, issuerChairman.c_str()},
         {"业绩预告", "TLSummary", 0, 1, "预增"},
         {"业绩状况", "TLProfits", 0, 0, "2024年三季报"},
         {"十大持有人一览", "tlTop10Holder", 0, 2, "中国工商银行股份有限公司－可转债基金"},
         {"分红送配", "TLfhsg", 0, 0, "2025(预案)"},
         {"重要财务指标", "TLylzk", 0, 1, ""},
         {"资产减值准备明细表", "TLInfo", 0, 1, ""},
-        {"股东权益增减变动表", "TLInfo", 5, 1, "送红股转增"},
+        {"股东权益增减变动表", "TLInfo", 29, 1, "本期实现净利润，分配现金股利"},
         {"应收账款账龄分析", "TLInfo", 4, 0, "合计"},  // after the four age brackets
         {"存货明细", "TLInfo", 0, 0, "原材料"},
         {"审计意见", "TLAudit", 0, 4, "点击查看"},
@@ -1476,9 +1479,11 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
     };
     const auto income = Served<f10::TFundLRFPFile>("LRFP", code);
     const auto balance = Served<f10::TFundZCFZFile>("ZCFZ", code);
-    // The custodian: the sample bank, by its profile's name.
-    ASSERT_NE(roles.financial, nullptr);
-    std::string custodian = roles.financial->name + "股份有限公司";
+    const sim::SampleFundCompany fundCompany = sim::SampleFundCompanyOf(sample_);
+    const std::string leadUnderwriter = sim::SampleSecuritiesCompanyName(sample_, 0);
+    const std::string firstBranch = leadUnderwriter + "上海南京西路营业部";
+    // The custodian: the sample bank 600000, by its profile's name.
+    std::string custodian = sample_.Find("600000", 1)->name + "股份有限公司";
     std::erase(custodian, ' ');
     // The company's results list its funds by their names, the sample fund first.
     std::string fundName = roles.fund->name;
@@ -1487,14 +1492,14 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
         {"利润表", 50, "LRFP", "TLInfo", 0, 1, ""},
         {"资产负债表", 49, "ZCFZ", "TLInfo", 1, 1, ""},
         {"财务指标", 48, "CWZB", "TLsyfx", 0, 1, ""},
-        {"基金发起人", 42, "FQR", "TLInfo", 0, 0, "发起人1"},
-        {"基金管理公司概况", 30, "GLR", "TLDetail", 1, 1, "李四"},
+        {"基金发起人", 42, "FQR", "TLInfo", 0, 0, fundCompany.name.c_str()},
+        {"基金管理公司概况", 30, "GLR", "TLDetail", 1, 1, fundCompany.legalPerson.c_str()},
         {"基金托管人", 55, "TGR", "TLDetail", 0, 1, custodian.c_str()},
         {"基金经理", 38, "JJJL", "TLInfo", 0, 0, "吴静怡"},
         {"基金份额结构", 40, "FEJG", "TLDetail", 1, 1, "基金扩募"},
         {"基金分红", 39, "FHSP", "TLInfo", 0, 0, ""},
         {"基金首次发行", 36, "SCFX", "TLDetail", 0, 1, "契约型封闭式"},
-        {"基金扩募", 37, "JJKM", "TLDetail", 12, 1, "承销证券公司"},
+        {"基金扩募", 37, "JJKM", "TLDetail", 12, 1, leadUnderwriter.c_str()},
         {"基金净值", 44, "JJJZ", "TLNetValue", 0, 1, ""},
         {"基金升贴水", 54, "STSL", "TLPremium", 0, 3, ""},
         {"基金持仓调整", 33, "CCTZ", "TLInfo", 0, 2, ""},
@@ -1504,7 +1509,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
         {"行业配置及调整", 34, "HYTZ", "TLIndustry", 0, 3, ""},
         {"基金十大持有人", 41, "SDCY", "tlTop10Holder", 0, 2, "中国人寿保险股份有限公司－分红"},
         {"基金管理公司交叉持仓", 46, "GSCC", "TLInfo", 0, 5, ""},
-        {"基金操盘统计", 47, "CPTJ", "TLInfo", 0, 0, "证券公司1营业部"},
+        {"基金操盘统计", 47, "CPTJ", "TLInfo", 0, 0, firstBranch.c_str()},
     };
     const auto shows = [&](const Page& page) {
         return shelltest::ProcessUntil([&] {

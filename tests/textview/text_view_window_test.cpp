@@ -73,7 +73,7 @@ protected:
     std::string Address(const char* file) const { return config_->GetTextF10URL() + file; }
     // Answers both requests of a sample security with its generated files.
     void AnswerSample(const char* code, std::uint8_t market) {
-        const auto files = sim::SampleTextF10Of(*market_.Find(code, market));
+        const auto files = sim::SampleTextF10Of(market_, *market_.Find(code, market));
         const std::string folder = market == 1 ? "sourceSHa/" : "sourceSZa/";
         ASSERT_TRUE(Answer(Address((folder + code + ".F10").c_str()), Pack(files.titleFile)));
         ASSERT_TRUE(Answer(Address((folder + code + ".TXT").c_str()), Pack(files.textFile)));
@@ -112,7 +112,7 @@ TEST_F(TextViewWindowTest, OnLineAShareIsAskedForCachedAndShown) {
     EXPECT_EQ(queued_[0].Context, "600000");
     EXPECT_EQ(Text(), "") << "nothing is read from the cache while on line";
 
-    const auto files = sim::SampleTextF10Of(*market_.Find("600000", 1));
+    const auto files = sim::SampleTextF10Of(market_, *market_.Find("600000", 1));
     const platform::Bytes titles = Pack(files.titleFile), text = Pack(files.textFile);
     ASSERT_TRUE(Answer(Address("sourceSHa/600000.F10"), titles));
     ASSERT_TRUE(Answer(Address("sourceSHa/600000.TXT"), text));
@@ -192,7 +192,7 @@ TEST_F(TextViewWindowTest, ShortTitleFilesBadRangesAndEmptyReplies) {
 
     // An empty text reply: the links stay, the text goes, the header says so.
     window_->ShowSecurity(Code("600000", 1));
-    ASSERT_TRUE(Answer(Address("sourceSHa/600000.F10"), Pack(sim::SampleTextF10Of(*market_.Find("600000", 1)).titleFile)));
+    ASSERT_TRUE(Answer(Address("sourceSHa/600000.F10"), Pack(sim::SampleTextF10Of(market_, *market_.Find("600000", 1)).titleFile)));
     ASSERT_TRUE(Answer(Address("sourceSHa/600000.TXT"), {}));
     EXPECT_EQ(VisibleTitles().size(), 9u);
     EXPECT_EQ(Text(), "");
@@ -205,7 +205,7 @@ TEST_F(TextViewWindowTest, ShortTitleFilesBadRangesAndEmptyReplies) {
     EXPECT_FALSE(window_->TitleArea()->isVisible());
     EXPECT_FALSE(std::filesystem::exists(root_ / "Data/F10/sourceSHa/600000.F10"));
     // Its text then shows no section cut by the previous titles' ranges.
-    ASSERT_TRUE(Answer(Address("sourceSHa/600000.TXT"), Pack(sim::SampleTextF10Of(*market_.Find("600000", 1)).textFile)));
+    ASSERT_TRUE(Answer(Address("sourceSHa/600000.TXT"), Pack(sim::SampleTextF10Of(market_, *market_.Find("600000", 1)).textFile)));
     EXPECT_EQ(Text(), "");
 }
 
@@ -216,7 +216,7 @@ TEST_F(TextViewWindowTest, OffLineTextsComeFromTheCache) {
     EXPECT_EQ(Text(), QString::fromUtf8(quillet::kNoLocalData));
 
     // Both files cached (an earlier version's ".Txt" spelling included): links and the first section.
-    const auto files = sim::SampleTextF10Of(*market_.Find("600000", 1));
+    const auto files = sim::SampleTextF10Of(market_, *market_.Find("600000", 1));
     const platform::Bytes titles = Pack(files.titleFile), text = Pack(files.textFile);
     const auto write = [](const std::filesystem::path& file, const platform::Bytes& bytes) {
         ASSERT_TRUE(platform::EnsureParentFolder(file));
@@ -232,7 +232,7 @@ TEST_F(TextViewWindowTest, OffLineTextsComeFromTheCache) {
     // Titles cached without their text: the previous security's text does not stay under them.
     const sim::SampleSecurity* other = &OtherShare();
     const std::string folder = other->market == 1 ? "sourceSHa/" : "sourceSZa/";
-    write(root_ / "Data/F10" / (folder + other->code + ".F10"), Pack(sim::SampleTextF10Of(*other).titleFile));
+    write(root_ / "Data/F10" / (folder + other->code + ".F10"), Pack(sim::SampleTextF10Of(market_, *other).titleFile));
     window_->ShowSecurity(other->InnerCode());
     EXPECT_EQ(VisibleTitles().size(), 9u);
     EXPECT_EQ(Text(), "");

@@ -104,6 +104,7 @@ private:
     std::string Substitute(std::string_view value, int row) const {
         std::string text(value);
         ReplaceAll(text, "$n", values_.name);
+        ReplaceAll(text, "$_", " ");
         ReplaceAll(text, "$c", values_.code);
         ReplaceAll(text, "$i", std::to_string(row));
         ReplaceAll(text, "$o", std::to_string(row % 2));
@@ -197,7 +198,13 @@ private:
                 return;
             }
             case 'Y': body.U32(static_cast<std::uint32_t>(values_.tradeDate / 10000 - (row > 0 ? row - 1 : 0))); return;
-            case 'T': body.F64(DateTimeOf(values_.tradeDate)); return;
+            case 'T': {
+                // A past year's title page (the file named by the year) holds that year's articles.
+                const std::int64_t year = values_.fileNumber;
+                const bool pastYear = year >= 1990 && year < values_.tradeDate / 10000;
+                body.F64(DateTimeOf(pastYear ? static_cast<std::int32_t>(year * 10000 + 1228 - (row > 0 ? row - 1 : 0)) : values_.tradeDate));
+                return;
+            }
             case 't': {
                 const std::string text = token.hasValue ? Substitute(token.value, row) : std::string();
                 out_.Text(platform::Utf8ToGb(text), std::stoul(std::string(rest)));

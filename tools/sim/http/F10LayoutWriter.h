@@ -17,12 +17,13 @@
 //   f d    Single, Double         xN N zero bytes
 //   D      a date yyyymmdd: the file's date, a month earlier for each row of the list it is in
 //   R      the row's report date (a quarter end)     Y  the row's year
-//   T      a date-time: a Double of days since 1899-12-30 (the trading date, 15:00)
+//   T      a date-time: a Double of days since 1899-12-30 (the trading date, 15:00; in a file
+//          named by a past year, days of that year's end)
 //   tN     a length-prefixed text field of N bytes   c  a counted text (UInt32 length)
 //   C      a counted text with a UInt16 length
 //   [N ... ]  a UInt16 count N and N rows            {N ... }  a UInt32 count N and N rows
 //
-// A number or text may carry its value after "=" ("d=100", "t101=$n债券"), where $n is the
+// A number or text may carry its value after "=" ("d=100", "t101=$n债券"), where $_ is a blank, $n is the
 // security's name, $p a share-reform plan's further lines (two with market-wide figures, else
 // none), $c its code, $i the row number (from 1), $o the row number modulo 2, $d the
 // number in the file's name, $s and $m the code and name of the row's sample share (the market's

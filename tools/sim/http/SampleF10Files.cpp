@@ -171,14 +171,22 @@ void WriteIssuerFiles(const SampleMarket& market, const SampleSecurity& bond, co
                       const std::filesystem::path& folder) {
     const std::int32_t tradeDate = market.TradeDate();
     const std::filesystem::path staging = folder / ".issuer";
-    WriteAudit(bond, tradeDate, staging);
-    WriteSampleStockPages(market, bond, staging);
-    WriteSampleStatements(bond, files.reportDates, staging);
+    // The issuer is the bond's share: its files, named by the bond's code.
+    const SampleSecurity* found = market.Find(bond.underlyingCode, bond.underlyingMarket);
+    const SampleSecurity& issuer = found ? *found : bond;
+    const bool financial = &issuer == SampleF10Roles(market).financial;
+    WriteAudit(issuer, tradeDate, staging);
+    WriteSampleStockPages(market, issuer, staging, financial);
+    WriteSampleStatements(issuer, files.reportDates, staging, financial);
     for (const char* module : {"GGRY", "FHSP", "YJZK", "SJYJ", "LRFP2", "ZCFZ2", "XJLL2"}) {
         const std::filesystem::path to = folder / "Debt" / "ZZ" / module / bond.code;
-        std::filesystem::create_directories(to.parent_path());
-        std::filesystem::remove_all(to);
-        std::filesystem::rename(staging / "Stock" / module / bond.code, to);
+        std::filesystem::create_directories(to);
+        for (const auto& entry : std::filesystem::directory_iterator(to)) std::filesystem::remove(entry.path());
+        for (const auto& entry : std::filesystem::directory_iterator(staging / "Stock" / module / issuer.code)) {
+            std::string name = entry.path().filename().string();
+            if (name.starts_with(issuer.code)) name = bond.code + name.substr(issuer.code.size());
+            std::filesystem::rename(entry.path(), to / name);
+        }
     }
     std::filesystem::remove_all(staging);
 }

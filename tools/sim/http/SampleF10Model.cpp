@@ -99,6 +99,8 @@ int SampleHolderAccounts(const SampleSecurity& security) {
 
 double SampleHolderBase(const SampleSecurity& security, SampleHolderList list) {
     if (Wide() && list == SampleHolderList::Fund) return SampleFundUnits(security);
+    // A bond's holders hold parts of its issue, in bonds of 100 yuan.
+    if (list == SampleHolderList::Bond) return std::round(SampleBondTermsOf(security, 0).issueSize * 1e6);
     const double shares = (list == SampleHolderList::Tradable ? security.circulatingShares : security.totalShares) * 10000.0;
     return shares > 0 ? shares : 100'000'000.0;
 }
@@ -346,7 +348,23 @@ SampleBondTerms SampleBondTermsOf(const SampleSecurity& bond, std::int32_t trade
     const std::uint32_t seed = CodeSeed(bond);
     SampleBondTerms terms;
     terms.years = bond.kind == common::kKindGovernmentBond ? 7 : 5;
-    const int startYear = tradeDate / 10000 - 1 - static_cast<int>(seed % 3);
+    int startYear = tradeDate / 10000 - 1 - static_cast<int>(seed % 3);
+    // A bond named by its year ("国债0701", "远泰债08") was issued that year, for a term long enough
+    // to run beyond the trading year.
+    const std::string_view name = bond.name;
+    std::size_t digits = 0;
+    while (digits < name.size() && name[name.size() - 1 - digits] >= '0' && name[name.size() - 1 - digits] <= '9') ++digits;
+    if ((digits == 2 || digits == 4) && bond.kind != common::kKindConvertibleBond && tradeDate > 0) {
+        const int named = 2000 + std::stoi(std::string(name.substr(name.size() - digits, 2)));
+        if (named <= tradeDate / 10000) {
+            startYear = named;
+            for (int term : {5, 7, 10, 15, 20, 30})
+                if (term >= terms.years && startYear + term > tradeDate / 10000 + 1) {
+                    terms.years = term;
+                    break;
+                }
+        }
+    }
     const int month = 1 + static_cast<int>(seed % 12);
     terms.start = startYear * 10000 + month * 100 + 15;
     terms.issueDate = terms.start;
@@ -445,6 +463,116 @@ double SampleIssuePriceEarnings(const SampleSecurity& share, const SampleFirstIs
 }
 
 std::int32_t SampleFoundingDate(const SampleFirstIssue& issue) { return (issue.listingDate / 10000 - 2) * 10000 + 1019; }
+
+std::string SampleSecuritiesCompanyName(const SampleMarket& market, std::size_t which) {
+    std::vector<std::string> names;
+    for (const SampleSecurity& s : market.Securities())
+        if (s.kind == common::kKindAShare && s.name.ends_with("证券")) {
+            std::string name = s.name;
+            std::erase(name, ' ');
+            names.push_back(name + "股份有限公司");
+        }
+    if (names.empty()) return which % 2 == 0 ? "东方证券股份有限公司" : "南方证券股份有限公司";
+    return names[which % names.size()];
+}
+
+SampleFundCompany SampleFundCompanyOf(const SampleMarket& market) {
+    SampleFundCompany c;
+    const SampleSecurity* fund = market.Find("500001", common::kMarketShanghai);
+    std::string name = fund ? fund->name : std::string("长华基金");
+    std::erase(name, ' ');
+    c.name = name + "管理公司";
+    c.founded = 19980327;
+    c.capital = 1.5;
+    c.legalPerson = "孙建平";
+    c.generalManager = "刘志远";
+    c.contact = "陈丽华";
+    c.address = "北京市西城区金融大街18号";
+    c.postCode = "100033";
+    c.phone = "010-66210188";
+    c.fax = "010-66210199";
+    c.email = "service@fund.example.com";
+    c.profile = "公司成立于1998年3月，总部设在北京，管理封闭式基金和货币市场基金。";
+    c.lawFirm = "金诚律师事务所";
+    c.accountant = "立信达会计师事务所";
+    return c;
+}
+
+SampleCompany SampleCompanyOf(const SampleSecurity& share) {
+    static constexpr const char* kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐", "孙", "马", "朱", "胡", "郭"};
+    static constexpr const char* kGiven[] = {"建国", "志强", "海峰", "文杰", "国平", "立新", "振华", "晓东", "明辉", "永昌", "春生", "德明",
+                                             "丽娟", "秀芳", "红梅", "玉兰"};
+    static constexpr const char* kShanghaiRoads[] = {"中山东一路", "南京西路", "陆家嘴环路", "世纪大道", "淮海中路", "四川北路", "浦东南路", "延安东路"};
+    static constexpr const char* kShenzhenRoads[] = {"深南大道", "福华一路", "滨河大道", "益田路", "华强北路", "南山大道", "金田路", "彩田路"};
+    static constexpr const char* kEnglish[] = {"Dongtai", "Anyuan", "Shengming", "Yongheng", "Guangda", "Huaxin", "Tianhong", "Jinsheng",
+                                               "Fuxing", "Mingtai", "Xinhai", "Changjiang", "Huatai", "Baoli", "Zhongcheng", "Ruifeng"};
+    const std::uint32_t seed = CodeSeed(share);
+    const bool shenzhen = share.market == common::kMarketShenzhen;
+    const auto person = [&](std::uint32_t salt) {
+        const std::uint32_t h = Mix(seed, salt);
+        return std::string(kSurnames[h % std::size(kSurnames)]) + kGiven[(h >> 8) % std::size(kGiven)];
+    };
+    SampleCompany c;
+    c.city = shenzhen ? "深圳" : "上海";
+    const auto& roads = shenzhen ? kShenzhenRoads : kShanghaiRoads;
+    const std::string number = std::to_string(seed % 997 + 1);
+    c.registeredAddress = c.city + "市" + roads[seed % std::size(roads)] + number + "号";
+    c.officeAddress = c.city + "市" + roads[(seed / 8 + 3) % std::size(roads)] + std::to_string(seed % 389 + 10) + "号";
+    c.postCode = shenzhen ? "5180" + std::to_string(10 + seed % 80) : "2000" + std::to_string(10 + seed % 80);
+    c.areaCode = shenzhen ? "0755" : "021";
+    const std::string line = std::to_string(60000000 + Mix(seed, 7) % 29999999);
+    c.phone = c.areaCode + "-" + line;
+    c.fax = c.areaCode + "-" + std::to_string(60000000 + Mix(seed, 8) % 29999999);
+    c.registration = (shenzhen ? "440301" : "310000") + std::to_string(100000000 + Mix(seed, 9) % 899999999);
+    c.chairman = person(1);
+    c.generalManager = person(2);
+    if (c.generalManager == c.chairman) c.generalManager = person(3);
+    c.secretary = person(4);
+    const std::string english = kEnglish[seed % std::size(kEnglish)];
+    const bool bank = share.name.ends_with("银行"), broker = share.name.ends_with("证券");
+    c.nameEn = english + (bank ? " Bank" : broker ? " Securities" : " Holdings") + " Co., Ltd. (" + share.code + ")";
+    const std::string domain = std::string(shenzhen ? "sz" : "sh") + share.code + ".example.com";
+    c.email = "ir@" + domain + ";office@" + domain;
+    c.homePage = "www." + domain + ";en." + domain;
+    c.business = bank     ? "吸收公众存款；发放短期、中期和长期贷款；办理国内外结算；办理票据承兑与贴现。"
+                 : broker ? "证券经纪；证券投资咨询；证券承销与保荐；证券自营；证券资产管理。"
+                          : std::string(SampleIndustryName(share.industry)) + "产品的研发、生产和销售。";
+    return c;
+}
+
+std::vector<SampleCapitalChange> SampleCapitalChanges(const SampleMarket& market, const SampleSecurity& share, bool financial) {
+    const std::int32_t today = market.TradeDate();
+    const SampleFirstIssue first = SampleFirstIssueOf(market, share);
+    const double total = std::round(share.totalShares * 100) / 100, tradable = std::round(std::min(share.circulatingShares, share.totalShares) * 100) / 100;
+    std::vector<SampleCapitalChange> changes;
+    // The restricted shares listed last: a tenth of today's float.
+    std::int32_t listed = LatestTradingDay((today / 10000) * 10000 + 720);
+    if (listed >= today) listed = LatestTradingDay((today / 10000 - 1) * 10000 + 720);
+    double t = total, a = tradable;
+    if (listed > first.listingDate) {
+        changes.push_back({static_cast<std::uint32_t>(listed), t, a, "限售股份上市流通"});
+        a = std::round(a * 0.9 * 100) / 100;
+    }
+    // The bonus issues carried out, newest first: the capital before one is that after it over the
+    // shares added per 10.
+    for (const SampleDividend& d : SampleDividendsOf(share, today / 10000, financial)) {
+        const std::int32_t exDate = (d.year + 1) * 10000 + 611;
+        if (!d.dates || std::string_view(d.status) != "实施" || d.bonus + d.reserve <= 0 || exDate <= first.listingDate || exDate >= today)
+            continue;
+        changes.push_back({static_cast<std::uint32_t>(exDate), t, a, "送股、转增股本"});
+        const double factor = 1 + (d.bonus + d.reserve) / 10;
+        t = std::round(t / factor * 100) / 100;
+        a = std::round(a / factor * 100) / 100;
+    }
+    changes.push_back({static_cast<std::uint32_t>(first.listingDate), t, a, "首次公开发行上市"});
+    return changes;
+}
+
+SampleCapitalChange SampleCapitalAt(const std::vector<SampleCapitalChange>& changes, std::uint32_t date) {
+    for (const SampleCapitalChange& c : changes)
+        if (c.date <= date) return c;
+    return changes.empty() ? SampleCapitalChange{} : changes.back();
+}
 
 std::int64_t SampleSecurityNumber(const SampleSecurity& security) {
     return std::stoll(security.code) + (security.market == common::kMarketShenzhen ? 1'000'000 : 0);

@@ -218,9 +218,46 @@ double SampleIssuePriceEarnings(const SampleSecurity& share, const SampleFirstIs
 // The day a company was founded: two years before its first issue.
 std::int32_t SampleFoundingDate(const SampleFirstIssue& issue);
 
-// The officers every sample company's profile names, and the pages of a fund a sample bank keeps.
+// Officers named where the model names none of a company's own (SampleCompanyOf names each company's).
 inline constexpr const char* kSampleChairman = "张明";  // the legal person
 inline constexpr const char* kSampleGeneralManager = "赵强";
+
+// The sample market's securities companies by their full names ("盛明证券股份有限公司"): the A shares
+// named as one, in code-table order, cycling; they underwrite, sponsor and list its issues.
+std::string SampleSecuritiesCompanyName(const SampleMarket& market, std::size_t which);
+
+// The company managing the sample funds, written the same on every page that names it.
+struct SampleFundCompany {
+    std::string name;  // UTF-8, no blanks
+    std::int32_t founded = 0;
+    double capital = 0;  // 100 million yuan
+    std::string legalPerson, generalManager, contact, address, postCode, phone, fax, email, profile;
+    std::string lawFirm, accountant;  // those of its funds' issues
+};
+SampleFundCompany SampleFundCompanyOf(const SampleMarket& market);
+
+// A share's company as its profile, its managers and its convertible bond's pages name it: its
+// own addresses in its region's city, registration, phone, English name, officers and business
+// (a bank's for a bank, a securities company's for a securities company).
+struct SampleCompany {
+    std::string city;  // UTF-8: 上海, 深圳
+    std::string nameEn, registeredAddress, officeAddress, postCode, areaCode, phone, fax, registration;
+    std::string chairman, generalManager, secretary;  // the legal person, the manager, the board's secretary
+    std::string email, homePage, business;  // email and home page: two each, ";" between
+};
+SampleCompany SampleCompanyOf(const SampleSecurity& share);
+
+// A share's capital after each change, newest first (10,000 shares): restricted shares listed
+// in July of the trading year (or the year before), the bonus issues carried out after the first
+// listing (SampleDividendsOf) and the first listing; the last row today's capital.
+struct SampleCapitalChange {
+    std::uint32_t date = 0;
+    double total = 0, tradable = 0;
+    std::string reason;  // UTF-8
+};
+std::vector<SampleCapitalChange> SampleCapitalChanges(const SampleMarket& market, const SampleSecurity& share, bool financial);
+// The capital at a date: that of the last change on or before it.
+SampleCapitalChange SampleCapitalAt(const std::vector<SampleCapitalChange>& changes, std::uint32_t date);
 
 // The number a code list and a holder's other holdings name a security by (Shenzhen + 1,000,000).
 std::int64_t SampleSecurityNumber(const SampleSecurity& security);

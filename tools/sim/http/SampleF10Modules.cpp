@@ -1,6 +1,7 @@
 // The fundamentals files of one sample security of each kind and of the market-information channels.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -142,8 +143,8 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Fund, 33, 43, "Fund/TGR", "%s_owner.F10", Numbers::None,
      "{CUSTODIAN}"},
     {F10Role::Fund, 34, 44, "Fund/GLR", "%s_Manage.F10", Numbers::None,
-     "S t101={COMPANY} i=19980327 t21=李四 d=1.5 t101=上海市浦东新区 t21=王五 t21=赵六 t51=021-50000000 t51=021-50000001 "
-     "t81=service@example.com t7=200120 c=公司成立于一九九八年。"},
+     "S t101={COMPANY} i={COMPANYFOUNDED} t21={COMPANYLEGAL} d={COMPANYCAPITAL} t101={COMPANYADDRESS} t21={COMPANYMANAGER} "
+     "t21={COMPANYCONTACT} t51={COMPANYPHONE} t51={COMPANYFAX} t81={COMPANYEMAIL} t7={COMPANYPOST} c={COMPANYPROFILE}"},
     {F10Role::Fund, 35, 45, "Fund/JJJL", "%s_Manager.F10", Numbers::None,
      "{MANAGERS}"},
     {F10Role::Fund, 36, 0, "Fund/CCTZ", "%s_DateList.F10", Numbers::None, kDateList},
@@ -158,8 +159,8 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Fund, 39, 50, "Fund/GSYJ", "%s_Manage.F10", Numbers::None,
      "{FUNDCOMPANY}"},
     {F10Role::Fund, 40, 51, "Fund/SCFX", "%s_Open.F10", Numbers::None,
-     "S t21={FUNDTYPE} f=1 d={ISSUEDYI} i={FUNDSTART} i={FUNDLISTING} t101=承销证券公司 t101=上市推荐证券公司 t41=上网定价 f={LOTRATE} "
-     "d={APPLICANTS} d={APPLIEDYI} "
+     "S t21={FUNDTYPE} f=1 d={ISSUEDYI} i={FUNDSTART} i={FUNDLISTING} t101={UNDERWRITER} t101={LISTINGSPONSOR} t41=上网定价 f={LOTRATE} "
+     "d={APPLICANTS} d={APPLIEDUNITS} "
      "[3 i=100$i t104=$n发行公告第$i号]"},
     {F10Role::Fund, 40, 52, "Fund/SCFX", "%s_%d_Content.F10", Numbers::Documents, kContent},
     {F10Role::Fund, 41, 53, "Fund/JJKM", "%s_Open.F10", Numbers::None,
@@ -171,21 +172,21 @@ constexpr ModuleFile kModules[] = {
      "{CROSSHOLDINGS}"},
     {F10Role::Fund, 43, 56, "Fund/JJGK", "%s_General.F10", Numbers::None,
      "S t51=$n t7=$c t21=契约型封闭式 t21=成长型 f={UNIT} f={CUMULATIVE} f={PREMIUMRATE} f={PAID} f=0 i=0 f=0 f=0 "
-     "t256=每10份派0.5元 t101=$n t101=北京市西城区 "
-     "t101={COMPANY} t7=100000 t11=上交所 t21=联系人 t81=fund@example.com t51=010-1 t51=010-2 x3 "
+     "t256={LATESTDIVIDEND} t101=$n t101={COMPANYADDRESS} "
+     "t101={COMPANY} t7={COMPANYPOST} t11=上交所 t21={COMPANYCONTACT} t81={COMPANYEMAIL} t51={COMPANYPHONE} t51={COMPANYFAX} x3 "
      "f=1.5 f=0.25 i={FUNDSTART} i={FUNDLISTING} t41=上网定价 t103=个人和机构投资者 d={ISSUEDYI} d={ISSUEDYI} d={ISSUECOST} i=15 "
-     "i={FUNDSTART} i={FUNDEND} t256=发起人 t101={CUSTODIANNAME} t101=发行协调人 "
-     "t101=律师事务所 t101=上市推荐人 t104=会计师事务所 c=追求长期稳定增值。 c=投资于上市股票和债券。 c=公司成立于一九九八年。"},
+     "i={FUNDSTART} i={FUNDEND} t256={SPONSORNAMES} t101={CUSTODIANNAME} t101={UNDERWRITER} "
+     "t101={LAWFIRM} t101={LISTINGSPONSOR} t104={ACCOUNTANT} c=追求长期稳定增值。 c=投资于上市股票和债券。 c={COMPANYPROFILE}"},
 
     // A money-market fund: its income page and its profile.
     {F10Role::MoneyFund, 23, 0, "Fund/SYQK", "%s_DateList.F10", Numbers::None, kYearList},
     {F10Role::MoneyFund, 23, 32, "Fund/SYQK", "%s_%d.F10", Numbers::Years, "{INCOME}"},
     {F10Role::MoneyFund, 43, 56, "Fund/JJGK", "%s_General.F10", Numbers::None,
-     "S t51=$n t7=$c t21=货币市场型 t21=收益型 f={UNIT} f={CUMULATIVE} f=0 f=0 f=1000 i={FUNDLISTING} f=0.25 f=0 t256=按日分配 t101=$n "
-     "t101=上海市 t101={COMPANY} "
-     "t7=200000 t11=上交所 t21=联系人 t81=fund@example.com t51=021-1 t51=021-2 x3 f=0.33 f=0.1 i={FUNDSTART} i={FUNDLISTING} "
-     "t41=上网定价 t103=个人和机构投资者 d={ISSUEDYI} d={ISSUEDYI} d={ISSUECOST} i=0 i={FUNDSTART} i=0 t256=发起人 t101={CUSTODIANNAME} t101=发行协调人 t101=律师事务所 t101=上市推荐人 "
-     "t104=会计师事务所 c=保持本金安全。 c=投资于货币市场工具。 c=公司成立于二〇〇二年。"},
+     "S t51=$n t7=$c t21=货币市场型 t21=收益型 f={UNIT} f={CUMULATIVE} f=0 f={PAID} f=1000 i={FUNDLISTING} f=0.25 f=0 t256={LATESTDIVIDEND} t101=$n "
+     "t101={COMPANYADDRESS} t101={COMPANY} "
+     "t7={COMPANYPOST} t11=上交所 t21={COMPANYCONTACT} t81={COMPANYEMAIL} t51={COMPANYPHONE} t51={COMPANYFAX} x3 f=0.33 f=0.1 i={FUNDSTART} i={FUNDLISTING} "
+     "t41=上网定价 t103=个人和机构投资者 d={ISSUEDYI} d={ISSUEDYI} d={ISSUECOST} i=0 i={FUNDSTART} i=0 t256={SPONSORNAMES} t101={CUSTODIANNAME} t101={UNDERWRITER} "
+     "t101={LAWFIRM} t101={LISTINGSPONSOR} t104={ACCOUNTANT} c=保持本金安全。 c=投资于货币市场工具。 c={COMPANYPROFILE}"},
     // The money fund's largest holders, who also hold the sample fund (a link to its own holders).
     {F10Role::MoneyFund, 38, 0, "Fund/SDCY", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::MoneyFund, 38, 48, "Fund/SDCY", "%s_%d.F10", Numbers::ReportDates,
@@ -214,11 +215,11 @@ constexpr ModuleFile kModules[] = {
     {F10Role::CorporateBond, 44, 58, "Debt/QZ/ZQGG", "%s_%d_Content.F10", Numbers::Documents, kContent},
     {F10Role::CorporateBond, 52, 66, "Debt/QZ/ZQFX", "%s_Data.F10", Numbers::None, kInterest},
     {F10Role::CorporateBond, 53, 67, "Debt/QZ/GKXX", "%s_Info.F10", Numbers::None,
-     "S x4 t101=$n t27=公司债 d=100 i={START} i={LISTING} d={COUPON} t11=AAA t101=发行股份有限公司 t12=$c i={YEARS} i={END} "
-     "i={MATURITY} t21=固定利率 t107=信用评级有限公司"},
+     "S x4 t101=$n t27=公司债 d=100 i={START} i={LISTING} d={COUPON} t11=AAA t101={ISSUERNAME} t12=$c i={YEARS} i={END} "
+     "i={MATURITY} t21=固定利率 t107={RATINGAGENCY}"},
     {F10Role::CorporateBond, 55, 69, "Debt/QZ/FXZL", "%s_Issue.F10", Numbers::None,
-     "S t104=发行股份有限公司 d={SIZE} i={ISSUE} i={LISTING} i={YEARS} t12=上海 d={SIZE} d=100 i={START} t21=固定利率 t101=发行股份有限公司 t21=法人代表 "
-     "t101=上海市浦东新区 {2 D t31=企业法人 t101=担保人$i t31=五年 t33=连带责任保证}"},
+     "S t104={ISSUERNAME} d={SIZE} i={ISSUE} i={LISTING} i={YEARS} t12={ISSUERCITY} d={SIZE} d=100 i={START} t21=固定利率 t101={ISSUERNAME} "
+     "t21={ISSUERLEGAL} t101={ISSUERADDRESS} {GUARANTEES}"},
     {F10Role::CorporateBond, 57, 71, "Debt/QZ/TFXR", "%s_Issuer.F10", Numbers::None, kBondList},
     {F10Role::CorporateBond, 58, 72, "Debt/QZ/XJQX", "%s_Interest.F10", Numbers::None, kBondList},
     {F10Role::CorporateBond, 59, 73, "Debt/QZ/XTFX", "%s_Pay.F10", Numbers::None, kBondList},
@@ -235,23 +236,25 @@ constexpr ModuleFile kModules[] = {
 
     // A convertible bond.
     {F10Role::ConvertibleBond, 64, 78, "Debt/ZZ/JBZL", "%s_Info.F10", Numbers::None,
-     "S t101=$n t101=发行股份有限公司 t21=上海 t17=可转换债券 d={SIZE} d={SIZE} i={ISSUE} x4 d=100 i={YEARS} x4 d=100 i={LISTING} "
-     "i={MATURITY} i={START} i={END} t21=固定利率 t31=按年付息 i=1 d={COUPON} d=0 d=0 d=0.2 t31=逐年递增 t11=AA t101=信用评级有限公司 b=1 b=0 t15=$c d=0 t256=正股"},
+     "S t101=$n t101={ISSUERNAME} t21={ISSUERCITY} t17=可转换债券 d={SIZE} d={SIZE} i={ISSUE} x4 d=100 i={YEARS} x4 d=100 i={LISTING} "
+     "i={MATURITY} i={START} i={END} t21=固定利率 t31=按年付息 i=1 d={COUPON} d=0 d=0 d=0.2 t31=逐年递增 t11=AA t101={RATINGAGENCY} b=1 b=0 "
+     "t15={SHARECODE} d=0 t256={SHARERELATED}"},
     {F10Role::ConvertibleBond, 65, 79, "Debt/ZZ/ZQFX", "%s_Data.F10", Numbers::None,
      "S d={COUPON} i=1 t31=按年付息 t21=单利 d=0.2 d=0 d=0 c=票面利率逐年递增 t41=每年{PAYDAY}日 i={MATURITY}"},
     {F10Role::ConvertibleBond, 66, 80, "Debt/ZZ/FXZL", "%s_Issue.F10", Numbers::None,
-     "S d={SIZE} d=100 d=100 i={ISSUE} i={ISSUEEND} c=原股东和社会公众投资者 t51=网上定价 t11=733001 d=1000 d={FEE} "
-     "d={SIZE} c=发行成功 t31=余额包销 d=0 d=0 d={FEE} d=0 d={SIZE} "
-     "{3 t101=承销商$i t35=主承销商 d={UNDERWRITTEN} d={UNDERWRITTENPART} d=0}"},
+     "S d={SIZE} d=100 d=100 i={ISSUE} i={ISSUEEND} c=原股东和社会公众投资者 t51=网上定价 t11={SUBSCRIPTIONCODE} d=1000 d={FEE} "
+     "d={RAISED} c=发行成功 t31=余额包销 d={BONDS} d={SIZEWAN} d={UNDERWRITINGFEE} d=0 d={SIZE} "
+     "{UNDERWRITERS}"},
     {F10Role::ConvertibleBond, 67, 81, "Debt/ZZ/ZQGK", "%s_Info.F10", Numbers::None,
      "S t52=$n f={CONVPRICE} f={CONVPRICE} t52={SHAREINDUSTRY} f=100 t52={SHARENAME} i={ISSUE} i={MATURITY} b=1 t7=$c "
      "i={LISTING} x4 d={UNCONVERTED} t24=上海 f={COUPON} f={SHAREEPS} t21=上海证券交易所 t259=新能源 d={CONVERTED} d={SIZE} "
      "f={YEARS} x4 d={SHARETOTAL} "
-     "t101=发行股份有限公司 t101=Issuer t81=上海市 t81=上海市 t51=上海 t81=ir@example.com t7=021 t51=021-1 t51=021-2 "
-     "t21=联系人 t21=法人代表 t21=总经理 t7=200000 t85=www.example.com d={SHARETOTAL} t24=3100001000000 i={SHAREFOUNDED} "
-     "t21=律师 t21=会计师 t26=评估师 t44=网上定价 {SHAREFIRSTISSUE} f=0 "
-     "t28=人民币 c c=制造和销售 c c c c=公司成立于一九九八年。 "
-     "c=承销证券公司 c=上市推荐人 c=票面利率逐年递增"},
+     "t101={ISSUERNAME} t101={ISSUEREN} t81={ISSUERADDRESS} t81={ISSUEROFFICE} t51={ISSUERCITY}市 t81={ISSUEREMAIL} t7={ISSUERAREA} "
+     "t51={ISSUERPHONE} t51={ISSUERFAX} t21={ISSUERSECRETARY} t21={ISSUERLEGAL} t21={ISSUERMANAGER} t7={ISSUERPOST} t85={ISSUERHOME} "
+     "d={SHARETOTAL} t24={ISSUERREGISTRATION} i={SHAREFOUNDED} "
+     "t21=钱立、孙悦 t21=郑洁、冯涛 t26=不详 t44=网上定价 {SHAREFIRSTISSUE} f=0 "
+     "t28=人民币 c c={ISSUERBUSINESS} c c c c={ISSUERPROFILE} "
+     "c={UNDERWRITER} c={LISTINGSPONSOR} c=票面利率逐年递增"},
     {F10Role::ConvertibleBond, 68, 82, "Debt/ZZ/ZGTK", "%s_Info.F10", Numbers::None,
      "S i={LISTING} i={MATURITY} d={CONVRATIO} d={CONVPRICE} c=调整标准 c=确定标准 c=赎回条款 c=回售条款 c=强制性转股条款 c=转换余股处理 c=转股价格修正 c=特别向下修正条款"},
     {F10Role::ConvertibleBond, 69, 83, "Debt/ZZ/FEBD", "%s_Change.F10", Numbers::None,
@@ -280,7 +283,7 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Index, 81, 98, "Index/JJCX", "1_Content.F10", Numbers::None,
      "S u=0 c=<html><body><p>全部基金代码</p>{LINKS}</body></html> x8"},
     {F10Role::Index, 81, 98, "Index/ZXCX", "1_Content.F10", Numbers::None,
-     "S u=0 c=<html><body><p>全部中小板代码</p>{LINKS}</body></html> x8"},
+     "S u=0 c=<html><body><p>全部中小板代码</p>{SMALLBOARDLINKS}</body></html> x8"},
     {F10Role::Index, 81, 98, "Index/ZQCX", "1_Content.F10", Numbers::None,
      "S u=0 c=<html><body><p>全部债券代码</p>{BONDLINKS}</body></html> x8"},
     {F10Role::Share, 81, 96, "Stock/News", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
@@ -295,6 +298,7 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Index, 84, 101, "Index/HYBK", "%d_IndexBoard.F10", Numbers::ReportDates,
      "{BOARDS}"},
     {F10Role::Index, 85, 102, "Index/XGFX", "IndexNewStock.F10", Numbers::None, "{NEWISSUES}"},
+    {F10Role::Index, 85, 102, "Index/XGSS", "IndexNewStock.F10", Numbers::None, "{NEWLISTINGS}"},
     // The share-reform files: reforms carried out and not yet, compared within a board, related
     // holdings, plans by month.
     {F10Role::Index, 91, 108, "Index/YJSS", "YJSS.F10", Numbers::None, "{REFORM}"},
@@ -414,7 +418,6 @@ constexpr ColumnCopies kColumnCopies[] = {
     {"Index/ZDF", {"Index/ZF", "Index/HSL", "Index/CJL", "Index/CJE"}},
     {"Index/LXSZ", {"Index/LXXD", "Index/ZDSP", "Index/ZGSP", "Index/CJTJ", "Index/CJTZ"}},
     {"Index/HYBK", {"Index/DYBK", "Index/GNBK", "Index/ZLBK"}},
-    {"Index/XGFX", {"Index/XGSS"}},
 };
 
 // The share modules that the convertible bond's issuer pages repeat in the bond's area.
@@ -493,11 +496,22 @@ double HoldingAt(const SampleSecurity& security, SampleHolderList list, const st
 
 // The ten largest holders of the file's class at the file's date, each with its last periods and
 // its holdings of two other securities of the same kind as their own lists show them (other funds for a fund's holders).
+// The base a share's list is measured against at a date: its capital or its float then (a
+// bonus issue or restricted shares listed since change it); a fund's or a bond's as today.
+double BaseAt(const LayoutContext& c, const SampleSecurity& security, SampleHolderList list, std::uint32_t date) {
+    if (security.kind != common::kKindAShare || (list != SampleHolderList::All && list != SampleHolderList::Tradable))
+        return SampleHolderBase(security, list);
+    const SampleCapitalChange then = SampleCapitalAt(SampleCapitalChanges(c.market, security, &security == c.roles.financial), date);
+    const double shares = (list == SampleHolderList::Tradable ? then.tradable : then.total) * 10000.0;
+    return shares > 0 ? shares : SampleHolderBase(security, list);
+}
+double PercentOf(double shares, double base) { return std::round(shares / base * 10000) / 100; }
+
 std::string HoldersLayout(const LayoutContext& c) {
     const SampleHolderList list = HolderListOf(c.module.fileClass);
     const auto date = static_cast<std::uint32_t>(c.number);
     const double accounts = AccountsAt(c.security, date, c.reportDates.front());
-    const double base = SampleHolderBase(c.security, list);
+    const double base = BaseAt(c, c.security, list, date);
     std::string out = "S d=0 d=0 d=" + Int(static_cast<std::int64_t>(accounts)) + " d=" + Num(std::round(base / accounts * 100) / 100);
     const std::vector<SampleHolder> holders = SampleTopHolders(c.security, list, date);
     const std::uint8_t otherKind = list == SampleHolderList::Fund ? c.security.kind : common::kKindAShare;
@@ -515,23 +529,26 @@ std::string HoldersLayout(const LayoutContext& c) {
     out += " w=" + Int(static_cast<std::int64_t>(holders.size()));
     for (std::size_t i = 0; i < holders.size(); ++i) {
         const SampleHolder& h = holders[i];
-        out += " w=" + Int(static_cast<std::int64_t>(i + 1)) + " t101=" + h.name + " d=" + Num(h.shares) + " d=" + Num(h.percent) +
+        out += " w=" + Int(static_cast<std::int64_t>(i + 1)) + " t101=" + h.name + " d=" + Num(h.shares) + " d=" + Num(PercentOf(h.shares, base)) +
                " t51=" + h.type + " w=" + Int(static_cast<std::int64_t>(history.size()));
         for (std::size_t k = 0; k < history.size(); ++k) {
             const double then = HoldingAt(c.security, list, h.name, history[k]);
             const std::uint32_t before = k + 1 < history.size() ? history[k + 1] : 0;
             const double change = before ? then - HoldingAt(c.security, list, h.name, before) : 0;
             out += " u=" + Int(history[k]) + " w=" + Int(static_cast<std::int64_t>(i + 1)) + " x2 d=" + Num(then) +
-                   " d=" + Num(std::round(then / base * 10000) / 100) + " d=" + Num(change) + " x56";
+                   " d=" + Num(PercentOf(then, BaseAt(c, c.security, list, history[k]))) + " d=" + Num(change) + " x56";
         }
-        // Its holdings of the other securities: those of their own holder lists at the date.
+        // Its holdings of the other securities: those of their own lists of the same kind at the
+        // date (a part of the float on a tradable list, of the capital on a list of all holders).
+        const SampleHolderList othersList = list == SampleHolderList::Bond ? SampleHolderList::All : list;
         std::vector<std::pair<const SampleSecurity*, SampleHolder>> held;
         for (const SampleSecurity* other : others)
-            for (SampleHolder& entry : SampleTopHolders(*other, list == SampleHolderList::Fund ? list : SampleHolderList::All, date))
+            for (SampleHolder& entry : SampleTopHolders(*other, othersList, date))
                 if (entry.name == h.name) held.emplace_back(other, std::move(entry));
         out += " w=" + Int(static_cast<std::int64_t>(held.size()));
         for (const auto& [other, entry] : held)
-            out += " i=" + Int(SampleSecurityNumber(*other)) + " x4 d=" + Num(entry.shares) + " d=" + Num(entry.percent) + " t56=" + entry.type;
+            out += " i=" + Int(SampleSecurityNumber(*other)) + " x4 d=" + Num(entry.shares) + " d=" +
+                   Num(list == SampleHolderList::Fund ? entry.percent : PercentOf(entry.shares, BaseAt(c, *other, othersList, date))) + " t56=" + entry.type;
     }
     return out;
 }
@@ -629,7 +646,10 @@ std::string AllocationLayout(const LayoutContext& c) {
     const Class classes[] = {{"股票", stocks},          {"国债及现金", treasury + 12}, {"国债", treasury},
                              {"现金", 12},              {"除国债以外债券", 8},         {"金融债", 5},
                              {"其他资产", 100 - stocks - (treasury + 12) - 8}};
-    const auto latest = SampleLatestNetValues(c.security, c.market.TradeDate(), 6);
+    // The six month ends up to the report's date: a report draws nothing after it.
+    std::vector<SampleNetValue> latest;
+    for (const SampleNetValue& r : SampleLatestNetValues(c.security, c.market.TradeDate(), 40))
+        if (r.date <= static_cast<std::uint32_t>(c.number) && latest.size() < 6) latest.push_back(r);
     const double units = SampleFundUnits(c.security) / 10000.0;  // 10,000 units, as the balance sheet's
     const double netAssets = SampleFundNetAssets(c.security, static_cast<std::uint32_t>(c.number), c.market.TradeDate());
     std::string out = "S u=0 d=" + Num(netAssets) + " d=" + Num(std::round(netAssets * 0.012 * 100) / 100) + " w=" +
@@ -648,8 +668,8 @@ std::string AllocationLayout(const LayoutContext& c) {
     return out;
 }
 
-// The structure's amounts; the histories: four rows, the newest first, the A shares growing by a
-// tenth of today's a row to today's, the rest of the structure as today.
+// The structure's amounts; the histories: the capital after each change (SampleCapitalChanges),
+// newest first, or at each report date, the B, H and other tradable shares as today.
 std::string StructureLayout(const LayoutContext& c) {
     std::string out;
     for (double amount : SampleShareStructure(c.security)) out += " d=" + Num(amount);
@@ -657,14 +677,22 @@ std::string StructureLayout(const LayoutContext& c) {
 }
 std::string StructureHistory(const LayoutContext& c, bool reports) {
     const auto amounts = SampleShareStructure(c.security);
-    std::string out = "u=0 w=4";
-    for (int i = 0; i < 4; ++i) {
-        const std::int64_t date = reports ? c.reportDates.at(static_cast<std::size_t>(i))
-                                          : static_cast<std::int64_t>(c.reportDates.front()) - i * 10000;
-        const double a = std::round(amounts[2] * (1.0 - 0.1 * i) * 100) / 100;
-        out += " u=" + Int(date) + " x4 d=" + Num(amounts[0] - (amounts[2] - a)) + " d=" + Num(a) + " d=" + Num(amounts[3]) +
-               " d=" + Num(amounts[4]) + " d=" + Num(amounts[5]) +
-               (reports ? std::string(" t256=定期报告") : " t256=股权分置改革第" + Int(4 - i) + "步");
+    const auto changes = SampleCapitalChanges(c.market, c.security, &c.security == c.roles.financial);
+    std::vector<SampleCapitalChange> rows = changes;
+    if (reports) {
+        rows.clear();
+        for (std::size_t i = 0; i < 4 && i < c.reportDates.size(); ++i) {
+            rows.push_back(SampleCapitalAt(changes, c.reportDates[i]));
+            rows.back().date = c.reportDates[i];
+            rows.back().reason = "定期报告";
+        }
+    }
+    std::string out = "u=0 w=" + Int(static_cast<std::int64_t>(rows.size()));
+    for (const SampleCapitalChange& row : rows) {
+        // The other kinds of shares stay as today, the total less what the A shares lack of today's.
+        const double others = amounts[3] + amounts[4] + amounts[5];
+        out += " u=" + Int(row.date) + " x4 d=" + Num(row.total) + " d=" + Num(row.tradable) + " d=" + Num(row.total > others ? amounts[3] : 0) +
+               " d=" + Num(row.total > others ? amounts[4] : 0) + " d=" + Num(row.total > others ? amounts[5] : 0) + " t256=" + row.reason;
     }
     return out;
 }
@@ -761,7 +789,8 @@ std::string FundIndicatorsLayout(const LayoutContext& c) {
     double cumulative = unit;
     for (const SampleNetValue& r : SampleNetValues(c.security, static_cast<int>(date / 10000), c.market.TradeDate()))
         if (r.date / 100 == date / 100) cumulative = r.cumulative;
-    const double values[14] = {round(earned / 10000),           round(earned / 10000),           earned / units,
+    // The net income in 10,000 yuan, then the same in yuan.
+    const double values[14] = {round(earned / 10000),           round(earned / 10000) * 10000,   earned / units,
                                earned / units,                  round(distributable / 10000),    round(distributable / net * 100),
                                distributable / units,           round(net / 10000),              unit,
                                round(earned / net * 100),       round((unit / yearAgo - 1) * 100), round((cumulative - 1) * 100),
@@ -792,26 +821,27 @@ std::string FundUnitsLayout(const LayoutContext& c) {
     return out;
 }
 
-// A fund's expansions (100 million units and yuan), newest first: the holders entitled to the
-// units placed in proportion to their units, the public, the sponsors and the insurers taking their
-// parts of the units (the underwriters what rounding leaves), all at the month's net value.
+// A fund's expansions (units and yuan, as the page's captions), newest first: the holders entitled
+// to the units placed in proportion to their units, the public, the sponsors and the insurers taking
+// their parts of the units (the underwriters what rounding leaves), all at the month's net value.
 std::string FundExpansionsLayout(const LayoutContext& c) {
     const auto expansions = SampleFundExpansions(c.security, c.market.TradeDate());
-    const auto yi = [](double units) { return std::round(units / 1e4) / 1e4; };
+    const auto whole = [](double units) { return std::round(units); };
     const auto four = [](double v) { return std::round(v * 10000) / 10000; };
+    const auto cents = [](double v) { return std::round(v * 100) / 100; };
     std::string out = "w=" + Int(static_cast<std::int64_t>(expansions.size()));
     for (const SampleFundExpansion& e : expansions) {
-        const double before = yi(e.before), placed = yi(e.placed), price = four(e.price);
-        const double holders = four(placed * kSampleFundPublicPart), sponsors = four(placed * SampleFundSponsorsPart()),
-                     institutions = four(placed * kSampleFundInsurersPart);
-        const double raised = four(placed * price), cost = four(raised * 0.01);
+        const double before = whole(e.before), placed = whole(e.placed), price = four(e.price);
+        const double holders = whole(placed * kSampleFundPublicPart), sponsors = whole(placed * SampleFundSponsorsPart()),
+                     institutions = whole(placed * kSampleFundInsurersPart);
+        const double raised = cents(placed * price), cost = cents(raised * 0.01);
         const std::string month = Int(e.date / 100);
         const auto day = [&](int d) { return " i=" + month + (d < 10 ? "0" : "") + Int(d); };
         out += " i=" + Int(e.date) + " f=" + Num(price) + " f=" + Num(placed / before) + day(5) + day(6) + day(8) + day(14) + " i=" +
-               Int(e.date) + " d=" + Num(raised) + " d=" + Num(cost) + " d=" + Num(raised - cost) + " t104=承销证券公司 d=" + Num(placed) +
+               Int(e.date) + " d=" + Num(raised) + " d=" + Num(cost) + " d=" + Num(raised - cost) + " t104=" + SampleSecuritiesCompanyName(c.market, 0) + " d=" + Num(placed) +
                " d=" + Num(holders) + " f=" + Num(price) + " x4 d=" + Num(sponsors) + " d=" + Num(sponsors) + " d=0" + day(8) + day(14) +
                " d=" + Num(institutions) + " f=" + Num(price) + day(8) + day(14) + " x4 d=" +
-               Num(four(placed - holders - sponsors - institutions)) + day(15) + day(16) + day(4) + " x4 d=" + Num(before) + day(1) +
+               Num(placed - holders - sponsors - institutions) + day(15) + day(16) + day(4) + " x4 d=" + Num(before) + day(1) +
                " x4 d=" + Num(placed) + " d=0";
     }
     return out;
@@ -826,7 +856,7 @@ std::string FundCompanyLayout(const LayoutContext& c) {
     for (const SampleSecurity* f : {c.roles.fund, c.roles.moneyFund})
         if (f) funds.push_back(f);
     const auto open = [](const SampleSecurity* f) { return f->market == kMoneyFundMarket; };
-    std::string out = "S t101=" + (c.roles.fund ? NoBlanks(c.roles.fund->name) : NoBlanks(c.security.name)) + "管理公司";
+    std::string out = "S t101=" + SampleFundCompanyOf(c.market).name;
     for (const bool openEnd : {false, true}) {
         std::vector<std::vector<SampleNetValue>> values;
         for (const SampleSecurity* f : funds)
@@ -850,9 +880,13 @@ std::string FundCompanyLayout(const LayoutContext& c) {
     return out;
 }
 
-// The bank keeping the sample funds: the financial company among the sample shares, as its profile
-// names it (SampleStockPages), else a plain name.
-const SampleSecurity* CustodianBank(const LayoutContext& c) { return c.roles.financial; }
+// The bank keeping the sample funds: the first bank of the funds' exchange, as its profile names it
+// (SampleStockPages), else a plain name.
+const SampleSecurity* CustodianBank(const LayoutContext& c) {
+    for (const SampleSecurity& s : c.market.Securities())
+        if (s.kind == common::kKindAShare && s.market == common::kMarketShanghai && s.name.ends_with("银行")) return &s;
+    return nullptr;
+}
 std::string CustodianName(const LayoutContext& c) {
     const SampleSecurity* bank = CustodianBank(c);
     return bank ? NoBlanks(bank->name) + "股份有限公司" : std::string("托管银行");
@@ -863,16 +897,18 @@ std::string CustodianName(const LayoutContext& c) {
 std::string CustodianLayout(const LayoutContext& c) {
     const SampleSecurity* bank = CustodianBank(c);
     const std::int32_t founded = bank ? SampleFoundingDate(SampleFirstIssueOf(c.market, *bank)) : 19921019;
-    std::string out = "S t101=" + CustodianName(c) + " i=" + Int(founded) + " t21=" + kSampleChairman + " d=" +
-                      Num(bank ? std::round(bank->totalShares) / 10000 : 1) +
-                      " t101=上海市中山东一路12号 t21=赵六 t21=钱七 t51=021-66000000 t51=021-66000001 t7=200002 c=" +
+    const SampleCompany company = SampleCompanyOf(bank ? *bank : c.security);
+    std::string out = "S t101=" + CustodianName(c) + " i=" + Int(founded) + " t21=" + company.chairman + " d=" +
+                      Num(bank ? std::round(bank->totalShares) / 10000 : 1) + " t101=" + company.registeredAddress + " t21=" +
+                      company.generalManager + " t21=" + company.secretary + " t51=" + company.phone + " t51=" + company.fax + " t7=" +
+                      company.postCode + " c=" +
                       (bank ? NoBlanks(bank->name) : std::string("本行")) + "成立于" + Int(founded / 10000) + "年。";
     std::vector<const SampleSecurity*> funds;
     for (const SampleSecurity* f : {c.roles.fund, c.roles.moneyFund})
         if (f) funds.push_back(f);
     out += " w=" + Int(static_cast<std::int64_t>(funds.size()));
     for (const SampleSecurity* f : funds)
-        out += " t101=" + NoBlanks(c.roles.fund->name) + "管理公司 t51=" + NoBlanks(f->name) + " t7=" + f->code;
+        out += " t101=" + SampleFundCompanyOf(c.market).name + " t51=" + NoBlanks(f->name) + " t7=" + f->code;
     return out;
 }
 
@@ -890,7 +926,7 @@ std::string ManagersLayout(const LayoutContext& c) {
     const Manager managers[] = {{"吴静怡", handover, 0, "女", 19780612}, {"周明远", founded, handover, "男", 19690315}};
     std::string out = "S w=" + Int(static_cast<std::int64_t>(std::size(managers)));
     for (const Manager& m : managers)
-        out += std::string(" t21=") + m.name + " i=" + Int(m.start) + " i=" + Int(m.end) + " t3=" + m.sex + " i=" + Int(m.birth) +
+        out += std::string(" t21=") + m.name + " i=" + Int(m.start) + " i=" + Int(m.end) + " t3=" + m.sex + " i=" + Int(m.birth / 10000) +
                " t11=硕士 t21=中国 c=" + m.name + "曾任" + NoBlanks(c.roles.fund ? c.roles.fund->name : c.security.name) + "管理公司研究员。";
     return out;
 }
@@ -898,33 +934,62 @@ std::string ManagersLayout(const LayoutContext& c) {
 // A fund's dividends per ten units, newest first: what the walk's cumulative net value gained over
 // its unit value by each December (SampleNetValues); a money fund pays out its daily income
 // (SampleMoneyFundIncome) once a year, over the year's month ends.
-std::string FundDividendsLayout(const LayoutContext& c) {
-    const std::int32_t today = c.market.TradeDate();
-    std::vector<std::pair<std::uint32_t, double>> paid;  // December's date, the year's payment per unit
+// A fund's dividends by year, oldest first: December's date and the year's payment per unit (a
+// closed-end fund's what left its net value, a money fund's its income of the year).
+std::vector<std::pair<std::uint32_t, double>> FundDividendsOf(const SampleSecurity& fund, std::int32_t today) {
+    std::vector<std::pair<std::uint32_t, double>> paid;
     double paidBefore = 0;
     for (int year = today / 10000 - 6; year <= today / 10000; ++year) {
-        if (c.security.market == kMoneyFundMarket) {
-            const std::vector<SampleNetValue> income = SampleMoneyFundIncome(c.security, year, today);
+        if (fund.market == kMoneyFundMarket) {
+            const std::vector<SampleNetValue> income = SampleMoneyFundIncome(fund, year, today);
             if (income.empty() || income.front().date / 100 % 100 != 12) continue;  // the year not ended
             double perUnit = 0;  // income per 10,000 units a day, for the days of each month
             for (const SampleNetValue& month : income) perUnit += month.unit / 10000.0 * 365.0 / 12.0;
-            paid.emplace_back(income.front().date, perUnit);
+            paid.emplace_back(income.front().date, std::round(perUnit * 1000) / 1000);
             continue;
         }
-        for (const SampleNetValue& r : SampleNetValues(c.security, year, today))
+        for (const SampleNetValue& r : SampleNetValues(fund, year, today))
             if (r.date / 100 % 100 == 12 && r.cumulative - r.unit > paidBefore + 0.0001) {
-                paid.emplace_back(r.date, r.cumulative - r.unit - paidBefore);
+                paid.emplace_back(r.date, std::round((r.cumulative - r.unit - paidBefore) * 1000) / 1000);
                 paidBefore = r.cumulative - r.unit;
             }
     }
+    return paid;
+}
+
+// The dividends newest first, per 10 units: proposed and paid the year's payment, accumulated
+// what it has paid since its founding.
+std::string FundDividendsLayout(const LayoutContext& c) {
+    const auto paid = FundDividendsOf(c.security, c.market.TradeDate());
+    std::vector<double> accumulated;
+    double sum = 0;
+    for (const auto& year : paid) accumulated.push_back(sum += year.second * 10);
     std::string out = "S w=" + Int(static_cast<std::int64_t>(paid.size()));
     for (std::size_t i = paid.size(); i-- > 0;) {
         const std::uint32_t date = paid[i].first;
         const std::int64_t next = (date / 10000 + 1) * 10000;  // recorded and paid in the January after
-        out += " t24=" + Int(date / 10000) + "年度 d=0.5 d=0.5 d=" + Num(std::round(paid[i].second * 1000) / 100) + " i=" +
-               Int(next + 115) + " i=" + Int(next + 116) + " i=" + Int(date - 5) + " x4";
+        out += " t24=" + Int(date / 10000) + "年度 d=" + Num(paid[i].second * 10) + " d=" + Num(paid[i].second * 10) + " d=" +
+               Num(std::round(accumulated[i] * 100) / 100) + " i=" + Int(next + 115) + " i=" + Int(next + 116) + " i=" + Int(date - 5) + " x4";
     }
     return out;
+}
+
+// A corporate bond's issuer: the market's A share whose name begins as the bond's, else one by the
+// bond's code.
+const SampleSecurity* BondIssuer(const SampleMarket& market, const SampleSecurity& bond) {
+    std::vector<const SampleSecurity*> shares;
+    for (const SampleSecurity& s : market.Securities())
+        if (s.kind == common::kKindAShare && s.prevClose > 0) {
+            if (bond.name.size() >= 6 && s.name.starts_with(bond.name.substr(0, 6))) return &s;
+            shares.push_back(&s);
+        }
+    return shares.empty() ? nullptr : shares[static_cast<std::size_t>(std::stoll(bond.code)) % shares.size()];
+}
+// The market's first bank by its full name (a guarantor).
+std::string BankName(const SampleMarket& market) {
+    for (const SampleSecurity& s : market.Securities())
+        if (s.kind == common::kKindAShare && s.name.ends_with("银行")) return NoBlanks(s.name) + "股份有限公司";
+    return "东方银行股份有限公司";
 }
 
 // The market's bonds of a kind, each name once (the code table may repeat a short name).
@@ -937,15 +1002,23 @@ std::vector<const SampleSecurity*> DistinctBonds(const SampleMarket& market, std
 }
 
 // A repo's pledged treasury bonds with their remaining terms and conversion rates.
+// The years from the trading date to a bond's maturity, by the days between them.
+double YearsLeft(const SampleBondTerms& terms, std::int32_t tradeDate) {
+    const auto day = [](std::int32_t d) {
+        return std::chrono::sys_days(std::chrono::year(d / 10000) / std::chrono::month(static_cast<unsigned>(d / 100 % 100)) /
+                                     std::chrono::day(static_cast<unsigned>(d % 100)));
+    };
+    return std::round(static_cast<double>((day(terms.maturity) - day(tradeDate)).count()) / 365.0 * 100) / 100;
+}
+
 std::string RepoBondsLayout(const LayoutContext& c) {
     const auto bonds = DistinctBonds(c.market, common::kKindGovernmentBond, 4);
     std::string out = "S t51=" + NoBlanks(c.security.name) + " t7=" + c.security.code + " t256=国债质押式回购 w=" +
                       Int(static_cast<std::int64_t>(bonds.size()));
     for (std::size_t i = 0; i < bonds.size(); ++i) {
         const SampleBondTerms terms = SampleBondTermsOf(*bonds[i], c.market.TradeDate());
-        const double remaining = std::round(static_cast<double>(terms.maturity - c.market.TradeDate()) / 100.0) / 100.0;
-        out += " t51=" + NoBlanks(bonds[i]->name) + " t9=" + bonds[i]->code + " f=" + Num(remaining) + " i=" + Int(terms.maturity) +
-               " i=100 f=" + Num(0.98 - 0.02 * static_cast<double>(i));
+        out += " t51=" + NoBlanks(bonds[i]->name) + " t9=" + bonds[i]->code + " f=" + Num(YearsLeft(terms, c.market.TradeDate())) +
+               " i=" + Int(terms.maturity) + " i=100 f=" + Num(98 - 2 * static_cast<double>(i));  // percent of the face value
     }
     return out;
 }
@@ -976,10 +1049,11 @@ std::string BondListLayout(const LayoutContext& c) {
     std::string out = "S w=" + Int(static_cast<std::int64_t>(bonds.size()));
     for (const SampleSecurity* bond : bonds) {
         const SampleBondTerms terms = SampleBondTermsOf(*bond, c.market.TradeDate());
-        const double remaining = static_cast<double>(terms.maturity - c.market.TradeDate()) / 10000.0;
         out += " t51=" + NoBlanks(bond->name) + " t22=" + bond->code + " t103=" +
-               (bond->kind == common::kKindGovernmentBond ? "财政部" : "发行股份有限公司") + " i=" + Int(terms.issueDate) +
-               " i=" + Int(terms.maturity) + " d=" + Num(terms.issueSize) + " f=" + Num(terms.coupon) + " t32=按年付息 f=" + Num(std::round(remaining * 100) / 100);
+               (bond->kind == common::kKindGovernmentBond || !BondIssuer(c.market, *bond) ? std::string("财政部")
+                                                                                           : NoBlanks(BondIssuer(c.market, *bond)->name) + "股份有限公司") +
+               " i=" + Int(terms.issueDate) +
+               " i=" + Int(terms.maturity) + " d=" + Num(terms.issueSize) + " f=" + Num(terms.coupon) + " t32=按年付息 f=" + Num(YearsLeft(terms, c.market.TradeDate()));
     }
     return out;
 }
@@ -1046,9 +1120,13 @@ std::string Layout(const LayoutContext& c) {
              return Issuer(newest, &SampleRelatedTradesLayout);
          }},
         {"{FUNDHOLDINGS}", [](const LayoutContext& x) {
-             return SampleFundHoldingsLayout(x.security, static_cast<std::uint32_t>(x.number));
+             const auto capital = SampleCapitalChanges(x.market, x.security, &x.security == x.roles.financial);
+             return SampleFundHoldingsLayout(x.security, static_cast<std::uint32_t>(x.number), &capital);
          }},
-        {"{FUNDHOLDINGHISTORY}", [](const LayoutContext& x) { return SampleFundHoldingHistoryLayout(x.security, x.reportDates); }},
+        {"{FUNDHOLDINGHISTORY}", [](const LayoutContext& x) {
+             const auto capital = SampleCapitalChanges(x.market, x.security, &x.security == x.roles.financial);
+             return SampleFundHoldingHistoryLayout(x.security, x.reportDates, &capital);
+         }},
         {"{HOLDERS}", &HoldersLayout},
         {"{LAST12}", &Last12Layout},
         {"{NEWCHANGE}", &NewChangeLayout},
@@ -1061,6 +1139,7 @@ std::string Layout(const LayoutContext& c) {
              return SampleBoardsLayout(x.market, x.module.folder, static_cast<std::uint32_t>(x.number), x.roles.financial);
          }},
         {"{NEWISSUES}", [](const LayoutContext& x) { return SampleNewIssuesLayout(x.market); }},
+        {"{NEWLISTINGS}", [](const LayoutContext& x) { return SampleNewListingsLayout(x.market); }},
         {"{REFORM}", [](const LayoutContext& x) {
              return SampleReformLayout(x.market, x.module.folder, x.number, x.reportDates.front(), x.roles.financial);
          }},
@@ -1079,11 +1158,35 @@ std::string Layout(const LayoutContext& c) {
     for (const Generated& g : kGenerated)
         if (layout.find(g.key) != std::string::npos) Replace(layout, g.key, g.write(c));
     Replace(layout, "{LINKS}", ViewLink(roles.fund) + ViewLink(roles.share));
+    if (layout.find("{SMALLBOARDLINKS}") != std::string::npos) {
+        // The small and medium enterprise board: the Shenzhen shares of codes 002xxx; a market
+        // without any lists its sample Shenzhen share, so that the page links a share.
+        std::string links;
+        for (const SampleSecurity& s : c.market.Securities())
+            if (s.kind == common::kKindAShare && s.market == common::kMarketShenzhen && s.code.starts_with("002")) links += ViewLink(&s);
+        if (links.empty() && roles.share && roles.share->market == common::kMarketShenzhen) links = ViewLink(roles.share);
+        Replace(layout, "{SMALLBOARDLINKS}", links);
+    }
     Replace(layout, "{BONDLINKS}", ViewLink(roles.treasuryBond) + ViewLink(roles.corporateBond) + ViewLink(roles.convertibleBond));
     if (roles.fund) {
         Replace(layout, "{FUND}", std::to_string(SampleSecurityNumber(*roles.fund)));
         Replace(layout, "{FUNDNAME}", NoBlanks(roles.fund->name));
-        Replace(layout, "{COMPANY}", NoBlanks(roles.fund->name) + "管理公司");
+    }
+    if (layout.find("{COMPANY") != std::string::npos) {
+        // The funds' company, one record on every page that names it.
+        const SampleFundCompany company = SampleFundCompanyOf(c.market);
+        Replace(layout, "{COMPANYFOUNDED}", Int(company.founded));
+        Replace(layout, "{COMPANYLEGAL}", company.legalPerson);
+        Replace(layout, "{COMPANYCAPITAL}", Num(company.capital));
+        Replace(layout, "{COMPANYADDRESS}", company.address);
+        Replace(layout, "{COMPANYMANAGER}", company.generalManager);
+        Replace(layout, "{COMPANYCONTACT}", company.contact);
+        Replace(layout, "{COMPANYPHONE}", company.phone);
+        Replace(layout, "{COMPANYFAX}", company.fax);
+        Replace(layout, "{COMPANYEMAIL}", company.email);
+        Replace(layout, "{COMPANYPOST}", company.postCode);
+        Replace(layout, "{COMPANYPROFILE}", company.profile);
+        Replace(layout, "{COMPANY}", company.name);
     }
     if (c.security.kind == common::kKindFund) {
         // The profile's figures: the newest net value and premium, the dividends paid, the units.
@@ -1093,13 +1196,25 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{UNIT}", Num(value.unit));
         Replace(layout, "{CUMULATIVE}", Num(value.cumulative));
         Replace(layout, "{PREMIUMRATE}", Num(money ? 0 : (SampleFundPrice(value) - value.unit) / value.unit * 100));
-        Replace(layout, "{PAID}", Num(value.cumulative - value.unit));
+        // The dividends paid per unit since the founding, and the latest (per 10 units).
+        const auto dividends = FundDividendsOf(c.security, tradeDate);
+        double paidPerUnit = 0;
+        for (const auto& year : dividends) paidPerUnit += year.second * 10;
+        Replace(layout, "{PAID}", Num(std::round(paidPerUnit * 100) / 100 / 10));
+        Replace(layout, "{LATESTDIVIDEND}", dividends.empty() ? std::string("-")
+                                                               : Int(dividends.back().first / 10000) + "年度每10份派" + Num(dividends.back().second * 10) + "元");
+        const SampleFundCompany company = SampleFundCompanyOf(c.market);
+        Replace(layout, "{SPONSORNAMES}", company.name + "、" + SampleSecuritiesCompanyName(c.market, 0));
+        Replace(layout, "{UNDERWRITER}", SampleSecuritiesCompanyName(c.market, 0));
+        Replace(layout, "{LISTINGSPONSOR}", SampleSecuritiesCompanyName(c.market, 1));
+        Replace(layout, "{LAWFIRM}", company.lawFirm);
+        Replace(layout, "{ACCOUNTANT}", company.accountant);
         // The first issue: the founding units, subscribed two hundred times over.
         const double issued = SampleFundFoundingUnits(c.security, tradeDate) / 1e8;
         Replace(layout, "{FUNDTYPE}", money ? "货币市场型" : "契约型封闭式");
         Replace(layout, "{ISSUEDYI}", Num(issued));
         Replace(layout, "{LOTRATE}", Num(0.5));
-        Replace(layout, "{APPLIEDYI}", Num(issued / 0.005));
+        Replace(layout, "{APPLIEDUNITS}", Num(std::round(issued * 1e8 / 0.005)));  // units, as the caption
         // The issue's costs (10,000 yuan): 1.5 % of what it raised at 1 yuan a unit.
         Replace(layout, "{ISSUECOST}", Num(std::round(issued * 1e4 * 1.5) / 100));
         // Each of the fund's holder accounts won a lot of its application.
@@ -1115,7 +1230,9 @@ std::string Layout(const LayoutContext& c) {
         const SampleSecurity* share = c.market.Find(c.security.underlyingCode, c.security.underlyingMarket);
         const SampleBondTerms terms = SampleBondTermsOf(c.security, tradeDate);
         const double price = share ? std::round(share->prevClose * 110) / 100 : 10;
-        const double issued = terms.issueSize * 10000, converted = std::round(issued * SampleConvertedPart(c.security, tradeDate, tradeDate) * 100) / 100;
+        // Converted by the newest quarter end: the conversions page's last change.
+        const auto lastChange = static_cast<std::int32_t>(SampleQuarterEnds(static_cast<std::uint32_t>(tradeDate), 1).front());
+        const double issued = terms.issueSize * 10000, converted = std::round(issued * SampleConvertedPart(c.security, lastChange, tradeDate) * 100) / 100;
         Replace(layout, "{CONVPRICE}", Num(price));
         Replace(layout, "{CONVRATIO}", Num(std::round(100 / price * 10000) / 10000));
         Replace(layout, "{SHARENAME}", share ? NoBlanks(share->name) : "正股");
@@ -1132,10 +1249,56 @@ std::string Layout(const LayoutContext& c) {
                                                  Num(first.costs * 10000));
         Replace(layout, "{CONVERTED}", Num(converted));
         Replace(layout, "{UNCONVERTED}", Num(issued - converted));
-        Replace(layout, "{FEE}", Num(std::round(issued * 0.012 * 100) / 100));
-        Replace(layout, "{UNDERWRITTEN}", Num(terms.issueSize / 3));
-        Replace(layout, "{UNDERWRITTENPART}", Num(100.0 / 3));
+        // The issue in the units of its captions: costs, what it raised and the underwriters' fee in
+        // yuan, the bonds of 100 yuan, the amount underwritten in 10,000 yuan; the sample's two
+        // securities companies underwrite it, the lead three fifths.
+        const double fee = std::round(terms.issueSize * 1e8 * 0.012), bonds = std::round(terms.issueSize * 1e6);
+        Replace(layout, "{FEE}", Num(fee));
+        Replace(layout, "{RAISED}", Num(terms.issueSize * 1e8 - fee));
+        Replace(layout, "{BONDS}", Num(bonds));
+        Replace(layout, "{SIZEWAN}", Num(terms.issueSize * 1e4));
+        Replace(layout, "{UNDERWRITINGFEE}", Num(std::round(fee * 0.8)));
+        Replace(layout, "{SUBSCRIPTIONCODE}", "733" + c.security.code.substr(3));
+        const double lead = std::round(bonds * 0.6);
+        Replace(layout, "{UNDERWRITERS}", "u=2 t101=" + SampleSecuritiesCompanyName(c.market, 0) + " t35=主承销商 d=" + Num(lead) + " d=60 d=0 t101=" +
+                                              SampleSecuritiesCompanyName(c.market, 1) + " t35=副主承销商 d=" + Num(bonds - lead) + " d=40 d=0");
     }
+    if (layout.find("{ISSUER") != std::string::npos || layout.find("{SHARECODE}") != std::string::npos) {
+        // The bond's issuer: a convertible bond's share's company, a corporate bond's a company of
+        // the market by its name, written as the share's profile writes it.
+        const SampleSecurity* issuer = c.market.Find(c.security.underlyingCode, c.security.underlyingMarket);
+        if (!issuer || issuer->kind != common::kKindAShare) issuer = BondIssuer(c.market, c.security);
+        const SampleCompany company = issuer ? SampleCompanyOf(*issuer) : SampleCompany{};
+        const std::string name = issuer ? NoBlanks(issuer->name) : std::string("东方");
+        Replace(layout, "{ISSUERNAME}", name + "股份有限公司");
+        std::string english = company.nameEn;
+        for (std::size_t at = english.find(' '); at != std::string::npos; at = english.find(' ', at)) english.replace(at, 1, "$_");
+        Replace(layout, "{ISSUEREN}", english);
+        Replace(layout, "{ISSUERADDRESS}", company.registeredAddress);
+        Replace(layout, "{ISSUEROFFICE}", company.officeAddress);
+        Replace(layout, "{ISSUERCITY}", company.city);
+        Replace(layout, "{ISSUEREMAIL}", company.email);
+        Replace(layout, "{ISSUERAREA}", company.areaCode);
+        Replace(layout, "{ISSUERPHONE}", company.phone);
+        Replace(layout, "{ISSUERFAX}", company.fax);
+        Replace(layout, "{ISSUERSECRETARY}", company.secretary);
+        Replace(layout, "{ISSUERLEGAL}", company.chairman);
+        Replace(layout, "{ISSUERMANAGER}", company.generalManager);
+        Replace(layout, "{ISSUERPOST}", company.postCode);
+        Replace(layout, "{ISSUERHOME}", company.homePage);
+        Replace(layout, "{ISSUERREGISTRATION}", company.registration);
+        Replace(layout, "{ISSUERBUSINESS}", company.business);
+        Replace(layout, "{ISSUERPROFILE}", name + "总部设在" + company.city + "。");
+        Replace(layout, "{SHARECODE}", issuer ? issuer->code : c.security.code);
+        Replace(layout, "{SHARERELATED}", "正股：" + name + "(" + (issuer ? issuer->code : std::string()) + ")");
+        Replace(layout, "{GUARANTEES}", "u=2 i=" + Int(SampleBondTermsOf(c.security, tradeDate).issueDate) + " t31=企业法人 t101=" +
+                                            "国有资本投资运营集团有限公司 t31=五年 t33=连带责任保证 i=" +
+                                            Int(SampleBondTermsOf(c.security, tradeDate).issueDate) + " t31=金融机构 t101=" +
+                                            BankName(c.market) + " t31=五年 t33=连带责任保证");
+    }
+    Replace(layout, "{RATINGAGENCY}", "华信国际信用评级有限公司");
+    Replace(layout, "{UNDERWRITER}", SampleSecuritiesCompanyName(c.market, 0));
+    Replace(layout, "{LISTINGSPONSOR}", SampleSecuritiesCompanyName(c.market, 1));
     if (layout.find("{START}") != std::string::npos || layout.find("{COUPON}") != std::string::npos ||
         layout.find("{MATURITY}") != std::string::npos || layout.find("{SIZE}") != std::string::npos) {
         const SampleBondTerms terms = SampleBondTermsOf(c.security, tradeDate);

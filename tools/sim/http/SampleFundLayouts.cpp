@@ -126,7 +126,8 @@ std::string SampleFundTradingPage(const FundPage& page) {
     static constexpr double kVenues[] = {0.5, 0.3, 0.2};
     std::string out = "S u=0 w=3";
     for (std::size_t v = 0; v < std::size(kVenues); ++v) {
-        out += " t104=证券公司" + I(static_cast<std::int64_t>(v + 1)) + "营业部";
+        static constexpr const char* kBranches[] = {"上海南京西路营业部", "深圳深南大道营业部", "北京金融大街营业部"};
+        out += " t104=" + SampleSecuritiesCompanyName(page.market, v) + kBranches[v];
         for (double total : totals) out += " d=" + N(Hundredths(total * kVenues[v])) + " d=" + N(kVenues[v] * 100);
     }
     return out;
@@ -167,10 +168,21 @@ std::string SampleFundSponsorsPage(const FundPage& page) {
     const auto& kParts = kSampleFundSponsorPercents;
     const double units = SampleFundUnits(page.fund) / 10000.0;
     std::string out = "S u=0 w=" + I(static_cast<std::int64_t>(std::size(kParts)));
+    // The fund's company and the market's lead securities company, with their legal persons.
+    const SampleFundCompany company = SampleFundCompanyOf(page.market);
     for (std::size_t i = 0; i < std::size(kParts); ++i) {
-        const std::string n = I(static_cast<std::int64_t>(i + 1));
-        out += " t101=发起人" + n + " t21=法人" + n + " d=" + N(Hundredths(units * kParts[i] / 100)) + " f=" + N(kParts[i]) +
-               " x8 x4 c=发起人" + n + "成立于一九九八年。";
+        std::string name = company.name, legal = company.legalPerson, about = company.profile;
+        if (i > 0) {
+            name = SampleSecuritiesCompanyName(page.market, i - 1);
+            legal = "孙建平";
+            for (const SampleSecurity& s : page.market.Securities())
+                if (s.kind == common::kKindAShare && name.starts_with(s.name) && name == s.name + "股份有限公司") {
+                    const SampleCompany broker = SampleCompanyOf(s);
+                    legal = broker.chairman;
+                    about = s.name + "总部设在" + broker.city + "，经营" + broker.business;
+                }
+        }
+        out += " t101=" + name + " t21=" + legal + " d=" + N(Hundredths(units * kParts[i] / 100)) + " f=" + N(kParts[i]) + " x8 x4 c=" + about;
     }
     return out;
 }

@@ -105,18 +105,26 @@ std::string SampleBoardsLayout(const SampleMarket& market, std::string_view fold
     return out;
 }
 
-std::string SampleNewIssuesLayout(const SampleMarket& market) {
+namespace {
+
+// The newest listings' rows, each dated by its issue or by its listing, newest first.
+std::string NewStocksLayout(const SampleMarket& market, bool listings) {
     const auto shares = ListedAShares(market);
     const std::size_t count = std::min<std::size_t>(5, shares.size());
     std::string out = "S T w=" + std::to_string(count);
     for (std::size_t i = 0; i < count; ++i) {
         const SampleSecurity& s = *shares[shares.size() - 1 - i];
         const SampleFirstIssue issue = SampleFirstIssueOf(market, s);
-        out += " i=" + std::to_string(issue.listingDate) + " t21=" + NameToken(s.name) + " t7=" + s.code +
+        out += " i=" + std::to_string(listings ? issue.listingDate : issue.issueDate) + " t21=" + NameToken(s.name) + " t7=" + s.code +
                " d=" + LayoutNumber(issue.shares) + " d=" + LayoutNumber(issue.price);
     }
     return out;
 }
+
+}  // namespace
+
+std::string SampleNewIssuesLayout(const SampleMarket& market) { return NewStocksLayout(market, false); }
+std::string SampleNewListingsLayout(const SampleMarket& market) { return NewStocksLayout(market, true); }
 
 std::string SampleReformLayout(const SampleMarket& market, std::string_view folder, std::int64_t month,
                                std::uint32_t report, const SampleSecurity* financial) {

@@ -18,9 +18,11 @@ namespace sim {
 // financial layouts.
 std::string SampleBoardsLayout(const SampleMarket& market, std::string_view folder, std::uint32_t date,
                                const SampleSecurity* financial);
-// The newest listings: the market's last A shares, newest first within the last two months, each
-// issued at a part of its price and of its float.
+// The newest first issues: the market's last A shares, newest first within the last two months,
+// each issued at a part of its price and of its float, dated by its issue; their listings the same
+// shares dated by their listing.
 std::string SampleNewIssuesLayout(const SampleMarket& market);
+std::string SampleNewListingsLayout(const SampleMarket& market);
 // The shares the share-reform pages list, in their order: each row's notices link opens the share's
 // notices, so whoever writes the pages writes those notices too.
 std::vector<const SampleSecurity*> SampleReformShares(const SampleMarket& market);

@@ -130,10 +130,10 @@ std::string SampleIndicatorsLayout(const SampleSecurity& share, std::uint32_t da
     history(624, [](const SampleReport& x, const SampleReport&) { return Percent(x.salesCash, x.revenue); });
     history(648, [](const SampleReport& x, const SampleReport&) { return Percent(x.opNet, x.netProfit); });
     put(672, Percent(r.opNet, r.currentLiab));
-    put(680, Ratio(r.currentAssets, r.currentLiab));
+    put(680, Percent(r.currentAssets, r.currentLiab));  // the page defines both ratios ×100 %
     put(688, Percent(r.nonCurrentLiab, r.totalAssets));
     put(696, Percent(r.totalLiab, r.totalAssets));
-    put(704, Ratio(r.currentAssets - r.inventory, r.currentLiab));
+    put(704, Percent(r.currentAssets - r.inventory, r.currentLiab));
     put(712, Percent(r.currentLiab, r.totalLiab));
     put(720, Percent(r.totalLiab, r.equity));
     history(728, [](const SampleReport& x, const SampleReport&) { return Percent(x.equity, x.totalAssets); });
@@ -181,7 +181,12 @@ std::string SampleEquityChangesLayout(const SampleSecurity& share, std::uint32_t
         out += " d=0 d=0";
         for (std::size_t k = 0; k < 4; ++k) out += " d=" + LayoutNumber(now[s][k]) + " d=" + LayoutNumber(before[s][k]);
     }
-    return out + " c=送红股转增 c=资本公积转增股本 c c c=本期利润分配";
+    // A reason for each section that changed this period, none for one that did not.
+    static constexpr const char* kReasons[] = {"送红股、资本公积转增股本", "资本公积转增股本、股本溢价", "提取法定盈余公积", "提取法定公益金",
+                                               "本期实现净利润，分配现金股利"};
+    for (std::size_t s = 0; s < std::size(kReasons); ++s)
+        out += now[s][1] != 0 || now[s][2] != 0 ? std::string(" c=") + kReasons[s] : std::string(" c");
+    return out;
 }
 
 std::string SampleInventoryLayout(const SampleSecurity& share, std::uint32_t date, bool financial) {
@@ -261,14 +266,25 @@ std::string SampleForecastLayout(const SampleSecurity& share, std::uint32_t date
     const SampleReport now = SampleReportOf(share, date, financial), before = SampleReportOf(share, date - 10000, financial);
     const double growth = Growth(now.parentProfit, before.parentProfit);
     char result[96];
+    if (now.parentProfit < 0) {  // a loss: forecast as one, whatever it is against the year before
+        std::snprintf(result, sizeof result, "预计净利润亏损%.0f万元左右。", std::fabs(now.parentProfit) / 10000);
+        return "S i=" + std::to_string(date) + " i=0 d=" + LayoutNumber(before.eps) + " t101=预亏 c=主营业务成本高于收入，持续亏损。 c=" + result;
+    }
     std::snprintf(result, sizeof result, "预计净利润同比%s%.0f%%左右。", growth >= 0 ? "增长" : "下降", std::fabs(growth));
     return "S i=" + std::to_string(date) + " i=0 d=" + LayoutNumber(before.eps) + (growth >= 0 ? " t101=预增" : " t101=预减") +
            (growth >= 0 ? " c=主营业务收入增长，投资收益增加。 c=" : " c=主营业务收入下降，投资收益减少。 c=") + result;
 }
 
-std::string SampleFundHoldingsLayout(const SampleSecurity& share, std::uint32_t date) {
+namespace {
+double TradableAt(const SampleSecurity& share, std::uint32_t date, const std::vector<SampleCapitalChange>* capital) {
+    const double then = capital ? SampleCapitalAt(*capital, date).tradable * 10000.0 : 0;
+    return then > 0 ? then : SampleHolderBase(share, SampleHolderList::Tradable);
+}
+}  // namespace
+
+std::string SampleFundHoldingsLayout(const SampleSecurity& share, std::uint32_t date, const std::vector<SampleCapitalChange>* capital) {
     static constexpr const char* kCompanies[] = {"恒远基金管理有限公司", "泰和基金管理有限公司"};
-    const double tradable = SampleHolderBase(share, SampleHolderList::Tradable);
+    const double tradable = TradableAt(share, date, capital);
     const auto funds = SampleFundHolders();
     const auto history = SampleQuarterEnds(date, 6);
     std::string out = "u=0 u=0 x8 w=" + std::to_string(funds.size());
@@ -279,19 +295,19 @@ std::string SampleFundHoldingsLayout(const SampleSecurity& share, std::uint32_t 
                " w=" + std::to_string(history.size());
         for (std::uint32_t then : history) {
             const double held = SampleHolding(share, funds[i], then);
-            out += " u=" + std::to_string(then) + " d=" + LayoutNumber(held / 10000) + " d=" + LayoutNumber(Percent(held, tradable));
+            out += " u=" + std::to_string(then) + " d=" + LayoutNumber(held / 10000) + " d=" + LayoutNumber(Percent(held, TradableAt(share, then, capital)));
         }
     }
     return out;
 }
 
-std::string SampleFundHoldingHistoryLayout(const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates) {
-    const double tradable = SampleHolderBase(share, SampleHolderList::Tradable);
+std::string SampleFundHoldingHistoryLayout(const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates,
+                                           const std::vector<SampleCapitalChange>* capital) {
     std::string out = "u=1 w=" + std::to_string(reportDates.size());
     for (std::uint32_t date : reportDates) {
         double shares = 0;
         for (std::string_view fund : SampleFundHolders()) shares += SampleHolding(share, fund, date);
-        out += " u=" + std::to_string(date) + " d=" + LayoutNumber(shares / 10000) + " d=" + LayoutNumber(Percent(shares, tradable));
+        out += " u=" + std::to_string(date) + " d=" + LayoutNumber(shares / 10000) + " d=" + LayoutNumber(Percent(shares, TradableAt(share, date, capital)));
     }
     return out;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/sim/SampleMarket.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 namespace sim {
 
@@ -24,8 +25,11 @@ std::string SampleRelatedTradesLayout(const SampleSecurity& share, std::uint32_t
 
 // The funds among the share's tradable holders at a report date (SampleHolding), each with its
 // holdings at the six quarter ends up to the date; and the funds' total at each report date.
-std::string SampleFundHoldingsLayout(const SampleSecurity& share, std::uint32_t date);
-std::string SampleFundHoldingHistoryLayout(const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates);
+// With the share's capital history, each holding a part of the float at its own date (else of today's).
+std::string SampleFundHoldingsLayout(const SampleSecurity& share, std::uint32_t date,
+                                     const std::vector<SampleCapitalChange>* capital = nullptr);
+std::string SampleFundHoldingHistoryLayout(const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates,
+                                           const std::vector<SampleCapitalChange>* capital = nullptr);
 
 // The quarter ends up to `date` (itself first when it is one), newest first.
 std::vector<std::uint32_t> SampleQuarterEnds(std::uint32_t date, std::size_t count);

@@ -60,7 +60,13 @@ platform::Bytes ValuedImage(std::size_t size, StatementValues values, int seed) 
 using Figures = SampleReport;
 
 // `scale`: the company's size, its share capital in units of 2,000 million shares of 1 yuan.
+// A seed of kWeakSeed or more: a company under special treatment, whose costs exceed its sales.
+constexpr int kWeakSeed = 1000;
+int SeedOf(const SampleSecurity& share) { return std::stoi(share.code) % 13 + (IsSpecialTreatment(share) ? kWeakSeed : 0); }
+
 Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale) {
+    const bool weak = seed >= kWeakSeed;
+    seed %= kWeakSeed;
     Figures f{};
     const int year = static_cast<int>(date / 10000);
     const double months = static_cast<double>(date / 100 % 100);
@@ -71,6 +77,8 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale) {
     const double part = months / 12.0 * (1.0 + static_cast<double>((date / 100 * 7 + static_cast<std::uint32_t>(seed)) % 9) / 100.0);
     const auto round = [](double v) { return std::round(v * 100) / 100; };
     const auto amount = [&](double yearly) { return round(yearly * size * part); };
+    // Each company its own shape: its costs, debts and reserves lean by its seed.
+    const double lean = static_cast<double>(seed % 13) - 6;  // -6 .. 6
     // Before 2007 the operating profit leaves out investment income, and no impairment is shown.
     const bool old = date < 20070101;
     if (financial) {
@@ -92,9 +100,9 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale) {
         }
     } else {
         f.revenue = amount(8.4e9);
-        f.cost = amount(6.1e9);
+        f.cost = amount((weak ? 8.2e9 : 6.1e9) * (1 + lean * 0.01));
         f.tax = amount(0.08e9);
-        f.selling = amount(0.52e9);
+        f.selling = amount(0.52e9 * (1 + lean * 0.03));
         f.admin = amount(0.41e9);
         f.finance = amount(0.09e9);
         f.impairment = old ? 0 : amount(0.03e9);
@@ -141,17 +149,17 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale) {
         f.intangible = stock(0.6e9);
         f.nonCurrentAssets = f.longInvest + f.fixedAssets + f.intangible;
         f.borrowings = stock(1.9e9);
-        f.payables = stock(2.2e9);
+        f.payables = stock(2.2e9 * (1 + lean * 0.04));
         f.taxPayable = stock(0.3e9);
         f.currentLiab = f.borrowings + f.payables + f.taxPayable;
-        f.longBorrowings = stock(1.6e9);
+        f.longBorrowings = stock(1.6e9 * (1 - lean * 0.05));
         f.bonds = stock(0.5e9);
     }
     f.totalAssets = f.currentAssets + f.nonCurrentAssets;
     f.nonCurrentLiab = f.longBorrowings + f.bonds;
     f.totalLiab = f.currentLiab + f.nonCurrentLiab;
-    f.capitalReserve = round(f.capital * 0.8);
-    f.surplus = round(f.capital * 0.3);
+    f.capitalReserve = round(f.capital * (0.8 + lean * 0.05));
+    f.surplus = round(f.capital * (0.3 + lean * 0.02));
     // The retained profit closes the balance.
     f.retained = f.totalAssets - f.totalLiab - f.capital - f.capitalReserve - f.surplus - f.riskReserve;
     f.equity = f.capital + f.capitalReserve + f.surplus + f.riskReserve + f.retained;
@@ -477,7 +485,7 @@ F10FileWriter SampleCashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, 
 }
 
 SampleReport SampleReportOf(const SampleSecurity& share, std::uint32_t date, bool financial) {
-    return FiguresOf(date, financial, std::stoi(share.code) % 13, ShareScale(share));
+    return FiguresOf(date, financial, SeedOf(share), ShareScale(share));
 }
 
 double SampleNetAssetsPerShare(const SampleReport& report) {
@@ -495,7 +503,7 @@ void WriteSampleStatements(const SampleSecurity& share, const std::vector<std::u
     std::vector<std::uint32_t> dates = reportDates;
     dates.push_back(20061231);
     dates.push_back(20060630);
-    const int seed = std::stoi(share.code) % 13;
+    const int seed = SeedOf(share);
     struct Statement {
         const char* folder;
         std::uint8_t fileClass;

@@ -55,23 +55,24 @@ void WriteProfile(const SampleSecurity& share, const SampleFirstIssue& issue, st
     f.Text(platform::Utf8ToGb(concepts), 256);
     f.Text(platform::Utf8ToGb(boards.region), 51);
     f.Text(platform::Utf8ToGb(share.market == common::kMarketShenzhen ? "深交所" : "上交所"), 11);
+    const SampleCompany company = SampleCompanyOf(share);
     f.Text(share.nameGb + platform::Utf8ToGb("股份有限公司"), 101);
-    f.Text("Sample Holdings Co., Ltd.", 101);
-    f.Text(platform::Utf8ToGb("上海市中山东一路12号"), 81);
-    f.Text(platform::Utf8ToGb("上海市北京东路689号"), 81);
-    f.Text(platform::Utf8ToGb("上海市"), 41);
-    f.Text("200002", 7);
-    f.Text(platform::Utf8ToGb(kSampleChairman), 21);
-    f.Text(platform::Utf8ToGb(kSampleGeneralManager), 21);
-    f.Text(platform::Utf8ToGb("王芳"), 41);
+    f.Text(company.nameEn, 101);
+    f.Text(platform::Utf8ToGb(company.registeredAddress), 81);
+    f.Text(platform::Utf8ToGb(company.officeAddress), 81);
+    f.Text(platform::Utf8ToGb(company.city + "市"), 41);
+    f.Text(company.postCode, 7);
+    f.Text(platform::Utf8ToGb(company.chairman), 21);
+    f.Text(platform::Utf8ToGb(company.generalManager), 21);
+    f.Text(platform::Utf8ToGb(company.secretary), 41);
     b.F64(share.totalShares);  // registered capital: the shares at 1 yuan
-    f.Text("310000000013047", 21);
-    f.Text("021-63232036", 51);
+    f.Text(company.registration, 21);
+    f.Text(company.fax, 51);
     b.I32(SampleFoundingDate(issue));
-    f.Text("021", 7);
-    f.Text("021-61618888", 51);
-    f.Text("ir@sample.example;office@sample.example", 81);
-    f.Text("www.sample.example;en.sample.example", 81);
+    f.Text(company.areaCode, 7);
+    f.Text(company.phone, 51);
+    f.Text(company.email, 81);
+    f.Text(company.homePage, 81);
     f.Text(platform::Utf8ToGb("国浩律师事务所"), 41);
     f.Text(platform::Utf8ToGb("安永华明会计师事务所"), 41);
     f.Text(platform::Utf8ToGb("不详"), 46);
@@ -101,9 +102,7 @@ void WriteProfile(const SampleSecurity& share, const SampleFirstIssue& issue, st
     for (double v : figures) b.F64(v);
     b.I32(SampleHolderAccounts(share));
     // Texts.
-    // The business scope of a bank, or of a company of its industry.
-    const std::string scope = share.industry == "I" ? "吸收公众存款；发放短期、中期和长期贷款；办理结算。"
-                                                    : std::string(SampleIndustryName(share.industry)) + "产品的研发、生产和销售。";
+    const std::string scope = company.business;
     // The latest dividend carried out and the additional issue, as the dividend page lists them.
     std::string dividend;
     for (const SampleDividend& r : SampleDividendsOf(share, tradeDate / 10000, financial))
@@ -115,10 +114,10 @@ void WriteProfile(const SampleSecurity& share, const SampleFirstIssue& issue, st
         additional = text;
     }
     const std::string exchange = share.market == common::kMarketShenzhen ? "深圳证券交易所" : "上海证券交易所";
-    const std::string texts[13] = {dividend, "", additional, "预计全年净利润同比增长5%-10%",
+    const std::string texts[13] = {dividend, "", additional, report.parentProfit < 0 ? "预计全年继续亏损" : "预计全年净利润同比增长5%-10%",
                                    scope, "", "", "", "", "",
                                    "关于召开2026年第一次临时股东大会的通知", "",
-                                   "公司于" + std::to_string(SampleFoundingDate(issue) / 10000) + "年经批准设立，\r\n总部设在上海。\r\n" +
+                                   "公司于" + std::to_string(SampleFoundingDate(issue) / 10000) + "年经批准设立，\r\n总部设在" + company.city + "。\r\n" +
                                        std::to_string(issue.listingDate / 10000) + "年在" + exchange + "上市。"};
     for (const std::string& text : texts) f.CountedText32(platform::Utf8ToGb(text));
     f.Save(StockFile(folder, "GSGK", share.code, "_General.F10"));
@@ -140,11 +139,12 @@ struct ManagerRow {
 };
 
 void WriteManagers(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder) {
-    static const ManagerRow rows[] = {
-        {0, "董事会", kSampleChairman, "董事长", 120000, 20010518, 0, 1850000, 1, 1962, "经济学博士。\r\n曾任某银行行长。", "某集团董事"},
+    const SampleCompany company = SampleCompanyOf(share);
+    const ManagerRow rows[] = {
+        {0, "董事会", company.chairman.c_str(), "董事长", 120000, 20010518, 0, 1850000, 1, 1962, "经济学博士。\r\n曾任某银行行长。", "某集团董事"},
         {2, "董事会", "李华", "董事", 0, 200105, 0, 0, 0, 1968, "硕士研究生。", ""},
         {0, "监事会", "王芳", "监事长", 5600, 2001, 0, 960000, 0, 1970, "", ""},
-        {0, "高管", kSampleGeneralManager, "总经理", 80000, 20150301, 0, 1620000.5, 1, 1966, "高级经济师。", "某证券公司独立董事"},
+        {0, "高管", company.generalManager.c_str(), "总经理", 80000, 20150301, 0, 1620000.5, 1, 1966, "高级经济师。", "某证券公司独立董事"},
         {1, "高管", "陈刚", "副总经理", 0, 20100101, 20260630, 0, 1, 1959, "", ""},
         {7, "高管", "不显示", "顾问", 0, 0, 0, 0, 2, 0, "", ""},
     };

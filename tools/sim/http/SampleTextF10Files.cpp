@@ -2,11 +2,15 @@
 #include "tools/sim/http/SampleTextF10Files.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
 #include "common/PackedStream.h"
 #include "platform/GbText.h"
+#include "tools/sim/SampleIndustries.h"
+#include "tools/sim/http/SampleF10Files.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 namespace sim {
 namespace {
@@ -15,9 +19,66 @@ constexpr const char* kShareTitles[] = {"最新提示", "公司概况", "财务�
                                         "分红扩股", "高管介绍", "行业地位", "经营分析"};
 constexpr const char* kIndexTitles[] = {"指数简介", "编制方法", "成份股"};
 
-std::string SectionOf(const SampleSecurity& security, const std::string& title) {
-    return "【" + title + "】\n" + security.name + "（" + security.code + "）的" + title + "。\n" +
-           "本资料由模拟服务器生成，仅供测试使用。\n\n";
+std::string Fixed(double value, int decimals) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// The report period's name of a quarter end: "2026年三季报".
+std::string PeriodName(std::uint32_t date) {
+    static constexpr const char* kNames[] = {"一季报", "中报", "三季报", "年报"};
+    return std::to_string(date / 10000) + "年" + kNames[(date / 100 % 100) / 3 - 1];
+}
+
+// A share's sections: its newest report, holders, capital, dividends and company as its F10
+// pages show them, so that a reader can hold one against the other.
+std::string ShareSection(const SampleMarket& market, const SampleSecurity& share, const std::string& title) {
+    const std::int32_t today = market.TradeDate();
+    const bool financial = &share == SampleF10Roles(market).financial;
+    const std::uint32_t newest = SampleF10ReportDates(market).front();
+    const SampleReport r = SampleReportOf(share, newest, financial);
+    const SampleCompany company = SampleCompanyOf(share);
+    const SampleFirstIssue issue = SampleFirstIssueOf(market, share);
+    const std::string wan = "万元";
+    std::string text = "【" + title + "】\n" + share.name + "（" + share.code + "）\n";
+    if (title == "最新提示") {
+        text += "每股收益：" + Fixed(r.eps, 3) + "元（" + PeriodName(newest) + "）\n";
+        text += "每股净资产：" + Fixed(SampleNetAssetsPerShare(r), 2) + "元\n";
+        text += "股东户数：" + std::to_string(SampleHolderAccounts(share)) + "户\n";
+        text += "总股本：" + Fixed(share.totalShares, 2) + "万股，流通A股：" + Fixed(share.circulatingShares, 2) + "万股\n";
+    } else if (title == "公司概况") {
+        text += "公司名称：" + share.name + "股份有限公司\n所属地域：" + company.city + "\n注册地址：" + company.registeredAddress +
+                "\n法人代表：" + company.chairman + "\n主营业务：" + company.business + "\n上市日期：" + std::to_string(issue.listingDate) + "\n";
+    } else if (title == "财务分析") {
+        text += PeriodName(newest) + "：营业收入" + Fixed(r.revenue / 10000, 2) + wan + "，净利润" + Fixed(r.netProfit / 10000, 2) + wan +
+                "，总资产" + Fixed(r.totalAssets / 10000, 2) + wan + "，每股收益" + Fixed(r.eps, 3) + "元。\n";
+    } else if (title == "股东研究") {
+        text += "股东户数：" + std::to_string(SampleHolderAccounts(share)) + "户\n前三大股东：\n";
+        const auto holders = SampleTopHolders(share, SampleHolderList::All, newest);
+        for (std::size_t i = 0; i < holders.size() && i < 3; ++i)
+            text += "  " + holders[i].name + " " + Fixed(holders[i].shares, 0) + "股\n";
+    } else if (title == "股本结构") {
+        for (const SampleCapitalChange& c : SampleCapitalChanges(market, share, financial))
+            text += std::to_string(c.date) + " " + c.reason + "：总股本" + Fixed(c.total, 2) + "万股，流通A股" + Fixed(c.tradable, 2) + "万股\n";
+    } else if (title == "分红扩股") {
+        for (const SampleDividend& d : SampleDividendsOf(share, today / 10000, financial))
+            if (SamplePaid(d)) text += std::to_string(d.year) + "年度：" + SampleSchemeText(d) + "（" + d.status + "）\n";
+    } else if (title == "高管介绍") {
+        text += "董事长：" + company.chairman + "\n总经理：" + company.generalManager + "\n董事会秘书：" + company.secretary + "\n";
+    } else if (title == "行业地位") {
+        text += "所属行业：" + std::string(SampleIndustryName(share.industry)) + "\n";
+    } else {
+        text += company.business + "\n" + PeriodName(newest) + "营业收入" + Fixed(r.revenue / 10000, 2) + wan + "。\n";
+    }
+    return text + "\n";
+}
+
+std::string IndexSection(const SampleSecurity& index, const std::string& title) {
+    return "【" + title + "】\n" + index.name + "（" + index.code + "）\n" +
+           (title == "指数简介" ? index.name + "反映市场中样本股票的价格变动。\n"
+            : title == "编制方法" ? "以样本股的总股本加权，按派许公式计算。\n"
+                                  : "成份股依总市值和成交金额定期调整。\n") + "\n";
 }
 
 void PutLe(platform::Bytes& bytes, std::size_t at, std::uint32_t value, int size) {
@@ -36,7 +97,7 @@ void SampleTextF10FilesWritePacked(const platform::Bytes& plain, const std::file
 
 }  // namespace
 
-SampleTextF10 SampleTextF10Of(const SampleSecurity& security) {
+SampleTextF10 SampleTextF10Of(const SampleMarket& market, const SampleSecurity& security) {
     SampleTextF10 out;
     if (security.kind == common::kKindIndex) {
         out.titles.assign(std::begin(kIndexTitles), std::end(kIndexTitles));
@@ -47,7 +108,8 @@ SampleTextF10 SampleTextF10Of(const SampleSecurity& security) {
     PutLe(out.titleFile, 10, static_cast<std::uint32_t>(out.titles.size()), 2);
     for (std::size_t i = 0; i < out.titles.size(); ++i) {
         const std::string gbTitle = platform::Utf8ToGb(out.titles[i]);
-        const std::string gbText = platform::Utf8ToGb(SectionOf(security, out.titles[i]));
+        const std::string gbText = platform::Utf8ToGb(security.kind == common::kKindIndex ? IndexSection(security, out.titles[i])
+                                                                                          : ShareSection(market, security, out.titles[i]));
         const std::size_t entry = 16 + 256 * i;
         std::copy_n(gbTitle.begin(), std::min<std::size_t>(gbTitle.size(), 64), out.titleFile.begin() + entry + 11);
         PutLe(out.titleFile, entry + 155, static_cast<std::uint32_t>(out.textFile.size()), 4);
@@ -64,7 +126,7 @@ void WriteSampleTextF10Files(const SampleMarket& market, const std::filesystem::
         if (!onlyCodes.empty() && std::find(onlyCodes.begin(), onlyCodes.end(), security.code) == onlyCodes.end())
             continue;
         const std::string source = security.market == common::kMarketShanghai ? "sourceSHa" : "sourceSZa";
-        const SampleTextF10 files = SampleTextF10Of(security);
+        const SampleTextF10 files = SampleTextF10Of(market, security);
         SampleTextF10FilesWritePacked(files.titleFile, folder / source / (security.code + ".F10"));
         SampleTextF10FilesWritePacked(files.textFile, folder / source / (security.code + ".TXT"));
     }

@@ -18,7 +18,9 @@ struct SampleTextF10 {
     platform::Bytes titleFile;
     platform::Bytes textFile;
 };
-SampleTextF10 SampleTextF10Of(const SampleSecurity& security);
+// A share's sections carry the figures of its fundamentals pages (its newest report, holders,
+// capital, dividends, company); an index's describe it.
+SampleTextF10 SampleTextF10Of(const SampleMarket& market, const SampleSecurity& security);
 
 // Writes the files of every A share and index below `folder` in the server's layout, packed as
 // the server sends them: "sourceSHa/600000.F10" and "sourceSHa/600000.TXT" (Shenzhen
