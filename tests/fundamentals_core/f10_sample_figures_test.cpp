@@ -2433,7 +2433,7 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             ledger.Add(c + " 发行规模(元)", "可转债发行资料 总承销金额(万元)", issue.UnderwrittenAmount * 1e4);
             double rows = 0;
             for (const auto& u : issue.Underwriters) rows += u.Amount;
-            ledger.Add(c + " 发行规模(元)", "可转债发行资料 承销数量(张)之和", rows * 100);
+            ledger.Add(c + " 发行规模(元)", "可转债发行资料 承销数量(万张)之和", rows * 1e4 * 100);
             const auto profile = Load(file("Debt/ZZ/ZQGK", c, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream);
             ledger.Add(c + " 未转股份额(万元)", "证券概况", profile.Security.Unconverted);
             const auto changes = Load(file("Debt/ZZ/FEBD", c, "_Change.F10"), TDebt_ZZ_FEBDFile::LoadFromStream).Changes;

@@ -1260,8 +1260,16 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{UNDERWRITINGFEE}", Num(std::round(fee * 0.8)));
         Replace(layout, "{SUBSCRIPTIONCODE}", "733" + c.security.code.substr(3));
         const double lead = std::round(bonds * 0.6);
-        Replace(layout, "{UNDERWRITERS}", "u=2 t101=" + SampleSecuritiesCompanyName(c.market, 0) + " t35=主承销商 d=" + Num(lead) + " d=60 d=0 t101=" +
-                                              SampleSecuritiesCompanyName(c.market, 1) + " t35=副主承销商 d=" + Num(bonds - lead) + " d=40 d=0");
+        // The underwriters by their short names and their bonds in 10,000 (the list's columns are
+        // narrow; the total above counts single bonds).
+        const auto shortName = [](std::string name) {
+            const std::string suffix = "股份有限公司";
+            if (name.ends_with(suffix)) name.resize(name.size() - suffix.size());
+            return name;
+        };
+        Replace(layout, "{UNDERWRITERS}", "u=2 t101=" + shortName(SampleSecuritiesCompanyName(c.market, 0)) + " t35=主承销商 d=" + Num(lead / 10000) +
+                                              " d=60 d=0 t101=" + shortName(SampleSecuritiesCompanyName(c.market, 1)) + " t35=副主承销商 d=" +
+                                              Num((bonds - lead) / 10000) + " d=40 d=0");
     }
     if (layout.find("{ISSUER") != std::string::npos || layout.find("{SHARECODE}") != std::string::npos) {
         // The bond's issuer: a convertible bond's share's company, a corporate bond's a company of
