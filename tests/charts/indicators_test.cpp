@@ -242,7 +242,8 @@ TEST(IndicatorRobustness, NamedCasesWithTheirOwnParameters) {
 //   DEA  0  .25    .3125   .046875 -.30859375 -.2783203125 .205322265625 ...
 // Their hundredfolds, rounded (37.5 to the even 38), lie on the sides + + - - + + + - - + from
 // bar p+1: the first sets the side, and the chart marks p+3 down, p+5 up, p+8 down, p+10 up. With
-// p = 57 the marks straddle bar 64, so the side is carried from one run of bars to the next.
+// p = 61 the first mark falls on bar 64 and needs the side of the bars before it, carried from one
+// run of sixty-four bars to the next.
 TEST(ChartIndicator, MacdLinesAndCrossingMarksOfAHandWorkedSeries) {
     TestParams setup("[MACD]\nParamSet=S[3],L[7],M[3]\n");
     const std::vector<float> closes{10, 12, 11, 9, 8, 10, 13, 12, 10, 9, 11};
@@ -258,7 +259,7 @@ TEST(ChartIndicator, MacdLinesAndCrossingMarksOfAHandWorkedSeries) {
     } marks[] = {{3, kMarkCrossDown}, {5, kMarkCrossUp}, {8, kMarkCrossDown}, {10, kMarkCrossUp}};
     for (const bool wide : {false, true}) {
         routines::AllowWideVectors(wide);
-        for (const std::size_t p : {0u, 57u}) {
+        for (const std::size_t p : {0u, 61u}) {
             SCOPED_TRACE(testing::Message() << "from bar " << p << (wide ? ", wide vectors" : ", baseline vectors"));
             const auto days = TradingDays(p + closes.size());
             std::vector<Bar> bars;
