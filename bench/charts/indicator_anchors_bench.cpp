@@ -2,7 +2,8 @@
 // C sources of the npm packages tulind 0.8.20 and talib 1.1.6, compiled with the engine's flags,
 // once for the baseline instruction set and once for AVX2, which the engine's vector kernels pick
 // where the processor has it). The engine is timed twice: its Calc alone ("Engine") and what the
-// chart runs on each recalculation, lines and crossing marks ("Chart"). One random-walk series of
+// chart runs on each recalculation, lines and crossing marks ("Chart"; "ChartBaseline" with the
+// engine's baseline vector kernels, as on a processor without AVX2). One random-walk series of
 // 7,500 and of 1,000,000 bars; the libraries read it as doubles made before the timing, the engine
 // as the floats it keeps. Each indicator's runs are registered one after the other, so that a
 // drift of the machine's speed touches all of them; times are the CPU time of the benchmark's thread. Each side computes the same lines,
@@ -28,6 +29,7 @@
 #include "quote/charts/technical/BaseKLine.h"
 #include "quote/charts/technical/TechEngine.h"
 #include "quote/charts/technical/TechParam.h"
+#include "quote/charts/technical/TechRoutines.h"
 
 extern "C" {
 #include "indicators.h"
@@ -150,8 +152,13 @@ void RunEngine(benchmark::State& state, const std::string& name) {
 }
 
 // What the chart runs on each recalculation (TBaseTech::Calc): the bars handed over, the lines and
-// the crossing marks of their first two lines.
-void RunChart(benchmark::State& state, const std::string& name) {
+// the crossing marks of their first two lines; with the wide vector kernels where the processor
+// has them, or with the baseline ones.
+void RunChart(benchmark::State& state, const std::string& name, bool wide) {
+    routines::AllowWideVectors(wide);
+    struct Restore {
+        ~Restore() { routines::AllowWideVectors(true); }
+    } restore;
     const Walk& w = Series(static_cast<std::size_t>(state.range(0)));
     auto engine = std::make_shared<TStaticTechCalcEngine>();
     engine->SetTechParam(&Params());
@@ -378,7 +385,9 @@ const int kRegistered = [] {
             if (avx2)
                 benchmark::RegisterBenchmark(("TulipAvx2" + tail).c_str(), RunLibrary, c.lines, tulip(c.tulip, kTulipAvx2))->Arg(bars);
             benchmark::RegisterBenchmark(("Engine" + tail).c_str(), RunEngine, std::string(c.name))->Arg(bars);
-            benchmark::RegisterBenchmark(("Chart" + tail).c_str(), RunChart, std::string(c.name))->Arg(bars);
+            benchmark::RegisterBenchmark(("Chart" + tail).c_str(), RunChart, std::string(c.name), true)->Arg(bars);
+            if (avx2)
+                benchmark::RegisterBenchmark(("ChartBaseline" + tail).c_str(), RunChart, std::string(c.name), false)->Arg(bars);
             benchmark::RegisterBenchmark(("TaLib" + tail).c_str(), RunLibrary, c.lines, talib(c.talib, kTalib))->Arg(bars);
             if (avx2)
                 benchmark::RegisterBenchmark(("TaLibAvx2" + tail).c_str(), RunLibrary, c.lines, talib(c.talib, kTalibAvx2))->Arg(bars);

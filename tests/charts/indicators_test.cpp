@@ -5,6 +5,7 @@
 #include <set>
 
 #include "charts/ChartsTestSupport.h"
+#include "quote/charts/technical/BaseKLine.h"
 #include "quote/charts/technical/TechEngine.h"
 #include "quote/charts/technical/TechRoutines.h"
 
@@ -231,6 +232,58 @@ TEST(IndicatorRobustness, NamedCasesWithTheirOwnParameters) {
     engine.Calc("SAR", values);
     ASSERT_EQ(values.size(), 5u);
     for (int i = 0; i < 45; ++i) EXPECT_EQ(values[0][i] != 0.0f, i == 3) << i;
+}
+
+// The chart's MACD over a series worked out by hand. Periods 3, 7 and 3 make the averages' factors
+// 1/2 and 3/4, so every value is an exact binary fraction: the lines are compared bit for bit. Bars
+// 0..p-1 close at 10 and leave every line at 0; from bar p the closes are 10 12 11 9 8 10 13 12 10 9
+// 11, whose lines are
+//   DIF  0  .5     .375    -.21875 -.6640625 -.248046875 .68896484375 ...
+//   DEA  0  .25    .3125   .046875 -.30859375 -.2783203125 .205322265625 ...
+// Their hundredfolds, rounded (37.5 to the even 38), lie on the sides + + - - + + + - - + from
+// bar p+1: the first sets the side, and the chart marks p+3 down, p+5 up, p+8 down, p+10 up. With
+// p = 61 the first mark falls on bar 64 and needs the side of the bars before it, carried from one
+// run of sixty-four bars to the next.
+TEST(ChartIndicator, MacdLinesAndCrossingMarksOfAHandWorkedSeries) {
+    TestParams setup("[MACD]\nParamSet=S[3],L[7],M[3]\n");
+    const std::vector<float> closes{10, 12, 11, 9, 8, 10, 13, 12, 10, 9, 11};
+    const std::vector<float> dif{0.0f, 0.5f, 0.375f, -0.21875f, -0.6640625f, -0.248046875f, 0.68896484375f,
+                                 0.7042236328125f, 0.121917724609375f, -0.36168670654296875f,
+                                 0.0021724700927734375f};
+    const std::vector<float> dea{0.0f, 0.25f, 0.3125f, 0.046875f, -0.30859375f, -0.2783203125f, 0.205322265625f,
+                                 0.45477294921875f, 0.2883453369140625f, -0.036670684814453125f,
+                                 -0.017249107360839844f};
+    const struct {
+        std::size_t bar;
+        std::int32_t kind;
+    } marks[] = {{3, kMarkCrossDown}, {5, kMarkCrossUp}, {8, kMarkCrossDown}, {10, kMarkCrossUp}};
+    for (const bool wide : {false, true}) {
+        routines::AllowWideVectors(wide);
+        for (const std::size_t p : {0u, 61u}) {
+            SCOPED_TRACE(testing::Message() << "from bar " << p << (wide ? ", wide vectors" : ", baseline vectors"));
+            const auto days = TradingDays(p + closes.size());
+            std::vector<Bar> bars;
+            for (std::size_t i = 0; i < days.size(); ++i) {
+                const float c = i < p ? 10.0f : closes[i - p];
+                bars.push_back({days[i], c, c, c, c, c * 100, 100});
+            }
+            TBaseKLine chart(setup.params, std::make_shared<TStaticTechCalcEngine>());
+            chart.SetTechName("MACD");
+            chart.SetHistory(MakeBars(bars));
+            const TTechValue& lines = chart.GetTechValues();
+            ASSERT_EQ(lines.size(), 3u);
+            for (std::size_t i = 0; i < days.size(); ++i) {
+                const float wantDif = i < p ? 0.0f : dif[i - p], wantDea = i < p ? 0.0f : dea[i - p];
+                EXPECT_EQ(lines[0][i], wantDif) << "DIF at bar " << i;
+                EXPECT_EQ(lines[1][i], wantDea) << "DEA at bar " << i;
+                EXPECT_EQ(lines[2][i], wantDif - wantDea) << "MACD at bar " << i;
+            }
+            std::vector<TTechMarker> want;
+            for (const auto& m : marks) want.push_back({static_cast<std::int32_t>(days[p + m.bar]), m.kind});
+            EXPECT_EQ(chart.TechHolder().Markers().marks, want);
+        }
+    }
+    routines::AllowWideVectors(true);
 }
 
 }  // namespace

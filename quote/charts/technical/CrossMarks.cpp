@@ -1,10 +1,9 @@
-// The crossing marks of two lines, sixteen bars at a time.
+// The crossing marks of two lines, sixty-four bars at a time.
 #include <immintrin.h>
 
 #include <algorithm>
-#include <array>
 #include <bit>
-#include <cstring>
+#include <cstdint>
 
 #include "quote/charts/technical/TechEngine.h"
 #include "quote/charts/technical/TechRoutines.h"
@@ -13,148 +12,188 @@ namespace velmora::charts {
 
 namespace {
 
-// A bar's side: +1 where the first line's hundredfold, rounded to a whole number (ties to even),
-// lies above the second's, -1 below, 0 where they are equal. The products are 32-bit floats, as
-// all indicator arithmetic: a double product misses the ties that the float product hits (0.025 x
-// 100 is 2.5 in float, 2.5000000373 in double). Whole floats compare as the 64-bit integers they
-// convert to. A product that is not a number or above 9e18 in size cannot become such an integer
-// and spoils the whole calculation: its lanes are set in `bad`.
+// A bar's side: above where the first line's hundredfold, rounded to a whole number (ties to even),
+// is greater than the second's, below where it is smaller, neither where they are equal. The
+// products are 32-bit floats, as all indicator arithmetic: a double product misses the ties that
+// the float product hits (0.025 x 100 is 2.5 in float, 2.5000000373 in double). Whole floats
+// compare as the 64-bit integers they convert to. A product that is not a number or above 9e18 in
+// size cannot become such an integer and spoils the whole calculation.
 //
-// The sides of sixteen bars as bytes, with the baseline's instructions: below 2^23 adding and
-// taking back 2^23 rounds the magnitude (routines::RoundToEven), from 2^23 on a float is whole.
-inline __m128i SixteenSides(const float* a, const float* b, __m128i& bad) {
-    const __m128 hundred = _mm_set1_ps(100.0f), whole = _mm_set1_ps(0x1p23f), limit = _mm_set1_ps(9e18f);
-    const __m128 sign = _mm_set1_ps(-0.0f);
-    auto rounded = [&](const float* from) {
+// The sides of sixty-four bars as bits (bit k: bar k).
+struct TSides {
+    std::uint64_t above = 0, below = 0;
+};
+
+// With the baseline's instructions, sixteen bars at a time. Products below 2^22 in size round by
+// adding 1.5 x 2^23: the sum lies between 2^23 and 2^24, where floats are whole numbers and the
+// processor rounds to even, and sums compare as the rounded products do. A word with a larger
+// product (or a NaN) is done again the long way: below 2^23 adding and taking back 2^23 rounds the
+// magnitude (routines::RoundToEven), from 2^23 on a float is whole.
+class TBaselineSides {
+public:
+    TSides Word(const float* a, const float* b) {
+        __m128 large = _mm_setzero_ps();
+        const TSides sides = Sides(a, b, [&large](const float* from) {
+            const __m128 value = _mm_mul_ps(_mm_loadu_ps(from), _mm_set1_ps(100.0f));
+            const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), value);
+            large = _mm_or_ps(large, _mm_cmpnlt_ps(magnitude, _mm_set1_ps(0x1p22f)));
+            return _mm_add_ps(value, _mm_set1_ps(0x1.8p23f));
+        });
+        if (_mm_movemask_ps(large) == 0) return sides;
+        return Sides(a, b, [this](const float* from) { return Rounded(from); });
+    }
+    bool Spoiled() const { return _mm_movemask_ps(bad_) != 0; }
+
+private:
+    template <typename TRound>
+    static TSides Sides(const float* a, const float* b, TRound round) {
+        TSides sides;
+        for (int part = 0; part < 4; ++part) {
+            __m128i above[4], below[4];
+            for (int q = 0; q < 4; ++q) {
+                const __m128 ra = round(a + 16 * part + 4 * q), rb = round(b + 16 * part + 4 * q);
+                above[q] = _mm_castps_si128(_mm_cmpgt_ps(ra, rb));
+                below[q] = _mm_castps_si128(_mm_cmplt_ps(ra, rb));
+            }
+            sides.above |= std::uint64_t{Bits(above)} << 16 * part;
+            sides.below |= std::uint64_t{Bits(below)} << 16 * part;
+        }
+        return sides;
+    }
+    __m128 Rounded(const float* from) {
+        const __m128 hundred = _mm_set1_ps(100.0f), whole = _mm_set1_ps(0x1p23f), limit = _mm_set1_ps(9e18f);
+        const __m128 sign = _mm_set1_ps(-0.0f);
         const __m128 value = _mm_mul_ps(_mm_loadu_ps(from), hundred);
         const __m128 magnitude = _mm_andnot_ps(sign, value);
-        bad = _mm_or_si128(bad, _mm_castps_si128(_mm_cmpnle_ps(magnitude, limit)));
+        bad_ = _mm_or_ps(bad_, _mm_cmpnle_ps(magnitude, limit));
         const __m128 small = _mm_cmplt_ps(magnitude, whole);
         const __m128 near = _mm_or_ps(_mm_sub_ps(_mm_add_ps(magnitude, whole), whole), _mm_and_ps(sign, value));
         return _mm_or_ps(_mm_and_ps(small, near), _mm_andnot_ps(small, value));
-    };
-    __m128i quarters[4];
-    for (int q = 0; q < 4; ++q) {
-        const __m128 ra = rounded(a + 4 * q), rb = rounded(b + 4 * q);
-        quarters[q] = _mm_sub_epi32(_mm_castps_si128(_mm_cmplt_ps(ra, rb)), _mm_castps_si128(_mm_cmpgt_ps(ra, rb)));
     }
-    return _mm_packs_epi16(_mm_packs_epi32(quarters[0], quarters[1]), _mm_packs_epi32(quarters[2], quarters[3]));
-}
+    // Sixteen lane masks as sixteen bits, in order.
+    static unsigned Bits(const __m128i (&masks)[4]) {
+        const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(masks[0], masks[1]), _mm_packs_epi32(masks[2], masks[3]));
+        return static_cast<unsigned>(_mm_movemask_epi8(bytes));
+    }
 
-// Eight sides as 32-bit lanes with AVX2, whose rounding instruction rounds to even at once.
-[[gnu::target("avx2")]] inline __m256i EightSidesWide(const float* a, const float* b, __m256i& bad) {
-    const __m256 hundred = _mm256_set1_ps(100.0f), limit = _mm256_set1_ps(9e18f), sign = _mm256_set1_ps(-0.0f);
-    const __m256 fa = _mm256_mul_ps(_mm256_loadu_ps(a), hundred), fb = _mm256_mul_ps(_mm256_loadu_ps(b), hundred);
-    const __m256 outside = _mm256_or_ps(_mm256_cmp_ps(_mm256_andnot_ps(sign, fa), limit, _CMP_NLE_UQ),
-                                        _mm256_cmp_ps(_mm256_andnot_ps(sign, fb), limit, _CMP_NLE_UQ));
-    bad = _mm256_or_si256(bad, _mm256_castps_si256(outside));
-    const __m256 ra = _mm256_round_ps(fa, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-    const __m256 rb = _mm256_round_ps(fb, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-    return _mm256_sub_epi32(_mm256_castps_si256(_mm256_cmp_ps(ra, rb, _CMP_LT_OQ)),
-                            _mm256_castps_si256(_mm256_cmp_ps(ra, rb, _CMP_GT_OQ)));
-}
-
-// Sixteen sides as bytes with AVX2.
-[[gnu::target("avx2")]] inline __m128i SixteenSidesWide(const float* a, const float* b, __m128i& bad) {
-    __m256i outside = _mm256_setzero_si256();
-    const __m256i low = EightSidesWide(a, b, outside), high = EightSidesWide(a + 8, b + 8, outside);
-    // The packing works within each half: the words come out as 0-3, 8-11, 4-7, 12-15.
-    const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(low, high), 0xD8);
-    bad = _mm_or_si128(bad, _mm_or_si128(_mm256_castsi256_si128(outside), _mm256_extracti128_si256(outside, 1)));
-    return _mm_packs_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
-}
-
-// The bars among sixteen sides that turn against the last side that was not 0 before them
-// (`last`, updated), as bits. Each bar takes the last side that was not 0 up to it, by a scan of
-// four doubling steps, and is compared with the bar before.
-[[gnu::always_inline]] inline unsigned TurnedSides(__m128i side, std::int8_t& last) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i held = side;
-    held = _mm_or_si128(held, _mm_and_si128(_mm_cmpeq_epi8(held, zero), _mm_slli_si128(held, 1)));
-    held = _mm_or_si128(held, _mm_and_si128(_mm_cmpeq_epi8(held, zero), _mm_slli_si128(held, 2)));
-    held = _mm_or_si128(held, _mm_and_si128(_mm_cmpeq_epi8(held, zero), _mm_slli_si128(held, 4)));
-    held = _mm_or_si128(held, _mm_and_si128(_mm_cmpeq_epi8(held, zero), _mm_slli_si128(held, 8)));
-    held = _mm_or_si128(held, _mm_and_si128(_mm_cmpeq_epi8(held, zero), _mm_set1_epi8(last)));
-    const __m128i before = _mm_or_si128(_mm_slli_si128(held, 1), _mm_cvtsi32_si128(static_cast<std::uint8_t>(last)));
-    last = static_cast<std::int8_t>(_mm_extract_epi16(held, 7) >> 8);
-    // +1 against -1 is the only pair whose bits differ in all but the lowest place.
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_xor_si128(side, before), _mm_set1_epi8(-2))));
-}
-
-// The lanes of each set bit of a byte, in order, and their count: the bars of a group that turn,
-// written without a branch per bar.
-struct TLaneList {
-    std::array<std::uint32_t, 8> lanes{};
-    std::uint32_t count = 0;
+    __m128 bad_ = _mm_setzero_ps();  // lanes whose products spoil the calculation
 };
-constexpr std::array<TLaneList, 256> kLaneLists = [] {
-    std::array<TLaneList, 256> lists{};
-    for (unsigned bits = 0; bits < 256; ++bits)
-        for (unsigned lane = 0; lane < 8; ++lane)
-            if (bits >> lane & 1) lists[bits].lanes[lists[bits].count++] = lane;
-    return lists;
-}();
 
-// Appends bar + lane for each lane set in `bits` at out[found...] (eight values written, `found`
-// advanced by their count).
-[[gnu::always_inline]] inline void AppendLanes(unsigned bits, std::uint32_t bar, std::uint32_t* out,
-                                               std::size_t& found) {
-    const TLaneList& list = kLaneLists[bits];
-    const __m128i base = _mm_set1_epi32(static_cast<int>(bar));
-    const auto* lanes = reinterpret_cast<const __m128i*>(list.lanes.data());
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + found), _mm_add_epi32(_mm_loadu_si128(lanes), base));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + found + 4), _mm_add_epi32(_mm_loadu_si128(lanes + 1), base));
-    found += list.count;
+// With AVX2, thirty-two bars at a time; its rounding instruction rounds to even at once. A
+// product's bits shifted left by one (its sign dropped) lie above those of 9e18 for a larger
+// product, an infinity and a NaN alike: the largest of them tells whether any product spoils.
+class TWideSides {
+public:
+    [[gnu::target("avx2")]] TSides Word(const float* a, const float* b) {
+        const auto [above0, below0] = ThirtyTwo(a, b);
+        const auto [above1, below1] = ThirtyTwo(a + 32, b + 32);
+        return {above0 | std::uint64_t{above1} << 32, below0 | std::uint64_t{below1} << 32};
+    }
+    [[gnu::target("avx2")]] bool Spoiled() const {
+        const __m256i limit = _mm256_set1_epi32(static_cast<int>(std::bit_cast<std::uint32_t>(9e18f) << 1));
+        const __m256i over = _mm256_cmpeq_epi32(_mm256_max_epu32(worst_, limit), limit);
+        return _mm256_movemask_epi8(over) != -1;
+    }
+
+private:
+    struct TBits {
+        std::uint32_t above, below;
+    };
+    [[gnu::target("avx2")]] TBits ThirtyTwo(const float* a, const float* b) {
+        const __m256 hundred = _mm256_set1_ps(100.0f);
+        __m256i above[4], below[4];
+        for (int e = 0; e < 4; ++e) {
+            const __m256 fa = _mm256_mul_ps(_mm256_loadu_ps(a + 8 * e), hundred);
+            const __m256 fb = _mm256_mul_ps(_mm256_loadu_ps(b + 8 * e), hundred);
+            worst_ = _mm256_max_epu32(worst_, _mm256_slli_epi32(_mm256_castps_si256(fa), 1));
+            worst_ = _mm256_max_epu32(worst_, _mm256_slli_epi32(_mm256_castps_si256(fb), 1));
+            const __m256 ra = _mm256_round_ps(fa, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+            const __m256 rb = _mm256_round_ps(fb, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+            above[e] = _mm256_castps_si256(_mm256_cmp_ps(ra, rb, _CMP_GT_OQ));
+            below[e] = _mm256_castps_si256(_mm256_cmp_ps(ra, rb, _CMP_LT_OQ));
+        }
+        return {Bits(above), Bits(below)};
+    }
+    // Thirty-two lane masks as thirty-two bits, in order. The packing works within each half: the
+    // bytes come out in runs of four as eights 0 1 2 3 (first halves), 0 1 2 3 (second halves).
+    [[gnu::target("avx2")]] static std::uint32_t Bits(const __m256i (&masks)[4]) {
+        const __m256i bytes =
+            _mm256_packs_epi16(_mm256_packs_epi32(masks[0], masks[1]), _mm256_packs_epi32(masks[2], masks[3]));
+        const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(ordered));
+    }
+
+    __m256i worst_{};  // per lane, the largest product's bits without the sign
+};
+
+// x + y + carry, and the carry out.
+[[gnu::always_inline]] inline std::uint64_t AddWithCarry(std::uint64_t x, std::uint64_t y, std::uint64_t& carry) {
+    std::uint64_t sum;
+    const bool first = __builtin_add_overflow(x, y, &sum);
+    const bool second = __builtin_add_overflow(sum, carry, &sum);
+    carry = first || second;
+    return sum;
 }
 
-// The marks of bars first..first+count-1 (count at most kBlock), sixteen bars at a time: the bars
-// that turn are listed without a branch; the marks alternate, a turn up following a turn down.
-template <__m128i (*kSides)(const float*, const float*, __m128i&)>
+// The marks of all bars, sixty-four at a time. A bar above is marked when the last bar before it
+// on either side was below, and the other way round. In bits: a carry starts at each bar below,
+// runs through the bars that are not above and stops at the first bar above, which it sets; the
+// carry that leaves a word's top (the last side was below) enters the next word. The marks
+// alternate, a turn up following a turn down: only the first one's kind is looked up.
+template <typename TKernel>
 [[gnu::always_inline]] inline void Marks(std::span<const std::uint32_t> dates, const float* a, const float* b,
                                          std::vector<TTechMarker>& marks) {
     const std::size_t n = dates.size();
-    constexpr std::size_t kBlock = 1024;
-    std::uint32_t turned[kBlock + 16];
-    __m128i bad = _mm_setzero_si128();
-    std::int8_t last = 0;  // 0 until the lines first differ
-    bool upFirst = false;  // the kind of the first mark
-    for (std::size_t from = 0; from < n; from += kBlock) {
-        const std::size_t count = std::min(kBlock, n - from);
-        std::size_t found = 0;
-        auto group = [&](std::size_t i, __m128i sides) {
-            const unsigned turns = TurnedSides(sides, last);
-            AppendLanes(turns & 0xFF, static_cast<std::uint32_t>(i), turned, found);
-            AppendLanes(turns >> 8, static_cast<std::uint32_t>(i + 8), turned, found);
-        };
-        std::size_t i = from;
-        for (; i + 16 <= from + count; i += 16) group(i, kSides(a + i, b + i, bad));
-        if (i < from + count) {  // the last bars, beside equal zeros that turn nothing
-            float restA[16] = {}, restB[16] = {};
-            std::copy(a + i, a + from + count, restA);
-            std::copy(b + i, b + from + count, restB);
-            group(i, kSides(restA, restB, bad));
+    constexpr std::size_t kWords = 16;  // words whose turning bars are found before they are written
+    TKernel kernel;
+    std::uint64_t afterBelow = 0, afterAbove = 0;
+    std::int32_t kinds[2] = {0, 0};  // of the first mark and the second
+    for (std::size_t block = 0; block < n; block += 64 * kWords) {
+        std::uint64_t turned[kWords];
+        std::size_t words = 0, found = 0;
+        for (std::size_t from = block; from < n && words < kWords; from += 64, ++words) {
+            TSides sides;
+            if (from + 64 <= n) {
+                sides = kernel.Word(a + from, b + from);
+            } else {  // the last bars, beside equal zeros that turn nothing
+                float restA[64] = {}, restB[64] = {};
+                std::copy(a + from, a + n, restA);
+                std::copy(b + from, b + n, restB);
+                sides = kernel.Word(restA, restB);
+            }
+            const std::uint64_t up = AddWithCarry(~sides.above, sides.below, afterBelow) & sides.above;
+            const std::uint64_t down = AddWithCarry(~sides.below, sides.above, afterAbove) & sides.below;
+            turned[words] = up | down;
+            found += static_cast<std::size_t>(std::popcount(turned[words]));
+            if (kinds[0] == 0 && turned[words] != 0) {
+                const bool upFirst = (up & (turned[words] & (0 - turned[words]))) != 0;
+                kinds[0] = upFirst ? kMarkCrossUp : kMarkCrossDown;
+                kinds[1] = upFirst ? kMarkCrossDown : kMarkCrossUp;
+            }
         }
-        if (found > 0 && marks.empty()) {
-            const std::uint32_t bar = turned[0];
-            upFirst = routines::RoundToEven(a[bar] * 100.0f) > routines::RoundToEven(b[bar] * 100.0f);
-        }
-        for (std::size_t k = 0; k < found; ++k) {
-            const bool up = (marks.size() % 2 == 0) == upFirst;
-            marks.push_back(
-                {static_cast<std::int32_t>(dates[turned[k]] % 100000000u), up ? kMarkCrossUp : kMarkCrossDown});
+        const std::size_t before = marks.size();
+        marks.resize(before + found);
+        TTechMarker* out = marks.data() + before;
+        std::size_t parity = before % 2;
+        for (std::size_t w = 0; w < words; ++w) {
+            const std::uint32_t* wordDates = dates.data() + block + 64 * w;
+            for (std::uint64_t bits = turned[w]; bits != 0; bits &= bits - 1) {
+                *out++ = {static_cast<std::int32_t>(wordDates[std::countr_zero(bits)] % 100000000u), kinds[parity]};
+                parity ^= 1;
+            }
         }
     }
-    if (_mm_movemask_epi8(bad) != 0) marks.clear();
+    if (kernel.Spoiled()) marks.clear();
 }
 
 void MarksBaseline(std::span<const std::uint32_t> dates, const float* a, const float* b,
                    std::vector<TTechMarker>& marks) {
-    Marks<SixteenSides>(dates, a, b, marks);
+    Marks<TBaselineSides>(dates, a, b, marks);
 }
 
 [[gnu::target("avx2")]] void MarksWide(std::span<const std::uint32_t> dates, const float* a, const float* b,
                                        std::vector<TTechMarker>& marks) {
-    Marks<SixteenSidesWide>(dates, a, b, marks);
+    Marks<TWideSides>(dates, a, b, marks);
 }
 
 }  // namespace
