@@ -397,20 +397,28 @@ TEST_F(TypingOnDesktop, TheHomePageKeepsItsOwnKeys) {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         const char* before;  // the page made ready after a click on it
+        const char* ready;   // true once it is
         const char* shown;   // true once the page used the key
     };
     const Case cases[] = {
-        {"Tab", Qt::Key_Tab, Qt::NoModifier, "", "document.activeElement.id == 'next'"},
-        {"Space", Qt::Key_Space, Qt::NoModifier, "window.scrollTo(0, 0)", "window.scrollY > 0"},
-        {"Escape", Qt::Key_Escape, Qt::NoModifier, "", "true"},
-        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "getSelection().selectAllChildren(document.getElementById('words'))", "true"},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, "", "true", "document.activeElement.id == 'next'"},
+        {"Space", Qt::Key_Space, Qt::NoModifier, "window.scrollTo(0, 0)", "window.scrollY == 0", "window.scrollY > 0"},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, "", "true", "true"},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "getSelection().selectAllChildren(document.getElementById('words'))",
+         "getSelection().toString() == '行情首页'", "true"},
         {"Enter", Qt::Key_Return, Qt::NoModifier, "window.scrollTo(0, 0); document.getElementById('next').focus()",
-         "location.hash == '#below' && window.scrollY > 1000"},
+         "window.scrollY == 0 && document.activeElement.id == 'next'", "location.hash == '#below' && window.scrollY > 1000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(input_.Click(home->Browser(), blank)) << input_.Failure().toStdString();
-        script(QString::fromUtf8(c.before));
+        // The page may take the click after the script has run on a loaded machine, and the click
+        // clears a selection or a link's focus: the page is made ready until it stays so.
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return script(QStringLiteral("document.hasFocus()")).toBool(); }, 10000));
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            script(QString::fromUtf8(c.before));
+            return script(QString::fromUtf8(c.ready)).toBool();
+        }, 10000));
         ASSERT_TRUE(input_.Press(c.key, c.modifiers)) << input_.Failure().toStdString();
         EXPECT_TRUE(shelltest::ProcessUntil([&] { return script(QString::fromUtf8(c.shown)).toBool(); }, 10000));
         EXPECT_FALSE(shelltest::WizardShown());
@@ -446,12 +454,15 @@ TEST_F(TypingOnDesktop, AnyKeyClosesTheExRightsRecord) {
                holder.KLineChart().Key() == security && holder.GetMode() == kKLineMode && model.BarCount > 20 &&
                model.Stock.exRights.Size() > 0;
     }, 30000)) << exCode;
-    for (int i = 0; i < 6; ++i) holder.ZoomOut();
-    view->repaint();
+    // Zoomed out until the chart reaches back to an ex-rights date (the dividend page's, a year or more ago).
     const int markerY = model.KLineRect.Bottom - 3;
     int markerX = -1, markerIndex = -1;
-    for (int x = model.KLineRect.Left + 1; x < model.KLineRect.Right && markerX < 0; ++x)
-        if (holder.KLineChart().HitQuanMarker(x, markerY, markerIndex)) markerX = x;
+    for (int zoom = 0; zoom < 16 && markerX < 0; ++zoom) {
+        holder.ZoomOut();
+        view->repaint();
+        for (int x = model.KLineRect.Left + 1; x < model.KLineRect.Right && markerX < 0; ++x)
+            if (holder.KLineChart().HitQuanMarker(x, markerY, markerIndex)) markerX = x;
+    }
     ASSERT_GE(markerX, 0) << "no ex-rights marker among " << model.VisibleCount << " bars";
 
     const std::pair<const char*, Qt::Key> keys[] = {{"a letter", Qt::Key_A}, {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down},
