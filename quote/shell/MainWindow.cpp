@@ -649,6 +649,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
             return;
         }
         closing_ = true;
+        if (onEnding) onEnding();
         platform::UnregisterHotKey(Handle(), kHotKeyId);
         if (Online()) commandHub_->Logout();
         hub_->Quotes().SaveSnapshots();
