@@ -651,8 +651,8 @@ TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) 
     QTest::mouseMove(view, early + QPoint(1, 0));
     QTest::mouseMove(view, early);
     const QStringList moved = boxTexts();
-    EXPECT_EQ(clicked, moved) << clicked.join(' ').toStdString() << " | " << moved.join(' ').toStdString();
-    EXPECT_NE(clicked, atLate) << "the box kept the minute it read before";
+    EXPECT_EQ(clicked.join(' ').toStdString(), moved.join(' ').toStdString());
+    EXPECT_NE(clicked.join(' ').toStdString(), atLate.join(' ').toStdString()) << "the box kept the minute it read before";
 }
 
 TEST_F(PriceColumnAgainstSimulator, TypedSixtyOneShowsShanghaiASharesInTheServersOrderAndRefreshesWhileShown) {
