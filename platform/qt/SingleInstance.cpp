@@ -158,14 +158,19 @@ struct SingleInstance::TPeer {
 SingleInstance::SingleInstance(const QString& name, QObject* parent)
     : QObject(parent), lockPath_(KeyOf(name) + QStringLiteral(".lock")), socketPath_(KeyOf(name) + QStringLiteral(".sock")) {}
 
-SingleInstance::~SingleInstance() {
+SingleInstance::~SingleInstance() { StopTakingRequests(); }
+
+void SingleInstance::StopTakingRequests() {
     for (auto& [fd, peer] : peers_) {
         peer->notifier.reset();
         CloseFd(fd);
     }
+    peers_.clear();
     if (listenFd_ >= 0) {
         delete listener_;
+        listener_ = nullptr;
         CloseFd(listenFd_);
+        listenFd_ = -1;
         // Still ours: a later process replaces it only once it holds the lock, released after this.
         QFile::remove(socketPath_);
     }
@@ -284,6 +289,17 @@ void SingleInstance::DropPeer(int fd) {
 }
 
 bool SingleInstance::AskFirstToComeForward(int timeoutMs) { return SendRequest(kComeForward, timeoutMs); }
+
+SingleInstance::TStartTurn SingleInstance::BecomeFirstOrBringForward(int waitMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        if (TryBecomeFirst()) return TStartTurn::First;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (AskFirstToComeForward(static_cast<int>(std::clamp<long long>(left, 1, 2000)))) return TStartTurn::BroughtForward;
+        if (Clock::now() >= deadline) return TStartTurn::NoAnswer;
+        ::poll(nullptr, 0, 50);  // its lock is not free yet
+    }
+}
 
 bool SingleInstance::AskFirstToClose(int timeoutMs) { return SendRequest(kClose, timeoutMs); }
 

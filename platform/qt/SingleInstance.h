@@ -34,6 +34,15 @@ public:
     // In a later process: asks the first one to come forward; true when it took the request.
     bool AskFirstToComeForward(int timeoutMs = 2000);
 
+    // A start: this process becomes the first, or asks the first one to come forward. A first one
+    // that does not take the request (it is ending, or still starting) is asked again while this
+    // process waits for its lock, up to `waitMs`.
+    enum class TStartTurn { First, BroughtForward, NoAnswer };
+    TStartTurn BecomeFirstOrBringForward(int waitMs);
+    // In the first process once it begins to end: later starts are no longer answered (they wait
+    // for the lock, held until this object goes), nor is the update launcher.
+    void StopTakingRequests();
+
     // Asks the first process to close as a user closes it, without its questions; true when it
     // took the request (false also while it is still starting and takes no requests yet).
     bool AskFirstToClose(int timeoutMs = 2000);

@@ -130,6 +130,8 @@ public:
     // index changed, and the request of the message update. Unset: no change, no update request.
     std::function<bool()> messagesChanged;
     std::function<void()> requestMessageUpdate;
+    // Runs first once the window closes for good (the program ends with it).
+    std::function<void()> onEnding;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -38,6 +38,9 @@
 namespace velmora {
 namespace {
 
+// How long a start waits for a running copy that does not answer (ending, or still starting).
+constexpr int kWaitForRunningCopyMs = 30000;
+
 // Tool tips show at once (the program's hint pause is 0 ms); Qt keeps them about ten seconds.
 class TProgramStyle final : public QProxyStyle {
 public:
@@ -84,15 +87,20 @@ TProgramStart::~TProgramStart() {
 
 bool TProgramStart::Start(TVelmoraApplication* app) {
     // One running copy: a later start brings the first one forward and ends without a window.
+    // A copy that is ending answers no more: this start waits for it to end and then comes up.
     instance_ = std::make_unique<platform::SingleInstance>(MainCaption());
-    if (!instance_->TryBecomeFirst()) {
-        const std::optional<qint64> first = instance_->FirstProcessId();
-        const std::string running = first ? " (process " + std::to_string(*first) + ")" : std::string();
-        DebugLogToFile(instance_->AskFirstToComeForward()
+    const std::optional<qint64> first = instance_->FirstProcessId();
+    using TTurn = platform::SingleInstance::TStartTurn;
+    const TTurn turn = instance_->BecomeFirstOrBringForward(kWaitForRunningCopyMs);
+    const std::string running = first ? " (process " + std::to_string(*first) + ")" : std::string();
+    if (turn != TTurn::First) {
+        DebugLogToFile(turn == TTurn::BroughtForward
                            ? "Another copy of the program runs" + running + ": brought it forward, this start ends"
                            : "Another copy of the program runs" + running + " but did not answer: this start ends");
         return false;
     }
+    if (first && *first != QCoreApplication::applicationPid() && !instance_->EndedHolder())
+        DebugLogToFile("Another copy of the program" + running + " was ending: this start waited for it");
     if (const std::optional<qint64> ended = instance_->EndedHolder())
         DebugLogToFile("The single-instance lock of an ended copy (process " + std::to_string(*ended) + ") taken over");
     // Only the one running copy may do this: another copy's writes would lose their files.
@@ -115,6 +123,8 @@ bool TProgramStart::Start(TVelmoraApplication* app) {
     // The quote list exists from the login dialog on; before login it shows the hub's own pages.
     window->AfterLoginShown([] { GetControlCenter()->EnsureView(cwtGrid); });
     instance_->OnComeForward = [window] { window->ComeForward(); };
+    // A start right after an exit waits for this copy's lock, not for an answer it would not get.
+    window->onEnding = [this] { instance_->StopTakingRequests(); };
     // After an accepted update, or at the launcher's request, the program ends: every message loop
     // ends, without the exit question, also when that happens inside this start.
     ConnectUpdater(*GetDataCenter(), *window, *instance_, [this] {

@@ -2,6 +2,7 @@
 #include "quote/shell/MainWindow.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QListWidget>
+#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWheelEvent>
@@ -604,15 +606,16 @@ protected:
     // Whether the program runs on as the one copy: its lock names it and it answers a later start.
     // (A socket file there may be the one the ended copy left, which the program removes before it
     // puts its own in its place.)
-    bool RunsAsTheFirst() {
+    bool RunsAsTheFirst() { return RunsAsTheFirst(program_); }
+    bool RunsAsTheFirst(QProcess& program) {
         const auto first = [&] {
             platform::SingleInstance later(MainCaption());
-            return later.FirstProcessId() == program_.processId() && later.AskFirstToComeForward();
+            return later.FirstProcessId() == program.processId() && later.AskFirstToComeForward();
         };
         return shelltest::ProcessUntil(
-            [&] { return program_.state() == QProcess::NotRunning || (program_.state() == QProcess::Running && first()); },
+            [&] { return program.state() == QProcess::NotRunning || (program.state() == QProcess::Running && first()); },
             20000) &&
-               program_.state() == QProcess::Running;
+               program.state() == QProcess::Running;
     }
 
     QTemporaryDir temp_;
@@ -716,6 +719,68 @@ TEST_F(ProgramTest, AStartTakesOverTheLockOfACopyThatHasEnded) {
         QFile::remove(lock);
         QFile::remove(QFile::decodeName(socketFile));
     }
+}
+
+// A start while the running copy is ending: that copy's loop has ended, so a request gets no
+// answer, but it holds its lock until its process ends. The start asks again while it waits for
+// the lock, and once the copy has ended it comes up itself.
+TEST_F(ProgramTest, AStartWhileTheRunningCopyEndsComesUpOnceItHasEnded) {
+    const QString lock = LockPath();
+    ASSERT_FALSE(lock.isEmpty());
+    const QByteArray socketFile = QFile::encodeName(lock).chopped(4) + "sock";
+    // The ending copy, in this process: its lock, and its socket whose requests are read and closed
+    // unanswered.
+    QLockFile ending(lock);
+    ASSERT_TRUE(ending.tryLock(0));
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketFile.constData(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listening, 16), 0);
+
+    program_.start();
+    int requests = 0;
+    const auto leftUnanswered = [&] {
+        const int peer = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+        if (peer < 0) return;
+        pollfd one{peer, POLLIN, 0};
+        char text[32] = {};
+        if (::poll(&one, 1, 10000) == 1 && ::recv(peer, text, sizeof text - 1, 0) > 0)
+            EXPECT_STREQ(text, "come-forward\n");
+        ::close(peer);
+        ++requests;
+    };
+    // A start that gives up ends after its first request; one that waits asks again.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        leftUnanswered();
+        return requests >= 2 || program_.state() == QProcess::NotRunning;
+    }, 20000));
+    EXPECT_EQ(requests, 2) << "the start ended while the copy was ending: " << Log();
+
+    // The copy has ended: the start comes up, and its log says it waited.
+    ::close(listening);
+    ::unlink(socketFile.constData());
+    ending.unlock();
+    EXPECT_TRUE(RunsAsTheFirst());
+    EXPECT_NE(Log().find("was ending: this start waited for it"), std::string::npos) << Log();
+}
+
+// The running copy closed as the user closes it (the close the update launcher asks for: no
+// question), and the program started again at once: the new start comes up.
+TEST_F(ProgramTest, AStartRightAfterAnExitComesUp) {
+    program_.start();
+    ASSERT_TRUE(RunsAsTheFirst());
+    QProcess next;
+    next.setProcessEnvironment(program_.processEnvironment());
+    next.setProgram(program_.program());
+    next.setArguments(program_.arguments());
+    ASSERT_TRUE(platform::SingleInstance(MainCaption()).AskFirstToClose());
+    next.start();
+    EXPECT_TRUE(Ended(30000));
+    EXPECT_TRUE(RunsAsTheFirst(next)) << Log();
+    next.kill();
+    next.waitForFinished();
 }
 
 }  // namespace

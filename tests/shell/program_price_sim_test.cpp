@@ -600,6 +600,64 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
     EXPECT_TRUE(holder.PricePanelVisible);
 }
 
+// The minute chart's data box reads the minute its cursor line stands on (600000): also where a
+// click shows the line after the mouse moved while it was hidden, as a move with the line shown.
+TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(0, 0, 1024, 768);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto lock = hub.Tables().Lock();
+        return hub.Tables().StockCount() > 0;
+    }));
+    Type("600000");
+    TfrmGraph* view = View();
+    ASSERT_NE(view, nullptr);
+    TL2MinuteGraph& chart = view->Holder().MinuteChart();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return view->Holder().GetMode() == kMinuteMode && chart.Data().minutes.Size() > 200;
+    }, 30000));
+
+    // The texts drawn inside the data box, top to bottom.
+    const auto boxTexts = [&] {
+        view->repaint();
+        QStringList texts;
+        for (const TDrawnText& text : chart.DrawnTexts())
+            if (text.x >= chart.BoxLeft && text.x < chart.BoxLeft + TL2MinuteGraph::kBoxWidth &&
+                text.y >= chart.BoxTop && text.y < chart.BoxTop + TL2MinuteGraph::kBoxHeight)
+                texts << text.text;
+        return texts;
+    };
+    const int left = chart.DrawLeft(), width = chart.DrawRight() - chart.DrawLeft();
+    const int y = (chart.DrawTop() + chart.DrawBottom()) / 3;
+    const QPoint late(left + width * 3 / 4, y), early(left + width / 3, y);
+
+    // A click shows the line at the later minute; a click beside it hides it.
+    QTest::mouseMove(view, late);
+    QTest::mouseClick(view, Qt::LeftButton, {}, late);
+    ASSERT_TRUE(chart.CursorShown);
+    const QStringList atLate = boxTexts();
+    ASSERT_FALSE(atLate.isEmpty());
+    QTest::mouseClick(view, Qt::LeftButton, {}, late + QPoint(30, 0));
+    ASSERT_FALSE(chart.CursorShown);
+    // The mouse moves on, the line hidden, and a click shows it at the earlier minute.
+    for (int x = late.x(); x > early.x(); x -= 25) QTest::mouseMove(view, QPoint(x, y));
+    QTest::mouseMove(view, early);
+    QTest::mouseClick(view, Qt::LeftButton, {}, early);
+    ASSERT_TRUE(chart.CursorShown);
+    const QStringList clicked = boxTexts();
+    // The same place reached by a move with the line shown.
+    QTest::mouseMove(view, early + QPoint(1, 0));
+    QTest::mouseMove(view, early);
+    const QStringList moved = boxTexts();
+    EXPECT_EQ(clicked.join(' ').toStdString(), moved.join(' ').toStdString());
+    EXPECT_NE(clicked.join(' ').toStdString(), atLate.join(' ').toStdString()) << "the box kept the minute it read before";
+}
+
 TEST_F(PriceColumnAgainstSimulator, TypedSixtyOneShowsShanghaiASharesInTheServersOrderAndRefreshesWhileShown) {
     StartAndLogIn();
     TfrmMain& window = *program_->MainWindow();

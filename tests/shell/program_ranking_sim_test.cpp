@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
@@ -216,6 +217,45 @@ TEST_F(ProgramListsAgainstSimulator, TheTurnoverTabShowsEveryIndustryWhole) {
     EXPECT_GE(list.columnWidth(column), widest);
     const auto findings = drawncheck::DrawnFindings(window);
     EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+}
+
+// The refresh sign at the right end of the tab row shows as a sign, not as the box of a glyph the
+// font lacks: a pause sign (two bars) while the lists refresh, a play sign once it is clicked.
+TEST_F(ProgramListsAgainstSimulator, TheRefreshSignShowsPauseAndOnAClickPlay) {
+    StartAndLogIn();
+    TfrmLevel2Now* window = OpenStatisticsWindow();
+    ASSERT_NE(window, nullptr);
+    QLabel& label = window->RunningLabel();
+    // What the label draws, sampled on the sign's middle row and near its top: whether the sign's
+    // maroon is at a quarter of its width, at its middle, at three quarters and top right.
+    struct TSampled {
+        bool found = false, leftQuarter = false, middle = false, rightQuarter = false, topRight = false;
+    };
+    const auto sampled = [&] {
+        const QImage image = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto maroon = [&](int x, int y) {
+            const QColor c = image.pixelColor(x, y);
+            return c.red() > 90 && c.green() < 50 && c.blue() < 50;
+        };
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (maroon(x, y)) box |= QRect(x, y, 1, 1);
+        TSampled sign;
+        if (box.width() < 6 || box.height() < 6) return sign;
+        const int mid = box.center().y(), quarter = box.width() / 4;
+        sign = {true, maroon(box.left() + quarter, mid), maroon(box.center().x(), mid),
+                maroon(box.right() - quarter, mid), maroon(box.right() - quarter, box.top() + 1)};
+        return sign;
+    };
+    const TSampled pause = sampled();
+    ASSERT_TRUE(pause.found) << "no sign drawn";
+    EXPECT_TRUE(pause.leftQuarter && pause.rightQuarter && pause.topRight && !pause.middle) << "not two bars";
+    QTest::mouseClick(&label, Qt::LeftButton);
+    EXPECT_EQ(label.toolTip(), QStringLiteral("继续刷新"));
+    const TSampled play = sampled();
+    ASSERT_TRUE(play.found) << "no sign drawn";
+    EXPECT_TRUE(play.leftQuarter && play.middle && !play.topRight) << "not a play sign";
 }
 
 // "数据统计" from the main menu: page 5 from the server, and a click on a row shows its runs; the

@@ -432,7 +432,9 @@ TEST_F(TypingOnDesktop, TheHomePageKeepsItsOwnKeys) {
 }
 
 // A double click on an ex-rights marker of the K-line chart opens "复权记录"; any key closes it,
-// also the keys its grid would use (letters, the arrows) and Tab.
+// also the keys its grid would use (letters, the arrows) and Tab. The chart behind it keeps its
+// bars as they were (the double click asks for the record, not the marker's adjustment), while
+// the window is open and after.
 TEST_F(TypingOnDesktop, AnyKeyClosesTheExRightsRecord) {
     TfrmMain* window = StartOnThePriceTable();
     ASSERT_NE(window, nullptr);
@@ -464,6 +466,14 @@ TEST_F(TypingOnDesktop, AnyKeyClosesTheExRightsRecord) {
             if (holder.KLineChart().HitQuanMarker(x, markerY, markerIndex)) markerX = x;
     }
     ASSERT_GE(markerX, 0) << "no ex-rights marker among " << model.VisibleCount << " bars";
+    // The bars as drawn, short of the latest ones (today's may move with the quotes).
+    const QRect bars(model.KLineRect.Left + 1, model.KLineRect.Top + 1,
+                     (model.KLineRect.Right - model.KLineRect.Left) * 2 / 3, model.KLineRect.Bottom - model.KLineRect.Top - 10);
+    const auto drawnBars = [&] {
+        view->repaint();
+        return view->grab().toImage().copy(bars).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage before = drawnBars();
 
     const std::pair<const char*, Qt::Key> keys[] = {{"a letter", Qt::Key_A}, {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down},
                                                     {"Tab", Qt::Key_Tab}, {"Space", Qt::Key_Space}};
@@ -475,10 +485,13 @@ TEST_F(TypingOnDesktop, AnyKeyClosesTheExRightsRecord) {
                                [&](QWidget& dialog) {
                                    ASSERT_NE(dynamic_cast<TfrmQuanInfo*>(&dialog), nullptr) << dialog.windowTitle().toStdString();
                                    ASSERT_TRUE(shelltest::ProcessUntil([&] { return dialog.isActiveWindow(); }));
+                                   EXPECT_TRUE(drawnBars() == before) << "the bars changed behind the window";
                                    ASSERT_TRUE(input_.Press(key)) << input_.Failure().toStdString();
                                    closed = shelltest::ProcessUntil([&] { return !dialog.isVisible(); }, 5000);
                                }));
         EXPECT_TRUE(closed) << "the key left the window open";
+        EXPECT_TRUE(shelltest::ProcessUntil([&] { return !QApplication::activeModalWidget(); }));
+        EXPECT_TRUE(drawnBars() == before) << "the bars changed after the window closed";
     }
     EXPECT_TRUE(modal_.strays.isEmpty()) << modal_.strays.join(", ").toStdString();
 }

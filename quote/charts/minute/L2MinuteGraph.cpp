@@ -454,19 +454,24 @@ void TL2MinuteGraph::MouseDown(QWidget*, TMouseButton button, TShiftState shift,
     } else if (button == TMouseButton::mbLeft) {
         CursorShown = !CursorShown;
         DraggingBox = false;
-        CursorX = x;
+        // The box reads the minute under the line, where the click puts it.
+        PlaceCursorAt(x);
         Handled = 1;
     }
 }
 
+void TL2MinuteGraph::PlaceCursorAt(int x) {
+    const int X0 = drawLeft_ + 62, right = drawRight_ - 60;
+    const int cx = std::clamp(x, X0, right);
+    CursorX = cx;
+    CursorIndex = right > X0 ? Round(double(250 - AxisStart) * (cx - X0) / (right - X0)) : 0;
+}
+
 void TL2MinuteGraph::MouseMove(QWidget*, TShiftState, int x, int y) {
     Handled = 0;
-    const int X0 = drawLeft_ + 62, right = drawRight_ - 60;
     if (CursorShown) {
         Handled = 1;
-        const int cx = std::clamp(x, X0, right);
-        CursorX = cx;
-        CursorIndex = right > X0 ? Round(double(250 - AxisStart) * (cx - X0) / (right - X0)) : 0;
+        PlaceCursorAt(x);
     }
     if (DraggingBox) {
         BoxLeft = x;

@@ -105,6 +105,8 @@ public:
 
 private:
     void Execute(const TCommand& command);
+    // The cursor line at x within the axis, and the minute it stands on.
+    void PlaceCursorAt(int x);
     void BuildPopupMenu();
     void ShowOrderDetails(std::int16_t side, int x, int y);
     bool IsStock() const { return data_.code != 0 && !data_.isIndex; }

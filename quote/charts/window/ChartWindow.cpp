@@ -122,6 +122,7 @@ void TfrmGraph::mousePressEvent(QMouseEvent* event) {
     const TShiftState shift = ShiftOf(event->modifiers());
     if (event->button() == Qt::LeftButton) {
         pressed_ = true;
+        quanDateBeforePress_ = holder_->KLineChart().Model.ManualQuanDate;
         holder_->NeedRepaint = false;
         holder_->MouseDown(this, TMouseButton::mbLeft, shift, p.x(), p.y());
         // Selecting a bar region switches the automatic ex-rights adjustment off.
@@ -172,16 +173,19 @@ void TfrmGraph::mouseDoubleClickEvent(QMouseEvent* event) {
     pressed_ = false;
     LastMouseX = event->position().toPoint().x();
     LastMouseY = event->position().toPoint().y();
-    if (event->button() == Qt::LeftButton) FormDblClick();
+    if (event->button() == Qt::LeftButton && FormDblClick()) {
+        event->accept();  // not a further press on the marker: the chart keeps its adjustment
+        return;
+    }
     TfrmBaseMDI::mouseDoubleClickEvent(event);
 }
 
-void TfrmGraph::FormDblClick() {
+bool TfrmGraph::FormDblClick() {
     TGraphHolder& holder = *holder_;
     holder.DblClick(this, LastMouseX, LastMouseY);
     if (holder.NeedRepaint) {
         PostRepaint();
-        return;
+        return false;
     }
     const auto showNewsInfo = [this](std::int64_t code, int entry, std::int32_t from, std::int32_t to) {
         commandHub_.Execute({.id = TCommandId::ShowNewsInfo, .code = code, .value = entry, .from = from, .to = to});
@@ -192,20 +196,27 @@ void TfrmGraph::FormDblClick() {
             const std::int32_t today = minutes_->TradeDate();
             showNewsInfo(holder.Security, holder.InfoMineIndex, today, today);
         }
-        return;
+        return false;
     }
-    if (holder.Mode != kKLineMode) return;
+    if (holder.Mode != kKLineMode) return false;
     if (holder.QuanMarkerHit && holder.QuanMarkerIndex >= 0) {
+        // The double click's first press chose the marker's adjustment: the record is asked for,
+        // not the adjustment, so the chart goes back to how it was.
+        if (holder.KLineChart().Model.ManualQuanDate != quanDateBeforePress_) {
+            holder.SetManualQuanDate(static_cast<std::int32_t>(quanDateBeforePress_));
+            PostRepaint();
+        }
         holder.SetSecurity(holder.Security);
         TStockData stock;
         klines_->GetStockData(0, stock, holder.Security);
         common::TTickerbookItem item;
-        if (!requests_->Item(holder.Security, item) || item.code.empty()) return;
+        if (!requests_->Item(holder.Security, item) || item.code.empty()) return true;
         TfrmQuanInfo dialog(this);
         dialog.CodeItem = item;
         dialog.SetQuanList(std::vector<TQuanData>(stock.exRights.begin(), stock.exRights.end()));
         dialog.SelectedIndex = holder.QuanMarkerIndex;
         dialog.exec();
+        return true;
     } else if (holder.InfoMineHit && holder.InfoMineIndex >= 0) {
         const charts::TKLineModel& model = holder.KLineChart().Model;
         showNewsInfo(holder.Security, holder.InfoMineIndex, static_cast<std::int32_t>(model.GetFirstVisibleDate()),
@@ -213,6 +224,7 @@ void TfrmGraph::FormDblClick() {
     } else if (holder.TechNameHit && !holder.ClickedTechName.empty()) {
         commands_.ShowTechParams(holder.ClickedTechName);
     }
+    return false;
 }
 
 void TfrmGraph::wheelEvent(QWheelEvent* event) {

@@ -1,6 +1,7 @@
 // The chart window: the chart host on a borderless MDI view, fed with the window's input.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "quote/charts/kline/HubKLineSource.h"
@@ -42,7 +43,8 @@ protected:
 
 private:
     void PostRepaint();
-    void FormDblClick();
+    // True when it opened the ex-rights record.
+    bool FormDblClick();
     void BindCommands();
 
     // Where the chart's parts hand their commands.
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<THubChartRequests> requests_;
     std::unique_ptr<TGraphHolder> holder_;
     bool pressed_ = false;
+    std::uint32_t quanDateBeforePress_ = 0;  // the chart's chosen adjustment before the last press
 };
 
 // Builds the chart window over the program's market data hub (a placeholder that says what is

@@ -6,6 +6,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -69,6 +72,24 @@ private:
 
 std::string HmsText(std::int32_t hms) { return TTimeUtil::HmsToText(hms); }
 
+// The refresh sign, 16 pixels in maroon: a pause sign while refreshing, a play sign while stopped.
+// Drawn here: the fonts at hand need not have the pause sign, and a missing one shows as a box.
+QPixmap RefreshSign(bool running) {
+    QPixmap sign(16, 16);
+    sign.fill(Qt::transparent);
+    QPainter painter(&sign);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x80, 0, 0));
+    if (running) {
+        painter.drawRect(QRectF(3, 2, 4, 12));
+        painter.drawRect(QRectF(9, 2, 4, 12));
+    } else {
+        painter.drawPolygon(QPolygonF({QPointF(4, 2), QPointF(14, 8), QPointF(4, 14)}));
+    }
+    return sign;
+}
+
 }  // namespace
 
 TfrmLevel2Now::TfrmLevel2Now(std::unique_ptr<ILevel2NowHub> hub, ICommandHub& commands, QWidget* parent)
@@ -113,9 +134,6 @@ TfrmLevel2Now::TfrmLevel2Now(std::unique_ptr<ILevel2NowHub> hub, ICommandHub& co
     runningLabel_ = new QLabel(this);
     runningLabel_->setCursor(Qt::PointingHandCursor);
     runningLabel_->installEventFilter(this);
-    QFont glyph = font;
-    glyph.setPixelSize(16);
-    runningLabel_->setFont(glyph);
     headerRow->addWidget(runningLabel_);
     layout->addLayout(headerRow);
 
@@ -276,7 +294,6 @@ void TfrmLevel2Now::ApplyColors() {
     header_->setStyleSheet(QStringLiteral("QTabBar{background:%1;}QTabBar::tab{background:%1;color:%2;padding:2px 8px;}"
                                           "QTabBar::tab:selected{background:%3;}")
                                .arg(SchemeColor(0).name(), SchemeColor(11).name(), SchemeColor(76).name()));
-    runningLabel_->setStyleSheet(QStringLiteral("color:maroon;"));
     for (QTreeWidget* list : {industryList_, industryStocks_, activity_, bigDeals_, highRate_}) {
         QPalette colours = list->palette();
         colours.setColor(QPalette::Highlight, SchemeColor(73));
@@ -382,7 +399,7 @@ void TfrmLevel2Now::ShowTab(int tab) {
 void TfrmLevel2Now::SetRunning(bool running) {
     running_->store(running);
     // A pause sign while refreshing, a play sign while stopped.
-    runningLabel_->setText(running ? QStringLiteral("⏸") : QStringLiteral("▶"));
+    runningLabel_->setPixmap(RefreshSign(running));
     runningLabel_->setToolTip(running ? QStringLiteral("停止刷新") : QStringLiteral("继续刷新"));
 }
 
