@@ -3554,11 +3554,16 @@ TEST_P(ChartMeanings, BarFiguresReadWholeWhereTheyCanBeSeen) {
         {"股本结构", nullptr, "600000", "TStockFrm", 3, "TLChange", {}},
     };
     Walk(pages, [](const TPage&, QWidget& form) {
+        // A loaded machine may draw the page's charts a little after its list: the figures are
+        // waited for before they are judged.
+        const auto figures = [&] {
+            int drawn = 0;
+            for (QChartView* view : form.findChildren<QChartView*>())
+                if (view->isVisible()) drawn += static_cast<int>(drawncheck::DrawnPlotTexts(*view).size());
+            return drawn;
+        };
+        EXPECT_TRUE(shelltest::ProcessUntil([&] { return figures() > 0; }, 30000)) << "no figure drawn";
         EXPECT_EQ(FindingsAbout(form, {"figure", "value labels", "cut by the plot area", "reaches out of the chart"}).toStdString(), "");
-        int figures = 0;
-        for (QChartView* view : form.findChildren<QChartView*>())
-            if (view->isVisible()) figures += static_cast<int>(drawncheck::DrawnPlotTexts(*view).size());
-        EXPECT_GT(figures, 0);
     });
 }
 
