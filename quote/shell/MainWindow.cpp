@@ -655,16 +655,8 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         hub_->Quotes().SaveSnapshots();
         if (tray_) tray_->hide();
         // The program ends with its main window, whatever windows are still open (the floating
-        // statistics windows, a notifier): once this close is over the others are closed and the
-        // event loop ends. Not through quit(): it gives up when any window keeps itself open.
-        QMetaObject::invokeMethod(
-            qApp,
-            [] {
-                for (QWidget* window : QApplication::topLevelWidgets())
-                    if (window->isVisible() && !window->close()) window->hide();
-                QCoreApplication::exit(0);
-            },
-            Qt::QueuedConnection);
+        // statistics windows, a notifier): the event loop quits once this close is over.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     }
     TfrmBase<QMainWindow>::closeEvent(event);
 }
