@@ -2779,7 +2779,6 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                          }});
         ExpectAgreements(rules);
         const auto disagreements = ledger.Disagreements();
-        for (const std::string& d : disagreements) std::printf("  disagrees: %s\n", d.c_str());
         // Which quantities disagree, each with its count (the security and date left out).
         std::map<std::string, int> byQuantity;
         for (const std::string& d : disagreements) {
