@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -654,8 +655,14 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         if (Online()) commandHub_->Logout();
         hub_->Quotes().SaveSnapshots();
         if (tray_) tray_->hide();
-        // The program ends with its main window, whatever windows are still open (the floating
-        // statistics windows, a notifier): the event loop quits once this close is over.
+        // The program ends with its main window, whatever windows are still open beside it (the
+        // floating statistics windows, a notifier): they close now, and the event loop quits once
+        // this close is over. Quitting alone gives up while any window stays on screen.
+        std::vector<QPointer<QWidget>> others;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != this) others.emplace_back(window);
+        for (const QPointer<QWidget>& window : others)
+            if (window && window->isVisible() && !window->close() && window) window->hide();
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     }
     TfrmBase<QMainWindow>::closeEvent(event);

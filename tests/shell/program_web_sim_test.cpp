@@ -15,7 +15,9 @@
 #include "common/InnerCode.h"
 #include "common/SetwellCenter.h"
 #include "quote/hub/DataCenter.h"
+#include "platform/GbText.h"
 #include "quote/hub/tables/BrowseList.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/LoginDialog.h"
 #include "quote/shell/ProgramStart.h"
@@ -24,6 +26,7 @@
 #include "quote/shell/web/KeshTopWindow.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/web/WebTestSupport.h"
 #include "support/FakeProxy.h"
 #include "support/LoopbackServer.h"
 #include "tools/sim/MarketHandlers.h"
@@ -104,11 +107,13 @@ TEST_F(ProgramWebAgainstSimulator, TheHomePageOpensAfterTheLoginItsLinksOpenACha
     EXPECT_TRUE(shelltest::ProcessUntil([&] { return home->WebUser() == "tester"; })) << home->WebUser();
     EXPECT_TRUE(home->CreditTimer().isActive());
 
-    // EnterVLM6: the Shenzhen index 399002's minute chart.
+    // EnterVLM6: the Shenzhen index 399002's minute chart, under the link that names it.
+    const QString linkText = webtest::Evaluate(home->Browser().View(), QStringLiteral("document.getElementById('vlm6').textContent")).toString();
     Click(*home, "vlm6");
     const std::int64_t index = common::InnerCodeOf("399002", common::kMarketShenzhen, common::kKindIndex);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return cc.CurrentView() == cwtGraph; }));
     EXPECT_EQ(GetDataCenter()->Browse().CurrentSecurity(), index);
+    EXPECT_EQ(linkText.toStdString(), platform::GbToUtf8(GetDataCenter()->Tables().GetSecurityName(index)));
 
     // The add-on: downloaded, its signature checked against the configured publisher, started.
     Click(*home, "tool");

@@ -23,7 +23,7 @@ std::string SampleWebWindowFilesPage(const std::string& title, const std::string
 
 std::string WriteSampleWebWindowFiles(const std::filesystem::path& folder) {
     SampleWebWindowFilesWrite(folder / "Quenlo/index.html",
-          SampleWebWindowFilesPage("Utester", "<a id=\"vlm6\" href=\"EnterVLM6\">深证成指</a> <a id=\"vlm10\" href=\"EnterVLM10\">自选股</a> "
+          SampleWebWindowFilesPage("Utester", "<a id=\"vlm6\" href=\"EnterVLM6\">成份A指</a> <a id=\"vlm10\" href=\"EnterVLM10\">自选股</a> "
                           "<a id=\"login\" href=\"denglu.html\">登录</a> <a id=\"tool\" href=\"朗峰Tool\">工具</a> "
                           "<a id=\"bad\" href=\"朗峰Bad\">坏工具</a>"));
     SampleWebWindowFilesWrite(folder / "Quenlo/denglu.html", SampleWebWindowFilesPage("denglu", "<p>登录</p>"));
