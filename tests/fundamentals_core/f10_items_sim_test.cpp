@@ -168,6 +168,32 @@ TEST(F10Items, DatedModuleShowsTheDateListThenTheChosenReport) {
     EXPECT_TRUE(item->Data()->Rows.empty());
 }
 
+// A date list whose download failed, with nothing cached, leaves the page without a report to
+// refresh: a refresh asks for the list again. Once it came, a refresh leaves it.
+TEST(F10Items, ARefreshAsksAgainForADateListThatDidNotCome) {
+    F10Environment env;
+    const std::string list = F10Environment::RelatedDates(kShareCode);
+    const std::string served = env.ServerBytes(list);
+    std::filesystem::remove(env.ServerFile(list));
+    PageProbe probe;
+    auto item = NewRelatedItem();
+    env.Wire(*item, probe);
+    item->SetInnerCode(env.InnerCode(kShareCode));
+    env.Settle();
+    ASSERT_TRUE(probe.WaitFor([&] { return !probe.statuses.empty() && probe.statuses.back() == kStatusEmpty; }));
+    EXPECT_EQ(env.Gets(list), 1u);
+
+    WriteFile(env.ServerFile(list), served);
+    item->Refresh();
+    ASSERT_TRUE(probe.WaitFor([&] { return probe.datesReady == 2; }));
+    EXPECT_EQ(item->DateList()->Dates, env.files.reportDates);
+    EXPECT_EQ(env.Gets(list), 2u);
+
+    item->Refresh();
+    env.Settle();
+    EXPECT_EQ(env.Gets(list), 2u);
+}
+
 TEST(F10Items, SingleFileModuleShowsTheCacheAtOnceThenTheServer) {
     F10Environment env;
     const std::string file = F10Environment::Audit(kShareCode);

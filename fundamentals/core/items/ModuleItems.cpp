@@ -74,6 +74,7 @@ void TDatedReportItemBase::Clear() {
     {
         std::lock_guard lock(state_);
         date_ = 0;
+        datesTaken_ = false;
         dateList.swap(dateListPath_);
         report.swap(reportPath_);
         sides.swap(sidePaths_);
@@ -93,9 +94,16 @@ void TDatedReportItemBase::Clear() {
 }
 
 void TDatedReportItemBase::Refresh() {
+    if (LocalFolder().empty()) return;
+    bool datesTaken = false;
+    {
+        std::lock_guard lock(state_);
+        datesTaken = datesTaken_;
+    }
+    // Without its date list the page has no report to refresh and would keep its failure.
+    if (!datesTaken) RequestDateList();
     const std::uint32_t date = CurrentDate();
     if (date != 0) RequestReport(date, true);
-    if (LocalFolder().empty()) return;
     for (std::size_t i = 0; i < files_.Sides.size(); ++i)
         if (files_.Sides[i].Refreshed) RequestSide(i);
 }
@@ -183,6 +191,7 @@ void TDatedReportItemBase::RequestDateList() {
     {
         std::lock_guard lock(state_);
         dateListPath_ = path;
+        datesTaken_ = false;
     }
     FetchFile(kFetchFresh, path, false, RemoteFolder() + name);
 }
@@ -225,6 +234,10 @@ bool TDatedReportItemBase::ParseData(std::span<const std::uint8_t> content) {
         LoadDateList(content, *dates);
         const bool empty = dates->Dates.empty() || (files_.DateStampStatus && dates->Stamp == 0);
         dates_.Publish(std::move(dates));
+        {
+            std::lock_guard lock(state_);
+            datesTaken_ = true;
+        }
         if (empty) SetStatus(kStatusEmpty);
         for (std::size_t i = 0; i < files_.Sides.size(); ++i)
             if (files_.Sides[i].AfterDates) RequestSide(i);

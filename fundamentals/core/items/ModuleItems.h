@@ -85,7 +85,8 @@ public:
     // Empties the date list and the report (OnDatesReady, then OnDataReady) and forgets the date.
     void Clear() override;
     // The report of the chosen date again, forced; nothing while no date is chosen. The report
-    // shown stays until the new one arrives (or stays, when the download fails).
+    // shown stays until the new one arrives (or stays, when the download fails). A date list that
+    // did not come (its download failed, nothing cached) is asked for again.
     void Refresh() override;
 
     // Chooses a date of the list: empties the report (OnDataReady) and asks for the date's report,
@@ -133,6 +134,7 @@ private:
     // Under state_: the date chosen, the file names chosen and the files of the current security
     // and date.
     std::uint32_t date_ = 0;
+    bool datesTaken_ = false;  // the date list asked for last has been decoded
     std::string dateListFile_;
     std::vector<std::string> sideFiles_;
     std::string dateListPath_;
