@@ -288,6 +288,10 @@ void TCompareFrm::Run(TAction action) {
     loader_->Start(
         jobs_, generation,
         [this, action, generation](const std::vector<f10::TStatementRecord>& reports) {
+            if (action == TAction::Workbook && reports.empty()) {
+                TShowAnimationFrm::HideProgress();
+                return Refuse(NoReportsMessage(), true);
+            }
             QApplication::setOverrideCursor(Qt::BusyCursor);
             if (action == TAction::View) ShowCompareView({generation, reports});
             else WriteWorkbook({generation, reports});

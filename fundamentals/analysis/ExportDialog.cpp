@@ -150,6 +150,10 @@ void TExportFrm::LoadJobs() {
     loader_->Start(
         work, runGeneration_,
         [this](const std::vector<f10::TStatementRecord>& reports) {
+            if (reports.empty()) {
+                TShowAnimationFrm::HideProgress();
+                return Refuse(NoReportsMessage(), true);
+            }
             QApplication::setOverrideCursor(Qt::BusyCursor);
             ExportToExcel(reports);
         },

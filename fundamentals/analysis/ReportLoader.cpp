@@ -91,6 +91,8 @@ void TReportLoader::Finished(std::uint64_t run) {
     if (end) end(failure);
 }
 
+QString NoReportsMessage() { return QStringLiteral("未能取得任何报告数据，没有导出文件。"); }
+
 TWorkbookProgress::TWorkbookProgress() {
     excel::SetProgressReceiver([](std::uint32_t message, std::int32_t all, std::int32_t done) {
         if (TShowAnimationFrm* busy = TShowAnimationFrm::Instance()) {

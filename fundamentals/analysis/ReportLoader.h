@@ -56,6 +56,10 @@ private:
     std::thread worker_;
 };
 
+// What a workbook run says when not one of its reports came: it writes nothing, since an empty
+// workbook would pass for an export.
+QString NoReportsMessage();
+
 // While it lives, a workbook's filling progress goes to the busy window, user input waiting.
 class TWorkbookProgress {
 public:

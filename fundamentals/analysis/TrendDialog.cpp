@@ -265,6 +265,10 @@ void TTrendFrm::Run(TRun run) {
     loader_->Start(
         jobs_, generation,
         [this, run](const std::vector<f10::TStatementRecord>& reports) {
+            if (run == TRun::Workbook && reports.empty()) {
+                TShowAnimationFrm::HideProgress();
+                return Refuse(NoReportsMessage(), true);
+            }
             const excel::TReportList list{NewLayout() ? f10::TGeneration::From2007 : f10::TGeneration::Pre2007, reports};
             if (run == TRun::View) ShowTrendView(list, MissingJobs(reports));
             else ExportToExcel(list);
