@@ -42,6 +42,17 @@ void OpenOnDesktop(QObject* owner, const QString& file, std::function<void()> no
     opener->start();
 }
 
+// Where the exported file is, when its folder could not be opened; does not wait for the user.
+void ShowFolderNotOpened(QWidget* owner, const QString& folder) {
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("系统提示"),
+                                QStringLiteral("无法打开文件夹，导出的文件在：\n") + QDir::toNativeSeparators(folder),
+                                QMessageBox::Ok, owner);
+    box->setObjectName("FolderNotOpenedMessage");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);  // the path can be copied
+    box->open();
+}
+
 }  // namespace
 
 TViewerServices TViewerServices::Defaults() {
@@ -62,8 +73,8 @@ TViewerServices TViewerServices::Defaults() {
     services.openFile = [](QWidget* owner, const std::string& file, std::function<void()> notOpened) {
         OpenOnDesktop(owner, QString::fromStdString(file), std::move(notOpened));
     };
-    services.openFolder = [](const std::string& folder) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
+    services.openFolder = [](QWidget* owner, const std::string& folder, std::function<void()> notOpened) {
+        OpenOnDesktop(owner, QString::fromStdString(folder), std::move(notOpened));
     };
     services.showWritten = [](QWidget* owner, const std::string& file) {
         const QFileInfo written(QString::fromStdString(file));
@@ -75,8 +86,15 @@ TViewerServices TViewerServices::Defaults() {
         box->setTextInteractionFlags(Qt::TextSelectableByMouse);  // the path can be copied
         QPushButton* folder = box->addButton(QStringLiteral("打开所在文件夹"), QMessageBox::ActionRole);
         folder->setObjectName("btnOpenFolder");
-        QObject::connect(folder, &QPushButton::clicked, box,
-                         [path = written.absolutePath().toStdString()] { ViewerServices().openFolder(path); });
+        // The box closes with the click: the opener and the word of its failure belong to its owner.
+        QObject::connect(folder, &QPushButton::clicked, box, [alive = QPointer<QWidget>(owner), owned = owner != nullptr,
+                                                               path = written.absolutePath()] {
+            if (owned && !alive) return;
+            ViewerServices().openFolder(alive, path.toStdString(), [alive, owned, path] {
+                if (owned && !alive) return;
+                ShowFolderNotOpened(alive, path);
+            });
+        });
         box->open();
     };
     services.showAbout = [](QWidget* owner) {

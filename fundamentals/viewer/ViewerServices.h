@@ -23,10 +23,11 @@ struct TViewerServices {
     // runs on the user-interface thread when no program opens it: at once, or once the desktop's
     // opener has given up; never after `owner` (when given) has gone.
     std::function<void(QWidget* owner, const std::string& file, std::function<void()> notOpened)> openFile;
-    // Opens a folder with the desktop's file manager; false when nothing could open it.
-    std::function<bool(const std::string& folder)> openFolder;
+    // Opens a folder with the desktop's file manager; `notOpened` as for openFile.
+    std::function<void(QWidget* owner, const std::string& folder, std::function<void()> notOpened)> openFolder;
     // Says where a file was written that the desktop did not open, with a button that opens its
-    // folder (through openFolder); does not wait for the user.
+    // folder (through openFolder; when that fails too, says the folder's path); does not wait for
+    // the user.
     std::function<void(QWidget* owner, const std::string& file)> showWritten;
     // The about box: title "F10 资料" and one line naming the maker.
     std::function<void(QWidget* owner)> showAbout;
