@@ -1,7 +1,9 @@
 // The program started as main() starts it, offscreen, against peers that misbehave: a data server
 // in front of the simulated one that misbehaves for the files of one page (an endless reply is cut
-// at what a file of its kind can be, a page whose files trickle keeps no other page waiting), and a
-// desktop whose opener fails on the workbook an export wrote (the user is told where it went).
+// at what a file of its kind can be, a page whose files trickle keeps no other page waiting, a
+// date list that came as garbage is fetched again by 刷新, a workbook run that got not one report
+// writes nothing), and a desktop whose opener fails on the workbook an export wrote or on its
+// folder (the user is told where it went).
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +64,7 @@ public:
     enum class TReply {
         Endless,  // 64 KiB chunks for ever (up to kMostSent)
         Trickle,  // a 5,000-byte file at 600 bytes a second, just above the client's speed floor
+        Garbage,  // a whole reply whose 512 bytes are no file
     };
     struct TServed {
         std::string path;
@@ -89,6 +93,8 @@ public:
         std::lock_guard lock(mutex_);
         return served_;
     }
+    // From now on every request goes to the simulator.
+    void Behave() { behaving_ = true; }
 
 private:
     void Serve(int fd) {
@@ -101,7 +107,7 @@ private:
             std::lock_guard lock(mutex_);
             arrivals_.push_back(path);
         }
-        if (!path.starts_with(folder_)) {
+        if (behaving_ || !path.starts_with(folder_)) {
             const int simulator = testsupport::ConnectLoopback(simulator_);
             if (simulator < 0) return;
             if (testsupport::SendAll(simulator, head)) testsupport::Relay(fd, simulator);
@@ -112,7 +118,11 @@ private:
         const int buffer = 64 * 1024;
         ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
         TServed served{path};
-        served.clientClosed = reply_ == TReply::Endless ? SendEndless(fd, served.sent) : Trickle(fd, served.sent);
+        switch (reply_) {
+            case TReply::Endless: served.clientClosed = SendEndless(fd, served.sent); break;
+            case TReply::Trickle: served.clientClosed = Trickle(fd, served.sent); break;
+            case TReply::Garbage: served.clientClosed = SendGarbage(fd, served.sent); break;
+        }
         std::lock_guard lock(mutex_);
         served_.push_back(served);
     }
@@ -126,6 +136,14 @@ private:
             if (!testsupport::SendAll(fd, chunk)) return true;
             sent += 65536;
         }
+        return false;
+    }
+    static bool SendGarbage(int fd, std::uint64_t& sent) {
+        std::string body(512, '\0');
+        for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 37 + 11);
+        if (!testsupport::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 512\r\nConnection: close\r\n\r\n" + body))
+            return true;
+        sent = body.size();
         return false;
     }
     static bool Trickle(int fd, std::uint64_t& sent) {
@@ -146,10 +164,50 @@ private:
     const std::uint16_t simulator_;
     const std::string folder_;
     const TReply reply_;
+    std::atomic<bool> behaving_{false};
     mutable std::mutex mutex_;
     std::vector<std::string> arrivals_;
     std::vector<TServed> served_;
     testsupport::LoopbackServer server_;  // last: serves once everything above exists
+};
+
+// A desktop opener, a script put first on the search path while this lives. The script writes its
+// process id and argument to `log` ("<pid> <argument>" lines, each whole once there), then runs
+// `script`; a new one replaces it.
+class OpenerFirstOnPath {
+public:
+    OpenerFirstOnPath(const std::filesystem::path& bin, std::filesystem::path log)
+        : bin_(bin), log_(std::move(log)), kept_(qgetenv("PATH")) {
+        std::filesystem::create_directories(bin_);
+        qputenv("PATH", QByteArray::fromStdString(bin_.string()) + ":" + kept_);
+    }
+    ~OpenerFirstOnPath() { qputenv("PATH", kept_); }
+    void Use(const std::string& script) const {
+        std::filesystem::remove(log_);
+        {
+            std::ofstream out(bin_ / "xdg-open", std::ios::trunc);
+            out << "#!/bin/sh\n{ cat '" << log_.string() << "' 2>/dev/null; echo \"$$ $1\"; } > '" << log_.string()
+                << ".part'\nmv '" << log_.string() << ".part' '" << log_.string() << "'\n" << script;
+        }
+        std::filesystem::permissions(bin_ / "xdg-open", std::filesystem::perms::owner_all);
+    }
+    // The arguments the opener was handed, once the runs that took them have ended.
+    std::vector<std::string> Ended() const {
+        std::vector<std::string> arguments;
+        std::ifstream in(log_);
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::size_t blank = line.find(' ');
+            if (blank == std::string::npos || platform::ProcessRunning(std::stoll(line.substr(0, blank)))) return {};
+            arguments.push_back(line.substr(blank + 1));
+        }
+        return arguments;
+    }
+
+private:
+    const std::filesystem::path bin_;
+    const std::filesystem::path log_;
+    const QByteArray kept_;
 };
 
 // The resident and the peak memory of this process, in KiB.
@@ -243,6 +301,66 @@ protected:
             if (w->isVisible()) return w;
         return nullptr;
     }
+    // The balance sheet of 600000 on the server: the sample's dates and two more, of 2008 and
+    // 2007, whose reports are there.
+    void ServeTwoBalanceSheets() const {
+        const std::filesystem::path folder = root_ / "web" / "Stock" / "ZCFZ2" / "600000";
+        std::vector<std::uint32_t> dates = sim::SampleF10ReportDates(sample_);
+        for (std::uint32_t date : {20081231u, 20071231u}) dates.push_back(date);
+        sim::F10FileWriter list(20, 0);
+        list.Body().U32(1);
+        list.Body().U16(static_cast<std::uint16_t>(dates.size()));
+        for (std::uint32_t date : dates) list.Body().U32(date);
+        list.Save(folder / "600000_DateList.F10");
+        for (std::uint32_t date : {20081231u, 20071231u})
+            sim::SampleBalanceReport(date, 1, sim::StatementValues::Sample).Save(folder / ("600000_" + std::to_string(date) + ".F10"));
+    }
+    // An opener's end as one without a program for the file's type ends.
+    static constexpr const char* kNoMethod = "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n";
+    // The workbooks written anywhere below the test's folder, oldest first.
+    std::vector<std::filesystem::path> Workbooks() const {
+        std::vector<std::filesystem::path> books;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
+            if (entry.path().extension() == ".xlsx") books.push_back(entry.path());
+        std::sort(books.begin(), books.end(), [](const auto& a, const auto& b) {
+            return std::filesystem::last_write_time(a) < std::filesystem::last_write_time(b);
+        });
+        return books;
+    }
+    // Checks the all-types box of an analysis dialog and, where it has them, sets its year range
+    // to the years of the sample's report dates.
+    void ChooseAllOfTheSamplesYears(QWidget& dialog) const {
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+            if (box->text() == QStringLiteral("全部类型")) box->setChecked(true);
+        const std::vector<std::uint32_t> dates = sim::SampleF10ReportDates(sample_);
+        const std::uint32_t first = *std::min_element(dates.begin(), dates.end()) / 10000;
+        const std::uint32_t last = *std::max_element(dates.begin(), dates.end()) / 10000;
+        for (auto [name, year] : {std::pair{"comboBeginDate", first}, std::pair{"comboEndDate", last}}) {
+            auto* combo = dialog.findChild<QComboBox*>(name);
+            const int at = combo ? combo->findText(QString::number(year) + QStringLiteral("年")) : -1;
+            if (at < 0) continue;
+            combo->setCurrentIndex(at);
+            emit combo->activated(at);
+        }
+    }
+    // The children of this process the system keeps as ended and not waited for.
+    static std::vector<long> ZombieChildren() {
+        std::vector<long> zombies;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename().string();
+            if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+            const std::string stat = shelltest::ProcText(entry.path() / "stat");
+            // "pid (command) state ppid ...": the command may hold blanks and parentheses.
+            const std::size_t close = stat.rfind(')');
+            if (close == std::string::npos) continue;
+            std::istringstream rest(stat.substr(close + 1));
+            char state = 0;
+            long parent = 0;
+            rest >> state >> parent;
+            if (state == 'Z' && parent == ::getpid()) zombies.push_back(std::stol(name));
+        }
+        return zombies;
+    }
     // The files of a module of 600000 in the cache.
     std::size_t Cached(const char* module) const {
         const std::filesystem::path folder = root_ / "Data" / "F10" / "Stock" / module / "600000";
@@ -334,24 +452,8 @@ TEST_F(ProgramAgainstMisbehavingPeers, APageOpenedWhileAnotherPagesFilesTrickleL
 // program for the file's type does, and one that opens it. The user is told where the exported
 // workbook went exactly when no program opened it.
 TEST_F(ProgramAgainstMisbehavingPeers, AnExportedWorkbookNoProgramOpensIsToldWhereItWent) {
-    const std::filesystem::path folder = root_ / "web" / "Stock" / "ZCFZ2" / "600000";
-    std::vector<std::uint32_t> dates = sim::SampleF10ReportDates(sample_);
-    for (std::uint32_t date : {20081231u, 20071231u}) dates.push_back(date);
-    sim::F10FileWriter list(20, 0);
-    list.Body().U32(1);
-    list.Body().U16(static_cast<std::uint16_t>(dates.size()));
-    for (std::uint32_t date : dates) list.Body().U32(date);
-    list.Save(folder / "600000_DateList.F10");
-    for (std::uint32_t date : {20081231u, 20071231u})
-        sim::SampleBalanceReport(date, 1, sim::StatementValues::Sample).Save(folder / ("600000_" + std::to_string(date) + ".F10"));
-    const std::filesystem::path bin = root_ / "bin";
-    const std::filesystem::path opened = root_ / "opened.txt";
-    std::filesystem::create_directories(bin);
-    struct PathFirst {
-        const QByteArray kept = qgetenv("PATH");
-        explicit PathFirst(const std::filesystem::path& folder) { qputenv("PATH", QByteArray::fromStdString(folder.string()) + ":" + kept); }
-        ~PathFirst() { qputenv("PATH", kept); }
-    } pathFirst(bin);
+    ServeTwoBalanceSheets();
+    OpenerFirstOnPath opener(root_ / "bin", root_ / "opened.txt");
 
     MisbehavingDataServer data(http_->Port(), "/none/", MisbehavingDataServer::TReply::Endless);
     QWidget* stock = StartAndOpenStockForm(data);
@@ -363,21 +465,15 @@ TEST_F(ProgramAgainstMisbehavingPeers, AnExportedWorkbookNoProgramOpensIsToldWhe
 
     const struct {
         const char* name;
-        const char* script;  // after "#!/bin/sh"; the opener's process id and argument go to opened.txt
+        const char* script;  // after the lines that log the opener's process id and argument
         bool told;
     } openers[] = {
-        {"no program for the type", "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n", true},
+        {"no program for the type", kNoMethod, true},
         {"a program opens it", "exit 0\n", false},
     };
-    for (const auto& opener : openers) {
-        SCOPED_TRACE(opener.name);
-        std::filesystem::remove(opened);
-        {
-            std::ofstream script(bin / "xdg-open", std::ios::trunc);
-            script << "#!/bin/sh\necho \"$$ $1\" > '" << opened.string() << ".part'\nmv '" << opened.string()
-                   << ".part' '" << opened.string() << "'\n" << opener.script;
-        }
-        std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    for (const auto& c : openers) {
+        SCOPED_TRACE(c.name);
+        opener.Use(c.script);
         bool ran = false;
         QString told;
         std::string handed;
@@ -392,39 +488,199 @@ TEST_F(ProgramAgainstMisbehavingPeers, AnExportedWorkbookNoProgramOpensIsToldWhe
             QTest::mouseClick(run, Qt::LeftButton);
             ran = shelltest::ProcessUntil([&] { return close->isEnabled(); }, 60000);
             // The opener has been handed the workbook and has ended.
-            std::string line;
-            shelltest::ProcessUntil([&] {
-                std::ifstream in(opened);
-                return std::getline(in, line) && !platform::ProcessRunning(std::stoll(line));
-            }, 30000);
-            handed = line.substr(std::min(line.size(), line.find(' ') + 1));
+            std::vector<std::string> ended;
+            shelltest::ProcessUntil([&] { return !(ended = opener.Ended()).empty(); }, 30000);
+            if (!ended.empty()) handed = ended.front();
             const auto message = [&] {
                 for (QMessageBox* box : dialog->findChildren<QMessageBox*>("WrittenFileMessage"))
                     if (box->isVisible()) return box->text();
                 return QString();
             };
             // Told: the message comes. Not told: none came by the time the opener's end is long known.
-            shelltest::ProcessUntil([&] { return !(told = message()).isEmpty(); }, opener.told ? 30000 : 2000);
+            shelltest::ProcessUntil([&] { return !(told = message()).isEmpty(); }, c.told ? 30000 : 2000);
             dialog->close();
         });
         QTest::mouseClick(exportButton, Qt::LeftButton);
         ASSERT_TRUE(ran);
-        std::vector<std::filesystem::path> books;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
-            if (entry.path().extension() == ".xlsx") books.push_back(entry.path());
+        const std::vector<std::filesystem::path> books = Workbooks();
         ASSERT_FALSE(books.empty());
-        std::sort(books.begin(), books.end(), [](const auto& a, const auto& b) {
-            return std::filesystem::last_write_time(a) < std::filesystem::last_write_time(b);
-        });
         const QString book = QFileInfo(QString::fromStdString(books.back().string())).canonicalFilePath();
         EXPECT_EQ(QFileInfo(QString::fromStdString(handed)).canonicalFilePath(), book);
-        if (opener.told) {
+        if (c.told) {
             ASSERT_TRUE(told.startsWith(QStringLiteral("数据已导出到文件："))) << told.toStdString();
             EXPECT_EQ(QFileInfo(told.section('\n', 1, 1)).canonicalFilePath(), book);
         } else {
             EXPECT_TRUE(told.isEmpty()) << told.toStdString();
         }
     }
+}
+
+// After an export no program opened, "打开所在文件夹" hands the workbook's folder to the desktop's
+// opener and waits for it: when no file manager takes the folder the user is told where the file
+// is; when one does, nothing more is said. Either way the opener's process is waited for.
+TEST_F(ProgramAgainstMisbehavingPeers, AFolderNoFileManagerOpensIsToldWithItsPath) {
+    ServeTwoBalanceSheets();
+    OpenerFirstOnPath opener(root_ / "bin", root_ / "opened.txt");
+
+    MisbehavingDataServer data(http_->Port(), "/none/", MisbehavingDataServer::TReply::Endless);
+    QWidget* stock = StartAndOpenStockForm(data);
+    ASSERT_NE(stock, nullptr);
+    auto* exportButton = stock->findChild<QAbstractButton*>("btnExport");
+    ASSERT_NE(exportButton, nullptr);
+    ClickTree(*stock, "资产负债表");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return exportButton->isEnabled(); }, 30000));
+
+    const struct {
+        const char* name;
+        std::string script;  // the workbook is never opened; a folder as this says
+        bool told;
+    } managers[] = {
+        {"no file manager", std::string("if [ -d \"$1\" ]; then exit 4; fi\n") + kNoMethod, true},
+        {"a file manager opens it", std::string("if [ -d \"$1\" ]; then exit 0; fi\n") + kNoMethod, false},
+    };
+    for (const auto& c : managers) {
+        SCOPED_TRACE(c.name);
+        opener.Use(c.script);
+        bool clicked = false;
+        QString told;
+        std::vector<std::string> handed;
+        std::vector<long> zombies;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || dialog->objectName() != "TStockZCFZExportFrm") return;
+            for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+                if (box->text() == QStringLiteral("全部类型")) box->setChecked(true);
+            auto* run = dialog->findChild<QPushButton*>("btnExport");
+            auto* close = dialog->findChild<QPushButton*>("btnClose");
+            if (!run || !close || !run->isEnabled()) return;
+            QTest::mouseClick(run, Qt::LeftButton);
+            QAbstractButton* folder = nullptr;
+            shelltest::ProcessUntil([&] {
+                if (!close->isEnabled()) return false;
+                for (QMessageBox* box : dialog->findChildren<QMessageBox*>("WrittenFileMessage"))
+                    if (box->isVisible()) folder = box->findChild<QAbstractButton*>("btnOpenFolder");
+                return folder && folder->isVisible();
+            }, 60000);
+            if (!folder) return dialog->close(), void();
+            QTest::mouseClick(folder, Qt::LeftButton);
+            clicked = true;
+            // The opener has been handed the workbook, then the folder, and both have ended.
+            shelltest::ProcessUntil([&] { return (handed = opener.Ended()).size() == 2; }, 30000);
+            const auto message = [&] {
+                for (QMessageBox* box : dialog->findChildren<QMessageBox*>("FolderNotOpenedMessage"))
+                    if (box->isVisible()) return box->text();
+                return QString();
+            };
+            shelltest::ProcessUntil([&] { return !(told = message()).isEmpty(); }, c.told ? 30000 : 2000);
+            shelltest::ProcessUntil([&] { return (zombies = ZombieChildren()).empty(); }, 2000);
+            dialog->close();
+        });
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+        ASSERT_TRUE(clicked);
+        const std::vector<std::filesystem::path> books = Workbooks();
+        ASSERT_FALSE(books.empty());
+        const QFileInfo book(QString::fromStdString(books.back().string()));
+        ASSERT_EQ(handed.size(), 2u);
+        EXPECT_EQ(QFileInfo(QString::fromStdString(handed[0])).canonicalFilePath(), book.canonicalFilePath());
+        EXPECT_EQ(QFileInfo(QString::fromStdString(handed[1])).canonicalFilePath(), book.canonicalPath());
+        if (c.told) {
+            ASSERT_TRUE(told.startsWith(QStringLiteral("无法打开文件夹，导出的文件在："))) << told.toStdString();
+            EXPECT_EQ(QFileInfo(told.section('\n', 1, 1)).canonicalFilePath(), book.canonicalPath());
+        } else {
+            EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+        }
+        EXPECT_TRUE(zombies.empty()) << zombies.size() << " ended children not waited for";
+    }
+}
+
+// Every report of the balance sheet comes as garbage, its date list whole: each dialog's run that
+// writes a workbook (the export's, the comparison's and the trend's) gets not one report. It
+// writes no file and says so in the dialog's message box.
+TEST_F(ProgramAgainstMisbehavingPeers, AWorkbookRunThatGetsNotOneReportWritesNothingAndSaysSo) {
+    const std::string reports = "/Stock/ZCFZ2/600000/600000_2";  // the reports, not the date list
+    MisbehavingDataServer data(http_->Port(), reports, MisbehavingDataServer::TReply::Garbage);
+    QWidget* stock = StartAndOpenStockForm(data);
+    ASSERT_NE(stock, nullptr);
+    ClickTree(*stock, "资产负债表");
+    for (const char* button : {"btnExport", "btnCompare", "btnTrend"}) {
+        auto* open = stock->findChild<QAbstractButton*>(button);
+        ASSERT_NE(open, nullptr) << button;
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return open->isEnabled(); }, 30000)) << button;
+    }
+
+    // What the runs' message boxes say, each read and closed as it comes.
+    QStringList told;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        told << box->text();
+        box->done(QMessageBox::Ok);
+    });
+    poll.start(20);
+
+    const struct {
+        const char* open;  // the page's button
+        const char* run;   // the dialog's
+    } dialogs[] = {{"btnExport", "btnExport"}, {"btnCompare", "btnExcel"}, {"btnTrend", "btnExcel"}};
+    for (const auto& c : dialogs) {
+        SCOPED_TRACE(c.open);
+        told.clear();
+        const std::size_t servedBefore = data.Served().size();
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog) return;
+            ChooseAllOfTheSamplesYears(*dialog);
+            // The contents: all of them where the dialog offers that, else the first row.
+            if (auto* all = dialog->findChild<QPushButton*>("btnContentSelAll")) {
+                QTest::mouseClick(all, Qt::LeftButton);
+            } else if (auto* tree = dialog->findChild<QTreeWidget*>("CheckTreeContent")) {
+                for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                    if ((*it)->flags() & Qt::ItemIsUserCheckable) {
+                        (*it)->setCheckState(0, Qt::Checked);
+                        break;
+                    }
+            }
+            auto* run = dialog->findChild<QPushButton*>(c.run);
+            auto* close = dialog->findChild<QPushButton*>("btnClose");
+            if (run && close && run->isEnabled()) {
+                QTest::mouseClick(run, Qt::LeftButton);
+                ran = shelltest::ProcessUntil([&] { return close->isEnabled() && !told.isEmpty(); }, 60000);
+            }
+            dialog->close();
+        });
+        QTest::mouseClick(stock->findChild<QAbstractButton*>(c.open), Qt::LeftButton);
+        ASSERT_TRUE(ran) << told.join('|').toStdString();
+        EXPECT_GT(data.Served().size(), servedBefore);  // the run asked, and got garbage
+        EXPECT_EQ(told.join('|').toStdString(), "未能取得任何报告数据，没有导出文件。");
+    }
+    EXPECT_TRUE(Workbooks().empty());
+}
+
+// The balance sheet's date list comes as garbage: the page shows its no-data picture. Once the
+// server answers, 刷新 fetches the list again and the page shows its report.
+TEST_F(ProgramAgainstMisbehavingPeers, RefreshFetchesADateListThatFailedAndShowsThePage) {
+    const std::string dateList = "/Stock/ZCFZ2/600000/600000_DateList";
+    MisbehavingDataServer data(http_->Port(), dateList, MisbehavingDataServer::TReply::Garbage);
+    QWidget* stock = StartAndOpenStockForm(data);
+    ASSERT_NE(stock, nullptr);
+    auto* refresh = stock->findChild<QAbstractButton*>("btnRefresh");
+    ASSERT_NE(refresh, nullptr);
+    ClickTree(*stock, "资产负债表");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        return data.Served().size() == 1 && Visible<QWidget>(*stock, "pnlNoData") != nullptr;
+    }, 30000));
+
+    data.Behave();
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    const auto shown = [&] {
+        const QComboBox* dates = Visible<QComboBox>(*stock, "comboDateList");
+        return !Visible<QWidget>(*stock, "pnlNoData") && dates && dates->count() > 0 &&
+               dates->currentText() != QStringLiteral("日期列表为空");
+    };
+    EXPECT_TRUE(shelltest::ProcessUntil(shown, 30000));
+    EXPECT_EQ(data.ArrivalsBelow(dateList), 2u);
 }
 
 }  // namespace
