@@ -104,6 +104,9 @@ void TCompareView::showEvent(QShowEvent* event) {
 }
 
 void TCompareView::Export() {
+    // A view of a run that got not one report has nothing to write: an empty workbook would pass
+    // for an export.
+    if (reports_.Records.empty()) return RefuseEmptyWorkbook(this);
     ExportWorkbook(this, [this] {
         return excel::ExportCompare(excel::Descriptor(statement_), reports_, securities_, contents_);
     });

@@ -357,6 +357,7 @@ TResultStrip::TResultStrip(const char* labelName, QDialog* view, QWidget* parent
 #include <QApplication>
 #include <QMessageBox>
 
+#include "fundamentals/analysis/ReportLoader.h"
 #include "fundamentals/excel/Progress.h"
 #include "fundamentals/viewer/ShowAnimation.h"
 #include "fundamentals/excel/Labels.h"
@@ -367,6 +368,11 @@ namespace corvane {
 
 QString SecurityText(const excel::TSecurity& security) {
     return QString::fromStdString(excel::ConvertText(platform::GbToUtf8(security.Name)));
+}
+
+void RefuseEmptyWorkbook(QWidget* owner) {
+    QMessageBox::warning(owner, QString::fromUtf8(excel::kMessageCaption.data(), excel::kMessageCaption.size()),
+                         NoReportsMessage());
 }
 
 void ExportWorkbook(QWidget* owner, const std::function<excel::TExportResult()>& write) {

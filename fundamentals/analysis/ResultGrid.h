@@ -184,5 +184,7 @@ QString SecurityText(const excel::TSecurity& security);
 // the desktop (or its place told where the desktop does not open it), a refusal
 // ("没有EXCEL,请安装" ...) shown in a warning box "系统提示".
 void ExportWorkbook(QWidget* owner, const std::function<excel::TExportResult()>& write);
+// Says, in the same warning box, that a run which got not one report writes no workbook.
+void RefuseEmptyWorkbook(QWidget* owner);
 
 }  // namespace corvane

@@ -201,6 +201,7 @@ void TTrendView::DrawChart() {
 }
 
 void TTrendView::Export() {
+    if (reports_.Records.empty()) return RefuseEmptyWorkbook(this);  // as the compare view
     ExportWorkbook(this, [this] {
         return excel::ExportTrend(excel::Descriptor(statement_), reports_, securities_, dates_, content_);
     });

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPointer>
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QMdiArea>
@@ -595,7 +596,8 @@ TEST_F(ProgramAgainstMisbehavingPeers, AFolderNoFileManagerOpensIsToldWithItsPat
 
 // Every report of the balance sheet comes as garbage, its date list whole: each dialog's run that
 // writes a workbook (the export's, the comparison's and the trend's) gets not one report. It
-// writes no file and says so in the dialog's message box.
+// writes no file and says so in the dialog's message box; so does 导出数据 of the comparison's and
+// the trend's views, which still open on such a run.
 TEST_F(ProgramAgainstMisbehavingPeers, AWorkbookRunThatGetsNotOneReportWritesNothingAndSaysSo) {
     const std::string reports = "/Stock/ZCFZ2/600000/600000_2";  // the reports, not the date list
     MisbehavingDataServer data(http_->Port(), reports, MisbehavingDataServer::TReply::Garbage);
@@ -618,19 +620,38 @@ TEST_F(ProgramAgainstMisbehavingPeers, AWorkbookRunThatGetsNotOneReportWritesNot
         box->done(QMessageBox::Ok);
     });
     poll.start(20);
+    // The views a run opens on screen: their 导出数据 clicked once, each closed once it has said its
+    // word.
+    QPointer<QWidget> runDialog, exportedView;
+    QTimer views;
+    QObject::connect(&views, &QTimer::timeout, [&] {
+        QWidget* view = QApplication::activeModalWidget();
+        if (!view || view == runDialog || qobject_cast<QMessageBox*>(view)) return;
+        auto* save = view->findChild<QPushButton*>("btnExport");
+        if (!save || !save->isVisible()) return;
+        if (exportedView != view) {
+            exportedView = view;
+            QTest::mouseClick(save, Qt::LeftButton);
+        } else if (!told.isEmpty()) {
+            view->close();
+        }
+    });
+    views.start(50);
 
     const struct {
         const char* open;  // the page's button
-        const char* run;   // the dialog's
-    } dialogs[] = {{"btnExport", "btnExport"}, {"btnCompare", "btnExcel"}, {"btnTrend", "btnExcel"}};
+        const char* run;   // the dialog's: a workbook, or a view on screen with its own 导出数据
+    } dialogs[] = {{"btnExport", "btnExport"}, {"btnCompare", "btnExcel"}, {"btnTrend", "btnExcel"},
+                   {"btnCompare", "btnCompare"}, {"btnTrend", "btnTrend"}};
     for (const auto& c : dialogs) {
-        SCOPED_TRACE(c.open);
+        SCOPED_TRACE(std::string(c.open) + " " + c.run);
         told.clear();
         const std::size_t servedBefore = data.Served().size();
         bool ran = false;
         QTimer::singleShot(0, [&] {
             QWidget* dialog = QApplication::activeModalWidget();
             if (!dialog) return;
+            runDialog = dialog;
             ChooseAllOfTheSamplesYears(*dialog);
             // The contents: all of them where the dialog offers that, else the first row.
             if (auto* all = dialog->findChild<QPushButton*>("btnContentSelAll")) {
