@@ -92,15 +92,28 @@ void TBroadcost::Paint() {
 
     FillSolidRect(canvas_, TRect{l + 61, t + 1, r - 2, b - 2}, colors_[0]);
     if (text_.isEmpty()) return;
+    PaintText(x_, TRect{l + 61, t, r, b});
+    Advance();
+}
+
+void TBroadcost::PaintText(int x, const TRect& clip) {
+    if (text_.isEmpty()) return;
     UseLabelFont(canvas_, 12, colors_[10]);
     if (textWidth_ < 0) textWidth_ = canvas_.TextWidth(text_);
-    const int width = textWidth_;
     canvas_.Font.Size = 11;
-    canvas_.SetClipRect(TRect{l + 61, t, r, b});
-    canvas_.TextOut(x_, t + 4, text_);
+    canvas_.SetClipRect(clip);
+    canvas_.TextOut(x, rect_.Top + 4, text_);
     canvas_.ResetClip();
+}
+
+void TBroadcost::Advance() {
+    if (text_.isEmpty()) return;
+    if (textWidth_ < 0) {
+        UseLabelFont(canvas_, 12, colors_[10]);
+        textWidth_ = canvas_.TextWidth(text_);
+    }
     x_ -= kStepPixels;
-    if (x_ + width > l + 61) return;
+    if (x_ + textWidth_ > rect_.Left + 61) return;
 
     // The text has left the area: the next headline, or the hub's list again after the last.
     const int k = next_;

@@ -45,10 +45,16 @@ public:
     void SetShown(bool shown);
     void Paint();
     void Reload();
+    // The text alone as Paint draws it with its left edge at `x`, clipped to `clip`, on the canvas.
+    void PaintText(int x, const TRect& clip);
+    // What Paint does after drawing: the text a step further, or the next headline once it left.
+    void Advance();
 
     const QString& Text() const { return text_; }
     // Where the next paint draws the text's left edge.
     int TextX() const { return x_; }
+    // The text's width in the label's font, as the scroll measures it; -1 until a paint measured it.
+    int TextWidth() const { return textWidth_; }
     bool ScrollTimerActive() const { return timer_.isActive(); }
     // Its timeout is the step; a receiver connected after the window's comes after the step's work.
     const QTimer& ScrollTimer() const { return timer_; }

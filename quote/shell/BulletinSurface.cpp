@@ -4,6 +4,10 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
+#include <cstring>
+
+#include "quote/panels/DrawUtils.h"
 
 #include "quote/shell/StatusBar.h"
 
@@ -12,6 +16,9 @@ namespace {
 
 // The text's columns within the line (its label and left edge before, its right edge line after).
 constexpr int kTextLeft = 61;
+// Background columns on either side of the strip's text: past the text's measured width (taken in
+// the larger label font) and whatever its glyphs reach beyond their advances.
+constexpr int kStripMargin = 16;
 
 }  // namespace
 
@@ -64,20 +71,75 @@ void TBulletinSurface::ShowWhole() {
     if (!picture_.isNull()) window_->Show(picture_);
 }
 
-void TBulletinSurface::Step() {
+void TBulletinSurface::DrawStrip() {
     const TBroadcost& line = bar_.Broadcast();
+    const auto [l, t, r, b] = bar_.BulletinBounds();
+    stripText_ = line.Text();
+    stripColors_ = theme_->Colors();
+    strip_ = line.TextWidth() < 0 ? QImage() : QImage(line.TextWidth() + 2 * kStripMargin, b - t, QImage::Format_RGB32);
+    if (strip_.isNull()) return;
+    // The text area's rows as the line paints them: its frame lines above and below, the
+    // background between. The strip's column 0 is the line's column x - kStripMargin.
+    const int x = line.TextX();
+    const int left = x - kStripMargin, right = left + strip_.width();
+    QPainter painter(&strip_);
+    painter.translate(-left, -t);
+    TCanvasScope scope(canvas_, painter);
+    FillSolidRect(canvas_, TRect{left, t, right, b}, stripColors_[0]);
+    DrawHLine(canvas_, left, t, right + 1, stripColors_[11]);
+    DrawHLine(canvas_, left, b - 1, right + 1, stripColors_[11]);
+    bar_.Broadcast().PaintText(x, TRect{left, t, right, b});
+}
+
+void TBulletinSurface::ComposeColumns(int from, int x) {
+    const int l = bar_.BulletinBounds().Left;
+    const int columns = picture_.width() - 1 - from;  // up to the right edge line
+    if (columns <= 0 || strip_.height() != picture_.height()) return;
+    for (int y = 0; y < picture_.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture_.scanLine(y));
+        const auto* strip = reinterpret_cast<const QRgb*>(strip_.constScanLine(y));
+        for (int p = from; p < from + columns; ++p) {
+            // Past the strip's ends the text area shows its background, as the strip's margins do.
+            const int s = l + p - x + kStripMargin;
+            row[p] = strip[s >= 0 && s < strip_.width() ? s : 0];
+        }
+    }
+}
+
+void TBulletinSurface::Step() {
+    TBroadcost& line = bar_.Broadcast();
+    const auto [l, t, r, b] = bar_.BulletinBounds();
     // The same text in the same colours, a step further: the kept picture moves and only the
     // columns that came in are sent.
-    const bool moved = drawn_ && window_->Holds(picture_.size()) && line.Text() == drawnText_ &&
-                       drawnX_ - line.TextX() == TBroadcost::kStepPixels && theme_->Colors() == drawnColors_;
+    const bool moved = drawn_ && picture_.size() == QSize(r - l + 1, b - t) && window_->Holds(picture_.size()) &&
+                       line.Text() == drawnText_ && drawnX_ - line.TextX() == TBroadcost::kStepPixels &&
+                       theme_->Colors() == drawnColors_;
     if (!moved) {
         ShowWhole();
         return;
     }
-    const QSize before = picture_.size();
-    Render();
-    const QRect text(kTextLeft, 0, picture_.width() - 1 - kTextLeft, picture_.height());
-    if (picture_.size() != before || !window_->Scroll(text, -TBroadcost::kStepPixels, picture_)) window_->Show(picture_);
+    const int x = line.TextX();
+    if (strip_.isNull() || stripText_ != line.Text() || stripColors_ != drawnColors_ ||
+        strip_.height() != picture_.height()) {
+        DrawStrip();
+        if (strip_.isNull()) {
+            ShowWhole();
+            return;
+        }
+    }
+    // The text area moves left in the picture; the columns that came in are the strip's.
+    const int step = TBroadcost::kStepPixels;
+    const int end = picture_.width() - 1;  // the right edge line stays
+    const int kept = std::max(0, end - kTextLeft - step);
+    for (int y = 0; y < picture_.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture_.scanLine(y));
+        std::memmove(row + kTextLeft, row + kTextLeft + step, sizeof(QRgb) * static_cast<std::size_t>(kept));
+    }
+    ComposeColumns(kTextLeft + kept, x);
+    drawnX_ = x;
+    line.Advance();
+    const QRect text(kTextLeft, 0, end - kTextLeft, picture_.height());
+    if (!window_->Scroll(text, -step, picture_)) window_->Show(picture_);
 }
 
 }  // namespace velmora

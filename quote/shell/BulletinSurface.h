@@ -21,7 +21,8 @@ class TStatusBar;
 // came in, so the idle program wakes once a step, for the timer (a repaint through the window's
 // backing store waits for a round trip to the server). The line is painted as the status line
 // would paint it (TStatusBar::PaintBulletin); another text, other colours or another size send
-// the whole line. The status line underneath still paints it, unseen.
+// the whole line. A step that only moves the text takes its new columns from a strip of the
+// text drawn once, as the line draws it: it lays out no text and paints nothing.
 class TBulletinSurface {
 public:
     // `canvas` is the one the status line paints on. Null where such a window cannot be made (not
@@ -43,6 +44,11 @@ private:
     // Paints the line into picture_ and notes what it shows.
     void Render();
     void ShowWhole();
+    // The text drawn once over the text area's background, kStripMargin columns of background on
+    // either side, as the line draws it in its current colours.
+    void DrawStrip();
+    // The columns of picture_ from `from` on, with the text's left edge at `x` (line coordinates).
+    void ComposeColumns(int from, int x);
 
     TStatusBar& bar_;
     TCanvas& canvas_;
@@ -55,6 +61,10 @@ private:
     QString drawnText_;
     int drawnX_ = 0;
     ColorBlock drawnColors_{};
+    // The strip, and the text and colours it shows.
+    QImage strip_;
+    QString stripText_;
+    ColorBlock stripColors_{};
 };
 
 }  // namespace velmora

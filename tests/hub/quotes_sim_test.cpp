@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <mutex>
 
 #include "hub/SampleMarketHub.h"
@@ -132,6 +136,53 @@ TEST_F(HubOnSimulator, QuoteAndMinutesOfAStockAndAnIndex) {
     ASSERT_EQ(again.minutes.Size(), 251u);
     EXPECT_TRUE(std::equal(stock.minutes.begin(), stock.minutes.end() - 1, again.minutes.begin()));
     EXPECT_NEAR(again.minutes[250].volume, stock.minutes[250].volume, stock.minutes[250].volume * 1e-3);
+}
+
+// The files under the root's data folder, each with its inode: a file written again is a new one.
+std::map<std::string, ino_t> DataFiles(const std::filesystem::path& root) {
+    std::map<std::string, ino_t> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "Data")) {
+        struct stat st {};
+        if (entry.is_regular_file() && ::stat(entry.path().c_str(), &st) == 0) files[entry.path().string()] = st.st_ino;
+    }
+    return files;
+}
+
+TEST_F(HubOnSimulator, ASecondAnswerWithTheSameBytesTellsNothingAndRewritesNoFile) {
+    const std::int64_t code = First(common::kKindAShare).InnerCode();
+    // After each round a quote of an index not asked for before: its answer comes after the
+    // round's (same priority, in turn) and is heard.
+    const auto round = [&](int fence) {
+        hub->Quotes().RequestQuote(code);
+        hub->Quotes().RequestMinutes(code);
+        const std::int64_t index = First(common::kKindIndex, fence).InnerCode();
+        hub->Quotes().RequestQuote(index);
+        return WaitToHear(TDataArrivedKind::Quote, index);
+    };
+    // The first minute request asks from point 0, the next ones from the last point held.
+    ASSERT_TRUE(round(0));
+    ASSERT_TRUE(round(1));
+    const auto heard = HeardSoFar();
+    const auto files = DataFiles(dir.Path());
+    const auto minuteFiles = std::count_if(files.begin(), files.end(),
+                                           [](const auto& f) { return f.first.find("Min2") != std::string::npos; });
+    ASSERT_GE(minuteFiles, 5) << "the minutes and their four average series are kept in files";
+
+    // The same requests again, answered with the same bytes: the views hear nothing, no file is written.
+    ASSERT_TRUE(round(2));
+    const std::int64_t fence = First(common::kKindIndex, 2).InnerCode();
+    auto now = HeardSoFar();
+    now.erase(std::remove(now.begin(), now.end(), hubtest::Heard{TDataArrivedKind::Quote, fence}), now.end());
+    EXPECT_EQ(now, heard);
+    std::vector<std::string> rewritten;
+    for (const auto& [path, inode] : DataFiles(dir.Path()))
+        if (files.contains(path) && files.at(path) != inode) rewritten.push_back(path);
+    EXPECT_EQ(rewritten, std::vector<std::string>{});
+
+    // Another security's same requests are answered and heard.
+    const std::int64_t other = First(common::kKindAShare, 1).InnerCode();
+    hub->Quotes().RequestQuote(other);
+    EXPECT_TRUE(WaitToHear(TDataArrivedKind::Quote, other));
 }
 
 TEST_F(HubOnSimulator, MarketIndexesWithTheBreadthOfBothMarkets) {

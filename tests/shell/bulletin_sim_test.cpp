@@ -255,6 +255,58 @@ TEST_F(BulletinOnDesktop, TheLineMovesAStepATickNothingElseIsRepaintedAndAStepWa
     EXPECT_TRUE(shelltest::ProcessUntil([&] { return area.cursor().shape() == Qt::PointingHandCursor; }));
 }
 
+// Each step shows the line as the status line paints it whole at that step, the text's new
+// columns included, also once another text came.
+TEST_F(BulletinOnDesktop, EachStepShowsTheLineAsTheStatusLinePaintsItWhole) {
+    shelltest::WriteSimSettings(root_, market_.Port(), *http_);
+    ASSERT_TRUE(PrepareLocalStore());
+    ASSERT_TRUE(StartOffline());
+    TfrmMain& window = *program_->MainWindow();
+    ASSERT_NE(window.BulletinSurface(), nullptr);
+    TBroadcost& line = window.StatusBar().Broadcast();
+    ASSERT_TRUE(shelltest::ProcessUntil(
+        [&] { return window.isVisible() && window.windowHandle()->isExposed() && line.ScrollTimerActive(); }));
+    const auto [l, t, r, b] = window.StatusBar().BulletinBounds();
+    const QRect inStatusLine(l, t, r - l + 1, b - t);
+    const QRect lineRect(window.StatusArea()->mapTo(&window, inStatusLine.topLeft()), inStatusLine.size());
+
+    // The line as a status line of the same size paints it whole when it draws `text` at `x`.
+    const auto wholePaint = [&](const QString& text, int x) {
+        QImage image(window.StatusArea()->size(), QImage::Format_RGB32);
+        TCanvas canvas;
+        TStatusBar bar(canvas, platform::kNoWindow, {}, TStatusFeed{}, common::CreateSetwellCenterObject());
+        TCanvasScope scope(canvas, image);
+        bar.SetBounds(TRect{0, 0, image.width(), image.height()});
+        bar.Broadcast().SetText(text);
+        int drawnAt = 0;
+        do {
+            drawnAt = bar.Broadcast().TextX();
+            bar.PaintBulletin();  // draws, then moves the text on
+        } while (drawnAt > x);
+        EXPECT_EQ(drawnAt, x);
+        return image.copy(inStatusLine);
+    };
+
+    const auto shots = [&](int wanted) {
+        int taken = 0;
+        for (int turn = 0; turn < 60 && taken < wanted; ++turn) {
+            const int x = line.TextX();
+            const QString text = line.Text();
+            if (!shelltest::ProcessUntil([&] { return line.TextX() != x; }, 10000)) break;
+            const int drawn = line.TextX() + TBroadcost::kStepPixels;
+            const QImage shown = shelltest::OnScreen(window).copy(lineRect);
+            // A step that began another text, or a step more before the picture was taken.
+            if (line.Text() != text || drawn != x || line.TextX() + TBroadcost::kStepPixels != drawn) continue;
+            EXPECT_EQ(shown, wholePaint(text, drawn)) << "text " << text.toStdString() << " at " << drawn;
+            ++taken;
+        }
+        return taken;
+    };
+    EXPECT_EQ(shots(4), 4);
+    line.SetText(QStringLiteral("[09:30]沪深两市早盘震荡 Shanghai 3,050.12"));
+    EXPECT_EQ(shots(4), 4);
+}
+
 // After a login the line shows the headlines the server sent, on screen as the program paints them.
 TEST_F(BulletinOnDesktop, AfterTheLoginTheLineShowsTheServedHeadlines) {
     const sim::SampleInfoFiles files = sim::WriteSampleInfoFiles(sample_, root_ / "web");

@@ -123,10 +123,12 @@ TEST_F(InfoWindowsTest, NotifierRisesToOneTaskbarAboveTheBottomAndGoesTheTickAft
     EXPECT_GT(window.y(), target - 40);
     notifier->Tick();
     EXPECT_EQ(window.y(), previous);  // stays
+    EXPECT_FALSE(notifier->Ticking());  // and wakes nobody while it is open
 
     QTest::mouseClick(window.TitleLabel(), Qt::LeftButton);
     EXPECT_EQ(opened, std::vector<std::int32_t>{11});
     EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(notifier->Ticking());
     QElapsedTimer clock;
     clock.start();
     while (notifier && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

@@ -149,6 +149,12 @@ TEST_F(ProgramInfoAgainstSimulator, MessagesNewsAndInfoMinesArriveAfterTheLogin)
         EXPECT_LT(notifier->frameGeometry().left(), statusLine.right());  // over its right end, were it lower
         EXPECT_FALSE(notifier->frameGeometry().intersects(statusLine));
     }
+    // In place, they wake the program no more.
+    QList<TPopupMsg*> movers;
+    for (QObject* child : window.children())
+        if (auto* mover = dynamic_cast<TPopupMsg*>(child)) movers << mover;
+    ASSERT_EQ(movers.size(), Notifiers(window).size());
+    for (TPopupMsg* mover : movers) EXPECT_TRUE(shelltest::ProcessUntil([&] { return !mover->Ticking(); }, 5000));
 
     // The current security's info mines: the exchange information of the Shanghai composite.
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.Info().HasInfoMineCategory(6, kShanghaiComposite); }));

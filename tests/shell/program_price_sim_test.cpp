@@ -40,6 +40,7 @@
 #include "quote/charts/kline/HubKLineSource.h"
 #include "quote/charts/window/ChartWindow.h"
 #include "quote/shell/ProgramStart.h"
+#include "platform/RecordingReceiver.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/MarketDay.h"
@@ -62,6 +63,21 @@ int BoardRequests(const sim::MarketServer& market) {
         for (const sim::Request& request : packet.Requests) count += request.Type == kBoardQuotesRequestType;
     return count;
 }
+
+// Counts the paint events of a widget while it lives.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget& widget, int& paints) : paints_(paints) { widget.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints_ += event->type() == QEvent::Paint;
+        return false;
+    }
+
+private:
+    int& paints_;
+};
 
 class PriceColumnAgainstSimulator : public shelltest::ShellTest {
 protected:
@@ -722,6 +738,16 @@ TEST_F(PriceColumnAgainstSimulator, TypedSixtyOneShowsShanghaiASharesInTheServer
     const int inWindow = BoardRequests(market_) - before;
     EXPECT_GE(inWindow, 1);
     EXPECT_LE(inWindow, 3);
+
+    // A refresh that brings the rows shown again leaves the table's picture as it is: no paint
+    // while two replies reach the view (a receiver registered after it hears each after it).
+    RecordingReceiver replies;
+    hub.AddReceiver(WM_PRICETABLE_DATA, replies.Handle());
+    int paints = 0;
+    PaintWatch watch(*view, paints);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return replies.Count() >= 2; }, 20000));
+    EXPECT_EQ(paints, 0);
+    hub.RemoveReceiver(WM_PRICETABLE_DATA, replies.Handle());
 
     // Another view on screen: no more pages.
     Type("600000");

@@ -351,6 +351,8 @@ void TBaseDataService::ReloadCodeTable(const std::filesystem::path& file) {
                      : file;
     hub_.codes->LoadFromFile(codeTable);
     hub_.tables->Rebuild();
+    // The records start empty: the next replies fill them again, the same bytes as before too.
+    hub_.ForgetReplies();
     ApplyBaseDataFiles();
     quotes_.RestoreSnapshots();
     catalogs_.LoadFromFolder(SystemFile(""));

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 
 #include "common/Contracts.h"
 #include "common/SetwellCenter.h"
@@ -116,6 +118,28 @@ void THubContext::NotifyDataArrived(TDataArrivedKind kind, std::int64_t code) co
         sink = dataArrived_;
     }
     if (sink) sink(kind, 0, code);
+}
+
+bool THubContext::ReplyChanged(std::uint64_t request, std::span<const std::uint8_t> reply) {
+    if (request == 0) return true;
+    // Requests vary by their windows and pages; forgetting them all now and then keeps the
+    // memory small and only costs one repaint more for each.
+    constexpr std::size_t kMostRequests = 4096;
+    const std::pair<std::size_t, std::uint64_t> seen{
+        reply.size(),
+        std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(reply.data()), reply.size()))};
+    std::lock_guard guard(repliesLock_);
+    if (lastReplies_.size() >= kMostRequests && !lastReplies_.contains(request)) lastReplies_.clear();
+    auto [at, added] = lastReplies_.try_emplace(request, seen);
+    if (added) return true;
+    if (at->second == seen) return false;
+    at->second = seen;
+    return true;
+}
+
+void THubContext::ForgetReplies() {
+    std::lock_guard guard(repliesLock_);
+    lastReplies_.clear();
 }
 
 void THubContext::PostToHub(std::uint32_t msg) const { platform::PostMessage(hubWindow, msg); }

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -88,6 +90,12 @@ public:
     void SetDataArrivedSink(TDataArrivedSink sink);
     // Tells the sink, when one is set; called after the table lock was left.
     void NotifyDataArrived(TDataArrivedKind kind, std::int64_t code = 0) const;
+    // Whether `reply` may change what the views show: false when the same request (`request`, a
+    // key of the request's family and body; 0 for none) got these very bytes last time, so the
+    // tables already hold what it brings and the views painted it. Notes the bytes.
+    bool ReplyChanged(std::uint64_t request, std::span<const std::uint8_t> reply);
+    // Every next reply counts as changed again: the tables were rebuilt without a reply.
+    void ForgetReplies();
 
     // Posts to the hub's own hidden window (work for the user-interface thread).
     void PostToHub(std::uint32_t msg) const;
@@ -95,6 +103,9 @@ public:
 private:
     mutable std::mutex sinkLock_;
     TDataArrivedSink dataArrived_;
+    // The last reply of each request: its size and hash.
+    std::mutex repliesLock_;
+    std::unordered_map<std::uint64_t, std::pair<std::size_t, std::uint64_t>> lastReplies_;
 };
 
 // A service of the hub: holds the context it works through.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -73,14 +74,22 @@ struct TRequestFamily {
 };
 
 // Runs a reply of the family as the channel hands it over (on the channel's thread): decoded,
-// applied by the service, and told to the data-arrived sink.
+// applied by the service, and told to the data-arrived sink unless the same request (`request`,
+// RequestKey; 0 for none) brought the same bytes last time.
 template <typename Service, typename Asked, typename Reply>
 void Answer(Service& service, const TRequestFamily<Service, Asked, Reply>& family,
-            const std::type_identity_t<Asked>& asked, std::span<const std::uint8_t> bytes) {
+            const std::type_identity_t<Asked>& asked, std::span<const std::uint8_t> bytes, std::uint64_t request = 0) {
     TAnswer<Reply> answer{bytes, std::nullopt};
     if (!bytes.empty() && family.decode) answer.reply = family.decode(bytes);
     const std::optional<std::int64_t> heard = family.apply(service, family.type, asked, answer);
-    if (heard && family.arrived) service.Hub().NotifyDataArrived(*family.arrived, *heard);
+    if (heard && family.arrived && service.Hub().ReplyChanged(request, bytes))
+        service.Hub().NotifyDataArrived(*family.arrived, *heard);
+}
+
+// A request as the reply memory knows it: its family and its body (what was asked, exactly).
+inline std::uint64_t RequestKey(const void* family, std::string_view body) {
+    const std::uint64_t h = std::hash<std::string_view>{}(body);
+    return (h ^ (reinterpret_cast<std::uintptr_t>(family) * 0x9E3779B97F4A7C15ull)) | 1u;
 }
 
 // Options of one request beyond the family's row.
@@ -105,9 +114,10 @@ std::optional<common::TDataReq> RequestOf(Service& service, const TRequestFamily
     req.Body = std::move(body);
     req.Priority = options.priority.value_or(family.priority);
     req.MultiCode = family.multiCode;
+    const std::uint64_t key = RequestKey(&family, req.Body);
     req.Callback = common::TReqCallback(
-        [&service, &family, asked = std::move(asked)](const std::string&, platform::MemoryStream& reply) {
-            Answer(service, family, asked, reply.Data());
+        [&service, &family, asked = std::move(asked), key](const std::string&, platform::MemoryStream& reply) {
+            Answer(service, family, asked, reply.Data(), key);
         },
         std::move(options.token));
     return req;

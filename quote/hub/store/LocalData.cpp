@@ -108,8 +108,20 @@ std::optional<std::string> ReadFile(const fs::path& file) {
     return content;
 }
 
+// A file that already holds the bytes is left as it is: each refresh stores its reply again, and
+// a reply that brought nothing new would rewrite the same file every few seconds.
+bool HoldsBytes(const fs::path& file, const Bytes& bytes) {
+    std::error_code error;
+    if (fs::file_size(file, error) != bytes.size() || error) return false;
+    std::string content;
+    return platform::ReadWholeFile(file, content) &&
+           std::equal(content.begin(), content.end(), bytes.begin(), bytes.end(),
+                      [](char a, auto b) { return static_cast<unsigned char>(a) == static_cast<unsigned char>(b); });
+}
+
 bool WriteFile(const fs::path& file, const Bytes& bytes) {
-    return !file.empty() && platform::WriteFileAtomic(file, bytes.data(), bytes.size());
+    if (file.empty()) return false;
+    return HoldsBytes(file, bytes) || platform::WriteFileAtomic(file, bytes.data(), bytes.size());
 }
 
 // int32 count, then the elements.

@@ -420,4 +420,13 @@ std::int64_t TPriceGraph::GetSelectedKey() const {
     }
 }
 
+bool TPriceGraph::RowsDifferFrom(const TRowsHeld& held) const {
+    const auto differ = [](const auto& now, const auto& before) {
+        if (now == before) return false;
+        if (!now || !before) return true;
+        return *now != *before;
+    };
+    return differ(quoteRows_, held.quotes) || differ(financeRows_, held.finance) || differ(indexRows_, held.indexes);
+}
+
 }  // namespace velmora

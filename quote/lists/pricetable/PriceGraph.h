@@ -65,6 +65,15 @@ public:
         financeRows_ = std::make_shared<const TPTStockFinanceData>(std::move(rows));
     }
     void SetIndexRows(TPTIndexData rows) { indexRows_ = std::make_shared<const TPTIndexData>(std::move(rows)); }
+    // The rows of the three sets as they stand, to tell later whether new ones differ.
+    struct TRowsHeld {
+        std::shared_ptr<const TPTAllStockData> quotes;
+        std::shared_ptr<const TPTStockFinanceData> finance;
+        std::shared_ptr<const TPTIndexData> indexes;
+    };
+    TRowsHeld RowsHeld() const { return {quoteRows_, financeRows_, indexRows_}; }
+    // Whether the rows set since `held` differ from those, row for row.
+    bool RowsDifferFrom(const TRowsHeld& held) const;
     std::uint8_t Market = 1;
     std::uint8_t SecurityClass = 2;
     std::int32_t RowNumberBase = 0;

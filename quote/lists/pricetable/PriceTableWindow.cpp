@@ -367,6 +367,7 @@ void TfrmPriceTable::ShowCustomBoard(int index) {
     ShowKeyList(kGivenList, QString::fromStdString(platform::GbToUtf8(board.name)).trimmed() + QStringLiteral("报价列表"),
                 board.keys);
     marketTabs_.SetTabIndex(mtCustomBoards);
+    update();  // its title and tab, whatever rows come
     PostData();
 }
 
@@ -467,8 +468,10 @@ void TfrmPriceTable::RefreshData() {
 
 platform::LResult TfrmPriceTable::HandleMessage(std::uint32_t msg, platform::WParam wParam, platform::LParam lParam) {
     if (msg == WM_PRICETABLE_DATA) {
+        // The 3 s refresh mostly brings the rows shown again: those leave the picture as it is.
+        const TPriceGraph::TRowsHeld held = table_.RowsHeld();
         if (hub_->Online()) LoadRows();
-        update();
+        if (table_.RowsDifferFrom(held)) update();
         return 0;
     }
     return TfrmBaseMDI::HandleMessage(msg, wParam, lParam);

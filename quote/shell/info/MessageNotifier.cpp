@@ -74,6 +74,7 @@ TPopupMsg::TPopupMsg(QObject* keeper, QWidget* keepClear) : QObject(keeper), win
     window_->move(WorkArea().width() - window_->width(), ScreenRect().height());
     timer_.setInterval(200);
     connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+    window_->installEventFilter(this);
     window_->show();
 }
 
@@ -100,7 +101,17 @@ void TPopupMsg::Tick() {
         deleteLater();
         return;
     }
-    if (window_->y() > TargetTop()) window_->move(window_->x(), window_->y() - kStep);
+    if (window_->y() > TargetTop()) {
+        window_->move(window_->x(), window_->y() - kStep);
+    } else {
+        timer_.stop();  // in place; its closing starts the timer again
+    }
+}
+
+bool TPopupMsg::eventFilter(QObject* watched, QEvent* event) {
+    // The window (the one object watched) closed while in place: the next tick frees the notifier.
+    if (event->type() == QEvent::Hide && !timer_.isActive()) timer_.start();
+    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace velmora

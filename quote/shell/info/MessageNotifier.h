@@ -37,9 +37,10 @@ private:
 
 // One notifier: created for a new message just below the screen, it rises 40 pixels per tick
 // until its bottom is one taskbar height above the screen's bottom, or above `keepClear` (the main
-// window's status line) where it would cover that, and stays. Once its window has been closed
-// the next tick frees it (and the window). The window belongs to no other window; `keeper`, when
-// given, frees a notifier still open when it goes (the main window).
+// window's status line) where it would cover that, and stays; its timer stops there, so a
+// notifier left open wakes nobody. Once its window has been closed the next tick frees it (and
+// the window). The window belongs to no other window; `keeper`, when given, frees a notifier still
+// open when it goes (the main window).
 class TPopupMsg : public QObject {
 public:
     static constexpr int kStep = 40;
@@ -49,10 +50,15 @@ public:
     void ShowMessage(const TInstantMessage& message);
     void SetInterval(int ms) { timer_.setInterval(ms); }
     int GetInterval() const { return timer_.interval(); }
+    // Whether its timer runs: while it rises, and from its window's closing to the tick that frees it.
+    bool Ticking() const { return timer_.isActive(); }
     TFormPopup& Window() { return *window_; }
     // The top the window rises to.
     int TargetTop() const;
     void Tick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPointer<TFormPopup> window_;
