@@ -2531,6 +2531,17 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                     ledger.Add(c + " 流动比(%)" + at(d), "资产负债表 流动资产÷流动负债×100%", std::round(current / liabilities * 10000) / 100);
                     ledger.Add(c + " 速动比(%)" + at(d), "重要财务指标", indicators.At(704));
                     ledger.Add(c + " 速动比(%)" + at(d), "资产负债表 (流动资产-存货)÷流动负债×100%", std::round((current - inventory) / liabilities * 10000) / 100);
+                    // The turnovers are times, shown in the page's percent cells: revenue over the balance ×100 %.
+                    TStatementRecord income;
+                    if (LoadStatement(StatementFiles(TStatement::Income), GenerationOf(d), Content(file("Stock/LRFP2", c, "_" + std::to_string(d) + ".F10")), income)) {
+                        const double revenue = RowValue(StatementLayout(TStatement::Income, SlotOf(GenerationOf(d), false)), income, "一、营业收入");
+                        for (const auto& [quantity, offset, base] : {std::tuple{" 应收账款周转率(%)", 512, RowValue(layout, balance, "应收账款净额")},
+                                                                     std::tuple{" 存货周转率(%)", 536, inventory},
+                                                                     std::tuple{" 总资产周转率(%)", 584, RowValue(layout, balance, "资产总计")}}) {
+                            ledger.Add(c + quantity + at(d), "重要财务指标", indicators.At(static_cast<std::size_t>(offset)));
+                            ledger.Add(c + quantity + at(d), "利润表÷资产负债表×100%", std::round(revenue / base * 10000) / 100);
+                        }
+                    }
                 }
             }
             // The tradable holders' parts: of the float at their date, as the capital history has it.

@@ -1140,6 +1140,9 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPage
     const double growth = report.parentProfit / sim::SampleReportOf(share, newest - 10000, false).parentProfit - 1;
     EXPECT_EQ(Cell(*stock, "TLEffect", 0, 0), QString::asprintf("预计净利润同比增长%.0f%%左右。", growth * 100));
     const std::string returnOnEquity = QString::asprintf("%.2f%%", std::round(report.parentProfit / report.equity * 10000) / 100).toStdString();
+    // A turnover (times) in the page's percent cells: 3.43 times shows 343.00%.
+    const std::string receivablesTurnover =
+        QLocale(QLocale::English).toString(std::round(report.revenue / report.receivables * 10000) / 100, 'f', 2).toStdString() + "%";
     const std::string badDebts =
         QLocale(QLocale::English).toString((std::round(report.receivables * 5) + std::round(report.receivables * 0.4)) / 100, 'f', 2).toStdString();
     // The purchases from the controlling holder: a part of the report's costs.
@@ -1167,6 +1170,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPage
         SCOPED_TRACE(page.module);
         f10->GoToModule(static_cast<std::uint8_t>(page.module), pufa);
         ASSERT_TRUE(shows(page.list, page.row, page.column, page.text));
+        if (page.module == 15) EXPECT_EQ(Cell(*stock, "TLglnl", 2, 1).toStdString(), receivablesTurnover);
         Save(stock->grab().toImage(), page.picture);
     }
     // The audit opinion's explanation, as a user opens it.
