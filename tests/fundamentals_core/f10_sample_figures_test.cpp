@@ -1214,14 +1214,15 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                  for (auto e = expansions.rbegin(); e != expansions.rend(); ++e) {
                      const auto d = static_cast<std::uint32_t>(e->Date);
                      Near(f, where(s, "扩募前份额", d), e->BaseShares, base, 0.5);
-                     // The ratio carries four decimals.
-                     Near(f, where(s, "应配售", d), e->HolderEntitled, e->BaseShares * e->PlacingRatio, e->BaseShares * 0.00005 + 0.00005);
+                     // The page shows the ratio in percent to two decimals and the price to the fen.
+                     const double ratio = e->PlacingRatio, price = std::round(double(e->PlacingPrice) * 100) / 100;
+                     Near(f, where(s, "应配售", d), e->HolderEntitled, e->BaseShares * ratio / 100, e->BaseShares * 0.00005 + 0.00005);
                      Near(f, where(s, "配售合计", d), e->PlacedTotal, e->HolderSubscribed + e->SponsorSubscribed + e->InstitutionSubscribed + e->UnderwriterRemainder, 0.5);
-                     // The price is a Single: its last digit moves the yuan of a large placement.
-                     Near(f, where(s, "募集资金", d), e->Raised, e->PlacedTotal * e->PlacingPrice, e->Raised * 1e-6);
+                     Near(f, where(s, "配售价 in fen", d), e->PlacingPrice, price, 0.000001);
+                     Near(f, where(s, "募集资金", d), e->Raised, e->PlacedTotal * price, 0.005);
                      Near(f, where(s, "募集净额", d), e->NetRaised, e->Raised - e->PlacingCost, 0.00005);
                      for (const auto& v : Load(dated("Fund/JJJZ", s, d / 10000), TFundJJJZFile::LoadList).Values)
-                         if (v.Date / 100 == d / 100) Near(f, where(s, "配售价", d), e->PlacingPrice, v.UnitValue, 0.00005);
+                         if (v.Date / 100 == d / 100) Near(f, where(s, "配售价", d), price, v.UnitValue, 0.005);
                      base += e->PlacedTotal;
                      bool listed = false;
                      for (const auto& change : units)
@@ -2076,7 +2077,13 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             const auto units = Load(file("Fund/FEJG", c, "_Struct.F10"), TFundFEJGFile::LoadFromStream).Changes;
             if (!units.empty()) ledger.Add(c + " 份额", "份额结构", units.front().Total);
             const auto expansions = Load(file("Fund/JJKM", c, "_Open.F10"), TFundJJKMFile::LoadInfo).Expansions;
-            for (const auto& e : expansions) ledger.Add(c + " 净值" + at(static_cast<std::uint32_t>(e.Date) / 100), "扩募", e.PlacingPrice);
+            // An expansion is placed at its month's net value in whole fen.
+            for (const auto& e : expansions) {
+                const auto month = static_cast<std::uint32_t>(e.Date) / 100;
+                ledger.Add(c + " 配售价(元)" + at(month), "扩募", e.PlacingPrice);
+                for (const auto& v : Load(file("Fund/JJJZ", c, "_" + std::to_string(month / 100) + ".F10"), TFundJJJZFile::LoadList).Values)
+                    if (v.Date / 100 == month) ledger.Add(c + " 配售价(元)" + at(month), "基金净值 到分", AsShown(Hundredths(v.UnitValue)));
+            }
             const auto results = Load(file("Fund/GSYJ", c, "_Manage.F10"), TFundGSYJFile::LoadFromStream);
             ledger.Add(c + " 基金管理人", "基金管理人", Utf8(results.Company.Text()));
             for (const auto& row : results.Funds) {

@@ -1553,7 +1553,15 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
         }
         if (page.module == 49) ExpectReport(*fund, balance.dates, "TLInfo", 1, 1, Amount(balance.first.Assets[0]));
         if (page.module == 50) Save(fund->grab().toImage(), "viewer-fund-income.png");
-        if (page.module == 37) Save(fund->grab().toImage(), "viewer-fund-expansions.png");
+        if (page.module == 37) {
+            Save(fund->grab().toImage(), "viewer-fund-expansions.png");
+            // As a reader checks the newest expansion: the ratio the units placed over the base in
+            // percent, the proceeds the units placed at the price shown.
+            const auto number = [&](int row) { return Cell(*fund, "TLDetail", row, 1).remove(',').remove('%').toDouble(); };
+            EXPECT_TRUE(Cell(*fund, "TLDetail", 3, 1).endsWith('%'));
+            EXPECT_NEAR(number(3), number(0) / number(29) * 100, 0.0051) << Cell(*fund, "TLDetail", 3, 1).toStdString();
+            EXPECT_EQ(Cell(*fund, "TLDetail", 9, 1).toStdString(), Amount(number(0) * number(2)).toStdString());
+        }
         if (page.module == 44) Save(fund->grab().toImage(), "viewer-fund-net-values.png");
         if (page.module == 32) Save(fund->grab().toImage(), "viewer-fund-holdings.png");
         if (page.module == 34) Save(fund->grab().toImage(), "viewer-fund-industries.png");

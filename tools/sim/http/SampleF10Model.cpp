@@ -269,7 +269,8 @@ std::vector<SampleFundExpansion> SampleFundExpansions(const SampleSecurity& fund
     std::vector<SampleFundExpansion> expansions;
     for (int yearsBack = 1; yearsBack <= 2; ++yearsBack) {
         const auto date = static_cast<std::uint32_t>(MonthEnd(tradeDate / 10000 - yearsBack, 6));
-        expansions.push_back({date, SampleFundUnitValue(fund, date, tradeDate), units - placed * yearsBack, placed});
+        // Units are placed at a price in whole fen, the net value's.
+        expansions.push_back({date, Round(SampleFundUnitValue(fund, date, tradeDate), 0.01), units - placed * yearsBack, placed});
     }
     return expansions;
 }

@@ -83,11 +83,11 @@ inline constexpr double kSampleFundPublicPart = 0.9, kSampleFundInsurersPart = 0
 inline constexpr std::array<double, 2> kSampleFundSponsorPercents = {1.5, 1.0};
 double SampleFundSponsorsPart();
 // A closed-end fund's expansions, newest first: two placements of a tenth of today's units each,
-// in the Junes of the last two years, at the month's net value; the units it was founded with
+// in the Junes of the last two years, at the month's net value in fen; the units it was founded with
 // are today's less those placed (a money fund's: today's, without expansions).
 struct SampleFundExpansion {
     std::uint32_t date = 0;  // the month end the units were placed at
-    double price = 0;        // yuan a unit: the month's unit net value
+    double price = 0;        // yuan a unit: the month's unit net value to the fen
     double before = 0;       // units before the placement
     double placed = 0;       // units placed
 };

@@ -821,23 +821,22 @@ std::string FundUnitsLayout(const LayoutContext& c) {
     return out;
 }
 
-// A fund's expansions (units and yuan, as the page's captions), newest first: the holders entitled
+// A fund's expansions (units, yuan and the placing ratio in percent, as the page's captions), newest first: the holders entitled
 // to the units placed in proportion to their units, the public, the sponsors and the insurers taking
 // their parts of the units (the underwriters what rounding leaves), all at the month's net value.
 std::string FundExpansionsLayout(const LayoutContext& c) {
     const auto expansions = SampleFundExpansions(c.security, c.market.TradeDate());
     const auto whole = [](double units) { return std::round(units); };
-    const auto four = [](double v) { return std::round(v * 10000) / 10000; };
     const auto cents = [](double v) { return std::round(v * 100) / 100; };
     std::string out = "w=" + Int(static_cast<std::int64_t>(expansions.size()));
     for (const SampleFundExpansion& e : expansions) {
-        const double before = whole(e.before), placed = whole(e.placed), price = four(e.price);
+        const double before = whole(e.before), placed = whole(e.placed), price = e.price;
         const double holders = whole(placed * kSampleFundPublicPart), sponsors = whole(placed * SampleFundSponsorsPart()),
                      institutions = whole(placed * kSampleFundInsurersPart);
         const double raised = cents(placed * price), cost = cents(raised * 0.01);
         const std::string month = Int(e.date / 100);
         const auto day = [&](int d) { return " i=" + month + (d < 10 ? "0" : "") + Int(d); };
-        out += " i=" + Int(e.date) + " f=" + Num(price) + " f=" + Num(placed / before) + day(5) + day(6) + day(8) + day(14) + " i=" +
+        out += " i=" + Int(e.date) + " f=" + Num(price) + " f=" + Num(cents(placed / before * 100)) + day(5) + day(6) + day(8) + day(14) + " i=" +
                Int(e.date) + " d=" + Num(raised) + " d=" + Num(cost) + " d=" + Num(raised - cost) + " t104=" + SampleSecuritiesCompanyName(c.market, 0) + " d=" + Num(placed) +
                " d=" + Num(holders) + " f=" + Num(price) + " x4 d=" + Num(sponsors) + " d=" + Num(sponsors) + " d=0" + day(8) + day(14) +
                " d=" + Num(institutions) + " f=" + Num(price) + day(8) + day(14) + " x4 d=" +
