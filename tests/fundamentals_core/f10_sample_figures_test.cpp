@@ -2209,7 +2209,7 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                         ledger.Add(key(s->code, "营业收入(元)", newest), "利润表", AsShown(*v));
                         ledger.Add(key(s->code, "营业收入(元)", d), "财", f.figures[3]);
                     }
-                    if (const auto v = StatementRow(layout, income, {"归属于母公司所有者的净利润", "（一）、归属于母公司所有者的净利润"})) {
+                    if (const auto v = StatementRow(layout, income, {"四、净利润", "五、净利润"})) {
                         ledger.Add(key(s->code, "净利润(元)", newest), "利润表", AsShown(*v));
                         ledger.Add(key(s->code, "净利润(元)", d), "财", f.netProfit);
                     }

@@ -19,7 +19,7 @@ SampleShareFinance SampleShareFinanceOf(const SampleSecurity& share, std::int32_
     f.netAssetsPerShare = SampleNetAssetsPerShare(report);
     // The statements' own amounts (their capital is the market's shares), not amounts rebuilt from
     // the rounded earnings per share: the quote column's 财 tab shows the statements' figures.
-    f.netProfit = report.parentProfit;
+    f.netProfit = report.netProfit;
     f.revenue = report.revenue;
     f.totalProfit = report.totalProfit;
     f.totalAssets = report.totalAssets;

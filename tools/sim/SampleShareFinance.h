@@ -14,7 +14,7 @@ struct SampleShareFinance {
     std::int32_t reportDate = 0;     // the newest quarter end before the trading date
     double earningsPerShare = 0;     // yuan, the year to the report date
     double netAssetsPerShare = 0;    // yuan
-    double netProfit = 0;            // yuan, the parent's share: earnings per share times the capital
+    double netProfit = 0;            // yuan, the income statement's 净利润 (the minority's share in it)
     double revenue = 0, totalProfit = 0, totalAssets = 0, currentAssets = 0;  // yuan
     int shareholders = 0;            // the profile's holder accounts
 };
