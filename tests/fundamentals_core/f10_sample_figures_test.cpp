@@ -2230,8 +2230,29 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(key(fund->code, "总份额(万份)", 0), "基金份额结构", units.front().Total);
                 ledger.Add(key(fund->code, "流通份额(万份)", 0), "码表", fund->circulatingShares);
                 ledger.Add(key(fund->code, "流通份额(万份)", 0), "基金份额结构", units.front().Tradable);
-                ledger.Add(key(fund->code, "报告期", 0), "财", f.reportDate);
-                ledger.Add(key(fund->code, "报告期", 0), "财务指标", Dates(file("Fund/CWZB", fund->code, "_DateList.F10")).front());
+                // The 财 tab's net value is the newest one the fund pages show, of its date.
+                const auto profile = Load(file("Fund/JJGK", fund->code, "_General.F10"), TFundJJGKFile::LoadFromStream);
+                const auto years = Dates(file("Fund/JJJZ", fund->code, "_DateList.F10"));
+                ASSERT_FALSE(years.empty());
+                const auto values = Load(file("Fund/JJJZ", fund->code, "_" + std::to_string(years.front()) + ".F10"), TFundJJJZFile::LoadList).Values;
+                ASSERT_FALSE(values.empty());
+                const TFundJJJZ_List& newestValue = values.front();
+                ledger.Add(key(fund->code, "净值日期", 0), "财 报告日期", f.reportDate);
+                ledger.Add(key(fund->code, "净值日期", 0), "基金净值", newestValue.Date);
+                ledger.Add(key(fund->code, "最新净值(元)", 0), "财 每股净资产", f.figures[2]);
+                ledger.Add(key(fund->code, "最新净值(元)", 0), "基金概况", profile.A.NetValue);
+                ledger.Add(key(fund->code, "最新净值(元)", 0), "基金净值", newestValue.UnitValue);
+                // The premium: the fund's close that day, as its K-line shows it, against that net value.
+                const auto bars = market.DayBars(*fund, static_cast<std::int32_t>(newestValue.Date) - 100, static_cast<std::int32_t>(newestValue.Date));
+                ASSERT_FALSE(bars.empty());
+                const double close = bars.back().close;
+                const auto premiums = Load(file("Fund/STSL", fund->code, "_" + std::to_string(years.front()) + ".F10"), TFundSTSLFile::LoadList).Rows;
+                ASSERT_FALSE(premiums.empty());
+                ledger.Add(key(fund->code, "市价(元)", newestValue.Date), "日K线", AsShown(close));
+                ledger.Add(key(fund->code, "市价(元)", newestValue.Date), "基金升贴水", premiums.front().Price);
+                ledger.Add(key(fund->code, "升贴水率(%)", newestValue.Date), "日K线 收盘÷基金净值", Hundredths((close - newestValue.UnitValue) / newestValue.UnitValue * 100));
+                ledger.Add(key(fund->code, "升贴水率(%)", newestValue.Date), "基金概况", Hundredths(profile.A.PremiumRate));
+                ledger.Add(key(fund->code, "升贴水率(%)", newestValue.Date), "基金升贴水", Hundredths(premiums.front().PremiumRate));
             }
             // Level-2 day series against the day's data tip and price panel, the deals by price
             // against the day's volume, a past day's minutes against its bar.

@@ -78,6 +78,7 @@
 #include "support/DrawnCharts.h"
 #include "support/DrawnCheck.h"
 #include "support/x11/XKeys.h"
+#include "tools/sim/MarketDay.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/http/HttpSimServer.h"
@@ -1469,6 +1470,14 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "TLFund1", 0, 1) == name; }, 30000));
     EXPECT_EQ(Cell(*fund, "TLFund1", 0, 3), QString::fromStdString(code));
     EXPECT_EQ(Cell(*fund, "TLFund1", 2, 5), "-");  // not a money fund
+    // The premium of the newest net value at the fund's close that day, as its K-line shows it.
+    const sim::SampleNetValue newest = sim::SampleLatestNetValues(*roles.fund, sample_.TradeDate(), 1).front();
+    double close = 0;
+    for (const sim::MarketDay::Bar& bar : sim::MarketDay(sample_).DayBars(*roles.fund))
+        if (bar.date <= static_cast<std::int32_t>(newest.date)) close = std::round(double(bar.close) * 1000) / 1000;
+    EXPECT_EQ(Cell(*fund, "TLFund1", 1, 3).toStdString(), QString::number(double(newest.unit), 'f', 2).toStdString());
+    EXPECT_EQ(Cell(*fund, "TLFund1", 2, 1).toStdString(),
+              QString::number(std::round((close - newest.unit) / newest.unit * 10000) / 100, 'f', 2).toStdString() + "%");
     Save(fund->grab().toImage(), "viewer-fund-profile.png");
 
     // Each page, chosen from its node of the tree, asks the server for its file and shows it; then

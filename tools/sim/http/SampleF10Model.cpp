@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "common/InnerCode.h"
+#include "tools/sim/MarketDay.h"
 #include "tools/sim/SampleIndustries.h"
 
 namespace sim {
@@ -280,8 +281,16 @@ double SampleFundFoundingUnits(const SampleSecurity& fund, std::int32_t tradeDat
     return expansions.empty() ? SampleFundUnits(fund) : expansions.back().before;
 }
 
-double SampleFundPrice(const SampleNetValue& value) {
-    return std::round(value.unit * (0.85 + static_cast<double>(value.date % 8) / 100.0) * 1000) / 1000;
+std::vector<double> SampleFundPrices(const SampleMarket& market, const SampleSecurity& fund, const std::vector<SampleNetValue>& values) {
+    const auto bars = MarketDay(market).DayBars(fund);
+    std::vector<double> prices;
+    for (const SampleNetValue& value : values) {
+        double close = 0;
+        for (const MarketDay::Bar& bar : bars)
+            if (bar.date <= static_cast<std::int32_t>(value.date)) close = bar.close;
+        prices.push_back(std::round(close * 1000) / 1000);
+    }
+    return prices;
 }
 
 double SampleFundNetAssets(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate) {

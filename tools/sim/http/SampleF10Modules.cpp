@@ -616,8 +616,10 @@ std::string NetValueTrendLayout(const LayoutContext& c) {
 std::string PremiumLayout(const LayoutContext& c) {
     const auto rows = SampleNetValues(c.security, static_cast<int>(c.number), c.market.TradeDate());
     std::string out = "S w=0 w=" + Int(static_cast<std::int64_t>(rows.size()));
-    for (const SampleNetValue& r : rows) {
-        const double price = SampleFundPrice(r);
+    const auto prices = SampleFundPrices(c.market, c.security, rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const SampleNetValue& r = rows[i];
+        const double price = prices[i];
         out += " u=" + Int(r.date) + " f=" + Num(r.unit) + " f=" + Num(price) + " f=" + Num(price - r.unit) + " f=" +
                Num((price - r.unit) / r.unit * 100);
     }
@@ -629,7 +631,8 @@ std::string PremiumTrendLayout(const LayoutContext& c) {
     for (std::size_t count : {12u, 6u}) {
         const auto rows = SampleLatestNetValues(c.security, c.market.TradeDate(), count);
         out += " w=" + Int(static_cast<std::int64_t>(rows.size()));
-        for (const SampleNetValue& r : rows) out += " u=" + Int(r.date) + " f=" + Num(r.unit) + " f=" + Num(SampleFundPrice(r));
+        const auto prices = SampleFundPrices(c.market, c.security, rows);
+        for (std::size_t i = 0; i < rows.size(); ++i) out += " u=" + Int(rows[i].date) + " f=" + Num(rows[i].unit) + " f=" + Num(prices[i]);
     }
     return out;
 }
@@ -1194,7 +1197,8 @@ std::string Layout(const LayoutContext& c) {
         const bool money = c.security.market == kMoneyFundMarket;
         Replace(layout, "{UNIT}", Num(value.unit));
         Replace(layout, "{CUMULATIVE}", Num(value.cumulative));
-        Replace(layout, "{PREMIUMRATE}", Num(money ? 0 : (SampleFundPrice(value) - value.unit) / value.unit * 100));
+        const double price = money || newest.empty() ? value.unit : SampleFundPrices(c.market, c.security, newest).front();
+        Replace(layout, "{PREMIUMRATE}", Num((price - value.unit) / value.unit * 100));
         // The dividends paid per unit since the founding, and the latest (per 10 units).
         const auto dividends = FundDividendsOf(c.security, tradeDate);
         double paidPerUnit = 0;
