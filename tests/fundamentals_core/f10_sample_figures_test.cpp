@@ -2348,6 +2348,15 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(key(s->code, "每轮成交量(手)", today), "价格表", row->volume - first->volume);
                 const auto ticks = moving.NewestTicks(*s, 50);
                 ASSERT_FALSE(ticks.empty());
+                // The newest tick is the newest quote: its time and price, the ticks' lots its volume.
+                ledger.Add(key(s->code, "最新成交时间", today), "行情", third->time);
+                ledger.Add(key(s->code, "最新成交时间", today), "逐笔成交", ticks.back().time);
+                ledger.Add(key(s->code, "最新价(元)", today), "行情", third->price);
+                ledger.Add(key(s->code, "最新价(元)", today), "逐笔成交", ticks.back().price);
+                double dealt = 0;
+                for (const auto& level : moving.PriceLevels(*s)) dealt += level.volume;
+                ledger.Add(key(s->code, "成交量(手) 走动中", today), "行情", third->volume);
+                ledger.Add(key(s->code, "成交量(手) 走动中", today), "分价成交明细", dealt);
                 ledger.Add(key(s->code, "交易阶段", today), "行情", third->flag == 2 ? "连续竞价" : "收盘");
                 ledger.Add(key(s->code, "交易阶段", today), "逐笔成交", ticks.back().time < 145700 ? "连续竞价" : "收盘");
                 for (const auto& tick : ticks)
