@@ -1403,6 +1403,22 @@ TEST_F(SampleFigures, ThePagesOfABondAgree) {
                  Near(f, bond->code + " 证券概况 票面利率", profile.Security.CouponRate, info.CouponRate, 0.0001);
                  Near(f, bond->code + " 证券概况 期限", profile.Security.Years, info.Years, 0.0001);
              }
+             for (const auto& g : corporateIssue.Guarantees)
+                 if (Utf8(g.Term.Text()) != std::to_string(corporateInfo.Years) + "年")
+                     f.push_back("112001 担保期限 " + Utf8(g.Term.Text()) + " of a bond of " + std::to_string(corporateInfo.Years) + " years");
+             if (corporateIssue.Guarantees.empty()) f.push_back("112001 no guarantee");
+         }},
+        {"可转债发行资料: the underwriters took up (万元) what the subscribers left, their rows summing to the total",
+         [&](Faults& f) {
+             for (const auto* bond : roles.convertibleBonds) {
+                 const auto issue = Load(file("Debt/ZZ/FXZL", bond, "_Issue.F10"), TDebt_ZZ_FXZLFile::LoadFromStream);
+                 if (!(issue.FirmCommitment > 0 && issue.FirmCommitment < issue.UnderwrittenAmount * 0.1))
+                     f.push_back(Fault(bond->code + " 总包销数量(万元) against 总承销金额(万元)", issue.FirmCommitment, issue.UnderwrittenAmount));
+                 Near(f, bond->code + " 总承销金额(万元)", issue.UnderwrittenAmount, issue.Size * 10000, 0.005);
+                 double rows = 0;
+                 for (const auto& u : issue.Underwriters) rows += u.FirmCommitment;
+                 Near(f, bond->code + " 包销金额 rows", rows, issue.FirmCommitment, 0.005);
+             }
          }},
         {"each convertible bond its own conversions, converted and unconverted making the issue",
          [&](Faults& f) {
@@ -2764,15 +2780,18 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                          }});
         // The small-board code list names small-board shares only.
         if (exists(root / "Index/ZXCX/1_Content.F10"))
-            rules.push_back({"全部中小板代码: Shenzhen shares only (the small board's where the market has them)", [&](Faults& f) {
+            rules.push_back({"全部中小板代码: the small board's shares (002xxx) and no other", [&](Faults& f) {
                                  const std::string html = Load(root / "Index/ZXCX/1_Content.F10", TIndexNewsFile::LoadContent).Html;
                                  const std::regex link("view:([0-9]+)");
-                                 for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it) {
+                                 std::size_t named = 0;
+                                 for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it, ++named) {
                                      const std::int64_t number = std::stoll((*it)[1].str());
                                      const std::string c = codeOf(number);
-                                     const sim::SampleSecurity* named = Market().Find(c, common::kMarketShenzhen);
-                                     if (number < 1000000 || !named || named->kind != common::kKindAShare) f.push_back("ZXCX names " + std::to_string(number));
+                                     const sim::SampleSecurity* share = Market().Find(c, common::kMarketShenzhen);
+                                     if (number < 1000000 || !share || share->kind != common::kKindAShare || !c.starts_with("002"))
+                                         f.push_back("ZXCX names " + std::to_string(number));
                                  }
+                                 if (named == 0) f.push_back("ZXCX names no share");
                              }});
         // A news period's title page holds the articles of its period.
         rules.push_back({"资讯: a year's titles dated in that year", [&](Faults& f) {

@@ -1831,13 +1831,17 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheMarketInformationPages) {
     clickLink(roles.fund->code);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return front() == "TFundFrm" && codeShown("TFundFrm", roles.fund->code); }, 30000));
 
-    // The small-board code list from the index's tree: its link to the share opens the share.
+    // The small-board code list from the index's tree: its link to a small-board share opens it.
+    const sim::SampleSecurity* small = nullptr;
+    for (const sim::SampleSecurity& s : sample_.Securities())
+        if (!small && s.kind == common::kKindAShare && s.market == common::kMarketShenzhen && s.code.starts_with("002")) small = &s;
+    ASSERT_NE(small, nullptr);
     f10->GoToModule(120, index);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return front() == "TIndexForm"; }, 30000));
     ClickTree(*VisibleChild<QWidget>(panel, "TIndexForm"), "全部中小板代码");
     ASSERT_TRUE(shows("WebContent", "全部中小板代码"));
-    clickLink(roles.share->code);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return front() == "TStockFrm" && codeShown("TStockFrm", roles.share->code); }, 30000));
+    clickLink(small->code);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return front() == "TStockFrm" && codeShown("TStockFrm", small->code); }, 30000));
 
     // The fund's notices.
     f10->GoToModule(51, fund);
