@@ -400,7 +400,9 @@ std::unique_ptr<TBondPage> NewBondListPage(TModule module) {
         list->setSortingEnabled(false);
         {
             TListFill fill(list);
-            for (const f10::TDebt_GZ_TFXR& bond : data->Data()->Bonds) {
+            // Held while the rows are filled: a fresh download may publish another record meanwhile.
+            const auto record = data->Data();
+            for (const f10::TDebt_GZ_TFXR& bond : record->Bonds) {
                 auto* row = new TBondListRow(list);
                 const std::string code = bond.Code.Text();
                 const QString cells[] = {

@@ -403,7 +403,9 @@ TIndexGGFAFrame::TIndexGGFAFrame() : TListPage(MonthPlan()) {
 
 void TIndexGGFAFrame::FillRows(TF10ListView* list) {
     TListFill fill(list);
-    for (const f10::TIndexGGFA& plan : item_->Data()->Rows) {
+    // Held while the rows are filled: a fresh download may publish another record meanwhile.
+    const auto data = item_->Data();
+    for (const f10::TIndexGGFA& plan : data->Rows) {
         QString text = Gb(plan.Plan);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
         auto* row = new QTreeWidgetItem(list, {QString::fromStdString(plan.Code.Text()), Gb(plan.Name.Text()),

@@ -1214,14 +1214,15 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                  for (auto e = expansions.rbegin(); e != expansions.rend(); ++e) {
                      const auto d = static_cast<std::uint32_t>(e->Date);
                      Near(f, where(s, "扩募前份额", d), e->BaseShares, base, 0.5);
-                     // The ratio carries four decimals.
-                     Near(f, where(s, "应配售", d), e->HolderEntitled, e->BaseShares * e->PlacingRatio, e->BaseShares * 0.00005 + 0.00005);
+                     // The page shows the ratio in percent to two decimals and the price to the fen.
+                     const double ratio = e->PlacingRatio, price = std::round(double(e->PlacingPrice) * 100) / 100;
+                     Near(f, where(s, "应配售", d), e->HolderEntitled, e->BaseShares * ratio / 100, e->BaseShares * 0.00005 + 0.00005);
                      Near(f, where(s, "配售合计", d), e->PlacedTotal, e->HolderSubscribed + e->SponsorSubscribed + e->InstitutionSubscribed + e->UnderwriterRemainder, 0.5);
-                     // The price is a Single: its last digit moves the yuan of a large placement.
-                     Near(f, where(s, "募集资金", d), e->Raised, e->PlacedTotal * e->PlacingPrice, e->Raised * 1e-6);
+                     Near(f, where(s, "配售价 in fen", d), e->PlacingPrice, price, 0.000001);
+                     Near(f, where(s, "募集资金", d), e->Raised, e->PlacedTotal * price, 0.005);
                      Near(f, where(s, "募集净额", d), e->NetRaised, e->Raised - e->PlacingCost, 0.00005);
                      for (const auto& v : Load(dated("Fund/JJJZ", s, d / 10000), TFundJJJZFile::LoadList).Values)
-                         if (v.Date / 100 == d / 100) Near(f, where(s, "配售价", d), e->PlacingPrice, v.UnitValue, 0.00005);
+                         if (v.Date / 100 == d / 100) Near(f, where(s, "配售价", d), price, v.UnitValue, 0.005);
                      base += e->PlacedTotal;
                      bool listed = false;
                      for (const auto& change : units)
@@ -1401,6 +1402,22 @@ TEST_F(SampleFigures, ThePagesOfABondAgree) {
                  const auto profile = Load(file("Debt/ZZ/ZQGK", bond, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream);
                  Near(f, bond->code + " 证券概况 票面利率", profile.Security.CouponRate, info.CouponRate, 0.0001);
                  Near(f, bond->code + " 证券概况 期限", profile.Security.Years, info.Years, 0.0001);
+             }
+             for (const auto& g : corporateIssue.Guarantees)
+                 if (Utf8(g.Term.Text()) != std::to_string(corporateInfo.Years) + "年")
+                     f.push_back("112001 担保期限 " + Utf8(g.Term.Text()) + " of a bond of " + std::to_string(corporateInfo.Years) + " years");
+             if (corporateIssue.Guarantees.empty()) f.push_back("112001 no guarantee");
+         }},
+        {"可转债发行资料: the underwriters took up (万元) what the subscribers left, their rows summing to the total",
+         [&](Faults& f) {
+             for (const auto* bond : roles.convertibleBonds) {
+                 const auto issue = Load(file("Debt/ZZ/FXZL", bond, "_Issue.F10"), TDebt_ZZ_FXZLFile::LoadFromStream);
+                 if (!(issue.FirmCommitment > 0 && issue.FirmCommitment < issue.UnderwrittenAmount * 0.1))
+                     f.push_back(Fault(bond->code + " 总包销数量(万元) against 总承销金额(万元)", issue.FirmCommitment, issue.UnderwrittenAmount));
+                 Near(f, bond->code + " 总承销金额(万元)", issue.UnderwrittenAmount, issue.Size * 10000, 0.005);
+                 double rows = 0;
+                 for (const auto& u : issue.Underwriters) rows += u.FirmCommitment;
+                 Near(f, bond->code + " 包销金额 rows", rows, issue.FirmCommitment, 0.005);
              }
          }},
         {"each convertible bond its own conversions, converted and unconverted making the issue",
@@ -2076,7 +2093,13 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             const auto units = Load(file("Fund/FEJG", c, "_Struct.F10"), TFundFEJGFile::LoadFromStream).Changes;
             if (!units.empty()) ledger.Add(c + " 份额", "份额结构", units.front().Total);
             const auto expansions = Load(file("Fund/JJKM", c, "_Open.F10"), TFundJJKMFile::LoadInfo).Expansions;
-            for (const auto& e : expansions) ledger.Add(c + " 净值" + at(static_cast<std::uint32_t>(e.Date) / 100), "扩募", e.PlacingPrice);
+            // An expansion is placed at its month's net value in whole fen.
+            for (const auto& e : expansions) {
+                const auto month = static_cast<std::uint32_t>(e.Date) / 100;
+                ledger.Add(c + " 配售价(元)" + at(month), "扩募", e.PlacingPrice);
+                for (const auto& v : Load(file("Fund/JJJZ", c, "_" + std::to_string(month / 100) + ".F10"), TFundJJJZFile::LoadList).Values)
+                    if (v.Date / 100 == month) ledger.Add(c + " 配售价(元)" + at(month), "基金净值 到分", AsShown(Hundredths(v.UnitValue)));
+            }
             const auto results = Load(file("Fund/GSYJ", c, "_Manage.F10"), TFundGSYJFile::LoadFromStream);
             ledger.Add(c + " 基金管理人", "基金管理人", Utf8(results.Company.Text()));
             for (const auto& row : results.Funds) {
@@ -2202,7 +2225,7 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                         ledger.Add(key(s->code, "营业收入(元)", newest), "利润表", AsShown(*v));
                         ledger.Add(key(s->code, "营业收入(元)", d), "财", f.figures[3]);
                     }
-                    if (const auto v = StatementRow(layout, income, {"归属于母公司所有者的净利润", "（一）、归属于母公司所有者的净利润"})) {
+                    if (const auto v = StatementRow(layout, income, {"四、净利润", "五、净利润"})) {
                         ledger.Add(key(s->code, "净利润(元)", newest), "利润表", AsShown(*v));
                         ledger.Add(key(s->code, "净利润(元)", d), "财", f.netProfit);
                     }
@@ -2223,8 +2246,29 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(key(fund->code, "总份额(万份)", 0), "基金份额结构", units.front().Total);
                 ledger.Add(key(fund->code, "流通份额(万份)", 0), "码表", fund->circulatingShares);
                 ledger.Add(key(fund->code, "流通份额(万份)", 0), "基金份额结构", units.front().Tradable);
-                ledger.Add(key(fund->code, "报告期", 0), "财", f.reportDate);
-                ledger.Add(key(fund->code, "报告期", 0), "财务指标", Dates(file("Fund/CWZB", fund->code, "_DateList.F10")).front());
+                // The 财 tab's net value is the newest one the fund pages show, of its date.
+                const auto profile = Load(file("Fund/JJGK", fund->code, "_General.F10"), TFundJJGKFile::LoadFromStream);
+                const auto years = Dates(file("Fund/JJJZ", fund->code, "_DateList.F10"));
+                ASSERT_FALSE(years.empty());
+                const auto values = Load(file("Fund/JJJZ", fund->code, "_" + std::to_string(years.front()) + ".F10"), TFundJJJZFile::LoadList).Values;
+                ASSERT_FALSE(values.empty());
+                const TFundJJJZ_List& newestValue = values.front();
+                ledger.Add(key(fund->code, "净值日期", 0), "财 报告日期", f.reportDate);
+                ledger.Add(key(fund->code, "净值日期", 0), "基金净值", newestValue.Date);
+                ledger.Add(key(fund->code, "最新净值(元)", 0), "财 每股净资产", f.figures[2]);
+                ledger.Add(key(fund->code, "最新净值(元)", 0), "基金概况", profile.A.NetValue);
+                ledger.Add(key(fund->code, "最新净值(元)", 0), "基金净值", newestValue.UnitValue);
+                // The premium: the fund's close that day, as its K-line shows it, against that net value.
+                const auto bars = market.DayBars(*fund, static_cast<std::int32_t>(newestValue.Date) - 100, static_cast<std::int32_t>(newestValue.Date));
+                ASSERT_FALSE(bars.empty());
+                const double close = bars.back().close;
+                const auto premiums = Load(file("Fund/STSL", fund->code, "_" + std::to_string(years.front()) + ".F10"), TFundSTSLFile::LoadList).Rows;
+                ASSERT_FALSE(premiums.empty());
+                ledger.Add(key(fund->code, "市价(元)", newestValue.Date), "日K线", AsShown(close));
+                ledger.Add(key(fund->code, "市价(元)", newestValue.Date), "基金升贴水", premiums.front().Price);
+                ledger.Add(key(fund->code, "升贴水率(%)", newestValue.Date), "日K线 收盘÷基金净值", Hundredths((close - newestValue.UnitValue) / newestValue.UnitValue * 100));
+                ledger.Add(key(fund->code, "升贴水率(%)", newestValue.Date), "基金概况", Hundredths(profile.A.PremiumRate));
+                ledger.Add(key(fund->code, "升贴水率(%)", newestValue.Date), "基金升贴水", Hundredths(premiums.front().PremiumRate));
             }
             // Level-2 day series against the day's data tip and price panel, the deals by price
             // against the day's volume, a past day's minutes against its bar.
@@ -2320,6 +2364,15 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(key(s->code, "每轮成交量(手)", today), "价格表", row->volume - first->volume);
                 const auto ticks = moving.NewestTicks(*s, 50);
                 ASSERT_FALSE(ticks.empty());
+                // The newest tick is the newest quote: its time and price, the ticks' lots its volume.
+                ledger.Add(key(s->code, "最新成交时间", today), "行情", third->time);
+                ledger.Add(key(s->code, "最新成交时间", today), "逐笔成交", ticks.back().time);
+                ledger.Add(key(s->code, "最新价(元)", today), "行情", third->price);
+                ledger.Add(key(s->code, "最新价(元)", today), "逐笔成交", ticks.back().price);
+                double dealt = 0;
+                for (const auto& level : moving.PriceLevels(*s)) dealt += level.volume;
+                ledger.Add(key(s->code, "成交量(手) 走动中", today), "行情", third->volume);
+                ledger.Add(key(s->code, "成交量(手) 走动中", today), "分价成交明细", dealt);
                 ledger.Add(key(s->code, "交易阶段", today), "行情", third->flag == 2 ? "连续竞价" : "收盘");
                 ledger.Add(key(s->code, "交易阶段", today), "逐笔成交", ticks.back().time < 145700 ? "连续竞价" : "收盘");
                 for (const auto& tick : ticks)
@@ -2531,6 +2584,17 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                     ledger.Add(c + " 流动比(%)" + at(d), "资产负债表 流动资产÷流动负债×100%", std::round(current / liabilities * 10000) / 100);
                     ledger.Add(c + " 速动比(%)" + at(d), "重要财务指标", indicators.At(704));
                     ledger.Add(c + " 速动比(%)" + at(d), "资产负债表 (流动资产-存货)÷流动负债×100%", std::round((current - inventory) / liabilities * 10000) / 100);
+                    // The turnovers are times, shown in the page's percent cells: revenue over the balance ×100 %.
+                    TStatementRecord income;
+                    if (LoadStatement(StatementFiles(TStatement::Income), GenerationOf(d), Content(file("Stock/LRFP2", c, "_" + std::to_string(d) + ".F10")), income)) {
+                        const double revenue = RowValue(StatementLayout(TStatement::Income, SlotOf(GenerationOf(d), false)), income, "一、营业收入");
+                        for (const auto& [quantity, offset, base] : {std::tuple{" 应收账款周转率(%)", 512, RowValue(layout, balance, "应收账款净额")},
+                                                                     std::tuple{" 存货周转率(%)", 536, inventory},
+                                                                     std::tuple{" 总资产周转率(%)", 584, RowValue(layout, balance, "资产总计")}}) {
+                            ledger.Add(c + quantity + at(d), "重要财务指标", indicators.At(static_cast<std::size_t>(offset)));
+                            ledger.Add(c + quantity + at(d), "利润表÷资产负债表×100%", std::round(revenue / base * 10000) / 100);
+                        }
+                    }
                 }
             }
             // The tradable holders' parts: of the float at their date, as the capital history has it.
@@ -2716,15 +2780,18 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                          }});
         // The small-board code list names small-board shares only.
         if (exists(root / "Index/ZXCX/1_Content.F10"))
-            rules.push_back({"全部中小板代码: Shenzhen shares only (the small board's where the market has them)", [&](Faults& f) {
+            rules.push_back({"全部中小板代码: the small board's shares (002xxx) and no other", [&](Faults& f) {
                                  const std::string html = Load(root / "Index/ZXCX/1_Content.F10", TIndexNewsFile::LoadContent).Html;
                                  const std::regex link("view:([0-9]+)");
-                                 for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it) {
+                                 std::size_t named = 0;
+                                 for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it, ++named) {
                                      const std::int64_t number = std::stoll((*it)[1].str());
                                      const std::string c = codeOf(number);
-                                     const sim::SampleSecurity* named = Market().Find(c, common::kMarketShenzhen);
-                                     if (number < 1000000 || !named || named->kind != common::kKindAShare) f.push_back("ZXCX names " + std::to_string(number));
+                                     const sim::SampleSecurity* share = Market().Find(c, common::kMarketShenzhen);
+                                     if (number < 1000000 || !share || share->kind != common::kKindAShare || !c.starts_with("002"))
+                                         f.push_back("ZXCX names " + std::to_string(number));
                                  }
+                                 if (named == 0) f.push_back("ZXCX names no share");
                              }});
         // A news period's title page holds the articles of its period.
         rules.push_back({"资讯: a year's titles dated in that year", [&](Faults& f) {

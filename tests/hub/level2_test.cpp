@@ -485,6 +485,7 @@ TEST(Level2Replies, RelatedQuotesLandAtTheOffsetsOfTheirList) {
 // The simulator's Level-2 day
 
 #include "tools/sim/Level2Day.h"
+#include "tools/sim/QuoteMotion.h"
 
 namespace {
 
@@ -527,6 +528,40 @@ TEST(SimulatedLevel2Day, TicksAddUpToTheMinutesAndTheQueuesMoveThroughTheDay) {
         const auto bestThen = morning.BestQueueNow(s, true), bestAtClose = close.BestQueueNow(s, true);
         EXPECT_TRUE(bestThen.price != bestAtClose.price || bestThen.totalOrders != bestAtClose.totalOrders) << s.code;
         EXPECT_EQ(bestAtClose.price, minutes->OrderBook(s).bidPrices[0]);
+    }
+}
+
+// Beside moving quotes the ticks tell the quotes' story: before any quote and after each one served,
+// the newest tick is the newest quote's time and price, and the ticks' lots add up to its volume.
+TEST(SimulatedLevel2Day, BesideMovingQuotesTheNewestTickIsTheNewestQuote) {
+    const sim::SampleMarket market(sim::SampleMarketOptions{5, 300, 20261214});
+    const auto minutes = std::make_shared<sim::MarketDay>(market);
+    const auto motion = std::make_shared<sim::QuoteMotion>(true);
+    const sim::Level2Day level2(minutes, sim::QuoteMotion::LastMoveTime(), motion);
+    std::size_t shares = 0;
+    for (const auto& s : market.Securities()) {
+        if (s.kind != common::kKindAShare || ++shares > 5) continue;
+        SCOPED_TRACE(s.code);
+        const sim::MarketDay::Bar today = minutes->TodayBar(s);
+        sim::QuoteMotion::Move move = sim::QuoteMotion::MoveAt(0);  // the quote a client gets first
+        for (int served = 0; served <= 10; ++served) {
+            if (served > 0) move = motion->Next(s.InnerCode());
+            const sim::MarketDay::Bar quote = sim::QuoteMotion::Moved(s, today, move);
+            const auto ticks = level2.Ticks(s);
+            ASSERT_FALSE(ticks->empty());
+            EXPECT_EQ(ticks->back().time, move.time) << served;
+            EXPECT_EQ(ticks->back().price, quote.close) << served;
+            double lots = 0;
+            for (std::size_t k = 0; k < ticks->size(); ++k) {
+                lots += (*ticks)[k].lots;
+                ASSERT_GE((*ticks)[k].lots, 1) << k;
+                if (k > 0) ASSERT_LE((*ticks)[k - 1].time, (*ticks)[k].time) << k;
+            }
+            EXPECT_NEAR(lots, quote.lots, quote.lots * 1e-6) << served;
+            double dealt = 0;
+            for (const auto& level : level2.PriceLevels(s)) dealt += level.lots;
+            EXPECT_NEAR(dealt, quote.lots, quote.lots * 1e-6) << served;
+        }
     }
 }
 

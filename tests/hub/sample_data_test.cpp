@@ -408,7 +408,7 @@ void TheFinanceTabShowsTheSharesOwnReport(const Sample& sample) {
         EXPECT_EQ(f.reportDate, report);
         EXPECT_NEAR(f.earningsPerShare, eps, 5e-4);
         EXPECT_NEAR(f.figures[2], sim::SampleNetAssetsPerShare(statements), 5e-4) << "net assets per share";
-        EXPECT_NEAR(f.netProfit / (f.totalShares * 10000.0), eps, 5e-4) << "the net profit is the earnings of the capital";
+        EXPECT_NEAR(f.netProfit, statements.netProfit, std::fabs(statements.netProfit) * 1e-7) << "the income statement's net profit";
         EXPECT_EQ(f.shareholders, sim::SampleHolderAccounts(*s)) << "the profile's holder accounts";
         EXPECT_GT(f.figures[0], f.figures[1]) << "total assets above current assets";
         EXPECT_GT(f.figures[3], f.netProfit) << "revenue above the net profit";

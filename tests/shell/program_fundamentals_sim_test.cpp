@@ -78,6 +78,7 @@
 #include "support/DrawnCharts.h"
 #include "support/DrawnCheck.h"
 #include "support/x11/XKeys.h"
+#include "tools/sim/MarketDay.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/http/HttpSimServer.h"
@@ -1140,6 +1141,9 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPage
     const double growth = report.parentProfit / sim::SampleReportOf(share, newest - 10000, false).parentProfit - 1;
     EXPECT_EQ(Cell(*stock, "TLEffect", 0, 0), QString::asprintf("预计净利润同比增长%.0f%%左右。", growth * 100));
     const std::string returnOnEquity = QString::asprintf("%.2f%%", std::round(report.parentProfit / report.equity * 10000) / 100).toStdString();
+    // A turnover (times) in the page's percent cells: 3.43 times shows 343.00%.
+    const std::string receivablesTurnover =
+        QLocale(QLocale::English).toString(std::round(report.revenue / report.receivables * 10000) / 100, 'f', 2).toStdString() + "%";
     const std::string badDebts =
         QLocale(QLocale::English).toString((std::round(report.receivables * 5) + std::round(report.receivables * 0.4)) / 100, 'f', 2).toStdString();
     // The purchases from the controlling holder: a part of the report's costs.
@@ -1167,6 +1171,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPage
         SCOPED_TRACE(page.module);
         f10->GoToModule(static_cast<std::uint8_t>(page.module), pufa);
         ASSERT_TRUE(shows(page.list, page.row, page.column, page.text));
+        if (page.module == 15) EXPECT_EQ(Cell(*stock, "TLglnl", 2, 1).toStdString(), receivablesTurnover);
         Save(stock->grab().toImage(), page.picture);
     }
     // The audit opinion's explanation, as a user opens it.
@@ -1465,6 +1470,14 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "TLFund1", 0, 1) == name; }, 30000));
     EXPECT_EQ(Cell(*fund, "TLFund1", 0, 3), QString::fromStdString(code));
     EXPECT_EQ(Cell(*fund, "TLFund1", 2, 5), "-");  // not a money fund
+    // The premium of the newest net value at the fund's close that day, as its K-line shows it.
+    const sim::SampleNetValue newest = sim::SampleLatestNetValues(*roles.fund, sample_.TradeDate(), 1).front();
+    double close = 0;
+    for (const sim::MarketDay::Bar& bar : sim::MarketDay(sample_).DayBars(*roles.fund))
+        if (bar.date <= static_cast<std::int32_t>(newest.date)) close = std::round(double(bar.close) * 1000) / 1000;
+    EXPECT_EQ(Cell(*fund, "TLFund1", 1, 3).toStdString(), QString::number(double(newest.unit), 'f', 2).toStdString());
+    EXPECT_EQ(Cell(*fund, "TLFund1", 2, 1).toStdString(),
+              QString::number(std::round((close - newest.unit) / newest.unit * 10000) / 100, 'f', 2).toStdString() + "%");
     Save(fund->grab().toImage(), "viewer-fund-profile.png");
 
     // Each page, chosen from its node of the tree, asks the server for its file and shows it; then
@@ -1549,7 +1562,15 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
         }
         if (page.module == 49) ExpectReport(*fund, balance.dates, "TLInfo", 1, 1, Amount(balance.first.Assets[0]));
         if (page.module == 50) Save(fund->grab().toImage(), "viewer-fund-income.png");
-        if (page.module == 37) Save(fund->grab().toImage(), "viewer-fund-expansions.png");
+        if (page.module == 37) {
+            Save(fund->grab().toImage(), "viewer-fund-expansions.png");
+            // As a reader checks the newest expansion: the ratio the units placed over the base in
+            // percent, the proceeds the units placed at the price shown.
+            const auto number = [&](int row) { return Cell(*fund, "TLDetail", row, 1).remove(',').remove('%').toDouble(); };
+            EXPECT_TRUE(Cell(*fund, "TLDetail", 3, 1).endsWith('%'));
+            EXPECT_NEAR(number(3), number(0) / number(29) * 100, 0.0051) << Cell(*fund, "TLDetail", 3, 1).toStdString();
+            EXPECT_EQ(Cell(*fund, "TLDetail", 9, 1).toStdString(), Amount(number(0) * number(2)).toStdString());
+        }
         if (page.module == 44) Save(fund->grab().toImage(), "viewer-fund-net-values.png");
         if (page.module == 32) Save(fund->grab().toImage(), "viewer-fund-holdings.png");
         if (page.module == 34) Save(fund->grab().toImage(), "viewer-fund-industries.png");
@@ -1810,13 +1831,17 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheMarketInformationPages) {
     clickLink(roles.fund->code);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return front() == "TFundFrm" && codeShown("TFundFrm", roles.fund->code); }, 30000));
 
-    // The small-board code list from the index's tree: its link to the share opens the share.
+    // The small-board code list from the index's tree: its link to a small-board share opens it.
+    const sim::SampleSecurity* small = nullptr;
+    for (const sim::SampleSecurity& s : sample_.Securities())
+        if (!small && s.kind == common::kKindAShare && s.market == common::kMarketShenzhen && s.code.starts_with("002")) small = &s;
+    ASSERT_NE(small, nullptr);
     f10->GoToModule(120, index);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return front() == "TIndexForm"; }, 30000));
     ClickTree(*VisibleChild<QWidget>(panel, "TIndexForm"), "全部中小板代码");
     ASSERT_TRUE(shows("WebContent", "全部中小板代码"));
-    clickLink(roles.share->code);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return front() == "TStockFrm" && codeShown("TStockFrm", roles.share->code); }, 30000));
+    clickLink(small->code);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return front() == "TStockFrm" && codeShown("TStockFrm", small->code); }, 30000));
 
     // The fund's notices.
     f10->GoToModule(51, fund);

@@ -46,6 +46,8 @@
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/SampleLevel2Lists.h"
 #include "tools/sim/SampleBaseData.h"
+#include "tools/sim/SampleShareFinance.h"
+#include "tools/sim/http/SampleF10Model.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/PriceTableHandlers.h"
@@ -247,6 +249,19 @@ TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServers
             // The related tab exists exactly for a Shenzhen stock.
             const int tabs = graph.StockContainer().Tabs().GetTabCount();
             EXPECT_EQ(tabs, item.market == common::kMarketShenzhen ? 8 : 7);
+            // Tab "财": the newest report's net profit (万元) is the income statement's 净利润.
+            const sim::SampleReport report =
+                sim::SampleReportOf(*security, static_cast<std::uint32_t>(sim::NewestReportDate(sample_.TradeDate())), false);
+            const QString netProfit = QString::number(std::round(double(static_cast<float>(report.netProfit)) / 10000.0), 'f', 0);
+            const int shownTab = graph.StockContainer().Tabs().TabIndex();
+            graph.StockContainer().Tabs().SetTabIndex(stockprice::kTabFinance);
+            EXPECT_TRUE(shelltest::ProcessUntil([&] {
+                view->repaint();
+                const auto& cells = graph.StockContainer().Finance().Cells();
+                return std::any_of(cells.begin(), cells.end(), [&](const TBookCell& cell) { return cell.text == netProfit; });
+            }, 8000)) << netProfit.toStdString();
+            graph.StockContainer().Tabs().SetTabIndex(shownTab);
+            view->repaint();
         }
         const QImage picture = window.grab().toImage();
         // The column's left border line in scheme colour 3 runs down the view.

@@ -48,7 +48,10 @@ std::vector<std::int32_t> OrdersOf(std::int32_t total, SeededRandom& random) {
 
 }  // namespace
 
-Level2Day::Level2Day(std::shared_ptr<const MarketDay> day, std::int32_t clock) : day_(std::move(day)), clock_(clock) {}
+Level2Day::Level2Day(std::shared_ptr<const MarketDay> day, std::int32_t clock, std::shared_ptr<const QuoteMotion> motion)
+    : day_(std::move(day)), clock_(clock), motion_(std::move(motion)) {}
+
+bool Level2Day::Moving() const { return motion_ && motion_->Moving(); }
 
 std::int32_t Level2Day::MinuteStart(int point) {
     if (point <= MarketDay::kFirstTrade) return AddSeconds(91500, 60 * point);
@@ -57,13 +60,46 @@ std::int32_t Level2Day::MinuteStart(int point) {
 }
 
 std::shared_ptr<const std::vector<Level2Day::Tick>> Level2Day::Ticks(const SampleSecurity& security) const {
+    auto day = DayTicks(security);
+    if (!Moving() || day->empty()) return day;
+    // A tick for each further quote served: the move's price and the round's lots.
+    const int served = motion_->Served(security.InnerCode());
+    if (served <= 1) return day;
+    auto ticks = std::make_shared<std::vector<Tick>>(*day);
+    const MarketDay::Bar today = day_->TodayBar(security);
+    MarketDay::Bar before = QuoteMotion::Moved(security, today, QuoteMotion::MoveAt(0));
+    std::uint32_t group = ticks->back().orderGroup;
+    for (int n = 1; n < served; ++n) {
+        const QuoteMotion::Move move = QuoteMotion::MoveAt(n);
+        const MarketDay::Bar now = QuoteMotion::Moved(security, today, move);
+        const std::uint8_t direction = now.close > before.close ? 1 : now.close < before.close ? 255 : ticks->back().direction;
+        ticks->push_back({move.time, now.close, now.lots - before.lots, direction == 0 ? std::uint8_t{1} : direction, ++group, 0});
+        before = now;
+    }
+    return ticks;
+}
+
+std::shared_ptr<const std::vector<Level2Day::Tick>> Level2Day::DayTicks(const SampleSecurity& security) const {
     {
         std::lock_guard guard(lock_);
         auto it = ticks_.find(security.InnerCode());
         if (it != ticks_.end()) return it->second;
     }
     auto day = Generate(security);
-    std::erase_if(day, [&](const Tick& tick) { return tick.time > clock_; });
+    if (Moving() && !day.empty()) {
+        // Up to the first moving quote, whose tick takes the rest of the day's lots at its price:
+        // that quote carries the whole day's volume.
+        const QuoteMotion::Move first = QuoteMotion::MoveAt(0);
+        std::erase_if(day, [&](const Tick& tick) { return tick.time >= first.time; });
+        const MarketDay::Bar quote = QuoteMotion::Moved(security, day_->TodayBar(security), first);
+        double traded = 0;
+        for (const Tick& tick : day) traded += tick.lots;
+        const float previous = day.empty() ? quote.close : day.back().price;
+        const std::uint32_t group = day.empty() ? 1 : day.back().orderGroup + 1;
+        day.push_back({first.time, quote.close, static_cast<float>(quote.lots - traded), std::uint8_t(quote.close < previous ? 255 : 1), group, 0});
+    } else {
+        std::erase_if(day, [&](const Tick& tick) { return tick.time > clock_; });
+    }
     auto ticks = std::make_shared<const std::vector<Tick>>(std::move(day));
     std::lock_guard guard(lock_);
     // A long-running server asked about many securities keeps the days of a few of them only.
@@ -124,7 +160,8 @@ std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security)
 
 std::vector<Level2Day::PriceLevel> Level2Day::PriceLevels(const SampleSecurity& security) const {
     std::map<float, PriceLevel> levels;
-    for (const auto& tick : *Ticks(security)) {
+    const auto ticks = Ticks(security);
+    for (const auto& tick : *ticks) {
         auto& level = levels[tick.price];
         level.price = tick.price;
         level.lots += tick.lots;

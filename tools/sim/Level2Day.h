@@ -13,12 +13,16 @@
 
 namespace sim {
 
+class QuoteMotion;
+
 // Ticks follow the day's minute points of MarketDay: each minute's lots are split into ticks (up
 // to kMaxTicksPerMinute; the busiest shares get tens of thousands a day) whose prices walk to the
 // minute's price. Everything else is derived from the ticks and the book. Volumes are in lots,
 // but for the orders at the best prices and at one price level: shares, as the wire carries them.
 // The day stands at its clock (hhmmss, the close by default): only what happened up to then is
-// told, and the order queues are those of that moment.
+// told, and the order queues are those of that moment. Beside moving quotes the ticks tell the
+// quotes' story instead: the day's ticks up to the first move, then one tick per quote served, the
+// last one at the quote's time and price and the ticks' lots adding up to its volume.
 class Level2Day {
 public:
     static constexpr std::int32_t kCloseTime = 150000;
@@ -79,14 +83,16 @@ public:
         std::int32_t date = 0;
     };
 
-    explicit Level2Day(std::shared_ptr<const MarketDay> day, std::int32_t clock = kCloseTime);
+    explicit Level2Day(std::shared_ptr<const MarketDay> day, std::int32_t clock = kCloseTime,
+                       std::shared_ptr<const QuoteMotion> motion = nullptr);
 
     const MarketDay& Day() const { return *day_; }
     const SampleMarket& Market() const { return day_->Market(); }
 
     std::int32_t Clock() const { return clock_; }
 
-    // The ticks up to the clock; computed once per security.
+    // The ticks up to the clock (or up to the newest moving quote); the day's part computed once
+    // per security.
     std::shared_ptr<const std::vector<Tick>> Ticks(const SampleSecurity& security) const;
     // Traded volume per price, highest price first.
     std::vector<PriceLevel> PriceLevels(const SampleSecurity& security) const;
@@ -109,9 +115,12 @@ public:
 
 private:
     std::vector<Tick> Generate(const SampleSecurity& security) const;
+    std::shared_ptr<const std::vector<Tick>> DayTicks(const SampleSecurity& security) const;
+    bool Moving() const;
 
     std::shared_ptr<const MarketDay> day_;
     std::int32_t clock_;
+    std::shared_ptr<const QuoteMotion> motion_;
     mutable std::mutex lock_;
     mutable std::map<std::int64_t, std::shared_ptr<const std::vector<Tick>>> ticks_;
 };

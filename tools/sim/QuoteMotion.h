@@ -45,10 +45,19 @@ public:
     // change with the volume growing and the time advancing, as in a trading session.
     Move Next(std::int64_t code) const {
         if (!moving_) return {};
-        static constexpr int kWave[] = {0, 1, 2, 1, 0, -1, -2, -1};
         std::lock_guard guard(lock_);
-        const int n = counts_[code]++;
+        return MoveAt(counts_[code]++);
+    }
+    // The n-th move of any security.
+    static Move MoveAt(int n) {
+        static constexpr int kWave[] = {0, 1, 2, 1, 0, -1, -2, -1};
         return {kWave[n % 8], n, MoveTime(n)};
+    }
+    // How many quotes of a security have moved so far (0 before its first).
+    int Served(std::int64_t code) const {
+        std::lock_guard guard(lock_);
+        const auto it = counts_.find(code);
+        return it == counts_.end() ? 0 : it->second;
     }
 
     // The day's bar after a move: its close `step` price steps off (high and low follow), and each

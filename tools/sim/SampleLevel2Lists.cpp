@@ -287,7 +287,8 @@ SampleLevel2Lists::StockStats SampleLevel2Lists::Stats(const SampleSecurity& sha
     // 0-7 buys (big, biggest, medium, small), 8-15 sells in the same order.
     const Level2Day level2(day_);
     std::map<std::uint32_t, std::array<double, 3>> orders;  // group -> lots, amount, side
-    for (const auto& tick : *level2.Ticks(share)) {
+    const auto ticks = level2.Ticks(share);
+    for (const auto& tick : *ticks) {
         if (tick.direction == 0) continue;  // the opening auction has no aggressor
         auto& order = orders[tick.orderGroup];
         order[0] += tick.lots;

@@ -96,6 +96,8 @@ constexpr Group kGroups[] = {
 };
 constexpr std::size_t kGroupCount = std::size(kGroups);
 
+constexpr int kSmallBoardFirstCode = 2001;
+
 // The position of the special-treatment share among the Shanghai shares (600005).
 constexpr int kSpecialTreatmentShare = 5;
 
@@ -276,6 +278,12 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
         for (int i = 0; i < sizes[g]; ++i) {
             SampleSecurity s;
             s.code = CodeText(group.firstCode + i);
+            // The small and medium enterprise board (002001 on): the last tenth of the Shenzhen
+            // shares of a market too small to number up to it (none of a handful).
+            if (group.kind == kKindAShare && group.market == kMarketShenzhen && group.firstCode + sizes[g] <= kSmallBoardFirstCode) {
+                const int board = sizes[g] / 10;
+                if (i >= sizes[g] - board) s.code = CodeText(kSmallBoardFirstCode + i - (sizes[g] - board));
+            }
             s.market = group.market;
             s.kind = group.kind;
             int n = names[nextName++ % names.size()];

@@ -19,7 +19,7 @@ SampleShareFinance SampleShareFinanceOf(const SampleSecurity& share, std::int32_
     f.netAssetsPerShare = SampleNetAssetsPerShare(report);
     // The statements' own amounts (their capital is the market's shares), not amounts rebuilt from
     // the rounded earnings per share: the quote column's 财 tab shows the statements' figures.
-    f.netProfit = report.parentProfit;
+    f.netProfit = report.netProfit;
     f.revenue = report.revenue;
     f.totalProfit = report.totalProfit;
     f.totalAssets = report.totalAssets;
@@ -30,8 +30,10 @@ SampleShareFinance SampleShareFinanceOf(const SampleSecurity& share, std::int32_
 
 SampleShareFinance SampleFundFinanceOf(const SampleSecurity& fund, std::int32_t tradeDate) {
     SampleShareFinance f;
-    f.reportDate = NewestReportDate(tradeDate);
-    f.netAssetsPerShare = SampleFundUnitValue(fund, static_cast<std::uint32_t>(f.reportDate), tradeDate);
+    // The newest net value the fund pages show (基金概况's 最新净值), dated as they date it.
+    const auto newest = SampleLatestNetValues(fund, tradeDate, 1);
+    f.reportDate = newest.empty() ? NewestReportDate(tradeDate) : static_cast<std::int32_t>(newest.front().date);
+    f.netAssetsPerShare = newest.empty() ? SampleFundUnitValue(fund, static_cast<std::uint32_t>(f.reportDate), tradeDate) : newest.front().unit;
     f.shareholders = SampleHolderAccounts(fund);
     return f;
 }

@@ -14,7 +14,7 @@ struct SampleShareFinance {
     std::int32_t reportDate = 0;     // the newest quarter end before the trading date
     double earningsPerShare = 0;     // yuan, the year to the report date
     double netAssetsPerShare = 0;    // yuan
-    double netProfit = 0;            // yuan, the parent's share: earnings per share times the capital
+    double netProfit = 0;            // yuan, the income statement's 净利润 (the minority's share in it)
     double revenue = 0, totalProfit = 0, totalAssets = 0, currentAssets = 0;  // yuan
     int shareholders = 0;            // the profile's holder accounts
 };
@@ -24,7 +24,7 @@ std::int32_t NewestReportDate(std::int32_t tradeDate);
 
 // `financial`: a company of the financial statement layouts.
 SampleShareFinance SampleShareFinanceOf(const SampleSecurity& share, std::int32_t tradeDate, bool financial);
-// A fund's: its newest report date, its unit net value then and its holder accounts.
+// A fund's: its newest unit net value, that value's date and its holder accounts.
 SampleShareFinance SampleFundFinanceOf(const SampleSecurity& fund, std::int32_t tradeDate);
 // Whether a security has a company's report: an A or B share with a capital.
 bool HasShareFinance(const SampleSecurity& security);

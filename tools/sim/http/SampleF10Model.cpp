@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "common/InnerCode.h"
+#include "tools/sim/MarketDay.h"
 #include "tools/sim/SampleIndustries.h"
 
 namespace sim {
@@ -269,7 +270,8 @@ std::vector<SampleFundExpansion> SampleFundExpansions(const SampleSecurity& fund
     std::vector<SampleFundExpansion> expansions;
     for (int yearsBack = 1; yearsBack <= 2; ++yearsBack) {
         const auto date = static_cast<std::uint32_t>(MonthEnd(tradeDate / 10000 - yearsBack, 6));
-        expansions.push_back({date, SampleFundUnitValue(fund, date, tradeDate), units - placed * yearsBack, placed});
+        // Units are placed at a price in whole fen, the net value's.
+        expansions.push_back({date, Round(SampleFundUnitValue(fund, date, tradeDate), 0.01), units - placed * yearsBack, placed});
     }
     return expansions;
 }
@@ -279,8 +281,16 @@ double SampleFundFoundingUnits(const SampleSecurity& fund, std::int32_t tradeDat
     return expansions.empty() ? SampleFundUnits(fund) : expansions.back().before;
 }
 
-double SampleFundPrice(const SampleNetValue& value) {
-    return std::round(value.unit * (0.85 + static_cast<double>(value.date % 8) / 100.0) * 1000) / 1000;
+std::vector<double> SampleFundPrices(const SampleMarket& market, const SampleSecurity& fund, const std::vector<SampleNetValue>& values) {
+    const auto bars = MarketDay(market).DayBars(fund);
+    std::vector<double> prices;
+    for (const SampleNetValue& value : values) {
+        double close = 0;
+        for (const MarketDay::Bar& bar : bars)
+            if (bar.date <= static_cast<std::int32_t>(value.date)) close = bar.close;
+        prices.push_back(std::round(close * 1000) / 1000);
+    }
+    return prices;
 }
 
 double SampleFundNetAssets(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate) {

@@ -83,11 +83,11 @@ inline constexpr double kSampleFundPublicPart = 0.9, kSampleFundInsurersPart = 0
 inline constexpr std::array<double, 2> kSampleFundSponsorPercents = {1.5, 1.0};
 double SampleFundSponsorsPart();
 // A closed-end fund's expansions, newest first: two placements of a tenth of today's units each,
-// in the Junes of the last two years, at the month's net value; the units it was founded with
+// in the Junes of the last two years, at the month's net value in fen; the units it was founded with
 // are today's less those placed (a money fund's: today's, without expansions).
 struct SampleFundExpansion {
     std::uint32_t date = 0;  // the month end the units were placed at
-    double price = 0;        // yuan a unit: the month's unit net value
+    double price = 0;        // yuan a unit: the month's unit net value to the fen
     double before = 0;       // units before the placement
     double placed = 0;       // units placed
 };
@@ -95,8 +95,9 @@ std::vector<SampleFundExpansion> SampleFundExpansions(const SampleSecurity& fund
 double SampleFundFoundingUnits(const SampleSecurity& fund, std::int32_t tradeDate);
 // A fund's unit net value at a report date: the walk's value of that month (a money fund: 1 yuan).
 double SampleFundUnitValue(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate);
-// A closed-end fund's price at a month end: below its net value, a discount of 8 to 15 %.
-double SampleFundPrice(const SampleNetValue& value);
+// A closed-end fund's prices at the dates of its net values: its K-line's close on the last trading
+// day up to each, as the market server's bars show it.
+std::vector<double> SampleFundPrices(const SampleMarket& market, const SampleSecurity& fund, const std::vector<SampleNetValue>& values);
 // A money fund's daily income per 10,000 units and seven-day annualised yield (%) at the month
 // ends of a year up to the trading date, newest first (in the fields of SampleNetValue).
 std::vector<SampleNetValue> SampleMoneyFundIncome(const SampleSecurity& fund, int year, std::int32_t tradeDate);

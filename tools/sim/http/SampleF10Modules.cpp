@@ -243,7 +243,7 @@ constexpr ModuleFile kModules[] = {
      "S d={COUPON} i=1 t31=按年付息 t21=单利 d=0.2 d=0 d=0 c=票面利率逐年递增 t41=每年{PAYDAY}日 i={MATURITY}"},
     {F10Role::ConvertibleBond, 66, 80, "Debt/ZZ/FXZL", "%s_Issue.F10", Numbers::None,
      "S d={SIZE} d=100 d=100 i={ISSUE} i={ISSUEEND} c=原股东和社会公众投资者 t51=网上定价 t11={SUBSCRIPTIONCODE} d=1000 d={FEE} "
-     "d={RAISED} c=发行成功 t31=余额包销 d={BONDS} d={SIZEWAN} d={UNDERWRITINGFEE} d=0 d={SIZE} "
+     "d={RAISED} c=发行成功 t31=余额包销 d={BONDS} d={SIZEWAN} d={UNDERWRITINGFEE} d={TAKENUP} d={SIZE} "
      "{UNDERWRITERS}"},
     {F10Role::ConvertibleBond, 67, 81, "Debt/ZZ/ZQGK", "%s_Info.F10", Numbers::None,
      "S t52=$n f={CONVPRICE} f={CONVPRICE} t52={SHAREINDUSTRY} f=100 t52={SHARENAME} i={ISSUE} i={MATURITY} b=1 t7=$c "
@@ -616,8 +616,10 @@ std::string NetValueTrendLayout(const LayoutContext& c) {
 std::string PremiumLayout(const LayoutContext& c) {
     const auto rows = SampleNetValues(c.security, static_cast<int>(c.number), c.market.TradeDate());
     std::string out = "S w=0 w=" + Int(static_cast<std::int64_t>(rows.size()));
-    for (const SampleNetValue& r : rows) {
-        const double price = SampleFundPrice(r);
+    const auto prices = SampleFundPrices(c.market, c.security, rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const SampleNetValue& r = rows[i];
+        const double price = prices[i];
         out += " u=" + Int(r.date) + " f=" + Num(r.unit) + " f=" + Num(price) + " f=" + Num(price - r.unit) + " f=" +
                Num((price - r.unit) / r.unit * 100);
     }
@@ -629,7 +631,8 @@ std::string PremiumTrendLayout(const LayoutContext& c) {
     for (std::size_t count : {12u, 6u}) {
         const auto rows = SampleLatestNetValues(c.security, c.market.TradeDate(), count);
         out += " w=" + Int(static_cast<std::int64_t>(rows.size()));
-        for (const SampleNetValue& r : rows) out += " u=" + Int(r.date) + " f=" + Num(r.unit) + " f=" + Num(SampleFundPrice(r));
+        const auto prices = SampleFundPrices(c.market, c.security, rows);
+        for (std::size_t i = 0; i < rows.size(); ++i) out += " u=" + Int(rows[i].date) + " f=" + Num(rows[i].unit) + " f=" + Num(prices[i]);
     }
     return out;
 }
@@ -821,23 +824,22 @@ std::string FundUnitsLayout(const LayoutContext& c) {
     return out;
 }
 
-// A fund's expansions (units and yuan, as the page's captions), newest first: the holders entitled
+// A fund's expansions (units, yuan and the placing ratio in percent, as the page's captions), newest first: the holders entitled
 // to the units placed in proportion to their units, the public, the sponsors and the insurers taking
 // their parts of the units (the underwriters what rounding leaves), all at the month's net value.
 std::string FundExpansionsLayout(const LayoutContext& c) {
     const auto expansions = SampleFundExpansions(c.security, c.market.TradeDate());
     const auto whole = [](double units) { return std::round(units); };
-    const auto four = [](double v) { return std::round(v * 10000) / 10000; };
     const auto cents = [](double v) { return std::round(v * 100) / 100; };
     std::string out = "w=" + Int(static_cast<std::int64_t>(expansions.size()));
     for (const SampleFundExpansion& e : expansions) {
-        const double before = whole(e.before), placed = whole(e.placed), price = four(e.price);
+        const double before = whole(e.before), placed = whole(e.placed), price = e.price;
         const double holders = whole(placed * kSampleFundPublicPart), sponsors = whole(placed * SampleFundSponsorsPart()),
                      institutions = whole(placed * kSampleFundInsurersPart);
         const double raised = cents(placed * price), cost = cents(raised * 0.01);
         const std::string month = Int(e.date / 100);
         const auto day = [&](int d) { return " i=" + month + (d < 10 ? "0" : "") + Int(d); };
-        out += " i=" + Int(e.date) + " f=" + Num(price) + " f=" + Num(placed / before) + day(5) + day(6) + day(8) + day(14) + " i=" +
+        out += " i=" + Int(e.date) + " f=" + Num(price) + " f=" + Num(cents(placed / before * 100)) + day(5) + day(6) + day(8) + day(14) + " i=" +
                Int(e.date) + " d=" + Num(raised) + " d=" + Num(cost) + " d=" + Num(raised - cost) + " t104=" + SampleSecuritiesCompanyName(c.market, 0) + " d=" + Num(placed) +
                " d=" + Num(holders) + " f=" + Num(price) + " x4 d=" + Num(sponsors) + " d=" + Num(sponsors) + " d=0" + day(8) + day(14) +
                " d=" + Num(institutions) + " f=" + Num(price) + day(8) + day(14) + " x4 d=" +
@@ -1159,12 +1161,10 @@ std::string Layout(const LayoutContext& c) {
         if (layout.find(g.key) != std::string::npos) Replace(layout, g.key, g.write(c));
     Replace(layout, "{LINKS}", ViewLink(roles.fund) + ViewLink(roles.share));
     if (layout.find("{SMALLBOARDLINKS}") != std::string::npos) {
-        // The small and medium enterprise board: the Shenzhen shares of codes 002xxx; a market
-        // without any lists its sample Shenzhen share, so that the page links a share.
+        // The small and medium enterprise board: the Shenzhen shares of codes 002xxx.
         std::string links;
         for (const SampleSecurity& s : c.market.Securities())
             if (s.kind == common::kKindAShare && s.market == common::kMarketShenzhen && s.code.starts_with("002")) links += ViewLink(&s);
-        if (links.empty() && roles.share && roles.share->market == common::kMarketShenzhen) links = ViewLink(roles.share);
         Replace(layout, "{SMALLBOARDLINKS}", links);
     }
     Replace(layout, "{BONDLINKS}", ViewLink(roles.treasuryBond) + ViewLink(roles.corporateBond) + ViewLink(roles.convertibleBond));
@@ -1195,7 +1195,8 @@ std::string Layout(const LayoutContext& c) {
         const bool money = c.security.market == kMoneyFundMarket;
         Replace(layout, "{UNIT}", Num(value.unit));
         Replace(layout, "{CUMULATIVE}", Num(value.cumulative));
-        Replace(layout, "{PREMIUMRATE}", Num(money ? 0 : (SampleFundPrice(value) - value.unit) / value.unit * 100));
+        const double price = money || newest.empty() ? value.unit : SampleFundPrices(c.market, c.security, newest).front();
+        Replace(layout, "{PREMIUMRATE}", Num((price - value.unit) / value.unit * 100));
         // The dividends paid per unit since the founding, and the latest (per 10 units).
         const auto dividends = FundDividendsOf(c.security, tradeDate);
         double paidPerUnit = 0;
@@ -1250,9 +1251,12 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{CONVERTED}", Num(converted));
         Replace(layout, "{UNCONVERTED}", Num(issued - converted));
         // The issue in the units of its captions: costs, what it raised and the underwriters' fee in
-        // yuan, the bonds of 100 yuan, the amount underwritten in 10,000 yuan; the sample's two
-        // securities companies underwrite it, the lead three fifths.
+        // yuan, the bonds of 100 yuan, the amount underwritten and what the underwriters took up of
+        // it (the 1.5 % the subscribers left) in 10,000 yuan; the sample's two securities companies
+        // underwrite it, the lead three fifths.
         const double fee = std::round(terms.issueSize * 1e8 * 0.012), bonds = std::round(terms.issueSize * 1e6);
+        const double takenUp = std::round(terms.issueSize * 1e4 * 0.015 * 100) / 100, leadTakenUp = std::round(takenUp * 0.6 * 100) / 100;
+        Replace(layout, "{TAKENUP}", Num(takenUp));
         Replace(layout, "{FEE}", Num(fee));
         Replace(layout, "{RAISED}", Num(terms.issueSize * 1e8 - fee));
         Replace(layout, "{BONDS}", Num(bonds));
@@ -1260,16 +1264,16 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{UNDERWRITINGFEE}", Num(std::round(fee * 0.8)));
         Replace(layout, "{SUBSCRIPTIONCODE}", "733" + c.security.code.substr(3));
         const double lead = std::round(bonds * 0.6);
-        // The underwriters by their short names and their bonds in 10,000 (the list's columns are
-        // narrow; the total above counts single bonds).
+        // The underwriters by their short names, their bonds in 10,000 (the list's columns are
+        // narrow; the total above counts single bonds) and their take-up in 10,000 yuan.
         const auto shortName = [](std::string name) {
             const std::string suffix = "股份有限公司";
             if (name.ends_with(suffix)) name.resize(name.size() - suffix.size());
             return name;
         };
         Replace(layout, "{UNDERWRITERS}", "u=2 t101=" + shortName(SampleSecuritiesCompanyName(c.market, 0)) + " t35=主承销商 d=" + Num(lead / 10000) +
-                                              " d=60 d=0 t101=" + shortName(SampleSecuritiesCompanyName(c.market, 1)) + " t35=副主承销商 d=" +
-                                              Num((bonds - lead) / 10000) + " d=40 d=0");
+                                              " d=60 d=" + Num(leadTakenUp) + " t101=" + shortName(SampleSecuritiesCompanyName(c.market, 1)) +
+                                              " t35=副主承销商 d=" + Num((bonds - lead) / 10000) + " d=40 d=" + Num(takenUp - leadTakenUp));
     }
     if (layout.find("{ISSUER") != std::string::npos || layout.find("{SHARECODE}") != std::string::npos) {
         // The bond's issuer: a convertible bond's share's company, a corporate bond's a company of
@@ -1299,10 +1303,12 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{ISSUERPROFILE}", name + "总部设在" + company.city + "。");
         Replace(layout, "{SHARECODE}", issuer ? issuer->code : c.security.code);
         Replace(layout, "{SHARERELATED}", "正股：" + name + "(" + (issuer ? issuer->code : std::string()) + ")");
-        Replace(layout, "{GUARANTEES}", "u=2 i=" + Int(SampleBondTermsOf(c.security, tradeDate).issueDate) + " t31=企业法人 t101=" +
-                                            "国有资本投资运营集团有限公司 t31=五年 t33=连带责任保证 i=" +
-                                            Int(SampleBondTermsOf(c.security, tradeDate).issueDate) + " t31=金融机构 t101=" +
-                                            BankName(c.market) + " t31=五年 t33=连带责任保证");
+        // Both guarantees run for the bond's whole term.
+        const SampleBondTerms terms = SampleBondTermsOf(c.security, tradeDate);
+        const std::string term = Int(terms.years) + "年";
+        Replace(layout, "{GUARANTEES}", "u=2 i=" + Int(terms.issueDate) + " t31=企业法人 t101=" + "国有资本投资运营集团有限公司 t31=" + term +
+                                            " t33=连带责任保证 i=" + Int(terms.issueDate) + " t31=金融机构 t101=" + BankName(c.market) +
+                                            " t31=" + term + " t33=连带责任保证");
     }
     Replace(layout, "{RATINGAGENCY}", "华信国际信用评级有限公司");
     Replace(layout, "{UNDERWRITER}", SampleSecuritiesCompanyName(c.market, 0));

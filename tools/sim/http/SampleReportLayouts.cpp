@@ -120,13 +120,14 @@ std::string SampleIndicatorsLayout(const SampleSecurity& share, std::uint32_t da
     for (std::size_t k = 0; k < 3; ++k) put(440 + 8 * k, 9999);
     history(464, [](const SampleReport& x, const SampleReport&) { return Percent(x.selling, x.revenue); });
     history(488, [](const SampleReport& x, const SampleReport&) { return Percent(x.finance, x.revenue); });
-    history(512, [](const SampleReport& x, const SampleReport&) { return Ratio(x.revenue, x.receivables); });
-    history(536, [](const SampleReport& x, const SampleReport&) { return Ratio(x.cost, x.inventory); });
+    // The turnovers (times) stand in the page's percent cells as the others do: 3.43 times is 343 %.
+    history(512, [](const SampleReport& x, const SampleReport&) { return Percent(x.revenue, x.receivables); });
+    history(536, [](const SampleReport& x, const SampleReport&) { return Percent(x.revenue, x.inventory); });
     history(560, [](const SampleReport& x, const SampleReport&) { return Percent(x.admin, x.revenue); });
-    history(584, [](const SampleReport& x, const SampleReport&) { return Ratio(x.revenue, x.totalAssets); });
+    history(584, [](const SampleReport& x, const SampleReport&) { return Percent(x.revenue, x.totalAssets); });
     const double days = static_cast<double>(date / 100 % 100) * 30;
     put(608, r.revenue > 0 && r.receivables > 0 ? Cents(days * r.receivables / r.revenue) : 0);
-    put(616, r.cost > 0 && r.inventory > 0 ? Cents(days * r.inventory / r.cost) : 0);
+    put(616, r.revenue > 0 && r.inventory > 0 ? Cents(days * r.inventory / r.revenue) : 0);
     history(624, [](const SampleReport& x, const SampleReport&) { return Percent(x.salesCash, x.revenue); });
     history(648, [](const SampleReport& x, const SampleReport&) { return Percent(x.opNet, x.netProfit); });
     put(672, Percent(r.opNet, r.currentLiab));
