@@ -216,6 +216,10 @@ TListPagePlan RelatedPlan() {
 
 TGLGSFrame::TGLGSFrame() : TListPage(RelatedPlan()) {
     List()->setObjectName("TLList");
+    // The columns keep their widths: a long name or relation wraps and its row grows, at whatever
+    // width the list has.
+    List()->setUniformRowHeights(false);
+    List()->setWordWrap(true);
     item_ = TakeDatedItem(f10::NewRelatedCompaniesItem());
     DateText = [](std::uint32_t date) {
         return QString::number(date / 10000) + QString::fromStdString(f10::TF10DataItem::ReportPeriodText(date));
@@ -244,7 +248,6 @@ void TGLGSFrame::FillRows(TF10ListView* list) {
         for (int c = 0; c < 4; ++c) row->setTextAlignment(c, list->Columns()[c].align);
     }
     sortColumn_ = -1;
-    FitRowsToText(list);
 }
 
 // --- Audit opinions -------------------------------------------------------------------------------
@@ -282,6 +285,9 @@ TListPagePlan AuditPlan(std::string_view area) {
 
 TSJYJFrame::TSJYJFrame(std::string_view area) : TListPage(AuditPlan(area)), area_(area) {
     List()->setObjectName("TLAudit");
+    // A long firm or accountants' name wraps in its column and its row grows.
+    List()->setUniformRowHeights(false);
+    List()->setWordWrap(true);
     const int width = Plan().width;
     auto* memo = new QFrame;
     memo->setFrameShape(QFrame::Box);
@@ -347,7 +353,6 @@ void TSJYJFrame::FillRows(TF10ListView* list) {
         for (int c = 0; c < 5; ++c) row->setTextAlignment(c, Qt::AlignCenter);
         TF10ListView::SetLinkCell(row, 4, explained);
     }
-    FitRowsToText(list);
 }
 
 void TSJYJFrame::ClickRow(int row) {

@@ -320,6 +320,44 @@ TEST(ListView, ColumnsShowTheirDateFigureAndCaptionWhole) {
     }
 }
 
+// A long name in the column that takes the rest wraps there; its row is as tall as its lines at
+// the column's width, also after the list's width changed (no page lays it out again), and a
+// list sized while hidden fits its columns to the width it was given.
+TEST(ListView, WrappedRowsFollowTheListsWidth) {
+    const QString name = QStringLiteral("中国人寿保险股份有限公司及其关联方综合发展投资控股集团有限责任公司");
+    const auto needs = [&](const TF10ListView& list) {
+        const QFontMetrics metrics(list.font());
+        const QRect box = metrics.boundingRect(QRect(0, 0, list.columnWidth(1) - 8, 1 << 20), Qt::TextWordWrap, name);
+        return std::max(20, box.height() + 4);
+    };
+    for (const bool shownFirst : {true, false}) {
+        SCOPED_TRACE(shownFirst ? "shown, then filled" : "filled and sized while hidden");
+        QWidget page;
+        page.resize(1200, 400);
+        TF10ListView list(&page);
+        list.SetColumns({{QStringLiteral("日期"), 100, Qt::AlignCenter}, {QStringLiteral("股东名称")}});
+        if (shownFirst) page.show();
+        list.resize(300, 200);
+        {
+            TListFill fill(&list);
+            new QTreeWidgetItem(&list, {QStringLiteral("2026-06-30"), name});
+        }
+        EXPECT_EQ(list.columnWidth(1), 300 - 2 * list.frameWidth() - 100);
+        page.show();
+        Settle();
+        QTreeWidgetItem* row = list.topLevelItem(0);
+        ASSERT_TRUE(list.WrapsCell(row, 1));
+        const int narrow = list.visualItemRect(row).height();
+        EXPECT_EQ(narrow, needs(list));
+        for (const int width : {700, 250, 1100}) {
+            list.resize(width, 200);
+            Settle();
+            EXPECT_EQ(list.visualItemRect(row).height(), needs(list)) << width;
+        }
+        EXPECT_EQ(list.visualItemRect(row).height(), 20) << "one line at full width";
+    }
+}
+
 TEST(ListView, CaptionsOnTwoLinesFitTheirColumns) {
     TF10ListView list;
     list.SetColumns({{QStringLiteral("板块名称"), 90},

@@ -2053,6 +2053,48 @@ TEST_F(FundamentalsHostsAgainstSimulator, ShareListsWrapMarketWideNamesInTheirCo
     }
 }
 
+// The related companies with market-wide names and relations: the columns keep their planned
+// widths inside the page's, each long text wraps in its column and every row is as tall as its
+// tallest text needs, no taller; what the list shows stays whole when the rows are sorted anew.
+TEST_F(FundamentalsHostsAgainstSimulator, RelatedCompaniesWrapMarketWideTextsInTheirColumns) {
+    sim::WriteSampleF10Files(sample_, root_ / "web", {"600000"}, sim::SampleFigures::MarketWide);
+    StartAndLogIn();
+    QWidget* stock = OpenStockForm();
+    ASSERT_NE(stock, nullptr);
+    ClickTree(*stock, "关联公司");
+    QTreeWidget* list = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        list = VisibleChild<QTreeWidget>(stock, "TLList");
+        return list && list->topLevelItemCount() > 0 && list->topLevelItem(0)->text(0).contains(QStringLiteral("及其关联方"));
+    }, 30000));
+    QTest::qWait(0);
+    const auto check = [&](const char* at) {
+        SCOPED_TRACE(at);
+        const auto findings = drawncheck::DrawnFindings(list);
+        EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+        // The page keeps its designed width: the relation column its 150 pixels.
+        EXPECT_EQ(list->parentWidget()->width(), 833);
+        EXPECT_EQ(list->columnWidth(3), 150);
+        const QFontMetrics metrics(list->font());
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            QTreeWidgetItem* row = list->topLevelItem(r);
+            int tallest = 0;
+            for (int c = 0; c < list->columnCount(); ++c)
+                tallest = std::max(tallest, metrics.boundingRect(QRect(0, 0, list->columnWidth(c) - 8, 1 << 20),
+                                                                 Qt::TextWordWrap, row->text(c)).height());
+            const int height = list->visualItemRect(row).height();
+            EXPECT_GE(height, tallest) << "row " << r;
+            EXPECT_LE(height, std::max(20, tallest + 6)) << "row " << r << " taller than its text and its margins";
+        }
+    };
+    check("filled");
+    QHeaderView* header = list->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2));
+    QTest::qWait(0);
+    check("sorted");
+}
+
 // A fund company's name as long as its field: the titles that name it wrap and their panels grow,
 // the cross holdings' pie legend wraps the fund's name beside the pie, and the custodian's funds
 // float wraps the custodian's name in its header.

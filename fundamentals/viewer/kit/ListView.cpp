@@ -347,11 +347,16 @@ void TF10ListView::FitColumns() {
             if (planned[c] >= 0) sum += least[c];
         return sum;
     };
-    if (RowHeight() <= 0 && shownWidth() > viewport()->width()) PlannedAndLeast(planned, least, true);
-    const std::vector<int> widths = FitColumnWidths(planned, least, viewport()->width(), autoWidth_);
+    const int available = AvailableWidth();
+    if (RowHeight() <= 0 && shownWidth() > available) PlannedAndLeast(planned, least, true);
+    const std::vector<int> widths = FitColumnWidths(planned, least, available, autoWidth_);
+    bool resized = false;
     for (int c = 0; c < count; ++c) {
         const int width = widths[static_cast<std::size_t>(c)];
-        if (width >= 0 && header()->sectionSize(c) != width) header()->resizeSection(c, width);
+        if (width >= 0 && header()->sectionSize(c) != width) {
+            header()->resizeSection(c, width);
+            resized = true;
+        }
     }
     // A text its column cannot hold wraps there (a cut one in a column of the rest's width too).
     bool wrap = false;
@@ -362,16 +367,29 @@ void TF10ListView::FitColumns() {
             for (int c = 0; c < count && !wrap; ++c) wrap = !(*it)->isHidden() && !header()->isSectionHidden(c) && WrapsCell(*it, c);
         wrapsLongTexts_ = was;
     }
-    if (wrap != wrapsLongTexts_) {
+    const bool wrapChanged = wrap != wrapsLongTexts_;
+    if (wrapChanged) {
         if (wrap) uniformBeforeWrap_ = uniformRowHeights();
         wrapsLongTexts_ = wrap;
         setUniformRowHeights(!wrap && uniformBeforeWrap_);
     }
+    // The view keeps each row's height from its last layout: rows that wrap (or stopped wrapping)
+    // in columns of a new width are laid out again, or their text is cut or they stay too tall.
+    if (!layingOut_ && (wrapChanged || (resized && (wrapsLongTexts_ || !uniformRowHeights()))))
+        scheduleDelayedItemsLayout();
     fitting_ = false;
 }
 
+int TF10ListView::AvailableWidth() const {
+    // The viewport takes the list's width only when a resize event reaches it, which a hidden
+    // list does not get: without a vertical scroll bar it is the list's inside.
+    return verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? contentsRect().width() : viewport()->width();
+}
+
 void TF10ListView::doItemsLayout() {
+    layingOut_ = true;
     FitColumns();
+    layingOut_ = false;
     QTreeWidget::doItemsLayout();
 }
 

@@ -144,6 +144,8 @@ private:
     // `wrapLong`: a long text counts only with the width it wraps in.
     void PlannedAndLeast(std::vector<int>& planned, std::vector<int>& least, bool wrapLong) const;
     int LeastColumnWidth(int column, bool wrapLong) const;
+    // The width the columns share.
+    int AvailableWidth() const;
 
     std::vector<TColumnPlan> columns_;
     // The widths the page asked for (the plan's, or what the page set since); -1 for none yet.
@@ -152,6 +154,7 @@ private:
     bool autoWidth_ = false;
     int headerLines_ = 1;
     bool fitting_ = false;
+    bool layingOut_ = false;  // within doItemsLayout: the rows are laid out right after the columns
     std::vector<TBandPlan> bands_;
     bool dashZeros_ = false;
     bool wrapsLongTexts_ = false;
