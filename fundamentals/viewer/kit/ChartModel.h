@@ -16,7 +16,7 @@
 namespace corvane {
 
 struct TChartPoint {
-    double value = 0;
+    double value = 0;  // NaN: missing, no bar, figure or point drawn (the category keeps its label)
     QString label;
     QColor colour;   // invalid: the series' colour
     double at = -1;  // the category the point stands on; below 0: its index in the series
