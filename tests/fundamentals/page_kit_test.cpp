@@ -857,3 +857,18 @@ TEST_F(ListPageTest, TitleFootnoteAndNoteAsDrawn) {
 }
 
 }  // namespace
+// Four quarters under the bars of a history float: each label keeps its gap to the next between
+// their glyphs (the blank bearings of a label's first and last digit are no room it needs).
+TEST(PageCharts, EveryCategoryWhoseLabelFitsIsLabelled) {
+    TChartModel model = BarChartModel(QStringLiteral("占资产净值比例变化图"), TSeriesKind::Bar, QStringLiteral("持股数量"), WinColor(0x3366FF));
+    model.reversed = true;
+    model.valueFormat = QStringLiteral("#,##0.###%");
+    model.series[0].points = LabelledPoints({{"2026.09", 60}, {"2026.06", 60}, {"2026.03", 60}, {"2025.12", 60}});
+    TPageChart chart(model);
+    chart.resize(232, 183);  // the float's chart: about 43 px a quarter
+    chart.show();
+    Settle();
+    EXPECT_EQ(chart.CategoryLabels().join('|'), QStringLiteral("2025.12|2026.03|2026.06|2026.09"));
+    const auto findings = drawncheck::ChartFindings(&chart);
+    EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+}

@@ -12,6 +12,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainterPath>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QRegularExpression>
@@ -747,6 +748,13 @@ void CheckFigures(const QChartView& view, const std::vector<TDrawnText>& texts, 
     }
 }
 
+// The width of a text's glyphs, their outlines from the first to the last.
+double InkWidth(const QFont& font, const QString& text) {
+    QPainterPath glyphs;
+    glyphs.addText(0, 0, font, text);
+    return glyphs.boundingRect().width();
+}
+
 // (c) Every category whose label would fit, centred under its category and apart from every
 // other text, has it; each label drawn stands under its own category.
 void CheckCategoriesLabelled(const QChartView& view, const std::vector<TDrawnText>& texts, const QString& where,
@@ -787,6 +795,7 @@ void CheckCategoriesLabelled(const QChartView& view, const std::vector<TDrawnTex
         if (labelled[static_cast<std::size_t>(p)] || categories[p].trimmed().isEmpty()) continue;
         const QRectF ink = metrics.tightBoundingRect(categories[p]);
         const QSizeF size(metrics.horizontalAdvance(categories[p]), ink.height());
+        const double inkWidth = InkWidth(*font, categories[p]);
         QRectF box(QPointF(), size);
         if (plotted.across) {
             box.moveRight(*under);
@@ -795,19 +804,25 @@ void CheckCategoriesLabelled(const QChartView& view, const std::vector<TDrawnTex
             box.moveTop(*under);
             box.moveLeft(middle(p) - size.width() / 2);
         }
-        // A gap between labels side by side (4 px), half on each.
-        const QRectF needs = plotted.across ? box.adjusted(0, -1, 0, 1) : box.adjusted(-2, 0, 2, 0);
         if (!room.contains(box)) continue;
+        // Side by side, a gap of 4 px (half on each) between the glyphs: a text's advance holds
+        // the bearings of its first and last glyph, blank already.
+        const auto inked = [](const QRectF& rect, double width) {
+            return QRectF(rect.center().x() - width / 2, rect.top(), width, rect.height());
+        };
+        const QRectF needs = plotted.across ? box.adjusted(0, -1, 0, 1) : inked(box, inkWidth).adjusted(-2, 0, 2, 0);
         bool free = true;
         for (const TDrawnText& t : texts) {
-            const QRectF other = plotted.across ? t.rect.adjusted(0, -1, 0, 1) : t.rect.adjusted(-2, 0, 2, 0);
+            const QRectF other = plotted.across
+                                     ? t.rect.adjusted(0, -1, 0, 1)
+                                     : inked(t.rect, InkWidth(t.item->font(), t.text)).adjusted(-2, 0, 2, 0);
             if (other.intersected(needs).width() > 0.5 && other.intersected(needs).height() > 0.5) free = false;
         }
         if (free)
             findings.push_back({where, QStringLiteral("category \"%1\" has the room for its label and none is drawn (%2 px for %3 px)")
                                            .arg(categories[p])
                                            .arg(qRound(plotted.across ? plot.height() / count : plot.width() / count))
-                                           .arg(qRound(size.width()))});
+                                           .arg(qRound(plotted.across ? size.width() : inkWidth))});
     }
 }
 

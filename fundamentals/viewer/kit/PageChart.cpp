@@ -12,6 +12,7 @@
 #include <QHorizontalBarSeries>
 #include <QLegend>
 #include <QLineSeries>
+#include <QPainterPath>
 #include <QPercentBarSeries>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -106,6 +107,14 @@ int PictureDecimals(const QString& picture) {
         }
     }
     return decimals;
+}
+
+// The width of a category label's glyphs: labels side by side keep their gap between the glyphs
+// (a text's advance holds the blank bearings of its first and last glyph).
+double InkWidth(const QString& label) {
+    QPainterPath glyphs;
+    glyphs.addText(0, 0, ViewerFont(kAxisFont), label);
+    return glyphs.boundingRect().width();
 }
 
 // A text colour that shows on `ground`.
@@ -757,8 +766,8 @@ double TPageChart::PlaceLegend() {
 double TPageChart::CategoryLabelRoom() const {
     const QFontMetrics metrics(ViewerFont(kAxisFont));
     if (horizontal_) return metrics.height() + 2;  // labels stacked down the left side
-    int widest = 1;
-    for (int i = 0; i < CategoryCount(); ++i) widest = std::max(widest, metrics.horizontalAdvance(CategoryLabel(i)));
+    double widest = 1;
+    for (int i = 0; i < CategoryCount(); ++i) widest = std::max(widest, InkWidth(CategoryLabel(i)));
     return widest + kLabelGap;
 }
 
@@ -796,7 +805,7 @@ bool TPageChart::ShowCategories(double length) {
         const QFontMetrics metrics(ViewerFont(kAxisFont));
         const auto extent = [&](int place) {
             const QString label = CategoryLabel(model_.reversed ? count - 1 - place : place);
-            return (horizontal_ ? metrics.height() + 2 : metrics.horizontalAdvance(label) + kLabelGap) / 2.0;
+            return (horizontal_ ? metrics.height() + 2 : InkWidth(label) + kLabelGap) / 2.0;
         };
         for (std::size_t k = 0; k + 1 < places.size(); ++k)
             for (int place = places[k] + 1; place < places[k + 1]; ++place) {
