@@ -394,7 +394,7 @@ void TNetValuePage::DrawTrend() {
         labels << QString::fromStdString(f10::TTimeUtil::DateToSepText('-', f10::TTimeUtil::IntToDate(row.Date)));
     }
     if (member_.trend == TNetValuePlan::Trend::Growth) {
-        // Both lines start from the oldest row; a zero there draws neither.
+        // Both lines start from their oldest row that is not 0; a line of zeros draws neither.
         std::vector<double> ga = GrowthLine(a), gb = GrowthLine(b);
         if (ga.empty() || gb.empty()) {
             ga.clear();

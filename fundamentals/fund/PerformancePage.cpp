@@ -57,6 +57,8 @@ std::vector<TField<Fund>> FieldsOf(bool closedEnd) {
 }  // namespace
 
 std::vector<double> RelativeLine(const std::vector<double>& values) {
+    // An oldest value of 0 ends the page's fill: no line, not one from a later row.
+    if (values.empty() || static_cast<float>(values.back()) == 0) return {};
     std::vector<double> line = GrowthLine(values);
     for (double& v : line) v = static_cast<float>(v / 100 + 1);
     return line;

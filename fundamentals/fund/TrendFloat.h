@@ -15,8 +15,8 @@ class QLabel;
 
 namespace corvane {
 
-// Two lines relative to their oldest row (the last), in percent, the first red and the second
-// blue, the oldest at the left, their legend on top; no line at all when either base is 0.
+// Two lines relative to their oldest row (the last) that is not 0, in percent, the first red and
+// the second blue, the oldest at the left, their legend on top; no line at all when either is all 0.
 TChartModel GrowthLinesModel(const QString& title, const QString& first, const QString& second,
                              const std::vector<double>& a, const std::vector<double>& b, const QStringList& labels);
 

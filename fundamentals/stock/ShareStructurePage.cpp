@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/stock/StockPageKit.h"
@@ -322,7 +323,11 @@ void TGBJGFrame::FillHistory() {
     for (const THistorySeries& s : kHistorySeries) {
         if (!s.alwaysShown && (rows.empty() || !(s.amount(rows.back()) > 0))) continue;
         TChartSeries bars{TSeriesKind::HorizontalBar, U(s.caption), WinColor(s.colour), {}};
-        for (const f10::TStockGBJGChange& row : rows) bars.points.push_back({s.amount(row), MonthText(row.Date), {}});
+        for (const f10::TStockGBJGChange& row : rows) {
+            // An amount of 0 is missing (the list shows "-"): no bar and no figure of 0.
+            const double amount = s.amount(row);
+            bars.points.push_back({amount == 0 ? std::nan("") : amount, MonthText(row.Date), {}});
+        }
         series.push_back(std::move(bars));
     }
     TChartModel model = chrHistory_->Model();
@@ -346,12 +351,17 @@ void TGBJGFrame::Relayout() {
 
     const int rows = TLHistory_->topLevelItemCount();
     const int listHeight = rows == 0 ? 44 : rows * kRowHeight + TLHistory_->header()->sizeHint().height() + 4;
-    const int bodyHeight = std::max(listHeight, 260);
+    int bodyHeight = std::max(listHeight, 260);
     historyTitle_->setGeometry(0, 30, 380, kShareStructureTitleHeight);
     TLHistory_->setGeometry(0, 30 + kShareStructureTitleHeight, 380, listHeight);
     TLHistory_->setColumnWidth(1, 380 - 110 - 4);
     chartTitle_->setGeometry(380, 30, kWidth - 380, kShareStructureTitleHeight);
     chrHistory_->setGeometry(380, 30 + kShareStructureTitleHeight, kWidth - 380, bodyHeight);
+    // Five series of bars to a date are thin: the chart grows until each figure fits its bar's band.
+    if (const int figures = chrHistory_->HeightForFigures(); figures > bodyHeight) {
+        bodyHeight = figures;
+        chrHistory_->setGeometry(380, 30 + kShareStructureTitleHeight, kWidth - 380, bodyHeight);
+    }
     pnlHistory_->setGeometry(0, changeHeight, kWidth, 30 + kShareStructureTitleHeight + bodyHeight + 8);
     setFixedHeight(changeHeight + pnlHistory_->height() + 10);
 }

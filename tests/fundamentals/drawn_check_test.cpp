@@ -21,6 +21,7 @@
 #include <QTextDocument>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/ListView.h"
@@ -292,6 +293,19 @@ void BaseLabelled(QWidget& page, bool wrong) {
     ValueAxis(view, line, -2, 4, labels, 3);
 }
 
+// A net value's bar of 1.2: on an axis labelled from 0, or from 0.5 with the bar starting below it.
+void BarBaseLabelled(QWidget& page, bool wrong) {
+    auto* set = new QBarSet(QString());
+    *set << 1.2;
+    auto* bars = new QBarSeries;
+    bars->append(set);
+    QChartView* view = RecordedChart(page, "chrHistory", bars, "#,##0.####", {});
+    if (wrong)
+        ValueAxis(view, bars, 0.5, 1.5, {{"0.5", 0.5}, {"1", 1}, {"1.5", 1.5}}, 1);
+    else
+        ValueAxis(view, bars, 0, 1.5, {{"0", 0}, {"0.5", 0.5}, {"1", 1}, {"1.5", 1.5}}, 1);
+}
+
 // One bar of 2,920.92 on an axis 0 .. 4,000 and its figure over the bar's end: the whole figure
 // drawn over the bar in a colour that shows, or the figure under the bar, or only its end.
 void FigureOnItsBar(QWidget& page, const char* text, bool under, QColor colour) {
@@ -316,6 +330,38 @@ void UnseenFigure(QWidget& page, bool wrong) {
     FigureOnItsBar(page, "2,920.92", false, wrong ? QColor(0xFF, 0x55, 0x44) : QColor(Qt::black));
 }
 void CutFigure(QWidget& page, bool wrong) { FigureOnItsBar(page, wrong ? "920.92" : "2,920.92", false, Qt::black); }
+
+// Two bars side by side, 3 and 1, on an axis 0 .. 4 and the figure "3" at its own bar's end, or
+// at `x`, `y` (its top left).
+void FigureOfTwoBars(QWidget& page, std::optional<QPointF> at) {
+    auto* three = new QBarSet(U("流通A股"));
+    three->setColor(QColor(0x00, 0xBF, 0xFF));
+    *three << 3;
+    auto* one = new QBarSet(U("总股本"));
+    one->setColor(QColor(0xEA, 0xB3, 0x80));
+    *one << 1;
+    auto* bars = new QBarSeries;
+    bars->append(three);
+    bars->append(one);
+    QChartView* view = RecordedChart(page, "chrHistory", bars, "#,##0", {});
+    ValueAxis(view, bars, 0, 4, {{"0", 0}, {"2", 2}, {"4", 4}}, 1);
+    auto* figure = new QGraphicsTextItem(QStringLiteral("3"), view->chart());
+    figure->document()->setDocumentMargin(0);
+    figure->setData(TPageChart::kLegendKey, QStringLiteral("mark"));
+    figure->setData(TPageChart::kFigureKey, 3.0);
+    figure->setData(TPageChart::kPictureKey, QStringLiteral("#,##0"));
+    figure->setZValue(100);
+    // The bars: 135 .. 210 and 210 .. 285 across, the first up to 55, the second up to 125.
+    const QSizeF size = figure->boundingRect().size();
+    figure->setPos(at.value_or(QPointF(172 - size.width() / 2, 55 - 3 - size.height())));
+}
+// Over the other bar, or far above its own.
+void FigureInItsBand(QWidget& page, bool wrong) {
+    FigureOfTwoBars(page, wrong ? std::optional(QPointF(244, 100)) : std::nullopt);
+}
+void FigureAtItsBarsEnd(QWidget& page, bool wrong) {
+    FigureOfTwoBars(page, wrong ? std::optional(QPointF(166, 22)) : std::nullopt);
+}
 
 // Three years under three bars, each labelled, or the middle one left out with room for it; and
 // a label under another year's bar.
@@ -368,10 +414,14 @@ TEST(DrawnCheck, ListsEveryTextThatDoesNotFitAndNothingElse) {
         {"a value label off its gridline", LabelsAtTheirGridlines, "chrTrend: value label \"2%\" stands at the gridline of 1."},
         {"a value beyond the labels", PointsInsideTheLabels, "chrTrend: 1 value(s) drawn outside the labelled range 0 .. 4, as far as 5.5"},
         {"a base without its label", BaseLabelled, "chrTrend: the labelled range -2 .. 4 holds 0 and does not label it"},
+        {"a bar standing below the labels", BarBaseLabelled,
+         "chrHistory: 1 bar(s) stand on a base outside the labelled range 0.5 .. 1.5, as far as 0"},
         {"a figure under its bar", CoveredFigure, "chrHistory: figure \"2,920.92\" is covered by a bar"},
         {"a figure that does not show on its bar", UnseenFigure,
          "chrHistory: figure \"2,920.92\" stands on a bar in a colour that does not show"},
         {"a figure cut short", CutFigure, "chrHistory: figure \"920.92\" is not 2920.92 in the picture \"#,##0.##\""},
+        {"a figure beside another bar", FigureInItsBand, "chrHistory: figure \"3\" lies outside the band of its bar"},
+        {"a figure far from its bar's end", FigureAtItsBarsEnd, "chrHistory: figure \"3\" lies outside the band of its bar"},
         {"a category without its label though it fits", CategoryWithRoom,
          "chrHistory: category \"2025年\" has the room for its label and none is drawn"},
         {"a category label under another category", CategoryMisplaced,

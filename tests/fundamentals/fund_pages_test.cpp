@@ -2,8 +2,11 @@
 // tables' byte places, the display rules, units, totals, floats and the transposed columns.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -26,6 +29,7 @@
 #include "fundamentals/fund/StructurePages.h"
 #include "fundamentals/fund/TopHoldersPage.h"
 #include "fundamentals/fund/TradingPage.h"
+#include "fundamentals/fund/TrendFloat.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/ChartModel.h"
 #include "fundamentals/viewer/kit/DateCombo.h"
@@ -696,23 +700,55 @@ TEST_F(FundPagesTest, FieldTablesNameARecordFieldAFormatAndTheFormsLabels) {
 
 // --- Chart pieces -------------------------------------------------------------------------------
 
-TEST(FundCharts, GrowthLinesStartFromTheOldestRowAndZeroBaseDrawsNothing) {
+TEST(FundCharts, GrowthLinesStartFromTheOldestRowThatIsNotZero) {
+    const double none = std::nan("");  // no point: older than the base
     struct Case {
-        std::vector<double> values;
+        std::vector<double> values;  // newest first
         std::vector<double> line;
     };
     const Case cases[] = {
         {{1.2, 1.1, 1.0}, {20, 10, 0}},
         {{3300, 3000, 3000}, {10, 0, 0}},
         {{100, 110, 90}, {11.11, 22.22, 0}},
-        {{1.0, 0}, {}},
+        {{1.5, 1.2, 0, 0}, {25, 0, none, none}},  // an industry first held at the second report
+        {{0, 2.0, 0}, {-100, 0, none}},
+        {{0, 0}, {}},
         {{}, {}},
     };
     for (const Case& c : cases) {
         const std::vector<double> line = GrowthLine(c.values);
         ASSERT_EQ(line.size(), c.line.size());
-        for (std::size_t i = 0; i < line.size(); ++i) EXPECT_NEAR(line[i], c.line[i], 0.005) << i;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (std::isnan(c.line[i]))
+                EXPECT_TRUE(std::isnan(line[i])) << i << ": " << line[i];
+            else
+                EXPECT_NEAR(line[i], c.line[i], 0.005) << i;
+        }
     }
+}
+
+// An industry the fund first held at its second report: the share's line starts there, the net
+// value's from the oldest row, both drawn with the check of what a chart means finding nothing.
+TEST(FundCharts, AShareThatStartsAtZeroGrowsFromItsFirstHolding) {
+    QWidget page;
+    page.resize(600, 300);
+    TTrendFloat float_({U("行业投资净值占比变化图"), U("持股数量"), 0x3366FF, U("基金净值与行业投资净值变化趋势图"),
+                        U("基金净值变化趋势"), U("行业投资净值占比变化趋势")},
+                       &page);
+    page.show();
+    float_.ShowTrend({{U("2026.09"), 1.5}, {U("2026.06"), 1.2}, {U("2026.03"), 0}},
+                     {1.2, 1.1, 1.0}, {1.5, 1.2, 0}, {U("2026.09"), U("2026.06"), U("2026.03")});
+    viewertest::Settle();
+    auto* chart = float_.findChild<TPageChart*>("chrTrend");
+    ASSERT_NE(chart, nullptr);
+    const std::vector<QLineSeries*> lines = chart->LineSeries();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->count(), 3);  // the net value from 2026.03
+    ASSERT_EQ(lines[1]->count(), 2);  // the share from 2026.06, at 0 there
+    EXPECT_NEAR(lines[1]->at(0).y(), 25, 0.005);  // the newest first, at the right
+    EXPECT_EQ(lines[1]->at(1).y(), 0);
+    const auto findings = drawncheck::ChartFindings(&float_);
+    EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
 }
 
 TEST(FundCharts, BarAxesNeverRunBackwardsAndNeedABarAboveZero) {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QBarSet>
 #include <QDate>
+#include <QGraphicsRectItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -487,6 +488,51 @@ TEST(PageCharts, PieSlicesAndBars) {
     EXPECT_GT(viewertest::CountColor(bars.grab().toImage(), QRect(0, 0, 400, 250), WinColor(0xEAB380)), 200);
     bars.SetPoints({});
     EXPECT_EQ(bars.BarCount(), 0);
+}
+
+// A share amount that is missing (the list's "-") in the middle of two series of bars lying along
+// the rows: its date keeps its label, and nothing stands in its place, neither a bar nor a "0".
+TEST(PageCharts, AMissingValueDrawsNeitherBarNorFigure) {
+    TChartModel model;
+    model.valueMarks = true;
+    model.markFormat = QStringLiteral("###0.###");
+    model.barWidth = 0.8;
+    model.legend = true;
+    const double missing = std::nan("");
+    model.series = {{TSeriesKind::HorizontalBar, QStringLiteral("流通B股"), WinColor(0xADADAD),
+                     LabelledPoints({{"1998.05", missing}, {"2024.06", 6923.5}})},
+                    {TSeriesKind::HorizontalBar, QStringLiteral("总股本"), WinColor(0xEAB380),
+                     LabelledPoints({{"1998.05", 91261.54}, {"2024.06", 118640}})}};
+    TPageChart chart(model);
+    chart.resize(454, 400);
+    chart.show();
+    Settle();
+    EXPECT_EQ(chart.MarkTexts(), (QStringList{"6923.5", "91261.54", "118640"}));
+    EXPECT_EQ(chart.CategoryLabels(), (QStringList{"1998.05", "2024.06"}));
+    int bars = 0;
+    for (QGraphicsItem* item : chart.items())
+        if (const auto* rect = dynamic_cast<const QGraphicsRectItem*>(item);
+            rect && rect->isVisible() && !rect->rect().isEmpty() && rect->data(TPageChart::kLegendKey).isNull())
+            bars += rect->brush().color() == WinColor(0xADADAD) ? 1 : 0;
+    EXPECT_EQ(bars, 1);  // 2024.06's
+    const auto findings = drawncheck::ChartFindings(&chart);
+    EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+}
+
+// Four quarters under the bars of a history float: each label keeps its gap to the next between
+// their glyphs (the blank bearings of a label's first and last digit are no room it needs).
+TEST(PageCharts, EveryCategoryWhoseLabelFitsIsLabelled) {
+    TChartModel model = BarChartModel(QStringLiteral("占资产净值比例变化图"), TSeriesKind::Bar, QStringLiteral("持股数量"), WinColor(0x3366FF));
+    model.reversed = true;
+    model.valueFormat = QStringLiteral("#,##0.###%");
+    model.series[0].points = LabelledPoints({{"2026.09", 60}, {"2026.06", 60}, {"2026.03", 60}, {"2025.12", 60}});
+    TPageChart chart(model);
+    chart.resize(232, 183);  // the float's chart: about 43 px a quarter
+    chart.show();
+    Settle();
+    EXPECT_EQ(chart.CategoryLabels().join('|'), QStringLiteral("2025.12|2026.03|2026.06|2026.09"));
+    const auto findings = drawncheck::ChartFindings(&chart);
+    EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
 }
 
 // Bars beside a list: bar i beside row i, as the drawn check reads it from the scene. An axis

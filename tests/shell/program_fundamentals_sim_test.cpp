@@ -3062,7 +3062,15 @@ TEST_F(FundamentalsHostsAgainstSimulator, ChartsDrawWholeLabelsEveryLegendEntryA
     SettleCharts();
     const auto findings = drawncheck::ChartFindings(fund);
     ASSERT_FALSE(findings.empty());
-    for (const auto& f : findings) EXPECT_TRUE(f.what.contains(QStringLiteral("beside row"))) << f.what.toStdString();
+    // The rows' bars in the wrong places, and the figures the chart placed beside them beside bars
+    // of other values.
+    int rows = 0;
+    for (const auto& f : findings) {
+        rows += f.what.contains(QStringLiteral("beside row")) ? 1 : 0;
+        EXPECT_TRUE(f.what.contains(QStringLiteral("beside row")) || f.what.contains(QStringLiteral("outside the band of its bar")))
+            << f.what.toStdString();
+    }
+    EXPECT_GT(rows, 0);
 }
 
 // Each legend drawn where its page places it, on its ground, with colour boxes of the page's

@@ -12,6 +12,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainterPath>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QRegularExpression>
@@ -30,6 +31,7 @@ namespace {
 
 constexpr double kSlack = 1.0;      // pixels a text may reach past its room (antialiasing)
 constexpr double kBarPixels = 2.5;  // how far a bar's end may lie from its figure's place
+constexpr double kFigureReach = 8;  // pixels between a bar's end and its figure beyond it, at most
 constexpr int kLegendKey = 0;       // a chart drawing its own legend marks its items so
 
 struct TDrawnText {
@@ -531,8 +533,51 @@ TPlotted Plotted(const QChart& chart) {
 
 QString FigureText(double value) { return QString::number(value, 'g', 10); }
 
+// A value read off the drawing: as many decimals as a pixel tells apart.
+QString PixelText(double value, double perPixel) {
+    const int decimals = perPixel > 0 ? std::clamp(static_cast<int>(std::ceil(-std::log10(perPixel))), 0, 12) : 6;
+    QString text = QString::number(value, 'f', decimals);
+    if (text.contains('.')) {
+        while (text.endsWith('0')) text.chop(1);
+        if (text.endsWith('.')) text.chop(1);
+    }
+    return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
+}
+
+// The bars as the scene draws them: filled rectangles in a set's colours, legend boxes aside.
+std::vector<const QGraphicsRectItem*> DrawnBars(const QChartView& view, const TPlotted& plotted) {
+    std::vector<const QGraphicsRectItem*> bars;
+    for (QGraphicsItem* item : view.items()) {
+        const auto* rect = dynamic_cast<const QGraphicsRectItem*>(item);
+        if (!rect || !rect->isVisible() || rect->rect().isEmpty() ||
+            rect->data(kLegendKey).toString() == QStringLiteral("legend"))
+            continue;
+        const QColor colour = rect->brush().color();
+        for (QBarSet* set : plotted.sets)
+            if (rect->brush().style() != Qt::NoBrush && (colour == set->color() || colour == set->selectedColor())) {
+                bars.push_back(rect);
+                break;
+            }
+    }
+    return bars;
+}
+
+// The values a pixel spans along the value axis.
+double ValuePerPixel(QChart& chart, const TPlotted& plotted) {
+    const QPointF pixel = chart.mapToValue(QPointF(1, 1), plotted.mapping) - chart.mapToValue(QPointF(0, 0), plotted.mapping);
+    return std::abs(plotted.across ? pixel.x() : pixel.y());
+}
+
+// The values a drawn bar spans along the value axis, the lower first.
+std::pair<double, double> BarSpan(QChart& chart, const TPlotted& plotted, const QGraphicsRectItem& bar) {
+    const QRectF scene = bar.mapToScene(bar.rect()).boundingRect();
+    const QPointF a = chart.mapToValue(scene.topLeft(), plotted.mapping);
+    const QPointF b = chart.mapToValue(scene.bottomRight(), plotted.mapping);
+    return std::minmax(plotted.across ? a.x() : a.y(), plotted.across ? b.x() : b.y());
+}
+
 // (a) Each value label is the value at its gridline, in the axis's picture; every value drawn lies
-// within the labelled range; 0 is labelled where the range holds it.
+// within the labelled range, every bar's base too; 0 is labelled where the range holds it.
 void CheckValueLabels(const QChartView& view, const std::vector<TDrawnText>& texts, const QString& where,
                       std::vector<TChartFinding>& findings) {
     const QVariant recorded = view.property(kValuePicture);
@@ -582,6 +627,23 @@ void CheckValueLabels(const QChartView& view, const std::vector<TDrawnText>& tex
         findings.push_back({where, QStringLiteral("%1 value(s) drawn outside the labelled range %2 .. %3, as far as %4")
                                        .arg(outside)
                                        .arg(FigureText(*low), FigureText(*high), FigureText(farthest))});
+    // A bar's base is its end nearer to 0, as drawn: a bar starting off the labels reads as longer
+    // or shorter than it is.
+    const double basePixels = 1.5;
+    const double baseSlack = basePixels * ValuePerPixel(chart, plotted);
+    int offBase = 0;
+    double farthestBase = *low;
+    for (const QGraphicsRectItem* bar : DrawnBars(view, plotted)) {
+        const auto [from, to] = BarSpan(chart, plotted, *bar);
+        const double base = std::abs(from) < std::abs(to) ? from : to;
+        if (base >= *low - baseSlack && base <= *high + baseSlack) continue;
+        if (offBase++ == 0 || std::abs(base - (*low + *high) / 2) > std::abs(farthestBase - (*low + *high) / 2))
+            farthestBase = base;
+    }
+    if (offBase > 0)
+        findings.push_back({where, QStringLiteral("%1 bar(s) stand on a base outside the labelled range %2 .. %3, as far as %4")
+                                       .arg(offBase)
+                                       .arg(FigureText(*low), FigureText(*high), PixelText(farthestBase, baseSlack / basePixels))});
     if (*low < 0 && *high > 0 && std::none_of(labelled.begin(), labelled.end(), [](double v) { return v == 0; }))
         findings.push_back({where, QStringLiteral("the labelled range %1 .. %2 holds 0 and does not label it").arg(FigureText(*low), FigureText(*high))});
 }
@@ -614,17 +676,7 @@ void CheckFigures(const QChartView& view, const std::vector<TDrawnText>& texts, 
     QChart& chart = *view.chart();
     const TPlotted plotted = Plotted(chart);
     const QRectF plot = view.mapFromScene(chart.plotArea()).boundingRect();
-    std::vector<const QGraphicsRectItem*> bars;
-    for (QGraphicsItem* item : view.items()) {
-        const auto* rect = dynamic_cast<const QGraphicsRectItem*>(item);
-        if (!rect || !rect->isVisible() || rect->data(kLegendKey).toString() == QStringLiteral("legend")) continue;
-        const QColor colour = rect->brush().color();
-        for (QBarSet* set : plotted.sets)
-            if (rect->brush().style() != Qt::NoBrush && (colour == set->color() || colour == set->selectedColor())) {
-                bars.push_back(rect);
-                break;
-            }
-    }
+    const std::vector<const QGraphicsRectItem*> bars = DrawnBars(view, plotted);
     for (const TDrawnText& t : texts) {
         if (!KitText(t, "mark") || !t.item->data(kFigureKey).isValid()) continue;
         const double value = t.item->data(kFigureKey).toDouble();
@@ -635,6 +687,27 @@ void CheckFigures(const QChartView& view, const std::vector<TDrawnText>& texts, 
         if (!written || std::abs(*written - value) > unit * 0.5001 + 1e-9 * std::abs(value)) {
             findings.push_back({where, QStringLiteral("figure \"%1\" is not %2 in the picture \"%3\"").arg(t.text, FigureText(value), picture)});
             continue;
+        }
+        // Beside its own bar: across the axis within the band that bar takes (the bar as long as
+        // its value), along it at the bar's end, beyond it or inside it; a figure pushed on past
+        // other bars reads as theirs. A bar of 0 is drawn as nothing: no band to find.
+        if (value != 0 && !bars.empty()) {
+            const double across = plotted.across ? t.rect.center().y() : t.rect.center().x();
+            const double slack = 2.5 * ValuePerPixel(chart, plotted) + 1e-9 * std::abs(value);
+            // Along the value axis, away from the bar's base.
+            const double sign = value > 0 ? 1 : -1;
+            const auto along = [&](const QPointF& p) { return sign * (plotted.across ? p.x() : -p.y()); };
+            const double near = std::min(along(t.rect.topLeft()), along(t.rect.bottomRight()));
+            const bool own = std::any_of(bars.begin(), bars.end(), [&](const QGraphicsRectItem* bar) {
+                const QRectF drawn = view.mapFromScene(bar->mapToScene(bar->rect())).boundingRect();
+                const double first = plotted.across ? drawn.top() : drawn.left();
+                const double last = plotted.across ? drawn.bottom() : drawn.right();
+                const auto [from, to] = BarSpan(chart, plotted, *bar);
+                const double end = std::max(along(drawn.topLeft()), along(drawn.bottomRight()));
+                return across >= first - 0.5 && across <= last + 0.5 && std::abs(to - from - std::abs(value)) <= slack &&
+                       near - end <= kFigureReach;
+            });
+            if (!own) findings.push_back({where, QStringLiteral("figure \"%1\" lies outside the band of its bar").arg(t.text)});
         }
         const QRectF glyphs = t.rect.adjusted(1, 1, -1, -1);
         const QRectF scene = view.mapToScene(glyphs.toRect()).boundingRect();
@@ -673,6 +746,13 @@ void CheckFigures(const QChartView& view, const std::vector<TDrawnText>& texts, 
                 findings.push_back({where, QStringLiteral("figure \"%1\" lies on the text \"%2\"").arg(t.text, other.text)});
         }
     }
+}
+
+// The width of a text's glyphs, their outlines from the first to the last.
+double InkWidth(const QFont& font, const QString& text) {
+    QPainterPath glyphs;
+    glyphs.addText(0, 0, font, text);
+    return glyphs.boundingRect().width();
 }
 
 // (c) Every category whose label would fit, centred under its category and apart from every
@@ -715,6 +795,7 @@ void CheckCategoriesLabelled(const QChartView& view, const std::vector<TDrawnTex
         if (labelled[static_cast<std::size_t>(p)] || categories[p].trimmed().isEmpty()) continue;
         const QRectF ink = metrics.tightBoundingRect(categories[p]);
         const QSizeF size(metrics.horizontalAdvance(categories[p]), ink.height());
+        const double inkWidth = InkWidth(*font, categories[p]);
         QRectF box(QPointF(), size);
         if (plotted.across) {
             box.moveRight(*under);
@@ -723,19 +804,25 @@ void CheckCategoriesLabelled(const QChartView& view, const std::vector<TDrawnTex
             box.moveTop(*under);
             box.moveLeft(middle(p) - size.width() / 2);
         }
-        // A gap between labels side by side (4 px), half on each.
-        const QRectF needs = plotted.across ? box.adjusted(0, -1, 0, 1) : box.adjusted(-2, 0, 2, 0);
         if (!room.contains(box)) continue;
+        // Side by side, a gap of 4 px (half on each) between the glyphs: a text's advance holds
+        // the bearings of its first and last glyph, blank already.
+        const auto inked = [](const QRectF& rect, double width) {
+            return QRectF(rect.center().x() - width / 2, rect.top(), width, rect.height());
+        };
+        const QRectF needs = plotted.across ? box.adjusted(0, -1, 0, 1) : inked(box, inkWidth).adjusted(-2, 0, 2, 0);
         bool free = true;
         for (const TDrawnText& t : texts) {
-            const QRectF other = plotted.across ? t.rect.adjusted(0, -1, 0, 1) : t.rect.adjusted(-2, 0, 2, 0);
+            const QRectF other = plotted.across
+                                     ? t.rect.adjusted(0, -1, 0, 1)
+                                     : inked(t.rect, InkWidth(t.item->font(), t.text)).adjusted(-2, 0, 2, 0);
             if (other.intersected(needs).width() > 0.5 && other.intersected(needs).height() > 0.5) free = false;
         }
         if (free)
             findings.push_back({where, QStringLiteral("category \"%1\" has the room for its label and none is drawn (%2 px for %3 px)")
                                            .arg(categories[p])
                                            .arg(qRound(plotted.across ? plot.height() / count : plot.width() / count))
-                                           .arg(qRound(size.width()))});
+                                           .arg(qRound(plotted.across ? size.width() : inkWidth))});
     }
 }
 

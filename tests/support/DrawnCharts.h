@@ -19,11 +19,12 @@
 // - what a chart of the page kit means, from its own record of what it drew (the value axis's
 //   picture and every category's label as view properties, each figure's value and picture on its
 //   text): a value label that is not the value at its gridline in that picture, values drawn
-//   outside the labelled range, a range holding 0 without labelling it; a figure that is not its
-//   value in its picture, or that a bar covers (or stands under in a colour it does not show on),
-//   a line crosses or another text lies on; a category without its label where the label, centred
-//   under it, would keep apart from every other text inside the chart, and a label under another
-//   category than its own.
+//   outside the labelled range, a bar standing on a base outside it, a range holding 0 without
+//   labelling it; a figure that is not its value in its picture, that stands outside its own bar's
+//   band or away from its end, that a bar covers (or stands under in a colour it does not show
+//   on), a line crosses or another text lies on; a category without its label where the label,
+//   centred under it, would keep its glyphs apart from every other text inside the chart, and a
+//   label under another category than its own.
 // Self-contained: Qt Widgets and Qt Charts only, so a test of any program can call it.
 #pragma once
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "common/FloatFormat.h"
 #include "fundamentals/viewer/ViewerStyle.h"
@@ -81,12 +82,16 @@ QString FormattedFigure(const QString& picture, double value) {
 }
 
 std::vector<double> GrowthLine(const std::vector<double>& values) {
-    if (values.empty()) return {};
-    const float base = static_cast<float>(values.back());
-    if (base == 0) return {};
+    // The oldest row that is not 0: a share that starts at nothing grows from where it begins.
+    std::size_t start = values.size();
+    while (start > 0 && static_cast<float>(values[start - 1]) == 0) --start;
+    if (start == 0) return {};
+    const float base = static_cast<float>(values[start - 1]);
     std::vector<double> line;
     line.reserve(values.size());
-    for (double v : values) line.push_back(static_cast<float>((static_cast<float>(v) - base) / base * 100));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        line.push_back(i < start ? static_cast<float>((static_cast<float>(values[i]) - base) / base * 100)
+                                 : std::numeric_limits<double>::quiet_NaN());
     return line;
 }
 

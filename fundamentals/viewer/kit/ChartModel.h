@@ -16,7 +16,7 @@
 namespace corvane {
 
 struct TChartPoint {
-    double value = 0;
+    double value = 0;  // NaN: missing, no bar, figure or point drawn (the category keeps its label)
     QString label;
     QColor colour;   // invalid: the series' colour
     double at = -1;  // the category the point stands on; below 0: its index in the series
@@ -89,8 +89,9 @@ QString PieLegendText(const QString& label, double percent);
 // The text of a figure through a FormatFloat picture.
 QString FormattedFigure(const QString& picture, double value);
 
-// Growth of each value against the series' oldest one (its last row), in percent and single
-// precision: (v - base) / base x 100. Empty when the base is 0.
+// Growth of each value against the series' oldest one that is not 0 (rows run newest first), in
+// percent and single precision: (v - base) / base x 100; NaN (no point) for the rows older than
+// the base. Empty when every value is 0.
 std::vector<double> GrowthLine(const std::vector<double>& values);
 
 // The value axis of bars from `low` to `high`: from min(floor, a little below the smallest) to

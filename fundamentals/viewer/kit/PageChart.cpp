@@ -12,6 +12,7 @@
 #include <QHorizontalBarSeries>
 #include <QLegend>
 #include <QLineSeries>
+#include <QPainterPath>
 #include <QPercentBarSeries>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -106,6 +107,14 @@ int PictureDecimals(const QString& picture) {
         }
     }
     return decimals;
+}
+
+// The width of a category label's glyphs: labels side by side keep their gap between the glyphs
+// (a text's advance holds the blank bearings of its first and last glyph).
+double InkWidth(const QString& label) {
+    QPainterPath glyphs;
+    glyphs.addText(0, 0, ViewerFont(kAxisFont), label);
+    return glyphs.boundingRect().width();
 }
 
 // A text colour that shows on `ground`.
@@ -207,9 +216,12 @@ std::optional<std::pair<double, double>> TPageChart::FittedRange() const {
     bool bars = false, percent = false;
     const auto extent = DataExtent(&bars, &percent);
     if (model_.valueRange) {
-        // The page's range, and as far as a value beyond it: none is drawn off the labels.
+        // The page's range, and as far as a value beyond it: none is drawn off the labels. Bars
+        // stand on 0, which the axis holds too: a bar cut off at a higher minimum reads shorter.
         if (!extent) return model_.valueRange;
-        return std::pair{std::min(model_.valueRange->first, extent->first), std::max(model_.valueRange->second, extent->second)};
+        std::pair range{std::min(model_.valueRange->first, extent->first), std::max(model_.valueRange->second, extent->second)};
+        if (bars && !percent) range = {std::min(range.first, 0.0), std::max(range.second, 0.0)};
+        return range;
     }
     if (percent) return std::pair{0.0, 100.0};
     if (!extent) return std::nullopt;
@@ -238,6 +250,7 @@ std::optional<std::pair<double, double>> TPageChart::DataExtent(bool* barsOut, b
         percent = percent || (s.kind == TSeriesKind::PercentBar && !s.points.empty());
         for (std::size_t i = 0; i < s.points.size(); ++i) {
             const double v = s.points[i].value;
+            if (!std::isfinite(v)) continue;  // a missing value: nothing drawn
             if (s.kind != TSeriesKind::StackedBar) {
                 take(v);
                 continue;
@@ -317,7 +330,8 @@ void TPageChart::Build() {
             line->setPointsVisible(s.marks);
             for (std::size_t i = 0; i < s.points.size(); ++i) {
                 const double at = s.points[i].at >= 0 ? s.points[i].at : static_cast<double>(i);
-                line->append(model_.reversed ? count - 1 - at : at, s.points[i].value);
+                // A missing value leaves its category without a point.
+                if (std::isfinite(s.points[i].value)) line->append(model_.reversed ? count - 1 - at : at, s.points[i].value);
             }
             onAxes.push_back(line);
             continue;
@@ -331,13 +345,15 @@ void TPageChart::Build() {
         std::vector<double> values(static_cast<std::size_t>(s.points.empty() ? 0 : count), 0.0);
         for (std::size_t i = 0; i < s.points.size(); ++i) {
             const TChartPoint& p = s.points[i];
-            values[static_cast<std::size_t>(Place(p.at >= 0 ? static_cast<int>(p.at) : static_cast<int>(i)))] = p.value;
+            // A missing value gets no bar: Qt draws none of 0.
+            if (std::isfinite(p.value))
+                values[static_cast<std::size_t>(Place(p.at >= 0 ? static_cast<int>(p.at) : static_cast<int>(i)))] = p.value;
         }
         for (double v : values) *set << v;
         // A second colour: the bars of points coloured otherwise.
         for (std::size_t i = 0; i < s.points.size(); ++i) {
             const QColor c = s.points[i].colour;
-            if (!c.isValid() || c == s.colour) continue;
+            if (!c.isValid() || c == s.colour || !std::isfinite(s.points[i].value)) continue;
             set->setSelectedColor(c);
             set->selectBar(Place(s.points[i].at >= 0 ? static_cast<int>(s.points[i].at) : static_cast<int>(i)));
         }
@@ -359,6 +375,7 @@ void TPageChart::Build() {
         if (model_.valueMarks && s.kind != TSeriesKind::PercentBar)
             for (std::size_t i = 0; i < s.points.size(); ++i) {
                 const TChartPoint& p = s.points[i];
+                if (!std::isfinite(p.value)) continue;  // no bar, no figure
                 const int place = Place(p.at >= 0 ? static_cast<int>(p.at) : static_cast<int>(i));
                 QGraphicsTextItem* text = NewChartText(chart, FormattedFigure(model_.markFormat, p.value), kAxisFont, "mark");
                 // Over the bars: a figure is never under one.
@@ -378,21 +395,53 @@ void TPageChart::Build() {
     Fit();
 }
 
+std::pair<double, double> TPageChart::GroupShare(const QAbstractBarSeries* group) const {
+    // Qt gives each bar series of a chart an equal share of a category's room, side by side in
+    // the order they were added.
+    int index = 0, count = 0;
+    for (QAbstractSeries* series : chart()->series()) {
+        if (!qobject_cast<QAbstractBarSeries*>(series)) continue;
+        if (series == group) index = count;
+        ++count;
+    }
+    if (count <= 1) return {1.0, 0.0};
+    const double share = 1.0 / count;
+    return {share, share * index + share / 2 - 0.5};
+}
+
 QPointF TPageChart::MarkEnd(const TMark& mark) const {
     // Bars of one category side by side, each 1/n of the bar width, or stacked on those before it
     // on its side of zero (as Qt places them).
     const QList<QBarSet*> sets = mark.group->barSets();
     const qsizetype index = sets.indexOf(mark.set);
     const double value = mark.set->at(mark.place);
-    double at = mark.place, base = 0;
+    const auto [share, shift] = GroupShare(mark.group);
+    double at = mark.place + shift, base = 0;
     if (mark.group->type() == QAbstractSeries::SeriesTypeStackedBar) {
         for (qsizetype k = 0; k < index; ++k)
             if (const double v = sets[k]->at(mark.place); (v >= 0) == (value >= 0)) base += v;
     } else {
-        const double width = mark.group->barWidth() / static_cast<double>(sets.size());
-        at += -mark.group->barWidth() / 2 + (static_cast<double>(index) + 0.5) * width;
+        const double width = mark.group->barWidth() * share / static_cast<double>(sets.size());
+        at += -mark.group->barWidth() * share / 2 + (static_cast<double>(index) + 0.5) * width;
     }
     return {at, base + value};
+}
+
+double TPageChart::BandWidth(const QAbstractBarSeries* group) const {
+    const bool stacked = group->type() == QAbstractSeries::SeriesTypeStackedBar;
+    return group->barWidth() * GroupShare(group).first / (stacked ? 1.0 : static_cast<double>(group->barSets().size()));
+}
+
+int TPageChart::HeightForFigures() const {
+    // Bars lying along the rows: each figure stands in its bar's band, a line of type and a
+    // pixel apart from the bars on either side.
+    const QRectF plot = chart()->plotArea();
+    if (!horizontal_ || marks_.empty() || plot.height() <= 0) return height();
+    const double need = QFontMetrics(ViewerFont(kAxisFont)).height() + 4;
+    double band = plot.height();
+    for (const TMark& mark : marks_) band = std::min(band, BandWidth(mark.group) * plot.height() / CategorySpan());
+    if (band >= need) return height();
+    return height() + static_cast<int>(std::ceil(plot.height() * (need / band - 1)));
 }
 
 bool TPageChart::PlaceMarks() {
@@ -401,8 +450,7 @@ bool TPageChart::PlaceMarks() {
     // The bars as drawn: a figure stands on none but its own.
     const auto barRect = [this](const TMark& mark) {
         const QPointF end = MarkEnd(mark);
-        const bool stacked = mark.group->type() == QAbstractSeries::SeriesTypeStackedBar;
-        const double half = mark.group->barWidth() / (stacked ? 2.0 : 2.0 * mark.group->barSets().size());
+        const double half = BandWidth(mark.group) / 2;
         const double base = end.y() - mark.set->at(mark.place);
         const QPointF a = horizontal_ ? QPointF(base, end.x() - half) : QPointF(end.x() - half, base);
         const QPointF b = horizontal_ ? QPointF(end.y(), end.x() + half) : QPointF(end.x() + half, end.y());
@@ -718,8 +766,8 @@ double TPageChart::PlaceLegend() {
 double TPageChart::CategoryLabelRoom() const {
     const QFontMetrics metrics(ViewerFont(kAxisFont));
     if (horizontal_) return metrics.height() + 2;  // labels stacked down the left side
-    int widest = 1;
-    for (int i = 0; i < CategoryCount(); ++i) widest = std::max(widest, metrics.horizontalAdvance(CategoryLabel(i)));
+    double widest = 1;
+    for (int i = 0; i < CategoryCount(); ++i) widest = std::max(widest, InkWidth(CategoryLabel(i)));
     return widest + kLabelGap;
 }
 
@@ -757,7 +805,7 @@ bool TPageChart::ShowCategories(double length) {
         const QFontMetrics metrics(ViewerFont(kAxisFont));
         const auto extent = [&](int place) {
             const QString label = CategoryLabel(model_.reversed ? count - 1 - place : place);
-            return (horizontal_ ? metrics.height() + 2 : metrics.horizontalAdvance(label) + kLabelGap) / 2.0;
+            return (horizontal_ ? metrics.height() + 2 : InkWidth(label) + kLabelGap) / 2.0;
         };
         for (std::size_t k = 0; k + 1 < places.size(); ++k)
             for (int place = places[k] + 1; place < places[k + 1]; ++place) {

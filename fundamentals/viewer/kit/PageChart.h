@@ -40,6 +40,10 @@ public:
     void SetPoints(std::vector<TChartPoint> points, std::size_t series = 0);
     void SetTitle(const QString& title);
 
+    // The least height at which each figure of bars lying along the rows stands in its bar's
+    // band, the chart's plot area grown for it; the height it has where they do.
+    int HeightForFigures() const;
+
     // The bars stand beside the rows of `list`: the first series' point i beside row i, as long as
     // the list has a row per point.
     void SetRowsBeside(QTreeWidget* list);
@@ -100,6 +104,10 @@ private:
     bool PlaceMarks();  // whether a figure found no room beyond its bar
     // Where the bar of `mark` ends, in values along both axes (category, value).
     QPointF MarkEnd(const TMark& mark) const;
+    // A bar series' share of a category's room and the shift of its middle from the category's.
+    std::pair<double, double> GroupShare(const QAbstractBarSeries* group) const;
+    // The room across the axis, in categories, of one bar of `group`.
+    double BandWidth(const QAbstractBarSeries* group) const;
     void PlaceSliceMarks();
     void PlaceCategoryLabels();
     void BuildLegend();
