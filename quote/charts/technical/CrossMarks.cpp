@@ -153,6 +153,9 @@ template <typename TKernel>
         std::uint64_t turned[kWords];
         std::size_t words = 0, found = 0;
         for (std::size_t from = block; from < n && words < kWords; from += 64, ++words) {
+            // The word's dates are read only after the block's words: asked for now, they arrive
+            // while the words are worked out instead of stalling the writing of the marks.
+            for (std::size_t line = 0; line < 64; line += 16) __builtin_prefetch(dates.data() + from + line);
             TSides sides;
             if (from + 64 <= n) {
                 sides = kernel.Word(a + from, b + from);
