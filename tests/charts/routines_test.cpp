@@ -212,7 +212,11 @@ TEST(CrossMarks, AgreeWithThePlainDefinition) {
         return from[seed % from.size()];
     };
     const std::vector<float> close{1.0f, 1.004f, 1.005f, 1.006f, 0.995f, 0.025f, 0.035f, -0.025f, 0.0f, -0.0f},
-        sizes{0.0f, 1e-30f, -1e-30f, 83886.08f, 83886.1f, -83886.08f, 167772.16f, 1e15f, -1e15f, 8.9e16f, -8.9e16f};
+        sizes{0.0f,       1e-30f,     -1e-30f,     83886.08f,   83886.1f,   -83886.08f, 167772.16f,
+              1e15f,      -1e15f,     8.9e16f,     -8.9e16f,
+              // hundredfolds that are halves above 2^22, and the largest and smallest 32-bit integers
+              // beside the products just outside them
+              41943.045f, -41943.045f, 50000.015f, 21474834.0f, -21474834.0f, 21474836.0f, -21474836.0f};
     struct Case {
         const char* what;
         std::size_t bars;

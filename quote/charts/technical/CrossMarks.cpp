@@ -24,36 +24,37 @@ struct TSides {
     std::uint64_t above = 0, below = 0;
 };
 
-// With the baseline's instructions, sixteen bars at a time. Products below 2^22 in size round by
-// adding 1.5 x 2^23: the sum lies between 2^23 and 2^24, where floats are whole numbers and the
-// processor rounds to even, and sums compare as the rounded products do. A word with a larger
-// product (or a NaN) is done again the long way: below 2^23 adding and taking back 2^23 rounds the
-// magnitude (routines::RoundToEven), from 2^23 on a float is whole.
+// With the baseline's instructions, sixteen bars at a time. The products become 32-bit integers,
+// rounded as the processor rounds (to even), and compare as such; a product that does not fit (or
+// a NaN) becomes the one "indefinite" integer, the smallest. A word where one appears is done again
+// the long way: below 2^23 adding and taking back 2^23 rounds the magnitude
+// (routines::RoundToEven), from 2^23 on a float is whole.
 class TBaselineSides {
 public:
     TSides Word(const float* a, const float* b) {
-        __m128 large = _mm_setzero_ps();
-        const TSides sides = Sides(a, b, [&large](const float* from) {
-            const __m128 value = _mm_mul_ps(_mm_loadu_ps(from), _mm_set1_ps(100.0f));
-            const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), value);
-            large = _mm_or_ps(large, _mm_cmpnlt_ps(magnitude, _mm_set1_ps(0x1p22f)));
-            return _mm_add_ps(value, _mm_set1_ps(0x1.8p23f));
+        __m128i outside = _mm_setzero_si128();
+        const TSides sides = Sides(a, b, [&outside](const float* from) {
+            const __m128i whole = _mm_cvtps_epi32(_mm_mul_ps(_mm_loadu_ps(from), _mm_set1_ps(100.0f)));
+            outside = _mm_or_si128(outside, _mm_cmpeq_epi32(whole, _mm_set1_epi32(INT32_MIN)));
+            return whole;
         });
-        if (_mm_movemask_ps(large) == 0) return sides;
+        if (_mm_movemask_epi8(outside) == 0) return sides;
         return Sides(a, b, [this](const float* from) { return Rounded(from); });
     }
     bool Spoiled() const { return _mm_movemask_ps(bad_) != 0; }
 
 private:
+    static __m128i Greater(__m128i x, __m128i y) { return _mm_cmpgt_epi32(x, y); }
+    static __m128i Greater(__m128 x, __m128 y) { return _mm_castps_si128(_mm_cmpgt_ps(x, y)); }
     template <typename TRound>
     static TSides Sides(const float* a, const float* b, TRound round) {
         TSides sides;
         for (int part = 0; part < 4; ++part) {
             __m128i above[4], below[4];
             for (int q = 0; q < 4; ++q) {
-                const __m128 ra = round(a + 16 * part + 4 * q), rb = round(b + 16 * part + 4 * q);
-                above[q] = _mm_castps_si128(_mm_cmpgt_ps(ra, rb));
-                below[q] = _mm_castps_si128(_mm_cmplt_ps(ra, rb));
+                const auto ra = round(a + 16 * part + 4 * q), rb = round(b + 16 * part + 4 * q);
+                above[q] = Greater(ra, rb);
+                below[q] = Greater(rb, ra);
             }
             sides.above |= std::uint64_t{Bits(above)} << 16 * part;
             sides.below |= std::uint64_t{Bits(below)} << 16 * part;
@@ -152,6 +153,9 @@ template <typename TKernel>
         std::uint64_t turned[kWords];
         std::size_t words = 0, found = 0;
         for (std::size_t from = block; from < n && words < kWords; from += 64, ++words) {
+            // The word's dates are read only after the block's words: asked for now, they arrive
+            // while the words are worked out instead of stalling the writing of the marks.
+            for (std::size_t line = 0; line < 64; line += 16) __builtin_prefetch(dates.data() + from + line);
             TSides sides;
             if (from + 64 <= n) {
                 sides = kernel.Word(a + from, b + from);
