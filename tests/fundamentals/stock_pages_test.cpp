@@ -257,14 +257,17 @@ TEST_F(StockPagesTest, ManagersWithoutCurrentManagers) {
 TEST_F(StockPagesTest, DividendsListsProposalsAndRejectionsAndKeepsTheView) {
     TFHSPFrame page;
     Open(page, "600000", [&] { return page.Dividends()->topLevelItemCount() > 0; });
-    // The leading proposal with nothing paid, two paid years, a rejected one; the zero row and the
-    // later proposal are not listed.
-    EXPECT_EQ(Column(page.Dividends(), 0), (QStringList{U("2025(预案)"), "2024", "2023", U("2022(股东大会未通过)")}));
-    // The cash of each year a part of the year's earnings.
+    // The leading proposal with nothing paid, two paid years, a rejected one and an older paid
+    // year; the year paying nothing is not listed.
+    EXPECT_EQ(Column(page.Dividends(), 0), (QStringList{U("2025(预案)"), "2024", "2023", U("2022(股东大会未通过)"), "2020"}));
+    // The cash of each year a part of the year's earnings; the shares given in one of the paid years.
     const auto dividends = sim::SampleDividendsOf(*env_.market.Find("600000", common::kMarketShanghai), env_.market.TradeDate() / 10000, false);
     const auto cash = [&](std::size_t row) { return QString::asprintf("%.2f", dividends[row].cash); };
-    EXPECT_EQ(Column(page.Dividends(), 1), (QStringList{U("不分配不转增"), cash(1), cash(2), cash(3)}));
-    EXPECT_EQ(page.Dividends()->topLevelItem(2)->text(3), "2.00");
+    EXPECT_EQ(Column(page.Dividends(), 1), (QStringList{U("不分配不转增"), cash(1), cash(2), cash(3), cash(5)}));
+    for (int row : {1, 2}) {
+        EXPECT_EQ(page.Dividends()->topLevelItem(row)->text(2), QString::asprintf("%.2f", dividends[row].bonus));
+        EXPECT_EQ(page.Dividends()->topLevelItem(row)->text(3), QString::asprintf("%.2f", dividends[row].reserve));
+    }
     EXPECT_EQ(page.Dividends()->topLevelItem(1)->text(4), "2025-03-20");
     EXPECT_EQ(page.Dividends()->LookOf(page.Dividends()->topLevelItem(0), 4).shown, "-");
     // One additional issue: its column fills the list beside the labels; a ratio of 0 is drawn "-".
@@ -278,7 +281,7 @@ TEST_F(StockPagesTest, DividendsListsProposalsAndRejectionsAndKeepsTheView) {
     EXPECT_EQ(issues->LookOf(issues->topLevelItem(5), 1).shown, "-");
     EXPECT_EQ(issues->topLevelItem(10)->text(1), "-");
     EXPECT_TRUE(page.RightsSection()->isVisible());
-    EXPECT_EQ(Column(page.Schemes(), 1).front(), U("10派") + cash(1) + U("元(含税)"));
+    EXPECT_EQ(Column(page.Schemes(), 1).front(), QString::fromStdString(sim::SampleSchemeText(dividends[1])));
 
     // The by-year view stays chosen when the data come again.
     page.ByYearButton()->click();
@@ -288,7 +291,7 @@ TEST_F(StockPagesTest, DividendsListsProposalsAndRejectionsAndKeepsTheView) {
     viewertest::Settle();
     EXPECT_EQ(page.Views()->currentIndex(), 1);
     EXPECT_TRUE(page.ByYearButton()->isChecked());
-    EXPECT_EQ(page.Schemes()->topLevelItemCount(), 3);
+    EXPECT_EQ(page.Schemes()->topLevelItemCount(), 4);
 }
 
 TEST_F(StockPagesTest, DividendsHideEmptySectionsAndScrollManyIssues) {
