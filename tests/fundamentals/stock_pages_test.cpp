@@ -320,6 +320,32 @@ TEST_F(StockPagesTest, DividendsHideEmptySectionsAndScrollManyIssues) {
     EXPECT_EQ(page.Additional()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
+// Only the leading row may stand for a proposal: a later one is not listed, whatever it pays, nor
+// a year paying nothing.
+TEST_F(StockPagesTest, DividendsListOnlyTheLeadingProposal) {
+    struct Row {
+        int year;
+        double cash;
+        const char* status;
+    };
+    const Row rows[] = {{2025, 0, "预案"}, {2024, 3.5, "实施"}, {2023, 2.1, "预案"}, {2022, 0, "实施"}, {2021, 1.2, "实施"}};
+    sim::F10FileWriter f(17, 25);
+    f.Body().I32(1);
+    f.Body().U16(static_cast<std::uint16_t>(std::size(rows)));
+    for (const Row& r : rows) {
+        f.Body().I32(r.year);
+        f.Body().I32(0);
+        for (double amount : {r.cash, 0.0, 0.0}) f.Body().F64(amount);
+        for (int i = 0; i < 5; ++i) f.Body().I32(0);
+        f.Text(Gb(r.status), 28);
+    }
+    for (int list = 0; list < 3; ++list) f.Body().U16(0);  // no rights, additional issues or schemes
+    Serve(File("FHSP", "600016", "_Bonus.F10"), f);
+    TFHSPFrame page;
+    Open(page, "600016", [&] { return page.Dividends()->topLevelItemCount() > 0; });
+    EXPECT_EQ(Column(page.Dividends(), 0), (QStringList{U("2025(预案)"), "2024", "2021"}));
+}
+
 TEST(DividendRules, YearWithStatus) {
     struct Case { const char* status; const char* text; };
     for (const Case c : {Case{"预案", "2025(预案)"}, Case{"董事会预案", "2025(董事会预案)"}, Case{"股东大会未通过", "2025(股东大会未通过)"},
