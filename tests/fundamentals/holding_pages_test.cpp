@@ -370,10 +370,13 @@ TEST_F(HoldingPagesTest, HoldersWithoutEntriesAndAShortFile) {
 TEST_F(HoldingPagesTest, ShareStructurePageShowsTheTreeThePiesAndTheHistory) {
     TGBJGFrame page;
     // The sample model's structure of 600000: its total and tradable A shares the profile's.
-    const auto amounts = sim::SampleShareStructure(*env_.market.Find("600000", common::kMarketShanghai));
+    const sim::SampleSecurity& share = *env_.market.Find("600000", common::kMarketShanghai);
+    const auto amounts = sim::SampleShareStructure(share);
+    // Listed, a rights issue, an additional issue, a bonus issue, restricted shares listed.
+    const auto changes = sim::SampleCapitalChanges(env_.market, share, false);
     Open(page, "600000", [&] {
         return page.Structure()->topLevelItemCount() == 1 && page.Structure()->topLevelItem(0)->text(1) == AmountText(amounts[0], 2) &&
-               page.History()->topLevelItemCount() == 3;  // listed, a bonus issue, restricted shares listed
+               page.History()->topLevelItemCount() == static_cast<int>(changes.size());
     });
     QTreeWidgetItem* root = page.Structure()->topLevelItem(0);
     ASSERT_EQ(root->childCount(), 3);

@@ -257,14 +257,17 @@ TEST_F(StockPagesTest, ManagersWithoutCurrentManagers) {
 TEST_F(StockPagesTest, DividendsListsProposalsAndRejectionsAndKeepsTheView) {
     TFHSPFrame page;
     Open(page, "600000", [&] { return page.Dividends()->topLevelItemCount() > 0; });
-    // The leading proposal with nothing paid, two paid years, a rejected one; the zero row and the
-    // later proposal are not listed.
-    EXPECT_EQ(Column(page.Dividends(), 0), (QStringList{U("2025(预案)"), "2024", "2023", U("2022(股东大会未通过)")}));
-    // The cash of each year a part of the year's earnings.
+    // The leading proposal with nothing paid, two paid years, a rejected one and an older paid
+    // year; the year paying nothing is not listed.
+    EXPECT_EQ(Column(page.Dividends(), 0), (QStringList{U("2025(预案)"), "2024", "2023", U("2022(股东大会未通过)"), "2020"}));
+    // The cash of each year a part of the year's earnings; the shares given in one of the paid years.
     const auto dividends = sim::SampleDividendsOf(*env_.market.Find("600000", common::kMarketShanghai), env_.market.TradeDate() / 10000, false);
     const auto cash = [&](std::size_t row) { return QString::asprintf("%.2f", dividends[row].cash); };
-    EXPECT_EQ(Column(page.Dividends(), 1), (QStringList{U("不分配不转增"), cash(1), cash(2), cash(3)}));
-    EXPECT_EQ(page.Dividends()->topLevelItem(2)->text(3), "2.00");
+    EXPECT_EQ(Column(page.Dividends(), 1), (QStringList{U("不分配不转增"), cash(1), cash(2), cash(3), cash(5)}));
+    for (int row : {1, 2}) {
+        EXPECT_EQ(page.Dividends()->topLevelItem(row)->text(2), QString::asprintf("%.2f", dividends[row].bonus));
+        EXPECT_EQ(page.Dividends()->topLevelItem(row)->text(3), QString::asprintf("%.2f", dividends[row].reserve));
+    }
     EXPECT_EQ(page.Dividends()->topLevelItem(1)->text(4), "2025-03-20");
     EXPECT_EQ(page.Dividends()->LookOf(page.Dividends()->topLevelItem(0), 4).shown, "-");
     // One additional issue: its column fills the list beside the labels; a ratio of 0 is drawn "-".
@@ -278,7 +281,7 @@ TEST_F(StockPagesTest, DividendsListsProposalsAndRejectionsAndKeepsTheView) {
     EXPECT_EQ(issues->LookOf(issues->topLevelItem(5), 1).shown, "-");
     EXPECT_EQ(issues->topLevelItem(10)->text(1), "-");
     EXPECT_TRUE(page.RightsSection()->isVisible());
-    EXPECT_EQ(Column(page.Schemes(), 1).front(), U("10派") + cash(1) + U("元(含税)"));
+    EXPECT_EQ(Column(page.Schemes(), 1).front(), QString::fromStdString(sim::SampleSchemeText(dividends[1])));
 
     // The by-year view stays chosen when the data come again.
     page.ByYearButton()->click();
@@ -288,7 +291,7 @@ TEST_F(StockPagesTest, DividendsListsProposalsAndRejectionsAndKeepsTheView) {
     viewertest::Settle();
     EXPECT_EQ(page.Views()->currentIndex(), 1);
     EXPECT_TRUE(page.ByYearButton()->isChecked());
-    EXPECT_EQ(page.Schemes()->topLevelItemCount(), 3);
+    EXPECT_EQ(page.Schemes()->topLevelItemCount(), 4);
 }
 
 TEST_F(StockPagesTest, DividendsHideEmptySectionsAndScrollManyIssues) {
@@ -315,6 +318,32 @@ TEST_F(StockPagesTest, DividendsHideEmptySectionsAndScrollManyIssues) {
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(page.Additional()->columnWidth(k), 150);
     EXPECT_EQ(page.Additional()->topLevelItem(0)->text(2), U("2011(预案)"));
     EXPECT_EQ(page.Additional()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+// Only the leading row may stand for a proposal: a later one is not listed, whatever it pays, nor
+// a year paying nothing.
+TEST_F(StockPagesTest, DividendsListOnlyTheLeadingProposal) {
+    struct Row {
+        int year;
+        double cash;
+        const char* status;
+    };
+    const Row rows[] = {{2025, 0, "预案"}, {2024, 3.5, "实施"}, {2023, 2.1, "预案"}, {2022, 0, "实施"}, {2021, 1.2, "实施"}};
+    sim::F10FileWriter f(17, 25);
+    f.Body().I32(1);
+    f.Body().U16(static_cast<std::uint16_t>(std::size(rows)));
+    for (const Row& r : rows) {
+        f.Body().I32(r.year);
+        f.Body().I32(0);
+        for (double amount : {r.cash, 0.0, 0.0}) f.Body().F64(amount);
+        for (int i = 0; i < 5; ++i) f.Body().I32(0);
+        f.Text(Gb(r.status), 28);
+    }
+    for (int list = 0; list < 3; ++list) f.Body().U16(0);  // no rights, additional issues or schemes
+    Serve(File("FHSP", "600016", "_Bonus.F10"), f);
+    TFHSPFrame page;
+    Open(page, "600016", [&] { return page.Dividends()->topLevelItemCount() > 0; });
+    EXPECT_EQ(Column(page.Dividends(), 0), (QStringList{U("2025(预案)"), "2024", "2021"}));
 }
 
 TEST(DividendRules, YearWithStatus) {

@@ -67,7 +67,9 @@ TEST(HoldingItems, ShareStructureFetchesTheChosenDateListAndHistoryOnce) {
     env.Settle();
     EXPECT_EQ(env.Gets(File("GBJG", "_ChangeDates.F10")), 1u);
     EXPECT_EQ(env.Gets(File("GBJG", "_ChangeHistory.F10")), 1u);
-    EXPECT_EQ(item->Side<f10::kHistorySide>()->Rows.size(), 3u);  // listed, a bonus issue, restricted shares listed
+    // Listed, a rights issue, an additional issue, a bonus issue, restricted shares listed.
+    EXPECT_EQ(item->Side<f10::kHistorySide>()->Rows.size(),
+              sim::SampleCapitalChanges(env.market, *env.market.Find(kHeldShareCode, common::kMarketShanghai), false).size());
 
     item->SetDateListFile(f10::kReportDatesFile);
     item->SetDateListFile(f10::kReportDatesFile);  // the same choice again fetches nothing

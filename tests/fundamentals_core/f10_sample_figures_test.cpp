@@ -252,8 +252,9 @@ TEST_F(SampleFigures, FundStatementsBalance) {
     }
 }
 
-// The share structure: the profile's total and tradable A shares, every subtotal the sum of its
-// parts, the change history ending at today's A shares.
+// The share structure: the newest the profile's total and tradable A shares, each report date's
+// the capital history's then, every subtotal the sum of its parts, the change history ending at
+// today's A shares.
 TEST_F(SampleFigures, TheShareStructureAgreesWithTheProfile) {
     const auto roles = Roles();
     for (const sim::SampleSecurity* share : {Market().Find("600000", common::kMarketShanghai), roles.financial, roles.specialTreatment}) {
@@ -264,21 +265,42 @@ TEST_F(SampleFigures, TheShareStructureAgreesWithTheProfile) {
         const auto dir = Root() / "Stock/GBJG" / share->code;
         const auto dates = Dates(dir / (share->code + "_ReportDates.F10"));
         ASSERT_FALSE(dates.empty());
-        TStockGBJGData structure;
-        TStockGBJGFile::LoadStructure(Content(dir / (share->code + "_" + std::to_string(dates.front()) + ".F10")), structure);
-        const auto& a = structure.Amounts;
-        EXPECT_NEAR(a[0], profile.Figures[TStockGSGKData::kTotalShares], 0.005);
-        EXPECT_NEAR(a[2], profile.Figures[TStockGSGKData::kTradableShares], 0.005);
-        EXPECT_NEAR(a[0], a[1] + a[6], 0.005);
-        EXPECT_NEAR(a[1], a[2] + a[3] + a[4] + a[5], 0.005);
-        EXPECT_NEAR(a[6], a[7] + a[13] + a[14] + a[15] + a[16] + a[17], 0.005);
-        EXPECT_NEAR(a[7], a[8] + a[9] + a[10] + a[11] + a[12], 0.005);
-        for (double amount : a) EXPECT_GE(amount, 0);
+        TStockGBJGHistory reports;
+        TStockGBJGFile::LoadHistory(Content(dir / (share->code + "_ReportHistory.F10")), reports);
+        // Each report date's structure: the capital history's at that date, every subtotal the sum of its parts.
+        for (std::uint32_t date : dates) {
+            SCOPED_TRACE(date);
+            TStockGBJGData structure;
+            TStockGBJGFile::LoadStructure(Content(dir / (share->code + "_" + std::to_string(date) + ".F10")), structure);
+            const auto& a = structure.Amounts;
+            if (date == dates.front()) {
+                EXPECT_NEAR(a[0], profile.Figures[TStockGSGKData::kTotalShares], 0.005);
+                EXPECT_NEAR(a[2], profile.Figures[TStockGSGKData::kTradableShares], 0.005);
+            }
+            EXPECT_NEAR(a[0], a[1] + a[6], 0.005);
+            EXPECT_NEAR(a[1], a[2] + a[3] + a[4] + a[5], 0.005);
+            EXPECT_NEAR(a[6], a[7] + a[13] + a[14] + a[15] + a[16] + a[17], 0.005);
+            EXPECT_NEAR(a[7], a[8] + a[9] + a[10] + a[11] + a[12], 0.005);
+            for (double amount : a) EXPECT_GE(amount, 0);
+            bool reported = false;
+            for (const auto& row : reports.Rows)
+                if (row.Date == date) {
+                    reported = true;
+                    EXPECT_NEAR(a[0], row.Total, 0.005);
+                    EXPECT_NEAR(a[2], row.TradableA, 0.005);
+                    EXPECT_NEAR(a[3], row.TradableB, 0.005);
+                    EXPECT_NEAR(a[4], row.TradableH, 0.005);
+                    EXPECT_NEAR(a[5], row.TradableOther, 0.005);
+                }
+            EXPECT_TRUE(reported);
+        }
+        TStockGBJGData newest;
+        TStockGBJGFile::LoadStructure(Content(dir / (share->code + "_" + std::to_string(dates.front()) + ".F10")), newest);
         TStockGBJGHistory changes;
         TStockGBJGFile::LoadHistory(Content(dir / (share->code + "_ChangeHistory.F10")), changes);
         ASSERT_FALSE(changes.Rows.empty());
-        EXPECT_NEAR(changes.Rows.front().TradableA, a[2], 0.005);
-        EXPECT_NEAR(changes.Rows.front().Total, a[0], 0.005);
+        EXPECT_NEAR(changes.Rows.front().TradableA, newest.Amounts[2], 0.005);
+        EXPECT_NEAR(changes.Rows.front().Total, newest.Amounts[0], 0.005);
     }
 }
 
@@ -2339,6 +2361,17 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                         ledger.Add(drop, "分红送配", "yes");
                         ledger.Add(drop, "日K线", std::fabs(first->open / reference - 1) < 0.02 ? "yes" : "no");
                     }
+                // The rights issue's ratio and price, as the ex-rights records give them.
+                for (const auto& r : dividends.Rights) {
+                    if (r.ExDate >= today) continue;
+                    const std::string figure = key(s->code, "除权(每10股配股 配股价)", r.ExDate);
+                    ledger.Add(figure, "分红送配", std::to_string(float(r.Ratio)) + " " + std::to_string(float(r.Price)));
+                    std::string listed = "none";
+                    if (held != quan.end())
+                        for (const auto& q : held->Records)
+                            if (q.date == r.ExDate) listed = std::to_string(q.rightsShares) + " " + std::to_string(q.rightsPrice);
+                    ledger.Add(figure, "除权数据", listed);
+                }
             }
             // The funds' trend pages draw the composite at its own K-line's closes.
             const sim::SampleSecurity* composite = Market().Find("000001", common::kMarketShanghai);
@@ -2636,23 +2669,76 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                         }
                 }
             }
-            // The capital history: each bonus issue carried out after the listing a change of its own.
-            rules.push_back({named(c + " 股本结构: every bonus issue a change"), [&, c, profile](Faults& f) {
+            // The capital history: every change of the capital a page names a row of its own, dated
+            // as the page dates it, the capital after it following from the row before (older);
+            // the oldest row the first issue the profile shows, every row adding up.
+            rules.push_back({named(c + " 股本结构: every change of capital the pages name"), [&, c, profile](Faults& f) {
                                  TStockFHSPData dividends;
                                  LoadStockFHSP(Content(file("Stock/FHSP", c, "_Bonus.F10")), dividends);
                                  TStockGBJGHistory changes;
                                  TStockGBJGFile::LoadHistory(Content(file("Stock/GBJG", c, "_ChangeHistory.F10")), changes);
+                                 const auto& rows = changes.Rows;
+                                 if (rows.empty()) return f.push_back(c + " no capital history");
+                                 // The row of a change on a date whose reason names it, and the row before it.
+                                 const auto changeOn = [&](std::int32_t date, const char* kind, const std::string& what) -> std::size_t {
+                                     for (std::size_t i = 0; i + 1 < rows.size(); ++i)
+                                         if (static_cast<std::int32_t>(rows[i].Date) == date && Utf8(rows[i].Reason.Text()).find(kind) != std::string::npos) return i;
+                                     f.push_back(c + " " + what + " on " + std::to_string(date) + ": no change in the capital history");
+                                     return rows.size();
+                                 };
+                                 const auto near = [&](const std::string& what, double shown, double expected) {
+                                     if (std::fabs(shown - expected) > 0.02) f.push_back(Fault(c + " " + what, shown, expected));
+                                 };
                                  for (const auto& d : dividends.Dividends) {
-                                     if (d.Bonus + d.Reserve <= 0 || d.ExDate <= profile.FirstIssue.ListingDate) continue;
-                                     bool found = false;
-                                     for (std::size_t i = 0; i + 1 < changes.Rows.size(); ++i)
-                                         if (static_cast<std::int32_t>(changes.Rows[i].Date) == d.ExDate &&
-                                             std::fabs(changes.Rows[i].Total - changes.Rows[i + 1].Total * (1 + (d.Bonus + d.Reserve) / 10)) < 0.02)
-                                             found = true;
-                                     if (!found) f.push_back(c + " no change on " + std::to_string(d.ExDate));
+                                     if (d.Bonus + d.Reserve <= 0 || d.ExDate <= profile.FirstIssue.ListingDate || d.ExDate >= today) continue;
+                                     const std::string w = std::to_string(d.Year) + " 送转";
+                                     const std::size_t i = changeOn(d.ExDate, "送股", w);
+                                     if (i == rows.size()) continue;
+                                     // Every class of share gets the bonus.
+                                     const double factor = 1 + (d.Bonus + d.Reserve) / 10;
+                                     near(w + " 总股本", rows[i].Total, rows[i + 1].Total * factor);
+                                     near(w + " 流通A股", rows[i].TradableA, rows[i + 1].TradableA * factor);
+                                     near(w + " 流通B股", rows[i].TradableB, rows[i + 1].TradableB * factor);
+                                     near(w + " 流通H股", rows[i].TradableH, rows[i + 1].TradableH * factor);
+                                     near(w + " 其他流通股", rows[i].TradableOther, rows[i + 1].TradableOther * factor);
                                  }
-                                 for (const auto& row : changes.Rows)
+                                 for (const auto& r : dividends.Rights) {
+                                     const std::string w = std::to_string(r.Year) + " 配股";
+                                     const std::size_t i = changeOn(r.ListingDate, "配股", w);
+                                     if (i == rows.size()) continue;
+                                     near(w + " 流通A股", rows[i].TradableA, rows[i + 1].TradableA * (1 + r.Ratio / 10));
+                                     if (!(rows[i].Total > rows[i + 1].Total)) f.push_back(Fault(c + " " + w + " 总股本", rows[i].Total, rows[i + 1].Total));
+                                 }
+                                 for (const auto& a : dividends.Additional) {
+                                     const std::string w = std::to_string(a.Year) + " 增发";
+                                     const std::size_t i = changeOn(a.ListingDate, "增发", w);
+                                     if (i == rows.size()) continue;
+                                     near(w + " 总股本", rows[i].Total - rows[i + 1].Total, a.PublicShares);
+                                     near(w + " 流通A股", rows[i].TradableA - rows[i + 1].TradableA, a.PublicShares);
+                                 }
+                                 const auto& first = rows.back();
+                                 if (static_cast<std::int32_t>(first.Date) != profile.FirstIssue.ListingDate)
+                                     f.push_back(Fault(c + " 首次上市日", first.Date, profile.FirstIssue.ListingDate));
+                                 near("首发后总股本", first.Total, profile.FirstIssue.SharesAfter);
+                                 for (std::size_t i = 0; i < rows.size(); ++i) {
+                                     const auto& row = rows[i];
+                                     const double tradable = row.TradableA + row.TradableB + row.TradableH + row.TradableOther;
+                                     if (!(row.TradableA > 0 && tradable <= row.Total + 0.005))
+                                         f.push_back(Fault(c + " " + std::to_string(row.Date) + " 流通股 within 总股本", tradable, row.Total));
+                                     if (i + 1 < rows.size() && !(row.Date > rows[i + 1].Date)) f.push_back(c + " " + std::to_string(row.Date) + " out of order");
                                      if (Utf8(row.Reason.Text()).find("股权分置改革第") != std::string::npos) f.push_back(c + " " + Utf8(row.Reason.Text()));
+                                 }
+                             }});
+            // The dividend page: only the leading row may still be a proposal; a year after it was
+            // either carried out or turned down.
+            rules.push_back({named(c + " 分红送配: past years carried out or turned down"), [&, c](Faults& f) {
+                                 TStockFHSPData dividends;
+                                 LoadStockFHSP(Content(file("Stock/FHSP", c, "_Bonus.F10")), dividends);
+                                 for (std::size_t i = 1; i < dividends.Dividends.size(); ++i) {
+                                     const auto& d = dividends.Dividends[i];
+                                     if (Utf8(d.Status.Text()).find("预案") != std::string::npos)
+                                         f.push_back(c + " " + std::to_string(d.Year) + " still " + Utf8(d.Status.Text()));
+                                 }
                              }});
             // The changes of equity: a reason only where its row changed.
             rules.push_back({named(c + " 股东权益增减变动表: reasons only for rows that changed"), [&, c](Faults& f) {
@@ -2720,6 +2806,20 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                                      for (std::size_t k = i + 1; k < values.size(); ++k)
                                          if (values[i].second == values[k].second)
                                              f.push_back(values[i].first + " and " + values[k].first + " " + what + " " + std::to_string(values[i].second));
+                         }});
+        // Each company its own dividend history: no two give the same shares in the same year.
+        rules.push_back({"每家公司: its own bonus issues", [&](Faults& f) {
+                             std::map<std::string, std::string> given;  // year and shares per 10 -> the share
+                             for (const sim::SampleSecurity* s : shares) {
+                                 TStockFHSPData dividends;
+                                 LoadStockFHSP(Content(file("Stock/FHSP", s->code, "_Bonus.F10")), dividends);
+                                 for (const auto& d : dividends.Dividends) {
+                                     if (d.Bonus + d.Reserve <= 0) continue;
+                                     const std::string plan = std::to_string(d.Year) + " 10送" + std::to_string(d.Bonus) + "转" + std::to_string(d.Reserve);
+                                     if (given.contains(plan)) f.push_back(given[plan] + " and " + s->code + " " + plan);
+                                     given[plan] = s->code;
+                                 }
+                             }
                          }});
         for (const auto& [what, values] : identities)
             for (std::size_t i = 0; i < values.size(); ++i)

@@ -1107,8 +1107,15 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheHoldersStructureAndFundPages
     // The structure's total: the profile's total shares.
     const QString total = QLocale(QLocale::English).toString(sim::SampleShareStructure(*sample_.Find("600000", 1))[0], 'f', 2);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLChange", 0, 1) == total; }, 30000));
-    // Its history: listed, a bonus issue, restricted shares listed.
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*stock, "TLHistory", 2, 1).isEmpty(); }, 30000));
+    // Its history, oldest first: listed, the rights issue and the additional issue the dividend
+    // page lists, a bonus issue, restricted shares listed.
+    const auto changes = sim::SampleCapitalChanges(sample_, *sample_.Find("600000", 1), false);
+    const int last = static_cast<int>(changes.size()) - 1;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*stock, "TLHistory", last, 1).isEmpty(); }, 30000));
+    QStringList reasons;
+    for (int row = 0; row <= last; ++row) reasons << Cell(*stock, "TLHistory", row, 1).trimmed();
+    EXPECT_EQ(reasons, (QStringList{QStringLiteral("首次公开发行上市"), QStringLiteral("配股上市"), QStringLiteral("增发新股上市"),
+                                    QStringLiteral("送股、转增股本"), QStringLiteral("限售股份上市流通")}));
     Save(stock->grab().toImage(), "viewer-stock-structure.png");
 
     ClickTree(*stock, "基金持仓");

@@ -233,6 +233,17 @@ std::vector<MarketDay::Bar> MarketDay::DayBars(const SampleSecurity& security) c
         close = close / (1 + random.Range(-0.02, 0.02));
         if (close < tick * 20) close = tick * 20 * (1 + random.Uniform());
     }
+    // The first bar without the entitlement opens within 1 % of the exchange's reference price.
+    for (const SampleExRight& e : SampleExRightsOf(market_, security)) {
+        const auto first = std::find_if(bars.begin(), bars.end(), [&](const Bar& bar) { return bar.date >= e.date; });
+        if (first == bars.begin() || first == bars.end()) continue;
+        const double reference = SampleExRightsPrice(e, std::prev(first)->close);
+        const double open = std::clamp<double>(first->open, reference * 0.99, reference * 1.01);
+        first->open = RoundTo(open, tick);
+        first->high = std::max(first->high, first->open);
+        first->low = std::min(first->low, first->open);
+        first->amount = static_cast<float>(first->lots * LotSize(security.kind) * (first->open + first->close) / 2);
+    }
     return bars;
 }
 

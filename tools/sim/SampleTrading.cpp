@@ -19,10 +19,8 @@ std::vector<SampleExRight> SampleExRightsOf(const SampleMarket& market, const Sa
     if (security.kind != common::kKindAShare || !(security.totalShares > 0)) return exRights;
     const int year = market.TradeDate() / 10000;
     const bool financial = &security == SampleF10Roles(market).financial;
-    // The dividend page's rights issue: 3 for 10 eight years ago, for a share listed before it.
     const SampleFirstIssue issue = SampleFirstIssueOf(market, security);
-    if (issue.listingDate / 10000 < year - 8)
-        exRights.push_back({(year - 8) * 10000 + 316, 0, 0, 0, 3, std::round(security.prevClose * 70) / 100});
+    for (const SampleRightsIssue& r : SampleRightsIssuesOf(market, security)) exRights.push_back({r.exDate, 0, 0, 0, r.ratio, r.price});
     const auto dividends = SampleDividendsOf(security, year, financial);
     for (auto it = dividends.rbegin(); it != dividends.rend(); ++it)
         if (std::string_view(it->status) == "实施" && it->dates && SamplePaid(*it))

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "common/InnerCode.h"
 #include "tools/sim/MarketDay.h"
@@ -218,6 +219,26 @@ std::array<double, 24> SampleShareStructure(const SampleSecurity& share) {
     return amounts;
 }
 
+std::array<double, 24> SampleShareStructureAt(const SampleSecurity& share, const SampleCapitalChange& then) {
+    const auto round = [](double v) { return std::round(v * 100) / 100; };
+    const auto today = SampleShareStructure(share);
+    std::array<double, 24> amounts{};
+    amounts[2] = then.tradable;
+    amounts[3] = then.b;
+    amounts[4] = then.h;
+    amounts[5] = then.other;
+    amounts[1] = round(amounts[2] + amounts[3] + amounts[4] + amounts[5]);
+    // The non-tradable shares split as today's; without any today, the restricted ones are "other".
+    const double fixed = round(then.total - amounts[1]);
+    const double part = today[6] > 0 ? fixed / today[6] : 0;
+    for (std::size_t i : {8u, 9u, 11u, 13u}) amounts[i] = round(today[i] * part);
+    amounts[7] = round(amounts[8] + amounts[9] + amounts[11]);
+    amounts[today[6] > 0 ? 16 : 17] = round(fixed - amounts[7] - amounts[13]);
+    amounts[6] = round(amounts[7] + amounts[13] + amounts[16] + amounts[17]);
+    amounts[0] = round(amounts[1] + amounts[6]);
+    return amounts;
+}
+
 std::vector<SampleNetValue> SampleNetValues(const SampleSecurity& fund, int year, std::int32_t tradeDate) {
     // The walk month by month from the start; each December a dividend of 0.05 leaves the unit
     // value and stays in the cumulative one.
@@ -393,24 +414,34 @@ SampleBondTerms SampleBondTermsOf(const SampleSecurity& bond, std::int32_t trade
 
 std::array<SampleDividend, 6> SampleDividendsOf(const SampleSecurity& share, int tradeYear, bool financial) {
     struct Kind {
-        double payout, bonus, reserve;  // the part of the year's earnings paid in cash, shares per 10
+        double payout;  // the part of the year's earnings paid in cash
         int dates;
         const char* status;
     };
     static constexpr Kind kKinds[] = {
-        {0, 0, 0, 0, "预案"},              // the leading proposal
-        {0.25, 0, 0, 1, "实施"},
-        {0.24, 1, 2, 1, "实施"},
-        {0.12, 0, 0, 0, "股东大会未通过"},
-        {0, 0, 0, 1, "实施"},              // nothing paid: not listed
-        {0.3, 0, 0, 1, "预案"},            // a later proposal: never listed
+        {0, 0, "预案"},  // the leading proposal
+        {0.25, 1, "实施"},
+        {0.24, 1, "实施"},
+        {0.12, 0, "股东大会未通过"},
+        {0, 1, "实施"},  // nothing paid: not listed
+        {0.3, 1, "实施"},
     };
+    // Each company its own bonus issue (shares given and turned from the reserve, per 10) in one of
+    // the two newest years carried out, and its own part of the earnings paid.
+    static constexpr std::array<std::array<double, 2>, 8> kBonuses = {{{1, 2}, {0, 3}, {2, 0}, {0, 5}, {3, 2}, {1, 0}, {0, 4}, {2, 3}}};
+    // Neighbouring codes take neighbouring entries: no two of eight in a row give the same.
+    const std::uint32_t seed = CodeSeed(share), h = Mix(seed, 41);
+    const std::array<double, 2>& bonus = kBonuses[seed % kBonuses.size()];
+    const std::size_t bonusRow = 1 + (h >> 16) % 2;
+    const double payoutScale = 0.8 + static_cast<double>((h >> 8) % 5) * 0.1;
     std::array<SampleDividend, 6> dividends;
     for (std::size_t i = 0; i < dividends.size(); ++i) {
         const int year = tradeYear - 1 - static_cast<int>(i);
         const double eps = SampleReportOf(share, static_cast<std::uint32_t>(year * 10000 + 1231), financial).eps;
         const Kind& k = kKinds[i];
-        dividends[i] = {year, eps > 0 ? Round(eps * 10 * k.payout, 0.01) : 0, k.bonus, k.reserve, k.dates, k.status};
+        const bool given = i == bonusRow;
+        dividends[i] = {year, eps > 0 ? Round(eps * 10 * k.payout * payoutScale, 0.01) : 0, given ? bonus[0] : 0, given ? bonus[1] : 0, k.dates,
+                        k.status};
     }
     return dividends;
 }
@@ -444,9 +475,16 @@ SampleShareBoards SampleBoardsOf(const SampleSecurity& share) {
             kMainForce[CodeSeed(share) % std::size(kMainForce)]};
 }
 
-SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecurity& share) {
+namespace {
+
+// The day a share first listed: the market's five newest listings (its last A shares) within the
+// last months, the others years ago, each from its own seed.
+struct Listing {
+    std::int32_t date = 0;
+    bool newest = false;
+};
+Listing ListingOf(const SampleMarket& market, const SampleSecurity& share) {
     const std::uint32_t seed = CodeSeed(share);
-    SampleFirstIssue issue;
     std::vector<const SampleSecurity*> listed;
     for (const SampleSecurity& s : market.Securities())
         if (s.kind == common::kKindAShare && s.totalShares > 0 && s.prevClose > 0) listed.push_back(&s);
@@ -454,14 +492,27 @@ SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecu
     const auto fromNewest = static_cast<int>(listed.end() - at) - 1;
     const bool newest = at != listed.end() && fromNewest < 5;
     const Days today = DayOf(market.TradeDate());
-    issue.listingDate = newest ? LatestTradingDay(DateOf(today - std::chrono::days(3 + 12 * fromNewest)))
-                               : LatestTradingDay((1994 + static_cast<int>(seed % 12)) * 10000 + static_cast<int>(1 + seed % 12) * 100 + 20);
+    return {newest ? LatestTradingDay(DateOf(today - std::chrono::days(3 + 12 * fromNewest)))
+                   : LatestTradingDay((1994 + static_cast<int>(seed % 12)) * 10000 + static_cast<int>(1 + seed % 12) * 100 + 20),
+            newest};
+}
+
+double ShareHundredths(double value) { return std::round(value * 100) / 100; }
+
+}  // namespace
+
+SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecurity& share) {
+    const std::uint32_t seed = CodeSeed(share);
+    SampleFirstIssue issue;
+    const Listing listing = ListingOf(market, share);
+    issue.listingDate = listing.date;
     issue.issueDate = LatestTradingDay(DateOf(DayOf(issue.listingDate) - std::chrono::days(14)));
     const double price = share.prevClose > 0 ? share.prevClose : 10.0;
-    issue.price = Round(price * (newest ? 0.55 : 0.3 + static_cast<double>(seed % 20) / 100.0), 0.01);
+    issue.price = Round(price * (listing.newest ? 0.55 : 0.3 + static_cast<double>(seed % 20) / 100.0), 0.01);
     issue.shares = Round(share.circulatingShares * 0.25, 0.01);
-    // Newly listed: today's capital; years ago: the part of today's capital not added since.
-    issue.sharesAfter = newest ? Round(share.totalShares, 0.01) : Round(std::max(issue.shares, share.totalShares * 0.8), 0.01);
+    // The capital the history starts from: today's less what the changes since have added.
+    const auto changes = SampleCapitalChanges(market, share, false);
+    issue.sharesAfter = changes.empty() ? Round(share.totalShares, 0.01) : changes.back().total;
     issue.raised = Round(issue.price * issue.shares, 0.01);
     issue.costs = Round(issue.raised / 40, 0.01);
     return issue;
@@ -550,31 +601,69 @@ SampleCompany SampleCompanyOf(const SampleSecurity& share) {
     return c;
 }
 
+std::vector<SampleRightsIssue> SampleRightsIssuesOf(const SampleMarket& market, const SampleSecurity& share) {
+    const int year = market.TradeDate() / 10000 - 8;
+    if (share.kind != common::kKindAShare || !(share.totalShares > 0) || ListingOf(market, share).date / 10000 >= year) return {};
+    const auto on = [&](int mmdd) { return year * 10000 + mmdd; };
+    return {{year, 3, std::round(share.prevClose * 70) / 100, on(301), on(315), on(316), on(317), on(328), on(410)}};
+}
+
+std::vector<SampleAdditionalIssue> SampleAdditionalIssuesOf(const SampleMarket& market, const SampleSecurity& share) {
+    const int year = market.TradeDate() / 10000 - 7;
+    if (share.kind != common::kKindAShare || !(share.totalShares > 0) || ListingOf(market, share).date / 10000 >= year) return {};
+    const auto on = [&](int mmdd) { return year * 10000 + mmdd; };
+    return {{year, std::round(share.totalShares * 0.1), std::round(share.prevClose * 80) / 100, on(901), on(905), on(920)}};
+}
+
 std::vector<SampleCapitalChange> SampleCapitalChanges(const SampleMarket& market, const SampleSecurity& share, bool financial) {
     const std::int32_t today = market.TradeDate();
-    const SampleFirstIssue first = SampleFirstIssueOf(market, share);
-    const double total = std::round(share.totalShares * 100) / 100, tradable = std::round(std::min(share.circulatingShares, share.totalShares) * 100) / 100;
-    std::vector<SampleCapitalChange> changes;
+    const std::int32_t listing = ListingOf(market, share).date;
+    const auto amounts = SampleShareStructure(share);
+    // Each change undone, newest first: the capital before it from that after it.
+    struct Change {
+        std::int32_t date;
+        const char* reason;
+        std::function<void(SampleCapitalChange&)> undo;
+    };
+    std::vector<Change> events;
     // The restricted shares listed last: a tenth of today's float.
     std::int32_t listed = LatestTradingDay((today / 10000) * 10000 + 720);
     if (listed >= today) listed = LatestTradingDay((today / 10000 - 1) * 10000 + 720);
-    double t = total, a = tradable;
-    if (listed > first.listingDate) {
-        changes.push_back({static_cast<std::uint32_t>(listed), t, a, "限售股份上市流通"});
-        a = std::round(a * 0.9 * 100) / 100;
-    }
-    // The bonus issues carried out, newest first: the capital before one is that after it over the
-    // shares added per 10.
+    events.push_back({listed, "限售股份上市流通", [](SampleCapitalChange& c) { c.tradable = ShareHundredths(c.tradable * 0.9); }});
+    // A bonus issue gives every class of share the same shares per 10.
     for (const SampleDividend& d : SampleDividendsOf(share, today / 10000, financial)) {
-        const std::int32_t exDate = (d.year + 1) * 10000 + 611;
-        if (!d.dates || std::string_view(d.status) != "实施" || d.bonus + d.reserve <= 0 || exDate <= first.listingDate || exDate >= today)
-            continue;
-        changes.push_back({static_cast<std::uint32_t>(exDate), t, a, "送股、转增股本"});
+        if (!d.dates || std::string_view(d.status) != "实施" || d.bonus + d.reserve <= 0) continue;
         const double factor = 1 + (d.bonus + d.reserve) / 10;
-        t = std::round(t / factor * 100) / 100;
-        a = std::round(a / factor * 100) / 100;
+        events.push_back({(d.year + 1) * 10000 + 611, "送股、转增股本", [factor](SampleCapitalChange& c) {
+                              for (double* v : {&c.total, &c.tradable, &c.b, &c.h, &c.other}) *v = ShareHundredths(*v / factor);
+                          }});
     }
-    changes.push_back({static_cast<std::uint32_t>(first.listingDate), t, a, "首次公开发行上市"});
+    for (const SampleAdditionalIssue& a : SampleAdditionalIssuesOf(market, share))
+        events.push_back({a.listing, "增发新股上市", [shares = a.shares](SampleCapitalChange& c) {
+                              c.total = ShareHundredths(c.total - shares);
+                              c.tradable = ShareHundredths(c.tradable - shares);
+                          }});
+    // The rights go to the holders of A shares, tradable or not.
+    for (const SampleRightsIssue& r : SampleRightsIssuesOf(market, share))
+        events.push_back({r.listing, "配股上市", [factor = 1 + r.ratio / 10](SampleCapitalChange& c) {
+                              const double others = c.b + c.h + c.other;
+                              c.total = ShareHundredths((c.total - others) / factor + others);
+                              c.tradable = ShareHundredths(c.tradable / factor);
+                          }});
+    std::stable_sort(events.begin(), events.end(), [](const Change& x, const Change& y) { return x.date > y.date; });
+    std::vector<SampleCapitalChange> changes;
+    SampleCapitalChange now{0, ShareHundredths(share.totalShares), ShareHundredths(std::min(share.circulatingShares, share.totalShares)), amounts[3],
+                            amounts[4], amounts[5], ""};
+    for (const Change& e : events) {
+        if (e.date <= listing || e.date >= today) continue;
+        now.date = static_cast<std::uint32_t>(e.date);
+        now.reason = e.reason;
+        changes.push_back(now);
+        e.undo(now);
+    }
+    now.date = static_cast<std::uint32_t>(listing);
+    now.reason = "首次公开发行上市";
+    changes.push_back(now);
     return changes;
 }
 

@@ -162,8 +162,9 @@ double SampleNetAssetsPerShare(const SampleReport& report);
 
 // A share's dividends of the six years before the trading year, newest first, as its dividend
 // page, its profile and its key indicators name them: the leading proposal paying nothing, two
-// years carried out, one the holders rejected, one paying nothing and an old proposal; the cash per
-// 10 shares a part of the year's earnings per share.
+// years carried out, one the holders rejected, one paying nothing and an older year carried out;
+// the cash per 10 shares a part of the year's earnings per share. One of the two newest years
+// carried out also gives shares, each company its own number in its own year.
 struct SampleDividend {
     int year = 0;
     double cash = 0, bonus = 0, reserve = 0;  // per 10 shares
@@ -204,7 +205,8 @@ SampleShareBoards SampleBoardsOf(const SampleSecurity& share);
 
 // A share's first public issue: the market's five newest listings (its last A shares) listed within
 // the last months, the others years ago, each from its own seed; issued two weeks before the listing
-// below today's price, a quarter of today's float, the shares after it within today's capital.
+// below today's price, a quarter of today's float, the capital after it the capital history's
+// first (SampleCapitalChanges).
 struct SampleFirstIssue {
     std::int32_t issueDate = 0, listingDate = 0;
     double price = 0;        // yuan
@@ -248,15 +250,42 @@ struct SampleCompany {
 };
 SampleCompany SampleCompanyOf(const SampleSecurity& share);
 
+// A share's rights issue, as its dividend page lists it: 3 for 10 eight years ago, below today's
+// price, for a share listed before it (none for one listed since). The holders of A shares take
+// it up, the tradable A shares growing by the ratio; the rights shares count from their listing.
+struct SampleRightsIssue {
+    int year = 0;
+    double ratio = 0;  // shares per 10
+    double price = 0;  // yuan
+    std::int32_t notice = 0, record = 0, exDate = 0, payFrom = 0, payTo = 0, listing = 0;
+};
+std::vector<SampleRightsIssue> SampleRightsIssuesOf(const SampleMarket& market, const SampleSecurity& share);
+// A share's additional issue: seven years ago (none for a share listed since), a tenth of today's
+// capital sold to the public below today's price, tradable A shares from their listing.
+struct SampleAdditionalIssue {
+    int year = 0;
+    double shares = 0;  // 10,000 shares
+    double price = 0;   // yuan
+    std::int32_t record = 0, start = 0, listing = 0;
+};
+std::vector<SampleAdditionalIssue> SampleAdditionalIssuesOf(const SampleMarket& market, const SampleSecurity& share);
+
 // A share's capital after each change, newest first (10,000 shares): restricted shares listed
 // in July of the trading year (or the year before), the bonus issues carried out after the first
-// listing (SampleDividendsOf) and the first listing; the last row today's capital.
+// listing (SampleDividendsOf) scaling every class of share, the additional issue and the rights
+// issue from their listings, and the first listing, whose capital is the profile's capital after
+// it; the first row today's capital (SampleShareStructure). The non-tradable shares are the total
+// less the tradable ones.
 struct SampleCapitalChange {
     std::uint32_t date = 0;
-    double total = 0, tradable = 0;
+    double total = 0, tradable = 0;  // tradable: the A shares
+    double b = 0, h = 0, other = 0;  // the tradable B, H and other shares
     std::string reason;  // UTF-8
 };
 std::vector<SampleCapitalChange> SampleCapitalChanges(const SampleMarket& market, const SampleSecurity& share, bool financial);
+// The structure after a change of the capital: its total and tradable shares, the non-tradable
+// kinds in today's parts, every subtotal the sum of its parts.
+std::array<double, 24> SampleShareStructureAt(const SampleSecurity& share, const SampleCapitalChange& then);
 // The capital at a date: that of the last change on or before it.
 SampleCapitalChange SampleCapitalAt(const std::vector<SampleCapitalChange>& changes, std::uint32_t date);
 

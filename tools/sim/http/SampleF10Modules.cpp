@@ -671,15 +671,16 @@ std::string AllocationLayout(const LayoutContext& c) {
     return out;
 }
 
-// The structure's amounts; the histories: the capital after each change (SampleCapitalChanges),
-// newest first, or at each report date, the B, H and other tradable shares as today.
+// The structure's amounts at a report date; the histories: the capital after each change
+// (SampleCapitalChanges), newest first, or at each report date.
 std::string StructureLayout(const LayoutContext& c) {
+    const auto changes = SampleCapitalChanges(c.market, c.security, &c.security == c.roles.financial);
     std::string out;
-    for (double amount : SampleShareStructure(c.security)) out += " d=" + Num(amount);
+    for (double amount : SampleShareStructureAt(c.security, SampleCapitalAt(changes, static_cast<std::uint32_t>(c.number))))
+        out += " d=" + Num(amount);
     return out.substr(1);
 }
 std::string StructureHistory(const LayoutContext& c, bool reports) {
-    const auto amounts = SampleShareStructure(c.security);
     const auto changes = SampleCapitalChanges(c.market, c.security, &c.security == c.roles.financial);
     std::vector<SampleCapitalChange> rows = changes;
     if (reports) {
@@ -691,12 +692,9 @@ std::string StructureHistory(const LayoutContext& c, bool reports) {
         }
     }
     std::string out = "u=0 w=" + Int(static_cast<std::int64_t>(rows.size()));
-    for (const SampleCapitalChange& row : rows) {
-        // The other kinds of shares stay as today, the total less what the A shares lack of today's.
-        const double others = amounts[3] + amounts[4] + amounts[5];
-        out += " u=" + Int(row.date) + " x4 d=" + Num(row.total) + " d=" + Num(row.tradable) + " d=" + Num(row.total > others ? amounts[3] : 0) +
-               " d=" + Num(row.total > others ? amounts[4] : 0) + " d=" + Num(row.total > others ? amounts[5] : 0) + " t256=" + row.reason;
-    }
+    for (const SampleCapitalChange& row : rows)
+        out += " u=" + Int(row.date) + " x4 d=" + Num(row.total) + " d=" + Num(row.tradable) + " d=" + Num(row.b) + " d=" + Num(row.h) +
+               " d=" + Num(row.other) + " t256=" + row.reason;
     return out;
 }
 

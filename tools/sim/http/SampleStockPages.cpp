@@ -19,19 +19,6 @@ std::filesystem::path StockFile(const std::filesystem::path& folder, std::string
     return folder / "Stock" / std::string(module) / code / (code + std::string(suffix));
 }
 
-// The one additional issue, seven years ago (or, for a share listed since, none): a tenth of today's
-// capital, at the price of its first issue, below today's.
-struct AdditionalIssue {
-    int year = 0;
-    double shares = 0;  // 10,000 shares
-    double price = 0;   // yuan
-};
-std::vector<AdditionalIssue> AdditionalIssuesOf(const SampleSecurity& share, const SampleFirstIssue& first, std::int32_t tradeDate) {
-    const int year = tradeDate / 10000 - 7;
-    if (first.listingDate / 10000 >= year) return {};
-    return {{year, std::round(share.totalShares * 0.1), std::round(share.prevClose * 80) / 100}};
-}
-
 // Company profile: class 16, kind 24; the 1344-byte identity block of version 2.
 // The newest quarter end before the trading date.
 std::uint32_t NewestReport(std::int32_t tradeDate) {
@@ -40,7 +27,7 @@ std::uint32_t NewestReport(std::int32_t tradeDate) {
             if (year * 10000 + mmdd < tradeDate) return static_cast<std::uint32_t>(year * 10000 + mmdd);
 }
 
-void WriteProfile(const SampleSecurity& share, const SampleFirstIssue& issue, std::int32_t tradeDate, const std::filesystem::path& folder,
+void WriteProfile(const SampleMarket& market, const SampleSecurity& share, const SampleFirstIssue& issue, std::int32_t tradeDate, const std::filesystem::path& folder,
                   bool financial) {
     F10FileWriter f(16, 24);
     auto& b = f.Body();
@@ -108,7 +95,7 @@ void WriteProfile(const SampleSecurity& share, const SampleFirstIssue& issue, st
     for (const SampleDividend& r : SampleDividendsOf(share, tradeDate / 10000, financial))
         if (dividend.empty() && SamplePaid(r) && std::string_view(r.status) == "实施") dividend = std::to_string(r.year) + "年度：" + SampleSchemeText(r);
     std::string additional;
-    for (const AdditionalIssue& a : AdditionalIssuesOf(share, issue, tradeDate)) {
+    for (const SampleAdditionalIssue& a : SampleAdditionalIssuesOf(market, share)) {
         char text[64];
         std::snprintf(text, sizeof text, "%d年：增发普通股%g亿股", a.year, a.shares / 10000);
         additional = text;
@@ -176,7 +163,7 @@ void WriteManagers(const SampleSecurity& share, std::int32_t tradeDate, const st
 }
 
 // Dividends and placements: class 17, kind 25.
-void WriteDividends(const SampleSecurity& share, const SampleFirstIssue& issue, std::int32_t tradeDate, const std::filesystem::path& folder,
+void WriteDividends(const SampleMarket& market, const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder,
                     bool financial) {
     F10FileWriter f(17, 25);
     auto& b = f.Body();
@@ -194,20 +181,19 @@ void WriteDividends(const SampleSecurity& share, const SampleFirstIssue& issue, 
         for (int d : {320, 610, 611, 612, 618}) b.I32(r.dates ? base + d : 0);
         f.Text(platform::Utf8ToGb(r.status), 28);
     }
-    // One rights issue eight years ago, 3 for 10 below today's price, for a share listed before it.
-    const bool rights = issue.listingDate / 10000 < year - 8;
-    b.U16(rights ? 1 : 0);
-    if (rights) {
-        b.I32(year - 8);
+    const auto rights = SampleRightsIssuesOf(market, share);
+    b.U16(static_cast<std::uint16_t>(rights.size()));
+    for (const SampleRightsIssue& r : rights) {
+        b.I32(r.year);
         b.I32(0);
-        b.F64(3);
-        b.F64(std::round(share.prevClose * 70) / 100);
-        for (int d : {301, 315, 316, 317, 328, 410}) b.I32((year - 8) * 10000 + d);
+        b.F64(r.ratio);
+        b.F64(r.price);
+        for (std::int32_t d : {r.notice, r.record, r.exDate, r.payFrom, r.payTo, r.listing}) b.I32(d);
         f.Text(platform::Utf8ToGb("实施"), 24);
     }
-    const auto additional = AdditionalIssuesOf(share, issue, tradeDate);
+    const auto additional = SampleAdditionalIssuesOf(market, share);
     b.U16(static_cast<std::uint16_t>(additional.size()));
-    for (const AdditionalIssue& a : additional) {
+    for (const SampleAdditionalIssue& a : additional) {
         b.I32(a.year);
         f.Text(platform::Utf8ToGb("人民币普通股"), 108);
         b.F64(a.shares);
@@ -217,7 +203,7 @@ void WriteDividends(const SampleSecurity& share, const SampleFirstIssue& issue, 
         const double offline = std::round(a.shares * 50) / 100;
         b.F64(offline);
         b.F64(a.shares - offline);
-        for (int d : {901, 905, 0, 920}) b.I32(d ? a.year * 10000 + d : 0);
+        for (std::int32_t d : {a.record, a.start, 0, a.listing}) b.I32(d);
         f.Text(platform::Utf8ToGb("余额包销"), 101);
         f.Text(platform::Utf8ToGb("实施"), 67);
     }
@@ -264,9 +250,9 @@ void WriteSampleStockPages(const SampleMarket& market, const SampleSecurity& sha
                            bool financial) {
     const std::int32_t tradeDate = market.TradeDate();
     const SampleFirstIssue issue = SampleFirstIssueOf(market, share);
-    WriteProfile(share, issue, tradeDate, folder, financial);
+    WriteProfile(market, share, issue, tradeDate, folder, financial);
     WriteManagers(share, tradeDate, folder);
-    WriteDividends(share, issue, tradeDate, folder, financial);
+    WriteDividends(market, share, tradeDate, folder, financial);
     WriteResults(share, tradeDate, folder, financial);
 }
 
