@@ -75,7 +75,8 @@ const std::vector<THolderPagePlan>& Plans() {
     return plans;
 }
 
-QString SharesText(double shares) { return AmountText(shares, 0); }
+QString SharesText(double shares) { return HolderFigure(shares, AmountText(shares, 0)); }
+QString Percent(double percent, bool separators) { return HolderFigure(percent, PercentText(percent, separators)); }
 
 TPageChart* NewLast12Chart(QWidget* parent, const char* title) {
     TChartModel model = BarChartModel(U(title), TSeriesKind::Bar, U(title), WinColor(kBarColour));
@@ -136,6 +137,9 @@ QString AverageHoldingText(double shares) { return shares != 0 ? AmountText(shar
 QString PercentText(double percent, bool separators) {
     return (separators ? AmountText(percent, 2) : QString::number(percent, 'f', 2)) + '%';
 }
+
+QString HolderFigure(double value, const QString& text) { return value != 0 ? text : QStringLiteral("-"); }
+QString RankText(int rank) { return rank > 0 ? QString::number(rank) : QStringLiteral("-"); }
 
 QString DetailTitle(const QString& name, int cut) {
     return U("【") + (name.size() > cut ? name.left(cut) + QStringLiteral("...") : name) + U("】");
@@ -420,14 +424,14 @@ void THoldersFrame::FillHolders() {
     const f10::TTop10HolderDataRec& rec = *holders_;
     lblHolderCount_->setText(HolderCountText(rec.HolderCount));
     lblAvgStockHold_->setText(AverageHoldingText(rec.AverageHolding));
-    // Entries the file announces but lacks show as empty rows.
+    // Entries the file announces but lacks show as rows without names or figures.
     std::vector<TTop10StockHolderRec> holders(rec.Holders.begin(), rec.Holders.end());
     holders.resize(std::max<std::size_t>(rec.Count, rec.Holders.size()));
     {
         TListFill fill(tlTop10Holder_);
         for (const TTop10StockHolderRec& holder : holders)
-            AddHolderRow(tlTop10Holder_, {QString::number(holder.Rank), GbText(holder.Name.Text()), SharesText(holder.Shares),
-                                    PercentText(holder.Percent, true), GbText(holder.ShareType.Text())});
+            AddHolderRow(tlTop10Holder_, {RankText(holder.Rank), GbText(holder.Name.Text()), SharesText(holder.Shares),
+                                          Percent(holder.Percent, true), GbText(holder.ShareType.Text())});
     }
     const THolderPies pies = HolderPies(holders);
     if (plan_.capitalAndPeriods) {
@@ -451,10 +455,10 @@ void THoldersFrame::SelectHolder(int row) {
         for (const f10::TStockHolderOnHistory& entry : holder.History) {
             const QString date = QString::fromStdString(f10::TTimeUtil::IntToDateText(entry.Date));
             if (plan_.historyRankAndChange)
-                AddHolderRow(TLHistory_, {date, QString::number(entry.Rank), SharesText(entry.Shares),
-                                          PercentText(entry.Percent, false), SharesText(entry.Change)});
+                AddHolderRow(TLHistory_, {date, RankText(entry.Rank), SharesText(entry.Shares),
+                                          Percent(entry.Percent, false), SharesText(entry.Change)});
             else
-                AddHolderRow(TLHistory_, {date, SharesText(entry.Shares), PercentText(entry.Percent, false)});
+                AddHolderRow(TLHistory_, {date, SharesText(entry.Shares), Percent(entry.Percent, false)});
         }
     }
     ShowHolderHistory(chrHistory_, holder.History);
@@ -465,7 +469,7 @@ void THoldersFrame::SelectHolder(int row) {
             QTreeWidgetItem* added =
                 AddHolderRow(TLOther_, {codeTable_ ? QString::fromStdString(codeTable_->GetCode(inner)) : QString(),
                                         OtherName(inner, other.SecurityNumber), SharesText(other.Shares),
-                                        PercentText(other.Percent, false), GbText(other.HoldingType.Text())});
+                                        Percent(other.Percent, false), GbText(other.HoldingType.Text())});
             if (plan_.otherNamesBlue) added->setForeground(2, QBrush(Qt::blue));
         }
     }
@@ -538,8 +542,8 @@ void THoldersFrame::FillNewChange() {
         TListFill fill(tlNewChange_);
         for (const f10::TTopNewChangeHolder& entry : rec->Entries)
             AddHolderRow(tlNewChange_, {QString::fromStdString(f10::TTimeUtil::IntToDateText(entry.Date)),
-                                  QString::number(entry.Rank), GbText(entry.Name.Text()), SharesText(entry.Shares),
-                                  PercentText(entry.Percent, true), GbText(entry.ShareType.Text())});
+                                  RankText(entry.Rank), GbText(entry.Name.Text()), SharesText(entry.Shares),
+                                  Percent(entry.Percent, true), GbText(entry.ShareType.Text())});
     }
     Relayout();
 }
