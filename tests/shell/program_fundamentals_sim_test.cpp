@@ -3411,12 +3411,12 @@ TEST_F(FundamentalsHostsAgainstSimulator, WrappedRowsFollowTheWidthOfTheirColumn
         }, 30000));
         QTest::qWait(0);
         rowsFollowTheirTexts(*list, "opened");
-        // Narrower, then back: the rows follow each width.
+        // Wider, narrower, then back: the rows follow each width.
         const int width = list->width();
-        for (const int to : {width * 2 / 3, width}) {
+        for (const auto& [to, at] : {std::pair{width * 3 / 2, "widened"}, std::pair{width * 2 / 3, "narrowed"}, std::pair{width, "back"}}) {
             list->setFixedWidth(to);
             QTest::qWait(0);
-            rowsFollowTheirTexts(*list, to == width ? "widened again" : "narrowed");
+            rowsFollowTheirTexts(*list, at);
         }
     }
 }
