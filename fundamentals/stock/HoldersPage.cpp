@@ -75,8 +75,17 @@ const std::vector<THolderPagePlan>& Plans() {
     return plans;
 }
 
-QString SharesText(double shares) { return HolderFigure(shares, AmountText(shares, 0)); }
-QString Percent(double percent, bool separators) { return HolderFigure(percent, PercentText(percent, separators)); }
+// The share lists show a figure the file leaves out as "-"; the bond's show the file's figures as
+// they are (`asIs`), its holdings of 0 included.
+QString SharesText(double shares, bool asIs) {
+    const QString text = AmountText(shares, 0);
+    return asIs ? text : HolderFigure(shares, text);
+}
+QString Percent(double percent, bool separators, bool asIs) {
+    const QString text = PercentText(percent, separators);
+    return asIs ? text : HolderFigure(percent, text);
+}
+QString Rank(int rank, bool asIs) { return asIs ? QString::number(rank) : RankText(rank); }
 
 TPageChart* NewLast12Chart(QWidget* parent, const char* title) {
     TChartModel model = BarChartModel(U(title), TSeriesKind::Bar, U(title), WinColor(kBarColour));
@@ -430,8 +439,8 @@ void THoldersFrame::FillHolders() {
     {
         TListFill fill(tlTop10Holder_);
         for (const TTop10StockHolderRec& holder : holders)
-            AddHolderRow(tlTop10Holder_, {RankText(holder.Rank), GbText(holder.Name.Text()), SharesText(holder.Shares),
-                                          Percent(holder.Percent, true), GbText(holder.ShareType.Text())});
+            AddHolderRow(tlTop10Holder_, {Rank(holder.Rank, AsIs()), GbText(holder.Name.Text()), SharesText(holder.Shares, AsIs()),
+                                          Percent(holder.Percent, true, AsIs()), GbText(holder.ShareType.Text())});
     }
     const THolderPies pies = HolderPies(holders);
     if (plan_.capitalAndPeriods) {
@@ -455,10 +464,10 @@ void THoldersFrame::SelectHolder(int row) {
         for (const f10::TStockHolderOnHistory& entry : holder.History) {
             const QString date = QString::fromStdString(f10::TTimeUtil::IntToDateText(entry.Date));
             if (plan_.historyRankAndChange)
-                AddHolderRow(TLHistory_, {date, RankText(entry.Rank), SharesText(entry.Shares),
-                                          Percent(entry.Percent, false), SharesText(entry.Change)});
+                AddHolderRow(TLHistory_, {date, Rank(entry.Rank, AsIs()), SharesText(entry.Shares, AsIs()),
+                                          Percent(entry.Percent, false, AsIs()), SharesText(entry.Change, AsIs())});
             else
-                AddHolderRow(TLHistory_, {date, SharesText(entry.Shares), Percent(entry.Percent, false)});
+                AddHolderRow(TLHistory_, {date, SharesText(entry.Shares, AsIs()), Percent(entry.Percent, false, AsIs())});
         }
     }
     ShowHolderHistory(chrHistory_, holder.History);
@@ -468,8 +477,8 @@ void THoldersFrame::SelectHolder(int row) {
             const std::int64_t inner = codeTable_ ? codeTable_->InnerCodeOfNumber(other.SecurityNumber) : 0;
             QTreeWidgetItem* added =
                 AddHolderRow(TLOther_, {codeTable_ ? QString::fromStdString(codeTable_->GetCode(inner)) : QString(),
-                                        OtherName(inner, other.SecurityNumber), SharesText(other.Shares),
-                                        Percent(other.Percent, false), GbText(other.HoldingType.Text())});
+                                        OtherName(inner, other.SecurityNumber), SharesText(other.Shares, AsIs()),
+                                        Percent(other.Percent, false, AsIs()), GbText(other.HoldingType.Text())});
             if (plan_.otherNamesBlue) added->setForeground(2, QBrush(Qt::blue));
         }
     }
@@ -542,8 +551,8 @@ void THoldersFrame::FillNewChange() {
         TListFill fill(tlNewChange_);
         for (const f10::TTopNewChangeHolder& entry : rec->Entries)
             AddHolderRow(tlNewChange_, {QString::fromStdString(f10::TTimeUtil::IntToDateText(entry.Date)),
-                                  RankText(entry.Rank), GbText(entry.Name.Text()), SharesText(entry.Shares),
-                                  Percent(entry.Percent, true), GbText(entry.ShareType.Text())});
+                                  Rank(entry.Rank, AsIs()), GbText(entry.Name.Text()), SharesText(entry.Shares, AsIs()),
+                                  Percent(entry.Percent, true, AsIs()), GbText(entry.ShareType.Text())});
     }
     Relayout();
 }

@@ -204,6 +204,9 @@ private:
     void Relayout();
     QString OtherName(std::int64_t innerCode, std::int32_t number) const;
 
+    // The bond's lists show the file's figures as they are.
+    bool AsIs() const { return plan_.kind == f10::THolderKind::ConvertibleBond; }
+
     const THolderPagePlan& plan_;
     f10::THoldersItem* item_ = nullptr;
     // The records the lists show: their rows refer to them by index.
