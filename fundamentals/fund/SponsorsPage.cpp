@@ -103,7 +103,8 @@ void TFundFQRFrame::FillRows(TF10ListView* list) {
     static const f10::TFundFQRData kEmpty;
     const f10::TFundFQRData& rec = shown_ ? *shown_ : kEmpty;
     FillRecords(list, rec.Sponsors, Fields());
-    for (int r = 0; r < list->topLevelItemCount(); ++r) TF10ListView::SetLinkCell(list->topLevelItem(r), 4, list->topLevelItem(r)->text(4) == fund::kLinkText);
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        TF10ListView::SetLinkCell(list->topLevelItem(r), 4, list->topLevelItem(r)->text(4) == fund::kLinkText);
     QTreeWidgetItem* total = total_->topLevelItem(0);
     for (int c = 1; c < 4; ++c) total->setText(c, QString());
     for (int column : {2, 3}) list->SetLeastWidth(column, 0);

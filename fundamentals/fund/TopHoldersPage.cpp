@@ -184,7 +184,7 @@ void TFundSDCYFrame::FillHolders(TF10ListView* list) {
         TListFill fill(list);
         for (const TTop10StockHolderRec& holder : rec.Holders)
             AddHolderRow(list, {RankText(holder.Rank), ConvertText(holder.Name.Text()), Units(holder.Shares),
-                          Percent(holder.Percent, true), ConvertText(holder.ShareType.Text())});
+                                Percent(holder.Percent, true), ConvertText(holder.ShareType.Text())});
     }
     // The rest of the units only while the ten hold less than all of them.
     pies_ = HolderPies(rec.Holders, U("持有人"), true);
@@ -211,10 +211,9 @@ void TFundSDCYFrame::SelectHolder(int row) {
         TListFill fill(TLOther_);
         for (const f10::TStockHolderOnOther& other : holder.Others) {
             const std::int64_t inner = codeTable_ ? codeTable_->InnerCodeOfNumber(other.SecurityNumber) : 0;
-            QTreeWidgetItem* added =
-                AddHolderRow(TLOther_, {codeTable_ ? QString::fromStdString(codeTable_->GetCode(inner)) : QString(), FundName(inner),
-                                  Units(other.Shares), Percent(other.Percent, false),
-                                  ConvertText(other.HoldingType.Text())});
+            QTreeWidgetItem* added = AddHolderRow(
+                TLOther_, {codeTable_ ? QString::fromStdString(codeTable_->GetCode(inner)) : QString(), FundName(inner),
+                           Units(other.Shares), Percent(other.Percent, false), ConvertText(other.HoldingType.Text())});
             added->setForeground(2, QBrush(Qt::blue));
         }
     }
@@ -257,8 +256,9 @@ void TFundSDCYFrame::FillNewChange() {
     {
         TListFill fill(tlNewChange_);
         for (const f10::TTopNewChangeHolder& entry : rec->Entries)
-            AddHolderRow(tlNewChange_, {ReportDate(entry.Date), RankText(entry.Rank), ConvertText(entry.Name.Text()),
-                                  Units(entry.Shares), Percent(entry.Percent, true), ConvertText(entry.ShareType.Text())});
+            AddHolderRow(tlNewChange_,
+                         {ReportDate(entry.Date), RankText(entry.Rank), ConvertText(entry.Name.Text()),
+                          Units(entry.Shares), Percent(entry.Percent, true), ConvertText(entry.ShareType.Text())});
     }
     Relayout();
 }

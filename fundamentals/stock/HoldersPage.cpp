@@ -439,8 +439,9 @@ void THoldersFrame::FillHolders() {
     {
         TListFill fill(tlTop10Holder_);
         for (const TTop10StockHolderRec& holder : holders)
-            AddHolderRow(tlTop10Holder_, {Rank(holder.Rank, AsIs()), GbText(holder.Name.Text()), SharesText(holder.Shares, AsIs()),
-                                          Percent(holder.Percent, true, AsIs()), GbText(holder.ShareType.Text())});
+            AddHolderRow(tlTop10Holder_,
+                         {Rank(holder.Rank, AsIs()), GbText(holder.Name.Text()), SharesText(holder.Shares, AsIs()),
+                          Percent(holder.Percent, true, AsIs()), GbText(holder.ShareType.Text())});
     }
     const THolderPies pies = HolderPies(holders);
     if (plan_.capitalAndPeriods) {
@@ -467,7 +468,8 @@ void THoldersFrame::SelectHolder(int row) {
                 AddHolderRow(TLHistory_, {date, Rank(entry.Rank, AsIs()), SharesText(entry.Shares, AsIs()),
                                           Percent(entry.Percent, false, AsIs()), SharesText(entry.Change, AsIs())});
             else
-                AddHolderRow(TLHistory_, {date, SharesText(entry.Shares, AsIs()), Percent(entry.Percent, false, AsIs())});
+                AddHolderRow(TLHistory_,
+                             {date, SharesText(entry.Shares, AsIs()), Percent(entry.Percent, false, AsIs())});
         }
     }
     ShowHolderHistory(chrHistory_, holder.History);
@@ -550,9 +552,10 @@ void THoldersFrame::FillNewChange() {
     {
         TListFill fill(tlNewChange_);
         for (const f10::TTopNewChangeHolder& entry : rec->Entries)
-            AddHolderRow(tlNewChange_, {QString::fromStdString(f10::TTimeUtil::IntToDateText(entry.Date)),
-                                  Rank(entry.Rank, AsIs()), GbText(entry.Name.Text()), SharesText(entry.Shares, AsIs()),
-                                  Percent(entry.Percent, true, AsIs()), GbText(entry.ShareType.Text())});
+            AddHolderRow(tlNewChange_,
+                         {QString::fromStdString(f10::TTimeUtil::IntToDateText(entry.Date)), Rank(entry.Rank, AsIs()),
+                          GbText(entry.Name.Text()), SharesText(entry.Shares, AsIs()),
+                          Percent(entry.Percent, true, AsIs()), GbText(entry.ShareType.Text())});
     }
     Relayout();
 }

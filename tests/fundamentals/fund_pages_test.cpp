@@ -1471,7 +1471,8 @@ TEST_F(FundPagesTest, TopHoldersShowFiguresTheFileLeavesOutAsDashes) {
     ServeReport(*fund_, "SDCY", 38, report);
     Body changes(38, 49);
     changes.U32(static_cast<std::uint32_t>(env_.codeTable->NumberOfCode(fund_->code))).U16(1);
-    changes.Add(Block(136).I32(0, 20260105).U16(4, 0).Text(6, 58, Gb("丙")).F64(64, 0).F64(72, 0).Text(80, 56, Gb("份额")));
+    changes.Add(
+        Block(136).I32(0, 20260105).U16(4, 0).Text(6, 58, Gb("丙")).F64(64, 0).F64(72, 0).Text(80, 56, Gb("份额")));
     Serve(*fund_, "SDCY", "_NewChange.F10", changes);
 
     TFundSDCYFrame page;

@@ -150,8 +150,10 @@ std::vector<SampleHolder> ShareHolders(const SampleSecurity& share, std::uint32_
     // whose capital is nearly all listed has it hold its stake in tradable shares.
     const double stake = Round(total * 0.284 * scale * (1 + HoldingMove(share, 99, date)), 100);
     const double mostTradable = tradable * kTradableHolders[0].percent * scale * 1.04 / 100.0;
-    if (restricted > mostTradable) holders.push_back({kControllingHolder, std::min(stake, restricted), 0, "限售流通A股"});
-    else holders.push_back({kControllingHolder, stake, 0, "流通A股"});
+    if (restricted > mostTradable)
+        holders.push_back({kControllingHolder, std::min(stake, restricted), 0, "限售流通A股"});
+    else
+        holders.push_back({kControllingHolder, stake, 0, "流通A股"});
     for (std::size_t i = 0; i < std::size(kTradableHolders); ++i) {
         const TradableHolder& h = kTradableHolders[i];
         holders.push_back({h.name, Round(tradable * h.percent * scale * (1 + HoldingMove(share, i, date)) / 100.0, 100), 0, "流通A股"});
