@@ -33,7 +33,8 @@ QString Units(double units) { return HolderFigure(units, AmountText(units, 0)); 
 QString Percent(double percent, bool separators) { return HolderFigure(percent, PercentText(percent, separators)); }
 QString ReportDate(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToDateText(date)); }
 
-// Every list starts with a hidden 1-pixel column; nothing is drawn as "-".
+// Every list starts with a hidden 1-pixel column; the lists turn no text into "-" (the page writes
+// its own "-" for a figure the file leaves out).
 std::vector<TColumnPlan> Columns(std::initializer_list<TColumnPlan> shown) {
     std::vector<TColumnPlan> columns = {{QString(), 1, kLeft, csNoDash}};
     for (TColumnPlan column : shown) {
