@@ -102,7 +102,6 @@ QString TLabelGridPage::Shown(int grid, int row, int labelColumn) const {
 }
 
 void TLabelGridPage::Layout() {
-    for (TF10ListView* list : grids_) FitRowsToText(list);
     for (const TCellPlace& place : places_) {
         TF10ListView* list = grids_[place.grid];
         QTreeWidgetItem* row = list->topLevelItem(place.row);

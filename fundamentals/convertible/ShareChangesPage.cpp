@@ -153,7 +153,6 @@ void TDebt_ZZ_FEBDFrame::Layout() {
     y += kShareChangesTitleHeight;
     int height = kEmptyListHeight;
     if (list_->topLevelItemCount() > 0) {
-        FitRowsToText(list_);
         const int listHeight = ListRowsBottom(list_);
         list_->setFixedHeight(listHeight);
         height = listHeight + 2 * kShareChangesMargin + 15;

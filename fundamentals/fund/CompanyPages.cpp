@@ -86,7 +86,6 @@ TFundGLRFrame::TFundGLRFrame() : TListPage(ProfilePlan(30, " 基金管理公司�
     Fill = [this](TF10ListView* list, double) {
         const auto data = item_->Data();
         FillGrid<Company>(list, data ? *data : Company{}, Cells());
-        FitRowsToText(list);
     };
     ResetView();
     Refit();
@@ -170,7 +169,6 @@ TFundTGRFrame::TFundTGRFrame() : TListPage(ProfilePlan(55, " 基金托管人 ", 
         shown_ = item_->Data();
         FillGrid<Custodian>(list, shown_ ? *shown_ : Custodian{}, Cells());
         TF10ListView::SetLinkCell(list->topLevelItem(0), 1, !list->topLevelItem(0)->text(1).isEmpty());
-        FitRowsToText(list);
     };
     ForwardCellClicks([this](int row, int column) { ClickCell(row, column); });
     ResetView();

@@ -130,7 +130,6 @@ TFundSCFXFrame::TFundSCFXFrame() : TFundOfferingPage(IssuePlan(), "发行文档�
         const QString title = shown_ ? FirstTitle(*shown_) : QString();
         list->topLevelItem(kDocumentRow)->setText(1, title);
         TF10ListView::SetLinkCell(list->topLevelItem(kDocumentRow), 1, !title.isEmpty());
-        FitRowsToText(list);
     };
     ForwardCellClicks([this](int row, int column) { ClickCell(row, column); });
     ResetView();
@@ -217,7 +216,6 @@ TFundJJKMFrame::TFundJJKMFrame() : TFundOfferingPage(ExpansionPlan(), "基金扩
                 headers.push_back(DateCell(fund::Cell(e.Date)));
             }
         FillTransposedList(expansions, Fields(), {.fixedFrom = 3, .fixedWidth = 150}, 17, headers);
-        FitRowsToText(list);
         FillDocuments();
     };
     connect(tlList_, &QTreeWidget::itemClicked, this,

@@ -63,6 +63,9 @@ const std::vector<TField<Sponsor>>& TFundFQRFrame::Fields() {
 
 TFundFQRFrame::TFundFQRFrame() : TListPage(SponsorsPlan()) {
     List()->setObjectName("TLInfo");
+    // A long name wraps in its column and its row grows, at whatever width the columns take.
+    List()->setUniformRowHeights(false);
+    List()->setWordWrap(true);
     DateCombo()->setObjectName("ComboDateList");
     total_ = new TF10ListView;
     total_->setObjectName("TLTotal");
@@ -100,8 +103,8 @@ void TFundFQRFrame::FillRows(TF10ListView* list) {
     static const f10::TFundFQRData kEmpty;
     const f10::TFundFQRData& rec = shown_ ? *shown_ : kEmpty;
     FillRecords(list, rec.Sponsors, Fields());
-    for (int r = 0; r < list->topLevelItemCount(); ++r) TF10ListView::SetLinkCell(list->topLevelItem(r), 4, list->topLevelItem(r)->text(4) == fund::kLinkText);
-    FitRowsToText(list);
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        TF10ListView::SetLinkCell(list->topLevelItem(r), 4, list->topLevelItem(r)->text(4) == fund::kLinkText);
     QTreeWidgetItem* total = total_->topLevelItem(0);
     for (int c = 1; c < 4; ++c) total->setText(c, QString());
     for (int column : {2, 3}) list->SetLeastWidth(column, 0);

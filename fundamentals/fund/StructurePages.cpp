@@ -61,6 +61,9 @@ TFundFEJGFrame::TFundFEJGFrame() : TListPage(StructurePlan()) {
     List()->setObjectName("TLDetail");
     ListPanel()->setObjectName("pnlDetail");
     List()->setHeaderHidden(true);
+    // A long reason wraps in its column and its row grows, at whatever width the columns take.
+    List()->setUniformRowHeights(false);
+    List()->setWordWrap(true);
     item_ = TakeSingleItem(
         fund::NewSingleItem<f10::TFundFEJGFile>(kFundFEJGFiles, [](const f10::TFundFEJGData& r) { return !r.Changes.empty(); }));
     Fill = [this](TF10ListView* list, double) {
@@ -70,7 +73,6 @@ TFundFEJGFrame::TFundFEJGFrame() : TListPage(StructurePlan()) {
             for (const StructureChange& c : data->Changes) changes.push_back(&c);
         FillTransposedList(changes, Fields(), {.fixedFrom = 3}, kScrollBarRoom);
         list->setHeaderHidden(true);
-        FitRowsToText(list);
     };
     Fill(List(), 1);
     Refit();

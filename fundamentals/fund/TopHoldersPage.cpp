@@ -28,10 +28,13 @@ constexpr int kNameCut = 14;
 constexpr int kHistoryChartWidth = 305;
 
 using platform::U;
-QString Units(double units) { return AmountText(units, 0); }
+// The file's figures; one it leaves out (0) shows "-" as the page's other missing figures do.
+QString Units(double units) { return HolderFigure(units, AmountText(units, 0)); }
+QString Percent(double percent, bool separators) { return HolderFigure(percent, PercentText(percent, separators)); }
 QString ReportDate(std::uint32_t date) { return QString::fromStdString(f10::TTimeUtil::IntToDateText(date)); }
 
-// Every list starts with a hidden 1-pixel column; nothing is drawn as "-".
+// Every list starts with a hidden 1-pixel column; the lists turn no text into "-" (the page writes
+// its own "-" for a figure the file leaves out).
 std::vector<TColumnPlan> Columns(std::initializer_list<TColumnPlan> shown) {
     std::vector<TColumnPlan> columns = {{QString(), 1, kLeft, csNoDash}};
     for (TColumnPlan column : shown) {
@@ -181,8 +184,8 @@ void TFundSDCYFrame::FillHolders(TF10ListView* list) {
     {
         TListFill fill(list);
         for (const TTop10StockHolderRec& holder : rec.Holders)
-            AddHolderRow(list, {QString::number(holder.Rank), ConvertText(holder.Name.Text()), Units(holder.Shares),
-                          PercentText(holder.Percent, true), ConvertText(holder.ShareType.Text())});
+            AddHolderRow(list, {RankText(holder.Rank), ConvertText(holder.Name.Text()), Units(holder.Shares),
+                                Percent(holder.Percent, true), ConvertText(holder.ShareType.Text())});
     }
     // The rest of the units only while the ten hold less than all of them.
     pies_ = HolderPies(rec.Holders, U("持有人"), true);
@@ -201,18 +204,17 @@ void TFundSDCYFrame::SelectHolder(int row) {
     {
         TListFill fill(TLHistory_);
         for (const f10::TStockHolderOnHistory& entry : holder.History)
-            AddHolderRow(TLHistory_, {ReportDate(entry.Date), QString::number(entry.Rank), Units(entry.Shares),
-                                      PercentText(entry.Percent, false), Units(entry.Change)});
+            AddHolderRow(TLHistory_, {ReportDate(entry.Date), RankText(entry.Rank), Units(entry.Shares),
+                                      Percent(entry.Percent, false), Units(entry.Change)});
     }
     ShowHolderHistory(chrHistory_, holder.History);
     {
         TListFill fill(TLOther_);
         for (const f10::TStockHolderOnOther& other : holder.Others) {
             const std::int64_t inner = codeTable_ ? codeTable_->InnerCodeOfNumber(other.SecurityNumber) : 0;
-            QTreeWidgetItem* added =
-                AddHolderRow(TLOther_, {codeTable_ ? QString::fromStdString(codeTable_->GetCode(inner)) : QString(), FundName(inner),
-                                  Units(other.Shares), PercentText(other.Percent, false),
-                                  ConvertText(other.HoldingType.Text())});
+            QTreeWidgetItem* added = AddHolderRow(
+                TLOther_, {codeTable_ ? QString::fromStdString(codeTable_->GetCode(inner)) : QString(), FundName(inner),
+                           Units(other.Shares), Percent(other.Percent, false), ConvertText(other.HoldingType.Text())});
             added->setForeground(2, QBrush(Qt::blue));
         }
     }
@@ -255,8 +257,9 @@ void TFundSDCYFrame::FillNewChange() {
     {
         TListFill fill(tlNewChange_);
         for (const f10::TTopNewChangeHolder& entry : rec->Entries)
-            AddHolderRow(tlNewChange_, {ReportDate(entry.Date), QString::number(entry.Rank), ConvertText(entry.Name.Text()),
-                                  Units(entry.Shares), PercentText(entry.Percent, true), ConvertText(entry.ShareType.Text())});
+            AddHolderRow(tlNewChange_,
+                         {ReportDate(entry.Date), RankText(entry.Rank), ConvertText(entry.Name.Text()),
+                          Units(entry.Shares), Percent(entry.Percent, true), ConvertText(entry.ShareType.Text())});
     }
     Relayout();
 }

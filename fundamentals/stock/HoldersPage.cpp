@@ -75,7 +75,17 @@ const std::vector<THolderPagePlan>& Plans() {
     return plans;
 }
 
-QString SharesText(double shares) { return AmountText(shares, 0); }
+// The share lists show a figure the file leaves out as "-"; the bond's show the file's figures as
+// they are (`asIs`), its holdings of 0 included.
+QString SharesText(double shares, bool asIs) {
+    const QString text = AmountText(shares, 0);
+    return asIs ? text : HolderFigure(shares, text);
+}
+QString Percent(double percent, bool separators, bool asIs) {
+    const QString text = PercentText(percent, separators);
+    return asIs ? text : HolderFigure(percent, text);
+}
+QString Rank(int rank, bool asIs) { return asIs ? QString::number(rank) : RankText(rank); }
 
 TPageChart* NewLast12Chart(QWidget* parent, const char* title) {
     TChartModel model = BarChartModel(U(title), TSeriesKind::Bar, U(title), WinColor(kBarColour));
@@ -136,6 +146,9 @@ QString AverageHoldingText(double shares) { return shares != 0 ? AmountText(shar
 QString PercentText(double percent, bool separators) {
     return (separators ? AmountText(percent, 2) : QString::number(percent, 'f', 2)) + '%';
 }
+
+QString HolderFigure(double value, const QString& text) { return value != 0 ? text : QStringLiteral("-"); }
+QString RankText(int rank) { return rank > 0 ? QString::number(rank) : QStringLiteral("-"); }
 
 QString DetailTitle(const QString& name, int cut) {
     return U("【") + (name.size() > cut ? name.left(cut) + QStringLiteral("...") : name) + U("】");
@@ -420,14 +433,15 @@ void THoldersFrame::FillHolders() {
     const f10::TTop10HolderDataRec& rec = *holders_;
     lblHolderCount_->setText(HolderCountText(rec.HolderCount));
     lblAvgStockHold_->setText(AverageHoldingText(rec.AverageHolding));
-    // Entries the file announces but lacks show as empty rows.
+    // Entries the file announces but lacks show as rows without names or figures.
     std::vector<TTop10StockHolderRec> holders(rec.Holders.begin(), rec.Holders.end());
     holders.resize(std::max<std::size_t>(rec.Count, rec.Holders.size()));
     {
         TListFill fill(tlTop10Holder_);
         for (const TTop10StockHolderRec& holder : holders)
-            AddHolderRow(tlTop10Holder_, {QString::number(holder.Rank), GbText(holder.Name.Text()), SharesText(holder.Shares),
-                                    PercentText(holder.Percent, true), GbText(holder.ShareType.Text())});
+            AddHolderRow(tlTop10Holder_,
+                         {Rank(holder.Rank, AsIs()), GbText(holder.Name.Text()), SharesText(holder.Shares, AsIs()),
+                          Percent(holder.Percent, true, AsIs()), GbText(holder.ShareType.Text())});
     }
     const THolderPies pies = HolderPies(holders);
     if (plan_.capitalAndPeriods) {
@@ -451,10 +465,11 @@ void THoldersFrame::SelectHolder(int row) {
         for (const f10::TStockHolderOnHistory& entry : holder.History) {
             const QString date = QString::fromStdString(f10::TTimeUtil::IntToDateText(entry.Date));
             if (plan_.historyRankAndChange)
-                AddHolderRow(TLHistory_, {date, QString::number(entry.Rank), SharesText(entry.Shares),
-                                          PercentText(entry.Percent, false), SharesText(entry.Change)});
+                AddHolderRow(TLHistory_, {date, Rank(entry.Rank, AsIs()), SharesText(entry.Shares, AsIs()),
+                                          Percent(entry.Percent, false, AsIs()), SharesText(entry.Change, AsIs())});
             else
-                AddHolderRow(TLHistory_, {date, SharesText(entry.Shares), PercentText(entry.Percent, false)});
+                AddHolderRow(TLHistory_,
+                             {date, SharesText(entry.Shares, AsIs()), Percent(entry.Percent, false, AsIs())});
         }
     }
     ShowHolderHistory(chrHistory_, holder.History);
@@ -464,8 +479,8 @@ void THoldersFrame::SelectHolder(int row) {
             const std::int64_t inner = codeTable_ ? codeTable_->InnerCodeOfNumber(other.SecurityNumber) : 0;
             QTreeWidgetItem* added =
                 AddHolderRow(TLOther_, {codeTable_ ? QString::fromStdString(codeTable_->GetCode(inner)) : QString(),
-                                        OtherName(inner, other.SecurityNumber), SharesText(other.Shares),
-                                        PercentText(other.Percent, false), GbText(other.HoldingType.Text())});
+                                        OtherName(inner, other.SecurityNumber), SharesText(other.Shares, AsIs()),
+                                        Percent(other.Percent, false, AsIs()), GbText(other.HoldingType.Text())});
             if (plan_.otherNamesBlue) added->setForeground(2, QBrush(Qt::blue));
         }
     }
@@ -537,9 +552,10 @@ void THoldersFrame::FillNewChange() {
     {
         TListFill fill(tlNewChange_);
         for (const f10::TTopNewChangeHolder& entry : rec->Entries)
-            AddHolderRow(tlNewChange_, {QString::fromStdString(f10::TTimeUtil::IntToDateText(entry.Date)),
-                                  QString::number(entry.Rank), GbText(entry.Name.Text()), SharesText(entry.Shares),
-                                  PercentText(entry.Percent, true), GbText(entry.ShareType.Text())});
+            AddHolderRow(tlNewChange_,
+                         {QString::fromStdString(f10::TTimeUtil::IntToDateText(entry.Date)), Rank(entry.Rank, AsIs()),
+                          GbText(entry.Name.Text()), SharesText(entry.Shares, AsIs()),
+                          Percent(entry.Percent, true, AsIs()), GbText(entry.ShareType.Text())});
     }
     Relayout();
 }

@@ -97,6 +97,11 @@ QString HolderCountText(double count);
 QString AverageHoldingText(double shares);
 // A percent with two decimals and "%", with or without thousands separators.
 QString PercentText(double percent, bool separators);
+// A figure of a holder file as its text, "-" where the file has none (a 0: a holding, part, rank or
+// change the file leaves out).
+QString HolderFigure(double value, const QString& text);
+// A rank, "-" for none.
+QString RankText(int rank);
 // The holder's name in the detail titles: "【name】", cut to `cut` characters plus "...".
 QString DetailTitle(const QString& name, int cut);
 // The value axis of a chart: from `lowFactor` × the smallest value to `highFactor` × the largest;
@@ -198,6 +203,9 @@ private:
     QString SecurityName() const;
     void Relayout();
     QString OtherName(std::int64_t innerCode, std::int32_t number) const;
+
+    // The bond's lists show the file's figures as they are.
+    bool AsIs() const { return plan_.kind == f10::THolderKind::ConvertibleBond; }
 
     const THolderPagePlan& plan_;
     f10::THoldersItem* item_ = nullptr;

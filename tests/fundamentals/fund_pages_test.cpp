@@ -1458,6 +1458,35 @@ TEST_F(FundPagesTest, TopHoldersPiesTableHistoryAndOtherFunds) {
     EXPECT_TRUE(page.NewChangePanel()->isVisible());
 }
 
+// Figures the files leave out (0) show "-" in every list of the page, as its counts do, never a 0:
+// a holder's units and part, its oldest period's change, an announced holder's rank and holding.
+TEST_F(FundPagesTest, TopHoldersShowFiguresTheFileLeavesOutAsDashes) {
+    Body report(38, 48);
+    report.U32(1).F64(0).F64(0).F64(58120).F64(2500.5).U16(2);
+    report.U16(1).Text(101, Gb("甲")).F64(1e6).F64(10).Text(51, Gb("流通份额")).U16(2);
+    report.Add(Block(88).I32(0, 20251231).U16(4, 1).F64(8, 1e6).F64(16, 10).F64(24, 2000));
+    report.Add(Block(88).I32(0, 20241231).U16(4, 0).F64(8, 0).F64(16, 0).F64(24, 0));
+    report.U16(0);
+    report.U16(2).Text(101, Gb("乙")).F64(0).F64(0).Text(51, Gb("流通份额")).U16(0).U16(0);
+    ServeReport(*fund_, "SDCY", 38, report);
+    Body changes(38, 49);
+    changes.U32(static_cast<std::uint32_t>(env_.codeTable->NumberOfCode(fund_->code))).U16(1);
+    changes.Add(
+        Block(136).I32(0, 20260105).U16(4, 0).Text(6, 58, Gb("丙")).F64(64, 0).F64(72, 0).Text(80, 56, Gb("份额")));
+    Serve(*fund_, "SDCY", "_NewChange.F10", changes);
+
+    TFundSDCYFrame page;
+    TF10ListView* list = page.List();
+    Open(page, *fund_, [&] { return list->topLevelItemCount() == 2 && page.NewChanges()->topLevelItemCount() == 1; });
+    EXPECT_EQ(Shown(list, 0, 3), U("1,000,000"));
+    for (int column : {3, 4}) EXPECT_EQ(Shown(list, 1, column), U("-")) << "holder " << column;
+    for (int column : {2, 4, 5}) EXPECT_EQ(Shown(page.NewChanges(), 0, column), U("-")) << "change " << column;
+    page.SelectHolder(0);
+    ASSERT_EQ(page.History()->topLevelItemCount(), 2);
+    EXPECT_EQ(Shown(page.History(), 0, 5), U("2,000"));
+    for (int column : {2, 3, 4, 5}) EXPECT_EQ(Shown(page.History(), 1, column), U("-")) << "history " << column;
+}
+
 TEST_F(FundPagesTest, TopHoldersAboveAHundredHaveNoRestAndAnEmptyReportItsHeights) {
     struct Case {
         std::vector<HolderRow> holders;

@@ -355,7 +355,8 @@ TEST_F(HoldingPagesTest, HoldersWithoutEntriesAndAShortFile) {
     THoldersFrame page(f10::THolderKind::All);
     Open(page, "600000", [&] { return page.Holders()->topLevelItemCount() == 3; });
     EXPECT_EQ(page.HolderCount()->text(), U("-"));
-    EXPECT_EQ(page.Holders()->topLevelItem(1)->text(1), U("0"));
+    // No rank, holding or part is drawn as 0.
+    for (int column : {1, 3, 4}) EXPECT_EQ(page.Holders()->topLevelItem(1)->text(column), U("-")) << column;
     EXPECT_EQ(page.Holders()->topLevelItem(1)->text(2), QString());
     // "其他" is 100 - 60 = 40.
     const auto slices = page.InTotalPie()->Pie()->slices();

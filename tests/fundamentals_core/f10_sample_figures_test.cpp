@@ -1013,6 +1013,27 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
                      }
                  }
          }},
+        {"控股股东: the party the related companies and the related trades name so is the first of 大股东",
+         [&](Faults& f) {
+             const auto largest = [&](const sim::SampleSecurity* s, std::uint32_t d) {
+                 const auto holders = Load(dated("Stock/SDGD", s, d), TStockSDGDFile::LoadTop10Holders).Holders;
+                 return holders.empty() ? std::string() : Utf8(holders.front().Name.Text());
+             };
+             const auto check = [&](const std::string& where, const std::string& named, const std::string& first) {
+                 if (named != first) f.push_back(where + " 控股股东 " + named + ", 大股东 first " + first);
+             };
+             for (const auto* s : shares) {
+                 for (std::uint32_t d : Dates(file("Stock/GLGS", s, "_DateList.F10"))) {
+                     TStockGLGSData related;
+                     TStockGLGSFile::LoadFromStream(Content(dated("Stock/GLGS", s, d)), related);
+                     for (const auto& row : related.Rows)
+                         if (Utf8(row.Relation.Text()) == "控股股东") check(where(s, "关联企业", d), Utf8(row.Name.Text()), largest(s, d));
+                 }
+                 const std::uint32_t d = reportDates.front();
+                 for (const auto& row : Load(file("Stock/GLJY", s, "_Trade.F10"), TStockGLJYFile::LoadFromStream).Rows)
+                     if (Utf8(row.Relation.Text()) == "控股股东") check(where(s, "关联交易", d), Utf8(row.Party.Text()), largest(s, d));
+             }
+         }},
         {"关联交易: the parties among the share's largest holders, each amount within the newest report's revenue",
          [&](Faults& f) {
              for (const auto* s : shares) {

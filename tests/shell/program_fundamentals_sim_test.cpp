@@ -3366,6 +3366,74 @@ TEST_F(FundamentalsHostsAgainstSimulator, RelatedTradesWrapLongPartyNamesInTheir
     }
 }
 
+// Every row of a list that wraps long texts is as tall as its tallest text at its column's width as
+// the list has it, no taller: with market-wide texts on each page that wraps them, as the page
+// opens and again once the list's width has changed (its rows laid out anew, none kept at the
+// height of its first fill).
+TEST_F(FundamentalsHostsAgainstSimulator, WrappedRowsFollowTheWidthOfTheirColumns) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    ASSERT_TRUE(roles.fund && roles.convertibleBond);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {roles.fund->code, roles.convertibleBond->code},
+                             sim::SampleFigures::MarketWide);
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenForm(*roles.fund, "TFundFrm", "btnFundJJGK", &f10), nullptr);
+    const struct {
+        const sim::SampleSecurity* security;
+        const char* form;
+        std::uint8_t module;
+        const char* list;
+    } pages[] = {
+        {roles.fund, "TFundFrm", 40, "TLDetail"},                 // 基金份额结构
+        {roles.fund, "TFundFrm", 42, "TLInfo"},                   // 基金发起人
+        {roles.fund, "TFundFrm", 36, "TLDetail"},                 // 基金首次发行
+        {roles.fund, "TFundFrm", 37, "TLDetail"},                 // 基金扩募
+        {roles.fund, "TFundFrm", 30, "TLDetail"},                 // 基金管理公司概况
+        {roles.fund, "TFundFrm", 55, "TLDetail"},                 // 基金托管人
+        {roles.convertibleBond, "TDebt_ZZForm", 88, "TLDetail"},  // 份额变动
+    };
+    const auto rowsFollowTheirTexts = [](QTreeWidget& list, const char* at) {
+        SCOPED_TRACE(at);
+        const QFontMetrics metrics(list.font());
+        for (int r = 0; r < list.topLevelItemCount(); ++r) {
+            QTreeWidgetItem* row = list.topLevelItem(r);
+            int text = 0;
+            for (int c = 0; c < list.columnCount(); ++c) {
+                if (list.isColumnHidden(c)) continue;
+                text = std::max(
+                    text,
+                    metrics.boundingRect(QRect(0, 0, list.columnWidth(c) - 8, 1 << 20), Qt::TextWordWrap, row->text(c))
+                        .height());
+            }
+            const int height = list.visualItemRect(row).height();
+            EXPECT_GE(height, text) << "row " << r << ": " << row->text(0).toStdString();
+            EXPECT_LE(height, std::max(20, text + 6)) << "row " << r << ": " << row->text(0).toStdString();
+        }
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(std::to_string(page.module));
+        f10->GoToModule(page.module, page.security->InnerCode());
+        QTreeWidget* list = nullptr;
+        ASSERT_TRUE(shelltest::ProcessUntil(
+            [&] {
+                QWidget* form = VisibleChild<QWidget>(f10->Panel(), page.form);
+                list = form ? VisibleChild<QTreeWidget>(form, page.list) : nullptr;
+                return list && list->topLevelItemCount() > 0 && !list->topLevelItem(0)->text(1).isEmpty();
+            },
+            30000));
+        QTest::qWait(0);
+        rowsFollowTheirTexts(*list, "opened");
+        // Wider, narrower, then back: the rows follow each width.
+        const int width = list->width();
+        for (const auto& [to, at] :
+             {std::pair{width * 3 / 2, "widened"}, std::pair{width * 2 / 3, "narrowed"}, std::pair{width, "back"}}) {
+            list->setFixedWidth(to);
+            QTest::qWait(0);
+            rowsFollowTheirTexts(*list, at);
+        }
+    }
+}
+
 // The first holder clicked after the fund's top-holders page opens shows its other funds at once:
 // one row per holding the served report gives it, each drawn with its code and name. A double
 // click on the money-market fund among them, whose tree lists no top holders, opens its start

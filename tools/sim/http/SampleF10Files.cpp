@@ -61,7 +61,8 @@ void WriteRelated(const SampleSecurity& share, const std::vector<std::uint32_t>&
             report.Text(platform::Utf8ToGb(h.name), 104);
             report.Body().F64(0);
             report.Body().F64(std::round(h.shares / SampleHolderBase(share, SampleHolderList::All) * 10000) / 100);
-            report.Text(platform::Utf8ToGb(h.type == "流通A股" ? "参股股东" : "控股股东"), 104);
+            // The first party is the controlling holder (SampleRelatedParties).
+            report.Text(platform::Utf8ToGb(&h == &holders.front() ? "控股股东" : "参股股东"), 104);
         }
         for (int r = 0; r < companies; ++r) {
             report.Text(platform::Utf8ToGb(share.name + "关联公司" + std::to_string(r + 1)), 104);

@@ -109,9 +109,9 @@ double SampleHolderBase(const SampleSecurity& security, SampleHolderList list) {
 
 namespace {
 
-// A share's holders: the controlling holder with restricted shares (28.4 % of the capital, at most
-// what is not tradable) and the holders of tradable shares, each a fixed part of the float; a
-// holder appears on the list of all holders and on the tradable list with the same holding.
+// A share's holders: the controlling holder, the largest, and the holders of tradable shares, each
+// a fixed part of the float; a holder of tradable shares appears on the list of all holders and on
+// the tradable list with the same holding.
 struct TradableHolder {
     const char* name;
     double percent;  // of the float
@@ -146,8 +146,15 @@ std::vector<SampleHolder> ShareHolders(const SampleSecurity& share, std::uint32_
     const double scale = HoldingScale(share);
     std::vector<SampleHolder> holders;
     const double restricted = std::floor(std::max(0.0, total - tradable) / 100) * 100;
-    const double controlling = std::min(Round(total * 0.284 * scale * (1 + HoldingMove(share, 99, date)), 100), restricted);
-    if (controlling > 0) holders.push_back({kControllingHolder, controlling, 0, "限售流通A股"});
+    // The controlling holder's stake, 28.4 % of the capital, in restricted shares (at most those
+    // there are) while they are more than the largest holder of tradable shares can hold; a share
+    // whose capital is nearly all listed has it hold its stake in tradable shares.
+    const double stake = Round(total * 0.284 * scale * (1 + HoldingMove(share, 99, date)), 100);
+    const double mostTradable = tradable * kTradableHolders[0].percent * scale * 1.04 / 100.0;
+    if (restricted > mostTradable)
+        holders.push_back({kControllingHolder, std::min(stake, restricted), 0, "限售流通A股"});
+    else
+        holders.push_back({kControllingHolder, stake, 0, "流通A股"});
     for (std::size_t i = 0; i < std::size(kTradableHolders); ++i) {
         const TradableHolder& h = kTradableHolders[i];
         holders.push_back({h.name, Round(tradable * h.percent * scale * (1 + HoldingMove(share, i, date)) / 100.0, 100), 0, "流通A股"});

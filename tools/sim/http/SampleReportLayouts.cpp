@@ -219,7 +219,7 @@ std::string SampleRelatedTradesLayout(const SampleSecurity& share, std::uint32_t
         std::string name = parties[i].name;
         std::erase(name, ' ');
         out += std::string(" D t11=") + (t.tenThousands ? "万元" : "元") + " t201=" + name + " t101=" +
-               (i == 0 && parties[i].type != "流通A股" ? "控股股东" : "参股股东") + " t101=" + t.kind + " d=" +
+               (i == 0 ? "控股股东" : "参股股东") + " t101=" + t.kind + " d=" +
                LayoutNumber(t.tenThousands ? Cents(yuan / 10000) : Cents(yuan)) + (*t.content ? std::string(" C=") + t.content : std::string(" C"));
     }
     return out;
