@@ -105,8 +105,9 @@ protected:
     std::shared_ptr<common::IHintwisp> wizard_ = common::CreateHintwispObject();
 };
 
-// Runs the event loop until `done()` or the limit.
-inline bool ProcessUntil(const std::function<bool()>& done, int limitMs = 5000) {
+// Runs the event loop until `done()` or the limit. The default limit is generous: a page test
+// shares a two-core machine with others, and a wait that holds returns at once.
+inline bool ProcessUntil(const std::function<bool()>& done, int limitMs = 20000) {
     return testsupport::ProcessEventsUntil(done, limitMs);
 }
 
