@@ -24,6 +24,7 @@
 #include "platform/qt/WindowWidgets.h"
 #include "fundamentals/viewer/kit/ListPage.h"
 #include "tools/sim/SampleMarket.h"
+#include "support/EventWait.h"
 
 namespace viewertest {
 
@@ -104,12 +105,10 @@ protected:
     std::shared_ptr<common::IHintwisp> wizard_ = common::CreateHintwispObject();
 };
 
-// Runs the event loop until `done()` or the limit.
-inline bool ProcessUntil(const std::function<bool()>& done, int limitMs = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
+// Runs the event loop until `done()` or the limit. The default limit is generous: a page test
+// shares a two-core machine with others, and a wait that holds returns at once.
+inline bool ProcessUntil(const std::function<bool()>& done, int limitMs = 20000) {
+    return testsupport::ProcessEventsUntil(done, limitMs);
 }
 
 // Delivers what is posted now (and what that posts in turn) without waiting for more.

@@ -24,16 +24,14 @@
 #include "tools/sim/SampleMarket.h"
 #include "tools/sim/http/HttpSimServer.h"
 #include "tools/sim/http/SampleF10Files.h"
+#include "support/EventWait.h"
 
 namespace {
 
 using namespace stashel;
 
 bool ProcessUntil(const std::function<bool()>& done, int limitMs = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
+    return testsupport::ProcessEventsUntil(done, limitMs);
 }
 
 QTreeWidgetItem* Node(QTreeWidget* tree, const char* caption) {

@@ -18,6 +18,7 @@
 #include "platform/Paths.h"
 #include "quote/panels/Color.h"
 #include "quote/panels/ColorTheme.h"
+#include "support/EventWait.h"
 
 namespace shelltest {
 
@@ -71,10 +72,7 @@ inline std::string ProcText(const std::filesystem::path& file) {
 // Runs the event loop until `done()` or the limit. The default limit is generous: a program
 // test shares a two-core machine with others, and a wait that holds returns at once.
 inline bool ProcessUntil(const std::function<bool()>& done, int limitMs = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
+    return testsupport::ProcessEventsUntil(done, limitMs);
 }
 
 // Saves a picture into the folder scripts/pictures.sh names; nothing when it names none.

@@ -802,10 +802,7 @@ TEST_F(ProgramAgainstSimulator, TheLoginShowsTheLatestInformationPageThatClosesI
     QString title;
     auto shown = AnswerModal<TfrmHotinfo>([&](TfrmHotinfo& window) {
         closeMs = window.CloseTimer().interval();
-        QElapsedTimer clock;
-        clock.start();
-        while (window.Browser().Title() != QStringLiteral("hot") && clock.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        shelltest::ProcessUntil([&] { return window.Browser().Title() == QStringLiteral("hot"); });
         title = window.Browser().Title();
         window.CloseButton()->click();
     });

@@ -15,15 +15,13 @@
 #include "tools/sim/http/HttpSimServer.h"
 #include "tools/sim/http/SampleUpdateFiles.h"
 #include "update/library/UpdateSource.h"
+#include "support/EventWait.h"
 
 namespace updatetest {
 
 // Handles events until `done()` or a generous limit.
 inline bool ProcessUntil(const std::function<bool()>& done, int limitMs = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
+    return testsupport::ProcessEventsUntil(done, limitMs);
 }
 
 // Waits without an event loop until `done()` or a generous limit.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
     Book OrderBook(const SampleSecurity& security) const;
     // The day bars of 20 years up to the previous trading date, oldest first.
     std::vector<Bar> DayBars(const SampleSecurity& security) const;
+    // The same bars, shared with every later asker instead of copied.
+    std::shared_ptr<const std::vector<Bar>> SharedDayBars(const SampleSecurity& security) const;
     // 48 bars of one past day (09:35 ... 15:00), dated yyyymmdd; empty for a date without a day bar.
     std::vector<Bar> FiveMinuteBars(const SampleSecurity& security, std::int32_t date) const;
 
@@ -70,6 +73,7 @@ public:
     static float OuterLots(float lots) { return std::floor(lots * 0.52f); }
 
 private:
+    std::vector<Bar> WalkDayBars(const SampleSecurity& security) const;
     static std::vector<Point> FitToBar(const SampleSecurity& security, std::vector<Point> points, const Bar& bar);
     std::vector<Point> Walk(const SampleSecurity& security, std::uint64_t seed, float open, float prevClose) const;
 

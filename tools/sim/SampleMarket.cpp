@@ -2,10 +2,12 @@
 #include "tools/sim/SampleMarket.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <random>
 
 #include "common/PackedStream.h"
@@ -174,6 +176,16 @@ constexpr std::int32_t kSpringFestivals[] = {
     20110203, 20120123, 20130210, 20140131, 20150219, 20160208, 20170128, 20180216, 20190205, 20200125, 20210212,
     20220201, 20230122, 20240210, 20250129, 20260217, 20270206, 20280126, 20290213, 20300203,
 };
+// One a year, in order, each week within its year: a day's festival is found by its year.
+constexpr bool OneFestivalWeekInEachYear() {
+    for (std::size_t i = 0; i < std::size(kSpringFestivals); ++i) {
+        const int md = kSpringFestivals[i] % 10000;
+        if (kSpringFestivals[i] / 10000 != kSpringFestivals[0] / 10000 + static_cast<int>(i) || md < 102 || md > 1225)
+            return false;
+    }
+    return true;
+}
+static_assert(OneFestivalWeekInEachYear());
 
 }  // namespace
 
@@ -187,12 +199,13 @@ bool IsTradingDay(std::int32_t ymd) {
     const int md = ymd % 10000;
     // New Year's Day, Labour Day, and the National Day week.
     if (md == 101 || md == 501 || (md >= 1001 && md <= 1007)) return false;
-    // The spring festival week: from the lunar New Year's Eve six days on.
-    for (const std::int32_t festival : kSpringFestivals) {
-        const sys_days first = DayOf(festival) - days{1};
-        if (d >= first && d <= first + days{6}) return false;
-    }
-    return true;
+    // The spring festival week: from the lunar New Year's Eve six days on. It never leaves its
+    // year, so only the year's own festival can hold the day (the day bars ask this for every day
+    // of twenty years).
+    const int index = ymd / 10000 - kSpringFestivals[0] / 10000;
+    if (index < 0 || index >= static_cast<int>(std::size(kSpringFestivals))) return true;
+    const sys_days first = DayOf(kSpringFestivals[index]) - days{1};
+    return !(d >= first && d <= first + days{6});
 }
 
 std::int32_t LatestTradingDay(std::int32_t ymd) { return SampleMarketYmdOf(LastTradingDay(DayOf(ymd))); }
@@ -240,6 +253,8 @@ TTickerbookItem SampleSecurity::ToItem() const {
 }
 
 SampleMarket::SampleMarket(const SampleMarketOptions& options) {
+    static std::atomic<std::uint64_t> markets{0};
+    identity_ = ++markets;
     Random random(options.seed);
     int count = std::clamp(options.securities, kMinSecurities, kMaxSecurities);
     auto day = LastTradingDay(DayOf(options.tradeDate));

@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/Tickerbook.h"
@@ -83,15 +86,48 @@ public:
     const std::vector<SampleSecurity>& Securities() const { return securities_; }
     const SampleSecurity* Find(std::string_view code, std::uint8_t market) const;
 
+    // Tells this market from every other of the process (a copy holds the same figures and keeps
+    // it), so that what is worked out from a market can be kept for it.
+    std::uint64_t Identity() const { return identity_; }
+
     common::CodeTableFile CodeTable() const;
     // Writes "CodeTable.dat" (compressed) as the market server delivers it; false when it cannot.
     bool WriteCodeTable(const std::filesystem::path& file) const;
 
 private:
+    std::uint64_t identity_ = 0;
     std::int32_t tradeDate_ = 0;
     std::int32_t prevTradeDate_ = 0;
     std::vector<SampleSecurity> securities_;
     std::map<std::pair<std::string, std::uint8_t>, std::size_t, std::less<>> byCode_;
+};
+
+// What is worked out once from a market and kept for it, for the newest market asked about only (a
+// process that makes many markets keeps one): a table over the securities that many pages and
+// replies ask for. A market is known by its identity and where its securities lie, so a copy
+// works out its own (what is kept may point into the securities).
+template <class Value>
+class KeptPerMarket {
+public:
+    template <class Make>
+    std::shared_ptr<const Value> Of(const SampleMarket& market, Make&& make) {
+        const Key key{market.Identity(), market.Securities().data()};
+        {
+            std::lock_guard guard(lock_);
+            if (value_ && key_ == key) return value_;
+        }
+        auto value = std::make_shared<const Value>(make());
+        std::lock_guard guard(lock_);
+        key_ = key;
+        value_ = value;
+        return value;
+    }
+
+private:
+    using Key = std::pair<std::uint64_t, const SampleSecurity*>;
+    std::mutex lock_;
+    Key key_{};
+    std::shared_ptr<const Value> value_;
 };
 
 }  // namespace sim

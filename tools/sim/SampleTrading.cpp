@@ -35,8 +35,14 @@ double SampleExRightsPrice(const SampleExRight& e, double before) {
 
 SampleMove SampleMoveOf(const MarketDay& day, const SampleSecurity& share, int period) {
     const MarketDay::Bar today = day.TodayBar(share);
-    std::vector<MarketDay::Bar> bars = day.DayBars(share);
-    bars.push_back(today);
+    // The past days and today after them, read in place: the rankings ask this for every share.
+    const auto past = day.SharedDayBars(share);
+    const struct {
+        const std::vector<MarketDay::Bar>& past;
+        const MarketDay::Bar& today;
+        std::size_t size() const { return past.size() + 1; }
+        const MarketDay::Bar& operator[](std::size_t k) const { return k < past.size() ? past[k] : today; }
+    } bars{*past, today};
     const std::size_t days = period == 0 ? 1 : period == 1 ? 5 : 21;
     const std::size_t first = bars.size() > days ? bars.size() - days : 0;
     const auto closeBefore = [&](std::size_t k) { return k > 0 ? double(bars[k - 1].close) : double(bars[k].open); };

@@ -21,16 +21,14 @@
 #include "quote/shell/browser/BrowserHost.h"
 #include "quote/shell/browser/WebPart.h"
 #include "tools/sim/http/HttpSimServer.h"
+#include "support/EventWait.h"
 
 namespace {
 
 using namespace velmora;
 
 bool ProcessUntil(const std::function<bool()>& done, int limitMs = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+    return testsupport::ProcessEventsUntil(done, limitMs);
 }
 
 class WebPartApplication : public testing::Environment {

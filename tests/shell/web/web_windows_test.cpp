@@ -68,7 +68,10 @@ protected:
     }
     void OpenHome(TfrmKeshTop& window) {
         window.Navigate(http_->Url("/Quenlo/index.html"));
-        ASSERT_TRUE(ProcessUntil([&] { return window.Browser().Title() == QStringLiteral("Utester"); }));
+        // The window takes the title "Utester" from its own signal, which may come after the
+        // page's title is readable: the page is open once the window has signed the user in.
+        ASSERT_TRUE(ProcessUntil(
+            [&] { return window.Browser().Title() == QStringLiteral("Utester") && window.WebUser() == "tester"; }));
     }
 
     QTemporaryDir dir_;

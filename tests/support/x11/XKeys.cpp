@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "support/x11/PrivateXServer.h"
+#include "support/EventWait.h"
 
 namespace xtest {
 namespace {
@@ -322,11 +323,7 @@ bool TXInput::Deliver() {
         failure_ = QStringLiteral("the connection to the display broke");
         return false;
     }
-    QElapsedTimer clock;
-    clock.start();
-    while (counter_->Count() < expected && clock.elapsed() < kDeliveryLimitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (counter_->Count() >= expected) return true;
+    if (testsupport::ProcessEventsUntil([&] { return counter_->Count() >= expected; }, kDeliveryLimitMs)) return true;
     failure_ = QStringLiteral("%1 of the key and button events sent did not reach a window of the program")
                    .arg(expected - counter_->Count());
     return false;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <mutex>
 
 #include "common/InnerCode.h"
 #include "tools/sim/MarketDay.h"
@@ -64,12 +66,20 @@ std::int32_t DateOf(Days day) {
     return int(ymd.year()) * 10000 + static_cast<int>(unsigned(ymd.month())) * 100 + static_cast<int>(unsigned(ymd.day()));
 }
 
-// The last trading day of a month.
+// The last trading day of a month, counted once per month: every net value, holding and report
+// date of the funds' pages asks for it.
 std::int32_t MonthEnd(int year, int month) {
     using namespace std::chrono;
-    Days day{std::chrono::year(year) / std::chrono::month(static_cast<unsigned>(month)) / last};
-    while (!IsTradingDay(DateOf(day))) day -= days(1);
-    return DateOf(day);
+    static std::mutex lock;
+    static std::map<std::pair<int, int>, std::int32_t> counted;
+    std::lock_guard guard(lock);
+    const auto [it, added] = counted.try_emplace({year, month}, 0);
+    if (added) {
+        Days day{std::chrono::year(year) / std::chrono::month(static_cast<unsigned>(month)) / last};
+        while (!IsTradingDay(DateOf(day))) day -= days(1);
+        it->second = DateOf(day);
+    }
+    return it->second;
 }
 
 // The month ends of a year before the trading date, newest first.
@@ -310,11 +320,11 @@ double SampleFundFoundingUnits(const SampleSecurity& fund, std::int32_t tradeDat
 }
 
 std::vector<double> SampleFundPrices(const SampleMarket& market, const SampleSecurity& fund, const std::vector<SampleNetValue>& values) {
-    const auto bars = MarketDay(market).DayBars(fund);
+    const auto bars = MarketDay(market).SharedDayBars(fund);
     std::vector<double> prices;
     for (const SampleNetValue& value : values) {
         double close = 0;
-        for (const MarketDay::Bar& bar : bars)
+        for (const MarketDay::Bar& bar : *bars)
             if (bar.date <= static_cast<std::int32_t>(value.date)) close = bar.close;
         prices.push_back(std::round(close * 1000) / 1000);
     }
@@ -492,12 +502,19 @@ struct Listing {
 };
 Listing ListingOf(const SampleMarket& market, const SampleSecurity& share) {
     const std::uint32_t seed = CodeSeed(share);
-    std::vector<const SampleSecurity*> listed;
-    for (const SampleSecurity& s : market.Securities())
-        if (s.kind == common::kKindAShare && s.totalShares > 0 && s.prevClose > 0) listed.push_back(&s);
-    const auto at = std::find(listed.begin(), listed.end(), &share);
-    const auto fromNewest = static_cast<int>(listed.end() - at) - 1;
-    const bool newest = at != listed.end() && fromNewest < 5;
+    // The listed shares' places counted from the newest (the last in code order), once per market.
+    static KeptPerMarket<std::map<const SampleSecurity*, int>> places;
+    const auto fromNewestOf = places.Of(market, [&] {
+        std::vector<const SampleSecurity*> listed;
+        for (const SampleSecurity& s : market.Securities())
+            if (s.kind == common::kKindAShare && s.totalShares > 0 && s.prevClose > 0) listed.push_back(&s);
+        std::map<const SampleSecurity*, int> fromNewest;
+        for (std::size_t k = 0; k < listed.size(); ++k) fromNewest[listed[k]] = static_cast<int>(listed.size() - 1 - k);
+        return fromNewest;
+    });
+    const auto at = fromNewestOf->find(&share);
+    const int fromNewest = at == fromNewestOf->end() ? -1 : at->second;
+    const bool newest = at != fromNewestOf->end() && fromNewest < 5;
     const Days today = DayOf(market.TradeDate());
     return {newest ? LatestTradingDay(DateOf(today - std::chrono::days(3 + 12 * fromNewest)))
                    : LatestTradingDay((1994 + static_cast<int>(seed % 12)) * 10000 + static_cast<int>(1 + seed % 12) * 100 + 20),

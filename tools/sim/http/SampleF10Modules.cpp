@@ -1368,7 +1368,9 @@ F10FileWriter WriteModuleFile(const ModuleFile& module, const SampleSecurity& se
 
 }  // namespace
 
-F10SampleRoles SampleF10Roles(const SampleMarket& market) {
+namespace {
+
+F10SampleRoles FindRoles(const SampleMarket& market) {
     F10SampleRoles roles;
     auto first = [&](std::uint8_t kind) -> const SampleSecurity* {
         for (const auto& security : market.Securities())
@@ -1403,6 +1405,14 @@ F10SampleRoles SampleF10Roles(const SampleMarket& market) {
     roles.repo = first(common::kKindRepo);
     roles.index = market.Find("000001", common::kMarketShanghai);
     return roles;
+}
+
+}  // namespace
+
+// Asked for every security of every page and reply: found once per market.
+F10SampleRoles SampleF10Roles(const SampleMarket& market) {
+    static KeptPerMarket<F10SampleRoles> kept;
+    return *kept.Of(market, [&] { return FindRoles(market); });
 }
 
 const SampleSecurity* F10SampleRoles::Of(F10Role role) const {
