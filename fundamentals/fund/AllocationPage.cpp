@@ -24,6 +24,7 @@ constexpr std::uint32_t WM_ALLOCATION_DATA = 1124;
 constexpr std::uint32_t WM_ALLOCATION_DATELIST = 1125;
 constexpr std::size_t kAllocationPieRows = 10;
 constexpr unsigned kAllocationHistoryBar = 0xE29650;
+constexpr int kHintHeight = 22;  // the "绘图说明" link's row under the line chart
 
 using platform::U;
 
@@ -80,7 +81,8 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
     treasuryPieChart_->setGeometry(182, 0, 172, 241);
     lines_ = new TPageChart({}, charts);
     lines_->setObjectName("LineChart");
-    lines_->setGeometry(354 + 24, 0, width - 354 - 24, 241);
+    // Above the link at the bottom right: the link never lies on the chart's labels.
+    lines_->setGeometry(354 + 24, 0, width - 354 - 24, 241 - kHintHeight);
     hint_ = new TChartHint({U("绘图规则说明："), U("1、以\"资产净值、上证综指\"的共同起始日为基点\"0\""),
                             U("2、资产净值连线规则：（当期资产净值－起始期资产净值）/起始期净值净值"),
                             U("3、上证综指连线规则：（当日上证收盘指数－起始日上证收盘指数）/起始日上证收盘指数"),
@@ -88,7 +90,7 @@ TFundZCTZFrame::TFundZCTZFrame() : TListPage(AllocationPlan()) {
                             U("5、 坐标数据为比值，无单位"), QString(), U("该图形仅供参考，据此操作，责任自负。")},
                            charts, this);
     hint_->setObjectName("Label3");
-    hint_->setGeometry(width - 70, 241 - 22, 60, 20);
+    hint_->setGeometry(width - 70, 241 - kHintHeight, 60, 20);
     fund::NewTableHeading(charts, U(" 基金资产配置明细表 "), "pnlTop2", 241);
     netAssets_ = new QLabel(charts);
     netAssets_->setObjectName("lblZCJZ");

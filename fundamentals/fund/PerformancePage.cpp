@@ -150,6 +150,7 @@ void TFundGSYJFrame::FillData() {
     for (int k = 0; k < KindCount; ++k) {
         TChartModel model;
         model.title = U("元") + QString(88, ' ') + U(kinds[k]);
+        model.titleLeft = true;
         model.reversed = true;  // rows come newest first: the oldest at the left
         model.valueFormat = U("0.00");
         TChartSeries line{TSeriesKind::Line, U("累计净值"), WinColor(255), {}};

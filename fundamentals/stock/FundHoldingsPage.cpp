@@ -4,6 +4,9 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
@@ -25,6 +28,10 @@ constexpr TModule kFundPortfolioModule = 32;
 constexpr int kFundHoldingsTitleHeight = 25;
 constexpr int kChartsHeight = 260;
 constexpr int kHistoryWidth = 520;
+// The floating history panel: its least width, its chart's and its close bar's heights, and the
+// room of the close button in its caption.
+constexpr int kHistoryPanelWidth = 420, kHistoryChartHeight = 190, kHistoryCloseHeight = 26;
+constexpr int kHistoryButton = 22;
 constexpr unsigned kHalfYearColour = 0xE29650;
 constexpr unsigned kQuarterColour = 0x25C1FF;
 constexpr unsigned kCompanyColour = 0xF7FBFF;
@@ -140,35 +147,34 @@ TJJCCFrame::TJJCCFrame() {
     connect(TLFunds_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item, int column) { ClickCell(TLFunds_->indexOfTopLevelItem(item), column); });
 
-    // The floating panel of one fund's history.
+    // The floating panel of one fund's history, laid out for its caption when it is shown.
     pnlHistory_ = new QFrame(this);
     pnlHistory_->setObjectName("pnlHistory");
     static_cast<QFrame*>(pnlHistory_)->setFrameShape(QFrame::Box);
     SetBackground(pnlHistory_, kColorNote);
-    pnlHistory_->setGeometry(200, 0, 420, 240);
     pnlTop_ = new QLabel(pnlHistory_);
     pnlTop_->setObjectName("pnlTop");
     pnlTop_->setText(U("基金历史持仓变化图"));
     pnlTop_->setAlignment(Qt::AlignCenter);
-    pnlTop_->setGeometry(0, 0, 420, 24);
+    pnlTop_->setWordWrap(true);
+    // Clear of the close button on the right, centred all the same.
+    pnlTop_->setContentsMargins(kHistoryButton, 0, kHistoryButton, 0);
     SetBackground(pnlTop_, kColorNoteTitle);
-    auto* hide = new QToolButton(pnlTop_);
-    hide->setObjectName("btnHideHistory");
-    hide->setText(QStringLiteral("×"));
-    hide->setAutoRaise(true);
-    hide->setGeometry(420 - 22, 2, 20, 20);
-    connect(hide, &QToolButton::clicked, pnlHistory_, &QWidget::hide);
+    hideHistory_ = new QToolButton(pnlTop_);
+    hideHistory_->setObjectName("btnHideHistory");
+    hideHistory_->setText(QStringLiteral("×"));
+    hideHistory_->setAutoRaise(true);
+    connect(hideHistory_, &QToolButton::clicked, pnlHistory_, &QWidget::hide);
     TChartModel one = BarChartModel(U("万股"), TSeriesKind::Bar, U("持股数量"), WinColor(kHalfYearColour));
     one.foot = U("日期");
     chrOneHistory_ = new TPageChart(one, pnlHistory_);
     chrOneHistory_->setObjectName("chrOneHistory");
-    chrOneHistory_->setGeometry(0, 24, 420, 240 - 24 - 26);
-    auto* closeBar = new QToolButton(pnlHistory_);
-    closeBar->setObjectName("RzPanel13");
-    closeBar->setText(U("关闭历史窗口"));
-    closeBar->setAutoRaise(true);
-    closeBar->setGeometry(0, 240 - 26, 420, 26);
-    connect(closeBar, &QToolButton::clicked, pnlHistory_, &QWidget::hide);
+    closeHistory_ = new QToolButton(pnlHistory_);
+    closeHistory_->setObjectName("RzPanel13");
+    closeHistory_->setText(U("关闭历史窗口"));
+    closeHistory_->setAutoRaise(true);
+    connect(closeHistory_, &QToolButton::clicked, pnlHistory_, &QWidget::hide);
+    LayOutHistory();
     pnlHistory_->hide();
 
     auto item = f10::NewFundHoldingsItem();
@@ -278,12 +284,25 @@ void TJJCCFrame::ClickCell(int row, int column) {
         for (const TFundBar& bar : FundHistoryBars(fund.History))
             bars.push_back({bar.value, bar.label, WinColor(bar.colour)});
         chrOneHistory_->SetPoints(bars);
+        LayOutHistory();
         const QRect cell = TLFunds_->visualItemRect(node);
         const QPoint below = TLFunds_->mapTo(this, QPoint(0, cell.bottom() + 1 + TLFunds_->header()->height() +
                                                                  TLFunds_->frameWidth()));
-        pnlHistory_->move(200, below.y());
+        // Under the clicked row, the whole panel on the page: the page grows for it where it
+        // would reach past the page's bottom, and its scroll box shows it.
+        pnlHistory_->move(std::min(200, kWidth - pnlHistory_->width()), below.y());
+        if (pnlHistory_->geometry().bottom() + 10 > height()) setFixedHeight(pnlHistory_->geometry().bottom() + 10);
         pnlHistory_->show();
         pnlHistory_->raise();
+        // Once the scroll box has laid out its bars for the taller page (a bar that appears
+        // narrows what it shows).
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+                QTimer::singleShot(0, scroll, [scroll, panel = QPointer<QWidget>(pnlHistory_)] {
+                    if (panel && panel->isVisible()) scroll->ensureWidgetVisible(panel, 0, 0);
+                });
+                break;
+            }
     } else {
         pnlHistory_->hide();
     }
@@ -291,6 +310,18 @@ void TJJCCFrame::ClickCell(int row, int column) {
         const std::int64_t inner = node->text(kColumnInnerCode).toLongLong();
         if (inner > 0) GoToSecurityModule(kFundPortfolioModule, inner);
     }
+}
+
+void TJJCCFrame::LayOutHistory() {
+    // As wide as the caption on one line, up to the page's width; a longer caption wraps.
+    const int caption = pnlTop_->fontMetrics().horizontalAdvance(pnlTop_->text()) + 2 * kHistoryButton + 8;
+    const int width = std::clamp(caption, kHistoryPanelWidth, kWidth);
+    const int top = std::max(24, pnlTop_->heightForWidth(width) + 4);
+    pnlTop_->setGeometry(0, 0, width, top);
+    hideHistory_->setGeometry(width - kHistoryButton, (top - 20) / 2, 20, 20);
+    chrOneHistory_->setGeometry(0, top, width, kHistoryChartHeight);
+    closeHistory_->setGeometry(0, top + kHistoryChartHeight, width, kHistoryCloseHeight);
+    pnlHistory_->resize(width, top + kHistoryChartHeight + kHistoryCloseHeight);
 }
 
 void TJJCCFrame::Relayout() {

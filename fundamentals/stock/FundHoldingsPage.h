@@ -77,6 +77,7 @@ private:
     void FillHoldings();
     void FillHistory();
     void Relayout();
+    void LayOutHistory();
 
     f10::TFundHoldingsItem* item_ = nullptr;
     // The record the list shows: its rows refer to it by index.
@@ -94,7 +95,9 @@ private:
     TF10ListView* TLFunds_;
     QWidget* pnlHistory_;
     QLabel* pnlTop_;
+    QToolButton* hideHistory_;
     TPageChart* chrOneHistory_;
+    QToolButton* closeHistory_;
 };
 
 }  // namespace corvane

@@ -160,6 +160,20 @@ void DeclaredLegend(QWidget& page, bool wrong) {
     view->chart()->legend()->setVisible(!wrong);
 }
 
+// A pie whose foot is a line of text under it, or only its hint.
+void PieFoot(QWidget& page, bool wrong) {
+    QChartView* view = NewChart(page, "chrTop10", TwoFunds());
+    view->chart()->legend()->setVisible(false);
+    view->setProperty("drawncheck_foot", U("十大股东持股比例"));
+    if (wrong) {
+        view->setToolTip(U("十大股东持股比例"));
+        return;
+    }
+    auto* foot = new QGraphicsTextItem(U("十大股东持股比例"), view->chart());
+    foot->document()->setDocumentMargin(0);
+    foot->setPos(130, 175);
+}
+
 // A pie's legend entry: the label, a gap and the part; or the part glued to the label.
 void PieLegendGap(QWidget& page, bool wrong) {
     QPieSeries* pie = TwoFunds();
@@ -293,6 +307,22 @@ void BaseLabelled(QWidget& page, bool wrong) {
     ValueAxis(view, line, -2, 4, labels, 3);
 }
 
+// A rate axis labelled at -20% .. 10% whose first gridline starts at the lowest label, or at
+// -15% where nothing is labelled.
+void GridlineWithoutLabel(QWidget& page, bool wrong) {
+    QLineSeries* line = Rates({-12, 0, 8});
+    QChartView* view = RecordedChart(page, "chrTrend", line, "#,##0%", {});
+    ValueAxis(view, line, -22, 12, {{"-20%", -20}, {"-10%", -10}, {"0%", 0}, {"10%", 10}}, 3);
+    auto* values = qobject_cast<QCategoryAxis*>(view->chart()->axes(Qt::Vertical).value(0));
+    values->remove(QStringLiteral("-20%"));
+    values->remove(QStringLiteral("-10%"));
+    values->remove(QStringLiteral("0%"));
+    values->remove(QStringLiteral("10%"));
+    values->setStartValue(wrong ? -15 : -22);
+    for (const auto& [text, at] : {std::pair{"-20%", -20.0}, {"-10%", -10.0}, {"0%", 0.0}, {"10%", 10.0}})
+        values->append(QString::fromUtf8(text), at);
+}
+
 // A net value's bar of 1.2: on an axis labelled from 0, or from 0.5 with the bar starting below it.
 void BarBaseLabelled(QWidget& page, bool wrong) {
     auto* set = new QBarSet(QString());
@@ -407,6 +437,7 @@ TEST(DrawnCheck, ListsEveryTextThatDoesNotFitAndNothingElse) {
         {"link style without a link", LinkStyledPlaceholder,
          "lvSponsors: column 2 (发起人简介), row 2: \"-\" is drawn as a link where there is nothing to open"},
         {"declared legend left out", DeclaredLegend, "chrNow: declares a legend and draws none (2 slices)"},
+        {"a foot drawn nowhere", PieFoot, "chrTop10: foot \"十大股东持股比例\" is not drawn"},
         {"legend share glued to its label", PieLegendGap, "legend entry \"基金120.63%\" is not the label \"基金1\", a gap and its part"},
         {"scientific notation", ScientificMark, "figure \"7.82898e+06\" drawn in scientific notation"},
         {"a category without its label", CategoryLabels, "5 of 6 categories labelled though each has the room"},
@@ -414,6 +445,8 @@ TEST(DrawnCheck, ListsEveryTextThatDoesNotFitAndNothingElse) {
         {"a value label off its gridline", LabelsAtTheirGridlines, "chrTrend: value label \"2%\" stands at the gridline of 1."},
         {"a value beyond the labels", PointsInsideTheLabels, "chrTrend: 1 value(s) drawn outside the labelled range 0 .. 4, as far as 5.5"},
         {"a base without its label", BaseLabelled, "chrTrend: the labelled range -2 .. 4 holds 0 and does not label it"},
+        {"a gridline where nothing is labelled", GridlineWithoutLabel,
+         "chrTrend: a gridline at -15 has no value label"},
         {"a bar standing below the labels", BarBaseLabelled,
          "chrHistory: 1 bar(s) stand on a base outside the labelled range 0.5 .. 1.5, as far as 0"},
         {"a figure under its bar", CoveredFigure, "chrHistory: figure \"2,920.92\" is covered by a bar"},

@@ -3683,6 +3683,12 @@ TEST_P(ChartMeanings, ValueAxesLabelTheValuesAtTheirGridlines) {
     Walk(pages, [](const TPage& page, QWidget& form) {
         EXPECT_EQ(FindingsAbout(form, {"value label", "labelled range", "no value label"}).toStdString(), "");
         if (page.module != 45) return;
+        // The chart's link at its bottom right lies on none of its labels.
+        auto* lines = VisibleChild<QChartView>(&form, "LineChart");
+        auto* link = VisibleChild<QLabel>(&form, "Label3");
+        if (lines && link)
+            EXPECT_FALSE(link->geometry().intersects(lines->geometry()))
+                << "link " << link->geometry().y() << " .. " << link->geometry().bottom() << ", chart to " << lines->geometry().bottom();
         // The growth lines start together at the base, 0 %, labelled where they start.
         for (const char* name : {"LineChart", "chrTrend"})
             if (auto* view = VisibleChild<QChartView>(&form, name))
@@ -3731,10 +3737,148 @@ TEST_P(ChartMeanings, EveryCategoryWhoseLabelFitsHasIt) {
     });
 }
 
+// Each pie draws its foot, a line of text under it.
+TEST_P(ChartMeanings, EveryPieDrawsItsFootUnderIt) {
+    using R = sim::F10SampleRoles;
+    const std::vector<TPage> pages = {
+        {"大股东", nullptr, "600000", "TStockFrm", 2, "tlTop10Holder", {}},
+        {"大流通股东", nullptr, "600000", "TStockFrm", 5, "tlTop10Holder", {}},
+        {"基金十大持有人", &R::fund, nullptr, "TFundFrm", 41, "tlTop10Holder", {}},
+    };
+    Walk(pages, [](const TPage&, QWidget& form) {
+        EXPECT_EQ(FindingsAbout(form, {"foot"}).toStdString(), "");
+        QStringList feet;
+        for (QChartView* view : form.findChildren<QChartView*>()) {
+            if (!view->isVisible() || !qobject_cast<QPieSeries*>(view->chart()->series().value(0))) continue;
+            const QRectF plot = view->mapFromScene(view->chart()->plotArea()).boundingRect();
+            for (const QString& text : drawncheck::DrawnBottomTexts(*view)) feet << text;
+            EXPECT_GT(plot.height(), 60) << view->objectName().toStdString() << ": the pie keeps its room";
+        }
+        EXPECT_EQ(feet.size(), 2) << feet.join(", ").toStdString();
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Figures, ChartMeanings, testing::Values(sim::SampleFigures::Normal, sim::SampleFigures::MarketWide),
                          [](const testing::TestParamInfo<sim::SampleFigures>& info) {
                              return info.param == sim::SampleFigures::Normal ? std::string("Normal") : std::string("MarketWide");
                          });
+
+// A fund's history float on the fund holdings page, opened from a holding's cell with
+// market-wide names: the whole float on its page and shown by the page's scroll box, its caption
+// whole; and the seat pie's legend in its page's type, the long seat names wrapped.
+TEST_F(FundamentalsHostsAgainstSimulator, MarketWideFloatsAndLegendsShowWholeInTheirPagesType) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    ASSERT_NE(roles.fund, nullptr);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {"600000", roles.fund->code}, sim::SampleFigures::MarketWide);
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+
+    f10->GoToModule(6, sample_.Find("600000", 1)->InnerCode());
+    QWidget* form = FilledForm(*f10, "TStockFrm", "TLFunds");
+    ASSERT_NE(form, nullptr);
+    SettleCharts();
+    auto* funds = VisibleChild<QTreeWidget>(form, "TLFunds");
+    ASSERT_NE(funds, nullptr);
+    const QString fund = funds->topLevelItem(0)->text(1);
+    ASSERT_TRUE(fund.contains(QStringLiteral("及其关联方"))) << fund.toStdString();
+    QWidget* panel = nullptr;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        if ((panel = VisibleChild<QWidget>(form, "pnlHistory"))) return true;
+        ClickCell(*form, "TLFunds", 0, 2);
+        return false;
+    }, 30000));
+    SettleCharts();
+    QWidget* page = panel->parentWidget();
+    EXPECT_TRUE(page->rect().contains(panel->geometry()))
+        << "page " << page->width() << " x " << page->height() << ", float at " << panel->geometry().x() << ", "
+        << panel->geometry().y() << " " << panel->width() << " x " << panel->height();
+    auto* caption = VisibleChild<QLabel>(panel, "pnlTop");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->text().startsWith(QStringLiteral("[") + fund + QStringLiteral("]对[")));
+    EXPECT_TRUE(caption->text().endsWith(QStringLiteral("]历史持仓变化图")));
+    const auto findings = drawncheck::DrawnFindings(page);
+    EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+    // What the scroll box shows holds the whole float, its close bar too.
+    auto* scroll = qobject_cast<QScrollArea*>(form->findChild<QWidget*>("ScrollBox"));
+    ASSERT_NE(scroll, nullptr);
+    const QRect shown(panel->mapTo(scroll->viewport(), QPoint(0, 0)), panel->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown))
+        << "viewport " << scroll->viewport()->width() << " x " << scroll->viewport()->height() << ", float from "
+        << shown.left() << ", " << shown.top() << " to " << shown.right() << ", " << shown.bottom();
+
+    f10->GoToModule(47, roles.fund->InnerCode());
+    form = FilledForm(*f10, "TFundFrm", "TLInfo");
+    ASSERT_NE(form, nullptr);
+    SettleCharts();
+    auto* pie = VisibleChild<QChartView>(form, "chrPercent");
+    ASSERT_NE(pie, nullptr);
+    int entries = 0;
+    for (QGraphicsItem* item : pie->items()) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible() || text->data(0).toString() != QStringLiteral("legend")) continue;
+        ++entries;
+        EXPECT_EQ(text->font().pixelSize(), 12) << text->toPlainText().toStdString();
+    }
+    EXPECT_GT(entries, 0);
+    const auto legendFindings = drawncheck::ChartFindings(form);
+    EXPECT_TRUE(legendFindings.empty()) << drawncheck::FindingsText(legendFindings).toStdString();
+
+    // The company's charts: "元" at the left, the blanks kept, then the kind of fund.
+    f10->GoToModule(31, roles.fund->InnerCode());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        form = f10->Panel()->findChild<QWidget*>("TFundFrm");
+        auto* title = form ? VisibleChild<QLabel>(form, "pnlLineTitle") : nullptr;
+        return title && !title->text().isEmpty();
+    }, 30000));
+    SettleCharts();
+    for (const auto& [name, kind] : {std::pair{"ChartFB", "封闭式基金"}, std::pair{"ChartKF", "开放式基金"}}) {
+        SCOPED_TRACE(name);
+        auto* chart = VisibleChild<QChartView>(form, name);
+        ASSERT_NE(chart, nullptr);
+        const QGraphicsTextItem* title = nullptr;
+        for (QGraphicsItem* item : chart->items())
+            if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+                text && text->isVisible() && text->toPlainText().startsWith(QStringLiteral("元")))
+                title = text;
+        ASSERT_NE(title, nullptr) << "no title starting with 元";
+        EXPECT_EQ(title->toPlainText(), QStringLiteral("元") + QString(88, ' ') + QString::fromUtf8(kind));
+        const QRectF drawn = chart->mapFromScene(title->sceneBoundingRect()).boundingRect();
+        EXPECT_LT(drawn.left(), 10) << "the title starts at the chart's left";
+    }
+}
+
+// The holders' counts and average holdings of the last twelve reports: value labels with
+// thousands separators, as every axis without a picture of its page has them.
+TEST_F(FundamentalsHostsAgainstSimulator, TheHoldersLastReportsAxesGroupTheirThousands) {
+    sim::WriteSampleF10Files(sample_, root_ / "web", {"600000"}, sim::SampleFigures::MarketWide);
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+    f10->GoToModule(2, sample_.Find("600000", 1)->InnerCode());
+    QWidget* form = FilledForm(*f10, "TStockFrm", "tlTop10Holder");
+    ASSERT_NE(form, nullptr);
+    static const QRegularExpression ungrouped(QStringLiteral("[0-9]{4}"));
+    int grouped = 0;
+    for (const char* button : {"btnNumber", "btnAvg"}) {
+        auto* press = VisibleChild<QAbstractButton>(form, button);
+        ASSERT_NE(press, nullptr) << button;
+        QTest::mouseClick(press, Qt::LeftButton);
+        SettleCharts();
+        QChartView* shown = nullptr;
+        for (const char* name : {"chrLast12HolderCount", "chrLast12AvgCount"})
+            if (auto* view = VisibleChild<QChartView>(form, name)) shown = view;
+        ASSERT_NE(shown, nullptr) << button;
+        QStringList labels;
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            labels = drawncheck::DrawnLeftTexts(*shown);
+            return labels.size() > 1;
+        }, 30000));
+        EXPECT_TRUE(labels.filter(ungrouped).isEmpty()) << button << ": " << labels.join(", ").toStdString();
+        grouped += static_cast<int>(labels.filter(QStringLiteral(",")).size());
+    }
+    EXPECT_GT(grouped, 0) << "no label in the thousands";
+}
 
 // Each indicator's float reads its report's figure as the cell that opened it does, however
 // large the figure.

@@ -3,6 +3,7 @@
 
 #include <QAbstractBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsRectItem>
@@ -438,6 +439,7 @@ void CheckMarksApart(const QChartView& view, const std::vector<TDrawnText>& text
 
 const char* const kValuePicture = "drawncheck_valuepicture";
 const char* const kCategories = "drawncheck_categories";
+const char* const kFoot = "drawncheck_foot";
 constexpr int kFigureKey = 1;
 constexpr int kPictureKey = 2;
 
@@ -826,6 +828,38 @@ void CheckCategoriesLabelled(const QChartView& view, const std::vector<TDrawnTex
     }
 }
 
+// A category axis draws a gridline and a tick where each category starts: inside the axis's range
+// every one of them stands at a labelled value (the end of a category).
+void CheckGridlines(const QChartView& view, const QString& where, std::vector<TChartFinding>& findings) {
+    for (QAbstractAxis* axis : view.chart()->axes()) {
+        auto* categories = qobject_cast<QCategoryAxis*>(axis);
+        if (!categories || !categories->isVisible() || (!categories->isGridLineVisible() && !categories->isLineVisible()))
+            continue;
+        const QStringList labels = categories->categoriesLabels();
+        const double low = categories->min(), high = categories->max();
+        const double slack = (high - low) * 1e-6;
+        for (const QString& label : labels) {
+            const double start = categories->startValue(label);
+            if (start <= low + slack || start >= high - slack) continue;
+            const bool labelled = std::any_of(labels.begin(), labels.end(), [&](const QString& other) {
+                return std::abs(categories->endValue(other) - start) <= slack;
+            });
+            if (!labelled)
+                findings.push_back({where, QStringLiteral("a gridline at %1 has no value label").arg(FigureText(start))});
+        }
+    }
+}
+
+// The chart's foot, drawn as one text (a pie's line under it, an axis's title).
+void CheckFoot(const QChartView& view, const std::vector<TDrawnText>& texts, const QString& where,
+               std::vector<TChartFinding>& findings) {
+    const QString foot = view.property(kFoot).toString().simplified();
+    if (foot.isEmpty()) return;
+    const bool drawn = std::any_of(texts.begin(), texts.end(),
+                                   [&](const TDrawnText& t) { return !t.legend && t.text.simplified() == foot; });
+    if (!drawn) findings.push_back({where, QStringLiteral("foot \"%1\" is not drawn").arg(foot)});
+}
+
 void CheckLegendsFiguresAndCategories(const QChartView& view, const QString& where,
                                       std::vector<TChartFinding>& findings) {
     const std::vector<TDrawnText> texts = DrawnTexts(view);
@@ -837,6 +871,8 @@ void CheckLegendsFiguresAndCategories(const QChartView& view, const QString& whe
     CheckValueLabels(view, texts, where, findings);
     CheckFigures(view, texts, where, findings);
     CheckCategoriesLabelled(view, texts, where, findings);
+    CheckFoot(view, texts, where, findings);
+    CheckGridlines(view, where, findings);
 }
 
 }  // namespace

@@ -24,7 +24,8 @@
 //   band or away from its end, that a bar covers (or stands under in a colour it does not show
 //   on), a line crosses or another text lies on; a category without its label where the label,
 //   centred under it, would keep its glyphs apart from every other text inside the chart, and a
-//   label under another category than its own.
+//   label under another category than its own; a foot the chart names ("drawncheck_foot") that is
+//   drawn nowhere; a category axis's gridline inside its range where no value is labelled.
 // Self-contained: Qt Widgets and Qt Charts only, so a test of any program can call it.
 #pragma once
 

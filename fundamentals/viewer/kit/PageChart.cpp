@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QStackedBarSeries>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
@@ -161,7 +162,10 @@ void TPageChart::SetPoints(std::vector<TChartPoint> points, std::size_t series) 
 
 void TPageChart::SetTitle(const QString& title) {
     model_.title = title;
-    chart()->setTitle(title.toHtmlEscaped());
+    if (titleText_)
+        titleText_->setPlainText(title);
+    else
+        chart()->setTitle(title.toHtmlEscaped());
     Fit();
 }
 
@@ -208,8 +212,9 @@ QString TPageChart::CategoryLabel(int index) const {
 QString TPageChart::ValueText(double value, double step) const {
     if (model_.valueText) return model_.valueText(value);
     if (!model_.valueFormat.isEmpty()) return FormattedFigure(model_.valueFormat, value);
+    // Without the page's picture: thousands separators, as many decimals as the steps need.
     const int decimals = step > 0 ? std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 6) : 0;
-    return QString::number(value, 'f', decimals);
+    return FormattedFigure(QStringLiteral("#,##0") + (decimals > 0 ? '.' + QString(decimals, '0') : QString()), value);
 }
 
 std::optional<std::pair<double, double>> TPageChart::FittedRange() const {
@@ -276,9 +281,16 @@ std::optional<std::pair<double, double>> TPageChart::DataExtent(bool* barsOut, b
 void TPageChart::Build() {
     QChart* chart = this->chart();
     setProperty("drawncheck_legend", model_.legend);  // for the check of what is drawn
-    chart->setTitle(model_.title.toHtmlEscaped());
+    chart->setTitle(model_.titleLeft ? QString() : model_.title.toHtmlEscaped());
     chart->setPlotArea(QRectF());
     chart->removeAllSeries();
+    delete titleText_;
+    titleText_ = nullptr;
+    if (model_.titleLeft && !model_.title.isEmpty()) {
+        // Qt centres its title and runs its blanks together: the view draws this one.
+        titleText_ = NewChartText(chart, model_.title, chart->titleFont().pixelSize(), "title");
+        titleText_->setFont(chart->titleFont());
+    }
     for (const TMark& mark : marks_) delete mark.text;
     marks_.clear();
     for (const auto& [slice, text] : sliceMarks_) delete text;
@@ -289,6 +301,8 @@ void TPageChart::Build() {
     for (QGraphicsTextItem* text : valueTexts_) delete text;
     valueTexts_.clear();
     valueLabels_.clear();
+    delete footText_;
+    footText_ = nullptr;
 
     const int count = CategoryCount();
     horizontal_ = false;
@@ -320,7 +334,11 @@ void TPageChart::Build() {
                 if (OnPointClicked) OnPointClicked(static_cast<int>(pie->slices().indexOf(slice)));
             });
             chart->addSeries(pie);
-            if (!model_.foot.isEmpty()) setToolTip(model_.foot);
+            // A pie's foot: a line of text under it, centred on the chart.
+            if (!model_.foot.isEmpty()) {
+                footText_ = NewChartText(chart, model_.foot, kAxisFont, "foot");
+                footText_->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+            }
             continue;
         }
         if (s.kind == TSeriesKind::Line) {
@@ -637,7 +655,9 @@ void TPageChart::BuildLegend() {
 }
 
 double TPageChart::PlaceLegend() {
-    const QMargins margins = model_.margins;
+    QMargins margins = model_.margins;
+    // Clear of a pie's foot.
+    if (footText_) margins.setBottom(margins.bottom() + static_cast<int>(std::ceil(footText_->boundingRect().height())));
     if (legend_.empty()) return 0;
     const QSizeF area = chart()->size();
     const double titleHeight = model_.title.isEmpty() ? 0 : QFontMetrics(chart()->titleFont()).height() + 8;
@@ -674,11 +694,13 @@ double TPageChart::PlaceLegend() {
             }
             return wrapped;
         };
-        if (side && pixels <= kSmallestLegendFont && wrapWiderThan(area.width() * 0.6)) {
-            // Wrapped entries stand in one column, each as high as its lines.
+        if (side && wrapWiderThan(area.width() * 0.6)) {
+            // Wrapped entries stand in one column, each as high as its lines, in the page's type
+            // while they fit the chart's height.
             const double room = area.height() - margins.top() - margins.bottom() - titleHeight;
             width = *std::max_element(widths.begin(), widths.end());
             height = std::accumulate(heights.begin(), heights.end(), 0.0);
+            if (height > room && pixels > kSmallestLegendFont) continue;
             const double left =
                 model_.legendSide & Qt::AlignLeft ? margins.left() : area.width() - margins.right() - width;
             double y = margins.top() + titleHeight + std::max(0.0, (room - height) / 2);
@@ -952,13 +974,18 @@ bool TPageChart::ShowValues(int most) {
             if (!further) break;
         }
     }
-    const bool moved = ends != std::pair{valueAxis_->min(), valueAxis_->max()};
+    // The axis draws a gridline where its first label's room starts: at the axis's end, never
+    // at an end the axis had before (a start the axis keeps while it has labels).
+    const bool moved = ends != std::pair{valueAxis_->min(), valueAxis_->max()} ||
+                       (!valueAxis_->categoriesLabels().isEmpty() &&
+                        valueAxis_->startValue(valueAxis_->categoriesLabels().front()) != ends.first);
     if (moved) {
+        ClearLabels(valueAxis_);
         valueAxis_->setStartValue(ends.first);
         valueAxis_->setRange(ends.first, ends.second);
     }
     labelled_ = at.empty() ? std::pair{0.0, 0.0} : std::pair{at.front(), at.back()};
-    if (labels == valueLabels_) return false;
+    if (!moved && labels == valueLabels_) return false;
     valueLabels_ = labels;
     ClearLabels(valueAxis_);
     for (QGraphicsTextItem* text : valueTexts_) delete text;
@@ -1027,12 +1054,24 @@ void TPageChart::Fit() {
     fitting_ = true;
     QChart* chart = this->chart();
     if (chart->size().toSize() != size()) chart->resize(size());
+    if (footText_) footText_->setTextWidth(std::max(1, width() - 4));
     // The legend's room: beside a pie out of its plot area (the title keeps the chart's width),
     // else in the margin on its side.
     const int legend = static_cast<int>(std::ceil(PlaceLegend()));
     const bool side = model_.legendSide & (Qt::AlignLeft | Qt::AlignRight);
     const bool top = !side && (model_.legendSide & Qt::AlignTop);
     QMargins margins = model_.margins;
+    if (titleText_) {
+        titleText_->setTextWidth(std::max(1, width() - margins.left() - margins.right()));
+        titleText_->setPos(margins.left(), margins.top());
+        margins.setTop(margins.top() + static_cast<int>(std::ceil(titleText_->boundingRect().height())) + 2);
+    }
+    double footHeight = 0;
+    if (footText_) {
+        footHeight = footText_->boundingRect().height();
+        footText_->setPos(2, height() - margins.bottom() - footHeight);
+        margins.setBottom(margins.bottom() + static_cast<int>(std::ceil(footHeight)));
+    }
     if (legend > 0 && (categoryAxis_ || !side) && !top) {
         if (model_.legendSide & Qt::AlignLeft)
             margins.setLeft(margins.left() + legend);
@@ -1120,11 +1159,15 @@ void TPageChart::Fit() {
 void TPageChart::Record() {
     // The check of what a chart means reads the value labels in this picture and finds each
     // category's label among these.
-    setProperty(kValuePictureProperty, model_.valueText ? QString() : model_.valueFormat);
+    setProperty(kValuePictureProperty, model_.valueText             ? QString()
+                                       : model_.valueFormat.isEmpty() ? QStringLiteral("#,##0.######")
+                                                                      : model_.valueFormat);
     QStringList categories;
     if (model_.categoryLabels)
         for (int place = 0; place < CategoryCount(); ++place) categories << CategoryLabel(Place(place));
     setProperty(kCategoriesProperty, categories);
+    // A chart without axes or pie (no series yet) has nothing to put its foot under.
+    setProperty(kFootProperty, categoryAxis_ || footText_ ? model_.foot : QString());
 }
 
 QString TPageChart::WrappedTitle(const QMargins& margins) const {
@@ -1132,6 +1175,7 @@ QString TPageChart::WrappedTitle(const QMargins& margins) const {
     const QFontMetrics metrics(chart()->titleFont());
     const double room = width() - margins.left() - margins.right() - 24;  // less the title's padding
     const QString& title = model_.title;
+    if (titleText_) return {};
     if (title.isEmpty() || metrics.horizontalAdvance(title) <= room) return title.toHtmlEscaped();
     QStringList lines{QString()};
     for (const QChar c : title) {

@@ -3,7 +3,8 @@
 // screen), shows as many category labels as fit whole, value labels at the values of their
 // gridlines in steps the value picture writes exactly (the labelled range holding every value),
 // each bar's figure whole beyond its end or inside it, draws
-// a legend whose every entry fits (in columns or smaller type where the room is short), and can
+// a legend whose every entry fits (in columns, a long entry wrapped, smaller type only where
+// the room is short), and can
 // put bar i beside row i of a list.
 #pragma once
 
@@ -69,10 +70,12 @@ public:
     static constexpr int kLegendKey = 0;
     static constexpr int kFigureKey = 1;
     static constexpr int kPictureKey = 2;
-    // The view's properties naming the value axis's picture (empty: figures as they come) and
+    // The view's properties naming the value axis's picture (empty: the page writes the labels itself) and
     // every category's label in the order of their places, as the chart has them to draw.
     static constexpr const char* kValuePictureProperty = "drawncheck_valuepicture";
     static constexpr const char* kCategoriesProperty = "drawncheck_categories";
+    // The foot the chart has to show (a pie's text under it, the category axis's title).
+    static constexpr const char* kFootProperty = "drawncheck_foot";
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -160,6 +163,8 @@ private:
     QStringList valueLabels_;                    // the value labels shown
     std::vector<double> valueAt_;                // their values
     std::vector<QGraphicsTextItem*> valueTexts_;  // a horizontal axis's labels as the view draws them
+    QGraphicsTextItem* footText_ = nullptr;       // a pie's foot
+    QGraphicsTextItem* titleText_ = nullptr;      // a title at the left
     double side_ = 0.5;  // the category axis's room before the first and after the last category
     bool fitting_ = false;
 };
