@@ -3247,6 +3247,60 @@ TEST_F(FundamentalsHostsAgainstSimulator, TrendFloatsLabelTheirValueAxesAsPercen
     }
 }
 
+// The net value and premium trends draw the series of the pressed period: under "周" one point a
+// week, under "月" one a month; the dates under the line span those weeks or months.
+TEST_F(FundamentalsHostsAgainstSimulator, TheNetValueTrendsDrawOnePointAWeekOrAMonthAsPressed) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    ASSERT_TRUE(roles.fund);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {roles.fund->code});
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+    struct Case {
+        int module;
+        const char* list;
+        const char* button;
+        int points;
+        int fewestDays, mostDays;  // from the oldest date drawn to the newest
+    };
+    const Case cases[] = {
+        {44, "TLNetValue", "WeekBtn", 12, 7 * 9, 7 * 12},
+        {44, "TLNetValue", "MonthBtn", 6, 28 * 4, 31 * 5},
+        {54, "TLPremium", "WeekBtn", 12, 7 * 9, 7 * 12},
+        {54, "TLPremium", "MonthBtn", 6, 28 * 4, 31 * 5},
+    };
+    const QDate today = QDate::fromString(QString::number(sample_.TradeDate()), "yyyyMMdd");
+    int shown = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.module) + " " + c.button);
+        // A page shown again would fetch its trend anew.
+        if (std::exchange(shown, c.module) != c.module)
+            f10->GoToModule(static_cast<std::uint8_t>(c.module), roles.fund->InnerCode());
+        QWidget* form = FilledForm(*f10, "TFundFrm", c.list);
+        ASSERT_NE(form, nullptr);
+        auto* chart = VisibleChild<QChartView>(form, "LineChart");
+        auto* button = VisibleChild<QAbstractButton>(form, c.button);
+        ASSERT_TRUE(chart && button);
+        const auto drawnPoints = [&] {
+            const auto series = chart->chart()->series();
+            auto* line = series.isEmpty() ? nullptr : qobject_cast<QLineSeries*>(series.front());
+            return line ? line->count() : 0;
+        };
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return drawnPoints() > 0; }, 30000));
+        QTest::mouseClick(button, Qt::LeftButton);
+        SettleCharts();
+        EXPECT_EQ(drawnPoints(), c.points);
+        const QStringList dates = DrawnDates(*chart);
+        ASSERT_GE(dates.size(), 2) << drawncheck::DrawnBottomTexts(*chart).join(", ").toStdString();
+        const QDate oldest = QDate::fromString(dates.front(), "yyyy-MM-dd"), newest = QDate::fromString(dates.back(), "yyyy-MM-dd");
+        EXPECT_GE(oldest.daysTo(newest), c.fewestDays) << dates.join(", ").toStdString();
+        EXPECT_LE(oldest.daysTo(newest), c.mostDays) << dates.join(", ").toStdString();
+        EXPECT_LT(newest, today);
+        EXPECT_GT(newest.daysTo(today), 0);
+        EXPECT_LE(newest.daysTo(today), c.mostDays / (c.points - 1) + 7) << dates.join(", ").toStdString();
+    }
+}
+
 // Net values as wide as a real market's: the bars' figures and the value axis in their pictures
 // ("#0.####", "#,##0.####元"), never in scientific notation.
 TEST_F(FundamentalsHostsAgainstSimulator, WideNetValuesShowInTheirPicturesNotInScientificNotation) {

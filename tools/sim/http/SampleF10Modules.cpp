@@ -603,10 +603,20 @@ double IndexAt(const SampleMarket& market, std::uint32_t date) {
     return std::round(close * 100) / 100;
 }
 
+// The trends' day, week and month series: the last 20 trading days, 12 whole weeks and 6 month ends.
+std::vector<SampleNetValue> TrendNetValues(const LayoutContext& c, int period) {
+    const std::int32_t today = c.market.TradeDate();
+    switch (period) {
+        case 0: return SampleNetValuesOn(c.security, SampleTradingDaysBefore(today, 20), today);
+        case 1: return SampleNetValuesOn(c.security, SampleWeekEndsBefore(today, 12), today);
+        default: return SampleLatestNetValues(c.security, today, 6);
+    }
+}
+
 std::string NetValueTrendLayout(const LayoutContext& c) {
     std::string out = "S b=0 u=0";
-    for (std::size_t count : {20u, 12u, 6u}) {
-        const auto rows = SampleLatestNetValues(c.security, c.market.TradeDate(), count);
+    for (int period : {0, 1, 2}) {
+        const auto rows = TrendNetValues(c, period);
         out += " w=" + Int(static_cast<std::int64_t>(rows.size()));
         for (const SampleNetValue& r : rows) out += " u=" + Int(r.date) + " f=" + Num(r.cumulative) + " d=" + Num(IndexAt(c.market, r.date));
     }
@@ -628,8 +638,8 @@ std::string PremiumLayout(const LayoutContext& c) {
 
 std::string PremiumTrendLayout(const LayoutContext& c) {
     std::string out = "S u=0";
-    for (std::size_t count : {12u, 6u}) {
-        const auto rows = SampleLatestNetValues(c.security, c.market.TradeDate(), count);
+    for (int period : {1, 2}) {
+        const auto rows = TrendNetValues(c, period);
         out += " w=" + Int(static_cast<std::int64_t>(rows.size()));
         const auto prices = SampleFundPrices(c.market, c.security, rows);
         for (std::size_t i = 0; i < rows.size(); ++i) out += " u=" + Int(rows[i].date) + " f=" + Num(rows[i].unit) + " f=" + Num(prices[i]);
