@@ -39,6 +39,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChartView>
 #include <QtCharts/QHorizontalBarSeries>
@@ -3298,6 +3299,75 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheNetValueTrendsDrawOnePointAWeekOrAM
         EXPECT_LT(newest, today);
         EXPECT_GT(newest.daysTo(today), 0);
         EXPECT_LE(newest.daysTo(today), c.mostDays / (c.points - 1) + 7) << dates.join(", ").toStdString();
+    }
+}
+
+// The points of a chart's line `series`, left to right, and the values of its first bar set.
+std::vector<double> DrawnLine(const QChartView& chart, int series) {
+    auto* line = qobject_cast<QLineSeries*>(chart.chart()->series().value(series));
+    if (!line) return {};
+    QList<QPointF> points = line->points();
+    std::sort(points.begin(), points.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+    std::vector<double> values;
+    for (QPointF p : points) values.push_back(p.y());
+    return values;
+}
+std::vector<double> DrawnBars(const QChartView& chart) {
+    for (QAbstractSeries* s : chart.chart()->series())
+        if (auto* bars = qobject_cast<QAbstractBarSeries*>(s); bars && !bars->barSets().isEmpty()) {
+            std::vector<double> values;
+            for (int i = 0; i < bars->barSets().front()->count(); ++i) values.push_back(bars->barSets().front()->at(i));
+            return values;
+        }
+    return {};
+}
+
+// The stock class's float of the allocation page: its bars the class's share at each report, its
+// lines the change of that share and of the Shanghai composite's close from the oldest report on.
+TEST_F(FundamentalsHostsAgainstSimulator, TheAllocationFloatDrawsTheClassesShareAndTheCompositeOverItsReports) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    ASSERT_TRUE(roles.fund);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {roles.fund->code});
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+    f10->GoToModule(45, roles.fund->InnerCode());
+    QWidget* form = FilledForm(*f10, "TFundFrm", "TLInfo");
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(OpenFloatChart(*form, "TLInfo", 0, 0, "chrTrend"), nullptr);
+    SettleCharts();
+    auto* bars = VisibleChild<QChartView>(form, "chrProportion");
+    auto* lines = VisibleChild<QChartView>(form, "chrTrend");
+    ASSERT_TRUE(bars && lines);
+    const std::vector<double> shares = DrawnBars(*bars);
+    const QStringList months = drawncheck::DrawnBottomTexts(*bars);
+    ASSERT_GE(shares.size(), 2u);
+    ASSERT_EQ(static_cast<std::size_t>(months.size()), shares.size()) << months.join(", ").toStdString();
+
+    // The composite's close at the end of each month drawn, as its own day bars have it.
+    const sim::SampleSecurity* composite = sample_.Find("000001", 1);
+    ASSERT_NE(composite, nullptr);
+    const auto days = sim::MarketDay(sample_).DayBars(*composite);
+    std::vector<double> closes;
+    for (const QString& month : months) {
+        const int yyyymm = QString(month).remove('.').toInt();
+        double close = 0;
+        for (const auto& day : days)
+            if (day.date / 100 <= yyyymm) close = std::round(day.close * 100) / 100;
+        closes.push_back(close);
+    }
+    const auto growth = [](const std::vector<double>& values) {
+        std::vector<double> out;
+        for (double v : values) out.push_back((v - values.front()) / values.front() * 100);
+        return out;
+    };
+    const std::vector<double> expected[] = {growth(shares), growth(closes)};
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s == 0 ? "share" : "composite");
+        const std::vector<double> drawn = DrawnLine(*lines, s);
+        ASSERT_EQ(drawn.size(), shares.size());
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](double v) { return std::abs(v) > 0.1; }));
+        for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_NEAR(drawn[i], expected[s][i], 0.01) << months[static_cast<qsizetype>(i)].toStdString();
     }
 }
 

@@ -655,10 +655,17 @@ std::string AllocationLayout(const LayoutContext& c) {
         double share;
     };
     const auto date = static_cast<std::uint32_t>(c.number);
-    const double stocks = SampleFundStockShare(date), treasury = SampleFundTreasuryShare(date);
-    const Class classes[] = {{"股票", stocks},          {"国债及现金", treasury + 12}, {"国债", treasury},
-                             {"现金", 12},              {"除国债以外债券", 8},         {"金融债", 5},
-                             {"其他资产", 100 - stocks - (treasury + 12) - 8}};
+    const auto classesAt = [](std::uint32_t at) {
+        const double stocks = SampleFundStockShare(at), treasury = SampleFundTreasuryShare(at);
+        return std::array<Class, 7>{{{"股票", stocks},
+                                     {"国债及现金", treasury + 12},
+                                     {"国债", treasury},
+                                     {"现金", 12},
+                                     {"除国债以外债券", 8},
+                                     {"金融债", 5},
+                                     {"其他资产", 100 - stocks - (treasury + 12) - 8}}};
+    };
+    const auto classes = classesAt(date);
     // The six month ends up to the report's date: a report draws nothing after it.
     std::vector<SampleNetValue> latest;
     for (const SampleNetValue& r : SampleLatestNetValues(c.security, c.market.TradeDate(), 40))
@@ -671,12 +678,14 @@ std::string AllocationLayout(const LayoutContext& c) {
         out += " u=" + Int(r.date) + " x4 d=" + Num(std::round(units * r.unit * 100) / 100) + " d=" + Num(IndexAt(c.market, r.date));
     out += " w=" + Int(static_cast<std::int64_t>(std::size(classes)));
     const std::vector<std::uint32_t> dates = DatesFrom(c.reportDates, static_cast<std::uint32_t>(c.number), 4);
-    for (const Class& k : classes) {
-        out += std::string(" t51=") + k.name + " d=" + Num(std::round(netAssets * k.share) / 100) + " f=" + Num(k.share) +
+    // Each class's history and trend: its share at each report date, the composite's close beside it.
+    for (std::size_t k = 0; k < classes.size(); ++k) {
+        const Class& now = classes[k];
+        out += std::string(" t51=") + now.name + " d=" + Num(std::round(netAssets * now.share) / 100) + " f=" + Num(now.share) +
                " t21=增持 f=0.5 d=" + Num(std::round(netAssets * 0.5) / 100) + " w=" + Int(static_cast<std::int64_t>(dates.size()));
-        for (std::uint32_t d : dates) out += " u=" + Int(d) + " f=" + Num(k.share);
+        for (std::uint32_t d : dates) out += " u=" + Int(d) + " f=" + Num(classesAt(d)[k].share);
         out += " w=" + Int(static_cast<std::int64_t>(dates.size()));
-        for (std::uint32_t d : dates) out += " u=" + Int(d) + " f=" + Num(k.share) + " d=" + Num(std::round(units * 100) / 100);
+        for (std::uint32_t d : dates) out += " u=" + Int(d) + " f=" + Num(classesAt(d)[k].share) + " d=" + Num(IndexAt(c.market, d));
     }
     return out;
 }
