@@ -3371,6 +3371,38 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheAllocationFloatDrawsTheClassesShare
     }
 }
 
+// Each industry's float draws the reports that list the industry: no bar of nothing, no growth
+// line falling to -100 % at a report without it.
+TEST_F(FundamentalsHostsAgainstSimulator, TheIndustryFloatsDrawOnlyTheReportsThatHoldTheIndustry) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    ASSERT_TRUE(roles.fund);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {roles.fund->code});
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+    f10->GoToModule(34, roles.fund->InnerCode());
+    QWidget* form = FilledForm(*f10, "TFundFrm", "TLIndustry");
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(OpenFloatChart(*form, "TLIndustry", 0, 0, "chrTrend"), nullptr);
+    auto* list = VisibleChild<QTreeWidget>(form, "TLIndustry");
+    ASSERT_NE(list, nullptr);
+    int drawn = 0;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        SCOPED_TRACE(list->topLevelItem(row)->text(0).toStdString());
+        ClickCell(*form, "TLIndustry", row, 0);
+        SettleCharts();
+        auto* bars = VisibleChild<QChartView>(form, "chrProportion");
+        auto* lines = VisibleChild<QChartView>(form, "chrTrend");
+        ASSERT_TRUE(bars && lines);
+        const std::vector<double> shares = DrawnBars(*bars);
+        ASSERT_FALSE(shares.empty());
+        for (double share : shares) EXPECT_GT(share, 0) << drawncheck::DrawnBottomTexts(*bars).join(", ").toStdString();
+        for (double growth : DrawnLine(*lines, 1)) EXPECT_GT(growth, -99.0) << drawncheck::DrawnBottomTexts(*lines).join(", ").toStdString();
+        drawn += shares.size() > 1 ? 1 : 0;
+    }
+    EXPECT_GT(drawn, 0);  // some industry with a history to draw
+}
+
 // Net values as wide as a real market's: the bars' figures and the value axis in their pictures
 // ("#0.####", "#,##0.####元"), never in scientific notation.
 TEST_F(FundamentalsHostsAgainstSimulator, WideNetValuesShowInTheirPicturesNotInScientificNotation) {
