@@ -82,6 +82,28 @@ std::vector<std::int32_t> MonthEnds(int year, std::int32_t tradeDate) {
 // The fund's start: January six years before the trading year.
 int StartYear(std::int32_t tradeDate) { return tradeDate / 10000 - 6; }
 
+// The walk month by month from the start to the end of `lastYear`, oldest first: each month end's
+// unit value and the dividends paid by then. Each December a dividend of 0.05 leaves the unit value
+// and stays in the cumulative one.
+struct MonthValue {
+    std::int32_t end = 0;
+    double unit = 0, paid = 0;
+};
+std::vector<MonthValue> MonthWalk(const SampleSecurity& fund, int lastYear, std::int32_t tradeDate) {
+    double unit = 1.0, paid = 0;
+    std::vector<MonthValue> walk;
+    for (int y = StartYear(tradeDate); y <= lastYear; ++y)
+        for (int month = 1; month <= 12; ++month) {
+            const double step = fund.market == kMoneyFundMarket
+                                    ? 0
+                                    : (static_cast<double>(Mix(CodeSeed(fund), static_cast<std::uint32_t>(y * 100 + month)) % 111) - 50) / 1000.0;
+            unit *= 1 + step;
+            if (month == 12 && unit > 1.05) unit -= 0.05, paid += 0.05;
+            walk.push_back({MonthEnd(y, month), unit, paid});
+        }
+    return walk;
+}
+
 thread_local SampleFigures currentFigures = SampleFigures::Normal;
 
 bool Wide() { return currentFigures == SampleFigures::MarketWide; }
@@ -217,30 +239,6 @@ std::array<double, 24> SampleShareStructure(const SampleSecurity& share) {
     for (double& amount : amounts) amount = round(amount);  // as the file's text carries them
     return amounts;
 }
-
-namespace {
-// The walk month by month from the start to the end of `lastYear`, oldest first: each month end's
-// unit value and the dividends paid by then. Each December a dividend of 0.05 leaves the unit value
-// and stays in the cumulative one.
-struct MonthValue {
-    std::int32_t end = 0;
-    double unit = 0, paid = 0;
-};
-std::vector<MonthValue> MonthWalk(const SampleSecurity& fund, int lastYear, std::int32_t tradeDate) {
-    double unit = 1.0, paid = 0;
-    std::vector<MonthValue> walk;
-    for (int y = StartYear(tradeDate); y <= lastYear; ++y)
-        for (int month = 1; month <= 12; ++month) {
-            const double step = fund.market == kMoneyFundMarket
-                                    ? 0
-                                    : (static_cast<double>(Mix(CodeSeed(fund), static_cast<std::uint32_t>(y * 100 + month)) % 111) - 50) / 1000.0;
-            unit *= 1 + step;
-            if (month == 12 && unit > 1.05) unit -= 0.05, paid += 0.05;
-            walk.push_back({MonthEnd(y, month), unit, paid});
-        }
-    return walk;
-}
-}  // namespace
 
 std::vector<SampleNetValue> SampleNetValues(const SampleSecurity& fund, int year, std::int32_t tradeDate) {
     std::vector<SampleNetValue> rows;
