@@ -39,6 +39,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChartView>
 #include <QtCharts/QHorizontalBarSeries>
@@ -3252,6 +3253,161 @@ TEST_F(FundamentalsHostsAgainstSimulator, TrendFloatsLabelTheirValueAxesAsPercen
         ASSERT_GE(ticks.size(), 2) << ticks.join(", ").toStdString();
         for (const QString& tick : ticks) EXPECT_TRUE(tick.endsWith('%')) << ticks.join(", ").toStdString();
     }
+}
+
+// The net value and premium trends draw the series of the pressed period: under "周" one point a
+// week, under "月" one a month; the dates under the line span those weeks or months.
+TEST_F(FundamentalsHostsAgainstSimulator, TheNetValueTrendsDrawOnePointAWeekOrAMonthAsPressed) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    ASSERT_TRUE(roles.fund);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {roles.fund->code});
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+    struct Case {
+        int module;
+        const char* list;
+        const char* button;
+        int points;
+        int fewestDays, mostDays;  // from the oldest date drawn to the newest
+    };
+    const Case cases[] = {
+        {44, "TLNetValue", "WeekBtn", 12, 7 * 9, 7 * 12},
+        {44, "TLNetValue", "MonthBtn", 6, 28 * 4, 31 * 5},
+        {54, "TLPremium", "WeekBtn", 12, 7 * 9, 7 * 12},
+        {54, "TLPremium", "MonthBtn", 6, 28 * 4, 31 * 5},
+    };
+    const QDate today = QDate::fromString(QString::number(sample_.TradeDate()), "yyyyMMdd");
+    int shown = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.module) + " " + c.button);
+        // A page shown again would fetch its trend anew.
+        if (std::exchange(shown, c.module) != c.module)
+            f10->GoToModule(static_cast<std::uint8_t>(c.module), roles.fund->InnerCode());
+        QWidget* form = FilledForm(*f10, "TFundFrm", c.list);
+        ASSERT_NE(form, nullptr);
+        auto* chart = VisibleChild<QChartView>(form, "LineChart");
+        auto* button = VisibleChild<QAbstractButton>(form, c.button);
+        ASSERT_TRUE(chart && button);
+        const auto drawnPoints = [&] {
+            const auto series = chart->chart()->series();
+            auto* line = series.isEmpty() ? nullptr : qobject_cast<QLineSeries*>(series.front());
+            return line ? line->count() : 0;
+        };
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return drawnPoints() > 0; }, 30000));
+        QTest::mouseClick(button, Qt::LeftButton);
+        SettleCharts();
+        EXPECT_EQ(drawnPoints(), c.points);
+        const QStringList dates = DrawnDates(*chart);
+        ASSERT_GE(dates.size(), 2) << drawncheck::DrawnBottomTexts(*chart).join(", ").toStdString();
+        const QDate oldest = QDate::fromString(dates.front(), "yyyy-MM-dd"), newest = QDate::fromString(dates.back(), "yyyy-MM-dd");
+        EXPECT_GE(oldest.daysTo(newest), c.fewestDays) << dates.join(", ").toStdString();
+        EXPECT_LE(oldest.daysTo(newest), c.mostDays) << dates.join(", ").toStdString();
+        EXPECT_LT(newest, today);
+        EXPECT_GT(newest.daysTo(today), 0);
+        EXPECT_LE(newest.daysTo(today), c.mostDays / (c.points - 1) + 7) << dates.join(", ").toStdString();
+    }
+}
+
+// The points of a chart's line `series`, left to right, and the values of its first bar set.
+std::vector<double> DrawnLine(const QChartView& chart, int series) {
+    auto* line = qobject_cast<QLineSeries*>(chart.chart()->series().value(series));
+    if (!line) return {};
+    QList<QPointF> points = line->points();
+    std::sort(points.begin(), points.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+    std::vector<double> values;
+    for (QPointF p : points) values.push_back(p.y());
+    return values;
+}
+std::vector<double> DrawnBars(const QChartView& chart) {
+    for (QAbstractSeries* s : chart.chart()->series())
+        if (auto* bars = qobject_cast<QAbstractBarSeries*>(s); bars && !bars->barSets().isEmpty()) {
+            std::vector<double> values;
+            for (int i = 0; i < bars->barSets().front()->count(); ++i) values.push_back(bars->barSets().front()->at(i));
+            return values;
+        }
+    return {};
+}
+
+// The stock class's float of the allocation page: its bars the class's share at each report, its
+// lines the change of that share and of the Shanghai composite's close from the oldest report on.
+TEST_F(FundamentalsHostsAgainstSimulator, TheAllocationFloatDrawsTheClassesShareAndTheCompositeOverItsReports) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    ASSERT_TRUE(roles.fund);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {roles.fund->code});
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+    f10->GoToModule(45, roles.fund->InnerCode());
+    QWidget* form = FilledForm(*f10, "TFundFrm", "TLInfo");
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(OpenFloatChart(*form, "TLInfo", 0, 0, "chrTrend"), nullptr);
+    SettleCharts();
+    auto* bars = VisibleChild<QChartView>(form, "chrProportion");
+    auto* lines = VisibleChild<QChartView>(form, "chrTrend");
+    ASSERT_TRUE(bars && lines);
+    const std::vector<double> shares = DrawnBars(*bars);
+    const QStringList months = drawncheck::DrawnBottomTexts(*bars);
+    ASSERT_GE(shares.size(), 2u);
+    ASSERT_EQ(static_cast<std::size_t>(months.size()), shares.size()) << months.join(", ").toStdString();
+
+    // The composite's close at the end of each month drawn, as its own day bars have it.
+    const sim::SampleSecurity* composite = sample_.Find("000001", 1);
+    ASSERT_NE(composite, nullptr);
+    const auto days = sim::MarketDay(sample_).DayBars(*composite);
+    std::vector<double> closes;
+    for (const QString& month : months) {
+        const int yyyymm = QString(month).remove('.').toInt();
+        double close = 0;
+        for (const auto& day : days)
+            if (day.date / 100 <= yyyymm) close = std::round(day.close * 100) / 100;
+        closes.push_back(close);
+    }
+    const auto growth = [](const std::vector<double>& values) {
+        std::vector<double> out;
+        for (double v : values) out.push_back((v - values.front()) / values.front() * 100);
+        return out;
+    };
+    const std::vector<double> expected[] = {growth(shares), growth(closes)};
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s == 0 ? "share" : "composite");
+        const std::vector<double> drawn = DrawnLine(*lines, s);
+        ASSERT_EQ(drawn.size(), shares.size());
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](double v) { return std::abs(v) > 0.1; }));
+        for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_NEAR(drawn[i], expected[s][i], 0.01) << months[static_cast<qsizetype>(i)].toStdString();
+    }
+}
+
+// Each industry's float draws the reports that list the industry: no bar of nothing, no growth
+// line falling to -100 % at a report without it.
+TEST_F(FundamentalsHostsAgainstSimulator, TheIndustryFloatsDrawOnlyTheReportsThatHoldTheIndustry) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    ASSERT_TRUE(roles.fund);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {roles.fund->code});
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+    f10->GoToModule(34, roles.fund->InnerCode());
+    QWidget* form = FilledForm(*f10, "TFundFrm", "TLIndustry");
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(OpenFloatChart(*form, "TLIndustry", 0, 0, "chrTrend"), nullptr);
+    auto* list = VisibleChild<QTreeWidget>(form, "TLIndustry");
+    ASSERT_NE(list, nullptr);
+    int drawn = 0;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        SCOPED_TRACE(list->topLevelItem(row)->text(0).toStdString());
+        ClickCell(*form, "TLIndustry", row, 0);
+        SettleCharts();
+        auto* bars = VisibleChild<QChartView>(form, "chrProportion");
+        auto* lines = VisibleChild<QChartView>(form, "chrTrend");
+        ASSERT_TRUE(bars && lines);
+        const std::vector<double> shares = DrawnBars(*bars);
+        ASSERT_FALSE(shares.empty());
+        for (double share : shares) EXPECT_GT(share, 0) << drawncheck::DrawnBottomTexts(*bars).join(", ").toStdString();
+        for (double growth : DrawnLine(*lines, 1)) EXPECT_GT(growth, -99.0) << drawncheck::DrawnBottomTexts(*lines).join(", ").toStdString();
+        drawn += shares.size() > 1 ? 1 : 0;
+    }
+    EXPECT_GT(drawn, 0);  // some industry with a history to draw
 }
 
 // Net values as wide as a real market's: the bars' figures and the value axis in their pictures

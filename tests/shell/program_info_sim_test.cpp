@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QTest>
 #include <QTabBar>
 #include <QTextBrowser>
@@ -174,8 +175,8 @@ TEST_F(ProgramInfoAgainstSimulator, MessagesNewsAndInfoMinesArriveAfterTheLogin)
     EXPECT_EQ(status.copy(counters), CountersDrawn({files_.todayMessages, files_.todayMessages}, w).copy(counters));
     EXPECT_NE(status.copy(counters), CountersDrawn({0, 0}, w).copy(counters));
 
-    // A click on the message area opens the list (today's, then all); the first message is shown
-    // and read.
+    // A click on the message area opens the list (today's, then the rest of all, each message
+    // once); the first message is shown and read.
     QTest::mouseClick(window.StatusArea(), Qt::LeftButton, {}, QPoint(w - 160, 30));
     TFrmJSXX* list = nullptr;
     for (QWidget* child : window.findChildren<QWidget*>())
@@ -186,9 +187,16 @@ TEST_F(ProgramInfoAgainstSimulator, MessagesNewsAndInfoMinesArriveAfterTheLogin)
     const QRect workArea(window.centralWidget()->mapToGlobal(QPoint(0, 0)), window.centralWidget()->size());
     EXPECT_TRUE(workArea.contains(list->frameGeometry().topLeft()))
         << list->frameGeometry().x() << "," << list->frameGeometry().y();
-    EXPECT_EQ(list->List()->topLevelItemCount(), files_.todayMessages + files_.allMessages);
+    ASSERT_EQ(list->List()->topLevelItemCount(), files_.allMessages);  // the whole list holds today's
+    QSet<QString> rows;
+    for (int i = 0; i < list->List()->topLevelItemCount(); ++i)
+        rows.insert(list->List()->topLevelItem(i)->text(0) + list->List()->topLevelItem(i)->text(1));
+    EXPECT_EQ(rows.size(), files_.allMessages);
     EXPECT_EQ(list->Text()->toPlainText(), QStringLiteral("两市早盘小幅低开，随后震荡整理，成交量较昨日略有放大。"));
     EXPECT_EQ(hub.Info().UnreadMessageCount(), files_.todayMessages - 1);
+    // The counters drawn: today's messages, the one shown read.
+    const TMessageCounts read{files_.todayMessages - 1, files_.todayMessages};
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return StatusLine(window).copy(counters) == CountersDrawn(read, w).copy(counters); }));
     shelltest::SavePicture(list->grab().toImage(), "message-list.png");
     list->close();
 }

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cmath>
+#include <set>
 
 #include "quote/views/ToolWindowPlace.h"
 
@@ -83,8 +84,11 @@ void TFrmJSXX::FillList() {
     filling_ = true;
     list_->clear();
     if (source_) {
+        // The whole list holds today's messages too: each message is listed once, with today's.
+        std::set<std::int32_t> listed;
         for (const auto& messages : {source_->TodayMessages(), source_->MessageList()}) {
             for (const TInstantMessage& m : messages) {
+                if (!listed.insert(m.id).second) continue;
                 const QString text = QString::fromStdString(m.text);
                 auto* row = new QTreeWidgetItem(list_);
                 row->setText(colDate, MessageDateText(m.dateTime));

@@ -93,6 +93,28 @@ std::vector<std::int32_t> MonthEnds(int year, std::int32_t tradeDate) {
 // The fund's start: January six years before the trading year.
 int StartYear(std::int32_t tradeDate) { return tradeDate / 10000 - 6; }
 
+// The walk month by month from the start to the end of `lastYear`, oldest first: each month end's
+// unit value and the dividends paid by then. Each December a dividend of 0.05 leaves the unit value
+// and stays in the cumulative one.
+struct MonthValue {
+    std::int32_t end = 0;
+    double unit = 0, paid = 0;
+};
+std::vector<MonthValue> MonthWalk(const SampleSecurity& fund, int lastYear, std::int32_t tradeDate) {
+    double unit = 1.0, paid = 0;
+    std::vector<MonthValue> walk;
+    for (int y = StartYear(tradeDate); y <= lastYear; ++y)
+        for (int month = 1; month <= 12; ++month) {
+            const double step = fund.market == kMoneyFundMarket
+                                    ? 0
+                                    : (static_cast<double>(Mix(CodeSeed(fund), static_cast<std::uint32_t>(y * 100 + month)) % 111) - 50) / 1000.0;
+            unit *= 1 + step;
+            if (month == 12 && unit > 1.05) unit -= 0.05, paid += 0.05;
+            walk.push_back({MonthEnd(y, month), unit, paid});
+        }
+    return walk;
+}
+
 thread_local SampleFigures currentFigures = SampleFigures::Normal;
 
 bool Wide() { return currentFigures == SampleFigures::MarketWide; }
@@ -257,22 +279,11 @@ std::array<double, 24> SampleShareStructureAt(const SampleSecurity& share, const
 }
 
 std::vector<SampleNetValue> SampleNetValues(const SampleSecurity& fund, int year, std::int32_t tradeDate) {
-    // The walk month by month from the start; each December a dividend of 0.05 leaves the unit
-    // value and stays in the cumulative one.
-    double unit = 1.0, paid = 0;
     std::vector<SampleNetValue> rows;
-    for (int y = StartYear(tradeDate); y <= year; ++y)
-        for (int month = 1; month <= 12; ++month) {
-            const double step = fund.market == kMoneyFundMarket
-                                    ? 0
-                                    : (static_cast<double>(Mix(CodeSeed(fund), static_cast<std::uint32_t>(y * 100 + month)) % 111) - 50) / 1000.0;
-            unit *= 1 + step;
-            if (month == 12 && unit > 1.05) unit -= 0.05, paid += 0.05;
-            const std::int32_t end = MonthEnd(y, month);
-            if (y == year && end < tradeDate)
-                rows.insert(rows.begin(), {static_cast<std::uint32_t>(end), static_cast<float>(Round(unit, 0.0001)),
-                                           static_cast<float>(Round(unit + paid, 0.0001))});
-        }
+    for (const MonthValue& m : MonthWalk(fund, year, tradeDate))
+        if (m.end / 10000 == year && m.end < tradeDate)
+            rows.insert(rows.begin(), {static_cast<std::uint32_t>(m.end), static_cast<float>(Round(m.unit, 0.0001)),
+                                       static_cast<float>(Round(m.unit + m.paid, 0.0001))});
     return rows;
 }
 
@@ -281,6 +292,51 @@ std::vector<SampleNetValue> SampleLatestNetValues(const SampleSecurity& fund, st
     for (int year = tradeDate / 10000; rows.size() < count && year > tradeDate / 10000 - 6; --year)
         for (const SampleNetValue& r : SampleNetValues(fund, year, tradeDate))
             if (rows.size() < count) rows.push_back(r);
+    return rows;
+}
+
+std::vector<std::int32_t> SampleTradingDaysBefore(std::int32_t tradeDate, std::size_t count) {
+    std::vector<std::int32_t> days;
+    for (Days day = DayOf(tradeDate) - std::chrono::days(1); days.size() < count; day -= std::chrono::days(1))
+        if (IsTradingDay(DateOf(day))) days.push_back(DateOf(day));
+    return days;
+}
+
+std::vector<std::int32_t> SampleWeekEndsBefore(std::int32_t tradeDate, std::size_t count) {
+    using namespace std::chrono;
+    std::vector<std::int32_t> ends;
+    // The Sunday that closes the last whole week before the trading date's.
+    Days sunday = DayOf(tradeDate) - days(1);
+    while (weekday(sunday) != Sunday) sunday -= days(1);
+    for (int weeks = 0; ends.size() < count && weeks < 520; ++weeks, sunday -= days(7))
+        for (Days day = sunday; day > sunday - days(7); day -= days(1))
+            if (IsTradingDay(DateOf(day))) {
+                ends.push_back(DateOf(day));
+                break;
+            }
+    return ends;
+}
+
+std::vector<SampleNetValue> SampleNetValuesOn(const SampleSecurity& fund, const std::vector<std::int32_t>& dates,
+                                              std::int32_t tradeDate) {
+    std::vector<SampleNetValue> rows;
+    if (dates.empty()) return rows;
+    const int lastYear = *std::max_element(dates.begin(), dates.end()) / 10000;
+    const std::vector<MonthValue> walk = MonthWalk(fund, lastYear, tradeDate);
+    for (std::int32_t date : dates) {
+        const auto next = std::find_if(walk.begin(), walk.end(), [date](const MonthValue& m) { return m.end >= date; });
+        if (next == walk.end()) continue;
+        double unit = next->unit, cumulative = next->unit + next->paid;
+        if (next->end != date && next != walk.begin()) {
+            // On the line between the month ends around the day, the dividend paid at the later one.
+            const MonthValue& before = *std::prev(next);
+            const double part = static_cast<double>((DayOf(date) - DayOf(before.end)).count()) /
+                                static_cast<double>((DayOf(next->end) - DayOf(before.end)).count());
+            cumulative = before.unit + before.paid + part * (next->unit + next->paid - before.unit - before.paid);
+            unit = cumulative - before.paid;
+        }
+        rows.push_back({static_cast<std::uint32_t>(date), static_cast<float>(Round(unit, 0.0001)), static_cast<float>(Round(cumulative, 0.0001))});
+    }
     return rows;
 }
 

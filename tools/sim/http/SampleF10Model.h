@@ -75,6 +75,14 @@ struct SampleNetValue {
 std::vector<SampleNetValue> SampleNetValues(const SampleSecurity& fund, int year, std::int32_t tradeDate);
 // The newest `count` month-end net values, newest first, across the years.
 std::vector<SampleNetValue> SampleLatestNetValues(const SampleSecurity& fund, std::int32_t tradeDate, std::size_t count);
+// The `count` trading days before the trading date, and the last trading days of the `count` whole
+// weeks before its week, newest first.
+std::vector<std::int32_t> SampleTradingDaysBefore(std::int32_t tradeDate, std::size_t count);
+std::vector<std::int32_t> SampleWeekEndsBefore(std::int32_t tradeDate, std::size_t count);
+// A fund's net values on trading days: a month end's as SampleNetValues, a day between two month
+// ends on the straight line between them (by calendar days).
+std::vector<SampleNetValue> SampleNetValuesOn(const SampleSecurity& fund, const std::vector<std::int32_t>& dates,
+                                              std::int32_t tradeDate);
 // A fund's units: those of the code table, else a thousand million.
 double SampleFundUnits(const SampleSecurity& fund);
 // How a closed-end fund's units are held (parts of 1): the public's and the insurers' tradable, the

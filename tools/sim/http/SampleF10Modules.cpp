@@ -603,10 +603,20 @@ double IndexAt(const SampleMarket& market, std::uint32_t date) {
     return std::round(close * 100) / 100;
 }
 
+// The trends' day, week and month series: the last 20 trading days, 12 whole weeks and 6 month ends.
+std::vector<SampleNetValue> TrendNetValues(const LayoutContext& c, int period) {
+    const std::int32_t today = c.market.TradeDate();
+    switch (period) {
+        case 0: return SampleNetValuesOn(c.security, SampleTradingDaysBefore(today, 20), today);
+        case 1: return SampleNetValuesOn(c.security, SampleWeekEndsBefore(today, 12), today);
+        default: return SampleLatestNetValues(c.security, today, 6);
+    }
+}
+
 std::string NetValueTrendLayout(const LayoutContext& c) {
     std::string out = "S b=0 u=0";
-    for (std::size_t count : {20u, 12u, 6u}) {
-        const auto rows = SampleLatestNetValues(c.security, c.market.TradeDate(), count);
+    for (int period : {0, 1, 2}) {
+        const auto rows = TrendNetValues(c, period);
         out += " w=" + Int(static_cast<std::int64_t>(rows.size()));
         for (const SampleNetValue& r : rows) out += " u=" + Int(r.date) + " f=" + Num(r.cumulative) + " d=" + Num(IndexAt(c.market, r.date));
     }
@@ -628,8 +638,8 @@ std::string PremiumLayout(const LayoutContext& c) {
 
 std::string PremiumTrendLayout(const LayoutContext& c) {
     std::string out = "S u=0";
-    for (std::size_t count : {12u, 6u}) {
-        const auto rows = SampleLatestNetValues(c.security, c.market.TradeDate(), count);
+    for (int period : {1, 2}) {
+        const auto rows = TrendNetValues(c, period);
         out += " w=" + Int(static_cast<std::int64_t>(rows.size()));
         const auto prices = SampleFundPrices(c.market, c.security, rows);
         for (std::size_t i = 0; i < rows.size(); ++i) out += " u=" + Int(rows[i].date) + " f=" + Num(rows[i].unit) + " f=" + Num(prices[i]);
@@ -645,10 +655,17 @@ std::string AllocationLayout(const LayoutContext& c) {
         double share;
     };
     const auto date = static_cast<std::uint32_t>(c.number);
-    const double stocks = SampleFundStockShare(date), treasury = SampleFundTreasuryShare(date);
-    const Class classes[] = {{"股票", stocks},          {"国债及现金", treasury + 12}, {"国债", treasury},
-                             {"现金", 12},              {"除国债以外债券", 8},         {"金融债", 5},
-                             {"其他资产", 100 - stocks - (treasury + 12) - 8}};
+    const auto classesAt = [](std::uint32_t at) {
+        const double stocks = SampleFundStockShare(at), treasury = SampleFundTreasuryShare(at);
+        return std::array<Class, 7>{{{"股票", stocks},
+                                     {"国债及现金", treasury + 12},
+                                     {"国债", treasury},
+                                     {"现金", 12},
+                                     {"除国债以外债券", 8},
+                                     {"金融债", 5},
+                                     {"其他资产", 100 - stocks - (treasury + 12) - 8}}};
+    };
+    const auto classes = classesAt(date);
     // The six month ends up to the report's date: a report draws nothing after it.
     std::vector<SampleNetValue> latest;
     for (const SampleNetValue& r : SampleLatestNetValues(c.security, c.market.TradeDate(), 40))
@@ -661,12 +678,14 @@ std::string AllocationLayout(const LayoutContext& c) {
         out += " u=" + Int(r.date) + " x4 d=" + Num(std::round(units * r.unit * 100) / 100) + " d=" + Num(IndexAt(c.market, r.date));
     out += " w=" + Int(static_cast<std::int64_t>(std::size(classes)));
     const std::vector<std::uint32_t> dates = DatesFrom(c.reportDates, static_cast<std::uint32_t>(c.number), 4);
-    for (const Class& k : classes) {
-        out += std::string(" t51=") + k.name + " d=" + Num(std::round(netAssets * k.share) / 100) + " f=" + Num(k.share) +
+    // Each class's history and trend: its share at each report date, the composite's close beside it.
+    for (std::size_t k = 0; k < classes.size(); ++k) {
+        const Class& now = classes[k];
+        out += std::string(" t51=") + now.name + " d=" + Num(std::round(netAssets * now.share) / 100) + " f=" + Num(now.share) +
                " t21=增持 f=0.5 d=" + Num(std::round(netAssets * 0.5) / 100) + " w=" + Int(static_cast<std::int64_t>(dates.size()));
-        for (std::uint32_t d : dates) out += " u=" + Int(d) + " f=" + Num(k.share);
+        for (std::uint32_t d : dates) out += " u=" + Int(d) + " f=" + Num(classesAt(d)[k].share);
         out += " w=" + Int(static_cast<std::int64_t>(dates.size()));
-        for (std::uint32_t d : dates) out += " u=" + Int(d) + " f=" + Num(k.share) + " d=" + Num(std::round(units * 100) / 100);
+        for (std::uint32_t d : dates) out += " u=" + Int(d) + " f=" + Num(classesAt(d)[k].share) + " d=" + Num(IndexAt(c.market, d));
     }
     return out;
 }

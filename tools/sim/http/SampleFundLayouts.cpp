@@ -88,12 +88,17 @@ std::string SampleFundIndustriesPage(const FundPage& page) {
         const double was = IndustryPart(before, name);
         const double value = Hundredths(netAssets * part / 100), valueBefore = Hundredths(netAssetsBefore * was / 100);
         out += " t51=" + name + " d=" + N(value) + " f=" + N(part) + (part >= was ? " t21=增持" : " t21=减持") + " f=" +
-               N(Hundredths(part - was)) + " d=" + N(Hundredths(value - valueBefore)) + " w=" + I(static_cast<std::int64_t>(history.size()));
-        for (std::uint32_t then : history) out += " u=" + I(then) + " f=" + N(IndustryPart(Industries(page.market, page.fund, then), name));
-        out += " w=" + I(static_cast<std::int64_t>(history.size()));
+               N(Hundredths(part - was)) + " d=" + N(Hundredths(value - valueBefore));
+        // The reports that list the industry: one whose holdings had none of it has no row for it.
+        std::vector<std::pair<std::uint32_t, double>> held;
         for (std::uint32_t then : history)
-            out += " u=" + I(then) + " f=" + N(IndustryPart(Industries(page.market, page.fund, then), name)) + " f=" +
-                   N(SampleFundUnitValue(page.fund, then, page.market.TradeDate()));
+            if (const double thenPart = IndustryPart(Industries(page.market, page.fund, then), name); thenPart > 0)
+                held.emplace_back(then, thenPart);
+        out += " w=" + I(static_cast<std::int64_t>(held.size()));
+        for (const auto& [then, thenPart] : held) out += " u=" + I(then) + " f=" + N(thenPart);
+        out += " w=" + I(static_cast<std::int64_t>(held.size()));
+        for (const auto& [then, thenPart] : held)
+            out += " u=" + I(then) + " f=" + N(thenPart) + " f=" + N(SampleFundUnitValue(page.fund, then, page.market.TradeDate()));
     }
     return out;
 }
