@@ -1083,7 +1083,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheHoldersStructureAndFundPages
     // The start page's button opens the ten largest shareholders of the latest report date.
     stock->findChild<QAbstractButton*>("btnSDGD")->click();
     ASSERT_TRUE(rows("tlTop10Holder", 10));
-    EXPECT_EQ(Cell(*stock, "tlTop10Holder", 0, 2), QStringLiteral("国有资本投资运营集团有限公司"));
+    const std::string largest = sim::SampleTopHolders(*sample_.Find("600000", 1), sim::SampleHolderList::All, dates.front()).front().name;
+    EXPECT_EQ(Cell(*stock, "tlTop10Holder", 0, 2), QString::fromStdString(largest));
     ASSERT_TRUE(rows("tlNewChange", 5));
     Save(stock->grab().toImage(), "viewer-stock-holders.png");
     // Another report date is fetched once.
@@ -2025,23 +2026,32 @@ TEST_F(FundamentalsHostsAgainstSimulator, ShareListsWrapMarketWideNamesInTheirCo
         const sim::SampleFiguresScope wide(sim::SampleFigures::MarketWide);
         return sim::SampleRelatedParties(*sample_.Find("600000", 1), sim::SampleF10ReportDates(sample_).front()).front().name;
     }();
+    // A long name reads "…（中国）…有限公司": the name's own words first.
+    const std::string partyWords = party.substr(0, party.rfind("有限公司"));
     const struct {
         const char* node;
         const char* list;
         int column;  // of the long name
         std::string name;  // its start
     } pages[] = {
-        {"大股东", "tlTop10Holder", 2, "国有资本投资运营集团有限公司及其"},
-        {"大流通股东", "tlTop10Holder", 2, "香港中央结算有限公司及其"},
-        {"关联交易", "TLDetail", 1, party + "及其"},
+        {"大股东", "tlTop10Holder", 2, ""},
+        {"大流通股东", "tlTop10Holder", 2, ""},
+        {"关联交易", "TLDetail", 1, partyWords + "（中国）"},
     };
     for (const auto& page : pages) {
         SCOPED_TRACE(page.node);
         ClickTree(*stock, page.node);
         QTreeWidget* list = nullptr;
+        const auto longName = [&] {
+            for (int row = 0; list && row < list->topLevelItemCount(); ++row) {
+                const QString text = list->topLevelItem(row)->text(page.column);
+                if (text.contains(QStringLiteral("（中国）")) && text.startsWith(QString::fromStdString(page.name))) return true;
+            }
+            return false;
+        };
         ASSERT_TRUE(shelltest::ProcessUntil([&] {
             list = VisibleChild<QTreeWidget>(stock, page.list);
-            return list && list->topLevelItemCount() > 0 && list->topLevelItem(0)->text(page.column).startsWith(QString::fromStdString(page.name));
+            return longName();
         }, 30000)) << (list && list->topLevelItemCount() > 0 ? list->topLevelItem(0)->text(page.column).toStdString() : std::string());
         QTest::qWait(0);
         const auto findings = drawncheck::DrawnFindings(list);
@@ -2065,7 +2075,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, RelatedCompaniesWrapMarketWideTextsInT
     QTreeWidget* list = nullptr;
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
         list = VisibleChild<QTreeWidget>(stock, "TLList");
-        return list && list->topLevelItemCount() > 0 && list->topLevelItem(0)->text(0).contains(QStringLiteral("及其关联方"));
+        return list && list->topLevelItemCount() > 0 && list->topLevelItem(0)->text(0).contains(QStringLiteral("（中国）"));
     }, 30000));
     QTest::qWait(0);
     const auto check = [&](const char* at) {
@@ -2108,7 +2118,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, FundPagesShowMarketWideCompanyNamesWho
     QLabel* manager = nullptr;
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
         manager = VisibleChild<QLabel>(fund, "pnlTop");
-        return manager && manager->text().contains(QStringLiteral("及其关联方"));
+        return manager && manager->text().contains(QStringLiteral("（中国）"));
     }, 30000));
     QTest::qWait(0);
     for (const char* panel : {"pnlTop", "pnlLineTitle"}) {
@@ -2134,7 +2144,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, FundPagesShowMarketWideCompanyNamesWho
     QTreeWidget* custodian = nullptr;
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
         custodian = VisibleChild<QTreeWidget>(fund, "TLDetail");
-        return custodian && custodian->topLevelItemCount() > 0 && custodian->topLevelItem(0)->text(1).contains(QStringLiteral("及其关联方"));
+        return custodian && custodian->topLevelItemCount() > 0 && custodian->topLevelItem(0)->text(1).contains(QStringLiteral("（中国）"));
     }, 30000));
     QTest::qWait(0);
     QTest::mouseClick(custodian->viewport(), Qt::LeftButton, {}, custodian->visualRect(custodian->model()->index(0, 1)).center());

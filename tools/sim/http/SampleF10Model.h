@@ -17,18 +17,24 @@ namespace sim {
 // (amounts of 12 integer digits, growth rates from a tiny base in the millions of percent, names
 // at their fields' full length, plans of three lines). The same model gives both.
 enum class SampleFigures { Normal, MarketWide };
-// The figures the model gives on this thread while the scope lives (Normal outside any scope).
+// The figures the model gives on this thread while the scope lives (Normal outside any scope),
+// for the market of a trading date.
 class SampleFiguresScope {
 public:
-    explicit SampleFiguresScope(SampleFigures figures);
+    explicit SampleFiguresScope(SampleFigures figures, std::int32_t tradeDate = 0);
     ~SampleFiguresScope();
     SampleFiguresScope(const SampleFiguresScope&) = delete;
     SampleFiguresScope& operator=(const SampleFiguresScope&) = delete;
 
 private:
     SampleFigures previous_;
+    std::int32_t previousDate_;
 };
 SampleFigures CurrentSampleFigures();
+// With market-wide figures, the year whose profit is next to nothing, so that the growth out of it
+// runs to millions of percent: three years before the scope's trading year, before the quarters the
+// results pages list (0 without a trading date: no such year).
+int SampleTinyProfitYear();
 
 // The shareholder accounts of a security (the profile's 股东户数 and the holder files' count).
 int SampleHolderAccounts(const SampleSecurity& security);
@@ -52,7 +58,7 @@ std::vector<SampleHolder> SampleTopHolders(const SampleSecurity& security, Sampl
 // A share holder's holding at a date (0 for one that holds none): the same on every list naming it.
 double SampleHolding(const SampleSecurity& share, std::string_view holder, std::uint32_t date);
 // The holders a share's company trades with (its related parties), largest first: the controlling
-// holder and the industrial groups among its holders of tradable shares.
+// holder and the industrial groups among its ten largest holders.
 std::vector<SampleHolder> SampleRelatedParties(const SampleSecurity& share, std::uint32_t date);
 // The funds among a share's holders of tradable shares, largest first (its page of fund holdings).
 std::vector<std::string_view> SampleFundHolders();
