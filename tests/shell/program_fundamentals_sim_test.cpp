@@ -500,7 +500,11 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre200
     const auto shows = [&](const char* list, int row, int column, const char* text) {
         return shelltest::ProcessUntil([&] { return Cell(*stock, list, row, column) == QString::fromUtf8(text); }, 30000);
     };
-    ASSERT_TRUE(shows("lstFJRNewRpt", 0, 1, "17,418,742,599.71"));
+    // An amount of the sample model as the statements show it.
+    const sim::SampleSecurity& share = *sample_.Find("600000", 1);
+    const auto amount = [](double yuan) { return QLocale(QLocale::English).toString(yuan, 'f', 2).toStdString(); };
+    const std::uint32_t newest = sim::SampleF10ReportDates(sample_).front();
+    ASSERT_TRUE(shows("lstFJRNewRpt", 0, 1, amount(sim::SampleReportOf(share, newest, false).revenue).c_str()));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 33, 1),
               QString::asprintf("%.2f", sim::SampleReportOf(*sample_.Find("600000", 1), sim::SampleF10ReportDates(sample_).front(), false).eps));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 32, 0), QStringLiteral("五、每股收益： "));
@@ -508,7 +512,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre200
 
     // The year-end report of 2006 from the date combo: the pre-2007 general sheet.
     ChooseDate(*stock, 20061231);
-    ASSERT_TRUE(shows("TLInfoFJR", 0, 1, "5,331,681,600.00"));
+    ASSERT_TRUE(shows("TLInfoFJR", 0, 1, amount(sim::SampleReportOf(share, 20061231, false).revenue).c_str()));
     QTreeWidget* old = nullptr;
     for (QTreeWidget* l : stock->findChildren<QTreeWidget*>("TLInfoFJR"))
         if (l->isVisible()) old = l;
@@ -585,11 +589,13 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
 
     // The cash flow: its 2007 report with the year before, then 2006's year-end report in one column.
     ClickTree(*stock, "现金流量表");
-    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, "18,425,158,838.80"));
+    const auto amount = [](double yuan) { return QLocale(QLocale::English).toString(yuan, 'f', 2).toStdString(); };
+    const sim::SampleSecurity& share = *sample_.Find("600000", 1);
+    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, amount(sim::SampleReportOf(share, sim::SampleF10ReportDates(sample_).front() - 10000, false).salesCash).c_str()));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 0, 0), QStringLiteral("一、经营活动产生的现金流量："));
     Save(stock->grab().toImage(), "viewer-cash-flow.png");
     ChooseDate(*stock, 20061231);
-    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "5,971,483,392.00"));
+    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, amount(sim::SampleReportOf(share, 20061231, false).salesCash).c_str()));
     EXPECT_EQ(Cell(*stock, "TLInfoFJR", 1, 0), QStringLiteral("  销售商品、提供劳务收到的现金"));
     EXPECT_GE(http_->RequestsFor("/Stock/XJLL2/600000/600000_20061231.F10").size(), 1u);
 }
@@ -2163,13 +2169,14 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIndicatorHistoryShowsGrowthInTheMil
     QWidget* stock = OpenStockForm();
     ASSERT_NE(stock, nullptr);
     ClickTree(*stock, "重要财务指标");
+    // 净利润增长率: its history reaches back to the growth out of the year of next to no profit.
     QTreeWidget* growth = nullptr;
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        growth = VisibleChild<QTreeWidget>(stock, "TLxjl");
-        return growth && growth->topLevelItemCount() > 0 && growth->topLevelItem(0)->text(3).contains(QRegularExpression("[1-9]"));
-    }, 30000)) << (growth && growth->topLevelItemCount() > 0 ? growth->topLevelItem(0)->text(3).toStdString() : "");
+        growth = VisibleChild<QTreeWidget>(stock, "TLczfx");
+        return growth && growth->topLevelItemCount() > 1 && growth->topLevelItem(1)->text(3).contains(QRegularExpression("[1-9]"));
+    }, 30000)) << (growth && growth->topLevelItemCount() > 1 ? growth->topLevelItem(1)->text(3).toStdString() : "");
     QTest::qWait(0);
-    QTest::mouseClick(growth->viewport(), Qt::LeftButton, {}, growth->visualRect(growth->model()->index(0, 3)).center());
+    QTest::mouseClick(growth->viewport(), Qt::LeftButton, {}, growth->visualRect(growth->model()->index(1, 3)).center());
     QWidget* history = nullptr;
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return (history = VisibleChild<QWidget>(stock, "pnlHistory")) != nullptr; }, 30000));
     QTest::qWait(0);

@@ -209,8 +209,9 @@ struct SampleShareBoards {
 SampleShareBoards SampleBoardsOf(const SampleSecurity& share);
 
 // A share's first public issue: the market's five newest listings (its last A shares) listed within
-// the last months, the others years ago, each from its own seed; issued two weeks before the listing
-// below today's price, a quarter of today's float, the shares after it within today's capital.
+// the last months, the others between 1994 and 2005, each on a day of its own; issued two weeks
+// before the listing below today's price, a quarter of today's float, the shares after it within
+// today's capital.
 struct SampleFirstIssue {
     std::int32_t issueDate = 0, listingDate = 0;
     double price = 0;        // yuan
@@ -222,7 +223,7 @@ struct SampleFirstIssue {
 SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecurity& share);
 // The issue's price over the earnings per share of the year before it (0 without earnings).
 double SampleIssuePriceEarnings(const SampleSecurity& share, const SampleFirstIssue& issue, bool financial);
-// The day a company was founded: two years before its first issue.
+// The day a company was founded: two years and a few days before its listing, no two companies' the same.
 std::int32_t SampleFoundingDate(const SampleFirstIssue& issue);
 
 // Officers named where the model names none of a company's own (SampleCompanyOf names each company's).
