@@ -2032,7 +2032,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, ShareListsWrapMarketWideNamesInTheirCo
         const sim::SampleFiguresScope wide(sim::SampleFigures::MarketWide);
         return sim::SampleRelatedParties(*sample_.Find("600000", 1), sim::SampleF10ReportDates(sample_).front()).front().name;
     }();
-    // A long name reads "…（中国）…有限公司": the name's own words first.
+    // A long name reads "…环球…有限公司": the name's own words first.
     const std::string partyWords = party.substr(0, party.rfind("有限公司"));
     const struct {
         const char* node;
@@ -2042,7 +2042,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, ShareListsWrapMarketWideNamesInTheirCo
     } pages[] = {
         {"大股东", "tlTop10Holder", 2, ""},
         {"大流通股东", "tlTop10Holder", 2, ""},
-        {"关联交易", "TLDetail", 1, partyWords + "（中国）"},
+        {"关联交易", "TLDetail", 1, partyWords + "环球"},
     };
     for (const auto& page : pages) {
         SCOPED_TRACE(page.node);
@@ -2051,7 +2051,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, ShareListsWrapMarketWideNamesInTheirCo
         const auto longName = [&] {
             for (int row = 0; list && row < list->topLevelItemCount(); ++row) {
                 const QString text = list->topLevelItem(row)->text(page.column);
-                if (text.contains(QStringLiteral("（中国）")) && text.startsWith(QString::fromStdString(page.name))) return true;
+                if (text.contains(QStringLiteral("环球")) && text.startsWith(QString::fromStdString(page.name))) return true;
             }
             return false;
         };
@@ -2081,7 +2081,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, RelatedCompaniesWrapMarketWideTextsInT
     QTreeWidget* list = nullptr;
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
         list = VisibleChild<QTreeWidget>(stock, "TLList");
-        return list && list->topLevelItemCount() > 0 && list->topLevelItem(0)->text(0).contains(QStringLiteral("（中国）"));
+        return list && list->topLevelItemCount() > 0 && list->topLevelItem(0)->text(0).contains(QStringLiteral("环球"));
     }, 30000));
     QTest::qWait(0);
     const auto check = [&](const char* at) {
@@ -2124,7 +2124,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, FundPagesShowMarketWideCompanyNamesWho
     QLabel* manager = nullptr;
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
         manager = VisibleChild<QLabel>(fund, "pnlTop");
-        return manager && manager->text().contains(QStringLiteral("（中国）"));
+        return manager && manager->text().contains(QStringLiteral("环球"));
     }, 30000));
     QTest::qWait(0);
     for (const char* panel : {"pnlTop", "pnlLineTitle"}) {
@@ -2150,7 +2150,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, FundPagesShowMarketWideCompanyNamesWho
     QTreeWidget* custodian = nullptr;
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
         custodian = VisibleChild<QTreeWidget>(fund, "TLDetail");
-        return custodian && custodian->topLevelItemCount() > 0 && custodian->topLevelItem(0)->text(1).contains(QStringLiteral("（中国）"));
+        return custodian && custodian->topLevelItemCount() > 0 && custodian->topLevelItem(0)->text(1).contains(QStringLiteral("环球"));
     }, 30000));
     QTest::qWait(0);
     QTest::mouseClick(custodian->viewport(), Qt::LeftButton, {}, custodian->visualRect(custodian->model()->index(0, 1)).center());

@@ -104,7 +104,7 @@ namespace {
 
 // Market-wide figures fill the name of a company, a fund or a branch to its field's full length
 // (the field cuts it at a whole character); codes, kinds, industries and other texts of a fixed
-// vocabulary stay as they are. A long name is a real one's kind: the name's own words, "（中国）",
+// vocabulary stay as they are. A long name is a real one's kind: the name's own words, "环球",
 // qualifiers each used once, then its form ("有限公司", "基金" ...).
 constexpr const char* kEntityForms[] = {"股份有限公司", "有限责任公司", "有限公司", "公司", "基金", "营业部", "组合", "集团"};
 constexpr const char* kQualifiers[] = {
@@ -129,9 +129,9 @@ std::string Widened(std::string_view gb, std::size_t n) {
     const auto form = std::find_if(forms.begin(), forms.end(), [&](const std::string& f) { return gb.ends_with(f); });
     if (form == forms.end()) return text;
     const std::size_t room = std::min<std::size_t>(n - 1, 255);
-    static const std::string china = platform::Utf8ToGb("（中国）");
+    static const std::string global = platform::Utf8ToGb("环球");
     std::string stem(gb.substr(0, gb.size() - form->size()));
-    if (stem.size() + china.size() + form->size() <= room) stem += china;
+    if (stem.size() + global.size() + form->size() <= room) stem += global;
     // Each name its own run of qualifiers: they start at a place of the name's.
     std::size_t start = 0;
     for (unsigned char c : gb) start = (start * 31 + c) % qualifiers.size();
