@@ -173,9 +173,7 @@ void TFinancePanel::Paint() {
         QString::number(static_cast<std::uint32_t>(f.shareholders)),
         EarningsRatioText(price, snapshot_.stock.pe1),
         EarningsRatioText(price, snapshot_.stock.pe2),
-        // The market value at the price the market-data panel shows for the day (before the
-        // first deal, the previous close), as the price table's 总市值 column values it.
-        FixedText(double(price > 0 ? price : snapshot_.item.prevClose) * f.totalShares, 0),
+        FixedText(double(snapshot_.item.prevClose) * f.totalShares, 0),
         FixedText(f.earningsPerShare, 3),
         FixedText(f.figures[2], 3),
         FixedText(f.figures[3] / 10000.0, 0),

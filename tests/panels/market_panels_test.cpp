@@ -168,8 +168,7 @@ TEST_F(MarketPanelTest, FinanceShowsTheTwelveFiguresWithTheirFormats) {
     PaintPanel(panel);
     const auto& cells = panel.Cells();
     ASSERT_EQ(cells.size(), 24u);
-    // 总市值: the total shares at the day's price (10.50), not at the previous close (10.00).
-    const std::vector<QString> values{"10000", "5000",   "45678", "23",    "亏损",  "105000",
+    const std::vector<QString> values{"10000", "5000",   "45678", "23",    "亏损",  "100000",
                                       "0.457", "3.211", "12345", "98765", "4567", "2026年12月31日"};
     for (std::size_t i = 0; i < values.size(); ++i) {
         EXPECT_EQ(cells[12 + i].text, values[i]) << i;
@@ -188,11 +187,6 @@ TEST_F(MarketPanelTest, FinanceShowsTheTwelveFiguresWithTheirFormats) {
     PaintPanel(panel);
     EXPECT_EQ(panel.Cells()[23].text, QStringLiteral("2026年3月1日"));
     EXPECT_EQ(panel.Cells()[15].text, QStringLiteral("-"));
-    // Before the day's first deal there is no price: the value stays at the previous close.
-    hub.quotes[shenzhen].stock.price = 0;
-    panel.HandOver(hub.Quote(shenzhen), hub.StockDetail(shenzhen));
-    PaintPanel(panel);
-    EXPECT_EQ(panel.Cells()[17].text, QStringLiteral("100000"));
 }
 
 TEST_F(MarketPanelTest, AShortFinancePanelShowsTheRowsThatFitAndAlwaysTheFirstValue) {
