@@ -294,7 +294,14 @@ TEST_F(HoldingPagesTest, HoldersPageShowsTheFirstReportDateWithItsChartsAndDetai
     EXPECT_TRUE(page.HistoryListTitle()->text().startsWith(U("【") + QString::fromStdString(holders[9].name).left(5)))
         << page.HistoryListTitle()->text().toStdString();
     EXPECT_EQ(page.History()->topLevelItemCount(), 3);
-    EXPECT_EQ(page.Others()->topLevelItemCount(), 2);
+    // Its holdings of the market's first two other A shares, where their own lists name it.
+    int others = 0, looked = 0;
+    for (const sim::SampleSecurity& other : env_.market.Securities()) {
+        if (other.kind != common::kKindAShare || &other == &share) continue;
+        if (looked++ == 2) break;
+        for (const auto& h : sim::SampleTopHolders(other, sim::SampleHolderList::All, first)) others += h.name == holders[9].name;
+    }
+    EXPECT_EQ(page.Others()->topLevelItemCount(), others);
     EXPECT_TRUE(page.DetailPanel()->isVisible());
     EXPECT_EQ(page.HistoryChart()->BarCount(), 3);
     EXPECT_TRUE(page.History()->topLevelItem(0)->text(4).endsWith('%'));

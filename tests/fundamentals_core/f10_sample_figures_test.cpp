@@ -1052,6 +1052,110 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
     });
 }
 
+// Every sample company is its own: no two show the same reserves per share, founding, issue or
+// listing day, or ten largest holders; each English name renders its Chinese one, and companies of
+// two trades never show one business.
+TEST_F(SampleFigures, EachSampleCompanyIsItsOwn) {
+    struct Company {
+        const sim::SampleSecurity* share;
+        TStockGSGKData profile;
+        std::vector<std::string> holders, tradableHolders;  // the newest lists' names in order
+    };
+    const std::uint32_t newest = files_->reportDates.front();
+    std::vector<Company> companies;
+    for (const sim::SampleSecurity& s : Market().Securities()) {
+        if (s.kind != common::kKindAShare) continue;
+        const auto at = [&](const char* folder, const std::string& name) { return Root() / folder / s.code / (s.code + name); };
+        if (!std::filesystem::exists(at("Stock/GSGK", "_General.F10"))) continue;
+        Company c{&s, {}, {}, {}};
+        LoadStockGSGK(Content(at("Stock/GSGK", "_General.F10")), c.profile);
+        // The holder lists of the shares whose pages the demo serves; the model's for the others.
+        const auto holders = at("Stock/SDGD", "_" + std::to_string(newest) + ".F10");
+        if (std::filesystem::exists(holders)) {
+            for (const auto& h : Load(holders, TStockSDGDFile::LoadTop10Holders).Holders) c.holders.push_back(Utf8(h.Name.Text()));
+            for (const auto& h : Load(at("Stock/LTGD", "_" + std::to_string(newest) + ".F10"), TStockLTGDFile::LoadTop10Holders).Holders)
+                c.tradableHolders.push_back(Utf8(h.Name.Text()));
+        } else {
+            for (const auto& h : sim::SampleTopHolders(s, sim::SampleHolderList::All, newest)) c.holders.push_back(h.name);
+            for (const auto& h : sim::SampleTopHolders(s, sim::SampleHolderList::Tradable, newest)) c.tradableHolders.push_back(h.name);
+        }
+        companies.push_back(std::move(c));
+    }
+    ASSERT_GT(companies.size(), 20u);
+    // The pairs of companies that show the same value.
+    const auto sameIn = [&](Faults& f, const char* what, const std::function<std::string(const Company&)>& value) {
+        std::map<std::string, std::string> seen;
+        for (const Company& c : companies) {
+            const auto [it, added] = seen.emplace(value(c), c.share->code);
+            if (!added) f.push_back(it->second + " and " + c.share->code + " " + what + " " + it->first);
+        }
+    };
+    const auto number = [](double v) { return std::to_string(v); };
+    // The company's name without the special-treatment mark, and the trade word it ends with.
+    const auto plain = [](const Company& c) { return std::regex_replace(c.share->name, std::regex("^\\*?ST| "), ""); };
+    ExpectAgreements({
+        {"公积金: each company its own reserves per share",
+         [&](Faults& f) {
+             sameIn(f, "每股资本公积/每股盈余公积", [&](const Company& c) {
+                 return number(c.profile.Figures[TStockGSGKData::kCapitalReserve]) + "/" + number(c.profile.Figures[TStockGSGKData::kSurplusReserve]);
+             });
+         }},
+        {"公司概况: each company its own founding, issue and listing day",
+         [&](Faults& f) {
+             sameIn(f, "成立时间", [](const Company& c) { return std::to_string(c.profile.Identity.Founded); });
+             sameIn(f, "发行时间", [](const Company& c) { return std::to_string(c.profile.FirstIssue.IssueDate); });
+             sameIn(f, "上市时间", [](const Company& c) { return std::to_string(c.profile.FirstIssue.ListingDate); });
+         }},
+        {"大股东, 大流通股东: each company its own ten largest holders",
+         [&](Faults& f) {
+             const auto joined = [](const std::vector<std::string>& names) {
+                 std::string text;
+                 for (const std::string& n : names) text += n + ";";
+                 return text;
+             };
+             sameIn(f, "十大股东", [&](const Company& c) { return joined(c.holders); });
+             sameIn(f, "十大流通股东", [&](const Company& c) { return joined(c.tradableHolders); });
+             for (const Company& c : companies)
+                 if (c.holders.size() != 10 || c.tradableHolders.size() != 10) f.push_back(c.share->code + " lists fewer than ten holders");
+         }},
+        {"英文名称: the Chinese name in pinyin and English, no code; one pinyin word for one name's two first characters",
+         [&](Faults& f) {
+             std::map<std::string, std::string> pinyinOf;  // the first two characters' pinyin
+             for (const Company& c : companies) {
+                 const std::string en = Utf8(c.profile.Identity.NameEn.Text()), name = plain(c);
+                 if (!en.ends_with(" Co., Ltd.") || std::regex_search(en, std::regex("[0-9(]"))) f.push_back(c.share->code + " " + en);
+                 const bool bank = name.ends_with("银行"), broker = name.ends_with("证券");
+                 if (bank != (en.find(" Bank ") != std::string::npos) || broker != (en.find(" Securities ") != std::string::npos))
+                     f.push_back(c.share->code + " " + name + ": " + en);
+                 const auto [it, added] = pinyinOf.emplace(name.substr(0, 6), en.substr(0, en.find(' ')));
+                 if (!added && it->second != en.substr(0, en.find(' '))) f.push_back(name + ": " + en + " against " + it->second);
+             }
+             // A few names rendered by hand.
+             const std::pair<const char*, const char*> rendered[] = {
+                 {"国泰银行", "Guotai Bank Co., Ltd."}, {"嘉安农业", "Jia'an Agriculture Co., Ltd."},
+                 {"天中钢铁", "Tianzhong Iron & Steel Co., Ltd."}, {"*ST海泰", "Haitai Co., Ltd."}};
+             for (const auto& [name, english] : rendered) {
+                 sim::SampleSecurity s;
+                 s.code = "600999";
+                 s.market = common::kMarketShanghai;
+                 s.name = name;
+                 if (sim::SampleCompanyOf(s).nameEn != english) f.push_back(std::string(name) + ": " + sim::SampleCompanyOf(s).nameEn);
+             }
+         }},
+        {"主营业务: a business of the company's own trade, one trade's business no other's",
+         [&](Faults& f) {
+             std::map<std::string, std::set<std::string>> tradesOf;  // business -> the trade words showing it
+             for (const Company& c : companies) {
+                 const std::string name = plain(c), business = Utf8(c.profile.Texts[TStockGSGKData::kMainBusiness]);
+                 if (business.empty() || business.find(name) != std::string::npos || business.size() > 120) f.push_back(c.share->code + " " + business);
+                 if (name.size() > 6) tradesOf[business].insert(name.substr(6));  // a name under special treatment has no trade word
+             }
+             for (const auto& [business, trades] : tradesOf)
+                 if (trades.size() > 1) f.push_back(business + " of " + std::to_string(trades.size()) + " trades");
+         }},
+    });
+}
+
 // The pages of both sample funds: the profile's figures those of the net-value pages, the holdings
 // and industries within the net assets and of one portfolio, each report date its own figures.
 TEST_F(SampleFigures, ThePagesOfAFundAgree) {
@@ -2648,6 +2752,18 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                             ledger.Add(c + quantity + at(d), "重要财务指标", indicators.At(static_cast<std::size_t>(offset)));
                             ledger.Add(c + quantity + at(d), "利润表÷资产负债表×100%", std::round(revenue / base * 10000) / 100);
                         }
+                        // The turnover days: the days of the report's period (the year to its date,
+                        // 365 for a whole year) times the balance over the period's revenue.
+                        const auto day = [](std::uint32_t ymd) {
+                            return std::chrono::sys_days(std::chrono::year(static_cast<int>(ymd / 10000)) / std::chrono::month(ymd / 100 % 100) /
+                                                         std::chrono::day(ymd % 100));
+                        };
+                        const double days = static_cast<double>((day(d) - day((d / 10000 - 1) * 10000 + 1231)).count());
+                        for (const auto& [quantity, offset, base] : {std::tuple{" 应收款周转(天)", 608, RowValue(layout, balance, "应收账款净额")},
+                                                                     std::tuple{" 存货周转(天)", 616, inventory}}) {
+                            ledger.Add(c + quantity + at(d), "重要财务指标", indicators.At(static_cast<std::size_t>(offset)));
+                            ledger.Add(c + quantity + at(d), "报告期天数×资产负债表÷利润表", std::round(days * base / revenue * 100) / 100);
+                        }
                     }
                 }
             }
@@ -2964,6 +3080,63 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                                                      "Issuer|正股|律师|会计师|评估师|承销证券公司|担保人[0-9]|承销商[0-9]|0[0-9]{2,3}-[0-9]{1,4}");
                              for (const auto& [where, text] : shown)
                                  if (text.empty() || std::regex_match(text, filler)) f.push_back(where + " \"" + text + "\"");
+                         }});
+        // A year's results: each quarter's profit in line with the other quarters listed, the
+        // year's profit to the date the earnings per share times the shares (within the rounding
+        // of the earnings), on the share's page and on its convertible bond's.
+        rules.push_back({"业绩状况: quarters in line, the profit the earnings per share × the shares", [&](Faults& f) {
+                             std::vector<std::pair<std::string, std::filesystem::path>> pages;
+                             for (const sim::SampleSecurity* s : shares) pages.emplace_back(s->code, file("Stock/YJZK", s->code, "_Profits.F10"));
+                             for (const sim::SampleSecurity* bond : roles.convertibleBonds)
+                                 pages.emplace_back(bond->underlyingCode, file("Debt/ZZ/YJZK", bond->code, "_Profits.F10"));
+                             for (const auto& [code, page] : pages) {
+                                 const sim::SampleSecurity* s = Market().Find(code, code[0] == '6' ? common::kMarketShanghai : common::kMarketShenzhen);
+                                 const double capital = s->totalShares * 10000.0;
+                                 TStockYJZKData results;
+                                 LoadStockYJZK(Content(page), results);
+                                 std::vector<double> quarters;
+                                 for (const auto& row : results.Rows) {
+                                     Near(f, code + " 每股收益×总股本" + at(static_cast<std::uint32_t>(row.Date)), row.Eps * capital, row.YearProfit, 0.0005 * capital + 0.01);
+                                     quarters.push_back(std::fabs(row.PeriodProfit));
+                                 }
+                                 std::vector<double> sorted = quarters;
+                                 std::sort(sorted.begin(), sorted.end());
+                                 const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+                                 for (std::size_t i = 0; i < quarters.size(); ++i)
+                                     if (!(quarters[i] > median / 4 && quarters[i] < median * 4))
+                                         f.push_back(Fault(code + " 当期净利润" + at(static_cast<std::uint32_t>(results.Rows[i].Date)), results.Rows[i].PeriodProfit, median));
+                             }
+                         }});
+        // A long name is a name: no run of four characters met twice in it.
+        rules.push_back({"names: no part of a name repeated", [&](Faults& f) {
+                             const auto repeats = [](const std::string& utf8) {
+                                 std::vector<std::string> chars;
+                                 for (std::size_t i = 0; i < utf8.size();) {
+                                     const auto lead = static_cast<unsigned char>(utf8[i]);
+                                     const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+                                     chars.push_back(utf8.substr(i, n));
+                                     i += n;
+                                 }
+                                 std::set<std::string> runs;
+                                 for (std::size_t i = 0; i + 4 <= chars.size(); ++i)
+                                     if (!runs.insert(chars[i] + chars[i + 1] + chars[i + 2] + chars[i + 3]).second) return true;
+                                 return false;
+                             };
+                             std::vector<std::pair<std::string, std::string>> names;
+                             for (const sim::SampleSecurity* s : shares) {
+                                 TStockGSGKData p;
+                                 LoadStockGSGK(Content(file("Stock/GSGK", s->code, "_General.F10")), p);
+                                 names.emplace_back(s->code + " 公司概况", Utf8(p.Identity.NameCn.Text()));
+                                 for (const auto& h : Load(file("Stock/SDGD", s->code, "_" + std::to_string(newest) + ".F10"), TStockSDGDFile::LoadTop10Holders).Holders)
+                                     names.emplace_back(s->code + " 大股东", Utf8(h.Name.Text()));
+                             }
+                             for (const sim::SampleSecurity* bond : roles.convertibleBonds) {
+                                 names.emplace_back(bond->code + " 基本资料", Utf8(Load(file("Debt/ZZ/JBZL", bond->code, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info.Company.Text()));
+                                 names.emplace_back(bond->code + " 证券概况",
+                                                    Utf8(Load(file("Debt/ZZ/ZQGK", bond->code, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream).Company.ChineseName.Text()));
+                             }
+                             for (const auto& [where, name] : names)
+                                 if (name.empty() || repeats(name)) f.push_back(where + " \"" + name + "\"");
                          }});
         ExpectAgreements(rules);
         const auto disagreements = ledger.Disagreements();

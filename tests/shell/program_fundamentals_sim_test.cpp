@@ -501,7 +501,11 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre200
     const auto shows = [&](const char* list, int row, int column, const char* text) {
         return shelltest::ProcessUntil([&] { return Cell(*stock, list, row, column) == QString::fromUtf8(text); }, 30000);
     };
-    ASSERT_TRUE(shows("lstFJRNewRpt", 0, 1, "17,418,742,599.71"));
+    // An amount of the sample model as the statements show it.
+    const sim::SampleSecurity& share = *sample_.Find("600000", 1);
+    const auto amount = [](double yuan) { return QLocale(QLocale::English).toString(yuan, 'f', 2).toStdString(); };
+    const std::uint32_t newest = sim::SampleF10ReportDates(sample_).front();
+    ASSERT_TRUE(shows("lstFJRNewRpt", 0, 1, amount(sim::SampleReportOf(share, newest, false).revenue).c_str()));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 33, 1),
               QString::asprintf("%.2f", sim::SampleReportOf(*sample_.Find("600000", 1), sim::SampleF10ReportDates(sample_).front(), false).eps));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 32, 0), QStringLiteral("五、每股收益： "));
@@ -509,7 +513,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre200
 
     // The year-end report of 2006 from the date combo: the pre-2007 general sheet.
     ChooseDate(*stock, 20061231);
-    ASSERT_TRUE(shows("TLInfoFJR", 0, 1, "5,331,681,600.00"));
+    ASSERT_TRUE(shows("TLInfoFJR", 0, 1, amount(sim::SampleReportOf(share, 20061231, false).revenue).c_str()));
     QTreeWidget* old = nullptr;
     for (QTreeWidget* l : stock->findChildren<QTreeWidget*>("TLInfoFJR"))
         if (l->isVisible()) old = l;
@@ -586,11 +590,13 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
 
     // The cash flow: its 2007 report with the year before, then 2006's year-end report in one column.
     ClickTree(*stock, "现金流量表");
-    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, "18,425,158,838.80"));
+    const auto amount = [](double yuan) { return QLocale(QLocale::English).toString(yuan, 'f', 2).toStdString(); };
+    const sim::SampleSecurity& share = *sample_.Find("600000", 1);
+    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, amount(sim::SampleReportOf(share, sim::SampleF10ReportDates(sample_).front() - 10000, false).salesCash).c_str()));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 0, 0), QStringLiteral("一、经营活动产生的现金流量："));
     Save(stock->grab().toImage(), "viewer-cash-flow.png");
     ChooseDate(*stock, 20061231);
-    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "5,971,483,392.00"));
+    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, amount(sim::SampleReportOf(share, 20061231, false).salesCash).c_str()));
     EXPECT_EQ(Cell(*stock, "TLInfoFJR", 1, 0), QStringLiteral("  销售商品、提供劳务收到的现金"));
     EXPECT_GE(http_->RequestsFor("/Stock/XJLL2/600000/600000_20061231.F10").size(), 1u);
 }
@@ -1084,7 +1090,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheHoldersStructureAndFundPages
     // The start page's button opens the ten largest shareholders of the latest report date.
     stock->findChild<QAbstractButton*>("btnSDGD")->click();
     ASSERT_TRUE(rows("tlTop10Holder", 10));
-    EXPECT_EQ(Cell(*stock, "tlTop10Holder", 0, 2), QStringLiteral("国有资本投资运营集团有限公司"));
+    const std::string largest = sim::SampleTopHolders(*sample_.Find("600000", 1), sim::SampleHolderList::All, dates.front()).front().name;
+    EXPECT_EQ(Cell(*stock, "tlTop10Holder", 0, 2), QString::fromStdString(largest));
     ASSERT_TRUE(rows("tlNewChange", 5));
     Save(stock->grab().toImage(), "viewer-stock-holders.png");
     // Another report date is fetched once.
@@ -2033,23 +2040,32 @@ TEST_F(FundamentalsHostsAgainstSimulator, ShareListsWrapMarketWideNamesInTheirCo
         const sim::SampleFiguresScope wide(sim::SampleFigures::MarketWide);
         return sim::SampleRelatedParties(*sample_.Find("600000", 1), sim::SampleF10ReportDates(sample_).front()).front().name;
     }();
+    // A long name reads "…环球…有限公司": the name's own words first.
+    const std::string partyWords = party.substr(0, party.rfind("有限公司"));
     const struct {
         const char* node;
         const char* list;
         int column;  // of the long name
         std::string name;  // its start
     } pages[] = {
-        {"大股东", "tlTop10Holder", 2, "国有资本投资运营集团有限公司及其"},
-        {"大流通股东", "tlTop10Holder", 2, "香港中央结算有限公司及其"},
-        {"关联交易", "TLDetail", 1, party + "及其"},
+        {"大股东", "tlTop10Holder", 2, ""},
+        {"大流通股东", "tlTop10Holder", 2, ""},
+        {"关联交易", "TLDetail", 1, partyWords + "环球"},
     };
     for (const auto& page : pages) {
         SCOPED_TRACE(page.node);
         ClickTree(*stock, page.node);
         QTreeWidget* list = nullptr;
+        const auto longName = [&] {
+            for (int row = 0; list && row < list->topLevelItemCount(); ++row) {
+                const QString text = list->topLevelItem(row)->text(page.column);
+                if (text.contains(QStringLiteral("环球")) && text.startsWith(QString::fromStdString(page.name))) return true;
+            }
+            return false;
+        };
         ASSERT_TRUE(shelltest::ProcessUntil([&] {
             list = VisibleChild<QTreeWidget>(stock, page.list);
-            return list && list->topLevelItemCount() > 0 && list->topLevelItem(0)->text(page.column).startsWith(QString::fromStdString(page.name));
+            return longName();
         }, 30000)) << (list && list->topLevelItemCount() > 0 ? list->topLevelItem(0)->text(page.column).toStdString() : std::string());
         QTest::qWait(0);
         const auto findings = drawncheck::DrawnFindings(list);
@@ -2073,7 +2089,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, RelatedCompaniesWrapMarketWideTextsInT
     QTreeWidget* list = nullptr;
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
         list = VisibleChild<QTreeWidget>(stock, "TLList");
-        return list && list->topLevelItemCount() > 0 && list->topLevelItem(0)->text(0).contains(QStringLiteral("及其关联方"));
+        return list && list->topLevelItemCount() > 0 && list->topLevelItem(0)->text(0).contains(QStringLiteral("环球"));
     }, 30000));
     QTest::qWait(0);
     const auto check = [&](const char* at) {
@@ -2116,7 +2132,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, FundPagesShowMarketWideCompanyNamesWho
     QLabel* manager = nullptr;
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
         manager = VisibleChild<QLabel>(fund, "pnlTop");
-        return manager && manager->text().contains(QStringLiteral("及其关联方"));
+        return manager && manager->text().contains(QStringLiteral("环球"));
     }, 30000));
     QTest::qWait(0);
     for (const char* panel : {"pnlTop", "pnlLineTitle"}) {
@@ -2142,7 +2158,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, FundPagesShowMarketWideCompanyNamesWho
     QTreeWidget* custodian = nullptr;
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
         custodian = VisibleChild<QTreeWidget>(fund, "TLDetail");
-        return custodian && custodian->topLevelItemCount() > 0 && custodian->topLevelItem(0)->text(1).contains(QStringLiteral("及其关联方"));
+        return custodian && custodian->topLevelItemCount() > 0 && custodian->topLevelItem(0)->text(1).contains(QStringLiteral("环球"));
     }, 30000));
     QTest::qWait(0);
     QTest::mouseClick(custodian->viewport(), Qt::LeftButton, {}, custodian->visualRect(custodian->model()->index(0, 1)).center());
@@ -2161,13 +2177,14 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIndicatorHistoryShowsGrowthInTheMil
     QWidget* stock = OpenStockForm();
     ASSERT_NE(stock, nullptr);
     ClickTree(*stock, "重要财务指标");
+    // 净利润增长率: its history reaches back to the growth out of the year of next to no profit.
     QTreeWidget* growth = nullptr;
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        growth = VisibleChild<QTreeWidget>(stock, "TLxjl");
-        return growth && growth->topLevelItemCount() > 0 && growth->topLevelItem(0)->text(3).contains(QRegularExpression("[1-9]"));
-    }, 30000)) << (growth && growth->topLevelItemCount() > 0 ? growth->topLevelItem(0)->text(3).toStdString() : "");
+        growth = VisibleChild<QTreeWidget>(stock, "TLczfx");
+        return growth && growth->topLevelItemCount() > 1 && growth->topLevelItem(1)->text(3).contains(QRegularExpression("[1-9]"));
+    }, 30000)) << (growth && growth->topLevelItemCount() > 1 ? growth->topLevelItem(1)->text(3).toStdString() : "");
     QTest::qWait(0);
-    QTest::mouseClick(growth->viewport(), Qt::LeftButton, {}, growth->visualRect(growth->model()->index(0, 3)).center());
+    QTest::mouseClick(growth->viewport(), Qt::LeftButton, {}, growth->visualRect(growth->model()->index(1, 3)).center());
     QWidget* history = nullptr;
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return (history = VisibleChild<QWidget>(stock, "pnlHistory")) != nullptr; }, 30000));
     QTest::qWait(0);

@@ -50,6 +50,8 @@ TListPage::TListPage(const TListPagePlan& plan) : plan_(plan) {
         caption_ = new QLabel(plan.caption, listPanel_);
         caption_->setObjectName("pnlTop");
         caption_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // A caption that names a long company wraps, and the list moves down under it.
+        caption_->setWordWrap(true);
     }
     list_ = new TF10ListView(listPanel_);
     list_->setObjectName("lstInfo");
@@ -213,8 +215,12 @@ void TListPage::Refit() {
     listPanel_->setFixedWidth(width);
     if (bottom_ && bottom_ == footnote_)
         bottomHeight_ = std::max(kFootnoteHeight, footnote_->heightForWidth(width - 2 * kListMargin) + 8);
-    int above = unitBar_ || caption_ ? kUnitBarHeight : 0;
-    if (caption_) caption_->setGeometry(kListMargin, 0, width - 2 * kListMargin, kUnitBarHeight);
+    int above = unitBar_ ? kUnitBarHeight : 0;
+    if (caption_) {
+        const int height = std::max(kUnitBarHeight, caption_->heightForWidth(width - 2 * kListMargin) + 8);
+        caption_->setGeometry(kListMargin, 0, width - 2 * kListMargin, height);
+        above = std::max(above, height);
+    }
     if (unitBar_) {
         unitBar_->setParent(listPanel_);
         unitBar_->setGeometry(0, 0, width, kUnitBarHeight);

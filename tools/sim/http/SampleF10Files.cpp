@@ -105,21 +105,42 @@ namespace {
 
 // Market-wide figures fill the name of a company, a fund or a branch to its field's full length
 // (the field cuts it at a whole character); codes, kinds, industries and other texts of a fixed
-// vocabulary stay as they are.
-bool IsEntityName(std::string_view gb) {
-    static const std::vector<std::string> endings = [] {
-        std::vector<std::string> gbEndings;
-        for (const char* ending : {"公司", "基金", "营业部", "组合", "集团"}) gbEndings.push_back(platform::Utf8ToGb(ending));
-        return gbEndings;
-    }();
-    return std::any_of(endings.begin(), endings.end(), [&](const std::string& ending) { return gb.ends_with(ending); });
-}
+// vocabulary stay as they are. A long name is a real one's kind: the name's own words, "环球",
+// qualifiers each used once, then its form ("有限公司", "基金" ...).
+constexpr const char* kEntityForms[] = {"股份有限公司", "有限责任公司", "有限公司", "公司", "基金", "营业部", "组合", "集团"};
+constexpr const char* kQualifiers[] = {
+    "国际", "控股", "实业", "投资", "发展", "科技", "产业", "资源", "能源", "装备", "工程", "技术", "环保", "材料", "贸易", "物流",
+    "文化", "健康", "数字", "智能", "海洋", "城市", "建设", "运营", "管理", "咨询", "服务", "信息", "电子", "医药", "农业", "金融",
+    "创新", "综合", "新兴", "现代", "先进", "绿色", "生态", "航运", "港口", "交通", "旅游", "置业", "精密", "仪器", "通讯", "网络",
+    "软件", "动力", "化学", "冶金", "机电", "汽车", "电气", "光电", "传媒", "食品", "纺织", "商业", "酒店", "矿业", "电力", "燃气",
+};
 std::string Widened(std::string_view gb, std::size_t n) {
     std::string text(gb);
-    if (CurrentSampleFigures() != SampleFigures::MarketWide || !IsEntityName(gb)) return text;
-    static const std::string filler = platform::Utf8ToGb("及其关联方综合发展投资控股集团有限责任公司");
-    while (text.size() < n) text += filler;
-    return text;
+    if (CurrentSampleFigures() != SampleFigures::MarketWide) return text;
+    static const std::vector<std::string> forms = [] {
+        std::vector<std::string> gbForms;
+        for (const char* form : kEntityForms) gbForms.push_back(platform::Utf8ToGb(form));
+        return gbForms;
+    }();
+    static const std::vector<std::string> qualifiers = [] {
+        std::vector<std::string> gbWords;
+        for (const char* word : kQualifiers) gbWords.push_back(platform::Utf8ToGb(word));
+        return gbWords;
+    }();
+    const auto form = std::find_if(forms.begin(), forms.end(), [&](const std::string& f) { return gb.ends_with(f); });
+    if (form == forms.end()) return text;
+    const std::size_t room = std::min<std::size_t>(n - 1, 255);
+    static const std::string global = platform::Utf8ToGb("环球");
+    std::string stem(gb.substr(0, gb.size() - form->size()));
+    if (stem.size() + global.size() + form->size() <= room) stem += global;
+    // Each name its own run of qualifiers: they start at a place of the name's.
+    std::size_t start = 0;
+    for (unsigned char c : gb) start = (start * 31 + c) % qualifiers.size();
+    for (std::size_t i = 0; i < qualifiers.size(); ++i) {
+        const std::string& word = qualifiers[(start + i) % qualifiers.size()];
+        if (stem.size() + word.size() + form->size() <= room && stem.find(word) == std::string::npos) stem += word;
+    }
+    return stem + *form;
 }
 
 }  // namespace
@@ -196,7 +217,7 @@ void WriteIssuerFiles(const SampleMarket& market, const SampleSecurity& bond, co
 
 SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesystem::path& folder,
                                    const std::vector<std::string>& onlyCodes, SampleFigures figures) {
-    const SampleFiguresScope scope(figures);
+    const SampleFiguresScope scope(figures, market.TradeDate());
     SampleF10Files files;
     files.reportDates = ReportDates(market.TradeDate());
     files.emptyReportDate = files.reportDates.back();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <numeric>
 
 #include "common/InnerCode.h"
 #include "tools/sim/MarketDay.h"
@@ -116,14 +117,23 @@ std::vector<MonthValue> MonthWalk(const SampleSecurity& fund, int lastYear, std:
 }
 
 thread_local SampleFigures currentFigures = SampleFigures::Normal;
+thread_local std::int32_t currentTradeDate = 0;
 
 bool Wide() { return currentFigures == SampleFigures::MarketWide; }
 
 }  // namespace
 
-SampleFiguresScope::SampleFiguresScope(SampleFigures figures) : previous_(currentFigures) { currentFigures = figures; }
-SampleFiguresScope::~SampleFiguresScope() { currentFigures = previous_; }
+SampleFiguresScope::SampleFiguresScope(SampleFigures figures, std::int32_t tradeDate)
+    : previous_(currentFigures), previousDate_(currentTradeDate) {
+    currentFigures = figures;
+    currentTradeDate = tradeDate;
+}
+SampleFiguresScope::~SampleFiguresScope() {
+    currentFigures = previous_;
+    currentTradeDate = previousDate_;
+}
 SampleFigures CurrentSampleFigures() { return currentFigures; }
+int SampleTinyProfitYear() { return Wide() && currentTradeDate > 0 ? currentTradeDate / 10000 - 3 : 0; }
 
 int SampleHolderAccounts(const SampleSecurity& security) {
     const int seed = static_cast<int>(std::stoul(security.code) % 89);
@@ -141,30 +151,63 @@ double SampleHolderBase(const SampleSecurity& security, SampleHolderList list) {
 
 namespace {
 
-// A share's holders: the controlling holder, the largest, and the holders of tradable shares, each
-// a fixed part of the float; a holder of tradable shares appears on the list of all holders and on
-// the tradable list with the same holding.
-struct TradableHolder {
-    const char* name;
-    double percent;  // of the float
+// A share's holders: the controlling holder with restricted shares (28.4 % of the capital, at most
+// what is not tradable) and fourteen holders of tradable shares, each a fixed part of the float; a
+// holder appears on the list of all holders and on the tradable list with the same holding. Each
+// company has its own: its parent group named after it, two industrial holders of its own, seven
+// of the market's institutions and the index and equity funds, their parts drawn from its seed.
+constexpr double kTradableParts[] = {12.4, 6.3, 3.8, 3.1, 2.5, 1.8, 1.3, 1.1, 0.98, 0.74, 0.56, 0.42, 0.35, 0.28};  // % of the float
+constexpr std::size_t kTradableCount = std::size(kTradableParts);
+constexpr const char* kInstitutions[] = {
+    "香港中央结算有限公司", "中国证券金融股份有限公司", "中央汇金资产管理有限责任公司", "中国人寿保险股份有限公司－分红",
+    "全国社保基金一一八组合", "中国平安人寿保险股份有限公司－传统", "全国社保基金四一三组合", "新华人寿保险股份有限公司－分红",
+    "太平洋人寿保险股份有限公司－传统", "全国社保基金一零四组合", "泰康人寿保险有限责任公司－分红", "基本养老保险基金八零二组合",
 };
-constexpr const char* kControllingHolder = "国有资本投资运营集团有限公司";
-constexpr TradableHolder kTradableHolders[] = {
-    {"香港中央结算有限公司", 12.4},
-    {"中国证券金融股份有限公司", 6.3},
-    {"中央汇金资产管理有限责任公司", 3.8},
-    {"城市建设投资开发有限公司", 3.1},
-    {"中国人寿保险股份有限公司－分红", 2.5},
-    {"全国社保基金一一八组合", 1.8},
-    {"中国平安人寿保险股份有限公司－传统", 1.3},
-    {"实业发展集团有限公司", 1.1},
-    {"上证50交易型开放式指数证券投资基金", 0.98},
-    {"沪深300交易型开放式指数证券投资基金", 0.74},
-    {"价值精选混合型证券投资基金", 0.56},
-    {"全国社保基金四一三组合", 0.42},
-    {"成长先锋混合型证券投资基金", 0.35},
-    {"红利优选股票型证券投资基金", 0.28},
+constexpr std::size_t kInstitutionsHeld = 7;
+constexpr const char* kFunds[] = {
+    "上证50交易型开放式指数证券投资基金", "沪深300交易型开放式指数证券投资基金", "价值精选混合型证券投资基金",
+    "成长先锋混合型证券投资基金", "红利优选股票型证券投资基金",
 };
+constexpr const char* kPlaces[] = {"苏州", "无锡", "宁波", "佛山", "青岛", "武汉", "成都", "厦门", "合肥", "长沙", "南京", "杭州", "温州", "大连", "烟台", "常州"};
+constexpr const char* kGroupWords[] = {"鼎信", "瑞丰", "汇通", "恒基", "宏达", "联创", "佳和", "正元", "富华", "广利", "兆丰", "启明"};
+
+// The company's name without the special-treatment mark and blanks.
+std::string PlainName(const SampleSecurity& share) {
+    std::string name = share.name;
+    for (const char* mark : {"*ST", "ST"})
+        if (name.starts_with(mark)) {
+            name.erase(0, std::string_view(mark).size());
+            break;
+        }
+    std::erase(name, ' ');
+    return name;
+}
+
+std::string ControllingHolder(const SampleSecurity& share) { return PlainName(share) + "集团有限公司"; }
+
+// The share's fourteen holders of tradable shares, each with its part of the float.
+std::vector<std::pair<std::string, double>> TradableHoldersOf(const SampleSecurity& share) {
+    const std::uint32_t seed = CodeSeed(share);
+    std::vector<std::string> names;
+    names.push_back(std::string(kPlaces[Mix(seed, 31) % std::size(kPlaces)]) + "城市建设投资开发有限公司");
+    names.push_back(std::string(kGroupWords[Mix(seed, 32) % std::size(kGroupWords)]) + "实业发展集团有限公司");
+    std::vector<std::size_t> institutions(std::size(kInstitutions));
+    for (std::size_t i = 0; i < institutions.size(); ++i) institutions[i] = i;
+    for (std::size_t i = institutions.size() - 1; i > 0; --i) std::swap(institutions[i], institutions[Mix(seed, 40 + static_cast<std::uint32_t>(i)) % (i + 1)]);
+    for (std::size_t i = 0; i < kInstitutionsHeld; ++i) names.push_back(kInstitutions[institutions[i]]);
+    for (const char* fund : kFunds) names.push_back(fund);
+    // Who holds the largest part: a shuffle of the parts, the industrial holders among the nine
+    // largest (the company trades with them: they stand on its list of the ten largest holders).
+    std::vector<std::size_t> parts(kTradableCount);
+    for (std::size_t i = 0; i < parts.size(); ++i) parts[i] = i;
+    for (std::size_t i = parts.size() - 1; i > 0; --i) std::swap(parts[i], parts[Mix(seed, 60 + static_cast<std::uint32_t>(i)) % (i + 1)]);
+    for (std::size_t industrial = 0; industrial < 2; ++industrial)
+        for (std::size_t other = 2; parts[industrial] >= 9 && other < parts.size(); ++other)
+            if (parts[other] < 9) std::swap(parts[industrial], parts[other]);
+    std::vector<std::pair<std::string, double>> holders;
+    for (std::size_t i = 0; i < names.size(); ++i) holders.emplace_back(std::move(names[i]), kTradableParts[parts[i]]);
+    return holders;
+}
 
 // A holding's move from period to period: at most 4 %, less than the gap to the neighbours.
 double HoldingMove(const SampleSecurity& security, std::size_t holder, std::uint32_t date) {
@@ -178,18 +221,21 @@ std::vector<SampleHolder> ShareHolders(const SampleSecurity& share, std::uint32_
     const double scale = HoldingScale(share);
     std::vector<SampleHolder> holders;
     const double restricted = std::floor(std::max(0.0, total - tradable) / 100) * 100;
+    const auto tradableHolders = TradableHoldersOf(share);
     // The controlling holder's stake, 28.4 % of the capital, in restricted shares (at most those
     // there are) while they are more than the largest holder of tradable shares can hold; a share
     // whose capital is nearly all listed has it hold its stake in tradable shares.
     const double stake = Round(total * 0.284 * scale * (1 + HoldingMove(share, 99, date)), 100);
-    const double mostTradable = tradable * kTradableHolders[0].percent * scale * 1.04 / 100.0;
+    double largestPart = 0;
+    for (const auto& holder : tradableHolders) largestPart = std::max(largestPart, holder.second);
+    const double mostTradable = tradable * largestPart * scale * 1.04 / 100.0;
     if (restricted > mostTradable)
-        holders.push_back({kControllingHolder, std::min(stake, restricted), 0, "限售流通A股"});
+        holders.push_back({ControllingHolder(share), std::min(stake, restricted), 0, "限售流通A股"});
     else
-        holders.push_back({kControllingHolder, stake, 0, "流通A股"});
-    for (std::size_t i = 0; i < std::size(kTradableHolders); ++i) {
-        const TradableHolder& h = kTradableHolders[i];
-        holders.push_back({h.name, Round(tradable * h.percent * scale * (1 + HoldingMove(share, i, date)) / 100.0, 100), 0, "流通A股"});
+        holders.push_back({ControllingHolder(share), stake, 0, "流通A股"});
+    for (std::size_t i = 0; i < tradableHolders.size(); ++i) {
+        const auto& [name, percent] = tradableHolders[i];
+        holders.push_back({name, Round(tradable * percent * scale * (1 + HoldingMove(share, i, date)) / 100.0, 100), 0, "流通A股"});
     }
     return holders;
 }
@@ -204,16 +250,13 @@ double SampleHolding(const SampleSecurity& share, std::string_view holder, std::
 
 std::vector<SampleHolder> SampleRelatedParties(const SampleSecurity& share, std::uint32_t date) {
     std::vector<SampleHolder> parties;
-    for (SampleHolder& h : ShareHolders(share, date))
-        if (h.name == kControllingHolder || h.name.ends_with("集团有限公司") || h.name.ends_with("开发有限公司")) parties.push_back(std::move(h));
+    for (SampleHolder& h : SampleTopHolders(share, SampleHolderList::All, date))
+        if (h.name.ends_with("集团有限公司") || h.name.ends_with("开发有限公司")) parties.push_back(std::move(h));
     return parties;
 }
 
 std::vector<std::string_view> SampleFundHolders() {
-    std::vector<std::string_view> funds;
-    for (const TradableHolder& h : kTradableHolders)
-        if (std::string_view(h.name).ends_with("证券投资基金")) funds.push_back(h.name);
-    return funds;
+    return std::vector<std::string_view>(std::begin(kFunds), std::end(kFunds));
 }
 
 std::vector<SampleHolder> SampleTopHolders(const SampleSecurity& security, SampleHolderList list, std::uint32_t date) {
@@ -558,23 +601,35 @@ struct Listing {
 };
 Listing ListingOf(const SampleMarket& market, const SampleSecurity& share) {
     const std::uint32_t seed = CodeSeed(share);
-    // The listed shares' places counted from the newest (the last in code order), once per market.
-    static KeptPerMarket<std::map<const SampleSecurity*, int>> places;
-    const auto fromNewestOf = places.Of(market, [&] {
-        std::vector<const SampleSecurity*> listed;
+    // The listed shares' places in code order and their count, once per market.
+    struct Places {
+        std::map<const SampleSecurity*, std::int64_t> place;
+        std::int64_t count = 0;
+    };
+    static KeptPerMarket<Places> kept;
+    const auto places = kept.Of(market, [&] {
+        Places p;
         for (const SampleSecurity& s : market.Securities())
-            if (s.kind == common::kKindAShare && s.totalShares > 0 && s.prevClose > 0) listed.push_back(&s);
-        std::map<const SampleSecurity*, int> fromNewest;
-        for (std::size_t k = 0; k < listed.size(); ++k) fromNewest[listed[k]] = static_cast<int>(listed.size() - 1 - k);
-        return fromNewest;
+            if (s.kind == common::kKindAShare && s.totalShares > 0 && s.prevClose > 0) p.place[&s] = p.count++;
+        return p;
     });
-    const auto at = fromNewestOf->find(&share);
-    const int fromNewest = at == fromNewestOf->end() ? -1 : at->second;
-    const bool newest = at != fromNewestOf->end() && fromNewest < 5;
+    const auto at = places->place.find(&share);
+    const std::int64_t index = at == places->place.end() ? places->count : at->second;
+    const auto fromNewest = static_cast<int>(places->count - index) - 1;
+    const bool newest = at != places->place.end() && fromNewest < 5;
     const Days today = DayOf(market.TradeDate());
-    return {newest ? LatestTradingDay(DateOf(today - std::chrono::days(3 + 12 * fromNewest)))
-                   : LatestTradingDay((1994 + static_cast<int>(seed % 12)) * 10000 + static_cast<int>(1 + seed % 12) * 100 + 20),
-            newest};
+    if (newest) return {LatestTradingDay(DateOf(today - std::chrono::days(3 + 12 * fromNewest))), true};
+    // The older listings spread over the years from 1994 to 2005 (before the share reform), each
+    // share in a span of its own (its place among them shuffled by a stride prime to their count),
+    // so that no two share a day.
+    const auto older = std::max<std::int64_t>(1, places->count - 5);
+    const Days first = DayOf(19940103), last = DayOf(20051231);
+    const std::int64_t span = std::max<std::int64_t>(1, (last - first).count() / older);
+    std::int64_t stride = 37;
+    while (std::gcd(stride, older) != 1) stride += 2;
+    const std::int64_t place = (index * stride + 11) % older;
+    const std::int64_t offset = place * span + static_cast<std::int64_t>(Mix(seed, 22) % static_cast<std::uint32_t>(std::max<std::int64_t>(1, span / 4)));
+    return {LatestTradingDay(DateOf(first + std::chrono::days(offset))), false};
 }
 
 double ShareHundredths(double value) { return std::round(value * 100) / 100; }
@@ -603,7 +658,11 @@ double SampleIssuePriceEarnings(const SampleSecurity& share, const SampleFirstIs
     return earnings > 0 ? Round(issue.price / earnings, 0.01) : 0;
 }
 
-std::int32_t SampleFoundingDate(const SampleFirstIssue& issue) { return (issue.listingDate / 10000 - 2) * 10000 + 1019; }
+std::int32_t SampleFoundingDate(const SampleFirstIssue& issue) {
+    // Two years before the listing and a few days more, fewer than lie between two listings.
+    const auto days = static_cast<int>(Mix(static_cast<std::uint32_t>(issue.listingDate), 23) % 10);
+    return DateOf(DayOf(issue.listingDate) - std::chrono::days(730 + days));
+}
 
 std::string SampleSecuritiesCompanyName(const SampleMarket& market, std::size_t which) {
     std::vector<std::string> names;
@@ -639,14 +698,95 @@ SampleFundCompany SampleFundCompanyOf(const SampleMarket& market) {
     return c;
 }
 
+namespace {
+
+// The syllables of the sample's names in pinyin, and each trade word with its English and the
+// business of a company of that trade.
+struct Syllable {
+    const char* text;
+    const char* pinyin;
+};
+constexpr Syllable kSyllables[] = {
+    {"华", "hua"},  {"东", "dong"}, {"南", "nan"},   {"中", "zhong"}, {"长", "chang"}, {"新", "xin"},  {"金", "jin"},  {"海", "hai"},
+    {"天", "tian"}, {"恒", "heng"}, {"宏", "hong"},  {"安", "an"},    {"明", "ming"},  {"光", "guang"}, {"信", "xin"},  {"盛", "sheng"},
+    {"大", "da"},   {"国", "guo"},  {"远", "yuan"},  {"泰", "tai"},   {"永", "yong"},  {"嘉", "jia"},  {"兴", "xing"}, {"福", "fu"},
+};
+struct TradeWord {
+    const char* text;
+    const char* english;  // empty: the name's trade is its company's form
+    const char* industry;
+    const char* business;
+};
+constexpr TradeWord kTradeWords[] = {
+    {"钢铁", "Iron & Steel", "C6", "钢铁冶炼、钢材轧制及金属制品的生产和销售。"},
+    {"银行", "Bank", "I", "吸收公众存款；发放短期、中期和长期贷款；办理国内外结算；办理票据承兑与贴现。"},
+    {"电子", "Electronics", "C5", "电子元器件、集成电路及电子整机的研发、生产和销售。"},
+    {"医药", "Pharmaceutical", "C8", "化学原料药、中成药及医疗器械的研发、生产和销售。"},
+    {"地产", "Real Estate", "J", "房地产开发经营、物业管理及房屋租赁。"},
+    {"汽车", "Automobile", "C7", "乘用车、商用车及汽车零部件的研发、制造和销售。"},
+    {"能源", "Energy", "B", "煤炭开采、洗选及煤炭产品的销售。"},
+    {"科技", "Technology", "G", "计算机软件开发、信息系统集成及技术服务。"},
+    {"化工", "Chemical", "C4", "基础化工原料、化肥及精细化工产品的生产和销售。"},
+    {"食品", "Foods", "C0", "乳制品、肉制品及饮料的生产和销售。"},
+    {"电力", "Power", "D", "火力、水力发电及热力的生产和供应。"},
+    {"机械", "Machinery", "C7", "工程机械、通用设备及其配件的设计、制造和销售。"},
+    {"证券", "Securities", "I", "证券经纪；证券投资咨询；证券承销与保荐；证券自营；证券资产管理。"},
+    {"传媒", "Media", "L", "图书报刊的出版发行及广播电视节目的制作和经营。"},
+    {"航空", "Airlines", "F", "国内、国际航空客货运输及航空器维修。"},
+    {"建设", "Construction", "E", "房屋建筑、市政及交通工程的施工总承包。"},
+    {"材料", "Materials", "C6", "水泥、玻璃及新型建筑材料的生产和销售。"},
+    {"通信", "Communications", "G", "通信设备、光纤光缆的研发、生产和销售及通信工程服务。"},
+    {"物流", "Logistics", "F", "仓储、货物运输代理及供应链管理服务。"},
+    {"股份", "", "M", "实业投资、商品批发零售及物业经营。"},
+    {"纺织", "Textile", "C1", "棉纺、印染及服装的生产和销售。"},
+    {"造纸", "Paper", "C3", "机制纸、纸板及纸浆的生产和销售。"},
+    {"农业", "Agriculture", "A", "良种培育及粮食作物的种植、加工和销售。"},
+    {"商贸", "Trading", "H", "百货零售、商品批发及连锁超市经营。"},
+};
+
+const TradeWord* TradeWordOf(std::string_view name) {
+    for (const TradeWord& t : kTradeWords)
+        if (name.ends_with(t.text)) return &t;
+    return nullptr;
+}
+
+// The name's characters before its trade word in pinyin, one word ("Tian'an"), then the trade's
+// English and the company's form: "华东钢铁" is Huadong Iron & Steel Co., Ltd.
+std::string EnglishName(std::string_view name) {
+    const TradeWord* trade = TradeWordOf(name);
+    std::string_view stem = trade ? name.substr(0, name.size() - std::string_view(trade->text).size()) : name;
+    std::string pinyin;
+    while (!stem.empty()) {
+        const auto s = std::find_if(std::begin(kSyllables), std::end(kSyllables), [&](const Syllable& y) { return stem.starts_with(y.text); });
+        if (s == std::end(kSyllables)) break;
+        // A syllable opening with a vowel is set apart from the one before it.
+        if (!pinyin.empty() && std::string_view("aeo").find(s->pinyin[0]) != std::string_view::npos) pinyin += '\'';
+        pinyin += s->pinyin;
+        stem.remove_prefix(std::string_view(s->text).size());
+    }
+    if (!pinyin.empty()) pinyin[0] = static_cast<char>(pinyin[0] - 'a' + 'A');
+    const std::string english = trade && *trade->english ? std::string(" ") + trade->english : std::string();
+    return pinyin + english + " Co., Ltd.";
+}
+
+// A company's business: its trade's, or for a name without a trade word (a share under special
+// treatment) the first trade of its industry other than a bank's or a broker's, which its name
+// would say.
+std::string BusinessOf(const SampleSecurity& share) {
+    if (const TradeWord* trade = TradeWordOf(PlainName(share))) return trade->business;
+    for (const TradeWord& t : kTradeWords)
+        if (share.industry == t.industry && std::string_view(t.text) != "银行" && std::string_view(t.text) != "证券") return t.business;
+    return "实业投资、资产管理及咨询服务。";
+}
+
+}  // namespace
+
 SampleCompany SampleCompanyOf(const SampleSecurity& share) {
     static constexpr const char* kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐", "孙", "马", "朱", "胡", "郭"};
     static constexpr const char* kGiven[] = {"建国", "志强", "海峰", "文杰", "国平", "立新", "振华", "晓东", "明辉", "永昌", "春生", "德明",
                                              "丽娟", "秀芳", "红梅", "玉兰"};
     static constexpr const char* kShanghaiRoads[] = {"中山东一路", "南京西路", "陆家嘴环路", "世纪大道", "淮海中路", "四川北路", "浦东南路", "延安东路"};
     static constexpr const char* kShenzhenRoads[] = {"深南大道", "福华一路", "滨河大道", "益田路", "华强北路", "南山大道", "金田路", "彩田路"};
-    static constexpr const char* kEnglish[] = {"Dongtai", "Anyuan", "Shengming", "Yongheng", "Guangda", "Huaxin", "Tianhong", "Jinsheng",
-                                               "Fuxing", "Mingtai", "Xinhai", "Changjiang", "Huatai", "Baoli", "Zhongcheng", "Ruifeng"};
     const std::uint32_t seed = CodeSeed(share);
     const bool shenzhen = share.market == common::kMarketShenzhen;
     const auto person = [&](std::uint32_t salt) {
@@ -669,15 +809,11 @@ SampleCompany SampleCompanyOf(const SampleSecurity& share) {
     c.generalManager = person(2);
     if (c.generalManager == c.chairman) c.generalManager = person(3);
     c.secretary = person(4);
-    const std::string english = kEnglish[seed % std::size(kEnglish)];
-    const bool bank = share.name.ends_with("银行"), broker = share.name.ends_with("证券");
-    c.nameEn = english + (bank ? " Bank" : broker ? " Securities" : " Holdings") + " Co., Ltd. (" + share.code + ")";
+    c.nameEn = EnglishName(PlainName(share));
     const std::string domain = std::string(shenzhen ? "sz" : "sh") + share.code + ".example.com";
     c.email = "ir@" + domain + ";office@" + domain;
     c.homePage = "www." + domain + ";en." + domain;
-    c.business = bank     ? "吸收公众存款；发放短期、中期和长期贷款；办理国内外结算；办理票据承兑与贴现。"
-                 : broker ? "证券经纪；证券投资咨询；证券承销与保荐；证券自营；证券资产管理。"
-                          : std::string(SampleIndustryName(share.industry)) + "产品的研发、生产和销售。";
+    c.business = BusinessOf(share);
     return c;
 }
 

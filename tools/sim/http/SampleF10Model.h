@@ -17,18 +17,24 @@ namespace sim {
 // (amounts of 12 integer digits, growth rates from a tiny base in the millions of percent, names
 // at their fields' full length, plans of three lines). The same model gives both.
 enum class SampleFigures { Normal, MarketWide };
-// The figures the model gives on this thread while the scope lives (Normal outside any scope).
+// The figures the model gives on this thread while the scope lives (Normal outside any scope),
+// for the market of a trading date.
 class SampleFiguresScope {
 public:
-    explicit SampleFiguresScope(SampleFigures figures);
+    explicit SampleFiguresScope(SampleFigures figures, std::int32_t tradeDate = 0);
     ~SampleFiguresScope();
     SampleFiguresScope(const SampleFiguresScope&) = delete;
     SampleFiguresScope& operator=(const SampleFiguresScope&) = delete;
 
 private:
     SampleFigures previous_;
+    std::int32_t previousDate_;
 };
 SampleFigures CurrentSampleFigures();
+// With market-wide figures, the year whose profit is next to nothing, so that the growth out of it
+// runs to millions of percent: three years before the scope's trading year, before the quarters the
+// results pages list (0 without a trading date: no such year).
+int SampleTinyProfitYear();
 
 // The shareholder accounts of a security (the profile's 股东户数 and the holder files' count).
 int SampleHolderAccounts(const SampleSecurity& security);
@@ -52,7 +58,7 @@ std::vector<SampleHolder> SampleTopHolders(const SampleSecurity& security, Sampl
 // A share holder's holding at a date (0 for one that holds none): the same on every list naming it.
 double SampleHolding(const SampleSecurity& share, std::string_view holder, std::uint32_t date);
 // The holders a share's company trades with (its related parties), largest first: the controlling
-// holder and the industrial groups among its holders of tradable shares.
+// holder and the industrial groups among its ten largest holders.
 std::vector<SampleHolder> SampleRelatedParties(const SampleSecurity& share, std::uint32_t date);
 // The funds among a share's holders of tradable shares, largest first (its page of fund holdings).
 std::vector<std::string_view> SampleFundHolders();
@@ -212,9 +218,9 @@ struct SampleShareBoards {
 SampleShareBoards SampleBoardsOf(const SampleSecurity& share);
 
 // A share's first public issue: the market's five newest listings (its last A shares) listed within
-// the last months, the others years ago, each from its own seed; issued two weeks before the listing
-// below today's price, a quarter of today's float, the capital after it the capital history's
-// first (SampleCapitalChanges).
+// the last months, the others between 1994 and 2005, each on a day of its own; issued two weeks
+// before the listing below today's price, a quarter of today's float, the capital after it the
+// capital history's first (SampleCapitalChanges).
 struct SampleFirstIssue {
     std::int32_t issueDate = 0, listingDate = 0;
     double price = 0;        // yuan
@@ -226,7 +232,7 @@ struct SampleFirstIssue {
 SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecurity& share);
 // The issue's price over the earnings per share of the year before it (0 without earnings).
 double SampleIssuePriceEarnings(const SampleSecurity& share, const SampleFirstIssue& issue, bool financial);
-// The day a company was founded: two years before its first issue.
+// The day a company was founded: two years and a few days before its listing, no two companies' the same.
 std::int32_t SampleFoundingDate(const SampleFirstIssue& issue);
 
 // Officers named where the model names none of a company's own (SampleCompanyOf names each company's).

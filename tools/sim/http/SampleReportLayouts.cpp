@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -22,6 +23,15 @@ double Ratio(double a, double b) { return b != 0 ? ToUnit(a / b, 0.001) : 0; }
 
 // The year-end before a report date: the opening figures of its year.
 std::uint32_t OpeningDate(std::uint32_t date) { return (date / 10000 - 1) * 10000 + 1231; }
+
+// The days from the start of a report's year to its date, both counted.
+int PeriodDays(std::uint32_t date) {
+    using namespace std::chrono;
+    const auto day = [](std::uint32_t d) {
+        return sys_days{year(static_cast<int>(d / 10000)) / month(d / 100 % 100) / std::chrono::day(d % 100)};
+    };
+    return static_cast<int>((day(date) - day(OpeningDate(date))).count());
+}
 
 // The inventory a report carries: a general company's, or the repossessed assets of a financial
 // one (a thousandth of its assets).
@@ -125,7 +135,9 @@ std::string SampleIndicatorsLayout(const SampleSecurity& share, std::uint32_t da
     history(536, [](const SampleReport& x, const SampleReport&) { return Percent(x.revenue, x.inventory); });
     history(560, [](const SampleReport& x, const SampleReport&) { return Percent(x.admin, x.revenue); });
     history(584, [](const SampleReport& x, const SampleReport&) { return Percent(x.revenue, x.totalAssets); });
-    const double days = static_cast<double>(date / 100 % 100) * 30;
+    // The days a turnover takes: the days of the report's period (the year to its date, 365 for a
+    // whole year) times the balance over the period's revenue.
+    const double days = static_cast<double>(PeriodDays(date));
     put(608, r.revenue > 0 && r.receivables > 0 ? Cents(days * r.receivables / r.revenue) : 0);
     put(616, r.revenue > 0 && r.inventory > 0 ? Cents(days * r.inventory / r.revenue) : 0);
     history(624, [](const SampleReport& x, const SampleReport&) { return Percent(x.salesCash, x.revenue); });

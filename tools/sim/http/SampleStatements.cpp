@@ -61,8 +61,15 @@ using Figures = SampleReport;
 
 // `scale`: the company's size, its share capital in units of 2,000 million shares of 1 yuan.
 // A seed of kWeakSeed or more: a company under special treatment, whose costs exceed its sales.
-constexpr int kWeakSeed = 1000;
-int SeedOf(const SampleSecurity& share) { return std::stoi(share.code) % 13 + (IsSpecialTreatment(share) ? kWeakSeed : 0); }
+constexpr int kWeakSeed = 1 << 24;
+// The seed mixes the code and the market, so that no two companies share a shape by a remainder.
+int SeedOf(const SampleSecurity& share) {
+    std::uint32_t h = static_cast<std::uint32_t>(std::stoul(share.code)) * 0x9E3779B1u ^ (share.market * 0x85EBCA6Bu + 0x7F4A7C15u);
+    h ^= h >> 15;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    return static_cast<int>(h % 1000003) + (IsSpecialTreatment(share) ? kWeakSeed : 0);
+}
 
 Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale) {
     const bool weak = seed >= kWeakSeed;
@@ -71,14 +78,19 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale) {
     const int year = static_cast<int>(date / 10000);
     const double months = static_cast<double>(date / 100 % 100);
     // Market-wide figures: a company of the largest size (its amounts to 12 integer digits) whose
-    // profit in odd years is next to nothing, so that its growth runs to millions of percent.
+    // profit in one year before the listed quarters is next to nothing, so that its growth runs to
+    // millions of percent.
     const bool wide = CurrentSampleFigures() == SampleFigures::MarketWide;
     const double size = (wide ? (financial ? 0.5 : 7.0) : scale) * std::pow(1.08, year - 2006);  // 8 % a year
     const double part = months / 12.0 * (1.0 + static_cast<double>((date / 100 * 7 + static_cast<std::uint32_t>(seed)) % 9) / 100.0);
     const auto round = [](double v) { return std::round(v * 100) / 100; };
     const auto amount = [&](double yearly) { return round(yearly * size * part); };
     // Each company its own shape: its costs, debts and reserves lean by its seed.
-    const double lean = static_cast<double>(seed % 13) - 6;  // -6 .. 6
+    const double lean = static_cast<double>(seed % 13) - 6 + static_cast<double>(seed / 13 % 1000) / 1000;  // -6 .. 7
+    // The reserves lean besides by parts of the seed of their own, a thousandth of the capital
+    // each, so that two companies seldom show the same reserves per share.
+    const std::uint32_t mixed = static_cast<std::uint32_t>(seed) * 0x9E3779B1u ^ 0x5BD1E995u;
+    const double capitalReserveLean = static_cast<double>(mixed % 400) / 1000, surplusLean = static_cast<double>((mixed >> 12) % 200) / 1000;
     // Before 2007 the operating profit leaves out investment income, and no impairment is shown.
     const bool old = date < 20070101;
     if (financial) {
@@ -113,7 +125,7 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale) {
     }
     f.nonOpIn = amount(0.02e9);
     f.nonOpOut = amount(0.01e9);
-    if (wide && year % 2 == 1) f.nonOpOut = f.opProfit + f.nonOpIn + (old ? f.invest : 0) - amount(2e4);
+    if (wide && year == SampleTinyProfitYear()) f.nonOpOut = f.opProfit + f.nonOpIn + (old ? f.invest : 0) - amount(2e4);
     f.totalProfit = f.opProfit + f.nonOpIn - f.nonOpOut + (old ? f.invest : 0);
     f.incomeTax = round(f.totalProfit * 0.25);
     f.minority = round((f.totalProfit - f.incomeTax) * 0.02);
@@ -158,8 +170,8 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale) {
     f.totalAssets = f.currentAssets + f.nonCurrentAssets;
     f.nonCurrentLiab = f.longBorrowings + f.bonds;
     f.totalLiab = f.currentLiab + f.nonCurrentLiab;
-    f.capitalReserve = round(f.capital * (0.8 + lean * 0.05));
-    f.surplus = round(f.capital * (0.3 + lean * 0.02));
+    f.capitalReserve = round(f.capital * (0.6 + lean * 0.05 + capitalReserveLean));
+    f.surplus = round(f.capital * (0.2 + lean * 0.02 + surplusLean));
     // The retained profit closes the balance.
     f.retained = f.totalAssets - f.totalLiab - f.capital - f.capitalReserve - f.surplus - f.riskReserve;
     f.equity = f.capital + f.capitalReserve + f.surplus + f.riskReserve + f.retained;
