@@ -3638,7 +3638,7 @@ TEST_P(ChartMeanings, BarFiguresReadWholeWhereTheyCanBeSeen) {
         {"货币基金每万份收益", &R::moneyFund, nullptr, "TFundFrm", 43, "TLIncome", {"LJJZbtn"}},
         {"股本结构", nullptr, "600000", "TStockFrm", 3, "TLChange", {}},
     };
-    Walk(pages, [](const TPage&, QWidget& form) {
+    Walk(pages, [](const TPage& page, QWidget& form) {
         // A loaded machine may draw the page's charts a little after its list: the figures are
         // waited for before they are judged.
         const auto figures = [&] {
@@ -3649,6 +3649,11 @@ TEST_P(ChartMeanings, BarFiguresReadWholeWhereTheyCanBeSeen) {
         };
         EXPECT_TRUE(shelltest::ProcessUntil([&] { return figures() > 0; }, 30000)) << "no figure drawn";
         EXPECT_EQ(FindingsAbout(form, {"figure", "value labels", "cut by the plot area", "reaches out of the chart"}).toStdString(), "");
+        // The sample's earnings of 2025 are missing ("-" in the list): no bar and no figure "0" for them.
+        if (page.module == 7 || page.module == 92)
+            if (auto* earnings = VisibleChild<QChartView>(&form, "chrEarning"))
+                EXPECT_FALSE(drawncheck::DrawnPlotTexts(*earnings).contains("0"))
+                    << drawncheck::DrawnPlotTexts(*earnings).join(", ").toStdString();
     });
 }
 

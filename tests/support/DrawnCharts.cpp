@@ -263,18 +263,6 @@ void CheckBarsBesideRows(QWidget* root, const QChartView& view, const QString& w
         for (const TDrawnBar& bar : bars)
             if (bar.top <= middle && middle <= bar.bottom) beside = &bar;
         QString name = row->text(0).isEmpty() && list->columnCount() > 1 ? row->text(1) : row->text(0);
-        // A figure the list leaves out ("-") has no figure beside it either: "0" would say it is known.
-        if (row->text(column).trimmed() == QStringLiteral("-"))
-            for (QGraphicsItem* item : view.items()) {
-                const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
-                if (!text || !text->isVisible() || text->data(kLegendKey).toString() != QStringLiteral("mark")) continue;
-                const double y = view.mapToGlobal(view.mapFromScene(text->sceneBoundingRect().center())).y();
-                if (std::abs(y - middle) <= rowRect.height() / 2.0)
-                    findings.push_back({where, QStringLiteral("figure \"%1\" beside row %2 (%3) of %4, whose %5 is \"-\"")
-                                                   .arg(text->toPlainText())
-                                                   .arg(r + 1)
-                                                   .arg(name, list->objectName(), header)});
-            }
         if (!beside) {
             if (std::abs(expected) > tolerance)
                 findings.push_back(
