@@ -414,8 +414,6 @@ TListPagePlan TradesPlan(std::string_view area) {
     if (area == f10::kConvertibleArea) {
         plan.width = 714;
         plan.title = U(" 关联交易揭示");
-        const int widths[] = {80, 120, 90, 150, 90, 60};
-        for (int c = 0; c < 6; ++c) plan.columns[c].width = widths[c];
     }
     plan.emptyHeight = 53;
     plan.cellFocus = true;

@@ -7,12 +7,14 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 #include "fundamentals/core/F10Texts.h"
 #include "fundamentals/stock/StockPageKit.h"
 #include "fundamentals/viewer/ViewerStyle.h"
 #include "fundamentals/viewer/kit/ListView.h"
 #include "fundamentals/viewer/kit/PageChart.h"
+#include "fundamentals/viewer/kit/PageFormat.h"
 #include "fundamentals/viewer/kit/TableFill.h"
 
 namespace corvane {
@@ -60,7 +62,6 @@ TPageChart* NewBars(QWidget* parent, QTreeWidget* rows, const QString& foot) {
     model.foot = foot;
     model.valueMarks = true;
     model.markFormat = model.valueFormat = QStringLiteral("#,##0.##");
-    model.categoryLabels = false;  // the table beside names the periods
     auto* chart = new TPageChart(model, parent);
     chart->SetRowsBeside(rows);
     return chart;
@@ -269,12 +270,18 @@ void TYJZKFrame::FillPeriods() {
             }
         }
     }
+    // A figure the table leaves out ("-") gets no bar and no figure either.
+    const auto& fields = PeriodFields();
+    const auto bar = [&fields](const TStockYJZK& row, int column, double scale) {
+        const double value = std::get<double>(fields[column].value(row)) / scale;
+        return DrawnAsDash(FieldText(fields[column], row, 1).toStdString(), false) ? std::nan("") : value;
+    };
     std::vector<std::pair<QString, double>> earnings, profits;
     for (auto it = rec.Rows.rbegin(); it != rec.Rows.rend(); ++it) {
         if (!shown(*it)) continue;
         const QString label = MonthText(it->Date);
-        earnings.emplace_back(label, it->Eps);
-        profits.emplace_back(label, (filter_ != 0 ? it->YearProfit : it->PeriodProfit) / 1000000.0);
+        earnings.emplace_back(label, bar(*it, 1, 1));
+        profits.emplace_back(label, bar(*it, filter_ != 0 ? 2 : 3, 1000000.0));
     }
     chrEarning_->SetPoints(ResultBars(earnings));
     chrProfits_->SetPoints(ResultBars(profits));

@@ -689,7 +689,9 @@ TEST_F(ConvertiblePagesTest, TheIssuersListPagesTakeTheBondsSizesTitlesAndColumn
         {100, 833, " 应收账款账龄分析 ", {0, 0, 80, 120, 0, 80, 120}},
         {101, 673, " 存货明细 ", {150, 150, 150, 150, 150}},
         {102, 765, " 审计意见", {94, 321, 138, 0, 97}},
-        {103, 714, " 关联交易揭示", {80, 120, 90, 150, 90, 60}},
+        // The share's columns in the narrower page: an amount on one line, names wrapping in a
+        // party column of the share's width, the relation taking the rest.
+        {103, 714, " 关联交易揭示", {80, 160, 0, 150, 140, 60}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);

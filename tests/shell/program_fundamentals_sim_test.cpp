@@ -3536,6 +3536,13 @@ TEST_F(FundamentalsHostsAgainstSimulator, RelatedTradesWrapLongPartyNamesInTheir
             EXPECT_LE(height, std::max(20, text + 8)) << "row " << r << ": " << row->text(1).toStdString();
         }
         EXPECT_TRUE(wrapped) << "a long name wraps";
+        // The amounts on one line and the columns out to the list's right edge: the bond's page
+        // as the share's.
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            EXPECT_LE(metrics.horizontalAdvance(list->topLevelItem(r)->text(4)) + 8, list->columnWidth(4))
+                << "row " << r << ": " << list->topLevelItem(r)->text(4).toStdString();
+        EXPECT_GE(list->header()->sectionViewportPosition(last) + list->columnWidth(last), list->viewport()->width() - 1)
+            << "the columns stop short of the list's edge";
     }
 }
 
@@ -3852,6 +3859,9 @@ TEST_P(ChartMeanings, ValueAxesLabelTheValuesAtTheirGridlines) {
         {"货币基金每万份收益", &R::moneyFund, nullptr, "TFundFrm", 43, "TLIncome", {}},
         {"股本结构", nullptr, "600000", "TStockFrm", 3, "TLChange", {}},
         {"业绩状况", nullptr, "600000", "TStockFrm", 7, "TLProfits", {"三季报", "全部"}},
+        // Losses only, and a small profit among large ones: the axis tight around the bars.
+        {"业绩状况", nullptr, "600005", "TStockFrm", 7, "TLProfits", {"全部"}},
+        {"业绩状况", nullptr, "110002", "TDebt_ZZForm", 92, "TLProfits", {"全部"}},
     };
     Walk(pages, [](const TPage& page, QWidget& form) {
         EXPECT_EQ(FindingsAbout(form, {"value label", "labelled range", "no value label"}).toStdString(), "");
@@ -3882,7 +3892,7 @@ TEST_P(ChartMeanings, BarFiguresReadWholeWhereTheyCanBeSeen) {
         {"货币基金每万份收益", &R::moneyFund, nullptr, "TFundFrm", 43, "TLIncome", {"LJJZbtn"}},
         {"股本结构", nullptr, "600000", "TStockFrm", 3, "TLChange", {}},
     };
-    Walk(pages, [](const TPage&, QWidget& form) {
+    Walk(pages, [](const TPage& page, QWidget& form) {
         // A loaded machine may draw the page's charts a little after its list: the figures are
         // waited for before they are judged.
         const auto figures = [&] {
@@ -3893,13 +3903,21 @@ TEST_P(ChartMeanings, BarFiguresReadWholeWhereTheyCanBeSeen) {
         };
         EXPECT_TRUE(shelltest::ProcessUntil([&] { return figures() > 0; }, 30000)) << "no figure drawn";
         EXPECT_EQ(FindingsAbout(form, {"figure", "value labels", "cut by the plot area", "reaches out of the chart"}).toStdString(), "");
+        // The sample's earnings of 2025 are missing ("-" in the list): no bar and no figure "0" for them.
+        if (page.module == 7 || page.module == 92)
+            if (auto* earnings = VisibleChild<QChartView>(&form, "chrEarning"))
+                EXPECT_FALSE(drawncheck::DrawnPlotTexts(*earnings).contains("0"))
+                    << drawncheck::DrawnPlotTexts(*earnings).join(", ").toStdString();
     });
 }
 
-// The indicators' tall float: each of its three years labelled under its bar, as each label fits.
+// The indicators' tall float: each of its three years labelled under its bar, as each label fits;
+// the results' bars each beside its report date.
 TEST_P(ChartMeanings, EveryCategoryWhoseLabelFitsHasIt) {
     const std::vector<TPage> pages = {
         {"重要财务指标", nullptr, "600000", "TStockFrm", 15, "TLylzk", {}, "TLzczk", 0, 1, "chrHistory"},
+        {"业绩状况", nullptr, "600005", "TStockFrm", 7, "TLProfits", {"全部"}},
+        {"业绩状况", nullptr, "110001", "TDebt_ZZForm", 92, "TLProfits", {}},
     };
     Walk(pages, [](const TPage& page, QWidget& form) {
         EXPECT_EQ(FindingsAbout(form, {"categor"}).toStdString(), "");

@@ -646,6 +646,23 @@ void CheckValueLabels(const QChartView& view, const std::vector<TDrawnText>& tex
         findings.push_back({where, QStringLiteral("%1 bar(s) stand on a base outside the labelled range %2 .. %3, as far as %4")
                                        .arg(offBase)
                                        .arg(FigureText(*low), FigureText(*high), PixelText(farthestBase, baseSlack / basePixels))});
+    // The bars fill a good part of the labelled range: an axis running far past them shrinks them
+    // to a corner of the plot. Three labels a nice step apart, one past a small value on the far
+    // side of 0, may leave the bars a quarter of it.
+    if (const auto drawn = DrawnBars(view, plotted); !drawn.empty() && *high > *low) {
+        double from = 0, to = 0;
+        bool first = true;
+        for (const QGraphicsRectItem* bar : drawn) {
+            const auto [a, b] = BarSpan(chart, plotted, *bar);
+            from = first ? a : std::min(from, a);
+            to = first ? b : std::max(to, b);
+            first = false;
+        }
+        if (to - from < 0.25 * (*high - *low))
+            findings.push_back({where, QStringLiteral("the bars span %1 .. %2 of the labelled range %3 .. %4")
+                                           .arg(PixelText(from, baseSlack / basePixels), PixelText(to, baseSlack / basePixels),
+                                                FigureText(*low), FigureText(*high))});
+    }
     if (*low < 0 && *high > 0 && std::none_of(labelled.begin(), labelled.end(), [](double v) { return v == 0; }))
         findings.push_back({where, QStringLiteral("the labelled range %1 .. %2 holds 0 and does not label it").arg(FigureText(*low), FigureText(*high))});
 }
@@ -790,7 +807,13 @@ void CheckCategoriesLabelled(const QChartView& view, const std::vector<TDrawnTex
         font = t.item->font();
         under = plotted.across ? t.rect.right() : t.rect.top();
     }
-    if (!font) return;  // labels left out altogether are the check of category labels' concern
+    if (!font) {
+        // None drawn: each would stand in the axis's font beside the plot area, as the kit draws them.
+        const QList<QAbstractAxis*> axes = chart.axes(plotted.across ? Qt::Vertical : Qt::Horizontal);
+        if (axes.isEmpty()) return;
+        font = axes.front()->labelsFont();
+        under = plotted.across ? plot.left() - 2 : plot.bottom() + 2;
+    }
     const QFontMetricsF metrics(*font);
     const QRectF room = QRectF(view.viewport()->rect());
     for (int p = 0; p < count; ++p) {
@@ -806,7 +829,8 @@ void CheckCategoriesLabelled(const QChartView& view, const std::vector<TDrawnTex
             box.moveTop(*under);
             box.moveLeft(middle(p) - size.width() / 2);
         }
-        if (!room.contains(box)) continue;
+        // Down the left side the plot gives way to the labels' width: only a row's height is room.
+        if (plotted.across ? box.top() < room.top() || box.bottom() > room.bottom() : !room.contains(box)) continue;
         // Side by side, a gap of 4 px (half on each) between the glyphs: a text's advance holds
         // the bearings of its first and last glyph, blank already.
         const auto inked = [](const QRectF& rect, double width) {

@@ -232,10 +232,11 @@ std::optional<std::pair<double, double>> TPageChart::FittedRange() const {
     if (!extent) return std::nullopt;
     double low = extent->first, high = extent->second;
     if (bars) {
-        // Bars grow from zero, with a little room beyond the longest.
+        // Bars grow from zero; the labels round the range out to their steps, and a figure beyond
+        // the longest bar gets its room from the axis running on.
         low = std::min(low, 0.0);
         high = std::max(high, 0.0);
-        return std::pair{low < 0 ? low * 1.1 : low, high > low ? high * 1.1 : low + 1};
+        return std::pair{low, high > low ? high : low + 1};
     }
     return std::pair{low, high > low ? high : low + 1};
 }
@@ -946,9 +947,13 @@ bool TPageChart::ShowValues(int most) {
         const bool whole = !horizontal_ && WidestValueLabel() + kLabelRoom > 0.4 * width();
         const QRectF plot = chart()->plotArea();
         const double length = horizontal_ ? plot.width() : plot.height();
+        const std::pair<double, double> bars = *range;
         for (int round = 0; round < 4; ++round) {
             const auto nice = NiceLabels(range->first, range->second, std::min(model_.valueSteps + 1, most), whole);
             if (!nice) break;
+            // The axis runs on for the figures only while the bars keep half of its labelled
+            // range: else the figures go inside their bars.
+            if (round > 0 && bars.second - bars.first < 0.5 * static_cast<double>(nice->last - nice->first) * nice->step) break;
             labels.clear();
             at.clear();
             for (long long i = nice->first; i <= nice->last; ++i) {
@@ -1162,9 +1167,9 @@ void TPageChart::Record() {
     setProperty(kValuePictureProperty, model_.valueText             ? QString()
                                        : model_.valueFormat.isEmpty() ? QStringLiteral("#,##0.######")
                                                                       : model_.valueFormat);
+    // Labels left out stay recorded: the check finds a category whose label fits and is not drawn.
     QStringList categories;
-    if (model_.categoryLabels)
-        for (int place = 0; place < CategoryCount(); ++place) categories << CategoryLabel(Place(place));
+    for (int place = 0; place < CategoryCount(); ++place) categories << CategoryLabel(Place(place));
     setProperty(kCategoriesProperty, categories);
     // A chart without axes or pie (no series yet) has nothing to put its foot under.
     setProperty(kFootProperty, categoryAxis_ || footText_ ? model_.foot : QString());
