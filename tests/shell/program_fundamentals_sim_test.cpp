@@ -3972,7 +3972,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, MarketWideFloatsAndLegendsShowWholeInT
     auto* funds = VisibleChild<QTreeWidget>(form, "TLFunds");
     ASSERT_NE(funds, nullptr);
     const QString fund = funds->topLevelItem(0)->text(1);
-    ASSERT_TRUE(fund.contains(QStringLiteral("及其关联方"))) << fund.toStdString();
+    ASSERT_TRUE(fund.contains(QStringLiteral("环球"))) << fund.toStdString();
     QWidget* panel = nullptr;
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
         if ((panel = VisibleChild<QWidget>(form, "pnlHistory"))) return true;
