@@ -60,6 +60,7 @@ const std::vector<TField<TStockYJZK>>& PeriodFields() {
 TPageChart* NewBars(QWidget* parent, QTreeWidget* rows, const QString& foot) {
     TChartModel model = BarChartModel({}, TSeriesKind::HorizontalBar, {}, WinColor(kPositive));
     model.foot = foot;
+    model.barOutlines = false;  // a loss's green bar with no red edge
     model.valueMarks = true;
     model.markFormat = model.valueFormat = QStringLiteral("#,##0.##");
     auto* chart = new TPageChart(model, parent);

@@ -3928,6 +3928,30 @@ TEST_P(ChartMeanings, EveryCategoryWhoseLabelFitsHasIt) {
     });
 }
 
+// The results' bars have no outline: a loss's green bar shows no edge in the profits' red.
+TEST_P(ChartMeanings, TheResultsBarsHaveNoOutline) {
+    const std::vector<TPage> pages = {{"业绩状况", nullptr, "600005", "TStockFrm", 7, "TLProfits", {"全部"}}};
+    Walk(pages, [](const TPage&, QWidget& form) {
+        const auto green = [](QRgb p) { return std::abs(qRed(p) - 16) <= 8 && std::abs(qGreen(p) - 159) <= 12 && qBlue(p) <= 10; };
+        const auto red = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 90; };
+        int lossPixels = 0, redEdges = 0;
+        for (const char* name : {"chrEarning", "chrProfits"}) {
+            auto* view = VisibleChild<QChartView>(&form, name);
+            ASSERT_NE(view, nullptr) << name;
+            const QImage image = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            for (int y = 1; y + 1 < image.height(); ++y)
+                for (int x = 1; x + 1 < image.width(); ++x) {
+                    if (!green(image.pixel(x, y))) continue;
+                    ++lossPixels;
+                    for (const QPoint& d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+                        if (red(image.pixel(x + d.x(), y + d.y()))) ++redEdges;
+                }
+        }
+        EXPECT_GT(lossPixels, 0) << "the sample's losses draw green bars";
+        EXPECT_EQ(redEdges, 0);
+    });
+}
+
 // Each pie draws its foot, a line of text under it.
 TEST_P(ChartMeanings, EveryPieDrawsItsFootUnderIt) {
     using R = sim::F10SampleRoles;

@@ -40,6 +40,7 @@ struct TChartModel {
     std::vector<TChartSeries> series;
     std::optional<std::pair<double, double>> valueRange;  // none: the axis fits the points
     bool reversed = false;  // the categories run from the far end (the first point at the right, or at the top)
+    bool barOutlines = true;  // bars outlined in a darker shade of their series' colour
     // The value axis's labels: a FormatFloat picture ("#,##0.####元"); empty: as many decimals as the
     // steps need.
     QString valueFormat;

@@ -359,7 +359,8 @@ void TPageChart::Build() {
         horizontal_ = horizontal_ || s.kind == TSeriesKind::HorizontalBar;
         auto* set = new QBarSet(s.name);
         set->setColor(s.colour);
-        set->setBorderColor(s.colour.darker(120));
+        // Without outlines a bar of a second colour shows no edge of the series' own colour.
+        set->setBorderColor(model_.barOutlines ? s.colour.darker(120) : QColor(Qt::transparent));
         set->setLabelColor(Qt::black);  // the figures stand after the bars, on the chart's ground
         std::vector<double> values(static_cast<std::size_t>(s.points.empty() ? 0 : count), 0.0);
         for (std::size_t i = 0; i < s.points.size(); ++i) {
