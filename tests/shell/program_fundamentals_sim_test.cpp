@@ -3887,6 +3887,8 @@ TEST_P(ChartMeanings, BarFiguresReadWholeWhereTheyCanBeSeen) {
     const std::vector<TPage> pages = {
         {"业绩状况", nullptr, "600000", "TStockFrm", 7, "TLProfits", {"三季报", "全部"}},
         {"业绩状况", nullptr, "110002", "TDebt_ZZForm", 92, "TLProfits", {"三季报", "全部"}},
+        {"业绩状况", nullptr, "600005", "TStockFrm", 7, "TLProfits", {"全部"}},
+        {"业绩状况", nullptr, "110001", "TDebt_ZZForm", 92, "TLProfits", {"全部"}},
         {"基金升贴水", &R::fund, nullptr, "TFundFrm", 54, "TLPremium", {}},
         {"基金净值", &R::fund, nullptr, "TFundFrm", 44, "TLNetValue", {"LJJZbtn"}},
         {"货币基金每万份收益", &R::moneyFund, nullptr, "TFundFrm", 43, "TLIncome", {"LJJZbtn"}},
