@@ -164,7 +164,7 @@ TJJCCFrame::TJJCCFrame() {
     hideHistory_->setObjectName("btnHideHistory");
     hideHistory_->setText(QStringLiteral("×"));
     hideHistory_->setAutoRaise(true);
-    connect(hideHistory_, &QToolButton::clicked, pnlHistory_, &QWidget::hide);
+    connect(hideHistory_, &QToolButton::clicked, this, &TJJCCFrame::HideHistory);
     TChartModel one = BarChartModel(U("万股"), TSeriesKind::Bar, U("持股数量"), WinColor(kHalfYearColour));
     one.foot = U("日期");
     chrOneHistory_ = new TPageChart(one, pnlHistory_);
@@ -173,7 +173,7 @@ TJJCCFrame::TJJCCFrame() {
     closeHistory_->setObjectName("RzPanel13");
     closeHistory_->setText(U("关闭历史窗口"));
     closeHistory_->setAutoRaise(true);
-    connect(closeHistory_, &QToolButton::clicked, pnlHistory_, &QWidget::hide);
+    connect(closeHistory_, &QToolButton::clicked, this, &TJJCCFrame::HideHistory);
     LayOutHistory();
     pnlHistory_->hide();
 
@@ -310,6 +310,11 @@ void TJJCCFrame::ClickCell(int row, int column) {
         const std::int64_t inner = node->text(kColumnInnerCode).toLongLong();
         if (inner > 0) GoToSecurityModule(kFundPortfolioModule, inner);
     }
+}
+
+void TJJCCFrame::HideHistory() {
+    pnlHistory_->hide();
+    Relayout();  // the page the float made taller ends under its list again
 }
 
 void TJJCCFrame::LayOutHistory() {

@@ -78,6 +78,7 @@ private:
     void FillHistory();
     void Relayout();
     void LayOutHistory();
+    void HideHistory();
 
     f10::TFundHoldingsItem* item_ = nullptr;
     // The record the list shows: its rows refer to it by index.

@@ -3999,6 +3999,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, MarketWideFloatsAndLegendsShowWholeInT
     ASSERT_NE(funds, nullptr);
     const QString fund = funds->topLevelItem(0)->text(1);
     ASSERT_TRUE(fund.contains(QStringLiteral("环球"))) << fund.toStdString();
+    auto* pageBefore = form->findChild<QWidget*>("pnlHistory")->parentWidget();
+    const int heightBefore = pageBefore->height();
     QWidget* panel = nullptr;
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
         if ((panel = VisibleChild<QWidget>(form, "pnlHistory"))) return true;
@@ -4023,6 +4025,12 @@ TEST_F(FundamentalsHostsAgainstSimulator, MarketWideFloatsAndLegendsShowWholeInT
     EXPECT_TRUE(scroll->viewport()->rect().contains(shown))
         << "viewport " << scroll->viewport()->width() << " x " << scroll->viewport()->height() << ", float from "
         << shown.left() << ", " << shown.top() << " to " << shown.right() << ", " << shown.bottom();
+    // Closed, the float leaves the page as tall as its list again.
+    auto* close = VisibleChild<QWidget>(panel, "RzPanel13");
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(panel->parentWidget()->height(), heightBefore);
 
     f10->GoToModule(47, roles.fund->InnerCode());
     form = FilledForm(*f10, "TFundFrm", "TLInfo");
