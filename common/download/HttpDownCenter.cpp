@@ -94,6 +94,12 @@ public:
 
     void ResetProxy() { transfer_.SetProxy(ReadProxy(config_)); }
 
+    void SetEvents(download::WorkEvents events) {
+        auto shared = std::make_shared<const download::WorkEvents>(std::move(events));
+        std::lock_guard lock(mutex_);
+        events_ = std::move(shared);
+    }
+
     template <typename Member, typename Handler>
     void SetEvent(Member member, Handler handler) {
         std::lock_guard lock(mutex_);
@@ -175,6 +181,9 @@ void THttpDownCenter::ResetProxy() { impl_->ResetProxy(); }
 void THttpDownCenter::SetOnWorkBegin(TWorkBeginEvent h) { impl_->SetEvent(&download::WorkEvents::begin, std::move(h)); }
 void THttpDownCenter::SetOnWork(TWorkEvent h) { impl_->SetEvent(&download::WorkEvents::work, std::move(h)); }
 void THttpDownCenter::SetOnWorkEnd(TWorkEndEvent h) { impl_->SetEvent(&download::WorkEvents::end, std::move(h)); }
+void THttpDownCenter::SetWorkEvents(TWorkBeginEvent begin, TWorkEvent work, TWorkEndEvent end) {
+    impl_->SetEvents({std::move(begin), std::move(work), std::move(end)});
+}
 
 class THttpBlockDownCenter::Impl {
 public:

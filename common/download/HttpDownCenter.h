@@ -130,6 +130,10 @@ public:
     void SetOnWorkBegin(TWorkBeginEvent handler);
     void SetOnWork(TWorkEvent handler);
     void SetOnWorkEnd(TWorkEndEvent handler);
+    // All three in one step: a transfer raises its begin, work and end from the same set, where
+    // one setter after another lets a transfer start between them with the begin of the new set
+    // and the end of the old one.
+    void SetWorkEvents(TWorkBeginEvent begin, TWorkEvent work, TWorkEndEvent end);
 
 private:
     class Impl;

@@ -167,9 +167,7 @@ TF10Frm::~TF10Frm() {
     if (g_progressForm == Handle()) {
         // The centre outlives the forms: it reports to no form any more.
         common::THttpDownCenter& center = f10::THttpDownCenterFactory::GetHttpDownCenter();
-        center.SetOnWorkBegin(nullptr);
-        center.SetOnWork(nullptr);
-        center.SetOnWorkEnd(nullptr);
+        center.SetWorkEvents(nullptr, nullptr, nullptr);
         g_progressForm = platform::kNoWindow;
     }
     Unregister();
@@ -416,13 +414,15 @@ void TF10Frm::HookDownloadProgress() {
     // The handlers hold the form's handle, never the form: a form gone drops them.
     const platform::WindowHandle self = Handle();
     auto clamp = [](std::int64_t v) { return static_cast<platform::WParam>(std::clamp<std::int64_t>(v, 0, INT_MAX)); };
-    center.SetOnWorkBegin([self, clamp](common::TWorkMode, std::int64_t total) {
-        platform::PostMessage(self, WM_F10_DOWNLOADBEGIN, clamp(total));
-    });
-    center.SetOnWork([self, clamp](common::TWorkMode, std::int64_t done) {
-        platform::PostMessage(self, WM_F10_DOWNLOADWORK, clamp(done));
-    });
-    center.SetOnWorkEnd([self](common::TWorkMode) { platform::PostMessage(self, WM_F10_DOWNLOADEND); });
+    // All three at once: a download that starts meanwhile shows and hides the bar of one form.
+    center.SetWorkEvents(
+        [self, clamp](common::TWorkMode, std::int64_t total) {
+            platform::PostMessage(self, WM_F10_DOWNLOADBEGIN, clamp(total));
+        },
+        [self, clamp](common::TWorkMode, std::int64_t done) {
+            platform::PostMessage(self, WM_F10_DOWNLOADWORK, clamp(done));
+        },
+        [self](common::TWorkMode) { platform::PostMessage(self, WM_F10_DOWNLOADEND); });
     g_progressForm = self;
 }
 

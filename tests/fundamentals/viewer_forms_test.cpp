@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -516,6 +518,44 @@ TEST_F(HubTest, ADownloadReportsToTheFormThatShowedAPageLast) {
     ASSERT_TRUE(ProcessUntil([&] { return !fund->ProgressPanel()->isVisible(); }, kDownloadBoundMs));
     EXPECT_EQ(fund->ProgressBar()->maximum(), 5000);
     EXPECT_NE(Hub().Form(TFormKind::Stock)->ProgressBar()->maximum(), 5000);  // the other forms hear nothing
+    config_->SetUserNumber(-3);
+}
+
+// Two forms show pages by turns while downloads start: each download's bar goes away on the form
+// it came up on. A download that took the begin of one form and the end of the other left a bar
+// standing for good.
+TEST_F(HubTest, ADownloadEndsOnTheFormItBeganOnWhileFormsTakeTurns) {
+    const std::filesystem::path served = root_ / "served";
+    std::filesystem::create_directories(served);
+    std::ofstream(served / "file.dat") << std::string(5000, 'x');
+    sim::HttpSimServer http(served);
+    config_->SetUserNumber(1);  // on line
+
+    TF10Frm* fund = Hub().Form(TFormKind::Fund);
+    TF10Frm* stock = Hub().Form(TFormKind::Stock);
+    common::THttpDownCenter& centre = f10::THttpDownCenterFactory::GetHttpDownCenter();
+    constexpr int kDownloads = 40;
+    constexpr int kDownloadBoundMs = 120000;  // only for a download that never comes
+    for (int i = 0; i < kDownloads; ++i) {
+        std::atomic<bool> answered{false};
+        common::TDataReq req;
+        req.Context = "progress";
+        req.Body = http.Url("/file.dat?turn=" + std::to_string(i));  // a new address each time
+        req.Callback = common::TReqCallback([&answered](const std::string&, platform::MemoryStream&) { answered = true; });
+        centre.AddTask(std::move(req));
+        // The forms take turns as fast as they can while the worker picks the download up.
+        QElapsedTimer waited;
+        waited.start();
+        while (!answered && waited.elapsed() < kDownloadBoundMs) {
+            fund->HookDownloadProgress();
+            stock->HookDownloadProgress();
+        }
+        ASSERT_TRUE(answered) << "download " << i;
+        // The end was posted before the answer: what is posted now hides the bar it showed.
+        Settle();
+        ASSERT_FALSE(fund->ProgressPanel()->isVisible()) << "download " << i;
+        ASSERT_FALSE(stock->ProgressPanel()->isVisible()) << "download " << i;
+    }
     config_->SetUserNumber(-3);
 }
 
