@@ -1088,11 +1088,11 @@ FundPage FundPageOf(const LayoutContext& c) {
 
 // A report page of the company behind the file's security (a convertible bond's: its share's),
 // for the file's report date.
-std::string Issuer(const LayoutContext& c, std::string (*write)(const SampleSecurity&, std::uint32_t, bool)) {
+std::string Issuer(const LayoutContext& c, std::string (*write)(const SampleMarket&, const SampleSecurity&, std::uint32_t, bool)) {
     const SampleSecurity* company = &c.security;
     if (c.security.kind == common::kKindConvertibleBond)
         if (const SampleSecurity* share = c.market.Find(c.security.underlyingCode, c.security.underlyingMarket)) company = share;
-    return write(*company, static_cast<std::uint32_t>(c.number), company == c.roles.financial);
+    return write(c.market, *company, static_cast<std::uint32_t>(c.number), company == c.roles.financial);
 }
 
 std::string Layout(const LayoutContext& c) {
@@ -1255,7 +1255,7 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{CONVRATIO}", Num(std::round(100 / price * 10000) / 10000));
         Replace(layout, "{SHARENAME}", share ? NoBlanks(share->name) : "正股");
         Replace(layout, "{SHAREINDUSTRY}", share ? std::string(SampleIndustryName(share->industry)) : "制造业");
-        Replace(layout, "{SHAREEPS}", Num(share ? SampleEarningsPerShare(*share, c.reportDates.front(), share == c.roles.financial) : 0));
+        Replace(layout, "{SHAREEPS}", Num(share ? SampleEarningsPerShare(c.market, *share, c.reportDates.front(), share == c.roles.financial) : 0));
         Replace(layout, "{SHARETOTAL}", Num(share ? share->totalShares : 0));
         // The share's first issue, as its profile shows it (the costs in yuan).
         const SampleSecurity& company = share ? *share : c.security;
@@ -1263,7 +1263,7 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{SHAREFOUNDED}", Int(SampleFoundingDate(first)));
         Replace(layout, "{SHAREFIRSTISSUE}", "i=" + Int(first.issueDate) + " i=" + Int(first.listingDate) + " f=" + Num(first.price) + " d=" +
                                                  Num(first.shares) + " d=" + Num(first.raised) + " f=" +
-                                                 Num(SampleIssuePriceEarnings(company, first, share == c.roles.financial)) + " x4 d=" +
+                                                 Num(SampleIssuePriceEarnings(c.market, company, first, share == c.roles.financial)) + " x4 d=" +
                                                  Num(first.costs * 10000));
         Replace(layout, "{CONVERTED}", Num(converted));
         Replace(layout, "{UNCONVERTED}", Num(issued - converted));
