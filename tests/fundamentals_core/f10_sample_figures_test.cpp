@@ -44,9 +44,11 @@
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/SampleBaseData.h"
 #include "tools/sim/SampleIndustries.h"
+#include "tools/sim/http/F10LayoutWriter.h"
 #include "tools/sim/http/SampleInfoFiles.h"
 #include "tools/sim/http/SampleF10Files.h"
 #include "tools/sim/http/SampleF10Model.h"
+#include "tools/sim/http/SampleReportLayouts.h"
 #include "tools/sim/http/SampleTextF10Files.h"
 
 using namespace f10;
@@ -1937,6 +1939,41 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
                  }
          }},
     });
+}
+
+// The key indicators of a year-end show that year's own dividend plan, as the dividend page lists
+// it: each year the dividend page lists, not only the newest (the pages the demo serves).
+TEST_F(SampleFigures, EachYearEndsIndicatorsShowThatYearsDividendPlan) {
+    const auto roles = Roles();
+    TestFolder pages;
+    for (const sim::SampleSecurity* s : {Market().Find("600000", common::kMarketShanghai), roles.share, roles.financial}) {
+        ASSERT_NE(s, nullptr);
+        SCOPED_TRACE(s->code);
+        TStockFHSPData dividends;
+        LoadStockFHSP(Content(Root() / "Stock/FHSP" / s->code / (s->code + "_Bonus.F10")), dividends);
+        ASSERT_GE(dividends.Schemes.size(), 3u);
+        std::set<std::string> plans;
+        for (const auto& scheme : dividends.Schemes) {
+            const auto date = static_cast<std::uint32_t>(scheme.Year * 10000 + 1231);
+            sim::F10FileWriter page(15, 23);
+            sim::F10LayoutValues values;
+            values.name = s->name;
+            values.code = s->code;
+            values.tradeDate = Market().TradeDate();
+            sim::WriteF10Layout(page, sim::SampleIndicatorsLayout(Market(), *s, date, s == roles.financial), values);
+            const auto file = pages.Path() / (s->code + "_" + std::to_string(date) + ".F10");
+            page.Save(file);
+            const auto trim = [](std::string text) {
+                text.erase(0, text.find_first_not_of(' '));
+                text.erase(text.find_last_not_of(' ') + 1);
+                return text;
+            };
+            const std::string plan = trim(Utf8(Load(file, TStockCWZBFile::LoadFromStream).DividendPlan.Text()));
+            EXPECT_EQ(plan, trim(Utf8(scheme.Text))) << scheme.Year;
+            plans.insert(plan);
+        }
+        EXPECT_GT(plans.size(), 1u) << "every year the same plan";
+    }
 }
 
 namespace {

@@ -155,9 +155,12 @@ std::string SampleIndicatorsLayout(const SampleMarket& market, const SampleSecur
     for (std::size_t k = 0; k < 3; ++k) put(800 + 8 * k, 9999);
     std::string out = "S x4";
     for (double value : v) out += " d=" + LayoutNumber(value);
-    // A year-end's plan: the year's dividend (the newest year-end's the leading proposal).
+    // A year-end's plan: that year's own, as the dividend page lists it (the newest year-end's the
+    // leading proposal).
     std::string plan = "不分配不转增";
-    if (date % 10000 == 1231) plan = SampleSchemeText(SampleDividendsOf(market, share, static_cast<int>(date / 10000) + 1, financial).front());
+    if (date % 10000 == 1231)
+        for (const SampleDividend& d : SampleDividendsOf(market, share, market.TradeDate() / 10000, financial))
+            if (d.year == static_cast<int>(date / 10000)) plan = SampleSchemeText(d);
     return out + " t56=" + plan;
 }
 
