@@ -1242,6 +1242,27 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                  Near(f, where(fund, "股票占净值", d), stocks, classes["股票"], 0.06);
              }
          }},
+        {"资产配置: treasury bonds and cash add up to their row; each row's change against the report before its own",
+         [&](Faults& f) {
+             const auto reports = dates("Fund/ZCTZ", fund);
+             const auto classes = [&](std::uint32_t d) {
+                 std::map<std::string, TFundZCTZ_ListRec> rows;
+                 for (const auto& a : Load(dated("Fund/ZCTZ", fund, d), TFundZCTZFile::LoadFromStream).Assets) rows[Utf8(a.Item.Text())] = a;
+                 return rows;
+             };
+             for (std::size_t i = 0; i < reports.size(); ++i) {
+                 const std::uint32_t d = reports[i];
+                 auto rows = classes(d);
+                 Near(f, where(fund, "国债+现金 总值", d), rows["国债"].Total + rows["现金"].Total, rows["国债及现金"].Total, 0.005);
+                 Near(f, where(fund, "国债+现金 占净值", d), rows["国债"].Share + rows["现金"].Share, rows["国债及现金"].Share, 0.005);
+                 if (i + 1 == reports.size()) continue;
+                 auto before = classes(reports[i + 1]);
+                 for (const auto& [name, row] : rows) {
+                     Near(f, where(fund, ("占净值变动 " + name).c_str(), d), row.ShareChange, row.Share - before[name].Share, 0.006);
+                     Near(f, where(fund, ("总值变动 " + name).c_str(), d), row.TotalChange, row.Total - before[name].Total, 0.006);
+                 }
+             }
+         }},
         {"行业配置: the pie and the table the same industries, their sum the shares' part of the net assets",
          [&](Faults& f) {
              for (std::uint32_t d : dates("Fund/HYTZ", fund)) {
