@@ -147,16 +147,16 @@ TEST_F(StockPagesInLibrary, TheIncomeStatementShowsA2007AndAPre2007Report) {
     // The newest report is of 2007 on, general layout: the server's amounts (600000's revenue to
     // the third quarter of the sample's year) and earnings per share in yuan.
     const sim::SampleSecurity& share = *env_.market.Find("600000", 1);
-    const QString revenue = Amount(sim::SampleReportOf(share, env_.files.reportDates.front(), false).revenue);
+    const QString revenue = Amount(sim::SampleReportOf(env_.market, share, env_.files.reportDates.front(), false).revenue);
     ASSERT_TRUE(ProcessUntil([&] { return Cell("lstFJRNewRpt", 0, 1) == revenue; }, 30000)) << Cell("lstFJRNewRpt", 0, 1).toStdString();
-    const double eps = sim::SampleReportOf(share, env_.files.reportDates.front(), false).eps;
+    const double eps = sim::SampleReportOf(env_.market, share, env_.files.reportDates.front(), false).eps;
     EXPECT_EQ(Cell("lstFJRNewRpt", 33, 1), QString::asprintf("%.2f", eps)) << Cell("lstFJRNewRpt", 33, 1).toStdString();
     EXPECT_EQ(Cell("lstFJRNewRpt", 32, 0), QString::fromUtf8("五、每股收益： "));
     Picture("viewer-income-statement.png");
 
     // The year-end report of 2006 from the date combo: the pre-2007 general sheet.
     ChooseDate(20061231);
-    const QString oldRevenue = Amount(sim::SampleReportOf(share, 20061231, false).revenue);
+    const QString oldRevenue = Amount(sim::SampleReportOf(env_.market, share, 20061231, false).revenue);
     ASSERT_TRUE(ProcessUntil([&] { return Cell("TLInfoFJR", 0, 1) == oldRevenue; }, 30000))
         << Cell("TLInfoFJR", 0, 1).toStdString();
     QTreeWidget* old = List("TLInfoFJR");
@@ -201,14 +201,14 @@ TEST_F(StockPagesInLibrary, TheBalanceSheetAndTheCashFlowShowTheServersReports) 
     // The cash flow: the period and the year before under their captions.
     ClickTree("现金流量表");
     const sim::SampleSecurity& share = *env_.market.Find("600000", 1);
-    const std::string salesCashBefore = Amount(sim::SampleReportOf(share, env_.files.reportDates.front() - 10000, false).salesCash).toStdString();
+    const std::string salesCashBefore = Amount(sim::SampleReportOf(env_.market, share, env_.files.reportDates.front() - 10000, false).salesCash).toStdString();
     ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, salesCashBefore.c_str())) << Cell("lstFJRNewRpt", 1, 2).toStdString() << " / "
                                                                << Cell("lstFJRNewRpt", 1, 0).toStdString();
     EXPECT_EQ(Cell("lstFJRNewRpt", 0, 0), QString::fromUtf8("一、经营活动产生的现金流量："));
     EXPECT_TRUE(List("lstFJRNewRpt")->headerItem()->text(2).startsWith(QString::fromUtf8("上年同期数 (")));
     Picture("viewer-cash-flow.png");
     ChooseDate(20061231);
-    const std::string oldSalesCash = Amount(sim::SampleReportOf(share, 20061231, false).salesCash).toStdString();
+    const std::string oldSalesCash = Amount(sim::SampleReportOf(env_.market, share, 20061231, false).salesCash).toStdString();
     ASSERT_TRUE(shows("TLInfoFJR", 1, 1, oldSalesCash.c_str())) << Cell("TLInfoFJR", 1, 1).toStdString();
     EXPECT_EQ(List("TLInfoFJR")->columnCount(), 2);
 }

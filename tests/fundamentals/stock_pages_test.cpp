@@ -81,7 +81,7 @@ TEST_F(StockPagesTest, ProfileShowsTheFileByItsRules) {
     EXPECT_EQ(page.Value(L::Stock1, 0, 2), U("600000"));
     EXPECT_EQ(page.ListOf(L::Stock1)->topLevelItem(4)->text(0), U("流通A股(万股)"));
     // The net assets per share of the newest report.
-    const double netAssets = sim::SampleNetAssetsPerShare(sim::SampleReportOf(*pufa, env_.files.reportDates.front(), false));
+    const double netAssets = sim::SampleNetAssetsPerShare(sim::SampleReportOf(env_.market, *pufa, env_.files.reportDates.front(), false));
     EXPECT_EQ(page.Value(L::Stock1, 2, 2), QString::asprintf("%.2f", netAssets));
     QString emails = QString::fromStdString(sim::SampleCompanyOf(*pufa).email);
     EXPECT_EQ(page.Value(L::Company2, 1, 0), emails.replace(';', ' '));
@@ -261,7 +261,7 @@ TEST_F(StockPagesTest, DividendsListsProposalsAndRejectionsAndKeepsTheView) {
     // year; the year paying nothing is not listed.
     EXPECT_EQ(Column(page.Dividends(), 0), (QStringList{U("2025(预案)"), "2024", "2023", U("2022(股东大会未通过)"), "2020"}));
     // The cash of each year a part of the year's earnings; the shares given in one of the paid years.
-    const auto dividends = sim::SampleDividendsOf(*env_.market.Find("600000", common::kMarketShanghai), env_.market.TradeDate() / 10000, false);
+    const auto dividends = sim::SampleDividendsOf(env_.market, *env_.market.Find("600000", common::kMarketShanghai), env_.market.TradeDate() / 10000, false);
     const auto cash = [&](std::size_t row) { return QString::asprintf("%.2f", dividends[row].cash); };
     EXPECT_EQ(Column(page.Dividends(), 1), (QStringList{U("不分配不转增"), cash(1), cash(2), cash(3), cash(5)}));
     for (int row : {1, 2}) {

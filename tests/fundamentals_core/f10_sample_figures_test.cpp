@@ -44,9 +44,11 @@
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/SampleBaseData.h"
 #include "tools/sim/SampleIndustries.h"
+#include "tools/sim/http/F10LayoutWriter.h"
 #include "tools/sim/http/SampleInfoFiles.h"
 #include "tools/sim/http/SampleF10Files.h"
 #include "tools/sim/http/SampleF10Model.h"
+#include "tools/sim/http/SampleReportLayouts.h"
 #include "tools/sim/http/SampleTextF10Files.h"
 
 using namespace f10;
@@ -1240,6 +1242,27 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                  Near(f, where(fund, "股票占净值", d), stocks, classes["股票"], 0.06);
              }
          }},
+        {"资产配置: treasury bonds and cash add up to their row; each row's change against the report before its own",
+         [&](Faults& f) {
+             const auto reports = dates("Fund/ZCTZ", fund);
+             const auto classes = [&](std::uint32_t d) {
+                 std::map<std::string, TFundZCTZ_ListRec> rows;
+                 for (const auto& a : Load(dated("Fund/ZCTZ", fund, d), TFundZCTZFile::LoadFromStream).Assets) rows[Utf8(a.Item.Text())] = a;
+                 return rows;
+             };
+             for (std::size_t i = 0; i < reports.size(); ++i) {
+                 const std::uint32_t d = reports[i];
+                 auto rows = classes(d);
+                 Near(f, where(fund, "国债+现金 总值", d), rows["国债"].Total + rows["现金"].Total, rows["国债及现金"].Total, 0.005);
+                 Near(f, where(fund, "国债+现金 占净值", d), rows["国债"].Share + rows["现金"].Share, rows["国债及现金"].Share, 0.005);
+                 if (i + 1 == reports.size()) continue;
+                 auto before = classes(reports[i + 1]);
+                 for (const auto& [name, row] : rows) {
+                     Near(f, where(fund, ("占净值变动 " + name).c_str(), d), row.ShareChange, row.Share - before[name].Share, 0.006);
+                     Near(f, where(fund, ("总值变动 " + name).c_str(), d), row.TotalChange, row.Total - before[name].Total, 0.006);
+                 }
+             }
+         }},
         {"行业配置: the pie and the table the same industries, their sum the shares' part of the net assets",
          [&](Faults& f) {
              for (std::uint32_t d : dates("Fund/HYTZ", fund)) {
@@ -1772,7 +1795,7 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
     const auto share = [&](const std::string& code) {
         return Market().Find(code, code.starts_with("6") ? common::kMarketShanghai : common::kMarketShenzhen);
     };
-    const auto report = [&](const sim::SampleSecurity* s, std::uint32_t d) { return sim::SampleReportOf(*s, d, s == roles.financial); };
+    const auto report = [&](const sim::SampleSecurity* s, std::uint32_t d) { return sim::SampleReportOf(Market(), *s, d, s == roles.financial); };
     const auto noBlanks = [](std::string text) {
         std::erase(text, ' ');
         return text;
@@ -1937,6 +1960,41 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
                  }
          }},
     });
+}
+
+// The key indicators of a year-end show that year's own dividend plan, as the dividend page lists
+// it: each year the dividend page lists, not only the newest (the pages the demo serves).
+TEST_F(SampleFigures, EachYearEndsIndicatorsShowThatYearsDividendPlan) {
+    const auto roles = Roles();
+    TestFolder pages;
+    for (const sim::SampleSecurity* s : {Market().Find("600000", common::kMarketShanghai), roles.share, roles.financial}) {
+        ASSERT_NE(s, nullptr);
+        SCOPED_TRACE(s->code);
+        TStockFHSPData dividends;
+        LoadStockFHSP(Content(Root() / "Stock/FHSP" / s->code / (s->code + "_Bonus.F10")), dividends);
+        ASSERT_GE(dividends.Schemes.size(), 3u);
+        std::set<std::string> plans;
+        for (const auto& scheme : dividends.Schemes) {
+            const auto date = static_cast<std::uint32_t>(scheme.Year * 10000 + 1231);
+            sim::F10FileWriter page(15, 23);
+            sim::F10LayoutValues values;
+            values.name = s->name;
+            values.code = s->code;
+            values.tradeDate = Market().TradeDate();
+            sim::WriteF10Layout(page, sim::SampleIndicatorsLayout(Market(), *s, date, s == roles.financial), values);
+            const auto file = pages.Path() / (s->code + "_" + std::to_string(date) + ".F10");
+            page.Save(file);
+            const auto trim = [](std::string text) {
+                text.erase(0, text.find_first_not_of(' '));
+                text.erase(text.find_last_not_of(' ') + 1);
+                return text;
+            };
+            const std::string plan = trim(Utf8(Load(file, TStockCWZBFile::LoadFromStream).DividendPlan.Text()));
+            EXPECT_EQ(plan, trim(Utf8(scheme.Text))) << scheme.Year;
+            plans.insert(plan);
+        }
+        EXPECT_GT(plans.size(), 1u) << "every year the same plan";
+    }
 }
 
 namespace {
@@ -2163,6 +2221,54 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             TStockYJZKData results;
             LoadStockYJZK(Content(file("Stock/YJZK", c, "_Profits.F10")), results);
             for (const auto& row : results.Rows) ledger.Add(c + " 每股收益" + at(static_cast<std::uint32_t>(row.Date)), "业绩状况", row.Eps);
+            // The capital history (股本结构's changes) gives each date's total capital: the
+            // statements' share capital and the equity changes' capital row at that date, and the
+            // earnings per share are the profit of the period over it.
+            TStockGBJGHistory changes;
+            TStockGBJGFile::LoadHistory(Content(file("Stock/GBJG", c, "_ChangeHistory.F10")), changes);
+            ASSERT_FALSE(changes.Rows.empty());
+            const auto capitalAt = [&](std::uint32_t date) {
+                for (const auto& row : changes.Rows)
+                    if (static_cast<std::uint32_t>(row.Date) <= date) return row.Total;
+                return changes.Rows.back().Total;
+            };
+            const auto perShare = [&](double profit, std::uint32_t date) { return std::round(profit / (capitalAt(date) * 10000) * 1000) / 1000; };
+            const auto capital = [&](std::uint32_t date) { return c + " 总股本(万股)" + at(date); };
+            for (const auto& row : results.Rows)
+                ledger.Add(c + " 每股收益" + at(static_cast<std::uint32_t>(row.Date)), "业绩状况 净利润÷股本结构总股本",
+                           perShare(row.YearProfit, static_cast<std::uint32_t>(row.Date)));
+            std::vector<std::uint32_t> statementDates = files_->reportDates;
+            statementDates.insert(statementDates.end(), {20061231, 20060630});
+            for (std::uint32_t d : statementDates) {
+                ledger.Add(capital(d), "股本结构", capitalAt(d));
+                TStatementRecord balance, income;
+                if (LoadStatement(StatementFiles(TStatement::BalanceSheet), GenerationOf(d), Content(file("Stock/ZCFZ2", c, "_" + std::to_string(d) + ".F10")), balance)) {
+                    const auto& layout = StatementLayout(TStatement::BalanceSheet, SlotOf(GenerationOf(d), balance.IsFinancial()));
+                    const auto shares = StatementRow(layout, balance, {"股本", "实收资本（或股本）", "实收资本（或股本)"});
+                    EXPECT_TRUE(shares) << c << " " << d;
+                    if (shares) ledger.Add(capital(d), "资产负债表", *shares / 10000);
+                }
+                if (LoadStatement(StatementFiles(TStatement::Income), GenerationOf(d), Content(file("Stock/LRFP2", c, "_" + std::to_string(d) + ".F10")), income)) {
+                    const auto& layout = StatementLayout(TStatement::Income, SlotOf(GenerationOf(d), income.IsFinancial()));
+                    const auto profit = StatementRow(layout, income, {"（一）、归属于母公司所有者的净利润", "归属于母公司所有者的净利润"});
+                    const auto eps = StatementRow(layout, income, {"（一）基本每股收益"});
+                    if (profit && eps) {
+                        ledger.Add(c + " 每股收益" + at(d), "利润表", *eps);
+                        ledger.Add(c + " 每股收益" + at(d), "利润表 净利润÷股本结构总股本", perShare(*profit, d));
+                    }
+                }
+            }
+            // The equity changes' capital row: its opening (the year-end before) and closing, this
+            // report's and the year before's.
+            for (std::uint32_t d : files_->reportDates) {
+                const auto equity = Load(file("Stock/QYZJ", c, "_" + std::to_string(d) + ".F10"), TStockQYZJFile::LoadFromStream);
+                for (const auto& [date, shown] : {std::pair{d, equity.Current(0, 4)}, std::pair{d - 10000, equity.PriorYear(0, 4)},
+                                                   std::pair{(d / 10000 - 1) * 10000 + 1231, equity.Current(0, 1)},
+                                                   std::pair{(d / 10000 - 2) * 10000 + 1231, equity.PriorYear(0, 1)}}) {
+                    ledger.Add(capital(date), "股本结构", capitalAt(date));
+                    ledger.Add(capital(date), "股东权益增减变动表", shown / 10000);
+                }
+            }
         }
         // The funds' net values.
         for (const sim::SampleSecurity* fund : {roles.fund, roles.moneyFund}) {
@@ -3084,18 +3190,19 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
         // A year's results: each quarter's profit in line with the other quarters listed, the
         // year's profit to the date the earnings per share times the shares (within the rounding
         // of the earnings), on the share's page and on its convertible bond's.
-        rules.push_back({"业绩状况: quarters in line, the profit the earnings per share × the shares", [&](Faults& f) {
+        rules.push_back({"业绩状况: quarters in line, the profit the earnings per share × the shares of the date", [&](Faults& f) {
                              std::vector<std::pair<std::string, std::filesystem::path>> pages;
                              for (const sim::SampleSecurity* s : shares) pages.emplace_back(s->code, file("Stock/YJZK", s->code, "_Profits.F10"));
                              for (const sim::SampleSecurity* bond : roles.convertibleBonds)
                                  pages.emplace_back(bond->underlyingCode, file("Debt/ZZ/YJZK", bond->code, "_Profits.F10"));
                              for (const auto& [code, page] : pages) {
                                  const sim::SampleSecurity* s = Market().Find(code, code[0] == '6' ? common::kMarketShanghai : common::kMarketShenzhen);
-                                 const double capital = s->totalShares * 10000.0;
+                                 const auto history = sim::SampleCapitalChanges(Market(), *s, s == roles.financial);
                                  TStockYJZKData results;
                                  LoadStockYJZK(Content(page), results);
                                  std::vector<double> quarters;
                                  for (const auto& row : results.Rows) {
+                                     const double capital = sim::SampleCapitalAt(history, static_cast<std::uint32_t>(row.Date)).total * 10000.0;
                                      Near(f, code + " 每股收益×总股本" + at(static_cast<std::uint32_t>(row.Date)), row.Eps * capital, row.YearProfit, 0.0005 * capital + 0.01);
                                      quarters.push_back(std::fabs(row.PeriodProfit));
                                  }

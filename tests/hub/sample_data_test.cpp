@@ -403,7 +403,7 @@ void TheFinanceTabShowsTheSharesOwnReport(const Sample& sample) {
         ASSERT_TRUE(blocks.contains(s->code));
         const velmora::TFinanceBlock& f = blocks.at(s->code);
         // What the company profile and the income statement of the same report say.
-        const sim::SampleReport statements = sim::SampleReportOf(*s, static_cast<std::uint32_t>(report), s == financial);
+        const sim::SampleReport statements = sim::SampleReportOf(sample.market, *s, static_cast<std::uint32_t>(report), s == financial);
         const double eps = statements.eps;
         EXPECT_EQ(f.reportDate, report);
         EXPECT_NEAR(f.earningsPerShare, eps, 5e-4);

@@ -505,15 +505,15 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre200
     const sim::SampleSecurity& share = *sample_.Find("600000", 1);
     const auto amount = [](double yuan) { return QLocale(QLocale::English).toString(yuan, 'f', 2).toStdString(); };
     const std::uint32_t newest = sim::SampleF10ReportDates(sample_).front();
-    ASSERT_TRUE(shows("lstFJRNewRpt", 0, 1, amount(sim::SampleReportOf(share, newest, false).revenue).c_str()));
+    ASSERT_TRUE(shows("lstFJRNewRpt", 0, 1, amount(sim::SampleReportOf(sample_, share, newest, false).revenue).c_str()));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 33, 1),
-              QString::asprintf("%.2f", sim::SampleReportOf(*sample_.Find("600000", 1), sim::SampleF10ReportDates(sample_).front(), false).eps));
+              QString::asprintf("%.2f", sim::SampleReportOf(sample_, *sample_.Find("600000", 1), sim::SampleF10ReportDates(sample_).front(), false).eps));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 32, 0), QStringLiteral("五、每股收益： "));
     Save(stock->grab().toImage(), "viewer-income-statement.png");
 
     // The year-end report of 2006 from the date combo: the pre-2007 general sheet.
     ChooseDate(*stock, 20061231);
-    ASSERT_TRUE(shows("TLInfoFJR", 0, 1, amount(sim::SampleReportOf(share, 20061231, false).revenue).c_str()));
+    ASSERT_TRUE(shows("TLInfoFJR", 0, 1, amount(sim::SampleReportOf(sample_, share, 20061231, false).revenue).c_str()));
     QTreeWidget* old = nullptr;
     for (QTreeWidget* l : stock->findChildren<QTreeWidget*>("TLInfoFJR"))
         if (l->isVisible()) old = l;
@@ -592,11 +592,11 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
     ClickTree(*stock, "现金流量表");
     const auto amount = [](double yuan) { return QLocale(QLocale::English).toString(yuan, 'f', 2).toStdString(); };
     const sim::SampleSecurity& share = *sample_.Find("600000", 1);
-    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, amount(sim::SampleReportOf(share, sim::SampleF10ReportDates(sample_).front() - 10000, false).salesCash).c_str()));
+    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, amount(sim::SampleReportOf(sample_, share, sim::SampleF10ReportDates(sample_).front() - 10000, false).salesCash).c_str()));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 0, 0), QStringLiteral("一、经营活动产生的现金流量："));
     Save(stock->grab().toImage(), "viewer-cash-flow.png");
     ChooseDate(*stock, 20061231);
-    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, amount(sim::SampleReportOf(share, 20061231, false).salesCash).c_str()));
+    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, amount(sim::SampleReportOf(sample_, share, 20061231, false).salesCash).c_str()));
     EXPECT_EQ(Cell(*stock, "TLInfoFJR", 1, 0), QStringLiteral("  销售商品、提供劳务收到的现金"));
     EXPECT_GE(http_->RequestsFor("/Stock/XJLL2/600000/600000_20061231.F10").size(), 1u);
 }
@@ -675,7 +675,7 @@ TEST_F(FundamentalsOnDesktop, TheIncomeStatementComparesChosenSecuritiesInTheVie
             peers.push_back(&s);
     ASSERT_EQ(peers.size(), 3u);
     for (const sim::SampleSecurity* peer : peers)
-        sim::WriteSampleStatements(*peer, sim::SampleF10ReportDates(sample_), root_ / "web");
+        sim::WriteSampleStatements(sample_, *peer, sim::SampleF10ReportDates(sample_), root_ / "web");
 
     StartAndLogIn();
     ASSERT_TRUE(shelltest::ProcessUntil([] { return std::filesystem::exists(platform::LocalPath("System\\stocks.dat")); }));
@@ -1152,8 +1152,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPage
     // The newest report's figures: the forecast's growth, the return on equity, the bad debts.
     const sim::SampleSecurity& share = *sample_.Find("600000", 1);
     const std::uint32_t newest = sim::SampleF10ReportDates(sample_).front();
-    const sim::SampleReport report = sim::SampleReportOf(share, newest, false);
-    const double growth = report.parentProfit / sim::SampleReportOf(share, newest - 10000, false).parentProfit - 1;
+    const sim::SampleReport report = sim::SampleReportOf(sample_, share, newest, false);
+    const double growth = report.parentProfit / sim::SampleReportOf(sample_, share, newest - 10000, false).parentProfit - 1;
     EXPECT_EQ(Cell(*stock, "TLEffect", 0, 0), QString::asprintf("预计净利润同比增长%.0f%%左右。", growth * 100));
     const std::string returnOnEquity = QString::asprintf("%.2f%%", std::round(report.parentProfit / report.equity * 10000) / 100).toStdString();
     // A turnover (times) in the page's percent cells: 3.43 times shows 343.00%.
@@ -1368,7 +1368,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
     const sim::SampleSecurity* issuerShare = sample_.Find(bond->underlyingCode, bond->underlyingMarket);
     const sim::SampleSecurity& company = issuerShare ? *issuerShare : *bond;
     const sim::SampleReport issuerReport =
-        sim::SampleReportOf(company, sim::SampleF10ReportDates(sample_).front(), &company == sim::SampleF10Roles(sample_).financial);
+        sim::SampleReportOf(sample_, company, sim::SampleF10ReportDates(sample_).front(), &company == sim::SampleF10Roles(sample_).financial);
     const double purchases = (issuerReport.cost > 0 ? issuerReport.cost : issuerReport.opExpenses) * 0.04 / 10000;
     const std::string issuerChairman = sim::SampleCompanyOf(company).chairman;
     const std::string purchasesText = QLocale(QLocale::English).toString(std::round(purchases * 100) / 100, 'f', 2).toStdString() + "万元";

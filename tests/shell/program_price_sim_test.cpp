@@ -251,7 +251,7 @@ TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServers
             EXPECT_EQ(tabs, item.market == common::kMarketShenzhen ? 8 : 7);
             // Tab "财": the newest report's net profit (万元) is the income statement's 净利润.
             const sim::SampleReport report =
-                sim::SampleReportOf(*security, static_cast<std::uint32_t>(sim::NewestReportDate(sample_.TradeDate())), false);
+                sim::SampleReportOf(sample_, *security, static_cast<std::uint32_t>(sim::NewestReportDate(sample_.TradeDate())), false);
             const QString netProfit = QString::number(std::round(double(static_cast<float>(report.netProfit)) / 10000.0), 'f', 0);
             const int shownTab = graph.StockContainer().Tabs().TabIndex();
             graph.StockContainer().Tabs().SetTabIndex(stockprice::kTabFinance);

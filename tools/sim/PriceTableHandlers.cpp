@@ -67,7 +67,7 @@ PriceRow RowOf(const MarketDay& day, const SampleSecurity& security, const Sampl
     row.security = &security;
     row.orderRatio = bidSum + offerSum > 0 ? static_cast<float>((bidSum - offerSum) / (bidSum + offerSum) * 10000) : 0;
     const SampleShareFinance finance = HasShareFinance(security)
-                                           ? SampleShareFinanceOf(security, day.Market().TradeDate(), &security == financial)
+                                           ? SampleShareFinanceOf(day.Market(), security, &security == financial)
                                            : SampleShareFinance{};
     SetTrade(row, bar, finance);
     row.finance = finance;

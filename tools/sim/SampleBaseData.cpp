@@ -50,11 +50,12 @@ constexpr std::uint8_t kTradingNormally = 'g';
 
 // One 133-byte finance record: code, market and the 123-byte block. A share's figures are those of
 // its newest report, as its fundamentals pages show them.
-void WriteFinance(platform::ByteWriter& w, const SampleSecurity& s, std::int32_t tradeDate, bool financial) {
+void WriteFinance(platform::ByteWriter& w, const SampleMarket& market, const SampleSecurity& s, bool financial) {
+    const std::int32_t tradeDate = market.TradeDate();
     const std::int32_t year = tradeDate / 10000;
     const bool warrant = s.kind == common::kKindCallWarrant || s.kind == common::kKindPutWarrant;
     const bool share = HasShareFinance(s);
-    const SampleShareFinance f = share                            ? SampleShareFinanceOf(s, tradeDate, financial)
+    const SampleShareFinance f = share                            ? SampleShareFinanceOf(market, s, financial)
                                  : s.kind == common::kKindFund ? SampleFundFinanceOf(s, tradeDate)
                                                                : SampleShareFinance{};
     w.FixedString(s.code, 9);
@@ -136,7 +137,7 @@ SampleBaseData::SampleBaseData(const SampleMarket& market) : TradeDate(market.Tr
     const SampleSecurity* financial = SampleF10Roles(market).financial;
     for (const auto& s : market.Securities()) {
         if (s.kind == common::kKindIndex) continue;
-        WriteFinance(finance, s, TradeDate, &s == financial);
+        WriteFinance(finance, market, s, &s == financial);
         if (s.kind != kKindAShare) continue;
         const std::size_t k = shares++;
         // The dividends and rights issues the share's dividend page lists, as its day bars drop at them.

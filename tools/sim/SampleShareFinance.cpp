@@ -11,13 +11,13 @@ std::int32_t NewestReportDate(std::int32_t tradeDate) {
             if (year * 10000 + mmdd < tradeDate) return year * 10000 + mmdd;
 }
 
-SampleShareFinance SampleShareFinanceOf(const SampleSecurity& share, std::int32_t tradeDate, bool financial) {
+SampleShareFinance SampleShareFinanceOf(const SampleMarket& market, const SampleSecurity& share, bool financial) {
     SampleShareFinance f;
-    f.reportDate = NewestReportDate(tradeDate);
-    const SampleReport report = SampleReportOf(share, static_cast<std::uint32_t>(f.reportDate), financial);
+    f.reportDate = NewestReportDate(market.TradeDate());
+    const SampleReport report = SampleReportOf(market, share, static_cast<std::uint32_t>(f.reportDate), financial);
     f.earningsPerShare = report.eps;
     f.netAssetsPerShare = SampleNetAssetsPerShare(report);
-    // The statements' own amounts (their capital is the market's shares), not amounts rebuilt from
+    // The statements' own amounts (their capital the history's at the date), not amounts rebuilt from
     // the rounded earnings per share: the quote column's 财 tab shows the statements' figures.
     f.netProfit = report.netProfit;
     f.revenue = report.revenue;
@@ -45,7 +45,7 @@ bool HasShareFinance(const SampleSecurity& security) {
 SampleShareFinance SampleShareFinanceOf(const SampleMarket& market, const SampleSecurity& security) {
     if (security.kind == common::kKindFund) return SampleFundFinanceOf(security, market.TradeDate());
     if (!HasShareFinance(security)) return {};
-    return SampleShareFinanceOf(security, market.TradeDate(), &security == SampleF10Roles(market).financial);
+    return SampleShareFinanceOf(market, security, &security == SampleF10Roles(market).financial);
 }
 
 std::pair<float, float> SamplePriceEarnings(const SampleSecurity& security, const SampleShareFinance& finance, float price) {

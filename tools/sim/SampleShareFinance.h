@@ -23,7 +23,7 @@ struct SampleShareFinance {
 std::int32_t NewestReportDate(std::int32_t tradeDate);
 
 // `financial`: a company of the financial statement layouts.
-SampleShareFinance SampleShareFinanceOf(const SampleSecurity& share, std::int32_t tradeDate, bool financial);
+SampleShareFinance SampleShareFinanceOf(const SampleMarket& market, const SampleSecurity& share, bool financial);
 // A fund's: its newest unit net value, that value's date and its holder accounts.
 SampleShareFinance SampleFundFinanceOf(const SampleSecurity& fund, std::int32_t tradeDate);
 // Whether a security has a company's report: an A or B share with a capital.

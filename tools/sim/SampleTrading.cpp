@@ -21,7 +21,7 @@ std::vector<SampleExRight> SampleExRightsOf(const SampleMarket& market, const Sa
     const bool financial = &security == SampleF10Roles(market).financial;
     const SampleFirstIssue issue = SampleFirstIssueOf(market, security);
     for (const SampleRightsIssue& r : SampleRightsIssuesOf(market, security)) exRights.push_back({r.exDate, 0, 0, 0, r.ratio, r.price});
-    const auto dividends = SampleDividendsOf(security, year, financial);
+    const auto dividends = SampleDividendsOf(market, security, year, financial);
     for (auto it = dividends.rbegin(); it != dividends.rend(); ++it)
         if (std::string_view(it->status) == "实施" && it->dates && SamplePaid(*it))
             exRights.push_back({(it->year + 1) * 10000 + 611, it->bonus, it->reserve, it->cash, 0, 0});

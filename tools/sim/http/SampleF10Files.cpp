@@ -199,7 +199,7 @@ void WriteIssuerFiles(const SampleMarket& market, const SampleSecurity& bond, co
     const bool financial = &issuer == SampleF10Roles(market).financial;
     WriteAudit(issuer, tradeDate, staging);
     WriteSampleStockPages(market, issuer, staging, financial);
-    WriteSampleStatements(issuer, files.reportDates, staging, financial);
+    WriteSampleStatements(market, issuer, files.reportDates, staging, financial);
     for (const char* module : {"GGRY", "FHSP", "YJZK", "SJYJ", "LRFP2", "ZCFZ2", "XJLL2"}) {
         const std::filesystem::path to = folder / "Debt" / "ZZ" / module / bond.code;
         std::filesystem::create_directories(to);
@@ -229,7 +229,7 @@ SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesy
         WriteRelated(security, files.reportDates, files.emptyReportDate, folder);
         WriteAudit(security, market.TradeDate(), folder);
         WriteSampleStockPages(market, security, folder, &security == roles.financial);
-        WriteSampleStatements(security, files.reportDates, folder, &security == roles.financial);
+        WriteSampleStatements(market, security, files.reportDates, folder, &security == roles.financial);
         files.codes.push_back(security.code);
     }
     for (const SampleSecurity* bond : roles.convertibleBonds)

@@ -95,11 +95,11 @@ F10FileWriter SampleCashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, 
 // (`reportDates`, then 20061231 and 20060630) and a report per date below "Stock/LRFP2/<code>",
 // "Stock/ZCFZ2/<code>" and "Stock/XJLL2/<code>".
 // The earnings per share of a share's report of a date (WriteSampleStatements): its capital is
-// its total shares.
-double SampleEarningsPerShare(const SampleSecurity& share, std::uint32_t date, bool financial);
+// the capital history's at the date.
+double SampleEarningsPerShare(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
 // A financial company's reports are all of the financial layouts; a general company's are of
 // the general layouts but for the half-year report of 2006.
-void WriteSampleStatements(const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates,
+void WriteSampleStatements(const SampleMarket& market, const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates,
                            const std::filesystem::path& folder, bool financial = false);
 
 // Writes the fundamentals tree of the sample market below `folder`, in the server's layout

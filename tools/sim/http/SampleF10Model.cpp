@@ -528,36 +528,51 @@ SampleBondTerms SampleBondTermsOf(const SampleSecurity& bond, std::int32_t trade
     return terms;
 }
 
-std::array<SampleDividend, 6> SampleDividendsOf(const SampleSecurity& share, int tradeYear, bool financial) {
-    struct Kind {
-        double payout;  // the part of the year's earnings paid in cash
-        int dates;
-        const char* status;
-    };
-    static constexpr Kind kKinds[] = {
-        {0, 0, "预案"},  // the leading proposal
-        {0.25, 1, "实施"},
-        {0.24, 1, "实施"},
-        {0.12, 0, "股东大会未通过"},
-        {0, 1, "实施"},  // nothing paid: not listed
-        {0.3, 1, "实施"},
-    };
+namespace {
+
+struct DividendKind {
+    double payout;  // the part of the year's earnings paid in cash
+    int dates;
+    const char* status;
+};
+constexpr DividendKind kDividendKinds[] = {
+    {0, 0, "预案"},  // the leading proposal
+    {0.25, 1, "实施"},
+    {0.24, 1, "实施"},
+    {0.12, 0, "股东大会未通过"},
+    {0, 1, "实施"},  // nothing paid: not listed
+    {0.3, 1, "实施"},
+};
+
+// The dividends without their cash: the shares they give shape the capital history, and the cash,
+// a part of the earnings per share, is paid over that capital.
+std::array<SampleDividend, 6> DividendPlans(const SampleSecurity& share, int tradeYear) {
     // Each company its own bonus issue (shares given and turned from the reserve, per 10) in one of
-    // the two newest years carried out, and its own part of the earnings paid.
+    // the two newest years carried out.
     static constexpr std::array<std::array<double, 2>, 8> kBonuses = {{{1, 2}, {0, 3}, {2, 0}, {0, 5}, {3, 2}, {1, 0}, {0, 4}, {2, 3}}};
     // Neighbouring codes take neighbouring entries: no two of eight in a row give the same.
     const std::uint32_t seed = CodeSeed(share), h = Mix(seed, 41);
     const std::array<double, 2>& bonus = kBonuses[seed % kBonuses.size()];
     const std::size_t bonusRow = 1 + (h >> 16) % 2;
-    const double payoutScale = 0.8 + static_cast<double>((h >> 8) % 5) * 0.1;
     std::array<SampleDividend, 6> dividends;
     for (std::size_t i = 0; i < dividends.size(); ++i) {
-        const int year = tradeYear - 1 - static_cast<int>(i);
-        const double eps = SampleReportOf(share, static_cast<std::uint32_t>(year * 10000 + 1231), financial).eps;
-        const Kind& k = kKinds[i];
+        const DividendKind& k = kDividendKinds[i];
         const bool given = i == bonusRow;
-        dividends[i] = {year, eps > 0 ? Round(eps * 10 * k.payout * payoutScale, 0.01) : 0, given ? bonus[0] : 0, given ? bonus[1] : 0, k.dates,
-                        k.status};
+        dividends[i] = {tradeYear - 1 - static_cast<int>(i), 0, given ? bonus[0] : 0, given ? bonus[1] : 0, k.dates, k.status};
+    }
+    return dividends;
+}
+
+}  // namespace
+
+std::array<SampleDividend, 6> SampleDividendsOf(const SampleMarket& market, const SampleSecurity& share, int tradeYear, bool financial) {
+    // Each company its own part of the earnings paid.
+    const std::uint32_t h = Mix(CodeSeed(share), 41);
+    const double payoutScale = 0.8 + static_cast<double>((h >> 8) % 5) * 0.1;
+    auto dividends = DividendPlans(share, tradeYear);
+    for (std::size_t i = 0; i < dividends.size(); ++i) {
+        const double eps = SampleReportOf(market, share, static_cast<std::uint32_t>(dividends[i].year * 10000 + 1231), financial).eps;
+        dividends[i].cash = eps > 0 ? Round(eps * 10 * kDividendKinds[i].payout * payoutScale, 0.01) : 0;
     }
     return dividends;
 }
@@ -653,8 +668,8 @@ SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecu
     return issue;
 }
 
-double SampleIssuePriceEarnings(const SampleSecurity& share, const SampleFirstIssue& issue, bool financial) {
-    const double earnings = SampleReportOf(share, static_cast<std::uint32_t>((issue.issueDate / 10000 - 1) * 10000 + 1231), financial).eps;
+double SampleIssuePriceEarnings(const SampleMarket& market, const SampleSecurity& share, const SampleFirstIssue& issue, bool financial) {
+    const double earnings = SampleReportOf(market, share, static_cast<std::uint32_t>((issue.issueDate / 10000 - 1) * 10000 + 1231), financial).eps;
     return earnings > 0 ? Round(issue.price / earnings, 0.01) : 0;
 }
 
@@ -831,7 +846,7 @@ std::vector<SampleAdditionalIssue> SampleAdditionalIssuesOf(const SampleMarket& 
     return {{year, std::round(share.totalShares * 0.1), std::round(share.prevClose * 80) / 100, on(901), on(905), on(920)}};
 }
 
-std::vector<SampleCapitalChange> SampleCapitalChanges(const SampleMarket& market, const SampleSecurity& share, bool financial) {
+std::vector<SampleCapitalChange> SampleCapitalChanges(const SampleMarket& market, const SampleSecurity& share, bool) {
     const std::int32_t today = market.TradeDate();
     const std::int32_t listing = ListingOf(market, share).date;
     const auto amounts = SampleShareStructure(share);
@@ -847,7 +862,7 @@ std::vector<SampleCapitalChange> SampleCapitalChanges(const SampleMarket& market
     if (listed >= today) listed = LatestTradingDay((today / 10000 - 1) * 10000 + 720);
     events.push_back({listed, "限售股份上市流通", [](SampleCapitalChange& c) { c.tradable = ShareHundredths(c.tradable * 0.9); }});
     // A bonus issue gives every class of share the same shares per 10.
-    for (const SampleDividend& d : SampleDividendsOf(share, today / 10000, financial)) {
+    for (const SampleDividend& d : DividendPlans(share, today / 10000)) {
         if (!d.dates || std::string_view(d.status) != "实施" || d.bonus + d.reserve <= 0) continue;
         const double factor = 1 + (d.bonus + d.reserve) / 10;
         events.push_back({(d.year + 1) * 10000 + 611, "送股、转增股本", [factor](SampleCapitalChange& c) {
@@ -887,6 +902,10 @@ SampleCapitalChange SampleCapitalAt(const std::vector<SampleCapitalChange>& chan
     for (const SampleCapitalChange& c : changes)
         if (c.date <= date) return c;
     return changes.empty() ? SampleCapitalChange{} : changes.back();
+}
+
+double SampleShareCapitalOn(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {
+    return std::round(SampleCapitalAt(SampleCapitalChanges(market, share, financial), date).total * 10000);
 }
 
 std::int64_t SampleSecurityNumber(const SampleSecurity& security) {

@@ -169,8 +169,11 @@ struct SampleReport {
         loansIn, finIn, repay, dividends, finOut, finNet, fx, netChange, openingCash, closingCash;
 };
 // A share's report of a date (its statements' figures); `financial` for a company of the financial
-// layouts. Any date works: the year-end before a report gives its opening figures.
-SampleReport SampleReportOf(const SampleSecurity& share, std::uint32_t date, bool financial);
+// layouts. Any date works: the year-end before a report gives its opening figures. Its capital is
+// the capital history's total at the date (SampleCapitalChanges; the first listing's before it).
+SampleReport SampleReportOf(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
+// A share's capital at a date in shares (yuan of 1-yuan shares): the statements' share capital.
+double SampleShareCapitalOn(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
 // The share's net assets per share at a report date: its equity over its capital.
 double SampleNetAssetsPerShare(const SampleReport& report);
 
@@ -185,7 +188,7 @@ struct SampleDividend {
     int dates = 0;  // 1 when its dates are set
     const char* status = "";
 };
-std::array<SampleDividend, 6> SampleDividendsOf(const SampleSecurity& share, int tradeYear, bool financial);
+std::array<SampleDividend, 6> SampleDividendsOf(const SampleMarket& market, const SampleSecurity& share, int tradeYear, bool financial);
 bool SamplePaid(const SampleDividend& dividend);
 // A dividend's scheme as the pages word it: "10派4.10元(含税)", "10派3.90元送1股转增2股".
 std::string SampleSchemeText(const SampleDividend& dividend);
@@ -231,7 +234,7 @@ struct SampleFirstIssue {
 };
 SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecurity& share);
 // The issue's price over the earnings per share of the year before it (0 without earnings).
-double SampleIssuePriceEarnings(const SampleSecurity& share, const SampleFirstIssue& issue, bool financial);
+double SampleIssuePriceEarnings(const SampleMarket& market, const SampleSecurity& share, const SampleFirstIssue& issue, bool financial);
 // The day a company was founded: two years and a few days before its listing, no two companies' the same.
 std::int32_t SampleFoundingDate(const SampleFirstIssue& issue);
 

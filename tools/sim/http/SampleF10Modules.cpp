@@ -647,45 +647,60 @@ std::string PremiumTrendLayout(const LayoutContext& c) {
     return out;
 }
 
-// The asset classes by the names the allocation page draws its pies of; the shares of the main
-// classes add up to 100 %, the treasury classes split theirs.
+// The asset classes by the names the allocation page draws its pies of: their shares of the net
+// assets (%) and values (10,000 yuan) at a report date. The main classes make up the net assets;
+// treasury bonds and cash make up their total, the financial bonds are among the other bonds.
+struct AllocationClass {
+    const char* name;
+    double share, value;
+};
+std::array<AllocationClass, 7> AllocationAt(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate) {
+    const auto hundredths = [](double v) { return std::round(v * 100) / 100; };
+    const double netAssets = SampleFundNetAssets(fund, date, tradeDate);
+    const auto valueOf = [&](double share) { return hundredths(netAssets * share / 100); };
+    const double stocks = hundredths(SampleFundStockShare(date)), treasury = hundredths(SampleFundTreasuryShare(date));
+    const double cash = 12, bonds = 8, financialBonds = 5;
+    const double treasuryAndCash = hundredths(treasury + cash), other = hundredths(100 - stocks - treasuryAndCash - bonds);
+    const double treasuryValue = valueOf(treasury), cashValue = valueOf(cash);
+    const double stocksValue = valueOf(stocks), bondsValue = valueOf(bonds);
+    const double treasuryAndCashValue = hundredths(treasuryValue + cashValue);
+    return {{{"股票", stocks, stocksValue},
+             {"国债及现金", treasuryAndCash, treasuryAndCashValue},
+             {"国债", treasury, treasuryValue},
+             {"现金", cash, cashValue},
+             {"除国债以外债券", bonds, bondsValue},
+             {"金融债", financialBonds, valueOf(financialBonds)},
+             {"其他资产", other, hundredths(netAssets - stocksValue - treasuryAndCashValue - bondsValue)}}};
+}
+
 std::string AllocationLayout(const LayoutContext& c) {
-    struct Class {
-        const char* name;
-        double share;
-    };
     const auto date = static_cast<std::uint32_t>(c.number);
-    const auto classesAt = [](std::uint32_t at) {
-        const double stocks = SampleFundStockShare(at), treasury = SampleFundTreasuryShare(at);
-        return std::array<Class, 7>{{{"股票", stocks},
-                                     {"国债及现金", treasury + 12},
-                                     {"国债", treasury},
-                                     {"现金", 12},
-                                     {"除国债以外债券", 8},
-                                     {"金融债", 5},
-                                     {"其他资产", 100 - stocks - (treasury + 12) - 8}}};
-    };
-    const auto classes = classesAt(date);
+    const std::int32_t today = c.market.TradeDate();
+    const auto classes = AllocationAt(c.security, date, today);
+    // Each change against the report before (the quarter end before this one).
+    const auto before = AllocationAt(c.security, SampleQuarterEnds(date - 1, 1).front(), today);
     // The six month ends up to the report's date: a report draws nothing after it.
     std::vector<SampleNetValue> latest;
-    for (const SampleNetValue& r : SampleLatestNetValues(c.security, c.market.TradeDate(), 40))
-        if (r.date <= static_cast<std::uint32_t>(c.number) && latest.size() < 6) latest.push_back(r);
+    for (const SampleNetValue& r : SampleLatestNetValues(c.security, today, 40))
+        if (r.date <= date && latest.size() < 6) latest.push_back(r);
     const double units = SampleFundUnits(c.security) / 10000.0;  // 10,000 units, as the balance sheet's
-    const double netAssets = SampleFundNetAssets(c.security, static_cast<std::uint32_t>(c.number), c.market.TradeDate());
+    const double netAssets = SampleFundNetAssets(c.security, date, today);
     std::string out = "S u=0 d=" + Num(netAssets) + " d=" + Num(std::round(netAssets * 0.012 * 100) / 100) + " w=" +
                       Int(static_cast<std::int64_t>(latest.size()));
     for (const SampleNetValue& r : latest)
         out += " u=" + Int(r.date) + " x4 d=" + Num(std::round(units * r.unit * 100) / 100) + " d=" + Num(IndexAt(c.market, r.date));
     out += " w=" + Int(static_cast<std::int64_t>(std::size(classes)));
-    const std::vector<std::uint32_t> dates = DatesFrom(c.reportDates, static_cast<std::uint32_t>(c.number), 4);
+    const std::vector<std::uint32_t> dates = DatesFrom(c.reportDates, date, 4);
     // Each class's history and trend: its share at each report date, the composite's close beside it.
     for (std::size_t k = 0; k < classes.size(); ++k) {
-        const Class& now = classes[k];
-        out += std::string(" t51=") + now.name + " d=" + Num(std::round(netAssets * now.share) / 100) + " f=" + Num(now.share) +
-               " t21=增持 f=0.5 d=" + Num(std::round(netAssets * 0.5) / 100) + " w=" + Int(static_cast<std::int64_t>(dates.size()));
-        for (std::uint32_t d : dates) out += " u=" + Int(d) + " f=" + Num(classesAt(d)[k].share);
+        const AllocationClass& now = classes[k];
+        const double shareChange = std::round((now.share - before[k].share) * 100) / 100;
+        const double valueChange = std::round((now.value - before[k].value) * 100) / 100;
+        out += std::string(" t51=") + now.name + " d=" + Num(now.value) + " f=" + Num(now.share) + (shareChange >= 0 ? " t21=增持" : " t21=减持") +
+               " f=" + Num(shareChange) + " d=" + Num(valueChange) + " w=" + Int(static_cast<std::int64_t>(dates.size()));
+        for (std::uint32_t d : dates) out += " u=" + Int(d) + " f=" + Num(AllocationAt(c.security, d, today)[k].share);
         out += " w=" + Int(static_cast<std::int64_t>(dates.size()));
-        for (std::uint32_t d : dates) out += " u=" + Int(d) + " f=" + Num(classesAt(d)[k].share) + " d=" + Num(IndexAt(c.market, d));
+        for (std::uint32_t d : dates) out += " u=" + Int(d) + " f=" + Num(AllocationAt(c.security, d, today)[k].share) + " d=" + Num(IndexAt(c.market, d));
     }
     return out;
 }
@@ -1088,11 +1103,11 @@ FundPage FundPageOf(const LayoutContext& c) {
 
 // A report page of the company behind the file's security (a convertible bond's: its share's),
 // for the file's report date.
-std::string Issuer(const LayoutContext& c, std::string (*write)(const SampleSecurity&, std::uint32_t, bool)) {
+std::string Issuer(const LayoutContext& c, std::string (*write)(const SampleMarket&, const SampleSecurity&, std::uint32_t, bool)) {
     const SampleSecurity* company = &c.security;
     if (c.security.kind == common::kKindConvertibleBond)
         if (const SampleSecurity* share = c.market.Find(c.security.underlyingCode, c.security.underlyingMarket)) company = share;
-    return write(*company, static_cast<std::uint32_t>(c.number), company == c.roles.financial);
+    return write(c.market, *company, static_cast<std::uint32_t>(c.number), company == c.roles.financial);
 }
 
 std::string Layout(const LayoutContext& c) {
@@ -1255,7 +1270,7 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{CONVRATIO}", Num(std::round(100 / price * 10000) / 10000));
         Replace(layout, "{SHARENAME}", share ? NoBlanks(share->name) : "正股");
         Replace(layout, "{SHAREINDUSTRY}", share ? std::string(SampleIndustryName(share->industry)) : "制造业");
-        Replace(layout, "{SHAREEPS}", Num(share ? SampleEarningsPerShare(*share, c.reportDates.front(), share == c.roles.financial) : 0));
+        Replace(layout, "{SHAREEPS}", Num(share ? SampleEarningsPerShare(c.market, *share, c.reportDates.front(), share == c.roles.financial) : 0));
         Replace(layout, "{SHARETOTAL}", Num(share ? share->totalShares : 0));
         // The share's first issue, as its profile shows it (the costs in yuan).
         const SampleSecurity& company = share ? *share : c.security;
@@ -1263,7 +1278,7 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{SHAREFOUNDED}", Int(SampleFoundingDate(first)));
         Replace(layout, "{SHAREFIRSTISSUE}", "i=" + Int(first.issueDate) + " i=" + Int(first.listingDate) + " f=" + Num(first.price) + " d=" +
                                                  Num(first.shares) + " d=" + Num(first.raised) + " f=" +
-                                                 Num(SampleIssuePriceEarnings(company, first, share == c.roles.financial)) + " x4 d=" +
+                                                 Num(SampleIssuePriceEarnings(c.market, company, first, share == c.roles.financial)) + " x4 d=" +
                                                  Num(first.costs * 10000));
         Replace(layout, "{CONVERTED}", Num(converted));
         Replace(layout, "{UNCONVERTED}", Num(issued - converted));

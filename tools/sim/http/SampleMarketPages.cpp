@@ -89,7 +89,7 @@ std::string SampleBoardsLayout(const SampleMarket& market, std::string_view fold
     for (const auto& [name, members] : boards) {
         std::array<double, 6> sums{};  // capital, tradable, eps, net assets per share, revenue, return on equity
         for (const SampleSecurity* s : members) {
-            const SampleReport r = SampleReportOf(*s, date, s == financial);
+            const SampleReport r = SampleReportOf(market, *s, date, s == financial);
             const std::array<double, 6> figures = {s->totalShares,
                                                    s->circulatingShares,
                                                    r.eps,
@@ -156,7 +156,7 @@ std::string SampleReformLayout(const SampleMarket& market, std::string_view fold
                    " i=" + std::to_string(next + 10) + " i=" + std::to_string(next + 15) +
                    " f=" + LayoutNumber(s.prevClose);
         } else if (folder == "Index/TYBK") {
-            const SampleReport rep = SampleReportOf(s, report, &s == financial);
+            const SampleReport rep = SampleReportOf(market, s, report, &s == financial);
             const double after = s.circulatingShares / s.totalShares * 100;
             out += " t21=" + name + code + " c=" + plan + " f=" + LayoutNumber(r->consideration) +
                    " f=" + LayoutNumber(PriceRatio(s.prevClose, rep.eps)) +

@@ -90,8 +90,8 @@ std::vector<std::uint32_t> SampleQuarterEnds(std::uint32_t date, std::size_t cou
     return ends;
 }
 
-std::string SampleIndicatorsLayout(const SampleSecurity& share, std::uint32_t date, bool financial) {
-    const auto report = [&](int yearsBack) { return SampleReportOf(share, date - static_cast<std::uint32_t>(yearsBack) * 10000, financial); };
+std::string SampleIndicatorsLayout(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {
+    const auto report = [&](int yearsBack) { return SampleReportOf(market, share, date - static_cast<std::uint32_t>(yearsBack) * 10000, financial); };
     const SampleReport r = report(0);
     std::array<double, 102> v{};
     const auto put = [&](std::size_t offset, double value) { v[(offset - 8) / 8] = value; };
@@ -155,24 +155,27 @@ std::string SampleIndicatorsLayout(const SampleSecurity& share, std::uint32_t da
     for (std::size_t k = 0; k < 3; ++k) put(800 + 8 * k, 9999);
     std::string out = "S x4";
     for (double value : v) out += " d=" + LayoutNumber(value);
-    // A year-end's plan: the year's dividend (the newest year-end's the leading proposal).
+    // A year-end's plan: that year's own, as the dividend page lists it (the newest year-end's the
+    // leading proposal).
     std::string plan = "不分配不转增";
-    if (date % 10000 == 1231) plan = SampleSchemeText(SampleDividendsOf(share, static_cast<int>(date / 10000) + 1, financial).front());
+    if (date % 10000 == 1231)
+        for (const SampleDividend& d : SampleDividendsOf(market, share, market.TradeDate() / 10000, financial))
+            if (d.year == static_cast<int>(date / 10000)) plan = SampleSchemeText(d);
     return out + " t56=" + plan;
 }
 
-std::string SampleImpairmentLayout(const SampleSecurity& share, std::uint32_t date, bool financial) {
-    const auto now = ImpairmentOf(SampleReportOf(share, date, financial));
-    const auto before = ImpairmentOf(SampleReportOf(share, date - 10000, financial));
+std::string SampleImpairmentLayout(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {
+    const auto now = ImpairmentOf(SampleReportOf(market, share, date, financial));
+    const auto before = ImpairmentOf(SampleReportOf(market, share, date - 10000, financial));
     std::string out = "S x4";
     for (std::size_t i = 0; i < now.size(); ++i) out += " d=" + LayoutNumber(now[i]) + " d=" + LayoutNumber(before[i]);
     return out;
 }
 
-std::string SampleEquityChangesLayout(const SampleSecurity& share, std::uint32_t date, bool financial) {
+std::string SampleEquityChangesLayout(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {
     // Each section's opening, increase, decrease and closing for the year to `to`.
     const auto changes = [&](std::uint32_t to) {
-        const SampleReport open = SampleReportOf(share, OpeningDate(to), financial), close = SampleReportOf(share, to, financial);
+        const SampleReport open = SampleReportOf(market, share, OpeningDate(to), financial), close = SampleReportOf(market, share, to, financial);
         std::array<std::array<double, 4>, 6> sections{};
         const double opening[] = {open.capital, open.capitalReserve, open.surplus, 0, open.retained};
         const double closing[] = {close.capital, close.capitalReserve, close.surplus, 0, close.retained};
@@ -202,9 +205,9 @@ std::string SampleEquityChangesLayout(const SampleSecurity& share, std::uint32_t
     return out;
 }
 
-std::string SampleInventoryLayout(const SampleSecurity& share, std::uint32_t date, bool financial) {
-    const auto opening = InventoryOf(SampleReportOf(share, OpeningDate(date), financial));
-    const auto closing = InventoryOf(SampleReportOf(share, date, financial));
+std::string SampleInventoryLayout(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {
+    const auto opening = InventoryOf(SampleReportOf(market, share, OpeningDate(date), financial));
+    const auto closing = InventoryOf(SampleReportOf(market, share, date, financial));
     std::string out = "S x4 w=" + std::to_string(closing.size());
     for (std::size_t i = 0; i < closing.size(); ++i)
         out += std::string(" t101=") + closing[i].name + " t11=元 d=" + LayoutNumber(opening[i].amount) + " d=" + LayoutNumber(opening[i].provision) +
@@ -212,7 +215,7 @@ std::string SampleInventoryLayout(const SampleSecurity& share, std::uint32_t dat
     return out;
 }
 
-std::string SampleRelatedTradesLayout(const SampleSecurity& share, std::uint32_t date, bool financial) {
+std::string SampleRelatedTradesLayout(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {
     struct Trade {
         const char* kind;
         const char* content;
@@ -220,7 +223,7 @@ std::string SampleRelatedTradesLayout(const SampleSecurity& share, std::uint32_t
         double part;        // of the costs (purchases) or the revenue
     };
     static constexpr Trade kTrades[] = {{"购销商品", "采购原材料。", true, 0.04}, {"提供劳务", "", false, 0.006}, {"担保", "为关联方提供担保。", false, 0.02}};
-    const SampleReport r = SampleReportOf(share, date, financial);
+    const SampleReport r = SampleReportOf(market, share, date, financial);
     const double purchases = r.cost > 0 ? r.cost : r.opExpenses;
     const std::vector<SampleHolder> parties = SampleRelatedParties(share, date);
     const std::size_t count = std::min(parties.size(), std::size(kTrades));
@@ -237,7 +240,7 @@ std::string SampleRelatedTradesLayout(const SampleSecurity& share, std::uint32_t
     return out;
 }
 
-std::string SampleAgeingLayout(const SampleSecurity& share, std::uint32_t date, bool financial) {
+std::string SampleAgeingLayout(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {
     // The receivables by age, each bracket's part of the amount and its provision rate; the
     // provisions make the impairment page's bad debts on receivables and the amounts less the
     // provisions the balance sheet's receivables.
@@ -248,7 +251,7 @@ std::string SampleAgeingLayout(const SampleSecurity& share, std::uint32_t date, 
     static constexpr Bracket kBrackets[] = {{"一年以内", 0.78, 0.02}, {"一至二年", 0.14, 0.1}, {"二至三年", 0.05, 0.3}, {"三年以上", 0.03, 0.5}};
     using Row = std::array<double, 3>;  // amount, part (%), provision
     const auto rows = [&](std::uint32_t at) {
-        const SampleReport r = SampleReportOf(share, at, financial);
+        const SampleReport r = SampleReportOf(market, share, at, financial);
         const double provisions = ImpairmentOf(r)[1];
         const double net = r.receivables > 0 ? r.receivables : r.shortLoans, gross = net + provisions;
         double weights = 0;
@@ -275,8 +278,8 @@ std::string SampleAgeingLayout(const SampleSecurity& share, std::uint32_t date, 
     return out;
 }
 
-std::string SampleForecastLayout(const SampleSecurity& share, std::uint32_t date, bool financial) {
-    const SampleReport now = SampleReportOf(share, date, financial), before = SampleReportOf(share, date - 10000, financial);
+std::string SampleForecastLayout(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {
+    const SampleReport now = SampleReportOf(market, share, date, financial), before = SampleReportOf(market, share, date - 10000, financial);
     const double growth = Growth(now.parentProfit, before.parentProfit);
     char result[96];
     if (now.parentProfit < 0) {  // a loss: forecast as one, whatever it is against the year before

@@ -12,16 +12,16 @@
 
 namespace sim {
 
-std::string SampleIndicatorsLayout(const SampleSecurity& share, std::uint32_t date, bool financial);
-std::string SampleImpairmentLayout(const SampleSecurity& share, std::uint32_t date, bool financial);
-std::string SampleEquityChangesLayout(const SampleSecurity& share, std::uint32_t date, bool financial);
-std::string SampleInventoryLayout(const SampleSecurity& share, std::uint32_t date, bool financial);
+std::string SampleIndicatorsLayout(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
+std::string SampleImpairmentLayout(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
+std::string SampleEquityChangesLayout(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
+std::string SampleInventoryLayout(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
 // The receivables by age at the date and at the year-end before, with their bad-debt provisions.
-std::string SampleAgeingLayout(const SampleSecurity& share, std::uint32_t date, bool financial);
-std::string SampleForecastLayout(const SampleSecurity& share, std::uint32_t date, bool financial);
+std::string SampleAgeingLayout(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
+std::string SampleForecastLayout(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
 // The related-party trades: purchases from the controlling holder, services to and a guarantee for
 // the other related holders (SampleRelatedParties), each a part of the report's revenue or costs.
-std::string SampleRelatedTradesLayout(const SampleSecurity& share, std::uint32_t date, bool financial);
+std::string SampleRelatedTradesLayout(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
 
 // The funds among the share's tradable holders at a report date (SampleHolding), each with its
 // holdings at the six quarter ends up to the date; and the funds' total at each report date.

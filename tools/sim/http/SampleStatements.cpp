@@ -3,6 +3,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <span>
 
 #include "platform/GbText.h"
@@ -58,8 +59,11 @@ platform::Bytes ValuedImage(std::size_t size, StatementValues values, int seed) 
 }
 
 using Figures = SampleReport;
+// A company's share capital (yuan) at a date.
+using CapitalOn = std::function<double(std::uint32_t)>;
 
-// `scale`: the company's size, its share capital in units of 2,000 million shares of 1 yuan.
+// `scale`: the company's size in units of a company of 2,000 million shares of 1 yuan; `capital`:
+// its share capital at the date.
 // A seed of kWeakSeed or more: a company under special treatment, whose costs exceed its sales.
 constexpr int kWeakSeed = 1 << 24;
 // The seed mixes the code and the market, so that no two companies share a shape by a remainder.
@@ -71,7 +75,7 @@ int SeedOf(const SampleSecurity& share) {
     return static_cast<int>(h % 1000003) + (IsSpecialTreatment(share) ? kWeakSeed : 0);
 }
 
-Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale) {
+Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale, double capital) {
     const bool weak = seed >= kWeakSeed;
     seed %= kWeakSeed;
     Figures f{};
@@ -134,7 +138,7 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale) {
     f.parentProfit = f.netProfit - (old ? 0 : f.minority);
 
     const auto stock = [&](double value) { return round(value * size * (1.0 + months / 100.0)); };
-    f.capital = round(2.0e9 * scale);
+    f.capital = capital;
     f.eps = std::round(f.parentProfit / f.capital * 1000) / 1000;
     if (financial) {
         f.cash = stock(12e9);
@@ -305,7 +309,7 @@ enum class Statement { Income, Balance, CashFlow };
 // Writes a report's figures into its record image (all other values stay zero), the prior year's
 // where the layout keeps them: `prior` bytes behind the current value.
 void PutFigures(platform::Bytes& image, Statement statement, std::uint32_t date, std::uint8_t layoutFlag, int seed,
-                double scale) {
+                double scale, const CapitalOn& capital) {
     const bool old = date < 20061232, financial = layoutFlag == 0;
     std::span<const Place> places;
     std::uint32_t prior = 0;
@@ -325,7 +329,8 @@ void PutFigures(platform::Bytes& image, Statement statement, std::uint32_t date,
             prior = old ? 0 : 2376;
             break;
     }
-    const Figures now = FiguresOf(date, financial, seed, scale), before = FiguresOf(date - 10000, financial, seed, scale);
+    const Figures now = FiguresOf(date, financial, seed, scale, capital(date)),
+                  before = FiguresOf(date - 10000, financial, seed, scale, capital(date - 10000));
     for (const Place& place : places) {
         PutF64(image, place.at, now.*place.figure);
         if (prior) PutF64(image, place.at + prior, before.*place.figure);
@@ -393,7 +398,8 @@ namespace {
 
 // The reports of a company of a size (FiguresOf); the sample functions below take the size from
 // the seed.
-F10FileWriter IncomeReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed, double scale) {
+F10FileWriter IncomeReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed, double scale,
+                           const CapitalOn& capital) {
     static const BreakdownRow kRows[] = {
         {0, "存贷款业务", 1234567890.0, 82.5, 456789000.0, 75.0, 777778890.0, 85.25, "主营"},
         {0, "中间业务", 261832110.0, 17.5, 152263000.0, 25.0, 109569110.0, 14.75, ""},
@@ -405,7 +411,7 @@ F10FileWriter IncomeReport(std::uint32_t date, std::uint8_t layoutFlag, Statemen
     BreakdownRow rows[3];
     std::copy(std::begin(kRows), std::end(kRows), rows);
     if (values == StatementValues::Sample) {
-        const Figures figures = FiguresOf(date, layoutFlag == 0, seed, scale);
+        const Figures figures = FiguresOf(date, layoutFlag == 0, seed, scale, capital(date));
         const double cost = layoutFlag == 0 ? figures.interestOut : figures.cost;
         const auto round = [](double v) { return std::round(v * 100) / 100; };
         const double income0 = round(figures.revenue * 0.825), cost0 = round(cost * 0.75);
@@ -435,13 +441,13 @@ F10FileWriter IncomeReport(std::uint32_t date, std::uint8_t layoutFlag, Statemen
         const std::string profit = platform::Utf8ToGb("主营业务利润较上年同期增长12.5%。");
         std::copy(profit.begin(), profit.end(), image.begin() + 5288 + 24);
         std::fill(image.begin() + 6320 + 24, image.begin() + 6320 + 30, ' ');  // a note of blanks only
-        if (values == StatementValues::Sample) PutFigures(image, Statement::Income, date, layoutFlag, seed, scale);
+        if (values == StatementValues::Sample) PutFigures(image, Statement::Income, date, layoutFlag, seed, scale, capital);
         Append(f, image, 0, 9);
         Append(f, image, 16, 18944);
         WriteRows(f, rows);
         Append(f, image, 18968, 4240);
     } else {
-        if (values == StatementValues::Sample) PutFigures(image, Statement::Income, date, layoutFlag, seed, scale);
+        if (values == StatementValues::Sample) PutFigures(image, Statement::Income, date, layoutFlag, seed, scale, capital);
         Append(f, image, 0, 9);
         WriteRows(f, std::span(rows, 2));
         Append(f, image, 16, 344);
@@ -452,7 +458,8 @@ F10FileWriter IncomeReport(std::uint32_t date, std::uint8_t layoutFlag, Statemen
     return f;
 }
 
-F10FileWriter BalanceReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed, double scale) {
+F10FileWriter BalanceReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed, double scale,
+                            const CapitalOn& capital) {
     const bool old = date < 20061232;
     platform::Bytes image =
         old ? WholeRecord(kOldBalanceSize, date, layoutFlag, values, seed, kBalanceNotes,
@@ -463,52 +470,62 @@ F10FileWriter BalanceReport(std::uint32_t date, std::uint8_t layoutFlag, Stateme
             : WholeRecord(kNewBalanceSize, date, layoutFlag, values, seed, {}, {});
     // The total external guarantees (in 10,000 yuan) end the record.
     if (values == StatementValues::Sample) {
-        PutFigures(image, Statement::Balance, date, layoutFlag, seed, scale);
+        PutFigures(image, Statement::Balance, date, layoutFlag, seed, scale, capital);
         PutF64(image, image.size() - 8, 1500.5);
     }
     return WholeRecordFile(20, 28, image);
 }
 
-F10FileWriter CashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed, double scale) {
+F10FileWriter CashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed, double scale,
+                             const CapitalOn& capital) {
     platform::Bytes image =
         date >= 20061232 ? WholeRecord(kNewCashFlowSize, date, layoutFlag, values, seed, {}, {})
                          : WholeRecord(kOldCashFlowSize, date, layoutFlag, values, seed, kCashFlowNotes,
                                        {{40, "销售商品收到的现金较上年同期增长8.3%。"},
                                         {18744, "净利润调节项目见财务报表附注。"},
                                         {1064, " \t \r\n "}});
-    if (values == StatementValues::Sample) PutFigures(image, Statement::CashFlow, date, layoutFlag, seed, scale);
+    if (values == StatementValues::Sample) PutFigures(image, Statement::CashFlow, date, layoutFlag, seed, scale, capital);
     return WholeRecordFile(18, 26, image);
 }
 
 double SeedScale(int seed) { return 1.0 + seed * 0.15; }
-// A share's size: its capital its total shares.
+// A company without a capital history: its size's capital at every date.
+CapitalOn SizeCapital(double scale) {
+    return [scale](std::uint32_t) { return std::round(2.0e9 * scale * 100) / 100; };
+}
+// A share's size: today's total shares.
 double ShareScale(const SampleSecurity& share) { return share.totalShares > 0 ? share.totalShares * 10000.0 / 2.0e9 : 1.0; }
+// A share's capital: its capital history's at each date.
+CapitalOn ShareCapital(const SampleMarket& market, const SampleSecurity& share, bool financial) {
+    if (!(share.totalShares > 0)) return SizeCapital(ShareScale(share));
+    return [&market, &share, financial](std::uint32_t date) { return SampleShareCapitalOn(market, share, date, financial); };
+}
 
 }  // namespace
 
 F10FileWriter SampleIncomeReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
-    return IncomeReport(date, layoutFlag, values, seed, SeedScale(seed));
+    return IncomeReport(date, layoutFlag, values, seed, SeedScale(seed), SizeCapital(SeedScale(seed)));
 }
 F10FileWriter SampleBalanceReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
-    return BalanceReport(date, layoutFlag, values, seed, SeedScale(seed));
+    return BalanceReport(date, layoutFlag, values, seed, SeedScale(seed), SizeCapital(SeedScale(seed)));
 }
 F10FileWriter SampleCashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
-    return CashFlowReport(date, layoutFlag, values, seed, SeedScale(seed));
+    return CashFlowReport(date, layoutFlag, values, seed, SeedScale(seed), SizeCapital(SeedScale(seed)));
 }
 
-SampleReport SampleReportOf(const SampleSecurity& share, std::uint32_t date, bool financial) {
-    return FiguresOf(date, financial, SeedOf(share), ShareScale(share));
+SampleReport SampleReportOf(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {
+    return FiguresOf(date, financial, SeedOf(share), ShareScale(share), ShareCapital(market, share, financial)(date));
 }
 
 double SampleNetAssetsPerShare(const SampleReport& report) {
     return report.capital > 0 ? std::round(report.equity / report.capital * 100) / 100 : 0;
 }
 
-double SampleEarningsPerShare(const SampleSecurity& share, std::uint32_t date, bool financial) {
-    return SampleReportOf(share, date, financial).eps;
+double SampleEarningsPerShare(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {
+    return SampleReportOf(market, share, date, financial).eps;
 }
 
-void WriteSampleStatements(const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates,
+void WriteSampleStatements(const SampleMarket& market, const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates,
                            const std::filesystem::path& folder, bool financial) {
     // The sample's quarter ends, then two reports of the first generation; the half-year report of
     // 2006 is one of the financial layout.
@@ -516,10 +533,11 @@ void WriteSampleStatements(const SampleSecurity& share, const std::vector<std::u
     dates.push_back(20061231);
     dates.push_back(20060630);
     const int seed = SeedOf(share);
+    const CapitalOn capital = ShareCapital(market, share, financial);
     struct Statement {
         const char* folder;
         std::uint8_t fileClass;
-        F10FileWriter (*report)(std::uint32_t, std::uint8_t, StatementValues, int, double);
+        F10FileWriter (*report)(std::uint32_t, std::uint8_t, StatementValues, int, double, const CapitalOn&);
     };
     for (const Statement& statement : {Statement{"LRFP2", 19, &IncomeReport}, Statement{"ZCFZ2", 20, &BalanceReport},
                                        Statement{"XJLL2", 18, &CashFlowReport}}) {
@@ -529,7 +547,7 @@ void WriteSampleStatements(const SampleSecurity& share, const std::vector<std::u
         DateListFile(statement.fileClass, dates).Save(file("_DateList.F10"));
         for (std::uint32_t date : dates) {
             const std::uint8_t flag = financial || date == 20060630 ? 0 : 1;
-            statement.report(date, flag, StatementValues::Sample, seed, ShareScale(share))
+            statement.report(date, flag, StatementValues::Sample, seed, ShareScale(share), capital)
                 .Save(file("_" + std::to_string(date) + ".F10"));
         }
     }

@@ -66,7 +66,7 @@ void WriteProfile(const SampleMarket& market, const SampleSecurity& share, const
     // First issue.
     f.Text(platform::Utf8ToGb("上网定价发行"), 48);
     b.F64(issue.price);
-    b.F64(SampleIssuePriceEarnings(share, issue, financial));
+    b.F64(SampleIssuePriceEarnings(market, share, issue, financial));
     f.Text(platform::Utf8ToGb("中信证券股份有限公司"), 104);
     b.I32(issue.issueDate);
     b.I32(0);
@@ -81,7 +81,7 @@ void WriteProfile(const SampleMarket& market, const SampleSecurity& share, const
     for (int i = 0; i < 24; ++i) b.U8(0);
     // Figures.
     // The newest report's figures per share, as its key indicators show them.
-    const SampleReport report = SampleReportOf(share, NewestReport(tradeDate), financial);
+    const SampleReport report = SampleReportOf(market, share, NewestReport(tradeDate), financial);
     const auto perShare = [&](double amount) { return std::round(amount / report.capital * 1000) / 1000; };
     const double figures[11] = {report.eps, 0, 0, SampleNetAssetsPerShare(report), 0, perShare(report.capitalReserve),
                                 perShare(report.surplus), perShare(report.opNet), perShare(report.retained),
@@ -92,7 +92,7 @@ void WriteProfile(const SampleMarket& market, const SampleSecurity& share, const
     const std::string scope = company.business;
     // The latest dividend carried out and the additional issue, as the dividend page lists them.
     std::string dividend;
-    for (const SampleDividend& r : SampleDividendsOf(share, tradeDate / 10000, financial))
+    for (const SampleDividend& r : SampleDividendsOf(market, share, tradeDate / 10000, financial))
         if (dividend.empty() && SamplePaid(r) && std::string_view(r.status) == "实施") dividend = std::to_string(r.year) + "年度：" + SampleSchemeText(r);
     std::string additional;
     for (const SampleAdditionalIssue& a : SampleAdditionalIssuesOf(market, share)) {
@@ -169,7 +169,7 @@ void WriteDividends(const SampleMarket& market, const SampleSecurity& share, std
     auto& b = f.Body();
     const int year = tradeDate / 10000;
     b.I32(tradeDate);
-    const auto bonus = SampleDividendsOf(share, year, financial);
+    const auto bonus = SampleDividendsOf(market, share, year, financial);
     b.U16(static_cast<std::uint16_t>(std::size(bonus)));
     for (const SampleDividend& r : bonus) {
         b.I32(r.year);
@@ -222,7 +222,7 @@ void WriteDividends(const SampleMarket& market, const SampleSecurity& share, std
 // Results overview: class 5, kind 12, rows of 28 bytes: the quarter ends of the last two years
 // and this year's up to the trading date, each the statements' net profit of the year to the date
 // and the quarter's part of it.
-void WriteResults(const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder, bool financial) {
+void WriteResults(const SampleMarket& market, const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder, bool financial) {
     F10FileWriter f(5, 12);
     auto& b = f.Body();
     std::vector<std::int32_t> dates;
@@ -234,7 +234,7 @@ void WriteResults(const SampleSecurity& share, std::int32_t tradeDate, const std
     double before = 0;  // the year's profit up to the quarter before
     for (std::int32_t date : dates) {
         if (date % 10000 == 331) before = 0;
-        const SampleReport report = SampleReportOf(share, static_cast<std::uint32_t>(date), financial);
+        const SampleReport report = SampleReportOf(market, share, static_cast<std::uint32_t>(date), financial);
         b.I32(date);
         b.F64(report.eps);
         b.F64(report.parentProfit);
@@ -253,7 +253,7 @@ void WriteSampleStockPages(const SampleMarket& market, const SampleSecurity& sha
     WriteProfile(market, share, issue, tradeDate, folder, financial);
     WriteManagers(share, tradeDate, folder);
     WriteDividends(market, share, tradeDate, folder, financial);
-    WriteResults(share, tradeDate, folder, financial);
+    WriteResults(market, share, tradeDate, folder, financial);
 }
 
 }  // namespace sim

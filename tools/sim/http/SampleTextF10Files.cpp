@@ -37,7 +37,7 @@ std::string ShareSection(const SampleMarket& market, const SampleSecurity& share
     const std::int32_t today = market.TradeDate();
     const bool financial = &share == SampleF10Roles(market).financial;
     const std::uint32_t newest = SampleF10ReportDates(market).front();
-    const SampleReport r = SampleReportOf(share, newest, financial);
+    const SampleReport r = SampleReportOf(market, share, newest, financial);
     const SampleCompany company = SampleCompanyOf(share);
     const SampleFirstIssue issue = SampleFirstIssueOf(market, share);
     const std::string wan = "万元";
@@ -62,7 +62,7 @@ std::string ShareSection(const SampleMarket& market, const SampleSecurity& share
         for (const SampleCapitalChange& c : SampleCapitalChanges(market, share, financial))
             text += std::to_string(c.date) + " " + c.reason + "：总股本" + Fixed(c.total, 2) + "万股，流通A股" + Fixed(c.tradable, 2) + "万股\n";
     } else if (title == "分红扩股") {
-        for (const SampleDividend& d : SampleDividendsOf(share, today / 10000, financial))
+        for (const SampleDividend& d : SampleDividendsOf(market, share, today / 10000, financial))
             if (SamplePaid(d)) text += std::to_string(d.year) + "年度：" + SampleSchemeText(d) + "（" + d.status + "）\n";
     } else if (title == "高管介绍") {
         text += "董事长：" + company.chairman + "\n总经理：" + company.generalManager + "\n董事会秘书：" + company.secretary + "\n";
