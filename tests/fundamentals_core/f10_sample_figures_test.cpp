@@ -2285,6 +2285,17 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                         if (h.Name.Text() == row.Holder.Text()) ledger.Add(c + " " + Utf8(h.Name.Text()) + at(newest), "大股东", h.Shares);
                 }
         }
+        // Both sample funds are one company's: every page naming it names the same one.
+        for (const sim::SampleSecurity* fund : {roles.fund, roles.moneyFund}) {
+            const std::string c = fund->code;
+            ledger.Add("基金管理公司", c + " 基金概况", Utf8(Load(file("Fund/JJGK", c, "_General.F10"), TFundJJGKFile::LoadFromStream).B.Company.Text()));
+            ledger.Add("基金管理公司", c + " 基金管理公司业绩", Utf8(Load(file("Fund/GSYJ", c, "_Manage.F10"), TFundGSYJFile::LoadFromStream).Company.Text()));
+            for (std::uint32_t d : Dates(file("Fund/GSCC", c, "_DateList.F10")))
+                ledger.Add("基金管理公司", c + " 交叉持仓" + at(d), Utf8(Load(file("Fund/GSCC", c, "_" + std::to_string(d) + ".F10"), TFundGSCCFile::LoadFromStream).Company.Text()));
+            if (std::filesystem::exists(file("Fund/TGR", c, "_owner.F10")))
+                for (const auto& kept : Load(file("Fund/TGR", c, "_owner.F10"), TFundTGRFile::LoadFromStream).Funds)
+                    ledger.Add("基金管理公司", c + " 基金托管人 " + kept.FundCode.Text(), Utf8(kept.Company.Text()));
+        }
         // Across the two servers (normal figures: the market server has no market-wide day): what
         // the market server sends of a security's day, history, Level-2 series, finance file and
         // ex-rights against the pages that show the same figure, keyed by security, quantity with
