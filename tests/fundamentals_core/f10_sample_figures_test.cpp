@@ -2296,6 +2296,21 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 for (const auto& kept : Load(file("Fund/TGR", c, "_owner.F10"), TFundTGRFile::LoadFromStream).Funds)
                     ledger.Add("基金管理公司", c + " 基金托管人 " + kept.FundCode.Text(), Utf8(kept.Company.Text()));
         }
+        // A share's controlling holder: one name on its holder list, its related companies and its
+        // related trades, whatever the length of the field each holds it in.
+        for (const sim::SampleSecurity* s : shares) {
+            const std::string c = s->code;
+            for (std::uint32_t d : Dates(file("Stock/GLGS", c, "_DateList.F10"))) {
+                const auto holders = Load(file("Stock/SDGD", c, "_" + std::to_string(d) + ".F10"), TStockSDGDFile::LoadTop10Holders).Holders;
+                if (!holders.empty()) ledger.Add(c + " 控股股东" + at(d), "大股东", Utf8(holders.front().Name.Text()));
+                TStockGLGSData related;
+                TStockGLGSFile::LoadFromStream(Content(file("Stock/GLGS", c, "_" + std::to_string(d) + ".F10")), related);
+                for (const auto& row : related.Rows)
+                    if (Utf8(row.Relation.Text()) == "控股股东") ledger.Add(c + " 控股股东" + at(d), "关联企业", Utf8(row.Name.Text()));
+            }
+            for (const auto& row : Load(file("Stock/GLJY", c, "_Trade.F10"), TStockGLJYFile::LoadFromStream).Rows)
+                if (Utf8(row.Relation.Text()) == "控股股东") ledger.Add(c + " 控股股东" + at(newest), "关联交易", Utf8(row.Party.Text()));
+        }
         // Across the two servers (normal figures: the market server has no market-wide day): what
         // the market server sends of a security's day, history, Level-2 series, finance file and
         // ex-rights against the pages that show the same figure, keyed by security, quantity with
