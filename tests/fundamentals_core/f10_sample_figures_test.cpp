@@ -2311,6 +2311,52 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             for (const auto& row : Load(file("Stock/GLJY", c, "_Trade.F10"), TStockGLJYFile::LoadFromStream).Rows)
                 if (Utf8(row.Relation.Text()) == "控股股东") ledger.Add(c + " 控股股东" + at(newest), "关联交易", Utf8(row.Party.Text()));
         }
+        // The quote column's 财 tab of the market server started with market-wide figures, as the
+        // walk's and the testers' runs start it beside the HTTP server's market-wide pages: its
+        // finance file and code table against the pages' shares, earnings, net assets and units.
+        if (std::string_view(tree.first) == "market-wide") {
+            std::string error;
+            const std::vector<std::string> args = {"--port", "0", "--trade-date", std::to_string(Market().TradeDate()), "--market-wide-figures"};
+            const auto line = sim::ParseSimCommandLine(args, error);
+            ASSERT_TRUE(line) << error;
+            const sim::SimMarketService service(*line);
+            const sim::SampleBaseData base(service.Market());
+            TestFolder baseFolder;
+            {
+                std::ofstream out(baseFolder.Path() / "Finance.dat", std::ios::binary);
+                out.write(reinterpret_cast<const char*>(base.Finance.data()), static_cast<std::streamsize>(base.Finance.size()));
+            }
+            std::map<std::string, velmora::TFinanceBlock> finance;
+            for (const auto& record : velmora::ReadFinanceFile(baseFolder.Path() / "Finance.dat"))
+                finance[record.Code] = velmora::DecodeFinanceBlock(record);
+            const auto quoted = [&](const sim::SampleSecurity& s) { return service.Market().Find(s.code, s.market); };
+            for (const sim::SampleSecurity* s : shares) {
+                const std::string c = s->code;
+                const velmora::TFinanceBlock& f = finance[c];
+                TStockGSGKData profile;
+                LoadStockGSGK(Content(file("Stock/GSGK", c, "_General.F10")), profile);
+                ledger.Add(c + " 总股本(万股)", "财", f.totalShares);
+                ledger.Add(c + " 总股本(万股)", "公司概况", profile.Figures[TStockGSGKData::kTotalShares]);
+                ledger.Add(c + " 流通股(万股)", "码表", quoted(*s)->circulatingShares);
+                ledger.Add(c + " 流通股(万股)", "公司概况", profile.Figures[TStockGSGKData::kTradableShares]);
+                ledger.Add(c + " 报告期", "财", f.reportDate);
+                ledger.Add(c + " 报告期", "利润表", newest);
+                ledger.Add(c + " 每股收益" + at(newest), "财", f.earningsPerShare);
+                ledger.Add(c + " 每股净资产" + at(newest), "财", f.figures[2]);
+            }
+            for (const sim::SampleSecurity* fund : {roles.fund}) {
+                const std::string c = fund->code;
+                const velmora::TFinanceBlock& f = finance[c];
+                const auto units = Load(file("Fund/FEJG", c, "_Struct.F10"), TFundFEJGFile::LoadFromStream).Changes;
+                ASSERT_FALSE(units.empty());
+                ledger.Add(c + " 总份额(万份)", "财", f.totalShares);
+                ledger.Add(c + " 总份额(万份)", "基金份额结构", units.front().Total);
+                ledger.Add(c + " 流通份额(万份)", "码表", quoted(*fund)->circulatingShares);
+                ledger.Add(c + " 流通份额(万份)", "基金份额结构", units.front().Tradable);
+                ledger.Add(c + " 最新净值(元)", "财 每股净资产", f.figures[2]);
+                ledger.Add(c + " 最新净值(元)", "基金概况", Load(file("Fund/JJGK", c, "_General.F10"), TFundJJGKFile::LoadFromStream).A.NetValue);
+            }
+        }
         // Across the two servers (normal figures: the market server has no market-wide day): what
         // the market server sends of a security's day, history, Level-2 series, finance file and
         // ex-rights against the pages that show the same figure, keyed by security, quantity with
