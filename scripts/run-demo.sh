@@ -34,11 +34,19 @@ mkdir -p "$root/System" "$root/web"
 [ -f "$root/System/techparam.cfg" ] || cp "$build/bin/System/techparam.cfg" "$root/System/"
 source scripts/sim-servers.sh
 trap stop_sim_servers EXIT
+# VELMORA_DEMO_FIGURES=market-wide: both servers with figures as wide as a real market's (the 财 tab
+# of the one agrees with the fundamentals of the other only when both have them).
+figures=()
+case ${VELMORA_DEMO_FIGURES:-normal} in
+  normal) ;;
+  market-wide) figures=(--market-wide-figures) ;;
+  *) echo "VELMORA_DEMO_FIGURES: normal or market-wide, not ${VELMORA_DEMO_FIGURES}" >&2; exit 2 ;;
+esac
 start_sim_server velmora-sim 27501 "$root/velmora-sim.log" \
-  "$build/bin/velmora-sim" --port 27501 --newest-version 2 || exit 1
+  "$build/bin/velmora-sim" --port 27501 --newest-version 2 "${figures[@]}" || exit 1
 echo "The HTTP simulator listens and writes the sample files (progress in $root/velmora-httpsim.log) ..."
 start_sim_server velmora-httpsim 27580 "$root/velmora-httpsim.log" \
-  "$build/bin/velmora-httpsim" --sample-info "$root/web" 27580 || exit 1
+  "$build/bin/velmora-httpsim" --sample-info "${figures[@]}" "$root/web" 27580 || exit 1
 # Its progress, until the files are all written (the client starts meanwhile).
 show_sim_progress "${sim_pids[-1]}" "$root/velmora-httpsim.log" &
 # The add-ons of the home page run only with the publisher's signature: the HTTP test server signs

@@ -2391,6 +2391,78 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                         if (h.Name.Text() == row.Holder.Text()) ledger.Add(c + " " + Utf8(h.Name.Text()) + at(newest), "大股东", h.Shares);
                 }
         }
+        // Both sample funds are one company's: every page naming it names the same one.
+        for (const sim::SampleSecurity* fund : {roles.fund, roles.moneyFund}) {
+            const std::string c = fund->code;
+            ledger.Add("基金管理公司", c + " 基金概况", Utf8(Load(file("Fund/JJGK", c, "_General.F10"), TFundJJGKFile::LoadFromStream).B.Company.Text()));
+            ledger.Add("基金管理公司", c + " 基金管理公司业绩", Utf8(Load(file("Fund/GSYJ", c, "_Manage.F10"), TFundGSYJFile::LoadFromStream).Company.Text()));
+            for (std::uint32_t d : Dates(file("Fund/GSCC", c, "_DateList.F10")))
+                ledger.Add("基金管理公司", c + " 交叉持仓" + at(d), Utf8(Load(file("Fund/GSCC", c, "_" + std::to_string(d) + ".F10"), TFundGSCCFile::LoadFromStream).Company.Text()));
+            if (std::filesystem::exists(file("Fund/TGR", c, "_owner.F10")))
+                for (const auto& kept : Load(file("Fund/TGR", c, "_owner.F10"), TFundTGRFile::LoadFromStream).Funds)
+                    ledger.Add("基金管理公司", c + " 基金托管人 " + kept.FundCode.Text(), Utf8(kept.Company.Text()));
+        }
+        // A share's controlling holder: one name on its holder list, its related companies and its
+        // related trades, whatever the length of the field each holds it in.
+        for (const sim::SampleSecurity* s : shares) {
+            const std::string c = s->code;
+            for (std::uint32_t d : Dates(file("Stock/GLGS", c, "_DateList.F10"))) {
+                const auto holders = Load(file("Stock/SDGD", c, "_" + std::to_string(d) + ".F10"), TStockSDGDFile::LoadTop10Holders).Holders;
+                if (!holders.empty()) ledger.Add(c + " 控股股东" + at(d), "大股东", Utf8(holders.front().Name.Text()));
+                TStockGLGSData related;
+                TStockGLGSFile::LoadFromStream(Content(file("Stock/GLGS", c, "_" + std::to_string(d) + ".F10")), related);
+                for (const auto& row : related.Rows)
+                    if (Utf8(row.Relation.Text()) == "控股股东") ledger.Add(c + " 控股股东" + at(d), "关联企业", Utf8(row.Name.Text()));
+            }
+            for (const auto& row : Load(file("Stock/GLJY", c, "_Trade.F10"), TStockGLJYFile::LoadFromStream).Rows)
+                if (Utf8(row.Relation.Text()) == "控股股东") ledger.Add(c + " 控股股东" + at(newest), "关联交易", Utf8(row.Party.Text()));
+        }
+        // The quote column's 财 tab of the market server started with market-wide figures, as the
+        // walk's and the testers' runs start it beside the HTTP server's market-wide pages: its
+        // finance file and code table against the pages' shares, earnings, net assets and units.
+        if (std::string_view(tree.first) == "market-wide") {
+            std::string error;
+            const std::vector<std::string> args = {"--port", "0", "--trade-date", std::to_string(Market().TradeDate()), "--market-wide-figures"};
+            const auto line = sim::ParseSimCommandLine(args, error);
+            ASSERT_TRUE(line) << error;
+            const sim::SimMarketService service(*line);
+            const sim::SampleBaseData base(service.Market());
+            TestFolder baseFolder;
+            {
+                std::ofstream out(baseFolder.Path() / "Finance.dat", std::ios::binary);
+                out.write(reinterpret_cast<const char*>(base.Finance.data()), static_cast<std::streamsize>(base.Finance.size()));
+            }
+            std::map<std::string, velmora::TFinanceBlock> finance;
+            for (const auto& record : velmora::ReadFinanceFile(baseFolder.Path() / "Finance.dat"))
+                finance[record.Code] = velmora::DecodeFinanceBlock(record);
+            const auto quoted = [&](const sim::SampleSecurity& s) { return service.Market().Find(s.code, s.market); };
+            for (const sim::SampleSecurity* s : shares) {
+                const std::string c = s->code;
+                const velmora::TFinanceBlock& f = finance[c];
+                TStockGSGKData profile;
+                LoadStockGSGK(Content(file("Stock/GSGK", c, "_General.F10")), profile);
+                ledger.Add(c + " 总股本(万股)", "财", f.totalShares);
+                ledger.Add(c + " 总股本(万股)", "公司概况", profile.Figures[TStockGSGKData::kTotalShares]);
+                ledger.Add(c + " 流通股(万股)", "码表", quoted(*s)->circulatingShares);
+                ledger.Add(c + " 流通股(万股)", "公司概况", profile.Figures[TStockGSGKData::kTradableShares]);
+                ledger.Add(c + " 报告期", "财", f.reportDate);
+                ledger.Add(c + " 报告期", "利润表", newest);
+                ledger.Add(c + " 每股收益" + at(newest), "财", f.earningsPerShare);
+                ledger.Add(c + " 每股净资产" + at(newest), "财", f.figures[2]);
+            }
+            for (const sim::SampleSecurity* fund : {roles.fund}) {
+                const std::string c = fund->code;
+                const velmora::TFinanceBlock& f = finance[c];
+                const auto units = Load(file("Fund/FEJG", c, "_Struct.F10"), TFundFEJGFile::LoadFromStream).Changes;
+                ASSERT_FALSE(units.empty());
+                ledger.Add(c + " 总份额(万份)", "财", f.totalShares);
+                ledger.Add(c + " 总份额(万份)", "基金份额结构", units.front().Total);
+                ledger.Add(c + " 流通份额(万份)", "码表", quoted(*fund)->circulatingShares);
+                ledger.Add(c + " 流通份额(万份)", "基金份额结构", units.front().Tradable);
+                ledger.Add(c + " 最新净值(元)", "财 每股净资产", f.figures[2]);
+                ledger.Add(c + " 最新净值(元)", "基金概况", Load(file("Fund/JJGK", c, "_General.F10"), TFundJJGKFile::LoadFromStream).A.NetValue);
+            }
+        }
         // Across the two servers (normal figures: the market server has no market-wide day): what
         // the market server sends of a security's day, history, Level-2 series, finance file and
         // ex-rights against the pages that show the same figure, keyed by security, quantity with

@@ -45,6 +45,18 @@ refused "unknown switch --bogus" "$sim" --bogus
 refused "unknown switch folder" "$sim" folder
 refused "bad value for --trade-date" "$sim" --trade-date 20261345
 
+# The market server takes the fundamentals' switch of market-wide figures and serves with it.
+"$sim" --port 0 --market-wide-figures >"$tmp/wide.log" 2>&1 &
+wide=$!
+for _ in $(seq 1 300); do
+  grep -q "^market server on 127\.0\.0\.1:" "$tmp/wide.log" && break
+  kill -0 "$wide" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q "^market server on 127\.0\.0\.1:" "$tmp/wide.log" || fail "velmora-sim --market-wide-figures did not serve: $(cat "$tmp/wide.log")"
+kill "$wide" 2>/dev/null
+wait "$wide" 2>/dev/null
+
 # A port held by another program: both servers refuse it, naming it, and so does the demo's start.
 "$sim" --port 0 >"$tmp/holder.log" 2>&1 &
 holder=$!

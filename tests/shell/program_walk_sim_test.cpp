@@ -697,7 +697,8 @@ protected:
 
     QTemporaryDir temp_;
     std::filesystem::path cwd_;
-    sim::SampleMarket sample_;
+    // The market server with the leg's figures, as velmora-sim --market-wide-figures runs it.
+    sim::SampleMarket sample_{sim::SampleMarketOptions{.figures = GetParam().figures}};
     sim::F10SampleRoles roles_;
     sim::SampleInfoFiles infoFiles_;
     sim::MarketServer market_;

@@ -52,7 +52,9 @@ std::string SimUsage() {
            "  --plain-base-data       the whole code table and finance file as plain content, not packed\n"
            "  --still-quotes          every quote is the day's close (by default quotes move)\n"
            "  --newest-version N      the login reply announces program version N (1 by default)\n"
-           "  --trade-date YYYYMMDD   the sample day (by default the last trading day up to today)\n";
+           "  --trade-date YYYYMMDD   the sample day (by default the last trading day up to today)\n"
+           "  --market-wide-figures   the finance file, the funds' units and the quotes' ratios of the figures\n"
+           "                          the HTTP server's fundamentals show with its --market-wide-figures\n";
 }
 
 std::optional<SimCommandLine> ParseSimCommandLine(std::span<const std::string> args, std::string& error) {
@@ -125,6 +127,8 @@ std::optional<SimCommandLine> ParseSimCommandLine(std::span<const std::string> a
             ok = ParseNumber(value, line.NewestVersion) && line.NewestVersion > 0;
         } else if (name == "--trade-date") {
             ok = ParseNumber(value, line.TradeDate) && IsValidSampleDate(line.TradeDate);
+        } else if (name == "--market-wide-figures") {
+            line.Figures = SampleFigures::MarketWide;
         } else if (name == "--still-quotes") {
             line.Handlers.MovingQuotes = false;
         } else {
@@ -145,7 +149,7 @@ void ApplyFaultPlan(MarketServer& server, const FaultPlan& plan) {
 }
 
 SimMarketService::SimMarketService(const SimCommandLine& commandLine)
-    : market_(SampleMarketOptions{.tradeDate = SampleDayOf(commandLine.TradeDate)}),
+    : market_(SampleMarketOptions{.tradeDate = SampleDayOf(commandLine.TradeDate), .figures = commandLine.Figures}),
       server_(std::make_unique<MarketServer>(commandLine.Port)) {
     RegisterMarketHandlers(*server_, market_, commandLine.Handlers);
     SimAccount account;

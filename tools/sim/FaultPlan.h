@@ -32,6 +32,8 @@ struct SimCommandLine {
     // The sample day yyyymmdd (--trade-date); 0: the machine's date. A day without trading gives the
     // last trading day before it.
     std::int32_t TradeDate = 0;
+    // --market-wide-figures: the figures the HTTP server's fundamentals show with the same switch.
+    SampleFigures Figures = SampleFigures::Normal;
 };
 
 // Reads the switches (program name not included); nothing, with `error` set, for a bad one.

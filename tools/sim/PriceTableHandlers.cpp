@@ -13,6 +13,7 @@
 #include "tools/sim/QuoteHandlers.h"
 #include "tools/sim/QuoteMotion.h"
 #include "tools/sim/http/SampleF10Files.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 namespace sim {
 namespace {
@@ -66,6 +67,7 @@ PriceRow RowOf(const MarketDay& day, const SampleSecurity& security, const Sampl
     PriceRow row;
     row.security = &security;
     row.orderRatio = bidSum + offerSum > 0 ? static_cast<float>((bidSum - offerSum) / (bidSum + offerSum) * 10000) : 0;
+    const SampleFiguresScope figures(day.Market());
     const SampleShareFinance finance = HasShareFinance(security)
                                            ? SampleShareFinanceOf(day.Market(), security, &security == financial)
                                            : SampleShareFinance{};

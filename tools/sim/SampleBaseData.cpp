@@ -115,6 +115,7 @@ std::int32_t SampleBaseDataSecurityNumber(const SampleSecurity& s) {
 }  // namespace
 
 SampleBaseData::SampleBaseData(const SampleMarket& market) : TradeDate(market.TradeDate()) {
+    const SampleFiguresScope figures(market);
     const common::CodeTableFile table = market.CodeTable();
     platform::ByteWriter items(CodeTableItems);
     for (const auto& item : table.items) common::CodeTableFile::EncodeItem(item, items);

@@ -259,6 +259,7 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
     int count = std::clamp(options.securities, kMinSecurities, kMaxSecurities);
     auto day = LastTradingDay(DayOf(options.tradeDate));
     tradeDate_ = SampleMarketYmdOf(day);
+    figures_ = options.figures;
     prevTradeDate_ = SampleMarketYmdOf(LastTradingDay(day - std::chrono::days{1}));
 
     auto add = [&](SampleSecurity s) {
@@ -395,11 +396,13 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
             const double dayShares = traded ? s.circulatingShares * 10000.0 * (0.004 + 0.04 * activity)
                                             : (10 + 4990 * activity) * 241 * LotShares(s.kind);
             s.volumeRatioBase = static_cast<float>(std::floor(dayShares / 100));
-            // A fund's units as its fundamentals pages state them: a thousand million, of which the
-            // public's and the insurers' (97.5 %) trade and the sponsors' do not.
+            // A fund's units as its fundamentals pages state them: a thousand million (a market-wide
+            // fund's many more), of which the public's and the insurers' (97.5 %) trade and the
+            // sponsors' do not.
             if (group.naming == Naming::Fund) {
-                s.totalShares = 100000;
-                s.circulatingShares = 97500;
+                const double units = options.figures == SampleFigures::MarketWide ? kSampleWideFundUnits / 10000 : 100000;
+                s.totalShares = static_cast<float>(units);
+                s.circulatingShares = static_cast<float>(units * 0.975);
             }
             if (group.naming == Naming::Share) sharesOf[group.market].push_back(securities_.size());
             add(std::move(s));

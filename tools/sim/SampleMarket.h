@@ -62,10 +62,20 @@ float LotShares(std::uint8_t kind);
 // A share under special treatment ("ST" or "*ST" before its name): daily limits of 5 %.
 bool IsSpecialTreatment(const SampleSecurity& security);
 
+// How wide the sample's figures run: a mid-sized market's, or as wide as a real market reaches
+// (amounts of 12 integer digits, growth rates from a tiny base in the millions of percent, each
+// name as long as the shortest field that holds it, plans of three lines). The same model gives both.
+enum class SampleFigures { Normal, MarketWide };
+// A market-wide fund is one of the largest: 150 thousand million units.
+inline constexpr double kSampleWideFundUnits = 1.5e11;
+
 struct SampleMarketOptions {
     std::uint32_t seed = 1;
     int securities = 200;            // 20 to 5,000
     std::int32_t tradeDate = 20261214;  // yyyymmdd; a day without trading moves back to the last trading day
+    // Market-wide: the funds' units those of the market-wide fundamentals, and what the market
+    // server works out of its reports (its finance file, the quotes' ratios) of market-wide figures.
+    SampleFigures figures = SampleFigures::Normal;
 };
 
 // A small but complete market, the same for the same options: the Shanghai composite (000001) and
@@ -82,6 +92,7 @@ public:
 
     std::int32_t TradeDate() const { return tradeDate_; }
     std::int32_t PrevTradeDate() const { return prevTradeDate_; }
+    SampleFigures Figures() const { return figures_; }
     // In ascending inner-code order.
     const std::vector<SampleSecurity>& Securities() const { return securities_; }
     const SampleSecurity* Find(std::string_view code, std::uint8_t market) const;
@@ -98,6 +109,7 @@ private:
     std::uint64_t identity_ = 0;
     std::int32_t tradeDate_ = 0;
     std::int32_t prevTradeDate_ = 0;
+    SampleFigures figures_ = SampleFigures::Normal;
     std::vector<SampleSecurity> securities_;
     std::map<std::pair<std::string, std::uint8_t>, std::size_t, std::less<>> byCode_;
 };

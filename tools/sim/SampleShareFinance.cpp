@@ -43,6 +43,7 @@ bool HasShareFinance(const SampleSecurity& security) {
 }
 
 SampleShareFinance SampleShareFinanceOf(const SampleMarket& market, const SampleSecurity& security) {
+    const SampleFiguresScope figures(market);
     if (security.kind == common::kKindFund) return SampleFundFinanceOf(security, market.TradeDate());
     if (!HasShareFinance(security)) return {};
     return SampleShareFinanceOf(market, security, &security == SampleF10Roles(market).financial);

@@ -30,8 +30,9 @@ constexpr const char* kUsage =
     "                         update files, the fundamentals; the server listens while they are written\n"
     "                         and answers for a file once it is written\n"
     "  --market-wide-figures  with --sample-info: the fundamentals' figures as wide as a real market's\n"
-    "                         (amounts of 12 digits, percentages in the millions, names at their\n"
-    "                         fields' full length, plans of three lines)\n"
+    "                         (amounts of 12 digits, percentages in the millions, each name as long\n"
+    "                         as the shortest field holding it, plans of three lines); start\n"
+    "                         velmora-sim with it too\n"
     "  --trade-date YYYYMMDD  the sample day (by default the last trading day up to today)\n"
     "  --ignore-range         answer range requests with the whole file, as a server without ranges does\n"
     "  -h, --help             this text\n";
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
         std::cout << "Serving " << folder.string() << " on " << server.Url("/") << std::endl;
         if (line->sampleInfo) {
             std::cout << "replies for files older than this start wait until the sample files are written" << std::endl;
-            const sim::SampleMarket market{sim::SampleMarketOptions{.tradeDate = sim::SampleDayOf(line->tradeDate)}};
+            const sim::SampleMarket market{sim::SampleMarketOptions{.tradeDate = sim::SampleDayOf(line->tradeDate), .figures = line->figures}};
             Writing("the info files", [&] { sim::WriteSampleInfoFiles(market, folder); });
             Writing("the research files", [&] { sim::WriteSampleResearchFiles(market, folder); });
             Writing("the fundamentals", [&] { sim::WriteSampleF10Files(market, folder, {}, line->figures); });

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -103,8 +104,8 @@ F10FileWriter::F10FileWriter(std::uint8_t fileClass, std::uint8_t kind, std::uin
 
 namespace {
 
-// Market-wide figures fill the name of a company, a fund or a branch to its field's full length
-// (the field cuts it at a whole character); codes, kinds, industries and other texts of a fixed
+// Market-wide figures fill the name of a company, a fund or a branch to the full length of the
+// shortest field that holds it; codes, kinds, industries and other texts of a fixed
 // vocabulary stay as they are. A long name is a real one's kind: the name's own words, "环球",
 // qualifiers each used once, then its form ("有限公司", "基金" ...).
 constexpr const char* kEntityForms[] = {"股份有限公司", "有限责任公司", "有限公司", "公司", "基金", "营业部", "组合", "集团"};
@@ -114,6 +115,15 @@ constexpr const char* kQualifiers[] = {
     "创新", "综合", "新兴", "现代", "先进", "绿色", "生态", "航运", "港口", "交通", "旅游", "置业", "精密", "仪器", "通讯", "网络",
     "软件", "动力", "化学", "冶金", "机电", "汽车", "电气", "光电", "传媒", "食品", "纺织", "商业", "酒店", "矿业", "电力", "燃气",
 };
+// An entity's long name is picked once for the tree, to fit the shortest field that holds it:
+// every page shows it whole and the same. A first pass over the tree notes each name's shortest
+// field; its files are left empty.
+struct NameRooms {
+    bool noting = true;
+    std::map<std::string, std::size_t, std::less<>> rooms;  // GB name -> bytes of its shortest field
+};
+thread_local NameRooms* nameRooms = nullptr;
+
 std::string Widened(std::string_view gb, std::size_t n) {
     std::string text(gb);
     if (CurrentSampleFigures() != SampleFigures::MarketWide) return text;
@@ -129,7 +139,13 @@ std::string Widened(std::string_view gb, std::size_t n) {
     }();
     const auto form = std::find_if(forms.begin(), forms.end(), [&](const std::string& f) { return gb.ends_with(f); });
     if (form == forms.end()) return text;
-    const std::size_t room = std::min<std::size_t>(n - 1, 255);
+    std::size_t room = std::min<std::size_t>(n - 1, 255);
+    if (nameRooms) {
+        const auto [at, added] = nameRooms->rooms.emplace(text, room);
+        if (!added) at->second = std::min(at->second, room);
+        if (nameRooms->noting) return text;
+        room = at->second;
+    }
     static const std::string global = platform::Utf8ToGb("环球");
     std::string stem(gb.substr(0, gb.size() - form->size()));
     if (stem.size() + global.size() + form->size() <= room) stem += global;
@@ -178,6 +194,10 @@ platform::Bytes F10FileWriter::Packed() const {
 }
 
 void F10FileWriter::Save(const std::filesystem::path& file) const {
+    if (nameRooms && nameRooms->noting) {
+        if (!platform::WriteFileAtomic(file, nullptr, 0)) throw std::runtime_error("F10FileWriter: cannot write " + file.string());
+        return;
+    }
     const platform::Bytes packed = Packed();
     if (!platform::WriteFileAtomic(file, packed.data(), packed.size()))
         throw std::runtime_error("F10FileWriter: cannot write " + file.string());
@@ -213,11 +233,7 @@ void WriteIssuerFiles(const SampleMarket& market, const SampleSecurity& bond, co
     std::filesystem::remove_all(staging);
 }
 
-}  // namespace
-
-SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesystem::path& folder,
-                                   const std::vector<std::string>& onlyCodes, SampleFigures figures) {
-    const SampleFiguresScope scope(figures, market.TradeDate());
+SampleF10Files WriteTree(const SampleMarket& market, const std::filesystem::path& folder, const std::vector<std::string>& onlyCodes) {
     SampleF10Files files;
     files.reportDates = ReportDates(market.TradeDate());
     files.emptyReportDate = files.reportDates.back();
@@ -237,6 +253,24 @@ SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesy
             WriteIssuerFiles(market, *bond, files, folder);
     WriteSampleF10Modules(market, files.reportDates, folder, onlyCodes);
     return files;
+}
+
+}  // namespace
+
+SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesystem::path& folder,
+                                   const std::vector<std::string>& onlyCodes, SampleFigures figures) {
+    const SampleFiguresScope scope(figures, market.TradeDate());
+    if (figures != SampleFigures::MarketWide) return WriteTree(market, folder, onlyCodes);
+    NameRooms rooms;
+    struct Noting {
+        explicit Noting(NameRooms& rooms) { nameRooms = &rooms; }
+        ~Noting() { nameRooms = nullptr; }
+    } noting(rooms);
+    const std::filesystem::path scratch = folder / ".names";
+    WriteTree(market, scratch, onlyCodes);
+    std::filesystem::remove_all(scratch);
+    rooms.noting = false;
+    return WriteTree(market, folder, onlyCodes);
 }
 
 }  // namespace sim

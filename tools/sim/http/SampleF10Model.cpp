@@ -128,6 +128,11 @@ SampleFiguresScope::SampleFiguresScope(SampleFigures figures, std::int32_t trade
     currentFigures = figures;
     currentTradeDate = tradeDate;
 }
+SampleFiguresScope::SampleFiguresScope(const SampleMarket& market) : previous_(currentFigures), previousDate_(currentTradeDate) {
+    if (market.Figures() != SampleFigures::MarketWide) return;
+    currentFigures = SampleFigures::MarketWide;
+    currentTradeDate = market.TradeDate();
+}
 SampleFiguresScope::~SampleFiguresScope() {
     currentFigures = previous_;
     currentTradeDate = previousDate_;
@@ -383,9 +388,8 @@ std::vector<SampleNetValue> SampleNetValuesOn(const SampleSecurity& fund, const 
     return rows;
 }
 
-// A market-wide fund is one of the largest: 150 thousand million units.
 double SampleFundUnits(const SampleSecurity& fund) {
-    if (Wide()) return 1.5e11;
+    if (Wide()) return kSampleWideFundUnits;
     return fund.totalShares > 0 ? fund.totalShares * 10000.0 : 1.0e9;
 }
 

@@ -13,15 +13,13 @@
 
 namespace sim {
 
-// How wide the sample's figures run: a mid-sized market's, or as wide as a real market reaches
-// (amounts of 12 integer digits, growth rates from a tiny base in the millions of percent, names
-// at their fields' full length, plans of three lines). The same model gives both.
-enum class SampleFigures { Normal, MarketWide };
 // The figures the model gives on this thread while the scope lives (Normal outside any scope),
 // for the market of a trading date.
 class SampleFiguresScope {
 public:
     explicit SampleFiguresScope(SampleFigures figures, std::int32_t tradeDate = 0);
+    // A market-wide market's figures; a normal market leaves those of the scope around it.
+    explicit SampleFiguresScope(const SampleMarket& market);
     ~SampleFiguresScope();
     SampleFiguresScope(const SampleFiguresScope&) = delete;
     SampleFiguresScope& operator=(const SampleFiguresScope&) = delete;

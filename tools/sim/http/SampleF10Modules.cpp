@@ -961,7 +961,7 @@ std::string ManagersLayout(const LayoutContext& c) {
     std::string out = "S w=" + Int(static_cast<std::int64_t>(std::size(managers)));
     for (const Manager& m : managers)
         out += std::string(" t21=") + m.name + " i=" + Int(m.start) + " i=" + Int(m.end) + " t3=" + m.sex + " i=" + Int(m.birth / 10000) +
-               " t11=硕士 t21=中国 c=" + m.name + "曾任" + NoBlanks(c.roles.fund ? c.roles.fund->name : c.security.name) + "管理公司研究员。";
+               " t11=硕士 t21=中国 c=" + m.name + "曾任" + SampleFundCompanyOf(c.market).name + "研究员。";
     return out;
 }
 
@@ -1139,7 +1139,8 @@ std::string Layout(const LayoutContext& c) {
         {"{SPONSORS}", [](const LayoutContext& x) { return SampleFundSponsorsPage(FundPageOf(x)); }},
         {"{CROSSHOLDINGS}", [](const LayoutContext& x) { return SampleFundCrossHoldingsPage(FundPageOf(x), nullptr, 3); }},
         {"{SIBLINGCROSSHOLDINGS}", [](const LayoutContext& x) {
-             return x.roles.fund ? SampleFundCrossHoldingsPage(FundPageOf(x), x.roles.fund, 1) : std::string("S u=0 t101=管理公司 w=0");
+             return x.roles.fund ? SampleFundCrossHoldingsPage(FundPageOf(x), x.roles.fund, 1)
+                                 : "S u=0 t101=" + SampleFundCompanyOf(x.market).name + " w=0";
          }},
         {"{FUNDINDICATORS}", &FundIndicatorsLayout},
         {"{INDICATORS}", [](const LayoutContext& x) { return Issuer(x, &SampleIndicatorsLayout); }},

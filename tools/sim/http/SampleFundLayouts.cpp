@@ -149,7 +149,8 @@ std::string SampleFundCrossHoldingsPage(const FundPage& page, const SampleSecuri
     const auto company = [&](const SampleSecurity& share, std::uint32_t date) {
         return Hundredths(SampleFundHoldingOf(page.market, owner, share, date) * (1 + second));
     };
-    std::string out = "S u=0 t101=" + Token(page.fund.name) + "管理公司 w=" + I(static_cast<std::int64_t>(stocks.size()));
+    // Both sample funds are the one company's: its caption names it as the fund profile does.
+    std::string out = "S u=0 t101=" + Token(SampleFundCompanyOf(page.market).name) + " w=" + I(static_cast<std::int64_t>(stocks.size()));
     for (const SampleFundHolding& h : stocks) {
         const double float_ = h.security->circulatingShares;
         const double total = company(*h.security, page.date), was = company(*h.security, before);
