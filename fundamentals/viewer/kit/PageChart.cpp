@@ -543,7 +543,6 @@ bool TPageChart::PlaceMarks() {
         QRectF box = beyond(m, placed);
         mark.reach = horizontal_ ? (value >= 0 ? box.right() - end.x() : end.x() - box.left())
                                  : (value >= 0 ? end.y() - box.top() : box.bottom() - end.y());
-        mark.homeless = false;
         QColor colour = Qt::black;
         if (!allBeyond && holds(m)) {
             if (horizontal_)
@@ -554,7 +553,6 @@ bool TPageChart::PlaceMarks() {
             colour = TextOn(ground);
         } else if (!room.contains(box)) {
             // Neither beyond nor inside: the axis has to leave it the room.
-            mark.homeless = true;
             box.moveLeft(std::clamp(box.left(), plot.left(), std::max(plot.left(), plot.right() - box.width())));
             box.moveTop(std::clamp(box.top(), plot.top(), std::max(plot.top(), plot.bottom() - box.height())));
         }
@@ -981,13 +979,13 @@ bool TPageChart::ShowValues(int most) {
         const QRectF plot = chart()->plotArea();
         const double length = horizontal_ ? plot.width() : plot.height();
         const std::pair<double, double> bars = *range;
+        bool homeless = false;  // a figure with room neither inside its bar nor beyond it
         for (int round = 0; round < 4; ++round) {
             const auto nice = NiceLabels(range->first, range->second, std::min(model_.valueSteps + 1, most), whole);
             if (!nice) break;
             // The axis runs on for the figures only while the bars keep half of its labelled
             // range (else the figures go inside their bars), or a quarter of it for a figure
             // with room neither beyond its bar nor inside it.
-            const bool homeless = std::any_of(marks_.begin(), marks_.end(), [](const TMark& mark) { return mark.homeless; });
             const double keep = homeless ? 0.25 : 0.5;
             if (round > 0 && bars.second - bars.first < keep * static_cast<double>(nice->last - nice->first) * nice->step) break;
             labels.clear();
@@ -997,13 +995,22 @@ bool TPageChart::ShowValues(int most) {
                 labels << ValueText(at.back(), nice->step);
             }
             ends = AxisEnds(*nice, labels);
+            const double span = ends.second - ends.first;
+            if (round == 0)
+                homeless = std::any_of(marks_.begin(), marks_.end(), [&](const TMark& mark) {
+                    const QSizeF size = mark.text->boundingRect().size();
+                    const double figure = horizontal_ ? size.width() : size.height();
+                    const double end = MarkEnd(mark).y();
+                    const double bar = std::abs(mark.set->at(mark.place)) / span * length;
+                    const double beyond = (end >= 0 ? ends.second - end : end - ends.first) / span * length;
+                    return bar < figure + 2 * kMarkGap && beyond < figure + 2 * kMarkGap;
+                });
             // The bars' figures beyond their ends: the axis runs on where they need the room.
             bool further = false;
             for (const TMark& mark : marks_) {
                 const double end = MarkEnd(mark).y();
                 const double room = length - kMarkGap - mark.reach;
                 if (mark.reach <= 0 || room < length / 3) continue;  // none, or it goes inside its bar
-                const double span = ends.second - ends.first;
                 if (end >= 0 && (end - ends.first) / span * length > room) {
                     range->second = std::max(range->second, ends.first + (end - ends.first) * length / room);
                     further = true;

@@ -95,7 +95,6 @@ private:
         QBarSet* set;
         int place;
         double reach = 0;  // pixels its figure takes beyond the bar's end, where it stands beyond it
-        bool homeless = false;  // room neither beyond the bar nor inside it
     };
     // The value axis's labels: at whole multiples of `step`, from `first` to `last` of them.
     struct TValueLabels {
