@@ -631,6 +631,45 @@ TEST(PageCharts, AxisLabelsAreFewerNotElided) {
     }
 }
 
+// Results' bars in a chart 160 px wide: each figure whole beyond its bar's end or inside the bar,
+// apart from the dates beside the plot, the value labels apart, the figures all one way where
+// the room allows. Wide figures of losses find room nowhere on a tight axis: it runs on for them.
+TEST(PageCharts, BarFiguresStandOneWayClearOfBarsAndLabels) {
+    const auto bars = [](const std::vector<double>& values) {
+        std::vector<std::pair<QString, double>> labelled;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            labelled.emplace_back(QStringLiteral("%1.%2").arg(2024 + i / 4).arg((i % 4 + 1) * 3, 2, 10, QChar('0')), values[i]);
+        return LabelledPoints(labelled);
+    };
+    const struct {
+        const char* name;
+        std::vector<TChartPoint> points;
+        int height;
+    } cases[] = {
+        {"three losses wider than the room left of their bars", bars({-23336.07, -24731.88, -26201.66}), 136},
+        {"profits, the shortest bar too short for its figure",
+         bars({6996.98, 6219.54, 7191.34, 7580.06, 7416.8, 6577.16, 7626.71, 8046.53, 7859.01, 8312.41, 6725.5}), 300},
+        {"earnings of losses, short and long bars",
+         bars({-2.81, -5.78, -8.92, -11.23, -3.24, -6.13, -9.46, -12.97, -3.44, -6.49, -10.02}), 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TChartModel model = BarChartModel({}, TSeriesKind::HorizontalBar, {}, WinColor(0x2233FF));
+        model.foot = QStringLiteral("单位：百万元");
+        model.barOutlines = false;
+        model.valueMarks = true;
+        model.markFormat = model.valueFormat = QStringLiteral("#,##0.##");
+        model.series[0].points = c.points;
+        TPageChart chart(model);
+        chart.resize(160, c.height);
+        chart.show();
+        Settle();
+        EXPECT_EQ(chart.MarkTexts().size(), static_cast<int>(c.points.size()));
+        const auto findings = drawncheck::ChartFindings(&chart);
+        EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+    }
+}
+
 // A legend lists every entry, in columns where the chart is short; a legend that leaves entries
 // out (Qt's own, scrolling what has no room) is found by the check.
 TEST(PageCharts, LegendsDrawEveryEntryOrTheCheckNamesIt) {

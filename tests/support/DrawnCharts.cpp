@@ -34,6 +34,9 @@ constexpr double kSlack = 1.0;      // pixels a text may reach past its room (an
 constexpr double kBarPixels = 2.5;  // how far a bar's end may lie from its figure's place
 constexpr double kFigureReach = 8;  // pixels between a bar's end and its figure beyond it, at most
 constexpr int kLegendKey = 0;       // a chart drawing its own legend marks its items so
+constexpr double kTextsApart = 6;   // pixels between a figure and a text on its line, at least
+constexpr double kLabelsApart = 3;  // pixels between two value labels side by side, at least
+constexpr double kInsideGap = 3;    // pixels a figure inside its bar keeps from either end
 
 struct TDrawnText {
     const QGraphicsTextItem* item;
@@ -596,6 +599,7 @@ void CheckValueLabels(const QChartView& view, const std::vector<TDrawnText>& tex
         return plotted.across ? value.x() : value.y();
     };
     std::vector<double> labelled;
+    std::vector<const TDrawnText*> row;
     for (const TDrawnText& t : texts) {
         if (t.legend || KitText(t, "category") || KitText(t, "mark") || titles.contains(t.text)) continue;
         const bool beside = plotted.across ? t.rect.top() >= plot.bottom() - 1 : t.rect.right() <= plot.left() + 1;
@@ -612,6 +616,14 @@ void CheckValueLabels(const QChartView& view, const std::vector<TDrawnText>& tex
         if (std::abs(*written - at) > 2.5 * perPixel + 1e-9 * std::abs(at))
             findings.push_back({where, QStringLiteral("value label \"%1\" stands at the gridline of %2").arg(t.text, FigureText(at))});
         labelled.push_back(*written);
+        row.push_back(&t);
+    }
+    // Side by side along the bottom, the labels keep apart: "-40,000-20,000" reads as neither.
+    if (plotted.across) {
+        std::sort(row.begin(), row.end(), [](const TDrawnText* a, const TDrawnText* b) { return a->rect.left() < b->rect.left(); });
+        for (std::size_t k = 0; k + 1 < row.size(); ++k)
+            if (row[k + 1]->rect.left() - row[k]->rect.right() < kLabelsApart)
+                findings.push_back({where, QStringLiteral("value labels \"%1\" and \"%2\" run together").arg(row[k]->text, row[k + 1]->text)});
     }
     if (labelled.empty()) {
         findings.push_back({where, QStringLiteral("no value label for %1 values drawn").arg(plotted.values.size())});
@@ -696,6 +708,7 @@ void CheckFigures(const QChartView& view, const std::vector<TDrawnText>& texts, 
     const TPlotted plotted = Plotted(chart);
     const QRectF plot = view.mapFromScene(chart.plotArea()).boundingRect();
     const std::vector<const QGraphicsRectItem*> bars = DrawnBars(view, plotted);
+    QStringList insideBars, beyondRoomyBars;
     for (const TDrawnText& t : texts) {
         if (!KitText(t, "mark") || !t.item->data(kFigureKey).isValid()) continue;
         const double value = t.item->data(kFigureKey).toDouble();
@@ -717,7 +730,7 @@ void CheckFigures(const QChartView& view, const std::vector<TDrawnText>& texts, 
             const double sign = value > 0 ? 1 : -1;
             const auto along = [&](const QPointF& p) { return sign * (plotted.across ? p.x() : -p.y()); };
             const double near = std::min(along(t.rect.topLeft()), along(t.rect.bottomRight()));
-            const bool own = std::any_of(bars.begin(), bars.end(), [&](const QGraphicsRectItem* bar) {
+            const auto ownBar = std::find_if(bars.begin(), bars.end(), [&](const QGraphicsRectItem* bar) {
                 const QRectF drawn = view.mapFromScene(bar->mapToScene(bar->rect())).boundingRect();
                 const double first = plotted.across ? drawn.top() : drawn.left();
                 const double last = plotted.across ? drawn.bottom() : drawn.right();
@@ -726,7 +739,23 @@ void CheckFigures(const QChartView& view, const std::vector<TDrawnText>& texts, 
                 return across >= first - 0.5 && across <= last + 0.5 && std::abs(to - from - std::abs(value)) <= slack &&
                        near - end <= kFigureReach;
             });
-            if (!own) findings.push_back({where, QStringLiteral("figure \"%1\" lies outside the band of its bar").arg(t.text)});
+            if (ownBar == bars.end()) {
+                findings.push_back({where, QStringLiteral("figure \"%1\" lies outside the band of its bar").arg(t.text)});
+            } else {
+                // Inside its bar or wholly beyond its end: a figure across the end reads as neither.
+                const QRectF bar = view.mapFromScene((*ownBar)->mapToScene((*ownBar)->rect())).boundingRect();
+                const double barFrom = plotted.across ? bar.left() : bar.top();
+                const double barTo = plotted.across ? bar.right() : bar.bottom();
+                const double from = plotted.across ? t.rect.left() + 1 : t.rect.top() + 1;
+                const double to = plotted.across ? t.rect.right() - 1 : t.rect.bottom() - 1;
+                const bool inside = from >= barFrom - 0.5 && to <= barTo + 0.5;
+                if (!inside && to > barFrom + 0.5 && from < barTo - 0.5)
+                    findings.push_back({where, QStringLiteral("figure \"%1\" lies across the end of its bar").arg(t.text)});
+                else if (inside)
+                    insideBars << t.text;
+                else if (barTo - barFrom >= to - from + 2 + 2 * kInsideGap)
+                    beyondRoomyBars << t.text;
+            }
         }
         const QRectF glyphs = t.rect.adjusted(1, 1, -1, -1);
         const QRectF scene = view.mapToScene(glyphs.toRect()).boundingRect();
@@ -757,14 +786,28 @@ void CheckFigures(const QChartView& view, const std::vector<TDrawnText>& texts, 
                 crossed = SegmentMeets(QLineF(chart.mapToPosition(points[i], line), chart.mapToPosition(points[i + 1], line)), scene);
             if (crossed) findings.push_back({where, QStringLiteral("figure \"%1\" is crossed by the line \"%2\"").arg(t.text, line->name())});
         }
-        // Other figures inside the plot are compared by the check of marks apart.
+        // Other figures inside the plot are compared by the check of marks apart. A text on the
+        // figure's line keeps a gap wider than a blank: else the two read as one ("2024.09 -23,336.07").
         for (const TDrawnText& other : texts) {
             if (&other == &t || (plot.contains(other.rect.center()) && plot.contains(t.rect.center()))) continue;
             const QRectF both = other.rect.intersected(t.rect);
-            if (both.width() > 1 && both.height() > 1)
+            if (both.width() > 1 && both.height() > 1) {
                 findings.push_back({where, QStringLiteral("figure \"%1\" lies on the text \"%2\"").arg(t.text, other.text)});
+                continue;
+            }
+            const double line = std::min(t.rect.bottom(), other.rect.bottom()) - std::max(t.rect.top(), other.rect.top());
+            const double gap = std::max(other.rect.left() - t.rect.right(), t.rect.left() - other.rect.right());
+            if (line > std::min(t.rect.height(), other.rect.height()) / 2 && gap < kTextsApart)
+                findings.push_back({where, QStringLiteral("figure \"%1\" runs into the text \"%2\" (%3 px apart)")
+                                               .arg(t.text, other.text)
+                                               .arg(gap, 0, 'f', 1)});
         }
     }
+    // One rule a chart as far as the room allows: where figures stand inside their bars, none
+    // stands beyond a bar that would hold it.
+    if (!insideBars.isEmpty() && !beyondRoomyBars.isEmpty())
+        findings.push_back({where, QStringLiteral("figures %1 stand beyond bars that hold them, %2 inside theirs")
+                                       .arg(Shown(beyondRoomyBars), Shown(insideBars))});
 }
 
 // The width of a text's glyphs, their outlines from the first to the last.

@@ -20,9 +20,11 @@
 //   picture and every category's label as view properties, each figure's value and picture on its
 //   text): a value label that is not the value at its gridline in that picture, values drawn
 //   outside the labelled range, a bar standing on a base outside it, a range holding 0 without
-//   labelling it; a figure that is not its value in its picture, that stands outside its own bar's
-//   band or away from its end, that a bar covers (or stands under in a colour it does not show
-//   on), a line crosses or another text lies on; a category without its label where the label,
+//   labelling it; value labels side by side without a gap; a figure that is not its value in its
+//   picture, that stands outside its own bar's band or away from its end, across its bar's end,
+//   that a bar covers (or stands under in a colour it does not show on), a line crosses, another
+//   text lies on or crowds on its line; figures beyond bars that would hold them where others of
+//   the chart stand inside theirs; a category without its label where the label,
 //   centred under it, would keep its glyphs apart from every other text inside the chart, and a
 //   label under another category than its own; a foot the chart names ("drawncheck_foot") that is
 //   drawn nowhere; a category axis's gridline inside its range where no value is labelled.

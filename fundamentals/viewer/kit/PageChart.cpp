@@ -478,29 +478,27 @@ bool TPageChart::PlaceMarks() {
     };
     std::vector<QRectF> bars;
     for (const TMark& mark : marks_) bars.push_back(barRect(mark));
-    std::vector<QRectF> placed;
-    bool short_ = false;
-    for (std::size_t m = 0; m < marks_.size(); ++m) {
-        TMark& mark = marks_[m];
-        const double value = mark.set->at(mark.place);
+    const auto barEnd = [&](const TMark& mark) {
         const QPointF at = MarkEnd(mark);
-        const QPointF end = chart()->mapToPosition(horizontal_ ? QPointF(at.y(), at.x()) : at, mark.group);
+        return chart()->mapToPosition(horizontal_ ? QPointF(at.y(), at.x()) : at, mark.group);
+    };
+    // Beyond the bar's end, across the bars inside the plot area; a figure that meets another
+    // figure or another bar moves on past it, away from the bars' base.
+    const auto beyond = [&](std::size_t m, const std::vector<QRectF>& placed) {
+        const TMark& mark = marks_[m];
+        const double value = mark.set->at(mark.place);
+        const QPointF end = barEnd(mark);
         const QSizeF size = mark.text->boundingRect().size();
         QRectF box;
         if (horizontal_) {
             const double x = value >= 0 ? end.x() + kMarkGap : end.x() - kMarkGap - size.width();
             box = QRectF(QPointF(x, end.y() - size.height() / 2), size);
+            box.moveTop(std::clamp(box.top(), plot.top(), std::max(plot.top(), plot.bottom() - box.height())));
         } else {
             const double y = value >= 0 ? end.y() - kMarkGap - size.height() : end.y() + kMarkGap;
             box = QRectF(QPointF(end.x() - size.width() / 2, y), size);
-        }
-        // Across the bars, inside the plot area.
-        if (horizontal_)
-            box.moveTop(std::clamp(box.top(), plot.top(), std::max(plot.top(), plot.bottom() - box.height())));
-        else
             box.moveLeft(std::clamp(box.left(), plot.left(), std::max(plot.left(), plot.right() - box.width())));
-        // Figures never on each other nor on another bar: a figure that meets one moves on past
-        // it, away from the bars' base.
+        }
         for (int turns = 0, moved = 1; moved && turns < 100; ++turns) {
             moved = 0;
             std::vector<QRectF> others = placed;
@@ -515,23 +513,46 @@ bool TPageChart::PlaceMarks() {
                 moved = 1;
             }
         }
+        return box;
+    };
+    // A figure beyond its bar keeps its gap from the plot area's edge too: else it runs into the
+    // category labels and the axis beside it.
+    const QRectF room = horizontal_ ? plot.adjusted(kMarkGap - 0.5, -0.5, 0.5 - kMarkGap, 0.5)
+                                    : plot.adjusted(-0.5, kMarkGap - 0.5, 0.5, 0.5 - kMarkGap);
+    const auto holds = [&](std::size_t m) {
+        const QSizeF size = marks_[m].text->boundingRect().size();
+        return horizontal_ ? bars[m].width() >= size.width() + 2 * kMarkGap : bars[m].height() >= size.height() + 2 * kMarkGap;
+    };
+    // One rule a chart: every figure beyond its bar where each has the room; else inside each bar
+    // that holds its figure, and beyond the bars too short for theirs.
+    bool allBeyond = true;
+    {
+        std::vector<QRectF> placed;
+        for (std::size_t m = 0; m < marks_.size(); ++m) {
+            placed.push_back(beyond(m, placed));
+            allBeyond = allBeyond && room.contains(placed.back());
+        }
+    }
+    bool short_ = !allBeyond;
+    std::vector<QRectF> placed;
+    for (std::size_t m = 0; m < marks_.size(); ++m) {
+        TMark& mark = marks_[m];
+        const double value = mark.set->at(mark.place);
+        const QPointF end = barEnd(mark);
+        const QSizeF size = mark.text->boundingRect().size();
+        QRectF box = beyond(m, placed);
         mark.reach = horizontal_ ? (value >= 0 ? box.right() - end.x() : end.x() - box.left())
                                  : (value >= 0 ? end.y() - box.top() : box.bottom() - end.y());
-        const QRectF room = plot.adjusted(-0.5, -0.5, 0.5, 0.5);
         QColor colour = Qt::black;
-        if (!room.contains(box)) {
-            // No room beyond the bar's end: inside it, where it is long enough, in a colour that shows.
-            short_ = true;
-            const QRectF& bar = bars[m];
-            const bool inside = horizontal_ ? bar.width() >= size.width() + 2 * kMarkGap : bar.height() >= size.height() + 2 * kMarkGap;
-            if (inside) {
-                if (horizontal_)
-                    box.moveLeft(value >= 0 ? end.x() - kMarkGap - size.width() : end.x() + kMarkGap);
-                else
-                    box.moveTop(value >= 0 ? end.y() + kMarkGap : end.y() - kMarkGap - size.height());
-                const QColor ground = mark.set->isBarSelected(mark.place) ? mark.set->selectedColor() : mark.set->color();
-                colour = TextOn(ground);
-            }
+        if (!allBeyond && holds(m)) {
+            if (horizontal_)
+                box.moveLeft(value >= 0 ? end.x() - kMarkGap - size.width() : end.x() + kMarkGap);
+            else
+                box.moveTop(value >= 0 ? end.y() + kMarkGap : end.y() - kMarkGap - size.height());
+            const QColor ground = mark.set->isBarSelected(mark.place) ? mark.set->selectedColor() : mark.set->color();
+            colour = TextOn(ground);
+        } else if (!room.contains(box)) {
+            // Neither beyond nor inside: the axis has to leave it the room.
             box.moveLeft(std::clamp(box.left(), plot.left(), std::max(plot.left(), plot.right() - box.width())));
             box.moveTop(std::clamp(box.top(), plot.top(), std::max(plot.top(), plot.bottom() - box.height())));
         }
@@ -887,6 +908,7 @@ std::optional<TPageChart::TValueLabels> TPageChart::NiceLabels(double low, doubl
     if (high < low) std::swap(low, high);
     const int decimals = whole ? 0 : model_.valueFormat.isEmpty() || model_.valueText ? 6 : PictureDecimals(model_.valueFormat);
     most = std::max(most, 3);  // a range about zero takes three labels whatever the step
+    std::optional<TValueLabels> crowded;
     const int from = std::max(-decimals, static_cast<int>(std::floor(std::log10(std::max((high - low) / most, 1e-12)))) - 1);
     for (int power = from; power < 20; ++power) {
         for (const int digit : {1, 2, 5}) {
@@ -903,13 +925,21 @@ std::optional<TPageChart::TValueLabels> TPageChart::NiceLabels(double low, doubl
                 texts.insert(text);
                 widest = std::max(widest, metrics.horizontalAdvance(text));
             }
-            // Along a horizontal axis, drawn by the view, the labels keep apart.
             const int count = static_cast<int>(labels.last - labels.first + 1);
-            if (horizontal_ && count > 3 && (count - 1) * (widest + kLabelRoom) > chart()->plotArea().width()) continue;
-            if (texts.size() == count) return labels;  // "1%, 1%, 0%" says nothing
+            if (texts.size() != count) continue;  // "1%, 1%, 0%" says nothing
+            if (!crowded) crowded = labels;
+            // Along a horizontal axis, drawn by the view, the labels keep apart: centred on their
+            // gridlines between the axis's ends, which leave the end labels their halves.
+            if (horizontal_) {
+                const double first = metrics.horizontalAdvance(ValueText(static_cast<double>(labels.first) * step, step));
+                const double last = metrics.horizontalAdvance(ValueText(static_cast<double>(labels.last) * step, step));
+                const double span = chart()->plotArea().width() - first / 2 - last / 2 - 4;
+                if (span < (count - 1) * (widest + kLabelGap)) continue;
+            }
+            return labels;
         }
     }
-    return std::nullopt;
+    return crowded;  // none keeps apart: the fewest labels there are
 }
 
 std::pair<double, double> TPageChart::AxisEnds(const TValueLabels& labels, const QStringList& texts) const {
@@ -949,12 +979,15 @@ bool TPageChart::ShowValues(int most) {
         const QRectF plot = chart()->plotArea();
         const double length = horizontal_ ? plot.width() : plot.height();
         const std::pair<double, double> bars = *range;
+        bool homeless = false;  // a figure with room neither inside its bar nor beyond it
         for (int round = 0; round < 4; ++round) {
             const auto nice = NiceLabels(range->first, range->second, std::min(model_.valueSteps + 1, most), whole);
             if (!nice) break;
             // The axis runs on for the figures only while the bars keep half of its labelled
-            // range: else the figures go inside their bars.
-            if (round > 0 && bars.second - bars.first < 0.5 * static_cast<double>(nice->last - nice->first) * nice->step) break;
+            // range (else the figures go inside their bars), or a quarter of it for a figure
+            // with room neither beyond its bar nor inside it.
+            const double keep = homeless ? 0.25 : 0.5;
+            if (round > 0 && bars.second - bars.first < keep * static_cast<double>(nice->last - nice->first) * nice->step) break;
             labels.clear();
             at.clear();
             for (long long i = nice->first; i <= nice->last; ++i) {
@@ -962,13 +995,22 @@ bool TPageChart::ShowValues(int most) {
                 labels << ValueText(at.back(), nice->step);
             }
             ends = AxisEnds(*nice, labels);
+            const double span = ends.second - ends.first;
+            if (round == 0)
+                homeless = std::any_of(marks_.begin(), marks_.end(), [&](const TMark& mark) {
+                    const QSizeF size = mark.text->boundingRect().size();
+                    const double figure = horizontal_ ? size.width() : size.height();
+                    const double end = MarkEnd(mark).y();
+                    const double bar = std::abs(mark.set->at(mark.place)) / span * length;
+                    const double beyond = (end >= 0 ? ends.second - end : end - ends.first) / span * length;
+                    return bar < figure + 2 * kMarkGap && beyond < figure + 2 * kMarkGap;
+                });
             // The bars' figures beyond their ends: the axis runs on where they need the room.
             bool further = false;
             for (const TMark& mark : marks_) {
                 const double end = MarkEnd(mark).y();
-                const double room = length - 1 - mark.reach;
+                const double room = length - kMarkGap - mark.reach;
                 if (mark.reach <= 0 || room < length / 3) continue;  // none, or it goes inside its bar
-                const double span = ends.second - ends.first;
                 if (end >= 0 && (end - ends.first) / span * length > room) {
                     range->second = std::max(range->second, ends.first + (end - ends.first) * length / room);
                     further = true;

@@ -2,7 +2,7 @@
 // Charts. The view places the categories itself (a reversed model runs from the far end on
 // screen), shows as many category labels as fit whole, value labels at the values of their
 // gridlines in steps the value picture writes exactly (the labelled range holding every value),
-// each bar's figure whole beyond its end or inside it, draws
+// each bar's figure whole beyond its end or inside it (one way a chart as far as the room allows), draws
 // a legend whose every entry fits (in columns, a long entry wrapped, smaller type only where
 // the room is short), and can
 // put bar i beside row i of a list.
