@@ -39,6 +39,7 @@
 #include "quote/hub/quotes/QuoteReplies.h"
 #include "quote/hub/store/BaseDataFiles.h"
 #include "quote/hub/store/HistoryTextFiles.h"
+#include "quote/charts/technical/BaseKLine.h"
 #include "platform/GbText.h"
 #include "tools/sim/FaultPlan.h"
 #include "tools/sim/MarketDay.h"
@@ -2470,13 +2471,15 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 for (const auto& b : dividends.Dividends)
                     if (b.ExDate != 0 && b.ExDate < today && Utf8(b.Status.Text()) == "实施" && (b.Cash > 0 || b.Bonus > 0 || b.Reserve > 0)) {
                         const std::string figure = key(s->code, "除权(每10股送转派)", b.ExDate);
-                        ledger.Add(figure, "分红送配", std::to_string(b.Bonus + b.Reserve) + " " + std::to_string(b.Cash));
+                        ledger.Add(figure, "分红送配", std::to_string(b.Bonus + b.Reserve) + " " + std::to_string(Hundredths(b.Cash)));
                         bool listed = false;
                         if (held != quan.end())
                             for (const auto& r : held->Records)
                                 if (r.date == b.ExDate) {
                                     listed = true;
-                                    ledger.Add(figure, "除权数据", std::to_string(double(r.bonusShares + r.transferredShares)) + " " + std::to_string(double(r.cashDividend)));
+                                    // The record's cash dividend is yuan per share (the page's is per 10).
+                                    ledger.Add(figure, "除权数据", std::to_string(double(r.bonusShares + r.transferredShares)) + " " +
+                                                                      std::to_string(Hundredths(double(r.cashDividend) * 10)));
                                 }
                         if (!listed) ledger.Add(figure, "除权数据", "none");
                         const auto first = std::find_if(bars.begin(), bars.end(), [&](const velmora::THisData& bar) { return bar.date >= b.ExDate; });
@@ -2496,6 +2499,48 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                         for (const auto& q : held->Records)
                             if (q.date == r.ExDate) listed = std::to_string(q.rightsShares) + " " + std::to_string(q.rightsPrice);
                     ledger.Add(figure, "除权数据", listed);
+                }
+                // The chart's adjusted bars, both ways, run through the ex-rights dates without a
+                // jump: where the first bar after one opens at the exchange's reference price (worked
+                // out from the page's figures per 10 shares), it opens at the adjusted close before it.
+                std::map<std::int32_t, double> references;
+                const auto referenceAt = [&](std::int32_t date, double cash, double shares, double rights, double price) {
+                    const auto first = std::find_if(bars.begin(), bars.end(), [&](const velmora::THisData& bar) { return bar.date >= date; });
+                    if (first == bars.begin() || first == bars.end()) return;
+                    const double reference = (std::prev(first)->close - cash / 10 + price * rights / 10) / (1 + (shares + rights) / 10);
+                    references.emplace(first->date, reference);
+                };
+                for (const auto& b : dividends.Dividends)
+                    if (b.ExDate != 0 && b.ExDate < today && Utf8(b.Status.Text()) == "实施" && (b.Cash > 0 || b.Bonus > 0 || b.Reserve > 0))
+                        referenceAt(b.ExDate, b.Cash, b.Bonus + b.Reserve, 0, 0);
+                for (const auto& r : dividends.Rights)
+                    if (r.ExDate < today) referenceAt(r.ExDate, 0, 0, r.Ratio, r.Price);
+                if (held != quan.end() && !references.empty()) {
+                    std::vector<std::uint32_t> d;
+                    std::vector<float> o, h, l, c, a, v;
+                    for (const auto& bar : bars) {
+                        const auto reference = references.find(bar.date);
+                        d.push_back(bar.date), o.push_back(reference == references.end() ? bar.open : static_cast<float>(reference->second));
+                        h.push_back(bar.high), l.push_back(bar.low), c.push_back(bar.close), a.push_back(bar.amount), v.push_back(bar.volume);
+                    }
+                    velmora::THisData2 history;
+                    history.dates.Replace(d), history.open.Replace(o), history.high.Replace(h), history.low.Replace(l);
+                    history.close.Replace(c), history.amount.Replace(a), history.volume.Replace(v);
+                    for (const auto& [way, direction, base] : {std::tuple{"前复权", 0, 19910101}, std::tuple{"后复权", 1, today}}) {
+                        velmora::charts::TBaseKLine series;
+                        series.SetQuanList(held->Records);
+                        series.quanDirection = static_cast<std::uint8_t>(direction);
+                        series.quanBaseDate = base;
+                        series.SetHistory(history);
+                        const auto& dates = series.Bars().dates.Items();
+                        for (const auto& [date, reference] : references) {
+                            const auto k = static_cast<std::size_t>(std::find(dates.begin(), dates.end(), static_cast<std::uint32_t>(date)) - dates.begin());
+                            const double before = series.Bars().close[k - 1], open = series.Bars().open[k];
+                            const std::string jump = key(s->code, (std::string(way) + "参考价开盘(复权后距前收0.2%内)").c_str(), date);
+                            ledger.Add(jump, "分红送配", "yes");
+                            ledger.Add(jump, way, std::fabs(open / before - 1) < 0.002 ? "yes" : "no: " + std::to_string(before) + " to " + std::to_string(open));
+                        }
+                    }
                 }
             }
             // The funds' trend pages draw the composite at its own K-line's closes.
@@ -2544,6 +2589,19 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(key(s->code, "买一价(元)", today), "行情", third->bids[0].price);
                 ledger.Add(key(s->code, "卖一价(元)", today), "买卖队列", queues->ask.header.price);
                 ledger.Add(key(s->code, "卖一价(元)", today), "行情", third->offers[0].price);
+            }
+            // The composites' amounts go at the same average share price every day: the past day
+            // bars' amount over volume is today's quote's, not points.
+            for (const char* code : {"000001", "399001"}) {
+                const sim::SampleSecurity* index = Market().Find(code, code[0] == '0' ? common::kMarketShanghai : common::kMarketShenzhen);
+                const auto quote = market.IndexQuote(*index);
+                ASSERT_TRUE(quote);
+                const std::string figure = key(code, "成交额÷成交量(元/手, 取整)", 0);
+                ledger.Add(figure, "行情", std::round(double(quote->amount) / quote->volume));
+                const auto bars = market.DayBars(*index, today - 100, today);
+                ASSERT_GE(bars.size(), 3u);
+                for (std::size_t k = 0; k + 1 < bars.size(); ++k)
+                    ledger.Add(figure, "日K线 " + std::to_string(bars[k].date), std::round(double(bars[k].amount) / bars[k].volume));
             }
             // The notifier's closing comment against the composites' day.
             TestFolder infoFolder;
