@@ -2365,6 +2365,15 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(key(s->code, "每股收益(元)", d), "财", f.earningsPerShare);
                 ledger.Add(key(s->code, "总股本(万股)", 0), "财", f.totalShares);
                 ledger.Add(key(s->code, "总股本(万股)", 0), "码表", s->totalShares);
+                // The tab's two P/E ratios carry the sign of the earnings they divide by: a loss
+                // reads "亏损", not "-".
+                if (const auto quote = market.Quote(*s)) {
+                    const auto sign = [](double v) { return v > 0 ? "盈利" : v < 0 ? "亏损" : "-"; };
+                    ledger.Add(key(s->code, "市盈率1 盈亏", d), "财 市盈率1", sign(quote->pe1));
+                    ledger.Add(key(s->code, "市盈率1 盈亏", d), "财 净利润", sign(f.netProfit));
+                    ledger.Add(key(s->code, "市盈率2 盈亏", d), "财 市盈率2", sign(quote->pe2));
+                    ledger.Add(key(s->code, "市盈率2 盈亏", d), "财 每股收益", sign(f.earningsPerShare));
+                }
                 TStatementRecord income, balance;
                 if (LoadStatement(StatementFiles(TStatement::Income), GenerationOf(newest), Content(file("Stock/LRFP2", s->code, "_" + std::to_string(newest) + ".F10")), income)) {
                     const auto& layout = StatementLayout(TStatement::Income, SlotOf(GenerationOf(newest), income.IsFinancial()));
@@ -2582,6 +2591,19 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                     ledger.Add(key(s->code, "成交价(整分)", tick.time), "逐笔成交",
                                tick.price == static_cast<float>(std::round(double(tick.price) * 100) / 100) ? "yes" : "no");
                 ledger.Add(key(s->code, "成交价(整分)", ticks.back().time), "最小价位", "yes");
+                // Today's day of the Level-2 series is the newest quote's, not the first one's.
+                {
+                    const velmora::TStockData series = moving.Series(*s, today, today);
+                    const float lot = sim::MarketDay::LotSize(s->kind);
+                    const std::string rate = key(s->code, "换手率(%) 走动中", today), outer = key(s->code, "外盘(手) 走动中", today),
+                                      inner = key(s->code, "内盘(手) 走动中", today);
+                    ledger.Add(rate, "行情", AsShown(velmora::TurnoverRate(double(third->volume) * lot, s->ToItem()) * 100));
+                    ledger.Add(outer, "行情", third->volumeA);
+                    ledger.Add(inner, "行情", third->volumeB);
+                    ledger.Add(rate, "VOLER", series.handRates.Empty() ? -1.0 : series.handRates.Back().rate);
+                    ledger.Add(outer, "BVSV", series.innerOuter.Empty() ? -1.0 : series.innerOuter.Back().outer);
+                    ledger.Add(inner, "BVSV", series.innerOuter.Empty() ? -1.0 : series.innerOuter.Back().inner);
+                }
                 // The queues at the best prices are the book the moving quote shows.
                 const auto queues = moving.BestQueues(*s);
                 ASSERT_TRUE(queues);
@@ -2610,6 +2632,27 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             ASSERT_TRUE(velmora::TJSXXFile::LoadFromFile(infoFolder.Path() / (std::to_string(sim::SampleInfoOptions{}.messageSet) + "TodayjsxxList.dat"), messages));
             const auto shanghai = market.IndexQuote(*composite);
             ASSERT_TRUE(shanghai);
+            // The 10:30 headline's amount against the composites' minutes to 10:30, in hundreds of
+            // millions passed (0 for a quiet morning).
+            {
+                std::ifstream in(infoFolder.Path() / sim::kSampleNewsFile, std::ios::binary);
+                const std::string news = platform::GbToUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
+                const std::string figure = key("000001+399001", "10:30成交额(亿, 整百)", today);
+                std::smatch said;
+                if (std::regex_search(news, said, std::regex("10:30:00\\|两市成交额突破([0-9]*)((?:万)?)亿")))
+                    ledger.Add(figure, "资讯", (said[1].length() ? std::stod(said[1]) : 1) * (said[2].length() ? 10000 : 1));
+                else if (news.find("10:30:00|两市早盘成交清淡") != std::string::npos)
+                    ledger.Add(figure, "资讯", 0);
+                else
+                    ledger.Add(figure, "资讯", -1);
+                double amount = 0;
+                for (const sim::SampleSecurity* index : {composite, Market().Find("399001", common::kMarketShenzhen)}) {
+                    const auto minutes = market.Minutes(*index, today);
+                    ASSERT_GT(minutes.size(), std::size_t{sim::MarketDay::kFirstTrade + 60});
+                    amount += minutes[sim::MarketDay::kFirstTrade + 60].amount;
+                }
+                ledger.Add(figure, "分时 (09:30-10:30)", std::floor(amount / 1e10) * 100);
+            }
             for (const auto& m : messages.messages) {
                 const std::string title = platform::GbToUtf8(m.title);
                 if (!title.starts_with("收盘点评")) continue;
