@@ -153,6 +153,24 @@ TEST(BarSeriesQuan, ExRightsAdjustmentBothWays) {
     }
 }
 
+// A share that trades every day at the exchange's reference price of the day before: 3 for 10 at
+// 5 yuan on the 6th, 0.5 yuan cash on the 8th, 10 for 10 on the 12th. Adjusted either way over all
+// three records, every bar is the same price: no record may leave a step at another's date.
+TEST(BarSeriesQuan, SeveralRecordsLeaveNoStep) {
+    const float p0 = 20, p1 = (p0 + 5 * 0.3f) / 1.3f, p2 = p1 - 0.5f, p3 = p2 / 2;
+    const std::vector<Bar> base = {{20260105, p0, p0, p0, p0, 100, 1000}, {20260106, p1, p1, p1, p1, 100, 1000},
+                                   {20260107, p1, p1, p1, p1, 100, 1000}, {20260108, p2, p2, p2, p2, 100, 1000},
+                                   {20260112, p3, p3, p3, p3, 100, 1000}};
+    const std::vector<TQuanData> list = {{0, 20260106, 0, 0, 0, 3, 5}, {0, 20260108, 0, 0, 0.5f, 0, 0}, {0, 20260112, 6, 4, 0, 0, 0}};
+    for (const auto& [direction, baseDate, level] : {std::tuple{0, 19910101, p0}, std::tuple{1, 20991231, p3}}) {
+        THisData2 b = MakeBars(base);
+        TBaseKLine::ApplyQuan(b, list, static_cast<std::uint8_t>(direction), baseDate);
+        for (std::size_t i = 0; i < b.Size(); ++i)
+            for (const float x : {b.open[i], b.high[i], b.low[i], b.close[i]})
+                EXPECT_NEAR(x, level, level * 1e-5) << "direction " << direction << ", bar " << i;
+    }
+}
+
 TEST(BarSeriesPeriods, WeeksMonthsAndMinuteGroups) {
     struct Case {
         const char* what;

@@ -39,6 +39,7 @@
 #include "quote/hub/quotes/QuoteReplies.h"
 #include "quote/hub/store/BaseDataFiles.h"
 #include "quote/hub/store/HistoryTextFiles.h"
+#include "quote/charts/technical/BaseKLine.h"
 #include "platform/GbText.h"
 #include "tools/sim/FaultPlan.h"
 #include "tools/sim/MarketDay.h"
@@ -2542,6 +2543,15 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(key(s->code, "每股收益(元)", d), "财", f.earningsPerShare);
                 ledger.Add(key(s->code, "总股本(万股)", 0), "财", f.totalShares);
                 ledger.Add(key(s->code, "总股本(万股)", 0), "码表", s->totalShares);
+                // The tab's two P/E ratios carry the sign of the earnings they divide by: a loss
+                // reads "亏损", not "-".
+                if (const auto quote = market.Quote(*s)) {
+                    const auto sign = [](double v) { return v > 0 ? "盈利" : v < 0 ? "亏损" : "-"; };
+                    ledger.Add(key(s->code, "市盈率1 盈亏", d), "财 市盈率1", sign(quote->pe1));
+                    ledger.Add(key(s->code, "市盈率1 盈亏", d), "财 净利润", sign(f.netProfit));
+                    ledger.Add(key(s->code, "市盈率2 盈亏", d), "财 市盈率2", sign(quote->pe2));
+                    ledger.Add(key(s->code, "市盈率2 盈亏", d), "财 每股收益", sign(f.earningsPerShare));
+                }
                 TStatementRecord income, balance;
                 if (LoadStatement(StatementFiles(TStatement::Income), GenerationOf(newest), Content(file("Stock/LRFP2", s->code, "_" + std::to_string(newest) + ".F10")), income)) {
                     const auto& layout = StatementLayout(TStatement::Income, SlotOf(GenerationOf(newest), income.IsFinancial()));
@@ -2648,13 +2658,15 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 for (const auto& b : dividends.Dividends)
                     if (b.ExDate != 0 && b.ExDate < today && Utf8(b.Status.Text()) == "实施" && (b.Cash > 0 || b.Bonus > 0 || b.Reserve > 0)) {
                         const std::string figure = key(s->code, "除权(每10股送转派)", b.ExDate);
-                        ledger.Add(figure, "分红送配", std::to_string(b.Bonus + b.Reserve) + " " + std::to_string(b.Cash));
+                        ledger.Add(figure, "分红送配", std::to_string(b.Bonus + b.Reserve) + " " + std::to_string(Hundredths(b.Cash)));
                         bool listed = false;
                         if (held != quan.end())
                             for (const auto& r : held->Records)
                                 if (r.date == b.ExDate) {
                                     listed = true;
-                                    ledger.Add(figure, "除权数据", std::to_string(double(r.bonusShares + r.transferredShares)) + " " + std::to_string(double(r.cashDividend)));
+                                    // The record's cash dividend is yuan per share (the page's is per 10).
+                                    ledger.Add(figure, "除权数据", std::to_string(double(r.bonusShares + r.transferredShares)) + " " +
+                                                                      std::to_string(Hundredths(double(r.cashDividend) * 10)));
                                 }
                         if (!listed) ledger.Add(figure, "除权数据", "none");
                         const auto first = std::find_if(bars.begin(), bars.end(), [&](const velmora::THisData& bar) { return bar.date >= b.ExDate; });
@@ -2674,6 +2686,48 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                         for (const auto& q : held->Records)
                             if (q.date == r.ExDate) listed = std::to_string(q.rightsShares) + " " + std::to_string(q.rightsPrice);
                     ledger.Add(figure, "除权数据", listed);
+                }
+                // The chart's adjusted bars, both ways, run through the ex-rights dates without a
+                // jump: where the first bar after one opens at the exchange's reference price (worked
+                // out from the page's figures per 10 shares), it opens at the adjusted close before it.
+                std::map<std::int32_t, double> references;
+                const auto referenceAt = [&](std::int32_t date, double cash, double shares, double rights, double price) {
+                    const auto first = std::find_if(bars.begin(), bars.end(), [&](const velmora::THisData& bar) { return bar.date >= date; });
+                    if (first == bars.begin() || first == bars.end()) return;
+                    const double reference = (std::prev(first)->close - cash / 10 + price * rights / 10) / (1 + (shares + rights) / 10);
+                    references.emplace(first->date, reference);
+                };
+                for (const auto& b : dividends.Dividends)
+                    if (b.ExDate != 0 && b.ExDate < today && Utf8(b.Status.Text()) == "实施" && (b.Cash > 0 || b.Bonus > 0 || b.Reserve > 0))
+                        referenceAt(b.ExDate, b.Cash, b.Bonus + b.Reserve, 0, 0);
+                for (const auto& r : dividends.Rights)
+                    if (r.ExDate < today) referenceAt(r.ExDate, 0, 0, r.Ratio, r.Price);
+                if (held != quan.end() && !references.empty()) {
+                    std::vector<std::uint32_t> d;
+                    std::vector<float> o, h, l, c, a, v;
+                    for (const auto& bar : bars) {
+                        const auto reference = references.find(bar.date);
+                        d.push_back(bar.date), o.push_back(reference == references.end() ? bar.open : static_cast<float>(reference->second));
+                        h.push_back(bar.high), l.push_back(bar.low), c.push_back(bar.close), a.push_back(bar.amount), v.push_back(bar.volume);
+                    }
+                    velmora::THisData2 history;
+                    history.dates.Replace(d), history.open.Replace(o), history.high.Replace(h), history.low.Replace(l);
+                    history.close.Replace(c), history.amount.Replace(a), history.volume.Replace(v);
+                    for (const auto& [way, direction, base] : {std::tuple{"前复权", 0, 19910101}, std::tuple{"后复权", 1, today}}) {
+                        velmora::charts::TBaseKLine series;
+                        series.SetQuanList(held->Records);
+                        series.quanDirection = static_cast<std::uint8_t>(direction);
+                        series.quanBaseDate = base;
+                        series.SetHistory(history);
+                        const auto& dates = series.Bars().dates.Items();
+                        for (const auto& [date, reference] : references) {
+                            const auto k = static_cast<std::size_t>(std::find(dates.begin(), dates.end(), static_cast<std::uint32_t>(date)) - dates.begin());
+                            const double before = series.Bars().close[k - 1], open = series.Bars().open[k];
+                            const std::string jump = key(s->code, (std::string(way) + "参考价开盘(复权后距前收0.2%内)").c_str(), date);
+                            ledger.Add(jump, "分红送配", "yes");
+                            ledger.Add(jump, way, std::fabs(open / before - 1) < 0.002 ? "yes" : "no: " + std::to_string(before) + " to " + std::to_string(open));
+                        }
+                    }
                 }
             }
             // The funds' trend pages draw the composite at its own K-line's closes.
@@ -2715,6 +2769,19 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                     ledger.Add(key(s->code, "成交价(整分)", tick.time), "逐笔成交",
                                tick.price == static_cast<float>(std::round(double(tick.price) * 100) / 100) ? "yes" : "no");
                 ledger.Add(key(s->code, "成交价(整分)", ticks.back().time), "最小价位", "yes");
+                // Today's day of the Level-2 series is the newest quote's, not the first one's.
+                {
+                    const velmora::TStockData series = moving.Series(*s, today, today);
+                    const float lot = sim::MarketDay::LotSize(s->kind);
+                    const std::string rate = key(s->code, "换手率(%) 走动中", today), outer = key(s->code, "外盘(手) 走动中", today),
+                                      inner = key(s->code, "内盘(手) 走动中", today);
+                    ledger.Add(rate, "行情", AsShown(velmora::TurnoverRate(double(third->volume) * lot, s->ToItem()) * 100));
+                    ledger.Add(outer, "行情", third->volumeA);
+                    ledger.Add(inner, "行情", third->volumeB);
+                    ledger.Add(rate, "VOLER", series.handRates.Empty() ? -1.0 : series.handRates.Back().rate);
+                    ledger.Add(outer, "BVSV", series.innerOuter.Empty() ? -1.0 : series.innerOuter.Back().outer);
+                    ledger.Add(inner, "BVSV", series.innerOuter.Empty() ? -1.0 : series.innerOuter.Back().inner);
+                }
                 // The queues at the best prices are the book the moving quote shows.
                 const auto queues = moving.BestQueues(*s);
                 ASSERT_TRUE(queues);
@@ -2723,6 +2790,19 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(key(s->code, "卖一价(元)", today), "买卖队列", queues->ask.header.price);
                 ledger.Add(key(s->code, "卖一价(元)", today), "行情", third->offers[0].price);
             }
+            // The composites' amounts go at the same average share price every day: the past day
+            // bars' amount over volume is today's quote's, not points.
+            for (const char* code : {"000001", "399001"}) {
+                const sim::SampleSecurity* index = Market().Find(code, code[0] == '0' ? common::kMarketShanghai : common::kMarketShenzhen);
+                const auto quote = market.IndexQuote(*index);
+                ASSERT_TRUE(quote);
+                const std::string figure = key(code, "成交额÷成交量(元/手, 取整)", 0);
+                ledger.Add(figure, "行情", std::round(double(quote->amount) / quote->volume));
+                const auto bars = market.DayBars(*index, today - 100, today);
+                ASSERT_GE(bars.size(), 3u);
+                for (std::size_t k = 0; k + 1 < bars.size(); ++k)
+                    ledger.Add(figure, "日K线 " + std::to_string(bars[k].date), std::round(double(bars[k].amount) / bars[k].volume));
+            }
             // The notifier's closing comment against the composites' day.
             TestFolder infoFolder;
             sim::WriteSampleInfoFiles(Market(), infoFolder.Path());
@@ -2730,6 +2810,27 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             ASSERT_TRUE(velmora::TJSXXFile::LoadFromFile(infoFolder.Path() / (std::to_string(sim::SampleInfoOptions{}.messageSet) + "TodayjsxxList.dat"), messages));
             const auto shanghai = market.IndexQuote(*composite);
             ASSERT_TRUE(shanghai);
+            // The 10:30 headline's amount against the composites' minutes to 10:30, in hundreds of
+            // millions passed (0 for a quiet morning).
+            {
+                std::ifstream in(infoFolder.Path() / sim::kSampleNewsFile, std::ios::binary);
+                const std::string news = platform::GbToUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
+                const std::string figure = key("000001+399001", "10:30成交额(亿, 整百)", today);
+                std::smatch said;
+                if (std::regex_search(news, said, std::regex("10:30:00\\|两市成交额突破([0-9]*)((?:万)?)亿")))
+                    ledger.Add(figure, "资讯", (said[1].length() ? std::stod(said[1]) : 1) * (said[2].length() ? 10000 : 1));
+                else if (news.find("10:30:00|两市早盘成交清淡") != std::string::npos)
+                    ledger.Add(figure, "资讯", 0);
+                else
+                    ledger.Add(figure, "资讯", -1);
+                double amount = 0;
+                for (const sim::SampleSecurity* index : {composite, Market().Find("399001", common::kMarketShenzhen)}) {
+                    const auto minutes = market.Minutes(*index, today);
+                    ASSERT_GT(minutes.size(), std::size_t{sim::MarketDay::kFirstTrade + 60});
+                    amount += minutes[sim::MarketDay::kFirstTrade + 60].amount;
+                }
+                ledger.Add(figure, "分时 (09:30-10:30)", std::floor(amount / 1e10) * 100);
+            }
             for (const auto& m : messages.messages) {
                 const std::string title = platform::GbToUtf8(m.title);
                 if (!title.starts_with("收盘点评")) continue;

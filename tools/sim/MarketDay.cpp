@@ -283,7 +283,9 @@ std::vector<MarketDay::Bar> MarketDay::WalkDayBars(const SampleSecurity& securit
         bar.high = RoundTo(std::max(open, close) * (1 + random.Range(0, 0.012)), tick);
         bar.low = RoundTo(std::max<double>(tick, std::min(open, close) * (1 - random.Range(0, 0.012))), tick);
         bar.lots = static_cast<float>(std::floor(base * random.Range(0.5, 1.5)));
-        bar.amount = static_cast<float>(bar.lots * LotSize(security.kind) * (bar.open + bar.close) / 2);
+        // An index's amount goes at an average share price, as its minutes trade, not at its points.
+        const double price = security.kind == common::kKindIndex ? kIndexSharePrice : (bar.open + bar.close) / 2;
+        bar.amount = static_cast<float>(bar.lots * LotSize(security.kind) * price);
         close = close / (1 + random.Range(-0.02, 0.02));
         if (close < tick * 20) close = tick * 20 * (1 + random.Uniform());
     }

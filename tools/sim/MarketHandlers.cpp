@@ -23,7 +23,7 @@ void RegisterMarketHandlers(MarketServer& server, const SampleMarket& market, Ma
     // moves stop and its ticks up to the newest quote served, on whole cents.
     RegisterLevel2Handlers(server, std::make_shared<const Level2Day>(
                                        day, options.MovingQuotes ? QuoteMotion::LastMoveTime() : Level2Day::kCloseTime, motion));
-    RegisterLevel2ListHandlers(server, std::make_shared<const SampleLevel2Lists>(day));
+    RegisterLevel2ListHandlers(server, std::make_shared<const SampleLevel2Lists>(day, motion));
 }
 
 }  // namespace sim

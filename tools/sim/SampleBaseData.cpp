@@ -34,6 +34,13 @@ std::string SampleBaseDataFigure(double value) {
     return text;
 }
 
+// Hundredths of yuan per 10 shares make thousandths per share.
+std::string PerShareFigure(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    return text;
+}
+
 std::uint8_t BondType(std::uint8_t kind) {
     switch (kind) {
         case common::kKindGovernmentBond:
@@ -142,11 +149,13 @@ SampleBaseData::SampleBaseData(const SampleMarket& market) : TradeDate(market.Tr
         if (s.kind != kKindAShare) continue;
         const std::size_t k = shares++;
         // The dividends and rights issues the share's dividend page lists, as its day bars drop at them.
+        // Share counts stay per 10 shares; the cash dividend goes per share, in yuan, as the charts
+        // add it to the prices.
         if (const auto exRights = SampleExRightsOf(market, s); !exRights.empty()) {
             ExRightsText += s.code + "\r\n" + std::to_string(exRights.size()) + "\r\n";
             for (const SampleExRight& e : exRights)
                 ExRightsText += Line({std::to_string(e.date), SampleBaseDataFigure(e.bonus), SampleBaseDataFigure(e.reserve),
-                                      SampleBaseDataFigure(e.cash), SampleBaseDataFigure(e.rights),
+                                      PerShareFigure(e.cash / 10), SampleBaseDataFigure(e.rights),
                                       SampleBaseDataFigure(e.rightsPrice), "0"});
         }
         if (k % 4 == 0) {  // a former name

@@ -87,7 +87,8 @@ std::vector<const SampleSecurity*> SampleLevel2Lists::Shares(std::uint8_t market
     return shares;
 }
 
-SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day) : day_(std::move(day)) {
+SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day, std::shared_ptr<const QuoteMotion> motion)
+    : day_(std::move(day)), motion_(std::move(motion)) {
     const auto shares = Shares();
     if (!shares.empty()) {
         const auto bars = day_->DayBars(*shares.front());
@@ -337,7 +338,8 @@ std::vector<SampleLevel2Lists::DayValue> SampleLevel2Lists::Series(std::int32_t 
                                                                    std::int32_t fromDate, std::int32_t toDate) const {
     std::vector<DayValue> values;
     auto bars = day_->DayBars(share);
-    bars.push_back(day_->TodayBar(share));
+    const int served = motion_ && motion_->Moving() ? motion_->Served(share.InnerCode()) : 0;
+    bars.push_back(served > 0 ? QuoteMotion::Moved(share, day_->TodayBar(share), QuoteMotion::MoveAt(served - 1)) : day_->TodayBar(share));
     const float lot = MarketDay::LotSize(share.kind);
     for (const auto& bar : bars) {
         if (bar.date < fromDate || bar.date > toDate) continue;

@@ -10,6 +10,7 @@
 
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/MarketServer.h"
+#include "tools/sim/QuoteMotion.h"
 
 namespace sim {
 
@@ -58,7 +59,8 @@ public:
     static constexpr int kAlertsPerReply = 200;
     static constexpr std::size_t kRankedStocks = 10;  // rows of a market statistics ranking
 
-    explicit SampleLevel2Lists(std::shared_ptr<const MarketDay> day);
+    // With `motion`, today's day in the series is the newest quote served of the share.
+    explicit SampleLevel2Lists(std::shared_ptr<const MarketDay> day, std::shared_ptr<const QuoteMotion> motion = nullptr);
 
     const MarketDay& Day() const { return *day_; }
     // Page 80-89: 12 lists of 10 entries (price, value): the shares ranked by their own figures of
@@ -80,7 +82,8 @@ public:
     StockStats Stats(const SampleSecurity& share) const;
     // Series 10060-10063 of a share for the day-bar dates and today from `fromDate` to `toDate`: its
     // turnover in percent of the float (10060) and inner and outer volume in lots (10061) those of
-    // its bars, as the chart's data tip and the price panel show them.
+    // its bars, as the chart's data tip and the price panel show them; today's those of the quote
+    // served last.
     std::vector<DayValue> Series(std::int32_t type, const SampleSecurity& share, std::int32_t fromDate,
                                  std::int32_t toDate) const;
     // Market-wide rankings 10070-10073 (values: first, second, third) and 10074, over the last
@@ -98,6 +101,7 @@ private:
     std::vector<const SampleSecurity*> Shares(std::uint8_t market = 0) const;
     std::vector<std::int32_t> recentDates_;
     std::shared_ptr<const MarketDay> day_;
+    std::shared_ptr<const QuoteMotion> motion_;
     std::map<int, std::vector<std::vector<Entry>>> rankingPages_;
     std::vector<Entry> industryStats_;
     std::vector<std::vector<Entry>> active_;

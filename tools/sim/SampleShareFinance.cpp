@@ -50,12 +50,13 @@ SampleShareFinance SampleShareFinanceOf(const SampleMarket& market, const Sample
 }
 
 std::pair<float, float> SamplePriceEarnings(const SampleSecurity& security, const SampleShareFinance& finance, float price) {
-    if (!(finance.earningsPerShare > 0) || !(finance.netProfit > 0) || finance.reportDate == 0) return {0.0f, 0.0f};
+    if (finance.reportDate == 0 || !(security.totalShares > 0)) return {0.0f, 0.0f};
     const double year = finance.reportDate / 100 % 100 / 12.0;
     const double dollars = security.kind == common::kKindBShare && security.market == common::kMarketShanghai ? 8 : 1;
     const double profitPerShare = finance.netProfit / (security.totalShares * 10000.0);
-    return {static_cast<float>(year * price / profitPerShare * dollars),
-            static_cast<float>(year * security.prevClose / finance.earningsPerShare * dollars)};
+    // A loss gives a ratio below 0 (the quote shows "亏损"); no earnings at all give 0.
+    return {profitPerShare != 0 ? static_cast<float>(year * price / profitPerShare * dollars) : 0.0f,
+            finance.earningsPerShare != 0 ? static_cast<float>(year * security.prevClose / finance.earningsPerShare * dollars) : 0.0f};
 }
 
 }  // namespace sim

@@ -34,7 +34,8 @@ SampleShareFinance SampleShareFinanceOf(const SampleMarket& market, const Sample
 
 // A quote's price-earnings ratios at a price, as the client works them out from the finance file:
 // the price over the net profit per share, and the previous close over the earnings per share,
-// both for a whole year (a Shanghai B share's dollar price at 8 yuan); 0 without earnings.
+// both for a whole year (a Shanghai B share's dollar price at 8 yuan); below 0 for a loss, 0
+// without earnings.
 std::pair<float, float> SamplePriceEarnings(const SampleSecurity& security, const SampleShareFinance& finance, float price);
 
 }  // namespace sim

@@ -292,12 +292,15 @@ void TBaseKLine::ApplyQuan(THisData2& bars, const std::vector<TQuanData>& list, 
             }
         }
     };
+    // Each record must act on prices still in the terms of its own date, before the records that
+    // lie between it and the base: upward the newest first, downward the oldest first. The other
+    // order leaves a step at every ex-date once a later record multiplies an earlier cash dividend.
     if (direction == 0) {
-        for (const TQuanData& q : list)
-            if (q.date >= baseDate) apply(q);
-    } else {
         for (auto q = list.rbegin(); q != list.rend(); ++q)
-            if (q->date <= baseDate) apply(*q);
+            if (q->date >= baseDate) apply(*q);
+    } else {
+        for (const TQuanData& q : list)
+            if (q.date <= baseDate) apply(q);
     }
     b.StoreInto(bars);
 }

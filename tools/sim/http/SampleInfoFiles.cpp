@@ -83,6 +83,18 @@ std::pair<std::string, std::string> ClosingComment(const SampleMarket& market) {
                 (shenzhen > 0 ? "收涨" : shenzhen < 0 ? "收跌" : "平收") + "，两市成交额维持高位。"};
 }
 
+// The 10:30 headline on the two markets' amount so far, as the composites' minutes give it: the
+// hundreds of millions passed (an hundred at a time).
+std::string MorningAmountHeadline(const SampleMarket& market) {
+    constexpr int kMinuteTo1030 = MarketDay::kFirstTrade + 60;  // the minute from 10:29
+    const MarketDay day(market);
+    double amount = 0;
+    for (const auto& [code, area] : {std::pair{"000001", common::kMarketShanghai}, std::pair{"399001", common::kMarketShenzhen}})
+        if (const SampleSecurity* index = market.Find(code, area)) amount += day.Minutes(*index)[kMinuteTo1030].cumAmount;
+    const auto hundreds = static_cast<long long>(amount / 1e10);
+    return hundreds > 0 ? "两市成交额突破" + std::to_string(hundreds * 100) + "亿" : "两市早盘成交清淡";
+}
+
 platform::Bytes MessageList(std::int32_t today, const Message* first, int count) {
     platform::Bytes out;
     platform::ByteWriter w(out);
@@ -214,7 +226,8 @@ SampleInfoFiles WriteSampleInfoFiles(const SampleMarket& market, const std::file
     made.allMessages = static_cast<int>(std::size(kMessages));
 
     // News: a leading line, then link, time and title per headline.
-    const char* titles[] = {"央行开展逆回购操作", "两市成交额突破万亿", "新能源板块持续活跃"};
+    const std::string amountHeadline = MorningAmountHeadline(market);
+    const char* titles[] = {"央行开展逆回购操作", amountHeadline.c_str(), "新能源板块持续活跃"};
     std::string news = platform::Utf8ToGb("澜石资讯");
     int hhmm = 930;
     for (const char* title : titles) {
