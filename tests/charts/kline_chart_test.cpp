@@ -3,7 +3,9 @@
 // with their exclusive-or drawing, per-security keeping, dates and file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -83,6 +85,68 @@ TEST_F(ChartFixture, DayBarsWithAveragesVolumeAndMacd) {
     // Price labels right of the panes and date labels in the date row.
     EXPECT_GT(Count({m.KLineRect.Right, m.KLineRect.Top, 999, m.KLineRect.Bottom}, Rgb(14)), 20);
     EXPECT_GT(Count(m.DateRect, Rgb(13)), 20);
+}
+
+// The cross-hair's price label follows the mouse's row; when the axis under the row changes (another
+// security, another period, a zoom, a scroll) the label shows the price at the row on the new axis.
+TEST_F(ChartFixture, TheCrossHairLabelIsThePriceAtItsLineAfterTheAxisChanges) {
+    // The Shanghai share whose price lies farthest from the first one's.
+    std::int64_t other = 0;
+    float pricedAt = 0, farthest = 0;
+    for (const auto& s : world.market.Securities())
+        if (s.InnerCode() == share) pricedAt = s.prevClose;
+    for (const auto& s : world.market.Securities()) {
+        const float apart = std::abs(std::log(s.prevClose / pricedAt));
+        if (s.kind == common::kKindAShare && s.market == common::kMarketShanghai && s.prevClose > 0 && apart > farthest)
+            other = s.InnerCode(), farthest = apart;
+    }
+    ASSERT_NE(other, 0);
+    struct Case {
+        const char* name;
+        std::function<void(THistoryGraph&)> change;
+    };
+    const Case cases[] = {
+        {"another security", [&](THistoryGraph& c) { c.SetSecurity(other); }},
+        {"week bars", [](THistoryGraph& c) { c.Model.SetPeriod(2); }},
+        {"zoomed out", [](THistoryGraph& c) { for (int i = 0; i < 8; ++i) c.Model.ZoomOut(); }},
+        {"scrolled back", [](THistoryGraph& c) { c.Model.ScrollOffset -= 2000; }},
+    };
+    // The label beside the price pane as the chart draws it for `price` at row `y`.
+    const auto label = [&](int y, float price) {
+        QImage drawn(image.size(), QImage::Format_RGB32);
+        drawn.fill(Qt::black);
+        TCanvas c;
+        TCanvasScope s(c, drawn);
+        const auto& pane = chart->Model.KLineRect;
+        c.Brush = TBrush{colors[0], bsSolid};
+        DrawFrameRect(c, pane.Right + 1, y, pane.Right + 57, y + 14, colors[53]);
+        c.Brush.Style = bsClear;
+        DrawPriceLeft(c, pane.Right + 3, y + 1, price, colors[11], chart->Model.ThreeDecimals, false);
+        return drawn.copy(pane.Right + 1, y, 56, 14);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chart = std::make_unique<THistoryGraph>(canvas, world.source, share);
+        chart->SetColors(colors);
+        chart->SetBoundsRect({0, 0, 999, 599});
+        chart->SetTechName("MACD");
+        chart->SetSecurity(share);
+        auto& m = chart->Model;
+        Paint();
+        const int x = m.BarX(m.LastIndex - 40), y = m.KLineRect.Top + (m.KLineRect.Bottom - m.KLineRect.Top) / 3;
+        chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, x, y);
+        chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, x, y);
+        chart->MouseMove(nullptr, 0, x, y);
+        Paint();
+        const float before = m.PriceAtY(y);
+        ASSERT_TRUE(image.copy(m.KLineRect.Right + 1, y, 56, 14) == label(y, before));
+        c.change(*chart);
+        Paint();
+        ASSERT_TRUE(m.CursorFollowsMouse);
+        ASSERT_GE(std::abs(m.PriceAtY(y) - before), 0.01) << "the axis at the row stayed";
+        EXPECT_TRUE(image.copy(m.KLineRect.Right + 1, y, 56, 14) == label(y, m.PriceAtY(y)))
+            << "shows " << m.CursorPrice << ", the row's price is " << m.PriceAtY(y);
+    }
 }
 
 TEST_F(ChartFixture, ZoomLevelsChangeHowManyBarsShow) {

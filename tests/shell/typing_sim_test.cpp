@@ -3,7 +3,8 @@
 // stays closed; outside an input the keys reach the view in front (the chart after a text note,
 // the home page, which keeps its own keys), and what they apply (a colour scheme) shows at once;
 // any key closes the ex-rights record; a dialog opened while windows that stay on top are shown
-// opens in front of them and takes a click; the ranking pop-up opens within the work area.
+// opens in front of them and takes a click; the ranking pop-up opens within the work area; the
+// K-line cross-hair's price label shows the price at its line also after a code typed over it.
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -56,7 +57,9 @@
 #include "quote/shell/settings/ProxyConfigDialog.h"
 #include "quote/shell/browser/BrowserHost.h"
 #include "quote/shell/web/KeshTopWindow.h"
+#include "quote/panels/Canvas.h"
 #include "quote/panels/ColorTheme.h"
+#include "quote/panels/DrawUtils.h"
 #include "shell/ClientOnDesktop.h"
 #include "shell/OnDesktop.h"
 #include "shell/ProgramOnSimulators.h"
@@ -296,6 +299,81 @@ TEST_F(TypingOnDesktop, TheChartTakesTheKeysAgainAfterATextNote) {
     TfrmGraph* view = shelltest::OpenKLines(input_, *window, sample_, "600000");
     ASSERT_NE(view, nullptr) << input_.Failure().toStdString();
     shelltest::ExpectTheChartTakesTheKeysAgainAfterATextNote(input_, *window, *view);
+}
+
+// The price label of the K-line chart's cross-hair line at `y`, as the chart draws it for `price`,
+// in the chart's coordinates (the box beside the price pane).
+QImage CrossHairLabel(const charts::THistoryGraph& chart, QSize size, int y, float price) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas canvas;
+    TCanvasScope scope(canvas, image);
+    const auto& pane = chart.Model.KLineRect;
+    const auto& colors = chart.Colors();
+    canvas.Brush = TBrush{colors[0], bsSolid};
+    DrawFrameRect(canvas, pane.Right + 1, y, pane.Right + 57, y + 14, colors[53]);
+    canvas.Brush.Style = bsClear;
+    DrawPriceLeft(canvas, pane.Right + 3, y + 1, price, colors[11], chart.Model.ThreeDecimals, false);
+    return image.copy(pane.Right + 1, y, 56, 14);
+}
+
+// The cross-hair of the K-line chart, shown by a click on 600000's bars and moved with the mouse,
+// keeps its line where the pointer stays when 600060 (prices an order of magnitude lower) is typed
+// over the chart; its label then shows the price at the line on 600060's axis, not 600000's price.
+TEST_F(TypingOnDesktop, TheCrossHairLabelShowsThePriceAtItsLineAfterATypedCode) {
+    TfrmMain* window = StartOnThePriceTable();
+    ASSERT_NE(window, nullptr);
+    TfrmGraph* view = shelltest::OpenKLines(input_, *window, sample_, "600000");
+    ASSERT_NE(view, nullptr) << input_.Failure().toStdString();
+    TGraphHolder& holder = view->Holder();
+    const charts::THistoryGraph& chart = holder.KLineChart();
+    const charts::TKLineModel& model = chart.Model;
+    const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->repaint();
+        return chart.Key() == pufa && holder.GetMode() == kKLineMode && model.Painted && model.BarCount > 20;
+    }, 30000));
+
+    // The label on the screen against the label drawn for the price at the line on the axis shown;
+    // the dotted line across the pane at the pointer's row.
+    const QPoint at(model.KLineRect.Left + (model.KLineRect.Right - model.KLineRect.Left) * 2 / 3,
+                    model.KLineRect.Top + (model.KLineRect.Bottom - model.KLineRect.Top) * 2 / 5);
+    float shownPrice = 0;
+    const auto labelShowsTheLinesPrice = [&] {
+        view->repaint();
+        const QImage screen = shelltest::OnScreen(*window);
+        const auto& pane = model.KLineRect;
+        const QPoint origin = view->mapTo(window, QPoint(0, 0));
+        const QRect line(origin + QPoint(pane.Left + 1, at.y()), QSize(pane.Right - pane.Left - 2, 1));
+        if (shelltest::CountColor(screen, line, chart.Colors()[59]) < line.width() / 4) return false;
+        shownPrice = model.PriceAtY(at.y());
+        const QImage expected = CrossHairLabel(chart, view->size(), at.y(), shownPrice);
+        return screen.copy(QRect(origin + QPoint(pane.Right + 1, at.y()), expected.size())) == expected;
+    };
+
+    // A click on 600000's bars, then the pointer moved up and left: the cross-hair follows it.
+    ASSERT_TRUE(input_.Click(*view, at + QPoint(40, 30))) << input_.Failure().toStdString();
+    ASSERT_TRUE(input_.Hover(*view, at)) << input_.Failure().toStdString();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return chart.MouseX == at.x() && chart.MouseY == at.y(); }));
+    ASSERT_TRUE(model.CursorFollowsMouse);
+    EXPECT_TRUE(shelltest::ProcessUntil(labelShowsTheLinesPrice, 10000)) << "600000's label is not its line's price";
+    const float pufaPrice = shownPrice;
+
+    // 600060 typed over the chart, Enter; the pointer stays.
+    const std::int64_t other = sample_.Find("600060", 1)->InnerCode();
+    ASSERT_TRUE(input_.Type("600060") && shelltest::WizardShown() && input_.Press(Qt::Key_Return))
+        << input_.Failure().toStdString();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->repaint();
+        return chart.Key() == other && model.Painted && model.BarCount > 20 && model.MaxPrice > model.MinPrice;
+    }, 30000));
+    ASSERT_TRUE(pufaPrice > model.MaxPrice || pufaPrice < model.MinPrice)
+        << "600060's axis " << model.MinPrice << "-" << model.MaxPrice << " holds 600000's " << pufaPrice;
+    EXPECT_EQ(chart.MouseY, at.y());
+    EXPECT_TRUE(model.CursorFollowsMouse);
+    EXPECT_TRUE(shelltest::ProcessUntil(labelShowsTheLinesPrice, 10000))
+        << "the label is not the price at its line on 600060's axis " << model.MinPrice << "-" << model.MaxPrice
+        << " (" << shownPrice << "); it kept 600000's " << pufaPrice << ": " << model.CursorPrice;
 }
 
 // The colour most pixels of the rectangle have.

@@ -154,6 +154,9 @@ void THistoryGraph::Paint() {
     DrawTitle();
     if (Model.LastIndex < Model.FirstIndex || Model.FirstIndex < 0 || Model.LastIndex < 0) return;
     Model.CalcValueRanges();
+    // The label and the chips name the price at the cursor's row on this axis: since the mouse
+    // last moved the security, period or visible bars may have changed it.
+    if (Model.CursorFollowsMouse) Model.CursorPrice = Model.PriceAtY(MouseY);
     SyncDrawInfo();
     const int layout = Model.Layout;
     if (layout <= 3) DrawPriceAxis();
