@@ -565,4 +565,35 @@ TEST(SimulatedLevel2Day, BesideMovingQuotesTheNewestTickIsTheNewestQuote) {
     }
 }
 
+// The moves end with the last round before the closing call auction: every quote served after it
+// is that last one, and no tick follows its tick.
+TEST(SimulatedLevel2Day, AfterTheLastMoveTheQuoteAndTheTicksStay) {
+    const sim::SampleMarket market(sim::SampleMarketOptions{5, 300, 20261214});
+    const auto minutes = std::make_shared<sim::MarketDay>(market);
+    const auto motion = std::make_shared<sim::QuoteMotion>(true);
+    const sim::Level2Day level2(minutes, sim::QuoteMotion::LastMoveTime(), motion);
+    const auto share = std::find_if(market.Securities().begin(), market.Securities().end(),
+                                    [](const sim::SampleSecurity& s) { return s.kind == common::kKindAShare; });
+    ASSERT_NE(share, market.Securities().end());
+    const sim::MarketDay::Bar today = minutes->TodayBar(*share);
+    sim::QuoteMotion::Move last;
+    while (last.time != sim::QuoteMotion::LastMoveTime()) last = motion->Next(share->InnerCode());
+    EXPECT_EQ(last.time, 145657);
+    const sim::MarketDay::Bar lastQuote = sim::QuoteMotion::Moved(*share, today, last);
+    const auto lastTicks = level2.Ticks(*share);
+    for (int later = 1; later <= 10; ++later) {
+        SCOPED_TRACE(later);
+        const sim::QuoteMotion::Move move = motion->Next(share->InnerCode());
+        EXPECT_EQ(move.time, last.time);
+        const sim::MarketDay::Bar quote = sim::QuoteMotion::Moved(*share, today, move);
+        EXPECT_EQ(quote.close, lastQuote.close);
+        EXPECT_EQ(quote.lots, lastQuote.lots);
+        EXPECT_EQ(quote.amount, lastQuote.amount);
+        const auto ticks = level2.Ticks(*share);
+        ASSERT_EQ(ticks->size(), lastTicks->size());
+        EXPECT_EQ(ticks->back().time, last.time);
+        EXPECT_EQ(ticks->back().price, lastQuote.close);
+    }
+}
+
 }  // namespace

@@ -31,10 +31,12 @@ public:
     explicit QuoteMotion(bool moving) : moving_(moving) {}
     bool Moving() const { return moving_; }
 
+    // The round of the last move, the last before the closing call auction.
+    static constexpr int kLastRound = (kClosingAuctionSecond - kFirstMoveSecond) / kSecondsPerRound - 1;
+
     // hhmmss of a quote `rounds` rounds after the first.
     static std::int32_t MoveTime(int rounds) {
-        const int last = (kClosingAuctionSecond - kFirstMoveSecond) / kSecondsPerRound - 1;
-        const int second = kFirstMoveSecond + kSecondsPerRound * std::clamp(rounds, 0, last);
+        const int second = kFirstMoveSecond + kSecondsPerRound * std::clamp(rounds, 0, kLastRound);
         return second / 3600 * 10000 + second / 60 % 60 * 100 + second % 60;
     }
     // Where the moves stop (14:56:57): a market still trading has traded up to then, and no further.
@@ -48,9 +50,11 @@ public:
         std::lock_guard guard(lock_);
         return MoveAt(counts_[code]++);
     }
-    // The n-th move of any security.
+    // The n-th move of any security. Past the last round nothing trades until the closing auction:
+    // every later quote is the last move's, price and volume with its time.
     static Move MoveAt(int n) {
         static constexpr int kWave[] = {0, 1, 2, 1, 0, -1, -2, -1};
+        n = std::clamp(n, 0, kLastRound);
         return {kWave[n % 8], n, MoveTime(n)};
     }
     // How many quotes of a security have moved so far (0 before its first).
