@@ -1,0 +1,236 @@
+// The quote column of a share in the program started as main() starts it, against a simulated
+// market whose quotes move as in a trading session: the quote figures and the tick list agree with
+// each other at one moment and keep agreeing while the quotes move on.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "common/SetwellCenter.h"
+#include "quote/charts/technical/TechParam.h"
+#include "quote/charts/window/ChartWindow.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/hub/tables/BrowseList.h"
+#include "quote/hub/tables/SecurityTables.h"
+#include "quote/panels/PricePanelGraph.h"
+#include "quote/panels/StockPrice.h"
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/ProgramStart.h"
+#include "shell/ProgramOnSimulators.h"
+#include "shell/ShellTestSupport.h"
+#include "tools/sim/MarketHandlers.h"
+#include "tools/sim/MarketServer.h"
+#include "tools/sim/QuoteMotion.h"
+#include "tools/sim/http/HttpSimServer.h"
+
+namespace {
+
+using namespace velmora;
+using namespace std::chrono_literals;
+
+class MovingQuotesAgainstSimulator : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(temp_.isValid());
+        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
+        cwd_ = std::filesystem::current_path();
+        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
+        sim::MarketHandlerOptions options;
+        options.MovingQuotes = true;
+        sim::RegisterMarketHandlers(market_, sample_, options);
+        TDataCenterTimes times;
+        times.LoginWait = 700ms;
+        SetDataCenterTimes(times);
+    }
+    void TearDown() override {
+        program_.reset();
+        http_.reset();
+        SetDataCenterTimes({});
+        common::CreateSetwellCenterObject()->SetUserNumber(0);
+        std::filesystem::current_path(cwd_);
+        qunsetenv("TMPDIR");
+        ShellTest::TearDown();
+    }
+
+    void StartAndLogIn() {
+        shelltest::WriteSimSettings(root_, market_.Port(), *http_);
+        GetControlCenter()->SetLogoutWait(200ms);
+        ASSERT_TRUE(PrepareLocalStore());
+        shelltest::InstallShippedTechParam(root_);
+        charts::TTechParamFactory::Reset();
+        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
+        ASSERT_NE(program_->MainWindow(), nullptr);
+        ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
+    }
+    QWidget* KeyTarget() const {
+        TfrmMain& window = *program_->MainWindow();
+        QMdiSubWindow* sub = window.MdiArea()->activeSubWindow();
+        return sub && sub->widget() ? sub->widget() : static_cast<QWidget*>(&window);
+    }
+    TfrmGraph* View() const { return dynamic_cast<TfrmGraph*>(GetControlCenter()->View(cwtGraph)); }
+
+    QTemporaryDir temp_;
+    std::filesystem::path cwd_;
+    sim::SampleMarket sample_;
+    sim::MarketServer market_;
+    std::unique_ptr<sim::HttpSimServer> http_;
+    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
+                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
+    std::unique_ptr<TProgramStart> program_;
+};
+
+// What the quote column of a share shows after one paint, and the ticks the program holds for it.
+struct Column {
+    // The market-data table: 现价, 总手, 外盘, 内盘.
+    QString price, volume, outer, inner;
+    // The tick list's newest row: time, price, lots.
+    QString lastTime, lastPrice, lastLots;
+    std::int32_t quoteTime = 0;  // hhmmss of the quote held
+    // The time of the newest trade the tick list draws (a Level-2 tick or a trade built from them).
+    std::int64_t newestTradeTime = -1;
+    // The held ticks, in lots, from the oldest the newest segment holds; the day's first on when
+    // `wholeDay`.
+    std::vector<std::pair<std::uint32_t, double>> ticks;
+    bool wholeDay = false;
+};
+
+Column Read(TfrmGraph& view, std::int64_t code) {
+    view.repaint();
+    Column c;
+    TPricePanelGraph* graph = view.Graph();
+    if (!graph || graph->Key() != code) return c;
+    const stockprice::TStockPrice& stock = graph->StockContainer();
+    const auto& figures = stock.MarketData().Cells();
+    if (figures.size() < 14) return c;
+    c.price = figures[0].text;
+    c.volume = figures[6].text;
+    c.outer = figures[12].text;
+    c.inner = figures[13].text;
+    const auto& rows = stock.TickList().Cells();
+    if (rows.size() >= 4) {
+        c.lastTime = rows[rows.size() - 4].text;
+        c.lastPrice = rows[rows.size() - 3].text;
+        c.lastLots = rows[rows.size() - 2].text;
+    }
+    const IPanelHub& hub = view.PanelHub();
+    TSecurityTables& tables = GetDataCenter()->Tables();
+    auto lock = tables.Lock();
+    const TStockData* record = tables.FindStock(code);
+    if (!record || record->tickSegments.Empty()) return c;
+    c.quoteTime = record->updateTime;
+    const TL2FullTransList& newest = record->tickSegments.Back().ticks;
+    c.wholeDay = record->tickSegments.Back().startIndex == 0;
+    for (std::size_t i = 0; i < newest.Size(); ++i) c.ticks.emplace_back(newest[i].time, hub.VolumeToLots(newest[i].volume, code));
+    if (stock.TickList().UsesLevel2Ticks()) {
+        if (!newest.Empty()) c.newestTradeTime = newest[newest.Size() - 1].time;
+    } else if (!record->deals.Empty()) {
+        c.newestTradeTime = record->deals[record->deals.Size() - 1].time % kSellInitiatedTime;
+    }
+    return c;
+}
+
+// The lots of the held ticks after `time`; nothing when the ticks held do not reach back to it.
+std::optional<double> LotsAfter(const Column& c, std::int32_t time) {
+    if (c.ticks.empty() || c.ticks.front().first > static_cast<std::uint32_t>(time)) return std::nullopt;
+    double lots = 0;
+    for (const auto& [at, tickLots] : c.ticks) lots += at > static_cast<std::uint32_t>(time) ? tickLots : 0;
+    return lots;
+}
+
+QString TimeText(std::int32_t hhmmss) {
+    return QString::asprintf("%.2d:%.2d:%.2d", hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100);
+}
+
+// The tick list has caught up with the quote: its newest trade is the quote's.
+bool CaughtUp(const Column& c) {
+    return c.quoteTime != 0 && c.newestTradeTime == c.quoteTime && !c.lastTime.isEmpty();
+}
+
+// A Shenzhen share's tick list shows the Level-2 ticks, a Shanghai share's (without the Level-2
+// preference) the trades built from them. While the quotes move, each paint that has caught up
+// shows the quote's price as the newest trade's, at the quote's time, and 外盘 plus 内盘 as the
+// day's lots; the ticks since the last look add up to the lots traded since, and once the deal
+// details have filled in the day, all of them add up to the day's lots. The quotes move within the
+// last half hour of continuous trading.
+TEST_F(MovingQuotesAgainstSimulator, TheTickListFollowsTheQuoteWhileItMoves) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(0, 0, 1024, 768);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto lock = hub.Tables().Lock();
+        return hub.Tables().StockCount() > 0;
+    }));
+    const auto type = [&](const char* code) {
+        QTest::keyClicks(KeyTarget(), code);
+        QTest::keyClick(KeyTarget(), Qt::Key_Return);
+        return shelltest::ProcessUntil([&] {
+            common::TTickerbookItem current;
+            return GetControlCenter()->CurrentView() == cwtGraph &&
+                   hub.Tickerbook()->GetItemByInnerCode(current, hub.Browse().CurrentSecurity()) && current.code == code;
+        });
+    };
+    for (const char* typed : {"000002", "600000"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(type(typed));
+        const std::int64_t code = hub.Browse().CurrentSecurity();
+        TfrmGraph* view = View();
+        ASSERT_NE(view, nullptr);
+
+        Column seen;
+        for (int move = 0; move < 5; ++move) {
+            SCOPED_TRACE(move);
+            if (move == 2) {
+                // The deal details fill in the day's ticks; back in the chart window the tick list
+                // then holds all of them.
+                const TRect list = view->Graph()->StockContainer().TickList().BoundsRect();
+                QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(list.Left + 40, list.Top + 60));
+                ASSERT_EQ(GetControlCenter()->CurrentView(), cwtDeal);
+                ASSERT_TRUE(shelltest::ProcessUntil([&] {
+                    auto lock = hub.Tables().Lock();
+                    const TStockData* record = hub.Tables().FindStock(code);
+                    return record && !record->tickSegments.Empty() && record->tickSegments.Back().startIndex == 0;
+                }, 60000));
+                ASSERT_TRUE(type(typed));
+                ASSERT_EQ(View(), view);
+            }
+            Column c;
+            ASSERT_TRUE(shelltest::ProcessUntil([&] {
+                c = Read(*view, code);
+                return CaughtUp(c) && c.quoteTime > seen.quoteTime;
+            }, 60000)) << "quote " << c.quoteTime << " newest trade " << c.newestTradeTime;
+            EXPECT_GE(c.quoteTime, sim::QuoteMotion::MoveTime(0));
+            EXPECT_LE(c.quoteTime, sim::QuoteMotion::LastMoveTime());
+            EXPECT_EQ(c.lastTime.toStdString(), TimeText(c.quoteTime).toStdString());
+            EXPECT_EQ(c.lastPrice.toStdString(), c.price.toStdString());
+            EXPECT_GT(c.volume.toLongLong(), 0) << c.volume.toStdString();
+            EXPECT_EQ(c.outer.toLongLong() + c.inner.toLongLong(), c.volume.toLongLong())
+                << c.outer.toStdString() << " + " << c.inner.toStdString();
+            if (move > 0) {
+                // The ticks since the last look add up to the volume traded since.
+                const std::optional<double> traded = LotsAfter(c, seen.quoteTime);
+                ASSERT_TRUE(traded.has_value()) << "held from " << c.ticks.front().first;
+                EXPECT_GT(*traded, 0);
+                EXPECT_EQ(std::llround(*traded), c.volume.toLongLong() - seen.volume.toLongLong());
+            }
+            if (move >= 2) {
+                // The whole day's ticks add up to the day's volume.
+                EXPECT_TRUE(c.wholeDay);
+                double lots = 0;
+                for (const auto& tick : c.ticks) lots += tick.second;
+                EXPECT_EQ(std::llround(lots), c.volume.toLongLong()) << lots;
+            }
+            seen = c;
+        }
+    }
+}
+
+}  // namespace
