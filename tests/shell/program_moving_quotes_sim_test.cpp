@@ -24,8 +24,13 @@
 #include "quote/shell/ProgramStart.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
+#include "tools/sim/Level2Day.h"
+#include "tools/sim/Level2Handlers.h"
+#include "tools/sim/MarketDay.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
+#include "tools/sim/PriceTableHandlers.h"
+#include "tools/sim/QuoteHandlers.h"
 #include "tools/sim/QuoteMotion.h"
 #include "tools/sim/http/HttpSimServer.h"
 
@@ -45,6 +50,11 @@ protected:
         sim::MarketHandlerOptions options;
         options.MovingQuotes = true;
         sim::RegisterMarketHandlers(market_, sample_, options);
+        // The quote families again, as the server wires them, with a motion the test can read.
+        auto day = std::make_shared<const sim::MarketDay>(sample_);
+        sim::RegisterQuoteHandlers(market_, day, motion_);
+        sim::RegisterPriceTableHandlers(market_, day, motion_);
+        sim::RegisterLevel2Handlers(market_, std::make_shared<const sim::Level2Day>(day, sim::QuoteMotion::LastMoveTime(), motion_));
         TDataCenterTimes times;
         times.LoginWait = 700ms;
         SetDataCenterTimes(times);
@@ -75,6 +85,28 @@ protected:
         return sub && sub->widget() ? sub->widget() : static_cast<QWidget*>(&window);
     }
     TfrmGraph* View() const { return dynamic_cast<TfrmGraph*>(GetControlCenter()->View(cwtGraph)); }
+    // Types a code and Enter; true once the chart window shows that security.
+    bool Type(const char* code) {
+        QTest::keyClicks(KeyTarget(), code);
+        QTest::keyClick(KeyTarget(), Qt::Key_Return);
+        TDataCenter& hub = *GetDataCenter();
+        return shelltest::ProcessUntil([&] {
+            common::TTickerbookItem current;
+            return GetControlCenter()->CurrentView() == cwtGraph &&
+                   hub.Tickerbook()->GetItemByInnerCode(current, hub.Browse().CurrentSecurity()) && current.code == code;
+        });
+    }
+    // The program's main window at a fixed size, its code table loaded.
+    void ShowMainWindow() {
+        TfrmMain& window = *program_->MainWindow();
+        window.setWindowState(Qt::WindowNoState);
+        window.setGeometry(0, 0, 1024, 768);
+        TSecurityTables& tables = GetDataCenter()->Tables();
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            auto lock = tables.Lock();
+            return tables.StockCount() > 0;
+        }));
+    }
 
     QTemporaryDir temp_;
     std::filesystem::path cwd_;
@@ -84,6 +116,7 @@ protected:
     TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
                                 [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
     std::unique_ptr<TProgramStart> program_;
+    std::shared_ptr<sim::QuoteMotion> motion_ = std::make_shared<sim::QuoteMotion>(true);
 };
 
 // What the quote column of a share shows after one paint, and the ticks the program holds for it.
@@ -99,6 +132,7 @@ struct Column {
     // `wholeDay`.
     std::vector<std::pair<std::uint32_t, double>> ticks;
     bool wholeDay = false;
+    std::int64_t tickCount = 0;  // the ticks of the day known to the program
 };
 
 Column Read(TfrmGraph& view, std::int64_t code) {
@@ -127,6 +161,7 @@ Column Read(TfrmGraph& view, std::int64_t code) {
     c.quoteTime = record->updateTime;
     const TL2FullTransList& newest = record->tickSegments.Back().ticks;
     c.wholeDay = record->tickSegments.Back().startIndex == 0;
+    c.tickCount = record->tickSegments.Back().EndIndex();
     for (std::size_t i = 0; i < newest.Size(); ++i) c.ticks.emplace_back(newest[i].time, hub.VolumeToLots(newest[i].volume, code));
     if (stock.TickList().UsesLevel2Ticks()) {
         if (!newest.Empty()) c.newestTradeTime = newest[newest.Size() - 1].time;
@@ -161,26 +196,11 @@ bool CaughtUp(const Column& c) {
 // last half hour of continuous trading.
 TEST_F(MovingQuotesAgainstSimulator, TheTickListFollowsTheQuoteWhileItMoves) {
     StartAndLogIn();
-    TfrmMain& window = *program_->MainWindow();
+    ShowMainWindow();
     TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
-    const auto type = [&](const char* code) {
-        QTest::keyClicks(KeyTarget(), code);
-        QTest::keyClick(KeyTarget(), Qt::Key_Return);
-        return shelltest::ProcessUntil([&] {
-            common::TTickerbookItem current;
-            return GetControlCenter()->CurrentView() == cwtGraph &&
-                   hub.Tickerbook()->GetItemByInnerCode(current, hub.Browse().CurrentSecurity()) && current.code == code;
-        });
-    };
     for (const char* typed : {"000002", "600000"}) {
         SCOPED_TRACE(typed);
-        ASSERT_TRUE(type(typed));
+        ASSERT_TRUE(Type(typed));
         const std::int64_t code = hub.Browse().CurrentSecurity();
         TfrmGraph* view = View();
         ASSERT_NE(view, nullptr);
@@ -199,7 +219,7 @@ TEST_F(MovingQuotesAgainstSimulator, TheTickListFollowsTheQuoteWhileItMoves) {
                     const TStockData* record = hub.Tables().FindStock(code);
                     return record && !record->tickSegments.Empty() && record->tickSegments.Back().startIndex == 0;
                 }, 60000));
-                ASSERT_TRUE(type(typed));
+                ASSERT_TRUE(Type(typed));
                 ASSERT_EQ(View(), view);
             }
             Column c;
@@ -231,6 +251,43 @@ TEST_F(MovingQuotesAgainstSimulator, TheTickListFollowsTheQuoteWhileItMoves) {
             seen = c;
         }
     }
+}
+
+// The market trades no more after its last move: later quotes repeat it and the tick list ends
+// with its tick.
+TEST_F(MovingQuotesAgainstSimulator, AfterTheLastMoveTheQuoteAndTheTickListStay) {
+    const sim::SampleSecurity* share = sample_.Find("000002", common::kMarketShenzhen);
+    ASSERT_NE(share, nullptr);
+    // Before the program looks the market has moved up to its last move.
+    for (int n = 0; n < sim::QuoteMotion::kLastRound; ++n) motion_->Next(share->InnerCode());
+    StartAndLogIn();
+    ShowMainWindow();
+    ASSERT_TRUE(Type("000002"));
+    const std::int64_t code = GetDataCenter()->Browse().CurrentSecurity();
+    TfrmGraph* view = View();
+    ASSERT_NE(view, nullptr);
+    Column last;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        last = Read(*view, code);
+        return CaughtUp(last);
+    }, 60000)) << "quote " << last.quoteTime << " newest trade " << last.newestTradeTime;
+    EXPECT_EQ(last.quoteTime, sim::QuoteMotion::LastMoveTime());
+    // Several quotes later the column shows the same.
+    const int served = motion_->Served(share->InnerCode());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return motion_->Served(share->InnerCode()) >= served + 3; }, 60000));
+    Column c;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        c = Read(*view, code);
+        return CaughtUp(c);
+    }));
+    EXPECT_EQ(c.quoteTime, last.quoteTime);
+    EXPECT_EQ(c.price.toStdString(), last.price.toStdString());
+    EXPECT_EQ(c.volume.toStdString(), last.volume.toStdString());
+    EXPECT_EQ(c.outer.toStdString(), last.outer.toStdString());
+    EXPECT_EQ(c.inner.toStdString(), last.inner.toStdString());
+    EXPECT_EQ(c.tickCount, last.tickCount);
+    EXPECT_EQ(c.lastTime.toStdString(), last.lastTime.toStdString());
+    EXPECT_EQ(c.lastLots.toStdString(), last.lastLots.toStdString());
 }
 
 }  // namespace
