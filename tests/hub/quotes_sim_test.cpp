@@ -138,6 +138,42 @@ TEST_F(HubOnSimulator, QuoteAndMinutesOfAStockAndAnIndex) {
     EXPECT_NEAR(again.minutes[250].volume, stock.minutes[250].volume, stock.minutes[250].volume * 1e-3);
 }
 
+// Beside moving quotes today's minutes end where the newest quote is: at its minute, its price,
+// its volume and its average price; before the first move they are the still day's bar.
+TEST_F(HubOnSimulator, BesideMovingQuotesTheMinutesEndAtTheQuote) {
+    sim::RegisterQuoteHandlers(server, day, true);
+    const auto& share = First(common::kKindAShare);
+    const auto& index = First(common::kKindIndex);
+    constexpr std::size_t kQuotes = 30;  // the last at 14:28:27, in point 219
+    for (const auto* s : {&share, &index}) {
+        for (std::size_t n = 1; n <= kQuotes; ++n) {
+            hub->Quotes().RequestQuote(s->InnerCode());
+            ASSERT_TRUE(WaitToHear(TDataArrivedKind::Quote, s->InnerCode(), n)) << s->code << " " << n;
+        }
+        hub->Quotes().RequestMinutes(s->InnerCode());
+        ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, s->InnerCode())) << s->code;
+    }
+
+    const TStockData stock = Stock(share.InnerCode());
+    ASSERT_EQ(stock.updateTime, 142827);
+    ASSERT_EQ(stock.minutes.Size(), 220u);
+    const auto& last = stock.minutes[219];
+    EXPECT_EQ(last.price, stock.now.price);
+    EXPECT_FLOAT_EQ(last.averagePrice, stock.now.amount / stock.now.volume);
+    double volume = 0;
+    for (std::size_t i = 0; i < stock.minutes.Size(); ++i) volume += stock.minutes[i].volume;
+    EXPECT_NEAR(volume, stock.now.volume, stock.now.volume * 1e-5);
+    // The minute before the first move is the still day's close, volume and amount.
+    const auto still = day->TodayBar(share);
+    EXPECT_EQ(stock.minutes[217].price, still.close);
+    EXPECT_FLOAT_EQ(stock.minutes[217].averagePrice, still.amount / (still.lots * 100));
+
+    const TIndexData record = Index(index.InnerCode());
+    ASSERT_EQ(record.minutes.Size(), 220u);
+    EXPECT_EQ(record.minutes[219].price, record.now.value);
+    EXPECT_EQ(record.minutes[217].price, day->TodayBar(index).close);
+}
+
 // The files under the root's data folder, each with its inode: a file written again is a new one.
 std::map<std::string, ino_t> DataFiles(const std::filesystem::path& root) {
     std::map<std::string, ino_t> files;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "tools/sim/MarketDay.h"
 
@@ -41,6 +42,27 @@ public:
     }
     // Where the moves stop (14:56:57): a market still trading has traded up to then, and no further.
     static std::int32_t LastMoveTime() { return MoveTime(1 << 20); }
+
+    // The point of the day's minute axis the first move trades in (point 131 is 13:00), and the
+    // point of a later one.
+    static constexpr int kFirstMovePoint = 131 + (kFirstMoveSecond - 13 * 3600) / 60;
+    static int PointOf(int rounds) { return kFirstMovePoint + kSecondsPerRound * std::clamp(rounds, 0, kLastRound) / 60; }
+
+    // Today's minute points beside the quotes, up to the newest of `served`: by the minute before the
+    // first move the day has traded the still day's bar, which is the first quote; each minute since
+    // ends at the last move within it. So the chart ends where the quote is, at its price, volume and
+    // amount.
+    static std::vector<MarketDay::Point> Minutes(const MarketDay& day, const SampleSecurity& security, int served) {
+        auto points = day.TodayBy(security, kFirstMovePoint - 1);
+        const MarketDay::Bar today = day.TodayBar(security);
+        const int newest = std::clamp(served - 1, 0, kLastRound);
+        for (int point = kFirstMovePoint; point <= PointOf(newest); ++point) {
+            const int lastInMinute = (point - kFirstMovePoint + 1) * 60 / kSecondsPerRound - 1;
+            const MarketDay::Bar bar = Moved(security, today, MoveAt(std::min(newest, lastInMinute)));
+            points.push_back({bar.close, bar.amount, bar.lots});
+        }
+        return points;
+    }
 
     // The n-th quote of a security sits a few price steps off the day's close (the first one on
     // it) and has traded n more rounds since it, so that a screen refreshing its quotes sees prices
