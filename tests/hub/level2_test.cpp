@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 
 #include "hub/ByteFixture.h"
@@ -549,7 +550,9 @@ TEST(SimulatedLevel2Day, BesideMovingQuotesTheNewestTickIsTheNewestQuote) {
             const sim::MarketDay::Bar quote = sim::QuoteMotion::Moved(s, today, move);
             const auto ticks = level2.Ticks(s);
             ASSERT_FALSE(ticks->empty());
-            EXPECT_EQ(ticks->back().time, move.time) << served;
+            // Until a move trades, the newest tick is the still day's, before the first move.
+            if (served > 1) EXPECT_EQ(ticks->back().time, move.time) << served;
+            else EXPECT_LT(ticks->back().time, move.time) << served;
             EXPECT_EQ(ticks->back().price, quote.close) << served;
             double lots = 0;
             for (std::size_t k = 0; k < ticks->size(); ++k) {
@@ -561,6 +564,30 @@ TEST(SimulatedLevel2Day, BesideMovingQuotesTheNewestTickIsTheNewestQuote) {
             double dealt = 0;
             for (const auto& level : level2.PriceLevels(s)) dealt += level.lots;
             EXPECT_NEAR(dealt, quote.lots, quote.lots * 1e-6) << served;
+        }
+    }
+}
+
+// Beside moving quotes the ticks and the day's minutes tell one day: each minute's ticks trade that
+// minute's lots, up to the newest quote's; no tick catches up on a day the minutes spread out.
+TEST(SimulatedLevel2Day, BesideMovingQuotesEachMinutesTicksTradeItsLots) {
+    const sim::SampleMarket market(sim::SampleMarketOptions{5, 300, 20261214});
+    const auto minutes = std::make_shared<sim::MarketDay>(market);
+    const auto motion = std::make_shared<sim::QuoteMotion>(true);
+    const sim::Level2Day level2(minutes, sim::QuoteMotion::LastMoveTime(), motion);
+    std::size_t shares = 0;
+    for (const auto& s : market.Securities()) {
+        if (s.kind != common::kKindAShare || ++shares > 5) continue;
+        SCOPED_TRACE(s.code);
+        for (int n = 0; n < 45; ++n) motion->Next(s.InnerCode());  // the last at 14:29:12
+        const auto points = sim::QuoteMotion::Minutes(*minutes, s, motion->Served(s.InnerCode()));
+        ASSERT_EQ(points.size(), 221u);
+        std::map<std::int32_t, double> traded;  // hhmm
+        const auto ticks = level2.Ticks(s);
+        for (const auto& tick : *ticks) traded[tick.time / 100] += tick.lots;
+        for (int point = sim::MarketDay::kFirstTrade; point < static_cast<int>(points.size()); ++point) {
+            const double lots = points[point].cumLots - points[point - 1].cumLots;
+            EXPECT_NEAR(traded[sim::Level2Day::MinuteStart(point) / 100], lots, 0.5) << point;
         }
     }
 }

@@ -86,21 +86,11 @@ std::shared_ptr<const std::vector<Level2Day::Tick>> Level2Day::DayTicks(const Sa
         auto it = ticks_.find(security.InnerCode());
         if (it != ticks_.end()) return it->second;
     }
-    auto day = Generate(security);
-    if (Moving() && !day.empty()) {
-        // Up to the first moving quote, whose tick takes the rest of the day's lots at its price:
-        // that quote carries the whole day's volume.
-        const QuoteMotion::Move first = QuoteMotion::MoveAt(0);
-        std::erase_if(day, [&](const Tick& tick) { return tick.time >= first.time; });
-        const MarketDay::Bar quote = QuoteMotion::Moved(security, day_->TodayBar(security), first);
-        double traded = 0;
-        for (const Tick& tick : day) traded += tick.lots;
-        const float previous = day.empty() ? quote.close : day.back().price;
-        const std::uint32_t group = day.empty() ? 1 : day.back().orderGroup + 1;
-        day.push_back({first.time, quote.close, static_cast<float>(quote.lots - traded), std::uint8_t(quote.close < previous ? 255 : 1), group, 0});
-    } else {
-        std::erase_if(day, [&](const Tick& tick) { return tick.time > clock_; });
-    }
+    // Beside moving quotes the day up to the first move trades the still day's bar, which is the
+    // first quote; the moves' ticks follow it.
+    auto day = Moving() ? Generate(security, day_->TodayBy(security, QuoteMotion::kFirstMovePoint - 1))
+                        : Generate(security, day_->Minutes(security));
+    std::erase_if(day, [&](const Tick& tick) { return tick.time > clock_; });
     auto ticks = std::make_shared<const std::vector<Tick>>(std::move(day));
     std::lock_guard guard(lock_);
     // A long-running server asked about many securities keeps the days of a few of them only.
@@ -108,15 +98,14 @@ std::shared_ptr<const std::vector<Level2Day::Tick>> Level2Day::DayTicks(const Sa
     return ticks_.emplace(security.InnerCode(), std::move(ticks)).first->second;
 }
 
-std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security) const {
+std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security, const std::vector<MarketDay::Point>& points) const {
     std::vector<Tick> ticks;
     if (security.kind == common::kKindIndex) return ticks;
-    const auto points = day_->Minutes(security);
     const float tick = MarketDay::Tick(security.kind);
     SeededRandom random(Level2DaySeedOf(security, Market().TradeDate(), 11));
     float last = points[MarketDay::kFirstTrade].price;
     std::uint32_t group = 0;
-    for (int i = MarketDay::kFirstTrade; i < MarketDay::kPoints; ++i) {
+    for (int i = MarketDay::kFirstTrade; i < static_cast<int>(points.size()); ++i) {
         const double lots = points[i].cumLots - (i > 0 ? points[i - 1].cumLots : 0.0f);
         if (lots < 1) continue;
         if (i == MarketDay::kFirstTrade) {
