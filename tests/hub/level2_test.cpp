@@ -592,6 +592,49 @@ TEST(SimulatedLevel2Day, BesideMovingQuotesEachMinutesTicksTradeItsLots) {
     }
 }
 
+// Every price traded lies within the quote's high and low, and the deals by price add up to the
+// quote's volume and split into its outer and inner volumes: at the close and beside moving quotes.
+TEST(SimulatedLevel2Day, DealsByPriceTellTheQuotesRangeAndVolumes) {
+    const sim::SampleMarket market(sim::SampleMarketOptions{5, 300, 20261214});
+    const auto minutes = std::make_shared<sim::MarketDay>(market);
+    const auto motion = std::make_shared<sim::QuoteMotion>(true);
+    const sim::Level2Day still(minutes);
+    const sim::Level2Day moving(minutes, sim::QuoteMotion::LastMoveTime(), motion);
+    std::size_t shares = 0;
+    for (const auto& s : market.Securities()) {
+        if (s.kind != common::kKindAShare || ++shares > 8) continue;
+        SCOPED_TRACE(s.code);
+        const sim::MarketDay::Bar today = minutes->TodayBar(s);
+        const auto check = [&](const sim::Level2Day& level2, const sim::MarketDay::Bar& quote) {
+            const auto ticks = level2.Ticks(s);
+            for (const auto& tick : *ticks) {
+                ASSERT_GE(tick.price, quote.low) << tick.time;
+                ASSERT_LE(tick.price, quote.high) << tick.time;
+            }
+            double lots = 0, outer = 0, inner = 0;
+            for (const auto& level : level2.PriceLevels(s)) {
+                lots += level.lots;
+                outer += level.buyLots;
+                inner += level.sellLots;
+            }
+            const float quoteOuter = sim::MarketDay::OuterLots(quote.lots);
+            EXPECT_EQ(lots, quote.lots);
+            EXPECT_EQ(outer, quoteOuter);
+            EXPECT_EQ(inner, quote.lots - quoteOuter);
+        };
+        {
+            SCOPED_TRACE("at the close");
+            check(still, today);
+        }
+        for (const int served : {1, 2, 3, 6, 9, 40, 700}) {
+            SCOPED_TRACE(served);
+            sim::QuoteMotion::Move move;
+            while (motion->Served(s.InnerCode()) < served) move = motion->Next(s.InnerCode());
+            check(moving, sim::QuoteMotion::Moved(s, today, move));
+        }
+    }
+}
+
 // The moves end with the last round before the closing call auction: every quote served after it
 // is that last one, and no tick follows its tick.
 TEST(SimulatedLevel2Day, AfterTheLastMoveTheQuoteAndTheTicksStay) {

@@ -46,6 +46,29 @@ std::vector<std::int32_t> OrdersOf(std::int32_t total, SeededRandom& random) {
     return orders;
 }
 
+// The buy-initiated lots (the opening auction counted with them, as the deals by price count it)
+// brought to the outer volume the quote shows: lots move between neighbouring ticks of one minute
+// that went opposite ways, so each minute still trades its lots.
+void MatchOuterLots(std::vector<Level2Day::Tick>& ticks, double outer) {
+    double buy = 0;
+    for (const auto& tick : ticks) buy += tick.direction == 255 ? 0 : tick.lots;
+    double need = outer - buy;
+    for (std::size_t k = 1; k < ticks.size() && need != 0; ++k) {
+        Level2Day::Tick& a = ticks[k - 1];
+        Level2Day::Tick& b = ticks[k];
+        if (a.time / 100 != b.time / 100 || (a.direction == 255) == (b.direction == 255) || a.direction == 0) continue;
+        Level2Day::Tick& buyer = a.direction == 255 ? b : a;
+        Level2Day::Tick& seller = a.direction == 255 ? a : b;
+        Level2Day::Tick& from = need > 0 ? seller : buyer;
+        Level2Day::Tick& to = need > 0 ? buyer : seller;
+        const double moved = std::min(std::fabs(need), double(from.lots) - 1);
+        if (moved <= 0) continue;
+        from.lots -= static_cast<float>(moved);
+        to.lots += static_cast<float>(moved);
+        need += need > 0 ? -moved : moved;
+    }
+}
+
 }  // namespace
 
 Level2Day::Level2Day(std::shared_ptr<const MarketDay> day, std::int32_t clock, std::shared_ptr<const QuoteMotion> motion)
@@ -73,8 +96,15 @@ std::shared_ptr<const std::vector<Level2Day::Tick>> Level2Day::Ticks(const Sampl
     for (int n = 1; n < served; ++n) {
         const QuoteMotion::Move move = QuoteMotion::MoveAt(n);
         const MarketDay::Bar now = QuoteMotion::Moved(security, today, move);
-        const std::uint8_t direction = now.close > before.close ? 1 : now.close < before.close ? 255 : ticks->back().direction;
-        ticks->push_back({move.time, now.close, now.lots - before.lots, direction == 0 ? std::uint8_t{1} : direction, ++group, 0});
+        // A round's lots as the quote's outer and inner volumes grew: buyers' and sellers' ticks,
+        // the side the price went last.
+        const float bought = MarketDay::OuterLots(now.lots) - MarketDay::OuterLots(before.lots);
+        const float sold = now.lots - before.lots - bought;
+        const bool rose = now.close > before.close || (now.close == before.close && ticks->back().direction != 255);
+        for (const bool buying : {!rose, rose}) {
+            const float lots = buying ? bought : sold;
+            if (lots >= 1) ticks->push_back({move.time, now.close, lots, buying ? std::uint8_t{1} : std::uint8_t{255}, ++group, 0});
+        }
         before = now;
     }
     return ticks;
@@ -104,6 +134,9 @@ std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security,
     const float tick = MarketDay::Tick(security.kind);
     SeededRandom random(Level2DaySeedOf(security, Market().TradeDate(), 11));
     float last = points[MarketDay::kFirstTrade].price;
+    // No tick trades outside the day's high and low.
+    const auto [low, high] = std::minmax_element(points.begin() + MarketDay::kFirstTrade, points.end(),
+                                                 [](const MarketDay::Point& a, const MarketDay::Point& b) { return a.price < b.price; });
     std::uint32_t group = 0;
     for (int i = MarketDay::kFirstTrade; i < static_cast<int>(points.size()); ++i) {
         const double lots = points[i].cumLots - (i > 0 ? points[i - 1].cumLots : 0.0f);
@@ -129,7 +162,7 @@ std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security,
             given += part;
             double price = last + (target - last) * (k + 1) / n;
             if (k + 1 < n) price += tick * (random.Below(3) - 1);
-            const float traded = std::max(tick, RoundTo(price, tick));
+            const float traded = std::clamp(RoundTo(price, tick), low->price, high->price);
             const float previous = ticks.empty() ? traded : ticks.back().price;
             std::uint8_t direction = traded > previous ? 1 : traded < previous ? 255 : (random.Below(2) ? 1 : 255);
             // Now and then one order takes several ticks in a row.
@@ -145,6 +178,7 @@ std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security,
         }
         last = target;
     }
+    MatchOuterLots(ticks, MarketDay::OuterLots(points.back().cumLots));
     return ticks;
 }
 

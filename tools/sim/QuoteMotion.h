@@ -86,12 +86,17 @@ public:
         return it == counts_.end() ? 0 : it->second;
     }
 
-    // The day's bar after a move: its close `step` price steps off (high and low follow), and each
+    // The day's bar after a move: its close `step` price steps off, and each
     // round a twentieth of an average minute's lots more at that price.
+    // The high and low take in every move so far, not only this one.
     static MarketDay::Bar Moved(MarketDay::Bar bar, Move move, float stepSize, double lotsPerMinute, float amountPerLot) {
+        const float close = bar.close;
+        for (int n = 0; n <= std::min(move.rounds, 7); ++n) {
+            const float moved = close + static_cast<float>(MoveAt(n).step) * stepSize;
+            bar.high = std::max(bar.high, moved);
+            bar.low = std::min(bar.low, moved);
+        }
         bar.close += static_cast<float>(move.step) * stepSize;
-        bar.high = std::max(bar.high, bar.close);
-        bar.low = std::min(bar.low, bar.close);
         const double lots = std::max(1.0, std::floor(lotsPerMinute / 20)) * move.rounds;
         bar.lots += static_cast<float>(lots);
         bar.amount += static_cast<float>(lots * amountPerLot);
