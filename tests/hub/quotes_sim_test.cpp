@@ -174,6 +174,30 @@ TEST_F(HubOnSimulator, BesideMovingQuotesTheMinutesEndAtTheQuote) {
     EXPECT_EQ(record.minutes[217].price, day->TodayBar(index).close);
 }
 
+// Beside moving quotes the ten-level book stands around the moving price: the best bid at or
+// under it, the best offer above, each side a step a level further out.
+TEST_F(HubOnSimulator, BesideMovingQuotesTheBookFollowsThePrice) {
+    sim::RegisterQuoteHandlers(server, day, true);
+    std::size_t checked = 0;
+    for (const auto& s : market.Securities()) {
+        if (s.kind != common::kKindAShare || ++checked > 3) continue;
+        const float step = sim::MarketDay::Tick(s.kind);
+        for (std::size_t n = 1; n <= 8; ++n) {  // a full wave: two steps up and two down
+            SCOPED_TRACE(s.code + " " + std::to_string(n));
+            hub->Quotes().RequestQuote(s.InnerCode());
+            ASSERT_TRUE(WaitToHear(TDataArrivedKind::Quote, s.InnerCode(), n));
+            const TStockData stock = Stock(s.InnerCode());
+            EXPECT_LE(stock.now.bids[0].price, stock.now.price);
+            EXPECT_GE(stock.now.offers[0].price, stock.now.price);
+            EXPECT_NEAR(stock.now.offers[0].price - stock.now.bids[0].price, step, step / 10);
+            for (int level = 1; level < 10; ++level) {
+                EXPECT_NEAR(stock.now.bids[level - 1].price - stock.now.bids[level].price, step, step / 10) << level;
+                EXPECT_NEAR(stock.now.offers[level].price - stock.now.offers[level - 1].price, step, step / 10) << level;
+            }
+        }
+    }
+}
+
 // The files under the root's data folder, each with its inode: a file written again is a new one.
 std::map<std::string, ino_t> DataFiles(const std::filesystem::path& root) {
     std::map<std::string, ino_t> files;

@@ -237,9 +237,9 @@ std::vector<Level2Day::QueueLevel> Level2Day::FullQueue(const SampleSecurity& se
     // steps either side of the last trade.
     const float tick = MarketDay::Tick(security.kind);
     const bool closed = clock_ >= QuoteMotion::LastMoveTime();
-    const auto book = day_->OrderBook(security);
     const auto ticks = Ticks(security);
     const float last = ticks->empty() ? day_->Minutes(security)[MarketDay::kFirstTrade].price : ticks->back().price;
+    const auto book = day_->OrderBook(security, last);
     SeededRandom random(Level2DaySeedOf(security, clock_, bid ? 41 : 42));
     const double base = MarketDay::LotsPerMinute(security);
     std::vector<QueueLevel> levels;

@@ -242,9 +242,12 @@ MarketDay::Bar MarketDay::TodayBar(const SampleSecurity& security) const {
 }
 
 MarketDay::Book MarketDay::OrderBook(const SampleSecurity& security) const {
+    return OrderBook(security, Minutes(security).back().price);
+}
+
+MarketDay::Book MarketDay::OrderBook(const SampleSecurity& security, float last) const {
     SeededRandom random(MarketDaySeedOf(seed_, security, market_.TradeDate(), 3));
     const float tick = Tick(security.kind);
-    const float last = Minutes(security).back().price;
     const double base = LotsPerMinute(security);
     Book book;
     for (int level = 0; level < 10; ++level) {

@@ -51,8 +51,9 @@ public:
     // Points 0..last of a day that has traded all of today's bar by point `last`: today's walk up to
     // there bent onto the bar (its open, high, low, close, volume and amount).
     std::vector<Point> TodayBy(const SampleSecurity& security, int last) const;
-    // Today's book after the last point.
+    // Today's book after the last point, and the same book standing around another last price.
     Book OrderBook(const SampleSecurity& security) const;
+    Book OrderBook(const SampleSecurity& security, float last) const;
     // The day bars of 20 years up to the previous trading date, oldest first.
     std::vector<Bar> DayBars(const SampleSecurity& security) const;
     // The same bars, shared with every later asker instead of copied.

@@ -28,7 +28,7 @@ constexpr std::uint8_t kPhaseAtClose = 5;
 void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& security, QuoteMotion::Move move,
                    bool trading) {
     const auto bar = QuoteMotion::Moved(security, day.TodayBar(security), move);
-    const auto book = day.OrderBook(security);
+    const auto book = day.OrderBook(security, bar.close);  // the book stands around the moving price
     const bool bookInShares = security.kind == common::kKindCallWarrant || security.kind == common::kKindPutWarrant;
     const float bookScale = bookInShares ? MarketDay::LotSize(security.kind) : 1.0f;
     double offerSum = 0, bidSum = 0, offerValue = 0, bidValue = 0;
