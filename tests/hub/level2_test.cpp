@@ -605,7 +605,8 @@ TEST(SimulatedLevel2Day, DealsByPriceTellTheQuotesRangeAndVolumes) {
         if (s.kind != common::kKindAShare || ++shares > 8) continue;
         SCOPED_TRACE(s.code);
         const sim::MarketDay::Bar today = minutes->TodayBar(s);
-        const auto check = [&](const sim::Level2Day& level2, const sim::MarketDay::Bar& quote) {
+        const auto check = [&](const sim::Level2Day& level2, sim::QuoteMotion::Move move) {
+            const sim::MarketDay::Bar quote = sim::QuoteMotion::Moved(s, today, move);
             const auto ticks = level2.Ticks(s);
             for (const auto& tick : *ticks) {
                 ASSERT_GE(tick.price, quote.low) << tick.time;
@@ -617,20 +618,20 @@ TEST(SimulatedLevel2Day, DealsByPriceTellTheQuotesRangeAndVolumes) {
                 outer += level.buyLots;
                 inner += level.sellLots;
             }
-            const float quoteOuter = sim::MarketDay::OuterLots(quote.lots);
+            const float quoteOuter = sim::QuoteMotion::OuterLots(s, today.lots, move);
             EXPECT_EQ(lots, quote.lots);
             EXPECT_EQ(outer, quoteOuter);
             EXPECT_EQ(inner, quote.lots - quoteOuter);
         };
         {
             SCOPED_TRACE("at the close");
-            check(still, today);
+            check(still, {});
         }
         for (const int served : {1, 2, 3, 6, 9, 40, 700}) {
             SCOPED_TRACE(served);
             sim::QuoteMotion::Move move;
             while (motion->Served(s.InnerCode()) < served) move = motion->Next(s.InnerCode());
-            check(moving, sim::QuoteMotion::Moved(s, today, move));
+            check(moving, move);
         }
     }
 }

@@ -96,15 +96,9 @@ std::shared_ptr<const std::vector<Level2Day::Tick>> Level2Day::Ticks(const Sampl
     for (int n = 1; n < served; ++n) {
         const QuoteMotion::Move move = QuoteMotion::MoveAt(n);
         const MarketDay::Bar now = QuoteMotion::Moved(security, today, move);
-        // A round's lots as the quote's outer and inner volumes grew: buyers' and sellers' ticks,
-        // the side the price went last.
-        const float bought = MarketDay::OuterLots(now.lots) - MarketDay::OuterLots(before.lots);
-        const float sold = now.lots - before.lots - bought;
-        const bool rose = now.close > before.close || (now.close == before.close && ticks->back().direction != 255);
-        for (const bool buying : {!rose, rose}) {
-            const float lots = buying ? bought : sold;
-            if (lots >= 1) ticks->push_back({move.time, now.close, lots, buying ? std::uint8_t{1} : std::uint8_t{255}, ++group, 0});
-        }
+        // Buyers lift the price, sellers press it, as the quote's outer and inner volumes count them.
+        const std::uint8_t direction = QuoteMotion::Rising(n) ? 1 : 255;
+        ticks->push_back({move.time, now.close, now.lots - before.lots, direction, ++group, 0});
         before = now;
     }
     return ticks;

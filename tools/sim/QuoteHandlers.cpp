@@ -27,7 +27,8 @@ constexpr std::uint8_t kPhaseAtClose = 5;
 // in shares, everything else in lots.
 void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& security, QuoteMotion::Move move,
                    bool trading) {
-    const auto bar = QuoteMotion::Moved(security, day.TodayBar(security), move);
+    const auto today = day.TodayBar(security);
+    const auto bar = QuoteMotion::Moved(security, today, move);
     const auto book = day.OrderBook(security, bar.close);  // the book stands around the moving price
     const bool bookInShares = security.kind == common::kKindCallWarrant || security.kind == common::kKindPutWarrant;
     const float bookScale = bookInShares ? MarketDay::LotSize(security.kind) : 1.0f;
@@ -60,7 +61,7 @@ void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& 
     out.F32(bar.lots);
     out.F32(bar.amount);
     out.I32(static_cast<std::int32_t>(bar.lots / 7) + 1);  // trades
-    const float outer = MarketDay::OuterLots(bar.lots);
+    const float outer = QuoteMotion::OuterLots(security, today.lots, move);
     out.F32(outer * bookScale);                 // volume A
     out.F32((bar.lots - outer) * bookScale);    // volume B
     out.U8(trading ? kPhaseTrading : kPhaseAtClose);  // flag: the trading phase

@@ -88,6 +88,16 @@ public:
 
     // The day's bar after a move: its close `step` price steps off, and each
     // round a twentieth of an average minute's lots more at that price.
+    // Whether the n-th move lifted the price: its round was bought, else sold.
+    static bool Rising(int n) { return n > 0 && MoveAt(n).step > MoveAt(n - 1).step; }
+    // The outer volume (外盘) after a move: the day's before the first, then each bought round's lots.
+    static float OuterLots(const SampleSecurity& security, float todayLots, Move move) {
+        int bought = 0;
+        for (int n = 1; n <= move.rounds; ++n) bought += Rising(n);
+        return MarketDay::OuterLots(todayLots) + static_cast<float>(LotsPerRound(MarketDay::LotsPerMinute(security)) * bought);
+    }
+    static double LotsPerRound(double lotsPerMinute) { return std::max(1.0, std::floor(lotsPerMinute / 20)); }
+
     // The high and low take in every move so far, not only this one.
     static MarketDay::Bar Moved(MarketDay::Bar bar, Move move, float stepSize, double lotsPerMinute, float amountPerLot) {
         const float close = bar.close;
@@ -97,7 +107,7 @@ public:
             bar.low = std::min(bar.low, moved);
         }
         bar.close += static_cast<float>(move.step) * stepSize;
-        const double lots = std::max(1.0, std::floor(lotsPerMinute / 20)) * move.rounds;
+        const double lots = LotsPerRound(lotsPerMinute) * move.rounds;
         bar.lots += static_cast<float>(lots);
         bar.amount += static_cast<float>(lots * amountPerLot);
         return bar;
