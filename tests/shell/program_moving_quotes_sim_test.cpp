@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -126,6 +127,7 @@ struct Column {
     // The tick list's newest row: time, price, lots.
     QString lastTime, lastPrice, lastLots;
     std::int32_t quoteTime = 0;  // hhmmss of the quote held
+    float heldPrice = 0, bestBid = 0, bestOffer = 0;  // the quote held: its price and its book's best
     // The time of the newest trade the tick list draws (a Level-2 tick or a trade built from them).
     std::int64_t newestTradeTime = -1;
     // The held ticks, in lots, from the oldest the newest segment holds; the day's first on when
@@ -159,6 +161,9 @@ Column Read(TfrmGraph& view, std::int64_t code) {
     const TStockData* record = tables.FindStock(code);
     if (!record || record->tickSegments.Empty()) return c;
     c.quoteTime = record->updateTime;
+    c.heldPrice = record->now.price;
+    c.bestBid = record->now.bids[0].price;
+    c.bestOffer = record->now.offers[0].price;
     const TL2FullTransList& newest = record->tickSegments.Back().ticks;
     c.wholeDay = record->tickSegments.Back().startIndex == 0;
     c.tickCount = record->tickSegments.Back().EndIndex();
@@ -234,6 +239,9 @@ TEST_F(MovingQuotesAgainstSimulator, TheTickListFollowsTheQuoteWhileItMoves) {
             EXPECT_GT(c.volume.toLongLong(), 0) << c.volume.toStdString();
             EXPECT_EQ(c.outer.toLongLong() + c.inner.toLongLong(), c.volume.toLongLong())
                 << c.outer.toStdString() << " + " << c.inner.toStdString();
+            // The book stands around the moving price.
+            EXPECT_LE(c.bestBid, c.heldPrice);
+            EXPECT_GE(c.bestOffer, c.heldPrice);
             if (move > 0) {
                 // The ticks since the last look add up to the volume traded since.
                 const std::optional<double> traded = LotsAfter(c, seen.quoteTime);
@@ -244,9 +252,14 @@ TEST_F(MovingQuotesAgainstSimulator, TheTickListFollowsTheQuoteWhileItMoves) {
             if (move >= 2) {
                 // The whole day's ticks add up to the day's volume.
                 EXPECT_TRUE(c.wholeDay);
-                double lots = 0;
-                for (const auto& tick : c.ticks) lots += tick.second;
+                double lots = 0, largest = 0;
+                for (const auto& tick : c.ticks) {
+                    lots += tick.second;
+                    largest = std::max(largest, tick.second);
+                }
                 EXPECT_EQ(std::llround(lots), c.volume.toLongLong()) << lots;
+                // The day is spread over its minutes: no one tick trades a large part of it.
+                EXPECT_LT(largest, lots / 20);
             }
             seen = c;
         }
