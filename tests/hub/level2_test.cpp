@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 
 #include "hub/ByteFixture.h"
@@ -549,7 +550,9 @@ TEST(SimulatedLevel2Day, BesideMovingQuotesTheNewestTickIsTheNewestQuote) {
             const sim::MarketDay::Bar quote = sim::QuoteMotion::Moved(s, today, move);
             const auto ticks = level2.Ticks(s);
             ASSERT_FALSE(ticks->empty());
-            EXPECT_EQ(ticks->back().time, move.time) << served;
+            // Until a move trades, the newest tick is the still day's, before the first move.
+            if (served > 1) EXPECT_EQ(ticks->back().time, move.time) << served;
+            else EXPECT_LT(ticks->back().time, move.time) << served;
             EXPECT_EQ(ticks->back().price, quote.close) << served;
             double lots = 0;
             for (std::size_t k = 0; k < ticks->size(); ++k) {
@@ -562,6 +565,105 @@ TEST(SimulatedLevel2Day, BesideMovingQuotesTheNewestTickIsTheNewestQuote) {
             for (const auto& level : level2.PriceLevels(s)) dealt += level.lots;
             EXPECT_NEAR(dealt, quote.lots, quote.lots * 1e-6) << served;
         }
+    }
+}
+
+// Beside moving quotes the ticks and the day's minutes tell one day: each minute's ticks trade that
+// minute's lots, up to the newest quote's; no tick catches up on a day the minutes spread out.
+TEST(SimulatedLevel2Day, BesideMovingQuotesEachMinutesTicksTradeItsLots) {
+    const sim::SampleMarket market(sim::SampleMarketOptions{5, 300, 20261214});
+    const auto minutes = std::make_shared<sim::MarketDay>(market);
+    const auto motion = std::make_shared<sim::QuoteMotion>(true);
+    const sim::Level2Day level2(minutes, sim::QuoteMotion::LastMoveTime(), motion);
+    std::size_t shares = 0;
+    for (const auto& s : market.Securities()) {
+        if (s.kind != common::kKindAShare || ++shares > 5) continue;
+        SCOPED_TRACE(s.code);
+        for (int n = 0; n < 45; ++n) motion->Next(s.InnerCode());  // the last at 14:29:12
+        const auto points = sim::QuoteMotion::Minutes(*minutes, s, motion->Served(s.InnerCode()));
+        ASSERT_EQ(points.size(), 221u);
+        std::map<std::int32_t, double> traded;  // hhmm
+        const auto ticks = level2.Ticks(s);
+        for (const auto& tick : *ticks) traded[tick.time / 100] += tick.lots;
+        for (int point = sim::MarketDay::kFirstTrade; point < static_cast<int>(points.size()); ++point) {
+            const double lots = points[point].cumLots - points[point - 1].cumLots;
+            EXPECT_NEAR(traded[sim::Level2Day::MinuteStart(point) / 100], lots, 0.5) << point;
+        }
+    }
+}
+
+// Every price traded lies within the quote's high and low, and the deals by price add up to the
+// quote's volume and split into its outer and inner volumes: at the close and beside moving quotes.
+TEST(SimulatedLevel2Day, DealsByPriceTellTheQuotesRangeAndVolumes) {
+    const sim::SampleMarket market(sim::SampleMarketOptions{5, 300, 20261214});
+    const auto minutes = std::make_shared<sim::MarketDay>(market);
+    const auto motion = std::make_shared<sim::QuoteMotion>(true);
+    const sim::Level2Day still(minutes);
+    const sim::Level2Day moving(minutes, sim::QuoteMotion::LastMoveTime(), motion);
+    std::size_t shares = 0;
+    for (const auto& s : market.Securities()) {
+        if (s.kind != common::kKindAShare || ++shares > 8) continue;
+        SCOPED_TRACE(s.code);
+        const sim::MarketDay::Bar today = minutes->TodayBar(s);
+        const auto check = [&](const sim::Level2Day& level2, sim::QuoteMotion::Move move) {
+            const sim::MarketDay::Bar quote = sim::QuoteMotion::Moved(s, today, move);
+            const auto ticks = level2.Ticks(s);
+            for (const auto& tick : *ticks) {
+                ASSERT_GE(tick.price, quote.low) << tick.time;
+                ASSERT_LE(tick.price, quote.high) << tick.time;
+            }
+            double lots = 0, outer = 0, inner = 0;
+            for (const auto& level : level2.PriceLevels(s)) {
+                lots += level.lots;
+                outer += level.buyLots;
+                inner += level.sellLots;
+            }
+            const float quoteOuter = sim::QuoteMotion::OuterLots(s, today.lots, move);
+            EXPECT_EQ(lots, quote.lots);
+            EXPECT_EQ(outer, quoteOuter);
+            EXPECT_EQ(inner, quote.lots - quoteOuter);
+        };
+        {
+            SCOPED_TRACE("at the close");
+            check(still, {});
+        }
+        for (const int served : {1, 2, 3, 6, 9, 40, 700}) {
+            SCOPED_TRACE(served);
+            sim::QuoteMotion::Move move;
+            while (motion->Served(s.InnerCode()) < served) move = motion->Next(s.InnerCode());
+            check(moving, move);
+        }
+    }
+}
+
+// The moves end with the last round before the closing call auction: every quote served after it
+// is that last one, and no tick follows its tick.
+TEST(SimulatedLevel2Day, AfterTheLastMoveTheQuoteAndTheTicksStay) {
+    const sim::SampleMarket market(sim::SampleMarketOptions{5, 300, 20261214});
+    const auto minutes = std::make_shared<sim::MarketDay>(market);
+    const auto motion = std::make_shared<sim::QuoteMotion>(true);
+    const sim::Level2Day level2(minutes, sim::QuoteMotion::LastMoveTime(), motion);
+    const auto share = std::find_if(market.Securities().begin(), market.Securities().end(),
+                                    [](const sim::SampleSecurity& s) { return s.kind == common::kKindAShare; });
+    ASSERT_NE(share, market.Securities().end());
+    const sim::MarketDay::Bar today = minutes->TodayBar(*share);
+    sim::QuoteMotion::Move last;
+    while (last.time != sim::QuoteMotion::LastMoveTime()) last = motion->Next(share->InnerCode());
+    EXPECT_EQ(last.time, 145657);
+    const sim::MarketDay::Bar lastQuote = sim::QuoteMotion::Moved(*share, today, last);
+    const auto lastTicks = level2.Ticks(*share);
+    for (int later = 1; later <= 10; ++later) {
+        SCOPED_TRACE(later);
+        const sim::QuoteMotion::Move move = motion->Next(share->InnerCode());
+        EXPECT_EQ(move.time, last.time);
+        const sim::MarketDay::Bar quote = sim::QuoteMotion::Moved(*share, today, move);
+        EXPECT_EQ(quote.close, lastQuote.close);
+        EXPECT_EQ(quote.lots, lastQuote.lots);
+        EXPECT_EQ(quote.amount, lastQuote.amount);
+        const auto ticks = level2.Ticks(*share);
+        ASSERT_EQ(ticks->size(), lastTicks->size());
+        EXPECT_EQ(ticks->back().time, last.time);
+        EXPECT_EQ(ticks->back().price, lastQuote.close);
     }
 }
 

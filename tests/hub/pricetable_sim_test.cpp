@@ -16,6 +16,7 @@
 #include "quote/hub/tables/SecurityTables.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/PriceTableHandlers.h"
+#include "tools/sim/QuoteMotion.h"
 #include "tools/sim/SessionHandlers.h"
 
 using namespace velmora;
@@ -132,6 +133,28 @@ TEST_F(PriceTableOnSimulator, AQuoteListOfThreeChunksYieldsEveryRow) {
     EXPECT_EQ(Received(10104).size(), 3u);
     platform::PumpMessagesUntil([&] { return window.Count() >= 3; }, 5s);
     EXPECT_EQ(window.Count(), 3u);  // one message per chunk
+}
+
+// Beside moving quotes each row's best bid and offer stand around its moving price.
+TEST_F(PriceTableOnSimulator, BesideMovingQuotesTheBestBidAndOfferFollowThePrice) {
+    sim::RegisterPriceTableHandlers(server, std::make_shared<const sim::MarketDay>(market),
+                                    std::make_shared<const sim::QuoteMotion>(true));
+    std::vector<std::int64_t> codes;
+    for (const auto& s : market.Securities())
+        if (s.kind == common::kKindAShare && codes.size() < 20) codes.push_back(s.InnerCode());
+    for (int move = 0; move < 8; ++move) {  // a full wave: two steps up and two down
+        SCOPED_TRACE(move);
+        hub->PriceTables().RequestQuoteList(codes);
+        ASSERT_TRUE(NextMessage());
+        TPTAllStockData rows;
+        hub->PriceTables().GetQuoteRows(rows);
+        ASSERT_EQ(rows.size(), codes.size());
+        for (const auto& row : rows) {
+            EXPECT_LE(row.BidPrice, row.Price) << row.Key;
+            EXPECT_GE(row.AskPrice, row.Price) << row.Key;
+            EXPECT_LT(row.BidPrice, row.AskPrice) << row.Key;
+        }
+    }
 }
 
 TEST_F(PriceTableOnSimulator, IndexListsUpdateTheIndexRows) {

@@ -138,6 +138,66 @@ TEST_F(HubOnSimulator, QuoteAndMinutesOfAStockAndAnIndex) {
     EXPECT_NEAR(again.minutes[250].volume, stock.minutes[250].volume, stock.minutes[250].volume * 1e-3);
 }
 
+// Beside moving quotes today's minutes end where the newest quote is: at its minute, its price,
+// its volume and its average price; before the first move they are the still day's bar.
+TEST_F(HubOnSimulator, BesideMovingQuotesTheMinutesEndAtTheQuote) {
+    sim::RegisterQuoteHandlers(server, day, true);
+    const auto& share = First(common::kKindAShare);
+    const auto& index = First(common::kKindIndex);
+    constexpr std::size_t kQuotes = 30;  // the last at 14:28:27, in point 219
+    for (const auto* s : {&share, &index}) {
+        for (std::size_t n = 1; n <= kQuotes; ++n) {
+            hub->Quotes().RequestQuote(s->InnerCode());
+            ASSERT_TRUE(WaitToHear(TDataArrivedKind::Quote, s->InnerCode(), n)) << s->code << " " << n;
+        }
+        hub->Quotes().RequestMinutes(s->InnerCode());
+        ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, s->InnerCode())) << s->code;
+    }
+
+    const TStockData stock = Stock(share.InnerCode());
+    ASSERT_EQ(stock.updateTime, 142827);
+    ASSERT_EQ(stock.minutes.Size(), 220u);
+    const auto& last = stock.minutes[219];
+    EXPECT_EQ(last.price, stock.now.price);
+    EXPECT_FLOAT_EQ(last.averagePrice, stock.now.amount / stock.now.volume);
+    double volume = 0;
+    for (std::size_t i = 0; i < stock.minutes.Size(); ++i) volume += stock.minutes[i].volume;
+    EXPECT_NEAR(volume, stock.now.volume, stock.now.volume * 1e-5);
+    // The minute before the first move is the still day's close, volume and amount.
+    const auto still = day->TodayBar(share);
+    EXPECT_EQ(stock.minutes[217].price, still.close);
+    EXPECT_FLOAT_EQ(stock.minutes[217].averagePrice, still.amount / (still.lots * 100));
+
+    const TIndexData record = Index(index.InnerCode());
+    ASSERT_EQ(record.minutes.Size(), 220u);
+    EXPECT_EQ(record.minutes[219].price, record.now.value);
+    EXPECT_EQ(record.minutes[217].price, day->TodayBar(index).close);
+}
+
+// Beside moving quotes the ten-level book stands around the moving price: the best bid at or
+// under it, the best offer above, each side a step a level further out.
+TEST_F(HubOnSimulator, BesideMovingQuotesTheBookFollowsThePrice) {
+    sim::RegisterQuoteHandlers(server, day, true);
+    std::size_t checked = 0;
+    for (const auto& s : market.Securities()) {
+        if (s.kind != common::kKindAShare || ++checked > 3) continue;
+        const float step = sim::MarketDay::Tick(s.kind);
+        for (std::size_t n = 1; n <= 8; ++n) {  // a full wave: two steps up and two down
+            SCOPED_TRACE(s.code + " " + std::to_string(n));
+            hub->Quotes().RequestQuote(s.InnerCode());
+            ASSERT_TRUE(WaitToHear(TDataArrivedKind::Quote, s.InnerCode(), n));
+            const TStockData stock = Stock(s.InnerCode());
+            EXPECT_LE(stock.now.bids[0].price, stock.now.price);
+            EXPECT_GE(stock.now.offers[0].price, stock.now.price);
+            EXPECT_NEAR(stock.now.offers[0].price - stock.now.bids[0].price, step, step / 10);
+            for (int level = 1; level < 10; ++level) {
+                EXPECT_NEAR(stock.now.bids[level - 1].price - stock.now.bids[level].price, step, step / 10) << level;
+                EXPECT_NEAR(stock.now.offers[level].price - stock.now.offers[level - 1].price, step, step / 10) << level;
+            }
+        }
+    }
+}
+
 // The files under the root's data folder, each with its inode: a file written again is a new one.
 std::map<std::string, ino_t> DataFiles(const std::filesystem::path& root) {
     std::map<std::string, ino_t> files;

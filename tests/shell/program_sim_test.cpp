@@ -350,11 +350,16 @@ TEST_F(ProgramAgainstSimulator, TheTypedCommandOpensTheOrderBookOfTheCurrentShar
     const auto colors = theme_->Colors();
     EXPECT_EQ(shelltest::PixelAt(grab, container.BuyList().Left() + 2, buyRows.front().y + 1), colors[73]);
     EXPECT_GT(container.SellList().ScrollBar().Max(), 0);  // more levels than rows
-    // The tick list ends with the day's last deal.
+    // The tick list ends with the day's last deal: its time, or its place among the deals of that
+    // time when several share it.
     const auto& tickRows = container.TickList().DrawnRows();
     ASSERT_FALSE(tickRows.empty());
-    const TDealData last = container.StockData().deals.Back();
-    EXPECT_EQ(tickRows.back().time.right(2), QString::asprintf("%02d", last.time % 1000000 % 100));
+    const auto& deals = container.StockData().deals;
+    const TDealData last = deals.Back();
+    std::size_t sameTime = 1;
+    while (sameTime < deals.Size() && deals[deals.Size() - 1 - sameTime].time == last.time) ++sameTime;
+    EXPECT_EQ(tickRows.back().time.right(2),
+              sameTime > 1 ? QString::number(sameTime).right(2) : QString::asprintf("%02d", last.time % 1000000 % 100));
     EXPECT_GT(shelltest::CountColor(grab, QRect(container.TickList().Left(), container.TickList().Top() + 21, 185, 200),
                                     colors[18]), 50);  // volumes drawn
     // The Level-2 strip is on the queue tab.

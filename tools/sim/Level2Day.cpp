@@ -46,6 +46,29 @@ std::vector<std::int32_t> OrdersOf(std::int32_t total, SeededRandom& random) {
     return orders;
 }
 
+// The buy-initiated lots (the opening auction counted with them, as the deals by price count it)
+// brought to the outer volume the quote shows: lots move between neighbouring ticks of one minute
+// that went opposite ways, so each minute still trades its lots.
+void MatchOuterLots(std::vector<Level2Day::Tick>& ticks, double outer) {
+    double buy = 0;
+    for (const auto& tick : ticks) buy += tick.direction == 255 ? 0 : tick.lots;
+    double need = outer - buy;
+    for (std::size_t k = 1; k < ticks.size() && need != 0; ++k) {
+        Level2Day::Tick& a = ticks[k - 1];
+        Level2Day::Tick& b = ticks[k];
+        if (a.time / 100 != b.time / 100 || (a.direction == 255) == (b.direction == 255) || a.direction == 0) continue;
+        Level2Day::Tick& buyer = a.direction == 255 ? b : a;
+        Level2Day::Tick& seller = a.direction == 255 ? a : b;
+        Level2Day::Tick& from = need > 0 ? seller : buyer;
+        Level2Day::Tick& to = need > 0 ? buyer : seller;
+        const double moved = std::min(std::fabs(need), double(from.lots) - 1);
+        if (moved <= 0) continue;
+        from.lots -= static_cast<float>(moved);
+        to.lots += static_cast<float>(moved);
+        need += need > 0 ? -moved : moved;
+    }
+}
+
 }  // namespace
 
 Level2Day::Level2Day(std::shared_ptr<const MarketDay> day, std::int32_t clock, std::shared_ptr<const QuoteMotion> motion)
@@ -62,8 +85,9 @@ std::int32_t Level2Day::MinuteStart(int point) {
 std::shared_ptr<const std::vector<Level2Day::Tick>> Level2Day::Ticks(const SampleSecurity& security) const {
     auto day = DayTicks(security);
     if (!Moving() || day->empty()) return day;
-    // A tick for each further quote served: the move's price and the round's lots.
-    const int served = motion_->Served(security.InnerCode());
+    // A tick for each further quote served: the move's price and the round's lots. Quotes served
+    // after the last move repeat it and trade nothing.
+    const int served = std::min(motion_->Served(security.InnerCode()), QuoteMotion::kLastRound + 1);
     if (served <= 1) return day;
     auto ticks = std::make_shared<std::vector<Tick>>(*day);
     const MarketDay::Bar today = day_->TodayBar(security);
@@ -72,8 +96,9 @@ std::shared_ptr<const std::vector<Level2Day::Tick>> Level2Day::Ticks(const Sampl
     for (int n = 1; n < served; ++n) {
         const QuoteMotion::Move move = QuoteMotion::MoveAt(n);
         const MarketDay::Bar now = QuoteMotion::Moved(security, today, move);
-        const std::uint8_t direction = now.close > before.close ? 1 : now.close < before.close ? 255 : ticks->back().direction;
-        ticks->push_back({move.time, now.close, now.lots - before.lots, direction == 0 ? std::uint8_t{1} : direction, ++group, 0});
+        // Buyers lift the price, sellers press it, as the quote's outer and inner volumes count them.
+        const std::uint8_t direction = QuoteMotion::Rising(n) ? 1 : 255;
+        ticks->push_back({move.time, now.close, now.lots - before.lots, direction, ++group, 0});
         before = now;
     }
     return ticks;
@@ -85,21 +110,11 @@ std::shared_ptr<const std::vector<Level2Day::Tick>> Level2Day::DayTicks(const Sa
         auto it = ticks_.find(security.InnerCode());
         if (it != ticks_.end()) return it->second;
     }
-    auto day = Generate(security);
-    if (Moving() && !day.empty()) {
-        // Up to the first moving quote, whose tick takes the rest of the day's lots at its price:
-        // that quote carries the whole day's volume.
-        const QuoteMotion::Move first = QuoteMotion::MoveAt(0);
-        std::erase_if(day, [&](const Tick& tick) { return tick.time >= first.time; });
-        const MarketDay::Bar quote = QuoteMotion::Moved(security, day_->TodayBar(security), first);
-        double traded = 0;
-        for (const Tick& tick : day) traded += tick.lots;
-        const float previous = day.empty() ? quote.close : day.back().price;
-        const std::uint32_t group = day.empty() ? 1 : day.back().orderGroup + 1;
-        day.push_back({first.time, quote.close, static_cast<float>(quote.lots - traded), std::uint8_t(quote.close < previous ? 255 : 1), group, 0});
-    } else {
-        std::erase_if(day, [&](const Tick& tick) { return tick.time > clock_; });
-    }
+    // Beside moving quotes the day up to the first move trades the still day's bar, which is the
+    // first quote; the moves' ticks follow it.
+    auto day = Moving() ? Generate(security, day_->TodayBy(security, QuoteMotion::kFirstMovePoint - 1))
+                        : Generate(security, day_->Minutes(security));
+    std::erase_if(day, [&](const Tick& tick) { return tick.time > clock_; });
     auto ticks = std::make_shared<const std::vector<Tick>>(std::move(day));
     std::lock_guard guard(lock_);
     // A long-running server asked about many securities keeps the days of a few of them only.
@@ -107,15 +122,17 @@ std::shared_ptr<const std::vector<Level2Day::Tick>> Level2Day::DayTicks(const Sa
     return ticks_.emplace(security.InnerCode(), std::move(ticks)).first->second;
 }
 
-std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security) const {
+std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security, const std::vector<MarketDay::Point>& points) const {
     std::vector<Tick> ticks;
     if (security.kind == common::kKindIndex) return ticks;
-    const auto points = day_->Minutes(security);
     const float tick = MarketDay::Tick(security.kind);
     SeededRandom random(Level2DaySeedOf(security, Market().TradeDate(), 11));
     float last = points[MarketDay::kFirstTrade].price;
+    // No tick trades outside the day's high and low.
+    const auto [low, high] = std::minmax_element(points.begin() + MarketDay::kFirstTrade, points.end(),
+                                                 [](const MarketDay::Point& a, const MarketDay::Point& b) { return a.price < b.price; });
     std::uint32_t group = 0;
-    for (int i = MarketDay::kFirstTrade; i < MarketDay::kPoints; ++i) {
+    for (int i = MarketDay::kFirstTrade; i < static_cast<int>(points.size()); ++i) {
         const double lots = points[i].cumLots - (i > 0 ? points[i - 1].cumLots : 0.0f);
         if (lots < 1) continue;
         if (i == MarketDay::kFirstTrade) {
@@ -139,7 +156,7 @@ std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security)
             given += part;
             double price = last + (target - last) * (k + 1) / n;
             if (k + 1 < n) price += tick * (random.Below(3) - 1);
-            const float traded = std::max(tick, RoundTo(price, tick));
+            const float traded = std::clamp(RoundTo(price, tick), low->price, high->price);
             const float previous = ticks.empty() ? traded : ticks.back().price;
             std::uint8_t direction = traded > previous ? 1 : traded < previous ? 255 : (random.Below(2) ? 1 : 255);
             // Now and then one order takes several ticks in a row.
@@ -155,6 +172,7 @@ std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security)
         }
         last = target;
     }
+    MatchOuterLots(ticks, MarketDay::OuterLots(points.back().cumLots));
     return ticks;
 }
 
@@ -213,9 +231,9 @@ std::vector<Level2Day::QueueLevel> Level2Day::FullQueue(const SampleSecurity& se
     // steps either side of the last trade.
     const float tick = MarketDay::Tick(security.kind);
     const bool closed = clock_ >= QuoteMotion::LastMoveTime();
-    const auto book = day_->OrderBook(security);
     const auto ticks = Ticks(security);
     const float last = ticks->empty() ? day_->Minutes(security)[MarketDay::kFirstTrade].price : ticks->back().price;
+    const auto book = day_->OrderBook(security, last);
     SeededRandom random(Level2DaySeedOf(security, clock_, bid ? 41 : 42));
     const double base = MarketDay::LotsPerMinute(security);
     std::vector<QueueLevel> levels;

@@ -21,8 +21,9 @@ class QuoteMotion;
 // but for the orders at the best prices and at one price level: shares, as the wire carries them.
 // The day stands at its clock (hhmmss, the close by default): only what happened up to then is
 // told, and the order queues are those of that moment. Beside moving quotes the ticks tell the
-// quotes' story instead: the day's ticks up to the first move, then one tick per quote served, the
-// last one at the quote's time and price and the ticks' lots adding up to its volume.
+// quotes' story instead: the minutes up to the first move trade the still day's bar, then one tick
+// per quote served follows, the last one at the quote's time and price and the ticks' lots adding
+// up to its volume.
 class Level2Day {
 public:
     static constexpr std::int32_t kCloseTime = 150000;
@@ -114,7 +115,7 @@ public:
     static std::int32_t MinuteStart(int point);
 
 private:
-    std::vector<Tick> Generate(const SampleSecurity& security) const;
+    std::vector<Tick> Generate(const SampleSecurity& security, const std::vector<MarketDay::Point>& points) const;
     std::shared_ptr<const std::vector<Tick>> DayTicks(const SampleSecurity& security) const;
     bool Moving() const;
 

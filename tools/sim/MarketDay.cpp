@@ -177,15 +177,22 @@ std::vector<MarketDay::Point> MarketDay::Minutes(const SampleSecurity& security,
     return FitToBar(security, Walk(security, MarketDaySeedOf(seed_, security, date, 2), it->open, prevClose), *it);
 }
 
-// A past day's walk bent onto its day bar: it opens at the bar's open, closes at its close, reaches
-// its high and low and no further, and trades its volume and amount, so that the day's minutes and
-// its bar tell one day.
-std::vector<MarketDay::Point> MarketDay::FitToBar(const SampleSecurity& security, std::vector<Point> points, const Bar& bar) {
+std::vector<MarketDay::Point> MarketDay::TodayBy(const SampleSecurity& security, int last) const {
+    last = std::clamp(last, kFirstTrade + 2, kPoints - 1);
+    auto points = FitToBar(security, Minutes(security), TodayBar(security), last);
+    points.resize(static_cast<std::size_t>(last) + 1);
+    return points;
+}
+
+// A walk bent onto a day bar up to point `last`: it opens at the bar's open, closes there at its
+// close, reaches its high and low and no further, and trades its volume and amount, so that the
+// day's minutes and its bar tell one day. Points after `last` are left as they were.
+std::vector<MarketDay::Point> MarketDay::FitToBar(const SampleSecurity& security, std::vector<Point> points, const Bar& bar,
+                                                  int last) {
     const float tick = Tick(security.kind);
-    const int last = kPoints - 1;
     std::vector<double> path(kPoints);
     const double drift = double(bar.close) - points[last].price;
-    for (int i = kFirstTrade; i < kPoints; ++i)
+    for (int i = kFirstTrade; i <= last; ++i)
         path[i] = points[i].price + drift * (i - kFirstTrade) / (last - kFirstTrade);
     // Above the higher of open and close the path is stretched to the high, below the lower to the low.
     const double top = std::max(bar.open, bar.close), bottom = std::min(bar.open, bar.close);
@@ -204,7 +211,7 @@ std::vector<MarketDay::Point> MarketDay::FitToBar(const SampleSecurity& security
     // The minutes' volumes scaled to the bar's, the amounts to its amount.
     const double lots = std::max(1.0f, points[last].cumLots), amount = std::max(1.0f, points[last].cumAmount);
     double given = 0;
-    for (int i = 0; i < kPoints; ++i) {
+    for (int i = 0; i <= last; ++i) {
         if (i < kFirstTrade) {
             points[i].price = bar.open;
             continue;
@@ -235,9 +242,12 @@ MarketDay::Bar MarketDay::TodayBar(const SampleSecurity& security) const {
 }
 
 MarketDay::Book MarketDay::OrderBook(const SampleSecurity& security) const {
+    return OrderBook(security, Minutes(security).back().price);
+}
+
+MarketDay::Book MarketDay::OrderBook(const SampleSecurity& security, float last) const {
     SeededRandom random(MarketDaySeedOf(seed_, security, market_.TradeDate(), 3));
     const float tick = Tick(security.kind);
-    const float last = Minutes(security).back().price;
     const double base = LotsPerMinute(security);
     Book book;
     for (int level = 0; level < 10; ++level) {

@@ -48,8 +48,12 @@ public:
     std::vector<Point> Minutes(const SampleSecurity& security, std::int32_t date = 0) const;
     // Today's bar from today's points.
     Bar TodayBar(const SampleSecurity& security) const;
-    // Today's book after the last point.
+    // Points 0..last of a day that has traded all of today's bar by point `last`: today's walk up to
+    // there bent onto the bar (its open, high, low, close, volume and amount).
+    std::vector<Point> TodayBy(const SampleSecurity& security, int last) const;
+    // Today's book after the last point, and the same book standing around another last price.
     Book OrderBook(const SampleSecurity& security) const;
+    Book OrderBook(const SampleSecurity& security, float last) const;
     // The day bars of 20 years up to the previous trading date, oldest first.
     std::vector<Bar> DayBars(const SampleSecurity& security) const;
     // The same bars, shared with every later asker instead of copied.
@@ -74,7 +78,8 @@ public:
 
 private:
     std::vector<Bar> WalkDayBars(const SampleSecurity& security) const;
-    static std::vector<Point> FitToBar(const SampleSecurity& security, std::vector<Point> points, const Bar& bar);
+    static std::vector<Point> FitToBar(const SampleSecurity& security, std::vector<Point> points, const Bar& bar,
+                                       int last = kPoints - 1);
     std::vector<Point> Walk(const SampleSecurity& security, std::uint64_t seed, float open, float prevClose) const;
 
     const SampleMarket& market_;

@@ -95,7 +95,18 @@ PriceRow Now(const PriceRow& row, const QuoteMotion& motion) {
     bar.lots = row.lots;
     bar.amount = row.amount;
     PriceRow moved = row;
-    SetTrade(moved, QuoteMotion::Moved(*row.security, bar, motion.Next(row.security->InnerCode())), row.finance);
+    const QuoteMotion::Move move = motion.Next(row.security->InnerCode());
+    SetTrade(moved, QuoteMotion::Moved(*row.security, bar, move), row.finance);
+    const float bookScale = IsWarrant(row.security->kind) ? MarketDay::LotSize(row.security->kind) : 1.0f;
+    const float outer = QuoteMotion::OuterLots(*row.security, row.lots, move);
+    moved.outer = outer * bookScale;
+    moved.inner = (moved.lots - outer) * bookScale;
+    // The book moves with the price, as the quote's does.
+    const float shift = moved.price - row.price;
+    if (row.bidPrice > 0) moved.bidPrice = RoundTo(row.bidPrice + shift, MarketDay::Tick(row.security->kind));
+    if (row.askPrice > 0) moved.askPrice = RoundTo(row.askPrice + shift, MarketDay::Tick(row.security->kind));
+    if (row.bidAverage > 0) moved.bidAverage = row.bidAverage + shift * 0.99f;
+    if (row.askAverage > 0) moved.askAverage = row.askAverage + shift * 1.01f;
     return moved;
 }
 

@@ -27,8 +27,9 @@ constexpr std::uint8_t kPhaseAtClose = 5;
 // in shares, everything else in lots.
 void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& security, QuoteMotion::Move move,
                    bool trading) {
-    const auto bar = QuoteMotion::Moved(security, day.TodayBar(security), move);
-    const auto book = day.OrderBook(security);
+    const auto today = day.TodayBar(security);
+    const auto bar = QuoteMotion::Moved(security, today, move);
+    const auto book = day.OrderBook(security, bar.close);  // the book stands around the moving price
     const bool bookInShares = security.kind == common::kKindCallWarrant || security.kind == common::kKindPutWarrant;
     const float bookScale = bookInShares ? MarketDay::LotSize(security.kind) : 1.0f;
     double offerSum = 0, bidSum = 0, offerValue = 0, bidValue = 0;
@@ -60,7 +61,7 @@ void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& 
     out.F32(bar.lots);
     out.F32(bar.amount);
     out.I32(static_cast<std::int32_t>(bar.lots / 7) + 1);  // trades
-    const float outer = MarketDay::OuterLots(bar.lots);
+    const float outer = QuoteMotion::OuterLots(security, today.lots, move);
     out.F32(outer * bookScale);                 // volume A
     out.F32((bar.lots - outer) * bookScale);    // volume B
     out.U8(trading ? kPhaseTrading : kPhaseAtClose);  // flag: the trading phase
@@ -117,14 +118,17 @@ std::vector<SubRecord> Breadth(const MarketDay& day, const Request& request) {
     return Answer(request.Type, std::move(data));
 }
 
-// The points from the one asked for on (which the client asks for again).
-std::vector<SubRecord> Minutes(const MarketDay& day, const Request& request) {
+// The points from the one asked for on (which the client asks for again). Beside moving quotes
+// today's end at the newest quote.
+std::vector<SubRecord> Minutes(const MarketDay& day, const QuoteMotion& motion, const Request& request) {
     ByteReader in(request.Fields());
     const SampleSecurity* security = SecurityOf(day.Market(), in);
     const std::int32_t date = in.I32();
     const std::int16_t first = in.I16();
     if (!security || !in.Ok()) return NoSuchSecurity(request.Type);
-    const auto points = day.Minutes(*security, date);
+    const bool today = date == 0 || date == day.Market().TradeDate();
+    const auto points = motion.Moving() && today ? QuoteMotion::Minutes(day, *security, motion.Served(security->InnerCode()))
+                                                 : day.Minutes(*security, date);
     if (points.empty()) return NoSuchSecurity(request.Type);
     const std::size_t from = std::clamp<std::size_t>(first < 0 ? 0 : first, 0, points.size());
     Bytes data;
@@ -237,9 +241,10 @@ void RegisterQuoteHandlers(MarketServer& server, std::shared_ptr<const MarketDay
 void RegisterQuoteHandlers(MarketServer& server, std::shared_ptr<const MarketDay> day, std::shared_ptr<const QuoteMotion> motion) {
     server.SetHandler(10101, [day, motion](const Request& request) { return StockQuote(*day, *motion, request); });
     server.SetHandler(10007, [day, motion](const Request& request) { return IndexQuote(*day, *motion, request); });
+    server.SetHandler(10004, [day, motion](const Request& request) { return Minutes(*day, *motion, request); });
     using Answerer = std::vector<SubRecord> (*)(const MarketDay&, const Request&);
     const std::pair<std::int32_t, Answerer> table[] = {
-        {10008, Breadth}, {10004, Minutes},
+        {10008, Breadth},
         {10027, History},    {10030, TodayBars},   {10052, AverageSeries}, {10053, AverageSeries},
         {10200, AverageSeries}, {10201, AverageSeries},
     };

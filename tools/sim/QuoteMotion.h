@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "tools/sim/MarketDay.h"
 
@@ -31,14 +32,37 @@ public:
     explicit QuoteMotion(bool moving) : moving_(moving) {}
     bool Moving() const { return moving_; }
 
+    // The round of the last move, the last before the closing call auction.
+    static constexpr int kLastRound = (kClosingAuctionSecond - kFirstMoveSecond) / kSecondsPerRound - 1;
+
     // hhmmss of a quote `rounds` rounds after the first.
     static std::int32_t MoveTime(int rounds) {
-        const int last = (kClosingAuctionSecond - kFirstMoveSecond) / kSecondsPerRound - 1;
-        const int second = kFirstMoveSecond + kSecondsPerRound * std::clamp(rounds, 0, last);
+        const int second = kFirstMoveSecond + kSecondsPerRound * std::clamp(rounds, 0, kLastRound);
         return second / 3600 * 10000 + second / 60 % 60 * 100 + second % 60;
     }
     // Where the moves stop (14:56:57): a market still trading has traded up to then, and no further.
     static std::int32_t LastMoveTime() { return MoveTime(1 << 20); }
+
+    // The point of the day's minute axis the first move trades in (point 131 is 13:00), and the
+    // point of a later one.
+    static constexpr int kFirstMovePoint = 131 + (kFirstMoveSecond - 13 * 3600) / 60;
+    static int PointOf(int rounds) { return kFirstMovePoint + kSecondsPerRound * std::clamp(rounds, 0, kLastRound) / 60; }
+
+    // Today's minute points beside the quotes, up to the newest of `served`: by the minute before the
+    // first move the day has traded the still day's bar, which is the first quote; each minute since
+    // ends at the last move within it. So the chart ends where the quote is, at its price, volume and
+    // amount.
+    static std::vector<MarketDay::Point> Minutes(const MarketDay& day, const SampleSecurity& security, int served) {
+        auto points = day.TodayBy(security, kFirstMovePoint - 1);
+        const MarketDay::Bar today = day.TodayBar(security);
+        const int newest = std::clamp(served - 1, 0, kLastRound);
+        for (int point = kFirstMovePoint; point <= PointOf(newest); ++point) {
+            const int lastInMinute = (point - kFirstMovePoint + 1) * 60 / kSecondsPerRound - 1;
+            const MarketDay::Bar bar = Moved(security, today, MoveAt(std::min(newest, lastInMinute)));
+            points.push_back({bar.close, bar.amount, bar.lots});
+        }
+        return points;
+    }
 
     // The n-th quote of a security sits a few price steps off the day's close (the first one on
     // it) and has traded n more rounds since it, so that a screen refreshing its quotes sees prices
@@ -48,9 +72,11 @@ public:
         std::lock_guard guard(lock_);
         return MoveAt(counts_[code]++);
     }
-    // The n-th move of any security.
+    // The n-th move of any security. Past the last round nothing trades until the closing auction:
+    // every later quote is the last move's, price and volume with its time.
     static Move MoveAt(int n) {
         static constexpr int kWave[] = {0, 1, 2, 1, 0, -1, -2, -1};
+        n = std::clamp(n, 0, kLastRound);
         return {kWave[n % 8], n, MoveTime(n)};
     }
     // How many quotes of a security have moved so far (0 before its first).
@@ -60,13 +86,28 @@ public:
         return it == counts_.end() ? 0 : it->second;
     }
 
-    // The day's bar after a move: its close `step` price steps off (high and low follow), and each
+    // The day's bar after a move: its close `step` price steps off, and each
     // round a twentieth of an average minute's lots more at that price.
+    // Whether the n-th move lifted the price: its round was bought, else sold.
+    static bool Rising(int n) { return n > 0 && MoveAt(n).step > MoveAt(n - 1).step; }
+    // The outer volume (外盘) after a move: the day's before the first, then each bought round's lots.
+    static float OuterLots(const SampleSecurity& security, float todayLots, Move move) {
+        int bought = 0;
+        for (int n = 1; n <= move.rounds; ++n) bought += Rising(n);
+        return MarketDay::OuterLots(todayLots) + static_cast<float>(LotsPerRound(MarketDay::LotsPerMinute(security)) * bought);
+    }
+    static double LotsPerRound(double lotsPerMinute) { return std::max(1.0, std::floor(lotsPerMinute / 20)); }
+
+    // The high and low take in every move so far, not only this one.
     static MarketDay::Bar Moved(MarketDay::Bar bar, Move move, float stepSize, double lotsPerMinute, float amountPerLot) {
+        const float close = bar.close;
+        for (int n = 0; n <= std::min(move.rounds, 7); ++n) {
+            const float moved = close + static_cast<float>(MoveAt(n).step) * stepSize;
+            bar.high = std::max(bar.high, moved);
+            bar.low = std::min(bar.low, moved);
+        }
         bar.close += static_cast<float>(move.step) * stepSize;
-        bar.high = std::max(bar.high, bar.close);
-        bar.low = std::min(bar.low, bar.close);
-        const double lots = std::max(1.0, std::floor(lotsPerMinute / 20)) * move.rounds;
+        const double lots = LotsPerRound(lotsPerMinute) * move.rounds;
         bar.lots += static_cast<float>(lots);
         bar.amount += static_cast<float>(lots * amountPerLot);
         return bar;
