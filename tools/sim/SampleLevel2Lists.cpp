@@ -339,7 +339,8 @@ std::vector<SampleLevel2Lists::DayValue> SampleLevel2Lists::Series(std::int32_t 
     std::vector<DayValue> values;
     auto bars = day_->DayBars(share);
     const int served = motion_ && motion_->Moving() ? motion_->Served(share.InnerCode()) : 0;
-    bars.push_back(served > 0 ? QuoteMotion::Moved(share, day_->TodayBar(share), QuoteMotion::MoveAt(served - 1)) : day_->TodayBar(share));
+    const MarketDay::Bar still = day_->TodayBar(share);
+    bars.push_back(served > 0 ? QuoteMotion::Moved(share, still, QuoteMotion::MoveAt(served - 1)) : still);
     const float lot = MarketDay::LotSize(share.kind);
     for (const auto& bar : bars) {
         if (bar.date < fromDate || bar.date > toDate) continue;
@@ -351,7 +352,9 @@ std::vector<SampleLevel2Lists::DayValue> SampleLevel2Lists::Series(std::int32_t 
             values.push_back({bar.date, share.circulatingShares > 0 ? bar.lots * lot / (share.circulatingShares * 10000) * 100 : 0, 0});
         } else if (type == 10061) {
             // The day's inner and outer volume in lots, as the price panel shows today's.
-            const float outer = MarketDay::OuterLots(bar.lots);
+            const bool movedToday = served > 0 && bar.date == still.date;
+            const float outer = movedToday ? QuoteMotion::OuterLots(share, still.lots, QuoteMotion::MoveAt(served - 1))
+                                           : MarketDay::OuterLots(bar.lots);
             values.push_back({bar.date, bar.lots - outer, outer});
         } else {
             values.push_back({bar.date, a * 3, Hash01(share, static_cast<std::uint32_t>(bar.date - type)) * 3});
