@@ -84,7 +84,7 @@ std::vector<TGridCell<TDebt_ZZ_ZGTKData>> TermsCells() {
         {0, 0, 0, DateField<R>("转换起始日", [](const R& r) -> std::int64_t { return r.ConversionStart; })},
         {0, 1, 0, DateField<R>("转换结束日", [](const R& r) -> std::int64_t { return r.ConversionEnd; })},
         {0, 2, 0, NumberField<R>("初始转换比例", [](const R& r) { return r.InitialRatio; }, "股/百元"), A::Right},
-        {0, 3, 0, NumberField<R>("初始转换价格", [](const R& r) { return r.InitialPrice; }, "股/百元"), A::Right},
+        {0, 3, 0, NumberField<R>("初始转换价格", [](const R& r) { return r.InitialPrice; }, "元"), A::Right},
         clause(4, "转股价格调整标准", &R::PriceAdjustment),
         clause(5, "转股价格确定标准", &R::PriceBasis),
         clause(6, "赎回条款", &R::Redemption),

@@ -129,7 +129,8 @@ void TFundGSCCFrame::FillStocks(TF10ListView* list) {
     shown_ = item_->Data();
     const f10::TFundGSCCData empty;
     const f10::TFundGSCCData& rec = shown_ ? *shown_ : empty;
-    Caption()->setText(shown_ ? ConvertText(rec.Company.Text()) + U("旗下基金交叉持仓情况  单位：股") : QString());
+    // The unit of the holdings below it: their columns are in 10,000 shares.
+    Caption()->setText(shown_ ? ConvertText(rec.Company.Text()) + U("旗下基金交叉持仓情况  单位：万股") : QString());
     {
         TListFill fill(list);
         int stock = 0;

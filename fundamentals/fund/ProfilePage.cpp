@@ -23,7 +23,9 @@ using platform::U;
 
 QString Years(const TCell& cell) {
     const auto* years = std::get_if<std::int64_t>(&cell);
-    return QString::number(years ? *years : 0) + U("年");
+    // An open-end fund has no term: none is no "0年".
+    if (!years || *years == 0) return QStringLiteral("-");
+    return QString::number(*years) + U("年");
 }
 QString OneParagraph(const TCell& cell) {
     const auto* text = std::get_if<std::string>(&cell);

@@ -370,7 +370,7 @@ TEST_F(ConvertiblePagesTest, ConversionTermsWithoutClausesAndWithALongOne) {
     EXPECT_EQ(page.Value(0, 0, 0), U("2007年07月15日"));
     EXPECT_EQ(page.Value(0, 1, 0), "-");
     EXPECT_EQ(page.Value(0, 2, 0), U("9.09股/百元"));
-    EXPECT_EQ(page.Value(0, 3, 0), U("11.00股/百元"));
+    EXPECT_EQ(page.Value(0, 3, 0), U("11.00元"));  // a price, in yuan
     EXPECT_EQ(HorizontalOf(page.Grid(0), 2, 1), Qt::AlignRight);
     for (int r = 4; r <= 11; ++r) EXPECT_EQ(page.Shown(0, r, 0), "-") << r;
 

@@ -237,9 +237,9 @@ TEST_F(FundPagesTest, ProfileOfAnEmptyRecordAndOfAThousandsValue) {
     empty.Add(block).Counted("").Counted("").Counted("");
     Serve(*fund_, "JJGK", "_General.F10", empty);
     TFundJJGKFrame page;
-    Open(page, *fund_, [&] { return page.Value(L::Base2, 7, 2) == U("0年"); });
+    // No term (an open-end fund's) is drawn as every other empty value.
+    Open(page, *fund_, [&] { return page.Value(L::Base2, 7, 2) == U("-"); });
     for (const auto& cell : L::Cells()) {
-        if (cell.list == L::Base2 && cell.row == 7 && cell.column == 3) continue;
         EXPECT_EQ(Shown(page.ListOf(static_cast<L::List>(cell.list)), cell.row, cell.column), U("-"))
             << cell.list << "," << cell.row << "," << cell.column;
     }
@@ -1316,7 +1316,7 @@ TEST_F(FundPagesTest, CrossHoldingsGiveAStockARowPerFundInOneColourAndItsChartsO
     TF10ListView* list = page.List();
     Open(page, *fund_, [&] { return list->topLevelItemCount() == 4; });
 
-    EXPECT_EQ(page.Caption()->text(), U("示例基金管理公司旗下基金交叉持仓情况  单位：股"));
+    EXPECT_EQ(page.Caption()->text(), U("示例基金管理公司旗下基金交叉持仓情况  单位：万股"));  // the columns' unit
     struct Row {
         QString stock, fund;
         int stockIndex;

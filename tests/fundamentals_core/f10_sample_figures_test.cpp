@@ -137,6 +137,8 @@ TEST_F(SampleFigures, HolderListsAreRankedAndAgreeWithTheProfile) {
         cases.push_back({bond, "Debt/ZZ/SDCY", TDEBT_ZZ_SDCYFile::LoadTop10Holders, false, common::kKindAShare});
 
     const std::regex counter("(股东|持有人)[0-9]+");
+    // A company's form with no name before it ("证券股份有限公司").
+    const std::regex nameless("(证券|银行|保险|信托|基金)?(股份)?有限(责任)?公司.*");
     for (const Case& c : cases) {
         const auto dir = Root() / c.folder / c.security->code;
         const auto dates = Dates(dir / (c.security->code + "_DateList.F10"));
@@ -160,6 +162,7 @@ TEST_F(SampleFigures, HolderListsAreRankedAndAgreeWithTheProfile) {
                 const auto& h = rec.Holders[i];
                 const std::string name = Utf8(h.Name.Text());
                 EXPECT_FALSE(std::regex_match(name, counter)) << name;
+                EXPECT_FALSE(std::regex_match(name, nameless)) << name;
                 names.insert(name);
                 EXPECT_EQ(h.Rank, i + 1);
                 if (i > 0) EXPECT_LT(h.Shares, rec.Holders[i - 1].Shares) << name;
@@ -178,6 +181,20 @@ TEST_F(SampleFigures, HolderListsAreRankedAndAgreeWithTheProfile) {
             }
             EXPECT_EQ(names.size(), 10u);
             EXPECT_LE(sum, 100.0);
+            // The pie's 其他 of a fund's and a bond's list (100 less the parts, summed as singles) is what
+            // the holdings leave, to the cent. (A share's parts are the cents its structure page gives.)
+            if (base > 0 && !c.folder.starts_with("Stock/")) {
+                float parts = 0;
+                double held = 0;
+                for (const auto& h : rec.Holders) {
+                    parts += static_cast<float>(h.Percent);
+                    held += h.Shares;
+                }
+                char pie[32], left[32];
+                std::snprintf(pie, sizeof pie, "%.2f", 100 - static_cast<double>(parts));
+                std::snprintf(left, sizeof left, "%.2f", 100 - held / base * 100);
+                EXPECT_STREQ(pie, left);
+            }
             EXPECT_GT(rec.HolderCount, 0);
             EXPECT_LT(rec.HolderCount, 1e7);
             if (base > 0) EXPECT_NEAR(rec.AverageHolding, base / rec.HolderCount, 0.01);
@@ -1121,6 +1138,12 @@ TEST_F(SampleFigures, EachSampleCompanyIsItsOwn) {
              for (const Company& c : companies)
                  if (c.holders.size() != 10 || c.tradableHolders.size() != 10) f.push_back(c.share->code + " lists fewer than ten holders");
          }},
+        {"中文名称: the company's name and its form; a special-treatment mark belongs to the short name only",
+         [&](Faults& f) {
+             for (const Company& c : companies)
+                 if (const std::string cn = Utf8(c.profile.Identity.NameCn.Text()); cn != plain(c) + "股份有限公司")
+                     f.push_back(c.share->code + " " + cn);
+         }},
         {"英文名称: the Chinese name in pinyin and English, no code; one pinyin word for one name's two first characters",
          [&](Faults& f) {
              std::map<std::string, std::string> pinyinOf;  // the first two characters' pinyin
@@ -1157,6 +1180,43 @@ TEST_F(SampleFigures, EachSampleCompanyIsItsOwn) {
                  if (trades.size() > 1) f.push_back(business + " of " + std::to_string(trades.size()) + " trades");
          }},
     });
+}
+
+// A company's history starts at its founding: the newest listing (days old) shows no result of a
+// period before it was founded, no dividend or issue before it listed, and as its float what its
+// first issue listed.
+TEST_F(SampleFigures, ANewListingsHistoryStartsAtItsFounding) {
+    const auto at = [&](const char* folder, const std::string& code, const char* name) { return Root() / folder / code / (code + name); };
+    const sim::SampleSecurity* newest = nullptr;
+    TStockGSGKData profile;
+    for (const sim::SampleSecurity& s : Market().Securities()) {
+        if (s.kind != common::kKindAShare || !std::filesystem::exists(at("Stock/GSGK", s.code, "_General.F10"))) continue;
+        TStockGSGKData p;
+        LoadStockGSGK(Content(at("Stock/GSGK", s.code, "_General.F10")), p);
+        if (!newest || p.FirstIssue.ListingDate > profile.FirstIssue.ListingDate) newest = &s, profile = p;
+    }
+    ASSERT_NE(newest, nullptr);
+    SCOPED_TRACE(newest->code);
+    const std::int32_t founded = profile.Identity.Founded, listed = profile.FirstIssue.ListingDate;
+    ASSERT_GT(listed, Market().TradeDate() - 10000) << "no listing of the last year";
+    ASSERT_LT(founded, listed);
+    EXPECT_NEAR(profile.Figures[TStockGSGKData::kTradableShares], profile.FirstIssue.Shares, 0.005);
+
+    TStockYJZKData results;
+    LoadStockYJZK(Content(at("Stock/YJZK", newest->code, "_Profits.F10")), results);
+    EXPECT_FALSE(results.Rows.empty());
+    for (const auto& row : results.Rows) EXPECT_GE(row.Date, founded) << "业绩状况";
+
+    TStockFHSPData dividends;
+    LoadStockFHSP(Content(at("Stock/FHSP", newest->code, "_Bonus.F10")), dividends);
+    for (const auto& d : dividends.Dividends) {
+        EXPECT_GE(d.Year * 10000 + 1231, listed) << "分红 of " << d.Year;
+        for (std::int32_t date : {d.Announced, d.RecordDate, d.ExDate, d.ListingDate, d.PayDate})
+            if (date != 0) EXPECT_GE(date, listed) << "分红 of " << d.Year;
+    }
+    for (const auto& r : dividends.Rights) EXPECT_GE(r.ExDate, listed) << "配股 of " << r.Year;
+    for (const auto& a : dividends.Additional) EXPECT_GE(a.ListingDate, listed) << "增发 of " << a.Year;
+    for (const auto& scheme : dividends.Schemes) EXPECT_GE(scheme.Year * 10000 + 1231, listed) << "方案 of " << scheme.Year;
 }
 
 // The pages of both sample funds: the profile's figures those of the net-value pages, the holdings
@@ -1403,6 +1463,17 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                  if (!expansions.empty()) Near(f, where(s, "扩募后总份额", 0), base / 10000, (s->totalShares > 0 ? s->totalShares : 100000.0), 0.005);
              }
          }},
+        {"基金扩募书列表 lists each expansion's prospectus on the day it was announced",
+         [&](Faults& f) {
+             for (const auto* s : funds) {
+                 const auto info = Load(file("Fund/JJKM", s, "_Open.F10"), TFundJJKMFile::LoadInfo);
+                 std::multiset<std::int32_t> announced, listed;
+                 for (const auto& e : info.Expansions) announced.insert(e.ProspectusDate);
+                 for (const auto& d : info.Documents) listed.insert(d.Date);
+                 if (announced != listed)
+                     for (const auto& d : info.Documents) f.push_back(Fault(where(s, "扩募书", 0), d.Date, announced.empty() ? 0 : *announced.rbegin()));
+             }
+         }},
         {"a fund's holders hold only funds the demo serves",
          [&](Faults& f) {
              for (const auto* s : funds)
@@ -1543,6 +1614,20 @@ TEST_F(SampleFigures, ThePagesOfABondAgree) {
                  Near(f, bond->code + " 发行规模 (发行资料)", issue.Size, info.Actual, 0.005);
                  Near(f, bond->code + " 发行规模 (证券概况)", profile.Security.Issued, info.Actual, 0.005);
                  Near(f, bond->code + " 计划发行", info.Planned, info.Actual, 0.005);
+             }
+         }},
+        {"相同发行人 lists the bonds of the page's bond's issuer, the bond among them",
+         [&](Faults& f) {
+             for (const ListFile& l : lists) {
+                 if (std::string_view(l.folder).find("TFXR") == std::string_view::npos) continue;
+                 const auto bonds = Load(file(l.folder, l.bond, l.name), l.load).Bonds;
+                 const auto own = std::find_if(bonds.begin(), bonds.end(), [&](const auto& b) { return b.Code.Text() == l.bond->code; });
+                 if (own == bonds.end()) {
+                     f.push_back(std::string(l.folder) + " without " + l.bond->code);
+                     continue;
+                 }
+                 for (const auto& b : bonds)
+                     if (b.Issuer.Text() != own->Issuer.Text()) f.push_back(std::string(l.folder) + " " + b.Code.Text() + " " + Utf8(b.Issuer.Text()));
              }
          }},
         {"a bond is issued before it lists",
@@ -2182,6 +2267,12 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             return root / folder / code / (code + name);
         };
         const auto at = [](std::uint32_t date) { return " " + std::to_string(date); };
+        // A figure as a page shows it to the cent: one figure rounds alike wherever it is kept.
+        const auto cents = [](double value) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f", value);
+            return std::string(text);
+        };
         std::vector<const sim::SampleSecurity*> shares = {Market().Find("600000", common::kMarketShanghai), roles.share};
         for (const sim::SampleSecurity* s : {roles.financial, roles.specialTreatment})
             if (s) shares.push_back(s);
@@ -2199,6 +2290,7 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             for (std::uint32_t d : files_->reportDates) {
                 const auto indicators = Load(file("Stock/CWZB", c, "_" + std::to_string(d) + ".F10"), TStockCWZBFile::LoadFromStream);
                 ledger.Add(c + " 每股收益" + at(d), "重要财务指标", indicators.At(8));
+                ledger.Add(c + " 每股收益到分" + at(d), "重要财务指标", cents(indicators.At(8)));
                 ledger.Add(c + " 每股净资产" + at(d), "重要财务指标", indicators.At(48));
                 TStatementRecord income;
                 if (LoadStatement(StatementFiles(TStatement::Income), GenerationOf(d), Content(file("Stock/LRFP2", c, "_" + std::to_string(d) + ".F10")), income))
@@ -2221,7 +2313,10 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             }
             TStockYJZKData results;
             LoadStockYJZK(Content(file("Stock/YJZK", c, "_Profits.F10")), results);
-            for (const auto& row : results.Rows) ledger.Add(c + " 每股收益" + at(static_cast<std::uint32_t>(row.Date)), "业绩状况", row.Eps);
+            for (const auto& row : results.Rows) {
+                ledger.Add(c + " 每股收益" + at(static_cast<std::uint32_t>(row.Date)), "业绩状况", row.Eps);
+                ledger.Add(c + " 每股收益到分" + at(static_cast<std::uint32_t>(row.Date)), "业绩状况", cents(row.Eps));
+            }
             // The capital history (股本结构's changes) gives each date's total capital: the
             // statements' share capital and the equity changes' capital row at that date, and the
             // earnings per share are the profit of the period over it.
@@ -2233,7 +2328,7 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                     if (static_cast<std::uint32_t>(row.Date) <= date) return row.Total;
                 return changes.Rows.back().Total;
             };
-            const auto perShare = [&](double profit, std::uint32_t date) { return std::round(profit / (capitalAt(date) * 10000) * 1000) / 1000; };
+            const auto perShare = [&](double profit, std::uint32_t date) { return std::round(profit / (capitalAt(date) * 10000) * 10000) / 10000; };
             const auto capital = [&](std::uint32_t date) { return c + " 总股本(万股)" + at(date); };
             for (const auto& row : results.Rows)
                 ledger.Add(c + " 每股收益" + at(static_cast<std::uint32_t>(row.Date)), "业绩状况 净利润÷股本结构总股本",
@@ -2334,6 +2429,13 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(c + " 期限", "基本资料", info.Years);
                 ledger.Add(c + " 期限", "证券概况", profile.Years);
                 ledger.Add(bond->underlyingCode + " 每股收益" + at(newest), c + " 证券概况", profile.EarningsPerShare);
+                ledger.Add(bond->underlyingCode + " 每股收益到分" + at(newest), c + " 证券概况", cents(profile.EarningsPerShare));
+                TStockYJZKData shareResults;
+                if (const auto results = file("Stock/YJZK", bond->underlyingCode, "_Profits.F10"); std::filesystem::exists(results))
+                    LoadStockYJZK(Content(results), shareResults);
+                for (const auto& row : shareResults.Rows)
+                    if (static_cast<std::uint32_t>(row.Date) == newest)
+                        ledger.Add(bond->underlyingCode + " 每股收益到分" + at(newest), "业绩状况", cents(row.Eps));
             }
         }
         // The funds' issues, expansions and their company's results.

@@ -1338,7 +1338,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
     } nodes[] = {
         {"基本资料", "TLDetail", 0, 1, name, "viewer-convertible-basic.png"},
         {"可转债发行资料", "TLDetail", 6, 1, QStringLiteral("网上定价"), "viewer-convertible-issue.png"},
-        {"转股条款", "TLDetail", 4, 1, QStringLiteral("调整标准"), "viewer-convertible-terms.png"},
+        {"转股条款", "TLDetail", 4, 1, QStringLiteral("公司派送红股、转增股本、增发新股、配股或派发现金股利时，转股价格按相应公式调整，保留小数点后两位。"),
+         "viewer-convertible-terms.png"},
         {"付息资料", "TLDetail", 2, 1, QStringLiteral("按年付息"), "viewer-convertible-interest.png"},
         {"份额变动", "TLDetail", 0, 0, QStringLiteral("转股"), "viewer-convertible-share-changes.png"},
         {"证券概况", "TLStock1", 0, 1, name, ""},
@@ -1348,6 +1349,16 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
         ClickTree(*form, n.node);
         ASSERT_TRUE(shows(n.list, n.row, n.column, n.text));
         if (*n.picture) Save(form->grab().toImage(), n.picture);
+    }
+    // The initial conversion price is a price, in yuan (the ratio beside it is in shares a hundred yuan).
+    {
+        const sim::SampleSecurity* share = sample_.Find(bond->underlyingCode, bond->underlyingMarket);
+        ASSERT_NE(share, nullptr);
+        ClickTree(*form, "转股条款");
+        ASSERT_TRUE(shows("TLDetail", 3, 1, QString::number(std::round(share->prevClose * 110) / 100, 'f', 2) + QStringLiteral("元")));
+        EXPECT_TRUE(Cell(*form, "TLDetail", 2, 1).endsWith(QStringLiteral("股/百元")));
+        ClickTree(*form, "证券概况");
+        ASSERT_TRUE(shows("TLStock1", 0, 1, name));
     }
     // The profile's hot-topic window, as a user opens it.
     QTreeWidget* stock1 = nullptr;

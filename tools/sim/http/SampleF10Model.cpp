@@ -41,13 +41,13 @@ struct HolderTable {
 };
 const HolderTable& TableOf(SampleHolderList list) {
     static const HolderTable kFund{{"中国人寿保险股份有限公司－分红", "中国平安人寿保险股份有限公司－传统", "太平洋人寿保险股份有限公司",
-                                    "新华人寿保险股份有限公司－分红", "泰康人寿保险有限责任公司－投连", "证券股份有限公司",
+                                    "新华人寿保险股份有限公司－分红", "泰康人寿保险有限责任公司－投连", "汇通证券股份有限公司",
                                     "全国社保基金一零三组合", "企业年金计划－工商银行", "张建国", "李秀英"},
                                    {4.8, 3.1, 2.2, 1.5, 1.1, 0.84, 0.62, 0.47, 0.35, 0.27},
                                    "基金份额"};
     static const HolderTable kBond{{"中国工商银行股份有限公司－可转债基金", "中国人寿保险股份有限公司－分红", "全国社保基金二零一组合",
                                     "企业年金计划－建设银行", "中国平安财产保险股份有限公司－传统", "债券增强型证券投资基金",
-                                    "证券股份有限公司", "太平洋人寿保险股份有限公司", "信用债券型证券投资基金", "新华人寿保险股份有限公司"},
+                                    "汇通证券股份有限公司", "太平洋人寿保险股份有限公司", "信用债券型证券投资基金", "新华人寿保险股份有限公司"},
                                    {9.6, 6.2, 4.4, 3.1, 2.2, 1.6, 1.2, 0.9, 0.68, 0.5},
                                    "可转债"};
     switch (list) {
@@ -279,7 +279,8 @@ std::vector<SampleHolder> SampleTopHolders(const SampleSecurity& security, Sampl
     const double scale = HoldingScale(security);
     for (std::size_t i = 0; i < table.names.size(); ++i) {
         const double shares = Round(base * table.percents[i] * scale * (1 + HoldingMove(security, i, date)) / 100.0, 100);
-        holders.push_back({table.names[i], shares, Round(shares / base * 100.0, 0.01), table.type});
+        // Unrounded: a page rounds each part, and what the parts leave is what the holdings leave.
+        holders.push_back({table.names[i], shares, shares / base * 100.0, table.type});
     }
     return holders;
 }
@@ -663,7 +664,8 @@ SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecu
     issue.issueDate = LatestTradingDay(DateOf(DayOf(issue.listingDate) - std::chrono::days(14)));
     const double price = share.prevClose > 0 ? share.prevClose : 10.0;
     issue.price = Round(price * (listing.newest ? 0.55 : 0.3 + static_cast<double>(seed % 20) / 100.0), 0.01);
-    issue.shares = Round(share.circulatingShares * 0.25, 0.01);
+    // Days after its listing a company's float is what its first issue listed.
+    issue.shares = Round(share.circulatingShares * (listing.newest ? 1 : 0.25), 0.01);
     // The capital the history starts from: today's less what the changes since have added.
     const auto changes = SampleCapitalChanges(market, share, false);
     issue.sharesAfter = changes.empty() ? Round(share.totalShares, 0.01) : changes.back().total;
@@ -835,6 +837,8 @@ SampleCompany SampleCompanyOf(const SampleSecurity& share) {
     c.business = BusinessOf(share);
     return c;
 }
+
+std::string SampleCompanyName(const SampleSecurity& share) { return PlainName(share) + "股份有限公司"; }
 
 std::vector<SampleRightsIssue> SampleRightsIssuesOf(const SampleMarket& market, const SampleSecurity& share) {
     const int year = market.TradeDate() / 10000 - 8;

@@ -187,6 +187,10 @@ struct SampleDividend {
     const char* status = "";
 };
 std::array<SampleDividend, 6> SampleDividendsOf(const SampleMarket& market, const SampleSecurity& share, int tradeYear, bool financial);
+// Whether a company listed at `listingDate` paid or proposed the dividend: none of a year before it listed.
+inline bool SampleListedFor(const SampleDividend& dividend, std::int32_t listingDate) {
+    return dividend.year * 10000 + 1231 >= listingDate;
+}
 bool SamplePaid(const SampleDividend& dividend);
 // A dividend's scheme as the pages word it: "10派4.10元(含税)", "10派3.90元送1股转增2股".
 std::string SampleSchemeText(const SampleDividend& dividend);
@@ -220,7 +224,8 @@ SampleShareBoards SampleBoardsOf(const SampleSecurity& share);
 
 // A share's first public issue: the market's five newest listings (its last A shares) listed within
 // the last months, the others between 1994 and 2005, each on a day of its own; issued two weeks
-// before the listing below today's price, a quarter of today's float, the capital after it the
+// before the listing below today's price, a quarter of today's float (a newest listing's whole
+// float: nothing else has listed since), the capital after it the
 // capital history's first (SampleCapitalChanges).
 struct SampleFirstIssue {
     std::int32_t issueDate = 0, listingDate = 0;
@@ -264,6 +269,9 @@ struct SampleCompany {
     std::string email, homePage, business;  // email and home page: two each, ";" between
 };
 SampleCompany SampleCompanyOf(const SampleSecurity& share);
+// A share's company by its full name: the short name without a special-treatment mark and blanks,
+// then its form ("海泰股份有限公司" of "*ST海泰").
+std::string SampleCompanyName(const SampleSecurity& share);
 
 // A share's rights issue, as its dividend page lists it: 3 for 10 eight years ago, below today's
 // price, for a share listed before it (none for one listed since). The holders of A shares take

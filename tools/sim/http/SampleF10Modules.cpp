@@ -164,8 +164,7 @@ constexpr ModuleFile kModules[] = {
      "[3 i=100$i t104=$n发行公告第$i号]"},
     {F10Role::Fund, 40, 52, "Fund/SCFX", "%s_%d_Content.F10", Numbers::Documents, kContent},
     {F10Role::Fund, 41, 53, "Fund/JJKM", "%s_Open.F10", Numbers::None,
-     "S {EXPANSIONS} "
-     "[3 i=100$i D t104=$n扩募公告第$i号]"},
+     "S {EXPANSIONS} {EXPANSIONPROSPECTUSES}"},
     {F10Role::Fund, 41, 54, "Fund/JJKM", "%s_%d_Content.F10", Numbers::Documents, kContent},
     {F10Role::Fund, 42, 0, "Fund/GSCC", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::Fund, 42, 55, "Fund/GSCC", "%s_%d.F10", Numbers::ReportDates,
@@ -256,7 +255,17 @@ constexpr ModuleFile kModules[] = {
      "t28=人民币 c c={ISSUERBUSINESS} c c c c={ISSUERPROFILE} "
      "c={UNDERWRITER} c={LISTINGSPONSOR} c=票面利率逐年递增"},
     {F10Role::ConvertibleBond, 68, 82, "Debt/ZZ/ZGTK", "%s_Info.F10", Numbers::None,
-     "S i={LISTING} i={MATURITY} d={CONVRATIO} d={CONVPRICE} c=调整标准 c=确定标准 c=赎回条款 c=回售条款 c=强制性转股条款 c=转换余股处理 c=转股价格修正 c=特别向下修正条款"},
+     "S i={LISTING} i={MATURITY} d={CONVRATIO} d={CONVPRICE} "
+     "c=公司派送红股、转增股本、增发新股、配股或派发现金股利时，转股价格按相应公式调整，保留小数点后两位。 "
+     "c=初始转股价格以募集说明书公告日前二十个交易日公司股票交易均价和前一交易日均价的较高者为准。 "
+     "c=转股期内，公司股票连续三十个交易日中至少十五个交易日的收盘价不低于当期转股价格的130%时，公司有权按面值加当期应计利息赎回全部或部分未转股的可转债；"
+     "期满后五个交易日内，公司按面值的108%（含最后一期利息）赎回全部未转股的可转债。 "
+     "c=最后两个计息年度内，公司股票任何连续三十个交易日的收盘价低于当期转股价格的70%时，持有人有权将其可转债全部或部分按面值加当期应计利息回售给公司。 "
+     "c=本可转债不设强制性转股条款，到期未转股的可转债由公司按赎回条款兑付。 "
+     "c=转股时不足转换一股的可转债余额，公司在转股日后五个交易日内以现金兑付该余额及其应计利息。 "
+     "c=因派送股票股利、转增股本、增发新股或配股调整转股价格时，公司在指定报刊刊登调整公告，自调整日起按调整后的转股价格转股。 "
+     "c=存续期内，公司股票在任意连续三十个交易日中至少十五个交易日的收盘价低于当期转股价格的80%时，董事会有权提出转股价格向下修正方案并提交股东大会表决，"
+     "修正后的转股价格不低于股东大会召开日前二十个交易日公司股票交易均价和前一交易日均价。"},
     {F10Role::ConvertibleBond, 69, 83, "Debt/ZZ/FEBD", "%s_Change.F10", Numbers::None,
      "{CONVERSIONS}"},
     {F10Role::ConvertibleBond, 70, 0, "Debt/ZZ/SDCY", "%s_DateList.F10", Numbers::None, kDateList},
@@ -506,6 +515,11 @@ double BaseAt(const LayoutContext& c, const SampleSecurity& security, SampleHold
     return shares > 0 ? shares : SampleHolderBase(security, list);
 }
 double PercentOf(double shares, double base) { return std::round(shares / base * 10000) / 100; }
+// A holder's part of a list: a share's to the cent as its structure page gives it; a fund's and a
+// bond's unrounded, so that what the parts leave on the list's pie is what the holdings leave.
+double PartOf(SampleHolderList list, double shares, double base) {
+    return list == SampleHolderList::All || list == SampleHolderList::Tradable ? PercentOf(shares, base) : shares / base * 100;
+}
 
 std::string HoldersLayout(const LayoutContext& c) {
     const SampleHolderList list = HolderListOf(c.module.fileClass);
@@ -529,14 +543,14 @@ std::string HoldersLayout(const LayoutContext& c) {
     out += " w=" + Int(static_cast<std::int64_t>(holders.size()));
     for (std::size_t i = 0; i < holders.size(); ++i) {
         const SampleHolder& h = holders[i];
-        out += " w=" + Int(static_cast<std::int64_t>(i + 1)) + " t101=" + h.name + " d=" + Num(h.shares) + " d=" + Num(PercentOf(h.shares, base)) +
+        out += " w=" + Int(static_cast<std::int64_t>(i + 1)) + " t101=" + h.name + " d=" + Num(h.shares) + " d=" + Num(PartOf(list, h.shares, base)) +
                " t51=" + h.type + " w=" + Int(static_cast<std::int64_t>(history.size()));
         for (std::size_t k = 0; k < history.size(); ++k) {
             const double then = HoldingAt(c.security, list, h.name, history[k]);
             const std::uint32_t before = k + 1 < history.size() ? history[k + 1] : 0;
             const double change = before ? then - HoldingAt(c.security, list, h.name, before) : 0;
             out += " u=" + Int(history[k]) + " w=" + Int(static_cast<std::int64_t>(i + 1)) + " x2 d=" + Num(then) +
-                   " d=" + Num(PercentOf(then, BaseAt(c, c.security, list, history[k]))) + " d=" + Num(change) + " x56";
+                   " d=" + Num(PartOf(list, then, BaseAt(c, c.security, list, history[k]))) + " d=" + Num(change) + " x56";
         }
         // Its holdings of the other securities: those of their own lists of the same kind at the
         // date (a part of the float on a tradable list, of the capital on a list of all holders).
@@ -881,6 +895,17 @@ std::string FundExpansionsLayout(const LayoutContext& c) {
     return out;
 }
 
+// The expansions' prospectuses, each dated the day it was announced (the first of the placement's
+// month, as the expansion's rows give it).
+std::string FundExpansionProspectusesLayout(const LayoutContext& c) {
+    const auto expansions = SampleFundExpansions(c.security, c.market.TradeDate());
+    std::string out = "w=" + Int(static_cast<std::int64_t>(expansions.size()));
+    for (std::size_t i = 0; i < expansions.size(); ++i)
+        out += " i=" + Int(1001 + static_cast<std::int64_t>(i)) + " u=" + Int(expansions[i].date / 100 * 100 + 1) + " t104=" +
+               NoBlanks(c.security.name) + Int(expansions[i].date / 10000) + "年扩募说明书";
+    return out;
+}
+
 // The fund company's results: its funds (the sample fund and the money fund) with their units,
 // founding and newest net values, and the average net values of its closed-end and open-end funds
 // at the last six month ends.
@@ -1077,15 +1102,26 @@ std::string ConversionsLayout(const LayoutContext& c) {
     return out;
 }
 
-// The market's bonds of the security's kind with their terms.
+// The market's bonds of the security's kind with their terms; on the same-issuer page only those
+// of the security's issuer.
 std::string BondListLayout(const LayoutContext& c) {
-    const auto bonds = DistinctBonds(c.market, c.security.kind, 5);
+    auto bonds = DistinctBonds(c.market, c.security.kind, 5);
+    if (c.module.folder.ends_with("/TFXR")) {
+        const auto issuer = [&](const SampleSecurity& bond) {
+            return bond.kind == common::kKindGovernmentBond ? nullptr : BondIssuer(c.market, bond);
+        };
+        bonds = {&c.security};
+        for (const SampleSecurity* bond : OfKind(c.market, c.security.kind, nullptr, 1000))
+            if (bonds.size() < 5 && issuer(*bond) == issuer(c.security) &&
+                std::none_of(bonds.begin(), bonds.end(), [&](const SampleSecurity* b) { return b->name == bond->name; }))
+                bonds.push_back(bond);
+    }
     std::string out = "S w=" + Int(static_cast<std::int64_t>(bonds.size()));
     for (const SampleSecurity* bond : bonds) {
         const SampleBondTerms terms = SampleBondTermsOf(*bond, c.market.TradeDate());
         out += " t51=" + NoBlanks(bond->name) + " t22=" + bond->code + " t103=" +
                (bond->kind == common::kKindGovernmentBond || !BondIssuer(c.market, *bond) ? std::string("财政部")
-                                                                                           : NoBlanks(BondIssuer(c.market, *bond)->name) + "股份有限公司") +
+                                                                                           : SampleCompanyName(*BondIssuer(c.market, *bond))) +
                " i=" + Int(terms.issueDate) +
                " i=" + Int(terms.maturity) + " d=" + Num(terms.issueSize) + " f=" + Num(terms.coupon) + " t32=按年付息 f=" + Num(YearsLeft(terms, c.market.TradeDate()));
     }
@@ -1121,6 +1157,7 @@ std::string Layout(const LayoutContext& c) {
     static constexpr Generated kGenerated[] = {
         {"{FUNDUNITS}", &FundUnitsLayout},
         {"{EXPANSIONS}", &FundExpansionsLayout},
+        {"{EXPANSIONPROSPECTUSES}", &FundExpansionProspectusesLayout},
         {"{FUNDCOMPANY}", &FundCompanyLayout},
         {"{FUNDDIVIDENDS}", &FundDividendsLayout},
         {"{CUSTODIAN}", &CustodianLayout},
@@ -1315,7 +1352,7 @@ std::string Layout(const LayoutContext& c) {
         if (!issuer || issuer->kind != common::kKindAShare) issuer = BondIssuer(c.market, c.security);
         const SampleCompany company = issuer ? SampleCompanyOf(*issuer) : SampleCompany{};
         const std::string name = issuer ? NoBlanks(issuer->name) : std::string("东方");
-        Replace(layout, "{ISSUERNAME}", name + "股份有限公司");
+        Replace(layout, "{ISSUERNAME}", issuer ? SampleCompanyName(*issuer) : name + "股份有限公司");
         std::string english = company.nameEn;
         for (std::size_t at = english.find(' '); at != std::string::npos; at = english.find(' ', at)) english.replace(at, 1, "$_");
         Replace(layout, "{ISSUEREN}", english);

@@ -139,7 +139,9 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale, do
 
     const auto stock = [&](double value) { return round(value * size * (1.0 + months / 100.0)); };
     f.capital = capital;
-    f.eps = std::round(f.parentProfit / f.capital * 1000) / 1000;
+    // To four decimals, as reports give it: rounded once more to the cent on a page, a value kept as
+    // a single and one kept as a double then show the same cents (1.6355, not 1.635).
+    f.eps = std::round(f.parentProfit / f.capital * 10000) / 10000;
     if (financial) {
         f.cash = stock(12e9);
         f.centralBank = stock(38e9);

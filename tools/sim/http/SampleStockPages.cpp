@@ -43,7 +43,7 @@ void WriteProfile(const SampleMarket& market, const SampleSecurity& share, const
     f.Text(platform::Utf8ToGb(boards.region), 51);
     f.Text(platform::Utf8ToGb(share.market == common::kMarketShenzhen ? "深交所" : "上交所"), 11);
     const SampleCompany company = SampleCompanyOf(share);
-    f.Text(share.nameGb + platform::Utf8ToGb("股份有限公司"), 101);
+    f.Text(platform::Utf8ToGb(SampleCompanyName(share)), 101);
     f.Text(company.nameEn, 101);
     f.Text(platform::Utf8ToGb(company.registeredAddress), 81);
     f.Text(platform::Utf8ToGb(company.officeAddress), 81);
@@ -93,7 +93,7 @@ void WriteProfile(const SampleMarket& market, const SampleSecurity& share, const
     // The latest dividend carried out and the additional issue, as the dividend page lists them.
     std::string dividend;
     for (const SampleDividend& r : SampleDividendsOf(market, share, tradeDate / 10000, financial))
-        if (dividend.empty() && SamplePaid(r) && std::string_view(r.status) == "实施") dividend = std::to_string(r.year) + "年度：" + SampleSchemeText(r);
+        if (dividend.empty() && SampleListedFor(r, issue.listingDate) && SamplePaid(r) && std::string_view(r.status) == "实施") dividend = std::to_string(r.year) + "年度：" + SampleSchemeText(r);
     std::string additional;
     for (const SampleAdditionalIssue& a : SampleAdditionalIssuesOf(market, share)) {
         char text[64];
@@ -169,7 +169,11 @@ void WriteDividends(const SampleMarket& market, const SampleSecurity& share, std
     auto& b = f.Body();
     const int year = tradeDate / 10000;
     b.I32(tradeDate);
-    const auto bonus = SampleDividendsOf(market, share, year, financial);
+    // A company lists no dividend of a year before it listed.
+    const std::int32_t listed = SampleFirstIssueOf(market, share).listingDate;
+    std::vector<SampleDividend> bonus;
+    for (const SampleDividend& r : SampleDividendsOf(market, share, year, financial))
+        if (SampleListedFor(r, listed)) bonus.push_back(r);
     b.U16(static_cast<std::uint16_t>(std::size(bonus)));
     for (const SampleDividend& r : bonus) {
         b.I32(r.year);
@@ -222,13 +226,15 @@ void WriteDividends(const SampleMarket& market, const SampleSecurity& share, std
 // Results overview: class 5, kind 12, rows of 28 bytes: the quarter ends of the last two years
 // and this year's up to the trading date, each the statements' net profit of the year to the date
 // and the quarter's part of it.
-void WriteResults(const SampleMarket& market, const SampleSecurity& share, std::int32_t tradeDate, const std::filesystem::path& folder, bool financial) {
+void WriteResults(const SampleMarket& market, const SampleSecurity& share, std::int32_t founded, std::int32_t tradeDate,
+                  const std::filesystem::path& folder, bool financial) {
     F10FileWriter f(5, 12);
     auto& b = f.Body();
     std::vector<std::int32_t> dates;
+    // No period ending before the company was founded.
     for (int year = tradeDate / 10000 - 2; year <= tradeDate / 10000; ++year)
         for (int mmdd : {331, 630, 930, 1231})
-            if (year * 10000 + mmdd < tradeDate) dates.push_back(year * 10000 + mmdd);
+            if (year * 10000 + mmdd < tradeDate && year * 10000 + mmdd >= founded) dates.push_back(year * 10000 + mmdd);
     b.I32(tradeDate);
     b.U16(static_cast<std::uint16_t>(dates.size()));
     double before = 0;  // the year's profit up to the quarter before
@@ -253,7 +259,7 @@ void WriteSampleStockPages(const SampleMarket& market, const SampleSecurity& sha
     WriteProfile(market, share, issue, tradeDate, folder, financial);
     WriteManagers(share, tradeDate, folder);
     WriteDividends(market, share, tradeDate, folder, financial);
-    WriteResults(market, share, tradeDate, folder, financial);
+    WriteResults(market, share, SampleFoundingDate(issue), tradeDate, folder, financial);
 }
 
 }  // namespace sim

@@ -43,16 +43,16 @@ std::string ShareSection(const SampleMarket& market, const SampleSecurity& share
     const std::string wan = "万元";
     std::string text = "【" + title + "】\n" + share.name + "（" + share.code + "）\n";
     if (title == "最新提示") {
-        text += "每股收益：" + Fixed(r.eps, 3) + "元（" + PeriodName(newest) + "）\n";
+        text += "每股收益：" + Fixed(r.eps, 4) + "元（" + PeriodName(newest) + "）\n";
         text += "每股净资产：" + Fixed(SampleNetAssetsPerShare(r), 2) + "元\n";
         text += "股东户数：" + std::to_string(SampleHolderAccounts(share)) + "户\n";
         text += "总股本：" + Fixed(share.totalShares, 2) + "万股，流通A股：" + Fixed(share.circulatingShares, 2) + "万股\n";
     } else if (title == "公司概况") {
-        text += "公司名称：" + share.name + "股份有限公司\n所属地域：" + company.city + "\n注册地址：" + company.registeredAddress +
+        text += "公司名称：" + SampleCompanyName(share) + "\n所属地域：" + company.city + "\n注册地址：" + company.registeredAddress +
                 "\n法人代表：" + company.chairman + "\n主营业务：" + company.business + "\n上市日期：" + std::to_string(issue.listingDate) + "\n";
     } else if (title == "财务分析") {
         text += PeriodName(newest) + "：营业收入" + Fixed(r.revenue / 10000, 2) + wan + "，净利润" + Fixed(r.netProfit / 10000, 2) + wan +
-                "，总资产" + Fixed(r.totalAssets / 10000, 2) + wan + "，每股收益" + Fixed(r.eps, 3) + "元。\n";
+                "，总资产" + Fixed(r.totalAssets / 10000, 2) + wan + "，每股收益" + Fixed(r.eps, 4) + "元。\n";
     } else if (title == "股东研究") {
         text += "股东户数：" + std::to_string(SampleHolderAccounts(share)) + "户\n前三大股东：\n";
         const auto holders = SampleTopHolders(share, SampleHolderList::All, newest);
