@@ -174,6 +174,46 @@ TEST_F(Level2ListsOnSimulator, StatisticsAndSeriesOfAShareFillItsRecord) {
     EXPECT_NE(std::find(heard.begin(), heard.end(), hubtest::Heard{TDataArrivedKind::Minutes, code}), heard.end());
 }
 
+// The chart asks for its visible days on every refresh; before the day history is in, those are
+// today's only. The later ask for the range it then shows fills the past days and the file.
+TEST_F(Level2ListsOnSimulator, AnInnerOuterSeriesAskedForTodayFirstFillsWhenTheRangeIsAsked) {
+    const auto& share = First(common::kKindAShare);
+    const auto code = share.InnerCode();
+    const std::int32_t today = lists.Day().TodayBar(share).date;
+    const auto dayBars = lists.Day().DayBars(share);
+    ASSERT_GT(dayBars.size(), 30u);
+    const std::int32_t from = dayBars[dayBars.size() - 30].date;
+    hub->Level2Lists().Request(TLevel2ListService::InnerOuter, {code, today, today});
+    ASSERT_TRUE(WaitFor([&] { return Stock(code).innerOuter.Size() == 1; }));
+    const auto expected = lists.Series(10061, share, from, today);
+    ASSERT_EQ(expected.size(), 31u);
+    hub->Level2Lists().Request(TLevel2ListService::InnerOuter, {code, from, today});
+    ASSERT_TRUE(WaitFor([&] { return Stock(code).innerOuter.Size() == expected.size(); }));
+    const TStockData stock = Stock(code);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(stock.innerOuter[i].date, expected[i].date) << i;
+        EXPECT_EQ(stock.innerOuter[i].inner, expected[i].first) << i;
+        EXPECT_EQ(stock.innerOuter[i].outer, expected[i].second) << i;
+    }
+    // The file holds the whole range, not today alone: int32 n, then n records of date and two values
+    // (written after the record changed, so waited for).
+    const auto fileBytes = [&] {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
+            if (entry.path().filename() != share.code + "_io.dat") continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }
+        return std::string();
+    };
+    ASSERT_TRUE(WaitFor([&] { return fileBytes().size() == 4 + 12 * expected.size(); }));
+    const std::string bytes = fileBytes();
+    hubtest::ByteFixture f(platform::Bytes(bytes.begin(), bytes.end()));
+    EXPECT_EQ(f.GetI32(0), 31);
+    EXPECT_EQ(f.GetI32(4), from);
+    EXPECT_EQ(f.GetF32(8), expected[0].first);
+    EXPECT_EQ(f.GetI32(4 + 12 * 30), today);
+}
+
 TEST_F(Level2ListsOnSimulator, MarketStatisticCallbacksReachOnlyWindowsStillOpen) {
     std::atomic<int> calls{0};
     std::vector<std::int64_t> codes;

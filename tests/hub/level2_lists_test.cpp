@@ -289,7 +289,13 @@ TEST(Level2Lists, DaySeriesMergeByDate) {
          {20260302, 20260303, 20260304, 20260305, 20260306, 20260309, 20260310, 20260311}},
         {"the month before goes in front", {20260226, 20260227}, true,
          {20260226, 20260227, 20260302, 20260303, 20260304, 20260305, 20260306, 20260309, 20260310}},
-        {"overlapping the front changes nothing", {20260226, 20260227, 20260302, 20260303}, false, held},
+        {"from the month before into the held days: its days, then the later held ones",
+         {20260226, 20260227, 20260302, 20260303}, true,
+         {20260226, 20260227, 20260302, 20260303, 20260304, 20260305, 20260306, 20260309, 20260310}},
+        {"the whole range over the held days replaces them all",
+         {20260227, 20260302, 20260303, 20260304, 20260305, 20260306, 20260309, 20260310}, true,
+         {20260227, 20260302, 20260303, 20260304, 20260305, 20260306, 20260309, 20260310}},
+        {"the same days take the reply's values", held, true, held},
         {"five records all before the first", {20260223, 20260224, 20260225, 20260226, 20260227}, true,
          {20260223, 20260224, 20260225, 20260226, 20260227, 20260302, 20260303, 20260304, 20260305, 20260306,
           20260309, 20260310}},
@@ -303,6 +309,11 @@ TEST(Level2Lists, DaySeriesMergeByDate) {
         EXPECT_EQ(ApplySeriesReply(kHandRateRequestType, HandRateReply(c.reply), stock), c.changed) << c.what;
         EXPECT_EQ(Dates(stock.handRates), c.result) << c.what;
     }
+    // Asked for the last day only before the day history was in, then for the range it shows.
+    TStockData lastDayFirst;
+    ASSERT_TRUE(ApplySeriesReply(kHandRateRequestType, HandRateReply({20260310}), lastDayFirst));
+    EXPECT_TRUE(ApplySeriesReply(kHandRateRequestType, HandRateReply(held), lastDayFirst));
+    EXPECT_EQ(Dates(lastDayFirst.handRates), held);
     TStockData empty;
     ByteFixture lying(HandRateReply({20260302}));
     lying.I32(4, 2);

@@ -122,7 +122,8 @@ std::optional<TAlertReply> DecodeAlertReply(std::span<const std::uint8_t> payloa
 // is shorter than the block or than its n items.
 bool ApplyStockStat(std::int32_t type, std::span<const std::uint8_t> rest, TStockData& stock);
 // 10060-10063 merged into the day series (after the sec): a later reply replaces the held days
-// from its first day on, an earlier one is put in front, one overlapping the front changes nothing.
+// from its first day on; one that starts at or before the first held day takes its days, and the held
+// days after its last one stay (a series first asked for today only fills when the range is asked).
 // False when the payload does not hold its records or the series did not change.
 bool ApplySeriesReply(std::int32_t type, std::span<const std::uint8_t> rest, TStockData& stock);
 // The merge of day records by date, shared by the four series.
@@ -137,11 +138,13 @@ std::vector<T> MergeDaySeries(const std::vector<T>& held, const std::vector<T>& 
     if (keep > 0) {
         merged.assign(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(keep));
         merged.insert(merged.end(), incoming.begin(), incoming.end());
-    } else if (incoming.back().date < held.front().date) {
-        merged = incoming;
-        merged.insert(merged.end(), held.begin(), held.end());
     } else {
-        merged = held;
+        // The reply answers for every day up to its last one.
+        const std::int32_t last = incoming.back().date;
+        std::size_t after = 0;
+        while (after < held.size() && held[after].date <= last) ++after;
+        merged = incoming;
+        merged.insert(merged.end(), held.begin() + static_cast<std::ptrdiff_t>(after), held.end());
     }
     return merged;
 }
