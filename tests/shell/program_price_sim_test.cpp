@@ -631,6 +631,88 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
     EXPECT_TRUE(holder.PricePanelVisible);
 }
 
+// BVSV on day bars asks for the chart's visible days on every refresh. Typed while the server
+// holds back the day history, the chart shows today's bar alone and asks for today; once the bars
+// come, the next refresh asks for the days shown and the past days fill, in the chart and in the
+// stored series.
+TEST_F(PriceColumnAgainstSimulator, InnerAndOuterVolumesFillThePastDaysWhenTheDayBarsComeLate) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(0, 0, 1024, 768);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto lock = hub.Tables().Lock();
+        return hub.Tables().StockCount() > 0;
+    }));
+    Type("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
+    TfrmGraph* view = View();
+    TGraphHolder& holder = view->Holder();
+    QTest::keyClick(KeyTarget(), Qt::Key_F5);
+    ASSERT_EQ(holder.GetMode(), kKLineMode);
+    Type("BVSV");
+    ASSERT_EQ(holder.KLineChart().Model.TechName, "BVSV");
+
+    market_.SetBehaviour(kHistoryRequestType, sim::Behaviour::Refuse(1));
+    Type("600002");
+    const sim::SampleSecurity& share = *sample_.Find("600002", common::kMarketShanghai);
+    const std::int64_t code = share.InnerCode();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return holder.Security == code; }));
+    const auto& model = holder.KLineChart().Model;
+    const auto held = [&] {
+        auto lock = hub.Tables().Lock();
+        const TStockData* stock = hub.Tables().FindStock(code);
+        return stock ? stock->innerOuter.Items() : std::vector<TInner_Outter>{};
+    };
+    // Today's bar alone, and today's volumes for it.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return model.BarCount == 1 && held().size() == 1;
+    }, 8000));
+    const std::int32_t today = static_cast<std::int32_t>(model.GetLastVisibleDate());
+    EXPECT_EQ(held().front().date, today);
+
+    market_.SetBehaviour(kHistoryRequestType, {});
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return model.BarCount > 20;
+    }, 8000));
+    const std::int32_t first = static_cast<std::int32_t>(model.GetFirstVisibleDate());
+    ASSERT_LT(first, today);
+    const sim::SampleLevel2Lists lists(std::make_shared<sim::MarketDay>(sample_));
+    const auto expected = lists.Series(kInnerOuterRequestType, share, first, today);
+    ASSERT_GT(expected.size(), 20u);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        const auto& shown = model.Stock.innerOuter;
+        return shown.Size() >= expected.size() && shown[0].date <= first;
+    }, 8000)) << "the chart holds " << model.Stock.innerOuter.Size() << " days";
+    // The chart's copy holds the server's past days.
+    const auto& shown = model.Stock.innerOuter;
+    std::size_t at = 0;
+    while (at < shown.Size() && shown[at].date < expected[0].date) ++at;
+    ASSERT_LT(at, shown.Size());
+    EXPECT_EQ(shown[at].date, expected[0].date);
+    EXPECT_EQ(shown[at].inner, expected[0].first);
+    EXPECT_EQ(shown[at].outer, expected[0].second);
+    EXPECT_GT(expected[0].first + expected[0].second, 0.0f);
+    // So does the stored series: int32 n, then n records of date and two values.
+    const auto stored = [&] {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
+            if (entry.path().filename() != "600002_io.dat") continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }
+        return std::string();
+    };
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return stored().size() >= 4 + 12 * expected.size(); }, 8000))
+        << stored().size() << " bytes stored";
+}
+
 // The minute chart's data box reads the minute its cursor line stands on (600000): also where a
 // click shows the line after the mouse moved while it was hidden, as a move with the line shown.
 TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) {
