@@ -21,6 +21,13 @@ std::string Fixed(double value, int decimals, bool blankZero = false) {
     return FixedText(value, decimals).toStdString();
 }
 
+// The price as its row shows it: a 4-byte price lies just off its cent, which a product of
+// tens of thousands of shares would carry into the amount's cents.
+double ShownPrice(float price, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(double(price) * scale) / scale;
+}
+
 THqDataItem Cell(std::string text, TColor color) { return THqDataItem{std::move(text), color}; }
 
 TColor DirectionColor(std::uint8_t direction, const ColorBlock& colors) {
@@ -81,7 +88,7 @@ std::vector<TDetailRow> TickRows(const std::vector<TL2FullTrans>& window, int li
         rows.push_back({Cell(numbering.Next(HmsText(tick.time)), colors[kPlainText]),
                         Cell(Fixed(tick.price, decimals), side), Cell(DirectionText(tick.direction), side),
                         Cell(Fixed(tick.volume, 0), colors[kTitleText]),
-                        Cell(Fixed(double(tick.price) * double(tick.volume), 2), colors[kTitleText])});
+                        Cell(Fixed(ShownPrice(tick.price, decimals) * double(tick.volume), 2), colors[kTitleText])});
     }
     return rows;
 }
@@ -116,7 +123,7 @@ std::vector<TDetailRow> ReplayRows(const std::vector<TL2FullTrans>& window, int 
                         Cell(numbering.Next(HmsText(tick.time)), colors[kPlainText]), Cell(volume, colors[kPlainText]),
                         Cell(DirectionText(tick.direction), DirectionColor(tick.direction, colors)),
                         Cell(volume, colors[kPlainText]), Cell(Fixed(tick.price, decimals), colors[kPlainText]),
-                        Cell(Fixed(double(tick.price) * double(tick.volume), 2), colors[kTitleText]),
+                        Cell(Fixed(ShownPrice(tick.price, decimals) * double(tick.volume), 2), colors[kTitleText]),
                         Cell(Fixed(tick.orderGroup, 0, true), colors[kPlainText]), Cell(side, colors[kPlainText])});
         groups.push_back(tick.orderGroup);
     }
@@ -164,7 +171,7 @@ std::vector<TDetailRow> CancelRows(const TL2CancelDetailList& list, int top, int
         rows.push_back({Cell(std::to_string(index + 1), colors[kPlainText]), Cell(time, colors[kPlainText]),
                         Cell(Fixed(record.volume, 0), colors[kTitleText]),
                         Cell(Fixed(record.price, decimals), PriceColor(colors, record.price, prevClose)),
-                        Cell(Fixed(double(record.price) * double(record.volume), 2), colors[kTitleText])});
+                        Cell(Fixed(ShownPrice(record.price, decimals) * double(record.volume), 2), colors[kTitleText])});
     }
     return rows;
 }

@@ -68,6 +68,26 @@ TEST_F(DetailRowsTest, TickRowsShowSideTextsAndColoursAndStopAtAnEmptyRecord) {
     EXPECT_EQ(PriceDecimals(7), 2);
 }
 
+TEST_F(DetailRowsTest, AnAmountIsTheShownPriceTimesTheVolume) {
+    // Ticks, restored orders and cancellations: a price travels as a 4-byte float just off its cent
+    // (53.2f is 53.2000007...); the amount is the price the row shows times the volume, to the cent.
+    struct Case {
+        float price, volume;
+        int decimals;
+        const char* amount;
+    };
+    for (const Case& c : {Case{53.20f, 92300, 2, "4910360.00"}, Case{53.19f, 3800, 2, "202122.00"},
+                          Case{53.21f, 5800, 2, "308618.00"}, Case{51.42f, 2800, 2, "143976.00"},
+                          Case{51.45f, 2000, 2, "102900.00"}, Case{1.234f, 70000, 3, "86380.00"}}) {
+        const std::vector<TL2FullTrans> ticks = {Tick(93000, c.price, c.volume)};
+        EXPECT_EQ(TickRows(ticks, 1, c.decimals, colors_)[0][4].text, c.amount) << c.price;
+        EXPECT_EQ(ReplayRows(ticks, 0, 1, ticks, c.decimals, colors_)[0][6].text, c.amount) << c.price;
+        TL2CancelDetailList cancels;
+        Push(cancels, {93000, c.price, c.volume});
+        EXPECT_EQ(CancelRows(cancels, 0, 1, 10, c.decimals, colors_)[0][4].text, c.amount) << c.price;
+    }
+}
+
 TEST_F(DetailRowsTest, PriceLevelRowsCarryTheBarFractionAndBlankZeros) {
     TL2PriceTransList levels;
     Push(levels, {10.5f, 400, 100, 300});
