@@ -271,11 +271,15 @@ void TYJZKFrame::FillPeriods() {
             }
         }
     }
-    // A figure the table leaves out ("-") gets no bar and no figure either.
+    // A figure the table leaves out ("-") gets no bar and no figure either. A bar is its row's
+    // figure as the table writes it: the chart's picture rounds a half cent up, the table's may not.
     const auto& fields = PeriodFields();
     const auto bar = [&fields](const TStockYJZK& row, int column, double scale) {
-        const double value = std::get<double>(fields[column].value(row)) / scale;
-        return DrawnAsDash(FieldText(fields[column], row, 1).toStdString(), false) ? std::nan("") : value;
+        QString text = FieldText(fields[column], row, 1);
+        if (DrawnAsDash(text.toStdString(), false)) return std::nan("");
+        bool read = false;
+        const double shown = text.remove(',').toDouble(&read);
+        return (read ? shown : std::get<double>(fields[column].value(row))) / scale;
     };
     std::vector<std::pair<QString, double>> earnings, profits;
     for (auto it = rec.Rows.rbegin(); it != rec.Rows.rend(); ++it) {

@@ -435,6 +435,35 @@ TEST_F(StockPagesTest, ResultsFilterChartsAndQuarterPie) {
     EXPECT_FALSE(page.QuarterPanel()->isVisible());
 }
 
+// Earnings kept to three places end on a half cent: the bar beside a row writes the row's figure.
+TEST_F(StockPagesTest, ResultsEarningsBarsWriteTheRowsFigures) {
+    const double earnings[] = {0.825, 20.025, -6.125, 1.6355};
+    sim::F10FileWriter results(5, 12);
+    auto& b = results.Body();
+    b.I32(env_.market.TradeDate());
+    b.U16(static_cast<std::uint16_t>(std::size(earnings)));
+    for (int i = 0; i < static_cast<int>(std::size(earnings)); ++i) {
+        b.I32(20250331 + i * 300 - (i == 1 || i == 2 ? 1 : 0));
+        b.F64(earnings[i]);
+        b.F64(1e9);
+        b.F64(1e9);
+    }
+    Serve("Stock/YJZK/600000/600000_Profits.F10", results);
+    TYJZKFrame page;
+    Open(page, "600000", [&] { return page.Profits()->topLevelItemCount() > 0; });
+    page.FilterButton(0)->click();
+    ASSERT_EQ(page.Profits()->topLevelItemCount(), 4);
+    ASSERT_TRUE(ProcessUntil([&] { return drawncheck::DrawnPlotTexts(*page.EarningChart()).size() == 4; }, 30000));
+    // The table's rows top down, the bars too; a figure leaves off the table's trailing zeros.
+    QStringList rows;
+    for (QString text : Column(page.Profits(), 1)) {
+        if (text.contains('.')) while (text.endsWith('0')) text.chop(1);
+        if (text.endsWith('.')) text.chop(1);
+        rows << text;
+    }
+    EXPECT_EQ(drawncheck::DrawnPlotTexts(*page.EarningChart()).join(' ').toStdString(), rows.join(' ').toStdString());
+}
+
 // The share's pages as a person sees them with the sample files: every date, figure and caption
 // whole (the profile's exchange, the results' captions, the inventory's fifth column).
 TEST_F(StockPagesTest, PagesDrawEveryTextWhole) {

@@ -1303,6 +1303,18 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                  Near(f, where(fund, "股票占净值", d), stocks, classes["股票"], 0.06);
              }
          }},
+        {"资产配置: the header's 市值变动 is the main classes' 总值变动 together",
+         [&](Faults& f) {
+             for (std::uint32_t d : dates("Fund/ZCTZ", fund)) {
+                 const auto rec = Load(dated("Fund/ZCTZ", fund, d), TFundZCTZFile::LoadFromStream);
+                 double sum = 0;
+                 // The sub-classes (国债, 现金, 金融债) are parts of these, not beside them.
+                 for (const auto& a : rec.Assets)
+                     for (const char* main : {"股票", "国债及现金", "除国债以外债券", "其他资产"})
+                         if (Utf8(a.Item.Text()) == main) sum += a.TotalChange;
+                 Near(f, where(fund, "市值变动", d), rec.ValueChange, sum, 0.005);
+             }
+         }},
         {"资产配置: treasury bonds and cash add up to their row; each row's change against the report before its own",
          [&](Faults& f) {
              const auto reports = dates("Fund/ZCTZ", fund);

@@ -3924,6 +3924,34 @@ TEST_P(ChartMeanings, BarFiguresReadWholeWhereTheyCanBeSeen) {
     });
 }
 
+// The earnings' bars write the figures their rows in the table beside show: one number, two places.
+TEST_P(ChartMeanings, TheEarningsFiguresAreTheTablesFigures) {
+    const std::vector<TPage> pages = {
+        {"业绩状况", nullptr, "600000", "TStockFrm", 7, "TLProfits", {"中报", "年报", "全部"}},
+        {"业绩状况", nullptr, "600005", "TStockFrm", 7, "TLProfits", {"中报", "全部"}},
+        {"业绩状况", nullptr, "110001", "TDebt_ZZForm", 92, "TLProfits", {"全部"}},
+    };
+    Walk(pages, [](const TPage&, QWidget& form) {
+        auto* table = VisibleChild<QTreeWidget>(&form, "TLProfits");
+        auto* earnings = VisibleChild<QChartView>(&form, "chrEarning");
+        ASSERT_NE(table, nullptr);
+        ASSERT_NE(earnings, nullptr);
+        const auto number = [](QString text) { return text.remove(',').toDouble(); };
+        std::vector<double> rows, figures;
+        for (int i = 0; i < table->topLevelItemCount(); ++i)
+            if (const QString text = table->topLevelItem(i)->text(1); !text.isEmpty() && text != "-") rows.push_back(number(text));
+        for (const QString& text : drawncheck::DrawnPlotTexts(*earnings)) figures.push_back(number(text));
+        std::sort(rows.begin(), rows.end());
+        std::sort(figures.begin(), figures.end());
+        const auto list = [](const std::vector<double>& values) {
+            std::string out;
+            for (double v : values) out += QString::number(v, 'f', 2).toStdString() + " ";
+            return out;
+        };
+        EXPECT_EQ(list(figures), list(rows));
+    });
+}
+
 // The indicators' tall float: each of its three years labelled under its bar, as each label fits;
 // the results' bars each beside its report date.
 TEST_P(ChartMeanings, EveryCategoryWhoseLabelFitsHasIt) {

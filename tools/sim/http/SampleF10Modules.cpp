@@ -699,7 +699,10 @@ std::string AllocationLayout(const LayoutContext& c) {
         if (r.date <= date && latest.size() < 6) latest.push_back(r);
     const double units = SampleFundUnits(c.security) / 10000.0;  // 10,000 units, as the balance sheet's
     const double netAssets = SampleFundNetAssets(c.security, date, today);
-    std::string out = "S u=0 d=" + Num(netAssets) + " d=" + Num(std::round(netAssets * 0.012 * 100) / 100) + " w=" +
+    // The market value change: the main classes' value changes together (their parts not again).
+    double valueChange = 0;
+    for (std::size_t k : {0u, 1u, 4u, 6u}) valueChange += std::round((classes[k].value - before[k].value) * 100) / 100;
+    std::string out = "S u=0 d=" + Num(netAssets) + " d=" + Num(std::round(valueChange * 100) / 100) + " w=" +
                       Int(static_cast<std::int64_t>(latest.size()));
     for (const SampleNetValue& r : latest)
         out += " u=" + Int(r.date) + " x4 d=" + Num(std::round(units * r.unit * 100) / 100) + " d=" + Num(IndexAt(c.market, r.date));
