@@ -1217,6 +1217,71 @@ TEST_F(SampleFigures, ANewListingsHistoryStartsAtItsFounding) {
     for (const auto& r : dividends.Rights) EXPECT_GE(r.ExDate, listed) << "配股 of " << r.Year;
     for (const auto& a : dividends.Additional) EXPECT_GE(a.ListingDate, listed) << "增发 of " << a.Year;
     for (const auto& scheme : dividends.Schemes) EXPECT_GE(scheme.Year * 10000 + 1231, listed) << "方案 of " << scheme.Year;
+
+    // Its statements: no period before its founding; their share capital the structure's.
+    const auto statementDates = Dates(at("Stock/ZCFZ2", newest->code, "_DateList.F10"));
+    ASSERT_FALSE(statementDates.empty()) << "资产负债表";
+    for (std::uint32_t d : statementDates) EXPECT_GE(static_cast<std::int32_t>(d), founded) << "资产负债表 " << d;
+
+    // 股本结构 from its listing: the first issue's row, and at its listing (no report date of its
+    // own yet) the profile's capital and float.
+    const auto gbjg = [&](const std::string& name) { return at("Stock/GBJG", newest->code, ("_" + name + ".F10").c_str()); };
+    ASSERT_TRUE(std::filesystem::exists(gbjg("ReportDates"))) << "股本结构";
+    const auto structureDates = Dates(gbjg("ReportDates"));
+    ASSERT_FALSE(structureDates.empty());
+    for (std::uint32_t d : structureDates) EXPECT_GE(static_cast<std::int32_t>(d), listed) << "股本结构 " << d;
+    EXPECT_EQ(static_cast<std::int32_t>(structureDates.back()), listed);
+    TStockGBJGData structure;
+    TStockGBJGFile::LoadStructure(Content(gbjg(std::to_string(structureDates.front()))), structure);
+    EXPECT_NEAR(structure.Amounts[0], profile.Figures[TStockGSGKData::kTotalShares], 0.005) << "股本结构 总股本";
+    EXPECT_NEAR(structure.Amounts[2], profile.Figures[TStockGSGKData::kTradableShares], 0.005) << "股本结构 流通A股";
+    EXPECT_NEAR(structure.Amounts[2], profile.FirstIssue.Shares, 0.005);
+    TStockGBJGHistory changes, reports;
+    TStockGBJGFile::LoadHistory(Content(gbjg("ChangeHistory")), changes);
+    TStockGBJGFile::LoadHistory(Content(gbjg("ReportHistory")), reports);
+    ASSERT_EQ(changes.Rows.size(), 1u) << "nothing has changed its capital since it listed";
+    EXPECT_EQ(static_cast<std::int32_t>(changes.Rows.front().Date), listed);
+    EXPECT_EQ(Utf8(changes.Rows.front().Reason.Text()), "首次公开发行上市");
+    EXPECT_NEAR(changes.Rows.front().Total, profile.FirstIssue.SharesAfter, 0.005);
+    for (const auto& row : reports.Rows) {
+        EXPECT_GE(static_cast<std::int32_t>(row.Date), listed) << "股本结构 report";
+        EXPECT_NEAR(row.Total, structure.Amounts[0], 0.005);
+        EXPECT_NEAR(row.TradableA, structure.Amounts[2], 0.005);
+    }
+    for (std::uint32_t d : statementDates) {
+        TStatementRecord balance;
+        if (!LoadStatement(StatementFiles(TStatement::BalanceSheet), GenerationOf(d), Content(at("Stock/ZCFZ2", newest->code, ("_" + std::to_string(d) + ".F10").c_str())), balance)) continue;
+        const auto& layout = StatementLayout(TStatement::BalanceSheet, SlotOf(GenerationOf(d), balance.IsFinancial()));
+        EXPECT_NEAR(RowValue(layout, balance, "实收资本（或股本）") / 10000, structure.Amounts[0], 0.005) << "资产负债表 " << d;
+    }
+
+    // 大股东 and 大流通股东 at its listing: ten holders each, within the capital and the float, a
+    // holder of tradable shares holding the same on both lists.
+    std::map<std::string, double> tradable;
+    for (const auto& [folder, page, load, base] :
+         {std::tuple{"Stock/SDGD", "大股东", TStockSDGDFile::LoadTop10Holders, structure.Amounts[0]},
+          std::tuple{"Stock/LTGD", "大流通股东", TStockLTGDFile::LoadTop10Holders, structure.Amounts[2]}}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(std::filesystem::exists(at(folder, newest->code, "_DateList.F10")));
+        const auto dates = Dates(at(folder, newest->code, "_DateList.F10"));
+        ASSERT_FALSE(dates.empty());
+        EXPECT_EQ(dates, structureDates);
+        const auto holders = Load(at(folder, newest->code, ("_" + std::to_string(dates.front()) + ".F10").c_str()), load).Holders;
+        ASSERT_EQ(holders.size(), 10u);
+        double sum = 0;
+        for (const auto& h : holders) {
+            EXPECT_GT(h.Shares, 0);
+            EXPECT_NEAR(h.Percent, h.Shares / (base * 10000) * 100, 0.006) << Utf8(h.Name.Text());
+            for (const auto& then : h.History) EXPECT_GE(static_cast<std::int32_t>(then.Date), listed);
+            sum += h.Shares;
+            if (Utf8(h.ShareType.Text()) != "流通A股") continue;
+            const auto [it, added] = tradable.emplace(Utf8(h.Name.Text()), h.Shares);
+            if (!added) EXPECT_EQ(it->second, h.Shares) << it->first;
+        }
+        EXPECT_LE(sum, base * 10000);
+        const auto last12 = Load(at(folder, newest->code, "_Last12.F10"), std::string_view(folder) == "Stock/SDGD" ? TStockSDGDFile::LoadLast12HolderNum : TStockLTGDFile::LoadLast12HolderNum);
+        for (const auto& period : last12.Periods) EXPECT_GE(static_cast<std::int32_t>(period.Date), listed) << "股东户数";
+    }
 }
 
 // The pages of both sample funds: the profile's figures those of the net-value pages, the holdings

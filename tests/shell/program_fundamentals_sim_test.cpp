@@ -1136,6 +1136,32 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheHoldersStructureAndFundPages
     Save(stock->grab().toImage(), "viewer-stock-funds.png");
 }
 
+// The newest listing, days old, has no report date of its own yet: its holders and structure are
+// those at its listing, the structure its profile's capital and float.
+TEST_F(FundamentalsHostsAgainstSimulator, F9OnTheNewestListingShowsItsHoldersAndStructureAtItsListing) {
+    const sim::SampleSecurity* listing = sim::SampleNewestListing(sample_);
+    ASSERT_NE(listing, nullptr);
+    const auto listed = static_cast<std::uint32_t>(sim::SampleFirstIssueOf(sample_, *listing).listingDate);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {listing->code});
+    StartAndLogIn();
+    QWidget* stock = OpenForm(*listing, "TStockFrm", "btnSDGD");
+    ASSERT_NE(stock, nullptr);
+
+    stock->findChild<QAbstractButton*>("btnSDGD")->click();
+    const std::string largest = sim::SampleTopHolders(*listing, sim::SampleHolderList::All, listed).front().name;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "tlTop10Holder", 0, 2) == QString::fromStdString(largest); }, 30000));
+    EXPECT_GE(http_->RequestsFor("/Stock/SDGD/" + listing->code + "/" + listing->code + "_" + std::to_string(listed) + ".F10").size(), 1u);
+
+    ClickTree(*stock, "股本结构");
+    const auto amounts = sim::SampleShareStructure(*listing);
+    const QString total = QLocale(QLocale::English).toString(amounts[0], 'f', 2);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLChange", 0, 1) == total; }, 30000));
+    EXPECT_NE(total, QStringLiteral("0.00"));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*stock, "TLHistory", 0, 1).isEmpty(); }, 30000));
+    EXPECT_EQ(Cell(*stock, "TLHistory", 0, 1).trimmed(), QStringLiteral("首次公开发行上市"));
+    EXPECT_TRUE(Cell(*stock, "TLHistory", 1, 1).isEmpty());
+}
+
 TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPageAndByModuleNumber) {
     StartAndLogIn();
     const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();

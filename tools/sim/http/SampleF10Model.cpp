@@ -685,6 +685,27 @@ std::int32_t SampleFoundingDate(const SampleFirstIssue& issue) {
     return DateOf(DayOf(issue.listingDate) - std::chrono::days(730 + days));
 }
 
+const SampleSecurity* SampleNewestListing(const SampleMarket& market) {
+    const SampleSecurity* newest = nullptr;
+    std::int32_t newestDate = 0;
+    for (const SampleSecurity& s : market.Securities()) {
+        if (s.kind != common::kKindAShare) continue;
+        const Listing listing = ListingOf(market, s);
+        if (listing.newest && listing.date > newestDate) newest = &s, newestDate = listing.date;
+    }
+    return newest;
+}
+
+std::vector<std::uint32_t> SampleListedReportDates(const SampleMarket& market, const SampleSecurity& share,
+                                                   const std::vector<std::uint32_t>& reportDates) {
+    const auto listed = static_cast<std::uint32_t>(ListingOf(market, share).date);
+    std::vector<std::uint32_t> dates;
+    for (std::uint32_t date : reportDates)
+        if (date >= listed) dates.push_back(date);
+    if (dates.size() < reportDates.size() && (dates.empty() || dates.back() != listed)) dates.push_back(listed);
+    return dates;
+}
+
 std::string SampleSecuritiesCompanyName(const SampleMarket& market, std::size_t which) {
     std::vector<std::string> names;
     for (const SampleSecurity& s : market.Securities())

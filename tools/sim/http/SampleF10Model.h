@@ -240,6 +240,12 @@ SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecu
 double SampleIssuePriceEarnings(const SampleMarket& market, const SampleSecurity& share, const SampleFirstIssue& issue, bool financial);
 // The day a company was founded: two years and a few days before its listing, no two companies' the same.
 std::int32_t SampleFoundingDate(const SampleFirstIssue& issue);
+// The share listed last (days before the trading date), or none in a market without listings.
+const SampleSecurity* SampleNewestListing(const SampleMarket& market);
+// The report dates a share's dated pages (holders, structure) name: those on or after its listing,
+// its listing date in place of those before it.
+std::vector<std::uint32_t> SampleListedReportDates(const SampleMarket& market, const SampleSecurity& share,
+                                                   const std::vector<std::uint32_t>& reportDates);
 
 // Officers named where the model names none of a company's own (SampleCompanyOf names each company's).
 inline constexpr const char* kSampleChairman = "张明";  // the legal person

@@ -429,6 +429,12 @@ constexpr ColumnCopies kColumnCopies[] = {
     {"Index/HYBK", {"Index/DYBK", "Index/GNBK", "Index/ZLBK"}},
 };
 
+// The share's holder and capital pages: dated from its listing, and written also for the newest
+// listing, whose pages a buyer of a new issue opens first.
+bool ListedPagesModule(std::string_view folder) {
+    return folder == "Stock/SDGD" || folder == "Stock/LTGD" || folder == "Stock/GBJG";
+}
+
 // The share modules that the convertible bond's issuer pages repeat in the bond's area.
 bool IssuerModule(std::string_view folder) {
     for (std::string_view issuer : {"Stock/YJYG", "Stock/GLJY", "Stock/CWZB", "Stock/JZZB", "Stock/QYZJ", "Stock/CHMX",
@@ -570,18 +576,21 @@ std::string HoldersLayout(const LayoutContext& c) {
 // The holder counts of the last twelve quarter ends, newest first.
 std::string Last12Layout(const LayoutContext& c) {
     const double base = SampleHolderBase(c.security, HolderListOf(c.module.fileClass));
-    std::string out = "u=" + Int(c.market.TradeDate()) + " w=12";
+    // None of a quarter before the company listed.
+    const auto listed = c.security.kind == common::kKindAShare ? static_cast<std::uint32_t>(SampleFirstIssueOf(c.market, c.security).listingDate) : 0u;
+    std::string rows;
+    int count = 0;
     std::uint32_t date = c.reportDates.front();
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 12 && date >= listed; ++i, ++count) {
         const double accounts = AccountsAt(c.security, date, c.reportDates.front());
-        out += " u=" + Int(date) + " x4 d=" + Int(static_cast<std::int64_t>(accounts)) + " d=" + Num(std::round(base / accounts * 100) / 100);
+        rows += " u=" + Int(date) + " x4 d=" + Int(static_cast<std::int64_t>(accounts)) + " d=" + Num(std::round(base / accounts * 100) / 100);
         const int mmdd = static_cast<int>(date % 10000), year = static_cast<int>(date / 10000);
         date = static_cast<std::uint32_t>(mmdd == 331 ? (year - 1) * 10000 + 1231
                                           : mmdd == 630 ? year * 10000 + 331
                                           : mmdd == 930 ? year * 10000 + 630
                                                         : year * 10000 + 930);
     }
-    return out;
+    return "u=" + Int(c.market.TradeDate()) + " w=" + Int(count) + rows;
 }
 
 // The latest changes among the largest holders: the first five of the newest list. A fund's file
@@ -738,8 +747,9 @@ std::string StructureHistory(const LayoutContext& c, bool reports) {
         rows.clear();
         for (std::size_t i = 0; i < 4 && i < c.reportDates.size(); ++i) {
             rows.push_back(SampleCapitalAt(changes, c.reportDates[i]));
+            // A new listing's first date is its listing, not a report.
+            if (rows.back().date != c.reportDates[i]) rows.back().reason = "定期报告";
             rows.back().date = c.reportDates[i];
-            rows.back().reason = "定期报告";
         }
     }
     std::string out = "u=0 w=" + Int(static_cast<std::int64_t>(rows.size()));
@@ -1529,12 +1539,17 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
                 shares.push_back(&*first);
         }
     }
+    const SampleSecurity* newestListing = SampleNewestListing(market);
+    if (newestListing && !(onlyCodes.empty() || named(*newestListing))) newestListing = nullptr;
     const auto WriteModule = [&](const ModuleFile& module, const std::vector<const SampleSecurity*>& securities) {
         const bool perSecurity = module.role != F10Role::Index && !module.marketWide;
         for (const SampleSecurity* security : securities) {
             const std::filesystem::path dir = perSecurity ? folder / module.folder / security->code : folder / module.folder;
-            for (std::int64_t number : FileNumbers(module.numbers, reportDates, market.TradeDate()))
-                WriteModuleFile(module, *security, market, reportDates, number, roles)
+            const std::vector<std::uint32_t> dates = module.role == F10Role::Share && ListedPagesModule(module.folder)
+                                                         ? SampleListedReportDates(market, *security, reportDates)
+                                                         : reportDates;
+            for (std::int64_t number : FileNumbers(module.numbers, dates, market.TradeDate()))
+                WriteModuleFile(module, *security, market, dates, number, roles)
                     .Save(dir / FileName(module.name, security->code, number));
         }
     };
@@ -1542,6 +1557,9 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
         std::vector<const SampleSecurity*> securities;
         if (module.role == F10Role::Share) {
             securities = shares;
+            if (newestListing && ListedPagesModule(module.folder) &&
+                std::find(securities.begin(), securities.end(), newestListing) == securities.end())
+                securities.push_back(newestListing);
             // The reform pages' notices links open the listed shares' daily notices.
             if (module.folder == "Stock/RCGG" && roles.index && (onlyCodes.empty() || named(*roles.index)))
                 for (const SampleSecurity* listed : SampleReformShares(market))

@@ -534,6 +534,9 @@ void WriteSampleStatements(const SampleMarket& market, const SampleSecurity& sha
     std::vector<std::uint32_t> dates = reportDates;
     dates.push_back(20061231);
     dates.push_back(20060630);
+    // No report of a period ending before the company was founded.
+    const std::int32_t founded = SampleFoundingDate(SampleFirstIssueOf(market, share));
+    std::erase_if(dates, [&](std::uint32_t date) { return static_cast<std::int32_t>(date) < founded; });
     const int seed = SeedOf(share);
     const CapitalOn capital = ShareCapital(market, share, financial);
     struct Statement {
