@@ -713,6 +713,51 @@ TEST_F(PriceColumnAgainstSimulator, InnerAndOuterVolumesFillThePastDaysWhenTheDa
         << stored().size() << " bytes stored";
 }
 
+// BVSV's pane takes 600000's inner and outer volumes when they come after the bars; the index has
+// none: after 600000, 上证指数's K-line shows zeros in that pane, not 600000's days.
+TEST_F(PriceColumnAgainstSimulator, TheIndexKLineDoesNotKeepTheShareBeforesInnerAndOuterVolumes) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(0, 0, 1024, 768);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto lock = hub.Tables().Lock();
+        return hub.Tables().StockCount() > 0;
+    }));
+    Type("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
+    TfrmGraph* view = View();
+    TGraphHolder& holder = view->Holder();
+    QTest::keyClick(KeyTarget(), Qt::Key_F5);
+    ASSERT_EQ(holder.GetMode(), kKLineMode);
+    Type("BVSV");
+    const auto& model = holder.KLineChart().Model;
+    const auto anyVolume = [&] {
+        const charts::TTechValue& values = model.KLine.GetTechValues();
+        for (const auto& line : values)
+            for (float v : line)
+                if (v != 0) return true;
+        return false;
+    };
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return anyVolume();
+    }, 8000)) << "600000's volumes never reached the pane; the chart holds " << model.Stock.innerOuter.Size()
+               << " days";
+
+    Type("000001", QStringLiteral("上证指数"));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return holder.Security == common::kShanghaiCompositeIndex; }));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return model.IsIndexShown && model.BarCount > 1;
+    }, 8000));
+    EXPECT_EQ(model.KLine.GetTechValues().size(), 2u);
+    EXPECT_FALSE(anyVolume());
+}
+
 // The minute chart's data box reads the minute its cursor line stands on (600000): also where a
 // click shows the line after the mouse moved while it was hidden, as a move with the line shown.
 TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) {

@@ -24,6 +24,18 @@ bool SameBars(const THisData2& a, const THisData2& b) {
     return a == b;
 }
 
+// The day series the Level-2 indicators read from the snapshot.
+template <typename List>
+bool SameList(const List& a, const List& b) {
+    return a.SharesWith(b) || a == b;
+}
+
+bool SameLevel2Series(const TStockData& a, const TStockData& b) {
+    return a.item.innerCode == b.item.innerCode && SameList(a.handRates, b.handRates) &&
+           SameList(a.innerOuter, b.innerOuter) && SameList(a.tractorNums, b.tractorNums) &&
+           SameList(a.bigOrders, b.bigOrders) && SameList(a.relativeChange, b.relativeChange);
+}
+
 }  // namespace
 
 TKLineModel::TKLineModel(IKLineSource* source, TTechParam& params, std::shared_ptr<ITechCalcEngine> engine)
@@ -47,6 +59,7 @@ void TKLineModel::LoadData() {
     if (Source == nullptr) return;
     IsIndexShown = Source->IsIndex(Key);
     THisData2 bars;
+    TStockData series = lastSeries_;
     std::int32_t baseDate = 0;
     if (IsIndexShown) {
         Source->GetIndexData(Period, Index, Key);
@@ -60,6 +73,10 @@ void TKLineModel::LoadData() {
             lastIndexBars_ = Index.bars;
         }
         ThreeDecimals = false;
+        // An index has no Level-2 day series: its indicator pane reads an empty snapshot, not the
+        // share shown before.
+        KLine.SetStockData(TStockData{});
+        series = TStockData{};
     } else {
         // The hub leaves the bars of a copy alone for a security the code table does not know:
         // cleared first, such a security shows no bars rather than the previous security's.
@@ -78,6 +95,7 @@ void TKLineModel::LoadData() {
             }
             LoadIndexInto(kMarketIndexKey);
             KLine.SetStockData(Stock);
+            series = Stock;
         } else {
             KLine.quanList.clear();
         }
@@ -89,8 +107,9 @@ void TKLineModel::LoadData() {
     KLine.quanBaseDate = baseDate;
     // The series recomputes its averages and indicator only when its bars or settings changed.
     if (reload_ || !SameBars(bars, lastBars_) || Period != lastPeriod_ || QuanDirection != lastDirection_ ||
-        baseDate != lastBaseDate_) {
+        baseDate != lastBaseDate_ || !SameLevel2Series(series, lastSeries_)) {
         KLine.SetHistory(bars);
+        lastSeries_ = series;
         reload_ = false;
         lastBars_ = bars;
         lastPeriod_ = Period;

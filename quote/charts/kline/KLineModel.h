@@ -188,6 +188,7 @@ private:
 
     TTechParam& params_;
     THisData2 lastBars_, lastIndexBars_;
+    TStockData lastSeries_;  // the snapshot whose Level-2 day series the indicator last read
     std::uint8_t lastPeriod_ = 0, lastDirection_ = 0, lastIndexPeriod_ = 0;
     bool reload_ = true;
     mutable THisData2 zigzagBars_;
