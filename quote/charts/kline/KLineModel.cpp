@@ -110,6 +110,7 @@ void TKLineModel::LoadData() {
         baseDate != lastBaseDate_ || !SameLevel2Series(series, lastSeries_)) {
         KLine.SetHistory(bars);
         lastSeries_ = series;
+        cursorToRelocate_ = true;
         reload_ = false;
         lastBars_ = bars;
         lastPeriod_ = Period;
@@ -312,6 +313,10 @@ void TKLineModel::SetVisibleRange(std::int64_t a, std::int64_t c) {
     CandleWidth = kZoomTable[ZoomLevel].width;
     BarPitch = kZoomTable[ZoomLevel].pitch;
     HalfWidth = CandleWidth >> 1;
+    if (cursorToRelocate_) {
+        KeepCursorDates();
+        cursorToRelocate_ = false;
+    }
 }
 
 bool TKLineModel::Prepare() {
@@ -578,6 +583,18 @@ void TKLineModel::LocateCursorByDate() {
     CursorIndex = std::clamp(CursorIndex, FirstIndex, std::max(FirstIndex, LastIndex));
     if (RegionSelected) locate(RegionEndDate, RegionEndIndex);
     RegionEndIndex = std::clamp(RegionEndIndex, FirstIndex, std::max(FirstIndex, LastIndex));
+}
+
+void TKLineModel::KeepCursorDates() {
+    if (BarCount <= 0) return;
+    const auto at = [this](std::uint32_t date) {
+        std::int64_t i = 0;
+        while (i < BarCount - 1 && DateOf(i) < date) ++i;
+        return i;
+    };
+    CursorIndex = at(CursorDate);
+    if (RegionSelected) RegionEndIndex = at(RegionEndDate);
+    ClampCursor();
 }
 
 void TKLineModel::ClampCursor() {
