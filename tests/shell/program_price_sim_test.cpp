@@ -758,6 +758,48 @@ TEST_F(PriceColumnAgainstSimulator, TheIndexKLineDoesNotKeepTheShareBeforesInner
     EXPECT_FALSE(anyVolume());
 }
 
+// The K-line's cursor stays on its day when another security is typed: the data tip then reads
+// 600060's bar of that day, not 600000's day at the same place in the series.
+TEST_F(PriceColumnAgainstSimulator, TheKLineTipReadsTheNextSecuritysBarOfTheCursorsDay) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(0, 0, 1024, 768);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto lock = hub.Tables().Lock();
+        return hub.Tables().StockCount() > 0;
+    }));
+    Type("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
+    TfrmGraph* view = View();
+    TGraphHolder& holder = view->Holder();
+    QTest::keyClick(KeyTarget(), Qt::Key_F5);
+    ASSERT_EQ(holder.GetMode(), kKLineMode);
+    const auto& model = holder.KLineChart().Model;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return model.BarCount > 30;
+    }, 8000));
+    for (int k = 0; k < 12; ++k) QTest::keyClick(KeyTarget(), Qt::Key_Left);
+    view->repaint();
+    ASSERT_TRUE(model.CursorShown);
+    const std::uint32_t day = model.CursorDate;
+    ASSERT_EQ(model.DateOf(model.CursorIndex), day);
+
+    Type("600060");
+    const sim::SampleSecurity& next = *sample_.Find("600060", common::kMarketShanghai);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return holder.Security == next.InnerCode(); }));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return model.Key == next.InnerCode() && model.BarCount > 30 && model.Stock.item.innerCode == next.InnerCode();
+    }, 8000));
+    ASSERT_TRUE(model.CursorShown);
+    EXPECT_EQ(model.DateOf(model.CursorIndex), day);
+}
+
 // The minute chart's data box reads the minute its cursor line stands on (600000): also where a
 // click shows the line after the mouse moved while it was hidden, as a move with the line shown.
 TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) {
