@@ -858,6 +858,49 @@ TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) 
     EXPECT_NE(clicked.join(' ').toStdString(), atLate.join(' ').toStdString()) << "the box kept the minute it read before";
 }
 
+// 上证指数's minute data box: the index's points, and 0 for the average, which for an index would
+// be its shares' average price in yuan (about 12) under a figure in points.
+TEST_F(PriceColumnAgainstSimulator, TheIndexMinuteDataBoxShowsNoShareAverage) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(0, 0, 1024, 768);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto lock = hub.Tables().Lock();
+        return hub.Tables().StockCount() > 0;
+    }));
+    Type("000001", QStringLiteral("上证指数"));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
+    TfrmGraph* view = View();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return view->Holder().Security == common::kShanghaiCompositeIndex; }));
+    TL2MinuteGraph& chart = view->Holder().MinuteChart();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return view->Holder().GetMode() == kMinuteMode && chart.Data().minutes.Size() > 200;
+    }, 30000));
+    const QPoint at(chart.DrawLeft() + (chart.DrawRight() - chart.DrawLeft()) / 2,
+                    (chart.DrawTop() + chart.DrawBottom()) / 3);
+    QTest::mouseMove(view, at);
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(chart.CursorShown);
+    view->repaint();
+    const TL2LocadMinuteData minute = chart.Data().minutes[std::size_t(chart.CursorIndex + chart.AxisStart)];
+    ASSERT_GT(minute.averagePrice, 1.0f) << "the fixture's index minute holds no share average";
+    // The box is drawn last: its time, five labels, then the five values top to bottom.
+    QStringList texts;
+    for (const TDrawnText& text : chart.DrawnTexts())
+        if (text.x >= chart.BoxLeft && text.x < chart.BoxLeft + TL2MinuteGraph::kBoxWidth &&
+            text.y >= chart.BoxTop && text.y < chart.BoxTop + TL2MinuteGraph::kBoxHeight)
+            texts << text.text;
+    ASSERT_GE(texts.size(), 11) << texts.join(' ').toStdString();
+    texts = texts.mid(texts.size() - 11);
+    EXPECT_EQ(texts[5].toStdString(), "均  价");
+    EXPECT_EQ(texts[6].toStdString(), QString::number(minute.price, 'f', 2).toStdString());
+    EXPECT_EQ(texts[10].toStdString(), "0.00") << texts.join(' ').toStdString();
+}
+
 TEST_F(PriceColumnAgainstSimulator, TypedSixtyOneShowsShanghaiASharesInTheServersOrderAndRefreshesWhileShown) {
     StartAndLogIn();
     TfrmMain& window = *program_->MainWindow();
