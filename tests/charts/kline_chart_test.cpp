@@ -149,6 +149,27 @@ TEST_F(ChartFixture, TheCrossHairLabelIsThePriceAtItsLineAfterTheAxisChanges) {
     }
 }
 
+// A cursor moved by the mouse stays on the bar it was moved to when the bars reload (here to weeks
+// and back), not on the bar first clicked.
+TEST_F(ChartFixture, TheCursorTheMouseMovedStaysOnItsBarThroughAReload) {
+    auto& m = chart->Model;
+    Paint();
+    const int y = m.KLineRect.Top + (m.KLineRect.Bottom - m.KLineRect.Top) / 3;
+    const int clicked = m.BarX(m.LastIndex - 40), moved = m.BarX(m.LastIndex - 20);
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, clicked, y);
+    chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, clicked, y);
+    chart->MouseMove(nullptr, 0, moved, y);
+    ASSERT_TRUE(m.CursorFollowsMouse);
+    const std::int64_t bar = m.CursorIndex;
+    ASSERT_EQ(bar, m.LastIndex - 20);
+    const std::uint32_t date = m.DateOf(bar);
+    m.SetPeriod(kPeriodWeek);
+    Paint();
+    m.SetPeriod(kPeriodDay);
+    Paint();
+    EXPECT_EQ(m.DateOf(m.CursorIndex), date);
+}
+
 TEST_F(ChartFixture, ZoomLevelsChangeHowManyBarsShow) {
     chart->Model.ZoomLevel = 0;
     Paint();

@@ -391,4 +391,42 @@ TEST_F(ModelFixture, ASecurityTheCodeTableDoesNotKnowShowsNoBars) {
     EXPECT_EQ(model.BarCount, 300);
 }
 
+// Another security's bars: days 40..279 of the long fixture, every price doubled.
+THisData2 OtherSecurityBars() {
+    const THisData2 all = chartstest::LongFixture(300);
+    std::vector<chartstest::Bar> bars;
+    for (std::size_t i = 40; i < 280; ++i)
+        bars.push_back({all.dates[i], all.open[i] * 2, all.high[i] * 2, all.low[i] * 2, all.close[i] * 2,
+                        all.amount[i], all.volume[i]});
+    return chartstest::MakeBars(bars);
+}
+
+// The cursor keeps its date when another security comes: the data tip reads the new security's bar
+// of that date, or its nearest bar when it has none.
+TEST_F(ModelFixture, TheCursorStaysOnItsDateWhenAnotherSecurityIsShown) {
+    const auto days = chartstest::TradingDays(300);
+    const THisData2 other = OtherSecurityBars();
+    struct Case {
+        std::size_t day;       // the cursor's day in the first security
+        std::int64_t newBar;   // its bar in the other one
+    };
+    for (const Case& c : {Case{200, 160}, Case{230, 190}, Case{10, 0}, Case{290, 239}}) {
+        SCOPED_TRACE(c.day);
+        model.ZoomLevel = 0;  // every bar visible
+        model.ScrollOffset = 0;
+        Show(chartstest::LongFixture(300));
+        model.CursorShown = true;
+        model.CursorIndex = std::int64_t(c.day);
+        model.CursorDate = days[c.day];
+        source.stockBars = other;
+        model.SetSecurity(kStock + 2);
+        ASSERT_TRUE(model.Prepare());
+        ASSERT_EQ(model.BarCount, 240);
+        ASSERT_LE(model.FirstIndex, c.newBar);
+        EXPECT_EQ(model.CursorIndex, c.newBar);
+        EXPECT_EQ(model.KLine.GetBar(model.CursorIndex).close, other.close[std::size_t(c.newBar)]);
+        model.SetSecurity(kStock);
+    }
+}
+
 }  // namespace

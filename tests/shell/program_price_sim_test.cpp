@@ -713,6 +713,93 @@ TEST_F(PriceColumnAgainstSimulator, InnerAndOuterVolumesFillThePastDaysWhenTheDa
         << stored().size() << " bytes stored";
 }
 
+// BVSV's pane takes 600000's inner and outer volumes when they come after the bars; the index has
+// none: after 600000, 上证指数's K-line shows zeros in that pane, not 600000's days.
+TEST_F(PriceColumnAgainstSimulator, TheIndexKLineDoesNotKeepTheShareBeforesInnerAndOuterVolumes) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(0, 0, 1024, 768);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto lock = hub.Tables().Lock();
+        return hub.Tables().StockCount() > 0;
+    }));
+    Type("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
+    TfrmGraph* view = View();
+    TGraphHolder& holder = view->Holder();
+    QTest::keyClick(KeyTarget(), Qt::Key_F5);
+    ASSERT_EQ(holder.GetMode(), kKLineMode);
+    Type("BVSV");
+    const auto& model = holder.KLineChart().Model;
+    const auto anyVolume = [&] {
+        const charts::TTechValue& values = model.KLine.GetTechValues();
+        for (const auto& line : values)
+            for (float v : line)
+                if (v != 0) return true;
+        return false;
+    };
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return anyVolume();
+    }, 8000)) << "600000's volumes never reached the pane; the chart holds " << model.Stock.innerOuter.Size()
+               << " days";
+
+    Type("000001", QStringLiteral("上证指数"));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return holder.Security == common::kShanghaiCompositeIndex; }));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return model.IsIndexShown && model.BarCount > 1;
+    }, 8000));
+    EXPECT_EQ(model.KLine.GetTechValues().size(), 2u);
+    EXPECT_FALSE(anyVolume());
+}
+
+// The K-line's cursor stays on its day when another security is typed: the data tip then reads
+// 600060's bar of that day, not 600000's day at the same place in the series.
+TEST_F(PriceColumnAgainstSimulator, TheKLineTipReadsTheNextSecuritysBarOfTheCursorsDay) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(0, 0, 1024, 768);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto lock = hub.Tables().Lock();
+        return hub.Tables().StockCount() > 0;
+    }));
+    Type("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
+    TfrmGraph* view = View();
+    TGraphHolder& holder = view->Holder();
+    QTest::keyClick(KeyTarget(), Qt::Key_F5);
+    ASSERT_EQ(holder.GetMode(), kKLineMode);
+    const auto& model = holder.KLineChart().Model;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return model.BarCount > 30;
+    }, 8000));
+    for (int k = 0; k < 12; ++k) QTest::keyClick(KeyTarget(), Qt::Key_Left);
+    view->repaint();
+    ASSERT_TRUE(model.CursorShown);
+    const std::uint32_t day = model.CursorDate;
+    ASSERT_EQ(model.DateOf(model.CursorIndex), day);
+
+    Type("600060");
+    const sim::SampleSecurity& next = *sample_.Find("600060", common::kMarketShanghai);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return holder.Security == next.InnerCode(); }));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return model.Key == next.InnerCode() && model.BarCount > 30 && model.Stock.item.innerCode == next.InnerCode();
+    }, 8000));
+    ASSERT_TRUE(model.CursorShown);
+    EXPECT_EQ(model.DateOf(model.CursorIndex), day);
+}
+
 // The minute chart's data box reads the minute its cursor line stands on (600000): also where a
 // click shows the line after the mouse moved while it was hidden, as a move with the line shown.
 TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) {
@@ -769,6 +856,49 @@ TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) 
     const QStringList moved = boxTexts();
     EXPECT_EQ(clicked.join(' ').toStdString(), moved.join(' ').toStdString());
     EXPECT_NE(clicked.join(' ').toStdString(), atLate.join(' ').toStdString()) << "the box kept the minute it read before";
+}
+
+// 上证指数's minute data box: the index's points, and 0 for the average, which for an index would
+// be its shares' average price in yuan (about 12) under a figure in points.
+TEST_F(PriceColumnAgainstSimulator, TheIndexMinuteDataBoxShowsNoShareAverage) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(0, 0, 1024, 768);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto lock = hub.Tables().Lock();
+        return hub.Tables().StockCount() > 0;
+    }));
+    Type("000001", QStringLiteral("上证指数"));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
+    TfrmGraph* view = View();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return view->Holder().Security == common::kShanghaiCompositeIndex; }));
+    TL2MinuteGraph& chart = view->Holder().MinuteChart();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return view->Holder().GetMode() == kMinuteMode && chart.Data().minutes.Size() > 200;
+    }, 30000));
+    const QPoint at(chart.DrawLeft() + (chart.DrawRight() - chart.DrawLeft()) / 2,
+                    (chart.DrawTop() + chart.DrawBottom()) / 3);
+    QTest::mouseMove(view, at);
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(chart.CursorShown);
+    view->repaint();
+    const TL2LocadMinuteData minute = chart.Data().minutes[std::size_t(chart.CursorIndex + chart.AxisStart)];
+    ASSERT_GT(minute.averagePrice, 1.0f) << "the fixture's index minute holds no share average";
+    // The box is drawn last: its time, five labels, then the five values top to bottom.
+    QStringList texts;
+    for (const TDrawnText& text : chart.DrawnTexts())
+        if (text.x >= chart.BoxLeft && text.x < chart.BoxLeft + TL2MinuteGraph::kBoxWidth &&
+            text.y >= chart.BoxTop && text.y < chart.BoxTop + TL2MinuteGraph::kBoxHeight)
+            texts << text.text;
+    ASSERT_GE(texts.size(), 11) << texts.join(' ').toStdString();
+    texts = texts.mid(texts.size() - 11);
+    EXPECT_EQ(texts[5].toStdString(), "均  价");
+    EXPECT_EQ(texts[6].toStdString(), QString::number(minute.price, 'f', 2).toStdString());
+    EXPECT_EQ(texts[10].toStdString(), "0.00") << texts.join(' ').toStdString();
 }
 
 TEST_F(PriceColumnAgainstSimulator, TypedSixtyOneShowsShanghaiASharesInTheServersOrderAndRefreshesWhileShown) {

@@ -1396,6 +1396,8 @@ void THistoryGraph::MouseMove(QWidget*, TShiftState, int x, int y) {
         MouseX = x, MouseY = y;
         if (m.CursorFollowsMouse) {
             m.CursorIndex = m.BarAtX(x);
+            // The date keeps the cursor on this bar when the bars are reloaded.
+            if (m.CursorIndex >= 0 && m.CursorIndex < m.BarCount) m.CursorDate = m.DateOf(m.CursorIndex);
             m.CursorPrice = m.PriceAtY(y);
             RepaintWanted = true;
         }

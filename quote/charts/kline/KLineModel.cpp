@@ -24,6 +24,18 @@ bool SameBars(const THisData2& a, const THisData2& b) {
     return a == b;
 }
 
+// The day series the Level-2 indicators read from the snapshot.
+template <typename List>
+bool SameList(const List& a, const List& b) {
+    return a.SharesWith(b) || a == b;
+}
+
+bool SameLevel2Series(const TStockData& a, const TStockData& b) {
+    return a.item.innerCode == b.item.innerCode && SameList(a.handRates, b.handRates) &&
+           SameList(a.innerOuter, b.innerOuter) && SameList(a.tractorNums, b.tractorNums) &&
+           SameList(a.bigOrders, b.bigOrders) && SameList(a.relativeChange, b.relativeChange);
+}
+
 }  // namespace
 
 TKLineModel::TKLineModel(IKLineSource* source, TTechParam& params, std::shared_ptr<ITechCalcEngine> engine)
@@ -47,6 +59,7 @@ void TKLineModel::LoadData() {
     if (Source == nullptr) return;
     IsIndexShown = Source->IsIndex(Key);
     THisData2 bars;
+    TStockData series = lastSeries_;
     std::int32_t baseDate = 0;
     if (IsIndexShown) {
         Source->GetIndexData(Period, Index, Key);
@@ -60,6 +73,10 @@ void TKLineModel::LoadData() {
             lastIndexBars_ = Index.bars;
         }
         ThreeDecimals = false;
+        // An index has no Level-2 day series: its indicator pane reads an empty snapshot, not the
+        // share shown before.
+        KLine.SetStockData(TStockData{});
+        series = TStockData{};
     } else {
         // The hub leaves the bars of a copy alone for a security the code table does not know:
         // cleared first, such a security shows no bars rather than the previous security's.
@@ -78,6 +95,7 @@ void TKLineModel::LoadData() {
             }
             LoadIndexInto(kMarketIndexKey);
             KLine.SetStockData(Stock);
+            series = Stock;
         } else {
             KLine.quanList.clear();
         }
@@ -89,8 +107,10 @@ void TKLineModel::LoadData() {
     KLine.quanBaseDate = baseDate;
     // The series recomputes its averages and indicator only when its bars or settings changed.
     if (reload_ || !SameBars(bars, lastBars_) || Period != lastPeriod_ || QuanDirection != lastDirection_ ||
-        baseDate != lastBaseDate_) {
+        baseDate != lastBaseDate_ || !SameLevel2Series(series, lastSeries_)) {
         KLine.SetHistory(bars);
+        lastSeries_ = series;
+        cursorToRelocate_ = true;
         reload_ = false;
         lastBars_ = bars;
         lastPeriod_ = Period;
@@ -293,6 +313,10 @@ void TKLineModel::SetVisibleRange(std::int64_t a, std::int64_t c) {
     CandleWidth = kZoomTable[ZoomLevel].width;
     BarPitch = kZoomTable[ZoomLevel].pitch;
     HalfWidth = CandleWidth >> 1;
+    if (cursorToRelocate_) {
+        KeepCursorDates();
+        cursorToRelocate_ = false;
+    }
 }
 
 bool TKLineModel::Prepare() {
@@ -559,6 +583,18 @@ void TKLineModel::LocateCursorByDate() {
     CursorIndex = std::clamp(CursorIndex, FirstIndex, std::max(FirstIndex, LastIndex));
     if (RegionSelected) locate(RegionEndDate, RegionEndIndex);
     RegionEndIndex = std::clamp(RegionEndIndex, FirstIndex, std::max(FirstIndex, LastIndex));
+}
+
+void TKLineModel::KeepCursorDates() {
+    if (BarCount <= 0) return;
+    const auto at = [this](std::uint32_t date) {
+        std::int64_t i = 0;
+        while (i < BarCount - 1 && DateOf(i) < date) ++i;
+        return i;
+    };
+    CursorIndex = at(CursorDate);
+    if (RegionSelected) RegionEndIndex = at(RegionEndDate);
+    ClampCursor();
 }
 
 void TKLineModel::ClampCursor() {

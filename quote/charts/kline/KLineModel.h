@@ -164,6 +164,10 @@ public:
     void ZoomToRegion();
     void SetCursorShown(bool flag) { CursorShown = CursorFollowsMouse = flag; }
     void LocateCursorByDate();
+    // After new bars (another security, new days, another period) the cursor and the region end
+    // go back to the bars of their dates: the first bar on or after each, else the last bar; the
+    // old indexes would point at other days.
+    void KeepCursorDates();
     void ClampCursor();
 
     // --- what painters and hit tests share ---
@@ -188,8 +192,10 @@ private:
 
     TTechParam& params_;
     THisData2 lastBars_, lastIndexBars_;
+    TStockData lastSeries_;  // the snapshot whose Level-2 day series the indicator last read
     std::uint8_t lastPeriod_ = 0, lastDirection_ = 0, lastIndexPeriod_ = 0;
     bool reload_ = true;
+    bool cursorToRelocate_ = false;
     mutable THisData2 zigzagBars_;
     mutable std::int64_t zigzagLast_ = -1;
     mutable std::vector<float> zigzagHigh_, zigzagLow_;

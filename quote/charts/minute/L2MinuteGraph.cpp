@@ -315,7 +315,9 @@ void TL2MinuteGraph::DrawCursorAndBox(const TMinuteAxis& a) {
     if (std::size_t(index) < minutes.size()) {
         const TL2LocadMinuteData& m = minutes[std::size_t(index)];
         CursorPrice = m.price;
-        CursorAverage = m.averagePrice;
+        // An index's minute average is its shares' amount over their volume, in yuan, not points:
+        // its box shows 0 there, as the K-line's region box does for an index.
+        CursorAverage = IsIndexChart() ? 0 : m.averagePrice;
         CursorVolume = m.volume;
         CursorAmount = m.amount;
         CursorRef = float(a.pc);

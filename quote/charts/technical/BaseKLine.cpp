@@ -146,19 +146,21 @@ void TBaseKLine::Recalc() {
         if (ma) ma->Period() < 1 ? ma->Clear() : ma->Calc(bars_.close.Items());
     for (auto& ma : volumeMAs_)
         if (ma) ma->Period() < 1 ? ma->Clear() : ma->Calc(bars_.volume.Items());
+    // The engine is shared by every chart: a series without a snapshot (an index) hands an empty
+    // one, or it would read the Level-2 days of whatever security was computed last.
     for (TBaseTech* holder : {&techHolder_, &specialHolder_}) {
-        if (stock_.item.innerCode > 0) holder->SetStockData(stock_);
+        holder->SetStockData(stock_);
         holder->Calc(bars_);
     }
 }
 
 void TBaseKLine::RecalcTech() {
-    if (stock_.item.innerCode > 0) techHolder_.SetStockData(stock_);
+    techHolder_.SetStockData(stock_);
     techHolder_.Calc(bars_);
 }
 
 void TBaseKLine::RecalcSpecial() {
-    if (stock_.item.innerCode > 0) specialHolder_.SetStockData(stock_);
+    specialHolder_.SetStockData(stock_);
     specialHolder_.Calc(bars_);
 }
 
