@@ -1432,12 +1432,13 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
              if (holdings.size() != list.size()) f.push_back(fund->code + " 基金持仓 repeat across dates");
              if (trading.size() != dates("Fund/CPTJ", fund).size()) f.push_back(fund->code + " 操盘统计 repeat across dates");
          }},
-        {"the company's cross holdings: six distinct periods up to the report date, the funds' sum",
+        {"the company's cross holdings: shares two or more funds hold, six distinct periods up to the report date, the funds' sum",
          [&](Faults& f) {
              for (const auto* s : funds)
                  for (std::uint32_t d : dates("Fund/GSCC", s)) {
                      const auto rec = Load(dated("Fund/GSCC", s, d), TFundGSCCFile::LoadFromStream);
                      for (const auto& share : rec.Shares) {
+                         if (share.Funds.size() < 2) f.push_back(where(s, "交叉持股 held by one fund", d));
                          std::set<std::uint32_t> periods;
                          double funds = 0;
                          for (const auto& then : share.History) {
