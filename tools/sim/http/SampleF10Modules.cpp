@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "common/InnerCode.h"
 #include "tools/sim/MarketDay.h"
@@ -713,7 +715,9 @@ std::string AllocationLayout(const LayoutContext& c) {
     const double netAssets = SampleFundNetAssets(c.security, date, today);
     // The market value change: the main classes' value changes together (their parts not again).
     double valueChange = 0;
-    for (std::size_t k : {0u, 1u, 4u, 6u}) valueChange += std::round((classes[k].value - before[k].value) * 100) / 100;
+    for (std::size_t k = 0; k < classes.size(); ++k)
+        for (std::string_view main : {"股票", "国债及现金", "除国债以外债券", "其他资产"})
+            if (classes[k].name == main) valueChange += std::round((classes[k].value - before[k].value) * 100) / 100;
     std::string out = "S u=0 d=" + Num(netAssets) + " d=" + Num(std::round(valueChange * 100) / 100) + " w=" +
                       Int(static_cast<std::int64_t>(latest.size()));
     for (const SampleNetValue& r : latest)
