@@ -1380,6 +1380,20 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                  Near(f, where(fund, "市值变动", d), rec.ValueChange, sum, 0.005);
              }
          }},
+        {"the money fund holds no shares: no 股票 class, no shares among its holdings, no industries",
+         [&](Faults& f) {
+             const sim::SampleSecurity* money = roles.moneyFund;
+             for (std::uint32_t d : dates("Fund/ZCTZ", money))
+                 for (const auto& a : Load(dated("Fund/ZCTZ", money, d), TFundZCTZFile::LoadFromStream).Assets)
+                     if (Utf8(a.Item.Text()) == "股票") f.push_back(where(money, "资产配置 股票", d));
+             for (std::uint32_t d : dates("Fund/TZMX", money)) {
+                 const auto rec = Load(dated("Fund/TZMX", money, d), TFundTZMXFile::LoadFromStream);
+                 if (!rec.Top10.empty()) f.push_back(where(money, "基金持仓 股票", d));
+                 if (rec.Holdings.empty()) f.push_back(where(money, "基金持仓 no bonds", d));
+             }
+             for (std::uint32_t d : dates("Fund/HYTZ", money))
+                 if (!Load(dated("Fund/HYTZ", money, d), TFundHYTZFile::LoadFromStream).Industries.empty()) f.push_back(where(money, "行业配置", d));
+         }},
         {"资产配置: treasury bonds and cash add up to their row; each row's change against the report before its own",
          [&](Faults& f) {
              const auto reports = dates("Fund/ZCTZ", fund);
@@ -1432,12 +1446,13 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
              if (holdings.size() != list.size()) f.push_back(fund->code + " 基金持仓 repeat across dates");
              if (trading.size() != dates("Fund/CPTJ", fund).size()) f.push_back(fund->code + " 操盘统计 repeat across dates");
          }},
-        {"the company's cross holdings: six distinct periods up to the report date, the funds' sum",
+        {"the company's cross holdings: shares two or more funds hold, six distinct periods up to the report date, the funds' sum",
          [&](Faults& f) {
              for (const auto* s : funds)
                  for (std::uint32_t d : dates("Fund/GSCC", s)) {
                      const auto rec = Load(dated("Fund/GSCC", s, d), TFundGSCCFile::LoadFromStream);
                      for (const auto& share : rec.Shares) {
+                         if (share.Funds.size() < 2) f.push_back(where(s, "交叉持股 held by one fund", d));
                          std::set<std::uint32_t> periods;
                          double funds = 0;
                          for (const auto& then : share.History) {
@@ -2205,16 +2220,19 @@ private:
 // through the client's channel: its replies are read with the client's own decoders.
 class MarketAnswers {
 public:
-    MarketAnswers(const sim::SampleMarket& market, bool moving) {
+    MarketAnswers(const sim::SampleMarket& market, bool moving, bool wide = false) {
         std::string error;
         std::vector<std::string> args = {"--port", "0", "--trade-date", std::to_string(market.TradeDate())};
         if (!moving) args.push_back("--still-quotes");
+        if (wide) args.push_back("--market-wide-figures");
         service_ = std::make_unique<sim::SimMarketService>(*sim::ParseSimCommandLine(args, error));
         channel_ = std::make_unique<velmora::TTcpDownCenter>(config_, velmora::testing::FastTimes());
         channel_->SetHost("127.0.0.1");
         channel_->SetPort(service_->Server().Port());
     }
     ~MarketAnswers() { channel_.reset(); }
+    // The market the server runs (of the figures it was started with).
+    const sim::SampleMarket& Market() const { return service_->Market(); }
 
     platform::Bytes Ask(const platform::Bytes& body) {
         common::TDataReq req;
@@ -2643,10 +2661,9 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(c + " 最新净值(元)", "基金概况", Load(file("Fund/JJGK", c, "_General.F10"), TFundJJGKFile::LoadFromStream).A.NetValue);
             }
         }
-        // Across the two servers (normal figures: the market server has no market-wide day): what
-        // the market server sends of a security's day, history, Level-2 series, finance file and
-        // ex-rights against the pages that show the same figure, keyed by security, quantity with
-        // its unit and date.
+        // Across the two servers (normal figures): what the market server sends of a security's
+        // day, history, Level-2 series and finance file against the pages that show the same
+        // figure, keyed by security, quantity with its unit and date.
         if (std::string_view(tree.first) == "normal") {
             MarketAnswers market(Market(), false);
             const std::int32_t today = Market().TradeDate();
@@ -2825,90 +2842,6 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                     ledger.Add(key(s->code, quantity, before.date), "日K线", bar);
                 }
             }
-            // The ex-rights the dividend page lists drop the bars: the first bar after an ex-rights
-            // date opens within 2 % of the exchange's reference price, not at the price before.
-            velmora::TQuan quan;
-            ASSERT_TRUE(velmora::THistoryTextFiles::ParseQuanText(base.ExRightsText, quan));
-            for (const sim::SampleSecurity* s : shares) {
-                TStockFHSPData dividends;
-                LoadStockFHSP(Content(file("Stock/FHSP", s->code, "_Bonus.F10")), dividends);
-                const auto held = std::find_if(quan.begin(), quan.end(), [&](const velmora::TDiskQuanData& q) { return q.Code == s->code; });
-                const auto bars = market.DayBars(*s, 19900101, today);
-                for (const auto& b : dividends.Dividends)
-                    if (b.ExDate != 0 && b.ExDate < today && Utf8(b.Status.Text()) == "实施" && (b.Cash > 0 || b.Bonus > 0 || b.Reserve > 0)) {
-                        const std::string figure = key(s->code, "除权(每10股送转派)", b.ExDate);
-                        ledger.Add(figure, "分红送配", std::to_string(b.Bonus + b.Reserve) + " " + std::to_string(Hundredths(b.Cash)));
-                        bool listed = false;
-                        if (held != quan.end())
-                            for (const auto& r : held->Records)
-                                if (r.date == b.ExDate) {
-                                    listed = true;
-                                    // The record's cash dividend is yuan per share (the page's is per 10).
-                                    ledger.Add(figure, "除权数据", std::to_string(double(r.bonusShares + r.transferredShares)) + " " +
-                                                                      std::to_string(Hundredths(double(r.cashDividend) * 10)));
-                                }
-                        if (!listed) ledger.Add(figure, "除权数据", "none");
-                        const auto first = std::find_if(bars.begin(), bars.end(), [&](const velmora::THisData& bar) { return bar.date >= b.ExDate; });
-                        if (first == bars.begin() || first == bars.end()) continue;
-                        const double reference = (std::prev(first)->close - b.Cash / 10) / (1 + (b.Bonus + b.Reserve) / 10);
-                        const std::string drop = key(s->code, "除权后开盘(距参考价2%内)", b.ExDate);
-                        ledger.Add(drop, "分红送配", "yes");
-                        ledger.Add(drop, "日K线", std::fabs(first->open / reference - 1) < 0.02 ? "yes" : "no");
-                    }
-                // The rights issue's ratio and price, as the ex-rights records give them.
-                for (const auto& r : dividends.Rights) {
-                    if (r.ExDate >= today) continue;
-                    const std::string figure = key(s->code, "除权(每10股配股 配股价)", r.ExDate);
-                    ledger.Add(figure, "分红送配", std::to_string(float(r.Ratio)) + " " + std::to_string(float(r.Price)));
-                    std::string listed = "none";
-                    if (held != quan.end())
-                        for (const auto& q : held->Records)
-                            if (q.date == r.ExDate) listed = std::to_string(q.rightsShares) + " " + std::to_string(q.rightsPrice);
-                    ledger.Add(figure, "除权数据", listed);
-                }
-                // The chart's adjusted bars, both ways, run through the ex-rights dates without a
-                // jump: where the first bar after one opens at the exchange's reference price (worked
-                // out from the page's figures per 10 shares), it opens at the adjusted close before it.
-                std::map<std::int32_t, double> references;
-                const auto referenceAt = [&](std::int32_t date, double cash, double shares, double rights, double price) {
-                    const auto first = std::find_if(bars.begin(), bars.end(), [&](const velmora::THisData& bar) { return bar.date >= date; });
-                    if (first == bars.begin() || first == bars.end()) return;
-                    const double reference = (std::prev(first)->close - cash / 10 + price * rights / 10) / (1 + (shares + rights) / 10);
-                    references.emplace(first->date, reference);
-                };
-                for (const auto& b : dividends.Dividends)
-                    if (b.ExDate != 0 && b.ExDate < today && Utf8(b.Status.Text()) == "实施" && (b.Cash > 0 || b.Bonus > 0 || b.Reserve > 0))
-                        referenceAt(b.ExDate, b.Cash, b.Bonus + b.Reserve, 0, 0);
-                for (const auto& r : dividends.Rights)
-                    if (r.ExDate < today) referenceAt(r.ExDate, 0, 0, r.Ratio, r.Price);
-                if (held != quan.end() && !references.empty()) {
-                    std::vector<std::uint32_t> d;
-                    std::vector<float> o, h, l, c, a, v;
-                    for (const auto& bar : bars) {
-                        const auto reference = references.find(bar.date);
-                        d.push_back(bar.date), o.push_back(reference == references.end() ? bar.open : static_cast<float>(reference->second));
-                        h.push_back(bar.high), l.push_back(bar.low), c.push_back(bar.close), a.push_back(bar.amount), v.push_back(bar.volume);
-                    }
-                    velmora::THisData2 history;
-                    history.dates.Replace(d), history.open.Replace(o), history.high.Replace(h), history.low.Replace(l);
-                    history.close.Replace(c), history.amount.Replace(a), history.volume.Replace(v);
-                    for (const auto& [way, direction, base] : {std::tuple{"前复权", 0, 19910101}, std::tuple{"后复权", 1, today}}) {
-                        velmora::charts::TBaseKLine series;
-                        series.SetQuanList(held->Records);
-                        series.quanDirection = static_cast<std::uint8_t>(direction);
-                        series.quanBaseDate = base;
-                        series.SetHistory(history);
-                        const auto& dates = series.Bars().dates.Items();
-                        for (const auto& [date, reference] : references) {
-                            const auto k = static_cast<std::size_t>(std::find(dates.begin(), dates.end(), static_cast<std::uint32_t>(date)) - dates.begin());
-                            const double before = series.Bars().close[k - 1], open = series.Bars().open[k];
-                            const std::string jump = key(s->code, (std::string(way) + "参考价开盘(复权后距前收0.2%内)").c_str(), date);
-                            ledger.Add(jump, "分红送配", "yes");
-                            ledger.Add(jump, way, std::fabs(open / before - 1) < 0.002 ? "yes" : "no: " + std::to_string(before) + " to " + std::to_string(open));
-                        }
-                    }
-                }
-            }
             // The funds' trend pages draw the composite at its own K-line's closes.
             const sim::SampleSecurity* composite = Market().Find("000001", common::kMarketShanghai);
             const auto compositeBars = market.DayBars(*composite, 19900101, today);
@@ -3015,6 +2948,100 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 if (!title.starts_with("收盘点评")) continue;
                 ledger.Add(key("000001", "收盘涨跌", today), "即时消息", title.find("收涨") != std::string::npos ? "涨" : title.find("收跌") != std::string::npos ? "跌" : "平");
                 ledger.Add(key("000001", "收盘涨跌", today), "行情", shanghai->value > composite->prevClose ? "涨" : shanghai->value < composite->prevClose ? "跌" : "平");
+            }
+        }
+        // The ex-rights the dividend page lists drop the bars, with either kind of figures (the
+        // market server started with the same figures as the pages): the first bar after an
+        // ex-rights date opens within 2 % of the exchange's reference price, not at the price before.
+        {
+            const bool wide = std::string_view(tree.first) == "market-wide";
+            MarketAnswers market(Market(), false, wide);
+            const std::int32_t today = Market().TradeDate();
+            const auto key = [](const std::string& code, const char* quantity, std::int64_t date) {
+                return code + " " + quantity + " " + std::to_string(date);
+            };
+            const sim::SampleBaseData base(market.Market());
+            velmora::TQuan quan;
+            ASSERT_TRUE(velmora::THistoryTextFiles::ParseQuanText(base.ExRightsText, quan));
+            for (const sim::SampleSecurity* s : shares) {
+                TStockFHSPData dividends;
+                LoadStockFHSP(Content(file("Stock/FHSP", s->code, "_Bonus.F10")), dividends);
+                const auto held = std::find_if(quan.begin(), quan.end(), [&](const velmora::TDiskQuanData& q) { return q.Code == s->code; });
+                const auto bars = market.DayBars(*s, 19900101, today);
+                for (const auto& b : dividends.Dividends)
+                    if (b.ExDate != 0 && b.ExDate < today && Utf8(b.Status.Text()) == "实施" && (b.Cash > 0 || b.Bonus > 0 || b.Reserve > 0)) {
+                        const std::string figure = key(s->code, "除权(每10股送转派)", b.ExDate);
+                        ledger.Add(figure, "分红送配", std::to_string(b.Bonus + b.Reserve) + " " + std::to_string(Hundredths(b.Cash)));
+                        bool listed = false;
+                        if (held != quan.end())
+                            for (const auto& r : held->Records)
+                                if (r.date == b.ExDate) {
+                                    listed = true;
+                                    // The record's cash dividend is yuan per share (the page's is per 10).
+                                    ledger.Add(figure, "除权数据", std::to_string(double(r.bonusShares + r.transferredShares)) + " " +
+                                                                      std::to_string(Hundredths(double(r.cashDividend) * 10)));
+                                }
+                        if (!listed) ledger.Add(figure, "除权数据", "none");
+                        const auto first = std::find_if(bars.begin(), bars.end(), [&](const velmora::THisData& bar) { return bar.date >= b.ExDate; });
+                        if (first == bars.begin() || first == bars.end()) continue;
+                        const double reference = (std::prev(first)->close - b.Cash / 10) / (1 + (b.Bonus + b.Reserve) / 10);
+                        const std::string drop = key(s->code, "除权后开盘(距参考价2%内)", b.ExDate);
+                        ledger.Add(drop, "分红送配", "yes");
+                        ledger.Add(drop, "日K线", std::fabs(first->open / reference - 1) < 0.02 ? "yes" : "no");
+                    }
+                // The rights issue's ratio and price, as the ex-rights records give them.
+                for (const auto& r : dividends.Rights) {
+                    if (r.ExDate >= today) continue;
+                    const std::string figure = key(s->code, "除权(每10股配股 配股价)", r.ExDate);
+                    ledger.Add(figure, "分红送配", std::to_string(float(r.Ratio)) + " " + std::to_string(float(r.Price)));
+                    std::string listed = "none";
+                    if (held != quan.end())
+                        for (const auto& q : held->Records)
+                            if (q.date == r.ExDate) listed = std::to_string(q.rightsShares) + " " + std::to_string(q.rightsPrice);
+                    ledger.Add(figure, "除权数据", listed);
+                }
+                // The chart's adjusted bars, both ways, run through the ex-rights dates without a
+                // jump: where the first bar after one opens at the exchange's reference price (worked
+                // out from the page's figures per 10 shares), it opens at the adjusted close before it.
+                std::map<std::int32_t, double> references;
+                const auto referenceAt = [&](std::int32_t date, double cash, double shares, double rights, double price) {
+                    const auto first = std::find_if(bars.begin(), bars.end(), [&](const velmora::THisData& bar) { return bar.date >= date; });
+                    if (first == bars.begin() || first == bars.end()) return;
+                    const double reference = (std::prev(first)->close - cash / 10 + price * rights / 10) / (1 + (shares + rights) / 10);
+                    references.emplace(first->date, reference);
+                };
+                for (const auto& b : dividends.Dividends)
+                    if (b.ExDate != 0 && b.ExDate < today && Utf8(b.Status.Text()) == "实施" && (b.Cash > 0 || b.Bonus > 0 || b.Reserve > 0))
+                        referenceAt(b.ExDate, b.Cash, b.Bonus + b.Reserve, 0, 0);
+                for (const auto& r : dividends.Rights)
+                    if (r.ExDate < today) referenceAt(r.ExDate, 0, 0, r.Ratio, r.Price);
+                if (held != quan.end() && !references.empty()) {
+                    std::vector<std::uint32_t> d;
+                    std::vector<float> o, h, l, c, a, v;
+                    for (const auto& bar : bars) {
+                        const auto reference = references.find(bar.date);
+                        d.push_back(bar.date), o.push_back(reference == references.end() ? bar.open : static_cast<float>(reference->second));
+                        h.push_back(bar.high), l.push_back(bar.low), c.push_back(bar.close), a.push_back(bar.amount), v.push_back(bar.volume);
+                    }
+                    velmora::THisData2 history;
+                    history.dates.Replace(d), history.open.Replace(o), history.high.Replace(h), history.low.Replace(l);
+                    history.close.Replace(c), history.amount.Replace(a), history.volume.Replace(v);
+                    for (const auto& [way, direction, base] : {std::tuple{"前复权", 0, 19910101}, std::tuple{"后复权", 1, today}}) {
+                        velmora::charts::TBaseKLine series;
+                        series.SetQuanList(held->Records);
+                        series.quanDirection = static_cast<std::uint8_t>(direction);
+                        series.quanBaseDate = base;
+                        series.SetHistory(history);
+                        const auto& dates = series.Bars().dates.Items();
+                        for (const auto& [date, reference] : references) {
+                            const auto k = static_cast<std::size_t>(std::find(dates.begin(), dates.end(), static_cast<std::uint32_t>(date)) - dates.begin());
+                            const double before = series.Bars().close[k - 1], open = series.Bars().open[k];
+                            const std::string jump = key(s->code, (std::string(way) + "参考价开盘(复权后距前收0.2%内)").c_str(), date);
+                            ledger.Add(jump, "分红送配", "yes");
+                            ledger.Add(jump, way, std::fabs(open / before - 1) < 0.002 ? "yes" : "no: " + std::to_string(before) + " to " + std::to_string(open));
+                        }
+                    }
+                }
             }
         }
         // The items of the closing round: each figure in its caption's unit, each entity once, each

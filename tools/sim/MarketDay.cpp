@@ -263,6 +263,9 @@ std::vector<MarketDay::Bar> MarketDay::DayBars(const SampleSecurity& security) c
 
 std::shared_ptr<const std::vector<MarketDay::Bar>> MarketDay::SharedDayBars(const SampleSecurity& security) const {
     static KeptPerSecurity<std::vector<Bar>> kept;
+    // The bars drop by the dividends of the market's own figures, which its ex-rights records and
+    // dividend pages give, whatever figures the asking thread is in; kept apart by those figures.
+    const SampleFiguresScope figures(market_);
     return kept.Of(market_, seed_, security, [&] { return WalkDayBars(security); });
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "common/InnerCode.h"
 #include "tools/sim/MarketDay.h"
@@ -672,28 +674,31 @@ std::string PremiumTrendLayout(const LayoutContext& c) {
 
 // The asset classes by the names the allocation page draws its pies of: their shares of the net
 // assets (%) and values (10,000 yuan) at a report date. The main classes make up the net assets;
-// treasury bonds and cash make up their total, the financial bonds are among the other bonds.
+// treasury bonds and cash make up their total, the financial bonds are among the other bonds. A
+// money fund holds no shares: it has no share class.
 struct AllocationClass {
     const char* name;
     double share, value;
 };
-std::array<AllocationClass, 7> AllocationAt(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate) {
+std::vector<AllocationClass> AllocationAt(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate) {
     const auto hundredths = [](double v) { return std::round(v * 100) / 100; };
     const double netAssets = SampleFundNetAssets(fund, date, tradeDate);
     const auto valueOf = [&](double share) { return hundredths(netAssets * share / 100); };
-    const double stocks = hundredths(SampleFundStockShare(date)), treasury = hundredths(SampleFundTreasuryShare(date));
+    const double stocks = hundredths(SampleFundStockShare(fund, date)), treasury = hundredths(SampleFundTreasuryShare(date));
     const double cash = 12, bonds = 8, financialBonds = 5;
     const double treasuryAndCash = hundredths(treasury + cash), other = hundredths(100 - stocks - treasuryAndCash - bonds);
     const double treasuryValue = valueOf(treasury), cashValue = valueOf(cash);
     const double stocksValue = valueOf(stocks), bondsValue = valueOf(bonds);
     const double treasuryAndCashValue = hundredths(treasuryValue + cashValue);
-    return {{{"股票", stocks, stocksValue},
-             {"国债及现金", treasuryAndCash, treasuryAndCashValue},
-             {"国债", treasury, treasuryValue},
-             {"现金", cash, cashValue},
-             {"除国债以外债券", bonds, bondsValue},
-             {"金融债", financialBonds, valueOf(financialBonds)},
-             {"其他资产", other, hundredths(netAssets - stocksValue - treasuryAndCashValue - bondsValue)}}};
+    std::vector<AllocationClass> classes = {{"股票", stocks, stocksValue},
+                                            {"国债及现金", treasuryAndCash, treasuryAndCashValue},
+                                            {"国债", treasury, treasuryValue},
+                                            {"现金", cash, cashValue},
+                                            {"除国债以外债券", bonds, bondsValue},
+                                            {"金融债", financialBonds, valueOf(financialBonds)},
+                                            {"其他资产", other, hundredths(netAssets - stocksValue - treasuryAndCashValue - bondsValue)}};
+    if (fund.market == kMoneyFundMarket) classes.erase(classes.begin());
+    return classes;
 }
 
 std::string AllocationLayout(const LayoutContext& c) {
@@ -710,7 +715,9 @@ std::string AllocationLayout(const LayoutContext& c) {
     const double netAssets = SampleFundNetAssets(c.security, date, today);
     // The market value change: the main classes' value changes together (their parts not again).
     double valueChange = 0;
-    for (std::size_t k : {0u, 1u, 4u, 6u}) valueChange += std::round((classes[k].value - before[k].value) * 100) / 100;
+    for (std::size_t k = 0; k < classes.size(); ++k)
+        for (std::string_view main : {"股票", "国债及现金", "除国债以外债券", "其他资产"})
+            if (classes[k].name == main) valueChange += std::round((classes[k].value - before[k].value) * 100) / 100;
     std::string out = "S u=0 d=" + Num(netAssets) + " d=" + Num(std::round(valueChange * 100) / 100) + " w=" +
                       Int(static_cast<std::int64_t>(latest.size()));
     for (const SampleNetValue& r : latest)

@@ -125,7 +125,7 @@ std::string SampleFundTradingPage(const FundPage& page) {
     // repos a tenth; the report month moves it.
     const double netAssets = SampleFundNetAssets(page.fund, page.date, page.market.TradeDate());
     const double pace = 0.8 + static_cast<double>(page.date / 100 % 100 % 7) / 10.0;
-    const double stocks = Hundredths(netAssets * SampleFundStockShare(page.date) / 100 * 2 * pace);
+    const double stocks = Hundredths(netAssets * SampleFundStockShare(page.fund, page.date) / 100 * 2 * pace);
     const double treasury = Hundredths(netAssets * SampleFundTreasuryShare(page.date) / 100 / 3 * pace);
     const double totals[] = {stocks + treasury, stocks, treasury, Hundredths(netAssets * 0.1 * pace), Hundredths(stocks * 0.001)};
     static constexpr double kVenues[] = {0.5, 0.3, 0.2};
@@ -139,13 +139,14 @@ std::string SampleFundTradingPage(const FundPage& page) {
 }
 
 std::string SampleFundCrossHoldingsPage(const FundPage& page, const SampleSecurity* sibling, std::size_t shares) {
-    // The company's funds holding the shares: the page's fund (or the fund it names) and, on the
-    // fund's own page, a fund of the company the demo does not serve, holding half as much.
+    // The company's funds holding the shares: the page's fund (or the fund it names) and a fund of
+    // the company the demo does not serve, holding half as much. The page lists only shares two or
+    // more of the company's funds hold, so every row has both.
     const SampleSecurity& owner = sibling ? *sibling : page.fund;
     auto stocks = Stocks(page.market, owner, page.date);
     if (stocks.size() > shares) stocks.resize(shares);
     const std::uint32_t before = PreviousQuarter(page.date);
-    const double second = sibling ? 0 : 0.5;
+    const double second = 0.5;
     const auto company = [&](const SampleSecurity& share, std::uint32_t date) {
         return Hundredths(SampleFundHoldingOf(page.market, owner, share, date) * (1 + second));
     };
@@ -158,10 +159,9 @@ std::string SampleFundCrossHoldingsPage(const FundPage& page, const SampleSecuri
                " f=" + N(PartOf(total - was, float_));
         const double held = SampleFundHoldingOf(page.market, owner, *h.security, page.date);
         const double heldBefore = SampleFundHoldingOf(page.market, owner, *h.security, before);
-        out += " w=" + I(second > 0 ? 2 : 1) + " t56=" + Token(owner.name) + " d=" + N(held) + " f=" + N(PartOf(held, float_)) +
+        out += " w=2 t56=" + Token(owner.name) + " d=" + N(held) + " f=" + N(PartOf(held, float_)) +
                " x4 d=" + N(Hundredths(held - heldBefore)) + " f=" + N(PartOf(held - heldBefore, float_)) + " x4";
-        if (second > 0)
-            out += " t56=价值精选混合型证券投资基金 d=" + N(Hundredths(held * second)) + " f=" + N(PartOf(held * second, float_)) + " x4 d=" +
+        out += " t56=价值精选混合型证券投资基金 d=" + N(Hundredths(held * second)) + " f=" + N(PartOf(held * second, float_)) + " x4 d=" +
                    N(Hundredths((held - heldBefore) * second)) + " f=" + N(PartOf((held - heldBefore) * second, float_)) + " x4";
         const auto periods = SampleQuarterEnds(page.date, 6);
         out += " w=" + I(static_cast<std::int64_t>(periods.size()));
