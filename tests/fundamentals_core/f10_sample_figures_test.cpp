@@ -1380,20 +1380,6 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                  Near(f, where(fund, "市值变动", d), rec.ValueChange, sum, 0.005);
              }
          }},
-        {"the money fund holds no shares: no 股票 class, no shares among its holdings, no industries",
-         [&](Faults& f) {
-             const sim::SampleSecurity* money = roles.moneyFund;
-             for (std::uint32_t d : dates("Fund/ZCTZ", money))
-                 for (const auto& a : Load(dated("Fund/ZCTZ", money, d), TFundZCTZFile::LoadFromStream).Assets)
-                     if (Utf8(a.Item.Text()) == "股票") f.push_back(where(money, "资产配置 股票", d));
-             for (std::uint32_t d : dates("Fund/TZMX", money)) {
-                 const auto rec = Load(dated("Fund/TZMX", money, d), TFundTZMXFile::LoadFromStream);
-                 if (!rec.Top10.empty()) f.push_back(where(money, "基金持仓 股票", d));
-                 if (rec.Holdings.empty()) f.push_back(where(money, "基金持仓 no bonds", d));
-             }
-             for (std::uint32_t d : dates("Fund/HYTZ", money))
-                 if (!Load(dated("Fund/HYTZ", money, d), TFundHYTZFile::LoadFromStream).Industries.empty()) f.push_back(where(money, "行业配置", d));
-         }},
         {"资产配置: treasury bonds and cash add up to their row; each row's change against the report before its own",
          [&](Faults& f) {
              const auto reports = dates("Fund/ZCTZ", fund);

@@ -439,17 +439,13 @@ double SampleFundNetAssets(const SampleSecurity& fund, std::uint32_t date, std::
     return Round(SampleFundUnits(fund) / 10000.0 * SampleFundUnitValue(fund, date, tradeDate), 0.01);
 }
 
-double SampleFundStockShare(const SampleSecurity& fund, std::uint32_t date) {
-    return fund.market == kMoneyFundMarket ? 0 : 58 + static_cast<double>(date / 100 % 100) / 10.0;
-}
+double SampleFundStockShare(std::uint32_t date) { return 58 + static_cast<double>(date / 100 % 100) / 10.0; }
 double SampleFundTreasuryShare(std::uint32_t date) { return 18 - static_cast<double>(date / 100 % 100) / 20.0; }
 
 std::vector<SampleFundHolding> SampleFundPortfolio(const SampleMarket& market, const SampleSecurity& fund, std::uint32_t date) {
     std::vector<const SampleSecurity*> shares, bonds;
     for (const SampleSecurity& s : market.Securities()) {
-        if (s.kind == common::kKindAShare && s.prevClose > 0 && s.circulatingShares > 0 && (Wide() || shares.size() < 30) &&
-            SampleFundStockShare(fund, date) > 0)
-            shares.push_back(&s);
+        if (s.kind == common::kKindAShare && s.prevClose > 0 && s.circulatingShares > 0 && (Wide() || shares.size() < 30)) shares.push_back(&s);
         if ((s.kind == common::kKindGovernmentBond || s.kind == common::kKindCorporateBond) &&
             std::none_of(bonds.begin(), bonds.end(), [&](const SampleSecurity* b) { return b->kind == s.kind; }))
             bonds.push_back(&s);
@@ -461,6 +457,7 @@ std::vector<SampleFundHolding> SampleFundPortfolio(const SampleMarket& market, c
         if (shares.size() > 30) shares.resize(30);
     }
     std::vector<SampleFundHolding> holdings;
+    if (shares.empty()) return holdings;
     static constexpr double kWeights[] = {0.16, 0.14, 0.12, 0.11, 0.10, 0.09, 0.08, 0.075, 0.07, 0.055};
     const double netAssets = SampleFundNetAssets(fund, date, market.TradeDate());
     // The shares held and their order move with the quarter.
@@ -469,7 +466,7 @@ std::vector<SampleFundHolding> SampleFundPortfolio(const SampleMarket& market, c
     for (std::size_t i = 0; i < count; ++i) {
         const SampleSecurity* share = shares[(quarter + i * 7) % shares.size()];
         if (std::any_of(holdings.begin(), holdings.end(), [&](const SampleFundHolding& h) { return h.security == share; })) continue;
-        const double netShare = Round(SampleFundStockShare(fund, date) * kWeights[i], 0.01);
+        const double netShare = Round(SampleFundStockShare(date) * kWeights[i], 0.01);
         const double units = Round(netAssets * netShare / 100 / share->prevClose, 0.01);
         holdings.push_back({share, units, Round(units * share->prevClose, 0.01), netShare});
     }

@@ -117,8 +117,8 @@ std::vector<SampleNetValue> SampleMoneyFundIncome(const SampleSecurity& fund, in
 // A fund's net assets at a report date (10,000 yuan): its units at the date's net value.
 double SampleFundNetAssets(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate);
 // The part of a fund's net assets in shares and in treasury bonds at a report date (%): the report
-// month moves the mix. A money fund holds no shares.
-double SampleFundStockShare(const SampleSecurity& fund, std::uint32_t date);
+// month moves the mix.
+double SampleFundStockShare(std::uint32_t date);
 double SampleFundTreasuryShare(std::uint32_t date);
 // A fund's holdings at a report date, largest first: ten A shares of the market (changing from
 // quarter to quarter) making up its part in shares, then a treasury and a corporate

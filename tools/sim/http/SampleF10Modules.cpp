@@ -674,31 +674,28 @@ std::string PremiumTrendLayout(const LayoutContext& c) {
 
 // The asset classes by the names the allocation page draws its pies of: their shares of the net
 // assets (%) and values (10,000 yuan) at a report date. The main classes make up the net assets;
-// treasury bonds and cash make up their total, the financial bonds are among the other bonds. A
-// money fund holds no shares: it has no share class.
+// treasury bonds and cash make up their total, the financial bonds are among the other bonds.
 struct AllocationClass {
     const char* name;
     double share, value;
 };
-std::vector<AllocationClass> AllocationAt(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate) {
+std::array<AllocationClass, 7> AllocationAt(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate) {
     const auto hundredths = [](double v) { return std::round(v * 100) / 100; };
     const double netAssets = SampleFundNetAssets(fund, date, tradeDate);
     const auto valueOf = [&](double share) { return hundredths(netAssets * share / 100); };
-    const double stocks = hundredths(SampleFundStockShare(fund, date)), treasury = hundredths(SampleFundTreasuryShare(date));
+    const double stocks = hundredths(SampleFundStockShare(date)), treasury = hundredths(SampleFundTreasuryShare(date));
     const double cash = 12, bonds = 8, financialBonds = 5;
     const double treasuryAndCash = hundredths(treasury + cash), other = hundredths(100 - stocks - treasuryAndCash - bonds);
     const double treasuryValue = valueOf(treasury), cashValue = valueOf(cash);
     const double stocksValue = valueOf(stocks), bondsValue = valueOf(bonds);
     const double treasuryAndCashValue = hundredths(treasuryValue + cashValue);
-    std::vector<AllocationClass> classes = {{"股票", stocks, stocksValue},
-                                            {"国债及现金", treasuryAndCash, treasuryAndCashValue},
-                                            {"国债", treasury, treasuryValue},
-                                            {"现金", cash, cashValue},
-                                            {"除国债以外债券", bonds, bondsValue},
-                                            {"金融债", financialBonds, valueOf(financialBonds)},
-                                            {"其他资产", other, hundredths(netAssets - stocksValue - treasuryAndCashValue - bondsValue)}};
-    if (fund.market == kMoneyFundMarket) classes.erase(classes.begin());
-    return classes;
+    return {{{"股票", stocks, stocksValue},
+             {"国债及现金", treasuryAndCash, treasuryAndCashValue},
+             {"国债", treasury, treasuryValue},
+             {"现金", cash, cashValue},
+             {"除国债以外债券", bonds, bondsValue},
+             {"金融债", financialBonds, valueOf(financialBonds)},
+             {"其他资产", other, hundredths(netAssets - stocksValue - treasuryAndCashValue - bondsValue)}}};
 }
 
 std::string AllocationLayout(const LayoutContext& c) {

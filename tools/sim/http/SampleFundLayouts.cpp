@@ -125,7 +125,7 @@ std::string SampleFundTradingPage(const FundPage& page) {
     // repos a tenth; the report month moves it.
     const double netAssets = SampleFundNetAssets(page.fund, page.date, page.market.TradeDate());
     const double pace = 0.8 + static_cast<double>(page.date / 100 % 100 % 7) / 10.0;
-    const double stocks = Hundredths(netAssets * SampleFundStockShare(page.fund, page.date) / 100 * 2 * pace);
+    const double stocks = Hundredths(netAssets * SampleFundStockShare(page.date) / 100 * 2 * pace);
     const double treasury = Hundredths(netAssets * SampleFundTreasuryShare(page.date) / 100 / 3 * pace);
     const double totals[] = {stocks + treasury, stocks, treasury, Hundredths(netAssets * 0.1 * pace), Hundredths(stocks * 0.001)};
     static constexpr double kVenues[] = {0.5, 0.3, 0.2};
