@@ -425,8 +425,9 @@ TEST_F(ReportPagesTest, ImpairmentPageSwitchesUnitsAndEquityPageShowsReasons) {
 
     TYearOnYearFrame equity(TYearOnYearKind::EquityChanges);
     // A reason under each section that changed (the undistributed profit), none under one that
-    // did not (the capital).
-    Open(equity, [&] { return Text(equity.List(), 29, 1) == U("本期实现净利润，分配现金股利"); });
+    // did not (the capital). The undistributed profit's names only what moved it: no dividend goes
+    // ex this year (last year's plan pays nothing).
+    Open(equity, [&] { return Text(equity.List(), 29, 1) == U("本期实现净利润"); });
     EXPECT_EQ(equity.List()->topLevelItemCount(), 35);
     Save(equity, "viewer-stock-equity-changes.png");
     EXPECT_EQ(Text(equity.List(), 5, 2), U("-"));

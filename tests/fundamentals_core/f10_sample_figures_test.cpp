@@ -2445,6 +2445,27 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                     ledger.Add(capital(date), "股本结构", capitalAt(date));
                     ledger.Add(capital(date), "股东权益增减变动表", shown / 10000);
                 }
+                // 未分配利润 earns the period's profit of the parent's owners and pays the dividends
+                // whose ex-date falls in the period and what goes to the reserves.
+                TStatementRecord income;
+                if (LoadStatement(StatementFiles(TStatement::Income), GenerationOf(d), Content(file("Stock/LRFP2", c, "_" + std::to_string(d) + ".F10")), income)) {
+                    const auto& layout = StatementLayout(TStatement::Income, SlotOf(GenerationOf(d), income.IsFinancial()));
+                    const auto profit = StatementRow(layout, income, {"（一）、归属于母公司所有者的净利润", "归属于母公司所有者的净利润"});
+                    if (profit) {
+                        ledger.Add(c + " 未分配利润本期增加" + at(d), "利润表 归属于母公司所有者的净利润", Hundredths(*profit));
+                        ledger.Add(c + " 未分配利润本期增加" + at(d), "股东权益增减变动表", Hundredths(equity.Current(4, 2)));
+                    }
+                }
+                TStockFHSPData dividends;
+                LoadStockFHSP(Content(file("Stock/FHSP", c, "_Bonus.F10")), dividends);
+                double paid = 0;
+                for (const auto& b : dividends.Dividends)
+                    if (b.ExDate > static_cast<std::int32_t>((d / 10000 - 1) * 10000 + 1231) && b.ExDate <= static_cast<std::int32_t>(d) &&
+                        Utf8(b.Status.Text()) == "实施")
+                        paid += b.Cash / 10 * capitalAt(static_cast<std::uint32_t>(b.ExDate) - 1) * 10000;
+                ledger.Add(c + " 未分配利润本期减少" + at(d), "分红送配 现金股利 + 股东权益增减变动表 盈余公积本期增加",
+                           Hundredths(paid + equity.Current(2, 2) + equity.Current(3, 2)));
+                ledger.Add(c + " 未分配利润本期减少" + at(d), "股东权益增减变动表", Hundredths(equity.Current(4, 3)));
             }
         }
         // The funds' net values.

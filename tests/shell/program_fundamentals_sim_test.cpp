@@ -566,7 +566,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
     // The balance sheet's newest report (2007 on, general): the left half's first amount of the
     // sample (600000's cash), the right half's label and the guarantee line.
     ClickTree(*stock, "资产负债表");
-    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, "9,342,528,768.95"));
+    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, "10,792,669,440.56"));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 1, 2), QStringLiteral("  短期借款"));
     bool guarantee = false;
     for (QLabel* l : stock->findChildren<QLabel*>("pnlBottom"))
@@ -1202,7 +1202,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPage
     const Page pages[] = {
         {15, "TLylzk", 0, 1, returnOnEquity.c_str(), "viewer-stock-indicators.png"},
         {19, "TLInfo", 0, 1, badDebts.c_str(), "viewer-stock-impairment.png"},
-        {20, "TLInfo", 29, 1, "本期实现净利润，分配现金股利", "viewer-stock-equity-changes.png"},
+        {20, "TLInfo", 29, 1, "本期实现净利润", "viewer-stock-equity-changes.png"},
         {22, "TLInfo", 0, 0, "原材料", "viewer-stock-inventory.png"},
         {21, "TLInfo", 4, 0, "合计", "viewer-stock-ageing.png"},  // after the four age brackets
         {11, "TLDetail", 0, 4, purchases.c_str(), "viewer-stock-related-trades.png"},
@@ -1422,7 +1422,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
         {"分红送配", "TLfhsg", 0, 0, "2025(预案)"},
         {"重要财务指标", "TLylzk", 0, 1, ""},
         {"资产减值准备明细表", "TLInfo", 0, 1, ""},
-        {"股东权益增减变动表", "TLInfo", 29, 1, "本期实现净利润，分配现金股利"},
+        {"股东权益增减变动表", "TLInfo", 29, 1, "本期实现净利润"},
         {"应收账款账龄分析", "TLInfo", 4, 0, "合计"},  // after the four age brackets
         {"存货明细", "TLInfo", 0, 0, "原材料"},
         {"审计意见", "TLAudit", 0, 4, "点击查看"},

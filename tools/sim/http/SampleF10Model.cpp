@@ -1,5 +1,6 @@
 // The figures behind the sample fundamentals files.
 #include "tools/sim/http/SampleF10Model.h"
+#include "tools/sim/http/SampleF10Files.h"
 
 #include <array>
 #include <algorithm>
@@ -576,7 +577,7 @@ std::array<SampleDividend, 6> SampleDividendsOf(const SampleMarket& market, cons
     const double payoutScale = 0.8 + static_cast<double>((h >> 8) % 5) * 0.1;
     auto dividends = DividendPlans(share, tradeYear);
     for (std::size_t i = 0; i < dividends.size(); ++i) {
-        const double eps = SampleReportOf(market, share, static_cast<std::uint32_t>(dividends[i].year * 10000 + 1231), financial).eps;
+        const double eps = SampleEarningsPerShare(market, share, static_cast<std::uint32_t>(dividends[i].year * 10000 + 1231), financial);
         dividends[i].cash = eps > 0 ? Round(eps * 10 * kDividendKinds[i].payout * payoutScale, 0.01) : 0;
     }
     return dividends;

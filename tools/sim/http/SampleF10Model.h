@@ -170,6 +170,14 @@ struct SampleReport {
 // layouts. Any date works: the year-end before a report gives its opening figures. Its capital is
 // the capital history's total at the date (SampleCapitalChanges; the first listing's before it).
 SampleReport SampleReportOf(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
+// How the retained profit moved from the year-end before a report to its date: it earns the parent's
+// profit, pays the cash dividends whose ex-date falls in the period and what goes to the reserves.
+// Carried so from the sixth year-end before the trading year's (before it, it closes the balance).
+struct SampleRetainedMoves {
+    bool carried = false;  // false: the date is outside the carried years
+    double profit = 0, paid = 0, reserves = 0;
+};
+SampleRetainedMoves SampleRetainedMovesOf(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
 // A share's capital at a date in shares (yuan of 1-yuan shares): the statements' share capital.
 double SampleShareCapitalOn(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
 // The share's net assets per share at a report date: its equity over its capital.

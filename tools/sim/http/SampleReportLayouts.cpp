@@ -181,27 +181,36 @@ std::string SampleEquityChangesLayout(const SampleMarket& market, const SampleSe
         const double closing[] = {close.capital, close.capitalReserve, close.surplus, 0, close.retained};
         for (std::size_t s = 0; s < 5; ++s) {
             const double change = closing[s] - opening[s];
-            // The undistributed profit earns the year's profit and pays dividends besides.
-            const double paid = s == 4 ? Cents(std::fabs(opening[s]) * 0.05) : 0;
-            sections[s] = {opening[s], std::max(change, 0.0) + paid, std::max(-change, 0.0) + paid, closing[s]};
+            sections[s] = {opening[s], std::max(change, 0.0), std::max(-change, 0.0), closing[s]};
         }
+        // The undistributed profit earns the period's profit and pays the dividends and the reserves.
+        const SampleRetainedMoves moves = SampleRetainedMovesOf(market, share, to, financial);
+        if (moves.carried) sections[4] = {opening[4], Cents(moves.profit), Cents(moves.paid + moves.reserves), closing[4]};
         // The total: the equity, the risk reserve of a financial company among its changes.
         const double risk = close.riskReserve - open.riskReserve;
         sections[5] = {open.equity, std::max(risk, 0.0), std::max(-risk, 0.0), close.equity};
         for (std::size_t s = 0; s < 5; ++s) sections[5][1] += sections[s][1], sections[5][2] += sections[s][2];
-        return sections;
+        return std::pair{sections, moves};
     };
-    const auto now = changes(date), before = changes(date - 10000);
+    const auto [now, moves] = changes(date);
+    const auto before = changes(date - 10000).first;
     std::string out = "S x4 d=0 d=0";
     for (std::size_t s = 0; s < 6; ++s) {
         out += " d=0 d=0";
         for (std::size_t k = 0; k < 4; ++k) out += " d=" + LayoutNumber(now[s][k]) + " d=" + LayoutNumber(before[s][k]);
     }
-    // A reason for each section that changed this period, none for one that did not.
-    static constexpr const char* kReasons[] = {"送红股、资本公积转增股本", "资本公积转增股本、股本溢价", "提取法定盈余公积", "提取法定公益金",
-                                               "本期实现净利润，分配现金股利"};
-    for (std::size_t s = 0; s < std::size(kReasons); ++s)
-        out += now[s][1] != 0 || now[s][2] != 0 ? std::string(" c=") + kReasons[s] : std::string(" c");
+    // A reason for each section that changed this period, none for one that did not; the
+    // undistributed profit's names what moved it.
+    std::string retained;
+    const auto add = [&](bool moved, const char* why) {
+        if (moved) retained += (retained.empty() ? "" : "，") + std::string(why);
+    };
+    add(!moves.carried || moves.profit != 0, moves.profit < 0 ? "本期发生净亏损" : "本期实现净利润");
+    add(moves.paid > 0, "分配现金股利");
+    add(moves.reserves > 0, "提取盈余公积");
+    const std::string reasons[] = {"送红股、资本公积转增股本", "资本公积转增股本、股本溢价", "提取法定盈余公积", "提取法定公益金", retained};
+    for (std::size_t s = 0; s < std::size(reasons); ++s)
+        out += now[s][1] != 0 || now[s][2] != 0 ? " c=" + reasons[s] : std::string(" c");
     return out;
 }
 

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <string_view>
+#include <tuple>
 #include <span>
 
 #include "platform/GbText.h"
@@ -310,8 +314,8 @@ enum class Statement { Income, Balance, CashFlow };
 
 // Writes a report's figures into its record image (all other values stay zero), the prior year's
 // where the layout keeps them: `prior` bytes behind the current value.
-void PutFigures(platform::Bytes& image, Statement statement, std::uint32_t date, std::uint8_t layoutFlag, int seed,
-                double scale, const CapitalOn& capital) {
+using FiguresAt = std::function<Figures(std::uint32_t)>;
+void PutFigures(platform::Bytes& image, Statement statement, std::uint32_t date, std::uint8_t layoutFlag, const FiguresAt& figures) {
     const bool old = date < 20061232, financial = layoutFlag == 0;
     std::span<const Place> places;
     std::uint32_t prior = 0;
@@ -331,8 +335,7 @@ void PutFigures(platform::Bytes& image, Statement statement, std::uint32_t date,
             prior = old ? 0 : 2376;
             break;
     }
-    const Figures now = FiguresOf(date, financial, seed, scale, capital(date)),
-                  before = FiguresOf(date - 10000, financial, seed, scale, capital(date - 10000));
+    const Figures now = figures(date), before = figures(date - 10000);
     for (const Place& place : places) {
         PutF64(image, place.at, now.*place.figure);
         if (prior) PutF64(image, place.at + prior, before.*place.figure);
@@ -400,8 +403,7 @@ namespace {
 
 // The reports of a company of a size (FiguresOf); the sample functions below take the size from
 // the seed.
-F10FileWriter IncomeReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed, double scale,
-                           const CapitalOn& capital) {
+F10FileWriter IncomeReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed, const FiguresAt& figures) {
     static const BreakdownRow kRows[] = {
         {0, "存贷款业务", 1234567890.0, 82.5, 456789000.0, 75.0, 777778890.0, 85.25, "主营"},
         {0, "中间业务", 261832110.0, 17.5, 152263000.0, 25.0, 109569110.0, 14.75, ""},
@@ -413,19 +415,19 @@ F10FileWriter IncomeReport(std::uint32_t date, std::uint8_t layoutFlag, Statemen
     BreakdownRow rows[3];
     std::copy(std::begin(kRows), std::end(kRows), rows);
     if (values == StatementValues::Sample) {
-        const Figures figures = FiguresOf(date, layoutFlag == 0, seed, scale, capital(date));
-        const double cost = layoutFlag == 0 ? figures.interestOut : figures.cost;
+        const Figures report = figures(date);
+        const double cost = layoutFlag == 0 ? report.interestOut : report.cost;
         const auto round = [](double v) { return std::round(v * 100) / 100; };
-        const double income0 = round(figures.revenue * 0.825), cost0 = round(cost * 0.75);
-        const double incomes[] = {income0, figures.revenue - income0, figures.revenue};
+        const double income0 = round(report.revenue * 0.825), cost0 = round(cost * 0.75);
+        const double incomes[] = {income0, report.revenue - income0, report.revenue};
         const double costs[] = {cost0, cost - cost0, cost};
-        const double profit = figures.revenue - cost;
+        const double profit = report.revenue - cost;
         for (int i = 0; i < 3; ++i) {
             BreakdownRow& r = rows[i];
             r.income = incomes[i];
             r.cost = costs[i];
             r.profit = incomes[i] - costs[i];
-            r.incomeShare = round(incomes[i] / figures.revenue * 100);
+            r.incomeShare = round(incomes[i] / report.revenue * 100);
             r.costShare = cost > 0 ? round(costs[i] / cost * 100) : 0;
             // A region's line discloses its income and cost, not its part of the profit.
             r.profitShare = profit != 0 && r.kind == 0 ? round(r.profit / profit * 100) : 0;
@@ -443,13 +445,13 @@ F10FileWriter IncomeReport(std::uint32_t date, std::uint8_t layoutFlag, Statemen
         const std::string profit = platform::Utf8ToGb("主营业务利润较上年同期增长12.5%。");
         std::copy(profit.begin(), profit.end(), image.begin() + 5288 + 24);
         std::fill(image.begin() + 6320 + 24, image.begin() + 6320 + 30, ' ');  // a note of blanks only
-        if (values == StatementValues::Sample) PutFigures(image, Statement::Income, date, layoutFlag, seed, scale, capital);
+        if (values == StatementValues::Sample) PutFigures(image, Statement::Income, date, layoutFlag, figures);
         Append(f, image, 0, 9);
         Append(f, image, 16, 18944);
         WriteRows(f, rows);
         Append(f, image, 18968, 4240);
     } else {
-        if (values == StatementValues::Sample) PutFigures(image, Statement::Income, date, layoutFlag, seed, scale, capital);
+        if (values == StatementValues::Sample) PutFigures(image, Statement::Income, date, layoutFlag, figures);
         Append(f, image, 0, 9);
         WriteRows(f, std::span(rows, 2));
         Append(f, image, 16, 344);
@@ -460,8 +462,7 @@ F10FileWriter IncomeReport(std::uint32_t date, std::uint8_t layoutFlag, Statemen
     return f;
 }
 
-F10FileWriter BalanceReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed, double scale,
-                            const CapitalOn& capital) {
+F10FileWriter BalanceReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed, const FiguresAt& figures) {
     const bool old = date < 20061232;
     platform::Bytes image =
         old ? WholeRecord(kOldBalanceSize, date, layoutFlag, values, seed, kBalanceNotes,
@@ -472,21 +473,20 @@ F10FileWriter BalanceReport(std::uint32_t date, std::uint8_t layoutFlag, Stateme
             : WholeRecord(kNewBalanceSize, date, layoutFlag, values, seed, {}, {});
     // The total external guarantees (in 10,000 yuan) end the record.
     if (values == StatementValues::Sample) {
-        PutFigures(image, Statement::Balance, date, layoutFlag, seed, scale, capital);
+        PutFigures(image, Statement::Balance, date, layoutFlag, figures);
         PutF64(image, image.size() - 8, 1500.5);
     }
     return WholeRecordFile(20, 28, image);
 }
 
-F10FileWriter CashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed, double scale,
-                             const CapitalOn& capital) {
+F10FileWriter CashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed, const FiguresAt& figures) {
     platform::Bytes image =
         date >= 20061232 ? WholeRecord(kNewCashFlowSize, date, layoutFlag, values, seed, {}, {})
                          : WholeRecord(kOldCashFlowSize, date, layoutFlag, values, seed, kCashFlowNotes,
                                        {{40, "销售商品收到的现金较上年同期增长8.3%。"},
                                         {18744, "净利润调节项目见财务报表附注。"},
                                         {1064, " \t \r\n "}});
-    if (values == StatementValues::Sample) PutFigures(image, Statement::CashFlow, date, layoutFlag, seed, scale, capital);
+    if (values == StatementValues::Sample) PutFigures(image, Statement::CashFlow, date, layoutFlag, figures);
     return WholeRecordFile(18, 26, image);
 }
 
@@ -503,20 +503,125 @@ CapitalOn ShareCapital(const SampleMarket& market, const SampleSecurity& share, 
     return [&market, &share, financial](std::uint32_t date) { return SampleShareCapitalOn(market, share, date, financial); };
 }
 
+// A share's figures as its own seed, size and capital history make them, the retained profit
+// closing the balance.
+Figures BalancedFiguresOf(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {
+    return FiguresOf(date, financial, SeedOf(share), ShareScale(share), ShareCapital(market, share, financial)(date));
+}
+
+std::uint32_t YearEnd(int year) { return static_cast<std::uint32_t>(year * 10000 + 1231); }
+// The first year-end from which the retained profit is carried: it covers every dividend the
+// dividend page lists.
+int CarryBaseYear(const SampleMarket& market) { return market.TradeDate() / 10000 - 6; }
+
+// The cash dividends carried out whose ex-date falls after `from` up to `to`, paid over the capital
+// of the day before the ex-date.
+double CashPaidBetween(const SampleMarket& market, const SampleSecurity& share, bool financial, std::uint32_t from, std::uint32_t to) {
+    if (!(share.totalShares > 0)) return 0;
+    const std::int32_t listed = SampleFirstIssueOf(market, share).listingDate;
+    double paid = 0;
+    for (const SampleDividend& r : SampleDividendsOf(market, share, market.TradeDate() / 10000, financial)) {
+        if (!r.dates || !(r.cash > 0) || !SampleListedFor(r, listed) || std::string_view(r.status) != "实施") continue;
+        const std::uint32_t ex = YearEnd(r.year + 1) - 1231 + 611;  // as the dividend page dates it
+        if (ex > from && ex <= to) paid += r.cash / 10 * SampleShareCapitalOn(market, share, ex - 1, financial);
+    }
+    return paid;
+}
+
+SampleRetainedMoves MovesOf(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial,
+                            const Figures& now) {
+    const std::uint32_t opening = YearEnd(static_cast<int>(date / 10000) - 1);
+    const double surplusBefore = BalancedFiguresOf(market, share, opening, financial).surplus;
+    return {true, now.parentProfit, CashPaidBetween(market, share, financial, opening, date), std::max(now.surplus - surplusBefore, 0.0)};
+}
+
+// The retained profit of each year-end from the base year's to last year's, carried.
+std::vector<double> CarriedYearEnds(const SampleMarket& market, const SampleSecurity& share, bool financial) {
+    const int base = CarryBaseYear(market), last = market.TradeDate() / 10000 - 1;
+    std::vector<double> ends{BalancedFiguresOf(market, share, YearEnd(base), financial).retained};
+    for (int year = base + 1; year <= last; ++year) {
+        const SampleRetainedMoves m = MovesOf(market, share, YearEnd(year), financial, BalancedFiguresOf(market, share, YearEnd(year), financial));
+        ends.push_back(ends.back() + m.profit - m.paid - m.reserves);
+    }
+    return ends;
+}
+
+// The carried year-ends, worked out once per share of the newest market (a copy not of the
+// market's own each time).
+std::vector<double> YearEndsOf(const SampleMarket& market, const SampleSecurity& share, bool financial) {
+    const auto& all = market.Securities();
+    if (all.empty() || &share < all.data() || &share >= all.data() + all.size()) return CarriedYearEnds(market, share, financial);
+    using Key = std::tuple<std::ptrdiff_t, bool, int>;
+    struct Kept {
+        std::pair<std::uint64_t, const SampleSecurity*> market{};
+        std::map<Key, std::vector<double>> ends;
+    };
+    static std::mutex lock;
+    static Kept kept;
+    const std::pair<std::uint64_t, const SampleSecurity*> marketKey{market.Identity(), all.data()};
+    const Key key{&share - all.data(), financial, static_cast<int>(CurrentSampleFigures())};
+    {
+        std::lock_guard guard(lock);
+        if (kept.market == marketKey)
+            if (const auto it = kept.ends.find(key); it != kept.ends.end()) return it->second;
+    }
+    std::vector<double> ends = CarriedYearEnds(market, share, financial);
+    std::lock_guard guard(lock);
+    if (kept.market != marketKey) {
+        kept.ends.clear();
+        kept.market = marketKey;
+    }
+    kept.ends.emplace(key, ends);
+    return ends;
+}
+
 }  // namespace
 
 F10FileWriter SampleIncomeReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
-    return IncomeReport(date, layoutFlag, values, seed, SeedScale(seed), SizeCapital(SeedScale(seed)));
+    return IncomeReport(date, layoutFlag, values, seed, [seed, layoutFlag](std::uint32_t at) {
+        return FiguresOf(at, layoutFlag == 0, seed, SeedScale(seed), SizeCapital(SeedScale(seed))(at));
+    });
 }
 F10FileWriter SampleBalanceReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
-    return BalanceReport(date, layoutFlag, values, seed, SeedScale(seed), SizeCapital(SeedScale(seed)));
+    return BalanceReport(date, layoutFlag, values, seed, [seed, layoutFlag](std::uint32_t at) {
+        return FiguresOf(at, layoutFlag == 0, seed, SeedScale(seed), SizeCapital(SeedScale(seed))(at));
+    });
 }
 F10FileWriter SampleCashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
-    return CashFlowReport(date, layoutFlag, values, seed, SeedScale(seed), SizeCapital(SeedScale(seed)));
+    return CashFlowReport(date, layoutFlag, values, seed, [seed, layoutFlag](std::uint32_t at) {
+        return FiguresOf(at, layoutFlag == 0, seed, SeedScale(seed), SizeCapital(SeedScale(seed))(at));
+    });
+}
+
+SampleRetainedMoves SampleRetainedMovesOf(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {
+    const int opening = static_cast<int>(date / 10000) - 1;
+    if (opening < CarryBaseYear(market) || opening >= market.TradeDate() / 10000) return {};
+    return MovesOf(market, share, date, financial, BalancedFiguresOf(market, share, date, financial));
 }
 
 SampleReport SampleReportOf(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {
-    return FiguresOf(date, financial, SeedOf(share), ShareScale(share), ShareCapital(market, share, financial)(date));
+    Figures f = BalancedFiguresOf(market, share, date, financial);
+    const int opening = static_cast<int>(date / 10000) - 1, base = CarryBaseYear(market);
+    if (opening < base || opening >= market.TradeDate() / 10000) return f;
+    const SampleRetainedMoves m = MovesOf(market, share, date, financial, f);
+    const double retained = std::round((YearEndsOf(market, share, financial)[static_cast<std::size_t>(opening - base)] + m.profit - m.paid - m.reserves) * 100) / 100;
+    // The cash takes up what the profit kept adds; a loss is borrowed.
+    const double more = retained - f.retained;
+    f.retained = retained;
+    if (more >= 0) {
+        f.cash += more;
+        f.currentAssets += more;
+        f.totalAssets += more;
+        f.closingCash = f.cash;
+        f.openingCash = f.closingCash - f.netChange;
+    } else {
+        (financial ? f.interbankDeposits : f.borrowings) -= more;
+        f.currentLiab -= more;
+        f.totalLiab -= more;
+    }
+    f.equity = f.capital + f.capitalReserve + f.surplus + f.riskReserve + f.retained;
+    f.totalLE = f.totalLiab + f.equity;
+    return f;
 }
 
 double SampleNetAssetsPerShare(const SampleReport& report) {
@@ -524,7 +629,7 @@ double SampleNetAssetsPerShare(const SampleReport& report) {
 }
 
 double SampleEarningsPerShare(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {
-    return SampleReportOf(market, share, date, financial).eps;
+    return BalancedFiguresOf(market, share, date, financial).eps;
 }
 
 void WriteSampleStatements(const SampleMarket& market, const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates,
@@ -538,11 +643,10 @@ void WriteSampleStatements(const SampleMarket& market, const SampleSecurity& sha
     const std::int32_t founded = SampleFoundingDate(SampleFirstIssueOf(market, share));
     std::erase_if(dates, [&](std::uint32_t date) { return static_cast<std::int32_t>(date) < founded; });
     const int seed = SeedOf(share);
-    const CapitalOn capital = ShareCapital(market, share, financial);
     struct Statement {
         const char* folder;
         std::uint8_t fileClass;
-        F10FileWriter (*report)(std::uint32_t, std::uint8_t, StatementValues, int, double, const CapitalOn&);
+        F10FileWriter (*report)(std::uint32_t, std::uint8_t, StatementValues, int, const FiguresAt&);
     };
     for (const Statement& statement : {Statement{"LRFP2", 19, &IncomeReport}, Statement{"ZCFZ2", 20, &BalanceReport},
                                        Statement{"XJLL2", 18, &CashFlowReport}}) {
@@ -552,7 +656,8 @@ void WriteSampleStatements(const SampleMarket& market, const SampleSecurity& sha
         DateListFile(statement.fileClass, dates).Save(file("_DateList.F10"));
         for (std::uint32_t date : dates) {
             const std::uint8_t flag = financial || date == 20060630 ? 0 : 1;
-            statement.report(date, flag, StatementValues::Sample, seed, ShareScale(share), capital)
+            const FiguresAt figures = [&](std::uint32_t at) { return SampleReportOf(market, share, at, flag == 0); };
+            statement.report(date, flag, StatementValues::Sample, seed, figures)
                 .Save(file("_" + std::to_string(date) + ".F10"));
         }
     }
