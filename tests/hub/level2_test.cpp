@@ -537,12 +537,13 @@ TEST(SimulatedLevel2Day, TicksAddUpToTheMinutesAndTheQueuesMoveThroughTheDay) {
 TEST(SimulatedLevel2Day, BesideMovingQuotesTheNewestTickIsTheNewestQuote) {
     const sim::SampleMarket market(sim::SampleMarketOptions{5, 300, 20261214});
     const auto minutes = std::make_shared<sim::MarketDay>(market);
-    const auto motion = std::make_shared<sim::QuoteMotion>(true);
-    const sim::Level2Day level2(minutes, sim::QuoteMotion::LastMoveTime(), motion);
     std::size_t shares = 0;
     for (const auto& s : market.Securities()) {
         if (s.kind != common::kKindAShare || ++shares > 5) continue;
         SCOPED_TRACE(s.code);
+        // The market's clock starts again for each share.
+        const auto motion = std::make_shared<sim::QuoteMotion>(true);
+        const sim::Level2Day level2(minutes, sim::QuoteMotion::LastMoveTime(), motion);
         const sim::MarketDay::Bar today = minutes->TodayBar(s);
         sim::QuoteMotion::Move move = sim::QuoteMotion::MoveAt(0);  // the quote a client gets first
         for (int served = 0; served <= 10; ++served) {
@@ -573,12 +574,13 @@ TEST(SimulatedLevel2Day, BesideMovingQuotesTheNewestTickIsTheNewestQuote) {
 TEST(SimulatedLevel2Day, BesideMovingQuotesEachMinutesTicksTradeItsLots) {
     const sim::SampleMarket market(sim::SampleMarketOptions{5, 300, 20261214});
     const auto minutes = std::make_shared<sim::MarketDay>(market);
-    const auto motion = std::make_shared<sim::QuoteMotion>(true);
-    const sim::Level2Day level2(minutes, sim::QuoteMotion::LastMoveTime(), motion);
     std::size_t shares = 0;
     for (const auto& s : market.Securities()) {
         if (s.kind != common::kKindAShare || ++shares > 5) continue;
         SCOPED_TRACE(s.code);
+        // The market's clock starts again for each share.
+        const auto motion = std::make_shared<sim::QuoteMotion>(true);
+        const sim::Level2Day level2(minutes, sim::QuoteMotion::LastMoveTime(), motion);
         for (int n = 0; n < 45; ++n) motion->Next(s.InnerCode());  // the last at 14:29:12
         const auto points = sim::QuoteMotion::Minutes(*minutes, s, motion->Served(s.InnerCode()));
         ASSERT_EQ(points.size(), 221u);
@@ -597,13 +599,14 @@ TEST(SimulatedLevel2Day, BesideMovingQuotesEachMinutesTicksTradeItsLots) {
 TEST(SimulatedLevel2Day, DealsByPriceTellTheQuotesRangeAndVolumes) {
     const sim::SampleMarket market(sim::SampleMarketOptions{5, 300, 20261214});
     const auto minutes = std::make_shared<sim::MarketDay>(market);
-    const auto motion = std::make_shared<sim::QuoteMotion>(true);
     const sim::Level2Day still(minutes);
-    const sim::Level2Day moving(minutes, sim::QuoteMotion::LastMoveTime(), motion);
     std::size_t shares = 0;
     for (const auto& s : market.Securities()) {
         if (s.kind != common::kKindAShare || ++shares > 8) continue;
         SCOPED_TRACE(s.code);
+        // The market's clock starts again for each share.
+        const auto motion = std::make_shared<sim::QuoteMotion>(true);
+        const sim::Level2Day moving(minutes, sim::QuoteMotion::LastMoveTime(), motion);
         const sim::MarketDay::Bar today = minutes->TodayBar(s);
         const auto check = [&](const sim::Level2Day& level2, sim::QuoteMotion::Move move) {
             const sim::MarketDay::Bar quote = sim::QuoteMotion::Moved(s, today, move);

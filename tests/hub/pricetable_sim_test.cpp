@@ -142,7 +142,7 @@ TEST_F(PriceTableOnSimulator, BesideMovingQuotesTheBestBidAndOfferFollowThePrice
     std::vector<std::int64_t> codes;
     for (const auto& s : market.Securities())
         if (s.kind == common::kKindAShare && codes.size() < 20) codes.push_back(s.InnerCode());
-    for (int move = 0; move < 8; ++move) {  // a full wave: two steps up and two down
+    for (int move = 0; move < 8; ++move) {  // two quick waves: a step up and a step down
         SCOPED_TRACE(move);
         hub->PriceTables().RequestQuoteList(codes);
         ASSERT_TRUE(NextMessage());

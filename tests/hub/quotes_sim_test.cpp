@@ -8,13 +8,16 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "hub/SampleMarketHub.h"
 #include "quote/hub/pricetables/PriceTableService.h"
 #include "quote/hub/quotes/QuoteService.h"
 #include "quote/hub/session/SessionService.h"
 #include "quote/hub/tables/SecurityTables.h"
+#include "tools/sim/MarketHandlers.h"
 #include "tools/sim/QuoteHandlers.h"
+#include "tools/sim/QuoteMotion.h"
 #include "tools/sim/SessionHandlers.h"
 
 using namespace velmora;
@@ -168,10 +171,73 @@ TEST_F(HubOnSimulator, BesideMovingQuotesTheMinutesEndAtTheQuote) {
     EXPECT_EQ(stock.minutes[217].price, still.close);
     EXPECT_FLOAT_EQ(stock.minutes[217].averagePrice, still.amount / (still.lots * 100));
 
+    // The index's quotes follow on the market's clock: the last at 14:29:57, in point 220.
     const TIndexData record = Index(index.InnerCode());
-    ASSERT_EQ(record.minutes.Size(), 220u);
-    EXPECT_EQ(record.minutes[219].price, record.now.value);
+    ASSERT_EQ(record.updateTime, 142957);
+    ASSERT_EQ(record.minutes.Size(), 221u);
+    EXPECT_EQ(record.minutes[220].price, record.now.value);
     EXPECT_EQ(record.minutes[217].price, day->TodayBar(index).close);
+}
+
+// One clock for the whole market, as the server wires its handlers: an index asked far more often
+// than a share still tells the share's time, and both minute lists end at the same minute.
+TEST_F(HubOnSimulator, BesideMovingQuotesTheIndexAndTheSharesTellOneTime) {
+    sim::MarketHandlerOptions options;
+    options.MovingQuotes = true;
+    sim::RegisterMarketHandlers(server, market, options);
+    const auto& share = First(common::kKindAShare);
+    const auto& index = First(common::kKindIndex);
+    std::size_t indexQuotes = 0;
+    const auto quoteIndex = [&] {
+        hub->Quotes().RequestQuote(index.InnerCode());
+        return WaitToHear(TDataArrivedKind::Quote, index.InnerCode(), ++indexQuotes);
+    };
+    hub->Quotes().RequestQuote(share.InnerCode());
+    ASSERT_TRUE(WaitToHear(TDataArrivedKind::Quote, share.InnerCode()));
+    for (int n = 0; n < 40; ++n) ASSERT_TRUE(quoteIndex()) << n;
+    hub->Quotes().RequestQuote(share.InnerCode());
+    ASSERT_TRUE(WaitToHear(TDataArrivedKind::Quote, share.InnerCode(), 2));
+    EXPECT_EQ(Index(index.InnerCode()).updateTime, sim::QuoteMotion::MoveTime(40));
+    EXPECT_EQ(Stock(share.InnerCode()).updateTime, sim::QuoteMotion::MoveTime(41));
+
+    for (const auto* s : {&share, &index}) {
+        hub->Quotes().RequestMinutes(s->InnerCode());
+        ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, s->InnerCode())) << s->code;
+    }
+    const TStockData stock = Stock(share.InnerCode());
+    const std::size_t points = static_cast<std::size_t>(sim::QuoteMotion::PointOf(41)) + 1;
+    ASSERT_EQ(stock.minutes.Size(), points);
+    EXPECT_EQ(stock.minutes[points - 1].price, stock.now.price);
+    EXPECT_EQ(Index(index.InnerCode()).minutes.Size(), points);
+}
+
+// Over the moving half hour an index's minute closes swing a step a minute at most and take more
+// than two values: the quotes' quick wave does not alias into a to-and-fro sawtooth.
+TEST_F(HubOnSimulator, BesideMovingQuotesTheIndexsMinuteClosesSwingSmoothly) {
+    sim::MarketHandlerOptions options;
+    options.MovingQuotes = true;
+    sim::RegisterMarketHandlers(server, market, options);
+    const auto& index = First(common::kKindIndex);
+    std::size_t indexQuotes = 0;
+    const auto quoteIndex = [&] {
+        hub->Quotes().RequestQuote(index.InnerCode());
+        return WaitToHear(TDataArrivedKind::Quote, index.InnerCode(), ++indexQuotes);
+    };
+    while (Index(index.InnerCode()).updateTime != sim::QuoteMotion::LastMoveTime())
+        ASSERT_TRUE(quoteIndex()) << indexQuotes;
+    hub->Quotes().RequestMinutes(index.InnerCode());
+    ASSERT_TRUE(WaitToHear(TDataArrivedKind::Minutes, index.InnerCode()));
+    const TIndexData record = Index(index.InnerCode());
+    const auto last = static_cast<std::size_t>(sim::QuoteMotion::PointOf(sim::QuoteMotion::kLastRound));
+    ASSERT_EQ(record.minutes.Size(), last + 1);
+    EXPECT_EQ(record.minutes[last].price, record.now.value);
+    const float step = sim::MarketDay(market).TodayBar(index).close / 1000;
+    std::set<float> closes;
+    for (auto point = static_cast<std::size_t>(sim::QuoteMotion::kFirstMovePoint); point <= last; ++point) {
+        EXPECT_LE(std::abs(record.minutes[point].price - record.minutes[point - 1].price), step * 1.01f) << point;
+        closes.insert(record.minutes[point].price);
+    }
+    EXPECT_GT(closes.size(), 2u);
 }
 
 // Beside moving quotes the ten-level book stands around the moving price: the best bid at or
@@ -182,7 +248,7 @@ TEST_F(HubOnSimulator, BesideMovingQuotesTheBookFollowsThePrice) {
     for (const auto& s : market.Securities()) {
         if (s.kind != common::kKindAShare || ++checked > 3) continue;
         const float step = sim::MarketDay::Tick(s.kind);
-        for (std::size_t n = 1; n <= 8; ++n) {  // a full wave: two steps up and two down
+        for (std::size_t n = 1; n <= 8; ++n) {  // two quick waves: a step up and a step down
             SCOPED_TRACE(s.code + " " + std::to_string(n));
             hub->Quotes().RequestQuote(s.InnerCode());
             ASSERT_TRUE(WaitToHear(TDataArrivedKind::Quote, s.InnerCode(), n));

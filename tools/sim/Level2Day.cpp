@@ -85,8 +85,8 @@ std::int32_t Level2Day::MinuteStart(int point) {
 std::shared_ptr<const std::vector<Level2Day::Tick>> Level2Day::Ticks(const SampleSecurity& security) const {
     auto day = DayTicks(security);
     if (!Moving() || day->empty()) return day;
-    // A tick for each further quote served: the move's price and the round's lots. Quotes served
-    // after the last move repeat it and trade nothing.
+    // A tick for each further round the market has moved up to the security's newest quote: the
+    // move's price and the round's lots. Rounds after the last move repeat it and trade nothing.
     const int served = std::min(motion_->Served(security.InnerCode()), QuoteMotion::kLastRound + 1);
     if (served <= 1) return day;
     auto ticks = std::make_shared<std::vector<Tick>>(*day);

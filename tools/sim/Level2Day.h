@@ -22,7 +22,7 @@ class QuoteMotion;
 // The day stands at its clock (hhmmss, the close by default): only what happened up to then is
 // told, and the order queues are those of that moment. Beside moving quotes the ticks tell the
 // quotes' story instead: the minutes up to the first move trade the still day's bar, then one tick
-// per quote served follows, the last one at the quote's time and price and the ticks' lots adding
+// per round the market has moved, up to the security's newest quote, follows, the last one at the quote's time and price and the ticks' lots adding
 // up to its volume.
 class Level2Day {
 public:

@@ -15,7 +15,7 @@ void RegisterMarketHandlers(MarketServer& server, const SampleMarket& market, Ma
     RegisterLoginHandler(server);
     RegisterBaseDataHandlers(server, std::make_shared<const SampleBaseData>(market), options.PlainWholeFiles);
     auto day = std::make_shared<const MarketDay>(market);
-    // One motion for the quotes and the price table: both show a security's same moving quote.
+    // One motion for the quotes and the price table: both show every security at the market's same round.
     auto motion = std::make_shared<const QuoteMotion>(options.MovingQuotes);
     RegisterQuoteHandlers(server, day, motion);
     RegisterPriceTableHandlers(server, day, motion);

@@ -84,9 +84,8 @@ PriceRow RowOf(const MarketDay& day, const SampleSecurity& security, const Sampl
     return row;
 }
 
-// A row as the security's quote shows it now: with moving quotes, its next move.
-PriceRow Now(const PriceRow& row, const QuoteMotion& motion) {
-    if (!motion.Moving()) return row;
+// A row as the security's quote shows it at the reply's round: every row of a reply at the same one.
+PriceRow Now(const PriceRow& row, QuoteMotion::Move move) {
     MarketDay::Bar bar;
     bar.open = row.open;
     bar.high = row.high;
@@ -95,7 +94,6 @@ PriceRow Now(const PriceRow& row, const QuoteMotion& motion) {
     bar.lots = row.lots;
     bar.amount = row.amount;
     PriceRow moved = row;
-    const QuoteMotion::Move move = motion.Next(row.security->InnerCode());
     SetTrade(moved, QuoteMotion::Moved(*row.security, bar, move), row.finance);
     const float bookScale = IsWarrant(row.security->kind) ? MarketDay::LotSize(row.security->kind) : 1.0f;
     const float outer = QuoteMotion::OuterLots(*row.security, row.lots, move);
@@ -108,6 +106,16 @@ PriceRow Now(const PriceRow& row, const QuoteMotion& motion) {
     if (row.bidAverage > 0) moved.bidAverage = row.bidAverage + shift * 0.99f;
     if (row.askAverage > 0) moved.askAverage = row.askAverage + shift * 1.01f;
     return moved;
+}
+
+// The rows of one reply, each as its quote shows it at the market's next round.
+void MoveRows(std::vector<PriceRow>& rows, const QuoteMotion& motion) {
+    if (!motion.Moving()) return;
+    std::vector<std::int64_t> codes;
+    codes.reserve(rows.size());
+    for (const PriceRow& row : rows) codes.push_back(row.security->InnerCode());
+    const QuoteMotion::Move move = motion.NextFor(codes);
+    for (PriceRow& row : rows) row = Now(row, move);
 }
 
 void WriteRow(ByteWriter& out, const PriceRow& row) {
@@ -150,7 +158,7 @@ std::vector<SubRecord> BoardQuotes(const PriceTable& table, const Request& reque
     const std::int32_t count = in.I32();
     if (!in.Ok()) return NoSuchSecurity(request.Type);
     std::vector<PriceRow> members = BoardOrder(table.Rows(), board, field, order != 0);
-    for (PriceRow& row : members) row = Now(row, table.Motion());
+    MoveRows(members, table.Motion());
     const auto sorted = table.Motion().Moving() ? BoardOrder(members, board, field, order != 0) : std::move(members);
     const std::int64_t n = static_cast<std::int64_t>(sorted.size());
     std::int64_t from = std::max(first, 0), rows = std::max(count, 0);
@@ -180,8 +188,9 @@ std::vector<SubRecord> CustomQuotes(const PriceTable& table, const Request& requ
         const std::string code = in.FixedString(kCodeField);
         const std::uint8_t market = in.U8();
         if (const SampleSecurity* security = table.Day().Market().Find(code, market))
-            listed.push_back(Now(all[static_cast<std::size_t>(security - securities.data())], table.Motion()));
+            listed.push_back(all[static_cast<std::size_t>(security - securities.data())]);
     }
+    MoveRows(listed, table.Motion());
     Bytes data;
     ByteWriter out(data);
     out.I32(static_cast<std::int32_t>(listed.size()));
@@ -195,7 +204,8 @@ std::vector<SubRecord> IndexList(const PriceTable& table, const Request& request
     if (!in.Ok()) return NoSuchSecurity(request.Type);
     std::vector<PriceRow> indexes;
     for (const auto& row : table.Rows())
-        if (IsIndex(*row.security) && row.security->market == market) indexes.push_back(Now(row, table.Motion()));
+        if (IsIndex(*row.security) && row.security->market == market) indexes.push_back(row);
+    MoveRows(indexes, table.Motion());
     Bytes data;
     ByteWriter out(data);
     out.I32(static_cast<std::int32_t>(indexes.size()));

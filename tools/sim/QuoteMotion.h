@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -22,6 +23,7 @@ public:
     static constexpr int kFirstMoveSecond = 14 * 3600 + 27 * 60;
     static constexpr int kClosingAuctionSecond = 14 * 3600 + 57 * 60;
     static constexpr int kSecondsPerRound = 3;
+    static constexpr int kRoundsPerMinute = 60 / kSecondsPerRound;
 
     struct Move {
         int step = 0;                    // price steps off the close
@@ -57,33 +59,52 @@ public:
         const MarketDay::Bar today = day.TodayBar(security);
         const int newest = std::clamp(served - 1, 0, kLastRound);
         for (int point = kFirstMovePoint; point <= PointOf(newest); ++point) {
-            const int lastInMinute = (point - kFirstMovePoint + 1) * 60 / kSecondsPerRound - 1;
+            const int lastInMinute = (point - kFirstMovePoint + 1) * kRoundsPerMinute - 1;
             const MarketDay::Bar bar = Moved(security, today, MoveAt(std::min(newest, lastInMinute)));
             points.push_back({bar.close, bar.amount, bar.lots});
         }
         return points;
     }
 
-    // The n-th quote of a security sits a few price steps off the day's close (the first one on
-    // it) and has traded n more rounds since it, so that a screen refreshing its quotes sees prices
-    // change with the volume growing and the time advancing, as in a trading session.
+    // The market's next round, as a quote of `code` shows it: every security's quote sits a few
+    // price steps off the day's close (the first one on it) and has traded one round more, so that
+    // a screen refreshing its quotes sees prices change with the volume growing and the time
+    // advancing, as in a trading session. One clock for the whole market: each quote reply moves it
+    // a round, so that an index asked far more often than its shares still tells their time.
     Move Next(std::int64_t code) const {
         if (!moving_) return {};
         std::lock_guard guard(lock_);
-        return MoveAt(counts_[code]++);
+        newest_[code] = rounds_;
+        return MoveAt(rounds_++);
+    }
+    // The market's next round for a reply of several securities, each shown at it.
+    template <typename Codes>
+    Move NextFor(const Codes& codes) const {
+        if (!moving_) return {};
+        std::lock_guard guard(lock_);
+        for (const std::int64_t code : codes) newest_[code] = rounds_;
+        return MoveAt(rounds_++);
     }
     // The n-th move of any security. Past the last round nothing trades until the closing auction:
     // every later quote is the last move's, price and volume with its time.
+    // A quick wave rides on a slow one that steps once a minute. The quick wave's period (7 rounds)
+    // shares no factor with a minute's rounds nor with a client asking up to six securities in turn,
+    // so a security asked every few rounds still sees its price move; it rests at each minute's last
+    // round, so the minute closes swing a step a minute instead of sampling it into a sawtooth.
     static Move MoveAt(int n) {
-        static constexpr int kWave[] = {0, 1, 2, 1, 0, -1, -2, -1};
+        static constexpr int kQuick[] = {0, 1, 2, 1, 0, -1, -1};
+        static constexpr int kSlow[] = {0, 1, 2, 1, 0, -1, -2, -1};
         n = std::clamp(n, 0, kLastRound);
-        return {kWave[n % 8], n, MoveTime(n)};
+        const bool minuteEnd = n % kRoundsPerMinute == kRoundsPerMinute - 1;
+        const int quick = minuteEnd ? 0 : kQuick[n % std::size(kQuick)];
+        return {quick + kSlow[n / kRoundsPerMinute % std::size(kSlow)], n, MoveTime(n)};
     }
-    // How many quotes of a security have moved so far (0 before its first).
+    // How many rounds the market had moved by a security's newest quote (0 before its first): the
+    // security's day, minutes and ticks end there, where the client last saw its quote.
     int Served(std::int64_t code) const {
         std::lock_guard guard(lock_);
-        const auto it = counts_.find(code);
-        return it == counts_.end() ? 0 : it->second;
+        const auto it = newest_.find(code);
+        return it == newest_.end() ? 0 : it->second + 1;
     }
 
     // The day's bar after a move: its close `step` price steps off, and each
@@ -101,7 +122,7 @@ public:
     // The high and low take in every move so far, not only this one.
     static MarketDay::Bar Moved(MarketDay::Bar bar, Move move, float stepSize, double lotsPerMinute, float amountPerLot) {
         const float close = bar.close;
-        for (int n = 0; n <= std::min(move.rounds, 7); ++n) {
+        for (int n = 0; n <= std::min(move.rounds, kLastRound); ++n) {
             const float moved = close + static_cast<float>(MoveAt(n).step) * stepSize;
             bar.high = std::max(bar.high, moved);
             bar.low = std::min(bar.low, moved);
@@ -129,7 +150,8 @@ public:
 private:
     const bool moving_;
     mutable std::mutex lock_;
-    mutable std::map<std::int64_t, int> counts_;
+    mutable int rounds_ = 0;
+    mutable std::map<std::int64_t, int> newest_;  // each security's newest round shown
 };
 
 }  // namespace sim

@@ -59,7 +59,7 @@ public:
     static constexpr int kAlertsPerReply = 200;
     static constexpr std::size_t kRankedStocks = 10;  // rows of a market statistics ranking
 
-    // With `motion`, today's day in the series is the newest quote served of the share.
+    // With `motion`, today's day in the series is the share's newest quote.
     explicit SampleLevel2Lists(std::shared_ptr<const MarketDay> day, std::shared_ptr<const QuoteMotion> motion = nullptr);
 
     const MarketDay& Day() const { return *day_; }
