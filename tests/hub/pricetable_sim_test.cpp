@@ -62,7 +62,12 @@ protected:
     }
 
     TestFolder dir;
-    sim::SampleMarket market{sim::SampleMarketOptions{3, 5000, 20261214}};
+    // One market for the suite, so that what the simulator works out of it is worked out once.
+    static const sim::SampleMarket& FullMarket() {
+        static const sim::SampleMarket full{sim::SampleMarketOptions{3, 5000, 20261214}};
+        return full;
+    }
+    const sim::SampleMarket& market = FullMarket();
     sim::MarketServer server;
     TDataCenter* hub = nullptr;
     RecordingReceiver window;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <tuple>
 
+#include "tools/sim/KeptPerSecurity.h"
 #include "tools/sim/SampleTrading.h"
 #include "tools/sim/SimReplies.h"
 #include "tools/sim/http/SampleF10Model.h"
@@ -47,47 +48,6 @@ const std::vector<std::int32_t>& TradingDays(std::int32_t last, int years) {
     if (it == counted.end()) it = counted.emplace(std::pair{last, years}, CountTradingDays(last, years)).first;
     return it->second;
 }
-
-// The day bars of twenty years are a walk over every trading day, and today's points a walk over
-// the day; the rankings, charts, fund pages and replies ask for the same security's again and
-// again: each is worked out once per market, seed and kind of figures. Only the newest market's
-// are kept, and not past a bound, so that a process that makes many markets, or a market of
-// thousands of securities, stays small. A security that is not one of the market's own (a changed
-// copy) is worked out each time.
-template <class Value>
-class KeptPerSecurity {
-public:
-    template <class Make>
-    std::shared_ptr<const Value> Of(const SampleMarket& market, std::uint32_t seed, const SampleSecurity& security,
-                                    Make&& make) {
-        const auto& all = market.Securities();
-        if (all.empty() || &security < all.data() || &security >= all.data() + all.size())
-            return std::make_shared<const Value>(make());
-        const MarketKey marketKey{market.Identity(), all.data()};
-        const Key key{seed, static_cast<int>(CurrentSampleFigures()), &security - all.data()};
-        {
-            std::lock_guard guard(lock_);
-            if (marketKey == market_)
-                if (const auto it = kept_.find(key); it != kept_.end()) return it->second;
-        }
-        auto value = std::make_shared<const Value>(make());
-        std::lock_guard guard(lock_);
-        if (marketKey != market_) {
-            kept_.clear();
-            market_ = marketKey;
-        }
-        if (kept_.size() < kMostKept) kept_.emplace(key, value);
-        return value;
-    }
-
-private:
-    using MarketKey = std::pair<std::uint64_t, const SampleSecurity*>;
-    using Key = std::tuple<std::uint32_t, int, std::ptrdiff_t>;  // seed, figures, place in the market
-    static constexpr std::size_t kMostKept = 512;  // about 70 MB of day bars
-    std::mutex lock_;
-    MarketKey market_{};
-    std::map<Key, std::shared_ptr<const Value>> kept_;
-};
 
 // The average price of a share, at which an index's traded lots are counted.
 constexpr double kIndexSharePrice = 12.0;
@@ -163,7 +123,8 @@ std::vector<MarketDay::Point> MarketDay::Walk(const SampleSecurity& security, st
 
 std::vector<MarketDay::Point> MarketDay::Minutes(const SampleSecurity& security, std::int32_t date) const {
     if (date == 0 || date == market_.TradeDate()) {
-        static KeptPerSecurity<std::vector<Point>> kept;
+        // A day's points are small (a few kB): every security of the largest market is kept.
+        static KeptPerSecurity<std::vector<Point>, SampleMarket::kMaxSecurities> kept;
         return *kept.Of(market_, seed_, security, [&] {
             SeededRandom gap(MarketDaySeedOf(seed_, security, market_.TradeDate(), 1));
             const float open = RoundTo(security.prevClose * (1 + gap.Range(-0.02, 0.02)), Tick(security.kind));

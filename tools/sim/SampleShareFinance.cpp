@@ -1,6 +1,7 @@
 // A share's newest report figures, from the statements model of the fundamentals files.
 #include "tools/sim/SampleShareFinance.h"
 
+#include "tools/sim/KeptPerSecurity.h"
 #include "tools/sim/http/SampleF10Files.h"
 #include "tools/sim/http/SampleF10Model.h"
 
@@ -11,7 +12,8 @@ std::int32_t NewestReportDate(std::int32_t tradeDate) {
             if (year * 10000 + mmdd < tradeDate) return year * 10000 + mmdd;
 }
 
-SampleShareFinance SampleShareFinanceOf(const SampleMarket& market, const SampleSecurity& share, bool financial) {
+namespace {
+SampleShareFinance WorkShareFinanceOut(const SampleMarket& market, const SampleSecurity& share, bool financial) {
     SampleShareFinance f;
     f.reportDate = NewestReportDate(market.TradeDate());
     const SampleReport report = SampleReportOf(market, share, static_cast<std::uint32_t>(f.reportDate), financial);
@@ -26,6 +28,14 @@ SampleShareFinance SampleShareFinanceOf(const SampleMarket& market, const Sample
     f.currentAssets = report.currentAssets;
     f.shareholders = SampleHolderAccounts(share);
     return f;
+}
+}  // namespace
+
+// Every price-table reply and code table asks for every share's: a report is worked out from the
+// share's whole capital history, so it is kept per share.
+SampleShareFinance SampleShareFinanceOf(const SampleMarket& market, const SampleSecurity& share, bool financial) {
+    static KeptPerSecurity<SampleShareFinance, SampleMarket::kMaxSecurities * 2> kept;
+    return *kept.Of(market, financial ? 1 : 0, share, [&] { return WorkShareFinanceOut(market, share, financial); });
 }
 
 SampleShareFinance SampleFundFinanceOf(const SampleSecurity& fund, std::int32_t tradeDate) {

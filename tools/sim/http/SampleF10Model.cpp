@@ -13,6 +13,7 @@
 #include <numeric>
 
 #include "common/InnerCode.h"
+#include "tools/sim/KeptPerSecurity.h"
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/SampleIndustries.h"
 
@@ -876,7 +877,8 @@ std::vector<SampleAdditionalIssue> SampleAdditionalIssuesOf(const SampleMarket& 
     return {{year, std::round(share.totalShares * 0.1), std::round(share.prevClose * 80) / 100, on(901), on(905), on(920)}};
 }
 
-std::vector<SampleCapitalChange> SampleCapitalChanges(const SampleMarket& market, const SampleSecurity& share, bool) {
+namespace {
+std::vector<SampleCapitalChange> WorkCapitalChangesOut(const SampleMarket& market, const SampleSecurity& share) {
     const std::int32_t today = market.TradeDate();
     const std::int32_t listing = ListingOf(market, share).date;
     const auto amounts = SampleShareStructure(share);
@@ -926,6 +928,14 @@ std::vector<SampleCapitalChange> SampleCapitalChanges(const SampleMarket& market
     now.reason = "首次公开发行上市";
     changes.push_back(now);
     return changes;
+}
+}  // namespace
+
+// Every report of a share asks for its capital at its date, and the price table for every share's
+// newest report: the history is worked out once per share.
+std::vector<SampleCapitalChange> SampleCapitalChanges(const SampleMarket& market, const SampleSecurity& share, bool) {
+    static KeptPerSecurity<std::vector<SampleCapitalChange>, SampleMarket::kMaxSecurities * 2> kept;
+    return *kept.Of(market, 0, share, [&] { return WorkCapitalChangesOut(market, share); });
 }
 
 SampleCapitalChange SampleCapitalAt(const std::vector<SampleCapitalChange>& changes, std::uint32_t date) {
