@@ -233,6 +233,42 @@ TEST_F(MinuteChart, TitleShowsTheDailyLimitsByName) {
     EXPECT_EQ(title->x, kX0);
 }
 
+// A price wider than its place (a fund at 100.000 rises to 110.000) stands clear of its label: no
+// label ink beside either price's ink without a blank column between, in both decimal widths.
+TEST_F(MinuteChart, TitleLimitsStandClearOfTheirLabels) {
+    struct Case {
+        const char* name;
+        std::uint8_t kind;
+        float pc;
+    } cases[] = {{"宏国货币", 6, 100.0f}, {"浦江转债", 4, 148.43f}, {"浦江股份", 1, 123.45f}, {"浦江股份", 1, 10.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + std::to_string(c.pc));
+        const std::int64_t code = TestCode(510011, common::kMarketShanghai, common::kKindFund);
+        AddSecurity(code, common::kKindFund, c.pc, c.name).item.kind = c.kind;
+        Select(code);
+        PaintChart();
+        ASSERT_NE(Text(QStringLiteral("涨停:")), nullptr);
+        const auto inkColumns = [&](TColor color) {
+            std::vector<int> columns;
+            for (int x = kX0 + 100; x < kR - 60; ++x)  // the title, not the axis labels right of the plot
+                for (int y = kT + 2; y < kT + 20; ++y)
+                    if (At(x, y) == color) {
+                        columns.push_back(x);
+                        break;
+                    }
+            return columns;
+        };
+        const auto labels = inkColumns(Scheme(6));
+        for (const int priceColor : {14, 16}) {
+            const auto price = inkColumns(Scheme(priceColor));
+            ASSERT_FALSE(price.empty());
+            for (int x : labels)
+                EXPECT_FALSE(x >= price.front() - 1 && x <= price.back() + 1)
+                    << "label ink at " << x << " beside price ink " << price.front() << "-" << price.back();
+        }
+    }
+}
+
 // Limits as the exchanges round them: half up on the price step, where binary floating point would
 // round 53.05 x 1.1 = 58.355 down.
 TEST_F(MinuteChart, TitleLimitsRoundHalfUpOnThePriceStep) {

@@ -212,10 +212,19 @@ void TL2MinuteGraph::DrawTitle() {
     const int percent = name.contains(QLatin1String("ST")) || name.startsWith(QLatin1Char('S')) ? 5 : 10;
     const bool three = kind == 4 || kind == 6;
     const TPriceLimits limits = DailyPriceLimits(PrevClose(), percent, three ? 3 : 2);
-    texts_.Out(canvas_, R - 233, T + 4, QStringLiteral("涨停:"), colors_[6]);
-    texts_.Right(canvas_, R - 155, T + 4, PriceText(limits.up, three), colors_[kRiseColor]);
-    texts_.Out(canvas_, R - 142, T + 4, QStringLiteral("跌停:"), colors_[6]);
-    texts_.Right(canvas_, R - 63, T + 4, PriceText(limits.down, three), colors_[kFallColor]);
+    // The places hold prices of up to six characters; a longer one (a fund's 110.000) pushes its
+    // label, and the pair before it, to the left rather than over the colon.
+    const QString upLabel = QStringLiteral("涨停:"), downLabel = QStringLiteral("跌停:");
+    const QString up = PriceText(limits.up, three), down = PriceText(limits.down, three);
+    constexpr int kOverlap = 2;  // the colon's and the digits' side bearings keep their ink apart
+    const int downLabelX = std::min(R - 142, R - 63 - canvas_.TextWidth(down) + kOverlap - canvas_.TextWidth(downLabel));
+    const int upRight = std::min(R - 155, downLabelX - 13);
+    const int upLabelX = std::min(R - 233, upRight - canvas_.TextWidth(up) + kOverlap - canvas_.TextWidth(upLabel));
+    if (X0 + canvas_.TextWidth(title) >= upLabelX - 10) return;
+    texts_.Out(canvas_, upLabelX, T + 4, upLabel, colors_[6]);
+    texts_.Right(canvas_, upRight, T + 4, up, colors_[kRiseColor]);
+    texts_.Out(canvas_, downLabelX, T + 4, downLabel, colors_[6]);
+    texts_.Right(canvas_, R - 63, T + 4, down, colors_[kFallColor]);
 }
 
 void TL2MinuteGraph::DrawLabels(const TMinuteAxis& a) {
