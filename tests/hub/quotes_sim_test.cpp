@@ -526,6 +526,7 @@ TEST(SimulatedMarketDay, SameSeedSameDayWithinTheLimits) {
 #include "quote/hub/pricetables/PriceTableRows.h"
 #include "quote/hub/quotes/QuoteReplies.h"
 #include "tools/sim/FaultPlan.h"
+#include "tools/sim/SampleIndustries.h"
 
 namespace {
 
@@ -599,6 +600,18 @@ protected:
         return rows;
     }
     static std::string Key(const std::string& code, std::uint8_t market) { return code + "." + std::to_string(market); }
+    TInnerCodeOf InnerCodeOf() const {
+        return [this](const std::string& code, std::uint8_t market) -> std::int64_t {
+            const sim::SampleSecurity* s = Market().Find(code, market);
+            return s ? s->InnerCode() : 0;
+        };
+    }
+    std::vector<const sim::SampleSecurity*> Shares() const {
+        std::vector<const sim::SampleSecurity*> shares;
+        for (const auto& s : Market().Securities())
+            if (s.kind == common::kKindAShare || s.kind == common::kKindBShare) shares.push_back(&s);
+        return shares;
+    }
     const sim::SampleSecurity& First(std::uint8_t kind) const {
         for (const auto& s : Market().Securities())
             if (s.kind == kind) return s;
@@ -621,15 +634,9 @@ constexpr int kRoundsBefore = 44;
 TEST_F(MovingQuotesAcrossTheMarket, RankingPagesRankTheSharesAsTheirQuotesShowThemNow) {
     ASSERT_EQ(sim::QuoteMotion::MoveAt(kRoundsBefore).step, 4);
     MoveTheMarket(kRoundsBefore);
-    std::vector<const sim::SampleSecurity*> shares;
-    for (const auto& s : Market().Securities())
-        if (s.kind == common::kKindAShare || s.kind == common::kKindBShare) shares.push_back(&s);
+    const auto shares = Shares();
     const auto quotes = QuotesOf(shares);  // round 44
     TLevel2MarketLists lists;
-    const auto innerCodeOf = [&](const std::string& code, std::uint8_t market) -> std::int64_t {
-        const sim::SampleSecurity* s = Market().Find(code, market);
-        return s ? s->InnerCode() : 0;
-    };
     std::map<std::int64_t, const sim::SampleSecurity*> byCode;
     for (const auto* s : shares) byCode[s->InnerCode()] = s;
 
@@ -651,7 +658,7 @@ TEST_F(MovingQuotesAcrossTheMarket, RankingPagesRankTheSharesAsTheirQuotesShowTh
     };
     for (const auto& [page, market] : {std::pair{81, common::kMarketShanghai}, std::pair{83, common::kMarketShenzhen}}) {
         SCOPED_TRACE(page);
-        ASSERT_TRUE(ApplyRankingReply(Ask(Request(10018, {static_cast<std::uint8_t>(page), 0})), lists, innerCodeOf));
+        ASSERT_TRUE(ApplyRankingReply(Ask(Request(10018, {static_cast<std::uint8_t>(page), 0})), lists, InnerCodeOf()));
         const auto& block = lists.rankingPages[static_cast<std::size_t>(page - TLevel2MarketLists::kFirstRankingPage)];
         for (const auto& [list, figure, ascending] : ranked) {
             SCOPED_TRACE(list);
@@ -679,6 +686,42 @@ TEST_F(MovingQuotesAcrossTheMarket, RankingPagesRankTheSharesAsTheirQuotesShowTh
                 const double other = figure(*s, quotes.at(Key(s->code, s->market)));
                 EXPECT_TRUE(ascending ? other >= last - std::fabs(last) * 1e-4 : other <= last + std::fabs(last) * 1e-4) << s->code;
             }
+        }
+    }
+}
+
+// The industries' turnover is their shares' volume at the round of the newest quote reply, and an
+// industry's list shows its shares' prices then.
+TEST_F(MovingQuotesAcrossTheMarket, IndustryListsShowTheSharesNow) {
+    MoveTheMarket(kRoundsBefore);
+    const auto shares = Shares();
+    const auto quotes = QuotesOf(shares);  // round 44
+    TLevel2MarketLists lists;
+    const auto ask = [&](std::int32_t type, const std::string& body) {
+        return ApplyLevel2ListReply(type, Ask(Bytes(body.begin(), body.end())), lists, InnerCodeOf()).changed;
+    };
+    ASSERT_TRUE(ask(kIndustryStatsRequestType, BuildIndustryStatsRequest()));
+    for (std::size_t i = 0; i < sim::kSampleIndustries.size(); ++i) {
+        const std::string code(sim::kSampleIndustries[i].code);
+        SCOPED_TRACE(code);
+        double traded = 0, floating = 0;
+        for (const auto* s : shares) {
+            if (s->industry != code || s->circulatingShares <= 0) continue;
+            traded += quotes.at(Key(s->code, s->market)).volume * double(sim::MarketDay::LotSize(s->kind));
+            floating += double(s->circulatingShares) * 10000;
+        }
+        platform::ByteReader in(lists.industryStats.data() + 12 * i, 12);
+        EXPECT_EQ(in.FixedString(7), code);
+        const float turnover = in.F32();
+        const double expected = floating > 0 ? traded / floating : 0;
+        EXPECT_NEAR(turnover, expected, expected * 1e-5 + 1e-9);
+
+        ASSERT_TRUE(ask(kIndustryStocksRequestType, BuildIndustryStocksRequest(code)));
+        const auto& listed = lists.industryStocks[i];
+        for (const auto& stock : listed) {
+            const auto s = std::find_if(shares.begin(), shares.end(), [&](auto* x) { return x->InnerCode() == stock.innerCode; });
+            ASSERT_NE(s, shares.end());
+            EXPECT_EQ(stock.price, quotes.at(Key((*s)->code, (*s)->market)).price) << (*s)->code;
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "common/InnerCode.h"
 #include "platform/Bytes.h"
@@ -111,18 +112,7 @@ SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day, std::
     // The composite ranking pages rank the shares' own figures of the day, as their quotes show them.
     rows_ = PriceRowsOf(*day_);
     for (int page = 80; page <= 89; ++page) rankingPages_[page] = RankingPage(page, nullptr);
-    // Each industry's turnover: the day's traded shares of its shares over their float.
-    for (const auto& industry : kSampleIndustries) {
-        double traded = 0, floating = 0;
-        for (const SampleSecurity* s : shares) {
-            if (s->industry != industry.code || s->circulatingShares <= 0) continue;
-            traded += double(day_->TodayBar(*s).lots) * MarketDay::LotSize(s->kind);
-            floating += double(s->circulatingShares) * 10000;
-        }
-        Entry e;
-        e.first = floating > 0 ? static_cast<float>(traded / floating) : 0.0f;
-        industryStats_.push_back(e);
-    }
+    industryStats_ = IndustryStats(nullptr);
     // A threshold's list holds stocks with at least that many trades.
     for (std::size_t list = 0; list < kActivityThresholds.size(); ++list) {
         auto entries = top(7000 + static_cast<std::uint32_t>(list), 40 / (list + 1), 0);
@@ -218,15 +208,48 @@ std::vector<std::vector<SampleLevel2Lists::Entry>> SampleLevel2Lists::RankingPag
 }
 
 std::vector<std::vector<SampleLevel2Lists::Entry>> SampleLevel2Lists::RankingPageNow(int page) const {
-    if (!motion_ || !motion_->Moving()) return rankingPages_.at(page);
-    const QuoteMotion::Move move = motion_->Current();
-    return RankingPage(page, &move);
+    const auto move = Now();
+    return move ? RankingPage(page, &*move) : rankingPages_.at(page);
+}
+
+MarketDay::Bar SampleLevel2Lists::TodayBar(const SampleSecurity& s, const QuoteMotion::Move* move) const {
+    const MarketDay::Bar still = day_->TodayBar(s);
+    return move ? QuoteMotion::Moved(s, still, *move) : still;
+}
+
+std::optional<QuoteMotion::Move> SampleLevel2Lists::Now() const {
+    if (!motion_ || !motion_->Moving()) return std::nullopt;
+    return motion_->Current();
+}
+
+std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::IndustryStats(const QuoteMotion::Move* move) const {
+    // Each industry's turnover: the day's traded shares of its shares over their float.
+    std::vector<Entry> stats;
+    const auto shares = Shares();
+    for (const auto& industry : kSampleIndustries) {
+        double traded = 0, floating = 0;
+        for (const SampleSecurity* s : shares) {
+            if (s->industry != industry.code || s->circulatingShares <= 0) continue;
+            traded += double(TodayBar(*s, move).lots) * MarketDay::LotSize(s->kind);
+            floating += double(s->circulatingShares) * 10000;
+        }
+        Entry e;
+        e.first = floating > 0 ? static_cast<float>(traded / floating) : 0.0f;
+        stats.push_back(e);
+    }
+    return stats;
+}
+
+std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::IndustryStatsNow() const {
+    const auto move = Now();
+    return move ? IndustryStats(&*move) : industryStats_;
 }
 
 std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::IndustryStocks(const std::string& industry) const {
+    const auto move = Now();
     std::vector<Entry> entries;
     for (const auto* s : Shares())
-        if (s->industry == industry) entries.push_back({s, 0, day_->TodayBar(*s).close, 0, 0});
+        if (s->industry == industry) entries.push_back({s, 0, TodayBar(*s, move ? &*move : nullptr).close, 0, 0});
     return entries;
 }
 
@@ -608,7 +631,7 @@ void RegisterLevel2ListHandlers(MarketServer& server, std::shared_ptr<const Samp
         Bytes data;
         ByteWriter out(data);
         out.I32(0);
-        const auto& stats = lists->IndustryStats();
+        const auto stats = lists->IndustryStatsNow();
         for (std::size_t i = 0; i < stats.size(); ++i) {
             out.FixedString(kSampleIndustries[i].code, 7);
             out.F32(stats[i].first);

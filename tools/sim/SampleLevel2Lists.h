@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,10 @@ public:
     // 23 entries of the 276-byte block, in the order of kSampleIndustries: the industry's turnover
     // fraction of the day.
     const std::vector<Entry>& IndustryStats() const { return industryStats_; }
-    // The shares of an industry code, with their prices.
+    // The same as the server sends it: beside moving quotes the volumes of the market's newest round.
+    std::vector<Entry> IndustryStatsNow() const;
+    // The shares of an industry code, with their prices (beside moving quotes those of the market's
+    // newest round).
     std::vector<Entry> IndustryStocks(const std::string& industry) const;
     const std::vector<Entry>& ActiveStocks(std::size_t list) const { return active_.at(list); }
     const std::vector<Entry>& BigDeals(std::size_t list) const { return bigDeals_.at(list); }
@@ -103,8 +107,13 @@ public:
 
 private:
     std::vector<const SampleSecurity*> Shares(std::uint8_t market = 0) const;
-    // A page's lists with the shares at `move`, or at the close without one.
+    // The market's newest round beside moving quotes; nothing beside still ones.
+    std::optional<QuoteMotion::Move> Now() const;
+    // A share's day at `move`, or at the close without one.
+    MarketDay::Bar TodayBar(const SampleSecurity& s, const QuoteMotion::Move* move) const;
+    // A page's lists, and the industries' turnover, with the shares at `move`, or at the close without one.
     std::vector<std::vector<Entry>> RankingPage(int page, const QuoteMotion::Move* move) const;
+    std::vector<Entry> IndustryStats(const QuoteMotion::Move* move) const;
     std::vector<PriceRow> rows_;  // every security's row at the close, in the market's order
     std::vector<std::int32_t> recentDates_;
     std::shared_ptr<const MarketDay> day_;
