@@ -762,7 +762,7 @@ TEST_F(MovingQuotesAcrossTheMarket, CountsAndTodaysBarsAreTheQuotesNow) {
         EXPECT_EQ(bar.volume, quote.volume);
         EXPECT_EQ(bar.amount, quote.amount);
     }
-    // Neither reply moved the market: a further quote list stands a round on.
+    // Neither reply moved the market: the next quote stands a round on.
     EXPECT_EQ(DecodeStockQuoteReply(Ask(Request(10101, Security(First(common::kKindAShare)))))->time,
               sim::QuoteMotion::MoveTime(kRoundsBefore + 1));
 }
