@@ -516,3 +516,282 @@ TEST(SimulatedMarketDay, SameSeedSameDayWithinTheLimits) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Replies over the whole market beside moving quotes
+
+#include "hub/ChannelHarness.h"
+#include "quote/hub/level2lists/Level2ListReplies.h"
+#include "quote/hub/level2lists/Level2MarketLists.h"
+#include "quote/hub/pricetables/PriceTableRows.h"
+#include "quote/hub/quotes/QuoteReplies.h"
+#include "tools/sim/FaultPlan.h"
+#include "tools/sim/SampleIndustries.h"
+
+namespace {
+
+using platform::Bytes;
+
+// The program's simulator, its quotes moving, and a channel to it. Every reply moves the market or
+// not as the simulator's handlers do, so the round each reply stands at is known from the order asked.
+class MovingQuotesAcrossTheMarket : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        const std::vector<std::string> args = {"--port", "0"};
+        service = std::make_unique<sim::SimMarketService>(*sim::ParseSimCommandLine(args, error));
+        channel = std::make_unique<TTcpDownCenter>(config, velmora::testing::FastTimes());
+        channel->SetHost("127.0.0.1");
+        channel->SetPort(service->Server().Port());
+    }
+    void TearDown() override { channel.reset(); }
+
+    const sim::SampleMarket& Market() const { return service->Market(); }
+    // The reply data of a request, after its status byte.
+    Bytes Ask(const Bytes& body) {
+        common::TDataReq req;
+        req.Context = std::to_string(asked);
+        req.Body.assign(body.begin(), body.end());
+        req.Priority = 3;
+        req.Callback = answers.Callback();
+        EXPECT_TRUE(channel->AddRequest(req));
+        EXPECT_TRUE(answers.WaitFor(++asked, 60s));
+        const auto answer = answers.Find(req.Context);
+        return answer ? answer->Reply : Bytes{};
+    }
+    static Bytes Request(std::int32_t type, const Bytes& fields) {
+        Bytes body;
+        platform::ByteWriter out(body);
+        out.I32(type);
+        out.I32(static_cast<std::int32_t>(8 + fields.size()));
+        out.Write(fields.data(), fields.size());
+        return body;
+    }
+    static Bytes Security(const sim::SampleSecurity& s) {
+        Bytes fields;
+        platform::ByteWriter out(fields);
+        out.FixedString(s.code, 9);
+        out.U8(s.market);
+        return fields;
+    }
+    // A security's quote: it moves the market a round.
+    TIndexQuoteRecord IndexQuote(const sim::SampleSecurity& index) {
+        return DecodeIndexQuoteReply(Ask(Request(10007, Security(index)))).value_or(TIndexQuoteRecord{});
+    }
+    void MoveTheMarket(int rounds) {
+        const sim::SampleSecurity& share = First(common::kKindAShare);
+        for (int n = 0; n < rounds; ++n) ASSERT_TRUE(DecodeStockQuoteReply(Ask(Request(10101, Security(share)))).has_value());
+    }
+    // The quotes of the listed securities in one price-table reply: all at the market's next round.
+    std::map<std::string, TQuoteListRow> QuotesOf(const std::vector<const sim::SampleSecurity*>& listed) {
+        Bytes fields;
+        platform::ByteWriter out(fields);
+        out.I32(static_cast<std::int32_t>(listed.size()));
+        for (const auto* s : listed) {
+            const Bytes sec = Security(*s);
+            out.Write(sec.data(), sec.size());
+        }
+        std::map<std::string, TQuoteListRow> rows;
+        const auto decoded = DecodeCustomQuotesReply(Ask(Request(10104, fields)));
+        EXPECT_TRUE(decoded);
+        if (decoded)
+            for (const auto& row : *decoded) rows[Key(std::string(row.code.data()), row.market)] = row;
+        EXPECT_EQ(rows.size(), listed.size());
+        return rows;
+    }
+    static std::string Key(const std::string& code, std::uint8_t market) { return code + "." + std::to_string(market); }
+    TInnerCodeOf InnerCodeOf() const {
+        return [this](const std::string& code, std::uint8_t market) -> std::int64_t {
+            const sim::SampleSecurity* s = Market().Find(code, market);
+            return s ? s->InnerCode() : 0;
+        };
+    }
+    std::vector<const sim::SampleSecurity*> Shares() const {
+        std::vector<const sim::SampleSecurity*> shares;
+        for (const auto& s : Market().Securities())
+            if (s.kind == common::kKindAShare || s.kind == common::kKindBShare) shares.push_back(&s);
+        return shares;
+    }
+    const sim::SampleSecurity& First(std::uint8_t kind) const {
+        for (const auto& s : Market().Securities())
+            if (s.kind == kind) return s;
+        throw std::logic_error("no such security");
+    }
+
+    std::shared_ptr<velmora::testing::FakeConfig> config = std::make_shared<velmora::testing::FakeConfig>();
+    std::unique_ptr<sim::SimMarketService> service;
+    std::unique_ptr<TTcpDownCenter> channel;
+    velmora::testing::AnswerLog answers;
+    std::size_t asked = 0;
+};
+
+// The market stands four steps off the close at round 44 (the quick and the slow wave at their
+// tops): a ranking of the closing figures differs from one of the quotes.
+constexpr int kRoundsBefore = 44;
+
+// A ranking page lists each share at the round of the newest quote reply, with the price and the
+// figure its quote shows then, in the order of those figures: the ranked ones beat every other.
+TEST_F(MovingQuotesAcrossTheMarket, RankingPagesRankTheSharesAsTheirQuotesShowThemNow) {
+    ASSERT_EQ(sim::QuoteMotion::MoveAt(kRoundsBefore).step, 4);
+    MoveTheMarket(kRoundsBefore);
+    const auto shares = Shares();
+    const auto quotes = QuotesOf(shares);  // round 44
+    TLevel2MarketLists lists;
+    std::map<std::int64_t, const sim::SampleSecurity*> byCode;
+    for (const auto* s : shares) byCode[s->InnerCode()] = s;
+
+    // Figures of a quote in the ranking's units: change, volume ratio (hundredths), amplitude,
+    // turnover in percent, price.
+    using Figure = double (*)(const sim::SampleSecurity&, const TQuoteListRow&);
+    const struct {
+        int list;
+        Figure figure;
+        bool ascending;
+    } ranked[] = {
+        {1, [](const sim::SampleSecurity& s, const TQuoteListRow& q) { return double(q.price - s.prevClose) / s.prevClose * 100; }, false},
+        {3, [](const sim::SampleSecurity& s, const TQuoteListRow& q) { return double(q.volume) / s.volumeRatioBase * 0.01; }, false},
+        {4, [](const sim::SampleSecurity& s, const TQuoteListRow& q) { return double(q.high - q.low) / s.prevClose * 100; }, false},
+        {5, [](const sim::SampleSecurity& s, const TQuoteListRow& q) { return double(q.price - s.prevClose) / s.prevClose * 100; }, true},
+        {6, [](const sim::SampleSecurity& s, const TQuoteListRow& q) { return q.volume * 100.0 / (s.circulatingShares * 10000.0) * 100; }, false},
+        {8, [](const sim::SampleSecurity&, const TQuoteListRow& q) { return double(q.price); }, true},
+        {10, [](const sim::SampleSecurity&, const TQuoteListRow& q) { return double(q.price); }, false},
+    };
+    for (const auto& [page, market] : {std::pair{81, common::kMarketShanghai}, std::pair{83, common::kMarketShenzhen}}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(ApplyRankingReply(Ask(Request(10018, {static_cast<std::uint8_t>(page), 0})), lists, InnerCodeOf()));
+        const auto& block = lists.rankingPages[static_cast<std::size_t>(page - TLevel2MarketLists::kFirstRankingPage)];
+        for (const auto& [list, figure, ascending] : ranked) {
+            SCOPED_TRACE(list);
+            platform::ByteReader in(block.data() + (list - 1) * 160, 160);
+            std::set<std::int64_t> listed;
+            double last = 0;
+            for (int k = 0; k < 10; ++k) {
+                const std::int64_t code = in.I64();
+                const float price = in.F32();
+                const float value = in.F32();
+                ASSERT_TRUE(byCode.contains(code)) << k;
+                const sim::SampleSecurity& s = *byCode.at(code);
+                const TQuoteListRow& quote = quotes.at(Key(s.code, s.market));
+                EXPECT_EQ(s.market, market);
+                EXPECT_EQ(price, quote.price) << s.code;
+                const double expected = figure(s, quote);
+                EXPECT_NEAR(value, expected, std::fabs(expected) * 1e-4 + 1e-5) << s.code;
+                if (k > 0) EXPECT_TRUE(ascending ? last <= value : last >= value) << k;
+                last = value;
+                listed.insert(code);
+            }
+            // No share left out ranks before the last one listed.
+            for (const auto* s : shares) {
+                if (s->market != market || s->kind != common::kKindAShare || listed.contains(s->InnerCode())) continue;
+                const double other = figure(*s, quotes.at(Key(s->code, s->market)));
+                EXPECT_TRUE(ascending ? other >= last - std::fabs(last) * 1e-4 : other <= last + std::fabs(last) * 1e-4) << s->code;
+            }
+        }
+    }
+}
+
+// The industries' turnover is their shares' volume at the round of the newest quote reply, and an
+// industry's list shows its shares' prices then.
+TEST_F(MovingQuotesAcrossTheMarket, IndustryListsShowTheSharesNow) {
+    MoveTheMarket(kRoundsBefore);
+    const auto shares = Shares();
+    const auto quotes = QuotesOf(shares);  // round 44
+    TLevel2MarketLists lists;
+    const auto ask = [&](std::int32_t type, const std::string& body) {
+        return ApplyLevel2ListReply(type, Ask(Bytes(body.begin(), body.end())), lists, InnerCodeOf()).changed;
+    };
+    ASSERT_TRUE(ask(kIndustryStatsRequestType, BuildIndustryStatsRequest()));
+    for (std::size_t i = 0; i < sim::kSampleIndustries.size(); ++i) {
+        const std::string code(sim::kSampleIndustries[i].code);
+        SCOPED_TRACE(code);
+        double traded = 0, floating = 0;
+        for (const auto* s : shares) {
+            if (s->industry != code || s->circulatingShares <= 0) continue;
+            traded += quotes.at(Key(s->code, s->market)).volume * double(sim::MarketDay::LotSize(s->kind));
+            floating += double(s->circulatingShares) * 10000;
+        }
+        platform::ByteReader in(lists.industryStats.data() + 12 * i, 12);
+        EXPECT_EQ(in.FixedString(7), code);
+        const float turnover = in.F32();
+        const double expected = floating > 0 ? traded / floating : 0;
+        EXPECT_NEAR(turnover, expected, expected * 1e-5 + 1e-9);
+
+        ASSERT_TRUE(ask(kIndustryStocksRequestType, BuildIndustryStocksRequest(code)));
+        const auto& listed = lists.industryStocks[i];
+        for (const auto& stock : listed) {
+            const auto s = std::find_if(shares.begin(), shares.end(), [&](auto* x) { return x->InnerCode() == stock.innerCode; });
+            ASSERT_NE(s, shares.end());
+            EXPECT_EQ(stock.price, quotes.at(Key((*s)->code, (*s)->market)).price) << (*s)->code;
+        }
+    }
+}
+
+// The rising and falling counts and today's bars of every security are the quotes at the round of
+// the newest quote reply: the counts those of the quotes' prices, each bar its security's quote.
+TEST_F(MovingQuotesAcrossTheMarket, CountsAndTodaysBarsAreTheQuotesNow) {
+    MoveTheMarket(kRoundsBefore);
+    std::vector<const sim::SampleSecurity*> all;
+    for (const auto& s : Market().Securities()) all.push_back(&s);
+    const auto quotes = QuotesOf(all);  // round 44
+
+    for (const std::uint8_t market : {common::kMarketShanghai, common::kMarketShenzhen}) {
+        SCOPED_TRACE(int(market));
+        std::int16_t rising = 0, flat = 0, falling = 0;
+        for (const auto* s : all) {
+            if (s->market != market || s->kind == common::kKindIndex) continue;
+            const float price = quotes.at(Key(s->code, s->market)).price;
+            (price > s->prevClose ? rising : price < s->prevClose ? falling : flat)++;
+        }
+        const auto breadth = DecodeBreadthReply(Ask(Request(10008, {market})));
+        ASSERT_TRUE(breadth);
+        EXPECT_EQ(breadth->counts[0], rising);
+        EXPECT_EQ(breadth->counts[1], flat);
+        EXPECT_EQ(breadth->counts[2], falling);
+    }
+
+    const auto today = DecodeTodayBarsReply(Ask(Request(10030, {0, 0, 0, 0})));
+    ASSERT_TRUE(today);
+    ASSERT_EQ(today->bars.size(), all.size());
+    for (const auto& bar : today->bars) {
+        SCOPED_TRACE(bar.code);
+        const TQuoteListRow& quote = quotes.at(Key(bar.code, bar.market));
+        EXPECT_EQ(bar.close, quote.price);
+        EXPECT_EQ(bar.open, quote.open);
+        EXPECT_EQ(bar.high, quote.high);
+        EXPECT_EQ(bar.low, quote.low);
+        EXPECT_EQ(bar.volume, quote.volume);
+        EXPECT_EQ(bar.amount, quote.amount);
+    }
+    // Neither reply moved the market: the next quote stands a round on.
+    EXPECT_EQ(DecodeStockQuoteReply(Ask(Request(10101, Security(First(common::kKindAShare)))))->time,
+              sim::QuoteMotion::MoveTime(kRoundsBefore + 1));
+}
+
+// Each moving minute of an index trades what its quotes rose by within that minute, and the market
+// trades more in some minutes than in others.
+TEST_F(MovingQuotesAcrossTheMarket, AnIndexsMovingMinutesTradeWhatItsQuotesRoseBy) {
+    const sim::SampleSecurity& index = First(common::kKindIndex);
+    constexpr int kRounds = 6 * sim::QuoteMotion::kRoundsPerMinute;
+    std::vector<float> lots;  // the index's volume at each round
+    for (int n = 0; n < kRounds; ++n) lots.push_back(IndexQuote(index).volume);
+    Bytes fields = Security(index);
+    fields.insert(fields.end(), {0, 0, 0, 0, 0, 0});  // today, from point 0
+    const auto minutes = DecodeMinuteReply(Ask(Request(10004, fields)));
+    ASSERT_TRUE(minutes);
+    const auto& points = minutes->points;
+    constexpr int first = sim::QuoteMotion::kFirstMovePoint;
+    ASSERT_EQ(points.size(), static_cast<std::size_t>(sim::QuoteMotion::PointOf(kRounds - 1) + 1));
+    // Before the moves the day has traded the first quote's volume.
+    EXPECT_EQ(points[first - 1].volume, lots[0]);
+    std::set<float> traded;
+    for (int point = first; point < static_cast<int>(points.size()); ++point) {
+        const int lastRound = std::min(kRounds - 1, (point - first + 1) * sim::QuoteMotion::kRoundsPerMinute - 1);
+        EXPECT_EQ(points[point].volume, lots[static_cast<std::size_t>(lastRound)]) << point;
+        // The first moving minute trades a round fewer (its first round is the still day's).
+        if (point > first) traded.insert(points[point].volume - points[point - 1].volume);
+    }
+    EXPECT_GT(traded.size(), 1u) << "every minute trades the same";
+    EXPECT_EQ(points.back().volume - points[first - 1].volume, lots.back() - lots.front());
+}
+
+}  // namespace

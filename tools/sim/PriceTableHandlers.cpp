@@ -227,6 +227,8 @@ std::vector<PriceRow> PriceRowsOf(const MarketDay& day) {
     return rows;
 }
 
+PriceRow RowAt(const PriceRow& row, QuoteMotion::Move move) { return Now(row, move); }
+
 float SortKeyOf(const PriceRow& row, int field) {
     const SampleSecurity& s = *row.security;
     const float lot = MarketDay::LotSize(s.kind);

@@ -8,6 +8,7 @@
 
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/MarketServer.h"
+#include "tools/sim/QuoteMotion.h"
 #include "tools/sim/SampleShareFinance.h"
 
 namespace sim {
@@ -28,6 +29,9 @@ struct PriceRow {
 
 // The rows of every security of the sample market, in its (inner-code) order.
 std::vector<PriceRow> PriceRowsOf(const MarketDay& day);
+
+// A row as its security's quote shows it after a move of the market.
+PriceRow RowAt(const PriceRow& row, QuoteMotion::Move move);
 
 // The server's sort key of a row for sort field 1-32 (fields it cannot sort by give 0).
 float SortKeyOf(const PriceRow& row, int field);

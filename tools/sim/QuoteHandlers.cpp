@@ -96,15 +96,18 @@ std::vector<SubRecord> IndexQuote(const MarketDay& day, const QuoteMotion& motio
     return Answer(request.Type, std::move(data));
 }
 
-// Rising, unchanged and falling securities of the market, in the order of the reply.
-std::vector<SubRecord> Breadth(const MarketDay& day, const Request& request) {
+// Rising, unchanged and falling securities of the market, in the order of the reply: each at the
+// market's newest round, as its quote shows it.
+std::vector<SubRecord> Breadth(const MarketDay& day, const QuoteMotion& motion, const Request& request) {
     ByteReader in(request.Fields());
     const std::uint8_t market = in.U8();
     if (!in.Ok()) return NoSuchSecurity(request.Type);
+    const QuoteMotion::Move move = motion.Current();
     std::int16_t rising = 0, falling = 0, flat = 0;
     for (const auto& security : day.Market().Securities()) {
         if (security.market != market || IsIndex(security)) continue;
-        const float close = day.Minutes(security).back().price;
+        const float close = motion.Moving() ? QuoteMotion::Moved(security, day.TodayBar(security), move).close
+                                            : day.Minutes(security).back().price;
         if (close > security.prevClose) ++rising;
         else if (close < security.prevClose) ++falling;
         else ++flat;
@@ -217,15 +220,17 @@ std::vector<SubRecord> AverageSeries(const MarketDay& day, const Request& reques
     return Answer(request.Type, std::move(data));
 }
 
-// Today's bar of every security of the market.
-std::vector<SubRecord> TodayBars(const MarketDay& day, const Request& request) {
+// Today's bar of every security of the market, at the market's newest round.
+std::vector<SubRecord> TodayBars(const MarketDay& day, const QuoteMotion& motion, const Request& request) {
     const auto& all = day.Market().Securities();
+    const QuoteMotion::Move move = motion.Current();
     Bytes data;
     ByteWriter out(data);
     out.I32(0);  // the trading date of the code table
     out.I32(static_cast<std::int32_t>(all.size()));
     for (const auto& security : all) {
-        const auto bar = day.TodayBar(security);
+        const auto still = day.TodayBar(security);
+        const auto bar = motion.Moving() ? QuoteMotion::Moved(security, still, move) : still;
         WriteSecurity(out, security);
         for (float v : {bar.open, bar.high, bar.low, bar.close, bar.amount, bar.lots}) out.F32(v);
     }
@@ -242,10 +247,11 @@ void RegisterQuoteHandlers(MarketServer& server, std::shared_ptr<const MarketDay
     server.SetHandler(10101, [day, motion](const Request& request) { return StockQuote(*day, *motion, request); });
     server.SetHandler(10007, [day, motion](const Request& request) { return IndexQuote(*day, *motion, request); });
     server.SetHandler(10004, [day, motion](const Request& request) { return Minutes(*day, *motion, request); });
+    server.SetHandler(10008, [day, motion](const Request& request) { return Breadth(*day, *motion, request); });
+    server.SetHandler(10030, [day, motion](const Request& request) { return TodayBars(*day, *motion, request); });
     using Answerer = std::vector<SubRecord> (*)(const MarketDay&, const Request&);
     const std::pair<std::int32_t, Answerer> table[] = {
-        {10008, Breadth},
-        {10027, History},    {10030, TodayBars},   {10052, AverageSeries}, {10053, AverageSeries},
+        {10027, History},    {10052, AverageSeries}, {10053, AverageSeries},
         {10200, AverageSeries}, {10201, AverageSeries},
     };
     for (const auto& entry : table) {

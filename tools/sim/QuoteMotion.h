@@ -2,11 +2,13 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "tools/sim/MarketDay.h"
@@ -85,6 +87,13 @@ public:
         for (const std::int64_t code : codes) newest_[code] = rounds_;
         return MoveAt(rounds_++);
     }
+    // The market's newest round, as every security's quote stands at it, without moving the market:
+    // what a reply over the whole market shows (the first round before any quote reply).
+    Move Current() const {
+        if (!moving_) return {};
+        std::lock_guard guard(lock_);
+        return MoveAt(std::max(rounds_ - 1, 0));
+    }
     // The n-th move of any security. Past the last round nothing trades until the closing auction:
     // every later quote is the last move's, price and volume with its time.
     // A quick wave rides on a slow one that steps once a minute. The quick wave's period (7 rounds)
@@ -118,17 +127,38 @@ public:
         return MarketDay::OuterLots(todayLots) + static_cast<float>(LotsPerRound(MarketDay::LotsPerMinute(security)) * bought);
     }
     static double LotsPerRound(double lotsPerMinute) { return std::max(1.0, std::floor(lotsPerMinute / 20)); }
+    // The lots an index's market has traded by the n-th move. Its shares all move by the same
+    // steps, and the further they stand off the close the more they trade: a round at the close
+    // trades half an average round, each step off it half a round more, so that its minutes'
+    // volumes rise and fall with the market's moves.
+    static double IndexLots(double lotsPerMinute, int rounds) {
+        static const auto weights = [] {
+            std::array<int, kLastRound + 1> sums{};
+            for (int n = 1; n <= kLastRound; ++n) sums[n] = sums[n - 1] + 1 + std::abs(MoveAt(n).step);
+            return sums;
+        }();
+        return LotsPerRound(lotsPerMinute / 2) * weights[static_cast<std::size_t>(std::clamp(rounds, 0, kLastRound))];
+    }
+    // The lowest and highest step of the moves up to the n-th (the first trades at the close).
+    static std::pair<int, int> StepRange(int rounds) {
+        static const auto ranges = [] {
+            std::array<std::pair<int, int>, kLastRound + 1> range{};
+            for (int n = 1; n <= kLastRound; ++n) {
+                const int step = MoveAt(n).step;
+                range[n] = {std::min(range[n - 1].first, step), std::max(range[n - 1].second, step)};
+            }
+            return range;
+        }();
+        return ranges[static_cast<std::size_t>(std::clamp(rounds, 0, kLastRound))];
+    }
 
-    // The high and low take in every move so far, not only this one.
-    static MarketDay::Bar Moved(MarketDay::Bar bar, Move move, float stepSize, double lotsPerMinute, float amountPerLot) {
+    // The high and low take in every move so far, not only this one; `lots` have traded since the first.
+    static MarketDay::Bar Moved(MarketDay::Bar bar, Move move, float stepSize, double lots, float amountPerLot) {
         const float close = bar.close;
-        for (int n = 0; n <= std::min(move.rounds, kLastRound); ++n) {
-            const float moved = close + static_cast<float>(MoveAt(n).step) * stepSize;
-            bar.high = std::max(bar.high, moved);
-            bar.low = std::min(bar.low, moved);
-        }
+        const auto [lowest, highest] = StepRange(move.rounds);
+        bar.high = std::max(bar.high, close + static_cast<float>(highest) * stepSize);
+        bar.low = std::min(bar.low, close + static_cast<float>(lowest) * stepSize);
         bar.close += static_cast<float>(move.step) * stepSize;
-        const double lots = LotsPerRound(lotsPerMinute) * move.rounds;
         bar.lots += static_cast<float>(lots);
         bar.amount += static_cast<float>(lots * amountPerLot);
         return bar;
@@ -136,11 +166,11 @@ public:
     // A security's bar after a move: a stock moves by price steps, an index by a thousandth of its close.
     static MarketDay::Bar Moved(const SampleSecurity& security, const MarketDay::Bar& today, Move move) {
         if (security.kind == common::kKindIndex)
-            return Moved(today, move, today.close / 1000, MarketDay::LotsPerMinute(security),
+            return Moved(today, move, today.close / 1000, IndexLots(MarketDay::LotsPerMinute(security), move.rounds),
                          today.amount / std::max(today.lots, 1.0f));
         const float step = MarketDay::Tick(security.kind);
         const double steps = std::round(1.0 / step);
-        MarketDay::Bar bar = Moved(today, move, step, MarketDay::LotsPerMinute(security),
+        MarketDay::Bar bar = Moved(today, move, step, LotsPerRound(MarketDay::LotsPerMinute(security)) * move.rounds,
                                    (today.close + static_cast<float>(move.step) * step) * MarketDay::LotSize(security.kind));
         // Whole price steps, as the exchange trades them.
         for (float* price : {&bar.close, &bar.high, &bar.low}) *price = static_cast<float>(std::round(*price * steps) / steps);

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "common/InnerCode.h"
 #include "platform/Bytes.h"
@@ -52,16 +53,12 @@ bool InRankingPage(const SampleSecurity& s, int page) {
 }
 
 // The figure list 1-12 of a ranking page ranks, in the unit the client shows it in: change,
-// amplitude, turnover, five-minute change and order ratio in percent, the fund flow in yuan, the
-// volume ratio in hundredths, prices in yuan.
-float RankedFigure(int list, const SampleSecurity& s, const PriceRow& row, const MarketDay& day) {
+// amplitude, turnover, five-minute change (from the price five minutes before, `before`) and order
+// ratio in percent, the fund flow in yuan, the volume ratio in hundredths, prices in yuan.
+float RankedFigure(int list, const SampleSecurity& s, const PriceRow& row, float before) {
     const double lot = MarketDay::LotSize(s.kind);
     const double change = s.prevClose > 0 ? (row.price - s.prevClose) / s.prevClose * 100 : 0;
-    const auto fiveMinuteChange = [&] {
-        const auto points = day.Minutes(s);
-        const float before = points[points.size() - 6].price;
-        return before > 0 ? (row.price - before) / before * 100 : 0.0;
-    };
+    const auto fiveMinuteChange = [&] { return before > 0 ? (row.price - before) / before * 100 : 0.0; };
     switch (list) {
         case 1:
         case 5: return static_cast<float>(change);
@@ -113,43 +110,9 @@ SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day, std::
         return entries;
     };
     // The composite ranking pages rank the shares' own figures of the day, as their quotes show them.
-    std::map<const SampleSecurity*, PriceRow> rows;
-    for (const PriceRow& row : PriceRowsOf(*day_)) rows.emplace(row.security, row);
-    for (int page = 80; page <= 89; ++page) {
-        std::vector<const SampleSecurity*> pool;
-        for (const SampleSecurity* s : shares)
-            if (InRankingPage(*s, page)) pool.push_back(s);
-        auto& lists = rankingPages_[page];
-        for (int list = 1; list <= 12; ++list) {
-            std::vector<Entry> entries;
-            for (const SampleSecurity* s : pool) {
-                Entry e;
-                e.security = s;
-                e.first = rows.at(s).price;
-                e.second = RankedFigure(list, *s, rows.at(s), *day_);
-                entries.push_back(e);
-            }
-            // Losers, the lowest prices and order ratios ascending; the rest descending.
-            const bool ascending = list == 5 || list == 8 || list == 11 || list == 12;
-            std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-                return ascending ? a.second < b.second : a.second > b.second;
-            });
-            entries.resize(10);  // a small market leaves empty places
-            lists.push_back(std::move(entries));
-        }
-    }
-    // Each industry's turnover: the day's traded shares of its shares over their float.
-    for (const auto& industry : kSampleIndustries) {
-        double traded = 0, floating = 0;
-        for (const SampleSecurity* s : shares) {
-            if (s->industry != industry.code || s->circulatingShares <= 0) continue;
-            traded += double(day_->TodayBar(*s).lots) * MarketDay::LotSize(s->kind);
-            floating += double(s->circulatingShares) * 10000;
-        }
-        Entry e;
-        e.first = floating > 0 ? static_cast<float>(traded / floating) : 0.0f;
-        industryStats_.push_back(e);
-    }
+    rows_ = PriceRowsOf(*day_);
+    for (int page = 80; page <= 89; ++page) rankingPages_[page] = RankingPage(page, nullptr);
+    industryStats_ = IndustryStats(nullptr);
     // A threshold's list holds stocks with at least that many trades.
     for (std::size_t list = 0; list < kActivityThresholds.size(); ++list) {
         auto entries = top(7000 + static_cast<std::uint32_t>(list), 40 / (list + 1), 0);
@@ -203,10 +166,90 @@ SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day, std::
     }
 }
 
+std::vector<std::vector<SampleLevel2Lists::Entry>> SampleLevel2Lists::RankingPage(int page, const QuoteMotion::Move* move) const {
+    struct Ranked {
+        const SampleSecurity* security;
+        PriceRow row;
+        float before;  // the price five minutes before
+    };
+    const auto& all = day_->Market().Securities();
+    std::vector<Ranked> pool;
+    for (const SampleSecurity* s : Shares()) {
+        if (!InRankingPage(*s, page)) continue;
+        const PriceRow& still = rows_[static_cast<std::size_t>(s - all.data())];
+        if (!move) {
+            const auto points = day_->Minutes(*s);
+            pool.push_back({s, still, points[points.size() - 6].price});
+            continue;
+        }
+        // The minutes the share's chart shows at the round, up to its minute.
+        const auto points = QuoteMotion::Minutes(*day_, *s, move->rounds + 1);
+        pool.push_back({s, RowAt(still, *move), points[static_cast<std::size_t>(QuoteMotion::PointOf(move->rounds) - 5)].price});
+    }
+    std::vector<std::vector<Entry>> lists;
+    for (int list = 1; list <= 12; ++list) {
+        std::vector<Entry> entries;
+        for (const Ranked& ranked : pool) {
+            Entry e;
+            e.security = ranked.security;
+            e.first = ranked.row.price;
+            e.second = RankedFigure(list, *ranked.security, ranked.row, ranked.before);
+            entries.push_back(e);
+        }
+        // Losers, the lowest prices and order ratios ascending; the rest descending.
+        const bool ascending = list == 5 || list == 8 || list == 11 || list == 12;
+        std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+            return ascending ? a.second < b.second : a.second > b.second;
+        });
+        entries.resize(10);  // a small market leaves empty places
+        lists.push_back(std::move(entries));
+    }
+    return lists;
+}
+
+std::vector<std::vector<SampleLevel2Lists::Entry>> SampleLevel2Lists::RankingPageNow(int page) const {
+    const auto move = Now();
+    return move ? RankingPage(page, &*move) : rankingPages_.at(page);
+}
+
+MarketDay::Bar SampleLevel2Lists::TodayBar(const SampleSecurity& s, const QuoteMotion::Move* move) const {
+    const MarketDay::Bar still = day_->TodayBar(s);
+    return move ? QuoteMotion::Moved(s, still, *move) : still;
+}
+
+std::optional<QuoteMotion::Move> SampleLevel2Lists::Now() const {
+    if (!motion_ || !motion_->Moving()) return std::nullopt;
+    return motion_->Current();
+}
+
+std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::IndustryStats(const QuoteMotion::Move* move) const {
+    // Each industry's turnover: the day's traded shares of its shares over their float.
+    std::vector<Entry> stats;
+    const auto shares = Shares();
+    for (const auto& industry : kSampleIndustries) {
+        double traded = 0, floating = 0;
+        for (const SampleSecurity* s : shares) {
+            if (s->industry != industry.code || s->circulatingShares <= 0) continue;
+            traded += double(TodayBar(*s, move).lots) * MarketDay::LotSize(s->kind);
+            floating += double(s->circulatingShares) * 10000;
+        }
+        Entry e;
+        e.first = floating > 0 ? static_cast<float>(traded / floating) : 0.0f;
+        stats.push_back(e);
+    }
+    return stats;
+}
+
+std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::IndustryStatsNow() const {
+    const auto move = Now();
+    return move ? IndustryStats(&*move) : industryStats_;
+}
+
 std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::IndustryStocks(const std::string& industry) const {
+    const auto move = Now();
     std::vector<Entry> entries;
     for (const auto* s : Shares())
-        if (s->industry == industry) entries.push_back({s, 0, day_->TodayBar(*s).close, 0, 0});
+        if (s->industry == industry) entries.push_back({s, 0, TodayBar(*s, move ? &*move : nullptr).close, 0, 0});
     return entries;
 }
 
@@ -576,7 +619,7 @@ void RegisterLevel2ListHandlers(MarketServer& server, std::shared_ptr<const Samp
             out.I32(0);
             return Answer(request.Type, std::move(data));
         }
-        const auto& page_lists = lists->RankingPage(page);
+        const auto page_lists = lists->RankingPageNow(page);
         out.I32(static_cast<std::int32_t>(page_lists.size()));
         for (std::size_t l = 0; l < page_lists.size(); ++l) {
             out.U8(static_cast<std::uint8_t>(l + 1));
@@ -588,7 +631,7 @@ void RegisterLevel2ListHandlers(MarketServer& server, std::shared_ptr<const Samp
         Bytes data;
         ByteWriter out(data);
         out.I32(0);
-        const auto& stats = lists->IndustryStats();
+        const auto stats = lists->IndustryStatsNow();
         for (std::size_t i = 0; i < stats.size(); ++i) {
             out.FixedString(kSampleIndustries[i].code, 7);
             out.F32(stats[i].first);

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/MarketServer.h"
+#include "tools/sim/PriceTableHandlers.h"
 #include "tools/sim/QuoteMotion.h"
 
 namespace sim {
@@ -66,10 +68,16 @@ public:
     // Page 80-89: 12 lists of 10 entries (price, value): the shares ranked by their own figures of
     // the day (81-84 one market's A or B shares, the others all shares).
     const std::vector<std::vector<Entry>>& RankingPage(int page) const { return rankingPages_.at(page); }
+    // The same page as the server sends it: beside moving quotes each share as its quote shows it
+    // at the market's newest round, ranked by those figures.
+    std::vector<std::vector<Entry>> RankingPageNow(int page) const;
     // 23 entries of the 276-byte block, in the order of kSampleIndustries: the industry's turnover
     // fraction of the day.
     const std::vector<Entry>& IndustryStats() const { return industryStats_; }
-    // The shares of an industry code, with their prices.
+    // The same as the server sends it: beside moving quotes the volumes of the market's newest round.
+    std::vector<Entry> IndustryStatsNow() const;
+    // The shares of an industry code, with their prices (beside moving quotes those of the market's
+    // newest round).
     std::vector<Entry> IndustryStocks(const std::string& industry) const;
     const std::vector<Entry>& ActiveStocks(std::size_t list) const { return active_.at(list); }
     const std::vector<Entry>& BigDeals(std::size_t list) const { return bigDeals_.at(list); }
@@ -99,6 +107,14 @@ public:
 
 private:
     std::vector<const SampleSecurity*> Shares(std::uint8_t market = 0) const;
+    // The market's newest round beside moving quotes; nothing beside still ones.
+    std::optional<QuoteMotion::Move> Now() const;
+    // A share's day at `move`, or at the close without one.
+    MarketDay::Bar TodayBar(const SampleSecurity& s, const QuoteMotion::Move* move) const;
+    // A page's lists, and the industries' turnover, with the shares at `move`, or at the close without one.
+    std::vector<std::vector<Entry>> RankingPage(int page, const QuoteMotion::Move* move) const;
+    std::vector<Entry> IndustryStats(const QuoteMotion::Move* move) const;
+    std::vector<PriceRow> rows_;  // every security's row at the close, in the market's order
     std::vector<std::int32_t> recentDates_;
     std::shared_ptr<const MarketDay> day_;
     std::shared_ptr<const QuoteMotion> motion_;
