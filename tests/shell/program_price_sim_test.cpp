@@ -117,6 +117,19 @@ protected:
         ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
     }
 
+    // Logs in, shows the main window at 1024 x 768 and waits for the code table: where most tests begin.
+    void StartOnScreen() {
+        ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+        TfrmMain& window = *program_->MainWindow();
+        window.setWindowState(Qt::WindowNoState);
+        window.setGeometry(0, 0, 1024, 768);
+        TDataCenter& hub = *GetDataCenter();
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            auto lock = hub.Tables().Lock();
+            return hub.Tables().StockCount() > 0;
+        }));
+    }
+
     // Where the keys go: the view on screen, else the main window.
     QWidget* KeyTarget() const {
         TfrmMain& window = *program_->MainWindow();
@@ -161,15 +174,9 @@ protected:
 };
 
 TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServersFigures) {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
     const sim::MarketDay day(sample_);
     // Both composite indexes are in the status line before the first code is typed.
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
@@ -309,15 +316,9 @@ int CandlePixels(const QImage& picture, const QRect& area, const ColorBlock& col
 // and "走势" of an index while the chart window shows minutes, and the trade statistics with their
 // pies behind "统", each with the simulator's data.
 TEST_F(PriceColumnAgainstSimulator, TheQuoteColumnShowsKLinePanelsAndTheStatisticsPies) {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
     const ColorBlock& colors = theme_->Colors();
     const auto areaOf = [](TfrmGraph& view, QWidget& window, const TRect& r) {
         return QRect(view.mapTo(&window, QPoint(r.Left, r.Top)), QSize(r.Right - r.Left, r.Bottom - r.Top));
@@ -398,15 +399,9 @@ TEST_F(PriceColumnAgainstSimulator, TheQuoteColumnShowsKLinePanelsAndTheStatisti
 // quote column and the Level-2 strip, F5 its K-line chart, an indicator switches the lower pane and
 // PageDown steps to the next security of the browse list. Screenshots go next to the others.
 TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAndTheNextSecurity) {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
         common::TTickerbookItem current;
@@ -636,15 +631,9 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
 // come, the next refresh asks for the days shown and the past days fill, in the chart and in the
 // stored series.
 TEST_F(PriceColumnAgainstSimulator, InnerAndOuterVolumesFillThePastDaysWhenTheDayBarsComeLate) {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
     TfrmGraph* view = View();
@@ -716,15 +705,9 @@ TEST_F(PriceColumnAgainstSimulator, InnerAndOuterVolumesFillThePastDaysWhenTheDa
 // BVSV's pane takes 600000's inner and outer volumes when they come after the bars; the index has
 // none: after 600000, 上证指数's K-line shows zeros in that pane, not 600000's days.
 TEST_F(PriceColumnAgainstSimulator, TheIndexKLineDoesNotKeepTheShareBeforesInnerAndOuterVolumes) {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
     TfrmGraph* view = View();
@@ -761,15 +744,9 @@ TEST_F(PriceColumnAgainstSimulator, TheIndexKLineDoesNotKeepTheShareBeforesInner
 // The K-line's cursor stays on its day when another security is typed: the data tip then reads
 // 600060's bar of that day, not 600000's day at the same place in the series.
 TEST_F(PriceColumnAgainstSimulator, TheKLineTipReadsTheNextSecuritysBarOfTheCursorsDay) {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
     TfrmGraph* view = View();
@@ -803,15 +780,9 @@ TEST_F(PriceColumnAgainstSimulator, TheKLineTipReadsTheNextSecuritysBarOfTheCurs
 // The minute chart's data box reads the minute its cursor line stands on (600000): also where a
 // click shows the line after the mouse moved while it was hidden, as a move with the line shown.
 TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
     Type("600000");
     TfrmGraph* view = View();
     ASSERT_NE(view, nullptr);
@@ -861,15 +832,9 @@ TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) 
 // 上证指数's minute data box: the index's points, and 0 for the average, which for an index would
 // be its shares' average price in yuan (about 12) under a figure in points.
 TEST_F(PriceColumnAgainstSimulator, TheIndexMinuteDataBoxShowsNoShareAverage) {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
     Type("000001", QStringLiteral("上证指数"));
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
     TfrmGraph* view = View();
@@ -902,18 +867,12 @@ TEST_F(PriceColumnAgainstSimulator, TheIndexMinuteDataBoxShowsNoShareAverage) {
 }
 
 TEST_F(PriceColumnAgainstSimulator, TypedSixtyOneShowsShanghaiASharesInTheServersOrderAndRefreshesWhileShown) {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
     // The quote list exists from the start.
     auto* view = dynamic_cast<TfrmPriceTable*>(GetControlCenter()->View(cwtGrid));
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
 
     Type("61");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGrid; }));
@@ -988,16 +947,10 @@ TEST_F(PriceColumnAgainstSimulator, TypedSixtyOneShowsShanghaiASharesInTheServer
 // the typed 600000 with Enter opens 600000, not the highlighted row. A fundamentals host in front
 // shows the chosen security itself.
 TEST_F(PriceColumnAgainstSimulator, TypedCodesGoToTheWizardOverEveryWindow) {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TfrmMain& window = *program_->MainWindow();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
     TDataCenter& hub = *GetDataCenter();
     TControlCenter& cc = *GetControlCenter();
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
     const std::shared_ptr<common::IHintwisp> wizard = cc.Hintwisp();
     ASSERT_NE(wizard, nullptr);
     const std::int64_t wanted = sample_.Find("600000", 1)->InnerCode();
