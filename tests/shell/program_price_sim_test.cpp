@@ -41,6 +41,7 @@
 #include "quote/charts/window/ChartWindow.h"
 #include "quote/shell/ProgramStart.h"
 #include "platform/RecordingReceiver.h"
+#include "shell/ProgramAgainstSimulatorsTest.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/MarketDay.h"
@@ -81,61 +82,8 @@ private:
     int& paints_;
 };
 
-class PriceColumnAgainstSimulator : public shelltest::ShellTest {
+class PriceColumnAgainstSimulator : public shelltest::ProgramAgainstSimulatorsTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(temp_.isValid());
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
-        cwd_ = std::filesystem::current_path();
-        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
-        sim::RegisterMarketHandlers(market_, sample_);
-        TDataCenterTimes times;
-        times.LoginWait = 700ms;
-        SetDataCenterTimes(times);
-    }
-    void TearDown() override {
-        program_.reset();
-        http_.reset();
-        SetDataCenterTimes({});
-        common::CreateSetwellCenterObject()->SetUserNumber(0);
-        std::filesystem::current_path(cwd_);
-        qunsetenv("TMPDIR");
-        ShellTest::TearDown();
-    }
-
-    // Starts the program as main() does against the simulators and presses "登录".
-    void StartAndLogIn() {
-        shelltest::WriteSimSettings(root_, market_.Port(), *http_);
-        GetControlCenter()->SetLogoutWait(200ms);
-        ASSERT_TRUE(PrepareLocalStore());
-        // The K-line chart's indicator table as the program installs it.
-        shelltest::InstallShippedTechParam(root_);
-        charts::TTechParamFactory::Reset();
-        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
-        ASSERT_NE(program_->MainWindow(), nullptr);
-        ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
-    }
-
-    // Logs in, shows the main window at 1024 x 768 and waits for the code table: where most tests begin.
-    void StartOnScreen() {
-        ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
-        TfrmMain& window = *program_->MainWindow();
-        window.setWindowState(Qt::WindowNoState);
-        window.setGeometry(0, 0, 1024, 768);
-        TDataCenter& hub = *GetDataCenter();
-        ASSERT_TRUE(shelltest::ProcessUntil([&] {
-            auto lock = hub.Tables().Lock();
-            return hub.Tables().StockCount() > 0;
-        }));
-    }
-
-    // Where the keys go: the view on screen, else the main window.
-    QWidget* KeyTarget() const {
-        TfrmMain& window = *program_->MainWindow();
-        QMdiSubWindow* sub = window.MdiArea()->activeSubWindow();
-        return sub && sub->widget() ? sub->widget() : static_cast<QWidget*>(&window);
-    }
     // Types the code and takes the wizard's row whose text holds `row` (the first row when empty).
     void Type(const char* code, const QString& row = {}) {
         QTest::keyClicks(KeyTarget(), code);
@@ -159,18 +107,6 @@ protected:
         const std::filesystem::path file = dir / name;
         EXPECT_TRUE(image.save(QString::fromStdString(file.string()))) << file;
     }
-    TfrmGraph* View() const {
-        return dynamic_cast<TfrmGraph*>(GetControlCenter()->View(cwtGraph));
-    }
-
-    QTemporaryDir temp_;
-    std::filesystem::path cwd_;
-    sim::SampleMarket sample_;
-    sim::MarketServer market_;
-    std::unique_ptr<sim::HttpSimServer> http_;
-    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
-                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
-    std::unique_ptr<TProgramStart> program_;
 };
 
 TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServersFigures) {
