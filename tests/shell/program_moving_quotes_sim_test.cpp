@@ -23,6 +23,7 @@
 #include "quote/panels/StockPrice.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/ProgramStart.h"
+#include "shell/ProgramAgainstSimulatorsTest.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/Level2Day.h"
@@ -40,14 +41,9 @@ namespace {
 using namespace velmora;
 using namespace std::chrono_literals;
 
-class MovingQuotesAgainstSimulator : public shelltest::ShellTest {
+class MovingQuotesAgainstSimulator : public shelltest::ProgramAgainstSimulatorsTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(temp_.isValid());
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
-        cwd_ = std::filesystem::current_path();
-        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
+    void RegisterHandlers() override {
         sim::MarketHandlerOptions options;
         options.MovingQuotes = true;
         sim::RegisterMarketHandlers(market_, sample_, options);
@@ -56,36 +52,7 @@ protected:
         sim::RegisterQuoteHandlers(market_, day, motion_);
         sim::RegisterPriceTableHandlers(market_, day, motion_);
         sim::RegisterLevel2Handlers(market_, std::make_shared<const sim::Level2Day>(day, sim::QuoteMotion::LastMoveTime(), motion_));
-        TDataCenterTimes times;
-        times.LoginWait = 700ms;
-        SetDataCenterTimes(times);
     }
-    void TearDown() override {
-        program_.reset();
-        http_.reset();
-        SetDataCenterTimes({});
-        common::CreateSetwellCenterObject()->SetUserNumber(0);
-        std::filesystem::current_path(cwd_);
-        qunsetenv("TMPDIR");
-        ShellTest::TearDown();
-    }
-
-    void StartAndLogIn() {
-        shelltest::WriteSimSettings(root_, market_.Port(), *http_);
-        GetControlCenter()->SetLogoutWait(200ms);
-        ASSERT_TRUE(PrepareLocalStore());
-        shelltest::InstallShippedTechParam(root_);
-        charts::TTechParamFactory::Reset();
-        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
-        ASSERT_NE(program_->MainWindow(), nullptr);
-        ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
-    }
-    QWidget* KeyTarget() const {
-        TfrmMain& window = *program_->MainWindow();
-        QMdiSubWindow* sub = window.MdiArea()->activeSubWindow();
-        return sub && sub->widget() ? sub->widget() : static_cast<QWidget*>(&window);
-    }
-    TfrmGraph* View() const { return dynamic_cast<TfrmGraph*>(GetControlCenter()->View(cwtGraph)); }
     // Types a code and Enter; true once the chart window shows that security.
     bool Type(const char* code) {
         QTest::keyClicks(KeyTarget(), code);
@@ -97,26 +64,7 @@ protected:
                    hub.Tickerbook()->GetItemByInnerCode(current, hub.Browse().CurrentSecurity()) && current.code == code;
         });
     }
-    // The program's main window at a fixed size, its code table loaded.
-    void ShowMainWindow() {
-        TfrmMain& window = *program_->MainWindow();
-        window.setWindowState(Qt::WindowNoState);
-        window.setGeometry(0, 0, 1024, 768);
-        TSecurityTables& tables = GetDataCenter()->Tables();
-        ASSERT_TRUE(shelltest::ProcessUntil([&] {
-            auto lock = tables.Lock();
-            return tables.StockCount() > 0;
-        }));
-    }
 
-    QTemporaryDir temp_;
-    std::filesystem::path cwd_;
-    sim::SampleMarket sample_;
-    sim::MarketServer market_;
-    std::unique_ptr<sim::HttpSimServer> http_;
-    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
-                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
-    std::unique_ptr<TProgramStart> program_;
     std::shared_ptr<sim::QuoteMotion> motion_ = std::make_shared<sim::QuoteMotion>(true);
 };
 
@@ -200,8 +148,7 @@ bool CaughtUp(const Column& c) {
 // details have filled in the day, all of them add up to the day's lots. The quotes move within the
 // last half hour of continuous trading.
 TEST_F(MovingQuotesAgainstSimulator, TheTickListFollowsTheQuoteWhileItMoves) {
-    StartAndLogIn();
-    ShowMainWindow();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TDataCenter& hub = *GetDataCenter();
     for (const char* typed : {"000002", "600000"}) {
         SCOPED_TRACE(typed);
@@ -273,8 +220,7 @@ TEST_F(MovingQuotesAgainstSimulator, AfterTheLastMoveTheQuoteAndTheTickListStay)
     ASSERT_NE(share, nullptr);
     // Before the program looks the market has moved up to its last move.
     for (int n = 0; n < sim::QuoteMotion::kLastRound; ++n) motion_->Next(share->InnerCode());
-    StartAndLogIn();
-    ShowMainWindow();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     ASSERT_TRUE(Type("000002"));
     const std::int64_t code = GetDataCenter()->Browse().CurrentSecurity();
     TfrmGraph* view = View();

@@ -41,6 +41,7 @@
 #include "quote/charts/window/ChartWindow.h"
 #include "quote/shell/ProgramStart.h"
 #include "platform/RecordingReceiver.h"
+#include "shell/ProgramAgainstSimulatorsTest.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/MarketDay.h"
@@ -81,48 +82,8 @@ private:
     int& paints_;
 };
 
-class PriceColumnAgainstSimulator : public shelltest::ShellTest {
+class PriceColumnAgainstSimulator : public shelltest::ProgramAgainstSimulatorsTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(temp_.isValid());
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
-        cwd_ = std::filesystem::current_path();
-        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
-        sim::RegisterMarketHandlers(market_, sample_);
-        TDataCenterTimes times;
-        times.LoginWait = 700ms;
-        SetDataCenterTimes(times);
-    }
-    void TearDown() override {
-        program_.reset();
-        http_.reset();
-        SetDataCenterTimes({});
-        common::CreateSetwellCenterObject()->SetUserNumber(0);
-        std::filesystem::current_path(cwd_);
-        qunsetenv("TMPDIR");
-        ShellTest::TearDown();
-    }
-
-    // Starts the program as main() does against the simulators and presses "登录".
-    void StartAndLogIn() {
-        shelltest::WriteSimSettings(root_, market_.Port(), *http_);
-        GetControlCenter()->SetLogoutWait(200ms);
-        ASSERT_TRUE(PrepareLocalStore());
-        // The K-line chart's indicator table as the program installs it.
-        shelltest::InstallShippedTechParam(root_);
-        charts::TTechParamFactory::Reset();
-        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
-        ASSERT_NE(program_->MainWindow(), nullptr);
-        ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
-    }
-
-    // Where the keys go: the view on screen, else the main window.
-    QWidget* KeyTarget() const {
-        TfrmMain& window = *program_->MainWindow();
-        QMdiSubWindow* sub = window.MdiArea()->activeSubWindow();
-        return sub && sub->widget() ? sub->widget() : static_cast<QWidget*>(&window);
-    }
     // Types the code and takes the wizard's row whose text holds `row` (the first row when empty).
     void Type(const char* code, const QString& row = {}) {
         QTest::keyClicks(KeyTarget(), code);
@@ -146,30 +107,12 @@ protected:
         const std::filesystem::path file = dir / name;
         EXPECT_TRUE(image.save(QString::fromStdString(file.string()))) << file;
     }
-    TfrmGraph* View() const {
-        return dynamic_cast<TfrmGraph*>(GetControlCenter()->View(cwtGraph));
-    }
-
-    QTemporaryDir temp_;
-    std::filesystem::path cwd_;
-    sim::SampleMarket sample_;
-    sim::MarketServer market_;
-    std::unique_ptr<sim::HttpSimServer> http_;
-    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
-                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
-    std::unique_ptr<TProgramStart> program_;
 };
 
 TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServersFigures) {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
     const sim::MarketDay day(sample_);
     // Both composite indexes are in the status line before the first code is typed.
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
@@ -309,15 +252,9 @@ int CandlePixels(const QImage& picture, const QRect& area, const ColorBlock& col
 // and "走势" of an index while the chart window shows minutes, and the trade statistics with their
 // pies behind "统", each with the simulator's data.
 TEST_F(PriceColumnAgainstSimulator, TheQuoteColumnShowsKLinePanelsAndTheStatisticsPies) {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
     const ColorBlock& colors = theme_->Colors();
     const auto areaOf = [](TfrmGraph& view, QWidget& window, const TRect& r) {
         return QRect(view.mapTo(&window, QPoint(r.Left, r.Top)), QSize(r.Right - r.Left, r.Bottom - r.Top));
@@ -398,15 +335,9 @@ TEST_F(PriceColumnAgainstSimulator, TheQuoteColumnShowsKLinePanelsAndTheStatisti
 // quote column and the Level-2 strip, F5 its K-line chart, an indicator switches the lower pane and
 // PageDown steps to the next security of the browse list. Screenshots go next to the others.
 TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAndTheNextSecurity) {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
         common::TTickerbookItem current;
@@ -636,15 +567,9 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
 // come, the next refresh asks for the days shown and the past days fill, in the chart and in the
 // stored series.
 TEST_F(PriceColumnAgainstSimulator, InnerAndOuterVolumesFillThePastDaysWhenTheDayBarsComeLate) {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
     TfrmGraph* view = View();
@@ -716,15 +641,9 @@ TEST_F(PriceColumnAgainstSimulator, InnerAndOuterVolumesFillThePastDaysWhenTheDa
 // BVSV's pane takes 600000's inner and outer volumes when they come after the bars; the index has
 // none: after 600000, 上证指数's K-line shows zeros in that pane, not 600000's days.
 TEST_F(PriceColumnAgainstSimulator, TheIndexKLineDoesNotKeepTheShareBeforesInnerAndOuterVolumes) {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
     TfrmGraph* view = View();
@@ -761,15 +680,9 @@ TEST_F(PriceColumnAgainstSimulator, TheIndexKLineDoesNotKeepTheShareBeforesInner
 // The K-line's cursor stays on its day when another security is typed: the data tip then reads
 // 600060's bar of that day, not 600000's day at the same place in the series.
 TEST_F(PriceColumnAgainstSimulator, TheKLineTipReadsTheNextSecuritysBarOfTheCursorsDay) {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
     TfrmGraph* view = View();
@@ -803,15 +716,9 @@ TEST_F(PriceColumnAgainstSimulator, TheKLineTipReadsTheNextSecuritysBarOfTheCurs
 // The minute chart's data box reads the minute its cursor line stands on (600000): also where a
 // click shows the line after the mouse moved while it was hidden, as a move with the line shown.
 TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
     Type("600000");
     TfrmGraph* view = View();
     ASSERT_NE(view, nullptr);
@@ -861,15 +768,9 @@ TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) 
 // 上证指数's minute data box: the index's points, and 0 for the average, which for an index would
 // be its shares' average price in yuan (about 12) under a figure in points.
 TEST_F(PriceColumnAgainstSimulator, TheIndexMinuteDataBoxShowsNoShareAverage) {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
     Type("000001", QStringLiteral("上证指数"));
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
     TfrmGraph* view = View();
@@ -902,18 +803,12 @@ TEST_F(PriceColumnAgainstSimulator, TheIndexMinuteDataBoxShowsNoShareAverage) {
 }
 
 TEST_F(PriceColumnAgainstSimulator, TypedSixtyOneShowsShanghaiASharesInTheServersOrderAndRefreshesWhileShown) {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
     // The quote list exists from the start.
     auto* view = dynamic_cast<TfrmPriceTable*>(GetControlCenter()->View(cwtGrid));
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
 
     Type("61");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetControlCenter()->CurrentView() == cwtGrid; }));
@@ -988,16 +883,10 @@ TEST_F(PriceColumnAgainstSimulator, TypedSixtyOneShowsShanghaiASharesInTheServer
 // the typed 600000 with Enter opens 600000, not the highlighted row. A fundamentals host in front
 // shows the chosen security itself.
 TEST_F(PriceColumnAgainstSimulator, TypedCodesGoToTheWizardOverEveryWindow) {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     TfrmMain& window = *program_->MainWindow();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
     TDataCenter& hub = *GetDataCenter();
     TControlCenter& cc = *GetControlCenter();
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
     const std::shared_ptr<common::IHintwisp> wizard = cc.Hintwisp();
     ASSERT_NE(wizard, nullptr);
     const std::int64_t wanted = sample_.Find("600000", 1)->InnerCode();

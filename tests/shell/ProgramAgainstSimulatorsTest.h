@@ -1,0 +1,99 @@
+// A test of the program started as main() starts it, logged in to the simulated market and HTTP
+// servers on 127.0.0.1: the fixture the quote column's program tests share.
+#pragma once
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "common/SetwellCenter.h"
+#include "quote/charts/technical/TechParam.h"
+#include "quote/charts/window/ChartWindow.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/hub/tables/SecurityTables.h"
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/ProgramStart.h"
+#include "shell/ProgramOnSimulators.h"
+#include "shell/ShellTestSupport.h"
+#include "tools/sim/MarketHandlers.h"
+#include "tools/sim/MarketServer.h"
+#include "tools/sim/SampleMarket.h"
+#include "tools/sim/http/HttpSimServer.h"
+
+namespace shelltest {
+
+class ProgramAgainstSimulatorsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(temp_.isValid());
+        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
+        cwd_ = std::filesystem::current_path();
+        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
+        RegisterHandlers();
+        velmora::TDataCenterTimes times;
+        times.LoginWait = std::chrono::milliseconds(700);
+        velmora::SetDataCenterTimes(times);
+    }
+    void TearDown() override {
+        program_.reset();
+        http_.reset();
+        velmora::SetDataCenterTimes({});
+        common::CreateSetwellCenterObject()->SetUserNumber(0);
+        std::filesystem::current_path(cwd_);
+        qunsetenv("TMPDIR");
+        ShellTest::TearDown();
+    }
+    // The market server's request handlers, as the simulator program registers them by default.
+    virtual void RegisterHandlers() { sim::RegisterMarketHandlers(market_, sample_); }
+
+    // Starts the program as main() does against the simulators and presses "登录".
+    void StartAndLogIn() {
+        WriteSimSettings(root_, market_.Port(), *http_);
+        velmora::GetControlCenter()->SetLogoutWait(std::chrono::milliseconds(200));
+        ASSERT_TRUE(velmora::PrepareLocalStore());
+        // The K-line chart's indicator table as the program installs it.
+        InstallShippedTechParam(root_);
+        velmora::charts::TTechParamFactory::Reset();
+        ASSERT_TRUE(StartAndPressLogin(program_, prompts_));
+        ASSERT_NE(program_->MainWindow(), nullptr);
+        ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
+    }
+    // Logs in, shows the main window at 1024 x 768 and waits for the code table: where most tests begin.
+    void StartOnScreen() {
+        ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+        velmora::TfrmMain& window = *program_->MainWindow();
+        window.setWindowState(Qt::WindowNoState);
+        window.setGeometry(0, 0, 1024, 768);
+        velmora::TSecurityTables& tables = velmora::GetDataCenter()->Tables();
+        ASSERT_TRUE(ProcessUntil([&] {
+            auto lock = tables.Lock();
+            return tables.StockCount() > 0;
+        }));
+    }
+
+    // Where the keys go: the view on screen, else the main window.
+    QWidget* KeyTarget() const {
+        velmora::TfrmMain& window = *program_->MainWindow();
+        QMdiSubWindow* sub = window.MdiArea()->activeSubWindow();
+        return sub && sub->widget() ? sub->widget() : static_cast<QWidget*>(&window);
+    }
+    velmora::TfrmGraph* View() const {
+        return dynamic_cast<velmora::TfrmGraph*>(velmora::GetControlCenter()->View(velmora::cwtGraph));
+    }
+
+    QTemporaryDir temp_;
+    std::filesystem::path cwd_;
+    sim::SampleMarket sample_;
+    sim::MarketServer market_;
+    std::unique_ptr<sim::HttpSimServer> http_;
+    velmora::TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
+                                         [](const QString&, const QString&) { return false; },
+                                         [](const QString&, const QString&) {}};
+    std::unique_ptr<velmora::TProgramStart> program_;
+};
+
+}  // namespace shelltest
