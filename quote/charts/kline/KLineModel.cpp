@@ -36,6 +36,30 @@ bool SameLevel2Series(const TStockData& a, const TStockData& b) {
            SameList(a.bigOrders, b.bigOrders) && SameList(a.relativeChange, b.relativeChange);
 }
 
+bool IsMinutePeriod(std::uint8_t period) { return period >= kPeriodMin5 && period <= kPeriodMin60; }
+
+// Minute stamps are mmddhhmm without a year; as yyyymmddhhmm they order across a new year. The
+// newest bar lies in the trade date's year (the year before when its month and day come later);
+// each step back over a new year takes one off.
+std::vector<std::uint64_t> MinuteMoments(const TBaseKLine& series, std::int32_t tradeDate) {
+    const std::size_t n = series.GetBarCount();
+    std::vector<std::uint64_t> moments(n);
+    std::uint32_t year = std::uint32_t(tradeDate / 10000), later = std::uint32_t(tradeDate % 10000);
+    for (std::size_t i = n; i-- > 0;) {
+        const auto stamp = static_cast<std::uint32_t>(series.GetBar(std::int64_t(i)).date);
+        if (stamp / 10000 > later) --year;
+        later = stamp / 10000;
+        moments[i] = (std::uint64_t(year) * 10000 + later) * 10000 + stamp % 10000;
+    }
+    return moments;
+}
+
+// The day (yyyymmdd) of a minute stamp, in the year that the trade date gives it.
+std::uint32_t DayOfStamp(std::uint32_t stamp, std::int32_t tradeDate) {
+    const std::uint32_t monthDay = stamp / 10000, year = std::uint32_t(tradeDate / 10000);
+    return (monthDay > std::uint32_t(tradeDate % 10000) ? year - 1 : year) * 10000 + monthDay;
+}
+
 }  // namespace
 
 TKLineModel::TKLineModel(IKLineSource* source, TTechParam& params, std::shared_ptr<ITechCalcEngine> engine)
@@ -98,6 +122,9 @@ void TKLineModel::LoadData() {
             series = Stock;
         } else {
             KLine.quanList.clear();
+            // The Level-2 indicators read the day series of the snapshot in every period.
+            KLine.SetStockData(Stock);
+            series = Stock;
         }
     }
     if (IndexSuperposed && !IsIndexShown) LoadIndexInto(kMarketIndexKey);
@@ -587,13 +614,37 @@ void TKLineModel::LocateCursorByDate() {
 
 void TKLineModel::KeepCursorDates() {
     if (BarCount <= 0) return;
-    const auto at = [this](std::uint32_t date) {
-        std::int64_t i = 0;
-        while (i < BarCount - 1 && DateOf(i) < date) ++i;
-        return i;
+    const std::int32_t tradeDate = Source != nullptr ? Source->TradeDate() : 0;
+    const bool minutes = IsMinutePeriod(Period), fromDays = minutes && !datesInMinutes_;
+    // A stamp from the minute periods stands for its day among day bars.
+    if (!minutes && datesInMinutes_) {
+        CursorDate = DayOfStamp(CursorDate, tradeDate);
+        RegionEndDate = DayOfStamp(RegionEndDate, tradeDate);
+    }
+    const std::vector<std::uint64_t> moments = minutes ? MinuteMoments(KLine, tradeDate) : std::vector<std::uint64_t>{};
+    const auto at = [&](std::uint32_t date) -> std::int64_t {
+        if (!minutes) {
+            std::int64_t i = 0;
+            while (i < BarCount - 1 && DateOf(i) < date) ++i;
+            return i;
+        }
+        // A day from the day periods goes to its last minute bar (the bar before the day when it
+        // has none); a stamp to the first bar on or after it.
+        if (fromDays) {
+            const auto after = std::upper_bound(moments.begin(), moments.end(), std::uint64_t(date) * 10000 + 2400);
+            return std::max<std::int64_t>(after - moments.begin() - 1, 0);
+        }
+        const std::uint64_t moment = std::uint64_t(DayOfStamp(date, tradeDate)) * 10000 + date % 10000;
+        const auto on = std::lower_bound(moments.begin(), moments.end(), moment);
+        return std::min<std::int64_t>(on - moments.begin(), BarCount - 1);
     };
     CursorIndex = at(CursorDate);
     if (RegionSelected) RegionEndIndex = at(RegionEndDate);
+    if (fromDays) {
+        CursorDate = DateOf(CursorIndex);
+        RegionEndDate = DateOf(RegionEndIndex);
+    }
+    datesInMinutes_ = minutes;
     ClampCursor();
 }
 
