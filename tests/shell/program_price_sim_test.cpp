@@ -713,6 +713,60 @@ TEST_F(PriceColumnAgainstSimulator, TheKLineTipReadsTheNextSecuritysBarOfTheCurs
     EXPECT_EQ(model.DateOf(model.CursorIndex), day);
 }
 
+// The K-line's cursor keeps its moment when the period goes from days to 5 minutes and back
+// (600000): the tip reads the cursor day's last 5-minute bar, then that bar's day.
+TEST_F(PriceColumnAgainstSimulator, TheKLineCursorKeepsItsMomentAcrossDaysAndMinutes) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(0, 0, 1024, 768);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto lock = hub.Tables().Lock();
+        return hub.Tables().StockCount() > 0;
+    }));
+    Type("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
+    TfrmGraph* view = View();
+    TGraphHolder& holder = view->Holder();
+    QTest::keyClick(KeyTarget(), Qt::Key_F5);
+    ASSERT_EQ(holder.GetMode(), kKLineMode);
+    const auto& model = holder.KLineChart().Model;
+    const auto shows = [&](std::uint8_t period) {
+        return shelltest::ProcessUntil([&] {
+            view->RefreshData();
+            view->repaint();
+            return model.Period == period &&
+                   model.BarCount > (period == charts::kPeriodDay ? 30 : 3 * sim::MarketDay::kFiveMinuteBarsPerDay);
+        }, 8000);
+    };
+    ASSERT_TRUE(shows(charts::kPeriodDay));
+    // Zoomed out so far that the 5-minute bars of the last days fit too: no bar in question is
+    // out of sight, where the cursor would stop at the edge.
+    for (int k = 0; k < 10; ++k) QTest::keyClick(KeyTarget(), Qt::Key_Down);
+    ASSERT_TRUE(shows(charts::kPeriodDay));
+    ASSERT_GT(model.VisibleCount, 6 * sim::MarketDay::kFiveMinuteBarsPerDay);
+    for (int k = 0; k < 4; ++k) QTest::keyClick(KeyTarget(), Qt::Key_Left);  // three days before the last
+    view->repaint();
+    ASSERT_TRUE(model.CursorShown);
+    const std::uint32_t day = model.DateOf(model.CursorIndex);
+
+    GetControlCenter()->Execute({.id = TCommandId::SetKLinePeriod, .value = charts::kPeriodMin5});
+    ASSERT_TRUE(shows(charts::kPeriodMin5));
+    const std::uint32_t stamp = model.DateOf(model.CursorIndex);
+    EXPECT_EQ(stamp, day % 10000 * 10000 + 1500) << day;
+    EXPECT_NE(model.CursorIndex, model.BarCount - 1);
+
+    // A bar of the day before, back to the days.
+    for (int k = 0; k < sim::MarketDay::kFiveMinuteBarsPerDay + 2; ++k) QTest::keyClick(KeyTarget(), Qt::Key_Left);
+    view->repaint();
+    const std::uint32_t before = model.DateOf(model.CursorIndex);
+    ASSERT_LT(before / 10000, stamp / 10000);
+    GetControlCenter()->Execute({.id = TCommandId::SetKLinePeriod, .value = charts::kPeriodDay});
+    ASSERT_TRUE(shows(charts::kPeriodDay));
+    EXPECT_EQ(model.DateOf(model.CursorIndex) % 10000, before / 10000) << before;
+}
+
 // The minute chart's data box reads the minute its cursor line stands on (600000): also where a
 // click shows the line after the mouse moved while it was hidden, as a move with the line shown.
 TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) {
