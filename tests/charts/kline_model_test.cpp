@@ -465,10 +465,14 @@ TEST_F(ModelFixture, TheCursorKeepsItsMomentAcrossDaysAndMinutes) {
         std::int64_t day;     // the day bar
         std::int64_t minute;  // its last minute bar
     };
+    // The minute history comes after the switch: at first the hub holds only the last day's bars.
+    const THisData2 lastDay = MinuteBars({days[265]});
     for (const Case& c : {Case{257, 7}, Case{261, 19}, Case{259, 11}, Case{250, 0}}) {
         SCOPED_TRACE(days[std::size_t(c.day)]);
         show(kPeriodDay, dayBars, c.day);
         model.SetPeriod(kPeriodMin5);
+        source.stockBars = lastDay;
+        ASSERT_TRUE(model.Prepare());
         source.stockBars = minutes;
         ASSERT_TRUE(model.Prepare());
         EXPECT_EQ(model.CursorIndex, c.minute);

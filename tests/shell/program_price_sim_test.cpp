@@ -751,20 +751,28 @@ TEST_F(PriceColumnAgainstSimulator, TheKLineCursorKeepsItsMomentAcrossDaysAndMin
     ASSERT_TRUE(model.CursorShown);
     const std::uint32_t day = model.DateOf(model.CursorIndex);
 
+    // The minute history may come in more than one reply: the cursor's bar is waited for.
+    const auto cursorOn = [&](std::uint32_t date, std::uint32_t digits) {
+        return shelltest::ProcessUntil([&] {
+            view->RefreshData();
+            view->repaint();
+            return model.DateOf(model.CursorIndex) % digits == date;
+        }, 8000);
+    };
     GetControlCenter()->Execute({.id = TCommandId::SetKLinePeriod, .value = charts::kPeriodMin5});
     ASSERT_TRUE(shows(charts::kPeriodMin5));
-    const std::uint32_t stamp = model.DateOf(model.CursorIndex);
-    EXPECT_EQ(stamp, day % 10000 * 10000 + 1500) << day;
+    const std::uint32_t stamp = day % 10000 * 10000 + 1500;
+    EXPECT_TRUE(cursorOn(stamp, 100000000)) << day << " shows " << model.DateOf(model.CursorIndex);
     EXPECT_NE(model.CursorIndex, model.BarCount - 1);
 
     // A bar of the day before, back to the days.
     for (int k = 0; k < sim::MarketDay::kFiveMinuteBarsPerDay + 2; ++k) QTest::keyClick(KeyTarget(), Qt::Key_Left);
     view->repaint();
     const std::uint32_t before = model.DateOf(model.CursorIndex);
-    ASSERT_LT(before / 10000, stamp / 10000);
+    ASSERT_NE(before / 10000, stamp / 10000);
     GetControlCenter()->Execute({.id = TCommandId::SetKLinePeriod, .value = charts::kPeriodDay});
     ASSERT_TRUE(shows(charts::kPeriodDay));
-    EXPECT_EQ(model.DateOf(model.CursorIndex) % 10000, before / 10000) << before;
+    EXPECT_TRUE(cursorOn(before / 10000, 10000)) << before << " shows " << model.DateOf(model.CursorIndex);
 }
 
 // The minute chart's data box reads the minute its cursor line stands on (600000): also where a

@@ -54,6 +54,9 @@ std::vector<std::uint64_t> MinuteMoments(const TBaseKLine& series, std::int32_t 
     return moments;
 }
 
+// Days are yyyymmdd, minute stamps mmddhhmm (below 13000000): a date tells which it is.
+bool IsMinuteStamp(std::uint32_t date) { return date < 13000000; }
+
 // The day (yyyymmdd) of a minute stamp, in the year that the trade date gives it.
 std::uint32_t DayOfStamp(std::uint32_t stamp, std::int32_t tradeDate) {
     const std::uint32_t monthDay = stamp / 10000, year = std::uint32_t(tradeDate / 10000);
@@ -615,22 +618,18 @@ void TKLineModel::LocateCursorByDate() {
 void TKLineModel::KeepCursorDates() {
     if (BarCount <= 0) return;
     const std::int32_t tradeDate = Source != nullptr ? Source->TradeDate() : 0;
-    const bool minutes = IsMinutePeriod(Period), fromDays = minutes && !datesInMinutes_;
-    // A stamp from the minute periods stands for its day among day bars.
-    if (!minutes && datesInMinutes_) {
-        CursorDate = DayOfStamp(CursorDate, tradeDate);
-        RegionEndDate = DayOfStamp(RegionEndDate, tradeDate);
-    }
+    const bool minutes = IsMinutePeriod(Period);
     const std::vector<std::uint64_t> moments = minutes ? MinuteMoments(KLine, tradeDate) : std::vector<std::uint64_t>{};
     const auto at = [&](std::uint32_t date) -> std::int64_t {
         if (!minutes) {
+            if (IsMinuteStamp(date)) date = DayOfStamp(date, tradeDate);
             std::int64_t i = 0;
             while (i < BarCount - 1 && DateOf(i) < date) ++i;
             return i;
         }
-        // A day from the day periods goes to its last minute bar (the bar before the day when it
-        // has none); a stamp to the first bar on or after it.
-        if (fromDays) {
+        // A day (the cursor came from the day periods and has not moved since) stays a day while
+        // the minute history arrives: its last minute bar, or the bar before it when it has none.
+        if (!IsMinuteStamp(date)) {
             const auto after = std::upper_bound(moments.begin(), moments.end(), std::uint64_t(date) * 10000 + 2400);
             return std::max<std::int64_t>(after - moments.begin() - 1, 0);
         }
@@ -640,11 +639,6 @@ void TKLineModel::KeepCursorDates() {
     };
     CursorIndex = at(CursorDate);
     if (RegionSelected) RegionEndIndex = at(RegionEndDate);
-    if (fromDays) {
-        CursorDate = DateOf(CursorIndex);
-        RegionEndDate = DateOf(RegionEndIndex);
-    }
-    datesInMinutes_ = minutes;
     ClampCursor();
 }
 

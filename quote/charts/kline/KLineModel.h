@@ -166,8 +166,8 @@ public:
     void LocateCursorByDate();
     // After new bars (another security, new days, another period) the cursor and the region end
     // go back to the bars of their dates: the first bar on or after each, else the last bar; the
-    // old indexes would point at other days. From days to minutes a date goes to its day's last
-    // minute bar, from minutes to days a stamp to its day.
+    // old indexes would point at other days. Among minute bars a day (from the day periods) stands
+    // for its last minute bar; among days a minute stamp stands for its day.
     void KeepCursorDates();
     void ClampCursor();
 
@@ -197,7 +197,6 @@ private:
     std::uint8_t lastPeriod_ = 0, lastDirection_ = 0, lastIndexPeriod_ = 0;
     bool reload_ = true;
     bool cursorToRelocate_ = false;
-    bool datesInMinutes_ = false;  // CursorDate and RegionEndDate are minute stamps, not days
     mutable THisData2 zigzagBars_;
     mutable std::int64_t zigzagLast_ = -1;
     mutable std::vector<float> zigzagHigh_, zigzagLow_;
