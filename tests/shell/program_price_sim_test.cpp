@@ -677,6 +677,59 @@ TEST_F(PriceColumnAgainstSimulator, TheIndexKLineDoesNotKeepTheShareBeforesInner
     EXPECT_FALSE(anyVolume());
 }
 
+// On 5-minute bars too, BVSV's pane reads the shown security's inner and outer volumes: after
+// 600000, 600060's (zeros while it has none), never 600000's days.
+TEST_F(PriceColumnAgainstSimulator, TheMinuteKLinesPaneReadsTheNextSecuritysInnerAndOuterVolumes) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(0, 0, 1024, 768);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        auto lock = hub.Tables().Lock();
+        return hub.Tables().StockCount() > 0;
+    }));
+    Type("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
+    TfrmGraph* view = View();
+    TGraphHolder& holder = view->Holder();
+    QTest::keyClick(KeyTarget(), Qt::Key_F5);
+    ASSERT_EQ(holder.GetMode(), kKLineMode);
+    Type("BVSV");
+    const auto& model = holder.KLineChart().Model;
+    // The pane's newest values and those the snapshot's newest day gives.
+    const auto newest = [&] {
+        const charts::TTechValue& values = model.KLine.GetTechValues();
+        return values.size() == 2 && !values[0].empty() ? std::make_pair(values[0].back(), values[1].back())
+                                                        : std::make_pair(-1.0f, -1.0f);
+    };
+    const auto snapshots = [&] {
+        const auto& days = model.Stock.innerOuter;
+        return days.Size() > 0 ? std::make_pair(days.Items().back().inner, days.Items().back().outer)
+                               : std::make_pair(0.0f, 0.0f);
+    };
+    const auto readsSnapshot = [&] {
+        view->RefreshData();
+        view->repaint();
+        return model.BarCount > 1 && newest() == snapshots() && newest().first != 0;
+    };
+    ASSERT_TRUE(shelltest::ProcessUntil(readsSnapshot, 8000)) << "600000's volumes never reached the pane";
+    const auto first = newest();
+
+    GetControlCenter()->Execute({.id = TCommandId::SetKLinePeriod, .value = charts::kPeriodMin5});
+    Type("600060");
+    const sim::SampleSecurity& next = *sample_.Find("600060", common::kMarketShanghai);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return holder.Security == next.InnerCode(); }));
+    EXPECT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return model.Period == charts::kPeriodMin5 && model.Key == next.InnerCode() && model.BarCount > 1 &&
+               model.Stock.item.innerCode == next.InnerCode() && newest() == snapshots();
+    }, 8000)) << "the pane shows " << newest().first << " / " << newest().second << ", 600060's day "
+              << snapshots().first << " / " << snapshots().second;
+    EXPECT_NE(newest(), first);
+}
+
 // The K-line's cursor stays on its day when another security is typed: the data tip then reads
 // 600060's bar of that day, not 600000's day at the same place in the series.
 TEST_F(PriceColumnAgainstSimulator, TheKLineTipReadsTheNextSecuritysBarOfTheCursorsDay) {
