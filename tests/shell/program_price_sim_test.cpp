@@ -568,7 +568,6 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
 // stored series.
 TEST_F(PriceColumnAgainstSimulator, InnerAndOuterVolumesFillThePastDaysWhenTheDayBarsComeLate) {
     ASSERT_NO_FATAL_FAILURE(StartOnScreen());
-    TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
@@ -642,8 +641,6 @@ TEST_F(PriceColumnAgainstSimulator, InnerAndOuterVolumesFillThePastDaysWhenTheDa
 // none: after 600000, 上证指数's K-line shows zeros in that pane, not 600000's days.
 TEST_F(PriceColumnAgainstSimulator, TheIndexKLineDoesNotKeepTheShareBeforesInnerAndOuterVolumes) {
     ASSERT_NO_FATAL_FAILURE(StartOnScreen());
-    TfrmMain& window = *program_->MainWindow();
-    TDataCenter& hub = *GetDataCenter();
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
     TfrmGraph* view = View();
@@ -680,15 +677,7 @@ TEST_F(PriceColumnAgainstSimulator, TheIndexKLineDoesNotKeepTheShareBeforesInner
 // On 5-minute bars too, BVSV's pane reads the shown security's inner and outer volumes: after
 // 600000, 600060's (zeros while it has none), never 600000's days.
 TEST_F(PriceColumnAgainstSimulator, TheMinuteKLinesPaneReadsTheNextSecuritysInnerAndOuterVolumes) {
-    StartAndLogIn();
-    TfrmMain& window = *program_->MainWindow();
-    TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
     TfrmGraph* view = View();
@@ -734,8 +723,6 @@ TEST_F(PriceColumnAgainstSimulator, TheMinuteKLinesPaneReadsTheNextSecuritysInne
 // 600060's bar of that day, not 600000's day at the same place in the series.
 TEST_F(PriceColumnAgainstSimulator, TheKLineTipReadsTheNextSecuritysBarOfTheCursorsDay) {
     ASSERT_NO_FATAL_FAILURE(StartOnScreen());
-    TfrmMain& window = *program_->MainWindow();
-    TDataCenter& hub = *GetDataCenter();
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
     TfrmGraph* view = View();
@@ -769,15 +756,7 @@ TEST_F(PriceColumnAgainstSimulator, TheKLineTipReadsTheNextSecuritysBarOfTheCurs
 // The K-line's cursor keeps its moment when the period goes from days to 5 minutes and back
 // (600000): the tip reads the cursor day's last 5-minute bar, then that bar's day.
 TEST_F(PriceColumnAgainstSimulator, TheKLineCursorKeepsItsMomentAcrossDaysAndMinutes) {
-    StartAndLogIn();
-    TfrmMain& window = *program_->MainWindow();
-    TDataCenter& hub = *GetDataCenter();
-    window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(0, 0, 1024, 768);
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        auto lock = hub.Tables().Lock();
-        return hub.Tables().StockCount() > 0;
-    }));
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
     TfrmGraph* view = View();
@@ -832,8 +811,6 @@ TEST_F(PriceColumnAgainstSimulator, TheKLineCursorKeepsItsMomentAcrossDaysAndMin
 // click shows the line after the mouse moved while it was hidden, as a move with the line shown.
 TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) {
     ASSERT_NO_FATAL_FAILURE(StartOnScreen());
-    TfrmMain& window = *program_->MainWindow();
-    TDataCenter& hub = *GetDataCenter();
     Type("600000");
     TfrmGraph* view = View();
     ASSERT_NE(view, nullptr);
@@ -884,8 +861,6 @@ TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) 
 // be its shares' average price in yuan (about 12) under a figure in points.
 TEST_F(PriceColumnAgainstSimulator, TheIndexMinuteDataBoxShowsNoShareAverage) {
     ASSERT_NO_FATAL_FAILURE(StartOnScreen());
-    TfrmMain& window = *program_->MainWindow();
-    TDataCenter& hub = *GetDataCenter();
     Type("000001", QStringLiteral("上证指数"));
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
     TfrmGraph* view = View();
@@ -999,7 +974,6 @@ TEST_F(PriceColumnAgainstSimulator, TypedSixtyOneShowsShanghaiASharesInTheServer
 // shows the chosen security itself.
 TEST_F(PriceColumnAgainstSimulator, TypedCodesGoToTheWizardOverEveryWindow) {
     ASSERT_NO_FATAL_FAILURE(StartOnScreen());
-    TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
     TControlCenter& cc = *GetControlCenter();
     const std::shared_ptr<common::IHintwisp> wizard = cc.Hintwisp();
