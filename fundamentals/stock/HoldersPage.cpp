@@ -47,7 +47,7 @@ const std::vector<THolderPagePlan>& Plans() {
           {U("增/减数量(股)"), 0, kHoldersRight}},
          {{QString(), 12}, {U("代码"), 90, centre}, {U("名称"), 150, centre}, {U("持股数(股)"), 150, kHoldersRight}, {U("持股比例"), 120, kHoldersRight},
           {U("持股类型"), 0, centre}},
-         true, false, false},
+         true, false, false, false},
         {f10::THolderKind::Tradable, 5, " 流通股东 ", " 当前报告期 ", "占10大股东比例", "占十大流通股东比例",
          "占总流通股本比例", " 最近12个报告期持股 ", " 流通股东列表（表一）", "　  持股历史情况表（表二）",
          "　　【点击股东名称可在下方查看该股东持有该股的历史情况和持有其他股票情况】", "占流通盘比例", "报告日期", 12,
@@ -59,7 +59,7 @@ const std::vector<THolderPagePlan>& Plans() {
           {U("占流通盘比例"), 90, kHoldersRight}, {U("增/减数量(股)"), 0, kHoldersRight}},
          {{QString(), 12}, {U("代码"), 90, centre}, {U("名称"), 150, centre}, {U("持股数(股)"), 150, kHoldersRight},
           {U("占流通盘比例"), 120, kHoldersRight}, {U("持股类型"), 0, centre}},
-         true, false, false},
+         true, false, false, false},
         {f10::THolderKind::ConvertibleBond, 91, " 十大持有人 ", " 当前报告期 ", "占十大持有人比例", "", "", "",
          " 十大持有人列表 （表一）", "　持有历史情况表（表二）", "　【点击持有人名称可在下方查看详情】", "持有比例", "报告期",
          14, "", false, true, false, "　持有历史情况图", "持有数(万张)",
@@ -70,7 +70,7 @@ const std::vector<THolderPagePlan>& Plans() {
           {U("持有比例"), 57, kHoldersRight, csNoDash}},
          {{QString(), 1}, {U("代码"), 83, centre, csNoDash}, {U("名称"), 190, centre, csNoDash}, {U("持有数(张)"), 117, kHoldersRight, csNoDash},
           {U("持有比例"), 97, kHoldersRight, csNoDash}, {U("持有类型"), 178, centre, csNoDash}},
-         false, true, true},
+         false, true, true, true},
     };
     return plans;
 }
@@ -304,6 +304,7 @@ THoldersFrame::THoldersFrame(f10::THolderKind kind) : plan_(HolderPagePlan(kind)
     hint->setGeometry(0, kHoldersTitleHeight, kWidth, 20);
     const QString percent = U(plan_.percentCaption);
     tlTop10Holder_ = NewHolderList(pnlHolder_, "tlTop10Holder", plan_.holderColumns);
+    tlTop10Holder_->SetAutoWidth(plan_.holdersFitWidth);
     connect(tlTop10Holder_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* row) {
         SelectHolder(row ? tlTop10Holder_->indexOfTopLevelItem(row) : -1);
     });

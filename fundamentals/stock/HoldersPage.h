@@ -59,6 +59,7 @@ struct THolderPagePlan {
     // written as a code.
     bool otherNameByNumberText;
     bool otherNamesBlue;  // the other holdings' names drawn in blue
+    bool holdersFitWidth;  // table one's columns scaled to fill the list's width
 };
 const THolderPagePlan& HolderPagePlan(f10::THolderKind kind);
 

@@ -2,6 +2,8 @@
 // ranges, the price axis, the superposed index, moving-average groups, cursor keys and regions.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "quote/charts/kline/KLineModel.h"
 #include "quote/hub/TimeUtil.h"
 #include "tests/charts/ChartsTestSupport.h"
@@ -20,6 +22,7 @@ public:
     std::int32_t tradeDate = 20990101;
     bool IsIndex(std::int64_t code) const override { return code == kMarketIndexKey; }
     std::int64_t unknownKey = 0;  // not in the code table: identity cleared, bars left as they were
+    std::map<std::int64_t, std::vector<TInner_Outter>> innerOuter;  // Level-2 day series by security
     void GetStockData(std::uint8_t period, TStockData& out, std::int64_t code) override {
         if (code == unknownKey) {
             out.item.innerCode = 0;
@@ -27,6 +30,7 @@ public:
         }
         out.period = period;
         out.bars = stockBars;
+        out.innerOuter.Replace(innerOuter[code]);
     }
     void GetIndexData(std::uint8_t period, TIndexData& out, std::int64_t) override {
         out.period = period;
@@ -426,6 +430,85 @@ TEST_F(ModelFixture, TheCursorStaysOnItsDateWhenAnotherSecurityIsShown) {
         EXPECT_EQ(model.CursorIndex, c.newBar);
         EXPECT_EQ(model.KLine.GetBar(model.CursorIndex).close, other.close[std::size_t(c.newBar)]);
         model.SetSecurity(kStock);
+    }
+}
+
+// Four 5-minute bars a day, stamped mmddhhmm, for the given days; each bar's close is its index.
+THisData2 MinuteBars(const std::vector<std::uint32_t>& days) {
+    std::vector<chartstest::Bar> bars;
+    for (std::uint32_t day : days)
+        for (std::uint32_t time : {935u, 1030u, 1400u, 1500u}) {
+            const float close = float(bars.size());
+            bars.push_back({day % 10000 * 10000 + time, close, close + 1, close, close, 100, 10});
+        }
+    return chartstest::MakeBars(bars);
+}
+
+// Minute stamps carry no year and do not compare with days: a switch between the two keeps the
+// cursor on its moment, the day's last minute bar or the minute's day, also across a new year.
+TEST_F(ModelFixture, TheCursorKeepsItsMomentAcrossDaysAndMinutes) {
+    const auto days = chartstest::TradingDays(266);  // days[259] is 2027-01-01, a holiday for the minutes
+    std::vector<std::uint32_t> minuteDays;
+    for (std::size_t k = 256; k < 266; ++k)
+        if (k != 259) minuteDays.push_back(days[k]);
+    const THisData2 dayBars = chartstest::LongFixture(266), minutes = MinuteBars(minuteDays);
+    source.tradeDate = std::int32_t(days[265]);
+    model.ZoomLevel = 0;  // every bar visible
+    const auto show = [&](std::uint8_t period, const THisData2& bars, std::int64_t cursor) {
+        model.SetPeriod(period);
+        Show(bars);
+        model.CursorShown = true;
+        model.CursorIndex = cursor;
+        model.CursorDate = model.DateOf(cursor);
+    };
+    struct Case {
+        std::int64_t day;     // the day bar
+        std::int64_t minute;  // its last minute bar
+    };
+    // The minute history comes after the switch: at first the hub holds only the last day's bars.
+    const THisData2 lastDay = MinuteBars({days[265]});
+    for (const Case& c : {Case{257, 7}, Case{261, 19}, Case{259, 11}, Case{250, 0}}) {
+        SCOPED_TRACE(days[std::size_t(c.day)]);
+        show(kPeriodDay, dayBars, c.day);
+        model.SetPeriod(kPeriodMin5);
+        source.stockBars = lastDay;
+        ASSERT_TRUE(model.Prepare());
+        source.stockBars = minutes;
+        ASSERT_TRUE(model.Prepare());
+        EXPECT_EQ(model.CursorIndex, c.minute);
+    }
+    for (const Case& c : {Case{257, 5}, Case{260, 13}, Case{265, 35}, Case{256, 0}}) {
+        SCOPED_TRACE(c.minute);
+        show(kPeriodMin5, minutes, c.minute);
+        model.SetPeriod(kPeriodDay);
+        source.stockBars = dayBars;
+        ASSERT_TRUE(model.Prepare());
+        EXPECT_EQ(model.CursorIndex, c.day);
+    }
+}
+
+// The Level-2 pane reads the shown security's day series in the minute periods as in the days:
+// after a switch it never keeps the series of the security shown before.
+TEST_F(ModelFixture, TheLevelTwoPaneFollowsTheSecurityInEveryPeriod) {
+    const THisData2 minutes = MinuteBars(chartstest::TradingDays(4));
+    source.innerOuter[kStock] = {{20260108, 300, 100}};
+    source.innerOuter[kStock + 2] = {{20260108, 50, 250}};
+    model.SetTechName("BVSV");
+    const auto newest = [&](std::size_t line) { return model.KLine.GetTechValues().at(line).back(); };
+    for (std::uint8_t period : {kPeriodDay, kPeriodMin5, kPeriodMin15, kPeriodMin30, kPeriodMin60}) {
+        SCOPED_TRACE(int(period));
+        model.SetPeriod(kPeriodDay);
+        Show(chartstest::LongFixture(20));
+        ASSERT_EQ(newest(0), 300);
+        model.SetPeriod(period);
+        source.stockBars = minutes;
+        model.SetSecurity(kStock + 2);
+        ASSERT_TRUE(model.Prepare());
+        EXPECT_EQ(newest(0), 50);
+        EXPECT_EQ(newest(1), 250);
+        model.SetSecurity(kStock);
+        ASSERT_TRUE(model.Prepare());
+        EXPECT_EQ(newest(0), 300);
     }
 }
 

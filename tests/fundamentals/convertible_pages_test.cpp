@@ -577,6 +577,11 @@ TEST_F(ConvertiblePagesTest, TopTenHoldersShowTheBondsPieListsAndDetail) {
         ASSERT_EQ(h.list->columnCount(), h.captions.size()) << h.list->objectName().toStdString();
         for (int c = 0; c < h.captions.size(); ++c) EXPECT_EQ(h.list->headerItem()->text(c), h.captions[c]);
     }
+    // The holders' columns are scaled to fill their list: no strip is left right of the last one.
+    QTreeWidget* table = page->Holders();
+    const int last = table->columnCount() - 1;
+    EXPECT_EQ(table->header()->sectionViewportPosition(last) + table->columnWidth(last), table->viewport()->width());
+    EXPECT_GT(table->columnWidth(2), 292);  // wider than planned, each column in its share
     EXPECT_FALSE(page->InTotalPie()->isVisibleTo(page));
     EXPECT_FALSE(page->Last12Pages()->isVisibleTo(page));
     EXPECT_FALSE(page->HolderCount()->isVisibleTo(page));

@@ -28,6 +28,8 @@
 #include "quote/shell/info/MessageList.h"
 #include "quote/shell/info/NewsInfoWindow.h"
 #include "quote/shell/info/MessageNotifier.h"
+#include "support/x11/XKeys.h"
+#include "shell/OnDesktop.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/MarketHandlers.h"
@@ -283,6 +285,103 @@ TEST_F(ProgramInfoAgainstSimulator, AClickOnANotifierOpensTheListAtItsMessage) {
     ASSERT_NE(list->List()->currentItem(), nullptr);
     EXPECT_EQ(list->List()->currentItem()->text(4).toInt(), id);
     list->close();
+}
+
+// The notifiers on a private desktop, clicked through XTest as a mouse clicks them.
+class ProgramInfoOnDesktop : public ProgramInfoAgainstSimulator {
+protected:
+    void SetUp() override {
+        ProgramInfoAgainstSimulator::SetUp();
+        ASSERT_FALSE(shelltest::DesktopDisplay().empty());
+        ASSERT_TRUE(input_.Connected());
+    }
+    xtest::TXInput input_{shelltest::DesktopDisplay()};
+};
+
+// A click anywhere on a notifier in place closes it: on its picture it only closes, on the title
+// or the hint it opens the message list as well. The notifiers stack at one place; each click
+// closes the one in front, the list left open.
+TEST_F(ProgramInfoOnDesktop, AClickClosesANotifierWhereverItLands) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Notifiers(window).size() == files_.todayMessages; }));
+    ASSERT_GE(files_.todayMessages, 3);
+    QList<TPopupMsg*> movers;
+    for (QObject* child : window.children())
+        if (auto* mover = dynamic_cast<TPopupMsg*>(child)) movers << mover;
+    for (TPopupMsg* mover : movers) ASSERT_TRUE(shelltest::ProcessUntil([&] { return !mover->Ticking(); }, 5000));
+    const auto shown = [&] {
+        QList<TFormPopup*> up;
+        for (TFormPopup* notifier : Notifiers(window))
+            if (notifier->isVisible()) up << notifier;
+        return up;
+    };
+    const auto listShown = [&] {
+        for (QWidget* child : window.findChildren<QWidget*>())
+            if (auto* list = dynamic_cast<TFrmJSXX*>(child)) return list->isVisible();
+        return false;
+    };
+    const TFormPopup& first = *shown().front();
+    struct Case {
+        const char* where;
+        QPoint at;
+        bool opensList;
+    } cases[] = {
+        {"picture", {90, 105}, false},
+        {"title", first.TitleLabel()->geometry().topLeft() + QPoint(10, 8), true},
+        {"hint", first.HintLabel()->geometry().topLeft() + QPoint(10, 8), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const qsizetype before = shown().size();
+        ASSERT_GT(before, 0);
+        ASSERT_TRUE(input_.Click(*shown().front(), c.at)) << input_.Failure().toStdString();
+        EXPECT_TRUE(shelltest::ProcessUntil([&] { return shown().size() == before - 1; }, 5000)) << shown().size();
+        EXPECT_EQ(listShown(), c.opensList);
+    }
+}
+
+// A notifier that rises while a dialog of the program is open (the info-mine setup) closes at a
+// click as well: the dialog waits for its own answer and blocks no notifier.
+TEST_F(ProgramInfoOnDesktop, ANotifierRisenOverAnOpenDialogClosesAtAClick) {
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    TDataCenter& hub = *GetDataCenter();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.Info().MessageCount() == files_.todayMessages; }));
+    QAction* setup = nullptr;
+    for (QAction* entry : window.Menu(QStringLiteral("信息地雷"))->actions())
+        if (entry->text() == QStringLiteral("信息地雷设置")) setup = entry;
+    ASSERT_NE(setup, nullptr);
+    shelltest::TModalRunner runner;
+    const bool opened = runner.Run([&] { setup->trigger(); }, [&](QWidget&) {
+        // A new message on the server, polled by the program's own timer (its period shortened).
+        const qsizetype before = Notifiers(window).size();
+        {
+            TJSXX today;
+            ASSERT_TRUE(TJSXXFile::LoadFromFile(root_ / "web/181TodayjsxxList.dat", today));
+            today.messages.push_back({99, platform::Utf8ToGb("临时停牌公告"), "", today.messages.back().dateTime, 0});
+            ASSERT_TRUE(TJSXXFile::SaveToFile(root_ / "web/181TodayjsxxList.dat", today));
+            std::ofstream(root_ / "web/181update.txt") << "2099-01-01 00:00:00\r\n";
+        }
+        window.MessageTimer().setInterval(50);
+        window.MessageTimer().start();
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return Notifiers(window).size() == before + 1; }));
+        window.MessageTimer().stop();
+        TFormPopup* notifier = nullptr;
+        for (TFormPopup* each : Notifiers(window))
+            if (each->Message().id == 99) notifier = each;
+        ASSERT_NE(notifier, nullptr);
+        TPopupMsg* mover = nullptr;
+        for (QObject* child : window.children())
+            if (auto* each = dynamic_cast<TPopupMsg*>(child); each && &each->Window() == notifier) mover = each;
+        ASSERT_NE(mover, nullptr);
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return !mover->Ticking(); }, 5000));
+        QPointer<TFormPopup> watched(notifier);
+        ASSERT_TRUE(input_.Click(*notifier, QPoint(90, 105))) << input_.Failure().toStdString();
+        EXPECT_TRUE(shelltest::ProcessUntil([&] { return !watched || !watched->isVisible(); }, 5000));
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(runner.strays.isEmpty()) << runner.strays.join(", ").toStdString();
 }
 
 }  // namespace

@@ -568,7 +568,6 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
 // stored series.
 TEST_F(PriceColumnAgainstSimulator, InnerAndOuterVolumesFillThePastDaysWhenTheDayBarsComeLate) {
     ASSERT_NO_FATAL_FAILURE(StartOnScreen());
-    TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
@@ -642,8 +641,6 @@ TEST_F(PriceColumnAgainstSimulator, InnerAndOuterVolumesFillThePastDaysWhenTheDa
 // none: after 600000, 上证指数's K-line shows zeros in that pane, not 600000's days.
 TEST_F(PriceColumnAgainstSimulator, TheIndexKLineDoesNotKeepTheShareBeforesInnerAndOuterVolumes) {
     ASSERT_NO_FATAL_FAILURE(StartOnScreen());
-    TfrmMain& window = *program_->MainWindow();
-    TDataCenter& hub = *GetDataCenter();
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
     TfrmGraph* view = View();
@@ -677,12 +674,55 @@ TEST_F(PriceColumnAgainstSimulator, TheIndexKLineDoesNotKeepTheShareBeforesInner
     EXPECT_FALSE(anyVolume());
 }
 
+// On 5-minute bars too, BVSV's pane reads the shown security's inner and outer volumes: after
+// 600000, 600060's (zeros while it has none), never 600000's days.
+TEST_F(PriceColumnAgainstSimulator, TheMinuteKLinesPaneReadsTheNextSecuritysInnerAndOuterVolumes) {
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
+    Type("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
+    TfrmGraph* view = View();
+    TGraphHolder& holder = view->Holder();
+    QTest::keyClick(KeyTarget(), Qt::Key_F5);
+    ASSERT_EQ(holder.GetMode(), kKLineMode);
+    Type("BVSV");
+    const auto& model = holder.KLineChart().Model;
+    // The pane's newest values and those the snapshot's newest day gives.
+    const auto newest = [&] {
+        const charts::TTechValue& values = model.KLine.GetTechValues();
+        return values.size() == 2 && !values[0].empty() ? std::make_pair(values[0].back(), values[1].back())
+                                                        : std::make_pair(-1.0f, -1.0f);
+    };
+    const auto snapshots = [&] {
+        const auto& days = model.Stock.innerOuter;
+        return days.Size() > 0 ? std::make_pair(days.Items().back().inner, days.Items().back().outer)
+                               : std::make_pair(0.0f, 0.0f);
+    };
+    const auto readsSnapshot = [&] {
+        view->RefreshData();
+        view->repaint();
+        return model.BarCount > 1 && newest() == snapshots() && newest().first != 0;
+    };
+    ASSERT_TRUE(shelltest::ProcessUntil(readsSnapshot, 8000)) << "600000's volumes never reached the pane";
+    const auto first = newest();
+
+    GetControlCenter()->Execute({.id = TCommandId::SetKLinePeriod, .value = charts::kPeriodMin5});
+    Type("600060");
+    const sim::SampleSecurity& next = *sample_.Find("600060", common::kMarketShanghai);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return holder.Security == next.InnerCode(); }));
+    EXPECT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return model.Period == charts::kPeriodMin5 && model.Key == next.InnerCode() && model.BarCount > 1 &&
+               model.Stock.item.innerCode == next.InnerCode() && newest() == snapshots();
+    }, 8000)) << "the pane shows " << newest().first << " / " << newest().second << ", 600060's day "
+              << snapshots().first << " / " << snapshots().second;
+    EXPECT_NE(newest(), first);
+}
+
 // The K-line's cursor stays on its day when another security is typed: the data tip then reads
 // 600060's bar of that day, not 600000's day at the same place in the series.
 TEST_F(PriceColumnAgainstSimulator, TheKLineTipReadsTheNextSecuritysBarOfTheCursorsDay) {
     ASSERT_NO_FATAL_FAILURE(StartOnScreen());
-    TfrmMain& window = *program_->MainWindow();
-    TDataCenter& hub = *GetDataCenter();
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
     TfrmGraph* view = View();
@@ -713,12 +753,64 @@ TEST_F(PriceColumnAgainstSimulator, TheKLineTipReadsTheNextSecuritysBarOfTheCurs
     EXPECT_EQ(model.DateOf(model.CursorIndex), day);
 }
 
+// The K-line's cursor keeps its moment when the period goes from days to 5 minutes and back
+// (600000): the tip reads the cursor day's last 5-minute bar, then that bar's day.
+TEST_F(PriceColumnAgainstSimulator, TheKLineCursorKeepsItsMomentAcrossDaysAndMinutes) {
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
+    Type("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
+    TfrmGraph* view = View();
+    TGraphHolder& holder = view->Holder();
+    QTest::keyClick(KeyTarget(), Qt::Key_F5);
+    ASSERT_EQ(holder.GetMode(), kKLineMode);
+    const auto& model = holder.KLineChart().Model;
+    const auto shows = [&](std::uint8_t period) {
+        return shelltest::ProcessUntil([&] {
+            view->RefreshData();
+            view->repaint();
+            return model.Period == period &&
+                   model.BarCount > (period == charts::kPeriodDay ? 30 : 3 * sim::MarketDay::kFiveMinuteBarsPerDay);
+        }, 8000);
+    };
+    ASSERT_TRUE(shows(charts::kPeriodDay));
+    // Zoomed out so far that the 5-minute bars of the last days fit too: no bar in question is
+    // out of sight, where the cursor would stop at the edge.
+    for (int k = 0; k < 10; ++k) QTest::keyClick(KeyTarget(), Qt::Key_Down);
+    ASSERT_TRUE(shows(charts::kPeriodDay));
+    ASSERT_GT(model.VisibleCount, 6 * sim::MarketDay::kFiveMinuteBarsPerDay);
+    for (int k = 0; k < 4; ++k) QTest::keyClick(KeyTarget(), Qt::Key_Left);  // three days before the last
+    view->repaint();
+    ASSERT_TRUE(model.CursorShown);
+    const std::uint32_t day = model.DateOf(model.CursorIndex);
+
+    // The minute history may come in more than one reply: the cursor's bar is waited for.
+    const auto cursorOn = [&](std::uint32_t date, std::uint32_t digits) {
+        return shelltest::ProcessUntil([&] {
+            view->RefreshData();
+            view->repaint();
+            return model.DateOf(model.CursorIndex) % digits == date;
+        }, 8000);
+    };
+    GetControlCenter()->Execute({.id = TCommandId::SetKLinePeriod, .value = charts::kPeriodMin5});
+    ASSERT_TRUE(shows(charts::kPeriodMin5));
+    const std::uint32_t stamp = day % 10000 * 10000 + 1500;
+    EXPECT_TRUE(cursorOn(stamp, 100000000)) << day << " shows " << model.DateOf(model.CursorIndex);
+    EXPECT_NE(model.CursorIndex, model.BarCount - 1);
+
+    // A bar of the day before, back to the days.
+    for (int k = 0; k < sim::MarketDay::kFiveMinuteBarsPerDay + 2; ++k) QTest::keyClick(KeyTarget(), Qt::Key_Left);
+    view->repaint();
+    const std::uint32_t before = model.DateOf(model.CursorIndex);
+    ASSERT_NE(before / 10000, stamp / 10000);
+    GetControlCenter()->Execute({.id = TCommandId::SetKLinePeriod, .value = charts::kPeriodDay});
+    ASSERT_TRUE(shows(charts::kPeriodDay));
+    EXPECT_TRUE(cursorOn(before / 10000, 10000)) << before << " shows " << model.DateOf(model.CursorIndex);
+}
+
 // The minute chart's data box reads the minute its cursor line stands on (600000): also where a
 // click shows the line after the mouse moved while it was hidden, as a move with the line shown.
 TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) {
     ASSERT_NO_FATAL_FAILURE(StartOnScreen());
-    TfrmMain& window = *program_->MainWindow();
-    TDataCenter& hub = *GetDataCenter();
     Type("600000");
     TfrmGraph* view = View();
     ASSERT_NE(view, nullptr);
@@ -769,8 +861,6 @@ TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) 
 // be its shares' average price in yuan (about 12) under a figure in points.
 TEST_F(PriceColumnAgainstSimulator, TheIndexMinuteDataBoxShowsNoShareAverage) {
     ASSERT_NO_FATAL_FAILURE(StartOnScreen());
-    TfrmMain& window = *program_->MainWindow();
-    TDataCenter& hub = *GetDataCenter();
     Type("000001", QStringLiteral("上证指数"));
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
     TfrmGraph* view = View();
@@ -884,7 +974,6 @@ TEST_F(PriceColumnAgainstSimulator, TypedSixtyOneShowsShanghaiASharesInTheServer
 // shows the chosen security itself.
 TEST_F(PriceColumnAgainstSimulator, TypedCodesGoToTheWizardOverEveryWindow) {
     ASSERT_NO_FATAL_FAILURE(StartOnScreen());
-    TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
     TControlCenter& cc = *GetControlCenter();
     const std::shared_ptr<common::IHintwisp> wizard = cc.Hintwisp();

@@ -36,6 +36,33 @@ bool SameLevel2Series(const TStockData& a, const TStockData& b) {
            SameList(a.bigOrders, b.bigOrders) && SameList(a.relativeChange, b.relativeChange);
 }
 
+bool IsMinutePeriod(std::uint8_t period) { return period >= kPeriodMin5 && period <= kPeriodMin60; }
+
+// Minute stamps are mmddhhmm without a year; as yyyymmddhhmm they order across a new year. The
+// newest bar lies in the trade date's year (the year before when its month and day come later);
+// each step back over a new year takes one off.
+std::vector<std::uint64_t> MinuteMoments(const TBaseKLine& series, std::int32_t tradeDate) {
+    const std::size_t n = series.GetBarCount();
+    std::vector<std::uint64_t> moments(n);
+    std::uint32_t year = std::uint32_t(tradeDate / 10000), later = std::uint32_t(tradeDate % 10000);
+    for (std::size_t i = n; i-- > 0;) {
+        const auto stamp = static_cast<std::uint32_t>(series.GetBar(std::int64_t(i)).date);
+        if (stamp / 10000 > later) --year;
+        later = stamp / 10000;
+        moments[i] = (std::uint64_t(year) * 10000 + later) * 10000 + stamp % 10000;
+    }
+    return moments;
+}
+
+// Days are yyyymmdd, minute stamps mmddhhmm (below 13000000): a date tells which it is.
+bool IsMinuteStamp(std::uint32_t date) { return date < 13000000; }
+
+// The day (yyyymmdd) of a minute stamp, in the year that the trade date gives it.
+std::uint32_t DayOfStamp(std::uint32_t stamp, std::int32_t tradeDate) {
+    const std::uint32_t monthDay = stamp / 10000, year = std::uint32_t(tradeDate / 10000);
+    return (monthDay > std::uint32_t(tradeDate % 10000) ? year - 1 : year) * 10000 + monthDay;
+}
+
 }  // namespace
 
 TKLineModel::TKLineModel(IKLineSource* source, TTechParam& params, std::shared_ptr<ITechCalcEngine> engine)
@@ -98,6 +125,9 @@ void TKLineModel::LoadData() {
             series = Stock;
         } else {
             KLine.quanList.clear();
+            // The Level-2 indicators read the day series of the snapshot in every period.
+            KLine.SetStockData(Stock);
+            series = Stock;
         }
     }
     if (IndexSuperposed && !IsIndexShown) LoadIndexInto(kMarketIndexKey);
@@ -587,10 +617,25 @@ void TKLineModel::LocateCursorByDate() {
 
 void TKLineModel::KeepCursorDates() {
     if (BarCount <= 0) return;
-    const auto at = [this](std::uint32_t date) {
-        std::int64_t i = 0;
-        while (i < BarCount - 1 && DateOf(i) < date) ++i;
-        return i;
+    const std::int32_t tradeDate = Source != nullptr ? Source->TradeDate() : 0;
+    const bool minutes = IsMinutePeriod(Period);
+    const std::vector<std::uint64_t> moments = minutes ? MinuteMoments(KLine, tradeDate) : std::vector<std::uint64_t>{};
+    const auto at = [&](std::uint32_t date) -> std::int64_t {
+        if (!minutes) {
+            if (IsMinuteStamp(date)) date = DayOfStamp(date, tradeDate);
+            std::int64_t i = 0;
+            while (i < BarCount - 1 && DateOf(i) < date) ++i;
+            return i;
+        }
+        // A day (the cursor came from the day periods and has not moved since) stays a day while
+        // the minute history arrives: its last minute bar, or the bar before it when it has none.
+        if (!IsMinuteStamp(date)) {
+            const auto after = std::upper_bound(moments.begin(), moments.end(), std::uint64_t(date) * 10000 + 2400);
+            return std::max<std::int64_t>(after - moments.begin() - 1, 0);
+        }
+        const std::uint64_t moment = std::uint64_t(DayOfStamp(date, tradeDate)) * 10000 + date % 10000;
+        const auto on = std::lower_bound(moments.begin(), moments.end(), moment);
+        return std::min<std::int64_t>(on - moments.begin(), BarCount - 1);
     };
     CursorIndex = at(CursorDate);
     if (RegionSelected) RegionEndIndex = at(RegionEndDate);

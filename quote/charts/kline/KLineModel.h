@@ -166,7 +166,8 @@ public:
     void LocateCursorByDate();
     // After new bars (another security, new days, another period) the cursor and the region end
     // go back to the bars of their dates: the first bar on or after each, else the last bar; the
-    // old indexes would point at other days.
+    // old indexes would point at other days. Among minute bars a day (from the day periods) stands
+    // for its last minute bar; among days a minute stamp stands for its day.
     void KeepCursorDates();
     void ClampCursor();
 

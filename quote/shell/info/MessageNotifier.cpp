@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 namespace velmora {
 namespace {
@@ -75,6 +76,12 @@ TPopupMsg::TPopupMsg(QObject* keeper, QWidget* keepClear) : QObject(keeper), win
     timer_.setInterval(200);
     connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
     window_->installEventFilter(this);
+    // A dialog waiting for its answer blocks the program's other windows from the mouse; a
+    // notifier rising meanwhile belongs to that dialog, so that a click still closes it.
+    if (QWindow* modal = QGuiApplication::modalWindow()) {
+        window_->winId();
+        window_->windowHandle()->setTransientParent(modal);
+    }
     window_->show();
 }
 

@@ -39,8 +39,9 @@ private:
 // until its bottom is one taskbar height above the screen's bottom, or above `keepClear` (the main
 // window's status line) where it would cover that, and stays; its timer stops there, so a
 // notifier left open wakes nobody. Once its window has been closed the next tick frees it (and
-// the window). The window belongs to no other window; `keeper`, when given, frees a notifier still
-// open when it goes (the main window).
+// the window). The window belongs to no other window (but to a dialog open at its coming, which
+// would otherwise keep the mouse from it); `keeper`, when given, frees a notifier still open when
+// it goes (the main window).
 class TPopupMsg : public QObject {
 public:
     static constexpr int kStep = 40;
