@@ -100,10 +100,8 @@ std::pair<std::string, std::string> OpeningComment(const SampleMarket& market) {
         return index ? (day.Minutes(*index)[kPointOpen].price - index->prevClose) / index->prevClose * 100 : 0.0f;
     };
     const float sh = open(shanghai), sz = open(shenzhen);
-    const std::string title = std::string("沪深两市早盘") + (sh > 0 && sz > 0   ? "双双高开"
-                                                          : sh < 0 && sz < 0 ? "双双低开"
-                                                          : sh == 0 && sz == 0 ? "平开"
-                                                                               : "开盘涨跌不一");
+    const char* both = sh > 0 && sz > 0 ? "双双高开" : sh < 0 && sz < 0 ? "双双低开" : sh == 0 && sz == 0 ? "平开" : "涨跌不一";
+    const std::string title = std::string("沪深两市早盘") + both;
     std::string text = "沪指" + OpenWords(sh) + "，深成指" + OpenWords(sz);
     if (shanghai) {
         const auto minutes = day.Minutes(*shanghai);
