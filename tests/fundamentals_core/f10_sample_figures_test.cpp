@@ -389,7 +389,7 @@ const std::vector<Sum>& Sums() {
         {S::BalanceSheet, L::NewGeneral, "负债和所有者权益（或股东权益）总计", {"负债合计", "所有者权益（或股东权益）合计"}},
         {S::BalanceSheet, L::NewGeneral, "负债和所有者权益（或股东权益）总计", {"资产总计"}},
         {S::BalanceSheet, L::NewFinancial, "资产总计", {"流动资产合计", "非流动资产合计"}},
-        {S::BalanceSheet, L::NewFinancial, "所有者权益合计", {"归属于母公司所有者权益合计"}},
+        {S::BalanceSheet, L::NewFinancial, "所有者权益合计", {"归属于母公司所有者权益合计", "少数股东权益"}},
         {S::BalanceSheet, L::NewFinancial, "负债和所有者权益总计", {"负债合计", "所有者权益合计"}},
         {S::BalanceSheet, L::NewFinancial, "负债和所有者权益总计", {"资产总计"}},
         {S::BalanceSheet, L::OldGeneral, "资产总计",
@@ -400,7 +400,7 @@ const std::vector<Sum>& Sums() {
         {S::BalanceSheet, L::OldFinancial, "资产总计",
          {"流动资产合计", "长期资产合计", "长期投资合计", "固定资产合计", "无形资产及其他资产合计"}},
         {S::BalanceSheet, L::OldFinancial, "负债合计", {"流动负债合计", "长期负债合计"}},
-        {S::BalanceSheet, L::OldFinancial, "负债及股东权益合计", {"负债合计", "股东权益合计"}},
+        {S::BalanceSheet, L::OldFinancial, "负债及股东权益合计", {"负债合计", "少数股东权益", "股东权益合计"}},
         {S::BalanceSheet, L::OldFinancial, "负债及股东权益合计", {"资产总计"}},
         // Cash flows: each section's net the inflow less the outflow, the net change their sum.
         {S::CashFlow, L::NewGeneral, "经营活动产生的现金流量净额", {"经营活动现金流入小计", "-经营活动现金流出小计"}},
@@ -467,6 +467,41 @@ TEST_F(SampleFigures, StatementsBalanceAndChangeFromPeriodToPeriod) {
         }
     }
     EXPECT_EQ(checked.size(), 12u) << "every statement in all four layouts";
+
+    // A minority's share in the profit comes with a minority interest in the equity, in every layout.
+    struct Minority {
+        TLayoutSlot slot;
+        const char* profit;    // the income statement's row
+        const char* interest;  // the balance sheet's
+    };
+    const Minority minorities[] = {{TLayoutSlot::NewGeneral, "（二）、少数股东损益", "少数股东权益"},
+                                   {TLayoutSlot::NewFinancial, "少数股东损益", "少数股东权益"},
+                                   {TLayoutSlot::OldGeneral, "少数股东损益", "少数股东权益"},
+                                   {TLayoutSlot::OldFinancial, "少数股东权益", "少数股东权益"}};
+    std::set<int> minoritySlots;
+    for (const sim::SampleSecurity* share : {bank, roles.financial}) {
+        const auto load = [&](TStatement statement, std::uint32_t date) {
+            const TStatementFiles& files = StatementFiles(statement);
+            TStatementRecord rec;
+            EXPECT_TRUE(LoadStatement(files, GenerationOf(date),
+                                      Content(Root() / files.Folder / share->code / (share->code + "_" + std::to_string(date) + ".F10")), rec));
+            return rec;
+        };
+        const auto& incomeFiles = StatementFiles(TStatement::Income);
+        for (std::uint32_t date : Dates(Root() / incomeFiles.Folder / share->code / (share->code + "_DateList.F10"))) {
+            const TStatementRecord income = load(TStatement::Income, date), balance = load(TStatement::BalanceSheet, date);
+            const TLayoutSlot slot = SlotOf(GenerationOf(date), income.IsFinancial());
+            for (const Minority& m : minorities) {
+                if (m.slot != slot) continue;
+                minoritySlots.insert(static_cast<int>(slot));
+                const double profit = RowValue(StatementLayout(TStatement::Income, slot), income, m.profit);
+                const double interest = RowValue(StatementLayout(TStatement::BalanceSheet, slot), balance, m.interest);
+                EXPECT_NE(profit, 0) << share->code << " " << date;
+                EXPECT_GT(interest, 0) << share->code << " " << date << " " << m.profit << " " << profit;
+            }
+        }
+    }
+    EXPECT_EQ(minoritySlots.size(), 4u);
 
     // The profile of either company: the newest report's earnings per share, its total shares the
     // balance sheet's capital.
@@ -687,8 +722,10 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
     const auto eps = [&](const sim::SampleSecurity* s, std::uint32_t d) {
         return statement(s, TStatement::Income, d, "（一）基本每股收益", "（一）基本每股收益");
     };
+    // The parent's equity: the owners' less the minority's interest (the financial layout shows it).
     const auto equity = [&](const sim::SampleSecurity* s, std::uint32_t d) {
-        return statement(s, TStatement::BalanceSheet, d, "所有者权益（或股东权益）合计", "所有者权益合计");
+        const double owners = statement(s, TStatement::BalanceSheet, d, "所有者权益（或股东权益）合计", "归属于母公司所有者权益合计");
+        return financial(s) ? owners : owners - statement(s, TStatement::BalanceSheet, d, "少数股东权益", "少数股东权益");
     };
     const auto capital = [&](const sim::SampleSecurity* s, std::uint32_t d) {
         return statement(s, TStatement::BalanceSheet, d, "实收资本（或股本）", "实收资本（或股本)");
@@ -2957,6 +2994,73 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(key("000001", "收盘涨跌", today), "行情", shanghai->value > composite->prevClose ? "涨" : shanghai->value < composite->prevClose ? "跌" : "平");
             }
         }
+        // The day's messages against the market server's day, with either kind of figures (the
+        // HTTP server writes them from the market of its figures): the composites' opens in words
+        // (小幅 under half a percent, 大幅 from one percent), the Shanghai composite's first five
+        // minutes, the bank shares' afternoon to 13:10 and where it left the composite.
+        {
+            const bool wide = std::string_view(tree.first) == "market-wide";
+            MarketAnswers market(Market(), false, wide);
+            const sim::SampleMarket& served = market.Market();
+            const std::int32_t today = served.TradeDate();
+            const auto key = [today](const std::string& code, const char* quantity) { return code + " " + quantity + " " + std::to_string(today); };
+            TestFolder infoFolder;
+            sim::WriteSampleInfoFiles(served, infoFolder.Path());
+            velmora::TJSXX messages;
+            ASSERT_TRUE(velmora::TJSXXFile::LoadFromFile(infoFolder.Path() / (std::to_string(sim::SampleInfoOptions{}.messageSet) + "TodayjsxxList.dat"), messages));
+            std::string opening = "none", board = "none";
+            for (const auto& m : messages.messages) {
+                const std::string title = platform::GbToUtf8(m.title);
+                if (title.starts_with("沪深两市早盘")) opening = platform::GbToUtf8(m.text);
+                if (title.find("午后") != std::string::npos) board = platform::GbToUtf8(m.text);
+            }
+            const auto said = [](const std::string& text, const char* pattern) {
+                std::smatch found;
+                return std::regex_search(text, found, std::regex(pattern)) ? found[1].str() + found[2].str() : std::string("none");
+            };
+            const sim::SampleSecurity* shanghai = served.Find("000001", common::kMarketShanghai);
+            const sim::SampleSecurity* shenzhen = served.Find("399001", common::kMarketShenzhen);
+            for (const auto& [index, name] : {std::pair{shanghai, "沪指"}, std::pair{shenzhen, "深成指"}}) {
+                const auto quote = market.IndexQuote(*index);
+                ASSERT_TRUE(quote);
+                const float change = (quote->open - index->prevClose) / index->prevClose * 100, size = std::fabs(change);
+                char words[64] = "平开";
+                if (change != 0)
+                    std::snprintf(words, sizeof words, "%s%s%.2f%%", size < 0.5f ? "小幅" : size >= 1 ? "大幅" : "", change > 0 ? "高开" : "低开",
+                                  static_cast<double>(size));
+                ledger.Add(key(index->code, "开盘(较昨收)"), "行情", std::string(words));
+                ledger.Add(key(index->code, "开盘(较昨收)"), "即时消息 09:35",
+                           said(opening, (std::string(name) + "((?:小幅|大幅)?(?:高开|低开)[0-9.]+%|平开)()").c_str()));
+            }
+            const auto shanghaiMinutes = market.Minutes(*shanghai, today);
+            ASSERT_GT(shanghaiMinutes.size(), 140u);
+            const float opened = shanghaiMinutes[sim::MarketDay::kFirstTrade].price, at0935 = shanghaiMinutes[sim::MarketDay::kFirstTrade + 5].price;
+            ledger.Add(key("000001", "开盘后五分钟"), "分时", at0935 > opened ? "走高" : at0935 < opened ? "回落" : "整理");
+            ledger.Add(key("000001", "开盘后五分钟"), "即时消息 09:35", said(opening, "随后震荡(走高|回落|整理)()"));
+            // The bank shares from the morning's close (11:30) to 13:10.
+            double afternoon = 0;
+            std::size_t banks = 0, up = 0, down = 0;
+            for (const sim::SampleSecurity& s : served.Securities())
+                if (s.kind == common::kKindAShare && s.name.ends_with("银行")) {
+                    const auto minutes = market.Minutes(s, today);
+                    ASSERT_GT(minutes.size(), 140u);
+                    const float noon = minutes[130].price, now = minutes[140].price;
+                    afternoon += (now - noon) / noon * 100;
+                    ++banks, up += now > noon, down += now < noon;
+                }
+            ASSERT_GT(banks, 1u);
+            const char* way = afternoon > 0 ? "走强" : afternoon < 0 ? "走弱" : "持平";
+            ledger.Add(key("银行股", "午后(11:30-13:10)"), "分时", std::string(up == banks || down == banks ? "集体" : "个股涨跌互现，整体") + way);
+            ledger.Add(key("银行股", "午后(11:30-13:10)"), "即时消息 13:10", said(board, "午后银行板块(集体|个股涨跌互现，整体)?(走强|走弱|持平)"));
+            const float noon = shanghaiMinutes[130].price, now = shanghaiMinutes[140].price, close = shanghai->prevClose;
+            ledger.Add(key("000001", "13:10较昨收"), "分时",
+                       noon <= close && now > close   ? "翻红"
+                       : noon >= close && now < close ? "翻绿"
+                       : now > close                  ? "维持红盘"
+                       : now < close                  ? "仍在水下"
+                                                      : "平盘");
+            ledger.Add(key("000001", "13:10较昨收"), "即时消息 13:10", said(board, "沪指(翻红|翻绿|维持红盘|仍在水下|平盘)()"));
+        }
         // The ex-rights the dividend page lists drop the bars, with either kind of figures (the
         // market server started with the same figures as the pages): the first bar after an
         // ex-rights date opens within 2 % of the exchange's reference price, not at the price before.
@@ -3139,9 +3243,29 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             ledger.Add(c + " 发行规模(元)", "可转债发行资料 承销数量(万张)之和", rows * 1e4 * 100);
             const auto profile = Load(file("Debt/ZZ/ZQGK", c, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream);
             ledger.Add(c + " 未转股份额(万元)", "证券概况", profile.Security.Unconverted);
-            const auto changes = Load(file("Debt/ZZ/FEBD", c, "_Change.F10"), TDebt_ZZ_FEBDFile::LoadFromStream).Changes;
+            const auto conversions = Load(file("Debt/ZZ/FEBD", c, "_Change.F10"), TDebt_ZZ_FEBDFile::LoadFromStream);
+            const auto& changes = conversions.Changes;
             const auto newestChange = std::max_element(changes.begin(), changes.end(), [](const auto& a, const auto& b) { return a.ChangeDate < b.ChangeDate; });
             if (newestChange != changes.end()) ledger.Add(c + " 未转股份额(万元)", "份额变动", newestChange->Unconverted);
+            // The page's chart and table: the same periods, each period's unconverted part alike
+            // (the chart's percentage, the table's of its amounts, to a tenth of a percent).
+            std::set<std::int32_t> charted, listed;
+            for (const auto& h : conversions.History) {
+                charted.insert(static_cast<std::int32_t>(h.Date));
+                ledger.Add(c + " 未转股占比(%)" + at(h.Date), "份额变动 示意图", std::round(h.Unconverted * 10) / 10);
+            }
+            for (const auto& change : changes) {
+                listed.insert(change.ChangeDate);
+                const double whole = change.ConvertedBefore + change.ConvertedNow + change.Unconverted;
+                ledger.Add(c + " 未转股占比(%)" + at(static_cast<std::uint32_t>(change.ChangeDate)), "份额变动 表", std::round(change.Unconverted / whole * 1000) / 10);
+            }
+            const auto dates = [](const std::set<std::int32_t>& periods) {
+                std::string text;
+                for (std::int32_t d : periods) text += std::to_string(d) + " ";
+                return text;
+            };
+            ledger.Add(c + " 份额变动期间", "份额变动 示意图", dates(charted));
+            ledger.Add(c + " 份额变动期间", "份额变动 表", dates(listed));
             const auto info = Load(file("Debt/ZZ/JBZL", c, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info;
             ledger.Add(c + " 可转股代码", "基本资料", std::string(info.ConversionCode.Text()));
             ledger.Add(c + " 可转股代码", "正股", share);

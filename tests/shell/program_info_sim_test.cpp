@@ -194,7 +194,7 @@ TEST_F(ProgramInfoAgainstSimulator, MessagesNewsAndInfoMinesArriveAfterTheLogin)
     for (int i = 0; i < list->List()->topLevelItemCount(); ++i)
         rows.insert(list->List()->topLevelItem(i)->text(0) + list->List()->topLevelItem(i)->text(1));
     EXPECT_EQ(rows.size(), files_.allMessages);
-    EXPECT_EQ(list->Text()->toPlainText(), QStringLiteral("两市早盘小幅低开，随后震荡整理，成交量较昨日略有放大。"));
+    EXPECT_EQ(list->Text()->toPlainText(), QString::fromStdString(files_.firstMessageText));
     EXPECT_EQ(hub.Info().UnreadMessageCount(), files_.todayMessages - 1);
     // The counters drawn: today's messages, the one shown read.
     const TMessageCounts read{files_.todayMessages - 1, files_.todayMessages};

@@ -162,6 +162,9 @@ struct SampleReport {
         fixedAssets, intangible, nonCurrentAssets, totalAssets;
     double borrowings, payables, deposits, interbankDeposits, staffPay, taxPayable, currentLiab, longBorrowings, bonds,
         nonCurrentLiab, totalLiab, capital, capitalReserve, surplus, riskReserve, retained, equity, totalLE;
+    // The minority's interest in the subsidiaries (its share of their profit is `minority`), outside
+    // the parent's equity `equity`; `totalEquity` holds both.
+    double minorityEquity, totalEquity;
     // Cash flow.
     double salesCash, opIn, goodsCash, staffCash, taxCash, opOut, opNet, investBack, invIn, buildCash, invOut, invNet,
         loansIn, finIn, repay, dividends, finOut, finNet, fx, netChange, openingCash, closingCash;

@@ -1099,19 +1099,20 @@ std::string RepoBondsLayout(const LayoutContext& c) {
     return out;
 }
 
-// A convertible bond's conversions: the parts converted at the last six quarter ends and the
-// amounts of the last three quarters (10,000 yuan).
+// A convertible bond's conversions of the last six quarters: the parts converted at each quarter
+// end (the chart) and the same quarters' amounts (10,000 yuan; the table).
 std::string ConversionsLayout(const LayoutContext& c) {
+    constexpr std::size_t kQuarters = 6;
     const std::int32_t today = c.market.TradeDate();
     const double issued = SampleBondTermsOf(c.security, today).issueSize * 10000;
     const auto part = [&](std::uint32_t date) { return SampleConvertedPart(c.security, static_cast<std::int32_t>(date), today); };
-    const auto ends = SampleQuarterEnds(static_cast<std::uint32_t>(today), 7);
-    std::string out = "S w=6";
-    for (std::size_t i = 0; i < 6; ++i)
+    const auto ends = SampleQuarterEnds(static_cast<std::uint32_t>(today), kQuarters + 1);
+    std::string out = "S w=" + Int(static_cast<std::int64_t>(kQuarters));
+    for (std::size_t i = 0; i < kQuarters; ++i)
         out += " u=" + Int(ends[i]) + " x4 d=" + Num(part(ends[i + 1]) * 100) + " d=" + Num((part(ends[i]) - part(ends[i + 1])) * 100) +
                " d=" + Num((1 - part(ends[i])) * 100);
-    out += " w=3";
-    for (std::size_t i = 0; i < 3; ++i) {
+    out += " w=" + Int(static_cast<std::int64_t>(kQuarters));
+    for (std::size_t i = 0; i < kQuarters; ++i) {
         const double now = std::round(issued * part(ends[i]) * 100) / 100, before = std::round(issued * part(ends[i + 1]) * 100) / 100;
         out += " t48=转股 d=" + Num(now - before) + " d=" + Num(before) + " d=" + Num(issued - now) + " i=" + Int(ends[i]) + " i=" +
                Int(ends[i]) + " x16";

@@ -2,10 +2,12 @@
 #include "tools/sim/http/SampleInfoFiles.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
 #include "common/PackedStream.h"
 #include "platform/Bytes.h"
@@ -58,14 +60,114 @@ struct Message {
     int daysBack;
 };
 
+// Today's first three messages tell the market's day as the market server's day has it
+// (OpeningComment, BankBoardComment, ClosingComment).
 constexpr Message kMessages[] = {
-    {1, "沪深两市早盘震荡整理", "两市早盘小幅低开，随后震荡整理，成交量较昨日略有放大。", 93500, 0},
-    {2, "银行板块午后走强", "午后银行板块集体走强，带动大盘翻红。", 131000, 0},
-    {3, "", "", 150500, 0},  // the closing comment: the composites' day (ClosingComment)
+    {1, "", "", 93500, 0},
+    {2, "", "", 131000, 0},
+    {3, "", "", 150500, 0},
     {4, "周末要闻回顾", "周末发布的多项政策利好资本市场。", 200000, 3},
     {5, "新股申购提示", "本周共有三只新股申购，请留意申购日期。", 83000, 4},
 };
 constexpr int kTodayMessages = 3;
+
+// The minutes of the day's points the messages look at: the opening auction, 09:35, the morning's
+// close and 13:10.
+constexpr int kPointOpen = MarketDay::kFirstTrade, kPoint0935 = MarketDay::kFirstTrade + 5, kPointMorningClose = 130,
+              kPoint1310 = 140;
+
+std::string PercentText(float change) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f%%", static_cast<double>(std::fabs(change)));
+    return text;
+}
+
+// An open against the previous close in percent, in words: 小幅 under half a percent, 大幅 from
+// one percent.
+std::string OpenWords(float change) {
+    if (change == 0) return "平开";
+    const float size = std::fabs(change);
+    return std::string(size < 0.5f ? "小幅" : size >= 1 ? "大幅" : "") + (change > 0 ? "高开" : "低开") + PercentText(change);
+}
+
+// The 09:35 comment on the composites' opens against their previous closes, the Shanghai
+// composite's first five minutes and both composites' volume against yesterday's first five.
+std::pair<std::string, std::string> OpeningComment(const SampleMarket& market) {
+    const MarketDay day(market);
+    const SampleSecurity* shanghai = market.Find("000001", common::kMarketShanghai);
+    const SampleSecurity* shenzhen = market.Find("399001", common::kMarketShenzhen);
+    const auto open = [&](const SampleSecurity* index) {
+        return index ? (day.Minutes(*index)[kPointOpen].price - index->prevClose) / index->prevClose * 100 : 0.0f;
+    };
+    const float sh = open(shanghai), sz = open(shenzhen);
+    const char* both = sh > 0 && sz > 0 ? "双双高开" : sh < 0 && sz < 0 ? "双双低开" : sh == 0 && sz == 0 ? "平开" : "涨跌不一";
+    const std::string title = std::string("沪深两市早盘") + both;
+    std::string text = "沪指" + OpenWords(sh) + "，深成指" + OpenWords(sz);
+    if (shanghai) {
+        const auto minutes = day.Minutes(*shanghai);
+        const float from = minutes[kPointOpen].price, to = minutes[kPoint0935].price;
+        text += to > from ? "，随后震荡走高" : to < from ? "，随后震荡回落" : "，随后震荡整理";
+    }
+    double lots = 0, lotsBefore = 0;
+    for (const SampleSecurity* index : {shanghai, shenzhen}) {
+        if (!index) continue;
+        lots += day.Minutes(*index)[kPoint0935].cumLots;
+        const auto before = day.Minutes(*index, market.PrevTradeDate());
+        if (before.size() > kPoint0935) lotsBefore += before[kPoint0935].cumLots;
+    }
+    if (lotsBefore > 0)
+        text += lots > lotsBefore * 1.1 ? "，成交量较昨日同期明显放大"
+                : lots > lotsBefore     ? "，成交量较昨日同期略有放大"
+                : lots * 1.1 < lotsBefore ? "，成交量较昨日同期明显萎缩"
+                : lots < lotsBefore     ? "，成交量较昨日同期略有萎缩"
+                                        : "，成交量与昨日同期持平";
+    return {title, text + "。"};
+}
+
+// The 13:10 comment on the bank shares' afternoon so far (their mean move from the morning's
+// close), whether all moved alike, and where that left the Shanghai composite against its
+// previous close; a market without banks gets the composite's afternoon.
+std::pair<std::string, std::string> BankBoardComment(const SampleMarket& market) {
+    const MarketDay day(market);
+    const SampleSecurity* composite = market.Find("000001", common::kMarketShanghai);
+    std::vector<const SampleSecurity*> board;
+    for (const SampleSecurity& s : market.Securities())
+        if (s.kind == common::kKindAShare && s.name.ends_with("银行")) board.push_back(&s);
+    const bool banks = !board.empty();
+    if (!banks && composite) board.push_back(composite);
+    const std::string name = banks ? "银行板块" : "沪指";
+    double afternoon = 0, sinceClose = 0;
+    int up = 0, down = 0;
+    for (const SampleSecurity* s : board) {
+        const auto minutes = day.Minutes(*s);
+        const float noon = minutes[kPointMorningClose].price, now = minutes[kPoint1310].price;
+        afternoon += (now - noon) / noon * 100 / static_cast<double>(board.size());
+        sinceClose += (now - s->prevClose) / s->prevClose * 100 / static_cast<double>(board.size());
+        up += now > noon;
+        down += now < noon;
+    }
+    const char* way = afternoon > 0 ? "走强" : afternoon < 0 ? "走弱" : "持平";
+    std::string text = "午后" + name;
+    if (board.size() > 1 && (up == static_cast<int>(board.size()) || down == static_cast<int>(board.size())))
+        text += std::string("集体") + way;
+    else if (board.size() > 1)
+        text += std::string("个股涨跌互现，整体") + way;
+    else
+        text += way;
+    text += std::string("，较昨收") + (sinceClose > 0 ? "上涨" : sinceClose < 0 ? "下跌" : "持平") +
+            (sinceClose != 0 ? PercentText(static_cast<float>(sinceClose)) : "");
+    if (banks && composite) {
+        const auto minutes = day.Minutes(*composite);
+        const float noon = minutes[kPointMorningClose].price, now = minutes[kPoint1310].price, close = composite->prevClose;
+        if (noon <= close && now > close)
+            text += afternoon > 0 ? "，带动沪指翻红" : "，沪指翻红";
+        else if (noon >= close && now < close)
+            text += afternoon < 0 ? "，拖累沪指翻绿" : "，沪指翻绿";
+        else
+            text += now > close ? "，沪指维持红盘" : now < close ? "，沪指仍在水下" : "，沪指平盘";
+    }
+    return {name + "午后" + way, text + "。"};
+}
 
 // The closing comment on the two composites' day as the market server's day closes them.
 std::pair<std::string, std::string> ClosingComment(const SampleMarket& market) {
@@ -215,14 +317,15 @@ SampleInfoFiles WriteSampleInfoFiles(const SampleMarket& market, const std::file
     const std::string set = std::to_string(options.messageSet);
     WriteFile(folder / (set + "update.txt"), SampleDateTimeText(today, 150500) + "\r\n");
     Message messages[std::size(kMessages)];
-    const auto [closingTitle, closingText] = ClosingComment(market);
+    const std::pair<std::string, std::string> told[] = {OpeningComment(market), BankBoardComment(market), ClosingComment(market)};
     for (std::size_t i = 0; i < std::size(kMessages); ++i) {
         messages[i] = kMessages[i];
-        if (messages[i].id == 3) messages[i].title = closingTitle.c_str(), messages[i].text = closingText.c_str();
+        if (i < std::size(told)) messages[i].title = told[i].first.c_str(), messages[i].text = told[i].second.c_str();
     }
     SampleInfoFilesWritePacked(folder / (set + "TodayjsxxList.dat"), MessageList(today, messages, kTodayMessages));
     SampleInfoFilesWritePacked(folder / (set + "jsxxList.dat"), MessageList(today, messages, static_cast<int>(std::size(kMessages))));
     made.todayMessages = kTodayMessages;
+    made.firstMessageText = messages[0].text;
     made.allMessages = static_cast<int>(std::size(kMessages));
 
     // News: a leading line, then link, time and title per headline.

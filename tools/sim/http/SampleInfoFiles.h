@@ -27,6 +27,7 @@ struct SampleInfoFiles {
     int headlines = 0;       // groups of the news list
     int mineEntriesPerFile = 0;  // groups per info-mine index file: one today, the rest earlier
     std::string firstHeadlineTitle;  // UTF-8
+    std::string firstMessageText;    // UTF-8: today's first message, the opening comment
 };
 
 // Writes the files below `folder` (creating it); throws std::runtime_error when a file cannot be

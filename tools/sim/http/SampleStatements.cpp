@@ -153,7 +153,8 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale, do
         f.shortLoans = stock(95e9);
         f.currentAssets = f.cash + f.centralBank + f.interbank + f.shortLoans;
         f.longLoans = stock(120e9);
-        f.fixedAssets = stock(3e9);
+        f.minorityEquity = stock(1.6e9);
+        f.fixedAssets = stock(3e9) + f.minorityEquity;
         f.nonCurrentAssets = f.longLoans + f.fixedAssets;
         f.deposits = stock(210e9);
         f.interbankDeposits = stock(22e9);
@@ -167,7 +168,8 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale, do
         f.inventory = stock(2.4e9);
         f.currentAssets = f.cash + f.receivables + f.inventory;
         f.longInvest = stock(0.8e9);
-        f.fixedAssets = stock(5.6e9);
+        f.minorityEquity = stock(0.35e9);
+        f.fixedAssets = stock(5.6e9) + f.minorityEquity;
         f.intangible = stock(0.6e9);
         f.nonCurrentAssets = f.longInvest + f.fixedAssets + f.intangible;
         f.borrowings = stock(1.9e9);
@@ -182,10 +184,12 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale, do
     f.totalLiab = f.currentLiab + f.nonCurrentLiab;
     f.capitalReserve = round(f.capital * (0.6 + lean * 0.05 + capitalReserveLean));
     f.surplus = round(f.capital * (0.2 + lean * 0.02 + surplusLean));
-    // The retained profit closes the balance.
-    f.retained = f.totalAssets - f.totalLiab - f.capital - f.capitalReserve - f.surplus - f.riskReserve;
+    // The retained profit closes the balance; the minority's interest comes with the subsidiaries'
+    // fixed assets.
+    f.retained = f.totalAssets - f.totalLiab - f.minorityEquity - f.capital - f.capitalReserve - f.surplus - f.riskReserve;
     f.equity = f.capital + f.capitalReserve + f.surplus + f.riskReserve + f.retained;
-    f.totalLE = f.totalLiab + f.equity;
+    f.totalEquity = f.equity + f.minorityEquity;
+    f.totalLE = f.totalLiab + f.totalEquity;
 
     f.salesCash = financial ? f.interestIn + f.fees : round(f.revenue * 1.12);
     f.opIn = f.salesCash;
@@ -258,20 +262,20 @@ const Place kBalanceNewGeneral[] = {
     {392, &F::payables},     {440, &F::taxPayable},     {504, &F::currentLiab},  {512, &F::longBorrowings},
     {520, &F::bonds},        {552, &F::nonCurrentLiab}, {584, &F::nonCurrentLiab}, {592, &F::totalLiab},
     {600, &F::capital},      {624, &F::capitalReserve}, {640, &F::surplus},      {664, &F::retained},
-    {696, &F::equity},       {704, &F::totalLE}};
+    {680, &F::minorityEquity}, {696, &F::totalEquity}, {704, &F::totalLE}};
 const Place kBalanceNewFinancial[] = {
     {712, &F::centralBank},  {720, &F::interbank},      {992, &F::shortLoans},   {1344, &F::currentAssets},
     {1352, &F::longLoans},   {1656, &F::longLoans},     {1600, &F::fixedAssets}, {1800, &F::nonCurrentAssets},
     {1808, &F::totalAssets}, {1816, &F::interbankDeposits}, {1936, &F::deposits}, {2128, &F::staffPay},
     {2152, &F::bonds},       {2240, &F::nonCurrentLiab}, {2256, &F::totalLiab},  {2264, &F::capital},
     {2272, &F::capitalReserve}, {2288, &F::surplus},    {2296, &F::riskReserve}, {2304, &F::retained},
-    {2344, &F::equity},      {2352, &F::equity},        {2360, &F::totalLE}};
+    {2312, &F::minorityEquity}, {2344, &F::equity},   {2352, &F::totalEquity}, {2360, &F::totalLE}};
 const Place kBalanceOldGeneral[] = {
     {6232, &F::cash},        {11320, &F::receivables},  {15384, &F::inventory},  {18448, &F::currentAssets},
     {24, &F::longInvest},    {40, &F::longInvest},      {1064, &F::longInvest},  {1120, &F::fixedAssets},
     {6200, &F::fixedAssets}, {37880, &F::intangible},   {40936, &F::intangible}, {44000, &F::totalAssets},
     {44016, &F::borrowings}, {46048, &F::payables},     {50120, &F::taxPayable}, {56224, &F::currentLiab},
-    {63408, &F::longBorrowings}, {64424, &F::bonds},    {67480, &F::nonCurrentLiab}, {69568, &F::totalLiab},
+    {63408, &F::longBorrowings}, {64424, &F::bonds},    {67480, &F::nonCurrentLiab}, {69568, &F::totalLiab}, {69576, &F::minorityEquity},
     {69592, &F::capital},    {69608, &F::capital},      {69616, &F::capitalReserve}, {70632, &F::surplus},
     {71656, &F::retained},   {72680, &F::equity},       {72688, &F::totalLE}};
 const Place kBalanceOldFinancial[] = {
@@ -279,7 +283,7 @@ const Place kBalanceOldFinancial[] = {
     {18448, &F::currentAssets}, {32760, &F::longLoans}, {37864, &F::longLoans},  {1120, &F::fixedAssets},
     {6200, &F::fixedAssets}, {44000, &F::totalAssets},  {56232, &F::deposits},   {57272, &F::interbankDeposits},
     {48080, &F::staffPay},   {56224, &F::currentLiab},  {64424, &F::bonds},      {67480, &F::nonCurrentLiab},
-    {69568, &F::totalLiab},  {69592, &F::capital},      {69608, &F::capital},    {69616, &F::capitalReserve},
+    {69568, &F::totalLiab},  {69576, &F::minorityEquity}, {69592, &F::capital},      {69608, &F::capital},    {69616, &F::capitalReserve},
     {70632, &F::surplus},    {71656, &F::retained},     {72680, &F::equity},     {72688, &F::totalLE}};
 const Place kCashFlowNewGeneral[] = {
     {16, &F::salesCash},     {48, &F::opIn},            {56, &F::goodsCash},     {72, &F::staffCash},
@@ -620,7 +624,8 @@ SampleReport SampleReportOf(const SampleMarket& market, const SampleSecurity& sh
         f.totalLiab -= more;
     }
     f.equity = f.capital + f.capitalReserve + f.surplus + f.riskReserve + f.retained;
-    f.totalLE = f.totalLiab + f.equity;
+    f.totalEquity = f.equity + f.minorityEquity;
+    f.totalLE = f.totalLiab + f.totalEquity;
     return f;
 }
 
