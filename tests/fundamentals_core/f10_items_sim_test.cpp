@@ -317,6 +317,67 @@ TEST(F10Items, AnAddressAskedForAgainAnswersItsLatestRequester) {
     EXPECT_TRUE(env.Cached(file));
 }
 
+// A refresh while the page's download is still being answered: that download may carry the
+// server's file from before the refresh, so the page shows what the server holds after it.
+TEST(F10Items, ARefreshDuringTheDownloadOfItsFileShowsTheFileAsItIsNow) {
+    F10Environment env;
+    const std::string file = F10Environment::Audit(kShareCode);
+    sim::F10FileWriter later(7, 14);
+    later.Body().I32(20261231);
+    later.Text("", 101);
+    later.Body().U16(1);
+    later.Body().I32(20261231);
+    later.Text("", 111);
+    later.Text("", 41);
+    later.Text("", 101);
+    later.CountedText16("later");
+
+    // The worker is held once the earlier file has arrived whole, before its answer is delivered.
+    struct Gate {
+        std::mutex m;
+        std::condition_variable cv;
+        bool armed = true, reached = false, open = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    common::THttpDownCenter& centre = f10::THttpDownCenterFactory::GetHttpDownCenter();
+    centre.SetOnWorkEnd([gate](common::TWorkMode) {
+        std::unique_lock lock(gate->m);
+        if (!gate->armed) return;
+        gate->armed = false;
+        gate->reached = true;
+        gate->cv.notify_all();
+        gate->cv.wait(lock, [&] { return gate->open; });
+    });
+    const auto open = [&] {
+        std::lock_guard lock(gate->m);
+        gate->open = true;
+        gate->cv.notify_all();
+    };
+
+    PageProbe probe;
+    auto item = NewAuditItem();
+    env.Wire(*item, probe);
+    item->SetInnerCode(env.InnerCode(kShareCode));
+    {
+        std::unique_lock lock(gate->m);
+        const bool reached = gate->cv.wait_for(lock, 20s, [&] { return gate->reached; });
+        if (!reached) {
+            lock.unlock();
+            open();
+            FAIL() << "the download never arrived";
+        }
+    }
+    later.Save(env.ServerFile(file));
+    item->Refresh();
+    open();
+    env.Settle();
+    centre.SetOnWorkEnd(nullptr);
+
+    ASSERT_EQ(item->Data()->Rows.size(), 1u);
+    EXPECT_EQ(item->Data()->Rows[0].Note, "later");
+    EXPECT_EQ(env.CacheBytes(file), env.ServerBytes(file));
+}
+
 // Run under AddressSanitizer: a callback reaching the freed item would be reported.
 TEST(F10Items, AnItemDestroyedWhileItsDownloadIsQueuedOrRunningIsNeverCalledBack) {
     for (const bool running : {true, false}) {
