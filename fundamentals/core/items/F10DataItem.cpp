@@ -221,8 +221,9 @@ void TF10DataItem::RequestDownload(const std::string& url, const std::string& lo
         g_latestRequester.store(serial_);
         TLatestRequests::Instance().Request(
             centre_, url, localPath, priority, serial_,
-            common::TReqCallback([this](const std::string& context, platform::MemoryStream& reply) { DownloadDone(context, reply); },
-                                 token_),
+            common::TReqCallback(
+                [this](const std::string& context, platform::MemoryStream& reply) { DownloadDone(context, reply); },
+                token_),
             anew);
     } catch (...) {
         // Nothing comes back for a request that could not be queued.

@@ -34,8 +34,7 @@ TLatestRequests& TLatestRequests::Instance() {
 }
 
 void TLatestRequests::Request(common::THttpDownCenter& centre, const std::string& url, const std::string& context,
-                              std::uint8_t priority, std::uint64_t requester, common::TReqCallback answer,
-                              bool anew) {
+                              std::uint8_t priority, std::uint64_t requester, common::TReqCallback answer, bool anew) {
     std::lock_guard requesting(requesting_);
     std::uint64_t id = 0;
     std::map<common::THttpDownCenter*, std::vector<std::string>> withdrawn;
