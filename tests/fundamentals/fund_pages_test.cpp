@@ -336,11 +336,12 @@ TEST_F(FundPagesTest, IndicatorsOfAnAllZeroReportAndTheAnalysisButtonsWithTheDat
     ServeReport(*fund_, "CWZB", 31, zeros);
     env_.server->HoldReplies(report);
     TFundCWZBFrame page;
-    int raised = 0;
-    page.OnExportEnabled = [&](bool on) { raised += on; };
-    page.OnCompareEnabled = [&](bool on) { raised += on; };
-    page.OnTrendEnabled = [&](bool on) { raised += on; };
-    Open(page, *fund_, [&] { return raised == 3; });
+    // The buttons as they stand: a date list shown twice enables them twice.
+    bool exportOn = false, compareOn = false, trendOn = false;
+    page.OnExportEnabled = [&](bool on) { exportOn = on; };
+    page.OnCompareEnabled = [&](bool on) { compareOn = on; };
+    page.OnTrendEnabled = [&](bool on) { trendOn = on; };
+    Open(page, *fund_, [&] { return exportOn && compareOn && trendOn; });
     EXPECT_EQ(Shown(page.ListOf(TFundCWZBFrame::Income), 0, 1), U("-"));  // no report yet
     env_.server->ReleaseReplies(report);
     TF10ListView* netValue = page.ListOf(TFundCWZBFrame::NetValue);

@@ -317,6 +317,123 @@ TEST(F10Items, AnAddressAskedForAgainAnswersItsLatestRequester) {
     EXPECT_TRUE(env.Cached(file));
 }
 
+// A refresh while a file of the page is still being answered: that download may carry the
+// server's file from before the refresh, so the page shows what the server holds after it. The
+// related-companies module with a side file refreshed with it.
+namespace {
+
+struct SideRec {
+    std::int32_t Stamp = 0;
+};
+void LoadSide(std::span<const std::uint8_t> content, SideRec& rec) {
+    f10::TF10Reader in(content);
+    if (in.OpenBody(6, 20)) rec.Stamp = in.I32();
+}
+constexpr f10::TSideFile kRefreshedSide[] = {{.Kind = 20, .Name = "%s_Side.F10", .Refreshed = true}};
+const f10::TModuleFiles kRelatedWithSide{
+    .Folder = "Stock/GLGS", .FileClass = 6, .DataKind = 13, .DataFile = "%s_%d.F10", .Sides = kRefreshedSide};
+using SideItem = f10::TDatedReportItem<RelatedRec, SideRec>;
+
+}  // namespace
+
+TEST(F10Items, ARefreshDuringTheDownloadOfAFileShowsTheFileAsItIsNow) {
+    sim::F10FileWriter audit(7, 14);
+    audit.Body().I32(20261231);
+    audit.Text("", 101);
+    audit.Body().U16(1);
+    audit.Body().I32(20261231);
+    audit.Text("", 111);
+    audit.Text("", 41);
+    audit.Text("", 101);
+    audit.CountedText16("later");
+    sim::F10FileWriter dates(6, 0);
+    dates.Body().U32(1);
+    dates.Body().U16(1);
+    dates.Body().U32(20261231);
+    sim::F10FileWriter earlierSide(6, 20), laterSide(6, 20);
+    earlierSide.Body().I32(1);
+    laterSide.Body().I32(2);
+    const std::string side = "Stock/GLGS/" + kShareCode + "/" + kShareCode + "_Side.F10";
+
+    struct Case {
+        const char* name;
+        bool sideItem;
+        std::string file;
+        sim::F10FileWriter* later;
+        int held;  // the transfer held: the date list goes before the side file
+        std::function<bool(f10::TF10DataItem&)> showsLater;
+    };
+    const Case cases[] = {
+        {"a single file", false, F10Environment::Audit(kShareCode), &audit, 1,
+         [](f10::TF10DataItem& item) {
+             const auto rec = static_cast<AuditItem&>(item).Data();
+             return rec->Rows.size() == 1 && rec->Rows[0].Note == "later";
+         }},
+        {"a date list not yet taken", true, F10Environment::RelatedDates(kShareCode), &dates, 1,
+         [](f10::TF10DataItem& item) {
+             return static_cast<SideItem&>(item).DateList()->Dates == std::vector<std::uint32_t>{20261231};
+         }},
+        {"a side file", true, side, &laterSide, 2,
+         [](f10::TF10DataItem& item) { return static_cast<SideItem&>(item).Side<0>()->Stamp == 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        F10Environment env;
+        earlierSide.Save(env.ServerFile(side));
+
+        // The worker is held once the file has arrived whole, before its answer is delivered.
+        struct Gate {
+            std::mutex m;
+            std::condition_variable cv;
+            int ends = 0;
+            bool open = false;
+        };
+        auto gate = std::make_shared<Gate>();
+        common::THttpDownCenter& centre = f10::THttpDownCenterFactory::GetHttpDownCenter();
+        centre.SetOnWorkEnd([gate, held = c.held](common::TWorkMode) {
+            std::unique_lock lock(gate->m);
+            if (++gate->ends != held) return;
+            gate->cv.notify_all();
+            gate->cv.wait(lock, [&] { return gate->open; });
+        });
+        const auto open = [&] {
+            std::lock_guard lock(gate->m);
+            gate->open = true;
+            gate->cv.notify_all();
+        };
+
+        PageProbe probe;
+        std::shared_ptr<f10::TF10DataItem> item;
+        if (c.sideItem) {
+            auto sideItem =
+                f10::MakeItem<SideItem>(kRelatedWithSide, f10::TRecordDecoder<RelatedRec>{&LoadRelated}, &LoadSide);
+            env.Wire(*sideItem, probe);
+            item = std::move(sideItem);
+        } else {
+            auto auditItem = NewAuditItem();
+            env.Wire(*auditItem, probe);
+            item = std::move(auditItem);
+        }
+        item->SetInnerCode(env.InnerCode(kShareCode));
+        {
+            std::unique_lock lock(gate->m);
+            if (!gate->cv.wait_for(lock, 20s, [&] { return gate->ends >= c.held; })) {
+                lock.unlock();
+                open();
+                FAIL() << "the download never arrived";
+            }
+        }
+        c.later->Save(env.ServerFile(c.file));
+        item->Refresh();
+        open();
+        env.Settle();
+        centre.SetOnWorkEnd(nullptr);
+
+        EXPECT_TRUE(c.showsLater(*item));
+        EXPECT_EQ(env.CacheBytes(c.file), env.ServerBytes(c.file));
+    }
+}
+
 // Run under AddressSanitizer: a callback reaching the freed item would be reported.
 TEST(F10Items, AnItemDestroyedWhileItsDownloadIsQueuedOrRunningIsNeverCalledBack) {
     for (const bool running : {true, false}) {

@@ -189,7 +189,8 @@ bool TF10DataItem::SetFolders(std::string_view moduleFolder, bool perSecurity) {
 void TF10DataItem::FetchFile(std::uint8_t mode, const std::string& localPath, bool force, const std::string& url) {
     const bool cached = IsCached(localPath);
     const bool online = IsOnline();
-    auto download = [&] { RequestDownload(url, localPath, kItemPriority); };
+    // A forced fetch wants the server's file as it is now, never a download begun before.
+    auto download = [&] { RequestDownload(url, localPath, kItemPriority, force); };
     switch (mode) {
         case kFetchFresh:
             if (online) download();
@@ -213,14 +214,17 @@ void TF10DataItem::FetchFile(std::uint8_t mode, const std::string& localPath, bo
     if (!online && !cached) SetStatus(kStatusOffline);
 }
 
-void TF10DataItem::RequestDownload(const std::string& url, const std::string& localPath, std::uint8_t priority) {
+void TF10DataItem::RequestDownload(const std::string& url, const std::string& localPath, std::uint8_t priority,
+                                   bool anew) {
     if (putAside_.load()) return;
     try {
         g_latestRequester.store(serial_);
         TLatestRequests::Instance().Request(
             centre_, url, localPath, priority, serial_,
-            common::TReqCallback([this](const std::string& context, platform::MemoryStream& reply) { DownloadDone(context, reply); },
-                                 token_));
+            common::TReqCallback(
+                [this](const std::string& context, platform::MemoryStream& reply) { DownloadDone(context, reply); },
+                token_),
+            anew);
     } catch (...) {
         // Nothing comes back for a request that could not be queued.
     }

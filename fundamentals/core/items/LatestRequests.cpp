@@ -34,13 +34,20 @@ TLatestRequests& TLatestRequests::Instance() {
 }
 
 void TLatestRequests::Request(common::THttpDownCenter& centre, const std::string& url, const std::string& context,
-                              std::uint8_t priority, std::uint64_t requester, common::TReqCallback answer) {
+                              std::uint8_t priority, std::uint64_t requester, common::TReqCallback answer, bool anew) {
     std::lock_guard requesting(requesting_);
     std::uint64_t id = 0;
     std::map<common::THttpDownCenter*, std::vector<std::string>> withdrawn;
     {
         std::lock_guard lock(mutex_);
         auto it = entries_.find(url);
+        if (it != entries_.end() && anew) {
+            // Its transfer may have been answered before this request: fetched again, and its
+            // answer, whenever it comes, finds no entry of its own.
+            withdrawn[it->second.centre].push_back(url);
+            entries_.erase(it);
+            it = entries_.end();
+        }
         if (it != entries_.end()) {
             it->second.requester = requester;
             it->second.context = context;

@@ -16,7 +16,9 @@ namespace f10 {
 // only the request it kept. A page that asks for the same file again (a refresh, a second page
 // of the same module) would then never be answered. The router keeps one entry per address in
 // flight: a second request for it takes the entry over, and the one download answers the
-// requester that asked last, with that requester's context.
+// requester that asked last, with that requester's context. A request that must have the file as
+// the server holds it now (a refresh) never takes a download over: that one may already carry the
+// server's answer from before the request. It is withdrawn and the address queued anew.
 //
 // Only the latest requester is served, so the downloads of every other requester are of no use
 // once it asks: they are withdrawn from their centre (queued ones dropped, a running one cut), and
@@ -27,11 +29,12 @@ public:
     static TLatestRequests& Instance();
 
     // Queues `url` on `centre` for `requester`, or hands the download already in flight for it to
-    // `answer`, and withdraws the downloads of every other requester. `answer` runs on the centre's
-    // worker, at most once; a request the centre refuses, disposes or has withdrawn is forgotten
-    // and answers nobody.
+    // `answer` (unless `anew`: then that download is withdrawn and the address queued again), and
+    // withdraws the downloads of every other requester. `answer` runs on the centre's worker, at
+    // most once; a request the centre refuses, disposes or has withdrawn is forgotten and answers
+    // nobody.
     void Request(common::THttpDownCenter& centre, const std::string& url, const std::string& context,
-                 std::uint8_t priority, std::uint64_t requester, common::TReqCallback answer);
+                 std::uint8_t priority, std::uint64_t requester, common::TReqCallback answer, bool anew);
 
     // Addresses in flight (for the tests).
     std::size_t InFlight() const;

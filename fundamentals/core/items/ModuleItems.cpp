@@ -63,7 +63,7 @@ void TDatedReportItemBase::Start() {
         SetStatus(kStatusEmpty);  // a code text that cannot name a file: nothing to ask for
         return;
     }
-    RequestDateList();
+    RequestDateList(false);
     for (std::size_t i = 0; i < files_.Sides.size(); ++i)
         if (!files_.Sides[i].AfterDates) RequestSide(i);
 }
@@ -101,11 +101,11 @@ void TDatedReportItemBase::Refresh() {
         datesTaken = datesTaken_;
     }
     // Without its date list the page has no report to refresh and would keep its failure.
-    if (!datesTaken) RequestDateList();
+    if (!datesTaken) RequestDateList(true);
     const std::uint32_t date = CurrentDate();
     if (date != 0) RequestReport(date, true);
     for (std::size_t i = 0; i < files_.Sides.size(); ++i)
-        if (files_.Sides[i].Refreshed) RequestSide(i);
+        if (files_.Sides[i].Refreshed) FetchSide(i, true);
 }
 
 void TDatedReportItemBase::SetOnSideReady(std::size_t index, TItemEvent handler) {
@@ -119,7 +119,7 @@ void TDatedReportItemBase::SetDateListFile(std::string_view pattern) {
         if (dateListFile_ == pattern) return;
         dateListFile_ = pattern;
     }
-    if (!LocalFolder().empty()) RequestDateList();
+    if (!LocalFolder().empty()) RequestDateList(false);
 }
 
 void TDatedReportItemBase::SetSideFile(std::size_t index, std::string_view pattern) {
@@ -132,7 +132,9 @@ void TDatedReportItemBase::SetSideFile(std::size_t index, std::string_view patte
     if (!LocalFolder().empty()) RequestSide(index);
 }
 
-void TDatedReportItemBase::RequestSide(std::size_t index) {
+void TDatedReportItemBase::RequestSide(std::size_t index) { FetchSide(index, false); }
+
+void TDatedReportItemBase::FetchSide(std::size_t index, bool force) {
     if (index >= files_.Sides.size()) return;
     const std::string folder = LocalFolder();
     if (folder.empty()) return;
@@ -153,7 +155,7 @@ void TDatedReportItemBase::RequestSide(std::size_t index) {
     ForgetShown(path);
     ClearSide(index);
     FireSideReady(index);
-    FetchFile(kFetchFresh, path, false, RemoteFolder() + name);
+    FetchFile(kFetchFresh, path, force, RemoteFolder() + name);
 }
 
 void TDatedReportItemBase::SelectDate(std::uint32_t date) {
@@ -180,7 +182,7 @@ void TDatedReportItemBase::SetOnDataReady(TItemEvent handler) {
     onDataReady_ = std::move(handler);
 }
 
-void TDatedReportItemBase::RequestDateList() {
+void TDatedReportItemBase::RequestDateList(bool force) {
     std::string pattern;
     {
         std::lock_guard lock(state_);
@@ -193,7 +195,7 @@ void TDatedReportItemBase::RequestDateList() {
         dateListPath_ = path;
         datesTaken_ = false;
     }
-    FetchFile(kFetchFresh, path, false, RemoteFolder() + name);
+    FetchFile(kFetchFresh, path, force, RemoteFolder() + name);
 }
 
 void TDatedReportItemBase::RequestReport(std::uint32_t date, bool force) {

@@ -86,7 +86,8 @@ public:
     void Clear() override;
     // The report of the chosen date again, forced; nothing while no date is chosen. The report
     // shown stays until the new one arrives (or stays, when the download fails). A date list that
-    // did not come (its download failed, nothing cached) is asked for again.
+    // did not come (its download failed, nothing cached) is asked for again, and the side files
+    // marked Refreshed; each is fetched anew even while a download of it is in flight.
     void Refresh() override;
 
     // Chooses a date of the list: empties the report (OnDataReady) and asks for the date's report,
@@ -122,8 +123,10 @@ protected:
 
 private:
     void Start();
-    void RequestDateList();
+    // `force`: a refresh, fetched anew even while a download of the file is in flight.
+    void RequestDateList(bool force);
     void RequestReport(std::uint32_t date, bool force);
+    void FetchSide(std::size_t index, bool force);
     void FireDatesReady();
     void FireDataReady();
     void FireSideReady(std::size_t index);
