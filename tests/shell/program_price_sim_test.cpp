@@ -568,7 +568,6 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
 // stored series.
 TEST_F(PriceColumnAgainstSimulator, InnerAndOuterVolumesFillThePastDaysWhenTheDayBarsComeLate) {
     ASSERT_NO_FATAL_FAILURE(StartOnScreen());
-    TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
@@ -642,8 +641,6 @@ TEST_F(PriceColumnAgainstSimulator, InnerAndOuterVolumesFillThePastDaysWhenTheDa
 // none: after 600000, 上证指数's K-line shows zeros in that pane, not 600000's days.
 TEST_F(PriceColumnAgainstSimulator, TheIndexKLineDoesNotKeepTheShareBeforesInnerAndOuterVolumes) {
     ASSERT_NO_FATAL_FAILURE(StartOnScreen());
-    TfrmMain& window = *program_->MainWindow();
-    TDataCenter& hub = *GetDataCenter();
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
     TfrmGraph* view = View();
@@ -681,8 +678,6 @@ TEST_F(PriceColumnAgainstSimulator, TheIndexKLineDoesNotKeepTheShareBeforesInner
 // 600060's bar of that day, not 600000's day at the same place in the series.
 TEST_F(PriceColumnAgainstSimulator, TheKLineTipReadsTheNextSecuritysBarOfTheCursorsDay) {
     ASSERT_NO_FATAL_FAILURE(StartOnScreen());
-    TfrmMain& window = *program_->MainWindow();
-    TDataCenter& hub = *GetDataCenter();
     Type("600000");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
     TfrmGraph* view = View();
@@ -717,8 +712,6 @@ TEST_F(PriceColumnAgainstSimulator, TheKLineTipReadsTheNextSecuritysBarOfTheCurs
 // click shows the line after the mouse moved while it was hidden, as a move with the line shown.
 TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) {
     ASSERT_NO_FATAL_FAILURE(StartOnScreen());
-    TfrmMain& window = *program_->MainWindow();
-    TDataCenter& hub = *GetDataCenter();
     Type("600000");
     TfrmGraph* view = View();
     ASSERT_NE(view, nullptr);
@@ -769,8 +762,6 @@ TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) 
 // be its shares' average price in yuan (about 12) under a figure in points.
 TEST_F(PriceColumnAgainstSimulator, TheIndexMinuteDataBoxShowsNoShareAverage) {
     ASSERT_NO_FATAL_FAILURE(StartOnScreen());
-    TfrmMain& window = *program_->MainWindow();
-    TDataCenter& hub = *GetDataCenter();
     Type("000001", QStringLiteral("上证指数"));
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
     TfrmGraph* view = View();
@@ -884,7 +875,6 @@ TEST_F(PriceColumnAgainstSimulator, TypedSixtyOneShowsShanghaiASharesInTheServer
 // shows the chosen security itself.
 TEST_F(PriceColumnAgainstSimulator, TypedCodesGoToTheWizardOverEveryWindow) {
     ASSERT_NO_FATAL_FAILURE(StartOnScreen());
-    TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
     TControlCenter& cc = *GetControlCenter();
     const std::shared_ptr<common::IHintwisp> wizard = cc.Hintwisp();
