@@ -28,6 +28,10 @@ namespace shelltest {
 
 class ProgramAgainstSimulatorsTest : public ShellTest {
 protected:
+    ProgramAgainstSimulatorsTest() = default;
+    // A sample market built with other options (its figures, how many securities).
+    explicit ProgramAgainstSimulatorsTest(const sim::SampleMarketOptions& market) : sample_(market) {}
+
     void SetUp() override {
         ShellTest::SetUp();
         ASSERT_TRUE(temp_.isValid());
@@ -36,9 +40,7 @@ protected:
         WriteFiles();
         http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
         RegisterHandlers();
-        velmora::TDataCenterTimes times;
-        times.LoginWait = std::chrono::milliseconds(700);
-        velmora::SetDataCenterTimes(times);
+        velmora::SetDataCenterTimes(Times());
     }
     void TearDown() override {
         program_.reset();
@@ -54,8 +56,15 @@ protected:
     virtual void WriteFiles() {}
     // The market server's request handlers, as the simulator program registers them by default.
     virtual void RegisterHandlers() { sim::RegisterMarketHandlers(market_, sample_); }
+    // The hub's waits: a login without a reply gives up after 0.7 s, not 100 s.
+    virtual velmora::TDataCenterTimes Times() const {
+        velmora::TDataCenterTimes times;
+        times.LoginWait = std::chrono::milliseconds(700);
+        return times;
+    }
 
-    // The K-line chart's indicator table as the program installs it.
+    // The K-line chart's indicator table as the program installs it: without it a chart window
+    // is a placeholder that says the file is missing.
     void InstallTechParam() {
         InstallShippedTechParam(root_);
         velmora::charts::TTechParamFactory::Reset();
