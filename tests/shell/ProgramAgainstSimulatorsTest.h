@@ -1,5 +1,5 @@
 // A test of the program started as main() starts it, logged in to the simulated market and HTTP
-// servers on 127.0.0.1: the fixture the quote column's program tests share.
+// servers on 127.0.0.1: the fixture the program tests share.
 #pragma once
 
 #include <QMdiArea>
@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "common/SetwellCenter.h"
@@ -27,16 +28,19 @@ namespace shelltest {
 
 class ProgramAgainstSimulatorsTest : public ShellTest {
 protected:
+    ProgramAgainstSimulatorsTest() = default;
+    // A sample market built with other options (its figures, how many securities).
+    explicit ProgramAgainstSimulatorsTest(const sim::SampleMarketOptions& market) : sample_(market) {}
+
     void SetUp() override {
         ShellTest::SetUp();
         ASSERT_TRUE(temp_.isValid());
         qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
         cwd_ = std::filesystem::current_path();
+        WriteFiles();
         http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
         RegisterHandlers();
-        velmora::TDataCenterTimes times;
-        times.LoginWait = std::chrono::milliseconds(700);
-        velmora::SetDataCenterTimes(times);
+        velmora::SetDataCenterTimes(Times());
     }
     void TearDown() override {
         program_.reset();
@@ -47,19 +51,38 @@ protected:
         qunsetenv("TMPDIR");
         ShellTest::TearDown();
     }
+    // The files under root_ before the servers start: what the HTTP server serves (below "web")
+    // and what the program finds in its own folder.
+    virtual void WriteFiles() {}
     // The market server's request handlers, as the simulator program registers them by default.
     virtual void RegisterHandlers() { sim::RegisterMarketHandlers(market_, sample_); }
+    // The hub's waits: a login without a reply gives up after 0.7 s, not 100 s.
+    virtual velmora::TDataCenterTimes Times() const {
+        velmora::TDataCenterTimes times;
+        times.LoginWait = std::chrono::milliseconds(700);
+        return times;
+    }
 
+    // The K-line chart's indicator table as the program installs it: without it a chart window
+    // is a placeholder that says the file is missing.
+    void InstallTechParam() {
+        InstallShippedTechParam(root_);
+        velmora::charts::TTechParamFactory::Reset();
+    }
+    // Starts the program as main() does with the settings written under root_ and presses "登录";
+    // `beforeLogin` runs while the login dialog is up. Whether the login went through is the
+    // caller's to check.
+    void StartProgram(const std::function<void()>& beforeLogin = {}) {
+        velmora::GetControlCenter()->SetLogoutWait(std::chrono::milliseconds(200));
+        ASSERT_TRUE(velmora::PrepareLocalStore());
+        ASSERT_TRUE(StartAndPressLogin(program_, prompts_, beforeLogin));
+        ASSERT_NE(program_->MainWindow(), nullptr);
+    }
     // Starts the program as main() does against the simulators and presses "登录".
     void StartAndLogIn() {
         WriteSimSettings(root_, market_.Port(), *http_);
-        velmora::GetControlCenter()->SetLogoutWait(std::chrono::milliseconds(200));
-        ASSERT_TRUE(velmora::PrepareLocalStore());
-        // The K-line chart's indicator table as the program installs it.
-        InstallShippedTechParam(root_);
-        velmora::charts::TTechParamFactory::Reset();
-        ASSERT_TRUE(StartAndPressLogin(program_, prompts_));
-        ASSERT_NE(program_->MainWindow(), nullptr);
+        InstallTechParam();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
     }
     // Logs in, shows the main window at 1024 x 768 and waits for the code table: where most tests begin.

@@ -28,6 +28,7 @@
 #include "quote/shell/ProgramStart.h"
 #include "shell/ClientOnDesktop.h"
 #include "shell/OnDesktop.h"
+#include "shell/ProgramAgainstSimulatorsTest.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "support/x11/XKeys.h"
@@ -83,25 +84,14 @@ long ThreadNamed(const std::string& name) {
     return 0;
 }
 
-class BulletinOnDesktop : public shelltest::ShellTest {
+class BulletinOnDesktop : public shelltest::ProgramAgainstSimulatorsTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ProgramAgainstSimulatorsTest::SetUp());
         ASSERT_FALSE(shelltest::DesktopDisplay().empty());
-        ASSERT_TRUE(temp_.isValid());
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
-        cwd_ = fs::current_path();
-        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
-        sim::RegisterMarketHandlers(market_, sample_);
     }
-    void TearDown() override {
-        program_.reset();
-        http_.reset();
-        common::CreateSetwellCenterObject()->SetUserNumber(0);
-        fs::current_path(cwd_);
-        qunsetenv("TMPDIR");
-        ShellTest::TearDown();
-    }
+    // The hub's own waits.
+    TDataCenterTimes Times() const override { return {}; }
 
     // Starts the program as main() does and closes its login dialog: offline, nothing but the
     // bulletin line changes on screen.
@@ -119,15 +109,6 @@ protected:
         program_ = std::make_unique<TProgramStart>(prompts_);
         return program_->Start() && closed && program_->MainWindow();
     }
-
-    QTemporaryDir temp_;
-    fs::path cwd_;
-    sim::SampleMarket sample_;
-    sim::MarketServer market_;
-    std::unique_ptr<sim::HttpSimServer> http_;
-    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
-                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
-    std::unique_ptr<TProgramStart> program_;
 };
 
 TEST_F(BulletinOnDesktop, TheLineMovesAStepATickNothingElseIsRepaintedAndAStepWakesTheProgramOnce) {

@@ -30,6 +30,7 @@
 #include "quote/charts/window/ChartWindow.h"
 #include "quote/shell/MainWindow.h"
 #include "quote/shell/ProgramStart.h"
+#include "shell/ProgramAgainstSimulatorsTest.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/MarketDay.h"
@@ -42,24 +43,10 @@ namespace {
 using namespace velmora;
 using namespace std::chrono_literals;
 
-class ChartViewsAgainstSimulator : public shelltest::ShellTest {
+class ChartViewsAgainstSimulator : public shelltest::ProgramAgainstSimulatorsTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(temp_.isValid());
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());
-        cwd_ = std::filesystem::current_path();
-        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
-        sim::RegisterMarketHandlers(market_, sample_);
-    }
-    void TearDown() override {
-        program_.reset();
-        http_.reset();
-        common::CreateSetwellCenterObject()->SetUserNumber(0);
-        std::filesystem::current_path(cwd_);
-        qunsetenv("TMPDIR");
-        ShellTest::TearDown();
-    }
+    // The hub's own waits.
+    TDataCenterTimes Times() const override { return {}; }
 
     // Starts the program as main() does against the simulated servers and logs in.
     void StartAndLogIn() {
@@ -91,15 +78,6 @@ protected:
         }
         return seen;
     }
-
-    QTemporaryDir temp_;
-    std::filesystem::path cwd_;
-    sim::SampleMarket sample_;
-    sim::MarketServer market_;
-    std::unique_ptr<sim::HttpSimServer> http_;
-    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
-                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
-    std::unique_ptr<TProgramStart> program_;
 };
 
 // The code texts of a 10104 request's entries: int32 n, then n entries of 9 text bytes and a market byte.

@@ -25,6 +25,7 @@
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/MainWindow.h"
 #include "quote/shell/ProgramStart.h"
+#include "shell/ProgramAgainstSimulatorsTest.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/Level2Day.h"
@@ -38,34 +39,16 @@ namespace {
 using namespace velmora;
 using namespace std::chrono_literals;
 
-class DetailsAgainstSimulator : public shelltest::ShellTest {
+class DetailsAgainstSimulator : public shelltest::ProgramAgainstSimulatorsTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(temp_.isValid());
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());
-        cwd_ = std::filesystem::current_path();
-        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
-        sim::RegisterMarketHandlers(market_, sample_);
-    }
-    void TearDown() override {
-        program_.reset();
-        http_.reset();
-        common::CreateSetwellCenterObject()->SetUserNumber(0);
-        std::filesystem::current_path(cwd_);
-        qunsetenv("TMPDIR");
-        ShellTest::TearDown();
-    }
+    // The hub's own waits.
+    TDataCenterTimes Times() const override { return {}; }
 
     // Starts the program as main() does against the simulators and logs in.
     void StartAndLogIn() {
         shelltest::WriteSimSettings(root_, market_.Port(), *http_);
-        GetControlCenter()->SetLogoutWait(200ms);
-        ASSERT_TRUE(PrepareLocalStore());
-        shelltest::InstallShippedTechParam(root_);
-        charts::TTechParamFactory::Reset();
-        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
-        ASSERT_NE(program_->MainWindow(), nullptr);
+        InstallTechParam();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
         TfrmMain& window = *program_->MainWindow();
         window.setWindowState(Qt::WindowNoState);
@@ -75,12 +58,6 @@ protected:
             auto lock = hub.Tables().Lock();
             return hub.Tables().StockCount() > 0;
         }));
-    }
-    // Where the keys go: the view on screen, else the main window.
-    QWidget* KeyTarget() const {
-        TfrmMain& window = *program_->MainWindow();
-        QMdiSubWindow* sub = window.MdiArea()->activeSubWindow();
-        return sub && sub->widget() ? sub->widget() : static_cast<QWidget*>(&window);
     }
     // Shows the intraday chart of a security as the command hub does for a chosen code.
     TfrmGraph* ShowChart(std::int64_t code, TCommandId command) {
@@ -112,15 +89,6 @@ protected:
     static std::int64_t Shanghai(const char* code) {
         return GetDataCenter()->Tickerbook()->FindInnerCode(code, common::kMarketShanghai);
     }
-
-    QTemporaryDir temp_;
-    std::filesystem::path cwd_;
-    sim::SampleMarket sample_;
-    sim::MarketServer market_;
-    std::unique_ptr<sim::HttpSimServer> http_;
-    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
-                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
-    std::unique_ptr<TProgramStart> program_;
 };
 
 TEST_F(DetailsAgainstSimulator, ADoubleClickInTheTradeListOpensTheDealDetailsWithTheServersTicks) {

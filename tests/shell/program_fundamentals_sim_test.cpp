@@ -74,6 +74,7 @@
 #include "quote/shell/fundamentals/FundamentalsHost.h"
 #include "quote/shell/fundamentals/TextFundamentalsHost.h"
 #include "shell/OnDesktop.h"
+#include "shell/ProgramAgainstSimulatorsTest.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "support/DrawnCharts.h"
@@ -92,44 +93,17 @@ namespace {
 using namespace velmora;
 using namespace std::chrono_literals;
 
-class FundamentalsHostsAgainstSimulator : public shelltest::ShellTest {
+class FundamentalsHostsAgainstSimulator : public shelltest::ProgramAgainstSimulatorsTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(temp_.isValid());
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
-        cwd_ = std::filesystem::current_path();
+    void WriteFiles() override {
         sim::WriteSampleF10Files(sample_, root_ / "web", {"600000"});
         sim::WriteSampleTextF10Files(sample_, root_ / "web", {"600000", "000001"});
-        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
-        sim::RegisterMarketHandlers(market_, sample_);
-        TDataCenterTimes times;
-        times.LoginWait = 700ms;
-        SetDataCenterTimes(times);
-    }
-    void TearDown() override {
-        program_.reset();
-        http_.reset();
-        SetDataCenterTimes({});
-        common::CreateSetwellCenterObject()->SetUserNumber(0);
-        std::filesystem::current_path(cwd_);
-        qunsetenv("TMPDIR");
-        ShellTest::TearDown();
     }
 
     void StartAndLogIn() {
         shelltest::WriteSimSettings(root_, market_.Port(), *http_);
-        GetControlCenter()->SetLogoutWait(200ms);
-        ASSERT_TRUE(PrepareLocalStore());
-        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
-        ASSERT_NE(program_->MainWindow(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         ASSERT_TRUE(shelltest::ProcessUntil([] { return common::CreateSetwellCenterObject()->GetOnline(); }, 30000));
-    }
-    // Where the keys go: the view on screen, else the main window.
-    QWidget* KeyTarget() const {
-        TfrmMain& window = *program_->MainWindow();
-        QMdiSubWindow* sub = window.MdiArea()->activeSubWindow();
-        return sub && sub->widget() ? sub->widget() : static_cast<QWidget*>(&window);
     }
     // Types a code and takes the wizard's first row: the security becomes the current one.
     void Choose(const char* code) {
@@ -326,15 +300,6 @@ protected:
         combo->setCurrentIndex(index);
         emit combo->activated(index);
     }
-
-    QTemporaryDir temp_;
-    std::filesystem::path cwd_;
-    sim::SampleMarket sample_;
-    sim::MarketServer market_;
-    std::unique_ptr<sim::HttpSimServer> http_;
-    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
-                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
-    std::unique_ptr<TProgramStart> program_;
 };
 
 // The viewer's runs on a private desktop: keys and clicks through XTest, as a keyboard and a

@@ -30,6 +30,7 @@
 #include "quote/shell/info/MessageNotifier.h"
 #include "support/x11/XKeys.h"
 #include "shell/OnDesktop.h"
+#include "shell/ProgramAgainstSimulatorsTest.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/MarketHandlers.h"
@@ -51,38 +52,15 @@ QList<TFormPopup*> Notifiers(TfrmMain&) {
     return notifiers;
 }
 
-class ProgramInfoAgainstSimulator : public shelltest::ShellTest {
+class ProgramInfoAgainstSimulator : public shelltest::ProgramAgainstSimulatorsTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(temp_.isValid());
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
-        cwd_ = std::filesystem::current_path();
-        files_ = sim::WriteSampleInfoFiles(sample_, root_ / "web");
-        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
-        sim::RegisterMarketHandlers(market_, sample_);
-        TDataCenterTimes times;
-        times.LoginWait = 700ms;
-        SetDataCenterTimes(times);
-    }
-    void TearDown() override {
-        program_.reset();
-        http_.reset();
-        SetDataCenterTimes({});
-        common::CreateSetwellCenterObject()->SetUserNumber(0);
-        std::filesystem::current_path(cwd_);
-        qunsetenv("TMPDIR");
-        ShellTest::TearDown();
-    }
+    void WriteFiles() override { files_ = sim::WriteSampleInfoFiles(sample_, root_ / "web"); }
 
     // Starts the program as main() does and logs in with the configured account.
     void StartAndLogIn() {
         shelltest::WriteSimSettings(root_, market_.Port(), *http_, "NewsMinePath=" + http_->Url("/NewsMine/") + "\n",
                                     "AddOnHost=" + http_->Url("") + "\nWebProductHost=" + http_->Url("") + "\n");
-        GetControlCenter()->SetLogoutWait(200ms);
-        ASSERT_TRUE(PrepareLocalStore());
-        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
-        ASSERT_NE(program_->MainWindow(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
     }
 
@@ -108,15 +86,7 @@ protected:
         return image.convertToFormat(QImage::Format_RGB32);
     }
 
-    QTemporaryDir temp_;
-    std::filesystem::path cwd_;
-    sim::SampleMarket sample_;
     sim::SampleInfoFiles files_;
-    sim::MarketServer market_;
-    std::unique_ptr<sim::HttpSimServer> http_;
-    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
-                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
-    std::unique_ptr<TProgramStart> program_;
 };
 
 TEST_F(ProgramInfoAgainstSimulator, MessagesNewsAndInfoMinesArriveAfterTheLogin) {

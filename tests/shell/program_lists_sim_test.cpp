@@ -40,6 +40,7 @@
 #include "quote/shell/LoginDialog.h"
 #include "quote/shell/MainWindow.h"
 #include "quote/shell/ProgramStart.h"
+#include "shell/ProgramAgainstSimulatorsTest.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/MarketDay.h"
@@ -52,39 +53,15 @@ namespace {
 using namespace velmora;
 using namespace std::chrono_literals;
 
-class ListsAgainstSimulator : public shelltest::ShellTest {
+class ListsAgainstSimulator : public shelltest::ProgramAgainstSimulatorsTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(temp_.isValid());
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
-        cwd_ = std::filesystem::current_path();
-        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
-        sim::RegisterMarketHandlers(market_, sample_);
-        TDataCenterTimes times;
-        times.LoginWait = 700ms;
-        SetDataCenterTimes(times);
-    }
-    void TearDown() override {
-        program_.reset();
-        http_.reset();
-        SetDataCenterTimes({});
-        common::CreateSetwellCenterObject()->SetUserNumber(0);
-        std::filesystem::current_path(cwd_);
-        qunsetenv("TMPDIR");
-        ShellTest::TearDown();
-    }
-
     // Starts the program as main() does against the simulators and presses "登录"; `preferences`
     // adds lines to the configuration's section Preferences; `beforeLogin` runs while the login
     // dialog is up.
     void StartAndLogIn(const std::string& preferences = {}, const std::function<void()>& beforeLogin = {}) {
         shelltest::WriteSimSettings(root_, market_.Port(), *http_);
         if (!preferences.empty()) std::ofstream(root_ / "System" / "Setwell.ini", std::ios::app) << "[Preferences]\n" << preferences;
-        GetControlCenter()->SetLogoutWait(200ms);
-        ASSERT_TRUE(PrepareLocalStore());
-        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_, beforeLogin));
-        ASSERT_NE(program_->MainWindow(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartProgram(beforeLogin));
         ASSERT_TRUE(common::CreateSetwellCenterObject()->GetOnline());
         TfrmMain& window = *program_->MainWindow();
         window.setWindowState(Qt::WindowNoState);
@@ -100,15 +77,6 @@ protected:
         for (const TAlertStock& alert : GetDataCenter()->Level2Lists().GetUnusualStocks()) latest = std::max(latest, alert.time);
         return latest;
     }
-
-    QTemporaryDir temp_;
-    std::filesystem::path cwd_;
-    sim::SampleMarket sample_;
-    sim::MarketServer market_;
-    std::unique_ptr<sim::HttpSimServer> http_;
-    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
-                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
-    std::unique_ptr<TProgramStart> program_;
 };
 
 TEST_F(ListsAgainstSimulator, TheAlertMonitorListsTheDaysAlertsAndTakesANewOneIntoItsBar) {

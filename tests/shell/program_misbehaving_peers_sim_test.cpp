@@ -43,6 +43,7 @@
 #include "quote/shell/MainWindow.h"
 #include "quote/shell/ProgramStart.h"
 #include "quote/shell/fundamentals/FundamentalsHost.h"
+#include "shell/ProgramAgainstSimulatorsTest.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "support/LoopbackServer.h"
@@ -220,29 +221,9 @@ long ProcStatusKb(const char* field) {
     return 0;
 }
 
-class ProgramAgainstMisbehavingPeers : public shelltest::ShellTest {
+class ProgramAgainstMisbehavingPeers : public shelltest::ProgramAgainstSimulatorsTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(temp_.isValid());
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
-        cwd_ = std::filesystem::current_path();
-        sim::WriteSampleF10Files(sample_, root_ / "web", {"600000"});
-        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
-        sim::RegisterMarketHandlers(market_, sample_);
-        TDataCenterTimes times;
-        times.LoginWait = 700ms;
-        SetDataCenterTimes(times);
-    }
-    void TearDown() override {
-        program_.reset();
-        http_.reset();
-        SetDataCenterTimes({});
-        common::CreateSetwellCenterObject()->SetUserNumber(0);
-        std::filesystem::current_path(cwd_);
-        qunsetenv("TMPDIR");
-        ShellTest::TearDown();
-    }
+    void WriteFiles() override { sim::WriteSampleF10Files(sample_, root_ / "web", {"600000"}); }
 
     // Logs in with the fundamentals files taken from `data` and opens the viewer on 600000 (F9):
     // its stock form once shown; nullptr when it does not come.
@@ -276,12 +257,6 @@ protected:
             return form && form->isVisible() && form->findChild<QAbstractButton*>("btnGSGK");
         }, 30000);
         return shown ? form : nullptr;
-    }
-    // Where the keys go: the view on screen, else the main window.
-    QWidget* KeyTarget() const {
-        TfrmMain& window = *program_->MainWindow();
-        QMdiSubWindow* sub = window.MdiArea()->activeSubWindow();
-        return sub && sub->widget() ? sub->widget() : static_cast<QWidget*>(&window);
     }
     static std::string ReadText(const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -372,15 +347,6 @@ protected:
             ++count;
         return count;
     }
-
-    QTemporaryDir temp_;
-    std::filesystem::path cwd_;
-    sim::SampleMarket sample_;
-    sim::MarketServer market_;
-    std::unique_ptr<sim::HttpSimServer> http_;
-    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
-                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
-    std::unique_ptr<TProgramStart> program_;
 };
 
 // Every file of the holders page answered with an endless body: each is given up once it is larger

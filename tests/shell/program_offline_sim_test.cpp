@@ -28,6 +28,7 @@
 #include "quote/shell/MainWindow.h"
 #include "quote/shell/ProgramStart.h"
 #include "quote/shell/fundamentals/FundamentalsHost.h"
+#include "shell/ProgramAgainstSimulatorsTest.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/MarketHandlers.h"
@@ -40,38 +41,15 @@ namespace {
 using namespace velmora;
 using namespace std::chrono_literals;
 
-class OfflineDownloaderAgainstSimulator : public shelltest::ShellTest {
+class OfflineDownloaderAgainstSimulator : public shelltest::ProgramAgainstSimulatorsTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(temp_.isValid());
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
-        cwd_ = std::filesystem::current_path();
+    void WriteFiles() override {
         for (const auto& s : sample_.Securities())
             if (s.market == 1 && s.kind == common::kKindAShare && codes_.size() < 3 && s.code != "600000")
                 codes_.push_back(s.code);
         codes_.insert(codes_.begin() + 1, "600000");
         codes_.resize(3);
         sim::WriteSampleF10Files(sample_, root_ / "web", codes_);
-        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
-        sim::RegisterMarketHandlers(market_, sample_);
-        TDataCenterTimes times;
-        times.LoginWait = 700ms;
-        SetDataCenterTimes(times);
-    }
-    void TearDown() override {
-        program_.reset();
-        http_.reset();
-        SetDataCenterTimes({});
-        common::CreateSetwellCenterObject()->SetUserNumber(0);
-        std::filesystem::current_path(cwd_);
-        qunsetenv("TMPDIR");
-        ShellTest::TearDown();
-    }
-    QWidget* KeyTarget() const {
-        TfrmMain& window = *program_->MainWindow();
-        QMdiSubWindow* sub = window.MdiArea()->activeSubWindow();
-        return sub && sub->widget() ? sub->widget() : static_cast<QWidget*>(&window);
     }
     static QWidget* Shown(const char* name) {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -136,15 +114,7 @@ protected:
         return closed ? messages : QStringList{};
     }
 
-    QTemporaryDir temp_;
-    std::filesystem::path cwd_;
-    sim::SampleMarket sample_;
-    sim::MarketServer market_;
-    std::unique_ptr<sim::HttpSimServer> http_;
     std::vector<std::string> codes_;
-    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
-                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
-    std::unique_ptr<TProgramStart> program_;
 };
 
 TEST_F(OfflineDownloaderAgainstSimulator, TheMenuRunFillsTheCacheThatF9ReadsWithoutAServer) {

@@ -33,6 +33,7 @@
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/MainWindow.h"
 #include "quote/shell/ProgramStart.h"
+#include "shell/ProgramAgainstSimulatorsTest.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "support/DrawnCheck.h"
@@ -47,22 +48,10 @@ namespace {
 using namespace velmora;
 using namespace std::chrono_literals;
 
-class ProgramListsAgainstSimulator : public shelltest::ShellTest {
+class ProgramListsAgainstSimulator : public shelltest::ProgramAgainstSimulatorsTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(temp_.isValid());
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
-        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
-        sim::RegisterMarketHandlers(market_, sample_);
-    }
-    void TearDown() override {
-        program_.reset();
-        http_.reset();
-        common::CreateSetwellCenterObject()->SetUserNumber(0);
-        qunsetenv("TMPDIR");
-        ShellTest::TearDown();
-    }
+    // The hub's own waits.
+    TDataCenterTimes Times() const override { return {}; }
     void StartAndLogIn() {
         shelltest::WriteSimSettings(root_, market_.Port(), *http_);
         GetControlCenter()->SetLogoutWait(200ms);
@@ -108,14 +97,7 @@ protected:
         picture.save(QString::fromLocal8Bit(folder) + "/" + name);
     }
 
-    sim::SampleMarket sample_;
-    sim::MarketServer market_;
     sim::SampleLevel2Lists lists_{std::make_shared<const sim::MarketDay>(sample_)};
-    std::unique_ptr<sim::HttpSimServer> http_;
-    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
-                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
-    std::unique_ptr<TProgramStart> program_;
-    QTemporaryDir temp_;
 };
 
 // "81" typed: the pop-up shows the simulator's Shanghai A-share page; with the preference set,

@@ -59,6 +59,7 @@
 #include "quote/shell/info/MessageList.h"
 #include "quote/shell/info/NewsMineSetup.h"
 #include "quote/shell/settings/ProxyConfigDialog.h"
+#include "shell/ProgramAgainstSimulatorsTest.h"
 #include "shell/ProgramOnSimulators.h"
 #include "quote/shell/settings/SettingDialog.h"
 
@@ -79,28 +80,13 @@ struct LoginSeen {
     qint64 loginMs = -1;  // from the click until the login handler returned
 };
 
-class ProgramAgainstSimulator : public shelltest::ShellTest {
+class ProgramAgainstSimulator : public shelltest::ProgramAgainstSimulatorsTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(temp_.isValid());
-        // The single-instance lock of this test only.
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());
-        cwd_ = std::filesystem::current_path();  // the start-up makes the root folder current
-        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
-        sim::RegisterMarketHandlers(market_, sample_);
+    // The login's wait, which the login's timing tests measure.
+    TDataCenterTimes Times() const override {
         TDataCenterTimes times;
         times.LoginWait = kLoginWait;
-        SetDataCenterTimes(times);
-    }
-    void TearDown() override {
-        program_.reset();
-        http_.reset();
-        SetDataCenterTimes({});
-        common::CreateSetwellCenterObject()->SetUserNumber(0);
-        std::filesystem::current_path(cwd_);
-        qunsetenv("TMPDIR");
-        ShellTest::TearDown();
+        return times;
     }
 
     // Starts the program as main() does, configured for the simulated servers and with the
@@ -152,14 +138,6 @@ protected:
         return *index;
     }
 
-    QTemporaryDir temp_;
-    std::filesystem::path cwd_;
-    sim::SampleMarket sample_;
-    sim::MarketServer market_;
-    std::unique_ptr<sim::HttpSimServer> http_;
-    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
-                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
-    std::unique_ptr<TProgramStart> program_;
     bool splashShown_ = false;
     LoginSeen seen_;
     std::string extraAddresses_;  // further lines of the [Addresses] section

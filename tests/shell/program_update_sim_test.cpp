@@ -15,6 +15,7 @@
 #include "quote/hub/DataCenter.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/ProgramStart.h"
+#include "shell/ProgramAgainstSimulatorsTest.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "tools/sim/MarketHandlers.h"
@@ -41,13 +42,9 @@ bool Press(QWidget& window, const QString& text) {
     return false;
 }
 
-class ProgramUpdateAgainstSimulator : public shelltest::ShellTest {
+class ProgramUpdateAgainstSimulator : public shelltest::ProgramAgainstSimulatorsTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(temp_.isValid());
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
-        cwd_ = fs::current_path();
+    void WriteFiles() override {
         fs::create_directories(root_ / "System");
         const std::string key =
             sim::WriteUpdateFiles(root_ / "web", 2, {{.name = "libsample.so", .content = "a newer library", .kind = 2}});
@@ -55,34 +52,18 @@ protected:
         // The launcher: a stand-in that notes its folder and arguments.
         std::ofstream(root_ / "pellion") << "#!/bin/sh\npwd > launcher.txt\nfor a in \"$@\"; do echo \"$a\" >> launcher.txt; done\n";
         fs::permissions(root_ / "pellion", fs::perms::owner_all);
-        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
-        sim::RegisterMarketHandlers(market_, sample_);
+    }
+    void RegisterHandlers() override {
+        ProgramAgainstSimulatorsTest::RegisterHandlers();
         sim::SimAccount account;
         account.NewestVersion = 2;
         sim::RegisterLoginHandler(market_, account);
-        TDataCenterTimes times;
-        times.LoginWait = 700ms;
+    }
+    TDataCenterTimes Times() const override {
+        TDataCenterTimes times = ProgramAgainstSimulatorsTest::Times();
         times.UpdateExitPause = 50ms;
-        SetDataCenterTimes(times);
+        return times;
     }
-    void TearDown() override {
-        program_.reset();
-        http_.reset();
-        SetDataCenterTimes({});
-        common::CreateSetwellCenterObject()->SetUserNumber(0);
-        fs::current_path(cwd_);
-        qunsetenv("TMPDIR");
-        ShellTest::TearDown();
-    }
-
-    QTemporaryDir temp_;
-    fs::path cwd_;
-    sim::SampleMarket sample_;
-    sim::MarketServer market_;
-    std::unique_ptr<sim::HttpSimServer> http_;
-    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
-                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
-    std::unique_ptr<TProgramStart> program_;
 };
 
 TEST_F(ProgramUpdateAgainstSimulator, ANewerVersionAtLoginIsDownloadedAndHandedToTheLauncher) {

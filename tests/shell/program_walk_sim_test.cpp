@@ -58,6 +58,7 @@
 #include "quote/shell/info/MessageList.h"
 #include "shell/ClientOnDesktop.h"
 #include "shell/OnDesktop.h"
+#include "shell/ProgramAgainstSimulatorsTest.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "support/DrawnCheck.h"
@@ -213,13 +214,18 @@ W* VisibleChild(const QWidget* parent, const char* name = nullptr) {
     return nullptr;
 }
 
-class WalkAgainstSimulators : public shelltest::ShellTest, public testing::WithParamInterface<TLeg> {
+// The parameter comes first: the market is built from the leg's figures.
+class WalkAgainstSimulators : public testing::WithParamInterface<TLeg>, public shelltest::ProgramAgainstSimulatorsTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(temp_.isValid());
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
-        cwd_ = std::filesystem::current_path();
+    // The market server with the leg's figures, as velmora-sim --market-wide-figures runs it.
+    WalkAgainstSimulators() : ProgramAgainstSimulatorsTest(sim::SampleMarketOptions{.figures = GetParam().figures}) {}
+
+    TDataCenterTimes Times() const override {
+        TDataCenterTimes times = ProgramAgainstSimulatorsTest::Times();
+        times.UpdateExitPause = 50ms;
+        return times;
+    }
+    void WriteFiles() override {
         roles_ = sim::SampleF10Roles(sample_);
         std::vector<std::string> codes;
         for (const TSecurityStop& stop : GetParam().securities) codes.push_back(Security(stop).code);
@@ -235,26 +241,14 @@ protected:
             std::ofstream(root_ / "pellion") << "#!/bin/sh\ntouch launcher.txt\n";
             std::filesystem::permissions(root_ / "pellion", std::filesystem::perms::owner_all);
         }
-        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
-        sim::RegisterMarketHandlers(market_, sample_);
+    }
+    void RegisterHandlers() override {
+        ProgramAgainstSimulatorsTest::RegisterHandlers();
         if (GetParam().updateList) {
             sim::SimAccount account;
             account.NewestVersion = 2;
             sim::RegisterLoginHandler(market_, account);
         }
-        TDataCenterTimes times;
-        times.LoginWait = 700ms;
-        times.UpdateExitPause = 50ms;
-        SetDataCenterTimes(times);
-    }
-    void TearDown() override {
-        program_.reset();
-        http_.reset();
-        SetDataCenterTimes({});
-        common::CreateSetwellCenterObject()->SetUserNumber(0);
-        std::filesystem::current_path(cwd_);
-        qunsetenv("TMPDIR");
-        ShellTest::TearDown();
     }
 
     const sim::SampleSecurity& Security(const TSecurityStop& stop) const {
@@ -265,26 +259,15 @@ protected:
 
     void StartAndLogIn() {
         shelltest::WriteSimSettings(root_, market_.Port(), *http_);
-        GetControlCenter()->SetLogoutWait(200ms);
-        ASSERT_TRUE(PrepareLocalStore());
         // The indicator parameters the program installs: without them a chart window is a
         // placeholder that says the file is missing.
-        shelltest::InstallShippedTechParam(root_);
-        charts::TTechParamFactory::Reset();
-        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
-        ASSERT_NE(program_->MainWindow(), nullptr);
+        InstallTechParam();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         ASSERT_TRUE(shelltest::ProcessUntil([] { return common::CreateSetwellCenterObject()->GetOnline(); }, 30000));
         TfrmMain& window = *program_->MainWindow();
         window.setWindowState(Qt::WindowNoState);
         window.setGeometry(0, 0, 1024, 768);
         ASSERT_TRUE(shelltest::ProcessUntil([] { return GetDataCenter()->Tickerbook()->GetCount() > 0; }, 30000));
-    }
-
-    // Where the keys go: the view on screen, else the main window.
-    QWidget* KeyTarget() const {
-        TfrmMain& window = *program_->MainWindow();
-        QMdiSubWindow* sub = window.MdiArea()->activeSubWindow();
-        return sub && sub->widget() ? sub->widget() : static_cast<QWidget*>(&window);
     }
 
     // Waits until the page a click opened has its data: the viewer's download bar gone and no new
@@ -695,17 +678,8 @@ protected:
             std::printf("pages without data:\n%s\n", log_.empties.join('\n').toStdString().c_str());
     }
 
-    QTemporaryDir temp_;
-    std::filesystem::path cwd_;
-    // The market server with the leg's figures, as velmora-sim --market-wide-figures runs it.
-    sim::SampleMarket sample_{sim::SampleMarketOptions{.figures = GetParam().figures}};
     sim::F10SampleRoles roles_;
     sim::SampleInfoFiles infoFiles_;
-    sim::MarketServer market_;
-    std::unique_ptr<sim::HttpSimServer> http_;
-    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
-                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
-    std::unique_ptr<TProgramStart> program_;
     TWalkLog log_;
 };
 

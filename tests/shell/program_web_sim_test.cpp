@@ -24,6 +24,7 @@
 #include "quote/shell/browser/BrowserHost.h"
 #include "quote/shell/browser/WebPart.h"
 #include "quote/shell/web/KeshTopWindow.h"
+#include "shell/ProgramAgainstSimulatorsTest.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/web/WebTestSupport.h"
@@ -39,31 +40,13 @@ namespace {
 using namespace velmora;
 using namespace std::chrono_literals;
 
-class ProgramWebAgainstSimulator : public shelltest::ShellTest {
+class ProgramWebAgainstSimulator : public shelltest::ProgramAgainstSimulatorsTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(temp_.isValid());
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
-        cwd_ = std::filesystem::current_path();
+    void WriteFiles() override {
         sim::WriteSampleWebWindowFiles(root_ / "web");
         std::filesystem::create_directories(root_ / "System");
         std::filesystem::copy_file(root_ / "web" / "AddOnPublisher.pem", root_ / "System" / "AddOnPublisher.pem");
         std::ofstream(root_ / "System" / "Config.ini") << "[Add]\nAddr=77\n";
-        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
-        sim::RegisterMarketHandlers(market_, sample_);
-        TDataCenterTimes times;
-        times.LoginWait = 700ms;
-        SetDataCenterTimes(times);
-    }
-    void TearDown() override {
-        program_.reset();
-        http_.reset();
-        SetDataCenterTimes({});
-        common::CreateSetwellCenterObject()->SetUserNumber(0);
-        std::filesystem::current_path(cwd_);
-        qunsetenv("TMPDIR");
-        ShellTest::TearDown();
     }
 
     // `proxy`: lines of section Proxy of the communication settings.
@@ -73,10 +56,7 @@ protected:
             hosts += std::string(key) + "=" + http_->Url("") + "\n";
         if (!proxy.empty()) hosts += "[Proxy]\n" + proxy;
         shelltest::WriteSimSettings(root_, market_.Port(), *http_, {}, hosts);
-        GetControlCenter()->SetLogoutWait(200ms);
-        ASSERT_TRUE(PrepareLocalStore());
-        ASSERT_TRUE(shelltest::StartAndPressLogin(program_, prompts_));
-        ASSERT_NE(program_->MainWindow(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
     }
 
     void Click(TfrmKeshTop& home, const char* id) {
@@ -86,15 +66,6 @@ protected:
                                     [&](const QVariant&) { done = true; });
         ASSERT_TRUE(shelltest::ProcessUntil([&] { return done; }));
     }
-
-    QTemporaryDir temp_;
-    std::filesystem::path cwd_;
-    sim::SampleMarket sample_;
-    sim::MarketServer market_;
-    std::unique_ptr<sim::HttpSimServer> http_;
-    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
-                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
-    std::unique_ptr<TProgramStart> program_;
 };
 
 TEST_F(ProgramWebAgainstSimulator, TheHomePageOpensAfterTheLoginItsLinksOpenAChartAndStartAVerifiedAddOn) {

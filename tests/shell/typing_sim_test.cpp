@@ -62,6 +62,7 @@
 #include "quote/panels/DrawUtils.h"
 #include "shell/ClientOnDesktop.h"
 #include "shell/OnDesktop.h"
+#include "shell/ProgramAgainstSimulatorsTest.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "support/x11/XKeys.h"
@@ -76,29 +77,12 @@ namespace {
 using namespace velmora;
 using namespace std::chrono_literals;
 
-class TypingOnDesktop : public shelltest::ShellTest {
+class TypingOnDesktop : public shelltest::ProgramAgainstSimulatorsTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ProgramAgainstSimulatorsTest::SetUp());
         ASSERT_FALSE(shelltest::DesktopDisplay().empty());
         ASSERT_TRUE(input_.Connected());
-        ASSERT_TRUE(temp_.isValid());
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
-        cwd_ = std::filesystem::current_path();
-        http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
-        sim::RegisterMarketHandlers(market_, sample_);
-        TDataCenterTimes times;
-        times.LoginWait = 700ms;
-        SetDataCenterTimes(times);
-    }
-    void TearDown() override {
-        program_.reset();
-        http_.reset();
-        SetDataCenterTimes({});
-        common::CreateSetwellCenterObject()->SetUserNumber(0);
-        std::filesystem::current_path(cwd_);
-        qunsetenv("TMPDIR");
-        ShellTest::TearDown();
     }
 
     // The text inputs a person can reach in the window: shown, enabled, and not the inner field of
@@ -203,14 +187,6 @@ protected:
                    ? window
                    : nullptr;
     }
-    QTemporaryDir temp_;
-    std::filesystem::path cwd_;
-    sim::SampleMarket sample_;
-    sim::MarketServer market_;
-    std::unique_ptr<sim::HttpSimServer> http_;
-    TMainWindowPrompts prompts_{[] { return true; }, [](const QString&, const QString&) {},
-                                [](const QString&, const QString&) { return false; }, [](const QString&, const QString&) {}};
-    std::unique_ptr<TProgramStart> program_;
     xtest::TXInput input_{shelltest::DesktopDisplay()};
     shelltest::TModalRunner modal_;
     QStringList covered_;
