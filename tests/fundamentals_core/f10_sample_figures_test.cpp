@@ -557,6 +557,9 @@ TEST_F(SampleFigures, BondsHaveTheirTermsOnEveryPage) {
         EXPECT_DOUBLE_EQ(data.CouponRate, info.Yield);
         EXPECT_EQ(data.MaturityDate, info.MaturityDate);
         EXPECT_EQ(data.StepRate, 0);
+        // The interest page's rate rows end where the overview's interest does.
+        ASSERT_FALSE(data.RateChanges.empty());
+        EXPECT_EQ(data.RateChanges.back().To, info.InterestEnd);
     }
     {
         const auto code = roles.corporateBond->code;
@@ -566,6 +569,9 @@ TEST_F(SampleFigures, BondsHaveTheirTermsOnEveryPage) {
         EXPECT_LT(info.Yield, 8.0);
         const auto data = Load(Root() / "Debt/QZ/ZQFX" / code / (code + "_Data.F10"), TDEBT_QZ_ZQFXFile::LoadFromStream);
         EXPECT_EQ(data.MaturityDate, info.MaturityDate);
+        EXPECT_LT(info.InterestEnd, info.MaturityDate);
+        ASSERT_FALSE(data.RateChanges.empty());
+        EXPECT_EQ(data.RateChanges.back().To, info.InterestEnd);
     }
     for (const sim::SampleSecurity* bond : roles.convertibleBonds) {
         const auto info = Load(Root() / "Debt/ZZ/JBZL" / bond->code / (bond->code + "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream);
