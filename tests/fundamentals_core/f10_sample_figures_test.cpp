@@ -533,6 +533,13 @@ TEST_F(SampleFigures, NetValuesWalkByYearAndTheMoneyFundYieldsAFewPercent) {
         }
         EXPECT_EQ(contents.size(), years.size()) << "each year its own values";
     }
+    // A fund's value moves every month, so that no two days between month ends read the same.
+    for (const auto& s : Market().Securities()) {
+        if (s.kind != common::kKindFund || s.market == sim::kMoneyFundMarket) continue;
+        const auto values = sim::SampleLatestNetValues(s, Market().TradeDate(), 48);
+        for (std::size_t i = 1; i < values.size(); ++i)
+            EXPECT_NE(values[i].unit, values[i - 1].unit) << s.code << " " << values[i].date << " and " << values[i - 1].date;
+    }
 }
 
 // Bonds with real terms: the maturity the start plus the term, the coupon a few percent and the

@@ -108,9 +108,10 @@ std::vector<MonthValue> MonthWalk(const SampleSecurity& fund, int lastYear, std:
     std::vector<MonthValue> walk;
     for (int y = StartYear(tradeDate); y <= lastYear; ++y)
         for (int month = 1; month <= 12; ++month) {
-            const double step = fund.market == kMoneyFundMarket
-                                    ? 0
-                                    : (static_cast<double>(Mix(CodeSeed(fund), static_cast<std::uint32_t>(y * 100 + month)) % 111) - 50) / 1000.0;
+            // -5 % to 5 % a month in steps of 0.1 %, never none: a value that stood still for a
+            // month would read the same on every day of it.
+            const int mixed = static_cast<int>(Mix(CodeSeed(fund), static_cast<std::uint32_t>(y * 100 + month)) % 100);
+            const double step = fund.market == kMoneyFundMarket ? 0 : (mixed < 50 ? mixed - 50 : mixed - 49) / 1000.0;
             unit *= 1 + step;
             if (month == 12 && unit > 1.05) unit -= 0.05, paid += 0.05;
             walk.push_back({MonthEnd(y, month), unit, paid});
