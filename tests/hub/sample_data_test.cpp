@@ -25,6 +25,7 @@
 #include "tools/sim/Level2Day.h"
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/PriceTableHandlers.h"
+#include "tools/sim/QuoteMotion.h"
 #include "tools/sim/SampleBaseData.h"
 #include "tools/sim/SampleLevel2Lists.h"
 #include "tools/sim/SampleMarket.h"
@@ -85,28 +86,51 @@ velmora::TStockData ClosingRecord(const Sample& sample, const SampleSecurity& s)
     return record;
 }
 
+// The order-detail panels read every order's volume as lots of 100, whatever the security's lot
+// (a bond's 10): each order shows at least a lot and the orders add up to the quote book's lots, at
+// its best prices, on any trading day.
 void OrdersAtTheBestPricesAddUpToTheBook(const Sample& sample) {
-    for (const SampleSecurity* s : sample.Traded()) {
-        SCOPED_TRACE(s->code);
-        const auto book = sample.day->OrderBook(*s);
-        const auto lot = static_cast<std::int32_t>(sim::MarketDay::LotSize(s->kind));
-        for (const bool bid : {true, false}) {
-            const auto queue = sample.level2.BestQueueNow(*s, bid);
-            EXPECT_EQ(queue.price, bid ? book.bidPrices[0] : book.offerPrices[0]);
-            EXPECT_EQ(static_cast<std::size_t>(queue.totalOrders), queue.entries.size()) << "every order shown";
-            std::int64_t shares = 0;
-            std::vector<std::int32_t> orders;
-            for (const auto& entry : queue.entries) {
-                EXPECT_GE(entry.shares, lot) << "at least a lot";
-                EXPECT_EQ(entry.shares % lot, 0) << "whole lots";
-                EXPECT_GE(entry.earlierShares, entry.shares);
-                shares += entry.shares;
-                orders.push_back(entry.shares);
+    const auto check = [](const Sample& at) {
+        for (const SampleSecurity* s : at.Traded()) {
+            SCOPED_TRACE(s->code + " on " + std::to_string(at.market.TradeDate()));
+            // The book the quote reply carries: around the day's close.
+            const auto book = at.day->OrderBook(*s, at.day->TodayBar(*s).close);
+            for (const bool bid : {true, false}) {
+                const auto queue = at.level2.BestQueueNow(*s, bid);
+                EXPECT_EQ(queue.price, bid ? book.bidPrices[0] : book.offerPrices[0]);
+                EXPECT_EQ(static_cast<std::size_t>(queue.totalOrders), queue.entries.size()) << "every order shown";
+                std::int64_t lots = 0;
+                std::vector<std::int32_t> orders;
+                for (const auto& entry : queue.entries) {
+                    EXPECT_GE(entry.shares / 100, 1) << "at least a lot";
+                    EXPECT_EQ(entry.shares % 100, 0) << "whole lots";
+                    EXPECT_GE(entry.earlierShares, entry.shares);
+                    EXPECT_EQ(entry.earlierShares % 100, 0);
+                    lots += entry.shares / 100;
+                    orders.push_back(entry.shares);
+                }
+                EXPECT_EQ(lots, std::llround(bid ? book.bidLots[0] : book.offerLots[0]))
+                    << (bid ? "bid" : "ask") << ": the book's lots at that price";
+                // The order pop-up at that price shows the same orders.
+                EXPECT_EQ(at.level2.OrdersAt(*s, bid ? 0 : 1, queue.price).orders, orders);
             }
-            EXPECT_EQ(shares, std::llround((bid ? book.bidLots[0] : book.offerLots[0]) * float(lot)))
-                << (bid ? "bid" : "ask") << ": the book's volume at that price, in shares";
-            // The order pop-up at that price shows the same orders.
-            EXPECT_EQ(sample.level2.OrdersAt(*s, bid ? 0 : 1, queue.price).orders, orders);
+        }
+    };
+    check(sample);
+    for (const std::int32_t date : {20261215, 20261216, 20261217, 20261218})
+        check(Sample{sim::SampleMarket{sim::SampleMarketOptions{.tradeDate = date}}});
+    // Beside moving quotes the best queues stand where the newest quote's book does, from the first
+    // quote on (before any move has traded).
+    const auto motion = std::make_shared<sim::QuoteMotion>(true);
+    const sim::Level2Day moving(sample.day, sim::QuoteMotion::LastMoveTime(), motion);
+    for (const SampleSecurity* s : sample.Traded()) {
+        SCOPED_TRACE(s->code + " moving");
+        const auto today = sample.day->TodayBar(*s);
+        for (int served = 0; served < 3; ++served) {
+            const auto quote = sim::QuoteMotion::Moved(*s, today, motion->Next(s->InnerCode()));
+            const auto book = sample.day->OrderBook(*s, quote.close);
+            EXPECT_EQ(moving.BestQueueNow(*s, true).price, book.bidPrices[0]) << served;
+            EXPECT_EQ(moving.BestQueueNow(*s, false).price, book.offerPrices[0]) << served;
         }
     }
 }
@@ -573,7 +597,7 @@ TEST(SampleData, FiguresAgreeWhereverTwoWindowsShowThem) {
         const char* agreement;
         std::function<void(const Sample&)> check;
     } agreements[] = {
-        {"the orders queued at each best price, in shares, add up to the book's volume there",
+        {"the orders queued at each best price, in the panels' lots, add up to the book's volume there",
          OrdersAtTheBestPricesAddUpToTheBook},
         {"a quiet day's volume ratio reads near 1 in the client's formula", AQuietDaysVolumeRatioReadsNearOne},
         {"industry boards carry the industry table's names", IndustryBoardsCarryTheIndustryTablesNames},
