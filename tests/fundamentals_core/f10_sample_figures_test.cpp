@@ -1707,6 +1707,25 @@ TEST_F(SampleFigures, ThePagesOfABondAgree) {
                  Near(f, bond->code + " 计划发行", info.Planned, info.Actual, 0.005);
              }
          }},
+        {"the code table's 流通 (10,000 bonds of 100 yuan, the quote's 换手 divides by it) is what the pages say is "
+         "outstanding: the issue, a convertible bond's 未转股; its 总股本 the issue",
+         [&](Faults& f) {
+             std::map<std::string, common::TTickerbookItem> items;
+             for (const auto& item : Market().CodeTable().items) items[item.code] = item;
+             // 万元 of 100-yuan bonds: a hundred 10,000s of bonds.
+             const auto check = [&](const sim::SampleSecurity* bond, double issued, double outstanding) {
+                 const auto& item = items.at(bond->code);
+                 Near(f, bond->code + " 流通", item.circulatingShares * 100.0, outstanding, outstanding * 1e-6 + 0.01);
+                 Near(f, bond->code + " 总股本", bond->totalShares * 100.0, issued, issued * 1e-6);
+             };
+             check(roles.treasuryBond, treasuryIssue.Actual * 10000, treasuryIssue.Actual * 10000);
+             check(roles.corporateBond, corporateIssue.Issue.Actual * 10000, corporateIssue.Issue.Actual * 10000);
+             for (const auto* bond : roles.convertibleBonds) {
+                 const auto info = Load(file("Debt/ZZ/JBZL", bond, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info;
+                 const auto profile = Load(file("Debt/ZZ/ZQGK", bond, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream).Security;
+                 check(bond, info.Actual * 10000, profile.Unconverted);
+             }
+         }},
         {"相同发行人 lists the bonds of the page's bond's issuer, the bond among them",
          [&](Faults& f) {
              for (const ListFile& l : lists) {

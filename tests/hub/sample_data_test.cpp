@@ -452,6 +452,11 @@ void ABondsTermsAreItsPagesTerms(const Sample& sample) {
         EXPECT_NEAR(f.couponRate, terms.coupon, 1e-4);
         EXPECT_EQ(f.valueDate, terms.start);
         EXPECT_EQ(f.maturityDate, terms.maturity);
+        // The 财 tab's 总股本 (and 总市值 from it): the bonds issued, 10,000 of 100 yuan to 100
+        // million yuan; dated, not "0年0月0日".
+        EXPECT_FLOAT_EQ(f.totalShares, static_cast<float>(terms.issueSize * 100));
+        EXPECT_TRUE(sim::IsValidSampleDate(f.reportDate)) << f.reportDate;
+        EXPECT_LT(f.reportDate, sample.market.TradeDate());
         ++bonds;
     }
     EXPECT_GT(bonds, 3);
@@ -612,7 +617,8 @@ TEST(SampleData, FiguresAgreeWhereverTwoWindowsShowThem) {
         {"the README's sample securities are in the demo's market", TheREADMEsSampleSecuritiesAreThere},
         {"the quote column's finance tab shows the share's own report: its pages' earnings and net assets per share",
          TheFinanceTabShowsTheSharesOwnReport},
-        {"a bond's coupon, value date and maturity in the finance file are its pages' terms", ABondsTermsAreItsPagesTerms},
+        {"a bond's coupon, value date, maturity and issue in the finance file are its pages' terms",
+         ABondsTermsAreItsPagesTerms},
         {"the quote book's status strip reads every security of the finance file as trading normally",
          TheQuoteBooksStatusStripReadsTradingNormally},
         {"names fit their fields in whole characters", NamesFitTheirFieldsInWholeCharacters},

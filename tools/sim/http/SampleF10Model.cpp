@@ -16,6 +16,7 @@
 #include "tools/sim/KeptPerSecurity.h"
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/SampleIndustries.h"
+#include "tools/sim/http/SampleReportLayouts.h"
 
 namespace sim {
 namespace {
@@ -604,6 +605,20 @@ double SampleConvertedPart(const SampleSecurity& bond, std::int32_t date, std::i
     const int quarters = (date / 10000 - terms.listingDate / 10000) * 4 + (date / 100 % 100 - terms.listingDate / 100 % 100) / 3;
     const double pace = 0.02 + static_cast<double>(CodeSeed(bond) % 5) * 0.012;
     return std::min(0.9, Round(pace * (quarters + 1), 0.0001));
+}
+
+double SampleBondIssued(const SampleSecurity& bond, std::int32_t tradeDate) {
+    return SampleBondTermsOf(bond, tradeDate).issueSize * 100;  // 100 million yuan at 100 yuan a bond
+}
+
+std::int32_t SampleBondOutstandingDate(std::int32_t tradeDate) {
+    return static_cast<std::int32_t>(SampleQuarterEnds(static_cast<std::uint32_t>(tradeDate), 1).front());
+}
+
+double SampleBondOutstanding(const SampleSecurity& bond, std::int32_t tradeDate) {
+    const double issued = SampleBondIssued(bond, tradeDate);
+    if (bond.kind != common::kKindConvertibleBond) return issued;
+    return issued * (1 - SampleConvertedPart(bond, SampleBondOutstandingDate(tradeDate), tradeDate));
 }
 
 SampleShareBoards SampleBoardsOf(const SampleSecurity& share) {

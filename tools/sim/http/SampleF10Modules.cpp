@@ -1320,7 +1320,7 @@ std::string Layout(const LayoutContext& c) {
         const SampleBondTerms terms = SampleBondTermsOf(c.security, tradeDate);
         const double price = share ? std::round(share->prevClose * 110) / 100 : 10;
         // Converted by the newest quarter end: the conversions page's last change.
-        const auto lastChange = static_cast<std::int32_t>(SampleQuarterEnds(static_cast<std::uint32_t>(tradeDate), 1).front());
+        const std::int32_t lastChange = SampleBondOutstandingDate(tradeDate);
         const double issued = terms.issueSize * 10000, converted = std::round(issued * SampleConvertedPart(c.security, lastChange, tradeDate) * 100) / 100;
         Replace(layout, "{CONVPRICE}", Num(price));
         Replace(layout, "{CONVRATIO}", Num(std::round(100 / price * 10000) / 10000));
