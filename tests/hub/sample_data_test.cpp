@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -596,6 +597,36 @@ void TheQuotesPriceEarningsAreThePriceTables(const Sample&) {
     }
 }
 
+// The 财 tab of a bond shows, in the rows of the ratios, the quote's interest accrued per 100 yuan
+// since the last anniversary of its value date (paid yearly) and its yield to maturity, the one its
+// overview page gives.
+void ABondsQuoteCarriesItsAccruedInterestAndYield(const Sample&) {
+    ProgramServer program({"--still-quotes", "--trade-date", "20261214"});
+    const std::int32_t date = program.Market().TradeDate();
+    const auto day = [](std::int32_t ymd) {
+        return std::chrono::sys_days{std::chrono::year{ymd / 10000} / (ymd / 100 % 100) / (ymd % 100)};
+    };
+    int bonds = 0;
+    for (const auto& s : program.Market().Securities()) {
+        if (s.kind != common::kKindGovernmentBond && s.kind != common::kKindCorporateBond &&
+            s.kind != common::kKindConvertibleBond)
+            continue;
+        SCOPED_TRACE(s.code);
+        const auto quote = velmora::DecodeStockQuoteReply(program.AskSecurity(10101, s));
+        ASSERT_TRUE(quote);
+        const auto terms = sim::SampleBondTermsOf(s, date);
+        std::int32_t paid = date / 10000 * 10000 + terms.start % 10000;
+        if (paid > date) paid -= 10000;
+        const double days = static_cast<double>((day(date) - day(paid)).count());
+        EXPECT_NEAR(quote->pe1, terms.coupon * days / 365, 1e-4);
+        EXPECT_GT(quote->pe1, 0);
+        EXPECT_LT(quote->pe1, terms.coupon);
+        EXPECT_FLOAT_EQ(quote->pe2, static_cast<float>(terms.coupon));
+        ++bonds;
+    }
+    EXPECT_GT(bonds, 3);
+}
+
 TEST(SampleData, FiguresAgreeWhereverTwoWindowsShowThem) {
     const Sample sample;
     const struct {
@@ -629,6 +660,8 @@ TEST(SampleData, FiguresAgreeWhereverTwoWindowsShowThem) {
          MovingPricesAreATradingSession},
         {"a quote's price-earnings ratios are the ones the price table works out from the finance file",
          TheQuotesPriceEarningsAreThePriceTables},
+        {"a bond's quote carries the interest accrued per 100 yuan and its pages' yield to maturity",
+         ABondsQuoteCarriesItsAccruedInterestAndYield},
     };
     for (const auto& a : agreements) {
         SCOPED_TRACE(a.agreement);

@@ -621,6 +621,13 @@ double SampleBondOutstanding(const SampleSecurity& bond, std::int32_t tradeDate)
     return issued * (1 - SampleConvertedPart(bond, SampleBondOutstandingDate(tradeDate), tradeDate));
 }
 
+double SampleAccruedInterest(const SampleSecurity& bond, std::int32_t date) {
+    const SampleBondTerms terms = SampleBondTermsOf(bond, date);
+    std::int32_t paid = date / 10000 * 10000 + terms.start % 10000;
+    if (paid > date) paid -= 10000;
+    return terms.coupon * static_cast<double>((DayOf(date) - DayOf(paid)).count()) / 365;
+}
+
 SampleShareBoards SampleBoardsOf(const SampleSecurity& share) {
     static constexpr const char* kMainForce[] = {"基金重仓", "社保重仓", "券商重仓", "保险重仓", "QFII重仓"};
     const bool shenzhen = share.market == common::kMarketShenzhen;
