@@ -568,6 +568,13 @@ TEST_F(SampleFigures, NetValuesWalkByYearAndTheMoneyFundYieldsAFewPercent) {
         }
         EXPECT_EQ(contents.size(), years.size()) << "each year its own values";
     }
+    // A fund's value moves every month, so that no two days between month ends read the same.
+    for (const auto& s : Market().Securities()) {
+        if (s.kind != common::kKindFund || s.market == sim::kMoneyFundMarket) continue;
+        const auto values = sim::SampleLatestNetValues(s, Market().TradeDate(), 48);
+        for (std::size_t i = 1; i < values.size(); ++i)
+            EXPECT_NE(values[i].unit, values[i - 1].unit) << s.code << " " << values[i].date << " and " << values[i - 1].date;
+    }
 }
 
 // Bonds with real terms: the maturity the start plus the term, the coupon a few percent and the
@@ -592,6 +599,9 @@ TEST_F(SampleFigures, BondsHaveTheirTermsOnEveryPage) {
         EXPECT_DOUBLE_EQ(data.CouponRate, info.Yield);
         EXPECT_EQ(data.MaturityDate, info.MaturityDate);
         EXPECT_EQ(data.StepRate, 0);
+        // The interest page's rate rows end where the overview's interest does.
+        ASSERT_FALSE(data.RateChanges.empty());
+        EXPECT_EQ(data.RateChanges.back().To, info.InterestEnd);
     }
     {
         const auto code = roles.corporateBond->code;
@@ -601,6 +611,9 @@ TEST_F(SampleFigures, BondsHaveTheirTermsOnEveryPage) {
         EXPECT_LT(info.Yield, 8.0);
         const auto data = Load(Root() / "Debt/QZ/ZQFX" / code / (code + "_Data.F10"), TDEBT_QZ_ZQFXFile::LoadFromStream);
         EXPECT_EQ(data.MaturityDate, info.MaturityDate);
+        EXPECT_LT(info.InterestEnd, info.MaturityDate);
+        ASSERT_FALSE(data.RateChanges.empty());
+        EXPECT_EQ(data.RateChanges.back().To, info.InterestEnd);
     }
     for (const sim::SampleSecurity* bond : roles.convertibleBonds) {
         const auto info = Load(Root() / "Debt/ZZ/JBZL" / bond->code / (bond->code + "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream);
@@ -1729,6 +1742,25 @@ TEST_F(SampleFigures, ThePagesOfABondAgree) {
                  Near(f, bond->code + " 发行规模 (发行资料)", issue.Size, info.Actual, 0.005);
                  Near(f, bond->code + " 发行规模 (证券概况)", profile.Security.Issued, info.Actual, 0.005);
                  Near(f, bond->code + " 计划发行", info.Planned, info.Actual, 0.005);
+             }
+         }},
+        {"the code table's 流通 (10,000 bonds of 100 yuan, the quote's 换手 divides by it) is what the pages say is "
+         "outstanding: the issue, a convertible bond's 未转股; its 总股本 the issue",
+         [&](Faults& f) {
+             std::map<std::string, common::TTickerbookItem> items;
+             for (const auto& item : Market().CodeTable().items) items[item.code] = item;
+             // 万元 of 100-yuan bonds: a hundred 10,000s of bonds.
+             const auto check = [&](const sim::SampleSecurity* bond, double issued, double outstanding) {
+                 const auto& item = items.at(bond->code);
+                 Near(f, bond->code + " 流通", item.circulatingShares * 100.0, outstanding, outstanding * 1e-6 + 0.01);
+                 Near(f, bond->code + " 总股本", bond->totalShares * 100.0, issued, issued * 1e-6);
+             };
+             check(roles.treasuryBond, treasuryIssue.Actual * 10000, treasuryIssue.Actual * 10000);
+             check(roles.corporateBond, corporateIssue.Issue.Actual * 10000, corporateIssue.Issue.Actual * 10000);
+             for (const auto* bond : roles.convertibleBonds) {
+                 const auto info = Load(file("Debt/ZZ/JBZL", bond, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info;
+                 const auto profile = Load(file("Debt/ZZ/ZQGK", bond, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream).Security;
+                 check(bond, info.Actual * 10000, profile.Unconverted);
              }
          }},
         {"相同发行人 lists the bonds of the page's bond's issuer, the bond among them",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -25,6 +26,7 @@
 #include "tools/sim/Level2Day.h"
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/PriceTableHandlers.h"
+#include "tools/sim/QuoteMotion.h"
 #include "tools/sim/SampleBaseData.h"
 #include "tools/sim/SampleLevel2Lists.h"
 #include "tools/sim/SampleMarket.h"
@@ -85,28 +87,51 @@ velmora::TStockData ClosingRecord(const Sample& sample, const SampleSecurity& s)
     return record;
 }
 
+// The order-detail panels read every order's volume as lots of 100, whatever the security's lot
+// (a bond's 10): each order shows at least a lot and the orders add up to the quote book's lots, at
+// its best prices, on any trading day.
 void OrdersAtTheBestPricesAddUpToTheBook(const Sample& sample) {
-    for (const SampleSecurity* s : sample.Traded()) {
-        SCOPED_TRACE(s->code);
-        const auto book = sample.day->OrderBook(*s);
-        const auto lot = static_cast<std::int32_t>(sim::MarketDay::LotSize(s->kind));
-        for (const bool bid : {true, false}) {
-            const auto queue = sample.level2.BestQueueNow(*s, bid);
-            EXPECT_EQ(queue.price, bid ? book.bidPrices[0] : book.offerPrices[0]);
-            EXPECT_EQ(static_cast<std::size_t>(queue.totalOrders), queue.entries.size()) << "every order shown";
-            std::int64_t shares = 0;
-            std::vector<std::int32_t> orders;
-            for (const auto& entry : queue.entries) {
-                EXPECT_GE(entry.shares, lot) << "at least a lot";
-                EXPECT_EQ(entry.shares % lot, 0) << "whole lots";
-                EXPECT_GE(entry.earlierShares, entry.shares);
-                shares += entry.shares;
-                orders.push_back(entry.shares);
+    const auto check = [](const Sample& at) {
+        for (const SampleSecurity* s : at.Traded()) {
+            SCOPED_TRACE(s->code + " on " + std::to_string(at.market.TradeDate()));
+            // The book the quote reply carries: around the day's close.
+            const auto book = at.day->OrderBook(*s, at.day->TodayBar(*s).close);
+            for (const bool bid : {true, false}) {
+                const auto queue = at.level2.BestQueueNow(*s, bid);
+                EXPECT_EQ(queue.price, bid ? book.bidPrices[0] : book.offerPrices[0]);
+                EXPECT_EQ(static_cast<std::size_t>(queue.totalOrders), queue.entries.size()) << "every order shown";
+                std::int64_t lots = 0;
+                std::vector<std::int32_t> orders;
+                for (const auto& entry : queue.entries) {
+                    EXPECT_GE(entry.shares / 100, 1) << "at least a lot";
+                    EXPECT_EQ(entry.shares % 100, 0) << "whole lots";
+                    EXPECT_GE(entry.earlierShares, entry.shares);
+                    EXPECT_EQ(entry.earlierShares % 100, 0);
+                    lots += entry.shares / 100;
+                    orders.push_back(entry.shares);
+                }
+                EXPECT_EQ(lots, std::llround(bid ? book.bidLots[0] : book.offerLots[0]))
+                    << (bid ? "bid" : "ask") << ": the book's lots at that price";
+                // The order pop-up at that price shows the same orders.
+                EXPECT_EQ(at.level2.OrdersAt(*s, bid ? 0 : 1, queue.price).orders, orders);
             }
-            EXPECT_EQ(shares, std::llround((bid ? book.bidLots[0] : book.offerLots[0]) * float(lot)))
-                << (bid ? "bid" : "ask") << ": the book's volume at that price, in shares";
-            // The order pop-up at that price shows the same orders.
-            EXPECT_EQ(sample.level2.OrdersAt(*s, bid ? 0 : 1, queue.price).orders, orders);
+        }
+    };
+    check(sample);
+    for (const std::int32_t date : {20261215, 20261216, 20261217, 20261218})
+        check(Sample{sim::SampleMarket{sim::SampleMarketOptions{.tradeDate = date}}});
+    // Beside moving quotes the best queues stand where the newest quote's book does, from the first
+    // quote on (before any move has traded).
+    const auto motion = std::make_shared<sim::QuoteMotion>(true);
+    const sim::Level2Day moving(sample.day, sim::QuoteMotion::LastMoveTime(), motion);
+    for (const SampleSecurity* s : sample.Traded()) {
+        SCOPED_TRACE(s->code + " moving");
+        const auto today = sample.day->TodayBar(*s);
+        for (int served = 0; served < 3; ++served) {
+            const auto quote = sim::QuoteMotion::Moved(*s, today, motion->Next(s->InnerCode()));
+            const auto book = sample.day->OrderBook(*s, quote.close);
+            EXPECT_EQ(moving.BestQueueNow(*s, true).price, book.bidPrices[0]) << served;
+            EXPECT_EQ(moving.BestQueueNow(*s, false).price, book.offerPrices[0]) << served;
         }
     }
 }
@@ -428,6 +453,11 @@ void ABondsTermsAreItsPagesTerms(const Sample& sample) {
         EXPECT_NEAR(f.couponRate, terms.coupon, 1e-4);
         EXPECT_EQ(f.valueDate, terms.start);
         EXPECT_EQ(f.maturityDate, terms.maturity);
+        // The 财 tab's 总股本 (and 总市值 from it): the bonds issued, 10,000 of 100 yuan to 100
+        // million yuan; dated, not "0年0月0日".
+        EXPECT_FLOAT_EQ(f.totalShares, static_cast<float>(terms.issueSize * 100));
+        EXPECT_TRUE(sim::IsValidSampleDate(f.reportDate)) << f.reportDate;
+        EXPECT_LT(f.reportDate, sample.market.TradeDate());
         ++bonds;
     }
     EXPECT_GT(bonds, 3);
@@ -567,13 +597,43 @@ void TheQuotesPriceEarningsAreThePriceTables(const Sample&) {
     }
 }
 
+// The 财 tab of a bond shows, in the rows of the ratios, the quote's interest accrued per 100 yuan
+// since the last anniversary of its value date (paid yearly) and its yield to maturity, the one its
+// overview page gives.
+void ABondsQuoteCarriesItsAccruedInterestAndYield(const Sample&) {
+    ProgramServer program({"--still-quotes", "--trade-date", "20261214"});
+    const std::int32_t date = program.Market().TradeDate();
+    const auto day = [](std::int32_t ymd) {
+        return std::chrono::sys_days{std::chrono::year{ymd / 10000} / (ymd / 100 % 100) / (ymd % 100)};
+    };
+    int bonds = 0;
+    for (const auto& s : program.Market().Securities()) {
+        if (s.kind != common::kKindGovernmentBond && s.kind != common::kKindCorporateBond &&
+            s.kind != common::kKindConvertibleBond)
+            continue;
+        SCOPED_TRACE(s.code);
+        const auto quote = velmora::DecodeStockQuoteReply(program.AskSecurity(10101, s));
+        ASSERT_TRUE(quote);
+        const auto terms = sim::SampleBondTermsOf(s, date);
+        std::int32_t paid = date / 10000 * 10000 + terms.start % 10000;
+        if (paid > date) paid -= 10000;
+        const double days = static_cast<double>((day(date) - day(paid)).count());
+        EXPECT_NEAR(quote->pe1, terms.coupon * days / 365, 1e-4);
+        EXPECT_GT(quote->pe1, 0);
+        EXPECT_LT(quote->pe1, terms.coupon);
+        EXPECT_FLOAT_EQ(quote->pe2, static_cast<float>(terms.coupon));
+        ++bonds;
+    }
+    EXPECT_GT(bonds, 3);
+}
+
 TEST(SampleData, FiguresAgreeWhereverTwoWindowsShowThem) {
     const Sample sample;
     const struct {
         const char* agreement;
         std::function<void(const Sample&)> check;
     } agreements[] = {
-        {"the orders queued at each best price, in shares, add up to the book's volume there",
+        {"the orders queued at each best price, in the panels' lots, add up to the book's volume there",
          OrdersAtTheBestPricesAddUpToTheBook},
         {"a quiet day's volume ratio reads near 1 in the client's formula", AQuietDaysVolumeRatioReadsNearOne},
         {"industry boards carry the industry table's names", IndustryBoardsCarryTheIndustryTablesNames},
@@ -588,7 +648,8 @@ TEST(SampleData, FiguresAgreeWhereverTwoWindowsShowThem) {
         {"the README's sample securities are in the demo's market", TheREADMEsSampleSecuritiesAreThere},
         {"the quote column's finance tab shows the share's own report: its pages' earnings and net assets per share",
          TheFinanceTabShowsTheSharesOwnReport},
-        {"a bond's coupon, value date and maturity in the finance file are its pages' terms", ABondsTermsAreItsPagesTerms},
+        {"a bond's coupon, value date, maturity and issue in the finance file are its pages' terms",
+         ABondsTermsAreItsPagesTerms},
         {"the quote book's status strip reads every security of the finance file as trading normally",
          TheQuoteBooksStatusStripReadsTradingNormally},
         {"names fit their fields in whole characters", NamesFitTheirFieldsInWholeCharacters},
@@ -599,6 +660,8 @@ TEST(SampleData, FiguresAgreeWhereverTwoWindowsShowThem) {
          MovingPricesAreATradingSession},
         {"a quote's price-earnings ratios are the ones the price table works out from the finance file",
          TheQuotesPriceEarningsAreThePriceTables},
+        {"a bond's quote carries the interest accrued per 100 yuan and its pages' yield to maturity",
+         ABondsQuoteCarriesItsAccruedInterestAndYield},
     };
     for (const auto& a : agreements) {
         SCOPED_TRACE(a.agreement);

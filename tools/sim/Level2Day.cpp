@@ -208,13 +208,13 @@ std::vector<Level2Day::Cancel> Level2Day::Cancels(const SampleSecurity& security
 }
 
 Level2Day::BestQueue Level2Day::BestQueueNow(const SampleSecurity& security, bool bid) const {
-    // The orders of the first level of the full queue, in shares as the wire carries them.
+    // The orders of the first level of the full queue, in the order panels' shares.
     BestQueue queue;
     const auto levels = FullQueue(security, bid);
     const auto& best = levels.front();
     queue.price = best.price;
     queue.totalOrders = static_cast<std::int32_t>(best.orders.size());
-    const auto lot = static_cast<std::int32_t>(MarketDay::LotSize(security.kind));
+    const std::int32_t lot = kOrderSharesPerLot;
     SeededRandom random(Level2DaySeedOf(security, clock_, bid ? 31 : 32));
     for (const std::int32_t lots : best.orders) {
         // Now and then an order was cut down since the last look: it shows its earlier volume.
@@ -261,10 +261,11 @@ std::vector<Level2Day::QueueLevel> Level2Day::FullQueue(const SampleSecurity& se
 }
 
 Level2Day::PriceLevelOrders Level2Day::OrdersAt(const SampleSecurity& security, std::int16_t side, float price) const {
-    // The orders of that level of the full queue (side 0 the bids), in shares; none off the queue.
+    // The orders of that level of the full queue (side 0 the bids), in the order panels' shares; none
+    // off the queue.
     PriceLevelOrders level;
     level.price = price;
-    const auto lot = static_cast<std::int32_t>(MarketDay::LotSize(security.kind));
+    const std::int32_t lot = kOrderSharesPerLot;
     for (const auto& queued : FullQueue(security, side == 0)) {
         if (std::lround(queued.price * 1000) != std::lround(price * 1000)) continue;
         level.totalOrders = static_cast<std::int32_t>(queued.orders.size());

@@ -18,7 +18,8 @@ class QuoteMotion;
 // Ticks follow the day's minute points of MarketDay: each minute's lots are split into ticks (up
 // to kMaxTicksPerMinute; the busiest shares get tens of thousands a day) whose prices walk to the
 // minute's price. Everything else is derived from the ticks and the book. Volumes are in lots,
-// but for the orders at the best prices and at one price level: shares, as the wire carries them.
+// but for the orders at the best prices and at one price level: shares, as the wire carries them,
+// kOrderSharesPerLot to a lot whatever the security's lot (the order panels read them so).
 // The day stands at its clock (hhmmss, the close by default): only what happened up to then is
 // told, and the order queues are those of that moment. Beside moving quotes the ticks tell the
 // quotes' story instead: the minutes up to the first move trade the still day's bar, then one tick
@@ -27,6 +28,10 @@ class QuoteMotion;
 class Level2Day {
 public:
     static constexpr std::int32_t kCloseTime = 150000;
+
+    // The order panels show an order's shares divided by 100 as its lots, a bond's lots too, so
+    // that its orders add up to the quote book's lots.
+    static constexpr std::int32_t kOrderSharesPerLot = 100;
 
     static constexpr int kMaxTicksPerMinute = 250;
     static constexpr float kLotsPerTick = 20.0f;
@@ -51,7 +56,7 @@ public:
         float price = 0;
         float lots = 0;
     };
-    // An order at the best price, in shares as the wire carries them.
+    // An order at the best price, in shares as the wire carries them (kOrderSharesPerLot a lot).
     struct QueueEntry {
         std::int32_t shares = 0;
         std::uint8_t status = 0;      // 1 when the order changed since the last look
@@ -106,8 +111,8 @@ public:
     // first ten are the book the quotes show.
     static constexpr int kFullQueueLevels = 50;
     std::vector<QueueLevel> FullQueue(const SampleSecurity& security, bool bid) const;
-    // The orders queued at one price on one side (0 the bids), in shares; none at a price off the
-    // full queue.
+    // The orders queued at one price on one side (0 the bids), in shares (kOrderSharesPerLot a lot);
+    // none at a price off the full queue.
     PriceLevelOrders OrdersAt(const SampleSecurity& security, std::int16_t side, float price) const;
     RelatedValues Related(const SampleSecurity& security) const;
 

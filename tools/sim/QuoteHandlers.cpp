@@ -10,6 +10,7 @@
 #include "platform/Bytes.h"
 #include "tools/sim/QuoteMotion.h"
 #include "tools/sim/SampleShareFinance.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 namespace sim {
 namespace {
@@ -66,8 +67,12 @@ void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& 
     out.F32((bar.lots - outer) * bookScale);    // volume B
     out.U8(trading ? kPhaseTrading : kPhaseAtClose);  // flag: the trading phase
     const auto [pe1, pe2] = SamplePriceEarnings(security, SampleShareFinanceOf(day.Market(), security), bar.close);
-    out.F32(pe1);
-    out.F32(pe2);
+    const bool bond = security.kind == common::kKindGovernmentBond || security.kind == common::kKindCorporateBond ||
+                      security.kind == common::kKindConvertibleBond;
+    // A bond's ratio fields: the interest accrued per 100 yuan and its pages' yield to maturity.
+    const std::int32_t date = day.Market().TradeDate();
+    out.F32(bond ? static_cast<float>(SampleAccruedInterest(security, date)) : pe1);
+    out.F32(bond ? static_cast<float>(SampleBondTermsOf(security, date).coupon) : pe2);
 }
 
 std::vector<SubRecord> StockQuote(const MarketDay& day, const QuoteMotion& motion, const Request& request) {

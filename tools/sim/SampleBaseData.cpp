@@ -62,9 +62,12 @@ void WriteFinance(platform::ByteWriter& w, const SampleMarket& market, const Sam
     const std::int32_t year = tradeDate / 10000;
     const bool warrant = s.kind == common::kKindCallWarrant || s.kind == common::kKindPutWarrant;
     const bool share = HasShareFinance(s);
-    const SampleShareFinance f = share                            ? SampleShareFinanceOf(market, s, financial)
-                                 : s.kind == common::kKindFund ? SampleFundFinanceOf(s, tradeDate)
-                                                               : SampleShareFinance{};
+    SampleShareFinance f = share                            ? SampleShareFinanceOf(market, s, financial)
+                           : s.kind == common::kKindFund ? SampleFundFinanceOf(s, tradeDate)
+                                                         : SampleShareFinance{};
+    const bool bond = BondType(s.kind) == 1 || BondType(s.kind) == 2;
+    // A bond's shares are the bonds issued, dated as its outstanding amount (the code table's).
+    if (bond) f.reportDate = SampleBondOutstandingDate(tradeDate);
     w.FixedString(s.code, 9);
     w.U8(s.market);
     w.F32(s.totalShares);                                              // 0: total shares (10,000s)
@@ -82,7 +85,6 @@ void WriteFinance(platform::ByteWriter& w, const SampleMarket& market, const Sam
     w.U8(s.underlyingMarket);                                          // 69
     w.U8(BondType(s.kind));                                            // 70
     // 71: a bond's terms, as its fundamentals pages state them
-    const bool bond = BondType(s.kind) == 1 || BondType(s.kind) == 2;
     SampleBondTerms terms = bond ? SampleBondTermsOf(s, tradeDate) : SampleBondTerms{};
     if (BondType(s.kind) == 3) terms = {.start = (year - 2) * 10000 + 301, .maturity = (year + 4) * 10000 + 301, .coupon = 3.5};
     w.F32(static_cast<float>(terms.coupon));                           // 71: coupon

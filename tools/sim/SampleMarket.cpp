@@ -12,6 +12,7 @@
 
 #include "common/PackedStream.h"
 #include "platform/GbText.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 namespace sim {
 namespace {
@@ -403,6 +404,12 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
                 const double units = options.figures == SampleFigures::MarketWide ? kSampleWideFundUnits / 10000 : 100000;
                 s.totalShares = static_cast<float>(units);
                 s.circulatingShares = static_cast<float>(units * 0.975);
+            }
+            // A bond's as its pages state them: issued and outstanding, in 10,000 bonds.
+            if (group.naming == Naming::GovernmentBond || group.naming == Naming::CorporateBond ||
+                group.naming == Naming::Convertible) {
+                s.totalShares = static_cast<float>(SampleBondIssued(s, tradeDate_));
+                s.circulatingShares = static_cast<float>(SampleBondOutstanding(s, tradeDate_));
             }
             if (group.naming == Naming::Share) sharesOf[group.market].push_back(securities_.size());
             add(std::move(s));

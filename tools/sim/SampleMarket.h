@@ -29,8 +29,8 @@ struct SampleSecurity {
     std::string nameGb;              // the name as stored: GB2312 bytes
     std::string pinyin;              // initials, upper-case ("PFYH")
     float prevClose = 0;             // yuan
-    float totalShares = 0;           // in 10,000 shares
-    float circulatingShares = 0;     // in 10,000 shares
+    float totalShares = 0;           // in 10,000 shares (a bond's: bonds issued)
+    float circulatingShares = 0;     // in 10,000 shares (a bond's: bonds outstanding)
     float volumeRatioBase = 0;       // average volume of the past days, in lots of 100 shares
     std::string industry;            // industry code ("C5") of a share; empty for others
     std::int32_t historyWord = 0;    // highest byte 3: left out of bulk history downloads

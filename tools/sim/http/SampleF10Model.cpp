@@ -16,6 +16,7 @@
 #include "tools/sim/KeptPerSecurity.h"
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/SampleIndustries.h"
+#include "tools/sim/http/SampleReportLayouts.h"
 
 namespace sim {
 namespace {
@@ -108,9 +109,10 @@ std::vector<MonthValue> MonthWalk(const SampleSecurity& fund, int lastYear, std:
     std::vector<MonthValue> walk;
     for (int y = StartYear(tradeDate); y <= lastYear; ++y)
         for (int month = 1; month <= 12; ++month) {
-            const double step = fund.market == kMoneyFundMarket
-                                    ? 0
-                                    : (static_cast<double>(Mix(CodeSeed(fund), static_cast<std::uint32_t>(y * 100 + month)) % 111) - 50) / 1000.0;
+            // -5 % to 5 % a month in steps of 0.1 %, never none: a value that stood still for a
+            // month would read the same on every day of it.
+            const int mixed = static_cast<int>(Mix(CodeSeed(fund), static_cast<std::uint32_t>(y * 100 + month)) % 100);
+            const double step = fund.market == kMoneyFundMarket ? 0 : (mixed < 50 ? mixed - 50 : mixed - 49) / 1000.0;
             unit *= 1 + step;
             if (month == 12 && unit > 1.05) unit -= 0.05, paid += 0.05;
             walk.push_back({MonthEnd(y, month), unit, paid});
@@ -603,6 +605,27 @@ double SampleConvertedPart(const SampleSecurity& bond, std::int32_t date, std::i
     const int quarters = (date / 10000 - terms.listingDate / 10000) * 4 + (date / 100 % 100 - terms.listingDate / 100 % 100) / 3;
     const double pace = 0.02 + static_cast<double>(CodeSeed(bond) % 5) * 0.012;
     return std::min(0.9, Round(pace * (quarters + 1), 0.0001));
+}
+
+double SampleBondIssued(const SampleSecurity& bond, std::int32_t tradeDate) {
+    return SampleBondTermsOf(bond, tradeDate).issueSize * 100;  // 100 million yuan at 100 yuan a bond
+}
+
+std::int32_t SampleBondOutstandingDate(std::int32_t tradeDate) {
+    return static_cast<std::int32_t>(SampleQuarterEnds(static_cast<std::uint32_t>(tradeDate), 1).front());
+}
+
+double SampleBondOutstanding(const SampleSecurity& bond, std::int32_t tradeDate) {
+    const double issued = SampleBondIssued(bond, tradeDate);
+    if (bond.kind != common::kKindConvertibleBond) return issued;
+    return issued * (1 - SampleConvertedPart(bond, SampleBondOutstandingDate(tradeDate), tradeDate));
+}
+
+double SampleAccruedInterest(const SampleSecurity& bond, std::int32_t date) {
+    const SampleBondTerms terms = SampleBondTermsOf(bond, date);
+    std::int32_t paid = date / 10000 * 10000 + terms.start % 10000;
+    if (paid > date) paid -= 10000;
+    return terms.coupon * static_cast<double>((DayOf(date) - DayOf(paid)).count()) / 365;
 }
 
 SampleShareBoards SampleBoardsOf(const SampleSecurity& share) {

@@ -210,6 +210,17 @@ std::string SampleSchemeText(const SampleDividend& dividend);
 // from its listing at a pace of its own.
 double SampleConvertedPart(const SampleSecurity& bond, std::int32_t date, std::int32_t tradeDate);
 
+// A bond's issue and the amount of it outstanding, in 10,000 bonds of 100 yuan (the unit of the code
+// table's shares for a bond, whose volumes count bonds): a convertible bond's less what was converted
+// by the newest quarter end, as its pages' 未转股 says; the date of that figure.
+double SampleBondIssued(const SampleSecurity& bond, std::int32_t tradeDate);
+double SampleBondOutstanding(const SampleSecurity& bond, std::int32_t tradeDate);
+std::int32_t SampleBondOutstandingDate(std::int32_t tradeDate);
+
+// A bond's interest accrued per 100 yuan of face value on a date: the coupon since the last
+// anniversary of its value date (it pays yearly), by calendar days of a 365-day year.
+double SampleAccruedInterest(const SampleSecurity& bond, std::int32_t date);
+
 // A share's trading over a period ending at the trading date (0 the day, 1 the week, 2 the
 // month), as the market server's day and bars give it (SampleTrading.h: SampleMoveOf).
 struct SampleMove {

@@ -53,10 +53,11 @@ constexpr std::string_view kContent = "u=1 u=0 c=$n公告正文：本公司董�
 constexpr std::string_view kHolders = "{HOLDERS}";
 constexpr std::string_view kLast12 = "{LAST12}";
 constexpr std::string_view kNewChange = "{NEWCHANGE}";
-// A fixed-rate bond's interest: its coupon and maturity from its terms.
+// A fixed-rate bond's interest: its coupon and maturity from its terms; its one rate runs to the
+// end of interest, the day before maturity, as the overview says.
 constexpr std::string_view kInterest =
     "S u=1 d=0 d={COUPON} c=票面利率在债券存续期内固定不变 t41=每年{PAYDAY}日 i={MATURITY} d=0 d=0 t31=按年付息 t21=单利 "
-    "{1 i={START} i={MATURITY} f={COUPON} t24=发行定价}";
+    "{1 i={START} i={END} f={COUPON} t24=发行定价}";
 constexpr std::string_view kBondList = "{BONDLIST}";
 
 constexpr ModuleFile kModules[] = {
@@ -1320,7 +1321,7 @@ std::string Layout(const LayoutContext& c) {
         const SampleBondTerms terms = SampleBondTermsOf(c.security, tradeDate);
         const double price = share ? std::round(share->prevClose * 110) / 100 : 10;
         // Converted by the newest quarter end: the conversions page's last change.
-        const auto lastChange = static_cast<std::int32_t>(SampleQuarterEnds(static_cast<std::uint32_t>(tradeDate), 1).front());
+        const std::int32_t lastChange = SampleBondOutstandingDate(tradeDate);
         const double issued = terms.issueSize * 10000, converted = std::round(issued * SampleConvertedPart(c.security, lastChange, tradeDate) * 100) / 100;
         Replace(layout, "{CONVPRICE}", Num(price));
         Replace(layout, "{CONVRATIO}", Num(std::round(100 / price * 10000) / 10000));
