@@ -885,32 +885,41 @@ std::vector<SampleCapitalChange> SampleCapitalChanges(const SampleMarket& market
         std::int32_t date;
         const char* reason;
         std::function<void(SampleCapitalChange&)> undo;
+        double givenPart = 0, turnedPart = 0;  // of the shares added: given, turned (the rest sold)
+        double price = 0;                      // yuan a share sold
     };
     std::vector<Change> events;
     // The restricted shares listed last: a tenth of today's float.
     std::int32_t listed = LatestTradingDay((today / 10000) * 10000 + 720);
     if (listed >= today) listed = LatestTradingDay((today / 10000 - 1) * 10000 + 720);
-    events.push_back({listed, "限售股份上市流通", [](SampleCapitalChange& c) { c.tradable = ShareHundredths(c.tradable * 0.9); }});
+    events.push_back({listed, "限售股份上市流通", [](SampleCapitalChange& c) { c.tradable = ShareHundredths(c.tradable * 0.9); }, 0, 0, 0});
     // A bonus issue gives every class of share the same shares per 10.
     for (const SampleDividend& d : DividendPlans(share, today / 10000)) {
         if (!d.dates || std::string_view(d.status) != "实施" || d.bonus + d.reserve <= 0) continue;
         const double factor = 1 + (d.bonus + d.reserve) / 10;
-        events.push_back({(d.year + 1) * 10000 + 611, "送股、转增股本", [factor](SampleCapitalChange& c) {
+        const char* reason = d.bonus > 0 && d.reserve > 0 ? "送股、转增股本" : d.bonus > 0 ? "送股" : "转增股本";
+        events.push_back({(d.year + 1) * 10000 + 611, reason,
+                          [factor](SampleCapitalChange& c) {
                               for (double* v : {&c.total, &c.tradable, &c.b, &c.h, &c.other}) *v = ShareHundredths(*v / factor);
-                          }});
+                          },
+                          d.bonus / (d.bonus + d.reserve), d.reserve / (d.bonus + d.reserve), 0});
     }
     for (const SampleAdditionalIssue& a : SampleAdditionalIssuesOf(market, share))
-        events.push_back({a.listing, "增发新股上市", [shares = a.shares](SampleCapitalChange& c) {
+        events.push_back({a.listing, "增发新股上市",
+                          [shares = a.shares](SampleCapitalChange& c) {
                               c.total = ShareHundredths(c.total - shares);
                               c.tradable = ShareHundredths(c.tradable - shares);
-                          }});
+                          },
+                          0, 0, a.price});
     // The rights go to the holders of A shares, tradable or not.
     for (const SampleRightsIssue& r : SampleRightsIssuesOf(market, share))
-        events.push_back({r.listing, "配股上市", [factor = 1 + r.ratio / 10](SampleCapitalChange& c) {
+        events.push_back({r.listing, "配股上市",
+                          [factor = 1 + r.ratio / 10](SampleCapitalChange& c) {
                               const double others = c.b + c.h + c.other;
                               c.total = ShareHundredths((c.total - others) / factor + others);
                               c.tradable = ShareHundredths(c.tradable / factor);
-                          }});
+                          },
+                          0, 0, r.price});
     std::stable_sort(events.begin(), events.end(), [](const Change& x, const Change& y) { return x.date > y.date; });
     std::vector<SampleCapitalChange> changes;
     SampleCapitalChange now{0, ShareHundredths(share.totalShares), ShareHundredths(std::min(share.circulatingShares, share.totalShares)), amounts[3],
@@ -919,9 +928,17 @@ std::vector<SampleCapitalChange> SampleCapitalChanges(const SampleMarket& market
         if (e.date <= listing || e.date >= today) continue;
         now.date = static_cast<std::uint32_t>(e.date);
         now.reason = e.reason;
+        now.given = now.turned = now.sold = now.price = 0;
         changes.push_back(now);
         e.undo(now);
+        SampleCapitalChange& after = changes.back();
+        const double added = ShareHundredths(after.total - now.total);
+        after.given = added * e.givenPart;
+        after.turned = added * e.turnedPart;
+        after.sold = e.price > 0 ? added : 0;
+        after.price = e.price;
     }
+    now.given = now.turned = now.sold = now.price = 0;
     now.date = static_cast<std::uint32_t>(listing);
     now.reason = "首次公开发行上市";
     changes.push_back(now);
@@ -932,6 +949,16 @@ SampleCapitalChange SampleCapitalAt(const std::vector<SampleCapitalChange>& chan
     for (const SampleCapitalChange& c : changes)
         if (c.date <= date) return c;
     return changes.empty() ? SampleCapitalChange{} : changes.back();
+}
+
+SampleReserveMoves SampleReserveMovesBetween(const std::vector<SampleCapitalChange>& changes, std::uint32_t from, std::uint32_t to) {
+    SampleReserveMoves moves;
+    for (const SampleCapitalChange& c : changes)
+        if (c.date > from && c.date <= to) {
+            moves.premium += std::round(c.sold * 10000 * (c.price - 1) * 100) / 100;
+            moves.turned += std::round(c.turned * 10000 * 100) / 100;
+        }
+    return moves;
 }
 
 double SampleShareCapitalOn(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {

@@ -171,11 +171,12 @@ struct SampleReport {
 // the capital history's total at the date (SampleCapitalChanges; the first listing's before it).
 SampleReport SampleReportOf(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
 // How the retained profit moved from the year-end before a report to its date: it earns the parent's
-// profit, pays the cash dividends whose ex-date falls in the period and what goes to the reserves.
-// Carried so from the sixth year-end before the trading year's (before it, it closes the balance).
+// profit, pays the cash dividends whose ex-date falls in the period, what goes to the reserves and
+// the par of the shares given (送股) in the period. Carried so from the sixth year-end before the
+// trading year's (before it, it closes the balance).
 struct SampleRetainedMoves {
     bool carried = false;  // false: the date is outside the carried years
-    double profit = 0, paid = 0, reserves = 0;
+    double profit = 0, paid = 0, reserves = 0, given = 0;
 };
 SampleRetainedMoves SampleRetainedMovesOf(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
 // A share's capital at a date in shares (yuan of 1-yuan shares): the statements' share capital.
@@ -318,6 +319,10 @@ struct SampleCapitalChange {
     double total = 0, tradable = 0;  // tradable: the A shares
     double b = 0, h = 0, other = 0;  // the tradable B, H and other shares
     std::string reason;  // UTF-8
+    // What the change added to the capital by where it came from (10,000 shares): given out of the
+    // profit (送股), turned from the capital reserve (转增), or sold at `price` yuan (配股, 增发),
+    // whose excess over the 1-yuan par goes to the capital reserve.
+    double given = 0, turned = 0, sold = 0, price = 0;
 };
 std::vector<SampleCapitalChange> SampleCapitalChanges(const SampleMarket& market, const SampleSecurity& share, bool financial);
 // The structure after a change of the capital: its total and tradable shares, the non-tradable
@@ -325,6 +330,12 @@ std::vector<SampleCapitalChange> SampleCapitalChanges(const SampleMarket& market
 std::array<double, 24> SampleShareStructureAt(const SampleSecurity& share, const SampleCapitalChange& then);
 // The capital at a date: that of the last change on or before it.
 SampleCapitalChange SampleCapitalAt(const std::vector<SampleCapitalChange>& changes, std::uint32_t date);
+// The capital reserve's moves by the capital changes after `from` up to `to` (yuan): what the
+// shares sold paid over their par, and the shares turned from it.
+struct SampleReserveMoves {
+    double premium = 0, turned = 0;
+};
+SampleReserveMoves SampleReserveMovesBetween(const std::vector<SampleCapitalChange>& changes, std::uint32_t from, std::uint32_t to);
 
 // The number a code list and a holder's other holdings name a security by (Shenzhen + 1,000,000).
 std::int64_t SampleSecurityNumber(const SampleSecurity& security);
