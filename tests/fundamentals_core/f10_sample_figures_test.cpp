@@ -1168,6 +1168,70 @@ TEST_F(SampleFigures, EachSampleCompanyIsItsOwn) {
                  if (sim::SampleCompanyOf(s).nameEn != english) f.push_back(std::string(name) + ": " + sim::SampleCompanyOf(s).nameEn);
              }
          }},
+        {"股东户数: each company its own count of holders, as far apart as a market's",
+         [&](Faults& f) {
+             sameIn(f, "股东户数", [](const Company& c) { return std::to_string(c.profile.Shareholders); });
+             const auto [fewest, most] = std::minmax_element(companies.begin(), companies.end(), [](const Company& a, const Company& b) {
+                 return a.profile.Shareholders < b.profile.Shareholders;
+             });
+             if (most->profile.Shareholders < 2 * fewest->profile.Shareholders)
+                 f.push_back("股东户数 from " + std::to_string(fewest->profile.Shareholders) + " to only " + std::to_string(most->profile.Shareholders));
+         }},
+        {"律师事务所, 会计师事务所: the companies' firms are not one firm",
+         [&](Faults& f) {
+             std::set<std::string> lawFirms, accountants;
+             for (const Company& c : companies)
+                 lawFirms.insert(Utf8(c.profile.Identity.LawFirm.Text())), accountants.insert(Utf8(c.profile.Identity.Accountant.Text()));
+             if (lawFirms.size() < 4) f.push_back(std::to_string(lawFirms.size()) + " law firms for " + std::to_string(companies.size()) + " companies");
+             if (accountants.size() < 4) f.push_back(std::to_string(accountants.size()) + " accountants for " + std::to_string(companies.size()) + " companies");
+         }},
+        {"配股, 增发: each company its own days and years",
+         [&](Faults& f) {
+             std::map<std::int32_t, std::string> rightsOn, additionalOn;
+             std::set<int> years;
+             for (const Company& c : companies) {
+                 for (const auto& r : sim::SampleRightsIssuesOf(Market(), *c.share)) {
+                     years.insert(r.year);
+                     if (const auto [it, added] = rightsOn.emplace(r.notice, c.share->code); !added)
+                         f.push_back(it->second + " and " + c.share->code + " 配股公告日 " + std::to_string(r.notice));
+                 }
+                 for (const auto& a : sim::SampleAdditionalIssuesOf(Market(), *c.share))
+                     if (const auto [it, added] = additionalOn.emplace(a.listing, c.share->code); !added)
+                         f.push_back(it->second + " and " + c.share->code + " 增发上市日 " + std::to_string(a.listing));
+             }
+             if (years.size() < 3) f.push_back(std::to_string(years.size()) + " years of rights issues");
+         }},
+        {"利润表: each company grows at its own pace and spends its own part of its sales on administration",
+         [&](Faults& f) {
+             const int lastYear = Market().TradeDate() / 10000 - 1;
+             const auto yearEnd = [](int year) { return static_cast<std::uint32_t>(year * 10000 + 1231); };
+             double slowest = 1e9, fastest = -1e9;
+             std::set<long> adminParts;  // tenths of a per cent
+             for (const Company& c : companies) {
+                 const bool financial = c.share == Roles().financial;
+                 const sim::SampleReport now = sim::SampleReportOf(Market(), *c.share, yearEnd(lastYear), financial);
+                 const sim::SampleReport then = sim::SampleReportOf(Market(), *c.share, yearEnd(lastYear - 6), financial);
+                 const double growth = (std::pow(now.revenue / then.revenue, 1.0 / 6) - 1) * 100;
+                 slowest = std::min(slowest, growth), fastest = std::max(fastest, growth);
+                 if (!financial) adminParts.insert(std::lround(now.admin / now.revenue * 1000));
+             }
+             if (fastest - slowest < 5) f.push_back(Fault("the yearly growth of the sales spans only", fastest - slowest, 5));
+             if (adminParts.size() < 4) f.push_back(std::to_string(adminParts.size()) + " parts of the sales spent on administration");
+         }},
+        {"业绩预告: the companies give reasons of their own",
+         [&](Faults& f) {
+             std::set<std::string> reasons;
+             for (const Company& c : companies) {
+                 const std::string layout = sim::SampleForecastLayout(Market(), *c.share, newest, c.share == Roles().financial);
+                 const std::size_t at = layout.find(" c=");
+                 if (at == std::string::npos) {
+                     f.push_back(c.share->code + " forecast without a reason");
+                     continue;
+                 }
+                 reasons.insert(layout.substr(at + 3, layout.find(" c=", at + 3) - at - 3));
+             }
+             if (reasons.size() < 4) f.push_back(std::to_string(reasons.size()) + " reasons among " + std::to_string(companies.size()) + " forecasts");
+         }},
         {"主营业务: a business of the company's own trade, one trade's business no other's",
          [&](Faults& f) {
              std::map<std::string, std::set<std::string>> tradesOf;  // business -> the trade words showing it

@@ -282,14 +282,19 @@ struct SampleCompany {
     std::string nameEn, registeredAddress, officeAddress, postCode, areaCode, phone, fax, registration;
     std::string chairman, generalManager, secretary;  // the legal person, the manager, the board's secretary
     std::string email, homePage, business;  // email and home page: two each, ";" between
+    std::string lawFirm, accountant;  // its lawyers and its auditors
 };
 SampleCompany SampleCompanyOf(const SampleSecurity& share);
+// Why a company's profit rises, falls or turns to a loss, in the words of its forecasts (UTF-8): each
+// company its own.
+enum class SampleProfitTrend { Rising, Falling, Loss };
+std::string SampleForecastReason(const SampleSecurity& share, SampleProfitTrend trend);
 // A share's company by its full name: the short name without a special-treatment mark and blanks,
 // then its form ("海泰股份有限公司" of "*ST海泰").
 std::string SampleCompanyName(const SampleSecurity& share);
 
-// A share's rights issue, as its dividend page lists it: 3 for 10 eight years ago, below today's
-// price, for a share listed before it (none for one listed since). The holders of A shares take
+// A share's rights issue, as its dividend page lists it: 3 for 10 four to eight years ago on days of
+// its own, below today's price, for a share listed before it (none for one listed since). The holders of A shares take
 // it up, the tradable A shares growing by the ratio; the rights shares count from their listing.
 struct SampleRightsIssue {
     int year = 0;
@@ -298,8 +303,9 @@ struct SampleRightsIssue {
     std::int32_t notice = 0, record = 0, exDate = 0, payFrom = 0, payTo = 0, listing = 0;
 };
 std::vector<SampleRightsIssue> SampleRightsIssuesOf(const SampleMarket& market, const SampleSecurity& share);
-// A share's additional issue: seven years ago (none for a share listed since), a tenth of today's
-// capital sold to the public below today's price, tradable A shares from their listing.
+// A share's additional issue: two to six years ago and after its rights issue, on days of its own
+// (none for a share listed since), a tenth of today's capital sold to the public below today's
+// price, tradable A shares from their listing.
 struct SampleAdditionalIssue {
     int year = 0;
     double shares = 0;  // 10,000 shares

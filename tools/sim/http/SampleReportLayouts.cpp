@@ -312,11 +312,12 @@ std::string SampleForecastLayout(const SampleMarket& market, const SampleSecurit
     char result[96];
     if (now.parentProfit < 0) {  // a loss: forecast as one, whatever it is against the year before
         std::snprintf(result, sizeof result, "预计净利润亏损%.0f万元左右。", std::fabs(now.parentProfit) / 10000);
-        return "S i=" + std::to_string(date) + " i=0 d=" + LayoutNumber(before.eps) + " t101=预亏 c=主营业务成本高于收入，持续亏损。 c=" + result;
+        return "S i=" + std::to_string(date) + " i=0 d=" + LayoutNumber(before.eps) + " t101=预亏 c=" +
+               SampleForecastReason(share, SampleProfitTrend::Loss) + " c=" + result;
     }
     std::snprintf(result, sizeof result, "预计净利润同比%s%.0f%%左右。", growth >= 0 ? "增长" : "下降", std::fabs(growth));
-    return "S i=" + std::to_string(date) + " i=0 d=" + LayoutNumber(before.eps) + (growth >= 0 ? " t101=预增" : " t101=预减") +
-           (growth >= 0 ? " c=主营业务收入增长，投资收益增加。 c=" : " c=主营业务收入下降，投资收益减少。 c=") + result;
+    return "S i=" + std::to_string(date) + " i=0 d=" + LayoutNumber(before.eps) + (growth >= 0 ? " t101=预增" : " t101=预减") + " c=" +
+           SampleForecastReason(share, growth >= 0 ? SampleProfitTrend::Rising : SampleProfitTrend::Falling) + " c=" + result;
 }
 
 namespace {

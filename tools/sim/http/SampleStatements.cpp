@@ -94,7 +94,10 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale, co
     // profit in one year before the listed quarters is next to nothing, so that its growth runs to
     // millions of percent.
     const bool wide = CurrentSampleFigures() == SampleFigures::MarketWide;
-    const double size = (wide ? (financial ? 0.5 : 7.0) : scale) * std::pow(1.08, year - 2006);  // 8 % a year
+    // Each company grows at its own pace, 3 to 13 % a year (the market-wide company 8 %).
+    const std::uint32_t paceBits = static_cast<std::uint32_t>(seed) * 0x85EBCA6Bu ^ 0xC2B2AE35u;
+    const double growth = wide ? 1.08 : 1.03 + static_cast<double>(paceBits % 11) / 100;
+    const double size = (wide ? (financial ? 0.5 : 7.0) : scale) * std::pow(growth, year - 2006);
     const double part = months / 12.0 * (1.0 + static_cast<double>((date / 100 * 7 + static_cast<std::uint32_t>(seed)) % 9) / 100.0);
     const auto round = [](double v) { return std::round(v * 100) / 100; };
     const auto amount = [&](double yearly) { return round(yearly * size * part); };
@@ -128,8 +131,9 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale, co
         f.cost = amount((weak ? 8.2e9 : 6.1e9) * (1 + lean * 0.01));
         f.tax = amount(0.08e9);
         f.selling = amount(0.52e9 * (1 + lean * 0.03));
-        f.admin = amount(0.41e9);
-        f.finance = amount(0.09e9);
+        // Its administration and financing cost their own parts of the sales.
+        f.admin = amount(0.41e9 * (1 + (static_cast<double>((paceBits >> 8) % 9) - 4) * 0.05));
+        f.finance = amount(0.09e9 * (1 + (static_cast<double>((paceBits >> 16) % 7) - 3) * 0.1));
         f.impairment = old ? 0 : amount(0.03e9);
         f.invest = amount(0.12e9);
         f.opProfit = f.revenue - f.cost - f.tax - f.selling - f.admin - f.finance - f.impairment + f.invest;
