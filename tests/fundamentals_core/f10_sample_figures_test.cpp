@@ -1073,8 +1073,9 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
 }
 
 // Every sample company is its own: no two show the same reserves per share, founding, issue or
-// listing day, or ten largest holders; each English name renders its Chinese one, and companies of
-// two trades never show one business.
+// listing day, ten largest holders, count of holders or days of a rights or additional issue; their
+// growth, administration costs, firms and forecast reasons differ; each English name renders its
+// Chinese one, and companies of two trades never show one business.
 TEST_F(SampleFigures, EachSampleCompanyIsItsOwn) {
     struct Company {
         const sim::SampleSecurity* share;
@@ -3812,10 +3813,16 @@ TEST_F(SampleFigures, TheEquityChangesAndTheCashFlowFollowTheCapitalHistory) {
                     if (b.Bonus > 0) m.capital.insert("送红股");
                     if (b.Reserve > 0) m.capital.insert("资本公积转增股本"), m.reserve.insert("资本公积转增股本");
                 }
+            // Shares sold: their par to the capital, what they paid above it to the reserve.
+            const auto sold = [&](double price, const char* kind) {
+                known = true;
+                m.sold += added, m.premium += added * (price - 1);
+                m.capital.insert(kind), m.reserve.insert("股本溢价");
+            };
             for (const auto& r : p.dividends.Rights)
-                if (r.ListingDate == date) known = true, m.sold += added, m.premium += added * (r.Price - 1), m.capital.insert("配股"), m.reserve.insert("股本溢价");
+                if (r.ListingDate == date) sold(r.Price, "配股");
             for (const auto& a : p.dividends.Additional)
-                if (a.ListingDate == date) known = true, m.sold += added, m.premium += added * (a.Price - 1), m.capital.insert("增发新股"), m.reserve.insert("股本溢价");
+                if (a.ListingDate == date) sold(a.Price, "增发新股");
             if (!known) f.push_back(p.share->code + " capital change of " + std::to_string(date) + " on no page of 分红送配");
         }
         return m;

@@ -168,7 +168,10 @@ struct SampleReport {
 };
 // A share's report of a date (its statements' figures); `financial` for a company of the financial
 // layouts. Any date works: the year-end before a report gives its opening figures. Its capital is
-// the capital history's total at the date (SampleCapitalChanges; the first listing's before it).
+// the capital history's total at the date (SampleCapitalChanges; the first listing's before it), its
+// capital reserve a part of its capital at listing moved by the premiums of the shares sold since
+// and by the shares turned from it; the cash flow's dividends are the cash dividends gone ex in the
+// period.
 SampleReport SampleReportOf(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
 // How the retained profit moved from the year-end before a report to its date: it earns the parent's
 // profit, pays the cash dividends whose ex-date falls in the period, what goes to the reserves and

@@ -173,7 +173,8 @@ std::string SampleImpairmentLayout(const SampleMarket& market, const SampleSecur
 }
 
 std::string SampleEquityChangesLayout(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {
-    const std::vector<SampleCapitalChange> history = share.totalShares > 0 ? SampleCapitalChanges(market, share, financial) : std::vector<SampleCapitalChange>{};
+    const std::vector<SampleCapitalChange> history =
+        share.totalShares > 0 ? SampleCapitalChanges(market, share, financial) : std::vector<SampleCapitalChange>{};
     // Each section's opening, increase, decrease and closing for the year to `to`.
     const auto changes = [&](std::uint32_t to) {
         const SampleReport open = SampleReportOf(market, share, OpeningDate(to), financial), close = SampleReportOf(market, share, to, financial);
