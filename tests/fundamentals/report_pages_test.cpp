@@ -467,7 +467,7 @@ TEST_F(ReportPagesTest, ForecastRelatedAuditAndTradePages) {
     ASSERT_GT(growth, 0);
     Open(forecast, [&] { return Text(forecast.Effect(), 0, 0) == QString::asprintf("预计净利润同比增长%.0f%%左右。", growth * 100); });
     EXPECT_EQ(Text(forecast.Summary(), 0, 1), U("预增"));
-    EXPECT_EQ(Text(forecast.Reason(), 0, 0), U("主营业务收入增长，投资收益增加。"));
+    EXPECT_EQ(Text(forecast.Reason(), 0, 0), QString::fromStdString(sim::SampleForecastReason(share, sim::SampleProfitTrend::Rising)));
     Save(forecast, "viewer-stock-forecast.png");
 
     TGLGSFrame related;

@@ -1123,8 +1123,9 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
 }
 
 // Every sample company is its own: no two show the same reserves per share, founding, issue or
-// listing day, or ten largest holders; each English name renders its Chinese one, and companies of
-// two trades never show one business.
+// listing day, ten largest holders, count of holders or days of a rights or additional issue; their
+// growth, administration costs, firms and forecast reasons differ; each English name renders its
+// Chinese one, and companies of two trades never show one business.
 TEST_F(SampleFigures, EachSampleCompanyIsItsOwn) {
     struct Company {
         const sim::SampleSecurity* share;
@@ -1217,6 +1218,70 @@ TEST_F(SampleFigures, EachSampleCompanyIsItsOwn) {
                  s.name = name;
                  if (sim::SampleCompanyOf(s).nameEn != english) f.push_back(std::string(name) + ": " + sim::SampleCompanyOf(s).nameEn);
              }
+         }},
+        {"股东户数: each company its own count of holders, as far apart as a market's",
+         [&](Faults& f) {
+             sameIn(f, "股东户数", [](const Company& c) { return std::to_string(c.profile.Shareholders); });
+             const auto [fewest, most] = std::minmax_element(companies.begin(), companies.end(), [](const Company& a, const Company& b) {
+                 return a.profile.Shareholders < b.profile.Shareholders;
+             });
+             if (most->profile.Shareholders < 2 * fewest->profile.Shareholders)
+                 f.push_back("股东户数 from " + std::to_string(fewest->profile.Shareholders) + " to only " + std::to_string(most->profile.Shareholders));
+         }},
+        {"律师事务所, 会计师事务所: the companies' firms are not one firm",
+         [&](Faults& f) {
+             std::set<std::string> lawFirms, accountants;
+             for (const Company& c : companies)
+                 lawFirms.insert(Utf8(c.profile.Identity.LawFirm.Text())), accountants.insert(Utf8(c.profile.Identity.Accountant.Text()));
+             if (lawFirms.size() < 4) f.push_back(std::to_string(lawFirms.size()) + " law firms for " + std::to_string(companies.size()) + " companies");
+             if (accountants.size() < 4) f.push_back(std::to_string(accountants.size()) + " accountants for " + std::to_string(companies.size()) + " companies");
+         }},
+        {"配股, 增发: each company its own days and years",
+         [&](Faults& f) {
+             std::map<std::int32_t, std::string> rightsOn, additionalOn;
+             std::set<int> years;
+             for (const Company& c : companies) {
+                 for (const auto& r : sim::SampleRightsIssuesOf(Market(), *c.share)) {
+                     years.insert(r.year);
+                     if (const auto [it, added] = rightsOn.emplace(r.notice, c.share->code); !added)
+                         f.push_back(it->second + " and " + c.share->code + " 配股公告日 " + std::to_string(r.notice));
+                 }
+                 for (const auto& a : sim::SampleAdditionalIssuesOf(Market(), *c.share))
+                     if (const auto [it, added] = additionalOn.emplace(a.listing, c.share->code); !added)
+                         f.push_back(it->second + " and " + c.share->code + " 增发上市日 " + std::to_string(a.listing));
+             }
+             if (years.size() < 3) f.push_back(std::to_string(years.size()) + " years of rights issues");
+         }},
+        {"利润表: each company grows at its own pace and spends its own part of its sales on administration",
+         [&](Faults& f) {
+             const int lastYear = Market().TradeDate() / 10000 - 1;
+             const auto yearEnd = [](int year) { return static_cast<std::uint32_t>(year * 10000 + 1231); };
+             double slowest = 1e9, fastest = -1e9;
+             std::set<long> adminParts;  // tenths of a per cent
+             for (const Company& c : companies) {
+                 const bool financial = c.share == Roles().financial;
+                 const sim::SampleReport now = sim::SampleReportOf(Market(), *c.share, yearEnd(lastYear), financial);
+                 const sim::SampleReport then = sim::SampleReportOf(Market(), *c.share, yearEnd(lastYear - 6), financial);
+                 const double growth = (std::pow(now.revenue / then.revenue, 1.0 / 6) - 1) * 100;
+                 slowest = std::min(slowest, growth), fastest = std::max(fastest, growth);
+                 if (!financial) adminParts.insert(std::lround(now.admin / now.revenue * 1000));
+             }
+             if (fastest - slowest < 5) f.push_back(Fault("the yearly growth of the sales spans only", fastest - slowest, 5));
+             if (adminParts.size() < 4) f.push_back(std::to_string(adminParts.size()) + " parts of the sales spent on administration");
+         }},
+        {"业绩预告: the companies give reasons of their own",
+         [&](Faults& f) {
+             std::set<std::string> reasons;
+             for (const Company& c : companies) {
+                 const std::string layout = sim::SampleForecastLayout(Market(), *c.share, newest, c.share == Roles().financial);
+                 const std::size_t at = layout.find(" c=");
+                 if (at == std::string::npos) {
+                     f.push_back(c.share->code + " forecast without a reason");
+                     continue;
+                 }
+                 reasons.insert(layout.substr(at + 3, layout.find(" c=", at + 3) - at - 3));
+             }
+             if (reasons.size() < 4) f.push_back(std::to_string(reasons.size()) + " reasons among " + std::to_string(companies.size()) + " forecasts");
          }},
         {"主营业务: a business of the company's own trade, one trade's business no other's",
          [&](Faults& f) {
@@ -2055,45 +2120,52 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
     };
 
     ExpectAgreements({
-        {"板块: the industry, region and main-force boards share out the A shares, an industry board's averages those of its shares; "
-         "a profile's region and concepts and a reform's boards are boards of the board pages",
+        {"板块: the industry, region and main-force boards share out the A shares, an industry board's averages those of its shares "
+         "(their capital that of the report date's); a profile's region and concepts and a reform's boards are boards of the board pages",
          [&](Faults& f) {
-             double totalShares = 0, eps = 0;
              std::set<std::string> boardNames;
-             for (const auto* s : shares) totalShares += s->totalShares, eps += report(s, newest).eps;
-             for (const char* column : {"HYBK", "DYBK", "GNBK", "ZLBK"}) {
-                 const auto rec = Load(index / column / (std::to_string(newest) + "_IndexBoard.F10"), TIndexBoardFile::LoadFromStream);
-                 double companies = 0, boardShares = 0, boardEps = 0;
-                 for (const auto& b : rec.Boards) {
-                     const std::string where = std::string(column) + " " + Utf8(b.Name.Text());
-                     boardNames.insert(Utf8(b.Name.Text()));
-                     companies += b.Companies, boardShares += b.Companies * b.AverageShares, boardEps += b.Companies * b.AverageEarnings;
-                     if (b.AverageTradableShares > b.AverageShares + 0.01) f.push_back(Fault(where + " 流通股本", b.AverageTradableShares, b.AverageShares));
-                     if (std::string(column) != "HYBK") continue;
-                     std::vector<const sim::SampleSecurity*> members;
-                     for (const auto* s : shares)
-                         if (sim::SampleIndustryName(s->industry) == Utf8(b.Name.Text())) members.push_back(s);
-                     Near(f, where + " 公司数", b.Companies, static_cast<double>(members.size()), 0);
-                     if (members.empty()) continue;
-                     double total = 0, tradable = 0, e = 0, nav = 0, revenue = 0, roe = 0;
-                     for (const auto* s : members) {
-                         const sim::SampleReport r = report(s, newest);
-                         total += s->totalShares, tradable += s->circulatingShares, e += r.eps, nav += sim::SampleNetAssetsPerShare(r);
-                         revenue += r.revenue / 10000, roe += r.parentProfit / r.equity * 100;
+             // A share's capital at a report date, as its capital history has it.
+             const auto capitalAt = [&](const sim::SampleSecurity* s, std::uint32_t d) {
+                 return sim::SampleCapitalAt(sim::SampleCapitalChanges(Market(), *s, s == roles.financial), d);
+             };
+             for (std::uint32_t date : files_->reportDates) {
+                 double totalShares = 0, eps = 0;
+                 for (const auto* s : shares) totalShares += capitalAt(s, date).total, eps += report(s, date).eps;
+                 for (const char* column : {"HYBK", "DYBK", "GNBK", "ZLBK"}) {
+                     const auto rec = Load(index / column / (std::to_string(date) + "_IndexBoard.F10"), TIndexBoardFile::LoadFromStream);
+                     double companies = 0, boardShares = 0, boardEps = 0;
+                     for (const auto& b : rec.Boards) {
+                         const std::string where = std::string(column) + " " + Utf8(b.Name.Text()) + " " + std::to_string(date);
+                         boardNames.insert(Utf8(b.Name.Text()));
+                         companies += b.Companies, boardShares += b.Companies * b.AverageShares, boardEps += b.Companies * b.AverageEarnings;
+                         if (b.AverageTradableShares > b.AverageShares + 0.01) f.push_back(Fault(where + " 流通股本", b.AverageTradableShares, b.AverageShares));
+                         if (std::string(column) != "HYBK") continue;
+                         std::vector<const sim::SampleSecurity*> members;
+                         for (const auto* s : shares)
+                             if (sim::SampleIndustryName(s->industry) == Utf8(b.Name.Text())) members.push_back(s);
+                         Near(f, where + " 公司数", b.Companies, static_cast<double>(members.size()), 0);
+                         if (members.empty()) continue;
+                         double total = 0, tradable = 0, e = 0, nav = 0, revenue = 0, roe = 0;
+                         for (const auto* s : members) {
+                             const sim::SampleReport r = report(s, date);
+                             const sim::SampleCapitalChange then = capitalAt(s, date);
+                             total += then.total, tradable += then.tradable, e += r.eps, nav += sim::SampleNetAssetsPerShare(r);
+                             revenue += r.revenue / 10000, roe += r.parentProfit / r.equity * 100;
+                         }
+                         const double n = static_cast<double>(members.size());
+                         Near(f, where + " 平均总股本", b.AverageShares, total / n, 0.01);
+                         Near(f, where + " 平均流通股本", b.AverageTradableShares, tradable / n, 0.01);
+                         Near(f, where + " 平均每股收益", b.AverageEarnings, e / n, 0.0006);
+                         Near(f, where + " 平均每股净资产", b.AverageNetAssets, nav / n, 0.0006);
+                         Near(f, where + " 平均主营收入", b.AverageRevenue, revenue / n, 0.01);
+                         Near(f, where + " 平均净资产收益率", b.AverageReturnOnEquity, roe / n, 0.006);
                      }
-                     const double n = static_cast<double>(members.size());
-                     Near(f, where + " 平均总股本", b.AverageShares, total / n, 0.01);
-                     Near(f, where + " 平均流通股本", b.AverageTradableShares, tradable / n, 0.01);
-                     Near(f, where + " 平均每股收益", b.AverageEarnings, e / n, 0.0006);
-                     Near(f, where + " 平均每股净资产", b.AverageNetAssets, nav / n, 0.0006);
-                     Near(f, where + " 平均主营收入", b.AverageRevenue, revenue / n, 0.01);
-                     Near(f, where + " 平均净资产收益率", b.AverageReturnOnEquity, roe / n, 0.006);
+                     if (std::string(column) == "GNBK") continue;  // a share has several concepts
+                     Near(f, std::string(column) + " 公司数合计", companies, static_cast<double>(shares.size()), 0);
+                     Near(f, std::string(column) + " 总股本合计", boardShares, totalShares, 0.05 * static_cast<double>(rec.Boards.size()));
+                     // Each board's average carries four decimals: its rounding times its companies.
+                     Near(f, std::string(column) + " 每股收益合计", boardEps, eps, 0.00005 * companies);
                  }
-                 if (std::string(column) == "GNBK") continue;  // a share has several concepts
-                 Near(f, std::string(column) + " 公司数合计", companies, static_cast<double>(shares.size()), 0);
-                 Near(f, std::string(column) + " 总股本合计", boardShares, totalShares, 0.05 * static_cast<double>(rec.Boards.size()));
-                 // Each board's average carries four decimals: its rounding times its companies.
-                 Near(f, std::string(column) + " 每股收益合计", boardEps, eps, 0.00005 * companies);
              }
              for (const sim::SampleSecurity* s : {roles.share, roles.financial, roles.specialTreatment}) {
                  TStockGSGKData profile;
@@ -2527,13 +2599,18 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 }
                 TStockFHSPData dividends;
                 LoadStockFHSP(Content(file("Stock/FHSP", c, "_Bonus.F10")), dividends);
-                double paid = 0;
+                // A bonus issue's shares given (送股) come out of it, turned ones (转增) out of the
+                // capital reserve: the capital it added split in their parts.
+                double paid = 0, given = 0;
                 for (const auto& b : dividends.Dividends)
                     if (b.ExDate > static_cast<std::int32_t>((d / 10000 - 1) * 10000 + 1231) && b.ExDate <= static_cast<std::int32_t>(d) &&
-                        Utf8(b.Status.Text()) == "实施")
-                        paid += b.Cash / 10 * capitalAt(static_cast<std::uint32_t>(b.ExDate) - 1) * 10000;
-                ledger.Add(c + " 未分配利润本期减少" + at(d), "分红送配 现金股利 + 股东权益增减变动表 盈余公积本期增加",
-                           Hundredths(paid + equity.Current(2, 2) + equity.Current(3, 2)));
+                        Utf8(b.Status.Text()) == "实施") {
+                        const double before = capitalAt(static_cast<std::uint32_t>(b.ExDate) - 1);
+                        paid += b.Cash / 10 * before * 10000;
+                        if (b.Bonus > 0) given += (capitalAt(static_cast<std::uint32_t>(b.ExDate)) - before) * 10000 * b.Bonus / (b.Bonus + b.Reserve);
+                    }
+                ledger.Add(c + " 未分配利润本期减少" + at(d), "分红送配 现金股利与送股 + 股东权益增减变动表 盈余公积本期增加",
+                           Hundredths(paid + given + equity.Current(2, 2) + equity.Current(3, 2)));
                 ledger.Add(c + " 未分配利润本期减少" + at(d), "股东权益增减变动表", Hundredths(equity.Current(4, 3)));
             }
         }
@@ -3477,7 +3554,9 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                                  for (const auto& d : dividends.Dividends) {
                                      if (d.Bonus + d.Reserve <= 0 || d.ExDate <= profile.FirstIssue.ListingDate || d.ExDate >= today) continue;
                                      const std::string w = std::to_string(d.Year) + " 送转";
-                                     const std::size_t i = changeOn(d.ExDate, "送股", w);
+                                     // Named by what it gave: shares out of the profit, out of the reserve, or both.
+                                     const char* kind = d.Bonus > 0 && d.Reserve > 0 ? "送股、转增股本" : d.Bonus > 0 ? "送股" : "转增股本";
+                                     const std::size_t i = changeOn(d.ExDate, kind, w);
                                      if (i == rows.size()) continue;
                                      // Every class of share gets the bonus.
                                      const double factor = 1 + (d.Bonus + d.Reserve) / 10;
@@ -3806,6 +3885,167 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                   << " shown on two pages or more, " << disagreements.size() << " disagree\n";
     }
 }
+
+// Shares whose capital changed in the years their reports cover, one of each kind of change: on
+// 股东权益增减变动表 each change is named by its kind, the capital reserve takes a sale's premium
+// and gives the shares turned from it, and the undistributed profit gives the shares given; the
+// cash flow pays the cash dividends that went ex in its period, over the capital of the day before.
+TEST_F(SampleFigures, TheEquityChangesAndTheCashFlowFollowTheCapitalHistory) {
+    const auto roles = Roles();
+    const std::vector<std::uint32_t> reportDates = files_->reportDates;
+    const auto yearEndBefore = [](std::uint32_t date) { return (date / 10000 - 1) * 10000 + 1231; };
+    // The reports' periods and the year before each: from the oldest's prior year on.
+    const std::uint32_t from = yearEndBefore(reportDates.back() - 10000), to = reportDates.front();
+    // A change of each kind in each year: its reason and whether the company's bonus issue gives
+    // shares, turns them from the reserve or both.
+    std::vector<const sim::SampleSecurity*> shares;
+    std::set<std::string> kinds;
+    for (const sim::SampleSecurity& s : Market().Securities()) {
+        if (s.kind != common::kKindAShare || !(s.totalShares > 0)) continue;
+        std::string gives;
+        for (const sim::SampleDividend& d : sim::SampleDividendsOf(Market(), s, Market().TradeDate() / 10000, &s == roles.financial))
+            gives += std::string(d.bonus > 0 ? "送" : "") + (d.reserve > 0 ? "转" : "");
+        const auto changes = sim::SampleCapitalChanges(Market(), s, &s == roles.financial);
+        for (std::size_t i = 0; i + 1 < changes.size(); ++i)
+            if (changes[i].date > from && changes[i].date <= to && changes[i].total > changes[i + 1].total &&
+                kinds.insert(changes[i].reason + gives + std::to_string(changes[i].date / 10000)).second && (shares.empty() || shares.back() != &s))
+                shares.push_back(&s);
+    }
+    ASSERT_GE(shares.size(), 4u) << "too few capital changes in the reports' years";
+    std::vector<std::string> codes;
+    for (const auto* s : shares) codes.push_back(s->code);
+    TestFolder folder;
+    sim::WriteSampleF10Files(Market(), folder.Path(), codes);
+    const auto file = [&](const char* module, const sim::SampleSecurity* s, const std::string& name) {
+        return folder.Path() / module / s->code / (s->code + name);
+    };
+    // The kinds a reason names, "，" between them.
+    const auto kindsOf = [](const std::string& text) {
+        constexpr std::string_view kComma = "，";
+        std::set<std::string> kinds;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find(kComma, start), text.size());
+            if (end > start) kinds.insert(text.substr(start, end - start));
+            start = end + kComma.size();
+        }
+        return kinds;
+    };
+    const auto joined = [](const std::set<std::string>& kinds) {
+        std::string text;
+        for (const std::string& k : kinds) text += k + ";";
+        return text;
+    };
+    // What the capital changes of a period did, by the dividend page and the capital history.
+    struct Moves {
+        double given = 0, turned = 0, sold = 0, premium = 0, cash = 0;  // yuan
+        std::set<std::string> capital, reserve;              // the kinds named
+    };
+    struct Pages {
+        const sim::SampleSecurity* share;
+        TStockFHSPData dividends;
+        TStockGBJGHistory history;
+    };
+    const auto movesOf = [&](Faults& f, const Pages& p, std::uint32_t opening, std::uint32_t closing) {
+        Moves m;
+        const auto& rows = p.history.Rows;  // newest first
+        const auto capitalBefore = [&](std::int32_t date) {
+            for (const auto& row : rows)
+                if (static_cast<std::int32_t>(row.Date) < date) return row.Total * 10000;
+            return rows.back().Total * 10000;
+        };
+        for (const auto& b : p.dividends.Dividends)
+            if (Utf8(b.Status.Text()) == "实施" && b.ExDate > static_cast<std::int32_t>(opening) && b.ExDate <= static_cast<std::int32_t>(closing))
+                m.cash += b.Cash / 10 * capitalBefore(b.ExDate);
+        for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+            const auto date = static_cast<std::int32_t>(rows[i].Date);
+            const double added = (rows[i].Total - rows[i + 1].Total) * 10000;
+            if (date <= static_cast<std::int32_t>(opening) || date > static_cast<std::int32_t>(closing) || added == 0) continue;
+            bool known = false;
+            for (const auto& b : p.dividends.Dividends)
+                if (b.ExDate == date && b.Bonus + b.Reserve > 0) {
+                    known = true;
+                    m.given += added * b.Bonus / (b.Bonus + b.Reserve);
+                    m.turned += added * b.Reserve / (b.Bonus + b.Reserve);
+                    if (b.Bonus > 0) m.capital.insert("送红股");
+                    if (b.Reserve > 0) m.capital.insert("资本公积转增股本"), m.reserve.insert("资本公积转增股本");
+                }
+            // Shares sold: their par to the capital, what they paid above it to the reserve.
+            const auto sold = [&](double price, const char* kind) {
+                known = true;
+                m.sold += added, m.premium += added * (price - 1);
+                m.capital.insert(kind), m.reserve.insert("股本溢价");
+            };
+            for (const auto& r : p.dividends.Rights)
+                if (r.ListingDate == date) sold(r.Price, "配股");
+            for (const auto& a : p.dividends.Additional)
+                if (a.ListingDate == date) sold(a.Price, "增发新股");
+            if (!known) f.push_back(p.share->code + " capital change of " + std::to_string(date) + " on no page of 分红送配");
+        }
+        return m;
+    };
+    std::vector<Pages> pages;
+    for (const auto* s : shares) {
+        Pages p{s, {}, {}};
+        LoadStockFHSP(Content(file("Stock/FHSP", s, "_Bonus.F10")), p.dividends);
+        TStockGBJGFile::LoadHistory(Content(file("Stock/GBJG", s, "_ChangeHistory.F10")), p.history);
+        ASSERT_FALSE(p.history.Rows.empty()) << s->code;
+        pages.push_back(std::move(p));
+    }
+    ExpectAgreements({
+        {"股东权益增减变动表: the capital's and the capital reserve's changes by the kinds of the capital changes",
+         [&](Faults& f) {
+             for (const Pages& p : pages)
+                 for (std::uint32_t d : reportDates) {
+                     const auto equity = Load(file("Stock/QYZJ", p.share, "_" + std::to_string(d) + ".F10"), TStockQYZJFile::LoadFromStream);
+                     const std::string at = p.share->code + " " + std::to_string(d);
+                     for (const bool current : {true, false}) {
+                         const std::uint32_t closing = current ? d : d - 10000;
+                         const Moves m = movesOf(f, p, yearEndBefore(closing), closing);
+                         const auto value = [&](std::size_t section, std::size_t item) {
+                             return current ? equity.Current(section, item) : equity.PriorYear(section, item);
+                         };
+                         const std::string where = at + (current ? " 本期" : " 上年");
+                         Near(f, where + " 股本本期增加", value(0, 2), m.given + m.turned + m.sold, 0.05);
+                         Near(f, where + " 资本公积本期增加", value(1, 2), m.premium, 1);
+                         Near(f, where + " 资本公积本期减少", value(1, 3), m.turned, 1);
+                     }
+                     const Moves m = movesOf(f, p, yearEndBefore(d), d);
+                     if (const auto shown = kindsOf(Utf8(equity.Reasons[0])); shown != m.capital)
+                         f.push_back(at + " 股本变动原因 " + joined(shown) + " against " + joined(m.capital));
+                     if (const auto shown = kindsOf(Utf8(equity.Reasons[1])); shown != m.reserve)
+                         f.push_back(at + " 资本公积变动原因 " + joined(shown) + " against " + joined(m.reserve));
+                 }
+         }},
+        {"股东权益增减变动表: the undistributed profit pays the cash dividends, the shares given and the reserves",
+         [&](Faults& f) {
+             for (const Pages& p : pages)
+                 for (std::uint32_t d : reportDates) {
+                     const auto equity = Load(file("Stock/QYZJ", p.share, "_" + std::to_string(d) + ".F10"), TStockQYZJFile::LoadFromStream);
+                     const Moves m = movesOf(f, p, yearEndBefore(d), d);
+                     Near(f, p.share->code + " 未分配利润本期减少 " + std::to_string(d), equity.Current(4, 3),
+                          m.cash + m.given + equity.Current(2, 2) + equity.Current(3, 2), 1);
+                 }
+         }},
+        {"现金流量表: the dividends paid those going ex in the period",
+         [&](Faults& f) {
+             for (const Pages& p : pages)
+                 for (std::uint32_t d : reportDates) {
+                     TStatementRecord cash;
+                     const bool loaded = LoadStatement(StatementFiles(TStatement::CashFlow), GenerationOf(d),
+                                                       Content(file("Stock/XJLL2", p.share, "_" + std::to_string(d) + ".F10")), cash);
+                     const auto paid = loaded ? StatementRow(StatementLayout(TStatement::CashFlow, SlotOf(GenerationOf(d), cash.IsFinancial())), cash,
+                                                             {"分配股利、利润或偿付利息所支付的现金", "分配股利或利润所支付的现金"})
+                                              : std::nullopt;
+                     if (!paid) {
+                         f.push_back(p.share->code + " " + std::to_string(d) + " no 分配股利 row");
+                         continue;
+                     }
+                     Near(f, p.share->code + " 分配股利 " + std::to_string(d), *paid, movesOf(f, p, yearEndBefore(d), d).cash, 1);
+                 }
+         }},
+    });
+}
+
 
 // The notifier's closing comment says what the composites did on the day of the market server,
 // on rising and on falling days alike.

@@ -528,10 +528,12 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
     const auto shows = [&](const char* list, int row, int column, const char* text) {
         return shelltest::ProcessUntil([&] { return Cell(*stock, list, row, column) == QString::fromUtf8(text); }, 30000);
     };
+    const auto amount = [](double yuan) { return QLocale(QLocale::English).toString(yuan, 'f', 2).toStdString(); };
+    const sim::SampleSecurity& share = *sample_.Find("600000", 1);
     // The balance sheet's newest report (2007 on, general): the left half's first amount of the
     // sample (600000's cash), the right half's label and the guarantee line.
     ClickTree(*stock, "资产负债表");
-    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, "10,792,669,440.56"));
+    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, amount(sim::SampleReportOf(sample_, share, sim::SampleF10ReportDates(sample_).front(), false).cash).c_str()));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 1, 2), QStringLiteral("  短期借款"));
     bool guarantee = false;
     for (QLabel* l : stock->findChildren<QLabel*>("pnlBottom"))
@@ -540,7 +542,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
     Save(stock->grab().toImage(), "viewer-balance-sheet.png");
     // 2006's year-end report: a click on 货币资金's amount opens its note.
     ChooseDate(*stock, 20061231);
-    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "2,059,590,400.00"));
+    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, amount(sim::SampleReportOf(sample_, share, 20061231, false).cash).c_str()));
     QTreeWidget* old = nullptr;
     for (QTreeWidget* l : stock->findChildren<QTreeWidget*>("TLInfoFJR"))
         if (l->isVisible()) old = l;
@@ -555,8 +557,6 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
 
     // The cash flow: its 2007 report with the year before, then 2006's year-end report in one column.
     ClickTree(*stock, "现金流量表");
-    const auto amount = [](double yuan) { return QLocale(QLocale::English).toString(yuan, 'f', 2).toStdString(); };
-    const sim::SampleSecurity& share = *sample_.Find("600000", 1);
     ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, amount(sim::SampleReportOf(sample_, share, sim::SampleF10ReportDates(sample_).front() - 10000, false).salesCash).c_str()));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 0, 0), QStringLiteral("一、经营活动产生的现金流量："));
     Save(stock->grab().toImage(), "viewer-cash-flow.png");

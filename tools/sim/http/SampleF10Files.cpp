@@ -83,7 +83,7 @@ void WriteAudit(const SampleSecurity& share, std::int32_t tradeDate, const std::
     audit.Body().U16(years);
     for (int i = 0; i < years; ++i) {
         audit.Body().I32((tradeDate / 10000 - 1 - i) * 10000 + 1231);
-        audit.Text(platform::Utf8ToGb(i % 2 ? "立信会计师事务所" : "普华会计师事务所"), 111);
+        audit.Text(platform::Utf8ToGb(SampleCompanyOf(share).accountant), 111);
         audit.Text(platform::Utf8ToGb("标准无保留意见"), 41);
         audit.Text(platform::Utf8ToGb("张三、李四"), 101);
         audit.CountedText16(i == 0 ? platform::Utf8ToGb("财务报表在所有重大方面公允反映了公司的财务状况。") : std::string());

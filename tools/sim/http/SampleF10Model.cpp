@@ -145,9 +145,10 @@ SampleFigures CurrentSampleFigures() { return currentFigures; }
 int SampleTinyProfitYear() { return Wide() && currentTradeDate > 0 ? currentTradeDate / 10000 - 3 : 0; }
 
 int SampleHolderAccounts(const SampleSecurity& security) {
-    const int seed = static_cast<int>(std::stoul(security.code) % 89);
-    if (Wide()) return (security.kind == common::kKindAShare ? 7654000 : 3457000) + seed * 7;
-    return security.kind == common::kKindAShare ? 214733 + seed : 12000 + seed * 37;
+    if (Wide()) return (security.kind == common::kKindAShare ? 7654000 : 3457000) + static_cast<int>(std::stoul(security.code) % 89) * 7;
+    // Each its own count: a share's from 18,000 to some 440,000 accounts, a fund's or a bond's fewer.
+    const std::uint32_t h = Mix(CodeSeed(security), 71);
+    return security.kind == common::kKindAShare ? 18000 + static_cast<int>(h % 420000) : 3000 + static_cast<int>(h % 90000);
 }
 
 double SampleHolderBase(const SampleSecurity& security, SampleHolderList list) {
@@ -643,6 +644,7 @@ namespace {
 struct Listing {
     std::int32_t date = 0;
     bool newest = false;
+    std::int64_t place = 0;  // among the listed shares, in code order
 };
 Listing ListingOf(const SampleMarket& market, const SampleSecurity& share) {
     const std::uint32_t seed = CodeSeed(share);
@@ -663,7 +665,7 @@ Listing ListingOf(const SampleMarket& market, const SampleSecurity& share) {
     const auto fromNewest = static_cast<int>(places->count - index) - 1;
     const bool newest = at != places->place.end() && fromNewest < 5;
     const Days today = DayOf(market.TradeDate());
-    if (newest) return {LatestTradingDay(DateOf(today - std::chrono::days(3 + 12 * fromNewest))), true};
+    if (newest) return {LatestTradingDay(DateOf(today - std::chrono::days(3 + 12 * fromNewest))), true, index};
     // The older listings spread over the years from 1994 to 2005 (before the share reform), each
     // share in a span of its own (its place among them shuffled by a stride prime to their count),
     // so that no two share a day.
@@ -674,7 +676,7 @@ Listing ListingOf(const SampleMarket& market, const SampleSecurity& share) {
     while (std::gcd(stride, older) != 1) stride += 2;
     const std::int64_t place = (index * stride + 11) % older;
     const std::int64_t offset = place * span + static_cast<std::int64_t>(Mix(seed, 22) % static_cast<std::uint32_t>(std::max<std::int64_t>(1, span / 4)));
-    return {LatestTradingDay(DateOf(first + std::chrono::days(offset))), false};
+    return {LatestTradingDay(DateOf(first + std::chrono::days(offset))), false, index};
 }
 
 double ShareHundredths(double value) { return std::round(value * 100) / 100; }
@@ -881,23 +883,68 @@ SampleCompany SampleCompanyOf(const SampleSecurity& share) {
     c.email = "ir@" + domain + ";office@" + domain;
     c.homePage = "www." + domain + ";en." + domain;
     c.business = BusinessOf(share);
+    static constexpr const char* kLawFirms[] = {"正衡律师事务所", "明诚律师事务所", "同泽律师事务所", "嘉禾律师事务所",
+                                                "立方律师事务所", "远景律师事务所", "汇衡律师事务所", "兴和律师事务所"};
+    static constexpr const char* kAccountants[] = {"恒信会计师事务所", "中和正会计师事务所", "嘉信会计师事务所",
+                                                   "华展会计师事务所", "诚达会计师事务所", "永和会计师事务所",
+                                                   "信泰会计师事务所", "广和会计师事务所", "正源会计师事务所"};
+    c.lawFirm = kLawFirms[Mix(seed, 12) % std::size(kLawFirms)];
+    c.accountant = kAccountants[Mix(seed, 13) % std::size(kAccountants)];
     return c;
+}
+
+std::string SampleForecastReason(const SampleSecurity& share, SampleProfitTrend trend) {
+    static constexpr const char* kRising[] = {"主营业务收入增长，投资收益增加。", "产品销量增长，毛利率提高。", "新建项目投产，产能逐步释放。",
+                                              "市场需求回暖，产品价格上涨。", "费用控制见效，财务费用下降。", "新市场开拓顺利，订单增加。"};
+    static constexpr const char* kFalling[] = {"主营业务收入下降，投资收益减少。", "原材料价格上涨，毛利率下降。", "市场竞争加剧，产品价格下跌。",
+                                               "计提资产减值准备增加。", "新项目投入期费用增加。"};
+    static constexpr const char* kLoss[] = {"主营业务成本高于收入，持续亏损。", "产品滞销，计提存货跌价准备。", "停产整顿，收入大幅下降。"};
+    const std::uint32_t h = Mix(CodeSeed(share), 81);
+    switch (trend) {
+        case SampleProfitTrend::Rising: return kRising[h % std::size(kRising)];
+        case SampleProfitTrend::Falling: return kFalling[h % std::size(kFalling)];
+        default: return kLoss[h % std::size(kLoss)];
+    }
 }
 
 std::string SampleCompanyName(const SampleSecurity& share) { return PlainName(share) + "股份有限公司"; }
 
+namespace {
+
+// The years of a share's rights issue (four to eight years ago) and of its additional issue (two to
+// six years ago, after the rights issue), each company its own.
+std::pair<int, int> IssueYears(const SampleMarket& market, const SampleSecurity& share) {
+    const int tradeYear = market.TradeDate() / 10000;
+    const std::uint32_t h = Mix(CodeSeed(share), 53);
+    const int rights = tradeYear - 4 - static_cast<int>(h % 5);
+    return {rights, std::max(rights + 1, tradeYear - 2 - static_cast<int>((h >> 8) % 5))};
+}
+
+// A day of a year of the share's own, `later` days on: its place among the listed shares a week
+// apart from its neighbours' (modulo the 359 days from 3 January), so that no two of 359 companies
+// share it.
+Days OwnDayIn(const SampleMarket& market, const SampleSecurity& share, int year, int shift, int later) {
+    const std::int64_t place = ListingOf(market, share).place;
+    return DayOf(year * 10000 + 103) + std::chrono::days(static_cast<int>((place * 7 + shift) % 359) + later);
+}
+
+}  // namespace
+
 std::vector<SampleRightsIssue> SampleRightsIssuesOf(const SampleMarket& market, const SampleSecurity& share) {
-    const int year = market.TradeDate() / 10000 - 8;
+    const int year = IssueYears(market, share).first;
     if (share.kind != common::kKindAShare || !(share.totalShares > 0) || ListingOf(market, share).date / 10000 >= year) return {};
-    const auto on = [&](int mmdd) { return year * 10000 + mmdd; };
-    return {{year, 3, std::round(share.prevClose * 70) / 100, on(301), on(315), on(316), on(317), on(328), on(410)}};
+    // Announced on a day of its own; the subscription and the listing follow.
+    const auto on = [&](int days) { return DateOf(OwnDayIn(market, share, year, 0, days)); };
+    const std::int32_t first = on(0);
+    return {{first / 10000, 3, std::round(share.prevClose * 70) / 100, first, on(14), on(15), on(16), on(27), on(40)}};
 }
 
 std::vector<SampleAdditionalIssue> SampleAdditionalIssuesOf(const SampleMarket& market, const SampleSecurity& share) {
-    const int year = market.TradeDate() / 10000 - 7;
+    const int year = IssueYears(market, share).second;
     if (share.kind != common::kKindAShare || !(share.totalShares > 0) || ListingOf(market, share).date / 10000 >= year) return {};
-    const auto on = [&](int mmdd) { return year * 10000 + mmdd; };
-    return {{year, std::round(share.totalShares * 0.1), std::round(share.prevClose * 80) / 100, on(901), on(905), on(920)}};
+    const auto on = [&](int days) { return DateOf(OwnDayIn(market, share, year, 100, days)); };
+    const std::int32_t record = on(0);
+    return {{record / 10000, std::round(share.totalShares * 0.1), std::round(share.prevClose * 80) / 100, record, on(4), on(19)}};
 }
 
 namespace {
@@ -910,32 +957,41 @@ std::vector<SampleCapitalChange> WorkCapitalChangesOut(const SampleMarket& marke
         std::int32_t date;
         const char* reason;
         std::function<void(SampleCapitalChange&)> undo;
+        double givenPart = 0, turnedPart = 0;  // of the shares added: given, turned (the rest sold)
+        double price = 0;                      // yuan a share sold
     };
     std::vector<Change> events;
     // The restricted shares listed last: a tenth of today's float.
     std::int32_t listed = LatestTradingDay((today / 10000) * 10000 + 720);
     if (listed >= today) listed = LatestTradingDay((today / 10000 - 1) * 10000 + 720);
-    events.push_back({listed, "限售股份上市流通", [](SampleCapitalChange& c) { c.tradable = ShareHundredths(c.tradable * 0.9); }});
+    events.push_back({listed, "限售股份上市流通", [](SampleCapitalChange& c) { c.tradable = ShareHundredths(c.tradable * 0.9); }, 0, 0, 0});
     // A bonus issue gives every class of share the same shares per 10.
     for (const SampleDividend& d : DividendPlans(share, today / 10000)) {
         if (!d.dates || std::string_view(d.status) != "实施" || d.bonus + d.reserve <= 0) continue;
         const double factor = 1 + (d.bonus + d.reserve) / 10;
-        events.push_back({(d.year + 1) * 10000 + 611, "送股、转增股本", [factor](SampleCapitalChange& c) {
+        const char* reason = d.bonus > 0 && d.reserve > 0 ? "送股、转增股本" : d.bonus > 0 ? "送股" : "转增股本";
+        events.push_back({(d.year + 1) * 10000 + 611, reason,
+                          [factor](SampleCapitalChange& c) {
                               for (double* v : {&c.total, &c.tradable, &c.b, &c.h, &c.other}) *v = ShareHundredths(*v / factor);
-                          }});
+                          },
+                          d.bonus / (d.bonus + d.reserve), d.reserve / (d.bonus + d.reserve), 0});
     }
     for (const SampleAdditionalIssue& a : SampleAdditionalIssuesOf(market, share))
-        events.push_back({a.listing, "增发新股上市", [shares = a.shares](SampleCapitalChange& c) {
+        events.push_back({a.listing, "增发新股上市",
+                          [shares = a.shares](SampleCapitalChange& c) {
                               c.total = ShareHundredths(c.total - shares);
                               c.tradable = ShareHundredths(c.tradable - shares);
-                          }});
+                          },
+                          0, 0, a.price});
     // The rights go to the holders of A shares, tradable or not.
     for (const SampleRightsIssue& r : SampleRightsIssuesOf(market, share))
-        events.push_back({r.listing, "配股上市", [factor = 1 + r.ratio / 10](SampleCapitalChange& c) {
+        events.push_back({r.listing, "配股上市",
+                          [factor = 1 + r.ratio / 10](SampleCapitalChange& c) {
                               const double others = c.b + c.h + c.other;
                               c.total = ShareHundredths((c.total - others) / factor + others);
                               c.tradable = ShareHundredths(c.tradable / factor);
-                          }});
+                          },
+                          0, 0, r.price});
     std::stable_sort(events.begin(), events.end(), [](const Change& x, const Change& y) { return x.date > y.date; });
     std::vector<SampleCapitalChange> changes;
     SampleCapitalChange now{0, ShareHundredths(share.totalShares), ShareHundredths(std::min(share.circulatingShares, share.totalShares)), amounts[3],
@@ -944,9 +1000,17 @@ std::vector<SampleCapitalChange> WorkCapitalChangesOut(const SampleMarket& marke
         if (e.date <= listing || e.date >= today) continue;
         now.date = static_cast<std::uint32_t>(e.date);
         now.reason = e.reason;
+        now.given = now.turned = now.sold = now.price = 0;
         changes.push_back(now);
         e.undo(now);
+        SampleCapitalChange& after = changes.back();
+        const double added = ShareHundredths(after.total - now.total);
+        after.given = added * e.givenPart;
+        after.turned = added * e.turnedPart;
+        after.sold = e.price > 0 ? added : 0;
+        after.price = e.price;
     }
+    now.given = now.turned = now.sold = now.price = 0;
     now.date = static_cast<std::uint32_t>(listing);
     now.reason = "首次公开发行上市";
     changes.push_back(now);
@@ -965,6 +1029,16 @@ SampleCapitalChange SampleCapitalAt(const std::vector<SampleCapitalChange>& chan
     for (const SampleCapitalChange& c : changes)
         if (c.date <= date) return c;
     return changes.empty() ? SampleCapitalChange{} : changes.back();
+}
+
+SampleReserveMoves SampleReserveMovesBetween(const std::vector<SampleCapitalChange>& changes, std::uint32_t from, std::uint32_t to) {
+    SampleReserveMoves moves;
+    for (const SampleCapitalChange& c : changes)
+        if (c.date > from && c.date <= to) {
+            moves.premium += std::round(c.sold * 10000 * (c.price - 1) * 100) / 100;
+            moves.turned += std::round(c.turned * 10000 * 100) / 100;
+        }
+    return moves;
 }
 
 double SampleShareCapitalOn(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {

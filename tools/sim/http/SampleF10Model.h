@@ -171,14 +171,18 @@ struct SampleReport {
 };
 // A share's report of a date (its statements' figures); `financial` for a company of the financial
 // layouts. Any date works: the year-end before a report gives its opening figures. Its capital is
-// the capital history's total at the date (SampleCapitalChanges; the first listing's before it).
+// the capital history's total at the date (SampleCapitalChanges; the first listing's before it), its
+// capital reserve a part of its capital at listing moved by the premiums of the shares sold since
+// and by the shares turned from it; the cash flow's dividends are the cash dividends gone ex in the
+// period.
 SampleReport SampleReportOf(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
 // How the retained profit moved from the year-end before a report to its date: it earns the parent's
-// profit, pays the cash dividends whose ex-date falls in the period and what goes to the reserves.
-// Carried so from the sixth year-end before the trading year's (before it, it closes the balance).
+// profit, pays the cash dividends whose ex-date falls in the period, what goes to the reserves and
+// the par of the shares given (送股) in the period. Carried so from the sixth year-end before the
+// trading year's (before it, it closes the balance).
 struct SampleRetainedMoves {
     bool carried = false;  // false: the date is outside the carried years
-    double profit = 0, paid = 0, reserves = 0;
+    double profit = 0, paid = 0, reserves = 0, given = 0;
 };
 SampleRetainedMoves SampleRetainedMovesOf(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
 // A share's capital at a date in shares (yuan of 1-yuan shares): the statements' share capital.
@@ -295,14 +299,19 @@ struct SampleCompany {
     std::string nameEn, registeredAddress, officeAddress, postCode, areaCode, phone, fax, registration;
     std::string chairman, generalManager, secretary;  // the legal person, the manager, the board's secretary
     std::string email, homePage, business;  // email and home page: two each, ";" between
+    std::string lawFirm, accountant;  // its lawyers and its auditors
 };
 SampleCompany SampleCompanyOf(const SampleSecurity& share);
+// Why a company's profit rises, falls or turns to a loss, in the words of its forecasts (UTF-8): each
+// company its own.
+enum class SampleProfitTrend { Rising, Falling, Loss };
+std::string SampleForecastReason(const SampleSecurity& share, SampleProfitTrend trend);
 // A share's company by its full name: the short name without a special-treatment mark and blanks,
 // then its form ("海泰股份有限公司" of "*ST海泰").
 std::string SampleCompanyName(const SampleSecurity& share);
 
-// A share's rights issue, as its dividend page lists it: 3 for 10 eight years ago, below today's
-// price, for a share listed before it (none for one listed since). The holders of A shares take
+// A share's rights issue, as its dividend page lists it: 3 for 10 four to eight years ago on days of
+// its own, below today's price, for a share listed before it (none for one listed since). The holders of A shares take
 // it up, the tradable A shares growing by the ratio; the rights shares count from their listing.
 struct SampleRightsIssue {
     int year = 0;
@@ -311,8 +320,9 @@ struct SampleRightsIssue {
     std::int32_t notice = 0, record = 0, exDate = 0, payFrom = 0, payTo = 0, listing = 0;
 };
 std::vector<SampleRightsIssue> SampleRightsIssuesOf(const SampleMarket& market, const SampleSecurity& share);
-// A share's additional issue: seven years ago (none for a share listed since), a tenth of today's
-// capital sold to the public below today's price, tradable A shares from their listing.
+// A share's additional issue: two to six years ago and after its rights issue, on days of its own
+// (none for a share listed since), a tenth of today's capital sold to the public below today's
+// price, tradable A shares from their listing.
 struct SampleAdditionalIssue {
     int year = 0;
     double shares = 0;  // 10,000 shares
@@ -332,6 +342,10 @@ struct SampleCapitalChange {
     double total = 0, tradable = 0;  // tradable: the A shares
     double b = 0, h = 0, other = 0;  // the tradable B, H and other shares
     std::string reason;  // UTF-8
+    // What the change added to the capital by where it came from (10,000 shares): given out of the
+    // profit (送股), turned from the capital reserve (转增), or sold at `price` yuan (配股, 增发),
+    // whose excess over the 1-yuan par goes to the capital reserve.
+    double given = 0, turned = 0, sold = 0, price = 0;
 };
 std::vector<SampleCapitalChange> SampleCapitalChanges(const SampleMarket& market, const SampleSecurity& share, bool financial);
 // The structure after a change of the capital: its total and tradable shares, the non-tradable
@@ -339,6 +353,12 @@ std::vector<SampleCapitalChange> SampleCapitalChanges(const SampleMarket& market
 std::array<double, 24> SampleShareStructureAt(const SampleSecurity& share, const SampleCapitalChange& then);
 // The capital at a date: that of the last change on or before it.
 SampleCapitalChange SampleCapitalAt(const std::vector<SampleCapitalChange>& changes, std::uint32_t date);
+// The capital reserve's moves by the capital changes after `from` up to `to` (yuan): what the
+// shares sold paid over their par, and the shares turned from it.
+struct SampleReserveMoves {
+    double premium = 0, turned = 0;
+};
+SampleReserveMoves SampleReserveMovesBetween(const std::vector<SampleCapitalChange>& changes, std::uint32_t from, std::uint32_t to);
 
 // The number a code list and a holder's other holdings name a security by (Shenzhen + 1,000,000).
 std::int64_t SampleSecurityNumber(const SampleSecurity& security);

@@ -90,8 +90,10 @@ std::string SampleBoardsLayout(const SampleMarket& market, std::string_view fold
         std::array<double, 6> sums{};  // capital, tradable, eps, net assets per share, revenue, return on equity
         for (const SampleSecurity* s : members) {
             const SampleReport r = SampleReportOf(market, *s, date, s == financial);
-            const std::array<double, 6> figures = {s->totalShares,
-                                                   s->circulatingShares,
+            // The capital of the date, as the share's capital history has it.
+            const SampleCapitalChange then = SampleCapitalAt(SampleCapitalChanges(market, *s, s == financial), date);
+            const std::array<double, 6> figures = {then.total,
+                                                   then.tradable,
                                                    r.eps,
                                                    SampleNetAssetsPerShare(r),
                                                    r.revenue / 10000,

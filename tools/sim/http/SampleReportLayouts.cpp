@@ -173,6 +173,8 @@ std::string SampleImpairmentLayout(const SampleMarket& market, const SampleSecur
 }
 
 std::string SampleEquityChangesLayout(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {
+    const std::vector<SampleCapitalChange> history =
+        share.totalShares > 0 ? SampleCapitalChanges(market, share, financial) : std::vector<SampleCapitalChange>{};
     // Each section's opening, increase, decrease and closing for the year to `to`.
     const auto changes = [&](std::uint32_t to) {
         const SampleReport open = SampleReportOf(market, share, OpeningDate(to), financial), close = SampleReportOf(market, share, to, financial);
@@ -185,7 +187,10 @@ std::string SampleEquityChangesLayout(const SampleMarket& market, const SampleSe
         }
         // The undistributed profit earns the period's profit and pays the dividends and the reserves.
         const SampleRetainedMoves moves = SampleRetainedMovesOf(market, share, to, financial);
-        if (moves.carried) sections[4] = {opening[4], Cents(moves.profit), Cents(moves.paid + moves.reserves), closing[4]};
+        if (moves.carried) sections[4] = {opening[4], Cents(moves.profit), Cents(moves.paid + moves.reserves + moves.given), closing[4]};
+        // The capital reserve takes the premiums of the shares sold and gives the shares turned.
+        const SampleReserveMoves reserve = SampleReserveMovesBetween(history, OpeningDate(to), to);
+        if (reserve.premium > 0 || reserve.turned > 0) sections[1] = {opening[1], Cents(reserve.premium), Cents(reserve.turned), closing[1]};
         // The total: the equity, the risk reserve of a financial company among its changes.
         const double risk = close.riskReserve - open.riskReserve;
         sections[5] = {open.equity, std::max(risk, 0.0), std::max(-risk, 0.0), close.equity};
@@ -208,7 +213,22 @@ std::string SampleEquityChangesLayout(const SampleMarket& market, const SampleSe
     add(!moves.carried || moves.profit != 0, moves.profit < 0 ? "本期发生净亏损" : "本期实现净利润");
     add(moves.paid > 0, "分配现金股利");
     add(moves.reserves > 0, "提取盈余公积");
-    const std::string reasons[] = {"送红股、资本公积转增股本", "资本公积转增股本、股本溢价", "提取法定盈余公积", "提取法定公益金", retained};
+    add(moves.given > 0, "送红股");
+    // The capital and its reserve name the period's capital changes by their kinds.
+    std::string capital, reserve;
+    const auto name = [](std::string& text, bool moved, const char* why) {
+        if (moved && text.find(why) == std::string::npos) text += (text.empty() ? "" : "，") + std::string(why);
+    };
+    for (auto c = history.rbegin(); c != history.rend(); ++c) {
+        if (c->date <= OpeningDate(date) || c->date > date) continue;
+        name(capital, c->given > 0, "送红股");
+        name(capital, c->turned > 0, "资本公积转增股本");
+        name(capital, c->sold > 0 && c->reason.starts_with("配股"), "配股");
+        name(capital, c->sold > 0 && c->reason.starts_with("增发"), "增发新股");
+        name(reserve, c->sold > 0 && c->price > 1, "股本溢价");
+        name(reserve, c->turned > 0, "资本公积转增股本");
+    }
+    const std::string reasons[] = {capital, reserve, "提取法定盈余公积", "提取法定公益金", retained};
     for (std::size_t s = 0; s < std::size(reasons); ++s)
         out += now[s][1] != 0 || now[s][2] != 0 ? " c=" + reasons[s] : std::string(" c");
     return out;
@@ -293,11 +313,12 @@ std::string SampleForecastLayout(const SampleMarket& market, const SampleSecurit
     char result[96];
     if (now.parentProfit < 0) {  // a loss: forecast as one, whatever it is against the year before
         std::snprintf(result, sizeof result, "预计净利润亏损%.0f万元左右。", std::fabs(now.parentProfit) / 10000);
-        return "S i=" + std::to_string(date) + " i=0 d=" + LayoutNumber(before.eps) + " t101=预亏 c=主营业务成本高于收入，持续亏损。 c=" + result;
+        return "S i=" + std::to_string(date) + " i=0 d=" + LayoutNumber(before.eps) + " t101=预亏 c=" +
+               SampleForecastReason(share, SampleProfitTrend::Loss) + " c=" + result;
     }
     std::snprintf(result, sizeof result, "预计净利润同比%s%.0f%%左右。", growth >= 0 ? "增长" : "下降", std::fabs(growth));
-    return "S i=" + std::to_string(date) + " i=0 d=" + LayoutNumber(before.eps) + (growth >= 0 ? " t101=预增" : " t101=预减") +
-           (growth >= 0 ? " c=主营业务收入增长，投资收益增加。 c=" : " c=主营业务收入下降，投资收益减少。 c=") + result;
+    return "S i=" + std::to_string(date) + " i=0 d=" + LayoutNumber(before.eps) + (growth >= 0 ? " t101=预增" : " t101=预减") + " c=" +
+           SampleForecastReason(share, growth >= 0 ? SampleProfitTrend::Rising : SampleProfitTrend::Falling) + " c=" + result;
 }
 
 namespace {

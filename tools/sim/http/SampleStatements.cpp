@@ -63,8 +63,13 @@ platform::Bytes ValuedImage(std::size_t size, StatementValues values, int seed) 
 }
 
 using Figures = SampleReport;
-// A company's share capital (yuan) at a date.
-using CapitalOn = std::function<double(std::uint32_t)>;
+// A company's share capital at a date (yuan) and its capital reserve's parts: the company's own
+// part of `reserveBase` (its capital when it listed), and what its capital changes have added
+// (the premiums of the shares sold since, the shares to be turned from it later).
+struct Capital {
+    double shares = 0, reserveBase = 0, reserveAdded = 0;
+};
+using CapitalOn = std::function<Capital(std::uint32_t)>;
 
 // `scale`: the company's size in units of a company of 2,000 million shares of 1 yuan; `capital`:
 // its share capital at the date.
@@ -79,7 +84,7 @@ int SeedOf(const SampleSecurity& share) {
     return static_cast<int>(h % 1000003) + (IsSpecialTreatment(share) ? kWeakSeed : 0);
 }
 
-Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale, double capital) {
+Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale, const Capital& capital) {
     const bool weak = seed >= kWeakSeed;
     seed %= kWeakSeed;
     Figures f{};
@@ -89,7 +94,10 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale, do
     // profit in one year before the listed quarters is next to nothing, so that its growth runs to
     // millions of percent.
     const bool wide = CurrentSampleFigures() == SampleFigures::MarketWide;
-    const double size = (wide ? (financial ? 0.5 : 7.0) : scale) * std::pow(1.08, year - 2006);  // 8 % a year
+    // Each company grows at its own pace, 3 to 13 % a year (the market-wide company 8 %).
+    const std::uint32_t paceBits = static_cast<std::uint32_t>(seed) * 0x85EBCA6Bu ^ 0xC2B2AE35u;
+    const double growth = wide ? 1.08 : 1.03 + static_cast<double>(paceBits % 11) / 100;
+    const double size = (wide ? (financial ? 0.5 : 7.0) : scale) * std::pow(growth, year - 2006);
     const double part = months / 12.0 * (1.0 + static_cast<double>((date / 100 * 7 + static_cast<std::uint32_t>(seed)) % 9) / 100.0);
     const auto round = [](double v) { return std::round(v * 100) / 100; };
     const auto amount = [&](double yearly) { return round(yearly * size * part); };
@@ -123,8 +131,9 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale, do
         f.cost = amount((weak ? 8.2e9 : 6.1e9) * (1 + lean * 0.01));
         f.tax = amount(0.08e9);
         f.selling = amount(0.52e9 * (1 + lean * 0.03));
-        f.admin = amount(0.41e9);
-        f.finance = amount(0.09e9);
+        // Its administration and financing cost their own parts of the sales.
+        f.admin = amount(0.41e9 * (1 + (static_cast<double>((paceBits >> 8) % 9) - 4) * 0.05));
+        f.finance = amount(0.09e9 * (1 + (static_cast<double>((paceBits >> 16) % 7) - 3) * 0.1));
         f.impairment = old ? 0 : amount(0.03e9);
         f.invest = amount(0.12e9);
         f.opProfit = f.revenue - f.cost - f.tax - f.selling - f.admin - f.finance - f.impairment + f.invest;
@@ -142,7 +151,7 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale, do
     f.parentProfit = f.netProfit - (old ? 0 : f.minority);
 
     const auto stock = [&](double value) { return round(value * size * (1.0 + months / 100.0)); };
-    f.capital = capital;
+    f.capital = capital.shares;
     // To four decimals, as reports give it: rounded once more to the cent on a page, a value kept as
     // a single and one kept as a double then show the same cents (1.6355, not 1.635).
     f.eps = std::round(f.parentProfit / f.capital * 10000) / 10000;
@@ -182,7 +191,7 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale, do
     f.totalAssets = f.currentAssets + f.nonCurrentAssets;
     f.nonCurrentLiab = f.longBorrowings + f.bonds;
     f.totalLiab = f.currentLiab + f.nonCurrentLiab;
-    f.capitalReserve = round(f.capital * (0.6 + lean * 0.05 + capitalReserveLean));
+    f.capitalReserve = round(capital.reserveBase * (0.6 + lean * 0.05 + capitalReserveLean) + capital.reserveAdded);
     f.surplus = round(f.capital * (0.2 + lean * 0.02 + surplusLean));
     // The retained profit closes the balance; the minority's interest comes with the subsidiaries'
     // fixed assets.
@@ -497,14 +506,23 @@ F10FileWriter CashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, Statem
 double SeedScale(int seed) { return 1.0 + seed * 0.15; }
 // A company without a capital history: its size's capital at every date.
 CapitalOn SizeCapital(double scale) {
-    return [scale](std::uint32_t) { return std::round(2.0e9 * scale * 100) / 100; };
+    return [scale](std::uint32_t) {
+        const double shares = std::round(2.0e9 * scale * 100) / 100;
+        return Capital{shares, shares, 0};
+    };
 }
 // A share's size: today's total shares.
 double ShareScale(const SampleSecurity& share) { return share.totalShares > 0 ? share.totalShares * 10000.0 / 2.0e9 : 1.0; }
 // A share's capital: its capital history's at each date.
 CapitalOn ShareCapital(const SampleMarket& market, const SampleSecurity& share, bool financial) {
     if (!(share.totalShares > 0)) return SizeCapital(ShareScale(share));
-    return [&market, &share, financial](std::uint32_t date) { return SampleShareCapitalOn(market, share, date, financial); };
+    return [&market, &share, financial](std::uint32_t date) {
+        const auto changes = SampleCapitalChanges(market, share, financial);
+        const double listed = changes.empty() ? 0 : std::round(changes.back().total * 10000);
+        const double turnedLater = SampleReserveMovesBetween(changes, date, 99991231).turned;
+        return Capital{std::round(SampleCapitalAt(changes, date).total * 10000), listed,
+                       SampleReserveMovesBetween(changes, 0, date).premium + turnedLater};
+    };
 }
 
 // A share's figures as its own seed, size and capital history make them, the retained profit
@@ -536,7 +554,11 @@ SampleRetainedMoves MovesOf(const SampleMarket& market, const SampleSecurity& sh
                             const Figures& now) {
     const std::uint32_t opening = YearEnd(static_cast<int>(date / 10000) - 1);
     const double surplusBefore = BalancedFiguresOf(market, share, opening, financial).surplus;
-    return {true, now.parentProfit, CashPaidBetween(market, share, financial, opening, date), std::max(now.surplus - surplusBefore, 0.0)};
+    double given = 0;
+    if (share.totalShares > 0)
+        for (const SampleCapitalChange& c : SampleCapitalChanges(market, share, financial))
+            if (c.date > opening && c.date <= date) given += std::round(c.given * 10000 * 100) / 100;
+    return {true, now.parentProfit, CashPaidBetween(market, share, financial, opening, date), std::max(now.surplus - surplusBefore, 0.0), given};
 }
 
 // The retained profit of each year-end from the base year's to last year's, carried.
@@ -545,7 +567,7 @@ std::vector<double> CarriedYearEnds(const SampleMarket& market, const SampleSecu
     std::vector<double> ends{BalancedFiguresOf(market, share, YearEnd(base), financial).retained};
     for (int year = base + 1; year <= last; ++year) {
         const SampleRetainedMoves m = MovesOf(market, share, YearEnd(year), financial, BalancedFiguresOf(market, share, YearEnd(year), financial));
-        ends.push_back(ends.back() + m.profit - m.paid - m.reserves);
+        ends.push_back(ends.back() + m.profit - m.paid - m.reserves - m.given);
     }
     return ends;
 }
@@ -606,9 +628,15 @@ SampleRetainedMoves SampleRetainedMovesOf(const SampleMarket& market, const Samp
 SampleReport SampleReportOf(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {
     Figures f = BalancedFiguresOf(market, share, date, financial);
     const int opening = static_cast<int>(date / 10000) - 1, base = CarryBaseYear(market);
+    // The dividends the cash flow pays: the cash dividends going ex in the period.
+    f.dividends = std::round(CashPaidBetween(market, share, financial, YearEnd(opening), date) * 100) / 100;
+    f.finOut = f.repay + f.dividends;
+    f.finNet = f.finIn - f.finOut;
+    f.netChange = f.opNet + f.invNet + f.finNet + f.fx;
+    f.openingCash = f.closingCash - f.netChange;
     if (opening < base || opening >= market.TradeDate() / 10000) return f;
     const SampleRetainedMoves m = MovesOf(market, share, date, financial, f);
-    const double retained = std::round((YearEndsOf(market, share, financial)[static_cast<std::size_t>(opening - base)] + m.profit - m.paid - m.reserves) * 100) / 100;
+    const double retained = std::round((YearEndsOf(market, share, financial)[static_cast<std::size_t>(opening - base)] + m.profit - m.paid - m.reserves - m.given) * 100) / 100;
     // The cash takes up what the profit kept adds; a loss is borrowed.
     const double more = retained - f.retained;
     f.retained = retained;

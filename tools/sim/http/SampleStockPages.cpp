@@ -60,8 +60,8 @@ void WriteProfile(const SampleMarket& market, const SampleSecurity& share, const
     f.Text(company.phone, 51);
     f.Text(company.email, 81);
     f.Text(company.homePage, 81);
-    f.Text(platform::Utf8ToGb("国浩律师事务所"), 41);
-    f.Text(platform::Utf8ToGb("安永华明会计师事务所"), 41);
+    f.Text(platform::Utf8ToGb(company.lawFirm), 41);
+    f.Text(platform::Utf8ToGb(company.accountant), 41);
     f.Text(platform::Utf8ToGb("不详"), 46);
     // First issue.
     f.Text(platform::Utf8ToGb("上网定价发行"), 48);
