@@ -523,6 +523,7 @@ TEST(SimulatedMarketDay, SameSeedSameDayWithinTheLimits) {
 #include "hub/ChannelHarness.h"
 #include "quote/hub/level2lists/Level2ListReplies.h"
 #include "quote/hub/level2lists/Level2MarketLists.h"
+#include "quote/hub/TimeUtil.h"
 #include "quote/hub/pricetables/PriceTableRows.h"
 #include "quote/hub/quotes/QuoteReplies.h"
 #include "quote/hub/requests/ReplySecurity.h"
@@ -931,6 +932,40 @@ TEST_F(MovingQuotesAcrossTheMarket, ARecentListingTradesFromItsListingDayOn) {
             EXPECT_GE(platform::ByteReader(stock.tractorStats[k].bytes.data(), 4).I32(), issue.listingDate) << k;
     }
     EXPECT_GE(recent, 2u);
+}
+
+// A chart refreshes a share's minutes and then its quote while other windows move the market; after
+// the last move the share's minutes end where the index's do, at the minute holding the newest quote
+// (14:56:57, the point the client labels 14:57), at the quote's price.
+TEST_F(MovingQuotesAcrossTheMarket, AfterTheLastMoveAShareAndAnIndexEndAtTheQuotesMinute) {
+    const sim::SampleSecurity& share = First(common::kKindAShare);
+    const sim::SampleSecurity& index = First(common::kKindIndex);
+    const auto minutesOf = [&](const sim::SampleSecurity& s) {
+        Bytes fields = Security(s);
+        fields.insert(fields.end(), {0, 0, 0, 0, 0, 0});  // today, from point 0
+        return DecodeMinuteReply(Ask(Request(10004, fields))).value_or(TMinuteReply{});
+    };
+    std::optional<TStockSnapshot> quote;
+    TMinuteReply minutes;
+    for (int round = 0; round <= sim::QuoteMotion::kLastRound + 1; round += 40) {
+        minutes = minutesOf(share);
+        quote = DecodeStockQuoteReply(Ask(Request(10101, Security(share))));
+        ASSERT_TRUE(quote);
+        for (int k = 0; k < 39; ++k) IndexQuote(index);
+    }
+    ASSERT_EQ(quote->time, sim::QuoteMotion::LastMoveTime());
+    const TIndexQuoteRecord indexQuote = IndexQuote(index);
+    ASSERT_EQ(indexQuote.time, sim::QuoteMotion::LastMoveTime());
+    const TMinuteReply indexMinutes = minutesOf(index);
+    const std::size_t points = static_cast<std::size_t>(TTimeUtil::HmsToL2MinuteIndex(145700)) + 1;
+    ASSERT_EQ(indexMinutes.points.size(), points);
+    EXPECT_EQ(indexMinutes.points.back().price, indexQuote.value);
+    // The refresh after the newest quote, and the one before it.
+    for (const TMinuteReply& shown : {minutesOf(share), minutes}) {
+        ASSERT_EQ(shown.points.size(), points);
+        EXPECT_EQ(shown.points.back().price, quote->price);
+        EXPECT_EQ(shown.points.back().volume, quote->volume);
+    }
 }
 
 }  // namespace
