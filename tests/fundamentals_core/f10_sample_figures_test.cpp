@@ -2847,10 +2847,11 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                         } else {
                             ledger.Add(key(s->code, "5日涨跌幅(%)", today), page, row.Change);
                             const auto bars = market.DayBars(*s, today - 10000, today);
-                            ASSERT_GE(bars.size(), 5u);
+                            ASSERT_FALSE(bars.empty());
                             const auto quote = market.Quote(*s);
                             ASSERT_TRUE(quote);
-                            const double before = bars[bars.size() - 5].close;
+                            // A share listed fewer than five days ago moved from its listing day's open.
+                            const double before = bars.size() >= 5 ? bars[bars.size() - 5].close : bars.front().open;
                             ledger.Add(key(s->code, "5日涨跌幅(%)", today), "日K线", AsShown(Hundredths((quote->price - before) / before * 100)));
                         }
                     }

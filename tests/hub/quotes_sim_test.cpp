@@ -523,9 +523,12 @@ TEST(SimulatedMarketDay, SameSeedSameDayWithinTheLimits) {
 #include "hub/ChannelHarness.h"
 #include "quote/hub/level2lists/Level2ListReplies.h"
 #include "quote/hub/level2lists/Level2MarketLists.h"
+#include "quote/hub/TimeUtil.h"
 #include "quote/hub/pricetables/PriceTableRows.h"
 #include "quote/hub/quotes/QuoteReplies.h"
+#include "quote/hub/requests/ReplySecurity.h"
 #include "tools/sim/FaultPlan.h"
+#include "tools/sim/http/SampleF10Model.h"
 #include "tools/sim/SampleIndustries.h"
 
 namespace {
@@ -792,6 +795,177 @@ TEST_F(MovingQuotesAcrossTheMarket, AnIndexsMovingMinutesTradeWhatItsQuotesRoseB
     }
     EXPECT_GT(traded.size(), 1u) << "every minute trades the same";
     EXPECT_EQ(points.back().volume - points[first - 1].volume, lots.back() - lots.front());
+}
+
+// The Level-2 ranking groups and the active-stock, big-deal and high-turnover lists show each share
+// at its quote of the market's newest round, without moving the market.
+TEST_F(MovingQuotesAcrossTheMarket, Level2ListsPriceTheSharesAsTheirQuotesNow) {
+    MoveTheMarket(kRoundsBefore);
+    const auto shares = Shares();
+    const auto quotes = QuotesOf(shares);  // round 44
+    std::map<std::int64_t, float> priceNow;
+    for (const auto* s : shares) priceNow[s->InnerCode()] = quotes.at(Key(s->code, s->market)).price;
+    TLevel2MarketLists lists;
+    const auto ask = [&](std::int32_t type, const std::string& body) {
+        return ApplyLevel2ListReply(type, Ask(Bytes(body.begin(), body.end())), lists, InnerCodeOf()).changed;
+    };
+    std::size_t listed = 0;
+    const auto expectNow = [&](std::int64_t code, float price) {
+        ++listed;
+        ASSERT_TRUE(priceNow.contains(code)) << code;
+        EXPECT_EQ(price, priceNow.at(code)) << code;
+    };
+
+    ASSERT_TRUE(ask(kLevel2RankingsRequestType, BuildLevel2RankingsRequest()));
+    for (std::size_t at = 0; at + 16 <= lists.level2Rankings.size(); at += 16) {
+        platform::ByteReader in(lists.level2Rankings.data() + at, 16);
+        const std::int64_t code = in.I64();
+        const float price = in.F32();
+        if (code != 0) expectNow(code, price);
+    }
+    for (std::size_t i = 0; i < TLevel2MarketLists::kActivityThresholds.size(); ++i) {
+        ASSERT_TRUE(ask(kActiveStocksRequestType, BuildActiveStocksRequest(TLevel2MarketLists::kActivityThresholds[i])));
+        for (const auto& e : lists.activeStocks[i].items) expectNow(e.innerCode, e.price);
+    }
+    for (std::size_t i = 0; i < TLevel2MarketLists::kBigDealThresholds.size(); ++i) {
+        ASSERT_TRUE(ask(kBigDealStocksRequestType, BuildBigDealStocksRequest(float(TLevel2MarketLists::kBigDealThresholds[i]))));
+        for (const auto& e : lists.bigDeals[i].items) expectNow(e.innerCode, e.price);
+    }
+    for (std::size_t i = 0; i < TLevel2MarketLists::kHandRates.size(); ++i) {
+        ASSERT_TRUE(ask(kHighTurnoverRequestType, BuildHighTurnoverRequest(float(TLevel2MarketLists::kHandRates[i] / 100))));
+        for (const auto& e : lists.highTurnover[i].items) expectNow(e.innerCode, e.price);
+    }
+    EXPECT_GT(listed, 100u);
+    // None of the lists moved the market: the next quote stands a round on.
+    EXPECT_EQ(DecodeStockQuoteReply(Ask(Request(10101, Security(First(common::kKindAShare)))))->time,
+              sim::QuoteMotion::MoveTime(kRoundsBefore + 1));
+}
+
+// Every price a moving quote shows lies on its security's price step (a tenth of a cent for kinds
+// 3 to 6, a cent for the others), and so does the previous close of the code table, which is the
+// newest day bar's close: a quote's change is the one its day K-line shows.
+TEST_F(MovingQuotesAcrossTheMarket, EveryPriceLiesOnItsSecuritysStep) {
+    std::vector<const sim::SampleSecurity*> traded;
+    for (const auto& s : Market().Securities())
+        if (s.kind != common::kKindIndex) traded.push_back(&s);
+    const auto offStep = [](const sim::SampleSecurity& s, float price) {
+        const double steps = s.kind >= 3 && s.kind <= 6 ? 1000 : 100;
+        return std::fabs(double(price) * steps - std::round(double(price) * steps)) > 0.01;
+    };
+    std::set<std::uint8_t> kinds;
+    for (const auto* s : traded) {
+        kinds.insert(s->kind);
+        EXPECT_FALSE(offStep(*s, s->ToItem().prevClose)) << s->code << " " << s->prevClose;
+    }
+    EXPECT_TRUE(kinds.contains(common::kKindRepo));
+    // Rounds over the quick wave's whole period and into the slow one's second step.
+    for (int round = 0; round < 24; ++round) {
+        for (const auto& [key, quote] : QuotesOf(traded)) {
+            const sim::SampleSecurity& s = *Market().Find(std::string(quote.code.data()), quote.market);
+            for (const float price : {quote.price, quote.open, quote.high, quote.low})
+                EXPECT_FALSE(offStep(s, price)) << key << " round " << round << ": " << price;
+        }
+    }
+    // The newest day bar of each kind's first security closes at its previous close.
+    for (const std::uint8_t kind : kinds) {
+        const sim::SampleSecurity& s = First(kind);
+        SCOPED_TRACE(s.code);
+        Bytes fields = Security(s);
+        platform::ByteWriter out(fields);
+        out.U16(1);
+        out.I32(Market().PrevTradeDate());
+        out.I32(Market().PrevTradeDate());
+        const auto bars = DecodeHistoryReply(Ask(Request(10027, fields)));
+        ASSERT_TRUE(bars && bars->bars.size() == 1u);
+        EXPECT_EQ(bars->bars[0].close, s.ToItem().prevClose);
+    }
+}
+
+// A share listed in the last months trades from its listing day on: its day K-line begins that day,
+// opening on the listing's move above the issue price (within a listing day's 44 %) and ending at the
+// previous close; no past day's minutes, Level-2 day series or tractor runs reach before it.
+TEST_F(MovingQuotesAcrossTheMarket, ARecentListingTradesFromItsListingDayOn) {
+    const std::int32_t yearAgo = Market().TradeDate() - 10000;
+    std::size_t recent = 0;
+    for (const auto* s : Shares()) {
+        const sim::SampleFirstIssue issue = sim::SampleFirstIssueOf(Market(), *s);
+        if (s->kind != common::kKindAShare || issue.listingDate < yearAgo) continue;
+        SCOPED_TRACE(s->code);
+        ++recent;
+        Bytes fields = Security(*s);
+        platform::ByteWriter out(fields);
+        out.U16(1);
+        out.I32(0);
+        out.I32(Market().TradeDate());
+        const auto history = DecodeHistoryReply(Ask(Request(10027, fields)));
+        ASSERT_TRUE(history && !history->bars.empty());
+        EXPECT_EQ(history->olderBars, 0);
+        const THisData& first = history->bars.front();
+        EXPECT_EQ(first.date, issue.listingDate);
+        EXPECT_GT(first.open, issue.price);
+        EXPECT_LE(first.open, issue.price * 1.44);
+        EXPECT_EQ(history->bars.back().close, s->ToItem().prevClose);
+
+        // The trading day before the listing has no minutes.
+        Bytes minuteFields = Security(*s);
+        platform::ByteWriter minuteOut(minuteFields);
+        minuteOut.I32(sim::SampleTradingDaysBefore(issue.listingDate, 1).front());
+        minuteOut.I16(0);
+        const auto minutes = DecodeMinuteReply(Ask(Request(10004, minuteFields)));
+        EXPECT_FALSE(minutes && !minutes->points.empty());
+
+        TStockData stock;
+        Bytes seriesFields = Security(*s);
+        platform::ByteWriter seriesOut(seriesFields);
+        seriesOut.I32(0);
+        seriesOut.I32(Market().TradeDate());
+        const Bytes seriesReply = Ask(Request(kHandRateRequestType, seriesFields));
+        const auto series = SplitSec(seriesReply);
+        ASSERT_TRUE(series && ApplySeriesReply(kHandRateRequestType, series->rest, stock));
+        ASSERT_GT(stock.handRates.Size(), 0u);
+        EXPECT_EQ(stock.handRates[0].date, issue.listingDate);
+        // The tractor runs of the last five days.
+        const Bytes statsReply = Ask(Request(kTractorStatListRequestType, Security(*s)));
+        const auto stats = SplitSec(statsReply);
+        ASSERT_TRUE(stats && ApplyStockStat(kTractorStatListRequestType, stats->rest, stock));
+        for (std::size_t k = 0; k < stock.tractorStats.Size(); ++k)
+            EXPECT_GE(platform::ByteReader(stock.tractorStats[k].bytes.data(), 4).I32(), issue.listingDate) << k;
+    }
+    EXPECT_GE(recent, 2u);
+}
+
+// A chart refreshes a share's minutes and then its quote while other windows move the market; after
+// the last move the share's minutes end where the index's do, at the minute holding the newest quote
+// (14:56:57, the point the client labels 14:57), at the quote's price.
+TEST_F(MovingQuotesAcrossTheMarket, AfterTheLastMoveAShareAndAnIndexEndAtTheQuotesMinute) {
+    const sim::SampleSecurity& share = First(common::kKindAShare);
+    const sim::SampleSecurity& index = First(common::kKindIndex);
+    const auto minutesOf = [&](const sim::SampleSecurity& s) {
+        Bytes fields = Security(s);
+        fields.insert(fields.end(), {0, 0, 0, 0, 0, 0});  // today, from point 0
+        return DecodeMinuteReply(Ask(Request(10004, fields))).value_or(TMinuteReply{});
+    };
+    std::optional<TStockSnapshot> quote;
+    TMinuteReply minutes;
+    for (int round = 0; round <= sim::QuoteMotion::kLastRound + 1; round += 40) {
+        minutes = minutesOf(share);
+        quote = DecodeStockQuoteReply(Ask(Request(10101, Security(share))));
+        ASSERT_TRUE(quote);
+        for (int k = 0; k < 39; ++k) IndexQuote(index);
+    }
+    ASSERT_EQ(quote->time, sim::QuoteMotion::LastMoveTime());
+    const TIndexQuoteRecord indexQuote = IndexQuote(index);
+    ASSERT_EQ(indexQuote.time, sim::QuoteMotion::LastMoveTime());
+    const TMinuteReply indexMinutes = minutesOf(index);
+    const std::size_t points = static_cast<std::size_t>(TTimeUtil::HmsToL2MinuteIndex(145700)) + 1;
+    ASSERT_EQ(indexMinutes.points.size(), points);
+    EXPECT_EQ(indexMinutes.points.back().price, indexQuote.value);
+    // The refresh after the newest quote, and the one before it.
+    for (const TMinuteReply& shown : {minutesOf(share), minutes}) {
+        ASSERT_EQ(shown.points.size(), points);
+        EXPECT_EQ(shown.points.back().price, quote->price);
+        EXPECT_EQ(shown.points.back().volume, quote->volume);
+    }
 }
 
 }  // namespace

@@ -147,9 +147,10 @@ void AQuietDaysVolumeRatioReadsNearOne(const Sample& sample) {
         EXPECT_LT(ratio, 1.25f);
         EXPECT_NEAR(tableRatio[s], ratio, ratio * 1e-3) << "the price table ranks by the same ratio";
     }
-    // The base is an average day of the day bars too.
+    // The base is an average day of the day bars too (of a share that has traded 60 days since its listing).
     for (const SampleSecurity* s : sample.Shares()) {
         const auto bars = sample.day->DayBars(*s);
+        if (bars.size() < 60) continue;
         double lots = 0;
         for (std::size_t k = bars.size() - 60; k < bars.size(); ++k) lots += bars[k].lots;
         EXPECT_NEAR(lots / 60 / s->volumeRatioBase, 1.0, 0.15) << s->code;

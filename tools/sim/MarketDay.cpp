@@ -230,6 +230,30 @@ std::shared_ptr<const std::vector<MarketDay::Bar>> MarketDay::SharedDayBars(cons
     return kept.Of(market_, seed_, security, [&] { return WalkDayBars(security); });
 }
 
+// A share trades from its listing day on, its first day opening on the listing's move off the issue
+// price: the bars before it go, and the walk's prices lean from there to the previous close, by the
+// same factor a day, so the newest bar still meets the quote.
+void MarketDay::FromListing(const SampleSecurity& share, std::vector<Bar>& bars) const {
+    const SampleFirstIssue issue = SampleFirstIssueOf(market_, share);
+    std::erase_if(bars, [&](const Bar& bar) { return bar.date < issue.listingDate; });
+    if (bars.empty() || bars.front().date != issue.listingDate || !(issue.price > 0)) return;
+    const float tick = Tick(share.kind);
+    constexpr double kListingMove = 1.2;  // the listing day's opening auction, a fifth above the issue
+    const double days = static_cast<double>(bars.size());
+    const double lean = std::log(issue.price * kListingMove / bars.front().open);
+    // The factor at a time of the walk: 0 the first open, each day's close a day later.
+    const auto factor = [&](double t) { return std::exp(lean * (1 - t / days)); };
+    for (std::size_t k = 0; k < bars.size(); ++k) {
+        Bar& bar = bars[k];
+        const double atOpen = factor(double(k)), atClose = factor(double(k + 1));
+        bar.open = RoundTo(bar.open * atOpen, tick);
+        bar.close = RoundTo(bar.close * atClose, tick);
+        bar.high = std::max({RoundTo(bar.high * std::max(atOpen, atClose), tick), bar.open, bar.close});
+        bar.low = std::min({RoundTo(std::max<double>(tick, bar.low * std::min(atOpen, atClose)), tick), bar.open, bar.close});
+        bar.amount = static_cast<float>(bar.lots * LotSize(share.kind) * (bar.open + bar.close) / 2);
+    }
+}
+
 std::vector<MarketDay::Bar> MarketDay::WalkDayBars(const SampleSecurity& security) const {
     const auto& dates = TradingDays(market_.PrevTradeDate(), kYears);
     SeededRandom random(MarketDaySeedOf(seed_, security, 0, 4));
@@ -263,6 +287,7 @@ std::vector<MarketDay::Bar> MarketDay::WalkDayBars(const SampleSecurity& securit
         close = close / (1 + random.Range(-0.02, 0.02));
         if (close < tick * 20) close = tick * 20 * (1 + random.Uniform());
     }
+    if (security.kind == common::kKindAShare && security.totalShares > 0) FromListing(security, bars);
     // The first bar without the entitlement opens within 1 % of the exchange's reference price.
     for (const SampleExRight& e : SampleExRightsOf(market_, security)) {
         const auto first = std::find_if(bars.begin(), bars.end(), [&](const Bar& bar) { return bar.date >= e.date; });

@@ -78,6 +78,7 @@ public:
 
 private:
     std::vector<Bar> WalkDayBars(const SampleSecurity& security) const;
+    void FromListing(const SampleSecurity& share, std::vector<Bar>& bars) const;
     static std::vector<Point> FitToBar(const SampleSecurity& security, std::vector<Point> points, const Bar& bar,
                                        int last = kPoints - 1);
     std::vector<Point> Walk(const SampleSecurity& security, std::uint64_t seed, float open, float prevClose) const;

@@ -135,7 +135,7 @@ std::vector<SubRecord> Minutes(const MarketDay& day, const QuoteMotion& motion, 
     const std::int16_t first = in.I16();
     if (!security || !in.Ok()) return NoSuchSecurity(request.Type);
     const bool today = date == 0 || date == day.Market().TradeDate();
-    const auto points = motion.Moving() && today ? QuoteMotion::Minutes(day, *security, motion.Served(security->InnerCode()))
+    const auto points = motion.Moving() && today ? QuoteMotion::Minutes(day, *security, motion.MinutesServed(security->InnerCode()))
                                                  : day.Minutes(*security, date);
     if (points.empty()) return NoSuchSecurity(request.Type);
     const std::size_t from = std::clamp<std::size_t>(first < 0 ? 0 : first, 0, points.size());

@@ -116,6 +116,17 @@ public:
         return it == newest_.end() ? 0 : it->second + 1;
     }
 
+    // How many rounds a security's minutes have traded by: up to its newest quote, or every round once
+    // the market has made its last move, as every quote of it repeats that move whenever it is asked
+    // (a chart asks its minutes before its quote).
+    int MinutesServed(std::int64_t code) const {
+        {
+            std::lock_guard guard(lock_);
+            if (rounds_ > kLastRound) return kLastRound + 1;
+        }
+        return Served(code);
+    }
+
     // The day's bar after a move: its close `step` price steps off, and each
     // round a twentieth of an average minute's lots more at that price.
     // Whether the n-th move lifted the price: its round was bought, else sold.

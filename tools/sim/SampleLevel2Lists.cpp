@@ -245,6 +245,15 @@ std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::IndustryStatsNow() cons
     return move ? IndustryStats(&*move) : industryStats_;
 }
 
+std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::PricedNow(const std::vector<Entry>& entries) const {
+    const auto move = Now();
+    if (!move) return entries;
+    std::vector<Entry> priced = entries;
+    for (Entry& e : priced)
+        if (e.security) e.first = TodayBar(*e.security, &*move).close;
+    return priced;
+}
+
 std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::IndustryStocks(const std::string& industry) const {
     const auto move = Now();
     std::vector<Entry> entries;
@@ -287,13 +296,16 @@ std::vector<std::array<std::uint8_t, 21>> SampleLevel2Lists::TractorRuns(const S
     std::vector<Run> found;
     const float close = day_->TodayBar(share).close;
     const float tick = MarketDay::Tick(share.kind);
+    // A share listed within the days runs nothing before its first day.
+    const auto bars = day_->SharedDayBars(share);
+    const std::int32_t listed = bars->empty() ? 0 : bars->front().date;
     // Most shares see a few runs in five days, a few shares many.
     const float busy = Hash01(share, 400);
     const std::size_t n = 1 + static_cast<std::size_t>(busy * busy * busy * 30);
     for (std::size_t i = 0; i < n; ++i) {
         const auto salt = static_cast<std::uint32_t>(410 + i * 8);
         const std::size_t day = static_cast<std::size_t>(Hash01(share, salt) * 5);  // 0 = the newest day
-        if (day >= days || day >= recentDates_.size()) continue;
+        if (day >= days || day >= recentDates_.size() || recentDates_[day] < listed) continue;
         Run run;
         run.date = recentDates_[day];
         run.time = TimeOfEvent(static_cast<std::size_t>(Hash01(share, salt + 1) * 240), 240);
@@ -474,27 +486,27 @@ std::vector<SubRecord> ThresholdList(const SampleLevel2Lists& lists, const Reque
     Bytes data;
     ByteWriter out(data);
     out.U32(raw);
-    const std::vector<SampleLevel2Lists::Entry>* entries = nullptr;
+    const std::vector<SampleLevel2Lists::Entry>* listed = nullptr;
     std::size_t list = 0;
     if (request.Type == 10022) {
         const auto& table = SampleLevel2Lists::kActivityThresholds;
         const auto* at = std::find(table.begin(), table.end(), static_cast<std::int32_t>(raw));
-        if (at != table.end()) list = static_cast<std::size_t>(at - table.begin()), entries = &lists.ActiveStocks(list);
+        if (at != table.end()) list = static_cast<std::size_t>(at - table.begin()), listed = &lists.ActiveStocks(list);
     } else if (request.Type == 10023) {
         const auto value = static_cast<std::int32_t>(std::lround(std::bit_cast<float>(raw)));
         const auto& table = SampleLevel2Lists::kBigDealThresholds;
         const auto* at = std::find(table.begin(), table.end(), value);
-        if (at != table.end()) list = static_cast<std::size_t>(at - table.begin()), entries = &lists.BigDeals(list);
+        if (at != table.end()) list = static_cast<std::size_t>(at - table.begin()), listed = &lists.BigDeals(list);
     } else {
         const float value = std::bit_cast<float>(raw) * 100;
         const auto& table = SampleLevel2Lists::kHandRates;
         for (std::size_t i = 0; i < table.size(); ++i)
-            if (std::fabs(table[i] - value) < 1e-6f) list = i, entries = &lists.HighTurnover(i);
+            if (std::fabs(table[i] - value) < 1e-6f) list = i, listed = &lists.HighTurnover(i);
     }
     out.I32(lists.Stamp(list));
-    out.I32(entries ? static_cast<std::int32_t>(entries->size()) : 0);
-    if (entries) {
-        for (const auto& e : *entries) {
+    out.I32(listed ? static_cast<std::int32_t>(listed->size()) : 0);
+    if (listed) {
+        for (const auto& e : lists.PricedNow(*listed)) {
             out.I32(e.time);
             WriteSecurity(out, *e.security);
             out.F32(e.first);
@@ -662,7 +674,7 @@ void RegisterLevel2ListHandlers(MarketServer& server, std::shared_ptr<const Samp
         out.I32(static_cast<std::int32_t>(groups.size()));
         for (std::size_t g = 0; g < groups.size(); ++g) {
             out.U8(static_cast<std::uint8_t>(g + 1));
-            WriteEntries(out, groups[g]);
+            WriteEntries(out, lists->PricedNow(groups[g]));
         }
         return Answer(request.Type, std::move(data));
     });

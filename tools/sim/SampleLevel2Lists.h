@@ -85,6 +85,9 @@ public:
     std::int32_t Stamp(std::size_t list) const { return static_cast<std::int32_t>(1000 + list); }
     // Groups 1-9 of the Level-2 rankings: 10 entries each (two values).
     const std::vector<std::vector<Entry>>& Level2Rankings() const { return level2Rankings_; }
+    // A list's entries as the server sends them: beside moving quotes each security's price is its
+    // quote's at the market's newest round (its events keep their times and figures).
+    std::vector<Entry> PricedNow(const std::vector<Entry>& entries) const;
     // The day's alerts in order of their numbers.
     const std::vector<Alert>& Alerts() const { return alerts_; }
     StockStats Stats(const SampleSecurity& share) const;

@@ -366,7 +366,8 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
                 case Naming::Repo:
                     s.name = (group.market == kMarketShanghai ? "GC" : "R-") + CodeText(i + 1).substr(3);
                     s.pinyin = (group.market == kMarketShanghai ? "GC" : "R") + CodeText(i + 1).substr(3);
-                    s.prevClose = random.Price(1, 4, 3);
+                    // A repo trades in whole cents like the other two-decimal kinds.
+                    s.prevClose = random.Price(1, 4, 2);
                     s.historyWord = kNoBulkHistory;
                     break;
                 case Naming::CallWarrant:

@@ -39,6 +39,7 @@
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
 #include "tools/sim/http/HttpSimServer.h"
+#include "tools/sim/http/SampleF10Model.h"
 #include "tools/sim/http/SampleResearchFiles.h"
 
 namespace {
@@ -163,8 +164,14 @@ TEST_F(ResearchAgainstSimulator, TheDayHistoryDownloadWritesTheHistoryOfEverySec
         EXPECT_TRUE(seen.statuses.contains(QStringLiteral("正在下载[%1]").arg(QString::fromStdString(s.code)))) << s.code;
         std::vector<THisData> bars;
         ASSERT_EQ(files.Read(1, item, bars), THistoryFiles::ReadResult::Read) << s.code;
-        ASSERT_GT(bars.size(), 200u) << s.code;  // a year of trading days
-        EXPECT_GE(bars.front().date, YmdOf(seen.start)) << s.code;
+        // A year of trading days, or those since its listing day for a share listed within the year.
+        const std::int32_t listed = s.kind == common::kKindAShare && s.totalShares > 0 ? sim::SampleFirstIssueOf(sample_, s).listingDate : 0;
+        if (listed > YmdOf(seen.start)) {
+            EXPECT_EQ(bars.front().date % 100000000, listed) << s.code;  // a file's first bar may carry 10^8
+        } else {
+            ASSERT_GT(bars.size(), 200u) << s.code;
+            EXPECT_GE(bars.front().date, YmdOf(seen.start)) << s.code;
+        }
         EXPECT_EQ(bars.back().date, sample_.TradeDate()) << s.code;
         ++written;
     }
