@@ -39,6 +39,7 @@ constexpr double kMarkedPieSize = 0.6;  // of the plot area, leaving room around
 constexpr int kLegendGap = 6;        // between a legend over the plot area and its top value label
 constexpr double kMarksAbove = 100;  // the figures' place in the chart's stack: over the series
 constexpr int kMarkGap = 3;          // between a bar's end and its figure
+constexpr int kMarkEdgeGap = 6;      // between a figure beyond its bar and the plot area's edge, which the labels touch
 constexpr QChar kInvisible(0x200B);  // drawn as nothing: the category axis's one label, keeping the labels' room
 
 bool IsBars(TSeriesKind kind) { return kind != TSeriesKind::Pie && kind != TSeriesKind::Line; }
@@ -517,8 +518,8 @@ bool TPageChart::PlaceMarks() {
     };
     // A figure beyond its bar keeps its gap from the plot area's edge too: else it runs into the
     // category labels and the axis beside it.
-    const QRectF room = horizontal_ ? plot.adjusted(kMarkGap - 0.5, -0.5, 0.5 - kMarkGap, 0.5)
-                                    : plot.adjusted(-0.5, kMarkGap - 0.5, 0.5, 0.5 - kMarkGap);
+    const QRectF room = horizontal_ ? plot.adjusted(kMarkEdgeGap - 0.5, -0.5, 0.5 - kMarkEdgeGap, 0.5)
+                                    : plot.adjusted(-0.5, kMarkEdgeGap - 0.5, 0.5, 0.5 - kMarkEdgeGap);
     const auto holds = [&](std::size_t m) {
         const QSizeF size = marks_[m].text->boundingRect().size();
         return horizontal_ ? bars[m].width() >= size.width() + 2 * kMarkGap : bars[m].height() >= size.height() + 2 * kMarkGap;
@@ -1003,14 +1004,19 @@ bool TPageChart::ShowValues(int most) {
                     const double end = MarkEnd(mark).y();
                     const double bar = std::abs(mark.set->at(mark.place)) / span * length;
                     const double beyond = (end >= 0 ? ends.second - end : end - ends.first) / span * length;
-                    return bar < figure + 2 * kMarkGap && beyond < figure + 2 * kMarkGap;
+                    return bar < figure + 2 * kMarkGap && beyond < figure + kMarkGap + kMarkEdgeGap;
                 });
             // The bars' figures beyond their ends: the axis runs on where they need the room.
             bool further = false;
             for (const TMark& mark : marks_) {
                 const double end = MarkEnd(mark).y();
-                const double room = length - kMarkGap - mark.reach;
+                const double room = length - kMarkEdgeGap - mark.reach;
                 if (mark.reach <= 0 || room < length / 3) continue;  // none, or it goes inside its bar
+                // Where some figure has room neither beyond nor inside, the others go inside the
+                // bars that hold them: the axis runs on for those that do not.
+                const QSizeF size = mark.text->boundingRect().size();
+                const double bar = std::abs(mark.set->at(mark.place)) / span * length;
+                if (homeless && bar >= (horizontal_ ? size.width() : size.height()) + 2 * kMarkGap) continue;
                 if (end >= 0 && (end - ends.first) / span * length > room) {
                     range->second = std::max(range->second, ends.first + (end - ends.first) * length / room);
                     further = true;
