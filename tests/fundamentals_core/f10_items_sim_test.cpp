@@ -317,6 +317,61 @@ TEST(F10Items, AnAddressAskedForAgainAnswersItsLatestRequester) {
     EXPECT_TRUE(env.Cached(file));
 }
 
+// A page whose date list shows twice (the message of the emptied list read once the list came)
+// chooses its first date twice. The second choice may come while the first report's answer is
+// being delivered: past the transfer, not yet cached. It is answered from that reply, never
+// fetched again, and the report shows.
+TEST(F10Items, AFileAskedForAgainWhileItsAnswerIsDeliveredIsNotFetchedAgain) {
+    F10Environment env;
+    const std::uint32_t date = env.files.reportDates[0];
+    const std::string file = F10Environment::Related(kShareCode, date);
+    PageProbe probe;
+    auto item = NewRelatedItem();
+    env.Wire(*item, probe);
+    item->SetInnerCode(env.InnerCode(kShareCode));
+    ASSERT_TRUE(probe.WaitFor([&] { return probe.datesReady == 2; }));
+
+    // The worker is held where the report is decoded, before it is cached.
+    struct Gate {
+        std::mutex m;
+        std::condition_variable cv;
+        int delivered = 0;
+        bool open = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    item->SetOnDataReady([gate, ui = std::this_thread::get_id()](f10::TF10DataItem&) {
+        if (std::this_thread::get_id() == ui) return;  // the choice empties the report at once
+        std::unique_lock lock(gate->m);
+        ++gate->delivered;
+        gate->cv.notify_all();
+        gate->cv.wait(lock, [&] { return gate->open; });
+    });
+    const auto open = [&] {
+        std::lock_guard lock(gate->m);
+        gate->open = true;
+        gate->cv.notify_all();
+    };
+    item->SelectDate(date);
+    {
+        std::unique_lock lock(gate->m);
+        if (!gate->cv.wait_for(lock, 20s, [&] { return gate->delivered == 1; })) {
+            lock.unlock();
+            open();
+            FAIL() << "the report never arrived";
+        }
+    }
+    EXPECT_FALSE(env.Cached(file));
+    item->SelectDate(date);
+    open();
+    env.Settle();
+
+    EXPECT_EQ(env.Gets(file), 1u);
+    EXPECT_EQ(item->Data()->Stamp, static_cast<std::int32_t>(date));
+    EXPECT_FALSE(item->Data()->Rows.empty());
+    EXPECT_EQ(probe.Statuses().back(), kStatusData);
+    EXPECT_EQ(env.CacheBytes(file), env.ServerBytes(file));
+}
+
 // A refresh while a file of the page is still being answered: that download may carry the
 // server's file from before the refresh, so the page shows what the server holds after it. The
 // related-companies module with a side file refreshed with it.

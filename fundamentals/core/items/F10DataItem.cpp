@@ -199,7 +199,10 @@ void TF10DataItem::FetchFile(std::uint8_t mode, const std::string& localPath, bo
         case kFetchCacheFirst:
             if (force) download();
             else if (cached) LoadFromFile(localPath);
-            else if (online) download();
+            // The download of it may have been delivered and cached since the look above.
+            else if (online && !RequestDownload(url, localPath, kItemPriority, false,
+                                                [&] { return IsCached(localPath); }))
+                LoadFromFile(localPath);
             break;
         case kFetchCacheThenFresh:
             if (force) {
@@ -214,19 +217,20 @@ void TF10DataItem::FetchFile(std::uint8_t mode, const std::string& localPath, bo
     if (!online && !cached) SetStatus(kStatusOffline);
 }
 
-void TF10DataItem::RequestDownload(const std::string& url, const std::string& localPath, std::uint8_t priority,
-                                   bool anew) {
-    if (putAside_.load()) return;
+bool TF10DataItem::RequestDownload(const std::string& url, const std::string& localPath, std::uint8_t priority,
+                                   bool anew, const std::function<bool()>& arrived) {
+    if (putAside_.load()) return true;
     try {
         g_latestRequester.store(serial_);
-        TLatestRequests::Instance().Request(
+        return TLatestRequests::Instance().Request(
             centre_, url, localPath, priority, serial_,
             common::TReqCallback(
                 [this](const std::string& context, platform::MemoryStream& reply) { DownloadDone(context, reply); },
                 token_),
-            anew);
+            anew, arrived);
     } catch (...) {
         // Nothing comes back for a request that could not be queued.
+        return true;
     }
 }
 

@@ -31,7 +31,9 @@
 // - Downloads go through the deliverable's one queued centre. Only the item that queued a
 //   download last is served (one process-wide mark); an address asked for again answers its
 //   latest requester, from the download in flight unless the fetch is forced (a refresh is
-//   fetched anew); an answer for a file the item no longer shows (another security, a report
+//   fetched anew); an address is in flight until its answer has been delivered and cached, so a
+//   file is never fetched twice for want of a cache it was about to reach; an answer for a file
+//   the item no longer shows (another security, a report
 //   date no longer chosen) is dropped unread.
 // - A download is decoded on the worker and then kept in the cache exactly as received, written
 //   by temporary file and rename, but only when it unpacks and carries a class and kind the item
@@ -133,8 +135,9 @@ protected:
     // The fetch policy above. `localPath` is relative to the cache root.
     void FetchFile(std::uint8_t mode, const std::string& localPath, bool force, const std::string& url);
     // `anew`: a download of the address already in flight does not answer this request (see
-    // TLatestRequests).
-    void RequestDownload(const std::string& url, const std::string& localPath, std::uint8_t priority, bool anew);
+    // TLatestRequests). False when `arrived` found the file come meanwhile and nothing was asked.
+    bool RequestDownload(const std::string& url, const std::string& localPath, std::uint8_t priority, bool anew,
+                         const std::function<bool()>& arrived = {});
     // Fetches a cached file again from its remote folder, forced (mode 0).
     void Redownload(const std::string& localPath);
     // Decodes a cached file when it unpacks and is current; an old one is fetched again when on

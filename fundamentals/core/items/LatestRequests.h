@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -30,11 +31,16 @@ public:
 
     // Queues `url` on `centre` for `requester`, or hands the download already in flight for it to
     // `answer` (unless `anew`: then that download is withdrawn and the address queued again), and
-    // withdraws the downloads of every other requester. `answer` runs on the centre's worker, at
-    // most once; a request the centre refuses, disposes or has withdrawn is forgotten and answers
-    // nobody.
-    void Request(common::THttpDownCenter& centre, const std::string& url, const std::string& context,
-                 std::uint8_t priority, std::uint64_t requester, common::TReqCallback answer, bool anew);
+    // withdraws the downloads of every other requester. An address stays in flight until its
+    // answer has returned, so a request while it is delivered is answered from the same reply.
+    // `answer` runs on the centre's worker; a request the centre refuses, disposes or has
+    // withdrawn is forgotten and answers nobody.
+    // `arrived` (not for `anew`): asked, under the lock that delivery takes, when the address is
+    // not in flight; true means the file came meanwhile: nothing is asked for or withdrawn and
+    // false is returned.
+    bool Request(common::THttpDownCenter& centre, const std::string& url, const std::string& context,
+                 std::uint8_t priority, std::uint64_t requester, common::TReqCallback answer, bool anew,
+                 const std::function<bool()>& arrived = {});
 
     // Addresses in flight (for the tests).
     std::size_t InFlight() const;
