@@ -652,7 +652,10 @@ TEST_F(MovingQuotesAcrossTheMarket, RankingPagesRankTheSharesAsTheirQuotesShowTh
         bool ascending;
     } ranked[] = {
         {1, [](const sim::SampleSecurity& s, const TQuoteListRow& q) { return double(q.price - s.prevClose) / s.prevClose * 100; }, false},
-        {3, [](const sim::SampleSecurity& s, const TQuoteListRow& q) { return double(q.volume) / s.volumeRatioBase * 0.01; }, false},
+        // The volume ratio as the quote column works it out, over the minutes traded to the quote's time.
+        {3, [](const sim::SampleSecurity& s, const TQuoteListRow& q) {
+             return double(q.volume) * 241 / TTimeUtil::HmsToMinuteIndex(sim::QuoteMotion::MoveTime(kRoundsBefore)) / s.volumeRatioBase * 0.01;
+         }, false},
         {4, [](const sim::SampleSecurity& s, const TQuoteListRow& q) { return double(q.high - q.low) / s.prevClose * 100; }, false},
         {5, [](const sim::SampleSecurity& s, const TQuoteListRow& q) { return double(q.price - s.prevClose) / s.prevClose * 100; }, true},
         {6, [](const sim::SampleSecurity& s, const TQuoteListRow& q) { return q.volume * 100.0 / (s.circulatingShares * 10000.0) * 100; }, false},

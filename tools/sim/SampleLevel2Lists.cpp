@@ -54,8 +54,10 @@ bool InRankingPage(const SampleSecurity& s, int page) {
 
 // The figure list 1-12 of a ranking page ranks, in the unit the client shows it in: change,
 // amplitude, turnover, five-minute change (from the price five minutes before, `before`) and order
-// ratio in percent, the fund flow in yuan, the volume ratio in hundredths, prices in yuan.
-float RankedFigure(int list, const SampleSecurity& s, const PriceRow& row, float before) {
+// ratio in percent, the fund flow in yuan, the volume ratio in hundredths, prices in yuan. The
+// volume ratio counts the minutes traded up to the quote's time, as the quote column does (241 at
+// the close).
+float RankedFigure(int list, const SampleSecurity& s, const PriceRow& row, float before, int minutesTraded) {
     const double lot = MarketDay::LotSize(s.kind);
     const double change = s.prevClose > 0 ? (row.price - s.prevClose) / s.prevClose * 100 : 0;
     const auto fiveMinuteChange = [&] { return before > 0 ? (row.price - before) / before * 100 : 0.0; };
@@ -63,7 +65,8 @@ float RankedFigure(int list, const SampleSecurity& s, const PriceRow& row, float
         case 1:
         case 5: return static_cast<float>(change);
         case 2: return static_cast<float>((row.outer - row.inner) * lot * row.price);
-        case 3: return s.volumeRatioBase > 0 ? static_cast<float>(row.lots * lot / 100 / s.volumeRatioBase * 0.01) : 0;
+        case 3:
+            return s.volumeRatioBase > 0 ? static_cast<float>(row.lots * lot / 100 * 241 / minutesTraded / s.volumeRatioBase * 0.01) : 0;
         case 4: return s.prevClose > 0 ? (row.high - row.low) / s.prevClose * 100 : 0;
         case 6: return s.circulatingShares > 0 ? static_cast<float>(row.lots * lot / (s.circulatingShares * 10000.0) * 100) : 0;
         case 7:
@@ -186,6 +189,8 @@ std::vector<std::vector<SampleLevel2Lists::Entry>> SampleLevel2Lists::RankingPag
         const auto points = QuoteMotion::Minutes(*day_, *s, move->rounds + 1);
         pool.push_back({s, RowAt(still, *move), points[static_cast<std::size_t>(QuoteMotion::PointOf(move->rounds) - 5)].price});
     }
+    // The minute axis's index of the quote's time: the afternoon's minutes run from 121 at 13:00.
+    const int minutesTraded = move ? 121 + (move->time / 10000 * 60 + move->time / 100 % 100 - 13 * 60) : 241;
     std::vector<std::vector<Entry>> lists;
     for (int list = 1; list <= 12; ++list) {
         std::vector<Entry> entries;
@@ -193,7 +198,7 @@ std::vector<std::vector<SampleLevel2Lists::Entry>> SampleLevel2Lists::RankingPag
             Entry e;
             e.security = ranked.security;
             e.first = ranked.row.price;
-            e.second = RankedFigure(list, *ranked.security, ranked.row, ranked.before);
+            e.second = RankedFigure(list, *ranked.security, ranked.row, ranked.before, minutesTraded);
             entries.push_back(e);
         }
         // Losers, the lowest prices and order ratios ascending; the rest descending.
