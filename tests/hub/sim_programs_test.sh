@@ -117,6 +117,11 @@ else
     grep -q "^  sample files of 20261214 written" "$tmp/progress.txt" ||
       fail "the progress lines did not show while the server ran: $(cat "$tmp/progress.txt")"
     grep -q "^  writing the fundamentals" "$tmp/progress.txt" || fail "no progress line before the last: $(cat "$tmp/progress.txt")"
+    # The headlines and the add-on list link to pages of this server, on its own port.
+    headline=$(tr '|' '\n' <"$tmp/web/newslist.txt" | grep -m1 '^http://')
+    [[ $headline == "http://127.0.0.1:$port/news/"* ]] || fail "a headline links elsewhere: $headline"
+    [ "$(get "${headline#http://127.0.0.1:$port}")" = "HTTP/1.0 200 OK" ] || fail "the headline's page $headline is not served"
+    grep -q "href=http://127.0.0.1:$port/UpDownFileA/" "$tmp/web/UpDownFileA/Dir.aspx" || fail "the add-on list links elsewhere"
   else
     fail "velmora-httpsim --sample-info did not listen"
   fi

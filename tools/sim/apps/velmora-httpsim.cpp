@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
         if (line->sampleInfo) {
             std::cout << "replies for files older than this start wait until the sample files are written" << std::endl;
             const sim::SampleMarket market{sim::SampleMarketOptions{.tradeDate = sim::SampleDayOf(line->tradeDate), .figures = line->figures}};
-            Writing("the info files", [&] { sim::WriteSampleInfoFiles(market, folder); });
+            Writing("the info files", [&] { sim::WriteSampleInfoFiles(market, folder, {.baseUrl = server.Url("/")}); });
             Writing("the research files", [&] { sim::WriteSampleResearchFiles(market, folder); });
             Writing("the fundamentals", [&] { sim::WriteSampleF10Files(market, folder, {}, line->figures); });
             Writing("the text fundamentals", [&] { sim::WriteSampleTextF10Files(market, folder); });

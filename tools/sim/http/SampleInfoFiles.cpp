@@ -334,8 +334,11 @@ SampleInfoFiles WriteSampleInfoFiles(const SampleMarket& market, const std::file
     std::string news = platform::Utf8ToGb("澜石资讯");
     int hhmm = 930;
     for (const char* title : titles) {
-        news += "|http://127.0.0.1:27580/news/" + std::to_string(hhmm) + ".html|" +
-                SampleDateTimeText(today, hhmm * 100) + "|" + platform::Utf8ToGb(title);
+        // Each headline links to its page on this server.
+        const std::string page = "news/" + std::to_string(hhmm) + ".html";
+        news += "|" + options.baseUrl + page + "|" + SampleDateTimeText(today, hhmm * 100) + "|" + platform::Utf8ToGb(title);
+        WriteFile(folder / page, std::string("<html><head><meta charset=\"utf-8\"><title>") + title + "</title></head><body><h1>" +
+                                     title + "</h1>\r\n<p>" + SampleDateTimeText(today, hhmm * 100) + "</p></body></html>\r\n");
         hhmm += 100;
     }
     WriteFile(folder / kSampleNewsFile, news + "\r\n");
@@ -350,8 +353,8 @@ SampleInfoFiles WriteSampleInfoFiles(const SampleMarket& market, const std::file
     // Web services: the add-on directory, the token page and the credit answer.
     WriteFile(folder / "UpDownFileA" / "Dir.aspx",
               "<html><body><h1>附加工具</h1>\r\n"
-              "<a href=http://127.0.0.1:27580/UpDownFileA/files/StockTool.exe>StockTool.exe</a><br>\r\n"
-              "<a href=http://127.0.0.1:27580/UpDownFileA/files/行情助手.exe>行情助手.exe</a><br>\r\n"
+              "<a href=" + options.baseUrl + "UpDownFileA/files/StockTool.exe>StockTool.exe</a><br>\r\n"
+              "<a href=" + options.baseUrl + "UpDownFileA/files/行情助手.exe>行情助手.exe</a><br>\r\n"
               "</body></html>\r\n");
     WriteFile(folder / "Quenlo" / "tool" / "gettoken.aspx", "<html><token>" + options.token + "</token></html>");
     WriteFile(folder / "Quenlo" / "tool" / "addcent.aspx", "1");

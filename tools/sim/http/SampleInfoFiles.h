@@ -14,6 +14,7 @@ struct SampleInfoOptions {
     int messageSet = 181;    // the instant-message set of a logged-in user
     std::int32_t today = 0;  // yyyymmdd of the files' "today"; 0: the local date now
     std::string token = "TK20261214SIM";
+    std::string baseUrl = "http://127.0.0.1:27580/";  // where the server serves the folder: the files' links
 };
 
 // Where the files lie under the served folder (the client's default addresses).
