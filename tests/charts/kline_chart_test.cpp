@@ -22,6 +22,7 @@
 #include "quote/panels/DrawUtils.h"
 #include "quote/hub/TimeUtil.h"
 #include "quote/panels/ColorTheme.h"
+#include "tests/charts/ChartsTestSupport.h"
 #include "tools/pictures/KLineChartSupport.h"
 
 namespace {
@@ -741,6 +742,78 @@ TEST_F(MineFixture, InformationMineDiamondsStackOnOneDateAndAreHit) {
     ASSERT_TRUE(chart->HitInfoMineMarker(x + 2, t + 5, index));
     EXPECT_EQ(index, 0);
     EXPECT_FALSE(chart->HitInfoMineMarker(x + 2, t + 12, index));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace velmora;
+using namespace velmora::charts;
+
+// A share listed a few weeks ago: 38 day bars, with the Level-2 inner and outer volumes that
+// `series` gives for them.
+class FewBarsSource : public TSimKLineSource {
+public:
+    using TSimKLineSource::TSimKLineSource;
+    std::vector<TInner_Outter> series;
+    void GetStockData(std::uint8_t period, TStockData& out, std::int64_t code) override {
+        TSimKLineSource::GetStockData(period, out, code);
+        out.bars = chartstest::LongFixture(38);
+        out.innerOuter.Replace(series);
+    }
+};
+
+struct FewBarsFixture : ChartFixture {
+    FewBarsSource few{world.day};
+
+    // A fresh chart of the share showing `indicator`, painted.
+    void Show(const char* indicator, const std::function<TInner_Outter(int)>& day) {
+        few.series.clear();
+        for (int k = 0; k < 38; ++k) few.series.push_back(day(k));
+        chart = std::make_unique<THistoryGraph>(canvas, few, share);
+        chart->SetColors(colors);
+        chart->SetBoundsRect({0, 0, 999, 599});
+        chart->SetTechName(indicator);
+        chart->SetSecurity(share);
+        Paint();
+        ASSERT_TRUE(chart->Model.Painted);
+    }
+};
+
+// Level-2 sticks of values that all lie on one side of zero, however small, stand between their
+// values and the pane's edge; zeros (of either sign) draw nothing tall. Nothing of the sticks'
+// colours reaches the volume or price panes above the pane, nor the dates below it.
+TEST_F(FewBarsFixture, LevelTwoSticksStayInsideTheirPane) {
+    const struct Case {
+        const char* what;
+        const char* indicator;
+        std::function<TInner_Outter(int)> day;
+        bool drawn;
+    } cases[] = {
+        {"tiny negative ratios", "LBSB", [](int k) { return TInner_Outter{k, 48.0f + float(k % 3), 52}; }, true},
+        {"tiny positive ratios", "LBSB", [](int k) { return TInner_Outter{k, 52.0f + float(k % 3), 48}; }, true},
+        {"zeros and negative zeros", "LBSB", [](int k) { return TInner_Outter{k, k % 2 ? -0.0f : 0.0f, 0}; }, false},
+        {"volumes on every bar", "BVSV", [](int k) { return TInner_Outter{k, 100.0f + float(k % 4), 120.0f + float(k % 5)}; }, true},
+    };
+    const auto noSticks = [](int k) { return TInner_Outter{k, 0, 0}; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show(c.indicator, noSticks);
+        const QImage before = image.copy();
+        Show(c.indicator, c.day);
+        const auto& t = chart->Model.TechRect;
+        int inside = 0, outside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = t.Left; x <= t.Right; ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (p == before.pixel(x, y) || (p != Rgb(14) && p != Rgb(16))) continue;
+                (y >= t.Top && y <= t.Bottom ? inside : outside) += 1;
+            }
+        EXPECT_EQ(outside, 0);
+        if (c.drawn) EXPECT_GT(inside, 38) << "the sticks show";
+        else EXPECT_EQ(inside, 0) << "zeros draw flat";
+    }
 }
 
 }  // namespace

@@ -1057,4 +1057,58 @@ TEST_F(PriceColumnAgainstSimulator, TypedCodesGoToTheWizardOverEveryWindow) {
     EXPECT_EQ(dynamic_cast<IF10View*>(cc.View(cwtStockInfo))->GetShownSecurity(), wanted);
 }
 
+// The simulated market's inner volume is below its outer volume on every day, so LBSB's ratios on
+// 600000's day bars are all small and negative. Their sticks stay in the indicator pane: above and
+// below it the window looks as it does under KDJ.
+TEST_F(PriceColumnAgainstSimulator, VolumeRatioSticksStayInTheIndicatorPane) {
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
+    Type("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
+    TfrmGraph* view = View();
+    TGraphHolder& holder = view->Holder();
+    QTest::keyClick(KeyTarget(), Qt::Key_F5);
+    ASSERT_EQ(holder.GetMode(), kKLineMode);
+    const auto& model = holder.KLineChart().Model;
+    Type("KDJ");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return model.TechName == "KDJ" && model.Painted && model.BarCount > 20;
+    }, 8000));
+    const QImage before = view->grab().toImage();
+    const std::int64_t first = model.FirstIndex, last = model.LastIndex;
+
+    Type("LBSB");
+    const auto allNegative = [&] {
+        const charts::TTechValue& values = model.KLine.GetTechValues();
+        if (values.empty() || std::int64_t(values[0].size()) <= model.LastIndex) return false;
+        for (std::int64_t i = model.FirstIndex; i <= model.LastIndex; ++i)
+            if (!(values[0][std::size_t(i)] < 0)) return false;
+        return true;
+    };
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return model.TechName == "LBSB" && allNegative();
+    }, 8000)) << "the chart holds " << model.Stock.innerOuter.Size() << " days";
+    ASSERT_EQ(model.FirstIndex, first);
+    ASSERT_EQ(model.LastIndex, last);
+    const QImage after = view->grab().toImage();
+    ASSERT_EQ(after.size(), before.size());
+
+    const auto& colors = holder.KLineChart().Colors();
+    const QRgb up = ToQColor(colors[14]).rgb(), down = ToQColor(colors[16]).rgb();
+    const TRect& t = model.TechRect;
+    int inside = 0, outside = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = t.Left; x <= t.Right && x < after.width(); ++x) {
+            const QRgb p = after.pixel(x, y);
+            if (p != up && p != down) continue;
+            if (y >= t.Top && y <= t.Bottom) ++inside;
+            else if (y < t.Top - 14 && p != before.pixel(x, y)) ++outside;  // not the title and legend rows
+        }
+    EXPECT_GT(inside, int(last - first)) << "the sticks show";
+    EXPECT_EQ(outside, 0);
+}
+
 }  // namespace

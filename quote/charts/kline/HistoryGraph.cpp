@@ -746,8 +746,9 @@ void THistoryGraph::Sticks(const TTechValue& v, std::size_t r, std::int64_t s) {
     const auto& line = v[r];
     const std::int64_t start = std::max(m.FirstIndex, s);
     if (start >= m.LastIndex || std::int64_t(line.size()) < m.LastIndex) return;
-    const double range = double(m.TechMax) - m.TechMin;
-    const int zero = m.TechRect.Top + Nearest(m.TechRect.Height() * m.TechMax / range);
+    // Values all on one side of zero put the zero row beyond the pane: the sticks then stand on
+    // the pane's edge nearest to zero.
+    const int zero = m.TechY(0);
     TColumnLines sticks(canvas_);
     for (std::int64_t i = start; i <= m.LastIndex && i < std::int64_t(line.size()); ++i) {
         const float value = std::clamp(line[std::size_t(i)], m.TechMin, m.TechMax);
@@ -872,6 +873,9 @@ void THistoryGraph::DrawTechPane() {
             if (n == name) return true;
         return false;
     };
+    // Whatever the values, nothing of the indicator reaches the panes around it.
+    const TRect& t = m.TechRect;
+    canvas_.SetClipRect({t.Left, t.Top, t.Right + 1, t.Bottom + 1});
     if (n == "EXPMA") TechCandles(), Curve(v, 0, p0), Curve(v, 1, p1);
     else if (n == "MACD") ZeroLine(C(4)), Sticks(v, 2, p1 + p2), Curve(v, 0, p1), Curve(v, 1, p1 + p2);
     else if (n == "MTM") ZeroLine(clWhite), Curve(v, 0, p0), Curve(v, 1, p0 + p1);
@@ -907,6 +911,7 @@ void THistoryGraph::DrawTechPane() {
     else if (n == "BVSV") Sticks(v, 0, 0), Sticks(v, 1, 0);
     else if (n == "BBOBSO") Sticks(v, 0, 1), Sticks(v, 1, 1);
     else if (n == "DTLD") Curve(v, 0, 0), Curve(v, 1, 0), Curve(v, 2, 0), Curve(v, 3, 0);
+    canvas_.ResetClip();
 }
 
 void THistoryGraph::DrawLegends(std::int64_t index) {
