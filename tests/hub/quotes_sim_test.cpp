@@ -530,6 +530,7 @@ TEST(SimulatedMarketDay, SameSeedSameDayWithinTheLimits) {
 #include "tools/sim/FaultPlan.h"
 #include "tools/sim/http/SampleF10Model.h"
 #include "tools/sim/SampleIndustries.h"
+#include "tools/sim/SampleLevel2Lists.h"
 
 namespace {
 
@@ -800,45 +801,82 @@ TEST_F(MovingQuotesAcrossTheMarket, AnIndexsMovingMinutesTradeWhatItsQuotesRoseB
     EXPECT_EQ(points.back().volume - points[first - 1].volume, lots.back() - lots.front());
 }
 
-// The Level-2 ranking groups and the active-stock, big-deal and high-turnover lists show each share
-// at its quote of the market's newest round, without moving the market.
-TEST_F(MovingQuotesAcrossTheMarket, Level2ListsPriceTheSharesAsTheirQuotesNow) {
+// The Level-2 ranking groups show each share at its quote of the market's newest round; the
+// active-stock, big-deal and high-turnover lists are events: each lists only what happened up to
+// then, at its share's price of the event's minute as the share's minute chart shows it. None of
+// them moves the market.
+TEST_F(MovingQuotesAcrossTheMarket, Level2ListsPriceRankingsNowAndEventsAtTheirTimes) {
     MoveTheMarket(kRoundsBefore);
     const auto shares = Shares();
     const auto quotes = QuotesOf(shares);  // round 44
-    std::map<std::int64_t, float> priceNow;
-    for (const auto* s : shares) priceNow[s->InnerCode()] = quotes.at(Key(s->code, s->market)).price;
+    const std::int32_t now = sim::QuoteMotion::MoveTime(kRoundsBefore);
+    std::map<std::int64_t, const sim::SampleSecurity*> byCode;
+    for (const auto* s : shares) byCode[s->InnerCode()] = s;
     TLevel2MarketLists lists;
     const auto ask = [&](std::int32_t type, const std::string& body) {
         return ApplyLevel2ListReply(type, Ask(Bytes(body.begin(), body.end())), lists, InnerCodeOf()).changed;
     };
-    std::size_t listed = 0;
-    const auto expectNow = [&](std::int64_t code, float price) {
-        ++listed;
-        ASSERT_TRUE(priceNow.contains(code)) << code;
-        EXPECT_EQ(price, priceNow.at(code)) << code;
-    };
 
     ASSERT_TRUE(ask(kLevel2RankingsRequestType, BuildLevel2RankingsRequest()));
+    std::size_t ranked = 0;
     for (std::size_t at = 0; at + 16 <= lists.level2Rankings.size(); at += 16) {
         platform::ByteReader in(lists.level2Rankings.data() + at, 16);
         const std::int64_t code = in.I64();
         const float price = in.F32();
-        if (code != 0) expectNow(code, price);
+        if (code == 0) continue;
+        ++ranked;
+        ASSERT_TRUE(byCode.contains(code)) << code;
+        const sim::SampleSecurity& s = *byCode.at(code);
+        EXPECT_EQ(price, quotes.at(Key(s.code, s.market)).price) << code;
     }
+    EXPECT_GT(ranked, 50u);
+
+    // Each share's minutes as its chart asks for them (they do not move the market).
+    std::map<std::int64_t, std::vector<TMinutePoint>> minutesOf;
+    const auto priceAt = [&](std::int64_t code, std::int32_t time) -> float {
+        if (!minutesOf.contains(code)) {
+            Bytes fields = Security(*byCode.at(code));
+            fields.insert(fields.end(), {0, 0, 0, 0, 0, 0});  // today, from point 0
+            minutesOf[code] = DecodeMinuteReply(Ask(Request(10004, fields))).value_or(TMinuteReply{}).points;
+        }
+        const auto& points = minutesOf.at(code);
+        const int point = TTimeUtil::HmsToL2MinuteIndex(time);
+        return point >= 0 && static_cast<std::size_t>(point) < points.size() ? points[static_cast<std::size_t>(point)].price : -1;
+    };
+    // The still day's lists tell which events had happened by the quote's time.
+    const sim::SampleLevel2Lists still{std::make_shared<const sim::MarketDay>(Market())};
+    const auto happened = [&](const std::vector<sim::SampleLevel2Lists::Entry>& all) {
+        return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [&](const auto& e) { return e.time <= now; }));
+    };
+    std::size_t events = 0, offTheQuote = 0;
+    const auto expectAtItsTime = [&](std::int32_t time, std::int64_t code, float price) {
+        ++events;
+        ASSERT_TRUE(byCode.contains(code)) << code;
+        EXPECT_LE(time, now) << code;
+        EXPECT_EQ(price, priceAt(code, time)) << code << " at " << time;
+        const sim::SampleSecurity& s = *byCode.at(code);
+        offTheQuote += price != quotes.at(Key(s.code, s.market)).price;
+    };
     for (std::size_t i = 0; i < TLevel2MarketLists::kActivityThresholds.size(); ++i) {
+        SCOPED_TRACE("active " + std::to_string(i));
         ASSERT_TRUE(ask(kActiveStocksRequestType, BuildActiveStocksRequest(TLevel2MarketLists::kActivityThresholds[i])));
-        for (const auto& e : lists.activeStocks[i].items) expectNow(e.innerCode, e.price);
+        EXPECT_EQ(lists.activeStocks[i].items.size(), happened(still.ActiveStocks(i)));
+        for (const auto& e : lists.activeStocks[i].items) expectAtItsTime(e.time, e.innerCode, e.price);
     }
     for (std::size_t i = 0; i < TLevel2MarketLists::kBigDealThresholds.size(); ++i) {
+        SCOPED_TRACE("big deals " + std::to_string(i));
         ASSERT_TRUE(ask(kBigDealStocksRequestType, BuildBigDealStocksRequest(float(TLevel2MarketLists::kBigDealThresholds[i]))));
-        for (const auto& e : lists.bigDeals[i].items) expectNow(e.innerCode, e.price);
+        EXPECT_EQ(lists.bigDeals[i].items.size(), happened(still.BigDeals(i)));
+        for (const auto& e : lists.bigDeals[i].items) expectAtItsTime(e.time, e.innerCode, e.price);
     }
     for (std::size_t i = 0; i < TLevel2MarketLists::kHandRates.size(); ++i) {
+        SCOPED_TRACE("turnover " + std::to_string(i));
         ASSERT_TRUE(ask(kHighTurnoverRequestType, BuildHighTurnoverRequest(float(TLevel2MarketLists::kHandRates[i] / 100))));
-        for (const auto& e : lists.highTurnover[i].items) expectNow(e.innerCode, e.price);
+        EXPECT_EQ(lists.highTurnover[i].items.size(), happened(still.HighTurnover(i)));
+        for (const auto& e : lists.highTurnover[i].items) expectAtItsTime(e.time, e.innerCode, e.price);
     }
-    EXPECT_GT(listed, 100u);
+    EXPECT_GT(events, 100u);
+    EXPECT_GT(offTheQuote, events / 2) << "the events sit at the quotes' prices";
     // None of the lists moved the market: the next quote stands a round on.
     EXPECT_EQ(DecodeStockQuoteReply(Ask(Request(10101, Security(First(common::kKindAShare)))))->time,
               sim::QuoteMotion::MoveTime(kRoundsBefore + 1));

@@ -17,6 +17,7 @@
 #include "platform/Bytes.h"
 #include "platform/GbText.h"
 #include "quote/hub/PriceLimits.h"
+#include "quote/hub/TimeUtil.h"
 #include "quote/hub/level2lists/Level2ListReplies.h"
 #include "quote/hub/quotes/QuoteReplies.h"
 #include "quote/hub/basedata/SecurityBaseData.h"
@@ -276,6 +277,24 @@ void RankingPagesRankTheSharesOwnFigures(const Sample& sample) {
         for (const auto& e : sample.lists.ActiveStocks(k)) EXPECT_GE(e.count, sim::SampleLevel2Lists::kActivityThresholds[k]);
     for (std::size_t k = 0; k < sim::SampleLevel2Lists::kHandRates.size(); ++k)
         for (const auto& e : sample.lists.HighTurnover(k)) EXPECT_GE(e.second, sim::SampleLevel2Lists::kHandRates[k]);
+    // Their events are priced at their share's minute of the event's time, as the client places the
+    // time on the minute chart, not at the close.
+    std::vector<sim::SampleLevel2Lists::Entry> events;
+    for (std::size_t k = 0; k < sim::SampleLevel2Lists::kActivityThresholds.size(); ++k)
+        events.insert(events.end(), sample.lists.ActiveStocks(k).begin(), sample.lists.ActiveStocks(k).end());
+    for (std::size_t k = 0; k < sim::SampleLevel2Lists::kBigDealThresholds.size(); ++k)
+        events.insert(events.end(), sample.lists.BigDeals(k).begin(), sample.lists.BigDeals(k).end());
+    for (std::size_t k = 0; k < sim::SampleLevel2Lists::kHandRates.size(); ++k)
+        events.insert(events.end(), sample.lists.HighTurnover(k).begin(), sample.lists.HighTurnover(k).end());
+    std::size_t offTheClose = 0;
+    for (const auto& e : events) {
+        const auto points = sample.day->Minutes(*e.security);
+        const int point = velmora::TTimeUtil::HmsToL2MinuteIndex(e.time);
+        ASSERT_TRUE(point >= 0 && static_cast<std::size_t>(point) < points.size()) << e.time;
+        EXPECT_EQ(e.first, points[static_cast<std::size_t>(point)].price) << e.security->code << " at " << e.time;
+        offTheClose += e.first != sample.day->TodayBar(*e.security).close;
+    }
+    EXPECT_GT(offTheClose, events.size() / 2);
 }
 
 void DealStatisticsAddUpToTheDaysTrades(const Sample& sample) {

@@ -41,6 +41,28 @@ std::int32_t TimeOfEvent(std::size_t i, std::size_t count) {
     return static_cast<std::int32_t>(clock / 60 * 10000 + clock % 60 * 100 + i % 60);
 }
 
+// The point of the day's 251-point minute axis a time hhmmss falls in, as the client places it: the
+// call auction's minutes 0-10, 09:26-09:31 at 11, one a minute to 11:30 (130), 12:55-13:01 at 131,
+// one a minute to 15:00 (250), seconds ignored; -1 outside the session.
+int MinutePointOf(std::int32_t time) {
+    struct Span {
+        int from, to, first, step;
+    };
+    static constexpr Span kSpans[] = {{555, 565, 0, 1},   {566, 571, 11, 0},  {572, 690, 12, 1}, {691, 695, 130, 0},
+                                      {775, 781, 131, 0}, {782, 900, 132, 1}, {901, 915, 250, 0}};
+    const int minute = time / 10000 * 60 + time / 100 % 100;
+    for (const Span& span : kSpans)
+        if (minute >= span.from && minute <= span.to) return span.first + (minute - span.from) * span.step;
+    return -1;
+}
+
+// The price of the point an event's time falls in (the last point's for a time outside the session).
+float PriceAt(const std::vector<MarketDay::Point>& points, std::int32_t time) {
+    if (points.empty()) return 0;
+    const int point = MinutePointOf(time);
+    return points[point < 0 ? points.size() - 1 : std::min(static_cast<std::size_t>(point), points.size() - 1)].price;
+}
+
 // Pages 81-84 hold one market's A or B shares; the other pages both markets' shares.
 bool InRankingPage(const SampleSecurity& s, int page) {
     switch (page) {
@@ -112,6 +134,11 @@ SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day, std::
         }
         return entries;
     };
+    // An event's price is its share's at the event's minute, as its minute chart shows it.
+    const auto atTheirTimes = [&](std::vector<Entry> entries) {
+        for (Entry& e : entries) e.first = PriceAt(day_->Minutes(*e.security), e.time);
+        return entries;
+    };
     // The composite ranking pages rank the shares' own figures of the day, as their quotes show them.
     rows_ = PriceRowsOf(*day_);
     for (int page = 80; page <= 89; ++page) rankingPages_[page] = RankingPage(page, nullptr);
@@ -121,7 +148,7 @@ SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day, std::
         auto entries = top(7000 + static_cast<std::uint32_t>(list), 40 / (list + 1), 0);
         for (Entry& e : entries)
             e.count = kActivityThresholds[list] + static_cast<std::int32_t>(Hash01(*e.security, 7050) * float(kActivityThresholds[list]));
-        active_.push_back(std::move(entries));
+        active_.push_back(atTheirTimes(std::move(entries)));
     }
     // The day's big trades, a pair just under and at each threshold among them; a threshold's list
     // holds the trades of at least that many lots, in time order.
@@ -131,13 +158,13 @@ SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day, std::
         Entry e;
         e.security = shares[(i * 37) % shares.size()];
         e.time = TimeOfEvent(i, kTrades);
-        e.first = priceOf(e.security);
         const std::size_t pair = (i * 7) % kTrades / 2;  // the threshold pairs spread over the day
         e.count = pair < kBigDealThresholds.size()
                       ? kBigDealThresholds[pair] - ((i * 7) % 2 == 0 ? 1 : 0)
                       : 300 + static_cast<std::int32_t>(Hash01(*e.security, 7100 + static_cast<std::uint32_t>(i)) * 9700);
         trades.push_back(e);
     }
+    trades = atTheirTimes(std::move(trades));
     for (const std::int32_t threshold : kBigDealThresholds) {
         std::vector<Entry> list;
         for (const Entry& e : trades)
@@ -148,7 +175,7 @@ SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day, std::
     for (std::size_t list = 0; list < kHandRates.size(); ++list) {
         auto entries = top(7200 + static_cast<std::uint32_t>(list), 35 / (list + 1), 0);
         for (Entry& e : entries) e.second = kHandRates[list] * (1 + Hash01(*e.security, 7250) * 4);
-        highTurnover_.push_back(std::move(entries));
+        highTurnover_.push_back(atTheirTimes(std::move(entries)));
     }
     for (std::uint32_t group = 1; group <= 9; ++group) {
         auto entries = top(7300 + group, 10, 0);
@@ -256,6 +283,21 @@ std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::PricedNow(const std::ve
     std::vector<Entry> priced = entries;
     for (Entry& e : priced)
         if (e.security) e.first = TodayBar(*e.security, &*move).close;
+    return priced;
+}
+
+std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::AtTheirTimes(const std::vector<Entry>& entries) const {
+    const auto move = Now();
+    if (!move) return entries;
+    std::map<const SampleSecurity*, std::vector<MarketDay::Point>> minutes;
+    std::vector<Entry> priced;
+    for (Entry e : entries) {
+        if (e.time > move->time) continue;  // not yet happened
+        auto [at, added] = minutes.try_emplace(e.security);
+        if (added) at->second = QuoteMotion::Minutes(*day_, *e.security, move->rounds + 1);
+        e.first = PriceAt(at->second, e.time);
+        priced.push_back(e);
+    }
     return priced;
 }
 
@@ -509,19 +551,18 @@ std::vector<SubRecord> ThresholdList(const SampleLevel2Lists& lists, const Reque
             if (std::fabs(table[i] - value) < 1e-6f) list = i, listed = &lists.HighTurnover(i);
     }
     out.I32(lists.Stamp(list));
-    out.I32(listed ? static_cast<std::int32_t>(listed->size()) : 0);
-    if (listed) {
-        for (const auto& e : lists.PricedNow(*listed)) {
-            out.I32(e.time);
-            WriteSecurity(out, *e.security);
-            out.F32(e.first);
-            if (request.Type == 10022) {
-                out.I32(e.count);
-            } else if (request.Type == 10023) {
-                out.F32(static_cast<float>(e.count));  // lots
-            } else {
-                out.F32(e.second / 100);
-            }
+    const auto entries = listed ? lists.AtTheirTimes(*listed) : std::vector<SampleLevel2Lists::Entry>{};
+    out.I32(static_cast<std::int32_t>(entries.size()));
+    for (const auto& e : entries) {
+        out.I32(e.time);
+        WriteSecurity(out, *e.security);
+        out.F32(e.first);
+        if (request.Type == 10022) {
+            out.I32(e.count);
+        } else if (request.Type == 10023) {
+            out.F32(static_cast<float>(e.count));  // lots
+        } else {
+            out.F32(e.second / 100);
         }
     }
     return Answer(request.Type, std::move(data));

@@ -79,15 +79,19 @@ public:
     // The shares of an industry code, with their prices (beside moving quotes those of the market's
     // newest round).
     std::vector<Entry> IndustryStocks(const std::string& industry) const;
+    // The event lists: each entry priced at its share's minute of the entry's time.
     const std::vector<Entry>& ActiveStocks(std::size_t list) const { return active_.at(list); }
     const std::vector<Entry>& BigDeals(std::size_t list) const { return bigDeals_.at(list); }
     const std::vector<Entry>& HighTurnover(std::size_t list) const { return highTurnover_.at(list); }
     std::int32_t Stamp(std::size_t list) const { return static_cast<std::int32_t>(1000 + list); }
     // Groups 1-9 of the Level-2 rankings: 10 entries each (two values).
     const std::vector<std::vector<Entry>>& Level2Rankings() const { return level2Rankings_; }
-    // A list's entries as the server sends them: beside moving quotes each security's price is its
-    // quote's at the market's newest round (its events keep their times and figures).
+    // A ranking's entries as the server sends them: beside moving quotes each security's price is its
+    // quote's at the market's newest round.
     std::vector<Entry> PricedNow(const std::vector<Entry>& entries) const;
+    // An event list's entries as the server sends them: beside moving quotes only the events up to
+    // the market's newest round, each at its share's price of the event's minute then.
+    std::vector<Entry> AtTheirTimes(const std::vector<Entry>& entries) const;
     // The day's alerts in order of their numbers.
     const std::vector<Alert>& Alerts() const { return alerts_; }
     StockStats Stats(const SampleSecurity& share) const;
