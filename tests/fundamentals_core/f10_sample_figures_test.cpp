@@ -1269,6 +1269,36 @@ TEST_F(SampleFigures, EachSampleCompanyIsItsOwn) {
              if (fastest - slowest < 5) f.push_back(Fault("the yearly growth of the sales spans only", fastest - slowest, 5));
              if (adminParts.size() < 4) f.push_back(std::to_string(adminParts.size()) + " parts of the sales spent on administration");
          }},
+        {"资产负债表: no two companies show the same amount of one item at a date, in either kind of figures",
+         [&](Faults& f) {
+             using R = sim::SampleReport;
+             const std::pair<const char*, double R::*> items[] = {
+                 {"货币资金", &R::cash},           {"应收账款", &R::receivables},      {"存货", &R::inventory},
+                 {"流动资产合计", &R::currentAssets}, {"长期股权投资", &R::longInvest},  {"固定资产", &R::fixedAssets},
+                 {"无形资产", &R::intangible},     {"非流动资产合计", &R::nonCurrentAssets}, {"资产总计", &R::totalAssets},
+                 {"短期借款", &R::borrowings},     {"应付账款", &R::payables},         {"应交税费", &R::taxPayable},
+                 {"流动负债合计", &R::currentLiab}, {"长期借款", &R::longBorrowings},  {"应付债券", &R::bonds},
+                 {"负债合计", &R::totalLiab},      {"股本", &R::capital},              {"资本公积", &R::capitalReserve},
+                 {"盈余公积", &R::surplus},        {"未分配利润", &R::retained},       {"少数股东权益", &R::minorityEquity},
+                 {"所有者权益合计", &R::totalEquity}};
+             for (const sim::SampleFigures kind : {sim::SampleFigures::Normal, sim::SampleFigures::MarketWide}) {
+                 const sim::SampleFiguresScope scope(kind, Market().TradeDate());
+                 const std::string kindName = kind == sim::SampleFigures::Normal ? "normal " : "market-wide ";
+                 for (const std::uint32_t date : {newest, files_->reportDates.back()}) {
+                     std::map<std::pair<std::string, long long>, std::string> seen;  // item and cents -> code
+                     for (const Company& c : companies) {
+                         const R report = sim::SampleReportOf(Market(), *c.share, date, c.share == Roles().financial);
+                         for (const auto& [name, item] : items) {
+                             const long long cents = std::llround(report.*item * 100);
+                             if (cents == 0) continue;
+                             if (const auto [it, added] = seen.emplace(std::pair(std::string(name), cents), c.share->code); !added)
+                                 f.push_back(kindName + it->second + " and " + c.share->code + " " + name + " " + std::to_string(date) + " " +
+                                             number(report.*item));
+                         }
+                     }
+                 }
+             }
+         }},
         {"业绩预告: the companies give reasons of their own",
          [&](Faults& f) {
              std::set<std::string> reasons;
@@ -1444,6 +1474,22 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                  const auto years = dates("Fund/STSL", s);
                  const auto premium = Load(dated("Fund/STSL", s, years.front()), TFundSTSLFile::LoadList);
                  if (!premium.Rows.empty()) Near(f, where(s, "升贴水率", 0), profile.A.PremiumRate, premium.Rows.front().PremiumRate, 0.005);
+             }
+         }},
+        {"基金份额结构: no two funds hold the same units or were founded with the same, in either kind of figures",
+         [&](Faults& f) {
+             for (const sim::SampleFigures kind : {sim::SampleFigures::Normal, sim::SampleFigures::MarketWide}) {
+                 const sim::SampleFiguresScope scope(kind, Market().TradeDate());
+                 std::map<std::string, std::string> seen;  // units, founding units -> code
+                 for (const sim::SampleSecurity& s : Market().Securities()) {
+                     if (s.kind != common::kKindFund && s.market != sim::kMoneyFundMarket) continue;
+                     const std::string structure = std::to_string(sim::SampleFundUnits(s)) + "/" +
+                                                   std::to_string(sim::SampleFundFoundingUnits(s, Market().TradeDate()));
+                     if (const auto [it, added] = seen.emplace(structure, s.code); !added)
+                         f.push_back(std::string(kind == sim::SampleFigures::Normal ? "normal " : "market-wide ") + it->second + " and " +
+                                     s.code + " 份额 " + structure);
+                 }
+                 if (seen.size() < 2) f.push_back(std::to_string(seen.size()) + " funds");
              }
          }},
         {"the sponsors hold parts of the units that sum within 100 %",

@@ -237,6 +237,15 @@ bool IsSpecialTreatment(const SampleSecurity& security) {
     return security.name.starts_with("*ST") || security.name.starts_with("ST");
 }
 
+double SampleFundUnitsOf(std::string_view code, SampleFigures figures) {
+    std::uint32_t h = static_cast<std::uint32_t>(std::stoul(std::string(code))) * 0x9E3779B1u;
+    h ^= h >> 15;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    const double top = figures == SampleFigures::MarketWide ? kSampleWideFundUnits : 1.0e9;
+    return top * static_cast<double>(1000 - h % 400) / 1000;
+}
+
 TTickerbookItem SampleSecurity::ToItem() const {
     TTickerbookItem item;
     item.innerCode = InnerCode();
@@ -398,11 +407,11 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
             const double dayShares = traded ? s.circulatingShares * 10000.0 * (0.004 + 0.04 * activity)
                                             : (10 + 4990 * activity) * 241 * LotShares(s.kind);
             s.volumeRatioBase = static_cast<float>(std::floor(dayShares / 100));
-            // A fund's units as its fundamentals pages state them: a thousand million (a market-wide
+            // A fund's units as its fundamentals pages state them: up to a thousand million (a market-wide
             // fund's many more), of which the public's and the insurers' (97.5 %) trade and the
             // sponsors' do not.
             if (group.naming == Naming::Fund) {
-                const double units = options.figures == SampleFigures::MarketWide ? kSampleWideFundUnits / 10000 : 100000;
+                const double units = SampleFundUnitsOf(s.code, options.figures) / 10000;
                 s.totalShares = static_cast<float>(units);
                 s.circulatingShares = static_cast<float>(units * 0.975);
             }

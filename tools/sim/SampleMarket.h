@@ -68,6 +68,9 @@ bool IsSpecialTreatment(const SampleSecurity& security);
 enum class SampleFigures { Normal, MarketWide };
 // A market-wide fund is one of the largest: 150 thousand million units.
 inline constexpr double kSampleWideFundUnits = 1.5e11;
+// A fund's units: a thousand million (a market-wide fund's kSampleWideFundUnits), each fund up to
+// 40 % under by its code in steps of a thousandth, so that no two funds hold the same units.
+double SampleFundUnitsOf(std::string_view code, SampleFigures figures);
 
 struct SampleMarketOptions {
     std::uint32_t seed = 1;

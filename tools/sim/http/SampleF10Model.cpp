@@ -395,7 +395,7 @@ std::vector<SampleNetValue> SampleNetValuesOn(const SampleSecurity& fund, const 
 }
 
 double SampleFundUnits(const SampleSecurity& fund) {
-    if (Wide()) return kSampleWideFundUnits;
+    if (Wide()) return SampleFundUnitsOf(fund.code, SampleFigures::MarketWide);
     return fund.totalShares > 0 ? fund.totalShares * 10000.0 : 1.0e9;
 }
 

@@ -87,7 +87,7 @@ std::vector<std::int32_t> SampleWeekEndsBefore(std::int32_t tradeDate, std::size
 // ends on the straight line between them (by calendar days).
 std::vector<SampleNetValue> SampleNetValuesOn(const SampleSecurity& fund, const std::vector<std::int32_t>& dates,
                                               std::int32_t tradeDate);
-// A fund's units: those of the code table, else a thousand million.
+// A fund's units: those of the code table (SampleFundUnitsOf for market-wide figures), else a thousand million.
 double SampleFundUnits(const SampleSecurity& fund);
 // How a closed-end fund's units are held (parts of 1): the public's and the insurers' tradable, the
 // sponsors' not, each sponsor's part of the units in percent; an expansion is placed in the same parts.

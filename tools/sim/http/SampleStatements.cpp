@@ -97,7 +97,10 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale, co
     // Each company grows at its own pace, 3 to 13 % a year (the market-wide company 8 %).
     const std::uint32_t paceBits = static_cast<std::uint32_t>(seed) * 0x85EBCA6Bu ^ 0xC2B2AE35u;
     const double growth = wide ? 1.08 : 1.03 + static_cast<double>(paceBits % 11) / 100;
-    const double size = (wide ? (financial ? 0.5 : 7.0) : scale) * std::pow(growth, year - 2006);
+    // The market-wide companies are of one size class, each a little under its top by its seed, so
+    // that no two show the same items.
+    const double wideSize = (financial ? 0.5 : 7.0) * (1.0 - static_cast<double>(seed) / 2.0e7);
+    const double size = (wide ? wideSize : scale) * std::pow(growth, year - 2006);
     const double part = months / 12.0 * (1.0 + static_cast<double>((date / 100 * 7 + static_cast<std::uint32_t>(seed)) % 9) / 100.0);
     const auto round = [](double v) { return std::round(v * 100) / 100; };
     const auto amount = [&](double yearly) { return round(yearly * size * part); };
