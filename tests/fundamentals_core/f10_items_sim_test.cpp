@@ -384,6 +384,17 @@ void LoadSide(std::span<const std::uint8_t> content, SideRec& rec) {
     f10::TF10Reader in(content);
     if (in.OpenBody(6, 20)) rec.Stamp = in.I32();
 }
+// An audit file of one opinion dated `date`, whose explanation is `note`.
+void WriteAuditOpinion(sim::F10FileWriter& audit, std::int32_t date, const std::string& note) {
+    audit.Body().I32(date);
+    audit.Text("", 101);
+    audit.Body().U16(1);
+    audit.Body().I32(date);
+    audit.Text("", 111);
+    audit.Text("", 41);
+    audit.Text("", 101);
+    audit.CountedText16(note);
+}
 constexpr f10::TSideFile kRefreshedSide[] = {{.Kind = 20, .Name = "%s_Side.F10", .Refreshed = true}};
 const f10::TModuleFiles kRelatedWithSide{
     .Folder = "Stock/GLGS", .FileClass = 6, .DataKind = 13, .DataFile = "%s_%d.F10", .Sides = kRefreshedSide};
@@ -393,14 +404,7 @@ using SideItem = f10::TDatedReportItem<RelatedRec, SideRec>;
 
 TEST(F10Items, ARefreshDuringTheDownloadOfAFileShowsTheFileAsItIsNow) {
     sim::F10FileWriter audit(7, 14);
-    audit.Body().I32(20261231);
-    audit.Text("", 101);
-    audit.Body().U16(1);
-    audit.Body().I32(20261231);
-    audit.Text("", 111);
-    audit.Text("", 41);
-    audit.Text("", 101);
-    audit.CountedText16("later");
+    WriteAuditOpinion(audit, 20261231, "later");
     sim::F10FileWriter dates(6, 0);
     dates.Body().U32(1);
     dates.Body().U16(1);
@@ -686,14 +690,7 @@ TEST(F10Items, AStalledDownloadResumesFromWhereItStopped) {
     std::string note(40000, '\0');
     for (char& c : note) c = static_cast<char>(random());
     sim::F10FileWriter big(7, 14);
-    big.Body().I32(20071231);
-    big.Text("", 101);
-    big.Body().U16(1);
-    big.Body().I32(20071231);
-    big.Text("", 111);
-    big.Text("", 41);
-    big.Text("", 101);
-    big.CountedText16(note);
+    WriteAuditOpinion(big, 20071231, note);
     big.Save(env.ServerFile(file));
     const std::string path = "/" + file;
 
