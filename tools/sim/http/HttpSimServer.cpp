@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
@@ -98,6 +99,23 @@ std::optional<ByteRange> ParseRange(std::string_view value) {
         r.end = end;
     }
     return r;
+}
+
+std::string Trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return std::string(s);
+}
+
+// A strong ETag of the file as it is now: its size and write time, which a replacement changes.
+std::string ETagOf(const std::filesystem::path& file, std::uint64_t size) {
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(file, ec);
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(written.time_since_epoch()).count();
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, "\"%llx-%llx\"", static_cast<unsigned long long>(size),
+                                static_cast<unsigned long long>(ns));
+    return std::string(text, static_cast<std::size_t>(n));
 }
 
 bool SendAll(int fd, const char* data, std::size_t n) {
@@ -369,6 +387,7 @@ bool HttpSimServer::ServeRequest(int fd, std::string& received) {
         std::string_view line = rest.substr(pos + 2, next == std::string_view::npos ? next : next - pos - 2);
         const std::string lower = Lower(line);
         if (lower.starts_with("range:")) range = ParseRange(line.substr(6));
+        if (lower.starts_with("if-range:")) request.ifRange = Trimmed(line.substr(9));
         if (lower.starts_with("connection:") && lower.find("keep-alive") != std::string::npos) keepAsked = true;
         pos = next;
     }
@@ -404,6 +423,7 @@ bool HttpSimServer::ServeRequest(int fd, std::string& received) {
     std::filesystem::path file;
     std::error_code ec;
     std::uint64_t size = 0;
+    std::string etag;
     if (request.method != "GET") {
         request.status = 501;
     } else if (!path) {
@@ -415,7 +435,10 @@ bool HttpSimServer::ServeRequest(int fd, std::string& received) {
         bool regular = std::filesystem::is_regular_file(file, ec);
         size = regular ? std::filesystem::file_size(file, ec) : 0;
         request.status = regular && !ec ? 200 : 404;
+        if (request.status == 200) etag = ETagOf(file, size);
     }
+    // A range of another version of the file than the client holds the start of would splice the two.
+    if (range && request.ifRange && *request.ifRange != etag) range.reset();
     std::uint64_t start = 0, length = size;
     std::string extra;
     if (request.status == 200 && range && !control.ignoreRange) {
@@ -452,7 +475,8 @@ bool HttpSimServer::ServeRequest(int fd, std::string& received) {
                       !(control.cutAlways && *control.cutAlways < length);
     std::string reply = "HTTP/1.0 " + std::to_string(request.status) + " " + Reason(request.status) +
                         "\r\nContent-Type: " + (page ? "text/html" : "application/octet-stream") +
-                        "\r\nContent-Length: " + std::to_string(length) + "\r\n" + extra +
+                        "\r\nContent-Length: " + std::to_string(length) + "\r\n" +
+                        (etag.empty() ? "" : "ETag: " + etag + "\r\n") + extra +
                         (keep ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n") + body;
     const int status = request.status;
     Log(std::move(request));

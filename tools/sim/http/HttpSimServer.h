@@ -24,13 +24,15 @@ struct HttpSimRequest {
     std::string method;
     std::string path;                         // decoded, without the query
     std::optional<std::uint64_t> rangeStart;  // from "Range: bytes=<start>-[end]"
+    std::optional<std::string> ifRange;       // the "If-Range" value, as sent
     int status = 0;
     std::string body;                         // of a POST
 };
 
 // A small HTTP/1.0 data server on 127.0.0.1 for the tests and the demo: serves the files below a
-// folder (names matched ignoring case, as the data server does), honours single byte ranges, and
-// can be told per path to misbehave. Every connection is answered once and then closed, unless
+// folder (names matched ignoring case, as the data server does) with an ETag of each file's size and
+// write time, honours single byte ranges (and If-Range: a range of a file whose ETag changed is
+// answered with the whole file), and can be told per path to misbehave. Every connection is answered once and then closed, unless
 // keep-alive is switched on.
 class HttpSimServer {
 public:
