@@ -40,6 +40,16 @@ std::optional<std::uint64_t> LeadingNumber(std::string_view s) {
     return v;
 }
 
+// A header's value without the blanks around it; empty when it holds a control byte, which
+// could never be sent back in a header of our own.
+std::string FieldValue(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    for (char c : s)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return {};
+    return std::string(s);
+}
+
 template <typename Event, typename... Args>
 void Raise(const Event& event, Args... args) {
     if (!event) return;
@@ -112,7 +122,9 @@ struct HttpTransfer::Attempt {
     platform::Bytes body;
     long status = 0;                          // of the reply whose headers are being read or were read
     std::optional<std::uint64_t> rangeStart;  // first byte of a partial reply (Content-Range)
+    std::optional<std::uint64_t> rangeTotal;  // the whole file's length a partial reply gives
     std::int64_t contentLength = -1;
+    std::string etag, lastModified;
     bool begun = false;      // work begin raised
     bool connected = false;  // the connection (through the proxy, if any) is up
     const CurlApi* curl = nullptr;
@@ -121,6 +133,19 @@ struct HttpTransfer::Attempt {
 
     // Where this reply's body starts in the file.
     std::uint64_t BodyStart() const { return status == 206 && rangeStart ? *rangeStart : 0; }
+
+    // The length of the whole file, as this reply gives it.
+    std::optional<std::uint64_t> FileLength() const {
+        if (status == 206) return rangeTotal;
+        if (contentLength >= 0) return static_cast<std::uint64_t>(contentLength);
+        return std::nullopt;
+    }
+    // What names this version of the file byte for byte: a strong entity tag, else (without any
+    // tag) the time it was last written. A weak tag names none.
+    std::string Validator() const {
+        if (etag.empty()) return lastModified;
+        return etag.starts_with("W/") ? std::string() : etag;
+    }
 
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
         auto* a = static_cast<Attempt*>(user);
@@ -132,7 +157,10 @@ struct HttpTransfer::Attempt {
             auto code = sp == std::string_view::npos ? std::nullopt : LeadingNumber(line.substr(sp + 1));
             a->status = code && *code < 1000 ? static_cast<long>(*code) : 0;
             a->rangeStart.reset();
+            a->rangeTotal.reset();
             a->contentLength = -1;
+            a->etag.clear();
+            a->lastModified.clear();
         } else if (line == "\r\n" || line == "\n") {
             // A failed reply ends its connection, whatever the server offered.
             if (a->status >= 200 && !IsSuccess(a->status)) a->curl->easy_setopt(a->easy, CURLOPT_FORBID_REUSE, 1L);
@@ -151,7 +179,15 @@ struct HttpTransfer::Attempt {
         } else if (StartsWithNoCase(line, "content-range:")) {
             std::string_view rest = line.substr(14);
             while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-            if (StartsWithNoCase(rest, "bytes")) a->rangeStart = LeadingNumber(rest.substr(5));
+            if (StartsWithNoCase(rest, "bytes")) {
+                a->rangeStart = LeadingNumber(rest.substr(5));
+                const std::size_t slash = rest.find('/');  // "bytes <first>-<last>/<total>"
+                if (slash != std::string_view::npos) a->rangeTotal = LeadingNumber(rest.substr(slash + 1));
+            }
+        } else if (StartsWithNoCase(line, "etag:")) {
+            a->etag = FieldValue(line.substr(5));
+        } else if (StartsWithNoCase(line, "last-modified:")) {
+            a->lastModified = FieldValue(line.substr(14));
         }
         return n;
     }
@@ -236,7 +272,7 @@ void HttpTransfer::Cut() {
     if (void* multi = multi_.load()) LoadCurl()->multi_wakeup(static_cast<CURLM*>(multi));
 }
 
-HttpTransfer::End HttpTransfer::RunAttempt(const std::string& url, std::uint64_t offset,
+HttpTransfer::End HttpTransfer::RunAttempt(const std::string& url, std::uint64_t offset, const std::string& ifRange,
                                            const TProxySettings& proxy, std::uint64_t epoch, Attempt& a) {
     // libcurl is loaded by the first transfer; without it every transfer fails.
     const CurlApi* api = LoadCurl();
@@ -247,6 +283,14 @@ HttpTransfer::End HttpTransfer::RunAttempt(const std::string& url, std::uint64_t
         multi = curl.multi_init();
         if (!multi) return End::Failed;
         multi_.store(multi);  // before the epoch is checked below, so that a Cut is never missed
+    }
+    // A resumption names the version whose start is held: a server whose file changed since
+    // answers with the whole new one instead of the rest. Made before the handle, which uses it to its end.
+    std::unique_ptr<curl_slist, decltype(curl.slist_free_all)> resumeHeaders(nullptr, curl.slist_free_all);
+    if (offset > 0 && !ifRange.empty()) {
+        resumeHeaders.reset(curl.slist_append(nullptr, "Connection: keep-alive"));
+        const std::string line = "If-Range: " + ifRange;
+        if (!resumeHeaders || !curl.slist_append(resumeHeaders.get(), line.c_str())) return End::Failed;
     }
     // A fresh handle for every request: a handle reused after a reset keeps state of the previous
     // reply that the system's libcurl trusts (a folded first header line of the next reply is then
@@ -265,7 +309,7 @@ HttpTransfer::End HttpTransfer::RunAttempt(const std::string& url, std::uint64_t
     curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
     curl.easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-    curl.easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(headers_));
+    curl.easy_setopt(easy, CURLOPT_HTTPHEADER, resumeHeaders ? resumeHeaders.get() : static_cast<curl_slist*>(headers_));
     curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl.easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
     curl.easy_setopt(easy, CURLOPT_BUFFERSIZE, static_cast<long>(kRecvBufferSize));
@@ -330,6 +374,10 @@ bool HttpTransfer::GetWithResume(const std::string& url, platform::MemoryStream&
     }
     dest.Clear();
     std::uint64_t offset = 0;   // bytes of the file held in dest
+    // Of the reply that began the bytes held: its validator, and the file's length it gave. Without
+    // either, a file replaced meanwhile cannot be told and its rest is appended.
+    std::string validator;
+    std::optional<std::uint64_t> length;
     std::uint64_t highest = 0;  // the most ever held, to tell progress from going round in circles
     int fruitless = 0;
     RequestBounds bounds(options_, url);
@@ -337,12 +385,14 @@ bool HttpTransfer::GetWithResume(const std::string& url, platform::MemoryStream&
         Attempt a;
         a.events = &events;
         a.bounds = &bounds;
-        End end = RunAttempt(url, offset, proxy, epoch, a);
+        End end = RunAttempt(url, offset, validator, proxy, epoch, a);
         if (end == End::Failed || end == End::Cut) return false;
 
         if (a.status != 0) {
             // Where the reply's body starts in the file: a partial reply says so, a full one starts at 0.
             std::optional<std::uint64_t> start = a.status == 206 ? a.rangeStart : std::uint64_t{0};
+            // The rest of a file of another length belongs to another version of it.
+            if (offset > 0 && start == offset && length && a.FileLength() && *a.FileLength() != *length) start.reset();
             if (start != offset) {
                 // Not the remainder that was asked for. Appending it would corrupt the file, so start
                 // over from zero: with this reply when it is the whole file, else with a new request.
@@ -350,6 +400,10 @@ bool HttpTransfer::GetWithResume(const std::string& url, platform::MemoryStream&
                 offset = 0;
                 if (start != 0u) a.body.clear();
                 if (start != 0u && end == End::Complete) end = End::Stalled;
+            }
+            if (start == 0u) {  // this reply begins the bytes held
+                validator = a.Validator();
+                length = a.FileLength();
             }
         }
         if (end == End::Complete) {

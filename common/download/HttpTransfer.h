@@ -16,7 +16,8 @@ struct WorkEvents {
     TWorkEndEvent end;
 };
 
-// One HTTP client: fetches an address into a stream, resuming after stalls with range requests.
+// One HTTP client: fetches an address into a stream, resuming after stalls with range requests
+// that only continue the version of the file whose start is held (If-Range).
 // Requests speak HTTP/1.0 without cookies and ask to keep the connection: while the server agrees,
 // the next request goes over the same one (each request has a handle of its own; the connection
 // waits in the multi handle between them). A stall, a cut or a failed reply closes it.
@@ -43,8 +44,9 @@ public:
 private:
     struct Attempt;
     enum class End { Complete, Stalled, Failed, Cut };
-    End RunAttempt(const std::string& url, std::uint64_t offset, const TProxySettings& proxy,
-                   std::uint64_t epoch, Attempt& attempt);
+    // `ifRange`: the validator a resumption (offset > 0) sends, when there is one.
+    End RunAttempt(const std::string& url, std::uint64_t offset, const std::string& ifRange,
+                   const TProxySettings& proxy, std::uint64_t epoch, Attempt& attempt);
 
     const THttpClientOptions options_;
     std::atomic<void*> multi_{nullptr};  // CURLM*, kept out of the header; made by the first transfer

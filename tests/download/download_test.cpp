@@ -205,6 +205,51 @@ TEST_F(DownloadTest, StalledTransferResumesWithARangeAndYieldsTheWholeFile) {
     }
 }
 
+TEST_F(DownloadTest, AResumptionNeverJoinsTwoVersionsOfAFile) {
+    // The download stalls mid-file; while its resumption waits at the server, the file is left alone
+    // or replaced by another of the same size (so that only the server's validator tells them apart).
+    const struct {
+        const char* name;
+        bool replace;
+        int resumedStatus;  // of the reply to the resumption
+    } cases[] = {
+        {"unchanged: only the rest is fetched", false, 206},
+        {"replaced: the whole new file comes instead of its rest", true, 200},
+    };
+    constexpr std::size_t kSize = 100000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string("/version/") + (c.replace ? "replaced" : "kept") + ".dat";
+        const std::string old = AddFile(path, kSize);
+        const std::string expected = c.replace ? std::string(old.rbegin(), old.rend()) : old;
+        server_->StallOnce(path, 10000);
+
+        ThreadAnswers answers;
+        {
+            THttpDownCenter centre({}, Options(400ms));
+            centre.AddTask(Request("item", Url(path), 1, answers.Callback()));
+            ASSERT_TRUE(server_->WaitForArrivals(path, 1, 120s));
+            server_->HoldReplies(path);
+            ASSERT_TRUE(server_->WaitForArrivals(path, 2, 120s));
+            if (c.replace)
+                std::ofstream(folder_ / path.substr(1), std::ios::binary)
+                    .write(expected.data(), static_cast<std::streamsize>(expected.size()));
+            server_->ReleaseReplies(path);
+            ASSERT_TRUE(answers.WaitFor(1));
+        }
+        const auto got = answers.Get();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_TRUE(got[0].data == expected) << "got " << got[0].data.size() << " bytes";
+
+        const auto requests = server_->RequestsFor(path);
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_FALSE(requests[0].ifRange);
+        EXPECT_EQ(requests[1].rangeStart, 5904u);
+        EXPECT_TRUE(requests[1].ifRange && requests[1].ifRange->starts_with('"')) << requests[1].ifRange.value_or("none");
+        EXPECT_EQ(requests[1].status, c.resumedStatus);
+    }
+}
+
 TEST_F(DownloadTest, FailuresAreAnsweredEmptyAndTheQueueMovesOn) {
     const std::string ok = AddFile("/ok.dat", 5000);
     AddFile("/stuck.dat", 50000);
