@@ -44,7 +44,8 @@ std::optional<std::uint64_t> LeadingNumber(std::string_view s) {
 // could never be sent back in a header of our own.
 std::string FieldValue(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
     for (char c : s)
         if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return {};
     return std::string(s);
@@ -309,7 +310,8 @@ HttpTransfer::End HttpTransfer::RunAttempt(const std::string& url, std::uint64_t
     curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
     curl.easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-    curl.easy_setopt(easy, CURLOPT_HTTPHEADER, resumeHeaders ? resumeHeaders.get() : static_cast<curl_slist*>(headers_));
+    curl.easy_setopt(easy, CURLOPT_HTTPHEADER,
+                     resumeHeaders ? resumeHeaders.get() : static_cast<curl_slist*>(headers_));
     curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl.easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
     curl.easy_setopt(easy, CURLOPT_BUFFERSIZE, static_cast<long>(kRecvBufferSize));

@@ -245,7 +245,8 @@ TEST_F(DownloadTest, AResumptionNeverJoinsTwoVersionsOfAFile) {
         ASSERT_EQ(requests.size(), 2u);
         EXPECT_FALSE(requests[0].ifRange);
         EXPECT_EQ(requests[1].rangeStart, 5904u);
-        EXPECT_TRUE(requests[1].ifRange && requests[1].ifRange->starts_with('"')) << requests[1].ifRange.value_or("none");
+        EXPECT_TRUE(requests[1].ifRange && requests[1].ifRange->starts_with('"'))
+            << requests[1].ifRange.value_or("none");
         EXPECT_EQ(requests[1].status, c.resumedStatus);
     }
 }

@@ -53,10 +53,12 @@ TEST(DownloadResume, TheResumptionCarriesTheFirstRepliesValidatorAndAnotherVersi
     const std::string newer = VersionOfFile(12000, 1);
     const std::string date = "Tue, 15 Dec 2026 08:12:31 GMT";
     const auto stalled = [&](const std::string& validators) {
-        return CannedReply{"HTTP/1.0 200 OK\r\nContent-Length: 10000\r\n" + validators + "\r\n" + file.substr(0, 6000), true};
+        return CannedReply{"HTTP/1.0 200 OK\r\nContent-Length: 10000\r\n" + validators + "\r\n" + file.substr(0, 6000),
+                           true};
     };
-    const CannedReply rest{"HTTP/1.0 206 Partial Content\r\nContent-Range: bytes 1904-9999/10000\r\nContent-Length: 8096\r\n\r\n" +
-                             file.substr(1904)};
+    const CannedReply rest{
+        "HTTP/1.0 206 Partial Content\r\nContent-Range: bytes 1904-9999/10000\r\nContent-Length: 8096\r\n\r\n" +
+        file.substr(1904)};
     const AskedFor whole{"", ""};
     const struct {
         const char* what;
@@ -107,7 +109,8 @@ TEST(DownloadResume, TheResumptionCarriesTheFirstRepliesValidatorAndAnotherVersi
         common::THttpBlockDownCenter centre(options);
         platform::MemoryStream stream;
         centre.Download("http://127.0.0.1:" + std::to_string(server.Port()) + "/f.dat", stream);
-        EXPECT_TRUE(std::string(stream.Data().begin(), stream.Data().end()) == c.body) << "got " << stream.Size() << " bytes";
+        EXPECT_TRUE(std::string(stream.Data().begin(), stream.Data().end()) == c.body)
+            << "got " << stream.Size() << " bytes";
         std::lock_guard lock(mutex);
         EXPECT_EQ(asked, c.asked);
     }

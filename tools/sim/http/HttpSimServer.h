@@ -32,8 +32,8 @@ struct HttpSimRequest {
 // A small HTTP/1.0 data server on 127.0.0.1 for the tests and the demo: serves the files below a
 // folder (names matched ignoring case, as the data server does) with an ETag of each file's size and
 // write time, honours single byte ranges (and If-Range: a range of a file whose ETag changed is
-// answered with the whole file), and can be told per path to misbehave. Every connection is answered once and then closed, unless
-// keep-alive is switched on.
+// answered with the whole file), and can be told per path to misbehave. Every connection is
+// answered once and then closed, unless keep-alive is switched on.
 class HttpSimServer {
 public:
     // Binds 127.0.0.1:`port` (0 picks a free port) and starts serving; throws std::runtime_error
