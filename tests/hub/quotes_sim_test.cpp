@@ -524,10 +524,14 @@ TEST(SimulatedMarketDay, SameSeedSameDayWithinTheLimits) {
 #include "quote/hub/level2lists/Level2ListReplies.h"
 #include "quote/hub/level2lists/Level2MarketLists.h"
 #include "quote/hub/TimeUtil.h"
+#include "quote/hub/level2/Level2Replies.h"
+#include "quote/hub/level2/Level2Requests.h"
 #include "quote/hub/pricetables/PriceTableRows.h"
 #include "quote/hub/quotes/QuoteReplies.h"
 #include "quote/hub/requests/ReplySecurity.h"
 #include "tools/sim/FaultPlan.h"
+#include "tools/sim/Level2Day.h"
+#include "tools/sim/Level2Handlers.h"
 #include "tools/sim/http/SampleF10Model.h"
 #include "tools/sim/SampleIndustries.h"
 #include "tools/sim/SampleLevel2Lists.h"
@@ -801,6 +805,76 @@ TEST_F(MovingQuotesAcrossTheMarket, AnIndexsMovingMinutesTradeWhatItsQuotesRoseB
     EXPECT_EQ(points.back().volume - points[first - 1].volume, lots.back() - lots.front());
 }
 
+// Each moving minute of a share trades for what its ticks traded (price times shares), and its quote's
+// amount is the minute chart's newest. The wire carries the day's amount as a float: a minute's
+// amount, the difference of two of them, agrees to within one float step of the day's amount
+// (4 yuan for this share, 128 for one trading a billion a day).
+TEST_F(MovingQuotesAcrossTheMarket, AMovingMinutesAmountIsWhatItsTicksTraded) {
+    const sim::SampleSecurity& share = First(common::kKindAShare);
+    constexpr int kRounds = 3 * sim::QuoteMotion::kRoundsPerMinute + 7;  // into the fourth moving minute
+    std::optional<TStockSnapshot> quote;
+    for (int n = 0; n < kRounds; ++n) quote = DecodeStockQuoteReply(Ask(Request(10101, Security(share))));
+    ASSERT_TRUE(quote);
+    Bytes minuteFields = Security(share);
+    minuteFields.insert(minuteFields.end(), {0, 0, 0, 0, 0, 0});  // today, from point 0
+    const auto minutes = DecodeMinuteReply(Ask(Request(10004, minuteFields)));
+    Bytes tickFields = Security(share);
+    platform::ByteWriter tickOut(tickFields);
+    tickOut.I32(-1);  // the newest
+    tickOut.I32(sim::kMaxTicksPerReply);
+    const auto ticks = DecodeTickReply(Ask(Request(kTickRequestType, tickFields)));
+    ASSERT_TRUE(minutes && ticks);
+    const auto& points = minutes->points;
+    constexpr int first = sim::QuoteMotion::kFirstMovePoint;
+    ASSERT_EQ(points.size(), static_cast<std::size_t>(sim::QuoteMotion::PointOf(kRounds - 1) + 1));
+    ASSERT_LT(ticks->ticks.front().time, static_cast<std::uint32_t>(sim::Level2Day::MinuteStart(first)));
+
+    EXPECT_EQ(quote->amount, points.back().amount);
+    EXPECT_EQ(quote->volume, points.back().volume);
+    const double shares = sim::MarketDay::LotSize(share.kind);
+    for (int point = first; point < static_cast<int>(points.size()); ++point) {
+        SCOPED_TRACE(point);
+        const auto minute = static_cast<std::uint32_t>(sim::Level2Day::MinuteStart(point) / 100);
+        double amount = 0, lots = 0;
+        for (const TL2FullTrans& tick : ticks->ticks)
+            if (tick.time / 100 == minute) amount += double(tick.price) * tick.volume * shares, lots += tick.volume;
+        ASSERT_GT(lots, 0);
+        EXPECT_EQ(points[point].volume - points[point - 1].volume, lots);
+        const float day = points[point].amount;
+        // A tick's price is a float too: a few parts in 10^8 of what it traded.
+        EXPECT_NEAR(double(day) - double(points[point - 1].amount), amount, double(std::nextafter(day, 2 * day) - day) + amount * 1e-7);
+    }
+}
+
+// The Level-2 average series of a moving day end where its minutes do, at the newest quote's
+// minute and price.
+TEST_F(MovingQuotesAcrossTheMarket, TheAverageSeriesEndWithTheMovingMinutes) {
+    const sim::SampleSecurity& share = First(common::kKindAShare);
+    MoveTheMarket(kRoundsBefore);
+    Bytes minuteFields = Security(share);
+    minuteFields.insert(minuteFields.end(), {0, 0, 0, 0, 0, 0});
+    const auto minutes = DecodeMinuteReply(Ask(Request(10004, minuteFields)));
+    ASSERT_TRUE(minutes);
+    ASSERT_EQ(minutes->points.size(), static_cast<std::size_t>(sim::QuoteMotion::PointOf(kRoundsBefore - 1) + 1));
+    const float tick = sim::MarketDay::Tick(share.kind);
+    const struct {
+        std::int32_t type;
+        float offBy;  // price steps off the minute's price; 0 for a volume series
+    } series[] = {{10052, -3}, {10053, 3}, {10200, 0}, {10201, 0}};
+    for (const auto& [type, offBy] : series) {
+        SCOPED_TRACE(type);
+        Bytes fields = Security(share);
+        fields.insert(fields.end(), {0, 0});  // from point 0
+        const Bytes reply = Ask(Request(type, fields));
+        const auto sec = SplitSec(reply);
+        TStockData stock;
+        ASSERT_TRUE(sec && ApplyAveSeriesReply(type, sec->rest, stock));
+        const SharedList<float>& values = stock.*AveSeriesOf(type);
+        ASSERT_EQ(values.Size(), minutes->points.size());
+        if (offBy != 0) EXPECT_FLOAT_EQ(values[values.Size() - 1], minutes->points.back().price + offBy * tick);
+    }
+}
+
 // The Level-2 ranking groups show each share at its quote of the market's newest round; the
 // active-stock, big-deal and high-turnover lists are events: each lists only what happened up to
 // then, at its share's price of the event's minute as the share's minute chart shows it. None of
@@ -923,8 +997,8 @@ TEST_F(MovingQuotesAcrossTheMarket, EveryPriceLiesOnItsSecuritysStep) {
 }
 
 // A share listed in the last months trades from its listing day on: its day K-line begins that day,
-// opening on the listing's move above the issue price (within a listing day's 44 %) and ending at the
-// previous close; no past day's minutes, Level-2 day series or tractor runs reach before it.
+// opening on the listing's move above the issue price (within a listing day's 44 %), each later day
+// within the daily limit, and ending at the previous close; no past day's minutes, Level-2 day series or tractor runs reach before it.
 TEST_F(MovingQuotesAcrossTheMarket, ARecentListingTradesFromItsListingDayOn) {
     const std::int32_t yearAgo = Market().TradeDate() - 10000;
     std::size_t recent = 0;
@@ -946,6 +1020,12 @@ TEST_F(MovingQuotesAcrossTheMarket, ARecentListingTradesFromItsListingDayOn) {
         EXPECT_GT(first.open, issue.price);
         EXPECT_LE(first.open, issue.price * 1.44);
         EXPECT_EQ(history->bars.back().close, s->ToItem().prevClose);
+        // Every day after the listing day moves within the daily limit off the close before it.
+        for (std::size_t k = 1; k < history->bars.size(); ++k) {
+            const auto [down, up] = sim::MarketDay::Limits(*s, history->bars[k - 1].close);
+            EXPECT_LE(history->bars[k].high, up) << history->bars[k].date;
+            EXPECT_GE(history->bars[k].low, down) << history->bars[k].date;
+        }
 
         // The trading day before the listing has no minutes.
         Bytes minuteFields = Security(*s);

@@ -238,9 +238,8 @@ void MarketDay::FromListing(const SampleSecurity& share, std::vector<Bar>& bars)
     std::erase_if(bars, [&](const Bar& bar) { return bar.date < issue.listingDate; });
     if (bars.empty() || bars.front().date != issue.listingDate || !(issue.price > 0)) return;
     const float tick = Tick(share.kind);
-    constexpr double kListingMove = 1.2;  // the listing day's opening auction, a fifth above the issue
     const double days = static_cast<double>(bars.size());
-    const double lean = std::log(issue.price * kListingMove / bars.front().open);
+    const double lean = std::log(issue.price * kSampleListingMove / bars.front().open);
     // The factor at a time of the walk: 0 the first open, each day's close a day later.
     const auto factor = [&](double t) { return std::exp(lean * (1 - t / days)); };
     for (std::size_t k = 0; k < bars.size(); ++k) {

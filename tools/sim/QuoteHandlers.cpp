@@ -198,13 +198,14 @@ std::vector<SubRecord> History(const MarketDay& day, const Request& request) {
 
 // One of the four Level-2 average series (10052 bid prices, 10053 offer prices, 10200 bid volumes,
 // 10201 offer volumes) from a start point on: the prices a few ticks off the point's price, the
-// volumes a share of the minute's average.
-std::vector<SubRecord> AverageSeries(const MarketDay& day, const Request& request) {
+// volumes a share of the minute's average. Beside moving quotes they end where today's minutes do.
+std::vector<SubRecord> AverageSeries(const MarketDay& day, const QuoteMotion& motion, const Request& request) {
     ByteReader in(request.Fields());
     const SampleSecurity* security = SecurityOf(day.Market(), in);
     const std::uint16_t start = in.U16();
     if (!security || IsIndex(*security) || !in.Ok()) return NoSuchSecurity(request.Type);
-    const auto points = day.Minutes(*security);
+    const auto points = motion.Moving() ? QuoteMotion::Minutes(day, *security, motion.MinutesServed(security->InnerCode()))
+                                        : day.Minutes(*security);
     const std::size_t from = std::min<std::size_t>(start, points.size());
     const float tick = MarketDay::Tick(security->kind);
     const auto base = static_cast<float>(MarketDay::LotsPerMinute(*security));
@@ -254,15 +255,9 @@ void RegisterQuoteHandlers(MarketServer& server, std::shared_ptr<const MarketDay
     server.SetHandler(10004, [day, motion](const Request& request) { return Minutes(*day, *motion, request); });
     server.SetHandler(10008, [day, motion](const Request& request) { return Breadth(*day, *motion, request); });
     server.SetHandler(10030, [day, motion](const Request& request) { return TodayBars(*day, *motion, request); });
-    using Answerer = std::vector<SubRecord> (*)(const MarketDay&, const Request&);
-    const std::pair<std::int32_t, Answerer> table[] = {
-        {10027, History},    {10052, AverageSeries}, {10053, AverageSeries},
-        {10200, AverageSeries}, {10201, AverageSeries},
-    };
-    for (const auto& entry : table) {
-        const Answerer answer = entry.second;  // a plain variable: clang 14 cannot capture a structured binding
-        server.SetHandler(entry.first, [day, answer](const Request& request) { return answer(*day, request); });
-    }
+    server.SetHandler(10027, [day](const Request& request) { return History(*day, request); });
+    for (const std::int32_t type : {10052, 10053, 10200, 10201})
+        server.SetHandler(type, [day, motion](const Request& request) { return AverageSeries(*day, *motion, request); });
 }
 
 }  // namespace sim

@@ -163,26 +163,44 @@ public:
         return ranges[static_cast<std::size_t>(std::clamp(rounds, 0, kLastRound))];
     }
 
-    // The high and low take in every move so far, not only this one; `lots` have traded since the first.
-    static MarketDay::Bar Moved(MarketDay::Bar bar, Move move, float stepSize, double lots, float amountPerLot) {
+    // The sum of the steps of the moves 1..n: what the rounds traded at, counted in price steps.
+    static long long StepSum(int rounds) {
+        static const auto sums = [] {
+            std::array<long long, kLastRound + 1> sum{};
+            for (int n = 1; n <= kLastRound; ++n) sum[n] = sum[n - 1] + MoveAt(n).step;
+            return sum;
+        }();
+        return sums[static_cast<std::size_t>(std::clamp(rounds, 0, kLastRound))];
+    }
+
+    // The high and low take in every move so far, not only this one; `lots` have traded since the
+    // first for `amount` yuan. The day's sums are added in double and rounded once, to the float
+    // the wire carries.
+    static MarketDay::Bar Moved(MarketDay::Bar bar, Move move, float stepSize, double lots, double amount) {
         const float close = bar.close;
         const auto [lowest, highest] = StepRange(move.rounds);
         bar.high = std::max(bar.high, close + static_cast<float>(highest) * stepSize);
         bar.low = std::min(bar.low, close + static_cast<float>(lowest) * stepSize);
         bar.close += static_cast<float>(move.step) * stepSize;
-        bar.lots += static_cast<float>(lots);
-        bar.amount += static_cast<float>(lots * amountPerLot);
+        bar.lots = static_cast<float>(double(bar.lots) + lots);
+        bar.amount = static_cast<float>(double(bar.amount) + amount);
         return bar;
     }
     // A security's bar after a move: a stock moves by price steps, an index by a thousandth of its close.
+    // A stock's rounds each trade their lots at their own price, so that a minute's amount is its
+    // ticks' (counted in whole price steps times shares: exact).
     static MarketDay::Bar Moved(const SampleSecurity& security, const MarketDay::Bar& today, Move move) {
-        if (security.kind == common::kKindIndex)
-            return Moved(today, move, today.close / 1000, IndexLots(MarketDay::LotsPerMinute(security), move.rounds),
-                         today.amount / std::max(today.lots, 1.0f));
+        if (security.kind == common::kKindIndex) {
+            const double lots = IndexLots(MarketDay::LotsPerMinute(security), move.rounds);
+            return Moved(today, move, today.close / 1000, lots, lots * today.amount / std::max(today.lots, 1.0f));
+        }
         const float step = MarketDay::Tick(security.kind);
         const double steps = std::round(1.0 / step);
-        MarketDay::Bar bar = Moved(today, move, step, LotsPerRound(MarketDay::LotsPerMinute(security)) * move.rounds,
-                                   (today.close + static_cast<float>(move.step) * step) * MarketDay::LotSize(security.kind));
+        const double perRound = LotsPerRound(MarketDay::LotsPerMinute(security));
+        const long long closeSteps = std::llround(today.close * steps);
+        const double tradedSteps = double(closeSteps * move.rounds + StepSum(move.rounds));
+        MarketDay::Bar bar = Moved(today, move, step, perRound * move.rounds,
+                                   perRound * MarketDay::LotSize(security.kind) * tradedSteps / steps);
         // Whole price steps, as the exchange trades them.
         for (float* price : {&bar.close, &bar.high, &bar.low}) *price = static_cast<float>(std::round(*price * steps) / steps);
         return bar;

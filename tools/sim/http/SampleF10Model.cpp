@@ -690,7 +690,9 @@ SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecu
     issue.listingDate = listing.date;
     issue.issueDate = LatestTradingDay(DateOf(DayOf(issue.listingDate) - std::chrono::days(14)));
     const double price = share.prevClose > 0 ? share.prevClose : 10.0;
-    issue.price = Round(price * (listing.newest ? 0.55 : 0.3 + static_cast<double>(seed % 20) / 100.0), 0.01);
+    // A newest listing's price counts back from today's: its listing day opens about there, so
+    // that the few days since move within the daily limit.
+    issue.price = Round(listing.newest ? price / kSampleListingMove : price * (0.3 + static_cast<double>(seed % 20) / 100.0), 0.01);
     // Days after its listing a company's float is what its first issue listed.
     issue.shares = Round(share.circulatingShares * (listing.newest ? 1 : 0.25), 0.01);
     // The capital the history starts from: today's less what the changes since have added.

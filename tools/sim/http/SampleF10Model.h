@@ -262,6 +262,8 @@ struct SampleFirstIssue {
     double costs = 0;        // 10,000 yuan: a fortieth of what it raised
 };
 SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecurity& share);
+// The listing day's opening auction: a fifth above the issue price.
+inline constexpr double kSampleListingMove = 1.2;
 // The issue's price over the earnings per share of the year before it (0 without earnings).
 double SampleIssuePriceEarnings(const SampleMarket& market, const SampleSecurity& share, const SampleFirstIssue& issue, bool financial);
 // The day a company was founded: two years and a few days before its listing, no two companies' the same.
