@@ -3275,7 +3275,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, TrendFloatsLabelTheirValueAxesAsPercen
 }
 
 // The net value and premium trends draw the series of the pressed period: under "周" one point a
-// week, under "月" one a month; the dates under the line span those weeks or months.
+// week, under "月" one a month; the dates under the line span those weeks or months and end at
+// the newest net value the fund has, no week drawn past it.
 TEST_F(FundamentalsHostsAgainstSimulator, TheNetValueTrendsDrawOnePointAWeekOrAMonthAsPressed) {
     const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
     ASSERT_TRUE(roles.fund);
@@ -3297,6 +3298,9 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheNetValueTrendsDrawOnePointAWeekOrAM
         {54, "TLPremium", "MonthBtn", 6, 28 * 4, 31 * 5},
     };
     const QDate today = QDate::fromString(QString::number(sample_.TradeDate()), "yyyyMMdd");
+    const QString lastNetValue = QDate::fromString(
+        QString::number(sim::SampleLatestNetValues(*roles.fund, sample_.TradeDate(), 1).front().date), "yyyyMMdd")
+                                     .toString("yyyy-MM-dd");
     int shown = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.module) + " " + c.button);
@@ -3323,8 +3327,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheNetValueTrendsDrawOnePointAWeekOrAM
         EXPECT_GE(oldest.daysTo(newest), c.fewestDays) << dates.join(", ").toStdString();
         EXPECT_LE(oldest.daysTo(newest), c.mostDays) << dates.join(", ").toStdString();
         EXPECT_LT(newest, today);
-        EXPECT_GT(newest.daysTo(today), 0);
-        EXPECT_LE(newest.daysTo(today), c.mostDays / (c.points - 1) + 7) << dates.join(", ").toStdString();
+        EXPECT_EQ(dates.back().toStdString(), lastNetValue.toStdString()) << dates.join(", ").toStdString();
     }
 }
 

@@ -316,8 +316,14 @@ TEST_F(ProgramInfoOnDesktop, AClickClosesANotifierWhereverItLands) {
 TEST_F(ProgramInfoOnDesktop, ANotifierRisenOverAnOpenDialogClosesAtAClick) {
     StartAndLogIn();
     TfrmMain& window = *program_->MainWindow();
-    TDataCenter& hub = *GetDataCenter();
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.Info().MessageCount() == files_.todayMessages; }));
+    // The hub counts today's messages before it announces them: the login's notifiers are up
+    // only once each announcement reached the window.
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Notifiers(window).size() == files_.todayMessages; }));
+    const auto notifierOf = [&](std::int32_t id) -> TFormPopup* {
+        for (TFormPopup* each : Notifiers(window))
+            if (each->Message().id == id) return each;
+        return nullptr;
+    };
     QAction* setup = nullptr;
     for (QAction* entry : window.Menu(QStringLiteral("信息地雷"))->actions())
         if (entry->text() == QStringLiteral("信息地雷设置")) setup = entry;
@@ -325,7 +331,6 @@ TEST_F(ProgramInfoOnDesktop, ANotifierRisenOverAnOpenDialogClosesAtAClick) {
     shelltest::TModalRunner runner;
     const bool opened = runner.Run([&] { setup->trigger(); }, [&](QWidget&) {
         // A new message on the server, polled by the program's own timer (its period shortened).
-        const qsizetype before = Notifiers(window).size();
         {
             TJSXX today;
             ASSERT_TRUE(TJSXXFile::LoadFromFile(root_ / "web/181TodayjsxxList.dat", today));
@@ -335,12 +340,10 @@ TEST_F(ProgramInfoOnDesktop, ANotifierRisenOverAnOpenDialogClosesAtAClick) {
         }
         window.MessageTimer().setInterval(50);
         window.MessageTimer().start();
-        ASSERT_TRUE(shelltest::ProcessUntil([&] { return Notifiers(window).size() == before + 1; }));
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return notifierOf(99) != nullptr; }));
         window.MessageTimer().stop();
-        TFormPopup* notifier = nullptr;
-        for (TFormPopup* each : Notifiers(window))
-            if (each->Message().id == 99) notifier = each;
-        ASSERT_NE(notifier, nullptr);
+        TFormPopup* notifier = notifierOf(99);
+        EXPECT_EQ(Notifiers(window).size(), files_.todayMessages + 1);
         TPopupMsg* mover = nullptr;
         for (QObject* child : window.children())
             if (auto* each = dynamic_cast<TPopupMsg*>(child); each && &each->Window() == notifier) mover = each;

@@ -629,14 +629,17 @@ double IndexAt(const SampleMarket& market, std::uint32_t date) {
     return std::round(close * 100) / 100;
 }
 
-// The trends' day, week and month series: the last 20 trading days, 12 whole weeks and 6 month ends.
+// The trends' day, week and month series: 20 trading days, 12 weeks and 6 month ends, each ending
+// at the newest net value known (the last month end): a day after it would take its value from a
+// month not yet closed.
 std::vector<SampleNetValue> TrendNetValues(const LayoutContext& c, int period) {
     const std::int32_t today = c.market.TradeDate();
-    switch (period) {
-        case 0: return SampleNetValuesOn(c.security, SampleTradingDaysBefore(today, 20), today);
-        case 1: return SampleNetValuesOn(c.security, SampleWeekEndsBefore(today, 12), today);
-        default: return SampleLatestNetValues(c.security, today, 6);
-    }
+    const std::vector<SampleNetValue> newest = SampleLatestNetValues(c.security, today, period == 2 ? 6 : 1);
+    if (period == 2 || newest.empty()) return newest;
+    const auto last = static_cast<std::int32_t>(newest.front().date);
+    std::vector<std::int32_t> dates = period == 0 ? SampleTradingDaysBefore(last, 19) : SampleWeekEndsBefore(last, 11);
+    dates.insert(dates.begin(), last);
+    return SampleNetValuesOn(c.security, dates, today);
 }
 
 std::string NetValueTrendLayout(const LayoutContext& c) {
