@@ -179,7 +179,9 @@ void TFinancePanel::Paint() {
         FixedText(f.figures[3] / 10000.0, 0),
         FixedText(f.figures[0] / 10000.0, 0),
         FixedText(f.netProfit / 10000.0, 0),
-        QStringLiteral("%1年%2月%3日").arg(date / 10000).arg(date % 10000 / 100).arg(date % 100)};
+        // A security without reports (a repo) has the date 0, which is no day.
+        date == 0 ? QStringLiteral("-")
+                  : QStringLiteral("%1年%2月%3日").arg(date / 10000).arg(date % 10000 / 100).arg(date % 100)};
     const TColor color = Color(kFigureColor);
     canvas_.Font.Color = color;
     const int x = BoundsRect().Right - 5;

@@ -242,6 +242,79 @@ TEST_F(ChartFixture, BollInTheIndicatorPaneIsScaledByItsValues) {
     EXPECT_EQ(Count({t.Left, t.Top + 1, t.Right, t.Bottom}, Rgb(45)), 0) << "the oscillator's grid";
 }
 
+// The MACD pane's scale: five labels, each the value at its gridline with at least two
+// decimals, so labels of neighbouring gridlines differ, also where a fund's MACD moves by
+// thousandths; a value that rounds to zero reads without a sign.
+TEST_F(ChartFixture, IndicatorScaleLabelsReadTheValuesAtTheirGridlines) {
+    const std::int64_t fund = world.First(common::kKindFund, common::kMarketShanghai);
+    ASSERT_NE(fund, 0);
+    const struct Case {
+        const char* what;
+        std::int64_t code;
+        int zoomIns;
+    } cases[] = {
+        {"the share's", share, 0},
+        {"the fund's", fund, 0},
+        {"the fund's over fewer bars", fund, 2},
+    };
+    const auto decimalsOf = [](const QString& text) {
+        return text.contains(QLatin1Char('.')) ? int(text.size() - text.indexOf(QLatin1Char('.')) - 1) : 0;
+    };
+    // The text drawn at a label's place: the one of the candidate texts whose drawing the pixels
+    // there show, or nothing.
+    const auto drawnText = [&](int x, int y, const std::vector<QString>& candidates) {
+        const QRect place(x - 1, y - 2, image.width() - x, 17);
+        const QImage shown = image.copy(place);
+        for (const QString& text : candidates) {
+            QImage drawn(image.size(), QImage::Format_RGB32);
+            drawn.fill(ToQColor(colors[0]));
+            TCanvas c;
+            TCanvasScope s(c, drawn);
+            c.Font.Name = QStringLiteral("Verdana");
+            c.Font.Size = 8;
+            c.Font.Color = colors[44];
+            c.Brush.Style = bsClear;
+            c.TextOut(x, y, text);
+            if (drawn.copy(place) == shown) return text;
+        }
+        return QString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        chart = std::make_unique<THistoryGraph>(canvas, world.source, c.code);
+        chart->SetColors(colors);
+        chart->SetBoundsRect({0, 0, 999, 599});
+        chart->SetTechName("MACD");
+        chart->SetSecurity(c.code);
+        Paint();
+        for (int i = 0; i < c.zoomIns; ++i) chart->Model.ZoomIn();
+        Paint();
+        const auto& m = chart->Model;
+        ASSERT_TRUE(m.Painted);
+        const auto& t = m.TechRect;
+        const double step = (double(m.TechMax) - m.TechMin) / 5;
+        ASSERT_GT(step, 0);
+        std::vector<QString> labels;
+        for (int j = 0; j <= 4; ++j) {
+            const double value = m.TechMax - j * step;
+            std::vector<QString> candidates;  // each also without its sign
+            for (int decimals = 0; decimals <= 6; ++decimals) {
+                const QString text = QString::number(value, 'f', decimals);
+                candidates.push_back(text);
+                if (text.startsWith(QLatin1Char('-'))) candidates.push_back(text.mid(1));
+            }
+            const QString text = drawnText(t.Right + 2, t.Top + Nearest(j * t.Height() / 5.0) - 4, candidates);
+            ASSERT_FALSE(text.isEmpty()) << "label " << j << " is not its gridline's value " << value;
+            labels.push_back(text);
+            EXPECT_NEAR(text.toDouble(), value, step / 2) << text.toStdString();
+            EXPECT_GE(decimalsOf(text), 2) << text.toStdString();
+            EXPECT_FALSE(text.startsWith(QLatin1Char('-')) && text.toDouble() == 0) << text.toStdString();
+        }
+        for (int j = 1; j <= 4; ++j) EXPECT_NE(labels[j - 1], labels[j]) << "gridlines " << j - 1 << " and " << j;
+        if (c.code == share) EXPECT_EQ(decimalsOf(labels[0]), 2) << "cents suffice";
+    }
+}
+
 // EXPMA, TREND and BOLL are drawn over the bars: the pane shows rising and falling candles (bars
 // for BOLL) of the bars the chart holds, scaled so that every visible high and low fits.
 TEST_F(ChartFixture, IndicatorsOverTheBarsShowTheBarsInTheirPane) {

@@ -180,13 +180,27 @@ TEST_F(MarketPanelTest, FinanceShowsTheTwelveFiguresWithTheirFormats) {
     // The line along the top edge in colour 3 above the background.
     EXPECT_EQ(At(150, 0), Scheme(3));
     EXPECT_EQ(At(150, 1), Scheme(0));
-    // Dates without leading zeros; ratios of 0 show "-".
-    hub.details[shenzhen].finance.reportDate = 20260301;
+    // Dates without leading zeros, no date (a repo's) as "-"; ratios of 0 show "-".
+    const struct {
+        std::int32_t date;
+        const char* shown;
+    } dates[] = {{20260301, "2026年3月1日"}, {0, "-"}};
     hub.quotes[shenzhen].stock.pe1 = 0;
-    panel.HandOver(hub.Quote(shenzhen), hub.StockDetail(shenzhen));
-    PaintPanel(panel);
-    EXPECT_EQ(panel.Cells()[23].text, QStringLiteral("2026年3月1日"));
-    EXPECT_EQ(panel.Cells()[15].text, QStringLiteral("-"));
+    for (const auto& d : dates) {
+        hub.details[shenzhen].finance.reportDate = d.date;
+        panel.HandOver(hub.Quote(shenzhen), hub.StockDetail(shenzhen));
+        PaintPanel(panel);
+        EXPECT_EQ(panel.Cells()[23].text, QString::fromUtf8(d.shown)) << d.date;
+        EXPECT_EQ(panel.Cells()[15].text, QStringLiteral("-"));
+        // On the row, the ink of that text alone, right-aligned at 295.
+        const int top = panel.Cells()[23].at.Y;
+        int leftmost = 300;
+        for (int y = top; y < top + canvas.TextHeight(QStringLiteral("H")); ++y)
+            for (int x = 100; x < 300; ++x)
+                if (At(x, y) == Scheme(17)) leftmost = std::min(leftmost, x);
+        EXPECT_LT(leftmost, 295) << d.date;
+        EXPECT_GE(leftmost, 295 - canvas.TextWidth(QString::fromUtf8(d.shown))) << d.date;
+    }
 }
 
 TEST_F(MarketPanelTest, AShortFinancePanelShowsTheRowsThatFitAndAlwaysTheFirstValue) {

@@ -37,6 +37,21 @@ QString FormatFloat(const char* picture, double value) {
     return QString::number(value, 'f', decimals);
 }
 
+// Decimals of a scale whose gridlines lie `step` apart: at least `fewest`, and as many as make
+// neighbouring labels differ (a fund's MACD moves by thousandths), up to what a float holds.
+int ScaleDecimals(double step, int fewest) {
+    constexpr int kMost = 6;
+    int decimals = fewest;
+    while (decimals < kMost && step < std::pow(10.0, -decimals) * (1 - 1e-9)) ++decimals;
+    return decimals;
+}
+
+// A scale label; a value that rounds to zero reads "0", never "-0".
+QString ScaleText(double value, int decimals) {
+    const QString text = QString::number(value, 'f', decimals);
+    return text.startsWith(QLatin1Char('-')) && text.mid(1).toDouble() == 0 ? text.mid(1) : text;
+}
+
 QString YmdDots(std::uint32_t ymd) {
     return QString::asprintf("%04u.%02u.%02u", ymd / 10000, ymd / 100 % 100, ymd % 100);
 }
@@ -690,10 +705,12 @@ void THistoryGraph::DrawTechAxis(const std::string& kind) {
     if (kind.empty() || kind == "f" || kind == "d") {
         for (int i = 1; i <= 4; ++i) DrawDotHLine(canvas_, r.Left, r.Top + Nearest(i * h / 5.0), r.Right - 2, C(84), 3);
         const double range = double(Model.TechMax) - Model.TechMin;
-        if (Model.TechMax >= Model.TechMin && range / 5 != 0)
+        if (Model.TechMax >= Model.TechMin && range / 5 != 0) {
+            const int decimals = ScaleDecimals(range / 5, kind == "d" ? 0 : 2);
             for (int j = 0; j <= 4; ++j)
                 canvas_.TextOut(r.Right + 2, r.Top + Nearest(j * h / 5.0) - 4,
-                                FormatFloat(kind == "d" ? "########0" : "######0.00", Model.TechMax - j * range / 5));
+                                ScaleText(Model.TechMax - j * range / 5, decimals));
+        }
     } else if (kind == "p" || kind == "-p") {
         const char* const labels[] = {"20", "50", "80"};
         const int rows[] = {2, 5, 8};
