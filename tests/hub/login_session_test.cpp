@@ -397,7 +397,8 @@ TEST_F(Session, ExRightsFinanceAndFormerNamesReachTheRecords) {
     ASSERT_GE(stock.exRights.Size(), 2u);
     const int year = market_.TradeDate() / 10000;
     const auto dividends = sim::SampleDividendsOf(market_, share, year, false);
-    const auto lastYears = std::find_if(dividends.begin(), dividends.end(), [&](const sim::SampleDividend& d) { return d.year == year - 2; });
+    const auto lastYears = std::find_if(dividends.begin(), dividends.end(),
+                                        [&](const sim::SampleDividend& d) { return d.year == year - 2; });
     ASSERT_NE(lastYears, dividends.end());
     EXPECT_EQ(lastYears->exDate / 10000, year - 1);
     EXPECT_EQ(stock.exRights.Back().date, lastYears->exDate);

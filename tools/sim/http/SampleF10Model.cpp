@@ -586,8 +586,12 @@ std::array<SampleDividend, 6> DividendPlans(const SampleSecurity& share, int tra
         // restricted shares list in late July); registered the trading day before, announced a week
         // or two before that; the shares list the next trading day, the cash is paid days later.
         const std::uint32_t own = Mix(seed, 67 + static_cast<std::uint32_t>(d.year));
-        const auto from = [](std::int32_t date, int days) { return TradingDayFrom(DateOf(DayOf(date) + std::chrono::days(days))); };
-        const auto before = [](std::int32_t date, int days) { return LatestTradingDay(DateOf(DayOf(date) - std::chrono::days(days))); };
+        const auto from = [](std::int32_t date, int days) {
+            return TradingDayFrom(DateOf(DayOf(date) + std::chrono::days(days)));
+        };
+        const auto before = [](std::int32_t date, int days) {
+            return LatestTradingDay(DateOf(DayOf(date) - std::chrono::days(days)));
+        };
         d.exDate = from((d.year + 1) * 10000 + 515, static_cast<int>(own % 50));
         d.record = before(d.exDate, 1);
         d.announced = before(d.record, 7 + static_cast<int>((own >> 8) % 5));
@@ -1005,7 +1009,8 @@ std::vector<SampleCapitalChange> WorkCapitalChangesOut(const SampleMarket& marke
     // The restricted shares listed last: a tenth of today's float.
     std::int32_t listed = LatestTradingDay((today / 10000) * 10000 + 720);
     if (listed >= today) listed = LatestTradingDay((today / 10000 - 1) * 10000 + 720);
-    events.push_back({listed, "限售股份上市流通", [](SampleCapitalChange& c) { c.tradable = WholeShares(c.tradable * 0.9); }, 0, 0, 0});
+    events.push_back({listed, "限售股份上市流通",
+                      [](SampleCapitalChange& c) { c.tradable = WholeShares(c.tradable * 0.9); }, 0, 0, 0});
     // A bonus issue gives every class of share the same shares per 10.
     for (const SampleDividend& d : DividendPlans(share, today / 10000)) {
         if (!d.dates || std::string_view(d.status) != "实施" || d.bonus + d.reserve <= 0) continue;
@@ -1013,7 +1018,8 @@ std::vector<SampleCapitalChange> WorkCapitalChangesOut(const SampleMarket& marke
         const char* reason = d.bonus > 0 && d.reserve > 0 ? "送股、转增股本" : d.bonus > 0 ? "送股" : "转增股本";
         events.push_back({d.exDate, reason,
                           [factor](SampleCapitalChange& c) {
-                              for (double* v : {&c.total, &c.tradable, &c.b, &c.h, &c.other}) *v = WholeShares(*v / factor);
+                              for (double* v : {&c.total, &c.tradable, &c.b, &c.h, &c.other})
+                                  *v = WholeShares(*v / factor);
                           },
                           d.bonus / (d.bonus + d.reserve), d.reserve / (d.bonus + d.reserve), 0});
     }
@@ -1035,8 +1041,9 @@ std::vector<SampleCapitalChange> WorkCapitalChangesOut(const SampleMarket& marke
                           0, 0, r.price});
     std::stable_sort(events.begin(), events.end(), [](const Change& x, const Change& y) { return x.date > y.date; });
     std::vector<SampleCapitalChange> changes;
-    SampleCapitalChange now{0, WholeShares(share.totalShares), WholeShares(std::min(share.circulatingShares, share.totalShares)), amounts[3],
-                            amounts[4], amounts[5], ""};
+    const double total = WholeShares(share.totalShares);
+    const double tradable = WholeShares(std::min(share.circulatingShares, share.totalShares));
+    SampleCapitalChange now{0, total, tradable, amounts[3], amounts[4], amounts[5], ""};
     for (const Change& e : events) {
         if (e.date <= listing || e.date >= today) continue;
         now.date = static_cast<std::uint32_t>(e.date);

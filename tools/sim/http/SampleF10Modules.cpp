@@ -1066,8 +1066,10 @@ const SampleSecurity* BondIssuer(const SampleMarket& market, const SampleSecurit
 // treasury bond's the market's first two securities companies.
 std::string BondUnderwriter(const SampleMarket& market, const SampleSecurity& bond, std::size_t which) {
     const SampleSecurity* issuer = market.Find(bond.underlyingCode, bond.underlyingMarket);
-    if ((!issuer || issuer->kind != common::kKindAShare) && bond.kind != common::kKindGovernmentBond) issuer = BondIssuer(market, bond);
-    return issuer && issuer->kind == common::kKindAShare ? SampleUnderwriterOf(market, *issuer, which) : SampleSecuritiesCompanyName(market, which);
+    if ((!issuer || issuer->kind != common::kKindAShare) && bond.kind != common::kKindGovernmentBond)
+        issuer = BondIssuer(market, bond);
+    return issuer && issuer->kind == common::kKindAShare ? SampleUnderwriterOf(market, *issuer, which)
+                                                         : SampleSecuritiesCompanyName(market, which);
 }
 // The market's first bank by its full name (a guarantor).
 std::string BankName(const SampleMarket& market) {
@@ -1367,9 +1369,11 @@ std::string Layout(const LayoutContext& c) {
             if (name.ends_with(suffix)) name.resize(name.size() - suffix.size());
             return name;
         };
-        Replace(layout, "{UNDERWRITERS}", "u=2 t101=" + shortName(BondUnderwriter(c.market, c.security, 0)) + " t35=主承销商 d=" + Num(lead / 10000) +
-                                              " d=60 d=" + Num(leadTakenUp) + " t101=" + shortName(BondUnderwriter(c.market, c.security, 1)) +
-                                              " t35=副主承销商 d=" + Num((bonds - lead) / 10000) + " d=40 d=" + Num(takenUp - leadTakenUp));
+        Replace(layout, "{UNDERWRITERS}",
+                "u=2 t101=" + shortName(BondUnderwriter(c.market, c.security, 0)) +
+                    " t35=主承销商 d=" + Num(lead / 10000) + " d=60 d=" + Num(leadTakenUp) +
+                    " t101=" + shortName(BondUnderwriter(c.market, c.security, 1)) +
+                    " t35=副主承销商 d=" + Num((bonds - lead) / 10000) + " d=40 d=" + Num(takenUp - leadTakenUp));
     }
     if (layout.find("{ISSUER") != std::string::npos || layout.find("{SHARECODE}") != std::string::npos) {
         // The bond's issuer: a convertible bond's share's company, a corporate bond's a company of

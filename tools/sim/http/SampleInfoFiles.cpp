@@ -216,11 +216,16 @@ std::string MorningBoardHeadline(const SampleMarket& market) {
     std::string_view active;
     double most = -1, move = 0;
     for (std::string_view name : order)
-        if (const double mean = boards[name].first / boards[name].second; std::fabs(mean) > most) most = std::fabs(mean), move = mean, active = name;
+        if (const double mean = boards[name].first / boards[name].second; std::fabs(mean) > most)
+            most = std::fabs(mean), move = mean, active = name;
     if (active.empty()) return "两市早盘收盘";
     char text[32];
     std::snprintf(text, sizeof text, "%.2f%%", std::fabs(move));
-    return std::string(active) + "板块早盘" + (move > 0 ? "领涨" : move < 0 ? "领跌" : "平稳") + "，平均" + (move >= 0 ? "上涨" : "下跌") + text;
+    return std::string(active) + "板块早盘" +
+           (move > 0   ? "领涨"
+            : move < 0 ? "领跌"
+                       : "平稳") +
+           "，平均" + (move >= 0 ? "上涨" : "下跌") + text;
 }
 
 platform::Bytes MessageList(std::int32_t today, const Message* first, int count) {
