@@ -268,7 +268,11 @@ TEST_F(StockPagesTest, DividendsListsProposalsAndRejectionsAndKeepsTheView) {
         EXPECT_EQ(page.Dividends()->topLevelItem(row)->text(2), QString::asprintf("%.2f", dividends[row].bonus));
         EXPECT_EQ(page.Dividends()->topLevelItem(row)->text(3), QString::asprintf("%.2f", dividends[row].reserve));
     }
-    EXPECT_EQ(page.Dividends()->topLevelItem(1)->text(4), "2025-03-20");
+    // Its announcement on the company's own day of the model.
+    const std::int32_t announced = dividends[1].announced;
+    ASSERT_GT(announced, dividends[1].year * 10000 + 1231);
+    EXPECT_EQ(page.Dividends()->topLevelItem(1)->text(4),
+              QString::asprintf("%04d-%02d-%02d", announced / 10000, announced / 100 % 100, announced % 100));
     EXPECT_EQ(page.Dividends()->LookOf(page.Dividends()->topLevelItem(0), 4).shown, "-");
     // One additional issue: its column fills the list beside the labels; a ratio of 0 is drawn "-".
     TF10ListView* issues = page.Additional();

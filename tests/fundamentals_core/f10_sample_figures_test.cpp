@@ -1228,6 +1228,17 @@ TEST_F(SampleFigures, EachSampleCompanyIsItsOwn) {
              if (most->profile.Shareholders < 2 * fewest->profile.Shareholders)
                  f.push_back("股东户数 from " + std::to_string(fewest->profile.Shareholders) + " to only " + std::to_string(most->profile.Shareholders));
          }},
+        {"主承销商: each company its own, not itself; its listing sponsor the same firm",
+         [&](Faults& f) {
+             std::set<std::string> underwriters;
+             for (const Company& c : companies) {
+                 const std::string underwriter = Utf8(c.profile.FirstIssue.Underwriter.Text());
+                 underwriters.insert(underwriter);
+                 if (underwriter.empty() || underwriter == Utf8(c.profile.Identity.NameCn.Text()) || underwriter != Utf8(c.profile.FirstIssue.Sponsor.Text()))
+                     f.push_back(c.share->code + " " + underwriter + " / " + Utf8(c.profile.FirstIssue.Sponsor.Text()));
+             }
+             if (underwriters.size() < 4) f.push_back(std::to_string(underwriters.size()) + " underwriters for " + std::to_string(companies.size()) + " companies");
+         }},
         {"律师事务所, 会计师事务所: the companies' firms are not one firm",
          [&](Faults& f) {
              std::set<std::string> lawFirms, accountants;
@@ -1363,7 +1374,8 @@ TEST_F(SampleFigures, ANewListingsHistoryStartsAtItsFounding) {
     for (const auto& a : dividends.Additional) EXPECT_GE(a.ListingDate, listed) << "增发 of " << a.Year;
     for (const auto& scheme : dividends.Schemes) EXPECT_GE(scheme.Year * 10000 + 1231, listed) << "方案 of " << scheme.Year;
 
-    // Its statements: no period before its founding; their share capital the structure's.
+    // Its statements: no period before its founding; their share capital the structure's (before its
+    // listing, the shares before its first issue).
     const auto statementDates = Dates(at("Stock/ZCFZ2", newest->code, "_DateList.F10"));
     ASSERT_FALSE(statementDates.empty()) << "资产负债表";
     for (std::uint32_t d : statementDates) EXPECT_GE(static_cast<std::int32_t>(d), founded) << "资产负债表 " << d;
@@ -1397,7 +1409,9 @@ TEST_F(SampleFigures, ANewListingsHistoryStartsAtItsFounding) {
         TStatementRecord balance;
         if (!LoadStatement(StatementFiles(TStatement::BalanceSheet), GenerationOf(d), Content(at("Stock/ZCFZ2", newest->code, ("_" + std::to_string(d) + ".F10").c_str())), balance)) continue;
         const auto& layout = StatementLayout(TStatement::BalanceSheet, SlotOf(GenerationOf(d), balance.IsFinancial()));
-        EXPECT_NEAR(RowValue(layout, balance, "实收资本（或股本）") / 10000, structure.Amounts[0], 0.005) << "资产负债表 " << d;
+        // Before its listing: the shares before its first issue.
+        const double capital = static_cast<std::int32_t>(d) >= listed ? structure.Amounts[0] : profile.FirstIssue.SharesAfter - profile.FirstIssue.Shares;
+        EXPECT_NEAR(RowValue(layout, balance, "实收资本（或股本）") / 10000, capital, 0.005) << "资产负债表 " << d;
     }
 
     // 大股东 and 大流通股东 at its listing: ten holders each, within the capital and the float, a
@@ -3216,6 +3230,31 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                        : now < close                  ? "仍在水下"
                                                       : "平盘");
             ledger.Add(key("000001", "13:10较昨收"), "即时消息 13:10", said(board, "沪指(翻红|翻绿|维持红盘|仍在水下|平盘)()"));
+            // The 11:30 headline: the industry whose shares moved most on average by the morning's
+            // close, and that move.
+            std::map<std::string, std::pair<double, int>> industries;  // name -> the moves' sum, shares
+            std::vector<std::string> order;
+            for (const sim::SampleSecurity& s : served.Securities())
+                if (s.kind == common::kKindAShare && !s.industry.empty() && s.prevClose > 0) {
+                    const auto minutes = market.Minutes(s, today);
+                    ASSERT_GT(minutes.size(), 130u);
+                    const std::string name(sim::SampleIndustryName(s.industry));
+                    if (!industries.contains(name)) order.push_back(name);
+                    industries[name].first += (minutes[130].price - s.prevClose) / s.prevClose * 100;
+                    ++industries[name].second;
+                }
+            ASSERT_FALSE(order.empty());
+            std::string active;
+            double most = -1, move = 0;
+            for (const std::string& name : order)
+                if (const double mean = industries[name].first / industries[name].second; std::fabs(mean) > most) most = std::fabs(mean), move = mean, active = name;
+            char moved[96];
+            std::snprintf(moved, sizeof moved, "%s板块早盘%s，平均%s%.2f%%", active.c_str(), move > 0 ? "领涨" : move < 0 ? "领跌" : "平稳",
+                          move >= 0 ? "上涨" : "下跌", std::fabs(move));
+            ledger.Add(key("行业板块", "早盘(09:30-11:30)最活跃"), "分时", std::string(moved));
+            std::ifstream in(infoFolder.Path() / sim::kSampleNewsFile, std::ios::binary);
+            const std::string news = platform::GbToUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
+            ledger.Add(key("行业板块", "早盘(09:30-11:30)最活跃"), "资讯 11:30", said(news, "11:30:00\\|([^|\r\n]*)()"));
         }
         // The ex-rights the dividend page lists drop the bars, with either kind of figures (the
         // market server started with the same figures as the pages): the first bar after an
@@ -3458,7 +3497,13 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(share + " 注册地址", "公司概况", Utf8(p.Identity.RegisteredAddress.Text()));
                 ledger.Add(share + " 法人代表", "公司概况", Utf8(p.Identity.LegalPerson.Text()));
                 ledger.Add(share + " 总经理", "公司概况", Utf8(p.Identity.GeneralManager.Text()));
+                // The company keeps the securities company that underwrote and sponsored its first issue.
+                ledger.Add(share + " 主承销商", "公司概况 主承销商", Utf8(p.FirstIssue.Underwriter.Text()));
+                ledger.Add(share + " 主承销商", "公司概况 上市推荐人", Utf8(p.FirstIssue.Sponsor.Text()));
             }
+            ledger.Add(share + " 主承销商", c + " 证券概况 承销商", Utf8(profile.Underwriter));
+            for (const auto& u : issue.Underwriters)
+                if (Utf8(u.Kind.Text()) == "主承销商") ledger.Add(share + " 主承销商", c + " 发行资料 主承销商", Utf8(u.Name.Text()) + "股份有限公司");
             rules.push_back({named(c + " 发行资料: the costs a part of the issue, the underwriters and people named"), [&, c, issue](Faults& f) {
                                  if (!(issue.Cost > issue.Size * 1e8 * 0.001 && issue.Cost < issue.Size * 1e8 * 0.05))
                                      f.push_back(Fault(c + " 发行费用(元)", issue.Cost, issue.Size * 1e8 * 0.012));
@@ -4091,6 +4136,154 @@ TEST_F(SampleFigures, TheEquityChangesAndTheCashFlowFollowTheCapitalHistory) {
                  }
          }},
     });
+}
+
+// The capital history, the dividend page, the equity changes and the statements tell one story of
+// a company's shares, with the normal and with market-wide figures: a bonus issue adds its ratio of
+// the capital the day before (to the share), each company goes ex on days of its own in the season
+// of the year's meetings, and a report before the first listing counts the shares of then.
+TEST_F(SampleFigures, TheCapitalHistoryTheDividendDaysAndTheEarningsAgree) {
+    const auto roles = Roles();
+    const std::vector<std::uint32_t> reportDates = files_->reportDates;
+    const sim::SampleSecurity* newest = sim::SampleNewestListing(Market());
+    ASSERT_NE(newest, nullptr);
+    // 600000, the newest listing and the first shares whose bonus issue falls in the reports' years.
+    std::vector<std::string> codes = {"600000", newest->code};
+    const std::uint32_t from = (reportDates.back() / 10000 - 2) * 10000 + 1231;
+    for (const sim::SampleSecurity& s : Market().Securities()) {
+        if (s.kind != common::kKindAShare || !(s.totalShares > 0) || codes.size() >= 8 || s.code == "600000") continue;
+        const auto changes = sim::SampleCapitalChanges(Market(), s, &s == roles.financial);
+        for (const auto& c : changes)
+            if (c.date > from && c.given + c.turned > 0) {
+                codes.push_back(s.code);
+                break;
+            }
+    }
+    ASSERT_GE(codes.size(), 5u);
+    TestFolder normalFolder, wideFolder;
+    sim::WriteSampleF10Files(Market(), normalFolder.Path(), codes);
+    sim::WriteSampleF10Files(Market(), wideFolder.Path(), codes, sim::SampleFigures::MarketWide);
+    const auto yearEndBefore = [](std::uint32_t date) { return (date / 10000 - 1) * 10000 + 1231; };
+    const auto dayBefore = [](std::int32_t date) {
+        const auto day = std::chrono::sys_days(std::chrono::year_month_day(std::chrono::year(date / 10000), std::chrono::month(date / 100 % 100),
+                                                                           std::chrono::day(date % 100))) - std::chrono::days(1);
+        const std::chrono::year_month_day ymd(day);
+        return static_cast<std::int32_t>(int(ymd.year()) * 10000 + unsigned(ymd.month()) * 100 + unsigned(ymd.day()));
+    };
+    std::vector<Agreement> rows;
+    std::deque<std::string> whats;
+    for (const auto& tree : {std::pair{std::string("normal"), normalFolder.Path()}, std::pair{std::string("market-wide"), wideFolder.Path()}}) {
+        const std::string kind = tree.first;
+        const auto file = [root = tree.second](const char* folder, const std::string& code, const std::string& name) {
+            return root / folder / code / (code + name);
+        };
+        rows.push_back({whats.emplace_back(kind + " 分红送配, 股本变动, 股东权益增减变动表: a bonus issue adds its ratio of the capital the day before, "
+                                                  "to the share; the equity changes' 股本本期增加 the history's steps").c_str(),
+                        [&, file, kind](Faults& f) {
+                            std::size_t bonuses = 0;
+                            for (const std::string& code : codes) {
+                                TStockFHSPData dividends;
+                                LoadStockFHSP(Content(file("Stock/FHSP", code, "_Bonus.F10")), dividends);
+                                TStockGBJGHistory history;
+                                TStockGBJGFile::LoadHistory(Content(file("Stock/GBJG", code, "_ChangeHistory.F10")), history);
+                                const auto& h = history.Rows;  // newest first
+                                if (h.empty()) {
+                                    f.push_back(code + " no capital history");
+                                    continue;
+                                }
+                                for (const auto& b : dividends.Dividends) {
+                                    if (Utf8(b.Status.Text()) != "实施" || !(b.Bonus + b.Reserve > 0) || b.ExDate <= static_cast<std::int32_t>(h.back().Date))
+                                        continue;
+                                    std::size_t i = 0;
+                                    while (i + 1 < h.size() && static_cast<std::int32_t>(h[i].Date) != b.ExDate) ++i;
+                                    if (i + 1 >= h.size()) {
+                                        f.push_back(code + " bonus issue going ex on " + std::to_string(b.ExDate) + " not in the capital history");
+                                        continue;
+                                    }
+                                    ++bonuses;
+                                    Near(f, code + " " + std::to_string(b.ExDate) + " 送转股 (股)", (h[i].Total - h[i + 1].Total) * 10000,
+                                         h[i + 1].Total * 10000 * (b.Bonus + b.Reserve) / 10, 1);
+                                }
+                                // The capital's increase of a year on the equity page: the history's steps, to the share.
+                                for (std::uint32_t d : reportDates)
+                                    for (const bool current : {true, false}) {
+                                        const std::uint32_t closing = current ? d : d - 10000, opening = yearEndBefore(closing);
+                                        double steps = 0;
+                                        for (std::size_t i = 0; i + 1 < h.size(); ++i)
+                                            if (h[i].Date > opening && h[i].Date <= closing) steps += (h[i].Total - h[i + 1].Total) * 10000;
+                                        const auto page = file("Stock/QYZJ", code, "_" + std::to_string(d) + ".F10");
+                                        if (!std::filesystem::exists(page)) continue;  // a report before the listing
+                                        const auto equity = Load(page, TStockQYZJFile::LoadFromStream);
+                                        Near(f, code + " " + std::to_string(closing) + " 股本本期增加", current ? equity.Current(0, 2) : equity.PriorYear(0, 2), steps,
+                                             0.5);
+                                    }
+                            }
+                            if (bonuses < 3) f.push_back(kind + ": only " + std::to_string(bonuses) + " bonus issues");
+                        }});
+        rows.push_back({whats.emplace_back(kind + " 分红送配: record and ex dates on trading days in May to August after the year, the record day the "
+                                                  "trading day before the ex-date, the shares and the cash after it").c_str(),
+                        [&, file](Faults& f) {
+                            for (const std::string& code : codes) {
+                                TStockFHSPData dividends;
+                                LoadStockFHSP(Content(file("Stock/FHSP", code, "_Bonus.F10")), dividends);
+                                for (const auto& b : dividends.Dividends) {
+                                    if (b.ExDate == 0) continue;
+                                    const std::string at = code + " " + std::to_string(b.Year) + " ";
+                                    if (!sim::IsTradingDay(b.ExDate) || !sim::IsTradingDay(b.RecordDate))
+                                        f.push_back(at + "股权登记日/除权除息日 " + std::to_string(b.RecordDate) + "/" + std::to_string(b.ExDate));
+                                    if (b.ExDate / 10000 != b.Year + 1 || b.ExDate / 100 % 100 < 5 || b.ExDate / 100 % 100 > 8)
+                                        f.push_back(at + "除权除息日 " + std::to_string(b.ExDate));
+                                    if (b.RecordDate != sim::LatestTradingDay(dayBefore(b.ExDate))) f.push_back(at + "股权登记日 " + std::to_string(b.RecordDate));
+                                    if (!(b.Announced > b.Year * 10000 + 1231 && b.Announced < b.RecordDate)) f.push_back(at + "公告日 " + std::to_string(b.Announced));
+                                    if (b.ListingDate <= b.ExDate || b.PayDate <= b.ExDate || !sim::IsTradingDay(b.ListingDate))
+                                        f.push_back(at + "上市日/派息日 " + std::to_string(b.ListingDate) + "/" + std::to_string(b.PayDate));
+                                }
+                            }
+                        }});
+        rows.push_back({whats.emplace_back(kind + " 利润表, 资产负债表: a report before the first listing counts the shares before its issue").c_str(),
+                        [&, file](Faults& f) {
+                            TStockGSGKData profile;
+                            LoadStockGSGK(Content(file("Stock/GSGK", newest->code, "_General.F10")), profile);
+                            const double before = (profile.FirstIssue.SharesAfter - profile.FirstIssue.Shares) * 10000;
+                            std::size_t reports = 0;
+                            for (std::uint32_t d : Dates(file("Stock/LRFP2", newest->code, "_DateList.F10"))) {
+                                const bool listed = static_cast<std::int32_t>(d) >= profile.FirstIssue.ListingDate;
+                                TStatementRecord income, balance;
+                                if (!LoadStatement(StatementFiles(TStatement::Income), GenerationOf(d), Content(file("Stock/LRFP2", newest->code, "_" + std::to_string(d) + ".F10")), income) ||
+                                    !LoadStatement(StatementFiles(TStatement::BalanceSheet), GenerationOf(d), Content(file("Stock/ZCFZ2", newest->code, "_" + std::to_string(d) + ".F10")), balance))
+                                    continue;
+                                const auto eps = StatementRow(StatementLayout(TStatement::Income, SlotOf(GenerationOf(d), income.IsFinancial())), income, {"（一）基本每股收益"});
+                                const auto profit = StatementRow(StatementLayout(TStatement::Income, SlotOf(GenerationOf(d), income.IsFinancial())), income,
+                                                                 {"（一）、归属于母公司所有者的净利润", "归属于母公司所有者的净利润"});
+                                const auto capital = StatementRow(StatementLayout(TStatement::BalanceSheet, SlotOf(GenerationOf(d), balance.IsFinancial())), balance, {"实收资本（或股本）"});
+                                if (!eps || !profit || !capital) continue;
+                                ++reports;
+                                const std::string at = newest->code + " " + std::to_string(d);
+                                const double shares = listed ? *capital : before;
+                                if (!listed) Near(f, at + " 实收资本（或股本）", *capital, before, 0.5);
+                                Near(f, at + " 基本每股收益", *eps, std::round(*profit / shares * 10000) / 10000, 0.00006);
+                            }
+                            if (reports == 0) f.push_back(newest->code + ": no statements");
+                        }});
+    }
+    // The ex-dates of the companies' dividends, by the dividend pages the demo serves.
+    rows.push_back({"分红送配: each company its own ex-dates, a season's days spread over", [&](Faults& f) {
+                        std::map<int, std::set<std::int32_t>> exDates;  // by year
+                        std::map<int, std::size_t> paid;
+                        for (const sim::SampleSecurity& s : Market().Securities()) {
+                            const auto page = Root() / "Stock/FHSP" / s.code / (s.code + "_Bonus.F10");
+                            if (s.kind != common::kKindAShare || !std::filesystem::exists(page)) continue;
+                            TStockFHSPData dividends;
+                            LoadStockFHSP(Content(page), dividends);
+                            for (const auto& b : dividends.Dividends)
+                                if (b.ExDate != 0) exDates[b.Year].insert(b.ExDate), ++paid[b.Year];
+                        }
+                        if (exDates.empty()) f.push_back("no dividend dates");
+                        for (const auto& [year, dates] : exDates)
+                            if (dates.size() * 3 < std::min<std::size_t>(paid[year], 60))
+                                f.push_back(std::to_string(year) + ": " + std::to_string(paid[year]) + " dividends go ex on " + std::to_string(dates.size()) + " days");
+                    }});
+    ExpectAgreements(rows);
 }
 
 

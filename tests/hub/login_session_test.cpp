@@ -1,6 +1,7 @@
 // Tests of login, logout and re-login against the simulated server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -23,6 +24,7 @@
 #include "tools/sim/SampleTrading.h"
 #include "tools/sim/SessionHandlers.h"
 #include "tools/sim/http/HttpSimServer.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 using namespace velmora;
 using namespace std::chrono_literals;
@@ -386,14 +388,20 @@ TEST_F(Session, ExRightsFinanceAndFormerNamesReachTheRecords) {
     EXPECT_EQ(text, data_->HistoryNamesText);
     EXPECT_GT(PagesAsked(kReqExRightsPage).size(), 1u);
 
-    // The first share has the dividends its dividend page carries out (the newest ex-rights on
-    // 11 June last year), a former name and finance figures.
+    // The first share has the dividends its dividend page carries out (the newest ex-rights on the
+    // ex-date of its dividend of the year before last), a former name and finance figures.
     const auto& share = FirstOf(common::kKindAShare);
     TStockData stock;
     hub_->Quotes().GetStockData(1, stock, share.InnerCode());
     ASSERT_EQ(stock.exRights.Size(), sim::SampleExRightsOf(market_, share).size());
     ASSERT_GE(stock.exRights.Size(), 2u);
-    EXPECT_EQ(stock.exRights.Back().date, (market_.TradeDate() / 10000 - 1) * 10000 + 611);
+    const int year = market_.TradeDate() / 10000;
+    const auto dividends = sim::SampleDividendsOf(market_, share, year, false);
+    const auto lastYears = std::find_if(dividends.begin(), dividends.end(),
+                                        [&](const sim::SampleDividend& d) { return d.year == year - 2; });
+    ASSERT_NE(lastYears, dividends.end());
+    EXPECT_EQ(lastYears->exDate / 10000, year - 1);
+    EXPECT_EQ(stock.exRights.Back().date, lastYears->exDate);
     EXPECT_EQ(stock.finance.totalShares, share.totalShares);
     EXPECT_EQ(hub_->BaseData().GetNameAtDate(20000101, share.InnerCode()),
               platform::Utf8ToGb("S" + share.name.substr(0, 6) + "实业"));

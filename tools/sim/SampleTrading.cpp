@@ -24,7 +24,7 @@ std::vector<SampleExRight> SampleExRightsOf(const SampleMarket& market, const Sa
     const auto dividends = SampleDividendsOf(market, security, year, financial);
     for (auto it = dividends.rbegin(); it != dividends.rend(); ++it)
         if (std::string_view(it->status) == "实施" && it->dates && SamplePaid(*it))
-            exRights.push_back({(it->year + 1) * 10000 + 611, it->bonus, it->reserve, it->cash, 0, 0});
+            exRights.push_back({it->exDate, it->bonus, it->reserve, it->cash, 0, 0});
     std::erase_if(exRights, [&](const SampleExRight& e) { return e.date > market.PrevTradeDate() || e.date < issue.listingDate; });
     return exRights;
 }

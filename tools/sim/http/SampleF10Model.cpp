@@ -86,6 +86,13 @@ std::int32_t MonthEnd(int year, int month) {
     return it->second;
 }
 
+// The first trading day on or after yyyymmdd.
+std::int32_t TradingDayFrom(std::int32_t date) {
+    Days day = DayOf(date);
+    while (!IsTradingDay(DateOf(day))) day += std::chrono::days(1);
+    return DateOf(day);
+}
+
 // The month ends of a year before the trading date, newest first.
 std::vector<std::int32_t> MonthEnds(int year, std::int32_t tradeDate) {
     std::vector<std::int32_t> ends;
@@ -568,7 +575,28 @@ std::array<SampleDividend, 6> DividendPlans(const SampleSecurity& share, int tra
     for (std::size_t i = 0; i < dividends.size(); ++i) {
         const DividendKind& k = kDividendKinds[i];
         const bool given = i == bonusRow;
-        dividends[i] = {tradeYear - 1 - static_cast<int>(i), 0, given ? bonus[0] : 0, given ? bonus[1] : 0, k.dates, k.status};
+        SampleDividend& d = dividends[i];
+        d.year = tradeYear - 1 - static_cast<int>(i);
+        d.bonus = given ? bonus[0] : 0;
+        d.reserve = given ? bonus[1] : 0;
+        d.dates = k.dates;
+        d.status = k.status;
+        if (!k.dates) continue;
+        // Ex on a trading day of its own from mid-May into early July after the year (before the
+        // restricted shares list in late July); registered the trading day before, announced a week
+        // or two before that; the shares list the next trading day, the cash is paid days later.
+        const std::uint32_t own = Mix(seed, 67 + static_cast<std::uint32_t>(d.year));
+        const auto from = [](std::int32_t date, int days) {
+            return TradingDayFrom(DateOf(DayOf(date) + std::chrono::days(days)));
+        };
+        const auto before = [](std::int32_t date, int days) {
+            return LatestTradingDay(DateOf(DayOf(date) - std::chrono::days(days)));
+        };
+        d.exDate = from((d.year + 1) * 10000 + 515, static_cast<int>(own % 50));
+        d.record = before(d.exDate, 1);
+        d.announced = before(d.record, 7 + static_cast<int>((own >> 8) % 5));
+        d.listing = from(d.exDate, 1);
+        d.pay = from(d.exDate, 4 + static_cast<int>((own >> 12) % 4));
     }
     return dividends;
 }
@@ -679,7 +707,8 @@ Listing ListingOf(const SampleMarket& market, const SampleSecurity& share) {
     return {LatestTradingDay(DateOf(first + std::chrono::days(offset))), false, index};
 }
 
-double ShareHundredths(double value) { return std::round(value * 100) / 100; }
+// The capital history's one rounding: 10,000 shares to the share.
+double WholeShares(double tenThousands) { return std::round(tenThousands * 10000) / 10000; }
 
 }  // namespace
 
@@ -735,7 +764,8 @@ std::vector<std::uint32_t> SampleListedReportDates(const SampleMarket& market, c
     return dates;
 }
 
-std::string SampleSecuritiesCompanyName(const SampleMarket& market, std::size_t which) {
+namespace {
+std::vector<std::string> SecuritiesCompanies(const SampleMarket& market) {
     std::vector<std::string> names;
     for (const SampleSecurity& s : market.Securities())
         if (s.kind == common::kKindAShare && s.name.ends_with("证券")) {
@@ -743,8 +773,21 @@ std::string SampleSecuritiesCompanyName(const SampleMarket& market, std::size_t 
             std::erase(name, ' ');
             names.push_back(name + "股份有限公司");
         }
-    if (names.empty()) return which % 2 == 0 ? "东方证券股份有限公司" : "南方证券股份有限公司";
+    if (names.empty()) names = {"东方证券股份有限公司", "南方证券股份有限公司"};
+    return names;
+}
+}  // namespace
+
+std::string SampleSecuritiesCompanyName(const SampleMarket& market, std::size_t which) {
+    const std::vector<std::string> names = SecuritiesCompanies(market);
     return names[which % names.size()];
+}
+
+std::string SampleUnderwriterOf(const SampleMarket& market, const SampleSecurity& share, std::size_t which) {
+    std::vector<std::string> names = SecuritiesCompanies(market);
+    // A securities company does not underwrite its own issues.
+    if (names.size() > 2) std::erase(names, SampleCompanyName(share));
+    return names[(Mix(CodeSeed(share), 97) + which) % names.size()];
 }
 
 SampleFundCompany SampleFundCompanyOf(const SampleMarket& market) {
@@ -966,23 +1009,25 @@ std::vector<SampleCapitalChange> WorkCapitalChangesOut(const SampleMarket& marke
     // The restricted shares listed last: a tenth of today's float.
     std::int32_t listed = LatestTradingDay((today / 10000) * 10000 + 720);
     if (listed >= today) listed = LatestTradingDay((today / 10000 - 1) * 10000 + 720);
-    events.push_back({listed, "限售股份上市流通", [](SampleCapitalChange& c) { c.tradable = ShareHundredths(c.tradable * 0.9); }, 0, 0, 0});
+    events.push_back({listed, "限售股份上市流通",
+                      [](SampleCapitalChange& c) { c.tradable = WholeShares(c.tradable * 0.9); }, 0, 0, 0});
     // A bonus issue gives every class of share the same shares per 10.
     for (const SampleDividend& d : DividendPlans(share, today / 10000)) {
         if (!d.dates || std::string_view(d.status) != "实施" || d.bonus + d.reserve <= 0) continue;
         const double factor = 1 + (d.bonus + d.reserve) / 10;
         const char* reason = d.bonus > 0 && d.reserve > 0 ? "送股、转增股本" : d.bonus > 0 ? "送股" : "转增股本";
-        events.push_back({(d.year + 1) * 10000 + 611, reason,
+        events.push_back({d.exDate, reason,
                           [factor](SampleCapitalChange& c) {
-                              for (double* v : {&c.total, &c.tradable, &c.b, &c.h, &c.other}) *v = ShareHundredths(*v / factor);
+                              for (double* v : {&c.total, &c.tradable, &c.b, &c.h, &c.other})
+                                  *v = WholeShares(*v / factor);
                           },
                           d.bonus / (d.bonus + d.reserve), d.reserve / (d.bonus + d.reserve), 0});
     }
     for (const SampleAdditionalIssue& a : SampleAdditionalIssuesOf(market, share))
         events.push_back({a.listing, "增发新股上市",
                           [shares = a.shares](SampleCapitalChange& c) {
-                              c.total = ShareHundredths(c.total - shares);
-                              c.tradable = ShareHundredths(c.tradable - shares);
+                              c.total = WholeShares(c.total - shares);
+                              c.tradable = WholeShares(c.tradable - shares);
                           },
                           0, 0, a.price});
     // The rights go to the holders of A shares, tradable or not.
@@ -990,14 +1035,15 @@ std::vector<SampleCapitalChange> WorkCapitalChangesOut(const SampleMarket& marke
         events.push_back({r.listing, "配股上市",
                           [factor = 1 + r.ratio / 10](SampleCapitalChange& c) {
                               const double others = c.b + c.h + c.other;
-                              c.total = ShareHundredths((c.total - others) / factor + others);
-                              c.tradable = ShareHundredths(c.tradable / factor);
+                              c.total = WholeShares((c.total - others) / factor + others);
+                              c.tradable = WholeShares(c.tradable / factor);
                           },
                           0, 0, r.price});
     std::stable_sort(events.begin(), events.end(), [](const Change& x, const Change& y) { return x.date > y.date; });
     std::vector<SampleCapitalChange> changes;
-    SampleCapitalChange now{0, ShareHundredths(share.totalShares), ShareHundredths(std::min(share.circulatingShares, share.totalShares)), amounts[3],
-                            amounts[4], amounts[5], ""};
+    const double total = WholeShares(share.totalShares);
+    const double tradable = WholeShares(std::min(share.circulatingShares, share.totalShares));
+    SampleCapitalChange now{0, total, tradable, amounts[3], amounts[4], amounts[5], ""};
     for (const Change& e : events) {
         if (e.date <= listing || e.date >= today) continue;
         now.date = static_cast<std::uint32_t>(e.date);
@@ -1006,9 +1052,9 @@ std::vector<SampleCapitalChange> WorkCapitalChangesOut(const SampleMarket& marke
         changes.push_back(now);
         e.undo(now);
         SampleCapitalChange& after = changes.back();
-        const double added = ShareHundredths(after.total - now.total);
-        after.given = added * e.givenPart;
-        after.turned = added * e.turnedPart;
+        const double added = WholeShares(after.total - now.total);
+        after.given = e.turnedPart > 0 ? WholeShares(added * e.givenPart) : added * e.givenPart;
+        after.turned = e.turnedPart > 0 ? added - after.given : 0;
         after.sold = e.price > 0 ? added : 0;
         after.price = e.price;
     }
@@ -1044,7 +1090,13 @@ SampleReserveMoves SampleReserveMovesBetween(const std::vector<SampleCapitalChan
 }
 
 double SampleShareCapitalOn(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {
-    return std::round(SampleCapitalAt(SampleCapitalChanges(market, share, financial), date).total * 10000);
+    const auto changes = SampleCapitalChanges(market, share, financial);
+    if (!changes.empty() && date < changes.back().date) {
+        // Before its first listing: the capital after it less the shares it sold.
+        const SampleFirstIssue issue = SampleFirstIssueOf(market, share);
+        return std::round((issue.sharesAfter - issue.shares) * 10000);
+    }
+    return std::round(SampleCapitalAt(changes, date).total * 10000);
 }
 
 std::int64_t SampleSecurityNumber(const SampleSecurity& security) {

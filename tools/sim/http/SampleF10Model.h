@@ -185,7 +185,8 @@ struct SampleRetainedMoves {
     double profit = 0, paid = 0, reserves = 0, given = 0;
 };
 SampleRetainedMoves SampleRetainedMovesOf(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
-// A share's capital at a date in shares (yuan of 1-yuan shares): the statements' share capital.
+// A share's capital at a date in shares (yuan of 1-yuan shares): the statements' share capital;
+// before its first listing, the shares before its first issue.
 double SampleShareCapitalOn(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
 // The share's net assets per share at a report date: its equity over its capital.
 double SampleNetAssetsPerShare(const SampleReport& report);
@@ -194,12 +195,15 @@ double SampleNetAssetsPerShare(const SampleReport& report);
 // page, its profile and its key indicators name them: the leading proposal paying nothing, two
 // years carried out, one the holders rejected, one paying nothing and an older year carried out;
 // the cash per 10 shares a part of the year's earnings per share. One of the two newest years
-// carried out also gives shares, each company its own number in its own year.
+// carried out also gives shares, each company its own number in its own year. One carried out goes
+// ex on a trading day of the company's own in the May to July after its year, registered the trading
+// day before; its shares list and its cash is paid after the ex-date.
 struct SampleDividend {
     int year = 0;
     double cash = 0, bonus = 0, reserve = 0;  // per 10 shares
     int dates = 0;  // 1 when its dates are set
     const char* status = "";
+    std::int32_t announced = 0, record = 0, exDate = 0, listing = 0, pay = 0;  // 0 without dates
 };
 std::array<SampleDividend, 6> SampleDividendsOf(const SampleMarket& market, const SampleSecurity& share, int tradeYear, bool financial);
 // Whether a company listed at `listingDate` paid or proposed the dividend: none of a year before it listed.
@@ -282,6 +286,10 @@ inline constexpr const char* kSampleGeneralManager = "赵强";
 // The sample market's securities companies by their full names ("盛明证券股份有限公司"): the A shares
 // named as one, in code-table order, cycling; they underwrite, sponsor and list its issues.
 std::string SampleSecuritiesCompanyName(const SampleMarket& market, std::size_t which);
+// The securities company that underwrote and sponsored a company's first issue, each company its own
+// among the market's securities companies (never itself), and underwrites its bonds; `which` 1: the
+// next one, the deputy of its bonds' issues.
+std::string SampleUnderwriterOf(const SampleMarket& market, const SampleSecurity& share, std::size_t which = 0);
 
 // The company managing the sample funds, written the same on every page that names it.
 struct SampleFundCompany {
@@ -333,12 +341,13 @@ struct SampleAdditionalIssue {
 };
 std::vector<SampleAdditionalIssue> SampleAdditionalIssuesOf(const SampleMarket& market, const SampleSecurity& share);
 
-// A share's capital after each change, newest first (10,000 shares): restricted shares listed
+// A share's capital after each change, newest first (10,000 shares, to the share): restricted shares listed
 // in July of the trading year (or the year before), the bonus issues carried out after the first
 // listing (SampleDividendsOf) scaling every class of share, the additional issue and the rights
 // issue from their listings, and the first listing, whose capital is the profile's capital after
 // it; the first row today's capital (SampleShareStructure). The non-tradable shares are the total
-// less the tradable ones.
+// less the tradable ones. A bonus issue's capital before it is that after it over its factor, so
+// that the shares it added are its ratio of the capital before it, to the share.
 struct SampleCapitalChange {
     std::uint32_t date = 0;
     double total = 0, tradable = 0;  // tradable: the A shares

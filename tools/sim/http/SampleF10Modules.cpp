@@ -1065,6 +1065,15 @@ const SampleSecurity* BondIssuer(const SampleMarket& market, const SampleSecurit
         }
     return shares.empty() ? nullptr : shares[static_cast<std::size_t>(std::stoll(bond.code)) % shares.size()];
 }
+// A bond's underwriters: those of its issuer's first issue (`which` 0 the lead, 1 the deputy); a
+// treasury bond's the market's first two securities companies.
+std::string BondUnderwriter(const SampleMarket& market, const SampleSecurity& bond, std::size_t which) {
+    const SampleSecurity* issuer = market.Find(bond.underlyingCode, bond.underlyingMarket);
+    if ((!issuer || issuer->kind != common::kKindAShare) && bond.kind != common::kKindGovernmentBond)
+        issuer = BondIssuer(market, bond);
+    return issuer && issuer->kind == common::kKindAShare ? SampleUnderwriterOf(market, *issuer, which)
+                                                         : SampleSecuritiesCompanyName(market, which);
+}
 // The market's first bank by its full name (a guarantor).
 std::string BankName(const SampleMarket& market) {
     for (const SampleSecurity& s : market.Securities())
@@ -1363,9 +1372,11 @@ std::string Layout(const LayoutContext& c) {
             if (name.ends_with(suffix)) name.resize(name.size() - suffix.size());
             return name;
         };
-        Replace(layout, "{UNDERWRITERS}", "u=2 t101=" + shortName(SampleSecuritiesCompanyName(c.market, 0)) + " t35=主承销商 d=" + Num(lead / 10000) +
-                                              " d=60 d=" + Num(leadTakenUp) + " t101=" + shortName(SampleSecuritiesCompanyName(c.market, 1)) +
-                                              " t35=副主承销商 d=" + Num((bonds - lead) / 10000) + " d=40 d=" + Num(takenUp - leadTakenUp));
+        Replace(layout, "{UNDERWRITERS}",
+                "u=2 t101=" + shortName(BondUnderwriter(c.market, c.security, 0)) +
+                    " t35=主承销商 d=" + Num(lead / 10000) + " d=60 d=" + Num(leadTakenUp) +
+                    " t101=" + shortName(BondUnderwriter(c.market, c.security, 1)) +
+                    " t35=副主承销商 d=" + Num((bonds - lead) / 10000) + " d=40 d=" + Num(takenUp - leadTakenUp));
     }
     if (layout.find("{ISSUER") != std::string::npos || layout.find("{SHARECODE}") != std::string::npos) {
         // The bond's issuer: a convertible bond's share's company, a corporate bond's a company of
@@ -1403,8 +1414,10 @@ std::string Layout(const LayoutContext& c) {
                                             " t31=" + term + " t33=连带责任保证");
     }
     Replace(layout, "{RATINGAGENCY}", "华信国际信用评级有限公司");
-    Replace(layout, "{UNDERWRITER}", SampleSecuritiesCompanyName(c.market, 0));
-    Replace(layout, "{LISTINGSPONSOR}", SampleSecuritiesCompanyName(c.market, 1));
+    if (layout.find("{UNDERWRITER}") != std::string::npos || layout.find("{LISTINGSPONSOR}") != std::string::npos) {
+        Replace(layout, "{UNDERWRITER}", BondUnderwriter(c.market, c.security, 0));
+        Replace(layout, "{LISTINGSPONSOR}", BondUnderwriter(c.market, c.security, 1));
+    }
     if (layout.find("{START}") != std::string::npos || layout.find("{COUPON}") != std::string::npos ||
         layout.find("{MATURITY}") != std::string::npos || layout.find("{SIZE}") != std::string::npos) {
         const SampleBondTerms terms = SampleBondTermsOf(c.security, tradeDate);

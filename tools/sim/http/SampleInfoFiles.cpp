@@ -6,13 +6,16 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "common/PackedStream.h"
 #include "platform/Bytes.h"
 #include "platform/GbText.h"
 #include "tools/sim/MarketDay.h"
+#include "tools/sim/SampleIndustries.h"
 
 namespace sim {
 namespace {
@@ -197,6 +200,34 @@ std::string MorningAmountHeadline(const SampleMarket& market) {
     return hundreds > 0 ? "两市成交额突破" + std::to_string(hundreds * 100) + "亿" : "两市早盘成交清淡";
 }
 
+// The 11:30 headline on the industry board whose shares moved most on average by the morning's
+// close (the industries the code table gives the shares), and that move.
+std::string MorningBoardHeadline(const SampleMarket& market) {
+    const MarketDay day(market);
+    std::map<std::string_view, std::pair<double, int>> boards;  // the moves' sum, the shares
+    std::vector<std::string_view> order;
+    for (const SampleSecurity& s : market.Securities()) {
+        if (s.kind != common::kKindAShare || s.industry.empty() || !(s.prevClose > 0)) continue;
+        const std::string_view name = SampleIndustryName(s.industry);
+        if (!boards.contains(name)) order.push_back(name);
+        boards[name].first += (day.Minutes(s)[kPointMorningClose].price - s.prevClose) / s.prevClose * 100;
+        ++boards[name].second;
+    }
+    std::string_view active;
+    double most = -1, move = 0;
+    for (std::string_view name : order)
+        if (const double mean = boards[name].first / boards[name].second; std::fabs(mean) > most)
+            most = std::fabs(mean), move = mean, active = name;
+    if (active.empty()) return "两市早盘收盘";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f%%", std::fabs(move));
+    return std::string(active) + "板块早盘" +
+           (move > 0   ? "领涨"
+            : move < 0 ? "领跌"
+                       : "平稳") +
+           "，平均" + (move >= 0 ? "上涨" : "下跌") + text;
+}
+
 platform::Bytes MessageList(std::int32_t today, const Message* first, int count) {
     platform::Bytes out;
     platform::ByteWriter w(out);
@@ -330,7 +361,8 @@ SampleInfoFiles WriteSampleInfoFiles(const SampleMarket& market, const std::file
 
     // News: a leading line, then link, time and title per headline.
     const std::string amountHeadline = MorningAmountHeadline(market);
-    const char* titles[] = {"央行开展逆回购操作", amountHeadline.c_str(), "新能源板块持续活跃"};
+    const std::string boardHeadline = MorningBoardHeadline(market);
+    const char* titles[] = {"央行开展逆回购操作", amountHeadline.c_str(), boardHeadline.c_str()};
     std::string news = platform::Utf8ToGb("澜石资讯");
     int hhmm = 930;
     for (const char* title : titles) {

@@ -523,7 +523,7 @@ CapitalOn ShareCapital(const SampleMarket& market, const SampleSecurity& share, 
         const auto changes = SampleCapitalChanges(market, share, financial);
         const double listed = changes.empty() ? 0 : std::round(changes.back().total * 10000);
         const double turnedLater = SampleReserveMovesBetween(changes, date, 99991231).turned;
-        return Capital{std::round(SampleCapitalAt(changes, date).total * 10000), listed,
+        return Capital{SampleShareCapitalOn(market, share, date, financial), listed,
                        SampleReserveMovesBetween(changes, 0, date).premium + turnedLater};
     };
 }
@@ -547,7 +547,7 @@ double CashPaidBetween(const SampleMarket& market, const SampleSecurity& share, 
     double paid = 0;
     for (const SampleDividend& r : SampleDividendsOf(market, share, market.TradeDate() / 10000, financial)) {
         if (!r.dates || !(r.cash > 0) || !SampleListedFor(r, listed) || std::string_view(r.status) != "实施") continue;
-        const std::uint32_t ex = YearEnd(r.year + 1) - 1231 + 611;  // as the dividend page dates it
+        const auto ex = static_cast<std::uint32_t>(r.exDate);
         if (ex > from && ex <= to) paid += r.cash / 10 * SampleShareCapitalOn(market, share, ex - 1, financial);
     }
     return paid;

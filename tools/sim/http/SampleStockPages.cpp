@@ -67,12 +67,14 @@ void WriteProfile(const SampleMarket& market, const SampleSecurity& share, const
     f.Text(platform::Utf8ToGb("上网定价发行"), 48);
     b.F64(issue.price);
     b.F64(SampleIssuePriceEarnings(market, share, issue, financial));
-    f.Text(platform::Utf8ToGb("中信证券股份有限公司"), 104);
+    // One securities company underwrote and sponsored the listing.
+    const std::string underwriter = platform::Utf8ToGb(SampleUnderwriterOf(market, share));
+    f.Text(underwriter, 104);
     b.I32(issue.issueDate);
     b.I32(0);
     b.F64(issue.shares);
     b.F64(issue.costs);
-    f.Text(platform::Utf8ToGb("中信证券股份有限公司"), 104);
+    f.Text(underwriter, 104);
     b.I32(issue.listingDate);
     b.I32(0);
     b.F64(issue.raised);
@@ -181,8 +183,7 @@ void WriteDividends(const SampleMarket& market, const SampleSecurity& share, std
         b.F64(r.cash);
         b.F64(r.bonus);
         b.F64(r.reserve);
-        const std::int32_t base = (r.year + 1) * 10000;
-        for (int d : {320, 610, 611, 612, 618}) b.I32(r.dates ? base + d : 0);
+        for (std::int32_t d : {r.announced, r.record, r.exDate, r.listing, r.pay}) b.I32(d);
         f.Text(platform::Utf8ToGb(r.status), 28);
     }
     const auto rights = SampleRightsIssuesOf(market, share);
