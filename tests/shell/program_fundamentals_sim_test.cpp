@@ -4106,6 +4106,49 @@ TEST_F(FundamentalsHostsAgainstSimulator, MarketWideFloatsAndLegendsShowWholeInT
     }
 }
 
+// The premium page's trend chart: its title "元", 23 blanks, then the name, the blanks kept, so that
+// on the screen the unit stands that far left of the whole name and the line is centred.
+TEST_F(FundamentalsHostsAgainstSimulator, ThePremiumTrendTitleKeepsItsUnitApartFromTheName) {
+    const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
+    ASSERT_NE(roles.fund, nullptr);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {"600000", roles.fund->code});
+    StartAndLogIn();
+    TF10ChildForm* f10 = nullptr;
+    ASSERT_NE(OpenStockForm(&f10), nullptr);
+    f10->GoToModule(54, roles.fund->InnerCode());
+    QWidget* form = FilledForm(*f10, "TFundFrm", "TLPremium");
+    ASSERT_NE(form, nullptr);
+    SettleCharts();
+    auto* chart = VisibleChild<QChartView>(form, "LineChart");
+    ASSERT_NE(chart, nullptr);
+    const QImage image = chart->grab().toImage();
+    const QFontMetrics metrics(chart->chart()->titleFont());
+    const auto ink = [&](int x, int y) { return qGray(image.pixel(x, y)) < 110; };
+    int top = -1;  // the title is the highest thing drawn
+    for (int y = 0; y < image.height() && top < 0; ++y)
+        for (int x = 2; x < image.width() - 2 && top < 0; ++x)
+            if (ink(x, y)) top = y;
+    ASSERT_GE(top, 0);
+    // The columns with ink in the title's rows, as runs [from, to].
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 2; x < image.width() - 2; ++x) {
+        bool any = false;
+        for (int y = top; y < std::min(image.height(), top + metrics.height()) && !any; ++y) any = ink(x, y);
+        if (!any) continue;
+        if (!runs.empty() && x - runs.back().second <= metrics.horizontalAdvance(QLatin1Char(' ')))
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
+    }
+    ASSERT_EQ(runs.size(), 2u) << "the unit and the name, apart";
+    const int blank = metrics.horizontalAdvance(QLatin1Char(' '));
+    EXPECT_LE(runs[0].second - runs[0].first, metrics.horizontalAdvance(QStringLiteral("元")));
+    EXPECT_GE(runs[1].first - runs[0].second, 20 * blank) << "the unit stands by the name";
+    EXPECT_GE(runs[1].second - runs[1].first + 1, metrics.horizontalAdvance(QStringLiteral("基金净值与价格走势对比图")) * 9 / 10)
+        << "the name is cut";
+    EXPECT_NEAR((runs[0].first + runs[1].second) / 2.0, image.width() / 2.0, 3 * blank) << "the line is not centred";
+}
+
 // The holders' counts and average holdings of the last twelve reports: value labels with
 // thousands separators, as every axis without a picture of its page has them.
 TEST_F(FundamentalsHostsAgainstSimulator, TheHoldersLastReportsAxesGroupTheirThousands) {

@@ -857,6 +857,51 @@ TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) 
     EXPECT_NE(clicked.join(' ').toStdString(), atLate.join(' ').toStdString()) << "the box kept the minute it read before";
 }
 
+// The minute chart's volume scale is the drawn bars' (the opening auction's tall minute lies on the
+// pane's left edge, outside them): on the screen the tallest bar reaches the top gridline, and the
+// top label, the volume at that gridline, is no more than the largest minute drawn.
+TEST_F(PriceColumnAgainstSimulator, TheMinuteVolumeScaleIsTheDrawnBars) {
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
+    for (const char* code : {"600005", "600080", "600000"}) {
+        SCOPED_TRACE(code);
+        Type(code);
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
+        TfrmGraph* view = View();
+        TL2MinuteGraph& chart = view->Holder().MinuteChart();
+        const std::int64_t key = sample_.Find(code, common::kMarketShanghai)->InnerCode();
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            view->RefreshData();
+            view->repaint();
+            return view->Holder().GetMode() == kMinuteMode && chart.Key() == key && chart.Data().minutes.Size() > 200 &&
+                   chart.MaxVolume > 0;
+        }, 30000));
+        view->repaint();  // the grid of a paint has the count of the one before
+        const QImage image = view->grab().toImage();
+        const int L = chart.DrawLeft(), T = chart.DrawTop(), R = chart.DrawRight(), B = chart.DrawBottom();
+        const int C = B - T - 55, third = C / 3, N = chart.GridCount, X0 = L + 62, base = B - 36;
+        const int gridY = T + 20 + int(std::lround(double(third) / N)) + 2 * C / 3;  // the highest in the pane
+        int tallest = base + 1;  // the highest row a bar reaches inside the frame
+        for (int x = X0 + 1; x <= R - 61; ++x)
+            for (int y = base - third; y < base; ++y) {
+                const TColor c = shelltest::PixelAt(image, x, y);
+                if (c == 0x00FFFFFF || c == 0x00FCFC54 || c == 0x0088F8F0) {
+                    tallest = std::min(tallest, y);
+                    break;
+                }
+            }
+        EXPECT_LE(tallest, gridY) << "the tallest bar ends below the top gridline";
+        float drawn = 0;
+        const auto& minutes = chart.Data().minutes.Items();
+        for (std::size_t i = std::size_t(chart.AxisStart) + 1; i < minutes.size(); ++i) drawn = std::max(drawn, minutes[i].volume);
+        const int labelY = B - 39 - int(std::lround(double(N - 1) * third / N));
+        QString label;
+        for (const TDrawnText& text : chart.DrawnTexts())
+            if (text.x == L + 59 && text.y == labelY) label = text.text;
+        ASSERT_FALSE(label.isEmpty());
+        EXPECT_LE(label.toDouble(), drawn / 100) << "the top label is above the largest minute drawn";
+    }
+}
+
 // 上证指数's minute data box: the index's points, and 0 for the average, which for an index would
 // be its shares' average price in yuan (about 12) under a figure in points.
 TEST_F(PriceColumnAgainstSimulator, TheIndexMinuteDataBoxShowsNoShareAverage) {

@@ -60,6 +60,7 @@
 #include "quote/panels/Canvas.h"
 #include "quote/panels/ColorTheme.h"
 #include "quote/panels/DrawUtils.h"
+#include "quote/panels/Level2Window.h"
 #include "shell/ClientOnDesktop.h"
 #include "shell/OnDesktop.h"
 #include "shell/ProgramAgainstSimulatorsTest.h"
@@ -571,6 +572,55 @@ TEST_F(TypingOnDesktop, TheRankingPopupLiesWithinTheWorkArea) {
         << area.height();
     // In the corner.
     EXPECT_EQ(popup.frameGeometry().bottomRight(), area.bottomRight());
+}
+
+// An indicator's whole name typed over the K-line chart, Enter: that indicator, also where a
+// shorter name begins like it (VOLER and VR, VMA and VOLMA).
+TEST_F(TypingOnDesktop, ATypedIndicatorNameSelectsThatIndicator) {
+    TfrmMain* window = StartOnThePriceTable();
+    ASSERT_NE(window, nullptr);
+    TfrmGraph* view = shelltest::OpenKLines(input_, *window, sample_, "600000");
+    ASSERT_NE(view, nullptr) << input_.Failure().toStdString();
+    TGraphHolder& holder = view->Holder();
+    for (const char* name : {"VOLER", "VR", "VMA", "VOLMA", "MACD"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(input_.Type(name) && shelltest::WizardShown()) << input_.Failure().toStdString();
+        ASSERT_TRUE(input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
+        EXPECT_TRUE(shelltest::ProcessUntil([&] {
+            view->repaint();
+            return holder.IndicatorName == name && holder.KLineChart().Model.TechName == name;
+        })) << "shows " << holder.IndicatorName << " / " << holder.KLineChart().Model.TechName;
+    }
+}
+
+// A click on the Level-2 strip's "Level-2统计数据" tab opens the statistics window at once and leaves
+// the tab that was active; a second click closes it.
+TEST_F(TypingOnDesktop, TheStripsStatisticsTabOpensTheWindowAtOnce) {
+    TfrmMain* window = StartOnThePriceTable();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(shelltest::ChooseTyped(input_, *window, sample_, "600000")) << input_.Failure().toStdString();
+    TControlCenter& center = *GetControlCenter();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return center.CurrentView() == cwtGraph && shelltest::ActiveView(*window); }));
+    auto* view = dynamic_cast<TfrmGraph*>(center.View(cwtGraph));
+    ASSERT_NE(view, nullptr);
+    TGraphHolder& holder = view->Holder();
+    TLevel2Window& strip = holder.Level2Strip();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->repaint();
+        return holder.GetMode() == kMinuteMode && strip.PanelState == kPanelExpanded && strip.Height() > 0;
+    }));
+    const int before = strip.Tabs().TabIndex();
+    const TRect tab = strip.Tabs().TabRects(TLevel2Window::kStatTab).Tab;
+    const QPoint at((tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+    ASSERT_TRUE(input_.Click(*view, at)) << input_.Failure().toStdString();
+    // Once the click has come: no waiting for a refresh.
+    ASSERT_NE(strip.StatWindow(), nullptr);
+    EXPECT_TRUE(strip.StatWindow()->isVisible());
+    EXPECT_EQ(strip.Tabs().TabIndex(), before);
+    EXPECT_EQ(strip.PanelState, kPanelExpanded);
+    ASSERT_TRUE(input_.Click(*view, at)) << input_.Failure().toStdString();
+    EXPECT_FALSE(strip.StatWindow()->isVisible());
+    EXPECT_EQ(strip.Tabs().TabIndex(), before);
 }
 
 // Over the home page, once clicked, the function keys work as elsewhere and a typed code opens the

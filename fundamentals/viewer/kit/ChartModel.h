@@ -36,7 +36,7 @@ struct TChartSeries {
 
 struct TChartModel {
     QString title;
-    bool titleLeft = false;  // the title at the left, its blanks kept (a unit, blanks, then the name)
+    bool titleLeft = false;  // the title at the left (a unit, blanks, then the name); a title's blanks are always kept
     std::vector<TChartSeries> series;
     std::optional<std::pair<double, double>> valueRange;  // none: the axis fits the points
     bool reversed = false;  // the categories run from the far end (the first point at the right, or at the top)

@@ -161,8 +161,16 @@ void TPageChart::SetPoints(std::vector<TChartPoint> points, std::size_t series) 
     Build();
 }
 
+bool TPageChart::OwnTitle() const {
+    return !model_.title.isEmpty() && (model_.titleLeft || model_.title.contains(QStringLiteral("  ")));
+}
+
 void TPageChart::SetTitle(const QString& title) {
     model_.title = title;
+    if ((titleText_ != nullptr) != OwnTitle()) {
+        Build();
+        return;
+    }
     if (titleText_)
         titleText_->setPlainText(title);
     else
@@ -283,15 +291,21 @@ std::optional<std::pair<double, double>> TPageChart::DataExtent(bool* barsOut, b
 void TPageChart::Build() {
     QChart* chart = this->chart();
     setProperty("drawncheck_legend", model_.legend);  // for the check of what is drawn
-    chart->setTitle(model_.titleLeft ? QString() : model_.title.toHtmlEscaped());
+    chart->setTitle(OwnTitle() ? QString() : model_.title.toHtmlEscaped());
     chart->setPlotArea(QRectF());
     chart->removeAllSeries();
     delete titleText_;
     titleText_ = nullptr;
-    if (model_.titleLeft && !model_.title.isEmpty()) {
-        // Qt centres its title and runs its blanks together: the view draws this one.
+    if (OwnTitle()) {
+        // Qt runs a title's blanks together, and they set a unit apart from the name: the view
+        // draws this one, centred unless it is to start at the left.
         titleText_ = NewChartText(chart, model_.title, chart->titleFont().pixelSize(), "title");
         titleText_->setFont(chart->titleFont());
+        if (!model_.titleLeft) {
+            QTextOption option = titleText_->document()->defaultTextOption();
+            option.setAlignment(Qt::AlignHCenter);
+            titleText_->document()->setDefaultTextOption(option);
+        }
     }
     for (const TMark& mark : marks_) delete mark.text;
     marks_.clear();

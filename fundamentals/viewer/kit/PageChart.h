@@ -117,6 +117,8 @@ private:
     void Fit();
     double PlaceLegend();  // the legend's width beside the chart, or its height above or under it
     QString WrappedTitle(const QMargins& margins) const;
+    // The title is drawn by the view (its blanks kept), not by Qt.
+    bool OwnTitle() const;
     int CategoryCount() const;
     // The category axis's length in categories, and where the middle of place `place` lies along
     // `length` pixels of it from the axis's start.

@@ -84,8 +84,11 @@ void TL2MinuteGraph::LoadData() {
 void TL2MinuteGraph::StockRange() {
     const auto& minutes = data_.minutes.Items();
     const double pc = PrevClose();
+    // The scale is the bars drawn in the pane: the minute at the axis's start lies on the pane's
+    // left edge (hidden auction: the opening auction, several times a minute's volume).
     float largest = 0;
-    for (const auto& m : minutes) largest = std::max(largest, m.volume);
+    for (std::size_t i = std::size_t(AxisStart) + 1; i < minutes.size(); ++i)
+        largest = std::max(largest, minutes[i].volume);
     MaxVolume = minutes.empty() || largest < 0 || largest > 99999999999.0f ? 0 : largest * 1.1f;
     if (pc <= 0) return;
     const bool tunnel = Profile.GetShowAveBidOfferPrice();
