@@ -1058,6 +1058,63 @@ TEST_F(MovingQuotesAcrossTheMarket, ARecentListingTradesFromItsListingDayOn) {
 // A chart refreshes a share's minutes and then its quote while other windows move the market; after
 // the last move the share's minutes end where the index's do, at the minute holding the newest quote
 // (14:56:57, the point the client labels 14:57), at the quote's price.
+// The orders at the best prices and at one price stand at the market's newest round, however many
+// quotes of other securities moved it since the share's own: their prices are the book's that a
+// quote of the share shows at that round, and their lots the book's. Asked right after the share's
+// quote they show its book; a quote asked right after them stands a round on.
+TEST_F(MovingQuotesAcrossTheMarket, TheQueuesAtTheBestPricesStandAtTheMarketsNewestRound) {
+    const sim::SampleSecurity& index = First(common::kKindIndex);
+    const sim::SampleSecurity* share = nullptr;
+    for (const auto* s : Shares())
+        if (s->kind == common::kKindAShare && s != &First(common::kKindAShare)) share = s;
+    ASSERT_TRUE(share);
+    const sim::MarketDay day(Market());
+    const auto queueOf = [&] { return DecodeBestQueueReply(Ask(Request(kBestQueuesRequestType, Security(*share)))); };
+    const auto sharesOf = [](const std::vector<TL2SubOrder>& entries) {
+        std::int64_t sum = 0;
+        for (const auto& entry : entries) sum += entry.volume;
+        return sum;
+    };
+    const auto expectTheBook = [&](const TBestQueueReply& queue, const sim::MarketDay::Book& book) {
+        EXPECT_EQ(queue.bid.header.price, book.bidPrices[0]);
+        EXPECT_EQ(queue.ask.header.price, book.offerPrices[0]);
+        EXPECT_EQ(sharesOf(queue.bid.entries), std::int64_t(book.bidLots[0]) * sim::Level2Day::kOrderSharesPerLot);
+        EXPECT_EQ(sharesOf(queue.ask.entries), std::int64_t(book.offerLots[0]) * sim::Level2Day::kOrderSharesPerLot);
+    };
+    std::size_t offTheSharesQuote = 0;
+    for (int n = 0; n < 24; ++n) {
+        SCOPED_TRACE(n);
+        const auto quote = DecodeStockQuoteReply(Ask(Request(10101, Security(*share))));
+        ASSERT_TRUE(quote);
+        auto queue = queueOf();
+        ASSERT_TRUE(queue);
+        EXPECT_EQ(queue->bid.header.price, quote->bids[0].price);
+        EXPECT_EQ(queue->ask.header.price, quote->offers[0].price);
+        // Other windows refresh their quotes.
+        TIndexQuoteRecord moved;
+        for (int k = 0; k <= n % 3; ++k) moved = IndexQuote(index);
+        const int second = moved.time / 10000 * 3600 + moved.time / 100 % 100 * 60 + moved.time % 100;
+        const auto move = sim::QuoteMotion::MoveAt((second - sim::QuoteMotion::kFirstMoveSecond) / sim::QuoteMotion::kSecondsPerRound);
+        const float price = sim::QuoteMotion::Moved(*share, day.TodayBar(*share), move).close;
+        const auto book = day.OrderBook(*share, price);
+        queue = queueOf();
+        ASSERT_TRUE(queue);
+        expectTheBook(*queue, book);
+        offTheSharesQuote += queue->bid.header.price != quote->bids[0].price;
+        // The orders at the second bid: the book's lots at that price.
+        Bytes fields = Security(*share);
+        platform::ByteWriter out(fields);
+        out.I16(0);
+        out.F32(book.bidPrices[1]);
+        const auto orders = DecodeOrderDetailReply(Ask(Request(kOrderDetailsRequestType, fields)));
+        ASSERT_TRUE(orders);
+        std::int64_t shares = 0;
+        for (const auto& entry : orders->entries) shares += entry.volume;
+        EXPECT_EQ(shares, std::int64_t(book.bidLots[1]) * sim::Level2Day::kOrderSharesPerLot);
+    }
+    EXPECT_GT(offTheSharesQuote, 4u) << "the market never moved the share between its quotes";
+}
+
 TEST_F(MovingQuotesAcrossTheMarket, AfterTheLastMoveAShareAndAnIndexEndAtTheQuotesMinute) {
     const sim::SampleSecurity& share = First(common::kKindAShare);
     const sim::SampleSecurity& index = First(common::kKindIndex);

@@ -231,8 +231,15 @@ std::vector<Level2Day::QueueLevel> Level2Day::FullQueue(const SampleSecurity& se
     // steps either side of the last trade.
     const float tick = MarketDay::Tick(security.kind);
     const bool closed = clock_ >= QuoteMotion::LastMoveTime();
-    const auto ticks = Ticks(security);
-    const float last = ticks->empty() ? day_->Minutes(security)[MarketDay::kFirstTrade].price : ticks->back().price;
+    // Beside moving quotes the book of the market's newest round, the one the quote asked just
+    // before shows (one asked just after stands a round on); else the last trade's.
+    float last = 0;
+    if (Moving()) {
+        last = QuoteMotion::Moved(security, day_->TodayBar(security), motion_->Current()).close;
+    } else {
+        const auto ticks = Ticks(security);
+        last = ticks->empty() ? day_->Minutes(security)[MarketDay::kFirstTrade].price : ticks->back().price;
+    }
     const auto book = day_->OrderBook(security, last);
     SeededRandom random(Level2DaySeedOf(security, clock_, bid ? 41 : 42));
     const double base = MarketDay::LotsPerMinute(security);
