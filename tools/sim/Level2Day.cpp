@@ -46,6 +46,12 @@ std::vector<std::int32_t> OrdersOf(std::int32_t total, SeededRandom& random) {
     return orders;
 }
 
+// How many ticks a minute's lots are split into.
+int TicksOfMinute(double lots) {
+    return static_cast<int>(std::min<double>(
+        lots, std::clamp(std::floor(lots / Level2Day::kLotsPerTick), 1.0, static_cast<double>(Level2Day::kMaxTicksPerMinute))));
+}
+
 // The buy-initiated lots (the opening auction counted with them, as the deals by price count it)
 // brought to the outer volume the quote shows: lots move between neighbouring ticks of one minute
 // that went opposite ways, so each minute still trades its lots.
@@ -139,8 +145,7 @@ std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security,
             ticks.push_back({MinuteStart(i), points[i].price, static_cast<float>(lots), 0, ++group, 0});
             continue;
         }
-        const int n = static_cast<int>(std::min<double>(
-            lots, std::clamp(std::floor(lots / kLotsPerTick), 1.0, static_cast<double>(kMaxTicksPerMinute))));
+        const int n = TicksOfMinute(lots);
         // Seconds in order, volumes of at least a lot each adding up to the minute's lots.
         std::vector<int> seconds(static_cast<std::size_t>(n));
         for (auto& s : seconds) s = random.Below(60);
@@ -190,21 +195,56 @@ std::vector<Level2Day::PriceLevel> Level2Day::PriceLevels(const SampleSecurity& 
     return list;
 }
 
+std::size_t Level2Day::PlannedTicks(const SampleSecurity& security) const {
+    if (security.kind == common::kKindIndex) return 0;
+    const auto points = Moving() ? day_->TodayBy(security, QuoteMotion::kFirstMovePoint - 1) : day_->Minutes(security);
+    std::size_t count = 0;
+    for (int i = MarketDay::kFirstTrade; i < static_cast<int>(points.size()) && MinuteStart(i) <= clock_; ++i) {
+        const double lots = points[i].cumLots - (i > 0 ? points[i - 1].cumLots : 0.0f);
+        if (lots >= 1) count += i == MarketDay::kFirstTrade ? 1 : static_cast<std::size_t>(TicksOfMinute(lots));
+    }
+    if (Moving() && count > 0) {
+        const int served = std::min(motion_->Served(security.InnerCode()), QuoteMotion::kLastRound + 1);
+        count += static_cast<std::size_t>(std::max(served - 1, 0));
+    }
+    return count;
+}
+
+template <typename Visit>
+void Level2Day::DrawCancels(const SampleSecurity& security, int side, std::size_t count, Visit visit) const {
+    SeededRandom random(Level2DaySeedOf(security, Market().TradeDate(), side == 0 ? 21 : 22));
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::int32_t near = random.Below(10);
+        const std::int32_t steps = 1 + random.Below(5);
+        visit(k * 10 + static_cast<std::size_t>(near), steps, static_cast<float>(1 + random.Below(200)));
+    }
+}
+
 std::vector<Level2Day::Cancel> Level2Day::Cancels(const SampleSecurity& security, int side) const {
     const auto ticks = Ticks(security);
     std::vector<Cancel> cancels;
     if (ticks->empty()) return cancels;
-    SeededRandom random(Level2DaySeedOf(security, Market().TradeDate(), side == 0 ? 21 : 22));
     const float tick = MarketDay::Tick(security.kind);
-    const std::size_t count = ticks->size() / 10 + 1;
+    const std::size_t count = PlannedTicks(security) / 10 + 1;
     cancels.reserve(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        const auto& near = (*ticks)[std::min(ticks->size() - 1, k * 10 + static_cast<std::size_t>(random.Below(10)))];
-        const float away = tick * static_cast<float>(1 + random.Below(5));
+    DrawCancels(security, side, count, [&](std::size_t at, std::int32_t steps, float lots) {
+        const auto& near = (*ticks)[std::min(ticks->size() - 1, at)];
+        const float away = tick * static_cast<float>(steps);
         const float price = side == 0 ? std::max(tick, near.price - away) : near.price + away;
-        cancels.push_back({near.time, RoundTo(price, tick), static_cast<float>(1 + random.Below(200))});
-    }
+        cancels.push_back({near.time, RoundTo(price, tick), lots});
+    });
     return cancels;  // the ticks stop at the clock, and so do the cancellations near them
+}
+
+Level2Day::CancelTotals Level2Day::CancelledLots(const SampleSecurity& security, int side) const {
+    CancelTotals totals;
+    const std::size_t planned = PlannedTicks(security);
+    if (planned == 0) return totals;
+    DrawCancels(security, side, planned / 10 + 1, [&](std::size_t, std::int32_t, float lots) {
+        totals.lots += lots;
+        totals.largest = std::max(totals.largest, double(lots));
+    });
+    return totals;
 }
 
 Level2Day::BestQueue Level2Day::BestQueueNow(const SampleSecurity& security, bool bid) const {
