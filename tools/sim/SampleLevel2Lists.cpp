@@ -237,7 +237,8 @@ std::vector<std::vector<SampleLevel2Lists::Entry>> SampleLevel2Lists::Level2Rank
         of[0] = std::max(of[0], double(trade.count));
         of[1] = std::max(of[1], double(trade.count) * MarketDay::LotSize(trade.security->kind) * trade.first);
     }
-    const Level2Day level2(day_, Level2Day::kCloseTime, move ? motion_ : nullptr);
+    // As the server's Level-2 day: a market still trading stands where the moves stop.
+    const Level2Day level2(day_, move ? QuoteMotion::LastMoveTime() : Level2Day::kCloseTime, move ? motion_ : nullptr);
     std::vector<std::vector<Entry>> groups(kGroups);
     for (const SampleSecurity* s : shares) {
         auto& of = values[s];
