@@ -967,13 +967,15 @@ TEST_F(MovingQuotesAcrossTheMarket, Level2ListsPriceRankingsNowAndEventsAtTheirT
 }
 
 // A big deal is one of its minute's trades: its share's minute chart, asked when the deal is listed
-// (and the share's quote with it), has traded at least its lots in the deal's minute, beside still quotes and beside moving ones,
-// early in the moves and after the last one.
+// (and the share's quote with it), has traded at least its lots in the deal's minute, beside still
+// quotes and beside moving ones, early in the moves and after the last one.
 TEST_F(MovingQuotesAcrossTheMarket, ABigDealFitsItsMinute) {
     const auto expectTheDealsFit = [&] {
         TLevel2MarketLists lists;
         const std::string body = BuildBigDealStocksRequest(float(TLevel2MarketLists::kBigDealThresholds[0]));
-        ASSERT_TRUE(ApplyLevel2ListReply(kBigDealStocksRequestType, Ask(Bytes(body.begin(), body.end())), lists, InnerCodeOf()).changed);
+        ASSERT_TRUE(
+            ApplyLevel2ListReply(kBigDealStocksRequestType, Ask(Bytes(body.begin(), body.end())), lists, InnerCodeOf())
+                .changed);
         const auto& deals = lists.bigDeals[0].items;
         ASSERT_GT(deals.size(), 10u);
         std::map<std::int64_t, std::vector<TMinutePoint>> minutesOf;
@@ -986,7 +988,8 @@ TEST_F(MovingQuotesAcrossTheMarket, ABigDealFitsItsMinute) {
                 ASSERT_TRUE(s);
                 Bytes fields = Security(*s);
                 fields.insert(fields.end(), {0, 0, 0, 0, 0, 0});  // today, from point 0
-                minutesOf[deal.innerCode] = DecodeMinuteReply(Ask(Request(10004, fields))).value_or(TMinuteReply{}).points;
+                minutesOf[deal.innerCode] =
+                    DecodeMinuteReply(Ask(Request(10004, fields))).value_or(TMinuteReply{}).points;
             }
             const auto& points = minutesOf.at(deal.innerCode);
             const int point = TTimeUtil::HmsToL2MinuteIndex(deal.time);
@@ -1023,7 +1026,8 @@ TEST_F(MovingQuotesAcrossTheMarket, Level2RankingGroupsRankTheSharesDays) {
         return ApplyLevel2ListReply(type, Ask(Bytes(body.begin(), body.end())), lists, InnerCodeOf()).changed;
     };
     ASSERT_TRUE(ask(kLevel2RankingsRequestType, BuildLevel2RankingsRequest()));
-    ASSERT_TRUE(ask(kBigDealStocksRequestType, BuildBigDealStocksRequest(float(TLevel2MarketLists::kBigDealThresholds[0]))));
+    ASSERT_TRUE(
+        ask(kBigDealStocksRequestType, BuildBigDealStocksRequest(float(TLevel2MarketLists::kBigDealThresholds[0]))));
     // Every share's figures, in the groups' order, and its price.
     std::map<std::int64_t, std::array<double, 9>> figures;
     std::map<std::int64_t, float> prices;
@@ -1212,7 +1216,8 @@ TEST_F(MovingQuotesAcrossTheMarket, TheQueuesAtTheBestPricesStandAtTheMarketsNew
         TIndexQuoteRecord moved;
         for (int k = 0; k <= n % 3; ++k) moved = IndexQuote(index);
         const int second = moved.time / 10000 * 3600 + moved.time / 100 % 100 * 60 + moved.time % 100;
-        const auto move = sim::QuoteMotion::MoveAt((second - sim::QuoteMotion::kFirstMoveSecond) / sim::QuoteMotion::kSecondsPerRound);
+        const auto move = sim::QuoteMotion::MoveAt((second - sim::QuoteMotion::kFirstMoveSecond) /
+                                                   sim::QuoteMotion::kSecondsPerRound);
         const float price = sim::QuoteMotion::Moved(*share, day.TodayBar(*share), move).close;
         const auto book = day.OrderBook(*share, price);
         queue = queueOf();

@@ -48,8 +48,8 @@ std::vector<std::int32_t> OrdersOf(std::int32_t total, SeededRandom& random) {
 
 // How many ticks a minute's lots are split into.
 int TicksOfMinute(double lots) {
-    return static_cast<int>(std::min<double>(
-        lots, std::clamp(std::floor(lots / Level2Day::kLotsPerTick), 1.0, static_cast<double>(Level2Day::kMaxTicksPerMinute))));
+    return static_cast<int>(std::min<double>(lots, std::clamp(std::floor(lots / Level2Day::kLotsPerTick), 1.0,
+                                                              static_cast<double>(Level2Day::kMaxTicksPerMinute))));
 }
 
 // The buy-initiated lots (the opening auction counted with them, as the deals by price count it)

@@ -70,7 +70,8 @@ double MinuteLotsOf(const MarketDay& day, const SampleSecurity& s, std::int32_t 
     const int point = MinutePointOf(time);
     const auto lotsIn = [&](const std::vector<MarketDay::Point>& points) {
         return point > 0 && static_cast<std::size_t>(point) < points.size()
-                   ? double(points[static_cast<std::size_t>(point)].cumLots) - points[static_cast<std::size_t>(point) - 1].cumLots
+                   ? double(points[static_cast<std::size_t>(point)].cumLots) -
+                         points[static_cast<std::size_t>(point) - 1].cumLots
                    : 0.0;
     };
     const int second = time / 10000 * 3600 + time / 100 % 100 * 60 + time % 100;
@@ -176,9 +177,10 @@ SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day, std::
         e.time = TimeOfEvent(i, kTrades);
         const std::size_t pair = (i * 7) % kTrades / 2;  // the threshold pairs spread over the day
         const SampleSecurity* own = shares[(i * 37) % shares.size()];
-        const std::int32_t lots = pair < kBigDealThresholds.size()
-                                      ? kBigDealThresholds[pair] - ((i * 7) % 2 == 0 ? 1 : 0)
-                                      : 300 + static_cast<std::int32_t>(Hash01(*own, 7100 + static_cast<std::uint32_t>(i)) * 9700);
+        const std::int32_t lots =
+            pair < kBigDealThresholds.size()
+                ? kBigDealThresholds[pair] - ((i * 7) % 2 == 0 ? 1 : 0)
+                : 300 + static_cast<std::int32_t>(Hash01(*own, 7100 + static_cast<std::uint32_t>(i)) * 9700);
         double most = -1;
         for (std::size_t k = 0; k < shares.size(); ++k) {
             const SampleSecurity* s = shares[(i * 37 + k) % shares.size()];
@@ -226,7 +228,8 @@ std::vector<std::vector<SampleLevel2Lists::Entry>> SampleLevel2Lists::Level2Rank
     return move ? Level2Rankings(&*move) : Level2Rankings();
 }
 
-std::vector<std::vector<SampleLevel2Lists::Entry>> SampleLevel2Lists::Level2Rankings(const QuoteMotion::Move* move) const {
+std::vector<std::vector<SampleLevel2Lists::Entry>> SampleLevel2Lists::Level2Rankings(
+    const QuoteMotion::Move* move) const {
     constexpr std::size_t kGroups = 9;
     const auto shares = Shares();
     std::map<const SampleSecurity*, std::array<double, kGroups>> values;
@@ -255,10 +258,12 @@ std::vector<std::vector<SampleLevel2Lists::Entry>> SampleLevel2Lists::Level2Rank
             of[at + 1] = cancelled.lots;
             of[at + 2] = cancelled.largest;
         }
-        for (std::size_t g = 0; g < kGroups; ++g) groups[g].push_back({s, 0, bar.close, static_cast<float>(of[g]), 0, 0});
+        for (std::size_t g = 0; g < kGroups; ++g)
+            groups[g].push_back({s, 0, bar.close, static_cast<float>(of[g]), 0, 0});
     }
     for (auto& entries : groups) {
-        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.second > b.second; });
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.second > b.second; });
         entries.resize(10);  // a small market leaves empty places
     }
     return groups;

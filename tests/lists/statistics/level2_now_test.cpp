@@ -247,7 +247,10 @@ TEST_F(Level2NowTest, ABigDealsAmountIsExactToTheCent) {
     const struct {
         float price, lots;
         const char* amount;
-    } deals[] = {{34.77f, 3190, "11091630.00"}, {53.29f, 1000, "5329000.00"}, {0.981f, 1500, "147150.00"}, {113.74f, 2000, "22748000.00"}};
+    } deals[] = {{34.77f, 3190, "11091630.00"},
+                 {53.29f, 1000, "5329000.00"},
+                 {0.981f, 1500, "147150.00"},
+                 {113.74f, 2000, "22748000.00"}};
     for (const auto& deal : deals) {
         SCOPED_TRACE(deal.amount);
         hub_->bigDeals = {{101010, 1, deal.price, deal.lots}};
