@@ -195,28 +195,35 @@ std::vector<Level2Day::PriceLevel> Level2Day::PriceLevels(const SampleSecurity& 
     return list;
 }
 
-std::size_t Level2Day::PlannedTicks(const SampleSecurity& security) const {
-    if (security.kind == common::kKindIndex) return 0;
+Level2Day::TickPlan Level2Day::PlannedTicks(const SampleSecurity& security) const {
+    TickPlan plan;
+    if (security.kind == common::kKindIndex) return plan;
     const auto points = Moving() ? day_->TodayBy(security, QuoteMotion::kFirstMovePoint - 1) : day_->Minutes(security);
-    std::size_t count = 0;
     for (int i = MarketDay::kFirstTrade; i < static_cast<int>(points.size()) && MinuteStart(i) <= clock_; ++i) {
         const double lots = points[i].cumLots - (i > 0 ? points[i - 1].cumLots : 0.0f);
-        if (lots >= 1) count += i == MarketDay::kFirstTrade ? 1 : static_cast<std::size_t>(TicksOfMinute(lots));
+        if (lots < 1) continue;
+        plan.ticks += i == MarketDay::kFirstTrade ? 1 : static_cast<std::size_t>(TicksOfMinute(lots));
+        plan.lots += lots;
     }
-    if (Moving() && count > 0) {
+    if (Moving() && plan.ticks > 0) {
         const int served = std::min(motion_->Served(security.InnerCode()), QuoteMotion::kLastRound + 1);
-        count += static_cast<std::size_t>(std::max(served - 1, 0));
+        plan.ticks += static_cast<std::size_t>(std::max(served - 1, 0));
     }
-    return count;
+    return plan;
 }
 
 template <typename Visit>
-void Level2Day::DrawCancels(const SampleSecurity& security, int side, std::size_t count, Visit visit) const {
+void Level2Day::DrawCancels(const SampleSecurity& security, int side, const TickPlan& plan, Visit visit) const {
+    if (plan.ticks == 0) return;
     SeededRandom random(Level2DaySeedOf(security, Market().TradeDate(), side == 0 ? 21 : 22));
+    // Cancelled orders are about the size of the orders that trade: half to ten times an average tick.
+    const double typical = plan.lots / double(plan.ticks);
+    const std::size_t count = plan.ticks / 10 + 1;
     for (std::size_t k = 0; k < count; ++k) {
         const std::int32_t near = random.Below(10);
         const std::int32_t steps = 1 + random.Below(5);
-        visit(k * 10 + static_cast<std::size_t>(near), steps, static_cast<float>(1 + random.Below(200)));
+        const double lots = std::max(1.0, std::floor(typical * random.Range(0.5, 10)));
+        visit(k * 10 + static_cast<std::size_t>(near), steps, static_cast<float>(lots));
     }
 }
 
@@ -225,9 +232,7 @@ std::vector<Level2Day::Cancel> Level2Day::Cancels(const SampleSecurity& security
     std::vector<Cancel> cancels;
     if (ticks->empty()) return cancels;
     const float tick = MarketDay::Tick(security.kind);
-    const std::size_t count = PlannedTicks(security) / 10 + 1;
-    cancels.reserve(count);
-    DrawCancels(security, side, count, [&](std::size_t at, std::int32_t steps, float lots) {
+    DrawCancels(security, side, PlannedTicks(security), [&](std::size_t at, std::int32_t steps, float lots) {
         const auto& near = (*ticks)[std::min(ticks->size() - 1, at)];
         const float away = tick * static_cast<float>(steps);
         const float price = side == 0 ? std::max(tick, near.price - away) : near.price + away;
@@ -238,9 +243,7 @@ std::vector<Level2Day::Cancel> Level2Day::Cancels(const SampleSecurity& security
 
 Level2Day::CancelTotals Level2Day::CancelledLots(const SampleSecurity& security, int side) const {
     CancelTotals totals;
-    const std::size_t planned = PlannedTicks(security);
-    if (planned == 0) return totals;
-    DrawCancels(security, side, planned / 10 + 1, [&](std::size_t, std::int32_t, float lots) {
+    DrawCancels(security, side, PlannedTicks(security), [&](std::size_t, std::int32_t, float lots) {
         totals.lots += lots;
         totals.largest = std::max(totals.largest, double(lots));
     });

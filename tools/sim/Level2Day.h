@@ -105,7 +105,7 @@ public:
     // Cancelled orders of one side (0 buy, 1 sell) up to the clock, in time order.
     std::vector<Cancel> Cancels(const SampleSecurity& security, int side) const;
     // Their lots and the largest one's, worked out without the ticks: a side cancels a tenth as
-    // many orders as the day's ticks, their sizes drawn by number alone.
+    // many orders as the day's ticks, about the size of the orders that trade.
     struct CancelTotals {
         double lots = 0;
         double largest = 0;
@@ -131,12 +131,16 @@ private:
     std::vector<Tick> Generate(const SampleSecurity& security, const std::vector<MarketDay::Point>& points) const;
     std::shared_ptr<const std::vector<Tick>> DayTicks(const SampleSecurity& security) const;
     // How many ticks the day's minutes up to the clock are split into (and a moving day's rounds
-    // add), counted from the minutes alone.
-    std::size_t PlannedTicks(const SampleSecurity& security) const;
-    // The side's cancellations in order: each one's draw of its tick (0-9 on from every tenth),
-    // steps off that tick's price (1-5) and lots, for `count` cancellations.
+    // add), and the lots of those minutes, counted from the minutes alone.
+    struct TickPlan {
+        std::size_t ticks = 0;
+        double lots = 0;
+    };
+    TickPlan PlannedTicks(const SampleSecurity& security) const;
+    // The side's cancellations in order, a tenth as many as the ticks: each one's tick (0-9 on from
+    // every tenth), steps off that tick's price (1-5) and lots.
     template <typename Visit>
-    void DrawCancels(const SampleSecurity& security, int side, std::size_t count, Visit visit) const;
+    void DrawCancels(const SampleSecurity& security, int side, const TickPlan& plan, Visit visit) const;
     bool Moving() const;
 
     std::shared_ptr<const MarketDay> day_;
