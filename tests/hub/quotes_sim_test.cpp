@@ -607,6 +607,16 @@ protected:
         EXPECT_EQ(rows.size(), listed.size());
         return rows;
     }
+    // The simulator started again with its quotes standing at the close.
+    void StillQuotes() {
+        channel.reset();
+        std::string error;
+        const std::vector<std::string> args = {"--port", "0", "--still-quotes"};
+        service = std::make_unique<sim::SimMarketService>(*sim::ParseSimCommandLine(args, error));
+        channel = std::make_unique<TTcpDownCenter>(config, velmora::testing::FastTimes());
+        channel->SetHost("127.0.0.1");
+        channel->SetPort(service->Server().Port());
+    }
     static std::string Key(const std::string& code, std::uint8_t market) { return code + "." + std::to_string(market); }
     TInnerCodeOf InnerCodeOf() const {
         return [this](const std::string& code, std::uint8_t market) -> std::int64_t {
@@ -956,6 +966,118 @@ TEST_F(MovingQuotesAcrossTheMarket, Level2ListsPriceRankingsNowAndEventsAtTheirT
               sim::QuoteMotion::MoveTime(kRoundsBefore + 1));
 }
 
+// A big deal is one of its minute's trades: its share's minute chart, asked when the deal is listed
+// (and the share's quote with it), has traded at least its lots in the deal's minute, beside still
+// quotes and beside moving ones, early in the moves and after the last one.
+TEST_F(MovingQuotesAcrossTheMarket, ABigDealFitsItsMinute) {
+    const auto expectTheDealsFit = [&] {
+        TLevel2MarketLists lists;
+        const std::string body = BuildBigDealStocksRequest(float(TLevel2MarketLists::kBigDealThresholds[0]));
+        ASSERT_TRUE(
+            ApplyLevel2ListReply(kBigDealStocksRequestType, Ask(Bytes(body.begin(), body.end())), lists, InnerCodeOf())
+                .changed);
+        const auto& deals = lists.bigDeals[0].items;
+        ASSERT_GT(deals.size(), 10u);
+        std::map<std::int64_t, std::vector<TMinutePoint>> minutesOf;
+        for (const auto& deal : deals) {
+            SCOPED_TRACE(std::to_string(deal.innerCode) + " at " + std::to_string(deal.time));
+            if (!minutesOf.contains(deal.innerCode)) {
+                const sim::SampleSecurity* s = nullptr;
+                for (const auto* share : Shares())
+                    if (share->InnerCode() == deal.innerCode) s = share;
+                ASSERT_TRUE(s);
+                Bytes fields = Security(*s);
+                fields.insert(fields.end(), {0, 0, 0, 0, 0, 0});  // today, from point 0
+                minutesOf[deal.innerCode] =
+                    DecodeMinuteReply(Ask(Request(10004, fields))).value_or(TMinuteReply{}).points;
+            }
+            const auto& points = minutesOf.at(deal.innerCode);
+            const int point = TTimeUtil::HmsToL2MinuteIndex(deal.time);
+            ASSERT_GT(point, 0);
+            ASSERT_LT(static_cast<std::size_t>(point), points.size());
+            EXPECT_LE(deal.volume, points[point].volume - points[point - 1].volume);
+            EXPECT_EQ(deal.price, points[point].price);
+        }
+    };
+    {
+        SCOPED_TRACE("moving, early");
+        MoveTheMarket(kRoundsBefore);
+        QuotesOf(Shares());  // each share's chart goes as far as its quote
+        expectTheDealsFit();
+    }
+    {
+        SCOPED_TRACE("moving, after the last move");
+        MoveTheMarket(sim::QuoteMotion::kLastRound + 1 - kRoundsBefore);
+        expectTheDealsFit();
+    }
+    SCOPED_TRACE("still");
+    StillQuotes();
+    expectTheDealsFit();
+}
+
+// The Level-2 ranking groups rank the shares by their day, highest first, as every share's own
+// replies tell it: its largest big deal in lots and in yuan, its number of trades and the orders
+// standing on each side as its quote counts them, the cancelled lots and the largest cancelled
+// order of each side from its cancellations; each at its quote's price.
+TEST_F(MovingQuotesAcrossTheMarket, Level2RankingGroupsRankTheSharesDays) {
+    StillQuotes();
+    TLevel2MarketLists lists;
+    const auto ask = [&](std::int32_t type, const std::string& body) {
+        return ApplyLevel2ListReply(type, Ask(Bytes(body.begin(), body.end())), lists, InnerCodeOf()).changed;
+    };
+    ASSERT_TRUE(ask(kLevel2RankingsRequestType, BuildLevel2RankingsRequest()));
+    ASSERT_TRUE(
+        ask(kBigDealStocksRequestType, BuildBigDealStocksRequest(float(TLevel2MarketLists::kBigDealThresholds[0]))));
+    // Every share's figures, in the groups' order, and its price.
+    std::map<std::int64_t, std::array<double, 9>> figures;
+    std::map<std::int64_t, float> prices;
+    for (const auto* s : Shares()) {
+        auto& of = figures[s->InnerCode()];
+        const auto quote = DecodeStockQuoteReply(Ask(Request(10101, Security(*s))));
+        ASSERT_TRUE(quote);
+        prices[s->InnerCode()] = quote->price;
+        of[2] = quote->tradeCount;
+        of[3] = quote->totalBidVolume;
+        of[6] = quote->totalOfferVolume;
+        for (std::uint8_t side : {0, 1}) {
+            Bytes fields = Security(*s);
+            platform::ByteWriter out(fields);
+            out.U8(side);
+            out.I32(0);
+            const auto cancels = DecodeCancelReply(Ask(Request(kCancelDetailsRequestType, fields)));
+            ASSERT_TRUE(cancels);
+            for (const TL2CancelDetail& cancel : cancels->items) {
+                of[4 + side * 3u] += cancel.volume;
+                of[5 + side * 3u] = std::max(of[5 + side * 3u], double(cancel.volume));
+            }
+        }
+    }
+    for (const auto& deal : lists.bigDeals[0].items) {
+        ASSERT_TRUE(figures.contains(deal.innerCode));
+        auto& of = figures[deal.innerCode];
+        of[0] = std::max(of[0], double(deal.volume));
+        of[1] = std::max(of[1], double(deal.volume) * 100 * deal.price);
+    }
+    for (std::size_t group = 0; group < 9; ++group) {
+        SCOPED_TRACE(group + 1);
+        std::vector<float> highest;
+        for (const auto& [code, of] : figures) highest.push_back(static_cast<float>(of[group]));
+        std::sort(highest.begin(), highest.end(), std::greater<>());
+        for (std::size_t row = 0; row < 10; ++row) {
+            SCOPED_TRACE(row);
+            platform::ByteReader in(lists.level2Rankings.data() + (group * 10 + row) * 16, 16);
+            const std::int64_t code = in.I64();
+            const float price = in.F32();
+            const float value = in.F32();
+            ASSERT_TRUE(figures.contains(code)) << code;
+            EXPECT_EQ(price, prices.at(code));
+            EXPECT_FLOAT_EQ(value, static_cast<float>(figures.at(code)[group]));
+            EXPECT_FLOAT_EQ(value, highest[row]) << "not the shares' ranking";
+            EXPECT_GE(value, 1);
+        }
+    }
+}
+
 // Every price a moving quote shows lies on its security's price step (a tenth of a cent for kinds
 // 3 to 6, a cent for the others), and so does the previous close of the code table, which is the
 // newest day bar's close: a quote's change is the one its day K-line shows.
@@ -1058,6 +1180,64 @@ TEST_F(MovingQuotesAcrossTheMarket, ARecentListingTradesFromItsListingDayOn) {
 // A chart refreshes a share's minutes and then its quote while other windows move the market; after
 // the last move the share's minutes end where the index's do, at the minute holding the newest quote
 // (14:56:57, the point the client labels 14:57), at the quote's price.
+// The orders at the best prices and at one price stand at the market's newest round, however many
+// quotes of other securities moved it since the share's own: their prices are the book's that a
+// quote of the share shows at that round, and their lots the book's. Asked right after the share's
+// quote they show its book; a quote asked right after them stands a round on.
+TEST_F(MovingQuotesAcrossTheMarket, TheQueuesAtTheBestPricesStandAtTheMarketsNewestRound) {
+    const sim::SampleSecurity& index = First(common::kKindIndex);
+    const sim::SampleSecurity* share = nullptr;
+    for (const auto* s : Shares())
+        if (s->kind == common::kKindAShare && s != &First(common::kKindAShare)) share = s;
+    ASSERT_TRUE(share);
+    const sim::MarketDay day(Market());
+    const auto queueOf = [&] { return DecodeBestQueueReply(Ask(Request(kBestQueuesRequestType, Security(*share)))); };
+    const auto sharesOf = [](const std::vector<TL2SubOrder>& entries) {
+        std::int64_t sum = 0;
+        for (const auto& entry : entries) sum += entry.volume;
+        return sum;
+    };
+    const auto expectTheBook = [&](const TBestQueueReply& queue, const sim::MarketDay::Book& book) {
+        EXPECT_EQ(queue.bid.header.price, book.bidPrices[0]);
+        EXPECT_EQ(queue.ask.header.price, book.offerPrices[0]);
+        EXPECT_EQ(sharesOf(queue.bid.entries), std::int64_t(book.bidLots[0]) * sim::Level2Day::kOrderSharesPerLot);
+        EXPECT_EQ(sharesOf(queue.ask.entries), std::int64_t(book.offerLots[0]) * sim::Level2Day::kOrderSharesPerLot);
+    };
+    std::size_t offTheSharesQuote = 0;
+    for (int n = 0; n < 24; ++n) {
+        SCOPED_TRACE(n);
+        const auto quote = DecodeStockQuoteReply(Ask(Request(10101, Security(*share))));
+        ASSERT_TRUE(quote);
+        auto queue = queueOf();
+        ASSERT_TRUE(queue);
+        EXPECT_EQ(queue->bid.header.price, quote->bids[0].price);
+        EXPECT_EQ(queue->ask.header.price, quote->offers[0].price);
+        // Other windows refresh their quotes.
+        TIndexQuoteRecord moved;
+        for (int k = 0; k <= n % 3; ++k) moved = IndexQuote(index);
+        const int second = moved.time / 10000 * 3600 + moved.time / 100 % 100 * 60 + moved.time % 100;
+        const auto move = sim::QuoteMotion::MoveAt((second - sim::QuoteMotion::kFirstMoveSecond) /
+                                                   sim::QuoteMotion::kSecondsPerRound);
+        const float price = sim::QuoteMotion::Moved(*share, day.TodayBar(*share), move).close;
+        const auto book = day.OrderBook(*share, price);
+        queue = queueOf();
+        ASSERT_TRUE(queue);
+        expectTheBook(*queue, book);
+        offTheSharesQuote += queue->bid.header.price != quote->bids[0].price;
+        // The orders at the second bid: the book's lots at that price.
+        Bytes fields = Security(*share);
+        platform::ByteWriter out(fields);
+        out.I16(0);
+        out.F32(book.bidPrices[1]);
+        const auto orders = DecodeOrderDetailReply(Ask(Request(kOrderDetailsRequestType, fields)));
+        ASSERT_TRUE(orders);
+        std::int64_t shares = 0;
+        for (const auto& entry : orders->entries) shares += entry.volume;
+        EXPECT_EQ(shares, std::int64_t(book.bidLots[1]) * sim::Level2Day::kOrderSharesPerLot);
+    }
+    EXPECT_GT(offTheSharesQuote, 4u) << "the market never moved the share between its quotes";
+}
+
 TEST_F(MovingQuotesAcrossTheMarket, AfterTheLastMoveAShareAndAnIndexEndAtTheQuotesMinute) {
     const sim::SampleSecurity& share = First(common::kKindAShare);
     const sim::SampleSecurity& index = First(common::kKindIndex);

@@ -46,6 +46,12 @@ std::vector<std::int32_t> OrdersOf(std::int32_t total, SeededRandom& random) {
     return orders;
 }
 
+// How many ticks a minute's lots are split into.
+int TicksOfMinute(double lots) {
+    return static_cast<int>(std::min<double>(lots, std::clamp(std::floor(lots / Level2Day::kLotsPerTick), 1.0,
+                                                              static_cast<double>(Level2Day::kMaxTicksPerMinute))));
+}
+
 // The buy-initiated lots (the opening auction counted with them, as the deals by price count it)
 // brought to the outer volume the quote shows: lots move between neighbouring ticks of one minute
 // that went opposite ways, so each minute still trades its lots.
@@ -139,8 +145,7 @@ std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security,
             ticks.push_back({MinuteStart(i), points[i].price, static_cast<float>(lots), 0, ++group, 0});
             continue;
         }
-        const int n = static_cast<int>(std::min<double>(
-            lots, std::clamp(std::floor(lots / kLotsPerTick), 1.0, static_cast<double>(kMaxTicksPerMinute))));
+        const int n = TicksOfMinute(lots);
         // Seconds in order, volumes of at least a lot each adding up to the minute's lots.
         std::vector<int> seconds(static_cast<std::size_t>(n));
         for (auto& s : seconds) s = random.Below(60);
@@ -190,21 +195,59 @@ std::vector<Level2Day::PriceLevel> Level2Day::PriceLevels(const SampleSecurity& 
     return list;
 }
 
+Level2Day::TickPlan Level2Day::PlannedTicks(const SampleSecurity& security) const {
+    TickPlan plan;
+    if (security.kind == common::kKindIndex) return plan;
+    const auto points = Moving() ? day_->TodayBy(security, QuoteMotion::kFirstMovePoint - 1) : day_->Minutes(security);
+    for (int i = MarketDay::kFirstTrade; i < static_cast<int>(points.size()) && MinuteStart(i) <= clock_; ++i) {
+        const double lots = points[i].cumLots - (i > 0 ? points[i - 1].cumLots : 0.0f);
+        if (lots < 1) continue;
+        plan.ticks += i == MarketDay::kFirstTrade ? 1 : static_cast<std::size_t>(TicksOfMinute(lots));
+        plan.lots += lots;
+    }
+    if (Moving() && plan.ticks > 0) {
+        const int served = std::min(motion_->Served(security.InnerCode()), QuoteMotion::kLastRound + 1);
+        plan.ticks += static_cast<std::size_t>(std::max(served - 1, 0));
+    }
+    return plan;
+}
+
+template <typename Visit>
+void Level2Day::DrawCancels(const SampleSecurity& security, int side, const TickPlan& plan, Visit visit) const {
+    if (plan.ticks == 0) return;
+    SeededRandom random(Level2DaySeedOf(security, Market().TradeDate(), side == 0 ? 21 : 22));
+    // Cancelled orders are about the size of the orders that trade: half to ten times an average tick.
+    const double typical = plan.lots / double(plan.ticks);
+    const std::size_t count = plan.ticks / 10 + 1;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::int32_t near = random.Below(10);
+        const std::int32_t steps = 1 + random.Below(5);
+        const double lots = std::max(1.0, std::floor(typical * random.Range(0.5, 10)));
+        visit(k * 10 + static_cast<std::size_t>(near), steps, static_cast<float>(lots));
+    }
+}
+
 std::vector<Level2Day::Cancel> Level2Day::Cancels(const SampleSecurity& security, int side) const {
     const auto ticks = Ticks(security);
     std::vector<Cancel> cancels;
     if (ticks->empty()) return cancels;
-    SeededRandom random(Level2DaySeedOf(security, Market().TradeDate(), side == 0 ? 21 : 22));
     const float tick = MarketDay::Tick(security.kind);
-    const std::size_t count = ticks->size() / 10 + 1;
-    cancels.reserve(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        const auto& near = (*ticks)[std::min(ticks->size() - 1, k * 10 + static_cast<std::size_t>(random.Below(10)))];
-        const float away = tick * static_cast<float>(1 + random.Below(5));
+    DrawCancels(security, side, PlannedTicks(security), [&](std::size_t at, std::int32_t steps, float lots) {
+        const auto& near = (*ticks)[std::min(ticks->size() - 1, at)];
+        const float away = tick * static_cast<float>(steps);
         const float price = side == 0 ? std::max(tick, near.price - away) : near.price + away;
-        cancels.push_back({near.time, RoundTo(price, tick), static_cast<float>(1 + random.Below(200))});
-    }
+        cancels.push_back({near.time, RoundTo(price, tick), lots});
+    });
     return cancels;  // the ticks stop at the clock, and so do the cancellations near them
+}
+
+Level2Day::CancelTotals Level2Day::CancelledLots(const SampleSecurity& security, int side) const {
+    CancelTotals totals;
+    DrawCancels(security, side, PlannedTicks(security), [&](std::size_t, std::int32_t, float lots) {
+        totals.lots += lots;
+        totals.largest = std::max(totals.largest, double(lots));
+    });
+    return totals;
 }
 
 Level2Day::BestQueue Level2Day::BestQueueNow(const SampleSecurity& security, bool bid) const {
@@ -231,8 +274,15 @@ std::vector<Level2Day::QueueLevel> Level2Day::FullQueue(const SampleSecurity& se
     // steps either side of the last trade.
     const float tick = MarketDay::Tick(security.kind);
     const bool closed = clock_ >= QuoteMotion::LastMoveTime();
-    const auto ticks = Ticks(security);
-    const float last = ticks->empty() ? day_->Minutes(security)[MarketDay::kFirstTrade].price : ticks->back().price;
+    // Beside moving quotes the book of the market's newest round, the one the quote asked just
+    // before shows (one asked just after stands a round on); else the last trade's.
+    float last = 0;
+    if (Moving()) {
+        last = QuoteMotion::Moved(security, day_->TodayBar(security), motion_->Current()).close;
+    } else {
+        const auto ticks = Ticks(security);
+        last = ticks->empty() ? day_->Minutes(security)[MarketDay::kFirstTrade].price : ticks->back().price;
+    }
     const auto book = day_->OrderBook(security, last);
     SeededRandom random(Level2DaySeedOf(security, clock_, bid ? 41 : 42));
     const double base = MarketDay::LotsPerMinute(security);

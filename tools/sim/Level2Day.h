@@ -104,11 +104,19 @@ public:
     std::vector<PriceLevel> PriceLevels(const SampleSecurity& security) const;
     // Cancelled orders of one side (0 buy, 1 sell) up to the clock, in time order.
     std::vector<Cancel> Cancels(const SampleSecurity& security, int side) const;
+    // Their lots and the largest one's, worked out without the ticks: a side cancels a tenth as
+    // many orders as the day's ticks, about the size of the orders that trade.
+    struct CancelTotals {
+        double lots = 0;
+        double largest = 0;
+    };
+    CancelTotals CancelledLots(const SampleSecurity& security, int side) const;
     // The queue at the best bid (bid true) or ask at the clock: the orders of the full queue's
     // first level.
     BestQueue BestQueueNow(const SampleSecurity& security, bool bid) const;
     // Fifty levels of one side of the queues at the clock, with their orders; at the close the
-    // first ten are the book the quotes show.
+    // first ten are the book the quotes show, beside moving quotes the book of the market's newest
+    // round.
     static constexpr int kFullQueueLevels = 50;
     std::vector<QueueLevel> FullQueue(const SampleSecurity& security, bool bid) const;
     // The orders queued at one price on one side (0 the bids), in shares (kOrderSharesPerLot a lot);
@@ -122,6 +130,17 @@ public:
 private:
     std::vector<Tick> Generate(const SampleSecurity& security, const std::vector<MarketDay::Point>& points) const;
     std::shared_ptr<const std::vector<Tick>> DayTicks(const SampleSecurity& security) const;
+    // How many ticks the day's minutes up to the clock are split into (and a moving day's rounds
+    // add), and the lots of those minutes, counted from the minutes alone.
+    struct TickPlan {
+        std::size_t ticks = 0;
+        double lots = 0;
+    };
+    TickPlan PlannedTicks(const SampleSecurity& security) const;
+    // The side's cancellations in order, a tenth as many as the ticks: each one's tick (0-9 on from
+    // every tenth), steps off that tick's price (1-5) and lots.
+    template <typename Visit>
+    void DrawCancels(const SampleSecurity& security, int side, const TickPlan& plan, Visit visit) const;
     bool Moving() const;
 
     std::shared_ptr<const MarketDay> day_;

@@ -19,8 +19,8 @@ void RegisterMarketHandlers(MarketServer& server, const SampleMarket& market, Ma
     auto motion = std::make_shared<const QuoteMotion>(options.MovingQuotes);
     RegisterQuoteHandlers(server, day, motion);
     RegisterPriceTableHandlers(server, day, motion);
-    // A closed market has traded the whole day; a market still trading has its queues where the
-    // moves stop and its ticks up to the newest quote served, on whole cents.
+    // A closed market has traded the whole day; a market still trading has its queues at the
+    // market's newest round and its ticks up to the newest quote served, on whole cents.
     RegisterLevel2Handlers(server, std::make_shared<const Level2Day>(
                                        day, options.MovingQuotes ? QuoteMotion::LastMoveTime() : Level2Day::kCloseTime, motion));
     RegisterLevel2ListHandlers(server, std::make_shared<const SampleLevel2Lists>(day, motion));

@@ -63,6 +63,22 @@ float PriceAt(const std::vector<MarketDay::Point>& points, std::int32_t time) {
     return points[point < 0 ? points.size() - 1 : std::min(static_cast<std::size_t>(point), points.size() - 1)].price;
 }
 
+// The lots a share's minute of an event's time has traded once the event happened, as its minute
+// chart shows them: the fewer of the still day's and the moving day's by the event's round (a
+// moving minute trades round by round, so by its event's second it holds that much at least).
+double MinuteLotsOf(const MarketDay& day, const SampleSecurity& s, std::int32_t time) {
+    const int point = MinutePointOf(time);
+    const auto lotsIn = [&](const std::vector<MarketDay::Point>& points) {
+        return point > 0 && static_cast<std::size_t>(point) < points.size()
+                   ? double(points[static_cast<std::size_t>(point)].cumLots) -
+                         points[static_cast<std::size_t>(point) - 1].cumLots
+                   : 0.0;
+    };
+    const int second = time / 10000 * 3600 + time / 100 % 100 * 60 + time % 100;
+    const int round = std::max(0, second - QuoteMotion::kFirstMoveSecond) / QuoteMotion::kSecondsPerRound;
+    return std::min(lotsIn(day.Minutes(s)), lotsIn(QuoteMotion::Minutes(day, s, round + 1)));
+}
+
 // Pages 81-84 hold one market's A or B shares; the other pages both markets' shares.
 bool InRankingPage(const SampleSecurity& s, int page) {
     switch (page) {
@@ -152,22 +168,33 @@ SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day, std::
     }
     // The day's big trades, a pair just under and at each threshold among them; a threshold's list
     // holds the trades of at least that many lots, in time order.
+    // A trade is one of its minute's: it goes to the first share from its own on whose minute chart
+    // the minute has traded at least its lots, or is as big as the busiest of them.
     std::vector<Entry> trades;
     constexpr std::size_t kTrades = 60;
     for (std::size_t i = 0; i < kTrades && !shares.empty(); ++i) {
         Entry e;
-        e.security = shares[(i * 37) % shares.size()];
         e.time = TimeOfEvent(i, kTrades);
         const std::size_t pair = (i * 7) % kTrades / 2;  // the threshold pairs spread over the day
-        e.count = pair < kBigDealThresholds.size()
-                      ? kBigDealThresholds[pair] - ((i * 7) % 2 == 0 ? 1 : 0)
-                      : 300 + static_cast<std::int32_t>(Hash01(*e.security, 7100 + static_cast<std::uint32_t>(i)) * 9700);
+        const SampleSecurity* own = shares[(i * 37) % shares.size()];
+        const std::int32_t lots =
+            pair < kBigDealThresholds.size()
+                ? kBigDealThresholds[pair] - ((i * 7) % 2 == 0 ? 1 : 0)
+                : 300 + static_cast<std::int32_t>(Hash01(*own, 7100 + static_cast<std::uint32_t>(i)) * 9700);
+        double most = -1;
+        for (std::size_t k = 0; k < shares.size(); ++k) {
+            const SampleSecurity* s = shares[(i * 37 + k) % shares.size()];
+            const double room = MinuteLotsOf(*day_, *s, e.time);
+            if (room > most) most = room, e.security = s;
+            if (room >= lots) break;
+        }
+        e.count = static_cast<std::int32_t>(std::min<double>(lots, std::floor(most)));
         trades.push_back(e);
     }
-    trades = atTheirTimes(std::move(trades));
+    trades_ = atTheirTimes(std::move(trades));
     for (const std::int32_t threshold : kBigDealThresholds) {
         std::vector<Entry> list;
-        for (const Entry& e : trades)
+        for (const Entry& e : trades_)
             if (e.count >= threshold) list.push_back(e);
         bigDeals_.push_back(std::move(list));
     }
@@ -176,11 +203,6 @@ SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day, std::
         auto entries = top(7200 + static_cast<std::uint32_t>(list), 35 / (list + 1), 0);
         for (Entry& e : entries) e.second = kHandRates[list] * (1 + Hash01(*e.security, 7250) * 4);
         highTurnover_.push_back(atTheirTimes(std::move(entries)));
-    }
-    for (std::uint32_t group = 1; group <= 9; ++group) {
-        auto entries = top(7300 + group, 10, 0);
-        entries.resize(10);
-        level2Rankings_.push_back(std::move(entries));
     }
     // Alerts through the day: every share raises a few, some of the same type again later.
     const std::size_t count = shares.size() * 8;
@@ -194,6 +216,57 @@ SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day, std::
         a.text = platform::Utf8ToGb(a.type % 2 ? "大单买入" : "快速下跌");
         alerts_.push_back(a);
     }
+}
+
+const std::vector<std::vector<SampleLevel2Lists::Entry>>& SampleLevel2Lists::Level2Rankings() const {
+    std::call_once(level2RankingsOnce_, [&] { level2Rankings_ = Level2Rankings(nullptr); });
+    return level2Rankings_;
+}
+
+std::vector<std::vector<SampleLevel2Lists::Entry>> SampleLevel2Lists::Level2RankingsNow() const {
+    const auto move = Now();
+    return move ? Level2Rankings(&*move) : Level2Rankings();
+}
+
+std::vector<std::vector<SampleLevel2Lists::Entry>> SampleLevel2Lists::Level2Rankings(
+    const QuoteMotion::Move* move) const {
+    constexpr std::size_t kGroups = 9;
+    const auto shares = Shares();
+    std::map<const SampleSecurity*, std::array<double, kGroups>> values;
+    for (const SampleSecurity* s : shares) values[s] = {};
+    // The trades of the big-deal lists, up to now.
+    for (const Entry& trade : move ? AtTheirTimes(trades_) : trades_) {
+        auto& of = values[trade.security];
+        of[0] = std::max(of[0], double(trade.count));
+        of[1] = std::max(of[1], double(trade.count) * MarketDay::LotSize(trade.security->kind) * trade.first);
+    }
+    // As the server's Level-2 day: a market still trading stands where the moves stop.
+    const Level2Day level2(day_, move ? QuoteMotion::LastMoveTime() : Level2Day::kCloseTime, move ? motion_ : nullptr);
+    std::vector<std::vector<Entry>> groups(kGroups);
+    for (const SampleSecurity* s : shares) {
+        auto& of = values[s];
+        const MarketDay::Bar bar = TodayBar(*s, move);
+        of[2] = std::floor(bar.lots / 7) + 1;  // as the quote counts them
+        const MarketDay::Book book = day_->OrderBook(*s, bar.close);
+        for (int side : {0, 1}) {
+            const std::size_t at = 3 + static_cast<std::size_t>(side) * 3;
+            // The total the quote shows: four times its ten levels.
+            double visible = 0;
+            for (int level = 0; level < 10; ++level) visible += side == 0 ? book.bidLots[level] : book.offerLots[level];
+            of[at] = static_cast<float>(visible * 4);
+            const auto cancelled = level2.CancelledLots(*s, side);
+            of[at + 1] = cancelled.lots;
+            of[at + 2] = cancelled.largest;
+        }
+        for (std::size_t g = 0; g < kGroups; ++g)
+            groups[g].push_back({s, 0, bar.close, static_cast<float>(of[g]), 0, 0});
+    }
+    for (auto& entries : groups) {
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.second > b.second; });
+        entries.resize(10);  // a small market leaves empty places
+    }
+    return groups;
 }
 
 std::vector<std::vector<SampleLevel2Lists::Entry>> SampleLevel2Lists::RankingPage(int page, const QuoteMotion::Move* move) const {
@@ -275,15 +348,6 @@ std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::IndustryStats(const Quo
 std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::IndustryStatsNow() const {
     const auto move = Now();
     return move ? IndustryStats(&*move) : industryStats_;
-}
-
-std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::PricedNow(const std::vector<Entry>& entries) const {
-    const auto move = Now();
-    if (!move) return entries;
-    std::vector<Entry> priced = entries;
-    for (Entry& e : priced)
-        if (e.security) e.first = TodayBar(*e.security, &*move).close;
-    return priced;
 }
 
 std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::AtTheirTimes(const std::vector<Entry>& entries) const {
@@ -716,11 +780,11 @@ void RegisterLevel2ListHandlers(MarketServer& server, std::shared_ptr<const Samp
     server.SetHandler(10025, [lists](const Request& request) {
         Bytes data;
         ByteWriter out(data);
-        const auto& groups = lists->Level2Rankings();
+        const auto groups = lists->Level2RankingsNow();
         out.I32(static_cast<std::int32_t>(groups.size()));
         for (std::size_t g = 0; g < groups.size(); ++g) {
             out.U8(static_cast<std::uint8_t>(g + 1));
-            WriteEntries(out, lists->PricedNow(groups[g]));
+            WriteEntries(out, groups[g]);
         }
         return Answer(request.Type, std::move(data));
     });

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ namespace sim {
 // day: rankings, industries, active stocks, big deals, high turnover, Level-2 ranking groups,
 // alerts through the day, the statistics blocks and lists of each share, its day series and the
 // market-wide statistic lists. Most values are plausible rather than derived; the industries'
-// turnover comes from the day's volumes, and the tractor ranking shows each stock's own runs.
+// turnover comes from the day's volumes, the Level-2 ranking groups rank the shares' days and the
+// tractor ranking shows each stock's own runs.
 class SampleLevel2Lists {
 public:
     // One listed security with its values as sent (`count` is an int32 where a list sends one).
@@ -84,11 +86,15 @@ public:
     const std::vector<Entry>& BigDeals(std::size_t list) const { return bigDeals_.at(list); }
     const std::vector<Entry>& HighTurnover(std::size_t list) const { return highTurnover_.at(list); }
     std::int32_t Stamp(std::size_t list) const { return static_cast<std::int32_t>(1000 + list); }
-    // Groups 1-9 of the Level-2 rankings: 10 entries each (two values).
-    const std::vector<std::vector<Entry>>& Level2Rankings() const { return level2Rankings_; }
-    // A ranking's entries as the server sends them: beside moving quotes each security's price is its
-    // quote's at the market's newest round.
-    std::vector<Entry> PricedNow(const std::vector<Entry>& entries) const;
+    // Groups 1-9 of the Level-2 rankings, 10 entries each (price, value), highest value first: the
+    // shares' largest single trade in lots (1) and in yuan (2) among the day's big trades, their
+    // number of trades as their quotes count them (3); on the buy side (4-6, the sell side 7-9) the
+    // lots of the orders standing as their quotes total them, of the day's cancelled orders and of
+    // the largest single cancelled order.
+    const std::vector<std::vector<Entry>>& Level2Rankings() const;
+    // The same as the server sends it: beside moving quotes the shares' days up to the market's
+    // newest round, each at its quote's price then.
+    std::vector<std::vector<Entry>> Level2RankingsNow() const;
     // An event list's entries as the server sends them: beside moving quotes only the events up to
     // the market's newest round, each at its share's price of the event's minute then.
     std::vector<Entry> AtTheirTimes(const std::vector<Entry>& entries) const;
@@ -121,6 +127,7 @@ private:
     // A page's lists, and the industries' turnover, with the shares at `move`, or at the close without one.
     std::vector<std::vector<Entry>> RankingPage(int page, const QuoteMotion::Move* move) const;
     std::vector<Entry> IndustryStats(const QuoteMotion::Move* move) const;
+    std::vector<std::vector<Entry>> Level2Rankings(const QuoteMotion::Move* move) const;
     std::vector<PriceRow> rows_;  // every security's row at the close, in the market's order
     std::vector<std::int32_t> recentDates_;
     std::shared_ptr<const MarketDay> day_;
@@ -128,9 +135,11 @@ private:
     std::map<int, std::vector<std::vector<Entry>>> rankingPages_;
     std::vector<Entry> industryStats_;
     std::vector<std::vector<Entry>> active_;
+    std::vector<Entry> trades_;  // the day's big trades, in time order
     std::vector<std::vector<Entry>> bigDeals_;
     std::vector<std::vector<Entry>> highTurnover_;
-    std::vector<std::vector<Entry>> level2Rankings_;
+    mutable std::once_flag level2RankingsOnce_;
+    mutable std::vector<std::vector<Entry>> level2Rankings_;
     std::vector<Alert> alerts_;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -42,6 +43,15 @@ struct TBigDealStocks {
     bool operator==(const TBigDealStocks&) const = default;
 };
 VELMORA_RECORD_SIZE(TBigDealStocks, 20);
+
+// A big deal's amount in yuan. The price arrives as a float (34.77 as 34.7700004...): counted in
+// tenths of a cent, the finest price step, times the shares (100 to a lot), it is the exact amount
+// of the trade, not one off by the float's error times the shares.
+inline double BigDealAmount(const TBigDealStocks& deal) {
+    const long long mills = std::llround(double(deal.price) * 1000);
+    const long long shares = std::llround(double(deal.volume) * 100);
+    return double(mills * shares) / 1000;
+}
 
 struct THighHandRateStocks {
     std::int32_t time = 0;

@@ -507,7 +507,7 @@ void TfrmLevel2Now::FillBigDealList() {
             row->setText(1, QString::fromStdString(security.name));
             row->setText(2, Fixed2(element.price));
             row->setText(3, QString::number(std::round(double(element.volume)), 'f', 0));
-            row->setText(4, Fixed2(double(element.price) * element.volume * 100));
+            row->setText(4, Fixed2(BigDealAmount(element)));
             row->setText(5, QString::fromUtf8(IndustryCodeToName(security.industry)));
             const QColor change = ChangeColor(element.price, security.prevClose);
             const QColor colours[] = {SchemeColor(11), SchemeColor(60), change, change, change, SchemeColor(14)};

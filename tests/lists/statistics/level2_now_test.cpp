@@ -239,6 +239,27 @@ TEST_F(Level2NowTest, TheLongestIndustryAndANineFigureAmountReadWhole) {
     EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
 }
 
+// A big deal's amount is its price's cents times its shares exactly, though the price arrives as a
+// float a little off the cents.
+TEST_F(Level2NowTest, ABigDealsAmountIsExactToTheCent) {
+    window_->show();
+    window_->Header().setCurrentIndex(TfrmLevel2Now::kBigDealTab);
+    const struct {
+        float price, lots;
+        const char* amount;
+    } deals[] = {{34.77f, 3190, "11091630.00"},
+                 {53.29f, 1000, "5329000.00"},
+                 {0.981f, 1500, "147150.00"},
+                 {113.74f, 2000, "22748000.00"}};
+    for (const auto& deal : deals) {
+        SCOPED_TRACE(deal.amount);
+        hub_->bigDeals = {{101010, 1, deal.price, deal.lots}};
+        ListsArrived();
+        ASSERT_EQ(window_->BigDealList().topLevelItemCount(), 1);
+        EXPECT_EQ(window_->BigDealList().topLevelItem(0)->text(4).toStdString(), deal.amount);
+    }
+}
+
 TEST_F(Level2NowTest, TheSinkOutlivesTheWindowAndPostsNothingAfterIt) {
     window_.reset();
     (*sink_)();  // must not touch the window that is gone
