@@ -144,6 +144,8 @@ TEST_F(HubOnSimulator, QuoteAndMinutesOfAStockAndAnIndex) {
 // Beside moving quotes today's minutes end where the newest quote is: at its minute, its price,
 // its volume and its average price; before the first move they are the still day's bar.
 TEST_F(HubOnSimulator, BesideMovingQuotesTheMinutesEndAtTheQuote) {
+    // The day as a market still trading has traded it up to the first move.
+    day = std::make_shared<sim::MarketDay>(market, 11, sim::QuoteMotion::kFirstMovePoint - 1);
     sim::RegisterQuoteHandlers(server, day, true);
     const auto& share = First(common::kKindAShare);
     const auto& index = First(common::kKindIndex);
@@ -523,6 +525,7 @@ TEST(SimulatedMarketDay, SameSeedSameDayWithinTheLimits) {
 #include "hub/ChannelHarness.h"
 #include "quote/hub/level2lists/Level2ListReplies.h"
 #include "quote/hub/level2lists/Level2MarketLists.h"
+#include "quote/hub/PriceLimits.h"
 #include "quote/hub/TimeUtil.h"
 #include "quote/hub/level2/Level2Replies.h"
 #include "quote/hub/level2/Level2Requests.h"
@@ -544,9 +547,11 @@ using platform::Bytes;
 // not as the simulator's handlers do, so the round each reply stands at is known from the order asked.
 class MovingQuotesAcrossTheMarket : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Start({"--port", "0"}); }
+    // The simulator as its command line starts it, and a channel to it.
+    void Start(const std::vector<std::string>& args) {
+        channel.reset();
         std::string error;
-        const std::vector<std::string> args = {"--port", "0"};
         service = std::make_unique<sim::SimMarketService>(*sim::ParseSimCommandLine(args, error));
         channel = std::make_unique<TTcpDownCenter>(config, velmora::testing::FastTimes());
         channel->SetHost("127.0.0.1");
@@ -853,6 +858,160 @@ TEST_F(MovingQuotesAcrossTheMarket, AMovingMinutesAmountIsWhatItsTicksTraded) {
         const float day = points[point].amount;
         // A tick's price is a float too: a few parts in 10^8 of what it traded.
         EXPECT_NEAR(double(day) - double(points[point - 1].amount), amount, double(std::nextafter(day, 2 * day) - day) + amount * 1e-7);
+    }
+}
+
+// Every minute of the day up to the newest quote, the still ones before the first move among them,
+// trades for what its ticks traded and their lots, and the quote's volume and amount are all the
+// day's ticks', for a share, a fund and a bond, with the quotes moving and still; the deals by price
+// add up to the same volume. Within the float wire fields' precision, as above.
+TEST_F(MovingQuotesAcrossTheMarket, EveryMinuteAndTheDayTradeWhatTheirTicksTraded) {
+    for (const bool moving : {true, false}) {
+        SCOPED_TRACE(moving ? "moving" : "still");
+        if (!moving) Start({"--port", "0", "--still-quotes"});
+        for (const std::uint8_t kind : {common::kKindAShare, common::kKindFund, common::kKindGovernmentBond}) {
+            const sim::SampleSecurity& s = First(kind);
+            SCOPED_TRACE(s.code);
+            const auto quote = DecodeStockQuoteReply(Ask(Request(10101, Security(s))));
+            Bytes minuteFields = Security(s);
+            minuteFields.insert(minuteFields.end(), {0, 0, 0, 0, 0, 0});  // today, from point 0
+            const auto minutes = DecodeMinuteReply(Ask(Request(10004, minuteFields)));
+            ASSERT_TRUE(quote && minutes);
+            std::vector<TL2FullTrans> ticks;
+            for (;;) {
+                Bytes tickFields = Security(s);
+                platform::ByteWriter tickOut(tickFields);
+                tickOut.I32(static_cast<std::int32_t>(ticks.size()));
+                tickOut.I32(sim::kMaxTicksPerReply);
+                const auto window = DecodeTickReply(Ask(Request(kTickRequestType, tickFields)));
+                if (window) ticks.insert(ticks.end(), window->ticks.begin(), window->ticks.end());
+                if (!window || window->ticks.size() < static_cast<std::size_t>(sim::kMaxTicksPerReply)) break;
+            }
+            ASSERT_GT(ticks.size(), 241u);
+            const auto& points = minutes->points;
+            const double shares = sim::MarketDay::LotSize(s.kind);
+            // `wire` from the day's amount `day` as the wire carries it: within its float step.
+            const auto near = [](double wire, double traded, float day) {
+                return std::fabs(wire - traded) <= double(std::nextafter(day, 2 * day) - day) + traded * 1e-7;
+            };
+            double dayAmount = 0, dayLots = 0;
+            std::size_t k = 0;
+            for (int point = sim::MarketDay::kFirstTrade; point < static_cast<int>(points.size()); ++point) {
+                const auto minute = static_cast<std::uint32_t>(sim::Level2Day::MinuteStart(point) / 100);
+                double amount = 0, lots = 0;
+                for (; k < ticks.size() && ticks[k].time / 100 == minute; ++k)
+                    amount += double(ticks[k].price) * ticks[k].volume * shares, lots += ticks[k].volume;
+                dayAmount += amount, dayLots += lots;
+                const auto before = static_cast<std::size_t>(point - 1);
+                EXPECT_EQ(points[static_cast<std::size_t>(point)].volume - points[before].volume, lots) << point;
+                const float day = points[static_cast<std::size_t>(point)].amount;
+                EXPECT_PRED3(near, double(day) - points[before].amount, amount, day) << point;
+            }
+            EXPECT_EQ(k, ticks.size()) << "ticks outside the day's minutes";
+            EXPECT_EQ(quote->volume, dayLots);
+            EXPECT_PRED3(near, quote->amount, dayAmount, quote->amount);
+            EXPECT_EQ(quote->amount, points.back().amount);
+
+            const auto levels = DecodePriceLevelReply(Ask(Request(10015, Security(s))));
+            ASSERT_TRUE(levels);
+            double levelLots = 0;
+            for (const TL2PriceTrans& level : *levels) levelLots += level.volume;
+            EXPECT_EQ(levelLots, quote->volume);
+        }
+    }
+}
+
+// A security whose day closed a few price steps from its daily limit (10 % of the previous close,
+// 5 % under special treatment, on the price step as the minute chart's title works them out) is
+// carried towards it by the moves: no quote, today's bar, minute, tick or ranking goes past the
+// limit, and one that reaches it stays there until the market moves back. The upper limit and the
+// lower one each on a sample day with such securities.
+TEST_F(MovingQuotesAcrossTheMarket, MovesStopAtTheDailyLimits) {
+    const std::pair<int, int> range = sim::QuoteMotion::StepRange(sim::QuoteMotion::kLastRound);
+    struct Near {
+        const sim::SampleSecurity* s;
+        TPriceLimits limits;
+    };
+    // The securities whose moves would carry them past the upper (or the lower) limit.
+    const auto nearOf = [&](const sim::SampleMarket& market, bool up) {
+        std::vector<Near> near;
+        const sim::MarketDay still(market);
+        for (const auto& s : market.Securities()) {
+            if (s.kind == common::kKindIndex || s.kind == common::kKindCallWarrant || s.kind == common::kKindPutWarrant)
+                continue;
+            const bool special = s.name.find("ST") != std::string::npos || s.name.starts_with("S");
+            const bool three = s.kind == common::kKindBShare || s.kind == common::kKindFund;
+            const TPriceLimits limits = DailyPriceLimits(s.prevClose, special ? 5 : 10, three ? 3 : 2);
+            const double step = sim::MarketDay::Tick(s.kind), close = still.TodayBar(s).close;
+            if (up ? close + range.second * step > limits.up + step / 2 : close + range.first * step < limits.down - step / 2)
+                near.push_back({&s, limits});
+        }
+        return near;
+    };
+    const auto within = [](const Near& n, float price) {
+        EXPECT_GE(price, float(n.limits.down) - 1e-4f);
+        EXPECT_LE(price, float(n.limits.up) + 1e-4f);
+    };
+    // Rounds until the market has moved its furthest both ways.
+    int rounds = 0;
+    while (sim::QuoteMotion::StepRange(rounds) != range) ++rounds;
+    for (const bool up : {true, false}) {
+        SCOPED_TRACE(up ? "upper limit" : "lower limit");
+        std::int32_t date = 20261214;
+        for (int days = 0; days < 250 && nearOf(sim::SampleMarket(sim::SampleMarketOptions{.tradeDate = date}), up).empty(); ++days)
+            date = sim::SampleMarket(sim::SampleMarketOptions{.tradeDate = date}).PrevTradeDate();
+        Start({"--port", "0", "--trade-date", std::to_string(date)});
+        const std::vector<Near> near = nearOf(Market(), up);
+        ASSERT_FALSE(near.empty()) << "no sample day with a security near the limit";
+        std::vector<const sim::SampleSecurity*> listed;
+        for (const Near& n : near) listed.push_back(n.s);
+
+        std::set<std::string> reached;
+        for (int round = 0; round <= rounds; ++round) {
+            const auto quotes = QuotesOf(listed);
+            for (const Near& n : near) {
+                const std::string key = Key(n.s->code, n.s->market);
+                const TQuoteListRow& q = quotes.at(key);
+                SCOPED_TRACE(key + " round " + std::to_string(round));
+                for (const float price : {q.price, q.high, q.low}) within(n, price);
+                if (q.price == float(up ? n.limits.up : n.limits.down)) reached.insert(key);
+            }
+        }
+        EXPECT_FALSE(reached.empty()) << "none stayed at its limit";
+
+        const auto today = DecodeTodayBarsReply(Ask(Request(10030, {0, 0, 0, 0})));
+        ASSERT_TRUE(today);
+        std::map<std::string, TTodayBar> bars;
+        for (const auto& bar : today->bars) bars[Key(bar.code, bar.market)] = bar;
+        TLevel2MarketLists lists;
+        const std::string rankings = BuildLevel2RankingsRequest();
+        ASSERT_TRUE(ApplyLevel2ListReply(kLevel2RankingsRequestType, Ask(Bytes(rankings.begin(), rankings.end())), lists,
+                                         InnerCodeOf())
+                        .changed);
+        std::map<std::int64_t, float> ranked;
+        for (std::size_t at = 0; at + 16 <= lists.level2Rankings.size(); at += 16) {
+            platform::ByteReader in(lists.level2Rankings.data() + at, 16);
+            const std::int64_t code = in.I64();
+            ranked[code] = in.F32();
+        }
+        for (const Near& n : near) {
+            SCOPED_TRACE(n.s->code);
+            const TTodayBar& bar = bars.at(Key(n.s->code, n.s->market));
+            for (const float price : {bar.close, bar.high, bar.low}) within(n, price);
+            if (ranked.contains(n.s->InnerCode())) within(n, ranked.at(n.s->InnerCode()));
+            Bytes fields = Security(*n.s);
+            fields.insert(fields.end(), {0, 0, 0, 0, 0, 0});
+            const auto minutes = DecodeMinuteReply(Ask(Request(10004, fields)));
+            ASSERT_TRUE(minutes);
+            for (const TMinutePoint& p : minutes->points) within(n, p.price);
+            Bytes tickFields = Security(*n.s);
+            platform::ByteWriter tickOut(tickFields);
+            tickOut.I32(-1);  // the newest: the moves'
+            tickOut.I32(sim::kMaxTicksPerReply);
+            const auto ticks = DecodeTickReply(Ask(Request(kTickRequestType, tickFields)));
+            ASSERT_TRUE(ticks);
+            for (const TL2FullTrans& tick : ticks->ticks) within(n, tick.price);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -163,14 +164,20 @@ public:
         return ranges[static_cast<std::size_t>(std::clamp(rounds, 0, kLastRound))];
     }
 
-    // The sum of the steps of the moves 1..n: what the rounds traded at, counted in price steps.
-    static long long StepSum(int rounds) {
-        static const auto sums = [] {
-            std::array<long long, kLastRound + 1> sum{};
-            for (int n = 1; n <= kLastRound; ++n) sum[n] = sum[n - 1] + MoveAt(n).step;
-            return sum;
+    // The steps the moves take, lowest to highest, and how many of the moves 1..n took each: what
+    // the rounds traded at.
+    static constexpr int kLowestStep = -3, kHighestStep = 4;
+    using StepCounts = std::array<int, kHighestStep - kLowestStep + 1>;
+    static const StepCounts& StepsTaken(int rounds) {
+        static const auto counts = [] {
+            std::array<StepCounts, kLastRound + 1> taken{};
+            for (int n = 1; n <= kLastRound; ++n) {
+                taken[n] = taken[n - 1];
+                ++taken[n].at(static_cast<std::size_t>(MoveAt(n).step - kLowestStep));
+            }
+            return taken;
         }();
-        return sums[static_cast<std::size_t>(std::clamp(rounds, 0, kLastRound))];
+        return counts[static_cast<std::size_t>(std::clamp(rounds, 0, kLastRound))];
     }
 
     // The high and low take in every move so far, not only this one; `lots` have traded since the
@@ -188,21 +195,36 @@ public:
     }
     // A security's bar after a move: a stock moves by price steps, an index by a thousandth of its close.
     // A stock's rounds each trade their lots at their own price, so that a minute's amount is its
-    // ticks' (counted in whole price steps times shares: exact).
+    // ticks' (counted in whole price steps times shares: exact). A move stops at the daily limit, where
+    // the rounds trade until the market turns back.
     static MarketDay::Bar Moved(const SampleSecurity& security, const MarketDay::Bar& today, Move move) {
         if (security.kind == common::kKindIndex) {
             const double lots = IndexLots(MarketDay::LotsPerMinute(security), move.rounds);
             return Moved(today, move, today.close / 1000, lots, lots * today.amount / std::max(today.lots, 1.0f));
         }
-        const float step = MarketDay::Tick(security.kind);
-        const double steps = std::round(1.0 / step);
+        const double steps = std::round(1.0 / MarketDay::Tick(security.kind));
         const double perRound = LotsPerRound(MarketDay::LotsPerMinute(security));
         const long long closeSteps = std::llround(today.close * steps);
-        const double tradedSteps = double(closeSteps * move.rounds + StepSum(move.rounds));
-        MarketDay::Bar bar = Moved(today, move, step, perRound * move.rounds,
-                                   perRound * MarketDay::LotSize(security.kind) * tradedSteps / steps);
+        long long bottom = 0, top = std::numeric_limits<long long>::max();
+        if (MarketDay::LimitRatio(security) > 0) {
+            const auto [down, up] = MarketDay::Limits(security, security.prevClose);
+            bottom = std::llround(down * steps);
+            top = std::llround(up * steps);
+        }
+        const auto at = [&](int step) { return std::clamp(closeSteps + step, bottom, top); };
+        const auto price = [&](long long at) { return static_cast<float>(double(at) / steps); };
+        double tradedSteps = 0;
+        const StepCounts& taken = StepsTaken(move.rounds);
+        for (int step = kLowestStep; step <= kHighestStep; ++step)
+            tradedSteps += double(taken[static_cast<std::size_t>(step - kLowestStep)]) * double(at(step));
+        const auto [lowest, highest] = StepRange(move.rounds);
+        MarketDay::Bar bar = today;
         // Whole price steps, as the exchange trades them.
-        for (float* price : {&bar.close, &bar.high, &bar.low}) *price = static_cast<float>(std::round(*price * steps) / steps);
+        bar.close = price(at(move.step));
+        bar.high = std::max(price(std::llround(today.high * steps)), price(at(highest)));
+        bar.low = std::min(price(std::llround(today.low * steps)), price(at(lowest)));
+        bar.lots = static_cast<float>(double(today.lots) + perRound * move.rounds);
+        bar.amount = static_cast<float>(double(today.amount) + perRound * MarketDay::LotSize(security.kind) * tradedSteps / steps);
         return bar;
     }
 
