@@ -14,6 +14,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "common/InnerCode.h"
 #include "common/TestFolder.h"
@@ -43,6 +44,7 @@
 #include "platform/GbText.h"
 #include "tools/sim/FaultPlan.h"
 #include "tools/sim/MarketDay.h"
+#include "tools/sim/QuoteMotion.h"
 #include "tools/sim/SampleBaseData.h"
 #include "tools/sim/SampleIndustries.h"
 #include "tools/sim/http/F10LayoutWriter.h"
@@ -111,6 +113,29 @@ TEST_F(SampleFigures, TheNewSampleSecuritiesAreThere) {
     EXPECT_EQ(roles.convertibleBonds[1]->code, "110002");
     ASSERT_NE(roles.specialTreatment, nullptr);
     EXPECT_EQ(roles.specialTreatment->code, "600005");
+}
+
+// The sample's holders are invented, as its companies are: no list names a well-known real
+// institution (a fund's, a bond's and every share's holders, with either kind of figures).
+TEST_F(SampleFigures, TheHoldersAreInvented) {
+    static constexpr const char* kReal[] = {"中信", "中国人寿", "工商银行", "建设银行", "农业银行", "中国银行", "招商", "平安",
+                                            "社保", "汇金", "中国证券金融", "香港中央结算", "太平洋人寿", "新华人寿", "泰康",
+                                            "上证50交易型", "沪深300交易型", "基本养老保险"};
+    const auto roles = Roles();
+    const std::uint32_t newest = files_->reportDates.front();
+    for (const sim::SampleFigures figures : {sim::SampleFigures::Normal, sim::SampleFigures::MarketWide}) {
+        const sim::SampleFiguresScope scope(figures, Market().TradeDate());
+        std::set<std::string> named;
+        for (const sim::SampleSecurity& s : Market().Securities())
+            if (s.kind == common::kKindAShare)
+                for (const auto list : {sim::SampleHolderList::All, sim::SampleHolderList::Tradable})
+                    for (const auto& h : sim::SampleTopHolders(s, list, newest)) named.insert(h.name);
+        for (const auto& [fund, list] : {std::pair{roles.fund, sim::SampleHolderList::Fund}, std::pair{roles.convertibleBond, sim::SampleHolderList::Bond}})
+            for (const auto& h : sim::SampleTopHolders(*fund, list, newest)) named.insert(h.name);
+        for (const auto name : sim::SampleFundHolders()) named.insert(std::string(name));
+        for (const std::string& name : named)
+            for (const char* real : kReal) EXPECT_EQ(name.find(real), std::string::npos) << name;
+    }
 }
 
 // Top-ten holder lists of every kind: named holders ranked by holding, the ratio each holding's
@@ -2444,6 +2469,16 @@ public:
         return body;
     }
     std::optional<velmora::TStockSnapshot> Quote(const sim::SampleSecurity& s) { return velmora::DecodeStockQuoteReply(Ask(Request(10101, s))); }
+    // Today's bar of every security, which the K-line ends with.
+    std::vector<velmora::TTodayBar> TodayBars() {
+        platform::Bytes body;
+        platform::ByteWriter w(body);
+        w.I32(10030);
+        w.I32(12);
+        w.I32(0);
+        const auto reply = velmora::DecodeTodayBarsReply(Ask(body));
+        return reply ? reply->bars : std::vector<velmora::TTodayBar>{};
+    }
     std::optional<velmora::TIndexQuoteRecord> IndexQuote(const sim::SampleSecurity& s) {
         return velmora::DecodeIndexQuoteReply(Ask(Request(10007, s)));
     }
@@ -2877,64 +2912,120 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
         // Across the two servers (normal figures): what the market server sends of a security's
         // day, history, Level-2 series and finance file against the pages that show the same
         // figure, keyed by security, quantity with its unit and date.
+        // A money fund is quoted per unit as its net value is: its quote, its K-line and the 财
+        // tab's net value of one scale (so that its market value is its units at its net value).
+        {
+            MarketAnswers market(Market(), false, std::string_view(tree.first) == "market-wide");
+            const sim::SampleSecurity& fund = *roles.moneyFund;
+            const std::int32_t today = Market().TradeDate();
+            const sim::SampleBaseData base(market.Market());
+            TestFolder baseFolder;
+            {
+                std::ofstream out(baseFolder.Path() / "Finance.dat", std::ios::binary);
+                out.write(reinterpret_cast<const char*>(base.Finance.data()), static_cast<std::streamsize>(base.Finance.size()));
+            }
+            velmora::TFinanceBlock finance;
+            for (const auto& record : velmora::ReadFinanceFile(baseFolder.Path() / "Finance.dat"))
+                if (record.Code == fund.code) finance = velmora::DecodeFinanceBlock(record);
+            // Powers of ten: a price and a net value of one scale differ by less than one.
+            const auto scale = [](double value) { return value > 0 ? std::to_string(std::lround(std::log10(value))) : std::string("none"); };
+            const std::string figure = fund.code + " 每份价格的量级";
+            const auto quote = market.Quote(fund);
+            ASSERT_TRUE(quote);
+            ledger.Add(figure, "行情 最新价", scale(quote->price));
+            const auto bars = market.DayBars(fund, today - 100, today);
+            ledger.Add(figure, "日K线 收盘", bars.empty() ? "none" : scale(bars.back().close));
+            ledger.Add(figure, "财 每股净资产", scale(finance.figures[2]));
+            ledger.Add(figure, "基金概况 最新净值", scale(Load(file("Fund/JJGK", fund.code, "_General.F10"), TFundJJGKFile::LoadFromStream).A.NetValue));
+        }
+        // The index's trading rankings describe the day as it ends: after the moving quotes have
+        // made their last move, each ranked share's row is its quote and its K-line's last bar, and
+        // its week ends there; with either kind of figures.
+        {
+            MarketAnswers moving(Market(), true, std::string_view(tree.first) == "market-wide");
+            const sim::SampleMarket& served = moving.Market();
+            const std::int32_t today = Market().TradeDate();
+            const auto key = [](const std::string& code, const char* quantity, std::int64_t date) {
+                return code + " " + quantity + " " + std::to_string(date);
+            };
+            const auto shareOf = [&](const std::string& code) {
+                return served.Find(code, code[0] == '6' ? common::kMarketShanghai : common::kMarketShenzhen);
+            };
+            // Every quote moves the market a round: past the last one, every quote repeats it.
+            const sim::SampleSecurity* composite = served.Find("000001", common::kMarketShanghai);
+            ASSERT_NE(composite, nullptr);
+            for (int round = 0; round <= sim::QuoteMotion::kLastRound; ++round) ASSERT_TRUE(moving.IndexQuote(*composite));
+            std::set<const sim::SampleSecurity*> ranked;
+            for (const char* column : {"ZDF", "HSL", "CJL", "CJE"}) {
+                const auto trade = Load(root / "Index" / column / "IndexTrade.F10", TIndexTradeFile::LoadFromStream);
+                for (std::size_t period = 0; period < 2; ++period)
+                    for (const auto* list : {&trade.Periods[period].TopBoth, &trade.Periods[period].BottomBoth})
+                        for (const TIndexTrade& row : *list) {
+                            const sim::SampleSecurity* s = shareOf(row.Code.Text());
+                            ASSERT_NE(s, nullptr) << row.Code.Text();
+                            const std::string page = std::string("交易数据 ") + column + (period == 0 ? " 日报" : " 周报");
+                            if (period == 0) {
+                                ranked.insert(s);
+                                ledger.Add(key(s->code, "收盘价(元) 收市", today), page, row.Close);
+                                ledger.Add(key(s->code, "最高价(元) 收市", today), page, row.High);
+                                ledger.Add(key(s->code, "最低价(元) 收市", today), page, row.Low);
+                                ledger.Add(key(s->code, "开盘价(元) 收市", today), page, row.Open);
+                                ledger.Add(key(s->code, "涨跌幅(%) 收市", today), page, row.Change);
+                                ledger.Add(key(s->code, "成交量(手) 收市", today), page, row.Volume);
+                                ledger.Add(key(s->code, "成交额(万元) 收市", today), page, row.Amount);
+                                ledger.Add(key(s->code, "换手率(%) 收市", today), page, row.Turnover);
+                            } else {
+                                ledger.Add(key(s->code, "5日涨跌幅(%) 收市", today), page, row.Change);
+                                const auto bars = moving.DayBars(*s, today - 10000, today);
+                                ASSERT_FALSE(bars.empty());
+                                const auto quote = moving.Quote(*s);
+                                ASSERT_TRUE(quote);
+                                // A share listed fewer than five days ago moved from its listing day's open.
+                                const double before = bars.size() >= 5 ? bars[bars.size() - 5].close : bars.front().open;
+                                ledger.Add(key(s->code, "5日涨跌幅(%) 收市", today), "日K线", AsShown(Hundredths((quote->price - before) / before * 100)));
+                            }
+                        }
+            }
+            for (const char* folder : {"Index/LXSZ", "Index/LXXD", "Index/CJTZ", "Index/CJTJ"})
+                for (const auto& row : Load(root / folder / "IndexRank.F10", TIndexRankFile::LoadFromStream).Both) {
+                    const sim::SampleSecurity* s = shareOf(row.Code.Text());
+                    ASSERT_NE(s, nullptr);
+                    ranked.insert(s);
+                    ledger.Add(key(s->code, "收盘价(元) 收市", today), folder, row.Close);
+                    if (std::string_view(folder) != "Index/CJTZ" && std::string_view(folder) != "Index/CJTJ")
+                        ledger.Add(key(s->code, "涨跌幅(%) 收市", today), folder, row.Change);
+                }
+            std::map<std::pair<std::string, std::uint8_t>, velmora::TTodayBar> todayBars;
+            for (const auto& bar : moving.TodayBars()) todayBars[{bar.code, bar.market}] = bar;
+            for (const sim::SampleSecurity* s : ranked) {
+                const auto quote = moving.Quote(*s);
+                ASSERT_TRUE(quote);
+                ledger.Add(key(s->code, "收盘价(元) 收市", today), "行情", quote->price);
+                ledger.Add(key(s->code, "最高价(元) 收市", today), "行情", quote->high);
+                ledger.Add(key(s->code, "最低价(元) 收市", today), "行情", quote->low);
+                ledger.Add(key(s->code, "开盘价(元) 收市", today), "行情", quote->open);
+                ledger.Add(key(s->code, "涨跌幅(%) 收市", today), "行情", AsShown(Hundredths((quote->price - s->prevClose) / s->prevClose * 100)));
+                ledger.Add(key(s->code, "成交量(手) 收市", today), "行情", quote->volume);
+                ledger.Add(key(s->code, "成交额(万元) 收市", today), "行情", Hundredths(double(quote->amount) / 10000));
+                ledger.Add(key(s->code, "换手率(%) 收市", today), "行情",
+                           AsShown(Hundredths(velmora::TurnoverRate(double(quote->volume) * sim::MarketDay::LotSize(s->kind), s->ToItem()) * 100)));
+                // The K-line's last bar: today's, once the quotes have stopped.
+                const auto found = todayBars.find({s->code, s->market});
+                const velmora::TTodayBar bar = found == todayBars.end() ? velmora::TTodayBar{} : found->second;
+                ledger.Add(key(s->code, "收盘价(元) 收市", today), "日K线 当日", bar.close);
+                ledger.Add(key(s->code, "最高价(元) 收市", today), "日K线 当日", bar.high);
+                ledger.Add(key(s->code, "最低价(元) 收市", today), "日K线 当日", bar.low);
+                ledger.Add(key(s->code, "开盘价(元) 收市", today), "日K线 当日", bar.open);
+                ledger.Add(key(s->code, "成交量(手) 收市", today), "日K线 当日", bar.volume);
+                ledger.Add(key(s->code, "成交额(万元) 收市", today), "日K线 当日", Hundredths(double(bar.amount) / 10000));
+            }
+        }
         if (std::string_view(tree.first) == "normal") {
             MarketAnswers market(Market(), false);
             const std::int32_t today = Market().TradeDate();
             const auto key = [](const std::string& code, const char* quantity, std::int64_t date) {
                 return code + " " + quantity + " " + std::to_string(date);
             };
-            const auto shareOf = [&](const std::string& code) {
-                return Market().Find(code, code[0] == '6' || code[0] == '9' || code[0] == '5' ? common::kMarketShanghai : common::kMarketShenzhen);
-            };
-            // The rankings against the shares' own day (its quote) and its week (its day bars).
-            std::set<const sim::SampleSecurity*> ranked;
-            const auto trade = Load(root / "Index/ZDF/IndexTrade.F10", TIndexTradeFile::LoadFromStream);
-            for (std::size_t period = 0; period < 2; ++period)
-                for (const auto* list : {&trade.Periods[period].TopBoth, &trade.Periods[period].BottomBoth})
-                    for (const TIndexTrade& row : *list) {
-                        const sim::SampleSecurity* s = shareOf(row.Code.Text());
-                        ASSERT_NE(s, nullptr) << row.Code.Text();
-                        const std::string page = period == 0 ? "交易数据 涨跌幅 日报" : "交易数据 涨跌幅 周报";
-                        if (period == 0) {
-                            ranked.insert(s);
-                            ledger.Add(key(s->code, "收盘价(元)", today), page, row.Close);
-                            ledger.Add(key(s->code, "最高价(元)", today), page, row.High);
-                            ledger.Add(key(s->code, "最低价(元)", today), page, row.Low);
-                            ledger.Add(key(s->code, "开盘价(元)", today), page, row.Open);
-                            ledger.Add(key(s->code, "涨跌幅(%)", today), page, row.Change);
-                            ledger.Add(key(s->code, "成交量(手)", today), page, row.Volume);
-                            ledger.Add(key(s->code, "成交额(万元)", today), page, row.Amount);
-                        } else {
-                            ledger.Add(key(s->code, "5日涨跌幅(%)", today), page, row.Change);
-                            const auto bars = market.DayBars(*s, today - 10000, today);
-                            ASSERT_FALSE(bars.empty());
-                            const auto quote = market.Quote(*s);
-                            ASSERT_TRUE(quote);
-                            // A share listed fewer than five days ago moved from its listing day's open.
-                            const double before = bars.size() >= 5 ? bars[bars.size() - 5].close : bars.front().open;
-                            ledger.Add(key(s->code, "5日涨跌幅(%)", today), "日K线", AsShown(Hundredths((quote->price - before) / before * 100)));
-                        }
-                    }
-            for (const char* folder : {"Index/LXSZ", "Index/LXXD", "Index/CJTZ", "Index/CJTJ"})
-                for (const auto& row : Load(root / folder / "IndexRank.F10", TIndexRankFile::LoadFromStream).Both) {
-                    const sim::SampleSecurity* s = shareOf(row.Code.Text());
-                    ASSERT_NE(s, nullptr);
-                    ranked.insert(s);
-                    ledger.Add(key(s->code, "收盘价(元)", today), folder, row.Close);
-                    if (std::string_view(folder) != "Index/CJTZ" && std::string_view(folder) != "Index/CJTJ")
-                        ledger.Add(key(s->code, "涨跌幅(%)", today), folder, row.Change);
-                }
-            for (const sim::SampleSecurity* s : ranked) {
-                const auto quote = market.Quote(*s);
-                ASSERT_TRUE(quote);
-                ledger.Add(key(s->code, "收盘价(元)", today), "行情", quote->price);
-                ledger.Add(key(s->code, "最高价(元)", today), "行情", quote->high);
-                ledger.Add(key(s->code, "最低价(元)", today), "行情", quote->low);
-                ledger.Add(key(s->code, "开盘价(元)", today), "行情", quote->open);
-                ledger.Add(key(s->code, "涨跌幅(%)", today), "行情", AsShown(Hundredths((quote->price - s->prevClose) / s->prevClose * 100)));
-                ledger.Add(key(s->code, "成交量(手)", today), "行情", quote->volume);
-                ledger.Add(key(s->code, "成交额(万元)", today), "行情", Hundredths(double(quote->amount) / 10000));
-            }
             // The quote column's 财 tab (the finance file) against the statements and the fund's units.
             TestFolder baseFolder;
             const sim::SampleBaseData base(Market());
@@ -3709,42 +3800,83 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                                  }
                              }});
         }
-        // The text fundamentals' sections carry the figures of the pages (the served text is the
-        // normal figures').
-        if (std::string(tree.first) == "normal")
-            for (const sim::SampleSecurity* s : shares) {
-                const std::string c = s->code;
-                const sim::SampleTextF10 text = sim::SampleTextF10Of(Market(), *s);
-                const auto u32 = [&](std::size_t at) {
-                    return static_cast<std::uint32_t>(text.titleFile[at] | text.titleFile[at + 1] << 8 | text.titleFile[at + 2] << 16 |
-                                                      static_cast<std::uint32_t>(text.titleFile[at + 3]) << 24);
-                };
-                std::map<std::string, std::string> sections;
-                for (std::size_t i = 0; i < static_cast<std::size_t>(text.titleFile[10] | text.titleFile[11] << 8); ++i) {
-                    const std::size_t entry = 16 + 256 * i;
-                    const std::string title(reinterpret_cast<const char*>(&text.titleFile[entry + 11]));
-                    const std::uint32_t offset = u32(entry + 155), length = u32(entry + 159);
-                    if (offset + length <= text.textFile.size())
-                        sections[Utf8(title)] = Utf8(std::string(reinterpret_cast<const char*>(text.textFile.data()) + offset, length));
-                }
-                TStockGSGKData profile;
-                LoadStockGSGK(Content(file("Stock/GSGK", c, "_General.F10")), profile);
-                std::smatch m;
-                const std::string& latest = sections["最新提示"];
-                rules.push_back({named(c + " F10 最新提示: the figures of the pages"), [=](Faults& f) {
-                                     if (!std::regex_search(latest, std::regex("每股收益：-?[0-9.]+元")) ||
-                                         !std::regex_search(latest, std::regex("股东户数：[0-9]+户")))
-                                         f.push_back(c + " 最新提示 without its figures: " + latest);
-                                 }});
-                if (std::regex_search(latest, m, std::regex("每股收益：(-?[0-9.]+)元"))) {
-                    ledger.Add(c + " 每股收益" + at(newest), "F10 最新提示", std::stod(m[1].str()));
-                    ledger.Add(c + " 股东户数", "公司概况", profile.Shareholders);
-                }
-                if (std::regex_search(latest, m, std::regex("股东户数：([0-9]+)户"))) ledger.Add(c + " 股东户数", "F10 最新提示", std::stod(m[1].str()));
-                const std::string& general = sections["公司概况"];
-                if (std::regex_search(general, m, std::regex("法人代表：([^\\n]+)"))) ledger.Add(c + " 法人代表", "F10 公司概况", m[1].str());
-                ledger.Add(c + " 法人代表", "公司概况", Utf8(profile.Identity.LegalPerson.Text()));
+        // The text fundamentals' sections, as the tree serves them, carry the figures and names of
+        // the pages, of the tree's kind of figures.
+        for (const sim::SampleSecurity* s : shares) {
+            const std::string c = s->code;
+            const std::filesystem::path source = root / (s->market == common::kMarketShanghai ? "sourceSHa" : "sourceSZa");
+            const platform::Bytes titles = Content(source / (c + ".F10")), texts = Content(source / (c + ".TXT"));
+            ASSERT_GE(titles.size(), 16u) << c;
+            const auto u32 = [&](std::size_t at) {
+                return static_cast<std::uint32_t>(titles[at] | titles[at + 1] << 8 | titles[at + 2] << 16 | static_cast<std::uint32_t>(titles[at + 3]) << 24);
+            };
+            std::map<std::string, std::string> sections;
+            for (std::size_t i = 0; i < static_cast<std::size_t>(titles[10] | titles[11] << 8) && 16 + 256 * (i + 1) <= titles.size(); ++i) {
+                const std::size_t entry = 16 + 256 * i;
+                const std::string title(reinterpret_cast<const char*>(&titles[entry + 11]));
+                const std::uint32_t offset = u32(entry + 155), length = u32(entry + 159);
+                if (offset + length <= texts.size()) sections[Utf8(title)] = Utf8(std::string(reinterpret_cast<const char*>(texts.data()) + offset, length));
             }
+            TStockGSGKData profile;
+            LoadStockGSGK(Content(file("Stock/GSGK", c, "_General.F10")), profile);
+            std::smatch m;
+            const std::string& latest = sections["最新提示"];
+            rules.push_back({named(c + " F10 最新提示: the figures of the pages"), [=](Faults& f) {
+                                 if (!std::regex_search(latest, std::regex("每股收益：-?[0-9.]+元")) ||
+                                     !std::regex_search(latest, std::regex("股东户数：[0-9]+户")))
+                                     f.push_back(c + " 最新提示 without its figures: " + latest);
+                             }});
+            // Each figure keyed once for both sides, so that a figure the text leaves out disagrees too.
+            const auto shown = [&](const std::string& figure, const std::string& section, const std::string& pattern) {
+                ledger.Add(c + " " + figure, "F10 " + section,
+                           std::regex_search(sections[section], m, std::regex(pattern)) ? m[1].str() : std::string("(none)"));
+            };
+            ledger.Add(c + " 每股收益到分" + at(newest), "公司概况", cents(profile.Figures[TStockGSGKData::kEps]));
+            if (std::regex_search(latest, m, std::regex("每股收益：(-?[0-9.]+)元")))
+                ledger.Add(c + " 每股收益到分" + at(newest), "F10 最新提示", cents(std::stod(m[1].str())));
+            ledger.Add(c + " 每股净资产到分" + at(newest), "公司概况", cents(profile.Figures[TStockGSGKData::kNetAssets]));
+            shown("每股净资产到分" + at(newest), "最新提示", "每股净资产：(-?[0-9.]+)元");
+            ledger.Add(c + " 股东户数 text", "公司概况", std::to_string(profile.Shareholders));
+            shown("股东户数 text", "最新提示", "股东户数：([0-9]+)户");
+            shown("股东户数 text", "股东研究", "股东户数：([0-9]+)户");
+            ledger.Add(c + " 公司名称", "公司概况", Utf8(profile.Identity.NameCn.Text()));
+            shown("公司名称", "公司概况", "公司名称：([^\\n]+)");
+            ledger.Add(c + " 法人代表", "公司概况", Utf8(profile.Identity.LegalPerson.Text()));
+            shown("法人代表", "公司概况", "法人代表：([^\\n]+)");
+            // The newest report's revenue and profit, as the income statement has them.
+            TStatementRecord income;
+            ASSERT_TRUE(LoadStatement(StatementFiles(TStatement::Income), GenerationOf(newest),
+                                      Content(file("Stock/LRFP2", c, "_" + std::to_string(newest) + ".F10")), income));
+            const auto& layout = StatementLayout(TStatement::Income, SlotOf(GenerationOf(newest), income.IsFinancial()));
+            if (const auto v = StatementRow(layout, income, {"一、营业收入", "一、营业总收入"})) ledger.Add(c + " 营业收入(万元)" + at(newest), "利润表", cents(*v / 10000));
+            if (const auto v = StatementRow(layout, income, {"四、净利润", "五、净利润"})) ledger.Add(c + " 净利润(万元)" + at(newest), "利润表", cents(*v / 10000));
+            shown("营业收入(万元)" + at(newest), "财务分析", "营业收入(-?[0-9.]+)万元");
+            shown("净利润(万元)" + at(newest), "财务分析", "净利润(-?[0-9.]+)万元");
+            // The three largest holders, in order, as the holder list names them.
+            std::string top;
+            const auto holders = Load(file("Stock/SDGD", c, "_" + std::to_string(newest) + ".F10"), TStockSDGDFile::LoadTop10Holders).Holders;
+            for (std::size_t i = 0; i < holders.size() && i < 3; ++i) top += Utf8(holders[i].Name.Text()) + ";";
+            ledger.Add(c + " 前三大股东", "大股东", top);
+            const auto linesOf = [&](const std::string& section, const std::regex& pattern) {
+                std::string found;
+                std::istringstream lines(sections[section]);
+                for (std::string line; std::getline(lines, line);)
+                    if (std::regex_search(line, m, pattern)) found += m[1].str() + ";";
+                return found;
+            };
+            ledger.Add(c + " 前三大股东", "F10 股东研究", linesOf("股东研究", std::regex("^  (.+) [0-9]+股$")));
+            // The dividends: every year the dividend page lists, paying or not, in its words.
+            TStockFHSPData dividends;
+            LoadStockFHSP(Content(file("Stock/FHSP", c, "_Bonus.F10")), dividends);
+            std::string years;
+            for (const auto& d : dividends.Dividends) {
+                sim::SampleDividend plan;
+                plan.cash = d.Cash, plan.bonus = d.Bonus, plan.reserve = d.Reserve;
+                years += std::to_string(d.Year) + "年度：" + sim::SampleSchemeText(plan) + "（" + Utf8(d.Status.Text()) + "）;";
+            }
+            ledger.Add(c + " 分红", "分红送配", years);
+            ledger.Add(c + " 分红", "F10 分红扩股", linesOf("分红扩股", std::regex("^([0-9]{4}年度：.+)$")));
+        }
         // Each company its own ratios: no two share their margins, debts or reserves per share.
         rules.push_back({"每家公司: its own ratios", [&](Faults& f) {
                              std::map<std::string, std::vector<std::pair<std::string, double>>> ratios;

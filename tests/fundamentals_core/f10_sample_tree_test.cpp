@@ -58,6 +58,9 @@ TEST(F10SampleTree, HoldsEveryClassForItsSampleSecuritiesAndEveryFileTheirListsN
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
         if (!entry.is_regular_file()) continue;
         const auto file = entry.path();
+        // The text pages beside the tree are the text viewer's files, not of these classes.
+        const std::string top = std::filesystem::relative(file, folder.Path()).begin()->string();
+        if (top == "sourceSHa" || top == "sourceSZa") continue;
         const std::string name = file.filename().string();
         const platform::Bytes content = Content(file);
         const auto header = PeekHeader(content);

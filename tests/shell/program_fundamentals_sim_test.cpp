@@ -1383,7 +1383,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
         {"高级管理人员", "TLManager", 0, 1, issuerChairman.c_str()},
         {"业绩预告", "TLSummary", 0, 1, "预增"},
         {"业绩状况", "TLProfits", 0, 0, "2024年三季报"},
-        {"十大持有人一览", "tlTop10Holder", 0, 2, "中国工商银行股份有限公司－可转债基金"},
+        {"十大持有人一览", "tlTop10Holder", 0, 2, "华泽银行股份有限公司－可转债基金"},
         {"分红送配", "TLfhsg", 0, 0, "2025(预案)"},
         {"重要财务指标", "TLylzk", 0, 1, ""},
         {"资产减值准备明细表", "TLInfo", 0, 1, ""},
@@ -1537,7 +1537,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
         {"基金持仓", 32, "TZMX", "TLStocks", 0, 0, "1"},
         {"资产配置及调整", 45, "ZCTZ", "TLInfo", 0, 3, "增持"},
         {"行业配置及调整", 34, "HYTZ", "TLIndustry", 0, 3, ""},
-        {"基金十大持有人", 41, "SDCY", "tlTop10Holder", 0, 2, "中国人寿保险股份有限公司－分红"},
+        {"基金十大持有人", 41, "SDCY", "tlTop10Holder", 0, 2, "长宁人寿保险股份有限公司－分红"},
         {"基金管理公司交叉持仓", 46, "GSCC", "TLInfo", 0, 5, ""},
         {"基金操盘统计", 47, "CPTJ", "TLInfo", 0, 0, firstBranch.c_str()},
     };
@@ -1703,7 +1703,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
     // The money fund's largest holders also hold the sample fund: a double click on it opens the
     // sample fund's holders.
     f10->GoToModule(41, roles.moneyFund->InnerCode());
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "tlTop10Holder", 0, 2) == QStringLiteral("中国人寿保险股份有限公司－分红"); }, 30000));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "tlTop10Holder", 0, 2) == QStringLiteral("长宁人寿保险股份有限公司－分红"); }, 30000));
     QTreeWidget* holders = nullptr;
     for (QTreeWidget* l : fund->findChildren<QTreeWidget*>("tlTop10Holder"))
         if (l->isVisible()) holders = l;
@@ -1721,7 +1721,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
     // The sample fund's own holders, fetched for it.
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
         return http_->RequestsFor("/Fund/SDCY/" + code + "/" + code + "_DateList.F10").size() > 0 &&
-               Cell(*fund, "tlTop10Holder", 0, 2) == QStringLiteral("中国人寿保险股份有限公司－分红");
+               Cell(*fund, "tlTop10Holder", 0, 2) == QStringLiteral("长宁人寿保险股份有限公司－分红");
     }, 30000));
     Save(fund->grab().toImage(), "viewer-fund-holders.png");
 

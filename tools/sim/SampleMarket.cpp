@@ -349,12 +349,13 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
                     // The first Shanghai fund is the closed-end fund 500001, which the fund archive
                     // shows for a security that is not a fund.
                     if (group.market == kMarketShanghai && i == 0) s.code = "500001";
-                    // The second Shanghai fund is a money-market fund, listed under its own market.
+                    // The second Shanghai fund is a money-market fund, listed under its own market,
+                    // quoted per unit as its net value is (1 yuan).
                     if (group.market == kMarketShanghai && i == 1) {
                         s.market = kMoneyFundMarket;
                         s.name = two + "货币";
                         s.pinyin = twoInitials + "HB";
-                        s.prevClose = 100;
+                        s.prevClose = 1;
                     }
                     break;
                 case Naming::GovernmentBond:

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "tools/sim/QuoteMotion.h"
 #include "tools/sim/http/SampleF10Files.h"
 
 namespace sim {
@@ -34,7 +35,8 @@ double SampleExRightsPrice(const SampleExRight& e, double before) {
 }
 
 SampleMove SampleMoveOf(const MarketDay& day, const SampleSecurity& share, int period) {
-    const MarketDay::Bar today = day.TodayBar(share);
+    // The day as it ends: after the moving quotes' last move, where the quotes and today's bar stop.
+    const MarketDay::Bar today = QuoteMotion::Moved(share, day.TodayBar(share), QuoteMotion::MoveAt(QuoteMotion::kLastRound));
     // The past days and today after them, read in place: the rankings ask this for every share.
     const auto past = day.SharedDayBars(share);
     const struct {

@@ -24,7 +24,7 @@ std::vector<SampleExRight> SampleExRightsOf(const SampleMarket& market, const Sa
 double SampleExRightsPrice(const SampleExRight& exRight, double before);
 
 // A share's trading over a period ending at the trading date (0 the day, 1 the week of five days,
-// 2 the month of 21), from its day and its day bars: the period's prices, its change from the
+// 2 the month of 21), from its day as it ends (after the moving quotes' last move) and its day bars: the period's prices, its change from the
 // close before it, its volume (lots of 100 shares) and amount (10,000 yuan), the days in a row the
 // close moved today's way and the change over them, and today's amount against the average of
 // the last 20 days.

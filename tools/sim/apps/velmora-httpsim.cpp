@@ -16,7 +16,6 @@
 #include "tools/sim/http/SampleF10Files.h"
 #include "tools/sim/http/SampleInfoFiles.h"
 #include "tools/sim/http/SampleResearchFiles.h"
-#include "tools/sim/http/SampleTextF10Files.h"
 #include "tools/sim/http/SampleUpdateFiles.h"
 #include "tools/sim/http/SampleWebWindowFiles.h"
 
@@ -146,8 +145,7 @@ int main(int argc, char** argv) {
             const sim::SampleMarket market{sim::SampleMarketOptions{.tradeDate = sim::SampleDayOf(line->tradeDate), .figures = line->figures}};
             Writing("the info files", [&] { sim::WriteSampleInfoFiles(market, folder, {.baseUrl = server.Url("/")}); });
             Writing("the research files", [&] { sim::WriteSampleResearchFiles(market, folder); });
-            Writing("the fundamentals", [&] { sim::WriteSampleF10Files(market, folder, {}, line->figures); });
-            Writing("the text fundamentals", [&] { sim::WriteSampleTextF10Files(market, folder); });
+            Writing("the fundamentals and their text pages", [&] { sim::WriteSampleF10Files(market, folder, {}, line->figures); });
             std::printf("sample files of %d written in %.1f s; answering\n", market.TradeDate(), SecondsSince(start));
             std::fflush(stdout);
             server.ReleaseStaleReplies();

@@ -12,6 +12,7 @@
 #include "platform/GbText.h"
 #include "platform/Paths.h"
 #include "tools/sim/http/SampleF10Model.h"
+#include "tools/sim/http/SampleTextF10Files.h"
 
 namespace sim {
 namespace {
@@ -205,6 +206,13 @@ void F10FileWriter::Save(const std::filesystem::path& file) const {
 
 std::vector<std::uint32_t> SampleF10ReportDates(const SampleMarket& market) { return ReportDates(market.TradeDate()); }
 
+std::string SampleShownName(const std::string& name) {
+    if (CurrentSampleFigures() != SampleFigures::MarketWide || !nameRooms || nameRooms->noting) return name;
+    const std::string gb = platform::Utf8ToGb(name);
+    const auto room = nameRooms->rooms.find(gb);
+    return room == nameRooms->rooms.end() ? name : platform::GbToUtf8(Widened(gb, room->second + 1));
+}
+
 namespace {
 
 // The issuer of the sample convertible bond: the share page families' files in the bond's area
@@ -252,6 +260,8 @@ SampleF10Files WriteTree(const SampleMarket& market, const std::filesystem::path
         if (onlyCodes.empty() || std::find(onlyCodes.begin(), onlyCodes.end(), bond->code) != onlyCodes.end())
             WriteIssuerFiles(market, *bond, files, folder);
     WriteSampleF10Modules(market, files.reportDates, folder, onlyCodes);
+    // The text pages after the tree, whose fields have given every name its length.
+    if (!nameRooms || !nameRooms->noting) WriteSampleTextF10Files(market, folder, onlyCodes);
     return files;
 }
 

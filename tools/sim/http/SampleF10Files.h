@@ -113,7 +113,12 @@ void WriteSampleStatements(const SampleMarket& market, const SampleSecurity& sha
 void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::uint32_t>& reportDates,
                            const std::filesystem::path& folder, const std::vector<std::string>& onlyCodes);
 
-// `figures`: the model's figures of a mid-sized market or as wide as a real market's.
+// A name as the pages of the tree being written show it: with market-wide figures, widened as its
+// shortest field of the tree has it; else (and outside WriteSampleF10Files) as it is.
+std::string SampleShownName(const std::string& name);
+
+// `figures`: the model's figures of a mid-sized market or as wide as a real market's. The text
+// pages (WriteSampleTextF10Files) are written with the tree, of the same figures and names.
 SampleF10Files WriteSampleF10Files(const SampleMarket& market, const std::filesystem::path& folder,
                                    const std::vector<std::string>& onlyCodes = {},
                                    SampleFigures figures = SampleFigures::Normal);

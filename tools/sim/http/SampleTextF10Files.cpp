@@ -48,7 +48,7 @@ std::string ShareSection(const SampleMarket& market, const SampleSecurity& share
         text += "股东户数：" + std::to_string(SampleHolderAccounts(share)) + "户\n";
         text += "总股本：" + Fixed(share.totalShares, 2) + "万股，流通A股：" + Fixed(share.circulatingShares, 2) + "万股\n";
     } else if (title == "公司概况") {
-        text += "公司名称：" + SampleCompanyName(share) + "\n所属地域：" + company.city + "\n注册地址：" + company.registeredAddress +
+        text += "公司名称：" + SampleShownName(SampleCompanyName(share)) + "\n所属地域：" + company.city + "\n注册地址：" + company.registeredAddress +
                 "\n法人代表：" + company.chairman + "\n主营业务：" + company.business + "\n上市日期：" + std::to_string(issue.listingDate) + "\n";
     } else if (title == "财务分析") {
         text += PeriodName(newest) + "：营业收入" + Fixed(r.revenue / 10000, 2) + wan + "，净利润" + Fixed(r.netProfit / 10000, 2) + wan +
@@ -57,13 +57,14 @@ std::string ShareSection(const SampleMarket& market, const SampleSecurity& share
         text += "股东户数：" + std::to_string(SampleHolderAccounts(share)) + "户\n前三大股东：\n";
         const auto holders = SampleTopHolders(share, SampleHolderList::All, newest);
         for (std::size_t i = 0; i < holders.size() && i < 3; ++i)
-            text += "  " + holders[i].name + " " + Fixed(holders[i].shares, 0) + "股\n";
+            text += "  " + SampleShownName(holders[i].name) + " " + Fixed(holders[i].shares, 0) + "股\n";
     } else if (title == "股本结构") {
         for (const SampleCapitalChange& c : SampleCapitalChanges(market, share, financial))
             text += std::to_string(c.date) + " " + c.reason + "：总股本" + Fixed(c.total, 2) + "万股，流通A股" + Fixed(c.tradable, 2) + "万股\n";
     } else if (title == "分红扩股") {
+        // The years the dividend page lists: each since the listing, paying or not.
         for (const SampleDividend& d : SampleDividendsOf(market, share, today / 10000, financial))
-            if (SamplePaid(d)) text += std::to_string(d.year) + "年度：" + SampleSchemeText(d) + "（" + d.status + "）\n";
+            if (SampleListedFor(d, issue.listingDate)) text += std::to_string(d.year) + "年度：" + SampleSchemeText(d) + "（" + d.status + "）\n";
     } else if (title == "高管介绍") {
         text += "董事长：" + company.chairman + "\n总经理：" + company.generalManager + "\n董事会秘书：" + company.secretary + "\n";
     } else if (title == "行业地位") {
@@ -98,6 +99,7 @@ void SampleTextF10FilesWritePacked(const platform::Bytes& plain, const std::file
 }  // namespace
 
 SampleTextF10 SampleTextF10Of(const SampleMarket& market, const SampleSecurity& security) {
+    const SampleFiguresScope figures(market);
     SampleTextF10 out;
     if (security.kind == common::kKindIndex) {
         out.titles.assign(std::begin(kIndexTitles), std::end(kIndexTitles));

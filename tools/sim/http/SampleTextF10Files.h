@@ -19,7 +19,8 @@ struct SampleTextF10 {
     platform::Bytes textFile;
 };
 // A share's sections carry the figures of its fundamentals pages (its newest report, holders,
-// capital, dividends, company); an index's describe it.
+// capital, dividends, company); an index's describe it. The figures are the market's kind (else
+// those of the scope around: SampleFiguresScope).
 SampleTextF10 SampleTextF10Of(const SampleMarket& market, const SampleSecurity& security);
 
 // Writes the files of every A share and index below `folder` in the server's layout, packed as
