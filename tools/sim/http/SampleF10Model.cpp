@@ -647,9 +647,7 @@ double SampleAccruedInterest(const SampleSecurity& bond, std::int32_t date) {
     return terms.coupon * static_cast<double>((DayOf(date) - DayOf(paid)).count()) / 365;
 }
 
-double SampleYieldToMaturity(const SampleSecurity& bond, std::int32_t date) { return SampleYieldOf(bond, bond.prevClose, date); }
-
-double SampleYieldOf(const SampleSecurity& bond, double cleanPrice, std::int32_t date) {
+double SampleYieldToMaturity(const SampleSecurity& bond, std::int32_t date) {
     const SampleBondTerms terms = SampleBondTermsOf(bond, date);
     if (date >= terms.maturity) return 0;
     // The payments still to come: years from the date, amount per 100 yuan.
@@ -659,7 +657,7 @@ double SampleYieldOf(const SampleSecurity& bond, double cleanPrice, std::int32_t
     for (; pay <= terms.maturity; pay += 10000)
         payments.emplace_back(static_cast<double>((DayOf(pay) - DayOf(date)).count()) / 365, terms.coupon);
     payments.back().second += 100;
-    const double paid = cleanPrice + SampleAccruedInterest(bond, date);
+    const double paid = bond.prevClose + SampleAccruedInterest(bond, date);
     const auto worth = [&](double rate) {
         double sum = 0;
         for (const auto& [years, amount] : payments) sum += amount / std::pow(1 + rate, years);

@@ -47,7 +47,8 @@ struct SampleHolder {
     std::string type;  // UTF-8: 流通A股, 限售流通股, 基金份额 ...
 };
 
-// The base a list's ratios are taken of: total shares, tradable shares, fund units or bonds.
+// The base a list's ratios are taken of: total shares, tradable shares, fund units or bonds issued
+// (a bond's list at a date: SampleBondHolders).
 double SampleHolderBase(const SampleSecurity& security, SampleHolderList list);
 // The ten largest holders at a report date, ranked by holding (the same names at every date, the
 // holdings moving a little from period to period); a share's holders of tradable shares hold the
@@ -230,13 +231,12 @@ double SampleBondsOutstandingAt(const SampleSecurity& bond, std::uint32_t date, 
 // A bond's interest accrued per 100 yuan of face value on a date: the coupon since the last
 // anniversary of its value date (it pays yearly), by calendar days of a 365-day year.
 double SampleAccruedInterest(const SampleSecurity& bond, std::int32_t date);
-// A bond's yield to maturity on a date, in percent, of its previous close (SampleYieldOf).
+// A bond's yield to maturity on a date, in percent, of its previous close (a clean price per 100
+// yuan of face value): the rate, compounded once a year, that discounts the coupons still to come
+// (paid yearly on the anniversaries of the value date) and the face value at maturity, each over its
+// calendar days of a 365-day year, to the price plus the interest accrued (SampleAccruedInterest).
+// 0 for a bond past its maturity.
 double SampleYieldToMaturity(const SampleSecurity& bond, std::int32_t date);
-// The yield of a clean price per 100 yuan of face value on a date: the rate, compounded once a year,
-// that discounts the coupons still to come (paid yearly on the anniversaries of the value date) and
-// the face value at maturity, each over its calendar days of a 365-day year, to the price plus the
-// interest accrued (SampleAccruedInterest). 0 for a bond past its maturity.
-double SampleYieldOf(const SampleSecurity& bond, double cleanPrice, std::int32_t date);
 
 // A share's trading over a period ending at the trading date (0 the day, 1 the week, 2 the
 // month), as the market server's day and bars give it (SampleTrading.h: SampleMoveOf).
