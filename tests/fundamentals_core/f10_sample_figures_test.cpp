@@ -40,6 +40,7 @@
 #include "quote/hub/quotes/QuoteReplies.h"
 #include "quote/hub/store/BaseDataFiles.h"
 #include "quote/hub/store/HistoryTextFiles.h"
+#include "quote/hub/tables/SecurityTables.h"
 #include "quote/charts/technical/BaseKLine.h"
 #include "platform/GbText.h"
 #include "tools/sim/FaultPlan.h"
@@ -170,13 +171,24 @@ TEST_F(SampleFigures, HolderListsAreRankedAndAgreeWithTheProfile) {
         ASSERT_FALSE(dates.empty()) << dir;
         // A share's lists are measured against its capital or float at their date (its capital
         // history's report rows), a fund's against its units.
+        // A convertible bond's against its bonds outstanding at their date (its issue less the part
+        // its conversions page says was converted by then).
         TStockGBJGHistory reports;
         if (c.folder.starts_with("Stock/"))
             TStockGBJGFile::LoadHistory(Content(Root() / "Stock/GBJG" / c.security->code / (c.security->code + "_ReportHistory.F10")), reports);
+        TDebt_ZZ_FEBDData conversions;
+        if (c.folder.starts_with("Debt/"))
+            conversions = Load(Root() / "Debt/ZZ/FEBD" / c.security->code / (c.security->code + "_Change.F10"), TDebt_ZZ_FEBDFile::LoadFromStream);
         for (std::uint32_t date : dates) {
             double base = (c.tradable ? c.security->circulatingShares : c.security->totalShares) * 10000.0;
             for (const auto& row : reports.Rows)
                 if (row.Date == date) base = (c.tradable ? row.TradableA : row.Total) * 10000.0;
+            if (c.folder.starts_with("Debt/")) {
+                base = 0;
+                for (const auto& row : conversions.History)
+                    if (row.Date == static_cast<std::int32_t>(date)) base = c.security->totalShares * 10000.0 * row.Unconverted / 100;
+                EXPECT_GT(base, 0) << c.security->code << " no conversions row of " << date;
+            }
             const auto file = dir / (c.security->code + "_" + std::to_string(date) + ".F10");
             const TTop10HolderDataRec rec = Load(file, c.load);
             SCOPED_TRACE(file.string());
@@ -615,13 +627,12 @@ TEST_F(SampleFigures, BondsHaveTheirTermsOnEveryPage) {
         EXPECT_GT(info.MaturityDate, today);
         EXPECT_LE(info.InterestStart, info.ListingDate);
         EXPECT_LT(info.InterestEnd, info.MaturityDate);
-        EXPECT_GT(info.Yield, 1.0);
-        EXPECT_LT(info.Yield, 6.0);
         const auto issue = Load(Root() / "Debt/GZ/FXZL" / code / (code + "_Issue.F10"), TDebt_GZ_FXZLFile::LoadFromStream);
         EXPECT_EQ(issue.InterestStart, info.InterestStart);
         EXPECT_EQ(issue.Years, info.Years);
         const auto data = Load(Root() / "Debt/GZ/ZQFX" / code / (code + "_Data.F10"), TDEBT_GZ_ZQFXFile::LoadFromStream);
-        EXPECT_DOUBLE_EQ(data.CouponRate, info.Yield);
+        EXPECT_GT(data.CouponRate, 1.0);
+        EXPECT_LT(data.CouponRate, 6.0);
         EXPECT_EQ(data.MaturityDate, info.MaturityDate);
         EXPECT_EQ(data.StepRate, 0);
         // The interest page's rate rows end where the overview's interest does.
@@ -632,9 +643,9 @@ TEST_F(SampleFigures, BondsHaveTheirTermsOnEveryPage) {
         const auto code = roles.corporateBond->code;
         const auto info = Load(Root() / "Debt/QZ/GKXX" / code / (code + "_Info.F10"), TDebt_QZ_GKXXFile::LoadFromStream);
         EXPECT_EQ(info.MaturityDate, info.InterestStart + info.Years * 10000);
-        EXPECT_GT(info.Yield, 1.0);
-        EXPECT_LT(info.Yield, 8.0);
         const auto data = Load(Root() / "Debt/QZ/ZQFX" / code / (code + "_Data.F10"), TDEBT_QZ_ZQFXFile::LoadFromStream);
+        EXPECT_GT(data.CouponRate, 1.0);
+        EXPECT_LT(data.CouponRate, 8.0);
         EXPECT_EQ(data.MaturityDate, info.MaturityDate);
         EXPECT_LT(info.InterestEnd, info.MaturityDate);
         ASSERT_FALSE(data.RateChanges.empty());
@@ -1871,9 +1882,10 @@ TEST_F(SampleFigures, ThePagesOfABondAgree) {
         {roles.corporateBond, "Debt/QZ/XTFX", "_Pay.F10", TDebt_QZ_XTFXFile::LoadFromStream},
     };
     const auto treasuryIssue = Load(file("Debt/GZ/FXZL", roles.treasuryBond, "_Issue.F10"), TDebt_GZ_FXZLFile::LoadFromStream);
-    const auto treasuryInfo = Load(file("Debt/GZ/GKXX", roles.treasuryBond, "_Info.F10"), TDebt_GZ_GKXXFile::LoadFromStream);
     const auto corporateIssue = Load(file("Debt/QZ/FXZL", roles.corporateBond, "_Issue.F10"), TDebt_QZ_FXZLFile::LoadFromStream);
     const auto corporateInfo = Load(file("Debt/QZ/GKXX", roles.corporateBond, "_Info.F10"), TDebt_QZ_GKXXFile::LoadFromStream);
+    const double treasuryCoupon = Load(file("Debt/GZ/ZQFX", roles.treasuryBond, "_Data.F10"), TDEBT_GZ_ZQFXFile::LoadFromStream).CouponRate;
+    const double corporateCoupon = Load(file("Debt/QZ/ZQFX", roles.corporateBond, "_Data.F10"), TDEBT_QZ_ZQFXFile::LoadFromStream).CouponRate;
 
     ExpectAgreements({
         {"发行规模 the same on a bond's issue page, its basic data and the bond lists",
@@ -1948,7 +1960,7 @@ TEST_F(SampleFigures, ThePagesOfABondAgree) {
                  for (const auto& b : Load(file(l.folder, l.bond, l.name), l.load).Bonds) {
                      if (b.Code.Text() != l.bond->code) continue;
                      Near(f, std::string(l.folder) + " 利率", b.CouponRate,
-                          l.bond == roles.treasuryBond ? treasuryInfo.Yield : corporateInfo.Yield, 0.0001);
+                          l.bond == roles.treasuryBond ? treasuryCoupon : corporateCoupon, 0.0001);
                  }
              for (const auto* bond : roles.convertibleBonds) {
                  const auto info = Load(file("Debt/ZZ/JBZL", bond, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info;
@@ -2736,14 +2748,13 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             const auto gz = Load(file("Debt/GZ/GKXX", t, "_Info.F10"), TDebt_GZ_GKXXFile::LoadFromStream);
             const auto gzIssue = Load(file("Debt/GZ/FXZL", t, "_Issue.F10"), TDebt_GZ_FXZLFile::LoadFromStream);
             const auto gzData = Load(file("Debt/GZ/ZQFX", t, "_Data.F10"), TDEBT_GZ_ZQFXFile::LoadFromStream);
-            ledger.Add(t + " 票面利率", "基本资料", gz.Yield);
             ledger.Add(t + " 票面利率", "付息资料", gzData.CouponRate);
             ledger.Add(t + " 期限", "基本资料", gz.Years);
             ledger.Add(t + " 期限", "发行资料", gzIssue.Years);
             ledger.Add(t + " 发行量", "发行资料", gzIssue.Planned);
             const auto qz = Load(file("Debt/QZ/GKXX", q, "_Info.F10"), TDebt_QZ_GKXXFile::LoadFromStream);
             const auto qzIssue = Load(file("Debt/QZ/FXZL", q, "_Issue.F10"), TDebt_QZ_FXZLFile::LoadFromStream);
-            ledger.Add(q + " 票面利率", "基本资料", qz.Yield);
+            ledger.Add(q + " 票面利率", "付息资料", Load(file("Debt/QZ/ZQFX", q, "_Data.F10"), TDEBT_QZ_ZQFXFile::LoadFromStream).CouponRate);
             ledger.Add(q + " 期限", "基本资料", qz.Years);
             ledger.Add(q + " 期限", "发行资料", qzIssue.Issue.Years);
             ledger.Add(q + " 发行量", "发行资料", qzIssue.Issue.Planned);
@@ -3932,11 +3943,15 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                                      if (d.Year >= today / 10000 - 3 && d.Cash > 0) f.push_back(Fault(c + " 派现 " + std::to_string(d.Year), d.Cash, 0));
                              }});
         // A convertible bond's holders within its issue.
-        rules.push_back({"可转债持有人: parts of the bonds issued, within the issue", [&](Faults& f) {
+        rules.push_back({"可转债持有人: parts of the bonds outstanding at the list's date, within them", [&](Faults& f) {
                              for (const sim::SampleSecurity* bond : roles.convertibleBonds) {
                                  const std::string c = bond->code;
-                                 const double bonds = Load(file("Debt/ZZ/JBZL", c, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info.Actual * 1e6;  // 100 yuan each
+                                 const double issued = Load(file("Debt/ZZ/JBZL", c, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info.Actual * 1e6;  // 100 yuan each
+                                 const auto conversions = Load(file("Debt/ZZ/FEBD", c, "_Change.F10"), TDebt_ZZ_FEBDFile::LoadFromStream).History;
                                  for (std::uint32_t d : Dates(file("Debt/ZZ/SDCY", c, "_DateList.F10"))) {
+                                     double bonds = 0;
+                                     for (const auto& row : conversions)
+                                         if (row.Date == static_cast<std::int32_t>(d)) bonds = issued * row.Unconverted / 100;
                                      double sum = 0;
                                      for (const auto& h : Load(file("Debt/ZZ/SDCY", c, "_" + std::to_string(d) + ".F10"), TDEBT_ZZ_SDCYFile::LoadTop10Holders).Holders) {
                                          sum += h.Shares;
@@ -4107,6 +4122,160 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
         EXPECT_GT(ledger.Shared(), 100u) << "figures shown on two pages or more";
         std::cout << "[ ledger   ] " << tree.first << ": " << ledger.Compared() << " figures compared, " << ledger.Shared()
                   << " shown on two pages or more, " << disagreements.size() << " disagree\n";
+    }
+}
+
+// A bond's and the repo's figures in every window that shows them, with the demo's and with
+// market-wide figures: a convertible bond's holder lists against its bonds outstanding, the
+// overviews' yield against the bond's price, the 财 tab's ratio rows (the quote's two ratio fields)
+// under the captions the client gives them, and the repo's total and float.
+TEST_F(SampleFigures, ABondsWindowsAgreeWithEitherFigures) {
+    const auto roles = Roles();
+    const std::int32_t today = Market().TradeDate();
+    std::vector<std::string> codes = {roles.treasuryBond->code, roles.corporateBond->code, roles.repo->code};
+    for (const sim::SampleSecurity* bond : roles.convertibleBonds) codes.push_back(bond->code);
+    TestFolder wideFolder;
+    sim::WriteSampleF10Files(Market(), wideFolder.Path(), codes, sim::SampleFigures::MarketWide);
+    const auto day = [](std::int32_t d) {
+        return std::chrono::sys_days(std::chrono::year(d / 10000) / std::chrono::month(static_cast<unsigned>(d / 100 % 100)) /
+                                     std::chrono::day(static_cast<unsigned>(d % 100)));
+    };
+    const auto years = [&](std::int32_t from, std::int32_t to) { return static_cast<double>((day(to) - day(from)).count()) / 365; };
+    // The convention of the overviews' 到期收益率: a bond paying its coupon once a year on the
+    // anniversaries of its value date is bought at its clean price plus the interest accrued since
+    // the last one (calendar days of a 365-day year); the yield, compounded yearly, discounts each
+    // payment still to come over its days of a 365-day year to that.
+    const auto accrued = [&](double coupon, std::int32_t valueDate, std::int32_t date) {
+        std::int32_t last = date / 10000 * 10000 + valueDate % 10000;
+        if (last > date) last -= 10000;
+        return coupon * years(last, date);
+    };
+    const auto worth = [&](double yield, double coupon, std::int32_t maturity, std::int32_t date) {
+        double sum = 0;
+        for (std::int32_t pay = maturity; pay > date; pay -= 10000)
+            sum += (coupon + (pay == maturity ? 100 : 0)) / std::pow(1 + yield / 100, years(date, pay));
+        return sum;
+    };
+    struct Figures {
+        const char* name;
+        std::filesystem::path root;
+        bool wide;
+    };
+    for (const Figures& figures : {Figures{"demo", Root(), false}, Figures{"market-wide", wideFolder.Path(), true}}) {
+        SCOPED_TRACE(figures.name);
+        const std::filesystem::path& root = figures.root;
+        const auto file = [&](const char* folder, const sim::SampleSecurity* s, const std::string& name) {
+            return root / folder / s->code / (s->code + name);
+        };
+        MarketAnswers market(Market(), false, figures.wide);
+        const sim::SampleBaseData base(market.Market());
+        TestFolder baseFolder;
+        {
+            std::ofstream out(baseFolder.Path() / "Finance.dat", std::ios::binary);
+            out.write(reinterpret_cast<const char*>(base.Finance.data()), static_cast<std::streamsize>(base.Finance.size()));
+        }
+        std::map<std::string, velmora::TFinanceBlock> finance;
+        for (const auto& record : velmora::ReadFinanceFile(baseFolder.Path() / "Finance.dat"))
+            finance[record.Code] = velmora::DecodeFinanceBlock(record);
+        ExpectAgreements({
+            {"十大持有人一览: a convertible bond's holders hold parts of the bonds outstanding at the list's date (份额变动's "
+             "未转股 part of the issue), each 持有比例 of them, the ten together less than them",
+             [&](Faults& f) {
+                 for (const sim::SampleSecurity* bond : roles.convertibleBonds) {
+                     const auto info = Load(file("Debt/ZZ/JBZL", bond, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info;
+                     const auto conversions = Load(file("Debt/ZZ/FEBD", bond, "_Change.F10"), TDebt_ZZ_FEBDFile::LoadFromStream);
+                     const auto outstanding = [&](std::uint32_t date) {
+                         for (const auto& row : conversions.History)
+                             if (row.Date == static_cast<std::int32_t>(date)) return info.Actual * 1e6 * row.Unconverted / 100;  // 亿元 in 100-yuan bonds
+                         f.push_back(bond->code + " 份额变动 without " + std::to_string(date));
+                         return 0.0;
+                     };
+                     for (std::uint32_t date : Dates(file("Debt/ZZ/SDCY", bond, "_DateList.F10"))) {
+                         const std::string w = bond->code + " " + std::to_string(date) + " ";
+                         const double bonds = outstanding(date);
+                         const auto list = Load(file("Debt/ZZ/SDCY", bond, "_" + std::to_string(date) + ".F10"), TDEBT_ZZ_SDCYFile::LoadTop10Holders);
+                         double held = 0;
+                         for (const auto& h : list.Holders) {
+                             held += h.Shares;
+                             Near(f, w + Utf8(h.Name.Text()) + " 持有比例", h.Percent, h.Shares / bonds * 100, 0.005);
+                             for (const auto& then : h.History)
+                                 Near(f, w + Utf8(h.Name.Text()) + " 持有历史 " + std::to_string(then.Date) + " 持有比例", then.Percent,
+                                      then.Shares / outstanding(static_cast<std::uint32_t>(then.Date)) * 100, 0.005);
+                         }
+                         if (!(held > 0 && held < bonds)) f.push_back(Fault(w + "the ten's bonds against those outstanding", held, bonds));
+                         Near(f, w + "户均持有", list.AverageHolding, bonds / list.HolderCount, 0.01);
+                     }
+                 }
+             }},
+            {"到期收益率: the overviews' yield is that of the bond's previous close, below its coupon above par",
+             [&](Faults& f) {
+                 const auto check = [&](const sim::SampleSecurity* bond, double yield, std::int32_t valueDate, std::int32_t maturity,
+                                        const TDebt_GZ_ZQFXData& interest) {
+                     if (interest.PaymentsPerYear != 1) f.push_back(bond->code + " pays " + std::to_string(interest.PaymentsPerYear) + " times a year");
+                     const double price = market.Market().Find(bond->code, bond->market)->prevClose;
+                     Near(f, bond->code + " 到期收益率 " + std::to_string(yield) + " worth", worth(yield, interest.CouponRate, maturity, today),
+                          price + accrued(interest.CouponRate, valueDate, today), 0.005);
+                     if (price > 100.5 && !(yield < interest.CouponRate)) f.push_back(Fault(bond->code + " 到期收益率 at " + std::to_string(price), yield, interest.CouponRate));
+                 };
+                 const auto treasury = Load(file("Debt/GZ/GKXX", roles.treasuryBond, "_Info.F10"), TDebt_GZ_GKXXFile::LoadFromStream);
+                 check(roles.treasuryBond, treasury.Yield, treasury.InterestStart, treasury.MaturityDate,
+                       Load(file("Debt/GZ/ZQFX", roles.treasuryBond, "_Data.F10"), TDEBT_GZ_ZQFXFile::LoadFromStream));
+                 const auto corporate = Load(file("Debt/QZ/GKXX", roles.corporateBond, "_Info.F10"), TDebt_QZ_GKXXFile::LoadFromStream);
+                 check(roles.corporateBond, corporate.Yield, corporate.InterestStart, corporate.MaturityDate,
+                       Load(file("Debt/QZ/ZQFX", roles.corporateBond, "_Data.F10"), TDEBT_QZ_ZQFXFile::LoadFromStream));
+             }},
+            {"财 tab: a Shenzhen bond's quote carries its 每百元应计利息 and 到期收益率 (its overview's, as the tab rounds it), a "
+             "Shanghai bond's nothing under the share's captions",
+             [&](Faults& f) {
+                 int shenzhen = 0, shanghai = 0;
+                 for (const sim::SampleSecurity& s : market.Market().Securities()) {
+                     if (s.kind != common::kKindGovernmentBond && s.kind != common::kKindCorporateBond && s.kind != common::kKindConvertibleBond)
+                         continue;
+                     const auto quote = market.Quote(s);
+                     if (!quote) {
+                         f.push_back(s.code + " no quote");
+                         continue;
+                     }
+                     if (s.market != common::kMarketShenzhen) {
+                         ++shanghai;
+                         if (quote->pe1 != 0 || quote->pe2 != 0) f.push_back(s.code + " 市盈率1 " + std::to_string(quote->pe1) + " 市盈率2 " + std::to_string(quote->pe2));
+                         continue;
+                     }
+                     ++shenzhen;
+                     const velmora::TFinanceBlock& terms = finance[s.code];
+                     Near(f, s.code + " 每百元应计利息", quote->pe1, accrued(terms.couponRate, terms.valueDate, today), 1e-4);
+                     Near(f, s.code + " 到期收益率 worth", worth(quote->pe2, terms.couponRate, terms.maturityDate, today), s.prevClose + quote->pe1, 0.005);
+                     if (s.code == roles.corporateBond->code && s.market == roles.corporateBond->market) {
+                         const auto overview = Load(file("Debt/QZ/GKXX", roles.corporateBond, "_Info.F10"), TDebt_QZ_GKXXFile::LoadFromStream);
+                         Near(f, s.code + " 到期收益率 (财 against 概况)", quote->pe2, overview.Yield, 1e-4);
+                         if (std::lround(quote->pe2) != std::lround(overview.Yield)) f.push_back(s.code + " 到期收益率 shown apart");
+                     }
+                 }
+                 if (shenzhen < 3 || shanghai < 3) f.push_back(std::to_string(shenzhen) + " Shenzhen and " + std::to_string(shanghai) + " Shanghai bonds");
+             }},
+            {"财 tab of a repo: 总股本 and 流通A/B股 one amount, 换手 a part of it",
+             [&](Faults& f) {
+                 int repos = 0;
+                 for (const sim::SampleSecurity& s : market.Market().Securities()) {
+                     if (s.kind != common::kKindRepo) continue;
+                     ++repos;
+                     const common::TTickerbookItem item = s.ToItem();
+                     const velmora::TFinanceBlock& block = finance[s.code];
+                     if (!(block.totalShares > 0 && block.totalShares == item.circulatingShares))
+                         f.push_back(Fault(s.code + " 总股本 against 流通", block.totalShares, item.circulatingShares));
+                     const auto quote = market.Quote(s);
+                     if (!quote) {
+                         f.push_back(s.code + " no quote");
+                         continue;
+                     }
+                     velmora::TStockData stock;
+                     stock.item = item;
+                     velmora::ApplyStockSnapshot(stock, *quote, velmora::LotOf(s.kind));
+                     if (!(stock.now.turnover > 0 && stock.now.turnover <= 1)) f.push_back(Fault(s.code + " 换手", stock.now.turnover, 1));
+                 }
+                 if (repos < 2) f.push_back("no repos");
+             }},
+        });
     }
 }
 

@@ -617,16 +617,17 @@ void TheQuotesPriceEarningsAreThePriceTables(const Sample&) {
     }
 }
 
-// The 财 tab of a bond shows, in the rows of the ratios, the quote's interest accrued per 100 yuan
-// since the last anniversary of its value date (paid yearly) and its yield to maturity, the one its
-// overview page gives.
+// The 财 tab of a Shenzhen bond shows, in the bond set's rows of the ratios, the quote's interest
+// accrued per 100 yuan since the last anniversary of its value date (paid yearly) and its yield to
+// maturity, the one its overview page gives: below the coupon above par, above it below par. A
+// Shanghai bond's tab has the share's captions there, and its quote sends nothing for them.
 void ABondsQuoteCarriesItsAccruedInterestAndYield(const Sample&) {
     ProgramServer program({"--still-quotes", "--trade-date", "20261214"});
     const std::int32_t date = program.Market().TradeDate();
     const auto day = [](std::int32_t ymd) {
         return std::chrono::sys_days{std::chrono::year{ymd / 10000} / (ymd / 100 % 100) / (ymd % 100)};
     };
-    int bonds = 0;
+    int bonds = 0, shanghai = 0;
     for (const auto& s : program.Market().Securities()) {
         if (s.kind != common::kKindGovernmentBond && s.kind != common::kKindCorporateBond &&
             s.kind != common::kKindConvertibleBond)
@@ -634,6 +635,12 @@ void ABondsQuoteCarriesItsAccruedInterestAndYield(const Sample&) {
         SCOPED_TRACE(s.code);
         const auto quote = velmora::DecodeStockQuoteReply(program.AskSecurity(10101, s));
         ASSERT_TRUE(quote);
+        if (s.market != common::kMarketShenzhen) {
+            EXPECT_EQ(quote->pe1, 0);
+            EXPECT_EQ(quote->pe2, 0);
+            ++shanghai;
+            continue;
+        }
         const auto terms = sim::SampleBondTermsOf(s, date);
         std::int32_t paid = date / 10000 * 10000 + terms.start % 10000;
         if (paid > date) paid -= 10000;
@@ -641,10 +648,13 @@ void ABondsQuoteCarriesItsAccruedInterestAndYield(const Sample&) {
         EXPECT_NEAR(quote->pe1, terms.coupon * days / 365, 1e-4);
         EXPECT_GT(quote->pe1, 0);
         EXPECT_LT(quote->pe1, terms.coupon);
-        EXPECT_FLOAT_EQ(quote->pe2, static_cast<float>(terms.coupon));
+        EXPECT_FLOAT_EQ(quote->pe2, static_cast<float>(sim::SampleYieldToMaturity(s, date)));
+        if (s.prevClose > 101) EXPECT_LT(quote->pe2, terms.coupon) << s.prevClose;
+        if (s.prevClose < 99) EXPECT_GT(quote->pe2, terms.coupon) << s.prevClose;
         ++bonds;
     }
     EXPECT_GT(bonds, 3);
+    EXPECT_GT(shanghai, 3);
 }
 
 TEST(SampleData, FiguresAgreeWhereverTwoWindowsShowThem) {

@@ -69,10 +69,12 @@ void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& 
     const auto [pe1, pe2] = SamplePriceEarnings(security, SampleShareFinanceOf(day.Market(), security), bar.close);
     const bool bond = security.kind == common::kKindGovernmentBond || security.kind == common::kKindCorporateBond ||
                       security.kind == common::kKindConvertibleBond;
-    // A bond's ratio fields: the interest accrued per 100 yuan and its pages' yield to maturity.
+    // A Shenzhen bond's ratio fields: the interest accrued per 100 yuan and its pages' yield to
+    // maturity. A Shanghai bond's the client shows under the share's captions: none.
     const std::int32_t date = day.Market().TradeDate();
-    out.F32(bond ? static_cast<float>(SampleAccruedInterest(security, date)) : pe1);
-    out.F32(bond ? static_cast<float>(SampleBondTermsOf(security, date).coupon) : pe2);
+    const bool shenzhenBond = bond && security.market == common::kMarketShenzhen;
+    out.F32(shenzhenBond ? static_cast<float>(SampleAccruedInterest(security, date)) : bond ? 0.0f : pe1);
+    out.F32(shenzhenBond ? static_cast<float>(SampleYieldToMaturity(security, date)) : bond ? 0.0f : pe2);
 }
 
 std::vector<SubRecord> StockQuote(const MarketDay& day, const QuoteMotion& motion, const Request& request) {

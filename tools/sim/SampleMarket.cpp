@@ -422,6 +422,9 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
                 s.totalShares = static_cast<float>(SampleBondIssued(s, tradeDate_));
                 s.circulatingShares = static_cast<float>(SampleBondOutstanding(s, tradeDate_));
             }
+            // A repo's amount, the money lent on it in 10,000s of 100 yuan, is its whole: its total
+            // and its float are one figure.
+            if (group.naming == Naming::Repo) s.totalShares = s.circulatingShares;
             if (group.naming == Naming::Share) sharesOf[group.market].push_back(securities_.size());
             add(std::move(s));
         }

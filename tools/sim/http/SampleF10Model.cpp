@@ -276,6 +276,23 @@ std::vector<std::string_view> SampleFundHolders() {
     return std::vector<std::string_view>(std::begin(kFunds), std::end(kFunds));
 }
 
+namespace {
+
+// A fund's or a bond's list: its table's parts of `base`.
+std::vector<SampleHolder> TableHolders(const SampleSecurity& security, SampleHolderList list, std::uint32_t date, double base) {
+    std::vector<SampleHolder> holders;
+    const HolderTable& table = TableOf(list);
+    const double scale = HoldingScale(security);
+    for (std::size_t i = 0; i < table.names.size(); ++i) {
+        const double shares = Round(base * table.percents[i] * scale * (1 + HoldingMove(security, i, date)) / 100.0, 100);
+        // Unrounded: a page rounds each part, and what the parts leave is what the holdings leave.
+        holders.push_back({table.names[i], shares, shares / base * 100.0, table.type});
+    }
+    return holders;
+}
+
+}  // namespace
+
 std::vector<SampleHolder> SampleTopHolders(const SampleSecurity& security, SampleHolderList list, std::uint32_t date) {
     const double base = SampleHolderBase(security, list);
     std::vector<SampleHolder> holders;
@@ -287,14 +304,11 @@ std::vector<SampleHolder> SampleTopHolders(const SampleSecurity& security, Sampl
         for (SampleHolder& h : holders) h.percent = Round(h.shares / base * 100.0, 0.01);
         return holders;
     }
-    const HolderTable& table = TableOf(list);
-    const double scale = HoldingScale(security);
-    for (std::size_t i = 0; i < table.names.size(); ++i) {
-        const double shares = Round(base * table.percents[i] * scale * (1 + HoldingMove(security, i, date)) / 100.0, 100);
-        // Unrounded: a page rounds each part, and what the parts leave is what the holdings leave.
-        holders.push_back({table.names[i], shares, shares / base * 100.0, table.type});
-    }
-    return holders;
+    return TableHolders(security, list, date, base);
+}
+
+std::vector<SampleHolder> SampleBondHolders(const SampleSecurity& bond, std::uint32_t date, std::int32_t tradeDate) {
+    return TableHolders(bond, SampleHolderList::Bond, date, SampleBondsOutstandingAt(bond, date, tradeDate));
 }
 
 std::array<double, 24> SampleShareStructure(const SampleSecurity& share) {
@@ -645,9 +659,13 @@ std::int32_t SampleBondOutstandingDate(std::int32_t tradeDate) {
 }
 
 double SampleBondOutstanding(const SampleSecurity& bond, std::int32_t tradeDate) {
-    const double issued = SampleBondIssued(bond, tradeDate);
+    return SampleBondsOutstandingAt(bond, static_cast<std::uint32_t>(SampleBondOutstandingDate(tradeDate)), tradeDate) / 10000;
+}
+
+double SampleBondsOutstandingAt(const SampleSecurity& bond, std::uint32_t date, std::int32_t tradeDate) {
+    const double issued = SampleBondIssued(bond, tradeDate) * 10000;
     if (bond.kind != common::kKindConvertibleBond) return issued;
-    return issued * (1 - SampleConvertedPart(bond, SampleBondOutstandingDate(tradeDate), tradeDate));
+    return issued * (1 - SampleConvertedPart(bond, static_cast<std::int32_t>(date), tradeDate));
 }
 
 double SampleAccruedInterest(const SampleSecurity& bond, std::int32_t date) {
@@ -655,6 +673,31 @@ double SampleAccruedInterest(const SampleSecurity& bond, std::int32_t date) {
     std::int32_t paid = date / 10000 * 10000 + terms.start % 10000;
     if (paid > date) paid -= 10000;
     return terms.coupon * static_cast<double>((DayOf(date) - DayOf(paid)).count()) / 365;
+}
+
+double SampleYieldToMaturity(const SampleSecurity& bond, std::int32_t date) {
+    const SampleBondTerms terms = SampleBondTermsOf(bond, date);
+    if (date >= terms.maturity) return 0;
+    // The payments still to come: years from the date, amount per 100 yuan.
+    std::vector<std::pair<double, double>> payments;
+    std::int32_t pay = date / 10000 * 10000 + terms.start % 10000;
+    if (pay <= date) pay += 10000;
+    for (; pay <= terms.maturity; pay += 10000)
+        payments.emplace_back(static_cast<double>((DayOf(pay) - DayOf(date)).count()) / 365, terms.coupon);
+    payments.back().second += 100;
+    const double paid = bond.prevClose + SampleAccruedInterest(bond, date);
+    const auto worth = [&](double rate) {
+        double sum = 0;
+        for (const auto& [years, amount] : payments) sum += amount / std::pow(1 + rate, years);
+        return sum;
+    };
+    // The worth falls as the rate rises: halve the bracket until it is far below a basis point.
+    double low = -0.9, high = 1.0;
+    for (int i = 0; i < 100; ++i) {
+        const double middle = (low + high) / 2;
+        (worth(middle) > paid ? low : high) = middle;
+    }
+    return (low + high) / 2 * 100;
 }
 
 SampleShareBoards SampleBoardsOf(const SampleSecurity& share) {

@@ -47,12 +47,16 @@ struct SampleHolder {
     std::string type;  // UTF-8: 流通A股, 限售流通股, 基金份额 ...
 };
 
-// The base a list's ratios are taken of: total shares, tradable shares, fund units or bonds.
+// The base a list's ratios are taken of: total shares, tradable shares, fund units or bonds issued
+// (a bond's list at a date: SampleBondHolders).
 double SampleHolderBase(const SampleSecurity& security, SampleHolderList list);
 // The ten largest holders at a report date, ranked by holding (the same names at every date, the
 // holdings moving a little from period to period); a share's holders of tradable shares hold the
 // same on its list of all holders and on its tradable list.
 std::vector<SampleHolder> SampleTopHolders(const SampleSecurity& security, SampleHolderList list, std::uint32_t date);
+// A bond's ten largest holders at a report date: parts of the bonds outstanding then
+// (SampleBondsOutstandingAt), each percent of them.
+std::vector<SampleHolder> SampleBondHolders(const SampleSecurity& bond, std::uint32_t date, std::int32_t tradeDate);
 // A share holder's holding at a date (0 for one that holds none): the same on every list naming it.
 double SampleHolding(const SampleSecurity& share, std::string_view holder, std::uint32_t date);
 // The holders a share's company trades with (its related parties), largest first: the controlling
@@ -224,10 +228,19 @@ double SampleConvertedPart(const SampleSecurity& bond, std::int32_t date, std::i
 double SampleBondIssued(const SampleSecurity& bond, std::int32_t tradeDate);
 double SampleBondOutstanding(const SampleSecurity& bond, std::int32_t tradeDate);
 std::int32_t SampleBondOutstandingDate(std::int32_t tradeDate);
+// The bonds of 100 yuan outstanding at a date: a convertible bond's issue less what was converted
+// by then (its conversions page's 未转股 part at a quarter end).
+double SampleBondsOutstandingAt(const SampleSecurity& bond, std::uint32_t date, std::int32_t tradeDate);
 
 // A bond's interest accrued per 100 yuan of face value on a date: the coupon since the last
 // anniversary of its value date (it pays yearly), by calendar days of a 365-day year.
 double SampleAccruedInterest(const SampleSecurity& bond, std::int32_t date);
+// A bond's yield to maturity on a date, in percent, of its previous close (a clean price per 100
+// yuan of face value): the rate, compounded once a year, that discounts the coupons still to come
+// (paid yearly on the anniversaries of the value date) and the face value at maturity, each over its
+// calendar days of a 365-day year, to the price plus the interest accrued (SampleAccruedInterest).
+// 0 for a bond past its maturity.
+double SampleYieldToMaturity(const SampleSecurity& bond, std::int32_t date);
 
 // A share's trading over a period ending at the trading date (0 the day, 1 the week, 2 the
 // month), as the market server's day and bars give it (SampleTrading.h: SampleMoveOf).

@@ -203,7 +203,7 @@ constexpr ModuleFile kModules[] = {
     {F10Role::TreasuryBond, 44, 57, "Debt/GZ/ZQGG", "%s_Titles.F10", Numbers::None, kTitles},
     {F10Role::TreasuryBond, 44, 58, "Debt/GZ/ZQGG", "%s_%d_Content.F10", Numbers::Documents, kContent},
     {F10Role::TreasuryBond, 45, 59, "Debt/GZ/GKXX", "%s_Info.F10", Numbers::None,
-     "S x4 t101=$n t51=$n t11=记账式 t13=$c d=100 i={YEARS} i={START} i={END} i={LISTING} i={MATURITY} x4 d={COUPON} "
+     "S x4 t101=$n t51=$n t11=记账式 t13=$c d=100 i={YEARS} i={START} i={END} i={LISTING} i={MATURITY} x4 d={YIELD} "
      "t24=固定利率"},
     {F10Role::TreasuryBond, 46, 60, "Debt/GZ/ZQFX", "%s_Data.F10", Numbers::None, kInterest},
     {F10Role::TreasuryBond, 47, 61, "Debt/GZ/FXZL", "%s_Issue.F10", Numbers::None,
@@ -217,7 +217,7 @@ constexpr ModuleFile kModules[] = {
     {F10Role::CorporateBond, 44, 58, "Debt/QZ/ZQGG", "%s_%d_Content.F10", Numbers::Documents, kContent},
     {F10Role::CorporateBond, 52, 66, "Debt/QZ/ZQFX", "%s_Data.F10", Numbers::None, kInterest},
     {F10Role::CorporateBond, 53, 67, "Debt/QZ/GKXX", "%s_Info.F10", Numbers::None,
-     "S x4 t101=$n t27=公司债 d=100 i={START} i={LISTING} d={COUPON} t11=AAA t101={ISSUERNAME} t12=$c i={YEARS} i={END} "
+     "S x4 t101=$n t27=公司债 d=100 i={START} i={LISTING} d={YIELD} t11=AAA t101={ISSUERNAME} t12=$c i={YEARS} i={END} "
      "i={MATURITY} t21=固定利率 t107={RATINGAGENCY}"},
     {F10Role::CorporateBond, 55, 69, "Debt/QZ/FXZL", "%s_Issue.F10", Numbers::None,
      "S t104={ISSUERNAME} d={SIZE} i={ISSUE} i={LISTING} i={YEARS} t12={ISSUERCITY} d={SIZE} d=100 i={START} t21=固定利率 t101={ISSUERNAME} "
@@ -504,10 +504,15 @@ double AccountsAt(const SampleSecurity& security, std::uint32_t date, std::uint3
     return std::round(accounts * (1.0 + move / 100.0));
 }
 
+// A list's holders at a date: a bond's parts of what was outstanding then.
+std::vector<SampleHolder> TopHoldersAt(const LayoutContext& c, const SampleSecurity& security, SampleHolderList list, std::uint32_t date) {
+    return list == SampleHolderList::Bond ? SampleBondHolders(security, date, c.market.TradeDate()) : SampleTopHolders(security, list, date);
+}
+
 // A holder's holding at a date, found by its name.
-double HoldingAt(const SampleSecurity& security, SampleHolderList list, const std::string& name, std::uint32_t date) {
+double HoldingAt(const LayoutContext& c, const SampleSecurity& security, SampleHolderList list, const std::string& name, std::uint32_t date) {
     if (list == SampleHolderList::All || list == SampleHolderList::Tradable) return SampleHolding(security, name, date);
-    for (const SampleHolder& h : SampleTopHolders(security, list, date))
+    for (const SampleHolder& h : TopHoldersAt(c, security, list, date))
         if (h.name == name) return h.shares;
     return 0;
 }
@@ -515,8 +520,10 @@ double HoldingAt(const SampleSecurity& security, SampleHolderList list, const st
 // The ten largest holders of the file's class at the file's date, each with its last periods and
 // its holdings of two other securities of the same kind as their own lists show them (other funds for a fund's holders).
 // The base a share's list is measured against at a date: its capital or its float then (a
-// bonus issue or restricted shares listed since change it); a fund's or a bond's as today.
+// bonus issue or restricted shares listed since change it); a bond's what was outstanding then; a
+// fund's as today.
 double BaseAt(const LayoutContext& c, const SampleSecurity& security, SampleHolderList list, std::uint32_t date) {
+    if (list == SampleHolderList::Bond) return SampleBondsOutstandingAt(security, date, c.market.TradeDate());
     if (security.kind != common::kKindAShare || (list != SampleHolderList::All && list != SampleHolderList::Tradable))
         return SampleHolderBase(security, list);
     const SampleCapitalChange then = SampleCapitalAt(SampleCapitalChanges(c.market, security, &security == c.roles.financial), date);
@@ -536,7 +543,7 @@ std::string HoldersLayout(const LayoutContext& c) {
     const double accounts = AccountsAt(c.security, date, c.reportDates.front());
     const double base = BaseAt(c, c.security, list, date);
     std::string out = "S d=0 d=0 d=" + Int(static_cast<std::int64_t>(accounts)) + " d=" + Num(std::round(base / accounts * 100) / 100);
-    const std::vector<SampleHolder> holders = SampleTopHolders(c.security, list, date);
+    const std::vector<SampleHolder> holders = TopHoldersAt(c, c.security, list, date);
     const std::uint8_t otherKind = list == SampleHolderList::Fund ? c.security.kind : common::kKindAShare;
     // A fund's holders hold the other sample fund first (a link between the two funds' pages).
     std::vector<const SampleSecurity*> others;
@@ -555,9 +562,9 @@ std::string HoldersLayout(const LayoutContext& c) {
         out += " w=" + Int(static_cast<std::int64_t>(i + 1)) + " t101=" + h.name + " d=" + Num(h.shares) + " d=" + Num(PartOf(list, h.shares, base)) +
                " t51=" + h.type + " w=" + Int(static_cast<std::int64_t>(history.size()));
         for (std::size_t k = 0; k < history.size(); ++k) {
-            const double then = HoldingAt(c.security, list, h.name, history[k]);
+            const double then = HoldingAt(c, c.security, list, h.name, history[k]);
             const std::uint32_t before = k + 1 < history.size() ? history[k + 1] : 0;
-            const double change = before ? then - HoldingAt(c.security, list, h.name, before) : 0;
+            const double change = before ? then - HoldingAt(c, c.security, list, h.name, before) : 0;
             out += " u=" + Int(history[k]) + " w=" + Int(static_cast<std::int64_t>(i + 1)) + " x2 d=" + Num(then) +
                    " d=" + Num(PartOf(list, then, BaseAt(c, c.security, list, history[k]))) + " d=" + Num(change) + " x56";
         }
@@ -1430,6 +1437,8 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{END}", Int(terms.interestEnd));
         Replace(layout, "{YEARS}", Int(terms.years));
         Replace(layout, "{COUPON}", Num(terms.coupon));
+        // The overviews' 到期收益率: of the bond's previous close, the quote's in Shenzhen.
+        Replace(layout, "{YIELD}", Num(SampleYieldToMaturity(c.security, tradeDate)));
         Replace(layout, "{PAYDAY}", Int(terms.start / 100 % 100) + "月" + Int(terms.start % 100));
     }
     return layout;
