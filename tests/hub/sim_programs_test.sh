@@ -48,8 +48,8 @@ refused "bad value for --trade-date" "$sim" --trade-date 20261345
 # The market server takes the fundamentals' switch of market-wide figures and serves with it.
 "$sim" --port 0 --market-wide-figures >"$tmp/wide.log" 2>&1 &
 wide=$!
-for _ in $(seq 1 300); do
-  grep -q "^market server on 127\.0\.0\.1:" "$tmp/wide.log" && break
+# Waits for what the server says, however long a loaded machine takes (ctest bounds the test).
+until grep -q "^market server on 127\.0\.0\.1:" "$tmp/wide.log"; do
   kill -0 "$wide" 2>/dev/null || break
   sleep 0.1
 done
@@ -61,9 +61,10 @@ wait "$wide" 2>/dev/null
 "$sim" --port 0 >"$tmp/holder.log" 2>&1 &
 holder=$!
 port=
-for _ in $(seq 1 300); do
+while :; do
   port=$(sed -n 's/^market server on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$tmp/holder.log")
   [ -n "$port" ] && break
+  kill -0 "$holder" 2>/dev/null || break
   sleep 0.1
 done
 if [ -z "$port" ]; then
@@ -97,6 +98,7 @@ else
   if start_sim_server velmora-httpsim "$port" "$tmp/web.log" "$httpsim" --sample-info --trade-date 20261214 "$tmp/web" "$port"; then
     # The demo shows the progress lines while the server writes, not once it has ended.
     show_sim_progress "${sim_pids[-1]}" "$tmp/web.log" >"$tmp/progress.txt" &
+    progress=$!
     get() {
       exec 3<>"/dev/tcp/127.0.0.1/$port"
       printf 'GET %s HTTP/1.0\r\n\r\n' "$1" >&3
@@ -110,8 +112,9 @@ else
     writing=$(grep -n "^writing the fundamentals" "$tmp/web.log" | cut -d: -f1)
     [ -n "$serving" ] && [ -n "$writing" ] && [ "$serving" -lt "$writing" ] ||
       fail "the server did not listen before writing the fundamentals: $(cat "$tmp/web.log")"
-    for _ in $(seq 1 600); do
-      grep -q "^  sample files of 20261214 written" "$tmp/progress.txt" && break
+    # However long the writing takes on a loaded machine: until the last line or the reader's end.
+    until grep -q "^  sample files of 20261214 written" "$tmp/progress.txt"; do
+      kill -0 "$progress" 2>/dev/null || break
       sleep 0.1
     done
     grep -q "^  sample files of 20261214 written" "$tmp/progress.txt" ||
