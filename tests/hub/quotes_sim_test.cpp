@@ -144,8 +144,6 @@ TEST_F(HubOnSimulator, QuoteAndMinutesOfAStockAndAnIndex) {
 // Beside moving quotes today's minutes end where the newest quote is: at its minute, its price,
 // its volume and its average price; before the first move they are the still day's bar.
 TEST_F(HubOnSimulator, BesideMovingQuotesTheMinutesEndAtTheQuote) {
-    // The day as a market still trading has traded it up to the first move.
-    day = std::make_shared<sim::MarketDay>(market, 11, sim::QuoteMotion::kFirstMovePoint - 1);
     sim::RegisterQuoteHandlers(server, day, true);
     const auto& share = First(common::kKindAShare);
     const auto& index = First(common::kKindIndex);
@@ -858,66 +856,6 @@ TEST_F(MovingQuotesAcrossTheMarket, AMovingMinutesAmountIsWhatItsTicksTraded) {
         const float day = points[point].amount;
         // A tick's price is a float too: a few parts in 10^8 of what it traded.
         EXPECT_NEAR(double(day) - double(points[point - 1].amount), amount, double(std::nextafter(day, 2 * day) - day) + amount * 1e-7);
-    }
-}
-
-// Every minute of the day up to the newest quote, the still ones before the first move among them,
-// trades for what its ticks traded and their lots, and the quote's volume and amount are all the
-// day's ticks', for a share, a fund and a bond, with the quotes moving and still; the deals by price
-// add up to the same volume. Within the float wire fields' precision, as above.
-TEST_F(MovingQuotesAcrossTheMarket, EveryMinuteAndTheDayTradeWhatTheirTicksTraded) {
-    for (const bool moving : {true, false}) {
-        SCOPED_TRACE(moving ? "moving" : "still");
-        if (!moving) Start({"--port", "0", "--still-quotes"});
-        for (const std::uint8_t kind : {common::kKindAShare, common::kKindFund, common::kKindGovernmentBond}) {
-            const sim::SampleSecurity& s = First(kind);
-            SCOPED_TRACE(s.code);
-            const auto quote = DecodeStockQuoteReply(Ask(Request(10101, Security(s))));
-            Bytes minuteFields = Security(s);
-            minuteFields.insert(minuteFields.end(), {0, 0, 0, 0, 0, 0});  // today, from point 0
-            const auto minutes = DecodeMinuteReply(Ask(Request(10004, minuteFields)));
-            ASSERT_TRUE(quote && minutes);
-            std::vector<TL2FullTrans> ticks;
-            for (;;) {
-                Bytes tickFields = Security(s);
-                platform::ByteWriter tickOut(tickFields);
-                tickOut.I32(static_cast<std::int32_t>(ticks.size()));
-                tickOut.I32(sim::kMaxTicksPerReply);
-                const auto window = DecodeTickReply(Ask(Request(kTickRequestType, tickFields)));
-                if (window) ticks.insert(ticks.end(), window->ticks.begin(), window->ticks.end());
-                if (!window || window->ticks.size() < static_cast<std::size_t>(sim::kMaxTicksPerReply)) break;
-            }
-            ASSERT_GT(ticks.size(), 241u);
-            const auto& points = minutes->points;
-            const double shares = sim::MarketDay::LotSize(s.kind);
-            // `wire` from the day's amount `day` as the wire carries it: within its float step.
-            const auto near = [](double wire, double traded, float day) {
-                return std::fabs(wire - traded) <= double(std::nextafter(day, 2 * day) - day) + traded * 1e-7;
-            };
-            double dayAmount = 0, dayLots = 0;
-            std::size_t k = 0;
-            for (int point = sim::MarketDay::kFirstTrade; point < static_cast<int>(points.size()); ++point) {
-                const auto minute = static_cast<std::uint32_t>(sim::Level2Day::MinuteStart(point) / 100);
-                double amount = 0, lots = 0;
-                for (; k < ticks.size() && ticks[k].time / 100 == minute; ++k)
-                    amount += double(ticks[k].price) * ticks[k].volume * shares, lots += ticks[k].volume;
-                dayAmount += amount, dayLots += lots;
-                const auto before = static_cast<std::size_t>(point - 1);
-                EXPECT_EQ(points[static_cast<std::size_t>(point)].volume - points[before].volume, lots) << point;
-                const float day = points[static_cast<std::size_t>(point)].amount;
-                EXPECT_PRED3(near, double(day) - points[before].amount, amount, day) << point;
-            }
-            EXPECT_EQ(k, ticks.size()) << "ticks outside the day's minutes";
-            EXPECT_EQ(quote->volume, dayLots);
-            EXPECT_PRED3(near, quote->amount, dayAmount, quote->amount);
-            EXPECT_EQ(quote->amount, points.back().amount);
-
-            const auto levels = DecodePriceLevelReply(Ask(Request(10015, Security(s))));
-            ASSERT_TRUE(levels);
-            double levelLots = 0;
-            for (const TL2PriceTrans& level : *levels) levelLots += level.volume;
-            EXPECT_EQ(levelLots, quote->volume);
-        }
     }
 }
 

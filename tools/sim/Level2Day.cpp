@@ -118,9 +118,8 @@ std::shared_ptr<const std::vector<Level2Day::Tick>> Level2Day::DayTicks(const Sa
     }
     // Beside moving quotes the day up to the first move trades the still day's bar, which is the
     // first quote; the moves' ticks follow it.
-    const std::int32_t date = Market().TradeDate();
-    auto day = Moving() ? TicksOf(security, date, day_->TodayBy(security, QuoteMotion::kFirstMovePoint - 1))
-                        : TicksOf(security, date, day_->Minutes(security));
+    auto day = Moving() ? Generate(security, day_->TodayBy(security, QuoteMotion::kFirstMovePoint - 1))
+                        : Generate(security, day_->Minutes(security));
     std::erase_if(day, [&](const Tick& tick) { return tick.time > clock_; });
     auto ticks = std::make_shared<const std::vector<Tick>>(std::move(day));
     std::lock_guard guard(lock_);
@@ -129,12 +128,11 @@ std::shared_ptr<const std::vector<Level2Day::Tick>> Level2Day::DayTicks(const Sa
     return ticks_.emplace(security.InnerCode(), std::move(ticks)).first->second;
 }
 
-std::vector<Level2Day::Tick> Level2Day::TicksOf(const SampleSecurity& security, std::int32_t date,
-                                                const std::vector<MarketDay::Point>& points) {
+std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security, const std::vector<MarketDay::Point>& points) const {
     std::vector<Tick> ticks;
     if (security.kind == common::kKindIndex) return ticks;
     const float tick = MarketDay::Tick(security.kind);
-    SeededRandom random(Level2DaySeedOf(security, date, 11));
+    SeededRandom random(Level2DaySeedOf(security, Market().TradeDate(), 11));
     float last = points[MarketDay::kFirstTrade].price;
     // No tick trades outside the day's high and low.
     const auto [low, high] = std::minmax_element(points.begin() + MarketDay::kFirstTrade, points.end(),

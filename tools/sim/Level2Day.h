@@ -126,12 +126,9 @@ public:
 
     // Clock time of a point of the day's minute axis (point 10 is 09:25:00, the opening auction).
     static std::int32_t MinuteStart(int point);
-    // The ticks of a day's points on a trade date, each minute's lots among them: the same for the
-    // same points, so that the day's minutes can trade what its ticks trade.
-    static std::vector<Tick> TicksOf(const SampleSecurity& security, std::int32_t date,
-                                     const std::vector<MarketDay::Point>& points);
 
 private:
+    std::vector<Tick> Generate(const SampleSecurity& security, const std::vector<MarketDay::Point>& points) const;
     std::shared_ptr<const std::vector<Tick>> DayTicks(const SampleSecurity& security) const;
     // How many ticks the day's minutes up to the clock are split into (and a moving day's rounds
     // add), and the lots of those minutes, counted from the minutes alone.

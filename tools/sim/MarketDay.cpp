@@ -10,7 +10,6 @@
 #include <tuple>
 
 #include "tools/sim/KeptPerSecurity.h"
-#include "tools/sim/Level2Day.h"
 #include "tools/sim/SampleTrading.h"
 #include "tools/sim/SimReplies.h"
 #include "tools/sim/http/SampleF10Model.h"
@@ -67,25 +66,9 @@ double MinuteLots(const SampleSecurity& security, int point, SeededRandom& rando
     return std::floor(MarketDay::LotsPerMinute(security) * Shape(point) * random.Range(0.3, 1.7));
 }
 
-// Each minute trades for what its ticks traded: their prices times their shares, added up in
-// double and rounded once a minute to the float the wire carries. An index has no ticks.
-void TradeTicks(const SampleSecurity& security, std::int32_t date, std::vector<MarketDay::Point>& points) {
-    if (security.kind == common::kKindIndex) return;
-    const auto ticks = Level2Day::TicksOf(security, date, points);
-    const double shares = MarketDay::LotSize(security.kind);
-    double amount = 0;
-    std::size_t k = 0;
-    for (int i = MarketDay::kFirstTrade; i < static_cast<int>(points.size()); ++i) {
-        const std::int32_t minute = Level2Day::MinuteStart(i) / 100;
-        for (; k < ticks.size() && ticks[k].time / 100 == minute; ++k) amount += double(ticks[k].price) * ticks[k].lots * shares;
-        points[static_cast<std::size_t>(i)].cumAmount = static_cast<float>(amount);
-    }
-}
-
 }  // namespace
 
-MarketDay::MarketDay(const SampleMarket& market, std::uint32_t seed, int tradedUpTo)
-    : market_(market), seed_(seed), tradedUpTo_(std::clamp(tradedUpTo, kFirstTrade + 2, kPoints - 1)) {}
+MarketDay::MarketDay(const SampleMarket& market, std::uint32_t seed) : market_(market), seed_(seed) {}
 
 float MarketDay::LotSize(std::uint8_t kind) { return LotShares(kind); }
 
@@ -145,9 +128,7 @@ std::vector<MarketDay::Point> MarketDay::Minutes(const SampleSecurity& security,
         return *kept.Of(market_, seed_, security, [&] {
             SeededRandom gap(MarketDaySeedOf(seed_, security, market_.TradeDate(), 1));
             const float open = RoundTo(security.prevClose * (1 + gap.Range(-0.02, 0.02)), Tick(security.kind));
-            auto points = Walk(security, MarketDaySeedOf(seed_, security, market_.TradeDate(), 2), open, security.prevClose);
-            TradeTicks(security, market_.TradeDate(), points);
-            return points;
+            return Walk(security, MarketDaySeedOf(seed_, security, market_.TradeDate(), 2), open, security.prevClose);
         });
     }
     const auto bars = DayBars(security);
@@ -159,17 +140,8 @@ std::vector<MarketDay::Point> MarketDay::Minutes(const SampleSecurity& security,
 
 std::vector<MarketDay::Point> MarketDay::TodayBy(const SampleSecurity& security, int last) const {
     last = std::clamp(last, kFirstTrade + 2, kPoints - 1);
-    if (last != tradedUpTo_ || last == kPoints - 1) return BentBy(security, last);
-    // The traded day of a market still trading: every quote and ranking asks for its amount.
-    static KeptPerSecurity<std::vector<Point>, SampleMarket::kMaxSecurities> kept;
-    const std::uint32_t keyed = seed_ ^ static_cast<std::uint32_t>(last) << 24;
-    return *kept.Of(market_, keyed, security, [&] { return BentBy(security, last); });
-}
-
-std::vector<MarketDay::Point> MarketDay::BentBy(const SampleSecurity& security, int last) const {
-    auto points = FitToBar(security, Minutes(security), StillBar(security), last);
+    auto points = FitToBar(security, Minutes(security), TodayBar(security), last);
     points.resize(static_cast<std::size_t>(last) + 1);
-    TradeTicks(security, market_.TradeDate(), points);
     return points;
 }
 
@@ -215,13 +187,6 @@ std::vector<MarketDay::Point> MarketDay::FitToBar(const SampleSecurity& security
 }
 
 MarketDay::Bar MarketDay::TodayBar(const SampleSecurity& security) const {
-    Bar bar = StillBar(security);
-    if (tradedUpTo_ < kPoints - 1 && security.kind != common::kKindIndex)
-        bar.amount = TodayBy(security, tradedUpTo_).back().cumAmount;
-    return bar;
-}
-
-MarketDay::Bar MarketDay::StillBar(const SampleSecurity& security) const {
     const auto points = Minutes(security);
     Bar bar;
     bar.date = market_.TradeDate();

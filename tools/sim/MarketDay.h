@@ -39,20 +39,17 @@ public:
         std::array<float, 10> bidPrices{}, bidLots{}, offerPrices{}, offerLots{};
     };
 
-    // `tradedUpTo`: the last point of the day the market has traded; a market still trading has its
-    // whole day's bar by then (TodayBy), the minutes after it left to the moving quotes.
-    explicit MarketDay(const SampleMarket& market, std::uint32_t seed = 1, int tradedUpTo = kPoints - 1);
+    explicit MarketDay(const SampleMarket& market, std::uint32_t seed = 1);
 
     const SampleMarket& Market() const { return market_; }
 
     // The points of a day: 0 or the trade date for today, a day of DayBars() for the past; empty
     // for any other date.
     std::vector<Point> Minutes(const SampleSecurity& security, std::int32_t date = 0) const;
-    // Today's bar from today's points, for the amount what the day traded up to `tradedUpTo`.
+    // Today's bar from today's points.
     Bar TodayBar(const SampleSecurity& security) const;
     // Points 0..last of a day that has traded all of today's bar by point `last`: today's walk up to
-    // there bent onto the bar (its open, high, low, close and volume), each minute trading for what
-    // its ticks traded.
+    // there bent onto the bar (its open, high, low, close, volume and amount).
     std::vector<Point> TodayBy(const SampleSecurity& security, int last) const;
     // Today's book after the last point, and the same book standing around another last price.
     Book OrderBook(const SampleSecurity& security) const;
@@ -85,12 +82,9 @@ private:
     static std::vector<Point> FitToBar(const SampleSecurity& security, std::vector<Point> points, const Bar& bar,
                                        int last = kPoints - 1);
     std::vector<Point> Walk(const SampleSecurity& security, std::uint64_t seed, float open, float prevClose) const;
-    Bar StillBar(const SampleSecurity& security) const;
-    std::vector<Point> BentBy(const SampleSecurity& security, int last) const;
 
     const SampleMarket& market_;
     std::uint32_t seed_;
-    int tradedUpTo_;
 };
 
 }  // namespace sim

@@ -14,9 +14,7 @@ void RegisterMarketHandlers(MarketServer& server, const SampleMarket& market, Ma
     // Each family of request types joins this table with its handlers.
     RegisterLoginHandler(server);
     RegisterBaseDataHandlers(server, std::make_shared<const SampleBaseData>(market), options.PlainWholeFiles);
-    // A market still trading has traded the still day's bar by the minute before its first move.
-    auto day = std::make_shared<const MarketDay>(market, 1, options.MovingQuotes ? QuoteMotion::kFirstMovePoint - 1
-                                                                                 : MarketDay::kPoints - 1);
+    auto day = std::make_shared<const MarketDay>(market);
     // One motion for the quotes and the price table: both show every security at the market's same round.
     auto motion = std::make_shared<const QuoteMotion>(options.MovingQuotes);
     RegisterQuoteHandlers(server, day, motion);
