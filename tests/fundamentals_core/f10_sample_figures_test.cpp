@@ -3006,6 +3006,32 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                     if (std::string_view(folder) != "Index/CJTZ" && std::string_view(folder) != "Index/CJTJ")
                         ledger.Add(key(s->code, "涨跌幅(%) 收市", today), folder, row.Change);
                 }
+            // 最低价收盘 and 最高价收盘 list only shares whose quote closes at its low or high, as many
+            // of them as the page holds (ten), and the day ends with some of each.
+            for (const auto& [folder, atLow] : {std::pair{"Index/ZDSP", true}, std::pair{"Index/ZGSP", false}}) {
+                std::set<std::string> listed;
+                for (const auto& row : Load(root / folder / "IndexRank.F10", TIndexRankFile::LoadFromStream).Both)
+                    listed.insert(row.Code.Text());
+                std::string closing;
+                std::size_t closers = 0;
+                for (const sim::SampleSecurity& s : served.Securities()) {
+                    if (s.kind != common::kKindAShare || s.prevClose <= 0) continue;
+                    const auto quote = moving.Quote(s);
+                    ASSERT_TRUE(quote);
+                    const bool atExtreme = quote->price == (atLow ? quote->low : quote->high);
+                    if (atExtreme) {
+                        ++closers;
+                        closing += " " + s.code;
+                    }
+                    if (listed.contains(s.code)) {
+                        const std::string figure = key(s.code, atLow ? "收于最低价 收市" : "收于最高价 收市", today);
+                        ledger.Add(figure, folder, "是");
+                        ledger.Add(figure, "行情", atExtreme ? "是" : "否");
+                    }
+                }
+                EXPECT_GT(closers, 0u) << tree.first << " " << folder;
+                EXPECT_EQ(listed.size(), std::min<std::size_t>(closers, 10)) << tree.first << " " << folder << " closing there:" << closing;
+            }
             std::map<std::pair<std::string, std::uint8_t>, velmora::TTodayBar> todayBars;
             for (const auto& bar : moving.TodayBars()) todayBars[{bar.code, bar.market}] = bar;
             for (const sim::SampleSecurity* s : ranked) {

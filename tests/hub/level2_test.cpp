@@ -621,7 +621,7 @@ TEST(SimulatedLevel2Day, DealsByPriceTellTheQuotesRangeAndVolumes) {
                 outer += level.buyLots;
                 inner += level.sellLots;
             }
-            const float quoteOuter = sim::QuoteMotion::OuterLots(s, today.lots, move);
+            const float quoteOuter = sim::QuoteMotion::OuterLots(s, today, move);
             EXPECT_EQ(lots, quote.lots);
             EXPECT_EQ(outer, quoteOuter);
             EXPECT_EQ(inner, quote.lots - quoteOuter);

@@ -103,7 +103,7 @@ std::shared_ptr<const std::vector<Level2Day::Tick>> Level2Day::Ticks(const Sampl
         const QuoteMotion::Move move = QuoteMotion::MoveAt(n);
         const MarketDay::Bar now = QuoteMotion::Moved(security, today, move);
         // Buyers lift the price, sellers press it, as the quote's outer and inner volumes count them.
-        const std::uint8_t direction = QuoteMotion::Rising(n) ? 1 : 255;
+        const std::uint8_t direction = QuoteMotion::Rising(security, today, n) ? 1 : 255;
         ticks->push_back({move.time, now.close, now.lots - before.lots, direction, ++group, 0});
         before = now;
     }

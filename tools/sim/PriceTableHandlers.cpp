@@ -96,7 +96,7 @@ PriceRow Now(const PriceRow& row, QuoteMotion::Move move) {
     PriceRow moved = row;
     SetTrade(moved, QuoteMotion::Moved(*row.security, bar, move), row.finance);
     const float bookScale = IsWarrant(row.security->kind) ? MarketDay::LotSize(row.security->kind) : 1.0f;
-    const float outer = QuoteMotion::OuterLots(*row.security, row.lots, move);
+    const float outer = QuoteMotion::OuterLots(*row.security, bar, move);
     moved.outer = outer * bookScale;
     moved.inner = (moved.lots - outer) * bookScale;
     // The book moves with the price, as the quote's does.

@@ -62,7 +62,7 @@ void WriteSnapshot(ByteWriter& out, const MarketDay& day, const SampleSecurity& 
     out.F32(bar.lots);
     out.F32(bar.amount);
     out.I32(static_cast<std::int32_t>(bar.lots / 7) + 1);  // trades
-    const float outer = QuoteMotion::OuterLots(security, today.lots, move);
+    const float outer = QuoteMotion::OuterLots(security, today, move);
     out.F32(outer * bookScale);                 // volume A
     out.F32((bar.lots - outer) * bookScale);    // volume B
     out.U8(trading ? kPhaseTrading : kPhaseAtClose);  // flag: the trading phase

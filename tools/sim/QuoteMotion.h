@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/InnerCode.h"
 #include "tools/sim/MarketDay.h"
 
 namespace sim {
@@ -128,15 +130,47 @@ public:
         return Served(code);
     }
 
-    // The day's bar after a move: its close `step` price steps off, and each
-    // round a twentieth of an average minute's lots more at that price.
+    // A handful of shares end the day at a new low or high: over its last minutes each runs off
+    // the day's range and closes at its end, so that some shares close at their low and some at
+    // their high. Which ones follows from their figures, and so from the market's seed: -1 runs
+    // to the low, 1 to the high, 0 moves with the market to the end.
+    static int Finish(const SampleSecurity& security) {
+        if (security.kind != common::kKindAShare && security.kind != common::kKindBShare) return 0;
+        std::uint64_t hash = 14695981039346656037ull;
+        const auto mix = [&](std::uint64_t v) { hash = (hash ^ v) * 1099511628211ull; };
+        for (const char c : security.code) mix(static_cast<unsigned char>(c));
+        mix(security.market);
+        mix(std::bit_cast<std::uint32_t>(security.prevClose));
+        hash ^= hash >> 31;
+        const std::uint64_t pick = hash % 16;
+        return pick == 0 ? -1 : pick == 1 ? 1 : 0;
+    }
+    static constexpr int kFinishRounds = 2 * kRoundsPerMinute;
+    static constexpr int kFinishFrom = kLastRound - kFinishRounds + 1;
     // Whether the n-th move lifted the price: its round was bought, else sold.
     static bool Rising(int n) { return n > 0 && MoveAt(n).step > MoveAt(n - 1).step; }
+    static bool Rising(const SampleSecurity& security, const MarketDay::Bar& today, int n) {
+        const int finish = Finish(security);
+        if (finish == 0) return Rising(n);
+        const long long target = FinishTarget(security, today, finish);
+        return n > 0 && FinishStep(target, n) > FinishStep(target, n - 1);
+    }
     // The outer volume (外盘) after a move: the day's before the first, then each bought round's lots.
-    static float OuterLots(const SampleSecurity& security, float todayLots, Move move) {
-        int bought = 0;
-        for (int n = 1; n <= move.rounds; ++n) bought += Rising(n);
-        return MarketDay::OuterLots(todayLots) + static_cast<float>(LotsPerRound(MarketDay::LotsPerMinute(security)) * bought);
+    static float OuterLots(const SampleSecurity& security, const MarketDay::Bar& today, Move move) {
+        static const auto boughtBy = [] {
+            std::array<int, kLastRound + 1> bought{};
+            for (int n = 1; n <= kLastRound; ++n) bought[n] = bought[n - 1] + Rising(n);
+            return bought;
+        }();
+        const int rounds = std::clamp(move.rounds, 0, kLastRound);
+        const int finish = Finish(security);
+        const int marketRounds = finish == 0 ? rounds : std::min(rounds, kFinishFrom - 1);
+        int bought = boughtBy[static_cast<std::size_t>(marketRounds)];
+        if (marketRounds < rounds) {
+            const long long target = FinishTarget(security, today, finish);
+            for (int n = marketRounds + 1; n <= rounds; ++n) bought += FinishStep(target, n) > FinishStep(target, n - 1);
+        }
+        return MarketDay::OuterLots(today.lots) + static_cast<float>(LotsPerRound(MarketDay::LotsPerMinute(security)) * bought);
     }
     static double LotsPerRound(double lotsPerMinute) { return std::max(1.0, std::floor(lotsPerMinute / 20)); }
     // The lots an index's market has traded by the n-th move. Its shares all move by the same
@@ -213,14 +247,26 @@ public:
         }
         const auto at = [&](int step) { return std::clamp(closeSteps + step, bottom, top); };
         const auto price = [&](long long at) { return static_cast<float>(double(at) / steps); };
+        // The market's moves, then a finishing share's own.
+        const int rounds = std::clamp(move.rounds, 0, kLastRound);
+        const int finish = Finish(security);
+        const bool finishing = finish != 0;
+        const long long target = finishing ? FinishTarget(security, today, finish) : 0;
+        const int marketRounds = finishing ? std::min(rounds, kFinishFrom - 1) : rounds;
         double tradedSteps = 0;
-        const StepCounts& taken = StepsTaken(move.rounds);
+        const StepCounts& taken = StepsTaken(marketRounds);
         for (int step = kLowestStep; step <= kHighestStep; ++step)
             tradedSteps += double(taken[static_cast<std::size_t>(step - kLowestStep)]) * double(at(step));
-        const auto [lowest, highest] = StepRange(move.rounds);
+        auto [lowest, highest] = StepRange(marketRounds);
+        for (int n = marketRounds + 1; n <= rounds; ++n) {
+            const int step = FinishStep(target, n);
+            tradedSteps += double(at(step));
+            lowest = std::min(lowest, step);
+            highest = std::max(highest, step);
+        }
         MarketDay::Bar bar = today;
         // Whole price steps, as the exchange trades them.
-        bar.close = price(at(move.step));
+        bar.close = price(at(finishing ? FinishStep(target, rounds) : move.step));
         bar.high = std::max(price(std::llround(today.high * steps)), price(at(highest)));
         bar.low = std::min(price(std::llround(today.low * steps)), price(at(lowest)));
         bar.lots = static_cast<float>(double(today.lots) + perRound * move.rounds);
@@ -229,6 +275,24 @@ public:
     }
 
 private:
+    // Where a finishing share's run ends, in price steps off its still day's close: a step past
+    // the day's low (`finish` -1) or high (1) and past every move of the market before the run.
+    static long long FinishTarget(const SampleSecurity& security, const MarketDay::Bar& today, int finish) {
+        const double steps = std::round(1.0 / MarketDay::Tick(security.kind));
+        const long long close = std::llround(today.close * steps);
+        const auto [lowest, highest] = StepRange(kFinishFrom - 1);
+        return finish < 0 ? std::min<long long>(std::llround(today.low * steps) - close, lowest) - 1
+                          : std::max<long long>(std::llround(today.high * steps) - close, highest) + 1;
+    }
+    // A finishing share's step at the n-th move: the market's up to the run, then evenly on to
+    // `target`, reached at the last move.
+    static int FinishStep(long long target, int n) {
+        n = std::clamp(n, 0, kLastRound);
+        const int from = MoveAt(kFinishFrom - 1).step;
+        if (n < kFinishFrom) return MoveAt(n).step;
+        return static_cast<int>(from + (target - from) * (n - kFinishFrom + 1) / kFinishRounds);
+    }
+
     const bool moving_;
     mutable std::mutex lock_;
     mutable int rounds_ = 0;

@@ -519,7 +519,7 @@ std::vector<SampleLevel2Lists::DayValue> SampleLevel2Lists::Series(std::int32_t 
         } else if (type == 10061) {
             // The day's inner and outer volume in lots, as the price panel shows today's.
             const bool movedToday = served > 0 && bar.date == still.date;
-            const float outer = movedToday ? QuoteMotion::OuterLots(share, still.lots, QuoteMotion::MoveAt(served - 1))
+            const float outer = movedToday ? QuoteMotion::OuterLots(share, still, QuoteMotion::MoveAt(served - 1))
                                            : MarketDay::OuterLots(bar.lots);
             values.push_back({bar.date, bar.lots - outer, outer});
         } else {

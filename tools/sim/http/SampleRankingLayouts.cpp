@@ -97,16 +97,11 @@ std::string SampleMarketRankingLayout(const SampleMarket& market, std::string_vi
     const auto change = [](const SampleMove& m) { return m.change; };
     const auto accumulated = [](const SampleMove& m) { return m.accumulated; };
     const auto amountChange = [](const SampleMove& m) { return m.amountChange; };
-    // Closing at the low or the high: in the lowest or the highest quarter of the day's range. The
-    // day ends at the moving quotes' last move, a step below the middle of their range, where no
-    // share closes at its very low or high.
-    const auto nearLow = [](const SampleMove& m) { return m.close - m.low <= (m.high - m.low) / 4; };
-    const auto nearHigh = [](const SampleMove& m) { return m.high - m.close <= (m.high - m.low) / 4; };
     const Column columns[] = {
         {"Index/LXSZ", accumulated, false, [](const SampleMove& m) { return m.change > 0 && m.days > 1; }, accumulated, change, true},
         {"Index/LXXD", accumulated, true, [](const SampleMove& m) { return m.change < 0 && m.days > 1; }, accumulated, change, true},
-        {"Index/ZDSP", change, true, nearLow, change, change, false},
-        {"Index/ZGSP", change, false, nearHigh, change, change, false},
+        {"Index/ZDSP", change, true, [](const SampleMove& m) { return m.close <= m.low; }, change, change, false},
+        {"Index/ZGSP", change, false, [](const SampleMove& m) { return m.close >= m.high; }, change, change, false},
         {"Index/CJTJ", amountChange, true, [](const SampleMove& m) { return m.amountChange < 0; }, change, amountChange, false},
         {"Index/CJTZ", amountChange, false, [](const SampleMove& m) { return m.amountChange > 0; }, change, amountChange, false},
     };

@@ -17,8 +17,7 @@ namespace sim {
 // column lists only rises first and only falls last.
 std::string SampleTradeRankingLayout(const SampleMarket& market, std::string_view folder);
 // A market ranking (class 83) of its column: rises and falls in a row ("Index/LXSZ", "Index/LXXD"),
-// closing at the low and the high (in the lowest and the highest quarter of the day's range:
-// "Index/ZDSP", "Index/ZGSP"), the amount falling and rising
+// closing at the low and the high ("Index/ZDSP", "Index/ZGSP"), the amount falling and rising
 // against the usual day ("Index/CJTJ", "Index/CJTZ").
 std::string SampleMarketRankingLayout(const SampleMarket& market, std::string_view folder);
 // The financial rankings at a report date: for Shenzhen and then Shanghai, the ten first by each
