@@ -242,8 +242,8 @@ TEST_F(ChartFixture, BollInTheIndicatorPaneIsScaledByItsValues) {
     EXPECT_EQ(Count({t.Left, t.Top + 1, t.Right, t.Bottom}, Rgb(45)), 0) << "the oscillator's grid";
 }
 
-// The MACD pane's scale: five labels, each the value at its gridline with at least two
-// decimals, so labels of neighbouring gridlines differ, also where a fund's MACD moves by
+// The MACD pane's scale: five labels, each the value at its gridline (within a tenth of the step
+// between gridlines) with at least two decimals, so labels of neighbouring gridlines differ, also where a fund's MACD moves by
 // thousandths; a value that rounds to zero reads without a sign.
 TEST_F(ChartFixture, IndicatorScaleLabelsReadTheValuesAtTheirGridlines) {
     const std::int64_t fund = world.First(common::kKindFund, common::kMarketShanghai);
@@ -251,11 +251,12 @@ TEST_F(ChartFixture, IndicatorScaleLabelsReadTheValuesAtTheirGridlines) {
     const struct Case {
         const char* what;
         std::int64_t code;
-        int zoomIns;
+        int zoomIns;  // below 0: zoomed out
     } cases[] = {
         {"the share's", share, 0},
         {"the fund's", fund, 0},
         {"the fund's over fewer bars", fund, 2},
+        {"the fund's over the most bars", fund, -8},
     };
     const auto decimalsOf = [](const QString& text) {
         return text.contains(QLatin1Char('.')) ? int(text.size() - text.indexOf(QLatin1Char('.')) - 1) : 0;
@@ -288,6 +289,7 @@ TEST_F(ChartFixture, IndicatorScaleLabelsReadTheValuesAtTheirGridlines) {
         chart->SetSecurity(c.code);
         Paint();
         for (int i = 0; i < c.zoomIns; ++i) chart->Model.ZoomIn();
+        for (int i = 0; i > c.zoomIns; --i) chart->Model.ZoomOut();
         Paint();
         const auto& m = chart->Model;
         ASSERT_TRUE(m.Painted);
@@ -306,7 +308,7 @@ TEST_F(ChartFixture, IndicatorScaleLabelsReadTheValuesAtTheirGridlines) {
             const QString text = drawnText(t.Right + 2, t.Top + Nearest(j * t.Height() / 5.0) - 4, candidates);
             ASSERT_FALSE(text.isEmpty()) << "label " << j << " is not its gridline's value " << value;
             labels.push_back(text);
-            EXPECT_NEAR(text.toDouble(), value, step / 2) << text.toStdString();
+            EXPECT_NEAR(text.toDouble(), value, step / 10) << text.toStdString();
             EXPECT_GE(decimalsOf(text), 2) << text.toStdString();
             EXPECT_FALSE(text.startsWith(QLatin1Char('-')) && text.toDouble() == 0) << text.toStdString();
         }

@@ -37,12 +37,13 @@ QString FormatFloat(const char* picture, double value) {
     return QString::number(value, 'f', decimals);
 }
 
-// Decimals of a scale whose gridlines lie `step` apart: at least `fewest`, and as many as make
-// neighbouring labels differ (a fund's MACD moves by thousandths), up to what a float holds.
+// Decimals of a scale whose gridlines lie `step` apart: at least `fewest`, and as many as keep each
+// label within a tenth of a step of its gridline's value (a fund's MACD moves by thousandths), up
+// to what a float holds.
 int ScaleDecimals(double step, int fewest) {
     constexpr int kMost = 6;
     int decimals = fewest;
-    while (decimals < kMost && step < std::pow(10.0, -decimals) * (1 - 1e-9)) ++decimals;
+    while (decimals < kMost && step < 5 * std::pow(10.0, -decimals) * (1 - 1e-9)) ++decimals;
     return decimals;
 }
 
