@@ -40,7 +40,7 @@ public:
     void RequestTicks(std::int32_t, std::int32_t, bool, std::int64_t) override { ++count; }
     void RequestInfoMines(std::int64_t) override { ++count; }
     bool IsIndex(std::int64_t) const override { return false; }
-    std::string SecurityName(std::int64_t) const override { return "浦发银行"; }
+    std::string SecurityName(std::int64_t) const override { return "东泰银行"; }
     std::int64_t NextSecurity() override { return kStock; }
     std::int64_t PriorSecurity() override { return kStock; }
     bool Item(std::int64_t code, common::TTickerbookItem& item) const override {
@@ -86,7 +86,7 @@ public:
     std::int32_t TradeDate() const override { return 20261214; }
     void RequestHistory(std::uint8_t, std::int64_t) override {}
     void RequestQuote(std::int64_t) override {}
-    std::string NameAtDate(std::int32_t, std::int64_t) const override { return "浦发银行"; }
+    std::string NameAtDate(std::int32_t, std::int64_t) const override { return "东泰银行"; }
     double VolumeToLots(double v, std::int64_t) const override { return v / 100; }
     double TurnoverRate(double v, std::int64_t) const override { return v / 1e9; }
     bool ProfileFlag(std::string_view) const override { return false; }
@@ -115,7 +115,7 @@ void BM_ChartWindowRefreshCycle(benchmark::State& state) {
         common::TTickerbookItem item;
         item.innerCode = kStock;
         item.code = "600000";
-        item.name = "浦发银行";
+        item.name = "东泰银行";
         item.market = common::kMarketShanghai;
         item.kind = common::kKindAShare;
         item.prevClose = 10;

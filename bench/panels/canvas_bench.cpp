@@ -43,7 +43,7 @@ void PaintTable(TCanvas& canvas, int serial) {
       const float price = 5.0f + float(cell % 99991) / 100.0f;
       canvas.Brush.Style = bsClear;
       canvas.Font.Color = clSilver;
-      canvas.TextOut(x + 2, y, QStringLiteral("浦发银行"));
+      canvas.TextOut(x + 2, y, QStringLiteral("东泰银行"));
       canvas.TextOut(x + 60, y, QString::number(600000 + cell % 400000));
       DrawPriceRight(canvas, x + 150, y, price, (row + column) % 2 != 0 ? clRed : clLime, false, false);
       canvas.Font.Name = QStringLiteral("宋体");

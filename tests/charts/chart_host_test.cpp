@@ -45,7 +45,7 @@ public:
     }
     void RequestInfoMines(std::int64_t code) override { Add("InfoMines", code); }
     bool IsIndex(std::int64_t code) const override { return code == kIndex; }
-    std::string SecurityName(std::int64_t code) const override { return code == kIndex ? "上证指数" : "浦发"; }
+    std::string SecurityName(std::int64_t code) const override { return code == kIndex ? "上证指数" : "东泰"; }
     std::int64_t NextSecurity() override { return ++nextSteps, kNext; }
     std::int64_t PriorSecurity() override { return ++priorSteps, kStock; }
     bool Item(std::int64_t code, common::TTickerbookItem& item) const override {
@@ -73,7 +73,7 @@ public:
     std::int32_t TradeDate() const override { return 20261214; }
     void RequestHistory(std::uint8_t, std::int64_t) override { ++requests; }
     void RequestQuote(std::int64_t) override { ++requests; }
-    std::string NameAtDate(std::int32_t, std::int64_t) const override { return "浦发"; }
+    std::string NameAtDate(std::int32_t, std::int64_t) const override { return "东泰"; }
     double VolumeToLots(double v, std::int64_t) const override { return v / 100; }
     double TurnoverRate(double, std::int64_t) const override { return 0; }
     bool ProfileFlag(std::string_view) const override { return false; }
@@ -203,7 +203,7 @@ TEST_F(ChartHostTest, TheSameSecurityKeepsEveryPartsState) {
     host_->SetSecurity(kStock);
     EXPECT_EQ(host_->Level2Strip().PanelState, kPanelCollapsed);
     EXPECT_EQ(host_->KLineChart().Model.MAGroup, 3);
-    EXPECT_EQ(host_->SecurityName, "浦发");
+    EXPECT_EQ(host_->SecurityName, "东泰");
     host_->SetSecurity(kIndex);
     EXPECT_EQ(host_->Level2Strip().PanelState, kPanelExpanded);
     EXPECT_EQ(host_->KLineChart().Key(), kIndex);

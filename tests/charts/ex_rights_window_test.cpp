@@ -28,13 +28,13 @@ TEST(ExRightsWindow, ListsTheRecordsAndSelectsTheClickedOne) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("复权记录"));
     EXPECT_EQ(window.Grid().horizontalHeaderItem(0)->text(), QStringLiteral("  复权日期"));
     EXPECT_EQ(window.Grid().horizontalHeaderItem(5)->text(), QStringLiteral("配股价格"));
-    window.CodeItem.name = platform::Utf8ToGb("浦发银行");  // as the code table holds it
+    window.CodeItem.name = platform::Utf8ToGb("东泰银行");  // as the code table holds it
     window.CodeItem.code = "600000";
 
     // Without records only the header shows.
     window.Fill();
     EXPECT_EQ(window.Grid().rowCount(), 0);
-    EXPECT_EQ(window.CodeLabel().text(), QStringLiteral("浦发银行[600000]"));
+    EXPECT_EQ(window.CodeLabel().text(), QStringLiteral("东泰银行[600000]"));
 
     TQuanData dividend;
     dividend.date = 20250704;

@@ -81,7 +81,7 @@ protected:
     }
     TXlsxReader Export(TStatement statement, TGeneration generation, std::span<const f10::TStatementRecord> reports) {
         const excel::TExportResult result =
-            excel::ExportStatement(statement, generation, reports, platform::Utf8ToGb("浦发银行"), "600000");
+            excel::ExportStatement(statement, generation, reports, platform::Utf8ToGb("东泰银行"), "600000");
         EXPECT_TRUE(result.Written) << result.Message;
         return TXlsxReader(result.File);
     }
@@ -100,7 +100,7 @@ TEST_F(StatementWorkbook, EachTableCellByCell) {
         ASSERT_TRUE(book.Ok());
         const auto word = excel::WorkbookParameters(t.statement).Word;
         EXPECT_EQ(book.Cell("A1")->Text,
-                  "TALVEN MARKETS GROUP DATA--个股档案--" + std::string(word) + "--浦发银行--600000  单位:元");
+                  "TALVEN MARKETS GROUP DATA--个股档案--" + std::string(word) + "--东泰银行--600000  单位:元");
         EXPECT_EQ(book.Cell("A1")->Color, "0000FF");
         EXPECT_TRUE(book.Cell("A1")->Centered);
         EXPECT_EQ(book.Title(), word);
@@ -248,7 +248,7 @@ TEST_F(StatementWorkbook, ANewestReportOfAnUnknownKindLeavesItsColumnEmpty) {
     };
     const TXlsxReader book = Export(TStatement::BalanceSheet, kPre2007, reports);
     ASSERT_TRUE(book.Ok());
-    EXPECT_NE(book.Cell("A1")->Text.find("资产负债表--浦发银行--600000"), std::string::npos);
+    EXPECT_NE(book.Cell("A1")->Text.find("资产负债表--东泰银行--600000"), std::string::npos);
     EXPECT_EQ(book.Cell("A3")->Text, "流动资产");
     EXPECT_FALSE(book.Cell("B2"));
     EXPECT_FALSE(book.Cell("B4"));

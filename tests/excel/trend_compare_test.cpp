@@ -284,8 +284,8 @@ TEST_F(ExcelWorkbook, TrendSheetCellByCell) {
     SetValue(list[2], 16, 0.0);  // no value: an empty cell
     SetValue(list[3], 736, -42.5);
     const TReportList reports{kNew, list};
-    const std::vector<TSecurity> securities = {{600000, platform::Utf8ToGb("浦发银行"), "600000"},
-                                               {600036, platform::Utf8ToGb("招商银行"), "600036"}};
+    const std::vector<TSecurity> securities = {{600000, platform::Utf8ToGb("东泰银行"), "600000"},
+                                               {600036, platform::Utf8ToGb("华泽银行"), "600036"}};
     const auto& balance = excel::Descriptor(TStatement::BalanceSheet);
     std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>> progress;
     excel::SetProgressReceiver([&](std::uint32_t m, std::int32_t w, std::int32_t l) { progress.emplace_back(m, w, l); });
@@ -308,7 +308,7 @@ TEST_F(ExcelWorkbook, TrendSheetCellByCell) {
     EXPECT_EQ(a1->Text, "TALVEN MARKETS GROUP DATA--个股档案--资产负债表--趋势比较  单位:元");
     EXPECT_EQ(a1->Color, "0000FF");
     EXPECT_TRUE(a1->Centered);
-    EXPECT_EQ(book.Cell("A2")->Text, "比较指标: 货币资金  参照股票: 浦发银行");
+    EXPECT_EQ(book.Cell("A2")->Text, "比较指标: 货币资金  参照股票: 东泰银行");
     EXPECT_EQ(book.Cell("A2")->Color, "0000FF");
     const struct {
         const char* ref;
@@ -322,8 +322,8 @@ TEST_F(ExcelWorkbook, TrendSheetCellByCell) {
         EXPECT_EQ(cell->Color, "FF0000");
     }
     EXPECT_FALSE(book.Cell("D3"));
-    EXPECT_EQ(book.Cell("A4")->Text, "浦发银行");
-    EXPECT_EQ(book.Cell("A5")->Text, "招商银行");
+    EXPECT_EQ(book.Cell("A4")->Text, "东泰银行");
+    EXPECT_EQ(book.Cell("A5")->Text, "华泽银行");
     EXPECT_EQ(book.Cell("A5")->Color, "0000FF");
     EXPECT_EQ(book.Cell("B4")->Number, 1234567.891);
     EXPECT_EQ(book.Cell("B4")->Format, "#,##0.00");

@@ -806,10 +806,10 @@ struct TSample {
 // The reference 600000, peers of both markets, a B share, indexes, funds (one on the open-fund
 // market 7), a warrant, and a share without a name.
 const TSample kSamples[] = {
-    {"600000", 1, 2, "浦发银行", "PFYH"}, {"600016", 1, 2, "民生银行", "MSYH"}, {"600036", 1, 2, "招商银行", "ZSYH"},
-    {"900901", 1, 4, "云赛B股", "YSBG"},  {"000001", 2, 2, "平安银行", "PAYH"}, {"200002", 2, 4, "万科B", "WKB"},
+    {"600000", 1, 2, "东泰银行", "DTYH"}, {"600016", 1, 2, "恒川银行", "HCYH"}, {"600036", 1, 2, "华泽银行", "HZYH"},
+    {"900901", 1, 4, "云赛B股", "YSBG"},  {"000001", 2, 2, "宁和银行", "NHYH"}, {"200002", 2, 4, "万科B", "WKB"},
     {"000001", 1, 1, "上证指数", "SZZS"}, {"399001", 2, 1, "深证成指", "SZCZ"}, {"510050", 1, 6, "上证50ETF", "SZ50"},
-    {"159901", 2, 6, "深100ETF", "S100"}, {"519888", 7, 6, "汇添富货币", "HTFH"}, {"580001", 1, 3, "宝钢CWB1", "BGCW"},
+    {"159901", 2, 6, "深100ETF", "S100"}, {"519888", 7, 6, "长华货币", "CHHB"}, {"580001", 1, 3, "宝钢CWB1", "BGCW"},
     {"600999", 1, 2, "", "ZSZQ"},
 };
 
@@ -864,12 +864,12 @@ protected:
         ASSERT_TRUE(table_->LoadFromFile(folder_.Path() / "CodeTable.dat"));
 
         // 行业板块 > 银行; 概念板块 > 金融改革; 地区板块 > 上海 > 浦东; an orphan (parent 99), then
-        // 浦西 on level 3 right below its level-1 parent. Funds: 基金系 > 华夏系.
+        // 浦西 on level 3 right below its level-1 parent. Funds: 基金系 > 长华系.
         WritePacked(folder_.Path() / "System" / "catas.dat",
                     Cat({Entry(1, "行业板块", 0, 1, 1), Entry(10, "银行", 1, 2, 1), Entry(2, "概念板块", 0, 1, 1),
                          Entry(20, "金融改革", 2, 2, 1), Entry(3, "地区板块", 0, 1, 1), Entry(30, "上海", 3, 2, 1),
                          Entry(31, "浦东", 30, 3, 1), Entry(40, "孤儿", 99, 2, 1), Entry(32, "浦西", 3, 3, 1),
-                         Entry(5, "基金系", 0, 1, 2), Entry(50, "华夏系", 5, 2, 2)}));
+                         Entry(5, "基金系", 0, 1, 2), Entry(50, "长华系", 5, 2, 2)}));
         WritePacked(folder_.Path() / "System" / "stocks.dat",
                     Cat({Member(600000, 1, {10, 20, 31}), Member(600016, 1, {10}), Member(600036, 1, {10, 1, 3}),
                          Member(1000001, 1, {10, 30}), Member(600999, 1, {10}), Member(510050, 2, {50}),
@@ -958,8 +958,8 @@ TEST_F(SecuritiesTest, PickerListsNodesWithOneNumberPerSecurityAndHandsBackTheCh
     // Shown: the first node's members, the node itself not chosen.
     EXPECT_FALSE(picker.Tree()->currentIndex().isValid());
     EXPECT_EQ(Texts(picker.Members()),
-              (QStringList{U(" 600000 [浦发银行]"), U(" 600016 [民生银行]"), U(" 600036 [招商银行]"),
-                           U(" 000001 [平安银行]"), U(" 600999 []")}));
+              (QStringList{U(" 600000 [东泰银行]"), U(" 600016 [恒川银行]"), U(" 600036 [华泽银行]"),
+                           U(" 000001 [宁和银行]"), U(" 600999 []")}));
 
     const struct {
         const char* node;
@@ -968,10 +968,10 @@ TEST_F(SecuritiesTest, PickerListsNodesWithOneNumberPerSecurityAndHandsBackTheCh
         QString count;
     } cases[] = {
         {"指数", {U(" 000001 [上证指数]"), U(" 399001 [深证成指]")}, {1, 1399001}, U("总数[2]")},
-        {"深市Ａ股", {U(" 000001 [平安银行]")}, {1000001}, U("总数[1]")},
+        {"深市Ａ股", {U(" 000001 [宁和银行]")}, {1000001}, U("总数[1]")},
         {"沪市Ｂ股", {U(" 900901 [云赛B股]")}, {900901}, U("总数[1]")},
         {"深市基金", {U(" 159901 [深100ETF]")}, {1159901}, U("总数[1]")},
-        {"上海", {U(" 600000 [浦发银行]"), U(" 000001 [平安银行]")}, {600000, 1000001}, U("总数[2]")},
+        {"上海", {U(" 600000 [东泰银行]"), U(" 000001 [宁和银行]")}, {600000, 1000001}, U("总数[2]")},
     };
     for (const auto& c : cases) {
         picker.Tree()->setCurrentIndex(NodeOf(picker.Tree(), U(c.node)));
@@ -986,11 +986,11 @@ TEST_F(SecuritiesTest, PickerListsNodesWithOneNumberPerSecurityAndHandsBackTheCh
     picker.AddSelected();
     picker.Tree()->setCurrentIndex(NodeOf(picker.Tree(), U("上海")));
     picker.AddAll();
-    Type(picker.TypingBox(), "PAYH");
-    EXPECT_EQ(picker.TypingBox()->Chosen(), (TSecurityEntry{U("平安银行"), 1000001}));
+    Type(picker.TypingBox(), "NHYH");
+    EXPECT_EQ(picker.TypingBox()->Chosen(), (TSecurityEntry{U("宁和银行"), 1000001}));
     QTest::keyClick(picker.TypingBox(), Qt::Key_Return);
     EXPECT_EQ(picker.TypingBox()->count(), 0);
-    EXPECT_EQ(Texts(picker.Joined()), (QStringList{U("000001 [平安银行]"), U("600000 [浦发银行]")}));
+    EXPECT_EQ(Texts(picker.Joined()), (QStringList{U("000001 [宁和银行]"), U("600000 [东泰银行]")}));
     EXPECT_EQ(Numbers(picker.Joined()), (std::vector<std::int32_t>{1000001, 600000}));
 
     // Text that matches nothing leaves the box empty once the key is up; Enter adds nothing.
@@ -1007,7 +1007,7 @@ TEST_F(SecuritiesTest, PickerListsNodesWithOneNumberPerSecurityAndHandsBackTheCh
     picker.Confirm();
     EXPECT_EQ(picker.result(), QDialog::Accepted);
     EXPECT_EQ(handed, (std::vector<std::pair<std::int32_t, std::string>>{
-                          {1000001, platform::Utf8ToGb("平安银行")}, {600000, platform::Utf8ToGb("浦发银行")}}));
+                          {1000001, platform::Utf8ToGb("宁和银行")}, {600000, platform::Utf8ToGb("东泰银行")}}));
 
     // OK with nothing chosen closes with OK and hands back nothing.
     TfrmAddOtherStock empty;
@@ -1059,9 +1059,9 @@ TEST_F(SecurityListTest, BoardsOfTheReferenceSkipConceptChainsAndStepOverCategor
         QStringList texts;
     } cases[] = {
         // A category steps to the next entry and loads that board (the reference stays on top).
-        {0, 1, {U("浦发银行"), U("民生银行"), U("招商银行"), U("平安银行")}},
-        {2, 3, {U("浦发银行"), U("平安银行")}},
-        {4, 4, {U("浦发银行")}},
+        {0, 1, {U("东泰银行"), U("恒川银行"), U("华泽银行"), U("宁和银行")}},
+        {2, 3, {U("东泰银行"), U("宁和银行")}},
+        {4, 4, {U("东泰银行")}},
     };
     for (const auto& c : cases) {
         list.ChooseBoard(c.chosen);
@@ -1078,11 +1078,11 @@ TEST_F(SecurityListTest, BoardsOfTheReferenceSkipConceptChainsAndStepOverCategor
     // A reference whose last two entries are both categories: the stepping stops, nothing loads.
     TSecurityList& other = Open(Inner("600036", 1, 2));
     EXPECT_EQ(Boards(), (QStringList{U("行业板块"), U(" 银行"), U("行业板块"), U("地区板块")}));
-    AddTyped("MSYH");
+    AddTyped("HCYH");
     for (int chosen : {3, 2}) {
         other.ChooseBoard(chosen);
         EXPECT_EQ(other.BoardBox()->currentIndex(), chosen);
-        EXPECT_EQ(Texts(other.Items()), (QStringList{U("招商银行"), U("民生银行")})) << chosen;
+        EXPECT_EQ(Texts(other.Items()), (QStringList{U("华泽银行"), U("恒川银行")})) << chosen;
     }
     other.ChooseBoard(0);
     EXPECT_EQ(other.BoardBox()->currentIndex(), 1);
@@ -1090,7 +1090,7 @@ TEST_F(SecurityListTest, BoardsOfTheReferenceSkipConceptChainsAndStepOverCategor
     // A fund reference: the fund catalogue, a category loads as it is; only funds are found.
     TSecurityList& fund = Open(Inner("510050", 1, 6));
     EXPECT_EQ(fund.KindWord(), U("基金"));
-    EXPECT_EQ(Boards(), (QStringList{U("基金系"), U(" 华夏系")}));
+    EXPECT_EQ(Boards(), (QStringList{U("基金系"), U(" 长华系")}));
     fund.ChooseBoard(0);
     EXPECT_EQ(Texts(fund.Items()), (QStringList{U("上证50ETF"), U("深100ETF")}));
     EXPECT_EQ(fund.SearchSecurities("S"), (TSecurityEntries{{U("深100ETF"), 1159901}, {U("上证50ETF"), 510050}}));
@@ -1104,13 +1104,13 @@ TEST_F(SecurityListTest, BoardsOfTheReferenceSkipConceptChainsAndStepOverCategor
 
 TEST_F(SecurityListTest, TheReferenceStaysCheckedThroughEveryQuickCheck) {
     TSecurityList& list = Open(Inner("600000", 1, 2));
-    // 民生银行 (A), 云赛B股 (B), 平安银行 (A), by typing; a listed one is only checked again.
-    AddTyped("MSYH");
+    // 恒川银行 (A), 云赛B股 (B), 宁和银行 (A), by typing; a listed one is only checked again.
+    AddTyped("HCYH");
     AddTyped("YSBG");
-    AddTyped("PAYH");
-    EXPECT_EQ(Texts(list.Items()), (QStringList{U("浦发银行"), U("民生银行"), U("云赛B股"), U("平安银行")}));
+    AddTyped("NHYH");
+    EXPECT_EQ(Texts(list.Items()), (QStringList{U("东泰银行"), U("恒川银行"), U("云赛B股"), U("宁和银行")}));
     list.ClearButton()->click();
-    AddTyped("MSYH");
+    AddTyped("HCYH");
     EXPECT_EQ(list.Items()->Count(), 4);
     EXPECT_EQ(Checks(), (std::vector<bool>{true, true, false, false}));
     EXPECT_EQ(list.CheckList()->currentIndex().row(), 1);
@@ -1143,7 +1143,7 @@ TEST_F(SecurityListTest, TheReferenceStaysCheckedThroughEveryQuickCheck) {
 
     // A fund reference's own quick checks: closed funds by kind, open funds by market 7.
     TSecurityList& fund = Open(Inner("510050", 1, 6));
-    AddTyped("HTFH");
+    AddTyped("CHHB");
     AddTyped("S100");
     fund.QuickCheck(U("开放基金"))->trigger();
     EXPECT_EQ(Checks(), (std::vector<bool>{true, true, false}));
@@ -1158,7 +1158,7 @@ TEST_F(SecurityListTest, TypingKeepsSharesOnlyAndAFailedAddChecksNothing) {
     Type(list.TypingBox(), "6");
     QStringList offered;
     for (int i = 0; i < list.TypingBox()->count(); ++i) offered << list.TypingBox()->itemText(i);
-    EXPECT_EQ(offered, (QStringList{U("浦发银行"), U("民生银行"), U("招商银行")}));
+    EXPECT_EQ(offered, (QStringList{U("东泰银行"), U("恒川银行"), U("华泽银行")}));
     EXPECT_EQ(list.TypingBox()->currentText(), "6");
     // 600999 has no name: nothing is added, checked or selected.
     EXPECT_EQ(list.SearchSecurities("ZSZQ").size(), 0u);
@@ -1174,7 +1174,7 @@ TEST_F(SecurityListTest, TypingKeepsSharesOnlyAndAFailedAddChecksNothing) {
     list.AddTyped();
     EXPECT_EQ(list.Items()->Count(), 1);
     // The reference's number again is entry 0.
-    EXPECT_EQ(list.AddSecurity(600000, U("浦发银行")), 0);
+    EXPECT_EQ(list.AddSecurity(600000, U("东泰银行")), 0);
 
     // Typing with the focus opens the list, and the keys typed while it is open reach the text.
     QApplication::setActiveWindow(&list);
@@ -1191,7 +1191,7 @@ TEST_F(SecurityListTest, TypingKeepsSharesOnlyAndAFailedAddChecksNothing) {
     list.TypingBox()->view()->setCurrentIndex(list.TypingBox()->model()->index(2, 0));
     QTest::keyClick(list.TypingBox()->view(), Qt::Key_Return);
     EXPECT_FALSE(list.TypingBox()->view()->isVisible());
-    EXPECT_EQ(Texts(list.Items()), (QStringList{U("浦发银行"), U("招商银行")}));
+    EXPECT_EQ(Texts(list.Items()), (QStringList{U("东泰银行"), U("华泽银行")}));
     EXPECT_EQ(Checks(), (std::vector<bool>{true, true}));
     EXPECT_EQ(list.TypingBox()->count(), 0);
 }
@@ -1243,7 +1243,7 @@ TEST_F(SecurityListTest, TheCountLineTurnsRedAboveTheLimitAndWarnsOnTheWayUp) {
 
 TEST_F(SecurityListTest, ThePickerAppendsItsSecuritiesUnchecked) {
     TSecurityList& list = Open(Inner("600000", 1, 2));
-    AddTyped("MSYH");
+    AddTyped("HCYH");
     int kinds = -1;
     QTimer::singleShot(0, [&] {
         auto* picker = dynamic_cast<TfrmAddOtherStock*>(QApplication::activeModalWidget());
@@ -1255,8 +1255,8 @@ TEST_F(SecurityListTest, ThePickerAppendsItsSecuritiesUnchecked) {
     });
     list.PickFromBoards();
     EXPECT_EQ(kinds, plShares);
-    // 浦发银行 and 民生银行 were listed; the nameless 600999 is left out.
-    EXPECT_EQ(Texts(list.Items()), (QStringList{U("浦发银行"), U("民生银行"), U("招商银行"), U("平安银行")}));
+    // 东泰银行 and 恒川银行 were listed; the nameless 600999 is left out.
+    EXPECT_EQ(Texts(list.Items()), (QStringList{U("东泰银行"), U("恒川银行"), U("华泽银行"), U("宁和银行")}));
     EXPECT_EQ(Checks(), (std::vector<bool>{true, true, false, false}));
     EXPECT_EQ(list.CountLine(), U("共4只股票  已选中2只股票\r最多允许选择200只股票"));
 

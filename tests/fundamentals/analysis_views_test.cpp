@@ -185,10 +185,10 @@ TEST(CompareView, ReportsToGridAndWorkbookInYuan) {
     auto* view = new TCompareView(TStatement::Income);
     view->SetReportDate(20061231);
     view->SetReports({TGeneration::Pre2007, records}, {excel::CleanLabel("一、主营业务收入")},
-                     {Security(600000, "浦发银行"), Security(600004, "白云机场"), Security(1000001, "平安银行")});
+                     {Security(600000, "东泰银行"), Security(600004, "白云机场"), Security(1000001, "宁和银行")});
     view->show();
     QTest::qWait(10);
-    EXPECT_EQ(view->windowTitle(), "【浦发银行】与其他个股的利润及利润分配表数据比较");
+    EXPECT_EQ(view->windowTitle(), "【东泰银行】与其他个股的利润及利润分配表数据比较");
     EXPECT_EQ(view->UnitButton()->text(), "单位：万元");
     // The security without a report: "-", and outside the average.
     EXPECT_EQ(Column(*view->Grid(), 1), (QStringList{"10,000.00", "15,000.00", "-", "5,000.00"}));
@@ -302,10 +302,10 @@ TEST(TrendView, GridChartSortAndWorkbook) {
     };
     auto* view = new TTrendView(TStatement::CashFlow);
     view->SetReports({TGeneration::From2007, records}, excel::CleanLabel(label),
-                     {Security(600000, "浦发银行"), Security(600004, "白云机场"), Security(1000001, "平安银行")});
+                     {Security(600000, "东泰银行"), Security(600004, "白云机场"), Security(1000001, "宁和银行")});
     view->show();
     QTest::qWait(10);
-    EXPECT_EQ(view->windowTitle(), "【浦发银行】与其他个股的现金流量趋势比较 -- 现金及现金等价物净增加额");
+    EXPECT_EQ(view->windowTitle(), "【东泰银行】与其他个股的现金流量趋势比较 -- 现金及现金等价物净增加额");
     EXPECT_EQ(view->UnitButton()->text(), "单位：元");
     EXPECT_TRUE(view->NumberButton()->isChecked());
     TResultGrid* grid = view->Grid();
@@ -320,9 +320,9 @@ TEST(TrendView, GridChartSortAndWorkbook) {
 
     // The "-" rows stay at the bottom both ways.
     grid->SortBy(2);
-    EXPECT_EQ(Column(*grid, 0), (QStringList{"平安银行", "浦发银行", "白云机场"}));
+    EXPECT_EQ(Column(*grid, 0), (QStringList{"宁和银行", "东泰银行", "白云机场"}));
     grid->SortBy(2);
-    EXPECT_EQ(Column(*grid, 0), (QStringList{"浦发银行", "平安银行", "白云机场"}));
+    EXPECT_EQ(Column(*grid, 0), (QStringList{"东泰银行", "宁和银行", "白云机场"}));
 
     // One line per security in the table's colours; a security without an early report starts late.
     auto series = view->Chart()->LineSeries();
@@ -361,7 +361,7 @@ TEST(TrendView, GridChartSortAndWorkbook) {
 
 TEST(TrendView, NoReportsOpensEmpty) {
     auto* view = new TTrendView(TStatement::Income);
-    view->SetReports({TGeneration::From2007, {}}, "营业收入", {Security(600000, "浦发银行")});
+    view->SetReports({TGeneration::From2007, {}}, "营业收入", {Security(600000, "东泰银行")});
     EXPECT_TRUE(view->Dates().empty());
     EXPECT_EQ(view->Grid()->model()->columnCount(), 1);
     EXPECT_EQ(view->Chart()->ValueRange(), (std::pair<double, double>{-0.1, 0.1}));
@@ -372,7 +372,7 @@ TEST(TrendView, NoReportsOpensEmpty) {
 // with its dates in the run's order; a security the list does not hold is left out, as the view
 // leaves it out; past the first twelve reports only their number.
 TEST(TrendView, MissingReportsNamedBySecurity) {
-    const std::vector<excel::TSecurity> securities = {Security(600000, "浦发银行"), Security(600010, "东岭实业")};
+    const std::vector<excel::TSecurity> securities = {Security(600000, "东泰银行"), Security(600010, "东岭实业")};
     f10::TExportJobList many;
     for (std::uint32_t year = 2001; year <= 2014; ++year) many.push_back({600010, year * 10000 + 1231});
     const struct {
@@ -381,7 +381,7 @@ TEST(TrendView, MissingReportsNamedBySecurity) {
     } cases[] = {
         {{}, ""},
         {{{600010, 20251231}, {600000, 20250930}, {600000, 20251231}},
-         "未能取得的报告：浦发银行 2025-09-30、2025-12-31；东岭实业 2025-12-31"},
+         "未能取得的报告：东泰银行 2025-09-30、2025-12-31；东岭实业 2025-12-31"},
         {{{999999, 20251231}}, ""},
         {many,
          "未能取得的报告：东岭实业 2001-12-31、2002-12-31、2003-12-31、2004-12-31、2005-12-31、2006-12-31、"

@@ -67,7 +67,7 @@ void PlainList(QWidget& page, bool wrong) {
     list->setColumnWidth(0, 90);
     list->setColumnWidth(1, wrong ? 60 : 150);
     auto* row = new QTreeWidgetItem(list);
-    row->setText(0, U("浦发银行"));
+    row->setText(0, U("东泰银行"));
     row->setText(1, U("1877499900.00"));
     list->setGeometry(10, 10, 300, 120);
 }
@@ -97,7 +97,7 @@ void Float(QWidget& page, bool wrong) {
 void DeclaredElision(QWidget& page, bool wrong) {
     auto* label = new QLabel(&page);
     label->setGeometry(10, 10, 60, 20);
-    const QString text = U("中国工商银行股份有限公司");
+    const QString text = U("华泽商业银行股份有限公司");
     label->setText(wrong ? text : label->fontMetrics().elidedText(text, Qt::ElideRight, 60));
     label->setProperty("drawncheck_elides", true);
 }

@@ -353,8 +353,8 @@ TEST_F(MarketPagesTest, ChannelColumnsAndFoldersOfASecuritysChannel) {
 // The institutions' views as a person sees them: names, trend and date whole beside the titles.
 TEST_F(MarketPagesTest, InstitutionsViewsDrawTheirNamesTrendAndDateWhole) {
     Serve("Index/JGGD/FileList.F10", FileList(4, {2006}));
-    Serve("Index/JGGD/Titles_1.F10", Titles({{5, "中信证券研究所", "大盘有望震荡走高，关注银行与地产板块的轮动机会", "看多"},
-                                             {6, "国泰君安", "短期调整不改中期向上格局", "看空"}}));
+    Serve("Index/JGGD/Titles_1.F10", Titles({{5, "汇通证券研究所", "大盘有望震荡走高，关注银行与地产板块的轮动机会", "看多"},
+                                             {6, "盛明证券", "短期调整不改中期向上格局", "看空"}}));
     TIndexNewsFrame page;
     Open(page, 52, Index());
     ASSERT_TRUE(ProcessUntil([&] { return page.TitleList()->topLevelItemCount() == 2; }, 30000));

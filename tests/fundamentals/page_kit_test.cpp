@@ -57,7 +57,7 @@ TEST(PageFormat, ValuesInTheUnitOfTheMenu) {
         {25.5, TValueFormat::Percent, 1, "25.50%", false},
         {std::int64_t{1234567}, TValueFormat::Integer, 1, "1,234,567", false},
         {std::int64_t{20070415}, TValueFormat::Text, 1, "20070415", false},
-        {std::string("\xD6\xD0\xD0\xC5\0pad", 8), TValueFormat::Text, 1, "中信", false},
+        {std::string("\xBB\xE3\xCD\xA8\0pad", 8), TValueFormat::Text, 1, "汇通", false},
         {TCell{}, TValueFormat::Money, 1, "", false},
     };
     for (const auto& c : cases) {
@@ -122,8 +122,8 @@ std::vector<TField<Holder>> HolderFields() {
 }
 
 const std::vector<Holder> kHolders = {
-    {"\xD6\xD0\xD0\xC5", 1234567.891, 25.5, 100},  // 中信
-    {"\xB9\xA4\xD2\xF8", 0, 0, -20},               // 工银
+    {"\xBB\xE3\xCD\xA8", 1234567.891, 25.5, 100},  // 汇通
+    {"\xBB\xAA\xD4\xF3", 0, 0, -20},               // 华泽
     {"\xBD\xA8\xD2\xF8", 400000, 3.25, 0},         // 建银
 };
 
@@ -133,7 +133,7 @@ TEST(ListView, RecordsFillRowsByTheFieldTable) {
     FillRecords(&list, kHolders, HolderFields(), 10000);
     ASSERT_EQ(list.topLevelItemCount(), 3);
     QTreeWidgetItem* first = list.topLevelItem(0);
-    EXPECT_EQ(first->text(0), QStringLiteral("中信"));
+    EXPECT_EQ(first->text(0), QStringLiteral("汇通"));
     EXPECT_EQ(first->text(1), QStringLiteral("123.46"));
     EXPECT_EQ(first->text(2), QStringLiteral("25.50%"));
     EXPECT_EQ(first->textAlignment(1), int(Qt::AlignRight | Qt::AlignVCenter));
@@ -290,7 +290,7 @@ TEST(ListView, ColumnsShowTheirDateFigureAndCaptionWhole) {
          {{QStringLiteral("日期"), 100}, {QStringLiteral("升贴水率"), 80}, {QStringLiteral("升贴水值(元)"), 40}},
          {date, QStringLiteral("1.25%"), QStringLiteral("-0.0500")}, 656, false},
         {"a large amount", {{QStringLiteral("名称"), 60}, {QStringLiteral("成交金额"), 70}},
-         {QStringLiteral("浦发银行"), QStringLiteral("18,774,999,999.00")}, 400, false},
+         {QStringLiteral("东泰银行"), QStringLiteral("18,774,999,999.00")}, 400, false},
         {"figures in a column without a width beside a long caption",
          {{QStringLiteral("项目"), 150}, {QStringLiteral("本年数")}},
          {QStringLiteral("处置固定资产、无形资产收回的现金"), QStringLiteral("26,001,234.56")}, 330, false},
@@ -325,7 +325,7 @@ TEST(ListView, ColumnsShowTheirDateFigureAndCaptionWhole) {
 // the column's width, also after the list's width changed (no page lays it out again), and a
 // list sized while hidden fits its columns to the width it was given.
 TEST(ListView, WrappedRowsFollowTheListsWidth) {
-    const QString name = QStringLiteral("中国人寿保险股份有限公司及其关联方综合发展投资控股集团有限责任公司");
+    const QString name = QStringLiteral("长宁人寿保险股份有限公司及其关联方综合发展投资控股集团有限责任公司");
     const auto needs = [&](const TF10ListView& list) {
         const QFontMetrics metrics(list.font());
         const QRect box = metrics.boundingRect(QRect(0, 0, list.columnWidth(1) - 8, 1 << 20), Qt::TextWordWrap, name);

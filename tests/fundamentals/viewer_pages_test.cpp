@@ -168,8 +168,8 @@ TEST_F(FrameTest, MemoFillsOneRowPerLine) {
 }
 
 TEST_F(FrameTest, ConvertTextReadsGbBytesUpToTheFirstZero) {
-    const std::string gb("\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0\0junk", 13);  // 浦发银行
-    EXPECT_EQ(TChildBaseFrame::ConvertText(gb), QStringLiteral("浦发银行"));
+    const std::string gb("\xB6\xAB\xCC\xA9\xD2\xF8\xD0\xD0\0junk", 13);  // 东泰银行
+    EXPECT_EQ(TChildBaseFrame::ConvertText(gb), QStringLiteral("东泰银行"));
 }
 
 // --- Busy window ---------------------------------------------------------------------------------

@@ -347,7 +347,7 @@ TEST(NewsList, HeadlineCases) {
 TEST(PrivatePlacementFiles, StatFileMatchesTheLayout) {
     // One investor with one 40-byte holding.
     ByteFixture item(40);
-    item.I32(0, 20260930).I32(4, 600000).U8(8, 4).Text(9, "PFYH").F32(20, 1.5e6f).F32(24, 2.25f).U8(28, 1)
+    item.I32(0, 20260930).I32(4, 600000).U8(8, 4).Text(9, "DTYH").F32(20, 1.5e6f).F32(24, 2.25f).U8(28, 1)
         .F32(32, 5e4f).U8(36, 3);
     const platform::Bytes plain = Join({I32(1), Short("Fund A", 50), I32(1), item.Bytes()});
     const auto list = TPrivatePlacementFile::DecodeList(plain);
@@ -355,7 +355,7 @@ TEST(PrivatePlacementFiles, StatFileMatchesTheLayout) {
     ASSERT_EQ(list->entries.size(), 1u);
     EXPECT_EQ(list->entries[0].name, "Fund A");
     ASSERT_EQ(list->entries[0].items.size(), 1u);
-    EXPECT_EQ(list->entries[0].items[0], (TPrivatePlacementHolding{20260930, 600000, "PFYH", 1.5e6f, 2.25f, 1, 5e4f, 3}));
+    EXPECT_EQ(list->entries[0].items[0], (TPrivatePlacementHolding{20260930, 600000, "DTYH", 1.5e6f, 2.25f, 1, 5e4f, 3}));
     EXPECT_EQ(TPrivatePlacementFile::EncodeList(*list), plain);
     EXPECT_FALSE(TPrivatePlacementFile::DecodeList(Join({I32(1), Short("Fund A", 50), I32(2), item.Bytes()})));
     EXPECT_FALSE(TPrivatePlacementFile::DecodeList(Join({I32(1), Short("Fund A", 50), I32(-1)})));
@@ -363,7 +363,7 @@ TEST(PrivatePlacementFiles, StatFileMatchesTheLayout) {
 
 TEST(PrivatePlacementFiles, PlacementFileMatchesTheLayout) {
     ByteFixture item(72);
-    item.U8(0, 6).Text(1, "600000").U8(7, 4).Text(8, "PFYH").F32(60, 2e6f).F32(64, 1.75f).F32(68, 880.0f);
+    item.U8(0, 6).Text(1, "600000").U8(7, 4).Text(8, "DTYH").F32(60, 2e6f).F32(64, 1.75f).F32(68, 880.0f);
     const platform::Bytes plain = Join({I32(2), Short("Fund A", 50), I32(15200), {1}, item.Bytes(),
                                         Short("Fund B", 50), I32(-3), {0}});
     const auto placement = TPrivatePlacementFile::DecodePlacement(plain);
@@ -372,7 +372,7 @@ TEST(PrivatePlacementFiles, PlacementFileMatchesTheLayout) {
     EXPECT_EQ(placement->entries[0].name, "Fund A");
     EXPECT_EQ(placement->entries[0].value, 15200);
     ASSERT_EQ(placement->entries[0].items.size(), 1u);
-    EXPECT_EQ(placement->entries[0].items[0], (TPrivatePlacementStock{"600000", "PFYH", 2e6f, 1.75f, 880.0f}));
+    EXPECT_EQ(placement->entries[0].items[0], (TPrivatePlacementStock{"600000", "DTYH", 2e6f, 1.75f, 880.0f}));
     EXPECT_EQ(placement->entries[1].value, -3);
     EXPECT_TRUE(placement->entries[1].items.empty());
     EXPECT_EQ(TPrivatePlacementFile::EncodePlacement(*placement), plain);

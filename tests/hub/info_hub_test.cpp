@@ -387,7 +387,7 @@ TEST_F(InfoHub, PrivatePlacementFilesReachTheHubsCopies) {
     EXPECT_EQ(platform::GbToUtf8(placement.entries[0].name), "澜峰投资");
     EXPECT_EQ(placement.entries[0].items.size(), 2u);
     EXPECT_EQ(hub_->Info().GetPrivatePlacementStat().entries.size(), 1u);
-    EXPECT_EQ(platform::GbToUtf8(hub_->Info().GetPrivatePlacementStock().entries[0].name), "浦发银行");
+    EXPECT_EQ(platform::GbToUtf8(hub_->Info().GetPrivatePlacementStock().entries[0].name), "东泰银行");
     for (const char* name : {"PrivatePlacement.dat", "PrivatePlacementStat.dat", "PrivatePlacementStock.dat"})
         EXPECT_TRUE(fs::exists(root_ / "Data/PrivatePlacement" / name)) << name;
 

@@ -28,9 +28,9 @@ Bytes Join(std::initializer_list<Bytes> parts) {
 }
 
 // Pieces of two code-table items, written out by hand.
-// 600000 "浦发银行" (GB2312), Shanghai A share, left out of bulk history downloads.
+// 600000 "东泰银行" (GB2312), Shanghai A share, left out of bulk history downloads.
 const Bytes kShareCode = {0x00, 0x00, 0x60, 0x00, 0x01, 0x01, 0x02, 0x01};
-const Bytes kShareName = Field({0xC6, 0xD6, 0xB7, 0xA2, 0xD2, 0xF8, 0xD0, 0xD0}, 33);
+const Bytes kShareName = Field({0xB6, 0xAB, 0xCC, 0xA9, 0xD2, 0xF8, 0xD0, 0xD0}, 33);
 const Bytes kShareCodeText = {6, '6', '0', '0', '0', '0', '0', 0, 0, 0};
 const Bytes kShareTail = {0x00, 0x00, 0x00, 0x03,   // history word
                           0x02, 0x01,               // kind, market
@@ -39,7 +39,7 @@ const Bytes kShareTail = {0x00, 0x00, 0x00, 0x03,   // history word
 const Bytes kShareFigures = {0x00, 0x00, 0xFA, 0x44,   // circulating shares 2000
                              0x00, 0x00, 0x48, 0x41};  // volume-ratio base 12.5
 
-const Bytes kShareItem98 = Join({kShareCode, kShareName, Field({'P', 'F', 'Y', 'H'}, 22), kShareCodeText,
+const Bytes kShareItem98 = Join({kShareCode, kShareName, Field({'D', 'T', 'Y', 'H'}, 22), kShareCodeText,
                                  kShareTail, kShareFigures});
 // 000001 "上证指数", the Shanghai composite index.
 const Bytes kIndexItem98 = Join({{0x01, 0x00, 0x00, 0x00, 0x01, 0x01, 0x01, 0x01},
@@ -78,8 +78,8 @@ TEST_F(TickerbookTest, HandWrittenFileLoadsInInnerCodeOrder) {
 
     TTickerbookItem item;
     ASSERT_TRUE(book_->GetItemByInnerCode(item, share));
-    EXPECT_EQ(item.name, "\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0");
-    EXPECT_EQ(item.secondName, "PFYH");
+    EXPECT_EQ(item.name, "\xB6\xAB\xCC\xA9\xD2\xF8\xD0\xD0");
+    EXPECT_EQ(item.secondName, "DTYH");
     EXPECT_EQ(item.code, "600000");
     EXPECT_EQ(item.historyWord, 0x03000000);
     EXPECT_EQ(item.kind, 2);
@@ -94,7 +94,7 @@ TEST_F(TickerbookTest, HandWrittenFileLoadsInInnerCodeOrder) {
     Bytes record;
     platform::ByteWriter w(record);
     item.Encode(w);
-    EXPECT_EQ(record, Join({kShareCode, kShareName, Field({'P', 'F', 'Y', 'H'}, 33), kShareCodeText, kShareTail,
+    EXPECT_EQ(record, Join({kShareCode, kShareName, Field({'D', 'T', 'Y', 'H'}, 33), kShareCodeText, kShareTail,
                             kShareFigures, Field({}, 5)}));
     platform::ByteReader r(record);
     EXPECT_EQ(TTickerbookItem::Decode(r), item);
@@ -215,12 +215,12 @@ TEST_F(TickerbookTest, NumberOfAnExactNameWhenNoCodeMatches) {
     };
     const Case cases[] = {
         {"600000", 600000},
-        {"\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0", 600000},          // 浦发银行
-        {std::string("\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0\0\0", 10), 600000},  // a zero-padded field
+        {"\xB6\xAB\xCC\xA9\xD2\xF8\xD0\xD0", 600000},          // 东泰银行
+        {std::string("\xB6\xAB\xCC\xA9\xD2\xF8\xD0\xD0\0\0", 10), 600000},  // a zero-padded field
         {"\xC9\xCF\xD6\xA4\xD6\xB8\xCA\xFD", 600001},          // the index's name: the share's
-        {"\xC6\xD6\xB7\xA2", 0},                                 // a part of a name
-        {"\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0 ", 0},                 // not exact
-        {"PFYH", 0},                                                // the second name is no name
+        {"\xB6\xAB\xCC\xA9", 0},                                 // a part of a name
+        {"\xB6\xAB\xCC\xA9\xD2\xF8\xD0\xD0 ", 0},                 // not exact
+        {"DTYH", 0},                                                // the second name is no name
         {"", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(book_->NumberOfCode(c.text), c.number) << c.text;

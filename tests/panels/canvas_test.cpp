@@ -241,7 +241,7 @@ TEST_F(CanvasTest, TextInkLiesInItsCellFromTheTopLeftCorner) {
     TFontStyles style;
     const char* text;
   } cases[] = {
-      {"宋体", 9, 0, "买一：12.34"}, {"宋体", 12, fsBold, "浦发银行"}, {"宋体", 11, 0, "-0.05%"},
+      {"宋体", 9, 0, "买一：12.34"}, {"宋体", 12, fsBold, "东泰银行"}, {"宋体", 11, 0, "-0.05%"},
       {"Verdana", 7, 0, "345"},     {"Verdana", 9, 0, "600000"},    {"Arial", 18, 0, "H"},
       {"Courier New", 8, 0, "128"}, {"System", 10, 0, "成交 80%"},   {"宋体", 9, fsUnderline | fsStrikeOut, "12"},
   };

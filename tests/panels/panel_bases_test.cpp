@@ -179,7 +179,7 @@ TEST_F(PanelBasesTest, TextOutAlignedPlacesTextAgainstThePoint) {
 TEST_F(PanelBasesTest, SelectSecurityAnnouncesKnownKeysOnly) {
     ProbePanel panel(canvas, hub);
     const std::int64_t code = TestCode(0x600000, 1, 2);
-    hub.AddStock(MakeItem(code, 1, 2, 10.0f, "浦发银行"));
+    hub.AddStock(MakeItem(code, 1, 2, 10.0f, "东泰银行"));
     panel.SelectSecurity(code);  // no handler: nothing
     std::vector<std::int64_t> chosen;
     panel.OnSecurityChosen = [&](TCustomDrawDataPanel&, const common::TTickerbookItem& item) { chosen.push_back(item.innerCode); };

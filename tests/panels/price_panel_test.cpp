@@ -53,7 +53,7 @@ protected:
         image = QImage(kWidth + 20, 760, QImage::Format_RGB32);
         image.fill(Qt::black);
         hub.AddStock(MakeItem(kShenzhenStock, 2, 2, 10.0f, "万科Ａ", "000002")).stock.price = 10.4f;
-        hub.AddStock(MakeItem(kShanghaiStock, 1, 2, 8.0f, "浦发银行", "600000")).stock.price = 7.9f;
+        hub.AddStock(MakeItem(kShanghaiStock, 1, 2, 8.0f, "东泰银行", "600000")).stock.price = 7.9f;
         hub.AddStock(MakeItem(kShanghaiFund, 1, 6, 2.5f, "上证50ETF", "510050"));
         hub.AddStock(MakeItem(kShenzhenIndex, 2, 1, 10000.0f, "深证成指", "399001"));
         hub.AddStock(MakeItem(kShanghaiIndex, 1, 1, 3000.0f, "上证指数", "000001"));
@@ -309,7 +309,7 @@ TEST_F(PricePanelTest, IndexesShowTheIndexContainerAndEverythingElseTheStockCont
 TEST_F(PricePanelTest, TheTitleShowsNameAndCodeAndEachPaintTakesAFreshSnapshot) {
     auto graph = Graph(kShanghaiStock);
     Show(*graph);
-    EXPECT_EQ(graph->Title().NameText(), QStringLiteral("浦发银行"));
+    EXPECT_EQ(graph->Title().NameText(), QStringLiteral("东泰银行"));
     EXPECT_EQ(graph->Title().CodeText(), QStringLiteral("600000"));
     EXPECT_EQ(graph->IndexSnapshot().code, kShanghaiIndex);
     hub.quotes[kShanghaiStock].stock.price = 8.12f;

@@ -27,7 +27,7 @@ struct SampleSecurity {
     std::uint8_t kind = 0;           // code-table kind (common::kKind...)
     std::string name;                // UTF-8
     std::string nameGb;              // the name as stored: GB2312 bytes
-    std::string pinyin;              // initials, upper-case ("PFYH")
+    std::string pinyin;              // initials, upper-case ("DTYH")
     float prevClose = 0;             // yuan
     float totalShares = 0;           // in 10,000 shares (a bond's: bonds issued)
     float circulatingShares = 0;     // in 10,000 shares (a bond's: bonds outstanding)

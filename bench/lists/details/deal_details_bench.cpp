@@ -39,7 +39,7 @@ public:
             ticks_.push_back({93000 + second / 60 * 100 + second % 60, 10.f + float(i % 97) * 0.01f, 100.f * float(1 + i % 13),
                               std::uint8_t(i % 3 == 0 ? 255 : 1), std::uint32_t(i / 5 + 1), std::int8_t(i % 10 < 5 ? 1 : -1)});
         }
-        snapshot_.name = "浦发银行";
+        snapshot_.name = "东泰银行";
         snapshot_.prevClose = 10.4f;
         // Levels in the order the server sends them, not by price.
         for (int i = 0; i < 1000; ++i) {

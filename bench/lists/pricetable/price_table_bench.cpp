@@ -35,7 +35,7 @@ TPTAllStockData Page(int rows) {
         TPTAllStockRow row;
         row.Key = i + 1;
         row.Code = std::to_string(600000 + i);
-        row.Name = "\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0";
+        row.Name = "\xB6\xAB\xCC\xA9\xD2\xF8\xD0\xD0";
         row.PrevClose = 10;
         row.Price = 9.5f + 0.02f * static_cast<float>(i);
         row.ChangePercent = (row.Price - row.PrevClose) * 10;

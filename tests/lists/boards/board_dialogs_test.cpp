@@ -82,7 +82,7 @@ TEST_F(GroupEditorTest, TheBoardEditorMakesABoardOfChosenSecuritiesAndSavesIt) {
     editor->AddSelected();
     editor->SelectInAllList({CodeOf("600000")});
     editor->AddSelected();  // already a member: nothing more
-    EXPECT_EQ(Members(*editor), (std::vector<QString>{QStringLiteral("浦发银行"), QStringLiteral("万科A"),
+    EXPECT_EQ(Members(*editor), (std::vector<QString>{QStringLiteral("东泰银行"), QStringLiteral("万科A"),
                                                       QStringLiteral("深证成指")}));
     // Removed and added again in one showing: the code once, at the end.
     editor->MemberList().item(0)->setSelected(true);
@@ -147,7 +147,7 @@ TEST_F(GroupEditorTest, TheOwnStockEditorAddsWithEnterAndSavesOneGroup) {
     EXPECT_TRUE(editor->AllList().hasFocus());
     editor->SelectInAllList({CodeOf("600000")});
     QTest::keyClick(&editor->AllList(), Qt::Key_Return);
-    EXPECT_EQ(Members(*editor), (std::vector<QString>{QStringLiteral("浦发银行")}));
+    EXPECT_EQ(Members(*editor), (std::vector<QString>{QStringLiteral("东泰银行")}));
     EXPECT_TRUE(editor->Search().text().isEmpty());  // emptied after adding, every security listed
     EXPECT_EQ(Codes(*editor).size(), 6u);
     SavePicture(*editor, "own-stock-editor.png");

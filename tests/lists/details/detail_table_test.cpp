@@ -99,7 +99,7 @@ TEST_F(DetailTableTest, TheRowsThatFitFollowTheRectangle) {
 
 TEST_F(DetailTableTest, AnEmptyTableShowsItsTitlesAndNoSelectedLine) {
     TBaseF1Graph table(canvas_, kTickTable, TRect{0, 20, 400, 300});
-    table.titleText = "浦发银行:: 逐笔成交明细";
+    table.titleText = "东泰银行:: 逐笔成交明细";
     Paint(table);
     EXPECT_EQ(table.PaintedRows(), 0);
     EXPECT_EQ(table.RowsBottom(), 20 + 65);

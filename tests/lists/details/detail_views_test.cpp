@@ -29,7 +29,7 @@ class DetailViewsTest : public testing::Test {
 protected:
     void SetUp() override {
         theme_->SelectScheme(0);
-        state_.snapshot.name = "浦发银行";
+        state_.snapshot.name = "东泰银行";
         state_.snapshot.prevClose = 10;
         for (int i = 0; i < 1000; ++i) {
             const std::uint32_t time = 93000 + static_cast<std::uint32_t>(i / 3 / 60 * 100 + i / 3 % 60);
@@ -119,7 +119,7 @@ TEST_F(DetailViewsTest, TheTickPageShowsTheNewestTicksAndTheLevelsByPriceDescend
     const TBaseF1Graph& ticks = view->Table(kTickTable);
     const int visible = ticks.VisibleRows();
     ASSERT_GT(visible, 20);
-    EXPECT_EQ(ticks.titleText, "浦发银行:: 逐笔成交明细");
+    EXPECT_EQ(ticks.titleText, "东泰银行:: 逐笔成交明细");
     EXPECT_EQ(ticks.rowLimit, 999);
     EXPECT_EQ(view->LeftBar().Max(), 999);
     EXPECT_EQ(view->LeftBar().Position(), 1000 - visible);
@@ -172,14 +172,14 @@ TEST_F(DetailViewsTest, PagesSwitchByCommandAndByTheirTabs) {
     EXPECT_EQ(view->PageTabs().TabIndex(), 1);
     view->grab();
     const TBaseF1Graph& replay = view->Table(kReplayTable);
-    EXPECT_EQ(replay.titleText, "浦发银行:: 盘口还原");
+    EXPECT_EQ(replay.titleText, "东泰银行:: 盘口还原");
     ASSERT_FALSE(replay.rows.empty());
     EXPECT_EQ(replay.rows.front()[0].text, std::to_string(replay.topRow + 1));
     view->SetPage(3);
     EXPECT_EQ(view->PageTabs().TabIndex(), 2);
     view->grab();
     EXPECT_EQ(view->Table(kCancelBuyTable).rows.size(), 5u);
-    EXPECT_EQ(view->Table(kCancelSellTable).titleText, "浦发银行:: 撤卖明细");
+    EXPECT_EQ(view->Table(kCancelSellTable).titleText, "东泰银行:: 撤卖明细");
     EXPECT_EQ(view->Table(kCancelSellTable).rows[1][1].text, "2");  // same second
     view->SetPage(9);  // out of range: the selected tab's page
     EXPECT_EQ(view->Page(), 3);
@@ -298,7 +298,7 @@ TEST_F(DetailViewsTest, TheKLineTableListsTheBarsNewestFirstForItsPeriod) {
     EXPECT_EQ(state_.requests, (std::vector<std::string>{"indexes"}));
     view.grab();
     const TBaseF1Graph& table = view.Table();
-    EXPECT_EQ(table.titleText, "浦发银行 :: 日线报表");
+    EXPECT_EQ(table.titleText, "东泰银行 :: 日线报表");
     ASSERT_EQ(table.rows.size(), 60u);
     EXPECT_EQ(table.rowLimit, 60);
     EXPECT_EQ(table.rows.front()[1].text, "2024-03-04");
@@ -313,7 +313,7 @@ TEST_F(DetailViewsTest, TheKLineTableListsTheBarsNewestFirstForItsPeriod) {
     EXPECT_EQ(table.topRow, 1);
     state_.snapshot.name = "另一只";
     view.grab();
-    EXPECT_EQ(table.titleText, "浦发银行 :: 日线报表");
+    EXPECT_EQ(table.titleText, "东泰银行 :: 日线报表");
     view.SetPeriod(2);
     view.SetViewActive(true);
     EXPECT_EQ(view.Table().titleText, "另一只 :: 周线报表");

@@ -18,7 +18,7 @@ inline velmora::TPTAllStockRow QuoteRow(std::int64_t key = 1) {
     velmora::TPTAllStockRow r;
     r.Key = key;
     r.Code = "600000";
-    r.Name = "\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0";  // 浦发银行
+    r.Name = "\xB6\xAB\xCC\xA9\xD2\xF8\xD0\xD0";  // 东泰银行
     r.ChangePercent = 1.234f;
     r.Change = 0.1234f;
     r.Price = 10.5f;
@@ -61,7 +61,7 @@ inline velmora::TPTStockFinanceRow FinanceRow(std::int64_t key = 1) {
     velmora::TPTStockFinanceRow r;
     r.Key = key;
     r.Code = "600000";
-    r.Name = "\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0";
+    r.Name = "\xB6\xAB\xCC\xA9\xD2\xF8\xD0\xD0";
     r.PE = 12.5f;
     r.TotalShares = 1000.4f;
     r.FloatShares = 800.25f;

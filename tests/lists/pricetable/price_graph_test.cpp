@@ -212,7 +212,7 @@ TEST_F(PriceGraphTest, PaintShowsHeaderRowsAndTheSelectedRowFill) {
     EXPECT_EQ(table_.HeaderRow().captions[1], QStringLiteral("证券代码"));
     EXPECT_EQ(table_.Row(0).captions[0], QStringLiteral("51"));
     EXPECT_EQ(table_.Row(1).captions[0], QStringLiteral("52"));
-    EXPECT_EQ(table_.Row(0).captions[2], QStringLiteral("浦发银行"));
+    EXPECT_EQ(table_.Row(0).captions[2], QStringLiteral("东泰银行"));
     EXPECT_EQ(table_.Row(0).captions[5], QStringLiteral("10.50"));
     EXPECT_EQ(table_.Row(0).colors[5], colors[kRiseColor]);
     EXPECT_TRUE(table_.Row(2).captions[1].isEmpty());

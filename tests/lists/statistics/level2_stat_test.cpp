@@ -42,7 +42,7 @@ public:
         return 0;
     }
     TStockStatCopy StockStats(std::int64_t code) const override {
-        return code == 1 ? TStockStatCopy{"浦发", {{20240105, 10.5f, 1, 2, 3, 4, 5, 6, 7, 8}}, {}} : TStockStatCopy{};
+        return code == 1 ? TStockStatCopy{"东泰", {{20240105, 10.5f, 1, 2, 3, 4, 5, 6, 7, 8}}, {}} : TStockStatCopy{};
     }
     void RequestStockStatList(std::int64_t code) override { calls_->asked.push_back("stat " + std::to_string(code)); }
     void RequestTractorStatList(std::int64_t code) override { calls_->asked.push_back("tractor " + std::to_string(code)); }
@@ -53,8 +53,8 @@ public:
 
     std::int64_t current = 1;
     // The same code text in both markets: a Shenzhen link must not select the Shanghai security.
-    std::map<std::int64_t, TStatSecurity> securities{{1, {true, "600001", "浦发", "", 1}},
-                                                     {2, {true, "000001", "平安<银行>", "", 2}},
+    std::map<std::int64_t, TStatSecurity> securities{{1, {true, "600001", "东泰", "", 1}},
+                                                     {2, {true, "000001", "宁和<银行>", "", 2}},
                                                      {3, {true, "000001", "上证指数", "", 1}}};
 
 private:
@@ -102,7 +102,7 @@ TEST_F(Level2StatTest, EachGroupItemAsksForItsListAndStockItemsBuildTheirPageAtO
         EXPECT_EQ(calls_->asked.back(), expected[item]) << item;
     }
     window_->ClickItem(0);
-    EXPECT_NE(PageFile().find(platform::Utf8ToGb("【浦发】大单统计")), std::string::npos);
+    EXPECT_NE(PageFile().find(platform::Utf8ToGb("【东泰】大单统计")), std::string::npos);
     EXPECT_EQ(window_->Page(), -1);  // direct builds leave the page as it was
 }
 
@@ -115,7 +115,7 @@ TEST_F(Level2StatTest, AMarketReplyIsStoredFromTheChannelThreadAndItsPageWritten
     const std::string file = PageFile();
     EXPECT_NE(file.find(platform::Utf8ToGb("近期大卖单排名")), std::string::npos);
     EXPECT_NE(file.find("<A Href=\"stock://000001.2/\">000001</A>"), std::string::npos);
-    EXPECT_NE(file.find(platform::Utf8ToGb("平安&lt;银行&gt;")), std::string::npos);
+    EXPECT_NE(file.find(platform::Utf8ToGb("宁和&lt;银行&gt;")), std::string::npos);
     EXPECT_NE(file.find("\r\n"), std::string::npos);
     EXPECT_EQ(window_->Browser().Address(), QUrl::fromLocalFile(QString::fromStdString(TfrmLevel2Stat::PageFilePath())).toString());
     // An empty reply keeps the list received before.

@@ -20,7 +20,7 @@ TEST_F(InstitutionWithoutChartPart, TheWindowOpensWithItsListsAndATextInTheChart
     TfrmInstitutionStocks window(nullptr, [&](const std::string&) {
         ++downloads;
         return QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
-<InfoData><TopMarketValue><A Code="600000" Name="浦发银行" TotalValue="1234567.5" InstCount="42"/></TopMarketValue></InfoData>)");
+<InfoData><TopMarketValue><A Code="600000" Name="东泰银行" TotalValue="1234567.5" InstCount="42"/></TopMarketValue></InfoData>)");
     });
     window.show();
     EXPECT_TRUE(window.isVisible());

@@ -21,16 +21,16 @@ std::string G(const char* utf8) { return platform::Utf8ToGb(utf8); }
 TPlacementLists SampleLists() {
     TPlacementLists lists;
     lists.holders = {
-        {G("赵阳"), 12345678, {{"600000", G("浦发银行"), 1500000, 2.5f, 23456789.0f}, {"000002", G("万科A"), 0, 0, 0}}},
-        {G("Abc Capital"), 9000000, {{"600036", G("招商银行"), 800000, 1.25f, 5000000}}},
+        {G("赵阳"), 12345678, {{"600000", G("东泰银行"), 1500000, 2.5f, 23456789.0f}, {"000002", G("万科A"), 0, 0, 0}}},
+        {G("Abc Capital"), 9000000, {{"600036", G("华泽银行"), 800000, 1.25f, 5000000}}},
         {G("钱程"), 150000000, {}},
     };
     lists.history = {
-        {G("someone else"), {{20260630, 600000, G("浦发银行"), 1, 1, 1, 0, 9}}},
+        {G("someone else"), {{20260630, 600000, G("东泰银行"), 1, 1, 1, 0, 9}}},
         {G("ABC CAPITAL"),
-         {{20260930, 600036, G("招商银行"), 800000, 1.25f, 1, 100000, 3}, {20260630, 2, G("万科A"), 50000, 0.5f, 2, 0, 10}}},
+         {{20260930, 600036, G("华泽银行"), 800000, 1.25f, 1, 100000, 3}, {20260630, 2, G("万科A"), 50000, 0.5f, 2, 0, 10}}},
     };
-    lists.stocks = {{G("私募股票"), 0, {{"600000", G("浦发银行"), 0, 0, 0}, {"600036", G("招商银行"), 2000, 3.5f, 12.345f}}}};
+    lists.stocks = {{G("私募股票"), 0, {{"600000", G("东泰银行"), 0, 0, 0}, {"600036", G("华泽银行"), 2000, 3.5f, 12.345f}}}};
     return lists;
 }
 
@@ -109,7 +109,7 @@ TEST_F(PrivatePlacementTest, DetailLinksOpenTheStocksAndTheHistoryOfAShareholder
     const QTreeWidget& stocks = *window.StockList();
     EXPECT_TRUE(stocks.isColumnHidden(0));
     ASSERT_EQ(stocks.topLevelItemCount(), 2);
-    EXPECT_EQ(Row(stocks, 0), (QStringList{"1", "600000", "浦发银行", "1500000", "2.50", "2345"}));
+    EXPECT_EQ(Row(stocks, 0), (QStringList{"1", "600000", "东泰银行", "1500000", "2.50", "2345"}));
     EXPECT_EQ(Row(stocks, 1), (QStringList{"2", "000002", "万科A", "-", "-", "-"}));
     EXPECT_TRUE(f10_.empty());  // filling a list opens nothing
 
@@ -123,7 +123,7 @@ TEST_F(PrivatePlacementTest, DetailLinksOpenTheStocksAndTheHistoryOfAShareholder
     EXPECT_TRUE(history.isColumnHidden(7));
     ASSERT_EQ(history.topLevelItemCount(), 2);
     EXPECT_EQ(Row(history, 0),
-              (QStringList{"20260930", "600036", "招商银行", "3", "800000", "1.25", "A股流通股", "100000"}));
+              (QStringList{"20260930", "600036", "华泽银行", "3", "800000", "1.25", "A股流通股", "100000"}));
     EXPECT_EQ(Row(history, 1), (QStringList{"20260630", "000002", "万科A", "10", "50000", "0.50", "B股流通股", "0"}));
 
     // A history row opens the K-line chart of its security.
@@ -143,8 +143,8 @@ TEST_F(PrivatePlacementTest, TheStockPageListsTheFirstStockEntry) {
     EXPECT_EQ(window.StockHeader()->text(), QStringLiteral("私募股票"));
     EXPECT_TRUE(window.StockBack()->isHidden());
     ASSERT_EQ(window.StockList()->topLevelItemCount(), 2);
-    EXPECT_EQ(Row(*window.StockList(), 0), (QStringList{"1", "600000", "浦发银行", "-", "-", "-"}));
-    EXPECT_EQ(Row(*window.StockList(), 1), (QStringList{"2", "600036", "招商银行", "2000", "3.50", "12.35"}));
+    EXPECT_EQ(Row(*window.StockList(), 0), (QStringList{"1", "600000", "东泰银行", "-", "-", "-"}));
+    EXPECT_EQ(Row(*window.StockList(), 1), (QStringList{"2", "600036", "华泽银行", "2000", "3.50", "12.35"}));
 
     // A focused stock row becomes current and opens fundamentals module 5; an unknown code does
     // nothing.

@@ -124,12 +124,12 @@ TEST(InstitutionStocksXml, RanksFromPositionCutsTextsAndLeavesMissingListsEmpty)
     const QByteArray xml = QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
 <InfoData>
   <TopMarketValue>
-    <A Code="600000" Name="浦发银行" TotalValue="1234567.5" IncValue="1" NewValue="2" DecValue="3" InstCount="42" ShareProp="12.75"/>
+    <A Code="600000" Name="东泰银行" TotalValue="1234567.5" IncValue="1" NewValue="2" DecValue="3" InstCount="42" ShareProp="12.75"/>
     <Whatever Code="1234567890ABCDEFGH" Name="一二三四五六七八九十一二三四五六七八九十一二" TotalValue="x" InstCount=""/>
   </TopMarketValue>
   <Unknown><B Code="1"/></Unknown>
   <TopWell>
-    <C Code="000001" Name="平安银行" InstCount="7"/>
+    <C Code="000001" Name="宁和银行" InstCount="7"/>
   </TopWell>
 </InfoData>)");
     const std::optional<TInstitutionLists> lists = ParseInstitutionStocks(xml);
@@ -138,7 +138,7 @@ TEST(InstitutionStocksXml, RanksFromPositionCutsTextsAndLeavesMissingListsEmpty)
     ASSERT_EQ(top.size(), 2u);
     EXPECT_EQ(top[0].rank, 1);
     EXPECT_EQ(top[0].code, "600000");
-    EXPECT_EQ(top[0].name, QString::fromUtf8("浦发银行"));
+    EXPECT_EQ(top[0].name, QString::fromUtf8("东泰银行"));
     EXPECT_DOUBLE_EQ(top[0].totalValue, 1234567.5);
     EXPECT_DOUBLE_EQ(top[0].incValue, 1);
     EXPECT_DOUBLE_EQ(top[0].newValue, 2);
@@ -162,11 +162,11 @@ TEST(InstitutionStocksXml, NothingWithoutInfoDataAndGbDocumentsReadAsText) {
     EXPECT_FALSE(ParseInstitutionStocks("not xml at all"));
     EXPECT_FALSE(ParseInstitutionStocks("<InfoData><TopWell><S Code=\"600000\"/><S Co"));  // cut short
     const std::string gb = "<?xml version=\"1.0\" encoding=\"gb2312\"?><InfoData><TopIncValue><S Code=\"600000\" Name=\"" +
-                           platform::Utf8ToGb("浦发银行") + "\" IncValue=\"5\"/></TopIncValue></InfoData>";
+                           platform::Utf8ToGb("东泰银行") + "\" IncValue=\"5\"/></TopIncValue></InfoData>";
     const std::optional<TInstitutionLists> lists = ParseInstitutionStocks(QByteArray::fromStdString(gb));
     ASSERT_TRUE(lists);
     ASSERT_EQ((*lists)[1].size(), 1u);
-    EXPECT_EQ((*lists)[1][0].name, QString::fromUtf8("浦发银行"));
+    EXPECT_EQ((*lists)[1][0].name, QString::fromUtf8("东泰银行"));
 }
 
 }  // namespace

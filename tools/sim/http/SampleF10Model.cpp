@@ -816,7 +816,7 @@ std::vector<std::string> SecuritiesCompanies(const SampleMarket& market) {
             std::erase(name, ' ');
             names.push_back(name + "股份有限公司");
         }
-    if (names.empty()) names = {"东方证券股份有限公司", "南方证券股份有限公司"};
+    if (names.empty()) names = {"汇通证券股份有限公司", "瑞丰证券股份有限公司"};
     return names;
 }
 }  // namespace

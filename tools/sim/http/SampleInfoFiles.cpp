@@ -270,7 +270,7 @@ platform::Bytes PlacementFile(bool stockView) {
         const char* code;
         const char* stock;
     };
-    const Row rows[] = {{"澜峰投资", 152000, "600000", "浦发银行"}, {"石岸资本", 98000, "000002", "万科Ａ"}};
+    const Row rows[] = {{"澜峰投资", 152000, "600000", "东泰银行"}, {"石岸资本", 98000, "000002", "万科Ａ"}};
     platform::Bytes out;
     platform::ByteWriter w(out);
     w.I32(static_cast<std::int32_t>(std::size(rows)));
@@ -298,7 +298,7 @@ platform::Bytes PlacementStatFile(std::int32_t today) {
     for (int k = 0; k < 2; ++k) {
         w.I32(DaysBefore(today, 90 * (k + 1)));
         w.I32(600000);
-        w.ShortString(platform::Utf8ToGb("浦发银行"), 11);
+        w.ShortString(platform::Utf8ToGb("东泰银行"), 11);
         w.F32(1000000.0f + 100000.0f * static_cast<float>(k));
         w.F32(0.5f);
         w.U8(1);
