@@ -464,7 +464,7 @@ TEST_F(HoldingPagesTest, FundHoldingsPageGroupsFundsAndOpensAFundsHistory) {
     EXPECT_FALSE(page.HistoryPanel()->isVisible());
     // The amounts and percents of the total history switch with the mode; the mode stays.
     page.SetChartMode(true);
-    EXPECT_EQ(page.TotalHistory()->chart()->title(), U("%             占流通A股比例变化图"));
+    EXPECT_EQ(page.TotalHistory()->Model().title, U("%             占流通A股比例变化图"));
     page.SetInnerCode(env_.InnerCode("600016"));
     ASSERT_TRUE(ProcessUntil([&] { return page.Funds()->topLevelItemCount() == 5; }, 30000));
     EXPECT_TRUE(page.ChartModePercent());
