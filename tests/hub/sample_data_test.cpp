@@ -699,4 +699,32 @@ TEST(SampleData, FiguresAgreeWhereverTwoWindowsShowThem) {
     }
 }
 
+// While quotes move, the order statistics (成交单统计) classify the trades of the moves too: they
+// add up to the server's ticks up to the newest quote, as the price panel's 外盘 and 内盘 do.
+TEST(SampleMovingDay, DealStatisticsAddUpToTheTradesOfTheMoves) {
+    const sim::SampleMarket market;
+    const auto day = std::make_shared<const sim::MarketDay>(market);
+    const auto motion = std::make_shared<const sim::QuoteMotion>(true);
+    const sim::Level2Day level2(day, sim::QuoteMotion::LastMoveTime(), motion);
+    const sim::SampleLevel2Lists lists(day, motion);
+    const sim::Level2Day still(day);
+    for (const char* code : {"600000", "600005"}) {
+        SCOPED_TRACE(code);
+        const SampleSecurity& s = *market.Find(code, common::kMarketShanghai);
+        for (int n = 0; n <= sim::QuoteMotion::kLastRound + 1; ++n) motion->Next(s.InnerCode());
+        const auto continuous = [](const sim::Level2Day& l2, const SampleSecurity& share) {
+            double lots = 0;
+            const auto ticks = l2.Ticks(share);
+            for (const auto& tick : *ticks) lots += tick.direction == 0 ? 0 : tick.lots;
+            return lots;
+        };
+        const double traded = continuous(level2, s);
+        ASSERT_GT(traded, continuous(still, s)) << "the moves trade";
+        const auto stats = lists.Stats(s);
+        double classified = 0;
+        for (std::size_t word = 0; word < 16; word += 2) classified += stats.dealStat[word];
+        EXPECT_NEAR(classified, traded, traded * 1e-5);
+    }
+}
+
 }  // namespace

@@ -452,7 +452,9 @@ SampleLevel2Lists::StockStats SampleLevel2Lists::Stats(const SampleSecurity& sha
     // tenth of the orders are big ones (the largest fiftieth among them the biggest), the next
     // three tenths medium, the rest small. Even words the lots, odd ones the amount in yuan:
     // 0-7 buys (big, biggest, medium, small), 8-15 sells in the same order.
-    const Level2Day level2(day_);
+    // The server's Level-2 day: a market still trading has traded the moves too, as the price panel's 外盘/内盘 show.
+    const bool move = motion_ && motion_->Moving();
+    const Level2Day level2(day_, move ? QuoteMotion::LastMoveTime() : Level2Day::kCloseTime, move ? motion_ : nullptr);
     std::map<std::uint32_t, std::array<double, 3>> orders;  // group -> lots, amount, side
     const auto ticks = level2.Ticks(share);
     for (const auto& tick : *ticks) {
