@@ -2440,6 +2440,21 @@ private:
 };
 
 
+// The finance file the market server serves for `market`, read as the client reads it: each
+// security's block by its code.
+std::map<std::string, velmora::TFinanceBlock> FinanceBlocksOf(const sim::SampleMarket& market) {
+    const sim::SampleBaseData base(market);
+    TestFolder folder;
+    {
+        std::ofstream out(folder.Path() / "Finance.dat", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(base.Finance.data()), static_cast<std::streamsize>(base.Finance.size()));
+    }
+    std::map<std::string, velmora::TFinanceBlock> blocks;
+    for (const auto& record : velmora::ReadFinanceFile(folder.Path() / "Finance.dat"))
+        blocks[record.Code] = velmora::DecodeFinanceBlock(record);
+    return blocks;
+}
+
 // The market server the demo runs beside the HTTP server, on the same day, asked over 127.0.0.1
 // through the client's channel: its replies are read with the client's own decoders.
 class MarketAnswers {
@@ -2883,15 +2898,7 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             const auto line = sim::ParseSimCommandLine(args, error);
             ASSERT_TRUE(line) << error;
             const sim::SimMarketService service(*line);
-            const sim::SampleBaseData base(service.Market());
-            TestFolder baseFolder;
-            {
-                std::ofstream out(baseFolder.Path() / "Finance.dat", std::ios::binary);
-                out.write(reinterpret_cast<const char*>(base.Finance.data()), static_cast<std::streamsize>(base.Finance.size()));
-            }
-            std::map<std::string, velmora::TFinanceBlock> finance;
-            for (const auto& record : velmora::ReadFinanceFile(baseFolder.Path() / "Finance.dat"))
-                finance[record.Code] = velmora::DecodeFinanceBlock(record);
+            auto finance = FinanceBlocksOf(service.Market());
             const auto quoted = [&](const sim::SampleSecurity& s) { return service.Market().Find(s.code, s.market); };
             for (const sim::SampleSecurity* s : shares) {
                 const std::string c = s->code;
@@ -2929,15 +2936,7 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             MarketAnswers market(Market(), false, std::string_view(tree.first) == "market-wide");
             const sim::SampleSecurity& fund = *roles.moneyFund;
             const std::int32_t today = Market().TradeDate();
-            const sim::SampleBaseData base(market.Market());
-            TestFolder baseFolder;
-            {
-                std::ofstream out(baseFolder.Path() / "Finance.dat", std::ios::binary);
-                out.write(reinterpret_cast<const char*>(base.Finance.data()), static_cast<std::streamsize>(base.Finance.size()));
-            }
-            velmora::TFinanceBlock finance;
-            for (const auto& record : velmora::ReadFinanceFile(baseFolder.Path() / "Finance.dat"))
-                if (record.Code == fund.code) finance = velmora::DecodeFinanceBlock(record);
+            const velmora::TFinanceBlock finance = FinanceBlocksOf(market.Market())[fund.code];
             // Powers of ten: a price and a net value of one scale differ by less than one.
             const auto scale = [](double value) { return value > 0 ? std::to_string(std::lround(std::log10(value))) : std::string("none"); };
             const std::string figure = fund.code + " 每份价格的量级";
@@ -3064,15 +3063,7 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 return code + " " + quantity + " " + std::to_string(date);
             };
             // The quote column's 财 tab (the finance file) against the statements and the fund's units.
-            TestFolder baseFolder;
-            const sim::SampleBaseData base(Market());
-            {
-                std::ofstream out(baseFolder.Path() / "Finance.dat", std::ios::binary);
-                out.write(reinterpret_cast<const char*>(base.Finance.data()), static_cast<std::streamsize>(base.Finance.size()));
-            }
-            std::map<std::string, velmora::TFinanceBlock> finance;
-            for (const auto& record : velmora::ReadFinanceFile(baseFolder.Path() / "Finance.dat"))
-                finance[record.Code] = velmora::DecodeFinanceBlock(record);
+            auto finance = FinanceBlocksOf(Market());
             for (const sim::SampleSecurity* s : shares) {
                 const velmora::TFinanceBlock& f = finance[s->code];
                 const std::uint32_t d = static_cast<std::uint32_t>(f.reportDate);
@@ -4194,15 +4185,7 @@ TEST_F(SampleFigures, ABondsWindowsAgreeWithEitherFigures) {
             return root / folder / s->code / (s->code + name);
         };
         MarketAnswers market(Market(), false, figures.wide);
-        const sim::SampleBaseData base(market.Market());
-        TestFolder baseFolder;
-        {
-            std::ofstream out(baseFolder.Path() / "Finance.dat", std::ios::binary);
-            out.write(reinterpret_cast<const char*>(base.Finance.data()), static_cast<std::streamsize>(base.Finance.size()));
-        }
-        std::map<std::string, velmora::TFinanceBlock> finance;
-        for (const auto& record : velmora::ReadFinanceFile(baseFolder.Path() / "Finance.dat"))
-            finance[record.Code] = velmora::DecodeFinanceBlock(record);
+        auto finance = FinanceBlocksOf(market.Market());
         ExpectAgreements({
             {"十大持有人一览: a convertible bond's holders hold parts of the bonds outstanding at the list's date (份额变动's "
              "未转股 part of the issue), each 持有比例 of them, the ten together less than them",
