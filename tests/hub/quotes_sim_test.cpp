@@ -101,14 +101,14 @@ TEST_F(HubOnSimulator, QuoteAndMinutesOfAStockAndAnIndex) {
     }
     EXPECT_EQ(stock.minutes[5].volume, 0);  // the call auction trades nothing
 
-    // The index: value, volume in shares, breadth of its market, minutes without averages before trading.
+    // The index: value, volume in shares, breadth of its market's shares, minutes without averages before trading.
     const TIndexData record = Index(index.InnerCode());
     const auto indexBar = day->TodayBar(index);
     EXPECT_EQ(record.now.value, indexBar.close);
     EXPECT_EQ(record.now.volume, indexBar.lots * 100);
     std::int16_t rising = 0, falling = 0, flat = 0;
     for (const auto& s : market.Securities()) {
-        if (s.market != index.market || s.kind == common::kKindIndex) continue;
+        if (s.market != index.market || (s.kind != common::kKindAShare && s.kind != common::kKindBShare)) continue;
         const float close = day->Minutes(s).back().price;
         (close > s.prevClose ? rising : close < s.prevClose ? falling : flat)++;
     }
@@ -326,8 +326,10 @@ TEST_F(HubOnSimulator, MarketIndexesWithTheBreadthOfBothMarkets) {
     ASSERT_TRUE(platform::PumpMessagesUntil([&] { return counted(*composite) > 0 && counted(*component) > 0; }, 10s));
     for (const auto* s : {composite, component}) {
         EXPECT_EQ(Index(s->InnerCode()).now.value, day->TodayBar(*s).close) << s->code;
+        // The counts are of the market's shares, A and B: not its funds, bonds and repos.
         int listed = 0;
-        for (const auto& each : market.Securities()) listed += each.market == s->market && each.kind != common::kKindIndex;
+        for (const auto& each : market.Securities())
+            listed += each.market == s->market && (each.kind == common::kKindAShare || each.kind == common::kKindBShare);
         EXPECT_EQ(counted(*s), listed) << s->code;
     }
     const auto breadths = Received(10008);
@@ -762,7 +764,7 @@ TEST_F(MovingQuotesAcrossTheMarket, CountsAndTodaysBarsAreTheQuotesNow) {
         SCOPED_TRACE(int(market));
         std::int16_t rising = 0, flat = 0, falling = 0;
         for (const auto* s : all) {
-            if (s->market != market || s->kind == common::kKindIndex) continue;
+            if (s->market != market || (s->kind != common::kKindAShare && s->kind != common::kKindBShare)) continue;
             const float price = quotes.at(Key(s->code, s->market)).price;
             (price > s->prevClose ? rising : price < s->prevClose ? falling : flat)++;
         }

@@ -131,7 +131,7 @@ TEST_F(SimReplies, StockQuoteIndexQuoteAndBreadth) {
     // Breadth: market byte, then rising, unchanged and falling counts.
     std::int16_t rising = 0, flat = 0, falling = 0;
     for (const auto& x : service->Market().Securities()) {
-        if (x.market != 1 || x.kind == common::kKindIndex) continue;
+        if (x.market != 1 || (x.kind != common::kKindAShare && x.kind != common::kKindBShare)) continue;
         const float close = day.Minutes(x).back().price;
         (close > x.prevClose ? rising : close < x.prevClose ? falling : flat)++;
     }

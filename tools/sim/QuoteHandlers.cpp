@@ -103,7 +103,7 @@ std::vector<SubRecord> IndexQuote(const MarketDay& day, const QuoteMotion& motio
     return Answer(request.Type, std::move(data));
 }
 
-// Rising, unchanged and falling securities of the market, in the order of the reply: each at the
+// Rising, unchanged and falling shares of the market, in the order of the reply: each at the
 // market's newest round, as its quote shows it.
 std::vector<SubRecord> Breadth(const MarketDay& day, const QuoteMotion& motion, const Request& request) {
     ByteReader in(request.Fields());
@@ -112,7 +112,7 @@ std::vector<SubRecord> Breadth(const MarketDay& day, const QuoteMotion& motion, 
     const QuoteMotion::Move move = motion.Current();
     std::int16_t rising = 0, falling = 0, flat = 0;
     for (const auto& security : day.Market().Securities()) {
-        if (security.market != market || IsIndex(security)) continue;
+        if (security.market != market || !IsShare(security)) continue;
         const float close = motion.Moving() ? QuoteMotion::Moved(security, day.TodayBar(security), move).close
                                             : day.Minutes(security).back().price;
         if (close > security.prevClose) ++rising;

@@ -32,6 +32,10 @@ inline std::vector<SubRecord> NoSuchSecurity(std::int32_t type) {
 }
 
 inline bool IsIndex(const SampleSecurity& security) { return security.kind == common::kKindIndex; }
+// The shares a market's rising and falling counts are of: its A and B shares, not its funds and bonds.
+inline bool IsShare(const SampleSecurity& security) {
+    return security.kind == common::kKindAShare || security.kind == common::kKindBShare;
+}
 
 // The code text and market that open most requests; nothing when the market does not hold them.
 inline const SampleSecurity* SecurityOf(const SampleMarket& market, platform::ByteReader& in) {

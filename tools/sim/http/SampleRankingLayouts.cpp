@@ -54,6 +54,9 @@ std::vector<Ranked> Rank(std::vector<Ranked> shares, const std::function<double(
 }
 
 constexpr std::array<std::uint8_t, 3> kAreas = {0, common::kMarketShenzhen, common::kMarketShanghai};
+// The trade pages' lists are the first and the last fifty ("前50名", "后50名"); the other rankings
+// hold as many.
+constexpr std::size_t kRankingRows = 50;
 
 }  // namespace
 
@@ -70,7 +73,7 @@ std::string SampleTradeRankingLayout(const SampleMarket& market, std::string_vie
         for (const bool bottom : {false, true})
             for (const std::uint8_t area : kAreas) {
                 const auto keep = [&](const SampleMove& m) { return !byMove || (bottom ? m.change < 0 : m.change > 0); };
-                const auto rows = Rank(Shares(moves, area), key, bottom, keep, 10);
+                const auto rows = Rank(Shares(moves, area), key, bottom, keep, kRankingRows);
                 out += " w=" + std::to_string(rows.size());
                 for (std::size_t i = 0; i < rows.size(); ++i) {
                     const SampleMove& m = rows[i].move;
@@ -111,7 +114,7 @@ std::string SampleMarketRankingLayout(const SampleMarket& market, std::string_vi
     std::string out = "S T";
     const std::vector<Ranked> moves = Moves(market, 0);
     for (const std::uint8_t area : kAreas) {
-        const auto rows = Rank(Shares(moves, area), column->key, column->ascending, column->keep, 10);
+        const auto rows = Rank(Shares(moves, area), column->key, column->ascending, column->keep, kRankingRows);
         out += " w=" + std::to_string(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const SampleMove& m = rows[i].move;
