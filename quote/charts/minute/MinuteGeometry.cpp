@@ -24,13 +24,6 @@ void TTextLog::Right(TCanvas& canvas, int x, int y, const QString& text, TColor 
     texts.push_back({text, x, y, color});
 }
 
-QString FixedText(double value, int decimals) {
-    if (!std::isfinite(value)) value = 0;
-    const double scale = std::pow(10.0, decimals);
-    const double rounded = double(SafeRound(value * scale)) / scale;
-    return QString::number(rounded == 0 ? 0.0 : rounded, 'f', decimals);
-}
-
 QString PercentText(double value) { return FixedText(value, 2) + QLatin1Char('%'); }
 
 QString PriceText(double value, bool threeDecimals) { return FixedText(value, threeDecimals ? 3 : 2); }

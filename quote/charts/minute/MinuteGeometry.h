@@ -12,6 +12,7 @@
 #include "quote/hub/records/QuoteRecords.h"
 #include "quote/panels/Canvas.h"
 #include "quote/panels/ColorTheme.h"
+#include "quote/panels/NumberText.h"
 
 namespace velmora {
 
@@ -63,8 +64,7 @@ struct TTextLog {
     void Right(TCanvas& canvas, int x, int y, const QString& text, TColor color);
 };
 
-// Number pictures: "#0.00" and friends.
-QString FixedText(double value, int decimals);
+// Number pictures: "#0.00" and friends (FixedText is the panels').
 QString PercentText(double value);  // "#0.00%" of a value already in percent
 QString PriceText(double value, bool threeDecimals);
 
