@@ -84,6 +84,9 @@ TPanelStockDetail THubPanelSource::StockDetail(std::int64_t code) const {
     detail.dealStat = record.dealStat;
     detail.bigOrderStat = record.bigOrderStat;
     detail.bigCancelStat = record.bigCancelStat;
+    detail.dealStatArrived = record.dealStatArrived;
+    detail.bigOrderStatArrived = record.bigOrderStatArrived;
+    detail.bigCancelStatArrived = record.bigCancelStatArrived;
     detail.related = record.related;
     return detail;
 }

@@ -50,6 +50,7 @@ struct TPanelStockDetail {
     TDealStatBlock dealStat{};
     TBigOrderStatBlock bigOrderStat{};
     TBigCancelStatBlock bigCancelStat{};
+    bool dealStatArrived = false, bigOrderStatArrived = false, bigCancelStatArrived = false;
     TSZRelationStockData related;
 };
 

@@ -106,10 +106,12 @@ void TTransStat::Paint() {
     switch (tabs_->TabIndex()) {
         case 0: DrawDealStat(); break;
         case 1:
-            DrawTwoSided("委托大单统计", "大买单", "大卖单", detail_.bigOrderStat[0], detail_.bigOrderStat[2]);
+            DrawTwoSided("委托大单统计", "大买单", "大卖单", detail_.bigOrderStat[0], detail_.bigOrderStat[2],
+                         detail_.bigOrderStatArrived);
             break;
         case 2:
-            DrawTwoSided("撤单大单统计", "撤买", "撤卖", detail_.bigCancelStat[0], detail_.bigCancelStat[2]);
+            DrawTwoSided("撤单大单统计", "撤买", "撤卖", detail_.bigCancelStat[0], detail_.bigCancelStat[2],
+                         detail_.bigCancelStatArrived);
             break;
         default: break;
     }
@@ -117,7 +119,8 @@ void TTransStat::Paint() {
     canvas_.Font.Size = 9;
 }
 
-void TTransStat::DrawTable(const char* title, const std::vector<TTableRow>& rows, float total, bool shares) {
+void TTransStat::DrawTable(const char* title, const std::vector<TTableRow>& rows, float total, bool shares,
+                           bool figures) {
     FillSolidRect(canvas_, textArea_, Color(kBackColor));
     canvas_.Font.Name = QStringLiteral("System");
     canvas_.Font.Size = 10;
@@ -139,8 +142,8 @@ void TTransStat::DrawTable(const char* title, const std::vector<TTableRow>& rows
     int y = a + 2 * h + 26;
     for (const TTableRow& row : rows) {
         put(Left() + 10, y, QString::fromUtf8(row.label), row.color, false);
-        put(Left() + 2 * w, y, FixedText(row.amount, 0), row.color, true);
-        if (shares) {
+        if (figures) put(Left() + 2 * w, y, FixedText(row.amount, 0), row.color, true);
+        if (figures && shares) {
             const double share = total > 0 ? double(row.amount) / total : 0.0;
             put(Left() + 3 * w + 10, y, FixedText(share * 100, 2) + QLatin1Char('%'), row.color, true);
         }
@@ -162,10 +165,11 @@ void TTransStat::DrawDealStat() {
     const char* labels[6] = {"大买单", "中买单", "小买单", "大卖单", "中卖单", "小卖单"};
     std::vector<TTableRow> rows;
     for (int i = 0; i < 6; ++i) rows.push_back({labels[i], amounts[i], kSliceColors[static_cast<std::size_t>(i)]});
-    DrawTable("成交单统计", rows, total, total > 0);
+    DrawTable("成交单统计", rows, total, total > 0, detail_.dealStatArrived);
 }
 
-void TTransStat::DrawTwoSided(const char* title, const char* buyLabel, const char* sellLabel, float buy, float sell) {
+void TTransStat::DrawTwoSided(const char* title, const char* buyLabel, const char* sellLabel, float buy, float sell,
+                              bool arrived) {
     pie_->Slices.clear();
     const float sum = buy + sell;
     if (sum > 0) {
@@ -173,7 +177,7 @@ void TTransStat::DrawTwoSided(const char* title, const char* buyLabel, const cha
         pie_->Slices.push_back({sell / sum, kSliceColors[4]});
         pie_->Paint();
     }
-    DrawTable(title, {{buyLabel, buy, kSliceColors[1]}, {sellLabel, sell, kSliceColors[4]}}, sum, true);
+    DrawTable(title, {{buyLabel, buy, kSliceColors[1]}, {sellLabel, sell, kSliceColors[4]}}, sum, true, arrived);
 }
 
 void TTransStat::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

@@ -63,9 +63,11 @@ private:
         float amount;
         TColor color;
     };
-    void DrawTable(const char* title, const std::vector<TTableRow>& rows, float total, bool shares);
+    // Without figures (no reply yet) the rows show their labels only.
+    void DrawTable(const char* title, const std::vector<TTableRow>& rows, float total, bool shares, bool figures);
     void DrawDealStat();
-    void DrawTwoSided(const char* title, const char* buyLabel, const char* sellLabel, float buy, float sell);
+    void DrawTwoSided(const char* title, const char* buyLabel, const char* sellLabel, float buy, float sell,
+                      bool arrived);
 
     TPanelStockDetail detail_;
     std::unique_ptr<TCustomDrawTabs> tabs_;

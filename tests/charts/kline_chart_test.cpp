@@ -317,6 +317,71 @@ TEST_F(ChartFixture, IndicatorScaleLabelsReadTheValuesAtTheirGridlines) {
     }
 }
 
+// The indicator legend of the bar under the cursor: a fund's DIF that rounds to zero reads
+// "0.00", one further below zero keeps its sign. The legend is read back from its pixels.
+TEST_F(ChartFixture, TheIndicatorLegendWritesAValueThatRoundsToZeroWithoutASign) {
+    const std::int64_t fund = world.First(common::kKindFund, common::kMarketShanghai);
+    ASSERT_NE(fund, 0);
+    chart = std::make_unique<THistoryGraph>(canvas, world.source, fund);
+    chart->SetColors(colors);
+    chart->SetBoundsRect({0, 0, 999, 599});
+    chart->SetTechName("MACD");
+    chart->SetSecurity(fund);
+    Paint();
+    auto& m = chart->Model;
+    ASSERT_TRUE(m.Painted);
+    const std::vector<float>& dif = m.KLine.GetTechValues().at(0);
+    std::int64_t nearZero = -1, below = -1;
+    for (std::int64_t i = std::max(m.FirstIndex, m.LegendWarmup()); i < m.LastIndex && i < std::int64_t(dif.size()); ++i) {
+        const float v = dif[std::size_t(i)];
+        if (nearZero < 0 && v < 0 && v > -0.004f) nearZero = i;
+        if (below < 0 && v < -0.006f) below = i;
+    }
+    ASSERT_GE(nearZero, 0) << "no shown bar whose DIF rounds to -0.00";
+    ASSERT_GE(below, 0);
+    const TRect& t = m.TechRect;
+    const QRect place(t.Left + 1, t.Top - 14, 98, 14);  // the first legend column, above the pane
+    // The pixels of the legend's colour in its place.
+    const auto mask = [&](const QImage& picture) {
+        QImage bits(place.size(), QImage::Format_Mono);
+        for (int y = 0; y < place.height(); ++y)
+            for (int x = 0; x < place.width(); ++x)
+                bits.setPixel(x, y, picture.pixel(place.x() + x, place.y() + y) == Rgb(39) ? 1 : 0);
+        return bits;
+    };
+    const auto written = [&](const QString& text) {
+        QImage drawn(image.size(), QImage::Format_RGB32);
+        drawn.fill(ToQColor(colors[0]));
+        TCanvas c;
+        TCanvasScope s(c, drawn);
+        c.Font.Name = QStringLiteral("Verdana");
+        c.Font.Size = 8;
+        c.Font.Color = colors[39];
+        c.Brush.Style = bsClear;
+        c.TextOut(t.Left + 2, t.Top - 13, text);
+        return mask(drawn);
+    };
+    const struct Case {
+        std::int64_t bar;
+        QString shown;
+    } cases[] = {
+        {nearZero, QStringLiteral("DIF: 0.00")},
+        {below, QStringLiteral("DIF: ") + QString::number(double(dif[std::size_t(below)]), 'f', 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        const int y = (m.KLineRect.Top + m.KLineRect.Bottom) / 2;
+        chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, m.BarX(c.bar), y);
+        chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, m.BarX(c.bar), y);
+        ASSERT_EQ(m.CursorIndex, c.bar);
+        Paint();
+        const QImage shown = mask(image);
+        ASSERT_NE(shown, written(QString())) << "no legend drawn";
+        EXPECT_TRUE(shown == written(c.shown))
+            << (shown == written(QStringLiteral("DIF: -0.00")) ? "drawn as \"DIF: -0.00\"" : "drawn otherwise");
+    }
+}
+
 // EXPMA, TREND and BOLL are drawn over the bars: the pane shows rising and falling candles (bars
 // for BOLL) of the bars the chart holds, scaled so that every visible high and low fits.
 TEST_F(ChartFixture, IndicatorsOverTheBarsShowTheBarsInTheirPane) {

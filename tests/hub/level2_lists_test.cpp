@@ -239,10 +239,15 @@ TEST(Level2Lists, StatisticsBlocksAndListsChangeOnlyWithWholePayloads) {
     TStockData stock;
     ByteFixture deal(64);
     deal.F32(0, 1.0f).F32(60, 16.0f);
+    EXPECT_FALSE(stock.dealStatArrived);
     EXPECT_TRUE(ApplyStockStat(kDealStatRequestType, deal.Span(), stock));
     EXPECT_EQ(stock.dealStat[15], 16.0f);
+    EXPECT_TRUE(stock.dealStatArrived);
     EXPECT_FALSE(ApplyStockStat(kBigOrderStatRequestType, ByteFixture(15).Span(), stock));
     EXPECT_EQ(stock.bigOrderStat[0], 0.0f);
+    EXPECT_FALSE(stock.bigOrderStatArrived) << "a short reply fills nothing";
+    EXPECT_TRUE(ApplyStockStat(kBigCancelStatRequestType, ByteFixture(16).Span(), stock));
+    EXPECT_TRUE(stock.bigCancelStatArrived) << "a reply of zeros";
 
     ByteFixture list(4 + 2 * 40);
     list.I32(0, 2).U8(4, 7).U8(4 + 40 + 39, 9);

@@ -27,11 +27,46 @@ protected:
         return texts;
     }
 
+    // Statistics as their replies filled them.
+    TPanelStockDetail& Replied() {
+        TPanelStockDetail& detail = hub.details[stock];
+        detail.dealStatArrived = detail.bigOrderStatArrived = detail.bigCancelStatArrived = true;
+        return detail;
+    }
+
     const std::int64_t stock = TestCode(0x000002, 2, 2);
     TTransStat panel{canvas, hub};
 };
 
+// Until its statistic's first reply a tab's table names its rows without figures (its zeros would
+// read as data); a reply of zeros shows them.
+TEST_F(TransStatTest, BeforeTheFirstReplyTheTablesShowNoFigures) {
+    const struct Case {
+        int tab;
+        std::vector<QString> before, replied;
+    } cases[] = {
+        {0,
+         {"成交单统计", "手", "比例", "大买单", "中买单", "小买单", "大卖单", "中卖单", "小卖单"},
+         {"成交单统计", "手", "比例", "大买单", "0", "中买单", "0", "小买单", "0", "大卖单", "0", "中卖单", "0", "小卖单", "0"}},
+        {1, {"委托大单统计", "手", "比例", "大买单", "大卖单"},
+         {"委托大单统计", "手", "比例", "大买单", "0", "0.00%", "大卖单", "0", "0.00%"}},
+        {2, {"撤单大单统计", "手", "比例", "撤买", "撤卖"}, {"撤单大单统计", "手", "比例", "撤买", "0", "0.00%", "撤卖", "0", "0.00%"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        hub.details.erase(stock);
+        panel.Tabs().SetTabIndex(c.tab);
+        Show();
+        EXPECT_EQ(Texts(), c.before);
+        EXPECT_TRUE(panel.Pie().Slices.empty());
+        Replied();
+        Show();
+        EXPECT_EQ(Texts(), c.replied);
+    }
+}
+
 TEST_F(TransStatTest, AllZeroStatisticsDrawNoPieAndNoShareColumn) {
+    Replied();
     Show();
     EXPECT_TRUE(panel.Pie().Slices.empty());
     const TRect pie = panel.Pie().BoundsRect();
@@ -43,7 +78,7 @@ TEST_F(TransStatTest, AllZeroStatisticsDrawNoPieAndNoShareColumn) {
 }
 
 TEST_F(TransStatTest, DealStatisticsSplitIntoSixSlicesWhoseSharesMakeTheWhole) {
-    TDealStatBlock& s = hub.details[stock].dealStat;
+    TDealStatBlock& s = Replied().dealStat;
     s = {100, 9, 50, 9, 30, 9, 20, 9, 70, 9, 30, 9, 40, 9, 10, 9};  // the words between are not read
     Show();
     const auto& cells = panel.Cells();
@@ -70,7 +105,7 @@ TEST_F(TransStatTest, DealStatisticsSplitIntoSixSlicesWhoseSharesMakeTheWhole) {
 }
 
 TEST_F(TransStatTest, OneFullSliceIsLabelledOneHundredPercentLeftOfThePie) {
-    hub.details[stock].dealStat[0] = 500;
+    Replied().dealStat[0] = 500;
     Show();
     const TCirclePie& pie = panel.Pie();
     ASSERT_EQ(pie.Labels().size(), 1u);
@@ -115,7 +150,7 @@ TEST_F(TransStatTest, TheTabsRequestTheirStatisticAtOnceAndShowTheirTables) {
     }
     EXPECT_EQ(hub.statRequests, (std::vector<std::pair<TStatKind, std::int64_t>>{
                                     {TStatKind::Deals, stock}, {TStatKind::BigOrders, stock}, {TStatKind::BigCancels, stock}}));
-    hub.details[stock].bigCancelStat = {30, 0, 10, 0};
+    Replied().bigCancelStat = {30, 0, 10, 0};
     Show();
     EXPECT_EQ(Texts(), (std::vector<QString>{"撤单大单统计", "手", "比例", "撤买", "30", "75.00%", "撤卖", "10", "25.00%"}));
     EXPECT_EQ(panel.Cells()[3].color, TTransStat::kSliceColors[1]);

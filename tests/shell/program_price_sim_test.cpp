@@ -857,6 +857,53 @@ TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) 
     EXPECT_NE(clicked.join(' ').toStdString(), atLate.join(' ').toStdString()) << "the box kept the minute it read before";
 }
 
+// Tab "统" of a share before the deal statistics' first reply (the server holds its replies back):
+// the table names its rows without figures, where zeros would read as a share without deals; once
+// the server answers, the reply's figures show.
+TEST_F(PriceColumnAgainstSimulator, TheStatisticsTabShowsNoFiguresBeforeItsFirstReply) {
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
+    Type("600000");
+    const sim::SampleSecurity& share = *sample_.Find("600000", common::kMarketShanghai);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return GetDataCenter()->Browse().CurrentSecurity() == share.InnerCode(); }));
+    TfrmGraph* view = View();
+    ASSERT_NE(view, nullptr);
+    stockprice::TStockPrice& stock = view->Graph()->StockContainer();
+    view->repaint();
+    const auto asked = [&] {
+        for (const sim::ReceivedPacket& packet : market_.Received())
+            for (const sim::Request& request : packet.Requests)
+                if (request.Type == kDealStatRequestType) return true;
+        return false;
+    };
+    ASSERT_FALSE(asked()) << "the statistics were asked before their tab showed";
+    market_.HoldReplies(true);
+    const TRect tab = stock.Tabs().TabRects(stockprice::kTabStatistics).Tab;
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint((tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2));
+    const TTransStat& statistics = stock.TradeStatistics();
+    const auto texts = [&] {
+        QStringList shown;
+        for (const auto& cell : statistics.Cells()) shown << cell.text;
+        return shown.join(' ');
+    };
+    const bool seen = shelltest::ProcessUntil([&] {
+        view->repaint();
+        return statistics.Visible && asked() && !statistics.Cells().empty();
+    }, 30000);
+    const QString before = texts();
+    market_.HoldReplies(false);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(before.toStdString(), "成交单统计 手 比例 大买单 中买单 小买单 大卖单 中卖单 小卖单");
+    const sim::SampleLevel2Lists lists(std::make_shared<sim::MarketDay>(sample_));
+    const auto stats = lists.Stats(share);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->RefreshData();
+        view->repaint();
+        return statistics.Cells().size() > 9;
+    }, 30000)) << texts().toStdString();
+    ASSERT_EQ(statistics.Cells()[3].text, QStringLiteral("大买单"));
+    EXPECT_NEAR(statistics.Cells()[4].text.toDouble(), stats.dealStat[0] + stats.dealStat[2], 0.5);
+}
+
 // The minute chart's volume scale is the drawn bars' (the opening auction's tall minute lies on the
 // pane's left edge, outside them): on the screen the tallest bar reaches the top gridline, and the
 // top label, the volume at that gridline, is no more than the largest minute drawn.

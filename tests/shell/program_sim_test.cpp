@@ -518,6 +518,61 @@ TEST_F(ProgramAgainstSimulator, TheHistoryIntradayWindowShowsAPastDayFromTheServ
 namespace {
 
 // What the parameter dialog on view shows; the dialog is closed with Cancel.
+// The history intraday chart of an index scales its volume by the bars it draws, as the live
+// chart does: the opening auction's minute, several times a trading minute and not drawn, leaves
+// the drawn bars their height. On the screen the tallest bar reaches the highest gridline of the
+// volume pane and the top label is no more than the largest minute drawn.
+TEST_F(ProgramAgainstSimulator, TheHistoryIntradayVolumeScaleIsTheDrawnBars) {
+    StartAndLogIn();
+    ASSERT_FALSE(seen_.stillOpen) << seen_.status.toStdString();
+    const sim::MarketDay day(sample_);
+    const sim::SampleSecurity* index = sample_.Find("000001", common::kMarketShanghai);
+    ASSERT_NE(index, nullptr);
+    ASSERT_EQ(index->kind, common::kKindIndex);
+    const auto bars = day.DayBars(*index);
+    ASSERT_GE(bars.size(), 30u);
+    // A past day whose auction minute is well above every minute drawn (from record 11 on).
+    std::size_t chosen = 0;
+    for (std::size_t b = bars.size() - 2; b > bars.size() - 30 && chosen == 0; --b) {
+        const auto points = day.Minutes(*index, bars[b].date);
+        ASSERT_EQ(points.size(), 251u);
+        float drawn = 0;
+        for (std::size_t i = 11; i < points.size(); ++i) drawn = std::max(drawn, points[i].cumLots - points[i - 1].cumLots);
+        if (points[10].cumLots - points[9].cumLots > 1.5f * drawn) chosen = b;
+    }
+    ASSERT_NE(chosen, 0u) << "no day with a tall auction minute";
+    THistoryMinuteWindow* window = OpenHistoryMinuteWindow(bars[chosen].date, index->InnerCode(), bars[chosen - 1].close);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return window->Graph().Minutes.size() == 251u; }));
+    const THistoryMinuteGraph& chart = window->Graph();
+    window->repaint();
+    window->repaint();  // the grid of a paint has the count of the one before
+    const QImage image = window->grab().toImage();
+    shelltest::SavePicture(image, "history-minute-index-volume.png");
+    const int L = chart.DrawLeft(), T = chart.DrawTop(), R = chart.DrawRight(), B = chart.DrawBottom();
+    const int C = B - T - 35, third = C / 3, N = chart.GridCount, X0 = L + 62, base = B - 16;
+    const int gridY = T + 20 + 2 * third + int(std::lround(double(third) / N));  // the highest in the pane
+    const TColor bar = chart.Theme->Colors()[23];
+    int tallest = base + 1;
+    for (int x = X0 + 1; x <= R - 61; ++x)
+        for (int y = base - third; y < base; ++y)
+            if (shelltest::PixelAt(image, x, y) == bar) {
+                tallest = std::min(tallest, y);
+                break;
+            }
+    EXPECT_LE(tallest, gridY) << "the tallest bar ends below the highest gridline";
+    float drawn = 0;
+    for (std::size_t i = 11; i < chart.Minutes.size(); ++i) drawn = std::max(drawn, chart.Minutes[i].volume);
+    ASSERT_GT(chart.Minutes[10].volume, 1.5f * drawn) << "the auction minute as the server sent it";
+    const int labelY = B - 19 - int(std::lround(double(N - 1) * third / N));
+    QString label;
+    for (const TDrawnText& text : chart.DrawnTexts())
+        if (text.x == L + 59 && text.y == labelY) label = text.text;
+    ASSERT_FALSE(label.isEmpty());
+    EXPECT_LE(label.toDouble(), drawn / 100) << "the top label is above the largest minute drawn";
+    FreeHistoryMinuteWindow();
+}
+
 struct DialogSeen {
     std::string indicator;
     int maGroup = 0;

@@ -28,13 +28,20 @@ constexpr int kMinutesPerBar[] = {0, 0, 0, 0, 5, 15, 30, 60};
 
 using platform::U;
 
-// FormatFloat for the chart's pictures: digits after the point as the picture has them.
+// A number with `decimals` decimals; a value that rounds to zero reads "0", never "-0".
+QString ScaleText(double value, int decimals) {
+    const QString text = QString::number(value, 'f', decimals);
+    return text.startsWith(QLatin1Char('-')) && text.mid(1).toDouble() == 0 ? text.mid(1) : text;
+}
+
+// FormatFloat for the chart's pictures: digits after the point as the picture has them, signed as
+// the scale labels are.
 QString FormatFloat(const char* picture, double value) {
     const char* point = std::strchr(picture, '.');
     int decimals = 0;
     if (point != nullptr)
         for (const char* c = point + 1; *c == '0' || *c == '#'; ++c) ++decimals;
-    return QString::number(value, 'f', decimals);
+    return ScaleText(value, decimals);
 }
 
 // Decimals of a scale whose gridlines lie `step` apart: at least `fewest`, and as many as keep each
@@ -45,12 +52,6 @@ int ScaleDecimals(double step, int fewest) {
     int decimals = fewest;
     while (decimals < kMost && step < 5 * std::pow(10.0, -decimals) * (1 - 1e-9)) ++decimals;
     return decimals;
-}
-
-// A scale label; a value that rounds to zero reads "0", never "-0".
-QString ScaleText(double value, int decimals) {
-    const QString text = QString::number(value, 'f', decimals);
-    return text.startsWith(QLatin1Char('-')) && text.mid(1).toDouble() == 0 ? text.mid(1) : text;
 }
 
 QString YmdDots(std::uint32_t ymd) {

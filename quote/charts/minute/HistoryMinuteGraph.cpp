@@ -43,15 +43,16 @@ void THistoryMinuteGraph::Paint() {
     const int L = drawLeft_, T = drawTop_, R = drawRight_, B = drawBottom_;
     const double pc = PrevClose;
 
-    // Range.
+    // Range. The volume scale is the bars drawn in the pane, as on the live chart: an index's start
+    // at record 11 (its opening auction, record 10, is not drawn), a stock's at record 0, and the
+    // record at the start stands on the pane's left edge.
+    const std::size_t firstBar = index ? 11 : 0;
     if (pc > 0) {
-        float largest = 0;
-        for (const auto& m : Minutes) largest = std::max(largest, m.volume);
         const TPriceRange range = StockPriceRange(pc, DayHigh, DayLow, Minutes, {}, {}, GridCount,
                                                   velmora::UsesThreeDecimals(item.kind));
         TopPrice = float(range.top);
         BottomPrice = float(range.bottom);
-        MaxVolume = largest < 0 || largest > 1e15f ? 0 : largest * 1.1f;
+        MaxVolume = VolumeScaleTop(Minutes, firstBar, 1e15f);
     }
     const TMinuteAxis a = TMinuteAxis::Of(L, T, R, B, 35, 0, pc, TopPrice);
     const int third = a.Third();
@@ -148,7 +149,7 @@ void THistoryMinuteGraph::Paint() {
 
     // Volume bars.
     if (MaxVolume != 0) {
-        const std::size_t g = index ? 11 : 0;
+        const std::size_t g = firstBar;
         TLineBatch bars;
         for (std::size_t i = g; i < Minutes.size(); ++i) {
             if (Minutes[i].volume == 0) continue;

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/GbText.h"
 #include "quote/hub/PriceLimits.h"
@@ -84,12 +85,7 @@ void TL2MinuteGraph::LoadData() {
 void TL2MinuteGraph::StockRange() {
     const auto& minutes = data_.minutes.Items();
     const double pc = PrevClose();
-    // The scale is the bars drawn in the pane: the minute at the axis's start lies on the pane's
-    // left edge (hidden auction: the opening auction, several times a minute's volume).
-    float largest = 0;
-    for (std::size_t i = std::size_t(AxisStart) + 1; i < minutes.size(); ++i)
-        largest = std::max(largest, minutes[i].volume);
-    MaxVolume = minutes.empty() || largest < 0 || largest > 99999999999.0f ? 0 : largest * 1.1f;
+    MaxVolume = VolumeScaleTop(minutes, std::size_t(AxisStart), 99999999999.0f);
     if (pc <= 0) return;
     const bool tunnel = Profile.GetShowAveBidOfferPrice();
     const std::span<const float> none;
@@ -114,10 +110,7 @@ void TL2MinuteGraph::IndexRange() {
     if (span / pc < 0.01) span = pc * 0.01;
     TopPrice = float(pc + span);
     BottomPrice = float(pc - span);
-    const auto& minutes = data_.minutes.Items();
-    float largest = 0;
-    for (std::size_t i = 11; i < minutes.size(); ++i) largest = std::max(largest, minutes[i].volume);
-    MaxVolume = minutes.size() < 12 ? 0 : largest * 1.1f;
+    MaxVolume = VolumeScaleTop(data_.minutes.Items(), 10, std::numeric_limits<float>::max());
 }
 
 void TL2MinuteGraph::ApplyAuctionSwitch() {

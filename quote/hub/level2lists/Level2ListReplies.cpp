@@ -192,6 +192,13 @@ bool ReadBlock(T& block, ByteReader& in) {
 }
 
 template <typename T>
+bool ReadStatBlock(T& block, bool& arrived, ByteReader& in) {
+    if (!ReadBlock(block, in)) return false;
+    arrived = true;
+    return true;
+}
+
+template <typename T>
 bool MergeSeries(SharedList<T>& series, ByteReader& in) {
     in.Skip(4);
     const std::int32_t n = in.I32();
@@ -445,9 +452,9 @@ std::optional<TAlertReply> DecodeAlertReply(std::span<const std::uint8_t> payloa
 bool ApplyStockStat(std::int32_t type, std::span<const std::uint8_t> rest, TStockData& stock) {
     ByteReader in(rest);
     switch (type) {
-        case kDealStatRequestType: return ReadBlock(stock.dealStat, in);
-        case kBigOrderStatRequestType: return ReadBlock(stock.bigOrderStat, in);
-        case kBigCancelStatRequestType: return ReadBlock(stock.bigCancelStat, in);
+        case kDealStatRequestType: return ReadStatBlock(stock.dealStat, stock.dealStatArrived, in);
+        case kBigOrderStatRequestType: return ReadStatBlock(stock.bigOrderStat, stock.bigOrderStatArrived, in);
+        case kBigCancelStatRequestType: return ReadStatBlock(stock.bigCancelStat, stock.bigCancelStatArrived, in);
         case kStockStatListRequestType: {
             const std::int32_t n = in.I32();
             return ReplaceList(stock.stockStats, in, n);

@@ -48,6 +48,8 @@ struct TStockData {
     TDealStatBlock dealStat{};
     TBigOrderStatBlock bigOrderStat{};
     TBigCancelStatBlock bigCancelStat{};
+    // Whether a reply has filled each block: until then its zeros are no figures.
+    bool dealStatArrived = false, bigOrderStatArrived = false, bigCancelStatArrived = false;
 
     TStockStatList stockStats;
     TTractorStatList tractorStats;
