@@ -295,7 +295,8 @@ TEST_F(StockPagesTest, DividendsListsProposalsAndRejectionsAndKeepsTheView) {
     viewertest::Settle();
     EXPECT_EQ(page.Views()->currentIndex(), 1);
     EXPECT_TRUE(page.ByYearButton()->isChecked());
-    EXPECT_EQ(page.Schemes()->topLevelItemCount(), 4);
+    // The schemes of the years the table lists carried out: the year paying nothing is not there either.
+    EXPECT_EQ(Column(page.Schemes(), 0), (QStringList{U("2024年"), U("2023年"), U("2020年")}));
 }
 
 TEST_F(StockPagesTest, DividendsHideEmptySectionsAndScrollManyIssues) {

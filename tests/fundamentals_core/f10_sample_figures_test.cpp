@@ -3893,17 +3893,28 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 return found;
             };
             ledger.Add(c + " 前三大股东", "F10 股东研究", linesOf("股东研究", std::regex("^  (.+) [0-9]+股$")));
-            // The dividends: every year the dividend page lists, paying or not, in its words.
+            // The dividends: every year the dividend page's table lists, in its words. The page
+            // lists a proposal only as its first row, and a row paying nothing only as that
+            // proposal; its schemes by year are those of the years it lists carried out.
             TStockFHSPData dividends;
             LoadStockFHSP(Content(file("Stock/FHSP", c, "_Bonus.F10")), dividends);
-            std::string years;
-            for (const auto& d : dividends.Dividends) {
+            std::string years, carriedOut;
+            for (std::size_t i = 0; i < dividends.Dividends.size(); ++i) {
+                const auto& d = dividends.Dividends[i];
+                const std::string status = Utf8(d.Status.Text());
+                const bool paying = d.Cash != 0 || d.Bonus != 0 || d.Reserve != 0;
+                if (status == "预案" ? i > 0 : !paying) continue;
                 sim::SampleDividend plan;
                 plan.cash = d.Cash, plan.bonus = d.Bonus, plan.reserve = d.Reserve;
-                years += std::to_string(d.Year) + "年度：" + sim::SampleSchemeText(plan) + "（" + Utf8(d.Status.Text()) + "）;";
+                years += std::to_string(d.Year) + "年度：" + sim::SampleSchemeText(plan) + "（" + status + "）;";
+                if (status == "实施") carriedOut += std::to_string(d.Year) + "年;";
             }
+            std::string schemeYears;
+            for (const auto& scheme : dividends.Schemes) schemeYears += std::to_string(scheme.Year) + "年;";
             ledger.Add(c + " 分红", "分红送配", years);
             ledger.Add(c + " 分红", "F10 分红扩股", linesOf("分红扩股", std::regex("^([0-9]{4}年度：.+)$")));
+            ledger.Add(c + " 实施分红年度", "分红送配", carriedOut);
+            ledger.Add(c + " 实施分红年度", "分红送配 按年度", schemeYears);
         }
         // Each company its own ratios: no two share their margins, debts or reserves per share.
         rules.push_back({"每家公司: its own ratios", [&](Faults& f) {
@@ -4623,4 +4634,207 @@ TEST_F(SampleFigures, TheClosingCommentFollowsTheComposites) {
         EXPECT_TRUE(commented) << date;
     }
     EXPECT_EQ(ways.size(), 2u) << "a rising and a falling day among those tried";
+}
+// Every date the pages give a dividend, a rights issue, an additional issue, a bond's issue, a
+// fund's dividend or its expansion falls on a trading day of the sample's calendar (weekends and the exchanges'
+// holidays closed), with the normal and with market-wide figures; the days follow one another as
+// the events do, each fund keeps its own days, and an issue raises the count it shows times the
+// price it shows.
+TEST_F(SampleFigures, EveryDateOnThePagesIsATradingDay) {
+    const auto roles = Roles();
+    std::vector<std::string> codes = {"600000", "000001", "600002", "600005"};
+    for (const sim::SampleSecurity* s : {roles.share, roles.financial, roles.specialTreatment, roles.fund, roles.moneyFund, roles.treasuryBond,
+                                         roles.corporateBond})
+        if (s) codes.push_back(s->code);
+    for (const sim::SampleSecurity* s : roles.convertibleBonds) codes.push_back(s->code);
+    TestFolder wideFolder;
+    sim::WriteSampleF10Files(Market(), wideFolder.Path(), codes, sim::SampleFigures::MarketWide);
+    const auto trading = [](Faults& f, const std::string& what, std::int32_t date) {
+        if (!sim::IsTradingDay(date)) f.push_back(what + " " + std::to_string(date));
+    };
+    const auto tradingDayBefore = [](std::int32_t date) {
+        auto day = std::chrono::sys_days(std::chrono::year_month_day(std::chrono::year(date / 10000), std::chrono::month(date / 100 % 100),
+                                                                     std::chrono::day(date % 100)));
+        do {
+            day -= std::chrono::days(1);
+            const std::chrono::year_month_day ymd(day);
+            date = int(ymd.year()) * 10000 + static_cast<int>(unsigned(ymd.month())) * 100 + static_cast<int>(unsigned(ymd.day()));
+        } while (!sim::IsTradingDay(date));
+        return date;
+    };
+    std::vector<Agreement> rows;
+    std::deque<std::string> whats;
+    for (const auto& tree : {std::pair{std::string("normal"), Root()}, std::pair{std::string("market-wide"), wideFolder.Path()}}) {
+        const std::string kind = tree.first;
+        const std::filesystem::path root = tree.second;
+        // The securities of a kind whose pages the tree holds (the normal tree: every one).
+        const auto held = [&, root](std::uint8_t securityKind, const char* folder) {
+            std::vector<const sim::SampleSecurity*> found;
+            for (const sim::SampleSecurity& s : Market().Securities())
+                if (s.kind == securityKind && std::filesystem::exists(root / folder / s.code)) found.push_back(&s);
+            return found;
+        };
+        const auto file = [root](const char* folder, const std::string& code, const std::string& name) { return root / folder / code / (code + name); };
+        rows.push_back({whats.emplace_back(kind + " 分红送配: the dividends', rights issues' and additional issues' days on trading days, each in "
+                                                  "its order; the rights registered the trading day before they go ex").c_str(),
+                        [&, held, file](Faults& f) {
+                            const auto shares = held(common::kKindAShare, "Stock/FHSP");
+                            std::size_t rights = 0, additional = 0;
+                            if (shares.size() < 4) f.push_back("only " + std::to_string(shares.size()) + " dividend pages");
+                            for (const sim::SampleSecurity* s : shares) {
+                                TStockFHSPData rec;
+                                LoadStockFHSP(Content(file("Stock/FHSP", s->code, "_Bonus.F10")), rec);
+                                for (const auto& d : rec.Dividends)
+                                    for (std::int32_t date : {d.Announced, d.RecordDate, d.ExDate, d.ListingDate, d.PayDate})
+                                        if (date != 0) trading(f, s->code + " " + std::to_string(d.Year) + " 分红", date);
+                                for (const auto& r : rec.Rights) {
+                                    ++rights;
+                                    const std::string at = s->code + " 配股 ";
+                                    trading(f, at + "公告日", r.Announced);
+                                    trading(f, at + "股权登记日", r.RecordDate);
+                                    trading(f, at + "除权日", r.ExDate);
+                                    trading(f, at + "缴款起始日", r.PayFrom);
+                                    trading(f, at + "缴款终止日", r.PayTo);
+                                    trading(f, at + "配股流通上市日", r.ListingDate);
+                                    if (!(r.Announced < r.RecordDate && r.ExDate < r.PayTo && r.PayFrom < r.PayTo && r.PayTo < r.ListingDate))
+                                        f.push_back(at + "days out of order");
+                                    if (r.RecordDate != tradingDayBefore(r.ExDate)) f.push_back(at + "股权登记日 " + std::to_string(r.RecordDate) + " 除权日 " + std::to_string(r.ExDate));
+                                }
+                                for (const auto& a : rec.Additional) {
+                                    ++additional;
+                                    const std::string at = s->code + " 增发 ";
+                                    trading(f, at + "股权登记日", a.RecordDate);
+                                    trading(f, at + "增发起始日", a.StartDate);
+                                    trading(f, at + "增发股上市日", a.ListingDate);
+                                    if (a.ExDate != 0) trading(f, at + "除权日", a.ExDate);
+                                    if (!(a.RecordDate < a.StartDate && a.StartDate < a.ListingDate)) f.push_back(at + "days out of order");
+                                }
+                            }
+                            if (rights == 0 || additional == 0) f.push_back("no rights or additional issues");
+                        }});
+        rows.push_back({whats.emplace_back(kind + " 分红送配: an additional issue raises the count it shows times the price it shows (to the fen)").c_str(),
+                        [&, held, file](Faults& f) {
+                            for (const sim::SampleSecurity* s : held(common::kKindAShare, "Stock/FHSP")) {
+                                TStockFHSPData rec;
+                                LoadStockFHSP(Content(file("Stock/FHSP", s->code, "_Bonus.F10")), rec);
+                                for (const auto& a : rec.Additional) {
+                                    const double shownPrice = std::round(a.Price * 100) / 100;
+                                    Near(f, s->code + " 增发 实际募集资金(万元)", a.Raised, std::round(a.PublicShares * shownPrice * 100) / 100, 0.005);
+                                }
+                            }
+                        }});
+        rows.push_back({whats.emplace_back(kind + " bonds: issued, subscribed, valued from and listed on trading days").c_str(), [&, held, file](Faults& f) {
+                            std::size_t bonds = 0;
+                            for (const sim::SampleSecurity* b : held(common::kKindGovernmentBond, "Debt/GZ/GKXX")) {
+                                ++bonds;
+                                const auto info = Load(file("Debt/GZ/GKXX", b->code, "_Info.F10"), TDebt_GZ_GKXXFile::LoadFromStream);
+                                trading(f, b->code + " 起息日", info.InterestStart);
+                                trading(f, b->code + " 上市日", info.ListingDate);
+                                const auto issue = Load(file("Debt/GZ/FXZL", b->code, "_Issue.F10"), TDebt_GZ_FXZLFile::LoadFromStream);
+                                trading(f, b->code + " 发行日", issue.IssueDate);
+                                trading(f, b->code + " 发行资料 上市日", issue.ListingDate);
+                            }
+                            for (const sim::SampleSecurity* b : held(common::kKindCorporateBond, "Debt/QZ/GKXX")) {
+                                ++bonds;
+                                const auto info = Load(file("Debt/QZ/GKXX", b->code, "_Info.F10"), TDebt_QZ_GKXXFile::LoadFromStream);
+                                trading(f, b->code + " 起息日", info.InterestStart);
+                                trading(f, b->code + " 上市日", info.ListingDate);
+                                const auto issue = Load(file("Debt/QZ/FXZL", b->code, "_Issue.F10"), TDebt_QZ_FXZLFile::LoadFromStream);
+                                trading(f, b->code + " 发行日", issue.Issue.IssueDate);
+                                trading(f, b->code + " 发行资料 上市日", issue.Issue.ListingDate);
+                            }
+                            for (const sim::SampleSecurity* b : held(common::kKindConvertibleBond, "Debt/ZZ/JBZL")) {
+                                ++bonds;
+                                const auto info = Load(file("Debt/ZZ/JBZL", b->code, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info;
+                                trading(f, b->code + " 发行日", info.IssueDate);
+                                trading(f, b->code + " 上市日", info.ListingDate);
+                                trading(f, b->code + " 起息日", info.InterestStart);
+                                const auto issue = Load(file("Debt/ZZ/FXZL", b->code, "_Issue.F10"), TDebt_ZZ_FXZLFile::LoadFromStream);
+                                trading(f, b->code + " 发行起始日", issue.IssueStart);
+                                trading(f, b->code + " 发行截止日", issue.IssueEnd);
+                            }
+                            if (bonds < 3) f.push_back("only " + std::to_string(bonds) + " bonds");
+                        }});
+        rows.push_back({whats.emplace_back(kind + " 基金分红: each fund its own trading days, going ex in the December whose month-end net value "
+                                                  "it has left, registered the trading day before, announced before that").c_str(),
+                        [&, held, file](Faults& f) {
+                            std::map<std::string, std::set<std::int32_t>> exDays;  // by fund
+                            for (const sim::SampleSecurity* s : held(common::kKindFund, "Fund/FHSP")) {
+                                const auto paid = Load(file("Fund/FHSP", s->code, "_Bonus.F10"), TFundFHSPFile::LoadFromStream).Dividends;
+                                for (const auto& d : paid) {
+                                    const int year = std::atoi(Utf8(d.Year.Text()).c_str());
+                                    const std::string at = s->code + " " + std::to_string(year) + " ";
+                                    trading(f, at + "公告日", d.NoticeDate);
+                                    trading(f, at + "权益登记日", d.RecordDate);
+                                    trading(f, at + "除息日", d.ExDate);
+                                    exDays[s->code].insert(d.ExDate);
+                                    if (!(d.NoticeDate < d.RecordDate && d.RecordDate == tradingDayBefore(d.ExDate))) f.push_back(at + "days out of order");
+                                    if (d.ExDate / 100 != year * 100 + 12) f.push_back(at + "除息日 " + std::to_string(d.ExDate) + " not in the year's December");
+                                    // The net values of the year's November and December month ends, where the page lists the year.
+                                    const auto values = file("Fund/JJJZ", s->code, "_" + std::to_string(year) + ".F10");
+                                    if (!std::filesystem::exists(values)) continue;
+                                    std::uint32_t november = 0, december = 0;
+                                    for (const auto& v : Load(values, TFundJJJZFile::LoadList).Values) {
+                                        if (v.Date / 100 % 100 == 12) december = v.Date;
+                                        if (v.Date / 100 % 100 == 11) november = v.Date;
+                                    }
+                                    if (!(static_cast<std::int32_t>(november) < d.ExDate && d.ExDate <= static_cast<std::int32_t>(december)))
+                                        f.push_back(at + "除息日 " + std::to_string(d.ExDate) + " outside the net values of " + std::to_string(november) + " to " +
+                                                    std::to_string(december));
+                                }
+                            }
+                            if (exDays.size() < 2) f.push_back(std::to_string(exDays.size()) + " funds paying dividends");
+                            for (auto a = exDays.begin(); a != exDays.end(); ++a)
+                                for (auto b = std::next(a); b != exDays.end(); ++b)
+                                    if (a->second == b->second) f.push_back(a->first + " and " + b->first + " pay on the same days");
+                        }});
+        rows.push_back({whats.emplace_back(kind + " 基金扩募: the prospectus, base, record, ex, payment and listing days on trading days, "
+                                                  "in that order").c_str(),
+                        [&, held, file](Faults& f) {
+                            std::size_t expansions = 0;
+                            for (const sim::SampleSecurity* s : held(common::kKindFund, "Fund/JJKM")) {
+                                for (const auto& e : Load(file("Fund/JJKM", s->code, "_Open.F10"), TFundJJKMFile::LoadInfo).Expansions) {
+                                    ++expansions;
+                                    const std::string at = s->code + " 扩募 " + std::to_string(e.Date) + " ";
+                                    const std::int32_t order[] = {e.ProspectusDate, e.BaseDate, e.RecordDate, e.ExDate, e.HolderPayStart, e.HolderPayEnd,
+                                                                  e.UnderwriterPayStart, e.UnderwriterPayEnd, e.ListingDate};
+                                    for (std::int32_t date : order) trading(f, at, date);
+                                    for (std::int32_t date : {e.SponsorPayStart, e.SponsorPayEnd, e.InstitutionPayStart, e.InstitutionPayEnd}) trading(f, at + "配售缴款", date);
+                                    for (std::size_t i = 1; i < std::size(order); ++i)
+                                        if (order[i - 1] >= order[i]) f.push_back(at + "days out of order at " + std::to_string(order[i]));
+                                }
+                            }
+                            if (expansions == 0) f.push_back("no expansions");
+                        }});
+    }
+    // The subscription notice: on the subscription day of the issue the new issues' page lists newest.
+    rows.push_back({"新股申购提示: on a trading day, the newest issue's day on 新股发行信息, naming it", [&](Faults& f) {
+                        TestFolder folder;
+                        sim::WriteSampleInfoFiles(Market(), folder.Path(), sim::SampleInfoOptions{.today = Market().TradeDate()});
+                        velmora::TJSXX messages;
+                        if (!velmora::TJSXXFile::LoadFromFile(folder.Path() / (std::to_string(sim::SampleInfoOptions{}.messageSet) + "jsxxList.dat"), messages)) {
+                            f.push_back("no message list");
+                            return;
+                        }
+                        const auto issues = Load(Root() / "Index/XGFX/IndexNewStock.F10", TIndexNewStockFile::LoadFromStream).Stocks;
+                        if (issues.empty()) {
+                            f.push_back("no new issues");
+                            return;
+                        }
+                        std::size_t notices = 0;
+                        for (const auto& m : messages.messages) {
+                            if (platform::GbToUtf8(m.title) != "新股申购提示") continue;
+                            ++notices;
+                            const auto day = std::chrono::sys_days(std::chrono::year(1899) / std::chrono::December / 30) +
+                                             std::chrono::days(static_cast<int>(std::floor(m.dateTime)));
+                            const std::chrono::year_month_day ymd(day);
+                            const std::int32_t date = int(ymd.year()) * 10000 + static_cast<int>(unsigned(ymd.month())) * 100 + static_cast<int>(unsigned(ymd.day()));
+                            trading(f, "新股申购提示", date);
+                            Near(f, "新股申购提示 against the newest issue", date, issues.front().ListingDate, 0);
+                            if (platform::GbToUtf8(m.text).find(issues.front().Code.Text()) == std::string::npos)
+                                f.push_back("新股申购提示 names not " + issues.front().Code.Text() + ": " + platform::GbToUtf8(m.text));
+                        }
+                        if (notices != 1) f.push_back(std::to_string(notices) + " subscription notices");
+                    }});
+    ExpectAgreements(rows);
 }

@@ -93,6 +93,18 @@ std::int32_t TradingDayFrom(std::int32_t date) {
     return DateOf(day);
 }
 
+// The trading day `count` trading days after yyyymmdd (before it for a negative count), from a
+// trading day.
+std::int32_t TradingDaysAfter(std::int32_t date, int count) {
+    Days day = DayOf(date);
+    const std::chrono::days step(count < 0 ? -1 : 1);
+    for (int left = count < 0 ? -count : count; left > 0;) {
+        day += step;
+        if (IsTradingDay(DateOf(day))) --left;
+    }
+    return DateOf(day);
+}
+
 // The month ends of a year before the trading date, newest first.
 std::vector<std::int32_t> MonthEnds(int year, std::int32_t tradeDate) {
     std::vector<std::int32_t> ends;
@@ -444,6 +456,10 @@ std::vector<SampleFundExpansion> SampleFundExpansions(const SampleSecurity& fund
     return expansions;
 }
 
+std::int32_t SampleFundExpansionDay(const SampleFundExpansion& expansion, int count) {
+    return TradingDaysAfter(TradingDayFrom(static_cast<std::int32_t>(expansion.date / 100 * 100 + 1)), count);
+}
+
 double SampleFundFoundingUnits(const SampleSecurity& fund, std::int32_t tradeDate) {
     const auto expansions = SampleFundExpansions(fund, tradeDate);
     return expansions.empty() ? SampleFundUnits(fund) : expansions.back().before;
@@ -459,6 +475,16 @@ std::vector<double> SampleFundPrices(const SampleMarket& market, const SampleSec
         prices.push_back(std::round(close * 1000) / 1000);
     }
     return prices;
+}
+
+SampleFundDividendDays SampleFundDividendDaysOf(const SampleSecurity& fund, int year) {
+    // Ex on one of the last fifteen trading days of December, by the fund's code.
+    const std::uint32_t own = Mix(CodeSeed(fund), 97 + static_cast<std::uint32_t>(year));
+    SampleFundDividendDays days;
+    days.exDate = TradingDaysAfter(MonthEnd(year, 12), -static_cast<int>(CodeSeed(fund) % 15));
+    days.record = TradingDaysAfter(days.exDate, -1);
+    days.notice = TradingDaysAfter(days.record, -3 - static_cast<int>(own % 4));
+    return days;
 }
 
 double SampleFundNetAssets(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate) {
@@ -543,13 +569,14 @@ SampleBondTerms SampleBondTermsOf(const SampleSecurity& bond, std::int32_t trade
                 }
         }
     }
+    // Issued, subscribed and listed on trading days: the value date is the issue's day.
     const int month = 1 + static_cast<int>(seed % 12);
-    terms.start = startYear * 10000 + month * 100 + 15;
+    terms.start = TradingDayFrom(startYear * 10000 + month * 100 + 15);
     terms.issueDate = terms.start;
-    terms.listingDate = DateOf(DayOf(terms.start) + std::chrono::days(21));
+    terms.listingDate = TradingDayFrom(DateOf(DayOf(terms.start) + std::chrono::days(21)));
     terms.maturity = terms.start + terms.years * 10000;
     terms.interestEnd = DateOf(DayOf(terms.maturity) - std::chrono::days(1));
-    terms.issueEnd = DateOf(DayOf(terms.start) + std::chrono::days(4));
+    terms.issueEnd = TradingDayFrom(DateOf(DayOf(terms.start) + std::chrono::days(4)));
     terms.issueSize = bond.kind == common::kKindGovernmentBond      ? 280 + static_cast<double>(seed % 5) * 20
                       : bond.kind == common::kKindConvertibleBond ? 15 + static_cast<double>(seed % 4) * 5
                                                                   : 20 + static_cast<double>(seed % 3) * 10;
@@ -630,6 +657,11 @@ std::array<SampleDividend, 6> SampleDividendsOf(const SampleMarket& market, cons
 }
 
 bool SamplePaid(const SampleDividend& r) { return r.cash > 0 || r.bonus > 0 || r.reserve > 0; }
+
+bool SampleDividendShown(const SampleDividend& r, bool first) {
+    const bool proposal = std::string_view(r.status) == "预案";
+    return proposal ? first : SamplePaid(r);
+}
 
 std::string SampleSchemeText(const SampleDividend& r) {
     if (!SamplePaid(r)) return "不分配不转增";
@@ -1008,12 +1040,17 @@ std::pair<int, int> IssueYears(const SampleMarket& market, const SampleSecurity&
     return {rights, std::max(rights + 1, tradeYear - 2 - static_cast<int>((h >> 8) % 5))};
 }
 
-// A day of a year of the share's own, `later` days on: its place among the listed shares a week
-// apart from its neighbours' (modulo the 359 days from 3 January), so that no two of 359 companies
-// share it.
-Days OwnDayIn(const SampleMarket& market, const SampleSecurity& share, int year, int shift, int later) {
+// A trading day of a year of the share's own: its place among the listed shares a stride of trading
+// days apart from its neighbours' (modulo the year's trading days from 3 January), so that no two
+// companies of a year share it while there are fewer than the year has trading days.
+std::int32_t OwnTradingDayIn(const SampleMarket& market, const SampleSecurity& share, int year, int shift) {
+    const std::int32_t first = TradingDayFrom(year * 10000 + 103);
+    int count = 0;
+    for (std::int32_t day = first; day / 10000 == year; day = TradingDaysAfter(day, 1)) ++count;
+    std::int64_t stride = 7;
+    while (std::gcd(stride, static_cast<std::int64_t>(count)) != 1) ++stride;
     const std::int64_t place = ListingOf(market, share).place;
-    return DayOf(year * 10000 + 103) + std::chrono::days(static_cast<int>((place * 7 + shift) % 359) + later);
+    return TradingDaysAfter(first, static_cast<int>((place * stride + shift) % count));
 }
 
 }  // namespace
@@ -1021,18 +1058,21 @@ Days OwnDayIn(const SampleMarket& market, const SampleSecurity& share, int year,
 std::vector<SampleRightsIssue> SampleRightsIssuesOf(const SampleMarket& market, const SampleSecurity& share) {
     const int year = IssueYears(market, share).first;
     if (share.kind != common::kKindAShare || !(share.totalShares > 0) || ListingOf(market, share).date / 10000 >= year) return {};
-    // Announced on a day of its own; the subscription and the listing follow.
-    const auto on = [&](int days) { return DateOf(OwnDayIn(market, share, year, 0, days)); };
-    const std::int32_t first = on(0);
-    return {{first / 10000, 3, std::round(share.prevClose * 70) / 100, first, on(14), on(15), on(16), on(27), on(40)}};
+    // Announced on a trading day of its own; registered ten trading days on, ex the next, paid for
+    // over the following week and listed after that, each a trading day counted from the notice.
+    const std::int32_t notice = OwnTradingDayIn(market, share, year, 0);
+    const auto on = [&](int tradingDays) { return TradingDaysAfter(notice, tradingDays); };
+    // The price in fen as a double: the page shows it so, and what was paid is counted of it.
+    const double price = std::round(static_cast<double>(share.prevClose) * 70) / 100;
+    return {{notice / 10000, 3, price, notice, on(10), on(11), on(12), on(20), on(29)}};
 }
 
 std::vector<SampleAdditionalIssue> SampleAdditionalIssuesOf(const SampleMarket& market, const SampleSecurity& share) {
     const int year = IssueYears(market, share).second;
     if (share.kind != common::kKindAShare || !(share.totalShares > 0) || ListingOf(market, share).date / 10000 >= year) return {};
-    const auto on = [&](int days) { return DateOf(OwnDayIn(market, share, year, 100, days)); };
-    const std::int32_t record = on(0);
-    return {{record / 10000, std::round(share.totalShares * 0.1), std::round(share.prevClose * 80) / 100, record, on(4), on(19)}};
+    const std::int32_t record = OwnTradingDayIn(market, share, year, 100);
+    const double price = std::round(static_cast<double>(share.prevClose) * 80) / 100;
+    return {{record / 10000, std::round(share.totalShares * 0.1), price, record, TradingDaysAfter(record, 3), TradingDaysAfter(record, 14)}};
 }
 
 namespace {

@@ -101,6 +101,8 @@ double SampleFundSponsorsPart();
 // A closed-end fund's expansions, newest first: two placements of a tenth of today's units each,
 // in the Junes of the last two years, at the month's net value in fen; the units it was founded with
 // are today's less those placed (a money fund's: today's, without expansions).
+// The days of an expansion are the trading days of its month counted from the first
+// (SampleFundExpansionDay); it lists at the month end.
 struct SampleFundExpansion {
     std::uint32_t date = 0;  // the month end the units were placed at
     double price = 0;        // yuan a unit: the month's unit net value to the fen
@@ -109,6 +111,8 @@ struct SampleFundExpansion {
 };
 std::vector<SampleFundExpansion> SampleFundExpansions(const SampleSecurity& fund, std::int32_t tradeDate);
 double SampleFundFoundingUnits(const SampleSecurity& fund, std::int32_t tradeDate);
+// The `count`th trading day after the first of an expansion's month (0: the first).
+std::int32_t SampleFundExpansionDay(const SampleFundExpansion& expansion, int count);
 // A fund's unit net value at a report date: the walk's value of that month (a money fund: 1 yuan).
 double SampleFundUnitValue(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate);
 // A closed-end fund's prices at the dates of its net values: its K-line's close on the last trading
@@ -117,6 +121,14 @@ std::vector<double> SampleFundPrices(const SampleMarket& market, const SampleSec
 // A money fund's daily income per 10,000 units and seven-day annualised yield (%) at the month
 // ends of a year up to the trading date, newest first (in the fields of SampleNetValue).
 std::vector<SampleNetValue> SampleMoneyFundIncome(const SampleSecurity& fund, int year, std::int32_t tradeDate);
+
+// The days of a fund's dividend of a year, each fund its own trading days: it goes ex in the
+// December whose month-end net value it has left (SampleNetValues), registered the trading day
+// before and announced days before that.
+struct SampleFundDividendDays {
+    std::int32_t notice = 0, record = 0, exDate = 0;
+};
+SampleFundDividendDays SampleFundDividendDaysOf(const SampleSecurity& fund, int year);
 
 // A fund's net assets at a report date (10,000 yuan): its units at the date's net value.
 double SampleFundNetAssets(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate);
@@ -215,6 +227,9 @@ inline bool SampleListedFor(const SampleDividend& dividend, std::int32_t listing
     return dividend.year * 10000 + 1231 >= listingDate;
 }
 bool SamplePaid(const SampleDividend& dividend);
+// Whether the dividend page lists a row, `first` for the first row it is given: a proposal only
+// when it leads, a row paying nothing only as a proposal.
+bool SampleDividendShown(const SampleDividend& dividend, bool first);
 // A dividend's scheme as the pages word it: "10派4.10元(含税)", "10派3.90元送1股转增2股".
 std::string SampleSchemeText(const SampleDividend& dividend);
 

@@ -911,25 +911,26 @@ std::string FundExpansionsLayout(const LayoutContext& c) {
         const double holders = whole(placed * kSampleFundPublicPart), sponsors = whole(placed * SampleFundSponsorsPart()),
                      institutions = whole(placed * kSampleFundInsurersPart);
         const double raised = cents(placed * price), cost = cents(raised * 0.01);
-        const std::string month = Int(e.date / 100);
-        const auto day = [&](int d) { return " i=" + month + (d < 10 ? "0" : "") + Int(d); };
-        out += " i=" + Int(e.date) + " f=" + Num(price) + " f=" + Num(cents(placed / before * 100)) + day(5) + day(6) + day(8) + day(14) + " i=" +
+        // The month's trading days in the order of the placement: the prospectus, the base date,
+        // the record and ex days, the holders' payment and the underwriters'.
+        const auto day = [&](int count) { return " i=" + Int(SampleFundExpansionDay(e, count)); };
+        out += " i=" + Int(e.date) + " f=" + Num(price) + " f=" + Num(cents(placed / before * 100)) + day(3) + day(4) + day(5) + day(9) + " i=" +
                Int(e.date) + " d=" + Num(raised) + " d=" + Num(cost) + " d=" + Num(raised - cost) + " t104=" + SampleSecuritiesCompanyName(c.market, 0) + " d=" + Num(placed) +
-               " d=" + Num(holders) + " f=" + Num(price) + " x4 d=" + Num(sponsors) + " d=" + Num(sponsors) + " d=0" + day(8) + day(14) +
-               " d=" + Num(institutions) + " f=" + Num(price) + day(8) + day(14) + " x4 d=" +
-               Num(placed - holders - sponsors - institutions) + day(15) + day(16) + day(4) + " x4 d=" + Num(before) + day(1) +
+               " d=" + Num(holders) + " f=" + Num(price) + " x4 d=" + Num(sponsors) + " d=" + Num(sponsors) + " d=0" + day(5) + day(9) +
+               " d=" + Num(institutions) + " f=" + Num(price) + day(5) + day(9) + " x4 d=" +
+               Num(placed - holders - sponsors - institutions) + day(10) + day(11) + day(2) + " x4 d=" + Num(before) + day(0) +
                " x4 d=" + Num(placed) + " d=0";
     }
     return out;
 }
 
-// The expansions' prospectuses, each dated the day it was announced (the first of the placement's
-// month, as the expansion's rows give it).
+// The expansions' prospectuses, each dated the day it was announced (the first trading day of the
+// placement's month, as the expansion's rows give it).
 std::string FundExpansionProspectusesLayout(const LayoutContext& c) {
     const auto expansions = SampleFundExpansions(c.security, c.market.TradeDate());
     std::string out = "w=" + Int(static_cast<std::int64_t>(expansions.size()));
     for (std::size_t i = 0; i < expansions.size(); ++i)
-        out += " i=" + Int(1001 + static_cast<std::int64_t>(i)) + " u=" + Int(expansions[i].date / 100 * 100 + 1) + " t104=" +
+        out += " i=" + Int(1001 + static_cast<std::int64_t>(i)) + " u=" + Int(SampleFundExpansionDay(expansions[i], 0)) + " t104=" +
                NoBlanks(c.security.name) + Int(expansions[i].date / 10000) + "年扩募说明书";
     return out;
 }
@@ -1054,9 +1055,9 @@ std::string FundDividendsLayout(const LayoutContext& c) {
     std::string out = "S w=" + Int(static_cast<std::int64_t>(paid.size()));
     for (std::size_t i = paid.size(); i-- > 0;) {
         const std::uint32_t date = paid[i].first;
-        const std::int64_t next = (date / 10000 + 1) * 10000;  // recorded and paid in the January after
+        const SampleFundDividendDays days = SampleFundDividendDaysOf(c.security, static_cast<int>(date / 10000));
         out += " t24=" + Int(date / 10000) + "年度 d=" + Num(paid[i].second * 10) + " d=" + Num(paid[i].second * 10) + " d=" +
-               Num(std::round(accumulated[i] * 100) / 100) + " i=" + Int(next + 115) + " i=" + Int(next + 116) + " i=" + Int(date - 5) + " x4";
+               Num(std::round(accumulated[i] * 100) / 100) + " i=" + Int(days.record) + " i=" + Int(days.exDate) + " i=" + Int(days.notice) + " x4";
     }
     return out;
 }

@@ -16,6 +16,7 @@
 #include "platform/GbText.h"
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/SampleIndustries.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 namespace sim {
 namespace {
@@ -61,6 +62,7 @@ struct Message {
     const char* text;
     int hhmmss;
     int daysBack;
+    std::int32_t date = 0;  // yyyymmdd in place of the days back
 };
 
 // Today's first three messages tell the market's day as the market server's day has it
@@ -70,7 +72,7 @@ constexpr Message kMessages[] = {
     {2, "", "", 131000, 0},
     {3, "", "", 150500, 0},
     {4, "周末要闻回顾", "周末发布的多项政策利好资本市场。", 200000, 3},
-    {5, "新股申购提示", "本周共有三只新股申购，请留意申购日期。", 83000, 4},
+    {5, "新股申购提示", "", 83000, 4},  // on the newest issue's subscription day, naming it
 };
 constexpr int kTodayMessages = 3;
 
@@ -239,7 +241,7 @@ platform::Bytes MessageList(std::int32_t today, const Message* first, int count)
         w.ShortString(title, 200);
         w.I32(static_cast<std::int32_t>(text.size()));
         w.Write(text.data(), text.size());
-        w.F64(SampleDateTimeValue(DaysBefore(today, m.daysBack), m.hhmmss));
+        w.F64(SampleDateTimeValue(m.date ? m.date : DaysBefore(today, m.daysBack), m.hhmmss));
         w.U8(0);
     }
     return out;
@@ -353,6 +355,18 @@ SampleInfoFiles WriteSampleInfoFiles(const SampleMarket& market, const std::file
         messages[i] = kMessages[i];
         if (i < std::size(told)) messages[i].title = told[i].first.c_str(), messages[i].text = told[i].second.c_str();
     }
+    // The subscription notice names the issue the new issues' page dates newest, on its day.
+    std::string subscription = "近期暂无新股申购。";
+    if (const SampleSecurity* newest = SampleNewestListing(market)) {
+        const SampleFirstIssue issue = SampleFirstIssueOf(market, *newest);
+        char price[32];
+        std::snprintf(price, sizeof price, "%.2f", issue.price);
+        subscription = newest->name + "（" + newest->code + "）今日申购，发行价" + price + "元。";
+        for (Message& m : messages)
+            if (m.id == 5) m.date = issue.issueDate;
+    }
+    for (Message& m : messages)
+        if (m.id == 5) m.text = subscription.c_str();
     SampleInfoFilesWritePacked(folder / (set + "TodayjsxxList.dat"), MessageList(today, messages, kTodayMessages));
     SampleInfoFilesWritePacked(folder / (set + "jsxxList.dat"), MessageList(today, messages, static_cast<int>(std::size(kMessages))));
     made.todayMessages = kTodayMessages;

@@ -212,10 +212,11 @@ void WriteDividends(const SampleMarket& market, const SampleSecurity& share, std
         f.Text(platform::Utf8ToGb("余额包销"), 101);
         f.Text(platform::Utf8ToGb("实施"), 67);
     }
-    // The schemes of the years carried out, newest first, blank-padded as the files carry them.
+    // The schemes of the years carried out that the dividend table shows, newest first,
+    // blank-padded as the files carry them.
     std::vector<const SampleDividend*> schemes;
     for (const SampleDividend& r : bonus)
-        if (std::string_view(r.status) == "实施") schemes.push_back(&r);
+        if (std::string_view(r.status) == "实施" && SampleDividendShown(r, &r == &bonus.front())) schemes.push_back(&r);
     b.U16(static_cast<std::uint16_t>(schemes.size()));
     for (const SampleDividend* r : schemes) {
         b.I32(r->year);

@@ -62,9 +62,13 @@ std::string ShareSection(const SampleMarket& market, const SampleSecurity& share
         for (const SampleCapitalChange& c : SampleCapitalChanges(market, share, financial))
             text += std::to_string(c.date) + " " + c.reason + "：总股本" + Fixed(c.total, 2) + "万股，流通A股" + Fixed(c.tradable, 2) + "万股\n";
     } else if (title == "分红扩股") {
-        // The years the dividend page lists: each since the listing, paying or not.
-        for (const SampleDividend& d : SampleDividendsOf(market, share, today / 10000, financial))
-            if (SampleListedFor(d, issue.listingDate)) text += std::to_string(d.year) + "年度：" + SampleSchemeText(d) + "（" + d.status + "）\n";
+        // The years the dividend page lists: each since the listing that its dividend table shows.
+        bool first = true;
+        for (const SampleDividend& d : SampleDividendsOf(market, share, today / 10000, financial)) {
+            if (!SampleListedFor(d, issue.listingDate)) continue;
+            if (SampleDividendShown(d, first)) text += std::to_string(d.year) + "年度：" + SampleSchemeText(d) + "（" + d.status + "）\n";
+            first = false;
+        }
     } else if (title == "高管介绍") {
         text += "董事长：" + company.chairman + "\n总经理：" + company.generalManager + "\n董事会秘书：" + company.secretary + "\n";
     } else if (title == "行业地位") {
