@@ -2509,10 +2509,11 @@ public:
     std::optional<velmora::TIndexQuoteRecord> IndexQuote(const sim::SampleSecurity& s) {
         return velmora::DecodeIndexQuoteReply(Ask(Request(10007, s)));
     }
-    std::vector<velmora::THisData> DayBars(const sim::SampleSecurity& s, std::int32_t from, std::int32_t to) {
+    // `series` 1 day bars, 2 five-minute bars.
+    std::vector<velmora::THisData> DayBars(const sim::SampleSecurity& s, std::int32_t from, std::int32_t to, std::uint16_t series = 1) {
         platform::Bytes rest;
         platform::ByteWriter w(rest);
-        w.U16(1);
+        w.U16(series);
         w.I32(from);
         w.I32(to);
         const auto reply = velmora::DecodeHistoryReply(Ask(Request(10027, s, rest)));
@@ -2596,7 +2597,9 @@ std::optional<double> StatementRow(const TStatementLayout& layout, const TStatem
 TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
     const auto roles = Roles();
     const std::uint32_t newest = files_->reportDates.front();
-    std::vector<std::string> codes = {"600000", "000001"};
+    // 000012: a share one of whose market-wide amounts (2,847,537.48万) the plain nearest single reads
+    // a 万 apart.
+    std::vector<std::string> codes = {"600000", "000001", "000012"};
     for (const sim::SampleSecurity* s : {roles.share, roles.financial, roles.specialTreatment, roles.fund, roles.moneyFund,
                                          roles.treasuryBond, roles.corporateBond})
         if (s) codes.push_back(s->code);
@@ -2927,6 +2930,47 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(c + " 最新净值(元)", "基金概况", Load(file("Fund/JJGK", c, "_General.F10"), TFundJJGKFile::LoadFromStream).A.NetValue);
             }
         }
+        // The 财 tab's amounts in 万元 as it shows them (the block's yuan over 10,000, rounded half
+        // away from zero) against the statements' figures rounded alike, with either figures. A
+        // single's steps are finer than a 万 below 2^37 yuan, so there the tab reads the statement's
+        // own 万 (4,288,707.58万 reads 4,288,708, not 4,288,707); beyond, the nearest a single holds.
+        {
+            std::string error;
+            std::vector<std::string> args = {"--port", "0", "--trade-date", std::to_string(Market().TradeDate())};
+            if (std::string_view(tree.first) == "market-wide") args.push_back("--market-wide-figures");
+            const auto line = sim::ParseSimCommandLine(args, error);
+            ASSERT_TRUE(line) << error;
+            const sim::SimMarketService service(*line);
+            auto finance = FinanceBlocksOf(service.Market());
+            const auto wan = [&](const std::string& figure, const char* page, double tab, double shown) {
+                if (std::fabs(shown) < 137438953472.0) {
+                    ledger.Add(figure + "(万元)", "财", std::round(tab / 10000));
+                    ledger.Add(figure + "(万元)", page, std::round(shown / 10000));
+                } else {
+                    ledger.Add(figure + "(元) 单精度", "财", tab);
+                    ledger.Add(figure + "(元) 单精度", page, AsShown(shown));
+                }
+            };
+            std::vector<const sim::SampleSecurity*> reported = shares;
+            reported.push_back(Market().Find("000012", common::kMarketShenzhen));
+            for (const sim::SampleSecurity* s : reported) {
+                ASSERT_NE(s, nullptr);
+                const std::string c = s->code;
+                const velmora::TFinanceBlock& f = finance[c];
+                TStatementRecord income, balance;
+                ASSERT_TRUE(LoadStatement(StatementFiles(TStatement::Income), GenerationOf(newest), Content(file("Stock/LRFP2", c, "_" + std::to_string(newest) + ".F10")), income));
+                ASSERT_TRUE(LoadStatement(StatementFiles(TStatement::BalanceSheet), GenerationOf(newest), Content(file("Stock/ZCFZ2", c, "_" + std::to_string(newest) + ".F10")), balance));
+                const auto& incomeRows = StatementLayout(TStatement::Income, SlotOf(GenerationOf(newest), income.IsFinancial()));
+                const auto& balanceRows = StatementLayout(TStatement::BalanceSheet, SlotOf(GenerationOf(newest), balance.IsFinancial()));
+                const auto revenue = StatementRow(incomeRows, income, {"一、营业收入", "一、营业总收入"});
+                const auto profit = StatementRow(incomeRows, income, {"四、净利润", "五、净利润"});
+                const auto assets = StatementRow(balanceRows, balance, {"资产总计"});
+                ASSERT_TRUE(revenue && profit && assets) << c;
+                wan(c + " 财 营业收入" + at(newest), "利润表", f.figures[3], *revenue);
+                wan(c + " 财 净利润" + at(newest), "利润表", f.netProfit, *profit);
+                wan(c + " 财 资产总计" + at(newest), "资产负债表", f.figures[0], *assets);
+            }
+        }
         // Across the two servers (normal figures): what the market server sends of a security's
         // day, history, Level-2 series and finance file against the pages that show the same
         // figure, keyed by security, quantity with its unit and date.
@@ -2946,7 +2990,47 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             const auto bars = market.DayBars(fund, today - 100, today);
             ledger.Add(figure, "日K线 收盘", bars.empty() ? "none" : scale(bars.back().close));
             ledger.Add(figure, "财 每股净资产", scale(finance.figures[2]));
-            ledger.Add(figure, "基金概况 最新净值", scale(Load(file("Fund/JJGK", fund.code, "_General.F10"), TFundJJGKFile::LoadFromStream).A.NetValue));
+            const double value = Load(file("Fund/JJGK", fund.code, "_General.F10"), TFundJJGKFile::LoadFromStream).A.NetValue;
+            ledger.Add(figure, "基金概况 最新净值", scale(value));
+            // Its prices stay within a few thousandths of that net value, as a money fund's do: its
+            // day bars of every year (the week and month bars are made of them), the five-minute
+            // bars and minutes of its last past day and of today, its ticks and its quote.
+            const std::string near = fund.code + " 价格离净值千分之五内";
+            const auto within = [&](const std::string& page, double low, double high) {
+                const double off = std::max(value - low, high - value);
+                ledger.Add(near, page, off <= 0.005 ? std::string("是") : "离净值 " + std::to_string(off));
+            };
+            ledger.Add(near, "基金概况 最新净值", std::string("是"));
+            const auto years = market.DayBars(fund, 19900101, today);
+            ASSERT_GT(years.size(), 4000u);
+            // The lowest and highest of a series' prices.
+            const auto range = [](const auto& rows, auto low, auto high) {
+                double lowest = 1e30, highest = -1e30;
+                for (const auto& row : rows) lowest = std::min(lowest, double(low(row))), highest = std::max(highest, double(high(row)));
+                return std::pair{lowest, highest};
+            };
+            const auto barLow = [](const velmora::THisData& bar) { return bar.low; };
+            const auto barHigh = [](const velmora::THisData& bar) { return bar.high; };
+            const auto [dayLow, dayHigh] = range(years, barLow, barHigh);
+            within("日K线", dayLow, dayHigh);
+            const std::int32_t lastDay = years.back().date;
+            const auto fives = market.DayBars(fund, lastDay, lastDay, 2);
+            ASSERT_FALSE(fives.empty());
+            const auto [fiveLow, fiveHigh] = range(fives, barLow, barHigh);
+            within("5分钟K线 " + std::to_string(lastDay), fiveLow, fiveHigh);
+            const auto minutePrice = [](const velmora::TMinutePoint& p) { return p.price; };
+            for (const std::int32_t date : {lastDay, 0}) {
+                const auto minutes = market.Minutes(fund, date);
+                ASSERT_FALSE(minutes.empty()) << date;
+                const auto [low, high] = range(minutes, minutePrice, minutePrice);
+                within("分时 " + std::to_string(date), low, high);
+            }
+            const auto ticks = market.NewestTicks(fund, 5000);
+            ASSERT_FALSE(ticks.empty());
+            const auto tickPrice = [](const velmora::TL2FullTrans& t) { return t.price; };
+            const auto [tickLow, tickHigh] = range(ticks, tickPrice, tickPrice);
+            within("逐笔成交", tickLow, tickHigh);
+            within("行情 最高最低", quote->low, quote->high);
         }
         // The index's trading rankings describe the day as it ends: after the moving quotes have
         // made their last move, each ranked share's row is its quote and its K-line's last bar, and

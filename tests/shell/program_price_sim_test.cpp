@@ -192,10 +192,11 @@ TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServers
             // The related tab exists exactly for a Shenzhen stock.
             const int tabs = graph.StockContainer().Tabs().GetTabCount();
             EXPECT_EQ(tabs, item.market == common::kMarketShenzhen ? 8 : 7);
-            // Tab "财": the newest report's net profit (万元) is the income statement's 净利润.
+            // Tab "财": the newest report's net profit (万元) is the income statement's 净利润, rounded
+            // to the 万 as the statement's own figure rounds.
             const sim::SampleReport report =
                 sim::SampleReportOf(sample_, *security, static_cast<std::uint32_t>(sim::NewestReportDate(sample_.TradeDate())), false);
-            const QString netProfit = QString::number(std::round(double(static_cast<float>(report.netProfit)) / 10000.0), 'f', 0);
+            const QString netProfit = QString::number(std::round(report.netProfit / 10000.0), 'f', 0);
             const int shownTab = graph.StockContainer().Tabs().TabIndex();
             graph.StockContainer().Tabs().SetTabIndex(stockprice::kTabFinance);
             EXPECT_TRUE(shelltest::ProcessUntil([&] {

@@ -52,6 +52,13 @@ const std::vector<std::int32_t>& TradingDays(std::int32_t last, int years) {
 // The average price of a share, at which an index's traded lots are counted.
 constexpr double kIndexSharePrice = 12.0;
 
+// A money-market fund, quoted per unit as its net value (1 yuan, every day) is.
+bool IsMoneyFund(const SampleSecurity& security) { return security.market == kMoneyFundMarket; }
+
+// How far a security's prices swing against a share's: a money fund's a tenth, a few thousandths
+// about its net value.
+double Swing(const SampleSecurity& security) { return IsMoneyFund(security) ? 0.1 : 1.0; }
+
 // The day's shape: more at the opening auction, the first half hour and the last ten minutes,
 // scaled so that the 241 trading minutes add up to an average day.
 double Shape(int point) {
@@ -108,7 +115,9 @@ std::vector<MarketDay::Point> MarketDay::Walk(const SampleSecurity& security, st
             points[i].price = open;  // indicative price of the call auction, nothing traded yet
             continue;
         }
-        if (i > kFirstTrade) price *= 1 + random.Range(-0.003, 0.003);
+        if (i > kFirstTrade) price *= 1 + random.Range(-0.003, 0.003) * Swing(security);
+        // A money fund's price keeps to its net value (its previous close): pulled back a little each minute.
+        if (IsMoneyFund(security)) price += (prevClose - price) * 0.05;
         if (limited) price = std::clamp(price, double(bottom), double(top));
         const float traded = RoundTo(price, tick);
         const double minuteLots = MinuteLots(security, i, random);
@@ -127,7 +136,7 @@ std::vector<MarketDay::Point> MarketDay::Minutes(const SampleSecurity& security,
         static KeptPerSecurity<std::vector<Point>, SampleMarket::kMaxSecurities> kept;
         return *kept.Of(market_, seed_, security, [&] {
             SeededRandom gap(MarketDaySeedOf(seed_, security, market_.TradeDate(), 1));
-            const float open = RoundTo(security.prevClose * (1 + gap.Range(-0.02, 0.02)), Tick(security.kind));
+            const float open = RoundTo(security.prevClose * (1 + gap.Range(-0.02, 0.02) * Swing(security)), Tick(security.kind));
             return Walk(security, MarketDaySeedOf(seed_, security, market_.TradeDate(), 2), open, security.prevClose);
         });
     }
@@ -275,15 +284,17 @@ std::vector<MarketDay::Bar> MarketDay::WalkDayBars(const SampleSecurity& securit
             }
         bar.date = dates[k];
         bar.close = RoundTo(close, tick);
-        const double open = close * (1 + random.Range(-0.015, 0.015));
+        const double swing = Swing(security);
+        const double open = close * (1 + random.Range(-0.015, 0.015) * swing);
         bar.open = RoundTo(open, tick);
-        bar.high = RoundTo(std::max(open, close) * (1 + random.Range(0, 0.012)), tick);
-        bar.low = RoundTo(std::max<double>(tick, std::min(open, close) * (1 - random.Range(0, 0.012))), tick);
+        bar.high = RoundTo(std::max(open, close) * (1 + random.Range(0, 0.012) * swing), tick);
+        bar.low = RoundTo(std::max<double>(tick, std::min(open, close) * (1 - random.Range(0, 0.012) * swing)), tick);
         bar.lots = static_cast<float>(std::floor(base * random.Range(0.5, 1.5)));
         // An index's amount goes at an average share price, as its minutes trade, not at its points.
         const double price = security.kind == common::kKindIndex ? kIndexSharePrice : (bar.open + bar.close) / 2;
         bar.amount = static_cast<float>(bar.lots * LotSize(security.kind) * price);
-        close = close / (1 + random.Range(-0.02, 0.02));
+        // A money fund's closes stay about its net value, which does not move; other prices walk.
+        close = IsMoneyFund(security) ? security.prevClose * (1 + random.Range(-0.002, 0.002)) : close / (1 + random.Range(-0.02, 0.02));
         if (close < tick * 20) close = tick * 20 * (1 + random.Uniform());
     }
     if (security.kind == common::kKindAShare && security.totalShares > 0) FromListing(security, bars);

@@ -1,6 +1,7 @@
 // The sample market's base data as the server delivers it.
 #include "tools/sim/SampleBaseData.h"
 
+#include <cmath>
 #include <map>
 
 #include "common/PackedStream.h"
@@ -51,6 +52,20 @@ std::uint8_t BondType(std::uint8_t kind) {
     }
 }
 
+// A money amount of the finance block (yuan, a single): the single nearest to `yuan` among those
+// whose ten-thousands, rounded half away from zero as the 财 tab and the price table round them,
+// are the amount's own. From 2^24 yuan on a single steps by more than a yuan, so the plain nearest
+// one may read a 万 apart from the pages (4,288,707.58万 carried as 4,288,707.38万); beyond 2^37
+// yuan its steps are wider than a 万 and the nearest is the closest it comes.
+float AmountSingle(double yuan) {
+    const double wan = std::round(yuan / 10000);
+    const float nearest = static_cast<float>(yuan);
+    const auto reads = [&](float f) { return std::round(double(f) / 10000) == wan; };
+    if (reads(nearest)) return nearest;
+    const float next = std::nextafter(nearest, wan * 10000 > double(nearest) ? HUGE_VALF : -HUGE_VALF);
+    return reads(next) ? next : nearest;
+}
+
 // The status character of a security that trades as usual ("正常状态"): every one of the sample,
 // those under special treatment too (they trade, within narrower limits).
 constexpr std::uint8_t kTradingNormally = 'g';
@@ -72,9 +87,13 @@ void WriteFinance(platform::ByteWriter& w, const SampleMarket& market, const Sam
     w.U8(s.market);
     w.F32(s.totalShares);                                              // 0: total shares (10,000s)
     // 4: total and current assets, net assets per share, revenue, a figure no column shows, total profit
-    for (double figure : {f.totalAssets, f.currentAssets, f.netAssetsPerShare, f.revenue, 0.0, f.totalProfit})
-        w.F32(static_cast<float>(figure));
-    w.F32(static_cast<float>(f.netProfit));                            // 28
+    w.F32(AmountSingle(f.totalAssets));
+    w.F32(AmountSingle(f.currentAssets));
+    w.F32(static_cast<float>(f.netAssetsPerShare));
+    w.F32(AmountSingle(f.revenue));
+    w.F32(0);
+    w.F32(AmountSingle(f.totalProfit));
+    w.F32(AmountSingle(f.netProfit));                                  // 28
     w.I32(f.shareholders);                                             // 32: shareholders
     w.I32(f.reportDate);                                               // 36: report date
     w.F32(static_cast<float>(f.earningsPerShare));                     // 40: earnings per share
